@@ -1,0 +1,45 @@
+// Message boxes, questions and file dialogs behind one seam, so that tests can
+// answer them without a modal loop. Production code calls these instead of
+// QMessageBox and QFileDialog directly.
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace qv {
+
+enum class TDialogKind { Information, Warning, Error, Question, OpenFile, SaveFile, Folder, InputText };
+
+struct TDialogRequest {
+    TDialogKind Kind;
+    QString Title;
+    QString Text;                       // message, or the file dialog's filter
+    QMessageBox::StandardButtons Buttons = QMessageBox::Ok;
+    QString Default;                    // initial file name or text
+};
+
+struct TDialogAnswer {
+    QMessageBox::StandardButton Button = QMessageBox::NoButton;
+    QString Text;                       // chosen file name or typed text; empty when cancelled
+};
+
+// When set, every dialog below is answered by the hook instead of being shown.
+using TDialogHook = std::function<TDialogAnswer(const TDialogRequest &)>;
+void SetDialogHook(TDialogHook hook);
+
+void ShowMessage(QWidget *parent, const QString &title, const QString &text);
+void ShowWarning(QWidget *parent, const QString &title, const QString &text);
+void ShowError(QWidget *parent, const QString &title, const QString &text);
+QMessageBox::StandardButton AskQuestion(QWidget *parent, const QString &title, const QString &text,
+                                        QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No);
+// Empty text when cancelled.
+QString AskOpenFileName(QWidget *parent, const QString &title, const QString &filter, const QString &start = {});
+QString AskSaveFileName(QWidget *parent, const QString &title, const QString &filter, const QString &start = {});
+QString AskFolder(QWidget *parent, const QString &title, const QString &start = {});
+// False when cancelled.
+bool AskText(QWidget *parent, const QString &title, const QString &label, QString &value);
+
+} // namespace qv

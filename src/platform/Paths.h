@@ -1,0 +1,20 @@
+// Where the program's files live: the per-user data folder, the temporary
+// folder and the program's own folder.
+#pragma once
+
+#include <QString>
+
+namespace qv {
+
+// APPDATA when set, else the user's configuration folder.
+QString AppDataFolder();
+// TEMP, then TMP, then the system temporary folder.
+QString TempFolder();
+// The folder of the running executable.
+QString ProgramFolder();
+// Joins path parts with "/", turning any "\" inside them into "/".
+QString JoinPath(std::initializer_list<QString> parts);
+// Creates the folder and its missing parents; true when it exists afterwards.
+bool ForceDirectories(const QString &folder);
+
+} // namespace qv

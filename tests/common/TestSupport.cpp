@@ -1,0 +1,66 @@
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QSqlError>
+#include <QUuid>
+
+namespace qvtest {
+
+QString DataDir(const QString &area)
+{
+    return QStringLiteral(QV_TESTS_DIR) + QLatin1Char('/') + area + QStringLiteral("/data");
+}
+
+QString ScratchDir()
+{
+    return qEnvironmentVariable("APPDATA");
+}
+
+static std::optional<TServerSettings> FromEnv(const char *prefix)
+{
+    const QString p = QString::fromLatin1(prefix);
+    auto get = [&](const char *k) { return qEnvironmentVariable((p + QLatin1String(k)).toLatin1().constData()); };
+    TServerSettings s;
+    s.Host = get("_HOST");
+    s.Database = get("_DB");
+    if (s.Host.isEmpty() && s.Database.isEmpty())
+        return std::nullopt;
+    s.Port = get("_PORT").toInt();
+    s.User = get("_USER");
+    s.Password = get("_PASSWORD");
+    return s;
+}
+
+std::optional<TServerSettings> PostgresSettings() { return FromEnv("QV_TEST_PG"); }
+std::optional<TServerSettings> MariaDbSettings() { return FromEnv("QV_TEST_MYSQL"); }
+std::optional<TServerSettings> FirebirdSettings() { return FromEnv("QV_TEST_FB"); }
+
+bool ServersRequired()
+{
+    return qEnvironmentVariable("QV_TEST_REQUIRE_SERVERS") == QLatin1String("1");
+}
+
+QSqlDatabase OpenTestConnection(const QString &qtDriver, const TServerSettings &s)
+{
+    const QString name = QStringLiteral("qvtest_") + QUuid::createUuid().toString(QUuid::Id128);
+    QSqlDatabase db = QSqlDatabase::addDatabase(qtDriver, name);
+    if (!s.Host.isEmpty())
+        db.setHostName(s.Host);
+    if (s.Port > 0)
+        db.setPort(s.Port);
+    db.setDatabaseName(s.Database);
+    db.setUserName(s.User);
+    db.setPassword(s.Password);
+    db.open();
+    return db;
+}
+
+void CloseTestConnection(QSqlDatabase &db)
+{
+    const QString name = db.connectionName();
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace qvtest

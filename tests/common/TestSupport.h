@@ -1,0 +1,47 @@
+// Shared helpers for the GoogleTest executables: data folders, the private
+// temporary folder of the run and the connection settings of the test servers.
+#pragma once
+
+#include <QString>
+#include <QSqlDatabase>
+#include <optional>
+
+namespace qvtest {
+
+// tests/<area>/data, for golden files.
+QString DataDir(const QString &area);
+
+// The fresh folder that APPDATA, TEMP and TMP point at for this executable.
+QString ScratchDir();
+
+struct TServerSettings {
+    QString Host;
+    int Port = 0;
+    QString User;
+    QString Password;
+    QString Database;
+};
+
+// Settings exported by scripts/test; empty when the engine was not started.
+// When QV_TEST_REQUIRE_SERVERS=1 a missing engine fails the test instead of skipping it.
+std::optional<TServerSettings> PostgresSettings();
+std::optional<TServerSettings> MariaDbSettings();
+std::optional<TServerSettings> FirebirdSettings(); // Database is the .fdb path
+bool ServersRequired();
+
+// Opens a Qt Sql connection under a unique name; the caller removes it with
+// CloseTestConnection. Returns an invalid database with lastError() on failure.
+QSqlDatabase OpenTestConnection(const QString &qtDriver, const TServerSettings &s);
+void CloseTestConnection(QSqlDatabase &db);
+
+} // namespace qvtest
+
+// Skips (or, in CI, fails) a server test whose engine is not available.
+#define QV_REQUIRE_SERVER(opt, name)                                                   \
+    do {                                                                               \
+        if (!(opt)) {                                                                  \
+            if (qvtest::ServersRequired())                                             \
+                FAIL() << name << " test server settings are missing";                 \
+            GTEST_SKIP() << name << " test server not configured";                     \
+        }                                                                              \
+    } while (0)
