@@ -1,0 +1,55 @@
+// The connection layer: a database connection opened from a parameter list of
+// "Key=Value" rows (DriverID=PG, Database=..., Server=..., Port=..., User_Name=...,
+// Password=...), mapped onto a Qt Sql driver.
+#pragma once
+
+#include "platform/SQLDialect.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QStringList>
+
+namespace qv {
+
+// The Qt driver for a driver id (FB, IB -> QIBASE; MySQL -> QMYSQL; PG -> QPSQL;
+// SQLite -> QSQLITE; MSSQL, ODBC -> QODBC; Ora -> QOCI); empty when unknown.
+QString QtDriverForDriverID(const QString &driverId);
+
+// Dialect from the stored driver id, else from the database file's extension.
+TSQLDialect DialectFromDriverID(const QString &driverId, const QString &database = QString());
+
+class TDBConnection : public QObject {
+    Q_OBJECT
+public:
+    explicit TDBConnection(QObject *parent = nullptr);
+    ~TDBConnection() override;
+
+    // The parameter rows; changing them takes effect at the next Open.
+    QStringList Params;
+    QString Param(const QString &key) const;
+    void SetParam(const QString &key, const QString &value);
+    QString DriverID() const { return Param(QStringLiteral("DriverID")); }
+    TSQLDialect Dialect() const;
+
+    // The name the user gave the connection (shown in the explorer).
+    QString ConnectionName;
+
+    // Opens with the current parameters; false with the driver's message in error.
+    bool Open(QString *error = nullptr);
+    void Close();
+    bool Connected() const;
+
+    // The Qt connection to run queries on; invalid while closed.
+    QSqlDatabase Database() const;
+    // Unique Qt connection name of this object.
+    QString QtConnectionName() const { return FQtName; }
+
+signals:
+    void AfterConnect();
+    void AfterDisconnect();
+
+private:
+    QString FQtName;
+};
+
+} // namespace qv
