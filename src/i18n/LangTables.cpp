@@ -2,13 +2,40 @@
 
 namespace qv::lang {
 
-// Placeholder order until the tables land: only the program name.
+static void Write(TTableBuilder &b, const char *language, const TBlock &block)
+{
+    const QString lang = QString::fromLatin1(language);
+    for (std::size_t i = 0; i < block.Count; ++i)
+        b.Add(lang, QString::fromLatin1(block.Items[i].Key), QString::fromUtf8(block.Items[i].Text));
+}
+
 void BuildAll(TTableBuilder &b)
 {
-    b.Add(QStringLiteral("it"), QStringLiteral("app.name"), QStringLiteral("Velmora"));
+    Write(b, "it", CoreIt);
     b.Copy(QStringLiteral("it"), QStringLiteral("en"));
-    for (const char *l : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        b.Copy(QStringLiteral("en"), QString::fromLatin1(l));
+    Write(b, "en", CoreEn);
+    b.Copy(QStringLiteral("en"), QStringLiteral("ru"));
+    Write(b, "ru", CoreRu);
+    b.Copy(QStringLiteral("en"), QStringLiteral("de"));
+    Write(b, "de", CoreDe);
+    b.Copy(QStringLiteral("en"), QStringLiteral("fr"));
+    Write(b, "fr", CoreFr);
+    b.Copy(QStringLiteral("en"), QStringLiteral("es"));
+    Write(b, "es", CoreEs);
+    b.Copy(QStringLiteral("en"), QStringLiteral("pt"));
+    Write(b, "pt", CorePt);
+    for (int i = 0; i < FeatureBlockCount; ++i) {
+        Write(b, "it", FeatureIt[i]);
+        Write(b, "en", FeatureEn[i]);
+        Write(b, "de", FeatureDe[i]);
+        Write(b, "fr", FeatureFr[i]);
+        Write(b, "es", FeatureEs[i]);
+        Write(b, "pt", FeaturePt[i]);
+    }
+    b.Copy(QStringLiteral("en"), QStringLiteral("zh"));
+    b.Copy(QStringLiteral("en"), QStringLiteral("ja"));
+    Write(b, "zh", CoreZh);
+    Write(b, "ja", CoreJa);
 }
 
 } // namespace qv::lang

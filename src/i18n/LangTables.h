@@ -1,11 +1,35 @@
-// The built-in translation tables: one source file per block of texts, run in
-// the fixed order of blocks and copies by BuildAll.
+// The built-in translation tables as data: one source file per language under
+// tables/, each holding that language's blocks of key/text pairs (UTF-8).
+// BuildAll writes them in the fixed order of blocks and copies.
 #pragma once
 
 #include <QString>
+#include <cstddef>
 #include <functional>
 
 namespace qv::lang {
+
+struct TText {
+    const char *Key;
+    const char *Text; // UTF-8
+};
+
+struct TBlock {
+    const TText *Items = nullptr;
+    std::size_t Count = 0;
+};
+
+template <std::size_t N>
+constexpr TBlock MakeBlock(const TText (&items)[N]) { return TBlock{items, N}; }
+
+constexpr int FeatureBlockCount = 13;
+
+// Base block of each language: Italian base, English, Russian, German, French,
+// Spanish, Portuguese; Chinese and Japanese write theirs after all copies.
+extern const TBlock CoreIt, CoreEn, CoreRu, CoreDe, CoreFr, CoreEs, CorePt, CoreZh, CoreJa;
+// Feature blocks 1..13 (index 0..12) per language that receives them.
+extern const TBlock FeatureIt[FeatureBlockCount], FeatureEn[FeatureBlockCount], FeatureDe[FeatureBlockCount],
+    FeatureFr[FeatureBlockCount], FeatureEs[FeatureBlockCount], FeaturePt[FeatureBlockCount];
 
 struct TTableBuilder {
     std::function<void(const QString &language, const QString &key, const QString &text)> Add;

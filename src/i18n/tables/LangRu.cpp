@@ -1,0 +1,7 @@
+#include "i18n/LangTables.h"
+
+namespace qv::lang {
+
+const TBlock CoreRu = {};
+
+} // namespace qv::lang
