@@ -416,7 +416,7 @@ static const TText Feature3[] = {
     {"sc.drag_border", "Rand ziehen: Tabellengröße ändern"},
     {"sc.drag_join", "Feld auf ein anderes ziehen: JOIN erstellen"},
     {"sc.ctx_field", "Rechtsklick auf ein Feld: Feldmenü"},
-    {"sc.dbl_field", "Doppelklick auf ein Feld: aus- oder abwählen"},
+    {"sc.dbl_field", "Doppelklick auf ein Feld: auswählen/abwählen"},
     {"sc.dbl_header", "Doppelklick auf die Kopfzeile: Alias festlegen"},
     {"sc.wheel", "Mausrad: zoomen"},
     {"sc.drag_pan", "Hintergrund ziehen: Ansicht verschieben"},
