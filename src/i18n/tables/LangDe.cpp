@@ -290,7 +290,7 @@ static const TText Feature1[] = {
     {"msg.need_alias", "Bitte einen Alias angeben."},
     {"msg.need_description", "Bitte eine Beschreibung eingeben."},
     {"msg.need_editor_for_edit", "Query Builder oder SQL-Editor zuweisen, um die Datenbearbeitung zu aktivieren."},
-    {"msg.no_blob_field", "Das ausgewählte Feld ist kein BLOB."},
+    {"msg.no_blob_field", "Kein BLOB-Feld ausgewählt."},
     {"msg.no_cols_mapped", "Keine Spalte zugeordnet."},
     {"msg.no_columns", "Keine Spalten erkannt."},
     {"msg.no_conn_for_export", "Keine aktive Verbindung. Rufen Sie zuerst ExecuteQuery() auf, um die Verbindung festzulegen."},

@@ -262,7 +262,7 @@ static const TText Feature1[] = {
     {"msg.need_alias", "Introduzca un alias."},
     {"msg.need_description", "Introduzca una descripción."},
     {"msg.need_editor_for_edit", "Asigne el Query Builder o el editor SQL para habilitar la edición de datos."},
-    {"msg.no_blob_field", "El campo seleccionado no es un BLOB."},
+    {"msg.no_blob_field", "No hay ningún campo BLOB seleccionado."},
     {"msg.no_cols_mapped", "No hay ninguna columna asignada."},
     {"msg.no_columns", "No se detectaron columnas."},
     {"msg.no_conn_for_export", "No hay ninguna conexión activa. Llame primero a ExecuteQuery() para establecer la conexión."},

@@ -276,7 +276,7 @@ static const TText Feature1[] = {
     {"msg.need_alias", "Veuillez saisir un alias."},
     {"msg.need_description", "Veuillez saisir une description."},
     {"msg.need_editor_for_edit", "Associez le Query Builder ou l'éditeur SQL pour activer la modification des données."},
-    {"msg.no_blob_field", "Le champ sélectionné n'est pas un BLOB."},
+    {"msg.no_blob_field", "Aucun champ BLOB sélectionné."},
     {"msg.no_cols_mapped", "Aucune colonne associée."},
     {"msg.no_columns", "Aucune colonne détectée."},
     {"msg.no_conn_for_export", "Aucune connexion active. Appelez d'abord ExecuteQuery() pour définir la connexion."},

@@ -262,7 +262,7 @@ static const TText Feature1[] = {
     {"msg.need_alias", "Introduza um alias."},
     {"msg.need_description", "Introduza uma descrição."},
     {"msg.need_editor_for_edit", "Associe o Query Builder ou o editor SQL para ativar a edição de dados."},
-    {"msg.no_blob_field", "O campo selecionado não é um BLOB."},
+    {"msg.no_blob_field", "Nenhum campo BLOB selecionado."},
     {"msg.no_cols_mapped", "Nenhuma coluna mapeada."},
     {"msg.no_columns", "Nenhuma coluna detetada."},
     {"msg.no_conn_for_export", "Nenhuma ligação ativa. Chame primeiro ExecuteQuery() para definir a ligação."},
