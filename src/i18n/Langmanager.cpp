@@ -91,7 +91,8 @@ void TLanguageManager::SetLanguage(const QString &code)
         QByteArray bytes = f.readAll();
         if (bytes.startsWith("\xEF\xBB\xBF"))
             bytes.remove(0, 3);
-        QStringDecoder dec(QStringDecoder::Utf8);
+        // Only the one mark is skipped; invalid bytes become U+FFFD.
+        QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
         QString text = dec.decode(bytes);
         // Lines are joined again with CR LF after each one, the last included.
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -105,8 +106,11 @@ void TLanguageManager::SetLanguage(const QString &code)
         MergeOverrideText(c, joined);
     }
 
+    // A settings file that exists but cannot be read is left alone: rewriting it
+    // from an empty document would drop the other sections.
     TIniFile ini(ProgramIni());
-    ini.WriteString(QStringLiteral("UI"), QStringLiteral("Language"), c);
+    if (ini.Loaded())
+        ini.WriteString(QStringLiteral("UI"), QStringLiteral("Language"), c);
 
     if (OnChange)
         OnChange(nullptr);

@@ -1,0 +1,451 @@
+// The built-in tables against the key inventory, the count tables, the texts
+// that must stand as written and the text conventions. Tests named ...Other...
+// check the Russian, German, French, Spanish, Portuguese, Chinese and Japanese
+// blocks and skip only while those blocks are still empty.
+#include "I18nTestData.h"
+
+#include "TestSupport.h"
+#include "i18n/LangTables.h"
+
+#include <QFile>
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace qvtest;
+namespace lang = qv::lang;
+
+namespace {
+
+#define SKIP_WITHOUT_OTHER_LANGUAGES()                                                                   \
+    do {                                                                                                 \
+        if (OtherLanguagesMissing())                                                                     \
+            GTEST_SKIP() << "the ru/de/fr/es/pt/zh/ja blocks are not written yet (CoreDe.Count == 0)"; \
+    } while (0)
+
+std::set<QString> KeysOf(const QString &language)
+{
+    std::set<QString> keys;
+    const auto t = BuiltTables().Tables.find(language);
+    if (t != BuiltTables().Tables.end())
+        for (const auto &[k, cell] : t->second)
+            keys.insert(k);
+    return keys;
+}
+
+// Which classes of keys each table holds.
+bool HoldsClass(const QString &language, const QString &cls)
+{
+    if (cls == QLatin1String("core"))
+        return true;
+    if (cls == QLatin1String("later"))
+        return language != QLatin1String("ru");
+    return QStringList{"it", "en", "zh", "ja"}.contains(language);
+}
+
+std::set<QString> ExpectedKeysOf(const QString &language)
+{
+    std::set<QString> keys;
+    for (const TInventoryKey &k : Inventory())
+        if (HoldsClass(language, k.Class))
+            keys.insert(k.Key);
+    return keys;
+}
+
+void ExpectKeySet(const QString &language)
+{
+    const std::set<QString> held = KeysOf(language), expected = ExpectedKeysOf(language);
+    for (const QString &k : expected)
+        EXPECT_TRUE(held.count(k)) << language.toStdString() << " lacks " << k.toStdString();
+    for (const QString &k : held)
+        EXPECT_TRUE(expected.count(k)) << language.toStdString() << " holds " << k.toStdString()
+                                       << ", which its class keeps out";
+}
+
+struct TTotals {
+    const char *Language;
+    int Keys, Own, CarriedEn, CarriedIt;
+};
+
+void ExpectTotals(const TTotals &t)
+{
+    const TOriginTable &table = BuiltTables().Tables.at(QString::fromLatin1(t.Language));
+    int own = 0, en = 0, it = 0;
+    for (const auto &[k, cell] : table) {
+        if (cell.Origin == QLatin1String(t.Language))
+            ++own;
+        else if (cell.Origin == QLatin1String("en"))
+            ++en;
+        else if (cell.Origin == QLatin1String("it"))
+            ++it;
+    }
+    EXPECT_EQ(int(table.size()), t.Keys) << t.Language;
+    EXPECT_EQ(own, t.Own) << t.Language;
+    EXPECT_EQ(en, t.CarriedEn) << t.Language;
+    EXPECT_EQ(it, t.CarriedIt) << t.Language;
+}
+
+// Checks the own/held column of one language in the namespace table.
+void ExpectNamespaceCounts(const QString &language)
+{
+    QFile f(DataDir(QStringLiteral("i18n")) + QStringLiteral("/namespace_counts.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const int column = QStringList{"en", "ru", "de", "fr", "es", "pt", "zh", "ja"}.indexOf(language);
+    const TOriginTable &table = BuiltTables().Tables.at(language);
+    int rows = 0;
+    for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList cells = line.split(QLatin1Char(' '));
+        const QString ns = cells[0];
+        const QStringList ownHeld = cells[2 + column].split(QLatin1Char('/'));
+        int own = 0, held = 0;
+        for (const auto &[k, cell] : table) {
+            if (k.section(QLatin1Char('.'), 0, 0) != ns)
+                continue;
+            ++held;
+            if (cell.Origin == language)
+                ++own;
+        }
+        EXPECT_EQ(held, ownHeld[1].toInt()) << language.toStdString() << " keys of " << ns.toStdString();
+        EXPECT_EQ(own, ownHeld[0].toInt()) << language.toStdString() << " own texts of " << ns.toStdString();
+        ++rows;
+    }
+    EXPECT_EQ(rows, 33);
+}
+
+QString TranslateIn(const QString &language, const QString &key, bool *held = nullptr)
+{
+    const auto &tables = BuiltTables().Tables;
+    for (const QString &l : {language, QStringLiteral("en")}) {
+        const auto t = tables.find(l);
+        if (t == tables.end())
+            continue;
+        const auto e = t->second.find(key);
+        if (e != t->second.end()) {
+            if (held)
+                *held = (l == language);
+            return e->second.Text;
+        }
+    }
+    if (held)
+        *held = false;
+    return key;
+}
+
+QStringList Placeholders(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("%[ds]"));
+    QStringList out;
+    for (auto it = re.globalMatch(text); it.hasNext();)
+        out << it.next().captured(0);
+    return out;
+}
+
+} // namespace
+
+TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
+{
+    std::map<QString, int> perNs;
+    std::map<QString, int> perClass;
+    std::set<QString> unique;
+    static const QRegularExpression keyRe(QStringLiteral("^[a-z0-9_]+(\\.[a-z0-9_]+){1,2}$"));
+    for (const TInventoryKey &k : Inventory()) {
+        EXPECT_TRUE(keyRe.match(k.Key).hasMatch()) << k.Key.toStdString();
+        EXPECT_LE(k.Key.size(), 33) << k.Key.toStdString();
+        unique.insert(k.Key);
+        ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
+        ++perClass[k.Class];
+    }
+    EXPECT_EQ(unique.size(), 1049u);
+    EXPECT_EQ(perNs.size(), 33u);
+    EXPECT_EQ(perClass["core"], 658);
+    EXPECT_EQ(perClass["later"], 321);
+    EXPECT_EQ(perClass["two"], 70);
+}
+
+TEST(LangTables, ItalianAndEnglishHoldExactlyTheInventory)
+{
+    ExpectKeySet(QStringLiteral("it"));
+    ExpectKeySet(QStringLiteral("en"));
+}
+
+TEST(LangTables, BuildsExactlyTheNineTables)
+{
+    QStringList codes;
+    for (const auto &[code, t] : BuiltTables().Tables)
+        codes << code;
+    QStringList expected = LanguageCodes();
+    expected.sort();
+    EXPECT_EQ(codes, expected);
+}
+
+TEST(LangTables, ItalianAndEnglishBlockSizes)
+{
+    EXPECT_EQ(lang::CoreIt.Count, 657u);
+    EXPECT_EQ(lang::CoreEn.Count, 635u);
+    const std::size_t it[] = {178, 4, 34, 1, 5, 2, 29, 19, 9, 5, 7, 8, 94};
+    const std::size_t en[] = {178, 4, 34, 1, 5, 7, 29, 19, 9, 5, 7, 8, 94};
+    for (int i = 0; i < lang::FeatureBlockCount; ++i) {
+        EXPECT_EQ(lang::FeatureIt[i].Count, it[i]) << "Italian block " << i + 1;
+        EXPECT_EQ(lang::FeatureEn[i].Count, en[i]) << "English block " << i + 1;
+    }
+}
+
+TEST(LangTables, ItalianAndEnglishTotals)
+{
+    ExpectTotals({"it", 1049, 1049, 0, 0});
+    ExpectTotals({"en", 1049, 1032, 0, 17});
+}
+
+TEST(LangTables, EnglishOwnTextsPerNamespace)
+{
+    ExpectNamespaceCounts(QStringLiteral("en"));
+}
+
+TEST(LangTables, ItalianAndEnglishRepeatTheirTextsUnchanged)
+{
+    std::multiset<std::pair<QString, QString>> repeats;
+    for (const auto &r : BuiltTables().Repeats) {
+        if (r.Language != QLatin1String("it") && r.Language != QLatin1String("en"))
+            continue;
+        repeats.insert({r.Language, r.Key});
+        EXPECT_EQ(r.Before, r.After) << r.Language.toStdString() << " " << r.Key.toStdString();
+    }
+    const std::multiset<std::pair<QString, QString>> expected = {
+        {"it", "action.save_project_as"}, {"it", "msg.changes_applied"}, {"it", "lbl.proc_name"},
+        {"en", "action.save_project_as"}, {"en", "msg.changes_applied"}, {"en", "lbl.proc_name"}};
+    EXPECT_EQ(repeats, expected);
+}
+
+TEST(LangTables, ItalianAndEnglishQuotedTextsStandAsWritten)
+{
+    int checked = 0;
+    for (const TQuotedText &q : QuotedTexts()) {
+        if (q.Language != QLatin1String("it") && q.Language != QLatin1String("en"))
+            continue;
+        bool held = false;
+        EXPECT_EQ(TranslateIn(q.Language, q.Key, &held).toStdString(), q.Text.toStdString())
+            << q.Language.toStdString() << " " << q.Key.toStdString();
+        EXPECT_TRUE(held) << q.Language.toStdString() << " " << q.Key.toStdString();
+        ++checked;
+    }
+    EXPECT_GT(checked, 400);
+}
+
+TEST(LangTables, EnglishKeepsTheItalianTextOfTheSeventeenKeys)
+{
+    int carried = 0;
+    for (const auto &[key, cell] : BuiltTables().Tables.at("en")) {
+        if (cell.Origin != QLatin1String("it"))
+            continue;
+        ++carried;
+        EXPECT_EQ(cell.Text, BuiltTables().Tables.at("it").at(key).Text) << key.toStdString();
+    }
+    EXPECT_EQ(carried, 17);
+    // The tree root commands got their English wording from a feature block.
+    EXPECT_EQ(BuiltTables().Tables.at("en").at("tree.dbroot.backup").Origin, QStringLiteral("en"));
+}
+
+TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
+{
+    const std::map<QString, QStringList> expected = {
+        {"editor.exec.first", {"%d"}},
+        {"editor.exec.first_of", {"%d", "%d"}},
+        {"editor.exec.ok", {"%d"}},
+        {"editor.exec.col", {"%d", "%s"}},
+        {"editor.params.title", {"%d"}},
+        {"dlg.params_title", {"%d"}},
+        {"editor.history.title", {"%d"}},
+        {"editor.history.title_pre", {"%d"}},
+        {"dlg.history", {"%d"}},
+        {"editor.pager.block", {"%d", "%d", "%d"}},
+        {"editor.pager.block_of", {"%d", "%d", "%d", "%d"}},
+        {"edit.err_apply", {"%d"}},
+        {"sc.stats", {"%d", "%d", "%d", "%d"}},
+        {"dc.stats", {"%d", "%d", "%d", "%d", "%d"}},
+        {"dc.script_stats", {"%d", "%d", "%d"}},
+        {"tc.stats", {"%d", "%d", "%d", "%d"}},
+        {"msg.drop_table", {"%s"}},
+        {"msg.drop_index", {"%s"}},
+        {"msg.drop_trigger", {"%s"}},
+        {"msg.drop_view", {"%s"}},
+        {"msg.drop_constraint", {"%s"}},
+        {"msg.drop_seq", {"%s"}},
+        {"msg.drop_proc", {"%s"}},
+        {"msg.export_done_sql", {"%d"}},
+        {"msg.export_done_xml", {"%d"}},
+        {"msg.export_done_excel", {"%d"}},
+        {"msg.export_done_csv", {"%d"}},
+        {"msg.not_found", {"%s"}},
+        {"msg.renamed", {"%d", "%s", "%s"}},
+        {"msg.overwrite_confirm", {"%s"}},
+        {"msg.add_table_err", {"%s"}},
+        {"msg.insert_copied", {"%d"}},
+        {"msg.update_copied", {"%d"}},
+        {"msg.import_done", {"%d", "%d"}},
+        {"pop.select_top", {"%d"}},
+        {"drop.selected_count", {"%d"}},
+        {"drop.completed", {"%d"}},
+        {"drop.partial", {"%d", "%d"}},
+        {"deps.title", {"%s", "%d"}},
+        {"deps.header", {"%s", "%s"}},
+        {"sd.msg.del_col", {"%s"}},
+    };
+    ASSERT_EQ(expected.size(), 41u);
+    for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
+        const auto e = expected.find(key);
+        EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
+    }
+}
+
+// Runs over every table: copies pass trivially, own texts must keep the Italian placeholders.
+TEST(LangTables, EveryLanguageKeepsThePlaceholdersInOrder)
+{
+    const TOriginTable &it = BuiltTables().Tables.at("it");
+    for (const auto &[code, table] : BuiltTables().Tables)
+        for (const auto &[key, cell] : table)
+            EXPECT_EQ(Placeholders(cell.Text), Placeholders(it.at(key).Text))
+                << code.toStdString() << " " << key.toStdString() << ": " << cell.Text.toStdString();
+}
+
+TEST(LangTables, EveryTextFollowsTheConventions)
+{
+    for (const auto &[code, table] : BuiltTables().Tables)
+        for (const auto &[key, cell] : table) {
+            const std::string where = code.toStdString() + " " + key.toStdString();
+            EXPECT_LE(cell.Text.size(), 220) << where;
+            EXPECT_FALSE(cell.Text.contains(QLatin1Char('\r'))) << where;
+            EXPECT_FALSE(cell.Text.contains(QLatin1Char('\t'))) << where;
+            EXPECT_FALSE(cell.Text.contains(QChar::ReplacementCharacter)) << where;
+            if (key.startsWith(QLatin1String("sql.")) || key == QLatin1String("drop.no_selection_sql"))
+                EXPECT_TRUE(cell.Text.startsWith(QLatin1String("-- "))) << where;
+        }
+}
+
+TEST(LangTables, ChineseAndJapaneseStartAsCopiesOfTheCompleteEnglishTable)
+{
+    // Holds whether or not their own blocks are written: both copy every English key.
+    for (const QString code : {QStringLiteral("zh"), QStringLiteral("ja")})
+        ExpectKeySet(code);
+}
+
+// ---- The other languages: fail or skip until their blocks are written ----
+
+TEST(LangTablesOther, EveryTableHoldsTheKeysOfItsClass)
+{
+    SKIP_WITHOUT_OTHER_LANGUAGES();
+    for (const QString &code : LanguageCodes())
+        ExpectKeySet(code);
+}
+
+TEST(LangTablesOther, BlockSizes)
+{
+    SKIP_WITHOUT_OTHER_LANGUAGES();
+    EXPECT_EQ(lang::CoreRu.Count, 288u);
+    EXPECT_EQ(lang::CoreDe.Count, 155u);
+    EXPECT_EQ(lang::CoreFr.Count, 142u);
+    EXPECT_EQ(lang::CoreEs.Count, 128u);
+    EXPECT_EQ(lang::CorePt.Count, 128u);
+    EXPECT_EQ(lang::CoreZh.Count, 315u);
+    EXPECT_EQ(lang::CoreJa.Count, 315u);
+    const std::size_t sizes[] = {178, 4, 34, 1, 4, 7, 29, 19, 9, 5, 7, 8, 25};
+    for (int i = 0; i < lang::FeatureBlockCount; ++i) {
+        EXPECT_EQ(lang::FeatureDe[i].Count, sizes[i]) << "German block " << i + 1;
+        EXPECT_EQ(lang::FeatureFr[i].Count, sizes[i]) << "French block " << i + 1;
+        EXPECT_EQ(lang::FeatureEs[i].Count, sizes[i]) << "Spanish block " << i + 1;
+        EXPECT_EQ(lang::FeaturePt[i].Count, sizes[i]) << "Portuguese block " << i + 1;
+    }
+}
+
+TEST(LangTablesOther, Totals)
+{
+    SKIP_WITHOUT_OTHER_LANGUAGES();
+    for (const TTotals &t : {TTotals{"ru", 658, 288, 349, 21}, TTotals{"de", 979, 483, 480, 16},
+                             TTotals{"fr", 979, 471, 491, 17}, TTotals{"es", 979, 457, 505, 17},
+                             TTotals{"pt", 979, 457, 505, 17}, TTotals{"zh", 1049, 314, 720, 15},
+                             TTotals{"ja", 1049, 314, 720, 15}})
+        ExpectTotals(t);
+}
+
+TEST(LangTablesOther, OwnTextsPerNamespace)
+{
+    SKIP_WITHOUT_OTHER_LANGUAGES();
+    for (const QString code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
+        ExpectNamespaceCounts(code);
+}
+
+TEST(LangTablesOther, RepeatsKeepTheirTextExceptTheFrenchProcedureLabel)
+{
+    SKIP_WITHOUT_OTHER_LANGUAGES();
+    std::multiset<std::pair<QString, QString>> repeats;
+    for (const auto &r : BuiltTables().Repeats) {
+        repeats.insert({r.Language, r.Key});
+        if (r.Language == QLatin1String("fr") && r.Key == QLatin1String("lbl.proc_name"))
+            EXPECT_EQ(r.Before, QStringLiteral("Nom de la procédure :"));
+        else
+            EXPECT_EQ(r.Before, r.After) << r.Language.toStdString() << " " << r.Key.toStdString();
+    }
+    const std::multiset<std::pair<QString, QString>> expected = {
+        {"it", "action.save_project_as"}, {"en", "action.save_project_as"}, {"de", "action.save_project_as"},
+        {"it", "msg.changes_applied"},    {"en", "msg.changes_applied"},    {"it", "lbl.proc_name"},
+        {"en", "lbl.proc_name"},          {"de", "lbl.proc_name"},          {"es", "lbl.proc_name"},
+        {"pt", "lbl.proc_name"},          {"fr", "lbl.proc_name"},          {"zh", "msg.not_connected"},
+        {"ja", "msg.not_connected"}};
+    EXPECT_EQ(repeats, expected);
+}
+
+TEST(LangTablesOther, QuotedTextsStandAsWritten)
+{
+    SKIP_WITHOUT_OTHER_LANGUAGES();
+    for (const TQuotedText &q : QuotedTexts()) {
+        if (q.Language == QLatin1String("it") || q.Language == QLatin1String("en"))
+            continue;
+        EXPECT_EQ(TranslateIn(q.Language, q.Key).toStdString(), q.Text.toStdString())
+            << q.Language.toStdString() << " " << q.Key.toStdString();
+    }
+}
+
+TEST(LangTablesOther, AiPromptsAskForTheirLanguageInFencedBlocks)
+{
+    SKIP_WITHOUT_OTHER_LANGUAGES();
+    const QString english = BuiltTables().Tables.at("en").at("ai.sys_prompt_base").Text;
+    for (const QString code : {"de", "fr", "es", "pt", "zh", "ja"}) {
+        const TCell &c = BuiltTables().Tables.at(code).at("ai.sys_prompt_base");
+        EXPECT_EQ(c.Origin, code);
+        EXPECT_NE(c.Text, english) << code.toStdString();
+        EXPECT_TRUE(c.Text.contains(QLatin1String("```sql```"))) << code.toStdString();
+    }
+    for (const QString code : {"zh", "ja"})
+        for (const QString key : {"ai.prefix_generate", "ai.prefix_explain", "ai.prefix_optimize"})
+            EXPECT_EQ(BuiltTables().Tables.at(code).at(key).Origin, code) << key.toStdString();
+}
+
+TEST(LangTablesOther, PlinkMessageHasTwoOrFiveLines)
+{
+    SKIP_WITHOUT_OTHER_LANGUAGES();
+    for (const QString &code : LanguageCodes()) {
+        const QStringList lines = TranslateIn(code, QStringLiteral("ssh.err_plink_not_found")).split(QLatin1Char('\n'));
+        const bool short_ = QStringList{"de", "fr", "es", "pt"}.contains(code);
+        ASSERT_EQ(lines.size(), short_ ? 2 : 5) << code.toStdString();
+        EXPECT_TRUE(lines[0].contains(QLatin1String("plink.exe"))) << code.toStdString();
+        if (!short_) {
+            EXPECT_EQ(lines[3], QStringLiteral("  C:\\Program Files\\PuTTY\\plink.exe"));
+            EXPECT_EQ(lines[4], QStringLiteral("  C:\\Program Files (x86)\\PuTTY\\plink.exe"));
+        }
+    }
+}
+
+TEST(LangTables, ItalianAndEnglishPlinkMessageHasFiveLines)
+{
+    for (const QString code : {"it", "en"}) {
+        const QStringList lines = TranslateIn(code, QStringLiteral("ssh.err_plink_not_found")).split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 5);
+        EXPECT_TRUE(lines[0].contains(QLatin1String("plink.exe")));
+        EXPECT_TRUE(lines[1].contains(QLatin1String("https://")));
+        EXPECT_EQ(lines[2], code == QLatin1String("it") ? QStringLiteral("Percorsi cercati:") : QStringLiteral("Paths checked:"));
+        EXPECT_EQ(lines[3], QStringLiteral("  C:\\Program Files\\PuTTY\\plink.exe"));
+        EXPECT_EQ(lines[4], QStringLiteral("  C:\\Program Files (x86)\\PuTTY\\plink.exe"));
+    }
+}
