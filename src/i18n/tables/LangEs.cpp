@@ -1,8 +1,572 @@
+// Spanish texts (UTF-8). One {key, text} pair per line, grouped by namespace.
+// The base block is written over the copy of the English base table, the feature blocks after the Italian and English ones.
 #include "i18n/LangTables.h"
 
 namespace qv::lang {
 
-const TBlock CoreEs = {};
-const TBlock FeatureEs[FeatureBlockCount] = {};
+static const TText BaseTexts[] = {
+    // action: menu and toolbar commands
+    {"action.save_project", "Guardar proyecto"},
+    {"action.save_project_as", "Guardar proyecto como…"},
+    {"action.exit", "Salir"},
+    {"action.execute", "Ejecutar"},
+    {"action.new_connection", "Nueva conexión…"},
+    {"action.connect", "Conectar"},
+    {"action.disconnect", "Desconectar"},
+    {"action.undo", "Deshacer"},
+    // ai: AI assistant
+    {"ai.dialog_title", "Asistente SQL con IA"},
+    {"ai.btn_send", "Enviar"},
+    {"ai.sys_prompt_base", "Eres un experto en SQL. Genera consultas precisas, eficientes y listas para producción. Responde siempre en español. Incluye el SQL en bloques ```sql```."},
+    // btn: buttons
+    {"btn.cancel", "Cancelar"},
+    {"btn.close", "Cerrar"},
+    {"btn.save", "Guardar"},
+    {"btn.apply", "Aplicar"},
+    {"btn.run", "Ejecutar"},
+    {"btn.edit", "✎ Editar"},
+    {"btn.copy_clipboard", "Copiar al portapapeles"},
+    // dlg: dialog titles and questions
+    {"dlg.find_replace", "Buscar y reemplazar"},
+    {"dlg.format_opts", "Opciones de formato SQL"},
+    {"dlg.history", "Historial de consultas (%d consultas)"},
+    {"dlg.float_editor", "Editor SQL"},
+    {"dlg.find_rename", "Buscar y renombrar"},
+    {"dlg.ai_query", "Generación de SQL con IA"},
+    {"dlg.perf_advisor", "Asesor de rendimiento"},
+    {"dlg.schema_compare", "Comparación de esquemas"},
+    {"dlg.shortcuts", "Atajos de teclado"},
+    {"dlg.conn_params", "Parámetros de conexión"},
+    {"dlg.params_title", "Parámetros (%d)"},
+    {"dlg.edit_data", "Editar datos"},
+    {"dlg.save_project_as", "Guardar proyecto como"},
+    {"dlg.save_project", "Guardar proyecto"},
+    {"dlg.load_project", "Abrir proyecto"},
+    {"dlg.export_sql", "Exportar SQL"},
+    // editor: SQL editor
+    {"editor.exec.btn", "Ejecutar"},
+    {"editor.exec.noconn", "No hay ninguna conexión activa para esta pestaña."},
+    {"editor.exec.running", "Ejecutando…"},
+    {"editor.exec.first", "Primeras %d filas"},
+    {"editor.exec.first_of", "Primeras %d de %d filas"},
+    {"editor.exec.ok", "OK — %d filas afectadas"},
+    {"editor.exec.err", "Error de ejecución: "},
+    {"editor.pager.next", "Bloque siguiente ►"},
+    {"editor.pager.prev", "◄ Bloque anterior"},
+    // erd: ER diagram
+    {"erd.title", "Diagrama ER"},
+    {"erd.close", "Cerrar"},
+    // hint: command hints
+    {"hint.save_project", "Guardar el proyecto actual (Ctrl+S) — activo cuando hay cambios sin guardar"},
+    // home: home page
+    {"home.new_project", "Nuevo proyecto…"},
+    {"home.open_recent", "Abrir reciente"},
+    {"home.favorites", "Favoritos"},
+    {"home.video_courses", "Vídeos de curso"},
+    {"home.delete_from_list", "Eliminar proyecto de la lista"},
+    {"home.add_to_favorites", "Añadir proyecto a favoritos"},
+    // lbl: dialog labels
+    {"lbl.rename_table", "Tabla a renombrar:"},
+    {"lbl.messages_panel", "Mensajes"},
+    {"lbl.every_sec", "Cada (seg):"},
+    {"lbl.paste_sql", "Pegue el SQL aquí:"},
+    {"lbl.select_file", "Seleccione un archivo:"},
+    {"lbl.table_name", "Nombre de la tabla:"},
+    {"lbl.index_name", "Nombre del índice:"},
+    {"lbl.trigger_name", "Nombre del trigger:"},
+    {"lbl.view_name", "Nombre de la vista:"},
+    {"lbl.proc_name", "Nombre del procedimiento:"},
+    {"lbl.fk_name", "Nombre de la clave foránea:"},
+    {"lbl.seq_name", "Nombre de la secuencia:"},
+    {"lbl.cte_name", "Nombre de la CTE:"},
+    {"lbl.search_query", "Buscar:"},
+    {"lbl.new_tab_name", "Nuevo nombre de la pestaña:"},
+    // menu: main menu
+    {"menu.file", "&Archivo"},
+    {"menu.edit", "&Editar"},
+    {"menu.query", "&Consulta"},
+    {"menu.view", "&Vista"},
+    {"menu.schema", "&Schema"},
+    {"menu.ddl", "&DDL"},
+    {"menu.connection", "&Conexión"},
+    {"menu.tab", "&Tab"},
+    {"menu.snippet", "Sni&ppet/History"},
+    {"menu.tools", "&Herramientas"},
+    {"menu.settings", "Con&figuración"},
+    // msg: messages
+    {"msg.confirm_save_project", "El proyecto actual tiene cambios sin guardar.\n¿Guardar antes de continuar?"},
+    {"msg.recovery_found", "Se encontraron archivos de recuperación de la sesión anterior.\n¿Restaurar?"},
+    // sc: schema compare
+    {"sc.menu_compare", "Comparación de esquemas…"},
+    {"sc.dialog_title", "Comparación de esquemas"},
+    {"sc.source", "Origen:"},
+    {"sc.target", "Destino:"},
+    {"sc.database", "Base de datos:"},
+    {"sc.btn_compare", "Comparar"},
+    {"sc.col_type", "Tipo"},
+    {"sc.col_status", "Estado"},
+    {"sc.col_table", "Tabla"},
+    {"sc.col_name", "Nombre"},
+    // ssh: SSH tunnel
+    {"ssh.menu_configure", "Túnel SSH…"},
+    {"ssh.dialog_title", "Configuración del túnel SSH"},
+    {"ssh.enable_tunnel", "Activar túnel SSH (requiere plink.exe / PuTTY)"},
+    {"ssh.password_hint", "No se guarda en el proyecto por seguridad"},
+    {"ssh.host", "Host SSH:"},
+    {"ssh.port", "Puerto SSH:"},
+    {"ssh.user", "Usuario SSH:"},
+    {"ssh.password", "Contraseña SSH:"},
+    {"ssh.key_file", "Archivo de clave .ppk/.pem:"},
+    {"ssh.btn_test", "Probar túnel"},
+    {"ssh.info_plink", "Requiere plink.exe (PuTTY). El puerto local se asigna automáticamente. La contraseña no se guarda en el proyecto por seguridad."},
+    {"ssh.no_active_conn", "No hay ninguna conexión activa."},
+    {"ssh.test_disconnect_first", "Desconecte la conexión antes de probar el túnel."},
+    {"ssh.test_ok_port", "Túnel establecido en el puerto "},
+    {"ssh.err_plink_not_found", "No se encontró plink.exe.\nInstale el cliente SSH PuTTY desde https://www.chiark.greenend.org.uk/~sgtatham/putty/latest.html"},
+    {"ssh.err_tunnel_failed", "No se puede establecer el túnel SSH para la conexión: "},
+    // team: team profiles
+    {"team.export.title", "Exportar perfiles de equipo"},
+    // tree: explorer tree
+    {"tree.conn.new", "Nueva conexión…"},
+    {"tree.conn.connect", "Conectar"},
+    {"tree.conn.disconnect", "Desconectar"},
+    {"tree.conn.refresh", "Actualizar"},
+    {"tree.conn.notconn", "(no conectado)"},
+    {"tree.tables", "Tablas"},
+    {"tree.views", "Vistas"},
+    {"tree.procs", "Procedimientos almacenados"},
+    {"tree.indexes", "Índices"},
+    {"tree.triggers", "Triggers"},
+    {"tree.fkeys", "Claves foráneas"},
+    {"tree.sequences", "Secuencias"},
+    {"tree.conninfo", "Información de conexión"},
+    // wiz: connection wizard
+    {"wiz.title", "Nueva conexión"},
+    {"wiz.net.host", "Servidor / host:"},
+    {"wiz.net.port", "Puerto (0 = predeterminado):"},
+    {"wiz.net.database", "Base de datos / ruta del archivo:"},
+    {"wiz.net.user", "Nombre de usuario:"},
+    {"wiz.net.password", "Contraseña:"},
+    {"wiz.btn.connect", "Conectar"},
+    {"wiz.btn.cancel", "Cancelar"},
+};
+
+const TBlock CoreEs = MakeBlock(BaseTexts);
+
+// Explorer, editor and export messages, buttons and SQL comment lines
+static const TText Feature1[] = {
+    // btn: buttons
+    {"btn.add_field", "+ Añadir campo"},
+    {"btn.add_param", "+ Añadir parámetro"},
+    {"btn.apply_to_wizard", "Aplicar al asistente"},
+    {"btn.connect_add", "Conectar && Añadir"},
+    {"btn.export_csv_short", "⬇ CSV"},
+    {"btn.export_json_short", "⬇ JSON"},
+    {"btn.export_sql_short", "⬇ SQL"},
+    {"btn.export_xls_short", "⬇ Excel"},
+    {"btn.export_xml_short", "⬇ XML"},
+    {"btn.gen_alter_script", "Generar script ALTER"},
+    {"btn.generate_ai", "Generar SQL (IA)"},
+    {"btn.pager_next", "► Bloque siguiente"},
+    {"btn.pager_prev", "◄ Bloque anterior"},
+    {"btn.preview_sql", "Vista previa SQL"},
+    {"btn.recall_sql", "Recuperar este SQL"},
+    {"btn.remove", "- Quitar"},
+    {"btn.remove_field", "- Quitar campo"},
+    {"btn.remove_function", "Quitar función"},
+    {"btn.run_backup", "▶ Iniciar copia de seguridad"},
+    {"btn.run_close", "▶ Ejecutar y cerrar"},
+    {"btn.run_restore", "▶ Restaurar (¡sobrescribe el destino!)"},
+    {"btn.test_connection", "▶ Probar conexión"},
+    // chk: check boxes
+    {"chk.cte_materialized", "MATERIALIZED (PostgreSQL 12+)"},
+    {"chk.cte_recursive", "RECURSIVE"},
+    {"chk.rename_in_where", "Renombrar en las condiciones WHERE"},
+    {"chk.rename_tables", "Renombrar también los nombres de tabla"},
+    // col: column headers
+    {"col.action", "Acción"},
+    // dlg: dialog titles and questions
+    {"dlg.confirm.clear_diagram", "¿Quitar todos los nodos del diagrama?"},
+    {"dlg.confirm.clear_tab", "¿Vaciar el contenido de la pestaña actual?"},
+    {"dlg.confirm.delete_conn", "¿Eliminar el archivo de conexión?"},
+    {"dlg.confirm.drop_obj_pre", "¿Eliminar "},
+    {"dlg.confirm.drop_obj_suf", "?"},
+    {"dlg.confirm.drop_table_pre", "¿Eliminar la tabla "},
+    {"dlg.confirm.drop_table_suf", "?  ¡Se perderán todos los datos!"},
+    {"dlg.confirm.enable_trigger", "¿Habilitar el trigger?"},
+    {"dlg.title.ai_query", "Generación de SQL con IA (powered by Claude)"},
+    {"dlg.title.col_mapping", "Asignación de columnas  "},
+    {"dlg.title.conn_params", "Parámetros de conexión"},
+    {"dlg.title.editor_float", "Editor SQL (flotante)"},
+    {"dlg.title.find_rename", "Buscar y renombrar en todo"},
+    {"dlg.title.find_replace", "Buscar y reemplazar"},
+    {"dlg.title.format_options", "Opciones de formato SQL"},
+    {"dlg.title.perf_advisor", "Asesor de rendimiento"},
+    {"dlg.title.schema_compare", "Comparación de esquemas — actual frente a guardado"},
+    {"dlg.title.shortcuts", "Atajos de teclado y ratón"},
+    // hint: command hints
+    {"hint.export_csv", "Exportar como CSV"},
+    {"hint.export_excel", "Exportar como Excel"},
+    {"hint.export_json", "Exportar como JSON"},
+    {"hint.export_sql_insert", "Exportar como SQL INSERT"},
+    {"hint.export_xml", "Exportar como XML"},
+    {"hint.search_history", "Buscar en el historial"},
+    // lbl: dialog labels
+    {"lbl.ai_describe", "Describa la consulta en lenguaje natural:"},
+    {"lbl.ai_result", "SQL generado (editable):"},
+    {"lbl.col_mapping_instr", "Asigne las columnas de origen al destino. Elija (skip) para omitir."},
+    {"lbl.messages", "Mensajes"},
+    {"lbl.no_groupby_fields", "Ningún campo en GROUP BY"},
+    // msg: messages
+    {"msg.addtable_col_error", "Error al leer las columnas de la tabla: "},
+    {"msg.addtable_error_pre", "AddTable: "},
+    {"msg.addtable_error_suf", "Tabla no añadida."},
+    {"msg.backup_errors", "Copia de seguridad terminada con errores. Consulte el registro."},
+    {"msg.backup_wizard_support", "El asistente de copia de seguridad admite Firebird (gbak) y PostgreSQL (pg_dump)."},
+    {"msg.cant_open_file", "No se puede abrir el archivo: "},
+    {"msg.cant_read_cols", "No se pueden leer las columnas de la tabla: "},
+    {"msg.cant_remove_tab", "No se puede quitar la última pestaña."},
+    {"msg.continue_q", "¿Continuar?"},
+    {"msg.copied_insert_suf", " sentencia(s) INSERT."},
+    {"msg.copied_n_pre", "Se copiaron "},
+    {"msg.copied_update_suf", " sentencia(s) UPDATE."},
+    {"msg.csv_load_error_pre", "Error al cargar el CSV '"},
+    {"msg.ddl_exec_error", "Error al ejecutar el DDL: "},
+    {"msg.ddl_sql_label", "\n\nSQL:\n"},
+    {"msg.diagram_valid", "El diagrama es válido."},
+    {"msg.drag_to_join", "Arrastre un campo sobre otra tabla para crear un JOIN."},
+    {"msg.error_prefix", "Error: "},
+    {"msg.export_csv_err", "Error al exportar a CSV: "},
+    {"msg.export_done_in", " filas a"},
+    {"msg.export_done_rows_in", " sentencias INSERT a"},
+    {"msg.export_done_xml_in", " filas XML a"},
+    {"msg.export_excel_err", "Error al exportar a Excel: "},
+    {"msg.export_json_done_in", "JSON exportado a"},
+    {"msg.export_json_err", "Error al exportar a JSON: "},
+    {"msg.export_rows_pre", "Exportadas "},
+    {"msg.export_sql_done_pre", "Exportadas "},
+    {"msg.export_sql_err", "Error al exportar a SQL: "},
+    {"msg.export_xml_err", "Error al exportar a XML: "},
+    {"msg.fields_required", "Ambos campos son obligatorios."},
+    {"msg.file_no_data", "El archivo no contiene filas de datos."},
+    {"msg.file_not_found", "Archivo no encontrado: "},
+    {"msg.file_read_error_pre", "Error al leer el archivo '"},
+    {"msg.fill_all_fields", "Rellene todos los campos."},
+    {"msg.fill_backup_fields", "Indique la herramienta, la base de datos y el destino."},
+    {"msg.import_in_progress", "Ya hay una importación en curso."},
+    {"msg.insert_error_pre", "Error de INSERT '"},
+    {"msg.insert_prepare_err", "Error al preparar el INSERT: "},
+    {"msg.load_compare_error", "No se pudo cargar el diagrama de comparación desde el JSON."},
+    {"msg.load_project_error", "Error al cargar el proyecto:"},
+    {"msg.load_project_unknown_error", "Error desconocido al cargar el proyecto."},
+    {"msg.need_alias", "Introduzca un alias."},
+    {"msg.need_description", "Introduzca una descripción."},
+    {"msg.need_editor_for_edit", "Asigne el Query Builder o el editor SQL para habilitar la edición de datos."},
+    {"msg.no_blob_field", "No hay ningún campo BLOB seleccionado."},
+    {"msg.no_cols_mapped", "No hay ninguna columna asignada."},
+    {"msg.no_columns", "No se detectaron columnas."},
+    {"msg.no_conn_for_export", "No hay ninguna conexión activa. Llame primero a ExecuteQuery() para establecer la conexión."},
+    {"msg.no_connection", "No conectado."},
+    {"msg.no_pending_changes", "No hay cambios pendientes que aplicar."},
+    {"msg.no_sql_analyze", "No hay SQL que analizar."},
+    {"msg.no_tables_in_diagram", "No hay tablas en el diagrama."},
+    {"msg.not_found_prefix", "No encontrado: "},
+    {"msg.not_found_suffix", "no encontrado."},
+    {"msg.nothing_to_print", "No hay nada que imprimir."},
+    {"msg.renamed_n_mid", " ocurrencia(s) de '"},
+    {"msg.renamed_n_pre", ""},
+    {"msg.renamed_n_suf", "'."},
+    {"msg.renamed_n_to", "' renombrada(s) a '"},
+    {"msg.restore_done", "Restauración completada."},
+    {"msg.restore_errors", "Restauración terminada con errores."},
+    {"msg.restore_wizard_support", "El asistente de restauración admite Firebird (gbak) y PostgreSQL (pg_restore)."},
+    {"msg.schema_import_error", "Error al importar el esquema: "},
+    {"msg.select_table_first", "Seleccione primero una tabla en el diagrama."},
+    {"msg.table_no_cols", "La tabla no tiene columnas."},
+    {"msg.tip_export_csv", "Exportar el resultado a un archivo CSV"},
+    {"msg.tip_export_excel", "Exportar el resultado a un archivo Excel"},
+    {"msg.tip_export_json", "Exportar el resultado a un archivo JSON"},
+    {"msg.tip_export_xml", "Exportar el resultado a un archivo XML"},
+    {"msg.tip_format_options", "Opciones del formateador SQL"},
+    {"msg.tree_not_connected", "Árbol no conectado — no se puede ejecutar."},
+    {"msg.use_tree_alter_table", "Use el menú contextual de la tabla → Modificar tabla."},
+    {"msg.use_tree_backup", "Use el menú contextual de la conexión → Copia de seguridad de la base de datos."},
+    {"msg.use_tree_create_fk", "Use el menú contextual de la tabla → Añadir clave foránea."},
+    {"msg.use_tree_create_proc", "Use el menú contextual de la carpeta Procedimientos → Crear procedimiento."},
+    {"msg.use_tree_create_seq", "Use el menú contextual de la carpeta Secuencias → Crear secuencia."},
+    {"msg.use_tree_create_table", "Use el menú contextual de la carpeta Tablas → Crear tabla."},
+    {"msg.use_tree_create_trigger", "Use el menú contextual de la tabla → Crear trigger."},
+    {"msg.use_tree_create_view", "Use el menú contextual de la carpeta Vistas → Crear vista."},
+    {"msg.use_tree_drop_table", "Use el menú contextual de la tabla → Eliminar tabla."},
+    {"msg.use_tree_exec_proc", "Use el menú contextual del procedimiento → Ejecutar procedimiento."},
+    {"msg.use_tree_find_usage", "Use el menú contextual del objeto → Buscar usos."},
+    {"msg.use_tree_import_data", "Use el menú contextual de la tabla → Importar datos."},
+    {"msg.use_tree_reset_seq", "Use el menú contextual de la secuencia → Reiniciar valor."},
+    {"msg.use_tree_restore", "Use el menú contextual de la conexión → Restaurar base de datos."},
+    {"msg.validation_errors", "El diagrama contiene errores:\n"},
+    // popup: context menu items
+    {"popup.copy_insert", "▶ Copiar como INSERT"},
+    {"popup.copy_update", "▶ Copiar como UPDATE"},
+    {"popup.refresh", "Actualizar"},
+    {"popup.open_file_location", "Abrir ubicación del archivo"},
+    {"popup.delete_file", "Eliminar archivo"},
+    {"popup.open_in_builder", "Abrir en el Query Builder"},
+    {"popup.select_top", "Seleccionar las primeras filas"},
+    {"popup.edit_data", "Editar datos"},
+    {"popup.show_dependencies", "Mostrar dependencias"},
+    {"popup.enable_trigger", "Habilitar trigger"},
+    {"popup.disable_trigger", "Deshabilitar trigger"},
+    // sql: SQL comment lines emitted instead of a statement
+    {"sql.no_tables", "-- No hay tablas"},
+    {"sql.no_sql_tables", "-- No hay tablas SQL"},
+    {"sql.err.no_field_selected", "-- Seleccione al menos un campo"},
+    {"sql.err.no_table_insert", "-- Ninguna tabla seleccionada para INSERT"},
+    {"sql.err.no_fields_insert", "-- No hay campos disponibles para INSERT"},
+    {"sql.err.no_table_update", "-- Ninguna tabla seleccionada para UPDATE"},
+    {"sql.err.no_nonpk_update", "-- No hay campos no PK para UPDATE"},
+    {"sql.err.no_table_delete", "-- Ninguna tabla seleccionada para DELETE"},
+    {"sql.err.no_table_merge", "-- No hay tabla de destino para MERGE"},
+    {"sql.err.merge_needs_pk", "-- MERGE requiere al menos un campo PK"},
+    {"sql.err.no_table_pivot", "-- No hay tabla para PIVOT"},
+    {"sql.err.pivot_cancelled", "-- PIVOT cancelado"},
+    {"sql.err.cancelled", "-- cancelado"},
+    {"sql.err.no_table", "-- Ninguna tabla seleccionada"},
+    {"sql.err.no_table_truncate", "-- Ninguna tabla seleccionada para TRUNCATE"},
+    {"sql.err.no_tables_current_diagram", "-- No hay tablas en el diagrama actual"},
+    {"sql.err.json_parse_error", "-- No se pudo analizar el JSON anterior para la comparación"},
+    {"sql.err.no_tables_diagram", "-- No hay tablas en el diagrama"},
+    {"sql.err.no_table_unpivot", "-- Ninguna tabla seleccionada para UNPIVOT"},
+    {"sql.err.unpivot_cancelled", "-- UNPIVOT cancelado"},
+    // status: connection status
+    {"status.connected", "●  conectado"},
+    {"status.not_connected", "●  no conectado"},
+    // wiz: connection wizard
+    {"wiz.tab.file_pad", "  Archivo / LocalSQL  "},
+    {"wiz.tab.net_pad", "  Red  "},
+    {"wiz.tab.odbc_pad", "  ODBC  "},
+};
+
+// ALTER DDL generation
+static const TText Feature2[] = {
+    // dlg: dialog titles and questions
+    {"dlg.gen_alter.prompt", "Generar DDL ALTER:\n\n[Sí] Guardar instantánea del esquema actual (requisito previo)\n[No]  Generar ALTER TABLE a partir de una instantánea existente"},
+    {"dlg.gen_alter.save_title", "Guardar instantánea del esquema"},
+    {"dlg.gen_alter.load_title", "Abrir instantánea del esquema"},
+    {"dlg.gen_alter.saved", "Instantánea del esquema guardada:\n"},
+};
+
+// Keyboard and mouse reference
+static const TText Feature3[] = {
+    // sc: schema compare
+    {"sc.undo", "Deshacer"},
+    {"sc.redo", "Rehacer"},
+    {"sc.select_all", "Seleccionar todas las tablas"},
+    {"sc.copy_sql", "Copiar el SQL al portapapeles"},
+    {"sc.duplicate", "Duplicar la tabla seleccionada"},
+    {"sc.search", "Buscar en el diagrama"},
+    {"sc.zoom_fit", "Zoom para ajustar"},
+    {"sc.zoom_sel", "Zoom a la selección"},
+    {"sc.reset_view", "Restablecer vista (pan=0, zoom=1)"},
+    {"sc.find_rename", "Buscar y renombrar"},
+    {"sc.history", "Historial de consultas"},
+    {"sc.explain", "Plan de ejecución"},
+    {"sc.new_tab", "Nueva pestaña de consulta"},
+    {"sc.close_tab", "Cerrar pestaña de consulta"},
+    {"sc.next_tab", "Pestaña siguiente"},
+    {"sc.print", "Imprimir diagrama"},
+    {"sc.save_snippet", "Guardar como snippet"},
+    {"sc.open_snippets", "Abrir snippets"},
+    {"sc.dark_theme", "Alternar tema oscuro"},
+    {"sc.zoom_in", "Acercar 15%"},
+    {"sc.zoom_out", "Alejar 15%"},
+    {"sc.next_node", "Seleccionar la tabla siguiente"},
+    {"sc.prev_node", "Seleccionar la tabla anterior"},
+    {"sc.delete_node", "Quitar la tabla seleccionada"},
+    {"sc.escape", "Deseleccionar / cancelar la operación"},
+    {"sc.help", "Mostrar esta ayuda"},
+    {"sc.drag_node", "Arrastrar el encabezado: mover la tabla"},
+    {"sc.drag_border", "Arrastrar el borde: cambiar el tamaño de la tabla"},
+    {"sc.drag_join", "Arrastrar un campo sobre otro: crear un JOIN"},
+    {"sc.ctx_field", "Clic derecho en un campo: menú del campo"},
+    {"sc.dbl_field", "Doble clic en un campo: seleccionar/deseleccionar"},
+    {"sc.dbl_header", "Doble clic en el encabezado: definir el alias"},
+    {"sc.wheel", "Rueda del ratón: zoom"},
+    {"sc.drag_pan", "Arrastrar el fondo: desplazar la vista"},
+};
+
+// Team profile import
+static const TText Feature4[] = {
+    // team: team profiles
+    {"team.import.done_hint", "\nHaga doble clic para conectar e introducir las contraseñas."},
+};
+
+// Extra and help menus
+static const TText Feature5[] = {
+    // action: menu and toolbar commands
+    {"action.extra_fiscora", "Convertir para Fiscora"},
+    {"action.info", "Acerca de…"},
+    // menu: main menu
+    {"menu.extra", "E&xtra"},
+    {"menu.help", "&?"},
+};
+
+// Database root nodes of the explorer
+static const TText Feature6[] = {
+    // tree: explorer tree
+    {"tree.dbroot.backup", "Copia de seguridad de la base de datos…"},
+    {"tree.dbroot.restore", "Restaurar base de datos…"},
+    {"tree.dbroot.erd", "Diagrama de esquema ER"},
+    {"tree.dbroot.export_team", "Exportar perfiles de equipo…"},
+    {"tree.dbroot.import_team", "Importar perfiles de equipo…"},
+    {"tree.tables_load_hint", "doble clic para cargar"},
+    {"tree.dblclick_load", "[doble clic en la tabla para cargarla]"},
+};
+
+// Explorer context menu
+static const TText Feature7[] = {
+    // pop: explorer context menu
+    {"pop.open_builder", "Abrir en el Query Builder"},
+    {"pop.select_top", "Seleccionar TOP %d…"},
+    {"pop.create_table", "Crear tabla…"},
+    {"pop.create_index", "Crear índice…"},
+    {"pop.create_trigger", "Crear trigger…"},
+    {"pop.add_fk", "Añadir clave foránea…"},
+    {"pop.alter_table", "Modificar tabla…"},
+    {"pop.drop_table", "Eliminar tabla…"},
+    {"pop.edit_data", "Editar datos…"},
+    {"pop.import_data", "Importar datos…"},
+    {"pop.find_usage", "Buscar usos…"},
+    {"pop.show_deps", "Mostrar dependencias…"},
+    {"pop.rebuild_index", "Reconstruir índice"},
+    {"pop.drop_index", "Eliminar índice…"},
+    {"pop.open_file_location", "Abrir ubicación del archivo"},
+    {"pop.delete_file", "Eliminar archivo…"},
+    {"pop.enable_trigger", "Habilitar trigger"},
+    {"pop.disable_trigger", "Deshabilitar trigger"},
+    {"pop.drop_trigger", "Eliminar trigger…"},
+    {"pop.drop_constraint", "Eliminar restricción…"},
+    {"pop.create_view", "Crear vista…"},
+    {"pop.drop_view", "Eliminar vista…"},
+    {"pop.create_seq", "Crear secuencia…"},
+    {"pop.reset_seq", "Reiniciar valor…"},
+    {"pop.drop_seq", "Eliminar secuencia…"},
+    {"pop.create_proc", "Crear procedimiento…"},
+    {"pop.create_proc_body", "Crear procedimiento desde el cuerpo…"},
+    {"pop.exec_proc", "Ejecutar procedimiento…"},
+    {"pop.drop_proc", "Eliminar procedimiento…"},
+};
+
+// Drop-objects wizard
+static const TText Feature8[] = {
+    // drop: drop-objects wizard
+    {"drop.header", "Seleccione los objetos que desea eliminar"},
+    {"drop.subtitle", "Orden de DROP seguro: FK → Trigger → Index → View → Table → Sequence"},
+    {"drop.select_all", "☑ Todo"},
+    {"drop.select_none", "☐ Ninguno"},
+    {"drop.tables_only", "▶ Solo tablas"},
+    {"drop.objects_lbl", "Objetos y dependencias:"},
+    {"drop.script_lbl", "Script DROP generado:"},
+    {"drop.copy_editor", "Copiar al editor"},
+    {"drop.exec_now", "⚡ Ejecutar ahora"},
+    {"drop.selected_count", "%d objetos seleccionados"},
+    {"drop.no_selection", "Ningún objeto seleccionado."},
+    {"drop.no_selection_sql", "-- Ningún objeto seleccionado."},
+    {"drop.copied_editor", "✓ Copiado al editor."},
+    {"drop.copied_clipboard", "✓ Copiado al portapapeles."},
+    {"drop.completed", "✓ Completado: %d sentencia(s)."},
+    {"drop.partial", "⚠ %d OK, %d error(es). "},
+    {"drop.confirm_pre", "Está a punto de eliminar "},
+    {"drop.confirm_mid", " objetos de la base de datos: "},
+    {"drop.confirm_suf", "\n\nATENCIÓN: operación IRREVERSIBLE.\n\n¿Continuar?"},
+};
+
+// Object dependencies
+static const TText Feature9[] = {
+    // deps: object dependencies
+    {"deps.title", "Dependencias de \"%s\"  (%d objetos)"},
+    {"deps.header", "Objetos que referencian  %s  [%s]"},
+    {"deps.no_deps", "No se encontraron dependencias."},
+    {"deps.col_object", "Objeto dependiente"},
+    {"deps.col_type", "Tipo"},
+    {"deps.col_field", "Campo"},
+    {"deps.unsupported", "Mostrar dependencias no está disponible para este dialecto."},
+    {"deps.query_failed", "Error en la consulta de dependencias:\n"},
+    // erd: ER diagram
+    {"erd.catalog_query", "Consulta del catálogo (seleccionar y copiar):"},
+};
+
+// Project loading
+static const TText Feature10[] = {
+    // msg: messages
+    {"msg.no_sql_editor", "No hay ningún editor SQL conectado.\nSentencia:\n"},
+    {"msg.conn_unavailable_pre", "Conexión \""},
+    {"msg.conn_unavailable_mid", "\" no disponible:\n"},
+    {"msg.conn_load_skip", "\n\nEl proyecto se carga sin esta conexión."},
+    {"msg.import_done", "Importación completada.\nImportadas: %d filas\nOmitidas:  %d filas"},
+};
+
+// Result grid
+static const TText Feature11[] = {
+    // lbl: dialog labels
+    {"lbl.rows", "Filas"},
+    {"lbl.click_col_sort", "haga clic en un encabezado de columna para ordenar"},
+    // msg: messages
+    {"msg.changes_applied", "Cambios aplicados correctamente."},
+    {"msg.rows_filtered", " filas (filtradas)"},
+    {"msg.rows_suffix", " filas"},
+    {"msg.rows_block_pre", "Filas "},
+    {"msg.apply_post_error", "Error al guardar la fila: "},
+};
+
+// Procedure-from-body wizard
+static const TText Feature12[] = {
+    // lbl: dialog labels
+    {"lbl.proc_name", "Nombre del procedimiento:"},
+    {"lbl.proc_returns", "Tipo de retorno (opc.):"},
+    {"lbl.proc_returns_fb", "Parámetros de salida (opc.):"},
+    {"lbl.proc_returns_pg", "RETURNS (opc.):"},
+    {"lbl.proc_body", "Cuerpo SQL:"},
+    {"lbl.proc_preview", "Vista previa del DDL generado:"},
+    // wiz: connection wizard
+    {"wiz.proc_body.title", "Crear procedimiento desde el cuerpo"},
+    {"wiz.proc_body.subtitle", "Introduzca el nombre y el cuerpo SQL — el DDL completo se genera automáticamente."},
+};
+
+// Tag compare
+static const TText Feature13[] = {
+    // action: menu and toolbar commands
+    {"action.tag_compare", "Comparación de esquemas por TAG…"},
+    // hint: command hints
+    {"hint.tag_compare", "Comparar dos bases de datos por TAG y generar un script de migración"},
+    // tc: tag compare
+    {"tc.dialog_title", "Comparación de esquemas por TAG"},
+    {"tc.source_db", "▷ Origen — DB1 (referencia)"},
+    {"tc.target_db", "▷ Destino — DB2 (a actualizar)"},
+    {"tc.connection", "Conexión:"},
+    {"tc.tag_init", "TAG inicial:"},
+    {"tc.tag_final", "TAG final:"},
+    {"tc.db_filter", "Esquema/BD:"},
+    {"tc.tag_example", "p. ej. H21REGISTRO2026 → H21 + REGISTRO + 2026"},
+    {"tc.opt_fk", "Claves foráneas"},
+    {"tc.ddl_dialect", "Dialecto DDL de destino:"},
+    {"tc.btn_compare", "Comparar esquemas"},
+    {"tc.comparing", "Comparando…"},
+    {"tc.diff_list_title", "Diferencias detectadas:"},
+    {"tc.col_kind", "Tipo"},
+    {"tc.col_logical", "Nombre lógico"},
+    {"tc.col_phys_src", "Nombre físico de origen"},
+    {"tc.col_phys_dst", "Nombre físico de destino"},
+    {"tc.stats", "%d diferencias  |  ➕%d  ➖%d  ⇆%d"},
+    {"tc.no_diffs", "✓ Sin diferencias: los esquemas están sincronizados."},
+    {"tc.save_script_title", "Guardar script de migración"},
+    {"tc.script_saved", "Script guardado: "},
+    {"tc.err_no_tag", "Introduzca al menos el TAG inicial."},
+    {"tc.err_same_conn", "El origen y el destino deben ser conexiones distintas."},
+};
+
+const TBlock FeatureEs[FeatureBlockCount] = {
+    MakeBlock(Feature1), MakeBlock(Feature2), MakeBlock(Feature3), MakeBlock(Feature4), MakeBlock(Feature5), MakeBlock(Feature6),
+    MakeBlock(Feature7), MakeBlock(Feature8), MakeBlock(Feature9), MakeBlock(Feature10), MakeBlock(Feature11), MakeBlock(Feature12), MakeBlock(Feature13),
+};
 
 } // namespace qv::lang

@@ -1,8 +1,572 @@
+// Portuguese texts (UTF-8). One {key, text} pair per line, grouped by namespace.
+// The base block is written over the copy of the English base table, the feature blocks after the Italian and English ones.
 #include "i18n/LangTables.h"
 
 namespace qv::lang {
 
-const TBlock CorePt = {};
-const TBlock FeaturePt[FeatureBlockCount] = {};
+static const TText BaseTexts[] = {
+    // action: menu and toolbar commands
+    {"action.save_project", "Guardar projeto"},
+    {"action.save_project_as", "Guardar projeto como…"},
+    {"action.exit", "Sair"},
+    {"action.execute", "Executar"},
+    {"action.new_connection", "Nova ligação…"},
+    {"action.connect", "Ligar"},
+    {"action.disconnect", "Desligar"},
+    {"action.undo", "Anular"},
+    // ai: AI assistant
+    {"ai.dialog_title", "Assistente SQL com IA"},
+    {"ai.btn_send", "Enviar"},
+    {"ai.sys_prompt_base", "És um especialista em SQL. Gera consultas precisas, eficientes e prontas para produção. Responde sempre em português. Coloca o SQL em blocos ```sql```."},
+    // btn: buttons
+    {"btn.cancel", "Cancelar"},
+    {"btn.close", "Fechar"},
+    {"btn.save", "Guardar"},
+    {"btn.apply", "Aplicar"},
+    {"btn.run", "Executar"},
+    {"btn.edit", "✎ Editar"},
+    {"btn.copy_clipboard", "Copiar para a área de transferência"},
+    // dlg: dialog titles and questions
+    {"dlg.find_replace", "Procurar e substituir"},
+    {"dlg.format_opts", "Opções de formatação SQL"},
+    {"dlg.history", "Histórico de consultas (%d consultas)"},
+    {"dlg.float_editor", "Editor SQL"},
+    {"dlg.find_rename", "Procurar e mudar o nome"},
+    {"dlg.ai_query", "Geração de SQL com IA"},
+    {"dlg.perf_advisor", "Consultor de desempenho"},
+    {"dlg.schema_compare", "Comparação de esquemas"},
+    {"dlg.shortcuts", "Atalhos de teclado"},
+    {"dlg.conn_params", "Parâmetros da ligação"},
+    {"dlg.params_title", "Parâmetros (%d)"},
+    {"dlg.edit_data", "Editar dados"},
+    {"dlg.save_project_as", "Guardar projeto como"},
+    {"dlg.save_project", "Guardar projeto"},
+    {"dlg.load_project", "Abrir projeto"},
+    {"dlg.export_sql", "Exportar SQL"},
+    // editor: SQL editor
+    {"editor.exec.btn", "Executar"},
+    {"editor.exec.noconn", "Nenhuma ligação ativa para este separador."},
+    {"editor.exec.running", "A executar…"},
+    {"editor.exec.first", "Primeiras %d linhas"},
+    {"editor.exec.first_of", "Primeiras %d de %d linhas"},
+    {"editor.exec.ok", "OK — %d linhas afetadas"},
+    {"editor.exec.err", "Erro de execução: "},
+    {"editor.pager.next", "Bloco seguinte ►"},
+    {"editor.pager.prev", "◄ Bloco anterior"},
+    // erd: ER diagram
+    {"erd.title", "Diagrama ER"},
+    {"erd.close", "Fechar"},
+    // hint: command hints
+    {"hint.save_project", "Guardar o projeto atual (Ctrl+S) — ativo quando há alterações por guardar"},
+    // home: home page
+    {"home.new_project", "Novo projeto…"},
+    {"home.open_recent", "Abrir recente"},
+    {"home.favorites", "Favoritos"},
+    {"home.video_courses", "Vídeos de curso"},
+    {"home.delete_from_list", "Eliminar projeto da lista"},
+    {"home.add_to_favorites", "Adicionar projeto aos favoritos"},
+    // lbl: dialog labels
+    {"lbl.rename_table", "Tabela a renomear:"},
+    {"lbl.messages_panel", "Mensagens"},
+    {"lbl.every_sec", "A cada (seg):"},
+    {"lbl.paste_sql", "Cole o SQL aqui:"},
+    {"lbl.select_file", "Selecione um ficheiro:"},
+    {"lbl.table_name", "Nome da tabela:"},
+    {"lbl.index_name", "Nome do índice:"},
+    {"lbl.trigger_name", "Nome do trigger:"},
+    {"lbl.view_name", "Nome da vista:"},
+    {"lbl.proc_name", "Nome do procedimento:"},
+    {"lbl.fk_name", "Nome da chave estrangeira:"},
+    {"lbl.seq_name", "Nome da sequência:"},
+    {"lbl.cte_name", "Nome da CTE:"},
+    {"lbl.search_query", "Procurar:"},
+    {"lbl.new_tab_name", "Novo nome do separador:"},
+    // menu: main menu
+    {"menu.file", "&Ficheiro"},
+    {"menu.edit", "&Editar"},
+    {"menu.query", "&Consulta"},
+    {"menu.view", "&Vista"},
+    {"menu.schema", "&Schema"},
+    {"menu.ddl", "&DDL"},
+    {"menu.connection", "&Ligação"},
+    {"menu.tab", "&Tab"},
+    {"menu.snippet", "Sni&ppet/History"},
+    {"menu.tools", "&Ferramentas"},
+    {"menu.settings", "Con&figuração"},
+    // msg: messages
+    {"msg.confirm_save_project", "O projeto atual tem alterações por guardar.\nGuardar antes de continuar?"},
+    {"msg.recovery_found", "Foram encontrados ficheiros de recuperação da sessão anterior.\nRestaurar?"},
+    // sc: schema compare
+    {"sc.menu_compare", "Comparação de esquemas…"},
+    {"sc.dialog_title", "Comparação de esquemas"},
+    {"sc.source", "Origem:"},
+    {"sc.target", "Destino:"},
+    {"sc.database", "Base de dados:"},
+    {"sc.btn_compare", "Comparar"},
+    {"sc.col_type", "Tipo"},
+    {"sc.col_status", "Estado"},
+    {"sc.col_table", "Tabela"},
+    {"sc.col_name", "Nome"},
+    // ssh: SSH tunnel
+    {"ssh.menu_configure", "Túnel SSH…"},
+    {"ssh.dialog_title", "Configuração do túnel SSH"},
+    {"ssh.enable_tunnel", "Ativar túnel SSH (requer plink.exe / PuTTY)"},
+    {"ssh.password_hint", "Não é guardada no projeto por segurança"},
+    {"ssh.host", "Anfitrião SSH:"},
+    {"ssh.port", "Porta SSH:"},
+    {"ssh.user", "Utilizador SSH:"},
+    {"ssh.password", "Palavra-passe SSH:"},
+    {"ssh.key_file", "Ficheiro de chave .ppk/.pem:"},
+    {"ssh.btn_test", "Testar túnel"},
+    {"ssh.info_plink", "Requer o plink.exe (PuTTY). A porta local é atribuída automaticamente. A palavra-passe não é guardada no projeto por segurança."},
+    {"ssh.no_active_conn", "Nenhuma ligação ativa."},
+    {"ssh.test_disconnect_first", "Desligue a ligação antes de testar o túnel."},
+    {"ssh.test_ok_port", "Túnel estabelecido na porta "},
+    {"ssh.err_plink_not_found", "O plink.exe não foi encontrado.\nInstale o cliente SSH PuTTY a partir de https://www.chiark.greenend.org.uk/~sgtatham/putty/latest.html"},
+    {"ssh.err_tunnel_failed", "Não é possível estabelecer o túnel SSH para a ligação: "},
+    // team: team profiles
+    {"team.export.title", "Exportar perfis de equipa"},
+    // tree: explorer tree
+    {"tree.conn.new", "Nova ligação…"},
+    {"tree.conn.connect", "Ligar"},
+    {"tree.conn.disconnect", "Desligar"},
+    {"tree.conn.refresh", "Atualizar"},
+    {"tree.conn.notconn", "(não ligado)"},
+    {"tree.tables", "Tabelas"},
+    {"tree.views", "Vistas"},
+    {"tree.procs", "Procedimentos armazenados"},
+    {"tree.indexes", "Índices"},
+    {"tree.triggers", "Triggers"},
+    {"tree.fkeys", "Chaves estrangeiras"},
+    {"tree.sequences", "Sequências"},
+    {"tree.conninfo", "Informações da ligação"},
+    // wiz: connection wizard
+    {"wiz.title", "Nova ligação"},
+    {"wiz.net.host", "Servidor / anfitrião:"},
+    {"wiz.net.port", "Porta (0 = predefinida):"},
+    {"wiz.net.database", "Base de dados / caminho do ficheiro:"},
+    {"wiz.net.user", "Nome de utilizador:"},
+    {"wiz.net.password", "Palavra-passe:"},
+    {"wiz.btn.connect", "Ligar"},
+    {"wiz.btn.cancel", "Cancelar"},
+};
+
+const TBlock CorePt = MakeBlock(BaseTexts);
+
+// Explorer, editor and export messages, buttons and SQL comment lines
+static const TText Feature1[] = {
+    // btn: buttons
+    {"btn.add_field", "+ Adicionar campo"},
+    {"btn.add_param", "+ Adicionar parâmetro"},
+    {"btn.apply_to_wizard", "Aplicar ao assistente"},
+    {"btn.connect_add", "Ligar && Adicionar"},
+    {"btn.export_csv_short", "⬇ CSV"},
+    {"btn.export_json_short", "⬇ JSON"},
+    {"btn.export_sql_short", "⬇ SQL"},
+    {"btn.export_xls_short", "⬇ Excel"},
+    {"btn.export_xml_short", "⬇ XML"},
+    {"btn.gen_alter_script", "Gerar script ALTER"},
+    {"btn.generate_ai", "Gerar SQL (IA)"},
+    {"btn.pager_next", "► Bloco seguinte"},
+    {"btn.pager_prev", "◄ Bloco anterior"},
+    {"btn.preview_sql", "Pré-visualizar SQL"},
+    {"btn.recall_sql", "Recuperar este SQL"},
+    {"btn.remove", "- Remover"},
+    {"btn.remove_field", "- Remover campo"},
+    {"btn.remove_function", "Remover função"},
+    {"btn.run_backup", "▶ Iniciar cópia de segurança"},
+    {"btn.run_close", "▶ Executar e fechar"},
+    {"btn.run_restore", "▶ Restaurar (substitui o destino!)"},
+    {"btn.test_connection", "▶ Testar ligação"},
+    // chk: check boxes
+    {"chk.cte_materialized", "MATERIALIZED (PostgreSQL 12+)"},
+    {"chk.cte_recursive", "RECURSIVE"},
+    {"chk.rename_in_where", "Mudar o nome nas condições WHERE"},
+    {"chk.rename_tables", "Mudar também os nomes das tabelas"},
+    // col: column headers
+    {"col.action", "Ação"},
+    // dlg: dialog titles and questions
+    {"dlg.confirm.clear_diagram", "Remover todos os nós do diagrama?"},
+    {"dlg.confirm.clear_tab", "Limpar o conteúdo do separador atual?"},
+    {"dlg.confirm.delete_conn", "Eliminar o ficheiro de ligação?"},
+    {"dlg.confirm.drop_obj_pre", "Eliminar "},
+    {"dlg.confirm.drop_obj_suf", "?"},
+    {"dlg.confirm.drop_table_pre", "Eliminar a tabela "},
+    {"dlg.confirm.drop_table_suf", "?  Todos os dados serão perdidos!"},
+    {"dlg.confirm.enable_trigger", "Ativar o trigger?"},
+    {"dlg.title.ai_query", "Geração de SQL com IA (powered by Claude)"},
+    {"dlg.title.col_mapping", "Mapeamento de colunas  "},
+    {"dlg.title.conn_params", "Parâmetros da ligação"},
+    {"dlg.title.editor_float", "Editor SQL (flutuante)"},
+    {"dlg.title.find_rename", "Procurar e mudar o nome em tudo"},
+    {"dlg.title.find_replace", "Procurar e substituir"},
+    {"dlg.title.format_options", "Opções de formatação SQL"},
+    {"dlg.title.perf_advisor", "Consultor de desempenho"},
+    {"dlg.title.schema_compare", "Comparação de esquemas — atual vs. guardado"},
+    {"dlg.title.shortcuts", "Atalhos de teclado e rato"},
+    // hint: command hints
+    {"hint.export_csv", "Exportar como CSV"},
+    {"hint.export_excel", "Exportar como Excel"},
+    {"hint.export_json", "Exportar como JSON"},
+    {"hint.export_sql_insert", "Exportar como SQL INSERT"},
+    {"hint.export_xml", "Exportar como XML"},
+    {"hint.search_history", "Procurar no histórico"},
+    // lbl: dialog labels
+    {"lbl.ai_describe", "Descreva a consulta em linguagem natural:"},
+    {"lbl.ai_result", "SQL gerado (editável):"},
+    {"lbl.col_mapping_instr", "Mapeie as colunas de origem para o destino. Escolha (skip) para ignorar."},
+    {"lbl.messages", "Mensagens"},
+    {"lbl.no_groupby_fields", "Nenhum campo em GROUP BY"},
+    // msg: messages
+    {"msg.addtable_col_error", "Erro ao ler as colunas da tabela: "},
+    {"msg.addtable_error_pre", "AddTable: "},
+    {"msg.addtable_error_suf", "Tabela não adicionada."},
+    {"msg.backup_errors", "Cópia de segurança terminada com erros. Consulte o registo."},
+    {"msg.backup_wizard_support", "O assistente de cópia de segurança suporta Firebird (gbak) e PostgreSQL (pg_dump)."},
+    {"msg.cant_open_file", "Não é possível abrir o ficheiro: "},
+    {"msg.cant_read_cols", "Não é possível ler as colunas da tabela: "},
+    {"msg.cant_remove_tab", "Não é possível remover o último separador."},
+    {"msg.continue_q", "Continuar?"},
+    {"msg.copied_insert_suf", " instrução(ões) INSERT."},
+    {"msg.copied_n_pre", "Foram copiadas "},
+    {"msg.copied_update_suf", " instrução(ões) UPDATE."},
+    {"msg.csv_load_error_pre", "Erro ao carregar o CSV '"},
+    {"msg.ddl_exec_error", "Erro ao executar o DDL: "},
+    {"msg.ddl_sql_label", "\n\nSQL:\n"},
+    {"msg.diagram_valid", "O diagrama é válido."},
+    {"msg.drag_to_join", "Arraste um campo para outra tabela para criar um JOIN."},
+    {"msg.error_prefix", "Erro: "},
+    {"msg.export_csv_err", "Erro ao exportar para CSV: "},
+    {"msg.export_done_in", " linhas para"},
+    {"msg.export_done_rows_in", " instruções INSERT para"},
+    {"msg.export_done_xml_in", " linhas XML para"},
+    {"msg.export_excel_err", "Erro ao exportar para Excel: "},
+    {"msg.export_json_done_in", "JSON exportado para"},
+    {"msg.export_json_err", "Erro ao exportar para JSON: "},
+    {"msg.export_rows_pre", "Exportadas "},
+    {"msg.export_sql_done_pre", "Exportadas "},
+    {"msg.export_sql_err", "Erro ao exportar para SQL: "},
+    {"msg.export_xml_err", "Erro ao exportar para XML: "},
+    {"msg.fields_required", "Ambos os campos são obrigatórios."},
+    {"msg.file_no_data", "O ficheiro não contém linhas de dados."},
+    {"msg.file_not_found", "Ficheiro não encontrado: "},
+    {"msg.file_read_error_pre", "Erro ao ler o ficheiro '"},
+    {"msg.fill_all_fields", "Preencha todos os campos."},
+    {"msg.fill_backup_fields", "Indique a ferramenta, a base de dados e o destino."},
+    {"msg.import_in_progress", "Já existe uma importação em curso."},
+    {"msg.insert_error_pre", "Erro de INSERT '"},
+    {"msg.insert_prepare_err", "Erro ao preparar o INSERT: "},
+    {"msg.load_compare_error", "Não foi possível carregar o diagrama de comparação a partir do JSON."},
+    {"msg.load_project_error", "Erro ao carregar o projeto:"},
+    {"msg.load_project_unknown_error", "Erro desconhecido ao carregar o projeto."},
+    {"msg.need_alias", "Introduza um alias."},
+    {"msg.need_description", "Introduza uma descrição."},
+    {"msg.need_editor_for_edit", "Associe o Query Builder ou o editor SQL para ativar a edição de dados."},
+    {"msg.no_blob_field", "Nenhum campo BLOB selecionado."},
+    {"msg.no_cols_mapped", "Nenhuma coluna mapeada."},
+    {"msg.no_columns", "Nenhuma coluna detetada."},
+    {"msg.no_conn_for_export", "Nenhuma ligação ativa. Chame primeiro ExecuteQuery() para definir a ligação."},
+    {"msg.no_connection", "Não ligado."},
+    {"msg.no_pending_changes", "Não há alterações pendentes para aplicar."},
+    {"msg.no_sql_analyze", "Não há SQL para analisar."},
+    {"msg.no_tables_in_diagram", "Não há tabelas no diagrama."},
+    {"msg.not_found_prefix", "Não encontrado: "},
+    {"msg.not_found_suffix", "não encontrado."},
+    {"msg.nothing_to_print", "Nada para imprimir."},
+    {"msg.renamed_n_mid", " ocorrência(s) de '"},
+    {"msg.renamed_n_pre", ""},
+    {"msg.renamed_n_suf", "'."},
+    {"msg.renamed_n_to", "' renomeada(s) para '"},
+    {"msg.restore_done", "Restauro concluído."},
+    {"msg.restore_errors", "Restauro terminado com erros."},
+    {"msg.restore_wizard_support", "O assistente de restauro suporta Firebird (gbak) e PostgreSQL (pg_restore)."},
+    {"msg.schema_import_error", "Erro ao importar o esquema: "},
+    {"msg.select_table_first", "Selecione primeiro uma tabela no diagrama."},
+    {"msg.table_no_cols", "A tabela não tem colunas."},
+    {"msg.tip_export_csv", "Exportar o resultado para um ficheiro CSV"},
+    {"msg.tip_export_excel", "Exportar o resultado para um ficheiro Excel"},
+    {"msg.tip_export_json", "Exportar o resultado para um ficheiro JSON"},
+    {"msg.tip_export_xml", "Exportar o resultado para um ficheiro XML"},
+    {"msg.tip_format_options", "Opções do formatador SQL"},
+    {"msg.tree_not_connected", "Árvore não ligada — não é possível executar."},
+    {"msg.use_tree_alter_table", "Use o menu de contexto da tabela → Alterar tabela."},
+    {"msg.use_tree_backup", "Use o menu de contexto da ligação → Cópia de segurança da base de dados."},
+    {"msg.use_tree_create_fk", "Use o menu de contexto da tabela → Adicionar chave estrangeira."},
+    {"msg.use_tree_create_proc", "Use o menu de contexto da pasta Procedimentos → Criar procedimento."},
+    {"msg.use_tree_create_seq", "Use o menu de contexto da pasta Sequências → Criar sequência."},
+    {"msg.use_tree_create_table", "Use o menu de contexto da pasta Tabelas → Criar tabela."},
+    {"msg.use_tree_create_trigger", "Use o menu de contexto da tabela → Criar trigger."},
+    {"msg.use_tree_create_view", "Use o menu de contexto da pasta Vistas → Criar vista."},
+    {"msg.use_tree_drop_table", "Use o menu de contexto da tabela → Eliminar tabela."},
+    {"msg.use_tree_exec_proc", "Use o menu de contexto do procedimento → Executar procedimento."},
+    {"msg.use_tree_find_usage", "Use o menu de contexto do objeto → Procurar utilizações."},
+    {"msg.use_tree_import_data", "Use o menu de contexto da tabela → Importar dados."},
+    {"msg.use_tree_reset_seq", "Use o menu de contexto da sequência → Repor valor."},
+    {"msg.use_tree_restore", "Use o menu de contexto da ligação → Restaurar base de dados."},
+    {"msg.validation_errors", "O diagrama contém erros:\n"},
+    // popup: context menu items
+    {"popup.copy_insert", "▶ Copiar como INSERT"},
+    {"popup.copy_update", "▶ Copiar como UPDATE"},
+    {"popup.refresh", "Atualizar"},
+    {"popup.open_file_location", "Abrir localização do ficheiro"},
+    {"popup.delete_file", "Eliminar ficheiro"},
+    {"popup.open_in_builder", "Abrir no Query Builder"},
+    {"popup.select_top", "Selecionar as primeiras linhas"},
+    {"popup.edit_data", "Editar dados"},
+    {"popup.show_dependencies", "Mostrar dependências"},
+    {"popup.enable_trigger", "Ativar trigger"},
+    {"popup.disable_trigger", "Desativar trigger"},
+    // sql: SQL comment lines emitted instead of a statement
+    {"sql.no_tables", "-- Sem tabelas"},
+    {"sql.no_sql_tables", "-- Sem tabelas SQL"},
+    {"sql.err.no_field_selected", "-- Selecione pelo menos um campo"},
+    {"sql.err.no_table_insert", "-- Nenhuma tabela selecionada para INSERT"},
+    {"sql.err.no_fields_insert", "-- Sem campos disponíveis para INSERT"},
+    {"sql.err.no_table_update", "-- Nenhuma tabela selecionada para UPDATE"},
+    {"sql.err.no_nonpk_update", "-- Sem campos não PK para UPDATE"},
+    {"sql.err.no_table_delete", "-- Nenhuma tabela selecionada para DELETE"},
+    {"sql.err.no_table_merge", "-- Sem tabela de destino para MERGE"},
+    {"sql.err.merge_needs_pk", "-- MERGE requer pelo menos um campo PK"},
+    {"sql.err.no_table_pivot", "-- Sem tabela para PIVOT"},
+    {"sql.err.pivot_cancelled", "-- PIVOT cancelado"},
+    {"sql.err.cancelled", "-- cancelado"},
+    {"sql.err.no_table", "-- Nenhuma tabela selecionada"},
+    {"sql.err.no_table_truncate", "-- Nenhuma tabela selecionada para TRUNCATE"},
+    {"sql.err.no_tables_current_diagram", "-- Sem tabelas no diagrama atual"},
+    {"sql.err.json_parse_error", "-- Não foi possível analisar o JSON antigo para a comparação"},
+    {"sql.err.no_tables_diagram", "-- Sem tabelas no diagrama"},
+    {"sql.err.no_table_unpivot", "-- Nenhuma tabela selecionada para UNPIVOT"},
+    {"sql.err.unpivot_cancelled", "-- UNPIVOT cancelado"},
+    // status: connection status
+    {"status.connected", "●  ligado"},
+    {"status.not_connected", "●  não ligado"},
+    // wiz: connection wizard
+    {"wiz.tab.file_pad", "  Ficheiro / LocalSQL  "},
+    {"wiz.tab.net_pad", "  Rede  "},
+    {"wiz.tab.odbc_pad", "  ODBC  "},
+};
+
+// ALTER DDL generation
+static const TText Feature2[] = {
+    // dlg: dialog titles and questions
+    {"dlg.gen_alter.prompt", "Gerar DDL ALTER:\n\n[Sim] Guardar instantâneo do esquema atual (pré-requisito)\n[Não]  Gerar ALTER TABLE a partir de um instantâneo existente"},
+    {"dlg.gen_alter.save_title", "Guardar instantâneo do esquema"},
+    {"dlg.gen_alter.load_title", "Abrir instantâneo do esquema"},
+    {"dlg.gen_alter.saved", "Instantâneo do esquema guardado:\n"},
+};
+
+// Keyboard and mouse reference
+static const TText Feature3[] = {
+    // sc: schema compare
+    {"sc.undo", "Anular"},
+    {"sc.redo", "Refazer"},
+    {"sc.select_all", "Selecionar todas as tabelas"},
+    {"sc.copy_sql", "Copiar o SQL para a área de transferência"},
+    {"sc.duplicate", "Duplicar a tabela selecionada"},
+    {"sc.search", "Procurar no diagrama"},
+    {"sc.zoom_fit", "Zoom para ajustar"},
+    {"sc.zoom_sel", "Zoom na seleção"},
+    {"sc.reset_view", "Repor vista (pan=0, zoom=1)"},
+    {"sc.find_rename", "Procurar e mudar o nome"},
+    {"sc.history", "Histórico de consultas"},
+    {"sc.explain", "Plano de execução"},
+    {"sc.new_tab", "Novo separador de consulta"},
+    {"sc.close_tab", "Fechar separador de consulta"},
+    {"sc.next_tab", "Separador seguinte"},
+    {"sc.print", "Imprimir diagrama"},
+    {"sc.save_snippet", "Guardar como snippet"},
+    {"sc.open_snippets", "Abrir snippets"},
+    {"sc.dark_theme", "Alternar tema escuro"},
+    {"sc.zoom_in", "Aproximar 15%"},
+    {"sc.zoom_out", "Afastar 15%"},
+    {"sc.next_node", "Selecionar a tabela seguinte"},
+    {"sc.prev_node", "Selecionar a tabela anterior"},
+    {"sc.delete_node", "Remover a tabela selecionada"},
+    {"sc.escape", "Desselecionar / cancelar a operação"},
+    {"sc.help", "Mostrar esta ajuda"},
+    {"sc.drag_node", "Arrastar o cabeçalho: mover a tabela"},
+    {"sc.drag_border", "Arrastar a margem: redimensionar a tabela"},
+    {"sc.drag_join", "Arrastar um campo para outro: criar um JOIN"},
+    {"sc.ctx_field", "Clique direito num campo: menu do campo"},
+    {"sc.dbl_field", "Duplo clique num campo: selecionar/desselecionar"},
+    {"sc.dbl_header", "Duplo clique no cabeçalho: definir o alias"},
+    {"sc.wheel", "Roda do rato: zoom"},
+    {"sc.drag_pan", "Arrastar o fundo: deslocar a vista"},
+};
+
+// Team profile import
+static const TText Feature4[] = {
+    // team: team profiles
+    {"team.import.done_hint", "\nFaça duplo clique para ligar e introduzir as palavras-passe."},
+};
+
+// Extra and help menus
+static const TText Feature5[] = {
+    // action: menu and toolbar commands
+    {"action.extra_fiscora", "Converter para Fiscora"},
+    {"action.info", "Acerca de…"},
+    // menu: main menu
+    {"menu.extra", "E&xtra"},
+    {"menu.help", "&?"},
+};
+
+// Database root nodes of the explorer
+static const TText Feature6[] = {
+    // tree: explorer tree
+    {"tree.dbroot.backup", "Cópia de segurança da base de dados…"},
+    {"tree.dbroot.restore", "Restaurar base de dados…"},
+    {"tree.dbroot.erd", "Diagrama de esquema ER"},
+    {"tree.dbroot.export_team", "Exportar perfis de equipa…"},
+    {"tree.dbroot.import_team", "Importar perfis de equipa…"},
+    {"tree.tables_load_hint", "duplo clique para carregar"},
+    {"tree.dblclick_load", "[duplo clique na tabela para carregar]"},
+};
+
+// Explorer context menu
+static const TText Feature7[] = {
+    // pop: explorer context menu
+    {"pop.open_builder", "Abrir no Query Builder"},
+    {"pop.select_top", "Selecionar TOP %d…"},
+    {"pop.create_table", "Criar tabela…"},
+    {"pop.create_index", "Criar índice…"},
+    {"pop.create_trigger", "Criar trigger…"},
+    {"pop.add_fk", "Adicionar chave estrangeira…"},
+    {"pop.alter_table", "Alterar tabela…"},
+    {"pop.drop_table", "Eliminar tabela…"},
+    {"pop.edit_data", "Editar dados…"},
+    {"pop.import_data", "Importar dados…"},
+    {"pop.find_usage", "Procurar utilizações…"},
+    {"pop.show_deps", "Mostrar dependências…"},
+    {"pop.rebuild_index", "Reconstruir índice"},
+    {"pop.drop_index", "Eliminar índice…"},
+    {"pop.open_file_location", "Abrir localização do ficheiro"},
+    {"pop.delete_file", "Eliminar ficheiro…"},
+    {"pop.enable_trigger", "Ativar trigger"},
+    {"pop.disable_trigger", "Desativar trigger"},
+    {"pop.drop_trigger", "Eliminar trigger…"},
+    {"pop.drop_constraint", "Eliminar restrição…"},
+    {"pop.create_view", "Criar vista…"},
+    {"pop.drop_view", "Eliminar vista…"},
+    {"pop.create_seq", "Criar sequência…"},
+    {"pop.reset_seq", "Repor valor…"},
+    {"pop.drop_seq", "Eliminar sequência…"},
+    {"pop.create_proc", "Criar procedimento…"},
+    {"pop.create_proc_body", "Criar procedimento a partir do corpo…"},
+    {"pop.exec_proc", "Executar procedimento…"},
+    {"pop.drop_proc", "Eliminar procedimento…"},
+};
+
+// Drop-objects wizard
+static const TText Feature8[] = {
+    // drop: drop-objects wizard
+    {"drop.header", "Selecione os objetos a eliminar"},
+    {"drop.subtitle", "Ordem de DROP segura: FK → Trigger → Index → View → Table → Sequence"},
+    {"drop.select_all", "☑ Tudo"},
+    {"drop.select_none", "☐ Nenhum"},
+    {"drop.tables_only", "▶ Só tabelas"},
+    {"drop.objects_lbl", "Objetos e dependências:"},
+    {"drop.script_lbl", "Script DROP gerado:"},
+    {"drop.copy_editor", "Copiar para o editor"},
+    {"drop.exec_now", "⚡ Executar agora"},
+    {"drop.selected_count", "%d objetos selecionados"},
+    {"drop.no_selection", "Nenhum objeto selecionado."},
+    {"drop.no_selection_sql", "-- Nenhum objeto selecionado."},
+    {"drop.copied_editor", "✓ Copiado para o editor."},
+    {"drop.copied_clipboard", "✓ Copiado para a área de transferência."},
+    {"drop.completed", "✓ Concluído: %d instrução(ões)."},
+    {"drop.partial", "⚠ %d OK, %d erro(s). "},
+    {"drop.confirm_pre", "Está prestes a eliminar "},
+    {"drop.confirm_mid", " objetos da base de dados: "},
+    {"drop.confirm_suf", "\n\nATENÇÃO: operação IRREVERSÍVEL.\n\nContinuar?"},
+};
+
+// Object dependencies
+static const TText Feature9[] = {
+    // deps: object dependencies
+    {"deps.title", "Dependências de \"%s\"  (%d objetos)"},
+    {"deps.header", "Objetos que referenciam  %s  [%s]"},
+    {"deps.no_deps", "Nenhuma dependência encontrada."},
+    {"deps.col_object", "Objeto dependente"},
+    {"deps.col_type", "Tipo"},
+    {"deps.col_field", "Campo"},
+    {"deps.unsupported", "Mostrar dependências não é suportado para este dialeto."},
+    {"deps.query_failed", "Falha na consulta de dependências:\n"},
+    // erd: ER diagram
+    {"erd.catalog_query", "Consulta do catálogo (selecionar e copiar):"},
+};
+
+// Project loading
+static const TText Feature10[] = {
+    // msg: messages
+    {"msg.no_sql_editor", "Nenhum editor SQL ligado.\nInstrução:\n"},
+    {"msg.conn_unavailable_pre", "Ligação \""},
+    {"msg.conn_unavailable_mid", "\" indisponível:\n"},
+    {"msg.conn_load_skip", "\n\nO projeto é carregado sem esta ligação."},
+    {"msg.import_done", "Importação concluída.\nImportadas: %d linhas\nIgnoradas:  %d linhas"},
+};
+
+// Result grid
+static const TText Feature11[] = {
+    // lbl: dialog labels
+    {"lbl.rows", "Linhas"},
+    {"lbl.click_col_sort", "clique num cabeçalho de coluna para ordenar"},
+    // msg: messages
+    {"msg.changes_applied", "Alterações aplicadas com sucesso."},
+    {"msg.rows_filtered", " linhas (filtradas)"},
+    {"msg.rows_suffix", " linhas"},
+    {"msg.rows_block_pre", "Linhas "},
+    {"msg.apply_post_error", "Erro ao guardar a linha: "},
+};
+
+// Procedure-from-body wizard
+static const TText Feature12[] = {
+    // lbl: dialog labels
+    {"lbl.proc_name", "Nome do procedimento:"},
+    {"lbl.proc_returns", "Tipo de retorno (opc.):"},
+    {"lbl.proc_returns_fb", "Parâmetros de saída (opc.):"},
+    {"lbl.proc_returns_pg", "RETURNS (opc.):"},
+    {"lbl.proc_body", "Corpo SQL:"},
+    {"lbl.proc_preview", "Pré-visualização do DDL gerado:"},
+    // wiz: connection wizard
+    {"wiz.proc_body.title", "Criar procedimento a partir do corpo"},
+    {"wiz.proc_body.subtitle", "Introduza o nome e o corpo SQL — o DDL completo é gerado automaticamente."},
+};
+
+// Tag compare
+static const TText Feature13[] = {
+    // action: menu and toolbar commands
+    {"action.tag_compare", "Comparação de esquemas por TAG…"},
+    // hint: command hints
+    {"hint.tag_compare", "Comparar duas bases de dados por TAG e gerar um script de migração"},
+    // tc: tag compare
+    {"tc.dialog_title", "Comparação de esquemas por TAG"},
+    {"tc.source_db", "▷ Origem — DB1 (referência)"},
+    {"tc.target_db", "▷ Destino — DB2 (a atualizar)"},
+    {"tc.connection", "Ligação:"},
+    {"tc.tag_init", "TAG inicial:"},
+    {"tc.tag_final", "TAG final:"},
+    {"tc.db_filter", "Esquema/BD:"},
+    {"tc.tag_example", "ex. H21REGISTO2026 → H21 + REGISTO + 2026"},
+    {"tc.opt_fk", "Chaves estrangeiras"},
+    {"tc.ddl_dialect", "Dialeto DDL de destino:"},
+    {"tc.btn_compare", "Comparar esquemas"},
+    {"tc.comparing", "A comparar…"},
+    {"tc.diff_list_title", "Diferenças detetadas:"},
+    {"tc.col_kind", "Tipo"},
+    {"tc.col_logical", "Nome lógico"},
+    {"tc.col_phys_src", "Nome físico de origem"},
+    {"tc.col_phys_dst", "Nome físico de destino"},
+    {"tc.stats", "%d diferenças  |  ➕%d  ➖%d  ⇆%d"},
+    {"tc.no_diffs", "✓ Sem diferenças: os esquemas estão sincronizados."},
+    {"tc.save_script_title", "Guardar script de migração"},
+    {"tc.script_saved", "Script guardado: "},
+    {"tc.err_no_tag", "Introduza pelo menos o TAG inicial."},
+    {"tc.err_same_conn", "A origem e o destino têm de ser ligações diferentes."},
+};
+
+const TBlock FeaturePt[FeatureBlockCount] = {
+    MakeBlock(Feature1), MakeBlock(Feature2), MakeBlock(Feature3), MakeBlock(Feature4), MakeBlock(Feature5), MakeBlock(Feature6),
+    MakeBlock(Feature7), MakeBlock(Feature8), MakeBlock(Feature9), MakeBlock(Feature10), MakeBlock(Feature11), MakeBlock(Feature12), MakeBlock(Feature13),
+};
 
 } // namespace qv::lang
