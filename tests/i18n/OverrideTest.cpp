@@ -82,7 +82,7 @@ TEST_F(LanguageManagerTest, OverrideFilesAreDecodedAndRejoined)
     const FileCase cases[] = {
         {"plain", "{\"ovr.plain\": \"Piano\"}", "ovr.plain", "Piano"},
         {"byte-order mark skipped", "\xEF\xBB\xBF{\"ovr.bom\": \"Piano\"}", "ovr.bom", "Piano"},
-        {"second mark is text", "\xEF\xBB\xBF\xEF\xBB\xBF\"ovr.bom2\": \"x\"", "ovr.bom2", "x"},
+        {"a later mark is text", "\xEF\xBB\xBF{\"ovr.bom2\": \"\xEF\xBB\xBFx\"}", "ovr.bom2", QString(QChar(0xFEFF)) + QLatin1Char('x')},
         {"UTF-8 text", "{\"ovr.utf8\": \"Schlie\xC3\x9F" "en \xE2\x80\xA6\"}", "ovr.utf8", U("Schließen …")},
         {"invalid UTF-8 becomes U+FFFD", "{\"ovr.bad\": \"a\xFF" "b\"}", "ovr.bad", U("a\xEF\xBF\xBD" "b")},
         {"LF inside a text becomes CR LF", "{\"ovr.lf\": \"one\ntwo\"}\n", "ovr.lf", "one\r\ntwo"},
@@ -99,8 +99,6 @@ TEST_F(LanguageManagerTest, OverrideFilesAreDecodedAndRejoined)
         ASSERT_NE(it, en.end()) << c.Name;
         EXPECT_EQ(it->second, c.Expected) << c.Name;
     }
-    // The second mark is not skipped, so it ends up at the start of nothing: the key is still read.
-    EXPECT_EQ(M().Tables.at("en").count(QStringLiteral("ovr.bom2")), 1u);
 }
 
 TEST_F(LanguageManagerTest, OverrideReplacesABuiltInTextOfTheSelectedLanguageOnly)

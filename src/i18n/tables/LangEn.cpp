@@ -339,7 +339,7 @@ const TText CoreItems[] = {
     {"edit.status_saved", "Changes saved to database"},
     {"edit.status_file_saved", "File updated: "},
     {"edit.save_as_title", "Save data as"},
-    {"edit.filter_fds", "FireDAC table (*.fds)|*.fds|All files (*.*)|*.*"},
+    {"edit.filter_fds", "Data table (*.fds)|*.fds|All files (*.*)|*.*"},
     {"edit.status_reverted", "Changes discarded"},
     {"edit.confirm_discard", "There are unsaved changes. Discard them?"},
     {"edit.confirm_delete_row", "Delete the selected row?"},

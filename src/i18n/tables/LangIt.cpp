@@ -341,7 +341,7 @@ const TText CoreItems[] = {
     {"edit.status_saved", "Modifiche salvate nel database"},
     {"edit.status_file_saved", "File aggiornato: "},
     {"edit.save_as_title", "Salva dati con nome"},
-    {"edit.filter_fds", "Tabella FireDAC (*.fds)|*.fds|Tutti i file (*.*)|*.*"},
+    {"edit.filter_fds", "Tabella dati (*.fds)|*.fds|Tutti i file (*.*)|*.*"},
     {"edit.status_reverted", "Modifiche annullate"},
     {"edit.confirm_discard", "Ci sono modifiche non salvate. Scartarle?"},
     {"edit.confirm_delete_row", "Eliminare la riga selezionata?"},
