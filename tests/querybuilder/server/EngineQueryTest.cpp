@@ -200,6 +200,8 @@ void WhereGroups(TEngine &e)
     for (const Case &c : cases) {
         if (e.Dialect == sdFirebird && c.Op == woIn && c.Vt == wvSubquery)
             continue;  // the sub-query text below is written with unquoted lower-case names
+        if (c.Op == woRegexp && e.Dialect == sdFirebird)
+            continue;  // REGEXP becomes SIMILAR TO there, whose patterns match the whole text
         if (c.Op == woSimilarTo && e.Dialect != sdPostgreSQL && e.Dialect != sdFirebird)
             continue;  // engines without SIMILAR TO take it as REGEXP, where the pattern means another thing
         TQBModel m;
@@ -376,7 +378,7 @@ void WindowFunctions(TEngine &e)
             w.WindowPartition = e.Q("c") + "." + e.Q("city");
         w.WindowOrder = c.Fn == wfRank || c.Fn == wfDenseRank ? e.Q("c") + "." + e.Q("city") + " DESC"
                                                               : e.Q("c") + "." + e.Q("id");
-        if (partitioned)
+        if (partitioned && c.Fn != wfFirstValue)
             w.WindowOrder.clear();
         TQBField &key = t.Fields[1];  // ordered by name = by id in the data
         key.Selected = true;
