@@ -80,7 +80,7 @@ int main(int argc, char **argv)
         fields += n->Fields.size();
 
     std::vector<double> gen, refresh;
-    qsizetype length = 0;
+    qsizetype length = TQBSqlGenerator(m, sdPostgreSQL, true).GenerateSQL().size();  // warm-up
     for (int i = 0; i < 30; ++i) {
         QElapsedTimer t;
         t.start();
