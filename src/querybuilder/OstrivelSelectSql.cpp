@@ -20,18 +20,19 @@ struct TDialectSelectTraits {
     const char *TailLimitEnd;
     bool LimitOffsetPaging; // LIMIT p OFFSET m instead of OFFSET ... FETCH NEXT
     bool PagingNeedsOrder;  // OFFSET needs an ORDER BY
+    bool RowsPaging;        // paging as "ROWS m+1 TO m+p" (the engine has no OFFSET)
 };
 
 // Indexed by TSQLDialect.
 const TDialectSelectTraits SelectTraits[SQLDialectCount] = {
-    {false, true, " FIRST ", nullptr, nullptr, false, false},               // Firebird
-    {false, false, " FIRST ", nullptr, nullptr, false, false},              // InterBase
-    {false, true, nullptr, "\nLIMIT ", "", true, false},                    // MySQL
-    {false, false, " TOP ", nullptr, nullptr, false, true},                 // SQL Server
-    {true, true, nullptr, "\nLIMIT ", "", true, false},                     // PostgreSQL
-    {false, false, nullptr, "\nFETCH FIRST ", " ROWS ONLY", false, false},  // Oracle
-    {false, true, nullptr, "\nLIMIT ", "", true, false},                    // SQLite
-    {false, true, nullptr, nullptr, nullptr, false, false},                 // Standard
+    {false, true, " FIRST ", nullptr, nullptr, false, false, false},               // Firebird
+    {false, false, nullptr, "\nROWS ", "", false, false, true},                    // InterBase
+    {false, true, nullptr, "\nLIMIT ", "", true, false, false},                    // MySQL
+    {false, false, " TOP ", nullptr, nullptr, false, true, false},                 // SQL Server
+    {true, true, nullptr, "\nLIMIT ", "", true, false, false},                     // PostgreSQL
+    {false, false, nullptr, "\nFETCH FIRST ", " ROWS ONLY", false, false, false},  // Oracle
+    {false, true, nullptr, "\nLIMIT ", "", true, false, false},                    // SQLite
+    {false, true, nullptr, nullptr, nullptr, false, false, false},                 // Standard
 };
 
 const TDialectSelectTraits &Traits(TSQLDialect d)
@@ -348,6 +349,10 @@ QString TQBSqlGenerator::GenerateSQL() const
         const QString m = QString::number(o.offsetRows);
         if (tr.LimitOffsetPaging) {
             sql += QStringLiteral("\nLIMIT ") + p + QStringLiteral(" OFFSET ") + m;
+        } else if (tr.RowsPaging) {
+            const qint64 pageSize = o.useTop ? o.topCount : 25;
+            sql += QStringLiteral("\nROWS ") + QString::number(qint64(o.offsetRows) + 1) + QStringLiteral(" TO ")
+                   + QString::number(qint64(o.offsetRows) + pageSize);
         } else {
             if (tr.PagingNeedsOrder && !orderWritten)
                 sql += QStringLiteral("\nORDER BY (SELECT NULL)");
