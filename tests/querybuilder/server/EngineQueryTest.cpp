@@ -352,6 +352,43 @@ void ScalarFunctions(TEngine &e)
     }
 }
 
+void JsonFunctions(TEngine &e)
+{
+    if (e.Dialect == sdFirebird)
+        return;  // no JSON functions in this engine
+    const QString type = e.Dialect == sdPostgreSQL ? "JSONB" : e.Dialect == sdMySQL ? "JSON" : "TEXT";
+    e.Exec("DROP TABLE " + e.Q("qb_docs"));
+    QString err;
+    ASSERT_TRUE(e.Exec("CREATE TABLE " + e.Q("qb_docs") + " (" + e.Q("id") + " INTEGER, " + e.Q("doc") + " " + type
+                           + ")",
+                       &err))
+        << err.toStdString();
+    ASSERT_TRUE(e.Exec("INSERT INTO " + e.Q("qb_docs") + " VALUES (1, '{\"key\": \"v1\", \"sub\": {\"k\": \"v2\"}, "
+                                                              "\"items\": [1, 2]}')",
+                       &err))
+        << err.toStdString();
+    struct Case {
+        int Id;
+        const char *Arg;
+        const char *Expected;  // null: only has to run
+    } cases[] = {{32, "", "v1"}, {32, "$.sub.k", "v2"}, {33, "", nullptr}};
+    for (const Case &c : cases) {
+        TQBModel m;
+        TQBTable &t = AddNode(m, "qb_docs", "d", {"id", "doc"});
+        Unselect(t);
+        t.Fields[1].Selected = true;
+        t.Fields[1].ScalarFunction = c.Id;
+        t.Fields[1].ScalarArg = c.Arg;
+        RUN_OK(e, m, rows);
+        ASSERT_EQ(rows.size(), 1u) << sql_rows.toStdString();
+        if (c.Expected)
+            EXPECT_EQ(rows[0][0].toString(), c.Expected) << sql_rows.toStdString();
+        else
+            EXPECT_TRUE(rows[0][0].toString().contains("1")) << sql_rows.toStdString();
+    }
+    e.Exec("DROP TABLE " + e.Q("qb_docs"));
+}
+
 void WindowFunctions(TEngine &e)
 {
     struct Case {
@@ -401,6 +438,7 @@ void RunAll(TEngine &e)
     CtesAndPaging(e);
     ScalarFunctions(e);
     WindowFunctions(e);
+    JsonFunctions(e);
     e.DropSchema();
 }
 
