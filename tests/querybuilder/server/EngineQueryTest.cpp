@@ -103,7 +103,7 @@ struct TEngine {
 
     void DropSchema()
     {
-        for (const QString &t : {"qb_ships", "qb_lines", "qb_orders", "qb_customers"})
+        for (const char *t : {"qb_ships", "qb_lines", "qb_orders", "qb_customers"})
             Exec("DROP TABLE " + Q(t));
     }
 };
