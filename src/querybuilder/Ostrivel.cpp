@@ -111,8 +111,7 @@ bool TOstrivel::LoadStateJSON(const QString &json)
 {
     if (!StateHooks.Read)
         return false;
-    StateHooks.Read(*this, json);
-    return true;
+    return StateHooks.Read(*this, json);
 }
 
 void TOstrivel::PushUndo(const QString &caption)

@@ -60,7 +60,7 @@ public:
 // reaches them through these hooks so undo snapshots need no knowledge of the format.
 struct TQBStateHooks {
     std::function<QString(const TOstrivel &)> Write;
-    std::function<void(TOstrivel &, const QString &)> Read;
+    std::function<bool(TOstrivel &, const QString &)> Read;  // false: text not read, document unchanged
 };
 
 using TConnectionFileEvent = std::function<void(QObject *sender, const QString &filePath)>;
