@@ -229,3 +229,12 @@ TEST(SelectGeneration, IdentifierQuoting)
     for (const Case &c : cases)
         EXPECT_EQ(QuoteIdentifier(c.D, c.In), c.Out) << c.In;
 }
+
+TEST(SelectGeneration, TerminatorAfterUserTextEndingInComment)
+{
+    TQBModel m;
+    TQBTable &t = AddNode(m, "T", "", {"a"});
+    t.Fields[0].Aggregate = agCount;
+    m.Options.having = "COUNT(*) > 1 -- keep busy ones";
+    EXPECT_EQ(Gen(m, sdSQLite), "SELECT\n  COUNT(\"T\".\"a\")\nFROM \"T\"\nHAVING COUNT(*) > 1 -- keep busy ones\n;");
+}
