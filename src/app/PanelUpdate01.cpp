@@ -1,5 +1,7 @@
 #include "app/PanelUpdate01.h"
 
+#include "app/HttpFetch.h"
+
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 
@@ -23,56 +25,6 @@
 
 namespace qv {
 
-namespace {
-
-// One GET on the calling thread's own event loop. The sink receives the body
-// as it arrives; cancel is polled so a stop request ends the transfer.
-bool HttpGet(const QString &url, QIODevice *sink, QByteArray *body, const std::function<void(qint64, qint64)> &progress,
-             const std::function<bool()> &cancel, QString *error)
-{
-    QNetworkAccessManager nam;
-    QNetworkRequest req{QUrl(url)};
-    req.setTransferTimeout(30000);
-    QNetworkReply *reply = nam.get(req);
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(100);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (cancel && cancel())
-            reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-        const QByteArray chunk = reply->readAll();
-        if (sink)
-            sink->write(chunk);
-        if (body)
-            body->append(chunk);
-    });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 r, qint64 t) {
-        if (progress)
-            progress(r, t);
-        if (cancel && cancel())
-            reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    poll.start();
-    loop.exec();
-    const QByteArray rest = reply->readAll();
-    if (sink)
-        sink->write(rest);
-    if (body)
-        body->append(rest);
-    const bool ok = reply->error() == QNetworkReply::NoError;
-    if (!ok && error)
-        *error = reply->errorString();
-    // An error status still has a body; the caller reads it like any other.
-    const bool httpError = reply->error() > QNetworkReply::UnknownNetworkError &&
-                           reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-    delete reply;
-    return ok || httpError;
-}
-
-} // namespace
 
 QString FirstVersionLine(const QString &body)
 {
@@ -177,14 +129,14 @@ void TThreadCheckUpdate01::run()
             Qt::QueuedConnection);
     };
     message(Url);
-    QByteArray body;
-    QString err;
-    if (!HttpGet(Url, nullptr, &body, {}, [this] { return isInterruptionRequested(); }, &err)) {
-        Error = err;
-        message(QStringLiteral("CheckUpdate error: ") + err);
+    const THttpAnswer a = HttpGet(Url, nullptr, {}, [this] { return isInterruptionRequested(); });
+    if (!a.Transport) {
+        Error = a.Error;
+        message(QStringLiteral("CheckUpdate error: ") + a.Error);
         return;
     }
-    Result = ParseVersionLine(FirstVersionLine(QString::fromUtf8(body)));
+    // An error status is read like any other body; lacking four fields it offers nothing.
+    Result = ParseVersionLine(FirstVersionLine(DecodeBody(a)));
 }
 
 // ---------------------------------------------------------------------------
@@ -278,17 +230,15 @@ void TThreadDownload01::ReceiveData(qint64 received, qint64 total)
 
 bool TThreadDownload01::Fetch(const QString &url, QIODevice *sink, bool progress)
 {
-    QString err;
-    QByteArray *body = nullptr;
     auto onProgress = [this](qint64 r, qint64 t) { ReceiveData(r, t); };
-    const bool ok = HttpGet(url, sink, body, progress ? std::function<void(qint64, qint64)>(onProgress) : nullptr,
-                            [this] { return StopRequested(); }, &err);
+    const THttpAnswer a = HttpGet(url, sink, progress ? std::function<void(qint64, qint64)>(onProgress) : nullptr,
+                                  [this] { return StopRequested(); }, 600000);
     if (StopRequested()) {
         LastError = QStringLiteral("Operation canceled");
         return false;
     }
-    if (!ok || !err.isEmpty()) {
-        LastError = err.isEmpty() ? QStringLiteral("Download failed") : err;
+    if (!a.Transport || !a.Error.isEmpty()) {
+        LastError = a.Error.isEmpty() ? QStringLiteral("Download failed") : a.Error;
         return false;
     }
     return true;
