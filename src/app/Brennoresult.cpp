@@ -64,7 +64,8 @@ QString TemplateForm(const TBrennoTable &t)
 
 struct TWord {
     QString Text;
-    bool Literal = false; // holds a single-quoted literal: written as it stands
+    bool Literal = false;   // holds a single-quoted literal: written as it stands
+    bool Continued = false; // begins inside a literal opened on an earlier line
 };
 
 // Splits a line into words; inLiteral carries an open single-quoted literal
@@ -96,6 +97,7 @@ std::vector<TWord> SplitWords(const QString &line, bool &inLiteral)
         if (inLiteral) {
             TWord w;
             w.Literal = true;
+            w.Continued = true;
             readLiteralTail(w.Text);
             while (!inLiteral && i < n && line.at(i).unicode() > 32)
                 w.Text += line.at(i++);
@@ -173,6 +175,8 @@ QString ConvertWord(const TWord &w)
         const QString c = ConvertTableName(w.Text, &found);
         return found ? c : w.Text;
     }
+    if (w.Continued)
+        return w.Text;
     // Only the text before the literal may name a table.
     const int q = int(w.Text.indexOf(QLatin1Char('\'')));
     if (q <= 0)
