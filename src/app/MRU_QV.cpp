@@ -24,12 +24,6 @@ QString MenuCaption(const QString &path)
     return c;
 }
 
-std::vector<QFuture<void>> &PendingSaves()
-{
-    static std::vector<QFuture<void>> pending;
-    return pending;
-}
-
 } // namespace
 
 TMRUQV::TMRUQV(QObject *parent) : QObject(parent) {}
@@ -37,9 +31,14 @@ TMRUQV::TMRUQV(QObject *parent) : QObject(parent) {}
 TMRUQV::~TMRUQV()
 {
     // A background save still holds this component.
-    for (auto &f : PendingSaves())
+    WaitForBackgroundSaves();
+}
+
+void TMRUQV::WaitForBackgroundSaves()
+{
+    for (auto &f : FPending)
         f.waitForFinished();
-    PendingSaves().clear();
+    FPending.clear();
 }
 
 QString TMRUQV::RemoveAmpersands(const QString &text)
@@ -134,6 +133,8 @@ void TMRUQV::RebuildMenu(bool enabledFromFlag)
 
 void TMRUQV::ReadList()
 {
+    // The file must hold what this component last wrote before it is read again.
+    WaitForBackgroundSaves();
     FStore.clear();
     ClearMenu();
     if (FileIni.isEmpty())
@@ -156,6 +157,7 @@ void TMRUQV::ReadList()
 
 void TMRUQV::Reload()
 {
+    WaitForBackgroundSaves();
     FStore.clear();
     ClearMenu();
     if (!FileIni.isEmpty()) {
@@ -279,7 +281,7 @@ bool TMRUQV::Save()
 void TMRUQV::SaveInBackground()
 {
     const std::vector<TEntryText> copy = SnapshotEntries();
-    auto &pending = PendingSaves();
+    auto &pending = FPending;
     pending.erase(std::remove_if(pending.begin(), pending.end(), [](const QFuture<void> &f) { return f.isFinished(); }),
                   pending.end());
     pending.push_back(QtConcurrent::run([this, copy] { WriteEntries(copy); }));

@@ -5,6 +5,7 @@
 #include "app/HomeListItem.h"
 #include "app/ListBoxRecent.h"
 
+#include <QFuture>
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
@@ -50,6 +51,7 @@ public:
     // False when the settings file could not be written.
     bool Save();
     void SaveInBackground();
+    void WaitForBackgroundSaves();
     void RefreshList();
     void Delete(const QString &path);
     void MenuItemClick(QAction *sender);
@@ -81,6 +83,7 @@ private:
     QPointer<TListRecent> FListaRecenti;
     QStringList FList1, FList2;
     QMutex FWriteLock;
+    std::vector<QFuture<void>> FPending;
 };
 
 } // namespace qv
