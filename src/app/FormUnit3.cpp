@@ -184,6 +184,10 @@ TForm3::TForm3(QWidget *parent, bool startedWithParameters)
 
 TForm3::~TForm3()
 {
+    // The video list's task uses YuotubeRest1, a member that goes before the child widgets do.
+    YuotubeRest1.Cancelled = true;
+    delete LBYuotube1;
+    LBYuotube1 = nullptr;
     if (TLanguageManager::Instance()->OnChange)
         TLanguageManager::Instance()->OnChange = nullptr;
 }

@@ -71,6 +71,12 @@ void THomeListBox::SetItemIndex(int i)
     setCurrentRow(i);
 }
 
+void THomeListBox::SelectAt(const QPoint &pos)
+{
+    if (QListWidgetItem *it = itemAt(pos))
+        setCurrentItem(it);
+}
+
 void THomeListBox::resizeEvent(QResizeEvent *e)
 {
     QListWidget::resizeEvent(e);

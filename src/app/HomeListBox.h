@@ -27,6 +27,8 @@ public:
     void InsertBlank(int row);
     int ItemIndex() const { return currentRow(); }
     void SetItemIndex(int i);
+    // Makes the item under a viewport point current, as the press before a double click does.
+    void SelectAt(const QPoint &pos);
 
     virtual int MeasureItem(int index) const = 0;
     virtual void DrawItem(QPainter &p, int index, const QRect &rect, TOwnerDrawState state) = 0;

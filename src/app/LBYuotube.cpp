@@ -120,6 +120,7 @@ void TLBYuotube::DrawItem(QPainter &p, int index, const QRect &rect, TOwnerDrawS
 void TLBYuotube::mouseDoubleClickEvent(QMouseEvent *e)
 {
     e->accept();
+    SelectAt(e->position().toPoint());
     const int sel = currentRow();
     if (sel < 0)
         return;

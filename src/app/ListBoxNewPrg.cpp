@@ -290,8 +290,8 @@ void TListNewProject::DoubleClickSelected()
 
 void TListNewProject::mouseDoubleClickEvent(QMouseEvent *e)
 {
-    // The press before the double click already selected the card under the mouse.
     e->accept();
+    SelectAt(e->position().toPoint());
     DoubleClickSelected();
 }
 

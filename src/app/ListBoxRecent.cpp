@@ -262,6 +262,7 @@ void TListRecent::keyPressEvent(QKeyEvent *e)
 void TListRecent::mouseDoubleClickEvent(QMouseEvent *e)
 {
     e->accept();
+    SelectAt(e->position().toPoint());
     OpenSelected();
 }
 
