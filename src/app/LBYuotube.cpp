@@ -23,7 +23,9 @@ TLBYuotube::~TLBYuotube()
     // The task refers to the search component; stop it and let it end before the list goes.
     if (FRest)
         FRest->Cancelled = true;
-    FTask.waitForFinished();
+    // The task may be waiting for this thread to add a thumbnail, so keep serving it.
+    while (FTask.isRunning())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
 }
 
 void TLBYuotube::WaitForLoad()
