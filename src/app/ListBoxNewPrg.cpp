@@ -318,13 +318,9 @@ void TListNewProject::mouseMoveEvent(QMouseEvent *e)
 void TListNewProject::mousePressEvent(QMouseEvent *e)
 {
     THomeListBox::mousePressEvent(e);
-    const int key = LinkAt(e->position().toPoint(), false);
-    if (key < 0)
-        return;
-    const THomeListItem &rec = FItems.at(key);
-    // Only the first record under the mouse counts, as for the cursor.
-    if (!rec.Text5.isEmpty() && rec.Flag && OpenLink)
-        OpenLink(rec.Text5);
+    const int key = LinkAt(e->position().toPoint(), true);
+    if (key >= 0 && OpenLink)
+        OpenLink(FItems.at(key).Text5);
 }
 
 } // namespace qv
