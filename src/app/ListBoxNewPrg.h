@@ -85,4 +85,17 @@ private:
     QComboBox *FComboFilter = nullptr;
 };
 
+// Loads a list's template table with its previews; its body changes the list,
+// so whoever schedules it hands it to the UI thread.
+class TTemplateTask {
+public:
+    explicit TTemplateTask(TListNewProject *list) : List(list) {}
+    void Invoke()
+    {
+        if (List)
+            List->LoadTemplates();
+    }
+    TListNewProject *List;
+};
+
 } // namespace qv

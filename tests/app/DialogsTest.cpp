@@ -4,6 +4,8 @@
 #include "app/HistoryQV.h"
 #include "app/Historyqvrecovery.h"
 #include "app/Info.h"
+#include "app/Brennoresult.h"
+#include "app/Wblabel.h"
 #include "app/ListBoxRecent.h"
 #include "app/MRU_DLG.h"
 #include "app/MRU_QV.h"
@@ -11,7 +13,9 @@
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -141,4 +145,39 @@ TEST(AboutBox, ShowsVersionAndNotice)
     other.show();
     EXPECT_EQ(other.Version->text(), QStringLiteral("Version "));
     EXPECT_EQ(other.Memo1->toPlainText(), designLines);
+}
+
+TEST(HyperlinkLabelWidget, HoverAndClick)
+{
+    TWbLabel l;
+    l.setText(QStringLiteral("site"));
+    l.Link = QStringLiteral("h.example/p");
+    l.resize(80, 20);
+    l.show();
+    EXPECT_TRUE(l.font().underline());
+    l.SetHover(true);
+    EXPECT_FALSE(l.font().underline());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), l.mapToGlobal(QPointF(5, 5)));
+    QCoreApplication::sendEvent(&l, &enter);
+    EXPECT_EQ(l.palette().color(QPalette::WindowText), TColorToQColor(0x808080));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&l, &leave);
+    EXPECT_TRUE(l.font().underline());
+    EXPECT_EQ(l.palette().color(QPalette::WindowText), TColorToQColor(0xFF0000));
+    QString opened;
+    l.Opener = [&](const QString &a) { opened = a; };
+    QTest::mouseClick(&l, Qt::LeftButton);
+    EXPECT_EQ(opened, QStringLiteral("http://h.example/p"));
+}
+
+TEST(TaxConversionDialog, CopiesOnlyTheSelection)
+{
+    TBrennoForm dlg;
+    dlg.Memo1->setPlainText(QStringLiteral("from <COMUNE>RATE"));
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    dlg.Button2Click();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+    dlg.Memo1->selectAll();
+    dlg.Button2Click();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("from <COMUNE>RATE"));
 }

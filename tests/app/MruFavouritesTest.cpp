@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -228,4 +229,51 @@ TEST(MainWindow, CloseKeepsWindowWhenSaveDoesNotHappen)
     modified = true;
     answers.Button = QMessageBox::Cancel;
     EXPECT_FALSE(w.ConfirmEnd());
+}
+
+TEST(MainWindow, StartWithParameterLeavesListsEmptyAndKeepsRecentFiles)
+{
+    const QString project = QDir(qvtest::ScratchDir()).filePath(QStringLiteral("work/p2.mfdproj"));
+    Touch(project);
+    ForceDirectories(SettingsFolder());
+    TIniFile(ProgramIni()).WriteString(QStringLiteral("MRUList"), QStringLiteral("1"), project + QStringLiteral("; ; ; ; ;"));
+    {
+        TMemTable fav({{QStringLiteral("Name"), TFieldType::String, 200}, {QStringLiteral("Path"), TFieldType::String, 500},
+                       {QStringLiteral("Extra"), TFieldType::String, 10}});
+        fav.Append({QStringLiteral("p2.mfdproj"), project, QStringLiteral("x")});
+        ASSERT_TRUE(fav.SaveToFile(TForm3::FavouritesFile()));
+    }
+    TForm3 w(nullptr, true);
+    w.show();
+    QTest::qWait(20);
+    EXPECT_EQ(w.ListRecent1->count(), 0);
+    EXPECT_EQ(w.ListRecent3->count(), 0);
+    ASSERT_EQ(w.tblPreferiti.RecordCount(), 1); // the table is loaded all the same
+    EXPECT_EQ(w.tblPreferiti.AsString(0, QStringLiteral("Path")), project);
+    EXPECT_TRUE(w.tblPreferiti.Value(0, QStringLiteral("DBOrg")).isNull());
+
+    w.Hooks.ProjectPath = [] { return QStringLiteral("/saved/R&D.mfdproj"); };
+    w.ProjectSavedHook(nullptr);
+    TMRUQV check;
+    check.FileIni = ProgramIni();
+    check.MaxFile = 20;
+    check.Load();
+    EXPECT_EQ(Paths(check), (QStringList{QStringLiteral("/saved/R&D.mfdproj"), project}));
+}
+
+TEST(MainWindow, AnalyticsPageWithoutResultReturnsToBuilder)
+{
+    TDialogAnswers answers;
+    TForm3 w;
+    w.show();
+    w.Label9Click();
+    w.PageControl()->setCurrentIndex(2);
+    EXPECT_EQ(w.PageControl()->currentIndex(), 0);
+    ASSERT_EQ(answers.Requests.size(), 1u);
+    EXPECT_EQ(answers.Requests[0].Text, QStringLiteral("Active query"));
+    bool loaded = false;
+    w.Hooks.LoadAnalyticsResult = [&] { return loaded = true; };
+    w.PageControl()->setCurrentIndex(2);
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(w.PageControl()->currentIndex(), 2);
 }
