@@ -21,6 +21,7 @@ TLBYuotube::TLBYuotube(QWidget *parent) : THomeListBox(parent)
 TLBYuotube::~TLBYuotube()
 {
     // The task refers to the search component; stop it and let it end before the list goes.
+    FClosing = true;
     if (FRest)
         FRest->Cancelled = true;
     // The task may be waiting for this thread to add a thumbnail, so keep serving it.
@@ -72,6 +73,8 @@ void TLBYuotube::LoadVideos(TYuotubeRest *rest)
 void TLBYuotube::AddVideo(int index, const QString &link, const QString &title, const QString &description,
                           int imageIndex)
 {
+    if (FClosing)
+        return;
     AppendBlank();
     THomeListItem rec(imageIndex, link, title, description, QString(), QString(), index);
     rec.Text5 = link;

@@ -43,6 +43,7 @@ protected:
 private:
     std::map<int, THomeListItem> FItems;
     bool FStyledTitles = false;
+    bool FClosing = false;
     QFuture<void> FTask;
     TYuotubeRest *FRest = nullptr;
 };
