@@ -131,6 +131,9 @@ TEST(RecoveryDialog, ReportsAFailedRestoreAndDeletesOnlyItsCopies)
 TEST(AboutBox, ShowsVersionAndNotice)
 {
     TdlgInfo dlg;
+    EXPECT_TRUE(QFile::exists(QStringLiteral(":/app/logo.svg")));
+    EXPECT_TRUE(QFile::exists(QStringLiteral(":/app/delete.svg")));
+    EXPECT_FALSE(dlg.Image1->pixmap().isNull());
     dlg.CurVersion = QStringLiteral("1.0.0.1");
     const QString designLines = dlg.Memo1->toPlainText();
     TdlgInfo::NoticeText = [](const QString &lang) { return QStringList{QStringLiteral("notice ") + lang}; };
