@@ -148,3 +148,24 @@ TEST(RecentListWidget, DeleteKeyAndContextMenu)
     EXPECT_EQ(list.count(), before + 1);
     EXPECT_TRUE(list.Record(0)->Flag);
 }
+
+TEST(HomePage, PressOnAHelpLinkOpensIt)
+{
+    TListNewProject list;
+    list.resize(500, 300);
+    list.AddProject(4, QStringLiteral("on"), QStringLiteral("p"), {}, {}, {}, QStringLiteral("https://a.example"), -1, true);
+    list.AddProject(5, QStringLiteral("off"), QStringLiteral("p"), {}, {}, {}, QStringLiteral("https://b.example"), -1, false);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    list.viewport()->repaint();
+    QStringList opened;
+    list.OpenLink = [&](const QString &l) { opened << l; };
+    const QRect on = list.Record(0)->Bounds;
+    const QRect off = list.Record(1)->Bounds;
+    ASSERT_FALSE(on.isEmpty());
+    ASSERT_FALSE(off.isEmpty());
+    QTest::mouseClick(list.viewport(), Qt::RightButton, {}, on.center());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, off.center()); // disabled card
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(on.right() + 40, on.center().y()));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("https://a.example")});
+}
