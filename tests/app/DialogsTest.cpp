@@ -1,0 +1,186 @@
+// The shell's small dialogs driven offscreen: recent projects, file history
+// recovery and the About box.
+#include "TestSupport.h"
+#include "app/HistoryQV.h"
+#include "app/Historyqvrecovery.h"
+#include "app/Info.h"
+#include "app/Brennoresult.h"
+#include "app/Wblabel.h"
+#include "app/ListBoxRecent.h"
+#include "app/MRU_DLG.h"
+#include "app/MRU_QV.h"
+#include "i18n/Langmanager.h"
+#include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+struct TAnswer {
+    explicit TAnswer(QMessageBox::StandardButton b)
+    {
+        SetDialogHook([this, b](const TDialogRequest &r) {
+            Requests.push_back(r);
+            return TDialogAnswer{b, {}};
+        });
+    }
+    ~TAnswer() { SetDialogHook(nullptr); }
+    std::vector<TDialogRequest> Requests;
+};
+
+QStringList ListPaths(const TListRecent &l)
+{
+    QStringList out;
+    for (int i = 0; i < l.count(); ++i)
+        out << l.Record(i)->Text0;
+    return out;
+}
+
+} // namespace
+
+TEST(RecentProjectsDialog, ListsDeletesAndKeepsThePreference)
+{
+    const QString ini = QDir(qvtest::ScratchDir()).filePath(QStringLiteral("dlg.ini"));
+    TIniFile f(ini);
+    f.WriteString(QStringLiteral("MRUList"), QStringLiteral("1"), QStringLiteral("/A;a1; ; ; ;"));
+    f.WriteString(QStringLiteral("MRUList"), QStringLiteral("2"), QStringLiteral("/B; ; ; ; ;"));
+    f.WriteString(QStringLiteral("MRUList"), QStringLiteral("3"), QStringLiteral("/A; ; ; ; ;"));
+    f.WriteString(QStringLiteral("MRUList"), QStringLiteral("4"), QStringLiteral("/C; ; ; ; ;"));
+    TMRUQV mru;
+    mru.FileIni = ini;
+    mru.MaxFile = 5;
+    mru.Load();
+
+    TMRUDLG dlg;
+    dlg.IniFile = ini;
+    dlg.MRU = &mru;
+    dlg.MaxFile = 5;
+    dlg.SelectIndex = 2;
+    dlg.show();
+    EXPECT_EQ(ListPaths(*dlg.ListRecent1), (QStringList{QStringLiteral("/B"), QStringLiteral("/A"), QStringLiteral("/C")}));
+    EXPECT_EQ(dlg.ListRecent1->currentRow(), 2);
+    EXPECT_TRUE(dlg.CheckBox1->isChecked()); // OpenRecent absent reads false
+
+    dlg.DeleteSelected(); // the last entry: the new last one is selected
+    // The save also dropped the duplicate, so /A is back under key 1.
+    EXPECT_EQ(ListPaths(*dlg.ListRecent1), (QStringList{QStringLiteral("/A"), QStringLiteral("/B")}));
+    EXPECT_EQ(dlg.ListRecent1->currentRow(), 1);
+    EXPECT_EQ(mru.Count(), 2);
+    EXPECT_TRUE(TIniFile(ini).ReadString(QStringLiteral("MRUList"), QStringLiteral("3"), QStringLiteral("?")).isEmpty());
+
+    dlg.CheckBox1->setChecked(false);
+    dlg.reject();
+    EXPECT_TRUE(TIniFile(ini).ReadBool(QStringLiteral("Main"), QStringLiteral("OpenRecent"), false));
+}
+
+TEST(RecoveryDialog, ReportsAFailedRestoreAndDeletesOnlyItsCopies)
+{
+    const QString folder = QDir(qvtest::ScratchDir()).filePath(QStringLiteral("work"));
+    QDir().mkpath(folder);
+    const QString file = QDir(folder).filePath(QStringLiteral("report.sql"));
+    const QString other = QDir(folder).filePath(QStringLiteral("report.old.sql"));
+    for (const QString &p : {file, other}) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("v1");
+    }
+    THistoryQVKORVEN history;
+    const QString copy = history.SaveCopy(file);
+    ASSERT_FALSE(copy.isEmpty());
+    ASSERT_FALSE(history.SaveCopy(other).isEmpty());
+
+    THistory dlg;
+    dlg.FileName = file;
+    dlg.show();
+    ASSERT_EQ(dlg.ListBox1->count(), 1);
+    EXPECT_TRUE(dlg.Button2->isEnabled());
+    dlg.ListBox1->setCurrentRow(0);
+    QFile::remove(QDir(HistoryFolderOf(file)).filePath(copy)); // the copy vanished meanwhile
+    {
+        TAnswer ok(QMessageBox::Ok);
+        dlg.Button1Click();
+        ASSERT_EQ(ok.Requests.size(), 2u);
+        EXPECT_EQ(ok.Requests[0].Title, QStringLiteral("Conferma"));
+        EXPECT_EQ(ok.Requests[1].Kind, TDialogKind::Error);
+    }
+    EXPECT_TRUE(dlg.isVisible()); // not closed as if it had worked
+
+    ASSERT_FALSE(history.SaveCopy(file).isEmpty());
+    dlg.FormShow();
+    {
+        TAnswer ok(QMessageBox::Ok);
+        dlg.Button2Click();
+    }
+    EXPECT_EQ(dlg.ListBox1->count(), 0);
+    EXPECT_TRUE(ListHistoryCopies(file).isEmpty());
+    EXPECT_EQ(ListHistoryCopies(other).size(), 1);
+}
+
+TEST(AboutBox, ShowsVersionAndNotice)
+{
+    TdlgInfo dlg;
+    EXPECT_TRUE(QFile::exists(QStringLiteral(":/app/logo.svg")));
+    EXPECT_TRUE(QFile::exists(QStringLiteral(":/app/delete.svg")));
+    EXPECT_FALSE(dlg.Image1->pixmap().isNull());
+    dlg.CurVersion = QStringLiteral("1.0.0.1");
+    const QString designLines = dlg.Memo1->toPlainText();
+    TdlgInfo::NoticeText = [](const QString &lang) { return QStringList{QStringLiteral("notice ") + lang}; };
+    TLanguageManager::Instance()->CurrentLanguage = QStringLiteral("ja");
+    dlg.show();
+    EXPECT_EQ(dlg.Version->text(), QStringLiteral("Version 1.0.0.1"));
+    EXPECT_EQ(dlg.Memo1->toPlainText(), QStringLiteral("notice ja"));
+    TdlgInfo::NoticeText = nullptr;
+
+    TdlgInfo other;
+    TLanguageManager::Instance()->CurrentLanguage = QStringLiteral("xx");
+    other.show();
+    EXPECT_EQ(other.Version->text(), QStringLiteral("Version "));
+    EXPECT_EQ(other.Memo1->toPlainText(), designLines);
+}
+
+TEST(HyperlinkLabelWidget, HoverAndClick)
+{
+    TWbLabel l;
+    l.setText(QStringLiteral("site"));
+    l.Link = QStringLiteral("h.example/p");
+    l.resize(80, 20);
+    l.show();
+    EXPECT_TRUE(l.font().underline());
+    l.SetHover(true);
+    EXPECT_FALSE(l.font().underline());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), l.mapToGlobal(QPointF(5, 5)));
+    QCoreApplication::sendEvent(&l, &enter);
+    EXPECT_EQ(l.palette().color(QPalette::WindowText), TColorToQColor(0x808080));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&l, &leave);
+    EXPECT_TRUE(l.font().underline());
+    EXPECT_EQ(l.palette().color(QPalette::WindowText), TColorToQColor(0xFF0000));
+    QString opened;
+    l.Opener = [&](const QString &a) { opened = a; };
+    QTest::mouseClick(&l, Qt::LeftButton);
+    EXPECT_EQ(opened, QStringLiteral("http://h.example/p"));
+}
+
+TEST(TaxConversionDialog, CopiesOnlyTheSelection)
+{
+    TBrennoForm dlg;
+    dlg.Memo1->setPlainText(QStringLiteral("from <COMUNE>RATE"));
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    dlg.Button2Click();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+    dlg.Memo1->selectAll();
+    dlg.Button2Click();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("from <COMUNE>RATE"));
+}
