@@ -1,5 +1,7 @@
 #include "app/FormUnit3.h"
 
+#include "querybuilder/Ostrivel.h"
+
 #include "app/Brennoresult.h"
 #include "app/HistoryQV.h"
 #include "app/HomeImages.h"
@@ -13,6 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "querybuilder/Ostrivel.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -39,19 +42,19 @@ namespace qv {
 const std::vector<TNewProjectCard> &NewProjectCards()
 {
     static const std::vector<TNewProjectCard> cards = {
-        {"Firebird database SQL", "FB FireDAC Driver ", "FB", 4, "https://firebirdsql.org/en/documentation/"},
-        {"Interbase database SQL", "Interbase FireDAC Driver ", "IB", 7, "https://docwiki.embarcadero.com/InterBase/"},
-        {"MYSQL database SQL", "MYSQL FireDAC Driver ", "MYSQL", 8, "https://dev.mysql.com/doc/"},
-        {"MS SQLServer database SQL", "MS SQLServer FireDAC Driver ", "MSSQL", 5,
+        {"Firebird database SQL", "FB Driver ", "FB", 4, "https://firebirdsql.org/en/documentation/"},
+        {"Interbase database SQL", "Interbase Driver ", "IB", 7, "https://docwiki.embarcadero.com/InterBase/"},
+        {"MYSQL database SQL", "MYSQL Driver ", "MYSQL", 8, "https://dev.mysql.com/doc/"},
+        {"MS SQLServer database SQL", "MS SQLServer Driver ", "MSSQL", 5,
          "https://learn.microsoft.com/sql/sql-server/"},
-        {"Postgres database SQL", "Postgres FireDAC Driver ", "PG", 9, "https://www.postgresql.org/docs/"},
-        {"ORACLE database SQL", "Oracle FireDAC Driver", "Ora", 13, "https://docs.oracle.com/en/database/"},
-        {"SQLLite database SQL", "MS SQLLite FireDAC Driver ", "SQLLite", 6, "https://www.sqlite.org/docs.html"},
-        {"Maria DB", "MYSQL FireDAC Driver", "MYSQL", 15, ""},
-        {"MS Azure SQL Cloud", "MSSQLServer FireDAC Driver", "MSSQL", 16, "https://learn.microsoft.com/azure/azure-sql/"},
+        {"Postgres database SQL", "Postgres Driver ", "PG", 9, "https://www.postgresql.org/docs/"},
+        {"ORACLE database SQL", "Oracle Driver", "Ora", 13, "https://docs.oracle.com/en/database/"},
+        {"SQLLite database SQL", "MS SQLLite Driver ", "SQLLite", 6, "https://www.sqlite.org/docs.html"},
+        {"Maria DB", "MYSQL Driver", "MYSQL", 15, ""},
+        {"MS Azure SQL Cloud", "MSSQLServer Driver", "MSSQL", 16, "https://learn.microsoft.com/azure/azure-sql/"},
         {"Source ODBC", "ODBC Driver ", "ODBC", 3, "https://www.unixodbc.org/"},
         {"Source File FISCORA XE", "File *.ICP,*.TS,*.AFF,*.GEP,*.GET", "CDS", 2, ""},
-        {"Mem Table file", "FireDAC MemTable", "MEM", 12, ""},
+        {"Mem Table file", "Memory table file", "MEM", 12, ""},
         {"CDS Table file", "ClientDataSet", "CDC", 14, ""},
         {"Source File CSV or TXT", "File CSV or TXT with separator", "CSV", 0, ""},
     };
@@ -403,6 +406,16 @@ QWidget *TForm3::BuildHome()
 
 // The start-up order of the window's components. Later steps rely on what
 // earlier ones made, so each component gets its line at its place here.
+void TForm3::CreateQueryBuilder()
+{
+    QueryBuilder = new TOstrivel(TabSheet1);
+    TabSheet1->layout()->addWidget(QueryBuilder);
+    QueryBuilder->SetDialect(sdFirebird);
+    QueryBuilder->SetGenWhere(true);
+    QueryBuilder->SetGenOrderBy(true);
+    Hooks.SetBuilderDialect = [this](TSQLDialect d) { QueryBuilder->SetDialect(d); };
+}
+
 void TForm3::FormCreate()
 {
     // 1. The language: the callback re-translates the home page, and loading
@@ -411,6 +424,7 @@ void TForm3::FormCreate()
     TLanguageManager::Instance()->LoadFromIni();
 
     // 2. Query builder on BuilderTab(): dialect sdFirebird, WHERE and ORDER BY on.
+    CreateQueryBuilder();
     // 3. Schema designer on DesignerTab(), given the explorer's active dialect.
     // 4. Analytics frame on AnalisysTab().
     // 5. Command layer with this window, the editor, the builder and the explorer;

@@ -26,6 +26,8 @@ class QToolButton;
 
 namespace qv {
 
+class TOstrivel;
+
 class TLBYuotube;
 class TListNewProject;
 class TListRecent;
@@ -150,6 +152,8 @@ public:
     QComboBox *ComboDialect = nullptr;
     QTabWidget *PageControl1 = nullptr;
     QWidget *TabSheet1 = nullptr;
+    // The query builder on the "Builder" tab, created in FormCreate.
+    TOstrivel *QueryBuilder = nullptr;
     QWidget *TabSheet2 = nullptr;
     QWidget *TabSheet3 = nullptr;
     QToolBar *ToolBar1 = nullptr;
@@ -182,6 +186,7 @@ private:
     QWidget *BuildHome();
     QWidget *BuildWorkArea();
     void FormCreate();
+    void CreateQueryBuilder();
     void FormShow();
     void ShowWorkArea(bool showToolBar);
     bool WriteFavourites();

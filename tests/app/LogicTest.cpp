@@ -72,7 +72,7 @@ TEST(NewProjectCards, KindCodesAndWizardTargets)
     const int images[] = {4, 7, 8, 5, 9, 13, 6, 15, 16, 3, 2, 12, 14, 0};
     for (size_t i = 0; i < 14; ++i)
         EXPECT_EQ(cards[i].ImageIndex, images[i]) << cards[i].Caption;
-    EXPECT_STREQ(cards[0].Path, "FB FireDAC Driver ");
+    EXPECT_STREQ(cards[0].Path, "FB Driver ");
 
     struct Case {
         int Kind;
