@@ -122,7 +122,8 @@ std::unique_ptr<TDBConnection> LoadFdcFile(const QString &path, QString *error)
         return nullptr;
     }
     const TIniFile ini(path);
-    const QStringList sections = ini.ReadSections();
+    QStringList sections = ini.ReadSections();
+    sections.removeAll(QString()); // lines before any header belong to no section
     if (!ini.Loaded() || sections.isEmpty()) {
         if (error)
             *error = QStringLiteral("No sections found in: ") + path;

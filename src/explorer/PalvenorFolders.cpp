@@ -75,7 +75,7 @@ std::optional<QString> TPalvenor::FillTables(QTreeWidgetItem *node)
                 path.replace(QLatin1Char('\\'), QLatin1Char('/'));
                 const QFileInfo fi(path);
                 const QDir dir = fi.dir();
-                for (const QFileInfo &f : dir.entryInfoList({fi.fileName()}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+                for (const QFileInfo &f : dir.entryInfoList({fi.fileName()}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase)) {
                     const QString name = LocalSQLTableName(f.fileName());
                     if (!ContainsIgnoringCase(slot->TableNames, name))
                         slot->TableNames << name;

@@ -3,6 +3,7 @@
 #include "i18n/Langmanager.h" // ProgramIni
 #include "platform/Crypto.h"
 #include "platform/IniFile.h"
+#include "platform/Paths.h"
 
 #include <QStringDecoder>
 
@@ -103,6 +104,7 @@ QString SecretPassPhrase()
 
 bool SetSecretPassPhrase(const QString &value)
 {
+    ForceDirectories(SettingsFolder());
     TIniFile ini(ProgramIni());
     return ini.WriteString(QStringLiteral("Security"), QStringLiteral("SecretPassPhrase"), value);
 }

@@ -208,7 +208,8 @@ TEST_F(TreeFixture, SearchBoxAndTableFilter)
     EXPECT_FALSE(Tree.FilterActive);
     EXPECT_EQ(box->text(), QString());
     EXPECT_EQ(Tree.SearchHint(), QString());
-    tables = Child(conn, QStringLiteral("Tables"));
+    tables = Child(conn, Tr(QStringLiteral("tree.tables")));
+    ASSERT_NE(tables, nullptr);
     EXPECT_EQ(tables->childCount(), 3);
 
     box->setText(QStringLiteral("keep"));
