@@ -153,7 +153,7 @@ static int CountMatches(const std::vector<TConnectionSlot> &slotList, const QStr
     for (const TConnectionSlot &s : slotList)
         for (const TTableEntry &e : s.ListedTables) {
             any = true;
-            if (t.isEmpty() || e.Display.toUpper().contains(t))
+            if (t.isEmpty() || e.Upper.contains(t))
                 ++n;
         }
     if (!any)
@@ -273,7 +273,7 @@ void TPalvenor::RebuildTablesFolder(QTreeWidgetItem *folder, bool collect)
         entries = &Slots[slotIndex].ListedTables;
     } else {
         for (const QString &n : ActiveTableNames)
-            fallback.push_back({QString(), n, n});
+            fallback.push_back({QString(), n, n, n.toUpper()});
         entries = &fallback;
     }
     TExplorerNodeData *rec = NodeData(folder);
@@ -284,7 +284,7 @@ void TPalvenor::RebuildTablesFolder(QTreeWidgetItem *folder, bool collect)
     }
     QList<QTreeWidgetItem *> items;
     for (const TTableEntry &e : *entries) {
-        if (collect && !e.Display.toUpper().contains(FilterText))
+        if (collect && !e.Upper.contains(FilterText))
             continue;
         auto *item = new QTreeWidgetItem(QStringList{e.Display});
         item->setData(0, Qt::UserRole, QVariant::fromValue<quintptr>(quintptr(NewNodeData(nkTable, e.Name, e.Schema))));

@@ -53,6 +53,7 @@ struct TTableEntry {
     QString Schema;
     QString Name;
     QString Display; // the name, qualified when it lies outside the default schema
+    QString Upper;   // Display upper-cased once, for the search box's count on every keystroke
 };
 
 extern const QString PlaceholderText;

@@ -85,7 +85,7 @@ std::optional<QString> TPalvenor::FillTables(QTreeWidgetItem *node)
         ActiveTableNames = slot->TableNames;
         slot->ListedTables.clear();
         for (const QString &n : slot->TableNames)
-            slot->ListedTables.push_back({QString(), n, n});
+            slot->ListedTables.push_back({QString(), n, n, n.toUpper()});
         if (slot->TableNames.isEmpty()) {
             AddMessageRow(node, Tr(QStringLiteral("tree.localsql.nofile")));
             return std::nullopt;
@@ -126,7 +126,7 @@ std::optional<QString> TPalvenor::FillTables(QTreeWidgetItem *node)
         item->addChild(new QTreeWidgetItem(QStringList{PlaceholderText}));
         items << item;
         ActiveTableNames << display;
-        listed.push_back({schema, name, display});
+        listed.push_back({schema, name, display, display.toUpper()});
     }
     node->addChildren(items);
     if (slot)
