@@ -3,6 +3,7 @@
 #include "explorer/ConnectionFiles.h"
 #include "explorer/NewConnectionWizard.h"
 #include "explorer/Palvenor.h"
+#include "explorer/SshTunnel.h"
 #include "explorer/StoredSecrets.h"
 #include "i18n/Langmanager.h"
 #include "platform/Colors.h"
@@ -102,11 +103,9 @@ bool TNewConnectionWizard::ReadSshSettings(TConnectionSlot &slot, TDBConnection 
 
 bool TNewConnectionWizard::StartTunnel(TConnectionSlot &slot)
 {
-    if (!Explorer || !Explorer->SSHTunnelStarter) {
-        ShowError(this, QStringLiteral("SSH"), QStringLiteral("SSH tunnels are not available in this build"));
-        return false;
-    }
-    return Explorer->SSHTunnelStarter(Explorer, slot);
+    if (Explorer && Explorer->SSHTunnelStarter)
+        return Explorer->SSHTunnelStarter(Explorer, slot);
+    return StartSSHTunnel(Explorer, slot);
 }
 
 void TNewConnectionWizard::TestClick()

@@ -127,8 +127,7 @@ public:
     // Loads a LocalSQL table into the slot's in-memory database (database tools
     // install it); without it a LocalSQL double-click reports that loading is unavailable.
     std::function<bool(TPalvenor *, TConnectionSlot &, const QString &)> LocalSQLTableLoader;
-    // Starts the SSH tunnel of a slot whose connection and SSH fields are filled
-    // (the tunnel helper installs it); false with its message shown.
+    // Replaces the built-in SSH tunnel start (StartSSHTunnel) when set; false with its message shown.
     std::function<bool(TPalvenor *, TConnectionSlot &)> SSHTunnelStarter;
 
     // Node model

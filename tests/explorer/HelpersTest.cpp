@@ -85,3 +85,22 @@ TEST(ExplorerHelpers, ErdSaveWritesBomAndCrLf)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("\xEF\xBB\xBF<html>\r\n<body>\xC3\xA8</body>\r\n</html>\r\n"));
 }
+
+#include "explorer/Palvenor.h"
+#include "explorer/SshTunnel.h"
+
+TEST(SshTunnel, PasswordNeverOnTheCommandLine)
+{
+    TConnectionSlot slot;
+    slot.SSHHost = QStringLiteral("jump.example.com");
+    slot.SSHUser = QStringLiteral("ubuntu");
+    slot.SSHPort = 2222;
+    slot.SSHPassword = QStringLiteral("hunter2");
+    slot.SSHKeyFile = QStringLiteral("/k/id.ppk");
+    const QStringList args = SSHTunnelArguments(slot, 15432, QStringLiteral("db.internal"), QStringLiteral("5432"), QStringLiteral("/tmp/pw"));
+    EXPECT_EQ(args, (QStringList{QStringLiteral("-ssh"), QStringLiteral("-batch"), QStringLiteral("-N"), QStringLiteral("-L"),
+                                 QStringLiteral("127.0.0.1:15432:db.internal:5432"), QStringLiteral("-P"), QStringLiteral("2222"),
+                                 QStringLiteral("-i"), QStringLiteral("/k/id.ppk"), QStringLiteral("-pwfile"), QStringLiteral("/tmp/pw"),
+                                 QStringLiteral("ubuntu@jump.example.com")}));
+    EXPECT_FALSE(args.join(QLatin1Char(' ')).contains(QStringLiteral("hunter2")));
+}
