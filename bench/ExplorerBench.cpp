@@ -151,6 +151,7 @@ int main(int argc, char **argv)
         wizard->move(460, 40);
         wizard->show();
         tree->SearchBox()->setText(QStringLiteral("t_04"));
+        tree->scrollToTop();
         QTimer::singleShot(15000, &app, &QApplication::quit);
         return app.exec();
     }

@@ -137,6 +137,16 @@ void TPalvenor::resizeEvent(QResizeEvent *event)
     PositionSearchBox();
 }
 
+// The tree view sets its viewport margins for its (hidden) header on every
+// layout; the search box's margin is put back each time.
+void TPalvenor::updateGeometries()
+{
+    QTreeWidget::updateGeometries();
+    if (viewportMargins().top() != SearchBoxHeight)
+        setViewportMargins(0, SearchBoxHeight, 0, 0);
+    PositionSearchBox();
+}
+
 void TPalvenor::FocusSearchBox()
 {
     if (!FSearchBox)

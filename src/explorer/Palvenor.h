@@ -231,6 +231,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void updateGeometries() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
