@@ -1,6 +1,7 @@
 #include "platform/Connection.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <QSqlError>
 #include <QUuid>
 
@@ -63,6 +64,23 @@ QString TDBConnection::Param(const QString &key) const
     return QString();
 }
 
+bool TDBConnection::HasParam(const QString &key) const
+{
+    const QString prefix = key + QLatin1Char('=');
+    for (const QString &row : Params)
+        if (row.startsWith(prefix, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+void TDBConnection::RemoveParam(const QString &key)
+{
+    const QString prefix = key + QLatin1Char('=');
+    Params.erase(std::remove_if(Params.begin(), Params.end(),
+                                [&](const QString &row) { return row.startsWith(prefix, Qt::CaseInsensitive); }),
+                 Params.end());
+}
+
 void TDBConnection::SetParam(const QString &key, const QString &value)
 {
     const QString prefix = key + QLatin1Char('=');
@@ -79,6 +97,49 @@ TSQLDialect TDBConnection::Dialect() const
     return DialectFromDriverID(DriverID(), Param(QStringLiteral("Database")));
 }
 
+QString TDBConnection::DriverConnectOptions() const
+{
+    const QString id = DriverID().trimmed().toUpper();
+    QStringList opts;
+    const QString charset = Param(QStringLiteral("CharacterSet"));
+    if (id == QLatin1String("FB") || id == QLatin1String("IB") || id == QLatin1String("FBEMBED") || id == QLatin1String("IBLITE")) {
+        if (!charset.isEmpty())
+            opts << QStringLiteral("ISC_DPB_LC_CTYPE=") + charset;
+    } else if (id == QLatin1String("MYSQL")) {
+        // The server must not read local files on behalf of a connection string.
+        opts << QStringLiteral("MYSQL_OPT_LOCAL_INFILE=0");
+    } else if (id == QLatin1String("PG")) {
+        const QString timeout = Param(QStringLiteral("LoginTimeout"));
+        if (!timeout.isEmpty())
+            opts << QStringLiteral("connect_timeout=") + timeout;
+    }
+    return opts.join(QLatin1Char(';'));
+}
+
+QString TDBConnection::DriverDatabaseName() const
+{
+    const QString id = DriverID().trimmed().toUpper();
+    const QString database = Param(QStringLiteral("Database"));
+    if (id == QLatin1String("ODBC") || id == QLatin1String("MSSQL") || id == QLatin1String("MSACC")) {
+        QStringList parts;
+        const QString advanced = Param(QStringLiteral("ODBCAdvanced"));
+        if (!advanced.isEmpty())
+            parts << advanced;
+        else if (id == QLatin1String("MSSQL"))
+            parts << QStringLiteral("DRIVER={FreeTDS}");
+        const QString server = Param(QStringLiteral("Server"));
+        if (!server.isEmpty())
+            parts << QStringLiteral("SERVER=") + server;
+        const QString port = Param(QStringLiteral("Port"));
+        if (!port.isEmpty() && id == QLatin1String("MSSQL"))
+            parts << QStringLiteral("PORT=") + port;
+        if (!database.isEmpty())
+            parts << QStringLiteral("DATABASE=") + database;
+        return parts.join(QLatin1Char(';'));
+    }
+    return database;
+}
+
 bool TDBConnection::Open(QString *error)
 {
     Close();
@@ -90,23 +151,31 @@ bool TDBConnection::Open(QString *error)
     const QString qtDriver = QtDriverForDriverID(DriverID());
     if (qtDriver.isEmpty())
         return fail(QStringLiteral("Unknown driver id \"%1\"").arg(DriverID()));
+    if (qtDriver == QLatin1String("QOCI") && !QSqlDatabase::isDriverAvailable(qtDriver))
+        return fail(QStringLiteral("Oracle connections are not available: the Oracle client driver is not installed on this system"));
     if (!QSqlDatabase::isDriverAvailable(qtDriver))
         return fail(QStringLiteral("The database driver %1 for \"%2\" is not installed").arg(qtDriver, DriverID()));
-    QSqlDatabase db = QSqlDatabase::addDatabase(qtDriver, FQtName);
-    const QString server = Param(QStringLiteral("Server"));
-    if (!server.isEmpty())
-        db.setHostName(server);
-    const int port = Param(QStringLiteral("Port")).toInt();
-    if (port > 0)
-        db.setPort(port);
-    db.setDatabaseName(Param(QStringLiteral("Database")));
-    db.setUserName(Param(QStringLiteral("User_Name")));
-    db.setPassword(Param(QStringLiteral("Password")));
-    if (!db.open()) {
-        const QString msg = db.lastError().text();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(FQtName);
-        return fail(msg);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(qtDriver, FQtName);
+        const QString server = Param(QStringLiteral("Server"));
+        const bool odbc = qtDriver == QLatin1String("QODBC");
+        if (!server.isEmpty() && !odbc)
+            db.setHostName(server);
+        const int port = Param(QStringLiteral("Port")).toInt();
+        if (port > 0 && !odbc)
+            db.setPort(port);
+        db.setDatabaseName(DriverDatabaseName());
+        db.setUserName(Param(QStringLiteral("User_Name")));
+        db.setPassword(Param(QStringLiteral("Password")));
+        db.setConnectOptions(DriverConnectOptions());
+        if (!db.open()) {
+            QString msg = db.lastError().text().trimmed();
+            if (msg.isEmpty())
+                msg = QStringLiteral("The connection could not be opened");
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(FQtName);
+            return fail(msg);
+        }
     }
     emit AfterConnect();
     return true;

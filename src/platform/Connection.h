@@ -27,12 +27,21 @@ public:
     // The parameter rows; changing them takes effect at the next Open.
     QStringList Params;
     QString Param(const QString &key) const;
+    bool HasParam(const QString &key) const;
+    // Replaces the first row of that key (any letter case) or appends one.
     void SetParam(const QString &key, const QString &value);
+    void RemoveParam(const QString &key);
     QString DriverID() const { return Param(QStringLiteral("DriverID")); }
     TSQLDialect Dialect() const;
 
     // The name the user gave the connection (shown in the explorer).
     QString ConnectionName;
+
+    // The options string handed to the Qt driver for the current parameters
+    // (extra rows such as CharacterSet); exposed so it can be checked as text.
+    QString DriverConnectOptions() const;
+    // The database name handed to the Qt driver (an ODBC connection string for ODBC ids).
+    QString DriverDatabaseName() const;
 
     // Opens with the current parameters; false with the driver's message in error.
     bool Open(QString *error = nullptr);

@@ -1,0 +1,156 @@
+#include "explorer/ConnectionFiles.h"
+
+#include "explorer/StoredSecrets.h"
+#include "platform/Connection.h"
+#include "platform/IniFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace qv {
+
+const QStringList LocalSQLKeys = {QStringLiteral("LocalSQLFolder"), QStringLiteral("LocalSQLType"),
+                                  QStringLiteral("LocalSQLExt"), QStringLiteral("LocalSQLMemFiles")};
+
+bool IsLocalSQLKey(const QString &key)
+{
+    for (const QString &k : LocalSQLKeys)
+        if (k.compare(key, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+static bool IsLoginPromptOff(const QString &line)
+{
+    return line.trimmed().toUpper() == QLatin1String("LOGINPROMPT=FALSE");
+}
+
+bool BuildDefinitionText(const QStringList &params, QString *text, QString *error, const QString &eol)
+{
+    QStringList lines;
+    for (const QString &line : params)
+        if (!IsLoginPromptOff(line))
+            lines << line;
+    const std::optional<QStringList> stored = EncryptParamLines(lines, error);
+    if (!stored)
+        return false;
+    QString out = QStringLiteral("[FireDAC]") + eol;
+    for (const QString &line : *stored)
+        out += line + eol;
+    *text = out;
+    return true;
+}
+
+bool WriteFdcFile(const QString &path, const QStringList &params, QString *error)
+{
+    QString text;
+    if (!BuildDefinitionText(params, &text, error))
+        return false;
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    f.write(text.toUtf8());
+    if (!f.commit()) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+QStringList ParseParamsText(const QString &text)
+{
+    QStringList out;
+    for (const QString &raw : text.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1Char('[')) || IsLoginPromptOff(line))
+            continue;
+        out << line;
+    }
+    return out;
+}
+
+std::unique_ptr<TDBConnection> CreateConnectionFromParams(const QStringList &params, QString *error)
+{
+    auto conn = std::make_unique<TDBConnection>();
+    for (const QString &line : params) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0) {
+            conn->Params << line;
+            continue;
+        }
+        const QString key = line.left(eq);
+        if (IsLocalSQLKey(key))
+            continue;
+        const TSecretResult value = DecryptParamValue(key.trimmed(), line.mid(eq + 1));
+        if (!value.Ok) {
+            if (error)
+                *error = key + QStringLiteral(": ") + value.Error;
+            return nullptr;
+        }
+        conn->Params << key + QLatin1Char('=') + value.Text;
+    }
+    return conn;
+}
+
+bool OpenWithLocalSQLKeys(TDBConnection &conn, const QStringList &params, QString *error)
+{
+    if (!conn.Open(error))
+        return false;
+    for (const QString &key : LocalSQLKeys) {
+        QString value;
+        for (const QString &line : params) {
+            const int eq = line.indexOf(QLatin1Char('='));
+            if (eq > 0 && line.left(eq).compare(key, Qt::CaseInsensitive) == 0)
+                value = line.mid(eq + 1); // a later line replaces an earlier one
+        }
+        if (!value.isEmpty())
+            conn.SetParam(key, value);
+    }
+    return true;
+}
+
+std::unique_ptr<TDBConnection> LoadFdcFile(const QString &path, QString *error)
+{
+    if (!QFileInfo(path).isFile()) {
+        if (error)
+            *error = QStringLiteral("File not found: ") + path;
+        return nullptr;
+    }
+    const TIniFile ini(path);
+    QStringList sections = ini.ReadSections();
+    sections.removeAll(QString()); // lines before any header belong to no section
+    if (!ini.Loaded() || sections.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("No sections found in: ") + path;
+        return nullptr;
+    }
+    QStringList params;
+    for (const QString &line : ini.ReadSectionValues(sections.first()))
+        if (!IsLoginPromptOff(line))
+            params << line;
+    std::unique_ptr<TDBConnection> conn = CreateConnectionFromParams(params, error);
+    if (!conn)
+        return nullptr;
+    conn->ConnectionName = QFileInfo(path).completeBaseName();
+    if (!OpenWithLocalSQLKeys(*conn, params, error))
+        return nullptr;
+    return conn;
+}
+
+std::unique_ptr<TDBConnection> OpenParamsText(const QString &paramsText, QString *error)
+{
+    const QStringList params = ParseParamsText(paramsText);
+    std::unique_ptr<TDBConnection> conn = CreateConnectionFromParams(params, error);
+    if (!conn)
+        return nullptr;
+    if (!OpenWithLocalSQLKeys(*conn, params, error))
+        return nullptr;
+    return conn;
+}
+
+} // namespace qv

@@ -1,0 +1,41 @@
+// Stored connection definitions: the "[FireDAC]" + "Key=Value" text of .fdc
+// files and of the connection table's PARAMS, its writer (secrets encrypted)
+// and its readers, which turn a definition into a connection.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace qv {
+
+class TDBConnection;
+
+// The program's own keys, kept off the driver and restored after the open.
+extern const QStringList LocalSQLKeys;
+bool IsLocalSQLKey(const QString &key);
+
+// "[FireDAC]" followed by the parameter lines, each ended by eol; the line
+// "LoginPrompt=False" is left out and every secret value is encrypted.
+// Fails when a secret cannot be encrypted.
+bool BuildDefinitionText(const QStringList &params, QString *text, QString *error, const QString &eol = QStringLiteral("\r\n"));
+// Writes a .fdc file (UTF-8, no byte-order mark); false with the reason.
+bool WriteFdcFile(const QString &path, const QStringList &params, QString *error);
+
+// The parameter lines of a PARAMS text: lines trimmed; empty, "#" and "[" lines
+// and "LoginPrompt=False" dropped.
+QStringList ParseParamsText(const QString &text);
+
+// An unopened connection from parameter lines: LocalSQL keys left out,
+// secret values decrypted. Null with the reason when a secret does not decrypt,
+// so it is never sent to a server.
+std::unique_ptr<TDBConnection> CreateConnectionFromParams(const QStringList &params, QString *error);
+// Opens the connection and puts the LocalSQL keys of params back afterwards.
+bool OpenWithLocalSQLKeys(TDBConnection &conn, const QStringList &params, QString *error);
+
+// Reads the first section of a .fdc file and opens it; null with the reason.
+std::unique_ptr<TDBConnection> LoadFdcFile(const QString &path, QString *error);
+// Opens a PARAMS text of the connection table; null with the reason.
+std::unique_ptr<TDBConnection> OpenParamsText(const QString &params, QString *error);
+
+} // namespace qv

@@ -1,0 +1,111 @@
+#include "explorer/ExplorerText.h"
+
+#include "platform/Connection.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace qv {
+
+const QStringList DialectDisplayNames = {
+    QStringLiteral("Firebird"), QStringLiteral("InterBase"), QStringLiteral("MySQL"), QStringLiteral("SQL Server"),
+    QStringLiteral("PostgreSQL"), QStringLiteral("Oracle"), QStringLiteral("SQLite"), QStringLiteral("Standard")};
+
+QString SQLDialectName(int dialect)
+{
+    static const char *const names[] = {"Firebird", "InterBase", "MySQL", "SQLServer", "PostgreSQL", "Oracle", "SQLite"};
+    if (dialect < 0 || dialect > 6)
+        return QStringLiteral("Standard");
+    return QString::fromLatin1(names[dialect]);
+}
+
+QString DialectDisplayName(int dialect)
+{
+    if (dialect < 0 || dialect >= DialectDisplayNames.size())
+        return DialectDisplayNames.last();
+    return DialectDisplayNames[dialect];
+}
+
+QString ExplorerQuoteIdent(const QString &ident, TSQLDialect dialect)
+{
+    QChar open = QLatin1Char('"'), close = QLatin1Char('"');
+    if (dialect == sdSQLServer) {
+        open = QLatin1Char('[');
+        close = QLatin1Char(']');
+    } else if (dialect == sdMySQL) {
+        open = close = QLatin1Char('`');
+    }
+    QString body = ident;
+    body.replace(close, QString(close) + close);
+    return open + body + close;
+}
+
+QString ExplorerQuoteName(const QString &schema, const QString &name, TSQLDialect dialect)
+{
+    if (schema.isEmpty())
+        return ExplorerQuoteIdent(name, dialect);
+    return ExplorerQuoteIdent(schema, dialect) + QLatin1Char('.') + ExplorerQuoteIdent(name, dialect);
+}
+
+std::wstring ExplorerJsonEscape(const std::wstring &text)
+{
+    std::wstring out;
+    out.reserve(text.size());
+    for (wchar_t ch : text) {
+        switch (ch) {
+        case L'\t': out += L"\\t"; break;
+        case L'\n': out += L"\\n"; break;
+        case L'\r': out += L"\\r"; break;
+        case L'"': out += L"\\\""; break;
+        case L'\\': out += L"\\\\"; break;
+        default:
+            if (ch >= 0 && ch < 0x20) {
+                static const wchar_t hex[] = L"0123456789abcdef";
+                out += L"\\u00";
+                out += hex[(ch >> 4) & 0xF];
+                out += hex[ch & 0xF];
+            } else {
+                out += ch;
+            }
+        }
+    }
+    return out;
+}
+
+QString ExplorerJsonEscape(const QString &text)
+{
+    return QString::fromStdWString(ExplorerJsonEscape(text.toStdWString()));
+}
+
+QString GetConnectionParam(const TDBConnection *conn, const QString &name)
+{
+    return conn ? conn->Param(name) : QString();
+}
+
+TFirstColumnValues QueryFirstColumnValues(const TDBConnection *conn, const QString &sql, const QString &p1)
+{
+    TFirstColumnValues r;
+    if (!conn || !conn->Connected()) {
+        r.Ok = false;
+        r.Error = QStringLiteral("Not connected");
+        return r;
+    }
+    QSqlQuery q(conn->Database());
+    q.setForwardOnly(true);
+    bool ok = q.prepare(sql);
+    if (ok && !p1.isEmpty())
+        q.bindValue(QStringLiteral(":P1"), p1);
+    ok = ok && q.exec();
+    while (ok && q.next()) {
+        const QString v = q.value(0).toString().trimmed();
+        if (!v.isEmpty())
+            r.Values << v;
+    }
+    if (!ok || (q.lastError().isValid() && q.lastError().type() != QSqlError::NoError)) {
+        r.Ok = false;
+        r.Error = q.lastError().text();
+    }
+    return r;
+}
+
+} // namespace qv

@@ -1,0 +1,44 @@
+// Small text helpers of the connection explorer shared with other areas:
+// dialect names, identifier quoting, JSON escaping, parameter lookup and a
+// first-column query.
+#pragma once
+
+#include "platform/SQLDialect.h"
+
+#include <QString>
+#include <QStringList>
+#include <string>
+
+namespace qv {
+
+class TDBConnection;
+
+// The stored dialect name of project files ("SQLServer" without a blank).
+QString SQLDialectName(int dialect);
+// The display name of connection nodes ("SQL Server" with a blank).
+QString DialectDisplayName(int dialect);
+extern const QStringList DialectDisplayNames;
+
+// One identifier between the dialect's delimiters, closing delimiters doubled.
+QString ExplorerQuoteIdent(const QString &ident, TSQLDialect dialect);
+// A possibly schema-qualified name, each part quoted on its own ("s"."t").
+QString ExplorerQuoteName(const QString &schema, const QString &name, TSQLDialect dialect);
+
+// JSON string escaping: TAB, LF, CR, quote and backslash by their short
+// escapes, every other control character as \u00XX, the rest unchanged.
+std::wstring ExplorerJsonEscape(const std::wstring &text);
+QString ExplorerJsonEscape(const QString &text);
+
+// The value of a connection parameter (name matched in any case); empty without one.
+QString GetConnectionParam(const TDBConnection *conn, const QString &name);
+
+// Trimmed, non-empty first-column values; Ok false with the error on failure,
+// so callers can tell a failure from an empty result.
+struct TFirstColumnValues {
+    bool Ok = true;
+    QString Error;
+    QStringList Values;
+};
+TFirstColumnValues QueryFirstColumnValues(const TDBConnection *conn, const QString &sql, const QString &p1 = QString());
+
+} // namespace qv

@@ -1,0 +1,479 @@
+// The wizard's form: construction, the pages and their handlers.
+#include "explorer/NewConnectionWizard.h"
+
+#include "explorer/DialogHelpers.h"
+#include "explorer/Palvenor.h"
+#include "i18n/Langmanager.h"
+#include "platform/Colors.h"
+#include "platform/Dialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLibrary>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <sql.h>
+#include <sqlext.h>
+
+namespace qv {
+
+namespace {
+
+struct TNetworkDriver {
+    const char *Text;
+    int Port;
+    const char *User;
+};
+constexpr TNetworkDriver NetworkDrivers[7] = {
+    {"FB (Firebird)", 3050, "SYSDBA"}, {"IB (InterBase)", 3050, "SYSDBA"}, {"MySQL", 3306, "root"},
+    {"MSSQL (SQL Server)", 1433, "sa"}, {"PG (PostgreSQL)", 5432, "postgres"}, {"Ora (Oracle)", 1521, "sys"},
+    {"SQLite", 0, ""},
+};
+
+struct TFileKind {
+    const char *Text;
+    const char *Masks;
+    const char *Info;
+};
+const TFileKind FileKinds[6] = {
+    {"SQLite \u2014 file  (.db / .sqlite / .s3db)", "", "File SQLite (.db/.sqlite/.s3db)."},
+    {"SQLite \u2014 in-memory  (:memory:)", "", "SQLite :memory: \u2014 dati solo durante la sessione."},
+    {"LocalSQL \u2014 ClientDataSet  (.cds .cdc .aff .icp)", "*.cds;*.cdc;*.aff;*.icp",
+     "LocalSQL ClientDataSet: cartella con .cds/.cdc/.aff/.icp. Doppio click per caricare con TClientDataSet.LoadFromFile()."},
+    {"LocalSQL \u2014 FDMemTable  (.bin .mem)", "*.bin;*.mem", "LocalSQL FDMemTable: cartella con .bin/.mem. Caricati con TFDMemTable.LoadFromFile()."},
+    {"LocalSQL \u2014 CSV  (.csv .txt)", "*.csv;*.txt", "LocalSQL CSV: cartella con .csv/.txt. Importati in TFDMemTable via TFDDataMove."},
+    {"LocalSQL \u2014 SQLite file  (.db .sqlite)", "*.db;*.sqlite;*.s3db", "LocalSQL SQLite: cartella con .db/.sqlite. Allegati con ATTACH DATABASE."},
+};
+
+const char *const FileOdbcWords[] = {"EXCEL", "ACCESS", "ACCDB", "DBASE", "FOXPRO", "TEXT", "CSV", "PARADOX", "SQLITE"};
+
+QLineEdit *MakeEdit(QWidget *parent, int left, int top, int width, const QString &text = QString())
+{
+    auto *e = new QLineEdit(text, parent);
+    e->setGeometry(left, top, width, 24);
+    return e;
+}
+
+} // namespace
+
+bool IsFileOdbcDriver(const QString &description)
+{
+    const QString up = description.toUpper();
+    for (const char *w : FileOdbcWords)
+        if (up.contains(QLatin1String(w)))
+            return true;
+    return false;
+}
+
+QString OdbcFileFilter(const QString &description)
+{
+    const QString up = description.toUpper();
+    auto has = [&](const char *w) { return up.contains(QLatin1String(w)); };
+    if (has("EXCEL"))
+        return QStringLiteral("Excel (*.xls;*.xlsx)|*.xls;*.xlsx|Tutti|*.*");
+    if (has("ACCESS") || has("ACCDB"))
+        return QStringLiteral("Access (*.mdb;*.accdb)|*.mdb;*.accdb|Tutti|*.*");
+    if (has("DBASE") || has("FOXPRO"))
+        return QStringLiteral("dBASE (*.dbf)|*.dbf|Tutti|*.*");
+    if (has("TEXT") || has("CSV"))
+        return QStringLiteral("Text/CSV (*.csv;*.txt)|*.csv;*.txt|Tutti|*.*");
+    if (has("SQLITE"))
+        return QStringLiteral("SQLite (*.db;*.sqlite;*.sqlite3)|*.db;*.sqlite;*.sqlite3|Tutti|*.*");
+    if (has("PARADOX"))
+        return QStringLiteral("Paradox (*.db)|*.db|Tutti|*.*");
+    return QStringLiteral("Database (*.mdb;*.accdb;*.xls;*.xlsx;*.db;*.dbf)|*.mdb;*.accdb;*.xls;*.xlsx;*.db;*.dbf|Tutti|*.*");
+}
+
+// A "Caption|*.a;*.b|..." filter as the file dialogs of this platform write it.
+static QString QtFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        out << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
+    return out.join(QStringLiteral(";;"));
+}
+
+QStringList InstalledOdbcDrivers()
+{
+    // The driver manager is loaded at run time, so the program starts without it.
+    QLibrary lib(QStringLiteral("odbc"), 2);
+    if (!lib.load())
+        return {};
+    using TAlloc = SQLRETURN (*)(SQLSMALLINT, SQLHANDLE, SQLHANDLE *);
+    using TSetEnv = SQLRETURN (*)(SQLHENV, SQLINTEGER, SQLPOINTER, SQLINTEGER);
+    using TDrivers = SQLRETURN (*)(SQLHENV, SQLUSMALLINT, SQLCHAR *, SQLSMALLINT, SQLSMALLINT *, SQLCHAR *, SQLSMALLINT, SQLSMALLINT *);
+    using TFree = SQLRETURN (*)(SQLSMALLINT, SQLHANDLE);
+    auto alloc = reinterpret_cast<TAlloc>(lib.resolve("SQLAllocHandle"));
+    auto setEnv = reinterpret_cast<TSetEnv>(lib.resolve("SQLSetEnvAttr"));
+    auto drivers = reinterpret_cast<TDrivers>(lib.resolve("SQLDrivers"));
+    auto freeHandle = reinterpret_cast<TFree>(lib.resolve("SQLFreeHandle"));
+    if (!alloc || !setEnv || !drivers || !freeHandle)
+        return {};
+    SQLHENV env = nullptr;
+    const SQLRETURN rc = alloc(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+    if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO)
+        return {};
+    setEnv(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    QStringList out;
+    SQLCHAR desc[512], attr[1024];
+    SQLSMALLINT descLen = 0, attrLen = 0;
+    SQLUSMALLINT direction = SQL_FETCH_FIRST;
+    while (drivers(env, direction, desc, sizeof desc, &descLen, attr, sizeof attr, &attrLen) == SQL_SUCCESS) {
+        out << QString::fromLocal8Bit(reinterpret_cast<const char *>(desc), descLen);
+        direction = SQL_FETCH_NEXT;
+    }
+    freeHandle(SQL_HANDLE_ENV, env);
+    out.sort(Qt::CaseInsensitive);
+    return out;
+}
+
+void FillOdbcDriverList(QListWidget *list)
+{
+    list->clear();
+    list->addItems(InstalledOdbcDrivers());
+    if (list->count() > 0)
+        list->setCurrentRow(0);
+}
+
+TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent) : QDialog(parent), Explorer(explorer)
+{
+    UseDataSource = explorer && explorer->DataSourceInUse();
+    setWindowTitle(Tr(QStringLiteral("wiz.title")));
+    const int CW = 640, H = 330;
+    setFixedWidth(CW);
+    resize(CW, 100);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, TColorToQColor(0x252525));
+    pal.setColor(QPalette::WindowText, TColorToQColor(0xE0E0E0));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    MakeDlgHeader(this, Tr(QStringLiteral("wiz.title")),
+                  QStringLiteral("Configure a FireDAC connection \u2014 Network, File / LocalSQL, or ODBC."));
+    MakeDlgLabel(this, 12, 78, 120, Tr(QStringLiteral("wiz.alias")), true);
+    EditAlias = MakeEdit(this, 140, 74, 240, QStringLiteral("MyConn"));
+    EditAlias->setObjectName(QStringLiteral("EditAlias"));
+
+    PageControl = new QTabWidget(this);
+    PageControl->setGeometry(12, 108, CW - 24, H);
+    const int PW = CW - 24;
+    TabNetwork = new QWidget;
+    TabFile = new QWidget;
+    TabOdbc = new QWidget;
+    TabSsh = new QWidget;
+    PageControl->addTab(TabNetwork, Tr(QStringLiteral("wiz.tab.net_pad")));
+    PageControl->addTab(TabFile, Tr(QStringLiteral("wiz.tab.file_pad")));
+    PageControl->addTab(TabOdbc, Tr(QStringLiteral("wiz.tab.odbc_pad")));
+
+    // Network page
+    QStringList drivers;
+    for (const TNetworkDriver &d : NetworkDrivers)
+        drivers << QString::fromLatin1(d.Text);
+    MakeDlgLabel(TabNetwork, 12, 14, 130, Tr(QStringLiteral("wiz.net.driver")), true);
+    ComboDriver = MakeDlgCombo(TabNetwork, 140, 10, 260, drivers);
+    MakeDlgLabel(TabNetwork, 12, 48, 130, Tr(QStringLiteral("wiz.net.host")), true);
+    EditHost = MakeEdit(TabNetwork, 140, 44, 260, QStringLiteral("localhost"));
+    MakeDlgLabel(TabNetwork, 12, 82, 130, Tr(QStringLiteral("wiz.net.port")), true);
+    EditPort = MakeEdit(TabNetwork, 140, 78, 80, QStringLiteral("3050"));
+    MakeDlgLabel(TabNetwork, 12, 116, 130, Tr(QStringLiteral("wiz.net.database")), true);
+    EditDatabase = MakeEdit(TabNetwork, 140, 112, 186);
+    auto *browseDb = new QPushButton(QStringLiteral("Browse\u2026"), TabNetwork);
+    browseDb->setGeometry(330, 112, 70, EditDatabase->height());
+    MakeDlgLabel(TabNetwork, 12, 150, 130, Tr(QStringLiteral("wiz.net.user")), true);
+    EditUser = MakeEdit(TabNetwork, 140, 146, 260, QStringLiteral("SYSDBA"));
+    MakeDlgLabel(TabNetwork, 12, 184, 130, Tr(QStringLiteral("wiz.net.password")), true);
+    EditPassword = MakeEdit(TabNetwork, 140, 180, 260);
+    EditPassword->setEchoMode(QLineEdit::Password);
+
+    // File / LocalSQL page
+    QStringList kinds;
+    for (const TFileKind &k : FileKinds)
+        kinds << QString::fromUtf8(k.Text);
+    MakeDlgLabel(TabFile, 12, 14, 130, Tr(QStringLiteral("wiz.file.type_label")), true);
+    ComboFileKind = MakeDlgCombo(TabFile, 140, 10, 260, kinds);
+    MakeDlgLabel(TabFile, 12, 48, 130, Tr(QStringLiteral("wiz.file.folder_label")), true);
+    EditFolder = MakeEdit(TabFile, 140, 44, 186);
+    EditFolder->setPlaceholderText(QStringLiteral("Cartella contenente i file dati"));
+    auto *browseFolder = new QPushButton(Tr(QStringLiteral("wiz.file.browse")), TabFile);
+    browseFolder->setGeometry(330, 44, 70, EditFolder->height());
+    MakeDlgLabel(TabFile, 12, 82, 130, Tr(QStringLiteral("wiz.file.ext_label")), true);
+    EditExtensions = MakeEdit(TabFile, 140, 78, 260);
+    EditExtensions->setPlaceholderText(QStringLiteral("es. *.cds;*.icp  oppure  *.csv"));
+    EditExtensions->setVisible(false);
+    LabelFileInfo = new QLabel(TabFile);
+    LabelFileInfo->setGeometry(12, 112, PW - 30, 80);
+    LabelFileInfo->setWordWrap(true);
+    LabelFileInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LabelFileInfo->setStyleSheet(QStringLiteral("color: %1;").arg(TColorToQColor(0x888888).name()));
+    FileKindChange();
+
+    // ODBC page
+    MakeDlgLabel(TabOdbc, 12, 6, 300, Tr(QStringLiteral("wiz.odbc.drivers")), true);
+    ListOdbcDrivers = new QListWidget(TabOdbc);
+    ListOdbcDrivers->setGeometry(12, 26, PW - 30, 90);
+    ListOdbcDrivers->setSortingEnabled(true);
+    ListOdbcDrivers->setStyleSheet(QStringLiteral("QListWidget { background-color: %1; color: %2; }")
+                                       .arg(TColorToQColor(0x1E1E1E).name(), TColorToQColor(0xD4D4D4).name()));
+    FillOdbcDriverList(ListOdbcDrivers);
+    auto *odbcHint = new QLabel(QStringLiteral("(Select driver above or enter a DSN name below)"), TabOdbc);
+    odbcHint->move(12, 124);
+    odbcHint->setStyleSheet(QStringLiteral("color: %1;").arg(TColorToQColor(0x888888).name()));
+    MakeDlgLabel(TabOdbc, 12, 146, 130, Tr(QStringLiteral("wiz.odbc.dsn")), true);
+    EditOdbcDsn = MakeEdit(TabOdbc, 140, 142, PW - 160);
+    MakeDlgLabel(TabOdbc, 12, 176, 130, Tr(QStringLiteral("wiz.odbc.server")), true);
+    EditOdbcServer = MakeEdit(TabOdbc, 140, 172, 200);
+    MakeDlgLabel(TabOdbc, 12, 206, 130, Tr(QStringLiteral("wiz.odbc.database")), true);
+    EditOdbcDatabase = MakeEdit(TabOdbc, 140, 202, PW - 198);
+    EditOdbcDatabase->setPlaceholderText(QStringLiteral("Nome database o percorso file"));
+    MakeDlgLabel(TabOdbc, 12, 236, 130, Tr(QStringLiteral("wiz.odbc.user")), true);
+    EditOdbcUser = MakeEdit(TabOdbc, 140, 232, 160);
+    MakeDlgLabel(TabOdbc, 12, 264, 130, Tr(QStringLiteral("wiz.odbc.password")), true);
+    EditOdbcPassword = MakeEdit(TabOdbc, 140, 260, 160);
+    EditOdbcPassword->setEchoMode(QLineEdit::Password);
+    ButtonOdbcFile = new QToolButton(TabOdbc);
+    ButtonOdbcFile->setText(QStringLiteral("\u2026"));
+    ButtonOdbcFile->setAutoRaise(true);
+    ButtonOdbcFile->setGeometry(PW - 54, 202, 30, 22);
+    ButtonOdbcFile->setToolTip(QStringLiteral("Seleziona file database (Excel, Access, ecc.)"));
+
+    // SSH page
+    PageControl->addTab(TabSsh, Tr(QStringLiteral("wiz.tab.ssh_pad")));
+    CheckSshTunnel = new QCheckBox(Tr(QStringLiteral("ssh.enable_tunnel")), TabSsh);
+    CheckSshTunnel->setGeometry(12, 10, 300, 22);
+    MakeDlgLabel(TabSsh, 12, 44, 130, Tr(QStringLiteral("ssh.host")), true);
+    EditSshHost = MakeEdit(TabSsh, 140, 40, 280);
+    EditSshHost->setPlaceholderText(QStringLiteral("bastion.example.com"));
+    MakeDlgLabel(TabSsh, 12, 72, 130, Tr(QStringLiteral("ssh.port")), true);
+    EditSshPort = MakeEdit(TabSsh, 140, 68, 70, QStringLiteral("22"));
+    MakeDlgLabel(TabSsh, 12, 100, 130, Tr(QStringLiteral("ssh.user")), true);
+    EditSshUser = MakeEdit(TabSsh, 140, 96, 280);
+    EditSshUser->setPlaceholderText(QStringLiteral("ubuntu / ec2-user / azureuser"));
+    MakeDlgLabel(TabSsh, 12, 128, 130, Tr(QStringLiteral("ssh.password")), true);
+    EditSshPassword = MakeEdit(TabSsh, 140, 124, 280);
+    EditSshPassword->setEchoMode(QLineEdit::Password);
+    EditSshPassword->setPlaceholderText(Tr(QStringLiteral("ssh.password_hint")));
+    MakeDlgLabel(TabSsh, 12, 156, 130, Tr(QStringLiteral("ssh.key_file")), true);
+    EditSshKeyFile = MakeEdit(TabSsh, 140, 152, 244);
+    EditSshKeyFile->setPlaceholderText(QStringLiteral("~/.ssh/myserver.ppk"));
+    auto *browseKey = new QPushButton(QStringLiteral("\u2026"), TabSsh);
+    browseKey->setGeometry(386, 152, 32, 22);
+    auto *sshInfo = new QLabel(Tr(QStringLiteral("ssh.info_plink")), TabSsh);
+    sshInfo->setGeometry(12, 184, PW - 30, 50);
+    sshInfo->setWordWrap(true);
+    sshInfo->setStyleSheet(QStringLiteral("color: %1;").arg(TColorToQColor(0x888888).name()));
+
+    // Extra parameters, storage row, status and buttons
+    MakeDlgLabel(this, 12, H + 116, 460,
+                 QStringLiteral("Additional parameters  (Key=Value, one per line \u2014 lines starting with # are ignored):"), true);
+    MemoExtraParams = new QPlainTextEdit(this);
+    MemoExtraParams->setGeometry(12, H + 134, CW - 24, 50);
+    MemoExtraParams->setFont(QFont(QStringLiteral("Courier New"), 8));
+    MemoExtraParams->setStyleSheet(QStringLiteral("QPlainTextEdit { background-color: %1; color: %2; }")
+                                       .arg(TColorToQColor(0x1E1E1E).name(), TColorToQColor(0xD4D4D4).name()));
+    MemoExtraParams->setPlainText(QStringLiteral("# e.g.: CharacterSet=UTF8"));
+    auto *row = new QFrame(this);
+    row->setGeometry(12, H + 188, CW - 24, 28);
+    row->setStyleSheet(QStringLiteral("QFrame { background-color: %1; }").arg(TColorToQColor(0x2A2A2A).name()));
+    const int rowW = CW - 24;
+    QPushButton *browseFdc = nullptr;
+    if (UseDataSource) {
+        auto *l = new QLabel(Tr(QStringLiteral("lbl.ds_conn_name")), row);
+        l->move(4, 7);
+        EditConnName = MakeEdit(row, 148, 3, rowW - 156, EditAlias->text());
+        EditConnName->setPlaceholderText(Tr(QStringLiteral("hint.ds_conn_name")));
+    } else {
+        CheckSaveFdc = new QCheckBox(Tr(QStringLiteral("lbl.save_fdc")), row);
+        CheckSaveFdc->setGeometry(4, 5, 140, 20);
+        CheckSaveFdc->setChecked(true);
+        EditFdcPath = MakeEdit(row, 148, 3, rowW - 222, (explorer ? explorer->ConnectionsFolder : QString()) + QStringLiteral("MyConn.fdc"));
+        browseFdc = new QPushButton(QStringLiteral("Browse\u2026"), row);
+        browseFdc->setGeometry(rowW - 70, 2, 64, 24);
+    }
+    LabelStatus = new QLabel(this);
+    LabelStatus->setObjectName(QStringLiteral("LabelStatus"));
+    LabelStatus->setGeometry(12, H + 220, CW - 24, 18);
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setGeometry(0, H + 236, CW, 1);
+    ButtonTest = new QPushButton(Tr(QStringLiteral("btn.test_connection")), this);
+    ButtonTest->setGeometry(12, H + 240, 130, 28);
+    ButtonAdvanced = new QPushButton(Tr(QStringLiteral("wiz.btn.advanced")), this);
+    ButtonAdvanced->setGeometry(150, H + 240, 140, 28);
+    ButtonConnect = new QPushButton(Tr(QStringLiteral("btn.connect_add")).replace(QStringLiteral("&&"), QStringLiteral("&&")), this);
+    ButtonConnect->setGeometry(CW - 300, H + 240, 200, 28);
+    ButtonConnect->setDefault(true);
+    ButtonCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    ButtonCancel->setGeometry(CW - 92, H + 240, 82, 28);
+    setFixedHeight(H + 276);
+
+    connect(EditAlias, &QLineEdit::textChanged, this, &TNewConnectionWizard::AliasChange);
+    connect(ComboDriver, &QComboBox::currentIndexChanged, this, &TNewConnectionWizard::DriverChange);
+    connect(browseDb, &QPushButton::clicked, this, &TNewConnectionWizard::BrowseDatabaseClick);
+    connect(ComboFileKind, &QComboBox::currentIndexChanged, this, &TNewConnectionWizard::FileKindChange);
+    connect(browseFolder, &QPushButton::clicked, this, &TNewConnectionWizard::BrowseFolderClick);
+    connect(ListOdbcDrivers, &QListWidget::itemClicked, this, &TNewConnectionWizard::OdbcDriverClick);
+    connect(ButtonOdbcFile, &QToolButton::clicked, this, &TNewConnectionWizard::OdbcFileClick);
+    connect(browseKey, &QPushButton::clicked, this, &TNewConnectionWizard::BrowseKeyFileClick);
+    if (browseFdc)
+        connect(browseFdc, &QPushButton::clicked, this, &TNewConnectionWizard::BrowseFdcClick);
+    connect(ButtonTest, &QPushButton::clicked, this, &TNewConnectionWizard::TestClick);
+    connect(ButtonAdvanced, &QPushButton::clicked, this, &TNewConnectionWizard::AdvancedClick);
+    connect(ButtonConnect, &QPushButton::clicked, this, &TNewConnectionWizard::ConnectClick);
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TNewConnectionWizard::SelectPage(int page, int item)
+{
+    page = qBound(0, page, 2);
+    PageControl->setCurrentIndex(page);
+    if (page == 0) {
+        if (item >= 0 && item < ComboDriver->count())
+            ComboDriver->setCurrentIndex(item);
+        DriverChange();
+    } else if (page == 1) {
+        if (item >= 0 && item < ComboFileKind->count())
+            ComboFileKind->setCurrentIndex(item);
+        FileKindChange();
+    } else {
+        if (item >= 0 && item < ListOdbcDrivers->count())
+            ListOdbcDrivers->setCurrentRow(item);
+        OdbcDriverClick();
+    }
+}
+
+QString TNewConnectionWizard::SelectedDriverId() const
+{
+    const QString t = ComboDriver->currentText();
+    const int p = t.indexOf(QStringLiteral(" ("));
+    return p >= 0 ? t.left(p) : t;
+}
+
+void TNewConnectionWizard::AliasChange()
+{
+    if (UseDataSource) {
+        if (EditConnName && !EditAlias->text().trimmed().isEmpty())
+            EditConnName->setText(EditAlias->text().trimmed());
+        return;
+    }
+    if (!EditFdcPath)
+        return;
+    QString base = EditAlias->text().trimmed();
+    if (base.isEmpty())
+        base = QStringLiteral("MyConn");
+    for (QChar c : QStringLiteral("\\/:*?\"<>|"))
+        base.replace(c, QLatin1Char('_'));
+    const QString cur = EditFdcPath->text();
+    const int cut = qMax(cur.lastIndexOf(QLatin1Char('/')), qMax(cur.lastIndexOf(QLatin1Char('\\')), cur.lastIndexOf(QLatin1Char(':'))));
+    QString folder = cut >= 0 ? cur.left(cut + 1) : QString();
+    if (folder.isEmpty() && Explorer)
+        folder = Explorer->ConnectionsFolder;
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+        folder += QLatin1Char('/');
+    EditFdcPath->setText(folder + base + QStringLiteral(".fdc"));
+}
+
+void TNewConnectionWizard::DriverChange()
+{
+    const int i = ComboDriver->currentIndex();
+    if (i < 0 || i >= 7)
+        return;
+    EditPort->setText(QString::number(NetworkDrivers[i].Port));
+    if (EditUser->text().isEmpty())
+        EditUser->setText(QString::fromLatin1(NetworkDrivers[i].User));
+    if (EditAlias->text().isEmpty() || EditAlias->text() == QLatin1String("MyConn"))
+        EditAlias->setText(SelectedDriverId() + QStringLiteral("_Conn"));
+}
+
+void TNewConnectionWizard::BrowseDatabaseClick()
+{
+    const QString f = AskOpenFileName(this, QStringLiteral("Select database file"),
+                                      QtFilter(QStringLiteral("Database files (*.fdb;*.gdb;*.db;*.sqlite)|*.fdb;*.gdb;*.db;*.sqlite|All files (*.*)|*")));
+    if (!f.isEmpty())
+        EditDatabase->setText(f);
+}
+
+void TNewConnectionWizard::FileKindChange()
+{
+    const int i = ComboFileKind ? ComboFileKind->currentIndex() : 0;
+    EditFolder->setEnabled(i != 1);
+    if (EditExtensions) {
+        EditExtensions->setVisible(i > 1);
+        EditExtensions->setText(i >= 0 && i < 6 ? QString::fromLatin1(FileKinds[i].Masks) : QString());
+    }
+    if (LabelFileInfo && i >= 0 && i < 6)
+        LabelFileInfo->setText(QString::fromUtf8(FileKinds[i].Info));
+}
+
+void TNewConnectionWizard::BrowseFolderClick()
+{
+    const int i = ComboFileKind->currentIndex();
+    if (i > 1) {
+        const QString f = AskOpenFileName(this, QStringLiteral("Aprire un file qualsiasi nella cartella"), QStringLiteral("Tutti i file (*)"));
+        if (!f.isEmpty())
+            EditFolder->setText(QFileInfo(f).absolutePath() + QLatin1Char('/'));
+    } else {
+        const QString f = AskOpenFileName(this, QStringLiteral("Seleziona file SQLite"),
+                                          QtFilter(QStringLiteral("SQLite (*.db;*.sqlite;*.s3db)|*.db;*.sqlite;*.s3db|Tutti (*.*)|*")));
+        if (!f.isEmpty())
+            EditFolder->setText(f);
+    }
+}
+
+void TNewConnectionWizard::OdbcDriverClick()
+{
+    if (!ListOdbcDrivers)
+        return;
+    const QString desc = ListOdbcDrivers->currentItem() ? ListOdbcDrivers->currentItem()->text() : QString();
+    const bool file = IsFileOdbcDriver(desc);
+    if (ButtonOdbcFile)
+        ButtonOdbcFile->setVisible(file);
+    if (EditOdbcDatabase)
+        EditOdbcDatabase->setPlaceholderText(file ? QStringLiteral("Percorso file (es. C:\\dati\\report.xlsx)") : QStringLiteral("Nome del database"));
+}
+
+void TNewConnectionWizard::OdbcFileClick()
+{
+    const QString desc = ListOdbcDrivers->currentItem() ? ListOdbcDrivers->currentItem()->text() : QString();
+    const QString start = EditOdbcDatabase->text().trimmed();
+    const QString f = AskOpenFileName(this, QStringLiteral("Seleziona file database"), QtFilter(OdbcFileFilter(desc)),
+                                      QFileInfo(start).isFile() ? start : QString());
+    if (!f.isEmpty()) {
+        EditOdbcDatabase->setText(f);
+        EditOdbcServer->clear();
+    }
+}
+
+void TNewConnectionWizard::BrowseKeyFileClick()
+{
+    const QString f = AskOpenFileName(this, Tr(QStringLiteral("ssh.key_file")),
+                                      QtFilter(QStringLiteral("PuTTY Key (*.ppk)|*.ppk|PEM Key (*.pem)|*.pem|All files|*")));
+    if (!f.isEmpty())
+        EditSshKeyFile->setText(f);
+}
+
+void TNewConnectionWizard::BrowseFdcClick()
+{
+    const QString f = AskSaveFileName(this, QStringLiteral("Save .fdc connection file"),
+                                      QtFilter(QStringLiteral("FireDAC Connection (*.fdc)|*.fdc")), EditFdcPath->text());
+    if (!f.isEmpty())
+        EditFdcPath->setText(f);
+}
+
+void TNewConnectionWizard::SetStatus(const QString &text, bool error)
+{
+    FStatusError = error;
+    LabelStatus->setText(text);
+    LabelStatus->setStyleSheet(QStringLiteral("color: %1;").arg(TColorToQColor(error ? 0x6060FF : 0x30C030).name()));
+}
+
+} // namespace qv

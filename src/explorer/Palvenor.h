@@ -1,0 +1,267 @@
+// The connection explorer: the tree on the left of the work area listing the
+// stored connection definitions and the open connections, with their database
+// objects loaded lazily per folder; it owns the connection slots that pair
+// each connection with its SQL editor tab group and builder query-tab group.
+#pragma once
+
+#include "explorer/ExplorerLinks.h"
+#include "platform/Catalog.h"
+#include "platform/Colors.h"
+#include "platform/SQLDialect.h"
+
+#include <QIcon>
+#include <QMetaObject>
+#include <QTreeWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QLineEdit;
+class QProcess;
+
+namespace qv {
+
+class TDBConnection;
+class TMemTable;
+
+enum TExplorerNodeKind {
+    nkRoot, nkConnectionDef, nkConnection, nkInfoFolder, nkInfoRow, nkTablesFolder, nkTable,
+    nkFieldsFolder, nkField, nkIndexesFolder, nkIndex, nkTriggersFolder, nkTrigger,
+    nkConstraintsFolder, nkForeignKey, nkViewsFolder, nkView, nkSequencesFolder, nkSequence,
+    nkProceduresFolder, nkProcedure
+};
+
+enum TDDLAction {
+    ddlNone, ddlCreateTable, ddlAlterTable, ddlDropTable, ddlCreateIndex, ddlDropIndex, ddlRebuildIndex,
+    ddlCreateView, ddlDropView, ddlCreateFK, ddlDropFK, ddlCreateSeq, ddlDropSeq, ddlResetSeq,
+    ddlCreateTrigger, ddlDropTrigger, ddlToggleTrigger, ddlCreateProc, ddlDropProc, ddlExecProc,
+    ddlSelectTop, ddlCustom
+};
+
+// Kind of the local data files of a LocalSQL slot.
+enum TLocalSQLType { lstNone = 0, lstClientDataSet = 1, lstFDMemTable = 2, lstCSV = 3, lstSQLite = 4 };
+
+struct TExplorerNodeData {
+    int Kind = nkRoot;
+    QString Name;
+    QString Extra;
+    bool Loaded = false;
+};
+
+// A table as a tables folder listed it.
+struct TTableEntry {
+    QString Schema;
+    QString Name;
+    QString Display; // the name, qualified when it lies outside the default schema
+    QString Upper;   // Display upper-cased once, for the search box's count on every keystroke
+};
+
+extern const QString PlaceholderText;
+// Eight colours for slots whose driver has none of its own: group g takes g mod 8.
+extern const TColor ConnectionPalette[8];
+
+struct TConnectionSlot {
+    TDBConnection *Connection = nullptr; // owned by the explorer once registered
+    TExplorerEditorLink *Editor = nullptr;
+    TExplorerBuilderLink *Builder = nullptr;
+    TSQLDialect Dialect = sdStandard;
+    TColor Color = 0xFF0000;
+    // Stable id of the slot's editor tab group and builder query group; never reused.
+    int GroupId = -1;
+    int ActiveBuilderTabId = -1;
+    int EditorTabId = -1;
+    int BuilderTabId = -1;
+    QMetaObject::Connection AfterConnectHook;
+    QString Name;
+    QStringList LocalSQLFiles;
+    QString SSHHost;
+    int SSHPort = 22;
+    QString SSHUser;
+    QString SSHPassword;
+    QString SSHKeyFile;
+    int LocalPort = 0;
+    QString SavedServer;
+    QString SavedPort;
+    QProcess *TunnelProcess = nullptr; // owned; null when no tunnel runs
+    int LocalSQLType = lstNone;
+    QString LocalSQLFolder;
+    QString LocalSQLExt;
+    QStringList TableNames;
+    QStringList LoadedTables;
+    // The tables of this connection's last listing; the table filter rebuilds from it.
+    std::vector<TTableEntry> ListedTables;
+    // Completion data read once per open connection.
+    bool SchemaFed = false;
+    QStringList SchemaTables;
+    QMap<QString, QStringList> SchemaColumns;
+};
+
+class TPalvenor : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit TPalvenor(QWidget *parent = nullptr);
+    ~TPalvenor() override;
+
+    // Linked by the main window; not owned.
+    TExplorerEditorLink *Editor = nullptr;
+    TExplorerBuilderLink *QueryBuilder = nullptr;
+    // The main window's NAME/PARAMS connection table, used while DataSourceActive.
+    TMemTable *DataSource = nullptr;
+    bool DataSourceActive = false;
+    bool DataSourceInUse() const;
+
+    std::vector<TConnectionSlot> Slots;
+    int ActiveSlotIndex = -1;
+    bool AutoDetectDialect = true;
+    QString ConnectionsFolder;
+    bool AutoExecuteDDL = false;
+    int SelectTopRows = 200;
+    QString CurrentProjectFile;
+    QTreeWidgetItem *ContextNode = nullptr;
+    QStringList ActiveTableNames;
+    std::vector<QTreeWidgetItem *> FilterMatches;
+    int FilterMatchIndex = -1;
+    bool FilterActive = false;
+    QString FilterText;
+
+    // Loads a LocalSQL table into the slot's in-memory database (database tools
+    // install it); without it a LocalSQL double-click reports that loading is unavailable.
+    std::function<bool(TPalvenor *, TConnectionSlot &, const QString &)> LocalSQLTableLoader;
+    // Replaces the built-in SSH tunnel start (StartSSHTunnel) when set; false with its message shown.
+    std::function<bool(TPalvenor *, TConnectionSlot &)> SSHTunnelStarter;
+
+    // Node model
+    TExplorerNodeData *NewNodeData(int kind, const QString &name, const QString &extra);
+    QTreeWidgetItem *AddChildNode(QTreeWidgetItem *parent, const QString &text, int imageIndex, int kind,
+                                  const QString &name, const QString &extra);
+    void AddPlaceholder(QTreeWidgetItem *parent);
+    static bool HasPlaceholder(const QTreeWidgetItem *node);
+    void RemovePlaceholder(QTreeWidgetItem *node);
+    static TExplorerNodeData *NodeData(const QTreeWidgetItem *node);
+    static int NodeImage(const QTreeWidgetItem *node);
+    void SetNodeImage(QTreeWidgetItem *node, int imageIndex);
+    // A row without record (messages, hints, errors).
+    QTreeWidgetItem *AddMessageRow(QTreeWidgetItem *parent, const QString &text, int imageIndex = -1);
+    void DeleteChildren(QTreeWidgetItem *node);
+    void ResetNode(QTreeWidgetItem *node);
+    void ExpandNode(QTreeWidgetItem *node);
+    void SelectSlot(int index);
+    void ReloadConnections(const QString &folder = QString());
+    void RebuildTree();
+    void SetConnectionsFolder(const QString &folder);
+    void RefreshActiveTables();
+    int NodeRecordCount() const { return int(FNodeRecords.size()); }
+
+    // Loaders
+    void FillRoot(QTreeWidgetItem *node);
+    void FillConnection(QTreeWidgetItem *node);
+    void FillConnectionInfo(QTreeWidgetItem *node);
+    std::optional<QString> FillTables(QTreeWidgetItem *node);
+    void FillTable(QTreeWidgetItem *node);
+    std::optional<QString> FillFields(QTreeWidgetItem *node);
+    std::optional<QString> FillIndexes(QTreeWidgetItem *node);
+    std::optional<QString> FillTriggers(QTreeWidgetItem *node);
+    std::optional<QString> FillConstraints(QTreeWidgetItem *node);
+    std::optional<QString> FillViews(QTreeWidgetItem *node);
+    std::optional<QString> FillSequences(QTreeWidgetItem *node);
+    std::optional<QString> FillProcedures(QTreeWidgetItem *node);
+    QString TriggerListSQL(const QString &table, const QString &schema = QString()) const;
+
+    // Slots
+    int AddConnection(TDBConnection *conn, TExplorerEditorLink *editor, const QString &name, TExplorerBuilderLink *builder);
+    void ActivateSlot(int index);
+    void SetActiveSlot(int index);
+    TConnectionSlot *ActiveSlot();
+    TDBConnection *ActiveConnection();
+    TSQLDialect ActiveDialect();
+    static TSQLDialect DetectDialect(const TDBConnection *conn);
+    static TColor SlotColor(const QString &driverId, int groupId);
+    bool SupportsViews();
+    bool SupportsTriggers();
+    bool SupportsSequences();
+    bool SupportsProcedures();
+    bool SupportsForeignKeys();
+    void SetAutoDetectDialect(bool value);
+    void FeedEditorSchema(TConnectionSlot &slot);
+    void ExecuteActiveQuery();
+    void CloseAllConnections();
+    void ResetWorkspace();
+    void RemoveConnection(TDBConnection *conn);
+    int GetConnectedConnections(std::vector<TDBConnection *> *list, QStringList *names);
+    void ExpandRootNodes();
+    void StopSSHTunnel(TConnectionSlot &slot);
+    int SlotIndexOfNode(const QTreeWidgetItem *node) const;
+    int SlotIndexByName(const QString &name) const;
+
+    // Tree events
+    void FocusSearchBox();
+    void FilterTables(const QString &text);
+    void ClearTableFilter();
+    QLineEdit *SearchBox() const { return FSearchBox; }
+    QString SearchHint() const { return FSearchHint; }
+    void DoubleClickNode(QTreeWidgetItem *node);
+    // Opens a stored definition (a NAME of the connection table or a .fdc path) and registers it.
+    bool ConnectDefinition(const QString &definition, QString *error = nullptr);
+
+    // The new-connection wizard on a page (0 network, 1 file / LocalSQL, 2 ODBC) and item.
+    void ShowNewConnectionWizardOnPage(int page, int item);
+    // The New Connection command: the wizard, then OnNewConnection and a reload.
+    void NewConnection();
+
+    const std::vector<QIcon> &Images() const { return FImages; }
+    static QImage LetterIcon(TColor fill, TColor ink, const QString &letter);
+
+signals:
+    void OnConnectionFileSelected(const QString &filePath);
+    void OnTableSelected(const QString &name);
+    void OnScriptReady(const QString &sql, int action, bool autoRun);
+    void OnOpenInBuilder(const QString &objectName, TDBConnection *conn);
+    void OnNewConnection(const QString &fdcFilePath, bool isNew);
+    void OnAfterConnect(TDBConnection *conn);
+    void OnActiveConnChanged();
+    void OnSaveDBConnection();
+    void OnReadDBConnection();
+    void OnProjectFileSaved();
+    void OnProjectFileLoaded();
+    // A table for the builder canvas, raised when the slot has no builder link.
+    void OnTableToBuilder(TDBConnection *conn, const TCatalogTableInfo &table);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void updateGeometries() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void CreateImages();
+    void CreateSearchBox();
+    void PositionSearchBox();
+    void SearchChange();
+    void SlotAfterConnect(TDBConnection *conn);
+    void AddSlotNode(const TConnectionSlot &slot);
+    void ApplyLocalSQLSettings(TConnectionSlot &slot);
+    void RebuildTablesFolder(QTreeWidgetItem *folder, bool collect);
+    void ForgetFilterMatchesUnder(const QTreeWidgetItem *node);
+    void SendTableToBuilder(TConnectionSlot &slot, const QString &schema, const QString &table);
+    bool IsAssigned(const QMetaMethod &signal) const;
+    void ReleaseSlot(TConnectionSlot &slot);
+    void UpdateSlotColors();
+
+    std::vector<std::unique_ptr<TExplorerNodeData>> FNodeRecords;
+    std::vector<QIcon> FImages;
+    QLineEdit *FSearchBox = nullptr;
+    QString FSearchHint;
+    int FNextGroupId = 0;
+};
+
+} // namespace qv
+
+namespace qv {
+// Firebird catalogue statements of the indexes folder, the name as a quoted literal.
+QString FirebirdIndexListSQL(const QString &table);
+QString FirebirdIndexColumnsSQL(const QString &index);
+// Timing text of a Firebird table trigger type code; empty for other codes.
+QString FirebirdTriggerTiming(int code);
+} // namespace qv

@@ -1,0 +1,516 @@
+// Connection slots: registration, activation, dialect detection and colours,
+// the after-connect hook, closing, and the double-click on tables and stored
+// definitions that opens connections and feeds the builder.
+#include "explorer/Palvenor.h"
+
+#include "explorer/ConnectionFiles.h"
+#include "explorer/ExplorerText.h"
+#include "i18n/Langmanager.h"
+#include "platform/Connection.h"
+#include "platform/Dialogs.h"
+#include "platform/MemTable.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMetaMethod>
+#include <QProcess>
+
+namespace qv {
+
+TConnectionSlot *TPalvenor::ActiveSlot()
+{
+    if (ActiveSlotIndex < 0 || ActiveSlotIndex >= int(Slots.size()))
+        return nullptr;
+    return &Slots[ActiveSlotIndex];
+}
+
+TDBConnection *TPalvenor::ActiveConnection()
+{
+    TConnectionSlot *s = ActiveSlot();
+    return s ? s->Connection : nullptr;
+}
+
+TSQLDialect TPalvenor::ActiveDialect()
+{
+    TConnectionSlot *s = ActiveSlot();
+    return s ? s->Dialect : sdStandard;
+}
+
+bool TPalvenor::SupportsViews() { return ActiveDialect() != sdStandard; }
+bool TPalvenor::SupportsTriggers() { return ActiveDialect() != sdStandard; }
+bool TPalvenor::SupportsSequences()
+{
+    const TSQLDialect d = ActiveDialect();
+    return d == sdFirebird || d == sdInterBase || d == sdPostgreSQL || d == sdOracle;
+}
+bool TPalvenor::SupportsProcedures()
+{
+    const TSQLDialect d = ActiveDialect();
+    return d != sdSQLite && d != sdStandard;
+}
+bool TPalvenor::SupportsForeignKeys()
+{
+    const TSQLDialect d = ActiveDialect();
+    return d != sdSQLite && d != sdStandard;
+}
+
+// The stored driver id decides; for ids without a dialect of their own (ODBC)
+// the extension of an open connection's database file does.
+TSQLDialect TPalvenor::DetectDialect(const TDBConnection *conn)
+{
+    if (!conn)
+        return sdStandard;
+    const TSQLDialect byId = DialectFromDriverID(conn->DriverID());
+    if (byId != sdStandard || !conn->Connected())
+        return byId;
+    const QString ext = QFileInfo(conn->Param(QStringLiteral("Database"))).suffix().toLower();
+    if (ext == QLatin1String("gdb") || ext == QLatin1String("fdb"))
+        return sdFirebird;
+    if (ext == QLatin1String("sqlite") || ext == QLatin1String("db"))
+        return sdSQLite;
+    return sdStandard;
+}
+
+TColor TPalvenor::SlotColor(const QString &driverId, int groupId)
+{
+    static const struct { const char *Subs[2]; TColor Color; } rules[] = {
+        {{"FB", "FIREBIRD"}, 0xE07030}, {{"PG", "POSTGRES"}, 0x3080E0}, {{"SQLITE", nullptr}, 0x30A060},
+        {{"MYSQL", "MARIA"}, 0xE05050}, {{"MSSQL", "SQL"}, 0x6070CC}, {{"ORA", nullptr}, 0xCC6030},
+        {{"IB", "INTERBASE"}, 0xA030C0},
+    };
+    const QString up = driverId.toUpper();
+    for (const auto &r : rules)
+        for (const char *s : r.Subs)
+            if (s && up.contains(QLatin1String(s)))
+                return r.Color;
+    return ConnectionPalette[(groupId < 0 ? 0 : groupId) % 8];
+}
+
+void TPalvenor::ApplyLocalSQLSettings(TConnectionSlot &slot)
+{
+    if (!slot.Connection)
+        return;
+    const int type = slot.Connection->Param(QStringLiteral("LocalSQLType")).toInt();
+    if (type <= 0)
+        return;
+    slot.LocalSQLType = type;
+    slot.LocalSQLFolder = slot.Connection->Param(QStringLiteral("LocalSQLFolder"));
+    slot.LocalSQLExt = slot.Connection->Param(QStringLiteral("LocalSQLExt"));
+}
+
+void TPalvenor::AddSlotNode(const TConnectionSlot &slot)
+{
+    setUpdatesEnabled(false);
+    const QString text = slot.LocalSQLType != lstNone
+        ? QStringLiteral("[LocalSQL] ") + slot.Name + QStringLiteral("  (") + QString::number(slot.TableNames.size()) + QStringLiteral(" file)")
+        : QStringLiteral("DB: ") + slot.Name + QStringLiteral("  [") + DialectDisplayName(slot.Dialect) + QLatin1Char(']');
+    QTreeWidgetItem *node = AddChildNode(nullptr, text, 2, nkConnection, slot.Name,
+                                         slot.Connection ? slot.Connection->ConnectionName : QString());
+    AddPlaceholder(node);
+    setUpdatesEnabled(true);
+}
+
+int TPalvenor::AddConnection(TDBConnection *conn, TExplorerEditorLink *editor, const QString &name, TExplorerBuilderLink *builder)
+{
+    if (!conn)
+        return -1;
+    TConnectionSlot slot;
+    slot.Connection = conn;
+    slot.Editor = editor;
+    slot.Builder = builder;
+    slot.Name = !name.isEmpty() ? name : !conn->ConnectionName.isEmpty() ? conn->ConnectionName : conn->DriverID();
+    slot.Dialect = DetectDialect(conn);
+    slot.GroupId = FNextGroupId++;
+    const int i = int(Slots.size());
+    slot.Color = SlotColor(conn->DriverID(), slot.GroupId);
+    ApplyLocalSQLSettings(slot);
+    if (editor) {
+        editor->SetSuspendBuilderTabSync(true);
+        slot.EditorTabId = editor->AddTab(slot.Name, QString(), slot.GroupId);
+        editor->SetSuspendBuilderTabSync(false);
+        if (slot.EditorTabId >= 0)
+            editor->SetTabConnection(slot.EditorTabId, conn);
+    }
+    if (builder) {
+        builder->SetSuspendEditorTabSync(true);
+        slot.BuilderTabId = builder->AddQueryTab(slot.Name, slot.GroupId, slot.Color, slot.Name);
+        builder->SetSuspendEditorTabSync(false);
+        if (slot.EditorTabId >= 0 && slot.BuilderTabId >= 0) {
+            builder->SetQueryTabEditorTab(slot.BuilderTabId, slot.EditorTabId);
+            editor->SetTabBuilderTabId(slot.EditorTabId, slot.BuilderTabId);
+        }
+    }
+    slot.ActiveBuilderTabId = slot.BuilderTabId;
+    slot.AfterConnectHook = connect(conn, &TDBConnection::AfterConnect, this, [this, conn] { SlotAfterConnect(conn); });
+    Slots.push_back(slot);
+    AddSlotNode(Slots.back());
+    SetActiveSlot(i);
+    return i;
+}
+
+void TPalvenor::SetActiveSlot(int index)
+{
+    if (index < 0 || index >= int(Slots.size()))
+        return;
+    ActiveSlotIndex = index;
+    TConnectionSlot &s = Slots[index];
+    if (s.Editor) {
+        s.Editor->SetGroupConnection(s.GroupId, s.Connection);
+        s.Editor->SetTabGroupFilter(s.GroupId);
+        s.Editor->SetExecConnection(s.Connection);
+    }
+    if (s.Builder) {
+        if (s.Editor)
+            s.Builder->SetSQLEditor(s.Editor);
+        s.Builder->SwitchToQueryGroup(s.GroupId);
+        s.Builder->SetConnection(s.Connection);
+    }
+    if (s.Connection && s.Connection->Connected())
+        FeedEditorSchema(s);
+    emit OnActiveConnChanged();
+}
+
+void TPalvenor::ActivateSlot(int index)
+{
+    if (index < 0 || index >= int(Slots.size()))
+        return;
+    SetActiveSlot(index);
+    RebuildTree();
+}
+
+void TPalvenor::SetAutoDetectDialect(bool value)
+{
+    AutoDetectDialect = value;
+    if (value && ActiveSlot() && ActiveSlot()->Connection)
+        ActiveSlot()->Dialect = DetectDialect(ActiveSlot()->Connection);
+}
+
+void TPalvenor::SlotAfterConnect(TDBConnection *conn)
+{
+    for (int i = 0; i < int(Slots.size()); ++i) {
+        TConnectionSlot &s = Slots[i];
+        if (s.Connection != conn)
+            continue;
+        s.SchemaFed = false; // a new session may see another schema
+        ApplyLocalSQLSettings(s);
+        if (AutoDetectDialect) {
+            s.Dialect = DetectDialect(conn);
+            if (s.Editor)
+                s.Editor->SetDialect(s.Dialect);
+            if (s.Builder)
+                s.Builder->SetDialect(s.Dialect);
+        }
+        SetActiveSlot(i);
+        break;
+    }
+    emit OnAfterConnect(conn);
+}
+
+// Reads the completion data once per open session; later activations hand the
+// same data over, so expanding nodes never re-reads every table's columns.
+void TPalvenor::FeedEditorSchema(TConnectionSlot &slot)
+{
+    if (!slot.Connection || !slot.Connection->Connected() || !slot.Editor)
+        return;
+    if (!slot.SchemaFed) {
+        slot.SchemaTables.clear();
+        slot.SchemaColumns.clear();
+        for (TMetaKind kind : {TMetaKind::Tables, TMetaKind::Views}) {
+            const TMetaRows rows = ReadMeta(*slot.Connection, kind);
+            for (int r = 0; rows.Ok && r < rows.Count(); ++r) {
+                const QString name = rows.Text(r, QStringLiteral("TABLE_NAME")).trimmed();
+                if (name.isEmpty())
+                    continue;
+                slot.SchemaTables << name;
+                const TMetaRows cols = ReadMeta(*slot.Connection, TMetaKind::TableFields,
+                                                {rows.Text(r, QStringLiteral("TABLE_SCHEMA")), name, QString()});
+                QStringList entries;
+                for (int c = 0; cols.Ok && c < cols.Count(); ++c) {
+                    const QString col = cols.Text(c, QStringLiteral("COLUMN_NAME")).trimmed();
+                    const QString type = cols.Text(c, QStringLiteral("COLUMN_TYPENAME")).trimmed();
+                    entries << (type.isEmpty() ? col : col + QStringLiteral("  ") + type);
+                }
+                slot.SchemaColumns.insert(name, entries);
+            }
+        }
+        slot.SchemaFed = true;
+    }
+    if (slot.SchemaTables.isEmpty())
+        return;
+    slot.Editor->SetSchemaInfo(slot.SchemaTables, slot.SchemaColumns);
+    slot.Editor->SetDialect(slot.Dialect);
+    if (slot.LocalSQLType == lstNone)
+        slot.TableNames = slot.SchemaTables;
+}
+
+void TPalvenor::ExecuteActiveQuery()
+{
+    TConnectionSlot *s = ActiveSlot();
+    if (s && s->Builder && s->Connection && s->Connection->Connected()) {
+        const int t = s->ActiveBuilderTabId >= 0 ? s->ActiveBuilderTabId : s->BuilderTabId;
+        if (t >= 0)
+            s->Builder->SwitchToQueryTab(t);
+        s->Builder->ExecuteQuery(s->Connection);
+        return;
+    }
+    TDBConnection *c = ActiveConnection();
+    if (QueryBuilder && c && c->Connected())
+        QueryBuilder->ExecuteQuery(c);
+}
+
+void TPalvenor::StopSSHTunnel(TConnectionSlot &slot)
+{
+    if (!slot.TunnelProcess)
+        return;
+    slot.TunnelProcess->terminate();
+    if (!slot.TunnelProcess->waitForFinished(3000)) {
+        slot.TunnelProcess->kill();
+        slot.TunnelProcess->waitForFinished(1000);
+    }
+    delete slot.TunnelProcess;
+    slot.TunnelProcess = nullptr;
+    if (slot.Connection && !slot.SavedServer.isEmpty()) {
+        slot.Connection->SetParam(QStringLiteral("Server"), slot.SavedServer);
+        slot.Connection->SetParam(QStringLiteral("Port"), slot.SavedPort);
+    }
+    slot.SavedServer.clear();
+    slot.SavedPort.clear();
+    slot.LocalPort = 0;
+}
+
+// Undoes one slot: its hook, its tab groups, its tunnel and its connection.
+void TPalvenor::ReleaseSlot(TConnectionSlot &s)
+{
+    QObject::disconnect(s.AfterConnectHook);
+    if (s.Editor)
+        s.Editor->RemoveGroupTabs(s.GroupId);
+    if (s.Builder)
+        s.Builder->RemoveQueryGroup(s.GroupId);
+    if (s.Connection) {
+        if (s.Editor && s.Editor->ExecConnection() == s.Connection)
+            s.Editor->SetExecConnection(nullptr);
+        StopSSHTunnel(s);
+        s.Connection->Close();
+        delete s.Connection;
+        s.Connection = nullptr;
+    }
+    StopSSHTunnel(s);
+}
+
+void TPalvenor::CloseAllConnections()
+{
+    if (Slots.empty())
+        return;
+    setUpdatesEnabled(false);
+    for (int i = int(Slots.size()) - 1; i >= 0; --i)
+        ReleaseSlot(Slots[i]);
+    setUpdatesEnabled(true);
+    Slots.clear();
+    ActiveSlotIndex = -1;
+    ActiveTableNames.clear();
+    FilterMatches.clear();
+    FilterMatchIndex = -1;
+    if (SearchBox())
+        SearchBox()->clear();
+    RebuildTree();
+    emit OnActiveConnChanged();
+}
+
+void TPalvenor::ResetWorkspace()
+{
+    CloseAllConnections();
+    FilterActive = false;
+    FilterText.clear();
+    ContextNode = nullptr;
+    CurrentProjectFile.clear();
+}
+
+void TPalvenor::RemoveConnection(TDBConnection *conn)
+{
+    for (int i = 0; i < int(Slots.size()); ++i) {
+        if (Slots[i].Connection != conn)
+            continue;
+        // Groups are addressed by the slot's own id, so the other slots keep their tabs.
+        ReleaseSlot(Slots[i]);
+        Slots.erase(Slots.begin() + i);
+        if (ActiveSlotIndex >= int(Slots.size()))
+            ActiveSlotIndex = int(Slots.size()) - 1;
+        else if (ActiveSlotIndex > i)
+            --ActiveSlotIndex;
+        RebuildTree();
+        emit OnActiveConnChanged();
+        return;
+    }
+}
+
+int TPalvenor::GetConnectedConnections(std::vector<TDBConnection *> *list, QStringList *names)
+{
+    if (list)
+        list->clear();
+    if (names)
+        names->clear();
+    int n = 0;
+    for (const TConnectionSlot &s : Slots) {
+        if (!s.Connection || !s.Connection->Connected())
+            continue;
+        if (list)
+            list->push_back(s.Connection);
+        if (names) {
+            QString name = s.Name;
+            if (name.isEmpty())
+                name = s.Connection->Param(QStringLiteral("Database"));
+            if (name.isEmpty())
+                name = QStringLiteral("Conn") + QString::number(n + 1);
+            names->append(name);
+        }
+        ++n;
+    }
+    return n;
+}
+
+void TPalvenor::ExpandRootNodes()
+{
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        topLevelItem(i)->setExpanded(true);
+}
+
+void TPalvenor::SendTableToBuilder(TConnectionSlot &slot, const QString &schema, const QString &table)
+{
+    if (!slot.Connection || !slot.Connection->Connected())
+        return;
+    QString error;
+    const std::optional<TCatalogTableInfo> info = ReadTableInfo(*slot.Connection, schema, table, &error);
+    if (!info) {
+        ShowError(this, QStringLiteral("Error"), Tr(QStringLiteral("msg.error_prefix")) + error);
+        return;
+    }
+    TExplorerBuilderLink *builder = slot.Builder ? slot.Builder : QueryBuilder;
+    if (builder) {
+        if (slot.Builder)
+            slot.ActiveBuilderTabId = slot.Builder->GetActiveQueryTabId();
+        builder->AddTableFromConnection(slot.Connection, *info, -1, -1);
+    } else {
+        emit OnTableToBuilder(slot.Connection, *info);
+    }
+}
+
+void TPalvenor::DoubleClickNode(QTreeWidgetItem *node)
+{
+    TExplorerNodeData *rec = NodeData(node);
+    if (!rec)
+        return;
+    if (rec->Kind == nkTable) {
+        const QString name = rec->Name, schema = rec->Extra;
+        TConnectionSlot *slot = ActiveSlot();
+        const int nodeSlot = SlotIndexOfNode(node);
+        if (nodeSlot >= 0 && nodeSlot != ActiveSlotIndex) {
+            SetActiveSlot(nodeSlot);
+            slot = ActiveSlot();
+        }
+        if (slot && slot->LocalSQLType != lstNone) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            bool loaded = false;
+            if (LocalSQLTableLoader)
+                loaded = LocalSQLTableLoader(this, *slot, name);
+            QApplication::restoreOverrideCursor();
+            if (!LocalSQLTableLoader)
+                ShowError(this, QStringLiteral("LocalSQL"), QStringLiteral("Loading local data files is not available"));
+            if (!loaded)
+                return;
+            node->setText(0, name + QStringLiteral(" [") + Tr(QStringLiteral("tree.localsql.done")) + QLatin1Char(']'));
+            bool present = false;
+            for (const QString &n : ActiveTableNames)
+                present = present || n.compare(name, Qt::CaseInsensitive) == 0;
+            if (!present)
+                ActiveTableNames << name;
+            slot->SchemaFed = false;
+            FeedEditorSchema(*slot);
+            if (Editor && slot->Connection && slot->Connection->Connected()) {
+                Editor->SetSuspendBuilderTabSync(true);
+                Editor->AddTab(name, QStringLiteral("SELECT * FROM ") + ExplorerQuoteIdent(name, slot->Dialect), slot->GroupId);
+                Editor->SetSuspendBuilderTabSync(false);
+            }
+            SendTableToBuilder(*slot, schema, name);
+            if (node->parent())
+                node->parent()->setText(0, Tr(QStringLiteral("tree.tables")) + QStringLiteral(" (") + QString::number(node->parent()->childCount())
+                                               + QStringLiteral(") - ") + Tr(QStringLiteral("tree.tables_load_hint")));
+            return;
+        }
+        if (IsAssigned(QMetaMethod::fromSignal(&TPalvenor::OnTableSelected))) {
+            emit OnTableSelected(name);
+            return;
+        }
+        if (slot)
+            SendTableToBuilder(*slot, schema, name);
+        return;
+    }
+    if (rec->Kind == nkConnectionDef) {
+        const QString d = rec->Extra; // copied: activating a slot rebuilds the tree
+        ConnectDefinition(d);
+    }
+}
+
+bool TPalvenor::ConnectDefinition(const QString &d, QString *errorOut)
+{
+    const bool table = DataSourceInUse();
+    const QString key = table ? d : QFileInfo(d).completeBaseName();
+    for (int i = 0; i < int(Slots.size()); ++i) {
+        const TConnectionSlot &s = Slots[i];
+        if ((s.Connection && s.Connection->Param(QStringLiteral("Database")).compare(d, Qt::CaseInsensitive) == 0)
+            || s.Name.compare(key, Qt::CaseInsensitive) == 0) {
+            ActivateSlot(i);
+            emit OnConnectionFileSelected(d);
+            ExpandRootNodes();
+            return true;
+        }
+    }
+    QString error;
+    std::unique_ptr<TDBConnection> conn;
+    if (table) {
+        QString params;
+        const int nameField = DataSource->FieldIndex(QStringLiteral("NAME"));
+        const int paramsField = DataSource->FieldIndex(QStringLiteral("PARAMS"));
+        for (int r = 0; nameField >= 0 && paramsField >= 0 && r < DataSource->RecordCount(); ++r)
+            if (DataSource->Value(r, nameField).toString().trimmed().compare(d, Qt::CaseInsensitive) == 0) {
+                params = DataSource->Value(r, paramsField).toString();
+                break;
+            }
+        if (params.trimmed().isEmpty()) {
+            error = QStringLiteral("The connection has no parameters: ") + d;
+            ShowError(this, QStringLiteral("Error"), error);
+            if (errorOut)
+                *errorOut = error;
+            return false;
+        }
+        conn = OpenParamsText(params, &error);
+        if (!conn) {
+            error = Tr(QStringLiteral("msg.conn_failed")) + error;
+            ShowError(this, QStringLiteral("Error"), error);
+            if (errorOut)
+                *errorOut = error;
+            return false;
+        }
+        conn->ConnectionName = d;
+    } else {
+        conn = LoadFdcFile(d, &error);
+        if (!conn) {
+            error = Tr(QStringLiteral("msg.conn_failed")) + error;
+            ShowError(this, QStringLiteral("Error"), error);
+            if (errorOut)
+                *errorOut = error;
+            emit OnConnectionFileSelected(d);
+            ExpandRootNodes();
+            return false;
+        }
+    }
+    TDBConnection *raw = conn.release();
+    const int i = AddConnection(raw, Editor, key, QueryBuilder);
+    if (i >= 0 && AutoDetectDialect)
+        Slots[i].Dialect = DetectDialect(raw);
+    emit OnNewConnection(d, false);
+    emit OnConnectionFileSelected(d);
+    ExpandRootNodes();
+    return true;
+}
+
+} // namespace qv

@@ -1,0 +1,337 @@
+// The explorer's node model: records, placeholders, lazy expansion, and the
+// loaders of the first tree levels (root, connection, connection info).
+#include "explorer/Palvenor.h"
+
+#include "explorer/ExplorerText.h"
+#include "explorer/StoredSecrets.h"
+#include "i18n/Langmanager.h"
+#include "platform/Connection.h"
+#include "platform/MemTable.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace qv {
+
+TExplorerNodeData *TPalvenor::NewNodeData(int kind, const QString &name, const QString &extra)
+{
+    auto rec = std::make_unique<TExplorerNodeData>();
+    rec->Kind = kind;
+    rec->Name = name;
+    rec->Extra = extra;
+    FNodeRecords.push_back(std::move(rec));
+    return FNodeRecords.back().get();
+}
+
+TExplorerNodeData *TPalvenor::NodeData(const QTreeWidgetItem *node)
+{
+    if (!node)
+        return nullptr;
+    return reinterpret_cast<TExplorerNodeData *>(node->data(0, Qt::UserRole).value<quintptr>());
+}
+
+int TPalvenor::NodeImage(const QTreeWidgetItem *node)
+{
+    const QVariant v = node ? node->data(0, Qt::UserRole + 1) : QVariant();
+    return v.isValid() ? v.toInt() : -1;
+}
+
+void TPalvenor::SetNodeImage(QTreeWidgetItem *node, int imageIndex)
+{
+    node->setData(0, Qt::UserRole + 1, imageIndex);
+    const auto &images = FImages;
+    node->setIcon(0, imageIndex >= 0 && imageIndex < int(images.size()) ? images[imageIndex] : QIcon());
+}
+
+QTreeWidgetItem *TPalvenor::AddChildNode(QTreeWidgetItem *parent, const QString &text, int imageIndex, int kind,
+                                         const QString &name, const QString &extra)
+{
+    auto *item = new QTreeWidgetItem(QStringList{text});
+    SetNodeImage(item, imageIndex);
+    item->setData(0, Qt::UserRole, QVariant::fromValue<quintptr>(quintptr(NewNodeData(kind, name, extra))));
+    if (parent)
+        parent->addChild(item);
+    else
+        addTopLevelItem(item);
+    return item;
+}
+
+QTreeWidgetItem *TPalvenor::AddMessageRow(QTreeWidgetItem *parent, const QString &text, int imageIndex)
+{
+    auto *item = new QTreeWidgetItem(QStringList{text});
+    if (imageIndex >= 0)
+        SetNodeImage(item, imageIndex);
+    if (parent)
+        parent->addChild(item);
+    else
+        addTopLevelItem(item);
+    return item;
+}
+
+void TPalvenor::AddPlaceholder(QTreeWidgetItem *parent)
+{
+    auto *item = new QTreeWidgetItem(QStringList{PlaceholderText});
+    parent->addChild(item);
+}
+
+bool TPalvenor::HasPlaceholder(const QTreeWidgetItem *node)
+{
+    return node && node->childCount() > 0 && node->child(0)->text(0) == PlaceholderText;
+}
+
+void TPalvenor::RemovePlaceholder(QTreeWidgetItem *node)
+{
+    if (HasPlaceholder(node))
+        delete node->takeChild(0);
+}
+
+void TPalvenor::DeleteChildren(QTreeWidgetItem *node)
+{
+    for (int i = 0; i < node->childCount(); ++i)
+        ForgetFilterMatchesUnder(node->child(i));
+    if (ContextNode && ContextNode != node) {
+        for (const QTreeWidgetItem *p = ContextNode->parent(); p; p = p->parent())
+            if (p == node) {
+                ContextNode = nullptr;
+                break;
+            }
+    }
+    qDeleteAll(node->takeChildren());
+}
+
+void TPalvenor::ResetNode(QTreeWidgetItem *node)
+{
+    TExplorerNodeData *rec = NodeData(node);
+    if (!rec)
+        return;
+    rec->Loaded = false;
+    DeleteChildren(node);
+    AddPlaceholder(node);
+    ExpandNode(node);
+}
+
+int TPalvenor::SlotIndexByName(const QString &name) const
+{
+    for (int i = 0; i < int(Slots.size()); ++i)
+        if (Slots[i].Name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int TPalvenor::SlotIndexOfNode(const QTreeWidgetItem *node) const
+{
+    for (const QTreeWidgetItem *p = node; p; p = p->parent()) {
+        const TExplorerNodeData *rec = NodeData(p);
+        if (rec && rec->Kind == nkConnection)
+            return SlotIndexByName(rec->Name);
+    }
+    return -1;
+}
+
+void TPalvenor::SelectSlot(int index)
+{
+    SetActiveSlot(index);
+}
+
+void TPalvenor::ExpandNode(QTreeWidgetItem *node)
+{
+    TExplorerNodeData *rec = NodeData(node);
+    if (!rec || rec->Loaded || !HasPlaceholder(node))
+        return;
+    RemovePlaceholder(node);
+    rec->Loaded = true;
+    for (const QTreeWidgetItem *p = node; p; p = p->parent()) {
+        const TExplorerNodeData *r = NodeData(p);
+        if (r && r->Kind == nkConnection) {
+            const int slot = SlotIndexByName(r->Name);
+            if (slot >= 0)
+                SelectSlot(slot);
+            break;
+        }
+    }
+    // Rows and records may be replaced by the activation above; re-read the record.
+    rec = NodeData(node);
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
+    std::optional<QString> error;
+    switch (rec->Kind) {
+    case nkRoot: FillRoot(node); break;
+    case nkConnection: FillConnection(node); break;
+    case nkInfoFolder: FillConnectionInfo(node); break;
+    case nkTablesFolder: error = FillTables(node); break;
+    case nkTable: FillTable(node); break;
+    case nkFieldsFolder: error = FillFields(node); break;
+    case nkIndexesFolder: error = FillIndexes(node); break;
+    case nkTriggersFolder: error = FillTriggers(node); break;
+    case nkConstraintsFolder: error = FillConstraints(node); break;
+    case nkViewsFolder: error = FillViews(node); break;
+    case nkSequencesFolder: error = FillSequences(node); break;
+    case nkProceduresFolder: error = FillProcedures(node); break;
+    default: break;
+    }
+    if (error)
+        AddMessageRow(node, Tr(QStringLiteral("msg.error_prefix")) + *error, 4);
+    setUpdatesEnabled(updates);
+}
+
+void TPalvenor::RebuildTree()
+{
+    setUpdatesEnabled(false);
+    FilterMatches.clear();
+    FilterMatchIndex = -1;
+    ContextNode = nullptr;
+    clear();
+    FNodeRecords.clear();
+    QTreeWidgetItem *root = AddChildNode(nullptr, QStringLiteral("Connections"), 0, nkRoot, QString(), QString());
+    AddPlaceholder(root);
+    for (const TConnectionSlot &slot : Slots) {
+        QString text = QStringLiteral("DB: ") + slot.Name + QStringLiteral("  [") + DialectDisplayNames.value(slot.Dialect) + QLatin1Char(']');
+        if (slot.Editor) {
+            const int n = slot.Editor->TabCountInGroup(slot.GroupId);
+            if (n >= 2)
+                text += QStringLiteral("  (") + QString::number(n) + QLatin1Char(')');
+        }
+        if (slot.LocalSQLType != lstNone)
+            text = QStringLiteral("[LocalSQL] ") + slot.Name + QStringLiteral("  (") + QString::number(slot.TableNames.size()) + QStringLiteral(" file)");
+        QTreeWidgetItem *node = AddChildNode(nullptr, text, 2, nkConnection, slot.Name,
+                                             slot.Connection ? slot.Connection->ConnectionName : QString());
+        AddPlaceholder(node);
+    }
+    setUpdatesEnabled(true);
+}
+
+void TPalvenor::SetConnectionsFolder(const QString &folder)
+{
+    ConnectionsFolder = folder;
+    if (!ConnectionsFolder.endsWith(QLatin1Char('/')) && !ConnectionsFolder.endsWith(QLatin1Char('\\')))
+        ConnectionsFolder += QLatin1Char('/');
+}
+
+void TPalvenor::ReloadConnections(const QString &folder)
+{
+    if (!folder.isEmpty())
+        SetConnectionsFolder(folder);
+    if (topLevelItemCount() == 0) {
+        RebuildTree();
+        return;
+    }
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+        if (NodeData(*it) && NodeData(*it)->Kind == nkRoot) {
+            ResetNode(*it);
+            return;
+        }
+}
+
+void TPalvenor::RefreshActiveTables()
+{
+    ActiveTableNames.clear();
+    const TConnectionSlot *slot = ActiveSlot();
+    if (!slot)
+        return;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        QTreeWidgetItem *top = topLevelItem(i);
+        const TExplorerNodeData *rec = NodeData(top);
+        if (!rec || rec->Kind != nkConnection || rec->Name.compare(slot->Name, Qt::CaseInsensitive) != 0)
+            continue;
+        for (int j = 0; j < top->childCount(); ++j)
+            if (NodeData(top->child(j)) && NodeData(top->child(j))->Kind == nkTablesFolder) {
+                ResetNode(top->child(j));
+                return;
+            }
+    }
+}
+
+void TPalvenor::FillRoot(QTreeWidgetItem *node)
+{
+    if (DataSourceInUse()) {
+        const int nameField = DataSource->FieldIndex(QStringLiteral("NAME"));
+        if (DataSource->IsEmpty()) {
+            AddMessageRow(node, Tr(QStringLiteral("tree.conn.datasource_empty")), 4);
+            return;
+        }
+        if (nameField < 0) {
+            AddMessageRow(node, Tr(QStringLiteral("msg.error_prefix")) + QStringLiteral("Field 'NAME' not found"), 4);
+            return;
+        }
+        for (int r = 0; r < DataSource->RecordCount(); ++r) {
+            const QString name = DataSource->Value(r, nameField).toString().trimmed();
+            if (!name.isEmpty())
+                AddChildNode(node, name, 1, nkConnectionDef, name, name);
+        }
+        return;
+    }
+    const QDir dir(ConnectionsFolder);
+    if (!QFileInfo(ConnectionsFolder).isDir()) {
+        AddMessageRow(node, QStringLiteral("Path not found: ") + ConnectionsFolder, 4);
+        return;
+    }
+    const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.fdc")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    if (files.isEmpty()) {
+        AddMessageRow(node, QStringLiteral("(no .fdc files found in ") + ConnectionsFolder + QLatin1Char(')'), 4);
+        return;
+    }
+    for (const QFileInfo &f : files)
+        AddChildNode(node, f.fileName(), 1, nkConnectionDef, f.fileName(), f.absoluteFilePath());
+}
+
+void TPalvenor::FillConnection(QTreeWidgetItem *node)
+{
+    const TConnectionSlot *slot = ActiveSlot();
+    if (slot && slot->LocalSQLType != lstNone) {
+        AddPlaceholder(AddChildNode(node, Tr(QStringLiteral("tree.conninfo")), 3, nkInfoFolder, QString(), QString()));
+        AddPlaceholder(AddChildNode(node, QStringLiteral("Tables"), 5, nkTablesFolder, QString(), QString()));
+        return;
+    }
+    TDBConnection *conn = ActiveConnection();
+    if (!conn || !conn->Connected())
+        return;
+    AddPlaceholder(AddChildNode(node, QStringLiteral("Connection Info"), 3, nkInfoFolder, QString(), QString()));
+    AddPlaceholder(AddChildNode(node, QStringLiteral("Tables"), 5, nkTablesFolder, QString(), QString()));
+    if (SupportsViews())
+        AddPlaceholder(AddChildNode(node, Tr(QStringLiteral("tree.views")), 16, nkViewsFolder, QString(), QString()));
+    if (SupportsSequences())
+        AddPlaceholder(AddChildNode(node, ActiveDialect() == sdFirebird ? QStringLiteral("Generators") : QStringLiteral("Sequences"),
+                                    14, nkSequencesFolder, QString(), QString()));
+    if (SupportsProcedures())
+        AddPlaceholder(AddChildNode(node, Tr(QStringLiteral("tree.procs")), 18, nkProceduresFolder, QString(), QString()));
+}
+
+void TPalvenor::FillConnectionInfo(QTreeWidgetItem *node)
+{
+    auto addInfo = [&](const QString &label, const QString &value) {
+        if (!value.isEmpty())
+            AddChildNode(node, label + QLatin1Char('=') + value, 4, nkInfoRow, label, value);
+    };
+    auto addParam = [&](const QString &name, const QString &value) {
+        if (value.trimmed().isEmpty())
+            return;
+        // Secrets, also inside composite values (ODBC "PWD="), never reach the tree.
+        const QString shown = MaskParamValue(name, value);
+        AddChildNode(node, name + QStringLiteral(" = ") + shown, 4, nkInfoRow, name, shown);
+    };
+    const TConnectionSlot *slot = ActiveSlot();
+    if (slot && slot->LocalSQLType != lstNone) {
+        static const char *const typeNames[] = {"", "ClientDataSet", "FDMemTable", "CSV", "SQLite"};
+        const int t = slot->LocalSQLType;
+        addInfo(QStringLiteral("Tipo"), t >= 1 && t <= 4 ? QString::fromLatin1(typeNames[t]) : QStringLiteral("?"));
+        addInfo(QStringLiteral("Cartella"), slot->LocalSQLFolder);
+        addInfo(QStringLiteral("Estensioni"), slot->LocalSQLExt);
+        addInfo(QStringLiteral("File trovati"), QString::number(slot->TableNames.size()));
+        addInfo(QStringLiteral("Caricati"), QString::number(slot->LoadedTables.size()));
+        return;
+    }
+    TDBConnection *conn = ActiveConnection();
+    if (!conn || !conn->Connected())
+        return;
+    addParam(QStringLiteral("Driver"), conn->DriverID());
+    addParam(QStringLiteral("Connected"), conn->Connected() ? QStringLiteral("Yes") : QStringLiteral("No"));
+    for (const QString &line : conn->Params) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        const QString name = eq < 0 ? line : line.left(eq);
+        const QString value = eq < 0 ? QString() : line.mid(eq + 1);
+        if (!name.isEmpty() && name != QLatin1String("DriverID"))
+            addParam(name, value);
+    }
+}
+
+} // namespace qv

@@ -1,0 +1,337 @@
+#include "explorer/ScriptRunner.h"
+
+#include "platform/Connection.h"
+#include "platform/SafeFormat.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace qv {
+
+namespace {
+
+bool IsWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// Dialects whose routine bodies declare variables with ";" before their BEGIN.
+bool DeclaresBeforeBegin(TSQLDialect d)
+{
+    return d == sdFirebird || d == sdInterBase || d == sdOracle;
+}
+
+bool IsRoutineStart(const QStringList &words)
+{
+    if (words.isEmpty())
+        return false;
+    const QString w0 = words.value(0);
+    if (w0 == QLatin1String("EXECUTE") && words.value(1) == QLatin1String("BLOCK"))
+        return true;
+    if (w0 == QLatin1String("DECLARE") || w0 == QLatin1String("BEGIN"))
+        return false;
+    if (w0 != QLatin1String("CREATE") && w0 != QLatin1String("ALTER") && w0 != QLatin1String("RECREATE"))
+        return false;
+    static const QStringList kinds = {QStringLiteral("PROCEDURE"), QStringLiteral("FUNCTION"), QStringLiteral("TRIGGER"),
+                                      QStringLiteral("PACKAGE"), QStringLiteral("EVENT")};
+    for (int i = 1; i < words.size(); ++i)
+        if (kinds.contains(words[i]))
+            return true;
+    return false;
+}
+
+class TScriptSplitter {
+public:
+    TScriptSplitter(const QString &text, TSQLDialect dialect) : S(text), D(dialect) {}
+
+    std::vector<TScriptStatement> Run()
+    {
+        while (P < S.size()) {
+            if (AtLineStart() && ClientCommand())
+                continue;
+            const QChar c = S[P];
+            if (c == QLatin1Char('\n'))
+                ++Line;
+            if (Starts(Terminator) && TerminatorEnds()) {
+                P += Terminator.size();
+                Finish();
+                continue;
+            }
+            if (Starts(QStringLiteral("--")) || (D == sdMySQL && c == QLatin1Char('#'))) {
+                SkipTo(QStringLiteral("\n"), false);
+                continue;
+            }
+            if (Starts(QStringLiteral("/*"))) {
+                SkipTo(QStringLiteral("*/"), true);
+                continue;
+            }
+            if (c == QLatin1Char('\'') || c == QLatin1Char('"') || (D == sdMySQL && c == QLatin1Char('`'))) {
+                Quoted(c, c);
+                continue;
+            }
+            if (D == sdSQLServer && c == QLatin1Char('[')) {
+                Quoted(c, QLatin1Char(']'));
+                continue;
+            }
+            if (D == sdPostgreSQL && c == QLatin1Char('$') && DollarQuoted())
+                continue;
+            if (IsWordChar(c) && (P == 0 || !IsWordChar(S[P - 1]))) {
+                Word();
+                continue;
+            }
+            Add(c, !c.isSpace());
+            ++P;
+        }
+        Finish();
+        return std::move(Out);
+    }
+
+private:
+    bool AtLineStart() const
+    {
+        int i = P - 1;
+        while (i >= 0 && (S[i] == QLatin1Char(' ') || S[i] == QLatin1Char('\t')))
+            --i;
+        return i < 0 || S[i] == QLatin1Char('\n');
+    }
+
+    QString RestOfLine() const
+    {
+        const int nl = S.indexOf(QLatin1Char('\n'), P);
+        return S.mid(P, nl < 0 ? -1 : nl - P);
+    }
+
+    // SET TERM, DELIMITER and GO are read by the client, never sent.
+    bool ClientCommand()
+    {
+        const QString line = RestOfLine();
+        const QString t = line.trimmed();
+        static const QRegularExpression setTerm(QStringLiteral("^SET\\s+TERM\\s+(\\S+)"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression delimiter(QStringLiteral("^DELIMITER\\s+(\\S+)\\s*$"), QRegularExpression::CaseInsensitiveOption);
+        QString newTerm;
+        if ((D == sdFirebird || D == sdInterBase) && !Started) {
+            const auto m = setTerm.match(t);
+            if (m.hasMatch())
+                newTerm = m.captured(1);
+        }
+        if (D == sdMySQL) {
+            const auto m = delimiter.match(t);
+            if (m.hasMatch()) {
+                Finish();
+                newTerm = m.captured(1);
+            }
+        }
+        const bool go = D == sdSQLServer && t.compare(QLatin1String("GO"), Qt::CaseInsensitive) == 0;
+        if (newTerm.isEmpty() && !go)
+            return false;
+        if (go)
+            Finish();
+        else
+            Terminator = newTerm;
+        P += line.size();
+        return true;
+    }
+
+    bool Starts(const QString &t) const { return S.mid(P, t.size()) == t; }
+
+    bool TerminatorEnds() const
+    {
+        if (Terminator != QLatin1String(";"))
+            return true;
+        if (!Routine)
+            return true;
+        if (Depth > 0)
+            return false;
+        return BodySeen || !DeclaresBeforeBegin(D);
+    }
+
+    void Add(QChar c, bool token)
+    {
+        if (!Started) {
+            if (!token)
+                return;
+            Started = true;
+            StartLine = Line;
+        }
+        Cur += c;
+        if (token)
+            LastToken = Cur.size();
+    }
+
+    void AddText(const QString &t)
+    {
+        for (QChar c : t) {
+            Add(c, true);
+        }
+    }
+
+    void SkipTo(const QString &end, bool includeEnd)
+    {
+        const int e = S.indexOf(end, P + 1);
+        const int stop = e < 0 ? S.size() : (includeEnd ? e + end.size() : e);
+        const QString part = S.mid(P, stop - P);
+        Line += part.count(QLatin1Char('\n'));
+        // Comments inside a statement stay; comments outside one are dropped.
+        if (Started)
+            for (QChar c : part)
+                Cur += c;
+        P = stop;
+    }
+
+    void Quoted(QChar open, QChar close)
+    {
+        int i = P + 1;
+        while (i < S.size()) {
+            if (D == sdMySQL && open != QLatin1Char('`') && S[i] == QLatin1Char('\\')) {
+                i += 2;
+                continue;
+            }
+            if (S[i] == close) {
+                if (i + 1 < S.size() && S[i + 1] == close) {
+                    i += 2;
+                    continue;
+                }
+                ++i;
+                break;
+            }
+            ++i;
+        }
+        const QString part = S.mid(P, i - P);
+        const int lines = part.count(QLatin1Char('\n'));
+        AddText(part);
+        Line += lines;
+        P = i;
+    }
+
+    bool DollarQuoted()
+    {
+        int i = P + 1;
+        while (i < S.size() && (S[i].isLetterOrNumber() || S[i] == QLatin1Char('_')))
+            ++i;
+        if (i >= S.size() || S[i] != QLatin1Char('$') || (i > P + 1 && S[P + 1].isDigit()))
+            return false;
+        const QString tag = S.mid(P, i - P + 1);
+        const int e = S.indexOf(tag, i + 1);
+        const int stop = e < 0 ? S.size() : e + tag.size();
+        const QString part = S.mid(P, stop - P);
+        const int lines = part.count(QLatin1Char('\n'));
+        AddText(part);
+        Line += lines;
+        P = stop;
+        return true;
+    }
+
+    QString NextWordAfter(int pos) const
+    {
+        int i = pos;
+        while (i < S.size() && S[i].isSpace())
+            ++i;
+        int j = i;
+        while (j < S.size() && IsWordChar(S[j]))
+            ++j;
+        return S.mid(i, j - i).toUpper();
+    }
+
+    void Word()
+    {
+        int j = P;
+        while (j < S.size() && IsWordChar(S[j]))
+            ++j;
+        const QString w = S.mid(P, j - P);
+        const QString up = w.toUpper();
+        if (Words.size() < 8)
+            Words << up;
+        if (Words.size() <= 8)
+            Routine = IsRoutineStart(Words);
+        if (Routine) {
+            if (up == QLatin1String("BEGIN")) {
+                ++Depth;
+                BodySeen = true;
+            } else if (up == QLatin1String("CASE")) {
+                ++Depth;
+            } else if (up == QLatin1String("END")) {
+                static const QStringList blockEnds = {QStringLiteral("IF"), QStringLiteral("LOOP"), QStringLiteral("WHILE"),
+                                                      QStringLiteral("REPEAT"), QStringLiteral("FOR")};
+                if (!blockEnds.contains(NextWordAfter(j)) && Depth > 0)
+                    --Depth;
+            }
+        }
+        AddText(w);
+        P = j;
+    }
+
+    void Finish()
+    {
+        if (Started) {
+            const QString text = Cur.left(LastToken).trimmed();
+            if (!text.isEmpty())
+                Out.push_back({text, StartLine});
+        }
+        Cur.clear();
+        Started = false;
+        LastToken = 0;
+        Words.clear();
+        Routine = false;
+        BodySeen = false;
+        Depth = 0;
+    }
+
+    const QString &S;
+    TSQLDialect D;
+    int P = 0;
+    int Line = 1;
+    int StartLine = 1;
+    QString Terminator = QStringLiteral(";");
+    QString Cur;
+    bool Started = false;
+    int LastToken = 0;
+    QStringList Words;
+    bool Routine = false;
+    bool BodySeen = false;
+    int Depth = 0;
+    std::vector<TScriptStatement> Out;
+};
+
+} // namespace
+
+std::vector<TScriptStatement> SplitSqlScript(const QString &script, TSQLDialect dialect)
+{
+    return TScriptSplitter(script, dialect).Run();
+}
+
+bool ExecOneStatement(TDBConnection &conn, const QString &statement, QString *error)
+{
+    QSqlQuery q(conn.Database());
+    if (q.exec(statement))
+        return true;
+    if (error)
+        *error = q.lastError().text();
+    return false;
+}
+
+TScriptResult RunSqlScript(TDBConnection *conn, const QString &script)
+{
+    TScriptResult r;
+    if (!conn || !conn->Connected()) {
+        r.Ok = false;
+        r.Message = QStringLiteral("Not connected");
+        return r;
+    }
+    const std::vector<TScriptStatement> statements = SplitSqlScript(script, conn->Dialect());
+    for (int i = 0; i < int(statements.size()); ++i) {
+        QString error;
+        if (!ExecOneStatement(*conn, statements[i].Text, &error)) {
+            r.Ok = false;
+            r.FailedIndex = i;
+            r.FailedLine = statements[i].Line;
+            r.FailedStatement = statements[i].Text;
+            r.Message = Fmt(QStringLiteral("Statement %d (line %d) failed: %s"), i + 1, statements[i].Line, error);
+            return r;
+        }
+        ++r.Executed;
+    }
+    return r;
+}
+
+} // namespace qv

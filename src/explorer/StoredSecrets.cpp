@@ -1,0 +1,255 @@
+#include "explorer/StoredSecrets.h"
+
+#include "i18n/Langmanager.h" // ProgramIni
+#include "platform/Crypto.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+
+#include <QStringDecoder>
+
+namespace qv {
+
+namespace {
+
+TSessionKeyProvider &SessionKeyProvider()
+{
+    static TSessionKeyProvider provider;
+    return provider;
+}
+
+const QString SecretPrefix = QStringLiteral("ENC:");
+
+QByteArray KeyMaterial(const QString &text)
+{
+    QByteArray bytes = text.toUtf8();
+    const int zero = bytes.indexOf('\0');
+    if (zero >= 0)
+        bytes.truncate(zero);
+    return bytes;
+}
+
+TSecretResult Fail(const QString &error)
+{
+    TSecretResult r;
+    r.Ok = false;
+    r.Error = error;
+    return r;
+}
+
+TSecretResult Pass(const QString &text)
+{
+    TSecretResult r;
+    r.Text = text;
+    return r;
+}
+
+// Splits a composite value at ";" outside braces, as ODBC connection strings quote.
+QStringList SplitComposite(const QString &value)
+{
+    QStringList parts;
+    QString cur;
+    int depth = 0;
+    for (QChar ch : value) {
+        if (ch == QLatin1Char('{'))
+            ++depth;
+        else if (ch == QLatin1Char('}') && depth > 0)
+            --depth;
+        if (ch == QLatin1Char(';') && depth == 0) {
+            parts << cur;
+            cur.clear();
+        } else {
+            cur += ch;
+        }
+    }
+    parts << cur;
+    return parts;
+}
+
+bool IsComposite(const QString &value)
+{
+    return value.contains(QLatin1Char('=')) && !value.startsWith(SecretPrefix);
+}
+
+template <typename F>
+TSecretResult MapComposite(const QString &value, F convert)
+{
+    QStringList parts = SplitComposite(value);
+    for (QString &part : parts) {
+        const int eq = part.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        const QString key = part.left(eq);
+        if (!IsSecretParamName(key.trimmed()))
+            continue;
+        TSecretResult r = convert(part.mid(eq + 1));
+        if (!r.Ok)
+            return r;
+        part = key + QLatin1Char('=') + r.Text;
+    }
+    return Pass(parts.join(QLatin1Char(';')));
+}
+
+} // namespace
+
+QString DefaultSecretPassPhrase()
+{
+    return QStringLiteral("GridNavigator|Holmvik|XTS512|r7|1984");
+}
+
+QString SecretPassPhrase()
+{
+    TIniFile ini(ProgramIni());
+    return ini.ReadString(QStringLiteral("Security"), QStringLiteral("SecretPassPhrase"), DefaultSecretPassPhrase());
+}
+
+bool SetSecretPassPhrase(const QString &value)
+{
+    ForceDirectories(SettingsFolder());
+    TIniFile ini(ProgramIni());
+    return ini.WriteString(QStringLiteral("Security"), QStringLiteral("SecretPassPhrase"), value);
+}
+
+void SetSessionKeyProvider(TSessionKeyProvider provider)
+{
+    SessionKeyProvider() = std::move(provider);
+}
+
+QByteArray DeriveSecretKey()
+{
+    std::optional<QString> session;
+    if (SessionKeyProvider())
+        session = SessionKeyProvider()();
+    return Sha256(KeyMaterial(session ? *session : SecretPassPhrase()));
+}
+
+QString Base64Encode(const QByteArray &data)
+{
+    return QString::fromLatin1(data.toBase64());
+}
+
+bool IsStoredSecret(const QString &value)
+{
+    return value.startsWith(SecretPrefix);
+}
+
+TSecretResult EncryptSecret(const QString &plain)
+{
+    if (plain.isEmpty())
+        return Pass(QString());
+    const std::optional<QByteArray> iv = RandomBytes(16);
+    if (!iv)
+        return Fail(QStringLiteral("The secret could not be encrypted"));
+    QByteArray data = plain.toUtf8();
+    const int pad = 16 - int(data.size() % 16);
+    data.append(QByteArray(pad, char(pad)));
+    const std::optional<QByteArray> cipher = Aes256CbcEncryptRaw(DeriveSecretKey(), *iv, data);
+    if (!cipher || cipher->isEmpty())
+        return Fail(QStringLiteral("The secret could not be encrypted"));
+    return Pass(SecretPrefix + Base64Encode(*iv) + QLatin1Char('.') + Base64Encode(*cipher));
+}
+
+TSecretResult DecryptSecret(const QString &stored)
+{
+    if (stored.isEmpty() || !IsStoredSecret(stored))
+        return Pass(stored);
+    const QString rest = stored.mid(SecretPrefix.size());
+    // Older texts used ":" between IV and cipher text; neither is a Base64 character.
+    int sep = rest.indexOf(QLatin1Char('.'));
+    if (sep < 0)
+        sep = rest.indexOf(QLatin1Char(':'));
+    const QString damaged = QStringLiteral("The stored secret is damaged");
+    if (sep < 0)
+        return Fail(damaged);
+    const auto decode = [](const QString &text) {
+        return QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    };
+    const auto iv = decode(rest.left(sep));
+    const auto cipher = decode(rest.mid(sep + 1));
+    if (!iv || !cipher || iv.decoded.size() != 16 || cipher.decoded.isEmpty() || cipher.decoded.size() % 16 != 0)
+        return Fail(damaged);
+    const std::optional<QByteArray> plain = Aes256CbcDecryptRaw(DeriveSecretKey(), iv.decoded, cipher.decoded);
+    if (!plain || plain->isEmpty())
+        return Fail(damaged);
+    // Every padding byte is checked, so a wrong key is caught in nearly every case.
+    const int pad = static_cast<unsigned char>(plain->back());
+    const QString wrongKey = QStringLiteral("The stored secret does not decrypt with the current key (other user or pass phrase)");
+    if (pad < 1 || pad > 16 || pad > plain->size())
+        return Fail(wrongKey);
+    for (int i = int(plain->size()) - pad; i < plain->size(); ++i)
+        if (static_cast<unsigned char>(plain->at(i)) != pad)
+            return Fail(wrongKey);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(plain->left(plain->size() - pad));
+    if (utf8.hasError())
+        return Fail(wrongKey);
+    return Pass(text);
+}
+
+bool IsSecretParamName(const QString &name)
+{
+    if (name.toLower().contains(QLatin1String("password")))
+        return true;
+    return name.compare(QLatin1String("pwd"), Qt::CaseInsensitive) == 0
+        || name.compare(QLatin1String("OSAuthStr"), Qt::CaseInsensitive) == 0;
+}
+
+TSecretResult EncryptParamValue(const QString &name, const QString &value)
+{
+    if (IsSecretParamName(name))
+        return EncryptSecret(value);
+    if (IsComposite(value))
+        return MapComposite(value, [](const QString &v) { return EncryptSecret(v); });
+    return Pass(value);
+}
+
+TSecretResult DecryptParamValue(const QString &name, const QString &value)
+{
+    if (IsSecretParamName(name))
+        return DecryptSecret(value);
+    if (IsComposite(value))
+        return MapComposite(value, [](const QString &v) { return DecryptSecret(v); });
+    return Pass(value);
+}
+
+QString MaskParamValue(const QString &name, const QString &value)
+{
+    if (IsSecretParamName(name))
+        return QStringLiteral("***");
+    if (IsComposite(value))
+        return MapComposite(value, [](const QString &) { return Pass(QStringLiteral("***")); }).Text;
+    return value;
+}
+
+static std::optional<QStringList> MapLines(const QStringList &lines, QString *error,
+                                           TSecretResult (*convert)(const QString &, const QString &))
+{
+    QStringList out;
+    for (const QString &line : lines) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0) {
+            out << line;
+            continue;
+        }
+        const QString key = line.left(eq);
+        const TSecretResult r = convert(key.trimmed(), line.mid(eq + 1));
+        if (!r.Ok) {
+            if (error)
+                *error = key + QStringLiteral(": ") + r.Error;
+            return std::nullopt;
+        }
+        out << key + QLatin1Char('=') + r.Text;
+    }
+    return out;
+}
+
+std::optional<QStringList> EncryptParamLines(const QStringList &lines, QString *error)
+{
+    return MapLines(lines, error, &EncryptParamValue);
+}
+
+std::optional<QStringList> DecryptParamLines(const QStringList &lines, QString *error)
+{
+    return MapLines(lines, error, &DecryptParamValue);
+}
+
+} // namespace qv

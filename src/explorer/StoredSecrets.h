@@ -1,0 +1,55 @@
+// Stored secrets: connection passwords and other secret parameters written to
+// definition and project files as "ENC:" + Base64 IV + "." + Base64
+// AES-256-CBC cipher text, with the key bound to the logged-in user's session
+// key or, while nobody is logged in, to the SecretPassPhrase setting.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace qv {
+
+// Result of a secret conversion: Ok false means Text must not be used.
+struct TSecretResult {
+    bool Ok = true;
+    QString Text;
+    QString Error;
+};
+
+// The factory default of the SecretPassPhrase setting.
+QString DefaultSecretPassPhrase();
+// The setting (section "Security" of the program's settings file), default above.
+QString SecretPassPhrase();
+bool SetSecretPassPhrase(const QString &value);
+
+// The users layer installs this: it returns the session key while a user is
+// logged in and nullopt otherwise.
+using TSessionKeyProvider = std::function<std::optional<QString>()>;
+void SetSessionKeyProvider(TSessionKeyProvider provider);
+
+// The 32-byte AES key for the current login state.
+QByteArray DeriveSecretKey();
+QString Base64Encode(const QByteArray &data);
+
+// Empty text gives empty text; anything else becomes the stored form. Fails
+// (Ok false) when the random generator or the cipher fails.
+TSecretResult EncryptSecret(const QString &plain);
+// Text without the "ENC:" prefix passes unchanged. A prefixed text that is
+// damaged or was written under another key fails with Ok false.
+TSecretResult DecryptSecret(const QString &stored);
+bool IsStoredSecret(const QString &value);
+
+bool IsSecretParamName(const QString &name);
+
+// Secret parameters, also secret "Key=Value" parts inside composite values
+// such as ODBC connection strings ("DRIVER={x};PWD=...").
+TSecretResult EncryptParamValue(const QString &name, const QString &value);
+TSecretResult DecryptParamValue(const QString &name, const QString &value);
+QString MaskParamValue(const QString &name, const QString &value);
+// Whole "Key=Value" lists; the first failure stops and is reported.
+std::optional<QStringList> EncryptParamLines(const QStringList &lines, QString *error = nullptr);
+std::optional<QStringList> DecryptParamLines(const QStringList &lines, QString *error = nullptr);
+
+} // namespace qv

@@ -1,0 +1,110 @@
+// Connection definition texts, .fdc files and their readers.
+#include "ExplorerFixtures.h"
+#include "TestSupport.h"
+
+#include "explorer/ConnectionFiles.h"
+#include "explorer/StoredSecrets.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+} // namespace
+
+TEST(ConnectionFiles, FdcFileByteForByte)
+{
+    const QString path = qvtest::ScratchDir() + QStringLiteral("/plain.fdc");
+    QString error;
+    ASSERT_TRUE(WriteFdcFile(path, {QStringLiteral("DriverID=FB"), QStringLiteral("Server=localhost"), QStringLiteral("Port=3050"),
+                                    QStringLiteral("Database=C:\\data\\shop.fdb"), QStringLiteral("User_Name=SYSDBA"),
+                                    QStringLiteral("ODBCAdvanced=DSN=x=y"), QStringLiteral("CharacterSet=UTF8"),
+                                    QStringLiteral("LoginPrompt=False")}, &error))
+        << error.toStdString();
+    EXPECT_EQ(ReadAll(path), QByteArray("[FireDAC]\r\nDriverID=FB\r\nServer=localhost\r\nPort=3050\r\n"
+                                        "Database=C:\\data\\shop.fdb\r\nUser_Name=SYSDBA\r\nODBCAdvanced=DSN=x=y\r\n"
+                                        "CharacterSet=UTF8\r\n"));
+}
+
+TEST(ConnectionFiles, SecretsAreStoredEncrypted)
+{
+    QString text, error;
+    ASSERT_TRUE(BuildDefinitionText({QStringLiteral("DriverID=PG"), QStringLiteral("Password=masterkey"),
+                                     QStringLiteral("ODBCAdvanced=DRIVER={x};PWD=inner")}, &text, &error));
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], QStringLiteral("[FireDAC]"));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Password=ENC:")));
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("ODBCAdvanced=DRIVER={x};PWD=ENC:")));
+    EXPECT_FALSE(text.contains(QStringLiteral("masterkey")));
+    EXPECT_FALSE(text.contains(QStringLiteral("inner")));
+    EXPECT_EQ(lines[4], QString());
+
+    std::unique_ptr<TDBConnection> conn = CreateConnectionFromParams(ParseParamsText(text), &error);
+    ASSERT_TRUE(conn);
+    EXPECT_EQ(conn->Param(QStringLiteral("Password")), QStringLiteral("masterkey"));
+    EXPECT_EQ(conn->Param(QStringLiteral("ODBCAdvanced")), QStringLiteral("DRIVER={x};PWD=inner"));
+}
+
+TEST(ConnectionFiles, UndecryptablePasswordIsNeverHandedOn)
+{
+    QString error;
+    EXPECT_FALSE(CreateConnectionFromParams({QStringLiteral("DriverID=PG"), QStringLiteral("Password=ENC:AAAA.BBBB")}, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Password: ")));
+    // A lower-case prefix is no stored secret: handed on as typed.
+    std::unique_ptr<TDBConnection> c = CreateConnectionFromParams({QStringLiteral("password=enc:abc")}, &error);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->Params, QStringList{QStringLiteral("password=enc:abc")});
+}
+
+TEST(ConnectionFiles, ParamsTextReading)
+{
+    EXPECT_EQ(ParseParamsText(QStringLiteral("[FireDAC]\r\n  DriverID=SQLite \r\n# note\n\nLoginPrompt=False\nloginprompt=false\nDatabase=:memory:")),
+              (QStringList{QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=:memory:")}));
+}
+
+TEST(ConnectionFiles, LoadFdcFileOpensTheFirstSection)
+{
+    const QString dir = qvtest::ScratchDir();
+    const QString db = qvtest::CreateSqliteFixture(dir + QStringLiteral("/fdc_fixture.db"));
+    const QString secret = EncryptSecret(QStringLiteral("unused")).Text;
+    const QString path = dir + QStringLiteral("/local.fdc");
+    WriteAll(path, (QStringLiteral("[Other]\nDriverID=SQLite\nDatabase=") + db + QStringLiteral("\npassword=") + secret
+                    + QStringLiteral("\nlocalsqltype=3\nLocalSQLFolder=/data/\nLocalSQLExt=\n_Dialect=Firebird\nLoginPrompt=True\n"
+                                     "[Second]\nDriverID=PG\n")).toUtf8());
+    QString error;
+    std::unique_ptr<TDBConnection> conn = LoadFdcFile(path, &error);
+    ASSERT_TRUE(conn) << error.toStdString();
+    EXPECT_TRUE(conn->Connected());
+    EXPECT_EQ(conn->Param(QStringLiteral("password")), QStringLiteral("unused"));
+    EXPECT_EQ(conn->Param(QStringLiteral("_Dialect")), QStringLiteral("Firebird"));
+    EXPECT_EQ(conn->Param(QStringLiteral("LocalSQLType")), QStringLiteral("3"));
+    EXPECT_TRUE(conn->Params.contains(QStringLiteral("LocalSQLType=3"))) << "restored under the program's spelling";
+    EXPECT_TRUE(conn->Params.contains(QStringLiteral("LocalSQLFolder=/data/")));
+    EXPECT_FALSE(conn->HasParam(QStringLiteral("LocalSQLExt"))) << "an empty value leaves the key out";
+
+    EXPECT_FALSE(LoadFdcFile(dir + QStringLiteral("/missing.fdc"), &error));
+    EXPECT_EQ(error, QStringLiteral("File not found: ") + dir + QStringLiteral("/missing.fdc"));
+    WriteAll(dir + QStringLiteral("/empty.fdc"), "DriverID=SQLite\n");
+    EXPECT_FALSE(LoadFdcFile(dir + QStringLiteral("/empty.fdc"), &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("No sections found in: ")));
+    WriteAll(dir + QStringLiteral("/ora.fdc"), "[FireDAC]\nDriverID=Ora\nDatabase=XE\n");
+    EXPECT_FALSE(LoadFdcFile(dir + QStringLiteral("/ora.fdc"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("Oracle"))) << error.toStdString();
+}

@@ -1,0 +1,119 @@
+// Text helpers, catalogue statement tables and the fixed catalogue texts.
+#include "explorer/ExplorerText.h"
+#include "explorer/Palvenor.h"
+#include "platform/Catalog.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+TEST(ExplorerText, DialectNames)
+{
+    EXPECT_EQ(SQLDialectName(sdSQLServer), QStringLiteral("SQLServer"));
+    EXPECT_EQ(SQLDialectName(sdStandard), QStringLiteral("Standard"));
+    EXPECT_EQ(SQLDialectName(42), QStringLiteral("Standard"));
+    EXPECT_EQ(DialectDisplayName(sdSQLServer), QStringLiteral("SQL Server"));
+    EXPECT_EQ(DialectDisplayNames.size(), 8);
+}
+
+TEST(ExplorerText, Quoting)
+{
+    struct Case {
+        QString Ident;
+        TSQLDialect Dialect;
+        QString Expected;
+    } cases[] = {
+        {QStringLiteral("Order Details"), sdSQLServer, QStringLiteral("[Order Details]")},
+        {QStringLiteral("Order Details"), sdMySQL, QStringLiteral("`Order Details`")},
+        {QStringLiteral("Order Details"), sdPostgreSQL, QStringLiteral("\"Order Details\"")},
+        {QStringLiteral("a]b"), sdSQLServer, QStringLiteral("[a]]b]")},
+        {QStringLiteral("a[b"), sdSQLServer, QStringLiteral("[a[b]")},
+        {QStringLiteral("a`b"), sdMySQL, QStringLiteral("`a``b`")},
+        {QStringLiteral("a\"b"), sdFirebird, QStringLiteral("\"a\"\"b\"")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ExplorerQuoteIdent(c.Ident, c.Dialect), c.Expected) << c.Ident.toStdString();
+    EXPECT_EQ(ExplorerQuoteName(QStringLiteral("s"), QStringLiteral("t"), sdPostgreSQL), QStringLiteral("\"s\".\"t\""));
+    EXPECT_EQ(ExplorerQuoteName(QStringLiteral("dbo"), QStringLiteral("a.b"), sdSQLServer), QStringLiteral("[dbo].[a.b]"));
+    EXPECT_EQ(ExplorerQuoteName(QString(), QStringLiteral("t"), sdMySQL), QStringLiteral("`t`"));
+}
+
+TEST(ExplorerText, JsonEscapeWritesEveryControlCharacter)
+{
+    EXPECT_EQ(ExplorerJsonEscape(QString()), QString());
+    EXPECT_EQ(ExplorerJsonEscape(QStringLiteral("a\tb\nc\rd\"e\\f")), QStringLiteral("a\\tb\\nc\\rd\\\"e\\\\f"));
+    EXPECT_EQ(ExplorerJsonEscape(QStringLiteral("/\u00e8\u4e2d")), QStringLiteral("/\u00e8\u4e2d"));
+    EXPECT_EQ(ExplorerJsonEscape(QString(QChar(1)) + QChar(0x1F) + QChar(8)), QStringLiteral("\\u0001\\u001f\\u0008"));
+    const QString parsed = QJsonDocument::fromJson(("[\"" + ExplorerJsonEscape(QString(QChar(2)) + QStringLiteral("x\n")) + "\"]").toUtf8())
+                               .array().at(0).toString();
+    EXPECT_EQ(parsed, QString(QChar(2)) + QStringLiteral("x\n"));
+}
+
+TEST(Catalog, EveryStatementBindsWhatItNames)
+{
+    const TMetaKind kinds[] = {TMetaKind::Tables, TMetaKind::Views, TMetaKind::TableFields, TMetaKind::Indexes,
+                               TMetaKind::IndexFields, TMetaKind::PrimaryKey, TMetaKind::ForeignKeys,
+                               TMetaKind::Procedures, TMetaKind::DefaultSchema};
+    for (int d = 0; d < SQLDialectCount; ++d)
+        for (TMetaKind k : kinds) {
+            const QString sql = MetaSQL(TSQLDialect(d), k);
+            if (d == sdStandard) {
+                EXPECT_TRUE(sql.isEmpty());
+                continue;
+            }
+            ASSERT_FALSE(sql.isEmpty()) << d << " " << int(k);
+            EXPECT_EQ(sql.count(QLatin1Char('?')), MetaParamOrder(TSQLDialect(d), k).size()) << sql.toStdString();
+        }
+    // Oracle has no driver here; its statements are still there, schema-filtered.
+    EXPECT_TRUE(MetaSQL(sdOracle, TMetaKind::TableFields).contains(QStringLiteral("OWNER=? AND TABLE_NAME=?")));
+    EXPECT_EQ(MetaParamOrder(sdPostgreSQL, TMetaKind::IndexFields), QStringLiteral("STI"));
+}
+
+TEST(Catalog, FirebirdIndexTextsKeepTheirLayout)
+{
+    const QString list = FirebirdIndexListSQL(QStringLiteral("O'X"));
+    const int open = list.indexOf(QStringLiteral("O''X"));
+    EXPECT_EQ(open, 352);
+    EXPECT_EQ(list.mid(open + 4).size(), 27);
+    const QString cols = FirebirdIndexColumnsSQL(QStringLiteral("IX"));
+    EXPECT_EQ(cols.indexOf(QStringLiteral("IX'")), 100);
+    EXPECT_EQ(cols.size(), 100 + 2 + 31 - 0);
+}
+
+TEST(Catalog, FirebirdTriggerTypes)
+{
+    EXPECT_EQ(FirebirdTriggerTiming(1), QStringLiteral("BEFORE INSERT"));
+    EXPECT_EQ(FirebirdTriggerTiming(6), QStringLiteral("AFTER DELETE"));
+    EXPECT_EQ(FirebirdTriggerTiming(17), QStringLiteral("BEFORE INSERT OR UPDATE"));
+    EXPECT_EQ(FirebirdTriggerTiming(114), QStringLiteral("AFTER INSERT OR UPDATE OR DELETE"));
+    EXPECT_EQ(FirebirdTriggerTiming(0x8000 + 1 & 0x7FFF), QStringLiteral("BEFORE INSERT"));
+    EXPECT_EQ(FirebirdTriggerTiming(0), QString());
+    EXPECT_EQ(FirebirdTriggerTiming(8192), QString()); // database-level trigger
+}
+
+TEST(Catalog, TriggerListStatementsPerDialect)
+{
+    TPalvenor tree;
+    tree.Slots.resize(1);
+    tree.ActiveSlotIndex = 0;
+    struct Case {
+        TSQLDialect Dialect;
+        const char *Contains;
+    } cases[] = {
+        {sdFirebird, "FROM RDB$TRIGGERS WHERE RDB$RELATION_NAME='O''X' AND RDB$SYSTEM_FLAG=0 ORDER BY RDB$TRIGGER_NAME"},
+        {sdMySQL, "WHERE EVENT_OBJECT_TABLE='O''X' AND TRIGGER_SCHEMA='s' ORDER BY TRIGGER_NAME"},
+        {sdSQLServer, "WHERE t.name='O''X' AND SCHEMA_NAME(t.schema_id)='s' ORDER BY tr.name"},
+        {sdPostgreSQL, "WHERE event_object_table='O''X' AND event_object_schema='s' ORDER BY trigger_name"},
+        {sdOracle, "FROM ALL_TRIGGERS WHERE TABLE_NAME='O''X' AND TABLE_OWNER='s' ORDER BY TRIGGER_NAME"},
+        {sdSQLite, "FROM sqlite_master WHERE type='trigger' AND tbl_name='O''X' ORDER BY name"},
+    };
+    for (const Case &c : cases) {
+        tree.Slots[0].Dialect = c.Dialect;
+        EXPECT_TRUE(tree.TriggerListSQL(QStringLiteral("O'X"), QStringLiteral("s")).contains(QLatin1String(c.Contains)))
+            << tree.TriggerListSQL(QStringLiteral("O'X"), QStringLiteral("s")).toStdString();
+    }
+    tree.Slots[0].Dialect = sdStandard;
+    EXPECT_TRUE(tree.TriggerListSQL(QStringLiteral("T")).isEmpty());
+}

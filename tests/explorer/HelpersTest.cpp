@@ -1,0 +1,106 @@
+// Dialog helpers and the find-usage / ER-diagram helper components.
+#include "TestSupport.h"
+
+#include "explorer/DialogHelpers.h"
+#include "explorer/ExplorerHelpers.h"
+#include "platform/Dialogs.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+TEST(DialogHelpers, HeaderButtonsAndCombo)
+{
+    QDialog form;
+    form.resize(500, 368);
+    MakeDlgHeader(&form, QStringLiteral("Title"), QStringLiteral("Sub"));
+    MakeDlgButtons(&form, 368);
+    auto *ok = form.findChild<QPushButton *>(QStringLiteral("btnOK"));
+    auto *cancel = form.findChild<QPushButton *>(QStringLiteral("btnCancel"));
+    ASSERT_TRUE(ok && cancel);
+    EXPECT_EQ(ok->geometry(), QRect(324, 330, 80, 30));
+    EXPECT_EQ(cancel->geometry(), QRect(412, 330, 80, 30));
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_EQ(form.findChild<QWidget *>(QStringLiteral("bvlDlgHeader"))->geometry(), QRect(0, 62, 500, 2));
+    QComboBox *c = MakeDlgCombo(&form, 1, 2, 100, {QStringLiteral("RESTRICT"), QStringLiteral("CASCADE"), QStringLiteral("SET NULL")});
+    EXPECT_EQ(c->currentText(), QStringLiteral("RESTRICT"));
+    EXPECT_EQ(MakeDlgCombo(&form, 1, 2, 100, {})->currentIndex(), -1);
+    QLabel *l = MakeDlgLabel(&form, 5, 6, 10, QStringLiteral("A long caption that does not fit"), true);
+    EXPECT_GT(l->width(), 10);
+    EXPECT_TRUE(l->font().bold());
+    TToolWizardRows rows{&form, 40};
+    EXPECT_EQ(rows.MakeRestoreEdit(QStringLiteral("edtFile"), 300)->geometry(), QRect(110, 40, 300, 24));
+    ok->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+TEST(ExplorerHelpers, FindUsageAcceptsOnlyASelectedLine)
+{
+    QDialog form;
+    auto *list = new QListWidget(&form);
+    list->setObjectName(QStringLiteral("fuList"));
+    auto *button = new QPushButton(&form);
+    TFindUsageHelper helper(&form);
+    helper.ListDblClick(list);
+    helper.OpenDefinitionClick(button);
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    helper.ListDblClick(nullptr);
+    list->addItem(QStringLiteral("V_ORDERS (view)"));
+    list->setCurrentRow(0);
+    helper.OpenDefinitionClick(button);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+TEST(ExplorerHelpers, ErdSaveWritesBomAndCrLf)
+{
+    QDialog form;
+    auto *memo = new QPlainTextEdit(&form);
+    memo->setObjectName(QStringLiteral("erdMemo"));
+    auto *save = new QPushButton(&form);
+    TERDSaveHelper helper(&form);
+    int asked = 0;
+    const QString target = qvtest::ScratchDir() + QStringLiteral("/erd");
+    SetDialogHook([&](const TDialogRequest &r) {
+        TDialogAnswer a;
+        if (r.Kind == TDialogKind::SaveFile) {
+            ++asked;
+            a.Text = target;
+        }
+        return a;
+    });
+    helper.SaveClick(save);
+    EXPECT_EQ(asked, 0) << "an empty page asks nothing";
+    memo->setPlainText(QStringLiteral("<html>\n<body>\u00e8</body>\n</html>"));
+    helper.SaveClick(save);
+    SetDialogHook({});
+    EXPECT_EQ(asked, 1);
+    QFile f(target + QStringLiteral(".html"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("\xEF\xBB\xBF<html>\r\n<body>\xC3\xA8</body>\r\n</html>\r\n"));
+}
+
+#include "explorer/Palvenor.h"
+#include "explorer/SshTunnel.h"
+
+TEST(SshTunnel, PasswordNeverOnTheCommandLine)
+{
+    TConnectionSlot slot;
+    slot.SSHHost = QStringLiteral("jump.example.com");
+    slot.SSHUser = QStringLiteral("ubuntu");
+    slot.SSHPort = 2222;
+    slot.SSHPassword = QStringLiteral("hunter2");
+    slot.SSHKeyFile = QStringLiteral("/k/id.ppk");
+    const QStringList args = SSHTunnelArguments(slot, 15432, QStringLiteral("db.internal"), QStringLiteral("5432"), QStringLiteral("/tmp/pw"));
+    EXPECT_EQ(args, (QStringList{QStringLiteral("-ssh"), QStringLiteral("-batch"), QStringLiteral("-N"), QStringLiteral("-L"),
+                                 QStringLiteral("127.0.0.1:15432:db.internal:5432"), QStringLiteral("-P"), QStringLiteral("2222"),
+                                 QStringLiteral("-i"), QStringLiteral("/k/id.ppk"), QStringLiteral("-pwfile"), QStringLiteral("/tmp/pw"),
+                                 QStringLiteral("ubuntu@jump.example.com")}));
+    EXPECT_FALSE(args.join(QLatin1Char(' ')).contains(QStringLiteral("hunter2")));
+}

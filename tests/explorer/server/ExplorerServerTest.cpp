@@ -1,0 +1,270 @@
+// The explorer against PostgreSQL, MariaDB and Firebird: a fixture schema per
+// engine made by the script runner, opened through the wizard's code path,
+// every folder expanded, and a table sent to the builder with its keys.
+#include "../ExplorerFixtures.h"
+#include "TestSupport.h"
+
+#include "explorer/NewConnectionWizard.h"
+#include "explorer/ScriptRunner.h"
+#include "i18n/Langmanager.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+using namespace qv;
+using namespace qvtest;
+
+namespace {
+
+struct ServerFixture : ::testing::Test {
+    TPalvenor Tree;
+    TRecordingEditor Editor;
+    TRecordingBuilder Builder;
+    void SetUp() override
+    {
+        TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+        const QString folder = ScratchDir() + QStringLiteral("/server_conns/");
+        QDir().mkpath(folder);
+        Tree.SetConnectionsFolder(folder);
+        Tree.Editor = &Editor;
+        Tree.QueryBuilder = &Builder;
+        Tree.RebuildTree();
+    }
+    // Fills the network page and presses Connect & Add; the slot is the last one.
+    TConnectionSlot *Connect(int driver, const TServerSettings &s, const QString &alias)
+    {
+        TNewConnectionWizard w(&Tree);
+        w.SelectPage(0, driver);
+        w.EditAlias->setText(alias);
+        w.EditHost->setText(s.Host);
+        w.EditPort->setText(s.Port > 0 ? QString::number(s.Port) : QString());
+        w.EditDatabase->setText(s.Database);
+        w.EditUser->setText(s.User);
+        w.EditPassword->setText(s.Password);
+        w.ConnectClick();
+        EXPECT_EQ(w.result(), QDialog::Accepted) << w.LabelStatus->text().toStdString();
+        EXPECT_TRUE(QFile::exists(w.ResultPath));
+        return Tree.Slots.empty() ? nullptr : &Tree.Slots.back();
+    }
+    void RunScript(TDBConnection *conn, const QString &script)
+    {
+        const TScriptResult r = RunSqlScript(conn, script);
+        ASSERT_TRUE(r.Ok) << r.Message.toStdString();
+    }
+    QTreeWidgetItem *Folder(QTreeWidgetItem *parent, const QString &prefix) { return Expand(Tree, Child(parent, prefix)); }
+};
+
+QStringList Sorted(QStringList l)
+{
+    l.sort();
+    return l;
+}
+
+} // namespace
+
+TEST_F(ServerFixture, PostgreSQLTwoSchemas)
+{
+    auto s = PostgresSettings();
+    QV_REQUIRE_SERVER(s, "PostgreSQL");
+    TConnectionSlot *slot = Connect(4, *s, QStringLiteral("PgTest"));
+    ASSERT_NE(slot, nullptr);
+    TDBConnection *conn = slot->Connection;
+    EXPECT_EQ(slot->Dialect, sdPostgreSQL);
+    RunScript(conn, QStringLiteral(
+        "DROP SCHEMA IF EXISTS qv_a CASCADE; DROP SCHEMA IF EXISTS qv_b CASCADE;\n"
+        "CREATE SCHEMA qv_a; CREATE SCHEMA qv_b;\n"
+        "CREATE TABLE qv_a.customers (id integer PRIMARY KEY, name varchar(50) NOT NULL);\n"
+        "CREATE TABLE qv_a.\"Orders\" (id integer PRIMARY KEY, customer_id integer REFERENCES qv_a.customers(id),\n"
+        "  total numeric(12,2) CHECK (total >= 0));\n"
+        "CREATE INDEX ix_orders_cust ON qv_a.\"Orders\" (customer_id, total);\n"
+        "CREATE TABLE qv_b.customers (code text, other_col integer);\n"
+        "CREATE FUNCTION qv_a.trg_fn() RETURNS trigger AS $$ BEGIN NEW.total := coalesce(NEW.total, 0); RETURN NEW; END; $$ LANGUAGE plpgsql;\n"
+        "CREATE TRIGGER trg_orders_bi BEFORE INSERT ON qv_a.\"Orders\" FOR EACH ROW EXECUTE FUNCTION qv_a.trg_fn();\n"
+        "CREATE VIEW qv_a.v_orders AS SELECT * FROM qv_a.\"Orders\";\n"
+        "CREATE SEQUENCE qv_a.seq_orders INCREMENT BY 5;\n"
+        "CREATE PROCEDURE qv_a.p_touch() LANGUAGE sql AS $$ SELECT 1 $$;\n"));
+
+    QTreeWidgetItem *node = Expand(Tree, ConnectionNode(Tree, QStringLiteral("PgTest")));
+    EXPECT_EQ(ChildTexts(node), (QStringList{QStringLiteral("Connection Info"), QStringLiteral("Tables"), Tr(QStringLiteral("tree.views")),
+                                             QStringLiteral("Sequences"), Tr(QStringLiteral("tree.procs"))}));
+    const QStringList info = ChildTexts(Folder(node, QStringLiteral("Connection Info")));
+    EXPECT_TRUE(info.contains(QStringLiteral("Password = ***")));
+    QTreeWidgetItem *tables = Folder(node, QStringLiteral("Tables"));
+    const QStringList names = ChildTexts(tables);
+    for (const char *t : {"qv_a.Orders", "qv_a.customers", "qv_b.customers"})
+        EXPECT_TRUE(names.contains(QLatin1String(t))) << t;
+
+    QTreeWidgetItem *orders = Expand(Tree, Child(tables, QStringLiteral("qv_a.Orders")));
+    EXPECT_EQ(ChildTexts(orders), (QStringList{QStringLiteral("Fields"), Tr(QStringLiteral("tree.indexes")), Tr(QStringLiteral("tree.triggers")),
+                                               QStringLiteral("Constraints")}));
+    QTreeWidgetItem *fields = Folder(orders, QStringLiteral("Fields"));
+    EXPECT_EQ(ChildTexts(fields), (QStringList{QStringLiteral("id  -  integer NOT NULL"), QStringLiteral("customer_id  -  integer"),
+                                               QStringLiteral("total  -  numeric(12, 2)")}));
+    EXPECT_EQ(ChildTexts(Folder(orders, Tr(QStringLiteral("tree.indexes")))),
+              (QStringList{QStringLiteral("Orders_pkey  [PRIMARY KEY]  (id)"), QStringLiteral("ix_orders_cust  (customer_id, total)")}));
+    QTreeWidgetItem *triggers = Folder(orders, Tr(QStringLiteral("tree.triggers")));
+    EXPECT_EQ(ChildTexts(triggers), QStringList{QStringLiteral("trg_orders_bi  [BEFORE INSERT]")});
+    EXPECT_EQ(ChildTexts(Folder(orders, QStringLiteral("Constraints"))),
+              QStringList{QStringLiteral("Orders_customer_id_fkey (customer_id) -> customers (id)")});
+
+    // Same-named tables of two schemas keep their own columns.
+    QTreeWidgetItem *bCustomers = Expand(Tree, Child(tables, QStringLiteral("qv_b.customers")));
+    EXPECT_EQ(ChildTexts(Folder(bCustomers, QStringLiteral("Fields"))),
+              (QStringList{QStringLiteral("code  -  text"), QStringLiteral("other_col  -  integer")}));
+
+    QTreeWidgetItem *views = Folder(node, Tr(QStringLiteral("tree.views")));
+    EXPECT_TRUE(ChildTexts(views).contains(QStringLiteral("qv_a.v_orders")));
+    EXPECT_TRUE(ChildTexts(Folder(node, QStringLiteral("Sequences"))).contains(QStringLiteral("seq_orders  (inc: 5)")));
+    QTreeWidgetItem *procs = Folder(node, Tr(QStringLiteral("tree.procs")));
+    EXPECT_TRUE(ChildTexts(procs).contains(QStringLiteral("qv_a.p_touch")));
+    EXPECT_TRUE(procs->text(0).startsWith(QStringLiteral("Stored Procedures (")));
+
+    Tree.DoubleClickNode(Child(tables, QStringLiteral("qv_a.Orders")));
+    ASSERT_EQ(Builder.Added.size(), 1u);
+    EXPECT_EQ(Builder.Added[0].Schema, QStringLiteral("qv_a"));
+    EXPECT_EQ(Builder.Added[0].PrimaryKey, QStringList{QStringLiteral("id")});
+    ASSERT_EQ(Builder.Added[0].ForeignKeys.size(), 1u);
+    EXPECT_EQ(Builder.Added[0].ForeignKeys[0].RefSchema, QStringLiteral("qv_a"));
+    EXPECT_EQ(Builder.Added[0].ForeignKeys[0].RefTable, QStringLiteral("customers"));
+
+    RunScript(conn, QStringLiteral("DROP SCHEMA qv_a CASCADE; DROP SCHEMA qv_b CASCADE"));
+    // An aborted transaction makes the catalogue query fail: an error row, not an empty folder.
+    QSqlDatabase db = conn->Database();
+    ASSERT_TRUE(db.transaction());
+    EXPECT_FALSE(QSqlQuery(db).exec(QStringLiteral("SELECT 1/0")));
+    QTreeWidgetItem *customers = Expand(Tree, Child(tables, QStringLiteral("qv_a.customers")));
+    QTreeWidgetItem *lost = Folder(customers, QStringLiteral("Fields"));
+    ASSERT_EQ(lost->childCount(), 1);
+    EXPECT_TRUE(lost->child(0)->text(0).startsWith(Tr(QStringLiteral("msg.error_prefix")))) << lost->child(0)->text(0).toStdString();
+    EXPECT_EQ(lost->text(0), QStringLiteral("Fields"));
+    db.rollback();
+}
+
+TEST_F(ServerFixture, MariaDBCurrentDatabaseOnly)
+{
+    auto s = MariaDbSettings();
+    QV_REQUIRE_SERVER(s, "MariaDB");
+    TConnectionSlot *slot = Connect(2, *s, QStringLiteral("MyTest"));
+    ASSERT_NE(slot, nullptr);
+    TDBConnection *conn = slot->Connection;
+    EXPECT_EQ(slot->Dialect, sdMySQL);
+    RunScript(conn, QStringLiteral(
+        "DROP DATABASE IF EXISTS qv_other; CREATE DATABASE qv_other;\n"
+        "CREATE TABLE qv_other.customers (code VARCHAR(9));\n"
+        "DROP VIEW IF EXISTS v_orders; DROP TABLE IF EXISTS orders; DROP TABLE IF EXISTS customers;\n"
+        "DROP PROCEDURE IF EXISTS p_count;\n"
+        "CREATE TABLE customers (id INT PRIMARY KEY, name VARCHAR(50) NOT NULL) ENGINE=InnoDB;\n"
+        "CREATE TABLE orders (id INT PRIMARY KEY, customer_id INT, total DECIMAL(12,2),\n"
+        "  CONSTRAINT fk_orders_cust FOREIGN KEY (customer_id) REFERENCES customers(id), CHECK (total >= 0)) ENGINE=InnoDB;\n"
+        "CREATE UNIQUE INDEX ux_orders ON orders (customer_id, total);\n"
+        "CREATE TRIGGER trg_orders_bi BEFORE INSERT ON orders FOR EACH ROW BEGIN IF NEW.total IS NULL THEN SET NEW.total = 0; END IF; END;\n"
+        "CREATE VIEW v_orders AS SELECT * FROM orders;\n"
+        "CREATE PROCEDURE p_count() BEGIN SELECT COUNT(*) FROM orders; END;\n"));
+    QTreeWidgetItem *node = Expand(Tree, ConnectionNode(Tree, QStringLiteral("MyTest")));
+    EXPECT_EQ(ChildTexts(node), (QStringList{QStringLiteral("Connection Info"), QStringLiteral("Tables"), Tr(QStringLiteral("tree.views")),
+                                             Tr(QStringLiteral("tree.procs"))}));
+    QTreeWidgetItem *tables = Folder(node, QStringLiteral("Tables"));
+    EXPECT_EQ(Sorted(ChildTexts(tables)), (QStringList{QStringLiteral("customers"), QStringLiteral("orders")}));
+    QTreeWidgetItem *orders = Expand(Tree, Child(tables, QStringLiteral("orders")));
+    EXPECT_EQ(ChildTexts(Folder(orders, QStringLiteral("Fields"))),
+              (QStringList{QStringLiteral("id  -  int NOT NULL"), QStringLiteral("customer_id  -  int"), QStringLiteral("total  -  decimal(12, 2)")}));
+    EXPECT_EQ(ChildTexts(Folder(orders, Tr(QStringLiteral("tree.indexes")))),
+              (QStringList{QStringLiteral("PRIMARY  [PRIMARY KEY]  (id)"), QStringLiteral("ux_orders  [UNIQUE]  (customer_id, total)")}));
+    EXPECT_EQ(ChildTexts(Folder(orders, Tr(QStringLiteral("tree.triggers")))), QStringList{QStringLiteral("trg_orders_bi  [BEFORE INSERT]")});
+    EXPECT_EQ(ChildTexts(Folder(orders, QStringLiteral("Constraints"))), QStringList{QStringLiteral("fk_orders_cust (customer_id) -> customers (id)")});
+    QTreeWidgetItem *customers = Expand(Tree, Child(tables, QStringLiteral("customers")));
+    EXPECT_EQ(ChildTexts(Folder(customers, QStringLiteral("Fields"))),
+              (QStringList{QStringLiteral("id  -  int NOT NULL"), QStringLiteral("name  -  varchar(50) NOT NULL")}))
+        << "the other database's customers never mix in";
+    EXPECT_EQ(ChildTexts(Folder(node, Tr(QStringLiteral("tree.views")))), QStringList{QStringLiteral("v_orders")});
+    EXPECT_EQ(ChildTexts(Folder(node, Tr(QStringLiteral("tree.procs")))), QStringList{QStringLiteral("p_count")});
+
+    Tree.DoubleClickNode(Child(tables, QStringLiteral("orders")));
+    ASSERT_EQ(Builder.Added.size(), 1u);
+    EXPECT_EQ(Builder.Added[0].PrimaryKey, QStringList{QStringLiteral("id")});
+    ASSERT_EQ(Builder.Added[0].ForeignKeys.size(), 1u);
+    EXPECT_EQ(Builder.Added[0].ForeignKeys[0].Name, QStringLiteral("fk_orders_cust"));
+    RunScript(conn, QStringLiteral("DROP VIEW v_orders; DROP TABLE orders; DROP TABLE customers; DROP PROCEDURE p_count; DROP DATABASE qv_other;"));
+}
+
+TEST_F(ServerFixture, FirebirdEmbedded)
+{
+    auto s = FirebirdSettings();
+    QV_REQUIRE_SERVER(s, "Firebird");
+    // A database of its own, so the other tests' objects never show up here.
+    const QString fdb = ScratchDir() + QStringLiteral("/explorer.fdb");
+    QFile::remove(fdb);
+    QProcess isql;
+    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q")});
+    ASSERT_TRUE(isql.waitForStarted());
+    isql.write(("CREATE DATABASE '" + fdb + "' USER 'SYSDBA' DEFAULT CHARACTER SET UTF8;\n").toUtf8());
+    isql.closeWriteChannel();
+    ASSERT_TRUE(isql.waitForFinished(30000));
+    ASSERT_TRUE(QFile::exists(fdb)) << isql.readAll().toStdString();
+    TServerSettings own = *s;
+    own.Host.clear();
+    own.Database = fdb;
+    TConnectionSlot *slot = Connect(0, own, QStringLiteral("FbTest"));
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->Dialect, sdFirebird);
+    RunScript(slot->Connection, QStringLiteral(
+        "CREATE TABLE CUSTOMERS (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(50) NOT NULL);\n"
+        "CREATE TABLE ORDERS (ID INTEGER NOT NULL, CUSTOMER_ID INTEGER, TOTAL NUMERIC(15,2) CHECK (TOTAL >= 0),\n"
+        "  CONSTRAINT PK_ORDERS PRIMARY KEY (ID), CONSTRAINT FK_ORDERS_CUST FOREIGN KEY (CUSTOMER_ID) REFERENCES CUSTOMERS (ID));\n"
+        "CREATE INDEX IX_ORDERS_TOTAL ON ORDERS (TOTAL);\n"
+        "CREATE TABLE \"MixedCase\" (\"Id\" INTEGER NOT NULL, CONSTRAINT \"PK_Mixed\" PRIMARY KEY (\"Id\"));\n"
+        "CREATE GENERATOR GEN_ORDERS;\n"
+        "SET GENERATOR GEN_ORDERS TO 41;\n"
+        "SET TERM ^ ;\n"
+        "CREATE TRIGGER TRG_ORDERS_BI FOR ORDERS ACTIVE BEFORE INSERT POSITION 0 AS\n"
+        "BEGIN IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(GEN_ORDERS, 1); END^\n"
+        "CREATE TRIGGER TRG_ORDERS_BIU FOR ORDERS ACTIVE BEFORE INSERT OR UPDATE POSITION 1 AS BEGIN END^\n"
+        "CREATE PROCEDURE P_COUNT RETURNS (N INTEGER) AS DECLARE VARIABLE X INTEGER; BEGIN SELECT COUNT(*) FROM ORDERS INTO :N; SUSPEND; END^\n"
+        "SET TERM ; ^\n"
+        "CREATE VIEW V_ORDERS AS SELECT * FROM ORDERS;\n"));
+
+    QTreeWidgetItem *node = Expand(Tree, ConnectionNode(Tree, QStringLiteral("FbTest")));
+    EXPECT_EQ(ChildTexts(node), (QStringList{QStringLiteral("Connection Info"), QStringLiteral("Tables"), Tr(QStringLiteral("tree.views")),
+                                             QStringLiteral("Generators"), Tr(QStringLiteral("tree.procs"))}));
+    QTreeWidgetItem *tables = Folder(node, QStringLiteral("Tables"));
+    EXPECT_EQ(ChildTexts(tables), (QStringList{QStringLiteral("CUSTOMERS"), QStringLiteral("MixedCase"), QStringLiteral("ORDERS")}));
+    QTreeWidgetItem *orders = Expand(Tree, Child(tables, QStringLiteral("ORDERS")));
+    EXPECT_EQ(ChildTexts(Folder(orders, QStringLiteral("Fields"))),
+              (QStringList{QStringLiteral("ID  -  INTEGER NOT NULL"), QStringLiteral("CUSTOMER_ID  -  INTEGER"), QStringLiteral("TOTAL  -  NUMERIC(15, 2)")}));
+    const QStringList idx = ChildTexts(Folder(orders, Tr(QStringLiteral("tree.indexes"))));
+    EXPECT_TRUE(idx.contains(QStringLiteral("PK_ORDERS  [PRIMARY KEY]  (ID)"))) << idx.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(idx.contains(QStringLiteral("IX_ORDERS_TOTAL  (TOTAL)")));
+    EXPECT_TRUE(idx.contains(QStringLiteral("FK_ORDERS_CUST  (CUSTOMER_ID)")));
+    EXPECT_EQ(ChildTexts(Folder(orders, Tr(QStringLiteral("tree.triggers")))),
+              (QStringList{QStringLiteral("TRG_ORDERS_BI  [BEFORE INSERT]"), QStringLiteral("TRG_ORDERS_BIU  [BEFORE INSERT OR UPDATE]")}));
+    EXPECT_EQ(ChildTexts(Folder(orders, QStringLiteral("Constraints"))), QStringList{QStringLiteral("FK_ORDERS_CUST (CUSTOMER_ID) -> CUSTOMERS (ID)")});
+    QTreeWidgetItem *mixed = Expand(Tree, Child(tables, QStringLiteral("MixedCase")));
+    EXPECT_EQ(ChildTexts(Folder(mixed, QStringLiteral("Fields"))), QStringList{QStringLiteral("Id  -  INTEGER NOT NULL")});
+    EXPECT_EQ(ChildTexts(Folder(mixed, Tr(QStringLiteral("tree.indexes")))), QStringList{QStringLiteral("PK_Mixed  [PRIMARY KEY]  (Id)")})
+        << "quoted mixed-case names are found";
+    EXPECT_EQ(ChildTexts(Folder(node, Tr(QStringLiteral("tree.views")))), QStringList{QStringLiteral("V_ORDERS")});
+    QTreeWidgetItem *gens = Folder(node, QStringLiteral("Generators"));
+    EXPECT_EQ(gens->text(0), QStringLiteral("Generators (1)"));
+    EXPECT_EQ(ChildTexts(gens), QStringList{QStringLiteral("GEN_ORDERS = 41")});
+    EXPECT_EQ(ChildTexts(Folder(node, Tr(QStringLiteral("tree.procs")))), QStringList{QStringLiteral("P_COUNT")});
+
+    Tree.DoubleClickNode(Child(tables, QStringLiteral("ORDERS")));
+    ASSERT_EQ(Builder.Added.size(), 1u);
+    EXPECT_EQ(Builder.Added[0].PrimaryKey, QStringList{QStringLiteral("ID")});
+    ASSERT_EQ(Builder.Added[0].ForeignKeys.size(), 1u);
+    EXPECT_EQ(Builder.Added[0].ForeignKeys[0].RefTable, QStringLiteral("CUSTOMERS"));
+
+    // The saved definition reopens from the tree's root.
+    Tree.CloseAllConnections();
+    QTreeWidgetItem *root = Expand(Tree, Tree.topLevelItem(0));
+    ASSERT_NE(Child(root, QStringLiteral("FbTest.fdc")), nullptr);
+    Tree.DoubleClickNode(Child(root, QStringLiteral("FbTest.fdc")));
+    ASSERT_EQ(Tree.Slots.size(), 1u);
+    EXPECT_TRUE(Tree.Slots[0].Connection->Connected());
+    EXPECT_EQ(Tree.Slots[0].Dialect, sdFirebird);
+}
