@@ -11,6 +11,7 @@
 #include "app/ListBoxRecent.h"
 #include "app/MRU_QV.h"
 #include "app/PanelUpdate01.h"
+#include "explorer/Palvenor.h"
 #include "i18n/Langmanager.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
@@ -416,12 +417,24 @@ void TForm3::CreateQueryBuilder()
     Hooks.SetBuilderDialect = [this](TSQLDialect d) { QueryBuilder->SetDialect(d); };
 }
 
+void TForm3::CreateExplorer()
+{
+    Palvenor1 = new TPalvenor(FExplorerArea);
+    FExplorerArea->layout()->addWidget(Palvenor1);
+    Hooks.ShowNewConnectionWizardOnPage = [this](int page, int entry) {
+        Palvenor1->ShowNewConnectionWizardOnPage(page, entry);
+    };
+}
+
 void TForm3::FormCreate()
 {
     // 1. The language: the callback re-translates the home page, and loading
     //    the saved language already fires it.
     TLanguageManager::Instance()->OnChange = [this](QObject *sender) { LanguageChanged(sender); };
     TLanguageManager::Instance()->LoadFromIni();
+
+    // The explorer belongs to the form itself, so it exists before the rest.
+    CreateExplorer();
 
     // 2. Query builder on BuilderTab(): dialect sdFirebird, WHERE and ORDER BY on.
     CreateQueryBuilder();
@@ -463,7 +476,8 @@ void TForm3::FormShow()
     if (const auto d = DialectForComboIndex(ComboDialect->currentIndex()); d && Hooks.SetBuilderDialect)
         Hooks.SetBuilderDialect(*d);
 
-    // The explorer's connection-file folder is the program's folder: ProgramFolder().
+    // The explorer lists the connection files of the program's folder.
+    Palvenor1->ReloadConnections(ProgramFolder());
 
     FEditorSplit->setSizes({std::max(100, FEditorSplit->height() - 350), 350});
 
@@ -473,6 +487,7 @@ void TForm3::FormShow()
     tblProgetto.Append();
     tblConnessioni.SetFields({{QStringLiteral("NAME"), TFieldType::String, 0},
                               {QStringLiteral("PARAMS"), TFieldType::Memo, 0}});
+    Palvenor1->DataSource = &tblConnessioni;
 
     if (!FFavouritesWarning.isEmpty()) {
         const QString text = FFavouritesWarning;

@@ -27,6 +27,7 @@ class QToolButton;
 namespace qv {
 
 class TOstrivel;
+class TPalvenor;
 
 class TLBYuotube;
 class TListNewProject;
@@ -152,6 +153,8 @@ public:
     QComboBox *ComboDialect = nullptr;
     QTabWidget *PageControl1 = nullptr;
     QWidget *TabSheet1 = nullptr;
+    // The connection explorer on the left of the work area.
+    TPalvenor *Palvenor1 = nullptr;
     // The query builder on the "Builder" tab, created in FormCreate.
     TOstrivel *QueryBuilder = nullptr;
     QWidget *TabSheet2 = nullptr;
@@ -187,6 +190,7 @@ private:
     QWidget *BuildWorkArea();
     void FormCreate();
     void CreateQueryBuilder();
+    void CreateExplorer();
     void FormShow();
     void ShowWorkArea(bool showToolBar);
     bool WriteFavourites();

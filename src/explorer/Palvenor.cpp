@@ -246,7 +246,7 @@ void TPalvenor::mouseDoubleClickEvent(QMouseEvent *event)
     QTreeWidgetItem *node = itemAt(event->position().toPoint());
     if (node && NodeData(node)) {
         const int kind = NodeData(node)->Kind;
-        if (kind == nkTable || kind == nkConnectionDef) {
+        if (kind == TExplorerNodeKind::nkTable || kind == TExplorerNodeKind::nkConnectionDef) {
             setCurrentItem(node);
             DoubleClickNode(node);
             event->accept();
@@ -297,7 +297,7 @@ void TPalvenor::RebuildTablesFolder(QTreeWidgetItem *folder, bool collect)
         if (collect && !e.Upper.contains(FilterText))
             continue;
         auto *item = new QTreeWidgetItem(QStringList{e.Display});
-        item->setData(0, Qt::UserRole, QVariant::fromValue<quintptr>(quintptr(NewNodeData(nkTable, e.Name, e.Schema))));
+        item->setData(0, Qt::UserRole, QVariant::fromValue<quintptr>(quintptr(NewNodeData(TExplorerNodeKind::nkTable, e.Name, e.Schema))));
         SetNodeImage(item, 6);
         auto *ph = new QTreeWidgetItem(QStringList{PlaceholderText});
         item->addChild(ph);
@@ -321,7 +321,7 @@ void TPalvenor::FilterTables(const QString &text)
     setUpdatesEnabled(false);
     QList<QTreeWidgetItem *> folders;
     for (QTreeWidgetItemIterator it(this); *it; ++it)
-        if (NodeData(*it) && NodeData(*it)->Kind == nkTablesFolder)
+        if (NodeData(*it) && NodeData(*it)->Kind == TExplorerNodeKind::nkTablesFolder)
             folders << *it;
     for (QTreeWidgetItem *f : folders)
         RebuildTablesFolder(f, true);
@@ -347,7 +347,7 @@ void TPalvenor::ClearTableFilter()
     setUpdatesEnabled(false);
     QList<QTreeWidgetItem *> folders;
     for (QTreeWidgetItemIterator it(this); *it; ++it)
-        if (NodeData(*it) && NodeData(*it)->Kind == nkTablesFolder)
+        if (NodeData(*it) && NodeData(*it)->Kind == TExplorerNodeKind::nkTablesFolder)
             folders << *it;
     for (QTreeWidgetItem *f : folders)
         RebuildTablesFolder(f, false);

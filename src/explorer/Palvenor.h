@@ -24,12 +24,17 @@ namespace qv {
 class TDBConnection;
 class TMemTable;
 
+// In a namespace of its own: the query builder has node kinds of the same
+// names. Written TExplorerNodeKind::nkTable; still converts to int.
+namespace explorer_node_kind {
 enum TExplorerNodeKind {
     nkRoot, nkConnectionDef, nkConnection, nkInfoFolder, nkInfoRow, nkTablesFolder, nkTable,
     nkFieldsFolder, nkField, nkIndexesFolder, nkIndex, nkTriggersFolder, nkTrigger,
     nkConstraintsFolder, nkForeignKey, nkViewsFolder, nkView, nkSequencesFolder, nkSequence,
     nkProceduresFolder, nkProcedure
 };
+} // namespace explorer_node_kind
+using TExplorerNodeKind = explorer_node_kind::TExplorerNodeKind;
 
 enum TDDLAction {
     ddlNone, ddlCreateTable, ddlAlterTable, ddlDropTable, ddlCreateIndex, ddlDropIndex, ddlRebuildIndex,
@@ -42,7 +47,7 @@ enum TDDLAction {
 enum TLocalSQLType { lstNone = 0, lstClientDataSet = 1, lstFDMemTable = 2, lstCSV = 3, lstSQLite = 4 };
 
 struct TExplorerNodeData {
-    int Kind = nkRoot;
+    int Kind = TExplorerNodeKind::nkRoot;
     QString Name;
     QString Extra;
     bool Loaded = false;

@@ -93,7 +93,7 @@ std::optional<QString> TPalvenor::FillTables(QTreeWidgetItem *node)
         for (const QString &n : slot->TableNames) {
             const bool loaded = ContainsIgnoringCase(slot->LoadedTables, n);
             AddChildNode(node, n + QStringLiteral(" [") + Tr(loaded ? QStringLiteral("tree.localsql.done") : QStringLiteral("tree.localsql.not_loaded")) + QLatin1Char(']'),
-                         6, nkTable, n, QString());
+                         6, TExplorerNodeKind::nkTable, n, QString());
         }
         node->setText(0, Tr(QStringLiteral("tree.tables")) + QStringLiteral(" (") + QString::number(slot->TableNames.size())
                              + QStringLiteral(") - ") + Tr(QStringLiteral("tree.tables_load_hint")));
@@ -122,7 +122,7 @@ std::optional<QString> TPalvenor::FillTables(QTreeWidgetItem *node)
         const QString display = schema.isEmpty() || schema == defaultSchema ? name : schema + QLatin1Char('.') + name;
         auto *item = new QTreeWidgetItem(QStringList{display});
         SetNodeImage(item, 6);
-        item->setData(0, Qt::UserRole, QVariant::fromValue<quintptr>(quintptr(NewNodeData(nkTable, name, schema))));
+        item->setData(0, Qt::UserRole, QVariant::fromValue<quintptr>(quintptr(NewNodeData(TExplorerNodeKind::nkTable, name, schema))));
         item->addChild(new QTreeWidgetItem(QStringList{PlaceholderText}));
         items << item;
         ActiveTableNames << display;
@@ -140,16 +140,16 @@ void TPalvenor::FillTable(QTreeWidgetItem *node)
     const TExplorerNodeData *rec = NodeData(node);
     const TConnectionSlot *slot = ActiveSlot();
     if (slot && slot->LocalSQLType != lstNone && !ContainsIgnoringCase(slot->LoadedTables, rec->Name)) {
-        AddChildNode(node, Tr(QStringLiteral("tree.dblclick_load")), 4, nkInfoRow, QString(), QString());
+        AddChildNode(node, Tr(QStringLiteral("tree.dblclick_load")), 4, TExplorerNodeKind::nkInfoRow, QString(), QString());
         return;
     }
     const QString name = rec->Name, schema = rec->Extra;
-    AddPlaceholder(AddChildNode(node, QStringLiteral("Fields"), 7, nkFieldsFolder, name, schema));
-    AddPlaceholder(AddChildNode(node, Tr(QStringLiteral("tree.indexes")), 8, nkIndexesFolder, name, schema));
+    AddPlaceholder(AddChildNode(node, QStringLiteral("Fields"), 7, TExplorerNodeKind::nkFieldsFolder, name, schema));
+    AddPlaceholder(AddChildNode(node, Tr(QStringLiteral("tree.indexes")), 8, TExplorerNodeKind::nkIndexesFolder, name, schema));
     if (SupportsTriggers())
-        AddPlaceholder(AddChildNode(node, Tr(QStringLiteral("tree.triggers")), 10, nkTriggersFolder, name, schema));
+        AddPlaceholder(AddChildNode(node, Tr(QStringLiteral("tree.triggers")), 10, TExplorerNodeKind::nkTriggersFolder, name, schema));
     if (SupportsForeignKeys())
-        AddPlaceholder(AddChildNode(node, QStringLiteral("Constraints"), 12, nkConstraintsFolder, name, schema));
+        AddPlaceholder(AddChildNode(node, QStringLiteral("Constraints"), 12, TExplorerNodeKind::nkConstraintsFolder, name, schema));
 }
 
 static bool NullableFromMeta(const std::optional<QVariant> &v)
@@ -208,7 +208,7 @@ std::optional<QString> TPalvenor::FillFields(QTreeWidgetItem *node)
             type += QLatin1Char('(') + QString::number(prec) + (scale > 0 ? QStringLiteral(", ") + QString::number(scale) : QString()) + QLatin1Char(')');
         if (!NullableFromMeta(rows.Value(r, QStringLiteral("COLUMN_NULLABLE"))))
             type += QStringLiteral(" NOT NULL");
-        AddChildNode(node, col + QStringLiteral("  -  ") + type, 7, nkField, col, type);
+        AddChildNode(node, col + QStringLiteral("  -  ") + type, 7, TExplorerNodeKind::nkField, col, type);
     }
     node->setText(0, QStringLiteral("Fields (") + QString::number(rows.Count()) + QLatin1Char(')'));
     return std::nullopt;
@@ -250,7 +250,7 @@ std::optional<QString> TPalvenor::FillIndexes(QTreeWidgetItem *node)
             text += QStringLiteral("  [UNIQUE]");
         if (!cols.isEmpty())
             text += QStringLiteral("  (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')');
-        AddChildNode(node, text, 9, nkIndex, name, table);
+        AddChildNode(node, text, 9, TExplorerNodeKind::nkIndex, name, table);
         ++count;
     };
     if (ActiveDialect() == sdFirebird) {
@@ -394,7 +394,7 @@ std::optional<QString> TPalvenor::FillTriggers(QTreeWidgetItem *node)
         QString text = name;
         if (!timing.isEmpty())
             text += QStringLiteral("  [") + timing + (event.isEmpty() ? QString() : QLatin1Char(' ') + event) + QLatin1Char(']');
-        AddChildNode(node, text, 11, nkTrigger, name, rec->Name);
+        AddChildNode(node, text, 11, TExplorerNodeKind::nkTrigger, name, rec->Name);
         ++count;
     }
     if (!rows.Ok)
@@ -437,7 +437,7 @@ std::optional<QString> TPalvenor::FillConstraints(QTreeWidgetItem *node)
             text += QStringLiteral(" -> ") + refTable;
         if (!refCol.isEmpty())
             text += QStringLiteral(" (") + refCol + QLatin1Char(')');
-        AddChildNode(node, text, 13, nkForeignKey, name, refTable);
+        AddChildNode(node, text, 13, TExplorerNodeKind::nkForeignKey, name, refTable);
     }
     node->setText(0, QStringLiteral("Constraints (") + QString::number(rows.Count()) + QLatin1Char(')'));
     return std::nullopt;
@@ -467,7 +467,7 @@ std::optional<QString> TPalvenor::FillViews(QTreeWidgetItem *node)
             continue;
         const QString schema = rows.Text(r, QStringLiteral("TABLE_SCHEMA"));
         const QString display = schema.isEmpty() || schema == defaultSchema ? name : schema + QLatin1Char('.') + name;
-        AddChildNode(node, display, 17, nkView, name, schema);
+        AddChildNode(node, display, 17, TExplorerNodeKind::nkView, name, schema);
         ++count;
     }
     node->setText(0, QStringLiteral("Views (") + QString::number(count) + QLatin1Char(')'));
@@ -500,7 +500,7 @@ std::optional<QString> TPalvenor::FillSequences(QTreeWidgetItem *node)
             const TMetaRows v = RunCatalogQuery(conn->Database(), QStringLiteral("SELECT GEN_ID(\"") + DoubleQuotes(name, QLatin1Char('"'))
                                                                       + QStringLiteral("\",0) AS V FROM RDB$DATABASE"));
             const QString value = v.Ok && v.Count() > 0 ? v.Text(0, QStringLiteral("V")) : QString();
-            AddChildNode(node, value.isEmpty() ? name : name + QStringLiteral(" = ") + value, 15, nkSequence, name, value);
+            AddChildNode(node, value.isEmpty() ? name : name + QStringLiteral(" = ") + value, 15, TExplorerNodeKind::nkSequence, name, value);
             ++count;
         }
     } else if (d == sdPostgreSQL || d == sdOracle) {
@@ -513,7 +513,7 @@ std::optional<QString> TPalvenor::FillSequences(QTreeWidgetItem *node)
         for (int r = 0; r < rows.Count(); ++r) {
             const QString name = rows.Text(r, QStringLiteral("sequence_name"));
             const QString v = rows.Text(r, pg ? QStringLiteral("increment") : QStringLiteral("last_number"));
-            AddChildNode(node, name + (pg ? QStringLiteral("  (inc: ") : QStringLiteral("  (last: ")) + v + QLatin1Char(')'), 15, nkSequence, name, v);
+            AddChildNode(node, name + (pg ? QStringLiteral("  (inc: ") : QStringLiteral("  (last: ")) + v + QLatin1Char(')'), 15, TExplorerNodeKind::nkSequence, name, v);
             ++count;
         }
     }
@@ -537,7 +537,7 @@ std::optional<QString> TPalvenor::FillProcedures(QTreeWidgetItem *node)
         const QString name = rows.Text(r, QStringLiteral("PROC_NAME")).trimmed();
         if (name.isEmpty())
             continue;
-        AddChildNode(node, name, 19, nkProcedure, name, QString());
+        AddChildNode(node, name, 19, TExplorerNodeKind::nkProcedure, name, QString());
         ++count;
     }
     if (!rows.Ok)

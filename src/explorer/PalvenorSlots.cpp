@@ -104,7 +104,7 @@ void TPalvenor::AddSlotNode(const TConnectionSlot &slot)
     const QString text = slot.LocalSQLType != lstNone
         ? QStringLiteral("[LocalSQL] ") + slot.Name + QStringLiteral("  (") + QString::number(slot.TableNames.size()) + QStringLiteral(" file)")
         : QStringLiteral("DB: ") + slot.Name + QStringLiteral("  [") + DialectDisplayName(slot.Dialect) + QLatin1Char(']');
-    QTreeWidgetItem *node = AddChildNode(nullptr, text, 2, nkConnection, slot.Name,
+    QTreeWidgetItem *node = AddChildNode(nullptr, text, 2, TExplorerNodeKind::nkConnection, slot.Name,
                                          slot.Connection ? slot.Connection->ConnectionName : QString());
     AddPlaceholder(node);
     setUpdatesEnabled(true);
@@ -399,7 +399,7 @@ void TPalvenor::DoubleClickNode(QTreeWidgetItem *node)
     TExplorerNodeData *rec = NodeData(node);
     if (!rec)
         return;
-    if (rec->Kind == nkTable) {
+    if (rec->Kind == TExplorerNodeKind::nkTable) {
         const QString name = rec->Name, schema = rec->Extra;
         TConnectionSlot *slot = ActiveSlot();
         const int nodeSlot = SlotIndexOfNode(node);
@@ -444,7 +444,7 @@ void TPalvenor::DoubleClickNode(QTreeWidgetItem *node)
             SendTableToBuilder(*slot, schema, name);
         return;
     }
-    if (rec->Kind == nkConnectionDef) {
+    if (rec->Kind == TExplorerNodeKind::nkConnectionDef) {
         const QString d = rec->Extra; // copied: activating a slot rebuilds the tree
         ConnectDefinition(d);
     }

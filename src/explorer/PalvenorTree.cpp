@@ -122,7 +122,7 @@ int TPalvenor::SlotIndexOfNode(const QTreeWidgetItem *node) const
 {
     for (const QTreeWidgetItem *p = node; p; p = p->parent()) {
         const TExplorerNodeData *rec = NodeData(p);
-        if (rec && rec->Kind == nkConnection)
+        if (rec && rec->Kind == TExplorerNodeKind::nkConnection)
             return SlotIndexByName(rec->Name);
     }
     return -1;
@@ -142,7 +142,7 @@ void TPalvenor::ExpandNode(QTreeWidgetItem *node)
     rec->Loaded = true;
     for (const QTreeWidgetItem *p = node; p; p = p->parent()) {
         const TExplorerNodeData *r = NodeData(p);
-        if (r && r->Kind == nkConnection) {
+        if (r && r->Kind == TExplorerNodeKind::nkConnection) {
             const int slot = SlotIndexByName(r->Name);
             if (slot >= 0)
                 SelectSlot(slot);
@@ -155,18 +155,18 @@ void TPalvenor::ExpandNode(QTreeWidgetItem *node)
     setUpdatesEnabled(false);
     std::optional<QString> error;
     switch (rec->Kind) {
-    case nkRoot: FillRoot(node); break;
-    case nkConnection: FillConnection(node); break;
-    case nkInfoFolder: FillConnectionInfo(node); break;
-    case nkTablesFolder: error = FillTables(node); break;
-    case nkTable: FillTable(node); break;
-    case nkFieldsFolder: error = FillFields(node); break;
-    case nkIndexesFolder: error = FillIndexes(node); break;
-    case nkTriggersFolder: error = FillTriggers(node); break;
-    case nkConstraintsFolder: error = FillConstraints(node); break;
-    case nkViewsFolder: error = FillViews(node); break;
-    case nkSequencesFolder: error = FillSequences(node); break;
-    case nkProceduresFolder: error = FillProcedures(node); break;
+    case TExplorerNodeKind::nkRoot: FillRoot(node); break;
+    case TExplorerNodeKind::nkConnection: FillConnection(node); break;
+    case TExplorerNodeKind::nkInfoFolder: FillConnectionInfo(node); break;
+    case TExplorerNodeKind::nkTablesFolder: error = FillTables(node); break;
+    case TExplorerNodeKind::nkTable: FillTable(node); break;
+    case TExplorerNodeKind::nkFieldsFolder: error = FillFields(node); break;
+    case TExplorerNodeKind::nkIndexesFolder: error = FillIndexes(node); break;
+    case TExplorerNodeKind::nkTriggersFolder: error = FillTriggers(node); break;
+    case TExplorerNodeKind::nkConstraintsFolder: error = FillConstraints(node); break;
+    case TExplorerNodeKind::nkViewsFolder: error = FillViews(node); break;
+    case TExplorerNodeKind::nkSequencesFolder: error = FillSequences(node); break;
+    case TExplorerNodeKind::nkProceduresFolder: error = FillProcedures(node); break;
     default: break;
     }
     if (error)
@@ -182,7 +182,7 @@ void TPalvenor::RebuildTree()
     ContextNode = nullptr;
     clear();
     FNodeRecords.clear();
-    QTreeWidgetItem *root = AddChildNode(nullptr, QStringLiteral("Connections"), 0, nkRoot, QString(), QString());
+    QTreeWidgetItem *root = AddChildNode(nullptr, QStringLiteral("Connections"), 0, TExplorerNodeKind::nkRoot, QString(), QString());
     AddPlaceholder(root);
     for (const TConnectionSlot &slot : Slots) {
         QString text = QStringLiteral("DB: ") + slot.Name + QStringLiteral("  [") + DialectDisplayNames.value(slot.Dialect) + QLatin1Char(']');
@@ -193,7 +193,7 @@ void TPalvenor::RebuildTree()
         }
         if (slot.LocalSQLType != lstNone)
             text = QStringLiteral("[LocalSQL] ") + slot.Name + QStringLiteral("  (") + QString::number(slot.TableNames.size()) + QStringLiteral(" file)");
-        QTreeWidgetItem *node = AddChildNode(nullptr, text, 2, nkConnection, slot.Name,
+        QTreeWidgetItem *node = AddChildNode(nullptr, text, 2, TExplorerNodeKind::nkConnection, slot.Name,
                                              slot.Connection ? slot.Connection->ConnectionName : QString());
         AddPlaceholder(node);
     }
@@ -216,7 +216,7 @@ void TPalvenor::ReloadConnections(const QString &folder)
         return;
     }
     for (QTreeWidgetItemIterator it(this); *it; ++it)
-        if (NodeData(*it) && NodeData(*it)->Kind == nkRoot) {
+        if (NodeData(*it) && NodeData(*it)->Kind == TExplorerNodeKind::nkRoot) {
             ResetNode(*it);
             return;
         }
@@ -231,10 +231,10 @@ void TPalvenor::RefreshActiveTables()
     for (int i = 0; i < topLevelItemCount(); ++i) {
         QTreeWidgetItem *top = topLevelItem(i);
         const TExplorerNodeData *rec = NodeData(top);
-        if (!rec || rec->Kind != nkConnection || rec->Name.compare(slot->Name, Qt::CaseInsensitive) != 0)
+        if (!rec || rec->Kind != TExplorerNodeKind::nkConnection || rec->Name.compare(slot->Name, Qt::CaseInsensitive) != 0)
             continue;
         for (int j = 0; j < top->childCount(); ++j)
-            if (NodeData(top->child(j)) && NodeData(top->child(j))->Kind == nkTablesFolder) {
+            if (NodeData(top->child(j)) && NodeData(top->child(j))->Kind == TExplorerNodeKind::nkTablesFolder) {
                 ResetNode(top->child(j));
                 return;
             }
@@ -256,7 +256,7 @@ void TPalvenor::FillRoot(QTreeWidgetItem *node)
         for (int r = 0; r < DataSource->RecordCount(); ++r) {
             const QString name = DataSource->Value(r, nameField).toString().trimmed();
             if (!name.isEmpty())
-                AddChildNode(node, name, 1, nkConnectionDef, name, name);
+                AddChildNode(node, name, 1, TExplorerNodeKind::nkConnectionDef, name, name);
         }
         return;
     }
@@ -271,43 +271,43 @@ void TPalvenor::FillRoot(QTreeWidgetItem *node)
         return;
     }
     for (const QFileInfo &f : files)
-        AddChildNode(node, f.fileName(), 1, nkConnectionDef, f.fileName(), f.absoluteFilePath());
+        AddChildNode(node, f.fileName(), 1, TExplorerNodeKind::nkConnectionDef, f.fileName(), f.absoluteFilePath());
 }
 
 void TPalvenor::FillConnection(QTreeWidgetItem *node)
 {
     const TConnectionSlot *slot = ActiveSlot();
     if (slot && slot->LocalSQLType != lstNone) {
-        AddPlaceholder(AddChildNode(node, Tr(QStringLiteral("tree.conninfo")), 3, nkInfoFolder, QString(), QString()));
-        AddPlaceholder(AddChildNode(node, QStringLiteral("Tables"), 5, nkTablesFolder, QString(), QString()));
+        AddPlaceholder(AddChildNode(node, Tr(QStringLiteral("tree.conninfo")), 3, TExplorerNodeKind::nkInfoFolder, QString(), QString()));
+        AddPlaceholder(AddChildNode(node, QStringLiteral("Tables"), 5, TExplorerNodeKind::nkTablesFolder, QString(), QString()));
         return;
     }
     TDBConnection *conn = ActiveConnection();
     if (!conn || !conn->Connected())
         return;
-    AddPlaceholder(AddChildNode(node, QStringLiteral("Connection Info"), 3, nkInfoFolder, QString(), QString()));
-    AddPlaceholder(AddChildNode(node, QStringLiteral("Tables"), 5, nkTablesFolder, QString(), QString()));
+    AddPlaceholder(AddChildNode(node, QStringLiteral("Connection Info"), 3, TExplorerNodeKind::nkInfoFolder, QString(), QString()));
+    AddPlaceholder(AddChildNode(node, QStringLiteral("Tables"), 5, TExplorerNodeKind::nkTablesFolder, QString(), QString()));
     if (SupportsViews())
-        AddPlaceholder(AddChildNode(node, Tr(QStringLiteral("tree.views")), 16, nkViewsFolder, QString(), QString()));
+        AddPlaceholder(AddChildNode(node, Tr(QStringLiteral("tree.views")), 16, TExplorerNodeKind::nkViewsFolder, QString(), QString()));
     if (SupportsSequences())
         AddPlaceholder(AddChildNode(node, ActiveDialect() == sdFirebird ? QStringLiteral("Generators") : QStringLiteral("Sequences"),
-                                    14, nkSequencesFolder, QString(), QString()));
+                                    14, TExplorerNodeKind::nkSequencesFolder, QString(), QString()));
     if (SupportsProcedures())
-        AddPlaceholder(AddChildNode(node, Tr(QStringLiteral("tree.procs")), 18, nkProceduresFolder, QString(), QString()));
+        AddPlaceholder(AddChildNode(node, Tr(QStringLiteral("tree.procs")), 18, TExplorerNodeKind::nkProceduresFolder, QString(), QString()));
 }
 
 void TPalvenor::FillConnectionInfo(QTreeWidgetItem *node)
 {
     auto addInfo = [&](const QString &label, const QString &value) {
         if (!value.isEmpty())
-            AddChildNode(node, label + QLatin1Char('=') + value, 4, nkInfoRow, label, value);
+            AddChildNode(node, label + QLatin1Char('=') + value, 4, TExplorerNodeKind::nkInfoRow, label, value);
     };
     auto addParam = [&](const QString &name, const QString &value) {
         if (value.trimmed().isEmpty())
             return;
         // Secrets, also inside composite values (ODBC "PWD="), never reach the tree.
         const QString shown = MaskParamValue(name, value);
-        AddChildNode(node, name + QStringLiteral(" = ") + shown, 4, nkInfoRow, name, shown);
+        AddChildNode(node, name + QStringLiteral(" = ") + shown, 4, TExplorerNodeKind::nkInfoRow, name, shown);
     };
     const TConnectionSlot *slot = ActiveSlot();
     if (slot && slot->LocalSQLType != lstNone) {

@@ -181,7 +181,7 @@ inline QTreeWidgetItem *ConnectionNode(qv::TPalvenor &tree, const QString &slotN
 {
     for (int i = 0; i < tree.topLevelItemCount(); ++i) {
         const qv::TExplorerNodeData *rec = qv::TPalvenor::NodeData(tree.topLevelItem(i));
-        if (rec && rec->Kind == qv::nkConnection && rec->Name == slotName)
+        if (rec && rec->Kind == qv::TExplorerNodeKind::nkConnection && rec->Name == slotName)
             return tree.topLevelItem(i);
     }
     return nullptr;
