@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -57,17 +58,47 @@ void BuildDiagram(TOstrivel &b, int tables, int fieldsPerTable)
     }
 }
 
-double MedianMs(int runs, const std::function<void()> &step)
+// Wall-clock and thread CPU time of one run; the CPU figure stays meaningful on a
+// machine that is busy with other work.
+struct TTimes {
+    double Wall = 0;
+    double Cpu = 0;
+};
+
+double CpuMs()
 {
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        step();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+TTimes Time(const std::function<void()> &step)
+{
+    QElapsedTimer wall;
+    const double cpu = CpuMs();
+    wall.start();
+    step();
+    return {double(wall.nsecsElapsed()) / 1e6, CpuMs() - cpu};
+}
+
+TTimes Median(std::vector<TTimes> runs)
+{
+    std::vector<double> wall, cpu;
+    for (const TTimes &t : runs) {
+        wall.push_back(t.Wall);
+        cpu.push_back(t.Cpu);
     }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
+}
+
+TTimes MedianOf(int runs, const std::function<void()> &step)
+{
+    std::vector<TTimes> all;
+    for (int i = 0; i < runs; ++i)
+        all.push_back(Time(step));
+    return Median(all);
 }
 
 } // namespace
@@ -83,40 +114,32 @@ int main(int argc, char **argv)
     const QString text = b.GetStateJSON();
 
     QString written;
-    const double write = MedianMs(runs, [&] { written = b.GetStateJSON(); });
-    const double read = MedianMs(runs, [&] {
+    const TTimes write = MedianOf(runs, [&] { written = b.GetStateJSON(); });
+    const TTimes read = MedianOf(runs, [&] {
         if (!b.LoadStateJSON(text))
             std::fprintf(stderr, "read failed\n");
     });
     // One editing step's snapshot, then undo and redo of it; each swaps whole documents
     // and regenerates the SQL, as the toolbar's commands do.
     b.PushUndo(QStringLiteral("bench"));
-    std::vector<double> undoMs, redoMs;
+    std::vector<TTimes> undoRuns, redoRuns;
     for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        b.Undo();
-        undoMs.push_back(double(t.nsecsElapsed()) / 1e6);
-        t.restart();
-        b.Redo();
-        redoMs.push_back(double(t.nsecsElapsed()) / 1e6);
+        undoRuns.push_back(Time([&] { b.Undo(); }));
+        redoRuns.push_back(Time([&] { b.Redo(); }));
     }
-    std::sort(undoMs.begin(), undoMs.end());
-    std::sort(redoMs.begin(), redoMs.end());
-    const double undo = undoMs[undoMs.size() / 2];
-    const double redo = redoMs[redoMs.size() / 2];
-    QElapsedTimer sqlTimer;
-    sqlTimer.start();
-    b.RefreshSQL();
-    const double refresh = double(sqlTimer.nsecsElapsed()) / 1e6;
+    const TTimes undo = Median(undoRuns);
+    const TTimes redo = Median(redoRuns);
+    const TTimes refresh = MedianOf(runs, [&] { b.RefreshSQL(); });
 
     std::printf("diagram: %d tables x %d fields, %zu relations, state text %lld characters\n", tables, fields,
                 b.Model.Relations.size(), static_cast<long long>(text.size()));
-    std::printf("write state JSON:   %8.2f ms (median of %d)\n", write, runs);
-    std::printf("read state JSON:    %8.2f ms (median of %d)\n", read, runs);
-    std::printf("undo:               %8.2f ms (median of %d, SQL regeneration included)\n", undo, runs);
-    std::printf("redo:               %8.2f ms (median of %d, SQL regeneration included)\n", redo, runs);
-    std::printf("of which SQL refresh: %6.2f ms\n", refresh);
+    std::printf("median of %d runs          wall ms    cpu ms\n", runs);
+    const auto row = [](const char *what, const TTimes &t) { std::printf("%-26s %8.2f  %8.2f\n", what, t.Wall, t.Cpu); };
+    row("write state JSON", write);
+    row("read state JSON", read);
+    row("undo (with SQL refresh)", undo);
+    row("redo (with SQL refresh)", redo);
+    row("SQL refresh alone", refresh);
     std::printf("text identical after the runs: %s\n", written == b.GetStateJSON() ? "yes" : "no");
     return 0;
 }

@@ -104,6 +104,12 @@ private:
     bool ParseObject(TQBJsonValue &v, int depth)
     {
         v.Kind = TQBJsonValue::jkObject;
+        v.C = std::make_unique<TQBJsonContainer>();
+        TQBJsonContainer &c = *v.C;
+        // Room for a field object's members at once; growing step by step costs more.
+        c.Keys.reserve(16);
+        c.KeyHashes.reserve(16);
+        c.Values.reserve(16);
         ++P;
         SkipBlanks();
         if (P != End && *P == u'}') {
@@ -114,16 +120,17 @@ private:
             SkipBlanks();
             if (P == End || *P != u'"')
                 return Fail("member key expected");
-            v.Keys.emplace_back();
-            if (!ParseString(v.Keys.back()))
+            c.Keys.emplace_back();
+            if (!ParseKey(c.Keys.back()))
                 return false;
+            c.KeyHashes.push_back(TQBJsonValue::KeyHash(c.Keys.back()));
             SkipBlanks();
             if (P == End || *P != u':')
                 return Fail("':' expected");
             ++P;
             SkipBlanks();
-            v.Values.emplace_back();
-            if (!ParseValue(v.Values.back(), depth + 1))
+            c.Values.emplace_back();
+            if (!ParseValue(c.Values.back(), depth + 1))
                 return false;
             SkipBlanks();
             if (P == End)
@@ -143,6 +150,9 @@ private:
     bool ParseArray(TQBJsonValue &v, int depth)
     {
         v.Kind = TQBJsonValue::jkArray;
+        v.C = std::make_unique<TQBJsonContainer>();
+        std::vector<TQBJsonValue> &items = v.C->Items;
+        items.reserve(8);
         ++P;
         SkipBlanks();
         if (P != End && *P == u']') {
@@ -151,8 +161,8 @@ private:
         }
         for (;;) {
             SkipBlanks();
-            v.Items.emplace_back();
-            if (!ParseValue(v.Items.back(), depth + 1))
+            items.emplace_back();
+            if (!ParseValue(items.back(), depth + 1))
                 return false;
             SkipBlanks();
             if (P == End)
@@ -179,6 +189,21 @@ private:
         if (u >= u'A' && u <= u'F')
             return u - u'A' + 10;
         return -1;
+    }
+
+    // Keys are read on every lookup but never kept, so a key without escapes shares the
+    // text's characters instead of being copied.
+    bool ParseKey(QString &out)
+    {
+        const QChar *q = P + 1;
+        while (q != End && *q != u'"' && *q != u'\\')
+            ++q;
+        if (q != End && *q == u'"') {
+            out = QString::fromRawData(P + 1, q - P - 1);
+            P = q + 1;
+            return true;
+        }
+        return ParseString(out);
     }
 
     // Raw control characters are taken as they stand: files edited by hand carry them.
@@ -292,11 +317,29 @@ private:
 
 } // namespace
 
+quint32 TQBJsonValue::KeyHash(QStringView key)
+{
+    quint32 h = 2166136261u;
+    for (QChar c : key)
+        h = (h ^ c.unicode()) * 16777619u;
+    return h;
+}
+
+const std::vector<TQBJsonValue> &TQBJsonValue::Items() const
+{
+    static const std::vector<TQBJsonValue> none;
+    return Kind == jkArray && C ? C->Items : none;
+}
+
 const TQBJsonValue *TQBJsonValue::Find(QStringView key) const
 {
-    for (size_t i = 0; i < Keys.size(); ++i)
-        if (Keys[i] == key)
-            return &Values[i];
+    if (Kind != jkObject || !C)
+        return nullptr;
+    const quint32 h = KeyHash(key);
+    const TQBJsonContainer &c = *C;
+    for (size_t i = 0; i < c.Keys.size(); ++i)
+        if (c.KeyHashes[i] == h && c.Keys[i] == key)
+            return &c.Values[i];
     return nullptr;
 }
 
