@@ -280,10 +280,15 @@ void TOstrivel::ResetNodePointers()
     JoinPopupHover = -1;
 }
 
-void TOstrivel::ClearDiagram()
+void TOstrivel::ClearModel()
 {
     Model.Clear();
     ResetNodePointers();
+}
+
+void TOstrivel::ClearDiagram()
+{
+    ClearModel();
     UndoStates.clear();
     RedoStates.clear();
     UndoCaptions.clear();

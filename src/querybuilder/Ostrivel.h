@@ -171,6 +171,9 @@ public:
     // ---- refresh and reset ----
     void RefreshSQL();
     void ClearDiagram();
+    // Frees every record, starts from new options and drops every pointer into the old nodes,
+    // keeping the undo stacks and publishing nothing: what a state reader needs before it loads.
+    void ClearModel();
 
     // ---- geometry and hit tests ----
     TQBView View() const;
