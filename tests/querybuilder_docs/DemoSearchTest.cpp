@@ -145,3 +145,28 @@ TEST(Search, CentresANodeOutsideTheView)
     EXPECT_EQ(b.PanX, int(0.5 * area - 2000 - 0.5 * 180));
     EXPECT_EQ(b.PanY, int(0.5 * 600 - 1500 - 0.5 * 324));  // 25 fields count as 10 rows
 }
+
+TEST(Properties, SettersRegenerateAndTravelInTheState)
+{
+    TOstrivel b;
+    QStringList sql;
+    b.OnSQLChanged = [&](QObject *, const QString &text) { sql << text; };
+    AddNode(b, QStringLiteral("T"), 40, 40, QString(), 1);
+    b.SetDialect(sdMySQL);
+    b.SetGenWhere(true);
+    b.SetGenOrderBy(true);
+    EXPECT_EQ(sql.size(), 3);
+    b.SetColorBg(0x112233);
+    b.SetShowMiniMap(false);
+    b.SetShowSidePanel(false);
+    EXPECT_EQ(sql.size(), 3);  // view properties only repaint
+    EXPECT_EQ(b.DiagramAreaWidth(), b.width());
+
+    TOstrivel c;
+    ASSERT_TRUE(c.LoadStateJSON(b.GetStateJSON()));
+    EXPECT_TRUE(c.GenWhere());
+    EXPECT_TRUE(c.GenOrderBy());
+    EXPECT_EQ(c.Dialect(), sdFirebird);  // the dialect belongs to the builder, not the document
+    EXPECT_FALSE(c.IsExplainPlanVisible());
+    EXPECT_EQ(c.GetSnippetCount(), 0);
+}

@@ -8,12 +8,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QEvent>
 #include <QFont>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <memory>
 
 namespace qv {
@@ -21,6 +23,31 @@ namespace qv {
 namespace {
 
 enum THistoryChoice { hcClose = 0, hcRecall = 10, hcCopy = 11 };
+
+// The list keeps its left, top and bottom margins and the SQL view all four, so both
+// grow with the window; the buttons stay where they are.
+class TAnchors : public QObject {
+public:
+    TAnchors(QDialog *dialog, QWidget *list, QWidget *memo) : QObject(dialog), List(list), Memo(memo)
+    {
+        dialog->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            const QSize size = static_cast<QWidget *>(watched)->size();
+            List->setGeometry(10, 10, 260, std::max(20, size.height() - 70));
+            Memo->setGeometry(280, 10, std::max(20, size.width() - 300), std::max(20, size.height() - 130));
+        }
+        return false;
+    }
+
+private:
+    QWidget *List;
+    QWidget *Memo;
+};
 
 } // namespace
 
@@ -62,6 +89,8 @@ void TQBDocuments::ShowHistoryDialog()
     QObject::connect(list, &QListWidget::currentRowChanged, memo, [memo, &history, count](int row) {
         memo->setPlainText(row >= 0 && row < count ? history[size_t(count - 1 - row)].SQL : QString());
     });
+
+    new TAnchors(dlg.get(), list, memo);
 
     auto *recall = new QPushButton(Tr(QStringLiteral("btn.recall_sql")), dlg.get());
     recall->setObjectName(QStringLiteral("recallButton"));
