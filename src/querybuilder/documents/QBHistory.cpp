@@ -61,8 +61,8 @@ bool ReadHistoryText(const QString &text, std::vector<TQBHistoryEntry> &history)
     if (!arr || !arr->IsArray())
         return false;
     std::vector<TQBHistoryEntry> read;
-    read.reserve(arr->Items().size());
-    for (const TQBJsonValue &item : arr->Items()) {
+    read.reserve(arr->Items.size());
+    for (const TQBJsonValue &item : arr->Items) {
         if (!item.IsObject())
             continue;
         TQBHistoryEntry e;

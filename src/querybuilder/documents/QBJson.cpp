@@ -104,12 +104,8 @@ private:
     bool ParseObject(TQBJsonValue &v, int depth)
     {
         v.Kind = TQBJsonValue::jkObject;
-        v.C = std::make_unique<TQBJsonContainer>();
-        TQBJsonContainer &c = *v.C;
         // Room for a field object's members at once; growing step by step costs more.
-        c.Keys.reserve(16);
-        c.KeyHashes.reserve(16);
-        c.Values.reserve(16);
+        v.Members.reserve(12);
         ++P;
         SkipBlanks();
         if (P != End && *P == u'}') {
@@ -120,17 +116,17 @@ private:
             SkipBlanks();
             if (P == End || *P != u'"')
                 return Fail("member key expected");
-            c.Keys.emplace_back();
-            if (!ParseKey(c.Keys.back()))
+            v.Members.emplace_back();
+            TQBJsonMember &m = v.Members.back();
+            if (!ParseKey(m.Key))
                 return false;
-            c.KeyHashes.push_back(TQBJsonValue::KeyHash(c.Keys.back()));
+            m.Hash = TQBJsonValue::KeyHash(m.Key);
             SkipBlanks();
             if (P == End || *P != u':')
                 return Fail("':' expected");
             ++P;
             SkipBlanks();
-            c.Values.emplace_back();
-            if (!ParseValue(c.Values.back(), depth + 1))
+            if (!ParseValue(v.Members.back().Value, depth + 1))
                 return false;
             SkipBlanks();
             if (P == End)
@@ -150,8 +146,7 @@ private:
     bool ParseArray(TQBJsonValue &v, int depth)
     {
         v.Kind = TQBJsonValue::jkArray;
-        v.C = std::make_unique<TQBJsonContainer>();
-        std::vector<TQBJsonValue> &items = v.C->Items;
+        std::vector<TQBJsonValue> &items = v.Items;
         items.reserve(8);
         ++P;
         SkipBlanks();
@@ -325,21 +320,12 @@ quint32 TQBJsonValue::KeyHash(QStringView key)
     return h;
 }
 
-const std::vector<TQBJsonValue> &TQBJsonValue::Items() const
-{
-    static const std::vector<TQBJsonValue> none;
-    return Kind == jkArray && C ? C->Items : none;
-}
-
 const TQBJsonValue *TQBJsonValue::Find(QStringView key) const
 {
-    if (Kind != jkObject || !C)
-        return nullptr;
     const quint32 h = KeyHash(key);
-    const TQBJsonContainer &c = *C;
-    for (size_t i = 0; i < c.Keys.size(); ++i)
-        if (c.KeyHashes[i] == h && c.Keys[i] == key)
-            return &c.Values[i];
+    for (const TQBJsonMember &m : Members)
+        if (m.Hash == h && m.Key == key)
+            return &m.Value;
     return nullptr;
 }
 

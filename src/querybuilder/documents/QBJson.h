@@ -7,20 +7,11 @@
 #include <QString>
 #include <QStringView>
 
-#include <memory>
 #include <vector>
 
 namespace qv {
 
-struct TQBJsonValue;
-
-// Members and elements live apart from the value, so that the many scalars stay small.
-struct TQBJsonContainer {
-    std::vector<TQBJsonValue> Items;    // array elements
-    std::vector<QString> Keys;          // object member keys, in text order
-    std::vector<quint32> KeyHashes;     // parallel to Keys, so lookups compare numbers first
-    std::vector<TQBJsonValue> Values;   // parallel to Keys
-};
+struct TQBJsonMember;
 
 struct TQBJsonValue {
     enum TKind { jkNull, jkBool, jkNumber, jkString, jkArray, jkObject };
@@ -30,15 +21,20 @@ struct TQBJsonValue {
     qint64 Integer = 0;      // valid when IsInteger
     double Number = 0.0;
     QString String;
-    std::unique_ptr<TQBJsonContainer> C;  // arrays and objects only
+    std::vector<TQBJsonValue> Items;     // array elements
+    std::vector<TQBJsonMember> Members;  // object members, in text order
 
     bool IsObject() const { return Kind == jkObject; }
     bool IsArray() const { return Kind == jkArray; }
-    // Array elements; empty for every other kind.
-    const std::vector<TQBJsonValue> &Items() const;
     // The first member with exactly this key, or null.
     const TQBJsonValue *Find(QStringView key) const;
     static quint32 KeyHash(QStringView key);
+};
+
+struct TQBJsonMember {
+    QString Key;
+    quint32 Hash = 0;  // lookups compare this number before the text
+    TQBJsonValue Value;
 };
 
 // Parses a whole text; false (with a short reason) when it is not one JSON value.

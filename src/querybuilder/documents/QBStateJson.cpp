@@ -286,7 +286,7 @@ public:
             if (!(Text(o, u"cwbase", f.CaseBase) && Text(o, u"cwelse", f.CaseElse)))
                 return false;
             if (const TQBJsonValue *br = Array(o, u"cwbr")) {
-                for (const TQBJsonValue &e : br->Items()) {
+                for (const TQBJsonValue &e : br->Items) {
                     if (!e.IsObject())
                         continue;
                     TQBCaseBranch b;
@@ -331,8 +331,8 @@ public:
               && Text(o, u"call", n.ProcedureCall) && Text(o, u"cap", n.Caption)))
             return false;
         if (const TQBJsonValue *fields = Array(o, u"fields")) {
-            n.Fields.reserve(fields->Items().size());
-            for (const TQBJsonValue &e : fields->Items()) {
+            n.Fields.reserve(fields->Items.size());
+            for (const TQBJsonValue &e : fields->Items) {
                 if (!e.IsObject())
                     continue;
                 TQBField f;
@@ -373,8 +373,8 @@ public:
         const TQBJsonValue *arr = Array(root, key);
         if (!arr)
             return true;
-        dst.reserve(arr->Items().size());
-        for (const TQBJsonValue &e : arr->Items()) {
+        dst.reserve(arr->Items.size());
+        for (const TQBJsonValue &e : arr->Items) {
             if (!e.IsObject())
                 continue;
             auto rec = std::make_unique<T>();
