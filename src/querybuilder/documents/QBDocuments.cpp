@@ -44,8 +44,6 @@ TQBDocuments::~TQBDocuments() = default;
 
 QString TQBDocuments::GetStateJSON() const { return WriteDesignerState(B.Model, ViewOf(B)); }
 
-TQBStateView TQBDocuments::CurrentView() const { return ViewOf(B); }
-
 bool TQBDocuments::LoadStateJSON(const QString &json)
 {
     TQBParsedState state;

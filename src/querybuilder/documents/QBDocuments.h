@@ -112,7 +112,6 @@ private:
     int FAutoSaveTabId = -1;
 
     TQBEditorTabLink *EditorTabs() const;
-    TQBStateView CurrentView() const;
     void ApplyState(TQBParsedState &&state);
     void Store();
     void LoadTab(int index);
