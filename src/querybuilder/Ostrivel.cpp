@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "querybuilder/OstrivelValidation.h"
+#include "querybuilder/documents/QBDocuments.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -48,6 +49,7 @@ TOstrivel::TOstrivel(QWidget *owner) : QWidget(owner)
     Theme = DarkColorSet();
     DarkTheme = true;
     StateHooks = DefaultHooks();
+    Documents = std::make_unique<TQBDocuments>(*this);  // installs the state JSON hooks
 }
 
 TOstrivel::~TOstrivel()
