@@ -301,7 +301,11 @@ void TQBCanvas::DrawMiniMap(QPainter &canvas)
     }
     const int vx0 = MX(B.ScreenToDiagramX(0)), vy0 = MY(B.ScreenToDiagramY(0));
     const int vx1 = MX(B.ScreenToDiagramX(a)), vy1 = MY(B.ScreenToDiagramY(bh));
+    // The view mark is kept inside the frame so it does not spill over the diagram.
+    canvas.save();
+    canvas.setClipRect(QRect(a - 190, bh - 130, 181, 121));
     Box(canvas, vx0, vy0, vx1, vy1, std::nullopt, B.ColorAccent(), 1, Qt::DotLine);
+    canvas.restore();
     Text(canvas, a - 187, bh - 128, QStringLiteral("MiniMap"), B.BorderColor, 7);
 }
 
