@@ -98,7 +98,16 @@ const QFontMetrics &TQBCanvas::Metrics(int points, bool bold) const
 
 int TQBCanvas::TextWidth(const QString &text, int points, bool bold) const
 {
-    return Metrics(points, bold).horizontalAdvance(text);
+    const int key = std::max(1, points) * 2 + (bold ? 1 : 0);
+    auto &widths = FWidths[key];
+    auto it = widths.constFind(text);
+    if (it != widths.constEnd())
+        return *it;
+    if (widths.size() > 20000)
+        widths.clear();
+    const int w = Metrics(points, bold).horizontalAdvance(text);
+    widths.insert(text, w);
+    return w;
 }
 
 int TQBCanvas::TextHeight(int points, bool bold) const { return Metrics(points, bold).height(); }
@@ -107,9 +116,24 @@ void TQBCanvas::Text(QPainter &canvas, int x, int y, const QString &text, TColor
 {
     if (text.isEmpty())
         return;
-    canvas.setFont(Font(points, bold));
+    // Laid-out texts are kept, as the same names and types are drawn on every frame.
+    const int key = std::max(1, points) * 2 + (bold ? 1 : 0);
+    const QFont &current = canvas.font();
+    if (current.pointSize() != std::max(1, points) || current.bold() != bold)
+        canvas.setFont(Font(points, bold));
     canvas.setPen(TColorToQColor(color));
-    canvas.drawText(QPoint(x, y + Metrics(points, bold).ascent()), text);
+    auto &texts = FTexts[key];
+    auto it = texts.find(text);
+    if (it == texts.end()) {
+        if (texts.size() > 20000)
+            texts.clear();
+        QStaticText st(text);
+        st.setTextFormat(Qt::PlainText);
+        st.setPerformanceHint(QStaticText::AggressiveCaching);
+        st.prepare(QTransform(), canvas.font());
+        it = texts.insert(text, st);
+    }
+    canvas.drawStaticText(QPoint(x, y), *it);
 }
 
 bool TQBCanvas::IsNodeSelected(int nodeId) const

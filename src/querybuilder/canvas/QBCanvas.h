@@ -7,6 +7,8 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
+#include <QStaticText>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -252,6 +254,8 @@ public:
 private:
     const QFontMetrics &Metrics(int points, bool bold) const;
     mutable std::map<int, QFontMetrics> FMetrics;
+    mutable std::map<int, QHash<QString, int>> FWidths;
+    std::map<int, QHash<QString, QStaticText>> FTexts;
 };
 
 // Box height of a node, capped at ten field rows for table nodes.
