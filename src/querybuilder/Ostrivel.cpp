@@ -122,8 +122,7 @@ bool TOstrivel::LoadStateJSON(const QString &json)
 {
     if (!StateHooks.Read)
         return false;
-    StateHooks.Read(*this, json);
-    return true;
+    return StateHooks.Read(*this, json);
 }
 
 void TOstrivel::PushUndo(const QString &caption)
@@ -290,10 +289,15 @@ void TOstrivel::ResetNodePointers()
     JoinPopupHover = -1;
 }
 
-void TOstrivel::ClearDiagram()
+void TOstrivel::ClearModel()
 {
     Model.Clear();
     ResetNodePointers();
+}
+
+void TOstrivel::ClearDiagram()
+{
+    ClearModel();
     UndoStates.clear();
     RedoStates.clear();
     UndoCaptions.clear();

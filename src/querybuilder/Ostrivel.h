@@ -62,7 +62,7 @@ public:
 // reaches them through these hooks so undo snapshots need no knowledge of the format.
 struct TQBStateHooks {
     std::function<QString(const TOstrivel &)> Write;
-    std::function<void(TOstrivel &, const QString &)> Read;
+    std::function<bool(TOstrivel &, const QString &)> Read;  // false: text not read, document unchanged
 };
 
 using TConnectionFileEvent = std::function<void(QObject *sender, const QString &filePath)>;
@@ -172,6 +172,9 @@ public:
     // ---- refresh and reset ----
     void RefreshSQL();
     void ClearDiagram();
+    // Frees every record, starts from new options and drops every pointer into the old nodes,
+    // keeping the undo stacks and publishing nothing: what a state reader needs before it loads.
+    void ClearModel();
 
     // ---- geometry and hit tests ----
     TQBView View() const;

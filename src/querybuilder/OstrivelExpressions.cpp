@@ -78,6 +78,14 @@ QString TQBSqlGenerator::ColumnExpression(const TQBTable &node, const TQBField &
     }
 
     if (field.WindowFunction != 0) {
+        // MariaDB's LEAD and LAG take no default value; the same result comes from COALESCE.
+        if (Dialect == sdMySQL && (field.WindowFunction == wfLead || field.WindowFunction == wfLag)
+            && !field.LeadLagDefault.isEmpty()) {
+            TQBField plain = field;
+            plain.LeadLagDefault.clear();
+            return QStringLiteral("COALESCE(") + WindowFunctionText(plain, r) + OverClause(field) + QStringLiteral(", ")
+                   + field.LeadLagDefault + QLatin1Char(')');
+        }
         const QString f = WindowFunctionText(field, r);
         return f.isEmpty() ? r : f + OverClause(field);
     }

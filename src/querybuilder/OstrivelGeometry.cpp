@@ -164,11 +164,11 @@ void FindFreePosition(const TQBModel &model, int height, int &x, int &y)
         for (const TBox &b : boxes)
             if (cy < b.B && cy + h > b.T)
                 row.push_back(&b);
-        for (int cx = 40; cx <= 4990; cx += 10) {
-            bool hit = false;
+        for (int cx = 40; cx <= 4990;) {
+            const TBox *hit = nullptr;
             for (const TBox *b : row) {
                 if (cx < b->R && cx + 180 > b->L) {
-                    hit = true;
+                    hit = b;
                     break;
                 }
             }
@@ -177,6 +177,9 @@ void FindFreePosition(const TQBModel &model, int height, int &x, int &y)
                 y = cy;
                 return;
             }
+            // Every candidate left of the box's widened right edge collides with it too.
+            const int next = hit->R <= cx ? cx + 10 : 40 + ((hit->R - 40 + 9) / 10) * 10;
+            cx = std::max(next, cx + 10);
         }
     }
 }

@@ -2,6 +2,9 @@
 
 #include "i18n/Langmanager.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 #include <set>
 
@@ -17,18 +20,19 @@ struct TDialectSelectTraits {
     const char *TailLimitEnd;
     bool LimitOffsetPaging; // LIMIT p OFFSET m instead of OFFSET ... FETCH NEXT
     bool PagingNeedsOrder;  // OFFSET needs an ORDER BY
+    bool RowsPaging;        // paging as "ROWS m+1 TO m+p" (the engine has no OFFSET)
 };
 
 // Indexed by TSQLDialect.
 const TDialectSelectTraits SelectTraits[SQLDialectCount] = {
-    {false, true, " FIRST ", nullptr, nullptr, false, false},               // Firebird
-    {false, false, " FIRST ", nullptr, nullptr, false, false},              // InterBase
-    {false, true, nullptr, "\nLIMIT ", "", true, false},                    // MySQL
-    {false, false, " TOP ", nullptr, nullptr, false, true},                 // SQL Server
-    {true, true, nullptr, "\nLIMIT ", "", true, false},                     // PostgreSQL
-    {false, false, nullptr, "\nFETCH FIRST ", " ROWS ONLY", false, false},  // Oracle
-    {false, true, nullptr, "\nLIMIT ", "", true, false},                    // SQLite
-    {false, true, nullptr, nullptr, nullptr, false, false},                 // Standard
+    {false, true, " FIRST ", nullptr, nullptr, false, false, false},               // Firebird
+    {false, false, nullptr, "\nROWS ", "", false, false, true},                    // InterBase
+    {false, true, nullptr, "\nLIMIT ", "", true, false, false},                    // MySQL
+    {false, false, " TOP ", nullptr, nullptr, false, true, false},                 // SQL Server
+    {true, true, nullptr, "\nLIMIT ", "", true, false, false},                     // PostgreSQL
+    {false, false, nullptr, "\nFETCH FIRST ", " ROWS ONLY", false, false, false},  // Oracle
+    {false, true, nullptr, "\nLIMIT ", "", true, false, false},                    // SQLite
+    {false, true, nullptr, nullptr, nullptr, false, false, false},                 // Standard
 };
 
 const TDialectSelectTraits &Traits(TSQLDialect d)
@@ -97,17 +101,24 @@ bool FieldIndexOk(const TQBTable &n, int index)
 // lands inside a comment; when the last code line itself ends in a comment it goes on a new line.
 QString Terminate(const QString &sql)
 {
-    QStringList lines = sql.split(QLatin1Char('\n'));
-    int firstTrailingComment = int(lines.size());
-    while (firstTrailingComment > 1 && lines.at(firstTrailingComment - 1).trimmed().startsWith(QLatin1String("--")))
-        --firstTrailingComment;
-    QStringList code = lines.mid(0, firstTrailingComment);
-    const QStringList comments = lines.mid(firstTrailingComment);
-    if (!code.isEmpty() && code.last().contains(QLatin1String("--")))
-        code.append(QStringLiteral(";"));
-    else if (!code.isEmpty())
-        code.last() += QLatin1Char(';');
-    return (code + comments).join(QLatin1Char('\n'));
+    // Walk back over trailing lines that are comments; the terminator goes in front of them.
+    qsizetype codeEnd = sql.size();
+    for (;;) {
+        const qsizetype lineStart = sql.lastIndexOf(QLatin1Char('\n'), codeEnd - 1) + 1;
+        if (lineStart == 0)
+            break;  // the first line always holds code
+        const QString line = sql.mid(lineStart, codeEnd - lineStart).trimmed();
+        if (!line.startsWith(QLatin1String("--")))
+            break;
+        codeEnd = lineStart - 1;
+    }
+    const qsizetype lastLineStart = sql.lastIndexOf(QLatin1Char('\n'), codeEnd - 1) + 1;
+    const bool codeEndsInComment =
+        sql.mid(lastLineStart, codeEnd - lastLineStart).contains(QLatin1String("--"));
+    QString out = sql.left(codeEnd);
+    out += codeEndsInComment ? QStringLiteral("\n;") : QStringLiteral(";");
+    out += sql.mid(codeEnd);
+    return out;
 }
 
 } // namespace
@@ -158,17 +169,17 @@ QString TQBSqlGenerator::GenerateSQL() const
     if (mainNodes.empty())
         mainNodes = sqlNodes;
 
-    auto findMain = [&](int id) -> const TQBTable * {
-        for (const TQBTable *n : mainNodes)
-            if (n->Id == id)
-                return n;
-        return nullptr;
-    };
+    // Lookups by id are hashed: this runs on every model change of diagrams with hundreds of nodes.
+    QHash<int, const TQBTable *> mainById;
+    mainById.reserve(qsizetype(mainNodes.size()));
+    for (auto it = mainNodes.rbegin(); it != mainNodes.rend(); ++it)
+        mainById.insert((*it)->Id, *it);  // the first node with an id wins
+    auto findMain = [&](int id) -> const TQBTable * { return mainById.value(id, nullptr); };
 
     // FROM clause and joins are worked out first: only nodes they reach take part in the statement.
     const TQBTable *first = mainNodes.front();
-    std::vector<int> joined{first->Id};
-    auto isJoined = [&](int id) { return std::find(joined.begin(), joined.end(), id) != joined.end(); };
+    QSet<int> joined{first->Id};
+    auto isJoined = [&](int id) { return joined.contains(id); };
     QString from = QStringLiteral("\nFROM ") + TableSourceSQL(*first);
     for (bool placed = true; placed;) {
         placed = false;
@@ -183,7 +194,7 @@ QString TQBSqlGenerator::GenerateSQL() const
             const bool aPlaced = isJoined(a->Id);
             const TQBTable *existing = aPlaced ? a : b;
             const TQBTable *added = aPlaced ? b : a;
-            joined.push_back(added->Id);
+            joined.insert(added->Id);
             placed = true;
             from += QLatin1Char('\n') + JoinKeyword(r->JoinType) + QLatin1Char(' ') + TableSourceSQL(*added);
             if (r->JoinType == jtLateral) {
@@ -338,6 +349,10 @@ QString TQBSqlGenerator::GenerateSQL() const
         const QString m = QString::number(o.offsetRows);
         if (tr.LimitOffsetPaging) {
             sql += QStringLiteral("\nLIMIT ") + p + QStringLiteral(" OFFSET ") + m;
+        } else if (tr.RowsPaging) {
+            const qint64 pageSize = o.useTop ? o.topCount : 25;
+            sql += QStringLiteral("\nROWS ") + QString::number(qint64(o.offsetRows) + 1) + QStringLiteral(" TO ")
+                   + QString::number(qint64(o.offsetRows) + pageSize);
         } else {
             if (tr.PagingNeedsOrder && !orderWritten)
                 sql += QStringLiteral("\nORDER BY (SELECT NULL)");

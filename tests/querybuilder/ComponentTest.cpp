@@ -3,7 +3,9 @@
 #include "querybuilder/Ostrivel.h"
 #include "querybuilder/OstrivelHelpers.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -243,4 +245,57 @@ TEST(BuilderHelpers, EscapingAndTrimming)
     EXPECT_TRUE(IsColumnIndexed(b, {}, "T", "id"));
     EXPECT_FALSE(IsColumnIndexed(b, {{"t", "ID", false}}, "T", "ID"));
     EXPECT_TRUE(IsColumnIndexed(b, {{"T", "ID", false}}, "T", "ID"));
+}
+
+TEST(BuilderHelpers, SnippetFilterAndDialogLabels)
+{
+    TOstrivel b;
+    b.Snippets = {{1, "TOP CUSTOMERS", "Sales", "SELECT 1", "rank"},
+                  {2, "Daily totals", "sales", "SELECT 2", "report"},
+                  {3, "Stock", "Store", "SELECT customers", "inventory"}};
+    QListWidget list;
+    QComboBox category;
+    category.addItems({"(all)", "Sales", "Store"});
+    QLineEdit search;
+    auto titles = [&] {
+        QStringList t;
+        for (int i = 0; i < list.count(); ++i)
+            t.append(list.item(i)->text() + "#" + list.item(i)->data(Qt::UserRole).toString());
+        return t;
+    };
+    search.setText("  ");
+    FilterSnippetList(b, &list, &category, &search);
+    EXPECT_EQ(titles(), (QStringList{"TOP CUSTOMERS#1", "Daily totals#2", "Stock#3"}));
+    search.setText("customers");  // found in a title, never in the SQL
+    FilterSnippetList(b, &list, &category, &search);
+    EXPECT_EQ(titles(), QStringList{"TOP CUSTOMERS#1"});
+    search.setText("");
+    category.setCurrentIndex(1);  // "Sales" differs from "sales" in letter case
+    FilterSnippetList(b, &list, &category, &search);
+    EXPECT_EQ(titles(), QStringList{"TOP CUSTOMERS#1"});
+    search.setText("REP");
+    category.setCurrentIndex(0);
+    FilterSnippetList(b, &list, &category, &search);
+    EXPECT_EQ(titles(), QStringList{"Daily totals#2"});
+
+    QWidget dlg;
+    QLabel *l = AddFindRenameLabel(&dlg, "Find:", 30);
+    EXPECT_EQ(l->pos(), QPoint(10, 30));
+    EXPECT_EQ(l->font().pointSize(), 9);
+    QLabel *legend = AddCompareLegendItem(&dlg, 0x00FF00, 50, "Added");
+    EXPECT_EQ(legend->pos(), QPoint(68, 11));
+    EXPECT_EQ(legend->font().pointSize(), 8);
+}
+
+TEST(BuilderHelpers, DarkThemeColoursEditsOfDialogs)
+{
+    TOstrivel b;
+    b.ApplyTheme(true);
+    QWidget dlg;
+    auto *edit = new QLineEdit(&dlg);
+    auto *label = new QLabel("x", &dlg);
+    b.ApplyThemeToDialog(&dlg);
+    EXPECT_EQ(edit->palette().color(QPalette::Base), TColorToQColor(0x201820));
+    EXPECT_EQ(edit->palette().color(QPalette::Text), TColorToQColor(0xC8C0C8));
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), TColorToQColor(0xFFFFFF));
 }

@@ -164,6 +164,10 @@ TEST(SelectGeneration, RowLimitAndPagingPerDialect)
         {sdFirebird, true, true, "SELECT\n  \"T\".\"a\"\nFROM \"T\"\nOFFSET 10 ROWS FETCH NEXT 5 ROWS ONLY;"},
         {sdSQLServer, true, true, "SELECT\n  [T].[a]\nFROM [T]\nORDER BY (SELECT NULL)\nOFFSET 10 ROWS FETCH NEXT 5 ROWS ONLY;"},
         {sdOracle, true, true, "SELECT\n  \"T\".\"a\"\nFROM \"T\"\nOFFSET 10 ROWS FETCH NEXT 5 ROWS ONLY;"},
+        // InterBase has neither FIRST nor OFFSET: its ROWS clause carries both
+        {sdInterBase, true, false, "SELECT\n  \"T\".\"a\"\nFROM \"T\"\nROWS 5;"},
+        {sdInterBase, false, true, "SELECT\n  \"T\".\"a\"\nFROM \"T\"\nROWS 11 TO 35;"},
+        {sdInterBase, true, true, "SELECT\n  \"T\".\"a\"\nFROM \"T\"\nROWS 11 TO 15;"},
     };
     for (const Case &c : cases) {
         TQBModel m;
@@ -224,4 +228,13 @@ TEST(SelectGeneration, IdentifierQuoting)
     };
     for (const Case &c : cases)
         EXPECT_EQ(QuoteIdentifier(c.D, c.In), c.Out) << c.In;
+}
+
+TEST(SelectGeneration, TerminatorAfterUserTextEndingInComment)
+{
+    TQBModel m;
+    TQBTable &t = AddNode(m, "T", "", {"a"});
+    t.Fields[0].Aggregate = agCount;
+    m.Options.having = "COUNT(*) > 1 -- keep busy ones";
+    EXPECT_EQ(Gen(m, sdSQLite), "SELECT\n  COUNT(\"T\".\"a\")\nFROM \"T\"\nHAVING COUNT(*) > 1 -- keep busy ones\n;");
 }

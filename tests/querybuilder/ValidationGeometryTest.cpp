@@ -169,3 +169,54 @@ TEST(AutoAlias, BijectiveBase26)
     for (const auto &c : cases)
         EXPECT_EQ(AutoAliasText(c.first), c.second);
 }
+
+namespace {
+
+// The search as the plain scan over every candidate, to check the skipping search against.
+void NaiveFreePosition(const TQBModel &m, int h, int &x, int &y)
+{
+    x = y = 40;
+    if (m.Nodes.empty())
+        return;
+    for (int cy = 40; cy <= 5990; cy += 10)
+        for (int cx = 40; cx <= 4990; cx += 10) {
+            bool hit = false;
+            for (const auto &n : m.Nodes)
+                if (cx < n->X + n->Width + 30 && cx + 180 > n->X - 30 && cy < n->Y + NodeBoxHeight(*n) + 30
+                    && cy + h > n->Y - 30)
+                    hit = true;
+            if (!hit) {
+                x = cx;
+                y = cy;
+                return;
+            }
+        }
+}
+
+} // namespace
+
+TEST(Geometry, FreePositionMatchesFullScan)
+{
+    TQBModel m;
+    unsigned seed = 7;
+    auto rnd = [&seed](int mod) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % unsigned(mod));
+    };
+    for (int i = 0; i < 60; ++i) {
+        int x = 0, y = 0, nx = 0, ny = 0;
+        const int h = 40 + rnd(200);
+        FindFreePosition(m, h, x, y);
+        NaiveFreePosition(m, h, nx, ny);
+        ASSERT_EQ(x, nx) << i;
+        ASSERT_EQ(y, ny) << i;
+        TQBTable &t = AddNode(m, "t", "", {});
+        for (int f = rnd(12); f > 0; --f)
+            t.Fields.emplace_back("f", "INTEGER", false, false);
+        t.Kind = rnd(4);
+        t.Width = 100 + rnd(300);
+        // a mix of placed and scattered boxes
+        t.X = i % 3 ? x : rnd(1500);
+        t.Y = i % 3 ? y : rnd(900);
+    }
+}
