@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "querybuilder/OstrivelValidation.h"
 #include "querybuilder/canvas/QBCanvas.h"
+#include "querybuilder/documents/QBDocuments.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -59,6 +60,7 @@ TOstrivel::TOstrivel(QWidget *owner) : QWidget(owner)
     ShowWhereConditionDialog = [this](TWhereNode *node, TQBTable *table, int fieldIndex) {
         return Canvas->ShowWhereConditionDialog(node, table, fieldIndex);
     };
+    Documents = std::make_unique<TQBDocuments>(*this);  // installs the state JSON hooks
 }
 
 TOstrivel::~TOstrivel()

@@ -27,6 +27,7 @@ class TDBConnection;
 class TPalvenor;
 class TOstrivel;
 class TQBCanvas;
+class TQBDocuments;
 
 // A named colour theme of fifteen entries (numbered from 1 in the texts, index 0 here).
 struct TQBColorSet {
@@ -208,6 +209,47 @@ public:
     std::function<bool(TWhereNode *node, TQBTable *table, int fieldIndex)> ShowWhereConditionDialog;
     TQBInputBox InputBox;
 
+    // ---- query documents: tabs, undo and redo, state files, history, demo, search ----
+    // Kept in querybuilder/documents; these forward to the one documents object.
+    std::unique_ptr<TQBDocuments> Documents;
+    int AddQueryTab(const QString &name, int groupId, const QString &groupName, int color);
+    void SetConnection(TDBConnection *connection);
+    void CloseQueryTab(int tabId);
+    void SwitchToQueryTab(int tabId);
+    void RenameQueryTab(int tabId, const QString &name);
+    int GetActiveQueryTabId() const;
+    QString GetQueryTabName(int tabId) const;
+    void SwitchToQueryGroup(int groupId);
+    void RemoveQueryGroup(int groupId);
+    void ClearQueryTabs();
+    std::vector<TQBTab> &GetQueryTabs() { return QueryTabs; }
+    int GetQueryTabCount() const { return int(QueryTabs.size()); }
+    void SetQueryTabEditorTab(int tabId, int editorTabId);
+    void SetSuspendEditorTabSync(bool value) { SuspendEditorTabSync = value; }
+    void Undo();
+    void Redo();
+    bool CanUndo() const { return !UndoStates.isEmpty(); }
+    bool CanRedo() const { return !RedoStates.isEmpty(); }
+    bool LoadStateFile(const QString &path, QString *error = nullptr);
+    bool SaveStateFile(const QString &path, QString *error = nullptr);
+    bool RestoreStateJSON(const QString &json);
+    void EnableAutoSave(const QString &path, int seconds);
+    void DisableAutoSave();
+    bool IsAutoSaveEnabled() const { return !AutoSaveFile.isEmpty(); }
+    void AddHistoryEntry(const QString &sql, const QString &note);
+    bool SaveHistoryFile(const QString &path, QString *error = nullptr);
+    bool LoadHistoryFile(const QString &path);
+    void ClearHistory() { QueryHistory.clear(); }
+    int GetHistoryCount() const { return int(QueryHistory.size()); }
+    void ShowHistoryDialog();
+    void LoadDemo();
+    TQBTable *SearchDiagram(const QString &text, bool includeFields);
+    void SetSQLEditor(TQBEditorLink *editor) { SetEditorLink(editor); }
+    bool IsExplainPlanVisible() const { return ExplainShown; }
+    std::vector<TQBSnippet> &GetSnippets() { return Snippets; }
+    int GetSnippetCount() const { return int(Snippets.size()); }
+    // ---- end of query documents ----
+
     // ---- links ----
     void SetEditorLink(TQBEditorLink *editor);
     TQBEditorLink *EditorLink() const { return SQLEditor; }
@@ -315,6 +357,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    friend class TQBDocuments;  // restores the document without the setters' refresh
     // Drops every pointer the canvas keeps into nodes and relations about to be freed.
     void ResetNodePointers();
     bool AskInput(const QString &caption, const QString &prompt, QString &value);

@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "querybuilder/Ostrivel.h"
+#include "querybuilder/documents/QBDocuments.h"
 
 #include <QDialog>
 #include <QMenu>
@@ -13,7 +14,51 @@ namespace qv {
 
 int CanvasBoxHeight(const TQBTable &node) { return NodeBoxHeight(node); }
 
-TQBCanvas::TQBCanvas(TOstrivel &builder) : B(builder) { BaseFont = builder.font(); }
+TQBCanvas::TQBCanvas(TOstrivel &builder) : B(builder)
+{
+    BaseFont = builder.font();
+    // The query documents are made after the canvas, so they are reached at call time.
+    TQBCanvasServices &s = Services;
+    s.CanUndo = [this] { return B.Documents && !B.UndoStates.isEmpty(); };
+    s.CanRedo = [this] { return B.Documents && !B.RedoStates.isEmpty(); };
+    s.Undo = [this] {
+        if (B.Documents && !B.UndoStates.isEmpty())
+            B.Documents->Undo();
+    };
+    s.Redo = [this] {
+        if (B.Documents && !B.RedoStates.isEmpty())
+            B.Documents->Redo();
+    };
+    s.AddQueryTab = [this](const QString &name, int groupId, const QString &groupName, int color) {
+        return B.Documents ? B.Documents->AddQueryTab(name, groupId, groupName, color) : -1;
+    };
+    s.SwitchToQueryTab = [this](int id) {
+        if (B.Documents)
+            B.Documents->SwitchToQueryTab(id);
+    };
+    s.CloseQueryTab = [this](int id) {
+        if (B.Documents)
+            B.Documents->CloseQueryTab(id);
+    };
+    s.SwitchToQueryGroup = [this](int id) {
+        if (B.Documents)
+            B.Documents->SwitchToQueryGroup(id);
+    };
+    s.SaveStateFile = [this](const QString &path) {
+        QString error;
+        if (B.Documents && !B.Documents->SaveStateFile(path, &error))
+            ShowError(&B, QString(), error);
+    };
+    s.LoadStateFile = [this](const QString &path) {
+        QString error;
+        if (B.Documents && !B.Documents->LoadStateFile(path, &error))
+            ShowError(&B, QString(), error);
+    };
+    s.ShowHistoryDialog = [this] {
+        if (B.Documents)
+            B.Documents->ShowHistoryDialog();
+    };
+}
 
 TQBDialogRunner &TQBCanvas::DialogRunner()
 {

@@ -3,6 +3,7 @@
 #include "i18n/Langmanager.h"
 #include "platform/SafeFormat.h"
 #include "querybuilder/Ostrivel.h"
+#include "querybuilder/documents/QBDocuments.h"
 #include "querybuilder/OstrivelSql.h"
 
 #include <QApplication>
@@ -16,41 +17,7 @@ namespace qv {
 
 TQBTable *TQBCanvas::SearchDiagram(const QString &text, bool includeFields)
 {
-    if (text.isEmpty())
-        return nullptr;
-    const QString key = TrimControl(text).toUpper();
-    for (const auto &n : B.Model.Nodes)
-        n->Selected = false;
-    B.Selection.clear();
-    TQBTable *found = nullptr;
-    for (const auto &n : B.Model.Nodes) {
-        bool match = n->Name.toUpper().contains(key) || (!n->Alias.isEmpty() && n->Alias.toUpper().contains(key));
-        if (!match && includeFields)
-            for (const TQBField &f : n->Fields)
-                if (f.Name.toUpper().contains(key) || (!f.Alias.isEmpty() && f.Alias.toUpper().contains(key))) {
-                    match = true;
-                    break;
-                }
-        if (match) {
-            found = n.get();
-            break;
-        }
-    }
-    if (!found)
-        return nullptr;
-    found->Selected = true;
-    B.SelectedNode = found;
-    const int h = CanvasBoxHeight(*found);
-    const int w = int(found->Width * B.Zoom), hz = int(h * B.Zoom);
-    const int sx = B.DiagramToScreenX(found->X), sy = B.DiagramToScreenY(found->Y);
-    const int aw = B.DiagramAreaWidth();
-    const bool visible = sx >= 40 && sx + w <= aw - 40 && sy >= 40 && sy + hz <= B.height() - 40;
-    if (!visible) {
-        B.PanX = int(0.5 * aw - B.Zoom * found->X - 0.5 * B.Zoom * found->Width);
-        B.PanY = int(0.5 * B.height() - B.Zoom * found->Y - 0.5 * B.Zoom * h);
-    }
-    Repaint();
-    return found;
+    return B.Documents ? B.Documents->SearchDiagram(text, includeFields) : nullptr;
 }
 
 void TQBCanvas::ShowSearchDialog()

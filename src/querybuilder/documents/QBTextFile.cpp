@@ -1,0 +1,51 @@
+#include "querybuilder/documents/QBTextFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace qv {
+
+bool WriteBuilderTextFile(const QString &path, const QString &text, QString *error)
+{
+    if (path.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("no file name given");
+        return false;
+    }
+    QString lines = text;
+    lines.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+    lines.append(QLatin1String("\r\n"));
+    QByteArray bytes("\xEF\xBB\xBF");
+    bytes.append(lines.toUtf8());
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+bool ReadBuilderTextFile(const QString &path, QString &text, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    text = QString::fromUtf8(bytes);
+    return true;
+}
+
+} // namespace qv
