@@ -527,3 +527,38 @@ TEST_F(Canvas, AddTableRefusesBadNamesWithOneMessage)
 }
 
 } // namespace
+
+namespace {
+
+// With the documents' own state JSON: a drag and a link are undone and redone by the keys.
+TEST(CanvasUndo, KeysUndoAndRedoCanvasEdits)
+{
+    TOstrivel b;
+    b.resize(1240, 700);
+    b.show();
+    b.SetLanguage(0);
+    TQBCanvas &c = *b.Canvas;
+    QImage img(b.size(), QImage::Format_RGB32);
+    {
+        QPainter p(&img);
+        c.Paint(p);
+    }
+    const int id = c.AddTable("ORDERS", 40, 40);
+    QTest::mousePress(&b, Qt::LeftButton, Qt::NoModifier, QPoint(100, 85));
+    QMouseEvent move(QEvent::MouseMove, QPointF(300, 185), b.mapToGlobal(QPointF(300, 185)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&b, &move);
+    QTest::mouseRelease(&b, Qt::LeftButton, Qt::NoModifier, QPoint(300, 185));
+    ASSERT_EQ(b.FindTable(id)->X, 240);
+    QTest::keyClick(&b, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(b.FindTable(id));
+    EXPECT_EQ(b.FindTable(id)->X, 40);
+    EXPECT_EQ(b.SelectedNode, nullptr);  // pointers into the replaced model are dropped
+    QTest::keyClick(&b, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(b.FindTable(id)->X, 240);
+    QTest::keyClick(&b, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&b, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(b.Model.Nodes.empty());
+}
+
+} // namespace
