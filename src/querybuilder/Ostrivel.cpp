@@ -2,9 +2,13 @@
 
 #include "platform/Dialogs.h"
 #include "querybuilder/OstrivelValidation.h"
+#include "querybuilder/canvas/QBCanvas.h"
 #include "querybuilder/documents/QBDocuments.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -49,6 +53,13 @@ TOstrivel::TOstrivel(QWidget *owner) : QWidget(owner)
     Theme = DarkColorSet();
     DarkTheme = true;
     StateHooks = DefaultHooks();
+    // ---- canvas ----
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    Canvas = std::make_unique<TQBCanvas>(*this);
+    ShowWhereConditionDialog = [this](TWhereNode *node, TQBTable *table, int fieldIndex) {
+        return Canvas->ShowWhereConditionDialog(node, table, fieldIndex);
+    };
     Documents = std::make_unique<TQBDocuments>(*this);  // installs the state JSON hooks
 }
 
@@ -327,13 +338,62 @@ bool TOstrivel::AskInput(const QString &caption, const QString &prompt, QString 
     return AskText(this, caption, prompt, value);
 }
 
+// ---- canvas: every paint and input event goes to the canvas ----
+
 void TOstrivel::paintEvent(QPaintEvent *)
 {
-    if (Destroying)
+    if (Destroying || !Canvas)
         return;
-    // The canvas painter draws the diagram; until it is attached the area shows its background.
     QPainter p(this);
-    p.fillRect(rect(), TColorToQColor(FColorBg));
+    Canvas->Paint(p);
 }
+
+void TOstrivel::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    Canvas->MouseDown(event->button(), event->modifiers(), pos.x(), pos.y());
+}
+
+void TOstrivel::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    Canvas->MouseMove(event->modifiers(), pos.x(), pos.y());
+}
+
+void TOstrivel::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    Canvas->MouseUp(event->button(), event->modifiers(), pos.x(), pos.y());
+}
+
+void TOstrivel::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    // The second press is a press like any other; the editor then opens on a finished gesture.
+    Canvas->MouseDown(event->button(), event->modifiers(), pos.x(), pos.y());
+    Canvas->MouseUp(event->button(), event->modifiers(), pos.x(), pos.y());
+    if (event->button() == Qt::LeftButton)
+        Canvas->DblClick();
+}
+
+void TOstrivel::wheelEvent(QWheelEvent *event)
+{
+    Canvas->MouseWheel(event->angleDelta().y());
+    event->accept();
+}
+
+void TOstrivel::keyPressEvent(QKeyEvent *event)
+{
+    if (!Canvas->KeyDown(event->key(), event->modifiers()))
+        QWidget::keyPressEvent(event);
+}
+
+void TOstrivel::resizeEvent(QResizeEvent *event)
+{
+    update();
+    QWidget::resizeEvent(event);
+}
+
+bool TOstrivel::focusNextPrevChild(bool) { return false; }  // Tab cycles the table nodes
 
 } // namespace qv

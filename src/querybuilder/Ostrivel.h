@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <functional>
 
 class QTimer;
@@ -25,6 +26,7 @@ namespace qv {
 class TDBConnection;
 class TPalvenor;
 class TOstrivel;
+class TQBCanvas;
 class TQBDocuments;
 
 // A named colour theme of fifteen entries (numbered from 1 in the texts, index 0 here).
@@ -339,8 +341,20 @@ public:
     TPalvenor *TreeExplorer = nullptr;
     bool SuspendEditorTabSync = false;
 
+    // ---- canvas: painting, gestures, panel, toolbar and dialogs (querybuilder/canvas) ----
+    std::unique_ptr<TQBCanvas> Canvas;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Input is handed to the canvas.
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     friend class TQBDocuments;  // restores the document without the setters' refresh

@@ -117,6 +117,7 @@ QString TQBSqlGenerator::ColumnExpression(const TQBTable &node, const TQBField &
     case agStringAgg: {
         TQBField copy = field;
         copy.ScalarFunction = 38;
+        copy.ScalarArg = field.StringAggSeparator;
         return ScalarFunctionSQL(node, copy);
     }
     case agNone:

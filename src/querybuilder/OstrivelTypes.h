@@ -131,7 +131,8 @@ struct TQBField {
     int Wrapper = 0;           // not saved, TQBExpressionWrapper
     QString WrapperText;       // not saved
     int ScalarFunction = 0;    // "sf", TQBScalarFunction id
-    QString ScalarArg;         // "sa"; also the separator of the string aggregate
+    QString ScalarArg;         // "sa"
+    QString StringAggSeparator;  // "sas"; separator of the string aggregate, empty = "', '"
     int WindowFunction = 0;    // "wf", TQBWindowFunction
     QString WindowPartition;   // "wp"
     QString WindowOrder;       // "wo"

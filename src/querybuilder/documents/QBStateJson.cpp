@@ -79,6 +79,9 @@ public:
             Comma(); Int(u"sf", f.ScalarFunction);
             Comma(); Text(u"sa", f.ScalarArg);
         }
+        if (!f.StringAggSeparator.isEmpty()) {
+            Comma(); Text(u"sas", f.StringAggSeparator);
+        }
         if (!f.Comment.isEmpty()) {
             Comma(); Text(u"fc", f.Comment);
         }
@@ -318,7 +321,8 @@ public:
             if (!Text(o, u"sa", f.ScalarArg))
                 return false;
         }
-        return Text(o, u"fc", f.Comment) && Int(o, u"ek", f.Wrapper) && Text(o, u"ex", f.WrapperText);
+        return Text(o, u"sas", f.StringAggSeparator) && Text(o, u"fc", f.Comment) && Int(o, u"ek", f.Wrapper)
+               && Text(o, u"ex", f.WrapperText);
     }
 
     bool Node(const TQBJsonValue &o, TQBTable &n)

@@ -1,0 +1,91 @@
+// Paints a 300-table diagram at zoom 1.0 and 0.3 and drags one node across it,
+// printing the mean and worst frame times.
+#include "querybuilder/Ostrivel.h"
+#include "querybuilder/canvas/QBCanvas.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace qv;
+
+namespace {
+
+struct TFigures {
+    double Mean = 0;
+    double Worst = 0;
+};
+
+template <typename Step>
+TFigures Measure(TOstrivel &b, int frames, Step step)
+{
+    QImage img(b.size(), QImage::Format_ARGB32_Premultiplied);
+    TFigures f;
+    double total = 0;
+    for (int i = 0; i < frames; ++i) {
+        step(i);
+        QElapsedTimer t;
+        t.start();
+        QPainter p(&img);
+        b.Canvas->Paint(p);
+        p.end();
+        const double ms = t.nsecsElapsed() / 1e6;
+        total += ms;
+        f.Worst = std::max(f.Worst, ms);
+    }
+    f.Mean = total / frames;
+    return f;
+}
+
+void Print(const char *name, const TFigures &f)
+{
+    std::printf("%-34s mean %7.2f ms   worst %7.2f ms\n", name, f.Mean, f.Worst);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TOstrivel b;
+    b.resize(1600, 1000);
+    TQBCanvas &c = *b.Canvas;
+    // 300 tables of 8 columns in a 20 x 15 grid, each joined to its left neighbour.
+    int previous = -1;
+    for (int i = 0; i < 300; ++i) {
+        const int id = c.AddTable(QStringLiteral("TABLE_%1").arg(i), 40 + (i % 20) * 260, 40 + (i / 20) * 320);
+        for (int k = 0; k < 7; ++k)
+            c.AddField(id, QStringLiteral("COLUMN_%1").arg(k), k % 2 ? QStringLiteral("VARCHAR(40)") : "INTEGER",
+                       false, k == 1);
+        if (i % 20)
+            b.Model.Relations.push_back(std::make_unique<TQBRelation>(
+                TQBRelation{b.TakeId(), previous, 1, id, 0, int(i % 4), 0, false}));
+        previous = id;
+    }
+    b.RefreshSQL();
+
+    b.Zoom = 1.0;
+    Print("300 tables, zoom 1.0", Measure(b, 30, [](int) {}));
+    b.Zoom = 0.3;
+    Print("300 tables, zoom 0.3 (all visible)", Measure(b, 30, [](int) {}));
+
+    TQBTable *node = b.Model.Nodes[150].get();
+    b.Zoom = 1.0;
+    Print("drag one node, zoom 1.0", Measure(b, 60, [&](int i) {
+              node->X = 40 + i * 20;
+              node->Y = 40 + i * 10;
+          }));
+    b.Zoom = 0.3;
+    Print("drag one node, zoom 0.3", Measure(b, 60, [&](int i) {
+              node->X = 40 + i * 80;
+              node->Y = 40 + i * 60;
+          }));
+    b.SetShowSidePanel(false);
+    Print("zoom 0.3 without side panel", Measure(b, 30, [](int) {}));
+    return 0;
+}

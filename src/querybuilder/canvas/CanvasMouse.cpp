@@ -1,0 +1,544 @@
+#include "querybuilder/canvas/QBCanvas.h"
+
+#include "querybuilder/Ostrivel.h"
+#include "querybuilder/OstrivelHelpers.h"
+#include "querybuilder/OstrivelSql.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace qv {
+
+namespace {
+
+struct TNodeGeom {
+    int L, T, R, Wz, Hz;
+    double Z;
+};
+
+TNodeGeom Geom(const TOstrivel &b, const TQBTable &n)
+{
+    const double z = b.Zoom;
+    return {b.DiagramToScreenX(n.X), b.DiagramToScreenY(n.Y), b.DiagramToScreenX(n.X + n.Width), int(z * n.Width),
+            int(z * CanvasBoxHeight(n)), z};
+}
+
+int Tz(int k, double z) { return int(k * z); }
+
+bool In(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+} // namespace
+
+bool TQBCanvas::IsOnResizeEdge(const TQBTable *node, int x, int y) const
+{
+    if (!node)
+        return false;
+    const int right = B.DiagramToScreenX(node->X + node->Width);
+    const int top = B.DiagramToScreenY(node->Y);
+    const int bottom = B.DiagramToScreenY(node->Y + 34);
+    return std::abs(x - right) < 6 && y >= top && y <= bottom;
+}
+
+void TQBCanvas::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
+{
+    B.setFocus();
+    MouseX = x;
+    MouseY = y;
+    const bool left = button == Qt::LeftButton;
+    if (left && y <= 31) {
+        HandleToolbarClick(x, y);
+        return;
+    }
+    if (left && y >= 32 && y <= 59 && !B.QueryTabs.empty() && x < B.DiagramAreaWidth()) {
+        int x0 = 0;
+        for (const TQBTabGroup &g : CollectTabGroups()) {
+            const int w = GroupBoxWidth(g.Name);
+            if (x >= x0 && x < x0 + w) {
+                if (Services.SwitchToQueryGroup)
+                    Services.SwitchToQueryGroup(g.GroupId);
+                if (Services.SetEditorTabGroupFilter)
+                    Services.SetEditorTabGroupFilter(g.GroupId);
+                break;
+            }
+            x0 += w;
+        }
+        return;
+    }
+    if (left && y >= 60 && y <= 87 && !B.QueryTabs.empty() && x < B.DiagramAreaWidth()) {
+        int x0 = 0;
+        for (const TQBTab &t : B.QueryTabs) {
+            if (B.ActiveQueryGroup >= 0 && t.GroupId != B.ActiveQueryGroup)
+                continue;
+            const int w = TabBoxWidth(t.Name);
+            if (x >= x0 + w - 14 && x < x0 + w) {
+                if (Services.CloseQueryTab)
+                    Services.CloseQueryTab(t.Id);
+                return;
+            }
+            if (x >= x0 && x < x0 + w - 14) {
+                if (Services.SwitchToQueryTab)
+                    Services.SwitchToQueryTab(t.Id);
+                return;
+            }
+            x0 += w;
+        }
+        if (x >= x0 && x < x0 + 28 && Services.AddQueryTab) {
+            QString groupName;
+            int color = 0xFF0000;
+            for (const TQBTab &t : B.QueryTabs)
+                if (t.GroupId == B.ActiveQueryGroup) {
+                    groupName = t.GroupName;
+                    color = t.Color;
+                    break;
+                }
+            Services.AddQueryTab(QStringLiteral("Query ") + QString::number(B.QueryTabs.size() + 1),
+                                 B.ActiveQueryGroup, groupName, color);
+        }
+        return;
+    }
+    if (B.JoinPopupShown) {
+        if (left) {
+            const int row = JoinTypeChooserRowAt(x, y);
+            if (row >= 0 && row <= 7)
+                ApplyJoinTypeChoice(row);
+            else {
+                const QRect &r = B.JoinPopupRect;
+                const bool inside = x >= r.left() && x < r.right() && y >= r.top() && y < r.bottom();
+                if (!inside)
+                    CloseJoinTypeChooser();
+            }
+        } else if (button == Qt::RightButton) {
+            CloseJoinTypeChooser();
+        }
+        return;
+    }
+    if (IsInSidePanel(x)) {
+        if (left)
+            HandleSidePanelClick(x, y);
+        return;
+    }
+    auto startPan = [&] {
+        B.Panning = true;
+        B.PanAnchorX = x - B.PanX;
+        B.PanAnchorY = y - B.PanY;
+    };
+    auto &nodes = B.Model.Nodes;
+    if (left) {
+        if (MiniMapContains(x, y)) {
+            B.MiniMapDrag = true;
+            B.MiniMapDragX = x;
+            B.MiniMapDragY = y;
+            MiniMapNavigate(x, y);
+            return;
+        }
+        if (B.ExplainShown) {
+            if (Services.HideExplainPlan)
+                Services.HideExplainPlan();
+            else {
+                B.ExplainShown = false;
+                B.PlanRows.clear();
+                Repaint();
+            }
+            return;
+        }
+        if (shift & Qt::AltModifier) {
+            startPan();
+            return;
+        }
+        for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+            if (IsOnResizeEdge(it->get(), x, y)) {
+                B.PushUndo(B.PickLanguageText(QStringLiteral("Resize table"), QStringLiteral("Ridimensiona tabella")));
+                B.ResizeNode = it->get();
+                B.ResizeStartX = x;
+                B.ResizeStartWidth = (*it)->Width;
+                return;
+            }
+        }
+        for (const auto &n : nodes) {
+            const int visible = std::min(int(n->Fields.size()), 10);
+            const int R = B.DiagramToScreenX(n->X + n->Width);
+            for (int k = 0; k < visible; ++k) {
+                const int cy = FieldRowAnchorY(*n, n->Scroll + k);
+                if ((x - R) * (x - R) + (y - cy) * (y - cy) <= 81) {
+                    B.FieldDrag = true;
+                    B.FieldDragNode = n->Id;
+                    B.FieldDragField = n->Scroll + k;
+                    MouseX = x;
+                    MouseY = y;
+                    Repaint();
+                    return;
+                }
+            }
+        }
+        for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+            const TNodeGeom g = Geom(B, **it);
+            const double z = g.Z;
+            if (In(x, g.R - Tz(16, z), g.R) && In(y, g.T + Tz(6, z), g.T + Tz(6, z) + Tz(16, z))) {
+                B.SaveUndo();
+                RemoveTable((*it)->Id);
+                return;
+            }
+        }
+        for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+            TQBTable &n = **it;
+            const TNodeGeom g = Geom(B, n);
+            const double z = g.Z;
+            const int by = g.T + Tz(7, z), s = Tz(13, z);
+            for (int off : {30, 47}) {
+                const int bx = g.R - Tz(off, z);
+                if (In(x, bx, bx + s) && In(y, by, by + s)) {
+                    for (TQBField &f : n.Fields)
+                        f.Selected = off == 47;
+                    B.RefreshSQL();
+                    Repaint();
+                    return;
+                }
+            }
+        }
+        for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+            const TNodeGeom g = Geom(B, **it);
+            const double z = g.Z;
+            const int top = g.T + Tz(34, z);
+            if (x >= g.L && x < g.L + g.Wz && y >= top && y < top + Tz(22, z)) {
+                FieldSearchPress(**it, x);
+                return;
+            }
+        }
+        for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+            TQBTable &n = **it;
+            const int count = int(n.Fields.size());
+            if (count <= 10)
+                continue;
+            const TNodeGeom g = Geom(B, n);
+            const double z = g.Z;
+            const int s = Tz(12, z), ax = g.L + g.Wz - s - Tz(3, z);
+            const int upY = g.T + Tz(34, z) + Tz(2, z);
+            const int downY = g.T + g.Hz - s - Tz(2, z);
+            if (n.Scroll > 0 && In(x, ax, ax + s) && In(y, upY, upY + s)) {
+                --n.Scroll;
+                Repaint();
+                return;
+            }
+            if (n.Scroll < std::max(0, count - 10) && In(x, ax, ax + s) && In(y, downY, downY + s)) {
+                ++n.Scroll;
+                Repaint();
+                return;
+            }
+        }
+        if (TQBTable *node = B.TableAt(x, y)) {
+            if (shift & Qt::ControlModifier) {
+                auto &sel = B.Selection;
+                auto it = std::find(sel.begin(), sel.end(), node->Id);
+                if (it != sel.end())
+                    sel.erase(it);
+                else
+                    sel.push_back(node->Id);
+                Repaint();
+                return;
+            }
+            const int k = B.FieldRowAt(node, x, y);
+            if (k >= 0) {
+                B.PushUndo(B.PickLanguageText(QStringLiteral("Toggle field"), QStringLiteral("Seleziona campo")));
+                node->Fields[size_t(k)].Selected = !node->Fields[size_t(k)].Selected;
+                B.RefreshSQL();
+            }
+            B.Selection.clear();
+            if (B.SelectedNode && B.SelectedNode != node)
+                B.SelectedNode->Selected = false;
+            B.SelectedNode = node;
+            node->Selected = true;
+            if (B.SelectedRelation) {
+                B.SelectedRelation->Selected = false;
+                B.SelectedRelation = nullptr;
+            }
+            // The snapshot of a possible move is taken when the node first moves, so a plain
+            // selection click leaves the undo and redo history alone.
+            B.DragNode = node;
+            B.DragOffsetX = B.ScreenToDiagramX(x) - node->X;
+            B.DragOffsetY = B.ScreenToDiagramY(y) - node->Y;
+            DragUndoPending = true;
+            Repaint();
+            return;
+        }
+        if (TQBRelation *rel = B.RelationAt(x, y)) {
+            if (B.SelectedRelation)
+                B.SelectedRelation->Selected = false;
+            B.SelectedRelation = rel;
+            rel->Selected = true;
+            if (B.SelectedNode) {
+                B.SelectedNode->Selected = false;
+                B.SelectedNode = nullptr;
+            }
+            Repaint();
+            return;
+        }
+        B.Selection.clear();
+        if (B.SelectedNode) {
+            B.SelectedNode->Selected = false;
+            B.SelectedNode = nullptr;
+        }
+        if (B.SelectedRelation) {
+            B.SelectedRelation->Selected = false;
+            B.SelectedRelation = nullptr;
+        }
+        B.RubberBand = true;
+        B.RubberStart = QPoint(x, y);
+        B.RubberCurrent = QPoint(x, y);
+        Repaint();
+        return;
+    }
+    if (button == Qt::RightButton) {
+        TQBTable *node = B.TableAt(x, y);
+        const int k = node ? B.FieldRowAt(node, x, y) : -1;
+        if (node && k >= 0) {
+            B.FieldMenuTable = node;
+            B.FieldMenuIndex = k;
+            const QPoint g = B.mapToGlobal(QPoint(x, y));
+            ShowFieldPopupMenu(node, k, g.x(), g.y());
+            return;
+        }
+        startPan();
+    }
+}
+
+void TQBCanvas::FieldSearchPress(TQBTable &node, int x)
+{
+    const TNodeGeom g = Geom(B, node);
+    if (!node.FieldSearch.isEmpty() && x >= g.L + g.Wz - Tz(16, g.Z)) {
+        node.FieldSearch.clear();
+        node.FoundField = -1;
+        Repaint();
+        return;
+    }
+    QString text = node.FieldSearch;
+    if (!Ask(QStringLiteral("Search field"), QStringLiteral("Partial text (case-insensitive):"), text))
+        return;
+    node.FieldSearch = text.trimmed();
+    node.FoundField = -1;
+    if (!node.FieldSearch.isEmpty()) {
+        const QString key = node.FieldSearch.toUpper();
+        const int count = int(node.Fields.size());
+        for (int i = 0; i < count; ++i) {
+            if (!node.Fields[size_t(i)].Name.toUpper().contains(key))
+                continue;
+            node.FoundField = i;
+            const int v = std::min(count, 10);
+            if (i < node.Scroll || i >= node.Scroll + v) {
+                node.Scroll = std::max(0, i - v / 2);
+                node.Scroll = std::min(node.Scroll, std::max(0, count - 10));
+            }
+            break;
+        }
+    }
+    Repaint();
+}
+
+void TQBCanvas::MouseMove(Qt::KeyboardModifiers, int x, int y)
+{
+    MouseX = x;
+    MouseY = y;
+    if (B.JoinPopupShown) {
+        const int h = JoinTypeChooserRowAt(x, y);
+        if (h != B.JoinPopupHover) {
+            B.JoinPopupHover = h;
+            Repaint();
+        }
+        return;
+    }
+    if (B.MiniMapDrag) {
+        MiniMapNavigate(x, y);
+        return;
+    }
+    if (IsInSidePanel(x))
+        return;
+    if (B.Panning) {
+        B.PanX = x - B.PanAnchorX;
+        B.PanY = y - B.PanAnchorY;
+        Repaint();
+        return;
+    }
+    if (B.ResizeNode) {
+        int w = B.ResizeStartWidth + int((x - B.ResizeStartX) / B.Zoom);
+        w = std::clamp(w, 100, 600);
+        B.ResizeNode->Width = w;
+        Repaint();
+        return;
+    }
+    if (B.RubberBand) {
+        B.RubberCurrent = QPoint(x, y);
+        Repaint();
+        return;
+    }
+    if (B.FieldDrag) {
+        Repaint();
+        return;
+    }
+    if (B.DragNode) {
+        const int nx = std::max(0, (B.ScreenToDiagramX(x) - B.DragOffsetX) / 20 * 20);
+        const int ny = std::max(0, (B.ScreenToDiagramY(y) - B.DragOffsetY) / 20 * 20);
+        if (nx != B.DragNode->X || ny != B.DragNode->Y) {
+            if (DragUndoPending) {
+                // Nothing has changed since the press, so this is the state before the move.
+                B.SaveUndo();
+                DragUndoPending = false;
+            }
+            B.DragNode->X = nx;
+            B.DragNode->Y = ny;
+        }
+        Repaint();
+        return;
+    }
+    Qt::CursorShape cursor = Qt::ArrowCursor;
+    for (const auto &n : B.Model.Nodes)
+        if (IsOnResizeEdge(n.get(), x, y)) {
+            cursor = Qt::SizeHorCursor;
+            break;
+        }
+    if (B.cursor().shape() != cursor)
+        B.setCursor(cursor);
+}
+
+void TQBCanvas::MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
+{
+    DragUndoPending = false;
+    if (B.ResizeNode) {
+        B.ResizeNode = nullptr;
+        Repaint();
+        return;
+    }
+    if (B.RubberBand) {
+        FinishRubberBand();
+        return;
+    }
+    B.MiniMapDrag = false;
+    B.Panning = false;
+    B.DragNode = nullptr;
+    if (B.FieldDrag) {
+        B.FieldDrag = false;
+        TQBTable *n = B.TableAt(x, y);
+        const int r = n ? B.FieldRowAt(n, x, y) : -1;
+        if (n && n->Id != B.FieldDragNode && r >= 0 && B.FindTable(B.FieldDragNode)) {
+            PendingFromTableId = B.FieldDragNode;
+            PendingFromFieldIndex = B.FieldDragField;
+            PendingToTableId = n->Id;
+            PendingToFieldIndex = r;
+            OpenJoinTypeChooser(x, y);
+        }
+        B.FieldDragNode = -1;
+        B.FieldDragField = -1;
+        Repaint();
+    }
+}
+
+void TQBCanvas::FinishRubberBand()
+{
+    const QPoint a = B.RubberStart, c = B.RubberCurrent;
+    const int x0 = B.ScreenToDiagramX(std::min(a.x(), c.x()));
+    const int y0 = B.ScreenToDiagramY(std::min(a.y(), c.y()));
+    const int x1 = B.ScreenToDiagramX(std::max(a.x(), c.x()));
+    const int y1 = B.ScreenToDiagramY(std::max(a.y(), c.y()));
+    B.Selection.clear();
+    for (const auto &n : B.Model.Nodes) {
+        const int cx = n->X + n->Width / 2;
+        const int cy = n->Y + CanvasBoxHeight(*n) / 2;
+        if (cx >= x0 && cx <= x1 && cy >= y0 && cy <= y1)
+            B.Selection.push_back(n->Id);
+    }
+    B.RubberBand = false;
+    Repaint();
+}
+
+void TQBCanvas::MouseWheel(int delta)
+{
+    const bool up = delta > 0;
+    if (B.ExplainShown) {
+        int s = B.ExplainScroll + (up ? -3 : 3);
+        s = std::max(0, s);
+        s = std::min(s, std::max(0, int(B.PlanRows.size()) - 20));
+        B.ExplainScroll = s;
+        Repaint();
+        return;
+    }
+    if (B.ShowSidePanel() && MouseX >= B.DiagramAreaWidth() && !B.SidePanelCollapsed) {
+        int s = B.SidePanelScroll + (up ? -30 : 30);
+        s = std::max(0, s);
+        s = std::min(s, std::max(0, B.SidePanelContentHeight - B.height() + 40));
+        B.SidePanelScroll = s;
+        Repaint();
+        return;
+    }
+    TQBTable *n = B.TableAt(MouseX, MouseY);
+    if (n && n->Fields.size() > 10) {
+        n->Scroll = std::clamp(n->Scroll + (up ? -1 : 1), 0, int(n->Fields.size()) - 10);
+        Repaint();
+        return;
+    }
+    B.Zoom = std::clamp(B.Zoom * (up ? 1.1 : 0.9090909090909091), 0.2, 4.0);
+    Repaint();
+}
+
+void TQBCanvas::DblClick()
+{
+    const int x = MouseX, y = MouseY;
+    if (IsInSidePanel(x))
+        return;
+    TQBTable *node = B.TableAt(x, y);
+    if (!node)
+        return;
+    if (node->Kind == nkSubquery) {
+        SubqueryEditor(*node);
+        return;
+    }
+    if (node->Kind == nkNote) {
+        QString text = node->NoteText;
+        if (!Ask(QStringLiteral("Edit note"), QStringLiteral("Text:"), text))
+            return;
+        B.SaveUndo();
+        node->NoteText = text;
+        Repaint();
+        return;
+    }
+    const int k = B.FieldRowAt(node, x, y);
+    if (k >= 0) {
+        TQBField &f = node->Fields[size_t(k)];
+        if (f.CaseEnabled) {
+            B.FieldMenuTable = node;
+            B.FieldMenuIndex = k;
+            OnFieldMenuCommand(10);
+            return;
+        }
+        QString alias = f.Alias;
+        if (!Ask(QStringLiteral("Column alias"),
+                 node->Name + QLatin1Char('.') + f.Name + QStringLiteral("  ->  alias (empty = none):"), alias))
+            return;
+        B.SaveUndo();
+        f.Alias = TrimControl(alias);
+        B.RefreshSQL();
+        Repaint();
+        return;
+    }
+    const int top = B.DiagramToScreenY(node->Y);
+    const int band = int(B.Zoom * 34);
+    if (y < top || y >= top + band)
+        return;
+    const int right = B.DiagramToScreenX(node->X) + int(node->Width * B.Zoom);
+    if (x >= right - 30 && x < right) {
+        QString comment = node->Comment;
+        if (!Ask(QStringLiteral("Table comment"), QStringLiteral("COMMENT ON TABLE ") + node->Name + QStringLiteral(" IS:"),
+                 comment))
+            return;
+        B.SaveUndo();
+        node->Comment = comment;
+    } else {
+        QString alias = node->Alias;
+        if (!Ask(QStringLiteral("Table alias"), QStringLiteral("Alias for ") + node->Name + QStringLiteral(" (empty=none):"),
+                 alias))
+            return;
+        B.SaveUndo();
+        node->Alias = TrimControl(alias);
+    }
+    B.RefreshSQL();
+    Repaint();
+}
+
+} // namespace qv

@@ -1,0 +1,110 @@
+#include "querybuilder/canvas/QBCanvas.h"
+
+#include "i18n/Langmanager.h"
+#include "platform/SafeFormat.h"
+#include "querybuilder/Ostrivel.h"
+#include "querybuilder/documents/QBDocuments.h"
+#include "querybuilder/OstrivelSql.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace qv {
+
+TQBTable *TQBCanvas::SearchDiagram(const QString &text, bool includeFields)
+{
+    return B.Documents ? B.Documents->SearchDiagram(text, includeFields) : nullptr;
+}
+
+void TQBCanvas::ShowSearchDialog()
+{
+    QDialog dlg(QApplication::activeWindow());
+    B.ApplyThemeToDialog(&dlg);
+    dlg.setWindowTitle(B.PickLanguageText(QStringLiteral("Search diagram"), QStringLiteral("Cerca nel diagramma")));
+    dlg.setFixedSize(440, 200);
+    auto *label = new QLabel(
+        B.PickLanguageText(QStringLiteral("Search table or field name:"), QStringLiteral("Cerca nome tabella o campo:")),
+        &dlg);
+    label->move(14, 16);
+    auto *edit = new QLineEdit(&dlg);
+    edit->setObjectName(QStringLiteral("text"));
+    edit->setGeometry(14, 36, 400, 24);
+    QFont f = edit->font();
+    f.setPointSize(10);
+    edit->setFont(f);
+    auto *fields =
+        new QCheckBox(B.PickLanguageText(QStringLiteral("Search in field names too"), QStringLiteral("Cerca anche nei campi")),
+                      &dlg);
+    fields->setObjectName(QStringLiteral("fields"));
+    fields->move(14, 68);
+    fields->setChecked(true);
+    auto *status = new QLabel(&dlg);
+    status->setObjectName(QStringLiteral("status"));
+    status->setGeometry(14, 96, 400, 20);
+    status->setStyleSheet(QStringLiteral("color: #606060"));
+    auto button = [&](const QString &text, int l, int w, int result, const char *name) {
+        auto *b = new QPushButton(text, &dlg);
+        b->setGeometry(l, 130, w, 28);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        QObject::connect(b, &QPushButton::clicked, &dlg, [&dlg, result] { dlg.done(result); });
+        return b;
+    };
+    button(B.PickLanguageText(QStringLiteral("Find"), QStringLiteral("Trova")), 220, 90, mrRetry, "find")
+        ->setDefault(true);
+    button(Tr(QStringLiteral("btn.close")), 320, 90, mrCancel, "close");
+    button(B.PickLanguageText(QStringLiteral("Select All Matches"), QStringLiteral("Seleziona tutti")), 14, 140, mrYes,
+           "all");
+    auto setStatus = [&](const QString &text, const char *color) {
+        status->setText(text);
+        if (color)
+            status->setStyleSheet(QStringLiteral("color: %1").arg(QLatin1String(color)));
+    };
+    for (;;) {
+        const int r = RunDialog(&dlg);
+        if (r == mrCancel || r == QDialog::Rejected)
+            break;
+        const QString text = edit->text();
+        if (text.isEmpty()) {
+            setStatus(B.PickLanguageText(QStringLiteral("Enter a search term."), QStringLiteral("Inserisci un termine.")),
+                      nullptr);
+            continue;
+        }
+        if (r == mrYes) {
+            const QString t = text.toUpper();
+            B.Selection.clear();
+            int n = 0;
+            for (const auto &node : B.Model.Nodes) {
+                bool match = node->Name.toUpper().contains(t);
+                if (!match && fields->isChecked())
+                    for (const TQBField &fl : node->Fields)
+                        if (fl.Name.toUpper().contains(t)) {
+                            match = true;
+                            break;
+                        }
+                node->Selected = match;
+                if (match) {
+                    B.Selection.push_back(node->Id);
+                    ++n;
+                }
+            }
+            ZoomToSelection();
+            setStatus(Fmt(B.PickLanguageText(QStringLiteral("Selected %d node(s)."), QStringLiteral("Selezionati %d nodi.")),
+                          n),
+                      "#30A030");
+            Repaint();
+        } else if (r == mrRetry) {
+            if (TQBTable *node = SearchDiagram(text, fields->isChecked()))
+                setStatus(B.PickLanguageText(QStringLiteral("Found: "), QStringLiteral("Trovato: ")) + node->Name,
+                          "#30A030");
+            else
+                setStatus(B.PickLanguageText(QStringLiteral("Not found."), QStringLiteral("Non trovato.")), "#CC0000");
+        }
+    }
+}
+
+} // namespace qv

@@ -1,0 +1,486 @@
+#include "querybuilder/canvas/QBCanvas.h"
+
+#include "i18n/Langmanager.h"
+#include "platform/Dialogs.h"
+#include "querybuilder/Ostrivel.h"
+#include "querybuilder/OstrivelHelpers.h"
+#include "querybuilder/OstrivelSql.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace qv {
+
+namespace {
+
+enum { secAlias = 0, secFields, secGroupBy, secCte, secOptions, secWhere, secPreview };
+
+bool InBand(int y, int top, int height) { return y >= top && y < top + height; }
+
+int ReadInt(const QString &text, int fallback)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return ok ? v : fallback;
+}
+
+QPushButton *AddButton(QDialog *dlg, const QString &text, int l, int t, int w, int h, int result)
+{
+    auto *b = new QPushButton(text, dlg);
+    b->setGeometry(l, t, w, h);
+    b->setObjectName(QStringLiteral("btn%1").arg(result));
+    QObject::connect(b, &QPushButton::clicked, dlg, [dlg, result] { dlg->done(result); });
+    return b;
+}
+
+} // namespace
+
+bool TQBCanvas::HandleSidePanelClick(int x, int y)
+{
+    if (!B.ShowSidePanel())
+        return false;
+    const int R = B.width();
+    const int P = B.SidePanelCollapsed ? 22 : B.SidePanelWidth;
+    const int L = R - P, X = L + 22, W = P - 22, T = B.DiagramTopOffset();
+    if (x < L)
+        return false;
+    if (x < L + 22) {
+        B.SidePanelCollapsed = !B.SidePanelCollapsed;
+        Repaint();
+        return true;
+    }
+    if (B.SidePanelCollapsed)
+        return true;
+    auto &open = B.SectionsOpen;
+    const int d = x - X;
+    int row = T + 30 - B.SidePanelScroll;
+    auto header = [&](int section) {
+        if (InBand(y, row, 26)) {
+            open[section] = !open[section];
+            Repaint();
+            return true;
+        }
+        row += 26;
+        return false;
+    };
+    auto regenerate = [&] {
+        B.RefreshSQL();
+        Repaint();
+    };
+
+    if (header(secAlias))
+        return true;
+    if (open[secAlias])
+        for (const auto &n : B.Model.Nodes) {
+            if (InBand(y, row, 24)) {
+                if (x >= R - 20) {
+                    QString alias = n->Alias;
+                    if (Ask(QStringLiteral("Table alias"),
+                            QStringLiteral("Alias for ") + n->Name + QStringLiteral(" (empty=none):"), alias)) {
+                        n->Alias = TrimControl(alias);
+                        regenerate();
+                    }
+                }
+                return true;
+            }
+            row += 24;
+        }
+    if (header(secFields))
+        return true;
+    if (open[secFields])
+        for (const auto &n : B.Model.Nodes)
+            for (TQBField &f : n->Fields) {
+                if (InBand(y, row, 24)) {
+                    if (d <= 2) {
+                        f.Selected = !f.Selected;
+                    } else if (x < R - 80) {
+                        f.Aggregate = (f.Aggregate + 1) % 7;
+                    } else if (x < R - 55) {
+                        f.GroupBy = !f.GroupBy;
+                    } else if (x >= R - 30) {
+                        f.SortDirection = (f.SortDirection + 1) % 3;
+                        if (f.SortDirection != 0) {
+                            int m = 0;
+                            for (const auto &o : B.Model.Nodes)
+                                for (const TQBField &g : o->Fields)
+                                    m = std::max(m, g.SortOrder);
+                            f.SortOrder = m + 1;
+                        } else {
+                            f.SortOrder = 0;
+                        }
+                    }
+                    regenerate();
+                    return true;
+                }
+                row += 24;
+            }
+    if (header(secGroupBy))
+        return true;
+    if (open[secGroupBy]) {
+        int count = 0;
+        for (const auto &n : B.Model.Nodes)
+            for (const TQBField &f : n->Fields)
+                count += f.GroupBy ? 1 : 0;
+        row += 24 * std::max(1, count);
+        if (y >= row - 24 * std::max(1, count) && y < row)
+            return true;
+        if (InBand(y, row, 24)) {
+            QString having = B.Model.Options.having;
+            if (Ask(QStringLiteral("HAVING clause"), QStringLiteral("e.g. COUNT(*) > 5"), having)) {
+                B.Model.Options.having = having.trimmed();
+                regenerate();
+            }
+            return true;
+        }
+        row += 24;
+    }
+    if (header(secCte))
+        return true;
+    if (open[secCte]) {
+        for (const auto &c : B.Model.Ctes) {
+            if (InBand(y, row, 38)) {
+                const int id = c->Id;
+                if (x >= R - 36 && x < R - 18) {
+                    if (Confirm()(QStringLiteral("CTE"), QStringLiteral("Delete CTE '") + c->Name + QStringLiteral("'?"))) {
+                        B.SaveUndo();
+                        DeleteCTE(id);
+                    }
+                } else {
+                    EditCTEDialog(id);
+                }
+                return true;
+            }
+            row += 38;
+        }
+        if (InBand(y, row, 24)) {
+            QString name = QStringLiteral("MyCTE");
+            if (!Ask(QStringLiteral("New CTE"), QStringLiteral("Name:"), name) || name.trimmed().isEmpty())
+                return true;
+            QString body = QStringLiteral("SELECT ...");
+            if (!Ask(QStringLiteral("CTE Body"), QStringLiteral("SQL body:"), body))
+                return true;
+            AddCTE(name.trimmed(), body, false);
+            return true;
+        }
+        row += 24;
+    }
+    if (header(secOptions))
+        return true;
+    if (open[secOptions]) {
+        TQBSelectOptions &o = B.Model.Options;
+        const int h = row - 26;
+        // Each option action: false when its prompt was cancelled (nothing changes then).
+        auto option = [&](int k) -> bool {
+            switch (k) {
+            case 0:
+                o.distinct = !o.distinct;
+                return true;
+            case 1:
+                if (!o.useTop) {
+                    QString v = QString::number(o.topCount);
+                    if (!Ask(QStringLiteral("TOP / LIMIT"), QStringLiteral("Row count:"), v))
+                        return false;
+                    const int n = ReadInt(v, 100);
+                    o.topCount = n <= 0 ? 100 : n;
+                }
+                o.useTop = !o.useTop;
+                return true;
+            case 2: {
+                QString v = o.having;
+                if (!Ask(QStringLiteral("HAVING"), QStringLiteral("Expression:"), v))
+                    return false;
+                o.having = v.trimmed();
+                return true;
+            }
+            case 3:
+                if (!o.useOffset) {
+                    QString v = QString::number(o.offsetRows);
+                    if (!Ask(QStringLiteral("OFFSET"), QStringLiteral("Rows to skip:"), v))
+                        return false;
+                    o.offsetRows = ReadInt(v, 0);
+                }
+                o.useOffset = !o.useOffset;
+                return true;
+            case 4:
+                if (!o.useRet) {
+                    QString v = o.retCols;
+                    if (!Ask(QStringLiteral("RETURNING / OUTPUT"), QStringLiteral("Columns (e.g. id, created_at or *):"),
+                             v))
+                        return false;
+                    if (!v.trimmed().isEmpty())
+                        o.retCols = v.trimmed();
+                }
+                o.useRet = !o.useRet;
+                return true;
+            case 5:
+                o.gbMode = (o.gbMode + 1) % 4;
+                return true;
+            default: {
+                const int next = (o.lockHint + 1) % 7;
+                if (next == lhPlan) {
+                    QString v = o.lockExtra;
+                    if (!Ask(QStringLiteral("Firebird FORCE PLAN"),
+                             QStringLiteral("Enter PLAN clause (e.g. (TABLE1 NATURAL)):"), v))
+                        return false;
+                    o.lockExtra = v.trimmed();
+                }
+                o.lockHint = next;
+                return true;
+            }
+            }
+        };
+        for (int k = 0; k < 7; ++k)
+            if (InBand(y, h + 26 + 24 * k, 24)) {
+                if (option(k))
+                    regenerate();
+                return true;
+            }
+        if (InBand(y, h + 196, 24)) {
+            const int b = (P - 30) / 3;
+            if (d >= 2 && d < b + 2)
+                PromptAddAnnotation();
+            else if (d >= b + 4 && d < 2 * b + 4)
+                ShowAddSubqueryDialog();
+            else if (d >= 2 * b + 6)
+                AutoAliasTables(true);
+            return true;
+        }
+        if (y >= h + 194 && y < h + 222)
+            return true;
+        row = h + 222;
+    }
+    if (HandleWherePanelClick(x, y, W, row, X))
+        return true;
+    if (InBand(y, row + 2, 26)) {
+        open[secPreview] = !open[secPreview];
+        Repaint();
+    }
+    return true;
+}
+
+bool TQBCanvas::HandleWherePanelClick(int x, int y, int contentWidth, int &rowY, int contentX)
+{
+    auto &open = B.SectionsOpen;
+    const int w = rowY;
+    if (InBand(y, w, 26)) {
+        open[secWhere] = !open[secWhere];
+        Repaint();
+        return true;
+    }
+    rowY = w + 26;
+    if (!open[secWhere])
+        return false;
+    if (InBand(y, rowY, 24))
+        return true;
+    if (InBand(y, rowY + 24, 24)) {
+        if (x >= contentX + contentWidth / 2) {
+            QString v = QStringLiteral("1");
+            if (Ask(QStringLiteral("New group"), QStringLiteral("1=AND  2=OR"), v))
+                B.AddWhereGroup(-1, ReadInt(v, 1) == 2 ? wlOr : wlAnd);
+        } else {
+            auto cond = std::make_unique<TWhereNode>();
+            cond->Id = B.TakeId();
+            bool ok = false;
+            TQBTable *sel = B.SelectedNode;
+            if (sel && !sel->Fields.empty()) {
+                cond->TableId = sel->Id;
+                cond->Field = sel->Fields[0].Name;
+                cond->Value1 = cond->Field;
+                ok = ShowWhereConditionDialog(cond.get(), sel, 0);
+            }
+            if (!ok)
+                ok = B.RunWhereWizard(cond.get());
+            if (ok) {
+                B.SaveUndo();
+                B.Model.WhereNodes.push_back(std::move(cond));
+                B.RefreshSQL();
+                Repaint();
+            }
+        }
+        return true;
+    }
+    rowY = w + 74;
+    // The rows in painted order, to find the one under the press.
+    std::vector<std::pair<TWhereNode *, int>> rows;
+    std::function<void(TWhereNode *, int)> walk = [&](TWhereNode *n, int depth) {
+        rows.push_back({n, depth});
+        if (n->IsGroup && depth <= int(B.Model.WhereNodes.size()))
+            for (const auto &c : B.Model.WhereNodes)
+                if (c->ParentId == n->Id && c.get() != n)
+                    walk(c.get(), depth + 1);
+    };
+    for (const auto &n : B.Model.WhereNodes)
+        if (n->ParentId < 0)
+            walk(n.get(), 0);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (!InBand(y, rowY + 24 * int(i), 24))
+            continue;
+        TWhereNode *n = rows[i].first;
+        const int e = x - contentX;
+        if (n->IsGroup && e >= contentWidth - 18) {
+            if (Confirm()(QStringLiteral("WHERE"), QStringLiteral("Remove this group and its conditions?")))
+                B.RemoveWhereNode(n->Id);
+            return true;
+        }
+        int ry = rowY;
+        for (const auto &root : B.Model.WhereNodes)
+            if (root->ParentId < 0 && B.ClickWhereTreeRow(root.get(), 0, x, y, contentX, contentWidth, ry))
+                break;
+        return true;
+    }
+    rowY += 24 * int(rows.size());
+    if (!B.Model.WhereNodes.empty()) {
+        if (InBand(y, rowY, 24)) {
+            if (Confirm()(QStringLiteral("WHERE"), QStringLiteral("Clear all WHERE conditions?")))
+                B.ClearWhere();
+            return true;
+        }
+        rowY += 24;
+    }
+    return false;
+}
+
+int TQBCanvas::AddCTE(const QString &name, const QString &body, bool recursive)
+{
+    auto c = std::make_unique<TQBCte>();
+    c->Id = B.TakeId();
+    c->Name = name;
+    c->Body = body;
+    c->Recursive = recursive;
+    const int id = c->Id;
+    B.Model.Ctes.push_back(std::move(c));
+    B.RefreshSQL();
+    Repaint();
+    return id;
+}
+
+void TQBCanvas::UpdateCTE(int id, const QString &name, const QString &body, bool recursive, bool materialized)
+{
+    for (auto &c : B.Model.Ctes)
+        if (c->Id == id) {
+            c->Name = name;
+            c->Body = body;
+            c->Recursive = recursive;
+            c->Materialized = materialized;
+            break;
+        }
+    B.RefreshSQL();
+    Repaint();
+}
+
+void TQBCanvas::DeleteCTE(int id)
+{
+    auto &list = B.Model.Ctes;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto &c) { return c->Id == id; }), list.end());
+    B.RefreshSQL();
+    Repaint();
+}
+
+void TQBCanvas::EditCTEDialog(int id)
+{
+    TQBCte *cte = nullptr;
+    for (auto &c : B.Model.Ctes)
+        if (c->Id == id)
+            cte = c.get();
+    if (!cte)
+        return;
+    QDialog dlg(QApplication::activeWindow());
+    dlg.setWindowTitle(QStringLiteral("Edit CTE: ") + cte->Name);
+    dlg.setFixedSize(500, 300);
+    AddSidePanelDialogLabel(&dlg, QStringLiteral("Name:"), 10);
+    auto *name = new QLineEdit(cte->Name, &dlg);
+    name->setObjectName(QStringLiteral("name"));
+    name->setGeometry(8, 28, 470, 22);
+    AddSidePanelDialogLabel(&dlg, QStringLiteral("SQL body:"), 56);
+    auto *body = new QPlainTextEdit(cte->Body, &dlg);
+    body->setObjectName(QStringLiteral("body"));
+    body->setGeometry(8, 74, 470, 120);
+    body->setFont(QFont(QStringLiteral("Courier New"), 8));
+    auto *rec = new QCheckBox(Tr(QStringLiteral("chk.cte_recursive")), &dlg);
+    rec->setObjectName(QStringLiteral("recursive"));
+    rec->setGeometry(8, 200, 120, 20);
+    rec->setChecked(cte->Recursive);
+    auto *mat = new QCheckBox(Tr(QStringLiteral("chk.cte_materialized")), &dlg);
+    mat->setObjectName(QStringLiteral("materialized"));
+    mat->setGeometry(140, 200, 200, 20);
+    mat->setChecked(cte->Materialized);
+    AddButton(&dlg, QStringLiteral("OK"), 380, 230, 80, 26, mrOk)->setDefault(true);
+    AddButton(&dlg, QStringLiteral("Cancel"), 290, 230, 80, 26, mrCancel);
+    if (RunDialog(&dlg) != mrOk || name->text().trimmed().isEmpty())
+        return;
+    B.SaveUndo();
+    UpdateCTE(id, name->text().trimmed(), body->toPlainText(), rec->isChecked(), mat->isChecked());
+}
+
+void TQBCanvas::PromptAddAnnotation()
+{
+    QString text;
+    if (!Ask(QStringLiteral("New annotation"), QStringLiteral("Note text:"), text))
+        return;
+    if (!text.trimmed().isEmpty())
+        AddAnnotation(text.trimmed(), 0x2A3A2A, -1, -1);
+}
+
+void TQBCanvas::ShowAddSubqueryDialog()
+{
+    QDialog dlg(QApplication::activeWindow());
+    dlg.setWindowTitle(QStringLiteral("Add Subquery"));
+    dlg.setFixedSize(560, 320);
+    QPalette pal = dlg.palette();
+    pal.setColor(QPalette::Window, TColorToQColor(0x180A18));
+    dlg.setPalette(pal);
+    dlg.setAutoFillBackground(true);
+    auto *l1 = new QLabel(QStringLiteral("SQL (without outer parentheses):"), &dlg);
+    l1->move(10, 10);
+    l1->setStyleSheet(QStringLiteral("color: #C0C0C0"));
+    auto *memo = new QPlainTextEdit(QStringLiteral("SELECT ...\nFROM ..."), &dlg);
+    memo->setObjectName(QStringLiteral("sql"));
+    memo->setGeometry(10, 30, 530, 210);
+    memo->setFont(QFont(QStringLiteral("Courier New"), 9));
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    auto *l2 = new QLabel(QStringLiteral("Alias:"), &dlg);
+    l2->move(10, 248);
+    l2->setStyleSheet(QStringLiteral("color: #C0C0C0"));
+    auto *alias = new QLineEdit(QStringLiteral("subq"), &dlg);
+    alias->setObjectName(QStringLiteral("alias"));
+    alias->setGeometry(50, 245, 150, 22);
+    AddButton(&dlg, QStringLiteral("Add"), 360, 244, 80, 26, mrOk)->setDefault(true);
+    AddButton(&dlg, QStringLiteral("Cancel"), 450, 244, 80, 26, mrCancel);
+    if (RunDialog(&dlg) != mrOk)
+        return;
+    const QString sql = memo->toPlainText().trimmed();
+    if (sql.isEmpty())
+        return;
+    QString a = alias->text().trimmed();
+    if (a.isEmpty())
+        a = QStringLiteral("subq");
+    AddSubqueryNode(sql, a, -1, -1);
+}
+
+QString TQBCanvas::AutoAliasName(int k)
+{
+    const QChar letter(QLatin1Char(char('a' + k % 26)));
+    return k < 26 ? QString(letter) : AutoAliasName(k / 26 - 1) + letter;
+}
+
+void TQBCanvas::AutoAliasTables(bool overwrite)
+{
+    B.SaveUndo();
+    int k = 0;
+    for (const auto &n : B.Model.Nodes) {
+        if (n->Kind == nkNote || (!overwrite && !n->Alias.isEmpty()))
+            continue;
+        n->Alias = AutoAliasName(k++);
+    }
+    B.RefreshSQL();
+    Repaint();
+}
+
+} // namespace qv
