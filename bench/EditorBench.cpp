@@ -46,7 +46,7 @@ double Best(int runs, const std::function<void()> &f)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    for (int lines : {10000, 20000}) {
+    for (int lines : {5000, 10000, 20000, 40000}) {
         const QString sql = Script(lines);
         QString out;
         const double fmt = Best(3, [&]() { out = FormatSQL(sql); });

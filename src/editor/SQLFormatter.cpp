@@ -67,13 +67,23 @@ bool IsTwoCharOperator(QChar a, QChar b)
 
 } // namespace
 
-std::vector<TSQLToken> TokenizeSQL(const QString &s)
+namespace {
+
+// A token as a range of the input, so that tokenizing copies no text.
+struct TTokenSpan {
+    TSQLTokenKind Kind;
+    int Start;
+    int Length;
+};
+
+std::vector<TTokenSpan> TokenSpans(const QString &s)
 {
-    std::vector<TSQLToken> out;
+    std::vector<TTokenSpan> out;
+    out.reserve(size_t(s.size() / 3 + 16));
     const int n = s.size();
     int i = 0;
     auto push = [&](TSQLTokenKind k, int end) {
-        out.push_back({k, s.mid(i, end - i)});
+        out.push_back({k, i, end - i});
         i = end;
     };
     while (i < n) {
@@ -150,6 +160,16 @@ std::vector<TSQLToken> TokenizeSQL(const QString &s)
     return out;
 }
 
+} // namespace
+
+std::vector<TSQLToken> TokenizeSQL(const QString &s)
+{
+    std::vector<TSQLToken> out;
+    for (const TTokenSpan &t : TokenSpans(s))
+        out.push_back({t.Kind, s.mid(t.Start, t.Length)});
+    return out;
+}
+
 namespace {
 
 const QSet<QString> &ClauseKeywords()
@@ -184,16 +204,16 @@ struct TFormatLevel {
 // the shortening of empty-line runs never reach into it.
 class TFormatWriter {
 public:
-    explicit TFormatWriter(QString eol) : Eol(std::move(eol)) {}
+    explicit TFormatWriter(QString eol) : Eol(std::move(eol)), EolTwice(Eol + Eol) {}
 
     QString Out;
 
     void NewLine()
     {
+        const QString &two = EolTwice;
         while (Out.size() > Protected && Out.endsWith(QLatin1Char(' ')))
             Out.chop(1);
         // At most one empty line anywhere.
-        const QString two = Eol + Eol;
         if (Out.size() - Protected >= two.size() && Out.endsWith(two))
             return;
         Out += Eol;
@@ -204,8 +224,8 @@ public:
             return;
         Out += QLatin1Char(' ');
     }
-    void Append(const QString &t) { Out += t; }
-    void AppendProtected(const QString &t)
+    void Append(QStringView t) { Out += t; }
+    void AppendProtected(QStringView t)
     {
         Out += t;
         Protected = Out.size();
@@ -222,6 +242,7 @@ public:
 
 private:
     QString Eol;
+    QString EolTwice;
     int Protected = 0;
 };
 
@@ -257,16 +278,31 @@ QString FormatSQL(const QString &text, const TSQLFormatOptions &opt)
         return text;
 
     const int indentSize = opt.IndentSize;
-    std::vector<TSQLToken> tokens;
-    for (TSQLToken &t : TokenizeSQL(text)) {
-        if (t.Kind == tkWhitespace)
-            continue;
-        if (t.Kind == tkWord && (IsSqlKeyword(t.Text) || IsSqlTypeName(t.Text)))
-            t.Text = RecaseKeyword(t.Text, opt.KeywordCase);
-        tokens.push_back(std::move(t));
+    struct TFormatToken {
+        TSQLTokenKind Kind;
+        QStringView Text;
+        QString Recased; // keywords and type names in the chosen case
+        QStringView Shown() const { return Recased.isNull() ? Text : QStringView(Recased); }
+    };
+    std::vector<TFormatToken> tokens;
+    {
+        const std::vector<TTokenSpan> spans = TokenSpans(text);
+        tokens.reserve(spans.size());
+        for (const TTokenSpan &t : spans) {
+            if (t.Kind == tkWhitespace)
+                continue;
+            TFormatToken f{t.Kind, QStringView(text).mid(t.Start, t.Length), QString()};
+            if (t.Kind == tkWord) {
+                const QString w = f.Text.toString();
+                if (IsSqlKeyword(w) || IsSqlTypeName(w))
+                    f.Recased = RecaseKeyword(w, opt.KeywordCase);
+            }
+            tokens.push_back(std::move(f));
+        }
     }
 
     TFormatWriter w(LineEndOf(text));
+    w.Out.reserve(text.size() + text.size() / 2);
     std::vector<TFormatLevel> levels(1);
     auto top = [&]() -> TFormatLevel & { return levels.back(); };
     auto indent = [&]() { w.Append(Spaces(top().Indent)); };
@@ -277,27 +313,31 @@ QString FormatSQL(const QString &text, const TSQLFormatOptions &opt)
     };
     const int count = int(tokens.size());
     for (int i = 0; i < count; ++i) {
-        const TSQLToken &tok = tokens[size_t(i)];
-        const QString next = i + 1 < count && tokens[size_t(i + 1)].Kind == tkWord ? tokens[size_t(i + 1)].Text.toUpper() : QString();
+        const TFormatToken &tok = tokens[size_t(i)];
+        const QStringView tokText = tok.Shown();
+        const bool wantsNext = tok.Kind == tkWord || (tok.Kind == tkSymbol && tokText == QLatin1String("("));
+        const QString next = wantsNext && i + 1 < count && tokens[size_t(i + 1)].Kind == tkWord
+                                 ? tokens[size_t(i + 1)].Text.toString().toUpper()
+                                 : QString();
         switch (tok.Kind) {
         case tkString:
         case tkQuotedIdent:
             w.SpaceBefore();
-            w.AppendProtected(tok.Text);
+            w.AppendProtected(tokText);
             break;
         case tkNumber:
             w.SpaceBefore();
-            w.Append(tok.Text);
+            w.Append(tokText);
             break;
         case tkLineComment:
         case tkBlockComment:
             w.NewLine();
             indent();
-            w.AppendProtected(tok.Text);
+            w.AppendProtected(tokText);
             w.NewLine();
             break;
         case tkSymbol: {
-            const QString &t = tok.Text;
+            const QStringView t = tokText;
             if (t == QLatin1String("(")) {
                 w.SpaceBefore();
                 w.Append(t);
@@ -347,11 +387,11 @@ QString FormatSQL(const QString &text, const TSQLFormatOptions &opt)
             break;
         }
         case tkWord: {
-            const QString u = tok.Text.toUpper();
+            const QString u = tokText.toString().toUpper();
             const bool nested = levels.size() > 1;
             if (u == QLatin1String("CASE")) {
                 w.SpaceBefore();
-                w.Append(tok.Text);
+                w.Append(tokText);
                 push();
                 if (!opt.CompactCase) {
                     w.NewLine();
@@ -364,52 +404,55 @@ QString FormatSQL(const QString &text, const TSQLFormatOptions &opt)
                 } else {
                     w.SpaceBefore();
                 }
-                w.Append(tok.Text + QLatin1Char(' '));
+                w.Append(tokText);
+                w.Append(QStringLiteral(" "));
             } else if (u == QLatin1String("END")) {
                 if (!opt.CompactCase && nested) {
                     w.NewLine();
                     pop();
                     indent();
-                    w.Append(tok.Text);
+                    w.Append(tokText);
                 } else {
                     pop();
                     w.SpaceBefore();
-                    w.Append(tok.Text);
+                    w.Append(tokText);
                 }
             } else if (!next.isEmpty() && IsClausePair(u, next)) {
                 w.NewLine();
                 indent();
-                w.Append(tok.Text + QLatin1Char(' ') + (opt.KeywordCase == kcLower ? next.toLower() : next));
+                w.Append(tokText);
+                w.Append(QLatin1Char(' ') + (opt.KeywordCase == kcLower ? next.toLower() : next));
                 top().JoinPending = next == QLatin1String("JOIN");
                 top().InSelectList = false;
                 ++i;
             } else if (ClauseKeywords().contains(u)) {
                 w.NewLine();
                 indent();
-                w.Append(tok.Text);
+                w.Append(tokText);
                 top().InSelectList = u == QLatin1String("SELECT");
                 top().JoinPending = false;
             } else if (u == QLatin1String("JOIN")) {
                 w.NewLine();
                 indent();
-                w.Append(tok.Text);
+                w.Append(tokText);
                 top().JoinPending = true;
                 top().InSelectList = false;
             } else if (u == QLatin1String("ON") && top().JoinPending) {
                 w.NewLine();
                 indent();
                 w.Append(Spaces(indentSize));
-                w.Append(tok.Text);
+                w.Append(tokText);
                 top().JoinPending = false;
             } else if ((u == QLatin1String("AND") || u == QLatin1String("OR")) && !top().InSelectList && opt.AndOrNewLine) {
                 w.NewLine();
                 indent();
-                w.Append(tok.Text);
+                w.Append(tokText);
             } else if (u == QLatin1String("AS") && top().InSelectList && opt.AlignAs) {
-                w.Append(QLatin1Char(' ') + tok.Text);
+                w.Append(QStringLiteral(" "));
+                w.Append(tokText);
             } else {
                 w.SpaceBefore();
-                w.Append(tok.Text);
+                w.Append(tokText);
             }
             break;
         }
