@@ -307,15 +307,8 @@ void TSQLEditor::BuildToolbar()
     lblSyntax->move(width() > 220 ? width() - 210 : 10, 7);
 }
 
-// Keeps the right-anchored labels at their distance from the right edge.
 void TSQLEditor::resizeEvent(QResizeEvent *e)
 {
-    const int dw = e->size().width() - e->oldSize().width();
-    if (e->oldSize().width() > 0 && dw != 0) {
-        for (QLabel *l : {lblCaretPos, lblSyntax})
-            if (l)
-                l->move(l->x() + dw, l->y());
-    }
     QWidget::resizeEvent(e);
     LayoutPanels();
 }
@@ -335,6 +328,12 @@ void TSQLEditor::LayoutPanels()
         eh = 60;
     if (pnlToolbar)
         pnlToolbar->setGeometry(0, 28, W, 30);
+    // The caret label keeps 10 pixels to the right edge; the syntax label ends
+    // before it, never over the buttons.
+    if (lblCaretPos)
+        lblCaretPos->move(std::max(W - 10 - lblCaretPos->width(), 200), 7);
+    if (lblSyntax && lblCaretPos)
+        lblSyntax->move(std::max(lblCaretPos->x() - 12 - lblSyntax->width(), 795), 7);
     pbGutter->setGeometry(0, 58, gw, eh);
     pbGutter->setVisible(ShowLineNumbers);
     reEditor->setGeometry(gw, 58, W - gw, eh);
@@ -706,6 +705,7 @@ void TSQLEditor::CheckSyntax()
         return;
     lblSyntax->setText(SyntaxLabelText(CheckSyntaxProblems(GetText())));
     lblSyntax->adjustSize();
+    LayoutPanels();
 }
 
 void TSQLEditor::tmrCaretStatusTimer()
@@ -725,7 +725,7 @@ void TSQLEditor::tmrCaretStatusTimer()
             lblCaretPos->setText(QStringLiteral("Ln %1, Col %2").arg(line).arg(col));
             lblCaretPos->adjustSize();
             if (width() > 0)
-                lblCaretPos->move(width() - 10 - lblCaretPos->width(), lblCaretPos->y());
+                LayoutPanels();
         }
         if (OnCaretMove)
             OnCaretMove(this);

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include "EditorTestPrint.h"
 
 #include <gtest/gtest.h>
@@ -501,4 +502,35 @@ TEST_F(EditorWidgetTest, CrashRecoveryAcrossASimulatedRestart)
     texts.sort();
     EXPECT_EQ(texts, (QStringList{QStringLiteral("first tab\n"), QStringLiteral("second\ntab\n")}));
     EXPECT_TRUE(OrphanRecoveryFiles().isEmpty());
+}
+
+TEST_F(EditorWidgetTest, FloatsAndDocksBack)
+{
+    QWidget host;
+    auto *layout = new QVBoxLayout(&host);
+    auto *above = new QWidget(&host);
+    layout->addWidget(above);
+    auto *ed = new TSQLEditor(&host);
+    layout->addWidget(ed);
+    host.show();
+    ed->DockEditor(); // docked: nothing
+    ed->FloatEditor(-1, -1, 900, 550);
+    ASSERT_TRUE(ed->Floating);
+    ASSERT_NE(ed->FloatForm, nullptr);
+    EXPECT_EQ(ed->window(), ed->FloatForm);
+    EXPECT_EQ(ed->FloatForm->size(), QSize(900, 550));
+    QWidget *form = ed->FloatForm;
+    ed->FloatEditor(0, 0, 10, 10); // floating: nothing
+    EXPECT_EQ(ed->FloatForm, form);
+    form->close();
+    EXPECT_FALSE(ed->Floating);
+    EXPECT_EQ(ed->parentWidget(), &host);
+    EXPECT_EQ(layout->indexOf(ed), 1);
+    ed->FloatEditor(-1, -1, 900, 550);
+    ed->DockEditor();
+    EXPECT_EQ(ed->parentWidget(), &host);
+    EXPECT_EQ(ed->FloatForm, nullptr);
+    TSQLEditor orphan;
+    orphan.FloatEditor(-1, -1, 900, 550);
+    EXPECT_FALSE(orphan.Floating);
 }
