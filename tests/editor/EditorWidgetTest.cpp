@@ -14,6 +14,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -533,4 +535,28 @@ TEST_F(EditorWidgetTest, FloatsAndDocksBack)
     TSQLEditor orphan;
     orphan.FloatEditor(-1, -1, 900, 550);
     EXPECT_FALSE(orphan.Floating);
+}
+
+TEST_F(EditorWidgetTest, ThemeChangeRecoloursWithoutMarkingTheTab)
+{
+    TSQLEditor ed;
+    ed.show();
+    ed.SetText(QStringLiteral("select 'x' -- c"));
+    ed.ClearModified();
+    auto colourAt = [&](int pos) {
+        const QTextBlock b = ed.reEditor->document()->firstBlock();
+        for (const QTextLayout::FormatRange &r : b.layout()->formats())
+            if (pos >= r.start && pos < r.start + r.length)
+                return r.format.foreground().color();
+        return QColor();
+    };
+    EXPECT_EQ(colourAt(0), TColorToQColor(TSQLEditorTheme().Keyword));
+    ed.SetDarkMode(false);
+    ed.tmrHighlightTimer();
+    EXPECT_EQ(colourAt(0), TColorToQColor(0xFF0000));
+    EXPECT_EQ(colourAt(8), TColorToQColor(TSQLEditorTheme::Light().String));
+    EXPECT_EQ(colourAt(12), TColorToQColor(TSQLEditorTheme::Light().Comment));
+    EXPECT_FALSE(ed.IsModified());
+    ed.SetDarkMode(true);
+    EXPECT_EQ(ed.Theme, TSQLEditorTheme());
 }
