@@ -258,7 +258,8 @@ void TResultSession::FinishBlock(const TSQLExecOutcome &out, bool grow)
     const qint64 b = n / ResultBlockSize + 1;
     StatusText = Fmt(QStringLiteral("Blocco %d: %d righe  [%d ms]"), b, c, out.ElapsedMs);
     StatusColor = ColorOk;
-    NextEnabled = c > ResultBlockSize - 1 && out.MoreRows;
+    // A full block may have a successor; the known total rules it out at the end.
+    NextEnabled = c > ResultBlockSize - 1 && (FTotal < 0 || n + c < FTotal);
     FooterVisible = true;
     PrevEnabled = n > 0;
     PagerText = Fmt(QStringLiteral("Blocco %d  (righe %d") + EnDash + QStringLiteral("%d)"), b, n + 1, n + c);

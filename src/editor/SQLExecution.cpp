@@ -38,22 +38,42 @@ bool Cancelled(const std::atomic_bool *c)
     return c && c->load();
 }
 
+// Executes sql with the request's parameters bound by position of use.
+bool ExecBound(QSqlQuery &q, const QString &sql, const TSQLExecRequest &req)
+{
+    if (req.ParamNames.isEmpty())
+        return q.exec(sql);
+    QStringList order;
+    if (!q.prepare(PositionalStatement(sql, req.Dialect, &order)))
+        return false;
+    for (const QString &name : order) {
+        const int i = req.ParamNames.indexOf(name);
+        const QString v = i >= 0 && i < req.ParamValues.size() ? req.ParamValues[i] : QString();
+        if (v.isEmpty())
+            q.addBindValue(req.EmptyAsNull ? QVariant(QMetaType::fromType<QString>()) : QVariant(QString(QLatin1String(""))));
+        else
+            q.addBindValue(v);
+    }
+    return q.exec();
+}
+
 } // namespace
 
-qint64 CountRows(QSqlDatabase db, const QString &statement, TSQLDialect dialect, const std::atomic_bool *cancel)
+qint64 CountRows(QSqlDatabase db, const TSQLExecRequest &req, const std::atomic_bool *cancel)
 {
-    if (IsDataChanging(statement, dialect))
+    const QString &statement = req.Statement;
+    if (IsDataChanging(statement, req.Dialect))
         return -1;
     {
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        if (q.exec(CountStatement(statement)) && q.next())
+        if (ExecBound(q, CountStatement(statement), req) && q.next())
             return q.value(0).toLongLong();
     }
     // The wrapper fails for statements that cannot be a derived table: count forward-only.
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(statement) || !q.isSelect())
+    if (!ExecBound(q, statement, req) || !q.isSelect())
         return -1;
     qint64 n = 0;
     while (q.next()) {
@@ -73,25 +93,7 @@ TSQLExecOutcome RunStatement(QSqlDatabase db, const TSQLExecRequest &req, const 
     q.setForwardOnly(true);
     // Decimals keep every digit as text instead of passing through a double.
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    bool ok;
-    if (req.ParamNames.isEmpty()) {
-        ok = q.exec(sent);
-    } else {
-        QStringList order;
-        const QString positional = PositionalStatement(sent, req.Dialect, &order);
-        ok = q.prepare(positional);
-        if (ok) {
-            for (const QString &name : order) {
-                const int i = req.ParamNames.indexOf(name);
-                const QString v = i >= 0 && i < req.ParamValues.size() ? req.ParamValues[i] : QString();
-                if (v.isEmpty())
-                    q.addBindValue(req.EmptyAsNull ? QVariant(QMetaType::fromType<QString>()) : QVariant(QString(QLatin1String(""))));
-                else
-                    q.addBindValue(v);
-            }
-            ok = q.exec();
-        }
-    }
+    const bool ok = ExecBound(q, sent, req);
     if (!ok) {
         out.Cancelled = Cancelled(cancel);
         out.Error = q.lastError().text();
@@ -134,10 +136,16 @@ TSQLExecOutcome RunStatement(QSqlDatabase db, const TSQLExecRequest &req, const 
         out.Error = q.lastError().text();
     }
     q.finish();
-    if (out.Ok && req.CountTotal && out.MoreRows && !out.Cancelled)
-        out.Total = CountRows(db, req.Statement, req.Dialect, cancel);
-    else if (!out.MoreRows)
+    // A full block is counted even when the limit sits in the statement (Firebird FIRST),
+    // where no further row can show that more exist.
+    const bool full = req.FetchLimit >= 0 && out.Rows.size() >= req.FetchLimit;
+    if (out.Ok && req.CountTotal && (out.MoreRows || full) && !out.Cancelled) {
+        out.Total = CountRows(db, req, cancel);
+        if (out.Total > out.Rows.size())
+            out.MoreRows = true;
+    } else if (!out.MoreRows && !full) {
         out.Total = out.Rows.size();
+    }
     return out;
 }
 

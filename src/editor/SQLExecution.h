@@ -42,7 +42,7 @@ TSQLExecOutcome RunStatement(QSqlDatabase db, const TSQLExecRequest &req, const 
 
 // The total of a statement: the count wrapper, else counting rows forward-only
 // (never for a statement that changes data); -1 when neither works.
-qint64 CountRows(QSqlDatabase db, const QString &statement, TSQLDialect dialect, const std::atomic_bool *cancel);
+qint64 CountRows(QSqlDatabase db, const TSQLExecRequest &req, const std::atomic_bool *cancel);
 
 // Runs requests one at a time on a worker thread, on a connection cloned from
 // the caller's, and reports with a queued signal. Connections that cannot be
