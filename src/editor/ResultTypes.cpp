@@ -174,8 +174,13 @@ QString FieldAsString(const QVariant &v, TFieldType t)
 {
     if (v.isNull() || !v.isValid())
         return QString();
-    const QLocale l = DataLocale();
     const int meta = v.metaType().id();
+    // Fast paths for the common cells: text and whole numbers need no locale.
+    if (meta == QMetaType::QString && t != ftBoolean && !IsFloatField(t) && t != ftSingle && t != ftExtended)
+        return v.toString();
+    if ((meta == QMetaType::LongLong || meta == QMetaType::Int) && t != ftBoolean && !IsFloatField(t))
+        return QString::number(v.toLongLong());
+    const QLocale l = DataLocale();
     if (t == ftBoolean || meta == QMetaType::Bool) {
         if (meta == QMetaType::QString) {
             const QString s = v.toString().trimmed().toLower();
