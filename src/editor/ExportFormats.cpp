@@ -275,15 +275,6 @@ QString ExportDefaultName(TExportFormat format)
     return QString::fromLatin1(names[format]);
 }
 
-QString EscapeMarkup(const QString &s)
-{
-    QString r = s;
-    r.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-    r.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-    r.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-    return r;
-}
-
 QString XmlText(const QString &s)
 {
     QString r;
@@ -304,27 +295,6 @@ QString XmlText(const QString &s)
                 r += c;
         }
     }
-    return r;
-}
-
-QString MakeXmlElementName(const QString &fieldName)
-{
-    QString r;
-    for (int i = 0; i < fieldName.size(); ++i) {
-        const QChar c = fieldName[i];
-        const bool ascii = c.unicode() < 0x80;
-        const bool ok = ascii ? (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char('_'))
-                              : (c.unicode() > 0xFF && c.isLetterOrNumber());
-        if (i == 0 && c.isDigit())
-            r += QLatin1Char('_');
-        r += ok ? c : QLatin1Char('_');
-    }
-    if (r.isEmpty())
-        return QStringLiteral("field");
-    // A name may not start with "-" or "." nor with "xml" in any case.
-    if (r[0] == QLatin1Char('-') || r[0] == QLatin1Char('.') || r.startsWith(QLatin1String("xml"), Qt::CaseInsensitive) ||
-        (r[0].unicode() > 0xFF && r[0].isNumber()))
-        r.prepend(QLatin1Char('_'));
     return r;
 }
 

@@ -4,6 +4,7 @@
 // after every line.
 #pragma once
 
+#include "editor/EditorText.h"
 #include "editor/ResultTypes.h"
 #include "platform/SQLDialect.h"
 
@@ -53,9 +54,7 @@ QString ExportFilter(TExportFormat format);
 QString ExportDefaultName(TExportFormat format);
 
 // Helpers the formats share (also used by the chart's SVG).
-QString EscapeMarkup(const QString &s);         // & < >
 QString XmlText(const QString &s);              // & < > " ' and no characters XML cannot hold
-QString MakeXmlElementName(const QString &fieldName);
 QString JsonString(const QString &s);           // without the quotes
 QString SqlLiteral(const QVariant &v, TFieldType t, TSQLDialect dialect);
 

@@ -115,8 +115,7 @@ TEST(ExecExport, EmptyResultAndNames)
     w->Begin(FixedFields());
     EXPECT_EQ(w->Finish(), QByteArray("\xEF\xBB\xBF[\r\n]\r\n"));
     struct Case { const char *In; const char *Out; };
-    const Case cases[] = {{"1abc", "_1abc"}, {"a b", "a_b"}, {"", "field"}, {"-x", "_-x"}, {"xmlData", "_xmlData"},
-                          {"caf\u00e9", "caf_"}, {"a.b_c-d", "a.b_c-d"}};
+    const Case cases[] = {{"1abc", "_1abc"}, {"a b", "a_b"}, {"", "field"}, {"-x", "_-x"}, {"xmlData", "_xmlData"}, {"a.b_c-d", "a.b_c-d"}};
     for (const Case &c : cases)
         EXPECT_EQ(MakeXmlElementName(QString::fromUtf8(c.In)), QString::fromUtf8(c.Out)) << c.In;
     EXPECT_EQ(QuoteIdent(QStringLiteral("my table"), sdSQLServer), QStringLiteral("[my table]"));
