@@ -31,6 +31,8 @@ const TSqlLiteralRule SqlLiteralRules[SQLDialectCount] = {
 
 QString CsvQuote(const QString &s)
 {
+    if (!s.contains(QLatin1Char('"')))
+        return QLatin1Char('"') + s + QLatin1Char('"');
     QString r = s;
     r.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + r + QLatin1Char('"');

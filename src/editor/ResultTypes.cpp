@@ -180,7 +180,6 @@ QString FieldAsString(const QVariant &v, TFieldType t)
         return v.toString();
     if ((meta == QMetaType::LongLong || meta == QMetaType::Int) && t != ftBoolean && !IsFloatField(t))
         return QString::number(v.toLongLong());
-    const QLocale l = DataLocale();
     if (t == ftBoolean || meta == QMetaType::Bool) {
         if (meta == QMetaType::QString) {
             const QString s = v.toString().trimmed().toLower();
@@ -193,10 +192,12 @@ QString FieldAsString(const QVariant &v, TFieldType t)
         return QString::number(v.toLongLong());
     if (IsFloatField(t) || t == ftSingle || t == ftExtended) {
         QString s = DecimalTextC(v, t);
-        if (l.decimalPoint() != QLatin1String("."))
-            s.replace(QLatin1Char('.'), l.decimalPoint());
+        const QString point = QLocale().decimalPoint();
+        if (point != QLatin1String("."))
+            s.replace(QLatin1Char('.'), point);
         return s;
     }
+    const QLocale l = DataLocale();
     switch (meta) {
     case QMetaType::QDate:
         return l.toString(v.toDate(), QLocale::ShortFormat);
