@@ -82,14 +82,20 @@ int main(int argc, char **argv)
     QElapsedTimer t;
     t.start();
     // The first block arrives before the count; time both.
+    qint64 firstShown = -1;
     {
         QEventLoop loop;
+        QObject::connect(&s, &TResultSession::ResultChanged, &loop, [&]() {
+            if (firstShown < 0 && s.Model())
+                firstShown = t.elapsed();
+        });
         QObject::connect(&s, &TResultSession::Finished, &loop, &QEventLoop::quit);
         s.Execute(QStringLiteral("SELECT * FROM big"));
         loop.exec();
     }
     const qint64 firstWithCount = t.elapsed();
-    std::printf("first block incl. total count (%lld rows): %lld ms, status: %s\n", s.Total(), firstWithCount, qPrintable(s.StatusText));
+    std::printf("first block on screen: %lld ms; total counted (%lld rows) after %lld ms; status: %s\n", firstShown, s.Total(),
+                firstWithCount, qPrintable(s.StatusText));
     {
         TSQLExecRequest req;
         req.Statement = QStringLiteral("SELECT * FROM big");

@@ -86,7 +86,8 @@ TResultSession::TStartResult TResultSession::Execute(const QString &source)
     } else {
         req.SentSql = FirstBlockStatement(stmt, Dialect);
         req.FetchLimit = ResultBlockSize;
-        req.CountTotal = true;
+        // The total is counted by a second job, after the first block is on screen.
+        req.CountTotal = false;
     }
     FParamsForBlocks = req;
     FJob = jRun;
@@ -105,8 +106,16 @@ void TResultSession::OnFinished(const TSQLExecOutcome &out)
 {
     const auto job = FJob;
     FJob = jNone;
-    if (job == jRun)
+    if (job == jRun) {
         FinishRun(out);
+    } else if (job == jCount) {
+        FTotal = out.Ok ? out.Total : -1;
+        if (FTotal > FShown)
+            FMoreRows = true;
+        ShowFirstBlockTexts();
+        emit StatusChanged();
+        emit Finished(true);
+    }
     else if (job == jBlock || job == jGrow)
         FinishBlock(out, job == jGrow);
 }
@@ -148,17 +157,39 @@ void TResultSession::FinishRun(const TSQLExecOutcome &out)
     } else {
         FTotal = out.Total;
     }
-    QString rowsText;
-    if (shown < ResultBlockSize && !out.MoreRows) {
-        rowsText = QString::number(shown) + QStringLiteral(" righe");
-    } else if (FTotal > shown) {
-        rowsText = Fmt(QStringLiteral("Primi %d di %d righe"), shown, FTotal);
-    } else {
-        rowsText = Fmt(QStringLiteral("Primi %d righe"), shown);
+    FShown = shown;
+    FFieldCount = out.Fields.size();
+    FFirstElapsed = out.ElapsedMs;
+    FFirstCancelled = out.Cancelled;
+    const bool countLater = !FCachedPaging && shown >= ResultBlockSize && !out.Cancelled;
+    ShowFirstBlockTexts();
+    if (AddToHistory)
+        AddToHistory(FStatement);
+    emit ResultChanged();
+    emit StatusChanged();
+    if (countLater) {
+        TSQLExecRequest req = FParamsForBlocks;
+        req.CountOnly = true;
+        FJob = jCount;
+        FExecutor.Start(Db(), req, !(InTransaction && InTransaction()));
+        return;
     }
-    if (out.Cancelled)
+    emit Finished(true);
+}
+
+void TResultSession::ShowFirstBlockTexts()
+{
+    const qint64 shown = FShown;
+    QString rowsText;
+    if (shown < ResultBlockSize && !FMoreRows)
+        rowsText = QString::number(shown) + QStringLiteral(" righe");
+    else if (FTotal > shown)
+        rowsText = Fmt(QStringLiteral("Primi %d di %d righe"), shown, FTotal);
+    else
+        rowsText = Fmt(QStringLiteral("Primi %d righe"), shown);
+    if (FFirstCancelled)
         rowsText += QStringLiteral(" (cancelled)");
-    StatusText = rowsText + Fmt(QStringLiteral("  x  %d col  [%s]"), out.Fields.size(), ElapsedText(out.ElapsedMs));
+    StatusText = rowsText + Fmt(QStringLiteral("  x  %d col  [%s]"), FFieldCount, ElapsedText(FFirstElapsed));
     StatusColor = ColorOk;
     const bool full = shown >= ResultBlockSize && (FTotal < 0 || FTotal > shown);
     FooterVisible = full;
@@ -170,11 +201,6 @@ void TResultSession::FinishRun(const TSQLExecOutcome &out)
         PagerText = Fmt(QStringLiteral("Blocco 1  (righe 1") + EnDash + QStringLiteral("%d di %d)"), shown, FTotal);
     else
         PagerText = Fmt(QStringLiteral("Blocco 1  (righe 1") + EnDash + QStringLiteral("%d)"), shown);
-    if (AddToHistory)
-        AddToHistory(FStatement);
-    emit ResultChanged();
-    emit StatusChanged();
-    emit Finished(true);
 }
 
 bool TResultSession::FetchBlock(bool previous)

@@ -87,7 +87,12 @@ private:
     bool FCachedPaging = false; // own limit or data change: every row cached, never re-run
     bool FMoreRows = false;
     TSQLExecRequest FParamsForBlocks; // the run's request, so blocks bind the same values
-    enum { jNone, jRun, jBlock, jGrow } FJob = jNone;
+    enum { jNone, jRun, jBlock, jGrow, jCount } FJob = jNone;
+    void ShowFirstBlockTexts();
+    qint64 FShown = 0;
+    int FFieldCount = 0;
+    qint64 FFirstElapsed = 0;
+    bool FFirstCancelled = false;
 };
 
 } // namespace qv

@@ -88,6 +88,12 @@ TSQLExecOutcome RunStatement(QSqlDatabase db, const TSQLExecRequest &req, const 
     TSQLExecOutcome out;
     QElapsedTimer timer;
     timer.start();
+    if (req.CountOnly) {
+        out.Total = CountRows(db, req, cancel);
+        out.Ok = true;
+        out.ElapsedMs = timer.elapsed();
+        return out;
+    }
     const QString sent = req.SentSql.isEmpty() ? req.Statement : req.SentSql;
     QSqlQuery q(db);
     q.setForwardOnly(true);

@@ -22,6 +22,7 @@ struct TSQLExecRequest {
     bool EmptyAsNull = true;  // an empty value binds NULL, else an empty string
     int FetchLimit = ResultBlockSize; // -1: every row
     bool CountTotal = false;  // count when the limit was reached
+    bool CountOnly = false;   // only count the statement's rows (Total)
 };
 
 struct TSQLExecOutcome {
