@@ -1,0 +1,211 @@
+#include "editor/AnalyticsFrame.h"
+
+#include "editor/ResultModel.h"
+#include "platform/Colors.h"
+#include "platform/Dialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+QString Css(quint32 bg, quint32 fg)
+{
+    return QStringLiteral("background:%1;color:%2;").arg(TColorToQColor(bg).name(), TColorToQColor(fg).name());
+}
+
+bool PreselectedAsY(TFieldType t)
+{
+    return t == ftSmallint || t == ftInteger || t == ftWord || t == ftFloat || t == ftCurrency || t == ftBCD ||
+           t == ftLargeint || t == ftFMTBcd || t == ftShortint || t == ftByte || t == ftSingle;
+}
+
+} // namespace
+
+TFDAnalyticsFrame::TFDAnalyticsFrame(QWidget *parent) : QWidget(parent)
+{
+    BuildUI();
+}
+
+void TFDAnalyticsFrame::BuildUI()
+{
+    resize(900, 620);
+    setAutoFillBackground(true);
+    setStyleSheet(QStringLiteral("qv--TFDAnalyticsFrame{") + Css(0x161B22, 0xC9D1D9) + QStringLiteral("}"));
+    QFont f(QStringLiteral("Segoe UI"));
+    f.setPointSize(9);
+    setFont(f);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto *toolbar = new QWidget(this);
+    toolbar->setFixedHeight(34);
+    toolbar->setStyleSheet(Css(0x21262D, 0xC9D1D9));
+    auto *tb = new QHBoxLayout(toolbar);
+    tb->setContentsMargins(6, 5, 6, 5);
+    auto button = [&](const QString &text, void (TFDAnalyticsFrame::*slot)()) {
+        auto *b = new QPushButton(text, toolbar);
+        b->setFixedSize(100, 24);
+        connect(b, &QPushButton::clicked, this, slot);
+        tb->addWidget(b);
+        return b;
+    };
+    button(QStringLiteral("Salva PNG"), &TFDAnalyticsFrame::OnSavePNGClick);
+    button(QStringLiteral("Salva SVG"), &TFDAnalyticsFrame::OnSaveSVGClick);
+    button(QStringLiteral("Aggiorna"), &TFDAnalyticsFrame::OnRefreshClick);
+    auto *tl = new QLabel(QStringLiteral("Titolo:"), toolbar);
+    tl->setStyleSheet(QStringLiteral("color:") + TColorToQColor(0x808898).name());
+    tb->addSpacing(10);
+    tb->addWidget(tl);
+    FTitleEdit = new QLineEdit(toolbar);
+    FTitleEdit->setFixedSize(200, 24);
+    FTitleEdit->setStyleSheet(Css(0x0D1117, 0xC9D1D9));
+    tb->addWidget(FTitleEdit);
+    tb->addStretch();
+    outer->addWidget(toolbar);
+
+    auto *body = new QHBoxLayout;
+    body->setSpacing(0);
+    auto *opts = new QWidget(this);
+    opts->setFixedWidth(190);
+    opts->setStyleSheet(Css(0x21262D, 0xC9D1D9));
+    auto label = [&](const QString &t, int x, int y) {
+        auto *l = new QLabel(t, opts);
+        l->move(x, y);
+        l->setStyleSheet(QStringLiteral("color:") + TColorToQColor(0x808898).name());
+    };
+    label(QStringLiteral("Tipo grafico:"), 6, 8);
+    FChartTypeCombo = new QComboBox(opts);
+    FChartTypeCombo->setGeometry(6, 24, 170, 22);
+    FChartTypeCombo->addItems({QStringLiteral("Barre (Bar)"), QStringLiteral("Linea (Line)"), QStringLiteral("Area"), QStringLiteral("Torta (Pie)")});
+    FChartTypeCombo->setCurrentIndex(0);
+    FChartTypeCombo->setStyleSheet(Css(0x0D1117, 0xC9D1D9));
+    label(QStringLiteral("Colonna X (etichette):"), 6, 54);
+    FXColumnCombo = new QComboBox(opts);
+    FXColumnCombo->setGeometry(6, 70, 170, 22);
+    FXColumnCombo->setStyleSheet(Css(0x0D1117, 0xC9D1D9));
+    label(QStringLiteral("Colonne Y (valori):"), 6, 100);
+    FYColumnsList = new QListWidget(opts);
+    FYColumnsList->setGeometry(6, 116, 170, 160);
+    FYColumnsList->setSelectionMode(QAbstractItemView::MultiSelection);
+    FYColumnsList->setStyleSheet(Css(0x0D1117, 0xC9D1D9));
+    auto check = [&](const QString &t, int y, bool on) {
+        auto *c = new QCheckBox(t, opts);
+        c->move(6, y);
+        c->setChecked(on);
+        c->setStyleSheet(Css(0x161B22, 0xC9D1D9));
+        return c;
+    };
+    FLegendCheck = check(QStringLiteral("Mostra legenda"), 284, true);
+    FGridCheck = check(QStringLiteral("Griglia"), 306, true);
+    FValuesCheck = check(QStringLiteral("Mostra valori"), 328, false);
+    FVerticalLabelsCheck = check(QStringLiteral("Etichette verticali"), 350, false);
+    body->addWidget(opts);
+    FChart = new TFDChart(this);
+    body->addWidget(FChart, 1);
+    outer->addLayout(body, 1);
+
+    // Events are attached after the initial states, so building redraws nothing.
+    connect(FTitleEdit, &QLineEdit::textChanged, this, &TFDAnalyticsFrame::OnOptionChanged);
+    connect(FChartTypeCombo, &QComboBox::currentIndexChanged, this, &TFDAnalyticsFrame::OnOptionChanged);
+    connect(FXColumnCombo, &QComboBox::currentIndexChanged, this, &TFDAnalyticsFrame::OnOptionChanged);
+    connect(FYColumnsList, &QListWidget::itemSelectionChanged, this, &TFDAnalyticsFrame::OnOptionChanged);
+    for (QCheckBox *c : {FLegendCheck, FGridCheck, FValuesCheck, FVerticalLabelsCheck})
+        connect(c, &QCheckBox::clicked, this, &TFDAnalyticsFrame::OnOptionChanged);
+}
+
+void TFDAnalyticsFrame::LoadDataSet(TResultModel *result, const QString &title)
+{
+    FLoading = true;
+    FDataSet = result;
+    FXColumnCombo->clear();
+    FYColumnsList->clear();
+    if (!result || result->Fields().isEmpty()) {
+        FChart->SetOptions(TFDChartOptions());
+        FLoading = false;
+        return;
+    }
+    FTitleEdit->setText(title);
+    for (const TResultField &f : result->Fields()) {
+        FXColumnCombo->addItem(f.FieldName);
+        FYColumnsList->addItem(f.FieldName);
+    }
+    if (FXColumnCombo->count() > 0)
+        FXColumnCombo->setCurrentIndex(0);
+    for (int i = 0; i < result->Fields().size(); ++i)
+        if (PreselectedAsY(result->Fields()[i].DataType))
+            FYColumnsList->item(i)->setSelected(true);
+    FLoading = false;
+    RebuildChart();
+}
+
+TFDChartOptions TFDAnalyticsFrame::ReadOptions() const
+{
+    TFDChartOptions o;
+    o.Title = FTitleEdit->text();
+    o.ChartType = FChartTypeCombo->currentIndex();
+    o.XColumn = qMax(0, FXColumnCombo->currentIndex());
+    o.ShowLegend = FLegendCheck->isChecked();
+    o.ShowGrid = FGridCheck->isChecked();
+    o.ShowValues = FValuesCheck->isChecked();
+    o.VerticalLabels = FVerticalLabelsCheck->isChecked();
+    for (int i = 0; i < FYColumnsList->count(); ++i)
+        if (FYColumnsList->item(i)->isSelected())
+            o.Series << TFDChartSeries{FYColumnsList->item(i)->text(), i, SeriesPalette[o.Series.size() % 8], true};
+    return o;
+}
+
+void TFDAnalyticsFrame::RebuildChart()
+{
+    if (FLoading || !FDataSet)
+        return;
+    FChart->LoadFromDataSet(FDataSet, ReadOptions());
+}
+
+void TFDAnalyticsFrame::OnOptionChanged()
+{
+    RebuildChart();
+}
+
+void TFDAnalyticsFrame::OnRefreshClick()
+{
+    // The result holds its rows in memory; redrawing reads them again.
+    RebuildChart();
+}
+
+void TFDAnalyticsFrame::OnSavePNGClick()
+{
+    QString name = AskSaveFileName(this, QStringLiteral("Salva grafico come PNG"), QStringLiteral("PNG Image (*.png)"));
+    if (name.isEmpty())
+        return;
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".png");
+    if (FChart->SaveToPNG(name))
+        ShowMessage(this, QString(), QStringLiteral("Grafico salvato in PNG:\n") + name);
+    else
+        ShowError(this, QString(), QStringLiteral("Errore durante il salvataggio PNG."));
+}
+
+void TFDAnalyticsFrame::OnSaveSVGClick()
+{
+    QString name = AskSaveFileName(this, QStringLiteral("Salva grafico come SVG"), QStringLiteral("SVG Vector Image (*.svg)"));
+    if (name.isEmpty())
+        return;
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".svg");
+    if (FChart->SaveToSVG(name))
+        ShowMessage(this, QString(), QStringLiteral("Grafico salvato in SVG:\n") + name);
+    else
+        ShowError(this, QString(), QStringLiteral("Errore durante il salvataggio SVG."));
+}
+
+} // namespace qv

@@ -1,0 +1,61 @@
+// The result exports: CSV, JSON, SQL INSERT script, XML and the spreadsheet
+// HTML document. Each writer takes the fields once and then the rows one by
+// one, and builds the whole file in memory: UTF-8 with byte-order mark, CR LF
+// after every line.
+#pragma once
+
+#include "editor/EditorText.h"
+#include "editor/ResultTypes.h"
+#include "platform/SQLDialect.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <memory>
+
+namespace qv {
+
+enum TExportFormat { efCSV, efJSON, efSQLInsert, efXML, efSpreadsheet };
+
+struct TExportOptions {
+    TSQLDialect Dialect = sdStandard; // quoting and literals of the INSERT script
+    QString TableName;                // target table of the INSERT script, trimmed
+    QDateTime Now;                    // time stamp of the headers; the current time when invalid
+};
+
+class TResultExportWriter {
+public:
+    virtual ~TResultExportWriter() = default;
+    void Begin(const QList<TResultField> &fields);
+    void AddRow(const TResultRow &row);
+    // The finished file (with its byte-order mark).
+    QByteArray Finish();
+    qint64 RowsWritten() const { return FRows; }
+
+protected:
+    virtual void WriteHeader() = 0;
+    virtual void WriteRow(const TResultRow &row) = 0;
+    virtual void WriteFooter() = 0;
+    void Line(const QString &text);
+    QString NowText() const;
+
+    QList<TResultField> FFields;
+    TExportOptions FOptions;
+    qint64 FRows = 0;
+    friend std::unique_ptr<TResultExportWriter> MakeExportWriter(TExportFormat, const TExportOptions &);
+
+private:
+    QByteArray FData;
+};
+
+std::unique_ptr<TResultExportWriter> MakeExportWriter(TExportFormat format, const TExportOptions &options);
+
+// Save dialog settings per format.
+QString ExportFilter(TExportFormat format);
+QString ExportDefaultName(TExportFormat format);
+
+// Helpers the formats share (also used by the chart's SVG).
+QString XmlText(const QString &s);              // & < > " ' and no characters XML cannot hold
+QString JsonString(const QString &s);           // without the quotes
+QString SqlLiteral(const QVariant &v, TFieldType t, TSQLDialect dialect);
+
+} // namespace qv

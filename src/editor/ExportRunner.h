@@ -1,0 +1,60 @@
+// Runs an export over every row of a result: from the cached rows when the
+// result is complete, else by running its statement again on a worker thread,
+// with progress and cancel. The file is written only when every row is in.
+#pragma once
+
+#include "editor/ExportFormats.h"
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QSqlDatabase>
+#include <atomic>
+#include <memory>
+
+namespace qv {
+
+class TResultModel;
+
+struct TExportOutcome {
+    bool Ok = false;
+    bool Cancelled = false;
+    qint64 Rows = 0;
+    QString Error;
+};
+
+// Writes data to the file in one go (the file is replaced only on success).
+bool WriteExportFile(const QString &fileName, const QByteArray &data, QString *error);
+
+// Exports rows that are already in memory.
+TExportOutcome ExportRows(const QList<TResultField> &fields, const QVector<TResultRow> &rows, TExportFormat format,
+                          const TExportOptions &options, const QString &fileName);
+// Runs the statement and exports every row it returns (on the calling thread).
+TExportOutcome ExportStatement(QSqlDatabase db, const QString &statement, TExportFormat format, const TExportOptions &options,
+                               const QString &fileName, std::atomic<qint64> *progress, const std::atomic_bool *cancel);
+
+class TExportJob : public QObject {
+    Q_OBJECT
+public:
+    explicit TExportJob(QObject *parent = nullptr);
+    ~TExportJob() override;
+    void Start(QSqlDatabase db, const QString &statement, TExportFormat format, const TExportOptions &options,
+               const QString &fileName);
+    void Cancel() { FState->Cancel = true; }
+    qint64 RowsSoFar() const { return FState->Progress.load(); }
+    void Wait();
+
+signals:
+    void Finished(const qv::TExportOutcome &outcome);
+
+private:
+    struct TState {
+        std::atomic_bool Cancel{false};
+        std::atomic<qint64> Progress{0};
+    };
+    std::shared_ptr<TState> FState;
+    QFutureWatcher<void> *FWatcher = nullptr;
+};
+
+} // namespace qv
+
+Q_DECLARE_METATYPE(qv::TExportOutcome)

@@ -1,0 +1,400 @@
+#include "editor/ResultGrid.h"
+
+#include "editor/ExportRunner.h"
+#include "i18n/Langmanager.h"
+#include "platform/Colors.h"
+#include "platform/Connection.h"
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+QString ColorCss(quint32 c) { return QStringLiteral("color:") + TColorToQColor(c).name() + QLatin1Char(';'); }
+
+// Colours inserted and modified rows while they wait to be saved.
+class TEditStatusDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem o = option;
+        const auto *m = qobject_cast<const TResultModel *>(index.model());
+        if (m && m->EditMode() && !(option.state & QStyle::State_Selected)) {
+            const TRowStatus s = m->RowStatus(index.row());
+            if (s == rsInserted || s == rsModified) {
+                p->fillRect(option.rect, TColorToQColor(s == rsInserted ? 0x003300 : 0x332A00));
+                o.palette.setColor(QPalette::Text, TColorToQColor(s == rsInserted ? 0x80FF80 : 0xFFE080));
+            }
+        }
+        QStyledItemDelegate::paint(p, o, index);
+    }
+};
+
+QToolButton *FlatButton(const QString &text, QWidget *parent, int w = 0)
+{
+    auto *b = new QToolButton(parent);
+    b->setText(text);
+    b->setAutoRaise(true);
+    if (w)
+        b->setFixedWidth(w);
+    return b;
+}
+
+const char *const ExportCaptionKeys[5] = {"btn.export_csv_short", "btn.export_json_short", "btn.export_sql_short",
+                                          "btn.export_xml_short", "btn.export_xls_short"};
+const char *const ExportErrorKeys[5] = {"msg.export_csv_err", "msg.export_json_err", "msg.export_sql_err",
+                                        "msg.export_xml_err", "msg.export_excel_err"};
+const char *const ExportDoneKeys[5] = {"msg.export_done_in", "msg.export_json_done_in", "msg.export_done_rows_in",
+                                       "msg.export_done_xml_in", "msg.export_done_in"};
+const char *const ExportDefaultExt[5] = {"csv", "json", "sql", "xml", "xls"};
+
+} // namespace
+
+TResultGrid::TResultGrid(QWidget *parent) : QWidget(parent)
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto *bar = new QWidget(this);
+    auto *bl = new QHBoxLayout(bar);
+    bl->setContentsMargins(4, 2, 4, 2);
+    FInfoLabel = new QLabel(bar);
+    FInfoLabel->setStyleSheet(ColorCss(0x60A060));
+    bl->addWidget(FInfoLabel, 1);
+    FCancelRun = FlatButton(QStringLiteral("\u25A0"), bar);
+    FCancelRun->setToolTip(QStringLiteral("Cancel"));
+    FCancelRun->setEnabled(false);
+    bl->addWidget(FCancelRun);
+    FEditToggle = FlatButton(QStringLiteral("\u270E"), bar, 24);
+    FEditToggle->setStyleSheet(ColorCss(0x70A0D0));
+    FEditToggle->setToolTip(Tr(QStringLiteral("edit.btn_edit_hint")));
+    bl->addWidget(FEditToggle);
+    for (int f = 0; f < 5; ++f) {
+        FExportButtons[f] = FlatButton(Tr(QString::fromLatin1(ExportCaptionKeys[f])), bar);
+        FExportButtons[f]->setEnabled(false);
+        bl->addWidget(FExportButtons[f]);
+        connect(FExportButtons[f], &QToolButton::clicked, this, [this, f]() { ExportResult(TExportFormat(f)); });
+    }
+    outer->addWidget(bar);
+
+    FEditBar = new QWidget(this);
+    FEditBar->setFixedHeight(24);
+    FEditBar->setStyleSheet(QStringLiteral("background:") + TColorToQColor(0x1A1E24).name());
+    auto *el = new QHBoxLayout(FEditBar);
+    el->setContentsMargins(2, 2, 2, 2);
+    auto *newRow = FlatButton(Tr(QStringLiteral("edit.btn_new_row")), FEditBar, 80);
+    auto *delRow = FlatButton(Tr(QStringLiteral("edit.btn_del_row")), FEditBar, 80);
+    auto *save = FlatButton(Tr(QStringLiteral("edit.btn_save_edits")), FEditBar, 100);
+    auto *cancel = FlatButton(Tr(QStringLiteral("edit.btn_cancel_edits")), FEditBar, 100);
+    for (QWidget *w : {static_cast<QWidget *>(newRow), static_cast<QWidget *>(delRow), static_cast<QWidget *>(save), static_cast<QWidget *>(cancel)})
+        el->addWidget(w);
+    el->addWidget(new QLabel(Tr(QStringLiteral("edit.hint_cached")), FEditBar), 1);
+    FEditBar->hide();
+    outer->addWidget(FEditBar);
+
+    FGrid = new QTableView(this);
+    FGrid->setItemDelegate(new TEditStatusDelegate(FGrid));
+    FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FGrid->horizontalHeader()->setStyleSheet(ColorCss(0x58AAFF));
+    outer->addWidget(FGrid, 1);
+
+    FFooter = new QWidget(this);
+    FFooter->setObjectName(QStringLiteral("pgFooter"));
+    auto *fl = new QHBoxLayout(FFooter);
+    fl->setContentsMargins(4, 2, 4, 2);
+    FPrevButton = FlatButton(Tr(QStringLiteral("btn.pager_prev")), FFooter);
+    FPrevButton->setObjectName(QStringLiteral("btnPgPrev"));
+    FNextButton = FlatButton(Tr(QStringLiteral("btn.pager_next")), FFooter);
+    FPagerLabel = new QLabel(FFooter);
+    fl->addWidget(FPrevButton);
+    fl->addWidget(FNextButton);
+    fl->addWidget(FPagerLabel, 1);
+    FFooter->hide();
+    outer->addWidget(FFooter);
+
+    connect(FEditToggle, &QToolButton::clicked, this, &TResultGrid::ToggleEditMode);
+    connect(newRow, &QToolButton::clicked, this, &TResultGrid::NewRowClick);
+    connect(delRow, &QToolButton::clicked, this, &TResultGrid::DeleteRowClick);
+    connect(save, &QToolButton::clicked, this, &TResultGrid::SaveEditsClick);
+    connect(cancel, &QToolButton::clicked, this, &TResultGrid::CancelEditsClick);
+    connect(FNextButton, &QToolButton::clicked, this, [this]() { PagerButtonClick(false); });
+    connect(FPrevButton, &QToolButton::clicked, this, [this]() { PagerButtonClick(true); });
+    connect(FGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, &TResultGrid::ResultTitleClick);
+    connect(FCancelRun, &QToolButton::clicked, this, [this]() { if (FSession) FSession->Cancel(); });
+}
+
+void TResultGrid::SetSession(TResultSession *session)
+{
+    if (FSession)
+        disconnect(FSession, nullptr, this, nullptr);
+    FSession = session;
+    if (!session)
+        return;
+    connect(session, &TResultSession::ResultChanged, this, &TResultGrid::ResultChanged);
+    connect(session, &TResultSession::StatusChanged, this, &TResultGrid::Refresh);
+    connect(session, &TResultSession::Started, this, [this]() { FCancelRun->setEnabled(true); });
+    connect(session, &TResultSession::Finished, this, [this]() { FCancelRun->setEnabled(false); });
+    connect(session, &TResultSession::BlockFailed, this, [this](const QString &msg, const QString &sql) {
+        // The block error window: the message and the exact statement that failed.
+        QDialog dlg(this);
+        dlg.setWindowTitle(QStringLiteral("Errore blocco"));
+        dlg.resize(720, 380);
+        dlg.setStyleSheet(QStringLiteral("QDialog{background:") + TColorToQColor(0x0D1117).name() + QLatin1Char('}'));
+        auto *lay = new QVBoxLayout(&dlg);
+        auto *l = new QLabel(msg, &dlg);
+        l->setWordWrap(true);
+        l->setStyleSheet(ColorCss(0x4060FF));
+        auto *memo = new QPlainTextEdit(sql, &dlg);
+        memo->setReadOnly(true);
+        memo->setStyleSheet(QStringLiteral("background:%1;color:%2;").arg(TColorToQColor(0x161B22).name(), TColorToQColor(0xFFA050).name()));
+        auto *close = new QPushButton(QStringLiteral("Chiudi"), &dlg);
+        connect(close, &QPushButton::clicked, &dlg, &QDialog::accept);
+        lay->addWidget(l);
+        lay->addWidget(memo, 1);
+        lay->addWidget(close, 0, Qt::AlignRight);
+        if (!qEnvironmentVariableIsSet("QV_NO_MODAL"))
+            dlg.exec();
+    });
+    ResultChanged();
+}
+
+void TResultGrid::ResultChanged()
+{
+    TResultModel *m = FSession ? FSession->Model() : nullptr;
+    if (FGrid->model() != m)
+        FGrid->setModel(m);
+    const bool has = FSession && FSession->HasResult();
+    for (QToolButton *b : FExportButtons)
+        b->setEnabled(has);
+    const bool editable = m && m->CanModify();
+    FEditToggle->setStyleSheet(ColorCss(editable ? 0x70A0D0 : 0x505050));
+    FEditToggle->setToolTip(editable ? Tr(QStringLiteral("edit.btn_edit_hint"))
+                                     : Tr(QStringLiteral("edit.btn_not_editable_hint")) + (m ? QStringLiteral("\n") + m->NotEditableReason() : QString()));
+    const bool edit = m && m->EditMode();
+    FEditBar->setVisible(edit);
+    FEditToggle->setText(edit ? QStringLiteral("\u2715") : QStringLiteral("\u270E"));
+    FGrid->setEditTriggers(edit ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                                : QAbstractItemView::NoEditTriggers);
+    Refresh();
+}
+
+void TResultGrid::Refresh()
+{
+    if (!FSession)
+        return;
+    SetInfo(FSession->StatusText, FSession->StatusColor);
+    FFooter->setVisible(FSession->FooterVisible);
+    FNextButton->setEnabled(FSession->NextEnabled);
+    FPrevButton->setEnabled(FSession->PrevEnabled);
+    FPagerLabel->setText(FSession->PagerText);
+}
+
+void TResultGrid::SetInfo(const QString &text, quint32 color)
+{
+    FInfoLabel->setText(text);
+    FInfoLabel->setStyleSheet(ColorCss(color));
+}
+
+bool TResultGrid::ConfirmDiscard()
+{
+    return AskQuestion(this, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("edit.confirm_discard"))) == QMessageBox::Yes;
+}
+
+void TResultGrid::ToggleEditMode()
+{
+    TResultModel *m = FSession ? FSession->Model() : nullptr;
+    if (!m || !FSession->HasResult())
+        return;
+    if (m->EditMode()) {
+        if (m->HasPendingChanges()) {
+            if (!ConfirmDiscard())
+                return;
+            m->CancelChanges();
+        }
+        m->SetEditMode(false);
+        ResultChanged();
+        SetInfo(QString(), 0x60A060);
+        return;
+    }
+    if (!m->SetEditMode(true)) {
+        ShowMessage(this, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("edit.not_editable_msg")) + QStringLiteral("\n\n") + m->NotEditableReason());
+        return;
+    }
+    ResultChanged();
+    SetInfo(Tr(QStringLiteral("edit.status_edit_mode")), 0x60E0E0);
+}
+
+void TResultGrid::NewRowClick()
+{
+    TResultModel *m = FSession ? FSession->Model() : nullptr;
+    if (!m || !m->EditMode())
+        return;
+    const int r = m->AppendNewRow();
+    if (r >= 0) {
+        FGrid->setCurrentIndex(m->index(r, 0));
+        FGrid->scrollTo(m->index(r, 0));
+    }
+}
+
+void TResultGrid::DeleteRowClick()
+{
+    TResultModel *m = FSession ? FSession->Model() : nullptr;
+    if (!m || !m->EditMode() || m->rowCount() == 0)
+        return;
+    const int r = FGrid->currentIndex().isValid() ? FGrid->currentIndex().row() : -1;
+    if (r < 0)
+        return;
+    if (AskQuestion(this, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("edit.confirm_delete_row"))) != QMessageBox::Yes)
+        return;
+    if (!m->DeleteRow(r))
+        ShowError(this, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("edit.err_delete")));
+}
+
+void TResultGrid::SaveEditsClick()
+{
+    TResultModel *m = FSession ? FSession->Model() : nullptr;
+    if (!m || !m->EditMode() || !FSession->Connection)
+        return;
+    // An open cell editor is committed first.
+    // Moving the current cell commits an open cell editor.
+    const QModelIndex cur = FGrid->currentIndex();
+    FGrid->setCurrentIndex(QModelIndex());
+    FGrid->setCurrentIndex(cur);
+    if (!m->HasPendingChanges()) {
+        SetInfo(QStringLiteral("No changes to save"), 0x60E0E0);
+        return;
+    }
+    QString err;
+    if (!m->ApplyChanges(FSession->Connection->Database(), FSession->Dialect, &err)) {
+        ShowError(this, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("edit.err_save")) + err);
+        FGrid->viewport()->update();
+        return;
+    }
+    const QString id = FSession->Connection->DriverID().toUpper();
+    const bool fileBased = id == QLatin1String("TEXT") || id == QLatin1String("CSV") || id == QLatin1String("SQLITE") ||
+                           id == QLatin1String("ACCESS") || id == QLatin1String("EXCEL") || id.contains(QLatin1String("FILE"));
+    QString file;
+    if (fileBased) {
+        for (const char *k : {"Database", "FilePath", "FileName"}) {
+            file = FSession->Connection->Param(QString::fromLatin1(k));
+            if (!file.isEmpty())
+                break;
+        }
+    }
+    SetInfo(file.isEmpty() ? Tr(QStringLiteral("edit.status_saved"))
+                           : Tr(QStringLiteral("edit.status_file_saved")) + QFileInfo(file).fileName(), 0x40D080);
+    FGrid->viewport()->update();
+}
+
+void TResultGrid::CancelEditsClick()
+{
+    TResultModel *m = FSession ? FSession->Model() : nullptr;
+    if (!m || !m->EditMode())
+        return;
+    if (m->HasPendingChanges()) {
+        if (!ConfirmDiscard())
+            return;
+        m->CancelChanges();
+    }
+    ToggleEditMode();
+}
+
+void TResultGrid::PagerButtonClick(bool previous)
+{
+    if (!FSession || !FSession->Model())
+        return;
+    // Moving to another block drops the block's rows, and with them unsaved edits.
+    if (FSession->Model()->HasPendingChanges()) {
+        if (!ConfirmDiscard())
+            return;
+        FSession->Model()->CancelChanges();
+    }
+    FSession->FetchBlock(previous);
+}
+
+void TResultGrid::ResultTitleClick(int column)
+{
+    if (!FSession || !FSession->TitleClick(column))
+        return;
+    for (int c = 0; c < FSession->Model()->columnCount(); ++c)
+        FSession->Model()->setHeaderData(c, Qt::Horizontal, c == column ? TColorToQColor(0xFFAA00) : TColorToQColor(0x58AAFF), Qt::ForegroundRole);
+    Refresh();
+}
+
+bool TResultGrid::ExportResult(TExportFormat format)
+{
+    if (!FSession || !FSession->HasResult()) {
+        ShowMessage(this, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.no_result")));
+        return false;
+    }
+    QString file = AskSaveFileName(this, QString(), ExportFilter(format), ExportDefaultName(format));
+    if (file.isEmpty())
+        return false;
+    if (QFileInfo(file).suffix().isEmpty())
+        file += QLatin1Char('.') + QString::fromLatin1(ExportDefaultExt[format]);
+    TExportOptions opt;
+    opt.Dialect = FSession->Dialect;
+    if (format == efSQLInsert) {
+        QString table = QStringLiteral("table_name");
+        if (!AskText(this, QStringLiteral("Esporta SQL INSERT"), QStringLiteral("Nome tabella di destinazione:"), table))
+            return false;
+        if (table.trimmed().isEmpty())
+            return false;
+        opt.TableName = table.trimmed();
+    }
+    TResultModel *m = FSession->Model();
+    TExportOutcome out;
+    if (FSession->CacheComplete() || !FSession->CanRerun() || !FSession->Connection || !FSession->Connection->Connected()) {
+        QVector<TResultRow> rows;
+        rows.reserve(m->CachedRowCount());
+        for (qint64 i = 0; i < m->CachedRowCount(); ++i)
+            rows << m->CachedRow(i);
+        out = ExportRows(m->Fields(), rows, format, opt, file);
+    } else {
+        // Every row of the result, not only the block on screen: run it again off the UI thread.
+        TExportJob job;
+        QProgressDialog progress(QStringLiteral("Export..."), Tr(QStringLiteral("btn.cancel")), 0, 0, this);
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(300);
+        bool done = false;
+        connect(&job, &TExportJob::Finished, this, [&](const TExportOutcome &o) { out = o; done = true; });
+        connect(&progress, &QProgressDialog::canceled, &job, &TExportJob::Cancel);
+        job.Start(FSession->Connection->Database(), FSession->Statement(), format, opt, file);
+        while (!done) {
+            progress.setLabelText(QStringLiteral("%1 ...").arg(job.RowsSoFar()));
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+    }
+    if (out.Cancelled)
+        return false;
+    if (!out.Ok) {
+        ShowError(this, Tr(QStringLiteral("app.name")), Tr(QString::fromLatin1(ExportErrorKeys[format])) + out.Error);
+        return false;
+    }
+    const QString done = format == efJSON ? QString() : QString::number(out.Rows);
+    QString pre = format == efSQLInsert ? Tr(QStringLiteral("msg.export_sql_done_pre")) : Tr(QStringLiteral("msg.export_rows_pre"));
+    if (format == efJSON)
+        pre = QStringLiteral("%1 ").arg(out.Rows); // the JSON text names no count of its own
+    ShowMessage(this, Tr(QStringLiteral("app.name")),
+                pre + done + Tr(QString::fromLatin1(ExportDoneKeys[format])) + QLatin1Char(' ') + file);
+    return true;
+}
+
+} // namespace qv

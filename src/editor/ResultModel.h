@@ -1,0 +1,98 @@
+// The result model of the SQL editor: a row cache fed from the query, the
+// pending inserts, updates and deletes of edit mode, and the UPDATE, INSERT
+// and DELETE statements generated from them by key.
+#pragma once
+
+#include "editor/ResultTypes.h"
+#include "platform/SQLDialect.h"
+
+#include <QAbstractTableModel>
+#include <QSqlDatabase>
+#include <QStringList>
+
+namespace qv {
+
+enum TRowStatus { rsUnchanged, rsModified, rsInserted, rsDeleted };
+
+// How the rows of a result are found again in their table.
+struct TResultKey {
+    QString Table;            // as written in the statement (may be qualified or quoted)
+    QVector<int> Columns;     // field indexes of the key in the result
+    QStringList ColumnNames;  // the key's names in the table
+    QString KindText;         // "primary key", "unique key", "rowid", "RDB$DB_KEY"
+    bool Valid() const { return !Table.isEmpty() && !Columns.isEmpty(); }
+};
+
+struct TGeneratedStatement {
+    QString Sql;
+    QVariantList Binds;
+    bool ExpectOneRow = false; // UPDATE/DELETE by key must hit exactly one row
+};
+
+// Quotes a table or column name for the dialect ("x", `x`, [x]); a qualified
+// name is quoted per part.
+QString QuoteIdent(const QString &name, TSQLDialect dialect);
+
+class TResultModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit TResultModel(QObject *parent = nullptr);
+
+    // Cache.
+    void Reset(const QList<TResultField> &fields);
+    void AppendRows(const QVector<TResultRow> &rows);
+    void ReplaceRows(const QVector<TResultRow> &rows);
+    const QList<TResultField> &Fields() const { return FFields; }
+    qint64 CachedRowCount() const { return FRows.size(); }
+    const TResultRow &CachedRow(qint64 i) const { return FRows[i]; }
+    // Rows shown: [WindowStart, WindowStart + WindowSize) of the cache; size -1 shows all.
+    void SetWindow(qint64 start, int size);
+    qint64 WindowStart() const { return FWindowStart; }
+
+    // QAbstractTableModel
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+    // Editing. The key decides whether the result can be edited.
+    void SetKey(const TResultKey &key, const QString &notEditableReason);
+    const TResultKey &Key() const { return FKey; }
+    bool CanModify() const { return FKey.Valid(); }
+    QString NotEditableReason() const { return FNotEditableReason; }
+    bool EditMode() const { return FEditMode; }
+    bool SetEditMode(bool on); // false when the result cannot be edited
+    TRowStatus RowStatus(int viewRow) const;
+    int AppendNewRow();        // view row of the new row, -1 outside edit mode
+    bool DeleteRow(int viewRow);
+    bool HasPendingChanges() const;
+    int PendingCount() const;
+    void CancelChanges();
+    QVector<TGeneratedStatement> GenerateStatements(TSQLDialect dialect) const;
+    // Runs the statements in one transaction; on failure rolls back and keeps
+    // every pending change. On success the change log is cleared.
+    bool ApplyChanges(QSqlDatabase db, TSQLDialect dialect, QString *error);
+
+private:
+    qint64 CacheRow(int viewRow) const { return FWindowStart + viewRow; }
+
+    QList<TResultField> FFields;
+    QVector<TResultRow> FRows;
+    QVector<TRowStatus> FStatus;       // per cached row
+    QHash<qint64, TResultRow> FOriginal; // modified rows: values as fetched
+    QVector<TResultRow> FDeleted;      // deleted rows: values as fetched
+    qint64 FWindowStart = 0;
+    int FWindowSize = -1;
+    TResultKey FKey;
+    QString FNotEditableReason;
+    bool FEditMode = false;
+};
+
+// Finds the table and key of a single-table SELECT; an invalid key and the
+// reason when the result cannot be edited.
+TResultKey DetectResultKey(QSqlDatabase db, TSQLDialect dialect, const QString &statement,
+                           const QList<TResultField> &fields, QString *reason);
+
+} // namespace qv

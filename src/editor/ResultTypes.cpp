@@ -1,0 +1,231 @@
+#include "editor/ResultTypes.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QSqlRecord>
+#include <QTime>
+#include <QUuid>
+
+namespace qv {
+
+namespace {
+
+// Driver type ids (PostgreSQL OIDs, MySQL column types, Firebird SQL types)
+// that say more than the Qt value type does.
+struct TDriverTypeRow {
+    const char *Driver;
+    int TypeId;
+    TFieldType Type;
+};
+
+const TDriverTypeRow DriverTypes[] = {
+    {"QPSQL", 16, ftBoolean},   {"QPSQL", 17, ftBlob},       {"QPSQL", 18, ftFixedChar},
+    {"QPSQL", 20, ftLargeint},  {"QPSQL", 21, ftSmallint},   {"QPSQL", 23, ftInteger},
+    {"QPSQL", 25, ftWideMemo},  {"QPSQL", 700, ftSingle},    {"QPSQL", 701, ftFloat},
+    {"QPSQL", 790, ftCurrency}, {"QPSQL", 1042, ftFixedWideChar}, {"QPSQL", 1043, ftWideString},
+    {"QPSQL", 1082, ftDate},    {"QPSQL", 1083, ftTime},     {"QPSQL", 1114, ftDateTime},
+    {"QPSQL", 1184, ftTimeStamp}, {"QPSQL", 1700, ftFMTBcd}, {"QPSQL", 2950, ftGuid},
+    {"QMYSQL", 0, ftFMTBcd},    {"QMYSQL", 246, ftFMTBcd},   {"QMYSQL", 2, ftSmallint},
+    {"QMYSQL", 9, ftInteger},   {"QMYSQL", 4, ftSingle},     {"QMYSQL", 5, ftFloat},
+    {"QMYSQL", 7, ftDateTime},  {"QMYSQL", 10, ftDate},      {"QMYSQL", 11, ftTime},
+    {"QMYSQL", 12, ftDateTime}, {"QMYSQL", 13, ftSmallint},
+    {"QIBASE", 500, ftSmallint}, {"QIBASE", 496, ftInteger}, {"QIBASE", 580, ftLargeint},
+    {"QIBASE", 482, ftSingle},  {"QIBASE", 480, ftFloat},    {"QIBASE", 452, ftFixedWideChar},
+    {"QIBASE", 448, ftWideString}, {"QIBASE", 510, ftDateTime}, {"QIBASE", 570, ftDate},
+    {"QIBASE", 560, ftTime},    {"QIBASE", 32764, ftBoolean},
+};
+
+TFieldType FromMetaType(int id)
+{
+    switch (id) {
+    case QMetaType::Bool: return ftBoolean;
+    case QMetaType::Short: return ftSmallint;
+    case QMetaType::UShort: return ftWord;
+    case QMetaType::Int: return ftInteger;
+    case QMetaType::UInt: return ftLongWord;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return ftLargeint;
+    case QMetaType::Char:
+    case QMetaType::SChar: return ftShortint;
+    case QMetaType::UChar: return ftByte;
+    case QMetaType::Float: return ftSingle;
+    case QMetaType::Double: return ftFloat;
+    case QMetaType::QByteArray: return ftBlob;
+    case QMetaType::QDate: return ftDate;
+    case QMetaType::QTime: return ftTime;
+    case QMetaType::QDateTime: return ftDateTime;
+    case QMetaType::QUuid: return ftGuid;
+    case QMetaType::QString: return ftWideString;
+    default: return ftUnknown;
+    }
+}
+
+bool IsIntegerType(TFieldType t)
+{
+    return t == ftSmallint || t == ftInteger || t == ftLargeint || t == ftWord || t == ftAutoInc ||
+           t == ftLongWord || t == ftShortint || t == ftByte;
+}
+
+QLocale DataLocale()
+{
+    QLocale l;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l;
+}
+
+QString LongTimeFormat(const QLocale &l)
+{
+    // The zone abbreviation of some locales' long format is not part of a stored value.
+    QString f = l.timeFormat(QLocale::LongFormat);
+    f.remove(QLatin1Char('t'));
+    return f.trimmed();
+}
+
+} // namespace
+
+TFieldType FieldTypeFromSql(const QSqlField &field, const QString &qtDriver)
+{
+    const int meta = field.metaType().id();
+    const int tid = field.typeID();
+    if (qtDriver == QLatin1String("QMYSQL")) {
+        // Text and binary share the BLOB and string type ids; Qt tells them apart.
+        if (tid >= 249 && tid <= 252)
+            return meta == QMetaType::QByteArray ? ftBlob : ftWideMemo;
+        if (tid == 253 || tid == 254 || tid == 15)
+            return meta == QMetaType::QByteArray ? (tid == 254 ? ftBytes : ftVarBytes)
+                                                 : (tid == 254 ? ftFixedWideChar : ftWideString);
+    }
+    if (qtDriver == QLatin1String("QIBASE")) {
+        if (tid == 520)
+            return meta == QMetaType::QByteArray ? ftBlob : ftWideMemo;
+        // Scaled integers are NUMERIC/DECIMAL columns.
+        if ((tid == 500 || tid == 496 || tid == 580) && meta == QMetaType::Double)
+            return ftBCD;
+    }
+    if (tid >= 0)
+        for (const TDriverTypeRow &row : DriverTypes)
+            if (row.TypeId == tid && qtDriver == QLatin1String(row.Driver))
+                return row.Type;
+    if (qtDriver == QLatin1String("QMYSQL") && meta == QMetaType::Int && tid == 3)
+        return ftInteger;
+    return FromMetaType(meta);
+}
+
+QList<TResultField> FieldsFromRecord(const QSqlRecord &rec, const QString &qtDriver)
+{
+    QList<TResultField> out;
+    out.reserve(rec.count());
+    for (int i = 0; i < rec.count(); ++i) {
+        const QSqlField f = rec.field(i);
+        TResultField rf;
+        rf.FieldName = f.name();
+        rf.DataType = FieldTypeFromSql(f, qtDriver);
+        rf.TableName = f.tableName();
+        rf.Required = f.requiredStatus() == QSqlField::Required;
+        rf.AutoValue = f.isAutoValue();
+        out << rf;
+    }
+    return out;
+}
+
+bool IsBinaryField(TFieldType t)
+{
+    return t == ftBytes || t == ftVarBytes || t == ftBlob || t == ftGraphic || t == ftOraBlob;
+}
+
+bool IsIntegerJsonField(TFieldType t)
+{
+    return t == ftSmallint || t == ftInteger || t == ftWord || t == ftAutoInc || t == ftLargeint;
+}
+
+bool IsFloatField(TFieldType t)
+{
+    return t == ftFloat || t == ftCurrency || t == ftBCD || t == ftFMTBcd;
+}
+
+bool IsSpreadsheetNumeric(TFieldType t)
+{
+    return t == ftSmallint || t == ftInteger || t == ftWord || t == ftFloat || t == ftCurrency ||
+           t == ftBCD || t == ftAutoInc || t == ftLargeint || t == ftFMTBcd;
+}
+
+QString FloatText(double d)
+{
+    return QString::number(d, 'g', 15);
+}
+
+QString DecimalTextC(const QVariant &v, TFieldType t)
+{
+    if (v.metaType().id() == QMetaType::QString) {
+        // High-precision decimals arrive as text with a point; keep every digit.
+        bool ok = false;
+        const QString s = v.toString().trimmed();
+        s.toDouble(&ok);
+        if (ok)
+            return s;
+    }
+    if (IsIntegerType(t) || v.metaType().id() == QMetaType::LongLong || v.metaType().id() == QMetaType::Int)
+        return QString::number(v.toLongLong());
+    return FloatText(v.toDouble());
+}
+
+QString FieldAsString(const QVariant &v, TFieldType t)
+{
+    if (v.isNull() || !v.isValid())
+        return QString();
+    const int meta = v.metaType().id();
+    // Fast paths for the common cells: text and whole numbers need no locale.
+    if (meta == QMetaType::QString && t != ftBoolean && !IsFloatField(t) && t != ftSingle && t != ftExtended)
+        return v.toString();
+    if ((meta == QMetaType::LongLong || meta == QMetaType::Int) && t != ftBoolean && !IsFloatField(t))
+        return QString::number(v.toLongLong());
+    if (t == ftBoolean || meta == QMetaType::Bool) {
+        if (meta == QMetaType::QString) {
+            const QString s = v.toString().trimmed().toLower();
+            return (s == QLatin1String("t") || s == QLatin1String("true") || s == QLatin1String("1"))
+                       ? QStringLiteral("True") : QStringLiteral("False");
+        }
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    }
+    if (IsIntegerType(t) && meta != QMetaType::QString)
+        return QString::number(v.toLongLong());
+    if (IsFloatField(t) || t == ftSingle || t == ftExtended) {
+        QString s = DecimalTextC(v, t);
+        const QString point = QLocale().decimalPoint();
+        if (point != QLatin1String("."))
+            s.replace(QLatin1Char('.'), point);
+        return s;
+    }
+    const QLocale l = DataLocale();
+    switch (meta) {
+    case QMetaType::QDate:
+        return l.toString(v.toDate(), QLocale::ShortFormat);
+    case QMetaType::QTime:
+        return l.toString(v.toTime(), LongTimeFormat(l));
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        return l.toString(dt.date(), QLocale::ShortFormat) + QLatin1Char(' ') + l.toString(dt.time(), LongTimeFormat(l));
+    }
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return l.toString(v.toDouble(), 'g', 15);
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(v.toByteArray());
+    case QMetaType::QUuid:
+        return v.toUuid().toString();
+    default:
+        return v.toString();
+    }
+}
+
+qint64 BinarySize(const QVariant &v)
+{
+    if (v.isNull())
+        return 0;
+    if (v.metaType().id() == QMetaType::QByteArray)
+        return v.toByteArray().size();
+    return v.toString().toUtf8().size();
+}
+
+} // namespace qv

@@ -1,0 +1,65 @@
+// Script execution: splits a script into statements (bodies, literals, dollar
+// quotes and comments stay whole) and runs them one after the other with a log
+// and a summary, off the UI thread.
+#pragma once
+
+#include "platform/SQLDialect.h"
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace qv {
+
+// Statements of a script: a line ending with ";" or a GO line closes a
+// statement, unless the line ends inside a literal, a comment, a dollar quote
+// or a BEGIN ... END body. Statements made only of comments are dropped.
+QStringList SplitScript(const QString &script, TSQLDialect dialect);
+
+struct TScriptSummary {
+    int Ok = 0;
+    int Errors = 0;
+    int Skipped = 0;   // not run because the run was cancelled
+    qint64 ElapsedMs = 0;
+    QString Text;      // "Script done: ..."
+    bool IsError = false;
+};
+
+using TScriptLog = std::function<void(const QString &text, bool isError)>;
+using TScriptProgress = std::function<void(int index, int count)>;
+
+// Runs the statements on the calling thread.
+TScriptSummary RunScript(QSqlDatabase db, const QStringList &statements, const TScriptLog &log,
+                         const TScriptProgress &progress, const std::atomic_bool *cancel);
+QString ScriptSummaryText(const TScriptSummary &s);
+
+// Runs a script on a worker thread (on a clone of the connection) and reports
+// the log, the progress and the summary with queued signals.
+class TScriptExecutor : public QObject {
+    Q_OBJECT
+public:
+    explicit TScriptExecutor(QObject *parent = nullptr);
+    ~TScriptExecutor() override;
+    bool Start(QSqlDatabase db, const QStringList &statements, bool allowWorker = true);
+    void Cancel();
+    bool Busy() const { return FBusy; }
+    void Wait();
+
+signals:
+    void Logged(const QString &text, bool isError);
+    void Progress(int index, int count);
+    void Finished(const qv::TScriptSummary &summary);
+
+private:
+    std::shared_ptr<std::atomic_bool> FCancel;
+    QFutureWatcher<void> *FWatcher = nullptr;
+    bool FBusy = false;
+};
+
+} // namespace qv
+
+Q_DECLARE_METATYPE(qv::TScriptSummary)

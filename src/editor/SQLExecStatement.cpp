@@ -1,0 +1,436 @@
+#include "editor/SQLExecStatement.h"
+
+#include <QSet>
+
+namespace qv {
+
+namespace {
+
+bool IsWordStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
+bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+
+// Per dialect: which quoting and comment forms the lexer knows.
+struct TLexRules {
+    bool BackslashEscapes; // in '...' literals
+    bool BackQuotes;       // `name`
+    bool Brackets;         // [name]
+    bool DollarQuotes;     // $tag$...$tag$
+    bool HashComments;     // # to end of line
+};
+
+const TLexRules LexRules[SQLDialectCount] = {
+    /* sdFirebird   */ {false, false, false, false, false},
+    /* sdInterBase  */ {false, false, false, false, false},
+    /* sdMySQL      */ {true, true, false, false, true},
+    /* sdSQLServer  */ {false, false, true, false, false},
+    /* sdPostgreSQL */ {false, false, false, true, false},
+    /* sdOracle     */ {false, false, false, false, false},
+    /* sdSQLite     */ {false, true, true, false, false},
+    /* sdStandard   */ {false, false, false, true, false},
+};
+
+int SkipQuoted(const QString &s, int i, QChar close, bool backslash)
+{
+    const int n = s.size();
+    ++i;
+    while (i < n) {
+        const QChar c = s[i];
+        if (backslash && c == QLatin1Char('\\')) {
+            i += 2;
+            continue;
+        }
+        if (c == close) {
+            if (i + 1 < n && s[i + 1] == close && close != QLatin1Char(']')) {
+                i += 2;
+                continue;
+            }
+            return i + 1;
+        }
+        ++i;
+    }
+    return n;
+}
+
+QVector<TSqlToken> Significant(const QString &sql, TSQLDialect d)
+{
+    return TokenizeSql(sql, d, false);
+}
+
+int MainSelectToken(const QVector<TSqlToken> &t)
+{
+    for (int i = 0; i < t.size(); ++i)
+        if (t[i].Kind == TSqlToken::Word && t[i].Depth == 0 && t[i].Upper == QLatin1String("SELECT"))
+            return i;
+    return -1;
+}
+
+bool HasWord(const QVector<TSqlToken> &t, std::initializer_list<const char *> words, bool depthZero = false)
+{
+    for (const TSqlToken &k : t) {
+        if (k.Kind != TSqlToken::Word || (depthZero && k.Depth != 0))
+            continue;
+        for (const char *w : words)
+            if (k.Upper == QLatin1String(w))
+                return true;
+    }
+    return false;
+}
+
+QString InsertAfterMainSelect(const QString &stmt, TSQLDialect d, const QString &clause)
+{
+    const QVector<TSqlToken> t = Significant(stmt, d);
+    const int i = MainSelectToken(t);
+    if (i < 0)
+        return stmt;
+    const int end = t[i].Pos + t[i].Length;
+    return stmt.left(end) + clause + stmt.mid(end);
+}
+
+} // namespace
+
+QVector<TSqlToken> TokenizeSql(const QString &s, TSQLDialect dialect, bool keepComments)
+{
+    const TLexRules &r = LexRules[dialect];
+    QVector<TSqlToken> out;
+    const int n = s.size();
+    int depth = 0;
+    int i = 0;
+    auto push = [&](TSqlToken::TKind k, int pos, int len, int dep) {
+        TSqlToken t{k, pos, len, dep, QString()};
+        if (k == TSqlToken::Word || k == TSqlToken::Symbol)
+            t.Upper = s.mid(pos, len).toUpper();
+        out.push_back(t);
+    };
+    while (i < n) {
+        const QChar c = s[i];
+        if (c.isSpace() || c.unicode() < 32) {
+            ++i;
+            continue;
+        }
+        const QChar nx = i + 1 < n ? s[i + 1] : QChar();
+        if ((c == QLatin1Char('-') && nx == QLatin1Char('-')) || (r.HashComments && c == QLatin1Char('#'))) {
+            int j = i;
+            while (j < n && s[j] != QLatin1Char('\n') && s[j] != QLatin1Char('\r'))
+                ++j;
+            if (keepComments)
+                push(TSqlToken::Comment, i, j - i, depth);
+            i = j;
+            continue;
+        }
+        if (c == QLatin1Char('/') && nx == QLatin1Char('*')) {
+            int j = s.indexOf(QLatin1String("*/"), i + 2);
+            j = j < 0 ? n : j + 2;
+            if (keepComments)
+                push(TSqlToken::Comment, i, j - i, depth);
+            i = j;
+            continue;
+        }
+        if (c == QLatin1Char('\'')) {
+            bool bs = r.BackslashEscapes;
+            // PostgreSQL E'...' strings take backslash escapes.
+            if (!out.isEmpty() && out.back().Kind == TSqlToken::Word && out.back().Pos + out.back().Length == i &&
+                out.back().Upper == QLatin1String("E"))
+                bs = true;
+            const int j = SkipQuoted(s, i, QLatin1Char('\''), bs);
+            push(TSqlToken::Literal, i, j - i, depth);
+            i = j;
+            continue;
+        }
+        if (c == QLatin1Char('"') || (r.BackQuotes && c == QLatin1Char('`')) || (r.Brackets && c == QLatin1Char('['))) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            const int j = SkipQuoted(s, i, close, false);
+            push(TSqlToken::QuotedName, i, j - i, depth);
+            i = j;
+            continue;
+        }
+        if (r.DollarQuotes && c == QLatin1Char('$') && (i == 0 || !IsWordChar(s[i - 1]))) {
+            int j = i + 1;
+            while (j < n && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_')))
+                ++j;
+            if (j < n && s[j] == QLatin1Char('$') && !(j > i + 1 && s[i + 1].isDigit())) {
+                const QString tag = s.mid(i, j - i + 1);
+                int e = s.indexOf(tag, j + 1);
+                e = e < 0 ? n : e + tag.size();
+                push(TSqlToken::Literal, i, e - i, depth);
+                i = e;
+                continue;
+            }
+        }
+        if (IsWordStart(c) || c.isDigit()) {
+            int j = i + 1;
+            while (j < n && (IsWordChar(s[j]) || (c.isDigit() && s[j] == QLatin1Char('.'))))
+                ++j;
+            push(TSqlToken::Word, i, j - i, depth);
+            i = j;
+            continue;
+        }
+        if (c == QLatin1Char('(')) {
+            push(TSqlToken::Symbol, i, 1, depth);
+            ++depth;
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char(')')) {
+            depth = qMax(0, depth - 1);
+            push(TSqlToken::Symbol, i, 1, depth);
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char(':') && nx == QLatin1Char(':')) {
+            push(TSqlToken::Symbol, i, 2, depth);
+            i += 2;
+            continue;
+        }
+        push(TSqlToken::Symbol, i, 1, depth);
+        ++i;
+    }
+    return out;
+}
+
+QString CleanStatement(const QString &source)
+{
+    QString s = source.trimmed();
+    while (s.endsWith(QLatin1Char(';'))) {
+        s.chop(1);
+        s = s.trimmed();
+    }
+    return s;
+}
+
+bool ReturnsRows(const QString &sql, TSQLDialect d)
+{
+    const QVector<TSqlToken> t = Significant(sql, d);
+    int i = 0;
+    while (i < t.size() && t[i].Kind == TSqlToken::Symbol && t[i].Upper == QLatin1String("("))
+        ++i;
+    if (i >= t.size() || t[i].Kind != TSqlToken::Word)
+        return false;
+    const QString &w = t[i].Upper;
+    static const QSet<QString> rowWords = {
+        QStringLiteral("SELECT"), QStringLiteral("TABLE"), QStringLiteral("VALUES"), QStringLiteral("SHOW"),
+        QStringLiteral("EXPLAIN"), QStringLiteral("PRAGMA"), QStringLiteral("CALL"), QStringLiteral("DESCRIBE"),
+        QStringLiteral("DESC")};
+    if (rowWords.contains(w))
+        return true;
+    if (w == QLatin1String("WITH")) {
+        for (int j = i + 1; j < t.size(); ++j) {
+            if (t[j].Kind != TSqlToken::Word || t[j].Depth != 0)
+                continue;
+            if (t[j].Upper == QLatin1String("SELECT"))
+                return true;
+            if (t[j].Upper == QLatin1String("INSERT") || t[j].Upper == QLatin1String("UPDATE") ||
+                t[j].Upper == QLatin1String("DELETE") || t[j].Upper == QLatin1String("MERGE"))
+                return HasWord(t, {"RETURNING", "OUTPUT"});
+        }
+        return false;
+    }
+    if (w == QLatin1String("INSERT") || w == QLatin1String("UPDATE") || w == QLatin1String("DELETE"))
+        return HasWord(t, {"RETURNING", "OUTPUT"});
+    return false;
+}
+
+bool IsDataChanging(const QString &sql, TSQLDialect d)
+{
+    const QVector<TSqlToken> t = Significant(sql, d);
+    const bool firstIsSelectLike = !t.isEmpty() && t[0].Kind == TSqlToken::Word &&
+                                   (t[0].Upper == QLatin1String("SELECT") || t[0].Upper == QLatin1String("WITH") ||
+                                    t[0].Upper == QLatin1String("TABLE") || t[0].Upper == QLatin1String("VALUES"));
+    if (!firstIsSelectLike) {
+        // SHOW, EXPLAIN and PRAGMA read; EXPLAIN ANALYZE and the rest may not.
+        if (!t.isEmpty() && t[0].Kind == TSqlToken::Word &&
+            (t[0].Upper == QLatin1String("SHOW") || t[0].Upper == QLatin1String("DESCRIBE") ||
+             t[0].Upper == QLatin1String("DESC")))
+            return false;
+        if (!t.isEmpty() && t[0].Upper == QLatin1String("EXPLAIN"))
+            return HasWord(t, {"ANALYZE", "ANALYSE"}) && HasWord(t, {"INSERT", "UPDATE", "DELETE", "MERGE"});
+        if (!t.isEmpty() && t[0].Upper == QLatin1String("PRAGMA"))
+            return sql.contains(QLatin1Char('='));
+        return true;
+    }
+    for (int i = 0; i < t.size(); ++i) {
+        if (t[i].Kind != TSqlToken::Word)
+            continue;
+        const QString &w = t[i].Upper;
+        if (w == QLatin1String("INSERT") || w == QLatin1String("DELETE") || w == QLatin1String("MERGE") ||
+            w == QLatin1String("CALL") || w == QLatin1String("EXEC") || w == QLatin1String("EXECUTE"))
+            return true;
+        // UPDATE counts unless it is the locking clause FOR UPDATE.
+        if (w == QLatin1String("UPDATE") && !(i > 0 && t[i - 1].Upper == QLatin1String("FOR")))
+            return true;
+        // SELECT ... INTO creates or fills a table (not MySQL's INTO @var, which is rare enough to treat alike).
+        if (w == QLatin1String("INTO") && t[i].Depth == 0)
+            return true;
+    }
+    return false;
+}
+
+bool HasOwnLimit(const QString &sql, TSQLDialect d)
+{
+    const QVector<TSqlToken> t = Significant(sql, d);
+    const int sel = MainSelectToken(t);
+    for (int i = 0; i < t.size(); ++i) {
+        if (t[i].Kind != TSqlToken::Word || t[i].Depth != 0)
+            continue;
+        const QString &w = t[i].Upper;
+        const QString next = i + 1 < t.size() ? t[i + 1].Upper : QString();
+        if (w == QLatin1String("LIMIT") || w == QLatin1String("OFFSET"))
+            return true;
+        if (w == QLatin1String("FETCH") && (next == QLatin1String("FIRST") || next == QLatin1String("NEXT")))
+            return true;
+        if (w == QLatin1String("ROWS") && next != QLatin1String("BETWEEN") && next != QLatin1String("UNBOUNDED") &&
+            next != QLatin1String("ONLY") && next != QLatin1String("FETCH"))
+            return true;
+        if (sel >= 0 && (w == QLatin1String("TOP") || w == QLatin1String("FIRST") || w == QLatin1String("SKIP"))) {
+            int j = sel + 1;
+            while (j < i && (t[j].Upper == QLatin1String("DISTINCT") || t[j].Upper == QLatin1String("ALL")))
+                ++j;
+            if (j == i)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool HasOwnOrderBy(const QString &sql, TSQLDialect d)
+{
+    const QVector<TSqlToken> t = Significant(sql, d);
+    for (int i = 0; i + 1 < t.size(); ++i)
+        if (t[i].Depth == 0 && t[i].Upper == QLatin1String("ORDER") && t[i + 1].Upper == QLatin1String("BY"))
+            return true;
+    return false;
+}
+
+QVector<TParamUse> ScanParameterUses(const QString &sql, TSQLDialect d)
+{
+    const QChar prefix = d == sdSQLServer ? QLatin1Char('@') : QLatin1Char(':');
+    const QVector<TSqlToken> t = Significant(sql, d);
+    QVector<TParamUse> uses;
+    QSet<QString> declared; // SQL Server local variables (compared without case)
+    auto nameAt = [&](int pos) {
+        int j = pos;
+        while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_')))
+            ++j;
+        return sql.mid(pos, j - pos);
+    };
+    if (d == sdSQLServer) {
+        bool inDeclare = false;
+        for (int i = 0; i < t.size(); ++i) {
+            const TSqlToken &k = t[i];
+            if (k.Kind == TSqlToken::Word) {
+                if (k.Upper == QLatin1String("DECLARE")) {
+                    inDeclare = true;
+                    if (i + 1 < t.size() && t[i + 1].Upper == QLatin1String("@"))
+                        declared.insert(nameAt(t[i + 1].Pos + 1).toUpper());
+                    continue;
+                }
+                static const QSet<QString> enders = {QStringLiteral("SELECT"), QStringLiteral("SET"),
+                    QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"), QStringLiteral("IF"),
+                    QStringLiteral("BEGIN"), QStringLiteral("EXEC"), QStringLiteral("EXECUTE"), QStringLiteral("WHILE"),
+                    QStringLiteral("RETURN"), QStringLiteral("PRINT")};
+                if (enders.contains(k.Upper))
+                    inDeclare = false;
+            } else if (k.Upper == QLatin1String(";")) {
+                inDeclare = false;
+            } else if (inDeclare && k.Upper == QLatin1String(",") && k.Depth == 0 && i + 1 < t.size() &&
+                       t[i + 1].Upper == QLatin1String("@")) {
+                declared.insert(nameAt(t[i + 1].Pos + 1).toUpper());
+            }
+        }
+    }
+    for (int i = 0; i < t.size(); ++i) {
+        const TSqlToken &k = t[i];
+        if (k.Kind != TSqlToken::Symbol || k.Length != 1 || k.Upper[0] != prefix)
+            continue;
+        const int pos = k.Pos;
+        if (pos > 0 && (sql[pos - 1].isLetterOrNumber() || sql[pos - 1] == prefix))
+            continue;
+        if (pos + 1 < sql.size() && sql[pos + 1] == prefix) {
+            ++i; // "@@ROWCOUNT": a system variable
+            continue;
+        }
+        const QString name = nameAt(pos + 1);
+        if (name.isEmpty())
+            continue;
+        if (d == sdSQLServer && declared.contains(name.toUpper()))
+            continue;
+        uses.push_back({pos, int(name.size()) + 1, name});
+    }
+    return uses;
+}
+
+QStringList ScanParameters(const QString &sql, TSQLDialect d)
+{
+    QStringList names;
+    for (const TParamUse &u : ScanParameterUses(sql, d))
+        if (!names.contains(u.Name))
+            names << u.Name;
+    return names;
+}
+
+QString PositionalStatement(const QString &sql, TSQLDialect d, QStringList *order)
+{
+    QString out;
+    int last = 0;
+    for (const TParamUse &u : ScanParameterUses(sql, d)) {
+        out += sql.mid(last, u.Pos - last) + QLatin1Char('?');
+        last = u.Pos + u.Length;
+        if (order)
+            *order << u.Name;
+    }
+    return out + sql.mid(last);
+}
+
+
+bool UsesServerPaging(TSQLDialect dialect, const QString &driverId)
+{
+    return dialect != sdStandard && driverId.trimmed().toUpper() != QLatin1String("ODBC");
+}
+
+QString FirstBlockStatement(const QString &stmt, TSQLDialect dialect)
+{
+    if (dialect != sdFirebird || !ReturnsRows(stmt, dialect) || HasOwnLimit(stmt, dialect))
+        return stmt;
+    return InsertAfterMainSelect(stmt, dialect, QStringLiteral(" FIRST %1").arg(ResultBlockSize));
+}
+
+QString BlockStatement(const QString &stmt, TSQLDialect dialect, qint64 offset, int size)
+{
+    switch (dialect) {
+    case sdFirebird:
+        return InsertAfterMainSelect(stmt, dialect,
+                                     offset > 0 ? QStringLiteral(" FIRST %1 SKIP %2").arg(size).arg(offset)
+                                                : QStringLiteral(" FIRST %1").arg(size));
+    case sdInterBase:
+        // InterBase has no LIMIT; ROWS m TO n counts from 1.
+        return stmt + QStringLiteral("\nROWS %1 TO %2").arg(offset + 1).arg(offset + size);
+    case sdSQLServer: {
+        QString s = stmt;
+        if (!HasOwnOrderBy(stmt, dialect))
+            s += QStringLiteral("\nORDER BY (SELECT NULL)");
+        return s + QStringLiteral("\nOFFSET %1 ROWS FETCH NEXT %2 ROWS ONLY").arg(offset).arg(size);
+    }
+    case sdOracle:
+        return stmt + QStringLiteral("\nOFFSET %1 ROWS FETCH NEXT %2 ROWS ONLY").arg(offset).arg(size);
+    case sdMySQL:
+    case sdPostgreSQL:
+    case sdSQLite:
+        return offset > 0 ? stmt + QStringLiteral("\nLIMIT %1 OFFSET %2").arg(size).arg(offset) : stmt;
+    case sdStandard:
+        return stmt;
+    }
+    return stmt;
+}
+
+QString CountStatement(const QString &stmt)
+{
+    return QStringLiteral("SELECT COUNT(*) FROM (") + stmt + QStringLiteral(") T");
+}
+
+QString ElapsedText(qint64 ms)
+{
+    if (ms < 1000)
+        return QString::number(ms) + QStringLiteral(" ms");
+    return QString::asprintf("%.2f s", ms / 1000.0);
+}
+
+} // namespace qv

@@ -1,0 +1,69 @@
+// What the execution needs to know about one statement before it runs it:
+// whether it returns rows, changes data or limits its own rows, its named
+// parameters, and the first-block, block and count statements per dialect.
+#pragma once
+
+#include "platform/SQLDialect.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace qv {
+
+constexpr int ResultBlockSize = 1000;
+
+// One token of a statement; literals, quoted names and comments are skipped
+// whole, so their contents never look like keywords or parameters.
+struct TSqlToken {
+    enum TKind { Word, Symbol, Literal, QuotedName, Comment };
+    TKind Kind;
+    int Pos;      // offset in the text
+    int Length;
+    int Depth;    // parenthesis depth at the token
+    QString Upper; // upper-cased text for words and symbols
+};
+
+QVector<TSqlToken> TokenizeSql(const QString &sql, TSQLDialect dialect, bool keepComments = false);
+
+// The text sent to the server: trimmed, trailing semicolons and blanks removed.
+QString CleanStatement(const QString &source);
+
+// True for statements that hand back rows: SELECT, WITH ... SELECT, TABLE,
+// VALUES, SHOW, EXPLAIN, PRAGMA, CALL, DESCRIBE, and data changes with
+// RETURNING; leading comments and parentheses are looked through.
+bool ReturnsRows(const QString &sql, TSQLDialect dialect);
+// True when running the statement again could change data.
+bool IsDataChanging(const QString &sql, TSQLDialect dialect);
+// True when the main query already limits its rows (LIMIT, FETCH, TOP, FIRST, ROWS).
+bool HasOwnLimit(const QString &sql, TSQLDialect dialect);
+// True when the main query (not a sub-query or window) has its own ORDER BY.
+bool HasOwnOrderBy(const QString &sql, TSQLDialect dialect);
+
+// Named parameters in order of first appearance, without duplicates (case-sensitive).
+// Literals, comments, quoted names, casts ("::int"), "@@" system variables and
+// variables declared with DECLARE are not parameters.
+QStringList ScanParameters(const QString &sql, TSQLDialect dialect);
+struct TParamUse {
+    int Pos;     // of the prefix character
+    int Length;  // prefix and name
+    QString Name;
+};
+QVector<TParamUse> ScanParameterUses(const QString &sql, TSQLDialect dialect);
+// The statement with every parameter use replaced by "?", and the names in use order.
+QString PositionalStatement(const QString &sql, TSQLDialect dialect, QStringList *order);
+
+// Whether the dialect is paged by re-running the statement with a clause.
+bool UsesServerPaging(TSQLDialect dialect, const QString &driverId);
+
+// The statement of the first block (Firebird gets FIRST after the main SELECT).
+QString FirstBlockStatement(const QString &stmt, TSQLDialect dialect);
+// The statement of the block at offset, per dialect.
+QString BlockStatement(const QString &stmt, TSQLDialect dialect, qint64 offset, int size = ResultBlockSize);
+// The total-count wrapper.
+QString CountStatement(const QString &stmt);
+
+// "999 ms" below one second, "1.25 s" from there on.
+QString ElapsedText(qint64 ms);
+
+} // namespace qv

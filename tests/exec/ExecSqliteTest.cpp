@@ -1,0 +1,256 @@
+// Statement execution, paging, editing and scripts against a real SQLite file.
+#include "TestSupport.h"
+
+#include "editor/ResultSession.h"
+#include "editor/SQLExecScript.h"
+#include "platform/Connection.h"
+
+#include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+class ExecSqlite : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        File = qvtest::ScratchDir() + QStringLiteral("/exec_%1.db").arg(QUuid::createUuid().toString(QUuid::Id128));
+        Conn.Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + File};
+        QString err;
+        ASSERT_TRUE(Conn.Open(&err)) << err.toStdString();
+        QSqlDatabase db = Conn.Database();
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("CREATE TABLE big (id INTEGER PRIMARY KEY, name TEXT, amount REAL)"));
+        db.transaction();
+        q.prepare("INSERT INTO big (id, name, amount) VALUES (?, ?, ?)");
+        for (int i = 1; i <= 10000; ++i) {
+            q.addBindValue(i);
+            q.addBindValue(QStringLiteral("n%1").arg(i));
+            q.addBindValue(i * 0.5);
+            q.exec();
+        }
+        db.commit();
+        ASSERT_TRUE(q.exec("CREATE TABLE nokey (a INTEGER, b TEXT)"));
+        ASSERT_TRUE(q.exec("INSERT INTO nokey VALUES (1, 'x')"));
+        ASSERT_TRUE(q.exec("CREATE TABLE uk (code TEXT NOT NULL UNIQUE, label TEXT)"));
+        ASSERT_TRUE(q.exec("INSERT INTO uk VALUES ('a', 'A')"));
+        Session.Connection = &Conn;
+        Session.Dialect = sdSQLite;
+    }
+    void TearDown() override { Conn.Close(); }
+
+    bool RunAndWait(const QString &sql)
+    {
+        QSignalSpy done(&Session, &TResultSession::Finished);
+        if (Session.Execute(sql) != TResultSession::srStarted)
+            return false;
+        if (!done.wait(20000))
+            return false;
+        return done.first().first().toBool();
+    }
+    bool PageAndWait(bool prev)
+    {
+        QSignalSpy done(&Session, &TResultSession::Finished);
+        QSignalSpy changed(&Session, &TResultSession::StatusChanged);
+        if (!Session.FetchBlock(prev))
+            return false;
+        if (done.isEmpty() && changed.isEmpty() && !done.wait(20000))
+            return false;
+        return done.isEmpty() || done.first().first().toBool();
+    }
+    QVariant Scalar(const QString &sql)
+    {
+        QSqlQuery q(Conn.Database());
+        return q.exec(sql) && q.next() ? q.value(0) : QVariant();
+    }
+
+    QString File;
+    TDBConnection Conn;
+    TResultSession Session;
+};
+
+} // namespace
+
+TEST_F(ExecSqlite, FirstBlockCountsTotalAndPagesThroughTheTable)
+{
+    ASSERT_TRUE(RunAndWait(QStringLiteral("SELECT * FROM big ORDER BY id;;")));
+    TResultModel *m = Session.Model();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->rowCount(), 1000);
+    EXPECT_EQ(Session.Total(), 10000);
+    EXPECT_TRUE(Session.StatusText.startsWith(QStringLiteral("Primi 1000 di 10000 righe  x  3 col  [")));
+    EXPECT_EQ(Session.PagerText, QStringLiteral("Blocco 1  (righe 1\u20131000 di 10000)"));
+    EXPECT_TRUE(Session.NextEnabled);
+    EXPECT_FALSE(Session.PrevEnabled);
+    EXPECT_EQ(m->Fields()[0].DataType, ftInteger);
+    EXPECT_EQ(m->Fields()[2].DataType, ftFloat);
+    for (int b = 2; b <= 10; ++b) {
+        ASSERT_TRUE(PageAndWait(false)) << b;
+        EXPECT_EQ(Session.Model()->rowCount(), 1000);
+        EXPECT_EQ(Session.Model()->data(Session.Model()->index(0, 0), Qt::UserRole).toInt(), (b - 1) * 1000 + 1);
+    }
+    EXPECT_EQ(Session.PagerText, QStringLiteral("Blocco 10  (righe 9001\u201310000)"));
+    EXPECT_FALSE(Session.NextEnabled);
+    ASSERT_TRUE(PageAndWait(true));
+    EXPECT_EQ(Session.BlockOffset(), 8000);
+    EXPECT_TRUE(Session.PrevEnabled);
+}
+
+TEST_F(ExecSqlite, ParametersAndExecutedStatements)
+{
+    Session.AskParams = [](const QStringList &names, QStringList &values, bool &emptyAsNull) {
+        EXPECT_EQ(names, QStringList({"lo", "hi"}));
+        values = {QStringLiteral("10"), QStringLiteral("12")};
+        emptyAsNull = true;
+        return true;
+    };
+    ASSERT_TRUE(RunAndWait(QStringLiteral("SELECT id FROM big WHERE id BETWEEN :lo AND :hi AND name <> ':x'")));
+    EXPECT_EQ(Session.Model()->rowCount(), 3);
+    EXPECT_TRUE(Session.StatusText.startsWith(QStringLiteral("3 righe  x  1 col  [")));
+
+    Session.AskParams = [](const QStringList &, QStringList &values, bool &emptyAsNull) {
+        values = {QString()};
+        emptyAsNull = false; // bind '' instead of NULL
+        return true;
+    };
+    ASSERT_TRUE(RunAndWait(QStringLiteral("UPDATE nokey SET b = :b")));
+    EXPECT_EQ(Session.StatusText, QStringLiteral("OK \u2014 1 riga interessata"));
+    EXPECT_EQ(Scalar("SELECT b IS NULL FROM nokey").toInt(), 0);
+
+    Session.AskParams = [](const QStringList &, QStringList &, bool &) { return false; };
+    EXPECT_EQ(Session.Execute(QStringLiteral("SELECT :p")), TResultSession::srCancelled);
+    EXPECT_EQ(Session.Execute(QStringLiteral("   \n")), TResultSession::srEmpty);
+
+    ASSERT_FALSE(RunAndWait(QStringLiteral("SELECT * FROM missing_table")));
+    EXPECT_TRUE(Session.StatusText.contains(QStringLiteral("missing_table")));
+    EXPECT_EQ(Session.StatusColor, 0x4060FFu);
+}
+
+TEST_F(ExecSqlite, OwnLimitAndDataChangingStatementsPageFromTheCache)
+{
+    ASSERT_TRUE(RunAndWait(QStringLiteral("SELECT * FROM big ORDER BY id LIMIT 2500")));
+    EXPECT_EQ(Session.Model()->CachedRowCount(), 2500);
+    EXPECT_EQ(Session.Model()->rowCount(), 1000);
+    EXPECT_TRUE(Session.NextEnabled);
+    ASSERT_TRUE(PageAndWait(false));
+    ASSERT_TRUE(PageAndWait(false));
+    EXPECT_EQ(Session.Model()->rowCount(), 500);
+    EXPECT_EQ(Session.StatusText, QStringLiteral("Blocco 3: righe 2001\u20132500 di 2500"));
+    EXPECT_FALSE(Session.NextEnabled);
+
+    // A data change that returns rows runs exactly once.
+    ASSERT_TRUE(RunAndWait(QStringLiteral("INSERT INTO nokey VALUES (2, 'y') RETURNING a")));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM nokey").toInt(), 2);
+}
+
+TEST_F(ExecSqlite, EditInsertUpdateDeleteAndApply)
+{
+    ASSERT_TRUE(RunAndWait(QStringLiteral("SELECT id, name FROM big WHERE id <= 3 ORDER BY id")));
+    TResultModel *m = Session.Model();
+    ASSERT_TRUE(m->CanModify());
+    EXPECT_EQ(m->Key().KindText, QStringLiteral("primary key"));
+    ASSERT_TRUE(m->SetEditMode(true));
+    EXPECT_TRUE(m->setData(m->index(0, 1), QStringLiteral("changed")));
+    EXPECT_EQ(m->RowStatus(0), rsModified);
+    ASSERT_TRUE(m->DeleteRow(1));
+    const int r = m->AppendNewRow();
+    EXPECT_EQ(m->RowStatus(r), rsInserted);
+    m->setData(m->index(r, 0), QStringLiteral("20001"));
+    m->setData(m->index(r, 1), QStringLiteral("new"));
+    EXPECT_EQ(m->PendingCount(), 3);
+    const auto stmts = m->GenerateStatements(sdSQLite);
+    ASSERT_EQ(stmts.size(), 3);
+    EXPECT_EQ(stmts[0].Sql, QStringLiteral("DELETE FROM big WHERE \"id\" = ?"));
+    EXPECT_EQ(stmts[1].Sql, QStringLiteral("UPDATE big SET \"name\" = ? WHERE \"id\" = ?"));
+    EXPECT_EQ(stmts[2].Sql, QStringLiteral("INSERT INTO big (\"id\", \"name\") VALUES (?, ?)"));
+    QString err;
+    ASSERT_TRUE(m->ApplyChanges(Conn.Database(), sdSQLite, &err)) << err.toStdString();
+    EXPECT_FALSE(m->HasPendingChanges());
+    EXPECT_EQ(Scalar("SELECT name FROM big WHERE id = 1").toString(), QStringLiteral("changed"));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM big WHERE id = 2").toInt(), 0);
+    EXPECT_EQ(Scalar("SELECT name FROM big WHERE id = 20001").toString(), QStringLiteral("new"));
+}
+
+TEST_F(ExecSqlite, FailingApplyRollsBackAndKeepsEveryEdit)
+{
+    ASSERT_TRUE(RunAndWait(QStringLiteral("SELECT id, name FROM big WHERE id <= 2 ORDER BY id")));
+    TResultModel *m = Session.Model();
+    ASSERT_TRUE(m->SetEditMode(true));
+    m->setData(m->index(0, 1), QStringLiteral("first"));
+    // The second change collides with an existing key.
+    const int r = m->AppendNewRow();
+    m->setData(m->index(r, 0), QStringLiteral("2"));
+    QString err;
+    EXPECT_FALSE(m->ApplyChanges(Conn.Database(), sdSQLite, &err));
+    EXPECT_FALSE(err.isEmpty());
+    EXPECT_EQ(m->PendingCount(), 2);
+    EXPECT_EQ(Scalar("SELECT name FROM big WHERE id = 1").toString(), QStringLiteral("n1"));
+    m->CancelChanges();
+    EXPECT_FALSE(m->HasPendingChanges());
+    EXPECT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->data(m->index(0, 1)).toString(), QStringLiteral("n1"));
+}
+
+TEST_F(ExecSqlite, KeysFromUniqueIndexOrRowidElseReadOnly)
+{
+    ASSERT_TRUE(RunAndWait(QStringLiteral("SELECT a, b FROM nokey")));
+    EXPECT_FALSE(Session.Model()->CanModify());
+    EXPECT_FALSE(Session.Model()->SetEditMode(true));
+    EXPECT_TRUE(Session.Model()->NotEditableReason().contains(QStringLiteral("no primary key")));
+
+    ASSERT_TRUE(RunAndWait(QStringLiteral("SELECT rowid, a, b FROM nokey")));
+    TResultModel *m = Session.Model();
+    ASSERT_TRUE(m->CanModify());
+    EXPECT_EQ(m->Key().KindText, QStringLiteral("rowid"));
+    m->SetEditMode(true);
+    m->setData(m->index(0, 2), QStringLiteral("by rowid"));
+    QString err;
+    ASSERT_TRUE(m->ApplyChanges(Conn.Database(), sdSQLite, &err)) << err.toStdString();
+    EXPECT_EQ(Scalar("SELECT b FROM nokey").toString(), QStringLiteral("by rowid"));
+
+    ASSERT_TRUE(RunAndWait(QStringLiteral("SELECT code, label FROM uk")));
+    EXPECT_EQ(Session.Model()->Key().KindText, QStringLiteral("unique key"));
+
+    ASSERT_TRUE(RunAndWait(QStringLiteral("SELECT b.id FROM big b JOIN nokey n ON n.a = b.id")));
+    EXPECT_FALSE(Session.Model()->CanModify());
+}
+
+TEST_F(ExecSqlite, NewResultDropsOldModelAndItsEditMode)
+{
+    ASSERT_TRUE(RunAndWait(QStringLiteral("SELECT id, name FROM big WHERE id = 1")));
+    QPointer<TResultModel> old = Session.Model();
+    old->SetEditMode(true);
+    ASSERT_TRUE(RunAndWait(QStringLiteral("SELECT id FROM big WHERE id = 2")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(old.isNull());
+    EXPECT_FALSE(Session.Model()->EditMode());
+}
+
+TEST_F(ExecSqlite, ScriptRunsEveryStatementAndReportsFailures)
+{
+    const QStringList stmts = SplitScript(QStringLiteral(
+        "CREATE TABLE s (x INTEGER);\nINSERT INTO s VALUES (1);\nINSERT INTO nosuch VALUES (1);\n"
+        "VACUUM;\nINSERT INTO s VALUES (2);\n"), sdSQLite);
+    ASSERT_EQ(stmts.size(), 5);
+    QStringList log;
+    const TScriptSummary s = RunScript(Conn.Database(), stmts,
+        [&](const QString &t, bool e) { log << (e ? QStringLiteral("[ERR] ") : QStringLiteral("[MSG] ")) + t; }, {}, nullptr);
+    EXPECT_EQ(s.Ok, 4); // VACUUM is run, not skipped
+    EXPECT_EQ(s.Errors, 1);
+    EXPECT_TRUE(s.IsError);
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_TRUE(log[0].startsWith(QStringLiteral("[ERR] [3/5] ERR: ")));
+    EXPECT_TRUE(log[1].startsWith(QStringLiteral("[ERR] Script done: 4 OK, 1 error(s), ")));
+    EXPECT_EQ(Scalar("SELECT SUM(x) FROM s").toInt(), 3);
+
+    std::atomic_bool cancel{true};
+    const TScriptSummary c = RunScript(Conn.Database(), stmts, {}, {}, &cancel);
+    EXPECT_EQ(c.Skipped, 5);
+    EXPECT_TRUE(c.IsError);
+    EXPECT_TRUE(c.Text.contains(QStringLiteral("5 not run")));
+}

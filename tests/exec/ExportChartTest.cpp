@@ -1,0 +1,192 @@
+// Exports and the chart's SVG: byte-exact golden files from a fixed result,
+// plus parse-back checks of the JSON, XML and SVG output.
+#include "TestSupport.h"
+
+#include "editor/ChartModel.h"
+#include "editor/ExportFormats.h"
+#include "editor/ResultModel.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QLocale>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+QByteArray ReadGolden(const QString &name)
+{
+    QFile f(qvtest::DataDir(QStringLiteral("exec")) + QLatin1Char('/') + name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Compares with the golden file; QV_UPDATE_GOLDEN=1 rewrites it.
+void ExpectGolden(const QString &name, const QByteArray &actual)
+{
+    if (qEnvironmentVariable("QV_UPDATE_GOLDEN") == QLatin1String("1")) {
+        QFile f(qvtest::DataDir(QStringLiteral("exec")) + QLatin1Char('/') + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(actual);
+    }
+    EXPECT_EQ(actual, ReadGolden(name)) << name.toStdString();
+}
+
+QList<TResultField> FixedFields()
+{
+    auto f = [](const char *n, TFieldType t) { TResultField r; r.FieldName = QString::fromUtf8(n); r.DataType = t; return r; };
+    return {f("id", ftInteger), f("Order Date", ftDate), f("amount", ftFloat), f("name", ftWideString),
+            f("flag", ftBoolean), f("data", ftBlob), f("2nd-\"x\"", ftWideMemo), f("tiny", ftShortint)};
+}
+
+QVector<TResultRow> FixedRows()
+{
+    return {
+        {1, QDate(2024, 3, 5), 3.5, QStringLiteral("O'Brien, \"Jr\" <b>&"), true, QByteArray(16, 'x'), QStringLiteral("line1\r\nline2\ttab\\"), 5},
+        {-2, QVariant(), -0.25, QString(), false, QVariant(), QStringLiteral("ctl\x01\x02 end"), QVariant()},
+        {3, QDate(1999, 12, 31), 1e20, QStringLiteral(""), QVariant(), QByteArray(), QStringLiteral("--x--"), 0},
+    };
+}
+
+QByteArray ExportFixed(TExportFormat fmt, TSQLDialect d = sdPostgreSQL)
+{
+    TExportOptions o;
+    o.Dialect = d;
+    o.TableName = QStringLiteral("  target  ");
+    o.Now = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5));
+    auto w = MakeExportWriter(fmt, o);
+    w->Begin(FixedFields());
+    for (const TResultRow &r : FixedRows())
+        w->AddRow(r);
+    EXPECT_EQ(w->RowsWritten(), 3);
+    return w->Finish();
+}
+
+} // namespace
+
+TEST(ExecExport, GoldenFilesPerFormat)
+{
+    QLocale::setDefault(QLocale::c());
+    ExpectGolden(QStringLiteral("export.csv"), ExportFixed(efCSV));
+    ExpectGolden(QStringLiteral("export.json"), ExportFixed(efJSON));
+    ExpectGolden(QStringLiteral("export_pg.sql"), ExportFixed(efSQLInsert, sdPostgreSQL));
+    ExpectGolden(QStringLiteral("export_mysql.sql"), ExportFixed(efSQLInsert, sdMySQL));
+    ExpectGolden(QStringLiteral("export.xml"), ExportFixed(efXML));
+    ExpectGolden(QStringLiteral("export.xls"), ExportFixed(efSpreadsheet));
+}
+
+TEST(ExecExport, EveryFileStartsWithBomAndEndsWithCrLf)
+{
+    for (TExportFormat f : {efCSV, efJSON, efSQLInsert, efXML, efSpreadsheet}) {
+        const QByteArray b = ExportFixed(f);
+        EXPECT_TRUE(b.startsWith("\xEF\xBB\xBF")) << int(f);
+        EXPECT_TRUE(b.endsWith("\r\n")) << int(f);
+    }
+}
+
+TEST(ExecExport, JsonAndXmlParseBack)
+{
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(ExportFixed(efJSON).mid(3), &err);
+    ASSERT_EQ(err.error, QJsonParseError::NoError) << err.errorString().toStdString();
+    ASSERT_EQ(doc.array().size(), 3);
+    EXPECT_EQ(doc.array()[0].toObject()[QStringLiteral("amount")].toDouble(), 3.5);
+    EXPECT_EQ(doc.array()[0].toObject()[QStringLiteral("tiny")].toString(), QStringLiteral("5"));
+    EXPECT_EQ(doc.array()[1].toObject()[QStringLiteral("2nd-\"x\"")].toString(), QStringLiteral("ctl\x01\x02 end"));
+
+    QXmlStreamReader xml(ExportFixed(efXML));
+    int rows = 0;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("row"))
+            ++rows;
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(rows, 3);
+    // Italian settings: the CSV uses the regional separator, the INSERT script never does.
+    EXPECT_TRUE(ExportFixed(efCSV).contains("\"3,5\""));
+    EXPECT_TRUE(ExportFixed(efSQLInsert).contains(", 3.5, "));
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(ExecExport, EmptyResultAndNames)
+{
+    auto w = MakeExportWriter(efJSON, {});
+    w->Begin(FixedFields());
+    EXPECT_EQ(w->Finish(), QByteArray("\xEF\xBB\xBF[\r\n]\r\n"));
+    struct Case { const char *In; const char *Out; };
+    const Case cases[] = {{"1abc", "_1abc"}, {"a b", "a_b"}, {"", "field"}, {"-x", "_-x"}, {"xmlData", "_xmlData"}, {"a.b_c-d", "a.b_c-d"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(MakeXmlElementName(QString::fromUtf8(c.In)), QString::fromUtf8(c.Out)) << c.In;
+    EXPECT_EQ(QuoteIdent(QStringLiteral("my table"), sdSQLServer), QStringLiteral("[my table]"));
+    EXPECT_EQ(QuoteIdent(QStringLiteral("s.t"), sdMySQL), QStringLiteral("`s`.`t`"));
+}
+
+namespace {
+
+TFDChartData SampleChart(int type, const QVector<double> &values, int series = 2)
+{
+    QList<TResultField> fields;
+    TResultField l; l.FieldName = QStringLiteral("label"); l.DataType = ftWideString;
+    TResultField a; a.FieldName = QStringLiteral("a"); a.DataType = ftFloat;
+    TResultField b; b.FieldName = QStringLiteral("b"); b.DataType = ftFloat;
+    fields << l << a << b;
+    QVector<TResultRow> rows;
+    for (int i = 0; i < values.size(); ++i)
+        rows << TResultRow{QStringLiteral("cat & <%1> with a long name").arg(i), values[i], values[i] / 2};
+    TFDChartOptions o;
+    o.ChartType = type;
+    o.Title = QStringLiteral("Sales & \"more\" 'q'");
+    o.ShowValues = true;
+    for (int s = 0; s < series; ++s)
+        o.Series << TFDChartSeries{fields[1 + s].FieldName, 1 + s, SeriesPalette[s % 8], true};
+    TFDChartData c;
+    c.LoadFromRows(fields, rows, o);
+    return c;
+}
+
+} // namespace
+
+TEST(ExecChart, RangeAndNumberTexts)
+{
+    TFDChartData c = SampleChart(0, {10, 20, 50}, 1);
+    EXPECT_DOUBLE_EQ(c.FMinValue, 0.0);
+    EXPECT_DOUBLE_EQ(c.FMaxValue, 54.0);
+    c = SampleChart(0, {5, 5}, 1);
+    EXPECT_DOUBLE_EQ(c.FMaxValue, 5.1);
+    c = SampleChart(0, {-10, -5}, 1);
+    EXPECT_DOUBLE_EQ(c.FMinValue, -10.0);
+    EXPECT_DOUBLE_EQ(c.FMaxValue, -4.5);
+    EXPECT_EQ(ChartAxisText(2500000), QStringLiteral("2.5M"));
+    EXPECT_EQ(ChartAxisText(-1500), QStringLiteral("-1.5k"));
+    EXPECT_EQ(ChartAxisText(12.34), QStringLiteral("12.3"));
+    EXPECT_EQ(ChartBarText(12.34), QStringLiteral("12"));
+    EXPECT_EQ(ColorToSvgHex(0xE06C75), QStringLiteral("#756CE0"));
+    EXPECT_EQ(LightenColor(0xE06C75), 0xFF9CA5u); // per channel, capped
+    EXPECT_EQ(CutLabel(QStringLiteral("12345678901234567"), 16), QStringLiteral("123456789012345\u2026"));
+    const QRect p = c.GetPlotRect(800, 500);
+    EXPECT_EQ(p.left(), 60);
+    EXPECT_EQ(p.right(), 670);
+    EXPECT_EQ(p.bottom(), 440);
+}
+
+TEST(ExecChart, SvgGoldenFilesAndWellFormed)
+{
+    struct Case { const char *File; int Type; QVector<double> Values; };
+    const Case cases[] = {
+        {"chart_bar.svg", 0, {10, -5, 2500}},
+        {"chart_line.svg", 1, {1, 2, 3, 4}},
+        {"chart_area.svg", 2, {3, 1, 2}},
+        {"chart_pie.svg", 3, {3, 1}},
+        {"chart_empty.svg", 0, {}},
+    };
+    for (const Case &c : cases) {
+        const QString svg = SampleChart(c.Type, c.Values).BuildSvg(800, 500);
+        ExpectGolden(QString::fromLatin1(c.File), svg.toUtf8());
+        QXmlStreamReader xml(svg);
+        while (!xml.atEnd())
+            xml.readNext();
+        EXPECT_FALSE(xml.hasError()) << c.File << ": " << xml.errorString().toStdString();
+    }
+    EXPECT_EQ(SampleChart(0, {}).BuildSvg(100, 100).count(QLatin1Char('\n')), 3);
+}

@@ -1,0 +1,138 @@
+// Statement analysis: kind, parameters, own limits, block statements and the script splitter.
+#include "editor/SQLExecScript.h"
+#include "editor/SQLExecStatement.h"
+
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+TEST(ExecStatement, ReturnsRowsLooksThroughCommentsAndParentheses)
+{
+    struct Case { const char *Sql; TSQLDialect D; bool Rows; };
+    const Case cases[] = {
+        {"SELECT 1", sdSQLite, true},
+        {"-- note\nSELECT 1", sdSQLite, true},
+        {"/* x */ (SELECT 1) UNION (SELECT 2)", sdPostgreSQL, true},
+        {"VALUES (1), (2)", sdPostgreSQL, true},
+        {"SHOW TABLES", sdMySQL, true},
+        {"EXPLAIN SELECT 1", sdPostgreSQL, true},
+        {"PRAGMA table_info(t)", sdSQLite, true},
+        {"CALL p()", sdMySQL, true},
+        {"WITH a AS (SELECT 1 x) SELECT * FROM a", sdPostgreSQL, true},
+        {"WITH a AS (SELECT 1 x) INSERT INTO t SELECT * FROM a", sdPostgreSQL, false},
+        {"INSERT INTO t VALUES (1) RETURNING id", sdPostgreSQL, true},
+        {"SELECTED", sdSQLite, false},
+        {"UPDATE t SET a = 1", sdSQLite, false},
+        {"'SELECT'", sdSQLite, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ReturnsRows(QString::fromUtf8(c.Sql), c.D), c.Rows) << c.Sql;
+}
+
+TEST(ExecStatement, DataChangingAndOwnLimit)
+{
+    EXPECT_FALSE(IsDataChanging(QStringLiteral("SELECT * FROM t WHERE a = 'DELETE'"), sdSQLite));
+    EXPECT_FALSE(IsDataChanging(QStringLiteral("SELECT * FROM t FOR UPDATE"), sdPostgreSQL));
+    EXPECT_TRUE(IsDataChanging(QStringLiteral("WITH d AS (DELETE FROM t RETURNING *) SELECT * FROM d"), sdPostgreSQL));
+    EXPECT_TRUE(IsDataChanging(QStringLiteral("INSERT INTO t VALUES (1) RETURNING id"), sdPostgreSQL));
+    EXPECT_TRUE(IsDataChanging(QStringLiteral("CALL p()"), sdMySQL));
+
+    struct Case { const char *Sql; TSQLDialect D; bool Limited; };
+    const Case cases[] = {
+        {"SELECT * FROM t LIMIT 5", sdSQLite, true},
+        {"SELECT * FROM t WHERE id IN (SELECT id FROM u LIMIT 5)", sdSQLite, false},
+        {"SELECT TOP 10 * FROM t", sdSQLServer, true},
+        {"SELECT DISTINCT TOP 10 a FROM t", sdSQLServer, true},
+        {"SELECT FIRST 10 * FROM t", sdFirebird, true},
+        {"SELECT * FROM t ROWS 5", sdFirebird, true},
+        {"SELECT SUM(a) OVER (ORDER BY b ROWS BETWEEN 1 PRECEDING AND CURRENT ROW) FROM t", sdFirebird, false},
+        {"SELECT * FROM t OFFSET 0 ROWS FETCH NEXT 5 ROWS ONLY", sdOracle, true},
+        {"SELECT 'LIMIT 5' FROM t", sdSQLite, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(HasOwnLimit(QString::fromUtf8(c.Sql), c.D), c.Limited) << c.Sql;
+}
+
+TEST(ExecStatement, ParametersSkipLiteralsCommentsCastsAndSystemVariables)
+{
+    struct Case { const char *Sql; TSQLDialect D; QStringList Names; };
+    const Case cases[] = {
+        {"SELECT * FROM t WHERE id = :id OR parent = :id", sdSQLite, {"id"}},
+        {"SELECT '12:30', 'x:y', ' :abc' FROM t WHERE a = :Id AND b = :ID", sdSQLite, {"Id", "ID"}},
+        {"SELECT a::int FROM t WHERE b = :b -- and :c\n/* :d */", sdPostgreSQL, {"b"}},
+        {"SELECT $$ :x $$, :y", sdPostgreSQL, {"y"}},
+        {"SELECT \":q\" FROM t WHERE x = :p1", sdFirebird, {"p1"}},
+        {"SELECT @p1, :p2", sdSQLServer, {"p1"}},
+        {"DECLARE @x INT, @y INT; SET @x = @@ROWCOUNT; SELECT @x + @y + @p", sdSQLServer, {"p"}},
+        {"SELECT * FROM t WHERE a = 'it''s :no' AND b = :yes", sdMySQL, {"yes"}},
+        {"SELECT * FROM t WHERE a = 'back\\' :no' AND b = :yes", sdMySQL, {"yes"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ScanParameters(QString::fromUtf8(c.Sql), c.D), c.Names) << c.Sql;
+    QStringList order;
+    EXPECT_EQ(PositionalStatement(QStringLiteral("SELECT :a, ':b', :a"), sdSQLite, &order), QStringLiteral("SELECT ?, ':b', ?"));
+    EXPECT_EQ(order, QStringList({"a", "a"}));
+}
+
+TEST(ExecStatement, CleanAndElapsed)
+{
+    EXPECT_EQ(CleanStatement(QStringLiteral("  select 1 ;  ;\n")), QStringLiteral("select 1"));
+    EXPECT_EQ(ElapsedText(999), QStringLiteral("999 ms"));
+    EXPECT_EQ(ElapsedText(1000), QStringLiteral("1.00 s"));
+    EXPECT_EQ(ElapsedText(1234), QStringLiteral("1.23 s"));
+}
+
+TEST(ExecStatement, BlockStatementsPerDialect)
+{
+    struct Case { TSQLDialect D; const char *Sql; qint64 Offset; const char *Expected; };
+    const Case cases[] = {
+        {sdFirebird, "select * from t", 0, "select FIRST 1000 * from t"},
+        {sdFirebird, "select * from t", 2000, "select FIRST 1000 SKIP 2000 * from t"},
+        {sdFirebird, "with a as (select 1 x from rdb$database) select * from a", 1000,
+         "with a as (select 1 x from rdb$database) select FIRST 1000 SKIP 1000 * from a"},
+        {sdInterBase, "select * from t", 1000, "select * from t\nROWS 1001 TO 2000"},
+        {sdSQLite, "select * from t", 0, "select * from t"},
+        {sdPostgreSQL, "select * from t", 1000, "select * from t\nLIMIT 1000 OFFSET 1000"},
+        {sdSQLServer, "select * from t", 0, "select * from t\nORDER BY (SELECT NULL)\nOFFSET 0 ROWS FETCH NEXT 1000 ROWS ONLY"},
+        {sdSQLServer, "select * from t where id in (select top 1 id from u order by id)", 1000,
+         "select * from t where id in (select top 1 id from u order by id)\nORDER BY (SELECT NULL)\nOFFSET 1000 ROWS FETCH NEXT 1000 ROWS ONLY"},
+        {sdSQLServer, "select * from t order by a", 1000, "select * from t order by a\nOFFSET 1000 ROWS FETCH NEXT 1000 ROWS ONLY"},
+        {sdOracle, "select * from t", 0, "select * from t\nOFFSET 0 ROWS FETCH NEXT 1000 ROWS ONLY"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(BlockStatement(QString::fromUtf8(c.Sql), c.D, c.Offset), QString::fromUtf8(c.Expected)) << c.Sql;
+    EXPECT_EQ(FirstBlockStatement(QStringLiteral("select * from t"), sdFirebird), QStringLiteral("select FIRST 1000 * from t"));
+    EXPECT_EQ(FirstBlockStatement(QStringLiteral("select first 5 * from t"), sdFirebird), QStringLiteral("select first 5 * from t"));
+    EXPECT_EQ(FirstBlockStatement(QStringLiteral("insert into t select * from u"), sdFirebird), QStringLiteral("insert into t select * from u"));
+    EXPECT_EQ(FirstBlockStatement(QStringLiteral("select * from t"), sdPostgreSQL), QStringLiteral("select * from t"));
+    EXPECT_FALSE(UsesServerPaging(sdSQLServer, QStringLiteral("oDbC")));
+    EXPECT_FALSE(UsesServerPaging(sdStandard, QStringLiteral("PG")));
+    EXPECT_TRUE(UsesServerPaging(sdPostgreSQL, QStringLiteral("PG")));
+}
+
+TEST(ExecScript, SplitsOnLinesKeepingBodiesLiteralsAndComments)
+{
+    struct Case { const char *Script; TSQLDialect D; QStringList Expected; };
+    const Case cases[] = {
+        {"SELECT 1;\nSELECT 2;", sdSQLite, {"SELECT 1", "SELECT 2"}},
+        {"INSERT INTO t VALUES (1); INSERT INTO t VALUES (2);", sdSQLite, {"INSERT INTO t VALUES (1); INSERT INTO t VALUES (2)"}},
+        {"SELECT 1 ;  ;", sdSQLite, {"SELECT 1"}},
+        {"CREATE TABLE a (x INT)\n  go  \nCREATE TABLE b (x INT)\nGo 5\n", sdSQLServer, {"CREATE TABLE a (x INT)", "CREATE TABLE b (x INT)"}},
+        {"SELECT 1\nGO;", sdSQLServer, {"SELECT 1\r\nGO"}},
+        {";\n;\nGO\n  \n", sdSQLServer, {}},
+        {"-- first;\nSELECT 1;", sdSQLite, {"-- first;\r\nSELECT 1"}},
+        {"INSERT INTO t VALUES ('a;\nb');\nSELECT 2;", sdSQLite, {"INSERT INTO t VALUES ('a;\r\nb')", "SELECT 2"}},
+        {"/* a;\n b; */ SELECT 1;", sdSQLite, {"/* a;\r\n b; */ SELECT 1"}},
+        {"CREATE TRIGGER tr AFTER INSERT ON t BEGIN\n  UPDATE u SET n = n + 1;\n  DELETE FROM v;\nEND;\nSELECT 1;", sdSQLite,
+         {"CREATE TRIGGER tr AFTER INSERT ON t BEGIN\r\n  UPDATE u SET n = n + 1;\r\n  DELETE FROM v;\r\nEND", "SELECT 1"}},
+        {"CREATE FUNCTION f() RETURNS int AS $$\nBEGIN\n RETURN 1;\nEND;\n$$ LANGUAGE plpgsql;\nSELECT f();", sdPostgreSQL,
+         {"CREATE FUNCTION f() RETURNS int AS $$\r\nBEGIN\r\n RETURN 1;\r\nEND;\r\n$$ LANGUAGE plpgsql", "SELECT f()"}},
+        {"BEGIN;\nINSERT INTO t VALUES (1);\nCOMMIT;", sdPostgreSQL, {"BEGIN", "INSERT INTO t VALUES (1)", "COMMIT"}},
+        {"CREATE PROCEDURE p() BEGIN\n IF 1 THEN\n  SELECT CASE WHEN 1 THEN 2 END;\n END IF;\nEND;\nSELECT 3;", sdMySQL,
+         {"CREATE PROCEDURE p() BEGIN\r\n IF 1 THEN\r\n  SELECT CASE WHEN 1 THEN 2 END;\r\n END IF;\r\nEND", "SELECT 3"}},
+        {"SELECT 1\nfrom x", sdSQLite, {"SELECT 1\r\nfrom x"}},
+        {"SELECT 1;\n-- trailing note", sdSQLite, {"SELECT 1"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SplitScript(QString::fromUtf8(c.Script), c.D), c.Expected) << c.Script;
+}

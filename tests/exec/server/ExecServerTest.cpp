@@ -1,0 +1,214 @@
+// Statement execution, block paging, editing and field types against the
+// PostgreSQL, MariaDB and Firebird test servers.
+#include "TestSupport.h"
+
+#include "editor/ResultSession.h"
+#include "editor/SQLExecScript.h"
+#include "platform/Connection.h"
+
+#include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+struct TEngine {
+    const char *Name;
+    const char *DriverId;
+    TSQLDialect Dialect;
+    const char *TypesTable; // CREATE TABLE of the type-mapping table
+    std::vector<TFieldType> Types;
+};
+
+const TEngine Engines[] = {
+    {"PostgreSQL", "PG", sdPostgreSQL,
+     "CREATE TABLE qv_exec_types (a SMALLINT, b INTEGER, c BIGINT, d NUMERIC(10,2), e DOUBLE PRECISION, f REAL, "
+     "g VARCHAR(10), h TEXT, i DATE, j TIMESTAMP, k BOOLEAN, l BYTEA)",
+     {ftSmallint, ftInteger, ftLargeint, ftFMTBcd, ftFloat, ftSingle, ftWideString, ftWideMemo, ftDate, ftDateTime, ftBoolean, ftBlob}},
+    {"MariaDB", "MySQL", sdMySQL,
+     "CREATE TABLE qv_exec_types (a SMALLINT, b INTEGER, c BIGINT, d DECIMAL(10,2), e DOUBLE, f FLOAT, "
+     "g VARCHAR(10), h TEXT, i DATE, j DATETIME, k TINYINT, l BLOB)",
+     {ftSmallint, ftInteger, ftLargeint, ftFMTBcd, ftFloat, ftSingle, ftWideString, ftWideMemo, ftDate, ftDateTime, ftShortint, ftBlob}},
+    {"Firebird", "FB", sdFirebird,
+     "CREATE TABLE qv_exec_types (a SMALLINT, b INTEGER, c BIGINT, d NUMERIC(10,2), e DOUBLE PRECISION, f FLOAT, "
+     "g VARCHAR(10), h BLOB SUB_TYPE TEXT, i DATE, j TIMESTAMP, k BOOLEAN, l BLOB)",
+     // The Firebird driver reports Qt value types only: SMALLINT as int, NUMERIC and FLOAT as double, text BLOBs as bytes.
+     {ftInteger, ftInteger, ftLargeint, ftFloat, ftFloat, ftFloat, ftWideString, ftBlob, ftDate, ftDateTime, ftBoolean, ftBlob}},
+};
+
+std::optional<qvtest::TServerSettings> SettingsFor(const TEngine &e)
+{
+    if (e.Dialect == sdPostgreSQL) return qvtest::PostgresSettings();
+    if (e.Dialect == sdMySQL) return qvtest::MariaDbSettings();
+    return qvtest::FirebirdSettings();
+}
+
+class ExecServer : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        E = &Engines[GetParam()];
+        auto s = SettingsFor(*E);
+        QV_REQUIRE_SERVER(s, E->Name);
+        Conn.Params = {QStringLiteral("DriverID=") + QLatin1String(E->DriverId), QStringLiteral("Database=") + s->Database,
+                       QStringLiteral("User_Name=") + s->User, QStringLiteral("Password=") + s->Password};
+        if (!s->Host.isEmpty())
+            Conn.Params << QStringLiteral("Server=") + s->Host;
+        if (s->Port > 0)
+            Conn.Params << QStringLiteral("Port=") + QString::number(s->Port);
+        QString err;
+        // The embedded Firebird engine refuses a file another test process holds: wait for it.
+        bool open = false;
+        for (int attempt = 0; attempt < 100 && !(open = Conn.Open(&err)); ++attempt)
+            QThread::msleep(200);
+        ASSERT_TRUE(open) << err.toStdString();
+        // Test processes run in parallel on one database: every test has tables of its own.
+        Suffix = QString::number(qHash(QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name())) % 100000);
+        Drop();
+        Exec("CREATE TABLE qv_exec_big (id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(40))");
+        Exec("CREATE TABLE qv_exec_nokey (a INTEGER, b VARCHAR(10))");
+        Exec("INSERT INTO qv_exec_nokey (a, b) VALUES (1, 'x')");
+        QSqlDatabase db = Conn.Database();
+        db.transaction();
+        QSqlQuery q(db);
+        q.prepare(T(QStringLiteral("INSERT INTO qv_exec_big (id, name) VALUES (?, ?)")));
+        for (int i = 1; i <= 10000; ++i) {
+            q.addBindValue(i);
+            q.addBindValue(QStringLiteral("n%1").arg(i));
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        }
+        db.commit();
+        Session.Connection = &Conn;
+        Session.Dialect = E->Dialect;
+    }
+    void TearDown() override
+    {
+        if (Conn.Connected())
+            Drop();
+        Conn.Close();
+    }
+    void Drop()
+    {
+        QSqlQuery q(Conn.Database());
+        for (const char *t : {"qv_exec_big", "qv_exec_nokey", "qv_exec_types"})
+            q.exec(T(QStringLiteral("DROP TABLE ") + QLatin1String(t)));
+    }
+    void Exec(const char *sql)
+    {
+        QSqlQuery q(Conn.Database());
+        ASSERT_TRUE(q.exec(T(QString::fromUtf8(sql)))) << sql << ": " << q.lastError().text().toStdString();
+    }
+    QString T(QString sql) const
+    {
+        for (const char *t : {"qv_exec_big", "qv_exec_nokey", "qv_exec_types", "qv_missing"})
+            sql.replace(QLatin1String(t), QLatin1String(t) + QLatin1Char('_') + Suffix);
+        return sql;
+    }
+    QVariant Scalar(const QString &sql)
+    {
+        QSqlQuery q(Conn.Database());
+        return q.exec(T(sql)) && q.next() ? q.value(0) : QVariant();
+    }
+    bool Wait(const std::function<bool()> &start)
+    {
+        QSignalSpy done(&Session, &TResultSession::Finished);
+        QSignalSpy status(&Session, &TResultSession::StatusChanged);
+        if (!start())
+            return false;
+        if (done.isEmpty() && !done.wait(30000))
+            return status.count() > 0;
+        return done.first().first().toBool();
+    }
+    bool Run(const QString &sql)
+    {
+        const bool ok = Wait([&] { return Session.Execute(T(sql)) == TResultSession::srStarted; });
+        if (!ok)
+            ADD_FAILURE() << Session.StatusText.toStdString();
+        return ok;
+    }
+
+    const TEngine *E = nullptr;
+    QString Suffix;
+    TDBConnection Conn;
+    TResultSession Session;
+};
+
+} // namespace
+
+TEST_P(ExecServer, FieldTypesMapPerDriver)
+{
+    Exec(E->TypesTable);
+    ASSERT_TRUE(Run(QStringLiteral("SELECT * FROM qv_exec_types")));
+    const auto &fields = Session.Model()->Fields();
+    ASSERT_EQ(fields.size(), int(E->Types.size()));
+    for (int i = 0; i < fields.size(); ++i)
+        EXPECT_EQ(fields[i].DataType, E->Types[i]) << E->Name << " column " << fields[i].FieldName.toStdString();
+}
+
+TEST_P(ExecServer, ParametersPagingAndCount)
+{
+    Session.AskParams = [](const QStringList &names, QStringList &values, bool &) {
+        values = QStringList(names.size(), QStringLiteral("5"));
+        return true;
+    };
+    ASSERT_TRUE(Run(QStringLiteral("SELECT id, name FROM qv_exec_big WHERE id > :lo ORDER BY id")));
+    EXPECT_EQ(Session.Model()->rowCount(), 1000);
+    EXPECT_EQ(Session.Total(), 9995);
+    EXPECT_EQ(Session.Model()->data(Session.Model()->index(0, 0), Qt::UserRole).toInt(), 6);
+    for (int b = 2; b <= 10; ++b)
+        ASSERT_TRUE(Wait([&] { return Session.FetchBlock(false); })) << Session.StatusText.toStdString();
+    EXPECT_EQ(Session.Model()->rowCount(), 995) << Session.StatusText.toStdString() << " / " << Session.LastBlockSql.toStdString();
+    EXPECT_EQ(Session.Model()->data(Session.Model()->index(0, 0), Qt::UserRole).toInt(), 9006);
+    EXPECT_FALSE(Session.NextEnabled);
+    ASSERT_TRUE(Wait([&] { return Session.FetchBlock(true); }));
+    EXPECT_EQ(Session.Model()->data(Session.Model()->index(0, 0), Qt::UserRole).toInt(), 8006);
+}
+
+TEST_P(ExecServer, EditApplyAndRollback)
+{
+    ASSERT_TRUE(Run(QStringLiteral("SELECT id, name FROM qv_exec_big WHERE id <= 3 ORDER BY id")));
+    TResultModel *m = Session.Model();
+    ASSERT_TRUE(m->CanModify()) << m->NotEditableReason().toStdString();
+    ASSERT_TRUE(m->SetEditMode(true));
+    m->setData(m->index(0, 1), QStringLiteral("changed"));
+    m->DeleteRow(1);
+    const int r = m->AppendNewRow();
+    m->setData(m->index(r, 0), QStringLiteral("20001"));
+    m->setData(m->index(r, 1), QStringLiteral("new"));
+    QString err;
+    ASSERT_TRUE(m->ApplyChanges(Conn.Database(), E->Dialect, &err)) << err.toStdString();
+    EXPECT_EQ(Scalar("SELECT name FROM qv_exec_big WHERE id = 1").toString().trimmed(), QStringLiteral("changed"));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM qv_exec_big WHERE id = 2").toInt(), 0);
+    EXPECT_EQ(Scalar("SELECT name FROM qv_exec_big WHERE id = 20001").toString().trimmed(), QStringLiteral("new"));
+
+    // A duplicate key fails the second statement: the first is rolled back too.
+    m->setData(m->index(0, 1), QStringLiteral("again"));
+    const int dup = m->AppendNewRow();
+    m->setData(m->index(dup, 0), QStringLiteral("3"));
+    EXPECT_FALSE(m->ApplyChanges(Conn.Database(), E->Dialect, &err));
+    EXPECT_EQ(m->PendingCount(), 2);
+    EXPECT_EQ(Scalar("SELECT name FROM qv_exec_big WHERE id = 1").toString().trimmed(), QStringLiteral("changed"));
+
+    ASSERT_TRUE(Run(QStringLiteral("SELECT a, b FROM qv_exec_nokey")));
+    EXPECT_FALSE(Session.Model()->CanModify());
+    EXPECT_FALSE(Session.Model()->NotEditableReason().isEmpty());
+}
+
+TEST_P(ExecServer, ScriptWithFailureGoesOn)
+{
+    const QStringList stmts = SplitScript(T(QStringLiteral(
+        "INSERT INTO qv_exec_nokey (a, b) VALUES (2, 'y');\nINSERT INTO qv_missing VALUES (1);\n"
+        "UPDATE qv_exec_nokey SET b = 'z' WHERE a = 2;\n")), E->Dialect);
+    ASSERT_EQ(stmts.size(), 3);
+    const TScriptSummary s = RunScript(Conn.Database(), stmts, {}, {}, nullptr);
+    EXPECT_EQ(s.Ok, 2);
+    EXPECT_EQ(s.Errors, 1);
+    EXPECT_EQ(Scalar("SELECT b FROM qv_exec_nokey WHERE a = 2").toString().trimmed(), QStringLiteral("z"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ExecServer, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int> &i) { return std::string(Engines[i.param].Name); });
