@@ -1,0 +1,285 @@
+#include "querybuilder/OstrivelSql.h"
+
+#include <QMap>
+
+namespace qv {
+
+namespace {
+
+// Dialect masks, one bit per TSQLDialect value.
+constexpr unsigned FB = 1u << sdFirebird, IB = 1u << sdInterBase, MY = 1u << sdMySQL, MS = 1u << sdSQLServer,
+                   PG = 1u << sdPostgreSQL, OR = 1u << sdOracle, SL = 1u << sdSQLite, ALL = 0xFFu;
+
+// One form of a scalar function. Rows of an id are tried in order; the first whose mask holds
+// the dialect decides. Placeholders: {col} column, {arg} argument or default, {argq} the same with
+// quotes doubled (for text between single quotes), {start}/{len} the SUBSTRING parts, {n}/{pad}
+// the "length, fill" parts, {num}/{numq}/{unit} the "amount unit" parts, {sign} "+" unless the
+// amount carries a sign, {jpath} a JSON path as a PostgreSQL text array.
+struct TScalarForm {
+    int Id;
+    unsigned Mask;
+    const char *Default;  // null: the function takes no argument
+    const char *Form;
+};
+
+const TScalarForm ScalarForms[] = {
+    {1, ALL, nullptr, "TRIM({col})"},
+    {2, FB, nullptr, "TRIM(LEADING FROM {col})"},
+    {2, ALL, nullptr, "LTRIM({col})"},
+    {3, FB, nullptr, "TRIM(TRAILING FROM {col})"},
+    {3, ALL, nullptr, "RTRIM({col})"},
+    {4, ALL, nullptr, "UPPER({col})"},
+    {5, ALL, nullptr, "LOWER({col})"},
+    {6, MY | MS | SL, "1,50", "SUBSTRING({col}, {start}, {len})"},
+    {6, OR, "1,50", "SUBSTR({col}, {start}, {len})"},
+    {6, ALL, "1,50", "SUBSTRING({col} FROM {start} FOR {len})"},
+    {7, MS, nullptr, "LEN({col})"},
+    {7, OR | SL, nullptr, "LENGTH({col})"},
+    {7, ALL, nullptr, "CHAR_LENGTH({col})"},
+    {8, ALL, "'old', 'new'", "REPLACE({col}, {arg})"},
+    {9, FB | IB | SL, "''", "({col} || {arg})"},
+    {9, ALL, "''", "CONCAT({col}, {arg})"},
+    {10, OR | SL, "10", "SUBSTR({col}, 1, {arg})"},
+    {10, ALL, "10", "LEFT({col}, {arg})"},
+    {11, SL, "10", "SUBSTR({col}, -({arg}))"},
+    {11, OR, "10", "SUBSTR({col}, GREATEST(LENGTH({col}) - ({arg}) + 1, 1))"},
+    {11, ALL, "10", "RIGHT({col}, {arg})"},
+    {12, MS, "10, ' '", "RIGHT(REPLICATE({pad}, {n}) + CAST({col} AS NVARCHAR(4000)), {n})"},
+    {12, SL, "10, ' '", "SUBSTR(REPLACE(HEX(ZEROBLOB({n})), '00', {pad}) || {col}, -({n}), {n})"},
+    {12, PG, "10, ' '", "LPAD(CAST({col} AS TEXT), {arg})"},
+    {12, ALL, "10, ' '", "LPAD({col}, {arg})"},
+    {13, MS, "10, ' '", "LEFT(CAST({col} AS NVARCHAR(4000)) + REPLICATE({pad}, {n}), {n})"},
+    {13, SL, "10, ' '", "SUBSTR({col} || REPLACE(HEX(ZEROBLOB({n})), '00', {pad}), 1, {n})"},
+    {13, PG, "10, ' '", "RPAD(CAST({col} AS TEXT), {arg})"},
+    {13, ALL, "10, ' '", "RPAD({col}, {arg})"},
+    {14, MS, "INTEGER", "CONVERT({arg}, {col})"},
+    {14, MY, "SIGNED", "CAST({col} AS {arg})"},
+    {14, ALL, "INTEGER", "CAST({col} AS {arg})"},
+    {15, MS, "VARCHAR(50)", "CONVERT({arg}, {col})"},
+    {15, MY, "CHAR(50)", "CONVERT({col}, {arg})"},
+    {15, OR, "VARCHAR2(50)", "CAST({col} AS {arg})"},
+    {15, ALL, "VARCHAR(50)", "CAST({col} AS {arg})"},
+    {16, ALL, "2", "ROUND({col}, {arg})"},
+    {17, ALL, nullptr, "FLOOR({col})"},
+    {18, MS, nullptr, "CEILING({col})"},
+    {18, ALL, nullptr, "CEIL({col})"},
+    {19, ALL, nullptr, "ABS({col})"},
+    {20, MS, "10", "({col} % {arg})"},
+    {20, ALL, "10", "MOD({col}, {arg})"},
+    {21, FB | IB, "month", "CAST(CAST({col} AS DATE) AS TIMESTAMP)"},
+    {21, MY, "month", "DATE_FORMAT({col}, '%Y-%m-01')"},
+    {21, MS, "month", "DATETRUNC({arg}, {col})"},
+    {21, OR, "month", "TRUNC({col}, '{argq}')"},
+    {21, SL, "month", "DATETIME({col}, 'start of {argq}')"},
+    {21, ALL, "month", "DATE_TRUNC('{argq}', {col})"},
+    {22, FB, "1 DAY", "DATEADD({num} {unit} TO {col})"},
+    {22, IB, "1 DAY", "{col} + {arg}"},
+    {22, MY, "1 DAY", "DATE_ADD({col}, INTERVAL {arg})"},
+    {22, MS, "1 DAY", "DATEADD({unit}, {num}, {col})"},
+    {22, OR, "1 DAY", "({col} + INTERVAL '{numq}' {unit})"},
+    {22, SL, "1 DAY", "DATETIME({col}, '{sign}{numq} {unitq}')"},
+    {22, ALL, "1 DAY", "{col} + INTERVAL '{argq}'"},
+    {23, FB, "CURRENT_DATE", "DATEDIFF(DAY, {col}, {arg})"},
+    {23, MS, "CAST(GETDATE() AS DATE)", "DATEDIFF(DAY, {col}, {arg})"},
+    {23, MY, "CURRENT_DATE", "DATEDIFF({arg}, {col})"},
+    {23, IB | PG | OR, "CURRENT_DATE", "({arg} - {col})"},
+    {23, SL, "CURRENT_DATE", "CAST(JULIANDAY({arg}) - JULIANDAY({col}) AS INTEGER)"},
+    {23, ALL, "CURRENT_DATE", "DATEDIFF({col}, {arg})"},
+    {24, FB | IB | PG | OR, nullptr, "EXTRACT(YEAR FROM {col})"},
+    {24, SL, nullptr, "CAST(STRFTIME('%Y', {col}) AS INTEGER)"},
+    {24, ALL, nullptr, "YEAR({col})"},
+    {25, FB | IB | PG | OR, nullptr, "EXTRACT(MONTH FROM {col})"},
+    {25, SL, nullptr, "CAST(STRFTIME('%m', {col}) AS INTEGER)"},
+    {25, ALL, nullptr, "MONTH({col})"},
+    {26, FB | IB | PG | OR, nullptr, "EXTRACT(DAY FROM {col})"},
+    {26, SL, nullptr, "CAST(STRFTIME('%d', {col}) AS INTEGER)"},
+    {26, ALL, nullptr, "DAY({col})"},
+    {27, MY, nullptr, "NOW()"},
+    {27, MS, nullptr, "GETDATE()"},
+    {27, ALL, nullptr, "CURRENT_TIMESTAMP"},
+    {28, MS, nullptr, "CAST(GETDATE() AS DATE)"},
+    {28, ALL, nullptr, "CURRENT_DATE"},
+    {29, MS, nullptr, "CAST(GETDATE() AS TIME)"},
+    {29, OR, nullptr, "TO_CHAR(SYSTIMESTAMP, 'HH24:MI:SS')"},
+    {29, ALL, nullptr, "CURRENT_TIME"},
+    {30, MS, "'name': {col}", "JSON_OBJECT({arg})"},
+    {30, OR, "'name' VALUE {col}", "JSON_OBJECT({arg})"},
+    {30, PG, "'name', {col}", "JSON_BUILD_OBJECT({arg})"},
+    {30, ALL, "'name', {col}", "JSON_OBJECT({arg})"},
+    {31, MY | OR, nullptr, "JSON_ARRAYAGG({col})"},
+    {31, MS, nullptr, "(SELECT {col} FOR JSON PATH)"},
+    {31, SL, nullptr, "JSON_GROUP_ARRAY({col})"},
+    {31, ALL, nullptr, "JSON_AGG({col})"},
+    {32, PG, "$.key", "{col} {jop} '{jpath}'"},
+    {32, SL, "$.key", "JSON_EXTRACT({col}, '{argq}')"},
+    {32, ALL, "$.key", "JSON_VALUE({col}, '{argq}')"},
+    {33, PG, "$.items", "{col} {jop} '{jpath}'"},
+    {33, MY | SL, "$.items", "JSON_EXTRACT({col}, '{argq}')"},
+    {33, ALL, "$.items", "JSON_QUERY({col}, '{argq}')"},
+    {34, MY | MS | OR, nullptr, "JSON_ARRAYAGG({col})"},
+    {34, SL, nullptr, "JSON_GROUP_ARRAY({col})"},
+    {34, ALL, nullptr, "JSON_AGG({col})"},
+    {38, FB | IB, "', '", "LIST({col}, {arg})"},
+    {38, MY, "', '", "GROUP_CONCAT({col} SEPARATOR {arg})"},
+    {38, OR, "', '", "LISTAGG({col}, {arg}) WITHIN GROUP (ORDER BY {col})"},
+    {38, SL, "', '", "GROUP_CONCAT({col}, {arg})"},
+    {38, PG, "', '", "STRING_AGG(CAST({col} AS TEXT), {arg})"},
+    {38, ALL, "', '", "STRING_AGG({col}, {arg})"},
+};
+
+const TScalarForm *FindForm(int id, TSQLDialect dialect)
+{
+    const unsigned bit = 1u << unsigned(dialect);
+    for (const TScalarForm &f : ScalarForms)
+        if (f.Id == id && (f.Mask & bit))
+            return &f;
+    return nullptr;
+}
+
+QString Escaped(const QString &s)
+{
+    QString r = s;
+    r.replace(QLatin1Char('\''), QLatin1String("''"));
+    return r;
+}
+
+// "$.a.b[0]" as the PostgreSQL path array "{a,b,0}".
+QString PgPathArray(const QString &path)
+{
+    QString p = path.mid(1);
+    p.replace(QLatin1Char('['), QLatin1Char('.'));
+    p.remove(QLatin1Char(']'));
+    QStringList parts = p.split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    for (QString &part : parts)
+        part = TrimControl(part);
+    return QLatin1Char('{') + Escaped(parts.join(QLatin1Char(','))) + QLatin1Char('}');
+}
+
+} // namespace
+
+QString TQBSqlGenerator::ScalarFunctionSQL(const TQBTable &node, const TQBField &field) const
+{
+    if (field.ScalarFunction == 0)
+        return QString();
+    const QString col = ColumnRef(node, field.Name);
+    const TScalarForm *form = FindForm(field.ScalarFunction, Dialect);
+    if (!form)
+        return col;
+
+    QString arg;
+    if (form->Default) {
+        if (!field.ScalarArg.isEmpty()) {
+            arg = field.ScalarArg;
+        } else {
+            arg = QLatin1String(form->Default);
+            arg.replace(QLatin1String("{col}"), col);
+        }
+    }
+
+    const QString tpl = QLatin1String(form->Form);
+    QMap<QString, QString> values;
+    values[QStringLiteral("col")] = col;
+    values[QStringLiteral("arg")] = arg;
+    values[QStringLiteral("argq")] = Escaped(arg);
+    if (field.ScalarFunction == 6) {
+        QString start = QStringLiteral("1"), len = QStringLiteral("50");
+        const int comma = arg.indexOf(QLatin1Char(','));
+        if (comma >= 0) {
+            start = TrimControl(arg.left(comma));
+            len = TrimControl(arg.mid(comma + 1));
+        }
+        values[QStringLiteral("start")] = start;
+        values[QStringLiteral("len")] = len;
+    }
+    {
+        const int comma = arg.indexOf(QLatin1Char(','));
+        const QString pad = comma >= 0 ? TrimControl(arg.mid(comma + 1)) : QString();
+        values[QStringLiteral("n")] = TrimControl(comma >= 0 ? arg.left(comma) : arg);
+        values[QStringLiteral("pad")] = pad.isEmpty() ? QStringLiteral("' '") : pad;
+    }
+    {
+        const QString t = TrimControl(arg);
+        const int space = t.indexOf(QLatin1Char(' '));
+        const QString num = space >= 0 ? t.left(space) : t;
+        const QString unit = space >= 0 ? TrimControl(t.mid(space + 1)) : QStringLiteral("DAY");
+        const bool signedNum = num.startsWith(QLatin1Char('-')) || num.startsWith(QLatin1Char('+'));
+        values[QStringLiteral("sign")] = signedNum ? QString() : QStringLiteral("+");
+        values[QStringLiteral("num")] = num;
+        values[QStringLiteral("numq")] = Escaped(num);
+        values[QStringLiteral("unit")] = unit;
+        values[QStringLiteral("unitq")] = Escaped(unit);
+    }
+    {
+        const QString path = TrimControl(arg);
+        const bool json = field.ScalarFunction == 33;
+        const bool dollar = path.startsWith(QLatin1Char('$'));
+        values[QStringLiteral("jop")] = dollar ? (json ? QStringLiteral("#>") : QStringLiteral("#>>"))
+                                               : (json ? QStringLiteral("->") : QStringLiteral("->>"));
+        values[QStringLiteral("jpath")] = dollar ? PgPathArray(path) : Escaped(path);
+    }
+
+    // One pass over the template, so text that the user typed is never expanded again.
+    QString out;
+    for (int i = 0; i < tpl.size(); ++i) {
+        if (tpl.at(i) == QLatin1Char('{')) {
+            const int close = tpl.indexOf(QLatin1Char('}'), i);
+            const auto it = close > i ? values.constFind(tpl.mid(i + 1, close - i - 1)) : values.constEnd();
+            if (it != values.constEnd()) {
+                out += it.value();
+                i = close;
+                continue;
+            }
+        }
+        out += tpl.at(i);
+    }
+    return out;
+}
+
+const std::vector<TQBScalarCategory> &ScalarFunctionCatalogue()
+{
+    static const std::vector<TQBScalarCategory> catalogue = {
+        {"String functions",
+         {{"TRIM(field)", 1},
+          {"UPPER(field)", 4},
+          {"LOWER(field)", 5},
+          {"LENGTH / CHAR_LENGTH", 7},
+          {"SUBSTRING(field, start, len)", 6},
+          {"LEFT(field, n)", 10},
+          {"RIGHT(field, n)", 11},
+          {"REPLACE(field, old, new)", 8},
+          {"CONCAT(field, str2)", 9},
+          {"LPAD(field, n, pad)", 12},
+          {"STRING_AGG / LISTAGG", 38}}},
+        {"Numeric functions",
+         {{"ROUND(field, decimals)", 16},
+          {"FLOOR(field)", 17},
+          {"CEILING / CEIL(field)", 18},
+          {"ABS(field)", 19},
+          {"MOD(field, divisor)", 20}}},
+        {"Date/Time functions",
+         {{"YEAR(field)", 24},
+          {"MONTH(field)", 25},
+          {"DAY(field)", 26},
+          {"DATE_TRUNC(unit, field)", 21},
+          {"DATE_ADD(field, n unit)", 22},
+          {"DATE_DIFF(field, ref)", 23},
+          {"NOW / CURRENT_TIMESTAMP", 27},
+          {"CURRENT_DATE", 28}}},
+        {"JSON functions",
+         {{"JSON_OBJECT(key, val,...)", 30},
+          {"JSON_AGG(field)", 31},
+          {"JSON_ARRAY_AGG(field)", 34},
+          {"JSON_VALUE(field, path)", 32},
+          {"JSON_QUERY(field, path)", 33}}},
+        {"Type conversion", {{"CAST(field AS type)", 14}, {"CONVERT(type, field)", 15}}},
+    };
+    return catalogue;
+}
+
+const TQBScalarCategory &ScalarFunctionCategory(int index)
+{
+    const auto &c = ScalarFunctionCatalogue();
+    return (index >= 0 && index < int(c.size())) ? c[size_t(index)] : c.front();
+}
+
+} // namespace qv

@@ -1,0 +1,72 @@
+// The headless SQL side of the query builder: identifier quoting, the SELECT generator,
+// select-list expressions, scalar function templates, the WHERE text and DDL type mapping.
+#pragma once
+
+#include "platform/SQLDialect.h"
+#include "querybuilder/QBModel.h"
+
+#include <QString>
+#include <vector>
+
+namespace qv {
+
+// Wraps one name whole in the dialect's identifier quotes, doubling the closing quote inside.
+QString QuoteIdentifier(TSQLDialect dialect, const QString &name);
+
+// Maps a column type text onto the dialect's vocabulary for DDL; unchanged when no rule fits.
+QString MapTypeToDialect(TSQLDialect dialect, const QString &typeText);
+
+// Parameter prefix of WHERE values: "@" on SQL Server, ":" elsewhere.
+QString WhereParamPrefix(TSQLDialect dialect);
+
+// Trims every leading and trailing character up to U+0020.
+QString TrimControl(const QString &text);
+
+// Lowercase bijective base-26 letters: 0 a, 25 z, 26 aa, 701 zz, 702 aaa.
+QString AutoAliasText(int n);
+
+// One entry of the scalar-function wizard's catalogue.
+struct TQBScalarCatalogueEntry {
+    const char *Caption;
+    int Id;
+};
+struct TQBScalarCategory {
+    const char *Caption;
+    std::vector<TQBScalarCatalogueEntry> Entries;
+};
+// The five categories in wizard order; an index outside 0..4 gives the first.
+const std::vector<TQBScalarCategory> &ScalarFunctionCatalogue();
+const TQBScalarCategory &ScalarFunctionCategory(int index);
+
+// Generates the builder's SQL from one model for one dialect. Reads only; every call is pure.
+class TQBSqlGenerator {
+public:
+    TQBSqlGenerator(const TQBModel &model, TSQLDialect dialect, bool genOrderBy)
+        : M(model), Dialect(dialect), GenOrderBy(genOrderBy) {}
+
+    QString GenerateSQL() const;
+    QString TableSourceSQL(const TQBTable &node) const;
+    QString ColumnExpression(const TQBTable &node, const TQBField &field) const;
+    QString ScalarFunctionSQL(const TQBTable &node, const TQBField &field) const;
+
+    QString WhereOperatorText(int op) const;
+    QString FormatWhereValue(const TWhereNode &node, const QString &value) const;
+    QString BuildWhereCondition(const TWhereNode *node) const;
+    QString BuildWhereGroup(int groupId) const;
+    QString BuildWhereClause() const;
+
+    QString Quote(const QString &name) const { return QuoteIdentifier(Dialect, name); }
+    // Quoted label of the node (alias, else name), "." and the quoted column name.
+    QString ColumnRef(const TQBTable &node, const QString &fieldName) const;
+
+private:
+    QString FormatInList(const QString &value) const;
+    QString WhereChildText(const TWhereNode &node, int depth) const;
+    QString GroupText(int groupId, int depth) const;
+
+    const TQBModel &M;
+    TSQLDialect Dialect;
+    bool GenOrderBy;
+};
+
+} // namespace qv

@@ -1,0 +1,27 @@
+// Diagram checks run before every SQL refresh: join type clashes, relation cycles,
+// SUM/AVG on non-numeric columns and plain columns beside aggregates.
+#pragma once
+
+#include "querybuilder/QBModel.h"
+
+#include <vector>
+
+namespace qv {
+
+// 1 numeric, 2 date/time, 0 other; decided by words contained in the upper-cased type.
+int ColumnTypeFamily(const QString &typeText);
+bool TypesCompatible(const QString &a, const QString &b);
+bool IsNumericType(const QString &typeText);
+bool HasCycle(const TQBModel &model);
+
+struct TQBValidationResult {
+    std::vector<TQBValidationMessage> Messages;
+    bool CycleFound = false;
+    // Every message as "[ERR] "/"[WARN] " + text + "\n", in order.
+    QString Text() const;
+    bool HasErrors() const;
+};
+
+TQBValidationResult ValidateModel(const TQBModel &model);
+
+} // namespace qv

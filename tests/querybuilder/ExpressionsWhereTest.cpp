@@ -1,0 +1,200 @@
+#include "QBTestModel.h"
+#include "querybuilder/OstrivelSql.h"
+
+#include <gtest/gtest.h>
+
+using namespace qv;
+using namespace qbtest;
+
+namespace {
+
+QString Expr(TSQLDialect d, const TQBField &f, const QString &alias = "o")
+{
+    TQBModel m;
+    TQBTable t;
+    t.Name = "orders";
+    t.Alias = alias;
+    return TQBSqlGenerator(m, d, false).ColumnExpression(t, f);
+}
+
+TQBField Field(const char *name = "c")
+{
+    return TQBField(name, "INTEGER", false, false);
+}
+
+} // namespace
+
+TEST(SelectListExpressions, CasesInPrecedenceOrder)
+{
+    TQBField sum = Field("Amount");
+    sum.Aggregate = agSum;
+    EXPECT_EQ(Expr(sdSQLServer, sum), "SUM([o].[Amount])");
+    sum.Aggregate = agCountDistinct;
+    EXPECT_EQ(Expr(sdMySQL, sum), "COUNT(DISTINCT `o`.`Amount`)");
+    EXPECT_EQ(Expr(sdPostgreSQL, Field("Amount"), ""), "\"orders\".\"Amount\"");
+
+    TQBField w = Field();
+    w.Wrapper = ewNullIf;
+    w.WrapperText = "a, 0";
+    w.Aggregate = agSum;
+    w.WindowFunction = wfRank;
+    EXPECT_EQ(Expr(sdFirebird, w), "NULLIF(a, 0)");
+    w.WrapperText.clear();
+    EXPECT_EQ(Expr(sdFirebird, w), "RANK() OVER ()");
+
+    TQBField lead = Field("d");
+    lead.WindowFunction = wfLead;
+    lead.WindowOrder = "d DESC";
+    lead.WindowFrame = "ROWS UNBOUNDED PRECEDING \n";
+    EXPECT_EQ(Expr(sdPostgreSQL, lead), "LEAD(\"o\".\"d\", 1) OVER (ORDER BY d DESC ROWS UNBOUNDED PRECEDING)");
+    lead.WindowFunction = 14;
+    EXPECT_EQ(Expr(sdPostgreSQL, lead), "\"o\".\"d\"");
+
+    TQBField cs = Field();
+    cs.CaseEnabled = true;
+    cs.CaseBase = "status";
+    cs.CaseBranches.push_back({"1", "'Active'"});
+    EXPECT_EQ(Expr(sdSQLite, cs), "CASE status\n    WHEN 1 THEN 'Active'\n  END");
+
+    TQBField sf = Field();
+    sf.ScalarFunction = 4;
+    EXPECT_EQ(Expr(sdSQLite, sf), "UPPER(\"o\".\"c\")");
+    sf.Aggregate = agMax;
+    EXPECT_EQ(Expr(sdSQLite, sf), "MAX(\"o\".\"c\")");
+
+    TQBField agg = Field();
+    agg.Aggregate = agStringAgg;
+    EXPECT_EQ(Expr(sdOracle, agg), "LISTAGG(\"o\".\"c\", ', ') WITHIN GROUP (ORDER BY \"o\".\"c\")");
+    EXPECT_EQ(Expr(sdFirebird, agg), "LIST(\"o\".\"c\", ', ')");
+}
+
+TEST(ScalarFunctions, FormsPerDialect)
+{
+    struct Case {
+        int Id;
+        TSQLDialect D;
+        const char *Arg;
+        const char *Expected;
+    } cases[] = {
+        {0, sdFirebird, "x", ""},
+        {35, sdMySQL, "", "`o`.`c`"},
+        {-1, sdOracle, "", "\"o\".\"c\""},
+        {6, sdFirebird, "5", "SUBSTRING(\"o\".\"c\" FROM 1 FOR 50)"},
+        {6, sdMySQL, " 3 , 10 ", "SUBSTRING(`o`.`c`, 3, 10)"},
+        {6, sdStandard, "a,b,c", "SUBSTRING(\"o\".\"c\" FROM a FOR b,c)"},
+        {6, sdOracle, "2,3", "SUBSTR(\"o\".\"c\", 2, 3)"},
+        {7, sdSQLServer, "", "LEN([o].[c])"},
+        {7, sdSQLite, "", "LENGTH(\"o\".\"c\")"},
+        {2, sdFirebird, "", "TRIM(LEADING FROM \"o\".\"c\")"},
+        {9, sdSQLite, "", "(\"o\".\"c\" || '')"},
+        {10, sdMySQL, "   ", "LEFT(`o`.`c`,    )"},
+        {11, sdSQLite, "3", "SUBSTR(\"o\".\"c\", -(3))"},
+        {12, sdSQLServer, "", "RIGHT(REPLICATE(' ', 10) + CAST([o].[c] AS NVARCHAR(4000)), 10)"},
+        {12, sdFirebird, "", "LPAD(\"o\".\"c\", 10, ' ')"},
+        {14, sdMySQL, "", "CAST(`o`.`c` AS SIGNED)"},
+        {15, sdPostgreSQL, "", "CAST(\"o\".\"c\" AS VARCHAR(50))"},
+        {15, sdSQLServer, "", "CONVERT(VARCHAR(50), [o].[c])"},
+        {20, sdSQLServer, "", "([o].[c] % 10)"},
+        {21, sdPostgreSQL, "it's", "DATE_TRUNC('it''s', \"o\".\"c\")"},
+        {21, sdOracle, "", "TRUNC(\"o\".\"c\", 'month')"},
+        {22, sdFirebird, "", "DATEADD(1 DAY TO \"o\".\"c\")"},
+        {22, sdSQLServer, "2 MONTH", "DATEADD(MONTH, 2, [o].[c])"},
+        {22, sdOracle, "", "(\"o\".\"c\" + INTERVAL '1' DAY)"},
+        {22, sdSQLite, "-3 day", "DATETIME(\"o\".\"c\", '-3 day')"},
+        {23, sdSQLServer, "", "DATEDIFF(DAY, [o].[c], CAST(GETDATE() AS DATE))"},
+        {24, sdInterBase, "", "EXTRACT(YEAR FROM \"o\".\"c\")"},
+        {25, sdInterBase, "", "EXTRACT(MONTH FROM \"o\".\"c\")"},
+        {26, sdPostgreSQL, "", "EXTRACT(DAY FROM \"o\".\"c\")"},
+        {26, sdMySQL, "", "DAY(`o`.`c`)"},
+        {27, sdInterBase, "", "CURRENT_TIMESTAMP"},
+        {28, sdSQLServer, "", "CAST(GETDATE() AS DATE)"},
+        {30, sdPostgreSQL, "", "JSON_BUILD_OBJECT('name', \"o\".\"c\")"},
+        {30, sdMySQL, "'k', 1", "JSON_OBJECT('k', 1)"},
+        {30, sdSQLServer, "", "JSON_OBJECT('name': [o].[c])"},
+        {31, sdSQLServer, "", "(SELECT [o].[c] FOR JSON PATH)"},
+        {34, sdSQLServer, "", "JSON_ARRAYAGG([o].[c])"},
+        {32, sdPostgreSQL, "", "\"o\".\"c\" #>> '{key}'"},
+        {32, sdPostgreSQL, " name ", "\"o\".\"c\" ->> 'name'"},
+        {33, sdMySQL, "", "JSON_EXTRACT(`o`.`c`, '$.items')"},
+        {32, sdSQLServer, "$.a'b", "JSON_VALUE([o].[c], '$.a''b')"},
+        {38, sdMySQL, "'|'", "GROUP_CONCAT(`o`.`c` SEPARATOR '|')"},
+        {38, sdPostgreSQL, "", "STRING_AGG(CAST(\"o\".\"c\" AS TEXT), ', ')"},
+        {38, sdSQLite, "", "GROUP_CONCAT(\"o\".\"c\", ', ')"},
+    };
+    for (const Case &c : cases) {
+        TQBModel m;
+        TQBTable t;
+        t.Name = "orders";
+        t.Alias = "o";
+        TQBField f = Field();
+        f.ScalarFunction = c.Id;
+        f.ScalarArg = c.Arg;
+        EXPECT_EQ(TQBSqlGenerator(m, c.D, false).ScalarFunctionSQL(t, f), c.Expected) << c.Id << " / " << int(c.D);
+    }
+}
+
+TEST(WhereClause, GroupsAndWorkedExample)
+{
+    TQBModel m;
+    TQBTable &c = AddNode(m, "customers", "c", {"name", "city", "age"});
+    AddWhere(m, -1, false, c.Id, "name", woLike, wvLiteral, "O'Brien%");
+    TWhereNode &g = AddWhere(m, -1, true);
+    g.Logic = wlOr;
+    AddWhere(m, g.Id, false, c.Id, "city", woEqual, wvParameter, "city");
+    AddWhere(m, g.Id, false, c.Id, "age", woBetween, wvLiteral, "18", "30");
+    TWhereNode &off = AddWhere(m, g.Id, false, c.Id, "age", woEqual, wvLiteral, "1");
+    off.Enabled = false;
+    TWhereNode &empty = AddWhere(m, -1, true);
+    AddWhere(m, empty.Id, false, c.Id, "x", woEqual, wvLiteral, "2").Enabled = false;
+    EXPECT_EQ(TQBSqlGenerator(m, sdSQLServer, false).BuildWhereClause(),
+              "[c].[name] LIKE 'O''Brien%'\n  AND ([c].[city] = @city OR [c].[age] BETWEEN 18 AND 30)");
+}
+
+TEST(WhereClause, ConditionForms)
+{
+    struct Case {
+        TSQLDialect D;
+        int Op, Vt;
+        const char *V1;
+        const char *Expected;
+    } cases[] = {
+        {sdFirebird, woEqual, wvLiteral, "  ", "\"t\".\"f\" IS NULL"},
+        {sdFirebird, woNotEqual, wvLiteral, "", "\"t\".\"f\" IS NOT NULL"},
+        {sdFirebird, woLess, wvLiteral, "", "\"t\".\"f\" < NULL"},
+        {sdFirebird, woEqual, wvLiteral, "null", "\"t\".\"f\" = null"},
+        {sdFirebird, woEqual, wvLiteral, "Rome", "\"t\".\"f\" = 'Rome'"},
+        {sdFirebird, woEqual, wvLiteral, "-12.5", "\"t\".\"f\" = -12.5"},
+        {sdFirebird, woEqual, wvLiteral, "12abc", "\"t\".\"f\" = '12abc'"},
+        {sdFirebird, woIn, wvLiteral, "1, 2,3", "\"t\".\"f\" IN (1, 2, 3)"},
+        {sdFirebird, woNotIn, wvLiteral, "a,'b,c',it's", "\"t\".\"f\" NOT IN ('a', 'b,c', 'it''s')"},
+        {sdFirebird, woIn, wvSubquery, "SELECT 1", "\"t\".\"f\" IN (SELECT 1)"},
+        {sdFirebird, woEqual, wvParameter, ":p", "\"t\".\"f\" = :p"},
+        {sdSQLServer, woEqual, wvParameter, "@p", "[t].[f] = @p"},
+        {sdFirebird, woExists, wvLiteral, "SELECT 1", "EXISTS (SELECT 1)"},
+        {sdPostgreSQL, woRegexp, wvLiteral, "^A", "\"t\".\"f\" ~ '^A'"},
+        {sdSQLServer, woRegexp, wvLiteral, "^A", "[t].[f] LIKE '^A'  /* no native REGEXP in SQL Server */"},
+        {sdMySQL, woSimilarTo, wvLiteral, "^A", "`t`.`f` REGEXP '^A'"},
+        {sdOracle, woRegexp, wvLiteral, "^A", "REGEXP_LIKE(\"t\".\"f\", '^A')"},
+        {sdFirebird, woRegexp, wvLiteral, "A%", "\"t\".\"f\" SIMILAR TO 'A%'"},
+        {sdFirebird, 17, wvLiteral, "5", "\"t\".\"f\" = 5"},
+    };
+    for (const Case &c : cases) {
+        TQBModel m;
+        TQBTable &t = AddNode(m, "t", "", {"f"});
+        TWhereNode &w = AddWhere(m, -1, false, t.Id, "f", c.Op, c.Vt, c.V1);
+        EXPECT_EQ(TQBSqlGenerator(m, c.D, false).BuildWhereCondition(&w), c.Expected) << c.V1;
+    }
+    TQBModel m;
+    TWhereNode &w = AddWhere(m, -1, false, 99, "ID", woEqual, wvLiteral, "5");
+    EXPECT_EQ(TQBSqlGenerator(m, sdSQLServer, false).BuildWhereCondition(&w), "?.[ID] = 5");
+}
+
+TEST(WhereClause, SelfContainingGroupDoesNotRecurseForever)
+{
+    TQBModel m;
+    TWhereNode &g = AddWhere(m, -1, true);
+    TWhereNode &loop = AddWhere(m, -1, true);
+    loop.ParentId = loop.Id;
+    AddWhere(m, g.Id, false, -1, "a", woIsNull);
+    EXPECT_EQ(TQBSqlGenerator(m, sdFirebird, false).BuildWhereClause(), "(?.\"a\" IS NULL)");
+}
