@@ -9,7 +9,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qvsqlbuilder"));
     qv::ApplyDarkStyle(app);
-    qv::TForm3 window;
-    window.show();
+    // Any command-line parameter leaves the home lists empty at start.
+    qv::TForm3 window(nullptr, argc > 1);
+    window.showMaximized();
     return app.exec();
 }

@@ -1,13 +1,709 @@
 #include "app/FormUnit3.h"
 
+#include "app/Brennoresult.h"
+#include "app/HistoryQV.h"
+#include "app/HomeImages.h"
+#include "app/Info.h"
+#include "app/LBYuotube.h"
+#include "app/ListBoxNewPrg.h"
+#include "app/ListBoxRecent.h"
+#include "app/MRU_QV.h"
+#include "app/PanelUpdate01.h"
 #include "i18n/Langmanager.h"
+#include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QSplitter>
+#include <QStackedLayout>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace qv {
 
-TForm3::TForm3(QWidget *parent) : QMainWindow(parent)
+// ---------------------------------------------------------------- data tables
+
+const std::vector<TNewProjectCard> &NewProjectCards()
 {
-    setWindowTitle(Tr(QStringLiteral("app.name")));
+    static const std::vector<TNewProjectCard> cards = {
+        {"Firebird database SQL", "FB FireDAC Driver ", "FB", 4, "https://firebirdsql.org/en/documentation/"},
+        {"Interbase database SQL", "Interbase FireDAC Driver ", "IB", 7, "https://docwiki.embarcadero.com/InterBase/"},
+        {"MYSQL database SQL", "MYSQL FireDAC Driver ", "MYSQL", 8, "https://dev.mysql.com/doc/"},
+        {"MS SQLServer database SQL", "MS SQLServer FireDAC Driver ", "MSSQL", 5,
+         "https://learn.microsoft.com/sql/sql-server/"},
+        {"Postgres database SQL", "Postgres FireDAC Driver ", "PG", 9, "https://www.postgresql.org/docs/"},
+        {"ORACLE database SQL", "Oracle FireDAC Driver", "Ora", 13, "https://docs.oracle.com/en/database/"},
+        {"SQLLite database SQL", "MS SQLLite FireDAC Driver ", "SQLLite", 6, "https://www.sqlite.org/docs.html"},
+        {"Maria DB", "MYSQL FireDAC Driver", "MYSQL", 15, ""},
+        {"MS Azure SQL Cloud", "MSSQLServer FireDAC Driver", "MSSQL", 16, "https://learn.microsoft.com/azure/azure-sql/"},
+        {"Source ODBC", "ODBC Driver ", "ODBC", 3, "https://www.unixodbc.org/"},
+        {"Source File FISCORA XE", "File *.ICP,*.TS,*.AFF,*.GEP,*.GET", "CDS", 2, ""},
+        {"Mem Table file", "FireDAC MemTable", "MEM", 12, ""},
+        {"CDS Table file", "ClientDataSet", "CDC", 14, ""},
+        {"Source File CSV or TXT", "File CSV or TXT with separator", "CSV", 0, ""},
+    };
+    return cards;
+}
+
+std::optional<TWizardTarget> WizardTargetForKind(int kindCode)
+{
+    struct TRow {
+        int Kind;
+        TWizardTarget Target;
+    };
+    static const TRow rows[] = {
+        {4, {0, 0}},  {7, {0, 1}},  {8, {0, 2}}, {15, {0, 2}}, {5, {0, 3}}, {16, {0, 3}}, {9, {0, 4}},
+        {13, {0, 5}}, {6, {0, 6}},  {1, {1, 2}}, {2, {1, 2}},  {14, {1, 2}}, {12, {1, 3}}, {0, {1, 4}},
+        {3, {2, 0}},
+    };
+    for (const TRow &r : rows)
+        if (r.Kind == kindCode)
+            return r.Target;
+    return std::nullopt;
+}
+
+std::optional<TSQLDialect> DialectForComboIndex(int index)
+{
+    static const TSQLDialect table[] = {sdFirebird, sdMySQL, sdSQLServer, sdPostgreSQL, sdOracle, sdSQLite};
+    if (index < 0 || index > 5)
+        return std::nullopt;
+    return table[index];
+}
+
+int ComboIndexForDriver(const QString &driverName)
+{
+    static const char *const drivers[] = {"FB", "MySQL", "MSSQL", "PG", "Ora", "SQLite"};
+    for (int i = 0; i < 6; ++i)
+        if (driverName == QLatin1String(drivers[i]))
+            return i;
+    return -1;
+}
+
+const std::vector<TActionImage> &ActionImages()
+{
+    static const std::vector<TActionImage> table = {
+        {163, 0},  {6, 1},    {4, 2},    {5, 3},    {30, 4},   {31, 5},   {33, 6},   {34, 7},   {35, 8},
+        {111, 9},  {112, 10}, {19, 11},  {20, 12},  {23, 13},  {50, 14},  {135, 15}, {136, 16}, {137, 17},
+        {169, 18}, {170, 19}, {171, 20}, {172, 21}, {173, 22}, {174, 23}, {175, 24}, {176, 25}, {177, 26},
+        {178, 27}, {179, 28}, {180, 29}, {181, 30}, {182, 31}, {183, 32},
+    };
+    return table;
+}
+
+// ---------------------------------------------------------------- helpers
+
+namespace {
+
+// A heading of the home page; clicking it runs OnClick when set.
+class THeadingLabel : public QLabel {
+public:
+    explicit THeadingLabel(QWidget *parent) : QLabel(parent)
+    {
+        QFont f(QStringLiteral("Tahoma"));
+        f.setPixelSize(22);
+        setFont(f);
+        setFixedHeight(29);
+        setContentsMargins(0, 0, 0, 0);
+    }
+    std::function<void()> OnClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (OnClick && e->button() == Qt::LeftButton)
+            OnClick();
+        QLabel::mouseReleaseEvent(e);
+    }
+};
+
+QVBoxLayout *PaddedColumn(QWidget *w, int padding)
+{
+    auto *l = new QVBoxLayout(w);
+    l->setContentsMargins(padding, padding, padding, padding);
+    l->setSpacing(0);
+    return l;
+}
+
+// Heading margins: 10 left, top and right, 2 below.
+void AddHeading(QVBoxLayout *l, QLabel *label)
+{
+    auto *wrap = new QWidget(label->parentWidget());
+    auto *h = new QHBoxLayout(wrap);
+    h->setContentsMargins(10, 10, 10, 2);
+    h->addWidget(label);
+    l->addWidget(wrap);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- construction
+
+TForm3::TForm3(QWidget *parent, bool startedWithParameters)
+    : QMainWindow(parent), FStartedWithParameters(startedWithParameters)
+{
+    InitAppResources();
+    setWindowTitle(QStringLiteral("QV SQL Builder"));
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSize(8);
+    setFont(f);
     resize(1280, 800);
+
+    BuildForm();
+
+    for (const TNewProjectCard &c : NewProjectCards())
+        ListBox1->AddProject(c.ImageIndex, QString::fromUtf8(c.Caption), QString::fromUtf8(c.Path),
+                             QString::fromUtf8(c.Framework), QString(), QString(), QString::fromUtf8(c.Link), -1, true);
+
+    tblPreferiti.SetFields({{QStringLiteral("Name"), TFieldType::String, 200},
+                            {QStringLiteral("Path"), TFieldType::String, 500},
+                            {QStringLiteral("DriverOrg"), TFieldType::String, 10},
+                            {QStringLiteral("DriverDest"), TFieldType::String, 10},
+                            {QStringLiteral("DBOrg"), TFieldType::String, 255},
+                            {QStringLiteral("DBDest"), TFieldType::String, 255}});
+    ForceDirectories(SettingsFolder()); // a failure shows later, when a file is written
+    FFavouritesWarning = LoadFavourites();
+    MRUQV1->FileIni = ProgramIni();
+    ReadSettings();
+    PanelUpdate01->CheckUpdate();
+
+    FormCreate();
+}
+
+TForm3::~TForm3()
+{
+    if (TLanguageManager::Instance()->OnChange)
+        TLanguageManager::Instance()->OnChange = nullptr;
+}
+
+void TForm3::ReadSettings()
+{
+    const TIniFile ini(ProgramIni());
+    const QString server = ini.ReadString(SettingsKeys::UpdateSection, SettingsKeys::UpdateServer, QString()).trimmed();
+    if (!server.isEmpty()) {
+        PanelUpdate01->FileVersionHttp = server + QStringLiteral("/zentaro/version.txt");
+        PanelUpdate01->FileVersionHttp64 = server + QStringLiteral("/zentaro/version64.txt");
+    }
+    PanelUpdate01->PublicKeyFile = ini.ReadString(SettingsKeys::UpdateSection, SettingsKeys::UpdatePublicKey, QString());
+    YuotubeRest1.Endpoint = ini.ReadString(SettingsKeys::VideoSection, SettingsKeys::VideoEndpoint, QString()).trimmed();
+    YuotubeRest1.WatchAddress = ini.ReadString(SettingsKeys::VideoSection, SettingsKeys::VideoWatch,
+                                               QStringLiteral("https://www.youtube.com"))
+                                    .trimmed();
+    YuotubeRest1.URL = YuotubeRest1.Endpoint +
+                       QStringLiteral("/youtube/v3/search?key={key}&channelId={channelId}&part=snippet,id&order=date&maxResults=30");
+}
+
+void TForm3::BuildForm()
+{
+    ImageCollection1 = new TImageCollection(this);
+    FillKindImages(*ImageCollection1);
+    ImageCollectionNewPrg = new TImageCollection(this);
+    FillTemplateImages(*ImageCollectionNewPrg);
+    ImageCollection5 = new TImageCollection(this);
+    ImageList1 = ToolbarImages();
+
+    auto *central = new QWidget(this);
+    auto *col = new QVBoxLayout(central);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    PanelUpdate01 = new TPanelUpdate01(central);
+    PanelUpdate01->setFixedHeight(40);
+    PanelUpdate01->CurVersion = QStringLiteral("1.0.0.1");
+    PanelUpdate01->FileCloseName = QStringLiteral("Terminate.exe");
+    PanelUpdate01->OnQueryEnd = [this] { return ConfirmEnd(); };
+    col->addWidget(PanelUpdate01);
+
+    auto *pages = new QWidget(central);
+    FPages = new QStackedLayout(pages);
+    PMaster = BuildWorkArea();
+    PHome = BuildHome();
+    FPages->addWidget(PMaster);
+    FPages->addWidget(PHome);
+    FPages->setCurrentWidget(PHome);
+    col->addWidget(pages, 1);
+    setCentralWidget(central);
+
+    MRUQV1 = new TMRUQV(this);
+    MRUQV1->MaxFile = 20;
+    MRUQV1->SetListaRecenti(ListRecent1);
+    HistoryQVKORVEN1 = new THistoryQVKORVEN(this);
+    HistoryQVKORVEN1->MaxFileInHistory = 40;
+
+    YuotubeRest1.ImageCollection = ImageCollection5;
+}
+
+QWidget *TForm3::BuildWorkArea()
+{
+    auto *master = new QWidget(this);
+    master->setObjectName(QStringLiteral("PMaster"));
+    auto *col = new QVBoxLayout(master);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+
+    ToolBar1 = new QToolBar(master);
+    ToolBar1->setIconSize(QSize(32, 32));
+    ToolBar1->setVisible(false);
+    col->addWidget(ToolBar1);
+
+    auto *split = new QSplitter(Qt::Horizontal, master);
+    FExplorerArea = new QWidget(split);
+    FExplorerArea->setObjectName(QStringLiteral("ExplorerArea"));
+    new QVBoxLayout(FExplorerArea);
+    FExplorerArea->layout()->setContentsMargins(0, 0, 0, 0);
+    auto *panel2 = new QWidget(split);
+    split->addWidget(FExplorerArea);
+    split->addWidget(panel2);
+    split->setSizes({187, 1000});
+    split->setStretchFactor(1, 1);
+    col->addWidget(split, 1);
+
+    auto *p2 = new QVBoxLayout(panel2);
+    p2->setContentsMargins(0, 0, 0, 0);
+    p2->setSpacing(0);
+    auto *panel3 = new QWidget(panel2);
+    auto *p3 = new QHBoxLayout(panel3);
+    ComboDialect = new QComboBox(panel3);
+    ComboDialect->addItems({QStringLiteral("sdFirebird"), QStringLiteral("sdMySQL"), QStringLiteral("sdSQLServer"),
+                            QStringLiteral("sdPostgreSQL"), QStringLiteral("sdOracle"), QStringLiteral("sdSQLite")});
+    ComboDialect->setCurrentIndex(-1);
+    // Only the user's choice raises the change, as in the form; code sets it silently.
+    connect(ComboDialect, &QComboBox::activated, this, &TForm3::ComboDialectChange);
+    p3->addWidget(ComboDialect);
+    panel3->setVisible(false);
+    p2->addWidget(panel3);
+
+    FEditorSplit = new QSplitter(Qt::Vertical, panel2);
+    PageControl1 = new QTabWidget(FEditorSplit);
+    TabSheet1 = new QWidget;
+    TabSheet2 = new QWidget;
+    TabSheet3 = new QWidget;
+    for (QWidget *w : {TabSheet1, TabSheet2, TabSheet3}) {
+        auto *l = new QVBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+    }
+    PageControl1->addTab(TabSheet1, QStringLiteral("Builder"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("Designer"));
+    PageControl1->addTab(TabSheet3, QStringLiteral("Analisys"));
+    PageControl1->setCurrentIndex(0);
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TForm3::PageControl1Change);
+    FEditorArea = new QWidget(FEditorSplit);
+    FEditorArea->setObjectName(QStringLiteral("EditorArea"));
+    new QVBoxLayout(FEditorArea);
+    FEditorArea->layout()->setContentsMargins(0, 0, 0, 0);
+    FEditorSplit->addWidget(PageControl1);
+    FEditorSplit->addWidget(FEditorArea);
+    FEditorSplit->setStretchFactor(0, 1);
+    p2->addWidget(FEditorSplit, 1);
+    return master;
+}
+
+QWidget *TForm3::BuildHome()
+{
+    auto *home = new QWidget(this);
+    home->setObjectName(QStringLiteral("PHome"));
+    home->setAutoFillBackground(true);
+    auto *row = new QHBoxLayout(home);
+    row->setContentsMargins(10, 10, 10, 10);
+    row->setSpacing(0);
+    auto *split5 = new QSplitter(Qt::Horizontal, home);
+    row->addWidget(split5);
+
+    auto *panel18 = new QWidget(split5);
+    auto *c18 = PaddedColumn(panel18, 10);
+    auto *label9 = new THeadingLabel(panel18);
+    label9->setText(QStringLiteral("New project.."));
+    label9->setCursor(Qt::PointingHandCursor);
+    label9->OnClick = [this] { Label9Click(); };
+    Label9 = label9;
+    AddHeading(c18, Label9);
+    ListBox1 = new TListNewProject(panel18);
+    ListBox1->ImageList = ImageCollection1;
+    ListBox1->OnNewPrg = [this](QObject *s, int i, int d) { ListBox1NewPrg(s, i, d); };
+    c18->addWidget(ListBox1, 1);
+    split5->addWidget(panel18);
+
+    auto *panel17 = new QWidget(split5);
+    auto *c17 = PaddedColumn(panel17, 10);
+    auto *split6 = new QSplitter(Qt::Horizontal, panel17);
+    c17->addWidget(split6);
+    split5->addWidget(panel17);
+    split5->setSizes({420, 1000});
+    split5->setStretchFactor(1, 1);
+
+    auto *panel21 = new QWidget(split6);
+    auto *c21 = PaddedColumn(panel21, 0);
+    Label7 = new THeadingLabel(panel21);
+    Label7->setText(QStringLiteral("Open recent"));
+    AddHeading(c21, Label7);
+    SpeedButton14 = new QToolButton(panel21);
+    SpeedButton14->setText(QStringLiteral("Open"));
+    SpeedButton14->setToolTip(QStringLiteral("Apri progetto"));
+    SpeedButton14->setAutoRaise(true);
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->setContentsMargins(10, 0, 10, 4);
+    buttonRow->addWidget(SpeedButton14);
+    buttonRow->addStretch(1);
+    c21->addLayout(buttonRow);
+    ListRecent1 = new TListRecent(panel21);
+    ListRecent1->ImageList = ImageCollectionNewPrg;
+    ListRecent1->OpenFile = [this](QObject *s, const QString &p) { ListRecent1OpenFile(s, p); };
+    ListRecent1->OnDeleteItem = [this](QObject *s) { ListRecent1DeleteItem(s); };
+    ListRecent1->EnablePreferiti = true;
+    ListRecent1->OnAddPreferiti = [this](QObject *s) { ListRecent1AddPreferiti(s); };
+    ListRecent1->OnGetIndexImage = [this](QObject *s, QString &n, int &i) { ListRecent1GetIndexImage(s, n, i); };
+    c21->addWidget(ListRecent1, 1);
+    split6->addWidget(panel21);
+
+    auto *panel22 = new QWidget(split6);
+    auto *c22 = PaddedColumn(panel22, 0);
+    Label11 = new THeadingLabel(panel22);
+    Label11->setText(QStringLiteral("Favorites"));
+    AddHeading(c22, Label11);
+    auto *split7 = new QSplitter(Qt::Vertical, panel22);
+    ListRecent3 = new TListRecent(split7);
+    ListRecent3->ImageList = ImageCollectionNewPrg;
+    ListRecent3->OnDeleteItem = [this](QObject *s) { ListRecent3DeleteItem(s); };
+    ListRecent3->OnGetIndexImage = [this](QObject *s, QString &n, int &i) { ListRecent1GetIndexImage(s, n, i); };
+    auto *videoPanel = new QWidget(split7);
+    auto *cv = PaddedColumn(videoPanel, 0);
+    Label10 = new THeadingLabel(videoPanel);
+    Label10->setText(QStringLiteral("Video-corsi"));
+    AddHeading(cv, Label10);
+    LBYuotube1 = new TLBYuotube(videoPanel);
+    LBYuotube1->ImageCollection = ImageCollection5;
+    cv->addWidget(LBYuotube1, 1);
+    split7->addWidget(ListRecent3);
+    split7->addWidget(videoPanel);
+    split7->setSizes({131, 600});
+    split7->setStretchFactor(1, 1);
+    c22->addWidget(split7, 1);
+    split6->addWidget(panel22);
+    split6->setSizes({353, 600});
+    split6->setStretchFactor(1, 1);
+    for (auto *l : {Label9, Label7, Label11, Label10})
+        l->setAttribute(Qt::WA_TranslucentBackground);
+    return home;
+}
+
+// The start-up order of the window's components. Later steps rely on what
+// earlier ones made, so each component gets its line at its place here.
+void TForm3::FormCreate()
+{
+    // 1. The language: the callback re-translates the home page, and loading
+    //    the saved language already fires it.
+    TLanguageManager::Instance()->OnChange = [this](QObject *sender) { LanguageChanged(sender); };
+    TLanguageManager::Instance()->LoadFromIni();
+
+    // 2. Query builder on BuilderTab(): dialect sdFirebird, WHERE and ORDER BY on.
+    // 3. Schema designer on DesignerTab(), given the explorer's active dialect.
+    // 4. Analytics frame on AnalisysTab().
+    // 5. Command layer with this window, the editor, the builder and the explorer;
+    //    attach editor, builder and explorer; bind the hooks below and
+    //    CommandMainMenu / RecentFilesItem; attach the designer; build ToolBar1.
+    //    (The explorer goes into ExplorerArea(), the SQL editor into EditorArea().)
+
+    // 6. The command layer's actions take the toolbar's images.
+    MapActionImages();
+
+    // 7. The home page covers the work area.
+    FPages->setCurrentWidget(PHome);
+
+    // 8. Login: a refusal ends the program before any input is handled.
+}
+
+void TForm3::showEvent(QShowEvent *e)
+{
+    QMainWindow::showEvent(e);
+    if (!FShown) {
+        FShown = true;
+        FormShow();
+    }
+}
+
+void TForm3::FormShow()
+{
+    StyledLists = true;
+    ListRecent1->SetStyledTitles(true);
+    ListRecent3->SetStyledTitles(StyledLists);
+    LBYuotube1->SetStyledTitles(StyledLists);
+
+    // Editor, builder and explorer are linked to each other here once they exist.
+
+    ComboDialect->setCurrentIndex(0);
+    if (const auto d = DialectForComboIndex(ComboDialect->currentIndex()); d && Hooks.SetBuilderDialect)
+        Hooks.SetBuilderDialect(*d);
+
+    // The explorer's connection-file folder is the program's folder: ProgramFolder().
+
+    FEditorSplit->setSizes({std::max(100, FEditorSplit->height() - 350), 350});
+
+    tblProgetto.SetFields({{QStringLiteral("version"), TFieldType::Integer, 0},
+                           {QStringLiteral("schema"), TFieldType::Blob, 0},
+                           {QStringLiteral("Connection"), TFieldType::Blob, 0}});
+    tblProgetto.Append();
+    tblConnessioni.SetFields({{QStringLiteral("NAME"), TFieldType::String, 0},
+                              {QStringLiteral("PARAMS"), TFieldType::Memo, 0}});
+
+    if (!FFavouritesWarning.isEmpty()) {
+        const QString text = FFavouritesWarning;
+        FFavouritesWarning.clear();
+        QTimer::singleShot(0, this, [this, text] { ShowWarning(this, Tr(QStringLiteral("home.favorites")), text); });
+    }
+
+    if (FStartedWithParameters)
+        return;
+    MRUQV1->SetRadice(RecentFilesItem);
+    MRUQV1->Load();
+    const TIniFile ini(ProgramIni());
+    YuotubeRest1.ApyKey = ini.ReadString(SettingsKeys::VideoSection, SettingsKeys::VideoApiKey, QString()).trimmed();
+    YuotubeRest1.Channel = ini.ReadString(SettingsKeys::VideoSection, SettingsKeys::VideoChannel, QString()).trimmed();
+    LBYuotube1->LoadVideos(&YuotubeRest1);
+    ListRecent3->LoadFromDataSet(&tblPreferiti);
+}
+
+bool TForm3::ConfirmEnd()
+{
+    if (!Hooks.Modified || !Hooks.Modified())
+        return true;
+    const auto answer = AskQuestion(this, windowTitle(), Tr(QStringLiteral("sd.msg.unsaved")),
+                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::No)
+        return true;
+    if (answer != QMessageBox::Yes)
+        return false;
+    // A cancelled save-as or a failed write keeps the window and its project.
+    return Hooks.SaveProject && Hooks.SaveProject();
+}
+
+void TForm3::closeEvent(QCloseEvent *e)
+{
+    if (ConfirmEnd())
+        e->accept();
+    else
+        e->ignore();
+}
+
+bool TForm3::HomeVisible() const
+{
+    return FPages->currentWidget() == PHome;
+}
+
+// ---------------------------------------------------------------- home page handlers
+
+void TForm3::ShowWorkArea(bool showToolBar)
+{
+    if (CommandMainMenu && menuWidget() != CommandMainMenu)
+        setMenuBar(CommandMainMenu);
+    FPages->setCurrentWidget(PMaster);
+    if (showToolBar)
+        ToolBar1->setVisible(true);
+}
+
+void TForm3::ListBox1NewPrg(QObject *, int index, int)
+{
+    if (const auto target = WizardTargetForKind(index); target && Hooks.ShowNewConnectionWizardOnPage)
+        Hooks.ShowNewConnectionWizardOnPage(target->Page, target->Entry);
+    ShowWorkArea(false);
+}
+
+void TForm3::Label9Click()
+{
+    ShowWorkArea(true);
+}
+
+void TForm3::ListRecent1OpenFile(QObject *, const QString &filePath)
+{
+    QCoreApplication::processEvents();
+    if (Hooks.OpenProjectFile)
+        Hooks.OpenProjectFile(filePath);
+    ShowWorkArea(true);
+}
+
+void TForm3::ListRecent1DeleteItem(QObject *)
+{
+    MRUQV1->ShowDialog(ListRecent1->currentRow());
+}
+
+void TForm3::ListRecent1GetIndexImage(QObject *, QString &templateName, int &indexImage)
+{
+    indexImage = ImageCollectionNewPrg->IndexOf(templateName);
+}
+
+void TForm3::PageControl1Change(int index)
+{
+    if (index == 0) {
+        if (Hooks.ActivateBuilderPage)
+            Hooks.ActivateBuilderPage();
+    } else if (index == 1) {
+        if (Hooks.ActivateDesignerPage)
+            Hooks.ActivateDesignerPage();
+    } else if (!Hooks.LoadAnalyticsResult || !Hooks.LoadAnalyticsResult()) {
+        ShowMessage(this, windowTitle(), QStringLiteral("Active query"));
+        const QSignalBlocker block(PageControl1);
+        PageControl1->setCurrentIndex(0);
+    }
+}
+
+void TForm3::ComboDialectChange(int index)
+{
+    if (const auto d = DialectForComboIndex(index); d && Hooks.SetBuilderDialect)
+        Hooks.SetBuilderDialect(*d);
+}
+
+void TForm3::LanguageChanged(QObject *)
+{
+    TranslateHome();
+}
+
+void TForm3::TranslateHome()
+{
+    Label9->setText(Tr(QStringLiteral("home.new_project")));
+    Label7->setText(Tr(QStringLiteral("home.open_recent")));
+    Label11->setText(Tr(QStringLiteral("home.favorites")));
+    Label10->setText(Tr(QStringLiteral("home.video_courses")));
+    SpeedButton14->setText(Tr(QStringLiteral("dlg.load_project")));
+}
+
+void TForm3::ConvertQueryForBrennola(QObject *)
+{
+    if (Hooks.AutoAliasTables)
+        Hooks.AutoAliasTables();
+    const QString text = Hooks.EditorText ? Hooks.EditorText() : QString();
+    const TBrennoResult r = ConvertQueryText(text);
+    if (!r.Converted)
+        return;
+    TBrennoForm dlg(this);
+    dlg.Memo1->setPlainText(r.Lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    dlg.exec();
+}
+
+void TForm3::DropManagerHook(QObject *)
+{
+    if (Hooks.ShowDropObjectsWizard)
+        Hooks.ShowDropObjectsWizard();
+}
+
+void TForm3::NewProjectHook(QObject *) {}
+
+void TForm3::ProjectLoadedHook(QObject *)
+{
+    const QString path = Hooks.ProjectPath ? Hooks.ProjectPath() : QString();
+    if (path.isEmpty())
+        return;
+    MRUQV1->Add(path, QString(), QString(), QString(), QString());
+    if (!MRUQV1->Save())
+        ShowError(this, windowTitle(), Tr(QStringLiteral("msg.error_prefix")) + MRUQV1->FileIni);
+}
+
+void TForm3::ProjectSavedHook(QObject *sender)
+{
+    ProjectLoadedHook(sender);
+}
+
+void TForm3::AboutHook(QObject *)
+{
+    TdlgInfo dlg(this);
+    dlg.CurVersion = PanelUpdate01->CurVersion;
+    dlg.exec();
+}
+
+void TForm3::MapActionImages()
+{
+    if (!Hooks.SetActionImageIndex)
+        return;
+    for (const TActionImage &a : ActionImages())
+        Hooks.SetActionImageIndex(a.Action, a.Image);
+}
+
+// ---------------------------------------------------------------- favourites
+
+QString TForm3::FavouritesFile()
+{
+    return JoinPath({SettingsFolder(), QStringLiteral("favorite.cdc")});
+}
+
+QString TForm3::LoadFavourites()
+{
+    const QString file = FavouritesFile();
+    if (!QFileInfo::exists(file))
+        return {};
+    TMemTable base;
+    QString error;
+    if (!base.LoadFromFile(file, &error)) {
+        // The program starts with empty favourites; the damaged file is kept for the user.
+        const QString kept = file + QStringLiteral(".damaged-") +
+                             QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+        const bool moved = QFile::rename(file, kept);
+        return Tr(QStringLiteral("msg.error_prefix")) + file + QStringLiteral("\n") + error +
+               (moved ? QStringLiteral("\n-> ") + kept : QString());
+    }
+    for (int r = 0; r < base.RecordCount(); ++r) {
+        const int row = tblPreferiti.Append();
+        for (int f = 0; f < int(base.Fields().size()); ++f) {
+            const QVariant v = base.Value(r, f);
+            if (!v.isNull() && tblPreferiti.HasField(base.Fields()[size_t(f)].Name))
+                tblPreferiti.SetValue(row, base.Fields()[size_t(f)].Name, v);
+        }
+    }
+    return {};
+}
+
+bool TForm3::WriteFavourites()
+{
+    QString error;
+    if (tblPreferiti.SaveToFile(FavouritesFile(), &error))
+        return true;
+    ShowError(this, Tr(QStringLiteral("home.favorites")), FavouritesFile() + QStringLiteral("\n") + error);
+    return false;
+}
+
+void TForm3::ListRecent1AddPreferiti(QObject *)
+{
+    if (tblPreferiti.Fields().empty())
+        return;
+    const QString path = ListRecent1->GetSelectedPath(false);
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    const int row = tblPreferiti.Append();
+    tblPreferiti.SetValue(row, QStringLiteral("Name"), QFileInfo(path).fileName());
+    tblPreferiti.SetValue(row, QStringLiteral("Path"), path);
+    tblPreferiti.SetValue(row, QStringLiteral("DBOrg"), ListRecent1->GetSelectedText1());
+    tblPreferiti.SetValue(row, QStringLiteral("DriverOrg"), ListRecent1->GetSelectedText2());
+    tblPreferiti.SetValue(row, QStringLiteral("DBDest"), ListRecent1->GetSelectedText3());
+    tblPreferiti.SetValue(row, QStringLiteral("DriverDest"), ListRecent1->GetSelectedText4());
+    if (WriteFavourites())
+        TRecentTask::Start(ListRecent3, &tblPreferiti);
+}
+
+void TForm3::ListRecent3DeleteItem(QObject *)
+{
+    const int index = ListRecent3->currentRow();
+    const QString path = ListRecent3->GetSelectedPath(false);
+    const int row = path.isEmpty() ? -1 : tblPreferiti.Locate(QStringLiteral("Path"), path, true);
+    if (row >= 0) {
+        tblPreferiti.Delete(row);
+        if (WriteFavourites())
+            TRecentTask::Start(ListRecent3, &tblPreferiti);
+    }
+    const int n = ListRecent3->count();
+    if (index > 0 && index < n)
+        ListRecent3->SetItemIndex(index);
+    else if (n > 0)
+        ListRecent3->SetItemIndex(n - 1);
+    else
+        ListRecent3->SetItemIndex(-1);
 }
 
 } // namespace qv

@@ -1,0 +1,50 @@
+// The home page's video list: thumbnail, bold title and wrapped description
+// per video; filled once in the background; a double click opens the video.
+#pragma once
+
+#include "app/HomeListBox.h"
+#include "app/HomeListItem.h"
+
+#include <QFuture>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace qv {
+
+class TYuotubeRest;
+
+class TLBYuotube : public THomeListBox {
+    Q_OBJECT
+public:
+    explicit TLBYuotube(QWidget *parent = nullptr);
+    ~TLBYuotube() override;
+
+    TImageCollection *ImageCollection = nullptr;
+
+    // Starts the search on a pool thread and returns at once; the list repaints when it ends.
+    void LoadVideos(TYuotubeRest *rest);
+    void AddVideo(int index, const QString &link, const QString &title, const QString &description,
+                  int imageIndex);
+    void SetStyledTitles(bool value);
+    bool Loading() const { return FTask.isRunning(); }
+    // Waits for a running load (tests and shutdown).
+    void WaitForLoad();
+
+    const THomeListItem *Record(int index) const;
+    std::function<void(const QString &)> OpenLink;
+
+    int MeasureItem(int index) const override;
+    void DrawItem(QPainter &p, int index, const QRect &rect, TOwnerDrawState state) override;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+
+private:
+    std::map<int, THomeListItem> FItems;
+    bool FStyledTitles = false;
+    QFuture<void> FTask;
+    TYuotubeRest *FRest = nullptr;
+};
+
+} // namespace qv

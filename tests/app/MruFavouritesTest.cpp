@@ -1,0 +1,231 @@
+// The recent-files section's bytes, the favourites file and the main
+// window's close question.
+#include "app/FormUnit3.h"
+#include "app/ListBoxRecent.h"
+#include "app/MRU_QV.h"
+#include "i18n/Langmanager.h"
+#include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Touch(const QString &path, const QByteArray &data = "x")
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+QStringList Paths(const TMRUQV &m)
+{
+    QStringList out;
+    for (const THomeListItem &e : m.Entries())
+        out << e.Text0;
+    return out;
+}
+
+struct TDialogAnswers {
+    TDialogAnswers() { SetDialogHook([this](const TDialogRequest &r) { return Answer(r); }); }
+    ~TDialogAnswers() { SetDialogHook(nullptr); }
+    TDialogAnswer Answer(const TDialogRequest &r)
+    {
+        Requests.push_back(r);
+        return {Button, {}};
+    }
+    QMessageBox::StandardButton Button = QMessageBox::Ok;
+    std::vector<TDialogRequest> Requests;
+};
+
+} // namespace
+
+TEST(RecentFiles, SaveWritesExactBytesAndKeepsAmpersands)
+{
+    const QString ini = QDir(qvtest::ScratchDir()).filePath(QStringLiteral("mru.ini"));
+    {
+        TMRUQV m;
+        m.FileIni = ini;
+        m.MaxFile = 3;
+        m.Add(QStringLiteral("/p/R&D.mfdproj"), {}, {}, {}, {});
+        m.Add(QStringLiteral("/p/b.mfdproj"), QStringLiteral("db1"), {}, QStringLiteral("db2"), {});
+        ASSERT_TRUE(m.Save());
+    } // waits for the background save
+    EXPECT_EQ(ReadAll(ini), QByteArray("[MRUList]\r\n1=/p/b.mfdproj;db1; ;db2; ;\r\n2=/p/R&D.mfdproj; ; ; ; ;\r\n"
+                                       "3=\r\n\r\n"));
+
+    TMRUQV again;
+    again.FileIni = ini;
+    again.MaxFile = 3;
+    QMenu menu;
+    again.SetRadice(&menu);
+    again.Load();
+    EXPECT_EQ(Paths(again), (QStringList{QStringLiteral("/p/b.mfdproj"), QStringLiteral("/p/R&D.mfdproj")}));
+    const THomeListItem *e = again.FindEntry(QStringLiteral("/p/R&D.mfdproj"));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->Text1, QStringLiteral(" "));
+    EXPECT_FALSE(e->Flag); // no such file
+    ASSERT_EQ(menu.actions().size(), 2);
+    EXPECT_EQ(menu.actions().at(1)->text(), QStringLiteral("/p/R&&D.mfdproj"));
+    EXPECT_FALSE(menu.actions().at(1)->isEnabled());
+
+    // Picking an item reports its path, moves it to the top and rewrites the section.
+    QString picked;
+    again.OnClickItemFile = [&](QObject *, const QString &p) { picked = p; };
+    again.MenuItemClick(menu.actions().at(1));
+    EXPECT_EQ(picked, QStringLiteral("/p/R&D.mfdproj"));
+    EXPECT_TRUE(ReadAll(ini).startsWith("[MRUList]\r\n1=/p/R&D.mfdproj; ; ; ; ;\r\n2=/p/b.mfdproj;db1; ;db2; ;"));
+}
+
+TEST(RecentFiles, AddWithoutMenuKeepsTheSection)
+{
+    // A start with a command-line parameter never sets the menu; a project
+    // opened then must not wipe the list.
+    const QString ini = QDir(qvtest::ScratchDir()).filePath(QStringLiteral("mru2.ini"));
+    TIniFile f(ini);
+    f.WriteString(QStringLiteral("MRUList"), QStringLiteral("1"), QStringLiteral("/a.mfdproj; ; ; ; ;"));
+    f.WriteString(QStringLiteral("MRUList"), QStringLiteral("2"), QStringLiteral("/b.mfdproj; ; ; ; ;"));
+    TMRUQV m;
+    m.FileIni = ini;
+    m.MaxFile = 20;
+    m.Add(QStringLiteral("/c.mfdproj"), {}, {}, {}, {});
+    ASSERT_TRUE(m.Save());
+    TMRUQV check;
+    check.FileIni = ini;
+    check.MaxFile = 20;
+    check.Load();
+    EXPECT_EQ(Paths(check), (QStringList{QStringLiteral("/c.mfdproj"), QStringLiteral("/a.mfdproj"),
+                                         QStringLiteral("/b.mfdproj")}));
+}
+
+TEST(RecentFiles, ReadRulesGapsDuplicatesAndFullList)
+{
+    const QString ini = QDir(qvtest::ScratchDir()).filePath(QStringLiteral("mru3.ini"));
+    TIniFile f(ini);
+    const char *values[] = {"/A;1;2;3;4;5;6", "/B", "/A;x", "", "/C"};
+    for (int i = 0; i < 5; ++i)
+        f.WriteString(QStringLiteral("MRUList"), QString::number(i + 1), QString::fromLatin1(values[i]));
+    TMRUQV m;
+    m.FileIni = ini;
+    m.MaxFile = 5;
+    m.Load();
+    EXPECT_EQ(Paths(m), (QStringList{QStringLiteral("/A"), QStringLiteral("/B")}));
+    EXPECT_EQ(m.FindEntry(QStringLiteral("/A"))->Text4, QStringLiteral("4"));
+    m.Reload();
+    EXPECT_EQ(Paths(m), (QStringList{QStringLiteral("/B"), QStringLiteral("/A"), QStringLiteral("/C")}));
+    EXPECT_EQ(m.FindEntry(QStringLiteral("/A"))->Text1, QStringLiteral("x"));
+
+    m.MaxFile = 2;
+    ASSERT_TRUE(m.Save()); // three entries keep three keys
+    m.Load();
+    ASSERT_EQ(m.Count(), 2);
+    m.Add(QStringLiteral("/D"), {}, {}, {}, {});
+    EXPECT_EQ(Paths(m), (QStringList{QStringLiteral("/D"), QStringLiteral("/B")}));
+    m.Add(QStringLiteral("/b"), {}, {}, {}, {}); // letter case makes another entry
+    EXPECT_EQ(Paths(m), (QStringList{QStringLiteral("/b"), QStringLiteral("/D")}));
+}
+
+TEST(Favourites, AddDeleteAndReload)
+{
+    const QString project = QDir(qvtest::ScratchDir()).filePath(QStringLiteral("work/p1.mfdproj"));
+    Touch(project);
+    TIniFile ini(ProgramIni());
+    ForceDirectories(SettingsFolder());
+    ini.WriteString(QStringLiteral("MRUList"), QStringLiteral("1"), project + QStringLiteral(";PG;drv;FB;d2;"));
+    {
+        TForm3 w;
+        w.show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(w.ListRecent1->count(), 1);
+        w.ListRecent1->setCurrentRow(0);
+        w.ListRecent1AddPreferiti(w.ListRecent1);
+        w.ListRecent1AddPreferiti(w.ListRecent1);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(w.tblPreferiti.RecordCount(), 2);
+        EXPECT_EQ(w.tblPreferiti.AsString(0, QStringLiteral("Name")), QStringLiteral("p1.mfdproj"));
+        EXPECT_EQ(w.tblPreferiti.AsString(0, QStringLiteral("DBOrg")), QStringLiteral("PG"));
+        EXPECT_EQ(w.tblPreferiti.AsString(0, QStringLiteral("DriverDest")), QStringLiteral("d2"));
+        EXPECT_EQ(w.ListRecent3->count(), 2);
+        // Deleting removes the first row of that path (case ignored); the other stays.
+        w.ListRecent3->setCurrentRow(0);
+        w.ListRecent3DeleteItem(w.ListRecent3);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.tblPreferiti.RecordCount(), 1);
+        EXPECT_EQ(w.ListRecent3->count(), 1);
+    }
+    TForm3 again;
+    EXPECT_EQ(again.tblPreferiti.RecordCount(), 1);
+    EXPECT_EQ(again.tblPreferiti.AsString(0, QStringLiteral("Path")), project);
+}
+
+TEST(Favourites, DamagedFileStartsEmptyAndIsKept)
+{
+    ForceDirectories(SettingsFolder());
+    Touch(TForm3::FavouritesFile(), "not a table file");
+    TDialogAnswers answers;
+    TForm3 w;
+    EXPECT_EQ(w.tblPreferiti.RecordCount(), 0);
+    EXPECT_FALSE(QFileInfo::exists(TForm3::FavouritesFile()));
+    const QStringList kept = QDir(SettingsFolder()).entryList({QStringLiteral("favorite.cdc.damaged-*")});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(ReadAll(QDir(SettingsFolder()).filePath(kept.at(0))), QByteArray("not a table file"));
+    w.show();
+    QTest::qWait(20);
+    ASSERT_EQ(answers.Requests.size(), 1u);
+    EXPECT_EQ(answers.Requests[0].Kind, TDialogKind::Warning);
+    w.hide();
+    w.show();
+    QTest::qWait(20);
+    EXPECT_EQ(answers.Requests.size(), 1u); // told once
+}
+
+TEST(MainWindow, CloseKeepsWindowWhenSaveDoesNotHappen)
+{
+    TDialogAnswers answers;
+    TForm3 w;
+    w.show();
+    bool modified = true;
+    int saves = 0;
+    w.Hooks.Modified = [&] { return modified; };
+    w.Hooks.SaveProject = [&] {
+        ++saves;
+        return false; // save-as cancelled
+    };
+    answers.Button = QMessageBox::Yes;
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(answers.Requests.back().Text, Tr(QStringLiteral("sd.msg.unsaved")));
+    answers.Button = QMessageBox::Cancel;
+    EXPECT_FALSE(w.close());
+    w.Hooks.SaveProject = [&] { return true; };
+    answers.Button = QMessageBox::Yes;
+    EXPECT_TRUE(w.close());
+    w.show();
+    answers.Button = QMessageBox::No;
+    EXPECT_TRUE(w.close());
+    modified = false;
+    w.show();
+    const size_t asked = answers.Requests.size();
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(answers.Requests.size(), asked);
+    // The update's end asks the same question.
+    modified = true;
+    answers.Button = QMessageBox::Cancel;
+    EXPECT_FALSE(w.ConfirmEnd());
+}
