@@ -378,19 +378,6 @@ const std::vector<TToolLayoutItem> &ToolbarLayout()
     return layout;
 }
 
-const std::vector<TActionImageDef> &ToolbarImages()
-{
-    static const std::vector<TActionImageDef> images = [] {
-        std::vector<TActionImageDef> v = {{163, 0}, {6, 1},    {4, 2},    {5, 3},    {30, 4},   {31, 5},
-                                          {33, 6},  {34, 7},   {35, 8},   {111, 9},  {112, 10}, {19, 11},
-                                          {20, 12}, {23, 13},  {50, 14},  {135, 15}, {136, 16}, {137, 17}};
-        for (int i = 169; i <= 183; ++i)
-            v.push_back({i, 18 + (i - 169)});
-        return v;
-    }();
-    return images;
-}
-
 const std::vector<TLanguageEntry> &LanguageEntries()
 {
     static const std::vector<TLanguageEntry> entries = {

@@ -117,13 +117,6 @@ struct TToolLayoutItem {
 };
 const std::vector<TToolLayoutItem> &ToolbarLayout();
 
-// Image numbers the main window gives the toolbar commands.
-struct TActionImageDef {
-    int Action;
-    int Image;
-};
-const std::vector<TActionImageDef> &ToolbarImages();
-
 // Language commands 153..161: code and the builder's own language index.
 struct TLanguageEntry {
     int Action;

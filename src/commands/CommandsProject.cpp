@@ -24,48 +24,48 @@ void TVelmoraMenu::ConnectProjectCommands()
     Connect(6, [this] { LoadProject(); });
 }
 
-void TVelmoraMenu::SaveProject()
+bool TVelmoraMenu::SaveProject()
 {
     if (!Explorer)
-        return;
-    if (ProjectFile.isEmpty()) {
-        SaveProjectAs();
-        return;
-    }
+        return false;
+    if (ProjectFile.isEmpty())
+        return SaveProjectAs();
     QString error;
     if (!Explorer->SaveProjectFile(ProjectFile, &error)) {
         ShowError(MainForm, Tr(QStringLiteral("app.name")), ErrorText(error));
-        return;
+        return false;
     }
     SetModified(false);
     UpdateCaption();
     if (ProjectSavedCallback)
         ProjectSavedCallback(nullptr);
+    return true;
 }
 
-void TVelmoraMenu::SaveProjectAs()
+bool TVelmoraMenu::SaveProjectAs()
 {
     if (!Explorer)
-        return;
+        return false;
     const QString path = AskFileName(Tr(QStringLiteral("dlg.save_project_as")), ProjectFilter, ProjectExtension, true);
     if (path.isEmpty())
-        return;
+        return false;
     // The dialog itself does not warn, and a project overwritten by mistake is lost work.
     if (QFileInfo::exists(path) &&
         AskQuestion(MainForm, Tr(QStringLiteral("app.name")),
                     Fmt(Tr(QStringLiteral("msg.overwrite_confirm")), QFileInfo(path).fileName())) !=
             QMessageBox::Yes)
-        return;
+        return false;
     QString error;
     if (!Explorer->SaveProjectFile(path, &error)) {
         ShowError(MainForm, Tr(QStringLiteral("app.name")), ErrorText(error));
-        return;
+        return false;
     }
     ProjectFile = path;
     SetModified(false);
     UpdateCaption();
     if (ProjectSavedCallback)
         ProjectSavedCallback(nullptr);
+    return true;
 }
 
 bool TVelmoraMenu::ConfirmSaveProject()

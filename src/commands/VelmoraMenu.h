@@ -129,8 +129,9 @@ public:
     void RouteShortcuts();
 
     // ---- project commands ----
-    void SaveProject();
-    void SaveProjectAs();
+    // True when the project was written (the main window's close handler needs to know).
+    bool SaveProject();
+    bool SaveProjectAs();
     void LoadProject();
     bool ConfirmSaveProject();
     bool OpenProjectFile(const QString &path);

@@ -84,6 +84,9 @@ protected:
         Menu->SetQueryBuilder(&Builder);
         Window.addToolBar(&Bar);
         Menu->BuildToolbar(&Bar);
+        // The start-up language switch rebuilds the tree once.
+        EXPECT_EQ(Explorer.Rebuilds, 1);
+        Explorer.Rebuilds = 0;
     }
     void TearDown() override
     {
