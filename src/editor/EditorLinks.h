@@ -1,0 +1,41 @@
+// What the SQL editor needs of the query builder and of the statement
+// execution, as interfaces: the builder and the execution code implement them
+// and the main window attaches them to the editor.
+#pragma once
+
+#include "platform/Colors.h"
+#include "platform/SQLDialect.h"
+
+#include <QString>
+
+namespace qv {
+
+class TSQLEditor;
+
+// The query builder's side of the editor-tab link.
+class TEditorQueryBuilder {
+public:
+    virtual ~TEditorQueryBuilder() = default;
+    // Keeps the builder from creating or closing editor tabs while the editor drives it.
+    virtual void SetSuspendEditorTabSync(bool suspend) = 0;
+    virtual int AddQueryTab(const QString &name, int group, TColor colour, const QString &groupName) = 0;
+    virtual void SetQueryTabEditorTab(int queryTabId, int editorTabId) = 0;
+    virtual void SwitchToQueryTab(int queryTabId) = 0;
+    virtual void CloseQueryTab(int queryTabId) = 0;
+    virtual int GetActiveQueryTabId() const = 0;
+    virtual void SetSQLEditor(TSQLEditor *editor) = 0;
+    virtual TSQLEditor *SQLEditor() const = 0;
+    virtual TSQLDialect Dialect() const = 0;
+    // The builder regenerates its SQL and hands it back through SetBuilderSQL.
+    virtual void SetDialect(TSQLDialect dialect) = 0;
+};
+
+// Statement and script execution of the editor's text on its connection.
+class TEditorExecutor {
+public:
+    virtual ~TEditorExecutor() = default;
+    virtual void ExecuteQuery(TSQLEditor *editor) = 0;
+    virtual void ExecuteScript(TSQLEditor *editor) = 0;
+};
+
+} // namespace qv

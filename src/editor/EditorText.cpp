@@ -1,0 +1,199 @@
+#include "editor/EditorText.h"
+
+namespace qv {
+
+QString MakeXmlElementName(const QString &fieldName)
+{
+    QString out;
+    out.reserve(fieldName.size() + 1);
+    for (QChar c : fieldName) {
+        if (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char('_'))
+            out += c;
+        else
+            out += QLatin1Char('_');
+    }
+    if (out.isEmpty())
+        return QStringLiteral("field");
+    // XML names start with a letter or "_", and names beginning with "xml" are reserved.
+    if (!(out[0].isLetter() || out[0] == QLatin1Char('_')) || out.startsWith(QLatin1String("xml"), Qt::CaseInsensitive))
+        out.prepend(QLatin1Char('_'));
+    return out;
+}
+
+QString EscapeMarkup(const QString &text)
+{
+    QString s = text;
+    s.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
+    s.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
+    s.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+    return s;
+}
+
+QStringList CheckSyntaxProblems(const QString &text)
+{
+    enum { Normal, LineComment, BlockComment, Literal } state = Normal;
+    int depth = 0;
+    const int n = text.size();
+    for (int i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        const QChar nx = i + 1 < n ? text[i + 1] : QChar();
+        switch (state) {
+        case LineComment:
+            if (c == QLatin1Char('\n'))
+                state = Normal;
+            break;
+        case BlockComment:
+            if (c == QLatin1Char('*') && nx == QLatin1Char('/')) {
+                state = Normal;
+                ++i;
+            }
+            break;
+        case Literal:
+            if (c == QLatin1Char('\'')) {
+                if (nx == QLatin1Char('\''))
+                    ++i;
+                else
+                    state = Normal;
+            }
+            break;
+        case Normal:
+            if (c == QLatin1Char('\''))
+                state = Literal;
+            else if (c == QLatin1Char('-') && nx == QLatin1Char('-'))
+                state = LineComment;
+            else if (c == QLatin1Char('/') && nx == QLatin1Char('*')) {
+                state = BlockComment;
+                ++i;
+            } else if (c == QLatin1Char('('))
+                ++depth;
+            else if (c == QLatin1Char(')'))
+                --depth;
+            break;
+        }
+    }
+    QStringList problems;
+    if (depth != 0)
+        problems << QStringLiteral("Parentesi ") + (depth > 0 ? QStringLiteral("aperte") : QStringLiteral("chiuse in eccesso")) +
+                        QStringLiteral(": ") + QString::number(std::abs(depth));
+    const QString u = text.toUpper();
+    if (u.contains(QLatin1String("SELECT")) && !u.contains(QLatin1String("FROM")) && u.trimmed().startsWith(QLatin1String("SELECT")))
+        problems << QStringLiteral("SELECT senza FROM");
+    if (u.contains(QLatin1String("GROUP BY"))) {
+        bool aggregate = false;
+        for (const char *a : {"COUNT(", "SUM(", "AVG(", "MAX(", "MIN("})
+            aggregate = aggregate || u.contains(QLatin1String(a));
+        if (!aggregate)
+            problems << QStringLiteral("GROUP BY senza aggregati");
+    }
+    return problems;
+}
+
+QString SyntaxLabelText(const QStringList &problems)
+{
+    QStringList parts;
+    for (const QString &p : problems)
+        parts << QString(QChar(0x26A0)) + QLatin1Char(' ') + p;
+    return parts.join(QStringLiteral("  "));
+}
+
+TCaretPos CaretLineCol(const QString &text, int caret)
+{
+    TCaretPos pos;
+    const int n = std::min<int>(caret, text.size());
+    for (int i = 0; i < n; ++i) {
+        if (text[i] == QLatin1Char('\n')) {
+            ++pos.Line;
+            pos.Col = 1;
+        } else {
+            ++pos.Col;
+        }
+    }
+    return pos;
+}
+
+TLineEdit ToggleLineComment(const QString &text, int selStart)
+{
+    TLineEdit edit;
+    selStart = std::clamp<int>(selStart, 0, text.size());
+    edit.Start = selStart == 0 ? 0 : text.lastIndexOf(QLatin1Char('\n'), selStart - 1) + 1;
+    const int lf = text.indexOf(QLatin1Char('\n'), selStart);
+    edit.End = lf < 0 ? text.size() : lf + 1;
+    const QString line = text.mid(edit.Start, edit.End - edit.Start);
+    int k = 0;
+    while (k < line.size() && line[k].isSpace() && line[k] != QLatin1Char('\n'))
+        ++k;
+    if (line.mid(k, 2) == QLatin1String("--"))
+        edit.Replacement = line.left(k) + line.mid(k + 2);
+    else
+        edit.Replacement = QStringLiteral("--") + line;
+    return edit;
+}
+
+int FindNextOccurrence(const QString &text, const QString &find, int selStart, int selLength)
+{
+    if (find.isEmpty())
+        return -1;
+    const int from = std::clamp<int>(selStart + selLength, 0, text.size());
+    int p = text.indexOf(find, from, Qt::CaseInsensitive);
+    if (p < 0)
+        p = text.indexOf(find, 0, Qt::CaseInsensitive);
+    return p;
+}
+
+QString ReplaceAllOccurrences(const QString &text, const QString &find, const QString &replacement)
+{
+    if (find.isEmpty())
+        return text;
+    QString out;
+    int from = 0;
+    for (int p = text.indexOf(find, 0, Qt::CaseInsensitive); p >= 0; p = text.indexOf(find, from, Qt::CaseInsensitive)) {
+        out += text.mid(from, p - from) + replacement;
+        from = p + find.size();
+    }
+    out += text.mid(from);
+    return out;
+}
+
+QString QuoteIdentifier(const QString &name, TSQLDialect dialect)
+{
+    struct TQuote {
+        QChar Open, Close;
+    };
+    static const TQuote quotes[SQLDialectCount] = {
+        {'"', '"'}, {'"', '"'}, {'`', '`'}, {'[', ']'}, {'"', '"'}, {'"', '"'}, {'"', '"'}, {'"', '"'}};
+    const TQuote q = quotes[std::clamp(int(dialect), 0, SQLDialectCount - 1)];
+    QString inner = name;
+    inner.replace(q.Close, QString(2, q.Close));
+    return q.Open + inner + q.Close;
+}
+
+QString BuildResultFilter(const QStringList &textFields, const QString &text, TSQLDialect dialect)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || textFields.isEmpty())
+        return {};
+    QString escaped = t;
+    escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
+    QStringList parts;
+    for (const QString &f : textFields)
+        parts << QStringLiteral("(") + QuoteIdentifier(f, dialect) + QStringLiteral(" LIKE '%") + escaped + QStringLiteral("%')");
+    return parts.join(QStringLiteral(" OR "));
+}
+
+QString ConnectionStatusText(const QString &driver, const QString &server, const QString &hostName,
+                             const QString &database)
+{
+    QString s = QString(QChar(0x25CF)) + QStringLiteral("  ") + driver;
+    QString host = server.isEmpty() ? hostName : server;
+    if (host.isEmpty())
+        host = QStringLiteral("localhost");
+    s += QStringLiteral(" @ ") + host;
+    if (!database.isEmpty()) {
+        const int cut = std::max({database.lastIndexOf(QLatin1Char('/')), database.lastIndexOf(QLatin1Char('\\')),
+                                  database.lastIndexOf(QLatin1Char(':'))});
+        s += QStringLiteral(" / ") + database.mid(cut + 1);
+    }
+    return s;
+}
+
+} // namespace qv

@@ -1,0 +1,56 @@
+// Text routines of the SQL editor that need no widget: XML names and markup
+// escaping for the result exports, the syntax check, caret position, line
+// comment toggle, find and replace, the result filter and the status text.
+#pragma once
+
+#include "platform/SQLDialect.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace qv {
+
+// An XML element name for a result column; never a name that XML forbids.
+QString MakeXmlElementName(const QString &fieldName);
+// &, < and > as entities, in that order.
+QString EscapeMarkup(const QString &text);
+
+// Problems of the quick syntax check: unbalanced parentheses outside
+// literals and comments, SELECT without FROM, GROUP BY without aggregates.
+QStringList CheckSyntaxProblems(const QString &text);
+// The syntax label's text: each problem after a warning sign, two blanks apart.
+QString SyntaxLabelText(const QStringList &problems);
+
+struct TCaretPos {
+    int Line = 1;
+    int Col = 1;
+};
+TCaretPos CaretLineCol(const QString &text, int caret);
+
+// The line comment toggle of the caret's line: the range [Start, End) of the
+// line (its line break included) and the text that replaces it.
+struct TLineEdit {
+    int Start = 0;
+    int End = 0;
+    QString Replacement;
+};
+TLineEdit ToggleLineComment(const QString &text, int selStart);
+
+// Next occurrence of find after the selection, wrapping to the start, ignoring
+// case; -1 when there is none.
+int FindNextOccurrence(const QString &text, const QString &find, int selStart, int selLength);
+// Every occurrence replaced, left to right, without searching replaced text.
+QString ReplaceAllOccurrences(const QString &text, const QString &find, const QString &replacement);
+
+// The identifier quoted for the dialect, closing quote characters doubled.
+QString QuoteIdentifier(const QString &name, TSQLDialect dialect);
+// The result filter: every text field LIKE '%text%', joined with OR; field
+// names quoted for the dialect and the text's apostrophes doubled. Empty when
+// there is no text field or no text.
+QString BuildResultFilter(const QStringList &textFields, const QString &text, TSQLDialect dialect);
+
+// The connection status line for an open connection.
+QString ConnectionStatusText(const QString &driver, const QString &server, const QString &hostName,
+                             const QString &database);
+
+} // namespace qv

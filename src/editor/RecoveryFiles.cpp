@@ -1,0 +1,118 @@
+#include "editor/RecoveryFiles.h"
+
+#include "platform/Paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qv {
+
+QString RecoveryFolder()
+{
+    const QString folder = JoinPath({TempFolder(), QStringLiteral("qv-recovery-%1").arg(getuid())});
+    const QByteArray path = QFile::encodeName(folder);
+    if (mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return {};
+    struct stat st {};
+    // Another user's folder or a link planted in a shared temporary folder is not used.
+    if (lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
+        return {};
+    if ((st.st_mode & 0777) != 0700 && chmod(path.constData(), 0700) != 0)
+        return {};
+    return folder;
+}
+
+QString RecoveryFilePath(const QString &editorName, int tabId)
+{
+    const QString folder = RecoveryFolder();
+    if (folder.isEmpty())
+        return {};
+    return JoinPath({folder, QStringLiteral("velmora_recovery_%1_%2_%3.sql")
+                                 .arg(QCoreApplication::applicationPid())
+                                 .arg(editorName)
+                                 .arg(tabId)});
+}
+
+bool WriteRecoveryFile(const QString &path, const QString &text)
+{
+    if (path.isEmpty())
+        return false;
+    QString body;
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    const QStringList lines = text.split(breaks);
+    const int count = lines.size() - (text.isEmpty() || lines.back().isEmpty() ? 1 : 0);
+    for (int i = 0; i < count; ++i)
+        body += lines[i] + QStringLiteral("\r\n");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray data = QByteArray("\xEF\xBB\xBF") + body.toUtf8();
+    return f.write(data) == data.size();
+}
+
+bool ReadRecoveryFile(const QString &path, QString &text)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray data = f.readAll();
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data.remove(0, 3);
+    const QString raw = QString::fromUtf8(data);
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = raw.split(breaks);
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    text.clear();
+    for (const QString &l : lines)
+        text += l + QStringLiteral("\r\n");
+    return true;
+}
+
+namespace {
+
+QStringList Matching(const QString &pattern)
+{
+    const QString folder = RecoveryFolder();
+    if (folder.isEmpty())
+        return {};
+    QDir dir(folder);
+    QStringList out;
+    for (const QString &name : dir.entryList({pattern}, QDir::Files, QDir::Name))
+        out << dir.filePath(name);
+    return out;
+}
+
+} // namespace
+
+QStringList OrphanRecoveryFiles()
+{
+    static const QRegularExpression re(QStringLiteral("^velmora_recovery_(\\d+)_.*\\.sql$"));
+    QStringList out;
+    for (const QString &path : Matching(QStringLiteral("velmora_recovery_*.sql"))) {
+        const auto m = re.match(QFileInfo(path).fileName());
+        if (!m.hasMatch())
+            continue;
+        const qint64 pid = m.captured(1).toLongLong();
+        // Files of a running program (this one or another instance) are its own.
+        if (pid == QCoreApplication::applicationPid() || (pid > 0 && kill(pid_t(pid), 0) == 0))
+            continue;
+        out << path;
+    }
+    return out;
+}
+
+QStringList OwnRecoveryFiles(const QString &editorName)
+{
+    return Matching(QStringLiteral("velmora_recovery_%1_%2_*.sql").arg(QCoreApplication::applicationPid()).arg(editorName));
+}
+
+} // namespace qv

@@ -1,0 +1,28 @@
+// Crash-recovery files of the SQL editor: the text of every modified tab is
+// copied into a per-user folder so that it survives an abnormal end.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace qv {
+
+// "qv-recovery-<user id>" under the temporary folder, created with mode 0700
+// (and set to it when it exists); empty when it cannot be made private.
+QString RecoveryFolder();
+
+// The file of one tab of one editor control of this process:
+// "velmora_recovery_<pid>_<editor>_<tab id>.sql".
+QString RecoveryFilePath(const QString &editorName, int tabId);
+
+// UTF-8 with byte-order mark, every line followed by CR LF; false on failure.
+bool WriteRecoveryFile(const QString &path, const QString &text);
+// The text with each line followed by CR LF; false when the file cannot be read.
+bool ReadRecoveryFile(const QString &path, QString &text);
+
+// Files left by processes that no longer run, for the main editor to offer.
+QStringList OrphanRecoveryFiles();
+// This process's files of one editor control.
+QStringList OwnRecoveryFiles(const QString &editorName);
+
+} // namespace qv

@@ -1,0 +1,774 @@
+#include "editor/SQLEditor.h"
+
+#include "editor/EditorText.h"
+#include "editor/SQLHighlighter.h"
+#include "i18n/Langmanager.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace qv {
+
+TColor ConnectionPaletteColour(int group)
+{
+    static const TColor palette[8] = {0xE07030, 0x3080E0, 0x30A060, 0x6070CC, 0xCC6030, 0xE05050, 0xA030C0, 0x30C0C0};
+    return palette[group & 7];
+}
+
+// ---------------------------------------------------------------- surface
+
+TSQLEditSurface::TSQLEditSurface(TSQLEditor *owner) : QPlainTextEdit(owner), FOwner(owner)
+{
+    setObjectName(QStringLiteral("reEditor"));
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setTabChangesFocus(false);
+    setFrameShape(QFrame::NoFrame);
+}
+
+bool TSQLEditSurface::event(QEvent *e)
+{
+    // Tab and Ctrl+Tab belong to the editor's keys, not to focus navigation.
+    if (e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+            keyPressEvent(k);
+            return true;
+        }
+    }
+    return QPlainTextEdit::event(e);
+}
+
+void TSQLEditSurface::keyPressEvent(QKeyEvent *e)
+{
+    if (FOwner->reEditorKeyDown(e->key(), e->modifiers())) {
+        e->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void TSQLEditSurface::keyReleaseEvent(QKeyEvent *e)
+{
+    QPlainTextEdit::keyReleaseEvent(e);
+    FOwner->reEditorKeyUp(e->key(), e->modifiers());
+}
+
+void TSQLEditSurface::scrollContentsBy(int dx, int dy)
+{
+    QPlainTextEdit::scrollContentsBy(dx, dy);
+    if (FOwner->tmrGutterRefresh)
+        FOwner->tmrGutterRefresh->start();
+}
+
+TEditorGutter::TEditorGutter(TSQLEditor *owner) : QWidget(owner), FOwner(owner)
+{
+    setObjectName(QStringLiteral("pbGutter"));
+}
+
+void TEditorGutter::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    FOwner->PaintGutter(p, width(), height());
+}
+
+// ---------------------------------------------------------------- editor
+
+TSQLEditor::TSQLEditor(QWidget *parent, bool mainEditor) : QWidget(parent), FMainEditor(mainEditor)
+{
+    static int editorCount = 0;
+    FRecoveryName = mainEditor ? QStringLiteral("main") : QStringLiteral("e%1").arg(++editorCount);
+    FStripFont = QFont(QStringLiteral("Segoe UI"), 9);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(800, 500);
+    BuildUI();
+}
+
+TSQLEditor::~TSQLEditor()
+{
+    // A normal end leaves nothing to recover.
+    for (int id : FRecoveryTabs)
+        DeleteRecoveryFile(id);
+    delete CompletionEngine;
+    CompletionEngine = nullptr;
+    if (QueryBuilder && QueryBuilder->SQLEditor() == this)
+        QueryBuilder->SetSQLEditor(nullptr);
+    if (FloatForm) {
+        FloatForm->removeEventFilter(this);
+        delete FloatForm;
+    }
+}
+
+QFont TSQLEditor::StripFont() const { return FStripFont; }
+
+namespace {
+
+QToolButton *FlatButton(QWidget *parent, const QString &caption, const QString &hint, int left, int top, int width,
+                        int height, TColor colour, int size)
+{
+    auto *b = new QToolButton(parent);
+    b->setText(caption);
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    b->setGeometry(left, top, width, height);
+    QFont f(QStringLiteral("Segoe UI"), size);
+    b->setFont(f);
+    b->setStyleSheet(QStringLiteral("QToolButton{color:%1;border:none;background:transparent;}"
+                                    "QToolButton:hover{background:#2A3040;}QToolButton:disabled{color:%1;}")
+                         .arg(TColorToQColor(colour).name()));
+    return b;
+}
+
+QWidget *Panel(QWidget *parent, TColor colour, const char *name)
+{
+    auto *w = new QWidget(parent);
+    w->setObjectName(QLatin1String(name));
+    w->setAutoFillBackground(true);
+    w->setStyleSheet(QStringLiteral("QWidget#%1{background:%2;}").arg(QLatin1String(name), TColorToQColor(colour).name()));
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, TColorToQColor(colour));
+    w->setPalette(pal);
+    return w;
+}
+
+QLabel *Label(QWidget *parent, const QString &text, TColor colour, int size)
+{
+    auto *l = new QLabel(text, parent);
+    l->setFont(QFont(QStringLiteral("Segoe UI"), size));
+    l->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg(TColorToQColor(colour).name()));
+    return l;
+}
+
+} // namespace
+
+void TSQLEditor::BuildUI()
+{
+    pbGutter = new TEditorGutter(this);
+
+    reEditor = new TSQLEditSurface(this);
+    reEditor->setFont(QFont(QStringLiteral("Cascadia Code"), 10));
+    reEditor->setStyleSheet(QStringLiteral("QPlainTextEdit{background:%1;color:%2;border:none;}")
+                                .arg(TColorToQColor(Theme.Background).name(), TColorToQColor(Theme.Text).name()));
+    connect(reEditor, &QPlainTextEdit::textChanged, this, &TSQLEditor::reEditorChange);
+    connect(reEditor, &QPlainTextEdit::updateRequest, pbGutter, [this](const QRect &, int dy) {
+        if (dy)
+            pbGutter->update();
+    });
+    FHighlighter = new TSQLSyntaxHighlighter(reEditor->document(), &Theme);
+
+    CompletionEngine = new TSQLCompletionEngine(reEditor, &Theme);
+
+    tmrHighlight = new QTimer(this);
+    tmrHighlight->setInterval(350);
+    tmrHighlight->setSingleShot(true);
+    connect(tmrHighlight, &QTimer::timeout, this, &TSQLEditor::tmrHighlightTimer);
+    tmrGutterRefresh = new QTimer(this);
+    tmrGutterRefresh->setInterval(80);
+    tmrGutterRefresh->setSingleShot(true);
+    connect(tmrGutterRefresh, &QTimer::timeout, this, [this]() {
+        if (pbGutter)
+            pbGutter->update();
+    });
+    tmrCaretStatus = new QTimer(this);
+    tmrCaretStatus->setInterval(120);
+    connect(tmrCaretStatus, &QTimer::timeout, this, &TSQLEditor::tmrCaretStatusTimer);
+    tmrCaretStatus->start();
+    tmrRecovery = new QTimer(this);
+    tmrRecovery->setInterval(30000);
+    connect(tmrRecovery, &QTimer::timeout, this, &TSQLEditor::SaveRecoveryFile);
+    tmrRecovery->start();
+
+    if (FMainEditor)
+        RestoreRecoveryFiles();
+
+    BuildToolbar();
+
+    pnlResult = Panel(this, 0x111418, "pnlResult");
+    pnlResult->hide();
+    auto *rl = new QVBoxLayout(pnlResult);
+    rl->setContentsMargins(0, 0, 0, 0);
+    rl->setSpacing(0);
+    pnlSplitter = Panel(pnlResult, 0x2A3040, "pnlSplitter");
+    pnlSplitter->setFixedHeight(5);
+    pnlSplitter->setCursor(Qt::SplitVCursor);
+    pnlSplitter->installEventFilter(this);
+    rl->addWidget(pnlSplitter);
+
+    pnlResultHeader = Panel(pnlResult, 0x1A1E24, "pnlResultHeader");
+    pnlResultHeader->setFixedHeight(22);
+    btnCloseResult = FlatButton(pnlResultHeader, QString(QChar(0x00D7)), QString(), 0, 1, 22, 20, 0xC0C0C0, 9);
+    btnCloseResult->setObjectName(QStringLiteral("btnCloseResult"));
+    connect(btnCloseResult, &QToolButton::clicked, this, &TSQLEditor::btnCloseResultClick);
+    lblResultInfo = Label(pnlResultHeader, QString(), 0x60A060, 8);
+    lblResultInfo->setGeometry(6, 4, 400, 14);
+    pnlResultHeader->installEventFilter(this);
+    rl->addWidget(pnlResultHeader);
+
+    FResultArea = new QWidget(pnlResult);
+    FResultArea->setObjectName(QStringLiteral("ResultArea"));
+    auto *al = new QVBoxLayout(FResultArea);
+    al->setContentsMargins(0, 0, 0, 0);
+    al->setSpacing(0);
+    rl->addWidget(FResultArea, 1);
+
+    pnlMessages = Panel(pnlResult, 0x111418, "pnlMessages");
+    pnlMessages->hide();
+    auto *ml = new QVBoxLayout(pnlMessages);
+    ml->setContentsMargins(0, 0, 0, 0);
+    ml->setSpacing(0);
+    QWidget *header = Panel(pnlMessages, 0x1A1E24, "pnlMessagesHeader");
+    header->setFixedHeight(18);
+    auto *hl = new QHBoxLayout(header);
+    hl->setContentsMargins(6, 0, 0, 0);
+    hl->addWidget(Label(header, Tr(QStringLiteral("lbl.messages")), 0x909090, 8));
+    hl->addStretch(1);
+    btnClearMessages = FlatButton(header, QStringLiteral("× Clear"), QString(), 0, 0, 56, 18, 0x8090A0, 8);
+    btnClearMessages->setFixedSize(56, 18);
+    btnClearMessages->setProperty("Tag", 1);
+    connect(btnClearMessages, &QToolButton::clicked, this, [this]() { btnClearMessagesClick(btnClearMessages); });
+    hl->addWidget(btnClearMessages);
+    ml->addWidget(header);
+    memMessages = new QPlainTextEdit(pnlMessages);
+    memMessages->setObjectName(QStringLiteral("memMessages"));
+    memMessages->setReadOnly(true);
+    memMessages->setFont(QFont(QStringLiteral("Courier New"), 8));
+    memMessages->setStyleSheet(QStringLiteral("QPlainTextEdit{background:#181411;color:#D0D0D0;border:none;}"));
+    ml->addWidget(memMessages, 1);
+    rl->addWidget(pnlMessages);
+
+    lblStatus = Label(this, Tr(QStringLiteral("status.not_connected")), 0x808080, 8);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setAutoFillBackground(true);
+    lblStatus->setStyleSheet(QStringLiteral("color:#808080;background:#181411;padding-left:4px;"));
+    lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    if (Tabs.empty() && !QueryBuilder)
+        AddTab(QStringLiteral("Query 1"), QString(), -1);
+    LayoutPanels();
+}
+
+void TSQLEditor::BuildToolbar()
+{
+    pnlToolbar = Panel(this, 0x808080, "pnlToolbar");
+    pnlToolbar->setStyleSheet(QStringLiteral("QWidget#pnlToolbar{background:#1E1A17;}"));
+    QWidget *bottom = Panel(pnlToolbar, 0x2A3040, "pnlToolbarLine");
+    bottom->setGeometry(0, 29, 4000, 1);
+    auto sep = [this](int left) {
+        QWidget *s = Panel(pnlToolbar, 0x505060, "pnlToolbarSep");
+        s->setGeometry(left, 4, 1, 16);
+    };
+    btnExecute = FlatButton(pnlToolbar, QStringLiteral("▶ Execute"), QStringLiteral("Esegui SQL (F5 / Ctrl+Enter)"), 4, 3, 84, 22, 0x50D050, 8);
+    connect(btnExecute, &QToolButton::clicked, this, &TSQLEditor::RunSQL);
+    btnMode = FlatButton(pnlToolbar, QStringLiteral("[QB] Builder"),
+                         QStringLiteral("Builder: il QB aggiorna il testo automaticamente.\nFree: scrivi SQL manuale senza interferenze del builder."),
+                         94, 3, 84, 22, 0x909090, 8);
+    connect(btnMode, &QToolButton::clicked, this, &TSQLEditor::ToggleFreeEditMode);
+    sep(184);
+    auto *undo = FlatButton(pnlToolbar, QStringLiteral("↶"), QStringLiteral("Annulla (Ctrl+Z)"), 189, 3, 26, 22, 0xA0A0C0, 11);
+    connect(undo, &QToolButton::clicked, this, &TSQLEditor::UndoEdit);
+    auto *redo = FlatButton(pnlToolbar, QStringLiteral("↷"), QStringLiteral("Ripeti (Ctrl+Y)"), 217, 3, 26, 22, 0xA0A0C0, 11);
+    connect(redo, &QToolButton::clicked, this, &TSQLEditor::RedoEdit);
+    auto *copy = FlatButton(pnlToolbar, QStringLiteral("⎘ Copia"), QStringLiteral("Copia tutto il testo (Ctrl+A + Ctrl+C)"), 249, 3, 62, 22, 0xB0B090, 8);
+    connect(copy, &QToolButton::clicked, this, &TSQLEditor::CopyAllText);
+    auto *find = FlatButton(pnlToolbar, QStringLiteral("🔍 Find"), QStringLiteral("Trova / Sostituisci (Ctrl+H)"), 315, 3, 52, 22, 0x90B0D0, 8);
+    connect(find, &QToolButton::clicked, this, &TSQLEditor::ShowFindReplace);
+    auto *format = FlatButton(pnlToolbar, QStringLiteral("≡ Format"), QStringLiteral("Formatta SQL (Ctrl+Shift+F)"), 371, 3, 58, 22, 0xC0A050, 8);
+    format->setObjectName(QStringLiteral("btnFormat"));
+    connect(format, &QToolButton::clicked, this, &TSQLEditor::FormatText);
+    auto *options = FlatButton(pnlToolbar, QStringLiteral("⚙"), QStringLiteral("Opzioni formatter SQL"), 433, 3, 22, 22, 0x807060, 8);
+    connect(options, &QToolButton::clicked, this, &TSQLEditor::ShowFormatterOptions);
+    auto *clear = FlatButton(pnlToolbar, QStringLiteral("✕ Clear"), QStringLiteral("Svuota il tab corrente"), 459, 3, 52, 22, 0xA06060, 8);
+    connect(clear, &QToolButton::clicked, this, &TSQLEditor::ClearActiveTab);
+    btnScript = FlatButton(pnlToolbar, QStringLiteral("▶▶ Script"), QStringLiteral("Esegui come script batch (F6)"), 515, 3, 68, 22, 0x70D070, 8);
+    connect(btnScript, &QToolButton::clicked, this, &TSQLEditor::ExecuteScript);
+    sep(587);
+    btnBeginTx = FlatButton(pnlToolbar, QStringLiteral("● Tx"), QStringLiteral("BEGIN TRANSACTION (Ctrl+B)"), 592, 3, 40, 22, 0x505050, 8);
+    connect(btnBeginTx, &QToolButton::clicked, this, &TSQLEditor::BeginTransaction);
+    btnCommitTx = FlatButton(pnlToolbar, QStringLiteral("✔ OK"), QStringLiteral("COMMIT"), 636, 3, 40, 22, 0x505050, 8);
+    connect(btnCommitTx, &QToolButton::clicked, this, &TSQLEditor::CommitTransaction);
+    btnRollbackTx = FlatButton(pnlToolbar, QStringLiteral("↺ RB"), QStringLiteral("ROLLBACK"), 680, 3, 46, 22, 0x505050, 8);
+    connect(btnRollbackTx, &QToolButton::clicked, this, &TSQLEditor::RollbackTransaction);
+    sep(730);
+    btnHistory = FlatButton(pnlToolbar, QStringLiteral("⏱ Hist"), QStringLiteral("Query history (Ctrl+Alt+H)"), 735, 3, 52, 22, 0xA090C0, 8);
+    connect(btnHistory, &QToolButton::clicked, this, &TSQLEditor::ShowQueryHistory);
+    UpdateTransactionButtons();
+    lblCaretPos = Label(pnlToolbar, QStringLiteral("Ln 1, Col 1"), 0x606878, 8);
+    lblCaretPos->adjustSize();
+    lblCaretPos->move(width() > 120 ? width() - 100 : 200, 7);
+    lblSyntax = Label(pnlToolbar, QString(), 0x4060FF, 8);
+    lblSyntax->setToolTip(QStringLiteral("Problemi di sintassi rilevati"));
+    lblSyntax->move(width() > 220 ? width() - 210 : 10, 7);
+}
+
+void TSQLEditor::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    LayoutPanels();
+}
+
+void TSQLEditor::LayoutPanels()
+{
+    if (!reEditor || !pbGutter)
+        return;
+    const int W = width(), H = height();
+    const int gw = ShowLineNumbers ? 48 : 0;
+    const int sh = lblStatus && !lblStatus->isHidden() ? 18 : 0;
+    if (lblStatus)
+        lblStatus->setGeometry(0, H - sh, W, sh);
+    const int rh = ResultVisible && pnlResult ? ResultHeight : 0;
+    int eh = H - 58 - sh - rh;
+    if (eh < 60)
+        eh = 60;
+    if (pnlToolbar)
+        pnlToolbar->setGeometry(0, 28, W, 30);
+    // The caret label keeps 10 pixels to the right edge; the syntax label ends
+    // before it, never over the buttons.
+    if (lblCaretPos)
+        lblCaretPos->move(std::max(W - 10 - lblCaretPos->width(), 200), 7);
+    if (lblSyntax && lblCaretPos)
+        lblSyntax->move(std::max(lblCaretPos->x() - 12 - lblSyntax->width(), 795), 7);
+    pbGutter->setGeometry(0, 58, gw, eh);
+    pbGutter->setVisible(ShowLineNumbers);
+    reEditor->setGeometry(gw, 58, W - gw, eh);
+    if (pnlResult) {
+        pnlResult->setGeometry(0, 58 + eh, W, ResultVisible ? ResultHeight : 0);
+        pnlResult->setVisible(ResultVisible);
+        if (btnCloseResult && pnlResultHeader)
+            btnCloseResult->move(W - 24, 1);
+        if (pnlMessages) {
+            const int mh = MessagesVisible && ResultVisible ? std::min(ResultHeight / 3, 90) : 0;
+            pnlMessages->setFixedHeight(std::max(mh, 0));
+            pnlMessages->setVisible(mh > 0);
+        }
+    }
+}
+
+int TSQLEditor::TabWidth(const TEditorTab &tab) const
+{
+    const QString caption = tab.Name + (tab.Modified ? QStringLiteral(" *") : QString());
+    return std::max(QFontMetrics(FStripFont).horizontalAdvance(caption) + 42, 80);
+}
+
+bool TSQLEditor::IsTabVisible(const TEditorTab &tab) const
+{
+    if (DesignerMode)
+        return tab.Id == DesignerTabId;
+    if (tab.Id == DesignerTabId)
+        return false;
+    return GroupFilter < 0 || tab.GroupId < 0 || tab.GroupId == GroupFilter;
+}
+
+int TSQLEditor::TabAtX(int x) const
+{
+    int left = 2;
+    for (size_t i = 0; i < Tabs.size(); ++i) {
+        if (!IsTabVisible(Tabs[i]))
+            continue;
+        const int right = left + TabWidth(Tabs[i]);
+        if (x >= left && x <= right)
+            return int(i);
+        left = right + 1;
+    }
+    return -1;
+}
+
+void TSQLEditor::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const int W = width();
+    p.fillRect(rect(), TColorToQColor(Theme.Background));
+    p.fillRect(QRect(0, 0, W, 28), TColorToQColor(Theme.TabStrip));
+    p.setPen(QPen(TColorToQColor(Theme.TabBorder), 1));
+    p.drawLine(0, 27, W, 27);
+    p.setFont(FStripFont);
+    const QFontMetrics fm(FStripFont);
+    auto textY = [&](const QString &) { return 14 - fm.height() / 2 + fm.ascent(); };
+    int x = 2;
+    for (size_t i = 0; i < Tabs.size(); ++i) {
+        const TEditorTab &t = Tabs[i];
+        if (!IsTabVisible(t))
+            continue;
+        const QString caption = t.Name + (t.Modified ? QStringLiteral(" *") : QString());
+        const int w = TabWidth(t);
+        const bool active = int(i) == ActiveTabIndex;
+        p.setPen(QPen(TColorToQColor(Theme.TabBorder), 1));
+        p.setBrush(TColorToQColor(active ? Theme.TabActive : Theme.TabStrip));
+        p.drawRect(QRect(x, 1, w, 26));
+        if (active) {
+            p.setPen(QPen(TColorToQColor(t.GroupId >= 0 ? ConnectionPaletteColour(t.GroupId) : 0x58AAFF), 2));
+            p.drawLine(x + 1, 1, x + w - 1, 1);
+        }
+        p.setPen(TColorToQColor(Theme.TabText));
+        p.drawText(x + 12, textY(caption), caption);
+        p.setPen(TColorToQColor(Theme.TabBorder));
+        p.drawText(x + w - 18, textY(QStringLiteral("x")), QStringLiteral("x"));
+        x += w + 1;
+    }
+    p.setPen(TColorToQColor(Theme.GutterText));
+    p.drawText(x + 6, textY(QStringLiteral("+")), QStringLiteral("+"));
+}
+
+void TSQLEditor::mousePressEvent(QMouseEvent *e)
+{
+    QWidget::mousePressEvent(e);
+    if (CompletionEngine)
+        CompletionEngine->Hide();
+    const int x = int(e->position().x()), y = int(e->position().y());
+    if (y > 27)
+        return;
+    const int i = TabAtX(x);
+    if (i < 0) {
+        AddTab(QString(), QString(), GroupFilter);
+        return;
+    }
+    int left = 2;
+    for (int k = 0; k < i; ++k)
+        if (IsTabVisible(Tabs[size_t(k)]))
+            left += TabWidth(Tabs[size_t(k)]) + 1;
+    const int w = TabWidth(Tabs[size_t(i)]);
+    const int id = Tabs[size_t(i)].Id;
+    if (e->button() == Qt::LeftButton) {
+        if (x < left + w - 18)
+            ActivateTab(id);
+        else
+            CloseTab(id);
+    } else if (e->button() == Qt::MiddleButton) {
+        CloseTab(id);
+    }
+}
+
+bool TSQLEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == pnlSplitter) {
+        auto *m = static_cast<QMouseEvent *>(event);
+        if (event->type() == QEvent::MouseButtonPress && m->button() == Qt::LeftButton) {
+            SplitterDragging = true;
+            DragStartY = int(m->globalPosition().y());
+            DragStartHeight = ResultHeight;
+            return true;
+        }
+        if (event->type() == QEvent::MouseMove && SplitterDragging) {
+            int h = DragStartHeight + DragStartY - int(m->globalPosition().y());
+            h = std::max(h, 80);
+            h = std::min(h, height() - 118);
+            if (h != ResultHeight) {
+                ResultHeight = h;
+                LayoutPanels();
+                update();
+            }
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease && m->button() == Qt::LeftButton && SplitterDragging) {
+            SplitterDragging = false;
+            return true;
+        }
+    } else if (watched == FloatForm && event->type() == QEvent::Close) {
+        // Closing the floating window docks the editor; the window then goes.
+        if (Floating) {
+            QWidget *form = FloatForm;
+            FloatForm = nullptr;
+            form->removeEventFilter(this);
+            DockEditor();
+            form->deleteLater();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- surface events
+
+void TSQLEditor::reEditorChange()
+{
+    if (Highlighting)
+        return;
+    if (TEditorTab *t = ActiveTab(); t && !t->Modified) {
+        t->Modified = true;
+        update(0, 0, width(), 28);
+    }
+    tmrHighlight->start();
+    tmrGutterRefresh->start();
+    if (OnTextChanged)
+        OnTextChanged(this, GetText(), GetActiveTabId());
+}
+
+bool TSQLEditor::reEditorKeyDown(int key, Qt::KeyboardModifiers mods)
+{
+    if (CompletionEngine && CompletionEnabled) {
+        int k = key;
+        if (CompletionEngine->HandleKey(k))
+            return true;
+    }
+    const bool ctrl = mods & Qt::ControlModifier;
+    const bool shift = mods & Qt::ShiftModifier;
+    const bool alt = mods & Qt::AltModifier;
+    switch (key) {
+    case Qt::Key_Tab:
+        if (ctrl) {
+            NextVisibleTab();
+            return true;
+        }
+        if (!shift) {
+            reEditor->textCursor().insertText(QStringLiteral("  "));
+            return true;
+        }
+        return false;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (ctrl) {
+            RunSQL();
+            return true;
+        }
+        return false;
+    case Qt::Key_F5:
+        RunSQL();
+        return true;
+    case Qt::Key_F6:
+        ExecuteScript();
+        return true;
+    case Qt::Key_Space:
+        if (ctrl) {
+            ShowCompletion();
+            return true;
+        }
+        return false;
+    case Qt::Key_F2:
+        if (!shift && !ctrl) {
+            ShowCompletion();
+            return true;
+        }
+        return false;
+    case Qt::Key_B:
+        if (ctrl) {
+            BeginTransaction();
+            return true;
+        }
+        return false;
+    case Qt::Key_H:
+        if (ctrl && alt) {
+            ShowQueryHistory();
+            return true;
+        }
+        if (ctrl) {
+            ShowFindReplace();
+            return true;
+        }
+        return false;
+    case Qt::Key_T:
+        if (ctrl) {
+            AddTab(QString(), QString(), -1);
+            return true;
+        }
+        return false;
+    case Qt::Key_W:
+        if (ctrl) {
+            if (ActiveTab())
+                CloseTab(GetActiveTabId());
+            return true;
+        }
+        return false;
+    case Qt::Key_Slash:
+        if (ctrl) {
+            ToggleLineCommentAtCaret();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void TSQLEditor::reEditorKeyUp(int key, Qt::KeyboardModifiers mods)
+{
+    if (Highlighting || !CompletionEngine || !CompletionEnabled)
+        return;
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Escape:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_F2:
+    case Qt::Key_F5:
+        return;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        CompletionEngine->Hide();
+        return;
+    case Qt::Key_Space:
+        if (!(mods & Qt::ControlModifier)) {
+            const TCompletionContext c = TSQLCompletionEngine::DetectContext(GetText(), reEditor->textCursor().position());
+            if (c == ccColumn || c == ccTable || c == ccCondition)
+                ShowCompletion();
+            else
+                CompletionEngine->Hide();
+        }
+        return;
+    default:
+        break;
+    }
+    const bool letterOrDigit = (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
+    if ((letterOrDigit && !(mods & Qt::ControlModifier)) || key == Qt::Key_Period) {
+        const QString w = WordBeforeCaret();
+        if (w.isEmpty()) {
+            CompletionEngine->Hide();
+            return;
+        }
+        CompletionEngine->Update(w, GetText(), reEditor->textCursor().position(), false);
+        CompletionEngine->ShowAt(this, pbGutter->width(), 58);
+    }
+}
+
+void TSQLEditor::NextVisibleTab()
+{
+    std::vector<int> visible;
+    for (size_t i = 0; i < Tabs.size(); ++i)
+        if (GroupFilter < 0 || Tabs[i].GroupId < 0 || Tabs[i].GroupId == GroupFilter)
+            visible.push_back(int(i));
+    if (visible.empty())
+        return;
+    auto it = std::find(visible.begin(), visible.end(), ActiveTabIndex);
+    const int target = (it == visible.end() || it + 1 == visible.end()) ? visible.front() : *(it + 1);
+    ActivateTab(Tabs[size_t(target)].Id);
+}
+
+void TSQLEditor::ToggleLineCommentAtCaret()
+{
+    const TLineEdit edit = ToggleLineComment(GetText(), reEditor->textCursor().selectionStart());
+    QTextCursor c = reEditor->textCursor();
+    c.setPosition(edit.Start);
+    c.setPosition(edit.End, QTextCursor::KeepAnchor);
+    c.insertText(edit.Replacement);
+    reEditor->setTextCursor(c);
+}
+
+QString TSQLEditor::WordBeforeCaret() const
+{
+    if (!reEditor)
+        return {};
+    const QString text = GetText();
+    const int k = std::min<int>(reEditor->textCursor().selectionStart(), text.size());
+    int i = k;
+    while (i > 0 && (text[i - 1].isLetterOrNumber() || text[i - 1] == QLatin1Char('.') || text[i - 1] == QLatin1Char('_')))
+        --i;
+    return text.mid(i, k - i);
+}
+
+void TSQLEditor::ShowCompletion()
+{
+    if (!CompletionEngine || !CompletionEnabled || !reEditor)
+        return;
+    CompletionEngine->Update(WordBeforeCaret(), GetText(), reEditor->textCursor().selectionStart(), true);
+    CompletionEngine->ShowAt(this, pbGutter->width(), 58);
+}
+
+void TSQLEditor::HighlightSyntax()
+{
+    if (Highlighting || !reEditor)
+        return;
+    Highlighting = true;
+    // The highlighter colours each changed line as it changes; a theme change
+    // recolours the whole text here.
+    if (FThemeDirty && FHighlighter) {
+        FHighlighter->SetTheme(&Theme);
+        FThemeDirty = false;
+    }
+    Highlighting = false;
+}
+
+void TSQLEditor::tmrHighlightTimer()
+{
+    tmrHighlight->stop();
+    HighlightSyntax();
+    if (ShowLineNumbers)
+        pbGutter->update();
+    CheckSyntax();
+}
+
+void TSQLEditor::CheckSyntax()
+{
+    if (!reEditor || !lblSyntax)
+        return;
+    lblSyntax->setText(SyntaxLabelText(CheckSyntaxProblems(GetText())));
+    lblSyntax->adjustSize();
+    LayoutPanels();
+}
+
+void TSQLEditor::tmrCaretStatusTimer()
+{
+    if (!reEditor || StatusBusy)
+        return;
+    StatusBusy = true;
+    UpdateConnectionStatus();
+    UpdateTransactionButtons();
+    const QTextCursor c = reEditor->textCursor();
+    const int line = c.blockNumber() + 1;
+    const int col = c.positionInBlock() + 1;
+    if (line != LastCaretLine || col != LastCaretCol) {
+        LastCaretLine = line;
+        LastCaretCol = col;
+        if (lblCaretPos) {
+            lblCaretPos->setText(QStringLiteral("Ln %1, Col %2").arg(line).arg(col));
+            lblCaretPos->adjustSize();
+            if (width() > 0)
+                LayoutPanels();
+        }
+        if (OnCaretMove)
+            OnCaretMove(this);
+    }
+    const int lines = reEditor->document()->blockCount();
+    if (lines != LastLineCount) {
+        LastLineCount = lines;
+        pbGutter->update();
+    }
+    StatusBusy = false;
+}
+
+void TSQLEditor::PaintGutter(QPainter &p, int W, int H)
+{
+    p.fillRect(QRect(0, 0, W, H), TColorToQColor(Theme.GutterBackground));
+    p.setPen(TColorToQColor(Theme.GutterBorder));
+    p.drawLine(W - 1, 0, W - 1, H);
+    if (!reEditor)
+        return;
+    p.setFont(reEditor->font());
+    p.setPen(TColorToQColor(Theme.GutterText));
+    const QFontMetrics fm(reEditor->font());
+    QTextBlock block = reEditor->FirstVisibleBlock();
+    const QPointF offset = reEditor->ContentOffset();
+    const int top0 = reEditor->viewport()->mapTo(reEditor, QPoint(0, 0)).y();
+    while (block.isValid()) {
+        const QRectF r = reEditor->BlockGeometry(block).translated(offset);
+        const int top = int(r.top()) + top0;
+        if (top > H)
+            break;
+        if (block.isVisible()) {
+            const QString num = QString::number(block.blockNumber() + 1);
+            p.drawText(QRect(0, top, W - 6, fm.height()), Qt::AlignRight | Qt::AlignTop, num);
+        }
+        block = block.next();
+    }
+}
+
+void TSQLEditor::btnCloseResultClick()
+{
+    ResultVisible = false;
+    LayoutPanels();
+    update();
+}
+
+} // namespace qv

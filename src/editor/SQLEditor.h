@@ -1,0 +1,288 @@
+// The SQL editor control: a painted tab strip, a toolbar, one editing surface
+// with a line-number gutter, a result panel with the message log, and a status
+// line. Tabs keep their texts while only the active one lives in the surface.
+#pragma once
+
+#include "editor/EditorLinks.h"
+#include "editor/SQLCompletion.h"
+#include "editor/SQLEditorTheme.h"
+#include "editor/SQLFormatter.h"
+#include "editor/SQLHistory.h"
+#include "platform/Connection.h"
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <vector>
+
+class QLabel;
+class QPlainTextEdit;
+class QTimer;
+class QToolButton;
+class QBoxLayout;
+
+namespace qv {
+
+class TSQLEditor;
+class TSQLSyntaxHighlighter;
+
+// One tab of an editor control.
+struct TEditorTab {
+    int Id = 0;
+    QString Name;
+    QString SQL;
+    int SelStart = 0;
+    int SelLength = 0;
+    int ScrollY = 0;
+    bool Modified = false;
+    int GroupId = -1;
+    int BuilderTabId = -1;
+    // Not owned; becomes null when the connection object is deleted.
+    QPointer<TDBConnection> Connection;
+};
+
+// The colours of explorer connection groups, entry g mod 8.
+TColor ConnectionPaletteColour(int group);
+
+// The editing surface: hands its keys to the editor control first.
+class TSQLEditSurface : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit TSQLEditSurface(TSQLEditor *owner);
+    // For the gutter: the visible lines and where they stand.
+    QTextBlock FirstVisibleBlock() const { return firstVisibleBlock(); }
+    QPointF ContentOffset() const { return contentOffset(); }
+    QRectF BlockGeometry(const QTextBlock &b) const { return blockBoundingGeometry(b); }
+
+protected:
+    bool event(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    TSQLEditor *FOwner;
+};
+
+// The line-number gutter.
+class TEditorGutter : public QWidget {
+    Q_OBJECT
+public:
+    explicit TEditorGutter(TSQLEditor *owner);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    TSQLEditor *FOwner;
+};
+
+class TSQLEditor : public QWidget {
+    Q_OBJECT
+public:
+    // The main window's editor is the one that offers the crash-recovery
+    // restore; editors of dialogs and wizards keep their recovery files apart.
+    explicit TSQLEditor(QWidget *parent = nullptr, bool mainEditor = false);
+    ~TSQLEditor() override;
+
+    // --- state ---
+    bool GridEditMode = false;
+    bool StatusBusy = false;
+    TSQLEditSurface *reEditor = nullptr;
+    TEditorGutter *pbGutter = nullptr;
+    QTimer *tmrHighlight = nullptr;
+    QTimer *tmrGutterRefresh = nullptr;
+    QTimer *tmrCaretStatus = nullptr;
+    QTimer *tmrRecovery = nullptr;
+    TSQLCompletionEngine *CompletionEngine = nullptr;
+    std::vector<TEditorTab> Tabs;
+    int ActiveTabIndex = -1;
+    int NextTabId = 1;
+    TSQLEditorTheme Theme;
+    TSQLDialect Dialect = sdStandard;
+    bool ShowLineNumbers = true;
+    bool CompletionEnabled = true;
+    TEditorQueryBuilder *QueryBuilder = nullptr;
+    QPointer<QObject> TreeExplorer;
+    // The connection statements run on: always the active tab's.
+    QPointer<TDBConnection> ExecConnection;
+    TEditorExecutor *Executor = nullptr;
+
+    QWidget *pnlToolbar = nullptr;
+    QToolButton *btnExecute = nullptr;
+    QToolButton *btnMode = nullptr;
+    QLabel *lblCaretPos = nullptr;
+    QWidget *pnlResult = nullptr;
+    QWidget *pnlResultHeader = nullptr;
+    QToolButton *btnCloseResult = nullptr;
+    QLabel *lblResultInfo = nullptr;
+    bool ResultVisible = false;
+    int ResultHeight = 200;
+    QWidget *pnlSplitter = nullptr;
+    bool SplitterDragging = false;
+    int DragStartY = 0;
+    int DragStartHeight = 0;
+    QWidget *pnlMessages = nullptr;
+    QPlainTextEdit *memMessages = nullptr;
+    QToolButton *btnClearMessages = nullptr;
+    bool MessagesVisible = false;
+    QToolButton *btnBeginTx = nullptr;
+    QToolButton *btnCommitTx = nullptr;
+    QToolButton *btnRollbackTx = nullptr;
+    QToolButton *btnScript = nullptr;
+    QToolButton *btnHistory = nullptr;
+    QLabel *lblStatus = nullptr;
+    TSQLFormatOptions FormatOptions;
+    QLabel *lblSyntax = nullptr;
+    std::vector<TSQLHistoryEntry> QueryHistory;
+    QWidget *FloatForm = nullptr;
+    QPointer<QWidget> DockParent;
+    int DockIndex = -1;
+    bool Floating = false;
+    bool FreeEditMode = false;
+    int BuilderTargetTabId = -1;
+    bool SuspendBuilderTabSync = false;
+    int GroupFilter = -1;
+    bool DesignerMode = false;
+    int DesignerTabId = -1;
+    int SavedGroupFilter = -1;
+    int SavedActiveTabId = -1;
+    bool SavedResultVisible = false;
+    bool Highlighting = false;
+    int LastLineCount = 0;
+    int LastCaretLine = 1;
+    int LastCaretCol = 1;
+
+    std::function<void(TSQLEditor *sender, const QString &sql, bool isSelection)> OnExecuteSQL;
+    std::function<void(TSQLEditor *sender, const QString &text, int tabId)> OnTextChanged;
+    std::function<void(TSQLEditor *sender)> OnCaretMove;
+
+    // --- tabs ---
+    int AddTab(const QString &name, const QString &sql, int group);
+    void ActivateTab(int id);
+    void ActivateTabNoSync(int id);
+    void CloseTab(int id);
+    void StoreActiveTab();
+    void LoadActiveTab();
+    int GetActiveTabId() const;
+    TEditorTab *ActiveTab();
+    TEditorTab *FindTab(int id);
+    bool IsTabVisible(const TEditorTab &tab) const;
+    QString GetText() const;
+    void SetText(const QString &text);
+    // The selection when there is one, else empty.
+    QString SelectedText() const;
+    bool IsModified() const;
+    void ClearModified();
+    void LayoutPanels();
+    void RunSQL();
+
+    // --- connections and groups ---
+    // Points one tab at a connection; the active tab's connection is the editor's.
+    void SetTabConnection(int tabId, TDBConnection *connection);
+    // Points every tab of a group at the group's connection.
+    void SetGroupConnection(int group, TDBConnection *connection);
+    void SetBuilderSQL(const QString &sql);
+    void SetQueryBuilder(TEditorQueryBuilder *builder);
+    void SetTreeExplorer(QObject *explorer);
+    void SetDialect(TSQLDialect dialect);
+    void SetSchemaInfo(const QStringList &tables, const std::map<QString, QStringList> &columns);
+    void SetSnippets(const std::vector<std::pair<QString, QString>> &snippets);
+    void SetTabGroupFilter(int group);
+    void RemoveGroupTabs(int group);
+    void ClearTabs();
+    void EnterDesignerMode();
+    void LeaveDesignerMode();
+    void SetDesignerDDL(const QString &ddl);
+    int TabAtX(int x) const;
+    // Width of a tab's box in the strip.
+    int TabWidth(const TEditorTab &tab) const;
+
+    // --- commands ---
+    void ToggleFreeEditMode();
+    void UpdateModeLabel();
+    void UndoEdit();
+    void RedoEdit();
+    void CopyAllText();
+    void FormatText();
+    QString FormatSQL(const QString &text) const;
+    void ShowFormatterOptions();
+    void ClearActiveTab();
+    void ExecuteQuery();
+    void ExecuteScript();
+    void BeginTransaction();
+    void CommitTransaction();
+    void RollbackTransaction();
+    bool TransactionActive() const;
+    void UpdateTransactionButtons();
+    void RetranslateToolbar();
+    void ShowFindReplace();
+    void ShowQueryHistory();
+    void AddToHistory(const QString &sql);
+
+    // --- theme, status, messages ---
+    void SetColors(const TSQLEditorTheme &theme);
+    void SetDarkMode(bool dark);
+    void UpdateConnectionStatus();
+    void LogMessage(const QString &text, bool error);
+    void ShowMessagesPanel(bool visible);
+    // Shows or hides the result panel (the execution code calls it with a result).
+    void ShowResultPanel(bool visible);
+    // Where the execution code puts the grid, pager, filter bar and edit bar.
+    QWidget *ResultArea() const { return FResultArea; }
+
+    // --- completion, highlighting, syntax ---
+    void ShowCompletion();
+    QString WordBeforeCaret() const;
+    void HighlightSyntax();
+    void CheckSyntax();
+
+    // --- floating window ---
+    void FloatEditor(int left, int top, int width, int height);
+    void DockEditor();
+
+    // --- crash recovery ---
+    void SaveRecoveryFile();
+    void RestoreRecoveryFiles();
+    QString RecoveryName() const { return FRecoveryName; }
+    bool IsMainEditor() const { return FMainEditor; }
+
+    // --- surface events (called by the surface) ---
+    bool reEditorKeyDown(int key, Qt::KeyboardModifiers mods);
+    void reEditorKeyUp(int key, Qt::KeyboardModifiers mods);
+    void reEditorChange();
+    void tmrHighlightTimer();
+    void tmrCaretStatusTimer();
+    void btnCloseResultClick();
+    void btnClearMessagesClick(QObject *sender);
+    void PaintGutter(QPainter &p, int width, int height);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void resizeEvent(QResizeEvent *) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildUI();
+    void BuildToolbar();
+    void ActivateTabImpl(int id, bool syncBuilder);
+    void DeleteRecoveryFile(int tabId);
+    void NextVisibleTab();
+    void ToggleLineCommentAtCaret();
+    QFont StripFont() const;
+    QFont FStripFont;
+    QWidget *FResultArea = nullptr;
+    TSQLSyntaxHighlighter *FHighlighter = nullptr;
+    bool FThemeDirty = false;
+    bool FMainEditor = false;
+    QString FRecoveryName;
+    QPointer<TDBConnection> FTxConnection;
+    QMetaObject::Connection FTxWatch;
+    std::vector<int> FRecoveryTabs;
+};
+
+} // namespace qv

@@ -1,0 +1,350 @@
+// The editor's toolbar commands, transactions, theme, status line, message
+// log and floating window.
+#include "editor/SQLEditor.h"
+
+#include "editor/EditorText.h"
+#include "editor/SQLHighlighter.h"
+#include "i18n/Langmanager.h"
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLayout>
+#include <QScrollBar>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+void SetButtonColour(QToolButton *b, TColor colour)
+{
+    b->setStyleSheet(QStringLiteral("QToolButton{color:%1;border:none;background:transparent;}"
+                                    "QToolButton:hover{background:#2A3040;}QToolButton:disabled{color:%1;}")
+                         .arg(TColorToQColor(colour).name()));
+    b->setProperty("qvColour", QVariant::fromValue(uint(colour)));
+}
+
+void SetLabelColour(QLabel *l, TColor colour, const QString &extra = QString())
+{
+    l->setStyleSheet(QStringLiteral("color:%1;%2").arg(TColorToQColor(colour).name(), extra));
+    l->setProperty("qvColour", QVariant::fromValue(uint(colour)));
+}
+
+} // namespace
+
+void TSQLEditor::ToggleFreeEditMode()
+{
+    FreeEditMode = !FreeEditMode;
+    UpdateModeLabel();
+}
+
+void TSQLEditor::UpdateModeLabel()
+{
+    if (!btnMode)
+        return;
+    btnMode->setText(FreeEditMode ? QStringLiteral("[FR] Free") : QStringLiteral("[QB] Builder"));
+    SetButtonColour(btnMode, FreeEditMode ? 0x40C0FF : 0x909090);
+    if (lblCaretPos && width() > 0)
+        lblCaretPos->move(width() - lblCaretPos->width() - 10, lblCaretPos->y());
+}
+
+void TSQLEditor::UndoEdit()
+{
+    if (reEditor)
+        reEditor->undo();
+}
+
+void TSQLEditor::RedoEdit()
+{
+    if (reEditor)
+        reEditor->redo();
+}
+
+void TSQLEditor::CopyAllText()
+{
+    if (!reEditor)
+        return;
+    QApplication::clipboard()->setText(GetText());
+}
+
+QString TSQLEditor::FormatSQL(const QString &text) const { return qv::FormatSQL(text, FormatOptions); }
+
+void TSQLEditor::FormatText()
+{
+    if (!reEditor)
+        return;
+    const QString text = GetText();
+    if (text.trimmed().isEmpty())
+        return;
+    SetText(FormatSQL(text));
+    tmrHighlight->start();
+}
+
+void TSQLEditor::ClearActiveTab()
+{
+    if (!reEditor)
+        return;
+    if (AskQuestion(this, QString(), Tr(QStringLiteral("dlg.confirm.clear_tab"))) != QMessageBox::Yes)
+        return;
+    SetText(QString());
+    if (TEditorTab *t = ActiveTab()) {
+        t->SQL.clear();
+        t->Modified = false;
+        DeleteRecoveryFile(t->Id);
+    }
+    tmrHighlight->start();
+    update();
+}
+
+void TSQLEditor::ExecuteQuery()
+{
+    if (Executor)
+        Executor->ExecuteQuery(this);
+    else
+        ShowError(this, QString(), Tr(QStringLiteral("msg.no_connection")));
+}
+
+void TSQLEditor::ExecuteScript()
+{
+    if (Executor)
+        Executor->ExecuteScript(this);
+    else
+        ShowError(this, QString(), Tr(QStringLiteral("msg.no_connection")));
+}
+
+bool TSQLEditor::TransactionActive() const
+{
+    return ExecConnection && ExecConnection->Connected() && FTxConnection == ExecConnection;
+}
+
+void TSQLEditor::BeginTransaction()
+{
+    if (!ExecConnection || !ExecConnection->Connected())
+        return;
+    QSqlDatabase db = ExecConnection->Database();
+    if (!db.transaction()) {
+        LogMessage(QStringLiteral("BEGIN error: ") + db.lastError().text(), true);
+        return;
+    }
+    FTxConnection = ExecConnection;
+    disconnect(FTxWatch);
+    FTxWatch = connect(ExecConnection.data(), &TDBConnection::AfterDisconnect, this, [this]() { FTxConnection = nullptr; });
+    LogMessage(QStringLiteral("Transaction started."), false);
+    UpdateTransactionButtons();
+}
+
+void TSQLEditor::CommitTransaction()
+{
+    if (!TransactionActive())
+        return;
+    QSqlDatabase db = ExecConnection->Database();
+    if (!db.commit()) {
+        LogMessage(QStringLiteral("COMMIT error: ") + db.lastError().text(), true);
+        return;
+    }
+    FTxConnection = nullptr;
+    LogMessage(QStringLiteral("Transaction committed."), false);
+    UpdateTransactionButtons();
+}
+
+void TSQLEditor::RollbackTransaction()
+{
+    if (!TransactionActive())
+        return;
+    QSqlDatabase db = ExecConnection->Database();
+    if (!db.rollback()) {
+        LogMessage(QStringLiteral("ROLLBACK error: ") + db.lastError().text(), true);
+        return;
+    }
+    FTxConnection = nullptr;
+    LogMessage(QStringLiteral("Transaction rolled back."), false);
+    UpdateTransactionButtons();
+}
+
+void TSQLEditor::UpdateTransactionButtons()
+{
+    if (!btnBeginTx || !btnCommitTx || !btnRollbackTx)
+        return;
+    const bool connected = ExecConnection && ExecConnection->Connected();
+    const bool inTx = connected && TransactionActive();
+    btnBeginTx->setEnabled(connected && !inTx);
+    btnCommitTx->setEnabled(inTx);
+    btnRollbackTx->setEnabled(inTx);
+    auto colour = [](QToolButton *b, TColor c) {
+        if (b->property("qvColour").toUInt() != c || !b->property("qvColour").isValid())
+            SetButtonColour(b, c);
+    };
+    colour(btnBeginTx, connected && !inTx ? 0x50C050 : 0x505050);
+    colour(btnCommitTx, inTx ? 0x50D0D0 : 0x505050);
+    colour(btnRollbackTx, inTx ? 0xE06060 : 0x505050);
+}
+
+void TSQLEditor::RetranslateToolbar()
+{
+    if (!pnlToolbar)
+        return;
+    if (btnExecute) {
+        btnExecute->setText(QStringLiteral("▶ ") + Tr(QStringLiteral("editor.exec.btn")));
+        btnExecute->setToolTip(Tr(QStringLiteral("editor.exec.btn")) + QStringLiteral(" (F5 / Ctrl+Enter)"));
+    }
+    if (btnScript) {
+        btnScript->setText(QStringLiteral("▶▶ ") + Tr(QStringLiteral("action.execute_script")));
+        btnScript->setToolTip(Tr(QStringLiteral("action.execute_script")) + QStringLiteral(" (F6)"));
+    }
+    if (btnHistory) {
+        btnHistory->setText(QStringLiteral("⏱ ") + Tr(QStringLiteral("editor.tab.history")));
+        btnHistory->setToolTip(Tr(QStringLiteral("action.show_history")) + QStringLiteral(" (Ctrl+Alt+H)"));
+    }
+    if (btnBeginTx)
+        btnBeginTx->setToolTip(Tr(QStringLiteral("action.begin_tx")) + QStringLiteral(" (Ctrl+B)"));
+    if (btnCommitTx)
+        btnCommitTx->setToolTip(Tr(QStringLiteral("action.commit_tx")));
+    if (btnRollbackTx)
+        btnRollbackTx->setToolTip(Tr(QStringLiteral("action.rollback_tx")));
+    UpdateModeLabel();
+}
+
+void TSQLEditor::AddToHistory(const QString &sql)
+{
+    QString database;
+    if (ExecConnection) {
+        database = ExecConnection->Param(QStringLiteral("Database"));
+        if (database.isEmpty())
+            database = ExecConnection->Param(QStringLiteral("Server"));
+    }
+    AddHistoryEntry(QueryHistory, sql, database);
+}
+
+// ---------------------------------------------------------------- theme, status, messages
+
+void TSQLEditor::SetColors(const TSQLEditorTheme &theme)
+{
+    Theme = theme;
+    if (reEditor)
+        reEditor->setStyleSheet(QStringLiteral("QPlainTextEdit{background:%1;color:%2;border:none;}")
+                                    .arg(TColorToQColor(Theme.Background).name(), TColorToQColor(Theme.Text).name()));
+    if (pbGutter)
+        pbGutter->update();
+    if (CompletionEngine) {
+        CompletionEngine->Theme = &Theme;
+        CompletionEngine->ApplyTheme();
+    }
+    FThemeDirty = true;
+    update();
+    tmrHighlight->start();
+}
+
+void TSQLEditor::SetDarkMode(bool dark) { SetColors(dark ? TSQLEditorTheme::Dark() : TSQLEditorTheme::Light()); }
+
+void TSQLEditor::UpdateConnectionStatus()
+{
+    if (!lblStatus)
+        return;
+    QString text;
+    TColor colour = 0x808080;
+    if (ExecConnection && ExecConnection->Connected()) {
+        text = ConnectionStatusText(ExecConnection->DriverID(), ExecConnection->Param(QStringLiteral("Server")),
+                                    ExecConnection->Param(QStringLiteral("HostName")),
+                                    ExecConnection->Param(QStringLiteral("Database")));
+        colour = 0x40C040;
+    } else {
+        text = Tr(QStringLiteral("status.not_connected"));
+    }
+    if (lblStatus->text() != text || lblStatus->property("qvColour").toUInt() != colour) {
+        lblStatus->setText(text);
+        SetLabelColour(lblStatus, colour, QStringLiteral("background:#181411;padding-left:4px;"));
+    }
+}
+
+void TSQLEditor::LogMessage(const QString &text, bool error)
+{
+    if (!memMessages)
+        return;
+    memMessages->appendPlainText((error ? QStringLiteral("[ERR] ") : QStringLiteral("[MSG] ")) + text);
+    memMessages->moveCursor(QTextCursor::End);
+    memMessages->verticalScrollBar()->setValue(memMessages->verticalScrollBar()->maximum());
+    if (!MessagesVisible && ResultVisible)
+        ShowMessagesPanel(true);
+}
+
+void TSQLEditor::ShowMessagesPanel(bool visible)
+{
+    MessagesVisible = visible;
+    LayoutPanels();
+    update();
+}
+
+void TSQLEditor::ShowResultPanel(bool visible)
+{
+    ResultVisible = visible;
+    LayoutPanels();
+    update();
+}
+
+void TSQLEditor::btnClearMessagesClick(QObject *sender)
+{
+    if (sender == btnClearMessages) {
+        if (memMessages)
+            memMessages->clear();
+        return;
+    }
+    ShowMessagesPanel(!MessagesVisible);
+}
+
+// ---------------------------------------------------------------- floating window
+
+void TSQLEditor::FloatEditor(int left, int top, int width, int height)
+{
+    if (Floating || !parentWidget())
+        return;
+    DockParent = parentWidget();
+    DockIndex = DockParent->layout() ? DockParent->layout()->indexOf(this) : -1;
+    auto *form = new QWidget(nullptr, Qt::Window);
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    form->setWindowTitle(Tr(QStringLiteral("dlg.title.editor_float")));
+    form->resize(width, height);
+    if (left >= 0 || top >= 0)
+        form->move(left >= 0 ? left : form->x(), top >= 0 ? top : form->y());
+    auto *layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(this);
+    FloatForm = form;
+    form->installEventFilter(this);
+    Floating = true;
+    show();
+    form->show();
+}
+
+void TSQLEditor::DockEditor()
+{
+    if (!Floating)
+        return;
+    QWidget *form = FloatForm;
+    FloatForm = nullptr;
+    if (DockParent) {
+        auto *box = qobject_cast<QBoxLayout *>(DockParent->layout());
+        if (box && DockIndex >= 0)
+            box->insertWidget(std::min(DockIndex, box->count()), this);
+        else if (DockParent->layout())
+            DockParent->layout()->addWidget(this);
+        else
+            setParent(DockParent);
+        show();
+    }
+    Floating = false;
+    if (form) {
+        form->removeEventFilter(this);
+        form->hide();
+        form->deleteLater();
+    }
+    LayoutPanels();
+    update();
+}
+
+} // namespace qv

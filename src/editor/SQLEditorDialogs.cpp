@@ -1,0 +1,208 @@
+// The editor's modal dialogs built in code: find and replace, the formatter
+// options and the query history.
+#include "editor/SQLEditor.h"
+
+#include "editor/EditorText.h"
+#include "i18n/Langmanager.h"
+#include "platform/Dialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace qv {
+
+namespace {
+
+enum { mrFindNext = 1, mrClose = 2, mrReplaceAll = 3, mrReplace = 4 };
+
+QPushButton *DialogButton(QDialog *d, const QString &caption, const char *name, int left, int top, int w, int h)
+{
+    auto *b = new QPushButton(caption, d);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(left, top, w, h);
+    b->setAutoDefault(false);
+    return b;
+}
+
+void AddDialogLabel(const QString &caption, QDialog *dialog, int top, TColor colour)
+{
+    auto *l = new QLabel(caption, dialog);
+    l->move(8, top);
+    l->setStyleSheet(QStringLiteral("color:%1;").arg(TColorToQColor(colour).name()));
+}
+
+} // namespace
+
+void TSQLEditor::ShowFindReplace()
+{
+    if (!reEditor)
+        return;
+    QDialog dlg(window());
+    dlg.setObjectName(QStringLiteral("FindReplaceDialog"));
+    dlg.setWindowTitle(Tr(QStringLiteral("dlg.title.find_replace")));
+    dlg.setFixedSize(400, 160);
+    dlg.setStyleSheet(QStringLiteral("QDialog{background:%1;}").arg(TColorToQColor(Theme.PopupBackground).name()));
+    AddDialogLabel(QStringLiteral("Find:"), &dlg, 14, Theme.PopupText);
+    AddDialogLabel(QStringLiteral("Replace:"), &dlg, 46, Theme.PopupText);
+    auto *edtFind = new QLineEdit(SelectedText(), &dlg);
+    edtFind->setObjectName(QStringLiteral("edtFind"));
+    edtFind->setGeometry(80, 10, 300, 22);
+    auto *edtReplace = new QLineEdit(&dlg);
+    edtReplace->setObjectName(QStringLiteral("edtReplace"));
+    edtReplace->setGeometry(80, 42, 300, 22);
+    QObject::connect(DialogButton(&dlg, QStringLiteral("Find Next"), "btnFindNext", 8, 76, 90, 28), &QPushButton::clicked, &dlg,
+                     [&dlg]() { dlg.done(mrFindNext); });
+    QObject::connect(DialogButton(&dlg, QStringLiteral("Replace"), "btnReplace", 104, 76, 90, 28), &QPushButton::clicked, &dlg,
+                     [&dlg]() { dlg.done(mrReplace); });
+    QObject::connect(DialogButton(&dlg, QStringLiteral("Replace All"), "btnReplaceAll", 200, 76, 90, 28), &QPushButton::clicked,
+                     &dlg, [&dlg]() { dlg.done(mrReplaceAll); });
+    QObject::connect(DialogButton(&dlg, QStringLiteral("Close"), "btnClose", 300, 76, 90, 28), &QPushButton::clicked, &dlg,
+                     [&dlg]() { dlg.done(mrClose); });
+
+    auto findNext = [&](const QString &f, const QString &text) {
+        const QTextCursor cur = reEditor->textCursor();
+        const int p = FindNextOccurrence(text, f, cur.selectionStart(), cur.selectionEnd() - cur.selectionStart());
+        if (p < 0) {
+            ShowMessage(this, QString(), Tr(QStringLiteral("msg.not_found_prefix")) + f);
+            return;
+        }
+        QTextCursor c = reEditor->textCursor();
+        c.setPosition(p);
+        c.setPosition(p + int(f.size()), QTextCursor::KeepAnchor);
+        reEditor->setTextCursor(c);
+    };
+    while (true) {
+        const int result = dlg.exec();
+        if (result != mrFindNext && result != mrReplaceAll && result != mrReplace)
+            break;
+        const QString f = edtFind->text();
+        if (f.isEmpty())
+            continue;
+        const QString r = edtReplace->text();
+        const QString text = GetText();
+        if (result == mrReplaceAll) {
+            const int caret = reEditor->textCursor().selectionStart();
+            SetText(ReplaceAllOccurrences(text, f, r));
+            QTextCursor c = reEditor->textCursor();
+            c.setPosition(std::min<int>(caret, reEditor->document()->characterCount() - 1));
+            reEditor->setTextCursor(c);
+            ShowMessage(this, QString(), Tr(QStringLiteral("msg.replaced_all")));
+        } else if (result == mrReplace) {
+            // One replacement: the selected occurrence, then on to the next one.
+            QTextCursor c = reEditor->textCursor();
+            if (c.hasSelection() && SelectedText().compare(f, Qt::CaseInsensitive) == 0) {
+                c.insertText(r);
+                reEditor->setTextCursor(c);
+            }
+            findNext(f, GetText());
+        } else {
+            findNext(f, text);
+        }
+    }
+}
+
+void TSQLEditor::ShowFormatterOptions()
+{
+    QDialog dlg(window());
+    dlg.setObjectName(QStringLiteral("FormatOptionsDialog"));
+    dlg.setWindowTitle(Tr(QStringLiteral("dlg.title.format_options")));
+    dlg.setFixedSize(340, 224);
+    dlg.setStyleSheet(QStringLiteral("QDialog{background:#11170D;} QLabel{color:#909090;} QCheckBox{color:#D9D1C9;}"));
+    auto label = [&](const QString &t, int top) {
+        auto *l = new QLabel(t, &dlg);
+        l->move(14, top);
+    };
+    label(QStringLiteral("Keyword case:"), 14);
+    auto *cbCase = new QComboBox(&dlg);
+    cbCase->setObjectName(QStringLiteral("cbKeywordCase"));
+    cbCase->addItems({QStringLiteral("UPPERCASE"), QStringLiteral("lowercase"), QStringLiteral("Preserve")});
+    cbCase->setGeometry(140, 14, 130, 22);
+    cbCase->setCurrentIndex(std::clamp(FormatOptions.KeywordCase, 0, 2));
+    label(QStringLiteral("Indentazione:"), 44);
+    auto *cbIndent = new QComboBox(&dlg);
+    cbIndent->setObjectName(QStringLiteral("cbIndent"));
+    cbIndent->addItems({QStringLiteral("2 spazi"), QStringLiteral("4 spazi"), QStringLiteral("8 spazi")});
+    cbIndent->setGeometry(140, 44, 130, 22);
+    cbIndent->setCurrentIndex(FormatOptions.IndentSize == 2 ? 0 : FormatOptions.IndentSize == 8 ? 2 : 1);
+    auto check = [&](const QString &t, const char *name, int top, bool value) {
+        auto *c = new QCheckBox(t, &dlg);
+        c->setObjectName(QLatin1String(name));
+        c->setGeometry(14, top, 220, 20);
+        c->setChecked(value);
+        return c;
+    };
+    auto *chkComma = check(QStringLiteral("Virgola iniziale (, campo)"), "chkLeadingComma", 74, FormatOptions.LeadingComma);
+    auto *chkAs = check(QStringLiteral("Allinea AS nel SELECT"), "chkAlignAs", 100, FormatOptions.AlignAs);
+    auto *chkAndOr = check(QStringLiteral("AND/OR su nuova riga"), "chkAndOr", 126, FormatOptions.AndOrNewLine);
+    auto *chkCase = check(QStringLiteral("CASE compatto (su riga sola)"), "chkCompactCase", 152, FormatOptions.CompactCase);
+    auto *ok = DialogButton(&dlg, QStringLiteral("OK"), "btnOK", 340 - 168, 188, 76, 26);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &dlg, &QDialog::accept);
+    QObject::connect(DialogButton(&dlg, QStringLiteral("Annulla"), "btnCancel", 340 - 84, 188, 76, 26), &QPushButton::clicked,
+                     &dlg, &QDialog::reject);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    FormatOptions.KeywordCase = cbCase->currentIndex();
+    FormatOptions.IndentSize = cbIndent->currentIndex() == 0 ? 2 : cbIndent->currentIndex() == 2 ? 8 : 4;
+    FormatOptions.LeadingComma = chkComma->isChecked();
+    FormatOptions.AlignAs = chkAs->isChecked();
+    FormatOptions.AndOrNewLine = chkAndOr->isChecked();
+    FormatOptions.CompactCase = chkCase->isChecked();
+}
+
+void TSQLEditor::ShowQueryHistory()
+{
+    if (QueryHistory.empty()) {
+        ShowMessage(this, QString(), Tr(QStringLiteral("msg.no_history")));
+        return;
+    }
+    QDialog dlg(window());
+    dlg.setObjectName(QStringLiteral("HistoryDialog"));
+    dlg.setWindowTitle(QStringLiteral("Query History  (%1 entries)").arg(QueryHistory.size()));
+    dlg.resize(760, 540);
+    dlg.setStyleSheet(QStringLiteral("QDialog{background:#11170D;} QLineEdit,QListWidget,QPlainTextEdit{background:#221B16;color:#D9D1C9;}"));
+    const int W = 760, H = 540;
+    const QFont code(QStringLiteral("Cascadia Code"), 9);
+    auto *search = new QLineEdit(&dlg);
+    search->setObjectName(QStringLiteral("edtSearch"));
+    search->setToolTip(Tr(QStringLiteral("hint.search_history")));
+    search->setGeometry(8, 8, W - 16, 24);
+    search->setFont(code);
+    auto *list = new QListWidget(&dlg);
+    list->setObjectName(QStringLiteral("lstHistory"));
+    list->setGeometry(8, 36, W - 16, H - 100);
+    list->setFont(code);
+    const QStringList rows = HistoryRows(QueryHistory);
+    list->addItems(rows);
+    list->setCurrentRow(-1);
+    auto *preview = new QPlainTextEdit(&dlg);
+    preview->setObjectName(QStringLiteral("memPreview"));
+    preview->setReadOnly(true);
+    preview->setGeometry(8, 36 + H - 100 + 4, W - 200, 52);
+    preview->setFont(code);
+    auto *use = DialogButton(&dlg, Tr(QStringLiteral("btn.use_in_editor")), "btnUse", W - 186, preview->y(), 178, 26);
+    use->setDefault(true);
+    QObject::connect(use, &QPushButton::clicked, &dlg, &QDialog::accept);
+    QObject::connect(DialogButton(&dlg, QStringLiteral("Close"), "btnClose", W - 186, preview->y() + 28, 178, 26),
+                     &QPushButton::clicked, &dlg, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemClicked, &dlg, [list, preview]() {
+        if (list->currentItem())
+            preview->setPlainText(list->currentItem()->text());
+    });
+    QObject::connect(search, &QLineEdit::textChanged, &dlg, [list, rows](const QString &t) {
+        list->setUpdatesEnabled(false);
+        list->clear();
+        list->addItems(FilterHistoryRows(rows, t));
+        list->setCurrentRow(-1);
+        list->setUpdatesEnabled(true);
+    });
+    if (dlg.exec() == QDialog::Accepted && list->currentItem() && list->currentItem()->isSelected())
+        AddTab(QStringLiteral("History"), list->currentItem()->text(), -1);
+}
+
+} // namespace qv

@@ -1,0 +1,563 @@
+// The editor's tabs: adding, activating and closing them, the link of tabs to
+// the builder's query tabs, connection groups and the designer's DDL tab.
+#include "editor/SQLEditor.h"
+
+#include "editor/RecoveryFiles.h"
+#include "platform/Dialogs.h"
+#include "i18n/Langmanager.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace qv {
+
+namespace {
+
+// Raises the builder's editor-sync flag for the duration of a call, lowering
+// it again also when the call throws.
+class TBuilderSyncGuard {
+public:
+    explicit TBuilderSyncGuard(TEditorQueryBuilder *b) : FBuilder(b) { FBuilder->SetSuspendEditorTabSync(true); }
+    ~TBuilderSyncGuard() { FBuilder->SetSuspendEditorTabSync(false); }
+
+private:
+    TEditorQueryBuilder *FBuilder;
+};
+
+QString NormaliseLineEnds(QString s)
+{
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
+} // namespace
+
+TEditorTab *TSQLEditor::ActiveTab()
+{
+    return ActiveTabIndex >= 0 && ActiveTabIndex < int(Tabs.size()) ? &Tabs[size_t(ActiveTabIndex)] : nullptr;
+}
+
+TEditorTab *TSQLEditor::FindTab(int id)
+{
+    for (TEditorTab &t : Tabs)
+        if (t.Id == id)
+            return &t;
+    return nullptr;
+}
+
+int TSQLEditor::GetActiveTabId() const
+{
+    return ActiveTabIndex >= 0 && ActiveTabIndex < int(Tabs.size()) ? Tabs[size_t(ActiveTabIndex)].Id : -1;
+}
+
+int TSQLEditor::AddTab(const QString &name, const QString &sql, int group)
+{
+    const int id = NextTabId++;
+    TEditorTab tab;
+    tab.Id = id;
+    tab.Name = name.isEmpty() ? QStringLiteral("Query %1").arg(Tabs.size() + 1) : name;
+    tab.SQL = sql;
+    tab.GroupId = group >= 0 ? group : (GroupFilter >= 0 && !sql.isEmpty() ? GroupFilter : -1);
+    if (sql.isEmpty())
+        BuilderTargetTabId = -1;
+    Tabs.push_back(tab);
+    if (!SuspendBuilderTabSync && QueryBuilder && sql.isEmpty()) {
+        TBuilderSyncGuard guard(QueryBuilder);
+        const int bt = QueryBuilder->AddQueryTab(Tabs.back().Name, Tabs.back().GroupId, 0, QString());
+        Tabs.back().BuilderTabId = bt;
+        QueryBuilder->SetQueryTabEditorTab(bt, id);
+    }
+    ActivateTab(id);
+    return id;
+}
+
+void TSQLEditor::ActivateTab(int id) { ActivateTabImpl(id, true); }
+void TSQLEditor::ActivateTabNoSync(int id) { ActivateTabImpl(id, false); }
+
+void TSQLEditor::ActivateTabImpl(int id, bool syncBuilder)
+{
+    StoreActiveTab();
+    int index = -1;
+    for (size_t i = 0; i < Tabs.size(); ++i)
+        if (Tabs[i].Id == id) {
+            index = int(i);
+            break;
+        }
+    if (index < 0)
+        return;
+    ActiveTabIndex = index;
+    setUpdatesEnabled(false);
+    LoadActiveTab();
+    LayoutPanels();
+    setUpdatesEnabled(true);
+    update();
+    // A tab without a connection of its own runs on nothing, never on the
+    // connection of the tab that was active before.
+    ExecConnection = Tabs[size_t(index)].Connection;
+    if (syncBuilder && QueryBuilder && Tabs[size_t(index)].BuilderTabId >= 0)
+        QueryBuilder->SwitchToQueryTab(Tabs[size_t(index)].BuilderTabId);
+}
+
+void TSQLEditor::CloseTab(int id)
+{
+    int i = -1;
+    for (size_t k = 0; k < Tabs.size(); ++k)
+        if (Tabs[k].Id == id) {
+            i = int(k);
+            break;
+        }
+    if (i < 0)
+        return;
+    const int g = Tabs[size_t(i)].GroupId;
+    const int bt = Tabs[size_t(i)].BuilderTabId;
+    int others = 0;
+    for (size_t j = 0; j < Tabs.size(); ++j)
+        if (int(j) != i && (g >= 0 ? Tabs[j].GroupId == g : Tabs[j].GroupId < 0))
+            ++others;
+    if (others == 0)
+        return;
+    StoreActiveTab();
+    if (BuilderTargetTabId == id)
+        BuilderTargetTabId = -1;
+    if (DesignerTabId == id)
+        DesignerTabId = -1;
+    Tabs.erase(Tabs.begin() + i);
+    DeleteRecoveryFile(id);
+    const int n = int(Tabs.size());
+    int target = -1;
+    if (g < 0) {
+        target = n - 1;
+    } else {
+        for (int k = n - 1; k >= 0; --k)
+            if (Tabs[size_t(k)].GroupId == g) {
+                target = k;
+                break;
+            }
+    }
+    if (target < 0)
+        target = std::min(i, n - 1);
+    ActiveTabIndex = -1;
+    ActivateTab(Tabs[size_t(target)].Id);
+    if (!SuspendBuilderTabSync && bt >= 0 && QueryBuilder) {
+        TBuilderSyncGuard guard(QueryBuilder);
+        QueryBuilder->CloseQueryTab(bt);
+    }
+}
+
+void TSQLEditor::StoreActiveTab()
+{
+    TEditorTab *t = ActiveTab();
+    if (!t || !reEditor)
+        return;
+    t->SQL = GetText();
+    const QTextCursor c = reEditor->textCursor();
+    t->SelStart = c.selectionStart();
+    t->SelLength = c.selectionEnd() - c.selectionStart();
+    t->ScrollY = reEditor->verticalScrollBar()->value();
+}
+
+void TSQLEditor::LoadActiveTab()
+{
+    TEditorTab *t = ActiveTab();
+    if (!t || !reEditor)
+        return;
+    // Loading a tab is no user edit.
+    const bool wasModified = t->Modified;
+    const bool highlighting = Highlighting;
+    Highlighting = true;
+    reEditor->setPlainText(NormaliseLineEnds(t->SQL));
+    Highlighting = highlighting;
+    t = ActiveTab();
+    t->Modified = wasModified;
+    const int n = reEditor->document()->characterCount() - 1;
+    QTextCursor c = reEditor->textCursor();
+    c.setPosition(std::clamp(t->SelStart, 0, n));
+    c.setPosition(std::clamp(t->SelStart + t->SelLength, 0, n), QTextCursor::KeepAnchor);
+    reEditor->setTextCursor(c);
+    reEditor->verticalScrollBar()->setValue(t->ScrollY);
+    tmrHighlight->start();
+}
+
+QString TSQLEditor::GetText() const { return reEditor ? reEditor->toPlainText() : QString(); }
+
+void TSQLEditor::SetText(const QString &text)
+{
+    if (!reEditor)
+        return;
+    // Replaced as one edit, so the change can be undone.
+    QTextCursor c(reEditor->document());
+    c.select(QTextCursor::Document);
+    c.insertText(NormaliseLineEnds(text));
+    tmrHighlight->start();
+}
+
+QString TSQLEditor::SelectedText() const
+{
+    if (!reEditor)
+        return {};
+    QString s = reEditor->textCursor().selectedText();
+    s.replace(QChar(0x2029), QLatin1Char('\n'));
+    return s;
+}
+
+bool TSQLEditor::IsModified() const
+{
+    return ActiveTabIndex >= 0 && ActiveTabIndex < int(Tabs.size()) && Tabs[size_t(ActiveTabIndex)].Modified;
+}
+
+void TSQLEditor::ClearModified()
+{
+    if (TEditorTab *t = ActiveTab()) {
+        t->Modified = false;
+        // A saved tab has nothing to recover.
+        DeleteRecoveryFile(t->Id);
+    }
+    update();
+}
+
+void TSQLEditor::RunSQL()
+{
+    if (DesignerMode) {
+        ExecuteScript();
+        return;
+    }
+    if (ExecConnection) {
+        if (ExecConnection->Connected())
+            ExecuteQuery();
+        else
+            ShowMessage(this, QString(), QStringLiteral("Connessione impostata ma non aperta.\nApri la connessione prima di eseguire."));
+        return;
+    }
+    if (OnExecuteSQL) {
+        QString sql = SelectedText();
+        const bool isSelection = !sql.isEmpty();
+        if (sql.isEmpty())
+            sql = GetText();
+        if (!sql.trimmed().isEmpty())
+            OnExecuteSQL(this, sql, isSelection);
+        else
+            ShowMessage(this, QString(), Tr(QStringLiteral("msg.no_sql")));
+        return;
+    }
+    ShowMessage(this, QString(),
+                QStringLiteral("Nessuna connessione attiva per l'editor.\n\nSoluzioni:\n  A) Usa Palvenor: connettiti a un DB e la connessione\n"
+                               "     viene propagata automaticamente all'editor e al builder.\n\n  B) Imposta manualmente:  "
+                               "SQLEditor->ExecConnection = myConn;\n\n  C) Gestisci l'evento:    SQLEditor->OnExecuteSQL = handler;"));
+}
+
+// ---------------------------------------------------------------- connections and groups
+
+void TSQLEditor::SetTabConnection(int tabId, TDBConnection *connection)
+{
+    if (TEditorTab *t = FindTab(tabId)) {
+        t->Connection = connection;
+        if (t->Id == GetActiveTabId())
+            ExecConnection = connection;
+    }
+}
+
+void TSQLEditor::SetGroupConnection(int group, TDBConnection *connection)
+{
+    for (TEditorTab &t : Tabs)
+        if (t.GroupId == group)
+            t.Connection = connection;
+    if (TEditorTab *t = ActiveTab(); t && t->GroupId == group)
+        ExecConnection = connection;
+}
+
+void TSQLEditor::SetBuilderSQL(const QString &sql)
+{
+    if (FreeEditMode)
+        return;
+    if (QueryBuilder) {
+        const int qt = QueryBuilder->GetActiveQueryTabId();
+        if (qt >= 0) {
+            for (size_t i = 0; i < Tabs.size(); ++i) {
+                if (Tabs[i].BuilderTabId != qt)
+                    continue;
+                if (int(i) != ActiveTabIndex) {
+                    StoreActiveTab();
+                    ActiveTabIndex = int(i);
+                    setUpdatesEnabled(false);
+                    LoadActiveTab();
+                    LayoutPanels();
+                    setUpdatesEnabled(true);
+                    update();
+                }
+                // The builder's SQL runs on the connection of the tab it lands in.
+                ExecConnection = Tabs[i].Connection;
+                SetText(sql);
+                return;
+            }
+        }
+    }
+    const int active = GetActiveTabId();
+    if (BuilderTargetTabId < 0)
+        BuilderTargetTabId = active;
+    else if (BuilderTargetTabId != active)
+        ActivateTab(BuilderTargetTabId);
+    SetText(sql);
+}
+
+void TSQLEditor::SetQueryBuilder(TEditorQueryBuilder *builder)
+{
+    if (QueryBuilder && QueryBuilder->SQLEditor() == this)
+        QueryBuilder->SetSQLEditor(nullptr);
+    QueryBuilder = builder;
+    if (!builder)
+        return;
+    if (builder->Dialect() != Dialect) {
+        Dialect = builder->Dialect();
+        if (CompletionEngine)
+            CompletionEngine->Dialect = Dialect;
+    }
+    builder->SetSQLEditor(this);
+    if (Tabs.size() == 1 && Tabs[0].SQL.trimmed().isEmpty() && GetText().trimmed().isEmpty() &&
+        Tabs[0].BuilderTabId < 0 && Tabs[0].GroupId < 0) {
+        DeleteRecoveryFile(Tabs[0].Id);
+        Tabs.clear();
+        ActiveTabIndex = -1;
+        BuilderTargetTabId = -1;
+        update();
+    }
+}
+
+void TSQLEditor::SetTreeExplorer(QObject *explorer) { TreeExplorer = explorer; }
+
+void TSQLEditor::SetDialect(TSQLDialect dialect)
+{
+    if (dialect == Dialect)
+        return;
+    Dialect = dialect;
+    if (CompletionEngine)
+        CompletionEngine->Dialect = dialect;
+    if (QueryBuilder)
+        QueryBuilder->SetDialect(dialect);
+    tmrHighlight->start();
+}
+
+void TSQLEditor::SetSchemaInfo(const QStringList &tables, const std::map<QString, QStringList> &columns)
+{
+    if (CompletionEngine)
+        CompletionEngine->SetSchema(tables, columns);
+}
+
+void TSQLEditor::SetSnippets(const std::vector<std::pair<QString, QString>> &snippets)
+{
+    if (CompletionEngine)
+        CompletionEngine->Snippets = snippets;
+}
+
+void TSQLEditor::SetTabGroupFilter(int group)
+{
+    GroupFilter = group;
+    BuilderTargetTabId = -1;
+    const TEditorTab *t = ActiveTab();
+    if (!t || t->GroupId != group) {
+        for (const TEditorTab &tab : Tabs)
+            if (tab.GroupId == group) {
+                ActivateTabNoSync(tab.Id);
+                break;
+            }
+    }
+    update();
+}
+
+void TSQLEditor::RemoveGroupTabs(int group)
+{
+    // The active tab's edits survive when it is not among the removed tabs.
+    const int activeId = GetActiveTabId();
+    const bool activeRemoved = ActiveTab() && ActiveTab()->GroupId == group;
+    if (!activeRemoved)
+        StoreActiveTab();
+    for (size_t i = 0; i < Tabs.size();) {
+        if (Tabs[i].GroupId == group) {
+            if (BuilderTargetTabId == Tabs[i].Id)
+                BuilderTargetTabId = -1;
+            if (DesignerTabId == Tabs[i].Id)
+                DesignerTabId = -1;
+            DeleteRecoveryFile(Tabs[i].Id);
+            Tabs.erase(Tabs.begin() + long(i));
+        } else {
+            ++i;
+        }
+    }
+    const int oldIndex = ActiveTabIndex;
+    ActiveTabIndex = -1;
+    if (!Tabs.empty()) {
+        int index = std::clamp(oldIndex, 0, int(Tabs.size()) - 1);
+        for (size_t i = 0; i < Tabs.size(); ++i)
+            if (Tabs[i].Id == activeId)
+                index = int(i);
+        ActiveTabIndex = index;
+        LoadActiveTab();
+        ExecConnection = Tabs[size_t(index)].Connection;
+    } else {
+        // No tab is left to run on the closed group's connection.
+        ExecConnection = nullptr;
+    }
+    if (GroupFilter == group)
+        GroupFilter = -1;
+    update();
+}
+
+void TSQLEditor::ClearTabs()
+{
+    for (const TEditorTab &t : Tabs)
+        DeleteRecoveryFile(t.Id);
+    Tabs.clear();
+    ActiveTabIndex = -1;
+    BuilderTargetTabId = -1;
+    GroupFilter = -1;
+    DesignerTabId = -1;
+    ExecConnection = nullptr;
+    if (reEditor) {
+        const bool h = Highlighting;
+        Highlighting = true;
+        reEditor->clear();
+        Highlighting = h;
+    }
+    update();
+}
+
+void TSQLEditor::EnterDesignerMode()
+{
+    if (DesignerMode)
+        return;
+    SavedGroupFilter = GroupFilter;
+    SavedResultVisible = ResultVisible;
+    SavedActiveTabId = GetActiveTabId();
+    if (ResultVisible) {
+        ResultVisible = false;
+        LayoutPanels();
+        update();
+    }
+    // The DDL tab comes back when ClearTabs or a group removal took it away.
+    if (DesignerTabId < 0 || !FindTab(DesignerTabId)) {
+        TEditorTab t;
+        t.Id = NextTabId++;
+        t.Name = QString::fromUtf8("\xF0\x9F\x93\x90") + QStringLiteral(" Schema Designer");
+        t.SQL = QStringLiteral("-- Genera il DDL dal pannello Schema Designer");
+        Tabs.push_back(t);
+        DesignerTabId = t.Id;
+    }
+    DesignerMode = true;
+    GroupFilter = -2;
+    ActivateTabNoSync(DesignerTabId);
+    update();
+}
+
+void TSQLEditor::LeaveDesignerMode()
+{
+    if (!DesignerMode)
+        return;
+    DesignerMode = false;
+    GroupFilter = SavedGroupFilter;
+    if (SavedResultVisible) {
+        ResultVisible = true;
+        LayoutPanels();
+        update();
+    }
+    if (SavedActiveTabId >= 0 && FindTab(SavedActiveTabId))
+        ActivateTabNoSync(SavedActiveTabId);
+    if (GroupFilter < 0 && GetActiveTabId() == DesignerTabId) {
+        for (const TEditorTab &t : Tabs)
+            if (t.Id != DesignerTabId) {
+                ActivateTabNoSync(t.Id);
+                break;
+            }
+    }
+    if (GroupFilter >= 0) {
+        BuilderTargetTabId = -1;
+        const TEditorTab *a = ActiveTab();
+        if (!a || a->GroupId != GroupFilter)
+            for (const TEditorTab &t : Tabs)
+                if (t.GroupId == GroupFilter) {
+                    ActivateTabNoSync(t.Id);
+                    break;
+                }
+    }
+    update();
+}
+
+void TSQLEditor::SetDesignerDDL(const QString &ddl)
+{
+    if (DesignerTabId < 0 && !DesignerMode)
+        return;
+    TEditorTab *t = FindTab(DesignerTabId);
+    if (!t)
+        return;
+    t->SQL = ddl;
+    t->Modified = false;
+    if (reEditor && GetActiveTabId() == DesignerTabId && GetText() != QString(ddl).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))) {
+        const int caret = reEditor->textCursor().selectionStart();
+        SetText(ddl);
+        QTextCursor c = reEditor->textCursor();
+        c.setPosition(std::min<int>(caret, reEditor->document()->characterCount() - 1));
+        reEditor->setTextCursor(c);
+    }
+    update(0, 0, width(), 28);
+}
+
+// ---------------------------------------------------------------- crash recovery
+
+void TSQLEditor::SaveRecoveryFile()
+{
+    StoreActiveTab();
+    std::vector<int> written;
+    for (const TEditorTab &t : Tabs) {
+        if (!t.Modified || t.SQL.trimmed().isEmpty()) {
+            if (!t.Modified)
+                DeleteRecoveryFile(t.Id);
+            else if (std::find(FRecoveryTabs.begin(), FRecoveryTabs.end(), t.Id) != FRecoveryTabs.end())
+                written.push_back(t.Id); // keeps its earlier text
+            continue;
+        }
+        if (WriteRecoveryFile(RecoveryFilePath(FRecoveryName, t.Id), t.SQL))
+            written.push_back(t.Id);
+    }
+    FRecoveryTabs = written;
+}
+
+void TSQLEditor::DeleteRecoveryFile(int tabId)
+{
+    auto it = std::find(FRecoveryTabs.begin(), FRecoveryTabs.end(), tabId);
+    if (it == FRecoveryTabs.end())
+        return;
+    FRecoveryTabs.erase(it);
+    const QString path = RecoveryFilePath(FRecoveryName, tabId);
+    if (!path.isEmpty())
+        QFile::remove(path);
+}
+
+void TSQLEditor::RestoreRecoveryFiles()
+{
+    if (!FMainEditor)
+        return;
+    const QStringList files = OrphanRecoveryFiles();
+    if (files.isEmpty())
+        return;
+    const bool yes = AskQuestion(this, QString(), Tr(QStringLiteral("msg.recovery_found")) + QStringLiteral("Load them into new tabs?")) ==
+                     QMessageBox::Yes;
+    for (const QString &path : files) {
+        if (yes) {
+            QString text;
+            if (!ReadRecoveryFile(path, text))
+                return;
+            if (!text.trimmed().isEmpty()) {
+                QString base = QFileInfo(path).completeBaseName();
+                const int id = AddTab(QStringLiteral("[recovery] ") + base, text, -1);
+                // Restored text is unsaved work.
+                if (TEditorTab *t = FindTab(id))
+                    t->Modified = true;
+            }
+        }
+        if (!QFile::remove(path))
+            return;
+    }
+}
+
+} // namespace qv

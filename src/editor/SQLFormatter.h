@@ -1,0 +1,50 @@
+// The SQL editor's pretty-printer: a flat token list laid out again with clause
+// keywords at line starts, sub-queries and CASE indented, and keywords re-cased.
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace qv {
+
+enum TKeywordCase { kcUpper = 0, kcLower = 1, kcPreserve = 2 };
+
+// The six formatter options of an editor; the defaults are the editor's.
+struct TSQLFormatOptions {
+    int KeywordCase = kcUpper;
+    int IndentSize = 4;
+    bool LeadingComma = false;
+    bool AlignAs = false;
+    bool AndOrNewLine = true;
+    bool CompactCase = false;
+};
+
+enum TSQLTokenKind {
+    tkWord,
+    tkString,
+    tkLineComment,
+    tkBlockComment,
+    tkQuotedIdent,
+    tkSymbol,
+    tkWhitespace,
+    tkNumber
+};
+
+struct TSQLToken {
+    TSQLTokenKind Kind;
+    QString Text;
+};
+
+// Splits SQL into tokens whose texts, joined, give the input back unchanged.
+std::vector<TSQLToken> TokenizeSQL(const QString &text);
+
+// Lays the text out again. Blank text comes back unchanged.
+QString FormatSQL(const QString &text, const TSQLFormatOptions &options = {});
+
+// Text helpers of the formatter: drop trailing blanks and append CR LF; append
+// one blank unless the text is empty or ends with "(" or a blank; n blanks.
+void AppendLineBreak(QString &text);
+void AppendSpace(QString &text);
+QString Spaces(int n);
+
+} // namespace qv

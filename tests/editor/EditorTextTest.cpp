@@ -1,0 +1,83 @@
+// Text routines of the editor: XML names, markup escaping, the syntax check,
+// caret positions, the line comment toggle, find and replace, the result
+// filter and the status line.
+#include "editor/EditorText.h"
+
+#include "EditorTestPrint.h"
+
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+TEST(EditorTextTest, XmlElementNamesAreAlwaysValid)
+{
+    struct {
+        const char *In, *Out;
+    } cases[] = {
+        {"", "field"},          {"9", "_9"},           {"order id", "order_id"}, {"a/b", "a_b"},
+        {"a-b.c_d", "a-b.c_d"}, {"-x", "_-x"},         {".x", "_.x"},            {"xmlData", "_xmlData"},
+        {"XML", "_XML"},        {"città", "città"},    {"x<y>", "x_y_"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MakeXmlElementName(QString::fromUtf8(c.In)), QString::fromUtf8(c.Out)) << c.In;
+    EXPECT_EQ(EscapeMarkup(QStringLiteral("a&b<c>\"'&amp;")), QStringLiteral("a&amp;b&lt;c&gt;\"'&amp;amp;"));
+}
+
+TEST(EditorTextTest, SyntaxCheckProblems)
+{
+    struct {
+        const char *Text, *Label;
+    } cases[] = {
+        {") (", ""},
+        {"select ((1 from t", "⚠ Parentesi aperte: 2"},
+        {"SELECT 1)", "⚠ Parentesi chiuse in eccesso: 1  ⚠ SELECT senza FROM"},
+        {"select '(' || 'it''s (' from t -- (\n/* ( */", ""},
+        {"  select 1", "⚠ SELECT senza FROM"},
+        {"-- c\nSELECT 1", ""},
+        {"SELECT 1 -- from", ""},
+        {"select a, count (*) from t group by a", "⚠ GROUP BY senza aggregati"},
+        {"select a, count(*) from t group by a", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SyntaxLabelText(CheckSyntaxProblems(QString::fromUtf8(c.Text))), QString::fromUtf8(c.Label)) << c.Text;
+}
+
+TEST(EditorTextTest, CaretLineCommentAndSearch)
+{
+    EXPECT_EQ(CaretLineCol(QStringLiteral("ab\ncd"), 4).Line, 2);
+    EXPECT_EQ(CaretLineCol(QStringLiteral("ab\ncd"), 4).Col, 2);
+    EXPECT_EQ(CaretLineCol(QString(), 0).Col, 1);
+
+    TLineEdit e = ToggleLineComment(QStringLiteral("  -- x\ny"), 3);
+    EXPECT_EQ(e.Start, 0);
+    EXPECT_EQ(e.End, 7);
+    EXPECT_EQ(e.Replacement, QStringLiteral("   x\n"));
+    e = ToggleLineComment(QStringLiteral("a -- b"), 0);
+    EXPECT_EQ(e.Replacement, QStringLiteral("--a -- b"));
+
+    const QString t = QStringLiteral("Abc abc ABC");
+    EXPECT_EQ(FindNextOccurrence(t, QStringLiteral("abc"), 0, 3), 4);
+    EXPECT_EQ(FindNextOccurrence(t, QStringLiteral("abc"), 8, 3), 0); // wraps
+    EXPECT_EQ(FindNextOccurrence(t, QStringLiteral("zz"), 0, 0), -1);
+    EXPECT_EQ(ReplaceAllOccurrences(t, QStringLiteral("ABC"), QStringLiteral("abcabc")), QStringLiteral("abcabc abcabc abcabc"));
+    EXPECT_EQ(ReplaceAllOccurrences(t, QStringLiteral("b"), QString()), QStringLiteral("Ac ac AC"));
+}
+
+TEST(EditorTextTest, ResultFilterQuotesFieldNames)
+{
+    EXPECT_EQ(BuildResultFilter({QStringLiteral("name"), QStringLiteral("order id")}, QStringLiteral(" o'k "), sdPostgreSQL),
+              QStringLiteral("(\"name\" LIKE '%o''k%') OR (\"order id\" LIKE '%o''k%')"));
+    EXPECT_EQ(BuildResultFilter({QStringLiteral("a]b")}, QStringLiteral("x"), sdSQLServer), QStringLiteral("([a]]b] LIKE '%x%')"));
+    EXPECT_EQ(BuildResultFilter({QStringLiteral("a`b")}, QStringLiteral("x"), sdMySQL), QStringLiteral("(`a``b` LIKE '%x%')"));
+    EXPECT_EQ(BuildResultFilter({}, QStringLiteral("x"), sdStandard), QString());
+    EXPECT_EQ(BuildResultFilter({QStringLiteral("a")}, QStringLiteral("  "), sdStandard), QString());
+}
+
+TEST(EditorTextTest, ConnectionStatusLine)
+{
+    EXPECT_EQ(ConnectionStatusText(QStringLiteral("FB"), QStringLiteral("localhost"), QString(), QStringLiteral("C:\\data\\sales.fdb")),
+              QStringLiteral("●  FB @ localhost / sales.fdb"));
+    EXPECT_EQ(ConnectionStatusText(QStringLiteral("PG"), QString(), QStringLiteral("db1"), QString()), QStringLiteral("●  PG @ db1"));
+    EXPECT_EQ(ConnectionStatusText(QStringLiteral("SQLite"), QString(), QString(), QStringLiteral("/tmp/x.db")),
+              QStringLiteral("●  SQLite @ localhost / x.db"));
+}

@@ -1,0 +1,562 @@
+// The editor control driven offscreen: typing, tabs and the tab strip, keys,
+// find and replace, history, the builder link, groups, designer mode and
+// crash recovery across a simulated restart.
+#include "editor/RecoveryFiles.h"
+#include "editor/SQLEditor.h"
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include "EditorTestPrint.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace qv;
+
+namespace {
+
+// The builder's side of the tab link, recording what the editor asks of it.
+class TFakeBuilder : public TEditorQueryBuilder {
+public:
+    int NextQueryTab = 100;
+    int ActiveQueryTab = -1;
+    bool Suspended = false;
+    std::vector<int> Closed;
+    std::vector<std::pair<int, int>> Links;
+    TSQLEditor *Editor = nullptr;
+    TSQLDialect FDialect = sdStandard;
+    int DialectCalls = 0;
+
+    void SetSuspendEditorTabSync(bool s) override { Suspended = s; }
+    int AddQueryTab(const QString &, int, TColor, const QString &) override
+    {
+        EXPECT_TRUE(Suspended);
+        return NextQueryTab++;
+    }
+    void SetQueryTabEditorTab(int q, int e) override { Links.push_back({q, e}); }
+    void SwitchToQueryTab(int q) override { ActiveQueryTab = q; }
+    void CloseQueryTab(int q) override { Closed.push_back(q); }
+    int GetActiveQueryTabId() const override { return ActiveQueryTab; }
+    void SetSQLEditor(TSQLEditor *e) override { Editor = e; }
+    TSQLEditor *SQLEditor() const override { return Editor; }
+    TSQLDialect Dialect() const override { return FDialect; }
+    void SetDialect(TSQLDialect d) override
+    {
+        FDialect = d;
+        ++DialectCalls;
+    }
+};
+
+class EditorWidgetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetDialogHook([this](const TDialogRequest &r) {
+            Asked << r.Text;
+            TDialogAnswer a;
+            a.Button = Answer;
+            return a;
+        });
+        for (const QString &f : OrphanRecoveryFiles())
+            QFile::remove(f);
+    }
+    void TearDown() override { SetDialogHook(nullptr); }
+
+    void Type(TSQLEditor &ed, const QString &text) { QTest::keyClicks(ed.reEditor, text); }
+    void Key(TSQLEditor &ed, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(ed.reEditor, k, m); }
+
+    // Runs f on the next modal dialog once it is shown.
+    void OnModal(std::function<void(QWidget *)> f)
+    {
+        QTimer::singleShot(0, [f]() {
+            QWidget *w = QApplication::activeModalWidget();
+            ASSERT_NE(w, nullptr);
+            f(w);
+        });
+    }
+
+    QStringList Asked;
+    QMessageBox::StandardButton Answer = QMessageBox::Yes;
+};
+
+std::unique_ptr<TDBConnection> SqliteConnection()
+{
+    auto c = std::make_unique<TDBConnection>();
+    c->Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=:memory:")};
+    EXPECT_TRUE(c->Open());
+    return c;
+}
+
+} // namespace
+
+TEST_F(EditorWidgetTest, StartsWithOneTabAndTypesIntoIt)
+{
+    TSQLEditor ed;
+    ed.show();
+    ASSERT_EQ(ed.Tabs.size(), 1u);
+    EXPECT_EQ(ed.Tabs[0].Name, QStringLiteral("Query 1"));
+    Type(ed, QStringLiteral("select 1"));
+    EXPECT_EQ(ed.GetText(), QStringLiteral("select 1"));
+    EXPECT_TRUE(ed.IsModified());
+    ed.ClearModified();
+    EXPECT_FALSE(ed.IsModified());
+    // Tab inserts two blanks instead of moving the focus.
+    Key(ed, Qt::Key_Tab);
+    EXPECT_EQ(ed.GetText(), QStringLiteral("select 1  "));
+    ed.tmrCaretStatusTimer();
+    EXPECT_EQ(ed.LastCaretCol, 11);
+}
+
+TEST_F(EditorWidgetTest, TabStripHitsFollowThePainter)
+{
+    TSQLEditor ed;
+    ed.show();
+    const int w0 = ed.TabWidth(ed.Tabs[0]);
+    EXPECT_EQ(w0, std::max(80, QFontMetrics(QFont(QStringLiteral("Segoe UI"), 9)).horizontalAdvance(QStringLiteral("Query 1")) + 42));
+    TEditorTab shortTab;
+    shortTab.Name = QStringLiteral("Q");
+    EXPECT_EQ(ed.TabWidth(shortTab), 80);
+    EXPECT_EQ(ed.TabAtX(2), 0);
+    EXPECT_EQ(ed.TabAtX(2 + w0), 0);
+    EXPECT_EQ(ed.TabAtX(1), -1);
+    // A click beside the boxes adds a tab, which becomes active.
+    QTest::mouseClick(&ed, Qt::LeftButton, {}, QPoint(2 + w0 + 20, 10));
+    ASSERT_EQ(ed.Tabs.size(), 2u);
+    EXPECT_EQ(ed.Tabs[1].Name, QStringLiteral("Query 2"));
+    EXPECT_EQ(ed.ActiveTabIndex, 1);
+    // A left click on the first box activates it; on its last 18 pixels it closes it.
+    QTest::mouseClick(&ed, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(ed.ActiveTabIndex, 0);
+    QTest::mouseClick(&ed, Qt::LeftButton, {}, QPoint(2 + w0 - 5, 10));
+    ASSERT_EQ(ed.Tabs.size(), 1u);
+    EXPECT_EQ(ed.Tabs[0].Name, QStringLiteral("Query 2"));
+    // The last tab without a group stays; a middle click does nothing then.
+    QTest::mouseClick(&ed, Qt::MiddleButton, {}, QPoint(10, 10));
+    EXPECT_EQ(ed.Tabs.size(), 1u);
+    // Below the strip nothing happens.
+    QTest::mouseClick(&ed, Qt::LeftButton, {}, QPoint(2 + w0 + 20, 40));
+    EXPECT_EQ(ed.Tabs.size(), 1u);
+}
+
+TEST_F(EditorWidgetTest, TabsKeepTheirTextsAndKeysSwitchThem)
+{
+    TSQLEditor ed;
+    ed.show();
+    Type(ed, QStringLiteral("one"));
+    Key(ed, Qt::Key_T, Qt::ControlModifier);
+    ASSERT_EQ(ed.Tabs.size(), 2u);
+    Type(ed, QStringLiteral("two"));
+    Key(ed, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(ed.ActiveTabIndex, 0);
+    EXPECT_EQ(ed.GetText(), QStringLiteral("one"));
+    Key(ed, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(ed.GetText(), QStringLiteral("two"));
+    // Closing the inactive tab keeps the active tab's unsaved text.
+    ed.CloseTab(ed.Tabs[0].Id);
+    EXPECT_EQ(ed.GetText(), QStringLiteral("two"));
+    Key(ed, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(ed.Tabs.size(), 1u);
+    // Default names count the tabs, so they can repeat after a close.
+    ed.AddTab(QString(), QString(), -1);
+    EXPECT_EQ(ed.Tabs.back().Name, QStringLiteral("Query 2"));
+}
+
+TEST_F(EditorWidgetTest, CtrlEnterRunsOnTheActiveTabsConnectionOnly)
+{
+    TSQLEditor ed;
+    ed.show();
+    QStringList run;
+    ed.OnExecuteSQL = [&](TSQLEditor *, const QString &sql, bool sel) { run << sql + (sel ? "|sel" : ""); };
+    Type(ed, QStringLiteral("select 1"));
+    Key(ed, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(run, QStringList{QStringLiteral("select 1")});
+
+    // A connected tab, then a tab of its own without one: the second runs on nothing.
+    auto conn = SqliteConnection();
+    ed.SetTabConnection(ed.GetActiveTabId(), conn.get());
+    EXPECT_EQ(ed.ExecConnection, conn.get());
+    ed.AddTab(QString(), QString(), -1);
+    EXPECT_EQ(ed.ExecConnection, nullptr);
+    Type(ed, QStringLiteral("select 2"));
+    Key(ed, Qt::Key_F5);
+    EXPECT_EQ(run.last(), QStringLiteral("select 2"));
+    ed.tmrCaretStatusTimer();
+    EXPECT_EQ(ed.lblStatus->text(), QStringLiteral("status.not_connected"));
+    ed.ActivateTab(ed.Tabs[0].Id);
+    ed.tmrCaretStatusTimer();
+    EXPECT_TRUE(ed.lblStatus->text().startsWith(QStringLiteral("●  SQLite @ localhost")));
+    EXPECT_TRUE(ed.btnBeginTx->isEnabled());
+
+    // Transactions follow the connection; a deleted connection leaves no pointer behind.
+    Key(ed, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(ed.TransactionActive());
+    ed.UpdateTransactionButtons();
+    EXPECT_FALSE(ed.btnBeginTx->isEnabled());
+    EXPECT_TRUE(ed.btnCommitTx->isEnabled());
+    ed.RollbackTransaction();
+    EXPECT_FALSE(ed.TransactionActive());
+    EXPECT_TRUE(ed.memMessages->toPlainText().contains(QStringLiteral("[MSG] Transaction rolled back.")));
+    conn.reset();
+    EXPECT_EQ(ed.ExecConnection, nullptr);
+    EXPECT_EQ(ed.Tabs[0].Connection, nullptr);
+    ed.UpdateTransactionButtons();
+    EXPECT_FALSE(ed.btnBeginTx->isEnabled());
+}
+
+TEST_F(EditorWidgetTest, CtrlSpaceCompletesAndEnterAccepts)
+{
+    TSQLEditor ed;
+    ed.show();
+    ed.SetSchemaInfo({QStringLiteral("customers"), QStringLiteral("orders")},
+                     {{QStringLiteral("customers"), {QStringLiteral("id  INTEGER"), QStringLiteral("name")}}});
+    Type(ed, QStringLiteral("SELECT * FROM cu"));
+    EXPECT_TRUE(ed.CompletionEngine->Active); // letters open the list as they are typed
+    Key(ed, Qt::Key_Escape);
+    EXPECT_FALSE(ed.CompletionEngine->Active);
+    Key(ed, Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(ed.CompletionEngine->Active);
+    EXPECT_EQ(ed.GetText(), QStringLiteral("SELECT * FROM cu")); // no blank typed
+    EXPECT_EQ(ed.CompletionEngine->Items.front().Text, QStringLiteral("customers"));
+    Key(ed, Qt::Key_Return);
+    EXPECT_EQ(ed.GetText(), QStringLiteral("SELECT * FROM customers"));
+    EXPECT_FALSE(ed.CompletionEngine->Active);
+    // A qualifier keeps its part before the dot; one undo takes the insertion back.
+    Type(ed, QStringLiteral(" c WHERE c.na"));
+    Key(ed, Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(ed.CompletionEngine->Active);
+    Key(ed, Qt::Key_Tab);
+    EXPECT_EQ(ed.GetText(), QStringLiteral("SELECT * FROM customers c WHERE c.name"));
+    ed.UndoEdit();
+    EXPECT_EQ(ed.GetText(), QStringLiteral("SELECT * FROM customers c WHERE c.na"));
+}
+
+TEST_F(EditorWidgetTest, CtrlSlashTogglesTheLineComment)
+{
+    TSQLEditor ed;
+    ed.show();
+    ed.SetText(QStringLiteral("a\n  -- x\nb"));
+    QTextCursor c = ed.reEditor->textCursor();
+    c.setPosition(4);
+    ed.reEditor->setTextCursor(c);
+    Key(ed, Qt::Key_Slash, Qt::ControlModifier);
+    EXPECT_EQ(ed.GetText(), QStringLiteral("a\n   x\nb"));
+    c.setPosition(ed.GetText().size());
+    ed.reEditor->setTextCursor(c);
+    Key(ed, Qt::Key_Slash, Qt::ControlModifier);
+    EXPECT_EQ(ed.GetText(), QStringLiteral("a\n   x\n--b"));
+}
+
+TEST_F(EditorWidgetTest, FindNextWrapsAndReplaceAllIgnoresCase)
+{
+    TSQLEditor ed;
+    ed.show();
+    ed.SetText(QStringLiteral("select A from a where a = 1"));
+    QTextCursor c = ed.reEditor->textCursor();
+    c.setPosition(20);
+    ed.reEditor->setTextCursor(c);
+    int step = 0;
+    std::vector<int> found;
+    std::function<void(QWidget *)> drive = [&](QWidget *dlg) {
+        if (step < 3) {
+            dlg->findChild<QLineEdit *>(QStringLiteral("edtFind"))->setText(QStringLiteral("a"));
+            ++step;
+            OnModal(drive);
+            if (step > 1)
+                found.push_back(ed.reEditor->textCursor().selectionStart());
+            dlg->findChild<QPushButton *>(QStringLiteral("btnFindNext"))->click();
+        } else if (step == 3) {
+            found.push_back(ed.reEditor->textCursor().selectionStart());
+            dlg->findChild<QLineEdit *>(QStringLiteral("edtReplace"))->setText(QStringLiteral("aa"));
+            ++step;
+            OnModal(drive);
+            dlg->findChild<QPushButton *>(QStringLiteral("btnReplaceAll"))->click();
+        } else {
+            dlg->findChild<QPushButton *>(QStringLiteral("btnClose"))->click();
+        }
+    };
+    OnModal(drive);
+    ed.ShowFindReplace();
+    // From offset 20: "a" of "a = 1" at 22, then wrapping to "A" at 7, then 14.
+    EXPECT_EQ(found, (std::vector<int>{22, 7, 14}));
+    EXPECT_EQ(ed.GetText(), QStringLiteral("select aa from aa where aa = 1"));
+    EXPECT_TRUE(Asked.contains(QStringLiteral("msg.replaced_all")));
+}
+
+TEST_F(EditorWidgetTest, HistoryDialogOpensAnEntryInANewTab)
+{
+    TSQLEditor ed;
+    ed.show();
+    Key(ed, Qt::Key_H, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(Asked.contains(QStringLiteral("msg.no_history")));
+    ed.AddToHistory(QStringLiteral("  select 1  "));
+    ed.AddToHistory(QStringLiteral("select 1"));
+    ed.AddToHistory(QStringLiteral("select 2"));
+    ed.AddToHistory(QStringLiteral("SELECT 1"));
+    ASSERT_EQ(ed.QueryHistory.size(), 3u);
+    OnModal([](QWidget *dlg) {
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Query History  (3 entries)"));
+        auto *list = dlg->findChild<QListWidget *>(QStringLiteral("lstHistory"));
+        EXPECT_EQ(list->item(0)->text(), QStringLiteral("SELECT 1"));
+        dlg->findChild<QLineEdit *>(QStringLiteral("edtSearch"))->setText(QStringLiteral(" 2 "));
+        ASSERT_EQ(list->count(), 1);
+        list->setCurrentRow(0);
+        dlg->findChild<QPushButton *>(QStringLiteral("btnUse"))->click();
+    });
+    Key(ed, Qt::Key_H, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(ed.Tabs.back().Name, QStringLiteral("History"));
+    EXPECT_EQ(ed.GetText(), QStringLiteral("select 2"));
+    for (int i = 0; i < 205; ++i)
+        ed.AddToHistory(QStringLiteral("q%1").arg(i));
+    EXPECT_EQ(ed.QueryHistory.size(), 200u);
+    EXPECT_EQ(ed.QueryHistory.front().SQL, QStringLiteral("q5"));
+}
+
+TEST_F(EditorWidgetTest, FormatButtonFormatsAndFormatOptionsApply)
+{
+    TSQLEditor ed;
+    ed.show();
+    ed.SetText(QStringLiteral("select a, b from t where x = 1 and y = 2"));
+    ed.pnlToolbar->findChild<QToolButton *>(QStringLiteral("btnFormat"))->click();
+    EXPECT_EQ(ed.GetText(), QStringLiteral("SELECT a,\n    b\nFROM t\nWHERE x = 1\nAND y = 2"));
+    OnModal([](QWidget *dlg) {
+        dlg->findChild<QCheckBox *>(QStringLiteral("chkAndOr"))->setChecked(false);
+        dlg->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+    });
+    ed.ShowFormatterOptions();
+    EXPECT_FALSE(ed.FormatOptions.AndOrNewLine);
+    ed.FormatText();
+    EXPECT_EQ(ed.GetText(), QStringLiteral("SELECT a,\n    b\nFROM t\nWHERE x = 1 AND y = 2"));
+}
+
+TEST_F(EditorWidgetTest, BuilderSqlLandsInTheLinkedTabOnItsConnection)
+{
+    TSQLEditor ed;
+    ed.show();
+    TFakeBuilder builder;
+    ed.SetQueryBuilder(&builder);
+    EXPECT_TRUE(ed.Tabs.empty()); // the lone empty tab goes
+    EXPECT_EQ(builder.Editor, &ed);
+    const int a = ed.AddTab(QString(), QString(), -1);
+    const int b = ed.AddTab(QString(), QString(), -1);
+    ASSERT_EQ(builder.Links.size(), 2u);
+    EXPECT_FALSE(builder.Suspended);
+    auto conn = SqliteConnection();
+    ed.SetTabConnection(a, conn.get());
+    EXPECT_EQ(ed.ExecConnection, nullptr); // b is active and has none
+    builder.ActiveQueryTab = ed.FindTab(a)->BuilderTabId;
+    ed.SetBuilderSQL(QStringLiteral("SELECT * FROM t"));
+    EXPECT_EQ(ed.GetActiveTabId(), a);
+    EXPECT_EQ(ed.GetText(), QStringLiteral("SELECT * FROM t"));
+    EXPECT_TRUE(ed.FindTab(a)->Modified);
+    EXPECT_EQ(ed.ExecConnection, conn.get());
+    // Free mode ignores the builder.
+    ed.ToggleFreeEditMode();
+    EXPECT_EQ(ed.btnMode->text(), QStringLiteral("[FR] Free"));
+    ed.SetBuilderSQL(QStringLiteral("SELECT 2"));
+    EXPECT_EQ(ed.GetText(), QStringLiteral("SELECT * FROM t"));
+    ed.ToggleFreeEditMode();
+    // Closing a linked tab closes its query tab.
+    ed.CloseTab(b);
+    EXPECT_EQ(builder.Closed, std::vector<int>{101});
+    ed.SetDialect(sdPostgreSQL);
+    ed.SetDialect(sdPostgreSQL);
+    EXPECT_EQ(builder.DialectCalls, 1);
+    ed.SetQueryBuilder(nullptr);
+    EXPECT_EQ(builder.Editor, nullptr);
+}
+
+TEST_F(EditorWidgetTest, GroupsFilterAndRemovingAGroupKeepsTheActiveEdits)
+{
+    TSQLEditor ed;
+    ed.show();
+    auto conn = SqliteConnection();
+    const int g0 = ed.AddTab(QStringLiteral("g0"), QStringLiteral("select 0"), 0);
+    ed.SetGroupConnection(0, conn.get());
+    EXPECT_EQ(ed.ExecConnection, conn.get());
+    const int g1 = ed.AddTab(QStringLiteral("g1"), QStringLiteral("select 1"), 1);
+    ed.SetTabGroupFilter(0);
+    EXPECT_EQ(ed.GetActiveTabId(), g0);
+    EXPECT_FALSE(ed.IsTabVisible(*ed.FindTab(g1)));
+    EXPECT_TRUE(ed.IsTabVisible(ed.Tabs[0])); // the ungrouped first tab shows under every filter
+    ed.ActivateTab(ed.Tabs[0].Id);
+    Type(ed, QStringLiteral("unsaved"));
+    ed.RemoveGroupTabs(0);
+    EXPECT_EQ(ed.GroupFilter, -1);
+    EXPECT_EQ(ed.Tabs.size(), 2u);
+    EXPECT_EQ(ed.GetText(), QStringLiteral("unsaved"));
+    EXPECT_EQ(ed.ExecConnection, nullptr);
+    ed.ActivateTab(g1);
+    ed.ClearTabs();
+    EXPECT_TRUE(ed.Tabs.empty());
+    EXPECT_EQ(ed.ExecConnection, nullptr);
+    EXPECT_EQ(ed.GetText(), QString());
+}
+
+TEST_F(EditorWidgetTest, DesignerModeShowsOnlyTheDdlTab)
+{
+    TSQLEditor ed;
+    ed.show();
+    Type(ed, QStringLiteral("keep"));
+    const int before = ed.GetActiveTabId();
+    ed.EnterDesignerMode();
+    ed.EnterDesignerMode();
+    EXPECT_EQ(ed.Tabs.size(), 2u);
+    EXPECT_EQ(ed.GroupFilter, -2);
+    EXPECT_EQ(ed.GetText(), QStringLiteral("-- Genera il DDL dal pannello Schema Designer"));
+    EXPECT_EQ(ed.TabAtX(2), 1);
+    ed.SetDesignerDDL(QStringLiteral("CREATE TABLE t (id INT);"));
+    EXPECT_EQ(ed.GetText(), QStringLiteral("CREATE TABLE t (id INT);"));
+    EXPECT_EQ(ed.reEditor->textCursor().position(), 0);
+    QStringList scripts;
+    class TScriptRecorder : public TEditorExecutor {
+    public:
+        QStringList *Out;
+        void ExecuteQuery(TSQLEditor *) override { *Out << QStringLiteral("query"); }
+        void ExecuteScript(TSQLEditor *e) override { *Out << e->GetText(); }
+    } recorder;
+    recorder.Out = &scripts;
+    ed.Executor = &recorder;
+    Key(ed, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(scripts, QStringList{QStringLiteral("CREATE TABLE t (id INT);")});
+    ed.LeaveDesignerMode();
+    EXPECT_EQ(ed.GetActiveTabId(), before);
+    EXPECT_EQ(ed.GetText(), QStringLiteral("keep"));
+    EXPECT_EQ(ed.TabAtX(2), 0);
+    EXPECT_EQ(ed.TabAtX(2 + ed.TabWidth(ed.Tabs[0]) + 10), -1); // the hidden DDL tab takes no room
+    // After ClearTabs designer mode makes its DDL tab again.
+    ed.ClearTabs();
+    ed.EnterDesignerMode();
+    EXPECT_EQ(ed.Tabs.size(), 1u);
+    EXPECT_EQ(ed.GetActiveTabId(), ed.DesignerTabId);
+    ed.Executor = nullptr;
+}
+
+TEST_F(EditorWidgetTest, CrashRecoveryAcrossASimulatedRestart)
+{
+    const QString folder = RecoveryFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(folder).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    QStringList dyingFiles;
+    {
+        auto main = std::make_unique<TSQLEditor>(nullptr, true);
+        TSQLEditor dialogEditor; // an editor of a dialog, with tab ids of its own
+        Type(*main, QStringLiteral("first tab"));
+        main->AddTab(QString(), QString(), -1);
+        main->SetText(QStringLiteral("second\ntab"));
+        main->AddTab(QString(), QString(), -1);
+        Type(*main, QStringLiteral("closed"));
+        Type(dialogEditor, QStringLiteral("dialog text"));
+        main->SaveRecoveryFile();
+        dialogEditor.SaveRecoveryFile();
+        EXPECT_EQ(OwnRecoveryFiles(main->RecoveryName()).size(), 3u);
+        EXPECT_EQ(OwnRecoveryFiles(dialogEditor.RecoveryName()).size(), 1u);
+        main->CloseTab(main->Tabs[2].Id);
+        EXPECT_EQ(OwnRecoveryFiles(main->RecoveryName()).size(), 2u);
+        // A saved tab has nothing to recover.
+        main->AddTab(QString(), QString(), -1);
+        Type(*main, QStringLiteral("saved"));
+        main->SaveRecoveryFile();
+        main->ClearModified();
+        EXPECT_EQ(OwnRecoveryFiles(main->RecoveryName()).size(), 2u);
+
+        // The process dies: its files stay behind under a pid that no longer runs.
+        for (const QString &f : OwnRecoveryFiles(main->RecoveryName())) {
+            QString dead = QFileInfo(f).fileName();
+            dead.replace(QStringLiteral("_%1_").arg(QCoreApplication::applicationPid()), QStringLiteral("_2147483000_"));
+            ASSERT_TRUE(QFile::rename(f, QDir(folder).filePath(dead)));
+            dyingFiles << dead;
+        }
+        main.reset();
+        // A dialog editor of a running program neither offers nor deletes those files.
+        TSQLEditor another;
+        EXPECT_EQ(another.Tabs.size(), 1u);
+        EXPECT_TRUE(Asked.isEmpty());
+    }
+    EXPECT_EQ(OrphanRecoveryFiles().size(), 2u);
+
+    TSQLEditor restarted(nullptr, true);
+    ASSERT_EQ(Asked.size(), 1);
+    EXPECT_EQ(Asked[0], QStringLiteral("msg.recovery_foundLoad them into new tabs?"));
+    ASSERT_EQ(restarted.Tabs.size(), 2u);
+    QStringList texts;
+    for (TEditorTab &t : restarted.Tabs) {
+        EXPECT_TRUE(t.Name.startsWith(QStringLiteral("[recovery] velmora_recovery_2147483000_main_")));
+        restarted.ActivateTab(t.Id);
+        texts << restarted.GetText();
+    }
+    texts.sort();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("first tab\n"), QStringLiteral("second\ntab\n")}));
+    EXPECT_TRUE(OrphanRecoveryFiles().isEmpty());
+}
+
+TEST_F(EditorWidgetTest, FloatsAndDocksBack)
+{
+    QWidget host;
+    auto *layout = new QVBoxLayout(&host);
+    auto *above = new QWidget(&host);
+    layout->addWidget(above);
+    auto *ed = new TSQLEditor(&host);
+    layout->addWidget(ed);
+    host.show();
+    ed->DockEditor(); // docked: nothing
+    ed->FloatEditor(-1, -1, 900, 550);
+    ASSERT_TRUE(ed->Floating);
+    ASSERT_NE(ed->FloatForm, nullptr);
+    EXPECT_EQ(ed->window(), ed->FloatForm);
+    EXPECT_EQ(ed->FloatForm->size(), QSize(900, 550));
+    QWidget *form = ed->FloatForm;
+    ed->FloatEditor(0, 0, 10, 10); // floating: nothing
+    EXPECT_EQ(ed->FloatForm, form);
+    form->close();
+    EXPECT_FALSE(ed->Floating);
+    EXPECT_EQ(ed->parentWidget(), &host);
+    EXPECT_EQ(layout->indexOf(ed), 1);
+    ed->FloatEditor(-1, -1, 900, 550);
+    ed->DockEditor();
+    EXPECT_EQ(ed->parentWidget(), &host);
+    EXPECT_EQ(ed->FloatForm, nullptr);
+    TSQLEditor orphan;
+    orphan.FloatEditor(-1, -1, 900, 550);
+    EXPECT_FALSE(orphan.Floating);
+}
+
+TEST_F(EditorWidgetTest, ThemeChangeRecoloursWithoutMarkingTheTab)
+{
+    TSQLEditor ed;
+    ed.show();
+    ed.SetText(QStringLiteral("select 'x' -- c"));
+    ed.ClearModified();
+    auto colourAt = [&](int pos) {
+        const QTextBlock b = ed.reEditor->document()->firstBlock();
+        for (const QTextLayout::FormatRange &r : b.layout()->formats())
+            if (pos >= r.start && pos < r.start + r.length)
+                return r.format.foreground().color();
+        return QColor();
+    };
+    EXPECT_EQ(colourAt(0), TColorToQColor(TSQLEditorTheme().Keyword));
+    ed.SetDarkMode(false);
+    ed.tmrHighlightTimer();
+    EXPECT_EQ(colourAt(0), TColorToQColor(0xFF0000));
+    EXPECT_EQ(colourAt(8), TColorToQColor(TSQLEditorTheme::Light().String));
+    EXPECT_EQ(colourAt(12), TColorToQColor(TSQLEditorTheme::Light().Comment));
+    EXPECT_FALSE(ed.IsModified());
+    ed.SetDarkMode(true);
+    EXPECT_EQ(ed.Theme, TSQLEditorTheme());
+}

@@ -1,0 +1,173 @@
+// The SQL formatter: exact layouts for SQL of each dialect, the option
+// variants, the kept-whole tokens, line ends, and formatting its own output.
+#include "editor/SQLFormatter.h"
+
+#include "EditorTestPrint.h"
+
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+// Expected texts are written with "\n"; inputs without a line break format with CR LF.
+QString Crlf(const char *s) { return QString::fromUtf8(s).replace(QStringLiteral("\n"), QStringLiteral("\r\n")); }
+
+struct TFormatCase {
+    const char *Name;
+    const char *Input;
+    const char *Expected; // with "\n" for CR LF
+    TSQLFormatOptions Options = {};
+};
+
+TSQLFormatOptions With(void (*f)(TSQLFormatOptions &))
+{
+    TSQLFormatOptions o;
+    f(o);
+    return o;
+}
+
+const TFormatCase Cases[] = {
+    {"standard select with join and group", "select a, b, count(*) as n from t1 inner join t2 on t1.id = t2.id where x = 1 and y = 'z' group by a, b order by a;",
+     "SELECT a,\n    b,\n    count (*) AS n\nFROM t1\nINNER JOIN t2\n    ON t1 . id = t2 . id\nWHERE x = 1\nAND y = 'z'\nGROUP BY a, b\nORDER BY a;"},
+    {"leading comma", "select a, b, count(*) as n from t1 inner join t2 on t1.id = t2.id where x = 1 and y = 'z' group by a, b order by a;",
+     "SELECT a\n    , b\n    , count (*) AS n\nFROM t1\nINNER JOIN t2\n    ON t1 . id = t2 . id\nWHERE x = 1\nAND y = 'z'\nGROUP BY a\n, b\nORDER BY a;",
+     With([](TSQLFormatOptions &o) { o.LeadingComma = true; })},
+    {"case and sub-query", "select case when x = 1 then 'a' else 'b' end as c from (select x from t) s",
+     "SELECT CASE\n\n    WHEN x = 1\n    THEN 'a'\n    ELSE 'b'\nEND AS c\nFROM (\n\n    SELECT x\n    FROM t\n) s"},
+    {"compact case", "select case when x = 1 then 'a' else 'b' end as c from (select x from t) s",
+     "SELECT CASE WHEN x = 1 THEN 'a' ELSE 'b' END AS c\nFROM (\n\n    SELECT x\n    FROM t\n) s",
+     With([](TSQLFormatOptions &o) { o.CompactCase = true; })},
+    {"left outer join is no pair", "select a from t left outer join u on t.a = u.a",
+     "SELECT a\nFROM t LEFT\nOUTER JOIN u\n    ON t . a = u . a"},
+    {"parenthesis closes the innermost level", "select a from t where b in (select c from u where d = max(e))",
+     "SELECT a\nFROM t\nWHERE b IN (\n\n    SELECT c\n    FROM u\n    WHERE d = max (e\n))"},
+    {"indent 2", "select a from (select b from t) x", "SELECT a\nFROM (\n\n  SELECT b\n  FROM t\n) x",
+     With([](TSQLFormatOptions &o) { o.IndentSize = 2; })},
+    {"and or kept on the line", "select a from t where x = 1 and y = 2 or z = 3", "select a\nfrom t\nwhere x = 1 and y = 2 or z = 3",
+     With([](TSQLFormatOptions &o) {
+         o.AndOrNewLine = false;
+         o.KeywordCase = kcPreserve;
+     })},
+    {"align as after a blank", "select a  as b from t", "SELECT a AS b\nFROM t", With([](TSQLFormatOptions &o) { o.AlignAs = true; })},
+    {"lower case keywords and pairs", "SELECT A FROM T ORDER BY A", "select A\nfrom T\norder by A",
+     With([](TSQLFormatOptions &o) { o.KeywordCase = kcLower; })},
+    {"statements separated by one empty line", "select 1; select 2;", "SELECT 1;\n\nSELECT 2;"},
+    // Operators, parameters and prefixed names stay whole.
+    {"postgresql operators and parameters", "select a<>b, c<=d, e>=f, g!=h, i||j, k::int from t where x = $1 and y = :p",
+     "SELECT a <> b,\n    c <= d,\n    e >= f,\n    g != h,\n    i || j,\n    k :: INT\nFROM t\nWHERE x = $1\nAND y = :p"},
+    {"postgresql dollar quoted body", "create function f() returns int as $$ select  1 $$ language sql",
+     "CREATE FUNCTION f () RETURNS INT AS $$ select  1 $$ language sql"},
+    {"sql server brackets, temp tables, variables, national strings", "select top 10 [order id] from #tmp where @v = N'x' and @@ROWCOUNT > 0",
+     "SELECT TOP 10 [order id]\nFROM #tmp\nWHERE @v = N'x'\nAND @@ROWCOUNT > 0"},
+    {"mysql back quotes and limit", "select `a` from t where x = 1 limit 5", "SELECT `a`\nFROM t\nWHERE x = 1 LIMIT 5"},
+    {"firebird system names", "select first 10 * from rdb$relations", "SELECT first 10 *\nFROM rdb$relations"},
+    {"oracle assignment and block", "begin x := 1; end;", "BEGIN x := 1;\n\n END;"},
+    {"oracle comparison", "select sysdate from dual where rownum <= 1", "SELECT sysdate\nFROM dual\nWHERE rownum <= 1"},
+    {"sqlite escape literal", "select x from t where y like 'a''%' escape '\\'", "SELECT x\nFROM t\nWHERE y LIKE 'a''%' escape '\\'"},
+    {"number does not swallow a comment", "select 1--c", "SELECT 1\n--c"},
+    {"date and exponent numbers", "select 2024-01-01, 1.5e-3, x-1", "SELECT 2024-01-01,\n    1.5e-3,\n    x - 1"},
+    {"comment then clause and plain word", "select a /* c */ from t -- d\nx",
+     "SELECT a\n/* c */\n\nFROM t\n-- d\n x"},
+};
+
+} // namespace
+
+TEST(FormatterTest, LaysOutEachCaseExactly)
+{
+    for (const TFormatCase &c : Cases) {
+        const QString input = QString::fromUtf8(c.Input);
+        const QString expected = input.contains(QLatin1Char('\n')) ? QString::fromUtf8(c.Expected) : Crlf(c.Expected);
+        EXPECT_EQ(FormatSQL(input, c.Options).toStdString(), expected.toStdString()) << c.Name;
+    }
+}
+
+TEST(FormatterTest, SingleWordCasesPerKeywordCase)
+{
+    struct TRow {
+        const char *Input, *Upper, *Lower, *Preserve;
+    } rows[] = {
+        {"count(*)", "count (*)", "count (*)", "count (*)"},
+        {"int", "INT", "int", "int"},
+        {"ORDER BY x", "ORDER BY x", "order by x", "ORDER BY x"},
+        {"order by x", "ORDER BY x", "order by x", "order BY x"},
+        {"INSERT INTO t", "INSERT INTO t", "insert into t", "INSERT INTO t"},
+        {"t.col", "t . col", "t . col", "t . col"},
+        {"x-1", "x - 1", "x - 1", "x - 1"},
+        {"2024-01-01", "2024-01-01", "2024-01-01", "2024-01-01"},
+        {"1.5e-3", "1.5e-3", "1.5e-3", "1.5e-3"},
+    };
+    for (const TRow &r : rows) {
+        const char *expected[] = {r.Upper, r.Lower, r.Preserve};
+        for (int kc = 0; kc < 3; ++kc) {
+            TSQLFormatOptions o;
+            o.KeywordCase = kc;
+            EXPECT_EQ(FormatSQL(QString::fromUtf8(r.Input), o), QString::fromUtf8(expected[kc])) << r.Input << " case " << kc;
+        }
+    }
+}
+
+TEST(FormatterTest, StringsAndCommentsKeepTheirContent)
+{
+    const QString input = QStringLiteral("select 'a  \r\n\r\n\r\n b' -- keep   \r\nfrom t /* x\r\n\r\n\r\n\r\ny */");
+    const QString out = FormatSQL(input);
+    EXPECT_EQ(out, QStringLiteral("SELECT 'a  \r\n\r\n\r\n b'\r\n-- keep   \r\n\r\nFROM t\r\n/* x\r\n\r\n\r\n\r\ny */"));
+}
+
+TEST(FormatterTest, LineEndsFollowTheInput)
+{
+    EXPECT_EQ(FormatSQL(QStringLiteral("select a\nfrom t -- c\nwhere x")), QStringLiteral("SELECT a\nFROM t\n-- c\n\nWHERE x"));
+    const QString crlf = FormatSQL(QStringLiteral("select a -- c\r\nfrom t"));
+    EXPECT_EQ(crlf, QStringLiteral("SELECT a\r\n-- c\r\n\r\nFROM t"));
+    EXPECT_FALSE(crlf.contains(QStringLiteral("\r\r")));
+}
+
+TEST(FormatterTest, BlankTextComesBackUnchanged)
+{
+    for (const QString &s : {QString(), QStringLiteral("   "), QStringLiteral(" \r\n\t\r\n ")})
+        EXPECT_EQ(FormatSQL(s), s);
+}
+
+TEST(FormatterTest, FormattingTheOutputAgainChangesNothing)
+{
+    std::vector<TSQLFormatOptions> variants(1);
+    variants.push_back(With([](TSQLFormatOptions &o) { o.LeadingComma = true; }));
+    variants.push_back(With([](TSQLFormatOptions &o) { o.CompactCase = true; o.KeywordCase = kcLower; }));
+    variants.push_back(With([](TSQLFormatOptions &o) { o.AlignAs = true; o.AndOrNewLine = false; o.IndentSize = 8; }));
+    variants.push_back(With([](TSQLFormatOptions &o) { o.KeywordCase = kcPreserve; o.IndentSize = 2; }));
+    QStringList inputs;
+    for (const TFormatCase &c : Cases)
+        inputs << QString::fromUtf8(c.Input);
+    inputs << QStringLiteral("select 'a  \r\n\r\n\r\n b' -- keep   \r\nfrom t /* x\r\n\r\n\r\n\r\ny */")
+           << QStringLiteral("select a\nfrom t -- c\nwhere x") << QStringLiteral("1--x") << QStringLiteral("x = - 1 <> = ( -- a\n)")
+           << QStringLiteral("select 'unclosed  ") << QStringLiteral("a /* open  ") << QStringLiteral("select \"a b\" from [x y] -- end  ")
+           << QStringLiteral("1- a; ; ,, (( )) :: : = @ @@x # ## $ $$") << QStringLiteral("CASE WHEN a THEN (SELECT 1) END END )");
+    for (const TSQLFormatOptions &o : variants)
+        for (const QString &in : inputs) {
+            const QString once = FormatSQL(in, o);
+            EXPECT_EQ(FormatSQL(once, o).toStdString(), once.toStdString()) << in.toStdString();
+        }
+}
+
+TEST(FormatterTest, TextHelpers)
+{
+    QString s = QStringLiteral("word   ");
+    AppendLineBreak(s);
+    EXPECT_EQ(s, QStringLiteral("word\r\n"));
+    s = QStringLiteral("word\t");
+    AppendLineBreak(s);
+    EXPECT_EQ(s, QStringLiteral("word\t\r\n"));
+    s.clear();
+    AppendLineBreak(s);
+    EXPECT_EQ(s, QStringLiteral("\r\n"));
+    for (const char *kept : {"", "f(", "a "}) {
+        QString k = QString::fromUtf8(kept);
+        AppendSpace(k);
+        EXPECT_EQ(k, QString::fromUtf8(kept));
+    }
+    s = QStringLiteral("a");
+    AppendSpace(s);
+    EXPECT_EQ(s, QStringLiteral("a "));
+    EXPECT_EQ(Spaces(3), QStringLiteral("   "));
+    EXPECT_EQ(Spaces(-1), QString());
+}
