@@ -84,7 +84,11 @@ TEST_F(EditorCommandsTest, GeneratedTabAndFormatting)
     Editor->SetText(QStringLiteral("select a,b from t where a=1"));
     Menu->UpdateActionStates();
     A(23)->trigger();
-    EXPECT_EQ(Editor->GetText(), Editor->FormatSQL(QStringLiteral("select a,b from t where a=1")));
+    // The editing surface keeps line feeds only.
+    QString formatted = Editor->FormatSQL(QStringLiteral("select a,b from t where a=1"));
+    formatted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    EXPECT_EQ(Editor->GetText(), formatted);
+    EXPECT_NE(formatted, QStringLiteral("select a,b from t where a=1"));
     A(25)->trigger();
     EXPECT_TRUE(Editor->GetText().isEmpty());
     EXPECT_FALSE(A(25)->isEnabled());
