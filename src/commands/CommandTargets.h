@@ -1,0 +1,130 @@
+// What the command layer asks of the SQL editor, the connection explorer and the
+// schema designer, as small interfaces: each component (or a thin adapter over
+// it) implements one, so the command object depends on none of their classes.
+#pragma once
+
+#include "platform/SQLDialect.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class QObject;
+class QWidget;
+
+namespace qv {
+
+class TDBConnection;
+
+// The SQL editor's operations that commands call.
+class TCmdEditor {
+public:
+    virtual ~TCmdEditor() = default;
+    virtual QWidget *Widget() = 0;
+
+    virtual QString GetText() const = 0;
+    virtual void SetText(const QString &text) = 0;
+    // The editor's own connection is set and open.
+    virtual bool IsConnected() const = 0;
+    virtual int GetTabCount() const = 0;
+    virtual bool IsModified() const = 0;
+    virtual bool IsFloating() const = 0;
+    virtual int GetHistoryCount() const = 0;
+
+    virtual int AddTab(const QString &name, const QString &sql, int groupId) = 0;
+    virtual void CloseTab(int tabId) = 0;
+    virtual int GetActiveTabId() const = 0;
+    virtual void StoreActiveTab() = 0;
+    virtual void LoadActiveTab() = 0;
+    virtual void ClearTabs() = 0;
+
+    // One statement (or the designer-mode script) on the editor's connection.
+    virtual void RunSQL() = 0;
+    // The whole text statement by statement.
+    virtual void ExecuteScript() = 0;
+    virtual void EnterDesignerMode() = 0;
+    virtual void LeaveDesignerMode() = 0;
+    virtual void SetDesignerDDL(const QString &ddl) = 0;
+
+    virtual QString FormatSQL(const QString &sql) const = 0;
+    virtual void ShowFindReplace() = 0;
+    // Flips the free mode and updates the mode label.
+    virtual void ToggleFreeMode() = 0;
+    virtual void FloatEditor(int left, int top, int height, int width) = 0;
+    virtual void DockEditor() = 0;
+    virtual bool CompletionEnabled() const = 0;
+    virtual void SetCompletionEnabled(bool on) = 0;
+    virtual bool LineNumbersShown() const = 0;
+    virtual void SetLineNumbersShown(bool on) = 0;
+    virtual bool MessagesPanelShown() const = 0;
+    virtual void ShowMessagesPanel(bool show) = 0;
+    // The editor's own query history dialog.
+    virtual void ShowHistoryDialog() = 0;
+    virtual void RetranslateToolbar() = 0;
+    virtual void SetDialect(TSQLDialect dialect) = 0;
+    virtual void SetDarkMode(bool dark) = 0;
+
+    // Raised after every change of the editing surface's text (sender, text, tab id).
+    std::function<void(QObject *, const QString &, int)> OnTextChanged;
+};
+
+// The explorer's operations that commands call.
+class TCmdExplorer {
+public:
+    virtual ~TCmdExplorer() = default;
+    virtual QWidget *Widget() = 0;
+
+    // The active slot's connection (may be closed), null without an active slot.
+    virtual TDBConnection *ActiveConnection() = 0;
+    virtual TSQLDialect ActiveDialect() = 0;
+    virtual bool InTransaction() = 0;
+    virtual bool StartTransaction(QString *error) = 0;
+    virtual bool Commit(QString *error) = 0;
+    virtual bool Rollback(QString *error) = 0;
+    // Opens the active slot's closed connection; false with the driver's message.
+    virtual bool ConnectActive(QString *error) = 0;
+    virtual void DisconnectActive() = 0;
+    virtual void NewConnection() = 0;
+    virtual void RebuildTree() = 0;
+    virtual void ExpandRootNodes() = 0;
+    virtual void ReloadConnections(const QString &folder) = 0;
+    virtual void RefreshEditorSchema() = 0;
+    virtual void SyncBuilderConnection() = 0;
+    virtual void SetActiveDialect(TSQLDialect dialect) = 0;
+    virtual bool GetAutoDetectDialect() = 0;
+    virtual void SetAutoDetectDialect(bool on) = 0;
+    // Runs a script statement by statement on the active connection; the number of
+    // statements executed, or -1 with the error (statements before it stay done).
+    virtual int RunSQLScript(const QString &script, QString *error) = 0;
+
+    // The workspace project file.
+    virtual QString GetCurrentProjectFile() = 0;
+    virtual void ResetWorkspace() = 0;
+    virtual bool SaveProjectFile(const QString &path, QString *error) = 0;
+    virtual bool LoadProjectFile(const QString &path, QString *error) = 0;
+
+    // Events the command object hooks; the explorer raises each when assigned.
+    struct THooks {
+        std::function<void()> AfterConnect;
+        std::function<void()> ActiveConnChanged;
+        std::function<void(const QString &fdcFilePath, bool isNew)> NewConnection;
+        std::function<void()> ProjectFileSaved;
+        std::function<void()> ProjectFileLoaded;
+    };
+    THooks Hooks;
+};
+
+// The schema designer's operations that commands call.
+class TCmdDesigner {
+public:
+    virtual ~TCmdDesigner() = default;
+    virtual QWidget *Widget() = 0;
+    virtual QString GenerateDDL(bool withDrops) = 0;
+    virtual TSQLDialect Dialect() const = 0;
+    virtual void SetDialect(TSQLDialect dialect) = 0;
+    // Raised after every change of the designed schema.
+    std::function<void()> OnSchemaChanged;
+};
+
+} // namespace qv

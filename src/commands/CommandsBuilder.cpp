@@ -1,0 +1,157 @@
+// Builder and generator commands: script run, transactions, the SELECT generator,
+// view toggles, tree commands and the diagram edits the builder offers.
+#include "commands/VelmoraMenu.h"
+
+#include "i18n/Langmanager.h"
+#include "platform/Connection.h"
+#include "platform/Dialogs.h"
+#include "querybuilder/Ostrivel.h"
+
+#include <QAction>
+
+namespace qv {
+
+void TVelmoraMenu::ConnectBuilderCommands()
+{
+    // Execution and transactions.
+    Connect(31, [this] {
+        if (PageMode == 1) {
+            OnExecute();
+            return;
+        }
+        // The whole text as a script, statement by statement.
+        if (Editor)
+            Editor->ExecuteScript();
+        if (Explorer)
+            Explorer->RebuildTree();
+    });
+    using TTxStep = bool (TCmdExplorer::*)(QString *);
+    const std::pair<int, TTxStep> tx[] = {
+        {33, &TCmdExplorer::StartTransaction}, {34, &TCmdExplorer::Commit}, {35, &TCmdExplorer::Rollback}};
+    for (const auto &[index, step] : tx) {
+        const TTxStep s = step;
+        Connect(index, [this, s] {
+            if (!Explorer)
+                return;
+            TDBConnection *conn = Explorer->ActiveConnection();
+            if (!conn || !conn->Connected())
+                return;
+            QString error;
+            if (!(Explorer->*s)(&error))
+                ShowError(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.error_prefix")) + error);
+            UpdateActionStates();
+        });
+    }
+
+    // Statement generators.
+    Connect(36, [this] {
+        if (Builder)
+            OpenGenerated(Builder->GenerateSQL());
+    });
+
+    // View toggles.
+    Connect(51, [this] {
+        if (!Editor)
+            return;
+        Editor->SetCompletionEnabled(!Editor->CompletionEnabled());
+        SetChecked(51, Editor->CompletionEnabled());
+    });
+    Connect(52, [this] {
+        if (!Editor)
+            return;
+        Editor->SetLineNumbersShown(!Editor->LineNumbersShown());
+        SetChecked(52, Editor->LineNumbersShown());
+    });
+    Connect(53, [this] {
+        DarkTheme = !DarkTheme;
+        if (Editor)
+            Editor->SetDarkMode(DarkTheme);
+        if (Builder)
+            Builder->ApplyTheme(DarkTheme);
+        SetChecked(53, DarkTheme);
+    });
+    Connect(54, [this] {
+        if (!Builder)
+            return;
+        Builder->SetShowMiniMap(!Builder->ShowMiniMap());
+        SetChecked(54, Builder->ShowMiniMap());
+    });
+    Connect(55, [this] {
+        if (!Builder)
+            return;
+        Builder->SetShowSidePanel(!Builder->ShowSidePanel());
+        SetChecked(55, Builder->ShowSidePanel());
+    });
+    Connect(59, [this] {
+        if (!Builder)
+            return;
+        Builder->ToggleERMode();
+        SetChecked(59, Builder->IsERMode());
+    });
+    // The editor's message panel and its own query history.
+    Connect(64, [this] {
+        if (!Editor)
+            return;
+        Editor->ShowMessagesPanel(!Editor->MessagesPanelShown());
+        SetChecked(64, Editor->MessagesPanelShown());
+    });
+    Connect(65, [this] {
+        if (Editor)
+            Editor->ShowHistoryDialog();
+    });
+
+    // Tree commands.
+    Connect(67, [this] {
+        if (Explorer)
+            Explorer->RebuildTree();
+    });
+    Connect(68, [this] {
+        if (Explorer)
+            Explorer->ExpandRootNodes();
+    });
+
+    // Diagram edits.
+    Connect(71, [this] { ShowMessage(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.drag_to_join"))); });
+    Connect(73, [this] {
+        if (!Builder)
+            return;
+        if (AskQuestion(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("dlg.confirm.clear_diagram"))) ==
+            QMessageBox::Yes)
+            Builder->ClearDiagram();
+    });
+    Connect(78, [this] {
+        if (Builder)
+            Builder->AddWhereGroup(-1, 0);
+    });
+    Connect(79, [this] {
+        if (Builder)
+            Builder->ClearWhere();
+    });
+    Connect(82, [this] {
+        if (!Builder)
+            return;
+        QString name;
+        if (!AskText(Tr(QStringLiteral("lbl.proc_name")), name) || name.isEmpty())
+            return;
+        Builder->AddProcedureNode(name, QStringLiteral("EXECUTE ") + name, -1, -1);
+    });
+    Connect(83, [this] {
+        if (!Builder)
+            return;
+        if (!Builder->SelectedNode) {
+            ShowMessage(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.select_table_first")));
+            return;
+        }
+        const int id = Builder->SelectedNode->Id;
+        QString alias;
+        if (!AskText(Tr(QStringLiteral("lbl.self_join_alias")), alias) || alias.isEmpty())
+            return;
+        Builder->AddSelfJoin(id, alias, -1, -1);
+    });
+    Connect(84, [this] {
+        if (Builder && Builder->SelectedNode)
+            Builder->DuplicateTable(Builder->SelectedNode->Id);
+    });
+}
+
+} // namespace qv

@@ -1,0 +1,103 @@
+// Export and editor commands: the editor's text to a file, the result-export tips,
+// clipboard, find and replace, formatting, clearing, free mode, floating and exit.
+#include "commands/VelmoraMenu.h"
+
+#include "i18n/Langmanager.h"
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QRegularExpression>
+#include <QWidget>
+
+namespace qv {
+
+namespace {
+// UTF-8 with a byte-order mark, CR LF after every line, the last included.
+bool WriteTextFile(const QString &path, const QString &text, QString *error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        *error = f.errorString();
+        return false;
+    }
+    QByteArray data("\xEF\xBB\xBF");
+    if (!text.isEmpty()) {
+        const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+        for (const QString &line : lines)
+            data += line.toUtf8() + "\r\n";
+    }
+    if (f.write(data) != data.size() || !f.flush()) {
+        *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+void TVelmoraMenu::ConnectExportEditorCommands()
+{
+    Connect(7, [this] {
+        if (!Editor)
+            return;
+        const QString path = AskFileName(Tr(QStringLiteral("dlg.export_sql")), QStringLiteral("SQL files (*.sql)|*.sql"),
+                                         QString(), true);
+        if (path.isEmpty())
+            return;
+        QString error;
+        if (!WriteTextFile(path, Editor->GetText(), &error))
+            ShowError(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.error_prefix")) + error);
+    });
+    const std::pair<int, const char *> tips[] = {
+        {8, "msg.tip_export_xml"}, {9, "msg.tip_export_excel"}, {10, "msg.tip_export_csv"}, {11, "msg.tip_export_json"}};
+    for (const auto &[index, key] : tips) {
+        const QString k = QString::fromLatin1(key);
+        Connect(index, [this, k] {
+            if (Editor)
+                ShowMessage(MainForm, Tr(QStringLiteral("app.name")), Tr(k));
+        });
+    }
+    Connect(18, [this] {
+        if (MainForm)
+            MainForm->close();
+    });
+    Connect(21, [this] {
+        if (Editor)
+            QApplication::clipboard()->setText(Editor->GetText());
+    });
+    Connect(22, [this] {
+        if (Editor)
+            Editor->ShowFindReplace();
+    });
+    Connect(23, [this] {
+        if (Editor)
+            Editor->SetText(Editor->FormatSQL(Editor->GetText()));
+    });
+    Connect(24, [this] { ShowMessage(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.tip_format_options"))); });
+    Connect(25, [this] {
+        if (!Editor)
+            return;
+        Editor->SetText(QString());
+        UpdateActionStates();
+    });
+    Connect(26, [this] {
+        if (Editor)
+            Editor->ToggleFreeMode();
+        UpdateActionStates();
+    });
+    Connect(27, [this] {
+        if (!Editor)
+            return;
+        Editor->FloatEditor(-1, -1, 550, 900);
+        UpdateActionStates();
+    });
+    Connect(28, [this] {
+        if (!Editor)
+            return;
+        Editor->DockEditor();
+        UpdateActionStates();
+    });
+}
+
+} // namespace qv

@@ -1,0 +1,134 @@
+// The Run command: the editor's run on the builder page, the schema designer's
+// DDL on the active connection on the designer page.
+#include "commands/VelmoraMenu.h"
+
+#include "i18n/Langmanager.h"
+#include "platform/Connection.h"
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace qv {
+
+namespace {
+// White space here is every character up to code 32, as the script texts use it.
+QString TrimControl(const QString &s)
+{
+    int b = 0, e = int(s.size());
+    while (b < e && s[b].unicode() <= 32)
+        ++b;
+    while (e > b && s[e - 1].unicode() <= 32)
+        --e;
+    return s.mid(b, e - b);
+}
+
+QString TrimRightControl(const QString &s)
+{
+    int e = int(s.size());
+    while (e > 0 && s[e - 1].unicode() <= 32)
+        --e;
+    return s.left(e);
+}
+} // namespace
+
+QStringList SplitDesignerDDL(const QString &script)
+{
+    QStringList statements;
+    QString buffer;
+    const QStringList lines = script.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    for (const QString &raw : lines) {
+        const QString test = TrimControl(raw);
+        if (test.isEmpty() || test.startsWith(QLatin1String("--")))
+            continue;
+        buffer += TrimRightControl(raw) + QLatin1Char('\n');
+        if (test.endsWith(QLatin1Char(';'))) {
+            QString stmt = TrimControl(buffer);
+            stmt.chop(1);
+            stmt = TrimControl(stmt);
+            if (!stmt.isEmpty())
+                statements << stmt;
+            buffer.clear();
+        }
+    }
+    if (!TrimControl(buffer).isEmpty())
+        statements << TrimControl(buffer);
+    return statements;
+}
+
+bool IsCommentOnlyScript(const QString &script) { return SplitDesignerDDL(script).isEmpty(); }
+
+void TVelmoraMenu::ConnectRunCommand()
+{
+    Connect(30, [this] { OnExecute(); });
+}
+
+void TVelmoraMenu::OnExecute()
+{
+    if (PageMode != 1) {
+        if (Editor)
+            Editor->RunSQL();
+        return;
+    }
+    ExecuteDesignerDDL();
+}
+
+void TVelmoraMenu::ExecuteDesignerDDL()
+{
+    if (!Designer)
+        return;
+    const QString title = Tr(QStringLiteral("app.name"));
+    TDBConnection *conn = Explorer ? Explorer->ActiveConnection() : nullptr;
+    if (!conn || !conn->Connected()) {
+        ShowMessage(MainForm, title, Tr(QStringLiteral("sd.execute_no_conn")));
+        return;
+    }
+    // DDL written for another engine fails statement by statement, or worse, half succeeds.
+    if (Designer->Dialect() != conn->Dialect()) {
+        ShowWarning(MainForm, title,
+                    QStringLiteral("Il dialetto dello schema non corrisponde a quello della connessione \"") +
+                        conn->ConnectionName + QStringLiteral("\": DDL non eseguito."));
+        return;
+    }
+    const QString script = Designer->GenerateDDL(false);
+    if (TrimControl(script).isEmpty())
+        return;
+    const QStringList statements = SplitDesignerDDL(script);
+    if (statements.isEmpty()) {
+        ShowMessage(MainForm, title, QStringLiteral("Nessuno statement DDL da eseguire."));
+        return;
+    }
+    const QString name = conn->ConnectionName.isEmpty() ? conn->Param(QStringLiteral("Database")) : conn->ConnectionName;
+    if (AskQuestion(MainForm, title,
+                    QStringLiteral("Eseguire %1 statement DDL sulla connessione \"").arg(statements.size()) + name +
+                        QStringLiteral("\"?")) != QMessageBox::Yes)
+        return;
+    int ok = 0, failed = 0;
+    QString errors;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        for (const QString &stmt : statements) {
+            QSqlQuery q(conn->Database());
+            if (q.exec(stmt)) {
+                ++ok;
+                continue;
+            }
+            ++failed;
+            if (errors.size() <= 1999)
+                errors += QLatin1Char('[') + QString::number(ok + failed) + QStringLiteral("] ") +
+                          q.lastError().text() + QStringLiteral("\r\n");
+        }
+    }
+    QString text = QStringLiteral("DDL eseguito: ") + QString::number(ok) + QStringLiteral(" statement OK");
+    if (failed > 0)
+        text += QStringLiteral(", ") + QString::number(failed) + QStringLiteral(" errori:\r\n\r\n") + errors;
+    ShowMessage(MainForm, title, text);
+    if (Explorer)
+        Explorer->RebuildTree();
+}
+
+} // namespace qv

@@ -1,0 +1,395 @@
+#include "commands/VelmoraMenu.h"
+
+#include "i18n/Langmanager.h"
+#include "platform/Dialogs.h"
+#include "querybuilder/Ostrivel.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScopeGuard>
+#include <QWidget>
+
+namespace qv {
+
+bool TVelmoraMenu::DarkTheme = true;
+
+TVelmoraMenu::TVelmoraMenu(QWidget *owner, TCmdEditor *editor, TOstrivel *builder, TCmdExplorer *explorer)
+    : QObject(owner), MainForm(owner), Editor(editor), Builder(builder), Explorer(explorer)
+{
+    ActionList = new QObject(this);
+    ActionList->setObjectName(QStringLiteral("VelmoraActionList"));
+    // Parentless until the main window takes it as its menu bar, so it never shows on the home page.
+    MainMenu = new QMenuBar();
+    MainMenu->setObjectName(QStringLiteral("VelmoraMainMenu"));
+    connect(this, &QObject::destroyed, [menu = QPointer<QMenuBar>(MainMenu)] {
+        if (menu && !menu->parent())
+            delete menu;
+    });
+
+    TLanguageManager::Instance()->LoadFromIni();
+
+    ConnectEditorTabCommands();
+    ConnectProjectCommands();
+    ConnectExportEditorCommands();
+    ConnectRunCommand();
+    ConnectBuilderCommands();
+    ConnectDatabaseCommands();
+    ConnectWorkspaceCommands();
+    ConnectCompareUserCommands();
+    ConnectDialectLanguageCommands();
+    ConnectDesignerCommands();
+    Connect(163, [this] { OnNewProject(Action(163)); });
+
+    CreateActions();
+    BuildMenus();
+
+    if (Editor) {
+        TCmdEditor *e = Editor;
+        Editor = nullptr;
+        SetEditor(e);
+    }
+    if (Explorer)
+        HookExplorer();
+    AttachShortcutWidgets();
+    UpdateActionStates();
+    SetLanguage(TLanguageManager::Instance()->CurrentLanguage);
+}
+
+// The main window frees its components before the command object (they were made
+// first), so the destructor touches none of them.
+TVelmoraMenu::~TVelmoraMenu() = default;
+
+void TVelmoraMenu::Connect(int index, std::function<void()> handler) { FHandlers[size_t(index)] = std::move(handler); }
+
+bool TVelmoraMenu::HasHandler(int index) const
+{
+    return index >= 0 && index < ActionCount && FHandlers[size_t(index)] != nullptr;
+}
+
+void TVelmoraMenu::Execute(int index)
+{
+    if (HasHandler(index))
+        FHandlers[size_t(index)]();
+}
+
+QAction *TVelmoraMenu::Action(int index) const
+{
+    if (index < 0 || index >= ActionCount)
+        return nullptr;
+    return Actions[size_t(index)];
+}
+
+// ---------------------------------------------------------------- attaching
+
+void TVelmoraMenu::SetEditor(TCmdEditor *editor)
+{
+    if (Editor) {
+        Editor->OnTextChanged = SavedEditorChange;
+        SavedEditorChange = nullptr;
+    }
+    Editor = editor;
+    if (Editor) {
+        SavedEditorChange = Editor->OnTextChanged;
+        Editor->OnTextChanged = [this](QObject *sender, const QString &text, int tabId) {
+            if (InEditorChange)
+                return;
+            InEditorChange = true;
+            const auto clear = qScopeGuard([this] { InEditorChange = false; });
+            SetModified(true);
+            UpdateActionStates();
+            if (SavedEditorChange)
+                SavedEditorChange(sender, text, tabId);
+        };
+    }
+    AttachShortcutWidgets();
+    UpdateActionStates();
+}
+
+void TVelmoraMenu::SetQueryBuilder(TOstrivel *builder)
+{
+    if (Builder && FHooksBuilder == Builder) {
+        Builder->OnSQLChanged = SavedSQLChanged;
+        Builder->OnImportComplete = SavedImportComplete;
+        SavedSQLChanged = nullptr;
+        SavedImportComplete = nullptr;
+        FHooksBuilder = nullptr;
+    }
+    Builder = builder;
+    if (Builder) {
+        SavedSQLChanged = Builder->OnSQLChanged;
+        SavedImportComplete = Builder->OnImportComplete;
+        FHooksBuilder = Builder;
+        Builder->OnSQLChanged = [this](QObject *sender, const QString &sql) {
+            SetModified(true);
+            UpdateActionStates();
+            if (SavedSQLChanged)
+                SavedSQLChanged(sender, sql);
+        };
+        Builder->OnImportComplete = [this](QObject *sender, int count, const QString &text) {
+            if (count > 0)
+                SetModified(true);
+            UpdateActionStates();
+            if (SavedImportComplete)
+                SavedImportComplete(sender, count, text);
+        };
+    }
+    AttachShortcutWidgets();
+    UpdateActionStates();
+}
+
+void TVelmoraMenu::HookExplorer()
+{
+    SavedExplorerHooks = Explorer->Hooks;
+    SavedExplorerHooks.ProjectFileSaved = nullptr;
+    SavedExplorerHooks.ProjectFileLoaded = nullptr;
+    auto chained = [this](const std::function<void()> &saved) {
+        return [this, saved] {
+            SetModified(true);
+            UpdateActionStates();
+            if (saved)
+                saved();
+        };
+    };
+    Explorer->Hooks.AfterConnect = chained(SavedExplorerHooks.AfterConnect);
+    Explorer->Hooks.ActiveConnChanged = chained(SavedExplorerHooks.ActiveConnChanged);
+    Explorer->Hooks.NewConnection = [this](const QString &path, bool isNew) {
+        SetModified(true);
+        UpdateActionStates();
+        if (SavedExplorerHooks.NewConnection)
+            SavedExplorerHooks.NewConnection(path, isNew);
+    };
+    auto projectHook = [this](bool loaded) {
+        return [this, loaded] {
+            if (Explorer)
+                ProjectFile = Explorer->GetCurrentProjectFile();
+            SetModified(false);
+            UpdateCaption();
+            const TSenderCallback &cb = loaded ? ProjectOpenedCallback : ProjectSavedCallback;
+            if (cb)
+                cb(nullptr);
+        };
+    };
+    Explorer->Hooks.ProjectFileSaved = projectHook(false);
+    Explorer->Hooks.ProjectFileLoaded = projectHook(true);
+}
+
+void TVelmoraMenu::UnhookExplorer()
+{
+    Explorer->Hooks = SavedExplorerHooks;
+    SavedExplorerHooks = {};
+}
+
+void TVelmoraMenu::SetTreeExplorer(TCmdExplorer *explorer)
+{
+    if (Explorer)
+        UnhookExplorer();
+    Explorer = explorer;
+    if (Explorer)
+        HookExplorer();
+    AttachShortcutWidgets();
+    UpdateActionStates();
+}
+
+void TVelmoraMenu::SetDesigner(TCmdDesigner *designer)
+{
+    Designer = designer;
+    if (Designer) {
+        Designer->OnSchemaChanged = [this] {
+            SetModified(true);
+            if (Editor && Designer)
+                Editor->SetDesignerDDL(Designer->GenerateDDL(false));
+        };
+        Designer->SetDialect(Explorer ? Explorer->ActiveDialect() : sdStandard);
+    }
+    AttachShortcutWidgets();
+    UpdateActionStates();
+}
+
+// ---------------------------------------------------------------- project state
+
+void TVelmoraMenu::SetModified(bool modified)
+{
+    if (modified && (NoProject || OpeningProject))
+        return;
+    if (modified == Modified)
+        return;
+    if (SettingModified)
+        return;
+    if (Explorer && ProjectFile.isEmpty()) {
+        const QString file = Explorer->GetCurrentProjectFile();
+        if (!file.isEmpty())
+            ProjectFile = file;
+    }
+    SettingModified = true;
+    const auto clear = qScopeGuard([this] { SettingModified = false; });
+    Modified = modified;
+    UpdateCaption();
+    UpdateActionStates();
+}
+
+void TVelmoraMenu::UpdateCaption()
+{
+    if (!MainForm)
+        return;
+    QString caption = Tr(QStringLiteral("app.name"));
+    if (!ProjectFile.isEmpty())
+        caption += QStringLiteral("  \u2014  ") + QFileInfo(ProjectFile).fileName();
+    if (Modified)
+        caption += QStringLiteral("  *");
+    MainForm->setWindowTitle(caption);
+}
+
+void TVelmoraMenu::OnNewProject(QObject *sender)
+{
+    if (OpeningProject)
+        return;
+    if (!ConfirmSaveProject())
+        return;
+    if (Editor)
+        Editor->ClearTabs();
+    if (Builder) {
+        // The builder's query tabs belong to the query documents; without them the diagram is what there is.
+        Builder->QueryTabs.clear();
+        Builder->ActiveTab = -1;
+        Builder->ClearDiagram();
+    }
+    if (Explorer)
+        Explorer->ResetWorkspace();
+    ProjectFile.clear();
+    NoProject = false;
+    SetModified(false);
+    UpdateCaption();
+    if (NewProjectCallback)
+        NewProjectCallback(sender);
+}
+
+// ---------------------------------------------------------------- helpers
+
+void TVelmoraMenu::SetActionEnabled(int index, bool enabled)
+{
+    if (QAction *a = Action(index))
+        a->setEnabled(enabled);
+}
+
+void TVelmoraMenu::SetChecked(int index, bool checked)
+{
+    if (QAction *a = Action(index)) {
+        a->setCheckable(true);
+        a->setChecked(checked);
+    }
+}
+
+void TVelmoraMenu::RegisterActionKey(int index, const QString &key) { ActionKeys[index] = key; }
+
+QMenu *TVelmoraMenu::AddMenuItem(QWidget *parent, const QString &key)
+{
+    auto *menu = new QMenu(Tr(key), parent);
+    if (auto *bar = qobject_cast<QMenuBar *>(parent))
+        bar->addMenu(menu);
+    else if (auto *m = qobject_cast<QMenu *>(parent))
+        m->addMenu(menu);
+    MenuItemKeys.emplace_back(menu, key);
+    return menu;
+}
+
+QAction *TVelmoraMenu::AddSeparator(QMenu *parent) { return parent->addSeparator(); }
+
+QString TVelmoraMenu::AskFileName(const QString &title, const QString &filter, const QString &defaultExtension,
+                                  bool save)
+{
+    // The filters are written "Text (*.x)|*.x"; Qt wants "Text (*.x)" entries joined by ";;".
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (int i = 0; i < parts.size(); i += 2)
+        entries << parts[i];
+    const QString qtFilter = entries.join(QStringLiteral(";;"));
+    QString name = save ? AskSaveFileName(MainForm, title, qtFilter) : AskOpenFileName(MainForm, title, qtFilter);
+    if (!name.isEmpty() && save && !defaultExtension.isEmpty() && QFileInfo(name).suffix().isEmpty())
+        name += QLatin1Char('.') + defaultExtension;
+    return name;
+}
+
+bool TVelmoraMenu::AskText(const QString &prompt, QString &value)
+{
+    return qv::AskText(MainForm, Tr(QStringLiteral("app.name")), prompt, value);
+}
+
+void TVelmoraMenu::OpenGenerated(const QString &text)
+{
+    if (!text.isEmpty() && Editor)
+        Editor->AddTab(QStringLiteral("Generated"), text, -1);
+}
+
+// ---------------------------------------------------------------- the action table
+
+void TVelmoraMenu::CreateActions()
+{
+    TLanguageManager *lm = TLanguageManager::Instance();
+    for (const TActionDef &d : ActionTable()) {
+        const QString key = QString::fromUtf8(d.Key);
+        const bool language = d.Index >= 153 && d.Index <= 161;
+        const QString caption = language ? key : lm->Translate(key);
+        QString hint = d.HintKey ? lm->Translate(QString::fromUtf8(d.HintKey)) : LanguageHint(d.Index);
+        auto *a = new QAction(caption, ActionList);
+        a->setToolTip(hint.isEmpty() ? caption : hint);
+        a->setStatusTip(a->toolTip());
+        if (d.Shortcut)
+            a->setShortcut(QKeySequence(QString::fromLatin1(d.Shortcut), QKeySequence::PortableText));
+        // Enabled from the start only for commands the state update leaves alone.
+        a->setEnabled(d.Rule == TStateRule::Left && HasHandler(d.Index));
+        const int index = d.Index;
+        connect(a, &QAction::triggered, this, [this, index] { Execute(index); });
+        Actions[size_t(d.Index)] = a;
+    }
+    for (const TActionDef &d : ActionTable())
+        if (IsRegisteredKey(d.Index))
+            RegisterActionKey(d.Index, QString::fromUtf8(d.Key));
+}
+
+// ---------------------------------------------------------------- editor tabs
+
+void TVelmoraMenu::ConnectEditorTabCommands()
+{
+    Connect(0, [this] { OnNewEditorTab(); });
+    Connect(1, [this] { OnCloseEditorTab(); });
+    Connect(2, [this] { OnSaveEditorTab(); });
+    Connect(3, [this] { OnLoadEditorTab(); });
+}
+
+void TVelmoraMenu::OnNewEditorTab()
+{
+    if (!Editor)
+        return;
+    Editor->AddTab(QString(), QString(), -1);
+    UpdateActionStates();
+}
+
+void TVelmoraMenu::OnCloseEditorTab()
+{
+    if (!Editor)
+        return;
+    Editor->CloseTab(Editor->GetActiveTabId());
+    UpdateActionStates();
+}
+
+void TVelmoraMenu::OnSaveEditorTab()
+{
+    if (Editor)
+        Editor->StoreActiveTab();
+}
+
+void TVelmoraMenu::OnLoadEditorTab()
+{
+    if (Editor)
+        Editor->LoadActiveTab();
+}
+
+void TVelmoraMenu::ConnectDesignerCommands()
+{
+    // The fifteen schema designer commands (169..183) wait for the schema designer;
+    // their handlers are connected here once it exists.
+}
+
+} // namespace qv

@@ -1,0 +1,189 @@
+// The command object of the main window: holds every command as an action,
+// builds the main menu and the toolbar from them, keeps their enabled states in
+// step with the attached components, tracks the workspace project and its
+// window caption, and carries out each command by calling the component that
+// does the work.
+#pragma once
+
+#include "commands/ActionTable.h"
+#include "commands/CommandTargets.h"
+
+#include <QIcon>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+class QWidget;
+
+namespace qv {
+
+class TOstrivel;
+
+using TSenderCallback = std::function<void(QObject *sender)>;
+
+class TVelmoraMenu : public QObject {
+    Q_OBJECT
+public:
+    TVelmoraMenu(QWidget *owner, TCmdEditor *editor, TOstrivel *builder, TCmdExplorer *explorer);
+    ~TVelmoraMenu() override;
+
+    // ---- supplied by the main window ----
+    TSenderCallback ConvertCallback;
+    TSenderCallback DropWizardCallback;
+    TSenderCallback NewProjectCallback;
+    TSenderCallback ProjectOpenedCallback;
+    TSenderCallback ProjectSavedCallback;
+    TSenderCallback AboutCallback;
+    std::function<void(QObject *, TSQLDialect)> DialectChangedCallback;
+
+    // ---- components (not owned) ----
+    QWidget *MainForm = nullptr;
+    TCmdEditor *Editor = nullptr;
+    TOstrivel *Builder = nullptr;
+    TCmdExplorer *Explorer = nullptr;
+    TCmdDesigner *Designer = nullptr;
+
+    int PageMode = 0;
+    std::vector<QAction *> BuilderToolControls;
+    std::vector<QAction *> DesignerToolControls;
+    std::vector<QMenu *> BuilderMenus;
+    QMenu *DesignerMenu = nullptr;
+    QMenuBar *MainMenu = nullptr;
+    QObject *ActionList = nullptr;
+    QToolBar *ToolBar = nullptr;
+    QMenu *RecentMenu = nullptr;
+    // The toolbar's images by image number, given by the main window before SetActionImageIndex.
+    QList<QIcon> ImageList;
+    bool Modified = false;
+    QString ProjectFile;
+    std::array<QAction *, ActionCount> Actions{};
+    // Submenu headers and their caption keys, in creation order.
+    std::vector<std::pair<QMenu *, QString>> MenuItemKeys;
+    std::map<int, QString> ActionKeys;
+    bool UpdatingStates = false;
+    bool OpeningProject = false;
+    bool SettingModified = false;
+    bool InEditorChange = false;
+    bool NoProject = true;
+    int LastNodeCount = -1;
+    // Handlers found in the components when they were attached, chained after ours.
+    std::function<void(QObject *, const QString &, int)> SavedEditorChange;
+    std::function<void(QObject *, const QString &)> SavedSQLChanged;
+    std::function<void(QObject *, int, const QString &)> SavedImportComplete;
+    TCmdExplorer::THooks SavedExplorerHooks;
+    // The dark-theme flag of the process, on at start.
+    static bool DarkTheme;
+
+    // ---- attaching ----
+    void SetEditor(TCmdEditor *editor);
+    void SetQueryBuilder(TOstrivel *builder);
+    void SetTreeExplorer(TCmdExplorer *explorer);
+    void SetDesigner(TCmdDesigner *designer);
+
+    // ---- project state ----
+    void SetModified(bool modified);
+    void MarkModified() { SetModified(true); }
+    // Rebuilds the window caption from the title, the project file and the modified mark.
+    void UpdateCaption();
+    void OnNewProject(QObject *sender);
+
+    // ---- helpers of the handlers ----
+    void SetActionEnabled(int index, bool enabled);
+    void RegisterActionKey(int index, const QString &key);
+    QMenu *AddMenuItem(QWidget *parent, const QString &key);
+    QAction *AddSeparator(QMenu *parent);
+    QString AskFileName(const QString &title, const QString &filter, const QString &defaultExtension, bool save);
+    bool AskText(const QString &prompt, QString &value);
+    // Opens text in a new editor tab named "Generated"; nothing for empty text or without editor.
+    void OpenGenerated(const QString &text);
+
+    // ---- actions, menu, toolbar ----
+    void CreateActions();
+    void BuildMenus();
+    void RetranslateMenus();
+    void BuildToolbar(QToolBar *toolBar);
+    void SetActionImageIndex(int index, int image);
+    QAction *Action(int index) const;
+    // Whether a command's handler is connected (a command without one stays disabled).
+    bool HasHandler(int index) const;
+    // Runs a command's handler as its action does.
+    void Execute(int index);
+
+    // ---- states and pages ----
+    TCommandSituation Situation() const;
+    void UpdateActionStates();
+    void ActivateBuilderPage();
+    void ActivateDesignerPage();
+    void CheckLanguageAction(int index);
+    // Gives each shortcut the context of its scope and the current page.
+    void RouteShortcuts();
+
+    // ---- project commands ----
+    // True when the project was written (the main window's close handler needs to know).
+    bool SaveProject();
+    bool SaveProjectAs();
+    void LoadProject();
+    bool ConfirmSaveProject();
+    bool OpenProjectFile(const QString &path);
+    bool LoadProjectFrom(const QString &path);
+
+    // ---- language and dialect ----
+    void SetLanguage(const QString &code);
+    void SetDialect(TSQLDialect dialect);
+    void CheckDialectAction(int index);
+
+    // ---- run ----
+    void OnExecute();
+    void ExecuteDesignerDDL();
+
+    // ---- editor tabs ----
+    void OnNewEditorTab();
+    void OnCloseEditorTab();
+    void OnSaveEditorTab();
+    void OnLoadEditorTab();
+
+private:
+    void Connect(int index, std::function<void()> handler);
+    void ConnectEditorTabCommands();
+    void ConnectProjectCommands();
+    void ConnectExportEditorCommands();
+    void ConnectRunCommand();
+    void ConnectBuilderCommands();
+    void ConnectDatabaseCommands();
+    void ConnectWorkspaceCommands();
+    void ConnectCompareUserCommands();
+    void ConnectDialectLanguageCommands();
+    void ConnectDesignerCommands();
+    void HookExplorer();
+    void UnhookExplorer();
+    void SetChecked(int index, bool checked);
+    // Runs a DDL statement on the active connection and reports a failure; true when it ran.
+    bool RunImmediateDDL(const QString &sql);
+    void DropTable();
+    void AttachShortcutWidgets();
+
+    std::array<std::function<void()>, ActionCount> FHandlers;
+    // The builder whose events carry our hooks (the constructor only stores the builder).
+    TOstrivel *FHooksBuilder = nullptr;
+    std::vector<QPointer<QWidget>> FShortcutWidgets;
+};
+
+// The statements of a designer DDL script: comment and blank lines skipped, a
+// statement ends with a line whose last non-blank character is ";".
+QStringList SplitDesignerDDL(const QString &script);
+// A typed object name quoted for the dialect, each part of a qualified name on its own.
+QString QuoteObjectName(const QString &name, TSQLDialect dialect);
+// True when a script holds nothing but blanks and "--" comment lines.
+bool IsCommentOnlyScript(const QString &script);
+
+} // namespace qv

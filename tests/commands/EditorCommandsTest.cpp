@@ -1,0 +1,123 @@
+// The command layer over the real SQL editor control and the real query builder.
+#include "commands/EditorPort.h"
+#include "commands/VelmoraMenu.h"
+#include "editor/SQLEditor.h"
+#include "i18n/Langmanager.h"
+#include "platform/Dialogs.h"
+#include "querybuilder/Ostrivel.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QMainWindow>
+#include <QTest>
+
+using namespace qv;
+
+namespace {
+
+class EditorCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+        SetDialogHook([this](const TDialogRequest &r) {
+            Requests.push_back(r);
+            return TDialogAnswer{QMessageBox::Yes, QString()};
+        });
+        auto *central = new QWidget(&Window);
+        auto *row = new QHBoxLayout(central);
+        Editor = new TSQLEditor(central, true);
+        Builder = new TOstrivel(central);
+        Builder->setFocusPolicy(Qt::StrongFocus);
+        row->addWidget(Builder);
+        row->addWidget(Editor);
+        Window.setCentralWidget(central);
+        Port = std::make_unique<TSQLEditorPort>(Editor);
+        Menu = new TVelmoraMenu(&Window, Port.get(), nullptr, nullptr);
+        Menu->SetQueryBuilder(Builder);
+    }
+    void TearDown() override
+    {
+        SetDialogHook(nullptr);
+        delete Menu;
+    }
+    QAction *A(int i) { return Menu->Action(i); }
+
+    QMainWindow Window;
+    TSQLEditor *Editor = nullptr;
+    TOstrivel *Builder = nullptr;
+    std::unique_ptr<TSQLEditorPort> Port;
+    TVelmoraMenu *Menu = nullptr;
+    std::vector<TDialogRequest> Requests;
+};
+
+} // namespace
+
+TEST_F(EditorCommandsTest, TabCommandsDriveTheEditor)
+{
+    const int before = int(Editor->Tabs.size());
+    A(0)->trigger();
+    EXPECT_EQ(int(Editor->Tabs.size()), before + 1);
+    Editor->SetText(QStringLiteral("select 1"));
+    A(2)->trigger();
+    Editor->SetText(QStringLiteral("select 2"));
+    A(3)->trigger();
+    EXPECT_EQ(Editor->GetText(), QStringLiteral("select 1"));
+}
+
+TEST_F(EditorCommandsTest, GeneratedTabAndFormatting)
+{
+    auto n = std::make_unique<TQBTable>();
+    n->Id = Builder->TakeId();
+    n->Name = QStringLiteral("orders");
+    n->Fields.emplace_back(QStringLiteral("id"), QStringLiteral("INTEGER"), true, false);
+    Builder->Model.Nodes.push_back(std::move(n));
+    Menu->UpdateActionStates();
+    ASSERT_TRUE(A(36)->isEnabled());
+    A(36)->trigger();
+    ASSERT_NE(Editor->ActiveTab(), nullptr);
+    EXPECT_EQ(Editor->ActiveTab()->Name, QStringLiteral("Generated"));
+    EXPECT_EQ(Editor->GetText(), Builder->GenerateSQL());
+
+    Editor->SetText(QStringLiteral("select a,b from t where a=1"));
+    Menu->UpdateActionStates();
+    A(23)->trigger();
+    // The editing surface keeps line feeds only.
+    QString formatted = Editor->FormatSQL(QStringLiteral("select a,b from t where a=1"));
+    formatted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    EXPECT_EQ(Editor->GetText(), formatted);
+    EXPECT_NE(formatted, QStringLiteral("select a,b from t where a=1"));
+    A(25)->trigger();
+    EXPECT_TRUE(Editor->GetText().isEmpty());
+    EXPECT_FALSE(A(25)->isEnabled());
+}
+
+TEST_F(EditorCommandsTest, EditsMarkTheProjectOnceStarted)
+{
+    Editor->SetText(QStringLiteral("x"));
+    QTest::keyClicks(Editor->reEditor, QStringLiteral("abc"));
+    EXPECT_FALSE(Menu->Modified);
+    Menu->NewProjectCallback = [](QObject *) {};
+    Menu->UpdateActionStates();
+    A(163)->trigger();
+    QTest::keyClicks(Editor->reEditor, QStringLiteral("abc"));
+    EXPECT_TRUE(Menu->Modified);
+}
+
+TEST_F(EditorCommandsTest, EditingKeysStayWithTheEditor)
+{
+    Window.setMenuBar(Menu->MainMenu);
+    Window.show();
+    Window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+    Editor->reEditor->setFocus();
+    const bool completion = Editor->CompletionEnabled;
+    QTest::keyClick(Editor->reEditor, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(Editor->CompletionEnabled, completion);
+    Builder->setFocus();
+    QTest::keyClick(Builder, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(Editor->CompletionEnabled, !completion);
+    Window.hide();
+}
