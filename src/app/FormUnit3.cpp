@@ -171,12 +171,12 @@ TForm3::TForm3(QWidget *parent, bool startedWithParameters)
         ListBox1->AddProject(c.ImageIndex, QString::fromUtf8(c.Caption), QString::fromUtf8(c.Path),
                              QString::fromUtf8(c.Framework), QString(), QString(), QString::fromUtf8(c.Link), -1, true);
 
-    tblPreferiti.SetFields({{QStringLiteral("Name"), TFieldType::String, 200},
-                            {QStringLiteral("Path"), TFieldType::String, 500},
-                            {QStringLiteral("DriverOrg"), TFieldType::String, 10},
-                            {QStringLiteral("DriverDest"), TFieldType::String, 10},
-                            {QStringLiteral("DBOrg"), TFieldType::String, 255},
-                            {QStringLiteral("DBDest"), TFieldType::String, 255}});
+    tblPreferiti.SetFields({{QStringLiteral("Name"), TMemFieldType::String, 200},
+                            {QStringLiteral("Path"), TMemFieldType::String, 500},
+                            {QStringLiteral("DriverOrg"), TMemFieldType::String, 10},
+                            {QStringLiteral("DriverDest"), TMemFieldType::String, 10},
+                            {QStringLiteral("DBOrg"), TMemFieldType::String, 255},
+                            {QStringLiteral("DBDest"), TMemFieldType::String, 255}});
     ForceDirectories(SettingsFolder()); // a failure shows later, when a file is written
     FFavouritesWarning = LoadFavourites();
     MRUQV1->FileIni = ProgramIni();
@@ -481,12 +481,12 @@ void TForm3::FormShow()
 
     FEditorSplit->setSizes({std::max(100, FEditorSplit->height() - 350), 350});
 
-    tblProgetto.SetFields({{QStringLiteral("version"), TFieldType::Integer, 0},
-                           {QStringLiteral("schema"), TFieldType::Blob, 0},
-                           {QStringLiteral("Connection"), TFieldType::Blob, 0}});
+    tblProgetto.SetFields({{QStringLiteral("version"), TMemFieldType::Integer, 0},
+                           {QStringLiteral("schema"), TMemFieldType::Blob, 0},
+                           {QStringLiteral("Connection"), TMemFieldType::Blob, 0}});
     tblProgetto.Append();
-    tblConnessioni.SetFields({{QStringLiteral("NAME"), TFieldType::String, 0},
-                              {QStringLiteral("PARAMS"), TFieldType::Memo, 0}});
+    tblConnessioni.SetFields({{QStringLiteral("NAME"), TMemFieldType::String, 0},
+                              {QStringLiteral("PARAMS"), TMemFieldType::Memo, 0}});
     Palvenor1->DataSource = &tblConnessioni;
 
     if (!FFavouritesWarning.isEmpty()) {

@@ -113,7 +113,7 @@ bool TJSONtoDataSet::Load(const QString &text, const QString &root, QString *err
         }
     }
     for (const QString &n : names)
-        fields.push_back({n, TFieldType::String, StringFieldSize});
+        fields.push_back({n, TMemFieldType::String, StringFieldSize});
     DataSet->SetFields(fields);
 
     for (const QJsonValue &row : rows) {

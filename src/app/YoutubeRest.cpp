@@ -52,10 +52,10 @@ bool TYuotubeRest::Search(QString *error)
     if (ImageCollection)
         OnCollectionThread(ImageCollection, [c = ImageCollection] { c->Clear(); });
 
-    TMemTable result({{QStringLiteral("videoid"), TFieldType::String, 255},
-                      {QStringLiteral("title"), TFieldType::String, 0},
-                      {QStringLiteral("description"), TFieldType::String, 0},
-                      {QStringLiteral("image"), TFieldType::String, 255}});
+    TMemTable result({{QStringLiteral("videoid"), TMemFieldType::String, 255},
+                      {QStringLiteral("title"), TMemFieldType::String, 0},
+                      {QStringLiteral("description"), TMemFieldType::String, 0},
+                      {QStringLiteral("image"), TMemFieldType::String, 255}});
     TMemTable items, detail, id;
     TJSONtoDataSet itemsReader, detailReader, idReader;
     itemsReader.DataSet = &items;

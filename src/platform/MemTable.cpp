@@ -32,20 +32,20 @@ QVariant TMemTable::Convert(int field, const QVariant &v) const
     if (!v.isValid() || v.isNull())
         return QVariant();
     switch (FFields[size_t(field)].Type) {
-    case TFieldType::String:
-    case TFieldType::Memo:
+    case TMemFieldType::String:
+    case TMemFieldType::Memo:
         return v.toString();
-    case TFieldType::Integer:
+    case TMemFieldType::Integer:
         return v.toInt();
-    case TFieldType::LargeInt:
+    case TMemFieldType::LargeInt:
         return v.toLongLong();
-    case TFieldType::Float:
+    case TMemFieldType::Float:
         return v.toDouble();
-    case TFieldType::Boolean:
+    case TMemFieldType::Boolean:
         return v.toBool();
-    case TFieldType::DateTime:
+    case TMemFieldType::DateTime:
         return v.toDateTime();
-    case TFieldType::Blob:
+    case TMemFieldType::Blob:
         return v.toByteArray();
     }
     return v;
@@ -132,25 +132,25 @@ void TMemTable::Sort(const QString &field, bool ascending)
     });
 }
 
-QString TMemTable::FieldTypeName(TFieldType t)
+QString TMemTable::FieldTypeName(TMemFieldType t)
 {
     switch (t) {
-    case TFieldType::String: return QStringLiteral("string");
-    case TFieldType::Integer: return QStringLiteral("integer");
-    case TFieldType::LargeInt: return QStringLiteral("largeint");
-    case TFieldType::Float: return QStringLiteral("float");
-    case TFieldType::Boolean: return QStringLiteral("boolean");
-    case TFieldType::DateTime: return QStringLiteral("datetime");
-    case TFieldType::Memo: return QStringLiteral("memo");
-    case TFieldType::Blob: return QStringLiteral("blob");
+    case TMemFieldType::String: return QStringLiteral("string");
+    case TMemFieldType::Integer: return QStringLiteral("integer");
+    case TMemFieldType::LargeInt: return QStringLiteral("largeint");
+    case TMemFieldType::Float: return QStringLiteral("float");
+    case TMemFieldType::Boolean: return QStringLiteral("boolean");
+    case TMemFieldType::DateTime: return QStringLiteral("datetime");
+    case TMemFieldType::Memo: return QStringLiteral("memo");
+    case TMemFieldType::Blob: return QStringLiteral("blob");
     }
     return QString();
 }
 
-bool TMemTable::FieldTypeFromName(const QString &name, TFieldType &t)
+bool TMemTable::FieldTypeFromName(const QString &name, TMemFieldType &t)
 {
-    for (TFieldType c : {TFieldType::String, TFieldType::Integer, TFieldType::LargeInt, TFieldType::Float,
-                         TFieldType::Boolean, TFieldType::DateTime, TFieldType::Memo, TFieldType::Blob})
+    for (TMemFieldType c : {TMemFieldType::String, TMemFieldType::Integer, TMemFieldType::LargeInt, TMemFieldType::Float,
+                         TMemFieldType::Boolean, TMemFieldType::DateTime, TMemFieldType::Memo, TMemFieldType::Blob})
         if (FieldTypeName(c) == name) {
             t = c;
             return true;
@@ -158,53 +158,53 @@ bool TMemTable::FieldTypeFromName(const QString &name, TFieldType &t)
     return false;
 }
 
-static QJsonValue ToJsonValue(TFieldType t, const QVariant &v)
+static QJsonValue ToJsonValue(TMemFieldType t, const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
         return QJsonValue(QJsonValue::Null);
     switch (t) {
-    case TFieldType::Integer: return v.toInt();
-    case TFieldType::LargeInt: return QString::number(v.toLongLong()); // JSON numbers lose 64-bit precision
-    case TFieldType::Float: return v.toDouble();
-    case TFieldType::Boolean: return v.toBool();
-    case TFieldType::DateTime: return v.toDateTime().toString(Qt::ISODateWithMs);
-    case TFieldType::Blob: return QString::fromLatin1(v.toByteArray().toBase64());
+    case TMemFieldType::Integer: return v.toInt();
+    case TMemFieldType::LargeInt: return QString::number(v.toLongLong()); // JSON numbers lose 64-bit precision
+    case TMemFieldType::Float: return v.toDouble();
+    case TMemFieldType::Boolean: return v.toBool();
+    case TMemFieldType::DateTime: return v.toDateTime().toString(Qt::ISODateWithMs);
+    case TMemFieldType::Blob: return QString::fromLatin1(v.toByteArray().toBase64());
     default: return v.toString();
     }
 }
 
-static bool FromJsonValue(TFieldType t, const QJsonValue &j, QVariant &out)
+static bool FromJsonValue(TMemFieldType t, const QJsonValue &j, QVariant &out)
 {
     if (j.isNull()) {
         out = QVariant();
         return true;
     }
     switch (t) {
-    case TFieldType::Integer:
+    case TMemFieldType::Integer:
         if (!j.isDouble()) return false;
         out = j.toInt();
         return true;
-    case TFieldType::LargeInt: {
+    case TMemFieldType::LargeInt: {
         bool ok = j.isDouble();
         qlonglong n = ok ? qlonglong(j.toDouble()) : j.toString().toLongLong(&ok);
         out = n;
         return ok;
     }
-    case TFieldType::Float:
+    case TMemFieldType::Float:
         if (!j.isDouble()) return false;
         out = j.toDouble();
         return true;
-    case TFieldType::Boolean:
+    case TMemFieldType::Boolean:
         if (!j.isBool()) return false;
         out = j.toBool();
         return true;
-    case TFieldType::DateTime: {
+    case TMemFieldType::DateTime: {
         if (!j.isString()) return false;
         const QDateTime d = QDateTime::fromString(j.toString(), Qt::ISODateWithMs);
         out = d;
         return d.isValid();
     }
-    case TFieldType::Blob:
+    case TMemFieldType::Blob:
         if (!j.isString()) return false;
         out = QByteArray::fromBase64(j.toString().toLatin1());
         return true;

@@ -9,11 +9,11 @@
 
 namespace qv {
 
-enum class TFieldType { String, Integer, LargeInt, Float, Boolean, DateTime, Memo, Blob };
+enum class TMemFieldType { String, Integer, LargeInt, Float, Boolean, DateTime, Memo, Blob };
 
 struct TFieldDef {
     QString Name;
-    TFieldType Type = TFieldType::String;
+    TMemFieldType Type = TMemFieldType::String;
     int Size = 0; // characters for strings, 0 when unbounded
 };
 
@@ -53,8 +53,8 @@ public:
     bool SaveToFile(const QString &fileName, QString *error = nullptr) const;
     bool LoadFromFile(const QString &fileName, QString *error = nullptr);
 
-    static QString FieldTypeName(TFieldType t);
-    static bool FieldTypeFromName(const QString &name, TFieldType &t);
+    static QString FieldTypeName(TMemFieldType t);
+    static bool FieldTypeFromName(const QString &name, TMemFieldType &t);
 
 private:
     QVariant Convert(int field, const QVariant &v) const;

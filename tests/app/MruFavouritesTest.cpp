@@ -238,8 +238,8 @@ TEST(MainWindow, StartWithParameterLeavesListsEmptyAndKeepsRecentFiles)
     ForceDirectories(SettingsFolder());
     TIniFile(ProgramIni()).WriteString(QStringLiteral("MRUList"), QStringLiteral("1"), project + QStringLiteral("; ; ; ; ;"));
     {
-        TMemTable fav({{QStringLiteral("Name"), TFieldType::String, 200}, {QStringLiteral("Path"), TFieldType::String, 500},
-                       {QStringLiteral("Extra"), TFieldType::String, 10}});
+        TMemTable fav({{QStringLiteral("Name"), TMemFieldType::String, 200}, {QStringLiteral("Path"), TMemFieldType::String, 500},
+                       {QStringLiteral("Extra"), TMemFieldType::String, 10}});
         fav.Append({QStringLiteral("p2.mfdproj"), project, QStringLiteral("x")});
         ASSERT_TRUE(fav.SaveToFile(TForm3::FavouritesFile()));
     }

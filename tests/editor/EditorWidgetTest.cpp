@@ -3,6 +3,7 @@
 // crash recovery across a simulated restart.
 #include "editor/RecoveryFiles.h"
 #include "editor/SQLEditor.h"
+#include "i18n/Langmanager.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>
@@ -195,7 +196,7 @@ TEST_F(EditorWidgetTest, CtrlEnterRunsOnTheActiveTabsConnectionOnly)
     Key(ed, Qt::Key_F5);
     EXPECT_EQ(run.last(), QStringLiteral("select 2"));
     ed.tmrCaretStatusTimer();
-    EXPECT_EQ(ed.lblStatus->text(), QStringLiteral("status.not_connected"));
+    EXPECT_EQ(ed.lblStatus->text(), qv::Tr(QStringLiteral("status.not_connected")));
     ed.ActivateTab(ed.Tabs[0].Id);
     ed.tmrCaretStatusTimer();
     EXPECT_TRUE(ed.lblStatus->text().startsWith(QStringLiteral("●  SQLite @ localhost")));
@@ -293,7 +294,7 @@ TEST_F(EditorWidgetTest, FindNextWrapsAndReplaceAllIgnoresCase)
     // From offset 20: "a" of "a = 1" at 22, then wrapping to "A" at 7, then 14.
     EXPECT_EQ(found, (std::vector<int>{22, 7, 14}));
     EXPECT_EQ(ed.GetText(), QStringLiteral("select aa from aa where aa = 1"));
-    EXPECT_TRUE(Asked.contains(QStringLiteral("msg.replaced_all")));
+    EXPECT_TRUE(Asked.contains(qv::Tr(QStringLiteral("msg.replaced_all"))));
 }
 
 TEST_F(EditorWidgetTest, HistoryDialogOpensAnEntryInANewTab)
@@ -301,7 +302,7 @@ TEST_F(EditorWidgetTest, HistoryDialogOpensAnEntryInANewTab)
     TSQLEditor ed;
     ed.show();
     Key(ed, Qt::Key_H, Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_TRUE(Asked.contains(QStringLiteral("msg.no_history")));
+    EXPECT_TRUE(Asked.contains(qv::Tr(QStringLiteral("msg.no_history"))));
     ed.AddToHistory(QStringLiteral("  select 1  "));
     ed.AddToHistory(QStringLiteral("select 1"));
     ed.AddToHistory(QStringLiteral("select 2"));
@@ -493,7 +494,7 @@ TEST_F(EditorWidgetTest, CrashRecoveryAcrossASimulatedRestart)
 
     TSQLEditor restarted(nullptr, true);
     ASSERT_EQ(Asked.size(), 1);
-    EXPECT_EQ(Asked[0], QStringLiteral("msg.recovery_foundLoad them into new tabs?"));
+    EXPECT_EQ(Asked[0], qv::Tr(QStringLiteral("msg.recovery_found")) + QStringLiteral("Load them into new tabs?"));
     ASSERT_EQ(restarted.Tabs.size(), 2u);
     QStringList texts;
     for (TEditorTab &t : restarted.Tabs) {

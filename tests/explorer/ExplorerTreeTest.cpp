@@ -303,7 +303,7 @@ TEST_F(TreeFixture, RootListsDefinitionsAndDoubleClickOpensOne)
 
 TEST_F(TreeFixture, RootFromTheConnectionTable)
 {
-    TMemTable table({{QStringLiteral("NAME")}, {QStringLiteral("PARAMS"), TFieldType::Memo}});
+    TMemTable table({{QStringLiteral("NAME")}, {QStringLiteral("PARAMS"), TMemFieldType::Memo}});
     Tree.DataSource = &table;
     Tree.DataSourceActive = true;
     Tree.ReloadConnections();

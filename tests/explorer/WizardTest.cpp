@@ -195,7 +195,7 @@ TEST_F(WizardFixture, FailedFileWriteKeepsTheWizardOpenAndClosesTheConnection)
 
 TEST_F(WizardFixture, RowModeUpdatesTheRowOfTheSameName)
 {
-    TMemTable table({{QStringLiteral("NAME")}, {QStringLiteral("PARAMS"), TFieldType::Memo}});
+    TMemTable table({{QStringLiteral("NAME")}, {QStringLiteral("PARAMS"), TMemFieldType::Memo}});
     table.Append({QStringLiteral(" mem "), QStringLiteral("old")});
     Tree.DataSource = &table;
     Tree.DataSourceActive = true;

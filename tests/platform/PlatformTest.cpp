@@ -136,9 +136,9 @@ TEST(SafeFormat, FillsInOrderAndNeverReadsPastTheValues)
 namespace {
 TMemTable Favourites()
 {
-    return TMemTable({{"Name", TFieldType::String, 100}, {"Path", TFieldType::String, 260},
-                      {"Count", TFieldType::Integer}, {"Big", TFieldType::LargeInt},
-                      {"When", TFieldType::DateTime}, {"Data", TFieldType::Blob}});
+    return TMemTable({{"Name", TMemFieldType::String, 100}, {"Path", TMemFieldType::String, 260},
+                      {"Count", TMemFieldType::Integer}, {"Big", TMemFieldType::LargeInt},
+                      {"When", TMemFieldType::DateTime}, {"Data", TMemFieldType::Blob}});
 }
 } // namespace
 
