@@ -2,32 +2,32 @@
 
 #include "app/HomeImages.h"
 #include "app/Wblabel.h"
+#include "i18n/InfoNotesMultiLingua.h"
 #include "i18n/Langmanager.h"
 
+#include <QFile>
 #include <QIcon>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringList>
 
 namespace qv {
 
-std::function<QStringList(const QString &)> TdlgInfo::NoticeText;
-
 namespace {
 
-const char *const KDesignNotice =
-    "AVVISO\n"
-    "Questo software e' una versione beta destinata a prove e valutazione.\n"
-    "Puo' contenere errori e non deve essere usato su dati di produzione\n"
-    "senza una copia di sicurezza.\n"
-    "\n"
-    "CONDIZIONI D'USO\n"
-    "Il software e' fornito cosi' com'e', senza garanzie di alcun tipo.\n"
-    "L'autore non risponde di danni o perdite di dati derivanti dal suo uso.\n"
-    "E' vietato distribuire copie modificate senza autorizzazione scritta.\n"
-    "\n"
-    "CONTATTI\n"
-    "Per segnalazioni e supporto usare i recapiti riportati sopra.\n";
+// One notice per language, shipped as UTF-8 text in the resources.
+QStringList ReadNotice(const char *code)
+{
+    QFile f(QStringLiteral(":/app/notice/notice_%1.txt").arg(QLatin1String(code)));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(f.readAll());
+    text.remove(QLatin1Char('\r'));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text.split(QLatin1Char('\n'));
+}
 
 QFont ArialFont(int pixelSize, bool bold)
 {
@@ -95,7 +95,18 @@ TdlgInfo::TdlgInfo(QWidget *owner) : QDialog(owner)
     Memo1 = new QPlainTextEdit(this);
     Memo1->setGeometry(136, 235, 347, 226);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo1->setPlainText(QString::fromUtf8(KDesignNotice));
+    NoteInfo1 = new TNoteInfo(this);
+    NoteInfo1->SetItText(ReadNotice("it"));
+    NoteInfo1->SetEnText(ReadNotice("en"));
+    NoteInfo1->SetDeText(ReadNotice("de"));
+    NoteInfo1->SetFrText(ReadNotice("fr"));
+    NoteInfo1->SetEsText(ReadNotice("es"));
+    NoteInfo1->SetPtText(ReadNotice("pt"));
+    NoteInfo1->SetRuText(ReadNotice("ru"));
+    NoteInfo1->SetJaText(ReadNotice("ja"));
+    NoteInfo1->SetZhText(ReadNotice("zh"));
+    // The design-time lines are the Italian notice.
+    Memo1->setPlainText(NoteInfo1->ItText().join(QLatin1Char('\n')));
 
     WbLabel4 = new TWbLabel(this);
     WbLabel4->setText(QStringLiteral("Clicca qui per registrarti al canale Youtube"));
@@ -121,14 +132,19 @@ void TdlgInfo::showEvent(QShowEvent *e)
 void TdlgInfo::FormShow()
 {
     const QString lang = TLanguageManager::Instance()->CurrentLanguage;
-    static const char *const known[] = {"it", "ja", "zh", "en", "es", "fr", "pt", "ru", "de"};
-    for (const char *code : known) {
-        if (lang == QLatin1String(code)) {
-            if (NoticeText) {
-                const QStringList lines = NoticeText(lang);
-                if (!lines.isEmpty())
-                    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
-            }
+    using TList = QStringList &(TNoteInfo::*)();
+    static const struct {
+        const char *Code;
+        TList List;
+    } known[] = {
+        {"it", &TNoteInfo::ItText}, {"ja", &TNoteInfo::JaText}, {"zh", &TNoteInfo::ZhText},
+        {"en", &TNoteInfo::EnText}, {"es", &TNoteInfo::EsText}, {"fr", &TNoteInfo::FrText},
+        {"pt", &TNoteInfo::PtText}, {"ru", &TNoteInfo::RuText}, {"de", &TNoteInfo::DeText},
+    };
+    for (const auto &k : known) {
+        if (lang == QLatin1String(k.Code)) {
+            const QStringList lines = (NoteInfo1->*k.List)();
+            Memo1->setPlainText(lines.join(QLatin1Char('\n')));
             break;
         }
     }

@@ -3,8 +3,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QStringList>
-#include <functional>
 
 class QLabel;
 class QPlainTextEdit;
@@ -12,6 +10,7 @@ class QPushButton;
 
 namespace qv {
 
+class TNoteInfo;
 class TWbLabel;
 
 class TdlgInfo : public QDialog {
@@ -21,9 +20,6 @@ public:
 
     // The running version, shown as "Version " + CurVersion.
     QString CurVersion;
-    // The notice of one language ("it", "ja", ...); wired to the multilingual
-    // notes. Unset or empty: the memo keeps its own Italian lines.
-    static std::function<QStringList(const QString &language)> NoticeText;
 
     QLabel *Image1 = nullptr;
     QLabel *Label1 = nullptr;
@@ -35,6 +31,8 @@ public:
     QLabel *Label11 = nullptr;
     TWbLabel *WbLabel1 = nullptr;
     TWbLabel *WbLabel4 = nullptr;
+    // The notice in the nine languages; FormShow copies the current one into Memo1.
+    TNoteInfo *NoteInfo1 = nullptr;
 
     void FormShow();
 

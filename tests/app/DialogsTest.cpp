@@ -6,6 +6,7 @@
 #include "app/Info.h"
 #include "app/Brennoresult.h"
 #include "app/Wblabel.h"
+#include "i18n/InfoNotesMultiLingua.h"
 #include "app/ListBoxRecent.h"
 #include "app/MRU_DLG.h"
 #include "app/MRU_QV.h"
@@ -136,12 +137,11 @@ TEST(AboutBox, ShowsVersionAndNotice)
     EXPECT_FALSE(dlg.Image1->pixmap().isNull());
     dlg.CurVersion = QStringLiteral("1.0.0.1");
     const QString designLines = dlg.Memo1->toPlainText();
-    TdlgInfo::NoticeText = [](const QString &lang) { return QStringList{QStringLiteral("notice ") + lang}; };
+    dlg.NoteInfo1->SetJaText(QStringList{QStringLiteral("notice ja")});
     TLanguageManager::Instance()->CurrentLanguage = QStringLiteral("ja");
     dlg.show();
     EXPECT_EQ(dlg.Version->text(), QStringLiteral("Version 1.0.0.1"));
     EXPECT_EQ(dlg.Memo1->toPlainText(), QStringLiteral("notice ja"));
-    TdlgInfo::NoticeText = nullptr;
 
     TdlgInfo other;
     TLanguageManager::Instance()->CurrentLanguage = QStringLiteral("xx");
