@@ -1,5 +1,7 @@
 #include "app/ComponentLinks.h"
 
+#include "app/ComponentLinkAdapters.h"
+
 #include "editor/SQLEditor.h"
 #include "querybuilder/canvas/QBCanvas.h"
 
@@ -169,5 +171,25 @@ void TExplorerBuilderAdapter::ExecuteQuery(TDBConnection *conn)
     if (FBuilder.Canvas->Services.Run)
         FBuilder.Canvas->Services.Run();
 }
+
+// ---------------------------------------------------------------- the set
+
+struct TComponentLinks::TImpl {
+    TImpl(TSQLEditor &editor, TOstrivel &builder)
+        : BuilderToEditor(editor), EditorToBuilder(builder, BuilderToEditor), ExplorerToEditor(editor, BuilderToEditor),
+          ExplorerToBuilder(builder)
+    {
+    }
+    TBuilderEditorLink BuilderToEditor;
+    TEditorBuilderLink EditorToBuilder;
+    TExplorerEditorAdapter ExplorerToEditor;
+    TExplorerBuilderAdapter ExplorerToBuilder;
+};
+
+TComponentLinks::TComponentLinks(TSQLEditor &editor, TOstrivel &builder) : F(std::make_unique<TImpl>(editor, builder)) {}
+TComponentLinks::~TComponentLinks() = default;
+TEditorQueryBuilder &TComponentLinks::EditorToBuilder() { return F->EditorToBuilder; }
+TExplorerEditorLink &TComponentLinks::ExplorerToEditor() { return F->ExplorerToEditor; }
+TExplorerBuilderLink &TComponentLinks::ExplorerToBuilder() { return F->ExplorerToBuilder; }
 
 } // namespace qv

@@ -19,6 +19,7 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "querybuilder/Ostrivel.h"
+#include "querybuilder/canvas/QBCanvas.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -440,16 +441,16 @@ void TForm3::CreateEditor()
 void TForm3::LinkComponents()
 {
     Links = std::make_unique<TComponentLinks>(*SQLEditor1, *QueryBuilder);
-    SQLEditor1->SetQueryBuilder(&Links->EditorToBuilder);
+    SQLEditor1->SetQueryBuilder(&Links->EditorToBuilder());
     SQLEditor1->SetTreeExplorer(Palvenor1);
-    Palvenor1->Editor = &Links->ExplorerToEditor;
-    Palvenor1->QueryBuilder = &Links->ExplorerToBuilder;
+    Palvenor1->Editor = &Links->ExplorerToEditor();
+    Palvenor1->QueryBuilder = &Links->ExplorerToBuilder();
     QueryBuilder->SetTreeExplorer(Palvenor1);
     QueryBuilder->Canvas->Services.SetEditorTabGroupFilter = [this](int group) { SQLEditor1->SetTabGroupFilter(group); };
 }
 
-// The explorer goes first: closing its connections still calls into the editor
-// and the builder through the links. Then the links are detached before they go.
+// The explorer goes first: its slots keep the links. Then the editor and the
+// builder let go of the links before they are freed.
 void TForm3::UnlinkComponents()
 {
     if (!Links)

@@ -30,7 +30,7 @@ namespace qv {
 class TOstrivel;
 class TPalvenor;
 class TSQLEditor;
-struct TComponentLinks;
+class TComponentLinks;
 
 class TLBYuotube;
 class TListNewProject;
