@@ -16,12 +16,6 @@
 
 namespace qv {
 
-TColor ConnectionPaletteColour(int group)
-{
-    static const TColor palette[8] = {0xE07030, 0x3080E0, 0x30A060, 0x6070CC, 0xCC6030, 0xE05050, 0xA030C0, 0x30C0C0};
-    return palette[group & 7];
-}
-
 // ---------------------------------------------------------------- surface
 
 TSQLEditSurface::TSQLEditSurface(TSQLEditor *owner) : QPlainTextEdit(owner), FOwner(owner)

@@ -3,6 +3,8 @@
 // line. Tabs keep their texts while only the active one lives in the surface.
 #pragma once
 
+#include "platform/Colors.h"
+
 #include "editor/EditorLinks.h"
 #include "editor/SQLCompletion.h"
 #include "editor/SQLEditorTheme.h"
@@ -43,9 +45,6 @@ struct TEditorTab {
     // Not owned; becomes null when the connection object is deleted.
     QPointer<TDBConnection> Connection;
 };
-
-// The colours of explorer connection groups, entry g mod 8.
-TColor ConnectionPaletteColour(int group);
 
 // The editing surface: hands its keys to the editor control first.
 class TSQLEditSurface : public QPlainTextEdit {

@@ -20,7 +20,6 @@
 namespace qv {
 
 const QString PlaceholderText = QString(QChar(0x200B));
-const TColor ConnectionPalette[8] = {0xE07030, 0x3080E0, 0x30A060, 0x6070CC, 0xCC6030, 0xE05050, 0xA030C0, 0x30C0C0};
 
 namespace {
 struct TLetterIcon {

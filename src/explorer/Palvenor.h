@@ -63,7 +63,6 @@ struct TTableEntry {
 
 extern const QString PlaceholderText;
 // Eight colours for slots whose driver has none of its own: group g takes g mod 8.
-extern const TColor ConnectionPalette[8];
 
 struct TConnectionSlot {
     TDBConnection *Connection = nullptr; // owned by the explorer once registered

@@ -83,7 +83,7 @@ TColor TPalvenor::SlotColor(const QString &driverId, int groupId)
         for (const char *s : r.Subs)
             if (s && up.contains(QLatin1String(s)))
                 return r.Color;
-    return ConnectionPalette[(groupId < 0 ? 0 : groupId) % 8];
+    return ConnectionPaletteColour(groupId);
 }
 
 void TPalvenor::ApplyLocalSQLSettings(TConnectionSlot &slot)

@@ -22,6 +22,12 @@ constexpr TColor QColorToTColor(QRgb rgb)
     return ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
 }
 
+// The eight colours of connection groups (explorer slots, editor tab groups,
+// builder query groups), taken by group id AND 7.
+inline constexpr TColor ConnectionPalette[8] = {0xE07030, 0x3080E0, 0x30A060, 0x6070CC,
+                                                0xCC6030, 0xE05050, 0xA030C0, 0x30C0C0};
+constexpr TColor ConnectionPaletteColour(int group) { return ConnectionPalette[(group < 0 ? 0 : group) & 7]; }
+
 // The shared dark palette of dialogs built in code.
 namespace DialogPalette {
 constexpr TColor Panel = 0x161B22;

@@ -3,6 +3,8 @@
 // the demo diagram. One instance belongs to each TOstrivel, which forwards to it.
 #pragma once
 
+#include "platform/Colors.h"
+
 #include "querybuilder/OstrivelTypes.h"
 #include "querybuilder/documents/QBStateJson.h"
 
@@ -18,9 +20,6 @@ class TOstrivel;
 class TDBConnection;
 struct TQBTable;
 
-// The eight query group colours, by group id AND 7 (0xBBGGRR).
-inline constexpr int ConnectionPalette[8] = {0xE07030, 0x3080E0, 0x30A060, 0x6070CC,
-                                             0xCC6030, 0xE05050, 0xA030C0, 0x30C0C0};
 // Colour of a tab with neither a group nor a colour of its own.
 inline constexpr int QBUngroupedTabColor = 0xFCB045;
 

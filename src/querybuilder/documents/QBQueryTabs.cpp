@@ -71,7 +71,7 @@ int TQBDocuments::AddQueryTab(const QString &name, int groupId, const QString &g
     tab.Name = name.isEmpty() ? QStringLiteral("Query ") + QString::number(tab.Id) : name;
     tab.GroupId = groupId;
     tab.GroupName = groupName;
-    tab.Color = color != 0 ? color : groupId >= 0 ? ConnectionPalette[groupId & 7] : QBUngroupedTabColor;
+    tab.Color = color != 0 ? color : groupId >= 0 ? ConnectionPaletteColour(groupId) : QBUngroupedTabColor;
     tab.EditorTabId = -1;
     const int id = tab.Id;
     B.QueryTabs.push_back(std::move(tab));
