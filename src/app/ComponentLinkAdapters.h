@@ -1,8 +1,7 @@
 // Adapters that let the SQL editor, the query builder and the explorer talk to
 // each other through the small interfaces each of them declares. They only
 // forward calls, translating ids and types; the behaviour stays in the components.
-// Kept apart from the explorer's headers: the builder's documents and the explorer
-// declare colour tables of the same name.
+// Only ComponentLinks.cpp includes this; the main window sees the interfaces alone.
 #pragma once
 
 #include "editor/EditorLinks.h"
