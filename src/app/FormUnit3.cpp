@@ -3,6 +3,7 @@
 #include "querybuilder/Ostrivel.h"
 
 #include "app/Brennoresult.h"
+#include "app/ComponentLinks.h"
 #include "app/HistoryQV.h"
 #include "app/HomeImages.h"
 #include "app/Info.h"
@@ -11,12 +12,14 @@
 #include "app/ListBoxRecent.h"
 #include "app/MRU_QV.h"
 #include "app/PanelUpdate01.h"
+#include "editor/SQLEditor.h"
 #include "explorer/Palvenor.h"
 #include "i18n/Langmanager.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "querybuilder/Ostrivel.h"
+#include "querybuilder/canvas/QBCanvas.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -188,6 +191,7 @@ TForm3::TForm3(QWidget *parent, bool startedWithParameters)
 
 TForm3::~TForm3()
 {
+    UnlinkComponents();
     // The video list's task uses YuotubeRest1, a member that goes before the child widgets do.
     YuotubeRest1.Cancelled = true;
     delete LBYuotube1;
@@ -426,6 +430,40 @@ void TForm3::CreateExplorer()
     };
 }
 
+void TForm3::CreateEditor()
+{
+    // The main editor: the one that offers to restore crash-recovery files.
+    SQLEditor1 = new TSQLEditor(FEditorArea, true);
+    FEditorArea->layout()->addWidget(SQLEditor1);
+}
+
+// Editor, builder and explorer reach each other only through the adapters.
+void TForm3::LinkComponents()
+{
+    Links = std::make_unique<TComponentLinks>(*SQLEditor1, *QueryBuilder);
+    SQLEditor1->SetQueryBuilder(&Links->EditorToBuilder());
+    SQLEditor1->SetTreeExplorer(Palvenor1);
+    Palvenor1->Editor = &Links->ExplorerToEditor();
+    Palvenor1->QueryBuilder = &Links->ExplorerToBuilder();
+    QueryBuilder->SetTreeExplorer(Palvenor1);
+    QueryBuilder->Canvas->Services.SetEditorTabGroupFilter = [this](int group) { SQLEditor1->SetTabGroupFilter(group); };
+}
+
+// The explorer goes first: its slots keep the links. Then the editor and the
+// builder let go of the links before they are freed.
+void TForm3::UnlinkComponents()
+{
+    if (!Links)
+        return;
+    QueryBuilder->SetTreeExplorer(nullptr);
+    delete Palvenor1;
+    Palvenor1 = nullptr;
+    QueryBuilder->Canvas->Services.SetEditorTabGroupFilter = nullptr;
+    SQLEditor1->SetQueryBuilder(nullptr);
+    QueryBuilder->SetEditorLink(nullptr);
+    Links.reset();
+}
+
 void TForm3::FormCreate()
 {
     // 1. The language: the callback re-translates the home page, and loading
@@ -433,8 +471,9 @@ void TForm3::FormCreate()
     TLanguageManager::Instance()->OnChange = [this](QObject *sender) { LanguageChanged(sender); };
     TLanguageManager::Instance()->LoadFromIni();
 
-    // The explorer belongs to the form itself, so it exists before the rest.
+    // The explorer and the SQL editor belong to the form itself, so they exist before the rest.
     CreateExplorer();
+    CreateEditor();
 
     // 2. Query builder on BuilderTab(): dialect sdFirebird, WHERE and ORDER BY on.
     CreateQueryBuilder();
@@ -471,6 +510,7 @@ void TForm3::FormShow()
     LBYuotube1->SetStyledTitles(StyledLists);
 
     // Editor, builder and explorer are linked to each other here once they exist.
+    LinkComponents();
 
     ComboDialect->setCurrentIndex(0);
     if (const auto d = DialectForComboIndex(ComboDialect->currentIndex()); d && Hooks.SetBuilderDialect)

@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,8 @@ namespace qv {
 
 class TOstrivel;
 class TPalvenor;
+class TSQLEditor;
+class TComponentLinks;
 
 class TLBYuotube;
 class TListNewProject;
@@ -157,6 +160,10 @@ public:
     TPalvenor *Palvenor1 = nullptr;
     // The query builder on the "Builder" tab, created in FormCreate.
     TOstrivel *QueryBuilder = nullptr;
+    // The main SQL editor below the tabs.
+    TSQLEditor *SQLEditor1 = nullptr;
+    // The adapters that link editor, builder and explorer (attached in FormShow).
+    std::unique_ptr<TComponentLinks> Links;
     QWidget *TabSheet2 = nullptr;
     QWidget *TabSheet3 = nullptr;
     QToolBar *ToolBar1 = nullptr;
@@ -191,6 +198,9 @@ private:
     void FormCreate();
     void CreateQueryBuilder();
     void CreateExplorer();
+    void CreateEditor();
+    void LinkComponents();
+    void UnlinkComponents();
     void FormShow();
     void ShowWorkArea(bool showToolBar);
     bool WriteFavourites();
