@@ -12,6 +12,11 @@
 #include "app/ListBoxRecent.h"
 #include "app/MRU_QV.h"
 #include "app/PanelUpdate01.h"
+#include "commands/EditorPort.h"
+#include "commands/VelmoraMenu.h"
+#include "editor/AnalyticsFrame.h"
+#include "editor/ResultSession.h"
+#include "editor/SQLExecEditorLink.h"
 #include "editor/SQLEditor.h"
 #include "explorer/Palvenor.h"
 #include "i18n/Langmanager.h"
@@ -191,6 +196,9 @@ TForm3::TForm3(QWidget *parent, bool startedWithParameters)
 
 TForm3::~TForm3()
 {
+    // The editor port dies before the editor: drop the callback it installed.
+    if (SQLEditor1)
+        SQLEditor1->OnTextChanged = nullptr;
     UnlinkComponents();
     // The video list's task uses YuotubeRest1, a member that goes before the child widgets do.
     YuotubeRest1.Cancelled = true;
@@ -435,6 +443,7 @@ void TForm3::CreateEditor()
     // The main editor: the one that offers to restore crash-recovery files.
     SQLEditor1 = new TSQLEditor(FEditorArea, true);
     FEditorArea->layout()->addWidget(SQLEditor1);
+    ExecLink = InstallSQLExecution(SQLEditor1);
 }
 
 // Editor, builder and explorer reach each other only through the adapters.
@@ -464,6 +473,43 @@ void TForm3::UnlinkComponents()
     Links.reset();
 }
 
+void TForm3::CreateAnalyticsFrame()
+{
+    AnalyticsFrame = new TFDAnalyticsFrame(TabSheet3);
+    TabSheet3->layout()->addWidget(AnalyticsFrame);
+    Hooks.LoadAnalyticsResult = [this] {
+        TResultModel *result = ExecLink ? ExecLink->Session()->Model() : nullptr;
+        AnalyticsFrame->LoadDataSet(result, QStringLiteral("Analisys"));
+        return result != nullptr;
+    };
+}
+
+void TForm3::CreateCommandLayer()
+{
+    EditorPort = std::make_unique<TSQLEditorPort>(SQLEditor1);
+    // The explorer's command port is not built yet: its commands stay disabled.
+    CommandLayer = new TVelmoraMenu(this, EditorPort.get(), QueryBuilder, nullptr);
+    CommandLayer->SetEditor(EditorPort.get());
+    CommandLayer->SetQueryBuilder(QueryBuilder);
+    CommandLayer->ConvertCallback = [this](QObject *s) { ConvertQueryForBrennola(s); };
+    CommandLayer->DropWizardCallback = [this](QObject *s) { DropManagerHook(s); };
+    CommandLayer->NewProjectCallback = [this](QObject *s) { NewProjectHook(s); };
+    CommandLayer->ProjectOpenedCallback = [this](QObject *s) { ProjectLoadedHook(s); };
+    CommandLayer->ProjectSavedCallback = [this](QObject *s) { ProjectSavedHook(s); };
+    CommandLayer->AboutCallback = [this](QObject *s) { AboutHook(s); };
+    CommandMainMenu = CommandLayer->MainMenu;
+    RecentFilesItem = CommandLayer->RecentMenu;
+    Hooks.Modified = [this] { return CommandLayer->Modified; };
+    Hooks.SaveProject = [this] { return CommandLayer->SaveProject(); };
+    Hooks.OpenProjectFile = [this](const QString &p) { return CommandLayer->OpenProjectFile(p); };
+    Hooks.ProjectPath = [this] { return CommandLayer->ProjectFile; };
+    Hooks.ActivateBuilderPage = [this] { CommandLayer->ActivateBuilderPage(); };
+    Hooks.ActivateDesignerPage = [this] { CommandLayer->ActivateDesignerPage(); };
+    Hooks.SetActionImageIndex = [this](int a, int i) { CommandLayer->SetActionImageIndex(a, i); };
+    CommandLayer->ImageList = QList<QIcon>(ImageList1.begin(), ImageList1.end());
+    CommandLayer->BuildToolbar(ToolBar1);
+}
+
 void TForm3::FormCreate()
 {
     // 1. The language: the callback re-translates the home page, and loading
@@ -479,10 +525,11 @@ void TForm3::FormCreate()
     CreateQueryBuilder();
     // 3. Schema designer on DesignerTab(), given the explorer's active dialect.
     // 4. Analytics frame on AnalisysTab().
+    CreateAnalyticsFrame();
     // 5. Command layer with this window, the editor, the builder and the explorer;
     //    attach editor, builder and explorer; bind the hooks below and
     //    CommandMainMenu / RecentFilesItem; attach the designer; build ToolBar1.
-    //    (The explorer goes into ExplorerArea(), the SQL editor into EditorArea().)
+    CreateCommandLayer();
 
     // 6. The command layer's actions take the toolbar's images.
     MapActionImages();

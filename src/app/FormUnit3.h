@@ -29,6 +29,10 @@ namespace qv {
 
 class TOstrivel;
 class TPalvenor;
+class TFDAnalyticsFrame;
+class TSQLExecEditorLink;
+class TSQLEditorPort;
+class TVelmoraMenu;
 class TSQLEditor;
 class TComponentLinks;
 
@@ -158,6 +162,13 @@ public:
     QWidget *TabSheet1 = nullptr;
     // The connection explorer on the left of the work area.
     TPalvenor *Palvenor1 = nullptr;
+    // Statement execution and the result panel of the SQL editor.
+    TSQLExecEditorLink *ExecLink = nullptr;
+    // The charts of the "Analisys" tab.
+    TFDAnalyticsFrame *AnalyticsFrame = nullptr;
+    // The command layer: menu, toolbar and actions; lives until the window goes.
+    std::unique_ptr<TSQLEditorPort> EditorPort;
+    TVelmoraMenu *CommandLayer = nullptr;
     // The query builder on the "Builder" tab, created in FormCreate.
     TOstrivel *QueryBuilder = nullptr;
     // The main SQL editor below the tabs.
@@ -198,6 +209,8 @@ private:
     void FormCreate();
     void CreateQueryBuilder();
     void CreateExplorer();
+    void CreateAnalyticsFrame();
+    void CreateCommandLayer();
     void CreateEditor();
     void LinkComponents();
     void UnlinkComponents();
