@@ -16,6 +16,7 @@
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "querybuilder/Ostrivel.h"
+#include "querybuilder/canvas/QBCanvas.h"
 #include "querybuilder/documents/QBDocuments.h"
 
 #include <QAction>
@@ -212,12 +213,13 @@ TEST_F(MainCommandsFixture, DemoUndoAndRedoThroughTheMenu)
     EXPECT_FALSE(A(20)->isEnabled());
     EXPECT_TRUE(A(36)->isEnabled());
 
+    // The demo is built step by step; one undo takes back its last step (the note).
     A(19)->trigger();
-    EXPECT_TRUE(B->Nodes().empty());
-    EXPECT_FALSE(A(19)->isEnabled());
+    EXPECT_EQ(B->Nodes().size(), demo - 1);
     EXPECT_TRUE(A(20)->isEnabled());
     A(20)->trigger();
     EXPECT_EQ(B->Nodes().size(), demo);
+    EXPECT_FALSE(A(20)->isEnabled());
 
     // Canvas commands: select all, remove the selected table (undoable), zoom to fit.
     B->SelectedNode = B->Nodes()[0].get();
@@ -371,9 +373,10 @@ TEST_F(MainCommandsFixture, KeysGoToTheFocusedComponent)
 
     // Ctrl+Z in the editor undoes typing, not the diagram.
     E->reEditor->setFocus();
+    const QString before = E->GetText();
     QTest::keyClicks(E->reEditor, QStringLiteral("x"));
     QTest::keyClick(E->reEditor, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_TRUE(E->GetText().isEmpty());
+    EXPECT_EQ(E->GetText(), before);
     EXPECT_EQ(B->Nodes().size(), demo);
 
     // Escape on the diagram closes the join chooser before it clears any selection.
@@ -424,12 +427,16 @@ TEST_F(MainCommandsFixture, KeyboardOnlyFromTheHomePageToAQueriedResult)
     EXPECT_EQ(W->menuWidget(), M->MainMenu);
 
     // Work area: Tab reaches the editor, the query is typed and F5 runs it.
+    W->activateWindow(); // the window manager's part once the wizard is gone
+    ASSERT_TRUE(QTest::qWaitForWindowActive(W.get()));
     QWidget *focus = QApplication::focusWidget();
+    QStringList visited;
     for (int i = 0; i < 60 && focus != E->reEditor; ++i) {
         QTest::keyClick(focus ? focus : static_cast<QWidget *>(W.get()), Qt::Key_Tab);
         focus = QApplication::focusWidget();
+        visited << (focus ? QString::fromLatin1(focus->metaObject()->className()) : QStringLiteral("-"));
     }
-    ASSERT_EQ(focus, E->reEditor) << (focus ? focus->metaObject()->className() : "no focus");
+    ASSERT_EQ(focus, E->reEditor) << visited.join(QLatin1Char(' ')).toStdString();
     QTest::keyClick(E->reEditor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(E->reEditor, QStringLiteral("SELECT NAME FROM CUSTOMERS ORDER BY ID"));
     QTest::keyClick(E->reEditor, Qt::Key_F5);
