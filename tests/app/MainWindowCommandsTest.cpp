@@ -235,6 +235,21 @@ TEST_F(MainCommandsFixture, DemoUndoAndRedoThroughTheMenu)
     A(58)->trigger();
     EXPECT_EQ(B->Zoom, 1.0);
 
+    // Search selects the first match; a relation is removed with an undo step.
+    Answer(QMessageBox::Ok, QStringLiteral("ordini"));
+    A(85)->trigger();
+    ASSERT_NE(B->SelectedNode, nullptr);
+    EXPECT_EQ(B->SelectedNode->Name, QStringLiteral("ORDINI"));
+    const size_t relations = B->Relations().size();
+    ASSERT_GT(relations, 0u);
+    B->SelectedRelation = B->Relations()[0].get();
+    M->UpdateActionStates();
+    ASSERT_TRUE(A(72)->isEnabled());
+    A(72)->trigger();
+    EXPECT_EQ(B->Relations().size(), relations - 1);
+    A(19)->trigger();
+    EXPECT_EQ(B->Relations().size(), relations);
+
     Answer(QMessageBox::Ok, QStringLiteral("ARTICOLI"));
     A(69)->trigger();
     EXPECT_EQ(B->Nodes().back()->Name, QStringLiteral("ARTICOLI"));
