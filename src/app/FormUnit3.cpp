@@ -13,6 +13,7 @@
 #include "app/MRU_QV.h"
 #include "app/PanelUpdate01.h"
 #include "commands/EditorPort.h"
+#include "commands/ExplorerPort.h"
 #include "commands/VelmoraMenu.h"
 #include "editor/AnalyticsFrame.h"
 #include "editor/ResultSession.h"
@@ -196,6 +197,14 @@ TForm3::TForm3(QWidget *parent, bool startedWithParameters)
 
 TForm3::~TForm3()
 {
+    // The command layer lets go of the components before they are freed, so no late
+    // event of theirs reaches it; the explorer's port goes before the explorer.
+    if (CommandLayer) {
+        CommandLayer->SetTreeExplorer(nullptr);
+        CommandLayer->SetQueryBuilder(nullptr);
+        CommandLayer->SetEditor(nullptr);
+    }
+    ExplorerPort.reset();
     // The editor port dies before the editor: drop the callback it installed.
     if (SQLEditor1)
         SQLEditor1->OnTextChanged = nullptr;
@@ -487,10 +496,11 @@ void TForm3::CreateAnalyticsFrame()
 void TForm3::CreateCommandLayer()
 {
     EditorPort = std::make_unique<TSQLEditorPort>(SQLEditor1);
-    // The explorer's command port is not built yet: its commands stay disabled.
-    CommandLayer = new TVelmoraMenu(this, EditorPort.get(), QueryBuilder, nullptr);
+    ExplorerPort = std::make_unique<TPalvenorPort>(Palvenor1, SQLEditor1);
+    CommandLayer = new TVelmoraMenu(this, EditorPort.get(), QueryBuilder, ExplorerPort.get());
     CommandLayer->SetEditor(EditorPort.get());
     CommandLayer->SetQueryBuilder(QueryBuilder);
+    CommandLayer->SetTreeExplorer(ExplorerPort.get());
     CommandLayer->ConvertCallback = [this](QObject *s) { ConvertQueryForBrennola(s); };
     CommandLayer->DropWizardCallback = [this](QObject *s) { DropManagerHook(s); };
     CommandLayer->NewProjectCallback = [this](QObject *s) { NewProjectHook(s); };
@@ -499,7 +509,8 @@ void TForm3::CreateCommandLayer()
     CommandLayer->AboutCallback = [this](QObject *s) { AboutHook(s); };
     CommandMainMenu = CommandLayer->MainMenu;
     RecentFilesItem = CommandLayer->RecentMenu;
-    Hooks.Modified = [this] { return CommandLayer->Modified; };
+    // Without project files a modified workspace has nowhere to be saved, so closing does not ask.
+    Hooks.Modified = [this] { return CommandLayer->Modified && CommandLayer->CanSaveProject(); };
     Hooks.SaveProject = [this] { return CommandLayer->SaveProject(); };
     Hooks.OpenProjectFile = [this](const QString &p) { return CommandLayer->OpenProjectFile(p); };
     Hooks.ProjectPath = [this] { return CommandLayer->ProjectFile; };

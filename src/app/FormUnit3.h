@@ -32,6 +32,7 @@ class TPalvenor;
 class TFDAnalyticsFrame;
 class TSQLExecEditorLink;
 class TSQLEditorPort;
+class TPalvenorPort;
 class TVelmoraMenu;
 class TSQLEditor;
 class TComponentLinks;
@@ -168,6 +169,7 @@ public:
     TFDAnalyticsFrame *AnalyticsFrame = nullptr;
     // The command layer: menu, toolbar and actions; lives until the window goes.
     std::unique_ptr<TSQLEditorPort> EditorPort;
+    std::unique_ptr<TPalvenorPort> ExplorerPort;
     TVelmoraMenu *CommandLayer = nullptr;
     // The query builder on the "Builder" tab, created in FormCreate.
     TOstrivel *QueryBuilder = nullptr;

@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QUrl>
@@ -293,6 +294,16 @@ void TListNewProject::mouseDoubleClickEvent(QMouseEvent *e)
     e->accept();
     SelectAt(e->position().toPoint());
     DoubleClickSelected();
+}
+
+void TListNewProject::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();
+        DoubleClickSelected();
+        return;
+    }
+    THomeListBox::keyPressEvent(e);
 }
 
 int TListNewProject::LinkAt(const QPoint &pos, bool requireOpenable) const

@@ -72,6 +72,8 @@ public:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *e) override;
+    // Enter on the selected card starts it as a double click does, so the home page works without a mouse.
+    void keyPressEvent(QKeyEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
 

@@ -98,7 +98,8 @@ public:
     // statements executed, or -1 with the error (statements before it stay done).
     virtual int RunSQLScript(const QString &script, QString *error) = 0;
 
-    // The workspace project file.
+    // The workspace project file. Without project files the project commands stay disabled.
+    virtual bool HasProjectFiles() const { return true; }
     virtual QString GetCurrentProjectFile() = 0;
     virtual void ResetWorkspace() = 0;
     virtual bool SaveProjectFile(const QString &path, QString *error) = 0;

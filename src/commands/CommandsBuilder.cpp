@@ -6,6 +6,7 @@
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "querybuilder/Ostrivel.h"
+#include "querybuilder/canvas/QBCanvas.h"
 
 #include <QAction>
 
@@ -100,6 +101,20 @@ void TVelmoraMenu::ConnectBuilderCommands()
             Editor->ShowHistoryDialog();
     });
 
+    // View commands of the canvas.
+    Connect(56, [this] {
+        if (Builder)
+            Builder->Canvas->ZoomToFit();
+    });
+    Connect(57, [this] {
+        if (Builder)
+            Builder->Canvas->ZoomToSelection();
+    });
+    Connect(58, [this] {
+        if (Builder)
+            Builder->Canvas->ResetView();
+    });
+
     // Tree commands.
     Connect(67, [this] {
         if (Explorer)
@@ -112,6 +127,58 @@ void TVelmoraMenu::ConnectBuilderCommands()
 
     // Diagram edits.
     Connect(71, [this] { ShowMessage(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.drag_to_join"))); });
+    Connect(69, [this] {
+        if (!Builder)
+            return;
+        QString name;
+        if (!AskText(Tr(QStringLiteral("lbl.table_name")), name) || name.isEmpty())
+            return;
+        Builder->Canvas->AddTable(name, -1, -1);
+    });
+    // Removals record an undo step first, as the diagram's own Delete key does.
+    Connect(70, [this] {
+        if (!Builder || !Builder->SelectedNode)
+            return;
+        const int id = Builder->SelectedNode->Id;
+        Builder->SaveUndo();
+        Builder->Canvas->RemoveTable(id);
+    });
+    Connect(72, [this] {
+        if (!Builder || !Builder->SelectedRelation)
+            return;
+        const int id = Builder->SelectedRelation->Id;
+        Builder->SaveUndo();
+        Builder->Canvas->RemoveRelation(id);
+    });
+    Connect(74, [this] {
+        if (Builder)
+            Builder->Canvas->SelectAll();
+    });
+    Connect(75, [this] {
+        if (Builder)
+            Builder->Canvas->DeselectAll();
+    });
+    Connect(76, [this] {
+        if (Builder)
+            Builder->Canvas->AutoAliasTables(false);
+    });
+    Connect(77, [this] {
+        if (!Builder)
+            return;
+        QString name;
+        if (!AskText(Tr(QStringLiteral("lbl.cte_name")), name) || name.isEmpty())
+            return;
+        Builder->SaveUndo();
+        Builder->Canvas->AddCTE(name, QStringLiteral("SELECT 1"), false);
+    });
+    Connect(80, [this] {
+        if (Builder)
+            Builder->Canvas->PromptAddAnnotation();
+    });
+    Connect(81, [this] {
+        if (Builder)
+            Builder->Canvas->ShowAddSubqueryDialog();
+    });
     Connect(73, [this] {
         if (!Builder)
             return;
@@ -151,6 +218,27 @@ void TVelmoraMenu::ConnectBuilderCommands()
     Connect(84, [this] {
         if (Builder && Builder->SelectedNode)
             Builder->DuplicateTable(Builder->SelectedNode->Id);
+    });
+    Connect(85, [this] {
+        if (!Builder)
+            return;
+        QString text;
+        if (!AskText(Tr(QStringLiteral("lbl.search_query")), text) || text.isEmpty())
+            return;
+        Builder->SearchDiagram(text, true);
+    });
+    Connect(86, [this] {
+        if (Builder)
+            Builder->Canvas->ShowSearchDialog();
+    });
+    Connect(87, [this] {
+        if (!Builder)
+            return;
+        if (!Builder->SelectedNode) {
+            ShowMessage(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.select_table_first")));
+            return;
+        }
+        Builder->Canvas->ShowScalarFunctionWizard(Builder->SelectedNode->Id, 0);
     });
 }
 

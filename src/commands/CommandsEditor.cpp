@@ -1,9 +1,10 @@
 // Export and editor commands: the editor's text to a file, the result-export tips,
-// clipboard, find and replace, formatting, clearing, free mode, floating and exit.
+// undo and redo of the diagram, clipboard, find and replace, formatting, clearing, free mode, floating and exit.
 #include "commands/VelmoraMenu.h"
 
 #include "i18n/Langmanager.h"
 #include "platform/Dialogs.h"
+#include "querybuilder/Ostrivel.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -61,6 +62,15 @@ void TVelmoraMenu::ConnectExportEditorCommands()
     Connect(18, [this] {
         if (MainForm)
             MainForm->close();
+    });
+    // Undo and redo act on the builder's active query tab.
+    Connect(19, [this] {
+        if (Builder && Builder->CanUndo())
+            Builder->Undo();
+    });
+    Connect(20, [this] {
+        if (Builder && Builder->CanRedo())
+            Builder->Redo();
     });
     Connect(21, [this] {
         if (Editor)

@@ -70,7 +70,8 @@ bool TVelmoraMenu::SaveProjectAs()
 
 bool TVelmoraMenu::ConfirmSaveProject()
 {
-    if (NoProject || !Modified)
+    // Without project files there is nothing the question could save to.
+    if (NoProject || !Modified || !CanSaveProject())
         return true;
     QString text = Tr(QStringLiteral("msg.confirm_save_project"));
     if (!ProjectFile.isEmpty())

@@ -1,14 +1,20 @@
-// Workspace file and tool commands: the connection-file folder, the editor's
-// completion schema, the builder's connection and the diagram validation.
+// Workspace file and tool commands: the connection-file folder, the builder's auto-save,
+// the editor's completion schema, the builder's connection, its query tabs and history,
+// the diagram validation and the demo diagram.
 #include "commands/VelmoraMenu.h"
 
 #include "i18n/Langmanager.h"
 #include "platform/Dialogs.h"
 #include "querybuilder/Ostrivel.h"
+#include "querybuilder/documents/QBDocuments.h"
 
 #include <QFileInfo>
 
 namespace qv {
+
+namespace {
+const QString JsonFilter = QStringLiteral("JSON (*.json)|*.json");
+}
 
 void TVelmoraMenu::ConnectWorkspaceCommands()
 {
@@ -21,6 +27,21 @@ void TVelmoraMenu::ConnectWorkspaceCommands()
             return;
         Explorer->ReloadConnections(QFileInfo(file).absolutePath() + QLatin1Char('/'));
     });
+    Connect(114, [this] {
+        if (!Builder)
+            return;
+        const QString file = AskFileName(Tr(QStringLiteral("dlg.auto_save_file")), JsonFilter, QString(), true);
+        if (file.isEmpty())
+            return;
+        Builder->EnableAutoSave(file, 120);
+        UpdateActionStates();
+    });
+    Connect(115, [this] {
+        if (!Builder)
+            return;
+        Builder->DisableAutoSave();
+        UpdateActionStates();
+    });
     Connect(119, [this] {
         if (Explorer)
             Explorer->RefreshEditorSchema();
@@ -28,6 +49,68 @@ void TVelmoraMenu::ConnectWorkspaceCommands()
     Connect(120, [this] {
         if (Explorer)
             Explorer->SyncBuilderConnection();
+    });
+
+    // Query tabs.
+    Connect(121, [this] {
+        if (!Builder)
+            return;
+        const int id = Builder->AddQueryTab(QString(), -1, QString(), 0xFF0000);
+        Builder->SwitchToQueryTab(id);
+        UpdateActionStates();
+    });
+    Connect(122, [this] {
+        if (!Builder || Builder->GetQueryTabCount() < 2)
+            return;
+        Builder->CloseQueryTab(Builder->GetActiveQueryTabId());
+        UpdateActionStates();
+    });
+    Connect(123, [this] {
+        if (!Builder || Builder->GetQueryTabCount() < 1)
+            return;
+        const int id = Builder->GetActiveQueryTabId();
+        QString name = Builder->GetQueryTabName(id);
+        if (!AskText(Tr(QStringLiteral("lbl.new_tab_name")), name))
+            return;
+        Builder->RenameQueryTab(id, name);
+    });
+
+    // The builder's query history: every command enables on it and acts on it.
+    Connect(124, [this] {
+        if (Builder)
+            Builder->ShowHistoryDialog();
+        UpdateActionStates();
+    });
+    Connect(125, [this] {
+        if (!Builder)
+            return;
+        Builder->ClearHistory();
+        UpdateActionStates();
+    });
+    Connect(126, [this] {
+        if (!Builder)
+            return;
+        const QString file = AskFileName(Tr(QStringLiteral("dlg.load_history")), JsonFilter, QString(), false);
+        if (file.isEmpty())
+            return;
+        if (!Builder->LoadHistoryFile(file))
+            ShowError(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.cant_open_file")) + file);
+        UpdateActionStates();
+    });
+    Connect(127, [this] {
+        if (!Builder)
+            return;
+        const QString file = AskFileName(Tr(QStringLiteral("dlg.save_history")), JsonFilter, QString(), true);
+        if (file.isEmpty())
+            return;
+        QString error;
+        if (!Builder->SaveHistoryFile(file, &error))
+            ShowError(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.error_prefix")) + error);
+    });
+
+    Connect(132, [this] {
+        if (Builder)
+            Builder->LoadDemo();
     });
     Connect(131, [this] {
         if (!Builder)

@@ -3,6 +3,7 @@
 #include "i18n/Langmanager.h"
 #include "platform/Dialogs.h"
 #include "querybuilder/Ostrivel.h"
+#include "querybuilder/documents/QBDocuments.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -68,9 +69,21 @@ bool TVelmoraMenu::HasHandler(int index) const
     return index >= 0 && index < ActionCount && FHandlers[size_t(index)] != nullptr;
 }
 
+bool TVelmoraMenu::CanSaveProject() const { return Explorer && Explorer->HasProjectFiles(); }
+
+bool TVelmoraMenu::TargetAvailable(int index) const
+{
+    switch (index) {
+    case 4:
+    case 5:
+    case 6: return CanSaveProject();
+    default: return true;
+    }
+}
+
 void TVelmoraMenu::Execute(int index)
 {
-    if (HasHandler(index))
+    if (HasHandler(index) && TargetAvailable(index))
         FHandlers[size_t(index)]();
 }
 
@@ -112,8 +125,12 @@ void TVelmoraMenu::SetQueryBuilder(TOstrivel *builder)
     if (Builder && FHooksBuilder == Builder) {
         Builder->OnSQLChanged = SavedSQLChanged;
         Builder->OnImportComplete = SavedImportComplete;
+        if (Builder->Documents)
+            Builder->Documents->OnAutoSaveFailed = SavedAutoSaveFailed;
+        Builder->removeEventFilter(this);
         SavedSQLChanged = nullptr;
         SavedImportComplete = nullptr;
+        SavedAutoSaveFailed = nullptr;
         FHooksBuilder = nullptr;
     }
     Builder = builder;
@@ -121,6 +138,18 @@ void TVelmoraMenu::SetQueryBuilder(TOstrivel *builder)
         SavedSQLChanged = Builder->OnSQLChanged;
         SavedImportComplete = Builder->OnImportComplete;
         FHooksBuilder = Builder;
+        Builder->installEventFilter(this);
+        if (Builder->Documents) {
+            SavedAutoSaveFailed = Builder->Documents->OnAutoSaveFailed;
+            // Auto-save runs on a timer, so nobody else would hear that a write failed or that it stopped.
+            Builder->Documents->OnAutoSaveFailed = [this](const QString &path, const QString &error) {
+                UpdateActionStates();
+                ShowError(MainForm, Tr(QStringLiteral("app.name")),
+                          Tr(QStringLiteral("msg.error_prefix")) + path + QLatin1Char('\n') + error);
+                if (SavedAutoSaveFailed)
+                    SavedAutoSaveFailed(path, error);
+            };
+        }
         Builder->OnSQLChanged = [this](QObject *sender, const QString &sql) {
             SetModified(true);
             UpdateActionStates();
@@ -249,12 +278,8 @@ void TVelmoraMenu::OnNewProject(QObject *sender)
         return;
     if (Editor)
         Editor->ClearTabs();
-    if (Builder) {
-        // The builder's query tabs belong to the query documents; without them the diagram is what there is.
-        Builder->QueryTabs.clear();
-        Builder->ActiveTab = -1;
-        Builder->ClearDiagram();
-    }
+    if (Builder)
+        Builder->ClearQueryTabs();
     if (Explorer)
         Explorer->ResetWorkspace();
     ProjectFile.clear();

@@ -80,6 +80,7 @@ public:
     std::function<void(QObject *, const QString &, int)> SavedEditorChange;
     std::function<void(QObject *, const QString &)> SavedSQLChanged;
     std::function<void(QObject *, int, const QString &)> SavedImportComplete;
+    std::function<void(const QString &, const QString &)> SavedAutoSaveFailed;
     TCmdExplorer::THooks SavedExplorerHooks;
     // The dark-theme flag of the process, on at start.
     static bool DarkTheme;
@@ -116,6 +117,10 @@ public:
     QAction *Action(int index) const;
     // Whether a command's handler is connected (a command without one stays disabled).
     bool HasHandler(int index) const;
+    // Whether what the handler calls exists in the attached components (project files).
+    bool TargetAvailable(int index) const;
+    // The attached explorer can write and read workspace project files.
+    bool CanSaveProject() const;
     // Runs a command's handler as its action does.
     void Execute(int index);
 
@@ -171,6 +176,9 @@ private:
     bool RunImmediateDDL(const QString &sql);
     void DropTable();
     void AttachShortcutWidgets();
+    // Lets the diagram's own keys win where they do more than the command, and
+    // refreshes the states after input on the diagram (selection, drags, keys).
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     std::array<std::function<void()>, ActionCount> FHandlers;
     // The builder whose events carry our hooks (the constructor only stores the builder).

@@ -6,6 +6,7 @@
 #include "querybuilder/Ostrivel.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <algorithm>
 #include <QMenu>
 #include <QMenuBar>
@@ -31,6 +32,9 @@ void TVelmoraMenu::BuildMenus()
                 DesignerMenu = menu;
                 menu->menuAction()->setVisible(false);
             }
+            // Some inputs raise no event (selection on the diagram, the editor's own
+            // transaction buttons), so a menu takes fresh states when it opens.
+            connect(menu, &QMenu::aboutToShow, this, [this] { UpdateActionStates(); });
             if (key == QLatin1String("menu.recent_files")) {
                 RecentMenu = menu;
                 QAction *empty = menu->addAction(Tr(QStringLiteral("menu.recent_empty")));
@@ -173,7 +177,7 @@ void TVelmoraMenu::UpdateActionStates()
     for (const TActionDef &d : ActionTable()) {
         if (d.Rule == TStateRule::Left)
             continue;
-        SetActionEnabled(d.Index, on[size_t(d.Index)] && HasHandler(d.Index));
+        SetActionEnabled(d.Index, on[size_t(d.Index)] && HasHandler(d.Index) && TargetAvailable(d.Index));
     }
 }
 
@@ -265,6 +269,37 @@ void TVelmoraMenu::AttachShortcutWidgets()
         }
     }
     RouteShortcuts();
+}
+
+bool TVelmoraMenu::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!Builder || watched != Builder)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        // Escape also closes the join chooser, the rubber band and the plan overlay, and
+        // Delete also removes a selected relation or a multi-selection: there the
+        // diagram's own key does more than Deselect all / Remove table would.
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() != Qt::NoModifier)
+            break;
+        const bool escape = key->key() == Qt::Key_Escape &&
+                            (Builder->JoinPopupShown || Builder->RubberBand || Builder->ExplainShown);
+        const bool del =
+            key->key() == Qt::Key_Delete && (!Builder->Selection.empty() || Builder->SelectedRelation);
+        if (escape || del)
+            event->accept();
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyRelease:
+        // Selection, drags and the diagram's own keys change what the commands can do.
+        UpdateActionStates();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void TVelmoraMenu::RouteShortcuts()

@@ -130,6 +130,8 @@ public:
         }
         return 1;
     }
+    bool Projects = true;
+    bool HasProjectFiles() const override { return Projects; }
     QString GetCurrentProjectFile() override { return CurrentProject; }
     void ResetWorkspace() override { CurrentProject.clear(); }
     bool SaveProjectFile(const QString &path, QString *error) override

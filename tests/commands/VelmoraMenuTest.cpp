@@ -229,7 +229,7 @@ TEST_F(CommandsTest, CommandsWithoutTargetStayDisabled)
     AddNode(QStringLiteral("orders"));
     EXPECT_TRUE(A(36)->isEnabled());   // gen_select: the builder generates it
     EXPECT_FALSE(A(37)->isEnabled());  // gen_insert: waits for the generators
-    EXPECT_FALSE(A(69)->isEnabled());  // add_table: waits for the canvas
+    EXPECT_FALSE(A(128)->isEnabled()); // show_snippets: waits for the snippets
     Menu->SetActionEnabled(37, true);
     Menu->UpdateActionStates();
     EXPECT_FALSE(A(37)->isEnabled());
@@ -543,4 +543,25 @@ TEST_F(CommandsTest, KeysReachTheFocusedComponent)
     QTest::keyClick(&Editor.Surface, Qt::Key_T, Qt::ControlModifier);
     EXPECT_EQ(Editor.Tabs.size(), size_t(1));
     Window.hide();
+}
+
+TEST_F(CommandsTest, ExplorerWithoutProjectFilesKeepsTheProjectCommandsOff)
+{
+    Menu->NewProjectCallback = [](QObject *) {};
+    Menu->UpdateActionStates();
+    A(163)->trigger();
+    Editor.SetText(QStringLiteral("changed"));
+    ASSERT_TRUE(Menu->Modified);
+    EXPECT_TRUE(A(4)->isEnabled());
+    Explorer.Projects = false;
+    Menu->UpdateActionStates();
+    for (int i : {4, 5, 6})
+        EXPECT_FALSE(A(i)->isEnabled()) << i;
+    Menu->Execute(5);
+    EXPECT_EQ(Explorer.Saves, 0);
+    // Nothing could be saved, so replacing the workspace asks nothing.
+    Requests.clear();
+    A(163)->trigger();
+    EXPECT_TRUE(Requests.empty());
+    EXPECT_TRUE(Editor.GetText().isEmpty());
 }

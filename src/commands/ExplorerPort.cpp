@@ -1,0 +1,273 @@
+#include "commands/ExplorerPort.h"
+
+#include "editor/SQLEditor.h"
+#include "explorer/Palvenor.h"
+#include "explorer/ScriptRunner.h"
+#include "platform/Connection.h"
+
+#include <QSqlError>
+
+namespace qv {
+
+namespace {
+const QString NoProjectFiles = QStringLiteral("workspace project files are not available in this version");
+}
+
+TPalvenorPort::TPalvenorPort(TPalvenor *explorer, TSQLEditor *editor) : Explorer(explorer), Editor(editor)
+{
+    if (!Explorer)
+        return;
+    // The explorer's events reach the command object through the hooks it installs.
+    FSignals.push_back(QObject::connect(Explorer, &TPalvenor::OnAfterConnect, [this](TDBConnection *) {
+        if (Hooks.AfterConnect)
+            Hooks.AfterConnect();
+    }));
+    FSignals.push_back(QObject::connect(Explorer, &TPalvenor::OnActiveConnChanged, [this] {
+        if (Hooks.ActiveConnChanged)
+            Hooks.ActiveConnChanged();
+    }));
+    FSignals.push_back(QObject::connect(Explorer, &TPalvenor::OnNewConnection, [this](const QString &path, bool isNew) {
+        if (Hooks.NewConnection)
+            Hooks.NewConnection(path, isNew);
+    }));
+    FSignals.push_back(QObject::connect(Explorer, &TPalvenor::OnProjectFileSaved, [this] {
+        if (Hooks.ProjectFileSaved)
+            Hooks.ProjectFileSaved();
+    }));
+    FSignals.push_back(QObject::connect(Explorer, &TPalvenor::OnProjectFileLoaded, [this] {
+        if (Hooks.ProjectFileLoaded)
+            Hooks.ProjectFileLoaded();
+    }));
+}
+
+TPalvenorPort::~TPalvenorPort()
+{
+    for (const QMetaObject::Connection &c : FSignals)
+        QObject::disconnect(c);
+    QObject::disconnect(FTxWatch);
+}
+
+QWidget *TPalvenorPort::Widget() { return Explorer; }
+
+TDBConnection *TPalvenorPort::ActiveConnection() { return Explorer ? Explorer->ActiveConnection() : nullptr; }
+
+TSQLDialect TPalvenorPort::ActiveDialect() { return Explorer ? Explorer->ActiveDialect() : sdStandard; }
+
+bool TPalvenorPort::EditorOwns(TDBConnection *conn) const
+{
+    return conn && Editor && Editor->ExecConnection.data() == conn;
+}
+
+TDBConnection *TPalvenorPort::OpenActive(QString *error)
+{
+    TDBConnection *conn = ActiveConnection();
+    if (!conn || !conn->Connected()) {
+        if (error)
+            *error = QStringLiteral("Not connected");
+        return nullptr;
+    }
+    return conn;
+}
+
+bool TPalvenorPort::InTransaction()
+{
+    TDBConnection *conn = ActiveConnection();
+    if (!conn || !conn->Connected())
+        return false;
+    if (EditorOwns(conn))
+        return Editor->TransactionActive();
+    return FTxConnection.data() == conn;
+}
+
+bool TPalvenorPort::StartTransaction(QString *error)
+{
+    TDBConnection *conn = OpenActive(error);
+    if (!conn)
+        return false;
+    if (EditorOwns(conn)) {
+        Editor->BeginTransaction();
+        if (Editor->TransactionActive())
+            return true;
+        if (error)
+            *error = conn->Database().lastError().text();
+        return false;
+    }
+    QSqlDatabase db = conn->Database();
+    if (!db.transaction()) {
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
+    FTxConnection = conn;
+    QObject::disconnect(FTxWatch);
+    FTxWatch = QObject::connect(conn, &TDBConnection::AfterDisconnect, [this] { FTxConnection = nullptr; });
+    return true;
+}
+
+bool TPalvenorPort::EndTransaction(bool commit, QString *error)
+{
+    TDBConnection *conn = OpenActive(error);
+    if (!conn)
+        return false;
+    if (EditorOwns(conn) && Editor->TransactionActive()) {
+        if (commit)
+            Editor->CommitTransaction();
+        else
+            Editor->RollbackTransaction();
+        if (!Editor->TransactionActive())
+            return true;
+        if (error)
+            *error = conn->Database().lastError().text();
+        return false;
+    }
+    if (FTxConnection.data() != conn) {
+        if (error)
+            *error = QStringLiteral("No transaction is active");
+        return false;
+    }
+    QSqlDatabase db = conn->Database();
+    if (!(commit ? db.commit() : db.rollback())) {
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
+    FTxConnection = nullptr;
+    QObject::disconnect(FTxWatch);
+    return true;
+}
+
+bool TPalvenorPort::Commit(QString *error) { return EndTransaction(true, error); }
+
+bool TPalvenorPort::Rollback(QString *error) { return EndTransaction(false, error); }
+
+bool TPalvenorPort::ConnectActive(QString *error)
+{
+    TDBConnection *conn = ActiveConnection();
+    if (!conn) {
+        if (error)
+            *error = QStringLiteral("Not connected");
+        return false;
+    }
+    return conn->Connected() || conn->Open(error);
+}
+
+void TPalvenorPort::DisconnectActive()
+{
+    if (Explorer && Explorer->ActiveConnection())
+        Explorer->RemoveConnection(Explorer->ActiveConnection());
+}
+
+void TPalvenorPort::NewConnection()
+{
+    if (Explorer)
+        Explorer->NewConnection();
+}
+
+void TPalvenorPort::RebuildTree()
+{
+    if (Explorer)
+        Explorer->RebuildTree();
+}
+
+void TPalvenorPort::ExpandRootNodes()
+{
+    if (Explorer)
+        Explorer->ExpandRootNodes();
+}
+
+void TPalvenorPort::ReloadConnections(const QString &folder)
+{
+    if (Explorer)
+        Explorer->ReloadConnections(folder);
+}
+
+void TPalvenorPort::RefreshEditorSchema()
+{
+    if (!Explorer)
+        return;
+    if (TConnectionSlot *slot = Explorer->ActiveSlot())
+        Explorer->FeedEditorSchema(*slot);
+}
+
+void TPalvenorPort::SyncBuilderConnection()
+{
+    if (!Explorer)
+        return;
+    TConnectionSlot *slot = Explorer->ActiveSlot();
+    if (slot && slot->Builder) {
+        const int tab = slot->ActiveBuilderTabId >= 0 ? slot->ActiveBuilderTabId : slot->BuilderTabId;
+        if (tab >= 0)
+            slot->Builder->SwitchToQueryTab(tab);
+        slot->Builder->SetConnection(slot->Connection);
+        return;
+    }
+    if (Explorer->QueryBuilder)
+        Explorer->QueryBuilder->SetConnection(Explorer->ActiveConnection());
+}
+
+void TPalvenorPort::SetActiveDialect(TSQLDialect dialect)
+{
+    if (!Explorer)
+        return;
+    TConnectionSlot *slot = Explorer->ActiveSlot();
+    if (slot) {
+        if (slot->Dialect == dialect)
+            return;
+        slot->Dialect = dialect;
+        if (slot->Editor)
+            slot->Editor->SetDialect(dialect);
+        if (slot->Builder)
+            slot->Builder->SetDialect(dialect);
+    } else {
+        if (Explorer->Editor)
+            Explorer->Editor->SetDialect(dialect);
+        if (Explorer->QueryBuilder)
+            Explorer->QueryBuilder->SetDialect(dialect);
+    }
+    Explorer->RebuildTree();
+}
+
+bool TPalvenorPort::GetAutoDetectDialect() { return Explorer && Explorer->AutoDetectDialect; }
+
+void TPalvenorPort::SetAutoDetectDialect(bool on)
+{
+    if (Explorer)
+        Explorer->SetAutoDetectDialect(on);
+}
+
+int TPalvenorPort::RunSQLScript(const QString &script, QString *error)
+{
+    const TScriptResult r = RunSqlScript(ActiveConnection(), script);
+    if (!r.Ok) {
+        if (error)
+            *error = r.Message;
+        return -1;
+    }
+    return r.Executed;
+}
+
+QString TPalvenorPort::GetCurrentProjectFile() { return Explorer ? Explorer->CurrentProjectFile : QString(); }
+
+void TPalvenorPort::ResetWorkspace()
+{
+    QObject::disconnect(FTxWatch);
+    FTxConnection = nullptr;
+    if (Explorer)
+        Explorer->ResetWorkspace();
+}
+
+bool TPalvenorPort::SaveProjectFile(const QString &, QString *error)
+{
+    if (error)
+        *error = NoProjectFiles;
+    return false;
+}
+
+bool TPalvenorPort::LoadProjectFile(const QString &, QString *error)
+{
+    if (error)
+        *error = NoProjectFiles;
+    return false;
+}
+
+} // namespace qv

@@ -1,0 +1,463 @@
+// The command layer inside the real main window: the builder's query documents, the
+// canvas and the explorer reached through the menu's actions, keys routed by focus,
+// and a walk from the home page to a queried result with the keyboard alone.
+#include "TestSupport.h"
+
+#include "app/FormUnit3.h"
+#include "app/ListBoxNewPrg.h"
+#include "commands/VelmoraMenu.h"
+#include "editor/ResultModel.h"
+#include "editor/ResultSession.h"
+#include "editor/SQLEditor.h"
+#include "editor/SQLExecEditorLink.h"
+#include "explorer/NewConnectionWizard.h"
+#include "explorer/Palvenor.h"
+#include "i18n/Langmanager.h"
+#include "platform/Connection.h"
+#include "platform/Dialogs.h"
+#include "querybuilder/Ostrivel.h"
+#include "querybuilder/canvas/QBCanvas.h"
+#include "querybuilder/documents/QBDocuments.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+
+using namespace qv;
+
+namespace {
+
+QString CreateShop(const QString &name)
+{
+    const QString path = qvtest::ScratchDir() + QLatin1Char('/') + name;
+    QFile::remove(path);
+    TDBConnection conn;
+    conn.Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + path};
+    QString error;
+    EXPECT_TRUE(conn.Open(&error)) << error.toStdString();
+    for (const char *sql : {"CREATE TABLE CUSTOMERS (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(50))",
+                            "INSERT INTO CUSTOMERS VALUES (1, 'Ada')", "INSERT INTO CUSTOMERS VALUES (2, 'Bob')"}) {
+        QSqlQuery q(conn.Database());
+        EXPECT_TRUE(q.exec(QString::fromLatin1(sql))) << q.lastError().text().toStdString();
+    }
+    conn.Close();
+    return path;
+}
+
+bool WaitFor(const std::function<bool()> &done, int ms = 5000)
+{
+    for (int waited = 0; !done() && waited < ms; waited += 20)
+        QTest::qWait(20);
+    return done();
+}
+
+struct MainCommandsFixture : ::testing::Test {
+    std::vector<TDialogRequest> Requests;
+    std::deque<TDialogAnswer> Answers;
+    std::unique_ptr<TForm3> W;
+    TSQLEditor *E = nullptr;
+    TOstrivel *B = nullptr;
+    TPalvenor *X = nullptr;
+    TVelmoraMenu *M = nullptr;
+
+    void SetUp() override
+    {
+        TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+        SetDialogHook([this](const TDialogRequest &r) {
+            Requests.push_back(r);
+            if (Answers.empty())
+                return TDialogAnswer{QMessageBox::No, {}};
+            TDialogAnswer a = Answers.front();
+            Answers.pop_front();
+            return a;
+        });
+        W = std::make_unique<TForm3>();
+        W->resize(1400, 900);
+        W->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(W.get()));
+        E = W->SQLEditor1;
+        B = W->QueryBuilder;
+        X = W->Palvenor1;
+        M = W->CommandLayer;
+        ASSERT_TRUE(E && B && X && M);
+        const QString folder = qvtest::ScratchDir() + QStringLiteral("/cmd-fdc/");
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        X->SetConnectionsFolder(folder);
+        Requests.clear();
+    }
+    void TearDown() override
+    {
+        W.reset();
+        SetDialogHook(nullptr);
+    }
+    QAction *A(int i) { return M->Action(i); }
+    void Answer(QMessageBox::StandardButton b, const QString &text = {}) { Answers.push_back({b, text}); }
+    // Opens a SQLite file as the explorer's active slot, the way the wizard does.
+    void Connect(const QString &path)
+    {
+        auto *conn = new TDBConnection;
+        conn->Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + path};
+        QString error;
+        ASSERT_TRUE(conn->Open(&error)) << error.toStdString();
+        X->AddConnection(conn, X->Editor, QStringLiteral("Shop"), X->QueryBuilder);
+    }
+    void ShowWorkArea()
+    {
+        W->Label9Click();
+        W->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(W.get()));
+    }
+};
+
+} // namespace
+
+TEST_F(MainCommandsFixture, ExplorerCommandsFollowTheExplorer)
+{
+    // With the explorer attached its commands have their targets; project files do not exist yet.
+    EXPECT_TRUE(A(110)->isEnabled()) << "new connection";
+    EXPECT_TRUE(A(67)->isEnabled()) << "refresh tree";
+    EXPECT_TRUE(A(113)->isEnabled()) << "load connections";
+    EXPECT_TRUE(A(111)->isEnabled()) << "connect: explorer without an open connection";
+    for (int i : {4, 5, 6})
+        EXPECT_FALSE(A(i)->isEnabled()) << i;
+    for (int i : {33, 92, 112, 119, 120})
+        EXPECT_FALSE(A(i)->isEnabled()) << i;
+
+    Connect(CreateShop(QStringLiteral("menu-shop.db")));
+    M->UpdateActionStates();
+    for (int i : {33, 92, 112, 119, 120})
+        EXPECT_TRUE(A(i)->isEnabled()) << i;
+    EXPECT_FALSE(A(111)->isEnabled());
+    EXPECT_FALSE(A(34)->isEnabled());
+
+    // A transaction begun from the menu is the editor's: its statements run inside it.
+    A(33)->trigger();
+    EXPECT_TRUE(E->TransactionActive());
+    EXPECT_TRUE(A(34)->isEnabled());
+    EXPECT_FALSE(A(33)->isEnabled());
+    {
+        QSqlQuery q(X->ActiveConnection()->Database());
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO CUSTOMERS VALUES (3, 'Cy')")));
+    }
+    A(35)->trigger();
+    EXPECT_FALSE(E->TransactionActive());
+    {
+        QSqlQuery q(X->ActiveConnection()->Database());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM CUSTOMERS")) && q.next());
+        EXPECT_EQ(q.value(0).toInt(), 2) << "the rollback undid the insert";
+    }
+
+    // Drop table through the explorer's script runner, then the tree is rebuilt.
+    Answer(QMessageBox::Ok, QStringLiteral("CUSTOMERS"));
+    Answer(QMessageBox::Yes);
+    A(92)->trigger();
+    EXPECT_FALSE(X->ActiveConnection()->Database().tables().contains(QStringLiteral("CUSTOMERS")));
+
+    // Disconnect removes the active slot; the connection commands swap.
+    A(112)->trigger();
+    EXPECT_TRUE(X->Slots.empty());
+    EXPECT_TRUE(A(111)->isEnabled());
+    EXPECT_FALSE(A(112)->isEnabled());
+}
+
+TEST_F(MainCommandsFixture, NewConnectionFromTheWorkAreaOpensTheWizard)
+{
+    ShowWorkArea();
+    const QString db = CreateShop(QStringLiteral("wizard-shop.db"));
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto *w = qobject_cast<TNewConnectionWizard *>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        shown = true;
+        w->SelectPage(0, 6); // SQLite
+        w->EditDatabase->setText(db);
+        w->EditAlias->setText(QStringLiteral("Menu_SQLite"));
+        w->ConnectClick();
+    });
+    ASSERT_TRUE(A(110)->isEnabled());
+    A(110)->trigger();
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(X->Slots.size(), 1u);
+    ASSERT_NE(X->ActiveConnection(), nullptr);
+    EXPECT_TRUE(X->ActiveConnection()->Connected());
+    // The new connection refreshed the states through the explorer's events.
+    EXPECT_TRUE(A(112)->isEnabled());
+    EXPECT_FALSE(A(111)->isEnabled());
+    EXPECT_TRUE(A(33)->isEnabled());
+}
+
+TEST_F(MainCommandsFixture, DemoUndoAndRedoThroughTheMenu)
+{
+    ASSERT_TRUE(A(132)->isEnabled());
+    EXPECT_FALSE(A(19)->isEnabled());
+    A(132)->trigger();
+    ASSERT_FALSE(B->Nodes().empty());
+    EXPECT_EQ(B->Nodes()[0]->Name, QStringLiteral("CLIENTI"));
+    const size_t demo = B->Nodes().size();
+    // The states follow the builder's own events.
+    EXPECT_TRUE(A(19)->isEnabled());
+    EXPECT_FALSE(A(20)->isEnabled());
+    EXPECT_TRUE(A(36)->isEnabled());
+
+    // The demo is built step by step; one undo takes back its last step (the note).
+    A(19)->trigger();
+    EXPECT_EQ(B->Nodes().size(), demo - 1);
+    EXPECT_TRUE(A(20)->isEnabled());
+    A(20)->trigger();
+    EXPECT_EQ(B->Nodes().size(), demo);
+    EXPECT_FALSE(A(20)->isEnabled());
+
+    // Canvas commands: select all, remove the selected table (undoable), zoom to fit.
+    B->SelectedNode = B->Nodes()[0].get();
+    A(70)->trigger();
+    EXPECT_EQ(B->Nodes().size(), demo - 1);
+    A(19)->trigger();
+    EXPECT_EQ(B->Nodes().size(), demo) << "the removal recorded an undo step";
+    A(74)->trigger();
+    EXPECT_EQ(B->Selection.size(), demo);
+    A(75)->trigger();
+    EXPECT_TRUE(B->Selection.empty());
+    B->Zoom = 3.0;
+    A(58)->trigger();
+    EXPECT_EQ(B->Zoom, 1.0);
+
+    // Search selects the first match; a relation is removed with an undo step.
+    Answer(QMessageBox::Ok, QStringLiteral("ordini"));
+    A(85)->trigger();
+    ASSERT_NE(B->SelectedNode, nullptr);
+    EXPECT_EQ(B->SelectedNode->Name, QStringLiteral("ORDINI"));
+    const size_t relations = B->Relations().size();
+    ASSERT_GT(relations, 0u);
+    B->SelectedRelation = B->Relations()[0].get();
+    M->UpdateActionStates();
+    ASSERT_TRUE(A(72)->isEnabled());
+    A(72)->trigger();
+    EXPECT_EQ(B->Relations().size(), relations - 1);
+    A(19)->trigger();
+    EXPECT_EQ(B->Relations().size(), relations);
+
+    Answer(QMessageBox::Ok, QStringLiteral("ARTICOLI"));
+    A(69)->trigger();
+    EXPECT_EQ(B->Nodes().back()->Name, QStringLiteral("ARTICOLI"));
+    Answer(QMessageBox::Ok, QStringLiteral("recent"));
+    A(77)->trigger();
+    ASSERT_EQ(B->Ctes().size(), 1u);
+    EXPECT_EQ(B->Ctes()[0]->Body, QStringLiteral("SELECT 1"));
+    Answer(QMessageBox::Cancel);
+    A(77)->trigger();
+    EXPECT_EQ(B->Ctes().size(), 1u);
+}
+
+TEST_F(MainCommandsFixture, QueryTabsThroughTheMenu)
+{
+    EXPECT_EQ(B->GetQueryTabCount(), 0);
+    EXPECT_FALSE(A(122)->isEnabled());
+    EXPECT_FALSE(A(123)->isEnabled());
+    A(121)->trigger();
+    A(121)->trigger();
+    ASSERT_EQ(B->GetQueryTabCount(), 2);
+    const int second = B->GetQueryTabs()[1].Id;
+    EXPECT_EQ(B->GetActiveQueryTabId(), second);
+    EXPECT_EQ(B->GetQueryTabName(second), QStringLiteral("Query ") + QString::number(second));
+    EXPECT_TRUE(A(122)->isEnabled());
+
+    // Rename starts from the current name; an empty answer is taken as typed.
+    Answer(QMessageBox::Ok, QStringLiteral("Sales"));
+    A(123)->trigger();
+    ASSERT_FALSE(Requests.empty());
+    EXPECT_EQ(Requests.back().Default, QStringLiteral("Query ") + QString::number(second));
+    EXPECT_EQ(B->GetQueryTabName(second), QStringLiteral("Sales"));
+
+    // Undo stays with its tab: a table added on the second tab is not undone on the first.
+    B->Canvas->AddTable(QStringLiteral("T2"), 10, 10);
+    B->SwitchToQueryTab(B->GetQueryTabs()[0].Id);
+    M->UpdateActionStates();
+    EXPECT_FALSE(A(19)->isEnabled());
+    B->SwitchToQueryTab(second);
+    M->UpdateActionStates();
+    EXPECT_TRUE(A(19)->isEnabled());
+
+    A(122)->trigger();
+    EXPECT_EQ(B->GetQueryTabCount(), 1);
+    EXPECT_FALSE(A(122)->isEnabled());
+    EXPECT_TRUE(A(123)->isEnabled());
+}
+
+TEST_F(MainCommandsFixture, HistoryCommandsFollowTheBuilderHistory)
+{
+    for (int i : {124, 125, 127})
+        EXPECT_FALSE(A(i)->isEnabled()) << i;
+    EXPECT_TRUE(A(126)->isEnabled());
+    // The editor's own history never enables the builder's history commands.
+    E->AddToHistory(QStringLiteral("SELECT 1"));
+    M->UpdateActionStates();
+    EXPECT_FALSE(A(127)->isEnabled());
+
+    B->AddHistoryEntry(QStringLiteral("SELECT NAME FROM CUSTOMERS"), QStringLiteral("names"));
+    M->UpdateActionStates();
+    for (int i : {124, 125, 127})
+        EXPECT_TRUE(A(i)->isEnabled()) << i;
+
+    const QString file = qvtest::ScratchDir() + QStringLiteral("/menu-history.json");
+    QFile::remove(file);
+    Answer(QMessageBox::Ok, file);
+    A(127)->trigger();
+    ASSERT_TRUE(QFile::exists(file));
+    A(125)->trigger();
+    EXPECT_EQ(B->GetHistoryCount(), 0);
+    for (int i : {124, 125, 127})
+        EXPECT_FALSE(A(i)->isEnabled()) << i;
+
+    Answer(QMessageBox::Ok, file);
+    A(126)->trigger();
+    EXPECT_EQ(B->GetHistoryCount(), 1);
+    EXPECT_TRUE(A(124)->isEnabled());
+
+    // A file that cannot be read is reported and leaves the history as it was.
+    Requests.clear();
+    Answer(QMessageBox::Ok, file + QStringLiteral(".missing"));
+    A(126)->trigger();
+    ASSERT_EQ(Requests.size(), 2u);
+    EXPECT_TRUE(Requests[1].Text.startsWith(Tr(QStringLiteral("msg.cant_open_file"))));
+    EXPECT_EQ(B->GetHistoryCount(), 1);
+}
+
+TEST_F(MainCommandsFixture, AutoSaveCommandsAndAFailedWrite)
+{
+    EXPECT_TRUE(A(114)->isEnabled());
+    EXPECT_FALSE(A(115)->isEnabled());
+    const QString file = qvtest::ScratchDir() + QStringLiteral("/no-such-folder/auto.json");
+    Answer(QMessageBox::Ok, file);
+    A(114)->trigger();
+    EXPECT_TRUE(B->IsAutoSaveEnabled());
+    EXPECT_EQ(B->AutoSaveInterval, 120);
+    EXPECT_FALSE(A(114)->isEnabled());
+    EXPECT_TRUE(A(115)->isEnabled());
+
+    // The timer's write fails: the user hears of it.
+    Requests.clear();
+    EXPECT_FALSE(B->Documents->AutoSaveTick());
+    ASSERT_EQ(Requests.size(), 1u);
+    EXPECT_TRUE(Requests[0].Text.startsWith(Tr(QStringLiteral("msg.error_prefix")) + file));
+
+    A(115)->trigger();
+    EXPECT_FALSE(B->IsAutoSaveEnabled());
+    EXPECT_TRUE(A(114)->isEnabled());
+}
+
+TEST_F(MainCommandsFixture, KeysGoToTheFocusedComponent)
+{
+    ShowWorkArea();
+    A(132)->trigger(); // the demo, so the diagram commands are live
+    const size_t demo = B->Nodes().size();
+
+    // Ctrl+A and Delete in the editor edit the text; the diagram keeps its tables.
+    E->SetText(QStringLiteral("SELECT 1"));
+    E->reEditor->setFocus();
+    QTest::keyClick(E->reEditor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(E->reEditor, Qt::Key_Delete);
+    EXPECT_TRUE(E->GetText().isEmpty());
+    EXPECT_EQ(B->Nodes().size(), demo);
+    EXPECT_TRUE(B->Selection.empty());
+
+    // The same keys on the diagram select and remove its tables, and Ctrl+Z brings them back.
+    B->setFocus();
+    QTest::keyClick(B, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(B->Selection.size(), demo);
+    QTest::keyClick(B, Qt::Key_Delete);
+    EXPECT_TRUE(B->Nodes().empty()) << "the multi-selection goes, as the diagram's own Delete does";
+    QTest::keyClick(B, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(B->Nodes().size(), demo);
+    QTest::keyClick(B, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(B->Nodes().empty());
+    QTest::keyClick(B, Qt::Key_Z, Qt::ControlModifier);
+
+    // Ctrl+Z in the editor undoes typing, not the diagram.
+    E->reEditor->setFocus();
+    const QString before = E->GetText();
+    QTest::keyClicks(E->reEditor, QStringLiteral("x"));
+    QTest::keyClick(E->reEditor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(E->GetText(), before);
+    EXPECT_EQ(B->Nodes().size(), demo);
+
+    // Escape on the diagram closes the join chooser before it clears any selection.
+    B->setFocus();
+    B->SelectedNode = B->Nodes()[0].get();
+    B->SelectedNode->Selected = true;
+    B->JoinPopupShown = true;
+    QTest::keyClick(B, Qt::Key_Escape);
+    EXPECT_FALSE(B->JoinPopupShown);
+    EXPECT_NE(B->SelectedNode, nullptr);
+    QTest::keyClick(B, Qt::Key_Escape);
+    EXPECT_EQ(B->SelectedNode, nullptr) << "deselect all";
+}
+
+TEST_F(MainCommandsFixture, KeyboardOnlyFromTheHomePageToAQueriedResult)
+{
+    ASSERT_TRUE(W->HomeVisible());
+    W->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(W.get()));
+    const QString db = CreateShop(QStringLiteral("walk-shop.db"));
+
+    // Home page: the SQLite card, chosen with the arrow keys and started with Enter.
+    W->ListBox1->setFocus();
+    W->ListBox1->setCurrentRow(0);
+    int sqliteRow = -1;
+    for (int i = 0; i < W->ListBox1->count(); ++i)
+        if (W->ListBox1->Record(i) && W->ListBox1->Record(i)->ImageIndex == 6)
+            sqliteRow = i;
+    ASSERT_GE(sqliteRow, 0);
+    for (int i = 0; i < sqliteRow; ++i)
+        QTest::keyClick(W->ListBox1, Qt::Key_Down);
+    ASSERT_EQ(W->ListBox1->currentRow(), sqliteRow);
+
+    bool connected = false;
+    QTimer::singleShot(0, [&] {
+        auto *w = qobject_cast<TNewConnectionWizard *>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->SelectedDriverId(), QStringLiteral("SQLite"));
+        w->EditDatabase->setFocus();
+        QTest::keyClicks(w->EditDatabase, db);
+        w->ButtonConnect->setFocus();
+        QTest::keyClick(w->ButtonConnect, Qt::Key_Space);
+        connected = !X->Slots.empty();
+    });
+    QTest::keyClick(W->ListBox1, Qt::Key_Return);
+    ASSERT_TRUE(connected);
+    EXPECT_FALSE(W->HomeVisible());
+    EXPECT_EQ(W->menuWidget(), M->MainMenu);
+
+    // Work area: Tab reaches the editor, the query is typed and F5 runs it.
+    W->activateWindow(); // the window manager's part once the wizard is gone
+    ASSERT_TRUE(QTest::qWaitForWindowActive(W.get()));
+    QWidget *focus = QApplication::focusWidget();
+    QStringList visited;
+    for (int i = 0; i < 60 && focus != E->reEditor; ++i) {
+        QTest::keyClick(focus ? focus : static_cast<QWidget *>(W.get()), Qt::Key_Tab);
+        focus = QApplication::focusWidget();
+        visited << (focus ? QString::fromLatin1(focus->metaObject()->className()) : QStringLiteral("-"));
+    }
+    ASSERT_EQ(focus, E->reEditor) << visited.join(QLatin1Char(' ')).toStdString();
+    QTest::keyClick(E->reEditor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(E->reEditor, QStringLiteral("SELECT NAME FROM CUSTOMERS ORDER BY ID"));
+    QTest::keyClick(E->reEditor, Qt::Key_F5);
+    TResultSession *session = W->ExecLink->Session();
+    ASSERT_TRUE(WaitFor([&] { return !session->Busy() && session->HasResult(); }));
+    TResultModel *result = session->Model();
+    ASSERT_EQ(result->rowCount(), 2);
+    EXPECT_EQ(result->data(result->index(0, 0)).toString(), QStringLiteral("Ada"));
+}
