@@ -2,6 +2,7 @@
 // the first block, memory while paging 50 blocks, CSV export rows per second.
 #include "editor/ExportRunner.h"
 #include "editor/ResultSession.h"
+#include "editor/SQLExecStatement.h"
 #include "platform/Connection.h"
 
 #include <QCoreApplication>
@@ -64,6 +65,7 @@ void Measure(TDBConnection &conn, TSQLDialect dialect, qint64 rows, const QStrin
     {
         TSQLExecRequest req;
         req.Statement = QStringLiteral("SELECT * FROM big");
+        req.SentSql = FirstBlockStatement(req.Statement, dialect);
         req.Dialect = dialect;
         QElapsedTimer t2;
         t2.start();
