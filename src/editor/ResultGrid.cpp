@@ -58,8 +58,9 @@ QToolButton *FlatButton(const QString &text, QWidget *parent, int w = 0)
     auto *b = new QToolButton(parent);
     b->setText(text);
     b->setAutoRaise(true);
+    // The given width, or more when the caption (a longer translation) needs it.
     if (w)
-        b->setFixedWidth(w);
+        b->setFixedWidth(qMax(w, b->sizeHint().width()));
     return b;
 }
 
@@ -120,6 +121,8 @@ TResultGrid::TResultGrid(QWidget *parent) : QWidget(parent)
     FGrid->setItemDelegate(new TEditStatusDelegate(FGrid));
     FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FGrid->horizontalHeader()->setStyleSheet(ColorCss(0x58AAFF));
+    // Compact data rows: one text line with a small margin.
+    FGrid->verticalHeader()->setDefaultSectionSize(FGrid->fontMetrics().height() + 6);
     outer->addWidget(FGrid, 1);
 
     FFooter = new QWidget(this);

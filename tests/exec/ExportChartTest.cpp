@@ -210,6 +210,7 @@ TEST(ExecChart, RangeAndNumberTexts)
     EXPECT_EQ(ChartBarText(12.34), QStringLiteral("12"));
     EXPECT_EQ(ColorToSvgHex(0xE06C75), QStringLiteral("#756CE0"));
     EXPECT_EQ(LightenColor(0xE06C75), 0xFF9CA5u); // per channel, capped
+    EXPECT_EQ(DarkenColor(0xE06C75), 0x80464Au);  // per channel, halved plus 16
     EXPECT_EQ(CutLabel(QStringLiteral("12345678901234567"), 16), QStringLiteral("123456789012345\u2026"));
     const QRect p = c.GetPlotRect(800, 500);
     EXPECT_EQ(p.left(), 60);
