@@ -407,6 +407,11 @@ QString FirstBlockStatement(const QString &stmt, TSQLDialect dialect)
                                              QStringLiteral("TABLE")};
     if (!queryWords.contains(t[i].Upper) || (dialect == sdMySQL && t[i].Upper != QLatin1String("SELECT")))
         return stmt;
+    // MySQL wants LIMIT before a locking clause.
+    if (dialect == sdMySQL)
+        for (const TSqlToken &k : t)
+            if (k.Kind == TSqlToken::Word && k.Depth == 0 && (k.Upper == QLatin1String("FOR") || k.Upper == QLatin1String("LOCK")))
+                return stmt;
     return CleanStatement(stmt) + QStringLiteral("\nLIMIT %1").arg(ResultBlockSize + 1);
 }
 

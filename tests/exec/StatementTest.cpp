@@ -112,6 +112,8 @@ TEST(ExecStatement, BlockStatementsPerDialect)
         {"with x as (select 1) select * from x", sdPostgreSQL, "with x as (select 1) select * from x\nLIMIT 1001"},
         {"select * from t limit 5", sdPostgreSQL, "select * from t limit 5"},
         {"show tables", sdMySQL, "show tables"},
+        {"select * from t for update", sdMySQL, "select * from t for update"},
+        {"select * from t for update", sdPostgreSQL, "select * from t for update\nLIMIT 1001"},
         {"explain select * from t", sdPostgreSQL, "explain select * from t"},
         {"values (1), (2)", sdMySQL, "values (1), (2)"},
         {"select * from t", sdSQLite, "select * from t"},
