@@ -134,11 +134,25 @@ TExportOutcome ExportStatement(QSqlDatabase db, const QString &statement, TExpor
         out.Ok = WriteExportFile(fileName, w->Finish(), &out.Error);
         return out;
     }
+    // CSV cells go from the driver's value straight into the output.
+    const bool csv = format == efCSV;
+    const QByteArray point = QLocale().decimalPoint().toUtf8();
     TResultRow row(n);
     while (q.next()) {
-        for (int c = 0; c < n; ++c)
-            row[c] = q.value(c);
-        w->AddRow(row);
+        if (csv) {
+            QByteArray &o = w->Output();
+            for (int c = 0; c < n; ++c) {
+                if (c)
+                    o += ',';
+                AppendCsvCell(o, q.value(c), fields[c].DataType, point);
+            }
+            o += "\r\n";
+            w->RowAdded();
+        } else {
+            for (int c = 0; c < n; ++c)
+                row[c] = q.value(c);
+            w->AddRow(row);
+        }
         if ((w->RowsWritten() & 1023) == 0) {
             if (progress)
                 *progress = w->RowsWritten();
