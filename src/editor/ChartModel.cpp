@@ -107,7 +107,8 @@ quint32 LightenColor(quint32 c)
 
 quint32 DarkenColor(quint32 c)
 {
-    return (c & 0x7F7F7F) + 0x101010;
+    // Every channel halved and raised by 16; masking alone would only drop the top bit.
+    return ((c >> 1) & 0x7F7F7F) + 0x101010;
 }
 
 QString CutLabel(const QString &s, int limit)

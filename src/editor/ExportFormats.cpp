@@ -4,6 +4,10 @@
 
 #include <QLocale>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
 namespace qv {
 
 namespace {
@@ -38,32 +42,164 @@ QString CsvQuote(const QString &s)
     return QLatin1Char('"') + r + QLatin1Char('"');
 }
 
+// Reserves room for n more bytes, growing geometrically.
+char *GrowBy(QByteArray &out, qsizetype n)
+{
+    const qsizetype old = out.size();
+    if (out.capacity() < old + n)
+        out.reserve(qMax(old + n, out.capacity() * 2));
+    out.resize(old + n);
+    return out.data() + old;
+}
+
+// Appends UTF-8 bytes inside double quotes with every quote doubled.
+void AppendQuotedBytes(QByteArray &out, const char *p, qsizetype n)
+{
+    const qsizetype quotes = std::count(p, p + n, '"');
+    char *d = GrowBy(out, n + quotes + 2);
+    *d++ = '"';
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] == '"')
+            *d++ = '"';
+        *d++ = p[i];
+    }
+    *d = '"';
+}
+
+void AppendQuoted(QByteArray &out, QStringView s)
+{
+    const qsizetype n = s.size();
+    const char16_t *p = s.utf16();
+    qsizetype quotes = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] >= 0x80) {
+            // Not plain ASCII: let the UTF-8 encoder handle the whole text.
+            const QByteArray u = s.toUtf8();
+            AppendQuotedBytes(out, u.constData(), u.size());
+            return;
+        }
+        quotes += p[i] == '"';
+    }
+    char *d = GrowBy(out, n + quotes + 2);
+    *d++ = '"';
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] == '"')
+            *d++ = '"';
+        *d++ = char(p[i]);
+    }
+    *d = '"';
+}
+
+// True for a plain decimal such as "-12.50": such a text always reads as a
+// number, so the costly conversion can be skipped.
+bool IsPlainDecimal(QStringView s)
+{
+    const qsizetype n = s.size();
+    if (n == 0 || n > 300)
+        return false;
+    qsizetype i = s[0] == QLatin1Char('-') || s[0] == QLatin1Char('+') ? 1 : 0;
+    bool digits = false, point = false;
+    for (; i < n; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c >= '0' && c <= '9')
+            digits = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits;
+}
+
+// The text QByteArray::number(d, 'g', 15) gives, for a value whose shortest
+// form has at most 15 digits and needs no exponent; false otherwise. The
+// general conversion takes a slow exact path for most values.
+bool General15Fast(double d, char *out, int *len)
+{
+    if (!std::isfinite(d) || d == 0)
+        return false;
+    char tmp[40];
+    const auto r = std::to_chars(tmp, tmp + sizeof tmp, d, std::chars_format::scientific);
+    if (r.ec != std::errc())
+        return false;
+    const char *p = tmp;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    char digits[24];
+    int nd = 0;
+    for (; p < r.ptr && *p != 'e'; ++p)
+        if (*p != '.') {
+            if (nd >= 20)
+                return false;
+            digits[nd++] = *p;
+        }
+    if (p == r.ptr || nd > 15)
+        return false;
+    int exp = 0;
+    std::from_chars(p + (p[1] == '+' ? 2 : 1), r.ptr, exp);
+    if (exp < -4 || exp >= 15)
+        return false;
+    char *o = out;
+    if (negative)
+        *o++ = '-';
+    if (exp >= 0) {
+        for (int i = 0; i <= exp; ++i)
+            *o++ = i < nd ? digits[i] : '0';
+        if (nd > exp + 1) {
+            *o++ = '.';
+            for (int i = exp + 1; i < nd; ++i)
+                *o++ = digits[i];
+        }
+    } else {
+        *o++ = '0';
+        *o++ = '.';
+        for (int i = 0; i < -exp - 1; ++i)
+            *o++ = '0';
+        for (int i = 0; i < nd; ++i)
+            *o++ = digits[i];
+    }
+    *len = int(o - out);
+    return true;
+}
+
+void AppendQuotedInteger(QByteArray &out, qlonglong v)
+{
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    char *d = GrowBy(out, (r.ptr - buf) + 2);
+    *d++ = '"';
+    d = std::copy(buf, r.ptr, d);
+    *d = '"';
+}
+
 QString LocalDateTimeText(const QDateTime &dt)
 {
     return FieldAsString(dt, ftDateTime);
 }
 
 class TCsvWriter : public TResultExportWriter {
+    QByteArray FPoint; // the regional decimal point, looked up once per export
+
     void WriteHeader() override
     {
         QStringList cells;
         for (const TResultField &f : FFields)
             cells << CsvQuote(f.FieldName);
         Line(cells.join(QLatin1Char(',')));
+        FPoint = QLocale().decimalPoint().toUtf8();
     }
+    // Cells go straight into the output as UTF-8: a million rows must not
+    // build a million intermediate strings.
     void WriteRow(const TResultRow &row) override
     {
-        QString line;
+        QByteArray &out = Output();
         for (int i = 0; i < FFields.size(); ++i) {
             if (i)
-                line += QLatin1Char(',');
-            const TFieldType t = FFields[i].DataType;
-            if (IsBinaryField(t))
-                line += QStringLiteral("\"<BLOB:%1 bytes>\"").arg(BinarySize(row[i]));
-            else
-                line += CsvQuote(FieldAsString(row[i], t));
+                out += ',';
+            AppendCsvCell(out, row[i], FFields[i].DataType, FPoint);
         }
-        Line(line);
+        out += "\r\n";
     }
     void WriteFooter() override {}
 };
@@ -367,6 +503,71 @@ QString SqlLiteral(const QVariant &v, TFieldType t, TSQLDialect d)
         s.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     s.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+bool AppendCsvAsciiText(QByteArray &out, const char *p, qsizetype n, TFieldType t)
+{
+    if (t == ftBoolean || IsFloatField(t) || t == ftSingle || t == ftExtended || IsBinaryField(t))
+        return false;
+    for (qsizetype i = 0; i < n; ++i)
+        if (uchar(p[i]) >= 0x80)
+            return false;
+    AppendQuotedBytes(out, p, n);
+    return true;
+}
+
+void AppendCsvCell(QByteArray &out, const QVariant &v, TFieldType t, const QByteArray &decimalPoint)
+{
+    // Same text as FieldAsString, without the detours for the common cells.
+    if (IsBinaryField(t)) {
+        out += "\"<BLOB:" + QByteArray::number(BinarySize(v)) + " bytes>\"";
+        return;
+    }
+    if (v.isNull() || !v.isValid()) {
+        out += "\"\"";
+        return;
+    }
+    const int meta = v.metaType().id();
+    const bool floatType = IsFloatField(t) || t == ftSingle || t == ftExtended;
+    if (meta == QMetaType::QString && t != ftBoolean && !floatType) {
+        AppendQuoted(out, *static_cast<const QString *>(v.constData()));
+        return;
+    }
+    if ((meta == QMetaType::LongLong || meta == QMetaType::Int) && t != ftBoolean && !floatType) {
+        AppendQuotedInteger(out, v.toLongLong());
+        return;
+    }
+    if (floatType && decimalPoint == ".") {
+        if (meta == QMetaType::LongLong || meta == QMetaType::Int) {
+            AppendQuotedInteger(out, v.toLongLong());
+            return;
+        }
+        if (meta == QMetaType::QString) {
+            // High-precision decimals arrive as text and are kept as they are when they read as a number.
+            const QString &s = *static_cast<const QString *>(v.constData());
+            if (!s.isEmpty() && !s.front().isSpace() && !s.back().isSpace()) {
+                bool ok = IsPlainDecimal(s);
+                if (!ok)
+                    s.toDouble(&ok);
+                if (ok) {
+                    AppendQuoted(out, s);
+                    return;
+                }
+            }
+        }
+        if (meta == QMetaType::Double) {
+            char buf[48];
+            int len = 0;
+            if (General15Fast(v.toDouble(), buf, &len)) {
+                AppendQuotedBytes(out, buf, len);
+                return;
+            }
+            const QByteArray n = QByteArray::number(v.toDouble(), 'g', 15);
+            AppendQuotedBytes(out, n.constData(), n.size());
+            return;
+        }
+    }
+    AppendQuoted(out, FieldAsString(v, t));
 }
 
 } // namespace qv

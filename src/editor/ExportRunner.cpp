@@ -1,13 +1,18 @@
 #include "editor/ExportRunner.h"
 
 #include "editor/SQLExecution.h"
+#include "platform/MemTable.h"
 
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QLocale>
+#include <QSqlDriver>
+#include <QSqlResult>
 #include <QUuid>
 #include <QtConcurrent>
+#include <sqlite3.h>
 
 namespace qv {
 
@@ -35,6 +40,75 @@ TExportOutcome ExportRows(const QList<TResultField> &fields, const QVector<TResu
     return out;
 }
 
+namespace {
+
+sqlite3_stmt *SqliteStatement(const QSqlQuery &q)
+{
+    const QVariant h = q.result() ? q.result()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt *const *>(h.constData());
+}
+
+// CSV rows read straight from SQLite's statement: the driver would turn every
+// text into UTF-16 and a QVariant only for the writer to turn it back. Each
+// cell is the value the driver would give, written by the same rules. The
+// driver's exec has stepped onto the first row already and not read it.
+bool SqliteCsvRows(sqlite3_stmt *st, const QList<TResultField> &fields, TResultExportWriter &w, std::atomic<qint64> *progress,
+                   const std::atomic_bool *cancel, TExportOutcome &out)
+{
+    const int n = fields.size();
+    if (sqlite3_data_count(st) == 0)
+        return true;
+    const QByteArray point = QLocale().decimalPoint().toUtf8();
+    const QVariant nullText(QMetaType::fromType<QString>());
+    int rc = SQLITE_ROW;
+    while (rc == SQLITE_ROW) {
+        QByteArray &o = w.Output();
+        for (int c = 0; c < n; ++c) {
+            if (c)
+                o += ',';
+            const TFieldType t = fields[c].DataType;
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER: AppendCsvCell(o, QVariant(qlonglong(sqlite3_column_int64(st, c))), t, point); break;
+            case SQLITE_FLOAT: AppendCsvCell(o, QVariant(sqlite3_column_double(st, c)), t, point); break;
+            case SQLITE_NULL: AppendCsvCell(o, nullText, t, point); break;
+            case SQLITE_BLOB: {
+                const char *b = static_cast<const char *>(sqlite3_column_blob(st, c));
+                AppendCsvCell(o, QVariant(QByteArray(b, sqlite3_column_bytes(st, c))), t, point);
+                break;
+            }
+            default: {
+                const char *text = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+                if (!AppendCsvAsciiText(o, text, sqlite3_column_bytes(st, c), t)) {
+                    const QChar *u = static_cast<const QChar *>(sqlite3_column_text16(st, c));
+                    AppendCsvCell(o, QVariant(QString(u, sqlite3_column_bytes16(st, c) / 2)), t, point);
+                }
+            }
+            }
+        }
+        o += "\r\n";
+        w.RowAdded();
+        if ((w.RowsWritten() & 1023) == 0) {
+            if (progress)
+                *progress = w.RowsWritten();
+            if (cancel && cancel->load()) {
+                out.Cancelled = true;
+                out.Rows = w.RowsWritten();
+                return false;
+            }
+        }
+        rc = sqlite3_step(st);
+    }
+    if (rc != SQLITE_DONE) {
+        out.Error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st)));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 TExportOutcome ExportStatement(QSqlDatabase db, const QString &statement, TExportFormat format, const TExportOptions &options,
                                const QString &fileName, std::atomic<qint64> *progress, const std::atomic_bool *cancel)
 {
@@ -48,13 +122,37 @@ TExportOutcome ExportStatement(QSqlDatabase db, const QString &statement, TExpor
     }
     const QSqlRecord rec = q.record();
     auto w = MakeExportWriter(format, options);
-    w->Begin(FieldsFromRecord(rec, db.driverName()));
+    const QList<TResultField> fields = FieldsFromRecord(rec, db.driverName());
+    w->Begin(fields);
     const int n = rec.count();
+    if (sqlite3_stmt *st = format == efCSV ? SqliteStatement(q) : nullptr) {
+        if (!SqliteCsvRows(st, fields, *w, progress, cancel, out))
+            return out;
+        out.Rows = w->RowsWritten();
+        if (progress)
+            *progress = out.Rows;
+        out.Ok = WriteExportFile(fileName, w->Finish(), &out.Error);
+        return out;
+    }
+    // CSV cells go from the driver's value straight into the output.
+    const bool csv = format == efCSV;
+    const QByteArray point = QLocale().decimalPoint().toUtf8();
     TResultRow row(n);
     while (q.next()) {
-        for (int c = 0; c < n; ++c)
-            row[c] = q.value(c);
-        w->AddRow(row);
+        if (csv) {
+            QByteArray &o = w->Output();
+            for (int c = 0; c < n; ++c) {
+                if (c)
+                    o += ',';
+                AppendCsvCell(o, q.value(c), fields[c].DataType, point);
+            }
+            o += "\r\n";
+            w->RowAdded();
+        } else {
+            for (int c = 0; c < n; ++c)
+                row[c] = q.value(c);
+            w->AddRow(row);
+        }
         if ((w->RowsWritten() & 1023) == 0) {
             if (progress)
                 *progress = w->RowsWritten();
@@ -73,6 +171,142 @@ TExportOutcome ExportStatement(QSqlDatabase db, const QString &statement, TExpor
     if (progress)
         *progress = out.Rows;
     out.Ok = WriteExportFile(fileName, w->Finish(), &out.Error);
+    return out;
+}
+
+bool FetchAllRows(QSqlDatabase db, const QString &statement, QVector<TResultRow> *rows, QString *error)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.exec(statement) || !q.isSelect()) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    const int n = q.record().count();
+    rows->clear();
+    while (q.next()) {
+        TResultRow r(n);
+        for (int c = 0; c < n; ++c)
+            r[c] = q.value(c);
+        rows->append(std::move(r));
+    }
+    if (q.lastError().type() != QSqlError::NoError) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool IsIntegralMeta(int meta)
+{
+    return meta == QMetaType::Int || meta == QMetaType::LongLong || meta == QMetaType::UInt || meta == QMetaType::Short ||
+           meta == QMetaType::UShort || meta == QMetaType::Char || meta == QMetaType::SChar || meta == QMetaType::UChar;
+}
+
+// Whether every value of the column is held by the table file's type without loss.
+bool ColumnFits(TMemFieldType t, const QVector<TResultRow> &rows, int c)
+{
+    for (const TResultRow &r : rows) {
+        const QVariant &v = r[c];
+        if (v.isNull() || !v.isValid())
+            continue;
+        const int meta = v.metaType().id();
+        switch (t) {
+        case TMemFieldType::Integer:
+        case TMemFieldType::LargeInt: {
+            bool ok = IsIntegralMeta(meta);
+            if (meta == QMetaType::QString) {
+                const QString s = v.toString();
+                s.toLongLong(&ok);
+                ok = ok && QString::number(s.toLongLong()) == s;
+            }
+            if (!ok)
+                return false;
+            if (t == TMemFieldType::Integer && (v.toLongLong() < INT_MIN || v.toLongLong() > INT_MAX))
+                return false;
+            break;
+        }
+        case TMemFieldType::Float: {
+            if (meta == QMetaType::Double || meta == QMetaType::Float || IsIntegralMeta(meta))
+                break;
+            if (meta != QMetaType::QString)
+                return false;
+            // Decimals given as text: a double keeps at most 15 significant digits.
+            const QString s = v.toString();
+            bool ok = false;
+            s.toDouble(&ok);
+            qsizetype digits = 0;
+            for (QChar ch : s.left(s.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive)))
+                digits += ch.isDigit();
+            if (!ok || digits > 15)
+                return false;
+            break;
+        }
+        case TMemFieldType::Boolean:
+            if (meta != QMetaType::Bool)
+                return false;
+            break;
+        case TMemFieldType::DateTime:
+            if (meta != QMetaType::QDateTime && meta != QMetaType::QDate)
+                return false;
+            break;
+        case TMemFieldType::String:
+        case TMemFieldType::Memo:
+            if (meta == QMetaType::QByteArray)
+                return false;
+            break;
+        case TMemFieldType::Blob:
+            break;
+        }
+    }
+    return true;
+}
+
+TMemFieldType TableFileType(TFieldType t)
+{
+    switch (t) {
+    case ftSmallint: case ftInteger: case ftWord: case ftShortint: case ftByte: return TMemFieldType::Integer;
+    case ftLargeint: case ftAutoInc: case ftLongWord: return TMemFieldType::LargeInt;
+    case ftFloat: case ftCurrency: case ftBCD: case ftFMTBcd: case ftSingle: case ftExtended: return TMemFieldType::Float;
+    case ftBoolean: return TMemFieldType::Boolean;
+    case ftDate: case ftDateTime: case ftTimeStamp: return TMemFieldType::DateTime;
+    case ftMemo: case ftWideMemo: case ftFmtMemo: case ftOraClob: return TMemFieldType::Memo;
+    default: return IsBinaryField(t) ? TMemFieldType::Blob : TMemFieldType::String;
+    }
+}
+
+} // namespace
+
+TTableFileFormat TableFileFormatFor(const QString &fileName)
+{
+    return fileName.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) ? tfXML : tfTableFile;
+}
+
+TExportOutcome SaveTableFile(const QList<TResultField> &fields, const QVector<TResultRow> &rows, const QString &fileName)
+{
+    if (TableFileFormatFor(fileName) == tfXML)
+        return ExportRows(fields, rows, efXML, TExportOptions(), fileName);
+    // Column types from the result, falling back to a wider type where a value would not survive.
+    std::vector<TFieldDef> defs;
+    for (int c = 0; c < fields.size(); ++c) {
+        TMemFieldType t = TableFileType(fields[c].DataType);
+        if (!ColumnFits(t, rows, c))
+            t = t == TMemFieldType::Integer && ColumnFits(TMemFieldType::LargeInt, rows, c) ? TMemFieldType::LargeInt
+                : ColumnFits(TMemFieldType::Memo, rows, c)                                      ? TMemFieldType::Memo
+                                                                                                  : TMemFieldType::Blob;
+        defs.push_back({fields[c].FieldName, t, 0});
+    }
+    TMemTable table(std::move(defs));
+    for (const TResultRow &r : rows)
+        table.Append(QVariantList(r.begin(), r.end()));
+    TExportOutcome out;
+    out.Rows = rows.size();
+    out.Ok = table.SaveToFile(fileName, &out.Error);
     return out;
 }
 

@@ -32,6 +32,16 @@ TExportOutcome ExportRows(const QList<TResultField> &fields, const QVector<TResu
 TExportOutcome ExportStatement(QSqlDatabase db, const QString &statement, TExportFormat format, const TExportOptions &options,
                                const QString &fileName, std::atomic<qint64> *progress, const std::atomic_bool *cancel);
 
+// Every row the statement returns, read on the calling thread.
+bool FetchAllRows(QSqlDatabase db, const QString &statement, QVector<TResultRow> *rows, QString *error);
+
+// The data of a result saved as a file of its own, for data that lives only in
+// memory: the local-data table file (by default) or, for a name ending in .xml,
+// the XML export.
+enum TTableFileFormat { tfTableFile, tfXML };
+TTableFileFormat TableFileFormatFor(const QString &fileName);
+TExportOutcome SaveTableFile(const QList<TResultField> &fields, const QVector<TResultRow> &rows, const QString &fileName);
+
 class TExportJob : public QObject {
     Q_OBJECT
 public:

@@ -25,6 +25,13 @@ namespace qv {
 
 namespace {
 
+// SQLite's names for a database held in memory only.
+bool IsInMemoryDatabase(const QString &file)
+{
+    return file == QLatin1String(":memory:") || file.startsWith(QLatin1String("file::memory:")) ||
+           file.contains(QLatin1String("mode=memory"));
+}
+
 QString ColorCss(quint32 c) { return QStringLiteral("color:") + TColorToQColor(c).name() + QLatin1Char(';'); }
 
 // Colours inserted and modified rows while they wait to be saved.
@@ -51,8 +58,9 @@ QToolButton *FlatButton(const QString &text, QWidget *parent, int w = 0)
     auto *b = new QToolButton(parent);
     b->setText(text);
     b->setAutoRaise(true);
+    // The given width, or more when the caption (a longer translation) needs it.
     if (w)
-        b->setFixedWidth(w);
+        b->setFixedWidth(qMax(w, b->sizeHint().width()));
     return b;
 }
 
@@ -113,6 +121,8 @@ TResultGrid::TResultGrid(QWidget *parent) : QWidget(parent)
     FGrid->setItemDelegate(new TEditStatusDelegate(FGrid));
     FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FGrid->horizontalHeader()->setStyleSheet(ColorCss(0x58AAFF));
+    // Compact data rows: one text line with a small margin.
+    FGrid->verticalHeader()->setDefaultSectionSize(FGrid->fontMetrics().height() + 6);
     outer->addWidget(FGrid, 1);
 
     FFooter = new QWidget(this);
@@ -297,10 +307,53 @@ void TResultGrid::SaveEditsClick()
             if (!file.isEmpty())
                 break;
         }
+        // Data that lives only in memory is lost with the connection: offer to keep it in a file.
+        if (file.isEmpty() || IsInMemoryDatabase(file)) {
+            file.clear();
+            QString saved;
+            if (SaveDataAs(&saved)) {
+                SetInfo(Tr(QStringLiteral("edit.status_file_saved")) + QFileInfo(saved).fileName(), 0x40D080);
+                FGrid->viewport()->update();
+                return;
+            }
+        }
     }
     SetInfo(file.isEmpty() ? Tr(QStringLiteral("edit.status_saved"))
                            : Tr(QStringLiteral("edit.status_file_saved")) + QFileInfo(file).fileName(), 0x40D080);
     FGrid->viewport()->update();
+}
+
+bool TResultGrid::SaveDataAs(QString *savedFile)
+{
+    TResultModel *m = FSession->Model();
+    QString base = m->Key().Table.section(QLatin1Char('.'), -1);
+    base.remove(QLatin1Char('"')).remove(QLatin1Char('`')).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    QString name = AskSaveFileName(this, Tr(QStringLiteral("edit.save_as_title")),
+                                   QStringLiteral("Table file (*.bin *.mem);;XML (*.xml)"),
+                                   (base.isEmpty() ? QStringLiteral("data") : base) + QStringLiteral(".bin"));
+    if (name.isEmpty())
+        return false;
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".bin");
+    // Every row of the result as it now stands in the database, not only the block on screen.
+    QVector<TResultRow> rows;
+    QString err;
+    if (FSession->CacheComplete() || !FSession->CanRerun()) {
+        rows.reserve(m->CachedRowCount());
+        for (qint64 i = 0; i < m->CachedRowCount(); ++i)
+            rows << m->CachedRow(i);
+    } else if (!FetchAllRows(FSession->Connection->Database(), FSession->Statement(), &rows, &err)) {
+        ShowError(this, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("edit.err_save")) + err);
+        return false;
+    }
+    const TExportOutcome out = SaveTableFile(m->Fields(), rows, name);
+    if (!out.Ok) {
+        ShowError(this, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("edit.err_save")) + out.Error);
+        return false;
+    }
+    if (savedFile)
+        *savedFile = name;
+    return true;
 }
 
 void TResultGrid::CancelEditsClick()

@@ -50,6 +50,8 @@ private:
     void ResultChanged();
     void SetInfo(const QString &text, quint32 color);
     bool ConfirmDiscard();
+    // Saves the result's rows to a file the user picks; false when cancelled or failed.
+    bool SaveDataAs(QString *savedFile);
 
     TResultSession *FSession = nullptr;
     QTableView *FGrid;

@@ -388,9 +388,31 @@ bool UsesServerPaging(TSQLDialect dialect, const QString &driverId)
 
 QString FirstBlockStatement(const QString &stmt, TSQLDialect dialect)
 {
-    if (dialect != sdFirebird || !ReturnsRows(stmt, dialect) || HasOwnLimit(stmt, dialect))
+    if (!ReturnsRows(stmt, dialect) || HasOwnLimit(stmt, dialect))
         return stmt;
-    return InsertAfterMainSelect(stmt, dialect, QStringLiteral(" FIRST %1").arg(ResultBlockSize));
+    if (dialect == sdFirebird)
+        return InsertAfterMainSelect(stmt, dialect, QStringLiteral(" FIRST %1").arg(ResultBlockSize));
+    if (dialect != sdPostgreSQL && dialect != sdMySQL)
+        return stmt;
+    // These drivers read the whole result when the query is closed, however few
+    // rows were fetched: limit the first block on the server, one row more
+    // showing whether more exist.
+    const QVector<TSqlToken> t = Significant(stmt, dialect);
+    int i = 0;
+    while (i < t.size() && t[i].Kind == TSqlToken::Symbol && t[i].Upper == QLatin1String("("))
+        ++i;
+    if (i >= t.size() || t[i].Kind != TSqlToken::Word || IsDataChanging(stmt, dialect))
+        return stmt;
+    static const QSet<QString> queryWords = {QStringLiteral("SELECT"), QStringLiteral("WITH"), QStringLiteral("VALUES"),
+                                             QStringLiteral("TABLE")};
+    if (!queryWords.contains(t[i].Upper) || (dialect == sdMySQL && t[i].Upper != QLatin1String("SELECT")))
+        return stmt;
+    // MySQL wants LIMIT before a locking clause.
+    if (dialect == sdMySQL)
+        for (const TSqlToken &k : t)
+            if (k.Kind == TSqlToken::Word && k.Depth == 0 && (k.Upper == QLatin1String("FOR") || k.Upper == QLatin1String("LOCK")))
+                return stmt;
+    return CleanStatement(stmt) + QStringLiteral("\nLIMIT %1").arg(ResultBlockSize + 1);
 }
 
 QString BlockStatement(const QString &stmt, TSQLDialect dialect, qint64 offset, int size)

@@ -1,11 +1,15 @@
 // Statement execution, paging, editing and scripts against a real SQLite file.
 #include "TestSupport.h"
 
+#include "editor/ExportRunner.h"
 #include "editor/ResultSession.h"
 #include "editor/SQLExecScript.h"
 #include "platform/Connection.h"
 
+#include <QFile>
+#include <QLocale>
 #include <QSignalSpy>
+#include <QSqlRecord>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -253,4 +257,45 @@ TEST_F(ExecSqlite, ScriptRunsEveryStatementAndReportsFailures)
     EXPECT_EQ(c.Skipped, 5);
     EXPECT_TRUE(c.IsError);
     EXPECT_TRUE(c.Text.contains(QStringLiteral("5 not run")));
+}
+
+// The CSV export reads SQLite's statement directly; its file must be the one
+// written from the driver's own values, whatever the column holds.
+TEST_F(ExecSqlite, CsvFromTheStatementEqualsCsvFromTheDriverValues)
+{
+    QSqlQuery q(Conn.Database());
+    ASSERT_TRUE(q.exec("CREATE TABLE mix (i INTEGER, t TEXT, r REAL, b BLOB, flag BOOLEAN, d DATE, n NUMERIC(18,4), v VARCHAR(5), x)"));
+    const char *rows[] = {
+        "1, 'plain', 0.25, X'00FF', 1, '2024-03-05', 12.5, 'ab\"c', 7",
+        "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL",
+        "-9223372036854775808, 'caf\u00e9 \u4e2d \"q\"', 1e20, 'text in blob', 'true', 'not a date', 'abc', 3.5, X'41'",
+        "'text', 'line\r\nbreak', 'x', 5, 0, 20240305, 1.23456789012345678, 42, 'w'",
+        "0, '', -0.0, X'', 'f', NULL, -0.0001, '', 1.5e-7",
+    };
+    for (const char *r : rows)
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO mix VALUES (%1)").arg(QString::fromUtf8(r)))) << r;
+    for (const QLocale &l : {QLocale::c(), QLocale(QLocale::Italian, QLocale::Italy)}) {
+        QLocale::setDefault(l);
+        const QString sql = QStringLiteral("SELECT * FROM mix UNION ALL SELECT * FROM mix");
+        const QString direct = qvtest::ScratchDir() + QStringLiteral("/direct.csv");
+        const TExportOutcome a = ExportStatement(Conn.Database(), sql, efCSV, {}, direct, nullptr, nullptr);
+        ASSERT_TRUE(a.Ok) << a.Error.toStdString();
+        EXPECT_EQ(a.Rows, 10);
+        QVector<TResultRow> values;
+        QString err;
+        ASSERT_TRUE(FetchAllRows(Conn.Database(), sql, &values, &err)) << err.toStdString();
+        QSqlQuery rq(Conn.Database());
+        ASSERT_TRUE(rq.exec(sql));
+        const QString viaValues = qvtest::ScratchDir() + QStringLiteral("/values.csv");
+        ASSERT_TRUE(ExportRows(FieldsFromRecord(rq.record(), QStringLiteral("QSQLITE")), values, efCSV, {}, viaValues).Ok);
+        QFile fa(direct), fb(viaValues);
+        ASSERT_TRUE(fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly));
+        EXPECT_EQ(fa.readAll(), fb.readAll()) << l.name().toStdString();
+    }
+    QLocale::setDefault(QLocale::c());
+    // A failing statement is reported, not written.
+    const TExportOutcome bad = ExportStatement(Conn.Database(), QStringLiteral("SELECT * FROM nosuch"), efCSV, {},
+                                               qvtest::ScratchDir() + QStringLiteral("/bad.csv"), nullptr, nullptr);
+    EXPECT_FALSE(bad.Ok);
+    EXPECT_FALSE(bad.Error.isEmpty());
 }

@@ -5,7 +5,9 @@
 #include "editor/AnalyticsFrame.h"
 #include "editor/SQLEditor.h"
 #include "editor/SQLExecEditorLink.h"
+#include "i18n/Langmanager.h"
 #include "platform/Dialogs.h"
+#include "platform/MemTable.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -26,8 +28,19 @@ class ExecWidget : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Conn.Params = {QStringLiteral("DriverID=SQLite"),
-                       QStringLiteral("Database=") + qvtest::ScratchDir() + QStringLiteral("/w_%1.db").arg(QUuid::createUuid().toString(QUuid::Id128))};
+        Reopen(qvtest::ScratchDir() + QStringLiteral("/w_%1.db").arg(QUuid::createUuid().toString(QUuid::Id128)));
+        Editor = new TSQLEditor(nullptr, true);
+        Editor->resize(900, 700);
+        Link = InstallSQLExecution(Editor);
+        Editor->ExecConnection = &Conn;
+        Editor->Dialect = sdSQLite;
+        SetDialogHook([](const TDialogRequest &) { return TDialogAnswer{QMessageBox::Yes, QString()}; });
+    }
+    // Opens the connection on a database holding table t with 1500 rows.
+    void Reopen(const QString &database)
+    {
+        Conn.Close();
+        Conn.Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + database};
         ASSERT_TRUE(Conn.Open());
         QSqlQuery q(Conn.Database());
         q.exec("CREATE TABLE t (id INTEGER PRIMARY KEY, label TEXT, amount REAL)");
@@ -35,12 +48,6 @@ protected:
         for (int i = 1; i <= 1500; ++i)
             q.exec(QStringLiteral("INSERT INTO t VALUES (%1, 'l%1', %2)").arg(i).arg(i * 1.5));
         Conn.Database().commit();
-        Editor = new TSQLEditor(nullptr, true);
-        Editor->resize(900, 700);
-        Link = InstallSQLExecution(Editor);
-        Editor->ExecConnection = &Conn;
-        Editor->Dialect = sdSQLite;
-        SetDialogHook([](const TDialogRequest &) { return TDialogAnswer{QMessageBox::Yes, QString()}; });
     }
     void TearDown() override
     {
@@ -106,6 +113,59 @@ TEST_F(ExecWidget, EditToggleSaveAndExportEveryRow)
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().count("\r\n"), 1501);
+}
+
+// Data held only in memory is kept by saving it to a file the user picks.
+TEST_F(ExecWidget, InMemoryEditsAreSavedAsTableFileOrXml)
+{
+    Reopen(QStringLiteral(":memory:"));
+    RunQuery(QStringLiteral("SELECT id, label, amount FROM t ORDER BY id"));
+    TResultGrid *p = Link->Panel();
+    p->EditToggleButton()->click();
+    TResultModel *m = Link->Session()->Model();
+    ASSERT_TRUE(m->EditMode());
+    ASSERT_EQ(m->rowCount(), 1000);
+    m->setData(m->index(1, 1), QStringLiteral("changed"));
+    ASSERT_TRUE(m->DeleteRow(0));
+
+    QList<TDialogRequest> asked;
+    QString answer = qvtest::ScratchDir() + QStringLiteral("/kept");
+    SetDialogHook([&](const TDialogRequest &r) {
+        asked << r;
+        return TDialogAnswer{QMessageBox::Yes, r.Kind == TDialogKind::SaveFile ? answer : QString()};
+    });
+    p->SaveEditsClick();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].Title, Tr(QStringLiteral("edit.save_as_title")));
+    EXPECT_EQ(asked[0].Default, QStringLiteral("t.bin"));
+    EXPECT_EQ(p->InfoLabel()->text(), Tr(QStringLiteral("edit.status_file_saved")) + QStringLiteral("kept.bin"));
+    // Every row of the result after the edits, not only the block on screen.
+    TMemTable table;
+    QString err;
+    ASSERT_TRUE(table.LoadFromFile(answer + QStringLiteral(".bin"), &err)) << err.toStdString();
+    ASSERT_EQ(table.RecordCount(), 1499);
+    EXPECT_EQ(table.Fields()[0].Type, TMemFieldType::Integer);
+    EXPECT_EQ(table.Fields()[2].Type, TMemFieldType::Float);
+    EXPECT_EQ(table.Value(0, 0).toLongLong(), 2);
+    EXPECT_EQ(table.Value(0, QStringLiteral("label")).toString(), QStringLiteral("changed"));
+    EXPECT_EQ(table.Value(1498, QStringLiteral("amount")).toDouble(), 2250.0);
+
+    // XML by name; a cancelled dialog leaves the edits in the database and says so.
+    m->setData(m->index(0, 1), QStringLiteral("again"));
+    answer = qvtest::ScratchDir() + QStringLiteral("/kept.xml");
+    p->SaveEditsClick();
+    QFile xml(answer);
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    const QByteArray text = xml.readAll();
+    EXPECT_TRUE(text.contains("<label>again</label>"));
+    EXPECT_TRUE(text.contains("<!-- total rows: 1499 -->"));
+    m->setData(m->index(0, 1), QStringLiteral("third"));
+    answer.clear();
+    p->SaveEditsClick();
+    EXPECT_EQ(p->InfoLabel()->text(), Tr(QStringLiteral("edit.status_saved")));
+    QSqlQuery q(Conn.Database());
+    ASSERT_TRUE(q.exec("SELECT label FROM t WHERE id = 2") && q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("third"));
 }
 
 TEST_F(ExecWidget, ScriptLogsAndAnalyticsDropsAReplacedResult)

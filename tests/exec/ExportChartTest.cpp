@@ -7,6 +7,7 @@
 #include "editor/ResultModel.h"
 
 #include <QFile>
+#include <cmath>
 #include <QJsonDocument>
 #include <QLocale>
 #include <QXmlStreamReader>
@@ -109,6 +110,52 @@ TEST(ExecExport, JsonAndXmlParseBack)
     QLocale::setDefault(QLocale::c());
 }
 
+// The CSV writes its cells without going through FieldAsString; the text must
+// still be the same for every kind of value, also under a comma locale.
+TEST(ExecExport, CsvCellsMatchTheGridText)
+{
+    struct Case { QVariant V; TFieldType T; };
+    const Case cases[] = {
+        {QStringLiteral("plain"), ftWideString}, {QStringLiteral("q\"uo\"\"te"), ftString}, {QStringLiteral("\u00e8 \u4e2d \"x"), ftWideMemo},
+        {QString(), ftString}, {QVariant(), ftInteger}, {qlonglong(-9223372036854775807LL - 1), ftLargeint}, {42, ftInteger},
+        {0.25, ftFloat}, {1e20, ftFloat}, {0.1 + 0.2, ftFloat}, {1e-7, ftFloat}, {-123456789.125, ftCurrency}, {qQNaN(), ftFloat},
+        {qInf(), ftFloat}, {7, ftFloat}, {QStringLiteral("12345678901234567890.123"), ftFMTBcd}, {QStringLiteral(" 1.5 "), ftBCD},
+        {QStringLiteral("-12.50"), ftBCD}, {QStringLiteral(".5"), ftFloat}, {QStringLiteral("5."), ftFloat}, {QStringLiteral("-"), ftFloat},
+        {QStringLiteral("1e400"), ftFloat}, {QStringLiteral("0.") + QString(330, QLatin1Char('0')) + QStringLiteral("1"), ftFloat},
+        {QStringLiteral("abc"), ftFloat}, {true, ftBoolean}, {QStringLiteral("t"), ftBoolean}, {1, ftBoolean}, {2.5f, ftSingle},
+        {QDate(2024, 3, 5), ftDate}, {QDateTime(QDate(2024, 3, 5), QTime(1, 2, 3)), ftDateTime}, {QTime(4, 5, 6), ftTime},
+        {QByteArray("xy\"z"), ftMemo}, {QByteArray(5, 'b'), ftBlob}, {QVariant(), ftBlob}, {QStringLiteral("text"), ftBlob},
+        {3.75, ftWideString}, {QStringLiteral("12"), ftInteger},
+    };
+    for (const QLocale &l : {QLocale::c(), QLocale(QLocale::Italian, QLocale::Italy)}) {
+        QLocale::setDefault(l);
+        const QByteArray point = QLocale().decimalPoint().toUtf8();
+        for (const Case &c : cases) {
+            QByteArray fast;
+            AppendCsvCell(fast, c.V, c.T, point);
+            const QString slow = IsBinaryField(c.T) ? QStringLiteral("\"<BLOB:%1 bytes>\"").arg(BinarySize(c.V))
+                                                    : QLatin1Char('"') + FieldAsString(c.V, c.T).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+            EXPECT_EQ(fast, slow.toUtf8()) << c.V.toString().toStdString() << " type " << int(c.T) << " " << l.name().toStdString();
+        }
+    }
+    QLocale::setDefault(QLocale::c());
+    // Floating-point cells over many magnitudes and digit counts.
+    const QByteArray point(".");
+    quint64 seed = 88172645463325252ULL;
+    for (int i = 0; i < 200000; ++i) {
+        seed ^= seed << 13; seed ^= seed >> 7; seed ^= seed << 17;
+        const int digits = int(seed % 17) + 1;
+        const double m = double(seed >> 11) / double(1ULL << 53);
+        const double v = (i % 2 ? -1 : 1) * std::round(m * std::pow(10.0, digits)) * std::pow(10.0, int(seed % 41) - 25 - digits);
+        const double cases[] = {v, i * 0.25, i / 7.0, double(i) * 1e9, std::pow(10.0, (i % 40) - 20)};
+        for (double d : cases) {
+            QByteArray fast;
+            AppendCsvCell(fast, d, ftFloat, point);
+            ASSERT_EQ(fast, '"' + QString::number(d, 'g', 15).toUtf8() + '"') << d;
+        }
+    }
+}
+
 TEST(ExecExport, EmptyResultAndNames)
 {
     auto w = MakeExportWriter(efJSON, {});
@@ -163,6 +210,7 @@ TEST(ExecChart, RangeAndNumberTexts)
     EXPECT_EQ(ChartBarText(12.34), QStringLiteral("12"));
     EXPECT_EQ(ColorToSvgHex(0xE06C75), QStringLiteral("#756CE0"));
     EXPECT_EQ(LightenColor(0xE06C75), 0xFF9CA5u); // per channel, capped
+    EXPECT_EQ(DarkenColor(0xE06C75), 0x80464Au);  // per channel, halved plus 16
     EXPECT_EQ(CutLabel(QStringLiteral("12345678901234567"), 16), QStringLiteral("123456789012345\u2026"));
     const QRect p = c.GetPlotRect(800, 500);
     EXPECT_EQ(p.left(), 60);

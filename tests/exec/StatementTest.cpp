@@ -104,7 +104,23 @@ TEST(ExecStatement, BlockStatementsPerDialect)
     EXPECT_EQ(FirstBlockStatement(QStringLiteral("select * from t"), sdFirebird), QStringLiteral("select FIRST 1000 * from t"));
     EXPECT_EQ(FirstBlockStatement(QStringLiteral("select first 5 * from t"), sdFirebird), QStringLiteral("select first 5 * from t"));
     EXPECT_EQ(FirstBlockStatement(QStringLiteral("insert into t select * from u"), sdFirebird), QStringLiteral("insert into t select * from u"));
-    EXPECT_EQ(FirstBlockStatement(QStringLiteral("select * from t"), sdPostgreSQL), QStringLiteral("select * from t"));
+    // PostgreSQL and MariaDB get a server limit of one block and one row.
+    struct FirstCase { const char *Sql; TSQLDialect D; const char *Expected; };
+    const FirstCase first[] = {
+        {"select * from t;", sdPostgreSQL, "select * from t\nLIMIT 1001"},
+        {"select * from t -- note", sdMySQL, "select * from t -- note\nLIMIT 1001"},
+        {"with x as (select 1) select * from x", sdPostgreSQL, "with x as (select 1) select * from x\nLIMIT 1001"},
+        {"select * from t limit 5", sdPostgreSQL, "select * from t limit 5"},
+        {"show tables", sdMySQL, "show tables"},
+        {"select * from t for update", sdMySQL, "select * from t for update"},
+        {"select * from t for update", sdPostgreSQL, "select * from t for update\nLIMIT 1001"},
+        {"explain select * from t", sdPostgreSQL, "explain select * from t"},
+        {"values (1), (2)", sdMySQL, "values (1), (2)"},
+        {"select * from t", sdSQLite, "select * from t"},
+        {"select * from t", sdSQLServer, "select * from t"},
+    };
+    for (const FirstCase &c : first)
+        EXPECT_EQ(FirstBlockStatement(QString::fromUtf8(c.Sql), c.D), QString::fromUtf8(c.Expected)) << c.Sql;
     EXPECT_FALSE(UsesServerPaging(sdSQLServer, QStringLiteral("oDbC")));
     EXPECT_FALSE(UsesServerPaging(sdStandard, QStringLiteral("PG")));
     EXPECT_TRUE(UsesServerPaging(sdPostgreSQL, QStringLiteral("PG")));

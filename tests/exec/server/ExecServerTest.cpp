@@ -2,13 +2,16 @@
 // PostgreSQL, MariaDB and Firebird test servers.
 #include "TestSupport.h"
 
+#include "editor/ExportRunner.h"
 #include "editor/ResultSession.h"
 #include "editor/SQLExecScript.h"
 #include "platform/Connection.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -147,6 +150,32 @@ TEST_P(ExecServer, FieldTypesMapPerDriver)
     ASSERT_EQ(fields.size(), int(E->Types.size()));
     for (int i = 0; i < fields.size(); ++i)
         EXPECT_EQ(fields[i].DataType, E->Types[i]) << E->Name << " column " << fields[i].FieldName.toStdString();
+}
+
+// The CSV export writes cells as the driver delivers them; the file must equal
+// the one written from the rows read first, over every column type.
+TEST_P(ExecServer, CsvStreamEqualsCsvFromRows)
+{
+    Exec(E->TypesTable);
+    Exec("INSERT INTO qv_exec_types (a, b, c, d, e, f, g, h, i) VALUES (-3, 7, 9000000000, 12.5, 0.1, 2.5, 'x\"y', 'caf\u00e9', DATE '2024-03-05')");
+    Exec("INSERT INTO qv_exec_types (a) VALUES (NULL)");
+    const QString sql = T(QStringLiteral("SELECT * FROM qv_exec_types"));
+    const QString streamed = qvtest::ScratchDir() + QStringLiteral("/stream.csv");
+    const TExportOutcome a = ExportStatement(Conn.Database(), sql, efCSV, {}, streamed, nullptr, nullptr);
+    ASSERT_TRUE(a.Ok) << a.Error.toStdString();
+    EXPECT_EQ(a.Rows, 2);
+    QVector<TResultRow> rows;
+    QString err;
+    ASSERT_TRUE(FetchAllRows(Conn.Database(), sql, &rows, &err)) << err.toStdString();
+    QSqlQuery q(Conn.Database());
+    ASSERT_TRUE(q.exec(sql));
+    const QString fromRows = qvtest::ScratchDir() + QStringLiteral("/rows.csv");
+    ASSERT_TRUE(ExportRows(FieldsFromRecord(q.record(), Conn.Database().driverName()), rows, efCSV, {}, fromRows).Ok);
+    QFile fa(streamed), fb(fromRows);
+    ASSERT_TRUE(fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly));
+    const QByteArray bytes = fa.readAll();
+    EXPECT_EQ(bytes, fb.readAll()) << E->Name;
+    EXPECT_TRUE(bytes.contains("\"x\"\"y\"")) << bytes.toStdString();
 }
 
 TEST_P(ExecServer, ParametersPagingAndCount)
