@@ -71,6 +71,11 @@ TEST(HomeWizard, SqliteCardConnectsAndBrowses)
         EXPECT_EQ(wiz->EditAlias->text(), QStringLiteral("SQLite_Conn"));
         wiz->EditDatabase->setText(db);
         Shot(wiz, "wizard");
+        for (int page : {1, 2, 3}) {
+            wiz->PageControl->setCurrentIndex(page);
+            Shot(wiz, ("wizard_page" + std::to_string(page)).c_str());
+        }
+        wiz->PageControl->setCurrentIndex(0);
         QTest::mouseClick(wiz->ButtonConnect, Qt::LeftButton);
         status = wiz->LabelStatus->text();
         if (wiz->isVisible()) // a failure keeps the wizard open: close it so the test ends
