@@ -90,7 +90,6 @@ void MakeDlgButtons(QDialog *form, int clientHeight)
 
 TSQLEditor *MakeSQLEditor(QWidget *parent, int top, int width, int height, TPalvenor *explorer)
 {
-    parent->winId(); // the host's window exists before the editor is placed in it
     auto *editor = new TSQLEditor(parent);
     editor->setGeometry(12, top, width, height);
     editor->ShowLineNumbers = true;

@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -46,9 +48,14 @@ TEST(HomeWizard, SqliteCardConnectsAndBrowses)
     if (qEnvironmentVariableIsSet("QV_UI_SHOTS")) // pictures as the program shows them
         ApplyDarkStyle(*qApp);
     TForm3 w;
+    // The wizard writes its .fdc file into the explorer's folder: a scratch one here.
+    const QString folder = ScratchDir() + QStringLiteral("/home_conns/");
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
     w.resize(1400, 900);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.Palvenor1->SetConnectionsFolder(folder); // after the first showing, which sets the program's folder
     Shot(&w, "home");
 
     int card = -1;
@@ -89,6 +96,7 @@ TEST(HomeWizard, SqliteCardConnectsAndBrowses)
 
     TPalvenor &tree = *w.Palvenor1;
     ASSERT_EQ(tree.Slots.size(), 1u) << status.toStdString();
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("SQLite_Conn.fdc")));
     EXPECT_EQ(tree.Slots[0].Dialect, sdSQLite);
     QTreeWidgetItem *conn = Expand(tree, ConnectionNode(tree, QStringLiteral("SQLite_Conn")));
     ASSERT_NE(conn, nullptr);
