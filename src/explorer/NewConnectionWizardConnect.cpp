@@ -13,6 +13,9 @@
 #include "platform/SafeFormat.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -24,6 +27,37 @@
 #include <QTabWidget>
 
 namespace qv {
+
+namespace {
+
+// Opens and closes a copy of the connection on a worker thread while the wizard
+// keeps painting, so a host that does not answer never freezes the window. The
+// wizard takes no input meanwhile; the connection it keeps is opened afterwards.
+bool ProbeOpen(QWidget *wizard, const QStringList &params, QString *error)
+{
+    QFutureWatcher<QString> watcher;
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFutureWatcher<QString>::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(QtConcurrent::run([params]() -> QString {
+        TDBConnection probe;
+        probe.Params = params;
+        QString e;
+        if (!probe.Open(&e))
+            return e.isEmpty() ? QStringLiteral("Connection failed") : e;
+        probe.Close();
+        return QString();
+    }));
+    wizard->setEnabled(false);
+    if (!watcher.isFinished())
+        loop.exec();
+    wizard->setEnabled(true);
+    const QString e = watcher.result();
+    if (error)
+        *error = e;
+    return e.isEmpty();
+}
+
+} // namespace
 
 void TNewConnectionWizard::BuildConnectionParams(QStringList &params) const
 {
@@ -128,10 +162,9 @@ void TNewConnectionWizard::TestClick()
             Explorer->StopSSHTunnel(temp);
         return;
     }
-    if (conn->Open(&error)) {
+    if (ProbeOpen(this, conn->Params, &error)) {
         SetStatus(tunnel ? Fmt(QStringLiteral("\u2713 Connected via SSH tunnel (port %d)!"), temp.LocalPort)
                          : QStringLiteral("\u2713 Connection successful!"), false);
-        conn->Close();
     } else {
         SetStatus(QStringLiteral("\u2717 ") + error, true);
     }
@@ -276,6 +309,15 @@ void TNewConnectionWizard::ConnectClick()
             Explorer->StopSSHTunnel(temp);
         SetStatus(QStringLiteral("\u2717 ") + message, true);
     };
+    const bool shown = isVisible();
+    if (!ProbeOpen(this, conn->Params, &error)) {
+        abandon(error);
+        return;
+    }
+    if (shown && !isVisible()) { // closed while the server was being reached
+        abandon(Tr(QStringLiteral("btn.cancel")));
+        return;
+    }
     if (!OpenWithLocalSQLKeys(*conn, params, &error)) {
         abandon(error);
         return;
