@@ -13,9 +13,6 @@
 #include "platform/SafeFormat.h"
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -27,37 +24,6 @@
 #include <QTabWidget>
 
 namespace qv {
-
-namespace {
-
-// Opens and closes a copy of the connection on a worker thread while the wizard
-// keeps painting, so a host that does not answer never freezes the window. The
-// wizard takes no input meanwhile; the connection it keeps is opened afterwards.
-bool ProbeOpen(QWidget *wizard, const QStringList &params, QString *error)
-{
-    QFutureWatcher<QString> watcher;
-    QEventLoop loop;
-    QObject::connect(&watcher, &QFutureWatcher<QString>::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(QtConcurrent::run([params]() -> QString {
-        TDBConnection probe;
-        probe.Params = params;
-        QString e;
-        if (!probe.Open(&e))
-            return e.isEmpty() ? QStringLiteral("Connection failed") : e;
-        probe.Close();
-        return QString();
-    }));
-    wizard->setEnabled(false);
-    if (!watcher.isFinished())
-        loop.exec();
-    wizard->setEnabled(true);
-    const QString e = watcher.result();
-    if (error)
-        *error = e;
-    return e.isEmpty();
-}
-
-} // namespace
 
 void TNewConnectionWizard::BuildConnectionParams(QStringList &params) const
 {
@@ -162,7 +128,7 @@ void TNewConnectionWizard::TestClick()
             Explorer->StopSSHTunnel(temp);
         return;
     }
-    if (ProbeOpen(this, conn->Params, &error)) {
+    if (ProbeOpenOffThread(this, conn->Params, &error)) {
         SetStatus(tunnel ? Fmt(QStringLiteral("\u2713 Connected via SSH tunnel (port %d)!"), temp.LocalPort)
                          : QStringLiteral("\u2713 Connection successful!"), false);
     } else {
@@ -310,7 +276,7 @@ void TNewConnectionWizard::ConnectClick()
         SetStatus(QStringLiteral("\u2717 ") + message, true);
     };
     const bool shown = isVisible();
-    if (!ProbeOpen(this, conn->Params, &error)) {
+    if (!ProbeOpenOffThread(this, conn->Params, &error)) {
         abandon(error);
         return;
     }

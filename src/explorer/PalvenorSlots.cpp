@@ -471,6 +471,8 @@ bool TPalvenor::ConnectDefinition(const QString &d, QString *errorOut)
     }
     QString error;
     std::unique_ptr<TDBConnection> conn;
+    // The server is first reached off the UI thread, so a host that does not answer never freezes the window.
+    const TOpenProbe probe = [this](const QStringList &p, QString *e) { return ProbeOpenOffThread(this, p, e); };
     if (table) {
         QString params;
         const int nameField = DataSource->FieldIndex(QStringLiteral("NAME"));
@@ -487,7 +489,7 @@ bool TPalvenor::ConnectDefinition(const QString &d, QString *errorOut)
                 *errorOut = error;
             return false;
         }
-        conn = OpenParamsText(params, &error);
+        conn = OpenParamsText(params, &error, probe);
         if (!conn) {
             error = Tr(QStringLiteral("msg.conn_failed")) + error;
             ShowError(this, QStringLiteral("Error"), error);
@@ -497,7 +499,7 @@ bool TPalvenor::ConnectDefinition(const QString &d, QString *errorOut)
         }
         conn->ConnectionName = d;
     } else {
-        conn = LoadFdcFile(d, &error);
+        conn = LoadFdcFile(d, &error, probe);
         if (!conn) {
             error = Tr(QStringLiteral("msg.conn_failed")) + error;
             ShowError(this, QStringLiteral("Error"), error);
