@@ -4,9 +4,13 @@
 #include "platform/Connection.h"
 #include "platform/IniFile.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QSaveFile>
+#include <QWidget>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace qv {
 
@@ -114,7 +118,34 @@ bool OpenWithLocalSQLKeys(TDBConnection &conn, const QStringList &params, QStrin
     return true;
 }
 
-std::unique_ptr<TDBConnection> LoadFdcFile(const QString &path, QString *error)
+bool ProbeOpenOffThread(QWidget *busy, const QStringList &params, QString *error)
+{
+    QFutureWatcher<QString> watcher;
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFutureWatcher<QString>::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(QtConcurrent::run([params]() -> QString {
+        TDBConnection probe;
+        probe.Params = params;
+        QString e;
+        if (!probe.Open(&e))
+            return e.isEmpty() ? QStringLiteral("Connection failed") : e;
+        probe.Close();
+        return QString();
+    }));
+    const bool wasEnabled = busy && busy->isEnabled();
+    if (busy)
+        busy->setEnabled(false);
+    if (!watcher.isFinished())
+        loop.exec();
+    if (busy)
+        busy->setEnabled(wasEnabled);
+    const QString e = watcher.result();
+    if (error)
+        *error = e;
+    return e.isEmpty();
+}
+
+std::unique_ptr<TDBConnection> LoadFdcFile(const QString &path, QString *error, const TOpenProbe &probe)
 {
     if (!QFileInfo(path).isFile()) {
         if (error)
@@ -137,16 +168,20 @@ std::unique_ptr<TDBConnection> LoadFdcFile(const QString &path, QString *error)
     if (!conn)
         return nullptr;
     conn->ConnectionName = QFileInfo(path).completeBaseName();
+    if (probe && !probe(conn->Params, error))
+        return nullptr;
     if (!OpenWithLocalSQLKeys(*conn, params, error))
         return nullptr;
     return conn;
 }
 
-std::unique_ptr<TDBConnection> OpenParamsText(const QString &paramsText, QString *error)
+std::unique_ptr<TDBConnection> OpenParamsText(const QString &paramsText, QString *error, const TOpenProbe &probe)
 {
     const QStringList params = ParseParamsText(paramsText);
     std::unique_ptr<TDBConnection> conn = CreateConnectionFromParams(params, error);
     if (!conn)
+        return nullptr;
+    if (probe && !probe(conn->Params, error))
         return nullptr;
     if (!OpenWithLocalSQLKeys(*conn, params, error))
         return nullptr;

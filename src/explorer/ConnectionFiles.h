@@ -5,7 +5,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+
+class QWidget;
 
 namespace qv {
 
@@ -33,9 +36,15 @@ std::unique_ptr<TDBConnection> CreateConnectionFromParams(const QStringList &par
 // Opens the connection and puts the LocalSQL keys of params back afterwards.
 bool OpenWithLocalSQLKeys(TDBConnection &conn, const QStringList &params, QString *error);
 
+// A check run on the parameters before a connection is opened; false with the reason.
+using TOpenProbe = std::function<bool(const QStringList &params, QString *error)>;
+// Opens and closes a copy of the connection on a worker thread while busy takes
+// no input and the window keeps painting; false with the driver's message.
+bool ProbeOpenOffThread(QWidget *busy, const QStringList &params, QString *error);
+
 // Reads the first section of a .fdc file and opens it; null with the reason.
-std::unique_ptr<TDBConnection> LoadFdcFile(const QString &path, QString *error);
+std::unique_ptr<TDBConnection> LoadFdcFile(const QString &path, QString *error, const TOpenProbe &probe = {});
 // Opens a PARAMS text of the connection table; null with the reason.
-std::unique_ptr<TDBConnection> OpenParamsText(const QString &params, QString *error);
+std::unique_ptr<TDBConnection> OpenParamsText(const QString &params, QString *error, const TOpenProbe &probe = {});
 
 } // namespace qv

@@ -1,5 +1,7 @@
 #include "explorer/DialogHelpers.h"
 
+#include "editor/SQLEditor.h"
+#include "explorer/Palvenor.h"
 #include "platform/Colors.h"
 
 #include <QComboBox>
@@ -84,6 +86,35 @@ void MakeDlgButtons(QDialog *form, int clientHeight)
     line->setObjectName(QStringLiteral("bvlDlgButtons"));
     line->setFrameShape(QFrame::HLine);
     line->setGeometry(0, clientHeight - 46, w, 2);
+}
+
+TSQLEditor *MakeSQLEditor(QWidget *parent, int top, int width, int height, TPalvenor *explorer)
+{
+    auto *editor = new TSQLEditor(parent);
+    editor->setGeometry(12, top, width, height);
+    editor->ShowLineNumbers = true;
+    editor->CompletionEnabled = true;
+    TConnectionSlot *slot = explorer ? explorer->ActiveSlot() : nullptr;
+    TDBConnection *conn = slot ? slot->Connection : nullptr;
+    if (conn && conn->Connected()) {
+        explorer->ReadSlotSchema(*slot);
+        if (!slot->SchemaTables.isEmpty()) {
+            std::map<QString, QStringList> columns;
+            for (auto it = slot->SchemaColumns.cbegin(); it != slot->SchemaColumns.cend(); ++it)
+                columns.emplace(it.key(), it.value());
+            editor->SetSchemaInfo(slot->SchemaTables, columns);
+            editor->SetDialect(slot->Dialect);
+        }
+    }
+    if (conn) {
+        // Every tab of the embedded editor runs on the explorer's connection.
+        for (const TEditorTab &t : std::vector<TEditorTab>(editor->Tabs))
+            editor->SetTabConnection(t.Id, conn);
+        editor->ExecConnection = conn;
+        editor->UpdateConnectionStatus();
+    }
+    editor->SetDarkMode(true);
+    return editor;
 }
 
 static QLineEdit *MakeToolEdit(QDialog *form, int top, int width)

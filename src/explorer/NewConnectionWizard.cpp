@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <type_traits>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -48,13 +49,28 @@ const TFileKind FileKinds[6] = {
     {"SQLite \u2014 file  (.db / .sqlite / .s3db)", "", "File SQLite (.db/.sqlite/.s3db)."},
     {"SQLite \u2014 in-memory  (:memory:)", "", "SQLite :memory: \u2014 dati solo durante la sessione."},
     {"LocalSQL \u2014 ClientDataSet  (.cds .cdc .aff .icp)", "*.cds;*.cdc;*.aff;*.icp",
-     "LocalSQL ClientDataSet: cartella con .cds/.cdc/.aff/.icp. Doppio click per caricare con TClientDataSet.LoadFromFile()."},
-    {"LocalSQL \u2014 FDMemTable  (.bin .mem)", "*.bin;*.mem", "LocalSQL FDMemTable: cartella con .bin/.mem. Caricati con TFDMemTable.LoadFromFile()."},
-    {"LocalSQL \u2014 CSV  (.csv .txt)", "*.csv;*.txt", "LocalSQL CSV: cartella con .csv/.txt. Importati in TFDMemTable via TFDDataMove."},
+     "LocalSQL ClientDataSet: cartella con .cds/.cdc/.aff/.icp. Doppio click per caricare una tabella."},
+    {"LocalSQL \u2014 FDMemTable  (.bin .mem)", "*.bin;*.mem", "LocalSQL FDMemTable: cartella con .bin/.mem. Doppio click per caricare una tabella."},
+    {"LocalSQL \u2014 CSV  (.csv .txt)", "*.csv;*.txt", "LocalSQL CSV: cartella con .csv/.txt. Importati in una tabella in memoria."},
     {"LocalSQL \u2014 SQLite file  (.db .sqlite)", "*.db;*.sqlite;*.s3db", "LocalSQL SQLite: cartella con .db/.sqlite. Allegati con ATTACH DATABASE."},
 };
 
 const char *const FileOdbcWords[] = {"EXCEL", "ACCESS", "ACCDB", "DBASE", "FOXPRO", "TEXT", "CSV", "PARADOX", "SQLITE"};
+
+// A caption longer than the room left of its field (translations often are) is
+// shortened with an ellipsis and shown whole as its tooltip, so it never runs under the field.
+template <typename T>
+T *FitCaption(T *control, int room)
+{
+    if (control->sizeHint().width() <= room)
+        return control;
+    const QString full = control->text();
+    const int indicator = std::is_same_v<T, QCheckBox> ? 24 : 0;
+    control->setText(control->fontMetrics().elidedText(full, Qt::ElideRight, room - indicator));
+    control->setToolTip(full);
+    control->resize(room, control->height());
+    return control;
+}
 
 QLineEdit *MakeEdit(QWidget *parent, int left, int top, int width, const QString &text = QString())
 {
@@ -159,8 +175,8 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
     setAutoFillBackground(true);
 
     MakeDlgHeader(this, Tr(QStringLiteral("wiz.title")),
-                  QStringLiteral("Configure a FireDAC connection \u2014 Network, File / LocalSQL, or ODBC."));
-    MakeDlgLabel(this, 12, 78, 120, Tr(QStringLiteral("wiz.alias")), true);
+                  QStringLiteral("Configure a database connection \u2014 Network, File / LocalSQL, or ODBC."));
+    FitCaption(MakeDlgLabel(this, 12, 78, 120, Tr(QStringLiteral("wiz.alias")), true), 126);
     EditAlias = MakeEdit(this, 140, 74, 240, QStringLiteral("MyConn"));
     EditAlias->setObjectName(QStringLiteral("EditAlias"));
 
@@ -179,19 +195,19 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
     QStringList drivers;
     for (const TNetworkDriver &d : NetworkDrivers)
         drivers << QString::fromLatin1(d.Text);
-    MakeDlgLabel(TabNetwork, 12, 14, 130, Tr(QStringLiteral("wiz.net.driver")), true);
+    FitCaption(MakeDlgLabel(TabNetwork, 12, 14, 130, Tr(QStringLiteral("wiz.net.driver")), true), 126);
     ComboDriver = MakeDlgCombo(TabNetwork, 140, 10, 260, drivers);
-    MakeDlgLabel(TabNetwork, 12, 48, 130, Tr(QStringLiteral("wiz.net.host")), true);
+    FitCaption(MakeDlgLabel(TabNetwork, 12, 48, 130, Tr(QStringLiteral("wiz.net.host")), true), 126);
     EditHost = MakeEdit(TabNetwork, 140, 44, 260, QStringLiteral("localhost"));
-    MakeDlgLabel(TabNetwork, 12, 82, 130, Tr(QStringLiteral("wiz.net.port")), true);
+    FitCaption(MakeDlgLabel(TabNetwork, 12, 82, 130, Tr(QStringLiteral("wiz.net.port")), true), 126);
     EditPort = MakeEdit(TabNetwork, 140, 78, 80, QStringLiteral("3050"));
-    MakeDlgLabel(TabNetwork, 12, 116, 130, Tr(QStringLiteral("wiz.net.database")), true);
+    FitCaption(MakeDlgLabel(TabNetwork, 12, 116, 130, Tr(QStringLiteral("wiz.net.database")), true), 126);
     EditDatabase = MakeEdit(TabNetwork, 140, 112, 186);
     auto *browseDb = new QPushButton(QStringLiteral("Browse\u2026"), TabNetwork);
     browseDb->setGeometry(330, 112, 70, EditDatabase->height());
-    MakeDlgLabel(TabNetwork, 12, 150, 130, Tr(QStringLiteral("wiz.net.user")), true);
+    FitCaption(MakeDlgLabel(TabNetwork, 12, 150, 130, Tr(QStringLiteral("wiz.net.user")), true), 126);
     EditUser = MakeEdit(TabNetwork, 140, 146, 260, QStringLiteral("SYSDBA"));
-    MakeDlgLabel(TabNetwork, 12, 184, 130, Tr(QStringLiteral("wiz.net.password")), true);
+    FitCaption(MakeDlgLabel(TabNetwork, 12, 184, 130, Tr(QStringLiteral("wiz.net.password")), true), 126);
     EditPassword = MakeEdit(TabNetwork, 140, 180, 260);
     EditPassword->setEchoMode(QLineEdit::Password);
 
@@ -199,14 +215,14 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
     QStringList kinds;
     for (const TFileKind &k : FileKinds)
         kinds << QString::fromUtf8(k.Text);
-    MakeDlgLabel(TabFile, 12, 14, 130, Tr(QStringLiteral("wiz.file.type_label")), true);
+    FitCaption(MakeDlgLabel(TabFile, 12, 14, 130, Tr(QStringLiteral("wiz.file.type_label")), true), 126);
     ComboFileKind = MakeDlgCombo(TabFile, 140, 10, 260, kinds);
-    MakeDlgLabel(TabFile, 12, 48, 130, Tr(QStringLiteral("wiz.file.folder_label")), true);
+    FitCaption(MakeDlgLabel(TabFile, 12, 48, 130, Tr(QStringLiteral("wiz.file.folder_label")), true), 126);
     EditFolder = MakeEdit(TabFile, 140, 44, 186);
     EditFolder->setPlaceholderText(QStringLiteral("Cartella contenente i file dati"));
     auto *browseFolder = new QPushButton(Tr(QStringLiteral("wiz.file.browse")), TabFile);
     browseFolder->setGeometry(330, 44, 70, EditFolder->height());
-    MakeDlgLabel(TabFile, 12, 82, 130, Tr(QStringLiteral("wiz.file.ext_label")), true);
+    FitCaption(MakeDlgLabel(TabFile, 12, 82, 130, Tr(QStringLiteral("wiz.file.ext_label")), true), 126);
     EditExtensions = MakeEdit(TabFile, 140, 78, 260);
     EditExtensions->setPlaceholderText(QStringLiteral("es. *.cds;*.icp  oppure  *.csv"));
     EditExtensions->setVisible(false);
@@ -228,16 +244,16 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
     auto *odbcHint = new QLabel(QStringLiteral("(Select driver above or enter a DSN name below)"), TabOdbc);
     odbcHint->move(12, 124);
     odbcHint->setStyleSheet(QStringLiteral("color: %1;").arg(TColorToQColor(0x888888).name()));
-    MakeDlgLabel(TabOdbc, 12, 146, 130, Tr(QStringLiteral("wiz.odbc.dsn")), true);
+    FitCaption(MakeDlgLabel(TabOdbc, 12, 146, 130, Tr(QStringLiteral("wiz.odbc.dsn")), true), 126);
     EditOdbcDsn = MakeEdit(TabOdbc, 140, 142, PW - 160);
-    MakeDlgLabel(TabOdbc, 12, 176, 130, Tr(QStringLiteral("wiz.odbc.server")), true);
+    FitCaption(MakeDlgLabel(TabOdbc, 12, 176, 130, Tr(QStringLiteral("wiz.odbc.server")), true), 126);
     EditOdbcServer = MakeEdit(TabOdbc, 140, 172, 200);
-    MakeDlgLabel(TabOdbc, 12, 206, 130, Tr(QStringLiteral("wiz.odbc.database")), true);
+    FitCaption(MakeDlgLabel(TabOdbc, 12, 206, 130, Tr(QStringLiteral("wiz.odbc.database")), true), 126);
     EditOdbcDatabase = MakeEdit(TabOdbc, 140, 202, PW - 198);
     EditOdbcDatabase->setPlaceholderText(QStringLiteral("Nome database o percorso file"));
-    MakeDlgLabel(TabOdbc, 12, 236, 130, Tr(QStringLiteral("wiz.odbc.user")), true);
+    FitCaption(MakeDlgLabel(TabOdbc, 12, 236, 130, Tr(QStringLiteral("wiz.odbc.user")), true), 126);
     EditOdbcUser = MakeEdit(TabOdbc, 140, 232, 160);
-    MakeDlgLabel(TabOdbc, 12, 264, 130, Tr(QStringLiteral("wiz.odbc.password")), true);
+    FitCaption(MakeDlgLabel(TabOdbc, 12, 264, 130, Tr(QStringLiteral("wiz.odbc.password")), true), 126);
     EditOdbcPassword = MakeEdit(TabOdbc, 140, 260, 160);
     EditOdbcPassword->setEchoMode(QLineEdit::Password);
     ButtonOdbcFile = new QToolButton(TabOdbc);
@@ -250,19 +266,19 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
     PageControl->addTab(TabSsh, Tr(QStringLiteral("wiz.tab.ssh_pad")));
     CheckSshTunnel = new QCheckBox(Tr(QStringLiteral("ssh.enable_tunnel")), TabSsh);
     CheckSshTunnel->setGeometry(12, 10, 300, 22);
-    MakeDlgLabel(TabSsh, 12, 44, 130, Tr(QStringLiteral("ssh.host")), true);
+    FitCaption(MakeDlgLabel(TabSsh, 12, 44, 130, Tr(QStringLiteral("ssh.host")), true), 126);
     EditSshHost = MakeEdit(TabSsh, 140, 40, 280);
     EditSshHost->setPlaceholderText(QStringLiteral("bastion.example.com"));
-    MakeDlgLabel(TabSsh, 12, 72, 130, Tr(QStringLiteral("ssh.port")), true);
+    FitCaption(MakeDlgLabel(TabSsh, 12, 72, 130, Tr(QStringLiteral("ssh.port")), true), 126);
     EditSshPort = MakeEdit(TabSsh, 140, 68, 70, QStringLiteral("22"));
-    MakeDlgLabel(TabSsh, 12, 100, 130, Tr(QStringLiteral("ssh.user")), true);
+    FitCaption(MakeDlgLabel(TabSsh, 12, 100, 130, Tr(QStringLiteral("ssh.user")), true), 126);
     EditSshUser = MakeEdit(TabSsh, 140, 96, 280);
     EditSshUser->setPlaceholderText(QStringLiteral("ubuntu / ec2-user / azureuser"));
-    MakeDlgLabel(TabSsh, 12, 128, 130, Tr(QStringLiteral("ssh.password")), true);
+    FitCaption(MakeDlgLabel(TabSsh, 12, 128, 130, Tr(QStringLiteral("ssh.password")), true), 126);
     EditSshPassword = MakeEdit(TabSsh, 140, 124, 280);
     EditSshPassword->setEchoMode(QLineEdit::Password);
     EditSshPassword->setPlaceholderText(Tr(QStringLiteral("ssh.password_hint")));
-    MakeDlgLabel(TabSsh, 12, 156, 130, Tr(QStringLiteral("ssh.key_file")), true);
+    FitCaption(MakeDlgLabel(TabSsh, 12, 156, 130, Tr(QStringLiteral("ssh.key_file")), true), 126);
     EditSshKeyFile = MakeEdit(TabSsh, 140, 152, 244);
     EditSshKeyFile->setPlaceholderText(QStringLiteral("~/.ssh/myserver.ppk"));
     auto *browseKey = new QPushButton(QStringLiteral("\u2026"), TabSsh);
@@ -294,6 +310,7 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
     } else {
         CheckSaveFdc = new QCheckBox(Tr(QStringLiteral("lbl.save_fdc")), row);
         CheckSaveFdc->setGeometry(4, 5, 140, 20);
+        FitCaption(CheckSaveFdc, 140);
         CheckSaveFdc->setChecked(true);
         EditFdcPath = MakeEdit(row, 148, 3, rowW - 222, (explorer ? explorer->ConnectionsFolder : QString()) + QStringLiteral("MyConn.fdc"));
         browseFdc = new QPushButton(QStringLiteral("Browse\u2026"), row);

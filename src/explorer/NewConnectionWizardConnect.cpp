@@ -128,10 +128,9 @@ void TNewConnectionWizard::TestClick()
             Explorer->StopSSHTunnel(temp);
         return;
     }
-    if (conn->Open(&error)) {
+    if (ProbeOpenOffThread(this, conn->Params, &error)) {
         SetStatus(tunnel ? Fmt(QStringLiteral("\u2713 Connected via SSH tunnel (port %d)!"), temp.LocalPort)
                          : QStringLiteral("\u2713 Connection successful!"), false);
-        conn->Close();
     } else {
         SetStatus(QStringLiteral("\u2717 ") + error, true);
     }
@@ -276,6 +275,15 @@ void TNewConnectionWizard::ConnectClick()
             Explorer->StopSSHTunnel(temp);
         SetStatus(QStringLiteral("\u2717 ") + message, true);
     };
+    const bool shown = isVisible();
+    if (!ProbeOpenOffThread(this, conn->Params, &error)) {
+        abandon(error);
+        return;
+    }
+    if (shown && !isVisible()) { // closed while the server was being reached
+        abandon(Tr(QStringLiteral("btn.cancel")));
+        return;
+    }
     if (!OpenWithLocalSQLKeys(*conn, params, &error)) {
         abandon(error);
         return;

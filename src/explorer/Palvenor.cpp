@@ -51,6 +51,9 @@ TPalvenor::TPalvenor(QWidget *parent) : QTreeWidget(parent)
     setUniformRowHeights(true);
     setIconSize(QSize(16, 16));
     setMouseTracking(true); // hot tracking
+    // Long node texts scroll sideways instead of being cut with an ellipsis.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) { ExpandNode(item); });
     CreateSearchBox();
 }

@@ -127,6 +127,15 @@ public:
     int FilterMatchIndex = -1;
     bool FilterActive = false;
     QString FilterText;
+    // The main window's project table, read and written by the project files.
+    TMemTable *SourceProgetto = nullptr;
+    // Settings and conversation of the explorer's AI dialog; the explorer only keeps them.
+    QString AIProvider = QStringLiteral("Anthropic Claude");
+    QString AIModel = QStringLiteral("claude-sonnet-4-20250514");
+    QString AIApiKey;
+    QString AIEndpoint = QStringLiteral("http://localhost:11434");
+    bool AIUseSchema = true;
+    std::vector<std::pair<QString, QString>> AIHistory;
 
     // Loads a LocalSQL table into the slot's in-memory database (database tools
     // install it); without it a LocalSQL double-click reports that loading is unavailable.
@@ -214,6 +223,13 @@ public:
 
     const std::vector<QIcon> &Images() const { return FImages; }
     static QImage LetterIcon(TColor fill, TColor ink, const QString &letter);
+
+    // The slot's completion data (tables, views and their columns), read once per
+    // open session into SchemaTables and SchemaColumns; nothing for a closed connection.
+    void ReadSlotSchema(TConnectionSlot &slot);
+    bool GetAutoDetectDialect() const { return AutoDetectDialect; }
+    QString GetConnectionsFolder() const { return ConnectionsFolder; }
+    QString GetCurrentProjectFile() const { return CurrentProjectFile; }
 
 signals:
     void OnConnectionFileSelected(const QString &filePath);

@@ -506,12 +506,22 @@ std::optional<QString> TPalvenor::FillSequences(QTreeWidgetItem *node)
     } else if (d == sdPostgreSQL || d == sdOracle) {
         const bool pg = d == sdPostgreSQL;
         const TMetaRows rows = RunCatalogQuery(conn->Database(), pg
-            ? QStringLiteral("SELECT sequence_name,increment FROM information_schema.sequences ORDER BY sequence_name")
+            ? QStringLiteral("SELECT sequence_schema,sequence_name,increment FROM information_schema.sequences ORDER BY sequence_name,sequence_schema")
             : QStringLiteral("SELECT sequence_name,last_number FROM user_sequences ORDER BY sequence_name"));
         if (!rows.Ok)
             return rows.Error;
+        QString defaultSchema;
+        if (pg) {
+            const TMetaRows def = ReadMeta(*conn, TMetaKind::DefaultSchema);
+            defaultSchema = def.Ok && def.Count() > 0 ? def.Text(0, QStringLiteral("SCHEMA_NAME")) : QString();
+        }
         for (int r = 0; r < rows.Count(); ++r) {
-            const QString name = rows.Text(r, QStringLiteral("sequence_name"));
+            QString name = rows.Text(r, QStringLiteral("sequence_name"));
+            // As with tables: a sequence outside the default schema carries it, so two
+            // schemas' same-named sequences stay apart.
+            const QString schema = pg ? rows.Text(r, QStringLiteral("sequence_schema")) : QString();
+            if (!schema.isEmpty() && schema != defaultSchema)
+                name = schema + QLatin1Char('.') + name;
             const QString v = rows.Text(r, pg ? QStringLiteral("increment") : QStringLiteral("last_number"));
             AddChildNode(node, name + (pg ? QStringLiteral("  (inc: ") : QStringLiteral("  (last: ")) + v + QLatin1Char(')'), 15, TExplorerNodeKind::nkSequence, name, v);
             ++count;

@@ -208,33 +208,38 @@ void TPalvenor::SlotAfterConnect(TDBConnection *conn)
 
 // Reads the completion data once per open session; later activations hand the
 // same data over, so expanding nodes never re-reads every table's columns.
+void TPalvenor::ReadSlotSchema(TConnectionSlot &slot)
+{
+    if (slot.SchemaFed || !slot.Connection || !slot.Connection->Connected())
+        return;
+    slot.SchemaTables.clear();
+    slot.SchemaColumns.clear();
+    for (TMetaKind kind : {TMetaKind::Tables, TMetaKind::Views}) {
+        const TMetaRows rows = ReadMeta(*slot.Connection, kind);
+        for (int r = 0; rows.Ok && r < rows.Count(); ++r) {
+            const QString name = rows.Text(r, QStringLiteral("TABLE_NAME")).trimmed();
+            if (name.isEmpty())
+                continue;
+            slot.SchemaTables << name;
+            const TMetaRows cols = ReadMeta(*slot.Connection, TMetaKind::TableFields,
+                                            {rows.Text(r, QStringLiteral("TABLE_SCHEMA")), name, QString()});
+            QStringList entries;
+            for (int c = 0; cols.Ok && c < cols.Count(); ++c) {
+                const QString col = cols.Text(c, QStringLiteral("COLUMN_NAME")).trimmed();
+                const QString type = cols.Text(c, QStringLiteral("COLUMN_TYPENAME")).trimmed();
+                entries << (type.isEmpty() ? col : col + QStringLiteral("  ") + type);
+            }
+            slot.SchemaColumns.insert(name, entries);
+        }
+    }
+    slot.SchemaFed = true;
+}
+
 void TPalvenor::FeedEditorSchema(TConnectionSlot &slot)
 {
     if (!slot.Connection || !slot.Connection->Connected() || !slot.Editor)
         return;
-    if (!slot.SchemaFed) {
-        slot.SchemaTables.clear();
-        slot.SchemaColumns.clear();
-        for (TMetaKind kind : {TMetaKind::Tables, TMetaKind::Views}) {
-            const TMetaRows rows = ReadMeta(*slot.Connection, kind);
-            for (int r = 0; rows.Ok && r < rows.Count(); ++r) {
-                const QString name = rows.Text(r, QStringLiteral("TABLE_NAME")).trimmed();
-                if (name.isEmpty())
-                    continue;
-                slot.SchemaTables << name;
-                const TMetaRows cols = ReadMeta(*slot.Connection, TMetaKind::TableFields,
-                                                {rows.Text(r, QStringLiteral("TABLE_SCHEMA")), name, QString()});
-                QStringList entries;
-                for (int c = 0; cols.Ok && c < cols.Count(); ++c) {
-                    const QString col = cols.Text(c, QStringLiteral("COLUMN_NAME")).trimmed();
-                    const QString type = cols.Text(c, QStringLiteral("COLUMN_TYPENAME")).trimmed();
-                    entries << (type.isEmpty() ? col : col + QStringLiteral("  ") + type);
-                }
-                slot.SchemaColumns.insert(name, entries);
-            }
-        }
-        slot.SchemaFed = true;
-    }
+    ReadSlotSchema(slot);
     if (slot.SchemaTables.isEmpty())
         return;
     slot.Editor->SetSchemaInfo(slot.SchemaTables, slot.SchemaColumns);
@@ -466,6 +471,8 @@ bool TPalvenor::ConnectDefinition(const QString &d, QString *errorOut)
     }
     QString error;
     std::unique_ptr<TDBConnection> conn;
+    // The server is first reached off the UI thread, so a host that does not answer never freezes the window.
+    const TOpenProbe probe = [this](const QStringList &p, QString *e) { return ProbeOpenOffThread(this, p, e); };
     if (table) {
         QString params;
         const int nameField = DataSource->FieldIndex(QStringLiteral("NAME"));
@@ -482,7 +489,7 @@ bool TPalvenor::ConnectDefinition(const QString &d, QString *errorOut)
                 *errorOut = error;
             return false;
         }
-        conn = OpenParamsText(params, &error);
+        conn = OpenParamsText(params, &error, probe);
         if (!conn) {
             error = Tr(QStringLiteral("msg.conn_failed")) + error;
             ShowError(this, QStringLiteral("Error"), error);
@@ -492,7 +499,7 @@ bool TPalvenor::ConnectDefinition(const QString &d, QString *errorOut)
         }
         conn->ConnectionName = d;
     } else {
-        conn = LoadFdcFile(d, &error);
+        conn = LoadFdcFile(d, &error, probe);
         if (!conn) {
             error = Tr(QStringLiteral("msg.conn_failed")) + error;
             ShowError(this, QStringLiteral("Error"), error);

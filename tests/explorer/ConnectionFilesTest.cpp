@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -107,4 +108,34 @@ TEST(ConnectionFiles, LoadFdcFileOpensTheFirstSection)
     WriteAll(dir + QStringLiteral("/ora.fdc"), "[FireDAC]\nDriverID=Ora\nDatabase=XE\n");
     EXPECT_FALSE(LoadFdcFile(dir + QStringLiteral("/ora.fdc"), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("Oracle"))) << error.toStdString();
+}
+
+// The readers run the caller's probe on the decrypted parameters before their
+// own open; a failed probe opens nothing and its reason comes back.
+TEST(ConnectionFiles, ProbeRunsBeforeTheOpen)
+{
+    const QString db = qvtest::CreateSqliteFixture(qvtest::ScratchDir() + QStringLiteral("/probe.db"));
+    const QString path = qvtest::ScratchDir() + QStringLiteral("/probe.fdc");
+    QString error;
+    ASSERT_TRUE(WriteFdcFile(path, {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + db}, &error)) << error.toStdString();
+    QStringList seen;
+    const auto refuse = [&](const QStringList &p, QString *e) {
+        seen = p;
+        *e = QStringLiteral("refused");
+        return false;
+    };
+    EXPECT_EQ(LoadFdcFile(path, &error, refuse), nullptr);
+    EXPECT_EQ(error, QStringLiteral("refused"));
+    EXPECT_TRUE(seen.contains(QStringLiteral("Database=") + db));
+    EXPECT_EQ(OpenParamsText(QStringLiteral("DriverID=SQLite\nDatabase=") + db, &error, refuse), nullptr);
+
+    QWidget busy;
+    const auto offThread = [&](const QStringList &p, QString *e) { return ProbeOpenOffThread(&busy, p, e); };
+    std::unique_ptr<TDBConnection> conn = LoadFdcFile(path, &error, offThread);
+    ASSERT_NE(conn, nullptr) << error.toStdString();
+    EXPECT_TRUE(conn->Connected());
+    EXPECT_TRUE(busy.isEnabled()) << "the busy widget takes input again";
+    EXPECT_FALSE(ProbeOpenOffThread(&busy, {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=/no/such/folder/x.db")}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(busy.isEnabled());
 }

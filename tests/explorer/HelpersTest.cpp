@@ -1,6 +1,8 @@
 // Dialog helpers and the find-usage / ER-diagram helper components.
 #include "TestSupport.h"
 
+#include "ExplorerFixtures.h"
+#include "editor/SQLEditor.h"
 #include "explorer/DialogHelpers.h"
 #include "explorer/ExplorerHelpers.h"
 #include "platform/Dialogs.h"
@@ -39,6 +41,44 @@ TEST(DialogHelpers, HeaderButtonsAndCombo)
     EXPECT_EQ(rows.MakeRestoreEdit(QStringLiteral("edtFile"), 300)->geometry(), QRect(110, 40, 300, 24));
     ok->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+// The embedded editor: dark, line numbers and completion on, and the explorer's
+// active connection with its tables only when that connection is open.
+TEST(DialogHelpers, SQLEditorTakesTheActiveConnection)
+{
+    QDialog form;
+    form.resize(640, 480);
+    TSQLEditor *bare = MakeSQLEditor(&form, 70, 600, 300, nullptr);
+    EXPECT_EQ(bare->parentWidget(), &form);
+    EXPECT_EQ(bare->geometry(), QRect(12, 70, 600, 300));
+    EXPECT_TRUE(bare->ShowLineNumbers);
+    EXPECT_TRUE(bare->CompletionEnabled);
+    EXPECT_EQ(bare->Theme, TSQLEditorTheme::Dark());
+    EXPECT_TRUE(bare->ExecConnection.isNull());
+    EXPECT_TRUE(bare->CompletionEngine->Tables.isEmpty());
+
+    TPalvenor tree;
+    EXPECT_TRUE(MakeSQLEditor(&form, 70, 600, 300, &tree)->ExecConnection.isNull()) << "no active slot";
+
+    const QString db = qvtest::CreateSqliteFixture(qvtest::ScratchDir() + QStringLiteral("/dlg_editor.db"));
+    tree.AddConnection(qvtest::OpenSqlite(db), nullptr, QStringLiteral("Local"), nullptr);
+    ASSERT_NE(tree.ActiveConnection(), nullptr);
+    TSQLEditor *live = MakeSQLEditor(&form, 70, 600, 300, &tree);
+    EXPECT_EQ(live->ExecConnection.data(), tree.ActiveConnection());
+    EXPECT_EQ(live->ActiveTab()->Connection.data(), tree.ActiveConnection());
+    EXPECT_EQ(live->Dialect, sdSQLite);
+    const QStringList tables = live->CompletionEngine->Tables;
+    for (const char *t : {"CUSTOMERS", "ORDERS", "order_items", "V_BIG_ORDERS"})
+        EXPECT_TRUE(tables.contains(QLatin1String(t))) << t;
+    EXPECT_EQ(live->CompletionEngine->Columns.count(QStringLiteral("CUSTOMERS")), 1u);
+    EXPECT_EQ(live->Theme, TSQLEditorTheme::Dark());
+
+    tree.ActiveConnection()->Close();
+    TSQLEditor *closed = MakeSQLEditor(&form, 70, 600, 300, &tree);
+    EXPECT_EQ(closed->ExecConnection.data(), tree.ActiveConnection()) << "a closed connection is still the editor's";
+    EXPECT_TRUE(closed->CompletionEngine->Tables.isEmpty());
+    EXPECT_EQ(closed->Dialect, sdStandard);
 }
 
 TEST(ExplorerHelpers, FindUsageAcceptsOnlyASelectedLine)

@@ -87,7 +87,11 @@ TEST_F(ServerFixture, PostgreSQLTwoSchemas)
         "CREATE TRIGGER trg_orders_bi BEFORE INSERT ON qv_a.\"Orders\" FOR EACH ROW EXECUTE FUNCTION qv_a.trg_fn();\n"
         "CREATE VIEW qv_a.v_orders AS SELECT * FROM qv_a.\"Orders\";\n"
         "CREATE SEQUENCE qv_a.seq_orders INCREMENT BY 5;\n"
-        "CREATE PROCEDURE qv_a.p_touch() LANGUAGE sql AS $$ SELECT 1 $$;\n"));
+        "CREATE PROCEDURE qv_a.p_touch() LANGUAGE sql AS $$ SELECT 1 $$;\n"
+        "ALTER TABLE qv_b.customers ADD CONSTRAINT ck_code CHECK (length(code) > 0);\n"
+        "CREATE SEQUENCE qv_b.seq_orders;\n"
+        "CREATE VIEW qv_b.v_codes AS SELECT code FROM qv_b.customers;\n"
+        "CREATE FUNCTION qv_b.f_twice(x integer) RETURNS integer LANGUAGE sql AS $$ SELECT 2 * x $$;\n"));
 
     QTreeWidgetItem *node = Expand(Tree, ConnectionNode(Tree, QStringLiteral("PgTest")));
     EXPECT_EQ(ChildTexts(node), (QStringList{QStringLiteral("Connection Info"), QStringLiteral("Tables"), Tr(QStringLiteral("tree.views")),
@@ -105,24 +109,46 @@ TEST_F(ServerFixture, PostgreSQLTwoSchemas)
     QTreeWidgetItem *fields = Folder(orders, QStringLiteral("Fields"));
     EXPECT_EQ(ChildTexts(fields), (QStringList{QStringLiteral("id  -  integer NOT NULL"), QStringLiteral("customer_id  -  integer"),
                                                QStringLiteral("total  -  numeric(12, 2)")}));
-    EXPECT_EQ(ChildTexts(Folder(orders, Tr(QStringLiteral("tree.indexes")))),
+    EXPECT_EQ(fields->text(0), QStringLiteral("Fields (3)"));
+    QTreeWidgetItem *indexes = Folder(orders, Tr(QStringLiteral("tree.indexes")));
+    EXPECT_EQ(ChildTexts(indexes),
               (QStringList{QStringLiteral("Orders_pkey  [PRIMARY KEY]  (id)"), QStringLiteral("ix_orders_cust  (customer_id, total)")}));
+    EXPECT_EQ(indexes->text(0), QStringLiteral("Indexes (2)"));
     QTreeWidgetItem *triggers = Folder(orders, Tr(QStringLiteral("tree.triggers")));
     EXPECT_EQ(ChildTexts(triggers), QStringList{QStringLiteral("trg_orders_bi  [BEFORE INSERT]")});
-    EXPECT_EQ(ChildTexts(Folder(orders, QStringLiteral("Constraints"))),
-              QStringList{QStringLiteral("Orders_customer_id_fkey (customer_id) -> customers (id)")});
+    EXPECT_EQ(triggers->text(0), QStringLiteral("Triggers (1)"));
+    // Only foreign keys: the primary key and the check stay out of the folder.
+    QTreeWidgetItem *constraints = Folder(orders, QStringLiteral("Constraints"));
+    EXPECT_EQ(ChildTexts(constraints), QStringList{QStringLiteral("Orders_customer_id_fkey (customer_id) -> customers (id)")});
+    EXPECT_EQ(constraints->text(0), QStringLiteral("Constraints (1)"));
 
     // Same-named tables of two schemas keep their own columns.
     QTreeWidgetItem *bCustomers = Expand(Tree, Child(tables, QStringLiteral("qv_b.customers")));
     EXPECT_EQ(ChildTexts(Folder(bCustomers, QStringLiteral("Fields"))),
               (QStringList{QStringLiteral("code  -  text"), QStringLiteral("other_col  -  integer")}));
+    EXPECT_EQ(ChildTexts(Folder(bCustomers, Tr(QStringLiteral("tree.indexes")))), QStringList{});
+    EXPECT_EQ(ChildTexts(Folder(bCustomers, Tr(QStringLiteral("tree.triggers")))), QStringList{})
+        << "the trigger of qv_a never shows under qv_b";
+    EXPECT_EQ(Folder(bCustomers, QStringLiteral("Constraints"))->text(0), QStringLiteral("Constraints (0)"));
 
+    const auto inSchemas = [](const QStringList &all) {
+        QStringList out;
+        for (const QString &t : all)
+            if (t.startsWith(QLatin1String("qv_a.")) || t.startsWith(QLatin1String("qv_b.")))
+                out << t;
+        return out;
+    };
     QTreeWidgetItem *views = Folder(node, Tr(QStringLiteral("tree.views")));
-    EXPECT_TRUE(ChildTexts(views).contains(QStringLiteral("qv_a.v_orders")));
-    EXPECT_TRUE(ChildTexts(Folder(node, QStringLiteral("Sequences"))).contains(QStringLiteral("seq_orders  (inc: 5)")));
+    EXPECT_EQ(inSchemas(ChildTexts(views)), (QStringList{QStringLiteral("qv_a.v_orders"), QStringLiteral("qv_b.v_codes")}));
+    EXPECT_TRUE(views->text(0).startsWith(QStringLiteral("Views (")));
+    // Same-named sequences of two schemas each carry their schema.
+    QTreeWidgetItem *seqs = Folder(node, QStringLiteral("Sequences"));
+    EXPECT_EQ(inSchemas(ChildTexts(seqs)), (QStringList{QStringLiteral("qv_a.seq_orders  (inc: 5)"), QStringLiteral("qv_b.seq_orders  (inc: 1)")}));
+    EXPECT_EQ(seqs->text(0), QStringLiteral("Sequences (") + QString::number(seqs->childCount()) + QLatin1Char(')'));
     QTreeWidgetItem *procs = Folder(node, Tr(QStringLiteral("tree.procs")));
-    EXPECT_TRUE(ChildTexts(procs).contains(QStringLiteral("qv_a.p_touch")));
-    EXPECT_TRUE(procs->text(0).startsWith(QStringLiteral("Stored Procedures (")));
+    EXPECT_EQ(inSchemas(ChildTexts(procs)),
+              (QStringList{QStringLiteral("qv_a.p_touch"), QStringLiteral("qv_a.trg_fn"), QStringLiteral("qv_b.f_twice")}));
+    EXPECT_EQ(procs->text(0), QStringLiteral("Stored Procedures (") + QString::number(procs->childCount()) + QLatin1Char(')'));
 
     Tree.DoubleClickNode(Child(tables, QStringLiteral("qv_a.Orders")));
     ASSERT_EQ(Builder.Added.size(), 1u);
@@ -170,19 +196,33 @@ TEST_F(ServerFixture, MariaDBCurrentDatabaseOnly)
                                              Tr(QStringLiteral("tree.procs"))}));
     QTreeWidgetItem *tables = Folder(node, QStringLiteral("Tables"));
     EXPECT_EQ(Sorted(ChildTexts(tables)), (QStringList{QStringLiteral("customers"), QStringLiteral("orders")}));
+    EXPECT_EQ(tables->text(0), QStringLiteral("Tables (2)"));
     QTreeWidgetItem *orders = Expand(Tree, Child(tables, QStringLiteral("orders")));
+    EXPECT_EQ(ChildTexts(orders), (QStringList{QStringLiteral("Fields"), Tr(QStringLiteral("tree.indexes")), Tr(QStringLiteral("tree.triggers")),
+                                               QStringLiteral("Constraints")}));
     EXPECT_EQ(ChildTexts(Folder(orders, QStringLiteral("Fields"))),
               (QStringList{QStringLiteral("id  -  int NOT NULL"), QStringLiteral("customer_id  -  int"), QStringLiteral("total  -  decimal(12, 2)")}));
-    EXPECT_EQ(ChildTexts(Folder(orders, Tr(QStringLiteral("tree.indexes")))),
+    QTreeWidgetItem *indexes = Folder(orders, Tr(QStringLiteral("tree.indexes")));
+    EXPECT_EQ(ChildTexts(indexes),
               (QStringList{QStringLiteral("PRIMARY  [PRIMARY KEY]  (id)"), QStringLiteral("ux_orders  [UNIQUE]  (customer_id, total)")}));
-    EXPECT_EQ(ChildTexts(Folder(orders, Tr(QStringLiteral("tree.triggers")))), QStringList{QStringLiteral("trg_orders_bi  [BEFORE INSERT]")});
-    EXPECT_EQ(ChildTexts(Folder(orders, QStringLiteral("Constraints"))), QStringList{QStringLiteral("fk_orders_cust (customer_id) -> customers (id)")});
+    EXPECT_EQ(indexes->text(0), QStringLiteral("Indexes (2)"));
+    QTreeWidgetItem *triggers = Folder(orders, Tr(QStringLiteral("tree.triggers")));
+    EXPECT_EQ(ChildTexts(triggers), QStringList{QStringLiteral("trg_orders_bi  [BEFORE INSERT]")});
+    EXPECT_EQ(triggers->text(0), QStringLiteral("Triggers (1)"));
+    QTreeWidgetItem *constraints = Folder(orders, QStringLiteral("Constraints"));
+    EXPECT_EQ(ChildTexts(constraints), QStringList{QStringLiteral("fk_orders_cust (customer_id) -> customers (id)")})
+        << "the check and the primary key stay out";
+    EXPECT_EQ(constraints->text(0), QStringLiteral("Constraints (1)"));
     QTreeWidgetItem *customers = Expand(Tree, Child(tables, QStringLiteral("customers")));
     EXPECT_EQ(ChildTexts(Folder(customers, QStringLiteral("Fields"))),
               (QStringList{QStringLiteral("id  -  int NOT NULL"), QStringLiteral("name  -  varchar(50) NOT NULL")}))
         << "the other database's customers never mix in";
-    EXPECT_EQ(ChildTexts(Folder(node, Tr(QStringLiteral("tree.views")))), QStringList{QStringLiteral("v_orders")});
-    EXPECT_EQ(ChildTexts(Folder(node, Tr(QStringLiteral("tree.procs")))), QStringList{QStringLiteral("p_count")});
+    QTreeWidgetItem *views = Folder(node, Tr(QStringLiteral("tree.views")));
+    EXPECT_EQ(ChildTexts(views), QStringList{QStringLiteral("v_orders")});
+    EXPECT_EQ(views->text(0), QStringLiteral("Views (1)"));
+    QTreeWidgetItem *procs = Folder(node, Tr(QStringLiteral("tree.procs")));
+    EXPECT_EQ(ChildTexts(procs), QStringList{QStringLiteral("p_count")});
+    EXPECT_EQ(procs->text(0), QStringLiteral("Stored Procedures (1)"));
 
     Tree.DoubleClickNode(Child(tables, QStringLiteral("orders")));
     ASSERT_EQ(Builder.Added.size(), 1u);
@@ -240,9 +280,15 @@ TEST_F(ServerFixture, FirebirdEmbedded)
     EXPECT_TRUE(idx.contains(QStringLiteral("PK_ORDERS  [PRIMARY KEY]  (ID)"))) << idx.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(idx.contains(QStringLiteral("IX_ORDERS_TOTAL  (TOTAL)")));
     EXPECT_TRUE(idx.contains(QStringLiteral("FK_ORDERS_CUST  (CUSTOMER_ID)")));
-    EXPECT_EQ(ChildTexts(Folder(orders, Tr(QStringLiteral("tree.triggers")))),
+    QTreeWidgetItem *triggers = Folder(orders, Tr(QStringLiteral("tree.triggers")));
+    EXPECT_EQ(ChildTexts(triggers),
               (QStringList{QStringLiteral("TRG_ORDERS_BI  [BEFORE INSERT]"), QStringLiteral("TRG_ORDERS_BIU  [BEFORE INSERT OR UPDATE]")}));
-    EXPECT_EQ(ChildTexts(Folder(orders, QStringLiteral("Constraints"))), QStringList{QStringLiteral("FK_ORDERS_CUST (CUSTOMER_ID) -> CUSTOMERS (ID)")});
+    EXPECT_EQ(triggers->text(0), QStringLiteral("Triggers (2)"));
+    QTreeWidgetItem *constraints = Folder(orders, QStringLiteral("Constraints"));
+    EXPECT_EQ(ChildTexts(constraints), QStringList{QStringLiteral("FK_ORDERS_CUST (CUSTOMER_ID) -> CUSTOMERS (ID)")})
+        << "the check and the primary key stay out";
+    EXPECT_EQ(constraints->text(0), QStringLiteral("Constraints (1)"));
+    EXPECT_EQ(Folder(orders, Tr(QStringLiteral("tree.indexes")))->text(0), QStringLiteral("Indexes (") + QString::number(idx.size()) + QLatin1Char(')'));
     QTreeWidgetItem *mixed = Expand(Tree, Child(tables, QStringLiteral("MixedCase")));
     EXPECT_EQ(ChildTexts(Folder(mixed, QStringLiteral("Fields"))), QStringList{QStringLiteral("Id  -  INTEGER NOT NULL")});
     EXPECT_EQ(ChildTexts(Folder(mixed, Tr(QStringLiteral("tree.indexes")))), QStringList{QStringLiteral("PK_Mixed  [PRIMARY KEY]  (Id)")})
@@ -251,7 +297,10 @@ TEST_F(ServerFixture, FirebirdEmbedded)
     QTreeWidgetItem *gens = Folder(node, QStringLiteral("Generators"));
     EXPECT_EQ(gens->text(0), QStringLiteral("Generators (1)"));
     EXPECT_EQ(ChildTexts(gens), QStringList{QStringLiteral("GEN_ORDERS = 41")});
-    EXPECT_EQ(ChildTexts(Folder(node, Tr(QStringLiteral("tree.procs")))), QStringList{QStringLiteral("P_COUNT")});
+    QTreeWidgetItem *procs = Folder(node, Tr(QStringLiteral("tree.procs")));
+    EXPECT_EQ(ChildTexts(procs), QStringList{QStringLiteral("P_COUNT")});
+    EXPECT_EQ(procs->text(0), QStringLiteral("Stored Procedures (1)"));
+    EXPECT_EQ(tables->text(0), QStringLiteral("Tables (3)"));
 
     Tree.DoubleClickNode(Child(tables, QStringLiteral("ORDERS")));
     ASSERT_EQ(Builder.Added.size(), 1u);
