@@ -471,6 +471,89 @@ TEST_F(Canvas, PaintMarksSelectionAndBandsInTheirColours)
     }
 }
 
+// A kept picture of a node box must show what drawing the box directly shows, also for
+// texts reaching past the box, and must follow every change of what the box shows.
+TEST_F(Canvas, CachedNodePicturesMatchDirectDrawing)
+{
+    TQBTable *t = Table("CUSTOMER_ACCOUNTS_WITH_A_VERY_LONG_NAME", 60, 60,
+                        {"ID", "CUSTOMER_REFERENCE_NUMBER_THAT_DOES_NOT_FIT", "AMOUNT", "A", "B", "C", "D", "E", "F",
+                         "G", "H"});
+    t->Schema = "sales";
+    t->Alias = "cust";
+    t->Comment = "note";
+    TQBField &f = t->Fields[1];
+    f.ForeignKey = true;
+    f.Aggregate = 2;
+    f.GroupBy = true;
+    f.CaseEnabled = true;
+    f.WindowFunction = 1;
+    f.Wrapper = 3;
+    f.ScalarFunction = 4;
+    f.Comment = "c";
+    f.Alias = "reference";
+    t->Fields[2].Type = "NUMERIC_WITH_A_TYPE_NAME_WIDER_THAN_THE_BOX(18,4)";
+    t->Fields[3].Selected = false;
+    t->FieldSearch = "AMO";
+    t->FoundField = 2;
+    const int proc = B.AddProcedureNode("P_TOTALS", "EXECUTE PROCEDURE P_TOTALS(:FROM_DATE, :TO_DATE, :REGION)", 500, 60);
+    const int note = C->AddAnnotation("A note long enough to wrap onto more than one line of the box", 0x2A3A2A, 500,
+                                      200);
+    const int sub = C->AddSubqueryNode("SELECT ID, NAME FROM CUSTOMERS WHERE ACTIVE = 1 ORDER BY NAME", "sq", 760, 60);
+    auto compare = [&](const TQBTable &node, const char *what) {
+        QImage direct(B.size(), QImage::Format_RGB32), cached(B.size(), QImage::Format_RGB32);
+        direct.fill(Qt::darkBlue);
+        cached.fill(Qt::darkBlue);
+        {
+            QPainter p(&direct);
+            p.setFont(C->BaseFont);
+            C->DrawNode(p, node);
+        }
+        {
+            QPainter p(&cached);
+            p.setFont(C->BaseFont);
+            C->DrawNodeCached(p, node);
+        }
+        int worst = 0;
+        for (int y = 0; y < direct.height(); ++y)
+            for (int x = 0; x < direct.width(); ++x) {
+                const QRgb a = direct.pixel(x, y), b = cached.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+            }
+        // Glyph edges over the transparent picture may round one step apart, nothing more.
+        EXPECT_LE(worst, 2) << what << " at zoom " << B.Zoom;
+    };
+    for (double zoom : {1.0, 0.3, 0.55, 2.0}) {
+        B.Zoom = zoom;
+        for (int id : {t->Id, proc, note, sub})
+            compare(*B.FindTable(id), "node");
+    }
+    // Every change of what a box shows is drawn, never an old picture.
+    B.Zoom = 1.0;
+    compare(*t, "first");
+    t->Fields[0].Name = "RENAMED";
+    compare(*t, "field name");
+    t->Fields[4].Alias = "x";
+    compare(*t, "field alias");
+    t->Scroll = 1;
+    compare(*t, "scroll");
+    t->Selected = true;
+    compare(*t, "selected");
+    B.Selection = {t->Id};
+    compare(*t, "multi-selection");
+    B.FieldDrag = true;
+    B.FieldDragNode = t->Id;
+    B.FieldDragField = 2;
+    compare(*t, "link drag");
+    B.FieldDrag = false;
+    B.ApplyTheme(false);
+    compare(*t, "theme");
+    t->Width = 320;
+    compare(*t, "width");
+    t->X += 37;
+    compare(*t, "moved");
+}
+
 TEST_F(Canvas, AddTableFromSQLiteReadsColumnsKeysAndJoins)
 {
     QTemporaryDir dir;
