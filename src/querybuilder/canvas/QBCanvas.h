@@ -85,17 +85,6 @@ using TQBConfirm = std::function<bool(const QString &caption, const QString &tex
 // The modal results the code-built dialogs use, as the platform numbers them.
 enum TQBModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrYes = 6 };
 
-// Result of reading one table from a live connection.
-struct TQBMetaColumn {
-    QString Name;
-    QString Type;
-};
-struct TQBMetaForeignKey {
-    QString Column;
-    QString RefTable;
-    QString RefColumn;
-};
-
 class TQBCanvas {
 public:
     explicit TQBCanvas(TOstrivel &builder);
