@@ -228,6 +228,71 @@ TEST_F(Canvas, FieldMenuSetsAggregateSortAndWhere)
     EXPECT_FALSE(sawSum);
 }
 
+// Every mouse and key edit publishes the new statement (which the side panel's preview
+// shows), undo and redo included.
+TEST_F(Canvas, EveryEditPublishesTheNewStatement)
+{
+    B.StateHooks = TOstrivel().StateHooks;  // the documents' real state JSON, for undo
+    B.SetGenOrderBy(true);
+    Table("CUSTOMERS", 40, 40, {"NAME"});
+    Table("ORDERS", 400, 40, {"CUSTOMER_ID", "AMOUNT"}, "NUMERIC(10,2)");
+    QString pick;
+    TQBCanvas::MenuRunner() = [&](QMenu *menu, const QPoint &) { return FindAction(menu, pick); };
+    TQBCanvas::DialogRunner() = [](QDialog *dlg) {
+        dlg->findChild<QPlainTextEdit *>("value")->setPlainText("10");
+        return int(mrOk);
+    };
+    const struct {
+        const char *Edit;
+        std::function<void()> Run;
+    } edits[] = {
+        {"link and INNER JOIN",
+         [&] {
+             Drag(QPoint(220, RowY(40, 1)), QPoint(450, RowY(40, 1)));
+             const QRect r = B.JoinPopupRect;
+             QTest::mouseClick(&B, Qt::LeftButton, Qt::NoModifier, QPoint(r.left() + 40, r.top() + 22 + 5));
+         }},
+        {"SUM from the field menu",
+         [&] {
+             pick = "SUM";
+             QTest::mouseClick(&B, Qt::RightButton, Qt::NoModifier, QPoint(460, RowY(40, 2)));
+         }},
+        {"DESC from the field menu",
+         [&] {
+             pick = "DESC (descending)";
+             QTest::mouseClick(&B, Qt::RightButton, Qt::NoModifier, QPoint(100, RowY(40, 1)));
+         }},
+        {"WHERE condition",
+         [&] {
+             pick = "Add WHERE condition...";
+             QTest::mouseClick(&B, Qt::RightButton, Qt::NoModifier, QPoint(100, RowY(40, 0)));
+         }},
+        {"clear-all box", [&] { QTest::mouseClick(&B, Qt::LeftButton, Qt::NoModifier, QPoint(40 + 180 - 24, 72 + 13)); }},
+        {"select-all box", [&] { QTest::mouseClick(&B, Qt::LeftButton, Qt::NoModifier, QPoint(40 + 180 - 41, 72 + 13)); }},
+        {"Ctrl+Z", [&] { QTest::keyClick(&B, Qt::Key_Z, Qt::ControlModifier); }},
+        {"Ctrl+Y", [&] { QTest::keyClick(&B, Qt::Key_Y, Qt::ControlModifier); }},
+        {"Delete",
+         [&] {
+             QTest::mouseClick(&B, Qt::LeftButton, Qt::NoModifier, QPoint(460, 85));
+             QTest::keyClick(&B, Qt::Key_Delete);
+         }},
+        {"Ctrl+Z after Delete", [&] { QTest::keyClick(&B, Qt::Key_Z, Qt::ControlModifier); }},
+    };
+    QString previous = B.GenerateSQL();
+    for (const auto &e : edits) {
+        const int published = int(Published.size());
+        e.Run();
+        const QString sql = B.GenerateSQL();
+        EXPECT_NE(sql, previous) << e.Edit << " changed nothing";
+        ASSERT_GT(int(Published.size()), published) << e.Edit;
+        EXPECT_EQ(Published.last(), sql) << e.Edit;
+        EXPECT_EQ(C->PreviewSQL(), sql) << e.Edit;
+        previous = sql;
+    }
+    EXPECT_TRUE(previous.contains("JOIN")) << previous.toStdString();
+    EXPECT_TRUE(previous.contains("SUM(")) << previous.toStdString();
+}
+
 TEST_F(Canvas, StringAggSeparatorHasItsOwnMemberAndCancelAddsNothing)
 {
     TQBTable *t = Table("ORDERS", 40, 40, {"NAME"}, "VARCHAR(20)");
@@ -468,6 +533,24 @@ TEST_F(Canvas, PaintMarksSelectionAndBandsInTheirColours)
         B.Model.WhereNodes.push_back(std::move(w));
         B.RefreshSQL();
         Render().save(QString::fromLocal8Bit(path));
+        // The demo diagram with a WHERE group in the side panel, grabbed from the widget itself.
+        B.resize(1600, 1000);
+        B.LoadDemo();
+        B.ApplyTheme(true);
+        const int clienti = B.Model.Nodes[0]->Id;
+        const int g = B.AddWhereGroup(-1, 1);
+        for (const char *v : {"'Rossi'", "'Bianchi'"}) {
+            auto c = std::make_unique<TWhereNode>();
+            c->Id = B.TakeId();
+            c->ParentId = g;
+            c->TableId = clienti;
+            c->Field = "NOME";
+            c->Value1 = QString::fromLatin1(v);
+            B.Model.WhereNodes.push_back(std::move(c));
+        }
+        B.Model.Relations[1]->Selected = true;
+        B.RefreshSQL();
+        B.grab().save(QString::fromLocal8Bit(path).replace(".png", "-demo.png"));
     }
 }
 
