@@ -35,6 +35,7 @@ QByteArray TQBCanvas::NodePaintKey(const TQBTable &node)
     qint64 zoomBits = 0;
     std::memcpy(&zoomBits, &zoom, sizeof zoom);
     AddInt(k, zoomBits);
+    AddText(k, BaseFont.key());
     for (TColor c : {TColor(B.ColorBg()), TColor(B.ColorAccent()), B.NodeColor, B.BorderColor, B.PKColor, B.FKColor,
                      B.PanelColor})
         AddInt(k, qint64(c));
