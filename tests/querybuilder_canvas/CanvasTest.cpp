@@ -582,17 +582,20 @@ TEST_F(Canvas, CachedNodePicturesMatchDirectDrawing)
     const int note = C->AddAnnotation("A note long enough to wrap onto more than one line of the box", 0x2A3A2A, 500,
                                       200);
     const int sub = C->AddSubqueryNode("SELECT ID, NAME FROM CUSTOMERS WHERE ACTIVE = 1 ORDER BY NAME", "sq", 760, 60);
+    // Drawn with a whole-pixel offset, as a widget inside a window is.
     auto compare = [&](const TQBTable &node, const char *what) {
         QImage direct(B.size(), QImage::Format_RGB32), cached(B.size(), QImage::Format_RGB32);
         direct.fill(Qt::darkBlue);
         cached.fill(Qt::darkBlue);
         {
             QPainter p(&direct);
+            p.translate(7, 3);
             p.setFont(C->BaseFont);
             C->DrawNode(p, node);
         }
         {
             QPainter p(&cached);
+            p.translate(7, 3);
             p.setFont(C->BaseFont);
             C->DrawNodeCached(p, node);
         }

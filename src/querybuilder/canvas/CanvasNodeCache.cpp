@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace qv {
@@ -74,9 +75,11 @@ QByteArray TQBCanvas::NodePaintKey(const TQBTable &node)
 
 void TQBCanvas::DrawNodeCached(QPainter &canvas, const TQBTable &node)
 {
-    // Pictures are made pixel for pixel at the device's own scale; any other mapping
-    // (high-density screens, printing) paints directly.
-    if (!canvas.deviceTransform().isIdentity()) {
+    // Pictures are made pixel for pixel at the device's own scale, so only whole-pixel
+    // offsets (a widget inside a window) keep them exact; any other mapping (high-density
+    // screens, printing) paints directly.
+    const QTransform t = canvas.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy())) {
         DrawNode(canvas, node);
         return;
     }
