@@ -1,5 +1,5 @@
-// Paints a 300-table diagram at zoom 1.0 and 0.3 and drags one node across it,
-// printing the mean and worst frame times.
+// Paints a 300-table diagram at zoom 1.0 and 0.3, drags one node across it and steps the zoom,
+// printing the first frame of each scenario and the mean and worst of the frames after it.
 #include "querybuilder/Ostrivel.h"
 #include "querybuilder/canvas/QBCanvas.h"
 
