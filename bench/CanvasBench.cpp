@@ -1,5 +1,5 @@
-// Paints a 300-table diagram at zoom 1.0 and 0.3 and drags one node across it,
-// printing the mean and worst frame times.
+// Paints a 300-table diagram at zoom 1.0 and 0.3, drags one node across it and steps the zoom,
+// printing the first frame of each scenario and the mean and worst of the frames after it.
 #include "querybuilder/Ostrivel.h"
 #include "querybuilder/canvas/QBCanvas.h"
 
@@ -16,7 +16,8 @@ using namespace qv;
 namespace {
 
 struct TFigures {
-    double Mean = 0;
+    double First = 0;  // the first frame of a scenario, which lays out and caches what it shows
+    double Mean = 0;   // the frames after it
     double Worst = 0;
 };
 
@@ -34,16 +35,20 @@ TFigures Measure(TOstrivel &b, int frames, Step step)
         b.Canvas->Paint(p);
         p.end();
         const double ms = t.nsecsElapsed() / 1e6;
+        if (i == 0) {
+            f.First = ms;
+            continue;
+        }
         total += ms;
         f.Worst = std::max(f.Worst, ms);
     }
-    f.Mean = total / frames;
+    f.Mean = total / (frames - 1);
     return f;
 }
 
 void Print(const char *name, const TFigures &f)
 {
-    std::printf("%-34s mean %7.2f ms   worst %7.2f ms\n", name, f.Mean, f.Worst);
+    std::printf("%-40s first %7.2f ms   mean %7.2f ms   worst %7.2f ms\n", name, f.First, f.Mean, f.Worst);
 }
 
 } // namespace
@@ -85,6 +90,9 @@ int main(int argc, char **argv)
               node->X = 40 + i * 80;
               node->Y = 40 + i * 60;
           }));
+    // A wheel step changes the zoom, so every box is laid out again on each frame.
+    Print("zoom steps 0.30 / 0.32 (all visible)", Measure(b, 30, [&](int i) { b.Zoom = i % 2 ? 0.32 : 0.30; }));
+    b.Zoom = 0.3;
     b.SetShowSidePanel(false);
     Print("zoom 0.3 without side panel", Measure(b, 30, [](int) {}));
     return 0;

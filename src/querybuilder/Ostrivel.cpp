@@ -268,6 +268,8 @@ void TOstrivel::RefreshSQL()
         return;
     ValidateDiagram();
     const QString sql = GenerateSQL();
+    if (Canvas)
+        Canvas->SetPreviewSQL(sql);
     if (OnSQLChanged)
         OnSQLChanged(this, sql);
     if (SQLEditor)

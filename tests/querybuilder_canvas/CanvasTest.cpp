@@ -228,6 +228,71 @@ TEST_F(Canvas, FieldMenuSetsAggregateSortAndWhere)
     EXPECT_FALSE(sawSum);
 }
 
+// Every mouse and key edit publishes the new statement (which the side panel's preview
+// shows), undo and redo included.
+TEST_F(Canvas, EveryEditPublishesTheNewStatement)
+{
+    B.StateHooks = TOstrivel().StateHooks;  // the documents' real state JSON, for undo
+    B.SetGenOrderBy(true);
+    Table("CUSTOMERS", 40, 40, {"NAME"});
+    Table("ORDERS", 400, 40, {"CUSTOMER_ID", "AMOUNT"}, "NUMERIC(10,2)");
+    QString pick;
+    TQBCanvas::MenuRunner() = [&](QMenu *menu, const QPoint &) { return FindAction(menu, pick); };
+    TQBCanvas::DialogRunner() = [](QDialog *dlg) {
+        dlg->findChild<QPlainTextEdit *>("value")->setPlainText("10");
+        return int(mrOk);
+    };
+    const struct {
+        const char *Edit;
+        std::function<void()> Run;
+    } edits[] = {
+        {"link and INNER JOIN",
+         [&] {
+             Drag(QPoint(220, RowY(40, 1)), QPoint(450, RowY(40, 1)));
+             const QRect r = B.JoinPopupRect;
+             QTest::mouseClick(&B, Qt::LeftButton, Qt::NoModifier, QPoint(r.left() + 40, r.top() + 22 + 5));
+         }},
+        {"SUM from the field menu",
+         [&] {
+             pick = "SUM";
+             QTest::mouseClick(&B, Qt::RightButton, Qt::NoModifier, QPoint(460, RowY(40, 2)));
+         }},
+        {"DESC from the field menu",
+         [&] {
+             pick = "DESC (descending)";
+             QTest::mouseClick(&B, Qt::RightButton, Qt::NoModifier, QPoint(100, RowY(40, 1)));
+         }},
+        {"WHERE condition",
+         [&] {
+             pick = "Add WHERE condition...";
+             QTest::mouseClick(&B, Qt::RightButton, Qt::NoModifier, QPoint(100, RowY(40, 0)));
+         }},
+        {"clear-all box", [&] { QTest::mouseClick(&B, Qt::LeftButton, Qt::NoModifier, QPoint(40 + 180 - 24, 72 + 13)); }},
+        {"select-all box", [&] { QTest::mouseClick(&B, Qt::LeftButton, Qt::NoModifier, QPoint(40 + 180 - 41, 72 + 13)); }},
+        {"Ctrl+Z", [&] { QTest::keyClick(&B, Qt::Key_Z, Qt::ControlModifier); }},
+        {"Ctrl+Y", [&] { QTest::keyClick(&B, Qt::Key_Y, Qt::ControlModifier); }},
+        {"Delete",
+         [&] {
+             QTest::mouseClick(&B, Qt::LeftButton, Qt::NoModifier, QPoint(460, 85));
+             QTest::keyClick(&B, Qt::Key_Delete);
+         }},
+        {"Ctrl+Z after Delete", [&] { QTest::keyClick(&B, Qt::Key_Z, Qt::ControlModifier); }},
+    };
+    QString previous = B.GenerateSQL();
+    for (const auto &e : edits) {
+        const int published = int(Published.size());
+        e.Run();
+        const QString sql = B.GenerateSQL();
+        EXPECT_NE(sql, previous) << e.Edit << " changed nothing";
+        ASSERT_GT(int(Published.size()), published) << e.Edit;
+        EXPECT_EQ(Published.last(), sql) << e.Edit;
+        EXPECT_EQ(C->PreviewSQL(), sql) << e.Edit;
+        previous = sql;
+    }
+    EXPECT_TRUE(previous.contains("JOIN")) << previous.toStdString();
+    EXPECT_TRUE(previous.contains("SUM(")) << previous.toStdString();
+}
+
 TEST_F(Canvas, StringAggSeparatorHasItsOwnMemberAndCancelAddsNothing)
 {
     TQBTable *t = Table("ORDERS", 40, 40, {"NAME"}, "VARCHAR(20)");
@@ -468,7 +533,111 @@ TEST_F(Canvas, PaintMarksSelectionAndBandsInTheirColours)
         B.Model.WhereNodes.push_back(std::move(w));
         B.RefreshSQL();
         Render().save(QString::fromLocal8Bit(path));
+        // The demo diagram with a WHERE group in the side panel, grabbed from the widget itself.
+        B.resize(1600, 1000);
+        B.LoadDemo();
+        B.ApplyTheme(true);
+        const int clienti = B.Model.Nodes[0]->Id;
+        const int g = B.AddWhereGroup(-1, 1);
+        for (const char *v : {"'Rossi'", "'Bianchi'"}) {
+            auto c = std::make_unique<TWhereNode>();
+            c->Id = B.TakeId();
+            c->ParentId = g;
+            c->TableId = clienti;
+            c->Field = "NOME";
+            c->Value1 = QString::fromLatin1(v);
+            B.Model.WhereNodes.push_back(std::move(c));
+        }
+        B.Model.Relations[1]->Selected = true;
+        B.RefreshSQL();
+        B.grab().save(QString::fromLocal8Bit(path).replace(".png", "-demo.png"));
     }
+}
+
+// A kept picture of a node box must show what drawing the box directly shows, also for
+// texts reaching past the box, and must follow every change of what the box shows.
+TEST_F(Canvas, CachedNodePicturesMatchDirectDrawing)
+{
+    TQBTable *t = Table("CUSTOMER_ACCOUNTS_WITH_A_VERY_LONG_NAME", 60, 60,
+                        {"ID", "CUSTOMER_REFERENCE_NUMBER_THAT_DOES_NOT_FIT", "AMOUNT", "A", "B", "C", "D", "E", "F",
+                         "G", "H"});
+    t->Schema = "sales";
+    t->Alias = "cust";
+    t->Comment = "note";
+    TQBField &f = t->Fields[1];
+    f.ForeignKey = true;
+    f.Aggregate = 2;
+    f.GroupBy = true;
+    f.CaseEnabled = true;
+    f.WindowFunction = 1;
+    f.Wrapper = 3;
+    f.ScalarFunction = 4;
+    f.Comment = "c";
+    f.Alias = "reference";
+    t->Fields[2].Type = "NUMERIC_WITH_A_TYPE_NAME_WIDER_THAN_THE_BOX(18,4)";
+    t->Fields[3].Selected = false;
+    t->FieldSearch = "AMO";
+    t->FoundField = 2;
+    const int proc = B.AddProcedureNode("P_TOTALS", "EXECUTE PROCEDURE P_TOTALS(:FROM_DATE, :TO_DATE, :REGION)", 500, 60);
+    const int note = C->AddAnnotation("A note long enough to wrap onto more than one line of the box", 0x2A3A2A, 500,
+                                      200);
+    const int sub = C->AddSubqueryNode("SELECT ID, NAME FROM CUSTOMERS WHERE ACTIVE = 1 ORDER BY NAME", "sq", 760, 60);
+    // Drawn with a whole-pixel offset, as a widget inside a window is.
+    auto compare = [&](const TQBTable &node, const char *what) {
+        QImage direct(B.size(), QImage::Format_RGB32), cached(B.size(), QImage::Format_RGB32);
+        direct.fill(Qt::darkBlue);
+        cached.fill(Qt::darkBlue);
+        {
+            QPainter p(&direct);
+            p.translate(7, 3);
+            p.setFont(C->BaseFont);
+            C->DrawNode(p, node);
+        }
+        {
+            QPainter p(&cached);
+            p.translate(7, 3);
+            p.setFont(C->BaseFont);
+            C->DrawNodeCached(p, node);
+        }
+        int worst = 0;
+        for (int y = 0; y < direct.height(); ++y)
+            for (int x = 0; x < direct.width(); ++x) {
+                const QRgb a = direct.pixel(x, y), b = cached.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+            }
+        // Glyph edges over the transparent picture may round one step apart, nothing more.
+        EXPECT_LE(worst, 2) << what << " at zoom " << B.Zoom;
+    };
+    for (double zoom : {1.0, 0.3, 0.55, 2.0}) {
+        B.Zoom = zoom;
+        for (int id : {t->Id, proc, note, sub})
+            compare(*B.FindTable(id), "node");
+    }
+    // Every change of what a box shows is drawn, never an old picture.
+    B.Zoom = 1.0;
+    compare(*t, "first");
+    t->Fields[0].Name = "RENAMED";
+    compare(*t, "field name");
+    t->Fields[4].Alias = "x";
+    compare(*t, "field alias");
+    t->Scroll = 1;
+    compare(*t, "scroll");
+    t->Selected = true;
+    compare(*t, "selected");
+    B.Selection = {t->Id};
+    compare(*t, "multi-selection");
+    B.FieldDrag = true;
+    B.FieldDragNode = t->Id;
+    B.FieldDragField = 2;
+    compare(*t, "link drag");
+    B.FieldDrag = false;
+    B.ApplyTheme(false);
+    compare(*t, "theme");
+    t->Width = 320;
+    compare(*t, "width");
+    t->X += 37;
+    compare(*t, "moved");
 }
 
 TEST_F(Canvas, AddTableFromSQLiteReadsColumnsKeysAndJoins)

@@ -161,6 +161,12 @@ void TQBCanvas::Text(QPainter &canvas, int x, int y, const QString &text, TColor
 {
     if (text.isEmpty())
         return;
+    if (FExtent) {
+        // Glyphs may reach past the advance and the line height; the margin takes that in.
+        const int h = TextHeight(points, bold);
+        const int pad = std::max(2, h / 2);
+        *FExtent |= QRect(x - pad, y - pad, TextWidth(text, points, bold) + 2 * pad, h + 2 * pad);
+    }
     // Laid-out texts are kept, as the same names and types are drawn on every frame.
     const int key = std::max(1, points) * 2 + (bold ? 1 : 0);
     const QFont &current = canvas.font();

@@ -73,17 +73,21 @@ void TQBCanvas::DrawGrid(QPainter &canvas)
         return;
     const int right = B.DiagramAreaWidth();
     const int bottom = B.height();
-    canvas.setPen(QPen(C(B.GridColor), 1));
+    // One-pixel rectangles cover the pixels of the 1-pixel lines (end points included)
+    // and fill far faster than lines are stroked.
+    const QColor color = C(B.GridColor);
     const int x0 = ((B.PanX % step) + step) % step;
     const int y0 = ((B.PanY % step) + step) % step;
     for (int x = x0; x < right; x += step)
-        canvas.drawLine(x, 0, x, bottom);
+        canvas.fillRect(QRect(x, 0, 1, bottom + 1), color);
     for (int y = y0; y < bottom; y += step)
-        canvas.drawLine(0, y, right, y);
+        canvas.fillRect(QRect(0, y, right + 1, 1), color);
 }
 
 void TQBCanvas::DrawTagBadge(QPainter &canvas, int x, int y, double z, TColor color, const QString &caption)
 {
+    if (FExtent)
+        *FExtent |= QRect(x - 1, y - 1, int(18 * z) + 2, int(12 * z) + 2);
     RoundBox(canvas, x, y, x + int(18 * z), y + int(12 * z), int(3 * z), color, color);
     const int size = int(7 * z) <= 5 ? 6 : int(7 * z);
     Text(canvas, x + int(2 * z), y + int(z), caption, 0xFFFFFF, size, true);
@@ -250,6 +254,8 @@ void TQBCanvas::DrawTableNode(QPainter &canvas, const TQBTable &node)
         if (!fld.Alias.isEmpty()) {
             const int px = x + TextWidth(name, fs8, false) + Z(4);
             const int a = TextWidth(pill, fs7, false);
+            if (FExtent)
+                *FExtent |= QRect(px - 1, top + Z(6) - 1, a + Z(6) + 2, Z(12) + 2);
             RoundBox(canvas, px, top + Z(6), px + a + Z(6), top + Z(6) + Z(12), 3, 0x503080, std::nullopt);
             Text(canvas, px + Z(3), top + Z(6) + int(z), pill, 0xC090FF, fs7);
         }

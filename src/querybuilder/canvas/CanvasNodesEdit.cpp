@@ -1,17 +1,13 @@
 #include "querybuilder/canvas/QBCanvas.h"
 
 #include "i18n/Langmanager.h"
+#include "platform/Catalog.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "platform/SafeFormat.h"
 #include "querybuilder/Ostrivel.h"
 #include "querybuilder/OstrivelSql.h"
 
-#include <QSqlError>
-#include <QSqlField>
-#include <QSqlIndex>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <algorithm>
 
@@ -34,8 +30,26 @@ std::unique_ptr<TQBTable> NewNode(TOstrivel &b)
     return n;
 }
 
-// Catalogues that store unquoted names in upper case; the others are asked with the name as given.
-bool UpperCaseCatalogue(TSQLDialect d) { return d == sdFirebird || d == sdInterBase || d == sdOracle; }
+// How each catalogue stores a name written without quotes (indexed by TSQLDialect): a
+// table not found under the name as given is looked up once more in that case.
+enum TNameFold { nfNone, nfUpper, nfLower };
+constexpr TNameFold CatalogueNameFold[SQLDialectCount] = {
+    nfUpper,  // Firebird
+    nfUpper,  // InterBase
+    nfNone,   // MySQL
+    nfNone,   // SQL Server
+    nfLower,  // PostgreSQL
+    nfUpper,  // Oracle
+    nfNone,   // SQLite
+    nfNone,   // Standard
+};
+
+QString FoldName(TSQLDialect d, const QString &name)
+{
+    const int i = int(d);
+    const TNameFold f = i >= 0 && i < SQLDialectCount ? CatalogueNameFold[i] : nfNone;
+    return f == nfUpper ? name.toUpper() : f == nfLower ? name.toLower() : name;
+}
 
 QString ComposeType(const QString &type, int length)
 {
@@ -44,97 +58,61 @@ QString ComposeType(const QString &type, int length)
     return type;
 }
 
-// Columns of a table; false with the driver's message.
-bool ReadColumns(const QSqlDatabase &db, TSQLDialect dialect, const QString &table, const QString &schema,
-                 std::vector<TQBMetaColumn> &out, QString &error)
+// The first of the type columns the result has; "VARCHAR" when it has none. Catalogues that
+// compute the name as a CHAR value (Firebird) pad it with blanks, which are no part of it.
+QString ColumnType(const TMetaRows &rows, int row)
 {
-    if (dialect == sdSQLite) {
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(QuoteIdentifier(sdSQLite, table)))) {
-            error = q.lastError().text();
-            return false;
-        }
-        while (q.next())
-            out.push_back({q.value(1).toString().trimmed(), q.value(2).toString()});
-        return true;
-    }
-    const QString full = schema.isEmpty() ? table : schema + QLatin1Char('.') + table;
-    const QSqlRecord rec = db.record(full);
-    if (db.lastError().isValid()) {
-        error = db.lastError().text();
-        return false;
-    }
-    for (int i = 0; i < rec.count(); ++i) {
-        const QSqlField f = rec.field(i);
-        out.push_back({f.name().trimmed(), ComposeType(QString::fromLatin1(f.metaType().name()).toUpper(),
-                                                       f.length() > 0 ? f.length() : 0)});
-    }
-    return true;
+    for (const char *c : {"COLUMN_TYPENAME", "COLUMN_DATATYPE_NAME", "COLUMN_NATIVE_TYPE"})
+        if (const auto v = rows.Value(row, QLatin1String(c)))
+            return TrimControl(v->toString());
+    return QStringLiteral("VARCHAR");
 }
 
-bool ReadPrimaryKey(const QSqlDatabase &db, TSQLDialect dialect, const QString &table, const QString &schema,
-                    QStringList &out, QString &error)
+int ColumnLength(const TMetaRows &rows, int row)
 {
-    if (dialect == sdSQLite) {
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(QuoteIdentifier(sdSQLite, table)))) {
-            error = q.lastError().text();
-            return false;
-        }
-        while (q.next())
-            if (q.value(5).toInt() > 0)
-                out.append(q.value(1).toString().trimmed());
-        return true;
-    }
-    const QSqlIndex pk = db.primaryIndex(schema.isEmpty() ? table : schema + QLatin1Char('.') + table);
-    if (db.lastError().isValid()) {
-        error = db.lastError().text();
-        return false;
-    }
-    for (int i = 0; i < pk.count(); ++i)
-        out.append(pk.fieldName(i).trimmed());
-    return true;
+    const QString column = rows.Column(QStringLiteral("COLUMN_LENGTH")) >= 0 ? QStringLiteral("COLUMN_LENGTH")
+                                                                            : QStringLiteral("COLUMN_PRECISION");
+    const auto v = rows.Value(row, column);
+    return v ? v->toInt() : 0;
 }
 
-bool ReadForeignKeys(const QSqlDatabase &db, TSQLDialect dialect, const QString &table, const QString &schema,
-                     std::vector<TQBMetaForeignKey> &out, QString &error)
+// The table as the catalogue knows it: its schema for the lookups (the connection's default
+// schema when none is given), the spelling of its name, its columns, keys and foreign keys.
+struct TCatalogueTable {
+    QString Schema;
+    QString DefaultSchema;
+    QString Name;
+    TMetaRows Columns;
+};
+
+bool ReadCatalogueTable(const TDBConnection &conn, const QString &name, const QString &schema, TCatalogueTable &out,
+                        QString &error)
 {
-    QSqlQuery q(db);
-    bool ok = false;
-    switch (dialect) {
-    case sdSQLite:
-        ok = q.exec(QStringLiteral("PRAGMA foreign_key_list(%1)").arg(QuoteIdentifier(sdSQLite, table)));
-        if (ok)
-            while (q.next())
-                out.push_back({q.value(3).toString().trimmed(), q.value(2).toString().trimmed(),
-                               q.value(4).toString().trimmed()});
-        break;
-    case sdPostgreSQL:
-    case sdMySQL:
-    case sdSQLServer: {
-        q.prepare(QLatin1String(
-            "SELECT kcu.column_name, ccu.table_name, ccu.column_name FROM information_schema.table_constraints tc "
-            "JOIN information_schema.key_column_usage kcu ON tc.constraint_name = kcu.constraint_name "
-            "AND tc.table_schema = kcu.table_schema "
-            "JOIN information_schema.constraint_column_usage ccu ON ccu.constraint_name = tc.constraint_name "
-            "WHERE tc.constraint_type = 'FOREIGN KEY' AND tc.table_name = ?")
-            + (schema.isEmpty() ? QString() : QStringLiteral(" AND tc.table_schema = ?")));
-        q.addBindValue(table);
-        if (!schema.isEmpty())
-            q.addBindValue(schema);
-        ok = q.exec();
-        if (ok)
-            while (q.next())
-                out.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
-                               q.value(2).toString().trimmed()});
-        break;
+    const TSQLDialect d = conn.Dialect();
+    const bool bindsSchema = MetaParamOrder(d, TMetaKind::TableFields).contains(QLatin1Char('S'));
+    if (bindsSchema) {
+        const TMetaRows def = ReadMeta(conn, TMetaKind::DefaultSchema);
+        if (!def.Ok) {
+            error = def.Error;
+            return false;
+        }
+        out.DefaultSchema = def.Count() > 0 ? def.Text(0, QStringLiteral("SCHEMA_NAME")) : QString();
     }
-    default:
-        return true;  // the catalogue query of this engine comes with its explorer loader
+    out.Schema = schema.isEmpty() ? out.DefaultSchema : schema;
+    out.Name = name;
+    out.Columns = ReadMeta(conn, TMetaKind::TableFields, {out.Schema, name, QString()});
+    if (out.Columns.Ok && out.Columns.Count() == 0 && FoldName(d, name) != name) {
+        TMetaRows folded = ReadMeta(conn, TMetaKind::TableFields, {out.Schema, FoldName(d, name), QString()});
+        if (folded.Ok && folded.Count() > 0) {
+            out.Name = FoldName(d, name);
+            out.Columns = std::move(folded);
+        }
     }
-    if (!ok)
-        error = q.lastError().text();
-    return ok;
+    if (!out.Columns.Ok) {
+        error = out.Columns.Error;
+        return false;
+    }
+    return true;
 }
 
 int FieldIndex(const TQBTable &node, const QString &name)
@@ -305,49 +283,50 @@ int TQBCanvas::AddTableFromConnection(TDBConnection *connection, const QString &
     const QString name = TrimControl(tableName);
     if (name.isEmpty())
         return -1;
-    const QSqlDatabase db = connection->Database();
-    const TSQLDialect dialect = connection->Dialect();
-    auto node = NewNode(B);
-    node->Name = name;
-    node->Schema = schema;
-    node->Width = 200;
-    node->X = x;
-    node->Y = y;
-
-    std::vector<TQBMetaColumn> columns;
+    TCatalogueTable table;
     QString error;
-    if (!ReadColumns(db, dialect, name, schema, columns, error)) {
+    if (!ReadCatalogueTable(*connection, name, schema, table, error)) {
         ShowMessage(&B, QString(), Tr(QStringLiteral("msg.addtable_col_error")) + error);
         return -1;
     }
     // Taken once the columns are known, so a failed read leaves no step that changes nothing.
     B.SaveUndo();
-    for (const TQBMetaColumn &c : columns)
-        node->Fields.emplace_back(c.Name, c.Type, false, false);
+    auto node = NewNode(B);
+    // A name given in another letter case than the catalogue's (orders for ORDERS) takes the
+    // catalogue's spelling: the generated SQL quotes names, so only that spelling finds the table.
+    node->Name = table.Name;
+    node->Schema = schema;
+    node->Width = 200;
+    node->X = x;
+    node->Y = y;
+    const TMetaRows &columns = table.Columns;
+    for (int i = 0; i < columns.Count(); ++i)
+        node->Fields.emplace_back(TrimControl(columns.Text(i, QStringLiteral("COLUMN_NAME"))),
+                                  ComposeType(ColumnType(columns, i), ColumnLength(columns, i)), false, false);
     if (node->Fields.empty())
         node->Fields.emplace_back(QStringLiteral("*"), QString(), false, false);
 
-    const QString keyName = UpperCaseCatalogue(dialect) ? name.toUpper() : name;
+    const TMetaArgs keyArgs{table.Schema, table.Name, QString()};
     QStringList keyProblems;
-    QStringList pk;
-    if (ReadPrimaryKey(db, dialect, keyName, schema, pk, error)) {
-        for (const QString &c : pk) {
-            const int i = FieldIndex(*node, c);
+    const TMetaRows pk = ReadMeta(*connection, TMetaKind::PrimaryKey, keyArgs);
+    if (pk.Ok) {
+        for (int r = 0; r < pk.Count(); ++r) {
+            const int i = FieldIndex(*node, TrimControl(pk.Text(r, QStringLiteral("COLUMN_NAME"))));
             if (i >= 0)
                 node->Fields[size_t(i)].PrimaryKey = true;
         }
     } else {
-        keyProblems.append(error);
+        keyProblems.append(pk.Error);
     }
-    std::vector<TQBMetaForeignKey> fks;
-    if (ReadForeignKeys(db, dialect, keyName, schema, fks, error)) {
-        for (const TQBMetaForeignKey &fk : fks) {
-            const int i = FieldIndex(*node, fk.Column);
+    const TMetaRows fks = ReadMeta(*connection, TMetaKind::ForeignKeys, keyArgs);
+    if (fks.Ok) {
+        for (int r = 0; r < fks.Count(); ++r) {
+            const int i = FieldIndex(*node, TrimControl(fks.Text(r, QStringLiteral("COLUMN_NAME"))));
             if (i >= 0)
                 node->Fields[size_t(i)].ForeignKey = true;
         }
     } else {
-        keyProblems.append(error);
+        keyProblems.append(fks.Error);
     }
 
     if (x < 0 || y < 0) {
@@ -365,23 +344,33 @@ int TQBCanvas::AddTableFromConnection(TDBConnection *connection, const QString &
     B.AssignAutoAlias(raw);
     B.SyncEditorSchema();
 
-    for (const TQBMetaForeignKey &fk : fks) {
-        if (fk.RefTable.isEmpty() || fk.RefColumn.isEmpty())
+    // A node without a schema stands for the table of the default schema, so a key into
+    // another schema never joins a same-named table of this one.
+    auto sameSchema = [&](const TQBTable &n, const QString &refSchema) {
+        if (n.Schema == refSchema)
+            return true;
+        return n.Schema.isEmpty() ? refSchema == table.DefaultSchema : refSchema.isEmpty() && n.Schema == table.DefaultSchema;
+    };
+    for (int r = 0; fks.Ok && r < fks.Count(); ++r) {
+        const QString refTable = TrimControl(fks.Text(r, QStringLiteral("PKTABLE_NAME")));
+        const QString refColumn = TrimControl(fks.Text(r, QStringLiteral("PKCOLUMN_NAME")));
+        const QString refSchema = TrimControl(fks.Text(r, QStringLiteral("PKTABLE_SCHEMA")));
+        if (refTable.isEmpty() || refColumn.isEmpty())
             continue;
         TQBTable *ref = nullptr;
         for (const auto &n : B.Model.Nodes)
-            if (n->Name == fk.RefTable) {
+            if (n->Name == refTable && sameSchema(*n, refSchema)) {
                 ref = n.get();
                 break;
             }
         if (!ref)
             continue;
-        const int from = FieldIndex(*raw, fk.Column);
-        const int to = FieldIndex(*ref, fk.RefColumn);
+        const int from = FieldIndex(*raw, TrimControl(fks.Text(r, QStringLiteral("COLUMN_NAME"))));
+        const int to = FieldIndex(*ref, refColumn);
         if (from < 0 || to < 0)
             continue;
-        const bool dup = std::any_of(B.Model.Relations.begin(), B.Model.Relations.end(), [&](const auto &r) {
-            return r->FromTable == raw->Id && r->FromField == from && r->ToTable == ref->Id && r->ToField == to;
+        const bool dup = std::any_of(B.Model.Relations.begin(), B.Model.Relations.end(), [&](const auto &rel) {
+            return rel->FromTable == raw->Id && rel->FromField == from && rel->ToTable == ref->Id && rel->ToField == to;
         });
         if (!dup)
             AddRelation(raw->Id, from, ref->Id, to, jtInner);

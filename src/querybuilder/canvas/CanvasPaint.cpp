@@ -35,8 +35,9 @@ void TQBCanvas::Paint(QPainter &canvas)
                 SchemaHeaderColor(n->Schema);
             continue;
         }
-        DrawNode(canvas, *n);
+        DrawNodeCached(canvas, *n);
     }
+    DropUnusedNodePictures();
 
     // The multi-selection frame.
     if (!B.Selection.empty()) {

@@ -273,7 +273,7 @@ void TQBCanvas::DrawSidePanel(QPainter &canvas)
     y += 2;
     DrawSidePanelSection(canvas, X, open[secPreview], QStringLiteral("SQL Preview"), W, y);
     if (open[secPreview]) {
-        const QString sql = B.GenerateSQL();
+        const QString sql = PreviewSQL();
         if (!sql.isEmpty()) {
             int k = 0;
             for (const QString &raw : sql.split(QLatin1Char('\n'))) {

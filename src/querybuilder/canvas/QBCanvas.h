@@ -7,7 +7,9 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QByteArray>
 #include <QHash>
+#include <QImage>
 #include <QStaticText>
 #include <QPoint>
 #include <QRect>
@@ -16,6 +18,7 @@
 
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 class QDialog;
@@ -82,17 +85,6 @@ using TQBConfirm = std::function<bool(const QString &caption, const QString &tex
 // The modal results the code-built dialogs use, as the platform numbers them.
 enum TQBModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrYes = 6 };
 
-// Result of reading one table from a live connection.
-struct TQBMetaColumn {
-    QString Name;
-    QString Type;
-};
-struct TQBMetaForeignKey {
-    QString Column;
-    QString RefTable;
-    QString RefColumn;
-};
-
 class TQBCanvas {
 public:
     explicit TQBCanvas(TOstrivel &builder);
@@ -125,6 +117,11 @@ public:
     // ---- node boxes ----
     void DrawGrid(QPainter &canvas);
     void DrawNode(QPainter &canvas, const TQBTable &node);
+    // DrawNode through a picture of the box kept while nothing it shows changes; a moved
+    // node is only copied to its new place.
+    void DrawNodeCached(QPainter &canvas, const TQBTable &node);
+    // Forgets the pictures of nodes not drawn since the last call.
+    void DropUnusedNodePictures();
     void DrawTagBadge(QPainter &canvas, int x, int y, double zoom, TColor color, const QString &caption);
     void DrawConnectorDot(QPainter &canvas, int x, int y, double zoom, bool highlighted);
     void DrawProcedureNode(QPainter &canvas, const TQBTable &node);
@@ -163,6 +160,9 @@ public:
     void ResetView();
 
     // ---- side panel ----
+    // The statement last published through the SQL-changed path; the preview shows it.
+    void SetPreviewSQL(const QString &sql);
+    QString PreviewSQL();
     bool IsInSidePanel(int x) const;
     void DrawSidePanel(QPainter &canvas);
     void DrawSidePanelSection(QPainter &canvas, int x, bool open, const QString &caption, int width, int &y);
@@ -252,6 +252,21 @@ public:
     QFont BaseFont;
 
 private:
+    // Everything the node painters read, as bytes: equal keys paint equal pictures.
+    QByteArray NodePaintKey(const TQBTable &node);
+    struct TNodePicture {
+        QByteArray Key;
+        QImage Image;
+        QPoint Offset;  // image origin relative to the node's screen corner
+        unsigned Frame = 0;
+    };
+    std::unordered_map<int, TNodePicture> FNodePictures;  // by node id
+    unsigned FFrame = 0;
+    // While set, texts and shapes that may reach past the box add their area to it.
+    QRect *FExtent = nullptr;
+    QString FPreviewSQL;
+    bool FPreviewValid = false;
+
     const QFontMetrics &Metrics(int points, bool bold) const;
     mutable std::map<int, QFontMetrics> FMetrics;
     mutable std::map<int, QHash<QString, int>> FWidths;
