@@ -51,7 +51,12 @@ void TBuilderEditorLink::SetTabQueryTabId(int editorTabId, int queryTabId)
     SetBuilderTabOf(FEditor, editorTabId, queryTabId);
 }
 
-void TBuilderEditorLink::SetExecConnection(TDBConnection *connection) { FEditor.ExecConnection = connection; }
+// The status line otherwise keeps the old connection until the caret next moves.
+void TBuilderEditorLink::SetExecConnection(TDBConnection *connection)
+{
+    FEditor.ExecConnection = connection;
+    FEditor.UpdateConnectionStatus();
+}
 
 // The editor's own flag for "these tab calls come from the builder".
 void TBuilderEditorLink::SetInBuilderSync(bool on) { FEditor.SuspendBuilderTabSync = on; }
@@ -108,10 +113,15 @@ void TExplorerEditorAdapter::SetTabBuilderTabId(int tabId, int builderTabId)
 void TExplorerEditorAdapter::SetGroupConnection(int groupId, TDBConnection *conn)
 {
     FEditor.SetGroupConnection(groupId, conn);
+    FEditor.UpdateConnectionStatus();
 }
 
 void TExplorerEditorAdapter::SetTabGroupFilter(int groupId) { FEditor.SetTabGroupFilter(groupId); }
-void TExplorerEditorAdapter::SetExecConnection(TDBConnection *conn) { FEditor.ExecConnection = conn; }
+void TExplorerEditorAdapter::SetExecConnection(TDBConnection *conn)
+{
+    FEditor.ExecConnection = conn;
+    FEditor.UpdateConnectionStatus();
+}
 TDBConnection *TExplorerEditorAdapter::ExecConnection() const { return FEditor.ExecConnection.data(); }
 void TExplorerEditorAdapter::RemoveGroupTabs(int groupId) { FEditor.RemoveGroupTabs(groupId); }
 

@@ -98,6 +98,9 @@ TEST(HomeWizard, SqliteCardConnectsAndBrowses)
     ASSERT_EQ(tree.Slots.size(), 1u) << status.toStdString();
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("SQLite_Conn.fdc")));
     EXPECT_EQ(tree.Slots[0].Dialect, sdSQLite);
+    // The editor's status line names the new connection at once, not after the next caret move.
+    EXPECT_TRUE(w.SQLEditor1->lblStatus->text().contains(QStringLiteral("SQLite @ localhost")))
+        << w.SQLEditor1->lblStatus->text().toStdString();
     QTreeWidgetItem *conn = Expand(tree, ConnectionNode(tree, QStringLiteral("SQLite_Conn")));
     ASSERT_NE(conn, nullptr);
     EXPECT_EQ(ChildTexts(conn), (QStringList{QStringLiteral("Connection Info"), QStringLiteral("Tables"), Tr(QStringLiteral("tree.views"))}));
