@@ -731,3 +731,33 @@ TEST(CanvasUndo, KeysUndoAndRedoCanvasEdits)
 }
 
 } // namespace
+
+// Line breaks in a sub-query's SQL or a note's text read as spaces in the box, so the words
+// on either side of a break stay apart.
+TEST_F(Canvas, BoxTextsShowLineBreaksAsSpaces)
+{
+    struct Case {
+        const char *WithBreaks, *WithSpaces;
+        bool Note;
+    };
+    const Case cases[] = {
+        {"SELECT ID, SUM(T) AS TOT\nFROM ORDERS\r\nGROUP BY ID", "SELECT ID, SUM(T) AS TOT FROM ORDERS GROUP BY ID", false},
+        {"first line\rsecond\tline", "first line second line", true},
+    };
+    for (const Case &c : cases) {
+        auto paint = [&](const char *text) {
+            const int id = c.Note ? C->AddAnnotation(text, 0x2A3A2A, 100, 100)
+                                  : C->AddSubqueryNode(text, "sq", 100, 100);
+            QImage img(B.size(), QImage::Format_RGB32);
+            img.fill(Qt::black);
+            {
+                QPainter p(&img);
+                p.setFont(C->BaseFont);
+                C->DrawNode(p, *B.FindTable(id));
+            }
+            C->RemoveTable(id);
+            return img;
+        };
+        EXPECT_EQ(paint(c.WithBreaks), paint(c.WithSpaces)) << c.WithBreaks;
+    }
+}

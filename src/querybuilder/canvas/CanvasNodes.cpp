@@ -46,6 +46,18 @@ TBadgeKind ExpressionBadge(int kind)
     }
 }
 
+// Box texts are cut into fixed-width lines; a line break drawn as nothing would glue the
+// words on either side together ("TOTAL" + "FROM" -> "TOTALFROM").
+QString BoxText(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    for (QChar &c : t)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t'))
+            c = QLatin1Char(' ');
+    return t;
+}
+
 } // namespace
 
 TColor TQBCanvas::SchemaHeaderColor(const QString &schema)
@@ -292,7 +304,7 @@ void TQBCanvas::DrawNoteNode(QPainter &canvas, const TQBTable &node)
              node.Selected ? 2 : 1);
     Text(canvas, sx + w - Z(16), sy + Z(4), QStringLiteral("\u2398"), 0xA0A000, Z(9));
     Text(canvas, sx + w - Z(28), sy + Z(4), QStringLiteral("\u00D7"), 0x808000, Z(9));
-    QString rest = node.NoteText;
+    QString rest = BoxText(node.NoteText);
     const int avail = w - Z(8);
     for (int line = 0; line < 4 && !rest.isEmpty(); ++line) {
         QString t = rest;
@@ -317,7 +329,7 @@ void TQBCanvas::DrawSubqueryNode(QPainter &canvas, const TQBTable &node)
     Text(canvas, sx + Z(4), sy + Z(8), QStringLiteral("( SELECT )  ") + node.Alias, 0xDD88FF, Z(8), true);
     Text(canvas, sx + w - Z(15), sy + Z(8), QStringLiteral("\u00D7"), 0x907090, Z(10));
     Line(canvas, sx, sy + hh, sx + w, sy + hh, 0x704070);
-    QString rest = node.SubquerySQL;
+    QString rest = BoxText(node.SubquerySQL);
     const int avail = w - Z(8);
     for (int line = 0; line < 3 && !rest.isEmpty(); ++line) {
         const QString piece = rest.left(30);
