@@ -337,7 +337,8 @@ class TSpreadsheetWriter : public TResultExportWriter {
             if (row[c].isNull())
                 l += QStringLiteral("<td") + a + QStringLiteral("></td>");
             else if (IsBinaryField(t))
-                l += QStringLiteral("<td>[BLOB:%1]</td>").arg(t == ftBlob || t == ftGraphic || t == ftOraBlob ? BinarySize(row[c]) : 0);
+                // Byte fields give their real size too; a fixed 0 would hide their content.
+                l += QStringLiteral("<td>[BLOB:%1]</td>").arg(BinarySize(row[c]));
             else
                 l += QStringLiteral("<td") + a + QLatin1Char('>') + EscapeMarkup(FieldAsString(row[c], t)) + QStringLiteral("</td>");
         }

@@ -66,6 +66,19 @@ QByteArray ExportFixed(TExportFormat fmt, TSQLDialect d = sdPostgreSQL)
 
 } // namespace
 
+// Every large-object kind shows its real size in the spreadsheet, byte fields included.
+TEST(ExecExport, SpreadsheetGivesEveryBinaryFieldItsSize)
+{
+    auto f = [](const char *n, TFieldType t) { TResultField r; r.FieldName = QString::fromUtf8(n); r.DataType = t; return r; };
+    TExportOptions o;
+    o.Now = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5));
+    auto w = MakeExportWriter(efSpreadsheet, o);
+    w->Begin({f("b", ftBytes), f("vb", ftVarBytes), f("blob", ftBlob), f("empty", ftVarBytes)});
+    w->AddRow({QByteArray(4, 'a'), QByteArray(7, 'b'), QByteArray(2048, 'c'), QByteArray()});
+    const QByteArray out = w->Finish();
+    EXPECT_TRUE(out.contains("<td>[BLOB:4]</td><td>[BLOB:7]</td><td>[BLOB:2048]</td><td>[BLOB:0]</td>")) << out.constData();
+}
+
 TEST(ExecExport, GoldenFilesPerFormat)
 {
     QLocale::setDefault(QLocale::c());
