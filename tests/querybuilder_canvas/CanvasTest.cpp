@@ -761,3 +761,19 @@ TEST_F(Canvas, BoxTextsShowLineBreaksAsSpaces)
         EXPECT_EQ(paint(c.WithBreaks), paint(c.WithSpaces)) << c.WithBreaks;
     }
 }
+
+// On a control narrower than the button row the zoom controls cover the last buttons: a press
+// on them zooms instead of running the hidden button, and no hidden button shows through.
+TEST_F(Canvas, ZoomControlsCoverTheLastButtonsOnANarrowControl)
+{
+    const int W = B.width();
+    ASSERT_LT(W, 1402); // the button row reaches x = 1402
+    QTest::mouseClick(&B, Qt::LeftButton, Qt::NoModifier, QPoint(W - 160, 15));
+    EXPECT_NEAR(B.Zoom, 0.9, 1e-9);
+    const int tw = QFontMetrics(QFont(C->BaseFont.family(), 8)).horizontalAdvance(QStringLiteral("90%"));
+    QTest::mouseClick(&B, Qt::LeftButton, Qt::NoModifier, QPoint(W - 134 + tw + 10, 15));
+    QTest::mouseClick(&B, Qt::LeftButton, Qt::NoModifier, QPoint(W - 134 + tw + 10, 15));
+    EXPECT_NEAR(B.Zoom, 1.1, 1e-9);
+    // Above the label's text, where a button's box would be drawn.
+    EXPECT_EQ(Render().pixelColor(W - 120, 6), QColor(0x24, 0x1E, 0x1A));
+}

@@ -65,6 +65,9 @@ constexpr TQBToolbarButton ToolbarButtons[29] = {
 
 bool IsConnected(TDBConnection *c) { return c && c->Connected(); }
 
+// The zoom controls and the theme button, measured from the control's right edge.
+constexpr int RightEndWidth = 174;
+
 QString ZoomLabel(double zoom) { return QString::number(int(zoom * 100 + 0.5)) + QLatin1Char('%'); }
 
 } // namespace
@@ -155,6 +158,9 @@ void TQBCanvas::DrawToolbar(QPainter &canvas)
              8);
     }
     const QString z = ZoomLabel(B.Zoom);
+    // On a narrow control the right-end controls lie over the last buttons: cover those, so
+    // what is seen is what a press there does.
+    Fill(canvas, W - RightEndWidth, 0, W, 31, 0x1A1E24);
     RoundBox(canvas, W - 170, 5, W - 142, 27, 4, 0x242830, 0x384050);
     Text(canvas, W - 161, 9, QStringLiteral("\u2212"), 0xA0B0C0, 8);
     Text(canvas, W - 138, 9, z, 0x80A0C0, 8);
@@ -170,7 +176,11 @@ void TQBCanvas::DrawToolbar(QPainter &canvas)
 
 void TQBCanvas::HandleToolbarClick(int x, int)
 {
+    const int W = B.width();
     for (const TQBToolbarButton &b : ToolbarButtons) {
+        if (x >= W - RightEndWidth)
+            break; // the right-end controls cover any button there
+
         if (b.Command < 0)
             continue;
         if (x >= b.Left && x < b.Left + b.Width) {
@@ -179,7 +189,6 @@ void TQBCanvas::HandleToolbarClick(int x, int)
             return;
         }
     }
-    const int W = B.width();
     const int tw = TextWidth(ZoomLabel(B.Zoom), 8, false);
     if (x >= W - 142 && x < W - 134 + tw) {
         B.Zoom = 1.0;
