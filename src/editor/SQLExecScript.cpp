@@ -2,6 +2,7 @@
 
 #include "editor/SQLExecStatement.h"
 #include "editor/SQLExecution.h"
+#include "platform/ScriptSplit.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -12,182 +13,19 @@
 
 namespace qv {
 
-namespace {
-
-// Lexer state carried from line to line.
-struct TSplitState {
-    QChar Quote;          // inside '...', "..." or `...` when not null
-    bool BlockComment = false;
-    QString Dollar;       // inside $tag$...$tag$ when not empty
-    int Depth = 0;        // BEGIN/CASE ... END nesting
-    QString PrevWord;     // last word seen in code
-    bool StatementHasWord = false;
-};
-
-bool IsIdentChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
-
-// Scans one line; returns whether its last non-blank character is a ";" in code.
-bool ScanLine(const QString &line, TSplitState &st, TSQLDialect d)
-{
-    const bool backslash = d == sdMySQL;
-    const bool dollars = d == sdPostgreSQL || d == sdStandard;
-    const int n = line.size();
-    int lastCodeSemicolon = -1;
-    int lastNonBlank = -1;
-    for (int i = n - 1; i >= 0; --i)
-        if (!(line[i].isSpace() || line[i].unicode() < 32)) {
-            lastNonBlank = i;
-            break;
-        }
-    int i = 0;
-    while (i < n) {
-        const QChar c = line[i];
-        if (st.BlockComment) {
-            const int e = line.indexOf(QLatin1String("*/"), i);
-            if (e < 0)
-                return false;
-            st.BlockComment = false;
-            i = e + 2;
-            continue;
-        }
-        if (!st.Dollar.isEmpty()) {
-            const int e = line.indexOf(st.Dollar, i);
-            if (e < 0)
-                return false;
-            i = e + st.Dollar.size();
-            st.Dollar.clear();
-            continue;
-        }
-        if (!st.Quote.isNull()) {
-            if (backslash && c == QLatin1Char('\\')) {
-                i += 2;
-                continue;
-            }
-            if (c == st.Quote) {
-                if (i + 1 < n && line[i + 1] == st.Quote) {
-                    i += 2;
-                    continue;
-                }
-                st.Quote = QChar();
-            }
-            ++i;
-            continue;
-        }
-        const QChar nx = i + 1 < n ? line[i + 1] : QChar();
-        if (c == QLatin1Char('-') && nx == QLatin1Char('-'))
-            break; // rest of the line is a comment
-        if (d == sdMySQL && c == QLatin1Char('#'))
-            break;
-        if (c == QLatin1Char('/') && nx == QLatin1Char('*')) {
-            st.BlockComment = true;
-            i += 2;
-            continue;
-        }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || (d == sdMySQL && c == QLatin1Char('`'))) {
-            st.Quote = c;
-            st.StatementHasWord = true;
-            ++i;
-            continue;
-        }
-        if (dollars && c == QLatin1Char('$') && (i == 0 || !IsIdentChar(line[i - 1]))) {
-            int j = i + 1;
-            while (j < n && (line[j].isLetterOrNumber() || line[j] == QLatin1Char('_')))
-                ++j;
-            if (j < n && line[j] == QLatin1Char('$') && !(j > i + 1 && line[i + 1].isDigit())) {
-                st.Dollar = line.mid(i, j - i + 1);
-                i = j + 1;
-                continue;
-            }
-        }
-        if (c.isLetter() || c == QLatin1Char('_')) {
-            int j = i + 1;
-            while (j < n && IsIdentChar(line[j]))
-                ++j;
-            const QString w = line.mid(i, j - i).toUpper();
-            if (w == QLatin1String("CASE") && st.PrevWord != QLatin1String("END")) {
-                ++st.Depth;
-            } else if (w == QLatin1String("BEGIN")) {
-                // BEGIN opening a transaction is a statement of its own, not a body.
-                int k = j;
-                while (k < n && line[k].isSpace())
-                    ++k;
-                const QString rest = line.mid(k).toUpper();
-                const bool transaction = rest.isEmpty() ? !st.StatementHasWord
-                                                        : (rest.startsWith(QLatin1Char(';')) || rest.startsWith(QLatin1String("TRANSACTION")) ||
-                                                           rest.startsWith(QLatin1String("WORK")) || rest.startsWith(QLatin1String("TRAN")) ||
-                                                           rest.startsWith(QLatin1String("DEFERRED")) || rest.startsWith(QLatin1String("IMMEDIATE")) ||
-                                                           rest.startsWith(QLatin1String("EXCLUSIVE")));
-                if (!transaction)
-                    ++st.Depth;
-            } else if (w == QLatin1String("END")) {
-                int k = j;
-                while (k < n && line[k].isSpace())
-                    ++k;
-                int e = k;
-                while (e < n && IsIdentChar(line[e]))
-                    ++e;
-                const QString next = line.mid(k, e - k).toUpper();
-                // END IF / END LOOP close constructs that were not counted.
-                if (next != QLatin1String("IF") && next != QLatin1String("LOOP") && next != QLatin1String("WHILE") &&
-                    next != QLatin1String("REPEAT") && next != QLatin1String("FOR") && st.Depth > 0)
-                    --st.Depth;
-            }
-            st.PrevWord = w;
-            st.StatementHasWord = true;
-            i = j;
-            continue;
-        }
-        if (c == QLatin1Char(';'))
-            lastCodeSemicolon = i;
-        else if (!c.isSpace())
-            st.StatementHasWord = true;
-        ++i;
-    }
-    return st.Quote.isNull() && !st.BlockComment && st.Dollar.isEmpty() && st.Depth == 0 && lastNonBlank >= 0 &&
-           lastCodeSemicolon == lastNonBlank;
-}
-
-bool OnlyComments(const QString &stmt, TSQLDialect d)
-{
-    return TokenizeSql(stmt, d).isEmpty();
-}
-
-} // namespace
-
 QStringList SplitScript(const QString &script, TSQLDialect d)
 {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = script.split(lineBreak);
-    if (!lines.isEmpty() && lines.back().isEmpty() && script.size() > 0)
-        lines.removeLast();
+    // Lines of a statement are sent joined by CR LF, whatever ended them.
+    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
+    QString text = script;
+    text.replace(lineBreak, QStringLiteral("\n"));
+    TScriptSplitOptions options;
+    options.TerminatorAtLineEnd = true;
+    options.KeepComments = true;
+    options.GoInEveryDialect = true;
     QStringList out;
-    QString buffer;
-    TSplitState st;
-    auto close = [&]() {
-        QString s = buffer.trimmed();
-        while (!s.isEmpty() && s.endsWith(QLatin1Char(';'))) {
-            s.chop(1);
-            s = s.trimmed();
-        }
-        if (!s.isEmpty() && !OnlyComments(s, d))
-            out << s;
-        buffer.clear();
-        st.Depth = 0;
-        st.PrevWord.clear();
-        st.StatementHasWord = false;
-    };
-    for (const QString &line : lines) {
-        const QString t = line.trimmed().toUpper();
-        const bool inCode = st.Quote.isNull() && !st.BlockComment && st.Dollar.isEmpty();
-        if (inCode && (t == QLatin1String("GO") || t.startsWith(QLatin1String("GO ")))) {
-            close();
-            continue;
-        }
-        buffer += line + QStringLiteral("\r\n");
-        if (ScanLine(line, st, d))
-            close();
-    }
-    close();
+    for (const TScriptStatement &s : SplitSqlScript(text, d, options))
+        out << QString(s.Text).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return out;
 }
 

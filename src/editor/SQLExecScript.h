@@ -15,9 +15,11 @@
 
 namespace qv {
 
-// Statements of a script: a line ending with ";" or a GO line closes a
+// Statements of a script, split by SplitSqlScript (platform/ScriptSplit.h)
+// with the editor's rules: a line ending with ";" or a GO line closes a
 // statement, unless the line ends inside a literal, a comment, a dollar quote
-// or a BEGIN ... END body. Statements made only of comments are dropped.
+// or a BEGIN ... END body; comments stay with their statement, statements made
+// only of comments are dropped, and lines are joined by CR LF.
 QStringList SplitScript(const QString &script, TSQLDialect dialect);
 
 struct TScriptSummary {

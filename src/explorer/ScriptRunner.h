@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/SQLDialect.h"
+#include "platform/ScriptSplit.h"
 
 #include <QString>
 #include <vector>
@@ -11,15 +12,6 @@
 namespace qv {
 
 class TDBConnection;
-
-struct TScriptStatement {
-    QString Text; // without its terminator and without comments after it
-    int Line = 0; // 1-based line of its first character
-};
-
-// Understands ";" and, as client commands, "SET TERM x ;" (Firebird),
-// "DELIMITER x" (MySQL) and "GO" lines (SQL Server).
-std::vector<TScriptStatement> SplitSqlScript(const QString &script, TSQLDialect dialect);
 
 // Runs one statement as a command; false with the driver's message.
 bool ExecOneStatement(TDBConnection &conn, const QString &statement, QString *error);

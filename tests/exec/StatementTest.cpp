@@ -152,3 +152,23 @@ TEST(ExecScript, SplitsOnLinesKeepingBodiesLiteralsAndComments)
     for (const Case &c : cases)
         EXPECT_EQ(SplitScript(QString::fromUtf8(c.Script), c.D), c.Expected) << c.Script;
 }
+
+// The editor's script uses the explorer's splitter, so its client commands and
+// bodies work here too, with the editor's line rules on top.
+TEST(ExecScript, SplitsClientCommandsAndDeclarationsLikeTheExplorer)
+{
+    struct Case { const char *Script; TSQLDialect D; QStringList Expected; };
+    const Case cases[] = {
+        {"SET TERM ^ ;\nCREATE PROCEDURE P AS\nDECLARE VARIABLE Y INT;\nBEGIN\n Y = 1;\nEND^\nSET TERM ; ^\nSELECT 1 FROM RDB$DATABASE;", sdFirebird,
+         {"CREATE PROCEDURE P AS\r\nDECLARE VARIABLE Y INT;\r\nBEGIN\r\n Y = 1;\r\nEND", "SELECT 1 FROM RDB$DATABASE"}},
+        {"CREATE PROCEDURE P AS\nDECLARE VARIABLE Y INT;\nBEGIN\n Y = 1;\nEND;\nCOMMIT;", sdFirebird,
+         {"CREATE PROCEDURE P AS\r\nDECLARE VARIABLE Y INT;\r\nBEGIN\r\n Y = 1;\r\nEND", "COMMIT"}},
+        {"DELIMITER //\nCREATE PROCEDURE p() BEGIN SELECT 1; END //\nDELIMITER ;\nSELECT 2;", sdMySQL,
+         {"CREATE PROCEDURE p() BEGIN SELECT 1; END", "SELECT 2"}},
+        {"SELECT 1; -- note\nSELECT 2;", sdSQLite, {"SELECT 1; -- note\r\nSELECT 2"}},
+        {"SELECT 1;\rSELECT 2;\r\nSELECT 'a\rb';", sdSQLite, {"SELECT 1", "SELECT 2", "SELECT 'a\r\nb'"}},
+        {"SELECT 1\nGO\nSELECT 2", sdPostgreSQL, {"SELECT 1", "SELECT 2"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SplitScript(QString::fromUtf8(c.Script), c.D), c.Expected) << c.Script;
+}

@@ -59,6 +59,18 @@ TEST(ScriptSplit, TableOfScripts)
         {"SQL Server GO lines", sdSQLServer, QStringLiteral("CREATE PROCEDURE p AS SELECT [a;b] FROM t\nGO\nEXEC p\ngo\n"),
          {QStringLiteral("CREATE PROCEDURE p AS SELECT [a;b] FROM t"), QStringLiteral("EXEC p")}},
         {"MySQL backslash escapes", sdMySQL, QStringLiteral("SELECT 'a\\';b';SELECT 2"), {QStringLiteral("SELECT 'a\\';b'"), QStringLiteral("SELECT 2")}},
+        {"MySQL END CASE closes its CASE", sdMySQL,
+         QStringLiteral("CREATE PROCEDURE p(x INT) BEGIN CASE x WHEN 1 THEN SELECT 1; ELSE SELECT 2; END CASE; END;\nSELECT 3;"),
+         {QStringLiteral("CREATE PROCEDURE p(x INT) BEGIN CASE x WHEN 1 THEN SELECT 1; ELSE SELECT 2; END CASE; END"), QStringLiteral("SELECT 3")}},
+        {"MySQL executable comment is code", sdMySQL, QStringLiteral("/*!40101 SET NAMES utf8 */;\n/* note */ SELECT 1;"),
+         {QStringLiteral("/*!40101 SET NAMES utf8 */"), QStringLiteral("SELECT 1")}},
+        {"SQL Server GO with a count or a comment", sdSQLServer, QStringLiteral("SELECT 1\nGO 2\nSELECT 2\n go -- next\nSELECT 3\nGO;"),
+         {QStringLiteral("SELECT 1"), QStringLiteral("SELECT 2"), QStringLiteral("SELECT 3\nGO")}},
+        {"BEGIN TRANSACTION inside a body opens no block", sdSQLServer,
+         QStringLiteral("CREATE PROCEDURE p AS BEGIN BEGIN TRANSACTION; UPDATE t SET a = 1; COMMIT; END;\nSELECT 1;"),
+         {QStringLiteral("CREATE PROCEDURE p AS BEGIN BEGIN TRANSACTION; UPDATE t SET a = 1; COMMIT; END"), QStringLiteral("SELECT 1")}},
+        {"dollar inside a name opens no quote", sdPostgreSQL, QStringLiteral("SELECT a$b$c FROM t; SELECT $1;"),
+         {QStringLiteral("SELECT a$b$c FROM t"), QStringLiteral("SELECT $1")}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Texts(c.Script, c.Dialect), c.Expected) << c.Name;
