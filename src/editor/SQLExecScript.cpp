@@ -20,7 +20,6 @@ QStringList SplitScript(const QString &script, TSQLDialect d)
     QString text = script;
     text.replace(lineBreak, QStringLiteral("\n"));
     TScriptSplitOptions options;
-    options.TerminatorAtLineEnd = true;
     options.KeepComments = true;
     options.GoInEveryDialect = true;
     QStringList out;

@@ -144,26 +144,8 @@ private:
 
     bool Starts(const QString &t) const { return S.mid(P, t.size()) == t; }
 
-    // Only blanks and further terminators up to the end of the line.
-    bool LineEndsAfterTerminator() const
-    {
-        int i = P + Terminator.size();
-        while (i < S.size() && S[i] != QLatin1Char('\n')) {
-            if (S.mid(i, Terminator.size()) == Terminator) {
-                i += Terminator.size();
-                continue;
-            }
-            if (!S[i].isSpace())
-                return false;
-            ++i;
-        }
-        return true;
-    }
-
     bool TerminatorEnds() const
     {
-        if (O.TerminatorAtLineEnd && !LineEndsAfterTerminator())
-            return false;
         if (Terminator != QLatin1String(";"))
             return true;
         if (!Routine)

@@ -16,9 +16,6 @@ struct TScriptStatement {
 };
 
 struct TScriptSplitOptions {
-    // A terminator ends a statement only when nothing but blanks (or more
-    // terminators) follows it on its line; otherwise it stays in the text.
-    bool TerminatorAtLineEnd = false;
     // Comments in front of and after a statement stay in its text;
     // statements made only of comments are still dropped.
     bool KeepComments = false;

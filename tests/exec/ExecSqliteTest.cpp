@@ -259,6 +259,18 @@ TEST_F(ExecSqlite, ScriptRunsEveryStatementAndReportsFailures)
     EXPECT_TRUE(c.Text.contains(QStringLiteral("5 not run")));
 }
 
+// Two statements on one line both run: SQLite refuses a text holding more than one.
+TEST_F(ExecSqlite, ScriptRunsStatementsSharingALine)
+{
+    const QStringList stmts = SplitScript(QStringLiteral(
+        "CREATE TABLE s2 (x INTEGER); INSERT INTO s2 VALUES (1); INSERT INTO s2 VALUES (2); -- done\n"), sdSQLite);
+    ASSERT_EQ(stmts.size(), 3);
+    const TScriptSummary s = RunScript(Conn.Database(), stmts, {}, {}, nullptr);
+    EXPECT_EQ(s.Ok, 3);
+    EXPECT_EQ(s.Errors, 0);
+    EXPECT_EQ(Scalar("SELECT SUM(x) FROM s2").toInt(), 3);
+}
+
 // The CSV export reads SQLite's statement directly; its file must be the one
 // written from the driver's own values, whatever the column holds.
 TEST_F(ExecSqlite, CsvFromTheStatementEqualsCsvFromTheDriverValues)

@@ -131,7 +131,8 @@ TEST(ExecScript, SplitsOnLinesKeepingBodiesLiteralsAndComments)
     struct Case { const char *Script; TSQLDialect D; QStringList Expected; };
     const Case cases[] = {
         {"SELECT 1;\nSELECT 2;", sdSQLite, {"SELECT 1", "SELECT 2"}},
-        {"INSERT INTO t VALUES (1); INSERT INTO t VALUES (2);", sdSQLite, {"INSERT INTO t VALUES (1); INSERT INTO t VALUES (2)"}},
+        // Sent as one text, SQLite and MariaDB would refuse the pair.
+        {"INSERT INTO t VALUES (1); INSERT INTO t VALUES (2);", sdSQLite, {"INSERT INTO t VALUES (1)", "INSERT INTO t VALUES (2)"}},
         {"SELECT 1 ;  ;", sdSQLite, {"SELECT 1"}},
         {"CREATE TABLE a (x INT)\n  go  \nCREATE TABLE b (x INT)\nGo 5\n", sdSQLServer, {"CREATE TABLE a (x INT)", "CREATE TABLE b (x INT)"}},
         {"SELECT 1\nGO;", sdSQLServer, {"SELECT 1\r\nGO"}},
@@ -165,7 +166,7 @@ TEST(ExecScript, SplitsClientCommandsAndDeclarationsLikeTheExplorer)
          {"CREATE PROCEDURE P AS\r\nDECLARE VARIABLE Y INT;\r\nBEGIN\r\n Y = 1;\r\nEND", "COMMIT"}},
         {"DELIMITER //\nCREATE PROCEDURE p() BEGIN SELECT 1; END //\nDELIMITER ;\nSELECT 2;", sdMySQL,
          {"CREATE PROCEDURE p() BEGIN SELECT 1; END", "SELECT 2"}},
-        {"SELECT 1; -- note\nSELECT 2;", sdSQLite, {"SELECT 1; -- note\r\nSELECT 2"}},
+        {"SELECT 1; -- note\nSELECT 2;", sdSQLite, {"SELECT 1", "-- note\r\nSELECT 2"}},
         {"SELECT 1;\rSELECT 2;\r\nSELECT 'a\rb';", sdSQLite, {"SELECT 1", "SELECT 2", "SELECT 'a\r\nb'"}},
         {"SELECT 1\nGO\nSELECT 2", sdPostgreSQL, {"SELECT 1", "SELECT 2"}},
     };
