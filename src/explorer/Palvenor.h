@@ -171,6 +171,11 @@ public:
     void FillConnectionInfo(QTreeWidgetItem *node);
     std::optional<QString> FillTables(QTreeWidgetItem *node);
     void FillTable(QTreeWidgetItem *node);
+    // The open connection a table's sub-folder reads from, with the table's record; null when
+    // a local-data slot (the folder then shows localCaption) or no open connection (the folder
+    // shows closedCaption, when one is given) leaves nothing to read.
+    TDBConnection *TableFolderSource(QTreeWidgetItem *node, const QString &localCaption,
+                                     const TExplorerNodeData *&rec, const QString &closedCaption = QString());
     std::optional<QString> FillFields(QTreeWidgetItem *node);
     std::optional<QString> FillIndexes(QTreeWidgetItem *node);
     std::optional<QString> FillTriggers(QTreeWidgetItem *node);

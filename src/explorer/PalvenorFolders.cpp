@@ -174,16 +174,29 @@ static bool NullableFromMeta(const std::optional<QVariant> &v)
     }
 }
 
-std::optional<QString> TPalvenor::FillFields(QTreeWidgetItem *node)
+TDBConnection *TPalvenor::TableFolderSource(QTreeWidgetItem *node, const QString &localCaption,
+                                             const TExplorerNodeData *&rec, const QString &closedCaption)
 {
+    rec = nullptr;
     const TConnectionSlot *slot = ActiveSlot();
     if (slot && slot->LocalSQLType != lstNone) {
-        node->setText(0, QStringLiteral("Colonne (carica prima la tabella)"));
-        return std::nullopt;
+        node->setText(0, localCaption);
+        return nullptr;
     }
     TDBConnection *conn = ActiveConnection();
-    const TExplorerNodeData *rec = NodeData(node);
-    if (!conn || !rec || !conn->Connected())
+    rec = NodeData(node);
+    if (conn && rec && conn->Connected())
+        return conn;
+    if (!closedCaption.isEmpty())
+        node->setText(0, closedCaption);
+    return nullptr;
+}
+
+std::optional<QString> TPalvenor::FillFields(QTreeWidgetItem *node)
+{
+    const TExplorerNodeData *rec = nullptr;
+    TDBConnection *conn = TableFolderSource(node, QStringLiteral("Colonne (carica prima la tabella)"), rec);
+    if (!conn)
         return std::nullopt;
     const TMetaRows rows = ReadMeta(*conn, TMetaKind::TableFields, {rec->Extra, rec->Name, QString()});
     if (!rows.Ok)
@@ -231,14 +244,9 @@ QString FirebirdIndexColumnsSQL(const QString &index)
 
 std::optional<QString> TPalvenor::FillIndexes(QTreeWidgetItem *node)
 {
-    const TConnectionSlot *slot = ActiveSlot();
-    if (slot && slot->LocalSQLType != lstNone) {
-        node->setText(0, QStringLiteral("Indici (n/a per LocalSQL)"));
-        return std::nullopt;
-    }
-    TDBConnection *conn = ActiveConnection();
-    const TExplorerNodeData *rec = NodeData(node);
-    if (!conn || !rec || !conn->Connected())
+    const TExplorerNodeData *rec = nullptr;
+    TDBConnection *conn = TableFolderSource(node, QStringLiteral("Indici (n/a per LocalSQL)"), rec);
+    if (!conn)
         return std::nullopt;
     const QString table = rec->Name, schema = rec->Extra;
     int count = 0;
@@ -357,17 +365,11 @@ QString FirebirdTriggerTiming(int code)
 
 std::optional<QString> TPalvenor::FillTriggers(QTreeWidgetItem *node)
 {
-    const TConnectionSlot *slot = ActiveSlot();
-    if (slot && slot->LocalSQLType != lstNone) {
-        node->setText(0, QStringLiteral("Triggers (n/a LocalSQL)"));
+    const TExplorerNodeData *rec = nullptr;
+    TDBConnection *conn =
+        TableFolderSource(node, QStringLiteral("Triggers (n/a LocalSQL)"), rec, QStringLiteral("Triggers (n/a)"));
+    if (!conn)
         return std::nullopt;
-    }
-    TDBConnection *conn = ActiveConnection();
-    const TExplorerNodeData *rec = NodeData(node);
-    if (!conn || !rec || !conn->Connected()) {
-        node->setText(0, QStringLiteral("Triggers (n/a)"));
-        return std::nullopt;
-    }
     const QString sql = TriggerListSQL(rec->Name, rec->Extra);
     if (sql.isEmpty()) {
         node->setText(0, QStringLiteral("Triggers (n/a)"));
@@ -405,14 +407,9 @@ std::optional<QString> TPalvenor::FillTriggers(QTreeWidgetItem *node)
 
 std::optional<QString> TPalvenor::FillConstraints(QTreeWidgetItem *node)
 {
-    const TConnectionSlot *slot = ActiveSlot();
-    if (slot && slot->LocalSQLType != lstNone) {
-        node->setText(0, QStringLiteral("Vincoli (n/a per LocalSQL)"));
-        return std::nullopt;
-    }
-    TDBConnection *conn = ActiveConnection();
-    const TExplorerNodeData *rec = NodeData(node);
-    if (!conn || !rec || !conn->Connected())
+    const TExplorerNodeData *rec = nullptr;
+    TDBConnection *conn = TableFolderSource(node, QStringLiteral("Vincoli (n/a per LocalSQL)"), rec);
+    if (!conn)
         return std::nullopt;
     const TMetaRows rows = ReadMeta(*conn, TMetaKind::ForeignKeys, {rec->Extra, rec->Name, QString()});
     if (!rows.Ok)
