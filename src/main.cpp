@@ -1,5 +1,5 @@
 // Program entry: the dark style, the main window and the message loop.
-#include "app/FormUnit3.h"
+#include "app/MainWindow.h"
 #include "platform/Style.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // Builder and generator commands: script run, transactions, the SELECT generator,
 // view toggles, tree commands and the diagram edits the builder offers.
-#include "commands/VelmoraMenu.h"
+#include "commands/CommandMenu.h"
 
 #include "i18n/Langmanager.h"
 #include "platform/Connection.h"

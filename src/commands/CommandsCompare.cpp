@@ -1,6 +1,6 @@
 // Compare, user and forwarding commands. Compare (135..137), find usage (138) and
 // the user commands (139..141) wait for their subsystems; the rest is here.
-#include "commands/VelmoraMenu.h"
+#include "commands/CommandMenu.h"
 
 #include <QAction>
 

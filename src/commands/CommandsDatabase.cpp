@@ -1,5 +1,5 @@
 // Database object and connection commands.
-#include "commands/VelmoraMenu.h"
+#include "commands/CommandMenu.h"
 
 #include "i18n/Langmanager.h"
 #include "platform/Connection.h"

@@ -1,6 +1,6 @@
 // Export and editor commands: the editor's text to a file, the result-export tips,
 // undo and redo of the diagram, clipboard, find and replace, formatting, clearing, free mode, floating and exit.
-#include "commands/VelmoraMenu.h"
+#include "commands/CommandMenu.h"
 
 #include "i18n/Langmanager.h"
 #include "platform/Dialogs.h"

@@ -1,5 +1,5 @@
 // Language and dialect commands of the Settings menu.
-#include "commands/VelmoraMenu.h"
+#include "commands/CommandMenu.h"
 
 #include "i18n/Langmanager.h"
 #include "querybuilder/Ostrivel.h"

@@ -1,5 +1,5 @@
 // Project commands: save, save as, load, and the save question before the workspace is replaced.
-#include "commands/VelmoraMenu.h"
+#include "commands/CommandMenu.h"
 
 #include "i18n/Langmanager.h"
 #include "platform/Dialogs.h"

@@ -1,6 +1,6 @@
 // The Run command: the editor's run on the builder page, the schema designer's
 // DDL on the active connection on the designer page.
-#include "commands/VelmoraMenu.h"
+#include "commands/CommandMenu.h"
 
 #include "i18n/Langmanager.h"
 #include "platform/Connection.h"

@@ -1,7 +1,7 @@
 // Workspace file and tool commands: the connection-file folder, the builder's auto-save,
 // the editor's completion schema, the builder's connection, its query tabs and history,
 // the diagram validation and the demo diagram.
-#include "commands/VelmoraMenu.h"
+#include "commands/CommandMenu.h"
 
 #include "i18n/Langmanager.h"
 #include "platform/Dialogs.h"

@@ -1,6 +1,6 @@
 // The About box shows the legal notice of the language selected when it opens.
 #include "TestSupport.h"
-#include "app/Info.h"
+#include "app/AboutBox.h"
 #include "i18n/InfoNotesMultiLingua.h"
 #include "i18n/Langmanager.h"
 

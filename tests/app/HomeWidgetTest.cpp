@@ -1,8 +1,8 @@
 // The home page driven offscreen: the cards, their double click, the recent
 // list's Delete key and its context menu.
-#include "app/FormUnit3.h"
-#include "app/ListBoxNewPrg.h"
-#include "app/ListBoxRecent.h"
+#include "app/MainWindow.h"
+#include "app/NewProjectList.h"
+#include "app/RecentProjectList.h"
 #include "i18n/Langmanager.h"
 
 #include <QContextMenuEvent>

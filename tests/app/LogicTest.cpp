@@ -1,14 +1,14 @@
 // Headless rules of the shell: card geometry, kind codes, update lines,
 // the tax conversion, history folders and the demo web module's answers.
-#include "app/Brennoresult.h"
-#include "app/FormUnit3.h"
-#include "app/HistoryQV.h"
+#include "app/TaxQueryConversion.h"
+#include "app/MainWindow.h"
+#include "app/FileHistory.h"
 #include "app/JsonToDataSet.h"
-#include "app/ListBoxNewPrg.h"
-#include "app/ListBoxRecent.h"
-#include "app/PanelUpdate01.h"
-#include "app/WebModuleUnit3.h"
-#include "app/Wblabel.h"
+#include "app/NewProjectList.h"
+#include "app/RecentProjectList.h"
+#include "app/UpdatePanel.h"
+#include "app/DemoWebModule.h"
+#include "app/LinkLabel.h"
 #include "platform/MemTable.h"
 
 #include <QDir>

@@ -3,9 +3,9 @@
 // and a walk from the home page to a queried result with the keyboard alone.
 #include "TestSupport.h"
 
-#include "app/FormUnit3.h"
-#include "app/ListBoxNewPrg.h"
-#include "commands/VelmoraMenu.h"
+#include "app/MainWindow.h"
+#include "app/NewProjectList.h"
+#include "commands/CommandMenu.h"
 #include "editor/ResultModel.h"
 #include "editor/ResultSession.h"
 #include "editor/SQLEditor.h"

@@ -1,8 +1,8 @@
 // The recent-files section's bytes, the favourites file and the main
 // window's close question.
-#include "app/FormUnit3.h"
-#include "app/ListBoxRecent.h"
-#include "app/MRU_QV.h"
+#include "app/MainWindow.h"
+#include "app/RecentProjectList.h"
+#include "app/RecentFiles.h"
 #include "i18n/Langmanager.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"

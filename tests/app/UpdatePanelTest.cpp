@@ -2,7 +2,7 @@
 // version is offered, and only a correctly signed program is started.
 #include "CannedHttpServer.h"
 #include "TestSupport.h"
-#include "app/PanelUpdate01.h"
+#include "app/UpdatePanel.h"
 #include "platform/Dialogs.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 // answer and a JPEG thumbnail made here.
 #include "CannedHttpServer.h"
 #include "app/HomeListItem.h"
-#include "app/LBYuotube.h"
-#include "app/YoutubeRest.h"
+#include "app/VideoList.h"
+#include "app/VideoSearch.h"
 #include "platform/MemTable.h"
 
 #include <QBuffer>

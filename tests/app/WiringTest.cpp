@@ -3,7 +3,7 @@
 // linked editor tab, and a double-clicked table reaches the builder canvas.
 #include "TestSupport.h"
 
-#include "app/FormUnit3.h"
+#include "app/MainWindow.h"
 #include "editor/SQLEditor.h"
 #include "explorer/Palvenor.h"
 #include "platform/Connection.h"

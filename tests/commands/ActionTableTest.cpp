@@ -1,5 +1,5 @@
 #include "commands/ActionTable.h"
-#include "commands/VelmoraMenu.h"
+#include "commands/CommandMenu.h"
 
 #include <gtest/gtest.h>
 

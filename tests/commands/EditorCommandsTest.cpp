@@ -1,6 +1,6 @@
 // The command layer over the real SQL editor control and the real query builder.
 #include "commands/EditorPort.h"
-#include "commands/VelmoraMenu.h"
+#include "commands/CommandMenu.h"
 #include "editor/SQLEditor.h"
 #include "i18n/Langmanager.h"
 #include "platform/Dialogs.h"

@@ -5,8 +5,8 @@
 #include "ExplorerFixtures.h"
 #include "TestSupport.h"
 
-#include "app/FormUnit3.h"
-#include "app/ListBoxNewPrg.h"
+#include "app/MainWindow.h"
+#include "app/NewProjectList.h"
 #include "editor/SQLEditor.h"
 #include "explorer/DialogHelpers.h"
 #include "explorer/NewConnectionWizard.h"

@@ -1,7 +1,7 @@
 #include "CommandFakes.h"
 #include "TestSupport.h"
 
-#include "commands/VelmoraMenu.h"
+#include "commands/CommandMenu.h"
 #include "i18n/Langmanager.h"
 #include "platform/Dialogs.h"
 #include "querybuilder/Ostrivel.h"

@@ -1,7 +1,7 @@
-#include "app/Info.h"
+#include "app/AboutBox.h"
 
 #include "app/HomeImages.h"
-#include "app/Wblabel.h"
+#include "app/LinkLabel.h"
 #include "i18n/InfoNotesMultiLingua.h"
 #include "i18n/Langmanager.h"
 

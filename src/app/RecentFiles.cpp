@@ -1,6 +1,6 @@
-#include "app/MRU_QV.h"
+#include "app/RecentFiles.h"
 
-#include "app/MRU_DLG.h"
+#include "app/RecentProjectsDialog.h"
 #include "platform/IniFile.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/HistoryQV.h"
+#include "app/FileHistory.h"
 
 #include "app/HomeListItem.h"
 #include "platform/Paths.h"

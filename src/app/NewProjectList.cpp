@@ -1,4 +1,4 @@
-#include "app/ListBoxNewPrg.h"
+#include "app/NewProjectList.h"
 
 #include "platform/MemTable.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/HomeListItem.h"
-#include "app/YoutubeRest.h"
+#include "app/VideoSearch.h"
 #include "platform/MemTable.h"
 #include "platform/SQLDialect.h"
 

@@ -1,4 +1,4 @@
-#include "app/YoutubeRest.h"
+#include "app/VideoSearch.h"
 
 #include "app/HomeListItem.h"
 #include "app/HttpFetch.h"

@@ -1,4 +1,4 @@
-#include "app/WebModuleUnit3.h"
+#include "app/DemoWebModule.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

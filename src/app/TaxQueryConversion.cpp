@@ -1,4 +1,4 @@
-#include "app/Brennoresult.h"
+#include "app/TaxQueryConversion.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
-#include "app/MRU_DLG.h"
+#include "app/RecentProjectsDialog.h"
 
-#include "app/ListBoxRecent.h"
-#include "app/MRU_QV.h"
+#include "app/RecentProjectList.h"
+#include "app/RecentFiles.h"
 #include "platform/IniFile.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "app/PanelUpdate01.h"
+#include "app/UpdatePanel.h"
 
 #include "app/HttpFetch.h"
 

@@ -1,6 +1,6 @@
-#include "app/Historyqvrecovery.h"
+#include "app/FileHistoryDialog.h"
 
-#include "app/HistoryQV.h"
+#include "app/FileHistory.h"
 #include "app/HomeListItem.h"
 #include "platform/Dialogs.h"
 

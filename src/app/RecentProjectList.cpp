@@ -1,4 +1,4 @@
-#include "app/ListBoxRecent.h"
+#include "app/RecentProjectList.h"
 
 #include "i18n/Langmanager.h"
 #include "platform/Colors.h"

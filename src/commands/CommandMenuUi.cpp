@@ -1,5 +1,5 @@
 // The main menu, the toolbar, the enabled states, the page switch and the key routing.
-#include "commands/VelmoraMenu.h"
+#include "commands/CommandMenu.h"
 
 #include "i18n/Langmanager.h"
 #include "platform/Connection.h"

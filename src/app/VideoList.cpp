@@ -1,6 +1,6 @@
-#include "app/LBYuotube.h"
+#include "app/VideoList.h"
 
-#include "app/YoutubeRest.h"
+#include "app/VideoSearch.h"
 #include "platform/MemTable.h"
 
 #include <QDesktopServices>

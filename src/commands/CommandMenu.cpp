@@ -1,4 +1,4 @@
-#include "commands/VelmoraMenu.h"
+#include "commands/CommandMenu.h"
 
 #include "i18n/Langmanager.h"
 #include "platform/Dialogs.h"

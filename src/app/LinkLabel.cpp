@@ -1,4 +1,4 @@
-#include "app/Wblabel.h"
+#include "app/LinkLabel.h"
 
 #include <QDesktopServices>
 #include <QMouseEvent>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/HomeListItem.h"
-#include "app/ListBoxRecent.h"
+#include "app/RecentProjectList.h"
 
 #include <QFuture>
 #include <QMutex>
