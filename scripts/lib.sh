@@ -32,6 +32,8 @@ qv_build() {
   export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
   export CCACHE_BASEDIR="$ROOT"
   export CCACHE_NOHASHDIR=1
+  # The precompiled header is large: hash it once per change, not once per object.
+  export CCACHE_INODECACHE=1
   export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
   export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
   if [ ! -f "$BUILD/build.ninja" ]; then
