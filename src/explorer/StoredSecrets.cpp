@@ -1,5 +1,6 @@
 #include "explorer/StoredSecrets.h"
 
+#include "auth/VelmoraAuth.h"
 #include "i18n/Langmanager.h" // ProgramIni
 #include "platform/Crypto.h"
 #include "platform/IniFile.h"
@@ -119,6 +120,8 @@ QByteArray DeriveSecretKey()
     std::optional<QString> session;
     if (SessionKeyProvider())
         session = SessionKeyProvider()();
+    else if (const TVelmoraAuth *auth = TVelmoraAuth::Instance(); auth->IsLoggedIn())
+        session = auth->SessionKey();
     return Sha256(KeyMaterial(session ? *session : SecretPassPhrase()));
 }
 

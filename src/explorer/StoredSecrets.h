@@ -24,8 +24,8 @@ QString DefaultSecretPassPhrase();
 QString SecretPassPhrase();
 bool SetSecretPassPhrase(const QString &value);
 
-// The users layer installs this: it returns the session key while a user is
-// logged in and nullopt otherwise.
+// Without a provider the key follows the users layer's session; tests install
+// one to stand for a login: it returns the session key, or nullopt for nobody.
 using TSessionKeyProvider = std::function<std::optional<QString>()>;
 void SetSessionKeyProvider(TSessionKeyProvider provider);
 

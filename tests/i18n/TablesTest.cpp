@@ -158,9 +158,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1049u);
+    EXPECT_EQ(unique.size(), 1053u);
     EXPECT_EQ(perNs.size(), 33u);
-    EXPECT_EQ(perClass["core"], 658);
+    EXPECT_EQ(perClass["core"], 662);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 70);
 }
@@ -183,8 +183,8 @@ TEST(LangTables, BuildsExactlyTheNineTables)
 
 TEST(LangTables, ItalianAndEnglishBlockSizes)
 {
-    EXPECT_EQ(lang::CoreIt.Count, 657u);
-    EXPECT_EQ(lang::CoreEn.Count, 635u);
+    EXPECT_EQ(lang::CoreIt.Count, 661u);
+    EXPECT_EQ(lang::CoreEn.Count, 639u);
     const std::size_t it[] = {178, 4, 34, 1, 5, 2, 29, 19, 9, 5, 7, 8, 94};
     const std::size_t en[] = {178, 4, 34, 1, 5, 7, 29, 19, 9, 5, 7, 8, 94};
     for (int i = 0; i < lang::FeatureBlockCount; ++i) {
@@ -195,8 +195,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1049, 1049, 0, 0});
-    ExpectTotals({"en", 1049, 1032, 0, 17});
+    ExpectTotals({"it", 1053, 1053, 0, 0});
+    ExpectTotals({"en", 1053, 1036, 0, 17});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -362,10 +362,10 @@ TEST(LangTablesOther, BlockSizes)
 TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
-    for (const TTotals &t : {TTotals{"ru", 658, 288, 349, 21}, TTotals{"de", 979, 483, 480, 16},
-                             TTotals{"fr", 979, 471, 491, 17}, TTotals{"es", 979, 457, 505, 17},
-                             TTotals{"pt", 979, 457, 505, 17}, TTotals{"zh", 1049, 314, 720, 15},
-                             TTotals{"ja", 1049, 314, 720, 15}})
+    for (const TTotals &t : {TTotals{"ru", 662, 288, 353, 21}, TTotals{"de", 983, 483, 484, 16},
+                             TTotals{"fr", 983, 471, 495, 17}, TTotals{"es", 983, 457, 509, 17},
+                             TTotals{"pt", 983, 457, 509, 17}, TTotals{"zh", 1053, 314, 724, 15},
+                             TTotals{"ja", 1053, 314, 724, 15}})
         ExpectTotals(t);
 }
 

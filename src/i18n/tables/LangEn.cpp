@@ -228,6 +228,10 @@ const TText CoreItems[] = {
     {"auth.logout_done", "You have been signed out."},
     {"auth.confirm_delete", "Delete user: "},
     {"auth.pwd_changed_ok", "Password changed successfully."},
+    {"auth.err_self_delete", "You cannot delete your own account."},
+    {"auth.err_last_admin_role", "The only administrator must keep the administrator role."},
+    {"auth.err_random", "No random numbers could be drawn; nothing was changed."},
+    {"auth.err_save", "The users file could not be written; nothing was changed."},
 
     // btn: buttons
     {"btn.cancel", "Cancel"},

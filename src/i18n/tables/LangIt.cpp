@@ -229,6 +229,10 @@ const TText CoreItems[] = {
     {"auth.logout_done", "Disconnessione effettuata."},
     {"auth.confirm_delete", "Eliminare l'utente: "},
     {"auth.pwd_changed_ok", "Password modificata correttamente."},
+    {"auth.err_self_delete", "Non puoi eliminare il tuo account."},
+    {"auth.err_last_admin_role", "L'unico amministratore deve mantenere il ruolo di amministratore."},
+    {"auth.err_random", "Impossibile generare numeri casuali; nulla è stato modificato."},
+    {"auth.err_save", "Impossibile scrivere il file degli utenti; nulla è stato modificato."},
 
     // btn: buttons
     {"btn.ok", "OK"},
