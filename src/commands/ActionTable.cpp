@@ -17,7 +17,6 @@ constexpr const char *Tools = "database tools";
 constexpr const char *Explain = "explain plan";
 constexpr const char *Import = "schema import and migration";
 constexpr const char *Compare = "comparison tools";
-constexpr const char *Users = "users and login";
 constexpr const char *AI = "AI assistance";
 constexpr const char *SD = "schema designer";
 
@@ -162,10 +161,10 @@ const std::vector<TActionDef> Table = {
     {135, "action.schema_compare", nullptr, nullptr, G::CompareUsers, R::SchemaCompare, K::Window, Compare},
     {136, "action.data_compare", nullptr, nullptr, G::CompareUsers, R::Connected, K::Window, Compare},
     {137, "action.tag_compare", nullptr, nullptr, G::CompareUsers, R::Explorer, K::Window, Compare},
-    {139, "auth.action_manage_users", "auth.hint_manage_users", nullptr, G::CompareUsers, R::Admin, K::Window, Users},
+    {139, "auth.action_manage_users", "auth.hint_manage_users", nullptr, G::CompareUsers, R::Admin, K::Window, nullptr},
     {140, "auth.action_change_password", "auth.hint_change_password", nullptr, G::CompareUsers, R::LoggedIn, K::Window,
-     Users},
-    {141, "auth.action_logout", "auth.hint_logout", nullptr, G::CompareUsers, R::LoggedIn, K::Window, Users},
+     nullptr},
+    {141, "auth.action_logout", "auth.hint_logout", nullptr, G::CompareUsers, R::LoggedIn, K::Window, nullptr},
     {138, "action.find_usage", nullptr, nullptr, G::CompareUsers, R::Connected, K::Window, Tools},
     {145, "dialect.standard", nullptr, nullptr, G::DialectLanguage, R::Left, K::Window, nullptr},
     {146, "dialect.sqlserver", nullptr, nullptr, G::DialectLanguage, R::Left, K::Window, nullptr},

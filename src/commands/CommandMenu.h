@@ -44,6 +44,8 @@ public:
     TSenderCallback ProjectOpenedCallback;
     TSenderCallback ProjectSavedCallback;
     TSenderCallback AboutCallback;
+    // Asks for a sign-in again after a sign-out; the window ends the program on a refusal.
+    TSenderCallback SignInCallback;
     std::function<void(QObject *, TSQLDialect)> DialectChangedCallback;
 
     // ---- components (not owned) ----
@@ -146,6 +148,11 @@ public:
     void SetLanguage(const QString &code);
     void SetDialect(TSQLDialect dialect);
     void CheckDialectAction(int index);
+
+    // ---- users ----
+    void OnManageUsers();
+    void OnChangePassword();
+    void OnLogout();
 
     // ---- run ----
     void OnExecute();

@@ -1,6 +1,7 @@
 // The main menu, the toolbar, the enabled states, the page switch and the key routing.
 #include "commands/CommandMenu.h"
 
+#include "auth/VelmoraAuth.h"
 #include "i18n/Langmanager.h"
 #include "platform/Connection.h"
 #include "querybuilder/Ostrivel.h"
@@ -157,7 +158,9 @@ TCommandSituation TVelmoraMenu::Situation() const
         s.BuilderHistoryCount = int(Builder->QueryHistory.size());
         s.SnippetCount = int(Builder->Snippets.size());
     }
-    // Users and login are not part of the program yet: nobody is logged in.
+    const TVelmoraAuth *auth = TVelmoraAuth::Instance();
+    s.LoggedIn = auth->IsLoggedIn();
+    s.Admin = auth->IsAdmin();
     return s;
 }
 
@@ -178,6 +181,13 @@ void TVelmoraMenu::UpdateActionStates()
         if (d.Rule == TStateRule::Left)
             continue;
         SetActionEnabled(d.Index, on[size_t(d.Index)] && HasHandler(d.Index) && TargetAvailable(d.Index));
+    }
+    // The sign-out caption names the signed-in user; after a sign-out it keeps the last name.
+    if (QAction *logout = Action(141); logout && s.LoggedIn) {
+        QString caption = Tr(QStringLiteral("auth.action_logout"));
+        if (const TVelmoraUser *user = TVelmoraAuth::Instance()->CurrentUser())
+            caption += QStringLiteral(" [") + user->username + QLatin1Char(']');
+        logout->setText(caption);
     }
 }
 

@@ -1,6 +1,12 @@
-// Compare, user and forwarding commands. Compare (135..137), find usage (138) and
-// the user commands (139..141) wait for their subsystems; the rest is here.
+// Compare, user and forwarding commands. Compare (135..137) and find usage (138)
+// wait for their subsystems; the rest is here.
 #include "commands/CommandMenu.h"
+
+#include "auth/UserManagementDialog.h"
+#include "auth/VelmoraAuth.h"
+#include "i18n/Langmanager.h"
+#include "platform/Dialogs.h"
+#include "querybuilder/Ostrivel.h"
 
 #include <QAction>
 
@@ -8,6 +14,9 @@ namespace qv {
 
 void TVelmoraMenu::ConnectCompareUserCommands()
 {
+    Connect(139, [this] { OnManageUsers(); });
+    Connect(140, [this] { OnChangePassword(); });
+    Connect(141, [this] { OnLogout(); });
     Connect(162, [this] {
         if (!Explorer)
             return;
@@ -26,6 +35,50 @@ void TVelmoraMenu::ConnectCompareUserCommands()
         if (AboutCallback)
             AboutCallback(Action(166));
     });
+}
+
+void TVelmoraMenu::OnManageUsers()
+{
+    TVelmoraAuth::Instance()->ShowUserManagementDialog();
+    // The administrator may have changed his own role.
+    UpdateActionStates();
+}
+
+void TVelmoraMenu::OnChangePassword()
+{
+    TVelmoraAuth *auth = TVelmoraAuth::Instance();
+    const TVelmoraUser *user = auth->CurrentUser();
+    if (!user)
+        return;
+    TChangePasswordDialog dialog(auth, user->id, MainForm);
+    if (dialog.exec() == QDialog::Accepted)
+        ShowMessage(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("auth.pwd_changed_ok")));
+}
+
+void TVelmoraMenu::OnLogout()
+{
+    if (AskQuestion(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("auth.confirm_logout")))
+        != QMessageBox::Yes)
+        return;
+    // The next user must not find this user's connections open: the workspace
+    // closes as for a new project, after the question whether to save it.
+    if (!ConfirmSaveProject())
+        return;
+    if (Editor)
+        Editor->ClearTabs();
+    if (Builder)
+        Builder->ClearQueryTabs();
+    if (Explorer)
+        Explorer->ResetWorkspace();
+    ProjectFile.clear();
+    SetModified(false);
+    UpdateCaption();
+    TVelmoraAuth::Instance()->Logout();
+    UpdateActionStates();
+    ShowMessage(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("auth.logout_done")));
+    if (SignInCallback)
+        SignInCallback(Action(141));
+    UpdateActionStates();
 }
 
 } // namespace qv
