@@ -10,7 +10,10 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("qvsqlbuilder"));
     qv::ApplyDarkStyle(app);
     // Any command-line parameter leaves the home lists empty at start.
+    qv::TForm3::SignInAtStart = true;
     qv::TForm3 window(nullptr, argc > 1);
+    if (window.Terminated())
+        return 0;
     window.showMaximized();
     return app.exec();
 }

@@ -12,6 +12,7 @@
 #include "app/RecentProjectList.h"
 #include "app/RecentFiles.h"
 #include "app/UpdatePanel.h"
+#include "auth/VelmoraAuth.h"
 #include "commands/EditorPort.h"
 #include "commands/ExplorerPort.h"
 #include "commands/CommandMenu.h"
@@ -507,6 +508,7 @@ void TForm3::CreateCommandLayer()
     CommandLayer->ProjectOpenedCallback = [this](QObject *s) { ProjectLoadedHook(s); };
     CommandLayer->ProjectSavedCallback = [this](QObject *s) { ProjectSavedHook(s); };
     CommandLayer->AboutCallback = [this](QObject *s) { AboutHook(s); };
+    CommandLayer->SignInCallback = [this](QObject *) { SignIn(); };
     CommandMainMenu = CommandLayer->MainMenu;
     RecentFilesItem = CommandLayer->RecentMenu;
     // Without project files a modified workspace has nowhere to be saved, so closing does not ask.
@@ -549,6 +551,23 @@ void TForm3::FormCreate()
     FPages->setCurrentWidget(PHome);
 
     // 8. Login: a refusal ends the program before any input is handled.
+    if (SignInAtStart)
+        SignIn();
+}
+
+bool TForm3::SignIn()
+{
+    if (TVelmoraAuth::Instance()->ShowLoginDialog(false)) {
+        CommandLayer->UpdateActionStates();
+        return true;
+    }
+    FTerminated = true;
+    // After a sign-out the window is up: it goes without asking, the workspace is already closed.
+    if (isVisible()) {
+        hide();
+        QCoreApplication::quit();
+    }
+    return false;
 }
 
 void TForm3::showEvent(QShowEvent *e)

@@ -124,6 +124,13 @@ public:
     QMenu *RecentFilesItem = nullptr;
     const std::vector<QIcon> &ImageList() const { return ImageList1; }
 
+    // The program's entry turns this on; windows that tests build skip the sign-in unless they ask.
+    static inline bool SignInAtStart = false;
+    // True once the sign-in was refused: the program ends.
+    bool Terminated() const { return FTerminated; }
+    // Shows the sign-in; a refusal ends the program.
+    bool SignIn();
+
     bool HomeVisible() const;
     bool StartedWithParameters() const { return FStartedWithParameters; }
 
@@ -223,6 +230,7 @@ private:
 
     bool FStartedWithParameters = false;
     bool FShown = false;
+    bool FTerminated = false;
     QString FFavouritesWarning;
     QStackedLayout *FPages = nullptr;
     QWidget *FExplorerArea = nullptr;
