@@ -108,6 +108,9 @@ QString TDBConnection::DriverConnectOptions() const
     } else if (id == QLatin1String("MYSQL")) {
         // The server must not read local files on behalf of a connection string.
         opts << QStringLiteral("MYSQL_OPT_LOCAL_INFILE=0");
+    } else if (id == QLatin1String("SQLITE")) {
+        // SQLite has no REGEXP function of its own; the driver supplies one on request.
+        opts << QStringLiteral("QSQLITE_ENABLE_REGEXP");
     } else if (id == QLatin1String("PG")) {
         const QString timeout = Param(QStringLiteral("LoginTimeout"));
         if (!timeout.isEmpty())
