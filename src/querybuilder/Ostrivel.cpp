@@ -236,7 +236,7 @@ TQBActionState TOstrivel::GetActionState() const
 
 void TOstrivel::ValidateDiagram()
 {
-    TQBValidationResult r = ValidateModel(Model);
+    TQBValidationResult r = ValidateModel(Model, FDialect);
     ValidationMessages = r.Messages;
     if (OnValidation)
         OnValidation(this, r.CycleFound, r.Text());
