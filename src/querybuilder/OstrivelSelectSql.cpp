@@ -130,8 +130,12 @@ bool FieldIndexOk(const TQBTable &n, int index)
 
 // Ends the statement with ";". Only when the text ends inside a line comment (outside every
 // literal and quoted name) does the terminator go on a line of its own; nothing is moved.
-QString Terminate(const QString &sql, TSQLDialect dialect)
+QString Terminate(QString sql, TSQLDialect dialect)
 {
+    // A line comment ends at a line break, so only one that starts on the last line can matter.
+    const QStringView lastLine = QStringView(sql).mid(sql.lastIndexOf(QLatin1Char('\n')) + 1);
+    if (!lastLine.contains(QLatin1String("--")) && !lastLine.contains(QLatin1Char('#')))
+        return sql += QLatin1Char(';');
     const QVector<TSqlToken> tokens = TokenizeSql(sql, dialect, true);
     bool inLineComment = false;
     if (!tokens.isEmpty() && tokens.back().Kind == TSqlToken::Comment) {
@@ -139,7 +143,7 @@ QString Terminate(const QString &sql, TSQLDialect dialect)
         inLineComment = !sql.mid(t.Pos, 2).startsWith(QLatin1String("/*"))
                         && TrimTrailing(sql).size() == t.Pos + t.Length;
     }
-    return sql + (inLineComment ? QStringLiteral("\n;") : QStringLiteral(";"));
+    return sql += inLineComment ? QStringLiteral("\n;") : QStringLiteral(";");
 }
 
 struct TSelectItem {
@@ -184,6 +188,12 @@ QString TQBSqlGenerator::TableSourceSQL(const TQBTable &node) const
 QString TQBSqlGenerator::GenerateSQL() const
 {
     TQBGenerationReport report;
+    return Generate(report);
+}
+
+QString TQBSqlGenerator::GenerateSQL(TQBGenerationReport &report) const
+{
+    report = TQBGenerationReport();
     return Generate(report);
 }
 
@@ -481,39 +491,49 @@ QString TQBSqlGenerator::Generate(TQBGenerationReport &report) const
     const QString having = aggregate && !o.having.isEmpty() ? QStringLiteral("\nHAVING ") + o.having : QString();
 
     // One block of the main query; in an emulated grouping, `set` says which group items it groups by.
-    auto block = [&](const std::vector<bool> *set, bool withLimit) {
-        QStringList list;
-        for (const TSelectItem &it : items) {
+    // The statement is appended to one buffer: on large diagrams it runs to many kilobytes.
+    auto appendBlock = [&](QString &out, const std::vector<bool> *set, bool withLimit) {
+        out += head(withLimit);
+        out += QLatin1Char('\n');
+        for (size_t i = 0; i < items.size(); ++i) {
+            const TSelectItem &it = items[i];
             const bool rolledUp = set && it.GroupIndex >= 0 && !(*set)[size_t(it.GroupIndex)];
-            list << QStringLiteral("  ") + (rolledUp ? QStringLiteral("NULL") : it.Expr)
-                        + (it.Alias.isEmpty() ? QString() : QStringLiteral(" AS ") + it.Alias);
+            if (i > 0)
+                out += QStringLiteral(",\n");
+            out += QStringLiteral("  ");
+            out += rolledUp ? QStringLiteral("NULL") : it.Expr;
+            if (!it.Alias.isEmpty())
+                out += QStringLiteral(" AS ") + it.Alias;
         }
-        QString g;
+        out += from;
+        out += where;
         if (set) {
             QStringList used;
             for (qsizetype i = 0; i < groups.size(); ++i)
                 if ((*set)[size_t(i)])
                     used << groups[i];
             if (!used.isEmpty())
-                g = QStringLiteral("\nGROUP BY\n  ") + used.join(QStringLiteral(",\n  "));
+                out += QStringLiteral("\nGROUP BY\n  ") + used.join(QStringLiteral(",\n  "));
         } else if (!groups.isEmpty()) {
             const QString joinedGroups = groups.join(QStringLiteral(",\n  "));
             if (mode == gbRollup && grouping == gfWithRollup)
-                g = QStringLiteral("\nGROUP BY\n  ") + joinedGroups + QStringLiteral(" WITH ROLLUP");
+                out += QStringLiteral("\nGROUP BY\n  ") + joinedGroups + QStringLiteral(" WITH ROLLUP");
             else if (mode == gbRollup)
-                g = QStringLiteral("\nGROUP BY ROLLUP(\n  ") + joinedGroups + QStringLiteral("\n)");
+                out += QStringLiteral("\nGROUP BY ROLLUP(\n  ") + joinedGroups + QStringLiteral("\n)");
             else if (mode == gbCube)
-                g = QStringLiteral("\nGROUP BY CUBE(\n  ") + joinedGroups + QStringLiteral("\n)");
+                out += QStringLiteral("\nGROUP BY CUBE(\n  ") + joinedGroups + QStringLiteral("\n)");
             else if (mode == gbGroupingSets)
-                g = QStringLiteral("\nGROUP BY GROUPING SETS (\n  (") + joinedGroups + QStringLiteral("), ()\n)");
+                out += QStringLiteral("\nGROUP BY GROUPING SETS (\n  (") + joinedGroups + QStringLiteral("), ()\n)");
             else
-                g = QStringLiteral("\nGROUP BY\n  ") + joinedGroups;
+                out += QStringLiteral("\nGROUP BY\n  ") + joinedGroups;
         }
-        return head(withLimit) + QLatin1Char('\n') + list.join(QStringLiteral(",\n")) + from + where + g + having
-               + plan;
+        out += having;
+        out += plan;
     };
 
-    QString body;
+    QString sql = cte;
+    sql.reserve(cte.size() + 2 * from.size() + 64 * qsizetype(items.size()) + 256);
+    const qsizetype bodyStart = sql.size();
     bool lowerOpBefore = false;  // a UNION or EXCEPT stands in the text so far
     if (emulated) {
         const size_t g = size_t(groups.size());
@@ -536,36 +556,38 @@ QString TQBSqlGenerator::Generate(TQBGenerationReport &report) const
             sets.push_back(std::vector<bool>(g, true));
             sets.push_back(std::vector<bool>(g, false));
         }
-        QStringList blocks;
-        for (const auto &s : sets)
-            blocks << block(&s, false);
-        body = blocks.join(QStringLiteral("\nUNION ALL\n"));
+        for (size_t i = 0; i < sets.size(); ++i) {
+            if (i > 0)
+                sql += QStringLiteral("\nUNION ALL\n");
+            appendBlock(sql, &sets[i], false);
+        }
         lowerOpBefore = true;
     } else {
-        body = block(nullptr, !compound);
+        appendBlock(sql, nullptr, !compound);
     }
 
     for (size_t i = 0; i < setBlocks.size(); ++i) {
         const TQBTable *t = setBlocks[i].second;
         const int op = setBlocks[i].first->SetOperation;
         // Set operations run left to right; where INTERSECT binds tighter, the text so far is one operand.
-        if (op == soIntersect && lowerOpBefore && tr.IntersectFirst)
-            body = QLatin1Char('(') + body + QLatin1Char(')');
+        if (op == soIntersect && lowerOpBefore && tr.IntersectFirst) {
+            sql.insert(bodyStart, QLatin1Char('('));
+            sql += QLatin1Char(')');
+        }
         lowerOpBefore = lowerOpBefore || op != soIntersect;
-        body += QLatin1Char('\n') + setKeywords[qsizetype(i)] + QLatin1Char('\n');
+        sql += QLatin1Char('\n') + setKeywords[qsizetype(i)] + QLatin1Char('\n');
         if (t->Kind == nkSubquery) {
-            body += QStringLiteral("SELECT * FROM ") + TableSourceSQL(*t);
+            sql += QStringLiteral("SELECT * FROM ") + TableSourceSQL(*t);
         } else {
             QStringList cols;
             for (const TQBField &f : t->Fields)
                 if (f.Selected)
                     cols.append(QStringLiteral("  ") + ColumnRef(*t, f.Name));
-            body += QStringLiteral("SELECT\n") + (cols.isEmpty() ? QStringLiteral("  *") : cols.join(QStringLiteral(",\n")))
-                    + QStringLiteral("\nFROM ") + TableSourceSQL(*t);
+            sql += QStringLiteral("SELECT\n") + (cols.isEmpty() ? QStringLiteral("  *") : cols.join(QStringLiteral(",\n")))
+                   + QStringLiteral("\nFROM ") + TableSourceSQL(*t);
         }
     }
 
-    QString sql = cte + body;
     bool orderWritten = false;
     if (!order.empty()) {
         // After a set operation only the result's columns are known, so they are named by position.
@@ -607,7 +629,7 @@ QString TQBSqlGenerator::Generate(TQBGenerationReport &report) const
     }
 
     sql += lockTail;
-    return Terminate(sql, Dialect);
+    return Terminate(std::move(sql), Dialect);
 }
 
 } // namespace qv

@@ -61,6 +61,8 @@ public:
         : M(model), Dialect(dialect), GenOrderBy(genOrderBy) {}
 
     QString GenerateSQL() const;
+    // The statement and, in `report`, what the generation found on the way.
+    QString GenerateSQL(TQBGenerationReport &report) const;
     TQBGenerationReport Report() const;
     QString TableSourceSQL(const TQBTable &node) const;
     QString ColumnExpression(const TQBTable &node, const TQBField &field) const;

@@ -87,7 +87,7 @@ bool TQBValidationResult::HasErrors() const
     return std::any_of(Messages.begin(), Messages.end(), [](const TQBValidationMessage &m) { return m.Level == 1; });
 }
 
-TQBValidationResult ValidateModel(const TQBModel &model, TSQLDialect dialect)
+TQBValidationResult ValidateModel(const TQBModel &model, TSQLDialect dialect, const TQBGenerationReport *generated)
 {
     TQBValidationResult r;
     for (const auto &rel : model.Relations) {
@@ -127,7 +127,7 @@ TQBValidationResult ValidateModel(const TQBModel &model, TSQLDialect dialect)
                                                  + " is selected without GROUP BY or aggregate -- may cause SQL error"});
     }
     // What the dialect cannot write: problems stop the statement, notes tell what it leaves out.
-    const TQBGenerationReport g = TQBSqlGenerator(model, dialect, true).Report();
+    const TQBGenerationReport g = generated ? *generated : TQBSqlGenerator(model, dialect, true).Report();
     for (const QString &p : g.Problems)
         r.Messages.push_back({1, p});
     for (const QString &n : g.Notes)

@@ -23,8 +23,12 @@ struct TQBValidationResult {
     bool HasErrors() const;
 };
 
+struct TQBGenerationReport;
+
 // The checks of the diagram, then what `dialect` cannot write of it (lock hints left out,
-// values the columns cannot hold, joins the engine lacks).
-TQBValidationResult ValidateModel(const TQBModel &model, TSQLDialect dialect = sdStandard);
+// values the columns cannot hold, joins the engine lacks); `generated` is the report of a
+// generation for that dialect already done, so the statement is not worked out twice.
+TQBValidationResult ValidateModel(const TQBModel &model, TSQLDialect dialect = sdStandard,
+                                  const TQBGenerationReport *generated = nullptr);
 
 } // namespace qv
