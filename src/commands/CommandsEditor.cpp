@@ -3,12 +3,12 @@
 #include "commands/CommandMenu.h"
 
 #include "i18n/Langmanager.h"
+#include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "querybuilder/Ostrivel.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QRegularExpression>
 #include <QWidget>
 
@@ -16,24 +16,17 @@ namespace qv {
 
 namespace {
 // UTF-8 with a byte-order mark, CR LF after every line, the last included.
+// Written to a temporary file renamed over the target, so a failed write (a
+// full disk) keeps the previous file and reports the system's reason.
 bool WriteTextFile(const QString &path, const QString &text, QString *error)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        *error = f.errorString();
-        return false;
-    }
     QByteArray data("\xEF\xBB\xBF");
     if (!text.isEmpty()) {
         const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
         for (const QString &line : lines)
             data += line.toUtf8() + "\r\n";
     }
-    if (f.write(data) != data.size() || !f.flush()) {
-        *error = f.errorString();
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(path, data, error);
 }
 } // namespace
 

@@ -282,6 +282,7 @@ private:
     QPointer<TDBConnection> FTxConnection;
     QMetaObject::Connection FTxWatch;
     std::vector<int> FRecoveryTabs;
+    QString FRecoveryError; // the last recovery-write failure already logged
 };
 
 } // namespace qv

@@ -508,6 +508,7 @@ void TSQLEditor::SaveRecoveryFile()
 {
     StoreActiveTab();
     std::vector<int> written;
+    QString failure;
     for (const TEditorTab &t : Tabs) {
         if (!t.Modified || t.SQL.trimmed().isEmpty()) {
             if (!t.Modified)
@@ -516,10 +517,21 @@ void TSQLEditor::SaveRecoveryFile()
                 written.push_back(t.Id); // keeps its earlier text
             continue;
         }
-        if (WriteRecoveryFile(RecoveryFilePath(FRecoveryName, t.Id), t.SQL))
+        QString error;
+        if (WriteRecoveryFile(RecoveryFilePath(FRecoveryName, t.Id), t.SQL, &error)) {
             written.push_back(t.Id);
+        } else {
+            failure = error;
+            // An earlier copy stays listed: the failed write left it as it was.
+            if (std::find(FRecoveryTabs.begin(), FRecoveryTabs.end(), t.Id) != FRecoveryTabs.end())
+                written.push_back(t.Id);
+        }
     }
     FRecoveryTabs = written;
+    // Told once per cause, not at every tick.
+    if (!failure.isEmpty() && failure != FRecoveryError)
+        LogMessage(QStringLiteral("Recovery file not written: ") + failure, true);
+    FRecoveryError = failure;
 }
 
 void TSQLEditor::DeleteRecoveryFile(int tabId)
