@@ -219,6 +219,10 @@ public:
     // ---- keys ----
     // True when the key was handled (and must not be passed on).
     bool KeyDown(int key, Qt::KeyboardModifiers shift);
+    // True when the key does something on the canvas now, so a window-wide shortcut of the
+    // same key must leave it to the canvas while the canvas has the focus. Keys of the table
+    // whose command is not attached are false here, though KeyDown still swallows them.
+    bool TakesKey(int key, Qt::KeyboardModifiers shift) const;
 
     // ---- field menu and its commands ----
     void ShowFieldPopupMenu(TQBTable *node, int fieldIndex, int screenX, int screenY);
