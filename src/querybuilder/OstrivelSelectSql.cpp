@@ -196,17 +196,11 @@ QString TQBSqlGenerator::GenerateSQL() const
             const TQBTable *added = aPlaced ? b : a;
             joined.insert(added->Id);
             placed = true;
-            from += QLatin1Char('\n') + JoinKeyword(r->JoinType) + QLatin1Char(' ') + TableSourceSQL(*added);
-            if (r->JoinType == jtLateral) {
-                from += QStringLiteral(" ON TRUE");
-                continue;
-            }
-            if (!JoinHasOnCondition(r->JoinType) || existing->Fields.empty() || added->Fields.empty())
-                continue;
-            // Every relation between the same two nodes is one part of a composite key.
+            // Every relation between the same two nodes is one part of a composite key (also
+            // one listed before this one), and the newest of them gives the join its type.
+            int joinType = r->JoinType;
             QStringList conds;
-            for (size_t rj = ri; rj < joins.size(); ++rj) {
-                const TQBRelation *k = joins[rj];
+            for (const TQBRelation *k : joins) {
                 int ef, af;
                 if (k->FromTable == existing->Id && k->ToTable == added->Id) {
                     ef = k->FromField;
@@ -217,13 +211,23 @@ QString TQBSqlGenerator::GenerateSQL() const
                 } else {
                     continue;
                 }
-                if (ef < 0 || ef >= int(existing->Fields.size()) || af < 0 || af >= int(added->Fields.size()))
+                if (!FieldIndexOk(*existing, ef) || !FieldIndexOk(*added, af))
+                    continue;
+                joinType = k->JoinType;
+                if (ef >= int(existing->Fields.size()) || af >= int(added->Fields.size()))
                     continue;
                 const QString c = ColumnRef(*existing, existing->Fields[size_t(ef)].Name) + QStringLiteral(" = ")
                                   + ColumnRef(*added, added->Fields[size_t(af)].Name);
                 if (!conds.contains(c))
                     conds.append(c);
             }
+            from += QLatin1Char('\n') + JoinKeyword(joinType) + QLatin1Char(' ') + TableSourceSQL(*added);
+            if (joinType == jtLateral) {
+                from += QStringLiteral(" ON TRUE");
+                continue;
+            }
+            if (!JoinHasOnCondition(joinType) || existing->Fields.empty() || added->Fields.empty())
+                continue;
             from += QStringLiteral("\n  ON ") + conds.join(QStringLiteral("\n  AND "));
         }
     }

@@ -99,8 +99,8 @@ void TQBCanvas::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, i
     if (B.JoinPopupShown) {
         if (left) {
             const int row = JoinTypeChooserRowAt(x, y);
-            if (row >= 0 && row <= 7)
-                ApplyJoinTypeChoice(row);
+            if (row >= 0)
+                ApplyJoinTypeChoice(ChooserRowJoinType(row));
             else {
                 const QRect &r = B.JoinPopupRect;
                 const bool inside = x >= r.left() && x < r.right() && y >= r.top() && y < r.bottom();

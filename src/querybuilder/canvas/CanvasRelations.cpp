@@ -22,6 +22,22 @@ constexpr TJoinTypeInfo JoinTypes[8] = {{"INNER JOIN", 0xFF6A58},  {"LEFT JOIN",
                                         {"FULL JOIN", 0xFFA657},   {"CROSS APPLY", 0x58D4FF}, {"OUTER APPLY", 0xA8D8FF},
                                         {"JOIN LATERAL", 0x60FFD0}, {"CROSS JOIN", 0xFF4040}};
 
+constexpr unsigned JoinBit(int joinType) { return 1u << joinType; }
+constexpr unsigned EveryJoin = 0xFF;
+constexpr unsigned NoApply = EveryJoin & ~JoinBit(jtCrossApply) & ~JoinBit(jtOuterApply);
+
+// The join types each dialect's SQL has, as bits by TQBJoinType; indexed by TSQLDialect.
+constexpr unsigned DialectJoinTypes[SQLDialectCount] = {
+    NoApply,                         // Firebird (LATERAL since 4.0)
+    NoApply & ~JoinBit(jtLateral),   // InterBase
+    NoApply & ~JoinBit(jtFull),      // MySQL and MariaDB read FULL as a table alias
+    EveryJoin & ~JoinBit(jtLateral), // SQL Server has APPLY in its place
+    NoApply,                         // PostgreSQL
+    EveryJoin,                       // Oracle
+    NoApply & ~JoinBit(jtLateral),   // SQLite
+    NoApply,                         // Standard
+};
+
 struct TSetOpInfo {
     const char *Label;
     TColor Color;
@@ -49,6 +65,17 @@ QString TQBCanvas::JoinTypeLabel(int joinType)
 }
 
 TColor TQBCanvas::JoinTypeColor(int joinType) { return joinType >= 0 && joinType < 8 ? JoinTypes[joinType].Dot : 0; }
+
+std::vector<int> TQBCanvas::OfferedJoinTypes(TSQLDialect dialect)
+{
+    const int d = int(dialect);
+    const unsigned bits = DialectJoinTypes[d >= 0 && d < SQLDialectCount ? d : int(sdStandard)];
+    std::vector<int> types;
+    for (int t = 0; t < 8; ++t)
+        if (bits & JoinBit(t))
+            types.push_back(t);
+    return types;
+}
 
 int TQBCanvas::FieldRowAnchorY(const TQBTable &node, int fieldIndex) const
 {
@@ -176,13 +203,16 @@ int TQBCanvas::AddRelation(int fromId, int fromField, int toId, int toField, int
 
 void TQBCanvas::OpenJoinTypeChooser(int x, int y)
 {
+    // The rows stay as opened, whatever happens to the dialect while the chooser is up.
+    ChooserJoinTypes = OfferedJoinTypes(B.Dialect());
+    const int h = 28 + 26 * int(ChooserJoinTypes.size());  // 236 with all eight types
     int left = x >= 97 ? x - 95 : 2;
-    int top = y >= 120 ? y - 118 : 2;
+    int top = y >= h / 2 + 2 ? y - h / 2 : 2;
     if (left + 190 > B.DiagramAreaWidth() - 2)
         left = B.DiagramAreaWidth() - 192;
-    if (top + 236 > B.height() - 2)
-        top = B.height() - 238;
-    B.JoinPopupRect = QRect(QPoint(left, top), QPoint(left + 190, top + 236));
+    if (top + h > B.height() - 2)
+        top = B.height() - h - 2;
+    B.JoinPopupRect = QRect(QPoint(left, top), QPoint(left + 190, top + h));
     B.JoinPopupShown = true;
     B.JoinPopupHover = -1;
 }
@@ -198,13 +228,15 @@ void TQBCanvas::DrawJoinTypeChooser(QPainter &canvas)
     Fill(canvas, left, top + 11, right, top + 22, B.PanelColor);
     RoundBox(canvas, left, top, right, top + 22, 8, B.PanelColor, std::nullopt);
     Text(canvas, left + 8, top + 4, QStringLiteral("JOIN type"), B.ColorAccent(), 9, true);
-    for (int i = 0; i < 8; ++i) {
+    const int rows = int(ChooserJoinTypes.size());
+    for (int i = 0; i < rows; ++i) {
+        const int type = ChooserJoinTypes[size_t(i)];
         const int t = top + 22 + 26 * i;
         const bool hover = i == B.JoinPopupHover;
         Fill(canvas, left, t, right, t + 26, hover ? 0x401A0A : (i % 2 ? 0x281C1C : 0x221616));
-        Ellipse(canvas, left + 8, t + 9, left + 18, t + 19, JoinTypes[i].Dot, JoinTypes[i].Dot);
-        Text(canvas, left + 24, t + 5, JoinTypeLabel(i), hover ? 0xFFFFFF : B.ColorAccent(), 9, hover);
-        if (i < 7)
+        Ellipse(canvas, left + 8, t + 9, left + 18, t + 19, JoinTypeColor(type), JoinTypeColor(type));
+        Text(canvas, left + 24, t + 5, JoinTypeLabel(type), hover ? 0xFFFFFF : B.ColorAccent(), 9, hover);
+        if (i < rows - 1)
             Line(canvas, left, t + 26, right, t + 26, B.BorderColor);
     }
     RoundBox(canvas, left, top, right, bottom, 8, std::nullopt, B.ColorAccent(), 2);
@@ -220,15 +252,29 @@ int TQBCanvas::JoinTypeChooserRowAt(int x, int y) const
     if (x < r.left() || x > r.right())
         return -1;
     const int d = y - r.top() - 22;
-    return d >= 0 && d <= 207 ? d / 26 : -1;
+    return d >= 0 && d < 26 * int(ChooserJoinTypes.size()) ? d / 26 : -1;
+}
+
+int TQBCanvas::ChooserRowJoinType(int row) const
+{
+    return row >= 0 && row < int(ChooserJoinTypes.size()) ? ChooserJoinTypes[size_t(row)] : -1;
 }
 
 void TQBCanvas::ApplyJoinTypeChoice(int joinType)
 {
     if (!B.JoinPopupShown)
         return;
-    if (B.FindTable(PendingFromTableId) && B.FindTable(PendingToTableId))
+    if (B.FindTable(PendingFromTableId) && B.FindTable(PendingToTableId)) {
+        B.PushUndo(B.PickLanguageText(QStringLiteral("Add join"), QStringLiteral("Aggiungi join")));
+        // Every link between two boxes is one condition of the same join, so the type chosen
+        // for this link is that join's type: the other links take it too.
+        const int a = PendingFromTableId, b = PendingToTableId;
+        for (const auto &r : B.Model.Relations)
+            if (r->SetOperation == 0
+                && ((r->FromTable == a && r->ToTable == b) || (r->FromTable == b && r->ToTable == a)))
+                r->JoinType = joinType;
         AddRelation(PendingFromTableId, PendingFromFieldIndex, PendingToTableId, PendingToFieldIndex, joinType);
+    }
     CloseJoinTypeChooser();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Colors.h"
+#include "platform/SQLDialect.h"
 #include "querybuilder/OstrivelTypes.h"
 
 #include <QFont>
@@ -142,11 +143,17 @@ public:
     int AddRelation(int fromId, int fromField, int toId, int toField, int joinType);
     static QString JoinTypeLabel(int joinType);
     static TColor JoinTypeColor(int joinType);
+    // The join types the dialect's SQL has, in chooser order.
+    static std::vector<int> OfferedJoinTypes(TSQLDialect dialect);
 
     // ---- join-type chooser and minimap ----
     void OpenJoinTypeChooser(int x, int y);
     void DrawJoinTypeChooser(QPainter &canvas);
+    // Chooser row under a point (0 = first row shown), -1 for none.
     int JoinTypeChooserRowAt(int x, int y) const;
+    // The join type a chooser row offers, -1 for no row.
+    int ChooserRowJoinType(int row) const;
+    std::vector<int> ChooserJoinTypes;  // the rows of the open chooser
     void ApplyJoinTypeChoice(int joinType);
     void CloseJoinTypeChooser();
     bool MiniMapContains(int x, int y) const;
