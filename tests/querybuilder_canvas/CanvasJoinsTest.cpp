@@ -1,5 +1,5 @@
-// The designer's joins: the type chosen for a further link between two boxes and the types
-// each dialect offers.
+// The designer's joins: the type chosen for a further link between two boxes, the types
+// each dialect offers, and join lines that stay visible where boxes cover them.
 #include "CanvasDriver.h"
 #include "JoinRows.h"
 #include "TestSupport.h"
@@ -166,6 +166,53 @@ TEST_F(CanvasJoins, SecondLinkTypesRunOnSQLite)
         CheckSecondLinkType(B, conn, t);
     }
     conn.Close();
+}
+
+// A join whose line runs under another box, or ends under one, still shows over it.
+TEST_F(CanvasJoins, JoinLinesShowWhereBoxesCoverThem)
+{
+    auto [a, b] = TwoTables();
+    b->X = 600;
+    // C lies across the line between A and B, D over B's left edge where the line ends.
+    TQBTable *c = B.FindTable(D.C().AddTable("C", 300, 20));
+    c->Fields.emplace_back("X", "INTEGER", false, false);
+    c->Fields.emplace_back("Y", "INTEGER", false, false);
+    TQBTable *d = B.FindTable(D.C().AddTable("D", 560, 120));
+    const int rel = D.C().AddRelation(a->Id, 0, b->Id, 1, jtInner);
+    auto inside = [&](const QImage &with, const QImage &without, const TQBTable &box) {
+        const QRect r(B.DiagramToScreenX(box.X) + 3, B.DiagramToScreenY(box.Y) + 3, box.Width - 6,
+                      CanvasBoxHeight(box) - 6);
+        int differ = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                differ += with.pixel(x, y) != without.pixel(x, y);
+        return differ;
+    };
+    // The to end: where the line meets B, under D.
+    const int endX = B.DiagramToScreenX(b->X), endY = D.C().FieldRowAnchorY(*b, 1);
+    ASSERT_TRUE(QRect(B.DiagramToScreenX(d->X), B.DiagramToScreenY(d->Y), d->Width, CanvasBoxHeight(*d))
+                    .contains(endX, endY));
+    for (bool print : {false, true}) {
+        SCOPED_TRACE(print ? "printed" : "on screen");
+        auto render = [&] {
+            if (!print)
+                return D.Render();
+            QImage img(B.size(), QImage::Format_RGB32);
+            img.fill(Qt::black);
+            QPainter p(&img);
+            D.C().PaintDiagramTo(p, 0, 0, 1.0);
+            return img;
+        };
+        const QImage with = render();
+        auto saved = std::move(B.Model.Relations);
+        B.Model.Relations.clear();
+        const QImage without = render();
+        B.Model.Relations = std::move(saved);
+        EXPECT_GT(inside(with, without, *c), 20) << "the line over C";
+        EXPECT_NE(with.pixel(endX + 2, endY), without.pixel(endX + 2, endY)) << "the end dot over D";
+    }
+    EXPECT_EQ(B.Model.Relations.size(), 1u);
+    EXPECT_EQ(B.Model.Relations[0]->Id, rel);
 }
 
 } // namespace

@@ -89,15 +89,20 @@ int TQBCanvas::FieldRowAnchorY(const TQBTable &node, int fieldIndex) const
     return B.DiagramToScreenY(node.Y + 69 + 26 * r);
 }
 
-void TQBCanvas::DrawJoinCurve(QPainter &canvas, int x1, int y1, int x2, int y2, TColor color, int width)
+QPainterPath TQBCanvas::JoinCurvePath(int x1, int y1, int x2, int y2)
 {
     const int d = std::abs(x2 - x1);
     const int c = d >= 160 ? 80 : d / 2;
     QPainterPath path(QPointF(x1, y1));
     path.cubicTo(QPointF(x1 + c, y1), QPointF(x2 - c, y2), QPointF(x2, y2));
+    return path;
+}
+
+void TQBCanvas::DrawJoinCurve(QPainter &canvas, int x1, int y1, int x2, int y2, TColor color, int width)
+{
     canvas.setPen(QPen(C(color), width));
     canvas.setBrush(Qt::NoBrush);
-    canvas.drawPath(path);
+    canvas.drawPath(JoinCurvePath(x1, y1, x2, y2));
 }
 
 void TQBCanvas::DrawRelation(QPainter &canvas, const TQBRelation &rel)
@@ -117,6 +122,13 @@ void TQBCanvas::DrawRelation(QPainter &canvas, const TQBRelation &rel)
     const int y2 = FieldRowAnchorY(*to, rel.ToField);
     const TColor color = rel.Selected ? 0x00FFFF : B.RelationColor;
     DrawJoinCurve(canvas, x1, y1, x2, y2, color, rel.Selected ? 2 : 1);
+    DrawJoinMarks(canvas, rel, *to, x1, y1, x2, y2);
+}
+
+void TQBCanvas::DrawJoinMarks(QPainter &canvas, const TQBRelation &rel, const TQBTable &to, int x1, int y1, int x2,
+                              int y2)
+{
+    const TColor color = rel.Selected ? 0x00FFFF : B.RelationColor;
     if (!B.ERMode) {
         Ellipse(canvas, x2 - 5, y2 - 5, x2 + 5, y2 + 5, color, color);
         Ellipse(canvas, x1 - 3, y1 - 3, x1 + 3, y1 + 3, B.NodeColor, color);
@@ -127,7 +139,7 @@ void TQBCanvas::DrawRelation(QPainter &canvas, const TQBRelation &rel)
         Line(canvas, x2, y2, x2 + h, y2, color, 2);
         Line(canvas, x2, y2, x2 + h, y2 + h, color, 2);
         Line(canvas, x2 + h, y2 - h / 2, x2 + h, y2 + h / 2, color, 2);
-        Text(canvas, x2 + h + 2, y2 - 7, to->Fields[size_t(rel.ToField)].Name, 0x8080A0, 7);
+        Text(canvas, x2 + h + 2, y2 - 7, to.Fields[size_t(rel.ToField)].Name, 0x8080A0, 7);
     }
     if (rel.Selected || (rel.JoinType >= 4 && rel.JoinType <= 7)) {
         const QString label = JoinTypeLabel(rel.JoinType);
@@ -148,6 +160,12 @@ void TQBCanvas::DrawSetOperationLink(QPainter &canvas, const TQBRelation &rel)
     const int y2 = B.DiagramToScreenY(to->Y + CanvasBoxHeight(*to) / 2);
     const TSetOpInfo info = SetOperationInfo(rel.SetOperation);
     Line(canvas, x1, y1, x2, y2, info.Color, 2, Qt::DashLine);
+    DrawSetOperationPill(canvas, rel, x1, y1, x2, y2);
+}
+
+void TQBCanvas::DrawSetOperationPill(QPainter &canvas, const TQBRelation &rel, int x1, int y1, int x2, int y2)
+{
+    const TSetOpInfo info = SetOperationInfo(rel.SetOperation);
     const QString label = QString::fromLatin1(info.Label);
     const int mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
     const int w = TextWidth(label, 8, true);
@@ -167,6 +185,72 @@ void TQBCanvas::DrawLinkDragPreview(QPainter &canvas)
          B.ColorAccent(), 1, Qt::DashLine);
 }
 
+void TQBCanvas::DrawLinksAboveBoxes(QPainter &canvas, bool wholeDiagram)
+{
+    if (B.Model.Relations.empty() && !B.FieldDrag)
+        return;
+    const double z = B.Zoom;
+    // On screen only what the diagram area shows; a print or export takes everything.
+    const QRect view = wholeDiagram ? QRect(-(1 << 29), -(1 << 29), 1 << 30, 1 << 30)
+                                    : QRect(0, 0, B.DiagramAreaWidth(), B.height());
+    std::vector<QRect> boxes;
+    boxes.reserve(B.Model.Nodes.size());
+    for (const auto &n : B.Model.Nodes) {
+        const QRect box(B.DiagramToScreenX(n->X), B.DiagramToScreenY(n->Y), int(z * n->Width),
+                        int(z * CanvasBoxHeight(*n)));
+        if (box.intersects(view))
+            boxes.push_back(box);
+    }
+    // Redraws a line faint and dashed where it runs under a box, and nowhere else.
+    auto overBoxes = [&](const QPainterPath &path, TColor color, int width) {
+        const QRect reach = path.controlPointRect().toAlignedRect().adjusted(-1, -1, 1, 1);  // never empty
+        if (!reach.intersects(view))
+            return;
+        // A line that only touches the edges it starts and ends at is not under those boxes.
+        QRegion covered;
+        for (const QRect &box : boxes)
+            if (box.adjusted(2, 2, -2, -2).intersects(reach))
+                covered += box;
+        if (covered.isEmpty())
+            return;
+        QColor c = C(color);
+        c.setAlpha(170);
+        canvas.save();
+        canvas.setClipRegion(covered);
+        canvas.setPen(QPen(c, width, Qt::DashLine));
+        canvas.setBrush(Qt::NoBrush);
+        canvas.drawPath(path);
+        canvas.restore();
+    };
+    for (const auto &r : B.Model.Relations) {
+        const TQBRelation &rel = *r;
+        const TQBTable *from = B.FindTable(rel.FromTable);
+        const TQBTable *to = B.FindTable(rel.ToTable);
+        if (!from || !to)
+            continue;
+        const int x1 = B.DiagramToScreenX(from->X + from->Width);
+        const int x2 = B.DiagramToScreenX(to->X);
+        if (rel.SetOperation != 0) {
+            const int y1 = B.DiagramToScreenY(from->Y + CanvasBoxHeight(*from) / 2);
+            const int y2 = B.DiagramToScreenY(to->Y + CanvasBoxHeight(*to) / 2);
+            QPainterPath path(QPointF(x1, y1));
+            path.lineTo(x2, y2);
+            overBoxes(path, SetOperationInfo(rel.SetOperation).Color, 2);
+            DrawSetOperationPill(canvas, rel, x1, y1, x2, y2);
+            continue;
+        }
+        if (rel.FromField < 0 || rel.ToField < 0 || rel.FromField >= int(from->Fields.size())
+            || rel.ToField >= int(to->Fields.size()))
+            continue;
+        const int y1 = FieldRowAnchorY(*from, rel.FromField);
+        const int y2 = FieldRowAnchorY(*to, rel.ToField);
+        overBoxes(JoinCurvePath(x1, y1, x2, y2), rel.Selected ? 0x00FFFF : B.RelationColor, rel.Selected ? 2 : 1);
+        DrawJoinMarks(canvas, rel, *to, x1, y1, x2, y2);
+    }
+    // The line being dragged goes over the boxes it crosses, to the field it is dropped on.
+    DrawLinkDragPreview(canvas);
+}
+
 void TQBCanvas::PaintDiagramTo(QPainter &canvas, int panX, int panY, double zoom)
 {
     const int px = B.PanX, py = B.PanY;
@@ -178,6 +262,7 @@ void TQBCanvas::PaintDiagramTo(QPainter &canvas, int panX, int panY, double zoom
         DrawRelation(canvas, *r);
     for (const auto &n : B.Model.Nodes)
         DrawNode(canvas, *n);
+    DrawLinksAboveBoxes(canvas, true);
     B.PanX = px;
     B.PanY = py;
     B.Zoom = z;

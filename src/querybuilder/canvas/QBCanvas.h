@@ -24,6 +24,7 @@
 
 class QDialog;
 class QMenu;
+class QPainterPath;
 class QAction;
 class QPainter;
 class QObject;
@@ -137,6 +138,13 @@ public:
     void DrawRelation(QPainter &canvas, const TQBRelation &rel);
     void DrawSetOperationLink(QPainter &canvas, const TQBRelation &rel);
     void DrawJoinCurve(QPainter &canvas, int x1, int y1, int x2, int y2, TColor color, int width);
+    static QPainterPath JoinCurvePath(int x1, int y1, int x2, int y2);
+    // The dots (or ER marks) at both ends of a join and its label.
+    void DrawJoinMarks(QPainter &canvas, const TQBRelation &rel, const TQBTable &to, int x1, int y1, int x2, int y2);
+    void DrawSetOperationPill(QPainter &canvas, const TQBRelation &rel, int x1, int y1, int x2, int y2);
+    // Painted after the boxes: what of each link a box covers, faint, and its end marks and
+    // labels on top, so no join is hidden by the boxes it passes.
+    void DrawLinksAboveBoxes(QPainter &canvas, bool wholeDiagram = false);
     int FieldRowAnchorY(const TQBTable &node, int fieldIndex) const;
     void DrawLinkDragPreview(QPainter &canvas);
     void PaintDiagramTo(QPainter &canvas, int panX, int panY, double zoom);
