@@ -228,8 +228,16 @@ public:
     void FinishRubberBand();
     void FieldSearchPress(TQBTable &node, int x);
     void SubqueryEditor(TQBTable &node);
-    // A pressed node records its undo step only once it really moves.
-    bool DragUndoPending = false;
+    // A press on a field row, ticked at the release unless the mouse moved away first.
+    int FieldPressNodeId = -1;
+    int FieldPressIndex = -1;
+    QPoint FieldPressPoint;
+    int DragStartX = 0;
+    int DragStartY = 0;
+    // The undo step of a move or resize is recorded at its first change and dropped again
+    // when the gesture ends where it began.
+    void OpenGestureStep(const QString &caption);
+    void CloseGestureStep(bool changed);
 
     // ---- keys ----
     // True when the key was handled (and must not be passed on).
@@ -271,6 +279,26 @@ public:
     QFont BaseFont;
 
 private:
+    // The undo and redo history as it was before a step was pushed, to take the step back
+    // out when it turns out to change nothing.
+    struct THistoryMark {
+        bool Set = false;
+        int Count = 0;  // undo snapshots right after the step was pushed
+        QStringList Undo, UndoCaptions, Redo, RedoCaptions;
+        void Take(const TOstrivel &b);
+        void Pushed(const TOstrivel &b);
+        // Puts the history back when nothing else was recorded since the step.
+        bool Restore(TOstrivel &b) const;
+    };
+    THistoryMark FGesture;
+    // The last two field toggles, so the pair a double click makes can be taken back out.
+    struct TToggleMark {
+        int NodeId = -1;
+        int Field = -1;
+        THistoryMark History;
+    };
+    TToggleMark FToggles[2];
+    void PushToggleStep(int nodeId, int field);
     // Everything the node painters read, as bytes: equal keys paint equal pictures.
     QByteArray NodePaintKey(const TQBTable &node);
     struct TNodePicture {
