@@ -1,5 +1,5 @@
-// Gestures and prompts of the canvas that end where they began change nothing, the undo
-// history included.
+// Every edit the canvas offers, by mouse, key, field menu or side panel, is one undo step:
+// undo gives back the saved state from before it, redo the one after it.
 #include "CanvasDriver.h"
 
 #include "platform/Dialogs.h"
@@ -151,6 +151,302 @@ struct CanvasEdits : ::testing::Test {
         TQBCanvas::MenuRunner() = [entry](QMenu *menu, const QPoint &) { return MenuAction(menu, entry); };
     }
 };
+
+TEST_F(CanvasEdits, EveryEditIsOneStepThatUndoesAndRedoes)
+{
+    using P = TPanelRows;
+    const struct {
+        const char *Edit;
+        std::function<void(CanvasEdits &, TCanvasDriver &)> Run;
+    } edits[] = {
+        // ---- mouse on the diagram ----
+        {"move a box by its title", [](auto &, auto &d) { d.Drag({100, 85}, {200, 145}); }},
+        {"widen a box at its edge", [](auto &, auto &d) { d.Drag({219, 100}, {279, 100}); }},
+        {"tick a field", [](auto &, auto &d) { d.Click({100, RowY(40, 2)}); }},
+        {"link two fields, LEFT JOIN",
+         [](auto &, auto &d) {
+             d.Drag({220, RowY(40, 1)}, {450, RowY(40, 0)});
+             ASSERT_TRUE(d.ChooseJoin(jtLeft));
+         }},
+        {"close box", [](auto &, auto &d) { d.Click({212, 80}); }},
+        {"select-all box", [](auto &, auto &d) { d.Click({179, 85}); }},
+        {"clear-all box", [](auto &, auto &d) { d.Click({196, 85}); }},
+        {"double click: table alias",
+         [](auto &t, auto &d) {
+             t.Answer("x");
+             d.DoubleClick({100, 85});
+         }},
+        {"double click: table comment",
+         [](auto &t, auto &d) {
+             t.Answer("about A");
+             d.DoubleClick({205, 100});
+         }},
+        {"double click: field alias",
+         [](auto &t, auto &d) {
+             t.Answer("key");
+             d.DoubleClick({100, RowY(40, 0)});
+         }},
+        {"double click: note text",
+         [](auto &t, auto &d) {
+             t.Answer("other");
+             d.DoubleClick({100, 500});
+         }},
+        {"double click: sub-query editor",
+         [](auto &, auto &d) {
+             TQBCanvas::DialogRunner() = [](QDialog *dlg) {
+                 dlg->findChild<QPlainTextEdit *>("sql")->setPlainText("SELECT 2 AS X");
+                 return int(mrOk);
+             };
+             d.DoubleClick({800, 180});
+         }},
+        // ---- keys ----
+        {"Delete a box",
+         [](auto &, auto &d) {
+             d.Click({460, 85});
+             d.Key(Qt::Key_Delete);
+         }},
+        {"Delete a join",
+         [](auto &t, auto &d) {
+             d.Click({310, 154});
+             ASSERT_NE(t.B->SelectedRelation, nullptr) << "the click lands on the join line";
+             d.Key(Qt::Key_Delete);
+         }},
+        {"Delete a multi-selection",
+         [](auto &, auto &d) {
+             d.Click({100, 85}, Qt::LeftButton, Qt::ControlModifier);
+             d.Click({460, 85}, Qt::LeftButton, Qt::ControlModifier);
+             d.Key(Qt::Key_Delete);
+         }},
+        {"Ctrl+D",
+         [](auto &, auto &d) {
+             d.Click({100, 85});
+             d.Key(Qt::Key_D, Qt::ControlModifier);
+         }},
+        // ---- the field menu (A.AMOUNT, B.ID_B, B.A_ID) ----
+        {"menu: SUM",
+         [](auto &t, auto &d) {
+             t.Pick("SUM");
+             d.Click({100, RowY(40, 2)}, Qt::RightButton);
+         }},
+        {"menu: STRING_AGG",
+         [](auto &t, auto &d) {
+             t.Answer("';'");
+             t.Pick("STRING_AGG / LISTAGG / GROUP_CONCAT");
+             d.Click({100, RowY(40, 1)}, Qt::RightButton);
+         }},
+        {"menu: no aggregation",
+         [](auto &t, auto &d) {
+             t.Pick("No aggregation");
+             d.Click({460, RowY(40, 1)}, Qt::RightButton);
+         }},
+        {"menu: ASC",
+         [](auto &t, auto &d) {
+             t.Pick("ASC (ascending)");
+             d.Click({100, RowY(40, 1)}, Qt::RightButton);
+         }},
+        {"menu: add WHERE",
+         [](auto &t, auto &d) {
+             TQBCanvas::DialogRunner() = [](QDialog *) { return int(mrOk); };
+             t.Pick("Add WHERE condition...");
+             d.Click({100, RowY(40, 1)}, Qt::RightButton);
+         }},
+        {"menu: select",
+         [](auto &t, auto &d) {
+             t.Pick("Select (include in SELECT)");
+             d.Click({100, RowY(40, 2)}, Qt::RightButton);
+         }},
+        {"menu: deselect",
+         [](auto &t, auto &d) {
+             t.Pick("Deselect");
+             d.Click({100, RowY(40, 1)}, Qt::RightButton);
+         }},
+        {"menu: GROUP BY",
+         [](auto &t, auto &d) {
+             t.Pick("GROUP BY");
+             d.Click({100, RowY(40, 1)}, Qt::RightButton);
+         }},
+        {"menu: add CASE WHEN",
+         [](auto &t, auto &d) {
+             TQBCanvas::DialogRunner() = [](QDialog *) { return int(mrOk); };
+             t.Pick("Add CASE WHEN...");
+             d.Click({100, RowY(40, 1)}, Qt::RightButton);
+         }},
+        {"menu: remove CASE WHEN",
+         [](auto &t, auto &d) {
+             t.Pick("Remove CASE WHEN (restore field)");
+             d.Click({460, RowY(40, 0)}, Qt::RightButton);
+         }},
+        {"menu: add OVER",
+         [](auto &t, auto &d) {
+             TQBCanvas::DialogRunner() = [](QDialog *) { return int(mrOk); };
+             t.Pick("Add OVER (window function)...");
+             d.Click({100, RowY(40, 1)}, Qt::RightButton);
+         }},
+        {"menu: remove OVER",
+         [](auto &t, auto &d) {
+             t.Pick("Remove OVER (window function)");
+             d.Click({460, RowY(40, 0)}, Qt::RightButton);
+         }},
+        {"menu: COALESCE",
+         [](auto &t, auto &d) {
+             t.Answer("NAME, '-'");
+             t.Pick("COALESCE(a, b, ...) -- NULL-safe");
+             d.Click({100, RowY(40, 1)}, Qt::RightButton);
+         }},
+        {"menu: remove expression",
+         [](auto &t, auto &d) {
+             t.Pick("Remove computed expression");
+             d.Click({460, RowY(40, 0)}, Qt::RightButton);
+         }},
+        {"menu: self-join",
+         [](auto &t, auto &d) {
+             t.Answer("A2");
+             t.Pick("Add self-join (same table, new alias)...");
+             d.Click({100, RowY(40, 1)}, Qt::RightButton);
+         }},
+        {"menu: scalar function",
+         [](auto &t, auto &d) {
+             TQBCanvas::DialogRunner() = [](QDialog *) { return int(mrOk); };
+             t.Pick("Add scalar function (TRIM/CAST/DATE...)...");
+             d.Click({100, RowY(40, 1)}, Qt::RightButton);
+         }},
+        {"menu: remove scalar function",
+         [](auto &t, auto &d) {
+             t.Pick("Remove scalar function");
+             d.Click({460, RowY(40, 0)}, Qt::RightButton);
+         }},
+        {"menu: field comment",
+         [](auto &t, auto &d) {
+             t.Answer("the name");
+             t.Pick("Set field comment...");
+             d.Click({100, RowY(40, 1)}, Qt::RightButton);
+         }},
+        {"menu: remove comment",
+         [](auto &t, auto &d) {
+             t.Pick("Remove field comment");
+             d.Click({460, RowY(40, 0)}, Qt::RightButton);
+         }},
+        {"menu: duplicate",
+         [](auto &t, auto &d) {
+             t.Pick("Duplicate table node");
+             d.Click({100, RowY(40, 1)}, Qt::RightButton);
+         }},
+        // ---- the side panel ----
+        {"panel: alias",
+         [](auto &t, auto &d) {
+             t.Answer("aa");
+             d.Click({P::R - 10, t.Panel().Alias(0)});
+         }},
+        {"panel: field tick", [](auto &t, auto &d) { d.Click({P::X + 1, t.Panel().Field(0)}); }},
+        {"panel: field aggregate", [](auto &t, auto &d) { d.Click({P::X + 60, t.Panel().Field(0)}); }},
+        {"panel: field GROUP BY", [](auto &t, auto &d) { d.Click({P::R - 70, t.Panel().Field(0)}); }},
+        {"panel: field sort", [](auto &t, auto &d) { d.Click({P::R - 20, t.Panel().Field(0)}); }},
+        {"panel: HAVING of GROUP BY",
+         [](auto &t, auto &d) {
+             t.Answer("COUNT(*) > 1");
+             d.Click({P::X + 60, t.Panel().Having()});
+         }},
+        {"panel: edit CTE",
+         [](auto &t, auto &d) {
+             TQBCanvas::DialogRunner() = [](QDialog *dlg) {
+                 dlg->findChild<QLineEdit *>("name")->setText("C2");
+                 return int(mrOk);
+             };
+             d.Click({P::X + 60, t.Panel().Cte(0)});
+         }},
+        {"panel: delete CTE", [](auto &t, auto &d) { d.Click({P::R - 30, t.Panel().Cte(0)}); }},
+        {"panel: add CTE",
+         [](auto &t, auto &d) {
+             t.Answer("C3");
+             d.Click({P::X + 60, t.Panel().AddCte()});
+         }},
+        {"panel: DISTINCT", [](auto &t, auto &d) { d.Click({P::X + 60, t.Panel().Option(0)}); }},
+        {"panel: TOP",
+         [](auto &t, auto &d) {
+             t.Answer("10");
+             d.Click({P::X + 60, t.Panel().Option(1)});
+         }},
+        {"panel: HAVING option",
+         [](auto &t, auto &d) {
+             t.Answer("SUM(1) > 0");
+             d.Click({P::X + 60, t.Panel().Option(2)});
+         }},
+        {"panel: OFFSET",
+         [](auto &t, auto &d) {
+             t.Answer("5");
+             d.Click({P::X + 60, t.Panel().Option(3)});
+         }},
+        {"panel: RETURNING",
+         [](auto &t, auto &d) {
+             t.Answer("ID_A");
+             d.Click({P::X + 60, t.Panel().Option(4)});
+         }},
+        {"panel: GROUP BY mode", [](auto &t, auto &d) { d.Click({P::X + 60, t.Panel().Option(5)}); }},
+        {"panel: lock hint", [](auto &t, auto &d) { d.Click({P::X + 60, t.Panel().Option(6)}); }},
+        {"panel: note",
+         [](auto &t, auto &d) {
+             t.Answer("hello");
+             d.Click({P::X + 10, t.Panel().Badges()});
+         }},
+        {"panel: sub-query",
+         [](auto &t, auto &d) {
+             TQBCanvas::DialogRunner() = [](QDialog *) { return int(mrOk); };
+             d.Click({P::X + 100, t.Panel().Badges()});
+         }},
+        {"panel: auto aliases", [](auto &t, auto &d) { d.Click({P::X + 180, t.Panel().Badges()}); }},
+        {"panel: WHERE group",
+         [](auto &t, auto &d) {
+             t.Answer("2");
+             d.Click({P::R - 20, t.Panel().WhereButtons()});
+         }},
+        {"panel: WHERE condition",
+         [](auto &t, auto &d) {
+             TQBCanvas::DialogRunner() = [](QDialog *) { return int(mrOk); };
+             d.Click({100, 85});  // a selected table presets the condition
+             d.Click({P::X + 20, t.Panel().WhereButtons()});
+         }},
+        {"panel: group AND/OR", [](auto &t, auto &d) { d.Click({P::X + 60, t.Panel().WhereRow(0)}); }},
+        {"panel: group +c",
+         [](auto &t, auto &d) {
+             t.B->InputBox = [](const QString &, const QString &, QString &) { return true; };
+             d.Click({P::X + 170, t.Panel().WhereRow(0)});
+         }},
+        {"panel: group +g",
+         [](auto &t, auto &d) {
+             t.Answer("1");
+             d.Click({P::X + 190, t.Panel().WhereRow(0)});
+         }},
+        {"panel: group remove", [](auto &t, auto &d) { d.Click({P::X + 205, t.Panel().WhereRow(0)}); }},
+        {"panel: condition on/off", [](auto &t, auto &d) { d.Click({P::X + 60, t.Panel().WhereRow(1)}); }},
+        {"panel: condition edit",
+         [](auto &t, auto &d) {
+             TQBCanvas::DialogRunner() = [](QDialog *dlg) {
+                 dlg->findChild<QPlainTextEdit *>("value")->setPlainText("'Ann'");
+                 return int(mrOk);
+             };
+             d.Click({P::X + 190, t.Panel().WhereRow(1)});
+         }},
+        {"panel: condition remove", [](auto &t, auto &d) { d.Click({P::X + 205, t.Panel().WhereRow(1)}); }},
+        {"panel: clear WHERE", [](auto &t, auto &d) { d.Click({P::X + 60, t.Panel().WhereRow(2)}); }},
+    };
+    for (const auto &e : edits) {
+        SCOPED_TRACE(e.Edit);
+        TCanvasDriver d = Build();
+        const QString before = Comparable(B->GetStateJSON());
+        e.Run(*this, d);
+        if (HasFatalFailure())
+            return;
+        const QString after = Comparable(B->GetStateJSON());
+        EXPECT_NE(after, before) << "the edit changed nothing";
+        EXPECT_EQ(B->UndoStates.size(), 1) << B->UndoCaptions.join(" | ").toStdString();
+        d.Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Comparable(B->GetStateJSON()), before) << "undo";
+        d.Key(Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(Comparable(B->GetStateJSON()), after) << "redo";
+        TQBCanvas::DialogRunner() = nullptr;
+        TQBCanvas::MenuRunner() = nullptr;
+    }
+}
 
 // Gestures and prompts that end where they began leave no step and keep the redo history.
 TEST_F(CanvasEdits, WhatChangesNothingRecordsNothing)

@@ -189,8 +189,12 @@ void TQBCanvas::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, i
             for (int off : {30, 47}) {
                 const int bx = g.R - Tz(off, z);
                 if (In(x, bx, bx + s) && In(y, by, by + s)) {
+                    const bool on = off == 47;
+                    const auto differs = [&](const TQBField &f) { return f.Selected != on; };
+                    if (std::any_of(n.Fields.begin(), n.Fields.end(), differs))
+                        B.SaveUndo();
                     for (TQBField &f : n.Fields)
-                        f.Selected = off == 47;
+                        f.Selected = on;
                     B.RefreshSQL();
                     Repaint();
                     return;
