@@ -501,4 +501,37 @@ TEST_F(CanvasEdits, WhatChangesNothingRecordsNothing)
     }
 }
 
+TEST_F(CanvasEdits, SidePanelScrollFollowsContentThatShrinks)
+{
+    TCanvasDriver d = Build();
+    B->resize(1240, 500);
+    QStringList many;
+    for (int i = 0; i < 40; ++i)
+        many << QStringLiteral("C%1").arg(i);
+    const int id = d.C().AddTable("WIDE", 40, 300);
+    for (const QString &f : many)
+        B->FindTable(id)->Fields.emplace_back(f, "INTEGER", false, false);
+    d.Render();
+    for (int i = 0; i < 80; ++i) {
+        d.Move({1100, 300}, Qt::NoButton);
+        QWheelEvent w(QPointF(1100, 300), B->mapToGlobal(QPointF(1100, 300)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(B, &w);
+    }
+    const int bottom = B->SidePanelContentHeight - B->height() + 40;
+    ASSERT_EQ(B->SidePanelScroll, bottom) << "scrolled to the end of the long list";
+
+    d.Key(Qt::Key_Z, Qt::ControlModifier);  // the table goes, and its 41 rows with it
+    ASSERT_EQ(B->FindTable(id), nullptr);
+    d.Render();
+    const int limit = std::max(0, B->SidePanelContentHeight - B->height() + 40);
+    EXPECT_LT(limit, bottom);
+    EXPECT_EQ(B->SidePanelScroll, limit);
+    // A press lands on the row painted under it: the WHERE group's AND/OR switch.
+    const TPanelRows p = Panel();
+    const int logic = B->FindWhereNode(Group)->Logic;
+    d.Click({TPanelRows::X + 60, p.WhereRow(0) - B->SidePanelScroll});
+    EXPECT_NE(B->FindWhereNode(Group)->Logic, logic);
+}
+
 } // namespace

@@ -180,6 +180,7 @@ public:
     QString PreviewSQL();
     bool IsInSidePanel(int x) const;
     void DrawSidePanel(QPainter &canvas);
+    void PaintSidePanel(QPainter &canvas);
     void DrawSidePanelSection(QPainter &canvas, int x, bool open, const QString &caption, int width, int &y);
     void DrawSidePanelFieldRow(QPainter &canvas, int x, int fieldIndex, const TQBTable &node, int width, int &y);
     void DrawSidePanelCteRow(QPainter &canvas, int x, int cteIndex, int width, int &y);
