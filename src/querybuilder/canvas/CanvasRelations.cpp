@@ -3,6 +3,7 @@
 
 #include "querybuilder/Ostrivel.h"
 
+#include <QHash>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -195,9 +196,14 @@ void TQBCanvas::DrawLinksAboveBoxes(QPainter &canvas, bool wholeDiagram)
                                     : QRect(0, 0, B.DiagramAreaWidth(), B.height());
     std::vector<QRect> boxes;
     boxes.reserve(B.Model.Nodes.size());
-    for (const auto &n : B.Model.Nodes) {
-        const QRect box(B.DiagramToScreenX(n->X), B.DiagramToScreenY(n->Y), int(z * n->Width),
-                        int(z * CanvasBoxHeight(*n)));
+    // Runs on every frame of a drag: nodes are looked up by id through a hash, not a scan.
+    QHash<int, const TQBTable *> byId;
+    byId.reserve(qsizetype(B.Model.Nodes.size()));
+    for (auto it = B.Model.Nodes.rbegin(); it != B.Model.Nodes.rend(); ++it) {
+        const TQBTable &n = **it;
+        byId.insert(n.Id, &n);  // the first node with an id wins, as in FindTable
+        const QRect box(B.DiagramToScreenX(n.X), B.DiagramToScreenY(n.Y), int(z * n.Width),
+                        int(z * CanvasBoxHeight(n)));
         if (box.intersects(view))
             boxes.push_back(box);
     }
@@ -224,8 +230,8 @@ void TQBCanvas::DrawLinksAboveBoxes(QPainter &canvas, bool wholeDiagram)
     };
     for (const auto &r : B.Model.Relations) {
         const TQBRelation &rel = *r;
-        const TQBTable *from = B.FindTable(rel.FromTable);
-        const TQBTable *to = B.FindTable(rel.ToTable);
+        const TQBTable *from = byId.value(rel.FromTable, nullptr);
+        const TQBTable *to = byId.value(rel.ToTable, nullptr);
         if (!from || !to)
             continue;
         const int x1 = B.DiagramToScreenX(from->X + from->Width);
@@ -233,6 +239,10 @@ void TQBCanvas::DrawLinksAboveBoxes(QPainter &canvas, bool wholeDiagram)
         if (rel.SetOperation != 0) {
             const int y1 = B.DiagramToScreenY(from->Y + CanvasBoxHeight(*from) / 2);
             const int y2 = B.DiagramToScreenY(to->Y + CanvasBoxHeight(*to) / 2);
+            if (!QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)))
+                     .adjusted(-60, -10, 60, 10)
+                     .intersects(view))
+                continue;
             QPainterPath path(QPointF(x1, y1));
             path.lineTo(x2, y2);
             overBoxes(path, SetOperationInfo(rel.SetOperation).Color, 2);
@@ -244,6 +254,11 @@ void TQBCanvas::DrawLinksAboveBoxes(QPainter &canvas, bool wholeDiagram)
             continue;
         const int y1 = FieldRowAnchorY(*from, rel.FromField);
         const int y2 = FieldRowAnchorY(*to, rel.ToField);
+        // The curve bulges at most 80 pixels past its ends; marks and labels stay near them.
+        if (!QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)))
+                 .adjusted(-90, -20, 90, 20)
+                 .intersects(view))
+            continue;
         overBoxes(JoinCurvePath(x1, y1, x2, y2), rel.Selected ? 0x00FFFF : B.RelationColor, rel.Selected ? 2 : 1);
         DrawJoinMarks(canvas, rel, *to, x1, y1, x2, y2);
     }
