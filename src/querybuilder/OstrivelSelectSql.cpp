@@ -268,21 +268,11 @@ QString TQBSqlGenerator::Generate(TQBGenerationReport &report) const
             const TQBTable *added = aPlaced ? b : a;
             joined.insert(added->Id);
             placed = true;
-            TJoinStep step{added, JoinForm(tr, r->JoinType, added->Kind == nkSubquery), QString()};
-            if (!step.Form.Supported)
-                problems << QStringLiteral("ERROR: ") + QLatin1String(tr.Name) + QStringLiteral(" have no ")
-                                + QLatin1String(step.Form.Keyword) + QStringLiteral(" (table ") + added->Name
-                                + QStringLiteral(") -- the statement is not written");
-            if (step.Form.Condition == jcTrue)
-                step.Condition = QStringLiteral(" ON ") + QLatin1String(tr.TrueCondition);
-            if (step.Form.Condition != jcKeys || existing->Fields.empty() || added->Fields.empty()) {
-                steps.push_back(step);
-                continue;
-            }
-            // Every relation between the same two nodes is one part of a composite key.
+            // Every relation between the same two nodes is one part of a composite key (also
+            // one listed before this one), and the newest of them gives the join its type.
+            int joinType = r->JoinType;
             QStringList conds;
-            for (size_t rj = ri; rj < joins.size(); ++rj) {
-                const TQBRelation *k = joins[rj];
+            for (const TQBRelation *k : joins) {
                 int ef, af;
                 if (k->FromTable == existing->Id && k->ToTable == added->Id) {
                     ef = k->FromField;
@@ -293,12 +283,26 @@ QString TQBSqlGenerator::Generate(TQBGenerationReport &report) const
                 } else {
                     continue;
                 }
-                if (ef < 0 || ef >= int(existing->Fields.size()) || af < 0 || af >= int(added->Fields.size()))
+                if (!FieldIndexOk(*existing, ef) || !FieldIndexOk(*added, af))
+                    continue;
+                joinType = k->JoinType;
+                if (ef >= int(existing->Fields.size()) || af >= int(added->Fields.size()))
                     continue;
                 const QString c = ColumnRef(*existing, existing->Fields[size_t(ef)].Name) + QStringLiteral(" = ")
                                   + ColumnRef(*added, added->Fields[size_t(af)].Name);
                 if (!conds.contains(c))
                     conds.append(c);
+            }
+            TJoinStep step{added, JoinForm(tr, joinType, added->Kind == nkSubquery), QString()};
+            if (!step.Form.Supported)
+                problems << QStringLiteral("ERROR: ") + QLatin1String(tr.Name) + QStringLiteral(" have no ")
+                                + QLatin1String(step.Form.Keyword) + QStringLiteral(" (table ") + added->Name
+                                + QStringLiteral(") -- the statement is not written");
+            if (step.Form.Condition == jcTrue)
+                step.Condition = QStringLiteral(" ON ") + QLatin1String(tr.TrueCondition);
+            if (step.Form.Condition != jcKeys || existing->Fields.empty() || added->Fields.empty()) {
+                steps.push_back(step);
+                continue;
             }
             step.Condition = QStringLiteral("\n  ON ") + conds.join(QStringLiteral("\n  AND "));
             steps.push_back(step);

@@ -129,6 +129,7 @@ TEST_F(Canvas, DragSnapsToGridAndOnlyARealMoveRecordsUndo)
 
 TEST_F(Canvas, LinkingTwoFieldsOpensChooserAndPicksJoinType)
 {
+    B.SetDialect(sdOracle);  // the dialect whose chooser offers all eight join types
     TQBTable *a = Table("CUSTOMERS", 40, 40, {"NAME"});
     TQBTable *b = Table("ORDERS", 400, 40, {"CUSTOMER_ID"});
     // Field 1 of each node is the added column; its port is on the right edge of node a.
