@@ -461,3 +461,45 @@ TEST_F(MainCommandsFixture, KeyboardOnlyFromTheHomePageToAQueriedResult)
     ASSERT_EQ(result->rowCount(), 2);
     EXPECT_EQ(result->data(result->index(0, 0)).toString(), QStringLiteral("Ada"));
 }
+
+// File > Exit with typed editor text asks: Cancel, or a save dialog left
+// without a file, keeps the window; Yes writes the text to the chosen file;
+// No closes without it.
+TEST_F(MainCommandsFixture, ExitAsksBeforeTypedTextIsLost)
+{
+    ShowWorkArea();
+    E->SetText(QStringLiteral("SELECT 'typed'"));
+    ASSERT_TRUE(E->IsModified());
+    const QString file = qvtest::ScratchDir() + QStringLiteral("/exit-tab.sql");
+    QFile::remove(file);
+
+    Answer(QMessageBox::Cancel);
+    A(18)->trigger();
+    EXPECT_TRUE(W->isVisible());
+    ASSERT_EQ(Requests.size(), 1u);
+    EXPECT_EQ(Requests[0].Kind, TDialogKind::Question);
+    EXPECT_TRUE(Requests[0].Text.contains(QLatin1String("not saved"))) << Requests[0].Text.toStdString();
+
+    Answer(QMessageBox::Yes);
+    Answer(QMessageBox::Cancel, QString()); // the save dialog, cancelled
+    A(18)->trigger();
+    EXPECT_TRUE(W->isVisible());
+    EXPECT_FALSE(QFile::exists(file));
+
+    Answer(QMessageBox::Yes);
+    Answer(QMessageBox::Ok, file);
+    A(18)->trigger();
+    EXPECT_FALSE(W->isVisible());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("\xEF\xBB\xBFSELECT 'typed'\r\n"));
+    EXPECT_FALSE(E->IsModified());
+
+    W->show();
+    E->SetText(QStringLiteral("SELECT 'dropped'"));
+    Requests.clear();
+    Answer(QMessageBox::No);
+    A(18)->trigger();
+    EXPECT_FALSE(W->isVisible());
+    EXPECT_EQ(Requests.size(), 1u);
+}
