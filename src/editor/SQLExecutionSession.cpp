@@ -221,6 +221,10 @@ bool TSQLSession::CanClone(TDBConnection *source)
         return false;
     if (IsInMemorySqlite(source->DriverID(), source->Param(QStringLiteral("Database"))))
         return false;
+    // Local data files are loaded into the connection itself; a second one would see none of them.
+    for (const QString &row : source->Params)
+        if (row.startsWith(QLatin1String("LocalSQL"), Qt::CaseInsensitive))
+            return false;
     return QtDriverForDriverID(source->DriverID()) != QString();
 }
 
@@ -240,17 +244,17 @@ void TSQLSession::Post(TJob job, std::function<void()> done, bool cancellable)
         return;
     }
     auto *w = FWorker;
+    // The session outlives every job of its thread (its end waits for the thread).
+    TSQLSession *owner = this;
     QPointer<TSQLSession> self(this);
-    QMetaObject::invokeMethod(w, [w, self, entry, job, done]() {
+    QMetaObject::invokeMethod(w, [w, owner, self, entry, job, done]() {
         TSQLSessionRun run;
         run.Cancel = &entry->Cancel;
         QString notice;
         w->Run(run, job, &notice);
         const bool open = w->Connected();
         const bool inTx = open && w->InTx;
-        if (!self)
-            return;
-        QMetaObject::invokeMethod(self.data(), [self, entry, done, notice, open, inTx]() {
+        QMetaObject::invokeMethod(owner, [self, entry, done, notice, open, inTx]() {
             if (!self)
                 return;
             if (!notice.isEmpty())
