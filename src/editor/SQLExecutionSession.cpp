@@ -164,6 +164,8 @@ public:
         if (Connected())
             run.Db = Conn->Database();
         job(run);
+        // The job's copy of the connection goes before the connection may close.
+        run.Db = QSqlDatabase();
         if (!Connected())
             return;
         if (run.Failed && !Alive()) {

@@ -55,12 +55,21 @@ constexpr int PqTransIdle = 0, PqTransActive = 1, PqTransInTrans = 2, PqTransInE
 // Firebird's fb_cancel_operation option that interrupts the running request.
 constexpr unsigned short FbCancelRaise = 3;
 
+// The driver's handle when it is of the named type. Qt names a pointer to a
+// typedef'd struct after the struct ("pg_conn*" for PGconn*), so both spellings count.
 void *HandleOf(QSqlDatabase db, const char *typeName)
 {
+    static const std::pair<const char *, const char *> Aliases[] = {
+        {"PGconn*", "pg_conn*"}, {"MYSQL*", "st_mysql*"}, {"sqlite3*", "sqlite3*"}};
     if (!db.isValid() || !db.driver())
         return nullptr;
     const QVariant h = db.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), typeName) != 0)
+    if (!h.isValid() || !h.typeName())
+        return nullptr;
+    bool match = qstrcmp(h.typeName(), typeName) == 0;
+    for (const auto &[name, alias] : Aliases)
+        match = match || (qstrcmp(name, typeName) == 0 && qstrcmp(h.typeName(), alias) == 0);
+    if (!match || h.metaType().sizeOf() != qsizetype(sizeof(void *)))
         return nullptr;
     return *static_cast<void *const *>(h.constData());
 }

@@ -176,7 +176,7 @@ inline void CheckCancelStopsLongStatement(TSessionFixture &f)
 // next run opens a new session and says the state was lost.
 inline void CheckLostSessionReconnects(TSessionFixture &f)
 {
-    ASSERT_TRUE(f.Run(f.E->ServerId)) << f.Status().toStdString();
+    ASSERT_TRUE(f.Run(QString::fromLatin1(f.E->ServerId))) << f.Status().toStdString();
     const qint64 id = f.Value().toLongLong();
     ASSERT_GT(id, 0);
     ASSERT_TRUE(f.Exec(QString::fromLatin1(f.E->Kill).arg(id))) << f.Conn.Database().lastError().text().toStdString();
@@ -185,9 +185,10 @@ inline void CheckLostSessionReconnects(TSessionFixture &f)
     const QString prefix = qv::Tr(QStringLiteral("msg.error_prefix"));
     EXPECT_GT(failure.size(), prefix.size() + 3) << "no reason given: " << failure.toStdString();
     EXPECT_FALSE(f.Log().contains(QLatin1String("session state was lost")));
-    ASSERT_TRUE(f.Run(f.E->ServerId)) << f.Status().toStdString();
+    ASSERT_TRUE(f.Run(QString::fromLatin1(f.E->ServerId))) << f.Status().toStdString();
     EXPECT_NE(f.Value().toLongLong(), id);
-    EXPECT_TRUE(f.Log().contains(QLatin1String("session state was lost"))) << f.Log().toStdString();
+    EXPECT_TRUE(f.Log().contains(QLatin1String("session state was lost")))
+        << f.Log().toStdString() << " after " << failure.toStdString();
 }
 
 } // namespace qvtest

@@ -19,7 +19,8 @@ const TSessionEngine Engines[] = {
      "SELECT pg_sleep(120)", "SELECT pg_backend_pid()", "SELECT pg_terminate_backend(%1)", nullptr},
     {"MariaDB", sdMySQL, "START TRANSACTION", "ROLLBACK", "CREATE TEMPORARY TABLE qv_tmp_%1 (a INTEGER)",
      "SET @qv_kept = 'kept%1'", "SELECT @qv_kept", "kept%1",
-     "SELECT BENCHMARK(100000000000, SHA2('qv', 256))", "SELECT CONNECTION_ID()", "KILL %1", nullptr},
+     // SLEEP and BENCHMARK end without an error when killed; a long join fails.
+     "SELECT COUNT(*) FROM information_schema.columns a, information_schema.columns b, information_schema.columns c", "SELECT CONNECTION_ID()", "KILL %1", nullptr},
     // Firebird takes no BEGIN statement through the driver: the editor's buttons start and end it.
     {"Firebird", sdFirebird, nullptr, nullptr,
      "CREATE GLOBAL TEMPORARY TABLE qv_tmp_%1 (a INTEGER) ON COMMIT PRESERVE ROWS",
@@ -81,8 +82,9 @@ TEST_P(SessionServer, TemporaryTableAndSettingsLast)
     qvtest::CheckSessionStateLasts(F);
     // Another connection sees neither the temporary rows nor the setting.
     QSqlQuery q(F.Conn.Database());
-    if (q.exec(F.S("SELECT COUNT(*) FROM qv_tmp_%1")) && q.next())
+    if (q.exec(F.S("SELECT COUNT(*) FROM qv_tmp_%1")) && q.next()) {
         EXPECT_EQ(q.value(0).toInt(), 0);
+    }
 }
 
 TEST_P(SessionServer, CancelStopsLongStatement) { qvtest::CheckCancelStopsLongStatement(F); }
