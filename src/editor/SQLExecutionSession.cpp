@@ -83,6 +83,7 @@ public:
     bool LostInTx = false;
     bool OwnTx = false;         // a transaction the driver started (engines that cannot report one)
     bool InTx = false;
+    qint64 OpenedId = -1;       // the server's id of the session when it opened
 
     bool Connected() const { return Conn && Conn->Connected(); }
 
@@ -101,6 +102,7 @@ public:
             if (q.exec(QString::fromLatin1(rule.SessionIdQuery)) && q.next())
                 id = q.value(0).toLongLong();
         }
+        OpenedId = NativeSessionId(Conn->Database());
         std::lock_guard<std::mutex> lock(CancelPoint->Mutex);
         CancelPoint->Native = MakeNativeCancel(Conn->Database());
         CancelPoint->ServerId = id;
@@ -127,10 +129,15 @@ public:
         if (NativeConnectionBroken(db))
             return false;
         const char *ping = RuleFor(Dialect).Ping;
-        if (!ping)
-            return db.isOpen();
-        QSqlQuery q(db);
-        return q.exec(QString::fromLatin1(ping));
+        if (ping) {
+            QSqlQuery q(db);
+            if (!q.exec(QString::fromLatin1(ping)))
+                return false;
+        } else if (!db.isOpen()) {
+            return false;
+        }
+        // Answering is not enough: a new session behind the same handle has lost the old one's state.
+        return OpenedId < 0 || NativeSessionId(db) == OpenedId;
     }
 
     bool TransactionOpen()
@@ -166,9 +173,10 @@ public:
         job(run);
         // The job's copy of the connection goes before the connection may close.
         run.Db = QSqlDatabase();
-        if (!Connected())
+        if (!Conn)
             return;
-        if (run.Failed && !Alive()) {
+        // The driver closes its side itself when it sees the server gone.
+        if (!Connected() || (run.Failed && !Alive())) {
             LostInTx = InTx;
             Close();
             Lost = true;

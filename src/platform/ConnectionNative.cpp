@@ -171,6 +171,15 @@ TNativeTxState NativeTransactionState(QSqlDatabase db)
     return TNativeTxState::Unknown;
 }
 
+qint64 NativeSessionId(QSqlDatabase db)
+{
+    if (void *pg = HandleOf(db, "PGconn*")) {
+        auto fn = reinterpret_cast<int (*)(const void *)>(ClientSymbol(PqLibrary, "PQbackendPID"));
+        return fn ? qint64(fn(pg)) : -1;
+    }
+    return -1;
+}
+
 bool NativeConnectionBroken(QSqlDatabase db)
 {
     if (void *pg = HandleOf(db, "PGconn*")) {

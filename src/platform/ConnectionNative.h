@@ -20,6 +20,11 @@ TNativeTxState NativeTransactionState(QSqlDatabase db);
 // True when the client library knows the link to the server is gone (PostgreSQL).
 bool NativeConnectionBroken(QSqlDatabase db);
 
+// The server's id of the session behind the handle (PostgreSQL's backend
+// process); -1 when the driver cannot tell. The PostgreSQL driver quietly opens
+// a new session when the server ended the old one: a changed id shows it.
+qint64 NativeSessionId(QSqlDatabase db);
+
 // The client library's last message, for drivers that report an empty text
 // when the server went away (PostgreSQL, MySQL); empty when there is none.
 QString NativeErrorText(QSqlDatabase db);
