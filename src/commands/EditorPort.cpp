@@ -59,9 +59,12 @@ void TSQLEditorPort::SetDarkMode(bool dark) { Editor->SetDarkMode(dark); }
 std::vector<TCmdEditor::TTabText> TSQLEditorPort::ModifiedTabs()
 {
     std::vector<TTabText> out;
-    for (int id : Editor->ModifiedTabIds())
+    for (int id : Editor->ModifiedTabIds()) {
         if (const TEditorTab *t = Editor->FindTab(id))
             out.push_back({t->Id, t->Name, t->SQL});
+        else if (id < 0)
+            out.push_back({id, QStringLiteral("Query"), Editor->GetText()});
+    }
     return out;
 }
 

@@ -187,6 +187,8 @@ void TSQLEditor::MarkTabSaved(int tabId)
     if (TEditorTab *t = FindTab(tabId)) {
         t->Modified = false;
         DeleteRecoveryFile(tabId);
+    } else if (tabId < 0 && reEditor) {
+        reEditor->document()->setModified(false);
     }
     update();
 }
@@ -198,6 +200,9 @@ std::vector<int> TSQLEditor::ModifiedTabIds()
     for (const TEditorTab &t : Tabs)
         if (t.Modified && t.Id != DesignerTabId && !t.SQL.trimmed().isEmpty())
             ids.push_back(t.Id);
+    // Without a tab the surface still takes typing: that text counts as tab -1.
+    if (!ActiveTab() && reEditor && reEditor->document()->isModified() && !GetText().trimmed().isEmpty())
+        ids.push_back(-1);
     return ids;
 }
 

@@ -144,17 +144,17 @@ TEST_F(MainCommandsFixture, ExplorerCommandsFollowTheExplorer)
     EXPECT_FALSE(A(111)->isEnabled());
     EXPECT_FALSE(A(34)->isEnabled());
 
-    // A transaction begun from the menu is the editor's: its statements run inside it.
+    // A transaction begun from the menu is the editor tab's: its statements run inside it.
     A(33)->trigger();
-    EXPECT_TRUE(E->TransactionActive());
+    ASSERT_TRUE(WaitFor([&] { return E->TransactionActive(); }));
+    M->UpdateActionStates();
     EXPECT_TRUE(A(34)->isEnabled());
     EXPECT_FALSE(A(33)->isEnabled());
-    {
-        QSqlQuery q(X->ActiveConnection()->Database());
-        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO CUSTOMERS VALUES (3, 'Cy')")));
-    }
+    E->SetText(QStringLiteral("INSERT INTO CUSTOMERS VALUES (3, 'Cy')"));
+    E->ExecuteQuery();
+    ASSERT_TRUE(WaitFor([&] { return !W->ExecLink->TabBusy(E->GetActiveTabId()); }));
     A(35)->trigger();
-    EXPECT_FALSE(E->TransactionActive());
+    ASSERT_TRUE(WaitFor([&] { return !E->TransactionActive(); }));
     {
         QSqlQuery q(X->ActiveConnection()->Database());
         ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM CUSTOMERS")) && q.next());
@@ -468,6 +468,7 @@ TEST_F(MainCommandsFixture, KeyboardOnlyFromTheHomePageToAQueriedResult)
 TEST_F(MainCommandsFixture, ExitAsksBeforeTypedTextIsLost)
 {
     ShowWorkArea();
+    E->AddTab(QString(), QString(), -1);
     E->SetText(QStringLiteral("SELECT 'typed'"));
     ASSERT_TRUE(E->IsModified());
     const QString file = qvtest::ScratchDir() + QStringLiteral("/exit-tab.sql");

@@ -3,6 +3,7 @@
 // crash recovery across a simulated restart.
 #include "editor/RecoveryFiles.h"
 #include "editor/SQLEditor.h"
+#include "editor/SQLExecEditorLink.h"
 #include "i18n/Langmanager.h"
 #include "platform/Dialogs.h"
 
@@ -202,7 +203,9 @@ TEST_F(EditorWidgetTest, CtrlEnterRunsOnTheActiveTabsConnectionOnly)
     EXPECT_TRUE(ed.lblStatus->text().startsWith(QStringLiteral("●  SQLite @ localhost")));
     EXPECT_TRUE(ed.btnBeginTx->isEnabled());
 
-    // Transactions follow the connection; a deleted connection leaves no pointer behind.
+    // Transactions follow the connection, in the tab's session; a deleted
+    // connection leaves no pointer behind.
+    InstallSQLExecution(&ed);
     Key(ed, Qt::Key_B, Qt::ControlModifier);
     EXPECT_TRUE(ed.TransactionActive());
     ed.UpdateTransactionButtons();
@@ -210,6 +213,7 @@ TEST_F(EditorWidgetTest, CtrlEnterRunsOnTheActiveTabsConnectionOnly)
     EXPECT_TRUE(ed.btnCommitTx->isEnabled());
     ed.RollbackTransaction();
     EXPECT_FALSE(ed.TransactionActive());
+    QCoreApplication::processEvents();
     EXPECT_TRUE(ed.memMessages->toPlainText().contains(QStringLiteral("[MSG] Transaction rolled back.")));
     conn.reset();
     EXPECT_EQ(ed.ExecConnection, nullptr);
