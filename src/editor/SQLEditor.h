@@ -297,6 +297,8 @@ private:
     bool FMainEditor = false;
     QString FRecoveryName;
     std::vector<int> FRecoveryTabs;
+    // What the builder last wrote into the surface while no tab was active.
+    QString FLooseBuilderText;
 };
 
 } // namespace qv

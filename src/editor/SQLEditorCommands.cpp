@@ -202,7 +202,8 @@ std::vector<int> TSQLEditor::ModifiedTabIds()
         if (t.Modified && t.Id != DesignerTabId && !t.SQL.trimmed().isEmpty() && t.SQL != t.BuilderText)
             ids.push_back(t.Id);
     // Without a tab the surface still takes typing: that text counts as tab -1.
-    if (!ActiveTab() && reEditor && reEditor->document()->isModified() && !GetText().trimmed().isEmpty())
+    if (!ActiveTab() && reEditor && reEditor->document()->isModified() && !GetText().trimmed().isEmpty() &&
+        GetText() != FLooseBuilderText)
         ids.push_back(-1);
     return ids;
 }

@@ -342,6 +342,8 @@ void TSQLEditor::WriteBuilderSQL(const QString &sql, int queryTabId)
         SetText(text);
     if ((t = ActiveTab()))
         t->BuilderText = GetText();
+    else
+        FLooseBuilderText = GetText();
 }
 
 void TSQLEditor::WriteBuilderSQLToNewTab(const QString &text, int queryTabId)
