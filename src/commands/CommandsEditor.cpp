@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QWidget>
 
@@ -29,6 +31,44 @@ bool WriteTextFile(const QString &path, const QString &text, QString *error)
     return WriteFileAtomically(path, data, error);
 }
 } // namespace
+
+bool TVelmoraMenu::ConfirmCloseEditor()
+{
+    if (!Editor)
+        return true;
+    const std::vector<TCmdEditor::TTabText> tabs = Editor->ModifiedTabs();
+    if (!tabs.empty()) {
+        QStringList names;
+        for (const auto &t : tabs)
+            names << QStringLiteral("  ") + t.Name;
+        const auto answer = AskQuestion(MainForm, Tr(QStringLiteral("app.name")),
+                                        QStringLiteral("These editor tabs hold text that was not saved:\n") +
+                                            names.join(QLatin1Char('\n')) +
+                                            QStringLiteral("\n\nSave them to files before closing?\n\n"
+                                                           "Yes saves each one, No discards the text, Cancel keeps the window open."),
+                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer != QMessageBox::Yes && answer != QMessageBox::No)
+            return false;
+        if (answer == QMessageBox::Yes) {
+            for (const auto &t : tabs) {
+                QString path = AskSaveFileName(MainForm, Tr(QStringLiteral("dlg.export_sql")) + QStringLiteral(" - ") + t.Name,
+                                               QStringLiteral("SQL files (*.sql)"), t.Name + QStringLiteral(".sql"));
+                // A cancelled file dialog keeps the window and the text.
+                if (path.isEmpty())
+                    return false;
+                if (QFileInfo(path).suffix().isEmpty())
+                    path += QStringLiteral(".sql");
+                QString error;
+                if (!WriteTextFile(path, t.Text, &error)) {
+                    ShowError(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.error_prefix")) + error);
+                    return false;
+                }
+                Editor->MarkTabSaved(t.Id);
+            }
+        }
+    }
+    return Editor->ConfirmEndSessions();
+}
 
 void TVelmoraMenu::ConnectExportEditorCommands()
 {

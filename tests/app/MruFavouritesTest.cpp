@@ -9,6 +9,8 @@
 #include "platform/Paths.h"
 #include "TestSupport.h"
 
+#include "editor/RecoveryFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -243,6 +245,9 @@ TEST(Favourites, DamagedFileStartsEmptyAndIsKept)
 
 TEST(MainWindow, CloseKeepsWindowWhenSaveDoesNotHappen)
 {
+    // Recovery files of earlier tests would come back as unsaved tabs, which closing asks about too.
+    for (const QString &f : OrphanRecoveryFiles())
+        QFile::remove(f);
     TDialogAnswers answers;
     TForm3 w;
     w.show();
@@ -262,7 +267,7 @@ TEST(MainWindow, CloseKeepsWindowWhenSaveDoesNotHappen)
     EXPECT_FALSE(w.close());
     w.Hooks.SaveProject = [&] { return true; };
     answers.Button = QMessageBox::Yes;
-    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(w.close()) << answers.Requests.back().Text.toStdString();
     w.show();
     answers.Button = QMessageBox::No;
     EXPECT_TRUE(w.close());
