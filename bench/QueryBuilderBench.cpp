@@ -88,8 +88,9 @@ int main(int argc, char **argv)
         gen.push_back(t.nsecsElapsed() / 1e6);
         length = sql.size();
         t.restart();
-        const TQBValidationResult v = ValidateModel(m);
-        const QString again = TQBSqlGenerator(m, sdPostgreSQL, true).GenerateSQL();
+        TQBGenerationReport report;
+        const QString again = TQBSqlGenerator(m, sdPostgreSQL, true).GenerateSQL(report);
+        const TQBValidationResult v = ValidateModel(m, sdPostgreSQL, &report);
         refresh.push_back(t.nsecsElapsed() / 1e6);
         if (again.size() != length || v.Messages.size() > 100000)
             return 1;

@@ -9,6 +9,8 @@ QV_BUILD_PACKAGES=(cmake ninja-build ccache g++ qt6-base-dev qt6-base-dev-tools 
   unixodbc-dev tdsodbc odbc-postgresql libsqlite3-dev libssl-dev libgl-dev
   googletest libgtest-dev libgmock-dev putty-tools firebird3.0-utils postgresql-client)
 QV_TEST_PACKAGES=(postgresql mariadb-server firebird3.0-server xvfb x11-apps imagemagick xauth)
+# scripts/fuzz: clang with the libFuzzer and sanitizer runtimes, llvm-symbolizer for readable reports.
+QV_FUZZ_PACKAGES=(cmake ninja-build ccache qt6-base-dev libssl-dev clang-14 libclang-rt-14-dev llvm-14)
 
 qv_install() {
   local missing=()
@@ -25,8 +27,8 @@ qv_install() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# Builds the given targets (all when none), configuring first when needed.
-qv_build() {
+# The compiler cache's settings, shared by the program's and the fuzz build.
+qv_ccache_env() {
   # One cache for every checkout: paths below the checkout are hashed relative
   # to it, and the checkout's own folder is left out of the hash.
   export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
@@ -36,6 +38,11 @@ qv_build() {
   export CCACHE_INODECACHE=1
   export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
   export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
+}
+
+# Builds the given targets (all when none), configuring first when needed.
+qv_build() {
+  qv_ccache_env
   if [ ! -f "$BUILD/build.ninja" ]; then
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE="${QV_BUILD_TYPE:-Release}" >/dev/null
   fi

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 #include <vector>
 
 namespace qv {
@@ -39,7 +40,8 @@ QString TJSONtoDataSet::ValueText(const QJsonValue &v)
     case QJsonValue::String: return v.toString();
     case QJsonValue::Double: {
         const double d = v.toDouble();
-        if (d == double(qint64(d)) && std::abs(d) < 9.0e15)
+        // The range test comes first: turning a larger number into an integer is undefined.
+        if (std::abs(d) < 9.0e15 && d == std::trunc(d))
             return QString::number(qint64(d));
         return QString::number(d, 'g', QLocale::FloatingPointShortest);
     }

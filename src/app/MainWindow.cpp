@@ -514,6 +514,7 @@ void TForm3::CreateCommandLayer()
     // Without project files a modified workspace has nowhere to be saved, so closing does not ask.
     Hooks.Modified = [this] { return CommandLayer->Modified && CommandLayer->CanSaveProject(); };
     Hooks.SaveProject = [this] { return CommandLayer->SaveProject(); };
+    Hooks.ConfirmCloseEditor = [this] { return CommandLayer->ConfirmCloseEditor(); };
     Hooks.OpenProjectFile = [this](const QString &p) { return CommandLayer->OpenProjectFile(p); };
     Hooks.ProjectPath = [this] { return CommandLayer->ProjectFile; };
     Hooks.ActivateBuilderPage = [this] { CommandLayer->ActivateBuilderPage(); };
@@ -625,16 +626,17 @@ void TForm3::FormShow()
 
 bool TForm3::ConfirmEnd()
 {
-    if (!Hooks.Modified || !Hooks.Modified())
-        return true;
-    const auto answer = AskQuestion(this, windowTitle(), Tr(QStringLiteral("sd.msg.unsaved")),
-                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    if (answer == QMessageBox::No)
-        return true;
-    if (answer != QMessageBox::Yes)
-        return false;
-    // A cancelled save-as or a failed write keeps the window and its project.
-    return Hooks.SaveProject && Hooks.SaveProject();
+    if (Hooks.Modified && Hooks.Modified()) {
+        const auto answer = AskQuestion(this, windowTitle(), Tr(QStringLiteral("sd.msg.unsaved")),
+                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer != QMessageBox::Yes && answer != QMessageBox::No)
+            return false;
+        // A cancelled save-as or a failed write keeps the window and its project.
+        if (answer == QMessageBox::Yes && !(Hooks.SaveProject && Hooks.SaveProject()))
+            return false;
+    }
+    // Text typed in the editor and open transactions are the user's too: only an answer discards them.
+    return !Hooks.ConfirmCloseEditor || Hooks.ConfirmCloseEditor();
 }
 
 void TForm3::closeEvent(QCloseEvent *e)

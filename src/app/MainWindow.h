@@ -99,6 +99,8 @@ public:
         std::function<bool()> Modified;
         // True when the project was written; false when cancelled or failed.
         std::function<bool()> SaveProject;
+        // The editor's unsaved tabs and open transactions; false keeps the window.
+        std::function<bool()> ConfirmCloseEditor;
         std::function<bool(const QString &path)> OpenProjectFile;
         std::function<QString()> ProjectPath;
         std::function<QString()> EditorText;

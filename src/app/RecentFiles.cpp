@@ -15,6 +15,20 @@ namespace qv {
 namespace {
 
 const QString KSection = QStringLiteral("MRUList");
+// The separator of an entry's pieces: a piece holding it is stored escaped. A
+// blank at a piece's end is safe (a ";" follows), so the blank that stands for
+// an empty text stays as it is.
+constexpr QStringView KPieceSpecials = u";";
+
+QString EscapePiece(const QString &text)
+{
+    return EscapeIniText(text, KPieceSpecials, false);
+}
+
+QString UnescapePiece(const QString &text)
+{
+    return UnescapeIniText(text, KPieceSpecials, false);
+}
 
 // Menus treat "&" as an accelerator mark; doubling it shows the path as it is.
 QString MenuCaption(const QString &path)
@@ -51,9 +65,9 @@ QString TMRUQV::RemoveAmpersands(const QString &text)
 QString TMRUQV::FormatValue(const QString &path, const QString &t1, const QString &t2, const QString &t3,
                             const QString &t4)
 {
-    QString v = path;
+    QString v = EscapePiece(path);
     for (const QString *t : {&t1, &t2, &t3, &t4})
-        v += QLatin1Char(';') + (t->isEmpty() ? QStringLiteral(" ") : *t);
+        v += QLatin1Char(';') + (t->isEmpty() ? QStringLiteral(" ") : EscapePiece(*t));
     return v + QLatin1Char(';');
 }
 
@@ -63,9 +77,9 @@ TMRUQV::TEntryText TMRUQV::ParseValue(const QString &value)
     const QStringList pieces = value.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     if (pieces.isEmpty())
         return e;
-    e.Path = pieces.at(0);
+    e.Path = UnescapePiece(pieces.at(0));
     for (int i = 1; i < pieces.size() && i <= 4; ++i)
-        e.Text[i - 1] = pieces.at(i);
+        e.Text[i - 1] = UnescapePiece(pieces.at(i));
     return e;
 }
 

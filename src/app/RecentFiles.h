@@ -64,6 +64,7 @@ public:
     int Count() const { return int(FStore.size()); }
 
     // One MRUList value: the path, then each detail text (a blank when empty) after ";", and a closing ";".
+    // A piece holding ";" or a line break is escaped as EscapeIniText does.
     static QString FormatValue(const QString &path, const QString &t1, const QString &t2, const QString &t3,
                                const QString &t4);
     // Splits a value at ";" runs; a missing piece leaves its text empty.

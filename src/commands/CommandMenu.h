@@ -107,6 +107,9 @@ public:
     QAction *AddSeparator(QMenu *parent);
     QString AskFileName(const QString &title, const QString &filter, const QString &defaultExtension, bool save);
     bool AskText(const QString &prompt, QString &value);
+    // Before the window closes: the editor's unsaved tabs (save each to a file,
+    // discard, or keep the window) and its sessions; false keeps the window.
+    bool ConfirmCloseEditor();
     // Opens text in a new editor tab named "Generated"; nothing for empty text or without editor.
     void OpenGenerated(const QString &text);
 

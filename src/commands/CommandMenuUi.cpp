@@ -5,6 +5,7 @@
 #include "i18n/Langmanager.h"
 #include "platform/Connection.h"
 #include "querybuilder/Ostrivel.h"
+#include "querybuilder/canvas/QBCanvas.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -287,17 +288,14 @@ bool TVelmoraMenu::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::ShortcutOverride: {
-        // Escape also closes the join chooser, the rubber band and the plan overlay, and
-        // Delete also removes a selected relation or a multi-selection: there the
-        // diagram's own key does more than Deselect all / Remove table would.
+        // A key the focused diagram acts on is the diagram's, not the menu entry's that
+        // shares it (Ctrl+F searches the diagram, Ctrl+T adds a query tab...). A plain
+        // Escape with nothing of the diagram's own to close stays with Deselect all, which
+        // empties the multi-selection as the diagram would and the single selection too.
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->modifiers() != Qt::NoModifier)
-            break;
-        const bool escape = key->key() == Qt::Key_Escape &&
-                            (Builder->JoinPopupShown || Builder->RubberBand || Builder->ExplainShown);
-        const bool del =
-            key->key() == Qt::Key_Delete && (!Builder->Selection.empty() || Builder->SelectedRelation);
-        if (escape || del)
+        const bool plainEscape = key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
+                                 !(Builder->JoinPopupShown || Builder->RubberBand || Builder->ExplainShown);
+        if (Builder->Canvas && !plainEscape && Builder->Canvas->TakesKey(key->key(), key->modifiers()))
             event->accept();
         break;
     }

@@ -65,6 +65,18 @@ public:
     virtual void SetDialect(TSQLDialect dialect) = 0;
     virtual void SetDarkMode(bool dark) = 0;
 
+    // Tabs whose text was changed and not saved.
+    struct TTabText {
+        int Id = -1;
+        QString Name;
+        QString Text;
+    };
+    virtual std::vector<TTabText> ModifiedTabs() { return {}; }
+    virtual void MarkTabSaved(int tabId) { (void)tabId; }
+    // Settles what the tabs still run and their open transactions, asking the
+    // user; false when the user keeps the window open.
+    virtual bool ConfirmEndSessions() { return true; }
+
     // Raised after every change of the editing surface's text (sender, text, tab id).
     std::function<void(QObject *, const QString &, int)> OnTextChanged;
 };

@@ -3,12 +3,14 @@
 #include "commands/CommandMenu.h"
 
 #include "i18n/Langmanager.h"
+#include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "querybuilder/Ostrivel.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QWidget>
 
@@ -16,26 +18,57 @@ namespace qv {
 
 namespace {
 // UTF-8 with a byte-order mark, CR LF after every line, the last included.
+// Written to a temporary file renamed over the target, so a failed write (a
+// full disk) keeps the previous file and reports the system's reason.
 bool WriteTextFile(const QString &path, const QString &text, QString *error)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        *error = f.errorString();
-        return false;
-    }
     QByteArray data("\xEF\xBB\xBF");
     if (!text.isEmpty()) {
         const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
         for (const QString &line : lines)
             data += line.toUtf8() + "\r\n";
     }
-    if (f.write(data) != data.size() || !f.flush()) {
-        *error = f.errorString();
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(path, data, error);
 }
 } // namespace
+
+bool TVelmoraMenu::ConfirmCloseEditor()
+{
+    if (!Editor)
+        return true;
+    const std::vector<TCmdEditor::TTabText> tabs = Editor->ModifiedTabs();
+    if (!tabs.empty()) {
+        QStringList names;
+        for (const auto &t : tabs)
+            names << QStringLiteral("  ") + t.Name;
+        const auto answer = AskQuestion(MainForm, Tr(QStringLiteral("app.name")),
+                                        QStringLiteral("These editor tabs hold text that was not saved:\n") +
+                                            names.join(QLatin1Char('\n')) +
+                                            QStringLiteral("\n\nSave them to files before closing?\n\n"
+                                                           "Yes saves each one, No discards the text, Cancel keeps the window open."),
+                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer != QMessageBox::Yes && answer != QMessageBox::No)
+            return false;
+        if (answer == QMessageBox::Yes) {
+            for (const auto &t : tabs) {
+                QString path = AskSaveFileName(MainForm, Tr(QStringLiteral("dlg.export_sql")) + QStringLiteral(" - ") + t.Name,
+                                               QStringLiteral("SQL files (*.sql)"), t.Name + QStringLiteral(".sql"));
+                // A cancelled file dialog keeps the window and the text.
+                if (path.isEmpty())
+                    return false;
+                if (QFileInfo(path).suffix().isEmpty())
+                    path += QStringLiteral(".sql");
+                QString error;
+                if (!WriteTextFile(path, t.Text, &error)) {
+                    ShowError(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.error_prefix")) + error);
+                    return false;
+                }
+                Editor->MarkTabSaved(t.Id);
+            }
+        }
+    }
+    return Editor->ConfirmEndSessions();
+}
 
 void TVelmoraMenu::ConnectExportEditorCommands()
 {

@@ -56,4 +56,29 @@ void TSQLEditorPort::RetranslateToolbar() { Editor->RetranslateToolbar(); }
 void TSQLEditorPort::SetDialect(TSQLDialect dialect) { Editor->SetDialect(dialect); }
 void TSQLEditorPort::SetDarkMode(bool dark) { Editor->SetDarkMode(dark); }
 
+std::vector<TCmdEditor::TTabText> TSQLEditorPort::ModifiedTabs()
+{
+    std::vector<TTabText> out;
+    for (int id : Editor->ModifiedTabIds()) {
+        if (const TEditorTab *t = Editor->FindTab(id))
+            out.push_back({t->Id, t->Name, t->SQL});
+        else if (id < 0)
+            out.push_back({id, QStringLiteral("Query"), Editor->GetText()});
+    }
+    return out;
+}
+
+void TSQLEditorPort::MarkTabSaved(int tabId) { Editor->MarkTabSaved(tabId); }
+
+bool TSQLEditorPort::ConfirmEndSessions()
+{
+    std::vector<int> ids;
+    for (const TEditorTab &t : Editor->Tabs)
+        ids.push_back(t.Id);
+    // A run of a tab-less editor has its own session too.
+    if (ids.empty())
+        ids.push_back(Editor->GetActiveTabId());
+    return Editor->ConfirmEndSessions(ids);
+}
+
 } // namespace qv

@@ -49,6 +49,9 @@ public:
     void RetranslateToolbar() override;
     void SetDialect(TSQLDialect dialect) override;
     void SetDarkMode(bool dark) override;
+    std::vector<TTabText> ModifiedTabs() override;
+    void MarkTabSaved(int tabId) override;
+    bool ConfirmEndSessions() override;
 };
 
 } // namespace qv

@@ -84,13 +84,10 @@ bool TPalvenorPort::StartTransaction(QString *error)
     TDBConnection *conn = OpenActive(error);
     if (!conn)
         return false;
+    // The editor's tab session runs it behind what the tab runs; its outcome goes to the editor's message log.
     if (EditorOwns(conn)) {
         Editor->BeginTransaction();
-        if (Editor->TransactionActive())
-            return true;
-        if (error)
-            *error = conn->Database().lastError().text();
-        return false;
+        return true;
     }
     QSqlDatabase db = conn->Database();
     if (!db.transaction()) {
@@ -114,11 +111,7 @@ bool TPalvenorPort::EndTransaction(bool commit, QString *error)
             Editor->CommitTransaction();
         else
             Editor->RollbackTransaction();
-        if (!Editor->TransactionActive())
-            return true;
-        if (error)
-            *error = conn->Database().lastError().text();
-        return false;
+        return true;
     }
     if (FTxConnection.data() != conn) {
         if (error)
@@ -153,8 +146,19 @@ bool TPalvenorPort::ConnectActive(QString *error)
 
 void TPalvenorPort::DisconnectActive()
 {
-    if (Explorer && Explorer->ActiveConnection())
-        Explorer->RemoveConnection(Explorer->ActiveConnection());
+    if (!Explorer || !Explorer->ActiveConnection())
+        return;
+    TDBConnection *conn = Explorer->ActiveConnection();
+    // The editor tabs on this connection lose their sessions with it.
+    if (Editor) {
+        std::vector<int> tabs;
+        for (const TEditorTab &t : Editor->Tabs)
+            if (t.Connection == conn || (t.Id == Editor->GetActiveTabId() && Editor->ExecConnection == conn))
+                tabs.push_back(t.Id);
+        if (!Editor->ConfirmEndSessions(tabs))
+            return;
+    }
+    Explorer->RemoveConnection(conn);
 }
 
 void TPalvenorPort::NewConnection()

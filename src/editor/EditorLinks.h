@@ -30,12 +30,27 @@ public:
     virtual void SetDialect(TSQLDialect dialect) = 0;
 };
 
-// Statement and script execution of the editor's text on its connection.
+// Begin, commit or roll back the transaction of a tab's session.
+enum TTxStep : int { txBegin, txCommit, txRollback };
+
+// Statement and script execution of the editor's text on its connection; each
+// tab runs in a database session of its own that lasts as long as the tab.
 class TEditorExecutor {
 public:
     virtual ~TEditorExecutor() = default;
     virtual void ExecuteQuery(TSQLEditor *editor) = 0;
     virtual void ExecuteScript(TSQLEditor *editor) = 0;
+    virtual bool TabInTransaction(int) const { return false; }
+    // Something runs or waits in the tab's session.
+    virtual bool TabBusy(int) const { return false; }
+    // Queued behind what the tab runs; the outcome goes to the editor's message log.
+    virtual void TabTransaction(int, TTxStep) {}
+    // Commits or rolls back the tab's open transaction and waits for the answer.
+    virtual bool EndTabTransaction(int, bool, QString *) { return true; }
+    virtual void CancelTab(int) {}
+    virtual void TabActivated(int) {}
+    // The tab is gone: its session closes.
+    virtual void TabClosed(int) {}
 };
 
 } // namespace qv

@@ -1,6 +1,8 @@
 #include "editor/ExportRunner.h"
 
 #include "editor/SQLExecution.h"
+#include "editor/SQLExecutionSession.h"
+#include "platform/ConnectionNative.h"
 #include "platform/MemTable.h"
 
 #include <QSaveFile>
@@ -10,8 +12,6 @@
 #include <QLocale>
 #include <QSqlDriver>
 #include <QSqlResult>
-#include <QUuid>
-#include <QtConcurrent>
 #include <sqlite3.h>
 
 namespace qv {
@@ -117,7 +117,7 @@ TExportOutcome ExportStatement(QSqlDatabase db, const QString &statement, TExpor
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!q.exec(statement) || !q.isSelect()) {
-        out.Error = q.lastError().text();
+        out.Error = DriverErrorText(db, q.lastError());
         return out;
     }
     const QSqlRecord rec = q.record();
@@ -321,39 +321,46 @@ TExportJob::~TExportJob()
     Wait();
 }
 
-void TExportJob::Start(QSqlDatabase db, const QString &statement, TExportFormat format, const TExportOptions &options,
+void TExportJob::Start(TSQLSession *session, const QString &statement, TExportFormat format, const TExportOptions &options,
                        const QString &fileName)
 {
     FState = std::make_shared<TState>();
+    FSession = session;
+    FRunning = session != nullptr;
     auto state = FState;
-    if (!TSQLExecutor::CanRunOnWorker(db)) {
-        const TExportOutcome out = ExportStatement(db, statement, format, options, fileName, &state->Progress, &state->Cancel);
-        QMetaObject::invokeMethod(this, [this, out]() { emit Finished(out); }, Qt::QueuedConnection);
+    auto result = std::make_shared<TExportOutcome>();
+    QPointer<TExportJob> self(this);
+    if (!session) {
+        result->Error = QStringLiteral("Not connected");
+        QMetaObject::invokeMethod(this, [self, result]() { if (self) emit self->Finished(*result); }, Qt::QueuedConnection);
         return;
     }
-    auto result = std::make_shared<TExportOutcome>();
-    delete FWatcher;
-    FWatcher = new QFutureWatcher<void>(this);
-    connect(FWatcher, &QFutureWatcher<void>::finished, this, [this, result]() { emit Finished(*result); });
-    const QString source = db.connectionName();
-    FWatcher->setFuture(QtConcurrent::run([=]() {
-        const QString name = QStringLiteral("qvexport_") + QUuid::createUuid().toString(QUuid::Id128);
-        {
-            QSqlDatabase c = QSqlDatabase::cloneDatabase(source, name);
-            if (c.open())
-                *result = ExportStatement(c, statement, format, options, fileName, &state->Progress, &state->Cancel);
-            else
-                result->Error = c.lastError().text();
-            c.close();
+    session->Post([=](TSQLSessionRun &run) {
+        if (!run.Db.isOpen()) {
+            result->Error = run.OpenError;
+            return;
         }
-        QSqlDatabase::removeDatabase(name);
-    }));
+        *result = ExportStatement(run.Db, statement, format, options, fileName, &state->Progress, &state->Cancel);
+        run.Failed = !result->Ok && !result->Cancelled;
+    }, [self, result]() {
+        if (!self)
+            return;
+        self->FRunning = false;
+        emit self->Finished(*result);
+    });
+}
+
+void TExportJob::Cancel()
+{
+    FState->Cancel = true;
+    if (FRunning && FSession)
+        FSession->Cancel();
 }
 
 void TExportJob::Wait()
 {
-    if (FWatcher)
-        FWatcher->waitForFinished();
+    if (FRunning && FSession)
+        FSession->Wait();
 }
 
 } // namespace qv

@@ -1,12 +1,15 @@
 // Runs an export over every row of a result: from the cached rows when the
-// result is complete, else by running its statement again on a worker thread,
-// with progress and cancel. The file is written only when every row is in.
+// result is complete, else by running its statement again on the editor tab's
+// session (which sees the tab's open transaction, temporary tables and
+// settings, as the result did), with progress and cancel. The file is written
+// only when every row is in.
 #pragma once
 
+#include "editor/SQLExecutionSession.h"
 #include "editor/ExportFormats.h"
 
-#include <QFutureWatcher>
 #include <QObject>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <atomic>
 #include <memory>
@@ -47,9 +50,9 @@ class TExportJob : public QObject {
 public:
     explicit TExportJob(QObject *parent = nullptr);
     ~TExportJob() override;
-    void Start(QSqlDatabase db, const QString &statement, TExportFormat format, const TExportOptions &options,
+    void Start(TSQLSession *session, const QString &statement, TExportFormat format, const TExportOptions &options,
                const QString &fileName);
-    void Cancel() { FState->Cancel = true; }
+    void Cancel();
     qint64 RowsSoFar() const { return FState->Progress.load(); }
     void Wait();
 
@@ -62,7 +65,8 @@ private:
         std::atomic<qint64> Progress{0};
     };
     std::shared_ptr<TState> FState;
-    QFutureWatcher<void> *FWatcher = nullptr;
+    QPointer<TSQLSession> FSession;
+    bool FRunning = false;
 };
 
 } // namespace qv

@@ -1,5 +1,6 @@
 #include "editor/RecoveryFiles.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 
 #include <QCoreApplication>
@@ -40,22 +41,22 @@ QString RecoveryFilePath(const QString &editorName, int tabId)
                                  .arg(tabId)});
 }
 
-bool WriteRecoveryFile(const QString &path, const QString &text)
+bool WriteRecoveryFile(const QString &path, const QString &text, QString *error)
 {
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("No private recovery folder");
         return false;
+    }
     QString body;
     static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
     const QStringList lines = text.split(breaks);
     const int count = lines.size() - (text.isEmpty() || lines.back().isEmpty() ? 1 : 0);
     for (int i = 0; i < count; ++i)
         body += lines[i] + QStringLiteral("\r\n");
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray data = QByteArray("\xEF\xBB\xBF") + body.toUtf8();
-    return f.write(data) == data.size();
+    // A failed or interrupted write leaves the last good copy.
+    return WriteFileAtomically(path, data, error, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 bool ReadRecoveryFile(const QString &path, QString &text)

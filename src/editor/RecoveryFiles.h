@@ -15,8 +15,10 @@ QString RecoveryFolder();
 // "velmora_recovery_<pid>_<editor>_<tab id>.sql".
 QString RecoveryFilePath(const QString &editorName, int tabId);
 
-// UTF-8 with byte-order mark, every line followed by CR LF; false on failure.
-bool WriteRecoveryFile(const QString &path, const QString &text);
+// UTF-8 with byte-order mark, every line followed by CR LF, mode 0600, written
+// through a temporary file so that the previous copy survives a failed write;
+// false with the system's reason.
+bool WriteRecoveryFile(const QString &path, const QString &text, QString *error = nullptr);
 // The text with each line followed by CR LF; false when the file cannot be read.
 bool ReadRecoveryFile(const QString &path, QString &text);
 

@@ -292,7 +292,10 @@ void TResultGrid::SaveEditsClick()
         return;
     }
     QString err;
-    if (!m->ApplyChanges(FSession->Connection->Database(), FSession->Dialect, &err)) {
+    // On the tab's session: inside its open transaction, never waiting on a lock it holds itself.
+    bool applied = false;
+    if (!FSession->RunOnSession([&](QSqlDatabase db) { applied = m->ApplyChanges(db, FSession->Dialect, &err); }, &err) ||
+        !applied) {
         ShowError(this, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("edit.err_save")) + err);
         FGrid->viewport()->update();
         return;
@@ -342,7 +345,9 @@ bool TResultGrid::SaveDataAs(QString *savedFile)
         rows.reserve(m->CachedRowCount());
         for (qint64 i = 0; i < m->CachedRowCount(); ++i)
             rows << m->CachedRow(i);
-    } else if (!FetchAllRows(FSession->Connection->Database(), FSession->Statement(), &rows, &err)) {
+    } else if (bool fetched = false;
+               !FSession->RunOnSession([&](QSqlDatabase db) { fetched = FetchAllRows(db, FSession->Statement(), &rows, &err); }, &err) ||
+               !fetched) {
         ShowError(this, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("edit.err_save")) + err);
         return false;
     }
@@ -414,7 +419,8 @@ bool TResultGrid::ExportResult(TExportFormat format)
     }
     TResultModel *m = FSession->Model();
     TExportOutcome out;
-    if (FSession->CacheComplete() || !FSession->CanRerun() || !FSession->Connection || !FSession->Connection->Connected()) {
+    if (FSession->CacheComplete() || !FSession->CanRerun() || !FSession->ResultSql() || !FSession->Connection ||
+        !FSession->Connection->Connected()) {
         QVector<TResultRow> rows;
         rows.reserve(m->CachedRowCount());
         for (qint64 i = 0; i < m->CachedRowCount(); ++i)
@@ -429,7 +435,7 @@ bool TResultGrid::ExportResult(TExportFormat format)
         bool done = false;
         connect(&job, &TExportJob::Finished, this, [&](const TExportOutcome &o) { out = o; done = true; });
         connect(&progress, &QProgressDialog::canceled, &job, &TExportJob::Cancel);
-        job.Start(FSession->Connection->Database(), FSession->Statement(), format, opt, file);
+        job.Start(FSession->ResultSql(), FSession->Statement(), format, opt, file);
         while (!done) {
             progress.setLabelText(QStringLiteral("%1 ...").arg(job.RowsSoFar()));
             QApplication::processEvents(QEventLoop::AllEvents, 50);

@@ -1,5 +1,6 @@
 #include "editor/ResultSession.h"
 
+#include "editor/SQLExecutionSession.h"
 #include "i18n/Langmanager.h"
 #include "platform/Connection.h"
 #include "platform/SafeFormat.h"
@@ -18,18 +19,78 @@ const QChar EmDash(0x2014);
 
 TResultSession::TResultSession(QObject *parent) : QObject(parent)
 {
-    connect(&FExecutor, &TSQLExecutor::Finished, this, &TResultSession::OnFinished);
+    qRegisterMetaType<qv::TSQLExecOutcome>();
 }
 
-TResultSession::~TResultSession()
+// The session belongs to the tab; answers still queued for this object are dropped with it.
+TResultSession::~TResultSession() = default;
+
+void TResultSession::Post(TJobKind kind, const TSQLExecRequest &req)
 {
-    FExecutor.Cancel();
-    FExecutor.Wait();
+    struct TAnswer {
+        TSQLExecOutcome Out;
+        TResultKey Key;
+        QString KeyReason;
+    };
+    auto answer = std::make_shared<TAnswer>();
+    const int generation = FGeneration;
+    const QString statement = FStatement;
+    QPointer<TResultSession> self(this);
+    ++FPending;
+    FResultSql->Post([answer, req, kind, statement](TSQLSessionRun &run) {
+        if (!run.Db.isOpen()) {
+            answer->Out.Error = run.OpenError;
+            return;
+        }
+        answer->Out = RunStatement(run.Db, req, run.Cancel);
+        run.Failed = !answer->Out.Ok && !answer->Out.Cancelled;
+        // The key is read on the session too: a temporary table exists only there.
+        if (kind == jRun && answer->Out.Ok && answer->Out.IsSelect)
+            answer->Key = DetectResultKey(run.Db, req.Dialect, statement, answer->Out.Fields, &answer->KeyReason);
+    }, [self, answer, kind, generation]() {
+        if (!self)
+            return;
+        --self->FPending;
+        if (generation != self->FGeneration) {
+            // A newer run replaced this result; only its end still counts.
+            if (self->FPending == 0)
+                emit self->Finished(answer->Out.Ok);
+            return;
+        }
+        self->OnFinished(kind, answer->Out, answer->Key, answer->KeyReason);
+    });
 }
 
-QSqlDatabase TResultSession::Db() const
+void TResultSession::Wait()
 {
-    return Connection ? Connection->Database() : QSqlDatabase();
+    if (FResultSql)
+        FResultSql->Wait();
+    if (Sql && Sql != FResultSql)
+        Sql->Wait();
+}
+
+bool TResultSession::RunOnSession(const std::function<void(QSqlDatabase)> &fn, QString *error)
+{
+    TSQLSession *session = FResultSql ? FResultSql.data() : Sql.data();
+    if (!session) {
+        if (error)
+            *error = QStringLiteral("Not connected");
+        return false;
+    }
+    QString openError;
+    session->RunSync([&](TSQLSessionRun &run) {
+        if (!run.Db.isOpen()) {
+            openError = run.OpenError.isEmpty() ? QStringLiteral("Not connected") : run.OpenError;
+            return;
+        }
+        fn(run.Db);
+    });
+    if (!openError.isEmpty()) {
+        if (error)
+            *error = openError;
+        return false;
+    }
+    return true;
 }
 
 bool TResultSession::CacheComplete() const
@@ -43,10 +104,8 @@ bool TResultSession::CacheComplete() const
 
 TResultSession::TStartResult TResultSession::Execute(const QString &source)
 {
-    if (!Connection || !Connection->Connected())
+    if (!Connection || !Connection->Connected() || !Sql)
         return srNotConnected;
-    if (FExecutor.Busy())
-        return srBusy;
     const QString trimmed = source.trimmed();
     if (trimmed.isEmpty())
         return srEmpty;
@@ -90,24 +149,25 @@ TResultSession::TStartResult TResultSession::Execute(const QString &source)
         req.CountTotal = false;
     }
     FParamsForBlocks = req;
-    FJob = jRun;
-    const bool worker = !(InTransaction && InTransaction());
-    FExecutor.Start(Db(), req, worker);
+    ++FGeneration;
+    FResultSql = Sql;
+    Post(jRun, req);
     emit Started();
     return srStarted;
 }
 
 void TResultSession::Cancel()
 {
-    FExecutor.Cancel();
+    if (FResultSql)
+        FResultSql->Cancel();
+    if (Sql && Sql != FResultSql)
+        Sql->Cancel();
 }
 
-void TResultSession::OnFinished(const TSQLExecOutcome &out)
+void TResultSession::OnFinished(TJobKind job, const TSQLExecOutcome &out, const TResultKey &key, const QString &keyReason)
 {
-    const auto job = FJob;
-    FJob = jNone;
     if (job == jRun) {
-        FinishRun(out);
+        FinishRun(out, key, keyReason);
     } else if (job == jCount) {
         FTotal = out.Ok ? out.Total : -1;
         if (FTotal > FShown)
@@ -120,7 +180,7 @@ void TResultSession::OnFinished(const TSQLExecOutcome &out)
         FinishBlock(out, job == jGrow);
 }
 
-void TResultSession::FinishRun(const TSQLExecOutcome &out)
+void TResultSession::FinishRun(const TSQLExecOutcome &out, const TResultKey &key, const QString &keyReason)
 {
     if (!out.Ok) {
         StatusText = Tr(QStringLiteral("msg.error_prefix")) +
@@ -144,9 +204,7 @@ void TResultSession::FinishRun(const TSQLExecOutcome &out)
     auto *model = new TResultModel(this);
     model->Reset(out.Fields);
     model->AppendRows(out.Rows);
-    QString reason;
-    const TResultKey key = DetectResultKey(Db(), Dialect, FStatement, out.Fields, &reason);
-    model->SetKey(key, reason);
+    model->SetKey(key, keyReason);
     FModel = model;
     FMoreRows = out.MoreRows;
     const qint64 rowsHeld = out.Rows.size();
@@ -170,9 +228,10 @@ void TResultSession::FinishRun(const TSQLExecOutcome &out)
     if (countLater) {
         TSQLExecRequest req = FParamsForBlocks;
         req.CountOnly = true;
-        FJob = jCount;
-        FExecutor.Start(Db(), req, !(InTransaction && InTransaction()));
-        return;
+        if (FResultSql) {
+            Post(jCount, req);
+            return;
+        }
     }
     emit Finished(true);
 }
@@ -205,7 +264,7 @@ void TResultSession::ShowFirstBlockTexts()
 
 bool TResultSession::FetchBlock(bool previous)
 {
-    if (!FModel || !Connection || !Connection->Connected() || FExecutor.Busy())
+    if (!FModel || !FResultSql || !Connection || !Connection->Connected() || Busy())
         return false;
     const qint64 n = previous ? qMax<qint64>(0, FBlockOffset - ResultBlockSize) : FBlockOffset + ResultBlockSize;
     QString s = FStatement;
@@ -223,7 +282,6 @@ bool TResultSession::FetchBlock(bool previous)
     if (FServerPaging) {
         req.SentSql = BlockStatement(s, Dialect, n);
         req.FetchLimit = ResultBlockSize;
-        FJob = jBlock;
     } else {
         // Client-side paging of a statement that may run again: fetch up to the block's end.
         if (FModel->CachedRowCount() >= n + ResultBlockSize || (!FMoreRows && n < FModel->CachedRowCount())) {
@@ -232,11 +290,9 @@ bool TResultSession::FetchBlock(bool previous)
         }
         req.SentSql = s;
         req.FetchLimit = int(n + ResultBlockSize);
-        FJob = jGrow;
     }
     LastBlockSql = req.SentSql;
-    const bool worker = !(InTransaction && InTransaction());
-    FExecutor.Start(Db(), req, worker);
+    Post(FServerPaging ? jBlock : jGrow, req);
     emit Started();
     return true;
 }

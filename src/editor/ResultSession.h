@@ -1,8 +1,11 @@
-// The state of one editor's result: runs a statement through the executor,
+// The state of one editor tab's result: runs a statement on the tab's session,
 // holds the result model, pages it in blocks and keeps the texts of the
 // result bar (status, pager). Plain QtCore; the result panel paints it.
+// Blocks, counts and re-runs of a result go to the session that produced it,
+// so they see its open transaction, temporary tables and settings.
 #pragma once
 
+#include "editor/SQLExecutionSession.h"
 #include "editor/ResultModel.h"
 #include "editor/SQLExecution.h"
 
@@ -20,6 +23,8 @@ public:
     ~TResultSession() override;
 
     TDBConnection *Connection = nullptr;
+    // The session the next run goes to (the tab's); set with Connection.
+    QPointer<TSQLSession> Sql;
     TSQLDialect Dialect = sdStandard;
 
     // Hooks of the editor; each may be empty.
@@ -27,16 +32,22 @@ public:
     std::function<bool(const QStringList &names, QStringList &values, bool &emptyAsNull)> AskParams;
     std::function<void(const QString &statement)> AddToHistory;
     std::function<void()> UpdateTransactionButtons;
-    std::function<bool()> InTransaction; // true keeps the run on the editor's own session
 
     enum TStartResult { srStarted, srNotConnected, srEmpty, srCancelled, srBusy };
-    // Runs the source text (the selection or the whole text).
+    // Runs the source text (the selection or the whole text); a run given while
+    // another is still going waits behind it in the session's queue.
     TStartResult Execute(const QString &source);
     // Next (or previous) block; false when nothing was started.
     bool FetchBlock(bool previous);
     void Cancel();
-    bool Busy() const { return FExecutor.Busy(); }
-    void Wait() { FExecutor.Wait(); }
+    bool Busy() const { return FPending > 0; }
+    // Blocks until the session ran what was queued (the results then arrive as events).
+    void Wait();
+    // The session of the current result (blocks, counts, saves and exports go there).
+    TSQLSession *ResultSql() const { return FResultSql; }
+    // Runs fn on the current result's session and blocks until it is done; false
+    // with the reason when there is no such session or it could not connect.
+    bool RunOnSession(const std::function<void(QSqlDatabase db)> &fn, QString *error);
 
     // The current result; replaced (the old one deleted later) by every run.
     TResultModel *Model() const { return FModel; }
@@ -71,13 +82,16 @@ signals:
     void Finished(bool ok);
 
 private:
-    void OnFinished(const TSQLExecOutcome &out);
-    void FinishRun(const TSQLExecOutcome &out);
+    enum TJobKind { jRun, jBlock, jGrow, jCount };
+    void Post(TJobKind kind, const TSQLExecRequest &req);
+    void OnFinished(TJobKind kind, const TSQLExecOutcome &out, const TResultKey &key, const QString &keyReason);
+    void FinishRun(const TSQLExecOutcome &out, const TResultKey &key, const QString &keyReason);
     void FinishBlock(const TSQLExecOutcome &out, bool grow);
     void ShowClientBlock(qint64 offset);
-    QSqlDatabase Db() const;
 
-    TSQLExecutor FExecutor;
+    QPointer<TSQLSession> FResultSql;
+    int FPending = 0;
+    int FGeneration = 0; // bumped by every run: late answers of an older result are dropped
     QPointer<TResultModel> FModel;
     QString FStatement;
     qint64 FBlockOffset = 0;
@@ -87,7 +101,6 @@ private:
     bool FCachedPaging = false; // own limit or data change: every row cached, never re-run
     bool FMoreRows = false;
     TSQLExecRequest FParamsForBlocks; // the run's request, so blocks bind the same values
-    enum { jNone, jRun, jBlock, jGrow, jCount } FJob = jNone;
     void ShowFirstBlockTexts();
     qint64 FShown = 0;
     int FFieldCount = 0;

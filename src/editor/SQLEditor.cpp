@@ -344,10 +344,16 @@ void TSQLEditor::LayoutPanels()
     }
 }
 
+QString TSQLEditor::TabCaption(const TEditorTab &tab) const
+{
+    // An open transaction holds locks on the server: the strip shows it on every tab that has one.
+    const bool inTx = Executor && Executor->TabInTransaction(tab.Id);
+    return (inTx ? QStringLiteral("\u25CF ") : QString()) + tab.Name + (tab.Modified ? QStringLiteral(" *") : QString());
+}
+
 int TSQLEditor::TabWidth(const TEditorTab &tab) const
 {
-    const QString caption = tab.Name + (tab.Modified ? QStringLiteral(" *") : QString());
-    return std::max(QFontMetrics(FStripFont).horizontalAdvance(caption) + 42, 80);
+    return std::max(QFontMetrics(FStripFont).horizontalAdvance(TabCaption(tab)) + 42, 80);
 }
 
 bool TSQLEditor::IsTabVisible(const TEditorTab &tab) const
@@ -389,7 +395,7 @@ void TSQLEditor::paintEvent(QPaintEvent *)
         const TEditorTab &t = Tabs[i];
         if (!IsTabVisible(t))
             continue;
-        const QString caption = t.Name + (t.Modified ? QStringLiteral(" *") : QString());
+        const QString caption = TabCaption(t);
         const int w = TabWidth(t);
         const bool active = int(i) == ActiveTabIndex;
         p.setPen(QPen(TColorToQColor(Theme.TabBorder), 1));

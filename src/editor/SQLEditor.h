@@ -44,6 +44,10 @@ struct TEditorTab {
     int BuilderTabId = -1;
     // Not owned; becomes null when the connection object is deleted.
     QPointer<TDBConnection> Connection;
+    // The text the query builder last wrote here: other text was typed by the user.
+    QString BuilderText;
+    // The user's text that the user chose to keep over the builder's SQL.
+    QString KeptText;
 };
 
 // The editing surface: hands its keys to the editor control first.
@@ -217,6 +221,16 @@ public:
     void RollbackTransaction();
     bool TransactionActive() const;
     void UpdateTransactionButtons();
+    // Asks, for each of the tabs that still runs a statement or holds an open
+    // transaction, whether to cancel and to commit or roll back, and does it;
+    // false when the user cancelled or a commit failed (nothing is closed then).
+    bool ConfirmEndSessions(const std::vector<int> &tabIds);
+    // Tabs whose text was changed and not saved (the designer's DDL tab excluded).
+    std::vector<int> ModifiedTabIds();
+    // The tab's text was saved to a file: nothing of it is left to ask about or recover.
+    void MarkTabSaved(int tabId);
+    // The caption the strip shows: name, open-transaction mark and modified mark.
+    QString TabCaption(const TEditorTab &tab) const;
     void RetranslateToolbar();
     void ShowFindReplace();
     void ShowQueryHistory();
@@ -270,6 +284,9 @@ private:
     void BuildToolbar();
     void ActivateTabImpl(int id, bool syncBuilder);
     void DeleteRecoveryFile(int tabId);
+    // Writes the builder's SQL into the active tab, asking first when it holds the user's own text.
+    void WriteBuilderSQL(const QString &sql, int queryTabId);
+    void WriteBuilderSQLToNewTab(const QString &text, int queryTabId);
     void NextVisibleTab();
     void ToggleLineCommentAtCaret();
     QFont StripFont() const;
@@ -279,9 +296,10 @@ private:
     bool FThemeDirty = false;
     bool FMainEditor = false;
     QString FRecoveryName;
-    QPointer<TDBConnection> FTxConnection;
-    QMetaObject::Connection FTxWatch;
     std::vector<int> FRecoveryTabs;
+    QString FRecoveryError; // the last recovery-write failure already logged
+    // What the builder last wrote into the surface while no tab was active.
+    QString FLooseBuilderText;
 };
 
 } // namespace qv

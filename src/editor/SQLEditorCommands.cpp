@@ -120,51 +120,92 @@ void TSQLEditor::ExecuteScript()
 
 bool TSQLEditor::TransactionActive() const
 {
-    return ExecConnection && ExecConnection->Connected() && FTxConnection == ExecConnection;
+    return ExecConnection && ExecConnection->Connected() && Executor && Executor->TabInTransaction(GetActiveTabId());
 }
 
+// The steps run in the active tab's session, behind what it is running; the
+// outcome reaches the message log when the server answered.
 void TSQLEditor::BeginTransaction()
 {
-    if (!ExecConnection || !ExecConnection->Connected())
+    if (!ExecConnection || !ExecConnection->Connected() || !Executor || TransactionActive())
         return;
-    QSqlDatabase db = ExecConnection->Database();
-    if (!db.transaction()) {
-        LogMessage(QStringLiteral("BEGIN error: ") + db.lastError().text(), true);
-        return;
-    }
-    FTxConnection = ExecConnection;
-    disconnect(FTxWatch);
-    FTxWatch = connect(ExecConnection.data(), &TDBConnection::AfterDisconnect, this, [this]() { FTxConnection = nullptr; });
-    LogMessage(QStringLiteral("Transaction started."), false);
-    UpdateTransactionButtons();
+    Executor->TabTransaction(GetActiveTabId(), txBegin);
 }
 
 void TSQLEditor::CommitTransaction()
 {
     if (!TransactionActive())
         return;
-    QSqlDatabase db = ExecConnection->Database();
-    if (!db.commit()) {
-        LogMessage(QStringLiteral("COMMIT error: ") + db.lastError().text(), true);
-        return;
-    }
-    FTxConnection = nullptr;
-    LogMessage(QStringLiteral("Transaction committed."), false);
-    UpdateTransactionButtons();
+    Executor->TabTransaction(GetActiveTabId(), txCommit);
 }
 
 void TSQLEditor::RollbackTransaction()
 {
     if (!TransactionActive())
         return;
-    QSqlDatabase db = ExecConnection->Database();
-    if (!db.rollback()) {
-        LogMessage(QStringLiteral("ROLLBACK error: ") + db.lastError().text(), true);
-        return;
+    Executor->TabTransaction(GetActiveTabId(), txRollback);
+}
+
+bool TSQLEditor::ConfirmEndSessions(const std::vector<int> &tabIds)
+{
+    if (!Executor)
+        return true;
+    auto tabName = [this](int id) {
+        const TEditorTab *t = FindTab(id);
+        return t ? t->Name : QStringLiteral("Query");
+    };
+    for (int id : tabIds) {
+        if (Executor->TabBusy(id)) {
+            const auto answer = AskQuestion(this, Tr(QStringLiteral("app.name")),
+                                            QStringLiteral("\"%1\" is still running a statement.\nCancel it?").arg(tabName(id)),
+                                            QMessageBox::Yes | QMessageBox::No);
+            if (answer != QMessageBox::Yes)
+                return false;
+            Executor->CancelTab(id);
+        }
+        if (!Executor->TabInTransaction(id))
+            continue;
+        const auto answer = AskQuestion(
+            this, Tr(QStringLiteral("app.name")),
+            QStringLiteral("\"%1\" has an open transaction.\nCommit it?\n\nYes commits, No rolls it back, Cancel keeps the tab open.")
+                .arg(tabName(id)),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer != QMessageBox::Yes && answer != QMessageBox::No)
+            return false;
+        QString error;
+        if (!Executor->EndTabTransaction(id, answer == QMessageBox::Yes, &error)) {
+            ShowError(this, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.error_prefix")) + error);
+            return false;
+        }
     }
-    FTxConnection = nullptr;
-    LogMessage(QStringLiteral("Transaction rolled back."), false);
-    UpdateTransactionButtons();
+    update();
+    return true;
+}
+
+void TSQLEditor::MarkTabSaved(int tabId)
+{
+    if (TEditorTab *t = FindTab(tabId)) {
+        t->Modified = false;
+        DeleteRecoveryFile(tabId);
+    } else if (tabId < 0 && reEditor) {
+        reEditor->document()->setModified(false);
+    }
+    update();
+}
+
+std::vector<int> TSQLEditor::ModifiedTabIds()
+{
+    StoreActiveTab();
+    std::vector<int> ids;
+    for (const TEditorTab &t : Tabs)
+        // What the builder wrote is kept by the builder's own query; only other text is the user's.
+        if (t.Modified && t.Id != DesignerTabId && !t.SQL.trimmed().isEmpty() && t.SQL != t.BuilderText)
+            ids.push_back(t.Id);
+    // Without a tab the surface still takes typing: that text counts as tab -1.
+    if (!ActiveTab() && reEditor && reEditor->document()->isModified() && !GetText().trimmed().isEmpty() &&
+        GetText() != FLooseBuilderText)
+        ids.push_back(-1);
+    return ids;
 }
 
 void TSQLEditor::UpdateTransactionButtons()

@@ -97,6 +97,8 @@ void TSQLEditor::ActivateTabImpl(int id, bool syncBuilder)
     // A tab without a connection of its own runs on nothing, never on the
     // connection of the tab that was active before.
     ExecConnection = Tabs[size_t(index)].Connection;
+    if (Executor)
+        Executor->TabActivated(id);
     if (syncBuilder && QueryBuilder && Tabs[size_t(index)].BuilderTabId >= 0)
         QueryBuilder->SwitchToQueryTab(Tabs[size_t(index)].BuilderTabId);
 }
@@ -119,6 +121,9 @@ void TSQLEditor::CloseTab(int id)
             ++others;
     if (others == 0)
         return;
+    // The tab's session ends with it: a running statement or an open transaction is the user's to settle.
+    if (!ConfirmEndSessions({id}))
+        return;
     StoreActiveTab();
     if (BuilderTargetTabId == id)
         BuilderTargetTabId = -1;
@@ -126,6 +131,8 @@ void TSQLEditor::CloseTab(int id)
         DesignerTabId = -1;
     Tabs.erase(Tabs.begin() + i);
     DeleteRecoveryFile(id);
+    if (Executor)
+        Executor->TabClosed(id);
     const int n = int(Tabs.size());
     int target = -1;
     if (g < 0) {
@@ -187,10 +194,12 @@ void TSQLEditor::SetText(const QString &text)
 {
     if (!reEditor)
         return;
-    // Replaced as one edit, so the change can be undone.
+    // Replaced as one edit, so one undo brings the old text back.
     QTextCursor c(reEditor->document());
+    c.beginEditBlock();
     c.select(QTextCursor::Document);
     c.insertText(NormaliseLineEnds(text));
+    c.endEditBlock();
     tmrHighlight->start();
 }
 
@@ -286,10 +295,12 @@ void TSQLEditor::SetBuilderSQL(const QString &sql)
                     LayoutPanels();
                     setUpdatesEnabled(true);
                     update();
+                    if (Executor)
+                        Executor->TabActivated(Tabs[i].Id);
                 }
                 // The builder's SQL runs on the connection of the tab it lands in.
                 ExecConnection = Tabs[i].Connection;
-                SetText(sql);
+                WriteBuilderSQL(sql, qt);
                 return;
             }
         }
@@ -299,7 +310,67 @@ void TSQLEditor::SetBuilderSQL(const QString &sql)
         BuilderTargetTabId = active;
     else if (BuilderTargetTabId != active)
         ActivateTab(BuilderTargetTabId);
-    SetText(sql);
+    WriteBuilderSQL(sql, -1);
+}
+
+void TSQLEditor::WriteBuilderSQL(const QString &sql, int queryTabId)
+{
+    TEditorTab *t = ActiveTab();
+    const QString text = NormaliseLineEnds(sql);
+    const QString now = GetText();
+    if (t && !now.trimmed().isEmpty() && now != t->BuilderText && now != text) {
+        // Text the builder did not write is the user's: it is replaced only when the user says so.
+        if (now == t->KeptText)
+            return;
+        const auto answer = AskQuestion(
+            this, Tr(QStringLiteral("app.name")),
+            QStringLiteral("The editor tab \"%1\" holds text that the query builder did not write.\n"
+                           "Replace it with the builder's SQL?\n\nYes replaces it (Undo brings it back), "
+                           "No puts the builder's SQL into a new tab, Cancel keeps the text as it is.")
+                .arg(t->Name),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::No) {
+            WriteBuilderSQLToNewTab(text, queryTabId);
+            return;
+        }
+        if (answer != QMessageBox::Yes) {
+            t->KeptText = now;
+            return;
+        }
+    }
+    if (now != text)
+        SetText(text);
+    if ((t = ActiveTab()))
+        t->BuilderText = GetText();
+    else
+        FLooseBuilderText = GetText();
+}
+
+void TSQLEditor::WriteBuilderSQLToNewTab(const QString &text, int queryTabId)
+{
+    TEditorTab *old = ActiveTab();
+    const int oldId = old->Id;
+    const int group = old->GroupId;
+    const QPointer<TDBConnection> conn = old->Connection ? old->Connection : ExecConnection;
+    const int id = AddTab(QString(), text, group);
+    TEditorTab *t = FindTab(id);
+    if (!t)
+        return;
+    t->Connection = conn;
+    t->BuilderText = text;
+    t->Modified = true;
+    ExecConnection = conn;
+    // Later SQL of the builder goes to the new tab, so the user's text is not asked about again.
+    if (queryTabId >= 0) {
+        if (TEditorTab *o = FindTab(oldId))
+            o->BuilderTabId = -1;
+        t->BuilderTabId = queryTabId;
+        TBuilderSyncGuard guard(QueryBuilder);
+        QueryBuilder->SetQueryTabEditorTab(queryTabId, id);
+    } else {
+        BuilderTargetTabId = id;
+    }
+    update();
 }
 
 void TSQLEditor::SetQueryBuilder(TEditorQueryBuilder *builder)
@@ -380,6 +451,8 @@ void TSQLEditor::RemoveGroupTabs(int group)
             if (DesignerTabId == Tabs[i].Id)
                 DesignerTabId = -1;
             DeleteRecoveryFile(Tabs[i].Id);
+            if (Executor)
+                Executor->TabClosed(Tabs[i].Id);
             Tabs.erase(Tabs.begin() + long(i));
         } else {
             ++i;
@@ -395,6 +468,8 @@ void TSQLEditor::RemoveGroupTabs(int group)
         ActiveTabIndex = index;
         LoadActiveTab();
         ExecConnection = Tabs[size_t(index)].Connection;
+        if (Executor)
+            Executor->TabActivated(Tabs[size_t(index)].Id);
     } else {
         // No tab is left to run on the closed group's connection.
         ExecConnection = nullptr;
@@ -406,8 +481,11 @@ void TSQLEditor::RemoveGroupTabs(int group)
 
 void TSQLEditor::ClearTabs()
 {
-    for (const TEditorTab &t : Tabs)
+    for (const TEditorTab &t : Tabs) {
         DeleteRecoveryFile(t.Id);
+        if (Executor)
+            Executor->TabClosed(t.Id);
+    }
     Tabs.clear();
     ActiveTabIndex = -1;
     BuilderTargetTabId = -1;
@@ -508,6 +586,7 @@ void TSQLEditor::SaveRecoveryFile()
 {
     StoreActiveTab();
     std::vector<int> written;
+    QString failure;
     for (const TEditorTab &t : Tabs) {
         if (!t.Modified || t.SQL.trimmed().isEmpty()) {
             if (!t.Modified)
@@ -516,10 +595,21 @@ void TSQLEditor::SaveRecoveryFile()
                 written.push_back(t.Id); // keeps its earlier text
             continue;
         }
-        if (WriteRecoveryFile(RecoveryFilePath(FRecoveryName, t.Id), t.SQL))
+        QString error;
+        if (WriteRecoveryFile(RecoveryFilePath(FRecoveryName, t.Id), t.SQL, &error)) {
             written.push_back(t.Id);
+        } else {
+            failure = error;
+            // An earlier copy stays listed: the failed write left it as it was.
+            if (std::find(FRecoveryTabs.begin(), FRecoveryTabs.end(), t.Id) != FRecoveryTabs.end())
+                written.push_back(t.Id);
+        }
     }
     FRecoveryTabs = written;
+    // Told once per cause, not at every tick.
+    if (!failure.isEmpty() && failure != FRecoveryError)
+        LogMessage(QStringLiteral("Recovery file not written: ") + failure, true);
+    FRecoveryError = failure;
 }
 
 void TSQLEditor::DeleteRecoveryFile(int tabId)

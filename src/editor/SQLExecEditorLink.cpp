@@ -12,38 +12,126 @@
 
 namespace qv {
 
+namespace {
+
+const char *const TxDoneTexts[] = {"Transaction started.", "Transaction committed.", "Transaction rolled back."};
+const char *const TxErrorPrefixes[] = {"BEGIN error: ", "COMMIT error: ", "ROLLBACK error: "};
+
+} // namespace
+
 TSQLExecEditorLink::TSQLExecEditorLink(TSQLEditor *editor)
-    : QObject(editor), FEditor(editor), FSession(new TResultSession(this)), FPanel(new TResultGrid(editor->ResultArea())),
-      FScripts(new TScriptExecutor(this))
+    : QObject(editor), FEditor(editor), FPanel(new TResultGrid(editor->ResultArea()))
 {
     if (editor->ResultArea() && editor->ResultArea()->layout())
         editor->ResultArea()->layout()->addWidget(FPanel);
-    FPanel->SetSession(FSession);
-    FSession->AskParams = [this](const QStringList &names, QStringList &values, bool &emptyAsNull) {
+    TabActivated(editor->GetActiveTabId());
+}
+
+TSQLExecEditorLink::~TSQLExecEditorLink()
+{
+    if (FPanel)
+        FPanel->SetSession(nullptr);
+    // Every session closes here; the servers roll back what was left open.
+    FTabs.clear();
+}
+
+TSQLExecEditorLink::TTabExec &TSQLExecEditorLink::Tab(int tabId)
+{
+    auto it = FTabs.find(tabId);
+    if (it != FTabs.end())
+        return it->second;
+    TTabExec &t = FTabs[tabId];
+    t.Result = new TResultSession(this);
+    t.Result->AskParams = [this](const QStringList &names, QStringList &values, bool &emptyAsNull) {
         return TSQLExecParamsDialog::Ask(FEditor, names, values, emptyAsNull);
     };
-    FSession->AddToHistory = [this](const QString &s) { FEditor->AddToHistory(s); };
-    FSession->UpdateTransactionButtons = [this]() { FEditor->UpdateTransactionButtons(); };
-    FSession->InTransaction = [this]() { return FEditor->TransactionActive(); };
-    connect(FScripts, &TScriptExecutor::Logged, this, [this](const QString &t, bool e) { FEditor->LogMessage(t, e); });
-    connect(FScripts, &TScriptExecutor::Progress, this, [this](int i, int n) {
+    t.Result->AddToHistory = [this](const QString &s) { FEditor->AddToHistory(s); };
+    t.Result->UpdateTransactionButtons = [this]() { FEditor->UpdateTransactionButtons(); };
+    t.Scripts = new TScriptExecutor(this);
+    connect(t.Scripts, &TScriptExecutor::Logged, this, [this](const QString &text, bool e) { FEditor->LogMessage(text, e); });
+    connect(t.Scripts, &TScriptExecutor::Progress, this, [this](int i, int n) {
         if (FEditor->lblResultInfo)
             FEditor->lblResultInfo->setText(QStringLiteral("[%1/%2] executing...").arg(i).arg(n));
     });
-    connect(FScripts, &TScriptExecutor::Finished, this, [this](const TScriptSummary &s) {
+    connect(t.Scripts, &TScriptExecutor::Finished, this, [this, tabId](const TScriptSummary &s) {
         if (FEditor->lblResultInfo) {
             FEditor->lblResultInfo->setText(s.Text);
             FEditor->lblResultInfo->setStyleSheet(QStringLiteral("color:") + TColorToQColor(s.IsError ? 0x6666FF : 0x50C050).name());
         }
-        FEditor->AddToHistory(FScriptText);
+        auto found = FTabs.find(tabId);
+        if (found != FTabs.end())
+            FEditor->AddToHistory(found->second.ScriptText);
     });
+    return t;
+}
+
+TSQLSession *TSQLExecEditorLink::TabSql(int tabId) const
+{
+    auto it = FTabs.find(tabId);
+    return it == FTabs.end() ? nullptr : it->second.Sql.get();
+}
+
+TSQLSession *TSQLExecEditorLink::SessionFor(int tabId, TDBConnection *conn)
+{
+    TTabExec &t = Tab(tabId);
+    if (!conn)
+        return nullptr;
+    if (t.Sql && t.Sql->Source() == conn)
+        return t.Sql.get();
+    if (t.Sql && t.Sql->InTransaction()) {
+        // The tab now runs on another connection: its transaction must not be left behind unseen.
+        const auto answer = AskQuestion(FEditor, Tr(QStringLiteral("app.name")),
+                                        QStringLiteral("This tab has an open transaction on its previous connection.\n"
+                                                       "Commit it before the tab runs on the new connection?\n\n"
+                                                       "Yes commits, No rolls back, Cancel keeps it and runs nothing."),
+                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer != QMessageBox::Yes && answer != QMessageBox::No)
+            return nullptr;
+        QString error;
+        if (!EndTabTransaction(tabId, answer == QMessageBox::Yes, &error)) {
+            ShowError(FEditor, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.error_prefix")) + error);
+            return nullptr;
+        }
+    }
+    if (t.Sql)
+        DropSession(tabId, QString());
+    t.Sql = std::make_unique<TSQLSession>(conn);
+    TSQLSession *sql = t.Sql.get();
+    connect(sql, &TSQLSession::StateChanged, this, [this]() {
+        FEditor->UpdateTransactionButtons();
+        FEditor->update();
+    });
+    connect(sql, &TSQLSession::Notice, this, [this](const QString &text, bool e) { FEditor->LogMessage(text, e); });
+    // A connection the explorer closes takes the tab sessions on it along.
+    auto drop = [this, tabId, sql]() {
+        if (TabSql(tabId) == sql)
+            DropSession(tabId, QStringLiteral("The connection was closed"));
+    };
+    connect(conn, &TDBConnection::AfterDisconnect, this, drop, Qt::QueuedConnection);
+    connect(conn, &QObject::destroyed, this, drop, Qt::QueuedConnection);
+    return sql;
+}
+
+void TSQLExecEditorLink::DropSession(int tabId, const QString &why)
+{
+    auto it = FTabs.find(tabId);
+    if (it == FTabs.end() || !it->second.Sql)
+        return;
+    TSQLSession *sql = it->second.Sql.release();
+    if (!why.isEmpty() && sql->InTransaction())
+        FEditor->LogMessage(why + QStringLiteral(": the tab's open transaction was rolled back."), true);
+    // Closing may wait on the server: the session goes away once its thread is done.
+    sql->setParent(this);
+    connect(sql, &TSQLSession::Closed, sql, &QObject::deleteLater);
+    sql->CloseAsync();
+    FEditor->UpdateTransactionButtons();
+    FEditor->update();
 }
 
 void TSQLExecEditorLink::ExecuteQuery(TSQLEditor *editor)
 {
-    FSession->Connection = editor->ExecConnection;
-    FSession->Dialect = editor->Dialect;
-    if (!FSession->Connection || !FSession->Connection->Connected())
+    TDBConnection *conn = editor->ExecConnection;
+    if (!conn || !conn->Connected())
         return;
     const QString sel = editor->SelectedText();
     const QString source = sel.isEmpty() ? editor->GetText() : sel;
@@ -51,10 +139,21 @@ void TSQLExecEditorLink::ExecuteQuery(TSQLEditor *editor)
         ShowMessage(editor, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.no_sql")));
         return;
     }
+    const int tabId = editor->GetActiveTabId();
+    TSQLSession *sql = SessionFor(tabId, conn);
+    if (!sql)
+        return;
+    if (FShownTab != tabId)
+        TabActivated(tabId);
+    TTabExec &t = Tab(tabId);
+    t.Result->Connection = conn;
+    t.Result->Sql = sql;
+    t.Result->Dialect = editor->Dialect;
+    const bool queued = sql->Busy();
     editor->ShowResultPanel(true);
-    const auto r = FSession->Execute(source);
-    if (r == TResultSession::srBusy)
-        editor->LogMessage(QStringLiteral("A statement is still running"), true);
+    const auto r = t.Result->Execute(source);
+    if (r == TResultSession::srStarted && queued)
+        editor->LogMessage(QStringLiteral("Queued behind what this tab is still running"), false);
     if (editor->OnExecuteSQL && r == TResultSession::srStarted)
         editor->OnExecuteSQL(editor, source.trimmed(), !sel.isEmpty());
 }
@@ -72,10 +171,15 @@ void TSQLExecEditorLink::ExecuteScript(TSQLEditor *editor)
         ShowMessage(editor, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.no_sql")));
         return;
     }
-    if (FScripts->Busy()) {
+    const int tabId = editor->GetActiveTabId();
+    TTabExec &t = Tab(tabId);
+    if (t.Scripts->Busy()) {
         editor->LogMessage(QStringLiteral("A script is still running"), true);
         return;
     }
+    TSQLSession *sql = SessionFor(tabId, conn);
+    if (!sql)
+        return;
     if (editor->memMessages)
         editor->memMessages->clear();
     editor->LogMessage(QStringLiteral("Running script..."), false);
@@ -86,10 +190,105 @@ void TSQLExecEditorLink::ExecuteScript(TSQLEditor *editor)
         editor->LogMessage(QStringLiteral("No statements found (missing ';' or 'GO'?)"), false);
         return;
     }
-    FScriptText = text;
-    // Statements of the run all go to the connection taken here.
-    FScripts->Start(conn->Database(), stmts, !editor->TransactionActive());
+    t.ScriptText = text;
+    t.Scripts->Start(sql, stmts);
 }
+
+bool TSQLExecEditorLink::TabInTransaction(int tabId) const
+{
+    const TSQLSession *sql = TabSql(tabId);
+    return sql && sql->InTransaction();
+}
+
+bool TSQLExecEditorLink::TabBusy(int tabId) const
+{
+    auto it = FTabs.find(tabId);
+    if (it == FTabs.end())
+        return false;
+    const TTabExec &t = it->second;
+    return (t.Sql && t.Sql->Busy()) || t.Result->Busy() || t.Scripts->Busy();
+}
+
+void TSQLExecEditorLink::TabTransaction(int tabId, TTxStep step)
+{
+    TSQLSession *sql = step == txBegin ? SessionFor(tabId, FEditor->ExecConnection) : TabSql(tabId);
+    if (!sql)
+        return;
+    QPointer<TSQLEditor> editor(FEditor);
+    sql->Transaction(step, [editor, step](bool ok, const QString &error) {
+        if (!editor)
+            return;
+        if (ok)
+            editor->LogMessage(QString::fromLatin1(TxDoneTexts[step]), false);
+        else
+            editor->LogMessage(QString::fromLatin1(TxErrorPrefixes[step]) + error, true);
+        editor->UpdateTransactionButtons();
+    });
+}
+
+bool TSQLExecEditorLink::EndTabTransaction(int tabId, bool commit, QString *error)
+{
+    TSQLSession *sql = TabSql(tabId);
+    if (!sql || !sql->InTransaction())
+        return true;
+    const TTxStep step = commit ? txCommit : txRollback;
+    QString e;
+    const bool ok = sql->TransactionSync(step, &e);
+    if (ok)
+        FEditor->LogMessage(QString::fromLatin1(TxDoneTexts[step]), false);
+    else
+        FEditor->LogMessage(QString::fromLatin1(TxErrorPrefixes[step]) + e, true);
+    if (error)
+        *error = e;
+    FEditor->UpdateTransactionButtons();
+    return ok;
+}
+
+void TSQLExecEditorLink::CancelTab(int tabId)
+{
+    auto it = FTabs.find(tabId);
+    if (it == FTabs.end())
+        return;
+    it->second.Result->Cancel();
+    it->second.Scripts->Cancel();
+    if (it->second.Sql)
+        it->second.Sql->Cancel();
+}
+
+void TSQLExecEditorLink::TabActivated(int tabId)
+{
+    if (FShownTab == tabId)
+        return;
+    FShownTab = tabId;
+    if (FPanel)
+        FPanel->SetSession(Tab(tabId).Result);
+}
+
+void TSQLExecEditorLink::TabClosed(int tabId)
+{
+    auto it = FTabs.find(tabId);
+    if (it == FTabs.end())
+        return;
+    DropSession(tabId, QString());
+    if (FShownTab == tabId) {
+        if (FPanel)
+            FPanel->SetSession(nullptr);
+        FShownTab = -2;
+    }
+    it->second.Result->deleteLater();
+    it->second.Scripts->deleteLater();
+    FTabs.erase(it);
+}
+
+TResultSession *TSQLExecEditorLink::Session()
+{
+    const int id = FEditor->GetActiveTabId();
+    if (FShownTab != id)
+        TabActivated(id);
+    return Tab(id).Result;
+}
+
+TScriptExecutor *TSQLExecEditorLink::Scripts() { return Tab(FEditor->GetActiveTabId()).Scripts; }
 
 TSQLExecEditorLink *InstallSQLExecution(TSQLEditor *editor)
 {

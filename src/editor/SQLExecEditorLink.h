@@ -1,13 +1,19 @@
 // Connects the SQL editor's Run and Script commands to statement and script
-// execution: the result session and its panel live in the editor's result
-// area, script lines go to the editor's message log.
+// execution. Every editor tab has its own database session (its own
+// connection on a worker thread) with its own result; the result panel in the
+// editor's result area shows the active tab's, script lines go to the
+// editor's message log.
 #pragma once
 
 #include "editor/EditorLinks.h"
 #include "editor/ResultGrid.h"
 #include "editor/SQLExecScript.h"
+#include "editor/SQLExecutionSession.h"
 
 #include <QObject>
+#include <QPointer>
+#include <map>
+#include <memory>
 
 namespace qv {
 
@@ -17,19 +23,40 @@ class TSQLExecEditorLink : public QObject, public TEditorExecutor {
     Q_OBJECT
 public:
     explicit TSQLExecEditorLink(TSQLEditor *editor);
+    ~TSQLExecEditorLink() override;
     void ExecuteQuery(TSQLEditor *editor) override;
     void ExecuteScript(TSQLEditor *editor) override;
+    bool TabInTransaction(int tabId) const override;
+    bool TabBusy(int tabId) const override;
+    void TabTransaction(int tabId, TTxStep step) override;
+    bool EndTabTransaction(int tabId, bool commit, QString *error) override;
+    void CancelTab(int tabId) override;
+    void TabActivated(int tabId) override;
+    void TabClosed(int tabId) override;
 
-    TResultSession *Session() const { return FSession; }
-    TResultGrid *Panel() const { return FPanel; }
-    TScriptExecutor *Scripts() const { return FScripts; }
+    // The active tab's result, script runner and session (the session may be null before its first run).
+    TResultSession *Session();
+    TResultGrid *Panel() const { return FPanel.data(); }
+    TScriptExecutor *Scripts();
+    TSQLSession *TabSql(int tabId) const;
 
 private:
+    struct TTabExec {
+        std::unique_ptr<TSQLSession> Sql;
+        TResultSession *Result = nullptr;
+        TScriptExecutor *Scripts = nullptr;
+        QString ScriptText;
+    };
+    TTabExec &Tab(int tabId);
+    // The tab's session on conn, made (or remade for another connection) as needed; null when refused.
+    TSQLSession *SessionFor(int tabId, TDBConnection *conn);
+    void DropSession(int tabId, const QString &why);
+
     TSQLEditor *FEditor;
-    TResultSession *FSession;
-    TResultGrid *FPanel;
-    TScriptExecutor *FScripts;
-    QString FScriptText;
+    // The editor's widgets may go before the link does.
+    QPointer<TResultGrid> FPanel;
+    std::map<int, TTabExec> FTabs;
+    int FShownTab = -2;
 };
 
 // Installs the execution link on an editor (owned by the editor).

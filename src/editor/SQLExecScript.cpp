@@ -2,14 +2,14 @@
 
 #include "editor/SQLExecStatement.h"
 #include "editor/SQLExecution.h"
+#include "editor/SQLExecutionSession.h"
+#include "platform/ConnectionNative.h"
 #include "platform/ScriptSplit.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUuid>
-#include <QtConcurrent>
 
 namespace qv {
 
@@ -58,7 +58,7 @@ TScriptSummary RunScript(QSqlDatabase db, const QStringList &statements, const T
         } else {
             ++sum.Errors;
             if (log)
-                log(pos + QStringLiteral(" ERR: ") + q.lastError().text(), true);
+                log(pos + QStringLiteral(" ERR: ") + DriverErrorText(db, q.lastError()), true);
         }
     }
     sum.ElapsedMs = timer.elapsed();
@@ -74,18 +74,14 @@ TScriptExecutor::TScriptExecutor(QObject *parent) : QObject(parent)
     qRegisterMetaType<qv::TScriptSummary>();
 }
 
-TScriptExecutor::~TScriptExecutor()
-{
-    Cancel();
-    Wait();
-}
+TScriptExecutor::~TScriptExecutor() = default;
 
-bool TScriptExecutor::Start(QSqlDatabase db, const QStringList &statements, bool allowWorker)
+bool TScriptExecutor::Start(TSQLSession *session, const QStringList &statements)
 {
-    if (FBusy)
+    if (FBusy || !session)
         return false;
     FBusy = true;
-    FCancel = std::make_shared<std::atomic_bool>(false);
+    FSession = session;
     QPointer<TScriptExecutor> self(this);
     auto log = [self](const QString &t, bool e) {
         QMetaObject::invokeMethod(self, [self, t, e]() { if (self) emit self->Logged(t, e); }, Qt::QueuedConnection);
@@ -93,52 +89,36 @@ bool TScriptExecutor::Start(QSqlDatabase db, const QStringList &statements, bool
     auto prog = [self](int i, int n) {
         QMetaObject::invokeMethod(self, [self, i, n]() { if (self) emit self->Progress(i, n); }, Qt::QueuedConnection);
     };
-    if (!allowWorker || !TSQLExecutor::CanRunOnWorker(db)) {
-        const TScriptSummary s = RunScript(db, statements, log, prog, FCancel.get());
-        QMetaObject::invokeMethod(this, [this, s]() {
-            FBusy = false;
-            emit Finished(s);
-        }, Qt::QueuedConnection);
-        return true;
-    }
-    const QString source = db.connectionName();
-    auto cancel = FCancel;
     auto result = std::make_shared<TScriptSummary>();
-    delete FWatcher;
-    FWatcher = new QFutureWatcher<void>(this);
-    connect(FWatcher, &QFutureWatcher<void>::finished, this, [this, result]() {
-        FBusy = false;
-        emit Finished(*result);
-    });
-    FWatcher->setFuture(QtConcurrent::run([source, statements, cancel, result, log, prog]() {
-        const QString name = QStringLiteral("qvscript_") + QUuid::createUuid().toString(QUuid::Id128);
-        {
-            QSqlDatabase c = QSqlDatabase::cloneDatabase(source, name);
-            if (c.open()) {
-                *result = RunScript(c, statements, log, prog, cancel.get());
-                c.close();
-            } else {
-                result->Errors = statements.size();
-                result->IsError = true;
-                result->Text = QStringLiteral("Script not run: ") + c.lastError().text();
-                log(result->Text, true);
-            }
+    session->Post([statements, result, log, prog](TSQLSessionRun &run) {
+        if (!run.Db.isOpen()) {
+            result->Errors = statements.size();
+            result->IsError = true;
+            result->Text = QStringLiteral("Script not run: ") + run.OpenError;
+            log(result->Text, true);
+            return;
         }
-        QSqlDatabase::removeDatabase(name);
-    }));
+        *result = RunScript(run.Db, statements, log, prog, run.Cancel);
+        run.Failed = result->Errors > 0;
+    }, [self, result]() {
+        if (!self)
+            return;
+        self->FBusy = false;
+        emit self->Finished(*result);
+    });
     return true;
 }
 
 void TScriptExecutor::Cancel()
 {
-    if (FCancel)
-        *FCancel = true;
+    if (FBusy && FSession)
+        FSession->Cancel();
 }
 
 void TScriptExecutor::Wait()
 {
-    if (FWatcher)
-        FWatcher->waitForFinished();
+    if (FSession)
+        FSession->Wait();
 }
 
 } // namespace qv

@@ -3,10 +3,11 @@
 // and a summary, off the UI thread.
 #pragma once
 
+#include "editor/SQLExecutionSession.h"
 #include "platform/SQLDialect.h"
 
-#include <QFutureWatcher>
 #include <QObject>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <atomic>
@@ -39,14 +40,16 @@ TScriptSummary RunScript(QSqlDatabase db, const QStringList &statements, const T
                          const TScriptProgress &progress, const std::atomic_bool *cancel);
 QString ScriptSummaryText(const TScriptSummary &s);
 
-// Runs a script on a worker thread (on a clone of the connection) and reports
-// the log, the progress and the summary with queued signals.
+// Runs a script as one job of an editor tab's session (so it shares the tab's
+// transaction and settings) and reports the log, the progress and the summary
+// with queued signals.
 class TScriptExecutor : public QObject {
     Q_OBJECT
 public:
     explicit TScriptExecutor(QObject *parent = nullptr);
     ~TScriptExecutor() override;
-    bool Start(QSqlDatabase db, const QStringList &statements, bool allowWorker = true);
+    // False when a script of this executor is still running.
+    bool Start(TSQLSession *session, const QStringList &statements);
     void Cancel();
     bool Busy() const { return FBusy; }
     void Wait();
@@ -57,8 +60,7 @@ signals:
     void Finished(const qv::TScriptSummary &summary);
 
 private:
-    std::shared_ptr<std::atomic_bool> FCancel;
-    QFutureWatcher<void> *FWatcher = nullptr;
+    QPointer<TSQLSession> FSession;
     bool FBusy = false;
 };
 

@@ -1,37 +1,15 @@
 #include "editor/SQLExecution.h"
 
+#include "platform/ConnectionNative.h"
+
 #include <QElapsedTimer>
-#include <QFutureWatcher>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QThread>
-#include <QUuid>
-#include <QtConcurrent>
 
 namespace qv {
 
 namespace {
-
-// How a running statement is stopped from another session.
-struct TCancelRule {
-    TSQLDialect Dialect;
-    const char *SessionIdQuery;
-    const char *CancelStatement; // %1: the session id
-};
-const TCancelRule CancelRules[] = {
-    {sdPostgreSQL, "SELECT pg_backend_pid()", "SELECT pg_cancel_backend(%1)"},
-    {sdMySQL, "SELECT CONNECTION_ID()", "KILL QUERY %1"},
-};
-
-const TCancelRule *CancelRuleFor(TSQLDialect d)
-{
-    for (const TCancelRule &r : CancelRules)
-        if (r.Dialect == d)
-            return &r;
-    return nullptr;
-}
 
 bool Cancelled(const std::atomic_bool *c)
 {
@@ -86,6 +64,12 @@ qint64 CountRows(QSqlDatabase db, const TSQLExecRequest &req, const std::atomic_
 TSQLExecOutcome RunStatement(QSqlDatabase db, const TSQLExecRequest &req, const std::atomic_bool *cancel)
 {
     TSQLExecOutcome out;
+    // A run cancelled while it waited in its session's queue never reaches the server.
+    if (Cancelled(cancel)) {
+        out.Cancelled = true;
+        out.Error = QStringLiteral("Cancelled before it ran");
+        return out;
+    }
     QElapsedTimer timer;
     timer.start();
     if (req.CountOnly) {
@@ -102,7 +86,7 @@ TSQLExecOutcome RunStatement(QSqlDatabase db, const TSQLExecRequest &req, const 
     const bool ok = ExecBound(q, sent, req);
     if (!ok) {
         out.Cancelled = Cancelled(cancel);
-        out.Error = q.lastError().text();
+        out.Error = DriverErrorText(db, q.lastError());
         out.ElapsedMs = timer.elapsed();
         return out;
     }
@@ -139,7 +123,7 @@ TSQLExecOutcome RunStatement(QSqlDatabase db, const TSQLExecRequest &req, const 
         out.MoreRows = q.next();
     if (q.lastError().isValid() && q.lastError().type() != QSqlError::NoError) {
         out.Ok = false;
-        out.Error = q.lastError().text();
+        out.Error = DriverErrorText(db, q.lastError());
     }
     q.finish();
     // A full block is counted even when the limit sits in the statement (Firebird FIRST),
@@ -153,98 +137,6 @@ TSQLExecOutcome RunStatement(QSqlDatabase db, const TSQLExecRequest &req, const 
         out.Total = out.Rows.size();
     }
     return out;
-}
-
-TSQLExecutor::TSQLExecutor(QObject *parent) : QObject(parent)
-{
-    qRegisterMetaType<qv::TSQLExecOutcome>();
-}
-
-TSQLExecutor::~TSQLExecutor()
-{
-    Cancel();
-    Wait();
-}
-
-bool TSQLExecutor::CanRunOnWorker(QSqlDatabase db)
-{
-    if (!db.isValid() || !db.isOpen())
-        return false;
-    const QString name = db.databaseName();
-    if (db.driverName() == QLatin1String("QSQLITE") &&
-        (name.isEmpty() || name == QLatin1String(":memory:") || name.contains(QLatin1String("mode=memory"))))
-        return false;
-    return true;
-}
-
-bool TSQLExecutor::Start(QSqlDatabase db, const TSQLExecRequest &req, bool allowWorker)
-{
-    if (FBusy)
-        return false;
-    FBusy = true;
-    FMainDb = db;
-    FDialect = req.Dialect;
-    FShared = std::make_shared<TShared>();
-    if (!allowWorker || !CanRunOnWorker(db)) {
-        TSQLExecOutcome out = RunStatement(db, req, &FShared->Cancel);
-        QMetaObject::invokeMethod(this, [this, out]() {
-            FBusy = false;
-            FMainDb = QSqlDatabase();
-            emit Finished(out);
-        }, Qt::QueuedConnection);
-        return true;
-    }
-    const QString source = db.connectionName();
-    std::shared_ptr<TShared> shared = FShared;
-    const TCancelRule *rule = CancelRuleFor(req.Dialect);
-    delete FWatcher;
-    FWatcher = new QFutureWatcher<void>(this);
-    auto result = std::make_shared<TSQLExecOutcome>();
-    connect(FWatcher, &QFutureWatcher<void>::finished, this, [this, result]() {
-        FBusy = false;
-        FMainDb = QSqlDatabase(); // no copy may outlive the editor's connection
-        emit Finished(*result);
-    });
-    FWatcher->setFuture(QtConcurrent::run([source, req, shared, rule, result]() {
-        const QString name = QStringLiteral("qvexec_") + QUuid::createUuid().toString(QUuid::Id128);
-        {
-            QSqlDatabase c = QSqlDatabase::cloneDatabase(source, name);
-            if (!c.open()) {
-                result->Error = c.lastError().text();
-            } else {
-                if (rule) {
-                    QSqlQuery q(c);
-                    if (q.exec(QString::fromLatin1(rule->SessionIdQuery)) && q.next())
-                        shared->ServerId = q.value(0).toLongLong();
-                }
-                *result = RunStatement(c, req, &shared->Cancel);
-                if (shared->Cancel.load())
-                    result->Cancelled = true;
-                c.close();
-            }
-        }
-        QSqlDatabase::removeDatabase(name);
-    }));
-    return true;
-}
-
-void TSQLExecutor::Cancel()
-{
-    if (!FBusy || !FShared)
-        return;
-    FShared->Cancel = true;
-    const TCancelRule *rule = CancelRuleFor(FDialect);
-    const qint64 id = FShared->ServerId.load();
-    if (rule && id > 0 && FMainDb.isOpen()) {
-        QSqlQuery q(FMainDb);
-        q.exec(QString::fromLatin1(rule->CancelStatement).arg(id));
-    }
-}
-
-void TSQLExecutor::Wait()
-{
-    if (FWatcher)
-        FWatcher->waitForFinished();
 }
 
 } // namespace qv

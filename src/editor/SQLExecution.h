@@ -1,15 +1,13 @@
 // Statement execution: runs one statement with its parameters, fetches at most
-// a block of rows, counts the total, off the UI thread with cancel.
+// a block of rows and counts the total, on the thread of the connection given
+// (an editor tab's session runs it on its worker thread, with cancel).
 #pragma once
 
 #include "editor/ResultTypes.h"
 #include "editor/SQLExecStatement.h"
 
-#include <QFutureWatcher>
-#include <QObject>
 #include <QSqlDatabase>
 #include <atomic>
-#include <memory>
 
 namespace qv {
 
@@ -44,40 +42,6 @@ TSQLExecOutcome RunStatement(QSqlDatabase db, const TSQLExecRequest &req, const 
 // The total of a statement: the count wrapper, else counting rows forward-only
 // (never for a statement that changes data); -1 when neither works.
 qint64 CountRows(QSqlDatabase db, const TSQLExecRequest &req, const std::atomic_bool *cancel);
-
-// Runs requests one at a time on a worker thread, on a connection cloned from
-// the caller's, and reports with a queued signal. Connections that cannot be
-// shared (an in-memory SQLite database, an open explicit transaction) run on
-// the caller's thread instead.
-class TSQLExecutor : public QObject {
-    Q_OBJECT
-public:
-    explicit TSQLExecutor(QObject *parent = nullptr);
-    ~TSQLExecutor() override;
-
-    // False when a run is in progress.
-    bool Start(QSqlDatabase db, const TSQLExecRequest &req, bool allowWorker = true);
-    void Cancel();
-    bool Busy() const { return FBusy; }
-    // Waits for a running request (used on shutdown and in tests).
-    void Wait();
-
-    static bool CanRunOnWorker(QSqlDatabase db);
-
-signals:
-    void Finished(const qv::TSQLExecOutcome &outcome);
-
-private:
-    struct TShared {
-        std::atomic_bool Cancel{false};
-        std::atomic<qint64> ServerId{-1};
-    };
-    std::shared_ptr<TShared> FShared;
-    QSqlDatabase FMainDb;
-    TSQLDialect FDialect = sdStandard;
-    bool FBusy = false;
-    QFutureWatcher<void> *FWatcher = nullptr;
-};
 
 } // namespace qv
 

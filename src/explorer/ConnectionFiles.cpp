@@ -5,10 +5,8 @@
 #include "platform/IniFile.h"
 
 #include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
-#include <QSaveFile>
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -23,59 +21,6 @@ bool IsLocalSQLKey(const QString &key)
         if (k.compare(key, Qt::CaseInsensitive) == 0)
             return true;
     return false;
-}
-
-static bool IsLoginPromptOff(const QString &line)
-{
-    return line.trimmed().toUpper() == QLatin1String("LOGINPROMPT=FALSE");
-}
-
-bool BuildDefinitionText(const QStringList &params, QString *text, QString *error, const QString &eol)
-{
-    QStringList lines;
-    for (const QString &line : params)
-        if (!IsLoginPromptOff(line))
-            lines << line;
-    const std::optional<QStringList> stored = EncryptParamLines(lines, error);
-    if (!stored)
-        return false;
-    QString out = QStringLiteral("[FireDAC]") + eol;
-    for (const QString &line : *stored)
-        out += line + eol;
-    *text = out;
-    return true;
-}
-
-bool WriteFdcFile(const QString &path, const QStringList &params, QString *error)
-{
-    QString text;
-    if (!BuildDefinitionText(params, &text, error))
-        return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    f.write(text.toUtf8());
-    if (!f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
-}
-
-QStringList ParseParamsText(const QString &text)
-{
-    QStringList out;
-    for (const QString &raw : text.split(QLatin1Char('\n'))) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1Char('[')) || IsLoginPromptOff(line))
-            continue;
-        out << line;
-    }
-    return out;
 }
 
 std::unique_ptr<TDBConnection> CreateConnectionFromParams(const QStringList &params, QString *error)
@@ -153,17 +98,12 @@ std::unique_ptr<TDBConnection> LoadFdcFile(const QString &path, QString *error, 
         return nullptr;
     }
     const TIniFile ini(path);
-    QStringList sections = ini.ReadSections();
-    sections.removeAll(QString()); // lines before any header belong to no section
-    if (!ini.Loaded() || sections.isEmpty()) {
+    QStringList params;
+    if (!ini.Loaded() || !FdcSectionParams(ini, params)) {
         if (error)
             *error = QStringLiteral("No sections found in: ") + path;
         return nullptr;
     }
-    QStringList params;
-    for (const QString &line : ini.ReadSectionValues(sections.first()))
-        if (!IsLoginPromptOff(line))
-            params << line;
     std::unique_ptr<TDBConnection> conn = CreateConnectionFromParams(params, error);
     if (!conn)
         return nullptr;

@@ -13,21 +13,28 @@ class QWidget;
 namespace qv {
 
 class TDBConnection;
+class TIniFile;
 
 // The program's own keys, kept off the driver and restored after the open.
 extern const QStringList LocalSQLKeys;
 bool IsLocalSQLKey(const QString &key);
 
 // "[FireDAC]" followed by the parameter lines, each ended by eol; the line
-// "LoginPrompt=False" is left out and every secret value is encrypted.
-// Fails when a secret cannot be encrypted.
+// "LoginPrompt=False" is left out, every secret value is encrypted and a value
+// a line cannot hold is escaped (EscapeIniText). Fails with the reason when a
+// secret cannot be encrypted or a line is no Key=Value pair whose key a line
+// can hold.
 bool BuildDefinitionText(const QStringList &params, QString *text, QString *error, const QString &eol = QStringLiteral("\r\n"));
-// Writes a .fdc file (UTF-8, no byte-order mark); false with the reason.
+// Writes a .fdc file (UTF-8, no byte-order mark, mode 0600) through a temporary
+// file, so a failed write keeps the previous file; false with the reason.
 bool WriteFdcFile(const QString &path, const QStringList &params, QString *error);
 
 // The parameter lines of a PARAMS text: lines trimmed; empty, "#" and "[" lines
-// and "LoginPrompt=False" dropped.
+// and "LoginPrompt=False" dropped; escaped values decoded.
 QStringList ParseParamsText(const QString &text);
+// The parameter lines of the first section of a .fdc document, "LoginPrompt=False"
+// dropped; false when the document has no section.
+bool FdcSectionParams(const TIniFile &ini, QStringList &params);
 
 // An unopened connection from parameter lines: LocalSQL keys left out,
 // secret values decrypted. Null with the reason when a secret does not decrypt,

@@ -190,10 +190,13 @@ TSecretResult DecryptSecret(const QString &stored)
 
 bool IsSecretParamName(const QString &name)
 {
-    if (name.toLower().contains(QLatin1String("password")))
+    if (name.contains(QLatin1String("password"), Qt::CaseInsensitive)
+        || name.contains(QLatin1String("secret"), Qt::CaseInsensitive))
         return true;
-    return name.compare(QLatin1String("pwd"), Qt::CaseInsensitive) == 0
-        || name.compare(QLatin1String("OSAuthStr"), Qt::CaseInsensitive) == 0;
+    for (const char *exact : {"pwd", "passwd", "apikey", "OSAuthStr"})
+        if (name.compare(QLatin1String(exact), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 TSecretResult EncryptParamValue(const QString &name, const QString &value)

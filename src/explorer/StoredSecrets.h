@@ -41,6 +41,8 @@ TSecretResult EncryptSecret(const QString &plain);
 TSecretResult DecryptSecret(const QString &stored);
 bool IsStoredSecret(const QString &value);
 
+// Without regard to case: names holding "password" or "secret", and Pwd,
+// Passwd, ApiKey and OSAuthStr.
 bool IsSecretParamName(const QString &name);
 
 // Secret parameters, also secret "Key=Value" parts inside composite values

@@ -1,5 +1,7 @@
 #include "platform/Connection.h"
 
+#include "platform/ConnectionNative.h"
+
 #include <QFileInfo>
 #include <algorithm>
 #include <QSqlError>
@@ -106,8 +108,10 @@ QString TDBConnection::DriverConnectOptions() const
         if (!charset.isEmpty())
             opts << QStringLiteral("ISC_DPB_LC_CTYPE=") + charset;
     } else if (id == QLatin1String("MYSQL")) {
-        // The server must not read local files on behalf of a connection string.
-        opts << QStringLiteral("MYSQL_OPT_LOCAL_INFILE=0");
+        // The driver takes no option for local files: Open refuses them through the client library.
+    } else if (id == QLatin1String("SQLITE")) {
+        // SQLite has no REGEXP function of its own; the driver supplies one on request.
+        opts << QStringLiteral("QSQLITE_ENABLE_REGEXP");
     } else if (id == QLatin1String("PG")) {
         const QString timeout = Param(QStringLiteral("LoginTimeout"));
         if (!timeout.isEmpty())
@@ -175,6 +179,14 @@ bool TDBConnection::Open(QString *error)
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(FQtName);
             return fail(msg);
+        }
+        // A server may answer any query with a request for a file of this machine
+        // (LOAD DATA LOCAL INFILE): the client never sends one.
+        if (qtDriver == QLatin1String("QMYSQL") && !RefuseLocalInfile(db)) {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(FQtName);
+            return fail(QStringLiteral("The MySQL client library does not let local file requests of the server be refused"));
         }
     }
     emit AfterConnect();

@@ -1,7 +1,8 @@
 #include "platform/IniFile.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 namespace qv {
 
@@ -11,6 +12,128 @@ static bool SameName(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+namespace {
+
+const QLatin1StringView KEscapeMarker("\\~");
+
+// A character without its other half has no UTF-8 form and would come back as U+FFFD.
+bool UnpairedSurrogateAt(QStringView text, qsizetype i)
+{
+    const QChar c = text[i];
+    if (c.isHighSurrogate())
+        return i + 1 >= text.size() || !text[i + 1].isLowSurrogate();
+    if (c.isLowSurrogate())
+        return i == 0 || !text[i - 1].isHighSurrogate();
+    return false;
+}
+
+bool NeedsEscape(const QString &text, QStringView specials, bool trailingBlank)
+{
+    if (trailingBlank && !text.isEmpty() && text.back().isSpace())
+        return true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n' || specials.contains(c) || UnpairedSurrogateAt(text, i))
+            return true;
+    }
+    // A plain text that the reader would take for an escaped one.
+    return text.startsWith(KEscapeMarker) && UnescapeIniText(text, specials, trailingBlank) != text;
+}
+
+int HexValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+QString EscapeIniText(const QString &text, QStringView specials, bool trailingBlank)
+{
+    if (!NeedsEscape(text, specials, trailingBlank))
+        return text;
+    QString out = KEscapeMarker;
+    out.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\\')
+            out += QLatin1StringView("\\\\");
+        else if (c == u'\n')
+            out += QLatin1StringView("\\n");
+        else if (c == u'\r')
+            out += QLatin1StringView("\\r");
+        else if (specials.contains(c) || UnpairedSurrogateAt(text, i) || (trailingBlank && i == text.size() - 1 && c.isSpace()))
+            out += QLatin1StringView("\\u") + QString::number(c.unicode(), 16).rightJustified(4, u'0').toUpper();
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString UnescapeIniText(const QString &stored, QStringView specials, bool trailingBlank)
+{
+    if (!stored.startsWith(KEscapeMarker))
+        return stored;
+    QString out;
+    out.reserve(stored.size());
+    for (qsizetype i = KEscapeMarker.size(); i < stored.size(); ++i) {
+        const QChar c = stored[i];
+        if (c != u'\\') {
+            out += c;
+            continue;
+        }
+        if (++i == stored.size())
+            return stored;
+        switch (stored[i].unicode()) {
+        case u'\\': out += u'\\'; break;
+        case u'n': out += u'\n'; break;
+        case u'r': out += u'\r'; break;
+        case u'u': {
+            if (stored.size() - i < 5)
+                return stored;
+            int code = 0;
+            for (int k = 1; k <= 4; ++k) {
+                const int d = HexValue(stored[i + k]);
+                if (d < 0)
+                    return stored;
+                code = code * 16 + d;
+            }
+            out += QChar(char16_t(code));
+            i += 4;
+            break;
+        }
+        default: return stored;
+        }
+    }
+    // Anything but the writer's own form is a plain value that happens to start with the marker.
+    return EscapeIniText(out, specials, trailingBlank) == stored ? out : stored;
+}
+
+QString IniNameProblem(const QString &name, bool isKey)
+{
+    const QString what = isKey ? QStringLiteral("A key") : QStringLiteral("A section name");
+    if (name.contains(QLatin1Char('\r')) || name.contains(QLatin1Char('\n')))
+        return what + QStringLiteral(" cannot hold a line break");
+    if (name != name.trimmed())
+        return what + QStringLiteral(" cannot begin or end with a blank: \"%1\"").arg(name);
+    for (qsizetype i = 0; i < name.size(); ++i)
+        if (UnpairedSurrogateAt(name, i))
+            return what + QStringLiteral(" cannot hold an unpaired surrogate");
+    if (!isKey)
+        return {};
+    if (name.isEmpty())
+        return QStringLiteral("A key cannot be empty");
+    if (name.contains(QLatin1Char('=')))
+        return QStringLiteral("A key cannot hold \"=\": \"%1\"").arg(name);
+    if (name.startsWith(QLatin1Char(';')) || name.startsWith(QLatin1Char('#')) || name.startsWith(QLatin1Char('[')))
+        return QStringLiteral("A key cannot begin with \"%1\": \"%2\"").arg(name.left(1), name);
+    return {};
+}
+
 TIniFile::TIniFile(const QString &fileName) : FFileName(fileName)
 {
     QFile f(fileName);
@@ -18,12 +141,32 @@ TIniFile::TIniFile(const QString &fileName) : FFileName(fileName)
         return;
     if (!f.open(QIODevice::ReadOnly)) {
         FLoaded = false;
+        FError = f.errorString();
         return;
     }
     QByteArray bytes = f.readAll();
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     Parse(QString::fromUtf8(bytes));
+}
+
+TIniFile TIniFile::FromBytes(const QByteArray &bytes, const QString &fileName)
+{
+    TIniFile ini{QString()};
+    ini.FFileName = fileName;
+    QByteArray b = bytes;
+    if (b.startsWith("\xEF\xBB\xBF"))
+        b.remove(0, 3);
+    ini.Parse(QString::fromUtf8(b));
+    return ini;
+}
+
+bool TIniFile::CheckNames(const QString &section, const QString &key) const
+{
+    FError = IniNameProblem(section, false);
+    if (FError.isEmpty())
+        FError = IniNameProblem(key, true);
+    return FError.isEmpty();
 }
 
 void TIniFile::Parse(const QString &text)
@@ -96,7 +239,7 @@ QString TIniFile::ReadString(const QString &section, const QString &key, const Q
     if (const TSection *s = Find(section))
         for (const auto &p : s->Pairs)
             if (SameName(p.first, key))
-                return p.second;
+                return UnescapeIniText(p.second);
     return def;
 }
 
@@ -120,16 +263,19 @@ bool TIniFile::ReadBool(const QString &section, const QString &key, bool def) co
 
 bool TIniFile::WriteString(const QString &section, const QString &key, const QString &value)
 {
+    if (!CheckNames(section, key))
+        return false;
     TSection &s = FindOrAdd(section);
+    const QString stored = EscapeIniText(value);
     bool found = false;
     for (auto &p : s.Pairs)
         if (SameName(p.first, key)) {
-            p.second = value;
+            p.second = stored;
             found = true;
             break;
         }
     if (!found)
-        s.Pairs.emplace_back(key, value);
+        s.Pairs.emplace_back(key, stored);
     return Save();
 }
 
@@ -179,7 +325,7 @@ QStringList TIniFile::ReadSectionValues(const QString &section) const
     QStringList out;
     if (const TSection *s = Find(section))
         for (const auto &p : s->Pairs)
-            out << p.first + QLatin1Char('=') + p.second;
+            out << p.first + QLatin1Char('=') + UnescapeIniText(p.second);
     return out;
 }
 
@@ -206,8 +352,13 @@ bool TIniFile::DeleteKey(const QString &section, const QString &key)
 
 bool TIniFile::WriteSectionPairs(const QString &section, const std::vector<std::pair<QString, QString>> &pairs)
 {
+    for (const auto &p : pairs)
+        if (!CheckNames(section, p.first))
+            return false;
     TSection &s = FindOrAdd(section);
-    s.Pairs = pairs;
+    s.Pairs.clear();
+    for (const auto &[key, value] : pairs)
+        s.Pairs.emplace_back(key, EscapeIniText(value));
     return Save();
 }
 
@@ -230,12 +381,8 @@ QByteArray TIniFile::ToBytes() const
 
 bool TIniFile::Save() const
 {
-    QSaveFile f(FFileName);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(ToBytes()) < 0)
-        return false;
-    return f.commit();
+    FError.clear();
+    return WriteFileAtomically(FFileName, ToBytes(), &FError);
 }
 
 } // namespace qv

@@ -236,7 +236,12 @@ TQBActionState TOstrivel::GetActionState() const
 
 void TOstrivel::ValidateDiagram()
 {
-    TQBValidationResult r = ValidateModel(Model);
+    ValidateDiagram(Generator().Report());
+}
+
+void TOstrivel::ValidateDiagram(const TQBGenerationReport &generated)
+{
+    TQBValidationResult r = ValidateModel(Model, FDialect, &generated);
     ValidationMessages = r.Messages;
     if (OnValidation)
         OnValidation(this, r.CycleFound, r.Text());
@@ -266,8 +271,10 @@ void TOstrivel::RefreshSQL()
 {
     if (Destroying)
         return;
-    ValidateDiagram();
-    const QString sql = GenerateSQL();
+    // One generation serves both: the validation takes what it found.
+    TQBGenerationReport report;
+    const QString sql = Generator().GenerateSQL(report);
+    ValidateDiagram(report);
     if (Canvas)
         Canvas->SetPreviewSQL(sql);
     if (OnSQLChanged)

@@ -163,6 +163,8 @@ public:
 
     // ---- validation ----
     void ValidateDiagram();
+    // The same run on the report of a generation already done for the builder's dialect.
+    void ValidateDiagram(const TQBGenerationReport &generated);
     bool HasValidationErrors();
     bool HasCycle() const;
     static bool IsNumericField(const TQBField &field);

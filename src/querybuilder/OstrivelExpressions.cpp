@@ -1,5 +1,7 @@
 #include "querybuilder/OstrivelSql.h"
 
+#include "querybuilder/OstrivelDialects.h"
+
 namespace qv {
 
 namespace {
@@ -68,8 +70,14 @@ QString TQBSqlGenerator::ColumnExpression(const TQBTable &node, const TQBField &
             return QStringLiteral("COALESCE(") + field.WrapperText + QLatin1Char(')');
         case ewNullIf:
             return QStringLiteral("NULLIF(") + field.WrapperText + QLatin1Char(')');
-        case ewIIf:
+        case ewIIf: {
+            // Where the engine has no IIF, its three arguments make the CASE it stands for.
+            const QStringList args = SplitTopLevel(field.WrapperText);
+            if (!QBDialectTraits(Dialect).Iif && args.size() == 3)
+                return QStringLiteral("CASE WHEN ") + TrimControl(args[0]) + QStringLiteral(" THEN ")
+                       + TrimControl(args[1]) + QStringLiteral(" ELSE ") + TrimControl(args[2]) + QStringLiteral(" END");
             return QStringLiteral("IIF(") + field.WrapperText + QLatin1Char(')');
+        }
         case ewRawSQL:
             return field.WrapperText;
         default:

@@ -1,5 +1,7 @@
 #include "querybuilder/OstrivelSql.h"
 
+#include <algorithm>
+
 namespace qv {
 
 namespace {
@@ -59,6 +61,33 @@ QString TrimControl(const QString &text)
     while (e > b && text.at(e - 1).unicode() <= 32)
         --e;
     return text.mid(b, e - b);
+}
+
+QStringList SplitTopLevel(const QString &text)
+{
+    QStringList parts;
+    QString cur;
+    QChar quote;
+    int depth = 0;
+    for (QChar c : text) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            quote = c;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            depth = std::max(0, depth - 1);
+        } else if (c == QLatin1Char(',') && depth == 0) {
+            parts.append(cur);
+            cur.clear();
+            continue;
+        }
+        cur += c;
+    }
+    parts.append(cur);
+    return parts;
 }
 
 QString AutoAliasText(int n)

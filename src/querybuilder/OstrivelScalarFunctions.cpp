@@ -1,5 +1,7 @@
 #include "querybuilder/OstrivelSql.h"
 
+#include "querybuilder/OstrivelDialects.h"
+
 #include <QMap>
 
 namespace qv {
@@ -74,7 +76,7 @@ const TScalarForm ScalarForms[] = {
     {21, ALL, "month", "DATE_TRUNC('{argq}', {col})"},
     {22, FB, "1 DAY", "DATEADD({num} {unit} TO {col})"},
     {22, IB, "1 DAY", "{col} + {arg}"},
-    {22, MY, "1 DAY", "DATE_ADD({col}, INTERVAL {arg})"},
+    {22, MY, "1 DAY", "DATE_ADD({col}, INTERVAL {num} {unit})"},
     {22, MS, "1 DAY", "DATEADD({unit}, {num}, {col})"},
     {22, OR, "1 DAY", "({col} + INTERVAL '{numq}' {unit})"},
     {22, SL, "1 DAY", "DATETIME({col}, '{sign}{numq} {unitq}')"},
@@ -127,6 +129,102 @@ const TScalarForm ScalarForms[] = {
     {38, ALL, "', '", "STRING_AGG({col}, {arg})"},
 };
 
+// DATE_TRUNC and DATE_ADD where the engine's form depends on the unit, by normalised unit.
+struct TUnitForm {
+    int Id;
+    const char *Unit;
+    unsigned Mask;
+    const char *Form;
+};
+
+const TUnitForm UnitForms[] = {
+    {21, "year", FB | IB, "CAST(CAST({col} AS DATE) - EXTRACT(YEARDAY FROM {col}) AS TIMESTAMP)"},
+    {21, "quarter", FB,
+     "DATEADD(-MOD(EXTRACT(MONTH FROM {col}) - 1, 3) MONTH TO CAST(CAST({col} AS DATE) - EXTRACT(DAY FROM {col}) + 1 "
+     "AS TIMESTAMP))"},
+    {21, "month", FB | IB, "CAST(CAST({col} AS DATE) - EXTRACT(DAY FROM {col}) + 1 AS TIMESTAMP)"},
+    {21, "week", FB | IB, "CAST(CAST({col} AS DATE) - MOD(EXTRACT(WEEKDAY FROM {col}) + 6, 7) AS TIMESTAMP)"},
+    {21, "day", FB | IB, "CAST(CAST({col} AS DATE) AS TIMESTAMP)"},
+    {21, "hour", FB, "DATEADD(EXTRACT(HOUR FROM {col}) HOUR TO CAST(CAST({col} AS DATE) AS TIMESTAMP))"},
+    {21, "minute", FB,
+     "DATEADD(EXTRACT(HOUR FROM {col}) * 60 + EXTRACT(MINUTE FROM {col}) MINUTE TO CAST(CAST({col} AS DATE) AS "
+     "TIMESTAMP))"},
+    {21, "second", FB, "DATEADD(-EXTRACT(MILLISECOND FROM {col}) MILLISECOND TO {col})"},
+    {21, "year", MY, "DATE_FORMAT({col}, '%Y-01-01')"},
+    {21, "quarter", MY, "DATE_FORMAT(MAKEDATE(YEAR({col}), 1) + INTERVAL QUARTER({col}) - 1 QUARTER, '%Y-%m-%d')"},
+    {21, "month", MY, "DATE_FORMAT({col}, '%Y-%m-01')"},
+    {21, "week", MY, "DATE_FORMAT({col} - INTERVAL WEEKDAY({col}) DAY, '%Y-%m-%d')"},
+    {21, "day", MY, "DATE_FORMAT({col}, '%Y-%m-%d')"},
+    {21, "hour", MY, "DATE_FORMAT({col}, '%Y-%m-%d %H:00:00')"},
+    {21, "minute", MY, "DATE_FORMAT({col}, '%Y-%m-%d %H:%i:00')"},
+    {21, "second", MY, "DATE_FORMAT({col}, '%Y-%m-%d %H:%i:%s')"},
+    {21, "year", SL, "DATETIME({col}, 'start of year')"},
+    {21, "quarter", SL,
+     "DATETIME({col}, 'start of month', '-' || ((CAST(STRFTIME('%m', {col}) AS INTEGER) - 1) % 3) || ' months')"},
+    {21, "month", SL, "DATETIME({col}, 'start of month')"},
+    {21, "week", SL, "DATETIME({col}, 'start of day', 'weekday 0', '-6 days')"},
+    {21, "day", SL, "DATETIME({col}, 'start of day')"},
+    {21, "hour", SL, "STRFTIME('%Y-%m-%d %H:00:00', {col})"},
+    {21, "minute", SL, "STRFTIME('%Y-%m-%d %H:%M:00', {col})"},
+    {21, "second", SL, "STRFTIME('%Y-%m-%d %H:%M:%S', {col})"},
+    {21, "year", OR, "TRUNC({col}, 'year')"},
+    {21, "quarter", OR, "TRUNC({col}, 'Q')"},
+    {21, "month", OR, "TRUNC({col}, 'month')"},
+    {21, "week", OR, "TRUNC({col}, 'IW')"},
+    {21, "day", OR, "TRUNC({col})"},
+    {21, "hour", OR, "TRUNC({col}, 'HH24')"},
+    {21, "minute", OR, "TRUNC({col}, 'MI')"},
+    {21, "second", OR, "CAST({col} AS DATE)"},
+    // InterBase adds days to a date and nothing else.
+    {22, "week", IB, "({col} + 7 * ({num}))"},
+    {22, "day", IB, "({col} + {num})"},
+    {22, "hour", IB, "({col} + CAST({num} AS DOUBLE PRECISION) / 24)"},
+    {22, "minute", IB, "({col} + CAST({num} AS DOUBLE PRECISION) / 1440)"},
+    {22, "second", IB, "({col} + CAST({num} AS DOUBLE PRECISION) / 86400)"},
+    {22, "week", SL, "DATETIME({col}, (({num}) * 7) || ' days')"},
+    {22, "week", OR, "({col} + 7 * ({num}))"},
+};
+
+// The engines whose DATE_TRUNC has no unit argument: a unit without a row here cannot be written.
+constexpr unsigned TruncByRow = FB | IB | MY | SL | OR;
+
+const char *const DateUnits[] = {"year", "quarter", "month", "week", "day", "hour", "minute", "second"};
+
+// "Months", " DAY " and "day" all give "month" / "day"; an unknown unit gives itself, lower-cased.
+QString NormalUnit(const QString &unit)
+{
+    QString u = TrimControl(unit).toLower();
+    for (const char *k : DateUnits)
+        if (u == QLatin1String(k) || u == QLatin1String(k) + QLatin1Char('s'))
+            return QLatin1String(k);
+    return u;
+}
+
+bool IsKnownUnit(const QString &normal, bool withQuarter)
+{
+    for (const char *k : DateUnits)
+        if (normal == QLatin1String(k))
+            return withQuarter || normal != QLatin1String("quarter");
+    return false;
+}
+
+const TUnitForm *FindUnitForm(int id, const QString &normal, TSQLDialect dialect)
+{
+    const unsigned bit = 1u << unsigned(dialect);
+    for (const TUnitForm &f : UnitForms)
+        if (f.Id == id && (f.Mask & bit) && normal == QLatin1String(f.Unit))
+            return &f;
+    return nullptr;
+}
+
+// The unit of a DATE_ADD argument "amount unit", DAY when there is none.
+QString DateAddUnit(const QString &arg)
+{
+    const QString t = TrimControl(arg);
+    const int space = int(t.indexOf(QLatin1Char(' ')));
+    return space >= 0 ? TrimControl(t.mid(space + 1)) : QStringLiteral("DAY");
+}
+
 const TScalarForm *FindForm(int id, TSQLDialect dialect)
 {
     const unsigned bit = 1u << unsigned(dialect);
@@ -165,6 +263,14 @@ QString TQBSqlGenerator::ScalarFunctionSQL(const TQBTable &node, const TQBField 
     const TScalarForm *form = FindForm(field.ScalarFunction, Dialect);
     if (!form)
         return col;
+    const TUnitForm *unitForm = nullptr;
+    if (field.ScalarFunction == 21)
+        unitForm = FindUnitForm(21, NormalUnit(field.ScalarArg.isEmpty() ? QLatin1String(form->Default) : field.ScalarArg),
+                                Dialect);
+    else if (field.ScalarFunction == 22)
+        unitForm = FindUnitForm(22, NormalUnit(DateAddUnit(field.ScalarArg.isEmpty() ? QLatin1String(form->Default)
+                                                                                      : field.ScalarArg)),
+                                Dialect);
 
     QString arg;
     if (form->Default) {
@@ -176,7 +282,7 @@ QString TQBSqlGenerator::ScalarFunctionSQL(const TQBTable &node, const TQBField 
         }
     }
 
-    const QString tpl = QLatin1String(form->Form);
+    const QString tpl = QLatin1String(unitForm ? unitForm->Form : form->Form);
     QMap<QString, QString> values;
     values[QStringLiteral("col")] = col;
     values[QStringLiteral("arg")] = arg;
@@ -201,13 +307,16 @@ QString TQBSqlGenerator::ScalarFunctionSQL(const TQBTable &node, const TQBField 
         const QString t = TrimControl(arg);
         const int space = t.indexOf(QLatin1Char(' '));
         const QString num = space >= 0 ? t.left(space) : t;
-        const QString unit = space >= 0 ? TrimControl(t.mid(space + 1)) : QStringLiteral("DAY");
+        // Engines that take the unit as a word know it in the singular only.
+        const QString raw = space >= 0 ? TrimControl(t.mid(space + 1)) : QStringLiteral("DAY");
+        const QString normal = NormalUnit(raw);
+        const QString unit = IsKnownUnit(normal, true) ? normal.toUpper() : raw;
         const bool signedNum = num.startsWith(QLatin1Char('-')) || num.startsWith(QLatin1Char('+'));
         values[QStringLiteral("sign")] = signedNum ? QString() : QStringLiteral("+");
         values[QStringLiteral("num")] = num;
         values[QStringLiteral("numq")] = Escaped(num);
         values[QStringLiteral("unit")] = unit;
-        values[QStringLiteral("unitq")] = Escaped(unit);
+        values[QStringLiteral("unitq")] = Escaped(raw);  // SQLite reads any letter case and plurals
     }
     {
         const QString path = TrimControl(arg);
@@ -231,6 +340,43 @@ QString TQBSqlGenerator::ScalarFunctionSQL(const TQBTable &node, const TQBField 
             }
         }
         out += tpl.at(i);
+    }
+    return out;
+}
+
+QStringList TQBSqlGenerator::ScalarArgumentProblems() const
+{
+    QStringList out;
+    const unsigned bit = 1u << unsigned(Dialect);
+    for (const auto &n : M.Nodes) {
+        if (n->Kind == nkNote)
+            continue;
+        for (const TQBField &f : n->Fields) {
+            if (!f.Selected || f.Aggregate != agNone || (f.ScalarFunction != 21 && f.ScalarFunction != 22))
+                continue;
+            if (ColumnExpression(*n, f) != ScalarFunctionSQL(*n, f))
+                continue;  // a wrapper, window function or CASE stands in its place
+            const TScalarForm *form = FindForm(f.ScalarFunction, Dialect);
+            const QString arg = f.ScalarArg.isEmpty() ? QLatin1String(form->Default) : f.ScalarArg;
+            QString unit;
+            bool ok;
+            if (f.ScalarFunction == 21) {
+                unit = NormalUnit(arg);
+                ok = (!(TruncByRow & bit) || FindUnitForm(21, unit, Dialect))
+                     && (Dialect != sdSQLServer || IsKnownUnit(unit, true));
+            } else {
+                unit = NormalUnit(DateAddUnit(arg));
+                ok = (Dialect == sdPostgreSQL || Dialect == sdStandard || IsKnownUnit(unit, false))
+                     && (Dialect != sdInterBase || FindUnitForm(22, unit, Dialect));
+            }
+            if (!ok)
+                out << QStringLiteral("ERROR: ") + (f.ScalarFunction == 21 ? QStringLiteral("DATE_TRUNC")
+                                                                             : QStringLiteral("DATE_ADD"))
+                           + QStringLiteral(" by '") + unit + QStringLiteral("' on ") + n->Name + QLatin1Char('.')
+                           + f.Name + QStringLiteral(" cannot be written for ")
+                           + QLatin1String(QBDialectTraits(Dialect).Name)
+                           + QStringLiteral(" -- the statement is not written");
+        }
     }
     return out;
 }

@@ -1,6 +1,8 @@
 #include "querybuilder/OstrivelSql.h"
 
+#include "editor/SQLExecStatement.h"
 #include "i18n/Langmanager.h"
+#include "querybuilder/OstrivelDialects.h"
 
 #include <QHash>
 #include <QSet>
@@ -12,74 +14,103 @@ namespace qv {
 
 namespace {
 
-struct TDialectSelectTraits {
-    bool Materialized;     // MATERIALIZED in CTEs
-    bool Recursive;        // accepts WITH RECURSIVE
-    const char *HeadLimit; // " FIRST " / " TOP " after SELECT [DISTINCT], or null
-    const char *TailLimit; // "\nLIMIT " / "\nFETCH FIRST ", or null
-    const char *TailLimitEnd;
-    bool LimitOffsetPaging; // LIMIT p OFFSET m instead of OFFSET ... FETCH NEXT
-    bool PagingNeedsOrder;  // OFFSET needs an ORDER BY
-    bool RowsPaging;        // paging as "ROWS m+1 TO m+p" (the engine has no OFFSET)
+const char *const LockHintNames[7] = {"",           "FOR UPDATE", "FOR SHARE", "FOR UPDATE SKIP LOCKED",
+                                      "WITH (NOLOCK)", "WITH (UPDLOCK)", "PLAN"};
+
+// More grouping columns than this would need thousands of UNION ALL blocks for CUBE.
+constexpr int MaxEmulatedCubeColumns = 10;
+
+enum TJoinCondition { jcNone, jcKeys, jcTrue };
+
+struct TJoinForm {
+    const char *Keyword;
+    TJoinCondition Condition;
+    bool Supported;
 };
 
-// Indexed by TSQLDialect.
-const TDialectSelectTraits SelectTraits[SQLDialectCount] = {
-    {false, true, " FIRST ", nullptr, nullptr, false, false, false},               // Firebird
-    {false, false, nullptr, "\nROWS ", "", false, false, true},                    // InterBase
-    {false, true, nullptr, "\nLIMIT ", "", true, false, false},                    // MySQL
-    {false, false, " TOP ", nullptr, nullptr, false, true, false},                 // SQL Server
-    {true, true, nullptr, "\nLIMIT ", "", true, false, false},                     // PostgreSQL
-    {false, false, nullptr, "\nFETCH FIRST ", " ROWS ONLY", false, false, false},  // Oracle
-    {false, true, nullptr, "\nLIMIT ", "", true, false, false},                    // SQLite
-    {false, true, nullptr, nullptr, nullptr, false, false, false},                 // Standard
-};
-
-const TDialectSelectTraits &Traits(TSQLDialect d)
+// LATERAL and APPLY only matter for a sub-query; on a table they are the plain join they stand for.
+TJoinForm JoinForm(const TQBDialectTraits &t, int joinType, bool subquery)
 {
-    const int i = int(d);
-    return SelectTraits[(i >= 0 && i < SQLDialectCount) ? i : int(sdStandard)];
-}
-
-QString JoinKeyword(int joinType)
-{
+    const TJoinForm cross = t.CrossJoin ? TJoinForm{"CROSS JOIN", jcNone, true} : TJoinForm{"INNER JOIN", jcTrue, true};
     switch (joinType) {
     case jtLeft:
-        return QStringLiteral("LEFT JOIN");
+        return {"LEFT JOIN", jcKeys, true};
     case jtRight:
-        return QStringLiteral("RIGHT JOIN");
+        return {"RIGHT JOIN", jcKeys, true};
     case jtFull:
-        return QStringLiteral("FULL JOIN");
-    case jtCrossApply:
-        return QStringLiteral("CROSS APPLY");
-    case jtOuterApply:
-        return QStringLiteral("OUTER APPLY");
-    case jtLateral:
-        return QStringLiteral("JOIN LATERAL");
+        return {"FULL JOIN", jcKeys, t.FullJoin};
     case jtCross:
-        return QStringLiteral("CROSS JOIN");
+        return cross;
+    case jtCrossApply:
+        if (t.Apply)
+            return {"CROSS APPLY", jcNone, true};
+        return t.Lateral && subquery ? TJoinForm{"CROSS JOIN LATERAL", jcNone, true} : cross;
+    case jtOuterApply:
+        if (t.Apply)
+            return {"OUTER APPLY", jcNone, true};
+        return {t.Lateral && subquery ? "LEFT JOIN LATERAL" : "LEFT JOIN", jcTrue, true};
+    case jtLateral:
+        if (t.Lateral && subquery)
+            return {"JOIN LATERAL", jcTrue, true};
+        return t.Apply && subquery ? TJoinForm{"CROSS APPLY", jcNone, true} : cross;
     default:
-        return QStringLiteral("INNER JOIN");
+        return {"INNER JOIN", jcKeys, true};
     }
 }
 
-bool JoinHasOnCondition(int joinType)
+bool IsOuter(const TJoinForm &f)
 {
-    return joinType != jtCrossApply && joinType != jtOuterApply && joinType != jtLateral && joinType != jtCross;
+    const QLatin1String k(f.Keyword);
+    return k.startsWith(QLatin1String("LEFT")) || k.startsWith(QLatin1String("RIGHT"))
+           || k.startsWith(QLatin1String("FULL")) || k.startsWith(QLatin1String("OUTER"));
 }
 
-QString SetOperationKeyword(int op)
+// The keyword of a set operation, or empty when the engine has none.
+QString SetOperationKeyword(const TQBDialectTraits &t, int op)
 {
     switch (op) {
     case soUnionAll:
         return QStringLiteral("UNION ALL");
     case soIntersect:
-        return QStringLiteral("INTERSECT");
+        return t.Intersect ? QStringLiteral("INTERSECT") : QString();
     case soExcept:
-        return QStringLiteral("EXCEPT");
+        return t.Intersect ? QLatin1String(t.Except) : QString();
     default:
         return QStringLiteral("UNION");
     }
+}
+
+QString LockLimitPhrase(unsigned bit)
+{
+    switch (bit) {
+    case llAggregate:
+        return QStringLiteral("of a grouped or aggregated query");
+    case llDistinct:
+        return QStringLiteral("of a DISTINCT query");
+    case llWindow:
+        return QStringLiteral("of a query with window functions");
+    case llJoin:
+        return QStringLiteral("of a join (only of a single table)");
+    case llOuterJoin:
+        return QStringLiteral("on the nullable side of an outer join");
+    case llCompound:
+        return QStringLiteral("of a set operation");
+    case llRowLimit:
+        return QStringLiteral("of a query with a row limit");
+    default:
+        return QStringLiteral("of a derived table");
+    }
+}
+
+bool HasEffectiveWrapper(const TQBField &f)
+{
+    return !f.WrapperText.isEmpty()
+           && (f.Wrapper == ewCoalesce || f.Wrapper == ewNullIf || f.Wrapper == ewIIf || f.Wrapper == ewRawSQL);
+}
+
+bool HasWindowFunction(const TQBField &f)
+{
+    return !HasEffectiveWrapper(f) && f.WindowFunction >= wfRowNumber && f.WindowFunction <= wfMax;
 }
 
 QString TrimTrailing(const QString &s)
@@ -97,31 +128,46 @@ bool FieldIndexOk(const TQBTable &n, int index)
     return index >= 0 && index < count;
 }
 
-// Ends the statement with ";" in front of any trailing comment lines, so the terminator never
-// lands inside a comment; when the last code line itself ends in a comment it goes on a new line.
-QString Terminate(const QString &sql)
+// Ends the statement with ";". Only when the text ends inside a line comment (outside every
+// literal and quoted name) does the terminator go on a line of its own; nothing is moved.
+QString Terminate(QString sql, TSQLDialect dialect)
 {
-    // Walk back over trailing lines that are comments; the terminator goes in front of them.
-    qsizetype codeEnd = sql.size();
-    for (;;) {
-        const qsizetype lineStart = sql.lastIndexOf(QLatin1Char('\n'), codeEnd - 1) + 1;
-        if (lineStart == 0)
-            break;  // the first line always holds code
-        const QString line = sql.mid(lineStart, codeEnd - lineStart).trimmed();
-        if (!line.startsWith(QLatin1String("--")))
-            break;
-        codeEnd = lineStart - 1;
+    // A line comment ends at a line break, so only one that starts on the last line can matter.
+    const QStringView lastLine = QStringView(sql).mid(sql.lastIndexOf(QLatin1Char('\n')) + 1);
+    if (!lastLine.contains(QLatin1String("--")) && !lastLine.contains(QLatin1Char('#')))
+        return sql += QLatin1Char(';');
+    const QVector<TSqlToken> tokens = TokenizeSql(sql, dialect, true);
+    bool inLineComment = false;
+    if (!tokens.isEmpty() && tokens.back().Kind == TSqlToken::Comment) {
+        const TSqlToken &t = tokens.back();
+        inLineComment = !sql.mid(t.Pos, 2).startsWith(QLatin1String("/*"))
+                        && TrimTrailing(sql).size() == t.Pos + t.Length;
     }
-    const qsizetype lastLineStart = sql.lastIndexOf(QLatin1Char('\n'), codeEnd - 1) + 1;
-    const bool codeEndsInComment =
-        sql.mid(lastLineStart, codeEnd - lastLineStart).contains(QLatin1String("--"));
-    QString out = sql.left(codeEnd);
-    out += codeEndsInComment ? QStringLiteral("\n;") : QStringLiteral(";");
-    out += sql.mid(codeEnd);
-    return out;
+    return sql += inLineComment ? QStringLiteral("\n;") : QStringLiteral(";");
 }
 
+struct TSelectItem {
+    QString Expr;
+    QString Alias;    // quoted, or empty
+    int GroupIndex;   // position among the group items, or -1
+};
+
+struct TJoinStep {
+    const TQBTable *Node;
+    TJoinForm Form;
+    QString Condition;  // " ON ..." / "\n  ON ...", or empty
+};
+
 } // namespace
+
+bool IsAggregateField(const TQBField &field)
+{
+    if (field.Aggregate != agNone)
+        return true;
+    if (HasEffectiveWrapper(field) || HasWindowFunction(field) || (field.CaseEnabled && !field.CaseBranches.empty()))
+        return false;
+    return field.ScalarFunction == 31 || field.ScalarFunction == 34 || field.ScalarFunction == 38;
+}
 
 QString TQBSqlGenerator::ColumnRef(const TQBTable &node, const QString &fieldName) const
 {
@@ -141,6 +187,25 @@ QString TQBSqlGenerator::TableSourceSQL(const TQBTable &node) const
 
 QString TQBSqlGenerator::GenerateSQL() const
 {
+    TQBGenerationReport report;
+    return Generate(report);
+}
+
+QString TQBSqlGenerator::GenerateSQL(TQBGenerationReport &report) const
+{
+    report = TQBGenerationReport();
+    return Generate(report);
+}
+
+TQBGenerationReport TQBSqlGenerator::Report() const
+{
+    TQBGenerationReport report;
+    Generate(report);
+    return report;
+}
+
+QString TQBSqlGenerator::Generate(TQBGenerationReport &report) const
+{
     if (M.Nodes.empty())
         return Tr(QStringLiteral("sql.no_tables"));
 
@@ -151,16 +216,23 @@ QString TQBSqlGenerator::GenerateSQL() const
     if (sqlNodes.empty())
         return Tr(QStringLiteral("sql.no_sql_tables"));
 
+    const TQBDialectTraits &tr = QBDialectTraits(Dialect);
+    const TQBSelectOptions &o = M.Options;
+    QStringList &problems = report.Problems;
+
     std::vector<const TQBRelation *> joins, setOps;
     for (const auto &r : M.Relations)
         (r->SetOperation == 0 ? joins : setOps).push_back(r.get());
 
     // Set-operation targets form their own SELECT blocks and stay out of the main block.
+    std::vector<std::pair<const TQBRelation *, const TQBTable *>> setBlocks;
     std::set<int> setTargets;
     for (const TQBRelation *r : setOps) {
         const TQBTable *t = M.FindTable(r->ToTable);
-        if (t && t->Kind != nkNote)
-            setTargets.insert(t->Id);
+        if (!t || t->Kind == nkNote)
+            continue;
+        setTargets.insert(t->Id);
+        setBlocks.emplace_back(r, t);
     }
     std::vector<const TQBTable *> mainNodes;
     for (const TQBTable *n : sqlNodes)
@@ -180,7 +252,7 @@ QString TQBSqlGenerator::GenerateSQL() const
     const TQBTable *first = mainNodes.front();
     QSet<int> joined{first->Id};
     auto isJoined = [&](int id) { return joined.contains(id); };
-    QString from = QStringLiteral("\nFROM ") + TableSourceSQL(*first);
+    std::vector<TJoinStep> steps;
     for (bool placed = true; placed;) {
         placed = false;
         for (size_t ri = 0; ri < joins.size(); ++ri) {
@@ -196,17 +268,11 @@ QString TQBSqlGenerator::GenerateSQL() const
             const TQBTable *added = aPlaced ? b : a;
             joined.insert(added->Id);
             placed = true;
-            from += QLatin1Char('\n') + JoinKeyword(r->JoinType) + QLatin1Char(' ') + TableSourceSQL(*added);
-            if (r->JoinType == jtLateral) {
-                from += QStringLiteral(" ON TRUE");
-                continue;
-            }
-            if (!JoinHasOnCondition(r->JoinType) || existing->Fields.empty() || added->Fields.empty())
-                continue;
-            // Every relation between the same two nodes is one part of a composite key.
+            // Every relation between the same two nodes is one part of a composite key (also
+            // one listed before this one), and the newest of them gives the join its type.
+            int joinType = r->JoinType;
             QStringList conds;
-            for (size_t rj = ri; rj < joins.size(); ++rj) {
-                const TQBRelation *k = joins[rj];
+            for (const TQBRelation *k : joins) {
                 int ef, af;
                 if (k->FromTable == existing->Id && k->ToTable == added->Id) {
                     ef = k->FromField;
@@ -217,179 +283,303 @@ QString TQBSqlGenerator::GenerateSQL() const
                 } else {
                     continue;
                 }
-                if (ef < 0 || ef >= int(existing->Fields.size()) || af < 0 || af >= int(added->Fields.size()))
+                if (!FieldIndexOk(*existing, ef) || !FieldIndexOk(*added, af))
+                    continue;
+                joinType = k->JoinType;
+                if (ef >= int(existing->Fields.size()) || af >= int(added->Fields.size()))
                     continue;
                 const QString c = ColumnRef(*existing, existing->Fields[size_t(ef)].Name) + QStringLiteral(" = ")
                                   + ColumnRef(*added, added->Fields[size_t(af)].Name);
                 if (!conds.contains(c))
                     conds.append(c);
             }
-            from += QStringLiteral("\n  ON ") + conds.join(QStringLiteral("\n  AND "));
+            TJoinStep step{added, JoinForm(tr, joinType, added->Kind == nkSubquery), QString()};
+            if (!step.Form.Supported)
+                problems << QStringLiteral("ERROR: ") + QLatin1String(tr.Name) + QStringLiteral(" have no ")
+                                + QLatin1String(step.Form.Keyword) + QStringLiteral(" (table ") + added->Name
+                                + QStringLiteral(") -- the statement is not written");
+            if (step.Form.Condition == jcTrue)
+                step.Condition = QStringLiteral(" ON ") + QLatin1String(tr.TrueCondition);
+            if (step.Form.Condition != jcKeys || existing->Fields.empty() || added->Fields.empty()) {
+                steps.push_back(step);
+                continue;
+            }
+            step.Condition = QStringLiteral("\n  ON ") + conds.join(QStringLiteral("\n  AND "));
+            steps.push_back(step);
         }
     }
     std::vector<const TQBTable *> nodes;  // joined nodes in diagram order
+    QString warnings;
     for (const TQBTable *n : mainNodes) {
         if (isJoined(n->Id))
             nodes.push_back(n);
         else
-            from += QStringLiteral("\n-- WARNING: table ") + Quote(n->Name) + QStringLiteral(" (") + n->Alias
-                    + QStringLiteral(") has no JOIN path -- excluded from query");
+            warnings += QStringLiteral("\n-- WARNING: table ") + Quote(n->Name) + QStringLiteral(" (") + n->Alias
+                        + QStringLiteral(") has no JOIN path -- excluded from query");
     }
 
-    const TDialectSelectTraits &tr = Traits(Dialect);
-    const TQBSelectOptions &o = M.Options;
-    QString sql;
-
+    QString cte;
     if (!M.Ctes.empty()) {
         const bool anyRecursive =
             std::any_of(M.Ctes.begin(), M.Ctes.end(), [](const auto &c) { return c->Recursive; });
-        sql += QStringLiteral("WITH ");
+        cte += QStringLiteral("WITH ");
         if (anyRecursive && tr.Recursive)
-            sql += QStringLiteral("RECURSIVE ");
+            cte += QStringLiteral("RECURSIVE ");
         bool firstCte = true;
         for (const auto &c : M.Ctes) {
             if (!firstCte)
-                sql += QStringLiteral(",\n");
+                cte += QStringLiteral(",\n");
             firstCte = false;
-            sql += Quote(c->Name) + QStringLiteral(" AS ");
+            cte += Quote(c->Name) + QStringLiteral(" AS ");
             if (c->Materialized && tr.Materialized)
-                sql += QStringLiteral("MATERIALIZED ");
-            sql += QStringLiteral("(\n  ") + c->Body + QStringLiteral("\n)");
+                cte += QStringLiteral("MATERIALIZED ");
+            cte += QStringLiteral("(\n  ") + c->Body + QStringLiteral("\n)");
         }
-        sql += QLatin1Char('\n');
+        cte += QLatin1Char('\n');
     }
 
-    bool aggregate = false;
+    bool aggregate = false, window = false;
     for (const TQBTable *n : nodes)
         for (const TQBField &f : n->Fields)
-            if (f.Selected && f.Aggregate != 0)
-                aggregate = true;
+            if (f.Selected) {
+                aggregate = aggregate || IsAggregateField(f);
+                window = window || HasWindowFunction(f);
+            }
 
     const bool paging = o.useOffset && o.offsetRows > 0;
     // With paging on, the page size carries the row limit, so the limit is not written twice.
     const bool rowLimit = o.useTop && o.topCount > 0 && !paging;
+    const bool distinct = o.distinct && !aggregate;
 
-    sql += QStringLiteral("SELECT");
-    if (o.distinct && !aggregate)
-        sql += QStringLiteral(" DISTINCT");
-    if (rowLimit && tr.HeadLimit)
-        sql += QLatin1String(tr.HeadLimit) + QString::number(o.topCount);
+    auto head = [&](bool withLimit) {
+        const QString limit = withLimit && rowLimit && tr.HeadLimit
+                                  ? QLatin1String(tr.HeadLimit) + QString::number(o.topCount)
+                                  : QString();
+        QString h = QStringLiteral("SELECT");
+        if (tr.HeadLimitFirst)
+            h += limit;
+        if (distinct)
+            h += QStringLiteral(" DISTINCT");
+        if (!tr.HeadLimitFirst)
+            h += limit;
+        return h;
+    };
 
-    QStringList items;
+    // Select list, group items and ORDER BY items, in node and field order.
+    std::vector<TSelectItem> items;
+    QStringList groups;
+    struct TOrderItem {
+        int Key;
+        QString Text;   // expression or quoted alias
+        int Position;   // 1-based place in the select list
+        bool Ascending;
+    };
+    std::vector<TOrderItem> order;
     for (const TQBTable *n : nodes)
-        for (const TQBField &f : n->Fields)
-            if (f.Selected) {
-                QString item = QStringLiteral("  ") + ColumnExpression(*n, f);
-                if (!f.Alias.isEmpty())
-                    item += QStringLiteral(" AS ") + Quote(f.Alias);
-                items.append(item);
+        for (const TQBField &f : n->Fields) {
+            if (!f.Selected)
+                continue;
+            TSelectItem item{ColumnExpression(*n, f), f.Alias.isEmpty() ? QString() : Quote(f.Alias), -1};
+            if (aggregate && f.GroupBy && !IsAggregateField(f)) {
+                item.GroupIndex = int(groups.size());
+                groups.append(ColumnRef(*n, f.Name));
             }
-    if (items.isEmpty())
-        return sql + QLatin1Char('\n') + Tr(QStringLiteral("sql.err.no_field_selected"));
-    sql += QLatin1Char('\n') + items.join(QStringLiteral(",\n"));
-    sql += from;
+            if (GenOrderBy && f.SortDirection != 0 && f.SortOrder > 0)
+                order.push_back({f.SortOrder, item.Alias.isEmpty() ? item.Expr : item.Alias, int(items.size()) + 1,
+                                 f.SortDirection == 1});
+            items.push_back(item);
+        }
+    if (items.empty())
+        return cte + head(true) + QLatin1Char('\n') + Tr(QStringLiteral("sql.err.no_field_selected"));
+    std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.Key < b.Key; });
 
+    int mode = gbPlain;
+    TQBGroupingForm grouping = gfNative;
+    if (!groups.isEmpty() && o.gbMode >= gbRollup && o.gbMode <= gbGroupingSets) {
+        mode = o.gbMode;
+        grouping = tr.Grouping[mode - gbRollup];
+        if (grouping == gfWithRollup && !order.empty() && !tr.RollupTakesOrder)
+            grouping = gfEmulated;
+        if (grouping == gfEmulated && mode == gbCube && groups.size() > MaxEmulatedCubeColumns)
+            problems << QStringLiteral("ERROR: CUBE over more than %1 columns cannot be written for %2 -- the "
+                                       "statement is not written")
+                            .arg(MaxEmulatedCubeColumns)
+                            .arg(QLatin1String(tr.Name));
+    }
+    const bool emulated = mode != gbPlain && grouping == gfEmulated;
+
+    QStringList setKeywords;
+    for (const auto &[r, t] : setBlocks) {
+        const QString kw = SetOperationKeyword(tr, r->SetOperation);
+        if (kw.isEmpty())
+            problems << QStringLiteral("ERROR: ") + QLatin1String(tr.Name) + QStringLiteral(" has no ")
+                            + (r->SetOperation == soIntersect ? QStringLiteral("INTERSECT") : QStringLiteral("EXCEPT"))
+                            + QStringLiteral(" -- the statement is not written");
+        setKeywords.append(kw);
+    }
+    const bool compound = emulated || !setBlocks.empty();
+
+    // Lock hints: written only where the engine takes them, otherwise the validator says why.
+    QString lockTail, tableHint;
+    if (o.lockHint >= lhForUpdate && o.lockHint <= lhUpdLockComment) {
+        const QString name = QLatin1String(LockHintNames[o.lockHint]);
+        const char *form = tr.Locks[o.lockHint];
+        QString reason;
+        if (tr.NoLockReason)
+            reason = QLatin1String(tr.NoLockReason);
+        else if (!form)
+            reason = o.lockHint >= lhNoLockComment ? name + QStringLiteral(" is a SQL Server table hint")
+                                                   : QLatin1String(tr.Name) + QStringLiteral(" has no ") + name;
+        else {
+            unsigned shape = 0;
+            if (aggregate)
+                shape |= llAggregate;
+            if (distinct)
+                shape |= llDistinct;
+            if (window)
+                shape |= llWindow;
+            if (nodes.size() > 1)
+                shape |= llJoin;
+            if (std::any_of(steps.begin(), steps.end(), [](const TJoinStep &s) { return IsOuter(s.Form); }))
+                shape |= llOuterJoin;
+            if (compound)
+                shape |= llCompound;
+            if (rowLimit || paging)
+                shape |= llRowLimit;
+            if (std::any_of(nodes.begin(), nodes.end(), [](const TQBTable *n) { return n->Kind == nkSubquery; }))
+                shape |= llDerived;
+            const unsigned hit = shape & tr.LockLimits;
+            if (hit)
+                reason = QLatin1String(tr.Name) + QStringLiteral(" cannot lock rows ")
+                         + LockLimitPhrase(hit & ~(hit - 1));
+        }
+        if (!reason.isEmpty())
+            report.Notes << QStringLiteral("WARNING: lock hint ") + name + QStringLiteral(" left out -- ") + reason;
+        else if (tr.LockPlace == lpTableHint)
+            tableHint = QStringLiteral(" WITH (") + QLatin1String(form) + QLatin1Char(')');
+        else
+            lockTail = QLatin1Char('\n') + QLatin1String(form);
+    }
+    QString plan;
+    if (o.lockHint == lhPlan && !o.lockExtra.isEmpty()) {
+        if (tr.Locks[lhPlan])
+            plan = QLatin1Char('\n') + QLatin1String(tr.Locks[lhPlan]) + o.lockExtra;
+        else
+            report.Notes << QStringLiteral("WARNING: lock hint PLAN left out -- PLAN is a Firebird and InterBase clause");
+    }
+
+    auto source = [&](const TQBTable *n) {
+        const bool hinted = !tableHint.isEmpty() && n->Kind != nkSubquery && n->Kind != nkProcedure;
+        return TableSourceSQL(*n) + (hinted ? tableHint : QString());
+    };
+    QString from = QStringLiteral("\nFROM ") + source(first);
+    for (const TJoinStep &s : steps)
+        from += QLatin1Char('\n') + QLatin1String(s.Form.Keyword) + QLatin1Char(' ') + source(s.Node) + s.Condition;
+    from += warnings;
+
+    QString where;
     if (!M.WhereNodes.empty()) {
-        const QString where = BuildWhereClause();
-        if (!where.isEmpty())
-            sql += QStringLiteral("\nWHERE\n  ") + where;
+        const QString w = BuildWhereClause();
+        if (!w.isEmpty())
+            where = QStringLiteral("\nWHERE\n  ") + w;
+        problems << WhereValueProblems();
+    }
+    problems << ScalarArgumentProblems();
+    if (!problems.isEmpty()) {
+        QStringList lines;
+        for (const QString &p : problems)
+            lines << QStringLiteral("-- ") + p;
+        return lines.join(QLatin1Char('\n'));
     }
 
-    if (aggregate) {
-        QStringList groups;
-        for (const TQBTable *n : nodes)
-            for (const TQBField &f : n->Fields)
-                if (f.Selected && f.GroupBy && f.Aggregate == 0)
-                    groups.append(ColumnRef(*n, f.Name));
-        if (!groups.isEmpty()) {
-            const QString g = groups.join(QStringLiteral(",\n  "));
-            switch (o.gbMode) {
-            case gbRollup:
-                sql += QStringLiteral("\nGROUP BY ROLLUP(\n  ") + g + QStringLiteral("\n)");
-                break;
-            case gbCube:
-                sql += QStringLiteral("\nGROUP BY CUBE(\n  ") + g + QStringLiteral("\n)");
-                break;
-            case gbGroupingSets:
-                sql += QStringLiteral("\nGROUP BY GROUPING SETS (\n  (") + g + QStringLiteral("), ()\n)");
-                break;
-            default:
-                sql += QStringLiteral("\nGROUP BY\n  ") + g;
+    const QString having = aggregate && !o.having.isEmpty() ? QStringLiteral("\nHAVING ") + o.having : QString();
+
+    // One block of the main query; in an emulated grouping, `set` says which group items it groups by.
+    // The statement is appended to one buffer: on large diagrams it runs to many kilobytes.
+    auto appendBlock = [&](QString &out, const std::vector<bool> *set, bool withLimit) {
+        out += head(withLimit);
+        out += QLatin1Char('\n');
+        for (size_t i = 0; i < items.size(); ++i) {
+            const TSelectItem &it = items[i];
+            const bool rolledUp = set && it.GroupIndex >= 0 && !(*set)[size_t(it.GroupIndex)];
+            if (i > 0)
+                out += QStringLiteral(",\n");
+            out += QStringLiteral("  ");
+            out += rolledUp ? QStringLiteral("NULL") : it.Expr;
+            if (!it.Alias.isEmpty())
+                out += QStringLiteral(" AS ") + it.Alias;
+        }
+        out += from;
+        out += where;
+        if (set) {
+            QStringList used;
+            for (qsizetype i = 0; i < groups.size(); ++i)
+                if ((*set)[size_t(i)])
+                    used << groups[i];
+            if (!used.isEmpty())
+                out += QStringLiteral("\nGROUP BY\n  ") + used.join(QStringLiteral(",\n  "));
+        } else if (!groups.isEmpty()) {
+            const QString joinedGroups = groups.join(QStringLiteral(",\n  "));
+            if (mode == gbRollup && grouping == gfWithRollup)
+                out += QStringLiteral("\nGROUP BY\n  ") + joinedGroups + QStringLiteral(" WITH ROLLUP");
+            else if (mode == gbRollup)
+                out += QStringLiteral("\nGROUP BY ROLLUP(\n  ") + joinedGroups + QStringLiteral("\n)");
+            else if (mode == gbCube)
+                out += QStringLiteral("\nGROUP BY CUBE(\n  ") + joinedGroups + QStringLiteral("\n)");
+            else if (mode == gbGroupingSets)
+                out += QStringLiteral("\nGROUP BY GROUPING SETS (\n  (") + joinedGroups + QStringLiteral("), ()\n)");
+            else
+                out += QStringLiteral("\nGROUP BY\n  ") + joinedGroups;
+        }
+        out += having;
+        out += plan;
+    };
+
+    QString sql = cte;
+    sql.reserve(cte.size() + 2 * from.size() + 64 * qsizetype(items.size()) + 256);
+    const qsizetype bodyStart = sql.size();
+    bool lowerOpBefore = false;  // a UNION or EXCEPT stands in the text so far
+    if (emulated) {
+        const size_t g = size_t(groups.size());
+        std::vector<std::vector<bool>> sets;
+        if (mode == gbRollup) {
+            for (size_t k = g + 1; k-- > 0;) {
+                std::vector<bool> s(g);
+                for (size_t i = 0; i < k; ++i)
+                    s[i] = true;
+                sets.push_back(s);
             }
-        }
-        if (!o.having.isEmpty())
-            sql += QStringLiteral("\nHAVING ") + o.having;
-    }
-
-    bool orderWritten = false;
-    if (GenOrderBy) {
-        std::vector<std::pair<int, QString>> order;
-        for (const TQBTable *n : nodes)
-            for (const TQBField &f : n->Fields)
-                if (f.Selected && f.SortDirection != 0 && f.SortOrder > 0)
-                    order.emplace_back(f.SortOrder, (f.Alias.isEmpty() ? ColumnExpression(*n, f) : Quote(f.Alias))
-                                                        + (f.SortDirection == 1 ? QStringLiteral(" ASC")
-                                                                                : QStringLiteral(" DESC")));
-        std::stable_sort(order.begin(), order.end(),
-                         [](const auto &a, const auto &b) { return a.first < b.first; });
-        if (!order.empty()) {
-            QStringList texts;
-            for (const auto &p : order)
-                texts.append(p.second);
-            sql += QStringLiteral("\nORDER BY\n  ") + texts.join(QStringLiteral(",\n  "));
-            orderWritten = true;
-        }
-    }
-
-    if (rowLimit && tr.TailLimit)
-        sql += QLatin1String(tr.TailLimit) + QString::number(o.topCount) + QLatin1String(tr.TailLimitEnd);
-
-    if (paging) {
-        const QString p = o.useTop ? QString::number(o.topCount) : QStringLiteral("25");
-        const QString m = QString::number(o.offsetRows);
-        if (tr.LimitOffsetPaging) {
-            sql += QStringLiteral("\nLIMIT ") + p + QStringLiteral(" OFFSET ") + m;
-        } else if (tr.RowsPaging) {
-            const qint64 pageSize = o.useTop ? o.topCount : 25;
-            sql += QStringLiteral("\nROWS ") + QString::number(qint64(o.offsetRows) + 1) + QStringLiteral(" TO ")
-                   + QString::number(qint64(o.offsetRows) + pageSize);
+        } else if (mode == gbCube) {
+            for (unsigned mask = (1u << g); mask-- > 0;) {
+                std::vector<bool> s(g);
+                for (size_t i = 0; i < g; ++i)
+                    s[i] = (mask >> (g - 1 - i)) & 1u;
+                sets.push_back(s);
+            }
         } else {
-            if (tr.PagingNeedsOrder && !orderWritten)
-                sql += QStringLiteral("\nORDER BY (SELECT NULL)");
-            sql += QStringLiteral("\nOFFSET ") + m + QStringLiteral(" ROWS FETCH NEXT ") + p
-                   + QStringLiteral(" ROWS ONLY");
+            sets.push_back(std::vector<bool>(g, true));
+            sets.push_back(std::vector<bool>(g, false));
         }
+        for (size_t i = 0; i < sets.size(); ++i) {
+            if (i > 0)
+                sql += QStringLiteral("\nUNION ALL\n");
+            appendBlock(sql, &sets[i], false);
+        }
+        lowerOpBefore = true;
+    } else {
+        appendBlock(sql, nullptr, !compound);
     }
 
-    switch (o.lockHint) {
-    case lhForUpdate:
-        sql += QStringLiteral("\nFOR UPDATE");
-        break;
-    case lhForShare:
-        sql += QStringLiteral("\nFOR SHARE");
-        break;
-    case lhForUpdateSkipLocked:
-        sql += QStringLiteral("\nFOR UPDATE SKIP LOCKED");
-        break;
-    case lhNoLockComment:
-        sql += QStringLiteral("\n-- NOTE: use WITH (NOLOCK) in FROM clause for SQL Server");
-        break;
-    case lhUpdLockComment:
-        sql += QStringLiteral("\n-- NOTE: use WITH (UPDLOCK) in FROM clause for SQL Server");
-        break;
-    case lhPlan:
-        if (!o.lockExtra.isEmpty())
-            sql += QStringLiteral("\nPLAN ") + o.lockExtra;
-        break;
-    default:
-        break;
-    }
-
-    for (const TQBRelation *r : setOps) {
-        const TQBTable *t = M.FindTable(r->ToTable);
-        if (!t || t->Kind == nkNote)
-            continue;
-        sql += QLatin1Char('\n') + SetOperationKeyword(r->SetOperation) + QLatin1Char('\n');
+    for (size_t i = 0; i < setBlocks.size(); ++i) {
+        const TQBTable *t = setBlocks[i].second;
+        const int op = setBlocks[i].first->SetOperation;
+        // Set operations run left to right; where INTERSECT binds tighter, the text so far is one operand.
+        if (op == soIntersect && lowerOpBefore && tr.IntersectFirst) {
+            sql.insert(bodyStart, QLatin1Char('('));
+            sql += QLatin1Char(')');
+        }
+        lowerOpBefore = lowerOpBefore || op != soIntersect;
+        sql += QLatin1Char('\n') + setKeywords[qsizetype(i)] + QLatin1Char('\n');
         if (t->Kind == nkSubquery) {
             sql += QStringLiteral("SELECT * FROM ") + TableSourceSQL(*t);
         } else {
@@ -402,7 +592,48 @@ QString TQBSqlGenerator::GenerateSQL() const
         }
     }
 
-    return Terminate(sql);
+    bool orderWritten = false;
+    if (!order.empty()) {
+        // After a set operation only the result's columns are known, so they are named by position.
+        QStringList texts;
+        for (const TOrderItem &i : order)
+            texts << (compound ? QString::number(i.Position) : i.Text)
+                         + (i.Ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+        sql += QStringLiteral("\nORDER BY\n  ") + texts.join(QStringLiteral(",\n  "));
+        orderWritten = true;
+    }
+    // A set operation takes only the result's columns in ORDER BY, so the fallback order is the first one.
+    const QString orderFallback = compound ? QStringLiteral("\nORDER BY 1") : QStringLiteral("\nORDER BY (SELECT NULL)");
+
+    if (rowLimit) {
+        if (compound && tr.CompoundLimit) {
+            if (tr.PagingNeedsOrder && !orderWritten)
+                sql += orderFallback;
+            sql += QString::fromLatin1(tr.CompoundLimit).arg(o.topCount);
+        } else if (!compound && tr.TailLimit) {
+            sql += QLatin1String(tr.TailLimit) + QString::number(o.topCount) + QLatin1String(tr.TailLimitEnd);
+        }
+    }
+
+    if (paging) {
+        const QString p = o.useTop ? QString::number(o.topCount) : QStringLiteral("25");
+        const QString m = QString::number(o.offsetRows);
+        if (tr.LimitOffsetPaging) {
+            sql += QStringLiteral("\nLIMIT ") + p + QStringLiteral(" OFFSET ") + m;
+        } else if (tr.RowsPaging) {
+            const qint64 pageSize = o.useTop ? o.topCount : 25;
+            sql += QStringLiteral("\nROWS ") + QString::number(qint64(o.offsetRows) + 1) + QStringLiteral(" TO ")
+                   + QString::number(qint64(o.offsetRows) + pageSize);
+        } else {
+            if (tr.PagingNeedsOrder && !orderWritten)
+                sql += orderFallback;
+            sql += QStringLiteral("\nOFFSET ") + m + QStringLiteral(" ROWS FETCH NEXT ") + p
+                   + QStringLiteral(" ROWS ONLY");
+        }
+    }
+
+    sql += lockTail;
+    return Terminate(std::move(sql), Dialect);
 }
 
 } // namespace qv

@@ -6,6 +6,7 @@
 #include "querybuilder/QBModel.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace qv {
@@ -22,8 +23,23 @@ QString WhereParamPrefix(TSQLDialect dialect);
 // Trims every leading and trailing character up to U+0020.
 QString TrimControl(const QString &text);
 
+// Splits at commas outside quotes and parentheses; the parts keep their blanks.
+QStringList SplitTopLevel(const QString &text);
+
 // Lowercase bijective base-26 letters: 0 a, 25 z, 26 aa, 701 zz, 702 aaa.
 QString AutoAliasText(int n);
+
+// True when the field's expression folds rows: an aggregate, or an aggregating scalar
+// function (JSON_AGG, JSON_ARRAY_AGG, STRING_AGG) in place of one.
+bool IsAggregateField(const TQBField &field);
+
+// What one generation found besides the text. A problem keeps the statement from being
+// written (a value the column cannot hold, a join the engine lacks); a note tells what
+// was left out of it.
+struct TQBGenerationReport {
+    QStringList Problems;
+    QStringList Notes;
+};
 
 // One entry of the scalar-function wizard's catalogue.
 struct TQBScalarCatalogueEntry {
@@ -45,6 +61,9 @@ public:
         : M(model), Dialect(dialect), GenOrderBy(genOrderBy) {}
 
     QString GenerateSQL() const;
+    // The statement and, in `report`, what the generation found on the way.
+    QString GenerateSQL(TQBGenerationReport &report) const;
+    TQBGenerationReport Report() const;
     QString TableSourceSQL(const TQBTable &node) const;
     QString ColumnExpression(const TQBTable &node, const TQBField &field) const;
     QString ScalarFunctionSQL(const TQBTable &node, const TQBField &field) const;
@@ -54,13 +73,23 @@ public:
     QString BuildWhereCondition(const TWhereNode *node) const;
     QString BuildWhereGroup(int groupId) const;
     QString BuildWhereClause() const;
+    // Literal values of enabled conditions that their column's type cannot hold.
+    QStringList WhereValueProblems() const;
+    // DATE_TRUNC and DATE_ADD units of selected fields that the dialect has no form for.
+    QStringList ScalarArgumentProblems() const;
 
     QString Quote(const QString &name) const { return QuoteIdentifier(Dialect, name); }
     // Quoted label of the node (alias, else name), "." and the quoted column name.
     QString ColumnRef(const TQBTable &node, const QString &fieldName) const;
 
 private:
-    QString FormatInList(const QString &value) const;
+    QString Generate(TQBGenerationReport &report) const;
+    QString FormatInList(const QString &value, int kind) const;
+    QString FormatLiteralValue(const QString &value, int kind) const;
+    QString StringLiteral(const QString &text) const;
+    QString PatternCondition(const TWhereNode &node, const QString &col, int op) const;
+    int ValueKind(const TWhereNode &node) const;
+    void CollectValueProblems(int parentId, int depth, QStringList &out) const;
     QString WhereChildText(const TWhereNode &node, int depth) const;
     QString GroupText(int groupId, int depth) const;
 

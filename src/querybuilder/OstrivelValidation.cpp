@@ -1,5 +1,7 @@
 #include "querybuilder/OstrivelValidation.h"
 
+#include "querybuilder/OstrivelSql.h"
+
 #include <algorithm>
 
 namespace qv {
@@ -85,7 +87,7 @@ bool TQBValidationResult::HasErrors() const
     return std::any_of(Messages.begin(), Messages.end(), [](const TQBValidationMessage &m) { return m.Level == 1; });
 }
 
-TQBValidationResult ValidateModel(const TQBModel &model)
+TQBValidationResult ValidateModel(const TQBModel &model, TSQLDialect dialect, const TQBGenerationReport *generated)
 {
     TQBValidationResult r;
     for (const auto &rel : model.Relations) {
@@ -113,17 +115,23 @@ TQBValidationResult ValidateModel(const TQBModel &model)
             if ((f.Aggregate == agSum || f.Aggregate == agAvg) && !IsNumericType(f.Type))
                 r.Messages.push_back({0, QStringLiteral("WARNING: SUM/AVG applied to ") + n->Name + '.' + f.Name
                                              + " (" + f.Type + ") -- field is not numeric"});
-            if (f.Selected && f.Aggregate != 0)
+            if (f.Selected && IsAggregateField(f))
                 anyAggregate = true;
         }
     }
     if (anyAggregate) {
         for (const auto &n : model.Nodes)
             for (const TQBField &f : n->Fields)
-                if (f.Selected && f.Aggregate == 0 && !f.GroupBy)
+                if (f.Selected && !IsAggregateField(f) && !f.GroupBy)
                     r.Messages.push_back({0, QStringLiteral("WARNING: ") + n->Name + '.' + f.Name
                                                  + " is selected without GROUP BY or aggregate -- may cause SQL error"});
     }
+    // What the dialect cannot write: problems stop the statement, notes tell what it leaves out.
+    const TQBGenerationReport g = generated ? *generated : TQBSqlGenerator(model, dialect, true).Report();
+    for (const QString &p : g.Problems)
+        r.Messages.push_back({1, p});
+    for (const QString &n : g.Notes)
+        r.Messages.push_back({0, n});
     return r;
 }
 

@@ -1,7 +1,8 @@
 // Diagram checks run before every SQL refresh: join type clashes, relation cycles,
-// SUM/AVG on non-numeric columns and plain columns beside aggregates.
+// SUM/AVG on non-numeric columns, plain columns beside aggregates and what the dialect cannot write.
 #pragma once
 
+#include "platform/SQLDialect.h"
 #include "querybuilder/QBModel.h"
 
 #include <vector>
@@ -22,6 +23,12 @@ struct TQBValidationResult {
     bool HasErrors() const;
 };
 
-TQBValidationResult ValidateModel(const TQBModel &model);
+struct TQBGenerationReport;
+
+// The checks of the diagram, then what `dialect` cannot write of it (lock hints left out,
+// values the columns cannot hold, joins the engine lacks); `generated` is the report of a
+// generation for that dialect already done, so the statement is not worked out twice.
+TQBValidationResult ValidateModel(const TQBModel &model, TSQLDialect dialect = sdStandard,
+                                  const TQBGenerationReport *generated = nullptr);
 
 } // namespace qv

@@ -220,6 +220,33 @@ TEST(JsonToDataSet, LoadsElementsAsTextFields)
     EXPECT_TRUE(error.contains(QStringLiteral("items")));
 }
 
+// Numbers print as whole numbers only inside the range an integer holds exactly;
+// larger ones, also those beyond any integer, print as decimals.
+TEST(JsonToDataSet, NumbersOfEveryMagnitude)
+{
+    struct Case {
+        const char *Json, *Text;
+    };
+    const Case cases[] = {
+        {"1", "1"},
+        {"-0.0", "0"},
+        {"2.5", "2.5"},
+        {"8999999999999999", "8999999999999999"},
+        {"9000000000000001", "9000000000000001"},
+        {"-12345678901234567890", "-12345678901234567000"},
+        {"1e300", "1e+300"},
+        {"-1.5e308", "-1.5e+308"},
+    };
+    for (const Case &c : cases) {
+        TMemTable t;
+        TJSONtoDataSet r;
+        r.DataSet = &t;
+        ASSERT_TRUE(r.Active(QString::fromLatin1(c.Json))) << c.Json;
+        ASSERT_EQ(t.RecordCount(), 1) << c.Json;
+        EXPECT_EQ(t.AsString(0, QStringLiteral("Value")), QString::fromLatin1(c.Text)) << c.Json;
+    }
+}
+
 TEST(TaxConversion, Rules)
 {
     bool found = false;

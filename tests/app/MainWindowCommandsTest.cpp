@@ -144,17 +144,17 @@ TEST_F(MainCommandsFixture, ExplorerCommandsFollowTheExplorer)
     EXPECT_FALSE(A(111)->isEnabled());
     EXPECT_FALSE(A(34)->isEnabled());
 
-    // A transaction begun from the menu is the editor's: its statements run inside it.
+    // A transaction begun from the menu is the editor tab's: its statements run inside it.
     A(33)->trigger();
-    EXPECT_TRUE(E->TransactionActive());
+    ASSERT_TRUE(WaitFor([&] { return E->TransactionActive(); }));
+    M->UpdateActionStates();
     EXPECT_TRUE(A(34)->isEnabled());
     EXPECT_FALSE(A(33)->isEnabled());
-    {
-        QSqlQuery q(X->ActiveConnection()->Database());
-        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO CUSTOMERS VALUES (3, 'Cy')")));
-    }
+    E->SetText(QStringLiteral("INSERT INTO CUSTOMERS VALUES (3, 'Cy')"));
+    E->ExecuteQuery();
+    ASSERT_TRUE(WaitFor([&] { return !W->ExecLink->TabBusy(E->GetActiveTabId()); }));
     A(35)->trigger();
-    EXPECT_FALSE(E->TransactionActive());
+    ASSERT_TRUE(WaitFor([&] { return !E->TransactionActive(); }));
     {
         QSqlQuery q(X->ActiveConnection()->Database());
         ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM CUSTOMERS")) && q.next());
@@ -460,4 +460,47 @@ TEST_F(MainCommandsFixture, KeyboardOnlyFromTheHomePageToAQueriedResult)
     TResultModel *result = session->Model();
     ASSERT_EQ(result->rowCount(), 2);
     EXPECT_EQ(result->data(result->index(0, 0)).toString(), QStringLiteral("Ada"));
+}
+
+// File > Exit with typed editor text asks: Cancel, or a save dialog left
+// without a file, keeps the window; Yes writes the text to the chosen file;
+// No closes without it.
+TEST_F(MainCommandsFixture, ExitAsksBeforeTypedTextIsLost)
+{
+    ShowWorkArea();
+    E->AddTab(QString(), QString(), -1);
+    E->SetText(QStringLiteral("SELECT 'typed'"));
+    ASSERT_TRUE(E->IsModified());
+    const QString file = qvtest::ScratchDir() + QStringLiteral("/exit-tab.sql");
+    QFile::remove(file);
+
+    Answer(QMessageBox::Cancel);
+    A(18)->trigger();
+    EXPECT_TRUE(W->isVisible());
+    ASSERT_EQ(Requests.size(), 1u);
+    EXPECT_EQ(Requests[0].Kind, TDialogKind::Question);
+    EXPECT_TRUE(Requests[0].Text.contains(QLatin1String("not saved"))) << Requests[0].Text.toStdString();
+
+    Answer(QMessageBox::Yes);
+    Answer(QMessageBox::Cancel, QString()); // the save dialog, cancelled
+    A(18)->trigger();
+    EXPECT_TRUE(W->isVisible());
+    EXPECT_FALSE(QFile::exists(file));
+
+    Answer(QMessageBox::Yes);
+    Answer(QMessageBox::Ok, file);
+    A(18)->trigger();
+    EXPECT_FALSE(W->isVisible());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("\xEF\xBB\xBFSELECT 'typed'\r\n"));
+    EXPECT_FALSE(E->IsModified());
+
+    W->show();
+    E->SetText(QStringLiteral("SELECT 'dropped'"));
+    Requests.clear();
+    Answer(QMessageBox::No);
+    A(18)->trigger();
+    EXPECT_FALSE(W->isVisible());
+    EXPECT_EQ(Requests.size(), 1u);
 }

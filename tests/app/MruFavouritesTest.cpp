@@ -9,6 +9,8 @@
 #include "platform/Paths.h"
 #include "TestSupport.h"
 
+#include "editor/RecoveryFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -141,6 +143,52 @@ TEST(RecentFiles, ReadRulesGapsDuplicatesAndFullList)
     EXPECT_EQ(Paths(m), (QStringList{QStringLiteral("/b"), QStringLiteral("/D")}));
 }
 
+// Paths and detail texts holding the entry's separator or a line break come back
+// exactly, and no text adds a line or a key to the section.
+TEST(RecentFiles, AwkwardPathsRoundTripWithoutInjectingLines)
+{
+    const QString ini = QDir(qvtest::ScratchDir()).filePath(QStringLiteral("mru4.ini"));
+    QFile::remove(ini);
+    const QStringList paths = {
+        "/p/a;b.mfdproj", "/p/x\n[UI]\nLanguage=de.mfdproj", "/p/eq=br[ack]\"q\"\ttab.mfdproj",
+        QString::fromUtf8("/p/\u00E8\u65E5\u672C.mfdproj"), "/p/cr\rend", "\\~/odd", "\\~a\\nb", "/p/trailing ", ";;"};
+    {
+        TMRUQV m;
+        m.FileIni = ini;
+        m.MaxFile = 11;
+        for (const QString &p : paths)
+            m.Add(p, "t;1", "two\nlines", {}, " ");
+        ASSERT_TRUE(m.Save());
+    }
+    const QByteArray bytes = ReadAll(ini);
+    const QList<QByteArray> lines = bytes.split('\n');
+    int keys = 0;
+    for (const QByteArray &l : lines)
+        if (l.contains('='))
+            ++keys;
+    EXPECT_EQ(keys, 11) << bytes.constData();
+    EXPECT_FALSE(TIniFile(ini).SectionExists("UI"));
+    // The newest entry's line, byte for byte.
+    EXPECT_TRUE(bytes.startsWith("[MRUList]\r\n1=\\~\\u003B\\u003B;\\~t\\u003B1;\\~two\\nlines; ; ;\r\n"))
+        << bytes.constData();
+
+    TMRUQV back;
+    back.FileIni = ini;
+    back.MaxFile = 11;
+    back.Load();
+    QStringList expected = paths;
+    std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(Paths(back), expected);
+    for (const QString &p : paths) {
+        const THomeListItem *e = back.FindEntry(p);
+        ASSERT_TRUE(e) << p.toStdString();
+        EXPECT_EQ(e->Text1, "t;1");
+        EXPECT_EQ(e->Text2, "two\nlines");
+        EXPECT_EQ(e->Text3, " ");
+        EXPECT_EQ(e->Text4, " ");
+    }
+}
+
 TEST(Favourites, AddDeleteAndReload)
 {
     const QString project = QDir(qvtest::ScratchDir()).filePath(QStringLiteral("work/p1.mfdproj"));
@@ -197,6 +245,9 @@ TEST(Favourites, DamagedFileStartsEmptyAndIsKept)
 
 TEST(MainWindow, CloseKeepsWindowWhenSaveDoesNotHappen)
 {
+    // Recovery files of earlier tests would come back as unsaved tabs, which closing asks about too.
+    for (const QString &f : OrphanRecoveryFiles())
+        QFile::remove(f);
     TDialogAnswers answers;
     TForm3 w;
     w.show();
@@ -216,7 +267,7 @@ TEST(MainWindow, CloseKeepsWindowWhenSaveDoesNotHappen)
     EXPECT_FALSE(w.close());
     w.Hooks.SaveProject = [&] { return true; };
     answers.Button = QMessageBox::Yes;
-    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(w.close()) << answers.Requests.back().Text.toStdString();
     w.show();
     answers.Button = QMessageBox::No;
     EXPECT_TRUE(w.close());

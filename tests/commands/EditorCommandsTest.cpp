@@ -6,9 +6,14 @@
 #include "platform/Dialogs.h"
 #include "querybuilder/Ostrivel.h"
 
+#include "FileSizeLimit.h"
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QMainWindow>
 #include <QTest>
@@ -24,7 +29,7 @@ protected:
         TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
         SetDialogHook([this](const TDialogRequest &r) {
             Requests.push_back(r);
-            return TDialogAnswer{QMessageBox::Yes, QString()};
+            return TDialogAnswer{QMessageBox::Yes, r.Kind == TDialogKind::SaveFile ? SaveAnswer : QString()};
         });
         auto *central = new QWidget(&Window);
         auto *row = new QHBoxLayout(central);
@@ -51,6 +56,7 @@ protected:
     std::unique_ptr<TSQLEditorPort> Port;
     TVelmoraMenu *Menu = nullptr;
     std::vector<TDialogRequest> Requests;
+    QString SaveAnswer; // the file name a save dialog picks
 };
 
 } // namespace
@@ -120,4 +126,32 @@ TEST_F(EditorCommandsTest, EditingKeysStayWithTheEditor)
     QTest::keyClick(Builder, Qt::Key_Space, Qt::ControlModifier);
     EXPECT_EQ(Editor->CompletionEnabled, !completion);
     Window.hide();
+}
+
+// Export SQL replaces the file only once the whole text is written: on a full disk
+// the previous file stays and the message gives the system's reason.
+TEST_F(EditorCommandsTest, ExportSqlKeepsThePreviousFileOnAFullDisk)
+{
+    SaveAnswer = QDir(qvtest::ScratchDir()).filePath(QStringLiteral("export.sql"));
+    Editor->SetText(QStringLiteral("select 1;\nselect 2;"));
+    A(7)->trigger();
+    QFile f(SaveAnswer);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray first = f.readAll();
+    f.close();
+    EXPECT_EQ(first, QByteArray("\xEF\xBB\xBF" "select 1;\r\nselect 2;\r\n"));
+
+    Editor->SetText(QString(200000, QLatin1Char('z')));
+    Requests.clear();
+    {
+        qvtest::TFileSizeLimit full(4096);
+        A(7)->trigger();
+    }
+    ASSERT_FALSE(Requests.empty());
+    EXPECT_EQ(Requests.back().Kind, TDialogKind::Error);
+    EXPECT_TRUE(Requests.back().Text.endsWith(QStringLiteral("File too large"))) << Requests.back().Text.toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), first);
+    EXPECT_EQ(QDir(qvtest::ScratchDir()).entryList({QStringLiteral("export.sql*")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("export.sql")});
 }

@@ -3,6 +3,7 @@
 // crash recovery across a simulated restart.
 #include "editor/RecoveryFiles.h"
 #include "editor/SQLEditor.h"
+#include "editor/SQLExecEditorLink.h"
 #include "i18n/Langmanager.h"
 #include "platform/Dialogs.h"
 
@@ -202,7 +203,9 @@ TEST_F(EditorWidgetTest, CtrlEnterRunsOnTheActiveTabsConnectionOnly)
     EXPECT_TRUE(ed.lblStatus->text().startsWith(QStringLiteral("●  SQLite @ localhost")));
     EXPECT_TRUE(ed.btnBeginTx->isEnabled());
 
-    // Transactions follow the connection; a deleted connection leaves no pointer behind.
+    // Transactions follow the connection, in the tab's session; a deleted
+    // connection leaves no pointer behind.
+    InstallSQLExecution(&ed);
     Key(ed, Qt::Key_B, Qt::ControlModifier);
     EXPECT_TRUE(ed.TransactionActive());
     ed.UpdateTransactionButtons();
@@ -210,6 +213,7 @@ TEST_F(EditorWidgetTest, CtrlEnterRunsOnTheActiveTabsConnectionOnly)
     EXPECT_TRUE(ed.btnCommitTx->isEnabled());
     ed.RollbackTransaction();
     EXPECT_FALSE(ed.TransactionActive());
+    QCoreApplication::processEvents();
     EXPECT_TRUE(ed.memMessages->toPlainText().contains(QStringLiteral("[MSG] Transaction rolled back.")));
     conn.reset();
     EXPECT_EQ(ed.ExecConnection, nullptr);
@@ -560,4 +564,60 @@ TEST_F(EditorWidgetTest, ThemeChangeRecoloursWithoutMarkingTheTab)
     EXPECT_FALSE(ed.IsModified());
     ed.SetDarkMode(true);
     EXPECT_EQ(ed.Theme, TSQLEditorTheme());
+}
+
+// Builder SQL never silently replaces text the user typed: Yes replaces it as one
+// undo step, No puts the SQL into a new tab that the builder then writes to,
+// Cancel keeps the text and is not asked again for the same text.
+TEST_F(EditorWidgetTest, BuilderAsksBeforeReplacingTypedText)
+{
+    TSQLEditor ed;
+    ed.show();
+    TFakeBuilder builder;
+    ed.SetQueryBuilder(&builder);
+    const int a = ed.AddTab(QString(), QString(), -1);
+    builder.ActiveQueryTab = ed.FindTab(a)->BuilderTabId;
+
+    // Text the builder wrote itself is replaced unasked.
+    Asked.clear();
+    ed.SetBuilderSQL(QStringLiteral("SELECT 1"));
+    ed.SetBuilderSQL(QStringLiteral("SELECT 2"));
+    EXPECT_TRUE(Asked.isEmpty());
+    EXPECT_EQ(ed.GetText(), QStringLiteral("SELECT 2"));
+
+    Type(ed, QStringLiteral(" -- mine"));
+    const QString typed = QStringLiteral("SELECT 2 -- mine");
+    ASSERT_EQ(ed.GetText(), typed);
+
+    Answer = QMessageBox::Cancel;
+    ed.SetBuilderSQL(QStringLiteral("SELECT 3"));
+    ASSERT_EQ(Asked.size(), 1);
+    EXPECT_TRUE(Asked[0].contains(QLatin1String("did not write")));
+    EXPECT_EQ(ed.GetText(), typed);
+    ed.SetBuilderSQL(QStringLiteral("SELECT 4"));
+    EXPECT_EQ(Asked.size(), 1) << "the kept text is not asked about again";
+
+    Answer = QMessageBox::Yes;
+    Type(ed, QStringLiteral("!"));
+    ed.SetBuilderSQL(QStringLiteral("SELECT 5"));
+    EXPECT_EQ(Asked.size(), 2);
+    EXPECT_EQ(ed.GetText(), QStringLiteral("SELECT 5"));
+    ed.UndoEdit();
+    EXPECT_EQ(ed.GetText(), typed + QStringLiteral("!")) << "one undo brings the typed text back";
+
+    Answer = QMessageBox::No;
+    const size_t tabs = ed.Tabs.size();
+    ed.SetBuilderSQL(QStringLiteral("SELECT 6"));
+    EXPECT_EQ(Asked.size(), 3);
+    ASSERT_EQ(ed.Tabs.size(), tabs + 1);
+    EXPECT_EQ(ed.GetText(), QStringLiteral("SELECT 6"));
+    EXPECT_NE(ed.GetActiveTabId(), a);
+    EXPECT_EQ(ed.FindTab(a)->SQL, typed + QStringLiteral("!"));
+    EXPECT_EQ(ed.ActiveTab()->BuilderTabId, builder.ActiveQueryTab);
+    // The builder's next SQL goes to the new tab, unasked.
+    ed.SetBuilderSQL(QStringLiteral("SELECT 7"));
+    EXPECT_EQ(Asked.size(), 3);
+    EXPECT_EQ(ed.GetText(), QStringLiteral("SELECT 7"));
+    EXPECT_EQ(ed.FindTab(a)->SQL, typed + QStringLiteral("!"));
+    ed.SetQueryBuilder(nullptr);
 }

@@ -44,9 +44,15 @@ protected:
         ASSERT_TRUE(q.exec("CREATE TABLE uk (code TEXT NOT NULL UNIQUE, label TEXT)"));
         ASSERT_TRUE(q.exec("INSERT INTO uk VALUES ('a', 'A')"));
         Session.Connection = &Conn;
+        Sql = std::make_unique<TSQLSession>(&Conn);
+        Session.Sql = Sql.get();
         Session.Dialect = sdSQLite;
     }
-    void TearDown() override { Conn.Close(); }
+    void TearDown() override
+    {
+        Sql.reset();
+        Conn.Close();
+    }
 
     bool RunAndWait(const QString &sql)
     {
@@ -76,6 +82,7 @@ protected:
     QString File;
     TDBConnection Conn;
     TResultSession Session;
+    std::unique_ptr<TSQLSession> Sql;
 };
 
 } // namespace

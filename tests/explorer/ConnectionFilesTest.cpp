@@ -5,10 +5,13 @@
 #include "explorer/ConnectionFiles.h"
 #include "explorer/StoredSecrets.h"
 
+#include "platform/IniFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace qv;
 
@@ -25,6 +28,12 @@ void WriteAll(const QString &path, const QByteArray &data)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(data);
+}
+
+int FileMode(const QString &path)
+{
+    struct stat st {};
+    return stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 
 } // namespace
@@ -138,4 +147,93 @@ TEST(ConnectionFiles, ProbeRunsBeforeTheOpen)
     EXPECT_FALSE(ProbeOpenOffThread(&busy, {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=/no/such/folder/x.db")}, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(busy.isEnabled());
+}
+
+// Values with characters a line cannot hold come back exactly from a .fdc file and
+// from a PARAMS text, and no value adds a parameter of its own.
+TEST(ConnectionFiles, AwkwardValuesRoundTripThroughBothForms)
+{
+    const QStringList params = {
+        "DriverID=PG",
+        "Server=host\nDriverID=SQLite",
+        "Database=C:\\new\\db;x=\"y\"\t[z]",
+        "User_Name=  spaced  ",
+        QString::fromUtf8("Schema=\u00E8\u65E5\u672C"),
+        "Password=pa\nss=\"w;rd\" ",
+        "ODBCAdvanced=DRIVER={x};PWD=in\r\nn!r;Extra=a\nb",
+        "_Dialect=\\~odd",
+        "Empty=",
+    };
+    QString text, error;
+    ASSERT_TRUE(BuildDefinitionText(params, &text, &error)) << error.toStdString();
+    EXPECT_EQ(text.count("\r\n"), params.size() + 1) << text.toStdString();
+    // Pieces of the secrets that Base64 cannot produce.
+    for (const QString &secret : QStringList{"w;rd", "n!r"})
+        EXPECT_FALSE(text.contains(secret)) << text.toStdString();
+
+    std::optional<QStringList> fromText = DecryptParamLines(ParseParamsText(text), &error);
+    ASSERT_TRUE(fromText) << error.toStdString();
+    EXPECT_EQ(*fromText, params);
+
+    const QString path = qvtest::ScratchDir() + QStringLiteral("/awkward.fdc");
+    ASSERT_TRUE(WriteFdcFile(path, params, &error)) << error.toStdString();
+    QStringList fromFile;
+    ASSERT_TRUE(FdcSectionParams(TIniFile(path), fromFile));
+    std::optional<QStringList> decrypted = DecryptParamLines(fromFile, &error);
+    ASSERT_TRUE(decrypted) << error.toStdString();
+    EXPECT_EQ(*decrypted, params);
+}
+
+// A line that is no Key=Value pair, or whose key a line cannot hold, is refused
+// with the reason, and an existing file keeps its bytes.
+TEST(ConnectionFiles, LinesTheFormatCannotHoldAreRefused)
+{
+    struct Case {
+        QString Line, Error;
+    };
+    const Case cases[] = {
+        {"NoValue", "A parameter needs the form Key=Value"},
+        {"=value", "A key cannot be empty"},
+        {"Ke\ny=v", "A key cannot hold a line break"},
+        {" Server=x", "A key cannot begin or end with a blank: \" Server\""},
+        {"[FireDAC]=x", "A key cannot begin with \"[\": \"[FireDAC]\""},
+        {"#Server=x", "A key cannot begin with \"#\": \"#Server\""},
+    };
+    const QString path = qvtest::ScratchDir() + QStringLiteral("/refused.fdc");
+    WriteAll(path, "[FireDAC]\r\nDriverID=SQLite\r\n");
+    for (const Case &c : cases) {
+        QString text, error;
+        EXPECT_FALSE(BuildDefinitionText({"DriverID=PG", c.Line}, &text, &error)) << c.Line.toStdString();
+        EXPECT_EQ(error, c.Error);
+        EXPECT_FALSE(WriteFdcFile(path, {"DriverID=PG", c.Line}, &error));
+        EXPECT_EQ(error, c.Error);
+        EXPECT_EQ(ReadAll(path), QByteArray("[FireDAC]\r\nDriverID=SQLite\r\n"));
+    }
+}
+
+// Every secret parameter is stored encrypted, and only the owner can read the file,
+// also when it replaces a file that others could read.
+TEST(ConnectionFiles, SecretsOfEveryNameAreEncryptedInAPrivateFile)
+{
+    const QStringList secrets = {"Password", "Passwd", "Secret", "ApiKey", "SSHPassword", "ClientSecret", "pwd"};
+    QStringList params = {"DriverID=PG", "User_Name=bob"};
+    for (const QString &name : secrets)
+        params << name + "=plain-" + name;
+    const QString path = qvtest::ScratchDir() + QStringLiteral("/private.fdc");
+    QFile::remove(path);
+    QString error;
+    ASSERT_TRUE(WriteFdcFile(path, params, &error)) << error.toStdString();
+    EXPECT_EQ(FileMode(path), 0600);
+    const QString text = QString::fromUtf8(ReadAll(path));
+    EXPECT_FALSE(text.contains("plain-")) << text.toStdString();
+    EXPECT_TRUE(text.contains("User_Name=bob"));
+    for (const QString &name : secrets)
+        EXPECT_TRUE(text.contains("\r\n" + name + "=ENC:")) << name.toStdString();
+
+    ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0644), 0);
+    ASSERT_TRUE(WriteFdcFile(path, params, &error)) << error.toStdString();
+    EXPECT_EQ(FileMode(path), 0600);
+    QStringList back;
+    ASSERT_TRUE(FdcSectionParams(TIniFile(path), back));
+    EXPECT_EQ(DecryptParamLines(back).value_or(QStringList()), params);
 }

@@ -99,7 +99,9 @@ TEST(StoredSecrets, SecretParameterNames)
         bool Secret;
     } cases[] = {{"Password", true}, {"PASSWORD", true}, {"SSHPassword", true}, {"password_old", true},
                  {"pwd", true}, {"PWD", true}, {"OSAuthStr", true}, {"osauthstr", true},
-                 {"User_Name", false}, {"pwdx", false}, {"Passwd", false}, {"Server", false}};
+                 {"Passwd", true}, {"PASSWD", true}, {"Secret", true}, {"ClientSecret", true}, {"secret_key", true},
+                 {"ApiKey", true}, {"APIKEY", true},
+                 {"User_Name", false}, {"pwdx", false}, {"ApiKeyFile", false}, {"Server", false}};
     for (const Case &c : cases)
         EXPECT_EQ(IsSecretParamName(QString::fromLatin1(c.Name)), c.Secret) << c.Name;
 }

@@ -146,7 +146,7 @@ TEST_F(Builder, DuplicateGivesCopyAFreeAlias)
     EXPECT_TRUE(copy->Comment.isEmpty());
     EXPECT_EQ(B.UndoStates, QStringList{"nodes=1 where=0"});
     EXPECT_EQ(B.UndoCaptions.last(), "Duplica tabella");
-    EXPECT_TRUE(B.GenerateSQL().contains("FROM \"a\";\n-- WARNING: table \"a\" (b)"));
+    EXPECT_TRUE(B.GenerateSQL().contains("FROM \"a\"\n-- WARNING: table \"a\" (b)"));
 }
 
 TEST_F(Builder, SelfJoinProcedureAndAutoAlias)

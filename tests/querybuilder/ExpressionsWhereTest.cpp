@@ -1,5 +1,6 @@
 #include "QBTestModel.h"
 #include "querybuilder/OstrivelSql.h"
+#include "querybuilder/OstrivelValidation.h"
 
 #include <gtest/gtest.h>
 
@@ -97,10 +98,23 @@ TEST(ScalarFunctions, FormsPerDialect)
         {20, sdSQLServer, "", "([o].[c] % 10)"},
         {21, sdPostgreSQL, "it's", "DATE_TRUNC('it''s', \"o\".\"c\")"},
         {21, sdOracle, "", "TRUNC(\"o\".\"c\", 'month')"},
+        {21, sdOracle, "day", "TRUNC(\"o\".\"c\")"},
+        {21, sdOracle, " Weeks", "TRUNC(\"o\".\"c\", 'IW')"},
+        {21, sdFirebird, "", "CAST(CAST(\"o\".\"c\" AS DATE) - EXTRACT(DAY FROM \"o\".\"c\") + 1 AS TIMESTAMP)"},
+        {21, sdInterBase, "YEAR", "CAST(CAST(\"o\".\"c\" AS DATE) - EXTRACT(YEARDAY FROM \"o\".\"c\") AS TIMESTAMP)"},
+        {21, sdMySQL, "day", "DATE_FORMAT(`o`.`c`, '%Y-%m-%d')"},
+        {21, sdSQLite, "hour", "STRFTIME('%Y-%m-%d %H:00:00', \"o\".\"c\")"},
+        {21, sdSQLServer, "week", "DATETRUNC(week, [o].[c])"},
         {22, sdFirebird, "", "DATEADD(1 DAY TO \"o\".\"c\")"},
         {22, sdSQLServer, "2 MONTH", "DATEADD(MONTH, 2, [o].[c])"},
         {22, sdOracle, "", "(\"o\".\"c\" + INTERVAL '1' DAY)"},
         {22, sdSQLite, "-3 day", "DATETIME(\"o\".\"c\", '-3 day')"},
+        {22, sdSQLite, "2 weeks", "DATETIME(\"o\".\"c\", ((2) * 7) || ' days')"},
+        {22, sdInterBase, "", "(\"o\".\"c\" + 1)"},
+        {22, sdInterBase, "6 hours", "(\"o\".\"c\" + CAST(6 AS DOUBLE PRECISION) / 24)"},
+        {22, sdMySQL, "2 months", "DATE_ADD(`o`.`c`, INTERVAL 2 MONTH)"},
+        {22, sdFirebird, "-1 Years", "DATEADD(-1 YEAR TO \"o\".\"c\")"},
+        {22, sdOracle, "1 week", "(\"o\".\"c\" + 7 * (1))"},
         {23, sdSQLServer, "", "DATEDIFF(DAY, [o].[c], CAST(GETDATE() AS DATE))"},
         {24, sdInterBase, "", "EXTRACT(YEAR FROM \"o\".\"c\")"},
         {25, sdInterBase, "", "EXTRACT(MONTH FROM \"o\".\"c\")"},
@@ -173,10 +187,23 @@ TEST(WhereClause, ConditionForms)
         {sdFirebird, woExists, wvLiteral, "SELECT 1", "EXISTS (SELECT 1)"},
         {sdPostgreSQL, woRegexp, wvLiteral, "^A", "\"t\".\"f\" ~ '^A'"},
         {sdSQLServer, woRegexp, wvLiteral, "^A", "[t].[f] LIKE '^A'  /* no native REGEXP in SQL Server */"},
-        {sdMySQL, woSimilarTo, wvLiteral, "^A", "`t`.`f` REGEXP '^A'"},
+        {sdMySQL, woSimilarTo, wvLiteral, "^A", "`t`.`f` REGEXP '^(^A)$'"},
         {sdOracle, woRegexp, wvLiteral, "^A", "REGEXP_LIKE(\"t\".\"f\", '^A')"},
-        {sdFirebird, woRegexp, wvLiteral, "A%", "\"t\".\"f\" SIMILAR TO 'A%'"},
+        {sdFirebird, woRegexp, wvLiteral, "A%", "\"t\".\"f\" SIMILAR TO '%A\\%%' ESCAPE '\\'"},
         {sdFirebird, 17, wvLiteral, "5", "\"t\".\"f\" = 5"},
+        // a regular expression matches anywhere; SIMILAR TO must match the whole value
+        {sdFirebird, woRegexp, wvLiteral, "^A", "\"t\".\"f\" SIMILAR TO 'A%'"},
+        {sdFirebird, woRegexp, wvLiteral, "o", "\"t\".\"f\" SIMILAR TO '%o%'"},
+        {sdFirebird, woRegexp, wvLiteral, "A|C", "\"t\".\"f\" SIMILAR TO '%(A|C)%'"},
+        {sdFirebird, woRegexp, wvLiteral, "^\\d+$", "\"t\".\"f\" SIMILAR TO '[[:DIGIT:]]+'"},
+        {sdFirebird, woRegexp, wvLiteral, "'a.c$'", "\"t\".\"f\" SIMILAR TO '%a_c'"},
+        {sdFirebird, woRegexp, wvParameter, "p", "\"t\".\"f\" SIMILAR TO :p"},
+        {sdMySQL, woSimilarTo, wvLiteral, "(A|B)%", "`t`.`f` REGEXP '^((A|B).*)$'"},
+        {sdMySQL, woSimilarTo, wvLiteral, "a.b", "`t`.`f` REGEXP '^(a\\\\.b)$'"},
+        {sdSQLite, woSimilarTo, wvLiteral, "B_b", "\"t\".\"f\" REGEXP '^(B.b)$'"},
+        {sdOracle, woSimilarTo, wvLiteral, "a.b%", "REGEXP_LIKE(\"t\".\"f\", '^(a\\.b.*)$')"},
+        {sdPostgreSQL, woSimilarTo, wvLiteral, "(A|B)%", "\"t\".\"f\" SIMILAR TO '(A|B)%'"},
+        {sdPostgreSQL, woLike, wvLiteral, "5%", "\"t\".\"f\" LIKE '5%'"},
     };
     for (const Case &c : cases) {
         TQBModel m;
@@ -197,4 +224,111 @@ TEST(WhereClause, SelfContainingGroupDoesNotRecurseForever)
     loop.ParentId = loop.Id;
     AddWhere(m, g.Id, false, -1, "a", woIsNull);
     EXPECT_EQ(TQBSqlGenerator(m, sdFirebird, false).BuildWhereClause(), "(?.\"a\" IS NULL)");
+}
+
+TEST(WhereClause, LiteralsTakeTheFormOfTheirColumnsType)
+{
+    struct Case {
+        TSQLDialect D;
+        const char *Type;
+        int Op;
+        const char *V1;
+        const char *Expected;
+        bool Valid;
+    } cases[] = {
+        {sdSQLite, "VARCHAR(10)", woEqual, "00123", "\"t\".\"f\" = '00123'", true},
+        {sdSQLite, "INTEGER", woEqual, "00123", "\"t\".\"f\" = 00123", true},
+        {sdPostgreSQL, "DOUBLE PRECISION", woGreater, "-2.5e3", "\"t\".\"f\" > -2.5e3", true},
+        {sdPostgreSQL, "NUMERIC(10,2)", woEqual, "1,5", "\"t\".\"f\" = '1,5'", false},
+        {sdPostgreSQL, "text", woEqual, "true", "\"t\".\"f\" = 'true'", true},
+        {sdPostgreSQL, "BOOLEAN", woEqual, "true", "\"t\".\"f\" = true", true},
+        {sdPostgreSQL, "BOOLEAN", woEqual, "yes", "\"t\".\"f\" = 'yes'", false},
+        {sdFirebird, "DATE", woGreater, "1980-05-17", "\"t\".\"f\" > '1980-05-17'", true},
+        {sdFirebird, "DATE", woGreater, "17/05/1980", "\"t\".\"f\" > '17/05/1980'", false},
+        {sdFirebird, "DATE", woEqual, "1980-02-30", "\"t\".\"f\" = '1980-02-30'", false},
+        {sdFirebird, "TIMESTAMP", woLess, "2024-02-14 10:35", "\"t\".\"f\" < '2024-02-14 10:35'", true},
+        {sdFirebird, "TIME", woLess, "25:00", "\"t\".\"f\" < '25:00'", false},
+        {sdFirebird, "DATE", woEqual, "current_date", "\"t\".\"f\" = current_date", true},
+        // Oracle reads a bare string as a date only in the session's own format
+        {sdOracle, "DATE", woGreater, "1980-05-17", "\"t\".\"f\" > DATE '1980-05-17'", true},
+        {sdOracle, "TIMESTAMP(6)", woLess, "2024-02-14T10:35", "\"t\".\"f\" < TIMESTAMP '2024-02-14 10:35:00'", true},
+        {sdMySQL, "VARCHAR(40)", woEqual, "C:\\temp", "`t`.`f` = 'C:\\\\temp'", true},
+        {sdMySQL, "VARCHAR(40)", woIn, "00123, 'x,y'", "`t`.`f` IN ('00123', 'x,y')", true},
+        {sdMySQL, "INT", woIn, "1, 2x", "`t`.`f` IN (1, '2x')", false},
+        {sdMySQL, "INT", woBetween, "1", "`t`.`f` BETWEEN 1 AND 'z'", false},
+        {sdMySQL, "INT", woLike, "1%", "`t`.`f` LIKE '1%'", true},
+        {sdMySQL, "", woEqual, "00123", "`t`.`f` = 00123", true},  // type unknown: as it looks
+    };
+    for (const Case &c : cases) {
+        TQBModel m;
+        TQBTable &t = AddNode(m, "t", "", {"f"});
+        t.Fields[0].Type = c.Type;
+        TWhereNode &w = AddWhere(m, -1, false, t.Id, "f", c.Op, wvLiteral, c.V1, "z");
+        const TQBSqlGenerator g(m, c.D, false);
+        EXPECT_EQ(g.BuildWhereCondition(&w), c.Expected) << c.Type << " " << c.V1;
+        EXPECT_EQ(g.WhereValueProblems().isEmpty(), c.Valid) << c.Type << " " << c.V1;
+    }
+}
+
+TEST(WhereClause, InvalidValueIsReportedAndNotSent)
+{
+    TQBModel m;
+    TQBTable &t = AddNode(m, "qb_customers", "c", {"id", "score"});
+    t.Fields[1].Type = "NUMERIC(10,2)";
+    TWhereNode &g = AddWhere(m, -1, true);
+    AddWhere(m, g.Id, false, t.Id, "score", woGreater, wvLiteral, " 12abc ");
+    const QString message =
+        "ERROR: value '12abc' for qb_customers.score (NUMERIC(10,2)) is not a number -- the statement is not written";
+    EXPECT_EQ(TQBSqlGenerator(m, sdPostgreSQL, false).GenerateSQL(), "-- " + message);
+    const TQBValidationResult r = ValidateModel(m, sdPostgreSQL);
+    ASSERT_EQ(r.Messages.size(), 1u);
+    EXPECT_EQ(r.Messages[0].Level, 1);
+    EXPECT_EQ(r.Messages[0].Text, message);
+    // a disabled condition is not sent, so it holds nothing up
+    g.Enabled = false;
+    EXPECT_TRUE(TQBSqlGenerator(m, sdPostgreSQL, false).GenerateSQL().startsWith("SELECT"));
+}
+
+TEST(SelectListExpressions, IifWhereTheEngineHasItElseCase)
+{
+    TQBField f = Field();
+    f.Wrapper = ewIIf;
+    f.WrapperText = "o.qty > 0, CONCAT('a', 'b'), 'none'";
+    const char *cased = "CASE WHEN o.qty > 0 THEN CONCAT('a', 'b') ELSE 'none' END";
+    EXPECT_EQ(Expr(sdPostgreSQL, f), cased);
+    EXPECT_EQ(Expr(sdMySQL, f), cased);
+    EXPECT_EQ(Expr(sdOracle, f), cased);
+    EXPECT_EQ(Expr(sdSQLServer, f), "IIF(o.qty > 0, CONCAT('a', 'b'), 'none')");
+    EXPECT_EQ(Expr(sdFirebird, f), "IIF(o.qty > 0, CONCAT('a', 'b'), 'none')");
+    EXPECT_EQ(Expr(sdSQLite, f), "IIF(o.qty > 0, CONCAT('a', 'b'), 'none')");
+    f.WrapperText = "a, b";  // not the three arguments of IIF: left for the engine to report
+    EXPECT_EQ(Expr(sdPostgreSQL, f), "IIF(a, b)");
+}
+
+TEST(ScalarFunctions, UnitsWithoutAFormAreReported)
+{
+    struct Case {
+        int Id;
+        TSQLDialect D;
+        const char *Arg;
+        bool Reported;
+    } cases[] = {
+        {21, sdFirebird, "decade", true}, {21, sdPostgreSQL, "decade", false}, {21, sdInterBase, "hour", true},
+        {21, sdFirebird, "hour", false},  {22, sdInterBase, "1 MONTH", true},  {22, sdInterBase, "2 days", false},
+        {22, sdMySQL, "1 fortnight", true}, {22, sdMySQL, "3 weeks", false},   {22, sdPostgreSQL, "1 fortnight", false},
+    };
+    for (const Case &c : cases) {
+        TQBModel m;
+        TQBTable &t = AddNode(m, "t", "", {"d"});
+        t.Fields[0].ScalarFunction = c.Id;
+        t.Fields[0].ScalarArg = c.Arg;
+        const QStringList p = TQBSqlGenerator(m, c.D, false).ScalarArgumentProblems();
+        EXPECT_EQ(p.size(), c.Reported ? 1 : 0) << c.Id << " " << c.Arg << " " << int(c.D);
+    }
+    TQBModel m;
+    TQBTable &t = AddNode(m, "t", "", {"d"});
+    t.Fields[0].ScalarFunction = 21;
+    t.Fields[0].ScalarArg = "decade";
+    EXPECT_EQ(TQBSqlGenerator(m, sdSQLite, false).GenerateSQL(),
+              "-- ERROR: DATE_TRUNC by 'decade' on t.d cannot be written for SQLite -- the statement is not written");
 }

@@ -87,21 +87,21 @@ TEST(SelectGeneration, JoinPassesPlaceNodesInRelationOrder)
     Unselect(c);
     AddJoin(m, b, 0, c, 0, jtLateral);
     AddJoin(m, b, 0, a, 0, jtLeft);
+    // LATERAL before a plain table is a syntax error; on a table it is the cross join it stands for
     EXPECT_EQ(Gen(m, sdSQLite), "SELECT\n  \"A\".\"id\"\nFROM \"A\"\nLEFT JOIN \"B\"\n  ON \"A\".\"id\" = \"B\".\"id\"\n"
-                                "JOIN LATERAL \"C\" ON TRUE;");
+                                "CROSS JOIN \"C\";");
 }
 
-TEST(SelectGeneration, UnreachableNodeLeavesSelectListAndTerminatorStaysOutOfComment)
+TEST(SelectGeneration, UnreachableNodeWarningStandsBeforeTheTerminator)
 {
     TQBModel m;
     AddNode(m, "A", "", {"x"});
     AddNode(m, "B", "b", {"y"});
-    EXPECT_EQ(Gen(m, sdFirebird), "SELECT\n  \"A\".\"x\"\nFROM \"A\";\n"
-                                  "-- WARNING: table \"B\" (b) has no JOIN path -- excluded from query");
-    m.Options.lockHint = lhNoLockComment;
-    EXPECT_EQ(Gen(m, sdFirebird), "SELECT\n  \"A\".\"x\"\nFROM \"A\";\n"
-                                  "-- WARNING: table \"B\" (b) has no JOIN path -- excluded from query\n"
-                                  "-- NOTE: use WITH (NOLOCK) in FROM clause for SQL Server");
+    EXPECT_EQ(Gen(m, sdFirebird), "SELECT\n  \"A\".\"x\"\nFROM \"A\"\n"
+                                  "-- WARNING: table \"B\" (b) has no JOIN path -- excluded from query\n;");
+    m.Options.lockHint = lhNoLockComment;  // a SQL Server hint: nothing on Firebird, the validator says why
+    EXPECT_EQ(Gen(m, sdFirebird), "SELECT\n  \"A\".\"x\"\nFROM \"A\"\n"
+                                  "-- WARNING: table \"B\" (b) has no JOIN path -- excluded from query\n;");
 }
 
 TEST(SelectGeneration, SetOperationTargetFormsItsOwnBlockOnly)
@@ -237,4 +237,255 @@ TEST(SelectGeneration, TerminatorAfterUserTextEndingInComment)
     t.Fields[0].Aggregate = agCount;
     m.Options.having = "COUNT(*) > 1 -- keep busy ones";
     EXPECT_EQ(Gen(m, sdSQLite), "SELECT\n  COUNT(\"T\".\"a\")\nFROM \"T\"\nHAVING COUNT(*) > 1 -- keep busy ones\n;");
+}
+
+TEST(SelectGeneration, TerminatorFollowsCommentsAndLiteralsAsTheyStand)
+{
+    struct Case {
+        TSQLDialect D;
+        const char *Having;
+        const char *Tail;  // the end of the statement
+    } cases[] = {
+        {sdSQLite, "COUNT(*) > 0 OR 'a--b' <> ''", "HAVING COUNT(*) > 0 OR 'a--b' <> '';"},
+        {sdSQLite, "'x;' <> 'y -- z'", "HAVING 'x;' <> 'y -- z';"},
+        {sdPostgreSQL, "COUNT(*) > 1 /* busy */", "HAVING COUNT(*) > 1 /* busy */;"},
+        {sdPostgreSQL, "COUNT(*) > 1 -- busy", "HAVING COUNT(*) > 1 -- busy\n;"},
+        {sdMySQL, "COUNT(*) > 1 # busy", "HAVING COUNT(*) > 1 # busy\n;"},
+        {sdPostgreSQL, "COUNT(*) > 1 # busy", "HAVING COUNT(*) > 1 # busy;"},  // "#" is an operator there
+        {sdMySQL, "'it\\'s -- x' <> ''", "HAVING 'it\\'s -- x' <> '';"},
+    };
+    for (const Case &c : cases) {
+        TQBModel m;
+        TQBTable &t = AddNode(m, "T", "", {"a"});
+        t.Fields[0].Aggregate = agCount;
+        m.Options.having = c.Having;
+        const QString sql = Gen(m, c.D);
+        EXPECT_TRUE(sql.endsWith(QLatin1String(c.Tail))) << sql.toStdString();
+        EXPECT_EQ(sql.count(';'), QString(c.Tail).count(';')) << sql.toStdString();
+    }
+}
+
+TEST(SelectGeneration, HeadLimitAndDistinctInEachEnginesOrder)
+{
+    TQBModel m;
+    AddNode(m, "T", "", {"a"});
+    m.Options.distinct = true;
+    m.Options.useTop = true;
+    m.Options.topCount = 5;
+    EXPECT_EQ(Gen(m, sdFirebird), "SELECT FIRST 5 DISTINCT\n  \"T\".\"a\"\nFROM \"T\";");
+    EXPECT_EQ(Gen(m, sdSQLServer), "SELECT DISTINCT TOP 5\n  [T].[a]\nFROM [T];");
+    EXPECT_EQ(Gen(m, sdInterBase), "SELECT DISTINCT\n  \"T\".\"a\"\nFROM \"T\"\nROWS 5;");
+}
+
+TEST(SelectGeneration, UnionTakesOrderAndLimitAfterItsLastBlock)
+{
+    struct Case {
+        TSQLDialect D;
+        bool Sorted;
+        const char *Tail;  // after the last block
+    } cases[] = {
+        {sdFirebird, true, "ORDER BY\n  1 DESC\nFETCH FIRST 3 ROWS ONLY;"},
+        {sdInterBase, true, "ORDER BY\n  1 DESC\nROWS 3;"},
+        {sdMySQL, true, "ORDER BY\n  1 DESC\nLIMIT 3;"},
+        {sdSQLServer, true, "ORDER BY\n  1 DESC\nOFFSET 0 ROWS FETCH NEXT 3 ROWS ONLY;"},
+        {sdSQLServer, false, "ORDER BY 1\nOFFSET 0 ROWS FETCH NEXT 3 ROWS ONLY;"},
+        {sdPostgreSQL, true, "ORDER BY\n  1 DESC\nLIMIT 3;"},
+        {sdOracle, true, "ORDER BY\n  1 DESC\nFETCH FIRST 3 ROWS ONLY;"},
+        {sdSQLite, false, "LIMIT 3;"},
+        {sdStandard, true, "ORDER BY\n  1 DESC;"},
+    };
+    for (const Case &c : cases) {
+        TQBModel m;
+        TQBTable &a = AddNode(m, "A", "", {"x"});
+        TQBTable &b = AddNode(m, "B", "", {"y"});
+        if (c.Sorted) {
+            a.Fields[0].SortDirection = 2;
+            a.Fields[0].SortOrder = 1;
+        }
+        AddJoin(m, a, -1, b, -1, 0, soUnion);
+        m.Options.useTop = true;
+        m.Options.topCount = 3;
+        m.Options.distinct = true;
+        const QString q = QuoteIdentifier(c.D, "A"), x = QuoteIdentifier(c.D, "x");
+        const QString qb = QuoteIdentifier(c.D, "B"), y = QuoteIdentifier(c.D, "y");
+        EXPECT_EQ(Gen(m, c.D, true), "SELECT DISTINCT\n  " + q + "." + x + "\nFROM " + q + "\nUNION\nSELECT\n  " + qb
+                                         + "." + y + "\nFROM " + qb + "\n" + c.Tail)
+            << int(c.D);
+    }
+}
+
+TEST(SelectGeneration, SetOperationsRunLeftToRightInEveryEngine)
+{
+    TQBModel m;
+    AddNode(m, "A", "", {"x"});
+    TQBTable &a = *m.Nodes.front();
+    TQBTable &b = AddNode(m, "B", "", {"y"});
+    TQBTable &c = AddNode(m, "C", "", {"z"});
+    AddJoin(m, a, -1, b, -1, 0, soUnion);
+    AddJoin(m, a, -1, c, -1, 0, soIntersect);
+    // INTERSECT binds tighter there: the union before it becomes one operand
+    EXPECT_EQ(Gen(m, sdPostgreSQL), "(SELECT\n  \"A\".\"x\"\nFROM \"A\"\nUNION\nSELECT\n  \"B\".\"y\"\nFROM \"B\")\n"
+                                    "INTERSECT\nSELECT\n  \"C\".\"z\"\nFROM \"C\";");
+    EXPECT_EQ(Gen(m, sdSQLite), "SELECT\n  \"A\".\"x\"\nFROM \"A\"\nUNION\nSELECT\n  \"B\".\"y\"\nFROM \"B\"\n"
+                                "INTERSECT\nSELECT\n  \"C\".\"z\"\nFROM \"C\";");
+    EXPECT_EQ(Gen(m, sdFirebird), "-- ERROR: Firebird has no INTERSECT -- the statement is not written");
+    m.Relations.back()->SetOperation = soExcept;
+    EXPECT_TRUE(Gen(m, sdOracle).endsWith("FROM \"B\"\nMINUS\nSELECT\n  \"C\".\"z\"\nFROM \"C\";"));
+    EXPECT_EQ(Gen(m, sdInterBase), "-- ERROR: InterBase has no EXCEPT -- the statement is not written");
+}
+
+TEST(SelectGeneration, GroupingModesWhereTheEngineHasThem)
+{
+    TQBModel m;
+    TQBTable &t = AddNode(m, "T", "", {"g", "v"});
+    t.Fields[0].GroupBy = true;
+    t.Fields[1].Aggregate = agCount;
+    m.Options.gbMode = gbRollup;
+    m.Options.having = "COUNT(*) > 0";
+    EXPECT_EQ(Gen(m, sdMySQL), "SELECT\n  `T`.`g`,\n  COUNT(`T`.`v`)\nFROM `T`\nGROUP BY\n  `T`.`g` WITH ROLLUP\n"
+                               "HAVING COUNT(*) > 0;");
+    EXPECT_EQ(Gen(m, sdPostgreSQL), "SELECT\n  \"T\".\"g\",\n  COUNT(\"T\".\"v\")\nFROM \"T\"\nGROUP BY ROLLUP(\n  \"T\".\"g\"\n)\n"
+                                    "HAVING COUNT(*) > 0;");
+    // no ROLLUP in the engine: one block per grouping set, the rolled-up column NULL
+    const QString emulated = "SELECT\n  \"T\".\"g\",\n  COUNT(\"T\".\"v\")\nFROM \"T\"\nGROUP BY\n  \"T\".\"g\"\n"
+                             "HAVING COUNT(*) > 0\nUNION ALL\nSELECT\n  NULL,\n  COUNT(\"T\".\"v\")\nFROM \"T\"\n"
+                             "HAVING COUNT(*) > 0";
+    EXPECT_EQ(Gen(m, sdSQLite), emulated + ";");
+    m.Options.gbMode = gbGroupingSets;
+    EXPECT_EQ(Gen(m, sdFirebird), emulated + ";");
+    // WITH ROLLUP takes no ORDER BY in MariaDB, so the sorted rollup is written as blocks too
+    m.Options.gbMode = gbRollup;
+    t.Fields[1].SortDirection = 2;
+    t.Fields[1].SortOrder = 1;
+    m.Options.useTop = true;
+    m.Options.topCount = 2;
+    EXPECT_EQ(Gen(m, sdMySQL, true), "SELECT\n  `T`.`g`,\n  COUNT(`T`.`v`)\nFROM `T`\nGROUP BY\n  `T`.`g`\n"
+                                     "HAVING COUNT(*) > 0\nUNION ALL\nSELECT\n  NULL,\n  COUNT(`T`.`v`)\nFROM `T`\n"
+                                     "HAVING COUNT(*) > 0\nORDER BY\n  2 DESC\nLIMIT 2;");
+}
+
+TEST(SelectGeneration, CubeAsBlocksListsEverySubsetOnce)
+{
+    TQBModel m;
+    TQBTable &t = AddNode(m, "T", "", {"a", "b", "v"});
+    t.Fields[0].GroupBy = t.Fields[1].GroupBy = true;
+    t.Fields[2].Aggregate = agSum;
+    m.Options.gbMode = gbCube;
+    const QString sql = Gen(m, sdSQLite);
+    EXPECT_EQ(sql.count("UNION ALL"), 3);
+    EXPECT_EQ(sql.count("GROUP BY\n  \"T\".\"a\",\n  \"T\".\"b\"\n"), 1);
+    EXPECT_EQ(sql.count("SELECT\n  \"T\".\"a\",\n  NULL,"), 1);
+    EXPECT_EQ(sql.count("SELECT\n  NULL,\n  \"T\".\"b\","), 1);
+    EXPECT_EQ(sql.count("SELECT\n  NULL,\n  NULL,"), 1);
+}
+
+TEST(SelectGeneration, LockHintsPerDialect)
+{
+    struct Case {
+        TSQLDialect D;
+        int Hint;
+        const char *Expected;
+        bool Noted;  // the hint is left out and the validator says why
+    } cases[] = {
+        {sdMySQL, lhForUpdate, "SELECT\n  `T`.`a`\nFROM `T`\nFOR UPDATE;", false},
+        {sdMySQL, lhForShare, "SELECT\n  `T`.`a`\nFROM `T`\nLOCK IN SHARE MODE;", false},
+        {sdMySQL, lhForUpdateSkipLocked, "SELECT\n  `T`.`a`\nFROM `T`\nFOR UPDATE SKIP LOCKED;", false},
+        {sdFirebird, lhForUpdate, "SELECT\n  \"T\".\"a\"\nFROM \"T\"\nWITH LOCK;", false},
+        {sdFirebird, lhForShare, "SELECT\n  \"T\".\"a\"\nFROM \"T\";", true},
+        {sdSQLite, lhForUpdate, "SELECT\n  \"T\".\"a\"\nFROM \"T\";", true},
+        {sdPostgreSQL, lhForShare, "SELECT\n  \"T\".\"a\"\nFROM \"T\"\nFOR SHARE;", false},
+        {sdPostgreSQL, lhNoLockComment, "SELECT\n  \"T\".\"a\"\nFROM \"T\";", true},
+        {sdOracle, lhForUpdateSkipLocked, "SELECT\n  \"T\".\"a\"\nFROM \"T\"\nFOR UPDATE SKIP LOCKED;", false},
+        {sdOracle, lhForShare, "SELECT\n  \"T\".\"a\"\nFROM \"T\";", true},
+        {sdSQLServer, lhNoLockComment, "SELECT\n  [T].[a]\nFROM [T] WITH (NOLOCK);", false},
+        {sdSQLServer, lhForUpdate, "SELECT\n  [T].[a]\nFROM [T] WITH (UPDLOCK, ROWLOCK);", false},
+        {sdInterBase, lhForUpdate, "SELECT\n  \"T\".\"a\"\nFROM \"T\"\nFOR UPDATE;", false},
+    };
+    for (const Case &c : cases) {
+        TQBModel m;
+        AddNode(m, "T", "", {"a"});
+        m.Options.lockHint = c.Hint;
+        EXPECT_EQ(Gen(m, c.D), c.Expected) << int(c.D) << " " << c.Hint;
+        const QStringList notes = TQBSqlGenerator(m, c.D, false).Report().Notes;
+        EXPECT_EQ(notes.size(), c.Noted ? 1 : 0) << int(c.D) << " " << c.Hint;
+    }
+}
+
+TEST(SelectGeneration, LockHintLeftOutWhereTheEngineRefusesTheShape)
+{
+    TQBModel m;
+    TQBTable &t = AddNode(m, "T", "t", {"a", "b"});
+    TQBTable &u = AddNode(m, "U", "u", {"a"});
+    Unselect(u);
+    AddJoin(m, t, 0, u, 0, jtLeft);
+    m.Options.lockHint = lhForUpdate;
+    m.Options.useTop = true;
+    m.Options.topCount = 2;
+    EXPECT_EQ(TQBSqlGenerator(m, sdFirebird, false).Report().Notes,
+              QStringList{"WARNING: lock hint FOR UPDATE left out -- Firebird cannot lock rows of a join (only of a "
+                          "single table)"});
+    EXPECT_EQ(TQBSqlGenerator(m, sdPostgreSQL, false).Report().Notes,
+              QStringList{"WARNING: lock hint FOR UPDATE left out -- PostgreSQL cannot lock rows on the nullable side "
+                          "of an outer join"});
+    EXPECT_TRUE(Gen(m, sdMySQL).endsWith("\nLIMIT 2\nFOR UPDATE;"));
+    m.Relations.clear();
+    m.Nodes.pop_back();
+    t.Fields[1].Aggregate = agMax;
+    t.Fields[0].GroupBy = true;
+    EXPECT_EQ(TQBSqlGenerator(m, sdPostgreSQL, false).Report().Notes,
+              QStringList{"WARNING: lock hint FOR UPDATE left out -- PostgreSQL cannot lock rows of a grouped or "
+                          "aggregated query"});
+    EXPECT_TRUE(Gen(m, sdFirebird).startsWith("SELECT FIRST 2\n"));
+    EXPECT_FALSE(Gen(m, sdFirebird).contains("WITH LOCK"));
+    // PLAN belongs before ORDER BY, on the engines that have it
+    t.Fields[1].Aggregate = agNone;
+    t.Fields[0].SortDirection = 1;
+    t.Fields[0].SortOrder = 1;
+    m.Options.lockHint = lhPlan;
+    m.Options.lockExtra = "(t NATURAL)";
+    EXPECT_EQ(Gen(m, sdFirebird, true), "SELECT FIRST 2\n  \"t\".\"a\",\n  \"t\".\"b\"\nFROM \"T\" \"t\"\nPLAN (t NATURAL)\n"
+                                        "ORDER BY\n  \"t\".\"a\" ASC;");
+    EXPECT_FALSE(Gen(m, sdPostgreSQL, true).contains("PLAN"));
+}
+
+TEST(SelectGeneration, JoinKindsInEachEnginesForm)
+{
+    struct Case {
+        TSQLDialect D;
+        int Join;
+        bool Subquery;
+        const char *Line;  // the join line, up to the terminator
+    } cases[] = {
+        {sdPostgreSQL, jtCrossApply, true, "CROSS JOIN LATERAL (\n    SELECT 1\n  ) \"B\""},
+        {sdPostgreSQL, jtOuterApply, true, "LEFT JOIN LATERAL (\n    SELECT 1\n  ) \"B\" ON TRUE"},
+        {sdPostgreSQL, jtLateral, true, "JOIN LATERAL (\n    SELECT 1\n  ) \"B\" ON TRUE"},
+        {sdPostgreSQL, jtLateral, false, "CROSS JOIN \"B\""},
+        {sdSQLServer, jtCrossApply, false, "CROSS APPLY [B]"},
+        {sdSQLServer, jtLateral, true, "CROSS APPLY (\n    SELECT 1\n  ) [B]"},
+        {sdOracle, jtOuterApply, true, "OUTER APPLY (\n    SELECT 1\n  ) \"B\""},
+        {sdOracle, jtLateral, true, "JOIN LATERAL (\n    SELECT 1\n  ) \"B\" ON 1 = 1"},
+        {sdMySQL, jtOuterApply, true, "LEFT JOIN (\n    SELECT 1\n  ) `B` ON TRUE"},
+        {sdFirebird, jtCrossApply, false, "CROSS JOIN \"B\""},
+        {sdInterBase, jtOuterApply, false, "LEFT JOIN \"B\" ON 1 = 1"},
+        {sdInterBase, jtCross, false, "INNER JOIN \"B\" ON 1 = 1"},
+        {sdSQLite, jtFull, false, "FULL JOIN \"B\"\n  ON \"A\".\"x\" = \"B\".\"x\""},
+    };
+    for (const Case &c : cases) {
+        TQBModel m;
+        TQBTable &a = AddNode(m, "A", "", {"x"});
+        TQBTable &b = AddNode(m, "B", "", {"x"});
+        Unselect(b);
+        if (c.Subquery) {
+            b.Kind = nkSubquery;
+            b.SubquerySQL = "SELECT 1";
+        }
+        AddJoin(m, a, 0, b, 0, c.Join);
+        const QString sql = Gen(m, c.D);
+        EXPECT_TRUE(sql.endsWith("\n" + QString(c.Line) + ";")) << sql.toStdString();
+    }
+    TQBModel m;
+    TQBTable &a = AddNode(m, "A", "", {"x"});
+    TQBTable &b = AddNode(m, "B", "", {"x"});
+    AddJoin(m, a, 0, b, 0, jtFull);
+    EXPECT_EQ(Gen(m, sdMySQL), "-- ERROR: MySQL and MariaDB have no FULL JOIN (table B) -- the statement is not written");
 }

@@ -28,6 +28,29 @@ TEST(Validation, MessagesInOrderAndCycle)
     EXPECT_TRUE(ValidateModel(TQBModel()).Messages.empty());
 }
 
+TEST(Validation, AggregatingFunctionsAndWhatTheDialectCannotWrite)
+{
+    TQBModel m;
+    TQBTable &a = AddNode(m, "A", "a", {"g", "s"});
+    a.Fields[1].ScalarFunction = 38;  // STRING_AGG folds rows like an aggregate
+    m.Options.lockHint = lhForUpdate;
+    const TQBValidationResult sqlite = ValidateModel(m, sdSQLite);
+    EXPECT_FALSE(sqlite.HasErrors());
+    EXPECT_EQ(sqlite.Text(), "[WARN] WARNING: A.g is selected without GROUP BY or aggregate -- may cause SQL error\n"
+                             "[WARN] WARNING: lock hint FOR UPDATE left out -- SQLite has no row locks (a write "
+                             "transaction locks the whole database)\n");
+    a.Fields[0].GroupBy = true;
+    TQBTable &b = AddNode(m, "B", "b", {"g"});
+    Unselect(b);
+    AddJoin(m, a, 0, b, 0, jtFull);
+    const TQBValidationResult mysql = ValidateModel(m, sdMySQL);
+    EXPECT_TRUE(mysql.HasErrors());
+    EXPECT_FALSE(mysql.CycleFound);
+    EXPECT_EQ(mysql.Text(), "[ERR] ERROR: MySQL and MariaDB have no FULL JOIN (table B) -- the statement is not written\n");
+    m.Options.lockHint = lhNone;
+    EXPECT_TRUE(ValidateModel(m, sdPostgreSQL).Messages.empty());
+}
+
 TEST(Validation, TypeFamiliesAndCycles)
 {
     struct Case {

@@ -129,6 +129,7 @@ TEST_F(Canvas, DragSnapsToGridAndOnlyARealMoveRecordsUndo)
 
 TEST_F(Canvas, LinkingTwoFieldsOpensChooserAndPicksJoinType)
 {
+    B.SetDialect(sdOracle);  // the dialect whose chooser offers all eight join types
     TQBTable *a = Table("CUSTOMERS", 40, 40, {"NAME"});
     TQBTable *b = Table("ORDERS", 400, 40, {"CUSTOMER_ID"});
     // Field 1 of each node is the added column; its port is on the right edge of node a.
@@ -320,11 +321,12 @@ TEST_F(Canvas, DeleteKeyRemovesSelectionRelationOrNodeInOneStep)
     TQBTable *a = Table("A", 40, 40, {});
     TQBTable *b = Table("B", 400, 40, {});
     C->AddRelation(a->Id, 0, b->Id, 0, jtInner);
-    const int bId = b->Id;
+    // Ids, not the nodes: a deleted node is freed.
+    const int aId = a->Id, bId = b->Id;
     QTest::mouseClick(&B, Qt::LeftButton, Qt::NoModifier, QPoint(100, 85));
     const int undo = int(B.UndoStates.size());
     QTest::keyClick(&B, Qt::Key_Delete);
-    EXPECT_EQ(B.FindTable(a->Id), nullptr);
+    EXPECT_EQ(B.FindTable(aId), nullptr);
     EXPECT_TRUE(B.Model.Relations.empty());
     EXPECT_EQ(B.SelectedNode, nullptr);
     EXPECT_EQ(B.UndoStates.size(), undo + 1);

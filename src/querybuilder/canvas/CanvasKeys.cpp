@@ -12,6 +12,69 @@
 
 namespace qv {
 
+bool TQBCanvas::TakesKey(int key, Qt::KeyboardModifiers shift) const
+{
+    const bool ctrl = shift & Qt::ControlModifier;
+    const bool sh = shift & Qt::ShiftModifier;
+    const bool keypad = shift & Qt::KeypadModifier;
+    // Keys whose command lives in a later subsystem act only once it is attached; until then
+    // the window's own command of that key may have it.
+    auto live = [](const auto &hook) { return bool(hook); };
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore:
+        return true;
+    case Qt::Key_Delete:
+        return !B.Selection.empty() || B.SelectedRelation || B.SelectedNode;
+    case Qt::Key_Plus:
+        return keypad || sh;
+    case Qt::Key_Equal:
+        return sh;
+    case Qt::Key_F1:
+        return live(Services.ShowShortcutsDialog);
+    default:
+        break;
+    }
+    if (!ctrl)
+        return false;
+    switch (key) {
+    case Qt::Key_0:
+        return !keypad;
+    case Qt::Key_A:
+    case Qt::Key_C:
+    case Qt::Key_F:
+    case Qt::Key_G:
+        return true;
+    case Qt::Key_D:
+        return B.SelectedNode != nullptr;
+    case Qt::Key_E:
+        return live(Services.ShowExplainPlanGraph);
+    case Qt::Key_H:
+        return live(Services.ShowHistoryDialog);
+    case Qt::Key_L:
+        return sh && live(Services.ShowSnippetsDialog);
+    case Qt::Key_P:
+        return live(Services.PrintDiagram);
+    case Qt::Key_R:
+        return live(Services.ShowFindRenameDialog);
+    case Qt::Key_S:
+        return sh && live(Services.AddSnippet);
+    case Qt::Key_T:
+        return sh || live(Services.AddQueryTab);
+    case Qt::Key_W:
+        return live(Services.CloseQueryTab) && B.ActiveTab >= 0 && B.ActiveTab < int(B.QueryTabs.size());
+    case Qt::Key_Y:
+        return live(Services.Redo);
+    case Qt::Key_Z:
+        return live(Services.Undo);
+    default:
+        return false;
+    }
+}
+
 bool TQBCanvas::KeyDown(int key, Qt::KeyboardModifiers shift)
 {
     const bool ctrl = shift & Qt::ControlModifier;

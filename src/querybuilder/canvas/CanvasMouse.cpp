@@ -4,6 +4,8 @@
 #include "querybuilder/OstrivelHelpers.h"
 #include "querybuilder/OstrivelSql.h"
 
+#include <QApplication>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -99,8 +101,8 @@ void TQBCanvas::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, i
     if (B.JoinPopupShown) {
         if (left) {
             const int row = JoinTypeChooserRowAt(x, y);
-            if (row >= 0 && row <= 7)
-                ApplyJoinTypeChoice(row);
+            if (row >= 0)
+                ApplyJoinTypeChoice(ChooserRowJoinType(row));
             else {
                 const QRect &r = B.JoinPopupRect;
                 const bool inside = x >= r.left() && x < r.right() && y >= r.top() && y < r.bottom();
@@ -147,7 +149,7 @@ void TQBCanvas::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, i
         }
         for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
             if (IsOnResizeEdge(it->get(), x, y)) {
-                B.PushUndo(B.PickLanguageText(QStringLiteral("Resize table"), QStringLiteral("Ridimensiona tabella")));
+                // The undo step is recorded once the width really changes.
                 B.ResizeNode = it->get();
                 B.ResizeStartX = x;
                 B.ResizeStartWidth = (*it)->Width;
@@ -187,8 +189,12 @@ void TQBCanvas::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, i
             for (int off : {30, 47}) {
                 const int bx = g.R - Tz(off, z);
                 if (In(x, bx, bx + s) && In(y, by, by + s)) {
+                    const bool on = off == 47;
+                    const auto differs = [&](const TQBField &f) { return f.Selected != on; };
+                    if (std::any_of(n.Fields.begin(), n.Fields.end(), differs))
+                        B.SaveUndo();
                     for (TQBField &f : n.Fields)
-                        f.Selected = off == 47;
+                        f.Selected = on;
                     B.RefreshSQL();
                     Repaint();
                     return;
@@ -237,11 +243,6 @@ void TQBCanvas::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, i
                 return;
             }
             const int k = B.FieldRowAt(node, x, y);
-            if (k >= 0) {
-                B.PushUndo(B.PickLanguageText(QStringLiteral("Toggle field"), QStringLiteral("Seleziona campo")));
-                node->Fields[size_t(k)].Selected = !node->Fields[size_t(k)].Selected;
-                B.RefreshSQL();
-            }
             B.Selection.clear();
             if (B.SelectedNode && B.SelectedNode != node)
                 B.SelectedNode->Selected = false;
@@ -251,12 +252,22 @@ void TQBCanvas::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, i
                 B.SelectedRelation->Selected = false;
                 B.SelectedRelation = nullptr;
             }
+            if (k >= 0) {
+                // A field row is ticked by a click; a drag from it is no gesture and changes
+                // nothing (links start at the port, moves at the title).
+                FieldPressNodeId = node->Id;
+                FieldPressIndex = k;
+                FieldPressPoint = QPoint(x, y);
+                Repaint();
+                return;
+            }
             // The snapshot of a possible move is taken when the node first moves, so a plain
             // selection click leaves the undo and redo history alone.
             B.DragNode = node;
             B.DragOffsetX = B.ScreenToDiagramX(x) - node->X;
             B.DragOffsetY = B.ScreenToDiagramY(y) - node->Y;
-            DragUndoPending = true;
+            DragStartX = node->X;
+            DragStartY = node->Y;
             Repaint();
             return;
         }
@@ -349,6 +360,11 @@ void TQBCanvas::MouseMove(Qt::KeyboardModifiers, int x, int y)
         MiniMapNavigate(x, y);
         return;
     }
+    if (FieldPressNodeId >= 0) {
+        if ((QPoint(x, y) - FieldPressPoint).manhattanLength() >= QApplication::startDragDistance())
+            FieldPressNodeId = FieldPressIndex = -1;
+        return;
+    }
     if (IsInSidePanel(x))
         return;
     if (B.Panning) {
@@ -360,7 +376,10 @@ void TQBCanvas::MouseMove(Qt::KeyboardModifiers, int x, int y)
     if (B.ResizeNode) {
         int w = B.ResizeStartWidth + int((x - B.ResizeStartX) / B.Zoom);
         w = std::clamp(w, 100, 600);
-        B.ResizeNode->Width = w;
+        if (w != B.ResizeNode->Width) {
+            OpenGestureStep(B.PickLanguageText(QStringLiteral("Resize table"), QStringLiteral("Ridimensiona tabella")));
+            B.ResizeNode->Width = w;
+        }
         Repaint();
         return;
     }
@@ -377,11 +396,7 @@ void TQBCanvas::MouseMove(Qt::KeyboardModifiers, int x, int y)
         const int nx = std::max(0, (B.ScreenToDiagramX(x) - B.DragOffsetX) / 20 * 20);
         const int ny = std::max(0, (B.ScreenToDiagramY(y) - B.DragOffsetY) / 20 * 20);
         if (nx != B.DragNode->X || ny != B.DragNode->Y) {
-            if (DragUndoPending) {
-                // Nothing has changed since the press, so this is the state before the move.
-                B.SaveUndo();
-                DragUndoPending = false;
-            }
+            OpenGestureStep(QString());
             B.DragNode->X = nx;
             B.DragNode->Y = ny;
         }
@@ -398,14 +413,77 @@ void TQBCanvas::MouseMove(Qt::KeyboardModifiers, int x, int y)
         B.setCursor(cursor);
 }
 
+void TQBCanvas::THistoryMark::Take(const TOstrivel &b)
+{
+    Undo = b.UndoStates;
+    UndoCaptions = b.UndoCaptions;
+    Redo = b.RedoStates;
+    RedoCaptions = b.RedoCaptions;
+    Set = true;
+}
+
+void TQBCanvas::THistoryMark::Pushed(const TOstrivel &b) { Count = int(b.UndoStates.size()); }
+
+bool TQBCanvas::THistoryMark::Restore(TOstrivel &b) const
+{
+    if (!Set || int(b.UndoStates.size()) != Count || !b.RedoStates.isEmpty())
+        return false;
+    b.UndoStates = Undo;
+    b.UndoCaptions = UndoCaptions;
+    b.RedoStates = Redo;
+    b.RedoCaptions = RedoCaptions;
+    return true;
+}
+
+void TQBCanvas::OpenGestureStep(const QString &caption)
+{
+    if (FGesture.Set)
+        return;
+    // Nothing has changed since the press, so the snapshot is the state before the gesture.
+    FGesture.Take(B);
+    B.PushUndo(caption);
+    FGesture.Pushed(B);
+}
+
+void TQBCanvas::CloseGestureStep(bool changed)
+{
+    // A box dragged back to where it was leaves the history as it found it.
+    if (FGesture.Set && !changed)
+        FGesture.Restore(B);
+    FGesture = THistoryMark();
+}
+
+void TQBCanvas::PushToggleStep(int nodeId, int field)
+{
+    FToggles[0] = std::move(FToggles[1]);
+    FToggles[1] = TToggleMark{nodeId, field, {}};
+    FToggles[1].History.Take(B);
+    B.PushUndo(B.PickLanguageText(QStringLiteral("Toggle field"), QStringLiteral("Seleziona campo")));
+    FToggles[1].History.Pushed(B);
+}
+
 void TQBCanvas::MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
 {
-    DragUndoPending = false;
+    if (FieldPressNodeId >= 0) {
+        TQBTable *node = B.FindTable(FieldPressNodeId);
+        const int k = FieldPressIndex;
+        FieldPressNodeId = FieldPressIndex = -1;
+        if (node && k < int(node->Fields.size())) {
+            PushToggleStep(node->Id, k);
+            node->Fields[size_t(k)].Selected = !node->Fields[size_t(k)].Selected;
+            B.RefreshSQL();
+            Repaint();
+        }
+        return;
+    }
     if (B.ResizeNode) {
+        CloseGestureStep(B.ResizeNode->Width != B.ResizeStartWidth);
         B.ResizeNode = nullptr;
         Repaint();
         return;
     }
+    // A box whose gesture ended by its removal has changed in any case.
+    CloseGestureStep(!B.DragNode || B.DragNode->X != DragStartX || B.DragNode->Y != DragStartY);
     if (B.RubberBand) {
         FinishRubberBand();
         return;
@@ -491,7 +569,7 @@ void TQBCanvas::DblClick()
     }
     if (node->Kind == nkNote) {
         QString text = node->NoteText;
-        if (!Ask(QStringLiteral("Edit note"), QStringLiteral("Text:"), text))
+        if (!Ask(QStringLiteral("Edit note"), QStringLiteral("Text:"), text) || text == node->NoteText)
             return;
         B.SaveUndo();
         node->NoteText = text;
@@ -500,6 +578,15 @@ void TQBCanvas::DblClick()
     }
     const int k = B.FieldRowAt(node, x, y);
     if (k >= 0) {
+        // Both presses of the double click ticked the field, which is as it was: their two
+        // steps leave the history, so an undo after the editor undoes the editor's change.
+        const TToggleMark &first = FToggles[0], &second = FToggles[1];
+        if (first.NodeId == node->Id && first.Field == k && second.NodeId == node->Id && second.Field == k
+            && second.History.Count == int(B.UndoStates.size()) && first.History.Count == second.History.Count - 1
+            && second.History.Restore(B)) {
+            first.History.Restore(B);
+        }
+        FToggles[0] = FToggles[1] = TToggleMark();
         TQBField &f = node->Fields[size_t(k)];
         if (f.CaseEnabled) {
             B.FieldMenuTable = node;
@@ -509,7 +596,8 @@ void TQBCanvas::DblClick()
         }
         QString alias = f.Alias;
         if (!Ask(QStringLiteral("Column alias"),
-                 node->Name + QLatin1Char('.') + f.Name + QStringLiteral("  ->  alias (empty = none):"), alias))
+                 node->Name + QLatin1Char('.') + f.Name + QStringLiteral("  ->  alias (empty = none):"), alias)
+            || TrimControl(alias) == f.Alias)
             return;
         B.SaveUndo();
         f.Alias = TrimControl(alias);
@@ -525,14 +613,16 @@ void TQBCanvas::DblClick()
     if (x >= right - 30 && x < right) {
         QString comment = node->Comment;
         if (!Ask(QStringLiteral("Table comment"), QStringLiteral("COMMENT ON TABLE ") + node->Name + QStringLiteral(" IS:"),
-                 comment))
+                 comment)
+            || comment == node->Comment)
             return;
         B.SaveUndo();
         node->Comment = comment;
     } else {
         QString alias = node->Alias;
         if (!Ask(QStringLiteral("Table alias"), QStringLiteral("Alias for ") + node->Name + QStringLiteral(" (empty=none):"),
-                 alias))
+                 alias)
+            || TrimControl(alias) == node->Alias)
             return;
         B.SaveUndo();
         node->Alias = TrimControl(alias);

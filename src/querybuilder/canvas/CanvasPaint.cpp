@@ -38,6 +38,7 @@ void TQBCanvas::Paint(QPainter &canvas)
         DrawNodeCached(canvas, *n);
     }
     DropUnusedNodePictures();
+    DrawLinksAboveBoxes(canvas);
 
     // The multi-selection frame.
     if (!B.Selection.empty()) {

@@ -3,6 +3,7 @@
 
 #include "querybuilder/Ostrivel.h"
 
+#include <QHash>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -21,6 +22,22 @@ struct TJoinTypeInfo {
 constexpr TJoinTypeInfo JoinTypes[8] = {{"INNER JOIN", 0xFF6A58},  {"LEFT JOIN", 0x3FB950},   {"RIGHT JOIN", 0xD2A8FF},
                                         {"FULL JOIN", 0xFFA657},   {"CROSS APPLY", 0x58D4FF}, {"OUTER APPLY", 0xA8D8FF},
                                         {"JOIN LATERAL", 0x60FFD0}, {"CROSS JOIN", 0xFF4040}};
+
+constexpr unsigned JoinBit(int joinType) { return 1u << joinType; }
+constexpr unsigned EveryJoin = 0xFF;
+constexpr unsigned NoApply = EveryJoin & ~JoinBit(jtCrossApply) & ~JoinBit(jtOuterApply);
+
+// The join types each dialect's SQL has, as bits by TQBJoinType; indexed by TSQLDialect.
+constexpr unsigned DialectJoinTypes[SQLDialectCount] = {
+    NoApply,                         // Firebird (LATERAL since 4.0)
+    NoApply & ~JoinBit(jtLateral),   // InterBase
+    NoApply & ~JoinBit(jtFull),      // MySQL and MariaDB read FULL as a table alias
+    EveryJoin & ~JoinBit(jtLateral), // SQL Server has APPLY in its place
+    NoApply,                         // PostgreSQL
+    EveryJoin,                       // Oracle
+    NoApply & ~JoinBit(jtLateral),   // SQLite
+    NoApply,                         // Standard
+};
 
 struct TSetOpInfo {
     const char *Label;
@@ -50,6 +67,17 @@ QString TQBCanvas::JoinTypeLabel(int joinType)
 
 TColor TQBCanvas::JoinTypeColor(int joinType) { return joinType >= 0 && joinType < 8 ? JoinTypes[joinType].Dot : 0; }
 
+std::vector<int> TQBCanvas::OfferedJoinTypes(TSQLDialect dialect)
+{
+    const int d = int(dialect);
+    const unsigned bits = DialectJoinTypes[d >= 0 && d < SQLDialectCount ? d : int(sdStandard)];
+    std::vector<int> types;
+    for (int t = 0; t < 8; ++t)
+        if (bits & JoinBit(t))
+            types.push_back(t);
+    return types;
+}
+
 int TQBCanvas::FieldRowAnchorY(const TQBTable &node, int fieldIndex) const
 {
     const int n = int(node.Fields.size());
@@ -62,15 +90,20 @@ int TQBCanvas::FieldRowAnchorY(const TQBTable &node, int fieldIndex) const
     return B.DiagramToScreenY(node.Y + 69 + 26 * r);
 }
 
-void TQBCanvas::DrawJoinCurve(QPainter &canvas, int x1, int y1, int x2, int y2, TColor color, int width)
+QPainterPath TQBCanvas::JoinCurvePath(int x1, int y1, int x2, int y2)
 {
     const int d = std::abs(x2 - x1);
     const int c = d >= 160 ? 80 : d / 2;
     QPainterPath path(QPointF(x1, y1));
     path.cubicTo(QPointF(x1 + c, y1), QPointF(x2 - c, y2), QPointF(x2, y2));
+    return path;
+}
+
+void TQBCanvas::DrawJoinCurve(QPainter &canvas, int x1, int y1, int x2, int y2, TColor color, int width)
+{
     canvas.setPen(QPen(C(color), width));
     canvas.setBrush(Qt::NoBrush);
-    canvas.drawPath(path);
+    canvas.drawPath(JoinCurvePath(x1, y1, x2, y2));
 }
 
 void TQBCanvas::DrawRelation(QPainter &canvas, const TQBRelation &rel)
@@ -90,6 +123,13 @@ void TQBCanvas::DrawRelation(QPainter &canvas, const TQBRelation &rel)
     const int y2 = FieldRowAnchorY(*to, rel.ToField);
     const TColor color = rel.Selected ? 0x00FFFF : B.RelationColor;
     DrawJoinCurve(canvas, x1, y1, x2, y2, color, rel.Selected ? 2 : 1);
+    DrawJoinMarks(canvas, rel, *to, x1, y1, x2, y2);
+}
+
+void TQBCanvas::DrawJoinMarks(QPainter &canvas, const TQBRelation &rel, const TQBTable &to, int x1, int y1, int x2,
+                              int y2)
+{
+    const TColor color = rel.Selected ? 0x00FFFF : B.RelationColor;
     if (!B.ERMode) {
         Ellipse(canvas, x2 - 5, y2 - 5, x2 + 5, y2 + 5, color, color);
         Ellipse(canvas, x1 - 3, y1 - 3, x1 + 3, y1 + 3, B.NodeColor, color);
@@ -100,7 +140,7 @@ void TQBCanvas::DrawRelation(QPainter &canvas, const TQBRelation &rel)
         Line(canvas, x2, y2, x2 + h, y2, color, 2);
         Line(canvas, x2, y2, x2 + h, y2 + h, color, 2);
         Line(canvas, x2 + h, y2 - h / 2, x2 + h, y2 + h / 2, color, 2);
-        Text(canvas, x2 + h + 2, y2 - 7, to->Fields[size_t(rel.ToField)].Name, 0x8080A0, 7);
+        Text(canvas, x2 + h + 2, y2 - 7, to.Fields[size_t(rel.ToField)].Name, 0x8080A0, 7);
     }
     if (rel.Selected || (rel.JoinType >= 4 && rel.JoinType <= 7)) {
         const QString label = JoinTypeLabel(rel.JoinType);
@@ -121,6 +161,12 @@ void TQBCanvas::DrawSetOperationLink(QPainter &canvas, const TQBRelation &rel)
     const int y2 = B.DiagramToScreenY(to->Y + CanvasBoxHeight(*to) / 2);
     const TSetOpInfo info = SetOperationInfo(rel.SetOperation);
     Line(canvas, x1, y1, x2, y2, info.Color, 2, Qt::DashLine);
+    DrawSetOperationPill(canvas, rel, x1, y1, x2, y2);
+}
+
+void TQBCanvas::DrawSetOperationPill(QPainter &canvas, const TQBRelation &rel, int x1, int y1, int x2, int y2)
+{
+    const TSetOpInfo info = SetOperationInfo(rel.SetOperation);
     const QString label = QString::fromLatin1(info.Label);
     const int mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
     const int w = TextWidth(label, 8, true);
@@ -140,6 +186,86 @@ void TQBCanvas::DrawLinkDragPreview(QPainter &canvas)
          B.ColorAccent(), 1, Qt::DashLine);
 }
 
+void TQBCanvas::DrawLinksAboveBoxes(QPainter &canvas, bool wholeDiagram)
+{
+    if (B.Model.Relations.empty() && !B.FieldDrag)
+        return;
+    const double z = B.Zoom;
+    // On screen only what the diagram area shows; a print or export takes everything.
+    const QRect view = wholeDiagram ? QRect(-(1 << 29), -(1 << 29), 1 << 30, 1 << 30)
+                                    : QRect(0, 0, B.DiagramAreaWidth(), B.height());
+    std::vector<QRect> boxes;
+    boxes.reserve(B.Model.Nodes.size());
+    // Runs on every frame of a drag: nodes are looked up by id through a hash, not a scan.
+    QHash<int, const TQBTable *> byId;
+    byId.reserve(qsizetype(B.Model.Nodes.size()));
+    for (auto it = B.Model.Nodes.rbegin(); it != B.Model.Nodes.rend(); ++it) {
+        const TQBTable &n = **it;
+        byId.insert(n.Id, &n);  // the first node with an id wins, as in FindTable
+        const QRect box(B.DiagramToScreenX(n.X), B.DiagramToScreenY(n.Y), int(z * n.Width),
+                        int(z * CanvasBoxHeight(n)));
+        if (box.intersects(view))
+            boxes.push_back(box);
+    }
+    // Redraws a line faint and dashed where it runs under a box, and nowhere else.
+    auto overBoxes = [&](const QPainterPath &path, TColor color, int width) {
+        const QRect reach = path.controlPointRect().toAlignedRect().adjusted(-1, -1, 1, 1);  // never empty
+        if (!reach.intersects(view))
+            return;
+        // A line that only touches the edges it starts and ends at is not under those boxes.
+        QRegion covered;
+        for (const QRect &box : boxes)
+            if (box.adjusted(2, 2, -2, -2).intersects(reach))
+                covered += box;
+        if (covered.isEmpty())
+            return;
+        QColor c = C(color);
+        c.setAlpha(170);
+        canvas.save();
+        canvas.setClipRegion(covered);
+        canvas.setPen(QPen(c, width, Qt::DashLine));
+        canvas.setBrush(Qt::NoBrush);
+        canvas.drawPath(path);
+        canvas.restore();
+    };
+    for (const auto &r : B.Model.Relations) {
+        const TQBRelation &rel = *r;
+        const TQBTable *from = byId.value(rel.FromTable, nullptr);
+        const TQBTable *to = byId.value(rel.ToTable, nullptr);
+        if (!from || !to)
+            continue;
+        const int x1 = B.DiagramToScreenX(from->X + from->Width);
+        const int x2 = B.DiagramToScreenX(to->X);
+        if (rel.SetOperation != 0) {
+            const int y1 = B.DiagramToScreenY(from->Y + CanvasBoxHeight(*from) / 2);
+            const int y2 = B.DiagramToScreenY(to->Y + CanvasBoxHeight(*to) / 2);
+            if (!QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)))
+                     .adjusted(-60, -10, 60, 10)
+                     .intersects(view))
+                continue;
+            QPainterPath path(QPointF(x1, y1));
+            path.lineTo(x2, y2);
+            overBoxes(path, SetOperationInfo(rel.SetOperation).Color, 2);
+            DrawSetOperationPill(canvas, rel, x1, y1, x2, y2);
+            continue;
+        }
+        if (rel.FromField < 0 || rel.ToField < 0 || rel.FromField >= int(from->Fields.size())
+            || rel.ToField >= int(to->Fields.size()))
+            continue;
+        const int y1 = FieldRowAnchorY(*from, rel.FromField);
+        const int y2 = FieldRowAnchorY(*to, rel.ToField);
+        // The curve bulges at most 80 pixels past its ends; marks and labels stay near them.
+        if (!QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)))
+                 .adjusted(-90, -20, 90, 20)
+                 .intersects(view))
+            continue;
+        overBoxes(JoinCurvePath(x1, y1, x2, y2), rel.Selected ? 0x00FFFF : B.RelationColor, rel.Selected ? 2 : 1);
+        DrawJoinMarks(canvas, rel, *to, x1, y1, x2, y2);
+    }
+    // The line being dragged goes over the boxes it crosses, to the field it is dropped on.
+    DrawLinkDragPreview(canvas);
+}
+
 void TQBCanvas::PaintDiagramTo(QPainter &canvas, int panX, int panY, double zoom)
 {
     const int px = B.PanX, py = B.PanY;
@@ -151,6 +277,7 @@ void TQBCanvas::PaintDiagramTo(QPainter &canvas, int panX, int panY, double zoom
         DrawRelation(canvas, *r);
     for (const auto &n : B.Model.Nodes)
         DrawNode(canvas, *n);
+    DrawLinksAboveBoxes(canvas, true);
     B.PanX = px;
     B.PanY = py;
     B.Zoom = z;
@@ -176,13 +303,16 @@ int TQBCanvas::AddRelation(int fromId, int fromField, int toId, int toField, int
 
 void TQBCanvas::OpenJoinTypeChooser(int x, int y)
 {
+    // The rows stay as opened, whatever happens to the dialect while the chooser is up.
+    ChooserJoinTypes = OfferedJoinTypes(B.Dialect());
+    const int h = 28 + 26 * int(ChooserJoinTypes.size());  // 236 with all eight types
     int left = x >= 97 ? x - 95 : 2;
-    int top = y >= 120 ? y - 118 : 2;
+    int top = y >= h / 2 + 2 ? y - h / 2 : 2;
     if (left + 190 > B.DiagramAreaWidth() - 2)
         left = B.DiagramAreaWidth() - 192;
-    if (top + 236 > B.height() - 2)
-        top = B.height() - 238;
-    B.JoinPopupRect = QRect(QPoint(left, top), QPoint(left + 190, top + 236));
+    if (top + h > B.height() - 2)
+        top = B.height() - h - 2;
+    B.JoinPopupRect = QRect(QPoint(left, top), QPoint(left + 190, top + h));
     B.JoinPopupShown = true;
     B.JoinPopupHover = -1;
 }
@@ -198,13 +328,15 @@ void TQBCanvas::DrawJoinTypeChooser(QPainter &canvas)
     Fill(canvas, left, top + 11, right, top + 22, B.PanelColor);
     RoundBox(canvas, left, top, right, top + 22, 8, B.PanelColor, std::nullopt);
     Text(canvas, left + 8, top + 4, QStringLiteral("JOIN type"), B.ColorAccent(), 9, true);
-    for (int i = 0; i < 8; ++i) {
+    const int rows = int(ChooserJoinTypes.size());
+    for (int i = 0; i < rows; ++i) {
+        const int type = ChooserJoinTypes[size_t(i)];
         const int t = top + 22 + 26 * i;
         const bool hover = i == B.JoinPopupHover;
         Fill(canvas, left, t, right, t + 26, hover ? 0x401A0A : (i % 2 ? 0x281C1C : 0x221616));
-        Ellipse(canvas, left + 8, t + 9, left + 18, t + 19, JoinTypes[i].Dot, JoinTypes[i].Dot);
-        Text(canvas, left + 24, t + 5, JoinTypeLabel(i), hover ? 0xFFFFFF : B.ColorAccent(), 9, hover);
-        if (i < 7)
+        Ellipse(canvas, left + 8, t + 9, left + 18, t + 19, JoinTypeColor(type), JoinTypeColor(type));
+        Text(canvas, left + 24, t + 5, JoinTypeLabel(type), hover ? 0xFFFFFF : B.ColorAccent(), 9, hover);
+        if (i < rows - 1)
             Line(canvas, left, t + 26, right, t + 26, B.BorderColor);
     }
     RoundBox(canvas, left, top, right, bottom, 8, std::nullopt, B.ColorAccent(), 2);
@@ -220,15 +352,29 @@ int TQBCanvas::JoinTypeChooserRowAt(int x, int y) const
     if (x < r.left() || x > r.right())
         return -1;
     const int d = y - r.top() - 22;
-    return d >= 0 && d <= 207 ? d / 26 : -1;
+    return d >= 0 && d < 26 * int(ChooserJoinTypes.size()) ? d / 26 : -1;
+}
+
+int TQBCanvas::ChooserRowJoinType(int row) const
+{
+    return row >= 0 && row < int(ChooserJoinTypes.size()) ? ChooserJoinTypes[size_t(row)] : -1;
 }
 
 void TQBCanvas::ApplyJoinTypeChoice(int joinType)
 {
     if (!B.JoinPopupShown)
         return;
-    if (B.FindTable(PendingFromTableId) && B.FindTable(PendingToTableId))
+    if (B.FindTable(PendingFromTableId) && B.FindTable(PendingToTableId)) {
+        B.PushUndo(B.PickLanguageText(QStringLiteral("Add join"), QStringLiteral("Aggiungi join")));
+        // Every link between two boxes is one condition of the same join, so the type chosen
+        // for this link is that join's type: the other links take it too.
+        const int a = PendingFromTableId, b = PendingToTableId;
+        for (const auto &r : B.Model.Relations)
+            if (r->SetOperation == 0
+                && ((r->FromTable == a && r->ToTable == b) || (r->FromTable == b && r->ToTable == a)))
+                r->JoinType = joinType;
         AddRelation(PendingFromTableId, PendingFromFieldIndex, PendingToTableId, PendingToFieldIndex, joinType);
+    }
     CloseJoinTypeChooser();
 }
 

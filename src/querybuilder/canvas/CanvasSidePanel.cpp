@@ -190,6 +190,20 @@ void TQBCanvas::DrawSidePanel(QPainter &canvas)
 {
     if (!B.ShowSidePanel())
         return;
+    PaintSidePanel(canvas);
+    if (B.SidePanelCollapsed)
+        return;
+    // Content that shrank (an undo, a removed table) leaves no scroll past its end; the
+    // content's height does not depend on the scroll, so one more pass paints it right.
+    const int limit = std::max(0, B.SidePanelContentHeight - B.height() + 40);
+    if (B.SidePanelScroll > limit) {
+        B.SidePanelScroll = limit;
+        PaintSidePanel(canvas);
+    }
+}
+
+void TQBCanvas::PaintSidePanel(QPainter &canvas)
+{
     const int R = B.width(), H = B.height();
     const int P = B.SidePanelCollapsed ? 22 : B.SidePanelWidth;
     const int L = R - P, X = L + 22, W = P - 22, T = B.DiagramTopOffset();

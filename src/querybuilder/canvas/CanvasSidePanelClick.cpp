@@ -84,7 +84,11 @@ bool TQBCanvas::HandleSidePanelClick(int x, int y)
                     QString alias = n->Alias;
                     if (Ask(QStringLiteral("Table alias"),
                             QStringLiteral("Alias for ") + n->Name + QStringLiteral(" (empty=none):"), alias)) {
-                        n->Alias = TrimControl(alias);
+                        alias = TrimControl(alias);
+                        if (alias != n->Alias) {
+                            B.SaveUndo();
+                            n->Alias = alias;
+                        }
                         regenerate();
                     }
                 }
@@ -98,6 +102,10 @@ bool TQBCanvas::HandleSidePanelClick(int x, int y)
         for (const auto &n : B.Model.Nodes)
             for (TQBField &f : n->Fields) {
                 if (InBand(y, row, 24)) {
+                    // The zone between GROUP BY and the sort badge has no command.
+                    const bool acts = d <= 2 || x < R - 55 || x >= R - 30;
+                    if (acts)
+                        B.SaveUndo();
                     if (d <= 2) {
                         f.Selected = !f.Selected;
                     } else if (x < R - 80) {
@@ -134,7 +142,10 @@ bool TQBCanvas::HandleSidePanelClick(int x, int y)
         if (InBand(y, row, 24)) {
             QString having = B.Model.Options.having;
             if (Ask(QStringLiteral("HAVING clause"), QStringLiteral("e.g. COUNT(*) > 5"), having)) {
-                B.Model.Options.having = having.trimmed();
+                if (having.trimmed() != B.Model.Options.having) {
+                    B.SaveUndo();
+                    B.Model.Options.having = having.trimmed();
+                }
                 regenerate();
             }
             return true;
@@ -166,6 +177,7 @@ bool TQBCanvas::HandleSidePanelClick(int x, int y)
             QString body = QStringLiteral("SELECT ...");
             if (!Ask(QStringLiteral("CTE Body"), QStringLiteral("SQL body:"), body))
                 return true;
+            B.SaveUndo();
             AddCTE(name.trimmed(), body, false);
             return true;
         }
@@ -177,9 +189,11 @@ bool TQBCanvas::HandleSidePanelClick(int x, int y)
         TQBSelectOptions &o = B.Model.Options;
         const int h = row - 26;
         // Each option action: false when its prompt was cancelled (nothing changes then).
+        // Its undo step is recorded once the prompt, if any, is answered.
         auto option = [&](int k) -> bool {
             switch (k) {
             case 0:
+                B.SaveUndo();
                 o.distinct = !o.distinct;
                 return true;
             case 1:
@@ -188,7 +202,10 @@ bool TQBCanvas::HandleSidePanelClick(int x, int y)
                     if (!Ask(QStringLiteral("TOP / LIMIT"), QStringLiteral("Row count:"), v))
                         return false;
                     const int n = ReadInt(v, 100);
+                    B.SaveUndo();
                     o.topCount = n <= 0 ? 100 : n;
+                } else {
+                    B.SaveUndo();
                 }
                 o.useTop = !o.useTop;
                 return true;
@@ -196,7 +213,10 @@ bool TQBCanvas::HandleSidePanelClick(int x, int y)
                 QString v = o.having;
                 if (!Ask(QStringLiteral("HAVING"), QStringLiteral("Expression:"), v))
                     return false;
-                o.having = v.trimmed();
+                if (v.trimmed() != o.having) {
+                    B.SaveUndo();
+                    o.having = v.trimmed();
+                }
                 return true;
             }
             case 3:
@@ -204,7 +224,10 @@ bool TQBCanvas::HandleSidePanelClick(int x, int y)
                     QString v = QString::number(o.offsetRows);
                     if (!Ask(QStringLiteral("OFFSET"), QStringLiteral("Rows to skip:"), v))
                         return false;
+                    B.SaveUndo();
                     o.offsetRows = ReadInt(v, 0);
+                } else {
+                    B.SaveUndo();
                 }
                 o.useOffset = !o.useOffset;
                 return true;
@@ -214,12 +237,16 @@ bool TQBCanvas::HandleSidePanelClick(int x, int y)
                     if (!Ask(QStringLiteral("RETURNING / OUTPUT"), QStringLiteral("Columns (e.g. id, created_at or *):"),
                              v))
                         return false;
+                    B.SaveUndo();
                     if (!v.trimmed().isEmpty())
                         o.retCols = v.trimmed();
+                } else {
+                    B.SaveUndo();
                 }
                 o.useRet = !o.useRet;
                 return true;
             case 5:
+                B.SaveUndo();
                 o.gbMode = (o.gbMode + 1) % 4;
                 return true;
             default: {
@@ -229,7 +256,10 @@ bool TQBCanvas::HandleSidePanelClick(int x, int y)
                     if (!Ask(QStringLiteral("Firebird FORCE PLAN"),
                              QStringLiteral("Enter PLAN clause (e.g. (TABLE1 NATURAL)):"), v))
                         return false;
+                    B.SaveUndo();
                     o.lockExtra = v.trimmed();
+                } else {
+                    B.SaveUndo();
                 }
                 o.lockHint = next;
                 return true;
@@ -415,8 +445,12 @@ void TQBCanvas::EditCTEDialog(int id)
     AddButton(&dlg, QStringLiteral("Cancel"), 290, 230, 80, 26, mrCancel);
     if (RunDialog(&dlg) != mrOk || name->text().trimmed().isEmpty())
         return;
+    const QString newName = name->text().trimmed(), newBody = body->toPlainText();
+    if (newName == cte->Name && newBody == cte->Body && rec->isChecked() == cte->Recursive
+        && mat->isChecked() == cte->Materialized)
+        return;
     B.SaveUndo();
-    UpdateCTE(id, name->text().trimmed(), body->toPlainText(), rec->isChecked(), mat->isChecked());
+    UpdateCTE(id, newName, newBody, rec->isChecked(), mat->isChecked());
 }
 
 void TQBCanvas::PromptAddAnnotation()

@@ -145,25 +145,31 @@ void TQBCanvas::OnFieldMenuAggregate(int tag)
         Repaint();
         return;
     }
+    // Worked out on a copy, so the undo step is recorded only when the choice changes something.
+    TQBField g = f;
     if (tag == 7) {
-        QString sep = f.StringAggSeparator.isEmpty() ? QStringLiteral("', '") : f.StringAggSeparator;
+        QString sep = g.StringAggSeparator.isEmpty() ? QStringLiteral("', '") : g.StringAggSeparator;
         if (!Ask(QStringLiteral("STRING_AGG separator"), QStringLiteral("Separator (e.g. ', ' or ';'):"), sep))
             return;
-        f.Aggregate = agStringAgg;
-        f.StringAggSeparator = sep;
-        if (f.Alias.isEmpty())
-            f.Alias = f.Name + QStringLiteral("_list");
+        g.Aggregate = agStringAgg;
+        g.StringAggSeparator = sep;
+        if (g.Alias.isEmpty())
+            g.Alias = g.Name + QStringLiteral("_list");
     } else if (tag == 0) {
-        f.Aggregate = agNone;
+        g.Aggregate = agNone;
         for (const char *p : AutoAliasPrefixes)
-            if (f.Alias == QLatin1String(p) + f.Name) {
-                f.Alias.clear();
+            if (g.Alias == QLatin1String(p) + g.Name) {
+                g.Alias.clear();
                 break;
             }
     } else {
-        f.Aggregate = values[tag];
-        if (f.Alias.isEmpty())
-            f.Alias = QLatin1String(AutoAliasPrefixes[tag - 1]) + f.Name;
+        g.Aggregate = values[tag];
+        if (g.Alias.isEmpty())
+            g.Alias = QLatin1String(AutoAliasPrefixes[tag - 1]) + g.Name;
+    }
+    if (g.Aggregate != f.Aggregate || g.Alias != f.Alias || g.StringAggSeparator != f.StringAggSeparator) {
+        B.SaveUndo();
+        f = g;
     }
     B.RefreshSQL();
     Repaint();
@@ -175,6 +181,9 @@ void TQBCanvas::OnFieldMenuSort(int tag)
     if (!t || B.FieldMenuIndex < 0 || B.FieldMenuIndex >= int(t->Fields.size()))
         return;
     TQBField &f = t->Fields[size_t(B.FieldMenuIndex)];
+    // A direction chosen again still moves the field to the end of ORDER BY.
+    if ((tag == 0 && (f.SortDirection != sdNone || f.SortOrder != 0)) || tag == 1 || tag == 2)
+        B.SaveUndo();
     if (tag == 0) {
         f.SortDirection = sdNone;
         f.SortOrder = 0;
@@ -217,6 +226,13 @@ void TQBCanvas::OnFieldMenuCommand(int tag)
     const int nodeId = t->Id;
     const int fieldIndex = B.FieldMenuIndex;
     TQBField &f = t->Fields[size_t(fieldIndex)];
+    // The commands that change the field at once record their undo step here; those with a
+    // dialog record it when the dialog is accepted.
+    const bool changesAtOnce = (tag == 0 && !f.Selected) || (tag == 1 && f.Selected) || tag == 2
+                               || (tag == 11 && f.CaseEnabled) || (tag == 13 && f.WindowFunction != wfNone)
+                               || (tag == 35 && f.Wrapper != ewNone);
+    if (changesAtOnce)
+        B.SaveUndo();
     switch (tag) {
     case 0:
         f.Selected = true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Colors.h"
+#include "platform/SQLDialect.h"
 #include "querybuilder/OstrivelTypes.h"
 
 #include <QFont>
@@ -23,6 +24,7 @@
 
 class QDialog;
 class QMenu;
+class QPainterPath;
 class QAction;
 class QPainter;
 class QObject;
@@ -136,17 +138,30 @@ public:
     void DrawRelation(QPainter &canvas, const TQBRelation &rel);
     void DrawSetOperationLink(QPainter &canvas, const TQBRelation &rel);
     void DrawJoinCurve(QPainter &canvas, int x1, int y1, int x2, int y2, TColor color, int width);
+    static QPainterPath JoinCurvePath(int x1, int y1, int x2, int y2);
+    // The dots (or ER marks) at both ends of a join and its label.
+    void DrawJoinMarks(QPainter &canvas, const TQBRelation &rel, const TQBTable &to, int x1, int y1, int x2, int y2);
+    void DrawSetOperationPill(QPainter &canvas, const TQBRelation &rel, int x1, int y1, int x2, int y2);
+    // Painted after the boxes: what of each link a box covers, faint, and its end marks and
+    // labels on top, so no join is hidden by the boxes it passes.
+    void DrawLinksAboveBoxes(QPainter &canvas, bool wholeDiagram = false);
     int FieldRowAnchorY(const TQBTable &node, int fieldIndex) const;
     void DrawLinkDragPreview(QPainter &canvas);
     void PaintDiagramTo(QPainter &canvas, int panX, int panY, double zoom);
     int AddRelation(int fromId, int fromField, int toId, int toField, int joinType);
     static QString JoinTypeLabel(int joinType);
     static TColor JoinTypeColor(int joinType);
+    // The join types the dialect's SQL has, in chooser order.
+    static std::vector<int> OfferedJoinTypes(TSQLDialect dialect);
 
     // ---- join-type chooser and minimap ----
     void OpenJoinTypeChooser(int x, int y);
     void DrawJoinTypeChooser(QPainter &canvas);
+    // Chooser row under a point (0 = first row shown), -1 for none.
     int JoinTypeChooserRowAt(int x, int y) const;
+    // The join type a chooser row offers, -1 for no row.
+    int ChooserRowJoinType(int row) const;
+    std::vector<int> ChooserJoinTypes;  // the rows of the open chooser
     void ApplyJoinTypeChoice(int joinType);
     void CloseJoinTypeChooser();
     bool MiniMapContains(int x, int y) const;
@@ -165,6 +180,7 @@ public:
     QString PreviewSQL();
     bool IsInSidePanel(int x) const;
     void DrawSidePanel(QPainter &canvas);
+    void PaintSidePanel(QPainter &canvas);
     void DrawSidePanelSection(QPainter &canvas, int x, bool open, const QString &caption, int width, int &y);
     void DrawSidePanelFieldRow(QPainter &canvas, int x, int fieldIndex, const TQBTable &node, int width, int &y);
     void DrawSidePanelCteRow(QPainter &canvas, int x, int cteIndex, int width, int &y);
@@ -213,12 +229,24 @@ public:
     void FinishRubberBand();
     void FieldSearchPress(TQBTable &node, int x);
     void SubqueryEditor(TQBTable &node);
-    // A pressed node records its undo step only once it really moves.
-    bool DragUndoPending = false;
+    // A press on a field row, ticked at the release unless the mouse moved away first.
+    int FieldPressNodeId = -1;
+    int FieldPressIndex = -1;
+    QPoint FieldPressPoint;
+    int DragStartX = 0;
+    int DragStartY = 0;
+    // The undo step of a move or resize is recorded at its first change and dropped again
+    // when the gesture ends where it began.
+    void OpenGestureStep(const QString &caption);
+    void CloseGestureStep(bool changed);
 
     // ---- keys ----
     // True when the key was handled (and must not be passed on).
     bool KeyDown(int key, Qt::KeyboardModifiers shift);
+    // True when the key does something on the canvas now, so a window-wide shortcut of the
+    // same key must leave it to the canvas while the canvas has the focus. Keys of the table
+    // whose command is not attached are false here, though KeyDown still swallows them.
+    bool TakesKey(int key, Qt::KeyboardModifiers shift) const;
 
     // ---- field menu and its commands ----
     void ShowFieldPopupMenu(TQBTable *node, int fieldIndex, int screenX, int screenY);
@@ -252,6 +280,26 @@ public:
     QFont BaseFont;
 
 private:
+    // The undo and redo history as it was before a step was pushed, to take the step back
+    // out when it turns out to change nothing.
+    struct THistoryMark {
+        bool Set = false;
+        int Count = 0;  // undo snapshots right after the step was pushed
+        QStringList Undo, UndoCaptions, Redo, RedoCaptions;
+        void Take(const TOstrivel &b);
+        void Pushed(const TOstrivel &b);
+        // Puts the history back when nothing else was recorded since the step.
+        bool Restore(TOstrivel &b) const;
+    };
+    THistoryMark FGesture;
+    // The last two field toggles, so the pair a double click makes can be taken back out.
+    struct TToggleMark {
+        int NodeId = -1;
+        int Field = -1;
+        THistoryMark History;
+    };
+    TToggleMark FToggles[2];
+    void PushToggleStep(int nodeId, int field);
     // Everything the node painters read, as bytes: equal keys paint equal pictures.
     QByteArray NodePaintKey(const TQBTable &node);
     struct TNodePicture {

@@ -86,10 +86,13 @@ protected:
         }
         db.commit();
         Session.Connection = &Conn;
+        Sql = std::make_unique<TSQLSession>(&Conn);
+        Session.Sql = Sql.get();
         Session.Dialect = E->Dialect;
     }
     void TearDown() override
     {
+        Sql.reset();
         if (Conn.Connected())
             Drop();
         Conn.Close();
@@ -138,6 +141,7 @@ protected:
     QString Suffix;
     TDBConnection Conn;
     TResultSession Session;
+    std::unique_ptr<TSQLSession> Sql;
 };
 
 } // namespace

@@ -1,13 +1,18 @@
 // Generated SELECT statements run on the real engines and return the expected rows.
-#include "../QBTestModel.h"
+#include "../BuilderCases.h"
 #include "TestSupport.h"
 #include "querybuilder/OstrivelHelpers.h"
+#include "platform/Connection.h"
 #include "querybuilder/OstrivelSql.h"
+#include "querybuilder/OstrivelValidation.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
 
 using namespace qv;
 using namespace qbtest;
@@ -69,7 +74,8 @@ struct TEngine {
         const QString ddl[] = {
             "CREATE TABLE " + Q("qb_customers") + " (" + Q("id") + " INTEGER NOT NULL PRIMARY KEY, " + Q("name")
                 + " VARCHAR(40), " + Q("city") + " VARCHAR(40), " + Q("born") + " DATE, " + Q("score")
-                + " NUMERIC(10,2))",
+                + " NUMERIC(10,2), " + Q("zip") + " VARCHAR(10), " + Q("seen") + " "
+                + (Dialect == sdMySQL ? "DATETIME" : "TIMESTAMP") + ")",
             "CREATE TABLE " + Q("qb_orders") + " (" + Q("id") + " INTEGER NOT NULL PRIMARY KEY, " + Q("customer_id")
                 + " INTEGER, " + Q("total") + " NUMERIC(10,2))",
             "CREATE TABLE " + Q("qb_lines") + " (" + Q("order_id") + " INTEGER, " + Q("line_no") + " INTEGER, "
@@ -82,9 +88,12 @@ struct TEngine {
             ASSERT_TRUE(Exec(d, &err)) << err.toStdString();
         }
         const QString rows[] = {
-            "INSERT INTO " + Q("qb_customers") + " VALUES (1, 'Ann', 'Rome', '1980-05-17', 12.50)",
-            "INSERT INTO " + Q("qb_customers") + " VALUES (2, 'Bob', 'Oslo', '1990-11-02', 7.25)",
-            "INSERT INTO " + Q("qb_customers") + " VALUES (3, 'Cid', 'Rome', '1975-01-30', -3.75)",
+            "INSERT INTO " + Q("qb_customers")
+                + " VALUES (1, 'Ann', 'Rome', '1980-05-17', 12.50, '00123', '2024-02-14 10:35:20')",
+            "INSERT INTO " + Q("qb_customers")
+                + " VALUES (2, 'Bob', 'Oslo', '1990-11-02', 7.25, '123', '2024-03-01 08:00:00')",
+            "INSERT INTO " + Q("qb_customers")
+                + " VALUES (3, 'Cid', 'Rome', '1975-01-30', -3.75, '00456', '2023-12-31 23:59:59')",
             "INSERT INTO " + Q("qb_orders") + " VALUES (10, 1, 100.00)",
             "INSERT INTO " + Q("qb_orders") + " VALUES (11, 1, 50.00)",
             "INSERT INTO " + Q("qb_orders") + " VALUES (12, 2, 70.00)",
@@ -107,16 +116,6 @@ struct TEngine {
             Exec("DROP TABLE " + Q(t));
     }
 };
-
-TQBTable &Customers(TQBModel &m, const QString &alias = "c")
-{
-    TQBTable &t = AddNode(m, "qb_customers", alias, {"id", "name", "city", "born", "score"});
-    t.Fields[1].Type = "VARCHAR(40)";
-    t.Fields[2].Type = "VARCHAR(40)";
-    t.Fields[3].Type = "DATE";
-    t.Fields[4].Type = "NUMERIC(10,2)";
-    return t;
-}
 
 #define RUN_OK(engine, model, rowsVar, ...)                                                                   \
     QString err_##rowsVar;                                                                                   \
@@ -200,10 +199,6 @@ void WhereGroups(TEngine &e)
     for (const Case &c : cases) {
         if (e.Dialect == sdFirebird && c.Op == woIn && c.Vt == wvSubquery)
             continue;  // the sub-query text below is written with unquoted lower-case names
-        if (c.Op == woRegexp && e.Dialect == sdFirebird)
-            continue;  // REGEXP becomes SIMILAR TO there, whose patterns match the whole text
-        if (c.Op == woSimilarTo && e.Dialect != sdPostgreSQL && e.Dialect != sdFirebird)
-            continue;  // engines without SIMILAR TO take it as REGEXP, where the pattern means another thing
         TQBModel m;
         TQBTable &t = Customers(m);
         AddWhere(m, -1, false, t.Id, c.Field, c.Op, c.Vt, c.V1, c.V2);
@@ -429,6 +424,85 @@ void WindowFunctions(TEngine &e)
     }
 }
 
+QString Num(double d)
+{
+    return d == std::floor(d) && std::abs(d) < 1e15 ? QString::number(qint64(d)) : QString::number(d, 'g', 12);
+}
+
+// One value as the same text on every engine: numbers without trailing zeros, a midnight
+// timestamp as its date, a timestamp without fractions.
+QString Cell(const QVariant &v)
+{
+    if (v.isNull())
+        return "NULL";
+    switch (v.metaType().id()) {
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate) : dt.toString("yyyy-MM-dd HH:mm:ss");
+    }
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Num(v.toDouble());
+    default:
+        break;
+    }
+    QString t = v.toString().trimmed();
+    static const QRegularExpression number("^-?\\d+(\\.\\d+)?$");
+    static const QRegularExpression stamp("^(\\d{4}-\\d\\d-\\d\\d)[ T](\\d\\d:\\d\\d:\\d\\d)(\\.0*)?$");
+    if (number.match(t).hasMatch())
+        return Num(t.toDouble());
+    const auto m = stamp.match(t);
+    if (m.hasMatch())
+        return m.captured(2) == "00:00:00" ? m.captured(1) : m.captured(1) + " " + m.captured(2);
+    return t;
+}
+
+void BuilderCasesRun(TEngine &e)
+{
+    const unsigned bit = 1u << unsigned(e.Dialect);
+    for (const TCase &c : BuilderCases()) {
+        SCOPED_TRACE(c.Name);
+        TQBModel m;
+        c.Build(m, e.Dialect);
+        const TQBSqlGenerator g(m, e.Dialect, true);
+        const QString sql = g.GenerateSQL();
+        const TQBGenerationReport report = g.Report();
+        const TQBValidationResult validation = ValidateModel(m, e.Dialect);
+        EXPECT_EQ(!report.Notes.isEmpty(), bool(c.Noted & bit)) << report.Notes.join("\n").toStdString();
+        if (c.Refused & bit) {
+            EXPECT_TRUE(sql.startsWith("-- ERROR: ")) << sql.toStdString();
+            EXPECT_TRUE(validation.HasErrors());
+            continue;
+        }
+        EXPECT_TRUE(report.Problems.isEmpty()) << report.Problems.join("\n").toStdString();
+        EXPECT_FALSE(validation.HasErrors()) << validation.Text().toStdString();
+        QString err;
+        const auto rows = e.Run(sql, err);
+        ASSERT_TRUE(rows.has_value()) << err.toStdString();
+        if (!c.Rows)
+            continue;
+        QStringList got;
+        for (const auto &r : *rows) {
+            QStringList cells;
+            for (const QVariant &v : r)
+                cells << Cell(v);
+            got << cells.join("|");
+        }
+        QStringList expected = QString(c.Rows).split(';', Qt::SkipEmptyParts);
+        if (!c.Ordered) {
+            got.sort();
+            expected.sort();
+        }
+        EXPECT_EQ(got.join(";").toStdString(), expected.join(";").toStdString()) << sql.toStdString();
+    }
+}
+
 void RunAll(TEngine &e)
 {
     ASSERT_TRUE(e.Db.isOpen()) << e.Db.lastError().text().toStdString();
@@ -439,6 +513,7 @@ void RunAll(TEngine &e)
     ScalarFunctions(e);
     WindowFunctions(e);
     JsonFunctions(e);
+    BuilderCasesRun(e);
     e.DropSchema();
 }
 
@@ -446,17 +521,17 @@ void RunAll(TEngine &e)
 
 TEST(GeneratedSqlOnEngine, SQLite)
 {
+    // Opened the way the program opens it, which is what gives SQLite its REGEXP.
+    TDBConnection conn;
+    conn.Params = QStringList{"DriverID=SQLite", "Database=:memory:"};
+    QString error;
+    ASSERT_TRUE(conn.Open(&error)) << error.toStdString();
     TEngine e;
-    e.Db = QSqlDatabase::addDatabase("QSQLITE", "qb_sqlite");
-    e.Db.setDatabaseName(":memory:");
-    // REGEXP has no built-in function in SQLite; the driver supplies it on request.
-    e.Db.setConnectOptions("QSQLITE_ENABLE_REGEXP");
-    e.Db.open();
+    e.Db = conn.Database();
     e.Dialect = sdSQLite;
     RunAll(e);
-    e.Db.close();
     e.Db = QSqlDatabase();
-    QSqlDatabase::removeDatabase("qb_sqlite");
+    conn.Close();
 }
 
 TEST(GeneratedSqlOnEngine, PostgreSQL)

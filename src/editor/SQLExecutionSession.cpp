@@ -1,0 +1,451 @@
+#include "editor/SQLExecutionSession.h"
+
+#include "platform/Connection.h"
+#include "platform/ConnectionNative.h"
+
+#include <QCoreApplication>
+#include <QSemaphore>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <QtConcurrent>
+#include <iterator>
+#include <mutex>
+
+namespace qv {
+
+namespace {
+
+// How each engine's session is watched and stopped where its client library
+// cannot do it through the driver's handle.
+struct TSessionRule {
+    TSQLDialect Dialect;
+    const char *SessionIdQuery;   // asked once per connect, for the kill statement
+    const char *KillStatement;    // %1: that id; sent from a second connection
+    const char *TxStateQuery;     // first column non-zero: a transaction is open
+    const char *Ping;             // after a failed statement: does the session still answer?
+};
+const TSessionRule SessionRules[] = {
+    {sdFirebird, nullptr, nullptr, nullptr, "SELECT 1 FROM RDB$DATABASE"},
+    {sdInterBase, nullptr, nullptr, nullptr, "SELECT 1 FROM RDB$DATABASE"},
+    // @@in_transaction also sees the implicit commit of DDL and autocommit switched off.
+    {sdMySQL, "SELECT CONNECTION_ID()", "KILL QUERY %1", "SELECT @@in_transaction", "SELECT 1"},
+    {sdSQLServer, nullptr, nullptr, "SELECT @@TRANCOUNT", "SELECT 1"},
+    {sdPostgreSQL, nullptr, nullptr, nullptr, "SELECT 1"},
+    {sdOracle, nullptr, nullptr, nullptr, "SELECT 1 FROM DUAL"},
+    {sdSQLite, nullptr, nullptr, nullptr, nullptr},
+    {sdStandard, nullptr, nullptr, nullptr, "SELECT 1"},
+};
+
+const TSessionRule &RuleFor(TSQLDialect d)
+{
+    for (const TSessionRule &r : SessionRules)
+        if (r.Dialect == d)
+            return r;
+    return SessionRules[std::size(SessionRules) - 1];
+}
+
+bool IsInMemorySqlite(const QString &driverId, const QString &database)
+{
+    if (QtDriverForDriverID(driverId) != QLatin1String("QSQLITE"))
+        return false;
+    return database.isEmpty() || database == QLatin1String(":memory:") || database.startsWith(QLatin1String("file::memory:")) ||
+           database.contains(QLatin1String("mode=memory"));
+}
+
+QString LostStateText(bool hadTransaction)
+{
+    return hadTransaction
+               ? QStringLiteral("The connection to the server was lost and has been opened again. The session state was lost: "
+                                "the open transaction was rolled back, temporary tables and session settings are gone.")
+               : QStringLiteral("The connection to the server was lost and has been opened again. The session state was lost: "
+                                "temporary tables and session settings are gone.");
+}
+
+// Where a cancel from the window finds the running session.
+struct TCancelPoint {
+    std::mutex Mutex;
+    std::shared_ptr<TNativeCancel> Native;
+    qint64 ServerId = -1;
+};
+
+} // namespace
+
+// Lives on the session's thread; only that thread touches the connection.
+class TSQLSessionWorker : public QObject {
+public:
+    QStringList Params;
+    TSQLDialect Dialect = sdStandard;
+    std::shared_ptr<TCancelPoint> CancelPoint = std::make_shared<TCancelPoint>();
+    std::unique_ptr<TDBConnection> Conn;
+    bool Lost = false;          // the link broke; the next open says what was lost
+    bool LostInTx = false;
+    bool OwnTx = false;         // a transaction the driver started (engines that cannot report one)
+    bool InTx = false;
+    qint64 OpenedId = -1;       // the server's id of the session when it opened
+
+    bool Connected() const { return Conn && Conn->Connected(); }
+
+    bool Open(QString *error)
+    {
+        Conn = std::make_unique<TDBConnection>();
+        Conn->Params = Params;
+        if (!Conn->Open(error)) {
+            Conn.reset();
+            return false;
+        }
+        const TSessionRule &rule = RuleFor(Dialect);
+        qint64 id = -1;
+        if (rule.SessionIdQuery) {
+            QSqlQuery q(Conn->Database());
+            if (q.exec(QString::fromLatin1(rule.SessionIdQuery)) && q.next())
+                id = q.value(0).toLongLong();
+        }
+        OpenedId = NativeSessionId(Conn->Database());
+        std::lock_guard<std::mutex> lock(CancelPoint->Mutex);
+        CancelPoint->Native = MakeNativeCancel(Conn->Database());
+        CancelPoint->ServerId = id;
+        return true;
+    }
+
+    void Close()
+    {
+        {
+            std::lock_guard<std::mutex> lock(CancelPoint->Mutex);
+            if (CancelPoint->Native)
+                CancelPoint->Native->Release();
+            CancelPoint->Native.reset();
+            CancelPoint->ServerId = -1;
+        }
+        Conn.reset();
+        OwnTx = false;
+        InTx = false;
+    }
+
+    bool Alive()
+    {
+        QSqlDatabase db = Conn->Database();
+        if (NativeConnectionBroken(db))
+            return false;
+        const char *ping = RuleFor(Dialect).Ping;
+        if (ping) {
+            QSqlQuery q(db);
+            if (!q.exec(QString::fromLatin1(ping)))
+                return false;
+        } else if (!db.isOpen()) {
+            return false;
+        }
+        // Answering is not enough: a new session behind the same handle has lost the old one's state.
+        return OpenedId < 0 || NativeSessionId(db) == OpenedId;
+    }
+
+    bool TransactionOpen()
+    {
+        QSqlDatabase db = Conn->Database();
+        switch (NativeTransactionState(db)) {
+        case TNativeTxState::Idle: return false;
+        case TNativeTxState::InTransaction: return true;
+        case TNativeTxState::Unknown: break;
+        }
+        if (const char *sql = RuleFor(Dialect).TxStateQuery) {
+            QSqlQuery q(db);
+            if (q.exec(QString::fromLatin1(sql)) && q.next())
+                return q.value(0).toLongLong() != 0 || OwnTx;
+        }
+        return OwnTx;
+    }
+
+    // Opens the session when it is not, runs the job, then looks at what it left.
+    void Run(TSQLSessionRun &run, const TSQLSession::TJob &job, QString *notice)
+    {
+        if (!Connected()) {
+            QString err;
+            if (!Open(&err)) {
+                run.OpenError = err;
+            } else if (Lost) {
+                *notice = LostStateText(LostInTx);
+                Lost = false;
+            }
+        }
+        if (Connected())
+            run.Db = Conn->Database();
+        job(run);
+        // The job's copy of the connection goes before the connection may close.
+        run.Db = QSqlDatabase();
+        if (!Conn)
+            return;
+        // The driver closes its side itself when it sees the server gone.
+        if (!Connected() || (run.Failed && !Alive())) {
+            LostInTx = InTx;
+            Close();
+            Lost = true;
+            return;
+        }
+        InTx = TransactionOpen();
+    }
+};
+
+TSQLSession::TSQLSession(TDBConnection *source, QObject *parent) : QObject(parent), FSource(source)
+{
+    if (source) {
+        FDialect = source->Dialect();
+        FParams = source->Params;
+    }
+    FShared = !CanClone(source);
+    FOpen = source && source->Connected();
+    if (FShared)
+        return;
+    FThread = new QThread;
+    FThread->setObjectName(QStringLiteral("qv-session"));
+    FWorker = new TSQLSessionWorker;
+    FWorker->Params = FParams;
+    FWorker->Dialect = FDialect;
+    FWorker->moveToThread(FThread);
+    FThread->start();
+}
+
+TSQLSession::~TSQLSession()
+{
+    if (!FThread)
+        return;
+    if (FThread->isFinished()) {
+        delete FWorker;
+        delete FThread;
+        return;
+    }
+    Cancel();
+    TSQLSessionWorker *w = FWorker;
+    QMetaObject::invokeMethod(w, [w]() {
+        w->Close();
+        QThread::currentThread()->quit();
+    }, Qt::QueuedConnection);
+    FThread->wait();
+    delete FWorker;
+    delete FThread;
+}
+
+bool TSQLSession::CanClone(TDBConnection *source)
+{
+    if (!source)
+        return false;
+    if (IsInMemorySqlite(source->DriverID(), source->Param(QStringLiteral("Database"))))
+        return false;
+    // Local data files are loaded into the connection itself; a second one would see none of them.
+    for (const QString &row : source->Params)
+        if (row.startsWith(QLatin1String("LocalSQL"), Qt::CaseInsensitive))
+            return false;
+    return QtDriverForDriverID(source->DriverID()) != QString();
+}
+
+void TSQLSession::Post(TJob job, std::function<void()> done, bool cancellable)
+{
+    auto entry = std::make_shared<TEntry>();
+    entry->Cancellable = cancellable;
+    FEntries.push_back(entry);
+    ++FPending;
+    if (FShared || FClosing) {
+        RunEntry(entry, job);
+        QPointer<TSQLSession> self(this);
+        QMetaObject::invokeMethod(this, [self, entry, done]() {
+            if (self)
+                self->Finish(entry, done);
+        }, Qt::QueuedConnection);
+        return;
+    }
+    auto *w = FWorker;
+    // The session outlives every job of its thread (its end waits for the thread).
+    TSQLSession *owner = this;
+    QPointer<TSQLSession> self(this);
+    QMetaObject::invokeMethod(w, [w, owner, self, entry, job, done]() {
+        TSQLSessionRun run;
+        run.Cancel = &entry->Cancel;
+        QString notice;
+        w->Run(run, job, &notice);
+        const bool open = w->Connected();
+        const bool inTx = open && w->InTx;
+        QMetaObject::invokeMethod(owner, [self, entry, done, notice, open, inTx]() {
+            if (!self)
+                return;
+            if (!notice.isEmpty())
+                emit self->Notice(notice, true);
+            self->SetState(open, inTx);
+            self->Finish(entry, done);
+        }, Qt::QueuedConnection);
+    }, Qt::QueuedConnection);
+}
+
+// Shared sessions run the job here and now on the source connection.
+void TSQLSession::RunEntry(const std::shared_ptr<TEntry> &entry, const TJob &job)
+{
+    TSQLSessionRun run;
+    run.Cancel = &entry->Cancel;
+    if (FClosing)
+        run.OpenError = QStringLiteral("The session is closed");
+    else if (!FSource || !FSource->Connected())
+        run.OpenError = QStringLiteral("The connection is closed");
+    else
+        run.Db = FSource->Database();
+    job(run);
+    bool inTx = false;
+    if (run.Db.isOpen()) {
+        const TNativeTxState s = NativeTransactionState(run.Db);
+        inTx = s == TNativeTxState::Unknown ? FOwnTx : s == TNativeTxState::InTransaction;
+    }
+    SetState(FSource && FSource->Connected(), inTx);
+}
+
+void TSQLSession::Finish(const std::shared_ptr<TEntry> &entry, const std::function<void()> &done)
+{
+    auto it = std::find(FEntries.begin(), FEntries.end(), entry);
+    if (it != FEntries.end())
+        FEntries.erase(it);
+    --FPending;
+    if (done)
+        done();
+}
+
+void TSQLSession::SetState(bool open, bool inTx)
+{
+    if (open == FOpen && inTx == FInTransaction)
+        return;
+    FOpen = open;
+    FInTransaction = inTx;
+    emit StateChanged();
+}
+
+void TSQLSession::RunSync(TJob job)
+{
+    if (FShared || FClosing) {
+        Post(std::move(job));
+        return;
+    }
+    QSemaphore done;
+    Post([&done, job](TSQLSessionRun &run) {
+        job(run);
+        done.release();
+    }, {}, false);
+    done.acquire();
+}
+
+void TSQLSession::Transaction(TTxStep step, std::function<void(bool, const QString &)> done)
+{
+    auto result = std::make_shared<std::pair<bool, QString>>(false, QString());
+    const bool shared = FShared;
+    TSQLSessionWorker *w = FWorker;
+    bool *ownTx = &FOwnTx;
+    Post([step, result, shared, w, ownTx](TSQLSessionRun &run) {
+        if (!run.Db.isOpen()) {
+            result->second = run.OpenError.isEmpty() ? QStringLiteral("The connection is closed") : run.OpenError;
+            return;
+        }
+        bool ok = false;
+        switch (step) {
+        case txBegin: ok = run.Db.transaction(); break;
+        case txCommit: ok = run.Db.commit(); break;
+        case txRollback: ok = run.Db.rollback(); break;
+        }
+        result->first = ok;
+        if (!ok) {
+            result->second = run.Db.lastError().text().trimmed();
+            if (result->second.isEmpty())
+                result->second = NativeErrorText(run.Db);
+            run.Failed = true;
+        }
+        // Engines that cannot report a transaction: it is open from a good BEGIN to a COMMIT or ROLLBACK.
+        bool &own = shared ? *ownTx : w->OwnTx;
+        if (step == txBegin)
+            own = own || ok;
+        else if (ok)
+            own = false;
+    }, [result, done]() {
+        if (done)
+            done(result->first, result->second);
+    }, false);
+}
+
+bool TSQLSession::TransactionSync(TTxStep step, QString *error)
+{
+    bool ok = false;
+    bool answered = false;
+    Transaction(step, [&](bool good, const QString &e) {
+        ok = good;
+        answered = true;
+        if (error)
+            *error = e;
+    });
+    Wait();
+    // The answer is queued to this object: take it (and any earlier ones) now.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    if (!answered && error)
+        *error = QStringLiteral("No answer from the session");
+    return ok && answered;
+}
+
+void TSQLSession::CloseAsync()
+{
+    if (!FThread) {
+        QMetaObject::invokeMethod(this, &TSQLSession::Closed, Qt::QueuedConnection);
+        return;
+    }
+    Cancel();
+    FClosing = true;
+    connect(FThread, &QThread::finished, this, &TSQLSession::Closed, Qt::QueuedConnection);
+    TSQLSessionWorker *w = FWorker;
+    QMetaObject::invokeMethod(w, [w]() {
+        w->Close();
+        QThread::currentThread()->quit();
+    }, Qt::QueuedConnection);
+}
+
+void TSQLSession::Cancel()
+{
+    bool any = false;
+    for (const auto &e : FEntries)
+        if (e->Cancellable) {
+            e->Cancel = true;
+            any = true;
+        }
+    if (any && !FShared)
+        CancelOnServer();
+}
+
+void TSQLSession::CancelOnServer()
+{
+    std::shared_ptr<TCancelPoint> point = FWorker->CancelPoint;
+    const QStringList params = FParams;
+    const TSessionRule &rule = RuleFor(FDialect);
+    // Reaching the server takes a round trip: never on the window's thread.
+    (void)QtConcurrent::run([point, params, kill = rule.KillStatement]() {
+        std::shared_ptr<TNativeCancel> native;
+        qint64 id = -1;
+        {
+            std::lock_guard<std::mutex> lock(point->Mutex);
+            native = point->Native;
+            id = point->ServerId;
+        }
+        if (native) {
+            native->Cancel();
+            return;
+        }
+        if (!kill || id <= 0)
+            return;
+        TDBConnection second;
+        second.Params = params;
+        if (second.Open()) {
+            QSqlQuery q(second.Database());
+            q.exec(QString::fromLatin1(kill).arg(id));
+        }
+    });
+}
+
+void TSQLSession::Wait()
+{
+    if (FShared || FClosing)
+        return;
+    QSemaphore done;
+    QMetaObject::invokeMethod(FWorker, [&done]() { done.release(); }, Qt::QueuedConnection);
+    done.acquire();
+}
+
+} // namespace qv

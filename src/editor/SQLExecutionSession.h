@@ -1,0 +1,106 @@
+// One database session of an editor tab: a connection of its own, opened from
+// the tab's connection parameters and used only by a worker thread that runs
+// the tab's jobs (statements, blocks, counts, exports, transaction steps) one
+// after the other, so transactions, temporary tables and session settings
+// last from one run to the next and the window never waits on the server.
+#pragma once
+
+#include "editor/EditorLinks.h"
+#include "platform/Connection.h"
+#include "platform/SQLDialect.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+
+class QThread;
+
+namespace qv {
+
+class TSQLSessionWorker;
+
+// What a job gets: the session's connection, or why it could not be opened.
+struct TSQLSessionRun {
+    QSqlDatabase Db;
+    QString OpenError;          // set (and Db invalid) when the session could not connect
+    const std::atomic_bool *Cancel = nullptr;
+    bool Failed = false;        // set by the job when a statement failed: the session checks its link then
+    bool Cancelled() const { return Cancel && Cancel->load(); }
+};
+
+class TSQLSession : public QObject {
+    Q_OBJECT
+public:
+    // source: the connection whose parameters the session copies; it stays the
+    // caller's. In-memory SQLite databases cannot be opened a second time: such
+    // a session runs its jobs on the source connection itself, on the caller's thread.
+    explicit TSQLSession(TDBConnection *source, QObject *parent = nullptr);
+    // Cancels what runs, then closes the connection (the server rolls back an open transaction).
+    ~TSQLSession() override;
+
+    TDBConnection *Source() const { return FSource; }
+    TSQLDialect Dialect() const { return FDialect; }
+    bool Shared() const { return FShared; }
+    static bool CanClone(TDBConnection *source);
+
+    using TJob = std::function<void(TSQLSessionRun &run)>;
+    // Queues a job; done runs on this object's thread after it. A cancellable
+    // job sees Cancel set when the user cancelled before or while it ran.
+    void Post(TJob job, std::function<void()> done = {}, bool cancellable = true);
+    // Runs a job and blocks until it is over (for short jobs whose caller cannot go on without them).
+    void RunSync(TJob job);
+    // Starts, commits or rolls back a transaction; done gets the driver's error when it failed.
+    void Transaction(TTxStep step, std::function<void(bool ok, const QString &error)> done);
+    // The same, waiting for the answer behind whatever is queued before it.
+    bool TransactionSync(TTxStep step, QString *error);
+    // Cancels what runs and closes the connection in the background; Closed
+    // follows, after which deleting the session no longer waits.
+    void CloseAsync();
+
+    bool Busy() const { return FPending > 0; }
+    // Stops the running statement on the server and every cancellable job queued behind it.
+    void Cancel();
+    // Blocks until every job queued so far has run (their done calls are then queued).
+    void Wait();
+
+    // As known after the last job.
+    bool InTransaction() const { return FInTransaction; }
+    bool IsOpen() const { return FOpen; }
+
+signals:
+    void StateChanged();
+    // Reports of the session itself, such as a reconnect that lost the session state.
+    void Notice(const QString &text, bool isError);
+    void Closed();
+
+private:
+    struct TEntry {
+        std::atomic_bool Cancel{false};
+        bool Cancellable = true;
+    };
+    void RunEntry(const std::shared_ptr<TEntry> &entry, const TJob &job);
+    void Finish(const std::shared_ptr<TEntry> &entry, const std::function<void()> &done);
+    void SetState(bool open, bool inTx);
+    void CancelOnServer();
+
+    QPointer<TDBConnection> FSource;
+    TSQLDialect FDialect = sdStandard;
+    QStringList FParams;
+    bool FShared = false;
+    bool FClosing = false;
+    QThread *FThread = nullptr;
+    TSQLSessionWorker *FWorker = nullptr;
+    std::deque<std::shared_ptr<TEntry>> FEntries; // posted and not yet finished, in order
+    int FPending = 0;
+    bool FInTransaction = false;
+    bool FOpen = false;
+    // Shared sessions: the transaction state the driver cannot report.
+    bool FOwnTx = false;
+};
+
+} // namespace qv

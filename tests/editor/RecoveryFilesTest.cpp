@@ -1,0 +1,88 @@
+// Recovery files on a full disk: the last good copy survives and the cause is told.
+#include "editor/RecoveryFiles.h"
+#include "editor/SQLEditor.h"
+#include "FileSizeLimit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace qv;
+
+namespace {
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int FileMode(const QString &path)
+{
+    struct stat st {};
+    return stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+QStringList FolderEntries(const QString &path)
+{
+    return QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden);
+}
+
+} // namespace
+
+TEST(RecoveryFiles, FailedWriteKeepsThePreviousCopyAndTellsWhy)
+{
+    const QString path = RecoveryFilePath(QStringLiteral("fullDisk"), 1);
+    ASSERT_FALSE(path.isEmpty());
+    QString error;
+    ASSERT_TRUE(WriteRecoveryFile(path, QStringLiteral("select 1\nfrom t"), &error)) << error.toStdString();
+    const QByteArray good = "\xEF\xBB\xBF" "select 1\r\nfrom t\r\n";
+    EXPECT_EQ(ReadAll(path), good);
+    EXPECT_EQ(FileMode(path), 0600);
+    const QStringList entries = FolderEntries(path);
+
+    const QString big(200000, QLatin1Char('x'));
+    {
+        qvtest::TFileSizeLimit full(4096);
+        EXPECT_FALSE(WriteRecoveryFile(path, big, &error));
+    }
+    EXPECT_EQ(error, QStringLiteral("File too large"));
+    EXPECT_EQ(ReadAll(path), good);
+    EXPECT_EQ(FolderEntries(path), entries) << "no temporary file is left behind";
+
+    EXPECT_FALSE(WriteRecoveryFile(QString(), QStringLiteral("x"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    QFile::remove(path);
+}
+
+// The editor's tick logs the cause once, not at every tick, and keeps the tab's
+// earlier copy as its recovery file.
+TEST(RecoveryFiles, EditorLogsAFailedTickOnce)
+{
+    TSQLEditor ed;
+    ed.SetText(QStringLiteral("select 1"));
+    ed.SaveRecoveryFile();
+    const QStringList files = OwnRecoveryFiles(ed.RecoveryName());
+    ASSERT_EQ(files.size(), 1);
+    const QByteArray good = ReadAll(files[0]);
+
+    ed.SetText(QString(200000, QLatin1Char('y')));
+    {
+        qvtest::TFileSizeLimit full(4096);
+        ed.SaveRecoveryFile();
+        ed.SaveRecoveryFile();
+    }
+    EXPECT_EQ(ReadAll(files[0]), good);
+    EXPECT_EQ(ed.memMessages->toPlainText().count(QStringLiteral("[ERR] Recovery file not written: File too large")), 1)
+        << ed.memMessages->toPlainText().toStdString();
+
+    ed.SetText(QStringLiteral("select 2"));
+    ed.SaveRecoveryFile();
+    EXPECT_EQ(ReadAll(files[0]), QByteArray("\xEF\xBB\xBF" "select 2\r\n"));
+    ed.ClearModified();
+    ed.SaveRecoveryFile();
+    EXPECT_TRUE(OwnRecoveryFiles(ed.RecoveryName()).isEmpty());
+}

@@ -1,0 +1,419 @@
+-- case: inner join
+SELECT
+  "c"."name",
+  "o"."total"
+FROM "qb_customers" "c"
+INNER JOIN "qb_orders" "o"
+  ON "c"."id" = "o"."customer_id";
+
+-- case: left join
+SELECT
+  "c"."name",
+  "o"."id"
+FROM "qb_customers" "c"
+LEFT JOIN "qb_orders" "o"
+  ON "c"."id" = "o"."customer_id";
+
+-- case: right join
+SELECT
+  "o"."id",
+  "c"."name"
+FROM "qb_orders" "o"
+RIGHT JOIN "qb_customers" "c"
+  ON "o"."customer_id" = "c"."id";
+
+-- case: full join
+SELECT
+  "c"."name",
+  "o"."id"
+FROM "qb_customers" "c"
+FULL JOIN "qb_orders" "o"
+  ON "c"."id" = "o"."id";
+
+-- case: cross join, cross apply, outer apply of a table
+SELECT
+  COUNT("c"."id")
+FROM "qb_customers" "c"
+CROSS JOIN "qb_ships" "s"
+CROSS APPLY "qb_orders" "o"
+OUTER APPLY "qb_lines" "l";
+
+-- case: lateral sub-query
+SELECT
+  "c"."name",
+  "s"."carrier"
+FROM "qb_customers" "c"
+JOIN LATERAL (
+    SELECT "carrier" FROM "qb_ships" WHERE "line_no" = 2
+  ) "s" ON 1 = 1;
+
+-- case: composite key
+SELECT
+  "l"."qty",
+  "s"."carrier"
+FROM "qb_lines" "l"
+INNER JOIN "qb_ships" "s"
+  ON "l"."order_id" = "s"."order_id"
+  AND "l"."line_no" = "s"."line_no";
+
+-- case: union with order and row limit
+SELECT
+  "c"."city"
+FROM "qb_customers" "c"
+UNION
+SELECT
+  "s"."carrier"
+FROM "qb_ships" "s"
+ORDER BY
+  1 DESC
+FETCH FIRST 2 ROWS ONLY;
+
+-- case: union all with paging
+SELECT
+  "c"."name"
+FROM "qb_customers" "c"
+UNION ALL
+SELECT
+  "s"."carrier"
+FROM "qb_ships" "s"
+ORDER BY
+  1 ASC
+OFFSET 1 ROWS FETCH NEXT 2 ROWS ONLY;
+
+-- case: intersect
+SELECT
+  "c"."city"
+FROM "qb_customers" "c"
+INTERSECT
+SELECT * FROM (
+    SELECT "city" FROM "qb_customers" WHERE "id" > 1
+  ) "q";
+
+-- case: except
+SELECT
+  "c"."city"
+FROM "qb_customers" "c"
+MINUS
+SELECT * FROM (
+    SELECT "city" FROM "qb_customers" WHERE "id" > 2
+  ) "q";
+
+-- case: union, then intersect, left to right
+SELECT
+  "c"."city"
+FROM "qb_customers" "c"
+UNION
+SELECT
+  "s"."carrier"
+FROM "qb_ships" "s"
+INTERSECT
+SELECT * FROM (
+    SELECT "city" FROM "qb_customers" WHERE "id" = 1
+  ) "q";
+
+-- case: rollup
+SELECT
+  "c"."city",
+  SUM("c"."score")
+FROM "qb_customers" "c"
+GROUP BY ROLLUP(
+  "c"."city"
+);
+
+-- case: rollup sorted
+SELECT
+  "c"."city",
+  SUM("c"."score")
+FROM "qb_customers" "c"
+GROUP BY ROLLUP(
+  "c"."city"
+)
+ORDER BY
+  SUM("c"."score") DESC;
+
+-- case: cube
+SELECT
+  COUNT("c"."id"),
+  "c"."name",
+  "c"."city"
+FROM "qb_customers" "c"
+GROUP BY CUBE(
+  "c"."name",
+  "c"."city"
+);
+
+-- case: grouping sets
+SELECT
+  COUNT("c"."id"),
+  "c"."city"
+FROM "qb_customers" "c"
+GROUP BY GROUPING SETS (
+  ("c"."city"), ()
+);
+
+-- case: having
+SELECT
+  COUNT("c"."id"),
+  "c"."city"
+FROM "qb_customers" "c"
+GROUP BY
+  "c"."city"
+HAVING COUNT(*) > 1;
+
+-- case: distinct with a row limit
+SELECT DISTINCT
+  "c"."city"
+FROM "qb_customers" "c"
+ORDER BY
+  "c"."city" ASC
+FETCH FIRST 1 ROWS ONLY;
+
+-- case: for update
+SELECT
+  "c"."id"
+FROM "qb_customers" "c"
+WHERE
+  "c"."id" = 1
+FOR UPDATE;
+
+-- case: for share
+SELECT
+  "c"."id"
+FROM "qb_customers" "c"
+WHERE
+  "c"."id" = 1;
+
+-- case: skip locked
+SELECT
+  "c"."id"
+FROM "qb_customers" "c"
+WHERE
+  "c"."id" = 1
+FOR UPDATE SKIP LOCKED;
+
+-- case: lock of an aggregate
+SELECT
+  COUNT("c"."id")
+FROM "qb_customers" "c";
+
+-- case: lock of a join
+SELECT
+  "c"."id"
+FROM "qb_customers" "c"
+INNER JOIN "qb_orders" "o"
+  ON "c"."id" = "o"."customer_id"
+FOR UPDATE;
+
+-- case: lock of an outer join
+SELECT
+  "c"."id"
+FROM "qb_customers" "c"
+LEFT JOIN "qb_orders" "o"
+  ON "c"."id" = "o"."customer_id"
+FOR UPDATE;
+
+-- case: SQL Server table hint
+SELECT
+  "c"."id"
+FROM "qb_customers" "c"
+WHERE
+  "c"."id" = 1;
+
+-- case: plan
+SELECT
+  "c"."name"
+FROM "qb_customers" "c"
+ORDER BY
+  "c"."name" ASC;
+
+-- case: iif
+SELECT
+  "c"."name",
+  CASE WHEN "c"."score" > 0 THEN 'pos' ELSE 'neg' END
+FROM "qb_customers" "c";
+
+-- case: date_trunc year
+SELECT
+  TRUNC("c"."born", 'year')
+FROM "qb_customers" "c"
+WHERE
+  "c"."id" = 1;
+
+-- case: date_trunc quarter
+SELECT
+  TRUNC("c"."born", 'Q')
+FROM "qb_customers" "c"
+WHERE
+  "c"."id" = 1;
+
+-- case: date_trunc month
+SELECT
+  TRUNC("c"."born", 'month')
+FROM "qb_customers" "c"
+WHERE
+  "c"."id" = 1;
+
+-- case: date_trunc week
+SELECT
+  TRUNC("c"."born", 'IW')
+FROM "qb_customers" "c"
+WHERE
+  "c"."id" = 1;
+
+-- case: date_trunc day
+SELECT
+  TRUNC("c"."born")
+FROM "qb_customers" "c"
+WHERE
+  "c"."id" = 1;
+
+-- case: date_trunc hour
+SELECT
+  TRUNC("c"."seen", 'HH24')
+FROM "qb_customers" "c"
+WHERE
+  "c"."id" = 1;
+
+-- case: date_trunc minute
+SELECT
+  TRUNC("c"."seen", 'MI')
+FROM "qb_customers" "c"
+WHERE
+  "c"."id" = 1;
+
+-- case: date_trunc second
+SELECT
+  CAST("c"."seen" AS DATE)
+FROM "qb_customers" "c"
+WHERE
+  "c"."id" = 1;
+
+-- case: date_trunc decade
+-- ERROR: DATE_TRUNC by 'decade' on qb_customers.born cannot be written for Oracle -- the statement is not written
+
+-- case: date_add day
+SELECT
+  ("c"."born" + INTERVAL '1' DAY)
+FROM "qb_customers" "c"
+WHERE
+  "c"."id" = 1;
+
+-- case: date_add months
+SELECT
+  ("c"."born" + INTERVAL '2' MONTH)
+FROM "qb_customers" "c"
+WHERE
+  "c"."id" = 1;
+
+-- case: date_add minus a year
+SELECT
+  ("c"."born" + INTERVAL '-1' YEAR)
+FROM "qb_customers" "c"
+WHERE
+  "c"."id" = 1;
+
+-- case: date_add week
+SELECT
+  ("c"."born" + 7 * (1))
+FROM "qb_customers" "c"
+WHERE
+  "c"."id" = 1;
+
+-- case: date_add hours
+SELECT
+  ("c"."seen" + INTERVAL '3' HOUR)
+FROM "qb_customers" "c"
+WHERE
+  "c"."id" = 1;
+
+-- case: regexp anchored
+SELECT
+  "c"."id"
+FROM "qb_customers" "c"
+WHERE
+  REGEXP_LIKE("c"."name", '^A');
+
+-- case: regexp anywhere
+SELECT
+  "c"."id"
+FROM "qb_customers" "c"
+WHERE
+  REGEXP_LIKE("c"."name", 'o');
+
+-- case: regexp at the end
+SELECT
+  "c"."id"
+FROM "qb_customers" "c"
+WHERE
+  REGEXP_LIKE("c"."name", 'n$');
+
+-- case: regexp alternation
+SELECT
+  "c"."id"
+FROM "qb_customers" "c"
+WHERE
+  REGEXP_LIKE("c"."name", 'A|C');
+
+-- case: similar to
+SELECT
+  "c"."id"
+FROM "qb_customers" "c"
+WHERE
+  REGEXP_LIKE("c"."name", '^((A|B).*)$');
+
+-- case: similar to one character
+SELECT
+  "c"."id"
+FROM "qb_customers" "c"
+WHERE
+  REGEXP_LIKE("c"."name", '^(B.b)$');
+
+-- case: text value with leading zeros
+SELECT
+  "c"."id"
+FROM "qb_customers" "c"
+WHERE
+  "c"."zip" = '00123';
+
+-- case: text values in a list
+SELECT
+  "c"."id"
+FROM "qb_customers" "c"
+WHERE
+  "c"."zip" IN ('00123', '00456');
+
+-- case: number values in a list
+SELECT
+  "c"."id"
+FROM "qb_customers" "c"
+WHERE
+  "c"."id" IN (1, 3);
+
+-- case: date value
+SELECT
+  "c"."id"
+FROM "qb_customers" "c"
+WHERE
+  "c"."born" > DATE '1979-01-01';
+
+-- case: quote inside a value
+SELECT
+  "c"."id"
+FROM "qb_customers" "c"
+WHERE
+  "c"."name" = 'O''Neil';
+
+-- case: number column, text value
+-- ERROR: value '12abc' for qb_customers.score (NUMERIC(10,2)) is not a number -- the statement is not written
+
+-- case: date column, other format
+-- ERROR: value '17/05/1980' for qb_customers.born (DATE) is not a date (YYYY-MM-DD) -- the statement is not written
+
+-- case: aggregating scalar function with GROUP BY
+SELECT
+  LISTAGG("c"."name", ', ') WITHIN GROUP (ORDER BY "c"."name"),
+  "c"."city"
+FROM "qb_customers" "c"
+GROUP BY
+  "c"."city";
+
