@@ -61,8 +61,8 @@ void TVelmoraMenu::OnLogout()
         != QMessageBox::Yes)
         return;
     // The next user must not find this user's connections open: the workspace
-    // closes as for a new project, after the question whether to save it.
-    if (!ConfirmSaveProject())
+    // closes as for a new project, after the questions about unsaved work.
+    if (!ConfirmSaveProject() || !ConfirmCloseEditor())
         return;
     if (Editor)
         Editor->ClearTabs();

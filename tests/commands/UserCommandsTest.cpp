@@ -28,6 +28,18 @@ using namespace cmdtest;
 
 namespace {
 
+// An editor whose tabs can hold unsaved text.
+class TUnsavedEditor : public TEditorFake {
+public:
+    bool Unsaved = false;
+    std::vector<TTabText> ModifiedTabs() override
+    {
+        if (!Unsaved)
+            return {};
+        return {TTabText{1, QStringLiteral("q"), QStringLiteral("select 1")}};
+    }
+};
+
 class UserCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -71,7 +83,7 @@ protected:
     }
     QAction *A(int i) { return Menu->Action(i); }
 
-    TEditorFake Editor;
+    TUnsavedEditor Editor;
     TExplorerFake Explorer;
     QMainWindow Window;
     TVelmoraMenu *Menu = nullptr;
@@ -130,6 +142,14 @@ TEST_F(UserCommandsTest, SignOutClosesTheWorkspaceAndAsksForASignIn)
     Menu->Execute(141);
     EXPECT_TRUE(Auth()->IsLoggedIn());
     EXPECT_EQ(SignIns, 0);
+
+    // Unsaved editor text: cancelling its question keeps everything too.
+    Editor.Unsaved = true;
+    Answers = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+    Menu->Execute(141);
+    EXPECT_TRUE(Auth()->IsLoggedIn());
+    EXPECT_EQ(Editor.Tabs.size(), 1u);
+    Editor.Unsaved = false;
 
     Seen.clear();
     Answers = {QMessageBox::Yes, QMessageBox::No};
