@@ -1,6 +1,7 @@
 #include "auth/VelmoraAuth.h"
 
 #include "auth/Velmoracrypto.h"
+#include "explorer/StoredSecrets.h"
 #include "i18n/Langmanager.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
@@ -223,8 +224,16 @@ bool SameUserName(const QString &a, const QString &b)
 
 TVelmoraAuth *TVelmoraAuth::Instance()
 {
-    static TVelmoraAuth instance;
-    return &instance;
+    static TVelmoraAuth *instance = [] {
+        static TVelmoraAuth auth;
+        // Stored secrets take their key from whoever is signed in.
+        SetLoginKeySource([] {
+            const TVelmoraAuth *a = TVelmoraAuth::Instance();
+            return a->IsLoggedIn() ? std::optional<QString>(a->SessionKey()) : std::nullopt;
+        });
+        return &auth;
+    }();
+    return instance;
 }
 
 void TVelmoraAuth::Reset()

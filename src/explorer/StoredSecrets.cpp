@@ -1,6 +1,5 @@
 #include "explorer/StoredSecrets.h"
 
-#include "auth/VelmoraAuth.h"
 #include "i18n/Langmanager.h" // ProgramIni
 #include "platform/Crypto.h"
 #include "platform/IniFile.h"
@@ -16,6 +15,12 @@ TSessionKeyProvider &SessionKeyProvider()
 {
     static TSessionKeyProvider provider;
     return provider;
+}
+
+TSessionKeyProvider &LoginKeySource()
+{
+    static TSessionKeyProvider source;
+    return source;
 }
 
 const QString SecretPrefix = QStringLiteral("ENC:");
@@ -110,6 +115,11 @@ bool SetSecretPassPhrase(const QString &value)
     return ini.WriteString(QStringLiteral("Security"), QStringLiteral("SecretPassPhrase"), value);
 }
 
+void SetLoginKeySource(TSessionKeyProvider source)
+{
+    LoginKeySource() = std::move(source);
+}
+
 void SetSessionKeyProvider(TSessionKeyProvider provider)
 {
     SessionKeyProvider() = std::move(provider);
@@ -120,8 +130,8 @@ QByteArray DeriveSecretKey()
     std::optional<QString> session;
     if (SessionKeyProvider())
         session = SessionKeyProvider()();
-    else if (const TVelmoraAuth *auth = TVelmoraAuth::Instance(); auth->IsLoggedIn())
-        session = auth->SessionKey();
+    else if (LoginKeySource())
+        session = LoginKeySource()();
     return Sha256(KeyMaterial(session ? *session : SecretPassPhrase()));
 }
 
