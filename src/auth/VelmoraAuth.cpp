@@ -1,10 +1,10 @@
 #include "auth/VelmoraAuth.h"
 
 #include "auth/Velmoracrypto.h"
-#include "explorer/StoredSecrets.h"
 #include "i18n/Langmanager.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "platform/SessionKey.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -4,6 +4,7 @@
 #include "platform/Crypto.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "platform/SessionKey.h"
 
 #include <QStringDecoder>
 
@@ -15,12 +16,6 @@ TSessionKeyProvider &SessionKeyProvider()
 {
     static TSessionKeyProvider provider;
     return provider;
-}
-
-TSessionKeyProvider &LoginKeySource()
-{
-    static TSessionKeyProvider source;
-    return source;
 }
 
 const QString SecretPrefix = QStringLiteral("ENC:");
@@ -115,11 +110,6 @@ bool SetSecretPassPhrase(const QString &value)
     return ini.WriteString(QStringLiteral("Security"), QStringLiteral("SecretPassPhrase"), value);
 }
 
-void SetLoginKeySource(TSessionKeyProvider source)
-{
-    LoginKeySource() = std::move(source);
-}
-
 void SetSessionKeyProvider(TSessionKeyProvider provider)
 {
     SessionKeyProvider() = std::move(provider);
@@ -130,8 +120,8 @@ QByteArray DeriveSecretKey()
     std::optional<QString> session;
     if (SessionKeyProvider())
         session = SessionKeyProvider()();
-    else if (LoginKeySource())
-        session = LoginKeySource()();
+    else
+        session = LoginSessionKey();
     return Sha256(KeyMaterial(session ? *session : SecretPassPhrase()));
 }
 

@@ -24,12 +24,10 @@ QString DefaultSecretPassPhrase();
 QString SecretPassPhrase();
 bool SetSecretPassPhrase(const QString &value);
 
-// Returns the signed-in user's session key, or nullopt for nobody.
+// Without a provider the key follows the signed-in user's session
+// (platform/SessionKey); tests install one to stand for a login: it returns the
+// session key, or nullopt for nobody. An empty provider removes it again.
 using TSessionKeyProvider = std::function<std::optional<QString>()>;
-// Set once by the users layer, so this file does not depend on it.
-void SetLoginKeySource(TSessionKeyProvider source);
-// Tests install a provider to stand for a login; it takes precedence over the
-// users layer's source. An empty provider removes it again.
 void SetSessionKeyProvider(TSessionKeyProvider provider);
 
 // The 32-byte AES key for the current login state.
