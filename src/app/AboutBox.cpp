@@ -80,6 +80,9 @@ TdlgInfo::TdlgInfo(QWidget *owner) : QDialog(owner)
     Label11 = new QLabel(QStringLiteral("Internet:"), this);
     Label11->setFont(ArialFont(11, true));
     Label11->setGeometry(136, 211, 50, 14);
+    // The caption is set at its place; the width follows the font it is drawn in.
+    Label11->setMinimumWidth(Label11->sizeHint().width());
+    Label11->adjustSize();
     WbLabel1 = new TWbLabel(this);
     WbLabel1->setText(TWbLabel::DefaultSiteAddress);
     WbLabel1->Link = WbLabel1->text();
@@ -116,7 +119,7 @@ TdlgInfo::TdlgInfo(QWidget *owner) : QDialog(owner)
     WbLabel4->setWordWrap(true);
     WbLabel4->setVisible(false);
 
-    Chiudi = new QPushButton(QStringLiteral("Chiudi"), this);
+    Chiudi = new QPushButton(Tr(QStringLiteral("btn.close")), this);
     Chiudi->setGeometry(324, 515, 157, 25);
     connect(Chiudi, &QPushButton::clicked, this, &QDialog::accept);
     Chiudi->setFocus();

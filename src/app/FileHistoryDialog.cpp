@@ -1,3 +1,4 @@
+#include "i18n/Langmanager.h"
 #include "app/FileHistoryDialog.h"
 
 #include "app/FileHistory.h"
@@ -25,7 +26,7 @@ THistory::THistory(QWidget *owner) : QDialog(owner)
     Button2 = new QPushButton(QStringLiteral("Elimina tutti i file"), this);
     Button2->setGeometry(18, 365, 123, 25);
     connect(Button2, &QPushButton::clicked, this, &THistory::Button2Click);
-    Annulla = new QPushButton(QStringLiteral("Annulla"), this);
+    Annulla = new QPushButton(Tr(QStringLiteral("btn.cancel")), this);
     Annulla->setGeometry(117, 414, 115, 25);
     connect(Annulla, &QPushButton::clicked, this, &QDialog::reject);
     Button1 = new QPushButton(QStringLiteral("Recupera"), this);

@@ -1,3 +1,4 @@
+#include "i18n/Langmanager.h"
 #include "app/RecentProjectsDialog.h"
 
 #include "app/RecentProjectList.h"
@@ -37,7 +38,7 @@ TMRUDLG::TMRUDLG(QWidget *parent) : QDialog(parent)
     CheckBox1 = new QCheckBox(QStringLiteral("Non visualizzare all'avvio"), this);
     CheckBox1->setGeometry(12, 471, 245, 17);
 
-    Annulla = new QPushButton(QStringLiteral("Chiudi"), this);
+    Annulla = new QPushButton(Tr(QStringLiteral("btn.close")), this);
     Annulla->setGeometry(229, 506, 109, 25);
     connect(Annulla, &QPushButton::clicked, this, &QDialog::reject);
 

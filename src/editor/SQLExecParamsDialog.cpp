@@ -25,7 +25,8 @@ TSQLExecParamsDialog::TSQLExecParamsDialog(const QStringList &names, QWidget *pa
     FGrid->setGeometry(10, 32, clientW - 20, gridH);
     if (n > 10)
         FGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    FGrid->setHorizontalHeaderLabels({QStringLiteral("Parametro"), QStringLiteral("Tipo"), QStringLiteral("Valore")});
+    FGrid->setHorizontalHeaderLabels({Tr(QStringLiteral("editor.params.col0")), Tr(QStringLiteral("editor.params.col1")),
+                                      Tr(QStringLiteral("editor.params.col2"))});
     FGrid->setColumnWidth(0, 160);
     FGrid->setColumnWidth(1, 80);
     FGrid->setColumnWidth(2, clientW - 20 - 250);
@@ -51,7 +52,7 @@ TSQLExecParamsDialog::TSQLExecParamsDialog(const QStringList &names, QWidget *pa
     run->setGeometry(clientW - 200, top, 110, 28);
     run->setDefault(true);
     connect(run, &QPushButton::clicked, this, &QDialog::accept);
-    auto *cancel = new QPushButton(QStringLiteral("Annulla"), this);
+    auto *cancel = new QPushButton(Tr(QStringLiteral("btn.cancel")), this);
     cancel->setGeometry(clientW - 86, top, 80, 28);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(clientW, 32 + gridH + 54);

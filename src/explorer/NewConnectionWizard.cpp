@@ -323,7 +323,7 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
     line->setFrameShape(QFrame::HLine);
     line->setGeometry(0, H + 236, CW, 1);
     ButtonTest = new QPushButton(Tr(QStringLiteral("btn.test_connection")), this);
-    ButtonTest->setGeometry(12, H + 240, 130, 28);
+    ButtonTest->setGeometry(12, H + 240, std::max(130, ButtonTest->sizeHint().width()), 28);
     ButtonAdvanced = new QPushButton(Tr(QStringLiteral("wiz.btn.advanced")), this);
     ButtonAdvanced->setGeometry(150, H + 240, 140, 28);
     ButtonConnect = new QPushButton(Tr(QStringLiteral("btn.connect_add")).replace(QStringLiteral("&&"), QStringLiteral("&&")), this);

@@ -3,6 +3,7 @@
 #include "querybuilder/Ostrivel.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,18 +97,24 @@ void FilterSnippetList(const TOstrivel &builder, QListWidget *list, QComboBox *c
 void DrawBadge(QPainter &canvas, const TOstrivel &builder, int x, int y, int width, const QString &caption,
                TColor fill)
 {
-    canvas.setBrush(TColorToQColor(fill));
-    canvas.setPen(QPen(TColorToQColor(builder.BorderColor), 1, Qt::SolidLine));
-    canvas.drawRoundedRect(QRect(x, y, width, 22), 2, 2);
     QFont f = canvas.font();
     f.setPointSize(7);
     f.setBold(true);
+    const QFontMetrics fm(f);
+    // The box is as tall as the font needs; a caption wider than the box is cut with an ellipsis
+    // rather than running over the neighbouring badge.
+    const int height = std::max(22, fm.height() + 4);
+    canvas.setBrush(TColorToQColor(fill));
+    canvas.setPen(QPen(TColorToQColor(builder.BorderColor), 1, Qt::SolidLine));
+    canvas.drawRoundedRect(QRect(x, y, width, height), 2, 2);
     canvas.setFont(f);
     canvas.setPen(TColorToQColor(0xFFFFFF));
     canvas.setBrush(Qt::NoBrush);
-    const int w = QFontMetrics(f).horizontalAdvance(caption);
+    const QString shown = fm.elidedText(caption, Qt::ElideRight, std::max(0, width - 4));
+    const int w = fm.horizontalAdvance(shown);
     const int tx = x + width / 2 - w / 2;
-    canvas.drawText(QRect(tx, y + 5, 4000, 22), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption);
+    canvas.drawText(QRect(tx, y + (height - fm.height()) / 2, w + 1, fm.height()),
+                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);
     canvas.setBrush(Qt::SolidPattern);
 }
 

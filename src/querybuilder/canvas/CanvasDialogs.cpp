@@ -6,18 +6,22 @@
 #include "querybuilder/Ostrivel.h"
 #include "querybuilder/OstrivelHelpers.h"
 #include "querybuilder/OstrivelSql.h"
+#include "platform/UiFont.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -25,41 +29,53 @@ namespace qv {
 
 namespace {
 
-QPushButton *Button(QDialog *dlg, const QString &text, int l, int t, int w, int h, int result, const char *name)
+// The dialogs are laid out by Qt layouts; the sizes the controls had at fixed places are
+// kept as their minimum sizes, and longer texts in other languages widen them.
+QPushButton *Button(QDialog *dlg, const QString &text, int w, int h, int result, const char *name)
 {
     auto *b = new QPushButton(text, dlg);
-    b->setGeometry(l, t, w, h);
+    b->setMinimumSize(w, h);
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
     QObject::connect(b, &QPushButton::clicked, dlg, [dlg, result] { dlg->done(result); });
     return b;
 }
 
-QLabel *Label(QWidget *parent, const QString &text, int l, int t, int points = 9)
+QLabel *Label(QWidget *parent, const QString &text, int points = 9)
 {
     auto *lb = new QLabel(text, parent);
     QFont f = lb->font();
     f.setPointSize(points);
     lb->setFont(f);
-    lb->move(l, t);
-    lb->adjustSize();
     return lb;
 }
 
-QLineEdit *Edit(QWidget *parent, const QString &text, int l, int t, int w, const char *name)
+QLineEdit *Edit(QWidget *parent, const QString &text, int w, const char *name)
 {
     auto *e = new QLineEdit(text, parent);
-    e->setGeometry(l, t, w, 22);
+    e->setMinimumSize(w, 22);
     e->setObjectName(QLatin1String(name));
     return e;
 }
 
-QPlainTextEdit *Memo(QWidget *parent, const QString &text, int l, int t, int w, int h, const char *name)
+QPlainTextEdit *Memo(QWidget *parent, const QString &text, int w, int h, const char *name)
 {
     auto *m = new QPlainTextEdit(text, parent);
-    m->setGeometry(l, t, w, h);
+    m->setMinimumSize(w, h);
     m->setObjectName(QLatin1String(name));
     return m;
+}
+
+// A row of buttons pressed to the right edge.
+QHBoxLayout *ButtonRow(std::initializer_list<QWidget *> buttons, QWidget *left = nullptr)
+{
+    auto *row = new QHBoxLayout;
+    if (left)
+        row->addWidget(left);
+    row->addStretch(1);
+    for (QWidget *b : buttons)
+        row->addWidget(b);
+    return row;
 }
 
 // Orderable types are compared with <, >, BETWEEN; the substring test is deliberate.
@@ -137,29 +153,32 @@ bool TQBCanvas::ShowWhereConditionDialog(TWhereNode *node, TQBTable *table, int 
     QDialog dlg(QApplication::activeWindow());
     dlg.setWindowTitle(QStringLiteral("WHERE  ") + table->Name + QLatin1Char('.') + f.Name + QStringLiteral(" (")
                        + f.Type + QLatin1Char(')'));
-    dlg.setFixedSize(440, 350);
-    Label(&dlg, QStringLiteral("Operator:"), 14, 12);
+    dlg.setMinimumSize(440, 350);
+    auto *grid = new QGridLayout(&dlg);
+    grid->addWidget(Label(&dlg, QStringLiteral("Operator:")), 0, 0);
     auto *combo = new QComboBox(&dlg);
     combo->setObjectName(QStringLiteral("operator"));
-    combo->setGeometry(14, 30, 198, 24);
+    combo->setMinimumSize(198, 24);
+    grid->addWidget(combo, 1, 0);
     std::vector<int> operatorMap;
     for (const TOperatorEntry &e : OperatorEntries)
         if (orderable ? e.Orderable : e.Plain) {
             combo->addItem(QString::fromLatin1(e.Text));
             operatorMap.push_back(e.Op);
         }
-    Label(&dlg, QStringLiteral("Value type:"), 14, 62);
+    grid->addWidget(Label(&dlg, QStringLiteral("Value type:")), 2, 0);
     auto *group = new QGroupBox(&dlg);
-    group->setGeometry(14, 80, 198, 76);
+    group->setMinimumSize(198, 76);
+    auto *groupRows = new QVBoxLayout(group);
     auto *rParam = new QRadioButton(QStringLiteral("Parameter  (:name / @name)"), group);
-    rParam->setGeometry(6, 4, 184, 20);
     rParam->setObjectName(QStringLiteral("parameter"));
     auto *rLit = new QRadioButton(QStringLiteral("Literal value  ('string' or 42)"), group);
-    rLit->setGeometry(6, 26, 184, 20);
     rLit->setObjectName(QStringLiteral("literal"));
     auto *rSub = new QRadioButton(QStringLiteral("Subquery  (SELECT ...)"), group);
-    rSub->setGeometry(6, 48, 184, 20);
     rSub->setObjectName(QStringLiteral("subquery"));
+    for (QRadioButton *r : {rParam, rLit, rSub})
+        groupRows->addWidget(r);
+    grid->addWidget(group, 3, 0, 3, 1);
     auto *radios = new QButtonGroup(&dlg);
     radios->setExclusive(false);
     for (QRadioButton *r : {rParam, rLit, rSub})
@@ -171,34 +190,38 @@ bool TQBCanvas::ShowWhereConditionDialog(TWhereNode *node, TQBTable *table, int 
                 if (r != b)
                     r->setChecked(false);
     });
-    Label(&dlg, B.PickLanguageText(QStringLiteral("Value:"), QStringLiteral("Valore:")), 228, 12);
-    auto *memo = Memo(&dlg, node->Value1.isEmpty() ? f.Name : node->Value1, 228, 30, 192, 68, "value");
+    grid->addWidget(Label(&dlg, B.PickLanguageText(QStringLiteral("Value:"), QStringLiteral("Valore:"))), 0, 1);
+    auto *memo = Memo(&dlg, node->Value1.isEmpty() ? f.Name : node->Value1, 192, 68, "value");
+    grid->addWidget(memo, 1, 1, 3, 1);
     memo->setToolTip(QStringLiteral("Parameter: name only, no ':' prefix (added automatically).\n"
                                     "Literal: type value as-is -- strings auto-quoted (Rome -> 'Rome').\n"
                                     "Numbers left as-is (42). Already quoted values left unchanged.\n"
                                     "Subquery: full SELECT statement."));
     QLabel *v2Label = Label(&dlg,
                             B.PickLanguageText(QStringLiteral("Value 2  (BETWEEN \u2026 AND):"),
-                                               QStringLiteral("Valore 2  (BETWEEN \u2026 AND):")),
-                            228, 106);
-    QLineEdit *v2 = Edit(&dlg, node->Value2, 228, 124, 192, "value2");
+                                               QStringLiteral("Valore 2  (BETWEEN \u2026 AND):")));
+    grid->addWidget(v2Label, 4, 1);
+    QLineEdit *v2 = Edit(&dlg, node->Value2, 192, "value2");
+    grid->addWidget(v2, 5, 1);
     auto *bevel = new QFrame(&dlg);
     bevel->setFrameShape(QFrame::HLine);
     bevel->setFrameShadow(QFrame::Sunken);
-    bevel->setGeometry(8, 160, 440 - 16, 2);
-    QPushButton *ok = Button(&dlg, QStringLiteral("OK"), 228, 170, 88, 28, mrOk, "ok");
+    grid->addWidget(bevel, 6, 0, 1, 2);
+    QPushButton *ok = Button(&dlg, Tr(QStringLiteral("btn.ok")), 88, 28, mrOk, "ok");
     ok->setDefault(true);
-    Button(&dlg, QStringLiteral("Cancel"), 324, 170, 88, 28, mrCancel, "cancel");
+    grid->addLayout(ButtonRow({ok, Button(&dlg, Tr(QStringLiteral("btn.cancel")), 88, 28, mrCancel, "cancel")}), 7, 0,
+                    1, 2);
     QLabel *hint = Label(&dlg,
                          B.PickLanguageText(QStringLiteral("Parameter: name only, no ':' prefix (added automatically).\n"
                                                            "Literal: include quotes for strings, e.g. 'Rome' or 42."),
                                             QStringLiteral("Parametro: solo il nome, senza ':' (aggiunto "
                                                            "automaticamente).\nLetterale: includi gli apici per le "
                                                            "stringhe, es. 'Roma' o 42.")),
-                         14, 210, 8);
+                         8);
     hint->setWordWrap(true);
-    hint->setGeometry(14, 210, 410, 36);
     hint->setStyleSheet(QStringLiteral("color: #606060"));
+    grid->addWidget(hint, 8, 0, 1, 2);
+    grid->setRowStretch(9, 1);
 
     int sel = 0;
     for (size_t i = 0; i < operatorMap.size(); ++i)
@@ -276,23 +299,29 @@ void TQBCanvas::CaseWhenEditor(TQBTable &node, TQBField &field)
 {
     QDialog dlg(QApplication::activeWindow());
     dlg.setWindowTitle(QStringLiteral("CASE WHEN - ") + node.Name + QLatin1Char('.') + field.Name);
-    dlg.setFixedSize(560, 400);
-    Label(&dlg, QStringLiteral("Base expr (optional, e.g. status):"), 10, 10);
-    QLineEdit *base = Edit(&dlg, field.CaseBase, 10, 28, 530, "base");
-    Label(&dlg, QStringLiteral("WHEN / THEN pairs  (one per line: WHEN expr | THEN value):"), 10, 58);
+    dlg.setMinimumSize(560, 400);
+    auto *rows = new QVBoxLayout(&dlg);
+    rows->addWidget(Label(&dlg, QStringLiteral("Base expr (optional, e.g. status):")));
+    QLineEdit *base = Edit(&dlg, field.CaseBase, 530, "base");
+    rows->addWidget(base);
+    rows->addWidget(Label(&dlg, QStringLiteral("WHEN / THEN pairs  (one per line: WHEN expr | THEN value):")));
     QStringList lines;
     for (const TQBCaseBranch &b : field.CaseBranches)
         lines.append(CaseBranchLine(b));
     if (lines.isEmpty())
         lines.append(QStringLiteral("WHEN 1 | THEN 'value1'"));
-    QPlainTextEdit *memo = Memo(&dlg, lines.join(QLatin1Char('\n')), 10, 76, 530, 180, "branches");
-    memo->setFont(QFont(QStringLiteral("Courier New"), 8));
-    Label(&dlg, QStringLiteral("ELSE value (empty = no ELSE):"), 10, 264);
-    QLineEdit *elseEdit = Edit(&dlg, field.CaseElse, 10, 282, 530, "else");
-    QLabel *ex = Label(&dlg, QStringLiteral("Example:  WHEN status = 1 | THEN 'Active'"), 10, 312);
+    QPlainTextEdit *memo = Memo(&dlg, lines.join(QLatin1Char('\n')), 530, 180, "branches");
+    memo->setFont(MonoFont(8));
+    rows->addWidget(memo, 1);
+    rows->addWidget(Label(&dlg, QStringLiteral("ELSE value (empty = no ELSE):")));
+    QLineEdit *elseEdit = Edit(&dlg, field.CaseElse, 530, "else");
+    rows->addWidget(elseEdit);
+    QLabel *ex = Label(&dlg, QStringLiteral("Example:  WHEN status = 1 | THEN 'Active'"));
     ex->setStyleSheet(QStringLiteral("color: #808080"));
-    Button(&dlg, QStringLiteral("OK"), 360, 342, 80, 26, mrOk, "ok")->setDefault(true);
-    Button(&dlg, QStringLiteral("Cancel"), 450, 342, 80, 26, mrCancel, "cancel");
+    rows->addWidget(ex);
+    QPushButton *ok = Button(&dlg, Tr(QStringLiteral("btn.ok")), 80, 26, mrOk, "ok");
+    ok->setDefault(true);
+    rows->addLayout(ButtonRow({ok, Button(&dlg, Tr(QStringLiteral("btn.cancel")), 80, 26, mrCancel, "cancel")}));
     if (RunDialog(&dlg) != mrOk)
         return;
     std::vector<TQBCaseBranch> branches = ParseCaseLines(memo->toPlainText().split(QLatin1Char('\n')), field.CaseBranches);
@@ -311,24 +340,33 @@ void TQBCanvas::WindowFunctionEditor(TQBField &field)
 {
     QDialog dlg(QApplication::activeWindow());
     dlg.setWindowTitle(QStringLiteral("Window Function (OVER) - ") + field.Name);
-    dlg.setFixedSize(500, 320);
-    AddFieldDialogLabel(&dlg, QStringLiteral("Window function:"), 10, 10);
+    dlg.setMinimumSize(500, 320);
+    auto *grid = new QGridLayout(&dlg);
+    grid->addWidget(AddFieldDialogLabel(&dlg, QStringLiteral("Window function:"), 10, 10), 0, 0);
     auto *combo = new QComboBox(&dlg);
     combo->setObjectName(QStringLiteral("function"));
-    combo->setGeometry(10, 28, 220, 24);
+    combo->setMinimumSize(220, 24);
+    grid->addWidget(combo, 1, 0, Qt::AlignLeft);
     for (const char *n : WindowFunctionNames)
         combo->addItem(QString::fromLatin1(n));
     combo->setCurrentIndex(std::clamp(field.WindowFunction, 0, 13));
-    AddFieldDialogLabel(&dlg, QStringLiteral("PARTITION BY (comma-sep fields):"), 10, 60);
-    QLineEdit *part = Edit(&dlg, field.WindowPartition, 10, 78, 460, "partition");
-    AddFieldDialogLabel(&dlg, QStringLiteral("ORDER BY (e.g. date_col DESC):"), 10, 106);
-    QLineEdit *order = Edit(&dlg, field.WindowOrder, 10, 124, 460, "order");
-    AddFieldDialogLabel(&dlg, QStringLiteral("Frame (e.g. ROWS UNBOUNDED PRECEDING):"), 10, 152);
-    QLineEdit *frame = Edit(&dlg, field.WindowFrame, 10, 170, 300, "frame");
-    AddFieldDialogLabel(&dlg, QStringLiteral("NTILE n / LEAD-LAG offset:"), 320, 152);
-    QLineEdit *num = Edit(&dlg, QString::number(field.NtileCount > 0 ? field.NtileCount : 4), 320, 170, 150, "number");
-    Button(&dlg, QStringLiteral("OK"), 310, 240, 80, 26, mrOk, "ok")->setDefault(true);
-    Button(&dlg, QStringLiteral("Cancel"), 400, 240, 80, 26, mrCancel, "cancel");
+    grid->addWidget(AddFieldDialogLabel(&dlg, QStringLiteral("PARTITION BY (comma-sep fields):"), 10, 60), 2, 0, 1, 2);
+    QLineEdit *part = Edit(&dlg, field.WindowPartition, 460, "partition");
+    grid->addWidget(part, 3, 0, 1, 2);
+    grid->addWidget(AddFieldDialogLabel(&dlg, QStringLiteral("ORDER BY (e.g. date_col DESC):"), 10, 106), 4, 0, 1, 2);
+    QLineEdit *order = Edit(&dlg, field.WindowOrder, 460, "order");
+    grid->addWidget(order, 5, 0, 1, 2);
+    grid->addWidget(AddFieldDialogLabel(&dlg, QStringLiteral("Frame (e.g. ROWS UNBOUNDED PRECEDING):"), 10, 152), 6, 0);
+    QLineEdit *frame = Edit(&dlg, field.WindowFrame, 300, "frame");
+    grid->addWidget(frame, 7, 0);
+    grid->addWidget(AddFieldDialogLabel(&dlg, QStringLiteral("NTILE n / LEAD-LAG offset:"), 320, 152), 6, 1);
+    QLineEdit *num = Edit(&dlg, QString::number(field.NtileCount > 0 ? field.NtileCount : 4), 150, "number");
+    grid->addWidget(num, 7, 1);
+    grid->setRowStretch(8, 1);
+    QPushButton *okButton = Button(&dlg, Tr(QStringLiteral("btn.ok")), 80, 26, mrOk, "ok");
+    okButton->setDefault(true);
+    grid->addLayout(ButtonRow({okButton, Button(&dlg, Tr(QStringLiteral("btn.cancel")), 80, 26, mrCancel, "cancel")}), 9, 0,
+                    1, 2);
     if (RunDialog(&dlg) != mrOk)
         return;
     B.SaveUndo();
@@ -354,17 +392,20 @@ void TQBCanvas::ShowScalarFunctionWizard(int nodeId, int fieldIndex)
     const auto &cat = ScalarFunctionCatalogue();
     QDialog dlg(QApplication::activeWindow());
     dlg.setWindowTitle(QStringLiteral("Scalar Function Wizard - ") + node->Name + QLatin1Char('.') + field.Name);
-    dlg.setFixedSize(500, 420);
-    AddFunctionWizardLabel(&dlg, QStringLiteral("Category:"), 10, 10);
+    dlg.setMinimumSize(500, 420);
+    auto *grid = new QGridLayout(&dlg);
+    grid->addWidget(AddFunctionWizardLabel(&dlg, QStringLiteral("Category:"), 10, 10), 0, 0);
     auto *catCombo = new QComboBox(&dlg);
     catCombo->setObjectName(QStringLiteral("category"));
-    catCombo->setGeometry(10, 28, 220, 24);
+    catCombo->setMinimumSize(220, 24);
+    grid->addWidget(catCombo, 1, 0);
     for (const TQBScalarCategory &c : cat)
         catCombo->addItem(QString::fromLatin1(c.Caption));
-    AddFunctionWizardLabel(&dlg, QStringLiteral("Function:"), 240, 10);
+    grid->addWidget(AddFunctionWizardLabel(&dlg, QStringLiteral("Function:"), 240, 10), 0, 1);
     auto *fnCombo = new QComboBox(&dlg);
     fnCombo->setObjectName(QStringLiteral("function"));
-    fnCombo->setGeometry(240, 28, 240, 24);
+    fnCombo->setMinimumSize(240, 24);
+    grid->addWidget(fnCombo, 1, 1);
     std::vector<int> ids;
     int listCategory = -1;
     auto fill = [&](int category) {
@@ -400,26 +441,35 @@ void TQBCanvas::ShowScalarFunctionWizard(int nodeId, int fieldIndex)
         ids.insert(ids.begin(), field.ScalarFunction);
         fnCombo->setCurrentIndex(0);
     }
-    AddFunctionWizardLabel(&dlg, QStringLiteral("Extra arguments (optional \u2014 see hint):"), 10, 66);
-    QLineEdit *args = Edit(&dlg, field.ScalarArg, 10, 84, 470, "args");
-    args->setFont(QFont(QStringLiteral("Courier New"), 8));
-    AddFunctionWizardLabel(&dlg, QStringLiteral("Preview (current dialect: ") + DialectName(B.Dialect()) +
-                                     QStringLiteral("):"),
-                           10, 108);
+    grid->addWidget(AddFunctionWizardLabel(&dlg, QStringLiteral("Extra arguments (optional \u2014 see hint):"), 10, 66),
+                    2, 0, 1, 2);
+    QLineEdit *args = Edit(&dlg, field.ScalarArg, 470, "args");
+    args->setFont(MonoFont(8));
+    grid->addWidget(args, 3, 0, 1, 2);
+    grid->addWidget(AddFunctionWizardLabel(&dlg,
+                                           QStringLiteral("Preview (current dialect: ") + DialectName(B.Dialect()) +
+                                               QStringLiteral("):"),
+                                           10, 108),
+                    4, 0, 1, 2);
     QPlainTextEdit *preview =
-        Memo(&dlg, QStringLiteral("-- Select a function to see the generated SQL"), 10, 116, 470, 120, "preview");
+        Memo(&dlg, QStringLiteral("-- Select a function to see the generated SQL"), 470, 120, "preview");
     preview->setReadOnly(true);
-    preview->setFont(QFont(QStringLiteral("Courier New"), 8));
+    preview->setFont(MonoFont(8));
     preview->setStyleSheet(QStringLiteral("background: #2A1A1A; color: white"));
-    Button(&dlg, Tr(QStringLiteral("btn.preview_sql")), 10, 244, 100, 26, mrRetry, "preview");
-    Button(&dlg, Tr(QStringLiteral("btn.apply")), 280, 244, 90, 26, mrOk, "apply")->setDefault(true);
-    Button(&dlg, Tr(QStringLiteral("btn.remove_function")), 380, 244, 100, 26, mrAbort, "remove");
-    Button(&dlg, QStringLiteral("Cancel"), 380, 276, 100, 26, mrCancel, "cancel");
-    Label(&dlg,
-          QStringLiteral("NOTE: arguments vary by function. For SUBSTRING: 'start,length'.\n"
-                         "For CAST: 'INTEGER' or 'VARCHAR(50)'. For DATE_ADD: '1 DAY'.\n"
-                         "For STRING_AGG: separator (e.g. ', ')."),
-          10, 278);
+    grid->addWidget(preview, 5, 0, 1, 2);
+    grid->setRowStretch(5, 1);
+    QPushButton *apply = Button(&dlg, Tr(QStringLiteral("btn.apply")), 90, 26, mrOk, "apply");
+    apply->setDefault(true);
+    grid->addLayout(ButtonRow({apply, Button(&dlg, Tr(QStringLiteral("btn.remove_function")), 100, 26, mrAbort, "remove")},
+                              Button(&dlg, Tr(QStringLiteral("btn.preview_sql")), 100, 26, mrRetry, "preview")),
+                    6, 0, 1, 2);
+    auto *note = Label(&dlg, QStringLiteral("NOTE: arguments vary by function. For SUBSTRING: 'start,length'.\n"
+                                            "For CAST: 'INTEGER' or 'VARCHAR(50)'. For DATE_ADD: '1 DAY'.\n"
+                                            "For STRING_AGG: separator (e.g. ', ')."));
+    auto *lower = new QHBoxLayout;
+    lower->addWidget(note, 1);
+    lower->addWidget(Button(&dlg, Tr(QStringLiteral("btn.cancel")), 100, 26, mrCancel, "cancel"), 0, Qt::AlignTop);
+    grid->addLayout(lower, 7, 0, 1, 2);
     auto update = [&] {
         if (catCombo->currentIndex() != listCategory && catCombo->currentIndex() >= 0)
             fill(catCombo->currentIndex());
@@ -460,21 +510,27 @@ void TQBCanvas::SubqueryEditor(TQBTable &node)
 {
     QDialog dlg(QApplication::activeWindow());
     dlg.setWindowTitle(QStringLiteral("Edit Subquery - alias: ") + node.Alias);
-    dlg.setFixedSize(560, 340);
+    dlg.setMinimumSize(560, 340);
     QPalette pal = dlg.palette();
     pal.setColor(QPalette::Window, TColorToQColor(0x180A18));
     dlg.setPalette(pal);
     dlg.setAutoFillBackground(true);
-    QLabel *l1 = Label(&dlg, QStringLiteral("Subquery SQL:"), 10, 10);
+    auto *rows = new QVBoxLayout(&dlg);
+    QLabel *l1 = Label(&dlg, QStringLiteral("Subquery SQL:"));
     l1->setStyleSheet(QStringLiteral("color: #C0C0C0"));
-    QPlainTextEdit *memo = Memo(&dlg, node.SubquerySQL, 10, 30, 530, 230, "sql");
-    memo->setFont(QFont(QStringLiteral("Courier New"), 9));
+    rows->addWidget(l1);
+    QPlainTextEdit *memo = Memo(&dlg, node.SubquerySQL, 530, 230, "sql");
+    memo->setFont(MonoFont(9));
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QLabel *l2 = Label(&dlg, QStringLiteral("Alias:"), 10, 272);
+    rows->addWidget(memo, 1);
+    QLabel *l2 = Label(&dlg, QStringLiteral("Alias:"));
     l2->setStyleSheet(QStringLiteral("color: #C0C0C0"));
-    QLineEdit *alias = Edit(&dlg, node.Alias, 50, 268, 150, "alias");
-    Button(&dlg, QStringLiteral("OK"), 360, 268, 80, 26, mrOk, "ok")->setDefault(true);
-    Button(&dlg, QStringLiteral("Cancel"), 450, 268, 80, 26, mrCancel, "cancel");
+    QLineEdit *alias = Edit(&dlg, node.Alias, 150, "alias");
+    QPushButton *ok = Button(&dlg, Tr(QStringLiteral("btn.ok")), 80, 26, mrOk, "ok");
+    ok->setDefault(true);
+    auto *bottom = ButtonRow({ok, Button(&dlg, Tr(QStringLiteral("btn.cancel")), 80, 26, mrCancel, "cancel")}, l2);
+    bottom->insertWidget(1, alias);
+    rows->addLayout(bottom);
     if (RunDialog(&dlg) != mrOk)
         return;
     B.SaveUndo();

@@ -96,13 +96,19 @@ void TQBCanvas::DrawGrid(QPainter &canvas)
         canvas.fillRect(QRect(0, y, right + 1, 1), color);
 }
 
-void TQBCanvas::DrawTagBadge(QPainter &canvas, int x, int y, double z, TColor color, const QString &caption)
+int TQBCanvas::DrawTagBadge(QPainter &canvas, int x, int y, double z, TColor color, const QString &caption)
 {
-    if (FExtent)
-        *FExtent |= QRect(x - 1, y - 1, int(18 * z) + 2, int(12 * z) + 2);
-    RoundBox(canvas, x, y, x + int(18 * z), y + int(12 * z), int(3 * z), color, color);
+    // The box grows with the caption as the font draws it, so no caption runs into the name.
     const int size = int(7 * z) <= 5 ? 6 : int(7 * z);
-    Text(canvas, x + int(2 * z), y + int(z), caption, 0xFFFFFF, size, true);
+    const int pad = std::max(1, int(2 * z));
+    const int w = std::max(int(18 * z), TextWidth(caption, size, true) + 2 * pad);
+    const int h = std::max(int(12 * z), TextHeight(size, true));
+    if (FExtent)
+        *FExtent |= QRect(x - 1, y - 1, w + 2, h + 2);
+    RoundBox(canvas, x, y, x + w, y + h, int(3 * z), color, color);
+    Text(canvas, x + (w - TextWidth(caption, size, true)) / 2, y + (h - TextHeight(size, true)) / 2, caption, 0xFFFFFF,
+         size, true);
+    return w;
 }
 
 void TQBCanvas::DrawConnectorDot(QPainter &canvas, int x, int y, double z, bool highlighted)
@@ -225,8 +231,7 @@ void TQBCanvas::DrawTableNode(QPainter &canvas, const TQBTable &node)
         Line(canvas, sx, top, sx + w, top, B.BorderColor);
         int x = sx + Z(6);
         auto badge = [&](TColor color, const QString &caption, double bz = -1) {
-            DrawTagBadge(canvas, x, top + Z(7), bz < 0 ? z : bz, color, caption);
-            x += Z(22);
+            x += DrawTagBadge(canvas, x, top + Z(7), bz < 0 ? z : bz, color, caption) + Z(4);
         };
         if (fld.PrimaryKey)
             badge(B.PKColor, QStringLiteral("PK"));
@@ -247,8 +252,7 @@ void TQBCanvas::DrawTableNode(QPainter &canvas, const TQBTable &node)
         if (fld.ScalarFunction != 0)
             badge(0x204010, QStringLiteral("SF"));
         if (!fld.Comment.isEmpty()) {
-            DrawTagBadge(canvas, x, top + Z(7), z, 0x004060, QStringLiteral("\u2691"));
-            x += Z(18);
+            x += DrawTagBadge(canvas, x, top + Z(7), z, 0x004060, QStringLiteral("\u2691"));
         }
         // Name fitting.
         const int t = TextWidth(fld.Type, fs8, false);

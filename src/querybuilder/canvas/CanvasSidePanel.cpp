@@ -96,10 +96,11 @@ void TQBCanvas::DrawSidePanelCteRow(QPainter &canvas, int x, int cteIndex, int w
     Fill(canvas, x, y, E, y + 38, cteIndex % 2 ? 0x1D1313 : 0x191010);
     Text(canvas, x + 6, y + 5, c.Name, B.ColorAccent(), 8, true);
     const int w = TextWidth(c.Name, 8, true);
+    int bx = x + w + 10;
     if (c.Recursive)
-        DrawTagBadge(canvas, x + w + 10, y + 6, 1.0, 0x205020, QStringLiteral("REC"));
+        bx += DrawTagBadge(canvas, bx, y + 6, 1.0, 0x205020, QStringLiteral("REC")) + 4;
     if (c.Materialized)
-        DrawTagBadge(canvas, x + w + 6 + (c.Recursive ? 26 : 4), y + 6, 1.0, 0x502050, QStringLiteral("MAT"));
+        DrawTagBadge(canvas, bx, y + 6, 1.0, 0x502050, QStringLiteral("MAT"));
     QString body = c.Body;
     body.replace(QLatin1Char('\n'), QLatin1Char(' '));
     body.replace(QStringLiteral("  "), QStringLiteral(" "));

@@ -124,7 +124,8 @@ public:
     void DrawNodeCached(QPainter &canvas, const TQBTable &node);
     // Forgets the pictures of nodes not drawn since the last call.
     void DropUnusedNodePictures();
-    void DrawTagBadge(QPainter &canvas, int x, int y, double zoom, TColor color, const QString &caption);
+    // Returns the width drawn.
+    int DrawTagBadge(QPainter &canvas, int x, int y, double zoom, TColor color, const QString &caption);
     void DrawConnectorDot(QPainter &canvas, int x, int y, double zoom, bool highlighted);
     void DrawProcedureNode(QPainter &canvas, const TQBTable &node);
     void DrawTableNode(QPainter &canvas, const TQBTable &node);

@@ -1,0 +1,118 @@
+// Every dialog and window of the program, as the window test opens them. A new window adds
+// its entry here, so it is checked in every language from then on.
+#include "UiCheck.h"
+
+#include "app/AboutBox.h"
+#include "app/FileHistoryDialog.h"
+#include "app/MainWindow.h"
+#include "app/RecentProjectsDialog.h"
+#include "app/TaxQueryConversion.h"
+#include "app/UpdatePanel.h"
+#include "auth/LoginDialog.h"
+#include "auth/UserManagementDialog.h"
+#include "auth/VelmoraAuth.h"
+#include "editor/SQLEditor.h"
+#include "editor/SQLExecParamsDialog.h"
+#include "explorer/NewConnectionWizard.h"
+#include "explorer/Palvenor.h"
+#include "i18n/Langmanager.h"
+#include "querybuilder/Ostrivel.h"
+#include "querybuilder/canvas/QBCanvas.h"
+#include "querybuilder/documents/QBDocuments.h"
+
+#include <QApplication>
+
+using namespace qv;
+
+namespace uitest {
+
+namespace {
+
+// A builder with one table of a few typed fields and one CTE, for the canvas's dialogs.
+struct TBuilderHost {
+    TOstrivel B;
+    TQBTable *T = nullptr;
+
+    TBuilderHost()
+    {
+        B.resize(1240, 700);
+        const QString lang = TLanguageManager::Instance()->CurrentLanguage;
+        B.SetLanguage(lang == QLatin1String("it") ? 1 : lang == QLatin1String("de") ? 2 : lang == QLatin1String("fr") ? 3 : 0);
+        T = B.FindTable(B.Canvas->AddTable(QStringLiteral("customers"), 40, 40));
+        T->Fields.emplace_back(QStringLiteral("id"), QStringLiteral("INTEGER"), true, false);
+        T->Fields.emplace_back(QStringLiteral("name"), QStringLiteral("VARCHAR(40)"), false, false);
+        T->Fields.emplace_back(QStringLiteral("created"), QStringLiteral("DATE"), false, false);
+    }
+};
+
+template <class F>
+std::function<std::unique_ptr<QWidget>()> Canvas(F run)
+{
+    return [run] {
+        TBuilderHost h;
+        run(h);
+        return std::unique_ptr<QWidget>();
+    };
+}
+
+template <class W, class... A>
+std::function<std::unique_ptr<QWidget>()> Make(A... args)
+{
+    return [=] { return std::unique_ptr<QWidget>(new W(args...)); };
+}
+
+TVelmoraAuth *Auth() { return TVelmoraAuth::Instance(); }
+
+} // namespace
+
+const std::vector<TUiWindow> &Windows()
+{
+    static const std::vector<TUiWindow> list = {
+        {"MainWindow", [] { return std::unique_ptr<QWidget>(new TForm3(nullptr, true)); }},
+        {"UpdatePanel", Make<TPanelUpdate01>()},
+        {"RecentProjects", Make<TMRUDLG>()},
+        {"About", Make<TdlgInfo>()},
+        {"FileHistory", Make<THistory>()},
+        {"QueryConversion", Make<TBrennoForm>()},
+        {"Login", [] { return std::unique_ptr<QWidget>(new TLoginDialog(Auth(), true)); }},
+        {"FirstRun", [] { return std::unique_ptr<QWidget>(new TFirstRunDialog(Auth())); }},
+        {"UserManagement", [] { return std::unique_ptr<QWidget>(new TUserManagementDialog(Auth())); }},
+        {"NewUser", [] { return std::unique_ptr<QWidget>(new TNewUserDialog(Auth())); }},
+        {"ChangeRole", [] { return std::unique_ptr<QWidget>(new TChangeRoleDialog(TVelmoraRole::Developer)); }},
+        {"ChangePassword", [] { return std::unique_ptr<QWidget>(new TChangePasswordDialog(Auth(), QString())); }},
+        {"ConnectionWizard",
+         [] {
+             // The wizard is checked while its explorer lives; both go when the check ends.
+             struct THost : QWidget {
+                 TPalvenor Tree;
+                 TNewConnectionWizard Wizard{&Tree, this};
+             };
+             auto *host = new THost;
+             host->Wizard.exec();
+             delete host;
+             return std::unique_ptr<QWidget>();
+         }},
+        {"SQLEditor", Make<TSQLEditor>(nullptr, false)},
+        {"ExecParams", [] {
+             return std::unique_ptr<QWidget>(
+                 new TSQLExecParamsDialog({QStringLiteral("customer_id"), QStringLiteral("from_date")}));
+         }},
+        {"WhereCondition", Canvas([](TBuilderHost &h) {
+             TWhereNode node;
+             h.B.Canvas->ShowWhereConditionDialog(&node, h.T, 2);
+         })},
+        {"CaseWhen", Canvas([](TBuilderHost &h) { h.B.Canvas->CaseWhenEditor(*h.T, h.T->Fields[1]); })},
+        {"WindowFunction", Canvas([](TBuilderHost &h) { h.B.Canvas->WindowFunctionEditor(h.T->Fields[1]); })},
+        {"ScalarFunctionWizard", Canvas([](TBuilderHost &h) { h.B.Canvas->ShowScalarFunctionWizard(h.T->Id, 1); })},
+        {"SubqueryEditor", Canvas([](TBuilderHost &h) { h.B.Canvas->SubqueryEditor(*h.T); })},
+        {"AddSubquery", Canvas([](TBuilderHost &h) { h.B.Canvas->ShowAddSubqueryDialog(); })},
+        {"SearchDiagram", Canvas([](TBuilderHost &h) { h.B.Canvas->ShowSearchDialog(); })},
+        {"QueryHistory", Canvas([](TBuilderHost &h) {
+             if (h.B.Documents)
+                 h.B.Documents->ShowHistoryDialog();
+         })},
+    };
+    return list;
+}
+
+} // namespace uitest
