@@ -28,6 +28,7 @@
 #include "querybuilder/Ostrivel.h"
 #include "querybuilder/canvas/QBCanvas.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -437,6 +438,12 @@ void TForm3::CreateQueryBuilder()
     QueryBuilder->SetGenWhere(true);
     QueryBuilder->SetGenOrderBy(true);
     Hooks.SetBuilderDialect = [this](TSQLDialect d) { QueryBuilder->SetDialect(d); };
+    Hooks.AutoAliasTables = [this] {
+        // Without tables there is nothing to alias, and regenerating the empty
+        // query would put its text over the statement the user is converting.
+        if (!QueryBuilder->Model.Nodes.empty())
+            QueryBuilder->Canvas->AutoAliasTables(true);
+    };
 }
 
 void TForm3::CreateExplorer()
@@ -454,6 +461,7 @@ void TForm3::CreateEditor()
     SQLEditor1 = new TSQLEditor(FEditorArea, true);
     FEditorArea->layout()->addWidget(SQLEditor1);
     ExecLink = InstallSQLExecution(SQLEditor1);
+    Hooks.EditorText = [this] { return SQLEditor1->GetText(); };
 }
 
 // Editor, builder and explorer reach each other only through the adapters.
@@ -489,7 +497,7 @@ void TForm3::CreateAnalyticsFrame()
     TabSheet3->layout()->addWidget(AnalyticsFrame);
     Hooks.LoadAnalyticsResult = [this] {
         TResultModel *result = ExecLink ? ExecLink->Session()->Model() : nullptr;
-        AnalyticsFrame->LoadDataSet(result, QStringLiteral("Analisys"));
+        AnalyticsFrame->LoadDataSet(result, QStringLiteral("Title"));
         return result != nullptr;
     };
 }
@@ -503,7 +511,9 @@ void TForm3::CreateCommandLayer()
     CommandLayer->SetQueryBuilder(QueryBuilder);
     CommandLayer->SetTreeExplorer(ExplorerPort.get());
     CommandLayer->ConvertCallback = [this](QObject *s) { ConvertQueryForBrennola(s); };
-    CommandLayer->DropWizardCallback = [this](QObject *s) { DropManagerHook(s); };
+    // "Gestione DROP" is offered only once the explorer has a drop-objects wizard to open.
+    if (Hooks.ShowDropObjectsWizard)
+        CommandLayer->DropWizardCallback = [this](QObject *s) { DropManagerHook(s); };
     CommandLayer->NewProjectCallback = [this](QObject *s) { NewProjectHook(s); };
     CommandLayer->ProjectOpenedCallback = [this](QObject *s) { ProjectLoadedHook(s); };
     CommandLayer->ProjectSavedCallback = [this](QObject *s) { ProjectSavedHook(s); };
@@ -522,6 +532,12 @@ void TForm3::CreateCommandLayer()
     Hooks.SetActionImageIndex = [this](int a, int i) { CommandLayer->SetActionImageIndex(a, i); };
     CommandLayer->ImageList = QList<QIcon>(ImageList1.begin(), ImageList1.end());
     CommandLayer->BuildToolbar(ToolBar1);
+    // The start page's "Open" is the menu's load-project command, enabled by the same rule.
+    QAction *load = CommandLayer->Action(6);
+    connect(load, &QAction::changed, SpeedButton14, [this, load] { SpeedButton14->setEnabled(load->isEnabled()); });
+    connect(SpeedButton14, &QToolButton::clicked, this, &TForm3::SpeedButton14Click);
+    CommandLayer->UpdateActionStates();
+    SpeedButton14->setEnabled(load->isEnabled());
 }
 
 void TForm3::FormCreate()
@@ -673,6 +689,13 @@ void TForm3::ListBox1NewPrg(QObject *, int index, int)
 void TForm3::Label9Click()
 {
     ShowWorkArea(true);
+}
+
+void TForm3::SpeedButton14Click()
+{
+    // A loaded project opens in the work area, as a recent project does.
+    if (CommandLayer && CommandLayer->Action(6)->isEnabled() && CommandLayer->LoadProject())
+        ShowWorkArea(true);
 }
 
 void TForm3::ListRecent1OpenFile(QObject *, const QString &filePath)

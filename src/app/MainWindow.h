@@ -139,6 +139,7 @@ public:
     // Handlers.
     void ListBox1NewPrg(QObject *sender, int index, int indexDest);
     void Label9Click();
+    void SpeedButton14Click();
     void ListRecent1OpenFile(QObject *sender, const QString &filePath);
     void ListRecent1DeleteItem(QObject *sender);
     void ListRecent1GetIndexImage(QObject *sender, QString &templateName, int &indexImage);

@@ -185,7 +185,7 @@ const std::vector<TActionDef> Table = {
     {161, "\u65e5\u672c\u8a9e", nullptr, nullptr, G::DialectLanguage, R::Left, K::Window, nullptr},
     {162, "action.toggle_auto_detect", nullptr, nullptr, G::CompareUsers, R::Left, K::Window, nullptr},
     {164, "action.extra_fiscora", nullptr, nullptr, G::CompareUsers, R::ExtraFiscora, K::Window, nullptr},
-    {165, "action.extra_drop", nullptr, nullptr, G::CompareUsers, R::Left, K::Window, nullptr},
+    {165, "action.extra_drop", nullptr, nullptr, G::CompareUsers, R::DropWizard, K::Window, nullptr},
     {166, "action.info", nullptr, nullptr, G::CompareUsers, R::Always, K::Window, nullptr},
     {169, "action.sd_add_table", nullptr, nullptr, G::Designer, R::Designer, K::Window, SD},
     {170, "action.sd_add_fk", nullptr, nullptr, G::Designer, R::Designer, K::Window, SD},
@@ -298,6 +298,7 @@ bool RuleHolds(TStateRule rule, const TCommandSituation &s)
     case R::Snippets: return s.Builder && s.SnippetCount >= 1;
     case R::SchemaCompare: return s.HasNodes || s.Connected;
     case R::ExtraFiscora: return s.Editor && s.EditorTextTrimmed;
+    case R::DropWizard: return s.DropWizard;
     case R::Admin: return s.LoggedIn && s.Admin;
     case R::LoggedIn: return s.LoggedIn;
     case R::Designer: return s.Designer;
@@ -335,11 +336,11 @@ const std::vector<TMenuLayoutItem> &MenuLayout()
         M("menu.genddl"), A(43), A(44), A(45), A(46), A(47), A(48), A(49), E, S, A(50), E,
         M("menu.view"), A(51), A(52), A(64), A(65), S, A(53), A(54), A(55), A(59), S, A(56), A(57), A(58), S,
         M("menu.explain"), A(60), A(62), A(63), A(61), E, E,
-        M("menu.schema_designer"), A(181), S, A(169), A(170), A(171), S, A(172), A(173), A(174), A(175), S,
-        A(176), A(177), A(178), S, A(179), A(180), S, A(182), A(183), E,
         M("menu.schema"), A(66), A(67), A(68), A(119), S, A(69), A(70), A(84), A(83), S, A(71), A(72), S,
         A(77), A(80), A(81), A(82), S, A(76), S, M("menu.where"), A(78), A(79), E, S, A(85), A(86), S,
         A(74), A(75), A(73), S, A(87), A(88), A(89), E,
+        M("menu.schema_designer"), A(181), S, A(169), A(170), A(171), S, A(172), A(173), A(174), A(175), S,
+        A(176), A(177), A(178), S, A(179), A(180), S, A(182), A(183), E,
         M("menu.ddl"), M("menu.ddl.table"), A(90), A(91), A(92), E, M("menu.ddl.index"), A(93), A(94), A(95), E,
         M("menu.ddl.trigger"), A(96), A(97), A(98), E, M("menu.ddl.view"), A(99), A(100), E,
         M("menu.ddl.proc"), A(101), A(102), A(103), E, M("menu.ddl.fk"), A(104), A(105), E,

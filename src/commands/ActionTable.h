@@ -36,7 +36,7 @@ enum class TStateRule {
     EditorOrBuilder, Builder, ShowExplain, HideExplain, BuilderConnectedNodes, ImportSchema,
     FeedSchema, AddRelation, RemoveRelation, ClearWhere, BuilderConnected, Connected, Connect,
     EnableAutoSave, DisableAutoSave, RemoveQueryTab, RenameQueryTab, BuilderHistory, EditorHistory,
-    Snippets, SchemaCompare, ExtraFiscora, Admin, LoggedIn, Designer, DesignerConnected
+    Snippets, SchemaCompare, ExtraFiscora, DropWizard, Admin, LoggedIn, Designer, DesignerConnected
 };
 
 // Where a command's key is live. Qt fires nothing when two live actions share a key,
@@ -77,6 +77,7 @@ QString LanguageHint(int index);
 struct TCommandSituation {
     bool Editor = false, Builder = false, Explorer = false, Designer = false;
     bool NewProjectCallback = false;
+    bool DropWizard = false; // the main window offers a drop-objects wizard
     bool Modified = false;
     bool DesignerPage = false;
     bool Connected = false, InTransaction = false;

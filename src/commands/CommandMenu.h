@@ -142,7 +142,8 @@ public:
     // True when the project was written (the main window's close handler needs to know).
     bool SaveProject();
     bool SaveProjectAs();
-    void LoadProject();
+    // True when a project was loaded.
+    bool LoadProject();
     bool ConfirmSaveProject();
     bool OpenProjectFile(const QString &path);
     bool LoadProjectFrom(const QString &path);

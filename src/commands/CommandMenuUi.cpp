@@ -123,6 +123,7 @@ TCommandSituation TVelmoraMenu::Situation() const
     s.Explorer = Explorer != nullptr;
     s.Designer = Designer != nullptr;
     s.NewProjectCallback = bool(NewProjectCallback);
+    s.DropWizard = bool(DropWizardCallback);
     s.Modified = Modified;
     s.DesignerPage = PageMode == 1;
     if (Explorer) {

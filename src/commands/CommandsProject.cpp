@@ -103,17 +103,16 @@ bool TVelmoraMenu::ConfirmSaveProject()
     return true;
 }
 
-void TVelmoraMenu::LoadProject()
+bool TVelmoraMenu::LoadProject()
 {
     if (OpeningProject || !Explorer)
-        return;
+        return false;
     OpeningProject = true;
     const auto clear = qScopeGuard([this] { OpeningProject = false; });
     if (!ConfirmSaveProject())
-        return;
+        return false;
     const QString path = AskFileName(Tr(QStringLiteral("dlg.load_project")), ProjectFilter, ProjectExtension, false);
-    if (!path.isEmpty())
-        LoadProjectFrom(path);
+    return !path.isEmpty() && LoadProjectFrom(path);
 }
 
 bool TVelmoraMenu::OpenProjectFile(const QString &path)

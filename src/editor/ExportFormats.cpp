@@ -2,6 +2,7 @@
 
 #include "editor/ResultModel.h"
 
+#include <QIODevice>
 #include <QLocale>
 
 #include <algorithm>
@@ -355,24 +356,47 @@ class TSpreadsheetWriter : public TResultExportWriter {
 
 } // namespace
 
-void TResultExportWriter::Begin(const QList<TResultField> &fields)
+void TResultExportWriter::Begin(const QList<TResultField> &fields, QIODevice *sink)
 {
     FFields = fields;
     FRows = 0;
+    FSink = sink;
+    FError.clear();
     FData = QByteArray("\xEF\xBB\xBF");
+    if (FSink)
+        FData.reserve(FlushSize + FlushSize / 4);
     WriteHeader();
+    FlushIfFull();
 }
 
 void TResultExportWriter::AddRow(const TResultRow &row)
 {
     ++FRows;
     WriteRow(row);
+    FlushIfFull();
 }
 
 QByteArray TResultExportWriter::Finish()
 {
     WriteFooter();
-    return FData;
+    if (!FSink)
+        return FData;
+    Flush();
+    return {};
+}
+
+void TResultExportWriter::Flush()
+{
+    // A short write carries no error of its own; writing the rest brings the device's reason.
+    for (qsizetype done = 0; FError.isEmpty() && done < FData.size();) {
+        const qint64 n = FSink->write(FData.constData() + done, FData.size() - done);
+        if (n <= 0)
+            FError = FSink->errorString();
+        else
+            done += n;
+    }
+    // Keeps the buffer's room for the next block.
+    FData.resize(0);
 }
 
 void TResultExportWriter::Line(const QString &text)

@@ -1,7 +1,8 @@
 // The result exports: CSV, JSON, SQL INSERT script, XML and the spreadsheet
 // HTML document. Each writer takes the fields once and then the rows one by
-// one, and builds the whole file in memory: UTF-8 with byte-order mark, CR LF
-// after every line.
+// one: UTF-8 with byte-order mark, CR LF after every line. Given a device, the
+// writer streams through a small buffer so memory stays flat whatever the row
+// count; without one it keeps the file in memory.
 #pragma once
 
 #include "editor/EditorText.h"
@@ -11,6 +12,8 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <memory>
+
+class QIODevice;
 
 namespace qv {
 
@@ -25,15 +28,24 @@ struct TExportOptions {
 class TResultExportWriter {
 public:
     virtual ~TResultExportWriter() = default;
-    void Begin(const QList<TResultField> &fields);
+    // With a sink the output goes to it in blocks; the sink stays the caller's.
+    void Begin(const QList<TResultField> &fields, QIODevice *sink = nullptr);
     void AddRow(const TResultRow &row);
-    // The finished file (with its byte-order mark).
+    // Writes the footer. Without a sink: the finished file (with its byte-order
+    // mark); with one: what is left is written out and the result is empty.
     QByteArray Finish();
     qint64 RowsWritten() const { return FRows; }
     // For rows written cell by cell (the CSV path reading a statement directly):
-    // the output so far, and the count of one more finished row.
+    // the output not yet written, and the count of one more finished row.
     QByteArray &Output() { return FData; }
-    void RowAdded() { ++FRows; }
+    void RowAdded()
+    {
+        ++FRows;
+        FlushIfFull();
+    }
+    // A write to the sink failed; nothing more is written after that.
+    bool Failed() const { return !FError.isEmpty(); }
+    QString ErrorString() const { return FError; }
 
 protected:
     virtual void WriteHeader() = 0;
@@ -48,7 +60,17 @@ protected:
     friend std::unique_ptr<TResultExportWriter> MakeExportWriter(TExportFormat, const TExportOptions &);
 
 private:
+    void FlushIfFull()
+    {
+        if (FSink && FData.size() >= FlushSize)
+            Flush();
+    }
+    void Flush();
+
+    static constexpr qsizetype FlushSize = 256 * 1024;
     QByteArray FData;
+    QIODevice *FSink = nullptr;
+    QString FError;
 };
 
 std::unique_ptr<TResultExportWriter> MakeExportWriter(TExportFormat format, const TExportOptions &options);

@@ -27,16 +27,60 @@ bool WriteExportFile(const QString &fileName, const QByteArray &data, QString *e
     return true;
 }
 
+namespace {
+
+// The export's file: every row goes through the writer's buffer into a
+// temporary file, which replaces the target only when the whole export is in.
+// Until then, and after any failure or a cancel, the old file stays as it was.
+class TExportFile {
+public:
+    explicit TExportFile(const QString &fileName) : FFile(fileName) {}
+    bool Open(QString *error)
+    {
+        if (FFile.open(QIODevice::WriteOnly))
+            return true;
+        *error = FFile.errorString();
+        return false;
+    }
+    QIODevice *Device() { return &FFile; }
+    // Writes what the writer still holds and puts the file in place.
+    bool Commit(TResultExportWriter &w, QString *error)
+    {
+        w.Finish();
+        if (w.Failed()) {
+            *error = w.ErrorString();
+            FFile.cancelWriting();
+            return false;
+        }
+        if (!FFile.commit()) {
+            *error = FFile.errorString();
+            return false;
+        }
+        return true;
+    }
+
+private:
+    QSaveFile FFile; // discards the temporary file unless committed
+};
+
+} // namespace
+
 TExportOutcome ExportRows(const QList<TResultField> &fields, const QVector<TResultRow> &rows, TExportFormat format,
                           const TExportOptions &options, const QString &fileName)
 {
     TExportOutcome out;
+    TExportFile file(fileName);
+    if (!file.Open(&out.Error))
+        return out;
     auto w = MakeExportWriter(format, options);
-    w->Begin(fields);
-    for (const TResultRow &r : rows)
+    w->Begin(fields, file.Device());
+    for (const TResultRow &r : rows) {
         w->AddRow(r);
+        if (w->Failed())
+            break;
+    }
     out.Rows = w->RowsWritten();
-    out.Ok = WriteExportFile(fileName, w->Finish(), &out.Error);
+    out.Ok = file.Commit(*w, &out.Error);
     return out;
 }
 
@@ -97,6 +141,10 @@ bool SqliteCsvRows(sqlite3_stmt *st, const QList<TResultField> &fields, TResultE
                 out.Rows = w.RowsWritten();
                 return false;
             }
+            if (w.Failed()) {
+                out.Error = w.ErrorString();
+                return false;
+            }
         }
         rc = sqlite3_step(st);
     }
@@ -121,9 +169,12 @@ TExportOutcome ExportStatement(QSqlDatabase db, const QString &statement, TExpor
         return out;
     }
     const QSqlRecord rec = q.record();
+    TExportFile file(fileName);
+    if (!file.Open(&out.Error))
+        return out;
     auto w = MakeExportWriter(format, options);
     const QList<TResultField> fields = FieldsFromRecord(rec, db.driverName());
-    w->Begin(fields);
+    w->Begin(fields, file.Device());
     const int n = rec.count();
     if (sqlite3_stmt *st = format == efCSV ? SqliteStatement(q) : nullptr) {
         if (!SqliteCsvRows(st, fields, *w, progress, cancel, out))
@@ -131,7 +182,7 @@ TExportOutcome ExportStatement(QSqlDatabase db, const QString &statement, TExpor
         out.Rows = w->RowsWritten();
         if (progress)
             *progress = out.Rows;
-        out.Ok = WriteExportFile(fileName, w->Finish(), &out.Error);
+        out.Ok = file.Commit(*w, &out.Error);
         return out;
     }
     // CSV cells go from the driver's value straight into the output.
@@ -161,6 +212,10 @@ TExportOutcome ExportStatement(QSqlDatabase db, const QString &statement, TExpor
                 out.Rows = w->RowsWritten();
                 return out;
             }
+            if (w->Failed()) {
+                out.Error = w->ErrorString();
+                return out;
+            }
         }
     }
     if (q.lastError().type() != QSqlError::NoError) {
@@ -170,7 +225,7 @@ TExportOutcome ExportStatement(QSqlDatabase db, const QString &statement, TExpor
     out.Rows = w->RowsWritten();
     if (progress)
         *progress = out.Rows;
-    out.Ok = WriteExportFile(fileName, w->Finish(), &out.Error);
+    out.Ok = file.Commit(*w, &out.Error);
     return out;
 }
 

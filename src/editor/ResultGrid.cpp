@@ -5,14 +5,22 @@
 #include "platform/Colors.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "platform/SafeFormat.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QShortcut>
+#include <QStyleOptionHeader>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -68,11 +76,58 @@ const char *const ExportCaptionKeys[5] = {"btn.export_csv_short", "btn.export_js
                                           "btn.export_xml_short", "btn.export_xls_short"};
 const char *const ExportErrorKeys[5] = {"msg.export_csv_err", "msg.export_json_err", "msg.export_sql_err",
                                         "msg.export_xml_err", "msg.export_excel_err"};
-const char *const ExportDoneKeys[5] = {"msg.export_done_in", "msg.export_json_done_in", "msg.export_done_rows_in",
-                                       "msg.export_done_xml_in", "msg.export_done_in"};
 const char *const ExportDefaultExt[5] = {"csv", "json", "sql", "xml", "xls"};
 
+const quint32 TitleColor = 0x58AAFF;
+const quint32 SortTitleColor = 0xFFAA00;
+
+// Fields the search box filters on, and the narrower set it locates on.
+bool IsFilterTextField(TFieldType t)
+{
+    return t == ftString || t == ftMemo || t == ftFixedChar || t == ftWideString || t == ftFixedWideChar || t == ftWideMemo;
+}
+bool IsLocateTextField(TFieldType t)
+{
+    return t == ftString || t == ftMemo || t == ftWideString || t == ftWideMemo;
+}
+
+// "%" and "_" of the typed text keep their LIKE meaning; the text may stand anywhere in the value.
+QRegularExpression LikeContains(const QString &text)
+{
+    QString re;
+    for (QChar c : text) {
+        if (c == QLatin1Char('%'))
+            re += QStringLiteral(".*");
+        else if (c == QLatin1Char('_'))
+            re += QLatin1Char('.');
+        else
+            re += QRegularExpression::escape(QString(c));
+    }
+    return QRegularExpression(re, QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption |
+                                      QRegularExpression::UseUnicodePropertiesOption);
+}
+
 } // namespace
+
+// The grid's column titles: every title in the normal colour, the sort column's in its own.
+class TResultHeader : public QHeaderView {
+public:
+    explicit TResultHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+    int SortColumn = -1;
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        const QColor c = TColorToQColor(logicalIndex == SortColumn ? SortTitleColor : TitleColor);
+        option->palette.setColor(QPalette::ButtonText, c);
+        option->palette.setColor(QPalette::WindowText, c);
+    }
+};
 
 TResultGrid::TResultGrid(QWidget *parent) : QWidget(parent)
 {
@@ -102,6 +157,28 @@ TResultGrid::TResultGrid(QWidget *parent) : QWidget(parent)
     }
     outer->addWidget(bar);
 
+    FFilterBar = new QWidget(this);
+    FFilterBar->setObjectName(QStringLiteral("pnlFilter"));
+    FFilterBar->setAutoFillBackground(true);
+    QPalette fp = FFilterBar->palette();
+    fp.setColor(QPalette::Window, TColorToQColor(0x1A1E24));
+    FFilterBar->setPalette(fp);
+    auto *ffl = new QHBoxLayout(FFilterBar);
+    ffl->setContentsMargins(4, 2, 4, 2);
+    FFilterIcon = new QLabel(QStringLiteral("\U0001F50D"), FFilterBar);
+    FFilterIcon->setStyleSheet(ColorCss(0x8090A0));
+    FFilterEdit = new QLineEdit(FFilterBar);
+    FFilterEdit->setPlaceholderText(QStringLiteral("Cerca nei risultati (Ctrl+F nel grid)\u2026"));
+    FFilterEdit->setStyleSheet(QStringLiteral("QLineEdit{background:%1;color:%2;}")
+                                   .arg(TColorToQColor(0x161B22).name(), TColorToQColor(0xC9D1D9).name()));
+    FFilterEdit->setMinimumWidth(FFilterEdit->fontMetrics().averageCharWidth() * 32);
+    FFilterEdit->installEventFilter(this);
+    ffl->addWidget(FFilterIcon);
+    ffl->addWidget(FFilterEdit);
+    ffl->addStretch(1);
+    FFilterBar->hide();
+    outer->addWidget(FFilterBar);
+
     FEditBar = new QWidget(this);
     FEditBar->setFixedHeight(24);
     FEditBar->setStyleSheet(QStringLiteral("background:") + TColorToQColor(0x1A1E24).name());
@@ -120,7 +197,16 @@ TResultGrid::TResultGrid(QWidget *parent) : QWidget(parent)
     FGrid = new QTableView(this);
     FGrid->setItemDelegate(new TEditStatusDelegate(FGrid));
     FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FGrid->horizontalHeader()->setStyleSheet(ColorCss(0x58AAFF));
+    // Title colours go through the header's palette per section; a style sheet colour would hide the sort column's.
+    FHeader = new TResultHeader(FGrid);
+    FGrid->setHorizontalHeader(FHeader);
+    auto *find = new QShortcut(QKeySequence::Find, FGrid, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(find, &QShortcut::activated, this, [this]() {
+        if (FFilterBar->isVisible()) {
+            FFilterEdit->setFocus();
+            FFilterEdit->selectAll();
+        }
+    });
     // Compact data rows: one text line with a small margin.
     FGrid->verticalHeader()->setDefaultSectionSize(FGrid->fontMetrics().height() + 6);
     outer->addWidget(FGrid, 1);
@@ -148,6 +234,8 @@ TResultGrid::TResultGrid(QWidget *parent) : QWidget(parent)
     connect(FPrevButton, &QToolButton::clicked, this, [this]() { PagerButtonClick(true); });
     connect(FGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, &TResultGrid::ResultTitleClick);
     connect(FCancelRun, &QToolButton::clicked, this, [this]() { if (FSession) FSession->Cancel(); });
+    connect(FFilterEdit, &QLineEdit::textChanged, this, &TResultGrid::FilterChanged);
+    OpenUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
 }
 
 void TResultGrid::SetSession(TResultSession *session)
@@ -188,11 +276,23 @@ void TResultGrid::SetSession(TResultSession *session)
 void TResultGrid::ResultChanged()
 {
     TResultModel *m = FSession ? FSession->Model() : nullptr;
-    if (FGrid->model() != m)
+    if (FGrid->model() != m) {
+        if (FGrid->model())
+            disconnect(FGrid->model(), nullptr, this, nullptr);
         FGrid->setModel(m);
+        // A new result has new columns: none of them is the highlighted one yet.
+        FHeader->SortColumn = -1;
+        if (m) {
+            // Another block or a reset brings other rows: the search applies to them too.
+            connect(m, &QAbstractItemModel::modelReset, this, &TResultGrid::FilterChanged);
+            connect(m, &QAbstractItemModel::rowsInserted, this, &TResultGrid::FilterChanged);
+            connect(m, &QAbstractItemModel::rowsRemoved, this, &TResultGrid::FilterChanged);
+        }
+    }
     const bool has = FSession && FSession->HasResult();
     for (QToolButton *b : FExportButtons)
         b->setEnabled(has);
+    FFilterBar->setVisible(has);
     const bool editable = m && m->CanModify();
     FEditToggle->setStyleSheet(ColorCss(editable ? 0x70A0D0 : 0x505050));
     FEditToggle->setToolTip(editable ? Tr(QStringLiteral("edit.btn_edit_hint"))
@@ -202,6 +302,7 @@ void TResultGrid::ResultChanged()
     FEditToggle->setText(edit ? QStringLiteral("\u2715") : QStringLiteral("\u270E"));
     FGrid->setEditTriggers(edit ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
                                 : QAbstractItemView::NoEditTriggers);
+    FilterChanged();
     Refresh();
 }
 
@@ -391,9 +492,103 @@ void TResultGrid::ResultTitleClick(int column)
 {
     if (!FSession || !FSession->TitleClick(column))
         return;
-    for (int c = 0; c < FSession->Model()->columnCount(); ++c)
-        FSession->Model()->setHeaderData(c, Qt::Horizontal, c == column ? TColorToQColor(0xFFAA00) : TColorToQColor(0x58AAFF), Qt::ForegroundRole);
+    FHeader->SortColumn = column;
+    FHeader->viewport()->update();
     Refresh();
+}
+
+int TResultGrid::HighlightedColumn() const
+{
+    return FHeader->SortColumn;
+}
+
+void TResultGrid::FilterChanged()
+{
+    TResultModel *m = FSession ? FSession->Model() : nullptr;
+    if (!m || FGrid->model() != m)
+        return;
+    const QString t = FFilterEdit->text().trimmed();
+    QVector<int> fields;
+    for (int c = 0; c < m->Fields().size(); ++c)
+        if (IsFilterTextField(m->Fields()[c].DataType))
+            fields << c;
+    const int rows = m->rowCount();
+    if (t.isEmpty() || fields.isEmpty()) {
+        for (int r = 0; r < rows; ++r)
+            FGrid->setRowHidden(r, false);
+        // Without text fields the search has nothing to look at and the count stays as it was.
+        if (t.isEmpty())
+            FFilterIcon->setStyleSheet(ColorCss(0x8090A0));
+        return;
+    }
+    const QRegularExpression like = LikeContains(t);
+    int shown = 0;
+    for (int r = 0; r < rows; ++r) {
+        bool match = false;
+        for (int c : fields) {
+            const QVariant v = m->data(m->index(r, c), Qt::EditRole);
+            if (!v.isNull() && like.match(v.toString()).hasMatch()) {
+                match = true;
+                break;
+            }
+        }
+        FGrid->setRowHidden(r, !match);
+        shown += match;
+    }
+    FFilterIcon->setText(QStringLiteral("\U0001F50D ") + QString::number(shown));
+    FFilterIcon->setStyleSheet(ColorCss(shown > 0 ? 0x50C050 : 0x4060FF));
+}
+
+int TResultGrid::VisibleRowCount() const
+{
+    const QAbstractItemModel *m = FGrid->model();
+    int n = 0;
+    for (int r = 0; m && r < m->rowCount(); ++r)
+        n += !FGrid->isRowHidden(r);
+    return n;
+}
+
+bool TResultGrid::LocateFilterText()
+{
+    TResultModel *m = FSession ? FSession->Model() : nullptr;
+    const QString t = FFilterEdit->text().trimmed();
+    if (!m || t.isEmpty())
+        return false;
+    // Field by field, the first shown row whose value starts with the text, letter case aside.
+    for (int c = 0; c < m->Fields().size(); ++c) {
+        if (!IsLocateTextField(m->Fields()[c].DataType))
+            continue;
+        for (int r = 0; r < m->rowCount(); ++r) {
+            if (FGrid->isRowHidden(r))
+                continue;
+            const QVariant v = m->data(m->index(r, c), Qt::EditRole);
+            if (!v.isNull() && v.toString().startsWith(t, Qt::CaseInsensitive)) {
+                FGrid->setCurrentIndex(m->index(r, FGrid->currentIndex().isValid() ? FGrid->currentIndex().column() : 0));
+                FGrid->scrollTo(FGrid->currentIndex());
+                return true;
+            }
+        }
+    }
+    ShowMessage(this, Tr(QStringLiteral("app.name")), QLatin1Char('"') + t + QStringLiteral("\" ") + Tr(QStringLiteral("msg.not_found_suffix")));
+    return false;
+}
+
+bool TResultGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FFilterEdit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Escape) {
+            FFilterEdit->clear();
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F3) {
+            if (!FSession || !FSession->Model() || FFilterEdit->text().trimmed().isEmpty())
+                return false;
+            LocateFilterText();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool TResultGrid::ExportResult(TExportFormat format)
@@ -447,13 +642,23 @@ bool TResultGrid::ExportResult(TExportFormat format)
         ShowError(this, Tr(QStringLiteral("app.name")), Tr(QString::fromLatin1(ExportErrorKeys[format])) + out.Error);
         return false;
     }
-    const QString done = format == efJSON ? QString() : QString::number(out.Rows);
-    QString pre = format == efSQLInsert ? Tr(QStringLiteral("msg.export_sql_done_pre")) : Tr(QStringLiteral("msg.export_rows_pre"));
-    if (format == efJSON)
-        pre = QStringLiteral("%1 ").arg(out.Rows); // the JSON text names no count of its own
-    ShowMessage(this, Tr(QStringLiteral("app.name")),
-                pre + done + Tr(QString::fromLatin1(ExportDoneKeys[format])) + QLatin1Char(' ') + file);
+    ReportExport(format, out.Rows, file);
     return true;
+}
+
+void TResultGrid::ReportExport(TExportFormat format, qint64 rows, const QString &file)
+{
+    // One sentence per count form, so every language keeps its own word order.
+    static const char *const one[5] = {"msg.export_rows_one", "msg.export_rows_one", "msg.export_sql_one", "msg.export_rows_one",
+                                       "msg.export_rows_one"};
+    static const char *const many[5] = {"msg.export_rows_many", "msg.export_rows_many", "msg.export_sql_many",
+                                        "msg.export_rows_many", "msg.export_rows_many"};
+    const QString path = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+    const QString done = Fmt(Tr(QString::fromLatin1(rows == 1 ? one[format] : many[format])), rows, path);
+    if (AskQuestion(this, Tr(QStringLiteral("app.name")), done + QStringLiteral("\n\n") + Tr(QStringLiteral("msg.export_open_ask"))) ==
+            QMessageBox::Yes &&
+        OpenUrl)
+        OpenUrl(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
 }
 
 } // namespace qv

@@ -1,20 +1,25 @@
 // The result panel of the SQL editor: result bar (status, edit toggle,
-// exports, cancel), edit bar, the grid of the result model and the block
-// pager. It paints a TResultSession and forwards the user's gestures to it.
+// exports, cancel), the search box over the loaded rows, edit bar, the grid of
+// the result model and the block pager. It paints a TResultSession and
+// forwards the user's gestures to it.
 #pragma once
 
 #include "editor/ExportFormats.h"
 #include "editor/ResultSession.h"
 
+#include <QUrl>
 #include <QWidget>
+#include <functional>
 
 class QLabel;
+class QLineEdit;
 class QTableView;
 class QToolButton;
 
 namespace qv {
 
 class TExportJob;
+class TResultHeader;
 
 class TResultGrid : public QWidget {
     Q_OBJECT
@@ -34,6 +39,13 @@ public:
     void ResultTitleClick(int column);
     // Writes every row of the result; false when nothing was written.
     bool ExportResult(TExportFormat format);
+    // The search box: shows the loaded rows whose text fields match the box's
+    // text, and locates the first row that starts with it.
+    void FilterChanged();
+    bool LocateFilterText();
+    int VisibleRowCount() const;
+    // Opens an exported file with the desktop's application for it; tests replace it.
+    std::function<void(const QUrl &)> OpenUrl;
 
     QTableView *Grid() const { return FGrid; }
     QLabel *InfoLabel() const { return FInfoLabel; }
@@ -44,6 +56,11 @@ public:
     QWidget *EditBar() const { return FEditBar; }
     QWidget *Footer() const { return FFooter; }
     QToolButton *ExportButton(TExportFormat f) const { return FExportButtons[f]; }
+    QWidget *FilterBar() const { return FFilterBar; }
+    QLineEdit *FilterEdit() const { return FFilterEdit; }
+    QLabel *FilterIcon() const { return FFilterIcon; }
+    // The grid column whose title shows the sort colour, -1 for none.
+    int HighlightedColumn() const;
 
 private:
     void Refresh();
@@ -52,6 +69,8 @@ private:
     bool ConfirmDiscard();
     // Saves the result's rows to a file the user picks; false when cancelled or failed.
     bool SaveDataAs(QString *savedFile);
+    void ReportExport(TExportFormat format, qint64 rows, const QString &file);
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     TResultSession *FSession = nullptr;
     QTableView *FGrid;
@@ -64,6 +83,10 @@ private:
     QToolButton *FNextButton;
     QToolButton *FPrevButton;
     QLabel *FPagerLabel;
+    QWidget *FFilterBar;
+    QLabel *FFilterIcon;
+    QLineEdit *FFilterEdit;
+    TResultHeader *FHeader;
 };
 
 } // namespace qv

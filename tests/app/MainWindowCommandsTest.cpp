@@ -5,7 +5,9 @@
 
 #include "app/MainWindow.h"
 #include "app/NewProjectList.h"
+#include "app/TaxQueryConversion.h"
 #include "commands/CommandMenu.h"
+#include "editor/AnalyticsFrame.h"
 #include "editor/ResultModel.h"
 #include "editor/ResultSession.h"
 #include "editor/SQLEditor.h"
@@ -25,6 +27,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QToolButton>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -503,4 +507,87 @@ TEST_F(MainCommandsFixture, ExitAsksBeforeTypedTextIsLost)
     A(18)->trigger();
     EXPECT_FALSE(W->isVisible());
     EXPECT_EQ(Requests.size(), 1u);
+}
+
+// "Converti per Fiscora" aliases the builder's tables and converts the editor's text; a text the
+// builder did not write stays as typed. "Gestione DROP" has no wizard to open and stays off.
+TEST_F(MainCommandsFixture, TaxConversionAndDropManagerFollowTheirRules)
+{
+    ShowWorkArea();
+    EXPECT_FALSE(A(165)->isEnabled()) << "no drop-objects wizard to open";
+    E->SetText(QString());
+    M->UpdateActionStates();
+    EXPECT_FALSE(A(164)->isEnabled()) << "no editor text";
+
+    QString shown;
+    auto readDialog = [&] {
+        QTimer::singleShot(0, [&] {
+            auto *dlg = qobject_cast<TBrennoForm *>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            shown = dlg->Memo1->toPlainText();
+            dlg->Button1->click();
+        });
+    };
+    const QString typed = QStringLiteral("SELECT c.NOME\nFROM  contribuenti c");
+    E->SetText(typed);
+    M->UpdateActionStates();
+    ASSERT_TRUE(A(164)->isEnabled());
+    readDialog();
+    A(164)->trigger();
+    EXPECT_EQ(shown, QStringLiteral("SELECT c.NOME\nFROM <COMUNE>CONTRIBUENTI c\n"));
+    EXPECT_EQ(E->GetText(), typed);
+
+    // With a table in the builder: fresh aliases first, then the statement it wrote is converted.
+    Answer(QMessageBox::Ok, QStringLiteral("IMMOBILI"));
+    A(69)->trigger();
+    ASSERT_EQ(B->Nodes().size(), 1u);
+    B->Nodes()[0]->Alias = QStringLiteral("old");
+    shown.clear();
+    readDialog();
+    A(164)->trigger();
+    EXPECT_EQ(B->Nodes()[0]->Alias, TQBCanvas::AutoAliasName(0));
+    EXPECT_TRUE(E->GetText().contains(QStringLiteral("\"IMMOBILI\" \"%1\"").arg(TQBCanvas::AutoAliasName(0))))
+        << E->GetText().toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("FROM <COMUNE>IMMOBILI ") + TQBCanvas::AutoAliasName(0))) << shown.toStdString();
+}
+
+// The start page's Open is the load-project command: it follows that command's state and runs it.
+TEST_F(MainCommandsFixture, StartPageOpenFollowsTheLoadProjectCommand)
+{
+    ASSERT_TRUE(W->HomeVisible());
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+    EXPECT_FALSE(A(6)->isEnabled()) << "project files do not exist yet";
+    EXPECT_FALSE(W->SpeedButton14->isEnabled());
+    A(6)->setEnabled(true);
+    EXPECT_TRUE(W->SpeedButton14->isEnabled());
+    // The dialog's title is the English table's; no file chosen keeps the home page.
+    W->SpeedButton14->click();
+    ASSERT_FALSE(Requests.empty());
+    EXPECT_EQ(Requests.back().Kind, TDialogKind::OpenFile);
+    EXPECT_EQ(Requests.back().Title, QStringLiteral("Open Project"));
+    EXPECT_TRUE(W->HomeVisible());
+    M->UpdateActionStates();
+    EXPECT_FALSE(W->SpeedButton14->isEnabled());
+}
+
+// The schema designer's menu sits between the schema and the DDL menus; the analytics page takes the title "Title".
+TEST_F(MainCommandsFixture, DesignerMenuPlaceAndAnalyticsTitle)
+{
+    ShowWorkArea();
+    QStringList titles;
+    for (QAction *a : M->MainMenu->actions())
+        titles << a->text();
+    const int designer = titles.indexOf(Tr(QStringLiteral("menu.schema_designer")));
+    ASSERT_GE(designer, 1);
+    EXPECT_EQ(titles[designer - 1], Tr(QStringLiteral("menu.schema")));
+    EXPECT_EQ(titles[designer + 1], Tr(QStringLiteral("menu.ddl")));
+
+    Connect(CreateShop(QStringLiteral("analytics-shop.db")));
+    E->SetText(QStringLiteral("SELECT ID, NAME FROM CUSTOMERS"));
+    E->ExecuteQuery();
+    TResultSession *session = W->ExecLink->Session();
+    ASSERT_TRUE(WaitFor([&] { return !session->Busy() && session->HasResult(); }));
+    W->PageControl1->setCurrentIndex(2);
+    EXPECT_EQ(W->PageControl1->currentIndex(), 2);
+    EXPECT_EQ(W->AnalyticsFrame->TitleEdit()->text(), QStringLiteral("Title"));
 }

@@ -230,6 +230,8 @@ TEST(ActionStates, SituationsToEnabledCommands)
         {"transactions", [](auto &s) { s.Explorer = s.Connected = true; }, {33, 34, 35}, {33}},
         {"inside a transaction", [](auto &s) { s.Explorer = s.Connected = s.InTransaction = true; }, {33, 34, 35}, {34, 35}},
         {"blank editor text", [](auto &s) { s.Editor = s.EditorText = true; }, {7, 164}, {7}},
+        {"drop manager without the window's wizard", [](auto &s) { s.Explorer = s.Connected = true; }, {165}, {}},
+        {"drop manager with the window's wizard", [](auto &s) { s.DropWizard = true; }, {165}, {165}},
         {"relations need two nodes", [](auto &s) { s.Builder = s.HasNodes = true; s.NodeCount = 1; }, {71}, {}},
         {"two nodes", [](auto &s) { s.Builder = s.HasNodes = true; s.NodeCount = 2; }, {71, 72}, {71}},
         {"history commands share the builder's history", [](auto &s) { s.Editor = s.Builder = true; s.EditorHistoryCount = 3; },

@@ -15,6 +15,9 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace qv;
 
 namespace {
@@ -317,4 +320,59 @@ TEST_F(ExecSqlite, CsvFromTheStatementEqualsCsvFromTheDriverValues)
                                                qvtest::ScratchDir() + QStringLiteral("/bad.csv"), nullptr, nullptr);
     EXPECT_FALSE(bad.Ok);
     EXPECT_FALSE(bad.Error.isEmpty());
+}
+
+// A large result streams into the file: every row in order, the last one complete.
+TEST_F(ExecSqlite, LargeCsvExportWritesEveryRow)
+{
+    const QString file = qvtest::ScratchDir() + QStringLiteral("/large.csv");
+    std::atomic<qint64> progress{0};
+    const TExportOutcome out = ExportStatement(Conn.Database(),
+                                               QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 300000) "
+                                                              "SELECT i AS id, 'row ' || i AS name, i * 0.25 AS amount FROM c"),
+                                               efCSV, {}, file, &progress, nullptr);
+    ASSERT_TRUE(out.Ok) << out.Error.toStdString();
+    EXPECT_EQ(out.Rows, 300000);
+    EXPECT_EQ(progress.load(), 300000);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray all = f.readAll();
+    EXPECT_TRUE(all.startsWith("\xEF\xBB\xBF\"id\",\"name\",\"amount\"\r\n\"1\",\"row 1\",\"0.25\"\r\n"));
+    EXPECT_TRUE(all.endsWith("\r\n\"299999\",\"row 299999\",\"74999.75\"\r\n\"300000\",\"row 300000\",\"75000\"\r\n"));
+    EXPECT_EQ(all.count("\r\n"), 300001);
+}
+
+// A write that fails half-way leaves the old file as it was and names the real cause.
+TEST_F(ExecSqlite, AFailedExportKeepsTheOldFile)
+{
+    const QString file = qvtest::ScratchDir() + QStringLiteral("/kept.csv");
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write("old content\r\n");
+    }
+    // Files of this process may not grow past 64 kB for the moment; the signal would end the test.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const TExportOutcome viaStatement =
+        ExportStatement(Conn.Database(), QStringLiteral("SELECT * FROM big"), efCSV, {}, file, nullptr, nullptr);
+    QVector<TResultRow> rows;
+    for (int i = 0; i < 20000; ++i)
+        rows << TResultRow{i, QStringLiteral("text of row %1").arg(i)};
+    auto f = [](const char *n, TFieldType t) { TResultField r; r.FieldName = QString::fromUtf8(n); r.DataType = t; return r; };
+    const TExportOutcome viaRows = ExportRows({f("id", ftInteger), f("t", ftWideString)}, rows, efJSON, {}, file);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    for (const TExportOutcome &o : {viaStatement, viaRows}) {
+        EXPECT_FALSE(o.Ok);
+        EXPECT_FALSE(o.Cancelled);
+        EXPECT_TRUE(o.Error.contains(QStringLiteral("too large"), Qt::CaseInsensitive)) << o.Error.toStdString();
+    }
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("old content\r\n"));
 }

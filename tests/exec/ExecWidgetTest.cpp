@@ -6,11 +6,15 @@
 #include "editor/SQLEditor.h"
 #include "editor/SQLExecEditorLink.h"
 #include "i18n/Langmanager.h"
+#include "platform/Colors.h"
 #include "platform/Dialogs.h"
 #include "platform/MemTable.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -32,6 +36,8 @@ protected:
         Editor = new TSQLEditor(nullptr, true);
         Editor->resize(900, 700);
         Link = InstallSQLExecution(Editor);
+        // No test starts an application: opened files are only recorded.
+        Link->Panel()->OpenUrl = [this](const QUrl &url) { Opened << url; };
         Editor->ExecConnection = &Conn;
         Editor->Dialect = sdSQLite;
         SetDialogHook([](const TDialogRequest &) { return TDialogAnswer{QMessageBox::Yes, QString()}; });
@@ -66,7 +72,20 @@ protected:
     TDBConnection Conn;
     TSQLEditor *Editor = nullptr;
     TSQLExecEditorLink *Link = nullptr;
+    QList<QUrl> Opened;
 };
+
+// Whether some pixel of the rectangle is close to the colour (text is drawn anti-aliased).
+bool HasColour(const QImage &image, const QRect &rect, const QColor &c)
+{
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor p = image.pixelColor(x, y);
+            if (qAbs(p.red() - c.red()) + qAbs(p.green() - c.green()) + qAbs(p.blue() - c.blue()) < 60)
+                return true;
+        }
+    return false;
+}
 
 } // namespace
 
@@ -194,4 +213,114 @@ TEST_F(ExecWidget, ScriptLogsAndAnalyticsDropsAReplacedResult)
     const QString svg = qvtest::ScratchDir() + QStringLiteral("/c.svg");
     EXPECT_TRUE(frame.Chart()->SaveToSVG(svg));
     EXPECT_TRUE(frame.Chart()->SaveToPNG(qvtest::ScratchDir() + QStringLiteral("/c.png")));
+}
+
+// The search box shows the loaded rows whose text holds the typed text, again after paging,
+// and counts them; Enter moves to the first row that starts with it, Escape clears it.
+TEST_F(ExecWidget, SearchBoxFiltersTheLoadedRows)
+{
+    RunQuery(QStringLiteral("SELECT id, label FROM t ORDER BY id"));
+    TResultGrid *p = Link->Panel();
+    ASSERT_FALSE(p->FilterBar()->isHidden());
+    auto expected = [](int from, int to, const QString &part) {
+        int n = 0;
+        for (int i = from; i <= to; ++i)
+            n += QStringLiteral("l%1").arg(i).contains(part);
+        return n;
+    };
+    struct Case { const char *Text; int Shown; };
+    const Case cases[] = {{"l15", expected(1, 1000, QStringLiteral("l15"))}, {" L15 ", expected(1, 1000, QStringLiteral("l15"))},
+                          {"l15_", 10}, {"l%99", expected(1, 1000, QStringLiteral("99"))}, {"zzz", 0}, {"", 1000}};
+    for (const Case &c : cases) {
+        p->FilterEdit()->setText(QString::fromUtf8(c.Text));
+        EXPECT_EQ(p->VisibleRowCount(), c.Shown) << c.Text;
+        if (QString::fromUtf8(c.Text).trimmed().isEmpty())
+            continue;
+        EXPECT_EQ(p->FilterIcon()->text(), QStringLiteral("\U0001F50D %1").arg(c.Shown)) << c.Text;
+        EXPECT_TRUE(p->FilterIcon()->styleSheet().contains(c.Shown ? QStringLiteral("#50c050") : QStringLiteral("#ff6040"))) << c.Text;
+    }
+
+    p->FilterEdit()->setText(QStringLiteral("l15"));
+    QSignalSpy done(Link->Session(), &TResultSession::Finished);
+    p->NextButton()->click();
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_EQ(p->Grid()->model()->rowCount(), 500);
+    EXPECT_EQ(p->VisibleRowCount(), expected(1001, 1500, QStringLiteral("l15")));
+
+    p->FilterEdit()->setText(QStringLiteral("L115"));
+    QTest::keyClick(p->FilterEdit(), Qt::Key_Return);
+    EXPECT_EQ(p->Grid()->model()->data(p->Grid()->currentIndex().siblingAtColumn(1)).toString(), QStringLiteral("l1150"));
+    QTest::keyClick(p->FilterEdit(), Qt::Key_Escape);
+    EXPECT_TRUE(p->FilterEdit()->text().isEmpty());
+    EXPECT_EQ(p->VisibleRowCount(), 500);
+
+    // A result without text columns has nothing to search: every row stays.
+    RunQuery(QStringLiteral("SELECT id, amount FROM t WHERE id <= 20"));
+    p->FilterEdit()->setText(QStringLiteral("1"));
+    EXPECT_EQ(p->VisibleRowCount(), 20);
+}
+
+// A title click draws the sort column's title in its colour, the others in the normal one.
+TEST_F(ExecWidget, SortedColumnTitleShowsItsColour)
+{
+    RunQuery(QStringLiteral("SELECT id, label, amount FROM t WHERE id <= 3"));
+    TResultGrid *p = Link->Panel();
+    Editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Editor));
+    QHeaderView *h = p->Grid()->horizontalHeader();
+    const QColor sort = TColorToQColor(0xFFAA00), normal = TColorToQColor(0x58AAFF);
+    auto section = [h](int c) { return QRect(h->sectionViewportPosition(c), 0, h->sectionSize(c), h->height()).adjusted(1, 1, -1, -1); };
+    QImage before = h->viewport()->grab().toImage();
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_TRUE(HasColour(before, section(c), normal)) << c;
+        EXPECT_FALSE(HasColour(before, section(c), sort)) << c;
+    }
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, section(1).center());
+    EXPECT_EQ(p->HighlightedColumn(), 1);
+    EXPECT_TRUE(p->InfoLabel()->text().contains(QStringLiteral("ORDER BY label")));
+    const QImage after = h->viewport()->grab().toImage();
+    EXPECT_TRUE(HasColour(after, section(1), sort));
+    EXPECT_FALSE(HasColour(after, section(1), normal));
+    EXPECT_TRUE(HasColour(after, section(2), normal));
+    EXPECT_FALSE(HasColour(after, section(2), sort));
+    // A new result starts with plain titles.
+    RunQuery(QStringLiteral("SELECT id FROM t WHERE id = 1"));
+    EXPECT_EQ(p->HighlightedColumn(), -1);
+}
+
+// After an export the report reads in order, in the count's own form, and the file opens only on Yes.
+TEST_F(ExecWidget, ExportReportsAndOffersToOpenTheFile)
+{
+    struct Case { const char *Language; const char *Sql; TExportFormat Format; QMessageBox::StandardButton Answer; const char *Report; };
+    const Case cases[] = {
+        {"en", "SELECT id FROM t WHERE id = 1", efCSV, QMessageBox::Yes, "Exported 1 row to "},
+        {"en", "SELECT id FROM t WHERE id <= 3", efJSON, QMessageBox::No, "Exported 3 rows to "},
+        {"en", "SELECT id FROM t WHERE id = 1", efSQLInsert, QMessageBox::No, "Exported 1 INSERT statement to "},
+        {"it", "SELECT id FROM t WHERE id <= 2", efXML, QMessageBox::Yes, "Esportate 2 righe in "},
+        {"de", "SELECT id FROM t WHERE id = 1", efSpreadsheet, QMessageBox::No, "1 Zeile exportiert nach "},
+    };
+    const QString language = TLanguageManager::Instance()->CurrentLanguage;
+    int n = 0;
+    for (const Case &c : cases) {
+        TLanguageManager::Instance()->SetLanguage(QString::fromLatin1(c.Language));
+        RunQuery(QString::fromLatin1(c.Sql));
+        const QString file = qvtest::ScratchDir() + QStringLiteral("/report%1.%2").arg(++n).arg(int(c.Format));
+        QList<TDialogRequest> asked;
+        SetDialogHook([&](const TDialogRequest &r) {
+            asked << r;
+            return TDialogAnswer{r.Kind == TDialogKind::Question ? c.Answer : QMessageBox::Ok,
+                                 r.Kind == TDialogKind::SaveFile ? file : QStringLiteral("target")};
+        });
+        Opened.clear();
+        ASSERT_TRUE(Link->Panel()->ExportResult(c.Format)) << c.Report;
+        ASSERT_FALSE(asked.isEmpty());
+        EXPECT_EQ(asked.back().Kind, TDialogKind::Question);
+        EXPECT_EQ(asked.back().Text, QString::fromUtf8(c.Report) + QDir::toNativeSeparators(file) + QStringLiteral("\n\n") +
+                                         Tr(QStringLiteral("msg.export_open_ask")));
+        if (c.Answer == QMessageBox::Yes)
+            EXPECT_EQ(Opened, QList<QUrl>{QUrl::fromLocalFile(file)});
+        else
+            EXPECT_TRUE(Opened.isEmpty());
+    }
+    TLanguageManager::Instance()->SetLanguage(language);
 }

@@ -4,8 +4,10 @@
 
 #include "editor/ChartModel.h"
 #include "editor/ExportFormats.h"
+#include "editor/ExportRunner.h"
 #include "editor/ResultModel.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <cmath>
 #include <QJsonDocument>
@@ -88,6 +90,102 @@ TEST(ExecExport, GoldenFilesPerFormat)
     ExpectGolden(QStringLiteral("export_mysql.sql"), ExportFixed(efSQLInsert, sdMySQL));
     ExpectGolden(QStringLiteral("export.xml"), ExportFixed(efXML));
     ExpectGolden(QStringLiteral("export.xls"), ExportFixed(efSpreadsheet));
+}
+
+// Streamed through the file the exports still write the golden bytes.
+TEST(ExecExport, StreamedFilesEqualTheGoldenFiles)
+{
+    QLocale::setDefault(QLocale::c());
+    struct Case { TExportFormat Format; TSQLDialect Dialect; const char *Golden; };
+    const Case cases[] = {{efCSV, sdPostgreSQL, "export.csv"},      {efJSON, sdPostgreSQL, "export.json"},
+                          {efSQLInsert, sdPostgreSQL, "export_pg.sql"}, {efSQLInsert, sdMySQL, "export_mysql.sql"},
+                          {efXML, sdPostgreSQL, "export.xml"},       {efSpreadsheet, sdPostgreSQL, "export.xls"}};
+    for (const Case &c : cases) {
+        TExportOptions o;
+        o.Dialect = c.Dialect;
+        o.TableName = QStringLiteral("  target  ");
+        o.Now = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5));
+        const QString file = qvtest::ScratchDir() + QStringLiteral("/streamed_") + QString::fromLatin1(c.Golden);
+        const TExportOutcome out = ExportRows(FixedFields(), FixedRows(), c.Format, o, file);
+        ASSERT_TRUE(out.Ok) << out.Error.toStdString();
+        EXPECT_EQ(out.Rows, 3);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), ReadGolden(QString::fromLatin1(c.Golden))) << c.Golden;
+    }
+}
+
+namespace {
+
+// A device that takes a given number of bytes and then fails like a full disk.
+class TFullDevice : public QIODevice {
+public:
+    explicit TFullDevice(qint64 room) : FRoom(room) { open(QIODevice::WriteOnly); }
+    QByteArray Data;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 len) override
+    {
+        if (Data.size() + len > FRoom) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        Data.append(data, len);
+        return len;
+    }
+
+private:
+    qint64 FRoom;
+};
+
+} // namespace
+
+// However many rows go through, the writer holds one block at most; the device gets every byte in order.
+TEST(ExecExport, StreamingKeepsOneBlockInMemory)
+{
+    QLocale::setDefault(QLocale::c());
+    auto f = [](const char *n, TFieldType t) { TResultField r; r.FieldName = QString::fromUtf8(n); r.DataType = t; return r; };
+    const QList<TResultField> fields = {f("id", ftInteger), f("name", ftWideString), f("amount", ftFloat)};
+    for (TExportFormat fmt : {efCSV, efJSON, efSQLInsert, efXML, efSpreadsheet}) {
+        TExportOptions o;
+        o.TableName = QStringLiteral("t");
+        o.Now = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5));
+        QBuffer sink;
+        sink.open(QIODevice::WriteOnly);
+        auto streamed = MakeExportWriter(fmt, o);
+        auto whole = MakeExportWriter(fmt, o);
+        streamed->Begin(fields, &sink);
+        whole->Begin(fields);
+        qsizetype most = 0;
+        for (int i = 1; i <= 60000; ++i) {
+            const TResultRow row{i, QStringLiteral("name \"%1\" \u00e8").arg(i), i * 0.25};
+            streamed->AddRow(row);
+            whole->AddRow(row);
+            most = qMax(most, streamed->Output().capacity());
+        }
+        EXPECT_TRUE(streamed->Finish().isEmpty());
+        EXPECT_FALSE(streamed->Failed());
+        EXPECT_LT(most, 1024 * 1024) << int(fmt);
+        const QByteArray all = whole->Finish();
+        EXPECT_GT(all.size(), 2 * 1024 * 1024) << int(fmt);
+        EXPECT_EQ(sink.data(), all) << int(fmt);
+    }
+}
+
+// A device that stops taking bytes ends the export with the device's own reason.
+TEST(ExecExport, AFailingDeviceStopsTheWriterWithItsReason)
+{
+    auto f = [](const char *n, TFieldType t) { TResultField r; r.FieldName = QString::fromUtf8(n); r.DataType = t; return r; };
+    TFullDevice full(100000);
+    auto w = MakeExportWriter(efCSV, {});
+    w->Begin({f("id", ftInteger), f("name", ftWideString)}, &full);
+    for (int i = 0; i < 100000 && !w->Failed(); ++i)
+        w->AddRow({i, QStringLiteral("some text to fill the file")});
+    w->Finish();
+    EXPECT_TRUE(w->Failed());
+    EXPECT_EQ(w->ErrorString(), QStringLiteral("No space left on device"));
+    EXPECT_TRUE(full.Data.isEmpty() || full.Data.size() <= 100000);
 }
 
 TEST(ExecExport, EveryFileStartsWithBomAndEndsWithCrLf)

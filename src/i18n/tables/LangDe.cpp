@@ -177,6 +177,12 @@ static const TText BaseTexts[] = {
     {"wiz.btn.cancel", "Abbrechen"},
     // Written a second time with the same text, as the other base blocks do
     {"action.save_project_as", "Projekt speichern unter…"},
+    // msg: the result exports' report, one text per count form, and the question to open the file
+    {"msg.export_rows_one", "%d Zeile exportiert nach %s"},
+    {"msg.export_rows_many", "%d Zeilen exportiert nach %s"},
+    {"msg.export_sql_one", "%d INSERT-Anweisung exportiert nach %s"},
+    {"msg.export_sql_many", "%d INSERT-Anweisungen exportiert nach %s"},
+    {"msg.export_open_ask", "Datei öffnen?"},
 };
 
 const TBlock CoreDe = MakeBlock(BaseTexts);

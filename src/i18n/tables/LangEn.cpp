@@ -694,6 +694,12 @@ const TText CoreItems[] = {
     {"wiz.btn.cancel", "Cancel"},
     {"wiz.btn.advanced", "Advanced Params…"},
     {"wiz.tab.ssh_pad", " SSH Tunnel "},
+    // msg: the result exports' report, one text per count form, and the question to open the file
+    {"msg.export_rows_one", "Exported %d row to %s"},
+    {"msg.export_rows_many", "Exported %d rows to %s"},
+    {"msg.export_sql_one", "Exported %d INSERT statement to %s"},
+    {"msg.export_sql_many", "Exported %d INSERT statements to %s"},
+    {"msg.export_open_ask", "Open the file?"},
 };
 
 // Feature block 1: Messages, buttons, SQL comments, dialogs and labels added with the result grid and wizards.

@@ -149,6 +149,12 @@ static const TText BaseTexts[] = {
     {"wiz.net.password", "Contraseña:"},
     {"wiz.btn.connect", "Conectar"},
     {"wiz.btn.cancel", "Cancelar"},
+    // msg: the result exports' report, one text per count form, and the question to open the file
+    {"msg.export_rows_one", "Exportada %d fila a %s"},
+    {"msg.export_rows_many", "Exportadas %d filas a %s"},
+    {"msg.export_sql_one", "Exportada %d sentencia INSERT a %s"},
+    {"msg.export_sql_many", "Exportadas %d sentencias INSERT a %s"},
+    {"msg.export_open_ask", "¿Abrir el archivo?"},
 };
 
 const TBlock CoreEs = MakeBlock(BaseTexts);

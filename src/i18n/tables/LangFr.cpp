@@ -163,6 +163,12 @@ static const TText BaseTexts[] = {
     {"wiz.net.password", "Mot de passe :"},
     {"wiz.btn.connect", "Connecter"},
     {"wiz.btn.cancel", "Annuler"},
+    // msg: the result exports' report, one text per count form, and the question to open the file
+    {"msg.export_rows_one", "%d ligne exportée vers %s"},
+    {"msg.export_rows_many", "%d lignes exportées vers %s"},
+    {"msg.export_sql_one", "%d instruction INSERT exportée vers %s"},
+    {"msg.export_sql_many", "%d instructions INSERT exportées vers %s"},
+    {"msg.export_open_ask", "Ouvrir le fichier ?"},
 };
 
 const TBlock CoreFr = MakeBlock(BaseTexts);

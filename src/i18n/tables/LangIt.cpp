@@ -716,6 +716,12 @@ const TText CoreItems[] = {
     {"wiz.btn.cancel", "Annulla"},
     {"wiz.btn.advanced", "Parametri avanzati…"},
     {"wiz.tab.ssh_pad", " Tunnel SSH "},
+    // msg: the result exports' report, one text per count form, and the question to open the file
+    {"msg.export_rows_one", "Esportata %d riga in %s"},
+    {"msg.export_rows_many", "Esportate %d righe in %s"},
+    {"msg.export_sql_one", "Esportata %d istruzione INSERT in %s"},
+    {"msg.export_sql_many", "Esportate %d istruzioni INSERT in %s"},
+    {"msg.export_open_ask", "Aprire il file?"},
 };
 
 // Feature block 1: Messages, buttons, SQL comments, dialogs and labels added with the result grid and wizards.

@@ -343,6 +343,12 @@ static const TText BaseTexts[] = {
     {"wiz.btn.advanced", "詳細パラメーター…"},
     // Written a second time with the same text, as the other base blocks do
     {"msg.not_connected", "接続されていません。"},
+    // msg: the result exports' report, one text per count form, and the question to open the file
+    {"msg.export_rows_one", "%d 行を %s にエクスポートしました"},
+    {"msg.export_rows_many", "%d 行を %s にエクスポートしました"},
+    {"msg.export_sql_one", "%d 件の INSERT 文を %s にエクスポートしました"},
+    {"msg.export_sql_many", "%d 件の INSERT 文を %s にエクスポートしました"},
+    {"msg.export_open_ask", "ファイルを開きますか？"},
 };
 
 const TBlock CoreJa = MakeBlock(BaseTexts);

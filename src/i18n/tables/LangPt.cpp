@@ -149,6 +149,12 @@ static const TText BaseTexts[] = {
     {"wiz.net.password", "Palavra-passe:"},
     {"wiz.btn.connect", "Ligar"},
     {"wiz.btn.cancel", "Cancelar"},
+    // msg: the result exports' report, one text per count form, and the question to open the file
+    {"msg.export_rows_one", "Exportada %d linha para %s"},
+    {"msg.export_rows_many", "Exportadas %d linhas para %s"},
+    {"msg.export_sql_one", "Exportada %d instrução INSERT para %s"},
+    {"msg.export_sql_many", "Exportadas %d instruções INSERT para %s"},
+    {"msg.export_open_ask", "Abrir o arquivo?"},
 };
 
 const TBlock CorePt = MakeBlock(BaseTexts);

@@ -310,6 +310,12 @@ static const TText BaseTexts[] = {
     {"tree.fkeys", "Внешние ключи"},
     {"tree.sequences", "Последовательности"},
     {"tree.conninfo", "Сведения о подключении"},
+    // msg: the result exports' report, one text per count form, and the question to open the file
+    {"msg.export_rows_one", "Экспортировано строк: %d, файл: %s"},
+    {"msg.export_rows_many", "Экспортировано строк: %d, файл: %s"},
+    {"msg.export_sql_one", "Экспортировано инструкций INSERT: %d, файл: %s"},
+    {"msg.export_sql_many", "Экспортировано инструкций INSERT: %d, файл: %s"},
+    {"msg.export_open_ask", "Открыть файл?"},
 };
 
 const TBlock CoreRu = MakeBlock(BaseTexts);

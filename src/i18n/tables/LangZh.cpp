@@ -343,6 +343,12 @@ static const TText BaseTexts[] = {
     {"wiz.btn.advanced", "高级参数…"},
     // Written a second time with the same text, as the other base blocks do
     {"msg.not_connected", "未连接。"},
+    // msg: the result exports' report, one text per count form, and the question to open the file
+    {"msg.export_rows_one", "已导出 %d 行到 %s"},
+    {"msg.export_rows_many", "已导出 %d 行到 %s"},
+    {"msg.export_sql_one", "已导出 %d 条 INSERT 语句到 %s"},
+    {"msg.export_sql_many", "已导出 %d 条 INSERT 语句到 %s"},
+    {"msg.export_open_ask", "打开文件？"},
 };
 
 const TBlock CoreZh = MakeBlock(BaseTexts);
