@@ -3,7 +3,7 @@
 // sqlite3 command line on the same kind of file, inside one transaction and in
 // autocommit. The databases live on a memory file system when there is one,
 // so autocommit measures the runners rather than the disk's flushes.
-//   bench_ScriptBench [statements] [folder]
+//   bench_ScriptBench [statements] [folder] [tx|auto]
 #include "editor/SQLExecScript.h"
 #include "platform/Connection.h"
 
@@ -81,8 +81,10 @@ qint64 RunProgram(const QString &db, const QString &script, qint64 *splitMs)
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     const QString text = QString::fromUtf8(f.readAll());
+    const qint64 readMs = t.elapsed();
     const QStringList statements = SplitScript(text, sdSQLite);
     *splitMs = t.elapsed();
+    std::printf("  read %lld ms, split %lld ms\n", readMs, *splitMs - readMs);
     const TScriptSummary s = RunScript(conn.Database(), statements, {}, {}, nullptr);
     const qint64 ms = t.elapsed();
     if (s.Errors > 0) {
@@ -109,8 +111,11 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("%d INSERT statements, files in %s\n", statements, qPrintable(dir.path()));
+    const QString only = args.size() > 3 ? args[3] : QString();
     int failures = 0;
     for (const bool transaction : {true, false}) {
+        if (!only.isEmpty() && only != (transaction ? QLatin1String("tx") : QLatin1String("auto")))
+            continue;
         const QString script = dir.filePath(transaction ? QStringLiteral("tx.sql") : QStringLiteral("auto.sql"));
         if (!WriteFile(script, MakeScript(statements, transaction))) {
             std::printf("cannot write %s\n", qPrintable(script));
