@@ -73,7 +73,7 @@ void TSQLEditor::CopyAllText()
     QApplication::clipboard()->setText(GetText());
 }
 
-QString TSQLEditor::FormatSQL(const QString &text) const { return qv::FormatSQL(text, FormatOptions); }
+QString TSQLEditor::FormatSQL(const QString &text) const { return qv::FormatSQL(text, FormatOptions, Dialect); }
 
 void TSQLEditor::FormatText()
 {

@@ -6,25 +6,28 @@
 #include "platform/ConnectionNative.h"
 #include "platform/ScriptSplit.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <QSqlError>
+#include <QSqlDriver>
 #include <QSqlQuery>
+#include <sqlite3.h>
 
 namespace qv {
 
 QStringList SplitScript(const QString &script, TSQLDialect d)
 {
-    // Lines of a statement are sent joined by CR LF, whatever ended them.
-    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
-    QString text = script;
-    text.replace(lineBreak, QStringLiteral("\n"));
+    // Lines of a statement are sent joined by CR LF, whatever ended them;
+    // literals keep their bytes.
     TScriptSplitOptions options;
     options.KeepComments = true;
     options.GoInEveryDialect = true;
+    options.CrLfLines = true;
     QStringList out;
-    for (const TScriptStatement &s : SplitSqlScript(text, d, options))
-        out << QString(s.Text).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    std::vector<TScriptStatement> statements = SplitSqlScript(script, d, options);
+    out.reserve(qsizetype(statements.size()));
+    for (TScriptStatement &s : statements)
+        out << std::move(s.Text);
     return out;
 }
 
@@ -36,6 +39,64 @@ QString ScriptSummaryText(const TScriptSummary &s)
     return text + QStringLiteral(", ") + ElapsedText(s.ElapsedMs);
 }
 
+namespace {
+
+// The SQLite handle behind a QSQLITE connection, or null.
+sqlite3 *SqliteHandle(QSqlDatabase db)
+{
+    if (!db.isValid() || !db.driver() || db.driverName() != QLatin1String("QSQLITE"))
+        return nullptr;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(h.constData());
+}
+
+enum class TNativeRun { Ok, Failed, NotHandled };
+
+// Runs one statement straight on the SQLite handle, as the driver would, but
+// without its result object for every statement: a script of many small
+// statements spends most of its time there. Texts the driver would refuse
+// (more than one statement) are left to it so the message stays its own.
+TNativeRun RunOnSqlite(sqlite3 *lite, const QString &sql, QSqlError &error)
+{
+    sqlite3_stmt *stmt = nullptr;
+    const void *tail = nullptr;
+    int rc = sqlite3_prepare16_v2(lite, sql.utf16(), int(sql.size() * sizeof(QChar)), &stmt, &tail);
+    if (rc != SQLITE_OK) {
+        error = QSqlError(QCoreApplication::translate("QSQLiteResult", "Unable to execute statement"),
+                          QString(reinterpret_cast<const QChar *>(sqlite3_errmsg16(lite))), QSqlError::StatementError,
+                          QString::number(rc));
+        sqlite3_finalize(stmt);
+        return TNativeRun::Failed;
+    }
+    if (tail) {
+        const QChar *rest = static_cast<const QChar *>(tail);
+        const QStringView restView(rest, sql.constData() + sql.size() - rest);
+        if (!restView.trimmed().isEmpty()) {
+            sqlite3_finalize(stmt);
+            return TNativeRun::NotHandled;
+        }
+    }
+    if (!stmt)
+        return TNativeRun::Ok; // nothing but blanks and comments
+    // One step runs a changing statement whole; a query's rows are not read,
+    // as the driver reads only its first row on exec.
+    rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        const int code = sqlite3_reset(stmt);
+        error = QSqlError(QCoreApplication::translate("QSQLiteResult", "Unable to fetch row"),
+                          QString(reinterpret_cast<const QChar *>(sqlite3_errmsg16(lite))), QSqlError::ConnectionError,
+                          QString::number(code));
+        sqlite3_finalize(stmt);
+        return TNativeRun::Failed;
+    }
+    sqlite3_finalize(stmt);
+    return TNativeRun::Ok;
+}
+
+} // namespace
+
 TScriptSummary RunScript(QSqlDatabase db, const QStringList &statements, const TScriptLog &log,
                          const TScriptProgress &progress, const std::atomic_bool *cancel)
 {
@@ -43,22 +104,38 @@ TScriptSummary RunScript(QSqlDatabase db, const QStringList &statements, const T
     QElapsedTimer timer;
     timer.start();
     const int n = statements.size();
+    sqlite3 *lite = SqliteHandle(db);
+    // One query object serves every statement the driver runs.
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    // Progress goes to the window by a queued call; a few a second are enough.
+    qint64 lastProgress = -1;
     for (int i = 0; i < n; ++i) {
         if (cancel && cancel->load()) {
             sum.Skipped = n - i;
             break;
         }
-        if (progress)
-            progress(i + 1, n);
-        const QString pos = QStringLiteral("[%1/%2]").arg(i + 1).arg(n);
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (q.exec(statements[i])) {
+        if (progress) {
+            const qint64 now = timer.elapsed();
+            if (lastProgress < 0 || now - lastProgress >= 50 || i + 1 == n) {
+                progress(i + 1, n);
+                lastProgress = now;
+            }
+        }
+        QSqlError error;
+        TNativeRun run = lite ? RunOnSqlite(lite, statements[i], error) : TNativeRun::NotHandled;
+        if (run == TNativeRun::NotHandled) {
+            run = q.exec(statements[i]) ? TNativeRun::Ok : TNativeRun::Failed;
+            if (run == TNativeRun::Failed)
+                error = q.lastError();
+            q.finish();
+        }
+        if (run == TNativeRun::Ok) {
             ++sum.Ok;
         } else {
             ++sum.Errors;
             if (log)
-                log(pos + QStringLiteral(" ERR: ") + DriverErrorText(db, q.lastError()), true);
+                log(QStringLiteral("[%1/%2] ERR: ").arg(i + 1).arg(n) + DriverErrorText(db, error), true);
         }
     }
     sum.ElapsedMs = timer.elapsed();

@@ -25,16 +25,17 @@ QString Spaces(int n) { return n <= 0 ? QString() : QString(n, QLatin1Char(' '))
 namespace {
 
 bool IsWordStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
-bool IsWordChar(QChar c)
+bool IsWordChar(QChar c, bool hash)
 {
-    // "$" and "#" occur inside identifiers of several dialects (V$SESSION, a#b).
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#');
+    // "$" and "#" occur inside identifiers of several dialects (V$SESSION, a#b);
+    // PostgreSQL has "#" operators instead (j#>'{a}').
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || (hash && c == QLatin1Char('#'));
 }
 
-int ScanWord(const QString &s, int i)
+int ScanWord(const QString &s, int i, bool hash = true)
 {
     const int n = s.size();
-    while (i < n && IsWordChar(s[i]))
+    while (i < n && IsWordChar(s[i], hash))
         ++i;
     return i;
 }
@@ -56,13 +57,55 @@ int ScanDollarQuote(const QString &s, int i)
     return close < 0 ? n : close + tag.size();
 }
 
-bool IsTwoCharOperator(QChar a, QChar b)
+// Operators of several characters, longest first, so that "->>" is not read
+// as "->" and ">".
+int OperatorLength(const QString &s, int i)
 {
-    static const char *ops[] = {"<>", "<=", ">=", "!=", "||", "::", ":="};
-    for (const char *op : ops)
-        if (a == QLatin1Char(op[0]) && b == QLatin1Char(op[1]))
-            return true;
-    return false;
+    static const char *ops[] = {"->>", "#>>", "!~*", "!~~", "~~*", "<=>", "<<=", ">>=", "<>", "<=", ">=", "!=",
+                                "||",  "::",  ":=",  "<<",  ">>",  "->",  "#>",  "#-",  "@>", "<@", "&&", "=>",
+                                "!~",  "~*",  "~~",  "?|",  "?&",  "@?",  "-|-", "&<",  "&>", "**"};
+    const int n = s.size();
+    for (const char *op : ops) {
+        const int len = int(qstrlen(op));
+        if (i + len > n)
+            continue;
+        bool match = true;
+        for (int k = 0; k < len && match; ++k)
+            match = s[i + k] == QLatin1Char(op[k]);
+        if (match)
+            return len;
+    }
+    return 0;
+}
+
+// End of a literal or quoted name opened at i: the closing character doubled
+// stands for itself, and a backslash escapes the next character where the
+// dialect reads it so.
+int ScanQuoted(const QString &s, int i, QChar close, bool backslash, bool doubled)
+{
+    const int n = s.size();
+    int j = i + 1;
+    while (j < n) {
+        const QChar c = s[j];
+        if (backslash && c == QLatin1Char('\\')) {
+            j += 2;
+            continue;
+        }
+        if (c == close) {
+            if (doubled && j + 1 < n && s[j + 1] == close) {
+                j += 2;
+                continue;
+            }
+            return j + 1;
+        }
+        ++j;
+    }
+    return n;
+}
+
+bool IsHexDigit(QChar c)
+{
+    return c.isDigit() || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
 }
 
 } // namespace
@@ -76,8 +119,12 @@ struct TTokenSpan {
     int Length;
 };
 
-std::vector<TTokenSpan> TokenSpans(const QString &s)
+std::vector<TTokenSpan> TokenSpans(const QString &s, TSQLDialect dialect)
 {
+    // MySQL and MariaDB read "\'" inside strings (double quotes are strings there
+    // too), "#" comments, and "--" as a comment only before a blank.
+    const bool mysql = dialect == sdMySQL;
+    const bool pg = dialect == sdPostgreSQL;
     std::vector<TTokenSpan> out;
     out.reserve(size_t(s.size() / 3 + 16));
     const int n = s.size();
@@ -86,62 +133,72 @@ std::vector<TTokenSpan> TokenSpans(const QString &s)
         out.push_back({k, i, end - i});
         i = end;
     };
+    auto lineCommentEnd = [&]() {
+        int e = s.indexOf(QLatin1Char('\n'), i);
+        if (e < 0)
+            e = n;
+        // The CR of a CR LF belongs to the line end, not to the comment.
+        else if (e > i && s[e - 1] == QLatin1Char('\r'))
+            --e;
+        return e;
+    };
     while (i < n) {
         const QChar c = s[i];
         const QChar nx = i + 1 < n ? s[i + 1] : QChar();
-        if (c == QLatin1Char('-') && nx == QLatin1Char('-')) {
-            int e = s.indexOf(QLatin1Char('\n'), i);
-            if (e < 0)
-                e = n;
-            // The CR of a CR LF belongs to the line end, not to the comment.
-            else if (e > i && s[e - 1] == QLatin1Char('\r'))
-                --e;
-            push(tkLineComment, e);
+        const QChar nx2 = i + 2 < n ? s[i + 2] : QChar();
+        const QChar lower = c.toLower();
+        if (c == QLatin1Char('-') && nx == QLatin1Char('-') && (!mysql || i + 2 >= n || nx2.unicode() <= 0x20)) {
+            push(tkLineComment, lineCommentEnd());
+        } else if (mysql && c == QLatin1Char('#')) {
+            push(tkLineComment, lineCommentEnd());
         } else if (c == QLatin1Char('/') && nx == QLatin1Char('*')) {
             const int e = s.indexOf(QStringLiteral("*/"), i + 2);
             push(tkBlockComment, e < 0 ? n : e + 2);
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('[') || c == QLatin1Char('`')) {
-            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
-            const int e = s.indexOf(close, i + 1);
-            push(tkQuotedIdent, e < 0 ? n : e + 1);
-        } else if (c == QLatin1Char('\'') || ((c == QLatin1Char('N') || c == QLatin1Char('n')) && nx == QLatin1Char('\''))) {
-            int j = c == QLatin1Char('\'') ? i + 1 : i + 2;
-            while (j < n) {
-                if (s[j] == QLatin1Char('\'')) {
-                    if (j + 1 < n && s[j + 1] == QLatin1Char('\'')) {
-                        j += 2;
-                        continue;
-                    }
-                    ++j;
-                    break;
-                }
-                ++j;
-            }
-            push(tkString, std::min(j, n));
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            push(tkQuotedIdent, ScanQuoted(s, i, c, mysql && c == QLatin1Char('"'), true));
+        } else if (c == QLatin1Char('[')) {
+            // "]]" stands for "]" only in SQL Server; elsewhere a bracket may be an
+            // array subscript that closes right after another one.
+            push(tkQuotedIdent, ScanQuoted(s, i, QLatin1Char(']'), false, dialect == sdSQLServer));
+        } else if (c == QLatin1Char('\'')) {
+            push(tkString, ScanQuoted(s, i, c, mysql, true));
+        } else if (nx == QLatin1Char('\'') && (lower == QLatin1Char('n') || lower == QLatin1Char('e') || lower == QLatin1Char('x') || lower == QLatin1Char('b'))) {
+            // National, escape, hex and bit strings: the prefix belongs to the literal.
+            push(tkString, ScanQuoted(s, i + 1, nx, mysql || lower == QLatin1Char('e'), true));
         } else if (c.isSpace()) {
             int j = i + 1;
             while (j < n && s[j].isSpace())
                 ++j;
             push(tkWhitespace, j);
+        } else if (c == QLatin1Char('0') && (nx == QLatin1Char('x') || nx == QLatin1Char('X')) && i + 2 < n && IsHexDigit(nx2)) {
+            int j = i + 2;
+            while (j < n && IsHexDigit(s[j]))
+                ++j;
+            push(tkNumber, j);
         } else if (c.isDigit() || (c == QLatin1Char('.') && nx.isDigit())) {
             int j = i + 1;
             while (j < n) {
                 const QChar d = s[j];
+                const bool afterExponent = s[j - 1] == QLatin1Char('e') || s[j - 1] == QLatin1Char('E');
                 if (d.isDigit() || d == QLatin1Char('.') || d == QLatin1Char('e') || d == QLatin1Char('E'))
                     ++j;
                 else if (d == QLatin1Char('-') && !(j + 1 < n && s[j + 1] == QLatin1Char('-')))
                     ++j; // a "--" after a number starts a comment
+                else if (d == QLatin1Char('+') && afterExponent)
+                    ++j;
                 else
                     break;
             }
             push(tkNumber, j);
         } else if (IsWordStart(c)) {
-            push(tkWord, ScanWord(s, i + 1));
+            push(tkWord, ScanWord(s, i + 1, !pg));
         } else if (c == QLatin1Char('$') && ScanDollarQuote(s, i) >= 0) {
             push(tkString, ScanDollarQuote(s, i));
-        } else if (i + 1 < n && IsTwoCharOperator(c, nx)) {
-            push(tkSymbol, i + 2);
-        } else if ((c == QLatin1Char('@') || c == QLatin1Char('#')) && i + 1 < n) {
+        } else if (const int len = OperatorLength(s, i)) {
+            push(tkSymbol, i + len);
+        } else if (pg && c == QLatin1Char('@') && nx == QLatin1Char('@')) {
+            push(tkSymbol, i + 2); // text search match; PostgreSQL has no @@ variables
+        } else if ((c == QLatin1Char('@') || c == QLatin1Char('#')) && i + 1 < n && !pg) {
             // Variables, system variables and temporary tables: @v, @@ROWCOUNT, #tmp, ##tmp.
             int j = i + 1;
             if (s[j] == c)
@@ -149,7 +206,7 @@ std::vector<TTokenSpan> TokenSpans(const QString &s)
             if (j < n && (IsWordStart(s[j]) || (c == QLatin1Char('@') && s[j].isDigit())))
                 push(tkWord, ScanWord(s, j));
             else
-                push(tkSymbol, i + 1);
+                push(tkSymbol, c == QLatin1Char('@') ? j : i + 1); // "@@" is one operator
         } else if ((c == QLatin1Char(':') && (IsWordStart(nx) || nx.isDigit())) || (c == QLatin1Char('$') && (nx.isDigit() || IsWordStart(nx)))) {
             // Parameters :p, :1 and $1.
             push(tkWord, ScanWord(s, i + 1));
@@ -162,10 +219,10 @@ std::vector<TTokenSpan> TokenSpans(const QString &s)
 
 } // namespace
 
-std::vector<TSQLToken> TokenizeSQL(const QString &s)
+std::vector<TSQLToken> TokenizeSQL(const QString &s, TSQLDialect dialect)
 {
     std::vector<TSQLToken> out;
-    for (const TTokenSpan &t : TokenSpans(s))
+    for (const TTokenSpan &t : TokenSpans(s, dialect))
         out.push_back({t.Kind, s.mid(t.Start, t.Length)});
     return out;
 }
@@ -264,9 +321,96 @@ QString LineEndOf(const QString &text)
     return QStringLiteral("\n");
 }
 
+// Keywords that are not reserved in the engines and often serve as names of
+// columns and tables (a column "temp", a table "key"), and the neighbours that
+// show a word stands as a name there: such a word keeps its case and its place.
+bool IsSoftKeyword(const QString &upper)
+{
+    static const QSet<QString> set = {"TEMP", "TEMPORARY", "KEY", "VIEW", "INDEX", "COLUMN", "TRIGGER", "PROCEDURE",
+                                      "FUNCTION", "RETURNS", "UNBOUNDED", "PRECEDING", "FOLLOWING", "CURRENT", "ROW",
+                                      "ROWS", "GLOBAL", "OUTPUT", "LOCKED", "SHARE", "NOLOCK", "MATCHED", "RECURSIVE",
+                                      "RENAME", "ADD", "ONLY", "OFFSET", "CALL", "EXEC", "EXECUTE"};
+    return set.contains(upper);
+}
+
+bool IsNameBefore(const QString &upper)
+{
+    static const QSet<QString> set = {"SELECT", "DISTINCT", "FROM", "JOIN", "UPDATE", "INTO", "TABLE", "BY"};
+    return set.contains(upper);
+}
+
+bool IsComparisonOrArithmetic(QStringView t)
+{
+    static const char *ops[] = {"=", "<>", "!=", "<", ">", "<=", ">=", "+", "-", "*", "/", "%", "||", "<=>"};
+    for (const char *op : ops)
+        if (t == QLatin1String(op))
+            return true;
+    return false;
+}
+
+struct TFormatToken {
+    TSQLTokenKind Kind;
+    QStringView Text;
+    QString Upper;     // words: the upper-cased text
+    QString Recased;   // keywords and type names in the chosen case
+    bool Name = false; // a word standing as a name: plain layout, case kept
+    QStringView Shown() const { return Recased.isNull() ? Text : QStringView(Recased); }
+    bool IsSymbol(const char *t) const { return Kind == tkSymbol && Text == QLatin1String(t); }
+    bool IsWord(const char *u) const { return Kind == tkWord && Upper == QLatin1String(u); }
+};
+
+// Whether the word at i stands as a name rather than as a keyword.
+bool StandsAsName(const std::vector<TFormatToken> &tokens, size_t i)
+{
+    const TFormatToken &t = tokens[i];
+    const TFormatToken *prev = i > 0 ? &tokens[i - 1] : nullptr;
+    const TFormatToken *prev2 = i > 1 ? &tokens[i - 2] : nullptr;
+    const TFormatToken *next = i + 1 < tokens.size() ? &tokens[i + 1] : nullptr;
+    // Parts of a qualified name: t.temp, temp.x.
+    if ((prev && prev->IsSymbol(".")) || (next && next->IsSymbol(".")))
+        return true;
+    const bool type = IsSqlTypeName(t.Upper);
+    if (!type && !IsSoftKeyword(t.Upper))
+        return false;
+    if (prev && (prev->IsSymbol(",") || prev->IsSymbol("(")))
+        return true;
+    if (prev && prev->Kind == tkWord && IsNameBefore(prev->Upper))
+        return true;
+    // AS before a name, except the type of a cast: CAST(x AS DATE), AS VARCHAR(10).
+    if (prev && prev->IsWord("AS"))
+        return !(type && next && (next->IsSymbol(")") || next->IsSymbol("(")));
+    // A table alias without AS: FROM t temp.
+    if (!type && prev && prev2 && (prev->Kind == tkQuotedIdent || (prev->Kind == tkWord && (prev->Name || !IsSqlKeyword(prev->Upper))))
+        && (prev2->IsWord("FROM") || prev2->IsWord("JOIN") || prev2->IsSymbol(",")))
+        return true;
+    if (next && next->Kind == tkSymbol && IsComparisonOrArithmetic(next->Text))
+        return true;
+    return next && (next->IsWord("IS") || next->IsWord("IN") || next->IsWord("LIKE"));
+}
+
+// Whether "(" after the token at i opens the argument list of a call or type,
+// which is written without a blank: engines reject "count (x)" in some modes.
+bool CallsWithParenthesis(const std::vector<TFormatToken> &tokens, size_t i)
+{
+    const TFormatToken &t = tokens[i];
+    if (t.Kind != tkWord && t.Kind != tkQuotedIdent)
+        return false;
+    // The column list of a table: INSERT INTO t (a, b), CREATE TABLE t (...).
+    if (i > 0) {
+        const TFormatToken &before = tokens[i - 1];
+        for (const char *w : {"INTO", "TABLE", "VIEW", "REFERENCES", "EXISTS"})
+            if (before.IsWord(w))
+                return false;
+    }
+    if (t.Kind == tkQuotedIdent || t.Name)
+        return true;
+    static const QSet<QString> calls = {"IF", "ROW"};
+    return !IsSqlKeyword(t.Upper) || IsSqlTypeName(t.Upper) || IsSqlFunctionName(t.Upper) || calls.contains(t.Upper);
+}
+
 } // namespace
 
-QString FormatSQL(const QString &text, const TSQLFormatOptions &opt)
+QString FormatSQL(const QString &text, const TSQLFormatOptions &opt, TSQLDialect dialect)
 {
     bool blank = true;
     for (QChar c : text)
@@ -278,26 +422,25 @@ QString FormatSQL(const QString &text, const TSQLFormatOptions &opt)
         return text;
 
     const int indentSize = opt.IndentSize;
-    struct TFormatToken {
-        TSQLTokenKind Kind;
-        QStringView Text;
-        QString Recased; // keywords and type names in the chosen case
-        QStringView Shown() const { return Recased.isNull() ? Text : QStringView(Recased); }
-    };
     std::vector<TFormatToken> tokens;
     {
-        const std::vector<TTokenSpan> spans = TokenSpans(text);
+        const std::vector<TTokenSpan> spans = TokenSpans(text, dialect);
         tokens.reserve(spans.size());
         for (const TTokenSpan &t : spans) {
             if (t.Kind == tkWhitespace)
                 continue;
-            TFormatToken f{t.Kind, QStringView(text).mid(t.Start, t.Length), QString()};
-            if (t.Kind == tkWord) {
-                const QString w = f.Text.toString();
-                if (IsSqlKeyword(w) || IsSqlTypeName(w))
-                    f.Recased = RecaseKeyword(w, opt.KeywordCase);
-            }
+            TFormatToken f{t.Kind, QStringView(text).mid(t.Start, t.Length), QString(), QString()};
+            if (t.Kind == tkWord)
+                f.Upper = f.Text.toString().toUpper();
             tokens.push_back(std::move(f));
+        }
+        for (size_t i = 0; i < tokens.size(); ++i) {
+            TFormatToken &f = tokens[i];
+            if (f.Kind != tkWord)
+                continue;
+            f.Name = StandsAsName(tokens, i);
+            if (!f.Name && (IsSqlKeyword(f.Upper) || IsSqlTypeName(f.Upper)))
+                f.Recased = RecaseKeyword(f.Text.toString(), opt.KeywordCase);
         }
     }
 
@@ -315,18 +458,25 @@ QString FormatSQL(const QString &text, const TSQLFormatOptions &opt)
     for (int i = 0; i < count; ++i) {
         const TFormatToken &tok = tokens[size_t(i)];
         const QStringView tokText = tok.Shown();
-        const bool wantsNext = tok.Kind == tkWord || (tok.Kind == tkSymbol && tokText == QLatin1String("("));
-        const QString next = wantsNext && i + 1 < count && tokens[size_t(i + 1)].Kind == tkWord
-                                 ? tokens[size_t(i + 1)].Text.toString().toUpper()
+        // A qualified name and a call stay together: c.id, count(*).
+        const bool glued = (i > 0 && tokens[size_t(i - 1)].IsSymbol("."))
+                           || (tok.IsSymbol("(") && i > 0 && CallsWithParenthesis(tokens, size_t(i - 1)));
+        auto spaceBefore = [&]() {
+            if (!glued)
+                w.SpaceBefore();
+        };
+        const bool wantsNext = (tok.Kind == tkWord && !tok.Name) || tok.IsSymbol("(");
+        const QString next = wantsNext && i + 1 < count && tokens[size_t(i + 1)].Kind == tkWord && !tokens[size_t(i + 1)].Name
+                                 ? tokens[size_t(i + 1)].Upper
                                  : QString();
         switch (tok.Kind) {
         case tkString:
         case tkQuotedIdent:
-            w.SpaceBefore();
+            spaceBefore();
             w.AppendProtected(tokText);
             break;
         case tkNumber:
-            w.SpaceBefore();
+            spaceBefore();
             w.Append(tokText);
             break;
         case tkLineComment:
@@ -339,7 +489,7 @@ QString FormatSQL(const QString &text, const TSQLFormatOptions &opt)
         case tkSymbol: {
             const QStringView t = tokText;
             if (t == QLatin1String("(")) {
-                w.SpaceBefore();
+                spaceBefore();
                 w.Append(t);
                 if (next == QLatin1String("SELECT")) {
                     push();
@@ -378,8 +528,10 @@ QString FormatSQL(const QString &text, const TSQLFormatOptions &opt)
                 w.NewLine();
                 w.NewLine();
                 top().InSelectList = false;
+            } else if (t == QLatin1String(".")) {
+                w.Append(t);
             } else {
-                w.SpaceBefore();
+                spaceBefore();
                 w.Append(t);
                 if (i + 1 < count && tokens[size_t(i + 1)].Kind != tkSymbol)
                     w.Append(QStringLiteral(" "));
@@ -387,10 +539,13 @@ QString FormatSQL(const QString &text, const TSQLFormatOptions &opt)
             break;
         }
         case tkWord: {
-            const QString u = tokText.toString().toUpper();
+            const QString &u = tok.Upper;
             const bool nested = levels.size() > 1;
-            if (u == QLatin1String("CASE")) {
-                w.SpaceBefore();
+            if (tok.Name) {
+                spaceBefore();
+                w.Append(tokText);
+            } else if (u == QLatin1String("CASE")) {
+                spaceBefore();
                 w.Append(tokText);
                 push();
                 if (!opt.CompactCase) {
@@ -402,7 +557,7 @@ QString FormatSQL(const QString &text, const TSQLFormatOptions &opt)
                     w.NewLine();
                     indent();
                 } else {
-                    w.SpaceBefore();
+                    spaceBefore();
                 }
                 w.Append(tokText);
                 w.Append(QStringLiteral(" "));
@@ -414,7 +569,7 @@ QString FormatSQL(const QString &text, const TSQLFormatOptions &opt)
                     w.Append(tokText);
                 } else {
                     pop();
-                    w.SpaceBefore();
+                    spaceBefore();
                     w.Append(tokText);
                 }
             } else if (!next.isEmpty() && IsClausePair(u, next)) {
@@ -451,7 +606,7 @@ QString FormatSQL(const QString &text, const TSQLFormatOptions &opt)
                 w.Append(QStringLiteral(" "));
                 w.Append(tokText);
             } else {
-                w.SpaceBefore();
+                spaceBefore();
                 w.Append(tokText);
             }
             break;

@@ -2,6 +2,8 @@
 // keywords at line starts, sub-queries and CASE indented, and keywords re-cased.
 #pragma once
 
+#include "platform/SQLDialect.h"
+
 #include <QString>
 #include <vector>
 
@@ -36,10 +38,12 @@ struct TSQLToken {
 };
 
 // Splits SQL into tokens whose texts, joined, give the input back unchanged.
-std::vector<TSQLToken> TokenizeSQL(const QString &text);
+// The dialect decides how literals and comments are read (MySQL "\'" and "#").
+std::vector<TSQLToken> TokenizeSQL(const QString &text, TSQLDialect dialect = sdStandard);
 
-// Lays the text out again. Blank text comes back unchanged.
-QString FormatSQL(const QString &text, const TSQLFormatOptions &options = {});
+// Lays the text out again; only the white space between tokens and the case
+// of keywords change. Blank text comes back unchanged.
+QString FormatSQL(const QString &text, const TSQLFormatOptions &options = {}, TSQLDialect dialect = sdStandard);
 
 // Text helpers of the formatter: drop trailing blanks and append CR LF; append
 // one blank unless the text is empty or ends with "(" or a blank; n blanks.

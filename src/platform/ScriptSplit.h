@@ -21,9 +21,11 @@ struct TScriptSplitOptions {
     bool KeepComments = false;
     // "GO" lines separate statements in every dialect, not only SQL Server.
     bool GoInEveryDialect = false;
+    // Line breaks outside literals become CR LF; a literal keeps its bytes.
+    bool CrLfLines = false;
 };
 
-// Understands ";" and, as client commands, "SET TERM x ;" (Firebird),
+// Line ends are LF, CR LF or a lone CR. Understands ";" and, as client commands, "SET TERM x ;" (Firebird),
 // "DELIMITER x" (MySQL) and "GO" lines, "GO" optionally followed by a blank
 // and a count or a comment (SQL Server).
 std::vector<TScriptStatement> SplitSqlScript(const QString &script, TSQLDialect dialect,

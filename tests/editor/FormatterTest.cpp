@@ -29,9 +29,9 @@ TSQLFormatOptions With(void (*f)(TSQLFormatOptions &))
 
 const TFormatCase Cases[] = {
     {"standard select with join and group", "select a, b, count(*) as n from t1 inner join t2 on t1.id = t2.id where x = 1 and y = 'z' group by a, b order by a;",
-     "SELECT a,\n    b,\n    count (*) AS n\nFROM t1\nINNER JOIN t2\n    ON t1 . id = t2 . id\nWHERE x = 1\nAND y = 'z'\nGROUP BY a, b\nORDER BY a;"},
+     "SELECT a,\n    b,\n    count(*) AS n\nFROM t1\nINNER JOIN t2\n    ON t1.id = t2.id\nWHERE x = 1\nAND y = 'z'\nGROUP BY a, b\nORDER BY a;"},
     {"leading comma", "select a, b, count(*) as n from t1 inner join t2 on t1.id = t2.id where x = 1 and y = 'z' group by a, b order by a;",
-     "SELECT a\n    , b\n    , count (*) AS n\nFROM t1\nINNER JOIN t2\n    ON t1 . id = t2 . id\nWHERE x = 1\nAND y = 'z'\nGROUP BY a\n, b\nORDER BY a;",
+     "SELECT a\n    , b\n    , count(*) AS n\nFROM t1\nINNER JOIN t2\n    ON t1.id = t2.id\nWHERE x = 1\nAND y = 'z'\nGROUP BY a\n, b\nORDER BY a;",
      With([](TSQLFormatOptions &o) { o.LeadingComma = true; })},
     {"case and sub-query", "select case when x = 1 then 'a' else 'b' end as c from (select x from t) s",
      "SELECT CASE\n\n    WHEN x = 1\n    THEN 'a'\n    ELSE 'b'\nEND AS c\nFROM (\n\n    SELECT x\n    FROM t\n) s"},
@@ -39,9 +39,9 @@ const TFormatCase Cases[] = {
      "SELECT CASE WHEN x = 1 THEN 'a' ELSE 'b' END AS c\nFROM (\n\n    SELECT x\n    FROM t\n) s",
      With([](TSQLFormatOptions &o) { o.CompactCase = true; })},
     {"left outer join is no pair", "select a from t left outer join u on t.a = u.a",
-     "SELECT a\nFROM t LEFT\nOUTER JOIN u\n    ON t . a = u . a"},
+     "SELECT a\nFROM t LEFT\nOUTER JOIN u\n    ON t.a = u.a"},
     {"parenthesis closes the innermost level", "select a from t where b in (select c from u where d = max(e))",
-     "SELECT a\nFROM t\nWHERE b IN (\n\n    SELECT c\n    FROM u\n    WHERE d = max (e\n))"},
+     "SELECT a\nFROM t\nWHERE b IN (\n\n    SELECT c\n    FROM u\n    WHERE d = max(e\n))"},
     {"indent 2", "select a from (select b from t) x", "SELECT a\nFROM (\n\n  SELECT b\n  FROM t\n) x",
      With([](TSQLFormatOptions &o) { o.IndentSize = 2; })},
     {"and or kept on the line", "select a from t where x = 1 and y = 2 or z = 3", "select a\nfrom t\nwhere x = 1 and y = 2 or z = 3",
@@ -57,7 +57,7 @@ const TFormatCase Cases[] = {
     {"postgresql operators and parameters", "select a<>b, c<=d, e>=f, g!=h, i||j, k::int from t where x = $1 and y = :p",
      "SELECT a <> b,\n    c <= d,\n    e >= f,\n    g != h,\n    i || j,\n    k :: INT\nFROM t\nWHERE x = $1\nAND y = :p"},
     {"postgresql dollar quoted body", "create function f() returns int as $$ select  1 $$ language sql",
-     "CREATE FUNCTION f () RETURNS INT AS $$ select  1 $$ language sql"},
+     "CREATE FUNCTION f() RETURNS INT AS $$ select  1 $$ language sql"},
     {"sql server brackets, temp tables, variables, national strings", "select top 10 [order id] from #tmp where @v = N'x' and @@ROWCOUNT > 0",
      "SELECT TOP 10 [order id]\nFROM #tmp\nWHERE @v = N'x'\nAND @@ROWCOUNT > 0"},
     {"mysql back quotes and limit", "select `a` from t where x = 1 limit 5", "SELECT `a`\nFROM t\nWHERE x = 1 LIMIT 5"},
@@ -87,12 +87,12 @@ TEST(FormatterTest, SingleWordCasesPerKeywordCase)
     struct TRow {
         const char *Input, *Upper, *Lower, *Preserve;
     } rows[] = {
-        {"count(*)", "count (*)", "count (*)", "count (*)"},
+        {"count(*)", "count(*)", "count(*)", "count(*)"},
         {"int", "INT", "int", "int"},
         {"ORDER BY x", "ORDER BY x", "order by x", "ORDER BY x"},
         {"order by x", "ORDER BY x", "order by x", "order BY x"},
         {"INSERT INTO t", "INSERT INTO t", "insert into t", "INSERT INTO t"},
-        {"t.col", "t . col", "t . col", "t . col"},
+        {"t.col", "t.col", "t.col", "t.col"},
         {"x-1", "x - 1", "x - 1", "x - 1"},
         {"2024-01-01", "2024-01-01", "2024-01-01", "2024-01-01"},
         {"1.5e-3", "1.5e-3", "1.5e-3", "1.5e-3"},
@@ -170,4 +170,63 @@ TEST(FormatterTest, TextHelpers)
     EXPECT_EQ(s, QStringLiteral("a "));
     EXPECT_EQ(Spaces(3), QStringLiteral("   "));
     EXPECT_EQ(Spaces(-1), QString());
+}
+
+// Every token comes out whole, in the dialect's own reading of literals and
+// comments; calls and qualified names stay together.
+TEST(FormatterTest, TokensStayWholePerDialect)
+{
+    struct TRow {
+        TSQLDialect D;
+        const char *Input;
+        const char *Expected; // with "\n" for CR LF
+    } rows[] = {
+        {sdStandard, "select \"x\"\"y\", c.id, public.customers.*, count (*), max(x), now () from public.customers c",
+         "SELECT \"x\"\"y\",\n    c.id,\n    public.customers.*,\n    count(*), max(x), now()\nFROM public.customers c"},
+        {sdStandard, "select left(s, 2), cast (x as varchar(10)), substring(s, 1, 2) from t",
+         "SELECT LEFT(s,\n    2), cast(x AS VARCHAR(10)), substring(s, 1, 2)\nFROM t"},
+        {sdStandard, "insert into t (a, b) values (1, 2)", "INSERT INTO t (a, b)\nVALUES (1, 2)"},
+        {sdStandard, "select 1 where x in (1) and exists (select 1)", "SELECT 1\nWHERE x IN (1)\nAND EXISTS (\n\n    SELECT 1\n)"},
+        {sdPostgreSQL, "select E'it\\'s', x'41', N'n', B'01', 1e-5, 1.5E+3, 0x1F",
+         "SELECT E'it\\'s',\n    x'41',\n    N'n',\n    B'01',\n    1e-5,\n    1.5E+3,\n    0x1F"},
+        {sdPostgreSQL, "select $$a; 'b$$, $q$ x $$ y $q$", "SELECT $$a; 'b$$,\n    $q$ x $$ y $q$"},
+        {sdPostgreSQL, "select a<<b, a>>b, j->'k', j->>'k', j#>'{a}', j#>>'{a}', j@>k, k<@j, a&&b, a!~b, a~*b, a!~*b, a::int",
+         "SELECT a << b,\n    a >> b,\n    j -> 'k',\n    j ->> 'k',\n    j #> '{a}',\n    j #>> '{a}',\n    j @> k,\n    k <@ j,\n"
+         "    a && b,\n    a !~ b,\n    a ~* b,\n    a !~* b,\n    a :: INT"},
+        {sdPostgreSQL, "select f(x=>1, y:=2), a@@b", "SELECT f(x => 1,\n    y := 2), a @@ b"},
+        // MySQL reads "\'" inside strings, "#" comments, and "--" as a comment only before a blank.
+        {sdMySQL, "select 'it\\'s', \"a\\\"b\", `a``b` from t # note; 'x\nwhere x = 1--1",
+         "SELECT 'it\\'s',\n    \"a\\\"b\",\n    `a``b`\nFROM t\n# note; 'x\n\nWHERE x = 1 - - 1"},
+        {sdMySQL, "select a from t -- note\nwhere b <=> c", "SELECT a\nFROM t\n-- note\n\nWHERE b <=> c"},
+        // Elsewhere a backslash is a plain character of the literal.
+        {sdSQLite, "select 'a\\' as x -- c", "SELECT 'a\\' AS x\n-- c"},
+    };
+    for (const TRow &r : rows) {
+        const QString input = QString::fromUtf8(r.Input);
+        const QString expected = input.contains(QLatin1Char('\n')) ? QString::fromUtf8(r.Expected) : Crlf(r.Expected);
+        const QString once = FormatSQL(input, {}, r.D);
+        EXPECT_EQ(once.toStdString(), expected.toStdString()) << r.Input;
+        EXPECT_EQ(FormatSQL(once, {}, r.D).toStdString(), once.toStdString()) << r.Input;
+    }
+}
+
+// Keyword case touches keywords only: a word of the lists that stands as a
+// name (a column "temp", a table alias, a part of a qualified name) keeps its case.
+TEST(FormatterTest, KeywordCaseLeavesNamesAlone)
+{
+    struct TRow {
+        const char *Input;
+        const char *Upper; // with "\n" for CR LF
+    } rows[] = {
+        {"select temp, t.key, x.date from temp t join key on key.id = t.id where temp = 1 and date is null",
+         "SELECT temp,\n    t.key,\n    x.date\nFROM temp t\nJOIN key\n    ON key.id = t.id\nWHERE temp = 1\nAND date IS NULL"},
+        {"select a from t temp where temp.a > 0", "SELECT a\nFROM t temp\nWHERE temp.a > 0"},
+        {"create temp table x (id int, temp text, primary key (id))", "CREATE TEMP TABLE x (id INT, temp TEXT, PRIMARY KEY (id))"},
+        {"select cast(a as date), b::text, count(*) over (partition by c order by d rows between unbounded preceding and current row) from t",
+         "SELECT cast(a AS DATE), b :: TEXT, count(*) OVER (PARTITION BY c\nORDER BY d ROWS BETWEEN UNBOUNDED PRECEDING\nAND CURRENT ROW)\nFROM t"},
+    };
+    TSQLFormatOptions o;
+    o.AndOrNewLine = true;
+    for (const TRow &r : rows)
+        EXPECT_EQ(FormatSQL(QString::fromUtf8(r.Input), o).toStdString(), Crlf(r.Upper).toStdString()) << r.Input;
 }

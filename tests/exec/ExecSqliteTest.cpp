@@ -281,6 +281,24 @@ TEST_F(ExecSqlite, ScriptRunsStatementsSharingALine)
     EXPECT_EQ(Scalar("SELECT SUM(x) FROM s2").toInt(), 3);
 }
 
+// A literal reaches the table with the bytes the script holds, and a failing
+// statement reports the engine's message with the statement's place.
+TEST_F(ExecSqlite, ScriptStoresLiteralBytesAsWritten)
+{
+    const QString value = QStringLiteral("a\nb\r\nc\rd");
+    const QStringList stmts = SplitScript(QStringLiteral("CREATE TABLE s3 (x TEXT);\r\nINSERT INTO s3 VALUES ('") + value
+                                              + QStringLiteral("');\r\nINSERT INTO s3 VALUES (1, 2);\r\n"), sdSQLite);
+    ASSERT_EQ(stmts.size(), 3);
+    QStringList log;
+    const TScriptSummary s = RunScript(Conn.Database(), stmts, [&](const QString &t, bool) { log << t; }, {}, nullptr);
+    EXPECT_EQ(s.Ok, 2);
+    EXPECT_EQ(s.Errors, 1);
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_TRUE(log[0].startsWith(QStringLiteral("[3/3] ERR: "))) << log[0].toStdString();
+    EXPECT_TRUE(log[0].endsWith(QStringLiteral("table s3 has 1 columns but 2 values were supplied Unable to execute statement"))) << log[0].toStdString();
+    EXPECT_EQ(Scalar("SELECT x FROM s3").toString(), value);
+}
+
 // The CSV export reads SQLite's statement directly; its file must be the one
 // written from the driver's own values, whatever the column holds.
 TEST_F(ExecSqlite, CsvFromTheStatementEqualsCsvFromTheDriverValues)

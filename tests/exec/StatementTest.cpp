@@ -138,12 +138,12 @@ TEST(ExecScript, SplitsOnLinesKeepingBodiesLiteralsAndComments)
         {"SELECT 1\nGO;", sdSQLServer, {"SELECT 1\r\nGO"}},
         {";\n;\nGO\n  \n", sdSQLServer, {}},
         {"-- first;\nSELECT 1;", sdSQLite, {"-- first;\r\nSELECT 1"}},
-        {"INSERT INTO t VALUES ('a;\nb');\nSELECT 2;", sdSQLite, {"INSERT INTO t VALUES ('a;\r\nb')", "SELECT 2"}},
+        {"INSERT INTO t VALUES ('a;\nb');\nSELECT 2;", sdSQLite, {"INSERT INTO t VALUES ('a;\nb')", "SELECT 2"}},
         {"/* a;\n b; */ SELECT 1;", sdSQLite, {"/* a;\r\n b; */ SELECT 1"}},
         {"CREATE TRIGGER tr AFTER INSERT ON t BEGIN\n  UPDATE u SET n = n + 1;\n  DELETE FROM v;\nEND;\nSELECT 1;", sdSQLite,
          {"CREATE TRIGGER tr AFTER INSERT ON t BEGIN\r\n  UPDATE u SET n = n + 1;\r\n  DELETE FROM v;\r\nEND", "SELECT 1"}},
         {"CREATE FUNCTION f() RETURNS int AS $$\nBEGIN\n RETURN 1;\nEND;\n$$ LANGUAGE plpgsql;\nSELECT f();", sdPostgreSQL,
-         {"CREATE FUNCTION f() RETURNS int AS $$\r\nBEGIN\r\n RETURN 1;\r\nEND;\r\n$$ LANGUAGE plpgsql", "SELECT f()"}},
+         {"CREATE FUNCTION f() RETURNS int AS $$\nBEGIN\n RETURN 1;\nEND;\n$$ LANGUAGE plpgsql", "SELECT f()"}},
         {"BEGIN;\nINSERT INTO t VALUES (1);\nCOMMIT;", sdPostgreSQL, {"BEGIN", "INSERT INTO t VALUES (1)", "COMMIT"}},
         {"CREATE PROCEDURE p() BEGIN\n IF 1 THEN\n  SELECT CASE WHEN 1 THEN 2 END;\n END IF;\nEND;\nSELECT 3;", sdMySQL,
          {"CREATE PROCEDURE p() BEGIN\r\n IF 1 THEN\r\n  SELECT CASE WHEN 1 THEN 2 END;\r\n END IF;\r\nEND", "SELECT 3"}},
@@ -167,8 +167,22 @@ TEST(ExecScript, SplitsClientCommandsAndDeclarationsLikeTheExplorer)
         {"DELIMITER //\nCREATE PROCEDURE p() BEGIN SELECT 1; END //\nDELIMITER ;\nSELECT 2;", sdMySQL,
          {"CREATE PROCEDURE p() BEGIN SELECT 1; END", "SELECT 2"}},
         {"SELECT 1; -- note\nSELECT 2;", sdSQLite, {"SELECT 1", "-- note\r\nSELECT 2"}},
-        {"SELECT 1;\rSELECT 2;\r\nSELECT 'a\rb';", sdSQLite, {"SELECT 1", "SELECT 2", "SELECT 'a\r\nb'"}},
+        {"SELECT 1;\rSELECT 2;\r\nSELECT 'a\rb';", sdSQLite, {"SELECT 1", "SELECT 2", "SELECT 'a\rb'"}},
         {"SELECT 1\nGO\nSELECT 2", sdPostgreSQL, {"SELECT 1", "SELECT 2"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SplitScript(QString::fromUtf8(c.Script), c.D), c.Expected) << c.Script;
+}
+
+// Line ends between tokens become CR LF; inside literals, quoted names and
+// dollar bodies every byte stays, whatever ends the script's lines.
+TEST(ExecScript, LiteralsKeepTheirLineEnds)
+{
+    struct Case { const char *Script; TSQLDialect D; QStringList Expected; };
+    const Case cases[] = {
+        {"INSERT INTO t VALUES ('a\nb\r\nc\rd');\r\nSELECT 1;\r\n", sdSQLite, {"INSERT INTO t VALUES ('a\nb\r\nc\rd')", "SELECT 1"}},
+        {"SELECT \"x\r\ny\"\r\nFROM t\nWHERE z = 'p\nq'\r;", sdPostgreSQL, {"SELECT \"x\r\ny\"\r\nFROM t\r\nWHERE z = 'p\nq'"}},
+        {"SELECT $b$\r\n$b$,\n`a\nb`, 'it\\'s\n'\r\n-- c\n;", sdMySQL, {"SELECT $b$\r\n$b$,\r\n`a\nb`, 'it\\'s\n'\r\n-- c"}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(SplitScript(QString::fromUtf8(c.Script), c.D), c.Expected) << c.Script;

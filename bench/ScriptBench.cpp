@@ -1,0 +1,155 @@
+// Script runner benchmark: a script of 50,000 INSERT statements run through the
+// editor's script runner (split, then run on one connection) and through the
+// sqlite3 command line on the same kind of file, inside one transaction and in
+// autocommit. The databases live on a memory file system when there is one,
+// so autocommit measures the runners rather than the disk's flushes.
+//   bench_ScriptBench [statements] [folder] [tx|auto]
+#include "editor/SQLExecScript.h"
+#include "platform/Connection.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using namespace qv;
+
+namespace {
+
+QByteArray MakeScript(int statements, bool transaction)
+{
+    QByteArray s = "CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, amount REAL, note TEXT);\n";
+    if (transaction)
+        s += "BEGIN;\n";
+    for (int i = 1; i <= statements; ++i)
+        s += "INSERT INTO t (id, name, amount, note) VALUES (" + QByteArray::number(i) + ", 'name " + QByteArray::number(i)
+             + "', " + QByteArray::number(i * 0.25) + ", 'it''s line; -- not a comment');\n";
+    if (transaction)
+        s += "COMMIT;\n";
+    return s;
+}
+
+bool WriteFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
+}
+
+qint64 CountRows(const QString &file)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {file, QStringLiteral("SELECT COUNT(*) FROM t")});
+    p.waitForFinished(-1);
+    return p.readAllStandardOutput().trimmed().toLongLong();
+}
+
+// The sqlite3 command line reading the script from its input; -1 on failure.
+qint64 RunCommandLine(const QString &db, const QString &script)
+{
+    QFile::remove(db);
+    QProcess p;
+    p.setStandardInputFile(script);
+    QElapsedTimer t;
+    t.start();
+    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), db});
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        std::printf("sqlite3 failed: %s\n", p.readAllStandardError().constData());
+        return -1;
+    }
+    return t.elapsed();
+}
+
+// The program's side: read the file, split it and run it on a connection
+// opened as the program opens one; the time covers all three.
+qint64 RunProgram(const QString &db, const QString &script, qint64 *splitMs)
+{
+    QFile::remove(db);
+    TDBConnection conn;
+    conn.Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + db};
+    QString err;
+    if (!conn.Open(&err)) {
+        std::printf("open failed: %s\n", qPrintable(err));
+        return -1;
+    }
+    QElapsedTimer t;
+    t.start();
+    QFile f(script);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QString text = QString::fromUtf8(f.readAll());
+    const qint64 readMs = t.elapsed();
+    const QStringList statements = SplitScript(text, sdSQLite);
+    *splitMs = t.elapsed();
+    std::printf("  read %lld ms, split %lld ms\n", readMs, *splitMs - readMs);
+    const TScriptSummary s = RunScript(conn.Database(), statements, {}, {}, nullptr);
+    const qint64 ms = t.elapsed();
+    if (s.Errors > 0) {
+        std::printf("runner: %s\n", qPrintable(s.Text));
+        return -1;
+    }
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int statements = args.size() > 1 ? args[1].toInt() : 50000;
+    QString folder = args.size() > 2 ? args[2] : QString();
+    if (folder.isEmpty() && QDir(QStringLiteral("/dev/shm")).exists())
+        folder = QStringLiteral("/dev/shm");
+    QTemporaryDir dir(folder.isEmpty() ? QDir::tempPath() + QStringLiteral("/qv-scriptbench-XXXXXX")
+                                       : folder + QStringLiteral("/qv-scriptbench-XXXXXX"));
+    if (!dir.isValid()) {
+        std::printf("no temporary folder\n");
+        return 1;
+    }
+    std::printf("%d INSERT statements, files in %s\n", statements, qPrintable(dir.path()));
+    const QString only = args.size() > 3 ? args[3] : QString();
+    int failures = 0;
+    for (const bool transaction : {true, false}) {
+        if (!only.isEmpty() && only != (transaction ? QLatin1String("tx") : QLatin1String("auto")))
+            continue;
+        const QString script = dir.filePath(transaction ? QStringLiteral("tx.sql") : QStringLiteral("auto.sql"));
+        if (!WriteFile(script, MakeScript(statements, transaction))) {
+            std::printf("cannot write %s\n", qPrintable(script));
+            return 1;
+        }
+        const QString cliDb = dir.filePath(QStringLiteral("cli.db"));
+        const QString ownDb = dir.filePath(QStringLiteral("own.db"));
+        // Each side three times, alternating, keeping the best run: the first
+        // touches of the files and of the page cache count for neither.
+        qint64 cli = -1, own = -1, split = 0;
+        for (int round = 0; round < 3; ++round) {
+            const qint64 c = RunCommandLine(cliDb, script);
+            qint64 sp = 0;
+            const qint64 o = RunProgram(ownDb, script, &sp);
+            if (c < 0 || o < 0)
+                return 1;
+            if (cli < 0 || c < cli)
+                cli = c;
+            if (own < 0 || o < own) {
+                own = o;
+                split = sp;
+            }
+        }
+        const qint64 rowsCli = CountRows(cliDb), rowsOwn = CountRows(ownDb);
+        const double ratio = cli > 0 ? double(own) / double(cli) : 0.0;
+        std::printf("%s: sqlite3 %lld ms, runner %lld ms (of which reading and splitting %lld ms), ratio %.2f; rows %lld / %lld\n",
+                    transaction ? "one transaction" : "autocommit", cli, own, split, ratio, rowsCli, rowsOwn);
+        if (rowsCli != statements || rowsOwn != statements)
+            ++failures;
+        if (transaction && ratio > 1.5) {
+            std::printf("the runner takes more than 1.5 times sqlite3 inside one transaction\n");
+            ++failures;
+        }
+    }
+    std::fflush(stdout);
+    return failures == 0 ? 0 : 1;
+}
