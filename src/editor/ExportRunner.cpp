@@ -122,7 +122,7 @@ TExportOutcome ExportStatement(QSqlDatabase db, const QString &statement, TExpor
     }
     const QSqlRecord rec = q.record();
     auto w = MakeExportWriter(format, options);
-    const QList<TResultField> fields = FieldsFromRecord(rec, db.driverName());
+    const QList<TResultField> fields = FieldsFromQuery(q, db.driverName());
     w->Begin(fields);
     const int n = rec.count();
     if (sqlite3_stmt *st = format == efCSV ? SqliteStatement(q) : nullptr) {
