@@ -244,6 +244,7 @@ TEST_F(ExecSqlite, GridEditsOnlyPlainColumnsOfTheOneTable)
     qvtest::CheckGridCases(f);
     qvtest::CheckZeroRowUpdateRollsBack(f);
     qvtest::CheckInsertReadsBack(f);
+    qvtest::CheckGeneratedKeyReadsBack(f, "id INTEGER PRIMARY KEY");
     f.Drop();
 }
 

@@ -203,4 +203,33 @@ inline void CheckInsertReadsBack(TGridFixture &f)
     EXPECT_EQ(f.Snapshot(), GridOriginal + QStringLiteral(";7|new|dflt|NULL"));
 }
 
+// A key the engine generates comes back (RETURNING, or the last id) and the row is read by it.
+inline void CheckGeneratedKeyReadsBack(TGridFixture &f, const char *autoKeyColumn)
+{
+    QSqlQuery q(f.Conn->Database());
+    const QString table = QStringLiteral("qv_grida_%1").arg(f.Suffix);
+    q.exec(QStringLiteral("DROP TABLE ") + table);
+    ASSERT_TRUE(f.Exec(QStringLiteral("CREATE TABLE %1 (%2, name VARCHAR(20), code VARCHAR(20) DEFAULT 'dflt')")
+                           .arg(table, QString::fromLatin1(autoKeyColumn))));
+    ASSERT_TRUE(f.Run(QStringLiteral("SELECT id, name, code FROM %1").arg(table)));
+    qv::TResultModel *m = f.Session->Model();
+    ASSERT_TRUE(m->SetEditMode(true)) << m->NotEditableReason().toStdString();
+    const int r = m->AppendNewRow();
+    m->setData(m->index(r, 1), QStringLiteral("auto"));
+    QString err;
+    ASSERT_TRUE(f.Save(&err)) << err.toStdString();
+    q.exec(QStringLiteral("SELECT id FROM %1 WHERE name = 'auto'").arg(table));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(m->data(m->index(r, 0), Qt::UserRole).toLongLong(), q.value(0).toLongLong());
+    EXPECT_EQ(m->data(m->index(r, 2)).toString().trimmed(), QStringLiteral("dflt"));
+    q.finish(); // an open read would hold SQLite's lock against the save
+    // The read-back row edits like any other.
+    m->setData(m->index(r, 1), QStringLiteral("again"));
+    EXPECT_TRUE(f.Save(&err)) << err.toStdString();
+    q.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE name = 'again'").arg(table));
+    EXPECT_TRUE(q.next() && q.value(0).toInt() == 1);
+    q.finish();
+    f.Session->Wait();
+}
+
 } // namespace qvtest
