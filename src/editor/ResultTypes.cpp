@@ -139,6 +139,8 @@ QList<TResultField> FieldsFromQuery(const QSqlQuery &query, const QString &qtDri
         return out;
     for (int i = 0; i < out.size(); ++i) {
         out[i].Origin = origins[i];
+        if (!origins[i].Name.isEmpty())
+            out[i].FieldName = origins[i].Name;
         // The driver hands text BLOBs over as bytes; they are text all the same.
         if (origins[i].BlobSubType == 1 && IsBinaryField(out[i].DataType))
             out[i].DataType = ftWideMemo;

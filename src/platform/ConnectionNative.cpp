@@ -312,6 +312,7 @@ QVector<TColumnOrigin> SqliteOrigins(sqlite3_stmt *st)
     for (int i = 0; i < out.size(); ++i) {
         TColumnOrigin &o = out[i];
         o.Known = true;
+        o.Name = Utf8OrEmpty(sqlite3_column_name(st, i));
         o.Schema = Utf8OrEmpty(sqlite3_column_database_name(st, i));
         o.Table = Utf8OrEmpty(sqlite3_column_table_name(st, i));
         o.Column = Utf8OrEmpty(sqlite3_column_origin_name(st, i));

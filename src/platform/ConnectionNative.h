@@ -54,6 +54,7 @@ bool RefuseLocalInfile(QSqlDatabase db);
 // Where one column of a result comes from, as the client library reports it.
 struct TColumnOrigin {
     bool Known = false;   // the driver reported the column's origin
+    QString Name;         // the result column's name where the driver mangles it (SQLite's loses its quotes)
     QString Schema;       // schema or database of the relation, when reported
     QString Table;        // the base relation; empty for an expression, a literal or a view's column
     QString Column;       // the column's name in that relation

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "GridCases.h"
+#include "ReplayCases.h"
 
 #include "editor/ExportRunner.h"
 #include "editor/ResultSession.h"
@@ -246,6 +247,18 @@ TEST_F(ExecSqlite, GridEditsOnlyPlainColumnsOfTheOneTable)
     qvtest::CheckInsertReadsBack(f);
     qvtest::CheckGeneratedKeyReadsBack(f, "id INTEGER PRIMARY KEY");
     f.Drop();
+}
+
+TEST_F(ExecSqlite, InsertScriptWithHostileNamesReplaysThroughTheClient)
+{
+    qvtest::TReplay r;
+    r.Conn = &Conn;
+    r.Dialect = sdSQLite;
+    r.Suffix = QStringLiteral("lite");
+    r.RunClient = [&](const QString &file, QString *output) {
+        return qvtest::RunScriptClient(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), File}, file, output);
+    };
+    qvtest::CheckInsertScriptReplays(r);
 }
 
 // Without a key the engine's row id serves; a new row gets its id from the engine.

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "../GridCases.h"
+#include "../ReplayCases.h"
 
 #include "editor/ExportRunner.h"
 #include "editor/ResultSession.h"
@@ -217,6 +218,45 @@ TEST_P(ExecServer, GridEditsOnlyPlainColumnsOfTheOneTable)
     Sql.reset(); // the session's attachment goes first, or Firebird keeps the tables in use
     f.Drop();
     QSqlQuery(Conn.Database()).exec(QStringLiteral("DROP TABLE qv_grida_") + Suffix);
+}
+
+// The exported script replayed by psql, mariadb and isql-fb.
+TEST_P(ExecServer, InsertScriptWithHostileNamesReplaysThroughTheClient)
+{
+    const qvtest::TServerSettings s = *SettingsFor(*E);
+    qvtest::TReplay r;
+    r.Conn = &Conn;
+    r.Dialect = E->Dialect;
+    r.Suffix = Suffix;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (E->Dialect == sdPostgreSQL) {
+        env.insert(QStringLiteral("PGPASSWORD"), s.Password);
+        r.RunClient = [=](const QString &file, QString *output) {
+            return qvtest::RunScriptClient(QStringLiteral("psql"),
+                                           {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+                                            QStringLiteral("-h"), s.Host, QStringLiteral("-p"), QString::number(s.Port),
+                                            QStringLiteral("-U"), s.User, QStringLiteral("-d"), s.Database},
+                                           file, output, env);
+        };
+    } else if (E->Dialect == sdMySQL) {
+        env.insert(QStringLiteral("MYSQL_PWD"), s.Password);
+        r.RunClient = [=](const QString &file, QString *output) {
+            return qvtest::RunScriptClient(QStringLiteral("mariadb"),
+                                           {QStringLiteral("--protocol=TCP"), QStringLiteral("-h"), s.Host, QStringLiteral("-P"),
+                                            QString::number(s.Port), QStringLiteral("-u"), s.User, s.Database},
+                                           file, output, env);
+        };
+    } else {
+        r.CloseAroundClient = true;
+        Sql.reset(); // the session's attachment too
+        r.RunClient = [=](const QString &file, QString *output) {
+            return qvtest::RunScriptClient(QStringLiteral("isql-fb"),
+                                           {QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
+                                            QStringLiteral("-user"), s.User, QStringLiteral("-password"), s.Password, s.Database},
+                                           file, output, env, true);
+        };
+    }
+    qvtest::CheckInsertScriptReplays(r);
 }
 
 TEST_P(ExecServer, ParametersPagingAndCount)
