@@ -815,7 +815,7 @@ bool TResultModel::ApplyChanges(QSqlDatabase db, TSQLDialect d, QString *error)
         return false;
     };
     if (!db.isOpen())
-        return fail(QStringLiteral("The connection is closed"));
+        return fail(Tr(QStringLiteral("editor.conn_closed")));
     const QVector<TGeneratedStatement> stmts = GenerateStatements(d);
     if (stmts.isEmpty()) {
         // Nothing to send; the log may still hold edits that changed nothing.
