@@ -1,5 +1,6 @@
 #include "platform/ConnectionNative.h"
 
+#include <QHash>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -422,52 +423,58 @@ bool ResolveColumnOrigins(QSqlDatabase db, QVector<TColumnOrigin> &origins)
     if (!db.isValid() || !db.driver())
         return false;
     const QSqlDriver::DbmsType type = db.driver()->dbmsType();
-    bool ok = true;
     QSqlQuery q(db);
+    if (type == QSqlDriver::PostgreSQL) {
+        // One catalogue read for every relation of the result; the ids are numbers, never text.
+        QStringList ids;
+        for (const TColumnOrigin &o : origins)
+            if (o.Known && o.TableOid && o.ColumnNumber > 0 && !ids.contains(QString::number(o.TableOid)))
+                ids << QString::number(o.TableOid);
+        if (ids.isEmpty())
+            return true;
+        // Only tables (plain or partitioned) are base tables; a view's columns stay without origin.
+        if (!q.exec(QStringLiteral("SELECT c.oid::bigint, a.attnum, n.nspname, c.relname, a.attname FROM pg_class c "
+                                   "JOIN pg_namespace n ON n.oid = c.relnamespace JOIN pg_attribute a ON a.attrelid = c.oid "
+                                   "WHERE c.oid IN (%1) AND a.attnum > 0 AND c.relkind IN ('r', 'p')")
+                        .arg(ids.join(QLatin1Char(',')))))
+            return false;
+        while (q.next())
+            for (TColumnOrigin &o : origins)
+                if (o.Known && o.TableOid == q.value(0).toUInt() && o.ColumnNumber == q.value(1).toInt()) {
+                    o.Schema = q.value(2).toString();
+                    o.Table = q.value(3).toString();
+                    o.Column = q.value(4).toString();
+                }
+        return true;
+    }
+    if (type != QSqlDriver::Interbase && type != QSqlDriver::MySqlServer)
+        return true;
+    // These drivers name a view as the origin of its columns: such columns have no base table.
+    QHash<QString, bool> isView;
     for (TColumnOrigin &o : origins) {
-        if (!o.Known)
+        if (!o.Known || o.Table.isEmpty())
             continue;
-        if (type == QSqlDriver::PostgreSQL) {
-            if (!o.TableOid || o.ColumnNumber <= 0)
-                continue;
-            // Only tables (plain or partitioned) are base tables; a view's columns stay unknown.
-            q.prepare(QStringLiteral("SELECT n.nspname, c.relname, a.attname FROM pg_class c JOIN pg_namespace n "
-                                     "ON n.oid = c.relnamespace JOIN pg_attribute a ON a.attrelid = c.oid "
-                                     "WHERE c.oid = ? AND a.attnum = ? AND c.relkind IN ('r', 'p')"));
-            q.addBindValue(qlonglong(o.TableOid));
-            q.addBindValue(o.ColumnNumber);
-            if (!q.exec()) {
-                ok = false;
-                continue;
-            }
-            if (q.next()) {
-                o.Schema = q.value(0).toString();
-                o.Table = q.value(1).toString();
-                o.Column = q.value(2).toString();
-            }
-            q.finish();
-        } else if (!o.Table.isEmpty() && (type == QSqlDriver::Interbase || type == QSqlDriver::MySqlServer)) {
-            // These drivers name a view as the origin of its columns.
-            if (type == QSqlDriver::Interbase)
+        const QString id = o.Schema + QLatin1Char('.') + o.Table;
+        if (!isView.contains(id)) {
+            if (type == QSqlDriver::Interbase) {
                 q.prepare(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ? AND RDB$VIEW_BLR IS NOT NULL"));
-            else
+            } else {
                 q.prepare(QStringLiteral("SELECT 1 FROM information_schema.TABLES WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? "
                                          "AND TABLE_TYPE = 'VIEW'"));
-            if (type == QSqlDriver::MySqlServer)
                 q.addBindValue(o.Schema);
+            }
             q.addBindValue(o.Table);
-            if (!q.exec()) {
-                ok = false;
-                continue;
-            }
-            if (q.next()) {
-                o.Table.clear();
-                o.Column.clear();
-            }
+            if (!q.exec())
+                return false;
+            isView.insert(id, q.next());
             q.finish();
         }
+        if (isView.value(id)) {
+            o.Table.clear();
+            o.Column.clear();
+        }
     }
-    return ok;
+    return true;
 }
 
 } // namespace qv
