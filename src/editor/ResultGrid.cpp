@@ -223,6 +223,8 @@ void TResultGrid::Refresh()
 void TResultGrid::SetInfo(const QString &text, quint32 color)
 {
     FInfoLabel->setText(text);
+    // A long reason is cut at the panel's edge; the tooltip keeps all of it.
+    FInfoLabel->setToolTip(text);
     FInfoLabel->setStyleSheet(ColorCss(color));
 }
 

@@ -246,6 +246,7 @@ TEST_F(ExecSqlite, GridEditsOnlyPlainColumnsOfTheOneTable)
     qvtest::CheckZeroRowUpdateRollsBack(f);
     qvtest::CheckInsertReadsBack(f);
     qvtest::CheckGeneratedKeyReadsBack(f, "id INTEGER PRIMARY KEY");
+    qvtest::CheckSaveInsideUserTransaction(f, "BEGIN");
     f.Drop();
 }
 

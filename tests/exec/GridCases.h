@@ -186,6 +186,23 @@ inline void CheckZeroRowUpdateRollsBack(TGridFixture &f)
     EXPECT_TRUE(f.Save(&err)) << err.toStdString();
 }
 
+// A save inside the user's own transaction nests in it: the user's ROLLBACK still takes the edit back.
+inline void CheckSaveInsideUserTransaction(TGridFixture &f, const char *begin)
+{
+    f.Reset();
+    ASSERT_TRUE(f.Run(QString::fromLatin1(begin))) << f.Session->StatusText.toStdString();
+    ASSERT_TRUE(f.Run(QStringLiteral("SELECT id, name FROM %T ORDER BY id")));
+    qv::TResultModel *m = f.Session->Model();
+    ASSERT_TRUE(m->SetEditMode(true));
+    ASSERT_TRUE(m->setData(m->index(0, 1), QStringLiteral("inside")));
+    QString err;
+    ASSERT_TRUE(f.Save(&err)) << err.toStdString();
+    ASSERT_TRUE(f.Run(QStringLiteral("SELECT name FROM %T WHERE id = 1")));
+    EXPECT_EQ(f.Session->Model()->data(f.Session->Model()->index(0, 0)).toString(), QStringLiteral("inside"));
+    ASSERT_TRUE(f.Run(QStringLiteral("ROLLBACK")));
+    EXPECT_EQ(f.Snapshot(), GridOriginal);
+}
+
 // A new row is read back by its key: the column default shows in the grid.
 inline void CheckInsertReadsBack(TGridFixture &f)
 {
