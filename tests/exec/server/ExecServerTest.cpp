@@ -223,6 +223,33 @@ TEST_P(ExecServer, GridEditsOnlyPlainColumnsOfTheOneTable)
     QSqlQuery(Conn.Database()).exec(QStringLiteral("DROP TABLE qv_grida_") + Suffix);
 }
 
+// Long text columns (a Firebird text BLOB too) show as text and take edits as text.
+TEST_P(ExecServer, LongTextShowsAndSavesAsText)
+{
+    const char *const memo[] = {"TEXT", "TEXT", "BLOB SUB_TYPE TEXT"};
+    QSqlQuery q(Conn.Database());
+    const QString table = QStringLiteral("qv_memo_") + Suffix;
+    q.exec(QStringLiteral("DROP TABLE ") + table);
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE %1 (id INTEGER NOT NULL PRIMARY KEY, body %2)").arg(table, QLatin1String(memo[GetParam()]))));
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO %1 (id, body) VALUES (1, 'caf\u00e9 text')").arg(table)));
+    ASSERT_TRUE(Run(QStringLiteral("SELECT id, body FROM ") + table));
+    TResultModel *m = Session.Model();
+    EXPECT_FALSE(IsBinaryField(m->Fields()[1].DataType));
+    EXPECT_EQ(m->data(m->index(0, 1)).toString(), QStringLiteral("caf\u00e9 text"));
+    ASSERT_TRUE(m->SetEditMode(true));
+    ASSERT_TRUE(m->setData(m->index(0, 1), QStringLiteral("new \u00fc text")));
+    bool applied = false;
+    QString err;
+    ASSERT_TRUE(Session.RunOnSession([&](QSqlDatabase db) { applied = m->ApplyChanges(db, E->Dialect, &err); }, &err));
+    EXPECT_TRUE(applied) << err.toStdString();
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT body FROM ") + table) && q.next());
+    const QVariant v = q.value(0);
+    EXPECT_EQ(v.metaType().id() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : v.toString(), QStringLiteral("new \u00fc text"));
+    q.finish();
+    Sql.reset();
+    q.exec(QStringLiteral("DROP TABLE ") + table);
+}
+
 // The exported script replayed by psql, mariadb and isql-fb.
 TEST_P(ExecServer, InsertScriptWithHostileNamesReplaysThroughTheClient)
 {
