@@ -5,6 +5,7 @@
 #include "i18n/Langmanager.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
+#include "platform/SafeFormat.h"
 #include "querybuilder/Ostrivel.h"
 
 #include <QApplication>
@@ -42,10 +43,7 @@ bool TVelmoraMenu::ConfirmCloseEditor()
         for (const auto &t : tabs)
             names << QStringLiteral("  ") + t.Name;
         const auto answer = AskQuestion(MainForm, Tr(QStringLiteral("app.name")),
-                                        QStringLiteral("These editor tabs hold text that was not saved:\n") +
-                                            names.join(QLatin1Char('\n')) +
-                                            QStringLiteral("\n\nSave them to files before closing?\n\n"
-                                                           "Yes saves each one, No discards the text, Cancel keeps the window open."),
+                                        Fmt(Tr(QStringLiteral("editor.unsaved_tabs")), names.join(QLatin1Char('\n'))),
                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer != QMessageBox::Yes && answer != QMessageBox::No)
             return false;

@@ -1,5 +1,7 @@
 #include "editor/EditorText.h"
 
+#include "platform/SqlQuote.h"
+
 namespace qv {
 
 QString MakeXmlElementName(const QString &fieldName)
@@ -156,15 +158,7 @@ QString ReplaceAllOccurrences(const QString &text, const QString &find, const QS
 
 QString QuoteIdentifier(const QString &name, TSQLDialect dialect)
 {
-    struct TQuote {
-        QChar Open, Close;
-    };
-    static const TQuote quotes[SQLDialectCount] = {
-        {'"', '"'}, {'"', '"'}, {'`', '`'}, {'[', ']'}, {'"', '"'}, {'"', '"'}, {'"', '"'}, {'"', '"'}};
-    const TQuote q = quotes[std::clamp(int(dialect), 0, SQLDialectCount - 1)];
-    QString inner = name;
-    inner.replace(q.Close, QString(2, q.Close));
-    return q.Open + inner + q.Close;
+    return QuoteSqlIdent(name, dialect);
 }
 
 QString BuildResultFilter(const QStringList &textFields, const QString &text, TSQLDialect dialect)
@@ -172,8 +166,8 @@ QString BuildResultFilter(const QStringList &textFields, const QString &text, TS
     const QString t = text.trimmed();
     if (t.isEmpty() || textFields.isEmpty())
         return {};
-    QString escaped = t;
-    escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
+    // MySQL reads a backslash in a string as an escape: it is doubled there, or \' would end the literal.
+    const QString escaped = SqlStringBody(t, dialect);
     QStringList parts;
     for (const QString &f : textFields)
         parts << QStringLiteral("(") + QuoteIdentifier(f, dialect) + QStringLiteral(" LIKE '%") + escaped + QStringLiteral("%')");

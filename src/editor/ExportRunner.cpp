@@ -173,7 +173,7 @@ TExportOutcome ExportStatement(QSqlDatabase db, const QString &statement, TExpor
     if (!file.Open(&out.Error))
         return out;
     auto w = MakeExportWriter(format, options);
-    const QList<TResultField> fields = FieldsFromRecord(rec, db.driverName());
+    const QList<TResultField> fields = FieldsFromQuery(q, db.driverName());
     w->Begin(fields, file.Device());
     const int n = rec.count();
     if (sqlite3_stmt *st = format == efCSV ? SqliteStatement(q) : nullptr) {

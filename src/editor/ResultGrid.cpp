@@ -310,7 +310,11 @@ void TResultGrid::Refresh()
 {
     if (!FSession)
         return;
-    SetInfo(FSession->StatusText, FSession->StatusColor);
+    const TResultModel *m = FSession->Model();
+    // A result that cannot be edited says why where the user looks first.
+    const bool readOnly = m && FSession->HasResult() && !m->CanModify() && !m->NotEditableReason().isEmpty();
+    SetInfo(readOnly ? FSession->StatusText + QStringLiteral("  \u2014  ") + m->NotEditableReason() : FSession->StatusText,
+            FSession->StatusColor);
     FFooter->setVisible(FSession->FooterVisible);
     FNextButton->setEnabled(FSession->NextEnabled);
     FPrevButton->setEnabled(FSession->PrevEnabled);
@@ -320,6 +324,8 @@ void TResultGrid::Refresh()
 void TResultGrid::SetInfo(const QString &text, quint32 color)
 {
     FInfoLabel->setText(text);
+    // A long reason is cut at the panel's edge; the tooltip keeps all of it.
+    FInfoLabel->setToolTip(text);
     FInfoLabel->setStyleSheet(ColorCss(color));
 }
 
@@ -349,7 +355,11 @@ void TResultGrid::ToggleEditMode()
         return;
     }
     ResultChanged();
-    SetInfo(Tr(QStringLiteral("edit.status_edit_mode")), 0x60E0E0);
+    // Columns that are not plain columns of the table stay read-only; say which and why.
+    const QString readOnly = m->ReadOnlyColumnsText();
+    SetInfo(Tr(QStringLiteral("edit.status_edit_mode")) +
+                (readOnly.isEmpty() ? QString() : QStringLiteral("  ") + Tr(QStringLiteral("edit.status_read_only_cols")) + readOnly),
+            0x60E0E0);
 }
 
 void TResultGrid::NewRowClick()
@@ -397,7 +407,9 @@ void TResultGrid::SaveEditsClick()
     bool applied = false;
     if (!FSession->RunOnSession([&](QSqlDatabase db) { applied = m->ApplyChanges(db, FSession->Dialect, &err); }, &err) ||
         !applied) {
-        ShowError(this, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("edit.err_save")) + err);
+        ShowError(this, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("edit.err_save")) + err + QStringLiteral("\n\n") +
+                                                            Tr(QStringLiteral("edit.err_not_saved")));
+        SetInfo(Tr(QStringLiteral("edit.err_save")) + err.section(QLatin1Char('\n'), 0, 0), 0x4060FF);
         FGrid->viewport()->update();
         return;
     }

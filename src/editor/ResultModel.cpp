@@ -1,6 +1,10 @@
 #include "editor/ResultModel.h"
 
 #include "editor/SQLExecStatement.h"
+#include "i18n/Langmanager.h"
+#include "platform/ConnectionNative.h"
+#include "platform/SafeFormat.h"
+#include "platform/SqlQuote.h"
 
 #include <QLocale>
 #include <QSqlError>
@@ -10,14 +14,6 @@
 namespace qv {
 
 namespace {
-
-struct TQuoteRule {
-    QChar Open, Close;
-};
-
-const TQuoteRule QuoteRules[SQLDialectCount] = {
-    {'"', '"'}, {'"', '"'}, {'`', '`'}, {'[', ']'}, {'"', '"'}, {'"', '"'}, {'"', '"'}, {'"', '"'},
-};
 
 // The statement for a row made only of defaults.
 const char *const DefaultInsert[SQLDialectCount] = {
@@ -60,30 +56,35 @@ const TRowIdRule RowIdRules[] = {
     {sdInterBase, "DB_KEY", "RDB$DB_KEY"}, {sdInterBase, "RDB$DB_KEY", "RDB$DB_KEY"},
 };
 
-int FieldIndexOf(const QList<TResultField> &fields, const QString &name)
-{
-    for (int i = 0; i < fields.size(); ++i)
-        if (fields[i].FieldName.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
 bool IsQuoted(const QString &s)
 {
-    return s.size() >= 2 && (s[0] == QLatin1Char('"') || s[0] == QLatin1Char('`') || s[0] == QLatin1Char('['));
+    return s.size() >= 2 && ((s.front() == QLatin1Char('"') && s.back() == QLatin1Char('"')) ||
+                             (s.front() == QLatin1Char('`') && s.back() == QLatin1Char('`')) ||
+                             (s.front() == QLatin1Char('[') && s.back() == QLatin1Char(']')));
 }
 
-// The catalogue spelling of a table name as written in a statement.
-QString CatalogName(const QString &written, TSQLDialect d)
+// The catalogue spelling of one name part as written in a statement: quotes
+// removed (doubled closers undone), else folded as the engine folds it.
+QString CatalogPart(const QString &written, TSQLDialect d)
 {
-    QString last = written.section(QLatin1Char('.'), -1);
-    if (IsQuoted(last))
-        return last.mid(1, last.size() - 2);
+    if (IsQuoted(written)) {
+        const QChar close = written.back();
+        QString inner = written.mid(1, written.size() - 2);
+        inner.replace(QString(2, close), QString(close));
+        return inner;
+    }
     if (d == sdPostgreSQL)
-        return last.toLower();
+        return written.toLower();
     if (d == sdFirebird || d == sdInterBase || d == sdOracle)
-        return last.toUpper();
-    return last;
+        return written.toUpper();
+    return written;
+}
+
+// Names the engine compares without regard to case.
+bool SameName(const QString &a, const QString &b, TSQLDialect d)
+{
+    const bool folds = d == sdMySQL || d == sdSQLite || d == sdSQLServer;
+    return a.compare(b, folds ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
 }
 
 QVariant ConvertInput(const QVariant &v, TFieldType t)
@@ -115,20 +116,6 @@ QVariant ConvertInput(const QVariant &v, TFieldType t)
 }
 
 } // namespace
-
-QString QuoteIdent(const QString &name, TSQLDialect dialect)
-{
-    const TQuoteRule &r = QuoteRules[dialect];
-    QStringList parts = name.split(QLatin1Char('.'));
-    for (QString &p : parts) {
-        if (IsQuoted(p))
-            continue;
-        QString inner = p;
-        inner.replace(r.Close, QString(r.Close) + r.Close);
-        p = r.Open + inner + r.Close;
-    }
-    return parts.join(QLatin1Char('.'));
-}
 
 TResultModel::TResultModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -232,14 +219,14 @@ QVariant TResultModel::headerData(int section, Qt::Orientation o, int role) cons
 Qt::ItemFlags TResultModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (FEditMode && index.isValid() && !IsBinaryField(FFields[index.column()].DataType))
+    if (FEditMode && index.isValid() && ColumnEditable(index.column()) && !IsBinaryField(FFields[index.column()].DataType))
         f |= Qt::ItemIsEditable;
     return f;
 }
 
 bool TResultModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!FEditMode || role != Qt::EditRole || !index.isValid() || index.row() >= rowCount())
+    if (!FEditMode || role != Qt::EditRole || !index.isValid() || index.row() >= rowCount() || !ColumnEditable(index.column()))
         return false;
     const qint64 r = CacheRow(index.row());
     const QVariant v = ConvertInput(value, FFields[index.column()].DataType);
@@ -253,6 +240,23 @@ bool TResultModel::setData(const QModelIndex &index, const QVariant &value, int 
     FRows[r][index.column()] = v;
     emit dataChanged(index, index);
     return true;
+}
+
+bool TResultModel::ColumnEditable(int column) const
+{
+    return FKey.Valid() && column >= 0 && column < FKey.ColumnOrigins.size() && !FKey.ColumnOrigins[column].isEmpty();
+}
+
+QString TResultModel::ReadOnlyColumnsText() const
+{
+    if (!FKey.Valid())
+        return QString();
+    QStringList parts;
+    for (int c = 0; c < FFields.size(); ++c)
+        if (!ColumnEditable(c))
+            parts << FFields[c].FieldName + QStringLiteral(" (") +
+                         (c < FKey.ColumnReasons.size() ? FKey.ColumnReasons[c] : QString()) + QLatin1Char(')');
+    return parts.join(QStringLiteral(", "));
 }
 
 void TResultModel::SetKey(const TResultKey &key, const QString &notEditableReason)
@@ -355,142 +359,110 @@ void TResultModel::CancelChanges()
     endResetModel();
 }
 
-QVector<TGeneratedStatement> TResultModel::GenerateStatements(TSQLDialect d) const
+namespace {
+
+// The select list's items at the top level, as token ranges [first, last).
+QVector<QPair<int, int>> SelectItems(const QVector<TSqlToken> &t, int from)
 {
-    QVector<TGeneratedStatement> out;
-    if (!FKey.Valid())
+    QVector<QPair<int, int>> items;
+    int start = 1;
+    // Leading words such as ALL or a row limit (FIRST n, TOP n) belong to no item.
+    while (start < from && (t[start].Upper == QLatin1String("ALL") || t[start].Upper == QLatin1String("FIRST") ||
+                            t[start].Upper == QLatin1String("SKIP") || t[start].Upper == QLatin1String("TOP")))
+        start += t[start].Upper == QLatin1String("ALL") ? 1 : 2;
+    for (int i = start; i <= from; ++i) {
+        if (i == from || (t[i].Depth == 0 && t[i].Upper == QLatin1String(","))) {
+            items << qMakePair(start, i);
+            start = i + 1;
+        }
+    }
+    return items;
+}
+
+bool IsName(const TSqlToken &k)
+{
+    return k.Kind == TSqlToken::Word || k.Kind == TSqlToken::QuotedName;
+}
+
+} // namespace
+
+QVector<TColumnOrigin> OriginsFromSelectList(const QString &statement, TSQLDialect d, const QList<TResultField> &fields)
+{
+    QVector<TColumnOrigin> out(fields.size());
+    const QVector<TSqlToken> t = TokenizeSql(statement, d);
+    int from = -1;
+    for (int i = 0; i < t.size() && from < 0; ++i)
+        if (t[i].Depth == 0 && t[i].Kind == TSqlToken::Word && t[i].Upper == QLatin1String("FROM"))
+            from = i;
+    if (t.isEmpty() || t[0].Upper != QLatin1String("SELECT") || from < 0 || from + 1 >= t.size() || !IsName(t[from + 1]))
         return out;
-    const QString table = FKey.Table;
-    auto where = [&](const TResultRow &orig, TGeneratedStatement &st) {
-        QStringList conds;
-        for (int k = 0; k < FKey.Columns.size(); ++k) {
-            const QString col = FKey.KindText == QLatin1String("rowid") || FKey.KindText == QLatin1String("RDB$DB_KEY")
-                                    ? FKey.ColumnNames[k]
-                                    : QuoteIdent(FKey.ColumnNames[k], d);
-            const QVariant &v = orig[FKey.Columns[k]];
-            if (v.isNull()) {
-                conds << col + QStringLiteral(" IS NULL");
-            } else {
-                conds << col + QStringLiteral(" = ?");
-                st.Binds << v;
+    const QString table = CatalogPart(statement.mid(t[from + 1].Pos, t[from + 1].Length), d);
+    const QVector<QPair<int, int>> items = SelectItems(t, from);
+    auto text = [&](int i) { return statement.mid(t[i].Pos, t[i].Length); };
+    auto isStar = [&](const QPair<int, int> &it) {
+        const int n = it.second - it.first;
+        return (n == 1 && t[it.first].Upper == QLatin1String("*")) ||
+               (n == 3 && IsName(t[it.first]) && t[it.first + 1].Upper == QLatin1String(".") && t[it.first + 2].Upper == QLatin1String("*"));
+    };
+    int stars = 0;
+    for (const auto &it : items)
+        stars += isStar(it) ? 1 : 0;
+    // One * stands for every field the other items leave over; with two the count is unknown.
+    const int starWidth = int(fields.size()) - (int(items.size()) - stars);
+    if (stars > 1 || starWidth < 0 || (stars == 0 && items.size() != fields.size()))
+        return out;
+    int f = 0;
+    for (const auto &it : items) {
+        if (isStar(it)) {
+            for (int k = 0; k < starWidth; ++k, ++f) {
+                out[f].Known = true;
+                out[f].Table = table;
+                out[f].Column = fields[f].FieldName;
+            }
+            continue;
+        }
+        TColumnOrigin &o = out[f++];
+        o.Known = true;
+        // A bare column: name, or qualifier.name, then maybe [AS] alias.
+        int i = it.first;
+        int nameAt = -1;
+        if (i < it.second && IsName(t[i]) && t[i].Upper != QLatin1String("NULL")) {
+            nameAt = i++;
+            if (i + 1 < it.second && t[i].Upper == QLatin1String(".") && IsName(t[i + 1])) {
+                nameAt = i + 1;
+                i += 2;
             }
         }
-        st.Sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
-    };
-    auto isKeyColumn = [&](int c) { return FKey.Columns.contains(c) && (FKey.KindText == QLatin1String("rowid") || FKey.KindText == QLatin1String("RDB$DB_KEY")); };
-    for (const TResultRow &row : FDeleted) {
-        TGeneratedStatement st;
-        st.Sql = QStringLiteral("DELETE FROM ") + table;
-        st.ExpectOneRow = true;
-        where(row, st);
-        out << st;
-    }
-    for (qint64 r = 0; r < FRows.size(); ++r) {
-        if (FStatus[r] != rsModified)
+        if (nameAt >= 0 && i < it.second && t[i].Upper == QLatin1String("AS"))
+            ++i;
+        if (nameAt >= 0 && i < it.second && IsName(t[i]))
+            ++i;
+        if (nameAt < 0 || i != it.second || t[nameAt].Depth != 0 || t[nameAt].Kind == TSqlToken::Literal)
             continue;
-        const TResultRow &orig = FOriginal.value(r);
-        TGeneratedStatement st;
-        QStringList sets;
-        for (int c = 0; c < FFields.size(); ++c) {
-            const QVariant &a = orig[c], &b = FRows[r][c];
-            if ((a.isNull() == b.isNull() && a == b) || isKeyColumn(c))
-                continue;
-            sets << QuoteIdent(FFields[c].FieldName, d) + QStringLiteral(" = ?");
-            st.Binds << b;
-        }
-        if (sets.isEmpty())
-            continue;
-        st.Sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
-        st.ExpectOneRow = true;
-        where(orig, st);
-        out << st;
-    }
-    for (qint64 r = 0; r < FRows.size(); ++r) {
-        if (FStatus[r] != rsInserted)
-            continue;
-        TGeneratedStatement st;
-        QStringList cols, marks;
-        for (int c = 0; c < FFields.size(); ++c) {
-            if (FRows[r][c].isNull() || isKeyColumn(c))
-                continue;
-            cols << QuoteIdent(FFields[c].FieldName, d);
-            marks << QStringLiteral("?");
-            st.Binds << FRows[r][c];
-        }
-        st.Sql = cols.isEmpty() ? QString::fromLatin1(DefaultInsert[d]).arg(table)
-                                : QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) +
-                                      QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
-        out << st;
+        o.Table = table;
+        o.Column = CatalogPart(text(nameAt), d);
     }
     return out;
 }
 
-bool TResultModel::ApplyChanges(QSqlDatabase db, TSQLDialect d, QString *error)
+namespace {
+
+// A transaction the user opened on this connection: a save nests in it with a savepoint.
+bool UserTransactionOpen(QSqlDatabase db, TSQLDialect d)
 {
-    auto fail = [&](const QString &m) {
-        if (error)
-            *error = m;
+    switch (NativeTransactionState(db)) {
+    case TNativeTxState::Idle: return false;
+    case TNativeTxState::InTransaction: return true;
+    case TNativeTxState::Unknown: break;
+    }
+    const char *sql = d == sdMySQL ? "SELECT @@in_transaction" : d == sdSQLServer ? "SELECT @@TRANCOUNT" : nullptr;
+    if (!sql)
         return false;
-    };
-    if (!db.isOpen())
-        return fail(QStringLiteral("The connection is closed"));
-    const QVector<TGeneratedStatement> stmts = GenerateStatements(d);
-    if (stmts.isEmpty()) {
-        // Nothing to send; the log may still hold edits that changed nothing.
-        beginResetModel();
-        for (TRowStatus &s : FStatus)
-            s = rsUnchanged;
-        FOriginal.clear();
-        endResetModel();
-        return true;
-    }
-    // An explicit transaction of the editor may be open already: nest with a savepoint then.
-    const bool own = db.transaction();
     QSqlQuery q(db);
-    if (!own && !q.exec(QStringLiteral("SAVEPOINT qv_apply")))
-        return fail(q.lastError().text());
-    QString err;
-    for (const TGeneratedStatement &st : stmts) {
-        if (!q.prepare(st.Sql)) {
-            err = q.lastError().text() + QStringLiteral("\n") + st.Sql;
-            break;
-        }
-        for (const QVariant &b : st.Binds)
-            q.addBindValue(b);
-        if (!q.exec()) {
-            err = q.lastError().text() + QStringLiteral("\n") + st.Sql;
-            break;
-        }
-        const int n = q.numRowsAffected();
-        // MySQL reports changed rows, not matched ones, for an UPDATE that sets equal values.
-        const bool tolerateZero = d == sdMySQL && st.Sql.startsWith(QLatin1String("UPDATE"));
-        if (st.ExpectOneRow && n >= 0 && !(n == 1 || (n == 0 && tolerateZero))) {
-            err = QStringLiteral("%1 rows affected instead of one: ").arg(n) + st.Sql;
-            break;
-        }
-    }
-    q.finish();
-    if (!err.isEmpty()) {
-        if (own)
-            db.rollback();
-        else
-            q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT qv_apply"));
-        return fail(err);
-    }
-    if (own ? !db.commit() : !q.exec(QStringLiteral("RELEASE SAVEPOINT qv_apply"))) {
-        const QString m = own ? db.lastError().text() : q.lastError().text();
-        if (own)
-            db.rollback();
-        return fail(m);
-    }
-    beginResetModel();
-    for (TRowStatus &s : FStatus)
-        s = rsUnchanged;
-    FOriginal.clear();
-    FDeleted.clear();
-    endResetModel();
-    return true;
+    return q.exec(QString::fromLatin1(sql)) && q.next() && q.value(0).toLongLong() != 0;
 }
+
+} // namespace
 
 TResultKey DetectResultKey(QSqlDatabase db, TSQLDialect d, const QString &statement, const QList<TResultField> &fields,
                            QString *reason)
@@ -503,7 +475,7 @@ TResultKey DetectResultKey(QSqlDatabase db, TSQLDialect d, const QString &statem
     };
     const QVector<TSqlToken> t = TokenizeSql(statement, d);
     if (t.isEmpty() || t[0].Upper != QLatin1String("SELECT"))
-        return fail(QStringLiteral("Only a single-table SELECT can be edited"));
+        return fail(Tr(QStringLiteral("edit.reason_single_table")));
     int from = -1;
     for (int i = 0; i < t.size(); ++i) {
         if (t[i].Depth != 0 || t[i].Kind != TSqlToken::Word)
@@ -512,18 +484,20 @@ TResultKey DetectResultKey(QSqlDatabase db, TSQLDialect d, const QString &statem
         if (w == QLatin1String("JOIN") || w == QLatin1String("GROUP") || w == QLatin1String("HAVING") ||
             w == QLatin1String("DISTINCT") || w == QLatin1String("UNION") || w == QLatin1String("INTERSECT") ||
             w == QLatin1String("EXCEPT"))
-            return fail(QStringLiteral("Only a single-table SELECT without JOIN, GROUP BY, HAVING or DISTINCT can be edited"));
+            return fail(Tr(QStringLiteral("edit.reason_clauses")));
         if (w == QLatin1String("FROM") && from < 0)
             from = i;
     }
     if (from < 0 || from + 1 >= t.size())
-        return fail(QStringLiteral("Only a single-table SELECT can be edited"));
+        return fail(Tr(QStringLiteral("edit.reason_single_table")));
     // Table name: name tokens joined by dots.
     int i = from + 1;
     QString table;
+    QStringList tableParts;
     while (i < t.size() && (t[i].Kind == TSqlToken::Word || t[i].Kind == TSqlToken::QuotedName)) {
-        table += statement.mid(t[i].Pos, t[i].Length);
-        if (i + 1 < t.size() && t[i + 1].Upper == QLatin1String(".") ) {
+        tableParts << statement.mid(t[i].Pos, t[i].Length);
+        table += tableParts.back();
+        if (i + 1 < t.size() && t[i + 1].Upper == QLatin1String(".")) {
             table += QLatin1Char('.');
             i += 2;
             continue;
@@ -533,18 +507,58 @@ TResultKey DetectResultKey(QSqlDatabase db, TSQLDialect d, const QString &statem
     }
     for (; i < t.size(); ++i)
         if (t[i].Depth == 0 && t[i].Upper == QLatin1String(","))
-            return fail(QStringLiteral("Only a single-table SELECT can be edited"));
-    if (table.isEmpty())
-        return fail(QStringLiteral("Only a single-table SELECT can be edited"));
+            return fail(Tr(QStringLiteral("edit.reason_single_table")));
+    if (table.isEmpty() || table.endsWith(QLatin1Char('.')))
+        return fail(Tr(QStringLiteral("edit.reason_single_table")));
     key.Table = table;
+    const QString bare = CatalogPart(tableParts.last(), d);
+    const QString schema = tableParts.size() > 1 ? CatalogPart(tableParts[tableParts.size() - 2], d) : QString();
+
+    // Which result columns are plain columns of that table: the driver's word where it has one.
+    QVector<TColumnOrigin> origins;
+    bool native = !fields.isEmpty();
+    for (const TResultField &f : fields) {
+        origins << f.Origin;
+        native = native && f.Origin.Known;
+    }
+    if (native)
+        ResolveColumnOrigins(db, origins);
+    else
+        origins = OriginsFromSelectList(statement, d, fields);
+    for (int c = 0; c < fields.size(); ++c) {
+        const TColumnOrigin &o = origins[c];
+        QString origin, why;
+        if (!o.Known || o.Table.isEmpty() || o.Column.isEmpty())
+            why = Tr(QStringLiteral("edit.reason_expression"));
+        else if (!SameName(o.Table, bare, d) || (!schema.isEmpty() && !o.Schema.isEmpty() && !SameName(o.Schema, schema, d)))
+            why = Tr(QStringLiteral("edit.reason_other_table"));
+        else
+            origin = o.Column;
+        key.ColumnOrigins << origin;
+        key.ColumnReasons << why;
+    }
+    // A table column shown twice could get two different values in one save.
+    for (int c = 0; c < fields.size(); ++c)
+        for (int o = 0; o < fields.size(); ++o)
+            if (o != c && !key.ColumnOrigins[c].isEmpty() && SameName(key.ColumnOrigins[c], key.ColumnOrigins[o], d))
+                key.ColumnReasons[c] = Tr(QStringLiteral("edit.reason_twice"));
+    QStringList editable = key.ColumnOrigins; // the key may use a column shown twice; editing may not
+    for (int c = 0; c < fields.size(); ++c)
+        if (!key.ColumnReasons[c].isEmpty())
+            key.ColumnOrigins[c].clear();
+    if (std::none_of(editable.begin(), editable.end(), [](const QString &s) { return !s.isEmpty(); }))
+        return fail(Fmt(Tr(QStringLiteral("edit.reason_no_plain_column")), table));
 
     auto takeColumns = [&](const QStringList &names, const QString &kind) {
         QVector<int> cols;
         for (const QString &n : names) {
-            const int c = FieldIndexOf(fields, n);
-            if (c < 0)
+            int found = -1;
+            for (int c = 0; c < editable.size() && found < 0; ++c)
+                if (!editable[c].isEmpty() && SameName(editable[c], n, d))
+                    found = c;
+            if (found < 0)
                 return false;
-            cols << c;
+            cols << found;
         }
         if (cols.isEmpty())
             return false;
@@ -562,17 +576,16 @@ TResultKey DetectResultKey(QSqlDatabase db, TSQLDialect d, const QString &statem
 
     // Unique keys, one index at a time.
     QVector<QStringList> uniques;
-    const QString bare = CatalogName(table, d);
     if (d == sdSQLite) {
         QSqlQuery q(db);
         QStringList indexes;
-        if (q.exec(QStringLiteral("PRAGMA index_list(%1)").arg(QuoteIdent(bare, d))))
+        if (q.exec(QStringLiteral("PRAGMA index_list(%1)").arg(QuoteSqlIdent(bare, d))))
             while (q.next())
                 if (q.value(2).toInt() == 1)
                     indexes << q.value(1).toString();
         for (const QString &ix : indexes) {
             QStringList cols;
-            if (q.exec(QStringLiteral("PRAGMA index_info(%1)").arg(QuoteIdent(ix, d))))
+            if (q.exec(QStringLiteral("PRAGMA index_info(%1)").arg(QuoteSqlIdent(ix, d))))
                 while (q.next())
                     cols << q.value(2).toString();
             uniques << cols;
@@ -599,9 +612,277 @@ TResultKey DetectResultKey(QSqlDatabase db, TSQLDialect d, const QString &statem
     for (const TRowIdRule &r : RowIdRules)
         if (r.Dialect == d && takeColumns({QString::fromLatin1(r.Column)}, QString::fromLatin1(r.Kind))) {
             key.ColumnNames = {d == sdSQLite ? QStringLiteral("rowid") : QStringLiteral("RDB$DB_KEY")};
+            // The row id itself is never written.
+            key.ColumnOrigins[key.Columns[0]].clear();
+            key.ColumnReasons[key.Columns[0]] = Tr(QStringLiteral("edit.reason_row_id"));
             return key;
         }
-    return fail(QStringLiteral("The table %1 has no primary key, unique key or row id in this result").arg(table));
+    if (!pkNames.isEmpty())
+        return fail(Fmt(Tr(QStringLiteral("edit.reason_key_missing")), table, pkNames.join(QStringLiteral(", "))));
+    return fail(Fmt(Tr(QStringLiteral("edit.reason_no_key")), table));
+}
+
+namespace {
+
+// Dialects that hand the key of an inserted row back through INSERT ... RETURNING.
+constexpr bool InsertReturning[SQLDialectCount] = {
+    /* sdFirebird   */ true,
+    /* sdInterBase  */ false,
+    /* sdMySQL      */ false,
+    /* sdSQLServer  */ false,
+    /* sdPostgreSQL */ true,
+    /* sdOracle     */ false,
+    /* sdSQLite     */ true,
+    /* sdStandard   */ false,
+};
+
+QString ValueText(const QVariant &v)
+{
+    return v.isNull() ? QStringLiteral("NULL") : v.toString().left(40);
+}
+
+} // namespace
+
+QString TResultModel::KeyColumnSql(int k, TSQLDialect d) const
+{
+    // A row id is a pseudo column and must stay unquoted.
+    return FKey.IsRowId() ? FKey.ColumnNames[k] : QuoteSqlIdent(FKey.ColumnNames[k], d);
+}
+
+QString TResultModel::KeyWhere(const TResultRow &row, TSQLDialect d, QVariantList &binds) const
+{
+    QStringList conds;
+    for (int k = 0; k < FKey.Columns.size(); ++k) {
+        const QVariant &v = row[FKey.Columns[k]];
+        if (v.isNull()) {
+            conds << KeyColumnSql(k, d) + QStringLiteral(" IS NULL");
+        } else {
+            conds << KeyColumnSql(k, d) + QStringLiteral(" = ?");
+            binds << v;
+        }
+    }
+    return QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
+}
+
+QString TResultModel::KeyText(const TResultRow &row) const
+{
+    QStringList parts;
+    for (int k = 0; k < FKey.Columns.size(); ++k)
+        parts << FKey.ColumnNames[k] + QStringLiteral(" = ") + ValueText(row[FKey.Columns[k]]);
+    return parts.join(QStringLiteral(", "));
+}
+
+QVector<TGeneratedStatement> TResultModel::GenerateStatements(TSQLDialect d) const
+{
+    QVector<TGeneratedStatement> out;
+    if (!FKey.Valid())
+        return out;
+    const QString table = FKey.Table;
+    auto countFor = [&](const TResultRow &orig, TGeneratedStatement &st) {
+        st.CountSql = QStringLiteral("SELECT COUNT(*) FROM ") + table + KeyWhere(orig, d, st.CountBinds);
+    };
+    for (const TResultRow &row : FDeleted) {
+        TGeneratedStatement st;
+        st.Sql = QStringLiteral("DELETE FROM ") + table + KeyWhere(row, d, st.Binds);
+        st.ExpectOneRow = true;
+        st.Row = Fmt(Tr(QStringLiteral("edit.row_deleted")), KeyText(row));
+        countFor(row, st);
+        out << st;
+    }
+    for (qint64 r = 0; r < FRows.size(); ++r) {
+        if (FStatus[r] != rsModified)
+            continue;
+        const TResultRow &orig = FOriginal.value(r);
+        TGeneratedStatement st;
+        QStringList sets;
+        for (int c = 0; c < FFields.size(); ++c) {
+            const QVariant &a = orig[c], &b = FRows[r][c];
+            if ((a.isNull() == b.isNull() && a == b) || !ColumnEditable(c))
+                continue;
+            sets << QuoteSqlIdent(FKey.ColumnOrigins[c], d) + QStringLiteral(" = ?");
+            st.Binds << b;
+        }
+        if (sets.isEmpty())
+            continue;
+        st.Sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
+                 KeyWhere(orig, d, st.Binds);
+        st.ExpectOneRow = true;
+        st.Row = Fmt(Tr(QStringLiteral("edit.row_numbered")), r + 1, KeyText(orig));
+        countFor(orig, st);
+        out << st;
+    }
+    for (qint64 r = 0; r < FRows.size(); ++r) {
+        if (FStatus[r] != rsInserted)
+            continue;
+        TGeneratedStatement st;
+        QStringList cols, marks;
+        for (int c = 0; c < FFields.size(); ++c) {
+            if (FRows[r][c].isNull() || !ColumnEditable(c))
+                continue;
+            cols << QuoteSqlIdent(FKey.ColumnOrigins[c], d);
+            marks << QStringLiteral("?");
+            st.Binds << FRows[r][c];
+        }
+        st.Sql = cols.isEmpty() ? QString::fromLatin1(DefaultInsert[d]).arg(table)
+                                : QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) +
+                                      QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+        // A key the user did not type (a row id, a generated value) comes back from the engine.
+        bool keyTyped = !FKey.IsRowId();
+        for (int k = 0; keyTyped && k < FKey.Columns.size(); ++k)
+            keyTyped = !FRows[r][FKey.Columns[k]].isNull();
+        if (!keyTyped && InsertReturning[d]) {
+            QStringList keys;
+            for (int k = 0; k < FKey.Columns.size(); ++k)
+                keys << KeyColumnSql(k, d);
+            st.Sql += QStringLiteral(" RETURNING ") + keys.join(QStringLiteral(", "));
+            st.ReturnsKey = true;
+        }
+        st.CacheRow = r;
+        st.Row = Fmt(Tr(QStringLiteral("edit.row_new")), r + 1);
+        out << st;
+    }
+    return out;
+}
+
+namespace {
+
+bool ExecBoundStatement(QSqlQuery &q, const QString &sql, const QVariantList &binds)
+{
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariant &b : binds)
+        q.addBindValue(b);
+    return q.exec();
+}
+
+} // namespace
+
+bool TResultModel::ReadBackInserted(QSqlDatabase db, TSQLDialect d, QSqlQuery &insert, const TGeneratedStatement &st,
+                                    TResultRow &row, QString *error) const
+{
+    auto fail = [&](const QString &m) {
+        *error = st.Row + QStringLiteral(": ") + m;
+        return false;
+    };
+    // The key of the new row: typed by the user, handed back by RETURNING, or the last generated id.
+    TResultRow keyed = FRows[st.CacheRow];
+    if (st.ReturnsKey) {
+        if (!insert.next())
+            return fail(Tr(QStringLiteral("edit.err_read_back")));
+        for (int k = 0; k < FKey.Columns.size(); ++k)
+            keyed[FKey.Columns[k]] = insert.value(k);
+    } else {
+        for (int k = 0; k < FKey.Columns.size(); ++k) {
+            if (!keyed[FKey.Columns[k]].isNull())
+                continue;
+            const QVariant id = insert.lastInsertId();
+            if (FKey.Columns.size() != 1 || !id.isValid() || id.isNull())
+                return fail(Tr(QStringLiteral("edit.err_read_back")));
+            keyed[FKey.Columns[k]] = id;
+        }
+    }
+    insert.finish();
+    QStringList cols;
+    QVector<int> at;
+    for (int c = 0; c < FFields.size(); ++c) {
+        const bool key = FKey.Columns.contains(c);
+        if (!ColumnEditable(c) && !key)
+            continue;
+        cols << (key && FKey.IsRowId() ? KeyColumnSql(int(FKey.Columns.indexOf(c)), d) : QuoteSqlIdent(FKey.ColumnOrigins[c], d));
+        at << c;
+    }
+    QVariantList binds;
+    const QString sql = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + FKey.Table +
+                        KeyWhere(keyed, d, binds);
+    QSqlQuery q(db);
+    if (!ExecBoundStatement(q, sql, binds))
+        return fail(DriverErrorText(db, q.lastError()));
+    if (!q.next())
+        return fail(Tr(QStringLiteral("edit.err_read_back")));
+    row = FRows[st.CacheRow];
+    for (int i = 0; i < at.size(); ++i)
+        row[at[i]] = q.value(i);
+    if (q.next())
+        return fail(Tr(QStringLiteral("edit.err_read_back")));
+    return true;
+}
+
+bool TResultModel::ApplyChanges(QSqlDatabase db, TSQLDialect d, QString *error)
+{
+    auto fail = [&](const QString &m) {
+        if (error)
+            *error = m;
+        return false;
+    };
+    if (!db.isOpen())
+        return fail(Tr(QStringLiteral("editor.conn_closed")));
+    const QVector<TGeneratedStatement> stmts = GenerateStatements(d);
+    if (stmts.isEmpty()) {
+        // Nothing to send; the log may still hold edits that changed nothing.
+        beginResetModel();
+        for (TRowStatus &s : FStatus)
+            s = rsUnchanged;
+        FOriginal.clear();
+        endResetModel();
+        return true;
+    }
+    // An explicit transaction of the editor may be open already: nest with a savepoint then.
+    const bool own = !UserTransactionOpen(db, d) && db.transaction();
+    QSqlQuery q(db);
+    if (!own && !q.exec(QStringLiteral("SAVEPOINT qv_apply")))
+        return fail(DriverErrorText(db, q.lastError()));
+    QString err;
+    QHash<qint64, TResultRow> readBack;
+    for (const TGeneratedStatement &st : stmts) {
+        if (!ExecBoundStatement(q, st.Sql, st.Binds)) {
+            err = st.Row + QStringLiteral(": ") + DriverErrorText(db, q.lastError());
+            break;
+        }
+        if (st.CacheRow >= 0) {
+            TResultRow row;
+            if (!ReadBackInserted(db, d, q, st, row, &err))
+                break;
+            readBack.insert(st.CacheRow, row);
+            continue;
+        }
+        if (!st.ExpectOneRow)
+            continue;
+        qint64 n = q.numRowsAffected();
+        q.finish();
+        // MySQL counts changed rows, so an UPDATE that sets equal values reports none: count the matches instead.
+        if (n == 0 && d == sdMySQL && st.Sql.startsWith(QLatin1String("UPDATE"))) {
+            QSqlQuery count(db);
+            n = ExecBoundStatement(count, st.CountSql, st.CountBinds) && count.next() ? count.value(0).toLongLong() : -1;
+        }
+        if (n != 1) {
+            err = st.Row + QStringLiteral(": ") +
+                  (n < 0 ? Tr(QStringLiteral("edit.err_rows_unknown")) : Fmt(Tr(QStringLiteral("edit.err_rows_affected")), n));
+            break;
+        }
+    }
+    q.finish();
+    if (!err.isEmpty()) {
+        if (own)
+            db.rollback();
+        else if (!q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT qv_apply")))
+            err += QStringLiteral("\n") + DriverErrorText(db, q.lastError());
+        return fail(err);
+    }
+    if (own ? !db.commit() : !q.exec(QStringLiteral("RELEASE SAVEPOINT qv_apply"))) {
+        const QString m = own ? DriverErrorText(db, db.lastError()) : DriverErrorText(db, q.lastError());
+        if (own)
+            db.rollback();
+        return fail(m);
+    }
+    beginResetModel();
+    for (auto it = readBack.cbegin(); it != readBack.cend(); ++it)
+        FRows[it.key()] = it.value();
+    for (TRowStatus &s : FStatus)
+        s = rsUnchanged;
+    FOriginal.clear();
+    FDeleted.clear();
+    endResetModel();
+    return true;
 }
 
 } // namespace qv

@@ -14,24 +14,29 @@ namespace qv {
 
 enum TRowStatus { rsUnchanged, rsModified, rsInserted, rsDeleted };
 
-// How the rows of a result are found again in their table.
+// How the rows of a result are found again in their table, and which result
+// columns are plain columns of it.
 struct TResultKey {
     QString Table;            // as written in the statement (may be qualified or quoted)
     QVector<int> Columns;     // field indexes of the key in the result
     QStringList ColumnNames;  // the key's names in the table
     QString KindText;         // "primary key", "unique key", "rowid", "RDB$DB_KEY"
+    QStringList ColumnOrigins; // per result field: its column in the table; empty when read-only
+    QStringList ColumnReasons; // per result field: why it is read-only
     bool Valid() const { return !Table.isEmpty() && !Columns.isEmpty(); }
+    bool IsRowId() const { return KindText == QLatin1String("rowid") || KindText == QLatin1String("RDB$DB_KEY"); }
 };
 
 struct TGeneratedStatement {
     QString Sql;
     QVariantList Binds;
     bool ExpectOneRow = false; // UPDATE/DELETE by key must hit exactly one row
+    QString Row;               // names the row in error texts
+    qint64 CacheRow = -1;      // an inserted row: where its read-back values go
+    bool ReturnsKey = false;   // an INSERT ... RETURNING of the key columns
+    QString CountSql;          // counts the rows the key matches
+    QVariantList CountBinds;
 };
-
-// Quotes a table or column name for the dialect ("x", `x`, [x]); a qualified
-// name is quoted per part.
-QString QuoteIdent(const QString &name, TSQLDialect dialect);
 
 class TResultModel : public QAbstractTableModel {
     Q_OBJECT
@@ -61,6 +66,10 @@ public:
     void SetKey(const TResultKey &key, const QString &notEditableReason);
     const TResultKey &Key() const { return FKey; }
     bool CanModify() const { return FKey.Valid(); }
+    // True for a column proven to be a plain column of the result's table.
+    bool ColumnEditable(int column) const;
+    // The read-only columns and why, for the status text; empty when every column can be edited.
+    QString ReadOnlyColumnsText() const;
     QString NotEditableReason() const { return FNotEditableReason; }
     bool EditMode() const { return FEditMode; }
     bool SetEditMode(bool on); // false when the result cannot be edited
@@ -71,12 +80,19 @@ public:
     int PendingCount() const;
     void CancelChanges();
     QVector<TGeneratedStatement> GenerateStatements(TSQLDialect dialect) const;
-    // Runs the statements in one transaction; on failure rolls back and keeps
-    // every pending change. On success the change log is cleared.
+    // Runs the statements in one transaction; every UPDATE and DELETE must touch
+    // exactly one row. On failure rolls back, keeps every pending change and
+    // names the row; on success the inserted rows are read back by their key
+    // and the change log is cleared.
     bool ApplyChanges(QSqlDatabase db, TSQLDialect dialect, QString *error);
 
 private:
     qint64 CacheRow(int viewRow) const { return FWindowStart + viewRow; }
+    QString KeyColumnSql(int k, TSQLDialect d) const;
+    QString KeyWhere(const TResultRow &row, TSQLDialect d, QVariantList &binds) const;
+    QString KeyText(const TResultRow &row) const;
+    bool ReadBackInserted(QSqlDatabase db, TSQLDialect d, class QSqlQuery &insert, const TGeneratedStatement &st,
+                          TResultRow &row, QString *error) const;
 
     QList<TResultField> FFields;
     QVector<TResultRow> FRows;
@@ -90,9 +106,15 @@ private:
     bool FEditMode = false;
 };
 
-// Finds the table and key of a single-table SELECT; an invalid key and the
-// reason when the result cannot be edited.
+// Finds the table and key of a single-table SELECT and the result columns
+// proven to be its plain columns (by the origins the driver reports, else by
+// the select list); an invalid key and the reason when the result cannot be edited.
 TResultKey DetectResultKey(QSqlDatabase db, TSQLDialect dialect, const QString &statement,
                            const QList<TResultField> &fields, QString *reason);
+
+// The origins of a result's columns read from the statement's select list, for
+// drivers that report none: bare column references (and *) of the FROM table
+// are plain, every other item is not.
+QVector<TColumnOrigin> OriginsFromSelectList(const QString &statement, TSQLDialect dialect, const QList<TResultField> &fields);
 
 } // namespace qv

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <QSqlDriver>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTime>
 #include <QUuid>
@@ -125,6 +127,23 @@ QList<TResultField> FieldsFromRecord(const QSqlRecord &rec, const QString &qtDri
         rf.Required = f.requiredStatus() == QSqlField::Required;
         rf.AutoValue = f.isAutoValue();
         out << rf;
+    }
+    return out;
+}
+
+QList<TResultField> FieldsFromQuery(const QSqlQuery &query, const QString &qtDriver)
+{
+    QList<TResultField> out = FieldsFromRecord(query.record(), qtDriver);
+    const QVector<TColumnOrigin> origins = NativeColumnOrigins(query);
+    if (origins.size() != out.size())
+        return out;
+    for (int i = 0; i < out.size(); ++i) {
+        out[i].Origin = origins[i];
+        if (!origins[i].Name.isEmpty())
+            out[i].FieldName = origins[i].Name;
+        // The driver hands text BLOBs over as bytes; they are text all the same.
+        if (origins[i].BlobSubType == 1 && IsBinaryField(out[i].DataType))
+            out[i].DataType = ftWideMemo;
     }
     return out;
 }

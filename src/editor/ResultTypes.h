@@ -3,6 +3,8 @@
 // grid share.
 #pragma once
 
+#include "platform/ConnectionNative.h"
+
 #include <QList>
 #include <QSqlField>
 #include <QString>
@@ -26,6 +28,7 @@ struct TResultField {
     QString TableName;      // base table when the driver knows it
     bool Required = false;
     bool AutoValue = false;
+    TColumnOrigin Origin;   // where the driver says the column comes from
 };
 
 using TResultRow = QVector<QVariant>;
@@ -34,6 +37,9 @@ using TResultRow = QVector<QVariant>;
 // "QPSQL", "QMYSQL", "QIBASE", "QSQLITE", "QODBC").
 TFieldType FieldTypeFromSql(const QSqlField &field, const QString &qtDriver);
 QList<TResultField> FieldsFromRecord(const class QSqlRecord &rec, const QString &qtDriver);
+// The fields of an executed query with the origins its driver reports; a
+// Firebird text BLOB (sub-type 1) is a text field.
+QList<TResultField> FieldsFromQuery(const class QSqlQuery &query, const QString &qtDriver);
 
 // Classes that the exports and the chart ask for.
 bool IsBinaryField(TFieldType t);        // ftBytes, ftVarBytes, ftBlob, ftGraphic, ftOraBlob

@@ -6,6 +6,7 @@
 #include "editor/SQLHighlighter.h"
 #include "i18n/Langmanager.h"
 #include "platform/Dialogs.h"
+#include "platform/SafeFormat.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -157,7 +158,7 @@ bool TSQLEditor::ConfirmEndSessions(const std::vector<int> &tabIds)
     for (int id : tabIds) {
         if (Executor->TabBusy(id)) {
             const auto answer = AskQuestion(this, Tr(QStringLiteral("app.name")),
-                                            QStringLiteral("\"%1\" is still running a statement.\nCancel it?").arg(tabName(id)),
+                                            Fmt(Tr(QStringLiteral("editor.session_busy_cancel")), tabName(id)),
                                             QMessageBox::Yes | QMessageBox::No);
             if (answer != QMessageBox::Yes)
                 return false;
@@ -167,8 +168,7 @@ bool TSQLEditor::ConfirmEndSessions(const std::vector<int> &tabIds)
             continue;
         const auto answer = AskQuestion(
             this, Tr(QStringLiteral("app.name")),
-            QStringLiteral("\"%1\" has an open transaction.\nCommit it?\n\nYes commits, No rolls it back, Cancel keeps the tab open.")
-                .arg(tabName(id)),
+            Fmt(Tr(QStringLiteral("editor.session_tx_commit")), tabName(id)),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer != QMessageBox::Yes && answer != QMessageBox::No)
             return false;

@@ -4,6 +4,7 @@
 
 #include "editor/RecoveryFiles.h"
 #include "platform/Dialogs.h"
+#include "platform/SafeFormat.h"
 #include "i18n/Langmanager.h"
 
 #include <QFile>
@@ -324,10 +325,7 @@ void TSQLEditor::WriteBuilderSQL(const QString &sql, int queryTabId)
             return;
         const auto answer = AskQuestion(
             this, Tr(QStringLiteral("app.name")),
-            QStringLiteral("The editor tab \"%1\" holds text that the query builder did not write.\n"
-                           "Replace it with the builder's SQL?\n\nYes replaces it (Undo brings it back), "
-                           "No puts the builder's SQL into a new tab, Cancel keeps the text as it is.")
-                .arg(t->Name),
+            Fmt(Tr(QStringLiteral("editor.builder_replace")), t->Name),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::No) {
             WriteBuilderSQLToNewTab(text, queryTabId);
@@ -608,7 +606,7 @@ void TSQLEditor::SaveRecoveryFile()
     FRecoveryTabs = written;
     // Told once per cause, not at every tick.
     if (!failure.isEmpty() && failure != FRecoveryError)
-        LogMessage(QStringLiteral("Recovery file not written: ") + failure, true);
+        LogMessage(Tr(QStringLiteral("editor.recovery_failed")) + failure, true);
     FRecoveryError = failure;
 }
 

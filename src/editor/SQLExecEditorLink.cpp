@@ -81,9 +81,7 @@ TSQLSession *TSQLExecEditorLink::SessionFor(int tabId, TDBConnection *conn)
     if (t.Sql && t.Sql->InTransaction()) {
         // The tab now runs on another connection: its transaction must not be left behind unseen.
         const auto answer = AskQuestion(FEditor, Tr(QStringLiteral("app.name")),
-                                        QStringLiteral("This tab has an open transaction on its previous connection.\n"
-                                                       "Commit it before the tab runs on the new connection?\n\n"
-                                                       "Yes commits, No rolls back, Cancel keeps it and runs nothing."),
+                                        Tr(QStringLiteral("editor.session_tx_switch")),
                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer != QMessageBox::Yes && answer != QMessageBox::No)
             return nullptr;
@@ -105,7 +103,7 @@ TSQLSession *TSQLExecEditorLink::SessionFor(int tabId, TDBConnection *conn)
     // A connection the explorer closes takes the tab sessions on it along.
     auto drop = [this, tabId, sql]() {
         if (TabSql(tabId) == sql)
-            DropSession(tabId, QStringLiteral("The connection was closed"));
+            DropSession(tabId, Tr(QStringLiteral("editor.conn_was_closed")));
     };
     connect(conn, &TDBConnection::AfterDisconnect, this, drop, Qt::QueuedConnection);
     connect(conn, &QObject::destroyed, this, drop, Qt::QueuedConnection);
@@ -153,7 +151,7 @@ void TSQLExecEditorLink::ExecuteQuery(TSQLEditor *editor)
     editor->ShowResultPanel(true);
     const auto r = t.Result->Execute(source);
     if (r == TResultSession::srStarted && queued)
-        editor->LogMessage(QStringLiteral("Queued behind what this tab is still running"), false);
+        editor->LogMessage(Tr(QStringLiteral("editor.session_queued")), false);
     if (editor->OnExecuteSQL && r == TResultSession::srStarted)
         editor->OnExecuteSQL(editor, source.trimmed(), !sel.isEmpty());
 }

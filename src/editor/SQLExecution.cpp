@@ -98,7 +98,7 @@ TSQLExecOutcome RunStatement(QSqlDatabase db, const TSQLExecRequest &req, const 
         return out;
     }
     const QSqlRecord rec = q.record();
-    out.Fields = FieldsFromRecord(rec, db.driverName());
+    out.Fields = FieldsFromQuery(q, db.driverName());
     const int n = rec.count();
     bool first = true;
     while (req.FetchLimit < 0 || out.Rows.size() < req.FetchLimit) {

@@ -1,5 +1,6 @@
 #include "editor/SQLExecutionSession.h"
 
+#include "i18n/Langmanager.h"
 #include "platform/Connection.h"
 #include "platform/ConnectionNative.h"
 
@@ -56,11 +57,7 @@ bool IsInMemorySqlite(const QString &driverId, const QString &database)
 
 QString LostStateText(bool hadTransaction)
 {
-    return hadTransaction
-               ? QStringLiteral("The connection to the server was lost and has been opened again. The session state was lost: "
-                                "the open transaction was rolled back, temporary tables and session settings are gone.")
-               : QStringLiteral("The connection to the server was lost and has been opened again. The session state was lost: "
-                                "temporary tables and session settings are gone.");
+    return Tr(hadTransaction ? QStringLiteral("editor.session_lost_tx") : QStringLiteral("editor.session_lost"));
 }
 
 // Where a cancel from the window finds the running session.
@@ -281,9 +278,9 @@ void TSQLSession::RunEntry(const std::shared_ptr<TEntry> &entry, const TJob &job
     TSQLSessionRun run;
     run.Cancel = &entry->Cancel;
     if (FClosing)
-        run.OpenError = QStringLiteral("The session is closed");
+        run.OpenError = Tr(QStringLiteral("editor.session_closed"));
     else if (!FSource || !FSource->Connected())
-        run.OpenError = QStringLiteral("The connection is closed");
+        run.OpenError = Tr(QStringLiteral("editor.conn_closed"));
     else
         run.Db = FSource->Database();
     job(run);
@@ -336,7 +333,7 @@ void TSQLSession::Transaction(TTxStep step, std::function<void(bool, const QStri
     bool *ownTx = &FOwnTx;
     Post([step, result, shared, w, ownTx](TSQLSessionRun &run) {
         if (!run.Db.isOpen()) {
-            result->second = run.OpenError.isEmpty() ? QStringLiteral("The connection is closed") : run.OpenError;
+            result->second = run.OpenError.isEmpty() ? Tr(QStringLiteral("editor.conn_closed")) : run.OpenError;
             return;
         }
         bool ok = false;
@@ -378,7 +375,7 @@ bool TSQLSession::TransactionSync(TTxStep step, QString *error)
     // The answer is queued to this object: take it (and any earlier ones) now.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     if (!answered && error)
-        *error = QStringLiteral("No answer from the session");
+        *error = Tr(QStringLiteral("editor.session_no_answer"));
     return ok && answered;
 }
 

@@ -1,6 +1,7 @@
 #include "explorer/ExplorerText.h"
 
 #include "platform/Connection.h"
+#include "platform/SqlQuote.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -28,16 +29,7 @@ QString DialectDisplayName(int dialect)
 
 QString ExplorerQuoteIdent(const QString &ident, TSQLDialect dialect)
 {
-    QChar open = QLatin1Char('"'), close = QLatin1Char('"');
-    if (dialect == sdSQLServer) {
-        open = QLatin1Char('[');
-        close = QLatin1Char(']');
-    } else if (dialect == sdMySQL) {
-        open = close = QLatin1Char('`');
-    }
-    QString body = ident;
-    body.replace(close, QString(close) + close);
-    return open + body + close;
+    return QuoteSqlIdent(ident, dialect);
 }
 
 QString ExplorerQuoteName(const QString &schema, const QString &name, TSQLDialect dialect)

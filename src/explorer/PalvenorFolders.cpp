@@ -7,6 +7,7 @@
 #include "explorer/ExplorerText.h"
 #include "i18n/Langmanager.h"
 #include "platform/Connection.h"
+#include "platform/SqlQuote.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,13 +47,6 @@ QString LocalSQLTableName(const QString &fileName)
     up.replace(QLatin1Char(' '), QLatin1Char('_'));
     up.replace(QLatin1Char('.'), QLatin1Char('_'));
     return up;
-}
-
-QString DoubleQuotes(const QString &s, QChar q)
-{
-    QString r = s;
-    r.replace(q, QString(q) + q);
-    return r;
 }
 
 } // namespace
@@ -233,13 +227,13 @@ QString FirebirdIndexListSQL(const QString &table)
                           "        CASE WHEN rc.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'             THEN 1 ELSE 0 END"
                           "           AS IS_PK FROM RDB$INDICES i LEFT JOIN RDB$RELATION_CONSTRAINTS rc"
                           "        ON TRIM(rc.RDB$INDEX_NAME) = TRIM(i.RDB$INDEX_NAME) WHERE TRIM(i.RDB$RELATION_NAME) = '")
-        + DoubleQuotes(table, QLatin1Char('\'')) + QStringLiteral("' ORDER BY i.RDB$INDEX_NAME");
+        + SqlStringBody(table, sdFirebird) + QStringLiteral("' ORDER BY i.RDB$INDEX_NAME");
 }
 
 QString FirebirdIndexColumnsSQL(const QString &index)
 {
     return QStringLiteral("SELECT TRIM(s.RDB$FIELD_NAME) AS COL_NAME FROM RDB$INDEX_SEGMENTS s WHERE TRIM(s.RDB$INDEX_NAME) = '")
-        + DoubleQuotes(index, QLatin1Char('\'')) + QStringLiteral("' ORDER BY s.RDB$FIELD_POSITION");
+        + SqlStringBody(index, sdFirebird) + QStringLiteral("' ORDER BY s.RDB$FIELD_POSITION");
 }
 
 std::optional<QString> TPalvenor::FillIndexes(QTreeWidgetItem *node)
@@ -314,9 +308,10 @@ std::optional<QString> TPalvenor::FillIndexes(QTreeWidgetItem *node)
 
 QString TPalvenor::TriggerListSQL(const QString &table, const QString &schema) const
 {
-    const QString t = DoubleQuotes(table, QLatin1Char('\''));
-    const QString s = DoubleQuotes(schema, QLatin1Char('\''));
-    switch (const_cast<TPalvenor *>(this)->ActiveDialect()) {
+    const TSQLDialect dialect = const_cast<TPalvenor *>(this)->ActiveDialect();
+    const QString t = SqlStringBody(table, dialect);
+    const QString s = SqlStringBody(schema, dialect);
+    switch (dialect) {
     case sdFirebird:
     case sdInterBase:
         return QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME) AS TRIGGER_NAME,RDB$TRIGGER_TYPE AS TRIGGER_TYPE FROM RDB$TRIGGERS WHERE RDB$RELATION_NAME='")
@@ -494,8 +489,8 @@ std::optional<QString> TPalvenor::FillSequences(QTreeWidgetItem *node)
             const QString name = rows.Text(r, QStringLiteral("GEN_NAME")).trimmed();
             if (name.isEmpty())
                 continue;
-            const TMetaRows v = RunCatalogQuery(conn->Database(), QStringLiteral("SELECT GEN_ID(\"") + DoubleQuotes(name, QLatin1Char('"'))
-                                                                      + QStringLiteral("\",0) AS V FROM RDB$DATABASE"));
+            const TMetaRows v = RunCatalogQuery(conn->Database(), QStringLiteral("SELECT GEN_ID(") + QuoteSqlIdent(name, sdFirebird)
+                                                                      + QStringLiteral(",0) AS V FROM RDB$DATABASE"));
             const QString value = v.Ok && v.Count() > 0 ? v.Text(0, QStringLiteral("V")) : QString();
             AddChildNode(node, value.isEmpty() ? name : name + QStringLiteral(" = ") + value, 15, TExplorerNodeKind::nkSequence, name, value);
             ++count;

@@ -1,6 +1,10 @@
 #include "platform/ConnectionNative.h"
 
+#include <QHash>
 #include <QSqlDriver>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
 #include <QVariant>
 #include <dlfcn.h>
 #include <mutex>
@@ -55,15 +59,13 @@ constexpr int PqTransIdle = 0, PqTransActive = 1, PqTransInTrans = 2, PqTransInE
 // Firebird's fb_cancel_operation option that interrupts the running request.
 constexpr unsigned short FbCancelRaise = 3;
 
-// The driver's handle when it is of the named type. Qt names a pointer to a
+// A handle that holds a pointer of the named type. Qt names a pointer to a
 // typedef'd struct after the struct ("pg_conn*" for PGconn*), so both spellings count.
-void *HandleOf(QSqlDatabase db, const char *typeName)
+void *PointerHandle(const QVariant &h, const char *typeName)
 {
     static const std::pair<const char *, const char *> Aliases[] = {
-        {"PGconn*", "pg_conn*"}, {"MYSQL*", "st_mysql*"}, {"sqlite3*", "sqlite3*"}};
-    if (!db.isValid() || !db.driver())
-        return nullptr;
-    const QVariant h = db.driver()->handle();
+        {"PGconn*", "pg_conn*"}, {"MYSQL*", "st_mysql*"}, {"sqlite3*", "sqlite3*"},
+        {"PGresult*", "pg_result*"}, {"MYSQL_RES*", "st_mysql_res*"}, {"sqlite3_stmt*", "sqlite3_stmt*"}};
     if (!h.isValid() || !h.typeName())
         return nullptr;
     bool match = qstrcmp(h.typeName(), typeName) == 0;
@@ -72,6 +74,14 @@ void *HandleOf(QSqlDatabase db, const char *typeName)
     if (!match || h.metaType().sizeOf() != qsizetype(sizeof(void *)))
         return nullptr;
     return *static_cast<void *const *>(h.constData());
+}
+
+// The driver's handle when it is of the named type.
+void *HandleOf(QSqlDatabase db, const char *typeName)
+{
+    if (!db.isValid() || !db.driver())
+        return nullptr;
+    return PointerHandle(db.driver()->handle(), typeName);
 }
 
 class TSqliteCancel : public TNativeCancel {
@@ -253,6 +263,218 @@ std::shared_ptr<TNativeCancel> MakeNativeCancel(QSqlDatabase db)
         return handle ? std::make_shared<TFbCancel>(handle, fn) : nullptr;
     }
     return nullptr;
+}
+
+namespace {
+
+// The start of the client library's MYSQL_FIELD, which has kept this order in
+// every version; fields are reached through mysql_fetch_field_direct, never by stride.
+struct TMyFieldHead {
+    const char *Name;
+    const char *OrgName;
+    const char *Table;
+    const char *OrgTable;
+    const char *Db;
+};
+
+// Firebird's XSQLVAR and XSQLDA (version 1), as the client's header lays them out.
+struct TFbSqlVar {
+    short SqlType, SqlScale, SqlSubType, SqlLen;
+    char *SqlData;
+    short *SqlInd;
+    short SqlNameLength;
+    char SqlName[32];
+    short RelNameLength;
+    char RelName[32];
+    short OwnNameLength;
+    char OwnName[32];
+    short AliasNameLength;
+    char AliasName[32];
+};
+struct TFbSqlDa {
+    short Version;
+    char SqlDaId[8];
+    int SqlDaBc;
+    short SqlN;
+    short SqlD;
+    TFbSqlVar SqlVar[1];
+};
+constexpr short FbSqlDaVersion1 = 1;
+constexpr short FbSqlBlob = 520;
+
+QString Utf8OrEmpty(const char *s)
+{
+    return s ? QString::fromUtf8(s) : QString();
+}
+
+QVector<TColumnOrigin> SqliteOrigins(sqlite3_stmt *st)
+{
+    QVector<TColumnOrigin> out(sqlite3_column_count(st));
+    for (int i = 0; i < out.size(); ++i) {
+        TColumnOrigin &o = out[i];
+        o.Known = true;
+        o.Name = Utf8OrEmpty(sqlite3_column_name(st, i));
+        o.Schema = Utf8OrEmpty(sqlite3_column_database_name(st, i));
+        o.Table = Utf8OrEmpty(sqlite3_column_table_name(st, i));
+        o.Column = Utf8OrEmpty(sqlite3_column_origin_name(st, i));
+    }
+    return out;
+}
+
+QVector<TColumnOrigin> PgOrigins(void *res)
+{
+    auto nfields = reinterpret_cast<int (*)(const void *)>(ClientSymbol(PqLibrary, "PQnfields"));
+    auto ftable = reinterpret_cast<unsigned int (*)(const void *, int)>(ClientSymbol(PqLibrary, "PQftable"));
+    auto ftablecol = reinterpret_cast<int (*)(const void *, int)>(ClientSymbol(PqLibrary, "PQftablecol"));
+    if (!nfields || !ftable || !ftablecol)
+        return {};
+    QVector<TColumnOrigin> out(nfields(res));
+    for (int i = 0; i < out.size(); ++i) {
+        out[i].Known = true;
+        out[i].TableOid = ftable(res, i);
+        out[i].ColumnNumber = ftablecol(res, i);
+    }
+    return out;
+}
+
+QVector<TColumnOrigin> MyOrigins(void *res)
+{
+    auto count = reinterpret_cast<unsigned int (*)(void *)>(MyClientSymbol("mysql_num_fields"));
+    auto field = reinterpret_cast<const TMyFieldHead *(*)(void *, unsigned int)>(MyClientSymbol("mysql_fetch_field_direct"));
+    if (!count || !field)
+        return {};
+    QVector<TColumnOrigin> out(int(count(res)));
+    for (int i = 0; i < out.size(); ++i) {
+        const TMyFieldHead *f = field(res, unsigned(i));
+        if (!f)
+            return {};
+        out[i].Known = true;
+        out[i].Schema = Utf8OrEmpty(f->Db);
+        out[i].Table = Utf8OrEmpty(f->OrgTable);
+        out[i].Column = Utf8OrEmpty(f->OrgName);
+        if (out[i].Table.isEmpty())
+            out[i].Column.clear();
+    }
+    return out;
+}
+
+QVector<TColumnOrigin> FbOrigins(unsigned int stmt, int columns)
+{
+    using TDescribe = intptr_t (*)(intptr_t *, unsigned int *, unsigned short, void *);
+    auto describe = reinterpret_cast<TDescribe>(ClientSymbol(FbLibrary, "isc_dsql_describe"));
+    if (!describe || !stmt || columns <= 0)
+        return {};
+    QByteArray buffer(int(sizeof(TFbSqlDa) + (columns - 1) * sizeof(TFbSqlVar)), '\0');
+    auto *da = reinterpret_cast<TFbSqlDa *>(buffer.data());
+    da->Version = FbSqlDaVersion1;
+    da->SqlN = short(columns);
+    intptr_t status[20] = {0};
+    describe(status, &stmt, 1, da);
+    if ((status[0] == 1 && status[1] != 0) || da->SqlD != columns)
+        return {};
+    QVector<TColumnOrigin> out(columns);
+    for (int i = 0; i < columns; ++i) {
+        const TFbSqlVar &v = da->SqlVar[i];
+        TColumnOrigin &o = out[i];
+        o.Known = true;
+        o.Table = QString::fromUtf8(v.RelName, qBound(0, int(v.RelNameLength), 32)).trimmed();
+        o.Column = QString::fromUtf8(v.SqlName, qBound(0, int(v.SqlNameLength), 32)).trimmed();
+        if (o.Table.isEmpty())
+            o.Column.clear();
+        if ((v.SqlType & ~1) == FbSqlBlob)
+            o.BlobSubType = v.SqlSubType;
+    }
+    return out;
+}
+
+} // namespace
+
+QVector<TColumnOrigin> NativeColumnOrigins(const QSqlQuery &query)
+{
+    const QSqlResult *result = query.result();
+    const QSqlDriver *driver = query.driver();
+    if (!result || !driver || !query.isActive())
+        return {};
+    const QVariant h = result->handle();
+    switch (driver->dbmsType()) {
+    case QSqlDriver::SQLite:
+        if (auto *st = static_cast<sqlite3_stmt *>(PointerHandle(h, "sqlite3_stmt*")))
+            return SqliteOrigins(st);
+        return {};
+    case QSqlDriver::PostgreSQL:
+        if (void *res = PointerHandle(h, "PGresult*"))
+            return PgOrigins(res);
+        return {};
+    case QSqlDriver::MySqlServer:
+        if (void *res = PointerHandle(h, "MYSQL_RES*"))
+            return MyOrigins(res);
+        return {};
+    case QSqlDriver::Interbase:
+        if (h.isValid() && h.metaType().sizeOf() == qsizetype(sizeof(unsigned int)))
+            return FbOrigins(*static_cast<const unsigned int *>(h.constData()), query.record().count());
+        return {};
+    default:
+        return {};
+    }
+}
+
+bool ResolveColumnOrigins(QSqlDatabase db, QVector<TColumnOrigin> &origins)
+{
+    if (!db.isValid() || !db.driver())
+        return false;
+    const QSqlDriver::DbmsType type = db.driver()->dbmsType();
+    QSqlQuery q(db);
+    if (type == QSqlDriver::PostgreSQL) {
+        // One catalogue read for every relation of the result; the ids are numbers, never text.
+        QStringList ids;
+        for (const TColumnOrigin &o : origins)
+            if (o.Known && o.TableOid && o.ColumnNumber > 0 && !ids.contains(QString::number(o.TableOid)))
+                ids << QString::number(o.TableOid);
+        if (ids.isEmpty())
+            return true;
+        // Only tables (plain or partitioned) are base tables; a view's columns stay without origin.
+        if (!q.exec(QStringLiteral("SELECT c.oid::bigint, a.attnum, n.nspname, c.relname, a.attname FROM pg_class c "
+                                   "JOIN pg_namespace n ON n.oid = c.relnamespace JOIN pg_attribute a ON a.attrelid = c.oid "
+                                   "WHERE c.oid IN (%1) AND a.attnum > 0 AND c.relkind IN ('r', 'p')")
+                        .arg(ids.join(QLatin1Char(',')))))
+            return false;
+        while (q.next())
+            for (TColumnOrigin &o : origins)
+                if (o.Known && o.TableOid == q.value(0).toUInt() && o.ColumnNumber == q.value(1).toInt()) {
+                    o.Schema = q.value(2).toString();
+                    o.Table = q.value(3).toString();
+                    o.Column = q.value(4).toString();
+                }
+        return true;
+    }
+    if (type != QSqlDriver::Interbase && type != QSqlDriver::MySqlServer)
+        return true;
+    // These drivers name a view as the origin of its columns: such columns have no base table.
+    QHash<QString, bool> isView;
+    for (TColumnOrigin &o : origins) {
+        if (!o.Known || o.Table.isEmpty())
+            continue;
+        const QString id = o.Schema + QLatin1Char('.') + o.Table;
+        if (!isView.contains(id)) {
+            if (type == QSqlDriver::Interbase) {
+                q.prepare(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ? AND RDB$VIEW_BLR IS NOT NULL"));
+            } else {
+                q.prepare(QStringLiteral("SELECT 1 FROM information_schema.TABLES WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? "
+                                         "AND TABLE_TYPE = 'VIEW'"));
+                q.addBindValue(o.Schema);
+            }
+            q.addBindValue(o.Table);
+            if (!q.exec())
+                return false;
+            isView.insert(id, q.next());
+            q.finish();
+        }
+        if (isView.value(id)) {
+            o.Table.clear();
+            o.Column.clear();
+        }
+    }
+    return true;
 }
 
 } // namespace qv

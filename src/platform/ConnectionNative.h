@@ -7,7 +7,10 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <QVector>
 #include <memory>
+
+class QSqlQuery;
 
 namespace qv {
 
@@ -47,6 +50,25 @@ public:
 // Makes a MySQL or MariaDB connection refuse every LOAD DATA LOCAL INFILE
 // request of the server; false when the client library offers no way to.
 bool RefuseLocalInfile(QSqlDatabase db);
+
+// Where one column of a result comes from, as the client library reports it.
+struct TColumnOrigin {
+    bool Known = false;   // the driver reported the column's origin
+    QString Name;         // the result column's name where the driver mangles it (SQLite's loses its quotes)
+    QString Schema;       // schema or database of the relation, when reported
+    QString Table;        // the base relation; empty for an expression, a literal or a view's column
+    QString Column;       // the column's name in that relation
+    quint32 TableOid = 0; // PostgreSQL reports ids: named by ResolveColumnOrigins
+    int ColumnNumber = 0;
+    int BlobSubType = -1; // Firebird BLOB columns: 1 holds text
+};
+
+// The origins of the columns of an executed query, one per column, read
+// from the driver's statement handle; empty when the driver cannot tell.
+QVector<TColumnOrigin> NativeColumnOrigins(const QSqlQuery &query);
+// Gives PostgreSQL's relation ids their names through the catalogue and drops
+// relations that are not base tables; false when the catalogue could not be read.
+bool ResolveColumnOrigins(QSqlDatabase db, QVector<TColumnOrigin> &origins);
 
 // Null for drivers without a cancel through their handle (MySQL cancels with
 // KILL QUERY from a second connection instead).

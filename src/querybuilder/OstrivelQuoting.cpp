@@ -1,50 +1,14 @@
 #include "querybuilder/OstrivelSql.h"
 
+#include "platform/SqlQuote.h"
+
 #include <algorithm>
 
 namespace qv {
 
-namespace {
-
-struct TQuotePair {
-    QChar Open;
-    QChar Close;
-};
-
-// Indexed by TSQLDialect.
-constexpr char QuoteChars[SQLDialectCount][2] = {
-    {'"', '"'},  // Firebird
-    {'"', '"'},  // InterBase
-    {'`', '`'},  // MySQL
-    {'[', ']'},  // SQL Server
-    {'"', '"'},  // PostgreSQL
-    {'"', '"'},  // Oracle
-    {'"', '"'},  // SQLite
-    {'"', '"'},  // Standard
-};
-
-int DialectIndex(TSQLDialect d)
-{
-    const int i = int(d);
-    return (i >= 0 && i < SQLDialectCount) ? i : int(sdStandard);
-}
-
-} // namespace
-
 QString QuoteIdentifier(TSQLDialect dialect, const QString &name)
 {
-    const char *q = QuoteChars[DialectIndex(dialect)];
-    const QChar close = QLatin1Char(q[1]);
-    QString out;
-    out.reserve(name.size() + 2);
-    out += QLatin1Char(q[0]);
-    for (QChar c : name) {
-        out += c;
-        if (c == close)
-            out += c;
-    }
-    out += close;
-    return out;
+    return QuoteSqlIdent(name, dialect);
 }
 
 QString WhereParamPrefix(TSQLDialect dialect)

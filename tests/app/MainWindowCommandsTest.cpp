@@ -17,6 +17,7 @@
 #include "i18n/Langmanager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "platform/SafeFormat.h"
 #include "querybuilder/Ostrivel.h"
 #include "querybuilder/canvas/QBCanvas.h"
 #include "querybuilder/documents/QBDocuments.h"
@@ -483,7 +484,7 @@ TEST_F(MainCommandsFixture, ExitAsksBeforeTypedTextIsLost)
     EXPECT_TRUE(W->isVisible());
     ASSERT_EQ(Requests.size(), 1u);
     EXPECT_EQ(Requests[0].Kind, TDialogKind::Question);
-    EXPECT_TRUE(Requests[0].Text.contains(QLatin1String("not saved"))) << Requests[0].Text.toStdString();
+    EXPECT_EQ(Requests[0].Text, Fmt(Tr(QStringLiteral("editor.unsaved_tabs")), QStringLiteral("  Query 1"))) << Requests[0].Text.toStdString();
 
     Answer(QMessageBox::Yes);
     Answer(QMessageBox::Cancel, QString()); // the save dialog, cancelled

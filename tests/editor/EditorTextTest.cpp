@@ -69,6 +69,8 @@ TEST(EditorTextTest, ResultFilterQuotesFieldNames)
               QStringLiteral("(\"name\" LIKE '%o''k%') OR (\"order id\" LIKE '%o''k%')"));
     EXPECT_EQ(BuildResultFilter({QStringLiteral("a]b")}, QStringLiteral("x"), sdSQLServer), QStringLiteral("([a]]b] LIKE '%x%')"));
     EXPECT_EQ(BuildResultFilter({QStringLiteral("a`b")}, QStringLiteral("x"), sdMySQL), QStringLiteral("(`a``b` LIKE '%x%')"));
+    EXPECT_EQ(BuildResultFilter({QStringLiteral("a")}, QStringLiteral("\\' OR 1=1 -- "), sdMySQL),
+              QStringLiteral("(`a` LIKE '%\\\\'' OR 1=1 --%')"));
     EXPECT_EQ(BuildResultFilter({}, QStringLiteral("x"), sdStandard), QString());
     EXPECT_EQ(BuildResultFilter({QStringLiteral("a")}, QStringLiteral("  "), sdStandard), QString());
 }

@@ -5,6 +5,7 @@
 #include "editor/SQLEditor.h"
 #include "editor/SQLExecEditorLink.h"
 #include "i18n/Langmanager.h"
+#include "platform/SafeFormat.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>
@@ -592,7 +593,7 @@ TEST_F(EditorWidgetTest, BuilderAsksBeforeReplacingTypedText)
     Answer = QMessageBox::Cancel;
     ed.SetBuilderSQL(QStringLiteral("SELECT 3"));
     ASSERT_EQ(Asked.size(), 1);
-    EXPECT_TRUE(Asked[0].contains(QLatin1String("did not write")));
+    EXPECT_EQ(Asked[0], Fmt(Tr(QStringLiteral("editor.builder_replace")), ed.Tabs[size_t(ed.ActiveTabIndex)].Name));
     EXPECT_EQ(ed.GetText(), typed);
     ed.SetBuilderSQL(QStringLiteral("SELECT 4"));
     EXPECT_EQ(Asked.size(), 1) << "the kept text is not asked about again";

@@ -1,6 +1,7 @@
 // Recovery files on a full disk: the last good copy survives and the cause is told.
 #include "editor/RecoveryFiles.h"
 #include "editor/SQLEditor.h"
+#include "i18n/Langmanager.h"
 #include "FileSizeLimit.h"
 
 #include <QDir>
@@ -76,7 +77,7 @@ TEST(RecoveryFiles, EditorLogsAFailedTickOnce)
         ed.SaveRecoveryFile();
     }
     EXPECT_EQ(ReadAll(files[0]), good);
-    EXPECT_EQ(ed.memMessages->toPlainText().count(QStringLiteral("[ERR] Recovery file not written: File too large")), 1)
+    EXPECT_EQ(ed.memMessages->toPlainText().count(QStringLiteral("[ERR] ") + Tr(QStringLiteral("editor.recovery_failed")) + QStringLiteral("File too large")), 1)
         << ed.memMessages->toPlainText().toStdString();
 
     ed.SetText(QStringLiteral("select 2"));

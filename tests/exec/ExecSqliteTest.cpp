@@ -1,6 +1,9 @@
 // Statement execution, paging, editing and scripts against a real SQLite file.
 #include "TestSupport.h"
 
+#include "GridCases.h"
+#include "ReplayCases.h"
+
 #include "editor/ExportRunner.h"
 #include "editor/ResultSession.h"
 #include "editor/SQLExecScript.h"
@@ -215,7 +218,7 @@ TEST_F(ExecSqlite, KeysFromUniqueIndexOrRowidElseReadOnly)
     ASSERT_TRUE(RunAndWait(QStringLiteral("SELECT a, b FROM nokey")));
     EXPECT_FALSE(Session.Model()->CanModify());
     EXPECT_FALSE(Session.Model()->SetEditMode(true));
-    EXPECT_TRUE(Session.Model()->NotEditableReason().contains(QStringLiteral("no primary key")));
+    EXPECT_EQ(Session.Model()->NotEditableReason(), Fmt(Tr(QStringLiteral("edit.reason_no_key")), QStringLiteral("nokey")));
 
     ASSERT_TRUE(RunAndWait(QStringLiteral("SELECT rowid, a, b FROM nokey")));
     TResultModel *m = Session.Model();
@@ -232,6 +235,84 @@ TEST_F(ExecSqlite, KeysFromUniqueIndexOrRowidElseReadOnly)
 
     ASSERT_TRUE(RunAndWait(QStringLiteral("SELECT b.id FROM big b JOIN nokey n ON n.a = b.id")));
     EXPECT_FALSE(Session.Model()->CanModify());
+}
+
+// Each kind of select edited and saved on the tab's session, the whole table checked after.
+TEST_F(ExecSqlite, GridEditsOnlyPlainColumnsOfTheOneTable)
+{
+    qvtest::TGridFixture f;
+    f.Conn = &Conn;
+    f.Session = &Session;
+    f.Suffix = QStringLiteral("lite");
+    f.Create();
+    qvtest::CheckGridCases(f);
+    qvtest::CheckZeroRowUpdateRollsBack(f);
+    qvtest::CheckInsertReadsBack(f);
+    qvtest::CheckGeneratedKeyReadsBack(f, "id INTEGER PRIMARY KEY");
+    qvtest::CheckSaveInsideUserTransaction(f, "BEGIN");
+    f.Drop();
+}
+
+TEST_F(ExecSqlite, InsertScriptWithHostileNamesReplaysThroughTheClient)
+{
+    qvtest::TReplay r;
+    r.Conn = &Conn;
+    r.Dialect = sdSQLite;
+    r.Suffix = QStringLiteral("lite");
+    r.RunClient = [&](const QString &file, QString *output) {
+        return qvtest::RunScriptClient(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), File}, file, output);
+    };
+    qvtest::CheckInsertScriptReplays(r);
+}
+
+// Without a key the engine's row id serves; a new row gets its id from the engine.
+TEST_F(ExecSqlite, RowIdKeyReadsNewRowsBack)
+{
+    ASSERT_TRUE(RunAndWait(QStringLiteral("SELECT rowid, a, b FROM nokey")));
+    TResultModel *m = Session.Model();
+    ASSERT_EQ(m->Key().KindText, QStringLiteral("rowid"));
+    ASSERT_TRUE(m->SetEditMode(true));
+    EXPECT_FALSE(m->setData(m->index(0, 0), QStringLiteral("9"))); // the row id itself is never written
+    const int r = m->AppendNewRow();
+    m->setData(m->index(r, 2), QStringLiteral("added"));
+    bool applied = false;
+    QString err;
+    ASSERT_TRUE(Session.RunOnSession([&](QSqlDatabase db) { applied = m->ApplyChanges(db, sdSQLite, &err); }, &err));
+    ASSERT_TRUE(applied) << err.toStdString();
+    EXPECT_EQ(m->data(m->index(r, 0), Qt::UserRole).toLongLong(), Scalar("SELECT rowid FROM nokey WHERE b = 'added'").toLongLong());
+    EXPECT_FALSE(m->data(m->index(r, 0), Qt::UserRole).isNull());
+}
+
+// Drivers that report no origins: the select list decides, bare columns of the FROM table only.
+TEST(ResultOrigins, SelectListGivesBareColumnsOnly)
+{
+    auto fields = [](int n) {
+        QList<TResultField> f;
+        for (int i = 0; i < n; ++i) {
+            TResultField x;
+            x.FieldName = QStringLiteral("f%1").arg(i);
+            f << x;
+        }
+        return f;
+    };
+    struct Case { const char *Sql; int Fields; const char *Columns; };
+    const Case cases[] = {
+        {"SELECT id, name FROM t", 2, "id,name"},
+        {"SELECT id + 1 AS id, name n FROM t", 2, ",name"},
+        {"SELECT t.id AS name, 'x' AS id, NULL, COUNT(*) FROM t", 4, "id,,,"},
+        {"SELECT \"we\"\"ird\", \"a.b\" AS c FROM t", 2, "we\"ird,a.b"},
+        {"SELECT *, id FROM t", 3, "f0,f1,id"},
+        {"SELECT *, * FROM t", 4, ",,,"},
+        {"SELECT FIRST 5 id FROM t", 1, "id"},
+        {"SELECT id FROM (SELECT id FROM t) x", 1, ""},
+    };
+    for (const Case &c : cases) {
+        const QVector<TColumnOrigin> o = OriginsFromSelectList(QString::fromUtf8(c.Sql), sdSQLite, fields(c.Fields));
+        QStringList cols;
+        for (const TColumnOrigin &x : o)
+            cols << x.Column;
+        EXPECT_EQ(cols.join(QLatin1Char(',')).toStdString(), c.Columns) << c.Sql;
+    }
 }
 
 TEST_F(ExecSqlite, NewResultDropsOldModelAndItsEditMode)

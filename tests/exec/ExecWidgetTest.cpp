@@ -9,6 +9,7 @@
 #include "platform/Colors.h"
 #include "platform/Dialogs.h"
 #include "platform/MemTable.h"
+#include "platform/SafeFormat.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -132,6 +133,40 @@ TEST_F(ExecWidget, EditToggleSaveAndExportEveryRow)
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().count("\r\n"), 1501);
+}
+
+// Why a result or a column cannot be edited shows in the status line; a failed save says which row.
+TEST_F(ExecWidget, ReadOnlyReasonsAndFailedSaveShowInTheStatus)
+{
+    RunQuery(QStringLiteral("SELECT a.id FROM t a JOIN t b ON b.id = a.id"));
+    TResultGrid *p = Link->Panel();
+    EXPECT_TRUE(p->InfoLabel()->text().endsWith(Tr(QStringLiteral("edit.reason_clauses")))) << p->InfoLabel()->text().toStdString();
+    p->EditToggleButton()->click();
+    EXPECT_FALSE(Link->Session()->Model()->EditMode());
+
+    RunQuery(QStringLiteral("SELECT id, label, amount * 2 AS amount FROM t ORDER BY id"));
+    p->EditToggleButton()->click();
+    TResultModel *m = Link->Session()->Model();
+    ASSERT_TRUE(m->EditMode());
+    EXPECT_TRUE(p->InfoLabel()->text().contains(Tr(QStringLiteral("edit.status_read_only_cols")) + QStringLiteral("amount (") +
+                                                 Tr(QStringLiteral("edit.reason_expression")) + QLatin1Char(')')))
+        << p->InfoLabel()->text().toStdString();
+    EXPECT_FALSE(m->setData(m->index(0, 2), QStringLiteral("9")));
+
+    ASSERT_TRUE(m->setData(m->index(0, 1), QStringLiteral("gone")));
+    QSqlQuery q(Conn.Database());
+    ASSERT_TRUE(q.exec("DELETE FROM t WHERE id = 1"));
+    QStringList shown;
+    SetDialogHook([&](const TDialogRequest &r) {
+        shown << r.Text;
+        return TDialogAnswer{QMessageBox::Ok, QString()};
+    });
+    p->SaveEditsClick();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(Fmt(Tr(QStringLiteral("edit.row_numbered")), 1, QStringLiteral("id = 1")))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(Tr(QStringLiteral("edit.err_not_saved"))));
+    EXPECT_TRUE(p->InfoLabel()->text().startsWith(Tr(QStringLiteral("edit.err_save")))) << p->InfoLabel()->text().toStdString();
+    EXPECT_EQ(m->PendingCount(), 1);
 }
 
 // Data held only in memory is kept by saving it to a file the user picks.

@@ -6,6 +6,7 @@
 #include "editor/ExportFormats.h"
 #include "editor/ExportRunner.h"
 #include "editor/ResultModel.h"
+#include "platform/SqlQuote.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -276,8 +277,8 @@ TEST(ExecExport, EmptyResultAndNames)
     const Case cases[] = {{"1abc", "_1abc"}, {"a b", "a_b"}, {"", "field"}, {"-x", "_-x"}, {"xmlData", "_xmlData"}, {"a.b_c-d", "a.b_c-d"}};
     for (const Case &c : cases)
         EXPECT_EQ(MakeXmlElementName(QString::fromUtf8(c.In)), QString::fromUtf8(c.Out)) << c.In;
-    EXPECT_EQ(QuoteIdent(QStringLiteral("my table"), sdSQLServer), QStringLiteral("[my table]"));
-    EXPECT_EQ(QuoteIdent(QStringLiteral("s.t"), sdMySQL), QStringLiteral("`s`.`t`"));
+    EXPECT_EQ(QuoteSqlIdent(QStringLiteral("my table"), sdSQLServer), QStringLiteral("[my table]"));
+    EXPECT_EQ(QuoteSqlName({QStringLiteral("s"), QStringLiteral("t")}, sdMySQL), QStringLiteral("`s`.`t`"));
 }
 
 namespace {

@@ -184,10 +184,11 @@ inline void CheckLostSessionReconnects(TSessionFixture &f)
     const QString failure = f.Status();
     const QString prefix = qv::Tr(QStringLiteral("msg.error_prefix"));
     EXPECT_GT(failure.size(), prefix.size() + 3) << "no reason given: " << failure.toStdString();
-    EXPECT_FALSE(f.Log().contains(QLatin1String("session state was lost")));
+    const QString lost = qv::Tr(QStringLiteral("editor.session_lost")), lostTx = qv::Tr(QStringLiteral("editor.session_lost_tx"));
+    EXPECT_FALSE(f.Log().contains(lost) || f.Log().contains(lostTx));
     ASSERT_TRUE(f.Run(QString::fromLatin1(f.E->ServerId))) << f.Status().toStdString();
     EXPECT_NE(f.Value().toLongLong(), id);
-    EXPECT_TRUE(f.Log().contains(QLatin1String("session state was lost")))
+    EXPECT_TRUE(f.Log().contains(lost) || f.Log().contains(lostTx))
         << f.Log().toStdString() << " after " << failure.toStdString();
 }
 

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "SessionCases.h"
+#include "platform/SafeFormat.h"
 
 #include <QUuid>
 
@@ -88,9 +89,10 @@ TEST_F(SessionSqlite, ClosingTabWithTransactionAsks)
         ASSERT_TRUE(F.Run(QStringLiteral("INSERT INTO qv_sess_%1 (id, name) VALUES (%2, 'x')").arg(F.Suffix).arg(id++)));
         Asked.clear();
         Answers = {c.Answer};
+        const QString name = F.Editor->FindTab(tab)->Name;
         F.Editor->CloseTab(tab);
         ASSERT_EQ(Asked.size(), 1);
-        EXPECT_TRUE(Asked[0].contains(QLatin1String("open transaction")));
+        EXPECT_EQ(Asked[0], Fmt(Tr(QStringLiteral("editor.session_tx_commit")), name));
         EXPECT_EQ(F.Editor->FindTab(tab) == nullptr, c.Closed);
         F.Settle();
         if (!c.Closed) {

@@ -158,9 +158,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1058u);
+    EXPECT_EQ(unique.size(), 1088u);
     EXPECT_EQ(perNs.size(), 33u);
-    EXPECT_EQ(perClass["core"], 667);
+    EXPECT_EQ(perClass["core"], 697);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 70);
 }
@@ -183,8 +183,8 @@ TEST(LangTables, BuildsExactlyTheNineTables)
 
 TEST(LangTables, ItalianAndEnglishBlockSizes)
 {
-    EXPECT_EQ(lang::CoreIt.Count, 666u);
-    EXPECT_EQ(lang::CoreEn.Count, 644u);
+    EXPECT_EQ(lang::CoreIt.Count, 696u);
+    EXPECT_EQ(lang::CoreEn.Count, 674u);
     const std::size_t it[] = {178, 4, 34, 1, 5, 2, 29, 19, 9, 5, 7, 8, 94};
     const std::size_t en[] = {178, 4, 34, 1, 5, 7, 29, 19, 9, 5, 7, 8, 94};
     for (int i = 0; i < lang::FeatureBlockCount; ++i) {
@@ -195,8 +195,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1058, 1058, 0, 0});
-    ExpectTotals({"en", 1058, 1041, 0, 17});
+    ExpectTotals({"it", 1088, 1088, 0, 0});
+    ExpectTotals({"en", 1088, 1071, 0, 17});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -296,8 +296,19 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"deps.title", {"%s", "%d"}},
         {"deps.header", {"%s", "%s"}},
         {"sd.msg.del_col", {"%s"}},
+        {"edit.reason_no_plain_column", {"%s"}},
+        {"edit.reason_key_missing", {"%s", "%s"}},
+        {"edit.reason_no_key", {"%s"}},
+        {"edit.row_deleted", {"%s"}},
+        {"edit.row_numbered", {"%d", "%s"}},
+        {"edit.row_new", {"%d"}},
+        {"edit.err_rows_affected", {"%d"}},
+        {"editor.session_busy_cancel", {"%s"}},
+        {"editor.session_tx_commit", {"%s"}},
+        {"editor.unsaved_tabs", {"%s"}},
+        {"editor.builder_replace", {"%s"}},
     };
-    ASSERT_EQ(expected.size(), 45u);
+    ASSERT_EQ(expected.size(), 56u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -347,13 +358,13 @@ TEST(LangTablesOther, EveryTableHoldsTheKeysOfItsClass)
 TEST(LangTablesOther, BlockSizes)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
-    EXPECT_EQ(lang::CoreRu.Count, 293u);
-    EXPECT_EQ(lang::CoreDe.Count, 160u);
-    EXPECT_EQ(lang::CoreFr.Count, 147u);
-    EXPECT_EQ(lang::CoreEs.Count, 133u);
-    EXPECT_EQ(lang::CorePt.Count, 133u);
-    EXPECT_EQ(lang::CoreZh.Count, 320u);
-    EXPECT_EQ(lang::CoreJa.Count, 320u);
+    EXPECT_EQ(lang::CoreRu.Count, 323u);
+    EXPECT_EQ(lang::CoreDe.Count, 190u);
+    EXPECT_EQ(lang::CoreFr.Count, 177u);
+    EXPECT_EQ(lang::CoreEs.Count, 163u);
+    EXPECT_EQ(lang::CorePt.Count, 163u);
+    EXPECT_EQ(lang::CoreZh.Count, 350u);
+    EXPECT_EQ(lang::CoreJa.Count, 350u);
     const std::size_t sizes[] = {178, 4, 34, 1, 4, 7, 29, 19, 9, 5, 7, 8, 25};
     for (int i = 0; i < lang::FeatureBlockCount; ++i) {
         EXPECT_EQ(lang::FeatureDe[i].Count, sizes[i]) << "German block " << i + 1;
@@ -366,10 +377,10 @@ TEST(LangTablesOther, BlockSizes)
 TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
-    for (const TTotals &t : {TTotals{"ru", 667, 293, 353, 21}, TTotals{"de", 988, 488, 484, 16},
-                             TTotals{"fr", 988, 476, 495, 17}, TTotals{"es", 988, 462, 509, 17},
-                             TTotals{"pt", 988, 462, 509, 17}, TTotals{"zh", 1058, 319, 724, 15},
-                             TTotals{"ja", 1058, 319, 724, 15}})
+    for (const TTotals &t : {TTotals{"ru", 697, 323, 353, 21}, TTotals{"de", 1018, 518, 484, 16},
+                             TTotals{"fr", 1018, 506, 495, 17}, TTotals{"es", 1018, 492, 509, 17},
+                             TTotals{"pt", 1018, 492, 509, 17}, TTotals{"zh", 1088, 349, 724, 15},
+                             TTotals{"ja", 1088, 349, 724, 15}})
         ExpectTotals(t);
 }
 

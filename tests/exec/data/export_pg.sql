@@ -2,9 +2,9 @@
 -- Table: target
 -- Date: 2 Jan 2026 03:04:05
 
-INSERT INTO "target" ("id", "Order Date", "amount", "name", "flag", "data", "2nd-""x""", "tiny") VALUES (1, '2024-03-05', 3.5, 'O''Brien, "Jr" <b>&', TRUE, '\x78787878787878787878787878787878'::bytea, 'line1
+INSERT INTO target ("id", "Order Date", "amount", "name", "flag", "data", "2nd-""x""", "tiny") VALUES (1, '2024-03-05', 3.5, 'O''Brien, "Jr" <b>&', TRUE, '\x78787878787878787878787878787878'::bytea, 'line1
 line2	tab\', '5');
-INSERT INTO "target" ("id", "Order Date", "amount", "name", "flag", "data", "2nd-""x""", "tiny") VALUES (-2, NULL, -0.25, '', FALSE, NULL, 'ctl end', NULL);
-INSERT INTO "target" ("id", "Order Date", "amount", "name", "flag", "data", "2nd-""x""", "tiny") VALUES (3, '1999-12-31', 1e+20, '', NULL, '\x'::bytea, '--x--', '0');
+INSERT INTO target ("id", "Order Date", "amount", "name", "flag", "data", "2nd-""x""", "tiny") VALUES (-2, NULL, -0.25, '', FALSE, NULL, 'ctl end', NULL);
+INSERT INTO target ("id", "Order Date", "amount", "name", "flag", "data", "2nd-""x""", "tiny") VALUES (3, '1999-12-31', 1e+20, '', NULL, '\x'::bytea, '--x--', '0');
 
 -- Total rows: 3
