@@ -158,9 +158,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1053u);
+    EXPECT_EQ(unique.size(), 1061u);
     EXPECT_EQ(perNs.size(), 33u);
-    EXPECT_EQ(perClass["core"], 662);
+    EXPECT_EQ(perClass["core"], 670);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 70);
 }
@@ -195,8 +195,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1053, 1053, 0, 0});
-    ExpectTotals({"en", 1053, 1036, 0, 17});
+    ExpectTotals({"it", 1061, 1061, 0, 0});
+    ExpectTotals({"en", 1061, 1044, 0, 17});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -292,8 +292,14 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"deps.title", {"%s", "%d"}},
         {"deps.header", {"%s", "%s"}},
         {"sd.msg.del_col", {"%s"}},
+        {"tree.schema_reading", {"%s"}},
+        {"tree.schema_failed", {"%s"}},
+        {"wiz.driver_unknown", {"%s"}},
+        {"wiz.driver_missing", {"%s"}},
+        {"wiz.sqlite_missing", {"%s"}},
+        {"wiz.sqlite_create", {"%s"}},
     };
-    ASSERT_EQ(expected.size(), 41u);
+    ASSERT_EQ(expected.size(), 47u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -362,10 +368,10 @@ TEST(LangTablesOther, BlockSizes)
 TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
-    for (const TTotals &t : {TTotals{"ru", 662, 288, 353, 21}, TTotals{"de", 983, 483, 484, 16},
-                             TTotals{"fr", 983, 471, 495, 17}, TTotals{"es", 983, 457, 509, 17},
-                             TTotals{"pt", 983, 457, 509, 17}, TTotals{"zh", 1053, 314, 724, 15},
-                             TTotals{"ja", 1053, 314, 724, 15}})
+    for (const TTotals &t : {TTotals{"ru", 670, 296, 353, 21}, TTotals{"de", 991, 491, 484, 16},
+                             TTotals{"fr", 991, 479, 495, 17}, TTotals{"es", 991, 465, 509, 17},
+                             TTotals{"pt", 991, 465, 509, 17}, TTotals{"zh", 1061, 322, 724, 15},
+                             TTotals{"ja", 1061, 322, 724, 15}})
         ExpectTotals(t);
 }
 
