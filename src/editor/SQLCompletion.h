@@ -93,6 +93,8 @@ private:
     };
     std::map<QString, std::vector<TColumnEntry>> FSplitColumns;
     std::vector<TColumnEntry> FAllSplit;
+    bool FSplitPending = false;
+    void SplitColumns();
     void LoadList();
     void SelectRow(int row);
     bool eventFilter(QObject *watched, QEvent *event) override;
