@@ -554,9 +554,9 @@ void TNewConnectionWizard::FitStatus()
     const int delta = want - LabelStatus->height();
     if (delta == 0)
         return;
-    const int bottom = LabelStatus->geometry().bottom();
+    // Everything that starts below the status line's top (the rule, the buttons) moves.
     for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        if (w != LabelStatus && w->geometry().top() > bottom)
+        if (w != LabelStatus && w->y() > LabelStatus->y())
             w->move(w->x(), w->y() + delta);
     LabelStatus->resize(LabelStatus->width(), want);
     setFixedHeight(height() + delta);
