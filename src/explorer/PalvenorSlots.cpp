@@ -287,6 +287,9 @@ void TPalvenor::FeedEditorSchema(TConnectionSlot &slot)
     if (!slot.Connection || !slot.Connection->Connected() || !slot.Editor)
         return;
     if (!slot.SchemaFed) {
+        // The dialect is known now; the editor and the builder it drives must not
+        // switch it later, in the middle of whatever the user does meanwhile.
+        slot.Editor->SetDialect(slot.Dialect);
         RequestSlotSchema(slot);
         return;
     }

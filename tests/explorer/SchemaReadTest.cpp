@@ -109,6 +109,9 @@ TEST_F(SchemaFixture, ConnectReturnsAtOnceAndTheCompletionFollows)
     // Nothing was read on this thread: the data comes with the next turns of the event loop.
     EXPECT_TRUE(Editor.SchemaTables.isEmpty());
     EXPECT_TRUE(Tree.Slots[0].SchemaReading);
+    // The dialect does not wait for the read: switching it later would reach into
+    // whatever the editor and the builder are doing by then.
+    EXPECT_EQ(Editor.Dialect, sdSQLite);
     ASSERT_NE(Tree.SchemaStatusLabel(), nullptr);
     EXPECT_FALSE(Tree.SchemaStatusLabel()->isHidden());
     EXPECT_EQ(Tree.SchemaStatusLabel()->text(), QStringLiteral("Reading the schema of A\u2026"));
