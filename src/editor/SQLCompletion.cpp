@@ -345,6 +345,7 @@ void TSQLCompletionEngine::BuildItems(const QString &word, TCompletionContext co
         if (q.isEmpty()) {
             dottedTables();
             words(SqlFunctionList(), ckFunction, QStringLiteral("()"));
+            words(Routines, ckFunction, QStringLiteral("routine"));
         }
         break;
     case ccTable:
@@ -366,6 +367,7 @@ void TSQLCompletionEngine::BuildItems(const QString &word, TCompletionContext co
         words(SqlKeywordList(), ckKeyword, QStringLiteral("keyword"));
         words(SqlTypeNameList(), ckDataType, QStringLiteral("data type"));
         words(SqlFunctionList(), ckFunction, QStringLiteral("()"));
+        words(Routines, ckFunction, QStringLiteral("routine"));
         tables();
         columns(QString());
         for (const auto &[name, sql] : Snippets)

@@ -105,6 +105,7 @@ TSQLEditor *MakeSQLEditor(QWidget *parent, int top, int width, int height, TPalv
             for (auto it = s.SchemaColumns.cbegin(); it != s.SchemaColumns.cend(); ++it)
                 columns.emplace(it.key(), it.value());
             editor->SetSchemaInfo(s.SchemaTables, columns);
+            editor->SetSchemaRoutines(s.SchemaRoutines);
             editor->SetDialect(s.Dialect);
         };
         if (slot->SchemaFed) {

@@ -277,6 +277,7 @@ void TPalvenor::HandSchemaToEditor(TConnectionSlot &slot)
     if (!slot.Editor || slot.SchemaTables.isEmpty())
         return;
     slot.Editor->SetSchemaInfo(slot.SchemaTables, slot.SchemaColumns);
+    slot.Editor->SetSchemaRoutines(slot.SchemaRoutines);
     slot.Editor->SetDialect(slot.Dialect);
     if (slot.LocalSQLType == lstNone)
         slot.TableNames = slot.SchemaTables;

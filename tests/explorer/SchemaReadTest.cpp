@@ -4,6 +4,7 @@
 #include "ExplorerFixtures.h"
 #include "TestSupport.h"
 
+#include "editor/SQLCompletion.h"
 #include "i18n/Langmanager.h"
 
 #include <QLabel>
@@ -221,4 +222,28 @@ TEST_F(SchemaFixture, AnInMemoryDatabaseIsReadOnItsOwnConnection)
     EXPECT_EQ(reads.count(), 1);
     EXPECT_EQ(Editor.SchemaTables, QStringList{QStringLiteral("mem_t")});
     EXPECT_EQ(Editor.SchemaColumns.value(QStringLiteral("mem_t")), (QStringList{QStringLiteral("a  INTEGER"), QStringLiteral("b  TEXT")}));
+}
+
+TEST(SchemaRoutines, AreOfferedAfterTheSqlFunctions)
+{
+    TSQLCompletionEngine engine(nullptr, nullptr);
+    engine.SetSchema({QStringLiteral("orders")}, {{QStringLiteral("orders"), {QStringLiteral("total  numeric")}}});
+    engine.Routines = {QStringLiteral("shop.count_orders"), QStringLiteral("touch")};
+    struct Case { const char *Text; const char *Word; bool Offered; };
+    for (const Case &c : {Case{"SELECT cou", "cou", true}, Case{"cou", "cou", true}, Case{"SELECT * FROM cou", "cou", false}}) {
+        const QString text = QString::fromLatin1(c.Text);
+        engine.BuildItems(QString::fromLatin1(c.Word), TSQLCompletionEngine::DetectContext(text, int(text.size())), QString(), text);
+        int count = -1, routine = -1;
+        for (int i = 0; i < int(engine.Items.size()); ++i) {
+            if (engine.Items[i].Text == QLatin1String("COUNT"))
+                count = i;
+            if (engine.Items[i].Text == QLatin1String("shop.count_orders")) {
+                routine = i;
+                EXPECT_EQ(engine.Items[i].Kind, ckFunction);
+            }
+        }
+        EXPECT_EQ(routine >= 0, c.Offered) << c.Text;
+        if (c.Offered)
+            EXPECT_GT(routine, count) << c.Text;
+    }
 }
