@@ -78,6 +78,7 @@ public:
     void RemoveGroupTabs(int groupId) override;
     int TabCountInGroup(int groupId) const override;
     void SetSchemaInfo(const QStringList &tables, const QMap<QString, QStringList> &columns) override;
+    void SetSchemaRoutines(const QStringList &routines) override;
     void SetDialect(TSQLDialect dialect) override;
 
 private:

@@ -136,6 +136,8 @@ void TExplorerEditorAdapter::SetSchemaInfo(const QStringList &tables, const QMap
     FEditor.SetSchemaInfo(tables, ToStdMap(columns));
 }
 
+void TExplorerEditorAdapter::SetSchemaRoutines(const QStringList &routines) { FEditor.SetSchemaRoutines(routines); }
+
 void TExplorerEditorAdapter::SetDialect(TSQLDialect dialect) { FEditor.SetDialect(dialect); }
 
 // ---------------------------------------------------------------- explorer -> builder

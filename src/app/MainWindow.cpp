@@ -610,8 +610,8 @@ void TForm3::FormShow()
     if (const auto d = DialectForComboIndex(ComboDialect->currentIndex()); d && Hooks.SetBuilderDialect)
         Hooks.SetBuilderDialect(*d);
 
-    // The explorer lists the connection files of the program's folder.
-    Palvenor1->ReloadConnections(ProgramFolder());
+    // The explorer lists the connection files of the user's folder, then those next to the program.
+    Palvenor1->ReloadConnections(UserConnectionsFolder());
 
     FEditorSplit->setSizes({std::max(100, FEditorSplit->height() - 350), 350});
 

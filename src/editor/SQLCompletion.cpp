@@ -117,13 +117,25 @@ void TSQLCompletionEngine::SetSchema(const QStringList &tables, const std::map<Q
     Tables = tables;
     Columns = columns;
     AllColumns.clear();
+    for (const auto &[table, entries] : Columns)
+        AllColumns << entries;
+    // A large catalogue arrives in one piece on the window's thread; the entries
+    // are split into name and detail when a list first needs them.
     FSplitColumns.clear();
     FAllSplit.clear();
+    FSplitPending = true;
+}
+
+void TSQLCompletionEngine::SplitColumns()
+{
+    if (!FSplitPending)
+        return;
+    FSplitPending = false;
+    FAllSplit.reserve(size_t(AllColumns.size()));
     for (const auto &[table, entries] : Columns) {
         auto &split = FSplitColumns[table];
         split.reserve(size_t(entries.size()));
         for (const QString &e : entries) {
-            AllColumns << e;
             const int gap = e.indexOf(QStringLiteral("  "));
             split.push_back(gap < 0 ? TColumnEntry{e, QString()} : TColumnEntry{e.left(gap), e.mid(gap + 2)});
             FAllSplit.push_back(split.back());
@@ -315,6 +327,7 @@ void TSQLCompletionEngine::BuildItems(const QString &word, TCompletionContext co
         }
     };
     auto columns = [&](const QString &x) {
+        SplitColumns();
         const std::vector<TColumnEntry> *src = &FAllSplit;
         if (!x.isEmpty()) {
             auto it = FSplitColumns.find(x);
@@ -332,6 +345,7 @@ void TSQLCompletionEngine::BuildItems(const QString &word, TCompletionContext co
         if (q.isEmpty()) {
             dottedTables();
             words(SqlFunctionList(), ckFunction, QStringLiteral("()"));
+            words(Routines, ckFunction, QStringLiteral("routine"));
         }
         break;
     case ccTable:
@@ -353,6 +367,7 @@ void TSQLCompletionEngine::BuildItems(const QString &word, TCompletionContext co
         words(SqlKeywordList(), ckKeyword, QStringLiteral("keyword"));
         words(SqlTypeNameList(), ckDataType, QStringLiteral("data type"));
         words(SqlFunctionList(), ckFunction, QStringLiteral("()"));
+        words(Routines, ckFunction, QStringLiteral("routine"));
         tables();
         columns(QString());
         for (const auto &[name, sql] : Snippets)

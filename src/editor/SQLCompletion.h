@@ -59,6 +59,8 @@ public:
     QStringList Tables;
     std::map<QString, QStringList> Columns;
     QStringList AllColumns;
+    // The connection's own procedures and functions; listed after the SQL functions.
+    QStringList Routines;
     std::vector<std::pair<QString, QString>> Snippets;
     // The rows of the current list, in list order.
     std::vector<TCompletionItem> Items;
@@ -93,6 +95,8 @@ private:
     };
     std::map<QString, std::vector<TColumnEntry>> FSplitColumns;
     std::vector<TColumnEntry> FAllSplit;
+    bool FSplitPending = false;
+    void SplitColumns();
     void LoadList();
     void SelectRow(int row);
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -193,6 +193,8 @@ public:
     void SetTreeExplorer(QObject *explorer);
     void SetDialect(TSQLDialect dialect);
     void SetSchemaInfo(const QStringList &tables, const std::map<QString, QStringList> &columns);
+    // The connection's procedures and functions, offered after the SQL functions.
+    void SetSchemaRoutines(const QStringList &routines);
     void SetSnippets(const std::vector<std::pair<QString, QString>> &snippets);
     void SetTabGroupFilter(int group);
     void RemoveGroupTabs(int group);

@@ -414,6 +414,12 @@ void TSQLEditor::SetSchemaInfo(const QStringList &tables, const std::map<QString
         CompletionEngine->SetSchema(tables, columns);
 }
 
+void TSQLEditor::SetSchemaRoutines(const QStringList &routines)
+{
+    if (CompletionEngine)
+        CompletionEngine->Routines = routines;
+}
+
 void TSQLEditor::SetSnippets(const std::vector<std::pair<QString, QString>> &snippets)
 {
     if (CompletionEngine)

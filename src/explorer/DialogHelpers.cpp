@@ -97,13 +97,30 @@ TSQLEditor *MakeSQLEditor(QWidget *parent, int top, int width, int height, TPalv
     TConnectionSlot *slot = explorer ? explorer->ActiveSlot() : nullptr;
     TDBConnection *conn = slot ? slot->Connection : nullptr;
     if (conn && conn->Connected()) {
-        explorer->ReadSlotSchema(*slot);
-        if (!slot->SchemaTables.isEmpty()) {
+        editor->SetDialect(slot->Dialect);
+        auto fill = [editor](const TConnectionSlot &s) {
+            if (s.SchemaTables.isEmpty())
+                return;
             std::map<QString, QStringList> columns;
-            for (auto it = slot->SchemaColumns.cbegin(); it != slot->SchemaColumns.cend(); ++it)
+            for (auto it = s.SchemaColumns.cbegin(); it != s.SchemaColumns.cend(); ++it)
                 columns.emplace(it.key(), it.value());
-            editor->SetSchemaInfo(slot->SchemaTables, columns);
-            editor->SetDialect(slot->Dialect);
+            editor->SetSchemaInfo(s.SchemaTables, columns);
+            editor->SetSchemaRoutines(s.SchemaRoutines);
+            editor->SetDialect(s.Dialect);
+        };
+        if (slot->SchemaFed) {
+            fill(*slot);
+        } else {
+            // The schema arrives from a worker thread; the editor takes it when it comes,
+            // unless the dialog has been closed by then.
+            QObject::connect(explorer, &TPalvenor::OnSchemaRead, editor, [explorer, editor, conn, fill](TDBConnection *c, bool ok, const QString &) {
+                if (c != conn || !ok)
+                    return;
+                for (const TConnectionSlot &s : explorer->Slots)
+                    if (s.Connection == conn)
+                        fill(s);
+            });
+            explorer->RequestSlotSchema(*slot);
         }
     }
     if (conn) {

@@ -33,6 +33,8 @@ public:
     virtual int TabCountInGroup(int groupId) const = 0;
     // Completion data: table names and, per table, "column  type" entries.
     virtual void SetSchemaInfo(const QStringList &tables, const QMap<QString, QStringList> &columns) = 0;
+    // The connection's own procedures and functions, offered with the SQL functions.
+    virtual void SetSchemaRoutines(const QStringList &routines) {}
     virtual void SetDialect(TSQLDialect dialect) = 0;
 };
 

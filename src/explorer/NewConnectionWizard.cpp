@@ -5,7 +5,9 @@
 #include "explorer/Palvenor.h"
 #include "i18n/Langmanager.h"
 #include "platform/Colors.h"
+#include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "platform/SafeFormat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +20,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QToolButton>
 #include <type_traits>
@@ -197,17 +201,31 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
         drivers << QString::fromLatin1(d.Text);
     FitCaption(MakeDlgLabel(TabNetwork, 12, 14, 130, Tr(QStringLiteral("wiz.net.driver")), true), 126);
     ComboDriver = MakeDlgCombo(TabNetwork, 140, 10, 260, drivers);
-    FitCaption(MakeDlgLabel(TabNetwork, 12, 48, 130, Tr(QStringLiteral("wiz.net.host")), true), 126);
+    // A driver this system cannot load is listed, greyed, with the reason beside it.
+    if (auto *model = qobject_cast<QStandardItemModel *>(ComboDriver->model())) {
+        for (int i = 0; i < model->rowCount(); ++i) {
+            const QString id = drivers[i].left(drivers[i].indexOf(QStringLiteral(" (")));
+            const QString reason = DriverUnavailableReason(id);
+            if (reason.isEmpty())
+                continue;
+            QStandardItem *item = model->item(i);
+            item->setEnabled(false);
+            item->setText(item->text() + QStringLiteral("  \u2014 ") + reason);
+            item->setToolTip(reason);
+        }
+    }
+    LabelHost = FitCaption(MakeDlgLabel(TabNetwork, 12, 48, 130, Tr(QStringLiteral("wiz.net.host")), true), 126);
     EditHost = MakeEdit(TabNetwork, 140, 44, 260, QStringLiteral("localhost"));
-    FitCaption(MakeDlgLabel(TabNetwork, 12, 82, 130, Tr(QStringLiteral("wiz.net.port")), true), 126);
+    LabelPort = FitCaption(MakeDlgLabel(TabNetwork, 12, 82, 130, Tr(QStringLiteral("wiz.net.port")), true), 126);
     EditPort = MakeEdit(TabNetwork, 140, 78, 80, QStringLiteral("3050"));
     FitCaption(MakeDlgLabel(TabNetwork, 12, 116, 130, Tr(QStringLiteral("wiz.net.database")), true), 126);
     EditDatabase = MakeEdit(TabNetwork, 140, 112, 186);
     auto *browseDb = new QPushButton(QStringLiteral("Browse\u2026"), TabNetwork);
     browseDb->setGeometry(330, 112, 70, EditDatabase->height());
-    FitCaption(MakeDlgLabel(TabNetwork, 12, 150, 130, Tr(QStringLiteral("wiz.net.user")), true), 126);
+    LabelUser = FitCaption(MakeDlgLabel(TabNetwork, 12, 150, 130, Tr(QStringLiteral("wiz.net.user")), true), 126);
     EditUser = MakeEdit(TabNetwork, 140, 146, 260, QStringLiteral("SYSDBA"));
-    FitCaption(MakeDlgLabel(TabNetwork, 12, 184, 130, Tr(QStringLiteral("wiz.net.password")), true), 126);
+    FDefaultUser = EditUser->text();
+    LabelPassword = FitCaption(MakeDlgLabel(TabNetwork, 12, 184, 130, Tr(QStringLiteral("wiz.net.password")), true), 126);
     EditPassword = MakeEdit(TabNetwork, 140, 180, 260);
     EditPassword->setEchoMode(QLineEdit::Password);
 
@@ -319,6 +337,10 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
     LabelStatus = new QLabel(this);
     LabelStatus->setObjectName(QStringLiteral("LabelStatus"));
     LabelStatus->setGeometry(12, H + 220, CW - 24, 18);
+    // Driver errors can be long: they wrap, and the dialog grows to show them whole.
+    LabelStatus->setWordWrap(true);
+    LabelStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LabelStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setGeometry(0, H + 236, CW, 1);
@@ -399,16 +421,41 @@ void TNewConnectionWizard::AliasChange()
     EditFdcPath->setText(folder + base + QStringLiteral(".fdc"));
 }
 
+QString DriverUnavailableReason(const QString &driverId)
+{
+    const QString qt = QtDriverForDriverID(driverId);
+    if (qt.isEmpty())
+        return Fmt(Tr(QStringLiteral("wiz.driver_unknown")), driverId);
+    if (QSqlDatabase::isDriverAvailable(qt))
+        return QString();
+    if (qt == QLatin1String("QOCI"))
+        return Tr(QStringLiteral("wiz.driver_no_oracle"));
+    return Fmt(Tr(QStringLiteral("wiz.driver_missing")), qt);
+}
+
 void TNewConnectionWizard::DriverChange()
 {
     const int i = ComboDriver->currentIndex();
     if (i < 0 || i >= 7)
         return;
     EditPort->setText(QString::number(NetworkDrivers[i].Port));
-    if (EditUser->text().isEmpty())
-        EditUser->setText(QString::fromLatin1(NetworkDrivers[i].User));
+    // The previous driver's default user gives way to this driver's; a typed name stays.
+    const QString user = QString::fromLatin1(NetworkDrivers[i].User);
+    if (EditUser->text().isEmpty() || EditUser->text() == FDefaultUser)
+        EditUser->setText(user);
+    FDefaultUser = user;
+    // A file database has no server, port or login.
+    const bool server = NetworkDrivers[i].Port != 0;
+    for (QWidget *w : std::initializer_list<QWidget *>{LabelHost, EditHost, LabelPort, EditPort, LabelUser, EditUser, LabelPassword, EditPassword})
+        if (w)
+            w->setVisible(server);
     if (EditAlias->text().isEmpty() || EditAlias->text() == QLatin1String("MyConn"))
         EditAlias->setText(SelectedDriverId() + QStringLiteral("_Conn"));
+    const QString reason = DriverUnavailableReason(SelectedDriverId());
+    if (!reason.isEmpty())
+        SetStatus(QStringLiteral("\u2717 ") + reason, true);
+    else if (FStatusError)
+        SetStatus(QString(), false);
 }
 
 void TNewConnectionWizard::BrowseDatabaseClick()
@@ -490,7 +537,29 @@ void TNewConnectionWizard::SetStatus(const QString &text, bool error)
 {
     FStatusError = error;
     LabelStatus->setText(text);
+    LabelStatus->setToolTip(error ? text : QString());
     LabelStatus->setStyleSheet(QStringLiteral("color: %1;").arg(TColorToQColor(error ? 0x6060FF : 0x30C030).name()));
+    FitStatus();
+}
+
+// Under fixed positions the status line grows downwards and moves the rows below it;
+// a dialog laid out by a layout lets the layout do the same.
+void TNewConnectionWizard::FitStatus()
+{
+    if (layout())
+        return;
+    if (FStatusBaseHeight == 0)
+        FStatusBaseHeight = LabelStatus->height();
+    const int want = qMax(FStatusBaseHeight, LabelStatus->heightForWidth(LabelStatus->width()));
+    const int delta = want - LabelStatus->height();
+    if (delta == 0)
+        return;
+    // Everything that starts below the status line's top (the rule, the buttons) moves.
+    for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (w != LabelStatus && w->y() > LabelStatus->y())
+            w->move(w->x(), w->y() + delta);
+    LabelStatus->resize(LabelStatus->width(), want);
+    setFixedHeight(height() + delta);
 }
 
 } // namespace qv

@@ -47,6 +47,11 @@ public:
     QLineEdit *EditDatabase = nullptr;
     QLineEdit *EditUser = nullptr;
     QLineEdit *EditPassword = nullptr;
+    // Captions of the network fields a file database has no use for.
+    QLabel *LabelHost = nullptr;
+    QLabel *LabelPort = nullptr;
+    QLabel *LabelUser = nullptr;
+    QLabel *LabelPassword = nullptr;
     QComboBox *ComboFileKind = nullptr;
     QLineEdit *EditFolder = nullptr;
     QLineEdit *EditExtensions = nullptr;
@@ -96,8 +101,18 @@ private:
     void SetStatus(const QString &text, bool error);
     bool StartTunnel(TConnectionSlot &slot);
     bool StoreDefinition(const QStringList &params, QString &name, QString *error);
+    // False with the reason shown when the parameters name a SQLite file that is
+    // missing and the user does not want it created (Test never creates one).
+    bool CheckSqliteFile(const QStringList &params, bool offerCreate);
+    void FitStatus();
     bool FStatusError = false;
+    // The user name the last driver change filled in; a name typed over it is kept.
+    QString FDefaultUser;
+    int FStatusBaseHeight = 0;
 };
+
+// Why the Qt driver for a driver id cannot connect on this system; empty when it can.
+QString DriverUnavailableReason(const QString &driverId);
 
 // The installed ODBC drivers (unixODBC), sorted; empty when the driver manager is missing.
 QStringList InstalledOdbcDrivers();

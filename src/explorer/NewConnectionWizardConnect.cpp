@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -114,6 +115,8 @@ void TNewConnectionWizard::TestClick()
     QApplication::processEvents();
     QStringList params;
     BuildConnectionParams(params);
+    if (!CheckSqliteFile(params, false))
+        return;
     QString error;
     std::unique_ptr<TDBConnection> conn = CreateConnectionFromParams(params, &error);
     if (!conn) {
@@ -199,6 +202,37 @@ void TNewConnectionWizard::AdvancedClick()
     SetStatus(QStringLiteral("Advanced params updated."), false);
 }
 
+bool TNewConnectionWizard::CheckSqliteFile(const QStringList &params, bool offerCreate)
+{
+    QString driver, database;
+    for (const QString &line : params) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        const QString key = eq < 0 ? QString() : line.left(eq).trimmed();
+        if (key.compare(QLatin1String("DriverID"), Qt::CaseInsensitive) == 0)
+            driver = line.mid(eq + 1).trimmed();
+        else if (key.compare(QLatin1String("Database"), Qt::CaseInsensitive) == 0)
+            database = line.mid(eq + 1).trimmed();
+    }
+    if (driver.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) != 0 || database == QLatin1String(":memory:")
+        || database.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        return true;
+    if (database.isEmpty()) {
+        SetStatus(QStringLiteral("\u2717 ") + Tr(QStringLiteral("wiz.sqlite_no_file")), true);
+        return false;
+    }
+    if (QFileInfo::exists(database))
+        return true;
+    // Opening a missing SQLite file creates it: Test never does, Connect only when asked.
+    if (!offerCreate) {
+        SetStatus(QStringLiteral("\u2717 ") + Fmt(Tr(QStringLiteral("wiz.sqlite_missing")), database), true);
+        return false;
+    }
+    if (AskQuestion(this, windowTitle(), Fmt(Tr(QStringLiteral("wiz.sqlite_create")), database)) == QMessageBox::Yes)
+        return true;
+    SetStatus(QStringLiteral("\u2717 ") + Fmt(Tr(QStringLiteral("wiz.sqlite_missing")), database), true);
+    return false;
+}
+
 // Row mode writes the NAME/PARAMS row; file mode writes the .fdc file when asked to.
 bool TNewConnectionWizard::StoreDefinition(const QStringList &params, QString &name, QString *error)
 {
@@ -252,10 +286,12 @@ void TNewConnectionWizard::ConnectClick()
         SetStatus(QStringLiteral("\u2717 ") + Fmt(QStringLiteral("A connection named \"%s\" is already open"), name), true);
         return;
     }
-    SetStatus(QStringLiteral("Connecting\u2026"), false);
-    QApplication::processEvents();
     QStringList params;
     BuildConnectionParams(params);
+    if (!CheckSqliteFile(params, true))
+        return;
+    SetStatus(QStringLiteral("Connecting\u2026"), false);
+    QApplication::processEvents();
     QString error;
     std::unique_ptr<TDBConnection> conn = CreateConnectionFromParams(params, &error);
     if (!conn) {

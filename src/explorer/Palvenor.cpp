@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QPainter>
@@ -39,9 +40,15 @@ constexpr int SearchBoxHeight = 26;
 
 TPalvenor::TPalvenor(QWidget *parent) : QTreeWidget(parent)
 {
-    ConnectionsFolder = QDir::toNativeSeparators(ProgramFolder());
+    // Connection files belong to the user, not to the build: deleting the program's
+    // folder must not delete them.
+    ConnectionsFolder = UserConnectionsFolder();
     if (!ConnectionsFolder.endsWith(QLatin1Char('/')))
         ConnectionsFolder += QLatin1Char('/');
+    ForceDirectories(ConnectionsFolder);
+    ProgramConnectionsFolder = ProgramFolder();
+    if (!ProgramConnectionsFolder.endsWith(QLatin1Char('/')))
+        ProgramConnectionsFolder += QLatin1Char('/');
     CreateImages();
     setHeaderHidden(true);
     setColumnCount(1);
@@ -121,8 +128,42 @@ void TPalvenor::CreateSearchBox()
     FSearchBox->setPlaceholderText(QStringLiteral("Search tables (Ctrl+F)"));
     FSearchBox->installEventFilter(this);
     connect(FSearchBox, &QLineEdit::textChanged, this, [this] { SearchChange(); });
-    setViewportMargins(0, SearchBoxHeight, 0, 0);
+    setViewportMargins(0, SearchBoxHeight, 0, BottomMargin());
     PositionSearchBox();
+    FSchemaStatus = new QLabel(this);
+    FSchemaStatus->setObjectName(QStringLiteral("lblSchemaStatus"));
+    FSchemaStatus->setTextFormat(Qt::PlainText);
+    FSchemaStatus->setContentsMargins(4, 2, 4, 2);
+    FSchemaStatus->setAutoFillBackground(true);
+    FSchemaStatus->hide();
+}
+
+int TPalvenor::BottomMargin() const
+{
+    return FSchemaStatus && !FSchemaStatus->isHidden() ? FSchemaStatus->sizeHint().height() : 0;
+}
+
+// The line under the rows says which schema is being read, or why one could not be.
+void TPalvenor::ShowSchemaStatus(const QString &text, bool error)
+{
+    if (!FSchemaStatus)
+        return;
+    FSchemaStatus->setText(text);
+    FSchemaStatus->setToolTip(text);
+    FSchemaStatus->setStyleSheet(QStringLiteral("color: %1;").arg(TColorToQColor(error ? 0x6060FF : 0xAAAAAA).name()));
+    FSchemaStatus->setVisible(!text.isEmpty());
+    setViewportMargins(0, SearchBoxHeight, 0, BottomMargin());
+    PositionSchemaStatus();
+}
+
+void TPalvenor::PositionSchemaStatus()
+{
+    if (!FSchemaStatus || FSchemaStatus->isHidden())
+        return;
+    const QRect r = contentsRect();
+    const int h = BottomMargin();
+    // Long texts are cut at the edge here; the tooltip holds the whole text.
+    FSchemaStatus->setGeometry(r.left(), r.bottom() + 1 - h, r.width(), h);
 }
 
 void TPalvenor::PositionSearchBox()
@@ -137,6 +178,7 @@ void TPalvenor::resizeEvent(QResizeEvent *event)
 {
     QTreeWidget::resizeEvent(event);
     PositionSearchBox();
+    PositionSchemaStatus();
 }
 
 // The tree view sets its viewport margins for its (hidden) header on every
@@ -144,9 +186,10 @@ void TPalvenor::resizeEvent(QResizeEvent *event)
 void TPalvenor::updateGeometries()
 {
     QTreeWidget::updateGeometries();
-    if (viewportMargins().top() != SearchBoxHeight)
-        setViewportMargins(0, SearchBoxHeight, 0, 0);
+    if (viewportMargins().top() != SearchBoxHeight || viewportMargins().bottom() != BottomMargin())
+        setViewportMargins(0, SearchBoxHeight, 0, BottomMargin());
     PositionSearchBox();
+    PositionSchemaStatus();
 }
 
 void TPalvenor::FocusSearchBox()

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class QLabel;
 class QLineEdit;
 class QProcess;
 
@@ -23,6 +24,7 @@ namespace qv {
 
 class TDBConnection;
 class TMemTable;
+struct TSchemaInfo;
 
 // In a namespace of its own: the query builder has node kinds of the same
 // names. Written TExplorerNodeKind::nkTable; still converts to int.
@@ -94,10 +96,14 @@ struct TConnectionSlot {
     QStringList LoadedTables;
     // The tables of this connection's last listing; the table filter rebuilds from it.
     std::vector<TTableEntry> ListedTables;
-    // Completion data read once per open connection.
+    // Completion data, read once per open session on a worker thread.
     bool SchemaFed = false;
+    bool SchemaReading = false;
+    // Counts the connection's sessions, so a read of an earlier session is dropped.
+    int SchemaSession = 0;
     QStringList SchemaTables;
     QMap<QString, QStringList> SchemaColumns;
+    QStringList SchemaRoutines;
 };
 
 class TPalvenor : public QTreeWidget {
@@ -117,7 +123,11 @@ public:
     std::vector<TConnectionSlot> Slots;
     int ActiveSlotIndex = -1;
     bool AutoDetectDialect = true;
+    // Where the stored connection files are listed from and written to.
     QString ConnectionsFolder;
+    // Files of an older install, next to the program: listed after those of
+    // ConnectionsFolder, never written; empty for none.
+    QString ProgramConnectionsFolder;
     bool AutoExecuteDDL = false;
     int SelectTopRows = 200;
     QString CurrentProjectFile;
@@ -229,9 +239,12 @@ public:
     const std::vector<QIcon> &Images() const { return FImages; }
     static QImage LetterIcon(TColor fill, TColor ink, const QString &letter);
 
-    // The slot's completion data (tables, views and their columns), read once per
-    // open session into SchemaTables and SchemaColumns; nothing for a closed connection.
-    void ReadSlotSchema(TConnectionSlot &slot);
+    // Starts reading the slot's completion data (tables, views, their columns and
+    // the routines) on a worker thread, once per open session; OnSchemaRead tells
+    // when it is in SchemaTables and SchemaColumns. Nothing for a closed connection.
+    void RequestSlotSchema(TConnectionSlot &slot);
+    // The status line under the tree: the schema read in progress or its failure.
+    QLabel *SchemaStatusLabel() const { return FSchemaStatus; }
     bool GetAutoDetectDialect() const { return AutoDetectDialect; }
     QString GetConnectionsFolder() const { return ConnectionsFolder; }
     QString GetCurrentProjectFile() const { return CurrentProjectFile; }
@@ -250,6 +263,8 @@ signals:
     void OnProjectFileLoaded();
     // A table for the builder canvas, raised when the slot has no builder link.
     void OnTableToBuilder(TDBConnection *conn, const TCatalogTableInfo &table);
+    // The completion schema of conn's slot has been read (ok) or could not be (error).
+    void OnSchemaRead(TDBConnection *conn, bool ok, const QString &error);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -273,10 +288,16 @@ private:
     bool IsAssigned(const QMetaMethod &signal) const;
     void ReleaseSlot(TConnectionSlot &slot);
     void UpdateSlotColors();
+    void ApplySchemaRead(int groupId, int session, const TSchemaInfo &info);
+    void HandSchemaToEditor(TConnectionSlot &slot);
+    void ShowSchemaStatus(const QString &text, bool error);
+    void PositionSchemaStatus();
+    int BottomMargin() const;
 
     std::vector<std::unique_ptr<TExplorerNodeData>> FNodeRecords;
     std::vector<QIcon> FImages;
     QLineEdit *FSearchBox = nullptr;
+    QLabel *FSchemaStatus = nullptr;
     QString FSearchHint;
     int FNextGroupId = 0;
 };

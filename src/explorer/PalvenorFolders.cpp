@@ -5,6 +5,7 @@
 #include "explorer/Palvenor.h"
 
 #include "explorer/ExplorerText.h"
+#include "explorer/SchemaReader.h"
 #include "i18n/Langmanager.h"
 #include "platform/Connection.h"
 #include "platform/SqlQuote.h"
@@ -98,10 +99,17 @@ std::optional<QString> TPalvenor::FillTables(QTreeWidgetItem *node)
         AddMessageRow(node, Tr(QStringLiteral("tree.conn.notconn")));
         return std::nullopt;
     }
-    const TMetaRows rows = ReadMeta(*conn, TMetaKind::Tables);
+    TMetaRows rows, def;
+    QString openError;
+    if (!RunCatalogReadOffThread(nullptr, *conn, [&](const TDBConnection &c) {
+            rows = ReadMeta(c, TMetaKind::Tables);
+            if (rows.Ok)
+                def = ReadMeta(c, TMetaKind::DefaultSchema);
+        }, &openError))
+        return openError;
     if (!rows.Ok)
         return rows.Error;
-    const TMetaRows def = ReadMeta(*conn, TMetaKind::DefaultSchema);
+    slot = ActiveSlot();
     const QString defaultSchema = def.Ok && def.Count() > 0 ? def.Text(0, QStringLiteral("SCHEMA_NAME")) : QString();
     ActiveTableNames.clear();
     std::vector<TTableEntry> listed;
@@ -445,12 +453,18 @@ std::optional<QString> TPalvenor::FillViews(QTreeWidgetItem *node)
         AddMessageRow(node, QStringLiteral("(not connected)"), 0);
         return std::nullopt;
     }
-    const TMetaRows rows = ReadMeta(*conn, TMetaKind::Views);
+    TMetaRows rows, def;
+    QString openError;
+    if (!RunCatalogReadOffThread(nullptr, *conn, [&](const TDBConnection &c) {
+            rows = ReadMeta(c, TMetaKind::Views);
+            if (rows.Ok)
+                def = ReadMeta(c, TMetaKind::DefaultSchema);
+        }, &openError))
+        return openError;
     if (!rows.Ok)
         return rows.Error;
     if (rows.Count() > 0 && rows.Column(QStringLiteral("TABLE_NAME")) < 0)
         return QStringLiteral("Field 'TABLE_NAME' not found");
-    const TMetaRows def = ReadMeta(*conn, TMetaKind::DefaultSchema);
     const QString defaultSchema = def.Ok && def.Count() > 0 ? def.Text(0, QStringLiteral("SCHEMA_NAME")) : QString();
     int count = 0;
     for (int r = 0; r < rows.Count(); ++r) {
@@ -481,32 +495,43 @@ std::optional<QString> TPalvenor::FillSequences(QTreeWidgetItem *node)
     int count = 0;
     if (d == sdFirebird || d == sdInterBase) {
         // InterBase keeps its generators in the same catalogue table.
-        const TMetaRows rows = RunCatalogQuery(conn->Database(),
-            QStringLiteral("SELECT TRIM(RDB$GENERATOR_NAME) AS GEN_NAME FROM RDB$GENERATORS WHERE RDB$SYSTEM_FLAG=0 ORDER BY RDB$GENERATOR_NAME"));
+        TMetaRows rows;
+        std::vector<std::pair<QString, QString>> generators;
+        QString openError;
+        if (!RunCatalogReadOffThread(nullptr, *conn, [&](const TDBConnection &c) {
+                rows = RunCatalogQuery(c.Database(),
+                    QStringLiteral("SELECT TRIM(RDB$GENERATOR_NAME) AS GEN_NAME FROM RDB$GENERATORS WHERE RDB$SYSTEM_FLAG=0 ORDER BY RDB$GENERATOR_NAME"));
+                for (int r = 0; rows.Ok && r < rows.Count(); ++r) {
+                    const QString name = rows.Text(r, QStringLiteral("GEN_NAME")).trimmed();
+                    if (name.isEmpty())
+                        continue;
+                    const TMetaRows v = RunCatalogQuery(c.Database(), QStringLiteral("SELECT GEN_ID(") + QuoteSqlIdent(name, sdFirebird)
+                                                                          + QStringLiteral(",0) AS V FROM RDB$DATABASE"));
+                    generators.emplace_back(name, v.Ok && v.Count() > 0 ? v.Text(0, QStringLiteral("V")) : QString());
+                }
+            }, &openError))
+            return openError;
         if (!rows.Ok)
             return rows.Error;
-        for (int r = 0; r < rows.Count(); ++r) {
-            const QString name = rows.Text(r, QStringLiteral("GEN_NAME")).trimmed();
-            if (name.isEmpty())
-                continue;
-            const TMetaRows v = RunCatalogQuery(conn->Database(), QStringLiteral("SELECT GEN_ID(") + QuoteSqlIdent(name, sdFirebird)
-                                                                      + QStringLiteral(",0) AS V FROM RDB$DATABASE"));
-            const QString value = v.Ok && v.Count() > 0 ? v.Text(0, QStringLiteral("V")) : QString();
+        for (const auto &[name, value] : generators) {
             AddChildNode(node, value.isEmpty() ? name : name + QStringLiteral(" = ") + value, 15, TExplorerNodeKind::nkSequence, name, value);
             ++count;
         }
     } else if (d == sdPostgreSQL || d == sdOracle) {
         const bool pg = d == sdPostgreSQL;
-        const TMetaRows rows = RunCatalogQuery(conn->Database(), pg
-            ? QStringLiteral("SELECT sequence_schema,sequence_name,increment FROM information_schema.sequences ORDER BY sequence_name,sequence_schema")
-            : QStringLiteral("SELECT sequence_name,last_number FROM user_sequences ORDER BY sequence_name"));
+        TMetaRows rows, def;
+        QString openError;
+        if (!RunCatalogReadOffThread(nullptr, *conn, [&](const TDBConnection &c) {
+                rows = RunCatalogQuery(c.Database(), pg
+                    ? QStringLiteral("SELECT sequence_schema,sequence_name,increment FROM information_schema.sequences ORDER BY sequence_name,sequence_schema")
+                    : QStringLiteral("SELECT sequence_name,last_number FROM user_sequences ORDER BY sequence_name"));
+                if (rows.Ok && pg)
+                    def = ReadMeta(c, TMetaKind::DefaultSchema);
+            }, &openError))
+            return openError;
         if (!rows.Ok)
             return rows.Error;
-        QString defaultSchema;
-        if (pg) {
-            const TMetaRows def = ReadMeta(*conn, TMetaKind::DefaultSchema);
-            defaultSchema = def.Ok && def.Count() > 0 ? def.Text(0, QStringLiteral("SCHEMA_NAME")) : QString();
-        }
+        const QString defaultSchema = def.Ok && def.Count() > 0 ? def.Text(0, QStringLiteral("SCHEMA_NAME")) : QString();
         for (int r = 0; r < rows.Count(); ++r) {
             QString name = rows.Text(r, QStringLiteral("sequence_name"));
             // As with tables: a sequence outside the default schema carries it, so two
@@ -533,7 +558,10 @@ std::optional<QString> TPalvenor::FillProcedures(QTreeWidgetItem *node)
         AddMessageRow(node, QStringLiteral("(not connected)"));
         return std::nullopt;
     }
-    const TMetaRows rows = ReadMeta(*conn, TMetaKind::Procedures);
+    TMetaRows rows;
+    QString openError;
+    if (!RunCatalogReadOffThread(nullptr, *conn, [&](const TDBConnection &c) { rows = ReadMeta(c, TMetaKind::Procedures); }, &openError))
+        return openError;
     int count = 0;
     for (int r = 0; rows.Ok && r < rows.Count(); ++r) {
         const QString name = rows.Text(r, QStringLiteral("PROC_NAME")).trimmed();

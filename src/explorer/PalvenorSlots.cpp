@@ -5,15 +5,21 @@
 
 #include "explorer/ConnectionFiles.h"
 #include "explorer/ExplorerText.h"
+#include "explorer/SchemaReader.h"
 #include "i18n/Langmanager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "platform/MemTable.h"
+#include "platform/SafeFormat.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QLabel>
 #include <QMetaMethod>
 #include <QProcess>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 
 namespace qv {
 
@@ -191,7 +197,10 @@ void TPalvenor::SlotAfterConnect(TDBConnection *conn)
         TConnectionSlot &s = Slots[i];
         if (s.Connection != conn)
             continue;
-        s.SchemaFed = false; // a new session may see another schema
+        // A new session may see another schema; a read of the old one is dropped.
+        s.SchemaFed = false;
+        s.SchemaReading = false;
+        ++s.SchemaSession;
         ApplyLocalSQLSettings(s);
         if (AutoDetectDialect) {
             s.Dialect = DetectDialect(conn);
@@ -206,46 +215,86 @@ void TPalvenor::SlotAfterConnect(TDBConnection *conn)
     emit OnAfterConnect(conn);
 }
 
-// Reads the completion data once per open session; later activations hand the
-// same data over, so expanding nodes never re-reads every table's columns.
-void TPalvenor::ReadSlotSchema(TConnectionSlot &slot)
+// The completion data is read once per open session, with one catalogue query
+// per kind on a connection of the worker's own; later activations hand the same
+// data over, so expanding nodes never reads the catalogue again.
+void TPalvenor::RequestSlotSchema(TConnectionSlot &slot)
 {
-    if (slot.SchemaFed || !slot.Connection || !slot.Connection->Connected())
+    if (slot.SchemaFed || slot.SchemaReading || !slot.Connection || !slot.Connection->Connected())
         return;
-    slot.SchemaTables.clear();
-    slot.SchemaColumns.clear();
-    for (TMetaKind kind : {TMetaKind::Tables, TMetaKind::Views}) {
-        const TMetaRows rows = ReadMeta(*slot.Connection, kind);
-        for (int r = 0; rows.Ok && r < rows.Count(); ++r) {
-            const QString name = rows.Text(r, QStringLiteral("TABLE_NAME")).trimmed();
-            if (name.isEmpty())
-                continue;
-            slot.SchemaTables << name;
-            const TMetaRows cols = ReadMeta(*slot.Connection, TMetaKind::TableFields,
-                                            {rows.Text(r, QStringLiteral("TABLE_SCHEMA")), name, QString()});
-            QStringList entries;
-            for (int c = 0; cols.Ok && c < cols.Count(); ++c) {
-                const QString col = cols.Text(c, QStringLiteral("COLUMN_NAME")).trimmed();
-                const QString type = cols.Text(c, QStringLiteral("COLUMN_TYPENAME")).trimmed();
-                entries << (type.isEmpty() ? col : col + QStringLiteral("  ") + type);
-            }
-            slot.SchemaColumns.insert(name, entries);
-        }
+    slot.SchemaReading = true;
+    const int group = slot.GroupId, session = slot.SchemaSession;
+    ShowSchemaStatus(Fmt(Tr(QStringLiteral("tree.schema_reading")), slot.Name), false);
+    if (!CanOpenCopy(*slot.Connection)) {
+        // Only this connection sees an in-memory database, whose catalogue holds
+        // no more than the files the user loaded into it.
+        ApplySchemaRead(group, session, ReadSchemaInfo(*slot.Connection));
+        return;
     }
-    slot.SchemaFed = true;
+    auto *watcher = new QFutureWatcher<TSchemaInfo>(this);
+    connect(watcher, &QFutureWatcher<TSchemaInfo>::finished, this, [this, watcher, group, session] {
+        watcher->deleteLater();
+        ApplySchemaRead(group, session, watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(ReadSchemaInfoFromParams, slot.Connection->Params));
+}
+
+void TPalvenor::ApplySchemaRead(int groupId, int session, const TSchemaInfo &info)
+{
+    int index = -1;
+    for (int i = 0; i < int(Slots.size()) && index < 0; ++i)
+        if (Slots[i].GroupId == groupId)
+            index = i;
+    // A slot closed or reconnected meanwhile has no use for this read.
+    if (index < 0 || Slots[index].SchemaSession != session) {
+        if (std::none_of(Slots.begin(), Slots.end(), [](const TConnectionSlot &s) { return s.SchemaReading; }))
+            ShowSchemaStatus(QString(), false);
+        return;
+    }
+    TConnectionSlot &s = Slots[index];
+    s.SchemaReading = false;
+    // A failed read is not retried on every activation; a reconnect reads again.
+    s.SchemaFed = true;
+    TDBConnection *conn = s.Connection;
+    if (!info.Ok) {
+        ShowSchemaStatus(Fmt(Tr(QStringLiteral("tree.schema_failed")), s.Name) + info.Error, true);
+        emit OnSchemaRead(conn, false, info.Error);
+        return;
+    }
+    s.SchemaTables = info.Tables;
+    s.SchemaColumns = info.Columns;
+    s.SchemaRoutines = info.Routines;
+    if (std::none_of(Slots.begin(), Slots.end(), [](const TConnectionSlot &x) { return x.SchemaReading; }))
+        ShowSchemaStatus(QString(), false);
+    // The editor holds the completion of the active slot only.
+    if (index == ActiveSlotIndex && conn && conn->Connected())
+        HandSchemaToEditor(s);
+    emit OnSchemaRead(conn, true, QString());
+}
+
+void TPalvenor::HandSchemaToEditor(TConnectionSlot &slot)
+{
+    if (!slot.Editor || slot.SchemaTables.isEmpty())
+        return;
+    slot.Editor->SetSchemaInfo(slot.SchemaTables, slot.SchemaColumns);
+    slot.Editor->SetSchemaRoutines(slot.SchemaRoutines);
+    slot.Editor->SetDialect(slot.Dialect);
+    if (slot.LocalSQLType == lstNone)
+        slot.TableNames = slot.SchemaTables;
 }
 
 void TPalvenor::FeedEditorSchema(TConnectionSlot &slot)
 {
     if (!slot.Connection || !slot.Connection->Connected() || !slot.Editor)
         return;
-    ReadSlotSchema(slot);
-    if (slot.SchemaTables.isEmpty())
+    if (!slot.SchemaFed) {
+        // The dialect is known now; the editor and the builder it drives must not
+        // switch it later, in the middle of whatever the user does meanwhile.
+        slot.Editor->SetDialect(slot.Dialect);
+        RequestSlotSchema(slot);
         return;
-    slot.Editor->SetSchemaInfo(slot.SchemaTables, slot.SchemaColumns);
-    slot.Editor->SetDialect(slot.Dialect);
-    if (slot.LocalSQLType == lstNone)
-        slot.TableNames = slot.SchemaTables;
+    }
+    HandSchemaToEditor(slot);
 }
 
 void TPalvenor::ExecuteActiveQuery()
@@ -312,6 +361,7 @@ void TPalvenor::CloseAllConnections()
     setUpdatesEnabled(true);
     Slots.clear();
     ActiveSlotIndex = -1;
+    ShowSchemaStatus(QString(), false);
     ActiveTableNames.clear();
     FilterMatches.clear();
     FilterMatchIndex = -1;
@@ -338,6 +388,8 @@ void TPalvenor::RemoveConnection(TDBConnection *conn)
         // Groups are addressed by the slot's own id, so the other slots keep their tabs.
         ReleaseSlot(Slots[i]);
         Slots.erase(Slots.begin() + i);
+        if (std::none_of(Slots.begin(), Slots.end(), [](const TConnectionSlot &s) { return s.SchemaReading; }))
+            ShowSchemaStatus(QString(), false);
         if (ActiveSlotIndex >= int(Slots.size()))
             ActiveSlotIndex = int(Slots.size()) - 1;
         else if (ActiveSlotIndex > i)

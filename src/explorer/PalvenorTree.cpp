@@ -9,6 +9,7 @@
 #include "platform/MemTable.h"
 
 #include <QDir>
+#include <QSet>
 #include <QFileInfo>
 
 namespace qv {
@@ -260,12 +261,23 @@ void TPalvenor::FillRoot(QTreeWidgetItem *node)
         }
         return;
     }
-    const QDir dir(ConnectionsFolder);
     if (!QFileInfo(ConnectionsFolder).isDir()) {
         AddMessageRow(node, QStringLiteral("Path not found: ") + ConnectionsFolder, 4);
         return;
     }
-    const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.fdc")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    // The user's folder first; a file next to the program shows unless the user's
+    // folder has one of the same name, which is the one that opens.
+    QFileInfoList files = QDir(ConnectionsFolder).entryInfoList({QStringLiteral("*.fdc")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const bool second = !ProgramConnectionsFolder.isEmpty()
+                        && QFileInfo(ProgramConnectionsFolder).canonicalFilePath() != QFileInfo(ConnectionsFolder).canonicalFilePath();
+    if (second) {
+        QSet<QString> names;
+        for (const QFileInfo &f : files)
+            names.insert(f.completeBaseName().toLower());
+        for (const QFileInfo &f : QDir(ProgramConnectionsFolder).entryInfoList({QStringLiteral("*.fdc")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+            if (!names.contains(f.completeBaseName().toLower()))
+                files << f;
+    }
     if (files.isEmpty()) {
         AddMessageRow(node, QStringLiteral("(no .fdc files found in ") + ConnectionsFolder + QLatin1Char(')'), 4);
         return;

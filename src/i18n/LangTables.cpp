@@ -36,6 +36,8 @@ void BuildAll(TTableBuilder &b)
     b.Copy(QStringLiteral("en"), QStringLiteral("ja"));
     Write(b, "zh", CoreZh);
     Write(b, "ja", CoreJa);
+    for (const TLanguageBlock &l : ConnectionBlocks)
+        Write(b, l.Language, l.Block);
 }
 
 } // namespace qv::lang

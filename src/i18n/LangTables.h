@@ -31,6 +31,15 @@ extern const TBlock CoreIt, CoreEn, CoreRu, CoreDe, CoreFr, CoreEs, CorePt, Core
 extern const TBlock FeatureIt[FeatureBlockCount], FeatureEn[FeatureBlockCount], FeatureDe[FeatureBlockCount],
     FeatureFr[FeatureBlockCount], FeatureEs[FeatureBlockCount], FeaturePt[FeatureBlockCount];
 
+// Blocks written for every language after the base and feature blocks.
+constexpr int LanguageCount = 9;
+struct TLanguageBlock {
+    const char *Language;
+    TBlock Block;
+};
+// The connection dialog's checks and the explorer's schema read.
+extern const TLanguageBlock ConnectionBlocks[LanguageCount];
+
 struct TTableBuilder {
     std::function<void(const QString &language, const QString &key, const QString &text)> Add;
     std::function<void(const QString &source, const QString &target)> Copy;

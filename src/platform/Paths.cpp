@@ -31,6 +31,14 @@ QString ProgramFolder()
     return QDir::currentPath();
 }
 
+QString UserConnectionsFolder()
+{
+    const QString env = qEnvironmentVariable("APPDATA");
+    if (!env.isEmpty())
+        return JoinPath({env, QStringLiteral("Velmora"), QStringLiteral("connections")});
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
 QString JoinPath(std::initializer_list<QString> parts)
 {
     QString out;

@@ -12,6 +12,10 @@ QString AppDataFolder();
 QString TempFolder();
 // The folder of the running executable.
 QString ProgramFolder();
+// Where new connection files are written: below APPDATA when that is set (tests
+// point it at a scratch folder), else the per-user data folder
+// (QStandardPaths::AppDataLocation). Files next to the program are still read.
+QString UserConnectionsFolder();
 // Joins path parts with "/", turning any "\" inside them into "/".
 QString JoinPath(std::initializer_list<QString> parts);
 // Creates the folder and its missing parents; true when it exists afterwards.

@@ -4,10 +4,12 @@
 
 #include "explorer/ExplorerLinks.h"
 #include "explorer/Palvenor.h"
+#include "explorer/SchemaReader.h"
 #include "platform/Connection.h"
 
 #include <QFile>
 #include <QSqlError>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
@@ -36,6 +38,8 @@ public:
     int Filter = -1;
     qv::TDBConnection *Exec = nullptr;
     QStringList SchemaTables;
+    QMap<QString, QStringList> SchemaColumns;
+    int SchemaCalls = 0;
     qv::TSQLDialect Dialect = qv::sdStandard;
     int SuspendDepth = 0;
 
@@ -71,7 +75,12 @@ public:
     {
         return int(std::count_if(Tabs.begin(), Tabs.end(), [g](const TTab &t) { return t.Group == g; }));
     }
-    void SetSchemaInfo(const QStringList &tables, const QMap<QString, QStringList> &) override { SchemaTables = tables; }
+    void SetSchemaInfo(const QStringList &tables, const QMap<QString, QStringList> &columns) override
+    {
+        SchemaTables = tables;
+        SchemaColumns = columns;
+        ++SchemaCalls;
+    }
     void SetDialect(qv::TSQLDialect d) override { Dialect = d; }
 };
 
@@ -119,6 +128,44 @@ public:
 };
 
 
+
+// Waits for the next completion schema read of the explorer to end; false when none ends in time.
+inline bool WaitSchemaRead(qv::TPalvenor &tree, bool *ok = nullptr, QString *error = nullptr)
+{
+    QSignalSpy spy(&tree, &qv::TPalvenor::OnSchemaRead);
+    if (!spy.wait(30000))
+        return false;
+    if (ok)
+        *ok = spy.at(0).at(1).toBool();
+    if (error)
+        *error = spy.at(0).at(2).toString();
+    return true;
+}
+
+// The completion schema as it was read before: one column query per table and view.
+inline qv::TSchemaInfo PerTableSchemaRead(const qv::TDBConnection &conn)
+{
+    qv::TSchemaInfo info;
+    for (qv::TMetaKind kind : {qv::TMetaKind::Tables, qv::TMetaKind::Views}) {
+        const qv::TMetaRows rows = qv::ReadMeta(conn, kind);
+        EXPECT_TRUE(rows.Ok) << rows.Error.toStdString();
+        for (int r = 0; r < rows.Count(); ++r) {
+            const QString name = rows.Text(r, QStringLiteral("TABLE_NAME")).trimmed();
+            if (name.isEmpty())
+                continue;
+            info.Tables << name;
+            const qv::TMetaRows cols = qv::ReadMeta(conn, qv::TMetaKind::TableFields, {rows.Text(r, QStringLiteral("TABLE_SCHEMA")), name, QString()});
+            QStringList entries;
+            for (int c = 0; c < cols.Count(); ++c) {
+                const QString col = cols.Text(c, QStringLiteral("COLUMN_NAME")).trimmed();
+                const QString type = cols.Text(c, QStringLiteral("COLUMN_TYPENAME")).trimmed();
+                entries << (type.isEmpty() ? col : col + QStringLiteral("  ") + type);
+            }
+            info.Columns.insert(name, entries);
+        }
+    }
+    return info;
+}
 
 inline void Exec(qv::TDBConnection &conn, const QStringList &statements)
 {

@@ -116,6 +116,7 @@ TEST_F(TreeFixture, ExpansionActivatesTheNodesSlot)
     EXPECT_EQ(Builder.Conn, Tree.Slots[1].Connection);
     Expand(Tree, a);
     EXPECT_EQ(Tree.ActiveSlotIndex, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Editor.SchemaTables.isEmpty(); }, 30000));
     EXPECT_FALSE(Editor.SchemaTables.isEmpty()) << "the editor gets completion data";
 }
 

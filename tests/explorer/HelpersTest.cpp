@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -68,6 +69,8 @@ TEST(DialogHelpers, SQLEditorTakesTheActiveConnection)
     EXPECT_EQ(live->ExecConnection.data(), tree.ActiveConnection());
     EXPECT_EQ(live->ActiveTab()->Connection.data(), tree.ActiveConnection());
     EXPECT_EQ(live->Dialect, sdSQLite);
+    // The schema comes from a worker thread.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !live->CompletionEngine->Tables.isEmpty(); }, 30000));
     const QStringList tables = live->CompletionEngine->Tables;
     for (const char *t : {"CUSTOMERS", "ORDERS", "order_items", "V_BIG_ORDERS"})
         EXPECT_TRUE(tables.contains(QLatin1String(t))) << t;

@@ -8,6 +8,8 @@
 #include "explorer/StoredSecrets.h"
 #include "platform/Dialogs.h"
 #include "platform/MemTable.h"
+#include "platform/SafeFormat.h"
+#include "i18n/Langmanager.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +23,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QStandardItemModel>
+#include <QThreadPool>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -47,6 +51,8 @@ struct WizardFixture : ::testing::Test {
     }
 };
 
+QString SelectedIdOf(const TNewConnectionWizard &w) { return w.SelectedDriverId(); }
+
 } // namespace
 
 TEST_F(WizardFixture, NetworkPageDefaultsAndParameterList)
@@ -56,7 +62,7 @@ TEST_F(WizardFixture, NetworkPageDefaultsAndParameterList)
     EXPECT_EQ(w.EditConnName, nullptr);
     w.ComboDriver->setCurrentIndex(2); // MySQL
     EXPECT_EQ(w.EditPort->text(), QStringLiteral("3306"));
-    EXPECT_EQ(w.EditUser->text(), QStringLiteral("SYSDBA"));
+    EXPECT_EQ(w.EditUser->text(), QStringLiteral("root")) << "Firebird's default user gives way to MySQL's";
     EXPECT_EQ(w.EditAlias->text(), QStringLiteral("MySQL_Conn"));
     EXPECT_EQ(w.EditFdcPath->text(), Folder + QStringLiteral("MySQL_Conn.fdc"));
     w.EditUser->clear();
@@ -247,4 +253,126 @@ TEST_F(WizardFixture, OpeningFromTheHomePageShowsThePreselectedEntry)
         w->reject();
     });
     Tree.ShowNewConnectionWizardOnPage(0, 4);
+}
+
+TEST_F(WizardFixture, EachDriverBringsItsOwnDefaults)
+{
+    struct Case { int Index; const char *Port; const char *User; bool ServerFields; };
+    const Case cases[] = {
+        {4, "5432", "postgres", true}, {2, "3306", "root", true}, {0, "3050", "SYSDBA", true},
+        {3, "1433", "sa", true}, {1, "3050", "SYSDBA", true}, {6, "0", "", false}, {4, "5432", "postgres", true},
+    };
+    TNewConnectionWizard w(&Tree);
+    w.show();
+    for (const Case &c : cases) {
+        w.ComboDriver->setCurrentIndex(c.Index);
+        const std::string at = w.ComboDriver->currentText().toStdString();
+        EXPECT_EQ(w.EditPort->text(), QLatin1String(c.Port)) << at;
+        EXPECT_EQ(w.EditUser->text(), QLatin1String(c.User)) << at;
+        for (QWidget *field : std::initializer_list<QWidget *>{w.EditHost, w.EditPort, w.EditUser, w.EditPassword, w.LabelHost,
+                                                               w.LabelPort, w.LabelUser, w.LabelPassword})
+            EXPECT_EQ(field->isVisible(), c.ServerFields) << at;
+        EXPECT_TRUE(w.EditDatabase->isVisible()) << at;
+    }
+    // A name the user typed is the user's, whatever driver follows.
+    w.EditUser->setText(QStringLiteral("scott"));
+    w.ComboDriver->setCurrentIndex(2);
+    EXPECT_EQ(w.EditUser->text(), QStringLiteral("scott"));
+    w.SelectPage(0, 6);
+    w.EditDatabase->setText(ScratchDir() + QStringLiteral("/x.db"));
+    const QStringList p = Params(w);
+    EXPECT_FALSE(p.join(QLatin1Char('|')).contains(QStringLiteral("Port=")));
+}
+
+TEST_F(WizardFixture, ADriverThisSystemCannotLoadIsGreyedWithTheReason)
+{
+    TNewConnectionWizard w(&Tree);
+    auto *model = qobject_cast<QStandardItemModel *>(w.ComboDriver->model());
+    ASSERT_NE(model, nullptr);
+    for (int i = 0; i < model->rowCount(); ++i) {
+        const QString text = model->item(i)->text();
+        const QString id = text.left(text.indexOf(QStringLiteral(" (")));
+        const QString reason = DriverUnavailableReason(id);
+        EXPECT_EQ(model->item(i)->isEnabled(), reason.isEmpty()) << text.toStdString();
+        if (!reason.isEmpty())
+            EXPECT_TRUE(text.endsWith(reason)) << text.toStdString();
+    }
+    if (QSqlDatabase::isDriverAvailable(QStringLiteral("QOCI")))
+        GTEST_SKIP() << "an Oracle client is installed here";
+    EXPECT_FALSE(model->item(5)->isEnabled());
+    EXPECT_EQ(DriverUnavailableReason(QStringLiteral("Ora")), Tr(QStringLiteral("wiz.driver_no_oracle")));
+    EXPECT_TRUE(DriverUnavailableReason(QStringLiteral("SQLite")).isEmpty());
+    // Opened on that kind from the home page, the wizard says why it cannot connect.
+    w.SelectPage(0, 5);
+    EXPECT_TRUE(w.StatusIsError());
+    EXPECT_TRUE(w.LabelStatus->text().contains(Tr(QStringLiteral("wiz.driver_no_oracle"))));
+    EXPECT_EQ(SelectedIdOf(w), QStringLiteral("Ora"));
+}
+
+TEST_F(WizardFixture, TestOnAMissingSqliteFileCreatesNothingAndConnectAsksFirst)
+{
+    const QString missing = ScratchDir() + QStringLiteral("/new_shop.db");
+    QFile::remove(missing);
+    TNewConnectionWizard w(&Tree);
+    w.SelectPage(1, 0);
+    w.EditAlias->setText(QStringLiteral("NewShop"));
+    w.EditFolder->setText(missing);
+    w.TestClick();
+    EXPECT_TRUE(w.StatusIsError());
+    EXPECT_EQ(w.LabelStatus->text(), QStringLiteral("\u2717 ") + Fmt(Tr(QStringLiteral("wiz.sqlite_missing")), missing));
+    EXPECT_FALSE(QFile::exists(missing));
+
+    // The network page's SQLite entry takes the same care.
+    TNewConnectionWizard net(&Tree);
+    net.SelectPage(0, 6);
+    net.EditDatabase->setText(missing);
+    net.TestClick();
+    EXPECT_TRUE(net.StatusIsError());
+    EXPECT_FALSE(QFile::exists(missing));
+
+    QStringList asked;
+    QMessageBox::StandardButton answer = QMessageBox::No;
+    SetDialogHook([&](const TDialogRequest &r) {
+        asked << r.Text;
+        TDialogAnswer a;
+        a.Button = answer;
+        return a;
+    });
+    w.ConnectClick();
+    EXPECT_EQ(asked, QStringList{Fmt(Tr(QStringLiteral("wiz.sqlite_create")), missing)});
+    EXPECT_NE(w.result(), QDialog::Accepted);
+    EXPECT_TRUE(w.StatusIsError());
+    EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_TRUE(Tree.Slots.empty());
+
+    answer = QMessageBox::Yes;
+    w.ConnectClick();
+    SetDialogHook({});
+    EXPECT_EQ(w.result(), QDialog::Accepted) << w.LabelStatus->text().toStdString();
+    EXPECT_TRUE(QFile::exists(missing));
+    EXPECT_EQ(Tree.Slots.size(), 1u);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+}
+
+TEST_F(WizardFixture, ALongDriverErrorWrapsAndIsShownWhole)
+{
+    TNewConnectionWizard w(&Tree);
+    w.show();
+    w.SelectPage(0, 0);
+    const int before = w.height();
+    const QPoint buttons = w.ButtonConnect->pos();
+    w.EditHost->setText(QStringLiteral("127.0.0.1"));
+    w.EditPort->setText(QStringLiteral("1"));
+    w.EditDatabase->setText(QString(300, QLatin1Char('d')) + QStringLiteral(".fdb"));
+    w.TestClick();
+    ASSERT_TRUE(w.StatusIsError());
+    const QString shown = w.LabelStatus->text();
+    EXPECT_GT(w.LabelStatus->fontMetrics().horizontalAdvance(shown), w.LabelStatus->width()) << "the test needs a long error";
+    EXPECT_TRUE(w.LabelStatus->wordWrap());
+    EXPECT_GE(w.LabelStatus->height(), w.LabelStatus->heightForWidth(w.LabelStatus->width()));
+    EXPECT_LE(w.LabelStatus->geometry().bottom(), w.rect().bottom());
+    EXPECT_GT(w.height(), before);
+    EXPECT_GT(w.ButtonConnect->pos().y(), buttons.y()) << "the buttons move below the grown status";
+    EXPECT_GE(w.ButtonConnect->geometry().top(), w.LabelStatus->geometry().bottom());
 }

@@ -158,9 +158,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1088u);
+    EXPECT_EQ(unique.size(), 1096u);
     EXPECT_EQ(perNs.size(), 33u);
-    EXPECT_EQ(perClass["core"], 697);
+    EXPECT_EQ(perClass["core"], 705);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 70);
 }
@@ -195,8 +195,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1088, 1088, 0, 0});
-    ExpectTotals({"en", 1088, 1071, 0, 17});
+    ExpectTotals({"it", 1096, 1096, 0, 0});
+    ExpectTotals({"en", 1096, 1079, 0, 17});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -307,8 +307,14 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"editor.session_tx_commit", {"%s"}},
         {"editor.unsaved_tabs", {"%s"}},
         {"editor.builder_replace", {"%s"}},
+        {"tree.schema_reading", {"%s"}},
+        {"tree.schema_failed", {"%s"}},
+        {"wiz.driver_unknown", {"%s"}},
+        {"wiz.driver_missing", {"%s"}},
+        {"wiz.sqlite_missing", {"%s"}},
+        {"wiz.sqlite_create", {"%s"}},
     };
-    ASSERT_EQ(expected.size(), 56u);
+    ASSERT_EQ(expected.size(), 62u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -377,10 +383,10 @@ TEST(LangTablesOther, BlockSizes)
 TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
-    for (const TTotals &t : {TTotals{"ru", 697, 323, 353, 21}, TTotals{"de", 1018, 518, 484, 16},
-                             TTotals{"fr", 1018, 506, 495, 17}, TTotals{"es", 1018, 492, 509, 17},
-                             TTotals{"pt", 1018, 492, 509, 17}, TTotals{"zh", 1088, 349, 724, 15},
-                             TTotals{"ja", 1088, 349, 724, 15}})
+    for (const TTotals &t : {TTotals{"ru", 705, 331, 353, 21}, TTotals{"de", 1026, 526, 484, 16},
+                             TTotals{"fr", 1026, 514, 495, 17}, TTotals{"es", 1026, 500, 509, 17},
+                             TTotals{"pt", 1026, 500, 509, 17}, TTotals{"zh", 1096, 357, 724, 15},
+                             TTotals{"ja", 1096, 357, 724, 15}})
         ExpectTotals(t);
 }
 

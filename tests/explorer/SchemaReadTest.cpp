@@ -1,0 +1,249 @@
+// The completion schema read on SQLite: one catalogue query per kind giving what
+// the per-table read gave, read on a worker thread while the event loop runs,
+// its failure reported, and a slot closed during the read left alone.
+#include "ExplorerFixtures.h"
+#include "TestSupport.h"
+
+#include "editor/SQLCompletion.h"
+#include "i18n/Langmanager.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QThreadPool>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace qv;
+using namespace qvtest;
+
+namespace {
+
+struct SchemaFixture : ::testing::Test {
+    TPalvenor Tree;
+    TRecordingEditor Editor;
+    TRecordingBuilder Builder;
+    void SetUp() override
+    {
+        TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+        Tree.Editor = &Editor;
+        Tree.QueryBuilder = &Builder;
+        Tree.RebuildTree();
+    }
+    void TearDown() override
+    {
+        // Reads still running must not outlive the fixture's databases unnoticed.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+    }
+};
+
+QString BigCatalogue(int tables)
+{
+    const QString path = ScratchDir() + QStringLiteral("/big_%1.db").arg(tables);
+    if (QFile::exists(path))
+        return path;
+    std::unique_ptr<TDBConnection> conn(OpenSqlite(path));
+    QStringList statements{QStringLiteral("BEGIN")};
+    for (int t = 0; t < tables; ++t)
+        statements << QStringLiteral("CREATE TABLE t%1 (id INTEGER PRIMARY KEY, name VARCHAR(40), amount NUMERIC(12,2), created DATE, note TEXT)").arg(t);
+    statements << QStringLiteral("COMMIT");
+    Exec(*conn, statements);
+    return path;
+}
+
+} // namespace
+
+TEST(SchemaReader, OneQueryPerKindGivesWhatThePerTableReadGave)
+{
+    const QString db = CreateSqliteFixture(ScratchDir() + QStringLiteral("/schema.db"));
+    std::unique_ptr<TDBConnection> conn(OpenSqlite(db));
+    const TSchemaInfo expected = PerTableSchemaRead(*conn);
+    const TSchemaInfo got = ReadSchemaInfo(*conn);
+    ASSERT_TRUE(got.Ok) << got.Error.toStdString();
+    EXPECT_EQ(got.Tables, expected.Tables);
+    EXPECT_EQ(got.Columns, expected.Columns);
+    EXPECT_EQ(got.Tables, (QStringList{QStringLiteral("CUSTOMERS"), QStringLiteral("ORDERS"), QStringLiteral("order_items"),
+                                       QStringLiteral("V_BIG_ORDERS")}));
+    EXPECT_EQ(got.Columns.value(QStringLiteral("ORDERS")),
+              (QStringList{QStringLiteral("ID  INT"), QStringLiteral("CUSTOMER_ID  INTEGER"), QStringLiteral("TOTAL  NUMERIC(15,2)")}));
+    EXPECT_TRUE(got.Routines.isEmpty());
+
+    // The worker's own connection reads the same.
+    const TSchemaInfo copy = ReadSchemaInfoFromParams(conn->Params);
+    EXPECT_EQ(copy.Tables, expected.Tables);
+    EXPECT_EQ(copy.Columns, expected.Columns);
+}
+
+TEST(SchemaReader, FailuresComeBackAsErrors)
+{
+    const TSchemaInfo closed = ReadSchemaInfoFromParams({QStringLiteral("DriverID=NoSuchDriver")});
+    EXPECT_FALSE(closed.Ok);
+    EXPECT_FALSE(closed.Error.isEmpty());
+    const QString bad = ScratchDir() + QStringLiteral("/garbage.db");
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    const TSchemaInfo garbage = ReadSchemaInfoFromParams({QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + bad});
+    EXPECT_FALSE(garbage.Ok);
+    EXPECT_FALSE(garbage.Error.isEmpty());
+    EXPECT_TRUE(garbage.Tables.isEmpty());
+}
+
+TEST(SchemaReader, InMemoryDatabasesAreNotCopied)
+{
+    struct Case { const char *Database; bool Copy; };
+    for (const Case &c : {Case{":memory:", false}, Case{"file:x?mode=memory&cache=shared", false}, Case{"/data/a.db", true}}) {
+        TDBConnection conn;
+        conn.Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + QString::fromLatin1(c.Database)};
+        EXPECT_EQ(CanOpenCopy(conn), c.Copy) << c.Database;
+    }
+    TDBConnection pg;
+    pg.Params = {QStringLiteral("DriverID=PG"), QStringLiteral("Database=shop")};
+    EXPECT_TRUE(CanOpenCopy(pg));
+}
+
+TEST_F(SchemaFixture, ConnectReturnsAtOnceAndTheCompletionFollows)
+{
+    const QString db = CreateSqliteFixture(ScratchDir() + QStringLiteral("/async.db"));
+    Tree.AddConnection(OpenSqlite(db), &Editor, QStringLiteral("A"), &Builder);
+    // Nothing was read on this thread: the data comes with the next turns of the event loop.
+    EXPECT_TRUE(Editor.SchemaTables.isEmpty());
+    EXPECT_TRUE(Tree.Slots[0].SchemaReading);
+    // The dialect does not wait for the read: switching it later would reach into
+    // whatever the editor and the builder are doing by then.
+    EXPECT_EQ(Editor.Dialect, sdSQLite);
+    ASSERT_NE(Tree.SchemaStatusLabel(), nullptr);
+    EXPECT_FALSE(Tree.SchemaStatusLabel()->isHidden());
+    EXPECT_EQ(Tree.SchemaStatusLabel()->text(), QStringLiteral("Reading the schema of A\u2026"));
+    bool ok = false;
+    ASSERT_TRUE(WaitSchemaRead(Tree, &ok));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(Editor.SchemaTables.size(), 4);
+    EXPECT_EQ(Editor.SchemaColumns.value(QStringLiteral("CUSTOMERS")).size(), 3);
+    EXPECT_TRUE(Tree.SchemaStatusLabel()->isHidden());
+    EXPECT_EQ(Tree.Slots[0].TableNames, Editor.SchemaTables);
+
+    // Later activations hand the same data over without reading again.
+    QSignalSpy reads(&Tree, &TPalvenor::OnSchemaRead);
+    const int calls = Editor.SchemaCalls;
+    Tree.SetActiveSlot(0);
+    EXPECT_EQ(Editor.SchemaCalls, calls + 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reads.count(), 0);
+
+    // A reconnect is a new session, read again.
+    Tree.Slots[0].Connection->Open();
+    EXPECT_TRUE(Tree.Slots[0].SchemaReading);
+    ASSERT_TRUE(WaitSchemaRead(Tree, &ok));
+    EXPECT_TRUE(ok);
+}
+
+TEST_F(SchemaFixture, OnlyTheActiveSlotFillsTheEditor)
+{
+    const QString a = CreateSqliteFixture(ScratchDir() + QStringLiteral("/only_a.db"));
+    const QString b = BigCatalogue(5);
+    Tree.AddConnection(OpenSqlite(a), &Editor, QStringLiteral("A"), &Builder);
+    Tree.AddConnection(OpenSqlite(b), &Editor, QStringLiteral("B"), &Builder);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Tree.Slots[0].SchemaReading && !Tree.Slots[1].SchemaReading; }, 30000));
+    EXPECT_EQ(Editor.SchemaTables.size(), 5) << "B is active; A's tables stay out of the editor";
+    Tree.SetActiveSlot(0);
+    EXPECT_EQ(Editor.SchemaTables.size(), 4);
+}
+
+TEST_F(SchemaFixture, TheEventLoopRunsWhileABigCatalogueIsRead)
+{
+    const QString db = BigCatalogue(3000);
+    int ticks = 0, ticksBeforeResult = -1;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    QObject::connect(&Tree, &TPalvenor::OnSchemaRead, [&] { ticksBeforeResult = ticks; });
+    timer.start();
+    Tree.AddConnection(OpenSqlite(db), &Editor, QStringLiteral("Big"), &Builder);
+    bool ok = false;
+    ASSERT_TRUE(WaitSchemaRead(Tree, &ok));
+    EXPECT_TRUE(ok);
+    EXPECT_GT(ticksBeforeResult, 0) << "the window's loop turned while the worker read";
+    EXPECT_EQ(Editor.SchemaTables.size(), 3000);
+    EXPECT_EQ(Editor.SchemaColumns.value(QStringLiteral("t2999")).size(), 5);
+}
+
+TEST_F(SchemaFixture, AFailedReadIsReportedAndNotRetriedOnEveryActivation)
+{
+    const QString bad = ScratchDir() + QStringLiteral("/not_a_db.db");
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    Tree.AddConnection(OpenSqlite(bad), &Editor, QStringLiteral("Bad"), &Builder);
+    bool ok = true;
+    QString error;
+    ASSERT_TRUE(WaitSchemaRead(Tree, &ok, &error));
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(Tree.SchemaStatusLabel()->isHidden());
+    EXPECT_TRUE(Tree.SchemaStatusLabel()->text().startsWith(QStringLiteral("The schema of Bad could not be read: ")))
+        << Tree.SchemaStatusLabel()->text().toStdString();
+    EXPECT_TRUE(Tree.SchemaStatusLabel()->text().endsWith(error));
+    EXPECT_TRUE(Editor.SchemaTables.isEmpty());
+    Tree.SetActiveSlot(0);
+    EXPECT_FALSE(Tree.Slots[0].SchemaReading);
+}
+
+TEST_F(SchemaFixture, ASlotClosedDuringTheReadIsLeftAlone)
+{
+    const QString db = BigCatalogue(3000);
+    QSignalSpy reads(&Tree, &TPalvenor::OnSchemaRead);
+    Tree.AddConnection(OpenSqlite(db), &Editor, QStringLiteral("Gone"), &Builder);
+    ASSERT_TRUE(Tree.Slots[0].SchemaReading);
+    Tree.RemoveConnection(Tree.Slots[0].Connection);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reads.count(), 0);
+    EXPECT_TRUE(Editor.SchemaTables.isEmpty());
+    EXPECT_TRUE(Tree.SchemaStatusLabel()->isHidden());
+
+    // A new slot that takes the same place is not fed the old read either.
+    Tree.AddConnection(OpenSqlite(CreateSqliteFixture(ScratchDir() + QStringLiteral("/after.db"))), &Editor, QStringLiteral("New"), &Builder);
+    ASSERT_TRUE(WaitSchemaRead(Tree));
+    EXPECT_EQ(Editor.SchemaTables.size(), 4);
+}
+
+TEST_F(SchemaFixture, AnInMemoryDatabaseIsReadOnItsOwnConnection)
+{
+    auto *conn = new TDBConnection;
+    conn->Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=:memory:")};
+    ASSERT_TRUE(conn->Open());
+    Exec(*conn, {QStringLiteral("CREATE TABLE mem_t (a INTEGER, b TEXT)")});
+    QSignalSpy reads(&Tree, &TPalvenor::OnSchemaRead);
+    Tree.AddConnection(conn, &Editor, QStringLiteral("Mem"), &Builder);
+    EXPECT_EQ(reads.count(), 1);
+    EXPECT_EQ(Editor.SchemaTables, QStringList{QStringLiteral("mem_t")});
+    EXPECT_EQ(Editor.SchemaColumns.value(QStringLiteral("mem_t")), (QStringList{QStringLiteral("a  INTEGER"), QStringLiteral("b  TEXT")}));
+}
+
+TEST(SchemaRoutines, AreOfferedAfterTheSqlFunctions)
+{
+    TSQLCompletionEngine engine(nullptr, nullptr);
+    engine.SetSchema({QStringLiteral("orders")}, {{QStringLiteral("orders"), {QStringLiteral("total  numeric")}}});
+    engine.Routines = {QStringLiteral("shop.count_orders"), QStringLiteral("touch")};
+    struct Case { const char *Text; const char *Word; bool Offered; };
+    for (const Case &c : {Case{"SELECT cou", "cou", true}, Case{"cou", "cou", true}, Case{"SELECT * FROM cou", "cou", false}}) {
+        const QString text = QString::fromLatin1(c.Text);
+        engine.BuildItems(QString::fromLatin1(c.Word), TSQLCompletionEngine::DetectContext(text, int(text.size())), QString(), text);
+        int count = -1, routine = -1;
+        for (int i = 0; i < int(engine.Items.size()); ++i) {
+            if (engine.Items[i].Text == QLatin1String("COUNT"))
+                count = i;
+            if (engine.Items[i].Text == QLatin1String("shop.count_orders")) {
+                routine = i;
+                EXPECT_EQ(engine.Items[i].Kind, ckFunction);
+            }
+        }
+        EXPECT_EQ(routine >= 0, c.Offered) << c.Text;
+        if (c.Offered)
+            EXPECT_GT(routine, count) << c.Text;
+    }
+}

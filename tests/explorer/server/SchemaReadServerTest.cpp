@@ -1,0 +1,145 @@
+// The completion schema read against PostgreSQL, MariaDB and Firebird: the
+// worker's one query per kind gives the tables and columns the per-table read
+// gave, on a connection of its own, and a failed read is reported.
+#include "../ExplorerFixtures.h"
+#include "TestSupport.h"
+
+#include "explorer/ScriptRunner.h"
+#include "i18n/Langmanager.h"
+
+#include <QProcess>
+#include <QTest>
+#include <QThreadPool>
+#include <gtest/gtest.h>
+
+using namespace qv;
+using namespace qvtest;
+
+namespace {
+
+struct SchemaServerFixture : ::testing::Test {
+    TPalvenor Tree;
+    TRecordingEditor Editor;
+    void SetUp() override
+    {
+        TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+        Tree.Editor = &Editor;
+    }
+    void TearDown() override
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+    }
+    TDBConnection *Open(const QString &driverId, const TServerSettings &s)
+    {
+        auto *conn = new TDBConnection;
+        conn->Params << QStringLiteral("DriverID=") + driverId << QStringLiteral("Database=") + s.Database
+                     << QStringLiteral("User_Name=") + s.User << QStringLiteral("Password=") + s.Password;
+        if (!s.Host.isEmpty())
+            conn->Params << QStringLiteral("Server=") + s.Host;
+        if (s.Port > 0)
+            conn->Params << QStringLiteral("Port=") + QString::number(s.Port);
+        QString error;
+        EXPECT_TRUE(conn->Open(&error)) << error.toStdString();
+        return conn;
+    }
+    // Registers the connection and compares the worker's read with the per-table one.
+    void ExpectSameAsPerTableRead(TDBConnection *conn, const QStringList &mustHave, const QString &routine)
+    {
+        const TSchemaInfo expected = PerTableSchemaRead(*conn);
+        for (const QString &t : mustHave)
+            ASSERT_TRUE(expected.Tables.contains(t)) << t.toStdString();
+        Tree.AddConnection(conn, &Editor, QStringLiteral("S"), nullptr);
+        EXPECT_TRUE(Editor.SchemaTables.isEmpty()) << "nothing is read on the window's thread";
+        bool ok = false;
+        QString error;
+        ASSERT_TRUE(WaitSchemaRead(Tree, &ok, &error));
+        ASSERT_TRUE(ok) << error.toStdString();
+        EXPECT_EQ(Editor.SchemaTables, expected.Tables);
+        EXPECT_EQ(Editor.SchemaColumns, expected.Columns);
+        EXPECT_TRUE(Tree.Slots[0].SchemaRoutines.contains(routine)) << Tree.Slots[0].SchemaRoutines.join(QLatin1Char(',')).toStdString();
+    }
+    void RunScript(TDBConnection *conn, const QString &script)
+    {
+        const TScriptResult r = RunSqlScript(conn, script);
+        ASSERT_TRUE(r.Ok) << r.Message.toStdString();
+    }
+};
+
+} // namespace
+
+TEST_F(SchemaServerFixture, PostgreSQL)
+{
+    auto s = PostgresSettings();
+    QV_REQUIRE_SERVER(s, "PostgreSQL");
+    TDBConnection *conn = Open(QStringLiteral("PG"), *s);
+    RunScript(conn, QStringLiteral(
+        "DROP SCHEMA IF EXISTS qv_sr CASCADE; CREATE SCHEMA qv_sr;\n"
+        "CREATE TABLE qv_sr.sr_customers (id integer PRIMARY KEY, name varchar(50) NOT NULL, born date);\n"
+        "CREATE TABLE qv_sr.\"SrOrders\" (id integer, total numeric(12,2));\n"
+        "CREATE VIEW qv_sr.sr_v AS SELECT id, name FROM qv_sr.sr_customers;\n"
+        "CREATE FUNCTION qv_sr.sr_twice(x integer) RETURNS integer LANGUAGE sql AS $$ SELECT 2 * x $$;\n"));
+    ExpectSameAsPerTableRead(conn, {QStringLiteral("sr_customers"), QStringLiteral("SrOrders"), QStringLiteral("sr_v")},
+                             QStringLiteral("qv_sr.sr_twice"));
+    EXPECT_EQ(Editor.SchemaColumns.value(QStringLiteral("sr_customers")),
+              (QStringList{QStringLiteral("id  integer"), QStringLiteral("name  character varying"), QStringLiteral("born  date")}));
+    RunScript(Tree.Slots[0].Connection, QStringLiteral("DROP SCHEMA qv_sr CASCADE;"));
+
+    // A database the server does not have: the worker's open fails and says why.
+    TServerSettings wrong = *s;
+    wrong.Database = QStringLiteral("qv_no_such_database");
+    const TSchemaInfo refused = ReadSchemaInfoFromParams({QStringLiteral("DriverID=PG"), QStringLiteral("Server=") + wrong.Host,
+                                                          QStringLiteral("Port=") + QString::number(wrong.Port), QStringLiteral("Database=") + wrong.Database,
+                                                          QStringLiteral("User_Name=") + wrong.User, QStringLiteral("Password=") + wrong.Password});
+    EXPECT_FALSE(refused.Ok);
+    EXPECT_FALSE(refused.Error.isEmpty());
+}
+
+TEST_F(SchemaServerFixture, MariaDB)
+{
+    auto s = MariaDbSettings();
+    QV_REQUIRE_SERVER(s, "MariaDB");
+    TDBConnection *conn = Open(QStringLiteral("MySQL"), *s);
+    RunScript(conn, QStringLiteral(
+        "DROP VIEW IF EXISTS sr_v; DROP TABLE IF EXISTS sr_orders; DROP TABLE IF EXISTS sr_customers;\n"
+        "DROP FUNCTION IF EXISTS sr_twice;\n"
+        "CREATE TABLE sr_customers (id INT PRIMARY KEY, name VARCHAR(50) NOT NULL, born DATE);\n"
+        "CREATE TABLE sr_orders (id INT, total DECIMAL(12,2));\n"
+        "CREATE VIEW sr_v AS SELECT id, name FROM sr_customers;\n"
+        "CREATE FUNCTION sr_twice(x INT) RETURNS INT DETERMINISTIC RETURN 2 * x;\n"));
+    ExpectSameAsPerTableRead(conn, {QStringLiteral("sr_customers"), QStringLiteral("sr_orders"), QStringLiteral("sr_v")},
+                             QStringLiteral("sr_twice"));
+    EXPECT_EQ(Editor.SchemaColumns.value(QStringLiteral("sr_orders")), (QStringList{QStringLiteral("id  int"), QStringLiteral("total  decimal")}));
+    RunScript(Tree.Slots[0].Connection, QStringLiteral("DROP VIEW sr_v; DROP TABLE sr_orders; DROP TABLE sr_customers; DROP FUNCTION sr_twice;"));
+}
+
+TEST_F(SchemaServerFixture, Firebird)
+{
+    auto s = FirebirdSettings();
+    QV_REQUIRE_SERVER(s, "Firebird");
+    const QString fdb = ScratchDir() + QStringLiteral("/schema_read.fdb");
+    QFile::remove(fdb);
+    QProcess isql;
+    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q")});
+    ASSERT_TRUE(isql.waitForStarted());
+    isql.write(("CREATE DATABASE '" + fdb + "' USER 'SYSDBA' DEFAULT CHARACTER SET UTF8;\n").toUtf8());
+    isql.closeWriteChannel();
+    ASSERT_TRUE(isql.waitForFinished(30000));
+    ASSERT_TRUE(QFile::exists(fdb)) << isql.readAll().toStdString();
+    TServerSettings own = *s;
+    own.Host.clear();
+    own.Port = 0;
+    own.Database = fdb;
+    TDBConnection *conn = Open(QStringLiteral("FB"), own);
+    RunScript(conn, QStringLiteral(
+        "CREATE TABLE SR_CUSTOMERS (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(50) NOT NULL, BORN DATE);\n"
+        "CREATE TABLE \"SrOrders\" (ID INTEGER, TOTAL NUMERIC(15,2));\n"
+        "CREATE VIEW SR_V AS SELECT ID, NAME FROM SR_CUSTOMERS;\n"
+        "SET TERM ^ ;\n"
+        "CREATE PROCEDURE SR_COUNT RETURNS (N INTEGER) AS BEGIN SELECT COUNT(*) FROM SR_CUSTOMERS INTO :N; SUSPEND; END^\n"
+        "SET TERM ; ^\n"));
+    ExpectSameAsPerTableRead(conn, {QStringLiteral("SR_CUSTOMERS"), QStringLiteral("SrOrders"), QStringLiteral("SR_V")},
+                             QStringLiteral("SR_COUNT"));
+    EXPECT_EQ(Editor.SchemaColumns.value(QStringLiteral("SrOrders")), (QStringList{QStringLiteral("ID  INTEGER"), QStringLiteral("TOTAL  NUMERIC")}));
+    Tree.CloseAllConnections();
+}
