@@ -143,7 +143,10 @@ TEST(UiFonts, EmbeddedFacesHoldEveryCharacterTheProgramDraws)
                 used.insert(c);
         for (auto m = escape.globalMatch(text); m.hasNext();) {
             const auto match = m.next();
-            used.insert(char32_t((match.captured(1).isEmpty() ? match.captured(2) : match.captured(1)).toUInt(nullptr, 16)));
+            const char32_t c = char32_t((match.captured(1).isEmpty() ? match.captured(2) : match.captured(1)).toUInt(nullptr, 16));
+            // Control characters (separators, escapes) are data, never drawn.
+            if (c >= 0x20 && !(c >= 0x7F && c < 0xA0))
+                used.insert(c);
         }
     }
     ASSERT_GT(files, 100);

@@ -37,6 +37,8 @@ def used_codepoints():
         cps.update(int(m, 16) for m in re.findall(r'\\u([0-9a-fA-F]{4})', text))
         cps.update(int(m, 16) for m in re.findall(r'\\U([0-9a-fA-F]{8})', text))
         cps.update(int(m, 16) for m in re.findall(r'QChar\(0x([0-9a-fA-F]+)\)', text))
+    # Control characters are data (separators, escapes), never drawn.
+    cps = {c for c in cps if c >= 0x20 and not 0x7F <= c < 0xA0}
     return cps - INVISIBLE - {0xFFFD}
 
 
