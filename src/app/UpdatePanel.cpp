@@ -2,6 +2,7 @@
 
 #include "app/HttpFetch.h"
 
+#include "i18n/Langmanager.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 
@@ -384,7 +385,7 @@ void TPanelUpdate01::BuildUpdateControls()
     FreeUpdateControls();
     FProgress = new QProgressBar(this);
     FUpdateButton = new QPushButton(QStringLiteral("Update"), this);
-    FCancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    FCancelButton = new QPushButton(Tr(QStringLiteral("btn.cancel")), this);
     FLabel = new QLabel(QStringLiteral("Update in progress.."), this);
     QFont f = FLabel->font();
     f.setPointSize(20);

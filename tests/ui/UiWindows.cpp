@@ -70,7 +70,13 @@ const std::vector<TUiWindow> &Windows()
 {
     static const std::vector<TUiWindow> list = {
         {"MainWindow", [] { return std::unique_ptr<QWidget>(new TForm3(nullptr, true)); }},
-        {"UpdatePanel", Make<TPanelUpdate01>()},
+        {"UpdatePanel",
+         [] {
+             // The panel as it offers a newer version, with its label, progress bar and buttons.
+             auto panel = std::make_unique<TPanelUpdate01>();
+             panel->BuildUpdateControls();
+             return std::unique_ptr<QWidget>(std::move(panel));
+         }},
         {"RecentProjects", Make<TMRUDLG>()},
         {"About", Make<TdlgInfo>()},
         {"FileHistory", Make<THistory>()},
