@@ -6,11 +6,14 @@
 #include "i18n/Langmanager.h"
 
 #include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
+#include <QVBoxLayout>
 
 namespace qv {
 
@@ -29,6 +32,13 @@ QStringList ReadNotice(const char *code)
     return text.split(QLatin1Char('\n'));
 }
 
+// The fixed design's size is a floor: a longer text (another language, another font)
+// widens the widget, and the layout never squeezes it below what its text needs.
+void AtLeast(QWidget *w, int width, int height)
+{
+    w->setMinimumSize(QSize(width, height).expandedTo(w->sizeHint()));
+}
+
 QFont ArialFont(int pixelSize, bool bold)
 {
     QFont f(QStringLiteral("Arial"));
@@ -43,13 +53,15 @@ TdlgInfo::TdlgInfo(QWidget *owner) : QDialog(owner)
 {
     InitAppResources();
     setWindowTitle(QStringLiteral("About"));
-    setFixedSize(508, 558);
+    // Laid out by Qt layouts; the fixed design's sizes are minimum sizes, so a longer
+    // caption or another font widens the box instead of being cut.
+    setMinimumSize(508, 558);
     QFont base(QStringLiteral("Tahoma"));
     base.setPixelSize(11);
     setFont(base);
 
     Image1 = new QLabel(this);
-    Image1->setGeometry(22, 27, 64, 64);
+    Image1->setFixedSize(64, 64);
     Image1->setPixmap(QIcon(QStringLiteral(":/app/logo.svg")).pixmap(64, 64));
 
     Label1 = new QLabel(QStringLiteral("Zentaro"), this);
@@ -57,15 +69,13 @@ TdlgInfo::TdlgInfo(QWidget *owner) : QDialog(owner)
     title.setPixelSize(44);
     title.setBold(true);
     Label1->setFont(title);
-    Label1->setGeometry(130, 27, 240, 54);
+    AtLeast(Label1, 240, 54);
 
     Version = new QLabel(QStringLiteral("Versione beta"), this);
-    Version->move(136, 114);
-    Version->adjustSize();
 
     Label12 = new QLabel(QStringLiteral("E-mail:"), this);
     Label12->setFont(ArialFont(11, true));
-    Label12->setGeometry(136, 191, 46, 14);
+    AtLeast(Label12, 46, 14);
     WbLabel2 = new TWbLabel(this);
     WbLabel2->setText(QStringLiteral("info@zentaro.example"));
     WbLabel2->Link = WbLabel2->text();
@@ -75,14 +85,11 @@ TdlgInfo::TdlgInfo(QWidget *owner) : QDialog(owner)
     WbLabel2->setFont(ArialFont(13, false));
     WbLabel2->SetUnderline(true);
     WbLabel2->SetFontColor(0x000080);
-    WbLabel2->setGeometry(186, 189, 200, 16);
+    AtLeast(WbLabel2, 200, 16);
 
     Label11 = new QLabel(QStringLiteral("Internet:"), this);
     Label11->setFont(ArialFont(11, true));
-    Label11->setGeometry(136, 211, 50, 14);
-    // The caption is set at its place; the width follows the font it is drawn in.
-    Label11->setMinimumWidth(Label11->sizeHint().width());
-    Label11->adjustSize();
+    AtLeast(Label11, 50, 14);
     WbLabel1 = new TWbLabel(this);
     WbLabel1->setText(TWbLabel::DefaultSiteAddress);
     WbLabel1->Link = WbLabel1->text();
@@ -93,10 +100,10 @@ TdlgInfo::TdlgInfo(QWidget *owner) : QDialog(owner)
     WbLabel1->SetUnderline(true);
     WbLabel1->SetFontColor(0x000080);
     WbLabel1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    WbLabel1->setGeometry(190, 209, 200, 16);
+    AtLeast(WbLabel1, 200, 16);
 
     Memo1 = new QPlainTextEdit(this);
-    Memo1->setGeometry(136, 235, 347, 226);
+    Memo1->setMinimumSize(347, 226);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     NoteInfo1 = new TNoteInfo(this);
     NoteInfo1->SetItText(ReadNotice("it"));
@@ -115,12 +122,53 @@ TdlgInfo::TdlgInfo(QWidget *owner) : QDialog(owner)
     WbLabel4->setText(QStringLiteral("Clicca qui per registrarti al canale Youtube"));
     WbLabel4->Link = QStringLiteral("www.youtube.com/@zentaro?sub_confirmation=1");
     WbLabel4->LinkTyp = TURLType::lnHttps;
-    WbLabel4->setGeometry(136, 471, 271, 16);
+    WbLabel4->setMinimumSize(271, 16);
     WbLabel4->setWordWrap(true);
     WbLabel4->setVisible(false);
 
     Chiudi = new QPushButton(Tr(QStringLiteral("btn.close")), this);
-    Chiudi->setGeometry(324, 515, 157, 25);
+    AtLeast(Chiudi, 157, 25);
+
+    // The logo on the left; name, version, addresses, notice and the button in one column.
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(22, 27, 25, 18);
+    grid->setHorizontalSpacing(0);
+    grid->setVerticalSpacing(0);
+    grid->setColumnMinimumWidth(0, 108);
+    grid->addWidget(Image1, 0, 0, 1, 1, Qt::AlignLeft | Qt::AlignTop);
+    auto *column = new QVBoxLayout;
+    column->setSpacing(0);
+    column->addWidget(Label1);
+    column->addSpacing(33);
+    auto *versionRow = new QHBoxLayout;
+    versionRow->setContentsMargins(6, 0, 0, 0);
+    versionRow->addWidget(Version);
+    column->addLayout(versionRow);
+    column->addSpacing(60);
+    auto addressRow = [&](QLabel *caption, QWidget *link) {
+        auto *row = new QHBoxLayout;
+        row->setContentsMargins(6, 0, 0, 0);
+        row->setSpacing(4);
+        row->addWidget(caption);
+        row->addWidget(link);
+        row->addStretch(1);
+        column->addLayout(row);
+    };
+    addressRow(Label12, WbLabel2);
+    column->addSpacing(4);
+    addressRow(Label11, WbLabel1);
+    column->addSpacing(8);
+    auto *rest = new QVBoxLayout;
+    rest->setContentsMargins(6, 0, 0, 0);
+    rest->setSpacing(10);
+    rest->addWidget(Memo1, 1);
+    rest->addWidget(WbLabel4);
+    rest->addSpacing(18);
+    rest->addWidget(Chiudi, 0, Qt::AlignRight);
+    column->addLayout(rest, 1);
+    grid->addLayout(column, 0, 1, 2, 1);
+    grid->setRowStretch(1, 1);
+    grid->setColumnStretch(1, 1);
     connect(Chiudi, &QPushButton::clicked, this, &QDialog::accept);
     Chiudi->setFocus();
     setTabOrder(Chiudi, Memo1);
@@ -152,7 +200,6 @@ void TdlgInfo::FormShow()
         }
     }
     Version->setText(QStringLiteral("Version ") + CurVersion);
-    Version->adjustSize();
 }
 
 } // namespace qv

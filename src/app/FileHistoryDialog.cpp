@@ -5,33 +5,61 @@
 #include "app/HomeListItem.h"
 #include "platform/Dialogs.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace qv {
+
+namespace {
+
+// The fixed design's size is a floor: a longer text (another language, another font)
+// widens the widget, and the layout never squeezes it below what its text needs.
+void AtLeast(QWidget *w, int width, int height)
+{
+    w->setMinimumSize(QSize(width, height).expandedTo(w->sizeHint()));
+}
+
+} // namespace
 
 THistory::THistory(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("History"));
     setWindowTitle(QStringLiteral("History"));
-    setFixedSize(374, 463);
+    // Laid out by Qt layouts; the fixed design's sizes are minimum sizes.
+    setMinimumSize(374, 463);
     QFont f(QStringLiteral("Tahoma"));
     f.setPixelSize(11);
     setFont(f);
     Label1 = new QLabel(QStringLiteral("Elenco file nell'History (Data DDMMYYY-ora hhnnsszzz -file)"), this);
-    Label1->setGeometry(18, 15, 340, 13);
+    AtLeast(Label1, 340, 13);
     ListBox1 = new QListWidget(this);
-    ListBox1->setGeometry(18, 34, 337, 325);
+    ListBox1->setMinimumSize(337, 325);
     Button2 = new QPushButton(QStringLiteral("Elimina tutti i file"), this);
-    Button2->setGeometry(18, 365, 123, 25);
+    AtLeast(Button2, 123, 25);
     connect(Button2, &QPushButton::clicked, this, &THistory::Button2Click);
     Annulla = new QPushButton(Tr(QStringLiteral("btn.cancel")), this);
-    Annulla->setGeometry(117, 414, 115, 25);
+    AtLeast(Annulla, 115, 25);
     connect(Annulla, &QPushButton::clicked, this, &QDialog::reject);
     Button1 = new QPushButton(QStringLiteral("Recupera"), this);
-    Button1->setGeometry(238, 414, 115, 25);
+    AtLeast(Button1, 115, 25);
     connect(Button1, &QPushButton::clicked, this, &THistory::Button1Click);
+
+    auto *rows = new QVBoxLayout(this);
+    rows->setContentsMargins(18, 15, 19, 24);
+    rows->setSpacing(6);
+    rows->addWidget(Label1);
+    rows->addWidget(ListBox1, 1);
+    rows->addWidget(Button2, 0, Qt::AlignLeft);
+    rows->addSpacing(18);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(6);
+    buttons->addStretch(1);
+    buttons->addWidget(Annulla);
+    buttons->addWidget(Button1);
+    rows->addLayout(buttons);
 }
 
 void THistory::showEvent(QShowEvent *e)

@@ -380,7 +380,6 @@ QWidget *TForm3::BuildHome()
     AddHeading(c21, Label7);
     SpeedButton14 = new QToolButton(panel21);
     SpeedButton14->setText(QStringLiteral("Open"));
-    SpeedButton14->setToolTip(QStringLiteral("Apri progetto"));
     SpeedButton14->setAutoRaise(true);
     auto *buttonRow = new QHBoxLayout;
     buttonRow->setContentsMargins(10, 0, 10, 4);
@@ -749,6 +748,7 @@ void TForm3::TranslateHome()
     Label11->setText(Tr(QStringLiteral("home.favorites")));
     Label10->setText(Tr(QStringLiteral("home.video_courses")));
     SpeedButton14->setText(Tr(QStringLiteral("dlg.load_project")));
+    SpeedButton14->setToolTip(Tr(QStringLiteral("dlg.load_project")));
 }
 
 void TForm3::ConvertQueryForBrennola(QObject *)

@@ -7,28 +7,42 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QPushButton>
 #include <QToolButton>
 
 namespace qv {
 
+namespace {
+
+// The fixed design's size is a floor: a longer text (another language, another font)
+// widens the widget, and the layout never squeezes it below what its text needs.
+void AtLeast(QWidget *w, int width, int height)
+{
+    w->setMinimumSize(QSize(width, height).expandedTo(w->sizeHint()));
+}
+
+} // namespace
+
 TMRUDLG::TMRUDLG(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Ultimi progetti aperti"));
-    setFixedSize(476, 546);
+    // Laid out by Qt layouts; the fixed design's sizes are minimum sizes.
+    setMinimumSize(476, 546);
     QFont f(QStringLiteral("Tahoma"));
     f.setPointSize(8);
     setFont(f);
 
     ListRecent1 = new TListRecent(this);
-    ListRecent1->setGeometry(13, 16, 400, 447);
+    ListRecent1->setMinimumSize(400, 447);
     ListRecent1->EnablePreferiti = true;
     ListRecent1->OpenFile = [this](QObject *s, const QString &p) { ListRecent1OpenFile(s, p); };
     ListRecent1->OnDeleteItem = [this](QObject *) { DeleteSelected(); };
 
     sbDeleteRegola = new QToolButton(this);
-    sbDeleteRegola->setGeometry(419, 16, 34, 33);
+    sbDeleteRegola->setMinimumSize(34, 33);
     sbDeleteRegola->setToolTip(QStringLiteral("Elimina attivo"));
     sbDeleteRegola->setIcon(QIcon(QStringLiteral(":/app/delete.svg")));
     sbDeleteRegola->setIconSize(QSize(22, 22));
@@ -36,15 +50,32 @@ TMRUDLG::TMRUDLG(QWidget *parent) : QDialog(parent)
     connect(sbDeleteRegola, &QToolButton::clicked, this, &TMRUDLG::DeleteSelected);
 
     CheckBox1 = new QCheckBox(QStringLiteral("Non visualizzare all'avvio"), this);
-    CheckBox1->setGeometry(12, 471, 245, 17);
+    AtLeast(CheckBox1, 245, 17);
 
     Annulla = new QPushButton(Tr(QStringLiteral("btn.close")), this);
-    Annulla->setGeometry(229, 506, 109, 25);
+    AtLeast(Annulla, 109, 25);
     connect(Annulla, &QPushButton::clicked, this, &QDialog::reject);
 
     Apri = new QPushButton(QStringLiteral("Apri"), this);
-    Apri->setGeometry(344, 506, 109, 25);
+    AtLeast(Apri, 109, 25);
     connect(Apri, &QPushButton::clicked, this, &TMRUDLG::ApriClick);
+
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(13, 16, 23, 15);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(8);
+    grid->addWidget(ListRecent1, 0, 0);
+    grid->addWidget(sbDeleteRegola, 0, 1, Qt::AlignTop);
+    grid->addWidget(CheckBox1, 1, 0, 1, 2, Qt::AlignLeft);
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 10, 0, 0);
+    buttons->setSpacing(6);
+    buttons->addStretch(1);
+    buttons->addWidget(Annulla);
+    buttons->addWidget(Apri);
+    grid->addLayout(buttons, 2, 0, 1, 2);
+    grid->setRowStretch(0, 1);
+    grid->setColumnStretch(0, 1);
 }
 
 TMRUDLG::~TMRUDLG() = default;

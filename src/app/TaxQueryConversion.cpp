@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace qv {
 
@@ -233,22 +235,43 @@ TBrennoResult ConvertQueryText(const QString &text)
     return r;
 }
 
+namespace {
+
+// The fixed design's size is a floor: a longer text (another language, another font)
+// widens the widget, and the layout never squeezes it below what its text needs.
+void AtLeast(QWidget *w, int width, int height)
+{
+    w->setMinimumSize(QSize(width, height).expandedTo(w->sizeHint()));
+}
+
+} // namespace
+
 TBrennoForm::TBrennoForm(QWidget *owner) : QDialog(owner)
 {
     setWindowTitle(QStringLiteral("Query per Brennola"));
-    setFixedSize(843, 506);
+    // Laid out by Qt layouts; the fixed design's sizes are minimum sizes.
+    setMinimumSize(843, 506);
     QFont f(QStringLiteral("Segoe UI"));
     f.setPointSize(9);
     setFont(f);
     Memo1 = new QPlainTextEdit(this);
-    Memo1->setGeometry(36, 38, 763, 383);
+    Memo1->setMinimumSize(763, 383);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Button1 = new QPushButton(QStringLiteral("Ok"), this);
-    Button1->setGeometry(650, 442, 149, 25);
+    AtLeast(Button1, 149, 25);
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
     Button2 = new QPushButton(QStringLiteral("copy to clipboard"), this);
-    Button2->setGeometry(36, 442, 215, 25);
+    AtLeast(Button2, 215, 25);
     connect(Button2, &QPushButton::clicked, this, &TBrennoForm::Button2Click);
+    auto *rows = new QVBoxLayout(this);
+    rows->setContentsMargins(36, 38, 44, 39);
+    rows->setSpacing(21);
+    rows->addWidget(Memo1, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(Button2);
+    buttons->addStretch(1);
+    buttons->addWidget(Button1);
+    rows->addLayout(buttons);
     setTabOrder(Memo1, Button1);
     setTabOrder(Button1, Button2);
 }

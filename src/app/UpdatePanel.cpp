@@ -2,6 +2,7 @@
 
 #include "app/HttpFetch.h"
 
+#include "i18n/Langmanager.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 
@@ -9,12 +10,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -382,32 +385,30 @@ void TPanelUpdate01::BuildUpdateControls()
     FreeUpdateControls();
     FProgress = new QProgressBar(this);
     FUpdateButton = new QPushButton(QStringLiteral("Update"), this);
-    FCancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    FCancelButton = new QPushButton(Tr(QStringLiteral("btn.cancel")), this);
     FLabel = new QLabel(QStringLiteral("Update in progress.."), this);
     QFont f = FLabel->font();
     f.setPointSize(20);
     FLabel->setFont(f);
-    FLabel->adjustSize();
-    FLabel->move(10, 10);
-    FProgress->setGeometry(10, FLabel->y() + FLabel->height() + 10, std::max(20, width() - 20),
-                           FProgress->sizeHint().height());
-    FUpdateButton->adjustSize();
-    FUpdateButton->move(10, FProgress->y() + FProgress->height() + 10);
-    FCancelButton->adjustSize();
-    FCancelButton->move(FUpdateButton->x() + FUpdateButton->width() + 10, FUpdateButton->y());
+    // A layout of its own each time the controls are made: the panel is as tall as its texts need.
+    delete layout();
+    auto *rows = new QVBoxLayout(this);
+    rows->setContentsMargins(10, 10, 10, 20);
+    rows->setSpacing(10);
+    rows->addWidget(FLabel);
+    rows->addWidget(FProgress);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    buttons->addWidget(FUpdateButton);
+    buttons->addWidget(FCancelButton);
+    buttons->addStretch(1);
+    rows->addLayout(buttons);
     connect(FUpdateButton, &QPushButton::clicked, this, &TPanelUpdate01::UpdateClick);
     connect(FCancelButton, &QPushButton::clicked, this, &TPanelUpdate01::CancelClick);
     for (QWidget *w : {static_cast<QWidget *>(FProgress), static_cast<QWidget *>(FUpdateButton),
                        static_cast<QWidget *>(FCancelButton), static_cast<QWidget *>(FLabel)})
         w->show();
-    setFixedHeight(FCancelButton->y() + FCancelButton->height() + 20);
-}
-
-void TPanelUpdate01::resizeEvent(QResizeEvent *e)
-{
-    QWidget::resizeEvent(e);
-    if (FProgress)
-        FProgress->resize(std::max(20, width() - 20), FProgress->height());
+    setFixedHeight(rows->sizeHint().height());
 }
 
 void TPanelUpdate01::UpdateClick()

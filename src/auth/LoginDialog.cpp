@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qv {
 
 void SizeDialog(QDialog *d, int width, int height)
@@ -24,7 +26,8 @@ QLineEdit *AddLabeledEdit(QGridLayout *grid, QWidget *form, const QString &capti
 {
     const int row = grid->rowCount();
     auto *label = new QLabel(caption, form);
-    label->setMinimumWidth(labelWidth);
+    // The given widths are floors: a longer caption keeps the width its text needs.
+    label->setMinimumWidth(std::max(labelWidth, label->sizeHint().width()));
     label->setBuddy(edit);
     edit->setMinimumWidth(editWidth);
     grid->addWidget(label, row, 0);
@@ -159,7 +162,7 @@ TFirstRunDialog::TFirstRunDialog(TVelmoraAuth *auth) : QDialog(nullptr)
     top->addWidget(LabelError);
     ButtonCreate = new QPushButton(Tr(QStringLiteral("auth.btn_create_admin")), this);
     ButtonCreate->setDefault(true);
-    ButtonCreate->setMinimumWidth(200);
+    ButtonCreate->setMinimumWidth(std::max(200, ButtonCreate->sizeHint().width()));
     top->addStretch(1);
     top->addLayout(CentredRow({ButtonCreate}));
     SizeDialog(this, 380, 260);

@@ -133,14 +133,14 @@ TUserManagementDialog::TUserManagementDialog(TVelmoraAuth *auth) : QDialog(nullp
     auto *actions = new QHBoxLayout;
     for (QPushButton *b : {ButtonNewUser, ButtonDelete, ButtonChangePassword, ButtonChangeRole}) {
         b->setAutoDefault(false);
-        b->setMinimumWidth(130);
+        b->setMinimumWidth(std::max(130, b->sizeHint().width()));
         actions->addWidget(b);
     }
     actions->addStretch(1);
     top->addLayout(actions);
     ButtonClose = new QPushButton(Tr(QStringLiteral("auth.btn_close")), this);
     ButtonClose->setAutoDefault(false);
-    ButtonClose->setMinimumWidth(80);
+    ButtonClose->setMinimumWidth(std::max(80, ButtonClose->sizeHint().width()));
     auto *closeRow = new QHBoxLayout;
     closeRow->addWidget(ButtonClose);
     closeRow->addStretch(1);

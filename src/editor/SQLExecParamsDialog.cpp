@@ -4,35 +4,62 @@
 #include "platform/Colors.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace qv {
+
+namespace {
+
+// The fixed design's size is a floor: a longer text (another language, another font)
+// widens the widget, and the layout never squeezes it below what its text needs.
+void AtLeast(QWidget *w, int width, int height)
+{
+    w->setMinimumSize(QSize(width, height).expandedTo(w->sizeHint()));
+}
+
+} // namespace
 
 TSQLExecParamsDialog::TSQLExecParamsDialog(const QStringList &names, QWidget *parent) : QDialog(parent)
 {
     const int n = names.size();
     setWindowTitle(QStringLiteral("Parametri (%1)").arg(n));
     setStyleSheet(QStringLiteral("QDialog{background:%1;}").arg(TColorToQColor(0x0D1117).name()));
+    // Laid out by Qt layouts: the sizes of the fixed design are minimum sizes, so longer
+    // texts in other languages and other fonts widen the dialog instead of being cut.
     const int clientW = 520;
+    auto *rows = new QVBoxLayout(this);
+    rows->setContentsMargins(10, 10, 10, 10);
+    rows->setSpacing(6);
     auto *label = new QLabel(Tr(QStringLiteral("lbl.params_set")), this);
-    label->move(10, 10);
     label->setStyleSheet(QStringLiteral("color:") + TColorToQColor(0x8090A0).name());
+    rows->addWidget(label);
     FGrid = new QTableWidget(n, 3, this);
     const int gridH = n > 10 ? 446 : 22 * n + 226;
-    FGrid->setGeometry(10, 32, clientW - 20, gridH);
+    FGrid->setMinimumSize(clientW - 20, gridH);
     if (n > 10)
         FGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FGrid->setHorizontalHeaderLabels({Tr(QStringLiteral("editor.params.col0")), Tr(QStringLiteral("editor.params.col1")),
                                       Tr(QStringLiteral("editor.params.col2"))});
-    FGrid->setColumnWidth(0, 160);
-    FGrid->setColumnWidth(1, 80);
-    FGrid->setColumnWidth(2, clientW - 20 - 250);
     FGrid->verticalHeader()->hide();
     FGrid->setStyleSheet(QStringLiteral("QTableWidget{background:%1;color:%2;} QHeaderView::section{background:%3;color:%2;}")
                              .arg(TColorToQColor(0x161B22).name(), TColorToQColor(0xC9D1D9).name(), TColorToQColor(0x1A1E24).name()));
+    // The first two columns keep their widths unless a header needs more; the value column takes the rest.
+    QHeaderView *header = FGrid->horizontalHeader();
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
+    const int nameW = std::max(160, header->fontMetrics().horizontalAdvance(FGrid->horizontalHeaderItem(0)->text()) + margin);
+    const int typeW = std::max(80, header->fontMetrics().horizontalAdvance(FGrid->horizontalHeaderItem(1)->text()) + margin);
+    FGrid->setColumnWidth(0, nameW);
+    FGrid->setColumnWidth(1, typeW);
+    header->setStretchLastSection(true);
+    header->setMinimumSectionSize(std::min(nameW, typeW));
     for (int i = 0; i < n; ++i) {
         auto *nameItem = new QTableWidgetItem(names[i]);
         nameItem->setFlags(nameItem->flags() & ~Qt::ItemIsEditable);
@@ -42,20 +69,28 @@ TSQLExecParamsDialog::TSQLExecParamsDialog(const QStringList &names, QWidget *pa
         FGrid->setItem(i, 1, typeItem);
         FGrid->setItem(i, 2, new QTableWidgetItem(QString()));
     }
-    const int top = 32 + gridH + 10;
+    rows->addWidget(FGrid, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 4, 0, 0);
     FEmptyNull = new QCheckBox(QStringLiteral("NULL"), this);
     FEmptyNull->setToolTip(QStringLiteral("Empty values are bound as NULL; unchecked, as empty strings"));
     FEmptyNull->setChecked(true);
     FEmptyNull->setStyleSheet(QStringLiteral("color:") + TColorToQColor(0xC9D1D9).name());
-    FEmptyNull->move(10, top + 5);
-    auto *run = new QPushButton(QStringLiteral("\u25B6  Esegui"), this);
-    run->setGeometry(clientW - 200, top, 110, 28);
+    buttons->addWidget(FEmptyNull);
+    buttons->addStretch(1);
+    auto *run = new QPushButton(Tr(QStringLiteral("editor.params.run")), this);
+    run->setObjectName(QStringLiteral("run"));
+    AtLeast(run, 110, 28);
     run->setDefault(true);
     connect(run, &QPushButton::clicked, this, &QDialog::accept);
+    buttons->addWidget(run);
     auto *cancel = new QPushButton(Tr(QStringLiteral("btn.cancel")), this);
-    cancel->setGeometry(clientW - 86, top, 80, 28);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    AtLeast(cancel, 80, 28);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    setFixedSize(clientW, 32 + gridH + 54);
+    buttons->addWidget(cancel);
+    rows->addLayout(buttons);
+    setMinimumSize(clientW, 32 + gridH + 54);
 }
 
 QStringList TSQLExecParamsDialog::Values() const

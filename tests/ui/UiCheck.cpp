@@ -197,6 +197,12 @@ QStringList CheckWindow(QWidget *window, const QString &language)
     for (QWidget *w : all) {
         if (!w->isVisibleTo(window) && w != window)
             continue;
+        // A tooltip is read as a text of the window too, though it has no width to hold.
+        if (!w->toolTip().isEmpty()) {
+            QTextDocument tip;
+            tip.setHtml(w->toolTip());
+            c.Lang(w, Qt::mightBeRichText(w->toolTip()) ? tip.toPlainText() : w->toolTip());
+        }
         if (auto *l = qobject_cast<QLabel *>(w))
             c.Label(l);
         else if (auto *b = qobject_cast<QAbstractButton *>(w))
@@ -206,8 +212,10 @@ QStringList CheckWindow(QWidget *window, const QString &language)
         else if (auto *h = qobject_cast<QHeaderView *>(w))
             c.Header(h);
         else if (auto *t = qobject_cast<QTabBar *>(w))
-            for (int i = 0; i < t->count(); ++i)
+            for (int i = 0; i < t->count(); ++i) {
                 c.Lang(t, t->tabText(i));
+                c.Lang(t, t->tabToolTip(i));
+            }
     }
     return c.Problems;
 }

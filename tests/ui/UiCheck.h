@@ -1,5 +1,5 @@
 // Checks a shown window the way a reader sees it: no text wider than the widget that holds
-// it, and no text of another language where the current language has its own.
+// it, and no text (tooltips included) of another language where the current language has its own.
 #pragma once
 
 #include <QString>

@@ -36,6 +36,16 @@ QStringList Inspect(QWidget *w, const QString &name, const QString &language)
         QApplication::processEvents();
     QStringList problems = uitest::CheckWindow(w, language);
     uitest::SaveShot(w, name, language);
+    // A dialog the user can shrink is checked again at the smallest size its layout allows.
+    if (qobject_cast<QDialog *>(w) && w->minimumSize() != w->maximumSize()) {
+        const QSize shown = w->size();
+        w->resize(w->minimumSize().expandedTo(w->minimumSizeHint()));
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        for (const QString &p : uitest::CheckWindow(w, language))
+            problems << QStringLiteral("at its smallest size: ") + p;
+        w->resize(shown);
+    }
     return problems;
 }
 
@@ -44,7 +54,7 @@ class TModalWatch {
 public:
     TModalWatch(const QString &name, const QString &language, QStringList &problems)
     {
-        QObject::connect(&FTimer, &QTimer::timeout, [=, &problems] {
+        QObject::connect(&FTimer, &QTimer::timeout, [this, name, language, &problems] {
             QWidget *modal = QApplication::activeModalWidget();
             if (modal && !FSeen.count(modal)) {
                 FSeen.insert(modal);

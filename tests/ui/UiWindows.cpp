@@ -19,6 +19,7 @@
 #include "querybuilder/Ostrivel.h"
 #include "querybuilder/canvas/QBCanvas.h"
 #include "querybuilder/documents/QBDocuments.h"
+#include "querybuilder/documents/QBHistory.h"
 
 #include <QApplication>
 
@@ -69,7 +70,13 @@ const std::vector<TUiWindow> &Windows()
 {
     static const std::vector<TUiWindow> list = {
         {"MainWindow", [] { return std::unique_ptr<QWidget>(new TForm3(nullptr, true)); }},
-        {"UpdatePanel", Make<TPanelUpdate01>()},
+        {"UpdatePanel",
+         [] {
+             // The panel as it offers a newer version, with its label, progress bar and buttons.
+             auto panel = std::make_unique<TPanelUpdate01>();
+             panel->BuildUpdateControls();
+             return std::unique_ptr<QWidget>(std::move(panel));
+         }},
         {"RecentProjects", Make<TMRUDLG>()},
         {"About", Make<TdlgInfo>()},
         {"FileHistory", Make<THistory>()},
@@ -107,7 +114,16 @@ const std::vector<TUiWindow> &Windows()
         {"SubqueryEditor", Canvas([](TBuilderHost &h) { h.B.Canvas->SubqueryEditor(*h.T); })},
         {"AddSubquery", Canvas([](TBuilderHost &h) { h.B.Canvas->ShowAddSubqueryDialog(); })},
         {"SearchDiagram", Canvas([](TBuilderHost &h) { h.B.Canvas->ShowSearchDialog(); })},
+        {"EditCTE", Canvas([](TBuilderHost &h) {
+             h.B.Canvas->EditCTEDialog(h.B.Canvas->AddCTE(QStringLiteral("recent_orders"),
+                                                          QStringLiteral("SELECT id FROM customers"), false));
+         })},
         {"QueryHistory", Canvas([](TBuilderHost &h) {
+             // An empty history only shows a message; two entries open the dialog itself.
+             AddHistoryEntry(h.B.QueryHistory, QStringLiteral("SELECT id FROM customers"), QString(),
+                             QDateTime(QDate(2026, 3, 1), QTime(9, 30)));
+             AddHistoryEntry(h.B.QueryHistory, QStringLiteral("SELECT name FROM customers WHERE id = 1"), QString(),
+                             QDateTime(QDate(2026, 3, 2), QTime(17, 5)));
              if (h.B.Documents)
                  h.B.Documents->ShowHistoryDialog();
          })},

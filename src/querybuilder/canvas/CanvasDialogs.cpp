@@ -34,7 +34,8 @@ namespace {
 QPushButton *Button(QDialog *dlg, const QString &text, int w, int h, int result, const char *name)
 {
     auto *b = new QPushButton(text, dlg);
-    b->setMinimumSize(w, h);
+    // Never below what the text needs, whatever the layout has room for.
+    b->setMinimumSize(QSize(w, h).expandedTo(b->sizeHint()));
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
     QObject::connect(b, &QPushButton::clicked, dlg, [dlg, result] { dlg->done(result); });
@@ -168,7 +169,6 @@ bool TQBCanvas::ShowWhereConditionDialog(TWhereNode *node, TQBTable *table, int 
         }
     grid->addWidget(Label(&dlg, QStringLiteral("Value type:")), 2, 0);
     auto *group = new QGroupBox(&dlg);
-    group->setMinimumSize(198, 76);
     auto *groupRows = new QVBoxLayout(group);
     auto *rParam = new QRadioButton(QStringLiteral("Parameter  (:name / @name)"), group);
     rParam->setObjectName(QStringLiteral("parameter"));
@@ -178,6 +178,7 @@ bool TQBCanvas::ShowWhereConditionDialog(TWhereNode *node, TQBTable *table, int 
     rSub->setObjectName(QStringLiteral("subquery"));
     for (QRadioButton *r : {rParam, rLit, rSub})
         groupRows->addWidget(r);
+    group->setMinimumSize(QSize(198, 76).expandedTo(group->sizeHint()));
     grid->addWidget(group, 3, 0, 3, 1);
     auto *radios = new QButtonGroup(&dlg);
     radios->setExclusive(false);

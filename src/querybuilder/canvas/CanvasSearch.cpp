@@ -9,11 +9,24 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace qv {
+
+namespace {
+
+// The fixed design's size is a floor: a longer text (another language, another font)
+// widens the widget, and the layout never squeezes it below what its text needs.
+void AtLeast(QWidget *w, int width, int height)
+{
+    w->setMinimumSize(QSize(width, height).expandedTo(w->sizeHint()));
+}
+
+} // namespace
 
 TQBTable *TQBCanvas::SearchDiagram(const QString &text, bool includeFields)
 {
@@ -25,40 +38,52 @@ void TQBCanvas::ShowSearchDialog()
     QDialog dlg(QApplication::activeWindow());
     B.ApplyThemeToDialog(&dlg);
     dlg.setWindowTitle(B.PickLanguageText(QStringLiteral("Search diagram"), QStringLiteral("Cerca nel diagramma")));
-    dlg.setFixedSize(440, 200);
+    // Laid out by Qt layouts; the fixed design's sizes are minimum sizes.
+    dlg.setMinimumSize(440, 200);
+    auto *rows = new QVBoxLayout(&dlg);
+    rows->setContentsMargins(14, 16, 14, 14);
     auto *label = new QLabel(
         B.PickLanguageText(QStringLiteral("Search table or field name:"), QStringLiteral("Cerca nome tabella o campo:")),
         &dlg);
-    label->move(14, 16);
+    rows->addWidget(label);
     auto *edit = new QLineEdit(&dlg);
     edit->setObjectName(QStringLiteral("text"));
-    edit->setGeometry(14, 36, 400, 24);
+    edit->setMinimumSize(400, 24);
     QFont f = edit->font();
     f.setPointSize(10);
     edit->setFont(f);
+    rows->addWidget(edit);
     auto *fields =
         new QCheckBox(B.PickLanguageText(QStringLiteral("Search in field names too"), QStringLiteral("Cerca anche nei campi")),
                       &dlg);
     fields->setObjectName(QStringLiteral("fields"));
-    fields->move(14, 68);
     fields->setChecked(true);
+    rows->addWidget(fields);
     auto *status = new QLabel(&dlg);
     status->setObjectName(QStringLiteral("status"));
-    status->setGeometry(14, 96, 400, 20);
+    status->setMinimumSize(400, 20);
     status->setStyleSheet(QStringLiteral("color: #606060"));
-    auto button = [&](const QString &text, int l, int w, int result, const char *name) {
+    rows->addWidget(status);
+    auto button = [&](const QString &text, int w, int result, const char *name) {
         auto *b = new QPushButton(text, &dlg);
-        b->setGeometry(l, 130, w, 28);
+        AtLeast(b, w, 28);
         b->setObjectName(QLatin1String(name));
         b->setAutoDefault(false);
         QObject::connect(b, &QPushButton::clicked, &dlg, [&dlg, result] { dlg.done(result); });
         return b;
     };
-    button(B.PickLanguageText(QStringLiteral("Find"), QStringLiteral("Trova")), 220, 90, mrRetry, "find")
-        ->setDefault(true);
-    button(Tr(QStringLiteral("btn.close")), 320, 90, mrCancel, "close");
-    button(B.PickLanguageText(QStringLiteral("Select All Matches"), QStringLiteral("Seleziona tutti")), 14, 140, mrYes,
-           "all");
+    QPushButton *find = button(B.PickLanguageText(QStringLiteral("Find"), QStringLiteral("Trova")), 90, mrRetry, "find");
+    find->setDefault(true);
+    QPushButton *close = button(Tr(QStringLiteral("btn.close")), 90, mrCancel, "close");
+    QPushButton *all = button(B.PickLanguageText(QStringLiteral("Select All Matches"), QStringLiteral("Seleziona tutti")),
+                              140, mrYes, "all");
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(all);
+    buttons->addStretch(1);
+    buttons->addWidget(find);
+    buttons->addWidget(close);
+    rows->addLayout(buttons);
+    rows->addStretch(1);
     auto setStatus = [&](const QString &text, const char *color) {
         status->setText(text);
         if (color)

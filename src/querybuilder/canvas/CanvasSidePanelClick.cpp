@@ -2,6 +2,7 @@
 
 #include "i18n/Langmanager.h"
 #include "platform/Dialogs.h"
+#include "platform/UiFont.h"
 #include "querybuilder/Ostrivel.h"
 #include "querybuilder/OstrivelHelpers.h"
 #include "querybuilder/OstrivelSql.h"
@@ -9,10 +10,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -31,13 +34,32 @@ int ReadInt(const QString &text, int fallback)
     return ok ? v : fallback;
 }
 
-QPushButton *AddButton(QDialog *dlg, const QString &text, int l, int t, int w, int h, int result)
+// The fixed design's size is a floor: a longer text (another language, another font)
+// widens the widget, and the layout never squeezes it below what its text needs.
+void AtLeast(QWidget *w, int width, int height)
+{
+    w->setMinimumSize(QSize(width, height).expandedTo(w->sizeHint()));
+}
+
+QPushButton *AddButton(QDialog *dlg, const QString &text, int w, int h, int result)
 {
     auto *b = new QPushButton(text, dlg);
-    b->setGeometry(l, t, w, h);
+    AtLeast(b, w, h);
     b->setObjectName(QStringLiteral("btn%1").arg(result));
     QObject::connect(b, &QPushButton::clicked, dlg, [dlg, result] { dlg->done(result); });
     return b;
+}
+
+// A row of buttons pressed to the right edge, after an optional widget on the left.
+QHBoxLayout *ButtonRow(std::initializer_list<QWidget *> buttons, QWidget *left = nullptr)
+{
+    auto *row = new QHBoxLayout;
+    if (left)
+        row->addWidget(left);
+    row->addStretch(1);
+    for (QWidget *b : buttons)
+        row->addWidget(b);
+    return row;
 }
 
 } // namespace
@@ -423,26 +445,37 @@ void TQBCanvas::EditCTEDialog(int id)
         return;
     QDialog dlg(QApplication::activeWindow());
     dlg.setWindowTitle(QStringLiteral("Edit CTE: ") + cte->Name);
-    dlg.setFixedSize(500, 300);
-    AddSidePanelDialogLabel(&dlg, QStringLiteral("Name:"), 10);
+    dlg.setMinimumSize(500, 300);
+    auto *rows = new QVBoxLayout(&dlg);
+    rows->setContentsMargins(8, 10, 8, 10);
+    rows->addWidget(AddSidePanelDialogLabel(&dlg, QStringLiteral("Name:"), 10));
     auto *name = new QLineEdit(cte->Name, &dlg);
     name->setObjectName(QStringLiteral("name"));
-    name->setGeometry(8, 28, 470, 22);
-    AddSidePanelDialogLabel(&dlg, QStringLiteral("SQL body:"), 56);
+    name->setMinimumSize(470, 22);
+    rows->addWidget(name);
+    rows->addWidget(AddSidePanelDialogLabel(&dlg, QStringLiteral("SQL body:"), 56));
     auto *body = new QPlainTextEdit(cte->Body, &dlg);
     body->setObjectName(QStringLiteral("body"));
-    body->setGeometry(8, 74, 470, 120);
-    body->setFont(QFont(QStringLiteral("Courier New"), 8));
+    body->setMinimumSize(470, 120);
+    body->setFont(MonoFont(8));
+    rows->addWidget(body, 1);
     auto *rec = new QCheckBox(Tr(QStringLiteral("chk.cte_recursive")), &dlg);
     rec->setObjectName(QStringLiteral("recursive"));
-    rec->setGeometry(8, 200, 120, 20);
+    AtLeast(rec, 120, 20);
     rec->setChecked(cte->Recursive);
     auto *mat = new QCheckBox(Tr(QStringLiteral("chk.cte_materialized")), &dlg);
     mat->setObjectName(QStringLiteral("materialized"));
-    mat->setGeometry(140, 200, 200, 20);
+    AtLeast(mat, 200, 20);
     mat->setChecked(cte->Materialized);
-    AddButton(&dlg, QStringLiteral("OK"), 380, 230, 80, 26, mrOk)->setDefault(true);
-    AddButton(&dlg, QStringLiteral("Cancel"), 290, 230, 80, 26, mrCancel);
+    auto *checks = new QHBoxLayout;
+    checks->setSpacing(12);
+    checks->addWidget(rec);
+    checks->addWidget(mat);
+    checks->addStretch(1);
+    rows->addLayout(checks);
+    QPushButton *ok = AddButton(&dlg, Tr(QStringLiteral("btn.ok")), 80, 26, mrOk);
+    ok->setDefault(true);
+    rows->addLayout(ButtonRow({AddButton(&dlg, Tr(QStringLiteral("btn.cancel")), 80, 26, mrCancel), ok}));
     if (RunDialog(&dlg) != mrOk || name->text().trimmed().isEmpty())
         return;
     const QString newName = name->text().trimmed(), newBody = body->toPlainText();
@@ -466,27 +499,36 @@ void TQBCanvas::ShowAddSubqueryDialog()
 {
     QDialog dlg(QApplication::activeWindow());
     dlg.setWindowTitle(QStringLiteral("Add Subquery"));
-    dlg.setFixedSize(560, 320);
+    dlg.setMinimumSize(560, 320);
     QPalette pal = dlg.palette();
     pal.setColor(QPalette::Window, TColorToQColor(0x180A18));
     dlg.setPalette(pal);
     dlg.setAutoFillBackground(true);
+    auto *rows = new QVBoxLayout(&dlg);
+    rows->setContentsMargins(10, 10, 10, 10);
     auto *l1 = new QLabel(QStringLiteral("SQL (without outer parentheses):"), &dlg);
-    l1->move(10, 10);
     l1->setStyleSheet(QStringLiteral("color: #C0C0C0"));
+    rows->addWidget(l1);
     auto *memo = new QPlainTextEdit(QStringLiteral("SELECT ...\nFROM ..."), &dlg);
     memo->setObjectName(QStringLiteral("sql"));
-    memo->setGeometry(10, 30, 530, 210);
-    memo->setFont(QFont(QStringLiteral("Courier New"), 9));
+    memo->setMinimumSize(530, 210);
+    memo->setFont(MonoFont(9));
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    rows->addWidget(memo, 1);
     auto *l2 = new QLabel(QStringLiteral("Alias:"), &dlg);
-    l2->move(10, 248);
     l2->setStyleSheet(QStringLiteral("color: #C0C0C0"));
     auto *alias = new QLineEdit(QStringLiteral("subq"), &dlg);
     alias->setObjectName(QStringLiteral("alias"));
-    alias->setGeometry(50, 245, 150, 22);
-    AddButton(&dlg, QStringLiteral("Add"), 360, 244, 80, 26, mrOk)->setDefault(true);
-    AddButton(&dlg, QStringLiteral("Cancel"), 450, 244, 80, 26, mrCancel);
+    alias->setMinimumSize(150, 22);
+    auto *left = new QWidget(&dlg);
+    auto *aliasRow = new QHBoxLayout(left);
+    aliasRow->setContentsMargins(0, 0, 0, 0);
+    aliasRow->addWidget(l2);
+    aliasRow->addWidget(alias);
+    QPushButton *add = AddButton(&dlg, QStringLiteral("Add"), 80, 26, mrOk);
+    add->setDefault(true);
+    rows->addLayout(ButtonRow({add, AddButton(&dlg, Tr(QStringLiteral("btn.cancel")), 80, 26, mrCancel)}, left));
+    rows->addSpacing(40);
     if (RunDialog(&dlg) != mrOk)
         return;
     const QString sql = memo->toPlainText().trimmed();

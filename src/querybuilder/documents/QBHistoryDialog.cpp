@@ -2,14 +2,16 @@
 
 #include "i18n/Langmanager.h"
 #include "platform/Dialogs.h"
+#include "platform/UiFont.h"
 #include "querybuilder/Ostrivel.h"
 #include "querybuilder/documents/QBHistory.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
-#include <QEvent>
 #include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -22,32 +24,14 @@ namespace qv {
 
 namespace {
 
+// The fixed design's size is a floor: a longer text (another language, another font)
+// widens the widget, and the layout never squeezes it below what its text needs.
+void AtLeast(QWidget *w, int width, int height)
+{
+    w->setMinimumSize(QSize(width, height).expandedTo(w->sizeHint()));
+}
+
 enum THistoryChoice { hcClose = 0, hcRecall = 10, hcCopy = 11 };
-
-// The list keeps its left, top and bottom margins and the SQL view all four, so both
-// grow with the window; the buttons stay where they are.
-class TAnchors : public QObject {
-public:
-    TAnchors(QDialog *dialog, QWidget *list, QWidget *memo) : QObject(dialog), List(list), Memo(memo)
-    {
-        dialog->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Resize) {
-            const QSize size = static_cast<QWidget *>(watched)->size();
-            List->setGeometry(10, 10, 260, std::max(20, size.height() - 70));
-            Memo->setGeometry(280, 10, std::max(20, size.width() - 300), std::max(20, size.height() - 130));
-        }
-        return false;
-    }
-
-private:
-    QWidget *List;
-    QWidget *Memo;
-};
 
 } // namespace
 
@@ -71,36 +55,51 @@ void TQBDocuments::ShowHistoryDialog()
     QFont small = dlg->font();
     small.setPointSize(8);
 
+    // The list grows in height and the SQL view in both directions with the window; the
+    // buttons keep their row under the SQL view and widen for longer texts.
+    auto *grid = new QGridLayout(dlg.get());
+    grid->setContentsMargins(10, 10, 10, 10);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(8);
     auto *list = new QListWidget(dlg.get());
     list->setObjectName(QStringLiteral("historyList"));
-    list->setGeometry(10, 10, 260, 410);
+    list->setMinimumWidth(260);
+    list->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     list->setFont(small);
     for (int i = count - 1; i >= 0; --i)
         list->addItem(HistoryListItemText(history[size_t(i)]));
 
     auto *memo = new QPlainTextEdit(dlg.get());
     memo->setObjectName(QStringLiteral("historySql"));
-    memo->setGeometry(280, 10, 400, 350);
+    memo->setMinimumWidth(400);
     memo->setReadOnly(true);
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont mono(QStringLiteral("Courier New"), 8);
-    mono.setStyleHint(QFont::Monospace);
-    memo->setFont(mono);
+    memo->setFont(MonoFont(8));
     QObject::connect(list, &QListWidget::currentRowChanged, memo, [memo, &history, count](int row) {
         memo->setPlainText(row >= 0 && row < count ? history[size_t(count - 1 - row)].SQL : QString());
     });
 
-    new TAnchors(dlg.get(), list, memo);
-
     auto *recall = new QPushButton(Tr(QStringLiteral("btn.recall_sql")), dlg.get());
     recall->setObjectName(QStringLiteral("recallButton"));
-    recall->setGeometry(280, 368, 130, 26);
+    AtLeast(recall, 130, 26);
     auto *copy = new QPushButton(Tr(QStringLiteral("btn.copy_clipboard")), dlg.get());
     copy->setObjectName(QStringLiteral("copyButton"));
-    copy->setGeometry(420, 368, 130, 26);
-    auto *close = new QPushButton(QStringLiteral("Close"), dlg.get());
+    AtLeast(copy, 130, 26);
+    auto *close = new QPushButton(Tr(QStringLiteral("btn.close")), dlg.get());
     close->setObjectName(QStringLiteral("closeButton"));
-    close->setGeometry(560, 368, 100, 26);
+    AtLeast(close, 100, 26);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    for (QPushButton *b : {recall, copy, close})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    grid->addWidget(list, 0, 0, 3, 1);
+    grid->addWidget(memo, 0, 1);
+    grid->addLayout(buttons, 1, 1);
+    // Under the buttons the list runs on alone, as in the fixed design.
+    grid->addItem(new QSpacerItem(0, 26, QSizePolicy::Minimum, QSizePolicy::Fixed), 2, 1);
+    grid->setRowStretch(0, 1);
+    grid->setColumnStretch(1, 1);
     QDialog *raw = dlg.get();
     QObject::connect(recall, &QPushButton::clicked, raw, [raw] { raw->done(hcRecall); });
     QObject::connect(copy, &QPushButton::clicked, raw, [raw] { raw->done(hcCopy); });
