@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <algorithm>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -180,6 +181,18 @@ QLabel *AddCompareLegendItem(QWidget *dialog, TColor color, int left, const QStr
     mark->move(left, 10);
     mark->show();
     return MakeLabel(dialog, caption, left + 18, 11, 8);
+}
+
+// A row of buttons pressed to the right edge, after an optional widget on the left.
+QHBoxLayout *ButtonRow(std::initializer_list<QWidget *> buttons, QWidget *left)
+{
+    auto *row = new QHBoxLayout;
+    if (left)
+        row->addWidget(left);
+    row->addStretch(1);
+    for (QWidget *b : buttons)
+        row->addWidget(b);
+    return row;
 }
 
 } // namespace qv

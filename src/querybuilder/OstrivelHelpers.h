@@ -2,6 +2,8 @@
 // clean-up before execution, the index-coverage test, the snippet filter and dialog labels.
 #pragma once
 
+#include <initializer_list>
+
 #include "platform/Colors.h"
 #include "querybuilder/OstrivelTypes.h"
 
@@ -9,6 +11,7 @@
 #include <vector>
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -33,6 +36,8 @@ QLabel *AddFindRenameLabel(QWidget *dialog, const QString &text, int top);
 QLabel *AddSidePanelDialogLabel(QWidget *dialog, const QString &text, int top);
 QLabel *AddFunctionWizardLabel(QWidget *dialog, const QString &text, int left, int top);
 QLabel *AddFieldDialogLabel(QWidget *dialog, const QString &text, int left, int top);
+// A row of buttons pressed to the right edge, after an optional widget on the left.
+QHBoxLayout *ButtonRow(std::initializer_list<QWidget *> buttons, QWidget *left = nullptr);
 // An ellipse mark in the colour and a caption beside it; returns the caption label.
 QLabel *AddCompareLegendItem(QWidget *dialog, TColor color, int left, const QString &caption);
 

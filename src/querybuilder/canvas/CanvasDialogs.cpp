@@ -67,18 +67,6 @@ QPlainTextEdit *Memo(QWidget *parent, const QString &text, int w, int h, const c
     return m;
 }
 
-// A row of buttons pressed to the right edge.
-QHBoxLayout *ButtonRow(std::initializer_list<QWidget *> buttons, QWidget *left = nullptr)
-{
-    auto *row = new QHBoxLayout;
-    if (left)
-        row->addWidget(left);
-    row->addStretch(1);
-    for (QWidget *b : buttons)
-        row->addWidget(b);
-    return row;
-}
-
 // Orderable types are compared with <, >, BETWEEN; the substring test is deliberate.
 bool IsOrderableType(const QString &type)
 {

@@ -50,18 +50,6 @@ QPushButton *AddButton(QDialog *dlg, const QString &text, int w, int h, int resu
     return b;
 }
 
-// A row of buttons pressed to the right edge, after an optional widget on the left.
-QHBoxLayout *ButtonRow(std::initializer_list<QWidget *> buttons, QWidget *left = nullptr)
-{
-    auto *row = new QHBoxLayout;
-    if (left)
-        row->addWidget(left);
-    row->addStretch(1);
-    for (QWidget *b : buttons)
-        row->addWidget(b);
-    return row;
-}
-
 } // namespace
 
 bool TQBCanvas::HandleSidePanelClick(int x, int y)
