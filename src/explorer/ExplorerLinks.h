@@ -34,6 +34,8 @@ public:
     // Completion data: table names and, per table, "column  type" entries.
     virtual void SetSchemaInfo(const QStringList &tables, const QMap<QString, QStringList> &columns) = 0;
     virtual void SetDialect(TSQLDialect dialect) = 0;
+    // A line in the editor's message log; editors without one ignore it.
+    virtual void LogMessage(const QString &text, bool isError) { Q_UNUSED(text) Q_UNUSED(isError) }
 };
 
 // The query builder's side of a connection slot: one query-tab group per slot.

@@ -137,9 +137,15 @@ public:
     bool AIUseSchema = true;
     std::vector<std::pair<QString, QString>> AIHistory;
 
-    // Loads a LocalSQL table into the slot's in-memory database (database tools
-    // install it); without it a LocalSQL double-click reports that loading is unavailable.
+    // When set, replaces LoadLocalSQLTable for the explorer's local-data double-click.
     std::function<bool(TPalvenor *, TConnectionSlot &, const QString &)> LocalSQLTableLoader;
+    // Loads the data file behind a local-data table into the slot's in-memory
+    // database unless it is there already; false after telling the user why.
+    bool LoadLocalSQLTable(TConnectionSlot &slot, const QString &table);
+    // Records a committed load and logs it in the linked editor.
+    void CompleteLocalTableLoad(TConnectionSlot &slot, const QString &table, const QString &path, qint64 rows);
+    // Imports a CSV or JSON file into the context node's table on the active connection.
+    void ImportDataIntoTable();
     // Replaces the built-in SSH tunnel start (StartSSHTunnel) when set; false with its message shown.
     std::function<bool(TPalvenor *, TConnectionSlot &)> SSHTunnelStarter;
 

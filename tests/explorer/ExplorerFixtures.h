@@ -73,6 +73,8 @@ public:
     }
     void SetSchemaInfo(const QStringList &tables, const QMap<QString, QStringList> &) override { SchemaTables = tables; }
     void SetDialect(qv::TSQLDialect d) override { Dialect = d; }
+    QStringList Log;
+    void LogMessage(const QString &text, bool) override { Log << text; }
 };
 
 // Records what the explorer asks of the builder side.
