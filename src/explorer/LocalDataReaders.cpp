@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -152,6 +153,17 @@ TLocalColumnType LocalValueType(std::string_view s)
     return TLocalColumnType::Text;
 }
 
+QString LocalCellText(const TLocalCell &c)
+{
+    if (c.HasText || c.Kind == TLocalCell::Text || c.Kind == TLocalCell::Blob)
+        return QString::fromUtf8(c.Bytes.data(), qsizetype(c.Bytes.size()));
+    if (c.Kind == TLocalCell::Integer)
+        return QString::number(c.Int);
+    if (c.Kind == TLocalCell::Real)
+        return QString::number(c.Dbl, 'g', QLocale::FloatingPointShortest);
+    return QString();
+}
+
 TLocalFileKind LocalFileKindForPath(const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -280,10 +292,12 @@ private:
             TLocalCell &c = FCells[j];
             if (j >= fields.size()) {
                 c.Kind = TLocalCell::Null;
+                c.HasText = false;
                 continue;
             }
             const std::string_view v = fields[j];
             c.Bytes = v;
+            c.HasText = true;
             if (v.empty()) {
                 c.Kind = FOptions.EmptyAsNull ? TLocalCell::Null : TLocalCell::Text;
                 continue;

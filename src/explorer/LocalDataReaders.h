@@ -30,7 +30,14 @@ struct TLocalCell {
     qint64 Int = 0;
     double Dbl = 0;
     std::string_view Bytes; // UTF-8 for Text
+    // Bytes also hold the value as the file wrote it (delimited files), so a
+    // text column can take a number exactly as written.
+    bool HasText = false;
 };
+
+// The value as text: the file's own text when it has one, else the shortest
+// text of the number.
+QString LocalCellText(const TLocalCell &c);
 
 // An optional sign, then 0 or digits without a leading zero, within 64 bits.
 bool ParseLocalInteger(std::string_view s, qint64 &value);

@@ -1,0 +1,437 @@
+#include "explorer/LocalDataImport.h"
+
+#include "editor/SQLExecutionSession.h"
+#include "explorer/ExplorerText.h"
+#include "explorer/ImportRows.h"
+#include "explorer/Palvenor.h"
+#include "i18n/Langmanager.h"
+#include "platform/Connection.h"
+#include "platform/ConnectionNative.h"
+#include "platform/Dialogs.h"
+#include "platform/SafeFormat.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+// Engines whose transaction refuses every statement after a failed one until
+// a rollback: skipping a row there needs a savepoint around each row.
+struct TImportDialectRule {
+    TSQLDialect Dialect;
+    bool FailureAbortsTransaction;
+};
+const TImportDialectRule ImportRules[] = {
+    {sdPostgreSQL, true},
+    {sdStandard, false},
+};
+
+bool FailureAbortsTransaction(TSQLDialect d)
+{
+    for (const TImportDialectRule &r : ImportRules)
+        if (r.Dialect == d)
+            return r.FailureAbortsTransaction;
+    return false;
+}
+
+bool AsciiEqualNoCase(const QString &a, const QString &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        QChar x = a[i], y = b[i];
+        if (x >= QLatin1Char('a') && x <= QLatin1Char('z'))
+            x = QChar(x.unicode() - 32);
+        if (y >= QLatin1Char('a') && y <= QLatin1Char('z'))
+            y = QChar(y.unicode() - 32);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+QString ImportSelectSql(const TImportPlan &plan)
+{
+    return QStringLiteral("SELECT * FROM ") + ExplorerQuoteName(plan.Schema, plan.Table, plan.Dialect) + QStringLiteral(" WHERE 1=0");
+}
+
+} // namespace
+
+bool ReadImportColumns(const QString &path, QStringList *columns, QStringList *samples, QString *error)
+{
+    QString reason;
+    std::unique_ptr<TLocalRowSource> src = MakeLocalRowSource(path, TLocalReadOptions(), &reason);
+    if (!src || !src->Open()) {
+        *error = Tr(QStringLiteral("msg.cant_open_file")) + (src ? src->Error() : reason);
+        return false;
+    }
+    if (src->Columns().empty()) {
+        *error = Tr(QStringLiteral("msg.no_columns"));
+        return false;
+    }
+    if (!src->Next()) {
+        *error = src->Error().isEmpty() ? Tr(QStringLiteral("msg.file_no_data")) : Tr(QStringLiteral("msg.cant_open_file")) + src->Error();
+        return false;
+    }
+    columns->clear();
+    samples->clear();
+    for (const LocalTableColumn &c : src->Columns())
+        *columns << c.Name;
+    for (const TLocalCell &c : src->Cells())
+        *samples << LocalCellText(c);
+    return true;
+}
+
+QVariant ImportBindValue(const TLocalCell &cell, QMetaType target, bool emptyAsNull)
+{
+    const QMetaType nullType = target.isValid() ? target : QMetaType::fromType<QString>();
+    if (cell.Kind == TLocalCell::Null)
+        return QVariant(nullType);
+    if (cell.Kind == TLocalCell::Blob)
+        return QByteArray(cell.Bytes.data(), qsizetype(cell.Bytes.size()));
+    const QString text = LocalCellText(cell);
+    if (text.isEmpty())
+        return emptyAsNull ? QVariant(nullType) : QVariant(QString());
+    const std::string s = text.toStdString();
+    switch (target.id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::SChar:
+    case QMetaType::UChar: {
+        qint64 v;
+        if (cell.Kind == TLocalCell::Integer)
+            return qlonglong(cell.Int);
+        if (ParseLocalInteger(s, v))
+            return qlonglong(v);
+        break;
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        // Decimal columns report Double: the validated text keeps every digit.
+        double d;
+        if (ParseLocalReal(s, d))
+            return text;
+        if (cell.Kind == TLocalCell::Real || cell.Kind == TLocalCell::Integer)
+            return cell.Kind == TLocalCell::Real ? cell.Dbl : double(cell.Int);
+        break;
+    }
+    case QMetaType::QDate:
+        if (IsIsoDateTime(s)) {
+            const QDate d = QDate::fromString(text.left(10), Qt::ISODate);
+            if (d.isValid())
+                return d;
+        }
+        break;
+    case QMetaType::QDateTime:
+        if (IsIsoDateTime(s)) {
+            QString iso = text;
+            if (iso.size() > 10)
+                iso[10] = QLatin1Char('T');
+            const QDateTime dt = iso.size() == 10 ? QDateTime(QDate::fromString(iso, Qt::ISODate), QTime(0, 0))
+                                                  : QDateTime::fromString(iso, Qt::ISODateWithMs);
+            if (dt.isValid())
+                return dt;
+        }
+        break;
+    case QMetaType::QTime: {
+        const QTime t = QTime::fromString(text, Qt::ISODateWithMs);
+        if (t.isValid())
+            return t;
+        break;
+    }
+    case QMetaType::Bool:
+        if (text == QLatin1String("true") || text == QLatin1String("1"))
+            return true;
+        if (text == QLatin1String("false") || text == QLatin1String("0"))
+            return false;
+        break;
+    default:
+        break;
+    }
+    // Whatever the rules above do not convert goes as text: the database then
+    // refuses it with its own reason instead of a guess being stored.
+    return text;
+}
+
+TImportResult RunImportOn(QSqlDatabase db, const TImportPlan &plan, TLocalLoadProgress *progress)
+{
+    TImportResult r;
+    QString reason;
+    std::unique_ptr<TLocalRowSource> src = MakeLocalRowSource(plan.Path, TLocalReadOptions(), &reason);
+    if (!src || !src->Open()) {
+        r.Error = src ? src->Error() : reason;
+        return r;
+    }
+    if (progress)
+        progress->TotalBytes = src->TotalBytes();
+    QStringList columns;
+    std::vector<QMetaType> types;
+    {
+        QSqlQuery probe(db);
+        if (!probe.exec(ImportSelectSql(plan))) {
+            r.Error = DriverErrorText(db, probe.lastError());
+            return r;
+        }
+        const QSqlRecord rec = probe.record();
+        for (const ImportColumnMapping &m : plan.Mapping) {
+            columns << m.TargetColumn;
+            const int i = rec.indexOf(m.TargetColumn);
+            types.push_back(i >= 0 ? rec.field(i).metaType() : QMetaType());
+        }
+    }
+    if (!db.transaction()) {
+        r.Error = DriverErrorText(db, db.lastError());
+        return r;
+    }
+    QSqlQuery ins(db);
+    if (!ins.prepare(BuildImportInsertSQL(plan.Schema, plan.Table, columns, plan.Dialect))) {
+        r.PrepareFailed = true;
+        r.Error = DriverErrorText(db, ins.lastError());
+        db.rollback();
+        return r;
+    }
+    const bool savepoints = plan.SkipRowsWithErrors && FailureAbortsTransaction(plan.Dialect);
+    QSqlQuery sp(db);
+    auto stop = [&](const QString &error) {
+        db.rollback();
+        r.Ok = false;
+        r.Error = error;
+        return r;
+    };
+    qint64 rows = 0;
+    for (;;) {
+        if (progress && (rows & 255) == 0) {
+            progress->Rows = rows;
+            progress->Bytes = src->BytesRead();
+            if (progress->Cancel) {
+                stop(QString());
+                r.Cancelled = true;
+                r.Imported = r.Skipped = 0;
+                return r;
+            }
+        }
+        if (!src->Next()) {
+            if (!src->Error().isEmpty()) {
+                r.Imported = r.Skipped = 0;
+                return stop(src->Error());
+            }
+            break;
+        }
+        ++rows;
+        const auto &cells = src->Cells();
+        for (size_t i = 0; i < plan.Mapping.size(); ++i) {
+            const int s = plan.Mapping[i].SourceIndex;
+            const TLocalCell cell = s >= 0 && size_t(s) < cells.size() ? cells[size_t(s)] : TLocalCell();
+            ins.bindValue(int(i), ImportBindValue(cell, types[i], plan.EmptyAsNull));
+        }
+        if (savepoints)
+            sp.exec(QStringLiteral("SAVEPOINT qv_import_row"));
+        if (ins.exec()) {
+            ++r.Imported;
+            if (savepoints)
+                sp.exec(QStringLiteral("RELEASE SAVEPOINT qv_import_row"));
+            continue;
+        }
+        const QString why = QStringLiteral("%1 %2: %3").arg(src->PositionName()).arg(src->Position()).arg(DriverErrorText(db, ins.lastError()));
+        if (!plan.SkipRowsWithErrors) {
+            r.Imported = 0;
+            r.Skipped = 1;
+            return stop(why);
+        }
+        ++r.Skipped;
+        if (savepoints)
+            sp.exec(QStringLiteral("ROLLBACK TO SAVEPOINT qv_import_row"));
+    }
+    ins.finish();
+    if (!db.commit()) {
+        const QString why = DriverErrorText(db, db.lastError());
+        r.Imported = r.Skipped = 0;
+        return stop(why);
+    }
+    if (progress) {
+        progress->Rows = rows;
+        progress->Bytes = src->TotalBytes();
+    }
+    r.Ok = true;
+    return r;
+}
+
+TImportResult RunImport(const QStringList &connectionParams, const TImportPlan &plan, TLocalLoadProgress *progress)
+{
+    TDBConnection conn;
+    conn.Params = connectionParams;
+    QString error;
+    if (!conn.Open(&error)) {
+        TImportResult r;
+        r.Error = error;
+        return r;
+    }
+    return RunImportOn(conn.Database(), plan, progress);
+}
+
+TImportMappingDialog::TImportMappingDialog(const QString &fileName, const QString &table, const QStringList &sources,
+                                           const QStringList &samples, const QStringList &targets, QWidget *parent)
+    : QDialog(parent), FTargets(targets)
+{
+    setWindowTitle(Tr(QStringLiteral("dlg.title.col_mapping")) + fileName + QStringLiteral("  \u2192  ") + table);
+    setSizeGripEnabled(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(Tr(QStringLiteral("lbl.col_mapping_instr")), this));
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    auto *inner = new QWidget(scroll);
+    auto *grid = new QGridLayout(inner);
+    for (int i = 0; i < sources.size(); ++i) {
+        grid->addWidget(new QLabel(sources[i], inner), i, 0);
+        QString sample = samples.value(i);
+        if (sample.size() > 22)
+            sample = sample.left(22) + QStringLiteral("...");
+        auto *sampleLabel = new QLabel(sample, inner);
+        sampleLabel->setEnabled(false);
+        grid->addWidget(sampleLabel, i, 1);
+        grid->addWidget(new QLabel(QStringLiteral("\u2192"), inner), i, 2);
+        auto *list = new QComboBox(inner);
+        list->addItem(Tr(QStringLiteral("lbl.import_skip")));
+        list->addItems(targets);
+        int choice = 0;
+        for (int k = 0; k < targets.size() && !choice; ++k)
+            if (AsciiEqualNoCase(targets[k], sources[i]))
+                choice = k + 1;
+        list->setCurrentIndex(choice);
+        grid->addWidget(list, i, 3);
+        FLists.push_back(list);
+    }
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(int(sources.size()), 1);
+    scroll->setWidget(inner);
+    layout->addWidget(scroll, 1);
+    FSkip = new QCheckBox(Tr(QStringLiteral("chk.import_skip_errors")), this);
+    FSkip->setChecked(true);
+    FNull = new QCheckBox(Tr(QStringLiteral("chk.import_empty_null")), this);
+    FNull->setChecked(true);
+    layout->addWidget(FSkip);
+    layout->addWidget(FNull);
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *ok = buttons->addButton(Tr(QStringLiteral("btn.import")), QDialogButtonBox::AcceptRole);
+    buttons->addButton(Tr(QStringLiteral("btn.cancel")), QDialogButtonBox::RejectRole);
+    ok->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    resize(sizeHint().expandedTo(QSize(fontMetrics().averageCharWidth() * 90, fontMetrics().height() * 24)));
+}
+
+std::vector<ImportColumnMapping> TImportMappingDialog::Mapping() const
+{
+    std::vector<ImportColumnMapping> out;
+    for (size_t i = 0; i < FLists.size(); ++i) {
+        const int s = FLists[i]->currentIndex();
+        if (s > 0)
+            out.push_back({int(i), FTargets.value(s - 1)});
+    }
+    return out;
+}
+
+bool TImportMappingDialog::SkipRowsWithErrors() const { return FSkip->isChecked(); }
+bool TImportMappingDialog::EmptyAsNull() const { return FNull->isChecked(); }
+
+void TPalvenor::ImportDataIntoTable()
+{
+    const TExplorerNodeData *rec = NodeData(ContextNode);
+    if (!rec || rec->Kind != TExplorerNodeKind::nkTable)
+        return;
+    TImportPlan plan;
+    plan.Table = rec->Name;
+    plan.Schema = rec->Extra;
+    TDBConnection *conn = ActiveConnection();
+    if (!conn || !conn->Connected()) {
+        ShowMessage(this, QStringLiteral("Import"), Tr(QStringLiteral("msg.no_connection")));
+        return;
+    }
+    plan.Dialect = ActiveDialect();
+    plan.Path = AskOpenFileName(this, QStringLiteral("Choose import file"),
+                                QStringLiteral("CSV (*.csv)|*.csv|JSON array (*.json)|*.json|All|*.*"));
+    if (plan.Path.isEmpty())
+        return;
+    QStringList sources, samples, targets;
+    QString error;
+    if (!ReadImportColumns(plan.Path, &sources, &samples, &error)) {
+        ShowMessage(this, QStringLiteral("Import"), error);
+        return;
+    }
+    {
+        QSqlQuery probe(conn->Database());
+        if (!probe.exec(ImportSelectSql(plan))) {
+            ShowMessage(this, QStringLiteral("Import"), Tr(QStringLiteral("msg.cant_read_cols")) + DriverErrorText(conn->Database(), probe.lastError()));
+            return;
+        }
+        const QSqlRecord r = probe.record();
+        for (int i = 0; i < r.count(); ++i)
+            targets << r.fieldName(i);
+    }
+    if (targets.isEmpty()) {
+        ShowMessage(this, QStringLiteral("Import"), Tr(QStringLiteral("msg.table_no_cols")));
+        return;
+    }
+    if (LocalFileKindForPath(plan.Path) != TLocalFileKind::Delimited)
+        samples.clear();
+    TImportMappingDialog dialog(QFileInfo(plan.Path).fileName(), plan.Table, sources, samples, targets, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    plan.Mapping = dialog.Mapping();
+    plan.SkipRowsWithErrors = dialog.SkipRowsWithErrors();
+    plan.EmptyAsNull = dialog.EmptyAsNull();
+    if (plan.Mapping.empty()) {
+        ShowMessage(this, QStringLiteral("Import"), Tr(QStringLiteral("msg.no_cols_mapped")));
+        return;
+    }
+    TLocalLoadProgress progress;
+    TImportResult result;
+    if (TSQLSession::CanClone(conn)) {
+        const QStringList params = conn->Params;
+        RunWithProgress(this, Tr(QStringLiteral("msg.import_progress")) + QStringLiteral(": ") + QFileInfo(plan.Path).fileName(), progress,
+                        [&] { result = RunImport(params, plan, &progress); });
+    } else {
+        // An in-memory database exists only on its own connection, which lives on this thread.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        result = RunImportOn(conn->Database(), plan, &progress);
+        QApplication::restoreOverrideCursor();
+    }
+    if (result.PrepareFailed) {
+        ShowMessage(this, QStringLiteral("Import"), Tr(QStringLiteral("msg.insert_prepare_err")) + result.Error);
+        return;
+    }
+    if (result.Cancelled) {
+        ShowMessage(this, QStringLiteral("Import"), Tr(QStringLiteral("msg.import_cancelled")));
+        return;
+    }
+    if (!result.Ok) {
+        ShowMessage(this, QStringLiteral("Import"), Tr(QStringLiteral("msg.import_stopped")) + result.Error);
+        return;
+    }
+    ShowMessage(this, QStringLiteral("Import"), Fmt(Tr(QStringLiteral("msg.import_done")), result.Imported, result.Skipped));
+    if (AutoExecuteDDL)
+        RefreshActiveTables();
+}
+
+} // namespace qv
