@@ -107,7 +107,8 @@ QVariant ImportBindValue(const TLocalCell &cell, QMetaType target, bool emptyAsN
         return QByteArray(cell.Bytes.data(), qsizetype(cell.Bytes.size()));
     const QString text = LocalCellText(cell);
     if (text.isEmpty())
-        return emptyAsNull ? QVariant(nullType) : QVariant(QString());
+        // A null QString would be bound as NULL: the empty text must be a non-null one.
+        return emptyAsNull ? QVariant(nullType) : QVariant(QStringLiteral(""));
     const std::string s = text.toStdString();
     switch (target.id()) {
     case QMetaType::Int:

@@ -66,3 +66,58 @@ inline std::string DumpTable(sqlite3 *db, const QString &table)
 }
 
 } // namespace qvtest
+
+#include "explorer/LocalDataImport.h"
+#include "explorer/Palvenor.h"
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <functional>
+
+namespace qvtest {
+
+// Runs the explorer's import on a table node as a user would: the file dialog
+// answers path, choose sets up the mapping dialog (return false to cancel it)
+// and the messages shown come back.
+inline QStringList DriveImport(qv::TPalvenor &tree, QTreeWidgetItem *tableNode, const QString &path,
+                               const std::function<bool(qv::TImportMappingDialog &)> &choose, bool *dialogShown = nullptr)
+{
+    QStringList messages;
+    qv::SetDialogHook([&](const qv::TDialogRequest &r) {
+        qv::TDialogAnswer a;
+        if (r.Kind == qv::TDialogKind::OpenFile)
+            a.Text = path;
+        else
+            messages << r.Text;
+        return a;
+    });
+    bool shown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *d = qobject_cast<qv::TImportMappingDialog *>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible())
+            return;
+        shown = true;
+        poll.stop();
+        if (choose(*d))
+            d->accept();
+        else
+            d->reject();
+    });
+    poll.start(5);
+    tree.ContextNode = tableNode;
+    tree.ImportDataIntoTable();
+    poll.stop();
+    qv::SetDialogHook({});
+    if (dialogShown)
+        *dialogShown = shown;
+    return messages;
+}
+
+inline QString ImportDoneText(int imported, int skipped)
+{
+    return QStringLiteral("Import done.\nImported: %1 rows\nSkipped:  %2 rows").arg(imported).arg(skipped);
+}
+
+} // namespace qvtest
