@@ -187,6 +187,7 @@ TImportResult RunImportOn(QSqlDatabase db, const TImportPlan &plan, TLocalLoadPr
         progress->TotalBytes = src->TotalBytes();
     QStringList columns;
     std::vector<QMetaType> types;
+    std::vector<bool> required;
     {
         QSqlQuery probe(db);
         if (!probe.exec(ImportSelectSql(plan))) {
@@ -198,6 +199,7 @@ TImportResult RunImportOn(QSqlDatabase db, const TImportPlan &plan, TLocalLoadPr
             columns << m.TargetColumn;
             const int i = rec.indexOf(m.TargetColumn);
             types.push_back(i >= 0 ? rec.field(i).metaType() : QMetaType());
+            required.push_back(i >= 0 && rec.field(i).requiredStatus() == QSqlField::Required);
         }
     }
     if (!db.transaction()) {
@@ -240,20 +242,28 @@ TImportResult RunImportOn(QSqlDatabase db, const TImportPlan &plan, TLocalLoadPr
         }
         ++rows;
         const auto &cells = src->Cells();
+        QString refused;
         for (size_t i = 0; i < plan.Mapping.size(); ++i) {
             const int s = plan.Mapping[i].SourceIndex;
             const TLocalCell cell = s >= 0 && size_t(s) < cells.size() ? cells[size_t(s)] : TLocalCell();
-            ins.bindValue(int(i), ImportBindValue(cell, types[i], plan.EmptyAsNull));
+            const QVariant v = ImportBindValue(cell, types[i], plan.EmptyAsNull);
+            // The Firebird driver turns NULL for a NOT NULL column into zero instead of letting the server refuse it.
+            if (required[i] && v.isNull() && refused.isEmpty())
+                refused = QStringLiteral("the column %1 does not accept NULL").arg(plan.Mapping[i].TargetColumn);
+            ins.bindValue(int(i), v);
         }
         if (savepoints)
             sp.exec(QStringLiteral("SAVEPOINT qv_import_row"));
-        if (ins.exec()) {
+        if (refused.isEmpty() && ins.exec()) {
             ++r.Imported;
             if (savepoints)
                 sp.exec(QStringLiteral("RELEASE SAVEPOINT qv_import_row"));
             continue;
         }
-        const QString why = QStringLiteral("%1 %2: %3").arg(src->PositionName()).arg(src->Position()).arg(DriverErrorText(db, ins.lastError()));
+        const QString why = QStringLiteral("%1 %2: %3")
+                                .arg(src->PositionName())
+                                .arg(src->Position())
+                                .arg(refused.isEmpty() ? DriverErrorText(db, ins.lastError()) : refused);
         if (!plan.SkipRowsWithErrors) {
             r.Imported = 0;
             r.Skipped = 1;
