@@ -33,22 +33,30 @@ namespace {
 
 // Engines whose transaction refuses every statement after a failed one until
 // a rollback: skipping a row there needs a savepoint around each row.
+// Engines that take many rows in one INSERT ... VALUES (...),(...) statement
+// get rows in batches: one round trip per row is far too slow on a server.
 struct TImportDialectRule {
     TSQLDialect Dialect;
     bool FailureAbortsTransaction;
+    bool MultiRowValues;
 };
 const TImportDialectRule ImportRules[] = {
-    {sdPostgreSQL, true},
-    {sdStandard, false},
+    {sdPostgreSQL, true, true},
+    {sdMySQL, false, true},
+    {sdSQLite, false, true},
+    {sdStandard, false, false},
 };
 
-bool FailureAbortsTransaction(TSQLDialect d)
+const TImportDialectRule &ImportRule(TSQLDialect d)
 {
     for (const TImportDialectRule &r : ImportRules)
         if (r.Dialect == d)
-            return r.FailureAbortsTransaction;
-    return false;
+            return r;
+    return ImportRules[std::size(ImportRules) - 1];
 }
+
+bool FailureAbortsTransaction(TSQLDialect d) { return ImportRule(d).FailureAbortsTransaction; }
+bool MultiRowValues(TSQLDialect d) { return ImportRule(d).MultiRowValues; }
 
 bool AsciiEqualNoCase(const QString &a, const QString &b)
 {
@@ -64,6 +72,20 @@ bool AsciiEqualNoCase(const QString &a, const QString &b)
             return false;
     }
     return true;
+}
+
+QString ImportInsertRowsSql(const TImportPlan &plan, const QStringList &columns, int rows)
+{
+    const QString one = BuildImportInsertSQL(plan.Schema, plan.Table, columns, plan.Dialect);
+    QString sql = one.left(one.indexOf(QStringLiteral(" VALUES (")) + 8);
+    int k = 0;
+    for (int r = 0; r < rows; ++r) {
+        sql += r ? QStringLiteral(",(") : QStringLiteral("(");
+        for (int c = 0; c < columns.size(); ++c)
+            sql += (c ? QStringLiteral(",:p") : QStringLiteral(":p")) + QString::number(k++);
+        sql += QLatin1Char(')');
+    }
+    return sql;
 }
 
 QString ImportSelectSql(const TImportPlan &plan)
@@ -213,14 +235,89 @@ TImportResult RunImportOn(QSqlDatabase db, const TImportPlan &plan, TLocalLoadPr
         db.rollback();
         return r;
     }
-    const bool savepoints = plan.SkipRowsWithErrors && FailureAbortsTransaction(plan.Dialect);
+    const int width = int(plan.Mapping.size());
+    const int batchRows = MultiRowValues(plan.Dialect) ? qBound(1, 20000 / qMax(1, width), 500) : 1;
+    QSqlQuery many(db);
+    if (batchRows > 1 && !many.prepare(ImportInsertRowsSql(plan, columns, batchRows))) {
+        r.PrepareFailed = true;
+        r.Error = DriverErrorText(db, many.lastError());
+        db.rollback();
+        return r;
+    }
+    const bool abortsTx = FailureAbortsTransaction(plan.Dialect);
     QSqlQuery sp(db);
+    QString stopError;
+
+    struct TRow {
+        qint64 Position = 0;
+        std::vector<QVariant> Values;
+        QString Refused;
+    };
+    std::vector<TRow> batch;
+    batch.reserve(size_t(batchRows));
+
+    // One row on its own statement; false when the run must stop.
+    auto single = [&](const TRow &row) {
+        for (int i = 0; i < width; ++i)
+            ins.bindValue(i, row.Values[size_t(i)]);
+        const bool guard = plan.SkipRowsWithErrors && abortsTx;
+        if (guard)
+            sp.exec(QStringLiteral("SAVEPOINT qv_import_row"));
+        if (row.Refused.isEmpty() && ins.exec()) {
+            ++r.Imported;
+            if (guard)
+                sp.exec(QStringLiteral("RELEASE SAVEPOINT qv_import_row"));
+            return true;
+        }
+        const QString why = QStringLiteral("%1 %2: %3")
+                                .arg(src->PositionName())
+                                .arg(row.Position)
+                                .arg(row.Refused.isEmpty() ? DriverErrorText(db, ins.lastError()) : row.Refused);
+        if (!plan.SkipRowsWithErrors) {
+            stopError = why;
+            return false;
+        }
+        ++r.Skipped;
+        if (guard)
+            sp.exec(QStringLiteral("ROLLBACK TO SAVEPOINT qv_import_row"));
+        return true;
+    };
+    // A full batch goes in one statement; a short one, or one the database
+    // refused (undone to its savepoint), goes row by row to find the culprits.
+    auto flush = [&] {
+        bool ok = true;
+        if (int(batch.size()) == batchRows && batchRows > 1) {
+            if (abortsTx)
+                sp.exec(QStringLiteral("SAVEPOINT qv_import_batch"));
+            int k = 0;
+            for (const TRow &row : batch)
+                for (const QVariant &v : row.Values)
+                    many.bindValue(k++, v);
+            if (many.exec()) {
+                r.Imported += qint64(batch.size());
+                if (abortsTx)
+                    sp.exec(QStringLiteral("RELEASE SAVEPOINT qv_import_batch"));
+                batch.clear();
+                return true;
+            }
+            if (abortsTx)
+                sp.exec(QStringLiteral("ROLLBACK TO SAVEPOINT qv_import_batch"));
+        }
+        for (const TRow &row : batch)
+            if (!(ok = single(row)))
+                break;
+        batch.clear();
+        return ok;
+    };
     auto stop = [&](const QString &error) {
         db.rollback();
         r.Ok = false;
+        r.Imported = 0;
+        r.Skipped = 0;
         r.Error = error;
         return r;
     };
+
     qint64 rows = 0;
     for (;;) {
         if (progress && (rows & 255) == 0) {
@@ -229,54 +326,42 @@ TImportResult RunImportOn(QSqlDatabase db, const TImportPlan &plan, TLocalLoadPr
             if (progress->Cancel) {
                 stop(QString());
                 r.Cancelled = true;
-                r.Imported = r.Skipped = 0;
                 return r;
             }
         }
         if (!src->Next()) {
-            if (!src->Error().isEmpty()) {
-                r.Imported = r.Skipped = 0;
+            if (!src->Error().isEmpty())
                 return stop(src->Error());
-            }
             break;
         }
         ++rows;
+        TRow row;
+        row.Position = src->Position();
+        row.Values.reserve(size_t(width));
         const auto &cells = src->Cells();
-        QString refused;
-        for (size_t i = 0; i < plan.Mapping.size(); ++i) {
-            const int s = plan.Mapping[i].SourceIndex;
+        for (int i = 0; i < width; ++i) {
+            const int s = plan.Mapping[size_t(i)].SourceIndex;
             const TLocalCell cell = s >= 0 && size_t(s) < cells.size() ? cells[size_t(s)] : TLocalCell();
-            const QVariant v = ImportBindValue(cell, types[i], plan.EmptyAsNull);
+            row.Values.push_back(ImportBindValue(cell, types[size_t(i)], plan.EmptyAsNull));
             // The Firebird driver turns NULL for a NOT NULL column into zero instead of letting the server refuse it.
-            if (required[i] && v.isNull() && refused.isEmpty())
-                refused = QStringLiteral("the column %1 does not accept NULL").arg(plan.Mapping[i].TargetColumn);
-            ins.bindValue(int(i), v);
+            if (required[size_t(i)] && row.Values.back().isNull() && row.Refused.isEmpty())
+                row.Refused = QStringLiteral("the column %1 does not accept NULL").arg(plan.Mapping[size_t(i)].TargetColumn);
         }
-        if (savepoints)
-            sp.exec(QStringLiteral("SAVEPOINT qv_import_row"));
-        if (refused.isEmpty() && ins.exec()) {
-            ++r.Imported;
-            if (savepoints)
-                sp.exec(QStringLiteral("RELEASE SAVEPOINT qv_import_row"));
+        if (!row.Refused.isEmpty()) {
+            if (!flush() || !single(row))
+                return stop(stopError);
             continue;
         }
-        const QString why = QStringLiteral("%1 %2: %3")
-                                .arg(src->PositionName())
-                                .arg(src->Position())
-                                .arg(refused.isEmpty() ? DriverErrorText(db, ins.lastError()) : refused);
-        if (!plan.SkipRowsWithErrors) {
-            r.Imported = 0;
-            r.Skipped = 1;
-            return stop(why);
-        }
-        ++r.Skipped;
-        if (savepoints)
-            sp.exec(QStringLiteral("ROLLBACK TO SAVEPOINT qv_import_row"));
+        batch.push_back(std::move(row));
+        if (int(batch.size()) == batchRows && !flush())
+            return stop(stopError);
     }
+    if (!flush())
+        return stop(stopError);
     ins.finish();
+    many.finish();
     if (!db.commit()) {
         const QString why = DriverErrorText(db, db.lastError());
-        r.Imported = r.Skipped = 0;
         return stop(why);
     }
     if (progress) {

@@ -172,3 +172,21 @@ TEST(ImportValues, BindingFollowsTheTargetTypeWithoutTheLocale)
     EXPECT_EQ(ImportBindValue(text(""), QMetaType::fromType<QString>(), false), QVariant(QString()));
     EXPECT_TRUE(ImportBindValue(TLocalCell(), QMetaType::fromType<QString>(), false).isNull());
 }
+
+TEST_F(ImportFixture, AFailingRowInsideABatchIsFoundAndSkippedOrStops)
+{
+    QByteArray bytes = "ID\n";
+    for (int i = 1; i <= 1200; ++i)
+        bytes += i == 700 ? QByteArray("\"\"\n") : QByteArray::number(i) + '\n';
+    const QString file = WriteFixture(QStringLiteral("batch.csv"), bytes);
+    QStringList messages = DriveImport(Tree, Table, file, [](TImportMappingDialog &d) {
+        d.SkipBox()->setChecked(false);
+        return true;
+    });
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(Tr(QStringLiteral("msg.import_stopped")) + QStringLiteral("line 701: "))) << messages[0].toStdString();
+    EXPECT_TRUE(Rows().isEmpty());
+    messages = DriveImport(Tree, Table, file, AcceptDefaults);
+    EXPECT_EQ(messages, QStringList{ImportDoneText(1199, 1)});
+    EXPECT_EQ(Rows().size(), 1199);
+}

@@ -134,5 +134,19 @@ TEST_P(ImportServer, ImportsTypedRowsAndRollsBackAtAFailingRow)
     EXPECT_EQ(Rows().size(), 3);
 }
 
+TEST_P(ImportServer, BatchesOfRowsFindTheFailingRow)
+{
+    QByteArray bytes = "ID,Amount\n";
+    for (int i = 1; i <= 1100; ++i)
+        bytes += i == 600 ? QByteArray(",1\n") : QByteArray::number(i) + ",1.25\n";
+    const QString file = WriteFixture(QStringLiteral("srvbatch.csv"), bytes);
+    EXPECT_EQ(DriveImport(Tree, Table, file, [](TImportMappingDialog &) { return true; }), QStringList{ImportDoneText(1099, 1)});
+    QSqlQuery q(Conn->Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*), SUM(") + Col("amount") + QStringLiteral(") FROM ") + Quoted()));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1099);
+    EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 1099 * 1.25);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ImportServer, ::testing::Values(0, 1, 2),
                          [](const ::testing::TestParamInfo<int> &i) { return std::string(Engines[i.param].Name); });
