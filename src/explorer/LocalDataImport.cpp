@@ -8,6 +8,7 @@
 #include "platform/Connection.h"
 #include "platform/ConnectionNative.h"
 #include "platform/Dialogs.h"
+#include "platform/PgCopy.h"
 #include "platform/SafeFormat.h"
 
 #include <QApplication>
@@ -127,11 +128,14 @@ QVariant ImportBindValue(const TLocalCell &cell, QMetaType target, bool emptyAsN
         return QVariant(nullType);
     if (cell.Kind == TLocalCell::Blob)
         return QByteArray(cell.Bytes.data(), qsizetype(cell.Bytes.size()));
-    const QString text = LocalCellText(cell);
-    if (text.isEmpty())
+    const bool hasText = cell.HasText || cell.Kind == TLocalCell::Text;
+    if (hasText && cell.Bytes.empty())
         // A null QString would be bound as NULL: the empty text must be a non-null one.
         return emptyAsNull ? QVariant(nullType) : QVariant(QStringLiteral(""));
-    const std::string s = text.toStdString();
+    // Numbers of a JSON file have no text of their own.
+    const std::string number = hasText ? std::string() : LocalCellText(cell).toStdString();
+    const std::string_view s = hasText ? cell.Bytes : std::string_view(number);
+    const auto text = [&] { return QString::fromUtf8(s.data(), qsizetype(s.size())); };
     switch (target.id()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -153,21 +157,20 @@ QVariant ImportBindValue(const TLocalCell &cell, QMetaType target, bool emptyAsN
         // Decimal columns report Double: the validated text keeps every digit.
         double d;
         if (ParseLocalReal(s, d))
-            return text;
-        if (cell.Kind == TLocalCell::Real || cell.Kind == TLocalCell::Integer)
-            return cell.Kind == TLocalCell::Real ? cell.Dbl : double(cell.Int);
+            return text();
         break;
     }
     case QMetaType::QDate:
         if (IsIsoDateTime(s)) {
-            const QDate d = QDate::fromString(text.left(10), Qt::ISODate);
+            const QDate d(int(std::stoi(std::string(s.substr(0, 4)))), int(std::stoi(std::string(s.substr(5, 2)))),
+                          int(std::stoi(std::string(s.substr(8, 2)))));
             if (d.isValid())
                 return d;
         }
         break;
     case QMetaType::QDateTime:
         if (IsIsoDateTime(s)) {
-            QString iso = text;
+            QString iso = text();
             if (iso.size() > 10)
                 iso[10] = QLatin1Char('T');
             const QDateTime dt = iso.size() == 10 ? QDateTime(QDate::fromString(iso, Qt::ISODate), QTime(0, 0))
@@ -177,15 +180,15 @@ QVariant ImportBindValue(const TLocalCell &cell, QMetaType target, bool emptyAsN
         }
         break;
     case QMetaType::QTime: {
-        const QTime t = QTime::fromString(text, Qt::ISODateWithMs);
+        const QTime t = QTime::fromString(text(), Qt::ISODateWithMs);
         if (t.isValid())
             return t;
         break;
     }
     case QMetaType::Bool:
-        if (text == QLatin1String("true") || text == QLatin1String("1"))
+        if (s == "true" || s == "1")
             return true;
-        if (text == QLatin1String("false") || text == QLatin1String("0"))
+        if (s == "false" || s == "0")
             return false;
         break;
     default:
@@ -193,7 +196,7 @@ QVariant ImportBindValue(const TLocalCell &cell, QMetaType target, bool emptyAsN
     }
     // Whatever the rules above do not convert goes as text: the database then
     // refuses it with its own reason instead of a guess being stored.
-    return text;
+    return text();
 }
 
 TImportResult RunImportOn(QSqlDatabase db, const TImportPlan &plan, TLocalLoadProgress *progress)
@@ -236,9 +239,19 @@ TImportResult RunImportOn(QSqlDatabase db, const TImportPlan &plan, TLocalLoadPr
         return r;
     }
     const int width = int(plan.Mapping.size());
-    const int batchRows = MultiRowValues(plan.Dialect) ? qBound(1, 20000 / qMax(1, width), 500) : 1;
+    // PostgreSQL takes batches through COPY, far faster than any INSERT.
+    const bool copy = plan.Dialect == sdPostgreSQL && PgCopyAvailable(db);
+    const int batchRows = copy ? 5000 : MultiRowValues(plan.Dialect) ? qBound(1, 20000 / qMax(1, width), 500) : 1;
+    QString copySql;
+    if (copy) {
+        QStringList quoted;
+        for (const QString &c : columns)
+            quoted << ExplorerQuoteIdent(c, plan.Dialect);
+        copySql = QStringLiteral("COPY ") + ExplorerQuoteName(plan.Schema, plan.Table, plan.Dialect) + QStringLiteral(" (") +
+                  quoted.join(QStringLiteral(", ")) + QStringLiteral(") FROM STDIN");
+    }
     QSqlQuery many(db);
-    if (batchRows > 1 && !many.prepare(ImportInsertRowsSql(plan, columns, batchRows))) {
+    if (batchRows > 1 && !copy && !many.prepare(ImportInsertRowsSql(plan, columns, batchRows))) {
         r.PrepareFailed = true;
         r.Error = DriverErrorText(db, many.lastError());
         db.rollback();
@@ -252,14 +265,30 @@ TImportResult RunImportOn(QSqlDatabase db, const TImportPlan &plan, TLocalLoadPr
         qint64 Position = 0;
         std::vector<QVariant> Values;
         QString Refused;
+        // COPY mode: the row as a COPY line, and its cells kept for a row-by-row retry.
+        QByteArray Line;
+        std::vector<TLocalCell> Cells;
+        std::vector<std::string> Texts;
+    };
+    auto valuesOf = [&](const TRow &row) {
+        if (!row.Values.empty() || row.Cells.empty())
+            return row.Values;
+        std::vector<QVariant> values;
+        for (int i = 0; i < width; ++i) {
+            TLocalCell c = row.Cells[size_t(i)];
+            c.Bytes = row.Texts[size_t(i)];
+            values.push_back(ImportBindValue(c, types[size_t(i)], plan.EmptyAsNull));
+        }
+        return values;
     };
     std::vector<TRow> batch;
     batch.reserve(size_t(batchRows));
 
     // One row on its own statement; false when the run must stop.
     auto single = [&](const TRow &row) {
+        const std::vector<QVariant> values = valuesOf(row);
         for (int i = 0; i < width; ++i)
-            ins.bindValue(i, row.Values[size_t(i)]);
+            ins.bindValue(i, values[size_t(i)]);
         const bool guard = plan.SkipRowsWithErrors && abortsTx;
         if (guard)
             sp.exec(QStringLiteral("SAVEPOINT qv_import_row"));
@@ -286,7 +315,20 @@ TImportResult RunImportOn(QSqlDatabase db, const TImportPlan &plan, TLocalLoadPr
     // refused (undone to its savepoint), goes row by row to find the culprits.
     auto flush = [&] {
         bool ok = true;
-        if (int(batch.size()) == batchRows && batchRows > 1) {
+        if (copy && batch.size() > 1) {
+            QByteArray data;
+            for (const TRow &row : batch)
+                data += row.Line;
+            sp.exec(QStringLiteral("SAVEPOINT qv_import_batch"));
+            QString error;
+            if (PgCopyRows(db, copySql, data, &error)) {
+                r.Imported += qint64(batch.size());
+                sp.exec(QStringLiteral("RELEASE SAVEPOINT qv_import_batch"));
+                batch.clear();
+                return true;
+            }
+            sp.exec(QStringLiteral("ROLLBACK TO SAVEPOINT qv_import_batch"));
+        } else if (int(batch.size()) == batchRows && batchRows > 1) {
             if (abortsTx)
                 sp.exec(QStringLiteral("SAVEPOINT qv_import_batch"));
             int k = 0;
@@ -337,9 +379,31 @@ TImportResult RunImportOn(QSqlDatabase db, const TImportPlan &plan, TLocalLoadPr
         ++rows;
         TRow row;
         row.Position = src->Position();
-        row.Values.reserve(size_t(width));
         const auto &cells = src->Cells();
-        for (int i = 0; i < width; ++i) {
+        if (copy) {
+            // The server reads numbers and ISO dates from their text whatever
+            // the locale, so COPY takes each value as the file wrote it.
+            for (int i = 0; i < width; ++i) {
+                const int s = plan.Mapping[size_t(i)].SourceIndex;
+                const TLocalCell cell = s >= 0 && size_t(s) < cells.size() ? cells[size_t(s)] : TLocalCell();
+                const bool hasText = cell.HasText || cell.Kind == TLocalCell::Text || cell.Kind == TLocalCell::Blob;
+                row.Texts.emplace_back(hasText ? std::string(cell.Bytes) : LocalCellText(cell).toStdString());
+                row.Cells.push_back(cell);
+                const bool isNull = cell.Kind == TLocalCell::Null || (hasText && cell.Bytes.empty() && plan.EmptyAsNull);
+                if (i)
+                    row.Line += '\t';
+                if (isNull)
+                    row.Line += "\\N";
+                else if (cell.Kind == TLocalCell::Blob)
+                    AppendPgCopyValue(row.Line, QByteArray(cell.Bytes.data(), qsizetype(cell.Bytes.size())));
+                else
+                    AppendPgCopyText(row.Line, row.Texts.back());
+                if (required[size_t(i)] && isNull && row.Refused.isEmpty())
+                    row.Refused = QStringLiteral("the column %1 does not accept NULL").arg(plan.Mapping[size_t(i)].TargetColumn);
+            }
+            row.Line += '\n';
+        }
+        for (int i = 0; i < width && !copy; ++i) {
             const int s = plan.Mapping[size_t(i)].SourceIndex;
             const TLocalCell cell = s >= 0 && size_t(s) < cells.size() ? cells[size_t(s)] : TLocalCell();
             row.Values.push_back(ImportBindValue(cell, types[size_t(i)], plan.EmptyAsNull));
