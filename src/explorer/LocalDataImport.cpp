@@ -471,7 +471,7 @@ TImportMappingDialog::TImportMappingDialog(const QString &fileName, const QStrin
         grid->addWidget(sampleLabel, i, 1);
         grid->addWidget(new QLabel(QStringLiteral("\u2192"), inner), i, 2);
         auto *list = new QComboBox(inner);
-        list->addItem(Tr(QStringLiteral("lbl.import_skip")));
+        list->addItem(Tr(QStringLiteral("msg.import_skip_col")));
         list->addItems(targets);
         int choice = 0;
         for (int k = 0; k < targets.size() && !choice; ++k)
@@ -485,14 +485,14 @@ TImportMappingDialog::TImportMappingDialog(const QString &fileName, const QStrin
     grid->setRowStretch(int(sources.size()), 1);
     scroll->setWidget(inner);
     layout->addWidget(scroll, 1);
-    FSkip = new QCheckBox(Tr(QStringLiteral("chk.import_skip_errors")), this);
+    FSkip = new QCheckBox(Tr(QStringLiteral("msg.import_skip_errors")), this);
     FSkip->setChecked(true);
-    FNull = new QCheckBox(Tr(QStringLiteral("chk.import_empty_null")), this);
+    FNull = new QCheckBox(Tr(QStringLiteral("msg.import_empty_null")), this);
     FNull->setChecked(true);
     layout->addWidget(FSkip);
     layout->addWidget(FNull);
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(Tr(QStringLiteral("btn.import")), QDialogButtonBox::AcceptRole);
+    QPushButton *ok = buttons->addButton(Tr(QStringLiteral("msg.import_button")), QDialogButtonBox::AcceptRole);
     buttons->addButton(Tr(QStringLiteral("btn.cancel")), QDialogButtonBox::RejectRole);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

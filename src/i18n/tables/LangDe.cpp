@@ -177,6 +177,18 @@ static const TText BaseTexts[] = {
     {"wiz.btn.cancel", "Abbrechen"},
     // Written a second time with the same text, as the other base blocks do
     {"action.save_project_as", "Projekt speichern unter…"},
+    // Loading local data files and importing files into tables
+    {"msg.local_progress", "Daten werden geladen"},
+    {"msg.local_rows", "Zeilen: "},
+    {"msg.local_read", "Gelesen: "},
+    {"msg.local_cancelled", "Laden abgebrochen; es wurde nichts gespeichert."},
+    {"msg.import_progress", "Daten werden importiert"},
+    {"msg.import_cancelled", "Import abgebrochen; es wurde nichts importiert."},
+    {"msg.import_stopped", "Import gestoppt; es wurde nichts importiert: "},
+    {"msg.import_skip_col", "(überspringen)"},
+    {"msg.import_skip_errors", "Zeilen mit Fehlern überspringen"},
+    {"msg.import_empty_null", "Leere Werte als NULL"},
+    {"msg.import_button", "▶ Importieren"},
 };
 
 const TBlock CoreDe = MakeBlock(BaseTexts);

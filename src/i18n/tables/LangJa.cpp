@@ -343,6 +343,18 @@ static const TText BaseTexts[] = {
     {"wiz.btn.advanced", "詳細パラメーター…"},
     // Written a second time with the same text, as the other base blocks do
     {"msg.not_connected", "接続されていません。"},
+    // Loading local data files and importing files into tables
+    {"msg.local_progress", "データを読み込み中"},
+    {"msg.local_rows", "行数："},
+    {"msg.local_read", "読み込み済み："},
+    {"msg.local_cancelled", "読み込みは取り消されました。何も保存されていません。"},
+    {"msg.import_progress", "データをインポート中"},
+    {"msg.import_cancelled", "インポートは取り消されました。何もインポートされていません。"},
+    {"msg.import_stopped", "インポートを中止しました。何もインポートされていません："},
+    {"msg.import_skip_col", "（スキップ）"},
+    {"msg.import_skip_errors", "エラーのある行をスキップ"},
+    {"msg.import_empty_null", "空の値を NULL にする"},
+    {"msg.import_button", "▶ インポート"},
 };
 
 const TBlock CoreJa = MakeBlock(BaseTexts);

@@ -149,6 +149,18 @@ static const TText BaseTexts[] = {
     {"wiz.net.password", "Palavra-passe:"},
     {"wiz.btn.connect", "Ligar"},
     {"wiz.btn.cancel", "Cancelar"},
+    // Loading local data files and importing files into tables
+    {"msg.local_progress", "Carregando dados"},
+    {"msg.local_rows", "Linhas: "},
+    {"msg.local_read", "Lido: "},
+    {"msg.local_cancelled", "Carregamento cancelado; nada foi gravado."},
+    {"msg.import_progress", "Importando dados"},
+    {"msg.import_cancelled", "Importação cancelada; nada foi importado."},
+    {"msg.import_stopped", "Importação interrompida; nada foi importado: "},
+    {"msg.import_skip_col", "(ignorar)"},
+    {"msg.import_skip_errors", "Ignorar linhas com erros"},
+    {"msg.import_empty_null", "Valores vazios como NULL"},
+    {"msg.import_button", "▶ Importar"},
 };
 
 const TBlock CorePt = MakeBlock(BaseTexts);

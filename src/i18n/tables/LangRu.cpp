@@ -310,6 +310,18 @@ static const TText BaseTexts[] = {
     {"tree.fkeys", "Внешние ключи"},
     {"tree.sequences", "Последовательности"},
     {"tree.conninfo", "Сведения о подключении"},
+    // Loading local data files and importing files into tables
+    {"msg.local_progress", "Загрузка данных"},
+    {"msg.local_rows", "Строки: "},
+    {"msg.local_read", "Прочитано: "},
+    {"msg.local_cancelled", "Загрузка отменена; ничего не сохранено."},
+    {"msg.import_progress", "Импорт данных"},
+    {"msg.import_cancelled", "Импорт отменён; ничего не импортировано."},
+    {"msg.import_stopped", "Импорт остановлен; ничего не импортировано: "},
+    {"msg.import_skip_col", "(пропустить)"},
+    {"msg.import_skip_errors", "Пропускать строки с ошибками"},
+    {"msg.import_empty_null", "Пустые значения как NULL"},
+    {"msg.import_button", "▶ Импорт"},
 };
 
 const TBlock CoreRu = MakeBlock(BaseTexts);

@@ -343,6 +343,18 @@ static const TText BaseTexts[] = {
     {"wiz.btn.advanced", "高级参数…"},
     // Written a second time with the same text, as the other base blocks do
     {"msg.not_connected", "未连接。"},
+    // Loading local data files and importing files into tables
+    {"msg.local_progress", "正在加载数据"},
+    {"msg.local_rows", "行数："},
+    {"msg.local_read", "已读取："},
+    {"msg.local_cancelled", "加载已取消；未保存任何内容。"},
+    {"msg.import_progress", "正在导入数据"},
+    {"msg.import_cancelled", "导入已取消；未导入任何内容。"},
+    {"msg.import_stopped", "导入已停止；未导入任何内容："},
+    {"msg.import_skip_col", "（跳过）"},
+    {"msg.import_skip_errors", "跳过出错的行"},
+    {"msg.import_empty_null", "空值作为 NULL"},
+    {"msg.import_button", "▶ 导入"},
 };
 
 const TBlock CoreZh = MakeBlock(BaseTexts);
