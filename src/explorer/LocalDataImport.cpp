@@ -471,7 +471,8 @@ TImportMappingDialog::TImportMappingDialog(const QString &fileName, const QStrin
         grid->addWidget(sampleLabel, i, 1);
         grid->addWidget(new QLabel(QStringLiteral("\u2192"), inner), i, 2);
         auto *list = new QComboBox(inner);
-        list->addItem(Tr(QStringLiteral("msg.import_skip_col")));
+        // "(skip)" stays as written: the instruction text of every language names it so.
+        list->addItem(QStringLiteral("(skip)"));
         list->addItems(targets);
         int choice = 0;
         for (int k = 0; k < targets.size() && !choice; ++k)

@@ -158,9 +158,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1064u);
+    EXPECT_EQ(unique.size(), 1063u);
     EXPECT_EQ(perNs.size(), 33u);
-    EXPECT_EQ(perClass["core"], 673);
+    EXPECT_EQ(perClass["core"], 672);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 70);
 }
@@ -183,8 +183,8 @@ TEST(LangTables, BuildsExactlyTheNineTables)
 
 TEST(LangTables, ItalianAndEnglishBlockSizes)
 {
-    EXPECT_EQ(lang::CoreIt.Count, 672u);
-    EXPECT_EQ(lang::CoreEn.Count, 650u);
+    EXPECT_EQ(lang::CoreIt.Count, 671u);
+    EXPECT_EQ(lang::CoreEn.Count, 649u);
     const std::size_t it[] = {178, 4, 34, 1, 5, 2, 29, 19, 9, 5, 7, 8, 94};
     const std::size_t en[] = {178, 4, 34, 1, 5, 7, 29, 19, 9, 5, 7, 8, 94};
     for (int i = 0; i < lang::FeatureBlockCount; ++i) {
@@ -195,8 +195,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1064, 1064, 0, 0});
-    ExpectTotals({"en", 1064, 1047, 0, 17});
+    ExpectTotals({"it", 1063, 1063, 0, 0});
+    ExpectTotals({"en", 1063, 1046, 0, 17});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -343,13 +343,13 @@ TEST(LangTablesOther, EveryTableHoldsTheKeysOfItsClass)
 TEST(LangTablesOther, BlockSizes)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
-    EXPECT_EQ(lang::CoreRu.Count, 299u);
-    EXPECT_EQ(lang::CoreDe.Count, 166u);
-    EXPECT_EQ(lang::CoreFr.Count, 153u);
-    EXPECT_EQ(lang::CoreEs.Count, 139u);
-    EXPECT_EQ(lang::CorePt.Count, 139u);
-    EXPECT_EQ(lang::CoreZh.Count, 326u);
-    EXPECT_EQ(lang::CoreJa.Count, 326u);
+    EXPECT_EQ(lang::CoreRu.Count, 298u);
+    EXPECT_EQ(lang::CoreDe.Count, 165u);
+    EXPECT_EQ(lang::CoreFr.Count, 152u);
+    EXPECT_EQ(lang::CoreEs.Count, 138u);
+    EXPECT_EQ(lang::CorePt.Count, 138u);
+    EXPECT_EQ(lang::CoreZh.Count, 325u);
+    EXPECT_EQ(lang::CoreJa.Count, 325u);
     const std::size_t sizes[] = {178, 4, 34, 1, 4, 7, 29, 19, 9, 5, 7, 8, 25};
     for (int i = 0; i < lang::FeatureBlockCount; ++i) {
         EXPECT_EQ(lang::FeatureDe[i].Count, sizes[i]) << "German block " << i + 1;
@@ -362,10 +362,10 @@ TEST(LangTablesOther, BlockSizes)
 TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
-    for (const TTotals &t : {TTotals{"ru", 673, 299, 353, 21}, TTotals{"de", 994, 494, 484, 16},
-                             TTotals{"fr", 994, 482, 495, 17}, TTotals{"es", 994, 468, 509, 17},
-                             TTotals{"pt", 994, 468, 509, 17}, TTotals{"zh", 1064, 325, 724, 15},
-                             TTotals{"ja", 1064, 325, 724, 15}})
+    for (const TTotals &t : {TTotals{"ru", 672, 298, 353, 21}, TTotals{"de", 993, 493, 484, 16},
+                             TTotals{"fr", 993, 481, 495, 17}, TTotals{"es", 993, 467, 509, 17},
+                             TTotals{"pt", 993, 467, 509, 17}, TTotals{"zh", 1063, 324, 724, 15},
+                             TTotals{"ja", 1063, 324, 724, 15}})
         ExpectTotals(t);
 }
 

@@ -70,7 +70,7 @@ TEST_F(ImportFixture, MappingDialogPreselectsByNameAndImportsTypedValues)
         },
         &shown);
     ASSERT_TRUE(shown);
-    EXPECT_EQ(chosen, (QStringList{"ID", "Full Name", "Born", "Score", "Code", Tr(QStringLiteral("msg.import_skip_col"))}));
+    EXPECT_EQ(chosen, (QStringList{"ID", "Full Name", "Born", "Score", "Code", QStringLiteral("(skip)")}));
     EXPECT_EQ(messages, QStringList{ImportDoneText(2, 0)});
     EXPECT_EQ(Rows(), (QStringList{"1|Ann, A.|1990-01-02|1.5|real|007", "2|Bob|NULL|NULL|null|NULL"}));
 }

@@ -185,7 +185,6 @@ static const TText BaseTexts[] = {
     {"msg.import_progress", "Daten werden importiert"},
     {"msg.import_cancelled", "Import abgebrochen; es wurde nichts importiert."},
     {"msg.import_stopped", "Import gestoppt; es wurde nichts importiert: "},
-    {"msg.import_skip_col", "(überspringen)"},
     {"msg.import_skip_errors", "Zeilen mit Fehlern überspringen"},
     {"msg.import_empty_null", "Leere Werte als NULL"},
     {"msg.import_button", "▶ Importieren"},

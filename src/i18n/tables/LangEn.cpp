@@ -702,7 +702,6 @@ const TText CoreItems[] = {
     {"msg.import_progress", "Importing data"},
     {"msg.import_cancelled", "Import cancelled; nothing was imported."},
     {"msg.import_stopped", "Import stopped; nothing was imported: "},
-    {"msg.import_skip_col", "(skip)"},
     {"msg.import_skip_errors", "Skip rows with errors"},
     {"msg.import_empty_null", "Empty values as NULL"},
     {"msg.import_button", "▶ Import"},

@@ -157,7 +157,6 @@ static const TText BaseTexts[] = {
     {"msg.import_progress", "Importando datos"},
     {"msg.import_cancelled", "Importación cancelada; no se importó nada."},
     {"msg.import_stopped", "Importación detenida; no se importó nada: "},
-    {"msg.import_skip_col", "(omitir)"},
     {"msg.import_skip_errors", "Omitir filas con errores"},
     {"msg.import_empty_null", "Valores vacíos como NULL"},
     {"msg.import_button", "▶ Importar"},

@@ -171,7 +171,6 @@ static const TText BaseTexts[] = {
     {"msg.import_progress", "Importation des données"},
     {"msg.import_cancelled", "Importation annulée ; rien n'a été importé."},
     {"msg.import_stopped", "Importation arrêtée ; rien n'a été importé : "},
-    {"msg.import_skip_col", "(ignorer)"},
     {"msg.import_skip_errors", "Ignorer les lignes en erreur"},
     {"msg.import_empty_null", "Valeurs vides en NULL"},
     {"msg.import_button", "▶ Importer"},

@@ -724,7 +724,6 @@ const TText CoreItems[] = {
     {"msg.import_progress", "Importazione dati"},
     {"msg.import_cancelled", "Importazione annullata; nessuna riga importata."},
     {"msg.import_stopped", "Importazione interrotta; nessuna riga importata: "},
-    {"msg.import_skip_col", "(salta)"},
     {"msg.import_skip_errors", "Salta le righe con errori"},
     {"msg.import_empty_null", "Valori vuoti come NULL"},
     {"msg.import_button", "▶ Importa"},

@@ -351,7 +351,6 @@ static const TText BaseTexts[] = {
     {"msg.import_progress", "データをインポート中"},
     {"msg.import_cancelled", "インポートは取り消されました。何もインポートされていません。"},
     {"msg.import_stopped", "インポートを中止しました。何もインポートされていません："},
-    {"msg.import_skip_col", "（スキップ）"},
     {"msg.import_skip_errors", "エラーのある行をスキップ"},
     {"msg.import_empty_null", "空の値を NULL にする"},
     {"msg.import_button", "▶ インポート"},

@@ -157,7 +157,6 @@ static const TText BaseTexts[] = {
     {"msg.import_progress", "Importando dados"},
     {"msg.import_cancelled", "Importação cancelada; nada foi importado."},
     {"msg.import_stopped", "Importação interrompida; nada foi importado: "},
-    {"msg.import_skip_col", "(ignorar)"},
     {"msg.import_skip_errors", "Ignorar linhas com erros"},
     {"msg.import_empty_null", "Valores vazios como NULL"},
     {"msg.import_button", "▶ Importar"},

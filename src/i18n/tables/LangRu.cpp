@@ -318,7 +318,6 @@ static const TText BaseTexts[] = {
     {"msg.import_progress", "Импорт данных"},
     {"msg.import_cancelled", "Импорт отменён; ничего не импортировано."},
     {"msg.import_stopped", "Импорт остановлен; ничего не импортировано: "},
-    {"msg.import_skip_col", "(пропустить)"},
     {"msg.import_skip_errors", "Пропускать строки с ошибками"},
     {"msg.import_empty_null", "Пустые значения как NULL"},
     {"msg.import_button", "▶ Импорт"},

@@ -351,7 +351,6 @@ static const TText BaseTexts[] = {
     {"msg.import_progress", "正在导入数据"},
     {"msg.import_cancelled", "导入已取消；未导入任何内容。"},
     {"msg.import_stopped", "导入已停止；未导入任何内容："},
-    {"msg.import_skip_col", "（跳过）"},
     {"msg.import_skip_errors", "跳过出错的行"},
     {"msg.import_empty_null", "空值作为 NULL"},
     {"msg.import_button", "▶ 导入"},
