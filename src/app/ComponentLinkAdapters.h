@@ -68,6 +68,7 @@ public:
     TBuilderEditorLink &BuilderSide() const { return FBuilderSide; }
 
     void SetSuspendBuilderTabSync(bool suspend) override;
+    void LogMessage(const QString &text, bool isError) override;
     int AddTab(const QString &name, const QString &sql, int groupId) override;
     void SetTabConnection(int tabId, TDBConnection *conn) override;
     void SetTabBuilderTabId(int tabId, int builderTabId) override;

@@ -98,6 +98,8 @@ void TEditorBuilderLink::SetDialect(TSQLDialect dialect) { FBuilder.SetDialect(d
 
 void TExplorerEditorAdapter::SetSuspendBuilderTabSync(bool suspend) { FEditor.SuspendBuilderTabSync = suspend; }
 
+void TExplorerEditorAdapter::LogMessage(const QString &text, bool isError) { FEditor.LogMessage(text, isError); }
+
 int TExplorerEditorAdapter::AddTab(const QString &name, const QString &sql, int groupId)
 {
     return FEditor.AddTab(name, sql, groupId);

@@ -147,9 +147,15 @@ public:
     bool AIUseSchema = true;
     std::vector<std::pair<QString, QString>> AIHistory;
 
-    // Loads a LocalSQL table into the slot's in-memory database (database tools
-    // install it); without it a LocalSQL double-click reports that loading is unavailable.
+    // When set, replaces LoadLocalSQLTable for the explorer's local-data double-click.
     std::function<bool(TPalvenor *, TConnectionSlot &, const QString &)> LocalSQLTableLoader;
+    // Loads the data file behind a local-data table into the slot's in-memory
+    // database unless it is there already; false after telling the user why.
+    bool LoadLocalSQLTable(TConnectionSlot &slot, const QString &table);
+    // Records a committed load and logs it in the linked editor.
+    void CompleteLocalTableLoad(TConnectionSlot &slot, const QString &table, const QString &path, qint64 rows);
+    // Imports a CSV or JSON file into the context node's table on the active connection.
+    void ImportDataIntoTable();
     // Replaces the built-in SSH tunnel start (StartSSHTunnel) when set; false with its message shown.
     std::function<bool(TPalvenor *, TConnectionSlot &)> SSHTunnelStarter;
 
@@ -270,6 +276,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // The context menu of a table node: "Import Data" while its connection is open.
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void updateGeometries() override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -23,7 +23,7 @@ QStringList DefaultLocalSQLMasks(int type)
     switch (type) {
     case lstClientDataSet: return {QStringLiteral("*.cds"), QStringLiteral("*.cdc"), QStringLiteral("*.aff"), QStringLiteral("*.icp")};
     case lstFDMemTable: return {QStringLiteral("*.bin"), QStringLiteral("*.mem")};
-    case lstCSV: return {QStringLiteral("*.csv"), QStringLiteral("*.txt")};
+    case lstCSV: return {QStringLiteral("*.csv"), QStringLiteral("*.txt"), QStringLiteral("*.json")};
     case lstSQLite: return {QStringLiteral("*.db"), QStringLiteral("*.sqlite")};
     default: return {};
     }

@@ -466,12 +466,8 @@ void TPalvenor::DoubleClickNode(QTreeWidgetItem *node)
         }
         if (slot && slot->LocalSQLType != lstNone) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
-            bool loaded = false;
-            if (LocalSQLTableLoader)
-                loaded = LocalSQLTableLoader(this, *slot, name);
+            const bool loaded = LocalSQLTableLoader ? LocalSQLTableLoader(this, *slot, name) : LoadLocalSQLTable(*slot, name);
             QApplication::restoreOverrideCursor();
-            if (!LocalSQLTableLoader)
-                ShowError(this, QStringLiteral("LocalSQL"), QStringLiteral("Loading local data files is not available"));
             if (!loaded)
                 return;
             node->setText(0, name + QStringLiteral(" [") + Tr(QStringLiteral("tree.localsql.done")) + QLatin1Char(']'));

@@ -82,6 +82,8 @@ public:
         ++SchemaCalls;
     }
     void SetDialect(qv::TSQLDialect d) override { Dialect = d; }
+    QStringList Log;
+    void LogMessage(const QString &text, bool) override { Log << text; }
 };
 
 // Records what the explorer asks of the builder side.

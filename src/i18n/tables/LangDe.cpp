@@ -214,6 +214,17 @@ static const TText BaseTexts[] = {
     {"msg.export_sql_one", "%d INSERT-Anweisung exportiert nach %s"},
     {"msg.export_sql_many", "%d INSERT-Anweisungen exportiert nach %s"},
     {"msg.export_open_ask", "Datei öffnen?"},
+    // Loading local data files and importing files into tables
+    {"msg.local_progress", "Daten werden geladen"},
+    {"msg.local_rows", "Zeilen: "},
+    {"msg.local_read", "Gelesen: "},
+    {"msg.local_cancelled", "Laden abgebrochen; es wurde nichts gespeichert."},
+    {"msg.import_progress", "Daten werden importiert"},
+    {"msg.import_cancelled", "Import abgebrochen; es wurde nichts importiert."},
+    {"msg.import_stopped", "Import gestoppt; es wurde nichts importiert: "},
+    {"msg.import_skip_errors", "Zeilen mit Fehlern überspringen"},
+    {"msg.import_empty_null", "Leere Werte als NULL"},
+    {"msg.import_button", "▶ Importieren"},
 };
 
 const TBlock CoreDe = MakeBlock(BaseTexts);

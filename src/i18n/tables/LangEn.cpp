@@ -730,6 +730,17 @@ const TText CoreItems[] = {
     {"msg.export_sql_one", "Exported %d INSERT statement to %s"},
     {"msg.export_sql_many", "Exported %d INSERT statements to %s"},
     {"msg.export_open_ask", "Open the file?"},
+    // Loading local data files and importing files into tables
+    {"msg.local_progress", "Loading data"},
+    {"msg.local_rows", "Rows: "},
+    {"msg.local_read", "Read: "},
+    {"msg.local_cancelled", "Loading was cancelled; nothing was stored."},
+    {"msg.import_progress", "Importing data"},
+    {"msg.import_cancelled", "Import cancelled; nothing was imported."},
+    {"msg.import_stopped", "Import stopped; nothing was imported: "},
+    {"msg.import_skip_errors", "Skip rows with errors"},
+    {"msg.import_empty_null", "Empty values as NULL"},
+    {"msg.import_button", "▶ Import"},
 };
 
 // Feature block 1: Messages, buttons, SQL comments, dialogs and labels added with the result grid and wizards.

@@ -186,6 +186,17 @@ static const TText BaseTexts[] = {
     {"msg.export_sql_one", "Exportada %d sentencia INSERT a %s"},
     {"msg.export_sql_many", "Exportadas %d sentencias INSERT a %s"},
     {"msg.export_open_ask", "¿Abrir el archivo?"},
+    // Loading local data files and importing files into tables
+    {"msg.local_progress", "Cargando datos"},
+    {"msg.local_rows", "Filas: "},
+    {"msg.local_read", "Leído: "},
+    {"msg.local_cancelled", "Carga cancelada; no se guardó nada."},
+    {"msg.import_progress", "Importando datos"},
+    {"msg.import_cancelled", "Importación cancelada; no se importó nada."},
+    {"msg.import_stopped", "Importación detenida; no se importó nada: "},
+    {"msg.import_skip_errors", "Omitir filas con errores"},
+    {"msg.import_empty_null", "Valores vacíos como NULL"},
+    {"msg.import_button", "▶ Importar"},
 };
 
 const TBlock CoreEs = MakeBlock(BaseTexts);

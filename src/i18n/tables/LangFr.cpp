@@ -200,6 +200,17 @@ static const TText BaseTexts[] = {
     {"msg.export_sql_one", "%d instruction INSERT exportée vers %s"},
     {"msg.export_sql_many", "%d instructions INSERT exportées vers %s"},
     {"msg.export_open_ask", "Ouvrir le fichier ?"},
+    // Loading local data files and importing files into tables
+    {"msg.local_progress", "Chargement des données"},
+    {"msg.local_rows", "Lignes : "},
+    {"msg.local_read", "Lu : "},
+    {"msg.local_cancelled", "Chargement annulé ; rien n'a été enregistré."},
+    {"msg.import_progress", "Importation des données"},
+    {"msg.import_cancelled", "Importation annulée ; rien n'a été importé."},
+    {"msg.import_stopped", "Importation arrêtée ; rien n'a été importé : "},
+    {"msg.import_skip_errors", "Ignorer les lignes en erreur"},
+    {"msg.import_empty_null", "Valeurs vides en NULL"},
+    {"msg.import_button", "▶ Importer"},
 };
 
 const TBlock CoreFr = MakeBlock(BaseTexts);

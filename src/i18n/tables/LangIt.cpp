@@ -752,6 +752,17 @@ const TText CoreItems[] = {
     {"msg.export_sql_one", "Esportata %d istruzione INSERT in %s"},
     {"msg.export_sql_many", "Esportate %d istruzioni INSERT in %s"},
     {"msg.export_open_ask", "Aprire il file?"},
+    // Loading local data files and importing files into tables
+    {"msg.local_progress", "Caricamento dati"},
+    {"msg.local_rows", "Righe: "},
+    {"msg.local_read", "Letti: "},
+    {"msg.local_cancelled", "Caricamento annullato; nessun dato è stato salvato."},
+    {"msg.import_progress", "Importazione dati"},
+    {"msg.import_cancelled", "Importazione annullata; nessuna riga importata."},
+    {"msg.import_stopped", "Importazione interrotta; nessuna riga importata: "},
+    {"msg.import_skip_errors", "Salta le righe con errori"},
+    {"msg.import_empty_null", "Valori vuoti come NULL"},
+    {"msg.import_button", "▶ Importa"},
 };
 
 // Feature block 1: Messages, buttons, SQL comments, dialogs and labels added with the result grid and wizards.

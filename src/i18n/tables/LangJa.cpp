@@ -379,6 +379,17 @@ static const TText BaseTexts[] = {
     {"msg.export_sql_one", "%d 件の INSERT 文を %s にエクスポートしました"},
     {"msg.export_sql_many", "%d 件の INSERT 文を %s にエクスポートしました"},
     {"msg.export_open_ask", "ファイルを開きますか？"},
+    // Loading local data files and importing files into tables
+    {"msg.local_progress", "データを読み込み中"},
+    {"msg.local_rows", "行数："},
+    {"msg.local_read", "読み込み済み："},
+    {"msg.local_cancelled", "読み込みは取り消されました。何も保存されていません。"},
+    {"msg.import_progress", "データをインポート中"},
+    {"msg.import_cancelled", "インポートは取り消されました。何もインポートされていません。"},
+    {"msg.import_stopped", "インポートを中止しました。何もインポートされていません："},
+    {"msg.import_skip_errors", "エラーのある行をスキップ"},
+    {"msg.import_empty_null", "空の値を NULL にする"},
+    {"msg.import_button", "▶ インポート"},
 };
 
 const TBlock CoreJa = MakeBlock(BaseTexts);

@@ -186,6 +186,17 @@ static const TText BaseTexts[] = {
     {"msg.export_sql_one", "Exportada %d instrução INSERT para %s"},
     {"msg.export_sql_many", "Exportadas %d instruções INSERT para %s"},
     {"msg.export_open_ask", "Abrir o arquivo?"},
+    // Loading local data files and importing files into tables
+    {"msg.local_progress", "Carregando dados"},
+    {"msg.local_rows", "Linhas: "},
+    {"msg.local_read", "Lido: "},
+    {"msg.local_cancelled", "Carregamento cancelado; nada foi gravado."},
+    {"msg.import_progress", "Importando dados"},
+    {"msg.import_cancelled", "Importação cancelada; nada foi importado."},
+    {"msg.import_stopped", "Importação interrompida; nada foi importado: "},
+    {"msg.import_skip_errors", "Ignorar linhas com erros"},
+    {"msg.import_empty_null", "Valores vazios como NULL"},
+    {"msg.import_button", "▶ Importar"},
 };
 
 const TBlock CorePt = MakeBlock(BaseTexts);

@@ -346,6 +346,17 @@ static const TText BaseTexts[] = {
     {"msg.export_sql_one", "Экспортировано инструкций INSERT: %d, файл: %s"},
     {"msg.export_sql_many", "Экспортировано инструкций INSERT: %d, файл: %s"},
     {"msg.export_open_ask", "Открыть файл?"},
+    // Loading local data files and importing files into tables
+    {"msg.local_progress", "Загрузка данных"},
+    {"msg.local_rows", "Строки: "},
+    {"msg.local_read", "Прочитано: "},
+    {"msg.local_cancelled", "Загрузка отменена; ничего не сохранено."},
+    {"msg.import_progress", "Импорт данных"},
+    {"msg.import_cancelled", "Импорт отменён; ничего не импортировано."},
+    {"msg.import_stopped", "Импорт остановлен; ничего не импортировано: "},
+    {"msg.import_skip_errors", "Пропускать строки с ошибками"},
+    {"msg.import_empty_null", "Пустые значения как NULL"},
+    {"msg.import_button", "▶ Импорт"},
 };
 
 const TBlock CoreRu = MakeBlock(BaseTexts);

@@ -379,6 +379,17 @@ static const TText BaseTexts[] = {
     {"msg.export_sql_one", "已导出 %d 条 INSERT 语句到 %s"},
     {"msg.export_sql_many", "已导出 %d 条 INSERT 语句到 %s"},
     {"msg.export_open_ask", "打开文件？"},
+    // Loading local data files and importing files into tables
+    {"msg.local_progress", "正在加载数据"},
+    {"msg.local_rows", "行数："},
+    {"msg.local_read", "已读取："},
+    {"msg.local_cancelled", "加载已取消；未保存任何内容。"},
+    {"msg.import_progress", "正在导入数据"},
+    {"msg.import_cancelled", "导入已取消；未导入任何内容。"},
+    {"msg.import_stopped", "导入已停止；未导入任何内容："},
+    {"msg.import_skip_errors", "跳过出错的行"},
+    {"msg.import_empty_null", "空值作为 NULL"},
+    {"msg.import_button", "▶ 导入"},
 };
 
 const TBlock CoreZh = MakeBlock(BaseTexts);

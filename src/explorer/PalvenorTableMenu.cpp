@@ -1,0 +1,29 @@
+// The explorer's context menu on table nodes: the file import.
+#include "explorer/Palvenor.h"
+
+#include "i18n/Langmanager.h"
+#include "platform/Connection.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+
+namespace qv {
+
+void TPalvenor::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The right click has already made this node the context node and its slot the active one.
+    QTreeWidgetItem *node = itemAt(event->pos());
+    const TExplorerNodeData *rec = NodeData(node);
+    if (!node || node != ContextNode || !rec || rec->Kind != TExplorerNodeKind::nkTable) {
+        QTreeWidget::contextMenuEvent(event);
+        return;
+    }
+    TDBConnection *conn = ActiveConnection();
+    if (!conn || !conn->Connected())
+        return;
+    QMenu menu(this);
+    menu.addAction(Tr(QStringLiteral("pop.import_data")), this, [this] { ImportDataIntoTable(); });
+    menu.exec(event->globalPos());
+}
+
+} // namespace qv

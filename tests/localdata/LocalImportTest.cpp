@@ -1,0 +1,192 @@
+// The file import into a table on SQLite: the mapping dialog driven offscreen,
+// quoting of target names, typed binding, a failing row that stops and rolls
+// back or is skipped, cancel, and the messages of each outcome.
+#include "../explorer/ExplorerFixtures.h"
+#include "LocalDataSupport.h"
+
+#include "i18n/Langmanager.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+using namespace qv;
+using namespace qvtest;
+
+namespace {
+
+struct ImportFixture : ::testing::Test {
+    TPalvenor Tree;
+    QString Db;
+    QTreeWidgetItem *Table = nullptr;
+
+    void SetUp() override
+    {
+        TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+        Db = ScratchDir() + QStringLiteral("/import.db");
+        QFile::remove(Db);
+        TDBConnection *conn = OpenSqlite(Db);
+        Exec(*conn, {QStringLiteral("CREATE TABLE \"My People\" (\"ID\" INTEGER NOT NULL, \"Full Name\" VARCHAR(40), \"Born\" DATE, "
+                                    "\"Score\" REAL, \"Code\" VARCHAR(10))")});
+        Tree.RebuildTree();
+        Tree.AddConnection(conn, nullptr, QStringLiteral("db"), nullptr);
+        Table = Tree.AddChildNode(ConnectionNode(Tree, QStringLiteral("db")), QStringLiteral("My People"), -1,
+                                  TExplorerNodeKind::nkTable, QStringLiteral("My People"), QString());
+    }
+
+    QStringList Rows()
+    {
+        QSqlQuery q(Tree.Slots[0].Connection->Database());
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT ID, \"Full Name\", Born, Score, typeof(Score), Code FROM \"My People\" ORDER BY ID")));
+        QStringList out;
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < 6; ++i)
+                cells << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+};
+
+bool AcceptDefaults(TImportMappingDialog &) { return true; }
+
+} // namespace
+
+TEST_F(ImportFixture, MappingDialogPreselectsByNameAndImportsTypedValues)
+{
+    const QString csv = WriteFixture(QStringLiteral("people.csv"),
+                                     "id,FULL NAME,born,score,code,unknown\n1,\"Ann, A.\",1990-01-02,1.5,007,x\n2,Bob,,,,\n");
+    QStringList chosen;
+    bool shown = false;
+    const QStringList messages = DriveImport(
+        Tree, Table, csv,
+        [&](TImportMappingDialog &d) {
+            for (QComboBox *c : d.Lists())
+                chosen << c->currentText();
+            EXPECT_TRUE(d.windowTitle().endsWith(QStringLiteral("people.csv  \u2192  My People")));
+            return true;
+        },
+        &shown);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(chosen, (QStringList{"ID", "Full Name", "Born", "Score", "Code", QStringLiteral("(skip)")}));
+    EXPECT_EQ(messages, QStringList{ImportDoneText(2, 0)});
+    EXPECT_EQ(Rows(), (QStringList{"1|Ann, A.|1990-01-02|1.5|real|007", "2|Bob|NULL|NULL|null|NULL"}));
+}
+
+TEST_F(ImportFixture, AFailingRowStopsAndRollsBackOrIsSkipped)
+{
+    const QString bad = WriteFixture(QStringLiteral("bad.csv"), "ID,Full Name\n1,a\n,missing id\n3,c\n");
+    QStringList messages = DriveImport(Tree, Table, bad, [](TImportMappingDialog &d) {
+        d.SkipBox()->setChecked(false);
+        return true;
+    });
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(Tr(QStringLiteral("msg.import_stopped")) + QStringLiteral("line 3: "))) << messages[0].toStdString();
+    EXPECT_TRUE(Rows().isEmpty()) << "the rows before the failing one are rolled back";
+
+    messages = DriveImport(Tree, Table, bad, AcceptDefaults);
+    EXPECT_EQ(messages, QStringList{ImportDoneText(2, 1)});
+    EXPECT_EQ(Rows(), (QStringList{"1|a|NULL|NULL|null|NULL", "3|c|NULL|NULL|null|NULL"}));
+}
+
+TEST_F(ImportFixture, EmptyValuesStayEmptyWhenTheUserSaysSo)
+{
+    const QString csv = WriteFixture(QStringLiteral("empty.csv"), "ID,Code\n1,\n");
+    DriveImport(Tree, Table, csv, [](TImportMappingDialog &d) {
+        d.NullBox()->setChecked(false);
+        return true;
+    });
+    EXPECT_EQ(Rows(), QStringList{"1|NULL|NULL|NULL|null|"});
+}
+
+TEST_F(ImportFixture, JsonRowsKeepNestedValuesAsText)
+{
+    const QString json = WriteFixture(QStringLiteral("people.json"),
+                                      R"([{"ID":1,"Code":{"a":[1,2]},"Score":2},{"ID":2,"Code":null,"Full Name":"x \"y\""}])");
+    const QStringList messages = DriveImport(Tree, Table, json, AcceptDefaults);
+    EXPECT_EQ(messages, QStringList{ImportDoneText(2, 0)});
+    EXPECT_EQ(Rows(), (QStringList{"1|NULL|NULL|2|real|{\"a\":[1,2]}", "2|x \"y\"|NULL|NULL|null|NULL"}));
+}
+
+TEST_F(ImportFixture, RefusalsAndCancelsStoreNothing)
+{
+    bool shown = true;
+    EXPECT_TRUE(DriveImport(Tree, Table, WriteFixture(QStringLiteral("c.csv"), "ID\n1\n"), [](TImportMappingDialog &) { return false; }, &shown)
+                    .isEmpty());
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(DriveImport(Tree, Table, WriteFixture(QStringLiteral("h.csv"), "ID\n"), AcceptDefaults),
+              QStringList{Tr(QStringLiteral("msg.file_no_data"))});
+    EXPECT_EQ(DriveImport(Tree, Table, WriteFixture(QStringLiteral("n.csv"), "zzz\n1\n"), AcceptDefaults),
+              QStringList{Tr(QStringLiteral("msg.no_cols_mapped"))});
+    const QStringList missing = DriveImport(Tree, Table, ScratchDir() + QStringLiteral("/none.csv"), AcceptDefaults);
+    ASSERT_EQ(missing.size(), 1);
+    EXPECT_TRUE(missing[0].startsWith(Tr(QStringLiteral("msg.cant_open_file"))));
+    EXPECT_TRUE(Rows().isEmpty());
+
+    TImportPlan plan;
+    plan.Table = QStringLiteral("My People");
+    plan.Dialect = sdSQLite;
+    plan.Path = WriteFixture(QStringLiteral("cancel.csv"), "ID\n1\n2\n");
+    plan.Mapping = {{0, QStringLiteral("ID")}};
+    TLocalLoadProgress progress;
+    progress.Cancel = true;
+    const TImportResult r = RunImportOn(Tree.Slots[0].Connection->Database(), plan, &progress);
+    EXPECT_TRUE(r.Cancelled);
+    EXPECT_TRUE(Rows().isEmpty());
+
+    plan.Mapping = {{0, QStringLiteral("NoSuchColumn")}};
+    const TImportResult p = RunImportOn(Tree.Slots[0].Connection->Database(), plan, nullptr);
+    EXPECT_TRUE(p.PrepareFailed);
+    EXPECT_FALSE(p.Error.isEmpty());
+
+    Tree.Slots[0].Connection->Close();
+    EXPECT_EQ(DriveImport(Tree, Table, plan.Path, AcceptDefaults), QStringList{Tr(QStringLiteral("msg.no_connection"))});
+}
+
+TEST(ImportValues, BindingFollowsTheTargetTypeWithoutTheLocale)
+{
+    auto text = [](const char *s) {
+        TLocalCell c;
+        c.Kind = TLocalCell::Text;
+        c.Bytes = s;
+        return c;
+    };
+    struct Case {
+        TLocalCell Cell;
+        QMetaType Target;
+        QVariant Expected;
+    } cases[] = {
+        {text("42"), QMetaType::fromType<int>(), QVariant(qlonglong(42))},
+        {text("4,2"), QMetaType::fromType<int>(), QVariant(QStringLiteral("4,2"))},
+        {text("12345678901234567.89"), QMetaType::fromType<double>(), QVariant(QStringLiteral("12345678901234567.89"))},
+        {text("2024-02-29"), QMetaType::fromType<QDate>(), QVariant(QDate(2024, 2, 29))},
+        {text("2024-02-29 10:11:12"), QMetaType::fromType<QDateTime>(), QVariant(QDateTime(QDate(2024, 2, 29), QTime(10, 11, 12)))},
+        {text("007"), QMetaType::fromType<QString>(), QVariant(QStringLiteral("007"))},
+        {text("true"), QMetaType::fromType<bool>(), QVariant(true)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ImportBindValue(c.Cell, c.Target, true), c.Expected) << c.Expected.toString().toStdString();
+    EXPECT_TRUE(ImportBindValue(text(""), QMetaType::fromType<int>(), true).isNull());
+    EXPECT_EQ(ImportBindValue(text(""), QMetaType::fromType<QString>(), false), QVariant(QString()));
+    EXPECT_TRUE(ImportBindValue(TLocalCell(), QMetaType::fromType<QString>(), false).isNull());
+}
+
+TEST_F(ImportFixture, AFailingRowInsideABatchIsFoundAndSkippedOrStops)
+{
+    QByteArray bytes = "ID\n";
+    for (int i = 1; i <= 1200; ++i)
+        bytes += i == 700 ? QByteArray("\"\"\n") : QByteArray::number(i) + '\n';
+    const QString file = WriteFixture(QStringLiteral("batch.csv"), bytes);
+    QStringList messages = DriveImport(Tree, Table, file, [](TImportMappingDialog &d) {
+        d.SkipBox()->setChecked(false);
+        return true;
+    });
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(Tr(QStringLiteral("msg.import_stopped")) + QStringLiteral("line 701: "))) << messages[0].toStdString();
+    EXPECT_TRUE(Rows().isEmpty());
+    messages = DriveImport(Tree, Table, file, AcceptDefaults);
+    EXPECT_EQ(messages, QStringList{ImportDoneText(1199, 1)});
+    EXPECT_EQ(Rows().size(), 1199);
+}
