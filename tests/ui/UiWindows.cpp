@@ -13,6 +13,7 @@
 #include "auth/VelmoraAuth.h"
 #include "editor/SQLEditor.h"
 #include "editor/SQLExecParamsDialog.h"
+#include "explorer/LocalDataImport.h"
 #include "explorer/NewConnectionWizard.h"
 #include "explorer/Palvenor.h"
 #include "i18n/Langmanager.h"
@@ -127,6 +128,12 @@ const std::vector<TUiWindow> &Windows()
              if (h.B.Documents)
                  h.B.Documents->ShowHistoryDialog();
          })},
+        {"ImportMapping",
+         Make<TImportMappingDialog>(QStringLiteral("customers.csv"), QStringLiteral("customers"),
+                                    QStringList{QStringLiteral("id"), QStringLiteral("full_name"), QStringLiteral("created")},
+                                    QStringList{QStringLiteral("1"), QStringLiteral("Ann Lee"), QStringLiteral("2026-03-01")},
+                                    QStringList{QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("created")},
+                                    nullptr)},
     };
     return list;
 }
