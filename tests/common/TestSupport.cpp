@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QSqlError>
 #include <QUuid>
 
@@ -34,6 +36,26 @@ static std::optional<TServerSettings> FromEnv(const char *prefix)
 std::optional<TServerSettings> PostgresSettings() { return FromEnv("QV_TEST_PG"); }
 std::optional<TServerSettings> MariaDbSettings() { return FromEnv("QV_TEST_MYSQL"); }
 std::optional<TServerSettings> FirebirdSettings() { return FromEnv("QV_TEST_FB"); }
+
+bool CreateFirebirdDatabase(const QString &path, QString *error)
+{
+    QFile::remove(path);
+    QProcess isql;
+    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q")});
+    if (!isql.waitForStarted()) {
+        if (error)
+            *error = QStringLiteral("isql-fb did not start");
+        return false;
+    }
+    isql.write(("CREATE DATABASE '" + path + "' USER 'SYSDBA' DEFAULT CHARACTER SET UTF8;\n").toUtf8());
+    isql.closeWriteChannel();
+    const bool finished = isql.waitForFinished(30000);
+    if (finished && QFile::exists(path))
+        return true;
+    if (error)
+        *error = QString::fromUtf8(isql.readAll());
+    return false;
+}
 
 bool ServersRequired()
 {

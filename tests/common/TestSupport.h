@@ -29,6 +29,10 @@ std::optional<TServerSettings> MariaDbSettings();
 std::optional<TServerSettings> FirebirdSettings(); // Database is the .fdb path
 bool ServersRequired();
 
+// Creates a fresh embedded Firebird database file at path (an old one is removed)
+// through isql-fb; on failure returns false with isql's output in error.
+bool CreateFirebirdDatabase(const QString &path, QString *error = nullptr);
+
 // Opens a Qt Sql connection under a unique name; the caller removes it with
 // CloseTestConnection. Returns an invalid database with lastError() on failure.
 QSqlDatabase OpenTestConnection(const QString &qtDriver, const TServerSettings &s);

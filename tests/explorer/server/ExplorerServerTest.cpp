@@ -238,14 +238,8 @@ TEST_F(ServerFixture, FirebirdEmbedded)
     QV_REQUIRE_SERVER(s, "Firebird");
     // A database of its own, so the other tests' objects never show up here.
     const QString fdb = ScratchDir() + QStringLiteral("/explorer.fdb");
-    QFile::remove(fdb);
-    QProcess isql;
-    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q")});
-    ASSERT_TRUE(isql.waitForStarted());
-    isql.write(("CREATE DATABASE '" + fdb + "' USER 'SYSDBA' DEFAULT CHARACTER SET UTF8;\n").toUtf8());
-    isql.closeWriteChannel();
-    ASSERT_TRUE(isql.waitForFinished(30000));
-    ASSERT_TRUE(QFile::exists(fdb)) << isql.readAll().toStdString();
+    QString isqlError;
+    ASSERT_TRUE(CreateFirebirdDatabase(fdb, &isqlError)) << isqlError.toStdString();
     TServerSettings own = *s;
     own.Host.clear();
     own.Database = fdb;

@@ -167,13 +167,8 @@ TEST_F(AddTableServer, FirebirdUpperCaseAndQuotedNames)
     auto s = FirebirdSettings();
     QV_REQUIRE_SERVER(s, "Firebird");
     const QString fdb = ScratchDir() + "/addtable.fdb";
-    QFile::remove(fdb);
-    QProcess isql;
-    isql.start("isql-fb", {"-q"});
-    ASSERT_TRUE(isql.waitForStarted());
-    isql.write(("CREATE DATABASE '" + fdb + "' USER 'SYSDBA' DEFAULT CHARACTER SET UTF8;\n").toUtf8());
-    isql.closeWriteChannel();
-    ASSERT_TRUE(isql.waitForFinished(30000));
+    QString isqlError;
+    ASSERT_TRUE(CreateFirebirdDatabase(fdb, &isqlError)) << isqlError.toStdString();
     TServerSettings own = *s;
     own.Host.clear();
     own.Port = 0;
