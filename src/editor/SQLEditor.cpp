@@ -323,11 +323,12 @@ void TSQLEditor::LayoutPanels()
     if (pnlToolbar)
         pnlToolbar->setGeometry(0, 28, W, 30);
     // The caret label keeps 10 pixels to the right edge; the syntax label ends
-    // before it, never over the buttons.
+    // before it. Neither goes over the buttons: on a narrow editor they are cut
+    // at the right edge instead.
     if (lblCaretPos)
-        lblCaretPos->move(std::max(W - 10 - lblCaretPos->width(), 200), 7);
+        lblCaretPos->move(std::max(W - 10 - lblCaretPos->width(), ToolbarEnd), 7);
     if (lblSyntax && lblCaretPos)
-        lblSyntax->move(std::max(lblCaretPos->x() - 12 - lblSyntax->width(), 795), 7);
+        lblSyntax->move(std::max(lblCaretPos->x() - 12 - lblSyntax->width(), ToolbarEnd), 7);
     pbGutter->setGeometry(0, 58, gw, eh);
     pbGutter->setVisible(ShowLineNumbers);
     reEditor->setGeometry(gw, 58, W - gw, eh);

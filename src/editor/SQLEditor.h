@@ -115,6 +115,7 @@ public:
     TEditorExecutor *Executor = nullptr;
 
     QWidget *pnlToolbar = nullptr;
+    int ToolbarEnd = 795; // right edge of the last toolbar button
     QToolButton *btnExecute = nullptr;
     QToolButton *btnMode = nullptr;
     QLabel *lblCaretPos = nullptr;
@@ -234,6 +235,8 @@ public:
     // The caption the strip shows: name, open-transaction mark and modified mark.
     QString TabCaption(const TEditorTab &tab) const;
     void RetranslateToolbar();
+    // Widens a button whose caption needs more than its design width; later ones move along.
+    void ReflowToolbar();
     void ShowFindReplace();
     void ShowQueryHistory();
     void AddToHistory(const QString &sql);

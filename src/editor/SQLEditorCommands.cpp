@@ -51,8 +51,8 @@ void TSQLEditor::UpdateModeLabel()
         return;
     btnMode->setText(FreeEditMode ? QStringLiteral("[FR] Free") : QStringLiteral("[QB] Builder"));
     SetButtonColour(btnMode, FreeEditMode ? 0x40C0FF : 0x909090);
-    if (lblCaretPos && width() > 0)
-        lblCaretPos->move(width() - lblCaretPos->width() - 10, lblCaretPos->y());
+    if (width() > 0)
+        LayoutPanels();
 }
 
 void TSQLEditor::UndoEdit()
@@ -249,6 +249,40 @@ void TSQLEditor::RetranslateToolbar()
     if (btnRollbackTx)
         btnRollbackTx->setToolTip(Tr(QStringLiteral("action.rollback_tx")));
     UpdateModeLabel();
+    ReflowToolbar();
+}
+
+void TSQLEditor::ReflowToolbar()
+{
+    if (!pnlToolbar)
+        return;
+    std::vector<QWidget *> items;
+    for (QObject *o : pnlToolbar->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || w == lblCaretPos || w == lblSyntax || w->objectName() == QLatin1String("pnlToolbarLine"))
+            continue;
+        if (!w->property("qvDesignLeft").isValid()) {
+            w->setProperty("qvDesignLeft", w->x());
+            w->setProperty("qvDesignWidth", w->width());
+        }
+        items.push_back(w);
+    }
+    std::sort(items.begin(), items.end(), [](const QWidget *a, const QWidget *b) {
+        return a->property("qvDesignLeft").toInt() < b->property("qvDesignLeft").toInt();
+    });
+    int shift = 0;
+    int end = 0;
+    for (QWidget *w : items) {
+        const int designWidth = w->property("qvDesignWidth").toInt();
+        int width = designWidth;
+        if (auto *b = qobject_cast<QToolButton *>(w))
+            width = std::max(designWidth, b->fontMetrics().horizontalAdvance(b->text()) + 8);
+        w->setGeometry(w->property("qvDesignLeft").toInt() + shift, w->y(), width, w->height());
+        shift += width - designWidth;
+        end = std::max(end, w->x() + w->width());
+    }
+    ToolbarEnd = std::max(795, end + 8);
+    LayoutPanels();
 }
 
 void TSQLEditor::AddToHistory(const QString &sql)

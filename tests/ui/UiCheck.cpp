@@ -140,8 +140,13 @@ struct TChecker {
             contents = QStyle::SE_CheckBoxContents;
         else if (qobject_cast<QRadioButton *>(b))
             contents = QStyle::SE_RadioButtonContents;
-        else if (!qobject_cast<QPushButton *>(b))
-            return; // tool buttons elide or show only their icon
+        else if (auto *t = qobject_cast<QToolButton *>(b)) {
+            // A text-only tool button draws its caption unelided inside its frame.
+            if (t->icon().isNull())
+                Clip(b, text, LinesWidth(b->fontMetrics(), text), b->contentsRect().width());
+            return;
+        } else if (!qobject_cast<QPushButton *>(b))
+            return;
         if (auto *p = qobject_cast<QPushButton *>(b)) {
             if (p->isDefault())
                 opt.features |= QStyleOptionButton::DefaultButton;

@@ -100,7 +100,13 @@ const std::vector<TUiWindow> &Windows()
              delete host;
              return std::unique_ptr<QWidget>();
          }},
-        {"SQLEditor", Make<TSQLEditor>(nullptr, false)},
+        {"SQLEditor",
+         [] {
+             // As the main window shows it: the toolbar in the current language.
+             auto e = std::make_unique<TSQLEditor>(nullptr, false);
+             e->RetranslateToolbar();
+             return std::unique_ptr<QWidget>(e.release());
+         }},
         {"ExecParams", [] {
              return std::unique_ptr<QWidget>(
                  new TSQLExecParamsDialog({QStringLiteral("customer_id"), QStringLiteral("from_date")}));
