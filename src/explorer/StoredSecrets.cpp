@@ -181,7 +181,8 @@ TSecretResult DecryptSecret(const QString &stored)
     for (int i = int(plain->size()) - pad; i < plain->size(); ++i)
         if (static_cast<unsigned char>(plain->at(i)) != pad)
             return Fail(wrongKey);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // A secret may begin with U+FEFF: keep it instead of taking it for a byte-order mark.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     const QString text = utf8(plain->left(plain->size() - pad));
     if (utf8.hasError())
         return Fail(wrongKey);

@@ -27,7 +27,8 @@ TEST(StoredSecrets, TextFormAndRoundTrips)
     EXPECT_EQ(EncryptSecret(QStringLiteral("0123456789abcdef")).Text.mid(29).size(), 44);
 
     for (const QString &plain : {QStringLiteral("masterkey"), QStringLiteral("p\u00e4ss w\u00f6rd \u4e2d\u6587"),
-                                 QStringLiteral("0123456789abcdef"), QStringLiteral("ENC:already")}) {
+                                 QStringLiteral("0123456789abcdef"), QStringLiteral("ENC:already"),
+                                 QStringLiteral("\ufeffstarts with a byte-order mark")}) {
         const TSecretResult enc = EncryptSecret(plain);
         ASSERT_TRUE(enc.Ok);
         const TSecretResult dec = DecryptSecret(enc.Text);
