@@ -1,0 +1,213 @@
+// Texts of the SSH tunnel, its settings dialog and the team profiles, in all
+// nine languages.
+#include "i18n/LangTables.h"
+
+namespace qv::lang {
+
+namespace {
+
+const TText ItItems[] = {
+    {"ssh.err_bad_host", "Host o utente SSH non valido: %s"},
+    {"ssh.hostkey_unknown", "Il server SSH %s non è ancora conosciuto.\nL'impronta della sua chiave host è:\n%s\n\nFidarsi di questo server e connettersi?"},
+    {"ssh.err_no_answer", "Il tunnel SSH non ha aperto la porta locale in tempo."},
+    {"ssh.err_plink_ended", "Il client SSH è terminato prima che il tunnel fosse aperto."},
+    {"ssh.err_tunnel_start", "Impossibile avviare il tunnel SSH."},
+    {"team.export.note_encrypted", "\n\nLe password sono incluse, cifrate."},
+    {"team.export.ask_secrets", "Includere le password delle connessioni nel file?\nVengono scritte cifrate; chi le legge deve avere la stessa frase segreta."},
+    {"team.import.not_utf8", "Il file %s non è testo UTF-8."},
+    {"team.import.refused", "Profilo \"%s\" rifiutato: il parametro %s non è ammesso."},
+    {"team.import.secret_dropped", "Profilo \"%s\": una password salvata non si è potuta decifrare ed è stata omessa."},
+};
+
+const TText EnItems[] = {
+    {"ssh.err_bad_host", "The SSH host or user is not valid: %s"},
+    {"ssh.hostkey_unknown", "The SSH server %s is not known yet.\nIts host key fingerprint is:\n%s\n\nTrust this server and connect?"},
+    {"ssh.err_no_answer", "The SSH tunnel did not open its local port in time."},
+    {"ssh.err_plink_ended", "The SSH client ended before the tunnel was open."},
+    {"ssh.err_tunnel_start", "The SSH tunnel could not be started."},
+    {"team.export.note_encrypted", "\n\nThe passwords are included, encrypted."},
+    {"team.export.ask_secrets", "Include the connection passwords in the file?\nThey are written encrypted; whoever reads them needs the same secret pass phrase."},
+    {"team.import.not_utf8", "The file %s is not UTF-8 text."},
+    {"team.import.refused", "Profile \"%s\" refused: the parameter %s is not accepted."},
+    {"team.import.secret_dropped", "Profile \"%s\": a stored password could not be decrypted and was left out."},
+};
+
+const TText RuItems[] = {
+    {"ssh.menu_configure", "SSH-туннель…"},
+    {"ssh.dialog_title", "Настройки SSH-туннеля"},
+    {"ssh.enable_tunnel", "Включить SSH-туннель (нужен plink / PuTTY)"},
+    {"ssh.password_hint", "Из соображений безопасности не сохраняется в проекте"},
+    {"ssh.host", "SSH-хост:"},
+    {"ssh.port", "SSH-порт:"},
+    {"ssh.user", "SSH-пользователь:"},
+    {"ssh.password", "SSH-пароль:"},
+    {"ssh.key_file", "Файл ключа .ppk/.pem:"},
+    {"ssh.btn_test", "Проверить туннель"},
+    {"ssh.info_plink", "Нужен plink (PuTTY). Локальный порт назначается автоматически. Пароль не сохраняется в проекте из соображений безопасности."},
+    {"ssh.no_active_conn", "Нет активного подключения."},
+    {"ssh.test_disconnect_first", "Перед проверкой туннеля отключите подключение."},
+    {"ssh.test_ok_port", "Туннель установлен на порту "},
+    {"ssh.err_plink_launch", "Не удалось запустить plink:"},
+    {"ssh.err_tunnel_failed", "Не удалось установить SSH-туннель для подключения: "},
+    {"ssh.err_bad_host", "Недопустимый SSH-хост или пользователь: %s"},
+    {"ssh.hostkey_unknown", "SSH-сервер %s пока неизвестен.\nОтпечаток его ключа хоста:\n%s\n\nДоверять этому серверу и подключиться?"},
+    {"ssh.err_no_answer", "SSH-туннель не открыл локальный порт вовремя."},
+    {"ssh.err_plink_ended", "SSH-клиент завершился до открытия туннеля."},
+    {"ssh.err_tunnel_start", "Не удалось запустить SSH-туннель."},
+    {"team.export.title", "Экспорт командных профилей"},
+    {"team.export.done", "Командные профили экспортированы в:\n"},
+    {"team.export.note", "\n\nПароли удалены из соображений безопасности."},
+    {"team.export.note_encrypted", "\n\nПароли включены в зашифрованном виде."},
+    {"team.export.ask_secrets", "Включить пароли подключений в файл?\nОни записываются зашифрованными; для чтения нужна та же секретная фраза."},
+    {"team.import.title", "Импорт командных профилей"},
+    {"team.import.invalid", "Недопустимый файл: поле 'profiles' не найдено."},
+    {"team.import.not_utf8", "Файл %s не является текстом UTF-8."},
+    {"team.import.refused", "Профиль \"%s\" отклонён: параметр %s не допускается."},
+    {"team.import.secret_dropped", "Профиль \"%s\": сохранённый пароль не удалось расшифровать, он пропущен."},
+    {"team.import.done_pre", "Импортировано профилей: "},
+    {"team.import.done_suf", ".\nДважды щёлкните, чтобы подключиться."},
+    {"team.node.prefix", "[импорт] "},
+    {"team.node.suffix", " (не подключено)"},
+};
+
+const TText DeItems[] = {
+    {"ssh.err_plink_launch", "plink kann nicht gestartet werden:"},
+    {"ssh.err_bad_host", "SSH-Host oder -Benutzer ist ungültig: %s"},
+    {"ssh.hostkey_unknown", "Der SSH-Server %s ist noch nicht bekannt.\nDer Fingerabdruck seines Host-Schlüssels lautet:\n%s\n\nDiesem Server vertrauen und verbinden?"},
+    {"ssh.err_no_answer", "Der SSH-Tunnel hat seinen lokalen Port nicht rechtzeitig geöffnet."},
+    {"ssh.err_plink_ended", "Der SSH-Client wurde beendet, bevor der Tunnel offen war."},
+    {"ssh.err_tunnel_start", "Der SSH-Tunnel konnte nicht gestartet werden."},
+    {"team.export.note_encrypted", "\n\nDie Passwörter sind verschlüsselt enthalten."},
+    {"team.export.ask_secrets", "Die Passwörter der Verbindungen in die Datei aufnehmen?\nSie werden verschlüsselt geschrieben; wer sie liest, braucht dieselbe geheime Passphrase."},
+    {"team.import.not_utf8", "Die Datei %s ist kein UTF-8-Text."},
+    {"team.import.refused", "Profil \"%s\" abgelehnt: Der Parameter %s ist nicht zulässig."},
+    {"team.import.secret_dropped", "Profil \"%s\": Ein gespeichertes Passwort konnte nicht entschlüsselt werden und wurde weggelassen."},
+};
+
+const TText FrItems[] = {
+    {"ssh.err_plink_launch", "Impossible de démarrer plink :"},
+    {"ssh.err_bad_host", "Hôte ou utilisateur SSH non valide : %s"},
+    {"ssh.hostkey_unknown", "Le serveur SSH %s n'est pas encore connu.\nL'empreinte de sa clé d'hôte est :\n%s\n\nFaire confiance à ce serveur et se connecter ?"},
+    {"ssh.err_no_answer", "Le tunnel SSH n'a pas ouvert son port local à temps."},
+    {"ssh.err_plink_ended", "Le client SSH s'est arrêté avant l'ouverture du tunnel."},
+    {"ssh.err_tunnel_start", "Impossible de démarrer le tunnel SSH."},
+    {"team.export.note_encrypted", "\n\nLes mots de passe sont inclus, chiffrés."},
+    {"team.export.ask_secrets", "Inclure les mots de passe des connexions dans le fichier ?\nIls sont écrits chiffrés ; pour les lire, il faut la même phrase secrète."},
+    {"team.import.not_utf8", "Le fichier %s n'est pas du texte UTF-8."},
+    {"team.import.refused", "Profil \"%s\" refusé : le paramètre %s n'est pas accepté."},
+    {"team.import.secret_dropped", "Profil \"%s\" : un mot de passe enregistré n'a pas pu être déchiffré et a été omis."},
+};
+
+const TText EsItems[] = {
+    {"ssh.err_plink_launch", "No se puede iniciar plink:"},
+    {"ssh.err_bad_host", "Host o usuario SSH no válido: %s"},
+    {"ssh.hostkey_unknown", "El servidor SSH %s aún no es conocido.\nLa huella de su clave de host es:\n%s\n\n¿Confiar en este servidor y conectar?"},
+    {"ssh.err_no_answer", "El túnel SSH no abrió su puerto local a tiempo."},
+    {"ssh.err_plink_ended", "El cliente SSH terminó antes de que el túnel estuviera abierto."},
+    {"ssh.err_tunnel_start", "No se pudo iniciar el túnel SSH."},
+    {"team.export.done", "Perfiles de equipo exportados a:\n"},
+    {"team.export.note", "\n\nLas contraseñas se han eliminado por seguridad."},
+    {"team.export.note_encrypted", "\n\nLas contraseñas están incluidas, cifradas."},
+    {"team.export.ask_secrets", "¿Incluir las contraseñas de las conexiones en el archivo?\nSe escriben cifradas; quien las lea necesita la misma frase secreta."},
+    {"team.import.title", "Importar perfiles de equipo"},
+    {"team.import.invalid", "Archivo no válido: no se encontró el campo 'profiles'."},
+    {"team.import.not_utf8", "El archivo %s no es texto UTF-8."},
+    {"team.import.refused", "Perfil \"%s\" rechazado: el parámetro %s no se admite."},
+    {"team.import.secret_dropped", "Perfil \"%s\": una contraseña guardada no se pudo descifrar y se omitió."},
+    {"team.import.done_pre", "Perfiles importados: "},
+    {"team.import.done_suf", ".\nHaga doble clic para conectar."},
+    {"team.node.prefix", "[importado] "},
+    {"team.node.suffix", " (no conectado)"},
+};
+
+const TText PtItems[] = {
+    {"ssh.err_plink_launch", "Não é possível iniciar o plink:"},
+    {"ssh.err_bad_host", "Anfitrião ou utilizador SSH inválido: %s"},
+    {"ssh.hostkey_unknown", "O servidor SSH %s ainda não é conhecido.\nA impressão digital da sua chave de anfitrião é:\n%s\n\nConfiar neste servidor e ligar?"},
+    {"ssh.err_no_answer", "O túnel SSH não abriu a sua porta local a tempo."},
+    {"ssh.err_plink_ended", "O cliente SSH terminou antes de o túnel estar aberto."},
+    {"ssh.err_tunnel_start", "Não foi possível iniciar o túnel SSH."},
+    {"team.export.done", "Perfis de equipa exportados para:\n"},
+    {"team.export.note", "\n\nAs palavras-passe foram removidas por segurança."},
+    {"team.export.note_encrypted", "\n\nAs palavras-passe estão incluídas, cifradas."},
+    {"team.export.ask_secrets", "Incluir as palavras-passe das ligações no ficheiro?\nSão escritas cifradas; quem as ler precisa da mesma frase secreta."},
+    {"team.import.title", "Importar perfis de equipa"},
+    {"team.import.invalid", "Ficheiro inválido: campo 'profiles' não encontrado."},
+    {"team.import.not_utf8", "O ficheiro %s não é texto UTF-8."},
+    {"team.import.refused", "Perfil \"%s\" recusado: o parâmetro %s não é aceite."},
+    {"team.import.secret_dropped", "Perfil \"%s\": uma palavra-passe guardada não pôde ser decifrada e foi omitida."},
+    {"team.import.done_pre", "Perfis importados: "},
+    {"team.import.done_suf", ".\nFaça duplo clique para ligar."},
+    {"team.node.prefix", "[importado] "},
+    {"team.node.suffix", " (não ligado)"},
+};
+
+const TText ZhItems[] = {
+    {"ssh.password_hint", "出于安全考虑，不保存到项目中"},
+    {"ssh.info_plink", "需要 plink（PuTTY）。本地端口自动分配。出于安全考虑，密码不保存到项目中。"},
+    {"ssh.no_active_conn", "没有活动连接。"},
+    {"ssh.test_disconnect_first", "测试隧道前请先断开连接。"},
+    {"ssh.test_ok_port", "隧道已建立，端口 "},
+    {"ssh.err_plink_launch", "无法启动 plink："},
+    {"ssh.err_tunnel_failed", "无法为连接建立 SSH 隧道："},
+    {"ssh.err_bad_host", "SSH 主机或用户无效：%s"},
+    {"ssh.hostkey_unknown", "尚不认识 SSH 服务器 %s。\n其主机密钥指纹为：\n%s\n\n信任此服务器并连接吗？"},
+    {"ssh.err_no_answer", "SSH 隧道未能及时打开本地端口。"},
+    {"ssh.err_plink_ended", "SSH 客户端在隧道打开之前就已结束。"},
+    {"ssh.err_tunnel_start", "无法启动 SSH 隧道。"},
+    {"team.export.title", "导出团队配置"},
+    {"team.export.done", "团队配置已导出到：\n"},
+    {"team.export.note", "\n\n出于安全考虑，密码已被移除。"},
+    {"team.export.note_encrypted", "\n\n密码已加密包含在内。"},
+    {"team.export.ask_secrets", "要在文件中包含连接密码吗？\n密码以加密形式写入；读取者需要相同的密语。"},
+    {"team.import.title", "导入团队配置"},
+    {"team.import.invalid", "无效文件：未找到 'profiles' 字段。"},
+    {"team.import.not_utf8", "文件 %s 不是 UTF-8 文本。"},
+    {"team.import.refused", "配置 \"%s\" 被拒绝：不接受参数 %s。"},
+    {"team.import.secret_dropped", "配置 \"%s\"：无法解密已保存的密码，已将其略去。"},
+    {"team.import.done_pre", "已导入配置："},
+    {"team.import.done_suf", " 个。\n双击即可连接。"},
+    {"team.import.done_hint", "\n双击即可连接并输入密码。"},
+    {"team.node.prefix", "[导入] "},
+    {"team.node.suffix", "（未连接）"},
+};
+
+const TText JaItems[] = {
+    {"ssh.password_hint", "セキュリティのためプロジェクトには保存されません"},
+    {"ssh.info_plink", "plink（PuTTY）が必要です。ローカルポートは自動で割り当てられます。セキュリティのため、パスワードはプロジェクトに保存されません。"},
+    {"ssh.no_active_conn", "アクティブな接続がありません。"},
+    {"ssh.test_disconnect_first", "トンネルをテストする前に接続を切断してください。"},
+    {"ssh.test_ok_port", "トンネルを確立しました。ポート "},
+    {"ssh.err_plink_launch", "plink を起動できません:"},
+    {"ssh.err_tunnel_failed", "接続の SSH トンネルを確立できません: "},
+    {"ssh.err_bad_host", "SSH ホストまたはユーザーが無効です: %s"},
+    {"ssh.hostkey_unknown", "SSH サーバー %s はまだ認識されていません。\nホスト鍵のフィンガープリント:\n%s\n\nこのサーバーを信頼して接続しますか?"},
+    {"ssh.err_no_answer", "SSH トンネルが時間内にローカルポートを開きませんでした。"},
+    {"ssh.err_plink_ended", "トンネルが開く前に SSH クライアントが終了しました。"},
+    {"ssh.err_tunnel_start", "SSH トンネルを開始できませんでした。"},
+    {"team.export.title", "チームプロファイルのエクスポート"},
+    {"team.export.done", "チームプロファイルのエクスポート先:\n"},
+    {"team.export.note", "\n\nセキュリティのため、パスワードは削除されました。"},
+    {"team.export.note_encrypted", "\n\nパスワードは暗号化して含まれています。"},
+    {"team.export.ask_secrets", "接続のパスワードをファイルに含めますか?\n暗号化して書き込まれます。読む人には同じ秘密のパスフレーズが必要です。"},
+    {"team.import.title", "チームプロファイルのインポート"},
+    {"team.import.invalid", "無効なファイル: 'profiles' フィールドが見つかりません。"},
+    {"team.import.not_utf8", "ファイル %s は UTF-8 テキストではありません。"},
+    {"team.import.refused", "プロファイル \"%s\" を拒否しました: パラメーター %s は使用できません。"},
+    {"team.import.secret_dropped", "プロファイル \"%s\": 保存されたパスワードを復号できなかったため省きました。"},
+    {"team.import.done_pre", "インポートしたプロファイル: "},
+    {"team.import.done_suf", " 件。\nダブルクリックで接続します。"},
+    {"team.import.done_hint", "\nダブルクリックで接続し、パスワードを入力します。"},
+    {"team.node.prefix", "[インポート] "},
+    {"team.node.suffix", "（未接続）"},
+};
+
+} // namespace
+
+const TLanguageBlock TunnelBlocks[LanguageCount] = {
+    {"it", MakeBlock(ItItems)}, {"en", MakeBlock(EnItems)}, {"ru", MakeBlock(RuItems)},
+    {"de", MakeBlock(DeItems)}, {"fr", MakeBlock(FrItems)}, {"es", MakeBlock(EsItems)},
+    {"pt", MakeBlock(PtItems)}, {"zh", MakeBlock(ZhItems)}, {"ja", MakeBlock(JaItems)},
+};
+
+} // namespace qv::lang
