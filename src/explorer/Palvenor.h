@@ -19,6 +19,7 @@
 
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QProcess;
 
 namespace qv {
@@ -237,6 +238,9 @@ public:
     // The two commands with their file dialogs.
     void ExportTeamProfilesCommand();
     void ImportTeamProfilesCommand();
+    // The items that end a connection node's context menu: SSH tunnel settings, then the
+    // export and import of team profiles.
+    void AppendConnectionMenuItems(QMenu &menu);
     int SlotIndexOfNode(const QTreeWidgetItem *node) const;
     int SlotIndexByName(const QString &name) const;
 
@@ -289,6 +293,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void updateGeometries() override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -10,7 +10,9 @@
 #include "platform/SafeFormat.h"
 #include "explorer/StoredSecrets.h"
 
+#include <QContextMenuEvent>
 #include <QFile>
+#include <QMenu>
 #include <QFileInfo>
 #include <QStringDecoder>
 
@@ -140,6 +142,28 @@ void TPalvenor::ImportTeamProfilesCommand()
     const QString file = AskOpenFileName(this, Tr(QStringLiteral("team.import.title")), ProfileFilter);
     if (!file.isEmpty())
         ImportTeamProfiles(file);
+}
+
+void TPalvenor::AppendConnectionMenuItems(QMenu &menu)
+{
+    connect(menu.addAction(Tr(QStringLiteral("ssh.menu_configure"))), &QAction::triggered, this, &TPalvenor::OnMenuConfigureSSH);
+    connect(menu.addAction(Tr(QStringLiteral("tree.dbroot.export_team"))), &QAction::triggered, this,
+            &TPalvenor::ExportTeamProfilesCommand);
+    connect(menu.addAction(Tr(QStringLiteral("tree.dbroot.import_team"))), &QAction::triggered, this,
+            &TPalvenor::ImportTeamProfilesCommand);
+}
+
+void TPalvenor::contextMenuEvent(QContextMenuEvent *event)
+{
+    QTreeWidgetItem *node = itemAt(event->pos());
+    const TExplorerNodeData *rec = node ? NodeData(node) : nullptr;
+    if (!rec || rec->Kind != TExplorerNodeKind::nkConnection) {
+        QTreeWidget::contextMenuEvent(event);
+        return;
+    }
+    QMenu menu(this);
+    AppendConnectionMenuItems(menu);
+    menu.exec(event->globalPos());
 }
 
 } // namespace qv

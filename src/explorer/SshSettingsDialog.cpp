@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -42,10 +43,11 @@ TSSHSettingsDialog::TSSHSettingsDialog(TConnectionSlot &slot, QWidget *parent)
     EditPassword = new QLineEdit(slot.SSHPassword, this);
     EditPassword->setEchoMode(QLineEdit::Password);
     EditKeyFile = new QLineEdit(slot.SSHKeyFile, this);
-    ButtonBrowse = new QPushButton(QStringLiteral("\u2026"), this);
+    ButtonBrowse = new QToolButton(this);
+    ButtonBrowse->setText(QStringLiteral("\u2026"));
     KeyBrowse = new TKeyBrowse(this);
     KeyBrowse->KeyEdit = EditKeyFile;
-    connect(ButtonBrowse, &QPushButton::clicked, KeyBrowse, &TKeyBrowse::BrowseClick);
+    connect(ButtonBrowse, &QToolButton::clicked, KeyBrowse, &TKeyBrowse::BrowseClick);
     auto *keyRow = new QHBoxLayout;
     keyRow->addWidget(EditKeyFile, 1);
     keyRow->addWidget(ButtonBrowse);

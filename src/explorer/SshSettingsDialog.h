@@ -6,6 +6,7 @@
 
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 namespace qv {
 
@@ -35,7 +36,7 @@ public:
     QLineEdit *EditUser = nullptr;
     QLineEdit *EditPassword = nullptr;
     QLineEdit *EditKeyFile = nullptr;
-    QPushButton *ButtonBrowse = nullptr;
+    QToolButton *ButtonBrowse = nullptr;
     QPushButton *ButtonTest = nullptr;
     QPushButton *ButtonSave = nullptr;
     QPushButton *ButtonCancel = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 
 #include <QDir>
+#include <QMenu>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -260,4 +261,28 @@ TEST_F(TeamFixture, ExportToAFolderThatDoesNotExistFailsAndSaysSo)
     ASSERT_EQ(Shown.size(), 1u);
     EXPECT_EQ(Shown[0].Kind, TDialogKind::Error);
     EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(TeamFixture, ConnectionMenuEndsWithTheTunnelAndTeamItemsAndTheExportCommandAsksAboutSecrets)
+{
+    QMenu menu;
+    Tree.AppendConnectionMenuItems(menu);
+    QStringList texts;
+    for (QAction *a : menu.actions())
+        texts << a->text();
+    EXPECT_EQ(texts, (QStringList{"SSH Tunnel\u2026", "Export team profiles\u2026", "Import team profiles\u2026"}));
+
+    Add(QStringLiteral("a"), {"DriverID=PG", "Password=x"});
+    const QString path = Folder + QStringLiteral("/menu.json");
+    SetDialogHook([this, path](const TDialogRequest &r) {
+        Shown.push_back(r);
+        return TDialogAnswer{QMessageBox::No, r.Kind == TDialogKind::SaveFile ? path : QString()};
+    });
+    menu.actions()[1]->trigger();
+    ASSERT_EQ(Shown.size(), 3u);
+    EXPECT_EQ(Shown[0].Kind, TDialogKind::SaveFile);
+    EXPECT_EQ(Shown[0].Default, QStringLiteral("team_profiles.json"));
+    EXPECT_EQ(Shown[1].Kind, TDialogKind::Question);
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_FALSE(ReadAll(path).contains("Password"));
 }
