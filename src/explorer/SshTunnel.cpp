@@ -202,11 +202,18 @@ bool StartSSHTunnel(QWidget *parent, TConnectionSlot &slot)
         return false;
     }
     int localPort = slot.LocalPort;
-    if (localPort <= 0) {
+    for (int attempt = 0; localPort <= 0 && attempt < 3; ++attempt) {
         QTcpServer probe;
         localPort = probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
         if (localPort <= 1024)
             localPort = 15432;
+        // Taken since the probe closed: another program answering there would pass for the tunnel.
+        if (PortAnswers(localPort) && attempt < 2)
+            localPort = 0;
+    }
+    if (PortAnswers(localPort)) {
+        ShowError(parent, title, Fmt(Tr(QStringLiteral("ssh.err_port_busy")), localPort));
+        return false;
     }
     slot.LocalPort = localPort;
     QString server = QStringLiteral("127.0.0.1");

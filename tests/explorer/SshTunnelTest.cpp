@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -239,4 +240,25 @@ TEST(SshSettingsDialog, MenuWithoutAnActiveSlotOnlySaysSo)
     tree.OnMenuConfigureSSH();
     ASSERT_EQ(log.Requests.size(), 1u);
     EXPECT_EQ(log.Requests[0].Text, QStringLiteral("No active connection."));
+}
+
+TEST(SshTunnel, ALocalPortThatAnotherProgramHoldsIsNotTakenForTheTunnel)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("plink")).isEmpty())
+        GTEST_SKIP() << "plink is not installed";
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+    TDialogLog log;
+    QTcpServer other;
+    ASSERT_TRUE(other.listen(QHostAddress::LocalHost, 0));
+    TDBConnection conn;
+    conn.Params = {"DriverID=PG", "Server=db"};
+    TConnectionSlot slot;
+    slot.Connection = &conn;
+    slot.SSHHost = QStringLiteral("127.0.0.1");
+    slot.LocalPort = other.serverPort();
+    EXPECT_FALSE(StartSSHTunnel(nullptr, slot));
+    ASSERT_EQ(log.Requests.size(), 1u);
+    EXPECT_EQ(log.Requests[0].Text, QStringLiteral("The local port %1 is already in use.").arg(other.serverPort()));
+    EXPECT_EQ(slot.TunnelProcess, nullptr);
+    EXPECT_EQ(conn.Params, (QStringList{"DriverID=PG", "Server=db"}));
 }

@@ -158,9 +158,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1106u);
+    EXPECT_EQ(unique.size(), 1107u);
     EXPECT_EQ(perNs.size(), 33u);
-    EXPECT_EQ(perClass["core"], 715);
+    EXPECT_EQ(perClass["core"], 716);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 70);
 }
@@ -195,8 +195,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1106, 1106, 0, 0});
-    ExpectTotals({"en", 1106, 1089, 0, 17});
+    ExpectTotals({"it", 1107, 1107, 0, 0});
+    ExpectTotals({"en", 1107, 1090, 0, 17});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -314,12 +314,13 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"wiz.sqlite_missing", {"%s"}},
         {"wiz.sqlite_create", {"%s"}},
         {"ssh.err_bad_host", {"%s"}},
+        {"ssh.err_port_busy", {"%d"}},
         {"ssh.hostkey_unknown", {"%s", "%s"}},
         {"team.import.not_utf8", {"%s"}},
         {"team.import.refused", {"%s", "%s"}},
         {"team.import.secret_dropped", {"%s"}},
     };
-    ASSERT_EQ(expected.size(), 67u);
+    ASSERT_EQ(expected.size(), 68u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -388,10 +389,10 @@ TEST(LangTablesOther, BlockSizes)
 TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
-    for (const TTotals &t : {TTotals{"ru", 715, 366, 328, 21}, TTotals{"de", 1036, 537, 483, 16},
-                             TTotals{"fr", 1036, 525, 494, 17}, TTotals{"es", 1036, 519, 500, 17},
-                             TTotals{"pt", 1036, 519, 500, 17}, TTotals{"zh", 1106, 384, 707, 15},
-                             TTotals{"ja", 1106, 384, 707, 15}})
+    for (const TTotals &t : {TTotals{"ru", 716, 367, 328, 21}, TTotals{"de", 1037, 538, 483, 16},
+                             TTotals{"fr", 1037, 526, 494, 17}, TTotals{"es", 1037, 520, 500, 17},
+                             TTotals{"pt", 1037, 520, 500, 17}, TTotals{"zh", 1107, 385, 707, 15},
+                             TTotals{"ja", 1107, 385, 707, 15}})
         ExpectTotals(t);
 }
 

@@ -7,6 +7,7 @@ namespace qv::lang {
 namespace {
 
 const TText ItItems[] = {
+    {"ssh.err_port_busy", "La porta locale %d è già in uso."},
     {"ssh.err_bad_host", "Host o utente SSH non valido: %s"},
     {"ssh.hostkey_unknown", "Il server SSH %s non è ancora conosciuto.\nL'impronta della sua chiave host è:\n%s\n\nFidarsi di questo server e connettersi?"},
     {"ssh.err_no_answer", "Il tunnel SSH non ha aperto la porta locale in tempo."},
@@ -20,6 +21,7 @@ const TText ItItems[] = {
 };
 
 const TText EnItems[] = {
+    {"ssh.err_port_busy", "The local port %d is already in use."},
     {"ssh.err_bad_host", "The SSH host or user is not valid: %s"},
     {"ssh.hostkey_unknown", "The SSH server %s is not known yet.\nIts host key fingerprint is:\n%s\n\nTrust this server and connect?"},
     {"ssh.err_no_answer", "The SSH tunnel did not open its local port in time."},
@@ -33,6 +35,7 @@ const TText EnItems[] = {
 };
 
 const TText RuItems[] = {
+    {"ssh.err_port_busy", "Локальный порт %d уже занят."},
     {"ssh.menu_configure", "SSH-туннель…"},
     {"ssh.dialog_title", "Настройки SSH-туннеля"},
     {"ssh.enable_tunnel", "Включить SSH-туннель (нужен plink / PuTTY)"},
@@ -71,6 +74,7 @@ const TText RuItems[] = {
 };
 
 const TText DeItems[] = {
+    {"ssh.err_port_busy", "Der lokale Port %d ist bereits belegt."},
     {"ssh.err_plink_launch", "plink kann nicht gestartet werden:"},
     {"ssh.err_bad_host", "SSH-Host oder -Benutzer ist ungültig: %s"},
     {"ssh.hostkey_unknown", "Der SSH-Server %s ist noch nicht bekannt.\nDer Fingerabdruck seines Host-Schlüssels lautet:\n%s\n\nDiesem Server vertrauen und verbinden?"},
@@ -85,6 +89,7 @@ const TText DeItems[] = {
 };
 
 const TText FrItems[] = {
+    {"ssh.err_port_busy", "Le port local %d est déjà utilisé."},
     {"ssh.err_plink_launch", "Impossible de démarrer plink :"},
     {"ssh.err_bad_host", "Hôte ou utilisateur SSH non valide : %s"},
     {"ssh.hostkey_unknown", "Le serveur SSH %s n'est pas encore connu.\nL'empreinte de sa clé d'hôte est :\n%s\n\nFaire confiance à ce serveur et se connecter ?"},
@@ -99,6 +104,7 @@ const TText FrItems[] = {
 };
 
 const TText EsItems[] = {
+    {"ssh.err_port_busy", "El puerto local %d ya está en uso."},
     {"ssh.err_plink_launch", "No se puede iniciar plink:"},
     {"ssh.err_bad_host", "Host o usuario SSH no válido: %s"},
     {"ssh.hostkey_unknown", "El servidor SSH %s aún no es conocido.\nLa huella de su clave de host es:\n%s\n\n¿Confiar en este servidor y conectar?"},
@@ -121,6 +127,7 @@ const TText EsItems[] = {
 };
 
 const TText PtItems[] = {
+    {"ssh.err_port_busy", "A porta local %d já está em uso."},
     {"ssh.err_plink_launch", "Não é possível iniciar o plink:"},
     {"ssh.err_bad_host", "Anfitrião ou utilizador SSH inválido: %s"},
     {"ssh.hostkey_unknown", "O servidor SSH %s ainda não é conhecido.\nA impressão digital da sua chave de anfitrião é:\n%s\n\nConfiar neste servidor e ligar?"},
@@ -143,6 +150,7 @@ const TText PtItems[] = {
 };
 
 const TText ZhItems[] = {
+    {"ssh.err_port_busy", "本地端口 %d 已被占用。"},
     {"ssh.password_hint", "出于安全考虑，不保存到项目中"},
     {"ssh.info_plink", "需要 plink（PuTTY）。本地端口自动分配。出于安全考虑，密码不保存到项目中。"},
     {"ssh.no_active_conn", "没有活动连接。"},
@@ -173,6 +181,7 @@ const TText ZhItems[] = {
 };
 
 const TText JaItems[] = {
+    {"ssh.err_port_busy", "ローカルポート %d は既に使用されています。"},
     {"ssh.password_hint", "セキュリティのためプロジェクトには保存されません"},
     {"ssh.info_plink", "plink（PuTTY）が必要です。ローカルポートは自動で割り当てられます。セキュリティのため、パスワードはプロジェクトに保存されません。"},
     {"ssh.no_active_conn", "アクティブな接続がありません。"},
