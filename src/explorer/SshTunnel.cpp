@@ -66,9 +66,15 @@ bool PortAnswers(int port)
     return watcher.result();
 }
 
-void EndProcess(QProcess *proc)
+void EndProcess(QProcess *proc, bool keepPainting)
 {
-    if (proc->state() != QProcess::NotRunning) {
+    if (proc->state() != QProcess::NotRunning && !keepPainting) {
+        proc->terminate();
+        if (!proc->waitForFinished(StopTimeoutMs)) {
+            proc->kill();
+            proc->waitForFinished(1000);
+        }
+    } else if (proc->state() != QProcess::NotRunning) {
         QEventLoop loop;
         QObject::connect(proc, &QProcess::finished, &loop, &QEventLoop::quit);
         QTimer::singleShot(StopTimeoutMs, &loop, &QEventLoop::quit);
@@ -294,13 +300,13 @@ bool StartSSHTunnel(QWidget *parent, TConnectionSlot &slot)
     }
 }
 
-void StopTunnel(TConnectionSlot &slot)
+void StopTunnel(TConnectionSlot &slot, bool keepPainting)
 {
     if (!slot.TunnelProcess)
         return;
     QProcess *proc = slot.TunnelProcess;
     slot.TunnelProcess = nullptr;
-    EndProcess(proc);
+    EndProcess(proc, keepPainting);
     if (slot.Connection && slot.TunnelRewroteParams)
         slot.Connection->Params = ParamsWithoutTunnel(slot);
     slot.TunnelRewroteParams = false;

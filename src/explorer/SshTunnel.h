@@ -31,8 +31,9 @@ QString HostKeyFingerprint(const QString &clientOutput);
 bool StartSSHTunnel(QWidget *parent, TConnectionSlot &slot);
 
 // Ends the slot's client and puts the connection's "Server" and "Port" rows back exactly as
-// they were (a row the connection did not have is removed again).
-void StopTunnel(TConnectionSlot &slot);
+// they were (a row the connection did not have is removed again). The wait for the client's
+// end keeps the window painting unless keepPainting is false (a destructor's stop).
+void StopTunnel(TConnectionSlot &slot, bool keepPainting = true);
 
 // The connection's parameter rows as they are without a running tunnel.
 QStringList ParamsWithoutTunnel(const TConnectionSlot &slot);

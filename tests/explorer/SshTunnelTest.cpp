@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 using namespace qv;
 
@@ -261,4 +262,17 @@ TEST(SshTunnel, ALocalPortThatAnotherProgramHoldsIsNotTakenForTheTunnel)
     EXPECT_EQ(log.Requests[0].Text, QStringLiteral("The local port %1 is already in use.").arg(other.serverPort()));
     EXPECT_EQ(slot.TunnelProcess, nullptr);
     EXPECT_EQ(conn.Params, (QStringList{"DriverID=PG", "Server=db"}));
+}
+
+TEST(SshTunnel, ClosingTheExplorerEndsEveryTunnelClient)
+{
+    auto tree = std::make_unique<TPalvenor>();
+    auto *conn = new TDBConnection;
+    conn->Params = {"DriverID=PG", "Server=db"};
+    tree->AddConnection(conn, nullptr, QStringLiteral("pg"), nullptr);
+    FakeRunningTunnel(tree->Slots.back(), 40200);
+    const qint64 pid = tree->Slots.back().TunnelProcess->processId();
+    ASSERT_GT(pid, 0);
+    tree.reset();
+    EXPECT_NE(::kill(pid_t(pid), 0), 0); // ended and reaped
 }
