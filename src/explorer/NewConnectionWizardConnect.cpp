@@ -126,7 +126,7 @@ void TNewConnectionWizard::TestClick()
     TConnectionSlot temp;
     const bool tunnel = ReadSshSettings(temp, conn.get());
     if (tunnel && !StartTunnel(temp)) {
-        SetStatus(QStringLiteral("\u2717 ") + Tr(QStringLiteral("ssh.err_plink_not_found")), true);
+        SetStatus(QStringLiteral("\u2717 ") + Tr(QStringLiteral("ssh.err_tunnel_start")), true);
         if (Explorer)
             Explorer->StopSSHTunnel(temp);
         return;
@@ -302,7 +302,7 @@ void TNewConnectionWizard::ConnectClick()
     const bool tunnel = ReadSshSettings(temp, conn.get());
     if (tunnel && !StartTunnel(temp)) {
         Explorer->StopSSHTunnel(temp);
-        SetStatus(QStringLiteral("\u2717 ") + Tr(QStringLiteral("ssh.err_plink_not_found")), true);
+        SetStatus(QStringLiteral("\u2717 ") + Tr(QStringLiteral("ssh.err_tunnel_start")), true);
         return;
     }
     auto abandon = [&](const QString &message) {
@@ -337,16 +337,7 @@ void TNewConnectionWizard::ConnectClick()
     Explorer->AddConnection(raw, Explorer->Editor, name, Explorer->QueryBuilder);
     if (tunnel) {
         if (TConnectionSlot *s = Explorer->ActiveSlot()) {
-            s->SSHHost = temp.SSHHost;
-            s->SSHPort = temp.SSHPort;
-            s->SSHUser = temp.SSHUser;
-            s->SSHPassword = temp.SSHPassword;
-            s->SSHKeyFile = temp.SSHKeyFile;
-            s->TunnelProcess = temp.TunnelProcess;
-            s->LocalPort = temp.LocalPort;
-            s->SavedServer = temp.SavedServer;
-            s->SavedPort = temp.SavedPort;
-            temp.TunnelProcess = nullptr; // the registered slot owns the tunnel now
+            MoveTunnel(temp, *s); // the registered slot owns the tunnel now
         }
     }
     accept();

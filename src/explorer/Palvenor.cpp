@@ -2,6 +2,7 @@
 // above the tree, the table filter and the tree's mouse and key events.
 #include "explorer/Palvenor.h"
 
+#include "explorer/SshTunnel.h"
 #include "explorer/StoredSecrets.h"
 #include "i18n/Langmanager.h"
 #include "platform/Connection.h"
@@ -69,7 +70,7 @@ TPalvenor::~TPalvenor()
 {
     // Tunnels first, then the connections: closing the explorer closes everything it opened.
     for (TConnectionSlot &slot : Slots) {
-        StopSSHTunnel(slot);
+        StopTunnel(slot, false); // no event loop inside a destructor
         if (slot.Connection) {
             QObject::disconnect(slot.AfterConnectHook);
             slot.Connection->Close();

@@ -14,10 +14,12 @@
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QProcess;
 
 namespace qv {
@@ -85,9 +87,16 @@ struct TConnectionSlot {
     QString SSHUser;
     QString SSHPassword;
     QString SSHKeyFile;
+    // The host key fingerprint the user accepted ("SHA256:..."); the client then trusts only it.
+    QString SSHHostKey;
     int LocalPort = 0;
+    // The forward's target as the tunnel used it.
     QString SavedServer;
     QString SavedPort;
+    // The connection's own "Server" and "Port" rows before the tunnel rewrote them (none: nullopt).
+    bool TunnelRewroteParams = false;
+    std::optional<QString> OriginalServer;
+    std::optional<QString> OriginalPort;
     QProcess *TunnelProcess = nullptr; // owned; null when no tunnel runs
     int LocalSQLType = lstNone;
     QString LocalSQLFolder;
@@ -224,6 +233,20 @@ public:
     int GetConnectedConnections(std::vector<TDBConnection *> *list, QStringList *names);
     void ExpandRootNodes();
     void StopSSHTunnel(TConnectionSlot &slot);
+    // The SSH tunnel settings dialog for the active slot; a message when there is none.
+    void OnMenuConfigureSSH();
+    // Writes every slot as a team profile, with the real server and port even while a tunnel
+    // runs; secrets only with withSecrets, encrypted. Tells the user; false when not written.
+    bool ExportTeamProfiles(const QString &fileName, bool withSecrets);
+    // Appends an unopened slot and a node per profile of a new label whose parameters pass the
+    // check. Tells the user; the number imported, -1 when the file cannot be used.
+    int ImportTeamProfiles(const QString &fileName);
+    // The two commands with their file dialogs.
+    void ExportTeamProfilesCommand();
+    void ImportTeamProfilesCommand();
+    // The items that end a connection node's context menu: SSH tunnel settings, then the
+    // export and import of team profiles.
+    void AppendConnectionMenuItems(QMenu &menu);
     int SlotIndexOfNode(const QTreeWidgetItem *node) const;
     int SlotIndexByName(const QString &name) const;
 
@@ -276,7 +299,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
-    // The context menu of a table node: "Import Data" while its connection is open.
+    // The context menu: "Import Data" on a table node while its connection is open,
+    // the tunnel and team profile commands on a connection node.
     void contextMenuEvent(QContextMenuEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void updateGeometries() override;

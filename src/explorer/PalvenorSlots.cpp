@@ -2,6 +2,7 @@
 // the after-connect hook, closing, and the double-click on tables and stored
 // definitions that opens connections and feeds the builder.
 #include "explorer/Palvenor.h"
+#include "explorer/SshTunnel.h"
 
 #include "explorer/ConnectionFiles.h"
 #include "explorer/ExplorerText.h"
@@ -314,22 +315,7 @@ void TPalvenor::ExecuteActiveQuery()
 
 void TPalvenor::StopSSHTunnel(TConnectionSlot &slot)
 {
-    if (!slot.TunnelProcess)
-        return;
-    slot.TunnelProcess->terminate();
-    if (!slot.TunnelProcess->waitForFinished(3000)) {
-        slot.TunnelProcess->kill();
-        slot.TunnelProcess->waitForFinished(1000);
-    }
-    delete slot.TunnelProcess;
-    slot.TunnelProcess = nullptr;
-    if (slot.Connection && !slot.SavedServer.isEmpty()) {
-        slot.Connection->SetParam(QStringLiteral("Server"), slot.SavedServer);
-        slot.Connection->SetParam(QStringLiteral("Port"), slot.SavedPort);
-    }
-    slot.SavedServer.clear();
-    slot.SavedPort.clear();
-    slot.LocalPort = 0;
+    StopTunnel(slot);
 }
 
 // Undoes one slot: its hook, its tab groups, its tunnel and its connection.

@@ -1,4 +1,5 @@
-// The explorer's context menu on table nodes: the file import.
+// The explorer's context menu: the file import on table nodes, the tunnel and
+// team profile commands on connection nodes.
 #include "explorer/Palvenor.h"
 
 #include "i18n/Langmanager.h"
@@ -11,9 +12,15 @@ namespace qv {
 
 void TPalvenor::contextMenuEvent(QContextMenuEvent *event)
 {
-    // The right click has already made this node the context node and its slot the active one.
     QTreeWidgetItem *node = itemAt(event->pos());
-    const TExplorerNodeData *rec = NodeData(node);
+    const TExplorerNodeData *rec = node ? NodeData(node) : nullptr;
+    if (rec && rec->Kind == TExplorerNodeKind::nkConnection) {
+        QMenu menu(this);
+        AppendConnectionMenuItems(menu);
+        menu.exec(event->globalPos());
+        return;
+    }
+    // The right click has already made this node the context node and its slot the active one.
     if (!node || node != ContextNode || !rec || rec->Kind != TExplorerNodeKind::nkTable) {
         QTreeWidget::contextMenuEvent(event);
         return;

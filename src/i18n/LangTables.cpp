@@ -38,6 +38,8 @@ void BuildAll(TTableBuilder &b)
     Write(b, "ja", CoreJa);
     for (const TLanguageBlock &l : ConnectionBlocks)
         Write(b, l.Language, l.Block);
+    for (const TLanguageBlock &l : TunnelBlocks)
+        Write(b, l.Language, l.Block);
 }
 
 } // namespace qv::lang

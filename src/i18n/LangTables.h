@@ -39,6 +39,8 @@ struct TLanguageBlock {
 };
 // The connection dialog's checks and the explorer's schema read.
 extern const TLanguageBlock ConnectionBlocks[LanguageCount];
+// The SSH tunnel, its settings dialog and the team profiles.
+extern const TLanguageBlock TunnelBlocks[LanguageCount];
 
 struct TTableBuilder {
     std::function<void(const QString &language, const QString &key, const QString &text)> Add;

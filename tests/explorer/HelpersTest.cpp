@@ -141,9 +141,10 @@ TEST(SshTunnel, PasswordNeverOnTheCommandLine)
     slot.SSHPassword = QStringLiteral("hunter2");
     slot.SSHKeyFile = QStringLiteral("/k/id.ppk");
     const QStringList args = SSHTunnelArguments(slot, 15432, QStringLiteral("db.internal"), QStringLiteral("5432"), QStringLiteral("/tmp/pw"));
-    EXPECT_EQ(args, (QStringList{QStringLiteral("-ssh"), QStringLiteral("-batch"), QStringLiteral("-N"), QStringLiteral("-L"),
-                                 QStringLiteral("127.0.0.1:15432:db.internal:5432"), QStringLiteral("-P"), QStringLiteral("2222"),
-                                 QStringLiteral("-i"), QStringLiteral("/k/id.ppk"), QStringLiteral("-pwfile"), QStringLiteral("/tmp/pw"),
-                                 QStringLiteral("ubuntu@jump.example.com")}));
+    // The key file does not exist, so the password file stands in for it.
+    EXPECT_EQ(args, (QStringList{QStringLiteral("-ssh"), QStringLiteral("ubuntu@jump.example.com"), QStringLiteral("-P"),
+                                 QStringLiteral("2222"), QStringLiteral("-pwfile"), QStringLiteral("/tmp/pw"), QStringLiteral("-L"),
+                                 QStringLiteral("127.0.0.1:15432:db.internal:5432"), QStringLiteral("-N"), QStringLiteral("-batch"),
+                                 QStringLiteral("-T")}));
     EXPECT_FALSE(args.join(QLatin1Char(' ')).contains(QStringLiteral("hunter2")));
 }

@@ -158,9 +158,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1106u);
+    EXPECT_EQ(unique.size(), 1117u);
     EXPECT_EQ(perNs.size(), 33u);
-    EXPECT_EQ(perClass["core"], 715);
+    EXPECT_EQ(perClass["core"], 726);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 70);
 }
@@ -195,8 +195,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1106, 1106, 0, 0});
-    ExpectTotals({"en", 1106, 1089, 0, 17});
+    ExpectTotals({"it", 1117, 1117, 0, 0});
+    ExpectTotals({"en", 1117, 1100, 0, 17});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -313,8 +313,14 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"wiz.driver_missing", {"%s"}},
         {"wiz.sqlite_missing", {"%s"}},
         {"wiz.sqlite_create", {"%s"}},
+        {"ssh.err_bad_host", {"%s"}},
+        {"ssh.err_port_busy", {"%d"}},
+        {"ssh.hostkey_unknown", {"%s", "%s"}},
+        {"team.import.not_utf8", {"%s"}},
+        {"team.import.refused", {"%s", "%s"}},
+        {"team.import.secret_dropped", {"%s"}},
     };
-    ASSERT_EQ(expected.size(), 62u);
+    ASSERT_EQ(expected.size(), 68u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -383,10 +389,10 @@ TEST(LangTablesOther, BlockSizes)
 TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
-    for (const TTotals &t : {TTotals{"ru", 715, 341, 353, 21}, TTotals{"de", 1036, 536, 484, 16},
-                             TTotals{"fr", 1036, 524, 495, 17}, TTotals{"es", 1036, 510, 509, 17},
-                             TTotals{"pt", 1036, 510, 509, 17}, TTotals{"zh", 1106, 367, 724, 15},
-                             TTotals{"ja", 1106, 367, 724, 15}})
+    for (const TTotals &t : {TTotals{"ru", 726, 377, 328, 21}, TTotals{"de", 1047, 548, 483, 16},
+                             TTotals{"fr", 1047, 536, 494, 17}, TTotals{"es", 1047, 530, 500, 17},
+                             TTotals{"pt", 1047, 530, 500, 17}, TTotals{"zh", 1117, 395, 707, 15},
+                             TTotals{"ja", 1117, 395, 707, 15}})
         ExpectTotals(t);
 }
 

@@ -16,6 +16,7 @@
 #include "explorer/LocalDataImport.h"
 #include "explorer/NewConnectionWizard.h"
 #include "explorer/Palvenor.h"
+#include "explorer/SshSettingsDialog.h"
 #include "i18n/Langmanager.h"
 #include "querybuilder/Ostrivel.h"
 #include "querybuilder/canvas/QBCanvas.h"
@@ -97,6 +98,24 @@ const std::vector<TUiWindow> &Windows()
              };
              auto *host = new THost;
              host->Wizard.exec();
+             delete host;
+             return std::unique_ptr<QWidget>();
+         }},
+        {"SSHSettings",
+         [] {
+             // The dialog edits a slot that lives as long as the dialog.
+             struct THost : QWidget {
+                 TConnectionSlot Slot;
+                 THost()
+                 {
+                     Slot.Name = QStringLiteral("warehouse");
+                     Slot.SSHHost = QStringLiteral("bastion.example.org");
+                     Slot.SSHUser = QStringLiteral("deploy");
+                 }
+             };
+             auto *host = new THost;
+             auto *dialog = new TSSHSettingsDialog(host->Slot, host);
+             dialog->exec();
              delete host;
              return std::unique_ptr<QWidget>();
          }},
