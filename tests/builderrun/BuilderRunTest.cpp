@@ -349,7 +349,8 @@ TEST_F(ResultsWindow, ColumnStatisticsCountNullsAndSkipAverageForText)
     EXPECT_EQ(rows[3].Value, "7");
     EXPECT_EQ(rows[4].Value, "4");
     EXPECT_EQ(rows[5].Value, "10");
-    EXPECT_EQ(rows[6].Label, "Average");
+    EXPECT_EQ(rows[6].Label, Tr("editor.qr_stat_avg"));
+    EXPECT_EQ(rows[2].Label, "NULL");
     ASSERT_TRUE(ReadColumnStats(&Conn, ColumnStatsStatement(sdSQLite, "s", "txt", false), false, &rows, &err));
     ASSERT_EQ(rows.size(), 6);
     EXPECT_EQ(rows[4].Value, "v10");

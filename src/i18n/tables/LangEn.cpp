@@ -430,6 +430,15 @@ const TText CoreItems[] = {
     {"editor.qr_no_script", "No script was written: "},
     {"editor.qr_no_primary_key", "the result holds no primary key of one table"},
     {"editor.qr_params_title", "Query Parameters"},
+    {"editor.qr_stats_title", "Column Statistics - "},
+    {"editor.qr_stat_name", "Statistic"},
+    {"editor.qr_stat_value", "Value"},
+    {"editor.qr_stat_total", "Total rows"},
+    {"editor.qr_stat_notnull", "Not NULL"},
+    {"editor.qr_stat_min", "Min value"},
+    {"editor.qr_stat_max", "Max value"},
+    {"editor.qr_stat_avg", "Average"},
+    {"editor.qr_stat_error", "Error"},
 
     // erd: ER diagram
     {"erd.title", "ER Diagram"},

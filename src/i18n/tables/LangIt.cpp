@@ -439,6 +439,15 @@ const TText CoreItems[] = {
     {"editor.qr_no_script", "Nessuno script scritto: "},
     {"editor.qr_no_primary_key", "il risultato non contiene la chiave primaria di una tabella"},
     {"editor.qr_params_title", "Parametri query"},
+    {"editor.qr_stats_title", "Statistiche colonna - "},
+    {"editor.qr_stat_name", "Statistica"},
+    {"editor.qr_stat_value", "Valore"},
+    {"editor.qr_stat_total", "Righe totali"},
+    {"editor.qr_stat_notnull", "Non NULL"},
+    {"editor.qr_stat_min", "Valore minimo"},
+    {"editor.qr_stat_max", "Valore massimo"},
+    {"editor.qr_stat_avg", "Media"},
+    {"editor.qr_stat_error", "Errore"},
 
     // erd: ER diagram
     {"erd.title", "Diagramma ER"},

@@ -324,37 +324,41 @@ bool ReadColumnStats(TDBConnection *connection, const QString &statement, bool n
     struct TEntry {
         const char *Label, *Column;
     };
-    const TEntry entries[] = {{"Total rows", "cnt_total"}, {"Not NULL", "cnt_notnull"}, {"NULL", nullptr},
-                              {"DISTINCT", "cnt_distinct"}, {"Min value", "val_min"}, {"Max value", "val_max"},
-                              {"Average", numeric ? "val_avg" : ""}};
+    // NULL and DISTINCT are the SQL words in every language.
+    const TEntry entries[] = {{"editor.qr_stat_total", "cnt_total"}, {"editor.qr_stat_notnull", "cnt_notnull"}, {"NULL", nullptr},
+                              {"DISTINCT", "cnt_distinct"}, {"editor.qr_stat_min", "val_min"}, {"editor.qr_stat_max", "val_max"},
+                              {"editor.qr_stat_avg", numeric ? "val_avg" : ""}};
+    auto label = [](const char *k) {
+        const QString key = QString::fromLatin1(k);
+        return key.contains(QLatin1Char('.')) ? Tr(key) : key;
+    };
     for (const TEntry &e : entries) {
         if (!e.Column) {
             const int t = column("cnt_total"), n = column("cnt_notnull");
             const qint64 total = t >= 0 ? values.value(t).toLongLong() : 0, notNull = n >= 0 ? values.value(n).toLongLong() : 0;
-            rows->append({QString::fromLatin1(e.Label), QString::number(total - notNull)});
+            rows->append({label(e.Label), QString::number(total - notNull)});
             continue;
         }
         const int i = column(e.Column);
         if (i < 0)
             continue;
-        rows->append({QString::fromLatin1(e.Label), text(i)});
+        rows->append({label(e.Label), text(i)});
     }
     return true;
 }
 
 TColumnStatsDialog::TColumnStatsDialog(const QString &caption, QWidget *parent) : QDialog(parent), FCaption(caption)
 {
-    // The statistics dialog's texts are fixed English texts.
     setWindowTitle(caption);
     auto *lay = new QVBoxLayout(this);
     FGrid = new QTableWidget(0, 2, this);
-    FGrid->setHorizontalHeaderLabels({QStringLiteral("Statistic"), QStringLiteral("Value")});
+    FGrid->setHorizontalHeaderLabels({Tr(QStringLiteral("editor.qr_stat_name")), Tr(QStringLiteral("editor.qr_stat_value"))});
     FGrid->verticalHeader()->hide();
     FGrid->horizontalHeader()->setStretchLastSection(true);
     FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FGrid->setColumnWidth(0, 160);
     lay->addWidget(FGrid, 1);
-    auto *close = new QPushButton(QStringLiteral("Close"), this);
+    auto *close = new QPushButton(Tr(QStringLiteral("btn.close")), this);
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     lay->addWidget(close, 0, Qt::AlignRight);
@@ -374,7 +378,7 @@ void TColumnStatsDialog::ShowRows(const QList<TColumnStatsRow> &rows)
 void TColumnStatsDialog::ShowError(const QString &message)
 {
     FGrid->setRowCount(1);
-    FGrid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Error")));
+    FGrid->setItem(0, 0, new QTableWidgetItem(Tr(QStringLiteral("editor.qr_stat_error"))));
     FGrid->setItem(0, 1, new QTableWidgetItem(message));
     setWindowTitle(FCaption);
 }
@@ -389,7 +393,7 @@ void AnalyzeBuilderField(TOstrivel &builder, int tableID, int fieldIdx, TDBConne
     const TQBField &f = t->Fields[size_t(fieldIdx)];
     const bool numeric = IsStatsNumericType(f.Type);
     const QString sql = ColumnStatsStatement(connection->Dialect(), t->Name, f.Name, numeric);
-    TColumnStatsDialog dlg(QStringLiteral("Column Statistics - ") + t->Name + QLatin1Char('.') + f.Name, &builder);
+    TColumnStatsDialog dlg(Tr(QStringLiteral("editor.qr_stats_title")) + t->Name + QLatin1Char('.') + f.Name, &builder);
     QList<TColumnStatsRow> rows;
     QString error;
     if (ReadColumnStats(connection, sql, numeric, &rows, &error))
