@@ -8,9 +8,14 @@
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "querybuilder/run/BuilderRun.h"
+#include "querybuilder/Ostrivel.h"
+#include "querybuilder/canvas/QBCanvas.h"
 #include "querybuilder/run/QueryResultsWindow.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QTableWidget>
+#include <QTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -364,3 +369,79 @@ TEST_F(ResultsWindow, ColumnStatisticsCountNullsAndSkipAverageForText)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- the builder's commands
+
+namespace {
+
+// Closes the next modal window after looking at it.
+void OnNextModal(std::function<void(QWidget *)> look)
+{
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, look] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            look(w);
+            if (auto *d = qobject_cast<QDialog *>(w))
+                d->reject();
+        }
+    });
+    timer->start(10);
+}
+
+} // namespace
+
+TEST_F(ResultsWindow, BuilderRunsItsStatementAndRefusesWithoutConnectionOrTables)
+{
+    TOstrivel b;
+    b.SetDialect(sdSQLite);
+    Asked.clear();
+    ExecuteBuilderQuery(b, nullptr);
+    ASSERT_EQ(Asked.size(), 1);
+    EXPECT_EQ(Asked[0].Text, Tr("msg.no_connection"));
+    // An empty diagram generates a comment only.
+    Asked.clear();
+    ExecuteBuilderQueryWithParameters(b, &Conn);
+    ASSERT_EQ(Asked.size(), 1);
+    EXPECT_EQ(Asked[0].Text, Tr("msg.no_sql"));
+
+    TQBTable *t = b.FindTable(b.Canvas->AddTable(QStringLiteral("u"), 40, 40));
+    t->Fields.clear(); // the canvas gives a new node a key field of its own
+    t->Fields.emplace_back(QStringLiteral("id"), QStringLiteral("INTEGER"), true, false);
+    t->Fields.emplace_back(QStringLiteral("note"), QStringLiteral("TEXT"), false, false);
+    Asked.clear();
+    int rows = -1;
+    QString title;
+    OnNextModal([&](QWidget *w) {
+        auto *r = qobject_cast<TQueryResultsWindow *>(w);
+        ASSERT_TRUE(r);
+        r->Wait();
+        rows = r->Model() ? r->Model()->rowCount() : -2;
+        title = r->windowTitle();
+    });
+    // Without markers the parameter command runs at once, without a dialog.
+    ExecuteBuilderQueryWithParameters(b, &Conn);
+    EXPECT_EQ(rows, 1) << b.GenerateSQL().toStdString();
+    EXPECT_TRUE(title.contains("2 col, 1 row")) << title.toStdString();
+    EXPECT_TRUE(Asked.isEmpty());
+    EXPECT_FALSE(b.QueryHistory.empty());
+
+    // The statistics of a field: NULL count from the two counts.
+    QString stats;
+    OnNextModal([&](QWidget *w) {
+        auto *d = qobject_cast<TColumnStatsDialog *>(w);
+        ASSERT_TRUE(d);
+        stats = d->windowTitle();
+        rows = d->Grid()->rowCount();
+    });
+    AnalyzeBuilderField(b, t->Id, 1, &Conn);
+    EXPECT_EQ(stats, Tr("editor.qr_stats_title") + "u.note [OK]");
+    EXPECT_EQ(rows, 6);
+    // Out of range or closed: nothing at all.
+    Asked.clear();
+    AnalyzeBuilderField(b, t->Id, 2, &Conn);
+    AnalyzeBuilderField(b, t->Id + 100, 0, &Conn);
+    AnalyzeBuilderField(b, t->Id, 0, nullptr);
+    EXPECT_TRUE(Asked.isEmpty());
+}
