@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTableWidget>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QLabel>
 #include <QPushButton>
@@ -444,4 +445,23 @@ TEST_F(ResultsWindow, BuilderRunsItsStatementAndRefusesWithoutConnectionOrTables
     AnalyzeBuilderField(b, t->Id + 100, 0, &Conn);
     AnalyzeBuilderField(b, t->Id, 0, nullptr);
     EXPECT_TRUE(Asked.isEmpty());
+}
+
+TEST_F(ResultsWindow, CancelStopsALongRunAndTheWindowStaysUsable)
+{
+    TQueryResultsWindow w(&Conn,
+                          "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 300000000) "
+                          "SELECT COUNT(*) FROM c",
+                          {});
+    w.Start();
+    EXPECT_TRUE(w.CancelButton()->isEnabled());
+    QTimer::singleShot(200, &w, [&w] { w.CancelButton()->click(); });
+    QElapsedTimer clock;
+    clock.start();
+    while (w.Session()->Busy() && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    w.Wait();
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_FALSE(w.CancelButton()->isEnabled());
+    EXPECT_EQ(w.windowTitle(), Tr("editor.qr_title_error"));
 }

@@ -223,7 +223,8 @@ TQueryResultsWindow::TQueryResultsWindow(TDBConnection *connection, const QStrin
     FApply->setObjectName(QStringLiteral("btnApply"));
     FUndo = new QPushButton(Tr(QStringLiteral("editor.qr_undo")), this);
     FUndo->setObjectName(QStringLiteral("btnUndo"));
-    FUndo->setStyleSheet(Css(0x4488FF));
+    // Coloured only while it can be pressed, so a disabled Undo does not look live.
+    FUndo->setStyleSheet(QStringLiteral("QPushButton:enabled{") + Css(0x4488FF) + QLatin1Char('}'));
     FBlob = new QPushButton(QStringLiteral("\u25A0 BLOB"), this);
     bar->addWidget(filterLabel);
     bar->addWidget(FFilter, 1);
@@ -480,7 +481,8 @@ void TQueryResultsWindow::UpdateButtons()
     FCancel->setEnabled(FRunning);
     FEdit->setEnabled(has && !FRunning);
     FEdit->setText(Tr(edit ? QStringLiteral("btn.edit_active") : QStringLiteral("btn.edit")));
-    FEdit->setStyleSheet(Css(edit ? 0x00CC44 : 0xC9D1D9));
+    // Green while editing; otherwise the style's own button text, readable on any theme.
+    FEdit->setStyleSheet(edit ? QStringLiteral("QPushButton:enabled{") + Css(0x00CC44) + QLatin1Char('}') : QString());
     FApply->setEnabled(edit && !FRunning);
     FUndo->setEnabled(edit && !FRunning);
     bool blob = false;
