@@ -275,7 +275,9 @@ TEST_F(ResultsWindow, TypedParameterRunsAndCommandsReportRowsAffected)
     auto cmd = Run("UPDATE t SET amount = 0 WHERE id IN (1, 2, 3)");
     EXPECT_FALSE(cmd->Model());
     EXPECT_EQ(cmd->windowTitle(), Tr("editor.qr_title_exec"));
-    EXPECT_TRUE(cmd->InfoText().contains("3")) << cmd->InfoText().toStdString();
+    EXPECT_EQ(cmd->InfoText(), QString("OK ") + QChar(0x2014) + " 3 " + Tr("editor.qr_rows_affected"));
+    auto one = Run("DELETE FROM t WHERE id = 1500");
+    EXPECT_EQ(one->InfoText(), QString("OK ") + QChar(0x2014) + " 1 " + Tr("editor.qr_row_affected"));
     EXPECT_FALSE(cmd->EditButton()->isEnabled());
     EXPECT_FALSE(cmd->ExportButton(efCSV)->isEnabled());
 

@@ -158,9 +158,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1126u);
+    EXPECT_EQ(unique.size(), 1128u);
     EXPECT_EQ(perNs.size(), 33u);
-    EXPECT_EQ(perClass["core"], 735);
+    EXPECT_EQ(perClass["core"], 737);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 70);
 }
@@ -183,8 +183,8 @@ TEST(LangTables, BuildsExactlyTheNineTables)
 
 TEST(LangTables, ItalianAndEnglishBlockSizes)
 {
-    EXPECT_EQ(lang::CoreIt.Count, 726u);
-    EXPECT_EQ(lang::CoreEn.Count, 704u);
+    EXPECT_EQ(lang::CoreIt.Count, 728u);
+    EXPECT_EQ(lang::CoreEn.Count, 706u);
     const std::size_t it[] = {178, 4, 34, 1, 5, 2, 29, 19, 9, 5, 7, 8, 94};
     const std::size_t en[] = {178, 4, 34, 1, 5, 7, 29, 19, 9, 5, 7, 8, 94};
     for (int i = 0; i < lang::FeatureBlockCount; ++i) {
@@ -195,8 +195,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1126, 1126, 0, 0});
-    ExpectTotals({"en", 1126, 1109, 0, 17});
+    ExpectTotals({"it", 1128, 1128, 0, 0});
+    ExpectTotals({"en", 1128, 1111, 0, 17});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -364,13 +364,13 @@ TEST(LangTablesOther, EveryTableHoldsTheKeysOfItsClass)
 TEST(LangTablesOther, BlockSizes)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
-    EXPECT_EQ(lang::CoreRu.Count, 353u);
-    EXPECT_EQ(lang::CoreDe.Count, 220u);
-    EXPECT_EQ(lang::CoreFr.Count, 207u);
-    EXPECT_EQ(lang::CoreEs.Count, 193u);
-    EXPECT_EQ(lang::CorePt.Count, 193u);
-    EXPECT_EQ(lang::CoreZh.Count, 380u);
-    EXPECT_EQ(lang::CoreJa.Count, 380u);
+    EXPECT_EQ(lang::CoreRu.Count, 355u);
+    EXPECT_EQ(lang::CoreDe.Count, 222u);
+    EXPECT_EQ(lang::CoreFr.Count, 209u);
+    EXPECT_EQ(lang::CoreEs.Count, 195u);
+    EXPECT_EQ(lang::CorePt.Count, 195u);
+    EXPECT_EQ(lang::CoreZh.Count, 382u);
+    EXPECT_EQ(lang::CoreJa.Count, 382u);
     const std::size_t sizes[] = {178, 4, 34, 1, 4, 7, 29, 19, 9, 5, 7, 8, 25};
     for (int i = 0; i < lang::FeatureBlockCount; ++i) {
         EXPECT_EQ(lang::FeatureDe[i].Count, sizes[i]) << "German block " << i + 1;
@@ -383,10 +383,10 @@ TEST(LangTablesOther, BlockSizes)
 TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
-    for (const TTotals &t : {TTotals{"ru", 735, 361, 353, 21}, TTotals{"de", 1056, 556, 484, 16},
-                             TTotals{"fr", 1056, 544, 495, 17}, TTotals{"es", 1056, 530, 509, 17},
-                             TTotals{"pt", 1056, 530, 509, 17}, TTotals{"zh", 1126, 387, 724, 15},
-                             TTotals{"ja", 1126, 387, 724, 15}})
+    for (const TTotals &t : {TTotals{"ru", 737, 363, 353, 21}, TTotals{"de", 1058, 558, 484, 16},
+                             TTotals{"fr", 1058, 546, 495, 17}, TTotals{"es", 1058, 532, 509, 17},
+                             TTotals{"pt", 1058, 532, 509, 17}, TTotals{"zh", 1128, 389, 724, 15},
+                             TTotals{"ja", 1128, 389, 724, 15}})
         ExpectTotals(t);
 }
 

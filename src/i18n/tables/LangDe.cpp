@@ -126,6 +126,8 @@ static const TText BaseTexts[] = {
     {"editor.qr_stat_max", "Größter Wert"},
     {"editor.qr_stat_avg", "Durchschnitt"},
     {"editor.qr_stat_error", "Fehler"},
+    {"editor.qr_row_affected", "Zeile betroffen"},
+    {"editor.qr_rows_affected", "Zeilen betroffen"},
     // erd: ER diagram
     {"erd.title", "ER-Diagramm"},
     {"erd.save_btn", "ERD.html speichern"},

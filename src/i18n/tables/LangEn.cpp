@@ -439,6 +439,8 @@ const TText CoreItems[] = {
     {"editor.qr_stat_max", "Max value"},
     {"editor.qr_stat_avg", "Average"},
     {"editor.qr_stat_error", "Error"},
+    {"editor.qr_row_affected", "row affected"},
+    {"editor.qr_rows_affected", "rows affected"},
 
     // erd: ER diagram
     {"erd.title", "ER Diagram"},

@@ -114,6 +114,8 @@ static const TText BaseTexts[] = {
     {"editor.qr_stat_max", "Valor máximo"},
     {"editor.qr_stat_avg", "Promedio"},
     {"editor.qr_stat_error", "Error"},
+    {"editor.qr_row_affected", "fila afectada"},
+    {"editor.qr_rows_affected", "filas afectadas"},
     // erd: ER diagram
     {"erd.title", "Diagrama ER"},
     {"erd.close", "Cerrar"},

@@ -120,6 +120,8 @@ static const TText BaseTexts[] = {
     {"editor.qr_stat_max", "Valeur max."},
     {"editor.qr_stat_avg", "Moyenne"},
     {"editor.qr_stat_error", "Erreur"},
+    {"editor.qr_row_affected", "ligne modifiée"},
+    {"editor.qr_rows_affected", "lignes modifiées"},
     // erd: ER diagram
     {"erd.title", "Diagramme ER"},
     {"erd.save_btn", "Enregistrer ERD.html"},

@@ -448,6 +448,8 @@ const TText CoreItems[] = {
     {"editor.qr_stat_max", "Valore massimo"},
     {"editor.qr_stat_avg", "Media"},
     {"editor.qr_stat_error", "Errore"},
+    {"editor.qr_row_affected", "riga interessata"},
+    {"editor.qr_rows_affected", "righe interessate"},
 
     // erd: ER diagram
     {"erd.title", "Diagramma ER"},

@@ -253,6 +253,8 @@ static const TText BaseTexts[] = {
     {"editor.qr_stat_max", "最大値"},
     {"editor.qr_stat_avg", "平均"},
     {"editor.qr_stat_error", "エラー"},
+    {"editor.qr_row_affected", "行が変更されました"},
+    {"editor.qr_rows_affected", "行が変更されました"},
     // erd: ER diagram
     {"erd.title", "ER 図"},
     {"erd.save_btn", "ERD.html を保存"},

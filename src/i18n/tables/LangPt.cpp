@@ -114,6 +114,8 @@ static const TText BaseTexts[] = {
     {"editor.qr_stat_max", "Valor máximo"},
     {"editor.qr_stat_avg", "Média"},
     {"editor.qr_stat_error", "Erro"},
+    {"editor.qr_row_affected", "linha afetada"},
+    {"editor.qr_rows_affected", "linhas afetadas"},
     // erd: ER diagram
     {"erd.title", "Diagrama ER"},
     {"erd.close", "Fechar"},

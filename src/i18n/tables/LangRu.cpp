@@ -275,6 +275,8 @@ static const TText BaseTexts[] = {
     {"editor.qr_stat_max", "Максимум"},
     {"editor.qr_stat_avg", "Среднее"},
     {"editor.qr_stat_error", "Ошибка"},
+    {"editor.qr_row_affected", "строка затронута"},
+    {"editor.qr_rows_affected", "строк затронуто"},
     // hint: command hints
     {"hint.save_project", "Сохранить текущий проект (Ctrl+S) — доступно, если есть несохранённые изменения"},
     {"hint.save_project_as", "Сохранить текущий проект в новый файл (Ctrl+Shift+S)"},

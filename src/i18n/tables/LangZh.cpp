@@ -253,6 +253,8 @@ static const TText BaseTexts[] = {
     {"editor.qr_stat_max", "最大值"},
     {"editor.qr_stat_avg", "平均值"},
     {"editor.qr_stat_error", "错误"},
+    {"editor.qr_row_affected", "行受影响"},
+    {"editor.qr_rows_affected", "行受影响"},
     // erd: ER diagram
     {"erd.title", "ER 图"},
     {"erd.save_btn", "保存 ERD.html"},

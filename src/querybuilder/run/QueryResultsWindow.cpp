@@ -431,7 +431,10 @@ void TQueryResultsWindow::OnFinished(bool ok)
         UpdateInfo();
     } else {
         setWindowTitle(Tr(QStringLiteral("editor.qr_title_exec")));
-        SetInfo(FSession->StatusText, 0x50C050);
+        const qint64 n = qMax<qint64>(0, FSession->RowsAffected);
+        SetInfo(QStringLiteral("OK ") + EmDash + QStringLiteral(" %1 ").arg(n) +
+                    Tr(n == 1 ? QStringLiteral("editor.qr_row_affected") : QStringLiteral("editor.qr_rows_affected")),
+                0x50C050);
     }
     UpdateButtons();
 }
