@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
@@ -466,4 +467,24 @@ TEST_F(ResultsWindow, CancelStopsALongRunAndTheWindowStaysUsable)
     EXPECT_LT(clock.elapsed(), 20000);
     EXPECT_FALSE(w.CancelButton()->isEnabled());
     EXPECT_EQ(w.windowTitle(), Tr("editor.qr_title_error"));
+}
+
+TEST_F(ResultsWindow, BlobViewerShowsTheHexDumpOfTheSelectedValue)
+{
+    auto w = Run("SELECT id, label, data FROM t WHERE id = 2001");
+    w->Grid()->setCurrentIndex(w->Proxy()->index(0, 1)); // not a BLOB column: the first BLOB column is shown
+    QString label, memo;
+    OnNextModal([&](QWidget *d) {
+        label = d->findChild<QLabel *>()->text();
+        memo = d->findChild<QPlainTextEdit *>()->toPlainText();
+    });
+    w->ShowBlobViewer();
+    EXPECT_EQ(label, QString("data ") + QChar(0x2014) + " Binary BLOB  3 bytes");
+    EXPECT_TRUE(memo.startsWith("00000000  00 01 FF ")) << memo.toStdString();
+    EXPECT_TRUE(memo.trimmed().endsWith("|...|")) << memo.toStdString();
+    auto plain = Run("SELECT id FROM t WHERE id = 1");
+    Asked.clear();
+    plain->ShowBlobViewer();
+    ASSERT_EQ(Asked.size(), 1);
+    EXPECT_EQ(Asked[0].Text, Tr("msg.no_blob_field"));
 }

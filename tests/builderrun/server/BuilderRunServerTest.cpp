@@ -93,8 +93,9 @@ protected:
     {
         QSqlQuery q(Conn.Database());
         const bool ok = q.exec(sql);
-        if (!mayFail)
+        if (!mayFail) {
             ASSERT_TRUE(ok) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+        }
     }
     QVariant Scalar(const QString &sql)
     {
