@@ -13,6 +13,7 @@
 #include "querybuilder/run/QueryResultsWindow.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QTableWidget>
 #include <QElapsedTimer>
@@ -379,15 +380,15 @@ TEST_F(ResultsWindow, ColumnStatisticsCountNullsAndSkipAverageForText)
 namespace {
 
 // Closes the next modal window after looking at it.
-void OnNextModal(std::function<void(QWidget *)> look)
+void OnNextModal(std::function<void(QWidget *)> look, bool reject = true)
 {
     auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, look] {
+    QObject::connect(timer, &QTimer::timeout, [timer, look, reject] {
         if (QWidget *w = QApplication::activeModalWidget()) {
             timer->stop();
             timer->deleteLater();
             look(w);
-            if (auto *d = qobject_cast<QDialog *>(w))
+            if (auto *d = qobject_cast<QDialog *>(w); d && reject)
                 d->reject();
         }
     });
@@ -487,4 +488,54 @@ TEST_F(ResultsWindow, BlobViewerShowsTheHexDumpOfTheSelectedValue)
     plain->ShowBlobViewer();
     ASSERT_EQ(Asked.size(), 1);
     EXPECT_EQ(Asked[0].Text, Tr("msg.no_blob_field"));
+}
+
+TEST_F(ResultsWindow, BuilderParameterTakesTheColumnTypeAndBindsTheTypedValue)
+{
+    TOstrivel b;
+    b.SetDialect(sdSQLite);
+    TQBTable *t = b.FindTable(b.Canvas->AddTable(QStringLiteral("t"), 40, 40));
+    t->Fields.clear();
+    t->Fields.emplace_back(QStringLiteral("id"), QStringLiteral("INTEGER"), true, false);
+    t->Fields.emplace_back(QStringLiteral("label"), QStringLiteral("TEXT"), false, false);
+    auto where = std::make_unique<TWhereNode>();
+    where->Id = 1;
+    where->TableId = t->Id;
+    where->Field = QStringLiteral("id");
+    where->Operator = woEqual;
+    where->ValueType = wvParameter;
+    where->Value1 = QStringLiteral("id");
+    b.Model.WhereNodes.push_back(std::move(where));
+    ASSERT_TRUE(b.GenerateSQL().contains(":id")) << b.GenerateSQL().toStdString();
+
+    QString type;
+    int rows = -1;
+    QString label;
+    OnNextModal([&](QWidget *w) {
+        auto *d = qobject_cast<TBuilderParamsDialog *>(w);
+        ASSERT_TRUE(d);
+        type = qobject_cast<QComboBox *>(d->Grid()->cellWidget(0, 1))->currentText();
+        d->Grid()->item(0, 2)->setText("  42 ");
+        // The results window follows once the dialog is accepted.
+        OnNextModal([&](QWidget *r) {
+            auto *res = qobject_cast<TQueryResultsWindow *>(r);
+            ASSERT_TRUE(res);
+            res->Wait();
+            rows = res->Model() ? res->Model()->rowCount() : -2;
+            label = rows == 1 ? res->Model()->index(0, 1).data(Qt::UserRole).toString() : res->InfoText();
+        });
+        d->accept();
+    }, false);
+    ExecuteBuilderQueryWithParameters(b, &Conn);
+    EXPECT_EQ(type, "INTEGER");
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(label, "l42");
+
+    // Cancel runs nothing and says nothing.
+    Asked.clear();
+    rows = -1;
+    OnNextModal([&](QWidget *) {});
+    ExecuteBuilderQueryWithParameters(b, &Conn);
+    EXPECT_TRUE(Asked.isEmpty());
+    EXPECT_EQ(rows, -1);
 }
