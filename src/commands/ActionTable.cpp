@@ -11,7 +11,6 @@ using R = TStateRule;
 using K = TKeyScope;
 
 constexpr const char *Output = "statement generators and diagram output";
-constexpr const char *Results = "builder query execution and result window";
 constexpr const char *DDL = "explorer commands and DDL builders";
 constexpr const char *Tools = "database tools";
 constexpr const char *Explain = "explain plan";
@@ -54,7 +53,7 @@ const std::vector<TActionDef> Table = {
     {29, "action.find_rename_global", nullptr, "Ctrl+Shift+R", G::ExportEditor, R::HasNodes, K::Window, Output},
     {30, "action.execute", nullptr, "F5", G::Run, R::Execute, K::WorkArea, nullptr},
     {31, "action.execute_script", nullptr, "F6", G::Builder, R::ExecuteScript, K::Window, nullptr},
-    {32, "action.execute_active", nullptr, "F7", G::Builder, R::ExecuteActive, K::BuilderPage, Results},
+    {32, "action.execute_active", nullptr, "F7", G::Builder, R::ExecuteActive, K::BuilderPage, nullptr},
     {33, "action.begin_tx", nullptr, "Ctrl+B", G::Builder, R::BeginTx, K::Window, nullptr},
     {34, "action.commit_tx", nullptr, "Ctrl+M", G::Builder, R::InTx, K::Window, nullptr},
     {35, "action.rollback_tx", nullptr, "Ctrl+Shift+B", G::Builder, R::InTx, K::Window, nullptr},
@@ -110,8 +109,8 @@ const std::vector<TActionDef> Table = {
     {85, "action.search_diagram", nullptr, "Ctrl+F", G::Builder, R::Builder, K::Diagram, nullptr},
     {86, "action.show_search_dialog", nullptr, nullptr, G::Builder, R::Builder, K::Window, nullptr},
     {87, "action.scalar_func_wiz", nullptr, nullptr, G::Builder, R::HasNodes, K::Window, nullptr},
-    {88, "action.analyze_field", nullptr, nullptr, G::Builder, R::BuilderConnectedNodes, K::Window, Results},
-    {89, "action.show_param_panel", nullptr, "Ctrl+Shift+P", G::Builder, R::BuilderConnected, K::Window, Results},
+    {88, "action.analyze_field", nullptr, nullptr, G::Builder, R::BuilderConnectedNodes, K::Window, nullptr},
+    {89, "action.show_param_panel", nullptr, "Ctrl+Shift+P", G::Builder, R::BuilderConnected, K::Window, nullptr},
     {90, "action.create_table", nullptr, nullptr, G::Database, R::Explorer, K::Window, DDL},
     {91, "action.alter_table", nullptr, nullptr, G::Database, R::Connected, K::Window, DDL},
     {92, "action.drop_table", nullptr, nullptr, G::Database, R::Connected, K::Window, nullptr},

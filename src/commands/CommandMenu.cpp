@@ -4,6 +4,9 @@
 #include "platform/Dialogs.h"
 #include "querybuilder/Ostrivel.h"
 #include "querybuilder/documents/QBDocuments.h"
+#include "querybuilder/canvas/QBCanvas.h"
+#include "querybuilder/run/BuilderRun.h"
+#include "platform/Connection.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -131,6 +134,10 @@ void TVelmoraMenu::SetQueryBuilder(TOstrivel *builder)
         SavedSQLChanged = nullptr;
         SavedImportComplete = nullptr;
         SavedAutoSaveFailed = nullptr;
+        if (Builder->Canvas) {
+            Builder->Canvas->Services.Run = nullptr;
+            Builder->Canvas->Services.AnalyzeField = nullptr;
+        }
         FHooksBuilder = nullptr;
     }
     Builder = builder;
@@ -156,6 +163,18 @@ void TVelmoraMenu::SetQueryBuilder(TOstrivel *builder)
             if (SavedSQLChanged)
                 SavedSQLChanged(sender, sql);
         };
+        // The canvas runs and analyses on the builder's own connection.
+        if (TOstrivel *b = Builder; b->Canvas) {
+            b->Canvas->Services.Run = [b] {
+                if (b->Connection && b->Connection->Connected())
+                    ExecuteBuilderQuery(*b, b->Connection);
+                else
+                    ShowMessage(b, QString(), Tr(QStringLiteral("msg.no_connection")));
+            };
+            b->Canvas->Services.AnalyzeField = [b](int node, int field, TDBConnection *c) {
+                AnalyzeBuilderField(*b, node, field, c);
+            };
+        }
         Builder->OnImportComplete = [this](QObject *sender, int count, const QString &text) {
             if (count > 0)
                 SetModified(true);

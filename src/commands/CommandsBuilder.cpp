@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "querybuilder/Ostrivel.h"
 #include "querybuilder/canvas/QBCanvas.h"
+#include "querybuilder/run/BuilderRun.h"
 
 #include <QAction>
 
@@ -43,6 +44,25 @@ void TVelmoraMenu::ConnectBuilderCommands()
             UpdateActionStates();
         });
     }
+
+    // The builder's statement on the explorer's active connection.
+    Connect(32, [this] {
+        if (Builder)
+            ExecuteBuilderQuery(*Builder, Explorer ? Explorer->ActiveConnection() : nullptr);
+    });
+    Connect(89, [this] {
+        if (Builder)
+            ExecuteBuilderQueryWithParameters(*Builder, Explorer ? Explorer->ActiveConnection() : nullptr);
+    });
+    Connect(88, [this] {
+        if (!Builder)
+            return;
+        if (!Builder->SelectedNode) {
+            ShowMessage(MainForm, QString(), Tr(QStringLiteral("msg.select_table_first")));
+            return;
+        }
+        AnalyzeBuilderField(*Builder, Builder->SelectedNode->Id, 0, Explorer ? Explorer->ActiveConnection() : nullptr);
+    });
 
     // Statement generators.
     Connect(36, [this] {

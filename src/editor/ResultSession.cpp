@@ -182,6 +182,7 @@ void TResultSession::OnFinished(TJobKind job, const TSQLExecOutcome &out, const 
 
 void TResultSession::FinishRun(const TSQLExecOutcome &out, const TResultKey &key, const QString &keyReason)
 {
+    RowsAffected = -1;
     if (!out.Ok) {
         StatusText = Tr(QStringLiteral("msg.error_prefix")) +
                      (out.Cancelled ? QStringLiteral("cancelled. ") : QString()) + out.Error;
@@ -192,6 +193,7 @@ void TResultSession::FinishRun(const TSQLExecOutcome &out, const TResultKey &key
     }
     if (!out.IsSelect) {
         const qint64 n = out.RowsAffected < 0 ? 0 : out.RowsAffected;
+        RowsAffected = n;
         StatusText = Fmt(QStringLiteral("OK ") + EmDash + QStringLiteral(" %d %s"), n,
                          n == 1 ? QStringLiteral("riga interessata") : QStringLiteral("righe interessate"));
         StatusColor = ColorOk;

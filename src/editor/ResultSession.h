@@ -61,6 +61,8 @@ public:
     bool CanRerun() const { return !FCachedPaging; }
 
     // Result bar.
+    // Rows the last command changed; -1 after a query or a failure.
+    qint64 RowsAffected = -1;
     QString StatusText;
     quint32 StatusColor = 0x50C050;
     QString PagerText;

@@ -22,6 +22,11 @@
 #include "querybuilder/canvas/QBCanvas.h"
 #include "querybuilder/documents/QBDocuments.h"
 #include "querybuilder/documents/QBHistory.h"
+#include "querybuilder/run/BuilderRun.h"
+#include "querybuilder/run/QueryResultsWindow.h"
+#include "platform/Connection.h"
+
+#include <QSqlQuery>
 
 #include <QApplication>
 
@@ -65,6 +70,28 @@ std::function<std::unique_ptr<QWidget>()> Make(A... args)
 }
 
 TVelmoraAuth *Auth() { return TVelmoraAuth::Instance(); }
+
+// A small SQLite database for the results window, open for the whole test run.
+TDBConnection *ResultsConnection()
+{
+    // Closed with the application, before the SQL drivers go.
+    static TDBConnection *conn = nullptr;
+    if (!conn) {
+        conn = new TDBConnection;
+        qAddPostRoutine([] {
+            delete conn;
+            conn = nullptr;
+        });
+    }
+    if (!conn->Connected()) {
+        conn->Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=:memory:")};
+        conn->Open();
+        QSqlQuery q(conn->Database());
+        q.exec(QStringLiteral("CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT, photo BLOB)"));
+        q.exec(QStringLiteral("INSERT INTO customers VALUES (1, 'Rossi', NULL), (2, NULL, x'00FF')"));
+    }
+    return conn;
+}
 
 } // namespace
 
@@ -129,6 +156,26 @@ const std::vector<TUiWindow> &Windows()
         {"ExecParams", [] {
              return std::unique_ptr<QWidget>(
                  new TSQLExecParamsDialog({QStringLiteral("customer_id"), QStringLiteral("from_date")}));
+         }},
+        {"BuilderParams", [] {
+             return std::unique_ptr<QWidget>(new TBuilderParamsDialog({QStringLiteral("customer_id"), QStringLiteral("from_date")},
+                                                                     {pvInteger, pvDate}));
+         }},
+        {"QueryResults", [] {
+             auto w = std::make_unique<TQueryResultsWindow>(ResultsConnection(), QStringLiteral("SELECT id, name, photo FROM customers"),
+                                                            QStringList());
+             w->Start();
+             w->Wait();
+             return std::unique_ptr<QWidget>(std::move(w));
+         }},
+        {"ColumnStatistics", [] {
+             auto d = std::make_unique<TColumnStatsDialog>(Tr(QStringLiteral("editor.qr_stats_title")) + QStringLiteral("customers.id"));
+             QList<TColumnStatsRow> rows;
+             QString error;
+             ReadColumnStats(ResultsConnection(), ColumnStatsStatement(sdSQLite, QStringLiteral("customers"), QStringLiteral("id"), true),
+                             true, &rows, &error);
+             d->ShowRows(rows);
+             return std::unique_ptr<QWidget>(std::move(d));
          }},
         {"WhereCondition", Canvas([](TBuilderHost &h) {
              TWhereNode node;
