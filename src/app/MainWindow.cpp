@@ -15,6 +15,7 @@
 #include "auth/VelmoraAuth.h"
 #include "commands/EditorPort.h"
 #include "commands/ExplorerPort.h"
+#include "commands/ProjectPort.h"
 #include "commands/CommandMenu.h"
 #include "editor/AnalyticsFrame.h"
 #include "editor/ResultSession.h"
@@ -504,7 +505,7 @@ void TForm3::CreateAnalyticsFrame()
 void TForm3::CreateCommandLayer()
 {
     EditorPort = std::make_unique<TSQLEditorPort>(SQLEditor1);
-    ExplorerPort = std::make_unique<TPalvenorPort>(Palvenor1, SQLEditor1);
+    ExplorerPort = std::make_unique<TProjectPort>(Palvenor1, SQLEditor1, QueryBuilder);
     CommandLayer = new TVelmoraMenu(this, EditorPort.get(), QueryBuilder, ExplorerPort.get());
     CommandLayer->SetEditor(EditorPort.get());
     CommandLayer->SetQueryBuilder(QueryBuilder);
@@ -520,7 +521,7 @@ void TForm3::CreateCommandLayer()
     CommandLayer->SignInCallback = [this](QObject *) { SignIn(); };
     CommandMainMenu = CommandLayer->MainMenu;
     RecentFilesItem = CommandLayer->RecentMenu;
-    // Without project files a modified workspace has nowhere to be saved, so closing does not ask.
+    // A modified workspace is offered for saving before the window closes.
     Hooks.Modified = [this] { return CommandLayer->Modified && CommandLayer->CanSaveProject(); };
     Hooks.SaveProject = [this] { return CommandLayer->SaveProject(); };
     Hooks.ConfirmCloseEditor = [this] { return CommandLayer->ConfirmCloseEditor(); };
