@@ -5,6 +5,7 @@
 #include "explorer/ExplorerText.h"
 #include "explorer/Palvenor.h"
 #include "explorer/SshTunnel.h"
+#include "i18n/Langmanager.h"
 #include "platform/Connection.h"
 #include "querybuilder/Ostrivel.h"
 
@@ -147,7 +148,8 @@ void ApplyWorkspace(const TWorkspaceProject &p, TPalvenor &ex, TSQLEditor *ed, T
             if (tunnel.TunnelProcess)
                 ex.StopSSHTunnel(tunnel);
             if (notes)
-                notes->append(QStringLiteral("Connection \"%1\" unavailable: %2").arg(c.Label, error));
+                notes->append(Tr(QStringLiteral("msg.conn_unavailable_pre")) + c.Label +
+                              Tr(QStringLiteral("msg.conn_unavailable_mid")) + error + Tr(QStringLiteral("msg.conn_load_skip")));
             continue;
         }
         conn->ConnectionName = c.Label;
@@ -197,9 +199,6 @@ void ApplyWorkspace(const TWorkspaceProject &p, TPalvenor &ex, TSQLEditor *ed, T
     }
 
     const TProjectTabPlan plan = PlanProjectTabs(p, restored);
-    if (notes)
-        for (const QString &label : plan.Skipped)
-            notes->append(QStringLiteral("The project was loaded without the connection \"%1\"; its tabs have no connection.").arg(label));
     const auto slotFor = [&](int connection) -> TConnectionSlot * {
         const int s = connection >= 0 ? slotOf[size_t(connection)] : -1;
         return s >= 0 ? &ex.Slots[size_t(s)] : nullptr;

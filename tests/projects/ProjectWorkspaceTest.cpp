@@ -4,6 +4,7 @@
 
 #include "editor/SQLEditor.h"
 #include "explorer/Palvenor.h"
+#include "i18n/Langmanager.h"
 #include "platform/Connection.h"
 #include "querybuilder/Ostrivel.h"
 
@@ -114,6 +115,7 @@ TEST(ProjectWorkspace, SaveAndLoadBringEveryConnectionTabAndSnippetBack)
 
 TEST(ProjectWorkspace, SkippedConnectionKeepsItsTabsToItselfAndIsReported)
 {
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
     QTemporaryDir dir;
     TWorkspaceProject p;
     p.Connections.push_back({QStringLiteral("gone"), QStringLiteral("SQLite"), false, 0,
@@ -133,7 +135,9 @@ TEST(ProjectWorkspace, SkippedConnectionKeepsItsTabsToItselfAndIsReported)
     ASSERT_EQ(w.Explorer.Slots.size(), 1u);
     EXPECT_EQ(w.Explorer.Slots[0].Name, QStringLiteral("here"));
     ASSERT_FALSE(notes.isEmpty());
-    EXPECT_TRUE(notes.join(QLatin1Char(' ')).contains(QLatin1String("\"gone\"")));
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_TRUE(notes[0].startsWith(QStringLiteral("Connection \"gone\" unavailable:\n"))) << notes[0].toStdString();
+    EXPECT_TRUE(notes[0].endsWith(QStringLiteral("\n\nProject loaded without this connection."))) << notes[0].toStdString();
     const int group = w.Explorer.Slots[0].GroupId;
     for (const TEditorTab &t : w.Editor.Tabs) {
         if (t.Name == QLatin1String("of gone"))
