@@ -486,6 +486,8 @@ void TForm3::UnlinkComponents()
     delete Palvenor1;
     Palvenor1 = nullptr;
     QueryBuilder->Canvas->Services.SetEditorTabGroupFilter = nullptr;
+    QueryBuilder->Canvas->Services.SaveProjectFile = nullptr;
+    QueryBuilder->Canvas->Services.LoadProjectFile = nullptr;
     SQLEditor1->SetQueryBuilder(nullptr);
     QueryBuilder->SetEditorLink(nullptr);
     Links.reset();
@@ -517,6 +519,23 @@ void TForm3::CreateCommandLayer()
     CommandLayer->NewProjectCallback = [this](QObject *s) { NewProjectHook(s); };
     CommandLayer->ProjectOpenedCallback = [this](QObject *s) { ProjectLoadedHook(s); };
     CommandLayer->ProjectSavedCallback = [this](QObject *s) { ProjectSavedHook(s); };
+    // The builder's own project buttons keep the command layer's current project,
+    // modified mark and recent list in step with the menu's commands.
+    QueryBuilder->Canvas->Services.SaveProjectFile = [this](const QString &path) {
+        QString error;
+        if (!ExplorerPort->SaveProjectFile(path, &error)) {
+            ShowError(this, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.error_prefix")) + error);
+            return;
+        }
+        CommandLayer->ProjectFile = path;
+        CommandLayer->SetModified(false);
+        CommandLayer->UpdateCaption();
+        ProjectSavedHook(nullptr);
+    };
+    QueryBuilder->Canvas->Services.LoadProjectFile = [this](const QString &path) {
+        if (CommandLayer->OpenProjectFile(path))
+            ShowWorkArea(true);
+    };
     CommandLayer->AboutCallback = [this](QObject *s) { AboutHook(s); };
     CommandLayer->SignInCallback = [this](QObject *) { SignIn(); };
     CommandMainMenu = CommandLayer->MainMenu;

@@ -628,4 +628,14 @@ TEST_F(MainCommandsFixture, ProjectSavedFromTheMenuReopensFromTheRecentList)
                 (t.Id == E->GetActiveTabId() && E->GetText() == QLatin1String("SELECT NAME FROM CUSTOMERS"));
     EXPECT_TRUE(found);
     EXPECT_EQ(M->ProjectFile, path);
+
+    // The builder's own Save Project writes the same file and makes it the current project.
+    const QString builderPath = qvtest::ScratchDir() + QStringLiteral("/builder.fdproj");
+    QFile::remove(builderPath);
+    M->MarkModified();
+    ASSERT_TRUE(bool(B->Canvas->Services.SaveProjectFile));
+    B->Canvas->Services.SaveProjectFile(builderPath);
+    EXPECT_TRUE(QFileInfo::exists(builderPath));
+    EXPECT_EQ(M->ProjectFile, builderPath);
+    EXPECT_FALSE(M->Modified);
 }
