@@ -169,3 +169,30 @@ TEST(ProjectWorkspace, AFileThatDoesNotReadLeavesTheWorkspaceAsItWas)
         EXPECT_EQ(w.Explorer.CurrentProjectFile, QStringLiteral("previous.mfdproj"));
     }
 }
+
+TEST(ProjectWorkspace, TunnelledConnectionIsSavedWithItsRealServer)
+{
+    QTemporaryDir dir;
+    Workspace w;
+    const int s = w.Open(QStringLiteral("tunnelled"), dir.filePath(QStringLiteral("t.db")));
+    TConnectionSlot &slot = w.Explorer.Slots[size_t(s)];
+    // What a running tunnel leaves behind: the local end in the parameters, the target in the slot.
+    slot.Connection->SetParam(QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
+    slot.Connection->SetParam(QStringLiteral("Port"), QStringLiteral("40001"));
+    slot.LocalPort = 40001;
+    slot.SavedServer = QStringLiteral("db.internal");
+    slot.SavedPort = QStringLiteral("5432");
+    slot.SSHHost = QStringLiteral("bastion");
+    slot.SSHPort = 0;
+    slot.SSHUser = QStringLiteral("ops");
+    const TWorkspaceProject p = CollectWorkspace(w.Explorer, &w.Editor, &w.Builder);
+    ASSERT_EQ(p.Connections.size(), 1u);
+    const TProjectConnection &c = p.Connections[0];
+    EXPECT_TRUE(c.Params.contains(QStringLiteral("Server=db.internal")));
+    EXPECT_TRUE(c.Params.contains(QStringLiteral("Port=5432")));
+    EXPECT_EQ(c.SSHHost, QStringLiteral("bastion"));
+    EXPECT_EQ(c.SSHPort, 22);
+    // The live connection keeps pointing at the tunnel.
+    EXPECT_EQ(slot.Connection->Param(QStringLiteral("Server")), QStringLiteral("127.0.0.1"));
+    slot.LocalPort = 0; // no tunnel process to stop
+}
