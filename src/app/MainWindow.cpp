@@ -15,6 +15,7 @@
 #include "auth/VelmoraAuth.h"
 #include "commands/EditorPort.h"
 #include "commands/ExplorerPort.h"
+#include "commands/ProjectPort.h"
 #include "commands/CommandMenu.h"
 #include "editor/AnalyticsFrame.h"
 #include "editor/ResultSession.h"
@@ -485,6 +486,8 @@ void TForm3::UnlinkComponents()
     delete Palvenor1;
     Palvenor1 = nullptr;
     QueryBuilder->Canvas->Services.SetEditorTabGroupFilter = nullptr;
+    QueryBuilder->Canvas->Services.SaveProjectFile = nullptr;
+    QueryBuilder->Canvas->Services.LoadProjectFile = nullptr;
     SQLEditor1->SetQueryBuilder(nullptr);
     QueryBuilder->SetEditorLink(nullptr);
     Links.reset();
@@ -504,7 +507,7 @@ void TForm3::CreateAnalyticsFrame()
 void TForm3::CreateCommandLayer()
 {
     EditorPort = std::make_unique<TSQLEditorPort>(SQLEditor1);
-    ExplorerPort = std::make_unique<TPalvenorPort>(Palvenor1, SQLEditor1);
+    ExplorerPort = std::make_unique<TProjectPort>(Palvenor1, SQLEditor1, QueryBuilder);
     CommandLayer = new TVelmoraMenu(this, EditorPort.get(), QueryBuilder, ExplorerPort.get());
     CommandLayer->SetEditor(EditorPort.get());
     CommandLayer->SetQueryBuilder(QueryBuilder);
@@ -516,11 +519,28 @@ void TForm3::CreateCommandLayer()
     CommandLayer->NewProjectCallback = [this](QObject *s) { NewProjectHook(s); };
     CommandLayer->ProjectOpenedCallback = [this](QObject *s) { ProjectLoadedHook(s); };
     CommandLayer->ProjectSavedCallback = [this](QObject *s) { ProjectSavedHook(s); };
+    // The builder's own project buttons keep the command layer's current project,
+    // modified mark and recent list in step with the menu's commands.
+    QueryBuilder->Canvas->Services.SaveProjectFile = [this](const QString &path) {
+        QString error;
+        if (!ExplorerPort->SaveProjectFile(path, &error)) {
+            ShowError(this, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.error_prefix")) + error);
+            return;
+        }
+        CommandLayer->ProjectFile = path;
+        CommandLayer->SetModified(false);
+        CommandLayer->UpdateCaption();
+        ProjectSavedHook(nullptr);
+    };
+    QueryBuilder->Canvas->Services.LoadProjectFile = [this](const QString &path) {
+        if (CommandLayer->OpenProjectFile(path))
+            ShowWorkArea(true);
+    };
     CommandLayer->AboutCallback = [this](QObject *s) { AboutHook(s); };
     CommandLayer->SignInCallback = [this](QObject *) { SignIn(); };
     CommandMainMenu = CommandLayer->MainMenu;
     RecentFilesItem = CommandLayer->RecentMenu;
-    // Without project files a modified workspace has nowhere to be saved, so closing does not ask.
+    // A modified workspace is offered for saving before the window closes.
     Hooks.Modified = [this] { return CommandLayer->Modified && CommandLayer->CanSaveProject(); };
     Hooks.SaveProject = [this] { return CommandLayer->SaveProject(); };
     Hooks.ConfirmCloseEditor = [this] { return CommandLayer->ConfirmCloseEditor(); };

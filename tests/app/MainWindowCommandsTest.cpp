@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "app/MainWindow.h"
+#include "app/RecentFiles.h"
 #include "app/NewProjectList.h"
 #include "app/TaxQueryConversion.h"
 #include "commands/CommandMenu.h"
@@ -132,13 +133,14 @@ struct MainCommandsFixture : ::testing::Test {
 
 TEST_F(MainCommandsFixture, ExplorerCommandsFollowTheExplorer)
 {
-    // With the explorer attached its commands have their targets; project files do not exist yet.
+    // With the explorer attached its commands have their targets; an unmodified project has nothing to save.
     EXPECT_TRUE(A(110)->isEnabled()) << "new connection";
     EXPECT_TRUE(A(67)->isEnabled()) << "refresh tree";
     EXPECT_TRUE(A(113)->isEnabled()) << "load connections";
     EXPECT_TRUE(A(111)->isEnabled()) << "connect: explorer without an open connection";
-    for (int i : {4, 5, 6})
-        EXPECT_FALSE(A(i)->isEnabled()) << i;
+    EXPECT_FALSE(A(4)->isEnabled()) << "save";
+    EXPECT_TRUE(A(5)->isEnabled()) << "save as";
+    EXPECT_TRUE(A(6)->isEnabled()) << "load project";
     for (int i : {33, 92, 112, 119, 120})
         EXPECT_FALSE(A(i)->isEnabled()) << i;
 
@@ -557,10 +559,11 @@ TEST_F(MainCommandsFixture, StartPageOpenFollowsTheLoadProjectCommand)
 {
     ASSERT_TRUE(W->HomeVisible());
     TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
-    EXPECT_FALSE(A(6)->isEnabled()) << "project files do not exist yet";
+    EXPECT_TRUE(A(6)->isEnabled());
+    EXPECT_TRUE(W->SpeedButton14->isEnabled());
+    A(6)->setEnabled(false);
     EXPECT_FALSE(W->SpeedButton14->isEnabled());
     A(6)->setEnabled(true);
-    EXPECT_TRUE(W->SpeedButton14->isEnabled());
     // The dialog's title is the English table's; no file chosen keeps the home page.
     W->SpeedButton14->click();
     ASSERT_FALSE(Requests.empty());
@@ -568,7 +571,7 @@ TEST_F(MainCommandsFixture, StartPageOpenFollowsTheLoadProjectCommand)
     EXPECT_EQ(Requests.back().Title, QStringLiteral("Open Project"));
     EXPECT_TRUE(W->HomeVisible());
     M->UpdateActionStates();
-    EXPECT_FALSE(W->SpeedButton14->isEnabled());
+    EXPECT_TRUE(W->SpeedButton14->isEnabled());
 }
 
 // The schema designer's menu sits between the schema and the DDL menus; the analytics page takes the title "Title".
@@ -591,4 +594,48 @@ TEST_F(MainCommandsFixture, DesignerMenuPlaceAndAnalyticsTitle)
     W->PageControl1->setCurrentIndex(2);
     EXPECT_EQ(W->PageControl1->currentIndex(), 2);
     EXPECT_EQ(W->AnalyticsFrame->TitleEdit()->text(), QStringLiteral("Title"));
+}
+
+// The whole round: Save As from the menu, a changed workspace, and the project reopened
+// the way the home page's recent projects open it, with the connection and its text back.
+TEST_F(MainCommandsFixture, ProjectSavedFromTheMenuReopensFromTheRecentList)
+{
+    Connect(CreateShop(QStringLiteral("project-shop.db")));
+    E->SetText(QStringLiteral("SELECT NAME FROM CUSTOMERS"));
+    const QString path = qvtest::ScratchDir() + QStringLiteral("/round.mfdproj");
+    QFile::remove(path);
+    M->UpdateActionStates();
+    ASSERT_TRUE(A(5)->isEnabled());
+    Answer(QMessageBox::Ok, path);
+    A(5)->trigger();
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(M->ProjectFile, path);
+    EXPECT_FALSE(M->Modified);
+    EXPECT_NE(W->MRUQV1->FindEntry(path), nullptr);
+
+    X->CloseAllConnections();
+    E->SetText(QStringLiteral("something else"));
+    ASSERT_TRUE(X->Slots.empty());
+    Answer(QMessageBox::No); // do not save the changed workspace first
+    W->ListRecent1OpenFile(nullptr, path);
+    ASSERT_EQ(X->Slots.size(), 1u);
+    EXPECT_FALSE(W->HomeVisible());
+    EXPECT_EQ(X->Slots[0].Name, QStringLiteral("Shop"));
+    EXPECT_TRUE(X->Slots[0].Connection->Connected());
+    bool found = false;
+    for (const TEditorTab &t : E->Tabs)
+        found = found || t.SQL == QLatin1String("SELECT NAME FROM CUSTOMERS") ||
+                (t.Id == E->GetActiveTabId() && E->GetText() == QLatin1String("SELECT NAME FROM CUSTOMERS"));
+    EXPECT_TRUE(found);
+    EXPECT_EQ(M->ProjectFile, path);
+
+    // The builder's own Save Project writes the same file and makes it the current project.
+    const QString builderPath = qvtest::ScratchDir() + QStringLiteral("/builder.fdproj");
+    QFile::remove(builderPath);
+    M->MarkModified();
+    ASSERT_TRUE(bool(B->Canvas->Services.SaveProjectFile));
+    B->Canvas->Services.SaveProjectFile(builderPath);
+    EXPECT_TRUE(QFileInfo::exists(builderPath));
+    EXPECT_EQ(M->ProjectFile, builderPath);
+    EXPECT_FALSE(M->Modified);
 }

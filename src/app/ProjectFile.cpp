@@ -1,0 +1,431 @@
+#include "app/ProjectFile.h"
+
+#include "explorer/ExplorerText.h"
+#include "explorer/StoredSecrets.h"
+#include "platform/AtomicFile.h"
+#include "platform/Connection.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+
+namespace qv {
+
+namespace {
+
+QString Q(const QString &text) { return QLatin1Char('"') + ExplorerJsonEscape(text) + QLatin1Char('"'); }
+QString B(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+QString N(int value) { return QString::number(value); }
+QString Member(const QString &key, const QString &value) { return Q(key) + QLatin1Char(':') + value; }
+
+// Object lines of an array: two spaces and "{", members on lines of four, "}," between objects.
+void AppendObjects(QStringList &lines, const QString &key, const std::vector<QStringList> &objects)
+{
+    lines << Q(key) + QStringLiteral(":[");
+    if (objects.empty())
+        lines << QString();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        lines << QStringLiteral("  {");
+        const QStringList &members = objects[i];
+        for (int m = 0; m < members.size(); ++m) {
+            // The params block carries its own line breaks; the SSH members bring their leading comma.
+            const QString &member = members[m];
+            QString line = member.startsWith(QLatin1Char('\n')) ? member.mid(1) : QStringLiteral("    ") + member;
+            if (!member.startsWith(QLatin1Char('\n')) && !member.startsWith(QLatin1Char(',')) && m + 1 < members.size() &&
+                !members[m + 1].startsWith(QLatin1Char(',')))
+                line += QLatin1Char(',');
+            lines << line;
+        }
+        lines << (i + 1 < objects.size() ? QStringLiteral("  },") : QStringLiteral("  }"));
+    }
+    lines << QStringLiteral("],");
+}
+
+bool ParamEntries(const TProjectConnection &c, QStringList *entries, QString *error)
+{
+    for (const QString &line : c.Params) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        const QString name = line.left(eq);
+        const QString value = line.mid(eq + 1);
+        if (name.compare(QLatin1String("LoginPrompt"), Qt::CaseInsensitive) == 0)
+            continue;
+        const TSecretResult stored = EncryptParamValue(name, value);
+        if (!stored.Ok) {
+            *error = QStringLiteral("The connection \"%1\" cannot be written: %2").arg(c.Label, stored.Error);
+            return false;
+        }
+        *entries << name + QLatin1Char('=') + stored.Text;
+    }
+    return true;
+}
+
+} // namespace
+
+bool BuildProjectJson(const TWorkspaceProject &p, QString *json, QString *error)
+{
+    QString dummy;
+    if (!error)
+        error = &dummy;
+    QStringList lines;
+    lines << QStringLiteral("{") << Member(QStringLiteral("version"), N(1)) + QLatin1Char(',')
+          << Member(QStringLiteral("saved"), Q(p.Saved.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")))) + QLatin1Char(',');
+
+    std::vector<QStringList> conns;
+    for (const TProjectConnection &c : p.Connections) {
+        QStringList entries;
+        if (!ParamEntries(c, &entries, error))
+            return false;
+        QString params = QStringLiteral("\n    ") + Q(QStringLiteral("params")) + QStringLiteral(":[\n");
+        if (entries.isEmpty())
+            params += QLatin1Char('\n');
+        for (int i = 0; i < entries.size(); ++i)
+            params += QStringLiteral("      ") + Q(entries[i]) + (i + 1 < entries.size() ? QStringLiteral(",\n") : QStringLiteral("\n"));
+        params += QStringLiteral("    ]");
+        QStringList m{Member(QStringLiteral("label"), Q(c.Label)), Member(QStringLiteral("dialect"), Q(c.Dialect)),
+                      Member(QStringLiteral("active"), B(c.Active)), Member(QStringLiteral("connColor"), N(c.Color)),
+                      params};
+        if (!c.SSHHost.isEmpty())
+            m << QLatin1Char(',') + Member(QStringLiteral("ssh_host"), Q(c.SSHHost))
+              << QLatin1Char(',') + Member(QStringLiteral("ssh_port"), N(c.SSHPort > 0 ? c.SSHPort : 22))
+              << QLatin1Char(',') + Member(QStringLiteral("ssh_user"), Q(c.SSHUser))
+              << QLatin1Char(',') + Member(QStringLiteral("ssh_key"), Q(c.SSHKeyFile));
+        conns.push_back(m);
+    }
+    AppendObjects(lines, QStringLiteral("connections"), conns);
+
+    std::vector<QStringList> editors;
+    for (const TProjectEditorTab &t : p.EditorTabs)
+        editors.push_back({Member(QStringLiteral("id"), N(t.Id)), Member(QStringLiteral("title"), Q(t.Title)),
+                           Member(QStringLiteral("sql"), Q(t.SQL)), Member(QStringLiteral("modified"), B(t.Modified)),
+                           Member(QStringLiteral("conn"), Q(t.Conn)), Member(QStringLiteral("connSlot"), N(t.ConnSlot))});
+    AppendObjects(lines, QStringLiteral("editor_tabs"), editors);
+    lines << Member(QStringLiteral("active_editor_tab"), N(p.ActiveEditorTab)) + QLatin1Char(',');
+
+    std::vector<QStringList> builders;
+    for (const TProjectBuilderTab &t : p.BuilderTabs)
+        builders.push_back({Member(QStringLiteral("id"), N(t.Id)), Member(QStringLiteral("name"), Q(t.Name)),
+                            Member(QStringLiteral("conn"), Q(t.Conn)), Member(QStringLiteral("connSlot"), N(t.ConnSlot)),
+                            Member(QStringLiteral("connName"), Q(t.ConnName)),
+                            Member(QStringLiteral("connColor"), N(t.ConnColor)), Member(QStringLiteral("state"), Q(t.State))});
+    AppendObjects(lines, QStringLiteral("builder_tabs"), builders);
+    lines << Member(QStringLiteral("active_builder_tab"), N(p.ActiveBuilderTab)) + QLatin1Char(',');
+
+    lines << Q(QStringLiteral("snippets")) + QStringLiteral(":[");
+    if (p.Snippets.empty())
+        lines << QString();
+    for (size_t i = 0; i < p.Snippets.size(); ++i) {
+        const TProjectSnippet &s = p.Snippets[i];
+        lines << QStringLiteral("  {") + QStringList{Member(QStringLiteral("id"), N(s.Id)), Member(QStringLiteral("title"), Q(s.Title)),
+                                                     Member(QStringLiteral("cat"), Q(s.Category)),
+                                                     Member(QStringLiteral("tags"), Q(s.Tags)),
+                                                     Member(QStringLiteral("sql"), Q(s.SQL))}.join(QLatin1Char(',')) +
+                     (i + 1 < p.Snippets.size() ? QStringLiteral("},") : QStringLiteral("}"));
+    }
+    lines << QStringLiteral("],");
+    lines << Member(QStringLiteral("active_connection"), Q(p.ActiveConnection)) << QStringLiteral("}");
+    *json = lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    return true;
+}
+
+QByteArray ProjectTextFileBytes(const QString &json)
+{
+    QString text = json;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    QStringList lines = text.split(QLatin1Char('\n'));
+    return QByteArray("\xEF\xBB\xBF") + (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
+
+bool WriteProjectFile(const QString &path, const TWorkspaceProject &project, QString *error)
+{
+    if (path.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("No file name was given for the project");
+        return false;
+    }
+    QString json;
+    if (!BuildProjectJson(project, &json, error))
+        return false;
+    return WriteFileAtomically(path, ProjectTextFileBytes(json), error,
+                               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// ---- reading
+
+bool CheckProjectParam(const QString &driverId, const QString &name, QString *error)
+{
+    if (error)
+        error->clear();
+    // Names that point the data-access layer at a library or another driver: a
+    // project from elsewhere must not be able to run code through them.
+    static const QStringList refused = {
+        QStringLiteral("VendorLib"),     QStringLiteral("VendorHome"),  QStringLiteral("VendorLibWin64"),
+        QStringLiteral("EmbeddedLibrary"), QStringLiteral("ODBCDriver"), QStringLiteral("DriverName"),
+        QStringLiteral("ConnectionDef"), QStringLiteral("ClientLibrary"), QStringLiteral("Extensions"),
+        QStringLiteral("LoadExtension"), QStringLiteral("Plugin_Dir"),   QStringLiteral("Init_Command")};
+    for (const QString &r : refused)
+        if (name.compare(r, Qt::CaseInsensitive) == 0) {
+            if (error)
+                *error = QStringLiteral("The parameter \"%1\" could load code or change the driver and is refused").arg(name);
+            return false;
+        }
+    static const QStringList common = {
+        QStringLiteral("DriverID"),  QStringLiteral("Database"),      QStringLiteral("Server"),
+        QStringLiteral("Port"),      QStringLiteral("User_Name"),     QStringLiteral("Password"),
+        QStringLiteral("CharacterSet"), QStringLiteral("LoginTimeout"), QStringLiteral("ApplicationName"),
+        QStringLiteral("MetaDefSchema"), QStringLiteral("MetaDefCatalog"), QStringLiteral("LocalSQLFolder"),
+        QStringLiteral("LocalSQLType"), QStringLiteral("LocalSQLExt"), QStringLiteral("LocalSQLMemFiles")};
+    for (const QString &c : common)
+        if (name.compare(c, Qt::CaseInsensitive) == 0)
+            return true;
+    const QString id = driverId.trimmed().toUpper();
+    const bool odbc = id == QLatin1String("ODBC") || id == QLatin1String("MSSQL") || id == QLatin1String("MSACC");
+    if (odbc && (name.compare(QLatin1String("ODBCAdvanced"), Qt::CaseInsensitive) == 0 ||
+                 name.compare(QLatin1String("DataSource"), Qt::CaseInsensitive) == 0))
+        return true;
+    return false;
+}
+
+namespace {
+
+struct TReader {
+    QString Error;
+    bool Fail(const QString &text)
+    {
+        if (Error.isEmpty())
+            Error = text;
+        return false;
+    }
+    bool Str(const QJsonObject &o, const char *key, QString *out, const QString &where)
+    {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (v.isUndefined())
+            return true;
+        if (!v.isString())
+            return Fail(QStringLiteral("%1: \"%2\" is not a text").arg(where, QLatin1String(key)));
+        *out = v.toString();
+        return true;
+    }
+    bool Int(const QJsonObject &o, const char *key, int *out, const QString &where)
+    {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (v.isUndefined())
+            return true;
+        const double d = v.toDouble();
+        if (!v.isDouble() || d != double(qint64(d)) || d < -2147483648.0 || d > 2147483647.0)
+            return Fail(QStringLiteral("%1: \"%2\" is not a whole number").arg(where, QLatin1String(key)));
+        *out = int(d);
+        return true;
+    }
+    bool Bool(const QJsonObject &o, const char *key, bool *out, const QString &where)
+    {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (v.isUndefined())
+            return true;
+        if (!v.isBool())
+            return Fail(QStringLiteral("%1: \"%2\" is not true or false").arg(where, QLatin1String(key)));
+        *out = v.toBool();
+        return true;
+    }
+    // The array's objects, or false; a missing member gives an empty list.
+    bool Objects(const QJsonObject &o, const char *key, QList<QJsonObject> *out, bool *present = nullptr)
+    {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (present)
+            *present = !v.isUndefined();
+        if (v.isUndefined())
+            return true;
+        if (!v.isArray())
+            return Fail(QStringLiteral("\"%1\" is not a list").arg(QLatin1String(key)));
+        for (const QJsonValue &item : v.toArray()) {
+            if (!item.isObject())
+                return Fail(QStringLiteral("\"%1\" holds an entry that is not an object").arg(QLatin1String(key)));
+            out->append(item.toObject());
+        }
+        return true;
+    }
+};
+
+const QStringList DialectNames = {QStringLiteral("Firebird"), QStringLiteral("InterBase"), QStringLiteral("MySQL"),
+                                  QStringLiteral("SQLServer"), QStringLiteral("PostgreSQL"), QStringLiteral("Oracle"),
+                                  QStringLiteral("SQLite"), QStringLiteral("Standard")};
+
+bool ReadConnection(TReader &r, const QJsonObject &o, int index, TProjectConnection *c, QStringList *warnings)
+{
+    const QString where = QStringLiteral("Connection %1").arg(index + 1);
+    if (!r.Str(o, "label", &c->Label, where) || !r.Str(o, "dialect", &c->Dialect, where) ||
+        !r.Bool(o, "active", &c->Active, where) || !r.Int(o, "connColor", &c->Color, where) ||
+        !r.Str(o, "ssh_host", &c->SSHHost, where) || !r.Int(o, "ssh_port", &c->SSHPort, where) ||
+        !r.Str(o, "ssh_user", &c->SSHUser, where) || !r.Str(o, "ssh_key", &c->SSHKeyFile, where))
+        return false;
+    if (!DialectNames.contains(c->Dialect))
+        c->Dialect = QStringLiteral("Standard");
+    const QString name = c->Label.isEmpty() ? where : QStringLiteral("Connection \"%1\"").arg(c->Label);
+    const QJsonValue params = o.value(QLatin1String("params"));
+    if (params.isUndefined())
+        return true;
+    if (!params.isArray())
+        return r.Fail(QStringLiteral("%1: \"params\" is not a list").arg(name));
+    QStringList lines;
+    QString driverId;
+    for (const QJsonValue &v : params.toArray()) {
+        if (!v.isString())
+            return r.Fail(QStringLiteral("%1: a parameter is not a text").arg(name));
+        const QString line = v.toString();
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            return r.Fail(QStringLiteral("%1: the parameter \"%2\" is no name=value pair").arg(name, line));
+        const TSecretResult plain = DecryptParamValue(line.left(eq), line.mid(eq + 1));
+        if (!plain.Ok)
+            return r.Fail(QStringLiteral("%1: %2").arg(name, plain.Error));
+        lines << line.left(eq) + QLatin1Char('=') + plain.Text;
+        if (line.left(eq).compare(QLatin1String("DriverID"), Qt::CaseInsensitive) == 0)
+            driverId = plain.Text;
+    }
+    if (!lines.isEmpty() && QtDriverForDriverID(driverId).isEmpty())
+        return r.Fail(QStringLiteral("%1: the driver \"%2\" is not known").arg(name, driverId));
+    for (const QString &line : lines) {
+        const QString key = line.left(line.indexOf(QLatin1Char('=')));
+        if (key.compare(QLatin1String("LoginPrompt"), Qt::CaseInsensitive) == 0)
+            continue;
+        QString why;
+        if (CheckProjectParam(driverId, key, &why))
+            c->Params << line;
+        else if (!why.isEmpty())
+            return r.Fail(QStringLiteral("%1: %2").arg(name, why));
+        else if (warnings)
+            warnings->append(QStringLiteral("%1: the parameter \"%2\" is not taken by the driver and was left out").arg(name, key));
+    }
+    return true;
+}
+
+} // namespace
+
+bool ParseProjectBytes(const QByteArray &bytes, TWorkspaceProject *out, QString *error, QStringList *warnings)
+{
+    QByteArray data = bytes;
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data.remove(0, 3);
+    const QByteArray head = data.trimmed();
+    if (!head.startsWith('{')) {
+        if (error)
+            *error = QStringLiteral("The file is no workspace project in text form");
+        return false;
+    }
+    QJsonParseError parse;
+    const QJsonDocument doc = QJsonDocument::fromJson(data, &parse);
+    if (parse.error != QJsonParseError::NoError || !doc.isObject()) {
+        if (error)
+            *error = QStringLiteral("The project file is damaged (%1 at offset %2)").arg(parse.errorString()).arg(parse.offset);
+        return false;
+    }
+    const QJsonObject root = doc.object();
+    TReader r;
+    TWorkspaceProject p;
+    QStringList notes;
+    const QString top = QStringLiteral("Project");
+    QString saved;
+    r.Str(root, "saved", &saved, top);
+    p.Saved = QDateTime::fromString(saved, QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    QList<QJsonObject> conns, editors, builders, snippets;
+    r.Objects(root, "connections", &conns);
+    r.Objects(root, "editor_tabs", &editors);
+    r.Objects(root, "builder_tabs", &builders);
+    r.Objects(root, "snippets", &snippets, &p.HasSnippets);
+    r.Int(root, "active_editor_tab", &p.ActiveEditorTab, top);
+    r.Int(root, "active_builder_tab", &p.ActiveBuilderTab, top);
+    r.Str(root, "active_connection", &p.ActiveConnection, top);
+    for (int i = 0; r.Error.isEmpty() && i < conns.size(); ++i) {
+        TProjectConnection c;
+        if (ReadConnection(r, conns[i], i, &c, &notes))
+            p.Connections.push_back(c);
+    }
+    for (int i = 0; r.Error.isEmpty() && i < editors.size(); ++i) {
+        TProjectEditorTab t;
+        const QString where = QStringLiteral("Editor tab %1").arg(i + 1);
+        if (r.Int(editors[i], "id", &t.Id, where) && r.Str(editors[i], "title", &t.Title, where) &&
+            r.Str(editors[i], "sql", &t.SQL, where) && r.Bool(editors[i], "modified", &t.Modified, where) &&
+            r.Str(editors[i], "conn", &t.Conn, where) && r.Int(editors[i], "connSlot", &t.ConnSlot, where))
+            p.EditorTabs.push_back(t);
+    }
+    for (int i = 0; r.Error.isEmpty() && i < builders.size(); ++i) {
+        TProjectBuilderTab t;
+        const QString where = QStringLiteral("Builder tab %1").arg(i + 1);
+        if (r.Int(builders[i], "id", &t.Id, where) && r.Str(builders[i], "name", &t.Name, where) &&
+            r.Str(builders[i], "conn", &t.Conn, where) && r.Int(builders[i], "connSlot", &t.ConnSlot, where) &&
+            r.Str(builders[i], "connName", &t.ConnName, where) && r.Int(builders[i], "connColor", &t.ConnColor, where) &&
+            r.Str(builders[i], "state", &t.State, where))
+            p.BuilderTabs.push_back(t);
+    }
+    for (int i = 0; r.Error.isEmpty() && i < snippets.size(); ++i) {
+        TProjectSnippet s;
+        const QString where = QStringLiteral("Snippet %1").arg(i + 1);
+        if (r.Int(snippets[i], "id", &s.Id, where) && r.Str(snippets[i], "title", &s.Title, where) &&
+            r.Str(snippets[i], "cat", &s.Category, where) && r.Str(snippets[i], "tags", &s.Tags, where) &&
+            r.Str(snippets[i], "sql", &s.SQL, where))
+            p.Snippets.push_back(s);
+    }
+    if (!r.Error.isEmpty()) {
+        if (error)
+            *error = r.Error;
+        return false;
+    }
+    *out = p;
+    if (warnings)
+        *warnings << notes;
+    return true;
+}
+
+bool ReadProjectFile(const QString &path, TWorkspaceProject *out, QString *error, QStringList *warnings)
+{
+    QFile file(path);
+    if (!QFileInfo::exists(path) || !file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("The project file \"%1\" cannot be read: %2")
+                         .arg(path, QFileInfo::exists(path) ? file.errorString() : QStringLiteral("it does not exist"));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = QStringLiteral("The project file \"%1\" cannot be read: %2").arg(path, file.errorString());
+        return false;
+    }
+    return ParseProjectBytes(bytes, out, error, warnings);
+}
+
+TProjectTabPlan PlanProjectTabs(const TWorkspaceProject &p, const std::vector<bool> &restored)
+{
+    TProjectTabPlan plan;
+    const int count = int(p.Connections.size());
+    for (int i = 0; i < count; ++i)
+        if (i >= int(restored.size()) || !restored[i])
+            plan.Skipped << p.Connections[size_t(i)].Label;
+    // The saved name decides; the position only when no name was saved.
+    const auto target = [&](const QString &conn, int slot) {
+        int index = -1;
+        if (!conn.isEmpty()) {
+            for (int i = 0; i < count && index < 0; ++i)
+                if (p.Connections[size_t(i)].Label.compare(conn, Qt::CaseInsensitive) == 0)
+                    index = i;
+        } else if (slot >= 0 && slot < count) {
+            index = slot;
+        }
+        if (index >= 0 && (index >= int(restored.size()) || !restored[size_t(index)]))
+            index = -1;
+        return index;
+    };
+    for (const TProjectEditorTab &t : p.EditorTabs)
+        plan.EditorTabConnection.push_back(target(t.Conn, t.ConnSlot));
+    for (const TProjectBuilderTab &t : p.BuilderTabs)
+        plan.BuilderTabConnection.push_back(target(t.Conn.isEmpty() ? t.ConnName : t.Conn, t.ConnSlot));
+    return plan;
+}
+
+} // namespace qv

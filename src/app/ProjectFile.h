@@ -1,0 +1,105 @@
+// Workspace project files: the document of a saved workspace (connections,
+// editor tabs, builder tabs, snippets, active items), its text form and the
+// reader that checks a whole file before anything of the workspace changes.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace qv {
+
+struct TProjectConnection {
+    QString Label;
+    QString Dialect = QStringLiteral("Standard");
+    bool Active = false;
+    int Color = 0;
+    // "Key=Value" lines in clear; secrets are encrypted only in the file.
+    QStringList Params;
+    // A tunnelled connection keeps the database server and port as the SSH host
+    // reaches them, never the local end of the tunnel.
+    QString SSHHost;
+    int SSHPort = 22;
+    QString SSHUser;
+    QString SSHKeyFile;
+};
+
+struct TProjectEditorTab {
+    int Id = 0;
+    QString Title = QStringLiteral("Query");
+    QString SQL;
+    bool Modified = false;
+    QString Conn;
+    int ConnSlot = -1;
+};
+
+struct TProjectBuilderTab {
+    int Id = 0;
+    QString Name = QStringLiteral("Query");
+    QString Conn;
+    int ConnSlot = -1;
+    QString ConnName;
+    int ConnColor = 0;
+    QString State;
+};
+
+struct TProjectSnippet {
+    int Id = 0;
+    QString Title;
+    QString Category = QStringLiteral("General");
+    QString Tags;
+    QString SQL;
+};
+
+struct TWorkspaceProject {
+    QDateTime Saved;
+    std::vector<TProjectConnection> Connections;
+    std::vector<TProjectEditorTab> EditorTabs;
+    int ActiveEditorTab = -1;
+    std::vector<TProjectBuilderTab> BuilderTabs;
+    int ActiveBuilderTab = -1;
+    // False when a file had no "snippets" member: the builder's snippets stay as they are.
+    bool HasSnippets = true;
+    std::vector<TProjectSnippet> Snippets;
+    QString ActiveConnection;
+};
+
+// The JSON document with line feeds, in the fixed member order and layout;
+// every secret parameter value encrypted. False with the reason when a
+// connection cannot be written (a secret that does not encrypt, a line that
+// is no Key=Value pair): the save then fails as a whole.
+bool BuildProjectJson(const TWorkspaceProject &project, QString *json, QString *error);
+// The text form of a document: byte-order mark, lines ended by CR LF.
+QByteArray ProjectTextFileBytes(const QString &json);
+// Writes the text form through a temporary file (mode 0600, the file holds
+// encrypted secrets); on failure the previous file stays as it was.
+bool WriteProjectFile(const QString &path, const TWorkspaceProject &project, QString *error);
+
+// Reads a whole document: the form is chosen from the content, every member is
+// checked for its type, every secret decrypted, every parameter checked against
+// the names its driver takes. False with the reason and out untouched on any
+// fault. Parameters dropped on the way and other remarks go to warnings.
+bool ParseProjectBytes(const QByteArray &bytes, TWorkspaceProject *out, QString *error,
+                       QStringList *warnings = nullptr);
+// As above from a file; a missing or unreadable file is an error.
+bool ReadProjectFile(const QString &path, TWorkspaceProject *out, QString *error,
+                     QStringList *warnings = nullptr);
+
+// Checks one parameter name for a driver id: true to keep it. Names that would
+// load a library or change the driver set error and refuse the connection;
+// names the driver does not take are dropped (false, error empty).
+bool CheckProjectParam(const QString &driverId, const QString &name, QString *error);
+
+// Where each tab of a document goes once its connections are restored.
+// restored[i] says whether connection i of the document could be opened.
+struct TProjectTabPlan {
+    // Index into the document's connections, -1 for a tab without connection.
+    std::vector<int> EditorTabConnection;
+    std::vector<int> BuilderTabConnection;
+    // Labels of the connections that were not restored.
+    QStringList Skipped;
+};
+TProjectTabPlan PlanProjectTabs(const TWorkspaceProject &project, const std::vector<bool> &restored);
+
+} // namespace qv

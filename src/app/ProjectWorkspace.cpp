@@ -1,0 +1,330 @@
+#include "app/ProjectWorkspace.h"
+
+#include "editor/SQLEditor.h"
+#include "explorer/ConnectionFiles.h"
+#include "explorer/ExplorerText.h"
+#include "explorer/Palvenor.h"
+#include "explorer/SshTunnel.h"
+#include "i18n/Langmanager.h"
+#include "platform/Connection.h"
+#include "querybuilder/Ostrivel.h"
+
+#include <memory>
+
+namespace qv {
+
+namespace {
+
+int SlotOfGroup(const TPalvenor &ex, int groupId)
+{
+    for (int i = 0; i < int(ex.Slots.size()); ++i)
+        if (groupId >= 0 && ex.Slots[size_t(i)].GroupId == groupId)
+            return i;
+    return -1;
+}
+
+const QStringList DialectNames = {QStringLiteral("Firebird"), QStringLiteral("InterBase"), QStringLiteral("MySQL"),
+                                  QStringLiteral("SQLServer"), QStringLiteral("PostgreSQL"), QStringLiteral("Oracle"),
+                                  QStringLiteral("SQLite")};
+
+TSQLDialect DialectOfName(const QString &name)
+{
+    const int i = DialectNames.indexOf(name);
+    return i < 0 ? sdStandard : TSQLDialect(i);
+}
+
+// The parameters as the project keeps them: a running tunnel has put its local
+// end into Server and Port, and the project needs the real server behind it.
+QStringList SavedParams(const TConnectionSlot &s)
+{
+    TDBConnection copy;
+    copy.Params = s.Connection->Params;
+    if (s.LocalPort > 0 && !s.SavedServer.isEmpty()) {
+        copy.SetParam(QStringLiteral("Server"), s.SavedServer);
+        if (s.SavedPort.isEmpty())
+            copy.RemoveParam(QStringLiteral("Port"));
+        else
+            copy.SetParam(QStringLiteral("Port"), s.SavedPort);
+    }
+    return copy.Params;
+}
+
+} // namespace
+
+TWorkspaceProject CollectWorkspace(TPalvenor &ex, TSQLEditor *ed, TOstrivel *qb)
+{
+    TWorkspaceProject p;
+    p.Saved = QDateTime::currentDateTime();
+    if (ed)
+        ed->StoreActiveTab();
+    const int activeQuery = qb ? qb->GetActiveQueryTabId() : -1;
+    for (int i = 0; i < int(ex.Slots.size()); ++i) {
+        const TConnectionSlot &s = ex.Slots[size_t(i)];
+        TProjectConnection c;
+        c.Label = s.Name;
+        c.Dialect = SQLDialectName(s.Dialect);
+        c.Active = i == ex.ActiveSlotIndex;
+        c.Color = int(s.Color);
+        if (s.Connection)
+            c.Params = SavedParams(s);
+        c.SSHHost = s.SSHHost;
+        c.SSHPort = s.SSHPort > 0 ? s.SSHPort : 22;
+        c.SSHUser = s.SSHUser;
+        c.SSHKeyFile = s.SSHKeyFile;
+        p.Connections.push_back(c);
+    }
+    if (ed) {
+        for (const TEditorTab &t : ed->Tabs) {
+            // The designer's DDL tab is rebuilt from the diagram, never restored.
+            if (t.Id == ed->DesignerTabId)
+                continue;
+            TProjectEditorTab e{t.Id, t.Name, t.SQL, t.Modified, QString(), SlotOfGroup(ex, t.GroupId)};
+            for (const TConnectionSlot &s : ex.Slots)
+                if (s.EditorTabId == t.Id && !s.Name.isEmpty()) {
+                    e.Conn = s.Name;
+                    break;
+                }
+            if (e.Conn.isEmpty() && e.ConnSlot >= 0)
+                e.Conn = ex.Slots[size_t(e.ConnSlot)].Name;
+            p.EditorTabs.push_back(e);
+        }
+        p.ActiveEditorTab = ed->GetActiveTabId();
+        if (p.ActiveEditorTab == ed->DesignerTabId)
+            p.ActiveEditorTab = -1;
+    }
+    if (qb) {
+        for (const TQBTab &t : qb->GetQueryTabs()) {
+            TProjectBuilderTab b{t.Id, t.Name, t.GroupName, SlotOfGroup(ex, t.GroupId), t.GroupName, t.Color,
+                                 t.Id == activeQuery ? qb->GetStateJSON() : t.StateJSON};
+            for (const TConnectionSlot &s : ex.Slots)
+                if (s.BuilderTabId == t.Id) {
+                    b.Conn = s.Name;
+                    break;
+                }
+            p.BuilderTabs.push_back(b);
+        }
+        p.ActiveBuilderTab = activeQuery;
+        for (const TQBSnippet &s : qb->GetSnippets())
+            p.Snippets.push_back({s.Id, s.Title, s.Category, s.Tags, s.SQL});
+    } else {
+        p.HasSnippets = false;
+    }
+    if (ex.ActiveSlotIndex >= 0 && ex.ActiveSlotIndex < int(ex.Slots.size()))
+        p.ActiveConnection = ex.Slots[size_t(ex.ActiveSlotIndex)].Name;
+    return p;
+}
+
+void ApplyWorkspace(const TWorkspaceProject &p, TPalvenor &ex, TSQLEditor *ed, TOstrivel *qb, QStringList *notes)
+{
+    // Connections are opened before anything is cleared: one that fails only leaves itself out.
+    const size_t count = p.Connections.size();
+    std::vector<std::unique_ptr<TDBConnection>> opened(count);
+    std::vector<TConnectionSlot> tunnels(count);
+    std::vector<bool> restored(count, false);
+    for (size_t i = 0; i < count; ++i) {
+        const TProjectConnection &c = p.Connections[i];
+        QString error;
+        std::unique_ptr<TDBConnection> conn;
+        if (c.Params.isEmpty())
+            error = QStringLiteral("no connection parameters were saved");
+        else
+            conn = CreateConnectionFromParams(c.Params, &error);
+        bool ok = bool(conn);
+        TConnectionSlot &tunnel = tunnels[i];
+        if (ok && !c.SSHHost.isEmpty()) {
+            tunnel.Connection = conn.get();
+            tunnel.SSHHost = c.SSHHost;
+            tunnel.SSHPort = c.SSHPort;
+            tunnel.SSHUser = c.SSHUser;
+            tunnel.SSHKeyFile = c.SSHKeyFile;
+            ok = ex.SSHTunnelStarter ? ex.SSHTunnelStarter(&ex, tunnel) : StartSSHTunnel(&ex, tunnel);
+            if (!ok)
+                error = QStringLiteral("the SSH tunnel could not be started");
+        }
+        // The server is first reached off the UI thread, so a host that does not answer never freezes the window.
+        if (ok)
+            ok = ProbeOpenOffThread(&ex, conn->Params, &error) && OpenWithLocalSQLKeys(*conn, c.Params, &error);
+        if (!ok) {
+            if (tunnel.TunnelProcess)
+                ex.StopSSHTunnel(tunnel);
+            if (notes)
+                notes->append(Tr(QStringLiteral("msg.conn_unavailable_pre")) + c.Label +
+                              Tr(QStringLiteral("msg.conn_unavailable_mid")) + error + Tr(QStringLiteral("msg.conn_load_skip")));
+            continue;
+        }
+        conn->ConnectionName = c.Label;
+        opened[i] = std::move(conn);
+        restored[i] = true;
+    }
+
+    ex.CloseAllConnections();
+    if (ed) {
+        ed->SuspendBuilderTabSync = true;
+        ed->ClearTabs();
+        ed->SuspendBuilderTabSync = false;
+    }
+    if (qb) {
+        qb->SetSuspendEditorTabSync(true);
+        qb->ClearQueryTabs();
+        qb->SetSuspendEditorTabSync(false);
+    }
+
+    std::vector<int> slotOf(count, -1);
+    for (size_t i = 0; i < count; ++i) {
+        if (!restored[i])
+            continue;
+        const TProjectConnection &c = p.Connections[i];
+        const int s = ex.AddConnection(opened[i].release(), ex.Editor, c.Label, ex.QueryBuilder);
+        slotOf[i] = s;
+        if (s < 0)
+            continue;
+        TConnectionSlot &slot = ex.Slots[size_t(s)];
+        if (c.Color != 0)
+            slot.Color = TColor(c.Color);
+        slot.Dialect = DialectOfName(c.Dialect);
+        if (slot.Editor)
+            slot.Editor->SetDialect(slot.Dialect);
+        if (slot.Builder)
+            slot.Builder->SetDialect(slot.Dialect);
+        if (!c.SSHHost.isEmpty()) {
+            slot.SSHHost = c.SSHHost;
+            slot.SSHPort = c.SSHPort;
+            slot.SSHUser = c.SSHUser;
+            slot.SSHKeyFile = c.SSHKeyFile;
+            slot.TunnelProcess = tunnels[i].TunnelProcess;
+            slot.LocalPort = tunnels[i].LocalPort;
+            slot.SavedServer = tunnels[i].SavedServer;
+            slot.SavedPort = tunnels[i].SavedPort;
+        }
+    }
+
+    const TProjectTabPlan plan = PlanProjectTabs(p, restored);
+    const auto slotFor = [&](int connection) -> TConnectionSlot * {
+        const int s = connection >= 0 ? slotOf[size_t(connection)] : -1;
+        return s >= 0 ? &ex.Slots[size_t(s)] : nullptr;
+    };
+
+    // Each connection's first tab takes over the tab that registering it made; the others are added.
+    std::vector<int> editorIds(p.EditorTabs.size(), -1), builderIds(p.BuilderTabs.size(), -1);
+    std::vector<bool> editorTaken(count, false), builderTaken(count, false);
+    // Builder tabs first: switching to one writes its SQL into the editor, which the editor tabs then replace.
+    if (qb) {
+        for (size_t j = 0; j < p.BuilderTabs.size(); ++j) {
+            const TProjectBuilderTab &t = p.BuilderTabs[j];
+            const int target = plan.BuilderTabConnection[j];
+            TConnectionSlot *slot = slotFor(target);
+            int id = -1;
+            if (slot && !builderTaken[size_t(target)] && slot->BuilderTabId >= 0) {
+                builderTaken[size_t(target)] = true;
+                id = slot->BuilderTabId;
+                qb->RenameQueryTab(id, t.Name);
+            } else {
+                qb->SetSuspendEditorTabSync(true);
+                id = slot ? qb->AddQueryTab(t.Name, slot->GroupId, slot->Name, int(slot->Color))
+                          : qb->AddQueryTab(t.Name, -1, t.ConnName, t.ConnColor);
+                qb->SetSuspendEditorTabSync(false);
+            }
+            qb->SwitchToQueryTab(id);
+            if (!t.State.isEmpty())
+                qb->RestoreStateJSON(t.State);
+            builderIds[j] = id;
+        }
+        if (p.HasSnippets) {
+            std::vector<TQBSnippet> &list = qb->GetSnippets();
+            list.clear();
+            for (const TProjectSnippet &s : p.Snippets) {
+                const int id = qb->NextSnippetId++;
+                list.push_back({id, s.Title.isEmpty() ? QStringLiteral("Snippet %1").arg(id) : s.Title,
+                                s.Category.isEmpty() ? QStringLiteral("General") : s.Category, s.SQL, s.Tags});
+            }
+        }
+    }
+    if (ed) {
+        for (size_t j = 0; j < p.EditorTabs.size(); ++j) {
+            const TProjectEditorTab &t = p.EditorTabs[j];
+            const int target = plan.EditorTabConnection[j];
+            TConnectionSlot *slot = slotFor(target);
+            int id = -1;
+            if (slot && !editorTaken[size_t(target)] && ed->FindTab(slot->EditorTabId)) {
+                editorTaken[size_t(target)] = true;
+                id = slot->EditorTabId;
+                ed->ActivateTabNoSync(id);
+                ed->SetText(t.SQL);
+                ed->StoreActiveTab();
+                ed->FindTab(id)->Name = t.Title;
+            } else {
+                ed->SuspendBuilderTabSync = true;
+                id = ed->AddTab(t.Title, t.SQL, slot ? slot->GroupId : -1);
+                ed->SuspendBuilderTabSync = false;
+                if (TEditorTab *tab = ed->FindTab(id)) {
+                    // A tab whose connection was left out must not join the group on show.
+                    tab->GroupId = slot ? slot->GroupId : -1;
+                    if (slot)
+                        ed->SetTabConnection(id, slot->Connection);
+                }
+            }
+            if (TEditorTab *tab = ed->FindTab(id)) {
+                tab->Modified = t.Modified;
+                // The saved text is the user's: the builder's SQL of the restored diagram must not replace it.
+                if (!t.SQL.trimmed().isEmpty())
+                    tab->KeptText = t.SQL;
+            }
+            editorIds[j] = id;
+        }
+    }
+    // The k-th builder tab of a connection goes with its k-th editor tab.
+    if (ed && qb) {
+        for (int target = -1; target < int(count); ++target) {
+            std::vector<int> bs, es;
+            for (size_t j = 0; j < builderIds.size(); ++j)
+                if (plan.BuilderTabConnection[j] == target)
+                    bs.push_back(builderIds[j]);
+            for (size_t j = 0; j < editorIds.size(); ++j)
+                if (plan.EditorTabConnection[j] == target)
+                    es.push_back(editorIds[j]);
+            for (size_t k = 0; k < bs.size() && k < es.size(); ++k) {
+                qb->SetQueryTabEditorTab(bs[k], es[k]);
+                if (TEditorTab *tab = ed->FindTab(es[k]))
+                    tab->BuilderTabId = bs[k];
+            }
+        }
+    }
+
+    for (int i = 0; i < int(ex.Slots.size()); ++i)
+        if (ex.Slots[size_t(i)].Name.compare(p.ActiveConnection, Qt::CaseInsensitive) == 0) {
+            ex.ActivateSlot(i);
+            break;
+        }
+    for (size_t j = 0; ed && j < p.EditorTabs.size(); ++j)
+        if (p.EditorTabs[j].Id == p.ActiveEditorTab) {
+            ed->ActivateTab(editorIds[j]);
+            break;
+        }
+    for (size_t j = 0; qb && j < p.BuilderTabs.size(); ++j)
+        if (p.BuilderTabs[j].Id == p.ActiveBuilderTab) {
+            qb->SwitchToQueryTab(builderIds[j]);
+            break;
+        }
+    ex.RebuildTree();
+}
+
+bool SaveWorkspaceProject(const QString &path, TPalvenor &ex, TSQLEditor *ed, TOstrivel *qb, QString *error)
+{
+    if (!WriteProjectFile(path, CollectWorkspace(ex, ed, qb), error))
+        return false;
+    ex.CurrentProjectFile = path;
+    return true;
+}
+
+bool LoadWorkspaceProject(const QString &path, TPalvenor &ex, TSQLEditor *ed, TOstrivel *qb, QString *error,
+                          QStringList *notes)
+{
+    TWorkspaceProject project;
+    if (!ReadProjectFile(path, &project, error, notes))
+        return false;
+    ApplyWorkspace(project, ex, ed, qb, notes);
+    ex.CurrentProjectFile = path;
+    return true;
+}
+
+} // namespace qv

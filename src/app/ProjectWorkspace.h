@@ -1,0 +1,30 @@
+// The live workspace and its project document: gathering the explorer's slots,
+// the editor's tabs and the builder's tabs and snippets into a document, and
+// putting a checked document back in their place.
+#pragma once
+
+#include "app/ProjectFile.h"
+
+namespace qv {
+
+class TPalvenor;
+class TSQLEditor;
+class TOstrivel;
+
+// The editor and the builder may be null; their parts of the document stay empty.
+TWorkspaceProject CollectWorkspace(TPalvenor &explorer, TSQLEditor *editor, TOstrivel *builder);
+
+// Opens the document's connections first (off the UI thread), then replaces the
+// workspace: connections, editor tabs, builder tabs with their diagrams,
+// snippets and the active items. A connection that does not open is left out
+// and named in notes; its tabs are restored without a connection.
+void ApplyWorkspace(const TWorkspaceProject &project, TPalvenor &explorer, TSQLEditor *editor, TOstrivel *builder,
+                    QStringList *notes);
+
+// Save and load of a project file with the workspace; false with the reason.
+bool SaveWorkspaceProject(const QString &path, TPalvenor &explorer, TSQLEditor *editor, TOstrivel *builder,
+                          QString *error);
+bool LoadWorkspaceProject(const QString &path, TPalvenor &explorer, TSQLEditor *editor, TOstrivel *builder,
+                          QString *error, QStringList *notes);
+
+} // namespace qv

@@ -1,0 +1,42 @@
+#include "commands/ProjectPort.h"
+
+#include "app/ProjectWorkspace.h"
+#include "editor/SQLEditor.h"
+#include "explorer/Palvenor.h"
+#include "i18n/Langmanager.h"
+#include "platform/Dialogs.h"
+#include "querybuilder/Ostrivel.h"
+
+namespace qv {
+
+TProjectPort::TProjectPort(TPalvenor *explorer, TSQLEditor *editor, TOstrivel *builder)
+    : TPalvenorPort(explorer, editor), Builder(builder)
+{
+}
+
+bool TProjectPort::SaveProjectFile(const QString &path, QString *error)
+{
+    if (!Explorer) {
+        if (error)
+            *error = QStringLiteral("No connection explorer is available");
+        return false;
+    }
+    return SaveWorkspaceProject(path, *Explorer, Editor.data(), Builder.data(), error);
+}
+
+bool TProjectPort::LoadProjectFile(const QString &path, QString *error)
+{
+    if (!Explorer) {
+        if (error)
+            *error = QStringLiteral("No connection explorer is available");
+        return false;
+    }
+    QStringList notes;
+    if (!LoadWorkspaceProject(path, *Explorer, Editor.data(), Builder.data(), error, &notes))
+        return false;
+    if (!notes.isEmpty())
+        ShowWarning(Explorer, Tr(QStringLiteral("app.name")), notes.join(QStringLiteral("\n\n")));
+    return true;
+}
+
+} // namespace qv

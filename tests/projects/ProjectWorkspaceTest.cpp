@@ -1,0 +1,198 @@
+// Saving a live workspace and putting it back: explorer, editor and builder wired as in the main window.
+#include "app/ComponentLinks.h"
+#include "app/ProjectWorkspace.h"
+
+#include "editor/SQLEditor.h"
+#include "explorer/Palvenor.h"
+#include "i18n/Langmanager.h"
+#include "platform/Connection.h"
+#include "querybuilder/Ostrivel.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+struct Workspace {
+    TSQLEditor Editor{nullptr, true};
+    TOstrivel Builder;
+    TPalvenor Explorer;
+    TComponentLinks Links{Editor, Builder};
+    Workspace()
+    {
+        Editor.SetQueryBuilder(&Links.EditorToBuilder());
+        Editor.SetTreeExplorer(&Explorer);
+        Explorer.Editor = &Links.ExplorerToEditor();
+        Explorer.QueryBuilder = &Links.ExplorerToBuilder();
+        Builder.SetTreeExplorer(&Explorer);
+    }
+    ~Workspace()
+    {
+        Explorer.CloseAllConnections();
+        Builder.SetTreeExplorer(nullptr);
+        Editor.SetTreeExplorer(nullptr);
+    }
+    int Open(const QString &name, const QString &db)
+    {
+        auto *conn = new TDBConnection;
+        conn->Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + db};
+        EXPECT_TRUE(conn->Open());
+        return Explorer.AddConnection(conn, Explorer.Editor, name, Explorer.QueryBuilder);
+    }
+    QStringList EditorTitles()
+    {
+        QStringList out;
+        for (const TEditorTab &t : Editor.Tabs)
+            out << t.Name;
+        return out;
+    }
+};
+
+QString Json(const TWorkspaceProject &p)
+{
+    QString json, error;
+    EXPECT_TRUE(BuildProjectJson(p, &json, &error));
+    // The time of writing is the one member that differs between two saves.
+    return json.section(QLatin1Char('\n'), 3);
+}
+
+} // namespace
+
+TEST(ProjectWorkspace, SaveAndLoadBringEveryConnectionTabAndSnippetBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("w.mfdproj"));
+    TWorkspaceProject before;
+    {
+        Workspace w;
+        w.Open(QStringLiteral("alpha"), dir.filePath(QStringLiteral("a.db")));
+        const int beta = w.Open(QStringLiteral("beta"), dir.filePath(QStringLiteral("b.db")));
+        w.Explorer.Slots[size_t(beta)].Color = 0x123456;
+        w.Editor.ActivateTab(w.Explorer.Slots[size_t(beta)].EditorTabId);
+        w.Editor.SetText(QStringLiteral("select 2"));
+        w.Editor.AddTab(QStringLiteral("second of beta"), QStringLiteral("select 22"), w.Explorer.Slots[size_t(beta)].GroupId);
+        w.Builder.GetSnippets().push_back({1, QStringLiteral("count"), QStringLiteral("Mine"), QStringLiteral("select count(*)"), QStringLiteral("t")});
+        w.Explorer.ActivateSlot(0);
+        QString error;
+        ASSERT_TRUE(SaveWorkspaceProject(path, w.Explorer, &w.Editor, &w.Builder, &error)) << error.toStdString();
+        EXPECT_EQ(w.Explorer.CurrentProjectFile, path);
+        before = CollectWorkspace(w.Explorer, &w.Editor, &w.Builder);
+        ASSERT_EQ(before.Connections.size(), 2u);
+        EXPECT_EQ(before.ActiveConnection, QStringLiteral("alpha"));
+    }
+    Workspace w;
+    w.Open(QStringLiteral("old"), dir.filePath(QStringLiteral("old.db")));
+    QString error;
+    QStringList notes;
+    ASSERT_TRUE(LoadWorkspaceProject(path, w.Explorer, &w.Editor, &w.Builder, &error, &notes)) << error.toStdString();
+    EXPECT_TRUE(notes.isEmpty()) << notes.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(w.Explorer.Slots.size(), 2u);
+    EXPECT_TRUE(w.Explorer.Slots[0].Connection->Connected());
+    EXPECT_EQ(w.Explorer.Slots[1].Color, TColor(0x123456));
+    EXPECT_EQ(w.Explorer.ActiveSlotIndex, 0);
+    const TWorkspaceProject after = CollectWorkspace(w.Explorer, &w.Editor, &w.Builder);
+    // Tab ids are new; everything else, the grouping by connection included, is as saved.
+    auto normalise = [](TWorkspaceProject p) {
+        std::map<int, int> ids;
+        for (auto &t : p.EditorTabs)
+            t.Id = ids.emplace(t.Id, int(ids.size())).first->second;
+        p.ActiveEditorTab = ids.count(p.ActiveEditorTab) ? ids[p.ActiveEditorTab] : -1;
+        ids.clear();
+        for (auto &t : p.BuilderTabs)
+            t.Id = ids.emplace(t.Id, int(ids.size())).first->second;
+        p.ActiveBuilderTab = ids.count(p.ActiveBuilderTab) ? ids[p.ActiveBuilderTab] : -1;
+        for (auto &s : p.Snippets)
+            s.Id = 0;
+        return p;
+    };
+    EXPECT_EQ(Json(normalise(after)).toStdString(), Json(normalise(before)).toStdString());
+    EXPECT_TRUE(w.EditorTitles().contains(QStringLiteral("second of beta")));
+}
+
+TEST(ProjectWorkspace, SkippedConnectionKeepsItsTabsToItselfAndIsReported)
+{
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+    QTemporaryDir dir;
+    TWorkspaceProject p;
+    p.Connections.push_back({QStringLiteral("gone"), QStringLiteral("SQLite"), false, 0,
+                             {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + dir.filePath(QStringLiteral("no/such/dir/x.db"))}});
+    p.Connections.push_back({QStringLiteral("here"), QStringLiteral("SQLite"), true, 0,
+                             {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + dir.filePath(QStringLiteral("h.db"))}});
+    p.EditorTabs.push_back({1, QStringLiteral("of gone"), QStringLiteral("select 1"), false, QStringLiteral("gone"), 0});
+    p.EditorTabs.push_back({2, QStringLiteral("of here"), QStringLiteral("select 2"), false, QStringLiteral("here"), 1});
+    p.ActiveConnection = QStringLiteral("here");
+    const QString path = dir.filePath(QStringLiteral("p.mfdproj"));
+    QString error;
+    ASSERT_TRUE(WriteProjectFile(path, p, &error));
+
+    Workspace w;
+    QStringList notes;
+    ASSERT_TRUE(LoadWorkspaceProject(path, w.Explorer, &w.Editor, &w.Builder, &error, &notes)) << error.toStdString();
+    ASSERT_EQ(w.Explorer.Slots.size(), 1u);
+    EXPECT_EQ(w.Explorer.Slots[0].Name, QStringLiteral("here"));
+    ASSERT_FALSE(notes.isEmpty());
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_TRUE(notes[0].startsWith(QStringLiteral("Connection \"gone\" unavailable:\n"))) << notes[0].toStdString();
+    EXPECT_TRUE(notes[0].endsWith(QStringLiteral("\n\nProject loaded without this connection."))) << notes[0].toStdString();
+    const int group = w.Explorer.Slots[0].GroupId;
+    for (const TEditorTab &t : w.Editor.Tabs) {
+        if (t.Name == QLatin1String("of gone"))
+            EXPECT_NE(t.GroupId, group);
+        if (t.Name == QLatin1String("of here"))
+            EXPECT_EQ(t.GroupId, group);
+    }
+    EXPECT_TRUE(w.EditorTitles().contains(QStringLiteral("of gone")));
+}
+
+TEST(ProjectWorkspace, AFileThatDoesNotReadLeavesTheWorkspaceAsItWas)
+{
+    QTemporaryDir dir;
+    Workspace w;
+    w.Open(QStringLiteral("keep"), dir.filePath(QStringLiteral("k.db")));
+    w.Explorer.CurrentProjectFile = QStringLiteral("previous.mfdproj");
+    const QString before = Json(CollectWorkspace(w.Explorer, &w.Editor, &w.Builder));
+    const QString damaged = dir.filePath(QStringLiteral("d.mfdproj"));
+    QFile f(damaged);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"connections":[{"label":"x","params":["DriverID=SQLite"]}],"editor_tabs":[{"id":"one"}]})");
+    f.close();
+    for (const QString &path : {damaged, dir.filePath(QStringLiteral("missing.mfdproj"))}) {
+        QString error;
+        QStringList notes;
+        EXPECT_FALSE(LoadWorkspaceProject(path, w.Explorer, &w.Editor, &w.Builder, &error, &notes));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(Json(CollectWorkspace(w.Explorer, &w.Editor, &w.Builder)), before);
+        EXPECT_EQ(w.Explorer.CurrentProjectFile, QStringLiteral("previous.mfdproj"));
+    }
+}
+
+TEST(ProjectWorkspace, TunnelledConnectionIsSavedWithItsRealServer)
+{
+    QTemporaryDir dir;
+    Workspace w;
+    const int s = w.Open(QStringLiteral("tunnelled"), dir.filePath(QStringLiteral("t.db")));
+    TConnectionSlot &slot = w.Explorer.Slots[size_t(s)];
+    // What a running tunnel leaves behind: the local end in the parameters, the target in the slot.
+    slot.Connection->SetParam(QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
+    slot.Connection->SetParam(QStringLiteral("Port"), QStringLiteral("40001"));
+    slot.LocalPort = 40001;
+    slot.SavedServer = QStringLiteral("db.internal");
+    slot.SavedPort = QStringLiteral("5432");
+    slot.SSHHost = QStringLiteral("bastion");
+    slot.SSHPort = 0;
+    slot.SSHUser = QStringLiteral("ops");
+    const TWorkspaceProject p = CollectWorkspace(w.Explorer, &w.Editor, &w.Builder);
+    ASSERT_EQ(p.Connections.size(), 1u);
+    const TProjectConnection &c = p.Connections[0];
+    EXPECT_TRUE(c.Params.contains(QStringLiteral("Server=db.internal")));
+    EXPECT_TRUE(c.Params.contains(QStringLiteral("Port=5432")));
+    EXPECT_EQ(c.SSHHost, QStringLiteral("bastion"));
+    EXPECT_EQ(c.SSHPort, 22);
+    // The live connection keeps pointing at the tunnel.
+    EXPECT_EQ(slot.Connection->Param(QStringLiteral("Server")), QStringLiteral("127.0.0.1"));
+    slot.LocalPort = 0; // no tunnel process to stop
+}
