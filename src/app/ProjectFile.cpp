@@ -94,6 +94,8 @@ bool BuildProjectJson(const TWorkspaceProject &p, QString *json, QString *error)
               << QLatin1Char(',') + Member(QStringLiteral("ssh_port"), N(c.SSHPort > 0 ? c.SSHPort : 22))
               << QLatin1Char(',') + Member(QStringLiteral("ssh_user"), Q(c.SSHUser))
               << QLatin1Char(',') + Member(QStringLiteral("ssh_key"), Q(c.SSHKeyFile));
+        if (!c.SSHHost.isEmpty() && !c.SSHHostKey.isEmpty())
+            m << QLatin1Char(',') + Member(QStringLiteral("ssh_hostkey"), Q(c.SSHHostKey));
         conns.push_back(m);
     }
     AppendObjects(lines, QStringLiteral("connections"), conns);
@@ -262,7 +264,8 @@ bool ReadConnection(TReader &r, const QJsonObject &o, int index, TProjectConnect
     if (!r.Str(o, "label", &c->Label, where) || !r.Str(o, "dialect", &c->Dialect, where) ||
         !r.Bool(o, "active", &c->Active, where) || !r.Int(o, "connColor", &c->Color, where) ||
         !r.Str(o, "ssh_host", &c->SSHHost, where) || !r.Int(o, "ssh_port", &c->SSHPort, where) ||
-        !r.Str(o, "ssh_user", &c->SSHUser, where) || !r.Str(o, "ssh_key", &c->SSHKeyFile, where))
+        !r.Str(o, "ssh_user", &c->SSHUser, where) || !r.Str(o, "ssh_key", &c->SSHKeyFile, where) ||
+        !r.Str(o, "ssh_hostkey", &c->SSHHostKey, where))
         return false;
     if (!DialectNames.contains(c->Dialect))
         c->Dialect = QStringLiteral("Standard");

@@ -23,6 +23,7 @@ struct TProjectConnection {
     int SSHPort = 22;
     QString SSHUser;
     QString SSHKeyFile;
+    QString SSHHostKey; // the accepted host key fingerprint; written only when set
 };
 
 struct TProjectEditorTab {

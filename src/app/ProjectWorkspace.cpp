@@ -35,19 +35,6 @@ TSQLDialect DialectOfName(const QString &name)
 
 // The parameters as the project keeps them: a running tunnel has put its local
 // end into Server and Port, and the project needs the real server behind it.
-QStringList SavedParams(const TConnectionSlot &s)
-{
-    TDBConnection copy;
-    copy.Params = s.Connection->Params;
-    if (s.LocalPort > 0 && !s.SavedServer.isEmpty()) {
-        copy.SetParam(QStringLiteral("Server"), s.SavedServer);
-        if (s.SavedPort.isEmpty())
-            copy.RemoveParam(QStringLiteral("Port"));
-        else
-            copy.SetParam(QStringLiteral("Port"), s.SavedPort);
-    }
-    return copy.Params;
-}
 
 } // namespace
 
@@ -66,11 +53,12 @@ TWorkspaceProject CollectWorkspace(TPalvenor &ex, TSQLEditor *ed, TOstrivel *qb)
         c.Active = i == ex.ActiveSlotIndex;
         c.Color = int(s.Color);
         if (s.Connection)
-            c.Params = SavedParams(s);
+            c.Params = ParamsWithoutTunnel(s); // the real server, never the tunnel's local end
         c.SSHHost = s.SSHHost;
         c.SSHPort = s.SSHPort > 0 ? s.SSHPort : 22;
         c.SSHUser = s.SSHUser;
         c.SSHKeyFile = s.SSHKeyFile;
+        c.SSHHostKey = s.SSHHostKey;
         p.Connections.push_back(c);
     }
     if (ed) {
@@ -137,6 +125,7 @@ void ApplyWorkspace(const TWorkspaceProject &p, TPalvenor &ex, TSQLEditor *ed, T
             tunnel.SSHPort = c.SSHPort;
             tunnel.SSHUser = c.SSHUser;
             tunnel.SSHKeyFile = c.SSHKeyFile;
+            tunnel.SSHHostKey = c.SSHHostKey;
             ok = ex.SSHTunnelStarter ? ex.SSHTunnelStarter(&ex, tunnel) : StartSSHTunnel(&ex, tunnel);
             if (!ok)
                 error = QStringLiteral("the SSH tunnel could not be started");
@@ -186,16 +175,8 @@ void ApplyWorkspace(const TWorkspaceProject &p, TPalvenor &ex, TSQLEditor *ed, T
             slot.Editor->SetDialect(slot.Dialect);
         if (slot.Builder)
             slot.Builder->SetDialect(slot.Dialect);
-        if (!c.SSHHost.isEmpty()) {
-            slot.SSHHost = c.SSHHost;
-            slot.SSHPort = c.SSHPort;
-            slot.SSHUser = c.SSHUser;
-            slot.SSHKeyFile = c.SSHKeyFile;
-            slot.TunnelProcess = tunnels[i].TunnelProcess;
-            slot.LocalPort = tunnels[i].LocalPort;
-            slot.SavedServer = tunnels[i].SavedServer;
-            slot.SavedPort = tunnels[i].SavedPort;
-        }
+        if (!c.SSHHost.isEmpty())
+            MoveTunnel(tunnels[i], slot);
     }
 
     const TProjectTabPlan plan = PlanProjectTabs(p, restored);

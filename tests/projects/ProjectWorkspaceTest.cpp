@@ -182,9 +182,14 @@ TEST(ProjectWorkspace, TunnelledConnectionIsSavedWithItsRealServer)
     slot.LocalPort = 40001;
     slot.SavedServer = QStringLiteral("db.internal");
     slot.SavedPort = QStringLiteral("5432");
+    slot.TunnelRewroteParams = true;
+    slot.OriginalServer = QStringLiteral("db.internal");
+    slot.OriginalPort = QStringLiteral("5432");
     slot.SSHHost = QStringLiteral("bastion");
     slot.SSHPort = 0;
     slot.SSHUser = QStringLiteral("ops");
+    slot.SSHPassword = QStringLiteral("never saved");
+    slot.SSHHostKey = QStringLiteral("SHA256:abcdefghijklmnopqrstuvwxyz0123456789ABCDEFG");
     const TWorkspaceProject p = CollectWorkspace(w.Explorer, &w.Editor, &w.Builder);
     ASSERT_EQ(p.Connections.size(), 1u);
     const TProjectConnection &c = p.Connections[0];
@@ -192,6 +197,11 @@ TEST(ProjectWorkspace, TunnelledConnectionIsSavedWithItsRealServer)
     EXPECT_TRUE(c.Params.contains(QStringLiteral("Port=5432")));
     EXPECT_EQ(c.SSHHost, QStringLiteral("bastion"));
     EXPECT_EQ(c.SSHPort, 22);
+    EXPECT_EQ(c.SSHHostKey, slot.SSHHostKey);
+    QString text, error;
+    ASSERT_TRUE(BuildProjectJson(p, &text, &error)) << error.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\"ssh_hostkey\"")));
+    EXPECT_FALSE(text.contains(QStringLiteral("never saved")));
     // The live connection keeps pointing at the tunnel.
     EXPECT_EQ(slot.Connection->Param(QStringLiteral("Server")), QStringLiteral("127.0.0.1"));
     slot.LocalPort = 0; // no tunnel process to stop
