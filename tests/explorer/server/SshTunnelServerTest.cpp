@@ -4,6 +4,7 @@
 #include "../ExplorerFixtures.h"
 #include "TestSupport.h"
 
+#include "app/ProjectWorkspace.h"
 #include "explorer/NewConnectionWizard.h"
 #include "explorer/SshSettingsDialog.h"
 #include "explorer/SshTunnel.h"
@@ -149,7 +150,43 @@ struct TunnelFixture : ::testing::Test {
         });
     }
     void TearDown() override { SetDialogHook(nullptr); }
+
+    // The wizard's Connect on PostgreSQL with the SSH page filled in; the wizard's result.
+    int ConnectThroughTunnel(const TServerSettings &pg, const TSshServer &ssh, const QString &alias, QString *status)
+    {
+        TNewConnectionWizard w(&Tree);
+        w.SelectPage(0, 4);
+        w.EditAlias->setText(alias);
+        w.EditHost->setText(pg.Host);
+        w.EditPort->setText(QString::number(pg.Port));
+        w.EditDatabase->setText(pg.Database);
+        w.EditUser->setText(pg.User);
+        w.EditPassword->setText(pg.Password);
+        w.CheckSshTunnel->setChecked(true);
+        w.EditSshHost->setText(QStringLiteral("127.0.0.1"));
+        w.EditSshPort->setText(QString::number(ssh.Port));
+        w.EditSshUser->setText(ssh.User);
+        w.EditSshKeyFile->setText(ssh.KeyFile);
+        w.ConnectClick();
+        *status = w.LabelStatus->text();
+        return w.result();
+    }
 };
+
+// The far side of a connection's tunnel answers as the real PostgreSQL.
+void ExpectQueryThroughTunnel(TConnectionSlot &slot, int realPort)
+{
+    ASSERT_NE(slot.TunnelProcess, nullptr);
+    EXPECT_EQ(slot.Connection->Param(QStringLiteral("Server")), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(slot.Connection->Param(QStringLiteral("Port")), QString::number(slot.LocalPort));
+    EXPECT_NE(slot.LocalPort, realPort);
+    ASSERT_TRUE(slot.Connection->Connected());
+    QSqlQuery q(slot.Connection->Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT inet_server_port(), 6 * 7"))) << q.lastError().text().toStdString();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), realPort);
+    EXPECT_EQ(q.value(1).toInt(), 42);
+}
 
 } // namespace
 
@@ -160,21 +197,8 @@ TEST_F(TunnelFixture, WizardConnectsToPostgresThroughTheTunnelAndStopRestoresThe
     TSshServer &ssh = TSshServer::Instance();
     QV_REQUIRE_SSHD(ssh);
 
-    TNewConnectionWizard w(&Tree);
-    w.SelectPage(0, 4);
-    w.EditAlias->setText(QStringLiteral("PgTunnel"));
-    w.EditHost->setText(pg->Host);
-    w.EditPort->setText(QString::number(pg->Port));
-    w.EditDatabase->setText(pg->Database);
-    w.EditUser->setText(pg->User);
-    w.EditPassword->setText(pg->Password);
-    w.CheckSshTunnel->setChecked(true);
-    w.EditSshHost->setText(QStringLiteral("127.0.0.1"));
-    w.EditSshPort->setText(QString::number(ssh.Port));
-    w.EditSshUser->setText(ssh.User);
-    w.EditSshKeyFile->setText(ssh.KeyFile);
-    w.ConnectClick();
-    ASSERT_EQ(w.result(), QDialog::Accepted) << w.LabelStatus->text().toStdString();
+    QString status;
+    ASSERT_EQ(ConnectThroughTunnel(*pg, ssh, QStringLiteral("PgTunnel"), &status), QDialog::Accepted) << status.toStdString();
 
     // The unknown host key was shown with its fingerprint before anything was trusted.
     ASSERT_FALSE(Asked.empty());
@@ -182,18 +206,8 @@ TEST_F(TunnelFixture, WizardConnectsToPostgresThroughTheTunnelAndStopRestoresThe
     EXPECT_TRUE(Asked[0].Text.contains(ssh.Fingerprint)) << Asked[0].Text.toStdString();
 
     TConnectionSlot &slot = Tree.Slots.back();
-    ASSERT_NE(slot.TunnelProcess, nullptr);
     EXPECT_EQ(slot.SSHHostKey, ssh.Fingerprint);
-    EXPECT_EQ(slot.Connection->Param(QStringLiteral("Server")), QStringLiteral("127.0.0.1"));
-    EXPECT_EQ(slot.Connection->Param(QStringLiteral("Port")), QString::number(slot.LocalPort));
-    EXPECT_NE(slot.LocalPort, pg->Port);
-    ASSERT_TRUE(slot.Connection->Connected());
-    QSqlQuery q(slot.Connection->Database());
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT inet_server_port(), 6 * 7"))) << q.lastError().text().toStdString();
-    ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), pg->Port); // the server side is the real PostgreSQL
-    EXPECT_EQ(q.value(1).toInt(), 42);
-    q.finish();
+    ExpectQueryThroughTunnel(slot, pg->Port);
 
     QPointer<QProcess> client = slot.TunnelProcess;
     slot.Connection->Close();
@@ -208,6 +222,45 @@ TEST_F(TunnelFixture, WizardConnectsToPostgresThroughTheTunnelAndStopRestoresThe
     EXPECT_EQ(Asked.size(), asked);
     EXPECT_TRUE(slot.Connection->Open());
     Tree.CloseAllConnections();
+}
+
+TEST_F(TunnelFixture, ProjectSavedWithATunnelReopensThroughItWithoutAskingAgain)
+{
+    const auto pg = PostgresSettings();
+    QV_REQUIRE_SERVER(pg, "PostgreSQL");
+    TSshServer &ssh = TSshServer::Instance();
+    QV_REQUIRE_SSHD(ssh);
+    QString status;
+    ASSERT_EQ(ConnectThroughTunnel(*pg, ssh, QStringLiteral("PgProject"), &status), QDialog::Accepted) << status.toStdString();
+    const QString path = ScratchDir() + QStringLiteral("/tunnel_project.fdp");
+    QString error;
+    ASSERT_TRUE(SaveWorkspaceProject(path, Tree, nullptr, nullptr, &error)) << error.toStdString();
+    Tree.CloseAllConnections();
+
+    // The file holds the real server, never the tunnel's local end.
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Port=%1").arg(pg->Port))) << text.toStdString();
+    EXPECT_TRUE(text.contains(ssh.Fingerprint));
+
+    TPalvenor reopened;
+    TRecordingEditor editor;
+    TRecordingBuilder builder;
+    reopened.Editor = &editor;
+    reopened.QueryBuilder = &builder;
+    reopened.SetConnectionsFolder(ScratchDir() + QStringLiteral("/tunnel_conns/"));
+    reopened.RebuildTree();
+    const std::size_t asked = Asked.size();
+    QStringList notes;
+    ASSERT_TRUE(LoadWorkspaceProject(path, reopened, nullptr, nullptr, &error, &notes)) << error.toStdString();
+    EXPECT_TRUE(notes.isEmpty()) << notes.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(reopened.Slots.size(), 1u);
+    TConnectionSlot &slot = reopened.Slots[0];
+    EXPECT_EQ(slot.SSHHostKey, ssh.Fingerprint);
+    EXPECT_EQ(Asked.size(), asked) << "the saved host key is trusted without a question";
+    ExpectQueryThroughTunnel(slot, pg->Port);
+    reopened.CloseAllConnections();
 }
 
 TEST_F(TunnelFixture, SettingsDialogTestStartsAndStopsATunnelAndLeavesTheParametersAsTheyWere)
