@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSqlError>
+#include <QThread>
 #include <QUuid>
 
 namespace qvtest {
@@ -54,6 +55,31 @@ bool CreateFirebirdDatabase(const QString &path, QString *error)
         return true;
     if (error)
         *error = QString::fromUtf8(isql.readAll());
+    return false;
+}
+
+std::optional<TServerSettings> ServerSettingsFor(qv::TSQLDialect dialect)
+{
+    if (dialect == qv::sdPostgreSQL)
+        return PostgresSettings();
+    if (dialect == qv::sdMySQL)
+        return MariaDbSettings();
+    return FirebirdSettings();
+}
+
+bool OpenServerConnection(qv::TDBConnection &conn, const QString &driverId, const TServerSettings &s, QString *error)
+{
+    conn.Params = {QStringLiteral("DriverID=") + driverId, QStringLiteral("Database=") + s.Database,
+                   QStringLiteral("User_Name=") + s.User, QStringLiteral("Password=") + s.Password};
+    if (!s.Host.isEmpty())
+        conn.Params << QStringLiteral("Server=") + s.Host;
+    if (s.Port > 0)
+        conn.Params << QStringLiteral("Port=") + QString::number(s.Port);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (conn.Open(error))
+            return true;
+        QThread::msleep(200);
+    }
     return false;
 }
 

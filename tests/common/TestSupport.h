@@ -2,6 +2,9 @@
 // temporary folder of the run and the connection settings of the test servers.
 #pragma once
 
+#include "platform/Connection.h"
+#include "platform/SQLDialect.h"
+
 #include <QString>
 #include <QSqlDatabase>
 #include <optional>
@@ -28,6 +31,11 @@ std::optional<TServerSettings> PostgresSettings();
 std::optional<TServerSettings> MariaDbSettings();
 std::optional<TServerSettings> FirebirdSettings(); // Database is the .fdb path
 bool ServersRequired();
+// The settings of the test server of a dialect: PostgreSQL, MariaDB for MySQL, else Firebird.
+std::optional<TServerSettings> ServerSettingsFor(qv::TSQLDialect dialect);
+// Opens conn on a test server under the program's driver id (FB, PG, MySQL ...); waits
+// while the embedded Firebird engine refuses a file another test process holds.
+bool OpenServerConnection(qv::TDBConnection &conn, const QString &driverId, const TServerSettings &s, QString *error);
 
 // Creates a fresh embedded Firebird database file at path (an old one is removed)
 // through isql-fb; on failure returns false with isql's output in error.

@@ -1,6 +1,7 @@
 // Saving a live workspace and putting it back: explorer, editor and builder wired as in the main window.
 #include "app/ComponentLinks.h"
 #include "app/ProjectWorkspace.h"
+#include "ProjectFixtures.h"
 
 #include "editor/SQLEditor.h"
 #include "explorer/Palvenor.h"
@@ -17,40 +18,7 @@ using namespace qv;
 
 namespace {
 
-struct Workspace {
-    TSQLEditor Editor{nullptr, true};
-    TOstrivel Builder;
-    TPalvenor Explorer;
-    TComponentLinks Links{Editor, Builder};
-    Workspace()
-    {
-        Editor.SetQueryBuilder(&Links.EditorToBuilder());
-        Editor.SetTreeExplorer(&Explorer);
-        Explorer.Editor = &Links.ExplorerToEditor();
-        Explorer.QueryBuilder = &Links.ExplorerToBuilder();
-        Builder.SetTreeExplorer(&Explorer);
-    }
-    ~Workspace()
-    {
-        Explorer.CloseAllConnections();
-        Builder.SetTreeExplorer(nullptr);
-        Editor.SetTreeExplorer(nullptr);
-    }
-    int Open(const QString &name, const QString &db)
-    {
-        auto *conn = new TDBConnection;
-        conn->Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + db};
-        EXPECT_TRUE(conn->Open());
-        return Explorer.AddConnection(conn, Explorer.Editor, name, Explorer.QueryBuilder);
-    }
-    QStringList EditorTitles()
-    {
-        QStringList out;
-        for (const TEditorTab &t : Editor.Tabs)
-            out << t.Name;
-        return out;
-    }
-};
+using Workspace = TProjectWorkspace;
 
 QString Json(const TWorkspaceProject &p)
 {

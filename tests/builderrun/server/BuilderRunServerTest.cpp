@@ -33,32 +33,15 @@ const TEngine Engines[] = {
     {"Firebird", "FB", sdFirebird, true},
 };
 
-std::optional<qvtest::TServerSettings> SettingsFor(const TEngine &e)
-{
-    if (e.Dialect == sdPostgreSQL) return qvtest::PostgresSettings();
-    if (e.Dialect == sdMySQL) return qvtest::MariaDbSettings();
-    return qvtest::FirebirdSettings();
-}
-
 class BuilderRunServer : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override
     {
         E = &Engines[GetParam()];
-        auto s = SettingsFor(*E);
+        auto s = qvtest::ServerSettingsFor(E->Dialect);
         QV_REQUIRE_SERVER(s, E->Name);
-        Conn.Params = {QStringLiteral("DriverID=") + QLatin1String(E->DriverId), QStringLiteral("Database=") + s->Database,
-                       QStringLiteral("User_Name=") + s->User, QStringLiteral("Password=") + s->Password};
-        if (!s->Host.isEmpty())
-            Conn.Params << QStringLiteral("Server=") + s->Host;
-        if (s->Port > 0)
-            Conn.Params << QStringLiteral("Port=") + QString::number(s->Port);
         QString err;
-        // The embedded Firebird engine refuses a file another test process holds: wait for it.
-        bool open = false;
-        for (int attempt = 0; attempt < 100 && !(open = Conn.Open(&err)); ++attempt)
-            QThread::msleep(200);
-        ASSERT_TRUE(open) << err.toStdString();
+        ASSERT_TRUE(qvtest::OpenServerConnection(Conn, QLatin1String(E->DriverId), *s, &err)) << err.toStdString();
         Table = QStringLiteral("qv_br_%1").arg(qHash(QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name())) % 100000);
         Exec("DROP TABLE " + Table, true);
         Exec("CREATE TABLE " + Table +

@@ -47,32 +47,15 @@ const TEngine Engines[] = {
      {ftInteger, ftInteger, ftLargeint, ftFloat, ftFloat, ftFloat, ftWideString, ftWideMemo, ftDate, ftDateTime, ftBoolean, ftBlob}},
 };
 
-std::optional<qvtest::TServerSettings> SettingsFor(const TEngine &e)
-{
-    if (e.Dialect == sdPostgreSQL) return qvtest::PostgresSettings();
-    if (e.Dialect == sdMySQL) return qvtest::MariaDbSettings();
-    return qvtest::FirebirdSettings();
-}
-
 class ExecServer : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override
     {
         E = &Engines[GetParam()];
-        auto s = SettingsFor(*E);
+        auto s = qvtest::ServerSettingsFor(E->Dialect);
         QV_REQUIRE_SERVER(s, E->Name);
-        Conn.Params = {QStringLiteral("DriverID=") + QLatin1String(E->DriverId), QStringLiteral("Database=") + s->Database,
-                       QStringLiteral("User_Name=") + s->User, QStringLiteral("Password=") + s->Password};
-        if (!s->Host.isEmpty())
-            Conn.Params << QStringLiteral("Server=") + s->Host;
-        if (s->Port > 0)
-            Conn.Params << QStringLiteral("Port=") + QString::number(s->Port);
         QString err;
-        // The embedded Firebird engine refuses a file another test process holds: wait for it.
-        bool open = false;
-        for (int attempt = 0; attempt < 100 && !(open = Conn.Open(&err)); ++attempt)
-            QThread::msleep(200);
-        ASSERT_TRUE(open) << err.toStdString();
+        ASSERT_TRUE(qvtest::OpenServerConnection(Conn, QLatin1String(E->DriverId), *s, &err)) << err.toStdString();
         // Test processes run in parallel on one database: every test has tables of its own.
         Suffix = QString::number(qHash(QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name())) % 100000);
         Drop();
@@ -253,7 +236,7 @@ TEST_P(ExecServer, LongTextShowsAndSavesAsText)
 // The exported script replayed by psql, mariadb and isql-fb.
 TEST_P(ExecServer, InsertScriptWithHostileNamesReplaysThroughTheClient)
 {
-    const qvtest::TServerSettings s = *SettingsFor(*E);
+    const qvtest::TServerSettings s = *qvtest::ServerSettingsFor(E->Dialect);
     qvtest::TReplay r;
     r.Conn = &Conn;
     r.Dialect = E->Dialect;

@@ -4,6 +4,7 @@
 
 #include "app/ComponentLinks.h"
 #include "app/ProjectWorkspace.h"
+#include "../ProjectFixtures.h"
 #include "editor/SQLEditor.h"
 #include "explorer/Palvenor.h"
 #include "platform/Connection.h"
@@ -19,27 +20,7 @@ using namespace qvtest;
 
 namespace {
 
-struct Workspace {
-    TSQLEditor Editor{nullptr, true};
-    TOstrivel Builder;
-    TPalvenor Explorer;
-    TComponentLinks Links{Editor, Builder};
-    Workspace()
-    {
-        Editor.SetQueryBuilder(&Links.EditorToBuilder());
-        Explorer.Editor = &Links.ExplorerToEditor();
-        Explorer.QueryBuilder = &Links.ExplorerToBuilder();
-    }
-    ~Workspace() { Explorer.CloseAllConnections(); }
-    void Add(const QString &name, const QStringList &params)
-    {
-        auto *conn = new TDBConnection;
-        conn->Params = params;
-        QString error;
-        ASSERT_TRUE(conn->Open(&error)) << error.toStdString();
-        Explorer.AddConnection(conn, Explorer.Editor, name, Explorer.QueryBuilder);
-    }
-};
+using Workspace = TProjectWorkspace;
 
 QStringList ServerParams(const QString &driver, const TServerSettings &s, const QString &password)
 {
