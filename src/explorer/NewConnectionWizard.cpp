@@ -169,7 +169,24 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
 {
     UseDataSource = explorer && explorer->DataSourceInUse();
     setWindowTitle(Tr(QStringLiteral("wiz.title")));
-    const int CW = 640, H = 330;
+    // The caption column is as wide as the longest caption of the current language
+    // (126 pixels at least), and the fields and the dialog move along by the difference.
+    int LW = 126;
+    {
+        QFont bold = font();
+        bold.setBold(true);
+        const QFontMetrics fm(bold);
+        for (const char *key : {"wiz.alias", "wiz.net.driver", "wiz.net.host", "wiz.net.port", "wiz.net.database",
+                                "wiz.net.user", "wiz.net.password", "wiz.file.type_label", "wiz.file.folder_label",
+                                "wiz.file.ext_label", "wiz.odbc.dsn", "wiz.odbc.server", "wiz.odbc.database", "wiz.odbc.user",
+                                "wiz.odbc.password", "ssh.host", "ssh.port", "ssh.user", "ssh.password", "ssh.key_file"})
+            LW = std::max(LW, fm.horizontalAdvance(Tr(QLatin1String(key))) + 4);
+        const QFontMetrics plain(font());
+        LW = std::max(LW, plain.horizontalAdvance(Tr(QStringLiteral("lbl.save_fdc"))) + 28 - 14);
+    }
+    const int dx = LW - 126;
+    const int FX = 140 + dx; // left edge of the fields
+    const int CW = 640 + dx, H = 330;
     setFixedWidth(CW);
     resize(CW, 100);
     QPalette pal = palette();
@@ -180,8 +197,8 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
 
     MakeDlgHeader(this, Tr(QStringLiteral("wiz.title")),
                   QStringLiteral("Configure a database connection \u2014 Network, File / LocalSQL, or ODBC."));
-    FitCaption(MakeDlgLabel(this, 12, 78, 120, Tr(QStringLiteral("wiz.alias")), true), 126);
-    EditAlias = MakeEdit(this, 140, 74, 240, QStringLiteral("MyConn"));
+    FitCaption(MakeDlgLabel(this, 12, 78, LW + 4, Tr(QStringLiteral("wiz.alias")), true), LW);
+    EditAlias = MakeEdit(this, FX, 74, 240, QStringLiteral("MyConn"));
     EditAlias->setObjectName(QStringLiteral("EditAlias"));
 
     PageControl = new QTabWidget(this);
@@ -199,8 +216,8 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
     QStringList drivers;
     for (const TNetworkDriver &d : NetworkDrivers)
         drivers << QString::fromLatin1(d.Text);
-    FitCaption(MakeDlgLabel(TabNetwork, 12, 14, 130, Tr(QStringLiteral("wiz.net.driver")), true), 126);
-    ComboDriver = MakeDlgCombo(TabNetwork, 140, 10, 260, drivers);
+    FitCaption(MakeDlgLabel(TabNetwork, 12, 14, LW + 4, Tr(QStringLiteral("wiz.net.driver")), true), LW);
+    ComboDriver = MakeDlgCombo(TabNetwork, FX, 10, 260, drivers);
     // A driver this system cannot load is listed, greyed, with the reason beside it.
     if (auto *model = qobject_cast<QStandardItemModel *>(ComboDriver->model())) {
         for (int i = 0; i < model->rowCount(); ++i) {
@@ -214,34 +231,34 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
             item->setToolTip(reason);
         }
     }
-    LabelHost = FitCaption(MakeDlgLabel(TabNetwork, 12, 48, 130, Tr(QStringLiteral("wiz.net.host")), true), 126);
-    EditHost = MakeEdit(TabNetwork, 140, 44, 260, QStringLiteral("localhost"));
-    LabelPort = FitCaption(MakeDlgLabel(TabNetwork, 12, 82, 130, Tr(QStringLiteral("wiz.net.port")), true), 126);
-    EditPort = MakeEdit(TabNetwork, 140, 78, 80, QStringLiteral("3050"));
-    FitCaption(MakeDlgLabel(TabNetwork, 12, 116, 130, Tr(QStringLiteral("wiz.net.database")), true), 126);
-    EditDatabase = MakeEdit(TabNetwork, 140, 112, 186);
+    LabelHost = FitCaption(MakeDlgLabel(TabNetwork, 12, 48, LW + 4, Tr(QStringLiteral("wiz.net.host")), true), LW);
+    EditHost = MakeEdit(TabNetwork, FX, 44, 260, QStringLiteral("localhost"));
+    LabelPort = FitCaption(MakeDlgLabel(TabNetwork, 12, 82, LW + 4, Tr(QStringLiteral("wiz.net.port")), true), LW);
+    EditPort = MakeEdit(TabNetwork, FX, 78, 80, QStringLiteral("3050"));
+    FitCaption(MakeDlgLabel(TabNetwork, 12, 116, LW + 4, Tr(QStringLiteral("wiz.net.database")), true), LW);
+    EditDatabase = MakeEdit(TabNetwork, FX, 112, 186);
     auto *browseDb = new QPushButton(QStringLiteral("Browse\u2026"), TabNetwork);
-    browseDb->setGeometry(330, 112, 70, EditDatabase->height());
-    LabelUser = FitCaption(MakeDlgLabel(TabNetwork, 12, 150, 130, Tr(QStringLiteral("wiz.net.user")), true), 126);
-    EditUser = MakeEdit(TabNetwork, 140, 146, 260, QStringLiteral("SYSDBA"));
+    browseDb->setGeometry(330 + dx, 112, 70, EditDatabase->height());
+    LabelUser = FitCaption(MakeDlgLabel(TabNetwork, 12, 150, LW + 4, Tr(QStringLiteral("wiz.net.user")), true), LW);
+    EditUser = MakeEdit(TabNetwork, FX, 146, 260, QStringLiteral("SYSDBA"));
     FDefaultUser = EditUser->text();
-    LabelPassword = FitCaption(MakeDlgLabel(TabNetwork, 12, 184, 130, Tr(QStringLiteral("wiz.net.password")), true), 126);
-    EditPassword = MakeEdit(TabNetwork, 140, 180, 260);
+    LabelPassword = FitCaption(MakeDlgLabel(TabNetwork, 12, 184, LW + 4, Tr(QStringLiteral("wiz.net.password")), true), LW);
+    EditPassword = MakeEdit(TabNetwork, FX, 180, 260);
     EditPassword->setEchoMode(QLineEdit::Password);
 
     // File / LocalSQL page
     QStringList kinds;
     for (const TFileKind &k : FileKinds)
         kinds << QString::fromUtf8(k.Text);
-    FitCaption(MakeDlgLabel(TabFile, 12, 14, 130, Tr(QStringLiteral("wiz.file.type_label")), true), 126);
-    ComboFileKind = MakeDlgCombo(TabFile, 140, 10, 260, kinds);
-    FitCaption(MakeDlgLabel(TabFile, 12, 48, 130, Tr(QStringLiteral("wiz.file.folder_label")), true), 126);
-    EditFolder = MakeEdit(TabFile, 140, 44, 186);
+    FitCaption(MakeDlgLabel(TabFile, 12, 14, LW + 4, Tr(QStringLiteral("wiz.file.type_label")), true), LW);
+    ComboFileKind = MakeDlgCombo(TabFile, FX, 10, 260, kinds);
+    FitCaption(MakeDlgLabel(TabFile, 12, 48, LW + 4, Tr(QStringLiteral("wiz.file.folder_label")), true), LW);
+    EditFolder = MakeEdit(TabFile, FX, 44, 186);
     EditFolder->setPlaceholderText(QStringLiteral("Cartella contenente i file dati"));
     auto *browseFolder = new QPushButton(Tr(QStringLiteral("wiz.file.browse")), TabFile);
-    browseFolder->setGeometry(330, 44, 70, EditFolder->height());
-    FitCaption(MakeDlgLabel(TabFile, 12, 82, 130, Tr(QStringLiteral("wiz.file.ext_label")), true), 126);
-    EditExtensions = MakeEdit(TabFile, 140, 78, 260);
+    browseFolder->setGeometry(330 + dx, 44, 70, EditFolder->height());
+    FitCaption(MakeDlgLabel(TabFile, 12, 82, LW + 4, Tr(QStringLiteral("wiz.file.ext_label")), true), LW);
+    EditExtensions = MakeEdit(TabFile, FX, 78, 260);
     EditExtensions->setPlaceholderText(QStringLiteral("es. *.cds;*.icp  oppure  *.csv"));
     EditExtensions->setVisible(false);
     LabelFileInfo = new QLabel(TabFile);
@@ -262,17 +279,17 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
     auto *odbcHint = new QLabel(QStringLiteral("(Select driver above or enter a DSN name below)"), TabOdbc);
     odbcHint->move(12, 124);
     odbcHint->setStyleSheet(QStringLiteral("color: %1;").arg(TColorToQColor(0x888888).name()));
-    FitCaption(MakeDlgLabel(TabOdbc, 12, 146, 130, Tr(QStringLiteral("wiz.odbc.dsn")), true), 126);
-    EditOdbcDsn = MakeEdit(TabOdbc, 140, 142, PW - 160);
-    FitCaption(MakeDlgLabel(TabOdbc, 12, 176, 130, Tr(QStringLiteral("wiz.odbc.server")), true), 126);
-    EditOdbcServer = MakeEdit(TabOdbc, 140, 172, 200);
-    FitCaption(MakeDlgLabel(TabOdbc, 12, 206, 130, Tr(QStringLiteral("wiz.odbc.database")), true), 126);
-    EditOdbcDatabase = MakeEdit(TabOdbc, 140, 202, PW - 198);
+    FitCaption(MakeDlgLabel(TabOdbc, 12, 146, LW + 4, Tr(QStringLiteral("wiz.odbc.dsn")), true), LW);
+    EditOdbcDsn = MakeEdit(TabOdbc, FX, 142, PW - 160 - dx);
+    FitCaption(MakeDlgLabel(TabOdbc, 12, 176, LW + 4, Tr(QStringLiteral("wiz.odbc.server")), true), LW);
+    EditOdbcServer = MakeEdit(TabOdbc, FX, 172, 200);
+    FitCaption(MakeDlgLabel(TabOdbc, 12, 206, LW + 4, Tr(QStringLiteral("wiz.odbc.database")), true), LW);
+    EditOdbcDatabase = MakeEdit(TabOdbc, FX, 202, PW - 198 - dx);
     EditOdbcDatabase->setPlaceholderText(QStringLiteral("Nome database o percorso file"));
-    FitCaption(MakeDlgLabel(TabOdbc, 12, 236, 130, Tr(QStringLiteral("wiz.odbc.user")), true), 126);
-    EditOdbcUser = MakeEdit(TabOdbc, 140, 232, 160);
-    FitCaption(MakeDlgLabel(TabOdbc, 12, 264, 130, Tr(QStringLiteral("wiz.odbc.password")), true), 126);
-    EditOdbcPassword = MakeEdit(TabOdbc, 140, 260, 160);
+    FitCaption(MakeDlgLabel(TabOdbc, 12, 236, LW + 4, Tr(QStringLiteral("wiz.odbc.user")), true), LW);
+    EditOdbcUser = MakeEdit(TabOdbc, FX, 232, 160);
+    FitCaption(MakeDlgLabel(TabOdbc, 12, 264, LW + 4, Tr(QStringLiteral("wiz.odbc.password")), true), LW);
+    EditOdbcPassword = MakeEdit(TabOdbc, FX, 260, 160);
     EditOdbcPassword->setEchoMode(QLineEdit::Password);
     ButtonOdbcFile = new QToolButton(TabOdbc);
     ButtonOdbcFile->setText(QStringLiteral("\u2026"));
@@ -284,23 +301,23 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
     PageControl->addTab(TabSsh, Tr(QStringLiteral("wiz.tab.ssh_pad")));
     CheckSshTunnel = new QCheckBox(Tr(QStringLiteral("ssh.enable_tunnel")), TabSsh);
     CheckSshTunnel->setGeometry(12, 10, 300, 22);
-    FitCaption(MakeDlgLabel(TabSsh, 12, 44, 130, Tr(QStringLiteral("ssh.host")), true), 126);
-    EditSshHost = MakeEdit(TabSsh, 140, 40, 280);
+    FitCaption(MakeDlgLabel(TabSsh, 12, 44, LW + 4, Tr(QStringLiteral("ssh.host")), true), LW);
+    EditSshHost = MakeEdit(TabSsh, FX, 40, 280);
     EditSshHost->setPlaceholderText(QStringLiteral("bastion.example.com"));
-    FitCaption(MakeDlgLabel(TabSsh, 12, 72, 130, Tr(QStringLiteral("ssh.port")), true), 126);
-    EditSshPort = MakeEdit(TabSsh, 140, 68, 70, QStringLiteral("22"));
-    FitCaption(MakeDlgLabel(TabSsh, 12, 100, 130, Tr(QStringLiteral("ssh.user")), true), 126);
-    EditSshUser = MakeEdit(TabSsh, 140, 96, 280);
+    FitCaption(MakeDlgLabel(TabSsh, 12, 72, LW + 4, Tr(QStringLiteral("ssh.port")), true), LW);
+    EditSshPort = MakeEdit(TabSsh, FX, 68, 70, QStringLiteral("22"));
+    FitCaption(MakeDlgLabel(TabSsh, 12, 100, LW + 4, Tr(QStringLiteral("ssh.user")), true), LW);
+    EditSshUser = MakeEdit(TabSsh, FX, 96, 280);
     EditSshUser->setPlaceholderText(QStringLiteral("ubuntu / ec2-user / azureuser"));
-    FitCaption(MakeDlgLabel(TabSsh, 12, 128, 130, Tr(QStringLiteral("ssh.password")), true), 126);
-    EditSshPassword = MakeEdit(TabSsh, 140, 124, 280);
+    FitCaption(MakeDlgLabel(TabSsh, 12, 128, LW + 4, Tr(QStringLiteral("ssh.password")), true), LW);
+    EditSshPassword = MakeEdit(TabSsh, FX, 124, 280);
     EditSshPassword->setEchoMode(QLineEdit::Password);
     EditSshPassword->setPlaceholderText(Tr(QStringLiteral("ssh.password_hint")));
-    FitCaption(MakeDlgLabel(TabSsh, 12, 156, 130, Tr(QStringLiteral("ssh.key_file")), true), 126);
-    EditSshKeyFile = MakeEdit(TabSsh, 140, 152, 244);
+    FitCaption(MakeDlgLabel(TabSsh, 12, 156, LW + 4, Tr(QStringLiteral("ssh.key_file")), true), LW);
+    EditSshKeyFile = MakeEdit(TabSsh, FX, 152, 244);
     EditSshKeyFile->setPlaceholderText(QStringLiteral("~/.ssh/myserver.ppk"));
     auto *browseKey = new QPushButton(QStringLiteral("\u2026"), TabSsh);
-    browseKey->setGeometry(386, 152, 32, 22);
+    browseKey->setGeometry(386 + dx, 152, 32, 22);
     auto *sshInfo = new QLabel(Tr(QStringLiteral("ssh.info_plink")), TabSsh);
     sshInfo->setGeometry(12, 184, PW - 30, 50);
     sshInfo->setWordWrap(true);
@@ -323,14 +340,14 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
     if (UseDataSource) {
         auto *l = new QLabel(Tr(QStringLiteral("lbl.ds_conn_name")), row);
         l->move(4, 7);
-        EditConnName = MakeEdit(row, 148, 3, rowW - 156, EditAlias->text());
+        EditConnName = MakeEdit(row, 148 + dx, 3, rowW - 156 - dx, EditAlias->text());
         EditConnName->setPlaceholderText(Tr(QStringLiteral("hint.ds_conn_name")));
     } else {
         CheckSaveFdc = new QCheckBox(Tr(QStringLiteral("lbl.save_fdc")), row);
-        CheckSaveFdc->setGeometry(4, 5, 140, 20);
-        FitCaption(CheckSaveFdc, 140);
+        CheckSaveFdc->setGeometry(4, 5, 140 + dx, 20);
+        FitCaption(CheckSaveFdc, 140 + dx);
         CheckSaveFdc->setChecked(true);
-        EditFdcPath = MakeEdit(row, 148, 3, rowW - 222, (explorer ? explorer->ConnectionsFolder : QString()) + QStringLiteral("MyConn.fdc"));
+        EditFdcPath = MakeEdit(row, 148 + dx, 3, rowW - 222 - dx, (explorer ? explorer->ConnectionsFolder : QString()) + QStringLiteral("MyConn.fdc"));
         browseFdc = new QPushButton(QStringLiteral("Browse\u2026"), row);
         browseFdc->setGeometry(rowW - 70, 2, 64, 24);
     }
@@ -347,7 +364,8 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
     ButtonTest = new QPushButton(Tr(QStringLiteral("btn.test_connection")), this);
     ButtonTest->setGeometry(12, H + 240, std::max(130, ButtonTest->sizeHint().width()), 28);
     ButtonAdvanced = new QPushButton(Tr(QStringLiteral("wiz.btn.advanced")), this);
-    ButtonAdvanced->setGeometry(150, H + 240, 140, 28);
+    ButtonAdvanced->setGeometry(std::max(150, ButtonTest->geometry().right() + 8), H + 240,
+                                std::max(140, ButtonAdvanced->sizeHint().width()), 28);
     ButtonConnect = new QPushButton(Tr(QStringLiteral("btn.connect_add")).replace(QStringLiteral("&&"), QStringLiteral("&&")), this);
     ButtonConnect->setGeometry(CW - 300, H + 240, 200, 28);
     ButtonConnect->setDefault(true);
