@@ -143,7 +143,7 @@ void TSQLEditor::ShowFormatterOptions()
     auto *ok = DialogButton(&dlg, QStringLiteral("OK"), "btnOK", 340 - 168, 188, 76, 26);
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, &dlg, &QDialog::accept);
-    QObject::connect(DialogButton(&dlg, QStringLiteral("Annulla"), "btnCancel", 340 - 84, 188, 76, 26), &QPushButton::clicked,
+    QObject::connect(DialogButton(&dlg, Tr(QStringLiteral("btn.cancel")), "btnCancel", 340 - 84, 188, 76, 26), &QPushButton::clicked,
                      &dlg, &QDialog::reject);
     if (dlg.exec() != QDialog::Accepted)
         return;

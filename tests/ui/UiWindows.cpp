@@ -153,6 +153,22 @@ const std::vector<TUiWindow> &Windows()
              e->RetranslateToolbar();
              return std::unique_ptr<QWidget>(e.release());
          }},
+        {"FindReplace", [] {
+             TSQLEditor e(nullptr, false);
+             e.ShowFindReplace();
+             return std::unique_ptr<QWidget>();
+         }},
+        {"FormatterOptions", [] {
+             TSQLEditor e(nullptr, false);
+             e.ShowFormatterOptions();
+             return std::unique_ptr<QWidget>();
+         }},
+        {"EditorHistory", [] {
+             TSQLEditor e(nullptr, false);
+             e.AddToHistory(QStringLiteral("SELECT id, name FROM customers"));
+             e.ShowQueryHistory();
+             return std::unique_ptr<QWidget>();
+         }},
         {"ExecParams", [] {
              return std::unique_ptr<QWidget>(
                  new TSQLExecParamsDialog({QStringLiteral("customer_id"), QStringLiteral("from_date")}));
