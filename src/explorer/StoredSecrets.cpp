@@ -204,8 +204,17 @@ TSecretResult EncryptParamValue(const QString &name, const QString &value)
 {
     if (IsSecretParamName(name))
         return EncryptSecret(value);
-    if (IsComposite(value))
-        return MapComposite(value, [](const QString &v) { return EncryptSecret(v); });
+    if (IsComposite(value)) {
+        const TSecretResult r = MapComposite(value, [](const QString &v) { return EncryptSecret(v); });
+        if (!r.Ok)
+            return r;
+        // Braces inside a secret part decide where the stored text splits; once the part is
+        // encrypted they are gone, so such a value would come back cut differently: refuse it.
+        const TSecretResult back = MapComposite(r.Text, [](const QString &v) { return DecryptSecret(v); });
+        if (!back.Ok || back.Text != value)
+            return Fail(QStringLiteral("The value of %1 holds a secret part with unbalanced braces and cannot be stored").arg(name));
+        return r;
+    }
     return Pass(value);
 }
 

@@ -123,6 +123,12 @@ TEST(StoredSecrets, SecretPartsInsideCompositeValues)
     EXPECT_EQ(MaskParamValue(QStringLiteral("Password"), QStringLiteral("x")), QStringLiteral("***"));
     EXPECT_EQ(MaskParamValue(QStringLiteral("Server"), QStringLiteral("db")), QStringLiteral("db"));
 
+    // A brace that a secret part closes decides where the rest splits; encrypted, the brace is
+    // gone and the stored text would split otherwise and no longer decrypt: refused, with a reason.
+    const TSecretResult braces = EncryptParamValue(QStringLiteral("ODBCAdvanced"), QStringLiteral("A{Password=x};PWD=y"));
+    EXPECT_FALSE(braces.Ok);
+    EXPECT_FALSE(braces.Error.isEmpty());
+
     const auto lines = EncryptParamLines({QStringLiteral("DriverID=PG"), QStringLiteral("Password=pw"), QStringLiteral("odd line")});
     ASSERT_TRUE(lines);
     EXPECT_EQ((*lines)[0], QStringLiteral("DriverID=PG"));
