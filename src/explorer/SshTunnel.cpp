@@ -154,7 +154,7 @@ int DriverDefaultPort(const QString &driverId)
 QStringList SSHTunnelArguments(const TConnectionSlot &slot, int localPort, const QString &server, const QString &port,
                                const QString &pwFile)
 {
-    // An IPv6 address needs brackets inside the forward specification.
+    // An IPv6 address needs brackets inside the client's -L argument.
     const QString target = server.contains(QLatin1Char(':')) ? QLatin1Char('[') + server + QLatin1Char(']') : server;
     QStringList args = {QStringLiteral("-ssh"),
                         slot.SSHUser.isEmpty() ? slot.SSHHost : slot.SSHUser + QLatin1Char('@') + slot.SSHHost,
