@@ -21,6 +21,17 @@ namespace qv {
 
 namespace {
 
+// The Save (default) and Cancel buttons, centred at the bottom of a dialog's column.
+void AddSaveCancel(QWidget *dialog, QVBoxLayout *top, QPushButton *&save, QPushButton *&cancel)
+{
+    save = new QPushButton(Tr(QStringLiteral("auth.btn_save")), dialog);
+    save->setDefault(true);
+    cancel = new QPushButton(Tr(QStringLiteral("auth.btn_cancel")), dialog);
+    cancel->setAutoDefault(false);
+    top->addStretch(1);
+    top->addLayout(CentredRow({save, cancel}));
+}
+
 QString Title()
 {
     return Tr(QStringLiteral("auth.mgmt_title"));
@@ -209,12 +220,7 @@ TNewUserDialog::TNewUserDialog(TVelmoraAuth *auth) : QDialog(nullptr)
     top->addLayout(grid);
     LabelError = NewErrorLabel(this);
     top->addWidget(LabelError);
-    ButtonSave = new QPushButton(Tr(QStringLiteral("auth.btn_save")), this);
-    ButtonSave->setDefault(true);
-    ButtonCancel = new QPushButton(Tr(QStringLiteral("auth.btn_cancel")), this);
-    ButtonCancel->setAutoDefault(false);
-    top->addStretch(1);
-    top->addLayout(CentredRow({ButtonSave, ButtonCancel}));
+    AddSaveCancel(this, top, ButtonSave, ButtonCancel);
     SizeDialog(this, 340, 240);
 
     Saver = new TSaveNew(this);
@@ -242,12 +248,7 @@ TChangeRoleDialog::TChangeRoleDialog(TVelmoraRole current) : QDialog(nullptr)
     }
     const int checked = int(current) >= 0 && int(current) <= 3 ? int(current) : 3;
     Radio[checked]->setChecked(true);
-    ButtonSave = new QPushButton(Tr(QStringLiteral("auth.btn_save")), this);
-    ButtonSave->setDefault(true);
-    ButtonCancel = new QPushButton(Tr(QStringLiteral("auth.btn_cancel")), this);
-    ButtonCancel->setAutoDefault(false);
-    top->addStretch(1);
-    top->addLayout(CentredRow({ButtonSave, ButtonCancel}));
+    AddSaveCancel(this, top, ButtonSave, ButtonCancel);
     SizeDialog(this, 280, 200);
     connect(ButtonSave, &QPushButton::clicked, this, &QDialog::accept);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -273,12 +274,7 @@ TChangePasswordDialog::TChangePasswordDialog(TVelmoraAuth *auth, const QString &
     top->addLayout(grid);
     LabelError = NewErrorLabel(this);
     top->addWidget(LabelError);
-    ButtonSave = new QPushButton(Tr(QStringLiteral("auth.btn_save")), this);
-    ButtonSave->setDefault(true);
-    ButtonCancel = new QPushButton(Tr(QStringLiteral("auth.btn_cancel")), this);
-    ButtonCancel->setAutoDefault(false);
-    top->addStretch(1);
-    top->addLayout(CentredRow({ButtonSave, ButtonCancel}));
+    AddSaveCancel(this, top, ButtonSave, ButtonCancel);
     SizeDialog(this, 340, 200);
     connect(ButtonSave, &QPushButton::clicked, this, &TChangePasswordDialog::Save);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);

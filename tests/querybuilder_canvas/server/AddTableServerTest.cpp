@@ -40,14 +40,8 @@ struct AddTableServer : ::testing::Test {
     }
     bool Open(const QString &driverId, const TServerSettings &s)
     {
-        Conn.Params = QStringList{"DriverID=" + driverId, "Database=" + s.Database, "User_Name=" + s.User,
-                                  "Password=" + s.Password};
-        if (!s.Host.isEmpty())
-            Conn.Params << "Server=" + s.Host;
-        if (s.Port > 0)
-            Conn.Params << "Port=" + QString::number(s.Port);
         QString error;
-        const bool ok = Conn.Open(&error);
+        const bool ok = OpenServerConnection(Conn, driverId, s, &error);
         EXPECT_TRUE(ok) << error.toStdString();
         return ok;
     }
