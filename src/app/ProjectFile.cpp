@@ -1,5 +1,6 @@
 #include "app/ProjectFile.h"
 
+#include "app/ProjectDataSet.h"
 #include "explorer/ExplorerText.h"
 #include "explorer/StoredSecrets.h"
 #include "platform/AtomicFile.h"
@@ -44,7 +45,9 @@ void AppendObjects(QStringList &lines, const QString &key, const std::vector<QSt
     lines << QStringLiteral("],");
 }
 
-bool ParamEntries(const TProjectConnection &c, QStringList *entries, QString *error)
+} // namespace
+
+bool ProjectParamEntries(const TProjectConnection &c, QStringList *entries, QString *error)
 {
     for (const QString &line : c.Params) {
         const int eq = line.indexOf(QLatin1Char('='));
@@ -64,8 +67,6 @@ bool ParamEntries(const TProjectConnection &c, QStringList *entries, QString *er
     return true;
 }
 
-} // namespace
-
 bool BuildProjectJson(const TWorkspaceProject &p, QString *json, QString *error)
 {
     QString dummy;
@@ -78,7 +79,7 @@ bool BuildProjectJson(const TWorkspaceProject &p, QString *json, QString *error)
     std::vector<QStringList> conns;
     for (const TProjectConnection &c : p.Connections) {
         QStringList entries;
-        if (!ParamEntries(c, &entries, error))
+        if (!ProjectParamEntries(c, &entries, error))
             return false;
         QString params = QStringLiteral("\n    ") + Q(QStringLiteral("params")) + QStringLiteral(":[\n");
         if (entries.isEmpty())
@@ -144,7 +145,7 @@ QByteArray ProjectTextFileBytes(const QString &json)
     return QByteArray("\xEF\xBB\xBF") + (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }
 
-bool WriteProjectFile(const QString &path, const TWorkspaceProject &project, QString *error)
+bool WriteProjectFile(const QString &path, const TWorkspaceProject &project, QString *error, TProjectForm form)
 {
     if (path.isEmpty()) {
         if (error)
@@ -154,8 +155,16 @@ bool WriteProjectFile(const QString &path, const TWorkspaceProject &project, QSt
     QString json;
     if (!BuildProjectJson(project, &json, error))
         return false;
-    return WriteFileAtomically(path, ProjectTextFileBytes(json), error,
-                               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QByteArray bytes;
+    if (form == TProjectForm::DataSet) {
+        TMemTable table;
+        if (!BuildProjectDataSet(project, json, &table, error))
+            return false;
+        bytes = table.ToJson();
+    } else {
+        bytes = ProjectTextFileBytes(json);
+    }
+    return WriteFileAtomically(path, bytes, error, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 // ---- reading
@@ -275,42 +284,78 @@ bool ReadConnection(TReader &r, const QJsonObject &o, int index, TProjectConnect
         return true;
     if (!params.isArray())
         return r.Fail(QStringLiteral("%1: \"params\" is not a list").arg(name));
-    QStringList lines;
-    QString driverId;
+    QStringList stored;
     for (const QJsonValue &v : params.toArray()) {
         if (!v.isString())
             return r.Fail(QStringLiteral("%1: a parameter is not a text").arg(name));
         const QString line = v.toString();
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (eq <= 0)
+        if (line.indexOf(QLatin1Char('=')) <= 0)
             return r.Fail(QStringLiteral("%1: the parameter \"%2\" is no name=value pair").arg(name, line));
-        const TSecretResult plain = DecryptParamValue(line.left(eq), line.mid(eq + 1));
-        if (!plain.Ok)
-            return r.Fail(QStringLiteral("%1: %2").arg(name, plain.Error));
-        lines << line.left(eq) + QLatin1Char('=') + plain.Text;
-        if (line.left(eq).compare(QLatin1String("DriverID"), Qt::CaseInsensitive) == 0)
+        stored << line;
+    }
+    QString why;
+    if (!CheckProjectParamLines(name, stored, &c->Params, &why, warnings))
+        return r.Fail(why);
+    return true;
+}
+
+} // namespace
+
+bool CheckProjectParamLines(const QString &who, const QStringList &stored, QStringList *out, QString *error,
+                            QStringList *warnings)
+{
+    QStringList lines;
+    QString driverId;
+    for (const QString &line : stored) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        const QString key = line.left(eq);
+        // Every name the writer encrypts is decrypted here, whatever its spelling.
+        const TSecretResult plain = DecryptParamValue(key, line.mid(eq + 1));
+        if (!plain.Ok) {
+            *error = QStringLiteral("%1: %2").arg(who, plain.Error);
+            return false;
+        }
+        lines << key + QLatin1Char('=') + plain.Text;
+        if (key.compare(QLatin1String("DriverID"), Qt::CaseInsensitive) == 0)
             driverId = plain.Text;
     }
-    if (!lines.isEmpty() && QtDriverForDriverID(driverId).isEmpty())
-        return r.Fail(QStringLiteral("%1: the driver \"%2\" is not known").arg(name, driverId));
+    if (!lines.isEmpty() && QtDriverForDriverID(driverId).isEmpty()) {
+        *error = QStringLiteral("%1: the driver \"%2\" is not known").arg(who, driverId);
+        return false;
+    }
+    QStringList kept;
     for (const QString &line : lines) {
         const QString key = line.left(line.indexOf(QLatin1Char('=')));
         if (key.compare(QLatin1String("LoginPrompt"), Qt::CaseInsensitive) == 0)
             continue;
         QString why;
         if (CheckProjectParam(driverId, key, &why))
-            c->Params << line;
-        else if (!why.isEmpty())
-            return r.Fail(QStringLiteral("%1: %2").arg(name, why));
-        else if (warnings)
-            warnings->append(QStringLiteral("%1: the parameter \"%2\" is not taken by the driver and was left out").arg(name, key));
+            kept << line;
+        else if (!why.isEmpty()) {
+            *error = QStringLiteral("%1: %2").arg(who, why);
+            return false;
+        } else if (warnings)
+            warnings->append(QStringLiteral("%1: the parameter \"%2\" is not taken by the driver and was left out").arg(who, key));
     }
+    *out << kept;
     return true;
 }
 
-} // namespace
+bool ParseProjectBytes(const QByteArray &bytes, TWorkspaceProject *out, QString *error, QStringList *warnings,
+                       TProjectForm *form)
+{
+    // Both forms are JSON objects; only a table file names its format.
+    QByteArray data = bytes;
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data.remove(0, 3);
+    const QJsonDocument doc = QJsonDocument::fromJson(data);
+    const bool dataset = doc.isObject() && doc.object().contains(QLatin1String("format"));
+    if (form)
+        *form = dataset ? TProjectForm::DataSet : TProjectForm::Text;
+    return dataset ? ReadProjectDataSet(data, out, error, warnings) : ParseProjectDocument(data, out, error, warnings);
+}
 
-bool ParseProjectBytes(const QByteArray &bytes, TWorkspaceProject *out, QString *error, QStringList *warnings)
+bool ParseProjectDocument(const QByteArray &bytes, TWorkspaceProject *out, QString *error, QStringList *warnings)
 {
     QByteArray data = bytes;
     if (data.startsWith("\xEF\xBB\xBF"))
@@ -385,7 +430,8 @@ bool ParseProjectBytes(const QByteArray &bytes, TWorkspaceProject *out, QString 
     return true;
 }
 
-bool ReadProjectFile(const QString &path, TWorkspaceProject *out, QString *error, QStringList *warnings)
+bool ReadProjectFile(const QString &path, TWorkspaceProject *out, QString *error, QStringList *warnings,
+                     TProjectForm *form)
 {
     QFile file(path);
     if (!QFileInfo::exists(path) || !file.open(QIODevice::ReadOnly)) {
@@ -400,7 +446,7 @@ bool ReadProjectFile(const QString &path, TWorkspaceProject *out, QString *error
             *error = QStringLiteral("The project file \"%1\" cannot be read: %2").arg(path, file.errorString());
         return false;
     }
-    return ParseProjectBytes(bytes, out, error, warnings);
+    return ParseProjectBytes(bytes, out, error, warnings, form);
 }
 
 TProjectTabPlan PlanProjectTabs(const TWorkspaceProject &p, const std::vector<bool> &restored)

@@ -10,6 +10,10 @@
 
 namespace qv {
 
+// The two forms of a project file: the JSON document as UTF-8 text, or the
+// project table (the document and the connection table in blobs) as a table file.
+enum class TProjectForm { Text, DataSet };
+
 struct TProjectConnection {
     QString Label;
     QString Dialect = QStringLiteral("Standard");
@@ -71,21 +75,36 @@ struct TWorkspaceProject {
 // connection cannot be written (a secret that does not encrypt, a line that
 // is no Key=Value pair): the save then fails as a whole.
 bool BuildProjectJson(const TWorkspaceProject &project, QString *json, QString *error);
+// The "Key=Value" entries a connection is written with: lines without a name
+// and LoginPrompt left out, every secret value encrypted.
+bool ProjectParamEntries(const TProjectConnection &c, QStringList *entries, QString *error);
 // The text form of a document: byte-order mark, lines ended by CR LF.
 QByteArray ProjectTextFileBytes(const QString &json);
 // Writes the text form through a temporary file (mode 0600, the file holds
 // encrypted secrets); on failure the previous file stays as it was.
-bool WriteProjectFile(const QString &path, const TWorkspaceProject &project, QString *error);
+// In the dataset form the file is the project table (see ProjectDataSet.h).
+bool WriteProjectFile(const QString &path, const TWorkspaceProject &project, QString *error,
+                      TProjectForm form = TProjectForm::Text);
 
-// Reads a whole document: the form is chosen from the content, every member is
-// checked for its type, every secret decrypted, every parameter checked against
-// the names its driver takes. False with the reason and out untouched on any
-// fault. Parameters dropped on the way and other remarks go to warnings.
+// Reads a whole file's content: the form is chosen from the content, every
+// member is checked for its type, every secret decrypted, every parameter
+// checked against the names its driver takes. False with the reason and out
+// untouched on any fault. Parameters dropped on the way and other remarks go to
+// warnings; form tells which form the content had.
 bool ParseProjectBytes(const QByteArray &bytes, TWorkspaceProject *out, QString *error,
-                       QStringList *warnings = nullptr);
-// As above from a file; a missing or unreadable file is an error.
+                       QStringList *warnings = nullptr, TProjectForm *form = nullptr);
+// The JSON document alone (a text form file, or the document of the dataset form).
+bool ParseProjectDocument(const QByteArray &bytes, TWorkspaceProject *out, QString *error,
+                          QStringList *warnings = nullptr);
+// As ParseProjectBytes from a file; a missing or unreadable file is an error.
 bool ReadProjectFile(const QString &path, TWorkspaceProject *out, QString *error,
-                     QStringList *warnings = nullptr);
+                     QStringList *warnings = nullptr, TProjectForm *form = nullptr);
+
+// Parameter lines as a file stores them (secrets encrypted) to the lines a
+// connection opens with: decrypted, LoginPrompt dropped, each name checked with
+// CheckProjectParam; appended to out. who names the connection in messages.
+bool CheckProjectParamLines(const QString &who, const QStringList &stored, QStringList *out, QString *error,
+                            QStringList *warnings);
 
 // Checks one parameter name for a driver id: true to keep it. Names that would
 // load a library or change the driver set error and refuse the connection;

@@ -289,19 +289,20 @@ void ApplyWorkspace(const TWorkspaceProject &p, TPalvenor &ex, TSQLEditor *ed, T
     ex.RebuildTree();
 }
 
-bool SaveWorkspaceProject(const QString &path, TPalvenor &ex, TSQLEditor *ed, TOstrivel *qb, QString *error)
+bool SaveWorkspaceProject(const QString &path, TPalvenor &ex, TSQLEditor *ed, TOstrivel *qb, QString *error,
+                          TProjectForm form)
 {
-    if (!WriteProjectFile(path, CollectWorkspace(ex, ed, qb), error))
+    if (!WriteProjectFile(path, CollectWorkspace(ex, ed, qb), error, form))
         return false;
     ex.CurrentProjectFile = path;
     return true;
 }
 
 bool LoadWorkspaceProject(const QString &path, TPalvenor &ex, TSQLEditor *ed, TOstrivel *qb, QString *error,
-                          QStringList *notes)
+                          QStringList *notes, TProjectForm *form)
 {
     TWorkspaceProject project;
-    if (!ReadProjectFile(path, &project, error, notes))
+    if (!ReadProjectFile(path, &project, error, notes, form))
         return false;
     ApplyWorkspace(project, ex, ed, qb, notes);
     ex.CurrentProjectFile = path;

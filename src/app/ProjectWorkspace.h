@@ -22,9 +22,10 @@ void ApplyWorkspace(const TWorkspaceProject &project, TPalvenor &explorer, TSQLE
                     QStringList *notes);
 
 // Save and load of a project file with the workspace; false with the reason.
+// The load tells the form the file had, so that saving it again keeps that form.
 bool SaveWorkspaceProject(const QString &path, TPalvenor &explorer, TSQLEditor *editor, TOstrivel *builder,
-                          QString *error);
+                          QString *error, TProjectForm form = TProjectForm::Text);
 bool LoadWorkspaceProject(const QString &path, TPalvenor &explorer, TSQLEditor *editor, TOstrivel *builder,
-                          QString *error, QStringList *notes);
+                          QString *error, QStringList *notes, TProjectForm *form = nullptr);
 
 } // namespace qv

@@ -21,7 +21,7 @@ bool TProjectPort::SaveProjectFile(const QString &path, QString *error)
             *error = QStringLiteral("No connection explorer is available");
         return false;
     }
-    return SaveWorkspaceProject(path, *Explorer, Editor.data(), Builder.data(), error);
+    return SaveWorkspaceProject(path, *Explorer, Editor.data(), Builder.data(), error, Form);
 }
 
 bool TProjectPort::LoadProjectFile(const QString &path, QString *error)
@@ -32,8 +32,10 @@ bool TProjectPort::LoadProjectFile(const QString &path, QString *error)
         return false;
     }
     QStringList notes;
-    if (!LoadWorkspaceProject(path, *Explorer, Editor.data(), Builder.data(), error, &notes))
+    TProjectForm form = TProjectForm::Text;
+    if (!LoadWorkspaceProject(path, *Explorer, Editor.data(), Builder.data(), error, &notes, &form))
         return false;
+    Form = form;
     if (!notes.isEmpty())
         ShowWarning(Explorer, Tr(QStringLiteral("app.name")), notes.join(QStringLiteral("\n\n")));
     return true;

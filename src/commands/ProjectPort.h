@@ -2,6 +2,7 @@
 // through the project writer and reader with the explorer's editor and builder.
 #pragma once
 
+#include "app/ProjectFile.h"
 #include "commands/ExplorerPort.h"
 
 namespace qv {
@@ -13,6 +14,8 @@ public:
     TProjectPort(TPalvenor *explorer, TSQLEditor *editor, TOstrivel *builder);
 
     QPointer<TOstrivel> Builder;
+    // The form the next save writes: the text form, or the form of the project last opened.
+    TProjectForm Form = TProjectForm::Text;
 
     bool HasProjectFiles() const override { return true; }
     bool SaveProjectFile(const QString &path, QString *error) override;
