@@ -1,12 +1,22 @@
 // Program entry: the dark style, the embedded fonts, the main window and the message loop.
 #include "app/MainWindow.h"
+#include "app/ProjectInspect.h"
 #include "platform/Style.h"
 #include "platform/UiFont.h"
 
 #include <QApplication>
+#include <QStringList>
+#include <cstring>
 
 int main(int argc, char **argv)
 {
+    // Looking into a project file needs no window and no display.
+    if (argc >= 2 && std::strcmp(argv[1], "--inspect-project") == 0) {
+        QStringList rest;
+        for (int i = 2; i < argc; ++i)
+            rest << QString::fromLocal8Bit(argv[i]);
+        return qv::RunInspectProject(rest);
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qvsqlbuilder"));
     qv::ApplyDarkStyle(app);
