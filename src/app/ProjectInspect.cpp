@@ -159,7 +159,9 @@ bool InspectProjectFile(const QString &path, QString *out, QString *error)
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return Fail(error, QStringLiteral("The project file \"%1\" cannot be read: %2")
-                               .arg(path, QFileInfo::exists(path) ? file.errorString() : QStringLiteral("it does not exist")));
+                               .arg(path, !QFileInfo::exists(path)       ? QStringLiteral("it does not exist")
+                                           : !QFileInfo(path).isFile() ? QStringLiteral("it is not a file")
+                                                                       : file.errorString()));
     return InspectProjectBytes(file.readAll(), out, error);
 }
 

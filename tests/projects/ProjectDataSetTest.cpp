@@ -3,6 +3,7 @@
 #include "app/ProjectDataSet.h"
 #include "app/ProjectWorkspace.h"
 #include "ProjectFixtures.h"
+#include "commands/ProjectPort.h"
 
 #include "explorer/StoredSecrets.h"
 #include "i18n/Langmanager.h"
@@ -332,4 +333,31 @@ TEST(ProjectDataSet, WorkspaceSavedInTheDatasetFormComesBackWhole)
     expected[QString()] += expected[QStringLiteral("gamma")];
     expected.erase(QStringLiteral("gamma"));
     EXPECT_EQ(perConnection(after), expected);
+}
+
+TEST(ProjectDataSet, AProjectOpenedFromTheDatasetFormIsSavedInItAgain)
+{
+    QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("t.mfdproj"));
+    const QString dataset = dir.filePath(QStringLiteral("d.mfdproj"));
+    TWorkspaceProject p;
+    p.Connections.push_back({QStringLiteral("lite"), QStringLiteral("SQLite"), true, 0,
+                             {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + dir.filePath(QStringLiteral("l.db"))}});
+    p.ActiveConnection = QStringLiteral("lite");
+    QString error;
+    ASSERT_TRUE(WriteProjectFile(text, p, &error, TProjectForm::Text));
+    ASSERT_TRUE(WriteProjectFile(dataset, p, &error, TProjectForm::DataSet));
+    TProjectWorkspace w;
+    TProjectPort port(&w.Explorer, &w.Editor, &w.Builder);
+    const QString copy = dir.filePath(QStringLiteral("copy.mfdproj"));
+    for (const auto &[file, form] : {std::pair{dataset, TProjectForm::DataSet}, std::pair{text, TProjectForm::Text}}) {
+        ASSERT_TRUE(port.LoadProjectFile(file, &error)) << error.toStdString();
+        ASSERT_TRUE(port.SaveProjectFile(copy, &error)) << error.toStdString();
+        TWorkspaceProject back;
+        TProjectForm written = form == TProjectForm::Text ? TProjectForm::DataSet : TProjectForm::Text;
+        ASSERT_TRUE(ReadProjectFile(copy, &back, &error, nullptr, &written)) << error.toStdString();
+        EXPECT_EQ(written, form);
+        ASSERT_EQ(back.Connections.size(), 1u);
+        EXPECT_EQ(back.Connections[0].Params, p.Connections[0].Params);
+    }
 }
