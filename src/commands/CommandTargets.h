@@ -117,6 +117,12 @@ public:
     virtual bool SaveProjectFile(const QString &path, QString *error) = 0;
     virtual bool LoadProjectFile(const QString &path, QString *error) = 0;
 
+    // The database tools on the active connection. Find usage works on the selected
+    // table or view node; false when no such node is selected.
+    virtual void ShowBackupWizard() {}
+    virtual void ShowRestoreWizard() {}
+    virtual bool FindUsageOfSelection() { return false; }
+
     // Events the command object hooks; the explorer raises each when assigned.
     struct THooks {
         std::function<void()> AfterConnect;

@@ -1,5 +1,5 @@
-// Compare, user and forwarding commands. Compare (135..137) and find usage (138)
-// wait for their subsystems; the rest is here.
+// Compare, user and forwarding commands, and find usage (138). Compare (135..137)
+// waits for its subsystem; the rest is here.
 #include "commands/CommandMenu.h"
 
 #include "auth/UserManagementDialog.h"
@@ -17,6 +17,10 @@ void TVelmoraMenu::ConnectCompareUserCommands()
     Connect(139, [this] { OnManageUsers(); });
     Connect(140, [this] { OnChangePassword(); });
     Connect(141, [this] { OnLogout(); });
+    Connect(138, [this] {
+        if (Explorer && !Explorer->FindUsageOfSelection())
+            ShowMessage(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.use_tree_find_usage")));
+    });
     Connect(162, [this] {
         if (!Explorer)
             return;

@@ -42,6 +42,14 @@ void TVelmoraMenu::ConnectWorkspaceCommands()
         Builder->DisableAutoSave();
         UpdateActionStates();
     });
+    Connect(116, [this] {
+        if (Explorer)
+            Explorer->ShowBackupWizard();
+    });
+    Connect(117, [this] {
+        if (Explorer)
+            Explorer->ShowRestoreWizard();
+    });
     Connect(119, [this] {
         if (Explorer)
             Explorer->RefreshEditorSchema();

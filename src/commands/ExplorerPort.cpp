@@ -1,8 +1,10 @@
 #include "commands/ExplorerPort.h"
 
 #include "editor/SQLEditor.h"
+#include "explorer/FindUsage.h"
 #include "explorer/Palvenor.h"
 #include "explorer/ScriptRunner.h"
+#include "explorer/ToolWizards.h"
 #include "platform/Connection.h"
 
 #include <QSqlError>
@@ -272,6 +274,35 @@ bool TPalvenorPort::LoadProjectFile(const QString &, QString *error)
     if (error)
         *error = NoProjectFiles;
     return false;
+}
+
+void TPalvenorPort::ShowBackupWizard()
+{
+    if (Explorer)
+        qv::ShowBackupWizard(Explorer);
+}
+
+void TPalvenorPort::ShowRestoreWizard()
+{
+    if (Explorer)
+        qv::ShowRestoreWizard(Explorer);
+}
+
+bool TPalvenorPort::FindUsageOfSelection()
+{
+    if (!Explorer)
+        return false;
+    QTreeWidgetItem *node = Explorer->currentItem();
+    const TExplorerNodeData *rec = TPalvenor::NodeData(node);
+    if (!rec || (rec->Kind != TExplorerNodeKind::nkTable && rec->Kind != TExplorerNodeKind::nkView))
+        return false;
+    const QString name = rec->Name;
+    // The search runs on the connection the selected node belongs to, as from its context menu.
+    const int slot = Explorer->SlotIndexOfNode(node);
+    if (slot >= 0 && slot != Explorer->ActiveSlotIndex)
+        Explorer->SelectSlot(slot);
+    FindUsage(Explorer, name);
+    return true;
 }
 
 } // namespace qv

@@ -53,6 +53,9 @@ public:
     void ResetWorkspace() override;
     bool SaveProjectFile(const QString &path, QString *error) override;
     bool LoadProjectFile(const QString &path, QString *error) override;
+    void ShowBackupWizard() override;
+    void ShowRestoreWizard() override;
+    bool FindUsageOfSelection() override;
 
 private:
     // The editor runs statements on this connection, so its transaction is the one to use.

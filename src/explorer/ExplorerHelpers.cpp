@@ -64,8 +64,15 @@ void TERDSaveHelper::SaveClick(QObject *sender)
                                    QStringLiteral("erd_schema.html"));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
+    // The save dialog asked about the name it returned, not about the one the extension makes.
+    if (QFileInfo(path).suffix().isEmpty()) {
         path += QStringLiteral(".html");
+        if (QFileInfo::exists(path)
+            && AskQuestion(form, Tr(QStringLiteral("erd.save_title")),
+                           Tr(QStringLiteral("msg.overwrite_confirm")).replace(QLatin1String("%s"), path))
+                   != QMessageBox::Yes)
+            return;
+    }
     QString error;
     // A failed write is reported and the dialog stays open.
     if (!SaveUtf8BomLines(path, memo->toPlainText(), &error)) {

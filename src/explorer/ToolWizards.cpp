@@ -1,0 +1,415 @@
+#include "explorer/ToolWizards.h"
+
+#include "explorer/Palvenor.h"
+#include "explorer/ToolRunner.h"
+#include "i18n/Langmanager.h"
+#include "platform/Colors.h"
+#include "platform/Connection.h"
+#include "platform/Dialogs.h"
+#include "platform/UiFont.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace qv {
+
+namespace {
+
+const QString Masked = QStringLiteral("********");
+
+QString ParamOf(const QStringList &params, const QString &key)
+{
+    for (const QString &row : params) {
+        const int eq = int(row.indexOf(QLatin1Char('=')));
+        if (eq > 0 && row.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+            return row.mid(eq + 1);
+    }
+    return QString();
+}
+
+// A path that starts with a dash would be read as a switch.
+QString PathArgument(const QString &path)
+{
+    return path.startsWith(QLatin1Char('-')) ? QStringLiteral("./") + path : path;
+}
+
+QString Quoted(const QString &arg)
+{
+    return arg.contains(QLatin1Char(' ')) || arg.isEmpty() ? QLatin1Char('"') + arg + QLatin1Char('"') : arg;
+}
+
+QString ShownCommand(const QString &program, const QStringList &args)
+{
+    QStringList parts{Quoted(program)};
+    for (const QString &a : args)
+        parts << Quoted(a);
+    return parts.join(QLatin1Char(' '));
+}
+
+// The gbak forms: the user on the line, the password in ISC_PASSWORD of the child only.
+TToolJob GbakJob(const TToolForm &f, const QProcessEnvironment &base, bool backup)
+{
+    TToolJob job;
+    job.Program = f.Tool;
+    job.Environment = base;
+    // -rep replaces an existing database, which is what the restore promises; -r alone refuses one.
+    job.Arguments << (backup ? QStringLiteral("-b") : QStringLiteral("-rep")) << QStringLiteral("-v");
+    if (!f.User.isEmpty())
+        job.Arguments << QStringLiteral("-user") << f.User;
+    if (!f.Password.isEmpty())
+        job.Environment.insert(QStringLiteral("ISC_PASSWORD"), f.Password);
+    const QString db = FirebirdDatabaseArgument(f.Host, f.Port, PathArgument(f.Database));
+    if (backup) {
+        if (f.Option)
+            job.Arguments << QStringLiteral("-g");
+        job.Arguments << db << PathArgument(f.File);
+    } else {
+        job.Arguments << PathArgument(f.File) << db;
+    }
+    job.Shown = ShownCommand(job.Program, job.Arguments);
+    return job;
+}
+
+// The PostgreSQL forms: PGPASSWORD in the child's environment only; the database and
+// file go in as option values, so no text of theirs can be taken for a switch.
+TToolJob PgJob(const TToolForm &f, const QProcessEnvironment &base, bool backup)
+{
+    TToolJob job;
+    job.Program = f.Tool;
+    job.Environment = base;
+    job.Environment.insert(QStringLiteral("PGPASSWORD"), f.Password);
+    if (!f.Host.isEmpty())
+        job.Arguments << QStringLiteral("-h") << f.Host;
+    if (!f.Port.isEmpty())
+        job.Arguments << QStringLiteral("-p") << f.Port;
+    if (!f.User.isEmpty())
+        job.Arguments << QStringLiteral("-U") << f.User;
+    // No password prompt: a missing password fails the run instead of hanging it.
+    job.Arguments << QStringLiteral("-w");
+    if (backup) {
+        if (f.Option)
+            job.Arguments << QStringLiteral("-Fc");
+        job.Arguments << QStringLiteral("--file=") + f.File << QStringLiteral("--dbname=") + f.Database;
+    } else {
+        // The objects of the dump replace those of the target, as the confirmation says.
+        job.Arguments << QStringLiteral("--clean") << QStringLiteral("--if-exists")
+                      << QStringLiteral("--dbname=") + f.Database << QStringLiteral("-v") << PathArgument(f.File);
+    }
+    job.Shown = ShownCommand(job.Program, job.Arguments);
+    return job;
+}
+
+QString CaptionOf(TToolKind kind, TSQLDialect d)
+{
+    const bool backup = kind == TToolKind::Backup;
+    if (d == sdPostgreSQL)
+        return backup ? QStringLiteral("Backup PostgreSQL (pg_dump)") : QStringLiteral("Restore PostgreSQL (pg_restore)");
+    const QString engine = d == sdInterBase ? QStringLiteral("InterBase") : QStringLiteral("Firebird");
+    return (backup ? QStringLiteral("Backup ") : QStringLiteral("Restore ")) + engine + QStringLiteral(" (gbak)");
+}
+
+bool SupportedDialect(TSQLDialect d) { return d == sdFirebird || d == sdInterBase || d == sdPostgreSQL; }
+
+QString LocalHost(const QString &host)
+{
+    const QString h = host.trimmed().toLower();
+    return h.isEmpty() || h == QLatin1String("127.0.0.1") || h == QLatin1String("::1") ? QStringLiteral("localhost") : h;
+}
+
+} // namespace
+
+bool IsGbakTool(const QString &tool)
+{
+    return tool.toLower().contains(QLatin1String("gbak"));
+}
+
+QString FirebirdDatabaseArgument(const QString &host, const QString &port, const QString &path)
+{
+    if (host.isEmpty())
+        return path;
+    return host + (port.isEmpty() ? QString() : QLatin1Char('/') + port) + QLatin1Char(':') + path;
+}
+
+TToolJob BackupJob(const TToolForm &form, const QProcessEnvironment &base)
+{
+    return IsGbakTool(form.Tool) ? GbakJob(form, base, true) : PgJob(form, base, true);
+}
+
+TToolJob RestoreJob(const TToolForm &form, const QProcessEnvironment &base)
+{
+    return IsGbakTool(form.Tool) ? GbakJob(form, base, false) : PgJob(form, base, false);
+}
+
+TToolWizard::TToolWizard(TToolKind kind, TSQLDialect dialect, const QStringList &params, QWidget *parent)
+    : QDialog(parent), FKind(kind), FDialect(dialect)
+{
+    const bool backup = kind == TToolKind::Backup;
+    const bool pg = dialect == sdPostgreSQL;
+    setObjectName(backup ? QStringLiteral("BackupWizard") : QStringLiteral("RestoreWizard"));
+    setWindowTitle(CaptionOf(kind, dialect));
+    auto edit = [this](const QString &name, const QString &text) {
+        auto *e = new QLineEdit(text, this);
+        e->setObjectName(name);
+        e->setFont(MonoFont(9));
+        return e;
+    };
+    auto withDefault = [&params](const char *key, const QString &fallback) {
+        const QString v = ParamOf(params, QString::fromLatin1(key));
+        return v.isEmpty() ? fallback : v;
+    };
+    const QString p = backup ? QStringLiteral("b") : QStringLiteral("r");
+    EditTool = edit(p + QStringLiteral("Exe"), pg ? FindPgToolExe(!backup) : FindGbakExe());
+    EditHost = edit(p + QStringLiteral("Host"), withDefault("Server", QStringLiteral("localhost")));
+    EditPort = edit(p + QStringLiteral("Port"), withDefault("Port", pg ? QStringLiteral("5432") : QStringLiteral("3050")));
+    EditDatabase = edit(backup ? QStringLiteral("bDB") : QStringLiteral("rDB"), ParamOf(params, QStringLiteral("Database")));
+    EditUser = edit(p + QStringLiteral("User"), withDefault("User_Name", pg ? QStringLiteral("postgres") : QStringLiteral("SYSDBA")));
+    EditPassword = edit(p + QStringLiteral("Pwd"), QString());
+    EditPassword->setEchoMode(QLineEdit::Password);
+    EditFile = edit(backup ? QStringLiteral("bDest") : QStringLiteral("rSrc"), QString());
+    ButtonBrowse = new QPushButton(QStringLiteral("..."), this);
+    ButtonBrowse->setAutoDefault(false);
+    connect(ButtonBrowse, &QPushButton::clicked, this, &TToolWizard::Browse);
+    auto *fileRow = new QHBoxLayout;
+    fileRow->addWidget(EditFile, 1);
+    fileRow->addWidget(ButtonBrowse);
+
+    auto *form = new QFormLayout;
+    auto label = [this](const char *text) {
+        auto *l = new QLabel(QString::fromLatin1(text), this);
+        l->setStyleSheet(QStringLiteral("color:%1").arg(TColorToQColor(0x8090A0).name()));
+        return l;
+    };
+    form->addRow(label("Tool:"), EditTool);
+    if (!backup)
+        form->addRow(label("Backup file:"), fileRow);
+    form->addRow(label("Host:"), EditHost);
+    form->addRow(label("Port:"), EditPort);
+    form->addRow(label(backup ? "Database:" : "Target DB:"), EditDatabase);
+    form->addRow(label("User:"), EditUser);
+    form->addRow(label("Password:"), EditPassword);
+    if (backup) {
+        form->addRow(label("Save to:"), fileRow);
+        Option = new QCheckBox(pg ? QStringLiteral("Custom format (-Fc)") : QStringLiteral("Garbage collect (-g)"), this);
+        Option->setObjectName(QStringLiteral("bOpt"));
+        Option->setChecked(true);
+        form->addRow(QString(), Option);
+    }
+    Log = new QPlainTextEdit(this);
+    Log->setObjectName(backup ? QStringLiteral("bLog") : QStringLiteral("rLog"));
+    Log->setReadOnly(true);
+    Log->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Log->setFont(MonoFont(8));
+    Log->setStyleSheet(QStringLiteral("QPlainTextEdit{background:%1;color:%2}")
+                           .arg(TColorToQColor(0x161B22).name(), TColorToQColor(0xC9D1D9).name()));
+
+    ButtonRun = new QPushButton(Tr(backup ? QStringLiteral("btn.run_backup") : QStringLiteral("btn.run_restore")), this);
+    ButtonRun->setAutoDefault(false);
+    if (!backup)
+        ButtonRun->setStyleSheet(QStringLiteral("color:%1").arg(TColorToQColor(0xE06060).name()));
+    ButtonStop = new QPushButton(Tr(QStringLiteral("btn.cancel")), this);
+    ButtonStop->setAutoDefault(false);
+    ButtonStop->setEnabled(false);
+    ButtonClose = new QPushButton(Tr(QStringLiteral("btn.close")), this);
+    ButtonClose->setAutoDefault(false);
+    connect(ButtonRun, &QPushButton::clicked, this, [this] { RunTool(); });
+    connect(ButtonStop, &QPushButton::clicked, this, &TToolWizard::StopTool);
+    connect(ButtonClose, &QPushButton::clicked, this, &TToolWizard::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ButtonRun);
+    buttons->addWidget(ButtonStop);
+    buttons->addWidget(ButtonClose);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(Log, 1);
+    layout->addLayout(buttons);
+    resize(620, backup ? 480 : 420);
+}
+
+TToolWizard::~TToolWizard()
+{
+    StopTool();
+}
+
+TToolForm TToolWizard::Form() const
+{
+    TToolForm f;
+    f.Tool = EditTool->text();
+    f.Host = EditHost->text();
+    f.Port = EditPort->text();
+    f.Database = EditDatabase->text();
+    f.User = EditUser->text();
+    f.Password = EditPassword->text();
+    f.File = EditFile->text();
+    f.Option = Option ? Option->isChecked() : false;
+    return f;
+}
+
+void TToolWizard::Browse()
+{
+    if (FKind == TToolKind::Backup) {
+        const bool pg = FDialect == sdPostgreSQL;
+        QString file = AskSaveFileName(this, windowTitle(),
+                                       pg ? QStringLiteral("PG dump (*.dump);;All (*)")
+                                          : QStringLiteral("Firebird backup (*.fbk);;All (*)"));
+        if (file.isEmpty())
+            return;
+        if (QFileInfo(file).suffix().isEmpty())
+            file += pg ? QStringLiteral(".dump") : QStringLiteral(".fbk");
+        EditFile->setText(file);
+    } else {
+        const QString file = AskOpenFileName(this, windowTitle(),
+                                             QStringLiteral("Backup files (*.fbk *.dump *.bak);;All (*)"));
+        if (!file.isEmpty())
+            EditFile->setText(file);
+    }
+}
+
+int TToolWizard::RunTool()
+{
+    if (FRunning)
+        return 1;
+    const bool backup = FKind == TToolKind::Backup;
+    const TToolForm f = Form();
+    if (f.Tool.isEmpty() || f.Database.isEmpty() || f.File.isEmpty()) {
+        ShowMessage(this, windowTitle(),
+                    Tr(backup ? QStringLiteral("msg.fill_backup_fields") : QStringLiteral("msg.fill_all_fields")));
+        return 1;
+    }
+    if (!backup) {
+        const QString question = Tr(QStringLiteral("msg.overwrite_confirm")).replace(QLatin1String("%s"), f.Database);
+        if (AskQuestion(this, windowTitle(), question) != QMessageBox::Yes)
+            return 1;
+    }
+    const TToolJob job = backup ? BackupJob(f) : RestoreJob(f);
+    Log->clear();
+    Log->appendPlainText(QStringLiteral("Running: ") + job.Shown);
+    if (!backup && BeforeRestore)
+        BeforeRestore(f);
+    ButtonRun->setEnabled(false);
+    ButtonStop->setEnabled(true);
+    const int code = RunProcessCapture(job.Program, job.Arguments, Log, job.Environment, &FRunning);
+    FRunning = nullptr;
+    ButtonRun->setEnabled(true);
+    ButtonStop->setEnabled(false);
+    Log->appendPlainText(QStringLiteral("Exit code: ") + QString::number(code));
+    if (!backup && AfterRestore)
+        AfterRestore(f);
+    if (backup)
+        ShowMessage(this, windowTitle(),
+                    code == 0 ? Tr(QStringLiteral("msg.backup_done")) + f.File : Tr(QStringLiteral("msg.backup_errors")));
+    else
+        ShowMessage(this, windowTitle(), Tr(code == 0 ? QStringLiteral("msg.restore_done") : QStringLiteral("msg.restore_errors")));
+    return code;
+}
+
+void TToolWizard::StopTool()
+{
+    if (FRunning)
+        FRunning->Stop();
+}
+
+void TToolWizard::reject()
+{
+    // Closing while the tool runs stops it; the run's own loop then ends and reports.
+    if (FRunning) {
+        StopTool();
+        return;
+    }
+    QDialog::reject();
+}
+
+void WatchRestoreTarget(TToolWizard &wizard, TPalvenor *explorer)
+{
+    auto closed = std::make_shared<std::vector<int>>();
+    wizard.BeforeRestore = [explorer, closed](const TToolForm &f) {
+        closed->clear();
+        if (!explorer)
+            return;
+        // The explorer's own sessions on the target would hold the file (embedded
+        // Firebird) or the objects the restore replaces.
+        for (int i = 0; i < int(explorer->Slots.size()); ++i) {
+            TDBConnection *c = explorer->Slots[size_t(i)].Connection;
+            if (!c || !c->Connected() || c->Param(QStringLiteral("Database")) != f.Database)
+                continue;
+            const QString server = c->Param(QStringLiteral("Server"));
+            const QString port = c->Param(QStringLiteral("Port"));
+            if (!server.isEmpty() && LocalHost(server) != LocalHost(f.Host))
+                continue;
+            if (!port.isEmpty() && !f.Port.isEmpty() && port != f.Port)
+                continue;
+            c->Close();
+            closed->push_back(i);
+        }
+    };
+    wizard.AfterRestore = [explorer, closed, w = &wizard](const TToolForm &) {
+        if (!explorer)
+            return;
+        for (int i : *closed) {
+            if (i >= int(explorer->Slots.size()))
+                continue;
+            TDBConnection *c = explorer->Slots[size_t(i)].Connection;
+            QString error;
+            if (c && !c->Open(&error))
+                ShowError(w, w->windowTitle(), Tr(QStringLiteral("msg.error_prefix")) + error);
+            // The restored database may hold other objects: its node lists them afresh.
+            for (QTreeWidgetItemIterator it(explorer); *it; ++it) {
+                const TExplorerNodeData *rec = TPalvenor::NodeData(*it);
+                if (rec && rec->Kind == TExplorerNodeKind::nkConnection && explorer->SlotIndexOfNode(*it) == i) {
+                    explorer->ResetNode(*it);
+                    break;
+                }
+            }
+        }
+        closed->clear();
+    };
+}
+
+void RunBackupWizard(QWidget *parent, TSQLDialect dialect, const QStringList &params)
+{
+    if (!SupportedDialect(dialect)) {
+        ShowMessage(parent, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.backup_wizard_support")));
+        return;
+    }
+    TToolWizard wizard(TToolKind::Backup, dialect, params, parent);
+    wizard.exec();
+}
+
+void RunRestoreWizard(QWidget *parent, TSQLDialect dialect, const QStringList &params, TPalvenor *explorer)
+{
+    if (!SupportedDialect(dialect)) {
+        ShowMessage(parent, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.restore_wizard_support")));
+        return;
+    }
+    TToolWizard wizard(TToolKind::Restore, dialect, params, parent);
+    WatchRestoreTarget(wizard, explorer);
+    wizard.exec();
+}
+
+void ShowBackupWizard(TPalvenor *explorer)
+{
+    if (!explorer)
+        return;
+    TDBConnection *conn = explorer->ActiveConnection();
+    RunBackupWizard(explorer->window(), explorer->ActiveDialect(), conn ? conn->Params : QStringList());
+}
+
+void ShowRestoreWizard(TPalvenor *explorer)
+{
+    if (!explorer)
+        return;
+    TDBConnection *conn = explorer->ActiveConnection();
+    RunRestoreWizard(explorer->window(), explorer->ActiveDialect(), conn ? conn->Params : QStringList(), explorer);
+}
+
+} // namespace qv

@@ -1,0 +1,196 @@
+// Backup and restore round trips through gbak on Firebird and pg_dump and
+// pg_restore on PostgreSQL, driven through the wizard: the table's rows come
+// back after they were changed, no running process shows the password on its
+// command line, and the explorer's own connection on the target is closed for
+// the run and open again afterwards.
+#include "../../explorer/ExplorerFixtures.h"
+#include "TestSupport.h"
+
+#include "explorer/ToolRunner.h"
+#include "explorer/ToolWizards.h"
+#include "i18n/Langmanager.h"
+#include "platform/Dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace qv;
+using namespace qvtest;
+
+namespace {
+
+const QString Secret = QStringLiteral("Pw-7d1f-never-shown");
+
+void Exec(TDBConnection &conn, const QString &sql)
+{
+    QSqlQuery q(conn.Database());
+    ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+}
+
+int Count(TDBConnection &conn, const QString &sql)
+{
+    QSqlQuery q(conn.Database());
+    if (!q.exec(sql) || !q.next())
+        return -1;
+    return q.value(0).toInt();
+}
+
+// Watches every process's command line while a tool runs.
+struct CommandLineWatch {
+    QTimer Timer;
+    bool SawSecret = false;
+    QStringList ToolLines;
+    explicit CommandLineWatch(const QString &tool)
+    {
+        QObject::connect(&Timer, &QTimer::timeout, [this, tool] {
+            for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+                QFile f(QStringLiteral("/proc/") + pid + QStringLiteral("/cmdline"));
+                if (!f.open(QIODevice::ReadOnly))
+                    continue;
+                const QString line = QString::fromLocal8Bit(f.readAll().replace('\0', ' '));
+                if (line.contains(Secret))
+                    SawSecret = true;
+                if (line.contains(tool) && !ToolLines.contains(line))
+                    ToolLines << line;
+            }
+        });
+        Timer.start(2);
+    }
+};
+
+struct Answers {
+    std::vector<TDialogRequest> Seen;
+    Answers()
+    {
+        SetDialogHook([this](const TDialogRequest &r) {
+            Seen.push_back(r);
+            return TDialogAnswer{QMessageBox::Yes, QString()};
+        });
+    }
+    ~Answers() { SetDialogHook(nullptr); }
+};
+
+void Run(TToolWizard &w, const QString &toolName)
+{
+    CommandLineWatch watch(toolName);
+    const int code = w.RunTool();
+    EXPECT_FALSE(watch.SawSecret) << "the password was on a command line";
+    EXPECT_EQ(code, 0) << w.Log->toPlainText().toStdString();
+}
+
+struct RoundTrip : ::testing::Test {
+    void SetUp() override { TLanguageManager::Instance()->SetLanguage(QStringLiteral("en")); }
+};
+
+} // namespace
+
+TEST_F(RoundTrip, FirebirdThroughGbak)
+{
+    auto s = FirebirdSettings();
+    QV_REQUIRE_SERVER(s, "Firebird");
+    TServerSettings own = *s;
+    own.Database = ScratchDir() + QStringLiteral("/roundtrip.fdb");
+    const QString backupFile = ScratchDir() + QStringLiteral("/roundtrip.fbk");
+    QFile::remove(backupFile);
+    QString error;
+    ASSERT_TRUE(CreateFirebirdDatabase(own.Database, &error)) << error.toStdString();
+
+    TPalvenor tree;
+    TRecordingEditor editor;
+    tree.Editor = &editor;
+    auto *conn = new TDBConnection;
+    ASSERT_TRUE(OpenServerConnection(*conn, QStringLiteral("FB"), own, &error)) << error.toStdString();
+    Exec(*conn, QStringLiteral("CREATE TABLE KEEP_ME (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(40))"));
+    Exec(*conn, QStringLiteral("INSERT INTO KEEP_ME SELECT RDB$RELATION_ID, RDB$RELATION_NAME FROM RDB$RELATIONS"));
+    conn->Database().commit();
+    const int rows = Count(*conn, QStringLiteral("SELECT COUNT(*) FROM KEEP_ME"));
+    ASSERT_GT(rows, 10);
+    tree.AddConnection(conn, &editor, QStringLiteral("FBRT"), nullptr);
+
+    Answers answers;
+    {
+        TToolWizard backup(TToolKind::Backup, sdFirebird, conn->Params);
+        EXPECT_EQ(backup.EditDatabase->text(), own.Database);
+        backup.EditHost->clear(); // the embedded engine opens the file itself
+        backup.EditPassword->setText(Secret);
+        backup.EditFile->setText(backupFile);
+        Run(backup, QStringLiteral("gbak"));
+        EXPECT_TRUE(QFileInfo(backupFile).size() > 0);
+        EXPECT_EQ(answers.Seen.back().Text, QStringLiteral("Backup completed.\n") + backupFile);
+    }
+
+    Exec(*conn, QStringLiteral("DELETE FROM KEEP_ME"));
+    conn->Database().commit();
+    ASSERT_EQ(Count(*conn, QStringLiteral("SELECT COUNT(*) FROM KEEP_ME")), 0);
+
+    TToolWizard restore(TToolKind::Restore, sdFirebird, conn->Params);
+    WatchRestoreTarget(restore, &tree);
+    bool closedDuringRun = false;
+    const auto before = restore.BeforeRestore;
+    restore.BeforeRestore = [&](const TToolForm &f) {
+        before(f);
+        closedDuringRun = !conn->Connected();
+    };
+    restore.EditHost->clear();
+    restore.EditPassword->setText(Secret);
+    restore.EditFile->setText(backupFile);
+    Run(restore, QStringLiteral("gbak"));
+    EXPECT_TRUE(closedDuringRun) << "the explorer's connection on the target is closed for the run";
+    ASSERT_TRUE(conn->Connected()) << "and open again afterwards";
+    EXPECT_EQ(Count(*conn, QStringLiteral("SELECT COUNT(*) FROM KEEP_ME")), rows);
+    EXPECT_EQ(answers.Seen.back().Text, QStringLiteral("Restore completed."));
+    EXPECT_TRUE(restore.Log->toPlainText().contains(QStringLiteral("Exit code: 0")));
+    tree.CloseAllConnections();
+}
+
+TEST_F(RoundTrip, PostgreSQLThroughPgDumpAndPgRestore)
+{
+    auto s = PostgresSettings();
+    QV_REQUIRE_SERVER(s, "PostgreSQL");
+    TDBConnection admin;
+    QString error;
+    ASSERT_TRUE(OpenServerConnection(admin, QStringLiteral("PG"), *s, &error)) << error.toStdString();
+    Exec(admin, QStringLiteral("DROP DATABASE IF EXISTS qv_tools_rt"));
+    Exec(admin, QStringLiteral("CREATE DATABASE qv_tools_rt"));
+    TServerSettings own = *s;
+    own.Database = QStringLiteral("qv_tools_rt");
+    TDBConnection conn;
+    ASSERT_TRUE(OpenServerConnection(conn, QStringLiteral("PG"), own, &error)) << error.toStdString();
+    Exec(conn, QStringLiteral("CREATE TABLE keep_me (id int PRIMARY KEY, name text)"));
+    Exec(conn, QStringLiteral("INSERT INTO keep_me SELECT g, 'row ' || g FROM generate_series(1, 500) g"));
+
+    const QString dump = ScratchDir() + QStringLiteral("/roundtrip.dump");
+    QFile::remove(dump);
+    Answers answers;
+    {
+        TToolWizard backup(TToolKind::Backup, sdPostgreSQL, conn.Params);
+        EXPECT_EQ(backup.EditHost->text(), s->Host);
+        EXPECT_EQ(backup.EditPort->text(), QString::number(s->Port));
+        backup.EditPassword->setText(Secret);
+        backup.EditFile->setText(dump);
+        Run(backup, QStringLiteral("pg_dump"));
+        EXPECT_TRUE(QFileInfo(dump).size() > 0);
+    }
+    EXPECT_FALSE(qEnvironmentVariableIsSet("PGPASSWORD") && qEnvironmentVariable("PGPASSWORD") == Secret);
+
+    Exec(conn, QStringLiteral("DELETE FROM keep_me WHERE id > 10"));
+    Exec(conn, QStringLiteral("CREATE TABLE added_later (x int)"));
+    TToolWizard restore(TToolKind::Restore, sdPostgreSQL, conn.Params);
+    restore.EditPassword->setText(Secret);
+    restore.EditFile->setText(dump);
+    Run(restore, QStringLiteral("pg_restore"));
+    EXPECT_EQ(Count(conn, QStringLiteral("SELECT count(*) FROM keep_me")), 500);
+    EXPECT_EQ(Count(conn, QStringLiteral("SELECT count(*) FROM keep_me WHERE name = 'row 77'")), 1);
+
+    // A failing run reports errors and says so in the log.
+    restore.EditFile->setText(ScratchDir() + QStringLiteral("/missing.dump"));
+    EXPECT_NE(restore.RunTool(), 0);
+    EXPECT_EQ(answers.Seen.back().Text, QStringLiteral("Restore ended with errors."));
+    conn.Close();
+    Exec(admin, QStringLiteral("DROP DATABASE qv_tools_rt"));
+}
