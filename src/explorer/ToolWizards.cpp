@@ -9,6 +9,8 @@
 #include "platform/UiFont.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -294,8 +296,8 @@ int TToolWizard::RunTool()
     const TToolJob job = backup ? BackupJob(f) : RestoreJob(f);
     Log->clear();
     Log->appendPlainText(QStringLiteral("Running: ") + job.Shown);
-    if (!backup && BeforeRestore)
-        BeforeRestore(f);
+    if (BeforeRun)
+        BeforeRun(f);
     ButtonRun->setEnabled(false);
     ButtonStop->setEnabled(true);
     const int code = RunProcessCapture(job.Program, job.Arguments, Log, job.Environment, &FRunning);
@@ -303,8 +305,8 @@ int TToolWizard::RunTool()
     ButtonRun->setEnabled(true);
     ButtonStop->setEnabled(false);
     Log->appendPlainText(QStringLiteral("Exit code: ") + QString::number(code));
-    if (!backup && AfterRestore)
-        AfterRestore(f);
+    if (AfterRun)
+        AfterRun(f);
     if (backup)
         ShowMessage(this, windowTitle(),
                     code == 0 ? Tr(QStringLiteral("msg.backup_done")) + f.File : Tr(QStringLiteral("msg.backup_errors")));
@@ -329,12 +331,13 @@ void TToolWizard::reject()
     QDialog::reject();
 }
 
-void WatchRestoreTarget(TToolWizard &wizard, TPalvenor *explorer)
+void WatchToolTarget(TToolWizard &wizard, TPalvenor *explorer)
 {
     auto closed = std::make_shared<std::vector<int>>();
-    wizard.BeforeRestore = [explorer, closed](const TToolForm &f) {
+    const bool restore = wizard.Kind() == TToolKind::Restore;
+    wizard.BeforeRun = [explorer, closed, restore](const TToolForm &f) {
         closed->clear();
-        if (!explorer)
+        if (!explorer || (!restore && !(IsGbakTool(f.Tool) && f.Host.isEmpty())))
             return;
         // The explorer's own sessions on the target would hold the file (embedded
         // Firebird) or the objects the restore replaces.
@@ -348,11 +351,16 @@ void WatchRestoreTarget(TToolWizard &wizard, TPalvenor *explorer)
                 continue;
             if (!port.isEmpty() && !f.Port.isEmpty() && port != f.Port)
                 continue;
+            // A completion read of the slot runs on a connection of its own: let it end first.
+            QElapsedTimer waited;
+            waited.start();
+            while (explorer->Slots[size_t(i)].SchemaReading && waited.elapsed() < 15000)
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
             c->Close();
             closed->push_back(i);
         }
     };
-    wizard.AfterRestore = [explorer, closed, w = &wizard](const TToolForm &) {
+    wizard.AfterRun = [explorer, closed, w = &wizard](const TToolForm &) {
         if (!explorer)
             return;
         for (int i : *closed) {
@@ -375,13 +383,14 @@ void WatchRestoreTarget(TToolWizard &wizard, TPalvenor *explorer)
     };
 }
 
-void RunBackupWizard(QWidget *parent, TSQLDialect dialect, const QStringList &params)
+void RunBackupWizard(QWidget *parent, TSQLDialect dialect, const QStringList &params, TPalvenor *explorer)
 {
     if (!SupportedDialect(dialect)) {
         ShowMessage(parent, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.backup_wizard_support")));
         return;
     }
     TToolWizard wizard(TToolKind::Backup, dialect, params, parent);
+    WatchToolTarget(wizard, explorer);
     wizard.exec();
 }
 
@@ -392,7 +401,7 @@ void RunRestoreWizard(QWidget *parent, TSQLDialect dialect, const QStringList &p
         return;
     }
     TToolWizard wizard(TToolKind::Restore, dialect, params, parent);
-    WatchRestoreTarget(wizard, explorer);
+    WatchToolTarget(wizard, explorer);
     wizard.exec();
 }
 
@@ -401,7 +410,7 @@ void ShowBackupWizard(TPalvenor *explorer)
     if (!explorer)
         return;
     TDBConnection *conn = explorer->ActiveConnection();
-    RunBackupWizard(explorer->window(), explorer->ActiveDialect(), conn ? conn->Params : QStringList());
+    RunBackupWizard(explorer->window(), explorer->ActiveDialect(), conn ? conn->Params : QStringList(), explorer);
 }
 
 void ShowRestoreWizard(TPalvenor *explorer)

@@ -59,9 +59,10 @@ public:
     bool Running() const { return FRunning != nullptr; }
     void StopTool();
 
-    // Around a restore run: closes what holds the target and opens it again afterwards.
-    std::function<void(const TToolForm &)> BeforeRestore;
-    std::function<void(const TToolForm &)> AfterRestore;
+    // Around a run: closes what holds the target and opens it again afterwards.
+    std::function<void(const TToolForm &)> BeforeRun;
+    std::function<void(const TToolForm &)> AfterRun;
+    TToolKind Kind() const { return FKind; }
 
     QLineEdit *EditTool, *EditHost, *EditPort, *EditDatabase, *EditUser, *EditPassword, *EditFile;
     QCheckBox *Option = nullptr;
@@ -78,16 +79,18 @@ private:
     TToolProcess *FRunning = nullptr;
 };
 
-// Gives a restore wizard the explorer: before the run every open connection of the explorer
-// on the target is closed, afterwards opened again and its node listed afresh.
-void WatchRestoreTarget(TToolWizard &wizard, TPalvenor *explorer);
+// Gives a wizard the explorer: before a restore, and before a backup through the embedded
+// Firebird engine (gbak without a host, which needs the file to itself), every open
+// connection of the explorer on the target is closed; afterwards it is opened again and
+// its node listed afresh.
+void WatchToolTarget(TToolWizard &wizard, TPalvenor *explorer);
 
 // The wizards for a connection's dialect and parameters (the connection need not be open);
 // a message only for dialects without a tool.
-void RunBackupWizard(QWidget *parent, TSQLDialect dialect, const QStringList &params);
+void RunBackupWizard(QWidget *parent, TSQLDialect dialect, const QStringList &params, TPalvenor *explorer = nullptr);
 void RunRestoreWizard(QWidget *parent, TSQLDialect dialect, const QStringList &params, TPalvenor *explorer = nullptr);
 // The same on the explorer's active connection. A restore onto a database the explorer
-// holds open closes that connection for the run, then reconnects and refreshes it.
+// holds open closes that connection for the run, then reconnects and refreshes it (see WatchToolTarget).
 void ShowBackupWizard(TPalvenor *explorer);
 void ShowRestoreWizard(TPalvenor *explorer);
 

@@ -123,7 +123,7 @@ TEST(ToolWizard, PrefillsAndChecksBeforeRunning)
     EXPECT_EQ(restore.EditUser->text(), QStringLiteral("postgres"));
     restore.EditFile->setText(QStringLiteral("/nonexistent.dump"));
     bool closedTarget = false;
-    restore.BeforeRestore = [&](const TToolForm &) { closedTarget = true; };
+    restore.BeforeRun = [&](const TToolForm &) { closedTarget = true; };
     EXPECT_EQ(restore.RunTool(), 1);
     ASSERT_EQ(dialogs.Seen.size(), 1u);
     EXPECT_EQ(dialogs.Seen[0].Kind, TDialogKind::Question);

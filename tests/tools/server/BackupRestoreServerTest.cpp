@@ -75,11 +75,12 @@ struct Answers {
     ~Answers() { SetDialogHook(nullptr); }
 };
 
-void Run(TToolWizard &w, const QString &toolName)
+void RunWatched(TToolWizard &w, const QString &toolName)
 {
     CommandLineWatch watch(toolName);
     const int code = w.RunTool();
     EXPECT_FALSE(watch.SawSecret) << "the password was on a command line";
+    EXPECT_FALSE(watch.ToolLines.isEmpty()) << "the tool's command line was seen while it ran";
     EXPECT_EQ(code, 0) << w.Log->toPlainText().toStdString();
 }
 
@@ -115,11 +116,12 @@ TEST_F(RoundTrip, FirebirdThroughGbak)
     Answers answers;
     {
         TToolWizard backup(TToolKind::Backup, sdFirebird, conn->Params);
+        WatchToolTarget(backup, &tree); // the embedded engine needs the file to itself
         EXPECT_EQ(backup.EditDatabase->text(), own.Database);
         backup.EditHost->clear(); // the embedded engine opens the file itself
         backup.EditPassword->setText(Secret);
         backup.EditFile->setText(backupFile);
-        Run(backup, QStringLiteral("gbak"));
+        RunWatched(backup, QStringLiteral("gbak"));
         EXPECT_TRUE(QFileInfo(backupFile).size() > 0);
         EXPECT_EQ(answers.Seen.back().Text, QStringLiteral("Backup completed.\n") + backupFile);
     }
@@ -129,17 +131,17 @@ TEST_F(RoundTrip, FirebirdThroughGbak)
     ASSERT_EQ(Count(*conn, QStringLiteral("SELECT COUNT(*) FROM KEEP_ME")), 0);
 
     TToolWizard restore(TToolKind::Restore, sdFirebird, conn->Params);
-    WatchRestoreTarget(restore, &tree);
+    WatchToolTarget(restore, &tree);
     bool closedDuringRun = false;
-    const auto before = restore.BeforeRestore;
-    restore.BeforeRestore = [&](const TToolForm &f) {
+    const auto before = restore.BeforeRun;
+    restore.BeforeRun = [&](const TToolForm &f) {
         before(f);
         closedDuringRun = !conn->Connected();
     };
     restore.EditHost->clear();
     restore.EditPassword->setText(Secret);
     restore.EditFile->setText(backupFile);
-    Run(restore, QStringLiteral("gbak"));
+    RunWatched(restore, QStringLiteral("gbak"));
     EXPECT_TRUE(closedDuringRun) << "the explorer's connection on the target is closed for the run";
     ASSERT_TRUE(conn->Connected()) << "and open again afterwards";
     EXPECT_EQ(Count(*conn, QStringLiteral("SELECT COUNT(*) FROM KEEP_ME")), rows);
@@ -173,7 +175,7 @@ TEST_F(RoundTrip, PostgreSQLThroughPgDumpAndPgRestore)
         EXPECT_EQ(backup.EditPort->text(), QString::number(s->Port));
         backup.EditPassword->setText(Secret);
         backup.EditFile->setText(dump);
-        Run(backup, QStringLiteral("pg_dump"));
+        RunWatched(backup, QStringLiteral("pg_dump"));
         EXPECT_TRUE(QFileInfo(dump).size() > 0);
     }
     EXPECT_FALSE(qEnvironmentVariableIsSet("PGPASSWORD") && qEnvironmentVariable("PGPASSWORD") == Secret);
@@ -183,7 +185,7 @@ TEST_F(RoundTrip, PostgreSQLThroughPgDumpAndPgRestore)
     TToolWizard restore(TToolKind::Restore, sdPostgreSQL, conn.Params);
     restore.EditPassword->setText(Secret);
     restore.EditFile->setText(dump);
-    Run(restore, QStringLiteral("pg_restore"));
+    RunWatched(restore, QStringLiteral("pg_restore"));
     EXPECT_EQ(Count(conn, QStringLiteral("SELECT count(*) FROM keep_me")), 500);
     EXPECT_EQ(Count(conn, QStringLiteral("SELECT count(*) FROM keep_me WHERE name = 'row 77'")), 1);
 

@@ -37,9 +37,13 @@ TRecordingEditor::TTab OpenThroughDialog(TDBConnection &conn, TSQLDialect d, con
     TRecordingEditor editor;
     tree.Editor = &editor;
     tree.ActiveSlotIndex = 3;
-    QTimer::singleShot(0, [&] {
+    // The search runs in a local event loop first: act once the dialog is up.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        ASSERT_TRUE(dlg);
+        if (!dlg)
+            return;
+        poll.stop();
         auto *list = dlg->findChild<QListWidget *>(QStringLiteral("fuList"));
         const auto found = list->findItems(line, Qt::MatchExactly);
         if (found.isEmpty()) {
@@ -50,6 +54,7 @@ TRecordingEditor::TTab OpenThroughDialog(TDBConnection &conn, TSQLDialect d, con
         list->setCurrentItem(found.front());
         emit list->itemDoubleClicked(found.front());
     });
+    poll.start(10);
     ShowFindUsageDialog(&tree, &conn, object, d);
     EXPECT_EQ(editor.Tabs.size(), 1u);
     if (editor.Tabs.empty())
