@@ -13,10 +13,14 @@
 #include "auth/VelmoraAuth.h"
 #include "editor/SQLEditor.h"
 #include "editor/SQLExecParamsDialog.h"
+#include "explorer/ERDiagram.h"
+#include "explorer/ERDiagramWindow.h"
+#include "explorer/FindUsage.h"
 #include "explorer/LocalDataImport.h"
 #include "explorer/NewConnectionWizard.h"
 #include "explorer/Palvenor.h"
 #include "explorer/SshSettingsDialog.h"
+#include "explorer/ToolWizards.h"
 #include "i18n/Langmanager.h"
 #include "querybuilder/Ostrivel.h"
 #include "querybuilder/canvas/QBCanvas.h"
@@ -222,6 +226,22 @@ const std::vector<TUiWindow> &Windows()
                                     QStringList{QStringLiteral("1"), QStringLiteral("Ann Lee"), QStringLiteral("2026-03-01")},
                                     QStringList{QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("created")},
                                     nullptr)},
+        {"BackupWizard", Make<TToolWizard>(TToolKind::Backup, sdPostgreSQL,
+                                           QStringList{QStringLiteral("Server=db.example.org"), QStringLiteral("Database=warehouse")},
+                                           nullptr)},
+        {"RestoreWizard", Make<TToolWizard>(TToolKind::Restore, sdFirebird,
+                                            QStringList{QStringLiteral("Database=/srv/data/warehouse.fdb")}, nullptr)},
+        {"ERDiagram", [] {
+             const TERDReadResult r = ReadERDSchema(*ResultsConnection());
+             return std::unique_ptr<QWidget>(
+                 BuildERDWindow(nullptr, ERDWindowCaption(QStringLiteral(":memory:"), 1, 0),
+                                BuildERDHtml(r.Schema, LayoutERD(r.Schema.Tables)))
+                     .release());
+         }},
+        {"FindUsage", [] {
+             ShowFindUsageDialog(nullptr, ResultsConnection(), QStringLiteral("customers"), sdSQLite);
+             return std::unique_ptr<QWidget>();
+         }},
     };
     return list;
 }
