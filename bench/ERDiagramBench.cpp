@@ -43,6 +43,7 @@ int main(int argc, char **argv)
         return 1;
     }
     QSqlQuery q(conn.Database());
+    q.exec(QStringLiteral("SET client_min_messages = warning"));
     QString script = QStringLiteral("DROP SCHEMA IF EXISTS qv_erd_bench CASCADE; CREATE SCHEMA qv_erd_bench;");
     for (int i = 0; i < TableCount; ++i) {
         script += QStringLiteral("CREATE TABLE qv_erd_bench.t%1 (id int PRIMARY KEY, prev_id int%2, a text, b int, c date,"

@@ -107,3 +107,54 @@ TEST_F(FindUsageDialogFixture, CloseOpensNothing)
     Conn.Close();
     ShowFindUsageDialog(&Tree, &Conn, QStringLiteral("t"), sdSQLite); // closed: returns at once, shows nothing
 }
+
+#include "commands/ExplorerPort.h"
+
+TEST(FindUsageCommand, RunsOnTheSelectedTableOrView)
+{
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+    TPalvenor tree;
+    qvtest::TRecordingEditor editor;
+    tree.Editor = &editor;
+    const QString path = qvtest::CreateSqliteFixture(qvtest::ScratchDir() + QStringLiteral("/fu_cmd.sqlite"));
+    tree.AddConnection(qvtest::OpenSqlite(path), &editor, QStringLiteral("FU"), nullptr);
+    TPalvenorPort port(&tree, nullptr);
+    EXPECT_FALSE(port.FindUsageOfSelection()) << "no table or view selected: the menu shows its hint";
+
+    QTreeWidgetItem *conn = tree.topLevelItem(tree.topLevelItemCount() - 1);
+    tree.ExpandNode(conn);
+    QTreeWidgetItem *tables = qvtest::Child(conn, QStringLiteral("Tables"));
+    ASSERT_TRUE(tables);
+    tree.ExpandNode(tables);
+    QTreeWidgetItem *table = qvtest::Child(tables, QStringLiteral("CUSTOMERS"));
+    ASSERT_TRUE(table);
+    tree.setCurrentItem(table);
+    QString caption;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            poll.stop();
+            caption = d->windowTitle();
+            d->reject();
+        }
+    });
+    poll.start(10);
+    EXPECT_TRUE(port.FindUsageOfSelection());
+    EXPECT_EQ(caption, QStringLiteral("Find usage: \"CUSTOMERS\"  (1 result)"));
+    tree.CloseAllConnections();
+}
+
+TEST(FindUsageSearch, AFailedSearchEndsWithTheErrorLine)
+{
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+    TDBConnection conn;
+    conn.Params << QStringLiteral("DriverID=SQLite") << QStringLiteral("Database=:memory:");
+    ASSERT_TRUE(conn.Open());
+    // The Firebird catalogue does not exist on SQLite: the search fails on the engine.
+    const TUsageResult r = RunFindUsage(conn, sdFirebird, QStringLiteral("T"));
+    ASSERT_EQ(r.Lines.size(), 1);
+    EXPECT_TRUE(r.Lines[0].startsWith(QStringLiteral("Error: "))) << r.Lines[0].toStdString();
+    EXPECT_TRUE(r.Rows.empty());
+    EXPECT_TRUE(LookupDefinition(conn, sdFirebird, {QString(), UsageChosenName(r.Lines[0]), QString(), QString()})
+                    .startsWith(QStringLiteral("-- definition not available for: ")));
+}
