@@ -16,7 +16,6 @@ constexpr const char *Tools = "database tools";
 constexpr const char *Explain = "explain plan";
 constexpr const char *Import = "schema import and migration";
 constexpr const char *Compare = "comparison tools";
-constexpr const char *AI = "AI assistance";
 constexpr const char *SD = "schema designer";
 
 const std::vector<TActionDef> Table = {
@@ -71,7 +70,7 @@ const std::vector<TActionDef> Table = {
     {47, "action.gen_pivot", nullptr, nullptr, G::Builder, R::HasNodes, K::Window, Output},
     {48, "action.gen_unpivot", nullptr, nullptr, G::Builder, R::HasNodes, K::Window, Output},
     {49, "action.gen_comments", nullptr, nullptr, G::Builder, R::HasNodes, K::Window, Output},
-    {50, "action.ai_query", nullptr, "Ctrl+Shift+A", G::Builder, R::BuilderOrExplorer, K::Window, AI},
+    {50, "action.ai_query", nullptr, "Ctrl+Shift+A", G::Builder, R::BuilderOrExplorer, K::Window, nullptr},
     {51, "action.toggle_intellisense", nullptr, "Ctrl+Space", G::Builder, R::Editor, K::Diagram, nullptr},
     {52, "action.toggle_line_numbers", nullptr, nullptr, G::Builder, R::Editor, K::Window, nullptr},
     {53, "action.toggle_dark_mode", nullptr, nullptr, G::Builder, R::EditorOrBuilder, K::Window, nullptr},

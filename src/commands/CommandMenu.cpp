@@ -1,5 +1,7 @@
 #include "commands/CommandMenu.h"
 
+#include "ai/AIQueryDialog.h"
+
 #include "i18n/Langmanager.h"
 #include "platform/Dialogs.h"
 #include "querybuilder/Ostrivel.h"
@@ -137,6 +139,7 @@ void TVelmoraMenu::SetQueryBuilder(TOstrivel *builder)
         if (Builder->Canvas) {
             Builder->Canvas->Services.Run = nullptr;
             Builder->Canvas->Services.AnalyzeField = nullptr;
+            Builder->Canvas->Services.ShowAIQueryDialog = nullptr;
         }
         FHooksBuilder = nullptr;
     }
@@ -174,6 +177,8 @@ void TVelmoraMenu::SetQueryBuilder(TOstrivel *builder)
             b->Canvas->Services.AnalyzeField = [b](int node, int field, TDBConnection *c) {
                 AnalyzeBuilderField(*b, node, field, c);
             };
+            // The toolbar's AI button hands on the key the builder holds.
+            b->Canvas->Services.ShowAIQueryDialog = [b] { ShowAIQueryDialog(*b, b->AIApiKey); };
         }
         Builder->OnImportComplete = [this](QObject *sender, int count, const QString &text) {
             if (count > 0)

@@ -2,6 +2,8 @@
 // view toggles, tree commands and the diagram edits the builder offers.
 #include "commands/CommandMenu.h"
 
+#include "ai/AIQueryDialog.h"
+
 #include "i18n/Langmanager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
@@ -15,6 +17,13 @@ namespace qv {
 
 void TVelmoraMenu::ConnectBuilderCommands()
 {
+    // The AI command opens the explorer's chat, or without an explorer the builder's own dialog.
+    Connect(50, [this] {
+        if (Explorer)
+            Explorer->OpenAIAssistant();
+        else if (Builder)
+            ShowAIQueryDialog(*Builder, QString());
+    });
     // Execution and transactions.
     Connect(31, [this] {
         if (PageMode == 1) {

@@ -1,5 +1,7 @@
 #include "commands/ExplorerPort.h"
 
+#include "ai/AIAssistantDialog.h"
+
 #include "editor/SQLEditor.h"
 #include "explorer/FindUsage.h"
 #include "explorer/Palvenor.h"
@@ -250,6 +252,12 @@ int TPalvenorPort::RunSQLScript(const QString &script, QString *error)
         return -1;
     }
     return r.Executed;
+}
+
+void TPalvenorPort::OpenAIAssistant()
+{
+    if (Explorer)
+        ShowAIAssistant(*Explorer, Editor);
 }
 
 QString TPalvenorPort::GetCurrentProjectFile() { return Explorer ? Explorer->CurrentProjectFile : QString(); }

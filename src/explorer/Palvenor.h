@@ -153,7 +153,7 @@ public:
     QString AIModel = QStringLiteral("claude-sonnet-4-20250514");
     QString AIApiKey;
     QString AIEndpoint = QStringLiteral("http://localhost:11434");
-    bool AIUseSchema = true;
+    bool AIUseSchema = false;
     std::vector<std::pair<QString, QString>> AIHistory;
 
     // When set, replaces LoadLocalSQLTable for the explorer's local-data double-click.

@@ -239,6 +239,8 @@ public:
     void DisableAutoSave();
     bool IsAutoSaveEnabled() const { return !AutoSaveFile.isEmpty(); }
     void AddHistoryEntry(const QString &sql, const QString &note);
+    // The key of the builder's AI generation, held in memory only.
+    QString AIApiKey;
     bool SaveHistoryFile(const QString &path, QString *error = nullptr);
     bool LoadHistoryFile(const QString &path);
     void ClearHistory() { QueryHistory.clear(); }

@@ -158,9 +158,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1149u);
+    EXPECT_EQ(unique.size(), 1151u);
     EXPECT_EQ(perNs.size(), 33u);
-    EXPECT_EQ(perClass["core"], 758);
+    EXPECT_EQ(perClass["core"], 760);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 70);
 }
@@ -195,8 +195,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1149, 1149, 0, 0});
-    ExpectTotals({"en", 1149, 1132, 0, 17});
+    ExpectTotals({"it", 1151, 1151, 0, 0});
+    ExpectTotals({"en", 1151, 1134, 0, 17});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -389,10 +389,10 @@ TEST(LangTablesOther, BlockSizes)
 TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
-    for (const TTotals &t : {TTotals{"ru", 758, 409, 328, 21}, TTotals{"de", 1079, 580, 483, 16},
-                             TTotals{"fr", 1079, 568, 494, 17}, TTotals{"es", 1079, 562, 500, 17},
-                             TTotals{"pt", 1079, 562, 500, 17}, TTotals{"zh", 1149, 427, 707, 15},
-                             TTotals{"ja", 1149, 427, 707, 15}})
+    for (const TTotals &t : {TTotals{"ru", 760, 411, 328, 21}, TTotals{"de", 1081, 582, 483, 16},
+                             TTotals{"fr", 1081, 570, 494, 17}, TTotals{"es", 1081, 564, 500, 17},
+                             TTotals{"pt", 1081, 564, 500, 17}, TTotals{"zh", 1151, 429, 707, 15},
+                             TTotals{"ja", 1151, 429, 707, 15}})
         ExpectTotals(t);
 }
 

@@ -2,6 +2,8 @@
 // its entry here, so it is checked in every language from then on.
 #include "UiCheck.h"
 
+#include "ai/AIAssistantDialog.h"
+#include "ai/AIQueryDialog.h"
 #include "app/AboutBox.h"
 #include "app/FileHistoryDialog.h"
 #include "app/MainWindow.h"
@@ -219,6 +221,16 @@ const std::vector<TUiWindow> &Windows()
                              QDateTime(QDate(2026, 3, 2), QTime(17, 5)));
              if (h.B.Documents)
                  h.B.Documents->ShowHistoryDialog();
+         })},
+        {"AIAssistant", [] {
+             static TAISettings settings;
+             static TAIHistory history = {{QStringLiteral("user"), QStringLiteral("top customers")},
+                                          {QStringLiteral("assistant"), QStringLiteral("SELECT * FROM customers")}};
+             return std::unique_ptr<QWidget>(new TAIAssistantDialog(settings, history, TAIChatHost{}));
+         }},
+        {"AIQuery", Canvas([](TBuilderHost &h) {
+             TAIQueryDialog d(h.B, QString());
+             d.exec();
          })},
         {"ImportMapping",
          Make<TImportMappingDialog>(QStringLiteral("customers.csv"), QStringLiteral("customers"),

@@ -1,0 +1,462 @@
+#include "ai/AIAssistantDialog.h"
+
+#include "editor/SQLEditor.h"
+#include "explorer/ExplorerText.h"
+#include "explorer/Palvenor.h"
+#include "explorer/SchemaReader.h"
+#include "i18n/Langmanager.h"
+#include "platform/Connection.h"
+#include "platform/Dialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFutureWatcher>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+
+namespace qv {
+
+namespace {
+
+QString Tr(const char *key) { return TLanguageManager::Instance()->Translate(QString::fromLatin1(key)); }
+
+const QString UserPrefix = QStringLiteral("\u25B6 Tu: ");
+const QString AIPrefix = QStringLiteral("\u25C0 AI: ");
+
+QString TrimControls(const QString &s)
+{
+    int b = 0, e = int(s.size());
+    while (b < e && s.at(b).unicode() <= 0x20)
+        ++b;
+    while (e > b && s.at(e - 1).unicode() <= 0x20)
+        --e;
+    return s.mid(b, e - b);
+}
+
+} // namespace
+
+TAIAssistantDialog::TAIAssistantDialog(TAISettings &settings, TAIHistory &history, TAIChatHost host, QWidget *parent)
+    : QDialog(parent), FSettings(settings), FHistory(history), FHost(std::move(host))
+{
+    setWindowTitle(Tr("ai.dialog_title"));
+    setSizeGripEnabled(true);
+    Http = new TAIHttpPost(this);
+
+    ProviderBox = new QComboBox(this);
+    for (const char *name : AIProviderNames)
+        ProviderBox->addItem(QString::fromUtf8(name));
+    ModelBox = new QComboBox(this);
+    ModelBox->setMinimumContentsLength(22);
+    ModelBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    AddModelButton = new QPushButton(QStringLiteral("+"), this);
+    AddModelButton->setToolTip(QStringLiteral("Aggiunge il modello scritto nella combo e lo salva nelle impostazioni"));
+    RemoveModelButton = new QPushButton(QStringLiteral("x"), this);
+    RemoveModelButton->setToolTip(QStringLiteral("Rimuove il modello selezionato dalle impostazioni"));
+    for (QPushButton *b : {AddModelButton, RemoveModelButton}) {
+        b->setAutoDefault(false);
+        b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("+x")) * 3);
+    }
+    KeyEdit = new QLineEdit(this);
+    KeyEdit->setEchoMode(QLineEdit::Password);
+
+    ActionBox = new QComboBox(this);
+    for (const char *k : {"ai.act_generate", "ai.act_explain", "ai.act_optimize", "ai.act_chat"})
+        ActionBox->addItem(Tr(k));
+    SchemaBox = new QCheckBox(Tr("ai.use_schema"), this);
+    SchemaNote = new QLabel(Tr("ai.schema_note"), this);
+    SchemaNote->setWordWrap(true);
+    ClearButton = new QPushButton(Tr("ai.clear_chat"), this);
+    ClearButton->setAutoDefault(false);
+
+    Transcript = new QPlainTextEdit(this);
+    Transcript->setReadOnly(true);
+    Transcript->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Transcript->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Input = new QPlainTextEdit(this);
+    Input->setToolTip(Tr("ai.input_hint"));
+    Input->setPlaceholderText(Tr("ai.input_hint"));
+    Input->setMaximumHeight(Input->fontMetrics().lineSpacing() * 5);
+    SendButton = new QPushButton(Tr("ai.btn_send"), this);
+    SendButton->setDefault(true);
+    CancelButton = new QPushButton(Tr("ai.btn_cancel_req"), this);
+    CancelButton->setAutoDefault(false);
+    CancelButton->setStyleSheet(QStringLiteral("color: #E05000;"));
+    CancelButton->hide();
+
+    auto *inputRow = new QHBoxLayout;
+    inputRow->addWidget(Input, 1);
+    inputRow->addWidget(CancelButton);
+    inputRow->addWidget(SendButton);
+    auto *providerRow = new QHBoxLayout;
+    providerRow->addWidget(new QLabel(Tr("ai.provider"), this));
+    providerRow->addWidget(ProviderBox);
+    providerRow->addWidget(new QLabel(Tr("ai.model"), this));
+    providerRow->addWidget(ModelBox, 1);
+    providerRow->addWidget(AddModelButton);
+    providerRow->addWidget(RemoveModelButton);
+    providerRow->addWidget(new QLabel(Tr("ai.api_key"), this));
+    providerRow->addWidget(KeyEdit, 1);
+    auto *actionRow = new QHBoxLayout;
+    actionRow->addWidget(ActionBox);
+    actionRow->addWidget(SchemaBox);
+    actionRow->addStretch(1);
+    actionRow->addWidget(ClearButton);
+    auto *root = new QVBoxLayout(this);
+    root->addLayout(inputRow);
+    root->addLayout(providerRow);
+    root->addLayout(actionRow);
+    root->addWidget(SchemaNote);
+    root->addWidget(Transcript, 1);
+    resize(760, 620);
+
+    // Opening: the saved provider, key and schema choice; the action always starts at Generate.
+    for (int i = 0; i < ProviderBox->count(); ++i)
+        if (ProviderBox->itemText(i).compare(FSettings.Provider, Qt::CaseInsensitive) == 0) {
+            ProviderBox->setCurrentIndex(i);
+            break;
+        }
+    KeyEdit->setText(FSettings.ApiKey);
+    SchemaBox->setChecked(FSettings.UseSchema);
+    BuildChatTranscript();
+    FillModelList();
+    if (!FSettings.Model.isEmpty()) {
+        const int m = ModelBox->findText(FSettings.Model, Qt::MatchFixedString);
+        if (m >= 0)
+            ModelBox->setCurrentIndex(m);
+        else if (ModelBox->isEditable())
+            ModelBox->setEditText(FSettings.Model);
+    }
+
+    connect(ProviderBox, &QComboBox::currentIndexChanged, this, [this] { FillModelList(); });
+    connect(AddModelButton, &QPushButton::clicked, this, [this] { AddModelClick(); });
+    connect(RemoveModelButton, &QPushButton::clicked, this, [this] { RemoveModelClick(); });
+    connect(ClearButton, &QPushButton::clicked, this, [this] { ClearClick(); });
+    connect(CancelButton, &QPushButton::clicked, this, [this] { CancelRequest(); });
+    connect(SendButton, &QPushButton::clicked, this, [this] { SendChatRequest(); });
+    connect(Http, &TAIHttpPost::Progress, this, [this](int seconds) {
+        SetProgressLine(AIPrefix + AIProgressText(seconds, FModel, FLocal));
+    });
+    connect(Http, &TAIHttpPost::Finished, this, [this](const TAIReply &r) { OnFinished(r); });
+}
+
+TAIAssistantDialog::~TAIAssistantDialog() = default;
+
+void TAIAssistantDialog::FillModelList()
+{
+    const QString provider = ProviderBox->currentText();
+    ModelBox->clear();
+    const bool local = AIServiceOf(provider) == TAIService::Ollama;
+    if (local) {
+        QString error;
+        ModelBox->addItems(LoadLocalModels(&error));
+    } else {
+        ModelBox->addItems(RemoteModels(AIServiceOf(provider)));
+    }
+    ModelBox->setEditable(local);
+    if (ModelBox->count() > 0)
+        ModelBox->setCurrentIndex(0);
+    AddModelButton->setVisible(local);
+    RemoveModelButton->setVisible(local);
+    // The key is not used by the local server.
+    KeyEdit->setEnabled(!local);
+}
+
+void TAIAssistantDialog::BuildChatTranscript()
+{
+    QStringList lines;
+    for (const auto &[role, text] : FHistory) {
+        lines << (role.compare(QLatin1String("user"), Qt::CaseInsensitive) == 0 ? UserPrefix : AIPrefix) + text;
+        lines << QString();
+    }
+    Transcript->setPlainText(lines.join(QLatin1Char('\n')));
+    Transcript->verticalScrollBar()->setValue(Transcript->verticalScrollBar()->maximum());
+}
+
+void TAIAssistantDialog::CopyControlsToSettings()
+{
+    if (ProviderBox->currentIndex() >= 0)
+        FSettings.Provider = ProviderBox->currentText();
+    FSettings.Model = ModelBox->currentText();
+    FSettings.ApiKey = KeyEdit->text();
+    FSettings.UseSchema = SchemaBox->isChecked();
+}
+
+void TAIAssistantDialog::SendChatRequest()
+{
+    if (FRunning)
+        return;
+    const QString request = TrimControls(Input->toPlainText());
+    if (request.isEmpty())
+        return;
+    CopyControlsToSettings();
+    QString error;
+    SaveAISettings(FSettings, &error);
+
+    const TAIService service = AIServiceOf(FSettings.Provider);
+    if (service != TAIService::Ollama && FSettings.ApiKey.trimmed().isEmpty()) {
+        ShowWarning(this, Tr("ai.dialog_title"), Tr("ai.key_missing"));
+        KeyEdit->setFocus();
+        return;
+    }
+    FAction = ActionBox->currentIndex() < 0 ? int(caChat) : ActionBox->currentIndex();
+    const bool hasEditor = FHost.HasEditor && FHost.HasEditor();
+    const QString editorSql = hasEditor && FHost.EditorText ? FHost.EditorText() : QString();
+    FUserMessage = BuildChatUserMessage(FAction, request, hasEditor, editorSql, Tr("ai.prefix_generate"),
+                                        Tr("ai.prefix_explain"), Tr("ai.prefix_optimize"));
+    if ((FAction == caExplain || FAction == caOptimize) && FUserMessage.isEmpty()) {
+        ShowMessage(this, Tr("ai.dialog_title"), Tr("ai.no_sql_editor"));
+        return;
+    }
+    FRequest = request;
+    FModel = FSettings.Model;
+    FLocal = IsLocalModelProvider(FSettings.Provider);
+
+    Transcript->appendPlainText(UserPrefix + request);
+    Transcript->appendPlainText(AIPrefix + AIProgressText(0, FModel, FLocal));
+    FProgressLine = Transcript->blockCount() - 1;
+    Transcript->verticalScrollBar()->setValue(Transcript->verticalScrollBar()->maximum());
+
+    FRunning = true;
+    SendButton->setEnabled(false);
+    CancelButton->show();
+    Input->setEnabled(false);
+
+    if (FSettings.UseSchema && FHost.ReadSchemaContext) {
+        QPointer<TAIAssistantDialog> self(this);
+        FHost.ReadSchemaContext([self](const QString &context, const QString &err) {
+            if (!self || !self->FRunning)
+                return; // closed or cancelled while the schema was read
+            if (!err.isEmpty()) {
+                self->OnFinished({TAIReply::Error, QStringLiteral("[ERROR] ") + err});
+                return;
+            }
+            self->SendWithContext(context);
+        });
+        return;
+    }
+    SendWithContext(QString());
+}
+
+void TAIAssistantDialog::SendWithContext(const QString &context)
+{
+    QString system = Tr("ai.sys_prompt_base");
+    if (!context.isEmpty())
+        system += QStringLiteral("\n\nContext:\n") + context;
+    const TAIRequest req = BuildChatRequest(FSettings.Provider, FSettings.Model, FSettings.ApiKey, FSettings.Endpoints(),
+                                            system, FHistory, FUserMessage);
+    Http->Start(req);
+}
+
+void TAIAssistantDialog::SetProgressLine(const QString &text)
+{
+    if (FProgressLine < 0 || FProgressLine >= Transcript->blockCount())
+        return;
+    QTextCursor c(Transcript->document()->findBlockByNumber(FProgressLine));
+    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    c.insertText(text);
+    Transcript->verticalScrollBar()->setValue(Transcript->verticalScrollBar()->maximum());
+}
+
+void TAIAssistantDialog::CancelRequest()
+{
+    if (!FRunning)
+        return;
+    if (Http->Running())
+        Http->Cancel();
+    else
+        OnFinished({TAIReply::Cancelled, QStringLiteral("[CANCELLED]")});
+}
+
+void TAIAssistantDialog::Unlock()
+{
+    FRunning = false;
+    SendButton->setEnabled(true);
+    CancelButton->hide();
+    Input->setEnabled(true);
+}
+
+void TAIAssistantDialog::OnFinished(const TAIReply &reply)
+{
+    if (!FRunning)
+        return;
+    Unlock();
+    if (reply.Kind == TAIReply::Cancelled) {
+        SetProgressLine(AIPrefix + QStringLiteral("\u26D4 Richiesta annullata."));
+        Input->clear();
+        return;
+    }
+    if (reply.Kind == TAIReply::Error) {
+        // An error is no answer: it stays out of the history and the request
+        // stays in the input box to be sent again.
+        SetProgressLine(QStringLiteral("\u26A0 ") + reply.Text);
+        if (reply.KeyRejected)
+            KeyEdit->setFocus();
+        return;
+    }
+    FHistory.emplace_back(QStringLiteral("user"), FRequest);
+    FHistory.emplace_back(QStringLiteral("assistant"), reply.Text);
+    BuildChatTranscript();
+    Input->clear();
+    if (OffersSQL(FAction, reply.Text) && FHost.HasEditor && FHost.HasEditor() && FHost.SetEditorText &&
+        AskQuestion(this, Tr("ai.dialog_title"), Tr("ai.insert_sql_prompt"), QMessageBox::Yes | QMessageBox::No) ==
+            QMessageBox::Yes)
+        FHost.SetEditorText(ExtractSQLFromAnswer(reply.Text));
+}
+
+void TAIAssistantDialog::AddModelClick()
+{
+    const QString name = ModelBox->currentText().trimmed();
+    if (name.isEmpty()) {
+        ShowMessage(this, Tr("ai.dialog_title"), QStringLiteral("Inserisci il nome del modello."));
+        return;
+    }
+    const QString quoted = QLatin1Char('"') + name + QLatin1Char('"');
+    for (int i = 0; i < ModelBox->count(); ++i)
+        if (ModelBox->itemText(i).compare(name, Qt::CaseInsensitive) == 0) {
+            ShowMessage(this, Tr("ai.dialog_title"),
+                        QStringLiteral("Il modello ") + quoted + QStringLiteral(" e gia presente nella lista."));
+            return;
+        }
+    ModelBox->addItem(name);
+    ModelBox->setCurrentIndex(ModelBox->count() - 1);
+    QStringList models;
+    for (int i = 0; i < ModelBox->count(); ++i)
+        models << ModelBox->itemText(i);
+    QString error;
+    if (!SaveLocalModels(models, &error)) {
+        ShowError(this, Tr("ai.dialog_title"), error);
+        return;
+    }
+    ShowMessage(this, Tr("ai.dialog_title"),
+                QStringLiteral("Modello ") + quoted + QStringLiteral(" aggiunto e salvato nelle impostazioni."));
+}
+
+void TAIAssistantDialog::RemoveModelClick()
+{
+    const int index = ModelBox->currentIndex();
+    const QString name = ModelBox->currentText().trimmed();
+    if (index < 0 || name.isEmpty()) {
+        ShowMessage(this, Tr("ai.dialog_title"), QStringLiteral("Seleziona un modello da rimuovere."));
+        return;
+    }
+    if (AskQuestion(this, Tr("ai.dialog_title"),
+                    QStringLiteral("Rimuovere \"") + name + QStringLiteral("\" dalla lista?"),
+                    QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    ModelBox->removeItem(index);
+    if (ModelBox->count() > 0)
+        ModelBox->setCurrentIndex(0);
+    QStringList models;
+    for (int i = 0; i < ModelBox->count(); ++i)
+        models << ModelBox->itemText(i);
+    QString error;
+    if (!SaveLocalModels(models, &error))
+        ShowError(this, Tr("ai.dialog_title"), error);
+}
+
+void TAIAssistantDialog::ClearClick()
+{
+    FHistory.clear();
+    BuildChatTranscript();
+    FProgressLine = -1;
+}
+
+void TAIAssistantDialog::done(int result)
+{
+    // Closing the window ends a request in flight; what the controls show is kept.
+    if (FRunning)
+        CancelRequest();
+    CopyControlsToSettings();
+    QString error;
+    SaveAISettings(FSettings, &error);
+    QDialog::done(result);
+}
+
+// ---------------------------------------------------------------- the explorer's side
+
+namespace {
+
+QString ColumnName(const QString &entry)
+{
+    const int gap = int(entry.indexOf(QStringLiteral("  ")));
+    return gap < 0 ? entry : entry.left(gap);
+}
+
+QString ContextOf(TSQLDialect dialect, const QStringList &tables, const QMap<QString, QStringList> &columns)
+{
+    return SchemaContextText(SQLDialectName(dialect), tables, [&columns](const QString &t) {
+        QStringList names;
+        for (const QString &e : columns.value(t))
+            names << ColumnName(e);
+        return names;
+    });
+}
+
+} // namespace
+
+void ShowAIAssistant(TPalvenor &explorer, TSQLEditor *editor)
+{
+    TAISettings settings;
+    settings.Provider = explorer.AIProvider;
+    settings.Model = explorer.AIModel;
+    settings.ApiKey = explorer.AIApiKey;
+    settings.Endpoint = explorer.AIEndpoint;
+    settings.UseSchema = explorer.AIUseSchema;
+    QString error;
+    LoadAISettings(settings, &error);
+
+    QPointer<TPalvenor> ex(&explorer);
+    QPointer<TSQLEditor> ed(editor);
+    TAIChatHost host;
+    host.HasEditor = [ed] { return !ed.isNull(); };
+    host.EditorText = [ed] { return ed ? ed->GetText() : QString(); };
+    host.SetEditorText = [ed](const QString &sql) {
+        if (ed)
+            ed->SetText(sql);
+    };
+    host.ReadSchemaContext = [ex](std::function<void(const QString &, const QString &)> done) {
+        TConnectionSlot *slot = ex ? ex->ActiveSlot() : nullptr;
+        TDBConnection *conn = slot ? slot->Connection : nullptr;
+        if (!conn || !conn->Connected()) {
+            done(QString(), QString());
+            return;
+        }
+        const TSQLDialect dialect = slot->Dialect;
+        if (slot->SchemaFed && !slot->SchemaTables.isEmpty()) {
+            done(ContextOf(dialect, slot->SchemaTables, slot->SchemaColumns), QString());
+            return;
+        }
+        if (!CanOpenCopy(*conn)) {
+            const TSchemaInfo info = ReadSchemaInfo(*conn);
+            done(info.Ok ? ContextOf(dialect, info.Tables, info.Columns) : QString(), info.Error);
+            return;
+        }
+        // A connection of its own on a worker thread: the window stays free.
+        auto *watcher = new QFutureWatcher<TSchemaInfo>();
+        QObject::connect(watcher, &QFutureWatcher<TSchemaInfo>::finished, watcher, [watcher, done, dialect] {
+            watcher->deleteLater();
+            const TSchemaInfo info = watcher->result();
+            done(info.Ok ? ContextOf(dialect, info.Tables, info.Columns) : QString(), info.Error);
+        });
+        watcher->setFuture(QtConcurrent::run(ReadSchemaInfoFromParams, conn->Params));
+    };
+
+    TAIAssistantDialog dlg(settings, explorer.AIHistory, std::move(host), explorer.window());
+    dlg.exec();
+    explorer.AIProvider = settings.Provider;
+    explorer.AIModel = settings.Model;
+    explorer.AIApiKey = settings.ApiKey;
+    explorer.AIUseSchema = settings.UseSchema;
+    explorer.AIEndpoint = settings.Endpoint;
+}
+
+} // namespace qv

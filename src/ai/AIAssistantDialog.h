@@ -1,0 +1,92 @@
+// The explorer's AI SQL assistant: a chat window in which the user picks a
+// provider, model and key, chooses an action (generate, explain, optimise, free
+// chat), optionally sends the connection's schema along, and talks to the
+// service; SQL found in an answer can replace the editor's text.
+#pragma once
+
+#include "ai/AIHttp.h"
+#include "ai/AISettings.h"
+
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace qv {
+
+class TPalvenor;
+class TSQLEditor;
+
+// What the chat needs of the program around it.
+struct TAIChatHost {
+    std::function<bool()> HasEditor;
+    std::function<QString()> EditorText;
+    std::function<void(const QString &)> SetEditorText;
+    // Reads the schema context without blocking the window and calls done with
+    // the text (empty: nothing to add) or an error.
+    std::function<void(std::function<void(const QString &context, const QString &error)> done)> ReadSchemaContext;
+};
+
+class TAIAssistantDialog : public QDialog {
+    Q_OBJECT
+public:
+    // settings and history belong to the caller and outlive the window.
+    TAIAssistantDialog(TAISettings &settings, TAIHistory &history, TAIChatHost host, QWidget *parent = nullptr);
+    ~TAIAssistantDialog() override;
+
+    QComboBox *ProviderBox;
+    QComboBox *ModelBox;
+    QLineEdit *KeyEdit;
+    QPushButton *AddModelButton;
+    QPushButton *RemoveModelButton;
+    QComboBox *ActionBox;
+    QCheckBox *SchemaBox;
+    QLabel *SchemaNote;
+    QPushButton *ClearButton;
+    QPlainTextEdit *Transcript;
+    QPlainTextEdit *Input;
+    QPushButton *SendButton;
+    QPushButton *CancelButton;
+    TAIHttpPost *Http;
+
+    void FillModelList();
+    void BuildChatTranscript();
+    void SendChatRequest();
+    void CancelRequest();
+    void AddModelClick();
+    void RemoveModelClick();
+    void ClearClick();
+    bool RequestRunning() const { return FRunning; }
+
+protected:
+    void done(int result) override;
+
+private:
+    void CopyControlsToSettings();
+    void SendWithContext(const QString &context);
+    void OnFinished(const TAIReply &reply);
+    void SetProgressLine(const QString &text);
+    void Unlock();
+
+    TAISettings &FSettings;
+    TAIHistory &FHistory;
+    TAIChatHost FHost;
+    bool FRunning = false;
+    int FProgressLine = -1;
+    int FAction = 0;
+    QString FRequest;
+    QString FUserMessage;
+    QString FModel;
+    bool FLocal = false;
+};
+
+// Opens the assistant for the explorer's active connection and keeps the
+// settings and the conversation in the explorer.
+void ShowAIAssistant(TPalvenor &explorer, TSQLEditor *editor);
+
+} // namespace qv
