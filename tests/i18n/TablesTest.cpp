@@ -158,9 +158,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1149u);
+    EXPECT_EQ(unique.size(), 1159u);
     EXPECT_EQ(perNs.size(), 33u);
-    EXPECT_EQ(perClass["core"], 758);
+    EXPECT_EQ(perClass["core"], 768);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 70);
 }
@@ -195,8 +195,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1149, 1149, 0, 0});
-    ExpectTotals({"en", 1149, 1132, 0, 17});
+    ExpectTotals({"it", 1159, 1159, 0, 0});
+    ExpectTotals({"en", 1159, 1142, 0, 17});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -319,8 +319,15 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"team.import.not_utf8", {"%s"}},
         {"team.import.refused", {"%s", "%s"}},
         {"team.import.secret_dropped", {"%s"}},
+        {"dc.progress", {"%d", "%d"}},
+        {"dc.not_compared", {"%s"}},
+        {"dc.duplicates", {"%d", "%s"}},
+        {"dc.limited", {"%s"}},
+        {"dc.no_key", {"%s"}},
+        {"dc.key_not_in_target", {"%s"}},
+        {"dc.err_order", {"%s"}},
     };
-    ASSERT_EQ(expected.size(), 68u);
+    ASSERT_EQ(expected.size(), 75u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -389,10 +396,10 @@ TEST(LangTablesOther, BlockSizes)
 TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
-    for (const TTotals &t : {TTotals{"ru", 758, 409, 328, 21}, TTotals{"de", 1079, 580, 483, 16},
-                             TTotals{"fr", 1079, 568, 494, 17}, TTotals{"es", 1079, 562, 500, 17},
-                             TTotals{"pt", 1079, 562, 500, 17}, TTotals{"zh", 1149, 427, 707, 15},
-                             TTotals{"ja", 1149, 427, 707, 15}})
+    for (const TTotals &t : {TTotals{"ru", 768, 419, 328, 21}, TTotals{"de", 1089, 590, 483, 16},
+                             TTotals{"fr", 1089, 578, 494, 17}, TTotals{"es", 1089, 572, 500, 17},
+                             TTotals{"pt", 1089, 572, 500, 17}, TTotals{"zh", 1159, 437, 707, 15},
+                             TTotals{"ja", 1159, 437, 707, 15}})
         ExpectTotals(t);
 }
 
