@@ -1,5 +1,5 @@
-// Compare, user and forwarding commands. Compare (135..137) and find usage (138)
-// wait for their subsystems; the rest is here.
+// Compare, user and forwarding commands. The schema and tag compares (135, 137)
+// and find usage (138) wait for their subsystems; the rest is here.
 #include "commands/CommandMenu.h"
 
 #include "auth/UserManagementDialog.h"
@@ -14,6 +14,10 @@ namespace qv {
 
 void TVelmoraMenu::ConnectCompareUserCommands()
 {
+    Connect(136, [this] {
+        if (Explorer)
+            Explorer->OnMenuDataCompare();
+    });
     Connect(139, [this] { OnManageUsers(); });
     Connect(140, [this] { OnChangePassword(); });
     Connect(141, [this] { OnLogout(); });

@@ -1,5 +1,6 @@
 #include "commands/ExplorerPort.h"
 
+#include "compare/DataCompareDialog.h"
 #include "editor/SQLEditor.h"
 #include "explorer/Palvenor.h"
 #include "explorer/ScriptRunner.h"
@@ -272,6 +273,12 @@ bool TPalvenorPort::LoadProjectFile(const QString &, QString *error)
     if (error)
         *error = NoProjectFiles;
     return false;
+}
+
+void TPalvenorPort::OnMenuDataCompare()
+{
+    if (Explorer)
+        qv::OnMenuDataCompare(Explorer);
 }
 
 } // namespace qv

@@ -1,5 +1,6 @@
 #include "compare/DataCompareDialog.h"
 
+#include "explorer/Palvenor.h"
 #include "explorer/SchemaReader.h"
 #include "i18n/Langmanager.h"
 #include "platform/AtomicFile.h"
@@ -484,6 +485,39 @@ void TDataCompareDialog::SaveClick()
     QString error;
     if (!WriteFileAtomically(path, FScript->toPlainText().toUtf8(), &error))
         ShowError(this, T("dc.dialog_title"), error);
+}
+
+void OnMenuDataCompare(TPalvenor *explorer)
+{
+    if (!explorer)
+        return;
+    if (explorer->Slots.empty()) {
+        ShowMessage(explorer->window(), T("dc.dialog_title"), T("dc.no_connections"));
+        return;
+    }
+    std::vector<TDCConnectionChoice> choices;
+    for (const TConnectionSlot &s : explorer->Slots)
+        choices.push_back({s.Name, s.Connection, s.GroupId});
+    std::function<void(const QString &, int)> send;
+    if (explorer->Editor) {
+        QPointer<TPalvenor> ex(explorer);
+        // A tab of its own on the target's connection: the user's SQL in other tabs stays as it was.
+        send = [ex](const QString &script, int group) {
+            if (!ex || !ex->Editor)
+                return;
+            int index = -1;
+            for (int i = 0; i < int(ex->Slots.size()); ++i)
+                if (ex->Slots[size_t(i)].GroupId == group)
+                    index = i;
+            if (index >= 0 && index != ex->ActiveSlotIndex)
+                ex->ActivateSlot(index);
+            const int tab = ex->Editor->AddTab(T("dc.sync_tab"), script, group);
+            if (tab >= 0 && index >= 0 && ex->Slots[size_t(index)].Connection)
+                ex->Editor->SetTabConnection(tab, ex->Slots[size_t(index)].Connection);
+        };
+    }
+    TDataCompareDialog dialog(std::move(choices), send, explorer->window());
+    dialog.exec();
 }
 
 } // namespace qv

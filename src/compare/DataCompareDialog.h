@@ -23,6 +23,7 @@ class QTableView;
 namespace qv {
 
 class TDBConnection;
+class TPalvenor;
 
 // One of the explorer's connection slots, as the dialog lists it.
 struct TDCConnectionChoice {
@@ -128,5 +129,9 @@ private:
     std::shared_ptr<std::atomic<bool>> FCancel;
     QFutureWatcher<TDCRunResult> *FWatcher = nullptr;
 };
+
+// The data compare command: the dialog over the explorer's connection slots, whose
+// script goes to a new editor tab of the target's slot; a message when there is no slot.
+void OnMenuDataCompare(TPalvenor *explorer);
 
 } // namespace qv

@@ -4,6 +4,8 @@
 #include "DataCompareFixtures.h"
 
 #include "compare/DataCompareDialog.h"
+#include "explorer/ExplorerLinks.h"
+#include "explorer/Palvenor.h"
 #include "i18n/Langmanager.h"
 #include "platform/Colors.h"
 #include "platform/Dialogs.h"
@@ -17,11 +19,54 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace qv;
 using namespace dctest;
 
 namespace {
+
+// The editor side of the explorer's slots, keeping the tabs it was asked for.
+class TRecordingTabs : public TExplorerEditorLink {
+public:
+    struct TTab {
+        int Id;
+        QString Name;
+        QString Sql;
+        int Group;
+        TDBConnection *Conn = nullptr;
+    };
+    std::vector<TTab> Tabs;
+    void SetSuspendBuilderTabSync(bool) override {}
+    int AddTab(const QString &name, const QString &sql, int group) override
+    {
+        Tabs.push_back({int(Tabs.size()) + 1, name, sql, group});
+        return int(Tabs.size());
+    }
+    void SetTabConnection(int id, TDBConnection *c) override
+    {
+        for (TTab &t : Tabs)
+            if (t.Id == id)
+                t.Conn = c;
+    }
+    void SetTabBuilderTabId(int, int) override {}
+    void SetGroupConnection(int g, TDBConnection *c) override
+    {
+        for (TTab &t : Tabs)
+            if (t.Group == g)
+                t.Conn = c;
+    }
+    void SetTabGroupFilter(int) override {}
+    void SetExecConnection(TDBConnection *) override {}
+    TDBConnection *ExecConnection() const override { return nullptr; }
+    void RemoveGroupTabs(int) override {}
+    int TabCountInGroup(int g) const override
+    {
+        return int(std::count_if(Tabs.begin(), Tabs.end(), [g](const TTab &t) { return t.Group == g; }));
+    }
+    void SetSchemaInfo(const QStringList &, const QMap<QString, QStringList> &) override {}
+    void SetDialect(TSQLDialect) override {}
+};
 
 struct DataCompareDialogTest : ::testing::Test {
     QTemporaryDir Dir;
@@ -207,4 +252,52 @@ TEST_F(DataCompareDialogTest, InMemoryDatabaseComparesOnItsOwnConnection)
     ASSERT_TRUE(Run(d));
     EXPECT_TRUE(Asked.empty());
     EXPECT_EQ(Column(*d.Model(), 0), QStringList({"- TARGET", "- TARGET"}));
+}
+
+// The command's dialog over the explorer's slots: the script goes to a new tab
+// of the target slot's group on the target's connection; without a slot only a message.
+TEST_F(DataCompareDialogTest, CommandSendsTheScriptToANewTabOfTheTarget)
+{
+    TPalvenor explorer;
+    TRecordingTabs editor;
+    explorer.Editor = &editor;
+    OnMenuDataCompare(&explorer);
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Asked[0].Text, QStringLiteral("Open at least two connections for Data Compare."));
+
+    auto *a = new TDBConnection, *b = new TDBConnection;
+    a->Params = A.Params;
+    b->Params = B.Params;
+    QString e;
+    ASSERT_TRUE(a->Open(&e) && b->Open(&e)) << e.toStdString();
+    explorer.AddConnection(a, &editor, QStringLiteral("A"), nullptr);
+    explorer.AddConnection(b, &editor, QStringLiteral("B"), nullptr);
+    explorer.ActivateSlot(0);
+    const size_t tabsBefore = editor.Tabs.size();
+    bool driven = false;
+    QTimer poll;
+    // The dialog reads its table lists with the event loop running, before it is shown.
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *d = qobject_cast<TDataCompareDialog *>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible())
+            return;
+        poll.stop();
+        d->SourceTableCombo()->setCurrentText(QStringLiteral("t"));
+        d->TargetTableCombo()->setCurrentText(QStringLiteral("t"));
+        driven = Run(*d);
+        QTest::mouseClick(d->SendButton(), Qt::LeftButton);
+        d->close();
+    });
+    poll.start(10);
+    OnMenuDataCompare(&explorer);
+    ASSERT_TRUE(driven);
+    ASSERT_EQ(editor.Tabs.size(), tabsBefore + 1);
+    const auto &tab = editor.Tabs.back();
+    EXPECT_EQ(tab.Name, QStringLiteral("Data Sync"));
+    EXPECT_EQ(tab.Group, explorer.Slots[1].GroupId);
+    EXPECT_EQ(tab.Conn, b);
+    EXPECT_TRUE(tab.Sql.startsWith(QStringLiteral("-- Data Sync Script: t\n")));
+    EXPECT_EQ(explorer.ActiveSlotIndex, 1);
+    for (size_t i = 0; i < tabsBefore; ++i)
+        EXPECT_TRUE(editor.Tabs[i].Sql.isEmpty()) << "no other tab's SQL is replaced";
 }
