@@ -32,37 +32,63 @@ bool IsNumericType(QMetaType::Type t)
 }
 
 // A plain decimal ("-0012.500" -> "-12.5"); anything else (exponents, words) unchanged.
+// Runs for every exact decimal read, hence no regular expression.
 QString CanonicalDecimal(const QString &in)
 {
-    static const QRegularExpression plain(QStringLiteral("^([-+]?)(\\d*)(?:\\.(\\d*))?$"));
     const QString s = in.trimmed();
-    const QRegularExpressionMatch m = plain.match(s);
-    if (!m.hasMatch() || (m.capturedLength(2) == 0 && m.capturedLength(3) == 0))
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+')))
+        negative = s[i++] == QLatin1Char('-');
+    const qsizetype wholeStart = i;
+    while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128)
+        ++i;
+    const qsizetype wholeEnd = i;
+    qsizetype fracStart = i, fracEnd = i;
+    if (i < s.size() && s[i] == QLatin1Char('.')) {
+        fracStart = ++i;
+        while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128)
+            ++i;
+        fracEnd = i;
+    }
+    if (i != s.size() || (wholeEnd == wholeStart && fracEnd == fracStart))
         return s;
-    QString whole = m.captured(2);
-    QString frac = m.captured(3);
-    int lead = 0;
-    while (lead < whole.size() - 1 && whole[lead] == QLatin1Char('0'))
+    qsizetype lead = wholeStart;
+    while (lead < wholeEnd - 1 && s[lead] == QLatin1Char('0'))
         ++lead;
-    whole = whole.mid(lead);
-    if (whole.isEmpty())
-        whole = QStringLiteral("0");
-    int end = int(frac.size());
-    while (end > 0 && frac[end - 1] == QLatin1Char('0'))
-        --end;
-    frac.truncate(end);
-    QString out = whole;
-    if (!frac.isEmpty())
-        out += QLatin1Char('.') + frac;
-    if (m.captured(1) == QLatin1String("-") && out != QLatin1String("0"))
+    while (fracEnd > fracStart && s[fracEnd - 1] == QLatin1Char('0'))
+        --fracEnd;
+    QString out;
+    out.reserve(s.size() + 1);
+    if (wholeEnd > lead)
+        out += QStringView(s).mid(lead, wholeEnd - lead);
+    else
+        out += QLatin1Char('0');
+    if (fracEnd > fracStart) {
+        out += QLatin1Char('.');
+        out += QStringView(s).mid(fracStart, fracEnd - fracStart);
+    }
+    if (negative && out != QLatin1String("0"))
         out.prepend(QLatin1Char('-'));
     return out;
 }
 
 bool IsPlainDecimal(const QString &s)
 {
-    static const QRegularExpression re(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
-    return re.match(s).hasMatch();
+    qsizetype i = s.startsWith(QLatin1Char('-')) ? 1 : 0;
+    const qsizetype digits = i;
+    while (i < s.size() && s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9'))
+        ++i;
+    if (i == digits)
+        return false;
+    if (i == s.size())
+        return true;
+    if (s[i] != QLatin1Char('.') || i + 1 == s.size())
+        return false;
+    for (++i; i < s.size(); ++i)
+        if (s[i] < QLatin1Char('0') || s[i] > QLatin1Char('9'))
+            return false;
+    return true;
 }
 
 // Compares canonical decimals by value.
@@ -197,8 +223,10 @@ TDCValue DCValueOf(const QVariant &v, QMetaType::Type fieldType)
     case QMetaType::Float: {
         const double d = v.toDouble();
         r.Kind = TDCValueKind::Number;
-        r.Text = std::isfinite(d) ? CanonicalDecimal(QString::number(d, 'f', QLocale::FloatingPointShortest))
-                                  : v.toString();
+        // The shortest form already has no leading or trailing zeros.
+        r.Text = std::isfinite(d) ? QString::number(d, 'f', QLocale::FloatingPointShortest) : v.toString();
+        if (r.Text == QLatin1String("-0"))
+            r.Text = QStringLiteral("0");
         return r;
     }
     case QMetaType::QDate:

@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace qv {
@@ -47,11 +48,69 @@ int IndexOfName(const QStringList &names, const QString &name)
     return -1;
 }
 
-// One side read in key order, with the checks the merge relies on.
+struct TRowItem {
+    TDCValues Values;
+    TDCValues Key;
+};
+
+void FillRow(const QSqlQuery &q, const std::vector<QMetaType::Type> &types, const std::vector<int> &keyPos, TRowItem &out)
+{
+    const size_t n = types.size();
+    out.Values.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        out.Values[i] = DCValueOf(q.value(int(i)), types[i]);
+    out.Key.resize(keyPos.size());
+    for (size_t k = 0; k < keyPos.size(); ++k)
+        out.Key[k] = out.Values[size_t(keyPos[k])];
+}
+
+// The rows of one side in the order the statement gives them.
+class TRowSource {
+public:
+    virtual ~TRowSource() = default;
+    // False at the end; Error then tells a failure from the end of the rows.
+    virtual bool Next(TRowItem &out) = 0;
+    QString Error;
+};
+
+// Reads on the calling thread, through the side's own connection.
+class TInlineSource : public TRowSource {
+public:
+    TInlineSource(const QSqlDatabase &db, std::vector<QMetaType::Type> types, std::vector<int> keyPos)
+        : FDb(db), FQuery(db), FTypes(std::move(types)), FKeyPos(std::move(keyPos))
+    {
+        FQuery.setForwardOnly(true);
+        // Exact decimals as their text: no rounding through double, and no conversion both ways.
+        FQuery.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    }
+    bool Open(const QString &sql)
+    {
+        if (FQuery.exec(sql))
+            return true;
+        Error = DriverErrorText(FDb, FQuery.lastError());
+        return false;
+    }
+    bool Next(TRowItem &out) override
+    {
+        if (!FQuery.next()) {
+            if (FQuery.lastError().isValid())
+                Error = DriverErrorText(FDb, FQuery.lastError());
+            return false;
+        }
+        FillRow(FQuery, FTypes, FKeyPos, out);
+        return true;
+    }
+
+private:
+    QSqlDatabase FDb;
+    QSqlQuery FQuery;
+    std::vector<QMetaType::Type> FTypes;
+    std::vector<int> FKeyPos;
+};
+
+// One side in key order, with the checks the merge relies on.
 struct TReader {
-    QSqlQuery Query;
-    std::vector<QMetaType::Type> Types;
-    std::vector<int> KeyPos;
+    std::unique_ptr<TRowSource> Source;
     qint64 Limit = 0;
     qint64 Read = 0;
     bool Valid = false;     // Row holds the current row
@@ -60,19 +119,6 @@ struct TReader {
     TDCValues Key;
     TDCValues LastKey;
     bool HasLast = false;
-
-    explicit TReader(const QSqlDatabase &db) : Query(db) { Query.setForwardOnly(true); }
-
-    void Fill()
-    {
-        const int n = int(Types.size());
-        Row.resize(size_t(n));
-        for (int i = 0; i < n; ++i)
-            Row[size_t(i)] = DCValueOf(Query.value(i), Types[size_t(i)]);
-        Key.resize(KeyPos.size());
-        for (size_t k = 0; k < KeyPos.size(); ++k)
-            Key[k] = Row[size_t(KeyPos[k])];
-    }
 };
 
 } // namespace
@@ -146,18 +192,18 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
             const QMetaType::Type t = probe.Types[size_t(idx[size_t(p)])];
             textKeys.push_back(t == QMetaType::QString || t == QMetaType::QChar);
         }
+        std::vector<QMetaType::Type> types;
         for (int i : idx)
-            reader.Types.push_back(probe.Types[size_t(i)]);
-        reader.KeyPos = keyPos;
+            types.push_back(probe.Types[size_t(i)]);
         reader.Limit = options.Limit;
         const QString sql = DCSelectSQL(side.Dialect, side.Table, names, keyNames, textKeys, fetch);
-        if (!reader.Query.exec(sql)) {
-            error = DriverErrorText(side.Db, reader.Query.lastError());
-            return false;
-        }
-        return true;
+        auto source = std::make_unique<TInlineSource>(side.Db, std::move(types), keyPos);
+        const bool ok = source->Open(sql);
+        error = source->Error;
+        reader.Source = std::move(source);
+        return ok;
     };
-    TReader a(source.Db), b(target.Db);
+    TReader a, b;
     if (!open(source, *src, srcIdx, r.Columns, r.KeyColumns, a) || !open(target, *tgt, tgtIdx, r.TargetColumns, r.TargetKeyColumns, b)) {
         r.Error = error;
         return r;
@@ -168,9 +214,10 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
     const TDCSide *failedSide = nullptr;
     auto advance = [&](TReader &s, const TDCSide &side) {
         s.Valid = false;
+        TRowItem item;
         for (;;) {
             if (s.Limit > 0 && s.Read >= s.Limit) {
-                if (s.Query.next()) {
+                if (s.Source->Next(item)) {
                     s.Truncated = true;
                     if (s.HasLast && (!bound || DCCompareKeys(s.LastKey, *bound) < 0))
                         bound = s.LastKey;
@@ -179,15 +226,16 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
                 }
                 return;
             }
-            if (!s.Query.next()) {
-                if (s.Query.lastError().isValid()) {
-                    error = DriverErrorText(side.Db, s.Query.lastError());
+            if (!s.Source->Next(item)) {
+                if (!s.Source->Error.isEmpty()) {
+                    error = s.Source->Error;
                     failed = true;
                 }
                 return;
             }
             ++s.Read;
-            s.Fill();
+            s.Row = std::move(item.Values);
+            s.Key = std::move(item.Key);
             if (s.HasLast) {
                 const int c = DCCompareKeys(s.Key, s.LastKey);
                 if (c < 0) {
