@@ -331,3 +331,27 @@ TEST_F(DataCompareSqlite, RefusesWithoutKeyAndReportsEachFailureWithItsCause)
     EXPECT_EQ(dup.DuplicateKeys, QStringList({"NULL"}));
     EXPECT_EQ(Count(dup, dkSourceOnly), 2);
 }
+
+TEST_F(DataCompareSqlite, CancelEndsTheRunWithNoDifferencesKept)
+{
+    const QString fill = QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 20000)"
+                                        " INSERT INTO t SELECT x, 'v' || x FROM c");
+    for (SqliteDb *s : {&A, &B}) {
+        Exec(s->Db(), QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT)"));
+        Exec(s->Db(), fill);
+    }
+    Exec(B.Db(), QStringLiteral("UPDATE t SET v = 'x'"));
+    std::atomic<bool> cancel{false};
+    qint64 seen = 0;
+    TDCRunOptions o;
+    o.Cancel = &cancel;
+    o.Progress = [&](qint64 a, qint64) {
+        seen = a;
+        cancel = true;
+    };
+    const TDCRunResult r = DCRunCompare(Side(A.Conn, QStringLiteral("t")), Side(B.Conn, QStringLiteral("t")), o);
+    EXPECT_EQ(int(r.Status), int(TDCRunStatus::Cancelled));
+    EXPECT_TRUE(r.Rows.empty());
+    EXPECT_GT(seen, 0);
+    EXPECT_LT(seen, 20000);
+}
