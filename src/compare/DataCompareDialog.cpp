@@ -6,6 +6,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Colors.h"
 #include "platform/Connection.h"
+#include "platform/ConnectionNative.h"
 #include "platform/Dialogs.h"
 #include "platform/SafeFormat.h"
 #include "platform/UiFont.h"
@@ -23,6 +24,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrent>
+#include <mutex>
 
 namespace qv {
 
@@ -43,6 +45,36 @@ TColor CodeColour(int code)
 }
 
 } // namespace
+
+// What Cancel reaches while the worker reads: the flag the merge looks at, and
+// the statements the servers run for it (a sort can take long before the first row).
+struct TDCCancelState {
+    std::atomic<bool> Flag{false};
+    std::mutex Mutex;
+    std::vector<std::shared_ptr<TNativeCancel>> Statements;
+
+    void Cancel()
+    {
+        Flag = true;
+        std::lock_guard<std::mutex> l(Mutex);
+        for (const auto &s : Statements)
+            if (s)
+                s->Cancel();
+    }
+    void Watch(const QSqlDatabase &db)
+    {
+        std::lock_guard<std::mutex> l(Mutex);
+        Statements.push_back(MakeNativeCancel(db));
+    }
+    void Release()
+    {
+        std::lock_guard<std::mutex> l(Mutex);
+        for (const auto &s : Statements)
+            if (s)
+                s->Release();
+        Statements.clear();
+    }
+};
 
 // ---------------------------------------------------------------- result grid
 
@@ -242,7 +274,7 @@ TDataCompareDialog::~TDataCompareDialog()
 {
     // The worker reads through this dialog's state; it must end first.
     if (FCancel)
-        FCancel->store(true);
+        FCancel->Cancel();
     if (FWatcher && FWatcher->isRunning())
         FWatcher->waitForFinished();
     if (FRunning)
@@ -347,10 +379,10 @@ void TDataCompareDialog::CompareClick()
     FNote->hide();
     FProgress->setText(Fmt(T("dc.progress"), 0, 0));
     SetRunning(true);
-    FCancel = std::make_shared<std::atomic<bool>>(false);
+    FCancel = std::make_shared<TDCCancelState>();
     TDCRunOptions options;
     options.Limit = limit;
-    options.Cancel = FCancel.get();
+    options.Cancel = &FCancel->Flag;
 
     if (CanOpenCopy(*sc) && CanOpenCopy(*tc)) {
         // Both sides read on a worker thread, each through a connection of its own.
@@ -359,7 +391,7 @@ void TDataCompareDialog::CompareClick()
         };
         const QStringList sp = sc->Params, tp = tc->Params;
         const TDCTable stab = src.Table, ttab = tgt.Table;
-        const std::shared_ptr<std::atomic<bool>> cancel = FCancel;
+        const std::shared_ptr<TDCCancelState> cancel = FCancel;
         disconnect(FWatcher, nullptr, this, nullptr);
         connect(FWatcher, &QFutureWatcher<TDCRunResult>::finished, this,
                 [this, tgt, group] { Finish(FWatcher->result(), tgt, group); });
@@ -373,7 +405,18 @@ void TDataCompareDialog::CompareClick()
                 r.Error = e.isEmpty() ? QStringLiteral("Connection failed") : e;
                 return r;
             }
-            return DCRunCompare({a.Database(), a.Dialect(), stab}, {b.Database(), b.Dialect(), ttab}, options);
+            cancel->Watch(a.Database());
+            cancel->Watch(b.Database());
+            TDCRunResult r;
+            if (!cancel->Flag)
+                r = DCRunCompare({a.Database(), a.Dialect(), stab}, {b.Database(), b.Dialect(), ttab}, options);
+            cancel->Release();
+            // A statement stopped by Cancel fails; that is the cancel, not an error.
+            if (cancel->Flag && r.Status != TDCRunStatus::Completed) {
+                r = TDCRunResult();
+                r.Status = TDCRunStatus::Cancelled;
+            }
+            return r;
         }));
         return;
     }
@@ -388,7 +431,7 @@ void TDataCompareDialog::CompareClick()
 void TDataCompareDialog::CancelClick()
 {
     if (FCancel)
-        FCancel->store(true);
+        FCancel->Cancel();
 }
 
 void TDataCompareDialog::Finish(TDCRunResult result, const TDCSide &target, int targetGroupId)

@@ -24,6 +24,7 @@ namespace qv {
 
 class TDBConnection;
 class TPalvenor;
+struct TDCCancelState;
 
 // One of the explorer's connection slots, as the dialog lists it.
 struct TDCConnectionChoice {
@@ -126,7 +127,7 @@ private:
     QLabel *FScriptStats = nullptr;
     QPlainTextEdit *FScript = nullptr;
     bool FRunning = false;
-    std::shared_ptr<std::atomic<bool>> FCancel;
+    std::shared_ptr<TDCCancelState> FCancel;
     QFutureWatcher<TDCRunResult> *FWatcher = nullptr;
 };
 

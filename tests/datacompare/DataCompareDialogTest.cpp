@@ -301,3 +301,28 @@ TEST_F(DataCompareDialogTest, CommandSendsTheScriptToANewTabOfTheTarget)
     for (size_t i = 0; i < tabsBefore; ++i)
         EXPECT_TRUE(editor.Tabs[i].Sql.isEmpty()) << "no other tab's SQL is replaced";
 }
+
+TEST_F(DataCompareDialogTest, CancelStopsTheWorkerAndSaysSo)
+{
+    const QString fill = QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 300000)"
+                                        " INSERT INTO big SELECT x, 'v' || x FROM c");
+    for (TDBConnection *c : {&A, &B})
+        ExecAll(c->Database(), {QStringLiteral("CREATE TABLE big (id INTEGER PRIMARY KEY, v TEXT)"), fill});
+    auto d = Open();
+    d->SourceTableCombo()->setCurrentText(QStringLiteral("big"));
+    d->TargetTableCombo()->setCurrentText(QStringLiteral("big"));
+    QTest::mouseClick(d->CompareButton(), Qt::LeftButton);
+    ASSERT_TRUE(d->IsRunning());
+    EXPECT_TRUE(d->CancelButton()->isEnabled());
+    EXPECT_FALSE(d->CompareButton()->isEnabled());
+    QTest::mouseClick(d->CancelButton(), Qt::LeftButton);
+    QElapsedTimer t;
+    t.start();
+    while (d->IsRunning() && t.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(d->IsRunning());
+    EXPECT_TRUE(Asked.empty()) << "a cancel is no error";
+    EXPECT_EQ(d->NoteLabel()->text(), QStringLiteral("Compare cancelled."));
+    EXPECT_EQ(d->Model()->rowCount(), 0);
+    EXPECT_TRUE(d->ScriptMemo()->toPlainText().isEmpty());
+}
