@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 
 using namespace qv;
 
@@ -62,6 +63,8 @@ void Measure(const char *engine, const TDBConnection &a, const TDBConnection &b,
     const long before = StatusKb("VmRSS:");
     QElapsedTimer t;
     t.start();
+    // The machine may be shared: the process's own CPU time tells the cost apart from the waiting.
+    const std::clock_t cpu0 = std::clock();
     TDCRunOptions o;
     long peak = before;
     qint64 calls = 0;
@@ -73,14 +76,16 @@ void Measure(const char *engine, const TDBConnection &a, const TDBConnection &b,
     const TDCSide tgt{b.Database(), b.Dialect(), {QString(), QStringLiteral("dcb_tgt"), QStringLiteral("dcb_tgt")}};
     const TDCRunResult r = DCRunCompare(src, tgt, o);
     const double s = t.elapsed() / 1000.0;
+    const double cpu = double(std::clock() - cpu0) / CLOCKS_PER_SEC;
     peak = std::max(peak, StatusKb("VmRSS:"));
     if (r.Status != TDCRunStatus::Completed) {
         std::printf("%s: compare failed: %s\n", engine, qPrintable(r.Error));
         return;
     }
-    std::printf("%s: %lld rows per side, %zu differences in %.2f s: %.0f rows/s per side; memory %ld MB before, "
-                "%ld MB at most while merging (+%ld MB)\n",
-                engine, (long long)rows, r.Rows.size(), s, rows / s, before / 1024, peak / 1024, (peak - before) / 1024);
+    std::printf("%s: %lld rows per side, %zu differences in %.2f s: %.0f rows/s per side (%.2f s of CPU here: %.0f rows/s "
+                "per CPU second); memory %ld MB before, %ld MB at most while merging (+%ld MB)\n",
+                engine, (long long)rows, r.Rows.size(), s, rows / s, cpu, rows / cpu, before / 1024, peak / 1024,
+                (peak - before) / 1024);
 }
 
 } // namespace

@@ -119,6 +119,7 @@ struct TReader {
     TDCValues Key;
     TDCValues LastKey;
     bool HasLast = false;
+    TRowItem Scratch; // the next row is read into it, so its buffers are reused from row to row
 };
 
 } // namespace
@@ -214,7 +215,7 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
     const TDCSide *failedSide = nullptr;
     auto advance = [&](TReader &s, const TDCSide &side) {
         s.Valid = false;
-        TRowItem item;
+        TRowItem &item = s.Scratch;
         for (;;) {
             if (s.Limit > 0 && s.Read >= s.Limit) {
                 if (s.Source->Next(item)) {
@@ -234,8 +235,8 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
                 return;
             }
             ++s.Read;
-            s.Row = std::move(item.Values);
-            s.Key = std::move(item.Key);
+            std::swap(s.Row, item.Values);
+            std::swap(s.Key, item.Key);
             if (s.HasLast) {
                 const int c = DCCompareKeys(s.Key, s.LastKey);
                 if (c < 0) {
