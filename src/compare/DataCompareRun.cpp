@@ -114,7 +114,6 @@ struct TReader {
     qint64 Limit = 0;
     qint64 Read = 0;
     bool Valid = false;     // Row holds the current row
-    bool Truncated = false; // the limit stopped the side with rows left
     TDCValues Row;
     TDCValues Key;
     TDCValues LastKey;
@@ -219,7 +218,6 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
         for (;;) {
             if (s.Limit > 0 && s.Read >= s.Limit) {
                 if (s.Source->Next(item)) {
-                    s.Truncated = true;
                     if (s.HasLast && (!bound || DCCompareKeys(s.LastKey, *bound) < 0))
                         bound = s.LastKey;
                     if (!s.HasLast && !bound)
