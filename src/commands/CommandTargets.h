@@ -106,6 +106,8 @@ public:
     virtual void SetActiveDialect(TSQLDialect dialect) = 0;
     virtual bool GetAutoDetectDialect() = 0;
     virtual void SetAutoDetectDialect(bool on) = 0;
+    // The data compare dialog over the explorer's connection slots.
+    virtual void OnMenuDataCompare() {}
     // Runs a script statement by statement on the active connection; the number of
     // statements executed, or -1 with the error (statements before it stay done).
     virtual int RunSQLScript(const QString &script, QString *error) = 0;

@@ -1,5 +1,5 @@
-// Compare, user and forwarding commands, and find usage (138). Compare (135..137)
-// waits for its subsystem; the rest is here.
+// Compare, user and forwarding commands, data compare (136) and find usage (138).
+// The schema and tag compares (135, 137) wait for their subsystem; the rest is here.
 #include "commands/CommandMenu.h"
 
 #include "auth/UserManagementDialog.h"
@@ -14,6 +14,10 @@ namespace qv {
 
 void TVelmoraMenu::ConnectCompareUserCommands()
 {
+    Connect(136, [this] {
+        if (Explorer)
+            Explorer->OnMenuDataCompare();
+    });
     Connect(139, [this] { OnManageUsers(); });
     Connect(140, [this] { OnChangePassword(); });
     Connect(141, [this] { OnLogout(); });

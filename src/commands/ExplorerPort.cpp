@@ -2,6 +2,7 @@
 
 #include "ai/AIAssistantDialog.h"
 
+#include "compare/DataCompareDialog.h"
 #include "editor/SQLEditor.h"
 #include "explorer/FindUsage.h"
 #include "explorer/Palvenor.h"
@@ -311,6 +312,12 @@ bool TPalvenorPort::FindUsageOfSelection()
         Explorer->SelectSlot(slot);
     FindUsage(Explorer, name);
     return true;
+}
+
+void TPalvenorPort::OnMenuDataCompare()
+{
+    if (Explorer)
+        qv::OnMenuDataCompare(Explorer);
 }
 
 } // namespace qv

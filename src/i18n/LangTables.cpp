@@ -42,6 +42,8 @@ void BuildAll(TTableBuilder &b)
         Write(b, l.Language, l.Block);
     for (const TLanguageBlock &l : AIBlocks)
         Write(b, l.Language, l.Block);
+    for (const TLanguageBlock &l : DataCompareBlocks)
+        Write(b, l.Language, l.Block);
 }
 
 } // namespace qv::lang

@@ -43,6 +43,8 @@ extern const TLanguageBlock ConnectionBlocks[LanguageCount];
 extern const TLanguageBlock TunnelBlocks[LanguageCount];
 // The AI assistant's key check and schema note.
 extern const TLanguageBlock AIBlocks[LanguageCount];
+// The data compare's run, notes and failures.
+extern const TLanguageBlock DataCompareBlocks[LanguageCount];
 
 struct TTableBuilder {
     std::function<void(const QString &language, const QString &key, const QString &text)> Add;

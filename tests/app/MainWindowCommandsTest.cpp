@@ -8,6 +8,7 @@
 #include "app/NewProjectList.h"
 #include "app/TaxQueryConversion.h"
 #include "commands/CommandMenu.h"
+#include "compare/DataCompareDialog.h"
 #include "editor/AnalyticsFrame.h"
 #include "editor/ResultModel.h"
 #include "editor/ResultSession.h"
@@ -638,4 +639,52 @@ TEST_F(MainCommandsFixture, ProjectSavedFromTheMenuReopensFromTheRecentList)
     EXPECT_TRUE(QFileInfo::exists(builderPath));
     EXPECT_EQ(M->ProjectFile, builderPath);
     EXPECT_FALSE(M->Modified);
+}
+
+// The data compare from the menu: the script lands in a new tab of the target's
+// connection, and running it there brings the target in line with the source.
+TEST_F(MainCommandsFixture, DataCompareScriptRunInItsTabSyncsTheTarget)
+{
+    ShowWorkArea();
+    Connect(CreateShop(QStringLiteral("dc-source.db")));
+    const QString targetPath = CreateShop(QStringLiteral("dc-target.db"));
+    {
+        TDBConnection t;
+        t.Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + targetPath};
+        ASSERT_TRUE(t.Open());
+        QSqlQuery q(t.Database());
+        ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM CUSTOMERS WHERE ID = 1")));
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE CUSTOMERS SET NAME = 'Bo' WHERE ID = 2")));
+    }
+    Connect(targetPath);
+    X->ActivateSlot(0);
+    M->UpdateActionStates();
+    ASSERT_TRUE(A(136)->isEnabled());
+    bool driven = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *d = qobject_cast<TDataCompareDialog *>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible())
+            return;
+        poll.stop();
+        d->SourceTableCombo()->setCurrentText(QStringLiteral("CUSTOMERS"));
+        d->TargetTableCombo()->setCurrentText(QStringLiteral("CUSTOMERS"));
+        QTest::mouseClick(d->CompareButton(), Qt::LeftButton);
+        driven = WaitFor([&] { return !d->IsRunning(); });
+        QTest::mouseClick(d->SendButton(), Qt::LeftButton);
+        d->close();
+    });
+    poll.start(10);
+    A(136)->trigger();
+    ASSERT_TRUE(driven);
+    EXPECT_EQ(X->ActiveSlotIndex, 1);
+    EXPECT_TRUE(E->GetText().startsWith(QStringLiteral("-- Data Sync Script: CUSTOMERS\n"))) << E->GetText().toStdString();
+    E->ExecuteScript();
+    ASSERT_TRUE(WaitFor([&] { return !W->ExecLink->TabBusy(E->GetActiveTabId()); }));
+    QSqlQuery q(X->Slots[1].Connection->Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT ID || ':' || NAME FROM CUSTOMERS ORDER BY ID")));
+    QStringList rows;
+    while (q.next())
+        rows << q.value(0).toString();
+    EXPECT_EQ(rows, QStringList({"1:Ada", "2:Bob"}));
 }

@@ -98,8 +98,10 @@ public:
     // Project files: the text written, and a load that fails when the file says "broken".
     int Saves = 0;
     bool FailSave = false;
+    int DataCompares = 0;
 
     QWidget *Widget() override { return &Tree; }
+    void OnMenuDataCompare() override { ++DataCompares; }
     qv::TDBConnection *ActiveConnection() override { return Conn; }
     qv::TSQLDialect ActiveDialect() override { return Conn ? Conn->Dialect() : qv::sdStandard; }
     bool InTransaction() override { return InTx; }

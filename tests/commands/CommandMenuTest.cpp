@@ -237,6 +237,17 @@ TEST_F(CommandsTest, CommandsWithoutTargetStayDisabled)
         EXPECT_EQ(d.Pending == nullptr, Menu->HasHandler(d.Index)) << d.Key;
 }
 
+TEST_F(CommandsTest, DataCompareOpensOnceAConnectionIsOpen)
+{
+    Menu->UpdateActionStates();
+    EXPECT_FALSE(A(136)->isEnabled());
+    OpenSQLite();
+    Menu->UpdateActionStates();
+    ASSERT_TRUE(A(136)->isEnabled());
+    A(136)->trigger();
+    EXPECT_EQ(Explorer.DataCompares, 1);
+}
+
 TEST_F(CommandsTest, GeneratorOpensAGeneratedTab)
 {
     AddNode(QStringLiteral("orders"));

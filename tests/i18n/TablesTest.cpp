@@ -158,9 +158,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1151u);
+    EXPECT_EQ(unique.size(), 1161u);
     EXPECT_EQ(perNs.size(), 33u);
-    EXPECT_EQ(perClass["core"], 760);
+    EXPECT_EQ(perClass["core"], 770);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 70);
 }
@@ -195,8 +195,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1151, 1151, 0, 0});
-    ExpectTotals({"en", 1151, 1134, 0, 17});
+    ExpectTotals({"it", 1161, 1161, 0, 0});
+    ExpectTotals({"en", 1161, 1144, 0, 17});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -319,8 +319,15 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"team.import.not_utf8", {"%s"}},
         {"team.import.refused", {"%s", "%s"}},
         {"team.import.secret_dropped", {"%s"}},
+        {"dc.progress", {"%d", "%d"}},
+        {"dc.not_compared", {"%s"}},
+        {"dc.duplicates", {"%d", "%s"}},
+        {"dc.limited", {"%s"}},
+        {"dc.no_key", {"%s"}},
+        {"dc.key_not_in_target", {"%s"}},
+        {"dc.err_order", {"%s"}},
     };
-    ASSERT_EQ(expected.size(), 68u);
+    ASSERT_EQ(expected.size(), 75u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -389,10 +396,10 @@ TEST(LangTablesOther, BlockSizes)
 TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
-    for (const TTotals &t : {TTotals{"ru", 760, 411, 328, 21}, TTotals{"de", 1081, 582, 483, 16},
-                             TTotals{"fr", 1081, 570, 494, 17}, TTotals{"es", 1081, 564, 500, 17},
-                             TTotals{"pt", 1081, 564, 500, 17}, TTotals{"zh", 1151, 429, 707, 15},
-                             TTotals{"ja", 1151, 429, 707, 15}})
+    for (const TTotals &t : {TTotals{"ru", 770, 421, 328, 21}, TTotals{"de", 1091, 592, 483, 16},
+                             TTotals{"fr", 1091, 580, 494, 17}, TTotals{"es", 1091, 574, 500, 17},
+                             TTotals{"pt", 1091, 574, 500, 17}, TTotals{"zh", 1161, 439, 707, 15},
+                             TTotals{"ja", 1161, 439, 707, 15}})
         ExpectTotals(t);
 }
 

@@ -13,6 +13,7 @@
 #include "auth/LoginDialog.h"
 #include "auth/UserManagementDialog.h"
 #include "auth/VelmoraAuth.h"
+#include "compare/DataCompareDialog.h"
 #include "editor/SQLEditor.h"
 #include "editor/SQLExecParamsDialog.h"
 #include "explorer/ERDiagram.h"
@@ -189,6 +190,13 @@ const std::vector<TUiWindow> &Windows()
              w->Start();
              w->Wait();
              return std::unique_ptr<QWidget>(std::move(w));
+         }},
+        {"DataCompare", [] {
+             std::vector<TDCConnectionChoice> c = {{QStringLiteral("customers db"), ResultsConnection(), 0},
+                                                   {QStringLiteral("copy"), ResultsConnection(), 0}};
+             auto d = std::make_unique<TDataCompareDialog>(std::move(c), [](const QString &, int) {});
+             d->CompareClick(); // the in-memory database compares on this thread: filled on return
+             return std::unique_ptr<QWidget>(std::move(d));
          }},
         {"ColumnStatistics", [] {
              auto d = std::make_unique<TColumnStatsDialog>(Tr(QStringLiteral("editor.qr_stats_title")) + QStringLiteral("customers.id"));

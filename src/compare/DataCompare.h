@@ -1,0 +1,128 @@
+// The data compare's logic without widgets: values read from a row, the key
+// columns of a table, the key order both sides are read in, and the
+// synchronisation script that brings the target in line with the source.
+#pragma once
+
+#include "platform/SQLDialect.h"
+
+#include <QMetaType>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+namespace qv {
+
+struct TMetaRows;
+
+// The numeric values matter: the grid's cell codes are the kind times ten.
+enum TDCDiffKind { dkSourceOnly = 0, dkTargetOnly = 1, dkDifferent = 2 };
+
+enum class TDCValueKind : quint8 { Null, Text, Number, Bool, Binary, Date, Time, DateTime };
+
+// One field value in the form both sides share, so values of two engines
+// compare as equal when they stand for the same thing. Binary values hold
+// their bytes as lower-case hex; numbers their canonical decimal text.
+struct TDCValue {
+    TDCValueKind Kind = TDCValueKind::Null;
+    QString Text;
+    bool IsNull() const { return Kind == TDCValueKind::Null; }
+    friend bool operator==(const TDCValue &a, const TDCValue &b) { return a.Kind == b.Kind && a.Text == b.Text; }
+};
+using TDCValues = std::vector<TDCValue>;
+
+// fieldType is the result column's type; it tells numbers that a driver hands
+// over as text (exact decimals) from real text.
+TDCValue DCValueOf(const QVariant &v, QMetaType::Type fieldType);
+// What the grid shows: NULL for a database NULL, 0x... for bytes.
+QString DCDisplayText(const TDCValue &v);
+// The same value for the compare: both NULL, or the same text of the same
+// family (bytes never equal text).
+bool DCSameValue(const TDCValue &a, const TDCValue &b);
+// The order the merge expects the key values in: NULL first, numbers by value,
+// text by code point, bytes by byte; mixed kinds by kind.
+int DCCompareValues(const TDCValue &a, const TDCValue &b);
+int DCCompareKeys(const TDCValues &a, const TDCValues &b);
+// The key values as one line for the grid and messages.
+QString DCKeyText(const TDCValues &key);
+
+// A table as schema and name as the catalogue stores them; Typed is what the user chose.
+struct TDCTable {
+    QString Schema;
+    QString Name;
+    QString Typed;
+};
+// A table listed for the table choosers.
+struct TDCTableEntry {
+    QString Schema;
+    QString Name;
+    QString Display; // qualified when outside the default schema
+};
+// Tables and views of an open connection, one query per kind.
+std::vector<TDCTableEntry> DCListTables(const QSqlDatabase &db, TSQLDialect dialect, QString *error = nullptr);
+// What the user picked or typed, matched against the listed tables first (exact,
+// then ignoring case); otherwise parsed as [schema.]name with quoted parts kept
+// and unquoted ones folded as the engine folds them.
+TDCTable DCResolveTable(const QString &typed, const std::vector<TDCTableEntry> &listed, TSQLDialect dialect);
+QString DCQualifiedName(const TDCTable &t, TSQLDialect dialect);
+
+// The unique keys of one table, one row per key column: KEY_NAME, IS_PK,
+// COLUMN_NAME (null for an expression), NOT_NULL, POS; "?" bound schema then table
+// in the order DCKeyCandidatesParamOrder gives ('S', 'T'). Empty for sdStandard.
+QString DCKeyCandidatesSQL(TSQLDialect dialect);
+QString DCKeyCandidatesParamOrder(TSQLDialect dialect);
+struct TDCKeyCandidate {
+    QString Name;
+    bool Primary = false;
+    bool AllNotNull = true;
+    bool Complete = true; // false when a part is an expression
+    QStringList Columns;
+};
+std::vector<TDCKeyCandidate> DCKeyCandidatesFromRows(const TMetaRows &rows);
+// The primary key, else the unique key whose columns are all NOT NULL (the
+// fewest columns, then by name); empty when there is none.
+QStringList DCChooseKey(const std::vector<TDCKeyCandidate> &candidates);
+struct TDCKeyResult {
+    bool Ok = false;  // the catalogue answered
+    QString Error;
+    QStringList Columns; // empty: the table has no usable key
+};
+TDCKeyResult DCDetectKeyColumns(const QSqlDatabase &db, TSQLDialect dialect, const TDCTable &table);
+
+// The statement that reads one side: the columns given, ordered by the key in
+// the order of DCCompareKeys (text keys by code point, whatever the collation),
+// at most limit rows when limit > 0. textKeys flags the key columns that hold text.
+QString DCSelectSQL(TSQLDialect dialect, const TDCTable &table, const QStringList &columns, const QStringList &keyColumns,
+                    const std::vector<bool> &textKeys, qint64 limit);
+
+// One value as an SQL literal of the dialect: NULL, a bare number, TRUE/FALSE
+// or 1/0, a byte literal, or a string literal with the dialect's escapes.
+QString DCSqlValue(const TDCValue &v, TSQLDialect dialect);
+
+struct TDCDiffRow {
+    int Kind = dkSourceOnly;
+    QString Key;
+    TDCValues SourceValues; // in compared-column order; empty for dkTargetOnly
+    TDCValues TargetValues; // in compared-column order (paired by name); empty for dkSourceOnly
+    std::vector<bool> Changed; // per compared column, for dkDifferent
+};
+
+struct TDCScriptInput {
+    TSQLDialect Dialect = sdStandard; // of the target connection
+    TDCTable Table;                   // the target table
+    QStringList Columns;              // the target's names of the compared columns
+    QStringList KeyColumns;           // the target's names of the key columns
+    const std::vector<TDCDiffRow> *Rows = nullptr;
+};
+struct TDCScript {
+    QString Text;
+    int Inserts = 0;
+    int Updates = 0;
+    int Deletes = 0;
+};
+// INSERT for rows only in the source, UPDATE of the changed non-key columns,
+// and a commented-out DELETE for rows only in the target; lines end with LF.
+TDCScript BuildSyncScript(const TDCScriptInput &in);
+
+} // namespace qv

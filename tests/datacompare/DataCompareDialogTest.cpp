@@ -1,0 +1,328 @@
+// The data compare dialog driven offscreen on SQLite: choosers, a compare on
+// the worker thread, the coloured cells and the filter, the script sent to a
+// new editor tab and saved, and every refusal and failure told with its cause.
+#include "DataCompareFixtures.h"
+
+#include "compare/DataCompareDialog.h"
+#include "explorer/ExplorerLinks.h"
+#include "explorer/Palvenor.h"
+#include "i18n/Langmanager.h"
+#include "platform/Colors.h"
+#include "platform/Dialogs.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace qv;
+using namespace dctest;
+
+namespace {
+
+// The editor side of the explorer's slots, keeping the tabs it was asked for.
+class TRecordingTabs : public TExplorerEditorLink {
+public:
+    struct TTab {
+        int Id;
+        QString Name;
+        QString Sql;
+        int Group;
+        TDBConnection *Conn = nullptr;
+    };
+    std::vector<TTab> Tabs;
+    void SetSuspendBuilderTabSync(bool) override {}
+    int AddTab(const QString &name, const QString &sql, int group) override
+    {
+        Tabs.push_back({int(Tabs.size()) + 1, name, sql, group});
+        return int(Tabs.size());
+    }
+    void SetTabConnection(int id, TDBConnection *c) override
+    {
+        for (TTab &t : Tabs)
+            if (t.Id == id)
+                t.Conn = c;
+    }
+    void SetTabBuilderTabId(int, int) override {}
+    void SetGroupConnection(int g, TDBConnection *c) override
+    {
+        for (TTab &t : Tabs)
+            if (t.Group == g)
+                t.Conn = c;
+    }
+    void SetTabGroupFilter(int) override {}
+    void SetExecConnection(TDBConnection *) override {}
+    TDBConnection *ExecConnection() const override { return nullptr; }
+    void RemoveGroupTabs(int) override {}
+    int TabCountInGroup(int g) const override
+    {
+        return int(std::count_if(Tabs.begin(), Tabs.end(), [g](const TTab &t) { return t.Group == g; }));
+    }
+    void SetSchemaInfo(const QStringList &, const QMap<QString, QStringList> &) override {}
+    void SetDialect(TSQLDialect) override {}
+};
+
+struct DataCompareDialogTest : ::testing::Test {
+    QTemporaryDir Dir;
+    TDBConnection A, B, Closed;
+    std::vector<TDialogRequest> Asked;
+    QString SaveAnswer;
+    QMessageBox::StandardButton QuestionAnswer = QMessageBox::Yes;
+    std::vector<std::pair<QString, int>> Sent;
+
+    void SetUp() override
+    {
+        TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+        for (auto [conn, name] : {std::pair{&A, "a.db"}, std::pair{&B, "b.db"}}) {
+            conn->Params << QStringLiteral("DriverID=SQLite") << QStringLiteral("Database=") + Dir.filePath(QString::fromLatin1(name));
+            QString e;
+            ASSERT_TRUE(conn->Open(&e)) << e.toStdString();
+        }
+        ExecAll(A.Database(), {QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, qty INT)"),
+                               QStringLiteral("INSERT INTO t VALUES (1, 'same', 1), (2, 'src', 2), (3, 'only src', 3)"),
+                               QStringLiteral("CREATE TABLE nokey (a INT)")});
+        ExecAll(B.Database(), {QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, qty INT)"),
+                               QStringLiteral("INSERT INTO t VALUES (1, 'same', 1), (2, 'tgt', 2), (4, 'only tgt', 4)"),
+                               QStringLiteral("CREATE TABLE nokey (a INT)")});
+        SetDialogHook([this](const TDialogRequest &r) {
+            Asked.push_back(r);
+            TDialogAnswer a;
+            a.Button = r.Kind == TDialogKind::Question ? QuestionAnswer : QMessageBox::Ok;
+            if (r.Kind == TDialogKind::SaveFile)
+                a.Text = SaveAnswer;
+            return a;
+        });
+    }
+    void TearDown() override { SetDialogHook(nullptr); }
+
+    std::unique_ptr<TDataCompareDialog> Open()
+    {
+        std::vector<TDCConnectionChoice> c = {{QStringLiteral("A"), &A, 7}, {QStringLiteral("B"), &B, 8},
+                                              {QStringLiteral("closed"), &Closed, 9}};
+        return std::make_unique<TDataCompareDialog>(std::move(c), [this](const QString &s, int g) { Sent.push_back({s, g}); });
+    }
+
+    static bool Run(TDataCompareDialog &d)
+    {
+        QTest::mouseClick(d.CompareButton(), Qt::LeftButton);
+        QElapsedTimer t;
+        t.start();
+        while (d.IsRunning() && t.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return !d.IsRunning();
+    }
+
+    static QStringList Column(const TDCResultModel &m, int col, int role = Qt::DisplayRole)
+    {
+        QStringList out;
+        for (int r = 0; r < m.rowCount(); ++r)
+            out << m.index(r, col).data(role).toString();
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(DataCompareDialogTest, OpensOnTheFirstTwoSlotsWithTheirTables)
+{
+    auto d = Open();
+    EXPECT_EQ(d->SourceConnCombo()->currentIndex(), 0);
+    EXPECT_EQ(d->TargetConnCombo()->currentIndex(), 1);
+    EXPECT_EQ(d->SourceConnCombo()->count(), 3);
+    EXPECT_EQ(d->SourceTableCombo()->currentText(), QStringLiteral("nokey"));
+    EXPECT_EQ(d->TargetTableCombo()->count(), 2);
+    EXPECT_EQ(d->RowLimitEdit()->text(), QStringLiteral("2000"));
+    EXPECT_TRUE(d->StatsLabel()->text().isEmpty());
+    EXPECT_TRUE(d->ScriptStatsLabel()->text().isEmpty());
+    // A slot whose connection is closed lists no table; picking it back lists them again.
+    d->TargetConnCombo()->setCurrentIndex(2);
+    EXPECT_EQ(d->TargetTableCombo()->count(), 0);
+    d->TargetConnCombo()->setCurrentIndex(1);
+    EXPECT_EQ(d->TargetTableCombo()->count(), 2);
+}
+
+TEST_F(DataCompareDialogTest, CompareFillsTheGridAndTheScript)
+{
+    auto d = Open();
+    d->SourceTableCombo()->setCurrentText(QStringLiteral(" t "));
+    d->TargetTableCombo()->setCurrentText(QStringLiteral("t"));
+    ASSERT_TRUE(Run(*d));
+    ASSERT_TRUE(Asked.empty()) << Asked.front().Text.toStdString();
+    const TDCResultModel &m = *d->Model();
+    EXPECT_EQ(m.columnCount(), 7);
+    EXPECT_EQ(m.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("S:id"));
+    EXPECT_EQ(m.headerData(5, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("T:name"));
+    EXPECT_EQ(Column(m, 0), QStringList({"~ DIFF", "+ SOURCE", "- TARGET"}));
+    // The changed target cell carries 21, its source cell and the rest of the row 20.
+    QStringList codes;
+    for (int c = 0; c < 7; ++c)
+        codes << m.index(0, c).data(TDCResultModel::CodeRole).toString();
+    EXPECT_EQ(codes, QStringList({"20", "20", "20", "20", "20", "21", "20"}));
+    EXPECT_EQ(m.index(0, 5).data(Qt::BackgroundRole).value<QColor>(), TColorToQColor(0xFFC040));
+    EXPECT_EQ(m.index(1, 4).data(Qt::DisplayRole).toString(), QString()) << "a source-only row has no target values";
+    EXPECT_EQ(d->StatsLabel()->text(), QStringLiteral("3 diff  |  +1 added  -1 removed  ~1 different  |  3 visible"));
+    EXPECT_EQ(d->ScriptStatsLabel()->text(), QStringLiteral("Script: 1 INSERT  1 UPDATE  1 DELETE (commented out)"));
+    EXPECT_EQ(d->ScriptMemo()->toPlainText(),
+              QStringLiteral("-- Data Sync Script: t\n-- Source \u2192 Target\n\n"
+                             "INSERT INTO \"t\" (\"id\",\"name\",\"qty\") VALUES (3,'only src',3);\n\n"
+                             "UPDATE \"t\" SET \"name\" = 'src' WHERE \"id\" = 2;\n\n"
+                             "-- DELETE (decommenta per rimuovere righe in eccesso nel target):\n"
+                             "-- DELETE FROM \"t\" WHERE \"id\" = 4;\n"));
+
+    d->FilterCombo()->setCurrentIndex(2);
+    EXPECT_EQ(Column(m, 0), QStringList({"- TARGET"}));
+    EXPECT_EQ(d->StatsLabel()->text(), QStringLiteral("3 diff  |  +1 added  -1 removed  ~1 different  |  1 visible"));
+
+    // The user's own edit travels: to a new tab of the target slot's group, and to the file.
+    d->ScriptMemo()->appendPlainText(QStringLiteral("-- reviewed"));
+    QTest::mouseClick(d->SendButton(), Qt::LeftButton);
+    ASSERT_EQ(Sent.size(), 1u);
+    EXPECT_EQ(Sent[0].first, d->ScriptMemo()->toPlainText());
+    EXPECT_EQ(Sent[0].second, 8);
+    SaveAnswer = Dir.filePath(QStringLiteral("sync"));
+    QTest::mouseClick(d->SaveButton(), Qt::LeftButton);
+    QFile f(SaveAnswer + QStringLiteral(".sql"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), d->ScriptMemo()->toPlainText());
+    f.close();
+    // The name got its extension after the file dialog: replacing that file is asked, No keeps it.
+    d->ScriptMemo()->setPlainText(QStringLiteral("other"));
+    QuestionAnswer = QMessageBox::No;
+    QTest::mouseClick(d->SaveButton(), Qt::LeftButton);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).endsWith(QStringLiteral("-- reviewed")));
+    EXPECT_EQ(Asked.back().Kind, TDialogKind::Question);
+}
+
+TEST_F(DataCompareDialogTest, RefusalsAndFailuresSayWhyAndLeaveNothingStale)
+{
+    auto d = Open();
+    d->SourceTableCombo()->setCurrentText(QStringLiteral("t"));
+    d->TargetTableCombo()->setCurrentText(QStringLiteral("t"));
+    ASSERT_TRUE(Run(*d));
+    ASSERT_FALSE(d->ScriptMemo()->toPlainText().isEmpty());
+
+    struct Case { const char *Source; const char *Target; int TargetConn; const char *Message; };
+    const Case cases[] = {
+        {"nokey", "nokey", 1,
+         "The table nokey has no primary key and no unique key on NOT NULL columns: its rows cannot be matched."},
+        {"t", "absent", 1, "Error during comparison: no such table: absent"},
+        {"absent", "t", 1, "Error during comparison: no such table: absent"},
+        {"t", "t", 2, "Both connections must be active."},
+        {"t", "", 1, "Select a table for both source and target."},
+    };
+    for (const Case &c : cases) {
+        Asked.clear();
+        d->TargetConnCombo()->setCurrentIndex(c.TargetConn);
+        d->SourceTableCombo()->setCurrentText(QString::fromLatin1(c.Source));
+        d->TargetTableCombo()->setCurrentText(QString::fromLatin1(c.Target));
+        ASSERT_TRUE(Run(*d));
+        ASSERT_EQ(Asked.size(), 1u) << c.Message;
+        EXPECT_TRUE(Asked[0].Text.startsWith(QString::fromLatin1(c.Message))) << Asked[0].Text.toStdString();
+        if (c.TargetConn == 1 && *c.Target) {
+            EXPECT_EQ(d->Model()->rowCount(), 0) << c.Message;
+            EXPECT_TRUE(d->ScriptMemo()->toPlainText().isEmpty()) << c.Message;
+            EXPECT_TRUE(d->ScriptStatsLabel()->text().isEmpty()) << c.Message;
+        }
+        EXPECT_FALSE(d->CompareButton()->isHidden());
+        EXPECT_TRUE(d->CompareButton()->isEnabled());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the cursor is back";
+    }
+}
+
+TEST_F(DataCompareDialogTest, InMemoryDatabaseComparesOnItsOwnConnection)
+{
+    TDBConnection mem;
+    mem.Params << QStringLiteral("DriverID=SQLite") << QStringLiteral("Database=:memory:");
+    QString e;
+    ASSERT_TRUE(mem.Open(&e)) << e.toStdString();
+    ExecAll(mem.Database(), {QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, qty INT)"),
+                             QStringLiteral("INSERT INTO t VALUES (1, 'same', 1)")});
+    std::vector<TDCConnectionChoice> c = {{QStringLiteral("mem"), &mem, 1}, {QStringLiteral("A"), &A, 2}};
+    TDataCompareDialog d(std::move(c), nullptr);
+    EXPECT_FALSE(d.SendButton()->isEnabled()) << "no editor to send to";
+    d.SourceTableCombo()->setCurrentText(QStringLiteral("t"));
+    d.TargetTableCombo()->setCurrentText(QStringLiteral("t"));
+    ASSERT_TRUE(Run(d));
+    EXPECT_TRUE(Asked.empty());
+    EXPECT_EQ(Column(*d.Model(), 0), QStringList({"- TARGET", "- TARGET"}));
+}
+
+// The command's dialog over the explorer's slots: the script goes to a new tab
+// of the target slot's group on the target's connection; without a slot only a message.
+TEST_F(DataCompareDialogTest, CommandSendsTheScriptToANewTabOfTheTarget)
+{
+    TPalvenor explorer;
+    TRecordingTabs editor;
+    explorer.Editor = &editor;
+    OnMenuDataCompare(&explorer);
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Asked[0].Text, QStringLiteral("Open at least two connections for Data Compare."));
+
+    auto *a = new TDBConnection, *b = new TDBConnection;
+    a->Params = A.Params;
+    b->Params = B.Params;
+    QString e;
+    ASSERT_TRUE(a->Open(&e) && b->Open(&e)) << e.toStdString();
+    explorer.AddConnection(a, &editor, QStringLiteral("A"), nullptr);
+    explorer.AddConnection(b, &editor, QStringLiteral("B"), nullptr);
+    explorer.ActivateSlot(0);
+    const size_t tabsBefore = editor.Tabs.size();
+    bool driven = false;
+    QTimer poll;
+    // The dialog reads its table lists with the event loop running, before it is shown.
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *d = qobject_cast<TDataCompareDialog *>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible())
+            return;
+        poll.stop();
+        d->SourceTableCombo()->setCurrentText(QStringLiteral("t"));
+        d->TargetTableCombo()->setCurrentText(QStringLiteral("t"));
+        driven = Run(*d);
+        QTest::mouseClick(d->SendButton(), Qt::LeftButton);
+        d->close();
+    });
+    poll.start(10);
+    OnMenuDataCompare(&explorer);
+    ASSERT_TRUE(driven);
+    ASSERT_EQ(editor.Tabs.size(), tabsBefore + 1);
+    const auto &tab = editor.Tabs.back();
+    EXPECT_EQ(tab.Name, QStringLiteral("Data Sync"));
+    EXPECT_EQ(tab.Group, explorer.Slots[1].GroupId);
+    EXPECT_EQ(tab.Conn, b);
+    EXPECT_TRUE(tab.Sql.startsWith(QStringLiteral("-- Data Sync Script: t\n")));
+    EXPECT_EQ(explorer.ActiveSlotIndex, 1);
+    for (size_t i = 0; i < tabsBefore; ++i)
+        EXPECT_TRUE(editor.Tabs[i].Sql.isEmpty()) << "no other tab's SQL is replaced";
+}
+
+TEST_F(DataCompareDialogTest, CancelStopsTheWorkerAndSaysSo)
+{
+    const QString fill = QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 300000)"
+                                        " INSERT INTO big SELECT x, 'v' || x FROM c");
+    for (TDBConnection *c : {&A, &B})
+        ExecAll(c->Database(), {QStringLiteral("CREATE TABLE big (id INTEGER PRIMARY KEY, v TEXT)"), fill});
+    auto d = Open();
+    d->SourceTableCombo()->setCurrentText(QStringLiteral("big"));
+    d->TargetTableCombo()->setCurrentText(QStringLiteral("big"));
+    QTest::mouseClick(d->CompareButton(), Qt::LeftButton);
+    ASSERT_TRUE(d->IsRunning());
+    EXPECT_TRUE(d->CancelButton()->isEnabled());
+    EXPECT_FALSE(d->CompareButton()->isEnabled());
+    QTest::mouseClick(d->CancelButton(), Qt::LeftButton);
+    QElapsedTimer t;
+    t.start();
+    while (d->IsRunning() && t.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(d->IsRunning());
+    EXPECT_TRUE(Asked.empty()) << "a cancel is no error";
+    EXPECT_EQ(d->NoteLabel()->text(), QStringLiteral("Compare cancelled."));
+    EXPECT_EQ(d->Model()->rowCount(), 0);
+    EXPECT_TRUE(d->ScriptMemo()->toPlainText().isEmpty());
+}

@@ -1,0 +1,357 @@
+// The data compare's logic on SQLite: values, key order, key detection, the
+// streamed merge and the synchronisation script as exact text per dialect.
+#include "DataCompareFixtures.h"
+#include "TestSupport.h"
+
+#include "compare/DataCompare.h"
+#include "platform/Catalog.h"
+
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace qv;
+using namespace dctest;
+
+namespace {
+
+TDCValue Num(const char *t) { return {TDCValueKind::Number, QString::fromLatin1(t)}; }
+TDCValue Txt(const QString &t) { return {TDCValueKind::Text, t}; }
+TDCValue Nul() { return {}; }
+
+struct SqliteDb {
+    QTemporaryDir Dir;
+    TDBConnection Conn;
+    explicit SqliteDb(const char *name = "a.db")
+    {
+        Conn.Params << QStringLiteral("DriverID=SQLite") << QStringLiteral("Database=") + Dir.filePath(QString::fromLatin1(name));
+        QString e;
+        EXPECT_TRUE(Conn.Open(&e)) << e.toStdString();
+    }
+    QSqlDatabase Db() const { return Conn.Database(); }
+};
+
+QString ReadGolden(const QString &name)
+{
+    QFile f(qvtest::DataDir(QStringLiteral("datacompare")) + QLatin1Char('/') + name);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+    return QString::fromUtf8(f.readAll());
+}
+
+} // namespace
+
+TEST(DataCompareValues, FieldValuesTakeOneFormOnBothSides)
+{
+    struct Case { QVariant Value; QMetaType::Type Field; TDCValueKind Kind; const char *Text; };
+    const Case cases[] = {
+        {QVariant(QMetaType(QMetaType::Int)), QMetaType::Int, TDCValueKind::Null, ""},
+        {QVariant(QStringLiteral("NULL")), QMetaType::QString, TDCValueKind::Text, "NULL"},
+        {QVariant(qlonglong(-42)), QMetaType::LongLong, TDCValueKind::Number, "-42"},
+        {QVariant(1.5), QMetaType::Double, TDCValueKind::Number, "1.5"},
+        {QVariant(100.0), QMetaType::Double, TDCValueKind::Number, "100"},
+        {QVariant(QStringLiteral("0012.5000")), QMetaType::Double, TDCValueKind::Number, "12.5"},
+        {QVariant(QStringLiteral("-0.000")), QMetaType::Double, TDCValueKind::Number, "0"},
+        {QVariant(QStringLiteral("0012.50")), QMetaType::QString, TDCValueKind::Text, "0012.50"},
+        {QVariant(true), QMetaType::Bool, TDCValueKind::Bool, "1"},
+        {QVariant(QByteArray("\x00\xff", 2)), QMetaType::QByteArray, TDCValueKind::Binary, "00ff"},
+        {QVariant(QDate(2024, 2, 29)), QMetaType::QDate, TDCValueKind::Date, "2024-02-29"},
+        {QVariant(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5))), QMetaType::QDateTime, TDCValueKind::DateTime,
+         "2024-01-02 03:04:05"},
+        {QVariant(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 120))), QMetaType::QDateTime, TDCValueKind::DateTime,
+         "2024-01-02 03:04:05.120"},
+    };
+    for (const Case &c : cases) {
+        const TDCValue v = DCValueOf(c.Value, c.Field);
+        EXPECT_EQ(v.Kind, c.Kind) << c.Text;
+        EXPECT_EQ(v.Text.toStdString(), c.Text);
+    }
+    EXPECT_FALSE(DCSameValue(Nul(), Txt(QStringLiteral("NULL")))) << "NULL is not the text NULL";
+    EXPECT_TRUE(DCSameValue(Nul(), Nul()));
+    EXPECT_TRUE(DCSameValue(Num("1"), TDCValue{TDCValueKind::Bool, QStringLiteral("1")}));
+    EXPECT_FALSE(DCSameValue(Txt(QStringLiteral("00ff")), TDCValue{TDCValueKind::Binary, QStringLiteral("00ff")}));
+}
+
+TEST(DataCompareValues, KeysOrderLikeTheReadsDo)
+{
+    struct Case { TDCValue A; TDCValue B; int Sign; };
+    const Case cases[] = {
+        {Nul(), Num("-5"), -1},
+        {Num("9"), Num("10"), -1},
+        {Num("-10"), Num("-9"), -1},
+        {Num("12"), Num("12.5"), -1},
+        {Num("12.45"), Num("12.5"), -1},
+        {Num("3"), Num("3"), 0},
+        {Txt(QStringLiteral("B")), Txt(QStringLiteral("a")), -1},
+        {Txt(QStringLiteral("a")), Txt(QStringLiteral("ab")), -1},
+        // Above U+FFFF comes after U+FFFD in code point order, although UTF-16 puts it first.
+        {Txt(QString::fromUtf8("\xef\xbf\xbd")), Txt(QString::fromUtf8("\xf0\x9f\x98\x80")), -1},
+        {Txt(QString::fromUtf8("\xc3\xa9")), Txt(QString::fromUtf8("\xe4\xb8\xad")), -1},
+        {Num("99"), Txt(QStringLiteral("1")), -1},
+    };
+    for (const Case &c : cases) {
+        const int r = DCCompareValues(c.A, c.B);
+        EXPECT_EQ((r > 0) - (r < 0), c.Sign) << c.A.Text.toStdString() << " vs " << c.B.Text.toStdString();
+        const int back = DCCompareValues(c.B, c.A);
+        EXPECT_EQ((back > 0) - (back < 0), -c.Sign);
+    }
+    // Composite keys compare part by part: ("a|", "b") and ("a", "|b") never meet.
+    EXPECT_NE(DCCompareKeys({Txt(QStringLiteral("a|")), Txt(QStringLiteral("b"))},
+                            {Txt(QStringLiteral("a")), Txt(QStringLiteral("|b"))}), 0);
+}
+
+TEST(DataCompareTables, TypedNamesResolveToTheCatalogueName)
+{
+    const std::vector<TDCTableEntry> listed = {{QStringLiteral("public"), QStringLiteral("orders"), QStringLiteral("orders")},
+                                               {QStringLiteral("sales"), QStringLiteral("Items"), QStringLiteral("sales.Items")}};
+    struct Case { const char *Typed; TSQLDialect Dialect; const char *Schema; const char *Name; };
+    const Case cases[] = {
+        {"  orders ", sdPostgreSQL, "public", "orders"},
+        {"ORDERS", sdPostgreSQL, "public", "orders"},
+        {"sales.items", sdPostgreSQL, "sales", "Items"},
+        {"\"sales\".\"Items\"", sdPostgreSQL, "sales", "Items"},
+        {"other.New", sdPostgreSQL, "other", "new"},
+        {"\"Mixed\"\"q\"", sdPostgreSQL, "", "Mixed\"q"},
+        {"new_table", sdFirebird, "", "NEW_TABLE"},
+        {"`a.b`", sdMySQL, "", "a.b"},
+    };
+    for (const Case &c : cases) {
+        const TDCTable t = DCResolveTable(QString::fromUtf8(c.Typed), listed, c.Dialect);
+        EXPECT_EQ(t.Schema.toStdString(), c.Schema) << c.Typed;
+        EXPECT_EQ(t.Name.toStdString(), c.Name) << c.Typed;
+        EXPECT_EQ(t.Typed, QString::fromUtf8(c.Typed).trimmed());
+    }
+}
+
+TEST(DataCompareKeys, PrimaryKeyElseOneUniqueKeyOnNotNullColumns)
+{
+    SqliteDb s;
+    ExecAll(s.Db(), {
+        QStringLiteral("CREATE TABLE pk_comp (a INT, b INT, c TEXT, PRIMARY KEY (c, a))"),
+        QStringLiteral("CREATE TABLE pk_int (id INTEGER PRIMARY KEY, v TEXT)"),
+        QStringLiteral("CREATE TABLE uq_nn (x INT, code TEXT NOT NULL, k1 INT NOT NULL, k2 INT NOT NULL, UNIQUE (k1, k2), UNIQUE (code))"),
+        QStringLiteral("CREATE TABLE uq_null (x INT, code TEXT UNIQUE)"),
+        QStringLiteral("CREATE TABLE uq_expr (x INT NOT NULL, y INT NOT NULL)"),
+        QStringLiteral("CREATE UNIQUE INDEX uq_expr_i ON uq_expr (x, abs(y))"),
+        QStringLiteral("CREATE UNIQUE INDEX uq_expr_p ON uq_expr (y) WHERE x > 0"),
+        QStringLiteral("CREATE TABLE nokey (a INT, b INT)"),
+        QStringLiteral("CREATE TABLE \"o'dd \"\"t\" (\"k'\" INT PRIMARY KEY)"),
+    });
+    Exec(s.Db(), QStringLiteral("ATTACH DATABASE '%1' AS aux").arg(s.Dir.filePath(QStringLiteral("aux.db"))));
+    Exec(s.Db(), QStringLiteral("CREATE TABLE aux.nokey (z INT PRIMARY KEY, a INT)"));
+    struct Case { const char *Schema; const char *Table; QStringList Key; };
+    const Case cases[] = {
+        {"", "pk_comp", {QStringLiteral("c"), QStringLiteral("a")}},
+        {"", "pk_int", {QStringLiteral("id")}},
+        {"", "uq_nn", {QStringLiteral("code")}},
+        {"", "uq_null", {}},
+        {"", "uq_expr", {}},
+        {"", "nokey", {}},
+        {"aux", "nokey", {QStringLiteral("z")}},
+        {"", "o'dd \"t", {QStringLiteral("k'")}},
+    };
+    for (const Case &c : cases) {
+        const TDCKeyResult k = DCDetectKeyColumns(s.Db(), sdSQLite, {QString::fromLatin1(c.Schema), QString::fromLatin1(c.Table), {}});
+        EXPECT_TRUE(k.Ok) << c.Table << ": " << k.Error.toStdString();
+        EXPECT_EQ(k.Columns, c.Key) << c.Table;
+    }
+}
+
+TEST(DataCompareScript, WritesEveryDialectsLiterals)
+{
+    const TDCValue bin{TDCValueKind::Binary, QStringLiteral("00ff")};
+    const TDCValue yes{TDCValueKind::Bool, QStringLiteral("1")};
+    std::vector<TDCDiffRow> rows;
+    rows.push_back({dkSourceOnly, QString(), {Num("1"), Txt(QStringLiteral("O'Neil \\ x")), Nul(), bin}, {}, {}});
+    rows.push_back({dkSourceOnly, QString(), {Num("2"), Txt(QStringLiteral("NULL")), yes, Nul()}, {}, {}});
+    rows.push_back({dkDifferent, QString(), {Num("3"), Txt(QStringLiteral("k3")), Nul(), bin},
+                    {Num("3"), Txt(QStringLiteral("k3")), yes, {TDCValueKind::Binary, QStringLiteral("01")}},
+                    {false, false, true, true}});
+    // Only a key column is flagged: no statement, but the row still counts as changed in the grid.
+    rows.push_back({dkDifferent, QString(), {Num("4"), Txt(QStringLiteral("k")), Nul(), Nul()},
+                    {Num("4"), Txt(QStringLiteral("k")), Nul(), Nul()}, {true, false, false, false}});
+    rows.push_back({dkTargetOnly, QString(), {}, {Num("5"), Txt(QStringLiteral("line1\nline2\r-- x")), Nul(), Nul()}, {}});
+    rows.push_back({dkTargetOnly, QString(), {}, {Nul(), Txt(QStringLiteral("z")), Nul(), Nul()}, {}});
+    struct Case { TSQLDialect Dialect; const char *Golden; };
+    const Case cases[] = {{sdSQLite, "script_sqlite.sql"},       {sdPostgreSQL, "script_postgresql.sql"},
+                          {sdMySQL, "script_mysql.sql"},         {sdFirebird, "script_firebird.sql"},
+                          {sdSQLServer, "script_sqlserver.sql"}, {sdOracle, "script_oracle.sql"}};
+    for (const Case &c : cases) {
+        TDCScriptInput in;
+        in.Dialect = c.Dialect;
+        in.Table = {QStringLiteral("app"), QStringLiteral("t\"x"), QStringLiteral("app.t\"x\n")};
+        in.Columns = {QStringLiteral("ID"), QStringLiteral("Na`me"), QStringLiteral("flag"), QStringLiteral("blob")};
+        in.KeyColumns = {QStringLiteral("id"), QStringLiteral("NA`ME")};
+        in.Rows = &rows;
+        const TDCScript s = BuildSyncScript(in);
+        EXPECT_EQ(s.Text.toStdString(), ReadGolden(QString::fromLatin1(c.Golden)).toStdString()) << c.Golden;
+        if (qEnvironmentVariableIsSet("DC_GOLDEN_OUT")) {
+            QFile o(qEnvironmentVariable("DC_GOLDEN_OUT") + QLatin1Char('/') + QString::fromLatin1(c.Golden));
+            o.open(QIODevice::WriteOnly);
+            o.write(s.Text.toUtf8());
+        }
+        EXPECT_EQ(s.Inserts, 2);
+        EXPECT_EQ(s.Updates, 1);
+        EXPECT_EQ(s.Deletes, 2);
+    }
+    TDCScriptInput empty;
+    empty.Table.Typed = QStringLiteral("t");
+    EXPECT_EQ(BuildSyncScript(empty).Text, QStringLiteral("-- Data Sync Script: t\n-- Source \u2192 Target\n\n"));
+}
+
+TEST(DataCompareSelect, ReadsInCodePointOrderWithTheLimitOfTheDialect)
+{
+    const TDCTable t{QStringLiteral("s"), QStringLiteral("t"), QString()};
+    const QStringList cols = {QStringLiteral("k"), QStringLiteral("n"), QStringLiteral("v")};
+    const QStringList key = {QStringLiteral("k"), QStringLiteral("n")};
+    struct Case { TSQLDialect Dialect; const char *Sql; };
+    const Case cases[] = {
+        {sdSQLServer, "SELECT TOP (11) [k], [n], [v] FROM [s].[t] ORDER BY [k] COLLATE Latin1_General_BIN2, [n]"},
+        {sdOracle, "SELECT \"k\", \"n\", \"v\" FROM \"s\".\"t\" ORDER BY NLSSORT(\"k\", 'NLS_SORT=BINARY') NULLS FIRST,"
+                   " \"n\" NULLS FIRST FETCH FIRST 11 ROWS ONLY"},
+        {sdFirebird, "SELECT \"k\", \"n\", \"v\" FROM \"s\".\"t\" ORDER BY CAST(\"k\" AS VARCHAR(8191) CHARACTER SET OCTETS),"
+                     " \"n\" ROWS 11"},
+        {sdMySQL, "SELECT `k`, `n`, `v` FROM `s`.`t` ORDER BY CAST(`k` AS BINARY), `n` LIMIT 11"},
+        {sdPostgreSQL, "SELECT \"k\", \"n\", \"v\" FROM \"s\".\"t\" ORDER BY \"k\" COLLATE \"C\" NULLS FIRST, \"n\" NULLS FIRST LIMIT 11"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DCSelectSQL(c.Dialect, t, cols, key, {true, false}, 11).toStdString(), c.Sql);
+    EXPECT_EQ(DCSelectSQL(sdSQLite, {QString(), QStringLiteral("t"), QString()}, cols, key, {true, false}, 0),
+              QStringLiteral("SELECT \"k\", \"n\", \"v\" FROM \"t\" ORDER BY \"k\" COLLATE BINARY, \"n\""));
+}
+
+struct DataCompareSqlite : ::testing::Test {
+    SqliteDb A{"a.db"};
+    SqliteDb B{"b.db"};
+};
+
+TEST_F(DataCompareSqlite, MergesByKeyWithColumnsPairedByName)
+{
+    ExecAll(A.Db(), {
+        QStringLiteral("CREATE TABLE t (k1 TEXT NOT NULL, k2 TEXT NOT NULL, v TEXT, n INTEGER, b BLOB, only_src INT,"
+                       " PRIMARY KEY (k1, k2))"),
+        QStringLiteral("INSERT INTO t VALUES ('a|', 'b', 'same', 1, x'00ff', 1)"),
+        QStringLiteral("INSERT INTO t VALUES ('a', '|b', NULL, 2, NULL, 1)"),
+        QStringLiteral("INSERT INTO t VALUES ('é', 'x', 'src', 3, x'01', 1)"),
+        QStringLiteral("INSERT INTO t VALUES ('中', 'x', 'u', 4, NULL, 1)"),
+        QStringLiteral("INSERT INTO t VALUES ('B', 'x', 'src only', 5, NULL, 1)"),
+    });
+    // The target lists its columns in another order and names them in another case.
+    ExecAll(B.Db(), {
+        QStringLiteral("CREATE TABLE T2 (N INTEGER, V TEXT, K2 TEXT NOT NULL, K1 TEXT NOT NULL, B BLOB, only_tgt INT,"
+                       " PRIMARY KEY (K1, K2))"),
+        QStringLiteral("INSERT INTO T2 VALUES (1, 'same', 'b', 'a|', x'00ff', 9)"),
+        QStringLiteral("INSERT INTO T2 VALUES (2, 'NULL', '|b', 'a', NULL, 9)"),
+        QStringLiteral("INSERT INTO T2 VALUES (3, 'tgt', 'x', 'é', x'02', 9)"),
+        QStringLiteral("INSERT INTO T2 VALUES (4, 'u', 'x', '中', NULL, 9)"),
+        QStringLiteral("INSERT INTO T2 VALUES (6, 'tgt only', 'y', 'b', NULL, 9)"),
+    });
+    const TDCRunResult r = Compare(A.Conn, QStringLiteral("t"), B.Conn, QStringLiteral("t2"));
+    ASSERT_EQ(int(r.Status), int(TDCRunStatus::Completed)) << r.Error.toStdString();
+    EXPECT_EQ(r.Columns, QStringList({"k1", "k2", "v", "n", "b"}));
+    EXPECT_EQ(r.TargetColumns, QStringList({"K1", "K2", "V", "N", "B"}));
+    EXPECT_EQ(r.SourceOnlyColumns, QStringList({"only_src"}));
+    EXPECT_EQ(r.TargetOnlyColumns, QStringList({"only_tgt"}));
+    EXPECT_EQ(r.KeyColumns, QStringList({"k1", "k2"}));
+    ASSERT_EQ(r.Rows.size(), 4u);
+    // Source key order by code point: "B" < "a" < "é" < "中"; then the target-only rows.
+    EXPECT_EQ(r.Rows[0].Kind, dkSourceOnly);
+    EXPECT_EQ(r.Rows[0].Key, QStringLiteral("B, x"));
+    EXPECT_EQ(r.Rows[1].Kind, dkDifferent);
+    EXPECT_EQ(r.Rows[1].Key, QStringLiteral("a, |b"));
+    EXPECT_EQ(r.Rows[1].Changed, std::vector<bool>({false, false, true, false, false})) << "NULL differs from 'NULL'";
+    EXPECT_EQ(r.Rows[2].Kind, dkDifferent);
+    EXPECT_EQ(r.Rows[2].Changed, std::vector<bool>({false, false, true, false, true}));
+    EXPECT_EQ(r.Rows[2].TargetValues[2].Text, QStringLiteral("tgt"));
+    EXPECT_EQ(r.Rows[3].Kind, dkTargetOnly);
+    EXPECT_EQ(r.Rows[3].Key, QStringLiteral("b, y"));
+
+    const TDCScript s = Script(r, B.Conn, QStringLiteral("t2"));
+    EXPECT_EQ(s.Inserts, 1);
+    EXPECT_EQ(s.Updates, 2);
+    EXPECT_EQ(s.Deletes, 1);
+    ApplyScript(B.Conn, s.Text);
+    const TDCRunResult again = Compare(A.Conn, QStringLiteral("t"), B.Conn, QStringLiteral("t2"));
+    ASSERT_EQ(int(again.Status), int(TDCRunStatus::Completed)) << again.Error.toStdString();
+    EXPECT_TRUE(again.Rows.empty()) << again.Rows.size();
+}
+
+TEST_F(DataCompareSqlite, RowLimitComparesTheSameKeyRangeOnBothSides)
+{
+    Exec(A.Db(), QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT)"));
+    Exec(B.Db(), QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT)"));
+    // Source holds the even ids 2..20, target every id 1..20 with the same values.
+    for (int i = 1; i <= 20; ++i) {
+        if (i % 2 == 0)
+            Exec(A.Db(), QStringLiteral("INSERT INTO t VALUES (%1, 'v%1')").arg(i));
+        Exec(B.Db(), QStringLiteral("INSERT INTO t VALUES (%1, 'v%1')").arg(i));
+    }
+    struct Case { qint64 Limit; int TargetOnly; bool Limited; const char *LimitKey; };
+    const Case cases[] = {
+        {3, 2, true, "3"},   // target cut at 3: rows 1 and 3 only in the target, 2 matches
+        {12, 6, true, "12"}, // target cut at 12: the odd ids to 11
+        {0, 10, false, ""},
+        {40, 10, false, ""},
+    };
+    for (const Case &c : cases) {
+        const TDCRunResult r = Compare(A.Conn, QStringLiteral("t"), B.Conn, QStringLiteral("t"), c.Limit);
+        ASSERT_EQ(int(r.Status), int(TDCRunStatus::Completed)) << r.Error.toStdString();
+        EXPECT_EQ(Count(r, dkSourceOnly), 0) << "limit " << c.Limit;
+        EXPECT_EQ(Count(r, dkDifferent), 0) << "limit " << c.Limit;
+        EXPECT_EQ(Count(r, dkTargetOnly), c.TargetOnly) << "limit " << c.Limit;
+        EXPECT_EQ(r.Limited, c.Limited);
+        EXPECT_EQ(r.LimitKey.toStdString(), c.LimitKey);
+    }
+}
+
+TEST_F(DataCompareSqlite, RefusesWithoutKeyAndReportsEachFailureWithItsCause)
+{
+    ExecAll(A.Db(), {QStringLiteral("CREATE TABLE nokey (a INT, b INT)"), QStringLiteral("CREATE TABLE t (id INT PRIMARY KEY, v INT)"),
+                     QStringLiteral("CREATE TABLE legacy (k TEXT PRIMARY KEY, v INT)"),
+                     QStringLiteral("INSERT INTO legacy VALUES (NULL, 1), (NULL, 2), ('a', 3)")});
+    ExecAll(B.Db(), {QStringLiteral("CREATE TABLE nokey (a INT, b INT)"), QStringLiteral("CREATE TABLE t (other INT, v INT)"),
+                     QStringLiteral("CREATE TABLE legacy (k TEXT PRIMARY KEY, v INT)")});
+    EXPECT_EQ(int(Compare(A.Conn, QStringLiteral("nokey"), B.Conn, QStringLiteral("nokey")).Status), int(TDCRunStatus::NoKey));
+
+    const TDCRunResult missingSource = Compare(A.Conn, QStringLiteral("absent"), B.Conn, QStringLiteral("t"));
+    EXPECT_EQ(int(missingSource.Status), int(TDCRunStatus::Failed));
+    EXPECT_TRUE(missingSource.Error.contains(QStringLiteral("no such table"))) << missingSource.Error.toStdString();
+
+    const TDCRunResult missingTarget = Compare(A.Conn, QStringLiteral("t"), B.Conn, QStringLiteral("absent"));
+    EXPECT_EQ(int(missingTarget.Status), int(TDCRunStatus::Failed));
+    EXPECT_TRUE(missingTarget.Error.contains(QStringLiteral("absent"))) << missingTarget.Error.toStdString();
+
+    const TDCRunResult keyMissing = Compare(A.Conn, QStringLiteral("t"), B.Conn, QStringLiteral("t"));
+    EXPECT_EQ(int(keyMissing.Status), int(TDCRunStatus::KeyNotInTarget));
+    EXPECT_EQ(keyMissing.Error, QStringLiteral("id"));
+
+    // SQLite lets a TEXT primary key hold NULL twice: the second one is reported, not matched.
+    const TDCRunResult dup = Compare(A.Conn, QStringLiteral("legacy"), B.Conn, QStringLiteral("legacy"));
+    ASSERT_EQ(int(dup.Status), int(TDCRunStatus::Completed)) << dup.Error.toStdString();
+    EXPECT_EQ(dup.Duplicates, 1);
+    EXPECT_EQ(dup.DuplicateKeys, QStringList({"NULL"}));
+    EXPECT_EQ(Count(dup, dkSourceOnly), 2);
+}
+
+TEST_F(DataCompareSqlite, CancelEndsTheRunWithNoDifferencesKept)
+{
+    const QString fill = QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 20000)"
+                                        " INSERT INTO t SELECT x, 'v' || x FROM c");
+    for (SqliteDb *s : {&A, &B}) {
+        Exec(s->Db(), QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT)"));
+        Exec(s->Db(), fill);
+    }
+    Exec(B.Db(), QStringLiteral("UPDATE t SET v = 'x'"));
+    std::atomic<bool> cancel{false};
+    qint64 seen = 0;
+    TDCRunOptions o;
+    o.Cancel = &cancel;
+    o.Progress = [&](qint64 a, qint64) {
+        seen = a;
+        cancel = true;
+    };
+    const TDCRunResult r = DCRunCompare(Side(A.Conn, QStringLiteral("t")), Side(B.Conn, QStringLiteral("t")), o);
+    EXPECT_EQ(int(r.Status), int(TDCRunStatus::Cancelled));
+    EXPECT_TRUE(r.Rows.empty());
+    EXPECT_GT(seen, 0);
+    EXPECT_LT(seen, 20000);
+}

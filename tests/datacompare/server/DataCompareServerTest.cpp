@@ -1,0 +1,206 @@
+// The data compare on PostgreSQL, MariaDB and Firebird, on one engine and
+// across engines: composite keys, NULL against the text NULL, unicode and
+// case in key order, exact decimals, bytes, another column order; the script
+// run on the target makes a second compare come out clean.
+#include "../DataCompareFixtures.h"
+#include "TestSupport.h"
+
+#include "compare/DataCompare.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+using namespace qv;
+using namespace dctest;
+
+namespace {
+
+enum TEngine { PG, My, FB, Lite };
+
+struct TEngineDef {
+    const char *DriverId;
+    const char *Text;   // a text type of the engine holding unicode
+    const char *Number; // exact decimal
+    const char *Bytes;
+};
+
+const TEngineDef Engines[] = {
+    {"PG", "VARCHAR(40)", "NUMERIC(10,2)", "BYTEA"},
+    {"MySQL", "VARCHAR(40) CHARACTER SET utf8mb4", "DECIMAL(10,2)", "VARBINARY(40)"},
+    {"FB", "VARCHAR(40) CHARACTER SET UTF8", "NUMERIC(10,2)", "BLOB SUB_TYPE 0"},
+    {"SQLite", "TEXT", "NUMERIC", "BLOB"},
+};
+
+struct Opened {
+    std::unique_ptr<TDBConnection> Conn;
+    QTemporaryDir Dir;
+    QStringList Dropped;
+    ~Opened()
+    {
+        if (Conn && Conn->Connected())
+            for (const QString &t : Dropped) {
+                QSqlQuery q(Conn->Database());
+                q.exec(QStringLiteral("DROP TABLE ") + t);
+            }
+    }
+};
+
+std::optional<qvtest::TServerSettings> SettingsOf(TEngine e)
+{
+    switch (e) {
+    case PG: return qvtest::PostgresSettings();
+    case My: return qvtest::MariaDbSettings();
+    case FB: return qvtest::FirebirdSettings();
+    case Lite: return qvtest::TServerSettings{};
+    }
+    return std::nullopt;
+}
+
+bool OpenEngine(TEngine e, Opened &o, QString *error)
+{
+    o.Conn = std::make_unique<TDBConnection>();
+    if (e == Lite) {
+        o.Conn->Params << QStringLiteral("DriverID=SQLite") << QStringLiteral("Database=") + o.Dir.filePath(QStringLiteral("s.db"));
+        return o.Conn->Open(error);
+    }
+    const auto s = SettingsOf(e);
+    if (!qvtest::OpenServerConnection(*o.Conn, QString::fromLatin1(Engines[e].DriverId), *s, error))
+        return false;
+    if (e == FB) {
+        o.Conn->Close();
+        o.Conn->SetParam(QStringLiteral("CharacterSet"), QStringLiteral("UTF8"));
+        return o.Conn->Open(error);
+    }
+    return true;
+}
+
+// The source lists (k1, k2, v, amount, data); the target the same columns in another order.
+void CreateFixture(TEngine e, Opened &o, const QString &table, bool target)
+{
+    const TEngineDef &d = Engines[e];
+    QSqlQuery drop(o.Conn->Database());
+    drop.exec(QStringLiteral("DROP TABLE ") + table);
+    const QString k1 = QStringLiteral("k1 %1 NOT NULL").arg(QString::fromLatin1(d.Text));
+    const QString k2 = QStringLiteral("k2 INTEGER NOT NULL");
+    const QString v = QStringLiteral("v %1").arg(QString::fromLatin1(d.Text));
+    const QString amount = QStringLiteral("amount %1").arg(QString::fromLatin1(d.Number));
+    const QString data = QStringLiteral("data %1").arg(QString::fromLatin1(d.Bytes));
+    const QStringList cols = target ? QStringList{data, amount, v, k2, k1} : QStringList{k1, k2, v, amount, data};
+    Exec(o.Conn->Database(), QStringLiteral("CREATE TABLE %1 (%2, PRIMARY KEY (k1, k2))").arg(table, cols.join(QStringLiteral(", "))));
+    o.Dropped << table;
+    const QString bytes = e == PG ? QStringLiteral("decode('%1', 'hex')") : QStringLiteral("X'%1'");
+    struct Row { const char *K1; int K2; const char *V; const char *Amount; const char *Hex; };
+    // Source: A/3, a/1, a/2, b/1, é中/1. Target: A/3, a/1, a/2 (v 'NULL'), é中/1 (other amount and bytes), z/9.
+    const std::vector<Row> source = {{"A", 3, "upper", "1.00", nullptr},   {"a", 1, "same", "1.50", "00ff"},
+                                     {"a", 2, nullptr, nullptr, nullptr},  {"b", 1, "src only", "0.00", "0a"},
+                                     {"\xc3\xa9\xe4\xb8\xad", 1, "unicode", "2.25", "01"}};
+    const std::vector<Row> targetRows = {{"A", 3, "upper", "1", nullptr},     {"a", 1, "same", "1.5", "00ff"},
+                                         {"a", 2, "NULL", nullptr, nullptr},  {"\xc3\xa9\xe4\xb8\xad", 1, "unicode", "2.5", "02"},
+                                         {"z", 9, "tgt only", "1", nullptr}};
+    for (const Row &r : target ? targetRows : source) {
+        const QString sql = QStringLiteral("INSERT INTO %1 (k1, k2, v, amount, data) VALUES ('%2', %3, %4, %5, %6)")
+                                .arg(table, QString::fromUtf8(r.K1), QString::number(r.K2),
+                                     r.V ? QStringLiteral("'%1'").arg(QString::fromUtf8(r.V)) : QStringLiteral("NULL"),
+                                     r.Amount ? QString::fromLatin1(r.Amount) : QStringLiteral("NULL"),
+                                     r.Hex ? bytes.arg(QString::fromLatin1(r.Hex)) : QStringLiteral("NULL"));
+        Exec(o.Conn->Database(), sql);
+    }
+}
+
+struct Pair { TEngine Source; TEngine Target; const char *Name; };
+
+class DataCompareServer : public ::testing::TestWithParam<Pair> {};
+
+TEST_P(DataCompareServer, ScriptOnTheTargetLeavesNoDifference)
+{
+    const Pair p = GetParam();
+    for (TEngine e : {p.Source, p.Target})
+        if (e != Lite)
+            QV_REQUIRE_SERVER(SettingsOf(e), Engines[e].DriverId);
+    Opened src, tgt;
+    QString error;
+    ASSERT_TRUE(OpenEngine(p.Source, src, &error)) << error.toStdString();
+    ASSERT_TRUE(OpenEngine(p.Target, tgt, &error)) << error.toStdString();
+    CreateFixture(p.Source, src, QStringLiteral("dc_src"), false);
+    CreateFixture(p.Target, tgt, QStringLiteral("dc_tgt"), true);
+
+    const TDCRunResult r = Compare(*src.Conn, QStringLiteral("dc_src"), *tgt.Conn, QStringLiteral("dc_tgt"));
+    ASSERT_EQ(int(r.Status), int(TDCRunStatus::Completed)) << r.Error.toStdString();
+    EXPECT_EQ(r.KeyColumns.join(QLatin1Char(',')).toLower(), QStringLiteral("k1,k2"));
+    EXPECT_TRUE(r.SourceOnlyColumns.isEmpty() && r.TargetOnlyColumns.isEmpty());
+    QStringList seen;
+    for (const TDCDiffRow &d : r.Rows)
+        seen << QString::number(d.Kind) + QLatin1Char(':') + d.Key;
+    // A sorts before a by code point whatever the collation; the target-only row comes last.
+    EXPECT_EQ(seen, QStringList({QStringLiteral("2:a, 2"), QStringLiteral("0:b, 1"),
+                                 QString::fromUtf8("2:\xc3\xa9\xe4\xb8\xad, 1"), QStringLiteral("1:z, 9")}));
+    ASSERT_EQ(r.Rows.size(), 4u);
+    EXPECT_EQ(r.Rows[0].Changed, std::vector<bool>({false, false, true, false, false})) << "NULL against 'NULL' only";
+    EXPECT_EQ(r.Rows[2].Changed, std::vector<bool>({false, false, false, true, true})) << "1.50 = 1.5, 2.25 <> 2.5";
+
+    const TDCScript s = Script(r, *tgt.Conn, QStringLiteral("dc_tgt"));
+    EXPECT_EQ(s.Inserts, 1);
+    EXPECT_EQ(s.Updates, 2);
+    EXPECT_EQ(s.Deletes, 1);
+    ApplyScript(*tgt.Conn, s.Text);
+    const TDCRunResult again = Compare(*src.Conn, QStringLiteral("dc_src"), *tgt.Conn, QStringLiteral("dc_tgt"));
+    ASSERT_EQ(int(again.Status), int(TDCRunStatus::Completed)) << again.Error.toStdString();
+    QStringList left;
+    for (const TDCDiffRow &d : again.Rows)
+        left << QString::number(d.Kind) + QLatin1Char(':') + d.Key;
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString() << "\n" << s.Text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DataCompareServer,
+                         ::testing::Values(Pair{PG, PG, "PostgreSQL"}, Pair{My, My, "MariaDB"}, Pair{FB, FB, "Firebird"},
+                                           Pair{PG, My, "PostgreSQL_to_MariaDB"}, Pair{My, FB, "MariaDB_to_Firebird"},
+                                           Pair{FB, PG, "Firebird_to_PostgreSQL"}, Pair{Lite, FB, "SQLite_to_Firebird"},
+                                           Pair{PG, Lite, "PostgreSQL_to_SQLite"}),
+                         [](const ::testing::TestParamInfo<Pair> &i) { return std::string(i.param.Name); });
+
+// Keys on the servers' own catalogues: the primary key, else one unique key on
+// NOT NULL columns of the table's own schema, else a refusal.
+TEST(DataCompareServerKeys, DetectsKeysInTheTablesSchema)
+{
+    for (TEngine e : {PG, My, FB}) {
+        QV_REQUIRE_SERVER(SettingsOf(e), Engines[e].DriverId);
+        Opened o;
+        QString error;
+        ASSERT_TRUE(OpenEngine(e, o, &error)) << error.toStdString();
+        const QSqlDatabase db = o.Conn->Database();
+        const TSQLDialect d = o.Conn->Dialect();
+        for (const char *t : {"dck_pk", "dck_uq", "dck_none"}) {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("DROP TABLE %1").arg(QString::fromLatin1(t)));
+        }
+        ExecAll(db, {QStringLiteral("CREATE TABLE dck_pk (a INTEGER NOT NULL, b INTEGER NOT NULL, c INTEGER, PRIMARY KEY (b, a), UNIQUE (c))"),
+                     QStringLiteral("CREATE TABLE dck_uq (x INTEGER, n INTEGER, code VARCHAR(10) NOT NULL, UNIQUE (n), UNIQUE (code))"),
+                     QStringLiteral("CREATE TABLE dck_none (x INTEGER, y INTEGER)")});
+        o.Dropped << QStringLiteral("dck_pk") << QStringLiteral("dck_uq") << QStringLiteral("dck_none");
+        struct Case { const char *Typed; QStringList Key; };
+        const Case cases[] = {{"dck_pk", {"b", "a"}}, {"dck_uq", {"code"}}, {"dck_none", {}}};
+        for (const Case &c : cases) {
+            const TDCTable t = DCResolveTable(QString::fromLatin1(c.Typed), DCListTables(db, d), d);
+            const TDCKeyResult k = DCDetectKeyColumns(db, d, t);
+            ASSERT_TRUE(k.Ok) << Engines[e].DriverId << " " << k.Error.toStdString();
+            QStringList lower;
+            for (const QString &n : k.Columns)
+                lower << n.toLower();
+            EXPECT_EQ(lower, c.Key) << Engines[e].DriverId << " " << c.Typed;
+        }
+        if (e == PG) {
+            // A table of the same name in another schema has its own key.
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("DROP SCHEMA dck_other CASCADE"));
+            ExecAll(db, {QStringLiteral("CREATE SCHEMA dck_other"),
+                         QStringLiteral("CREATE TABLE dck_other.dck_none (z INTEGER PRIMARY KEY)")});
+            const TDCKeyResult other = DCDetectKeyColumns(db, d, {QStringLiteral("dck_other"), QStringLiteral("dck_none"), {}});
+            EXPECT_EQ(other.Columns, QStringList({"z"}));
+            const TDCKeyResult mine = DCDetectKeyColumns(db, d, {QString(), QStringLiteral("dck_none"), {}});
+            EXPECT_TRUE(mine.Columns.isEmpty()) << mine.Columns.join(QLatin1Char(',')).toStdString();
+            Exec(db, QStringLiteral("DROP SCHEMA dck_other CASCADE"));
+        }
+    }
+}
+
+} // namespace
