@@ -94,6 +94,8 @@ int main(int argc, char **argv)
         bool done = false;
         int count = 0;
         builder.OnImportComplete = [&](QObject *, int n, const QString &) {
+            // The completion runs on the window's thread: it counts as a stall too.
+            worstStall = std::max(worstStall, tick.nsecsElapsed() / 1e6);
             count = n;
             done = true;
         };
@@ -115,6 +117,26 @@ int main(int argc, char **argv)
             return 1;
         if (!pngDir.isEmpty() && run == 1)
             drawn.save(pngDir + QStringLiteral("/import-done.png"));
+    }
+    // The parts on their own: the catalogue read, the completion, the first paint.
+    {
+        builder.ClearDiagram();
+        builder.OnImportComplete = nullptr;
+        QElapsedTimer t;
+        t.start();
+        TSchemaImportResult r = ReadSchemaMetadata(conn, Schema);
+        const double read = t.nsecsElapsed() / 1e6;
+        t.restart();
+        builder.CompleteImport(r);
+        const double complete = t.nsecsElapsed() / 1e6;
+        t.restart();
+        builder.grab();
+        const double paint = t.nsecsElapsed() / 1e6;
+        t.restart();
+        builder.RefreshSQL();
+        const double refresh = t.nsecsElapsed() / 1e6;
+        std::printf("parts: catalogue read %.0f ms, completion %.0f ms (of it one SQL refresh %.0f ms), paint %.0f ms\n",
+                    read, complete, refresh, paint);
     }
     QSqlQuery(conn.Database()).exec(QStringLiteral("DROP SCHEMA qi_bench CASCADE"));
     return 0;
