@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "i18n/Langmanager.h"
+#include "querybuilder/import/SchemaImport.h"
 
 #include <QFile>
 
@@ -235,4 +236,24 @@ TEST_F(Migration, CompareRows)
     ASSERT_EQ(rows.size(), expected.size());
     for (size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ((std::array<QString, 3>{rows[i].Status, rows[i].Table, rows[i].Changes}), expected[i]) << i;
+}
+
+// The import's catalogue statements for the engines without a test server, with and without a schema.
+TEST(ImportCatalogGolden, SqlServerAndOracle)
+{
+    for (const auto &[dialect, file] : {std::pair{sdSQLServer, "import_sqlserver.sql"}, std::pair{sdOracle, "import_oracle.sql"}}) {
+        QString actual;
+        for (bool withSchema : {true, false})
+            for (TImportQuery q : {TImportQuery::Tables, TImportQuery::Columns, TImportQuery::PrimaryKeys, TImportQuery::ForeignKeys})
+                actual += ImportCatalogSQL(dialect, q, withSchema) + QStringLiteral(";\n");
+        QFile f(qvtest::DataDir("schemaimport") + "/" + file);
+        const QString golden = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        EXPECT_EQ(actual, golden) << file;
+        if (actual != golden && qEnvironmentVariableIsSet("QV_GOLDEN_OUT")) {
+            QFile out(qEnvironmentVariable("QV_GOLDEN_OUT") + "/" + file);
+            if (out.open(QIODevice::WriteOnly))
+                out.write(actual.toUtf8());
+        }
+    }
+    EXPECT_TRUE(ImportCatalogSQL(sdStandard, TImportQuery::Tables, false).isEmpty());
 }
