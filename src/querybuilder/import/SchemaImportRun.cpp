@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QThreadPool>
 
+#include <exception>
 #include <mutex>
 
 namespace qv {
@@ -190,7 +191,13 @@ bool TQBSchemaImport::Start(TDBConnection *connection, const QString &schema)
                         self->Progress(current, total, table, run);
                     });
                 };
-                *result = ReadSchemaMetadata(own, schema, callbacks);
+                // Whatever ends the read, the completion runs, so the running flag never stays set.
+                try {
+                    *result = ReadSchemaMetadata(own, schema, callbacks);
+                } catch (const std::exception &e) {
+                    *result = TSchemaImportResult();
+                    result->Error = QString::fromLocal8Bit(e.what());
+                }
                 own.Close();
             }
         }
