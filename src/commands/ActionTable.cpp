@@ -14,7 +14,6 @@ constexpr const char *Output = "statement generators and diagram output";
 constexpr const char *DDL = "explorer commands and DDL builders";
 constexpr const char *Tools = "database tools";
 constexpr const char *Explain = "explain plan";
-constexpr const char *Import = "schema import and migration";
 constexpr const char *Compare = "comparison tools";
 constexpr const char *SD = "schema designer";
 
@@ -64,7 +63,7 @@ const std::vector<TActionDef> Table = {
     {41, "action.gen_merge", nullptr, nullptr, G::Builder, R::HasNodes, K::Window, Output},
     {42, "action.gen_truncate", nullptr, nullptr, G::Builder, R::HasNodes, K::Window, Output},
     {43, "action.gen_ddl", nullptr, nullptr, G::Builder, R::Ddl, K::Window, Output},
-    {44, "action.gen_ddl_alter", nullptr, nullptr, G::Builder, R::HasNodes, K::Window, Import},
+    {44, "action.gen_ddl_alter", nullptr, nullptr, G::Builder, R::HasNodes, K::Window, nullptr},
     {45, "action.gen_create_view", nullptr, nullptr, G::Builder, R::HasNodes, K::Window, Output},
     {46, "action.gen_temp_table", nullptr, nullptr, G::Builder, R::HasNodes, K::Window, Output},
     {47, "action.gen_pivot", nullptr, nullptr, G::Builder, R::HasNodes, K::Window, Output},
@@ -86,7 +85,7 @@ const std::vector<TActionDef> Table = {
     {63, "action.compare_explain", nullptr, nullptr, G::Builder, R::BuilderConnectedNodes, K::Window, Explain},
     {64, "action.toggle_messages", nullptr, "Ctrl+Shift+G", G::Builder, R::Editor, K::Window, nullptr},
     {65, "action.show_history", nullptr, "Ctrl+Shift+H", G::Builder, R::Editor, K::Window, nullptr},
-    {66, "action.import_schema", nullptr, "Ctrl+I", G::Builder, R::ImportSchema, K::Window, Import},
+    {66, "action.import_schema", nullptr, "Ctrl+I", G::Builder, R::ImportSchema, K::Window, nullptr},
     {67, "action.refresh_tree", nullptr, "F5", G::Builder, R::Explorer, K::Explorer, nullptr},
     {68, "action.expand_root", nullptr, nullptr, G::Builder, R::Explorer, K::Window, nullptr},
     {69, "action.add_table", nullptr, "Ctrl+Shift+T", G::Builder, R::Builder, K::Window, nullptr},
@@ -156,7 +155,7 @@ const std::vector<TActionDef> Table = {
     {132, "action.load_demo", nullptr, nullptr, G::Workspace, R::Builder, K::Window, nullptr},
     {133, "action.shortcut_help", nullptr, "F1", G::Workspace, R::EditorOrBuilder, K::Window, Output},
     {134, "action.perf_advisor", nullptr, nullptr, G::Workspace, R::BuilderConnected, K::Window, Explain},
-    {135, "action.schema_compare", nullptr, nullptr, G::CompareUsers, R::SchemaCompare, K::Window, Compare},
+    {135, "action.schema_compare", nullptr, nullptr, G::CompareUsers, R::SchemaCompare, K::Window, nullptr},
     {136, "action.data_compare", nullptr, nullptr, G::CompareUsers, R::Connected, K::Window, nullptr},
     {137, "action.tag_compare", nullptr, nullptr, G::CompareUsers, R::Explorer, K::Window, Compare},
     {139, "auth.action_manage_users", "auth.hint_manage_users", nullptr, G::CompareUsers, R::Admin, K::Window, nullptr},

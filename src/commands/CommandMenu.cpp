@@ -44,6 +44,7 @@ TVelmoraMenu::TVelmoraMenu(QWidget *owner, TCmdEditor *editor, TOstrivel *builde
     ConnectDatabaseCommands();
     ConnectWorkspaceCommands();
     ConnectCompareUserCommands();
+    ConnectImportCommands();
     ConnectDialectLanguageCommands();
     ConnectDesignerCommands();
     Connect(163, [this] { OnNewProject(Action(163)); });

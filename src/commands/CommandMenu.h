@@ -153,6 +153,12 @@ public:
     void SetDialect(TSQLDialect dialect);
     void CheckDialectAction(int index);
 
+    // ---- schema import and migration ----
+    void OnGenerateAlterScript();
+    void OnSchemaCompare();
+    // The explorer's compare of the live database; without it the builder's diagram compare runs.
+    std::function<void()> ExplorerSchemaCompare;
+
     // ---- users ----
     void OnManageUsers();
     void OnChangePassword();
@@ -178,6 +184,7 @@ private:
     void ConnectDatabaseCommands();
     void ConnectWorkspaceCommands();
     void ConnectCompareUserCommands();
+    void ConnectImportCommands();
     void ConnectDialectLanguageCommands();
     void ConnectDesignerCommands();
     void HookExplorer();

@@ -4,6 +4,7 @@
 #include "querybuilder/OstrivelValidation.h"
 #include "querybuilder/canvas/QBCanvas.h"
 #include "querybuilder/documents/QBDocuments.h"
+#include "querybuilder/import/SchemaImport.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -65,6 +66,7 @@ TOstrivel::TOstrivel(QWidget *owner) : QWidget(owner)
 
 TOstrivel::~TOstrivel()
 {
+    SchemaImport.reset();  // drops a running import before the diagram goes
     Destroying = true;
     ClearDiagram();
 }
@@ -400,6 +402,8 @@ void TOstrivel::keyPressEvent(QKeyEvent *event)
 void TOstrivel::resizeEvent(QResizeEvent *event)
 {
     update();
+    if (SchemaImport && SchemaImport->Running())
+        SchemaImport->PlaceCancelButton();
     QWidget::resizeEvent(event);
 }
 

@@ -28,6 +28,8 @@ class TPalvenor;
 class TOstrivel;
 class TQBCanvas;
 class TQBDocuments;
+class TQBSchemaImport;
+struct TSchemaImportResult;
 
 // A named colour theme of fifteen entries (numbered from 1 in the texts, index 0 here).
 struct TQBColorSet {
@@ -253,6 +255,17 @@ public:
     std::vector<TQBSnippet> &GetSnippets() { return Snippets; }
     int GetSnippetCount() const { return int(Snippets.size()); }
     // ---- end of query documents ----
+
+    // ---- schema import and migration (querybuilder/import) ----
+    // Asks for the schema (Cancel cancels) unless an import runs already.
+    void PromptImportSchema(TDBConnection *connection);
+    void ImportSchema(TDBConnection *connection, const QString &schema);
+    void CancelImportSchema();
+    void ReportImportProgress(int current, int total, const QString &table);
+    void CompleteImport(TSchemaImportResult &result);
+    QString GenerateMigrationScript(const QString &oldStateJSON, bool includeDrops = false) const;
+    void ShowSchemaCompareDialog(const QString &oldStateJSON);
+    std::unique_ptr<TQBSchemaImport> SchemaImport;
 
     // ---- links ----
     void SetEditorLink(TQBEditorLink *editor);

@@ -310,6 +310,7 @@ struct TQBImportForeignKey {
     QString Column;
     QString RefTable;
     QString RefColumn;
+    QString RefSchema;  // the catalogue's schema of RefTable; empty where the engine has none
 };
 
 // One indexed column as the performance advisor reads it.

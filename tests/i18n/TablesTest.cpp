@@ -158,9 +158,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1161u);
+    EXPECT_EQ(unique.size(), 1164u);
     EXPECT_EQ(perNs.size(), 33u);
-    EXPECT_EQ(perClass["core"], 770);
+    EXPECT_EQ(perClass["core"], 773);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 70);
 }
@@ -183,8 +183,8 @@ TEST(LangTables, BuildsExactlyTheNineTables)
 
 TEST(LangTables, ItalianAndEnglishBlockSizes)
 {
-    EXPECT_EQ(lang::CoreIt.Count, 738u);
-    EXPECT_EQ(lang::CoreEn.Count, 716u);
+    EXPECT_EQ(lang::CoreIt.Count, 741u);
+    EXPECT_EQ(lang::CoreEn.Count, 719u);
     const std::size_t it[] = {178, 4, 34, 1, 5, 2, 29, 19, 9, 5, 7, 8, 94};
     const std::size_t en[] = {178, 4, 34, 1, 5, 7, 29, 19, 9, 5, 7, 8, 94};
     for (int i = 0; i < lang::FeatureBlockCount; ++i) {
@@ -195,8 +195,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1161, 1161, 0, 0});
-    ExpectTotals({"en", 1161, 1144, 0, 17});
+    ExpectTotals({"it", 1164, 1164, 0, 0});
+    ExpectTotals({"en", 1164, 1147, 0, 17});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -289,6 +289,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"msg.insert_copied", {"%d"}},
         {"msg.update_copied", {"%d"}},
         {"msg.import_done", {"%d", "%d"}},
+        {"msg.import_tables_without_fields", {"%s"}},
         {"pop.select_top", {"%d"}},
         {"drop.selected_count", {"%d"}},
         {"drop.completed", {"%d"}},
@@ -327,7 +328,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"dc.key_not_in_target", {"%s"}},
         {"dc.err_order", {"%s"}},
     };
-    ASSERT_EQ(expected.size(), 75u);
+    ASSERT_EQ(expected.size(), 76u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -377,13 +378,13 @@ TEST(LangTablesOther, EveryTableHoldsTheKeysOfItsClass)
 TEST(LangTablesOther, BlockSizes)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
-    EXPECT_EQ(lang::CoreRu.Count, 365u);
-    EXPECT_EQ(lang::CoreDe.Count, 232u);
-    EXPECT_EQ(lang::CoreFr.Count, 219u);
-    EXPECT_EQ(lang::CoreEs.Count, 205u);
-    EXPECT_EQ(lang::CorePt.Count, 205u);
-    EXPECT_EQ(lang::CoreZh.Count, 392u);
-    EXPECT_EQ(lang::CoreJa.Count, 392u);
+    EXPECT_EQ(lang::CoreRu.Count, 368u);
+    EXPECT_EQ(lang::CoreDe.Count, 235u);
+    EXPECT_EQ(lang::CoreFr.Count, 222u);
+    EXPECT_EQ(lang::CoreEs.Count, 208u);
+    EXPECT_EQ(lang::CorePt.Count, 208u);
+    EXPECT_EQ(lang::CoreZh.Count, 395u);
+    EXPECT_EQ(lang::CoreJa.Count, 395u);
     const std::size_t sizes[] = {178, 4, 34, 1, 4, 7, 29, 19, 9, 5, 7, 8, 25};
     for (int i = 0; i < lang::FeatureBlockCount; ++i) {
         EXPECT_EQ(lang::FeatureDe[i].Count, sizes[i]) << "German block " << i + 1;
@@ -396,10 +397,10 @@ TEST(LangTablesOther, BlockSizes)
 TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
-    for (const TTotals &t : {TTotals{"ru", 770, 421, 328, 21}, TTotals{"de", 1091, 592, 483, 16},
-                             TTotals{"fr", 1091, 580, 494, 17}, TTotals{"es", 1091, 574, 500, 17},
-                             TTotals{"pt", 1091, 574, 500, 17}, TTotals{"zh", 1161, 439, 707, 15},
-                             TTotals{"ja", 1161, 439, 707, 15}})
+    for (const TTotals &t : {TTotals{"ru", 773, 424, 328, 21}, TTotals{"de", 1094, 595, 483, 16},
+                             TTotals{"fr", 1094, 583, 494, 17}, TTotals{"es", 1094, 577, 500, 17},
+                             TTotals{"pt", 1094, 577, 500, 17}, TTotals{"zh", 1164, 442, 707, 15},
+                             TTotals{"ja", 1164, 442, 707, 15}})
         ExpectTotals(t);
 }
 

@@ -29,6 +29,7 @@
 #include "querybuilder/canvas/QBCanvas.h"
 #include "querybuilder/documents/QBDocuments.h"
 #include "querybuilder/documents/QBHistory.h"
+#include "querybuilder/import/SchemaCompareDialog.h"
 #include "querybuilder/run/BuilderRun.h"
 #include "querybuilder/run/QueryResultsWindow.h"
 #include "platform/Connection.h"
@@ -212,6 +213,13 @@ const std::vector<TUiWindow> &Windows()
              h.B.Canvas->ShowWhereConditionDialog(&node, h.T, 2);
          })},
         {"CaseWhen", Canvas([](TBuilderHost &h) { h.B.Canvas->CaseWhenEditor(*h.T, h.T->Fields[1]); })},
+        {"SchemaCompare", [] {
+             const std::vector<TQBCompareRow> rows = {
+                 {QStringLiteral("ADDED"), QStringLiteral("orders"), QStringLiteral("2 fields")},
+                 {QStringLiteral("CHANGED"), QStringLiteral("customers"), QStringLiteral("+ email, city type changed, - name")},
+                 {QStringLiteral("UNCHANGED"), QStringLiteral("logs"), QStringLiteral("no changes")}};
+             return std::unique_ptr<QWidget>(new TQBSchemaCompareDialog(rows));
+         }},
         {"WindowFunction", Canvas([](TBuilderHost &h) { h.B.Canvas->WindowFunctionEditor(h.T->Fields[1]); })},
         {"ScalarFunctionWizard", Canvas([](TBuilderHost &h) { h.B.Canvas->ShowScalarFunctionWizard(h.T->Id, 1); })},
         {"SubqueryEditor", Canvas([](TBuilderHost &h) { h.B.Canvas->SubqueryEditor(*h.T); })},

@@ -58,6 +58,7 @@ TQBCanvas::TQBCanvas(TOstrivel &builder) : B(builder)
         if (B.Documents)
             B.Documents->ShowHistoryDialog();
     };
+    s.PromptImportSchema = [this](TDBConnection *connection) { B.PromptImportSchema(connection); };
 }
 
 TQBDialogRunner &TQBCanvas::DialogRunner()

@@ -1,0 +1,53 @@
+// Column-change statements per dialect, the ALTER TABLE migration script from a saved
+// diagram to the current one, and the per-table differences the compare dialog lists.
+// Plain logic over node lists; nothing here executes SQL.
+#pragma once
+
+#include "platform/SQLDialect.h"
+#include "querybuilder/OstrivelTypes.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace qv {
+
+using TQBNodeList = std::vector<std::unique_ptr<TQBTable>>;
+
+// One statement, terminator included, without a line break at its end. SQLite gets the
+// two comment lines that tell the reader to recreate the table.
+QString AlterColumnTypeSQL(TSQLDialect dialect, const QString &table, const QString &column, const QString &newType);
+QString RenameColumnSQL(TSQLDialect dialect, const QString &table, const QString &oldName, const QString &newName);
+
+struct TMigrationOptions {
+    // DROP COLUMN and DROP TABLE delete data: they are written as comments unless asked for.
+    bool IncludeDrops = false;
+};
+
+struct TMigrationScript {
+    QString Text;
+    bool Failed = false;   // Text is one of the two error comment lines
+    bool HasDrops = false; // the script drops a column or a table (active or commented)
+};
+
+TMigrationScript BuildMigrationScript(const TQBNodeList &current, TSQLDialect dialect, const QString &oldStateJSON,
+                                      const TMigrationOptions &options = {});
+inline QString GenerateMigrationScript(const TQBNodeList &current, TSQLDialect dialect, const QString &oldStateJSON,
+                                       const TMigrationOptions &options = {})
+{
+    return BuildMigrationScript(current, dialect, oldStateJSON, options).Text;
+}
+
+// The nodes of a designer-state text; false when the text is no readable state object.
+bool ReadDiagramNodes(const QString &stateJSON, TQBNodeList &nodes);
+
+// One row of the diagram compare: ADDED, REMOVED, CHANGED or UNCHANGED.
+struct TQBCompareRow {
+    QString Status;
+    QString Table;
+    QString Changes;
+};
+std::vector<TQBCompareRow> CompareDiagrams(const TQBNodeList &current, const TQBNodeList &old);
+
+} // namespace qv
