@@ -158,9 +158,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1149u);
+    EXPECT_EQ(unique.size(), 1152u);
     EXPECT_EQ(perNs.size(), 33u);
-    EXPECT_EQ(perClass["core"], 758);
+    EXPECT_EQ(perClass["core"], 761);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 70);
 }
