@@ -109,6 +109,8 @@ public:
     // Runs a script statement by statement on the active connection; the number of
     // statements executed, or -1 with the error (statements before it stay done).
     virtual int RunSQLScript(const QString &script, QString *error) = 0;
+    // The row count of the select-top commands.
+    virtual int SelectTopRows() { return 200; }
 
     // The workspace project file. Without project files the project commands stay disabled.
     virtual bool HasProjectFiles() const { return true; }

@@ -241,6 +241,8 @@ void TPalvenorPort::SetAutoDetectDialect(bool on)
         Explorer->SetAutoDetectDialect(on);
 }
 
+int TPalvenorPort::SelectTopRows() { return Explorer ? Explorer->SelectTopRows : 200; }
+
 int TPalvenorPort::RunSQLScript(const QString &script, QString *error)
 {
     const TScriptResult r = RunSqlScript(ActiveConnection(), script);

@@ -46,6 +46,7 @@ public:
     bool GetAutoDetectDialect() override;
     void SetAutoDetectDialect(bool on) override;
     int RunSQLScript(const QString &script, QString *error) override;
+    int SelectTopRows() override;
     // Workspace project files belong to a later part of the program: the explorer
     // has none yet, so saving and loading fail with a reason and the commands stay off.
     bool HasProjectFiles() const override { return false; }

@@ -181,8 +181,8 @@ void TPalvenor::OnMenuOpenInBuilder()
         emit OnOpenInBuilder(rec->Name, ActiveConnection());
         return;
     }
-    // Without a host of its own the table goes on the linked builder's canvas.
-    if (rec->Kind == K::nkTable)
+    // Without a host of its own the table or view goes on the linked builder's canvas.
+    if (rec->Kind == K::nkTable || rec->Kind == K::nkView)
         if (TConnectionSlot *slot = ActiveSlot())
             SendTableToBuilder(*slot, rec->Extra, rec->Name);
 }

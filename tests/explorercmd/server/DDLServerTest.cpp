@@ -1,19 +1,51 @@
 // Every statement the DDL builders offer for PostgreSQL, MariaDB and Firebird,
 // run through the explorer's script runner on the real engine against a small
 // fixture schema, with the object checked in the catalogue afterwards.
+#include "../../explorer/ExplorerFixtures.h"
 #include "TestSupport.h"
 
 #include "explorer/DDLBuilders.h"
+#include "i18n/Langmanager.h"
 #include "explorer/ScriptRunner.h"
 #include "platform/Catalog.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTableWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace qv;
+using namespace qvtest;
 
 namespace {
+
+// Runs fn on the next modal dialog once it is up: the catalogue read before it keeps
+// the event loop turning, so a zero timer would fire too early.
+void WhenModal(std::function<void(QDialog *)> fn)
+{
+    auto *t = new QTimer;
+    t->setInterval(20);
+    QObject::connect(t, &QTimer::timeout, [t, fn] {
+        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            t->stop();
+            t->deleteLater();
+            fn(d);
+        }
+    });
+    t->start();
+}
+
+// Counts the runs the explorer asks of the editor.
+class TRunningEditor : public TRecordingEditor {
+public:
+    int Runs = 0;
+    void RunActiveTab() override { ++Runs; }
+};
 
 enum TKind { kIndex, kTrigger, kView, kSequence, kProcedure, kConstraint };
 
@@ -41,7 +73,7 @@ protected:
         QString error;
         ASSERT_TRUE(qvtest::OpenServerConnection(Conn, QString::fromLatin1(GetParam().Driver), *s, &error)) << error.toStdString();
         for (const char *drop : {"DROP VIEW qx_v", "DROP VIEW \"qx my view\"", "DROP TABLE qx_log", "DROP TABLE qx_child", "DROP TABLE qx_parent",
-                                 "DROP TABLE qx_auto", "DROP TABLE \"Qx Lines\"", "DROP SEQUENCE qx_seq", "DROP PROCEDURE qx_proc",
+                                 "DROP TABLE qx_auto", "DROP TABLE \"Qx Lines\"", "DROP SEQUENCE qx_seq", "DROP SEQUENCE QX_SEQ", "DROP PROCEDURE qx_proc",
                                  "DROP PROCEDURE qx_empty", "DROP FUNCTION qx_trg_fn", "DROP FUNCTION qx_del_fn"})
             QSqlQuery(Conn.Database()).exec(QString::fromLatin1(drop).replace(QLatin1Char('"'), D == sdMySQL ? QStringLiteral("`") : QStringLiteral("\"")));
         Run(QStringLiteral("CREATE TABLE qx_parent (id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(20));\n"
@@ -96,6 +128,7 @@ protected:
         return Scalar(QString::fromLatin1(t[kind]).arg(name)).toInt();
     }
     QString Text(const QString &sql) { return Scalar(sql).toString().trimmed(); }
+    QString SqlStringLiteralFor(const QString &v) const { return ProcedureArgument(v, QStringLiteral("VARCHAR"), D); }
     QString Dual() const { return D == sdFirebird ? QStringLiteral(" FROM RDB$DATABASE") : QString(); }
 };
 
@@ -180,7 +213,7 @@ TEST_P(DDLOnServer, SequencesAndAutoIncrementReset)
     Run(CreateSequenceSQL(TDdlName::FromTyped("QX_SEQ"), D, 10, 5));
     EXPECT_EQ(Exists(kSequence, Cat("QX_SEQ")), 1);
     const QString next = D == sdPostgreSQL ? QStringLiteral("SELECT nextval('qx_seq')")
-        : D == sdMySQL                     ? QStringLiteral("SELECT NEXTVAL(qx_seq)")
+        : D == sdMySQL                     ? QStringLiteral("SELECT NEXTVAL(QX_SEQ)")
                                            : QStringLiteral("SELECT NEXT VALUE FOR QX_SEQ FROM RDB$DATABASE");
     // Firebird 3 counts from the start value, the others begin with it.
     EXPECT_EQ(Scalar(next).toLongLong(), D == sdFirebird ? 15 : 10);
@@ -227,6 +260,65 @@ TEST_P(DDLOnServer, ProceduresRunWithTheirParametersFoundAndTypedValues)
         Run(DropProcedureSQL(TDdlName(Cat(QString::fromLatin1(p))), false, false, D));
         EXPECT_EQ(Exists(kProcedure, Cat(QString::fromLatin1(p))), 0) << p;
     }
+}
+
+TEST_P(DDLOnServer, ExecuteAndDependencyCommandsFindWhatTheCatalogueHolds)
+{
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+    static const char *const params[] = {"A INTEGER, B VARCHAR(20)", "", "IN a INTEGER, IN b VARCHAR(20)", "", "a integer, b varchar"};
+    Run(CreateProcedureSQL(TDdlName::FromTyped("QX_PROC"), QString::fromLatin1(params[D]), QString(), QString(), D));
+    Run(CreateViewSQL(TDdlName::FromTyped("QX_V"), QStringLiteral("SELECT id FROM qx_parent"), false, D));
+
+    TPalvenor tree;
+    TRunningEditor editor;
+    tree.Editor = &editor;
+    auto *conn = new TDBConnection;
+    conn->Params = Conn.Params;
+    QString error;
+    ASSERT_TRUE(conn->Open(&error)) << error.toStdString();
+    tree.AddConnection(conn, &editor, QStringLiteral("srv"), nullptr);
+    tree.Slots[0].Dialect = D;
+    tree.RebuildTree();
+    QTreeWidgetItem *top = ConnectionNode(tree, QStringLiteral("srv"));
+    const QString listed = D == sdPostgreSQL ? QStringLiteral("public.qx_proc") : Cat(QStringLiteral("QX_PROC"));
+    tree.ContextNode = tree.AddChildNode(top, listed, 19, TExplorerNodeKind::nkProcedure, listed, QString());
+
+    WhenModal([&](QDialog *d) {
+        auto *a = d->findChild<QLineEdit *>(QStringLiteral("edtParam0"));
+        auto *b = d->findChild<QLineEdit *>(QStringLiteral("edtParam1"));
+        if (!a || !b) {
+            ADD_FAILURE() << "both parameters found";
+            d->reject();
+            return;
+        }
+        a->setText(QStringLiteral("7"));
+        b->setText(QStringLiteral("it's"));
+        d->findChild<QPushButton *>(QStringLiteral("btnExecute"))->click();
+    });
+    tree.RunMenuEntry(QStringLiteral("pop.exec_proc"));
+    ASSERT_FALSE(editor.Tabs.empty());
+    EXPECT_EQ(editor.Tabs.back().Name, listed);
+    EXPECT_EQ(editor.Tabs.back().Sql, ExecProcedureSQL(ListedRoutineName(listed, D),
+                                                       // Firebird gives a parameter's domain as its type, so the number goes quoted.
+                                                       (D == sdFirebird ? QStringLiteral("'7',") : QStringLiteral("7,"))
+                                                           + SqlStringLiteralFor(QStringLiteral("it's")),
+                                                       D));
+    EXPECT_EQ(editor.Runs, 1);
+    EXPECT_TRUE(RunSqlScript(&Conn, editor.Tabs.back().Sql).Ok) << editor.Tabs.back().Sql.toStdString();
+
+    const QString table = Cat(QStringLiteral("qx_parent"));
+    tree.ContextNode = tree.AddChildNode(top, table, 6, TExplorerNodeKind::nkTable, table, Table("qx_parent").Schema);
+    QStringList rows;
+    WhenModal([&](QDialog *d) {
+        if (auto *grid = d->findChild<QTableWidget *>(QStringLiteral("grdDependencies")))
+            for (int r = 0; r < grid->rowCount(); ++r)
+                rows << grid->item(r, 0)->text();
+        d->accept();
+    });
+    tree.RunMenuEntry(QStringLiteral("pop.show_deps"));
+    EXPECT_TRUE(rows.contains(Cat(QStringLiteral("QX_V")))) << rows.join(',').toStdString();
+    Run(DropViewSQL(TDdlName(Table("qx_v").Schema, Cat(QStringLiteral("QX_V"))), false, D));
+    Run(DropProcedureSQL(TDdlName(Cat(QStringLiteral("QX_PROC"))), false, false, D));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DDLOnServer,
