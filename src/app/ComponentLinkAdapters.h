@@ -81,6 +81,7 @@ public:
     void SetSchemaInfo(const QStringList &tables, const QMap<QString, QStringList> &columns) override;
     void SetSchemaRoutines(const QStringList &routines) override;
     void SetDialect(TSQLDialect dialect) override;
+    void RunActiveTab() override;
 
 private:
     TSQLEditor &FEditor;

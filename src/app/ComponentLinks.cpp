@@ -142,6 +142,8 @@ void TExplorerEditorAdapter::SetSchemaRoutines(const QStringList &routines) { FE
 
 void TExplorerEditorAdapter::SetDialect(TSQLDialect dialect) { FEditor.SetDialect(dialect); }
 
+void TExplorerEditorAdapter::RunActiveTab() { FEditor.RunSQL(); }
+
 // ---------------------------------------------------------------- explorer -> builder
 
 void TExplorerBuilderAdapter::SetSuspendEditorTabSync(bool suspend) { FBuilder.SetSuspendEditorTabSync(suspend); }

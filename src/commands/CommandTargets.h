@@ -113,6 +113,8 @@ public:
     virtual int RunSQLScript(const QString &script, QString *error) = 0;
     // The explorer's AI assistant chat; explorers without one ignore it.
     virtual void OpenAIAssistant() {}
+    // The row count of the select-top commands.
+    virtual int SelectTopRows() { return 200; }
 
     // The workspace project file. Without project files the project commands stay disabled.
     virtual bool HasProjectFiles() const { return true; }

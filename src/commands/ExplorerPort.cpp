@@ -43,6 +43,8 @@ TPalvenorPort::TPalvenorPort(TPalvenor *explorer, TSQLEditor *editor) : Explorer
         if (Hooks.ProjectFileLoaded)
             Hooks.ProjectFileLoaded();
     }));
+    // The menu's Disconnect settles the editor's sessions first, as the main menu's does.
+    Explorer->RegisterMenuHandler(QStringLiteral("tree.conn.disconnect"), [this](const QString &) { DisconnectActive(); });
 }
 
 TPalvenorPort::~TPalvenorPort()
@@ -50,6 +52,8 @@ TPalvenorPort::~TPalvenorPort()
     for (const QMetaObject::Connection &c : FSignals)
         QObject::disconnect(c);
     QObject::disconnect(FTxWatch);
+    if (Explorer)
+        Explorer->RegisterMenuHandler(QStringLiteral("tree.conn.disconnect"), [e = Explorer.data()](const QString &) { e->DisconnectActive(); });
 }
 
 QWidget *TPalvenorPort::Widget() { return Explorer; }
@@ -192,10 +196,8 @@ void TPalvenorPort::ReloadConnections(const QString &folder)
 
 void TPalvenorPort::RefreshEditorSchema()
 {
-    if (!Explorer)
-        return;
-    if (TConnectionSlot *slot = Explorer->ActiveSlot())
-        Explorer->FeedEditorSchema(*slot);
+    if (Explorer)
+        Explorer->RefreshEditorSchema();
 }
 
 void TPalvenorPort::SyncBuilderConnection()
@@ -243,6 +245,8 @@ void TPalvenorPort::SetAutoDetectDialect(bool on)
     if (Explorer)
         Explorer->SetAutoDetectDialect(on);
 }
+
+int TPalvenorPort::SelectTopRows() { return Explorer ? Explorer->SelectTopRows : 200; }
 
 int TPalvenorPort::RunSQLScript(const QString &script, QString *error)
 {

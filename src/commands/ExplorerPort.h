@@ -48,6 +48,7 @@ public:
     int RunSQLScript(const QString &script, QString *error) override;
     void OpenAIAssistant() override;
     void OnMenuDataCompare() override;
+    int SelectTopRows() override;
     // Workspace project files belong to a later part of the program: the explorer
     // has none yet, so saving and loading fail with a reason and the commands stay off.
     bool HasProjectFiles() const override { return false; }

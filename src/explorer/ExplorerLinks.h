@@ -36,6 +36,8 @@ public:
     // The connection's own procedures and functions, offered with the SQL functions.
     virtual void SetSchemaRoutines(const QStringList &routines) {}
     virtual void SetDialect(TSQLDialect dialect) = 0;
+    // Runs the active tab's statement on its connection, as the editor's Run command does.
+    virtual void RunActiveTab() {}
     // A line in the editor's message log; editors without one ignore it.
     virtual void LogMessage(const QString &text, bool isError) { Q_UNUSED(text) Q_UNUSED(isError) }
 };

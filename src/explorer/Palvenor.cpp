@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMetaMethod>
 #include <QPainter>
 #include <QProcess>
@@ -64,6 +65,8 @@ TPalvenor::TPalvenor(QWidget *parent) : QTreeWidget(parent)
     header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) { ExpandNode(item); });
     CreateSearchBox();
+    FPopup = new QMenu(this);
+    RegisterOwnMenuHandlers();
 }
 
 TPalvenor::~TPalvenor()
@@ -282,6 +285,7 @@ void TPalvenor::mousePressEvent(QMouseEvent *event)
             const int slot = SlotIndexOfNode(node);
             if (slot >= 0)
                 SelectSlot(slot);
+            BuildContextMenu(node);
         }
     }
     QTreeWidget::mousePressEvent(event);

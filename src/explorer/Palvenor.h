@@ -13,6 +13,7 @@
 #include <QMetaObject>
 #include <QTreeWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -265,6 +266,64 @@ public:
     // The New Connection command: the wizard, then OnNewConnection and a reload.
     void NewConnection();
 
+    // The context menu, built from the table of ExplorerMenu.h at each right click on a
+    // node. An entry runs the handler registered under its text key; an entry without
+    // one (a component that is not there yet) shows disabled. Registering a key again
+    // replaces its handler.
+    using TMenuHandler = std::function<void(const QString &key)>;
+    void RegisterMenuHandler(const QString &key, TMenuHandler handler);
+    bool HasMenuHandler(const QString &key) const;
+    void BuildContextMenu(QTreeWidgetItem *node);
+    QMenu *ContextMenu() const { return FPopup; }
+    // Runs an entry's handler as the menu does; false when none is registered.
+    bool RunMenuEntry(const QString &key);
+
+    // DDL runner: runs the statement at once when AutoExecuteDDL is on and the active
+    // connection is open, then hands it to OnScriptReady when connected, else opens it
+    // in a "DDL" editor tab, else puts it on the clipboard.
+    void ExecuteDDL(const QString &sql, TDDLAction action);
+    // Runs a script statement by statement on the active connection; false with the
+    // reason in error. The statements before a failing one stay done.
+    bool ExecuteSQL(const QString &script, QString &error);
+    bool RunSQLScript(const QString &script, QString &error) { return ExecuteSQL(script, error); }
+    // Tree reloads after a command.
+    void OnMenuRefresh();
+    void RefreshParentNode(QTreeWidgetItem *node);
+    void RefreshTableNode(const QString &name);
+    void RefreshEditorSchema();
+
+    // Context-menu commands; each acts on ContextNode and the active connection.
+    void OnMenuConnect();
+    void DisconnectActive();
+    void OnMenuOpenFileLocation();
+    void OnMenuDeleteFile();
+    void OnMenuOpenInBuilder();
+    void OnMenuSelectTop();
+    void OnMenuCreateIndex();
+    void OnMenuAddForeignKey();
+    void OnMenuDropTable();
+    void OnMenuEditData();
+    void OnMenuRebuildIndex();
+    void OnMenuDropIndex();
+    void OnMenuToggleTrigger(bool enable);
+    void OnMenuDropTrigger();
+    void OnMenuDropConstraint();
+    void OnMenuCreateView();
+    void OnMenuDropView();
+    void OnMenuCreateSequence();
+    void OnMenuResetSequence();
+    void OnMenuDropSequence();
+    void OnMenuDropProcedure();
+    void OnMenuExecProcedure();
+    void OnMenuShowDependencies();
+
+    // The DDL dialogs; true with the statement when confirmed.
+    bool ShowCreateIndexDialog(const QString &table, QString &sql);
+    bool ShowCreateViewDialog(QString &sql);
+    bool ShowAddForeignKeyDialog(const QString &table, QString &sql);
+    bool ShowCreateSequenceDialog(QString &sql);
+    bool ShowResetSequenceDialog(const QString &name, QString &sql);
+
     const std::vector<QIcon> &Images() const { return FImages; }
     static QImage LetterIcon(TColor fill, TColor ink, const QString &letter);
 
@@ -326,7 +385,13 @@ private:
     void PositionSchemaStatus();
     int BottomMargin() const;
 
+    void RegisterOwnMenuHandlers();
+    // Asks "Drop <name>?"; true on Yes.
+    bool ConfirmDrop(const QString &name);
+
     std::vector<std::unique_ptr<TExplorerNodeData>> FNodeRecords;
+    std::map<QString, TMenuHandler> FMenuHandlers;
+    QMenu *FPopup = nullptr;
     std::vector<QIcon> FImages;
     QLineEdit *FSearchBox = nullptr;
     QLabel *FSchemaStatus = nullptr;
@@ -342,4 +407,8 @@ QString FirebirdIndexListSQL(const QString &table);
 QString FirebirdIndexColumnsSQL(const QString &index);
 // Timing text of a Firebird table trigger type code; empty for other codes.
 QString FirebirdTriggerTiming(int code);
+struct TDdlName;
+// The table a node belongs to (the node itself or the nearest table or table
+// sub-folder above it), with its schema; empty when there is none.
+TDdlName TableOfNode(const QTreeWidgetItem *node);
 } // namespace qv

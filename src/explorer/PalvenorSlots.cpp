@@ -517,7 +517,7 @@ bool TPalvenor::ConnectDefinition(const QString &d, QString *errorOut)
                 break;
             }
         if (params.trimmed().isEmpty()) {
-            error = QStringLiteral("The connection has no parameters: ") + d;
+            error = Tr(QStringLiteral("msg.conn_params_empty")) + d;
             ShowError(this, QStringLiteral("Error"), error);
             if (errorOut)
                 *errorOut = error;

@@ -44,6 +44,8 @@ void BuildAll(TTableBuilder &b)
         Write(b, l.Language, l.Block);
     for (const TLanguageBlock &l : DataCompareBlocks)
         Write(b, l.Language, l.Block);
+    for (const TLanguageBlock &l : ExplorerCmdBlocks)
+        Write(b, l.Language, l.Block);
 }
 
 } // namespace qv::lang

@@ -45,6 +45,8 @@ extern const TLanguageBlock TunnelBlocks[LanguageCount];
 extern const TLanguageBlock AIBlocks[LanguageCount];
 // The data compare's run, notes and failures.
 extern const TLanguageBlock DataCompareBlocks[LanguageCount];
+// The explorer's connection and DDL commands.
+extern const TLanguageBlock ExplorerCmdBlocks[LanguageCount];
 
 struct TTableBuilder {
     std::function<void(const QString &language, const QString &key, const QString &text)> Add;

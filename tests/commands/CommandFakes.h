@@ -3,6 +3,7 @@
 #pragma once
 
 #include "commands/CommandTargets.h"
+#include "explorer/ScriptRunner.h"
 #include "platform/Connection.h"
 
 #include <QFile>
@@ -125,12 +126,13 @@ public:
             *error = QStringLiteral("Not connected");
             return -1;
         }
-        QSqlQuery q(Conn->Database());
-        if (!q.exec(script)) {
-            *error = q.lastError().text();
+        // The explorer's own script runner, statement by statement.
+        const qv::TScriptResult r = qv::RunSqlScript(Conn, script);
+        if (!r.Ok) {
+            *error = r.Message;
             return -1;
         }
-        return 1;
+        return r.Executed;
     }
     bool Projects = true;
     bool HasProjectFiles() const override { return Projects; }

@@ -369,6 +369,70 @@ TEST_F(CommandsTest, DropTableQuotesAndConfirms)
     EXPECT_EQ(Explorer.Rebuilds, 1);
 }
 
+TEST_F(CommandsTest, DdlCommandsRunTheBuildersStatementAtOnce)
+{
+    OpenSQLite();
+    QSqlQuery q(Conn->Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE t (a INT)")));
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE VIEW \"v 1\" AS SELECT 1")));
+    Menu->UpdateActionStates();
+    auto count = [&](const char *type, const char *name) {
+        QSqlQuery c(Conn->Database());
+        c.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = '%1' AND name = '%2'").arg(QLatin1String(type), QLatin1String(name)));
+        return c.next() ? c.value(0).toInt() : -1;
+    };
+
+    Answer(QMessageBox::Ok, QStringLiteral("t"));
+    Answer(QMessageBox::Ok, QStringLiteral("ix_a"));
+    Answer(QMessageBox::Ok, QStringLiteral("a"));
+    A(93)->trigger();
+    EXPECT_EQ(count("index", "ix_a"), 1);
+    EXPECT_EQ(Explorer.Rebuilds, 1);
+    Answer(QMessageBox::Ok, QStringLiteral("ix_a"));
+    Answer(QMessageBox::Ok, QString());
+    A(94)->trigger();
+    EXPECT_EQ(count("index", "ix_a"), 0);
+    EXPECT_EQ(Explorer.Rebuilds, 1) << "only create index rebuilds the tree";
+    // A typed name that is no plain identifier is quoted whole.
+    Answer(QMessageBox::Ok, QStringLiteral("v 1"));
+    A(100)->trigger();
+    EXPECT_EQ(count("view", "v 1"), 0);
+
+    // Comment-only statements run nothing and say nothing; a failure says why; a cancel stops.
+    Requests.clear();
+    Answer(QMessageBox::Ok, QStringLiteral("trg"));
+    Answer(QMessageBox::Ok, QStringLiteral("t"));
+    Answer(QMessageBox::Yes);
+    A(98)->trigger();
+    EXPECT_EQ(Requests.size(), size_t(3));
+    Answer(QMessageBox::Ok, QStringLiteral("t"));
+    Answer(QMessageBox::Ok, QStringLiteral("ix_missing"));
+    A(95)->trigger();
+    EXPECT_EQ(Requests.size(), size_t(5));
+    Answer(QMessageBox::Ok, QString());
+    A(107)->trigger(); // SQLite has no sequences: a comment line
+    Answer(QMessageBox::Ok, QStringLiteral("missing_proc"));
+    A(102)->trigger();
+    ASSERT_EQ(Requests.size(), size_t(8));
+    EXPECT_TRUE(Requests[7].Text.startsWith(Tr(QStringLiteral("msg.error_prefix")))) << Requests[7].Text.toStdString();
+    Answer(QMessageBox::Cancel);
+    A(97)->trigger();
+    EXPECT_EQ(Requests.size(), size_t(9));
+
+    // The pointer commands send the user to the tree.
+    A(90)->trigger();
+    ASSERT_EQ(Requests.size(), size_t(10));
+    EXPECT_EQ(Requests[9].Text, Tr(QStringLiteral("msg.use_tree_create_table")));
+
+    Answer(QMessageBox::Ok, QStringLiteral("t"));
+    const int runs = Editor.Runs;
+    A(109)->trigger();
+    ASSERT_FALSE(Editor.Tabs.empty());
+    EXPECT_EQ(Editor.Tabs.back().Name, QStringLiteral("Generated"));
+    EXPECT_EQ(Editor.Tabs.back().Text, QStringLiteral("SELECT * FROM t LIMIT 200;"));
+    EXPECT_EQ(Editor.Runs, runs + 1);
+}
+
 TEST_F(CommandsTest, LanguageSwitchRecaptionsAndChecks)
 {
     Menu->NewProjectCallback = [](QObject *) {};

@@ -158,9 +158,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1164u);
+    EXPECT_EQ(unique.size(), 1167u);
     EXPECT_EQ(perNs.size(), 33u);
-    EXPECT_EQ(perClass["core"], 773);
+    EXPECT_EQ(perClass["core"], 776);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 70);
 }
@@ -195,8 +195,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1164, 1164, 0, 0});
-    ExpectTotals({"en", 1164, 1147, 0, 17});
+    ExpectTotals({"it", 1167, 1167, 0, 0});
+    ExpectTotals({"en", 1167, 1150, 0, 17});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -397,10 +397,10 @@ TEST(LangTablesOther, BlockSizes)
 TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
-    for (const TTotals &t : {TTotals{"ru", 773, 424, 328, 21}, TTotals{"de", 1094, 595, 483, 16},
-                             TTotals{"fr", 1094, 583, 494, 17}, TTotals{"es", 1094, 577, 500, 17},
-                             TTotals{"pt", 1094, 577, 500, 17}, TTotals{"zh", 1164, 442, 707, 15},
-                             TTotals{"ja", 1164, 442, 707, 15}})
+    for (const TTotals &t : {TTotals{"ru", 776, 427, 328, 21}, TTotals{"de", 1097, 598, 483, 16},
+                             TTotals{"fr", 1097, 586, 494, 17}, TTotals{"es", 1097, 580, 500, 17},
+                             TTotals{"pt", 1097, 580, 500, 17}, TTotals{"zh", 1167, 445, 707, 15},
+                             TTotals{"ja", 1167, 445, 707, 15}})
         ExpectTotals(t);
 }
 

@@ -154,6 +154,36 @@ const std::vector<TUiWindow> &Windows()
              delete host;
              return std::unique_ptr<QWidget>();
          }},
+        {"DdlCreateIndex", [] {
+             TPalvenor tree;
+             QString sql;
+             tree.ShowCreateIndexDialog(QStringLiteral("customers"), sql);
+             return std::unique_ptr<QWidget>();
+         }},
+        {"DdlCreateView", [] {
+             TPalvenor tree;
+             QString sql;
+             tree.ShowCreateViewDialog(sql);
+             return std::unique_ptr<QWidget>();
+         }},
+        {"DdlAddForeignKey", [] {
+             TPalvenor tree;
+             QString sql;
+             tree.ShowAddForeignKeyDialog(QStringLiteral("orders"), sql);
+             return std::unique_ptr<QWidget>();
+         }},
+        {"DdlCreateSequence", [] {
+             TPalvenor tree;
+             QString sql;
+             tree.ShowCreateSequenceDialog(sql);
+             return std::unique_ptr<QWidget>();
+         }},
+        {"DdlResetSequence", [] {
+             TPalvenor tree;
+             QString sql;
+             tree.ShowResetSequenceDialog(QStringLiteral("seq_orders"), sql);
+             return std::unique_ptr<QWidget>();
+         }},
         {"SQLEditor",
          [] {
              // As the main window shows it: the toolbar in the current language.

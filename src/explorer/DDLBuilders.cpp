@@ -1,0 +1,479 @@
+#include "explorer/DDLBuilders.h"
+
+#include "platform/SqlQuote.h"
+
+#include <QRegularExpression>
+
+namespace qv {
+
+namespace {
+
+const QString NL = QStringLiteral("\n");
+
+bool NoIfExists(TSQLDialect d)
+{
+    return d == sdFirebird || d == sdOracle;
+}
+
+bool IsBlank(const QString &s)
+{
+    return s.trimmed().isEmpty();
+}
+
+QString Unsupported(const char *what)
+{
+    return QStringLiteral("-- ") + QString::fromUtf8(what) + QStringLiteral(" not supported for this dialect");
+}
+
+QString Num(qint64 v)
+{
+    return QString::number(v);
+}
+
+// A body's code ends with ";" once its trailing line comment is set aside.
+bool EndsWithTerminator(const QString &body)
+{
+    QString t = body.trimmed();
+    const int nl = t.lastIndexOf(QLatin1Char('\n'));
+    QString last = t.mid(nl + 1);
+    const int dash = last.indexOf(QStringLiteral("--"));
+    if (dash >= 0)
+        last = last.left(dash);
+    return last.trimmed().endsWith(QLatin1Char(';'));
+}
+
+bool EndsInLineComment(const QString &body)
+{
+    const QString t = body.trimmed();
+    return t.mid(t.lastIndexOf(QLatin1Char('\n')) + 1).contains(QStringLiteral("--"));
+}
+
+} // namespace
+
+TDdlName TDdlName::FromTyped(const QString &text)
+{
+    TDdlName n(text);
+    n.Typed = true;
+    return n;
+}
+
+QString TDdlName::Sql(TSQLDialect dialect) const
+{
+    if (Typed)
+        return Name.trimmed().isEmpty() ? QString() : UserTableName(Name, dialect);
+    return QuoteSqlName({Schema, Name}, dialect);
+}
+
+TDdlName ListedRoutineName(const QString &listed, TSQLDialect dialect)
+{
+    const int dot = listed.indexOf(QLatin1Char('.'));
+    if ((dialect == sdPostgreSQL || dialect == sdSQLServer) && dot > 0)
+        return TDdlName(listed.left(dot), listed.mid(dot + 1));
+    return TDdlName(listed);
+}
+
+QString SelectTopSQL(const TDdlName &table, int rows, TSQLDialect dialect)
+{
+    const QString t = table.Sql(dialect), n = QString::number(rows);
+    switch (dialect) {
+    case sdFirebird:
+    case sdInterBase: return QStringLiteral("SELECT FIRST ") + n + QStringLiteral(" * FROM ") + t + QLatin1Char(';');
+    case sdSQLServer: return QStringLiteral("SELECT TOP ") + n + QStringLiteral(" * FROM ") + t + QLatin1Char(';');
+    case sdOracle: return QStringLiteral("SELECT * FROM ") + t + QStringLiteral(" FETCH FIRST ") + n + QStringLiteral(" ROWS ONLY;");
+    case sdMySQL:
+    case sdPostgreSQL:
+    case sdSQLite: return QStringLiteral("SELECT * FROM ") + t + QStringLiteral(" LIMIT ") + n + QLatin1Char(';');
+    case sdStandard: break;
+    }
+    return QStringLiteral("SELECT * FROM ") + t + QLatin1Char(';');
+}
+
+QString DropTableSQL(const TDdlName &table, bool ifExists, TSQLDialect dialect)
+{
+    return QStringLiteral("DROP TABLE ") + (ifExists && !NoIfExists(dialect) ? QStringLiteral("IF EXISTS ") : QString())
+        + table.Sql(dialect) + QLatin1Char(';');
+}
+
+QString CreateIndexSQL(const TDdlName &index, const TDdlName &table, const QString &columns, bool unique,
+                       bool descending, TSQLDialect dialect)
+{
+    QString s = QStringLiteral("CREATE ");
+    if (unique)
+        s += QStringLiteral("UNIQUE ");
+    if (dialect == sdFirebird && descending)
+        s += QStringLiteral("DESCENDING ");
+    return s + QStringLiteral("INDEX ") + index.Sql(dialect) + QStringLiteral("\n  ON ") + table.Sql(dialect)
+        + QStringLiteral(" (") + columns + QStringLiteral(");");
+}
+
+QString DropIndexSQL(const TDdlName &index, const TDdlName &table, TSQLDialect dialect)
+{
+    switch (dialect) {
+    case sdMySQL:
+        return QStringLiteral("DROP INDEX ") + QuoteSqlIdent(index.Name, dialect) + QStringLiteral(" ON ") + table.Sql(dialect) + QLatin1Char(';');
+    case sdSQLServer:
+        return QStringLiteral("DROP INDEX ") + table.Sql(dialect) + QLatin1Char('.') + QuoteSqlIdent(index.Name, dialect) + QLatin1Char(';');
+    default: break;
+    }
+    // An index lives in its table's schema.
+    return QStringLiteral("DROP INDEX ") + index.Sql(dialect) + QLatin1Char(';');
+}
+
+QString RebuildIndexSQL(const TDdlName &index, const TDdlName &table, TSQLDialect dialect)
+{
+    const QString i = QuoteSqlIdent(index.Name, dialect), t = table.Sql(dialect);
+    switch (dialect) {
+    case sdFirebird: return QStringLiteral("SET STATISTICS INDEX ") + i + QLatin1Char(';');
+    case sdMySQL: return QStringLiteral("ANALYZE TABLE ") + t + QStringLiteral(";  -- MySQL: no explicit REBUILD");
+    case sdSQLServer: return QStringLiteral("ALTER INDEX ") + i + QStringLiteral(" ON ") + t + QStringLiteral(" REBUILD;");
+    case sdOracle: return QStringLiteral("ALTER INDEX ") + index.Sql(dialect) + QStringLiteral(" REBUILD;");
+    default: break;
+    }
+    return Unsupported("Rebuild index");
+}
+
+QString CreateTriggerSQL(const TDdlName &name, const TDdlName &table, const QString &timing, const QString &event,
+                         const QString &body, TSQLDialect dialect)
+{
+    const bool blank = IsBlank(body);
+    const QString b = blank ? QStringLiteral("  -- TODO: trigger body") : body;
+    const QString n = name.Sql(dialect), t = table.Sql(dialect);
+    switch (dialect) {
+    case sdFirebird:
+        // The position goes before ON in the form Firebird 3 accepts.
+        return QStringLiteral("CREATE OR ALTER TRIGGER ") + n + QStringLiteral("\n  ") + timing + QLatin1Char(' ') + event
+            + QStringLiteral(" POSITION 0 ON ") + t + QStringLiteral("\nAS\nBEGIN\n  ") + b + QStringLiteral("\nEND;");
+    case sdMySQL:
+        // Sent as one statement: the server never sees a client-side DELIMITER.
+        return QStringLiteral("CREATE TRIGGER ") + n + QStringLiteral("\n  ") + timing + QLatin1Char(' ') + event + QStringLiteral(" ON ")
+            + t + QStringLiteral("\n  FOR EACH ROW\nBEGIN\n  ") + b + QStringLiteral("\nEND;");
+    case sdSQLServer: {
+        const QString tm = timing.toUpper() == QLatin1String("BEFORE") ? QStringLiteral("AFTER") : timing;
+        return QStringLiteral("CREATE OR ALTER TRIGGER ") + n + QStringLiteral("\n  ON ") + t + QStringLiteral("\n  ") + tm
+            + QLatin1Char(' ') + event + QStringLiteral("\nAS\nBEGIN\n  SET NOCOUNT ON;\n  ") + b + QStringLiteral("\nEND;");
+    }
+    case sdPostgreSQL: {
+        TDdlName fn = name;
+        fn.Name += QStringLiteral("_fn");
+        const QString f = fn.Sql(dialect);
+        // A row trigger that returned NEW on DELETE would cancel every delete.
+        return QStringLiteral("CREATE OR REPLACE FUNCTION ") + f + QStringLiteral("()\n  RETURNS trigger LANGUAGE plpgsql AS\n$$\nBEGIN\n  ")
+            + b + QStringLiteral("\n  IF TG_OP = 'DELETE' THEN\n    RETURN OLD;\n  END IF;\n  RETURN NEW;\nEND;\n$$;\n\nCREATE TRIGGER ") + n
+            + QStringLiteral("\n  ") + timing + QLatin1Char(' ') + event + QStringLiteral("\n  ON ") + t
+            + QStringLiteral("\n  FOR EACH ROW EXECUTE FUNCTION ") + f + QStringLiteral("();");
+    }
+    case sdOracle:
+        return QStringLiteral("CREATE OR REPLACE TRIGGER ") + n + QStringLiteral("\n  ") + timing + QLatin1Char(' ') + event
+            + QStringLiteral(" ON ") + t + QStringLiteral("\n  FOR EACH ROW\nBEGIN\n  ") + b + QStringLiteral("\nEND ") + n + QLatin1Char(';');
+    case sdSQLite: {
+        // SQLite wants at least one statement, each closed by ";", and no empty one.
+        QString sb = blank ? QStringLiteral("  SELECT 1; -- TODO: trigger body") : body;
+        if (!EndsWithTerminator(sb))
+            sb += EndsInLineComment(sb) ? QStringLiteral("\n  ;") : QStringLiteral(";");
+        return QStringLiteral("CREATE TRIGGER IF NOT EXISTS ") + n + QStringLiteral("\n  ") + timing + QLatin1Char(' ') + event
+            + QStringLiteral(" ON ") + t + QStringLiteral("\n  FOR EACH ROW\nBEGIN\n  ") + sb + QStringLiteral("\nEND;");
+    }
+    default: break;
+    }
+    return Unsupported("CREATE TRIGGER");
+}
+
+QString DropTriggerSQL(const TDdlName &trigger, const TDdlName &table, TSQLDialect dialect)
+{
+    const QString n = trigger.Sql(dialect);
+    switch (dialect) {
+    case sdMySQL:
+    case sdSQLServer:
+    case sdSQLite: return QStringLiteral("DROP TRIGGER IF EXISTS ") + n + QLatin1Char(';');
+    case sdPostgreSQL:
+        return QStringLiteral("DROP TRIGGER IF EXISTS ") + QuoteSqlIdent(trigger.Name, dialect) + QStringLiteral(" ON ")
+            + table.Sql(dialect) + QStringLiteral(" CASCADE;");
+    default: break;
+    }
+    return QStringLiteral("DROP TRIGGER ") + n + QLatin1Char(';');
+}
+
+QString ToggleTriggerSQL(const TDdlName &trigger, const TDdlName &table, bool enable, TSQLDialect dialect)
+{
+    const QString n = trigger.Sql(dialect), t = table.Sql(dialect);
+    const QString word = enable ? QStringLiteral("ENABLE") : QStringLiteral("DISABLE");
+    switch (dialect) {
+    case sdFirebird:
+        return QStringLiteral("ALTER TRIGGER ") + n + QLatin1Char(' ') + (enable ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE")) + QLatin1Char(';');
+    case sdSQLServer: return word + QStringLiteral(" TRIGGER ") + n + QStringLiteral(" ON ") + t + QLatin1Char(';');
+    case sdPostgreSQL:
+        return QStringLiteral("ALTER TABLE ") + t + QLatin1Char(' ') + word + QStringLiteral(" TRIGGER ") + QuoteSqlIdent(trigger.Name, dialect) + QLatin1Char(';');
+    case sdOracle: return QStringLiteral("ALTER TRIGGER ") + n + QLatin1Char(' ') + word + QLatin1Char(';');
+    case sdMySQL:
+        return QStringLiteral("-- MySQL does not support ENABLE/DISABLE trigger directly.\n-- Re-create or drop the trigger to control it.");
+    default: break;
+    }
+    return Unsupported("Toggle trigger");
+}
+
+QString CreateViewSQL(const TDdlName &view, const QString &select, bool orReplace, TSQLDialect dialect)
+{
+    QString head = QStringLiteral("CREATE VIEW ");
+    if (orReplace) {
+        switch (dialect) {
+        case sdSQLServer:
+        case sdFirebird:
+        case sdInterBase: head = QStringLiteral("CREATE OR ALTER VIEW "); break;
+        case sdSQLite: break;
+        default: head = QStringLiteral("CREATE OR REPLACE VIEW "); break;
+        }
+    }
+    // The statement's own terminator follows; one the user typed would make a second, empty statement.
+    QString sel = select;
+    while (sel.trimmed().endsWith(QLatin1Char(';'))) {
+        sel = sel.trimmed();
+        sel.chop(1);
+    }
+    return head + view.Sql(dialect) + QStringLiteral(" AS\n") + sel + QLatin1Char(';');
+}
+
+QString DropViewSQL(const TDdlName &view, bool ifExists, TSQLDialect dialect)
+{
+    return QStringLiteral("DROP VIEW ") + (ifExists && !NoIfExists(dialect) ? QStringLiteral("IF EXISTS ") : QString())
+        + view.Sql(dialect) + QLatin1Char(';');
+}
+
+QStringList ForeignKeyActions(TSQLDialect dialect, bool onUpdate)
+{
+    switch (dialect) {
+    case sdOracle:
+        // Oracle knows ON DELETE CASCADE and SET NULL only, and no ON UPDATE at all.
+        return onUpdate ? QStringList{QStringLiteral("NO ACTION")}
+                        : QStringList{QStringLiteral("NO ACTION"), QStringLiteral("CASCADE"), QStringLiteral("SET NULL")};
+    case sdSQLServer:
+    case sdFirebird:
+    case sdInterBase:
+        return {QStringLiteral("NO ACTION"), QStringLiteral("CASCADE"), QStringLiteral("SET NULL")};
+    default: break;
+    }
+    return {QStringLiteral("RESTRICT"), QStringLiteral("CASCADE"), QStringLiteral("SET NULL"), QStringLiteral("NO ACTION")};
+}
+
+QString AddForeignKeySQL(const TDdlName &table, const TDdlName &constraint, const QString &columns,
+                         const TDdlName &refTable, const QString &refColumns, const QString &onDelete,
+                         const QString &onUpdate, TSQLDialect dialect)
+{
+    if (dialect == sdSQLite)
+        return Unsupported("ADD FOREIGN KEY");
+    // An action the dialect lacks becomes its nearest equivalent or the default.
+    auto action = [dialect](QString a, bool update) {
+        a = a.trimmed().toUpper();
+        if (a == QLatin1String("RESTRICT") && (dialect == sdSQLServer || dialect == sdFirebird || dialect == sdInterBase))
+            a = QStringLiteral("NO ACTION");
+        if (dialect == sdOracle && (update || a == QLatin1String("NO ACTION") || a == QLatin1String("RESTRICT")))
+            a.clear();
+        return a;
+    };
+    const QString del = action(onDelete, false), upd = action(onUpdate, true);
+    QString s = QStringLiteral("ALTER TABLE ") + table.Sql(dialect) + QStringLiteral("\n  ADD CONSTRAINT ") + constraint.Sql(dialect)
+        + QStringLiteral("\n  FOREIGN KEY (") + columns + QStringLiteral(")\n  REFERENCES ") + refTable.Sql(dialect)
+        + QStringLiteral(" (") + refColumns + QLatin1Char(')');
+    if (!del.isEmpty())
+        s += QStringLiteral("\n    ON DELETE ") + del;
+    if (!upd.isEmpty())
+        s += QStringLiteral("\n    ON UPDATE ") + upd;
+    return s + QLatin1Char(';');
+}
+
+QString DropForeignKeySQL(const TDdlName &table, const TDdlName &constraint, TSQLDialect dialect)
+{
+    if (dialect == sdSQLite)
+        return Unsupported("DROP CONSTRAINT");
+    return QStringLiteral("ALTER TABLE ") + table.Sql(dialect)
+        + (dialect == sdMySQL ? QStringLiteral(" DROP FOREIGN KEY ") : QStringLiteral(" DROP CONSTRAINT "))
+        + QuoteSqlIdent(constraint.Name, dialect) + QLatin1Char(';');
+}
+
+QString CreateSequenceSQL(const TDdlName &name, TSQLDialect dialect, qint64 start, qint64 increment)
+{
+    const QString n = name.Sql(dialect);
+    switch (dialect) {
+    case sdMySQL:
+        return QStringLiteral("-- MariaDB 10.3+ (MySQL has no sequences):\nCREATE SEQUENCE ") + n + QStringLiteral(" START WITH ")
+            + Num(start) + QStringLiteral(" INCREMENT BY ") + Num(increment) + QLatin1Char(';');
+    case sdSQLite: return Unsupported("CREATE SEQUENCE");
+    default: break;
+    }
+    QString s = QStringLiteral("CREATE SEQUENCE ") + n + QStringLiteral("\n  START WITH ") + Num(start) + QStringLiteral("\n  INCREMENT BY ") + Num(increment);
+    return s + (dialect == sdOracle ? QStringLiteral("\n  NOCACHE;") : QStringLiteral(";"));
+}
+
+QString DropSequenceSQL(const TDdlName &name, TSQLDialect dialect)
+{
+    if (dialect == sdSQLite)
+        return Unsupported("DROP SEQUENCE");
+    return QStringLiteral("DROP SEQUENCE ") + (NoIfExists(dialect) ? QString() : QStringLiteral("IF EXISTS ")) + name.Sql(dialect) + QLatin1Char(';');
+}
+
+QString ResetSequenceSQL(const TDdlName &name, TSQLDialect dialect, qint64 value)
+{
+    const QString n = name.Sql(dialect);
+    switch (dialect) {
+    case sdFirebird:
+    case sdPostgreSQL: return QStringLiteral("ALTER SEQUENCE ") + n + QStringLiteral(" RESTART WITH ") + Num(value) + QLatin1Char(';');
+    case sdOracle:
+        return QStringLiteral("-- Oracle: drop and recreate or use ALTER SEQUENCE\nALTER SEQUENCE ") + n + QStringLiteral(" RESTART START WITH ")
+            + Num(value) + QLatin1Char(';');
+    case sdMySQL:
+        // The counter of an auto-increment column belongs to its table.
+        return QStringLiteral("ALTER TABLE ") + n + QStringLiteral(" AUTO_INCREMENT = ") + Num(value) + QLatin1Char(';');
+    default: break;
+    }
+    return Unsupported("Reset sequence");
+}
+
+QString CreateProcedureSQL(const TDdlName &name, const QString &params, const QString &returns, const QString &body,
+                           TSQLDialect dialect)
+{
+    const QString b = IsBlank(body) ? QStringLiteral("  -- TODO") : body;
+    const QString n = name.Sql(dialect);
+    switch (dialect) {
+    case sdFirebird: {
+        QString s = QStringLiteral("CREATE OR ALTER PROCEDURE ") + n;
+        if (!params.isEmpty())
+            s += QStringLiteral("\n  (") + params + QLatin1Char(')');
+        if (!returns.trimmed().isEmpty())
+            s += QStringLiteral("\nRETURNS (") + returns + QLatin1Char(')');
+        return s + QStringLiteral("\nAS\nBEGIN\n  ") + b + QStringLiteral("\nEND;");
+    }
+    case sdMySQL:
+        // Sent as one statement: the server never sees a client-side DELIMITER.
+        return QStringLiteral("CREATE PROCEDURE ") + n + QStringLiteral(" (") + params + QStringLiteral(")\nBEGIN\n  ") + b + QStringLiteral("\nEND;");
+    case sdSQLServer:
+        return QStringLiteral("CREATE OR ALTER PROCEDURE ") + n + (params.isEmpty() ? QString() : QStringLiteral("\n  ") + params)
+            + QStringLiteral("\nAS\nBEGIN\n  SET NOCOUNT ON;\n  ") + b + QStringLiteral("\nEND;");
+    case sdPostgreSQL:
+        return QStringLiteral("CREATE OR REPLACE PROCEDURE ") + n + QStringLiteral(" (") + params
+            + QStringLiteral(")\nLANGUAGE plpgsql AS\n$$\nBEGIN\n  ") + b + QStringLiteral("\nEND;\n$$;");
+    case sdOracle:
+        return QStringLiteral("CREATE OR REPLACE PROCEDURE ") + n + QStringLiteral(" (") + params + QStringLiteral(") AS\nBEGIN\n  ") + b
+            + QStringLiteral("\nEXCEPTION WHEN OTHERS THEN RAISE;\nEND ") + n + QLatin1Char(';');
+    default: break;
+    }
+    return Unsupported("CREATE PROCEDURE");
+}
+
+QString DropProcedureSQL(const TDdlName &name, bool isFunction, bool ifExists, TSQLDialect dialect)
+{
+    return QStringLiteral("DROP ") + (isFunction ? QStringLiteral("FUNCTION") : QStringLiteral("PROCEDURE")) + QLatin1Char(' ')
+        + (ifExists && !NoIfExists(dialect) ? QStringLiteral("IF EXISTS ") : QString()) + name.Sql(dialect) + QLatin1Char(';');
+}
+
+QString ProcedureParamsSQL(const QString &procedure, TSQLDialect dialect)
+{
+    const QString lit = SqlStringBody(procedure, dialect);
+    switch (dialect) {
+    case sdFirebird:
+    case sdInterBase:
+        // The tree lists the catalogue's own name, so it is compared as it stands.
+        return QStringLiteral("SELECT RDB$PARAMETER_NAME, RDB$FIELD_SOURCE FROM RDB$PROCEDURE_PARAMETERS WHERE RDB$PROCEDURE_NAME = '")
+            + lit + QStringLiteral("'   AND RDB$PARAMETER_TYPE = 0 ORDER BY RDB$PARAMETER_NUMBER");
+    case sdMySQL:
+        return QStringLiteral("SELECT PARAMETER_NAME, DATA_TYPE FROM INFORMATION_SCHEMA.PARAMETERS WHERE SPECIFIC_NAME = '") + lit
+            + QStringLiteral("'   AND SPECIFIC_SCHEMA = DATABASE()   AND PARAMETER_MODE IN ('IN','INOUT') ORDER BY ORDINAL_POSITION");
+    case sdPostgreSQL: {
+        // Routines are listed as schema.name; the catalogue's specific_name is the name plus the oid.
+        const int dot = procedure.indexOf(QLatin1Char('.'));
+        const QString schema = dot > 0 ? SqlStringBody(procedure.left(dot), dialect) : QString();
+        const QString name = SqlStringBody(dot > 0 ? procedure.mid(dot + 1) : procedure, dialect);
+        const QString where = QStringLiteral("r.routine_name = '") + name + QLatin1Char('\'')
+            + (schema.isEmpty() ? QString() : QStringLiteral(" AND r.routine_schema = '") + schema + QLatin1Char('\''));
+        return QStringLiteral("SELECT p.parameter_name, p.data_type FROM information_schema.parameters p"
+                              " JOIN information_schema.routines r ON r.specific_schema = p.specific_schema AND r.specific_name = p.specific_name"
+                              " WHERE ") + where
+            + QStringLiteral(" AND p.parameter_mode IN ('IN','INOUT') AND p.specific_name = (SELECT MIN(r.specific_name) FROM information_schema.routines r WHERE ")
+            + where + QStringLiteral(") ORDER BY p.ordinal_position");
+    }
+    case sdSQLServer:
+        return QStringLiteral("SELECT p.name, t.name FROM sys.parameters p JOIN sys.types t ON t.user_type_id = p.user_type_id WHERE p.object_id = OBJECT_ID('")
+            + lit + QStringLiteral("')   AND p.parameter_id > 0 ORDER BY p.parameter_id");
+    default: break;
+    }
+    return QStringLiteral("SELECT PARAMETER_NAME, DATA_TYPE FROM INFORMATION_SCHEMA.PARAMETERS WHERE SPECIFIC_NAME = '") + lit + QLatin1Char('\'');
+}
+
+QString ProcedureArgument(const QString &value, const QString &typeText, TSQLDialect dialect)
+{
+    const QString v = value.trimmed();
+    if (v.isEmpty() || v.toUpper() == QLatin1String("NULL"))
+        return QStringLiteral("NULL");
+    const QString t = typeText.toUpper();
+    // Numbers and truth values go in bare, but only when they are one: a numeric-looking
+    // type (INTERVAL, POINT) never lets typed text into the statement unquoted.
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
+    static const QRegularExpression truth(QStringLiteral("^(?i)(true|false|0|1)$"));
+    const bool numeric = t.contains(QLatin1String("INT")) || t.contains(QLatin1String("FLOAT")) || t.contains(QLatin1String("NUM"))
+        || t.contains(QLatin1String("DEC"));
+    if (numeric && number.match(v).hasMatch())
+        return v;
+    if (t.contains(QLatin1String("BOOL")) && truth.match(v).hasMatch())
+        return v;
+    return SqlStringLiteral(v, dialect);
+}
+
+QString ExecProcedureSQL(const TDdlName &procedure, const QString &arguments, TSQLDialect dialect)
+{
+    const QString n = procedure.Sql(dialect);
+    switch (dialect) {
+    case sdFirebird:
+    case sdInterBase: return QStringLiteral("EXECUTE PROCEDURE ") + n + (arguments.isEmpty() ? QString() : QLatin1Char(' ') + arguments);
+    case sdSQLServer: return QStringLiteral("EXEC ") + n + (arguments.isEmpty() ? QString() : QLatin1Char(' ') + arguments);
+    default: break;
+    }
+    return QStringLiteral("CALL ") + n + QLatin1Char('(') + arguments + QLatin1Char(')');
+}
+
+QString DependenciesSQL(const QString &objectName, TSQLDialect dialect)
+{
+    const QString search = objectName.trimmed().toUpper();
+    const QString lit = SqlStringBody(search, dialect);
+    switch (dialect) {
+    case sdFirebird:
+    case sdInterBase:
+        return QStringLiteral("SELECT DISTINCT  d.RDB$DEPENDENT_NAME   AS DEPENDENT_NAME,  d.RDB$DEPENDENT_TYPE   AS DEPENDENT_TYPE,"
+                              "  d.RDB$FIELD_NAME       AS FIELD_NAME FROM RDB$DEPENDENCIES d WHERE TRIM(UPPER(d.RDB$DEPENDED_ON_NAME)) = '")
+            + lit + QStringLiteral("' ORDER BY 2, 1");
+    case sdMySQL: {
+        // The name is matched literally: its "_" and "%" are no wildcards.
+        QString like = search;
+        like.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+        like.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+        like.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+        return QStringLiteral("SELECT TABLE_NAME AS dependent_name,       'VIEW'     AS object_type,       ''         AS field_name FROM"
+                              "   INFORMATION_SCHEMA.VIEWS WHERE  UPPER(VIEW_DEFINITION) LIKE '%")
+            + SqlStringBody(like, dialect) + QStringLiteral("%' ORDER BY 1");
+    }
+    case sdSQLServer:
+        return QStringLiteral("SELECT DISTINCT  OBJECT_NAME(sed.referencing_id)  AS dependent_name,  CASE o.type_desc     WHEN 'VIEW' THEN 'View'"
+                              "    WHEN 'SQL_STORED_PROCEDURE' THEN 'Procedure'    WHEN 'SQL_SCALAR_FUNCTION'  THEN 'Function'"
+                              "    WHEN 'TRIGGER'              THEN 'Trigger'    ELSE o.type_desc END AS object_type,  '' AS field_name"
+                              " FROM sys.sql_expression_dependencies sed JOIN sys.objects o ON o.object_id = sed.referencing_id"
+                              " WHERE UPPER(sed.referenced_entity_name) = '")
+            + lit + QStringLiteral("' ORDER BY 2, 1");
+    case sdPostgreSQL:
+        // A view depends on a table through its rewrite rule, not directly.
+        return QStringLiteral("SELECT DISTINCT  dep_obj.relname  AS dependent_name,  dep_obj.relkind::text  AS object_type,  ''  AS field_name"
+                              " FROM pg_depend d JOIN pg_rewrite rw ON rw.oid = d.objid JOIN pg_class ref_obj ON ref_obj.oid = d.refobjid"
+                              " JOIN pg_class dep_obj ON dep_obj.oid = rw.ev_class"
+                              " WHERE d.classid = 'pg_rewrite'::regclass AND d.refclassid = 'pg_class'::regclass"
+                              " AND dep_obj.oid <> ref_obj.oid AND UPPER(ref_obj.relname) = '")
+            + lit
+            + QStringLiteral("' UNION SELECT DISTINCT  dep_obj.relname,  dep_obj.relkind::text,  ''"
+                             " FROM pg_depend d JOIN pg_class ref_obj ON ref_obj.oid = d.refobjid JOIN pg_class dep_obj ON dep_obj.oid = d.objid"
+                             " WHERE d.classid = 'pg_class'::regclass AND d.deptype IN ('n','a') AND UPPER(ref_obj.relname) = '")
+            + lit + QStringLiteral("' ORDER BY 2, 1");
+    case sdOracle:
+        return QStringLiteral("SELECT DISTINCT  d.NAME        AS dependent_name,  d.TYPE        AS object_type,  ''            AS field_name"
+                              " FROM ALL_DEPENDENCIES d WHERE UPPER(d.REFERENCED_NAME) = '")
+            + lit + QStringLiteral("' ORDER BY 2, 1");
+    default: break;
+    }
+    return QString();
+}
+
+} // namespace qv

@@ -1,0 +1,131 @@
+// The DDL builders' statements for every dialect, against golden text, and the
+// rules that keep names and typed values from changing what a statement does.
+#include "TestSupport.h"
+
+#include "explorer/DDLBuilders.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+const char *const DialectNames[] = {"Firebird", "InterBase", "MySQL", "SQLServer", "PostgreSQL", "Oracle", "SQLite", "Standard"};
+
+// Every builder for every dialect, one section per call, in a fixed order.
+QString AllStatements()
+{
+    struct Case {
+        const char *Title;
+        std::function<QString(TSQLDialect)> Build;
+    };
+    const TDdlName t(QStringLiteral("public"), QStringLiteral("Order Lines"));
+    const std::vector<Case> cases = {
+        {"SelectTopSQL(EMPLOYEE, 200)", [](TSQLDialect d) { return SelectTopSQL(TDdlName("EMPLOYEE"), 200, d); }},
+        {"DropTableSQL(public.Order Lines, if exists)", [&](TSQLDialect d) { return DropTableSQL(t, true, d); }},
+        {"CreateIndexSQL(typed IDX_T, T, unique, descending)",
+         [](TSQLDialect d) { return CreateIndexSQL(TDdlName::FromTyped("IDX_T"), TDdlName("T"), "A, B", true, true, d); }},
+        {"CreateIndexSQL(typed idx 2, T)", [](TSQLDialect d) { return CreateIndexSQL(TDdlName::FromTyped("idx 2"), TDdlName("T"), "", false, false, d); }},
+        {"DropIndexSQL(s.IDX_T, s.T)", [](TSQLDialect d) { return DropIndexSQL(TDdlName("s", "IDX_T"), TDdlName("s", "T"), d); }},
+        {"RebuildIndexSQL(IDX_T, T)", [](TSQLDialect d) { return RebuildIndexSQL(TDdlName("IDX_T"), TDdlName("T"), d); }},
+        {"CreateTriggerSQL(typed TRG_A, T, BEFORE, INSERT, body)",
+         [](TSQLDialect d) { return CreateTriggerSQL(TDdlName::FromTyped("TRG_A"), TDdlName("T"), "BEFORE", "INSERT", "  x := 1;\n", d); }},
+        {"CreateTriggerSQL(TRG_B, T, AFTER, DELETE, blank body)",
+         [](TSQLDialect d) { return CreateTriggerSQL(TDdlName("TRG_B"), TDdlName("T"), "AFTER", "DELETE", " \n ", d); }},
+        {"CreateTriggerSQL(TRG_C, T, INSTEAD OF, UPDATE, body ending in a comment)",
+         [](TSQLDialect d) { return CreateTriggerSQL(TDdlName("TRG_C"), TDdlName("T"), "INSTEAD OF", "UPDATE", "SELECT 2 -- note", d); }},
+        {"DropTriggerSQL(TRG_A, s.T)", [](TSQLDialect d) { return DropTriggerSQL(TDdlName("TRG_A"), TDdlName("s", "T"), d); }},
+        {"ToggleTriggerSQL(TRG_A, T, enable)", [](TSQLDialect d) { return ToggleTriggerSQL(TDdlName("TRG_A"), TDdlName("T"), true, d); }},
+        {"ToggleTriggerSQL(TRG_A, T, disable)", [](TSQLDialect d) { return ToggleTriggerSQL(TDdlName("TRG_A"), TDdlName("T"), false, d); }},
+        {"CreateViewSQL(typed V_A, select with semicolon, or replace)",
+         [](TSQLDialect d) { return CreateViewSQL(TDdlName::FromTyped("V_A"), "SELECT *\nFROM T;", true, d); }},
+        {"CreateViewSQL(typed V_A, plain)", [](TSQLDialect d) { return CreateViewSQL(TDdlName::FromTyped("V_A"), "SELECT 1", false, d); }},
+        {"DropViewSQL(my view, if exists)", [](TSQLDialect d) { return DropViewSQL(TDdlName("my view"), true, d); }},
+        {"ForeignKeyActions(delete | update)",
+         [](TSQLDialect d) { return ForeignKeyActions(d, false).join(",") + " | " + ForeignKeyActions(d, true).join(","); }},
+        {"AddForeignKeySQL(T, FK_T, A, P, ID, RESTRICT, CASCADE)",
+         [](TSQLDialect d) {
+             return AddForeignKeySQL(TDdlName("T"), TDdlName::FromTyped("FK_T"), "A", TDdlName::FromTyped("P"), "ID", "RESTRICT", "CASCADE", d);
+         }},
+        {"AddForeignKeySQL(no actions)",
+         [](TSQLDialect d) { return AddForeignKeySQL(TDdlName("T"), TDdlName("FK_T"), "A", TDdlName("P"), "ID", "", "", d); }},
+        {"DropForeignKeySQL(T, FK_T)", [](TSQLDialect d) { return DropForeignKeySQL(TDdlName("T"), TDdlName("FK_T"), d); }},
+        {"CreateSequenceSQL(typed SEQ_A, 1, -5)", [](TSQLDialect d) { return CreateSequenceSQL(TDdlName::FromTyped("SEQ_A"), d, 1, -5); }},
+        {"CreateSequenceSQL(SEQ_A, max, 1)",
+         [](TSQLDialect d) { return CreateSequenceSQL(TDdlName("SEQ_A"), d, std::numeric_limits<qint64>::max(), 1); }},
+        {"DropSequenceSQL(SEQ_A)", [](TSQLDialect d) { return DropSequenceSQL(TDdlName("SEQ_A"), d); }},
+        {"ResetSequenceSQL(SEQ_A, 42)", [](TSQLDialect d) { return ResetSequenceSQL(TDdlName("SEQ_A"), d, 42); }},
+        {"CreateProcedureSQL(typed SP_A, params, returns, body)",
+         [](TSQLDialect d) { return CreateProcedureSQL(TDdlName::FromTyped("SP_A"), "A INTEGER,\n  B VARCHAR(10)", "R INTEGER", "  R = A;", d); }},
+        {"CreateProcedureSQL(SP_B, empty)", [](TSQLDialect d) { return CreateProcedureSQL(TDdlName("SP_B"), "", "  ", "", d); }},
+        {"DropProcedureSQL(P, procedure)", [](TSQLDialect d) { return DropProcedureSQL(TDdlName("P"), false, false, d); }},
+        {"DropProcedureSQL(P, function, if exists)", [](TSQLDialect d) { return DropProcedureSQL(TDdlName("P"), true, true, d); }},
+        {"ProcedureParamsSQL(O'Neil.p)", [](TSQLDialect d) { return ProcedureParamsSQL("O'Neil.p", d); }},
+        {"ExecProcedureSQL(P, 5,'abc')", [](TSQLDialect d) { return ExecProcedureSQL(TDdlName("P"), "5,'abc'", d); }},
+        {"ExecProcedureSQL(P, none)", [](TSQLDialect d) { return ExecProcedureSQL(TDdlName("P"), "", d); }},
+        {"DependenciesSQL( o'brien_x\\% )", [](TSQLDialect d) { return DependenciesSQL(" o'brien_x\\% ", d); }},
+    };
+    QString out;
+    for (const Case &c : cases)
+        for (int d = 0; d < SQLDialectCount; ++d)
+            out += QStringLiteral("== ") + QLatin1String(c.Title) + QLatin1Char(' ') + QLatin1String(DialectNames[d]) + QLatin1Char('\n')
+                + c.Build(TSQLDialect(d)) + QLatin1Char('\n');
+    return out;
+}
+
+TEST(DDLBuilders, WriteTheGoldenStatementsForEveryDialect)
+{
+    const QString actual = AllStatements();
+    QFile f(qvtest::DataDir(QStringLiteral("explorercmd")) + QStringLiteral("/ddl_statements.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+    const QString expected = QString::fromUtf8(f.readAll());
+    // QV_GOLDEN_OUT names a file that receives the actual text, for review.
+    if (actual != expected && !qEnvironmentVariableIsEmpty("QV_GOLDEN_OUT")) {
+        QFile out(qEnvironmentVariable("QV_GOLDEN_OUT"));
+        if (out.open(QIODevice::WriteOnly))
+            out.write(actual.toUtf8());
+    }
+    EXPECT_EQ(actual.toStdString(), expected.toStdString());
+}
+
+TEST(DDLBuilders, QuoteCatalogueNamesExactlyAndKeepPlainTypedNames)
+{
+    struct Case { TDdlName Name; TSQLDialect D; const char *Sql; };
+    const Case cases[] = {
+        {TDdlName("Orders"), sdPostgreSQL, "\"Orders\""},
+        {TDdlName("s", "a\"b"), sdPostgreSQL, "\"s\".\"a\"\"b\""},
+        {TDdlName("x`y"), sdMySQL, "`x``y`"},
+        {TDdlName("x]y"), sdSQLServer, "[x]]y]"},
+        {TDdlName::FromTyped("idx_a"), sdFirebird, "idx_a"},
+        {TDdlName::FromTyped(" s.idx_a "), sdPostgreSQL, "s.idx_a"},
+        {TDdlName::FromTyped("\"Mixed\""), sdPostgreSQL, "\"Mixed\""},
+        {TDdlName::FromTyped("a; DROP TABLE t"), sdSQLite, "\"a; DROP TABLE t\""},
+        {TDdlName::FromTyped(""), sdSQLite, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.Name.Sql(c.D).toStdString(), c.Sql) << c.Name.Name.toStdString();
+}
+
+TEST(DDLBuilders, WriteProcedureArgumentsBareOnlyWhenTheyAreNumbersOrTruthValues)
+{
+    struct Case { const char *Value; const char *Type; TSQLDialect D; const char *Sql; };
+    const Case cases[] = {
+        {"5", "INTEGER", sdPostgreSQL, "5"},
+        {" -1.5e3 ", "NUMERIC", sdPostgreSQL, "-1.5e3"},
+        {"abc", "varchar", sdPostgreSQL, "'abc'"},
+        {"O'Brien", "TEXT", sdPostgreSQL, "'O''Brien'"},
+        {"", "TEXT", sdPostgreSQL, "NULL"},
+        {"null", "INTEGER", sdMySQL, "NULL"},
+        {"1 day", "INTERVAL", sdPostgreSQL, "'1 day'"},
+        {"1); DROP TABLE t; --", "INTEGER", sdPostgreSQL, "'1); DROP TABLE t; --'"},
+        {"(1,2)", "POINT", sdPostgreSQL, "'(1,2)'"},
+        {"true", "BOOLEAN", sdPostgreSQL, "true"},
+        {"yes", "BOOLEAN", sdPostgreSQL, "'yes'"},
+        {"a\\b", "VARCHAR", sdMySQL, "'a\\\\b'"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ProcedureArgument(c.Value, c.Type, c.D).toStdString(), c.Sql) << c.Value;
+}
+
+} // namespace

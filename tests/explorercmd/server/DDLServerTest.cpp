@@ -1,0 +1,328 @@
+// Every statement the DDL builders offer for PostgreSQL, MariaDB and Firebird,
+// run through the explorer's script runner on the real engine against a small
+// fixture schema, with the object checked in the catalogue afterwards.
+#include "../../explorer/ExplorerFixtures.h"
+#include "TestSupport.h"
+
+#include "explorer/DDLBuilders.h"
+#include "i18n/Langmanager.h"
+#include "explorer/ScriptRunner.h"
+#include "platform/Catalog.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace qv;
+using namespace qvtest;
+
+namespace {
+
+// Runs fn on the next modal dialog once it is up: the catalogue read before it keeps
+// the event loop turning, so a zero timer would fire too early.
+void WhenModal(std::function<void(QDialog *)> fn)
+{
+    auto *t = new QTimer;
+    t->setInterval(20);
+    QObject::connect(t, &QTimer::timeout, [t, fn] {
+        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            t->stop();
+            t->deleteLater();
+            fn(d);
+        }
+    });
+    t->start();
+}
+
+// Counts the runs the explorer asks of the editor.
+class TRunningEditor : public TRecordingEditor {
+public:
+    int Runs = 0;
+    void RunActiveTab() override { ++Runs; }
+};
+
+enum TKind { kIndex, kTrigger, kView, kSequence, kProcedure, kConstraint };
+
+struct TEngine {
+    TSQLDialect D;
+    const char *Driver;
+};
+
+class DDLOnServer : public ::testing::TestWithParam<TEngine> {
+protected:
+    TDBConnection Conn;
+    TSQLDialect D = sdStandard;
+
+    void SetUp() override
+    {
+        D = GetParam().D;
+        std::optional<qvtest::TServerSettings> s = qvtest::ServerSettingsFor(D);
+        QV_REQUIRE_SERVER(s, GetParam().Driver);
+        if (D == sdFirebird) {
+            // A database of its own: no other test sees these objects.
+            s->Database = qvtest::ScratchDir() + QStringLiteral("/ddl_builders.fdb");
+            QString error;
+            ASSERT_TRUE(qvtest::CreateFirebirdDatabase(s->Database, &error)) << error.toStdString();
+        }
+        QString error;
+        ASSERT_TRUE(qvtest::OpenServerConnection(Conn, QString::fromLatin1(GetParam().Driver), *s, &error)) << error.toStdString();
+        for (const char *drop : {"DROP VIEW qx_v", "DROP VIEW \"qx my view\"", "DROP TABLE qx_log", "DROP TABLE qx_child", "DROP TABLE qx_parent",
+                                 "DROP TABLE qx_auto", "DROP TABLE \"Qx Lines\"", "DROP SEQUENCE qx_seq", "DROP SEQUENCE QX_SEQ", "DROP PROCEDURE qx_proc",
+                                 "DROP PROCEDURE qx_empty", "DROP FUNCTION qx_trg_fn", "DROP FUNCTION qx_del_fn"})
+            QSqlQuery(Conn.Database()).exec(QString::fromLatin1(drop).replace(QLatin1Char('"'), D == sdMySQL ? QStringLiteral("`") : QStringLiteral("\"")));
+        Run(QStringLiteral("CREATE TABLE qx_parent (id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(20));\n"
+                           "CREATE TABLE qx_child (id INTEGER NOT NULL PRIMARY KEY, parent_id INTEGER, name VARCHAR(20));\n"
+                           "CREATE TABLE qx_log (a INTEGER, b VARCHAR(20));\n"
+                           "INSERT INTO qx_parent (id, name) VALUES (1, 'one');"));
+    }
+    void TearDown() override
+    {
+        if (Conn.Connected())
+            RunSqlScript(&Conn, QStringLiteral("DROP TABLE qx_log;\nDROP TABLE qx_child;\nDROP TABLE qx_parent;"));
+        Conn.Close();
+    }
+
+    // The name the catalogue holds for a name written unquoted.
+    QString Cat(const QString &n) const { return D == sdPostgreSQL ? n.toLower() : D == sdFirebird ? n.toUpper() : n; }
+    TDdlName Table(const char *n) const { return TDdlName(D == sdPostgreSQL ? QStringLiteral("public") : QString(), Cat(QString::fromLatin1(n))); }
+
+    void Run(const QString &sql)
+    {
+        const TScriptResult r = RunSqlScript(&Conn, sql);
+        ASSERT_TRUE(r.Ok) << r.Message.toStdString() << "\n" << sql.toStdString();
+    }
+    QVariant Scalar(const QString &sql)
+    {
+        const TMetaRows rows = RunCatalogQuery(Conn.Database(), sql);
+        EXPECT_TRUE(rows.Ok) << rows.Error.toStdString() << "\n" << sql.toStdString();
+        return rows.Ok && rows.Count() > 0 && !rows.Rows[0].isEmpty() ? rows.Rows[0][0] : QVariant();
+    }
+    int Exists(TKind kind, const QString &name)
+    {
+        static const char *const pg[] = {"SELECT COUNT(*) FROM pg_class WHERE relkind = 'i' AND relname = '%1'",
+                                         "SELECT COUNT(*) FROM pg_trigger WHERE tgname = '%1'",
+                                         "SELECT COUNT(*) FROM pg_views WHERE viewname = '%1'",
+                                         "SELECT COUNT(*) FROM pg_class WHERE relkind = 'S' AND relname = '%1'",
+                                         "SELECT COUNT(*) FROM pg_proc WHERE proname = '%1'",
+                                         "SELECT COUNT(*) FROM pg_constraint WHERE conname = '%1'"};
+        static const char *const my[] = {
+            "SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND INDEX_NAME = '%1'",
+            "SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE() AND TRIGGER_NAME = '%1'",
+            "SELECT COUNT(*) FROM information_schema.VIEWS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = '%1'",
+            "SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_TYPE = 'SEQUENCE' AND TABLE_NAME = '%1'",
+            "SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE() AND ROUTINE_NAME = '%1'",
+            "SELECT COUNT(*) FROM information_schema.TABLE_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = DATABASE() AND CONSTRAINT_NAME = '%1'"};
+        static const char *const fb[] = {"SELECT COUNT(*) FROM RDB$INDICES WHERE TRIM(RDB$INDEX_NAME) = '%1'",
+                                         "SELECT COUNT(*) FROM RDB$TRIGGERS WHERE TRIM(RDB$TRIGGER_NAME) = '%1'",
+                                         "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$VIEW_BLR IS NOT NULL AND TRIM(RDB$RELATION_NAME) = '%1'",
+                                         "SELECT COUNT(*) FROM RDB$GENERATORS WHERE TRIM(RDB$GENERATOR_NAME) = '%1'",
+                                         "SELECT COUNT(*) FROM RDB$PROCEDURES WHERE TRIM(RDB$PROCEDURE_NAME) = '%1'",
+                                         "SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE TRIM(RDB$CONSTRAINT_NAME) = '%1'"};
+        const char *const *t = D == sdPostgreSQL ? pg : D == sdMySQL ? my : fb;
+        return Scalar(QString::fromLatin1(t[kind]).arg(name)).toInt();
+    }
+    QString Text(const QString &sql) { return Scalar(sql).toString().trimmed(); }
+    QString SqlStringLiteralFor(const QString &v) const { return ProcedureArgument(v, QStringLiteral("VARCHAR"), D); }
+    QString Dual() const { return D == sdFirebird ? QStringLiteral(" FROM RDB$DATABASE") : QString(); }
+};
+
+TEST_P(DDLOnServer, IndexesRunAsBuilt)
+{
+    Run(CreateIndexSQL(TDdlName::FromTyped("QX_IDX"), Table("qx_child"), Cat("name"), true, true, D));
+    EXPECT_EQ(Exists(kIndex, Cat("QX_IDX")), 1);
+    if (D == sdFirebird)
+        Run(RebuildIndexSQL(TDdlName(Cat("QX_IDX")), Table("qx_child"), D));
+    Run(DropIndexSQL(TDdlName(Table("qx_child").Schema, Cat("QX_IDX")), Table("qx_child"), D));
+    EXPECT_EQ(Exists(kIndex, Cat("QX_IDX")), 0);
+
+    // Names with a blank and mixed case are quoted wherever they enter.
+    const QString q = D == sdMySQL ? QStringLiteral("`Qx Lines`") : QStringLiteral("\"Qx Lines\"");
+    Run(QStringLiteral("CREATE TABLE ") + q + QStringLiteral(" (id INTEGER NOT NULL PRIMARY KEY);"));
+    Run(CreateIndexSQL(TDdlName::FromTyped("Qx Idx"), TDdlName("Qx Lines"), QStringLiteral("id"), false, false, D));
+    EXPECT_EQ(Exists(kIndex, QStringLiteral("Qx Idx")), 1);
+    Run(SelectTopSQL(TDdlName("Qx Lines"), 5, D));
+    Run(DropTableSQL(TDdlName("Qx Lines"), false, D));
+}
+
+TEST_P(DDLOnServer, TriggersRunToggleAndNeverSkipDeletes)
+{
+    static const char *const setName[] = {"NEW.NAME = 'set';", "", "SET NEW.name = 'set';", "", "NEW.name := 'set';"};
+    Run(CreateTriggerSQL(TDdlName::FromTyped("QX_TRG"), Table("qx_child"), "BEFORE", "INSERT", QString::fromLatin1(setName[D]), D));
+    EXPECT_EQ(Exists(kTrigger, Cat("QX_TRG")), 1);
+    Run(QStringLiteral("INSERT INTO qx_child (id, parent_id, name) VALUES (1, 1, 'typed');"));
+    EXPECT_EQ(Text(QStringLiteral("SELECT name FROM qx_child WHERE id = 1")), QStringLiteral("set"));
+
+    if (D != sdMySQL) {
+        Run(ToggleTriggerSQL(TDdlName(Cat("QX_TRG")), Table("qx_child"), false, D));
+        Run(QStringLiteral("INSERT INTO qx_child (id, parent_id, name) VALUES (2, 1, 'typed');"));
+        EXPECT_EQ(Text(QStringLiteral("SELECT name FROM qx_child WHERE id = 2")), QStringLiteral("typed")) << "disabled";
+        Run(ToggleTriggerSQL(TDdlName(Cat("QX_TRG")), Table("qx_child"), true, D));
+    } else {
+        EXPECT_TRUE(RunSqlScript(&Conn, ToggleTriggerSQL(TDdlName("QX_TRG"), Table("qx_child"), true, D)).Ok) << "comments run nothing";
+    }
+    // A blank body still makes a trigger, and a row trigger on DELETE lets the delete happen.
+    Run(CreateTriggerSQL(TDdlName::FromTyped("QX_DEL"), Table("qx_child"), "BEFORE", "DELETE", QString(), D));
+    Run(QStringLiteral("DELETE FROM qx_child WHERE id = 1;"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM qx_child WHERE id = 1")).toInt(), 0);
+
+    for (const char *t : {"QX_TRG", "QX_DEL"}) {
+        Run(DropTriggerSQL(TDdlName(Cat(QString::fromLatin1(t))), Table("qx_child"), D));
+        EXPECT_EQ(Exists(kTrigger, Cat(QString::fromLatin1(t))), 0) << t;
+    }
+}
+
+TEST_P(DDLOnServer, ViewsReplaceListTheirDependenciesAndDrop)
+{
+    Run(CreateViewSQL(TDdlName::FromTyped("QX_V"), QStringLiteral("SELECT id FROM qx_parent;"), true, D));
+    Run(CreateViewSQL(TDdlName::FromTyped("QX_V"), QStringLiteral("SELECT id, name FROM qx_parent"), true, D));
+    EXPECT_EQ(Exists(kView, Cat("QX_V")), 1);
+    const TMetaRows deps = RunCatalogQuery(Conn.Database(), DependenciesSQL(QStringLiteral(" qx_parent "), D));
+    ASSERT_TRUE(deps.Ok) << deps.Error.toStdString();
+    QStringList names;
+    for (const QVariantList &r : deps.Rows)
+        names << r.value(0).toString().trimmed();
+    EXPECT_TRUE(names.contains(Cat("QX_V"))) << names.join(',').toStdString();
+    Run(DropViewSQL(TDdlName(Table("qx_v").Schema, Cat("QX_V")), false, D));
+    EXPECT_EQ(Exists(kView, Cat("QX_V")), 0);
+
+    Run(CreateViewSQL(TDdlName("qx my view"), QStringLiteral("SELECT 1 AS a") + Dual(), false, D));
+    Run(DropViewSQL(TDdlName("qx my view"), true, D));
+    EXPECT_EQ(Exists(kView, QStringLiteral("qx my view")), 0);
+}
+
+TEST_P(DDLOnServer, ForeignKeysTakeEveryOfferedAction)
+{
+    for (const QString &del : ForeignKeyActions(D, false))
+        for (const QString &upd : ForeignKeyActions(D, true)) {
+            Run(AddForeignKeySQL(Table("qx_child"), TDdlName::FromTyped("QX_FK"), Cat("parent_id"), TDdlName::FromTyped("qx_parent"), Cat("id"),
+                                 del, upd, D));
+            EXPECT_EQ(Exists(kConstraint, Cat("QX_FK")), 1) << del.toStdString() << " / " << upd.toStdString();
+            Run(DropForeignKeySQL(Table("qx_child"), TDdlName(Cat("QX_FK")), D));
+            EXPECT_EQ(Exists(kConstraint, Cat("QX_FK")), 0);
+        }
+}
+
+TEST_P(DDLOnServer, SequencesAndAutoIncrementReset)
+{
+    Run(CreateSequenceSQL(TDdlName::FromTyped("QX_SEQ"), D, 10, 5));
+    EXPECT_EQ(Exists(kSequence, Cat("QX_SEQ")), 1);
+    const QString next = D == sdPostgreSQL ? QStringLiteral("SELECT nextval('qx_seq')")
+        : D == sdMySQL                     ? QStringLiteral("SELECT NEXTVAL(QX_SEQ)")
+                                           : QStringLiteral("SELECT NEXT VALUE FOR QX_SEQ FROM RDB$DATABASE");
+    // Firebird 3 counts from the start value, the others begin with it.
+    EXPECT_EQ(Scalar(next).toLongLong(), D == sdFirebird ? 15 : 10);
+    if (D == sdMySQL) {
+        Run(QStringLiteral("CREATE TABLE qx_auto (id INTEGER NOT NULL AUTO_INCREMENT PRIMARY KEY, a INTEGER);"));
+        Run(ResetSequenceSQL(TDdlName(QStringLiteral("qx_auto")), D, 100));
+        Run(QStringLiteral("INSERT INTO qx_auto (a) VALUES (1);"));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT MAX(id) FROM qx_auto")).toInt(), 100);
+        Run(QStringLiteral("DROP TABLE qx_auto;"));
+    } else {
+        Run(ResetSequenceSQL(TDdlName(Cat("QX_SEQ")), D, 100));
+        EXPECT_GE(Scalar(next).toLongLong(), 100);
+    }
+    Run(DropSequenceSQL(TDdlName(Cat("QX_SEQ")), D));
+    EXPECT_EQ(Exists(kSequence, Cat("QX_SEQ")), 0);
+}
+
+TEST_P(DDLOnServer, ProceduresRunWithTheirParametersFoundAndTypedValues)
+{
+    static const char *const params[] = {"A INTEGER, B VARCHAR(20)", "", "IN a INTEGER, IN b VARCHAR(20)", "", "a integer, b varchar"};
+    static const char *const body[] = {"  INSERT INTO QX_LOG (A, B) VALUES (:A, :B);", "", "  INSERT INTO qx_log (a, b) VALUES (a, b);", "",
+                                       "  INSERT INTO qx_log (a, b) VALUES (a, b);"};
+    Run(CreateProcedureSQL(TDdlName::FromTyped("QX_PROC"), QString::fromLatin1(params[D]), QString(), QString::fromLatin1(body[D]), D));
+    Run(CreateProcedureSQL(TDdlName::FromTyped("QX_EMPTY"), QString(), QString(), QString(), D));
+    EXPECT_EQ(Exists(kProcedure, Cat("QX_PROC")), 1);
+    EXPECT_EQ(Exists(kProcedure, Cat("QX_EMPTY")), 1);
+
+    // The tree lists PostgreSQL routines as schema.name.
+    const QString listed = D == sdPostgreSQL ? QStringLiteral("public.qx_proc") : Cat(QStringLiteral("QX_PROC"));
+    const TMetaRows found = RunCatalogQuery(Conn.Database(), ProcedureParamsSQL(listed, D));
+    ASSERT_TRUE(found.Ok) << found.Error.toStdString();
+    ASSERT_EQ(found.Count(), 2);
+    QStringList args;
+    const char *const values[] = {"5", "O'Brien"};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(found.Rows[i][0].toString().trimmed().toUpper(), QString::fromLatin1(i ? "B" : "A"));
+        args << ProcedureArgument(QString::fromLatin1(values[i]), found.Rows[i][1].toString().trimmed(), D);
+    }
+    Run(ExecProcedureSQL(ListedRoutineName(listed, D), args.join(QLatin1Char(',')), D));
+    EXPECT_EQ(Text(QStringLiteral("SELECT b FROM qx_log WHERE a = 5")), QStringLiteral("O'Brien"));
+    Run(ExecProcedureSQL(ListedRoutineName(D == sdPostgreSQL ? QStringLiteral("public.qx_empty") : Cat(QStringLiteral("QX_EMPTY")), D), QString(), D));
+
+    for (const char *p : {"QX_PROC", "QX_EMPTY"}) {
+        Run(DropProcedureSQL(TDdlName(Cat(QString::fromLatin1(p))), false, false, D));
+        EXPECT_EQ(Exists(kProcedure, Cat(QString::fromLatin1(p))), 0) << p;
+    }
+}
+
+TEST_P(DDLOnServer, ExecuteAndDependencyCommandsFindWhatTheCatalogueHolds)
+{
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+    static const char *const params[] = {"A INTEGER, B VARCHAR(20)", "", "IN a INTEGER, IN b VARCHAR(20)", "", "a integer, b varchar"};
+    Run(CreateProcedureSQL(TDdlName::FromTyped("QX_PROC"), QString::fromLatin1(params[D]), QString(), QString(), D));
+    Run(CreateViewSQL(TDdlName::FromTyped("QX_V"), QStringLiteral("SELECT id FROM qx_parent"), false, D));
+
+    TPalvenor tree;
+    TRunningEditor editor;
+    tree.Editor = &editor;
+    auto *conn = new TDBConnection;
+    conn->Params = Conn.Params;
+    QString error;
+    ASSERT_TRUE(conn->Open(&error)) << error.toStdString();
+    tree.AddConnection(conn, &editor, QStringLiteral("srv"), nullptr);
+    tree.Slots[0].Dialect = D;
+    tree.RebuildTree();
+    QTreeWidgetItem *top = ConnectionNode(tree, QStringLiteral("srv"));
+    const QString listed = D == sdPostgreSQL ? QStringLiteral("public.qx_proc") : Cat(QStringLiteral("QX_PROC"));
+    tree.ContextNode = tree.AddChildNode(top, listed, 19, TExplorerNodeKind::nkProcedure, listed, QString());
+
+    WhenModal([&](QDialog *d) {
+        auto *a = d->findChild<QLineEdit *>(QStringLiteral("edtParam0"));
+        auto *b = d->findChild<QLineEdit *>(QStringLiteral("edtParam1"));
+        if (!a || !b) {
+            ADD_FAILURE() << "both parameters found";
+            d->reject();
+            return;
+        }
+        a->setText(QStringLiteral("7"));
+        b->setText(QStringLiteral("it's"));
+        d->findChild<QPushButton *>(QStringLiteral("btnExecute"))->click();
+    });
+    tree.RunMenuEntry(QStringLiteral("pop.exec_proc"));
+    ASSERT_FALSE(editor.Tabs.empty());
+    EXPECT_EQ(editor.Tabs.back().Name, listed);
+    EXPECT_EQ(editor.Tabs.back().Sql, ExecProcedureSQL(ListedRoutineName(listed, D),
+                                                       // Firebird gives a parameter's domain as its type, so the number goes quoted.
+                                                       (D == sdFirebird ? QStringLiteral("'7',") : QStringLiteral("7,"))
+                                                           + SqlStringLiteralFor(QStringLiteral("it's")),
+                                                       D));
+    EXPECT_EQ(editor.Runs, 1);
+    EXPECT_TRUE(RunSqlScript(&Conn, editor.Tabs.back().Sql).Ok) << editor.Tabs.back().Sql.toStdString();
+
+    const QString table = Cat(QStringLiteral("qx_parent"));
+    tree.ContextNode = tree.AddChildNode(top, table, 6, TExplorerNodeKind::nkTable, table, Table("qx_parent").Schema);
+    QStringList rows;
+    WhenModal([&](QDialog *d) {
+        if (auto *grid = d->findChild<QTableWidget *>(QStringLiteral("grdDependencies")))
+            for (int r = 0; r < grid->rowCount(); ++r)
+                rows << grid->item(r, 0)->text();
+        d->accept();
+    });
+    tree.RunMenuEntry(QStringLiteral("pop.show_deps"));
+    EXPECT_TRUE(rows.contains(Cat(QStringLiteral("QX_V")))) << rows.join(',').toStdString();
+    Run(DropViewSQL(TDdlName(Table("qx_v").Schema, Cat(QStringLiteral("QX_V"))), false, D));
+    Run(DropProcedureSQL(TDdlName(Cat(QStringLiteral("QX_PROC"))), false, false, D));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DDLOnServer,
+                         ::testing::Values(TEngine{sdPostgreSQL, "PG"}, TEngine{sdMySQL, "MySQL"}, TEngine{sdFirebird, "FB"}),
+                         [](const ::testing::TestParamInfo<TEngine> &i) { return std::string(i.param.D == sdPostgreSQL ? "PostgreSQL" : i.param.D == sdMySQL ? "MariaDB" : "Firebird"); });
+
+} // namespace
