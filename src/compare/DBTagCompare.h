@@ -179,15 +179,20 @@ QString TagDialectLabel(TSQLDialect dialect);
 QString TagSwapName(const QString &name, const TDBTagSide &source, const TDBTagSide &target);
 // The script that brings the target in line with the source; missing tables
 // stand as placeholders until CompleteTagCreateTables fills them in.
+// Names of objects that exist in the target are written in the target's own
+// spelling (Firebird folds unquoted names to upper case, PostgreSQL to lower).
 QString BuildTagMigrationScript(const std::vector<TDBTagDiff> &diffs, const TDBTagSnapshot &source,
+                                const TDBTagSnapshot &target, const TDBTagSide &sourceSide,
+                                const TDBTagSide &targetSide, const TDBTagCompareOptions &options);
+QString CompleteTagCreateTables(const QString &script, const std::vector<TDBTagDiff> &diffs,
+                                const TDBTagSnapshot &source, const TDBTagSnapshot &target,
                                 const TDBTagSide &sourceSide, const TDBTagSide &targetSide,
                                 const TDBTagCompareOptions &options);
-QString CompleteTagCreateTables(const QString &script, const std::vector<TDBTagDiff> &diffs,
-                                const TDBTagSnapshot &source, const TDBTagSide &targetSide,
-                                const TDBTagCompareOptions &options);
-// A source table in the target dialect: types and defaults mapped, foreign keys
-// and index names tag-swapped. Warnings collect what could not be mapped.
-TDBTagTable TagTableForTarget(const TDBTagTable &table, TSQLDialect from, const TDBTagSide &sourceSide,
-                              const TDBTagSide &targetSide, TSQLDialect to, QStringList *warnings = nullptr);
+// A source table in the target dialect: types and defaults mapped, index and key
+// names tag-swapped, references in the target's spelling. Warnings collect what
+// could not be mapped.
+TDBTagTable TagTableForTarget(const TDBTagTable &table, const TDBTagSnapshot &source, const TDBTagSnapshot &target,
+                              const TDBTagSide &sourceSide, const TDBTagSide &targetSide, TSQLDialect to,
+                              QStringList *warnings = nullptr);
 
 } // namespace qv

@@ -71,11 +71,11 @@ QString TagColumnDefSQL(const TDBTagColumn &column, TSQLDialect dialect, bool cr
     QString s = TagQuoteIdent(column.Name, dialect) + QLatin1Char(' ') + column.DataType;
     if (column.AutoIncrement)
         s += AutoIncrementSQL(dialect);
-    if (!column.Nullable && !(dialect == sdSQLite && !createTable))
-        s += QStringLiteral(" NOT NULL");
-    if (!column.DefaultValue.isEmpty() && !column.AutoIncrement)
-        s += QStringLiteral(" DEFAULT ") + column.DefaultValue;
-    return s;
+    const QString notNull = !column.Nullable && !(dialect == sdSQLite && !createTable) ? QStringLiteral(" NOT NULL") : QString();
+    const QString def = !column.DefaultValue.isEmpty() && !column.AutoIncrement ? QStringLiteral(" DEFAULT ") + column.DefaultValue
+                                                                                 : QString();
+    // Firebird accepts the default only before the constraint.
+    return s + (IsFirebird(dialect) || dialect == sdInterBase ? def + notNull : notNull + def);
 }
 
 QString TagFKRuleSQL(const QString &rule)
@@ -203,7 +203,14 @@ QString TagDropIndexSQL(const QString &tableName, const QString &indexName, TSQL
 
 QString TagAddForeignKeySQL(const QString &tableName, const TDBTagForeignKey &key, TSQLDialect dialect)
 {
-    const QString del = TagFKRuleSQL(key.OnDelete), upd = TagFKRuleSQL(key.OnUpdate);
+    QString del = TagFKRuleSQL(key.OnDelete), upd = TagFKRuleSQL(key.OnUpdate);
+    // Firebird has no RESTRICT rule; its catalogue says RESTRICT for NO ACTION.
+    if (dialect == sdFirebird || dialect == sdInterBase) {
+        if (del == QLatin1String("RESTRICT"))
+            del = QStringLiteral("NO ACTION");
+        if (upd == QLatin1String("RESTRICT"))
+            upd = QStringLiteral("NO ACTION");
+    }
     const QString ref = key.RefPhysicalTable.isEmpty() ? key.RefLogicalTable : key.RefPhysicalTable;
     QString s = QStringLiteral("ALTER TABLE ") + TagQuoteIdent(tableName, dialect) + QStringLiteral(" ADD CONSTRAINT ") +
                 TagQuoteIdent(key.Name, dialect) + QStringLiteral(" FOREIGN KEY (") + TagColumnListSQL(key.Columns, dialect) +
@@ -292,39 +299,76 @@ QString TagSwapName(const QString &name, const TDBTagSide &source, const TDBTagS
     return ReplaceFirstCI(ReplaceFirstCI(name, source.InitialTag, target.InitialTag), source.FinalTag, target.FinalTag);
 }
 
-TDBTagTable TagTableForTarget(const TDBTagTable &table, TSQLDialect from, const TDBTagSide &sourceSide,
-                              const TDBTagSide &targetSide, TSQLDialect to, QStringList *warnings)
+namespace {
+
+const TDBTagTable *TargetTableOf(const TDBTagSnapshot &target, const QString &logical)
+{
+    const TDBTagTable *found = nullptr;
+    for (const TDBTagTable &t : target.Tables)
+        if (t.LogicalName.toUpper() == logical.toUpper())
+            found = &t;
+    return found;
+}
+
+QString SpellColumn(const TDBTagTable *table, const QString &name)
+{
+    if (table)
+        for (const TDBTagColumn &c : table->Columns)
+            if (c.Name.toUpper() == name.toUpper())
+                return c.Name;
+    return name;
+}
+
+QStringList SpellColumns(const TDBTagTable *table, const QStringList &names)
+{
+    QStringList out;
+    for (const QString &n : names)
+        out << SpellColumn(table, n);
+    return out;
+}
+
+} // namespace
+
+TDBTagTable TagTableForTarget(const TDBTagTable &table, const TDBTagSnapshot &source, const TDBTagSnapshot &target,
+                              const TDBTagSide &sourceSide, const TDBTagSide &targetSide, TSQLDialect to,
+                              QStringList *warnings)
 {
     TDBTagTable t = table;
+    const TDBTagTable *existing = TargetTableOf(target, table.LogicalName);
     for (TDBTagColumn &c : t.Columns) {
         bool unmapped = false, dropped = false;
         const QString original = c.DataType;
-        c.DataType = MapDataType(original, from, to, &unmapped);
+        c.DataType = MapDataType(original, source.Dialect, to, &unmapped);
         if (unmapped && warnings)
             warnings->append(QStringLiteral("-- ATTENZIONE: tipo %1 della colonna %2 senza equivalente in %3, copiato com'è")
                                  .arg(original, c.Name, TagDialectLabel(to)));
         const QString def = c.DefaultValue;
-        c.DefaultValue = MapDefaultValue(def, from, to, &dropped);
+        c.DefaultValue = MapDefaultValue(def, source.Dialect, to, &dropped);
         if (dropped && warnings)
             warnings->append(QStringLiteral("-- ATTENZIONE: default %1 della colonna %2 non riportato in %3")
                                  .arg(def, c.Name, TagDialectLabel(to)));
+        c.Name = SpellColumn(existing, c.Name);
     }
     for (TDBTagIndex &ix : t.Indexes) {
         ix.Name = TagSwapName(ix.Name, sourceSide, targetSide);
         // SQLite reserves its own automatic index names.
         if (to == sdSQLite && ix.Name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
             ix.Name = QStringLiteral("uq_") + ix.Name.mid(7);
+        ix.Columns = SpellColumns(existing, ix.Columns);
     }
     for (TDBTagForeignKey &k : t.ForeignKeys) {
         k.Name = TagSwapName(k.Name, sourceSide, targetSide);
-        k.RefPhysicalTable = targetSide.InitialTag + k.RefLogicalTable + targetSide.FinalTag;
+        k.Columns = SpellColumns(existing, k.Columns);
+        const TDBTagTable *ref = TargetTableOf(target, k.RefLogicalTable);
+        k.RefPhysicalTable = ref ? ref->PhysicalName : targetSide.InitialTag + k.RefLogicalTable + targetSide.FinalTag;
+        k.RefColumns = SpellColumns(ref, k.RefColumns);
     }
     return t;
 }
 
 QString BuildTagMigrationScript(const std::vector<TDBTagDiff> &diffs, const TDBTagSnapshot &source,
-                                const TDBTagSide &sourceSide, const TDBTagSide &targetSide,
-                                const TDBTagCompareOptions &options)
+                                const TDBTagSnapshot &target, const TDBTagSide &sourceSide,
+                                const TDBTagSide &targetSide, const TDBTagCompareOptions &options)
 {
     if (diffs.empty())
         return QStringLiteral("-- Nessuna differenza trovata.") + CRLF;
@@ -346,7 +390,7 @@ QString BuildTagMigrationScript(const std::vector<TDBTagDiff> &diffs, const TDBT
         const TDBTagTable *t = SourceTable(source, diff);
         if (!t)
             return std::nullopt;
-        return TagTableForTarget(*t, source.Dialect, sourceSide, targetSide, d, warnings);
+        return TagTableForTarget(*t, source, target, sourceSide, targetSide, d, warnings);
     };
 
     struct TSection {
@@ -426,7 +470,7 @@ QString BuildTagMigrationScript(const std::vector<TDBTagDiff> &diffs, const TDBT
                     if (const TDBTagColumn *c = ByName(t->Columns, x.ObjectName)) {
                         col = *c;
                         full = true;
-                        warnings = warnings.filter(QStringLiteral(" ") + c->Name + QStringLiteral(" "));
+                        warnings = warnings.filter(QStringLiteral(" ") + c->Name + QStringLiteral(" "), Qt::CaseInsensitive);
                     }
                 if (!full)
                     warnings.clear();
@@ -491,11 +535,11 @@ QString BuildTagMigrationScript(const std::vector<TDBTagDiff> &diffs, const TDBT
 }
 
 QString CompleteTagCreateTables(const QString &script, const std::vector<TDBTagDiff> &diffs,
-                                const TDBTagSnapshot &source, const TDBTagSide &targetSide,
+                                const TDBTagSnapshot &source, const TDBTagSnapshot &target,
+                                const TDBTagSide &sourceSide, const TDBTagSide &targetSide,
                                 const TDBTagCompareOptions &options)
 {
     QString s = script;
-    TDBTagSide sourceSide; // tags of the source are only needed for the name swap, done by the caller
     for (const TDBTagDiff &x : diffs) {
         if (x.Kind != dkTableMissing)
             continue;
@@ -509,7 +553,7 @@ QString CompleteTagCreateTables(const QString &script, const std::vector<TDBTagD
             continue;
         const QString name = targetSide.InitialTag + t->LogicalName + targetSide.FinalTag;
         QStringList warnings;
-        const TDBTagTable mappedTable = TagTableForTarget(*t, source.Dialect, sourceSide, targetSide, options.Dialect, &warnings);
+        const TDBTagTable mappedTable = TagTableForTarget(*t, source, target, sourceSide, targetSide, options.Dialect, &warnings);
         QString stmt = TagCreateTableSQL(mappedTable, name, options.Dialect);
         if (!warnings.isEmpty())
             stmt = warnings.join(CRLF) + CRLF + stmt;

@@ -155,8 +155,8 @@ TEST(TagDDL, Statements)
         {TagQuoteIdent(QStringLiteral("a]b"), sdSQLServer), "[a]]b]"},
         {TagQuoteIdent(QStringLiteral("a`b"), sdMySQL), "`a``b`"},
         {TagQuoteIdent(QStringLiteral("a\"b"), sdFirebird), "\"a\"\"b\""},
-        {TagAddColumnSQL(QStringLiteral("t"), c, sdFirebird), "ALTER TABLE \"t\" ADD \"qty\" INTEGER NOT NULL DEFAULT 0;"},
-        {TagAddColumnSQL(QStringLiteral("t"), c, sdInterBase), "ALTER TABLE \"t\" ADD COLUMN \"qty\" INTEGER NOT NULL DEFAULT 0;"},
+        {TagAddColumnSQL(QStringLiteral("t"), c, sdFirebird), "ALTER TABLE \"t\" ADD \"qty\" INTEGER DEFAULT 0 NOT NULL;"},
+        {TagAddColumnSQL(QStringLiteral("t"), c, sdInterBase), "ALTER TABLE \"t\" ADD COLUMN \"qty\" INTEGER DEFAULT 0 NOT NULL;"},
         {TagAddColumnSQL(QStringLiteral("t"), c, sdSQLite), "ALTER TABLE \"t\" ADD COLUMN \"qty\" INTEGER DEFAULT 0;"},
         {TagAlterColumnSQL(QStringLiteral("t"), c, sdMySQL), "ALTER TABLE `t` MODIFY COLUMN `qty` INTEGER NOT NULL DEFAULT 0;"},
         {TagAlterColumnSQL(QStringLiteral("t"), c, sdSQLServer), "ALTER TABLE [t] ALTER COLUMN [qty] INTEGER NOT NULL;"},
@@ -202,8 +202,8 @@ TEST(TagScript, GoldenAndPlaceholders)
     TDBTagCompareOptions o;
     o.Dialect = sdMySQL;
     const auto diffs = CompareTagSchemas(p.Source, p.Target, p.TargetSide, o);
-    QString script = BuildTagMigrationScript(diffs, p.Source, p.SourceSide, p.TargetSide, o);
-    script = CompleteTagCreateTables(script, diffs, p.Source, p.TargetSide, o);
+    QString script = BuildTagMigrationScript(diffs, p.Source, p.Target, p.SourceSide, p.TargetSide, o);
+    script = CompleteTagCreateTables(script, diffs, p.Source, p.Target, p.SourceSide, p.TargetSide, o);
     script.replace(QRegularExpression(QStringLiteral("Generato: [0-9: -]+")), QStringLiteral("Generato: <now>"));
     QFile golden(qvtest::DataDir(QStringLiteral("schemacompare")) + QStringLiteral("/tag_migration_mysql.sql"));
     if (qEnvironmentVariableIsSet("QV_WRITE_GOLDEN") && golden.open(QIODevice::WriteOnly))
@@ -212,10 +212,10 @@ TEST(TagScript, GoldenAndPlaceholders)
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
     EXPECT_EQ(script.toStdString(), QString::fromUtf8(golden.readAll()).toStdString());
 
-    EXPECT_EQ(BuildTagMigrationScript({}, p.Source, p.SourceSide, p.TargetSide, o), QStringLiteral("-- Nessuna differenza trovata.\r\n"));
+    EXPECT_EQ(BuildTagMigrationScript({}, p.Source, p.Target, p.SourceSide, p.TargetSide, o), QStringLiteral("-- Nessuna differenza trovata.\r\n"));
     // Asked for, the drops are live.
     o.WriteDrops = true;
-    const QString live = BuildTagMigrationScript(diffs, p.Source, p.SourceSide, p.TargetSide, o);
+    const QString live = BuildTagMigrationScript(diffs, p.Source, p.Target, p.SourceSide, p.TargetSide, o);
     EXPECT_TRUE(live.contains(QStringLiteral("\r\nALTER TABLE `T_customers` DROP COLUMN `legacy`;\r\n")));
     EXPECT_TRUE(live.contains(QStringLiteral("\r\nDROP TABLE IF EXISTS `T_archive`;\r\n")));
 }

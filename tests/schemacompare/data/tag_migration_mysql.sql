@@ -42,7 +42,7 @@ CREATE UNIQUE INDEX `ix_T_name` ON `T_customers` (`name`, `region`);
 
 -- ── ADD FOREIGN KEY (mancanti nel target) ─────────────────────────────────────────
 -- FK: fk_S_cust  ref→customers(cust_id)
-ALTER TABLE `T_orders` ADD CONSTRAINT `fk_T_cust` FOREIGN KEY (`cust_id`) REFERENCES `T_customers` (`id`) ON DELETE CASCADE;
+ALTER TABLE `T_orders` ADD CONSTRAINT `fk_T_cust` FOREIGN KEY (`cust_id`) REFERENCES `T_customers` (`ID`) ON DELETE CASCADE;
 
 -- ============================================================
 -- Fine script — verificare ogni istruzione prima di eseguire
