@@ -41,6 +41,8 @@ struct TLanguageBlock {
 extern const TLanguageBlock ConnectionBlocks[LanguageCount];
 // The SSH tunnel, its settings dialog and the team profiles.
 extern const TLanguageBlock TunnelBlocks[LanguageCount];
+// The schema compares.
+extern const TLanguageBlock CompareBlocks[LanguageCount];
 
 struct TTableBuilder {
     std::function<void(const QString &language, const QString &key, const QString &text)> Add;

@@ -158,9 +158,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1149u);
+    EXPECT_EQ(unique.size(), 1170u);
     EXPECT_EQ(perNs.size(), 33u);
-    EXPECT_EQ(perClass["core"], 758);
+    EXPECT_EQ(perClass["core"], 779);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 70);
 }
@@ -195,8 +195,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1149, 1149, 0, 0});
-    ExpectTotals({"en", 1149, 1132, 0, 17});
+    ExpectTotals({"it", 1170, 1170, 0, 0});
+    ExpectTotals({"en", 1170, 1153, 0, 17});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -267,6 +267,11 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"dc.stats", {"%d", "%d", "%d", "%d", "%d"}},
         {"dc.script_stats", {"%d", "%d", "%d"}},
         {"tc.stats", {"%d", "%d", "%d", "%d"}},
+        {"tc.reading", {"%s", "%s"}},
+        {"tc.err_read", {"%s", "%s"}},
+        {"sc.diff_counts", {"%d", "%d", "%d", "%d"}},
+        {"sc.apply_confirm", {"%d", "%s"}},
+        {"sc.apply_done", {"%d", "%d"}},
         {"msg.drop_table", {"%s"}},
         {"msg.drop_index", {"%s"}},
         {"msg.drop_trigger", {"%s"}},
@@ -320,7 +325,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"team.import.refused", {"%s", "%s"}},
         {"team.import.secret_dropped", {"%s"}},
     };
-    ASSERT_EQ(expected.size(), 68u);
+    ASSERT_EQ(expected.size(), 73u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -389,10 +394,10 @@ TEST(LangTablesOther, BlockSizes)
 TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
-    for (const TTotals &t : {TTotals{"ru", 758, 409, 328, 21}, TTotals{"de", 1079, 580, 483, 16},
-                             TTotals{"fr", 1079, 568, 494, 17}, TTotals{"es", 1079, 562, 500, 17},
-                             TTotals{"pt", 1079, 562, 500, 17}, TTotals{"zh", 1149, 427, 707, 15},
-                             TTotals{"ja", 1149, 427, 707, 15}})
+    for (const TTotals &t : {TTotals{"ru", 779, 430, 328, 21}, TTotals{"de", 1100, 601, 483, 16},
+                             TTotals{"fr", 1100, 589, 494, 17}, TTotals{"es", 1100, 583, 500, 17},
+                             TTotals{"pt", 1100, 583, 500, 17}, TTotals{"zh", 1170, 448, 707, 15},
+                             TTotals{"ja", 1170, 448, 707, 15}})
         ExpectTotals(t);
 }
 
