@@ -1,5 +1,5 @@
-// Compare, user and forwarding commands. Compare (135..137) and find usage (138)
-// wait for their subsystems; the rest is here.
+// Compare, user and forwarding commands. The data compare (136) and find usage
+// (138) wait for their subsystems; the rest is here.
 #include "commands/CommandMenu.h"
 
 #include "auth/UserManagementDialog.h"
@@ -14,6 +14,20 @@ namespace qv {
 
 void TVelmoraMenu::ConnectCompareUserCommands()
 {
+    Connect(135, [this] {
+        if (Compare)
+            Compare->SchemaCompare(MainForm);
+    });
+    Connect(137, [this] {
+        if (!Compare) {
+            ShowMessage(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("sc.no_connections")));
+            return;
+        }
+        Compare->TagCompare(MainForm, [this](const QString &script) {
+            if (Editor && !script.isEmpty())
+                Editor->AddTab(QStringLiteral("Generated"), script, -1);
+        });
+    });
     Connect(139, [this] { OnManageUsers(); });
     Connect(140, [this] { OnChangePassword(); });
     Connect(141, [this] { OnLogout(); });

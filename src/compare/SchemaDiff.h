@@ -80,6 +80,8 @@ public:
     void Attach(TPalvenor *explorer);
     // Takes the model of a connection now (on the calling thread).
     void Capture(TDBConnection *connection);
+    // Starts reading the model of a connection the explorer read before this was attached.
+    void Request(TDBConnection *connection) { Start(connection); }
     // Null while none has been read; Ok false when it could not be.
     const TDBTagSnapshot *ModelFor(const TDBConnection *connection) const;
     bool Reading(const TDBConnection *connection) const;
