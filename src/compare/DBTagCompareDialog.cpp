@@ -164,6 +164,8 @@ void TDBTagCompareDialog::BuildUI()
                                 Tr(QStringLiteral("sc.col_status")), Tr(QStringLiteral("sc.col_detail"))});
     FDiffList->header()->setSectionResizeMode(QHeaderView::Interactive);
     FDiffList->header()->setStretchLastSection(true);
+    for (int c = 0; c < FDiffList->columnCount(); ++c)
+        FDiffList->resizeColumnToContents(c);
     listLayout->addWidget(FDiffList);
     auto *scriptBox = new QWidget(split);
     auto *scriptLayout = new QVBoxLayout(scriptBox);
