@@ -2,6 +2,7 @@
 // difference on one engine and across engines, the script run on the target,
 // and a second compare that finds nothing; readers keep to the chosen schema.
 #include "../RoundTrip.h"
+#include "compare/SchemaDiff.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -169,5 +170,53 @@ TEST(TagServer, AcrossEngines)
         lite.Side.Connection = lite.Conn.get();
         ASSERT_TRUE(OpenPg(pg, QStringLiteral("scq_x4")));
         ExpectCleanRoundTrip(lite, pg, sdSQLite, sdPostgreSQL, nullptr);
+    }
+}
+
+// The compare with the explorer's model on the servers: the additions run in one
+// transaction on PostgreSQL and one by one on MariaDB and Firebird; afterwards
+// only the removals are left.
+TEST(LiveServer, AdditionsApplyAndASecondCompareFindsOnlyRemovals)
+{
+    QV_REQUIRE_SERVER(PostgresSettings(), "PostgreSQL");
+    QV_REQUIRE_SERVER(MariaDbSettings(), "MariaDB");
+    QV_REQUIRE_SERVER(FirebirdSettings(), "Firebird");
+    Engine pg, my, fb;
+    ASSERT_TRUE(OpenPg(pg, QStringLiteral("scq_live")) && OpenMy(my, QStringLiteral("scq_l_")) && OpenFb(fb, QStringLiteral("scq_live.fdb")));
+    struct Case {
+        Engine *E;
+        TSQLDialect Dialect;
+        bool Transactional;
+    };
+    for (const Case &c : {Case{&pg, sdPostgreSQL, true}, Case{&my, sdMySQL, false}, Case{&fb, sdFirebird, false}}) {
+        SCOPED_TRACE(int(c.Dialect));
+        const QString tag = c.E->Side.InitialTag;
+        Exec(*c.E->Conn, QStringLiteral("CREATE TABLE %1t1 (id INTEGER NOT NULL PRIMARY KEY, a VARCHAR(20) DEFAULT 'z' NOT NULL, b INTEGER);\n"
+                                        "CREATE TABLE %1t2 (id INTEGER NOT NULL PRIMARY KEY, t1_id INTEGER);\n").arg(tag));
+        TDBTagSide side;
+        side.Connection = c.E->Conn.get();
+        const TDBTagSnapshot model = ReadSchemaSnapshot(side);
+        ASSERT_TRUE(model.Ok) << model.Error.toStdString();
+        Exec(*c.E->Conn, QStringLiteral("ALTER TABLE %1t1 DROP %2a;\nDROP TABLE %1t2;\nCREATE TABLE %1t3 (x INTEGER);\n")
+                             .arg(tag, c.Dialect == sdFirebird ? QString() : QStringLiteral("COLUMN ")));
+        auto live = [&] { return ReadLiveCatalog(c.E->Conn.get()); };
+        const auto items = BuildSchemaDiff(model, live(), c.Dialect);
+        ASSERT_EQ(items.size(), 3u);
+        const TApplyReport report = ApplySchemaDiff(c.E->Conn.get(), c.Dialect, items);
+        EXPECT_EQ(report.Transactional, c.Transactional);
+        EXPECT_EQ(report.Ran, 2);
+        EXPECT_TRUE(report.Failures.isEmpty()) << report.Failures.join(QLatin1Char('|')).toStdString();
+        const auto after = BuildSchemaDiff(model, live(), c.Dialect);
+        ASSERT_EQ(after.size(), 1u);
+        EXPECT_EQ(after[0].Kind, 1);
+        EXPECT_EQ(after[0].ObjectName, (tag + QStringLiteral("T3")).toUpper());
+        // The column came back with its default and constraint.
+        const TDBTagSnapshot again = ReadSchemaSnapshot(side);
+        for (const TDBTagTable &t : again.Tables)
+            for (const TDBTagColumn &col : t.Columns)
+                if (col.Name.compare(QLatin1String("a"), Qt::CaseInsensitive) == 0) {
+                    EXPECT_FALSE(col.Nullable);
+                    EXPECT_TRUE(col.DefaultValue.contains(QLatin1String("'z'"))) << col.DefaultValue.toStdString();
+                }
     }
 }
