@@ -100,6 +100,9 @@ QString TagTrim(const QString &text);
 // The statements of one dialect; "?" is the schema (bound, never spliced in).
 struct TDBTagCatalogSQL {
     QString Tables, Columns, Indexes, ForeignKeys;
+    // Tried when Columns fails: the column list of engines without identity columns
+    // (Firebird before 3, InterBase).
+    QString ColumnsFallback;
     bool SchemaBound = false;
 };
 TDBTagCatalogSQL TagCatalogSQL(TSQLDialect dialect);

@@ -146,8 +146,10 @@ QString TagDropTableSQL(const QString &tableName, TSQLDialect dialect)
 
 QString TagAddColumnSQL(const QString &tableName, const TDBTagColumn &column, TSQLDialect dialect)
 {
+    // Firebird, InterBase, SQL Server and Oracle know no COLUMN keyword after ADD.
+    const bool bare = dialect == sdFirebird || dialect == sdInterBase || dialect == sdSQLServer || dialect == sdOracle;
     return QStringLiteral("ALTER TABLE ") + TagQuoteIdent(tableName, dialect) +
-           (IsFirebird(dialect) ? QStringLiteral(" ADD ") : QStringLiteral(" ADD COLUMN ")) +
+           (bare ? QStringLiteral(" ADD ") : QStringLiteral(" ADD COLUMN ")) +
            TagColumnDefSQL(column, dialect, false) + QLatin1Char(';');
 }
 
@@ -384,6 +386,12 @@ QString BuildTagMigrationScript(const std::vector<TDBTagDiff> &diffs, const TDBT
     s += QStringLiteral("-- Dialetto DDL: ") + TagDialectLabel(d) + CRLF;
     s += QStringLiteral("-- Differenze: ") + QString::number(diffs.size()) + CRLF;
     s += Rule() + CRLF + CRLF;
+    // Unqualified names must land in the compared schema, not in the session's default one.
+    const QString schema = TagTrim(targetSide.Schema);
+    if (!schema.isEmpty() && d == sdPostgreSQL)
+        s += QStringLiteral("SET search_path TO ") + TagQuoteIdent(schema, d) + QLatin1Char(';') + CRLF + CRLF;
+    else if (!schema.isEmpty() && d == sdMySQL)
+        s += QStringLiteral("USE ") + TagQuoteIdent(schema, d) + QLatin1Char(';') + CRLF + CRLF;
 
     // The source table, mapped into the target's dialect and names, of a difference.
     auto mapped = [&](const TDBTagDiff &diff, QStringList *warnings) -> std::optional<TDBTagTable> {

@@ -139,6 +139,8 @@ TDBTagCatalogSQL TagCatalogSQL(TSQLDialect dialect)
             " JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME=RF.RDB$RELATION_NAME"
             " WHERE COALESCE(R.RDB$SYSTEM_FLAG,0)=0 AND R.RDB$VIEW_BLR IS NULL"
             " ORDER BY RF.RDB$RELATION_NAME, RF.RDB$FIELD_POSITION");
+        s.ColumnsFallback = s.Columns;
+        s.ColumnsFallback.replace(QStringLiteral("CASE WHEN RF.RDB$IDENTITY_TYPE IS NULL THEN 0 ELSE 1 END"), QStringLiteral("0"));
         // The indexes that only back a foreign key come and go with the key itself.
         s.Indexes = QStringLiteral(
             "SELECT TRIM(I.RDB$RELATION_NAME) AS TNAME, TRIM(I.RDB$INDEX_NAME) AS INAME,"
@@ -397,8 +399,12 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
     };
 
     // Columns.
-    if (!Run(st, QStringLiteral("columns"), sql.Columns, sql.SchemaBound, rows) ||
-        !HasColumns(rows, {"TNAME", "COLNAME", "POS", "AUTOINC"}, st, QStringLiteral("columns")))
+    bool columnsRead = Run(st, QStringLiteral("columns"), sql.Columns, sql.SchemaBound, rows);
+    if (!columnsRead && !snap.Cancelled && !sql.ColumnsFallback.isEmpty()) {
+        snap.Error.clear();
+        columnsRead = Run(st, QStringLiteral("columns"), sql.ColumnsFallback, sql.SchemaBound, rows);
+    }
+    if (!columnsRead || !HasColumns(rows, {"TNAME", "COLNAME", "POS", "AUTOINC"}, st, QStringLiteral("columns")))
         return failed();
     {
         const int cn = rows.Column(QStringLiteral("COLNAME")), pos = rows.Column(QStringLiteral("POS"));

@@ -44,7 +44,7 @@ bool OpenMy(Engine &e, const QString &tag)
     if (!s || !OpenServerConnection(*e.Conn, QStringLiteral("MySQL"), *s, &error))
         return false;
     QStringList drops;
-    for (const char *t : {"notes", "orders", "customers", "archive"})
+    for (const char *t : {"notes", "orders", "customers", "archive", "t1", "t2", "t3"})
         drops << tag + QString::fromLatin1(t);
     RunSqlScript(e.Conn.get(), QStringLiteral("SET FOREIGN_KEY_CHECKS=0; DROP TABLE IF EXISTS %1; SET FOREIGN_KEY_CHECKS=1;")
                                    .arg(drops.join(QLatin1Char(','))));
@@ -73,10 +73,13 @@ QString Untagged(const QString &list, const QString &tag)
     return tag.isEmpty() ? s : s.replace(tag, QString(), Qt::CaseInsensitive);
 }
 
-void ExpectCleanRoundTrip(Engine &src, Engine &dst, TSQLDialect srcDialect, TSQLDialect dstDialect, const char *first)
+void ExpectCleanRoundTrip(Engine &src, Engine &dst, TSQLDialect srcDialect, TSQLDialect dstDialect, const char *first,
+                          const std::function<void()> &afterFixtures = nullptr)
 {
     Exec(*src.Conn, TagSourceFixture(srcDialect, src.Side.InitialTag));
     Exec(*dst.Conn, TagTargetFixture(dstDialect, dst.Side.InitialTag));
+    if (afterFixtures)
+        afterFixtures();
     const TRoundTrip r = RunTagRoundTrip(src.Side, dst.Side);
     if (first)
         EXPECT_EQ(Untagged(Untagged(DiffList(r.First), src.Side.InitialTag), dst.Side.InitialTag).toStdString(), first)
@@ -100,7 +103,11 @@ TEST(TagServer, PostgreSQLToPostgreSQL)
     const TDBTagSnapshot before = ReadSchemaSnapshot(a.Side);
     EXPECT_TRUE(before.Ok && before.Tables.empty());
     EXPECT_EQ(before.QueryCount, 4);
-    ExpectCleanRoundTrip(a, b, sdPostgreSQL, sdPostgreSQL, FixtureDiffs());
+    // The target's session looks at public: the script itself must go to the compared schema.
+    ExpectCleanRoundTrip(a, b, sdPostgreSQL, sdPostgreSQL, FixtureDiffs(), [&] {
+        Exec(*b.Conn, QStringLiteral("SET search_path TO public;"));
+        b.Side.Schema = QStringLiteral("scq_dst");
+    });
 }
 
 TEST(TagServer, MariaDBToMariaDB)
