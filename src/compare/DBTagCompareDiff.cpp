@@ -187,9 +187,9 @@ QString MapDefaultValue(const QString &value, TSQLDialect from, TSQLDialect to, 
     const QString upper = v.toUpper();
     if (number.match(v).hasMatch() || upper == QLatin1String("NULL"))
         return v;
-    if (quoted.match(v).hasMatch())
-        return from == sdMySQL && v.contains(QLatin1Char('\\')) ? (dropped ? (*dropped = true, QString()) : QString())
-                                                                : v;
+    // A MySQL literal may hold backslash escapes that other engines read as text.
+    if (quoted.match(v).hasMatch() && !(from == sdMySQL && v.contains(QLatin1Char('\\'))))
+        return v;
     if (upper == QLatin1String("CURRENT_TIMESTAMP") || upper == QLatin1String("CURRENT_TIMESTAMP()") ||
         upper == QLatin1String("NOW()") || upper == QLatin1String("GETDATE()") || upper == QLatin1String("'NOW'"))
         return QStringLiteral("CURRENT_TIMESTAMP");
