@@ -17,6 +17,7 @@
 #include "commands/ExplorerPort.h"
 #include "commands/ProjectPort.h"
 #include "commands/CommandMenu.h"
+#include "compare/ComparePort.h"
 #include "editor/AnalyticsFrame.h"
 #include "editor/ResultSession.h"
 #include "editor/SQLExecEditorLink.h"
@@ -206,7 +207,9 @@ TForm3::~TForm3()
         CommandLayer->SetTreeExplorer(nullptr);
         CommandLayer->SetQueryBuilder(nullptr);
         CommandLayer->SetEditor(nullptr);
+        CommandLayer->Compare = nullptr;
     }
+    ComparePort.reset();
     ExplorerPort.reset();
     // The editor port dies before the editor: drop the callback it installed.
     if (SQLEditor1)
@@ -512,6 +515,8 @@ void TForm3::CreateCommandLayer()
     CommandLayer->SetEditor(EditorPort.get());
     CommandLayer->SetQueryBuilder(QueryBuilder);
     CommandLayer->SetTreeExplorer(ExplorerPort.get());
+    ComparePort = std::make_unique<TComparePort>(Palvenor1);
+    CommandLayer->Compare = ComparePort.get();
     CommandLayer->ConvertCallback = [this](QObject *s) { ConvertQueryForBrennola(s); };
     // "Gestione DROP" is offered only once the explorer has a drop-objects wizard to open.
     if (Hooks.ShowDropObjectsWizard)

@@ -33,6 +33,7 @@ class TFDAnalyticsFrame;
 class TSQLExecEditorLink;
 class TSQLEditorPort;
 class TPalvenorPort;
+class TComparePort;
 class TVelmoraMenu;
 class TSQLEditor;
 class TComponentLinks;
@@ -180,6 +181,7 @@ public:
     // The command layer: menu, toolbar and actions; lives until the window goes.
     std::unique_ptr<TSQLEditorPort> EditorPort;
     std::unique_ptr<TPalvenorPort> ExplorerPort;
+    std::unique_ptr<TComparePort> ComparePort;
     TVelmoraMenu *CommandLayer = nullptr;
     // The query builder on the "Builder" tab, created in FormCreate.
     TOstrivel *QueryBuilder = nullptr;

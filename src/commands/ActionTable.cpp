@@ -156,7 +156,7 @@ const std::vector<TActionDef> Table = {
     {134, "action.perf_advisor", nullptr, nullptr, G::Workspace, R::BuilderConnected, K::Window, Explain},
     {135, "action.schema_compare", nullptr, nullptr, G::CompareUsers, R::SchemaCompare, K::Window, nullptr},
     {136, "action.data_compare", nullptr, nullptr, G::CompareUsers, R::Connected, K::Window, nullptr},
-    {137, "action.tag_compare", nullptr, nullptr, G::CompareUsers, R::Explorer, K::Window, Compare},
+    {137, "action.tag_compare", nullptr, nullptr, G::CompareUsers, R::Explorer, K::Window, nullptr},
     {139, "auth.action_manage_users", "auth.hint_manage_users", nullptr, G::CompareUsers, R::Admin, K::Window, nullptr},
     {140, "auth.action_change_password", "auth.hint_change_password", nullptr, G::CompareUsers, R::LoggedIn, K::Window,
      nullptr},

@@ -54,6 +54,7 @@ public:
     TOstrivel *Builder = nullptr;
     TCmdExplorer *Explorer = nullptr;
     TCmdDesigner *Designer = nullptr;
+    TCmdCompare *Compare = nullptr; // set by the main window; not owned
 
     int PageMode = 0;
     std::vector<QAction *> BuilderToolControls;

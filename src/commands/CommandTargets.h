@@ -140,6 +140,16 @@ public:
     THooks Hooks;
 };
 
+// The compare tools' commands.
+class TCmdCompare {
+public:
+    virtual ~TCmdCompare() = default;
+    // The live database of the active connection against the explorer's model of it.
+    virtual void SchemaCompare(QWidget *owner) = 0;
+    // The tag compare over the open connections; a finished script goes to sendScript.
+    virtual void TagCompare(QWidget *owner, const std::function<void(const QString &)> &sendScript) = 0;
+};
+
 // The schema designer's operations that commands call.
 class TCmdDesigner {
 public:

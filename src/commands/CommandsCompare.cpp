@@ -1,5 +1,5 @@
-// Compare, user and forwarding commands, data compare (136) and find usage (138).
-// The schema and tag compares (135, 137) wait for their subsystem; the rest is here.
+// Compare, user and forwarding commands: the schema, data and tag compares (135..137)
+// and find usage (138).
 #include "commands/CommandMenu.h"
 
 #include "auth/UserManagementDialog.h"
@@ -17,6 +17,20 @@ void TVelmoraMenu::ConnectCompareUserCommands()
     Connect(136, [this] {
         if (Explorer)
             Explorer->OnMenuDataCompare();
+    });
+    Connect(135, [this] {
+        if (Compare)
+            Compare->SchemaCompare(MainForm);
+    });
+    Connect(137, [this] {
+        if (!Compare) {
+            ShowMessage(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("sc.no_connections")));
+            return;
+        }
+        Compare->TagCompare(MainForm, [this](const QString &script) {
+            if (Editor && !script.isEmpty())
+                Editor->AddTab(QStringLiteral("Generated"), script, -1);
+        });
     });
     Connect(139, [this] { OnManageUsers(); });
     Connect(140, [this] { OnChangePassword(); });

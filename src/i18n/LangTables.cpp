@@ -46,6 +46,8 @@ void BuildAll(TTableBuilder &b)
         Write(b, l.Language, l.Block);
     for (const TLanguageBlock &l : ExplorerCmdBlocks)
         Write(b, l.Language, l.Block);
+    for (const TLanguageBlock &l : CompareBlocks)
+        Write(b, l.Language, l.Block);
 }
 
 } // namespace qv::lang

@@ -47,6 +47,8 @@ extern const TLanguageBlock AIBlocks[LanguageCount];
 extern const TLanguageBlock DataCompareBlocks[LanguageCount];
 // The explorer's connection and DDL commands.
 extern const TLanguageBlock ExplorerCmdBlocks[LanguageCount];
+// The schema compares.
+extern const TLanguageBlock CompareBlocks[LanguageCount];
 
 struct TTableBuilder {
     std::function<void(const QString &language, const QString &key, const QString &text)> Add;

@@ -158,9 +158,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1167u);
+    EXPECT_EQ(unique.size(), 1188u);
     EXPECT_EQ(perNs.size(), 33u);
-    EXPECT_EQ(perClass["core"], 776);
+    EXPECT_EQ(perClass["core"], 797);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 70);
 }
@@ -195,8 +195,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1167, 1167, 0, 0});
-    ExpectTotals({"en", 1167, 1150, 0, 17});
+    ExpectTotals({"it", 1188, 1188, 0, 0});
+    ExpectTotals({"en", 1188, 1171, 0, 17});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -267,6 +267,11 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"dc.stats", {"%d", "%d", "%d", "%d", "%d"}},
         {"dc.script_stats", {"%d", "%d", "%d"}},
         {"tc.stats", {"%d", "%d", "%d", "%d"}},
+        {"tc.reading", {"%s", "%s"}},
+        {"tc.err_read", {"%s", "%s"}},
+        {"sc.diff_counts", {"%d", "%d", "%d", "%d"}},
+        {"sc.apply_confirm", {"%d", "%s"}},
+        {"sc.apply_done", {"%d", "%d"}},
         {"msg.drop_table", {"%s"}},
         {"msg.drop_index", {"%s"}},
         {"msg.drop_trigger", {"%s"}},
@@ -328,7 +333,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"dc.key_not_in_target", {"%s"}},
         {"dc.err_order", {"%s"}},
     };
-    ASSERT_EQ(expected.size(), 76u);
+    ASSERT_EQ(expected.size(), 81u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -397,10 +402,10 @@ TEST(LangTablesOther, BlockSizes)
 TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
-    for (const TTotals &t : {TTotals{"ru", 776, 427, 328, 21}, TTotals{"de", 1097, 598, 483, 16},
-                             TTotals{"fr", 1097, 586, 494, 17}, TTotals{"es", 1097, 580, 500, 17},
-                             TTotals{"pt", 1097, 580, 500, 17}, TTotals{"zh", 1167, 445, 707, 15},
-                             TTotals{"ja", 1167, 445, 707, 15}})
+    for (const TTotals &t : {TTotals{"ru", 797, 448, 328, 21}, TTotals{"de", 1118, 619, 483, 16},
+                             TTotals{"fr", 1118, 607, 494, 17}, TTotals{"es", 1118, 601, 500, 17},
+                             TTotals{"pt", 1118, 601, 500, 17}, TTotals{"zh", 1188, 466, 707, 15},
+                             TTotals{"ja", 1188, 466, 707, 15}})
         ExpectTotals(t);
 }
 

@@ -14,6 +14,8 @@
 #include "auth/UserManagementDialog.h"
 #include "auth/VelmoraAuth.h"
 #include "compare/DataCompareDialog.h"
+#include "compare/DBTagCompareDialog.h"
+#include "compare/SchemaDiffDialog.h"
 #include "editor/SQLEditor.h"
 #include "editor/SQLExecParamsDialog.h"
 #include "explorer/ERDiagram.h"
@@ -278,6 +280,19 @@ const std::vector<TUiWindow> &Windows()
              TAIQueryDialog d(h.B, QString());
              d.exec();
          })},
+        {"TagCompare", [] {
+             static const std::vector<TDBConnection *> conns{nullptr, nullptr};
+             static const QStringList names{QStringLiteral("dev"), QStringLiteral("prod")};
+             return std::unique_ptr<QWidget>(new TDBTagCompareDialog(nullptr, &conns, &names, sdPostgreSQL));
+         }},
+        {"SchemaCompareResult", [] {
+             static const std::vector<TSchemaDiffEntry> entries{
+                 {0, QStringLiteral("COLUMN"), QStringLiteral("CUSTOMERS.NOTE"),
+                  QStringLiteral("ALTER TABLE \"customers\" ADD COLUMN \"note\" VARCHAR(255);")},
+                 {1, QStringLiteral("TABLE"), QStringLiteral("OLD"),
+                  QStringLiteral("-- DROP TABLE IF EXISTS \"old\" CASCADE;  -- tabella non nel diagramma")}};
+             return std::unique_ptr<QWidget>(new TSchemaDiffDialog(nullptr, entries, nullptr, sdPostgreSQL, QStringLiteral("live")));
+         }},
         {"ImportMapping",
          Make<TImportMappingDialog>(QStringLiteral("customers.csv"), QStringLiteral("customers"),
                                     QStringList{QStringLiteral("id"), QStringLiteral("full_name"), QStringLiteral("created")},

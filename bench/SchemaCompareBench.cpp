@@ -1,0 +1,108 @@
+// Schema compare benchmark: two PostgreSQL schemas of 1,000 tables each (10
+// columns, 2 indexes and 1 foreign key per table) that differ in 50 places;
+// times both snapshots, the compare and the migration script, and reports the
+// catalogue statements sent per side. Needs QV_TEST_PG_HOST/PORT/USER/PASSWORD/DB.
+#include "compare/DBTagCompare.h"
+#include "platform/Connection.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cstdio>
+
+using namespace qv;
+
+namespace {
+
+constexpr int Tables = 1000;
+
+QString Schema(const QString &name, bool target)
+{
+    QString s = QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE; CREATE SCHEMA %1; SET search_path TO %1;\n").arg(name);
+    for (int i = 0; i < Tables; ++i) {
+        // The target lacks the last 10 tables, 20 columns, 10 indexes and has 10 narrower columns.
+        if (target && i >= Tables - 10)
+            break;
+        const QString t = QStringLiteral("t%1").arg(i, 4, 10, QLatin1Char('0'));
+        const bool dropColumn = target && i < 20;
+        const bool narrow = target && i >= 20 && i < 30;
+        const bool noIndex = target && i >= 30 && i < 40;
+        s += QStringLiteral("CREATE TABLE %1 (id integer PRIMARY KEY, parent_id integer, name varchar(%2) NOT NULL,"
+                            " code char(4), amount numeric(12,2) DEFAULT 0, created timestamp, flag boolean,"
+                            " note text, qty integer%3);\n")
+                 .arg(t, narrow ? QStringLiteral("40") : QStringLiteral("80"), dropColumn ? QString() : QStringLiteral(", extra bigint"));
+        s += QStringLiteral("CREATE INDEX ix_%1_name ON %1 (name, code);\n").arg(t);
+        if (!noIndex)
+            s += QStringLiteral("CREATE INDEX ix_%1_created ON %1 (created);\n").arg(t);
+        if (i > 0)
+            s += QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT fk_%1 FOREIGN KEY (parent_id) REFERENCES t%2 (id);\n")
+                     .arg(t)
+                     .arg(i - 1, 4, 10, QLatin1Char('0'));
+    }
+    return s;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString host = qEnvironmentVariable("QV_TEST_PG_HOST");
+    if (host.isEmpty()) {
+        std::printf("QV_TEST_PG_HOST is not set: no PostgreSQL to measure against\n");
+        return 0;
+    }
+    TDBConnection a, b;
+    for (TDBConnection *c : {&a, &b}) {
+        c->Params = {QStringLiteral("DriverID=PG"), QStringLiteral("Server=") + host,
+                     QStringLiteral("Port=") + qEnvironmentVariable("QV_TEST_PG_PORT"),
+                     QStringLiteral("User_Name=") + qEnvironmentVariable("QV_TEST_PG_USER"),
+                     QStringLiteral("Password=") + qEnvironmentVariable("QV_TEST_PG_PASSWORD"),
+                     QStringLiteral("Database=") + qEnvironmentVariable("QV_TEST_PG_DB")};
+        QString error;
+        if (!c->Open(&error)) {
+            std::printf("cannot connect: %s\n", qPrintable(error));
+            return 1;
+        }
+    }
+    QElapsedTimer setup;
+    setup.start();
+    for (auto [c, name, target] : {std::tuple{&a, "scb_src", false}, std::tuple{&b, "scb_dst", true}}) {
+        QSqlQuery q(c->Database());
+        if (!q.exec(Schema(QString::fromLatin1(name), target))) {
+            std::printf("setup failed: %s\n", qPrintable(q.lastError().text()));
+            return 1;
+        }
+    }
+    std::printf("setup of two schemas of %d tables: %.1f s\n", Tables, setup.elapsed() / 1000.0);
+
+    TDBTagSide src, dst;
+    src.Connection = &a;
+    src.Schema = QStringLiteral("scb_src");
+    dst.Connection = &b;
+    dst.Schema = QStringLiteral("scb_dst");
+    TDBTagCompareOptions options;
+    options.Dialect = sdPostgreSQL;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer t;
+        t.start();
+        const TDBTagSnapshot s = ReadSchemaSnapshot(src);
+        const double readSource = t.nsecsElapsed() / 1e6;
+        const TDBTagSnapshot d = ReadSchemaSnapshot(dst);
+        const double readTarget = t.nsecsElapsed() / 1e6 - readSource;
+        const auto diffs = CompareTagSchemas(s, d, dst, options);
+        QString script = BuildTagMigrationScript(diffs, s, d, src, dst, options);
+        script = CompleteTagCreateTables(script, diffs, s, d, src, dst, options);
+        const double total = t.nsecsElapsed() / 1e6;
+        std::printf("run %d: source %zu tables read in %.0f ms (%d queries), target %zu tables in %.0f ms (%d queries),"
+                    " %zu differences, script of %lld characters: %.0f ms to the script\n",
+                    run + 1, s.Tables.size(), readSource, s.QueryCount, d.Tables.size(), readTarget, d.QueryCount,
+                    diffs.size(), static_cast<long long>(script.size()), total);
+    }
+    for (TDBConnection *c : {&a, &b}) {
+        QSqlQuery q(c->Database());
+        q.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(c == &a ? QStringLiteral("scb_src") : QStringLiteral("scb_dst")));
+    }
+    return 0;
+}

@@ -1,0 +1,354 @@
+#include "compare/DBTagCompareDialog.h"
+
+#include "compare/CompareRead.h"
+#include "i18n/Langmanager.h"
+#include "platform/AtomicFile.h"
+#include "platform/Colors.h"
+#include "platform/Connection.h"
+#include "platform/Dialogs.h"
+#include "platform/SafeFormat.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTextBlock>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+QString Sheet(TColor c) { return TColorToQColor(c).name(); }
+
+QLabel *Heading(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setStyleSheet(QStringLiteral("color:%1;font-weight:bold;").arg(Sheet(0x5898D8)));
+    return l;
+}
+
+QLabel *FieldLabel(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setStyleSheet(QStringLiteral("color:%1;").arg(Sheet(0x808090)));
+    return l;
+}
+
+QLineEdit *CreateTagEdit(const QString &hint, QWidget *parent)
+{
+    auto *e = new QLineEdit(parent);
+    e->setPlaceholderText(hint);
+    return e;
+}
+
+const char *const StatusTexts[] = {"\u2795 MANCANTE", "\u2796 IN ECCESSO", "\u21C6 DIVERSO"};
+
+} // namespace
+
+TSQLDialect TDBTagCompareDialog::DialectOfItem(int item)
+{
+    static const TSQLDialect items[] = {sdStandard, sdFirebird, sdPostgreSQL, sdSQLServer, sdMySQL, sdSQLite};
+    return item >= 0 && item < 6 ? items[item] : sdStandard;
+}
+
+int TDBTagCompareDialog::ItemOfDialect(TSQLDialect dialect)
+{
+    switch (dialect) {
+    case sdFirebird: return 1;
+    case sdPostgreSQL: return 2;
+    case sdSQLServer: return 3;
+    case sdMySQL: return 4;
+    case sdSQLite: return 5;
+    default: return 0;
+    }
+}
+
+TDBTagCompareDialog::TDBTagCompareDialog(QWidget *owner, const std::vector<TDBConnection *> *connections,
+                                         const QStringList *names, TSQLDialect dialect)
+    : QDialog(owner), FConnections(connections), FConnectionNames(names), FDialect(dialect)
+{
+    setWindowTitle(Tr(QStringLiteral("tc.dialog_title")));
+    setSizeGripEnabled(true);
+    BuildUI();
+    FillConnectionCombos();
+}
+
+void TDBTagCompareDialog::BuildUI()
+{
+    auto *root = new QVBoxLayout(this);
+
+    // The two sides.
+    auto *sides = new QGridLayout;
+    auto addSide = [&](int column, const QString &heading, QComboBox *&conn, QLineEdit *&initial, QLineEdit *&final,
+                       QLineEdit *&schema, const char *initialHint, const char *finalHint) {
+        sides->addWidget(Heading(heading, this), 0, column, 1, 3);
+        sides->addWidget(FieldLabel(Tr(QStringLiteral("tc.connection")), this), 1, column, 1, 3);
+        conn = new QComboBox(this);
+        sides->addWidget(conn, 2, column, 1, 3);
+        sides->addWidget(FieldLabel(Tr(QStringLiteral("tc.tag_init")), this), 3, column);
+        sides->addWidget(FieldLabel(Tr(QStringLiteral("tc.tag_final")), this), 3, column + 1);
+        sides->addWidget(FieldLabel(Tr(QStringLiteral("tc.db_filter")), this), 3, column + 2);
+        initial = CreateTagEdit(QString::fromUtf8(initialHint), this);
+        final = CreateTagEdit(QString::fromUtf8(finalHint), this);
+        schema = CreateTagEdit(QStringLiteral("public"), this);
+        sides->addWidget(initial, 4, column);
+        sides->addWidget(final, 4, column + 1);
+        sides->addWidget(schema, 4, column + 2);
+    };
+    addSide(0, Tr(QStringLiteral("tc.source_db")), FSourceConnCombo, FSourceInitialTagEdit, FSourceFinalTagEdit,
+            FSourceSchemaEdit, "es. H21", "es. 2026");
+    auto *arrow = new QLabel(QStringLiteral("\u27A1"), this);
+    arrow->setStyleSheet(QStringLiteral("color:%1;font-size:20pt;").arg(Sheet(0x40D0FF)));
+    sides->addWidget(arrow, 2, 3, 3, 1, Qt::AlignCenter);
+    addSide(4, Tr(QStringLiteral("tc.target_db")), FTargetConnCombo, FTargetInitialTagEdit, FTargetFinalTagEdit,
+            FTargetSchemaEdit, "es. L34", "es. 2025");
+    root->addLayout(sides);
+
+    // Options.
+    auto *options = new QHBoxLayout;
+    FTablesCheck = new QCheckBox(Tr(QStringLiteral("sc.show_tables")), this);
+    FColumnsCheck = new QCheckBox(Tr(QStringLiteral("sc.show_columns")), this);
+    FIndexesCheck = new QCheckBox(Tr(QStringLiteral("sc.show_indexes")), this);
+    FForeignKeysCheck = new QCheckBox(Tr(QStringLiteral("tc.opt_fk")), this);
+    FDropsCheck = new QCheckBox(Tr(QStringLiteral("tc.opt_drops")), this);
+    for (QCheckBox *c : {FTablesCheck, FColumnsCheck, FIndexesCheck, FForeignKeysCheck}) {
+        c->setChecked(true);
+        options->addWidget(c);
+    }
+    options->addWidget(FDropsCheck);
+    options->addSpacing(12);
+    options->addWidget(FieldLabel(Tr(QStringLiteral("tc.ddl_dialect")), this));
+    FDialectCombo = new QComboBox(this);
+    FDialectCombo->addItems({QStringLiteral("Standard SQL"), QStringLiteral("Firebird"), QStringLiteral("PostgreSQL"),
+                             QStringLiteral("SQL Server"), QStringLiteral("MySQL / MariaDB"), QStringLiteral("SQLite")});
+    FDialectCombo->setCurrentIndex(ItemOfDialect(FDialect));
+    options->addWidget(FDialectCombo);
+    options->addStretch(1);
+    root->addLayout(options);
+
+    // Action bar.
+    auto *actions = new QHBoxLayout;
+    FCompareButton = new QPushButton(QStringLiteral("\u25B6  ") + Tr(QStringLiteral("tc.btn_compare")), this);
+    FCompareButton->setStyleSheet(QStringLiteral("color:%1;").arg(Sheet(0x50C050)));
+    FCompareButton->setDefault(true);
+    FStatusLabel = FieldLabel(QString(), this);
+    actions->addWidget(FCompareButton);
+    actions->addWidget(FStatusLabel, 1);
+    root->addLayout(actions);
+
+    // The list above the script.
+    auto *split = new QSplitter(Qt::Vertical, this);
+    auto *listBox = new QWidget(split);
+    auto *listLayout = new QVBoxLayout(listBox);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->addWidget(FieldLabel(Tr(QStringLiteral("tc.diff_list_title")), listBox));
+    FDiffList = new QTreeWidget(listBox);
+    FDiffList->setRootIsDecorated(false);
+    FDiffList->setUniformRowHeights(true);
+    FDiffList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FDiffList->setHeaderLabels({Tr(QStringLiteral("tc.col_kind")), Tr(QStringLiteral("tc.col_logical")), Tr(QStringLiteral("sc.col_name")),
+                                Tr(QStringLiteral("tc.col_phys_src")), Tr(QStringLiteral("tc.col_phys_dst")),
+                                Tr(QStringLiteral("sc.col_status")), Tr(QStringLiteral("sc.col_detail"))});
+    FDiffList->header()->setSectionResizeMode(QHeaderView::Interactive);
+    FDiffList->header()->setStretchLastSection(true);
+    for (int c = 0; c < FDiffList->columnCount(); ++c)
+        FDiffList->resizeColumnToContents(c);
+    listLayout->addWidget(FDiffList);
+    auto *scriptBox = new QWidget(split);
+    auto *scriptLayout = new QVBoxLayout(scriptBox);
+    scriptLayout->setContentsMargins(0, 0, 0, 0);
+    scriptLayout->addWidget(FieldLabel(Tr(QStringLiteral("sc.migration_script")), scriptBox));
+    FScriptMemo = new QPlainTextEdit(scriptBox);
+    FScriptMemo->setReadOnly(true);
+    FScriptMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    FScriptMemo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    scriptLayout->addWidget(FScriptMemo);
+    split->addWidget(listBox);
+    split->addWidget(scriptBox);
+    root->addWidget(split, 1);
+
+    // Button bar.
+    auto *bar = new QHBoxLayout;
+    FSendButton = new QPushButton(Tr(QStringLiteral("sc.btn_to_editor")), this);
+    FSaveButton = new QPushButton(Tr(QStringLiteral("sc.btn_save_script")), this);
+    FCloseButton = new QPushButton(Tr(QStringLiteral("btn.close")), this);
+    FSendButton->setAutoDefault(false);
+    FSaveButton->setAutoDefault(false);
+    FCloseButton->setAutoDefault(false);
+    bar->addWidget(FSendButton);
+    bar->addWidget(FSaveButton);
+    bar->addStretch(1);
+    bar->addWidget(FCloseButton);
+    root->addLayout(bar);
+
+    connect(FCompareButton, &QPushButton::clicked, this, &TDBTagCompareDialog::OnCompareClick);
+    connect(FSendButton, &QPushButton::clicked, this, &TDBTagCompareDialog::OnSendToEditorClick);
+    connect(FSaveButton, &QPushButton::clicked, this, &TDBTagCompareDialog::OnSaveScriptClick);
+    connect(FCloseButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(FDiffList, &QTreeWidget::itemSelectionChanged, this, &TDBTagCompareDialog::OnDiffSelectItem);
+    resize(980, 720);
+}
+
+void TDBTagCompareDialog::FillConnectionCombos()
+{
+    FSourceConnCombo->clear();
+    FTargetConnCombo->clear();
+    if (!FConnectionNames)
+        return;
+    FSourceConnCombo->addItems(*FConnectionNames);
+    FTargetConnCombo->addItems(*FConnectionNames);
+    if (FSourceConnCombo->count() > 0)
+        FSourceConnCombo->setCurrentIndex(0);
+    FTargetConnCombo->setCurrentIndex(FTargetConnCombo->count() >= 2 ? 1 : FTargetConnCombo->count() - 1);
+}
+
+TDBTagSide TDBTagCompareDialog::SideOf(QComboBox *conn, QLineEdit *initial, QLineEdit *final, QLineEdit *schema,
+                                       const QString &fallback) const
+{
+    TDBTagSide side;
+    const int i = conn->currentIndex();
+    if (FConnections && i >= 0 && i < int(FConnections->size()))
+        side.Connection = (*FConnections)[size_t(i)];
+    side.InitialTag = TagTrim(initial->text());
+    side.FinalTag = TagTrim(final->text());
+    side.Schema = TagTrim(schema->text());
+    side.DisplayName = FConnectionNames && i >= 0 && i < FConnectionNames->size() ? FConnectionNames->at(i) : fallback;
+    return side;
+}
+
+void TDBTagCompareDialog::OnCompareClick()
+{
+    FDiffs.clear();
+    FDiffList->clear();
+    FScriptMemo->clear();
+    FStatusLabel->setText(Tr(QStringLiteral("tc.comparing")));
+    const TDBTagSide source = SideOf(FSourceConnCombo, FSourceInitialTagEdit, FSourceFinalTagEdit, FSourceSchemaEdit,
+                                     QStringLiteral("DB1"));
+    const TDBTagSide target = SideOf(FTargetConnCombo, FTargetInitialTagEdit, FTargetFinalTagEdit, FTargetSchemaEdit,
+                                     QStringLiteral("DB2"));
+    if (!source.Connection || !target.Connection) {
+        ShowMessage(this, windowTitle(), Tr(QStringLiteral("sc.no_connections")));
+        return;
+    }
+    if (!source.Connection->Connected() || !target.Connection->Connected()) {
+        ShowMessage(this, windowTitle(), Tr(QStringLiteral("sc.both_must_be_connected")));
+        return;
+    }
+    TDBTagCompareOptions options;
+    options.CompareTables = FTablesCheck->isChecked();
+    options.CompareColumns = FColumnsCheck->isChecked();
+    options.CompareIndexes = FIndexesCheck->isChecked();
+    options.CompareForeignKeys = FForeignKeysCheck->isChecked();
+    options.WriteDrops = FDropsCheck->isChecked();
+    options.Dialect = DialectOfItem(FDialectCombo->currentIndex());
+
+    const std::vector<TDBTagSnapshot> snaps = ReadSnapshotsOffThread(this, {source, target});
+    for (size_t i = 0; i < snaps.size(); ++i) {
+        if (snaps[i].Ok)
+            continue;
+        // A side that could not be read is never compared as an empty schema.
+        if (snaps[i].Cancelled) {
+            FStatusLabel->setText(Tr(QStringLiteral("tc.cancelled")));
+        } else {
+            FStatusLabel->clear();
+            ShowError(this, windowTitle(),
+                      Tr(QStringLiteral("sc.err_compare")) +
+                          Fmt(Tr(QStringLiteral("tc.err_read")), (i == 0 ? source : target).DisplayName, snaps[i].Error));
+        }
+        return;
+    }
+    FDiffs = CompareTagSchemas(snaps[0], snaps[1], target, options);
+    QString script = BuildTagMigrationScript(FDiffs, snaps[0], snaps[1], source, target, options);
+    script = CompleteTagCreateTables(script, FDiffs, snaps[0], snaps[1], source, target, options);
+    FScriptMemo->setPlainText(script);
+    FillDiffList();
+}
+
+void TDBTagCompareDialog::FillDiffList()
+{
+    FDiffList->setUpdatesEnabled(false);
+    FDiffList->clear();
+    int counts[3] = {0, 0, 0};
+    QList<QTreeWidgetItem *> rows;
+    for (const TDBTagDiff &d : FDiffs) {
+        const int cls = TagDiffClass(d.Kind);
+        ++counts[cls];
+        QString detail = d.SourceDetail;
+        if (!d.TargetDetail.isEmpty())
+            detail += (d.SourceDetail.isEmpty() ? QString() : QStringLiteral(" \u2192 ")) + d.TargetDetail;
+        rows << new QTreeWidgetItem({TagDiffCaption(d.Kind), d.LogicalTable, d.ObjectName, d.SourceTable, d.TargetTable,
+                                     QString::fromUtf8(StatusTexts[cls]), detail});
+    }
+    FDiffList->addTopLevelItems(rows);
+    for (int c = 0; c < FDiffList->columnCount() - 1; ++c)
+        FDiffList->resizeColumnToContents(c);
+    FDiffList->setUpdatesEnabled(true);
+    FStatusLabel->setText(Fmt(Tr(QStringLiteral("tc.stats")), int(FDiffs.size()), counts[0], counts[1], counts[2]));
+}
+
+void TDBTagCompareDialog::OnDiffSelectItem()
+{
+    const QList<QTreeWidgetItem *> selected = FDiffList->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const QString table = selected.first()->text(4);
+    if (table.isEmpty())
+        return;
+    const QString text = FScriptMemo->toPlainText();
+    const int at = int(text.indexOf(table));
+    if (at < 0)
+        return;
+    // The line of the first mention becomes the third visible line.
+    const int line = int(text.left(at).count(QLatin1Char('\n')));
+    FScriptMemo->verticalScrollBar()->setValue(std::max(0, line - 2));
+}
+
+void TDBTagCompareDialog::OnSendToEditorClick()
+{
+    const QString script = FScriptMemo->toPlainText();
+    if (script.isEmpty())
+        return;
+    if (OnSendScript)
+        OnSendScript(script);
+    else
+        QApplication::clipboard()->setText(script);
+}
+
+void TDBTagCompareDialog::OnSaveScriptClick()
+{
+    QString text = FScriptMemo->toPlainText();
+    if (text.isEmpty())
+        return;
+    QString path = AskSaveFileName(this, Tr(QStringLiteral("tc.save_script_title")),
+                                   QStringLiteral("SQL Script (*.sql);;Tutti i file (*)"), QStringLiteral("migration_tag.sql"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".sql");
+    // The memo holds line feeds; the file has CR LF after every line, the last one included.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (!text.endsWith(QLatin1Char('\n')))
+        text += QLatin1Char('\n');
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    QString error;
+    if (!WriteFileAtomically(path, QByteArray("\xEF\xBB\xBF") + text.toUtf8(), &error)) {
+        ShowError(this, windowTitle(), error);
+        return;
+    }
+    ShowMessage(this, windowTitle(), Tr(QStringLiteral("tc.script_saved")) + QFileInfo(path).fileName());
+}
+
+} // namespace qv

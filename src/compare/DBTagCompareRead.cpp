@@ -1,0 +1,568 @@
+// Dialect detection, the tag rule and the catalogue readers of the tag compare.
+#include "compare/DBTagCompare.h"
+
+#include "platform/Catalog.h"
+#include "platform/Connection.h"
+
+#include <QHash>
+#include <QSqlDriver>
+#include <map>
+
+namespace qv {
+
+namespace {
+
+bool KeyIs(const QString &key, const char *text) { return key == QLatin1String(text); }
+bool KeyHas(const QString &key, const char *text) { return key.contains(QLatin1String(text)); }
+
+} // namespace
+
+QString TagTrim(const QString &text)
+{
+    int b = 0, e = int(text.size());
+    while (b < e && text[b].unicode() <= 0x20)
+        ++b;
+    while (e > b && text[e - 1].unicode() <= 0x20)
+        --e;
+    return text.mid(b, e - b);
+}
+
+TSQLDialect DialectOfDriverKey(const QString &rawKey)
+{
+    const QString key = TagTrim(rawKey.toUpper());
+    if (KeyIs(key, "FB") || KeyIs(key, "IB") || KeyHas(key, "FIREBIRD") || KeyHas(key, "INTER"))
+        return sdFirebird;
+    if (KeyIs(key, "PG") || KeyHas(key, "POSTGRES"))
+        return sdPostgreSQL;
+    if (KeyIs(key, "MSSQL") || KeyIs(key, "SQL") || KeyHas(key, "SQLSERVER") || KeyHas(key, "MSSQL"))
+        return sdSQLServer;
+    if (KeyHas(key, "MYSQL") || KeyHas(key, "MARIA"))
+        return sdMySQL;
+    if (KeyHas(key, "SQLITE"))
+        return sdSQLite;
+    return sdStandard;
+}
+
+TSQLDialect DetectConnectionDialect(const TDBConnection *connection)
+{
+    if (!connection)
+        return sdStandard;
+    QString key = TagTrim(connection->DriverID());
+    if (key.isEmpty()) {
+        // The Qt driver names (QPSQL, QIBASE...) say what the driver id would have said.
+        const QString driver = connection->Database().driverName().toUpper();
+        if (driver == QLatin1String("QPSQL"))
+            return sdPostgreSQL;
+        if (driver == QLatin1String("QIBASE"))
+            return sdFirebird;
+        key = driver;
+    }
+    return DialectOfDriverKey(key);
+}
+
+bool TagsMatch(const QString &name, const QString &initialTag, const QString &finalTag)
+{
+    const QString upper = name.toUpper();
+    if (!initialTag.isEmpty() && !upper.startsWith(initialTag.toUpper()))
+        return false;
+    if (finalTag.isEmpty())
+        return true;
+    if (name.size() < finalTag.size())
+        return false;
+    return upper.endsWith(finalTag.toUpper());
+}
+
+QString LogicalTableName(const QString &name, const QString &initialTag, const QString &finalTag)
+{
+    QString text = name;
+    if (!initialTag.isEmpty() && text.toUpper().startsWith(initialTag.toUpper()))
+        text = text.mid(initialTag.size());
+    if (!finalTag.isEmpty() && text.size() >= finalTag.size() && text.toUpper().endsWith(finalTag.toUpper()))
+        text.chop(finalTag.size());
+    return text;
+}
+
+QString FirebirdTypeText(int fieldType, int subType, int length, int charLength, int precision, int scale)
+{
+    const int n = charLength > 0 ? charLength : length;
+    auto exact = [&](const char *integral) {
+        // Exact numerics live in SMALLINT, INTEGER and BIGINT storage; their
+        // declared precision and scale must survive, or a migration truncates money.
+        if (subType == 1 || subType == 2 || scale < 0) {
+            const int p = precision > 0 ? precision : (fieldType == 7 ? 4 : fieldType == 8 ? 9 : 18);
+            return QString::fromLatin1(subType == 2 ? "DECIMAL(%1,%2)" : "NUMERIC(%1,%2)").arg(p).arg(-scale);
+        }
+        return QString::fromLatin1(integral);
+    };
+    switch (fieldType) {
+    case 7: return exact("SMALLINT");
+    case 8: return exact("INTEGER");
+    case 10: return QStringLiteral("FLOAT");
+    case 12: return QStringLiteral("DATE");
+    case 13: return QStringLiteral("TIME");
+    case 14: return QStringLiteral("CHAR(%1)").arg(n > 0 ? n : 1);
+    case 16: return exact("BIGINT");
+    case 23: return QStringLiteral("BOOLEAN");
+    case 27: return QStringLiteral("DOUBLE PRECISION");
+    case 35: return QStringLiteral("TIMESTAMP");
+    case 37: return QStringLiteral("VARCHAR(%1)").arg(n);
+    case 261:
+        if (subType == 0)
+            return QStringLiteral("BLOB");
+        if (subType == 1)
+            return QStringLiteral("BLOB SUB_TYPE TEXT");
+        return QStringLiteral("BLOB SUB_TYPE %1").arg(subType);
+    default: return QStringLiteral("TYPE_%1").arg(fieldType);
+    }
+}
+
+// Every statement returns its rows ordered by table, so one pass groups them;
+// result columns: TNAME; TNAME COLNAME POS TYPE_STR IS_NUL DEFVAL AUTOINC (plus
+// the Firebird type codes); TNAME INAME UNIQUE_F IS_PK COLNAME CPOS; TNAME
+// FKNAME COLNAME CPOS REFTBL REFCOL UPD DEL.
+TDBTagCatalogSQL TagCatalogSQL(TSQLDialect dialect)
+{
+    TDBTagCatalogSQL s;
+    switch (dialect) {
+    case sdFirebird:
+    case sdInterBase:
+        s.Tables = QStringLiteral(
+            "SELECT TRIM(RDB$RELATION_NAME) AS TNAME FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG,0)=0"
+            " AND RDB$VIEW_BLR IS NULL AND COALESCE(RDB$RELATION_TYPE,0)=0 ORDER BY RDB$RELATION_NAME");
+        s.Columns = QStringLiteral(
+            "SELECT TRIM(RF.RDB$RELATION_NAME) AS TNAME, TRIM(RF.RDB$FIELD_NAME) AS COLNAME,"
+            " RF.RDB$FIELD_POSITION+1 AS POS, F.RDB$FIELD_TYPE AS FTYPE, F.RDB$FIELD_SUB_TYPE AS FSUB,"
+            " F.RDB$FIELD_LENGTH AS FLEN, F.RDB$CHARACTER_LENGTH AS FCLEN, F.RDB$FIELD_PRECISION AS FPREC,"
+            " F.RDB$FIELD_SCALE AS FSCALE, COALESCE(RF.RDB$NULL_FLAG,0) AS NOTNULL, RF.RDB$DEFAULT_SOURCE AS DEFVAL,"
+            " CASE WHEN RF.RDB$IDENTITY_TYPE IS NULL THEN 0 ELSE 1 END AS AUTOINC"
+            " FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME=RF.RDB$FIELD_SOURCE"
+            " JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME=RF.RDB$RELATION_NAME"
+            " WHERE COALESCE(R.RDB$SYSTEM_FLAG,0)=0 AND R.RDB$VIEW_BLR IS NULL"
+            " ORDER BY RF.RDB$RELATION_NAME, RF.RDB$FIELD_POSITION");
+        s.ColumnsFallback = s.Columns;
+        s.ColumnsFallback.replace(QStringLiteral("CASE WHEN RF.RDB$IDENTITY_TYPE IS NULL THEN 0 ELSE 1 END"), QStringLiteral("0"));
+        // The indexes that only back a foreign key come and go with the key itself.
+        s.Indexes = QStringLiteral(
+            "SELECT TRIM(I.RDB$RELATION_NAME) AS TNAME, TRIM(I.RDB$INDEX_NAME) AS INAME,"
+            " COALESCE(I.RDB$UNIQUE_FLAG,0) AS UNIQUE_F,"
+            " CASE WHEN RC.RDB$CONSTRAINT_TYPE IS NOT NULL THEN 1 ELSE 0 END AS IS_PK,"
+            " TRIM(S.RDB$FIELD_NAME) AS COLNAME, S.RDB$FIELD_POSITION AS CPOS"
+            " FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME=I.RDB$INDEX_NAME"
+            " LEFT JOIN RDB$RELATION_CONSTRAINTS RC ON RC.RDB$INDEX_NAME=I.RDB$INDEX_NAME"
+            " AND RC.RDB$CONSTRAINT_TYPE='PRIMARY KEY'"
+            " WHERE COALESCE(I.RDB$SYSTEM_FLAG,0)=0 AND NOT EXISTS (SELECT 1 FROM RDB$RELATION_CONSTRAINTS FC"
+            " WHERE FC.RDB$INDEX_NAME=I.RDB$INDEX_NAME AND FC.RDB$CONSTRAINT_TYPE='FOREIGN KEY')"
+            " ORDER BY I.RDB$RELATION_NAME, I.RDB$INDEX_NAME, S.RDB$FIELD_POSITION");
+        s.ForeignKeys = QStringLiteral(
+            "SELECT TRIM(RC.RDB$RELATION_NAME) AS TNAME, TRIM(RC.RDB$CONSTRAINT_NAME) AS FKNAME,"
+            " TRIM(ISEG.RDB$FIELD_NAME) AS COLNAME, ISEG.RDB$FIELD_POSITION AS CPOS,"
+            " TRIM(PRC.RDB$RELATION_NAME) AS REFTBL, TRIM(PISEG.RDB$FIELD_NAME) AS REFCOL,"
+            " REFRULE.RDB$UPDATE_RULE AS UPD, REFRULE.RDB$DELETE_RULE AS DEL"
+            " FROM RDB$RELATION_CONSTRAINTS RC"
+            " JOIN RDB$REF_CONSTRAINTS REFRULE ON REFRULE.RDB$CONSTRAINT_NAME=RC.RDB$CONSTRAINT_NAME"
+            " JOIN RDB$RELATION_CONSTRAINTS PRC ON PRC.RDB$CONSTRAINT_NAME=REFRULE.RDB$CONST_NAME_UQ"
+            " JOIN RDB$INDEX_SEGMENTS ISEG ON ISEG.RDB$INDEX_NAME=RC.RDB$INDEX_NAME"
+            " JOIN RDB$INDEX_SEGMENTS PISEG ON PISEG.RDB$INDEX_NAME=PRC.RDB$INDEX_NAME"
+            " AND PISEG.RDB$FIELD_POSITION=ISEG.RDB$FIELD_POSITION"
+            " WHERE RC.RDB$CONSTRAINT_TYPE='FOREIGN KEY'"
+            " ORDER BY RC.RDB$RELATION_NAME, RC.RDB$CONSTRAINT_NAME, ISEG.RDB$FIELD_POSITION");
+        break;
+    case sdMySQL:
+        s.SchemaBound = true;
+        s.Tables = QStringLiteral(
+            "SELECT TABLE_NAME AS TNAME FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_TYPE='BASE TABLE'"
+            " AND TABLE_SCHEMA=COALESCE(NULLIF(?,''),DATABASE()) ORDER BY TABLE_NAME");
+        s.Columns = QStringLiteral(
+            "SELECT TABLE_NAME AS TNAME, COLUMN_NAME AS COLNAME, ORDINAL_POSITION AS POS,"
+            " UPPER(COLUMN_TYPE) AS TYPE_STR, CASE IS_NULLABLE WHEN 'YES' THEN 1 ELSE 0 END AS IS_NUL,"
+            " COLUMN_DEFAULT AS DEFVAL, CASE WHEN EXTRA LIKE '%auto_increment%' THEN 1 ELSE 0 END AS AUTOINC"
+            " FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA=COALESCE(NULLIF(?,''),DATABASE())"
+            " ORDER BY TABLE_NAME, ORDINAL_POSITION");
+        s.Indexes = QStringLiteral(
+            "SELECT TABLE_NAME AS TNAME, INDEX_NAME AS INAME, CASE NON_UNIQUE WHEN 0 THEN 1 ELSE 0 END AS UNIQUE_F,"
+            " CASE INDEX_NAME WHEN 'PRIMARY' THEN 1 ELSE 0 END AS IS_PK, COLUMN_NAME AS COLNAME, SEQ_IN_INDEX AS CPOS"
+            " FROM INFORMATION_SCHEMA.STATISTICS WHERE TABLE_SCHEMA=COALESCE(NULLIF(?,''),DATABASE())"
+            " ORDER BY TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX");
+        s.ForeignKeys = QStringLiteral(
+            "SELECT kcu.TABLE_NAME AS TNAME, kcu.CONSTRAINT_NAME AS FKNAME, kcu.COLUMN_NAME AS COLNAME,"
+            " kcu.ORDINAL_POSITION AS CPOS, kcu.REFERENCED_TABLE_NAME AS REFTBL, kcu.REFERENCED_COLUMN_NAME AS REFCOL,"
+            " rc.UPDATE_RULE AS UPD, rc.DELETE_RULE AS DEL FROM INFORMATION_SCHEMA.KEY_COLUMN_USAGE kcu"
+            " JOIN INFORMATION_SCHEMA.REFERENTIAL_CONSTRAINTS rc ON rc.CONSTRAINT_NAME=kcu.CONSTRAINT_NAME"
+            " AND rc.CONSTRAINT_SCHEMA=kcu.TABLE_SCHEMA AND rc.TABLE_NAME=kcu.TABLE_NAME"
+            " WHERE kcu.TABLE_SCHEMA=COALESCE(NULLIF(?,''),DATABASE()) AND kcu.REFERENCED_TABLE_NAME IS NOT NULL"
+            " ORDER BY kcu.TABLE_NAME, kcu.CONSTRAINT_NAME, kcu.ORDINAL_POSITION");
+        break;
+    case sdSQLServer:
+        s.SchemaBound = true;
+        s.Tables = QStringLiteral(
+            "SELECT t.name AS TNAME FROM sys.tables t WHERE SCHEMA_NAME(t.schema_id)=COALESCE(NULLIF(?,''),SCHEMA_NAME())"
+            " ORDER BY t.name");
+        s.Columns = QStringLiteral(
+            "SELECT c.TABLE_NAME AS TNAME, c.COLUMN_NAME AS COLNAME, c.ORDINAL_POSITION AS POS,"
+            " UPPER(c.DATA_TYPE) + CASE WHEN c.CHARACTER_MAXIMUM_LENGTH = -1 THEN '(MAX)'"
+            " WHEN c.CHARACTER_MAXIMUM_LENGTH > 0 THEN '(' + CAST(c.CHARACTER_MAXIMUM_LENGTH AS VARCHAR) + ')'"
+            " WHEN c.DATA_TYPE IN ('numeric','decimal') THEN '(' + CAST(c.NUMERIC_PRECISION AS VARCHAR) + ','"
+            " + CAST(c.NUMERIC_SCALE AS VARCHAR) + ')' ELSE '' END AS TYPE_STR,"
+            " CASE c.IS_NULLABLE WHEN 'YES' THEN 1 ELSE 0 END AS IS_NUL, c.COLUMN_DEFAULT AS DEFVAL,"
+            " COLUMNPROPERTY(OBJECT_ID(QUOTENAME(c.TABLE_SCHEMA) + '.' + QUOTENAME(c.TABLE_NAME)), c.COLUMN_NAME,"
+            " 'IsIdentity') AS AUTOINC FROM INFORMATION_SCHEMA.COLUMNS c"
+            " WHERE c.TABLE_SCHEMA=COALESCE(NULLIF(?,''),SCHEMA_NAME()) ORDER BY c.TABLE_NAME, c.ORDINAL_POSITION");
+        s.Indexes = QStringLiteral(
+            "SELECT t.name AS TNAME, i.name AS INAME, CAST(i.is_unique AS INT) AS UNIQUE_F,"
+            " CAST(i.is_primary_key AS INT) AS IS_PK, c.name AS COLNAME, ic.key_ordinal AS CPOS"
+            " FROM sys.indexes i JOIN sys.index_columns ic ON ic.object_id=i.object_id AND ic.index_id=i.index_id"
+            " JOIN sys.columns c ON c.object_id=i.object_id AND c.column_id=ic.column_id"
+            " JOIN sys.tables t ON t.object_id=i.object_id"
+            " WHERE SCHEMA_NAME(t.schema_id)=COALESCE(NULLIF(?,''),SCHEMA_NAME()) AND i.name IS NOT NULL"
+            " AND ic.key_ordinal > 0 ORDER BY t.name, i.name, ic.key_ordinal");
+        s.ForeignKeys = QStringLiteral(
+            "SELECT t.name AS TNAME, fk.name AS FKNAME, col.name AS COLNAME, fkc.constraint_column_id AS CPOS,"
+            " rt.name AS REFTBL, rc.name AS REFCOL, fk.update_referential_action_desc AS UPD,"
+            " fk.delete_referential_action_desc AS DEL FROM sys.foreign_keys fk"
+            " JOIN sys.foreign_key_columns fkc ON fkc.constraint_object_id=fk.object_id"
+            " JOIN sys.tables t ON t.object_id=fk.parent_object_id"
+            " JOIN sys.columns col ON col.object_id=fk.parent_object_id AND col.column_id=fkc.parent_column_id"
+            " JOIN sys.tables rt ON rt.object_id=fk.referenced_object_id"
+            " JOIN sys.columns rc ON rc.object_id=fk.referenced_object_id AND rc.column_id=fkc.referenced_column_id"
+            " WHERE SCHEMA_NAME(t.schema_id)=COALESCE(NULLIF(?,''),SCHEMA_NAME())"
+            " ORDER BY t.name, fk.name, fkc.constraint_column_id");
+        break;
+    case sdSQLite:
+        s.Tables = QStringLiteral(
+            "SELECT name AS TNAME FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"
+            " ORDER BY name");
+        s.Columns = QStringLiteral(
+            "SELECT m.name AS TNAME, p.name AS COLNAME, p.cid AS POS, p.type AS TYPE_STR,"
+            " CASE WHEN p.\"notnull\"=0 THEN 1 ELSE 0 END AS IS_NUL, p.dflt_value AS DEFVAL, p.pk AS PK,"
+            " CASE WHEN p.pk=1 AND upper(p.type)='INTEGER' AND instr(upper(m.sql),'AUTOINCREMENT')>0"
+            " THEN 1 ELSE 0 END AS AUTOINC"
+            " FROM sqlite_master m JOIN pragma_table_info(m.name) p WHERE m.type='table' ORDER BY m.name, p.cid");
+        s.Indexes = QStringLiteral(
+            "SELECT m.name AS TNAME, il.name AS INAME, il.\"unique\" AS UNIQUE_F,"
+            " CASE WHEN upper(il.origin)='PK' THEN 1 ELSE 0 END AS IS_PK, ii.name AS COLNAME, ii.seqno AS CPOS"
+            " FROM sqlite_master m JOIN pragma_index_list(m.name) il JOIN pragma_index_info(il.name) ii"
+            " WHERE m.type='table' ORDER BY m.name, il.seq DESC, ii.seqno");
+        s.ForeignKeys = QStringLiteral(
+            "SELECT m.name AS TNAME, fk.id AS FKID, fk.\"from\" AS COLNAME, fk.seq AS CPOS, fk.\"table\" AS REFTBL,"
+            " fk.\"to\" AS REFCOL, fk.on_update AS UPD, fk.on_delete AS DEL"
+            " FROM sqlite_master m JOIN pragma_foreign_key_list(m.name) fk WHERE m.type='table'"
+            " ORDER BY m.name, fk.id, fk.seq");
+        break;
+    default: {
+        // PostgreSQL and the catalogue form read through it.
+        s.SchemaBound = true;
+        const QString schema = QStringLiteral("COALESCE(NULLIF(?,''),current_schema())");
+        s.Tables = QStringLiteral(
+            "SELECT c.relname AS \"TNAME\" FROM pg_class c JOIN pg_namespace n ON n.oid=c.relnamespace"
+            " WHERE c.relkind IN ('r','p') AND NOT c.relispartition AND n.nspname=%1 ORDER BY c.relname").arg(schema);
+        s.Columns = QStringLiteral(
+            "SELECT table_name AS \"TNAME\", column_name AS \"COLNAME\", ordinal_position AS \"POS\","
+            " CASE WHEN character_maximum_length IS NOT NULL THEN upper(udt_name)||'('||character_maximum_length||')'"
+            " WHEN data_type IN ('numeric','decimal') AND numeric_precision IS NOT NULL"
+            " THEN upper(udt_name)||'('||numeric_precision||','||numeric_scale||')' ELSE upper(udt_name) END AS \"TYPE_STR\","
+            " CASE is_nullable WHEN 'YES' THEN 1 ELSE 0 END AS \"IS_NUL\", column_default AS \"DEFVAL\","
+            " CASE WHEN is_identity='YES' OR column_default LIKE 'nextval(%' THEN 1 ELSE 0 END AS \"AUTOINC\""
+            " FROM information_schema.columns WHERE table_schema=%1 ORDER BY table_name, ordinal_position").arg(schema);
+        // Key order comes from the position within the index; expression indexes
+        // cannot be written back as a column list and are left out.
+        s.Indexes = QStringLiteral(
+            "SELECT tc.relname AS \"TNAME\", i.relname AS \"INAME\", ix.indisunique::INT AS \"UNIQUE_F\","
+            " ix.indisprimary::INT AS \"IS_PK\", a.attname AS \"COLNAME\", k.ord AS \"CPOS\""
+            " FROM pg_index ix JOIN pg_class tc ON tc.oid=ix.indrelid JOIN pg_namespace n ON n.oid=tc.relnamespace"
+            " JOIN pg_class i ON i.oid=ix.indexrelid"
+            " CROSS JOIN LATERAL unnest(ix.indkey::int2[]) WITH ORDINALITY AS k(attnum, ord)"
+            " JOIN pg_attribute a ON a.attrelid=tc.oid AND a.attnum=k.attnum"
+            " WHERE n.nspname=%1 AND tc.relkind IN ('r','p') AND ix.indexprs IS NULL AND k.ord<=ix.indnkeyatts"
+            " ORDER BY tc.relname, i.relname, k.ord").arg(schema);
+        s.ForeignKeys = QStringLiteral(
+            "SELECT tc.relname AS \"TNAME\", con.conname AS \"FKNAME\", a.attname AS \"COLNAME\", k.ord AS \"CPOS\","
+            " rt.relname AS \"REFTBL\", ra.attname AS \"REFCOL\","
+            " CASE con.confupdtype WHEN 'c' THEN 'CASCADE' WHEN 'n' THEN 'SET NULL' WHEN 'd' THEN 'SET DEFAULT'"
+            " WHEN 'r' THEN 'RESTRICT' ELSE 'NO ACTION' END AS \"UPD\","
+            " CASE con.confdeltype WHEN 'c' THEN 'CASCADE' WHEN 'n' THEN 'SET NULL' WHEN 'd' THEN 'SET DEFAULT'"
+            " WHEN 'r' THEN 'RESTRICT' ELSE 'NO ACTION' END AS \"DEL\""
+            " FROM pg_constraint con JOIN pg_class tc ON tc.oid=con.conrelid"
+            " JOIN pg_namespace n ON n.oid=tc.relnamespace JOIN pg_class rt ON rt.oid=con.confrelid"
+            " CROSS JOIN LATERAL unnest(con.conkey, con.confkey) WITH ORDINALITY AS k(att, refatt, ord)"
+            " JOIN pg_attribute a ON a.attrelid=con.conrelid AND a.attnum=k.att"
+            " JOIN pg_attribute ra ON ra.attrelid=con.confrelid AND ra.attnum=k.refatt"
+            " WHERE con.contype='f' AND n.nspname=%1 ORDER BY tc.relname, con.conname, k.ord").arg(schema);
+        break;
+    }
+    }
+    return s;
+}
+
+namespace {
+
+QString FirebirdDefault(const QString &raw)
+{
+    const QString text = TagTrim(raw);
+    if (text.left(7).toUpper() == QLatin1String("DEFAULT"))
+        return TagTrim(text.mid(7));
+    return text;
+}
+
+struct TReadState {
+    const TDBTagSide &Side;
+    const TDBTagReadControl *Control;
+    TDBTagSnapshot &Snap;
+    bool Stopped() const { return Control && Control->Cancel && Control->Cancel->load(); }
+};
+
+// Runs one statement; false (with the snapshot failed) on an error or a cancel.
+bool Run(TReadState &st, const QString &step, const QString &sql, bool schemaBound, TMetaRows &rows)
+{
+    if (st.Stopped()) {
+        st.Snap.Cancelled = true;
+        return false;
+    }
+    if (st.Control && st.Control->Progress)
+        st.Control->Progress(step);
+    QVariantList values;
+    if (schemaBound)
+        values << TagTrim(st.Side.Schema);
+    rows = RunCatalogQuery(st.Side.Connection->Database(), sql, values);
+    ++st.Snap.QueryCount;
+    if (!rows.Ok) {
+        st.Snap.Error = step + QStringLiteral(": ") + rows.Error;
+        return false;
+    }
+    if (st.Stopped()) {
+        st.Snap.Cancelled = true;
+        return false;
+    }
+    return true;
+}
+
+int Int(const TMetaRows &rows, int r, int c) { return c < 0 ? 0 : rows.Rows[size_t(r)][c].toInt(); }
+QString Text(const TMetaRows &rows, int r, int c)
+{
+    if (c < 0)
+        return QString();
+    const QVariant &v = rows.Rows[size_t(r)][c];
+    return v.isNull() ? QString() : v.toString();
+}
+
+bool HasColumns(const TMetaRows &rows, std::initializer_list<const char *> names, TReadState &st, const QString &step)
+{
+    for (const char *n : names)
+        if (rows.Column(QString::fromLatin1(n)) < 0) {
+            st.Snap.Error = step + QStringLiteral(": the catalogue has no column ") + QString::fromLatin1(n);
+            return false;
+        }
+    return true;
+}
+
+} // namespace
+
+TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadControl *control, TDBTagReadParts parts)
+{
+    TDBTagSnapshot snap;
+    auto failed = [&snap]() {
+        snap.Ok = false;
+        snap.Tables.clear();
+        return snap;
+    };
+    if (!side.Connection || !side.Connection->Connected()) {
+        snap.Error = QStringLiteral("Not connected");
+        return failed();
+    }
+    snap.Dialect = DetectConnectionDialect(side.Connection);
+    const TDBTagCatalogSQL sql = TagCatalogSQL(snap.Dialect);
+    const bool firebird = snap.Dialect == sdFirebird;
+    const bool sqlite = snap.Dialect == sdSQLite;
+    TReadState st{side, control, snap};
+    const bool tagged = !side.InitialTag.isEmpty() || !side.FinalTag.isEmpty();
+
+    TMetaRows rows;
+    if (!Run(st, QStringLiteral("tables"), sql.Tables, sql.SchemaBound, rows) ||
+        !HasColumns(rows, {"TNAME"}, st, QStringLiteral("tables")))
+        return failed();
+    // Exact catalogue spelling first; a case-insensitive fallback serves
+    // engines that hand back names in another case in their other views.
+    QHash<QString, int> byName;
+    const int tn = rows.Column(QStringLiteral("TNAME"));
+    for (int r = 0; r < rows.Count(); ++r) {
+        const QString physical = TagTrim(Text(rows, r, tn));
+        if (tagged && !TagsMatch(physical, side.InitialTag, side.FinalTag))
+            continue;
+        TDBTagTable t;
+        t.PhysicalName = physical;
+        t.LogicalName = tagged ? LogicalTableName(physical, side.InitialTag, side.FinalTag) : physical;
+        byName.insert(physical, int(snap.Tables.size()));
+        snap.Tables.push_back(std::move(t));
+    }
+    auto tableOf = [&](const TMetaRows &rs, int r) -> TDBTagTable * {
+        auto it = byName.constFind(TagTrim(Text(rs, r, rs.Column(QStringLiteral("TNAME")))));
+        return it == byName.constEnd() ? nullptr : &snap.Tables[size_t(*it)];
+    };
+
+    // Columns.
+    bool columnsRead = Run(st, QStringLiteral("columns"), sql.Columns, sql.SchemaBound, rows);
+    if (!columnsRead && !snap.Cancelled && !sql.ColumnsFallback.isEmpty()) {
+        snap.Error.clear();
+        columnsRead = Run(st, QStringLiteral("columns"), sql.ColumnsFallback, sql.SchemaBound, rows);
+    }
+    if (!columnsRead || !HasColumns(rows, {"TNAME", "COLNAME", "POS", "AUTOINC"}, st, QStringLiteral("columns")))
+        return failed();
+    {
+        const int cn = rows.Column(QStringLiteral("COLNAME")), pos = rows.Column(QStringLiteral("POS"));
+        const int ty = rows.Column(QStringLiteral("TYPE_STR")), nul = rows.Column(QStringLiteral("IS_NUL"));
+        const int def = rows.Column(QStringLiteral("DEFVAL")), ai = rows.Column(QStringLiteral("AUTOINC"));
+        const int pk = rows.Column(QStringLiteral("PK"));
+        const int ft = rows.Column(QStringLiteral("FTYPE")), fs = rows.Column(QStringLiteral("FSUB"));
+        const int fl = rows.Column(QStringLiteral("FLEN")), fc = rows.Column(QStringLiteral("FCLEN"));
+        const int fp = rows.Column(QStringLiteral("FPREC")), fsc = rows.Column(QStringLiteral("FSCALE"));
+        const int nn = rows.Column(QStringLiteral("NOTNULL"));
+        for (int r = 0; r < rows.Count(); ++r) {
+            TDBTagTable *t = tableOf(rows, r);
+            if (!t)
+                continue;
+            TDBTagColumn c;
+            c.Position = Int(rows, r, pos);
+            c.AutoIncrement = Int(rows, r, ai) != 0;
+            if (firebird) {
+                c.Name = TagTrim(Text(rows, r, cn));
+                c.DataType = FirebirdTypeText(Int(rows, r, ft), Int(rows, r, fs), Int(rows, r, fl), Int(rows, r, fc),
+                                              Int(rows, r, fp), Int(rows, r, fsc));
+                c.Nullable = Int(rows, r, nn) == 0;
+                c.DefaultValue = FirebirdDefault(Text(rows, r, def));
+            } else {
+                c.Name = Text(rows, r, cn);
+                c.DataType = TagTrim(Text(rows, r, ty));
+                if (sqlite) {
+                    c.DataType = c.DataType.toUpper();
+                    if (c.DataType.isEmpty())
+                        c.DataType = QStringLiteral("TEXT");
+                    c.IsPrimaryKey = Int(rows, r, pk) > 0;
+                }
+                c.Nullable = Int(rows, r, nul) == 1;
+                c.DefaultValue = Text(rows, r, def);
+            }
+            // A serial's sequence call belongs to the identity, not to the column's value.
+            if (c.AutoIncrement && c.DefaultValue.startsWith(QLatin1String("nextval("), Qt::CaseInsensitive))
+                c.DefaultValue.clear();
+            t->Columns.push_back(std::move(c));
+        }
+    }
+    if (parts == TDBTagReadParts::ColumnsOnly)
+        return snap;
+
+    // Foreign keys before indexes: MySQL's implicit key indexes are told apart by them.
+    if (!Run(st, QStringLiteral("foreign keys"), sql.ForeignKeys, sql.SchemaBound, rows) ||
+        !HasColumns(rows, {"TNAME", "COLNAME", "REFTBL", "REFCOL", "UPD", "DEL"}, st, QStringLiteral("foreign keys")))
+        return failed();
+    {
+        const int fk = rows.Column(QStringLiteral("FKNAME")), id = rows.Column(QStringLiteral("FKID"));
+        const int cn = rows.Column(QStringLiteral("COLNAME")), rt = rows.Column(QStringLiteral("REFTBL"));
+        const int rc = rows.Column(QStringLiteral("REFCOL")), upd = rows.Column(QStringLiteral("UPD"));
+        const int del = rows.Column(QStringLiteral("DEL"));
+        TDBTagTable *current = nullptr;
+        std::map<QString, size_t> keyIndex;
+        for (int r = 0; r < rows.Count(); ++r) {
+            TDBTagTable *t = tableOf(rows, r);
+            if (!t)
+                continue;
+            if (t != current) {
+                current = t;
+                keyIndex.clear();
+            }
+            const QString name = sqlite ? QStringLiteral("FK_%1_%2").arg(t->PhysicalName).arg(Int(rows, r, id))
+                                        : TagTrim(Text(rows, r, fk));
+            const QString lookup = name.toUpper();
+            auto it = keyIndex.find(lookup);
+            if (it == keyIndex.end()) {
+                TDBTagForeignKey k;
+                k.Name = name;
+                k.RefPhysicalTable = TagTrim(Text(rows, r, rt));
+                k.RefLogicalTable = LogicalTableName(k.RefPhysicalTable, side.InitialTag, side.FinalTag);
+                k.OnUpdate = TagTrim(Text(rows, r, upd));
+                k.OnDelete = TagTrim(Text(rows, r, del));
+                t->ForeignKeys.push_back(std::move(k));
+                it = keyIndex.emplace(lookup, t->ForeignKeys.size() - 1).first;
+            }
+            TDBTagForeignKey &k = t->ForeignKeys[it->second];
+            k.Columns << TagTrim(Text(rows, r, cn));
+            k.RefColumns << TagTrim(Text(rows, r, rc));
+        }
+    }
+
+    if (!Run(st, QStringLiteral("indexes"), sql.Indexes, sql.SchemaBound, rows) ||
+        !HasColumns(rows, {"TNAME", "INAME", "UNIQUE_F", "IS_PK", "COLNAME"}, st, QStringLiteral("indexes")))
+        return failed();
+    {
+        const int in = rows.Column(QStringLiteral("INAME")), uq = rows.Column(QStringLiteral("UNIQUE_F"));
+        const int ipk = rows.Column(QStringLiteral("IS_PK")), cn = rows.Column(QStringLiteral("COLNAME"));
+        TDBTagTable *current = nullptr;
+        std::map<QString, size_t> indexOf;
+        std::vector<bool> hasExpression;
+        for (int r = 0; r < rows.Count(); ++r) {
+            TDBTagTable *t = tableOf(rows, r);
+            if (!t)
+                continue;
+            if (t != current) {
+                current = t;
+                indexOf.clear();
+            }
+            const QString name = sqlite ? Text(rows, r, in) : TagTrim(Text(rows, r, in));
+            const QString lookup = name.toUpper();
+            auto it = indexOf.find(lookup);
+            if (it == indexOf.end()) {
+                TDBTagIndex ix;
+                ix.Name = name;
+                ix.IsPrimaryKey = Int(rows, r, ipk) != 0;
+                ix.IsUnique = Int(rows, r, uq) != 0 || ix.IsPrimaryKey;
+                t->Indexes.push_back(std::move(ix));
+                it = indexOf.emplace(lookup, t->Indexes.size() - 1).first;
+            }
+            const QVariant &col = rows.Rows[size_t(r)][cn];
+            // An expression part has no column name; such an index cannot be written back.
+            if (col.isNull())
+                t->Indexes[it->second].Name.prepend(QChar(0));
+            t->Indexes[it->second].Columns << (sqlite ? col.toString() : TagTrim(col.toString()));
+        }
+    }
+
+    for (TDBTagTable &t : snap.Tables) {
+        std::vector<TDBTagIndex> kept;
+        for (TDBTagIndex &ix : t.Indexes) {
+            if (ix.Name.startsWith(QChar(0)))
+                continue;
+            // MySQL makes an index for every foreign key that has none; it goes with the key.
+            if (snap.Dialect == sdMySQL && !ix.IsUnique) {
+                bool implicit = false;
+                for (const TDBTagForeignKey &k : t.ForeignKeys)
+                    implicit = implicit || (k.Name.compare(ix.Name, Qt::CaseInsensitive) == 0 && k.Columns == ix.Columns);
+                if (implicit)
+                    continue;
+            }
+            kept.push_back(std::move(ix));
+        }
+        t.Indexes = std::move(kept);
+        // Every reader marks the key columns, so a consumer needs no index to find the key.
+        for (const TDBTagIndex &ix : t.Indexes)
+            if (ix.IsPrimaryKey)
+                for (TDBTagColumn &c : t.Columns)
+                    if (ix.Columns.contains(c.Name))
+                        c.IsPrimaryKey = true;
+        // SQLite leaves "to" empty when the key names the referenced table's primary key.
+        for (TDBTagForeignKey &k : t.ForeignKeys) {
+            if (!k.RefColumns.contains(QString()))
+                continue;
+            for (const TDBTagTable &ref : snap.Tables) {
+                if (ref.PhysicalName.compare(k.RefPhysicalTable, Qt::CaseInsensitive) != 0)
+                    continue;
+                QStringList pk;
+                for (const TDBTagColumn &c : ref.Columns)
+                    if (c.IsPrimaryKey)
+                        pk << c.Name;
+                if (pk.size() == k.Columns.size())
+                    k.RefColumns = pk;
+            }
+        }
+    }
+    return snap;
+}
+
+} // namespace qv

@@ -1,0 +1,192 @@
+// The compare windows driven offscreen on SQLite files: the tag compare's
+// list, script, send and save, a side that cannot be read; the result window's
+// export and run of the additions; the schema compare command end to end.
+#include "RoundTrip.h"
+#include "TestSupport.h"
+
+#include "compare/DBTagCompareDialog.h"
+#include "compare/SchemaDiffDialog.h"
+#include "explorer/Palvenor.h"
+#include "i18n/Langmanager.h"
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace qv;
+using namespace qvtest;
+
+namespace {
+
+struct Dialogs : ::testing::Test {
+    std::vector<TDialogRequest> Asked;
+    QString SaveAs;
+    QMessageBox::StandardButton Answer = QMessageBox::Yes;
+    void SetUp() override
+    {
+        TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+        SetDialogHook([this](const TDialogRequest &r) {
+            Asked.push_back(r);
+            TDialogAnswer a;
+            a.Button = Answer;
+            if (r.Kind == TDialogKind::SaveFile)
+                a.Text = SaveAs;
+            return a;
+        });
+    }
+    void TearDown() override { SetDialogHook(nullptr); }
+    static void Open(TDBConnection &c, const QString &name)
+    {
+        const QString path = ScratchDir() + QLatin1Char('/') + name;
+        QFile::remove(path);
+        c.Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + path};
+        ASSERT_TRUE(c.Open());
+    }
+    static QByteArray Read(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+// Runs fn on the result window once it is the modal window (the progress window comes first).
+void WhenResultShown(std::function<void(TSchemaDiffDialog *)> fn)
+{
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, fn] {
+        if (auto *d = qobject_cast<TSchemaDiffDialog *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            fn(d);
+        }
+    });
+    timer->start(10);
+}
+
+} // namespace
+
+TEST_F(Dialogs, TagCompareListsSendsAndSavesTheScript)
+{
+    TDBConnection a, b;
+    Open(a, QStringLiteral("dlg_a.db"));
+    Open(b, QStringLiteral("dlg_b.db"));
+    ASSERT_TRUE(RunSqlScript(&a, TagSourceFixture(sdSQLite)).Ok);
+    ASSERT_TRUE(RunSqlScript(&b, TagTargetFixture(sdSQLite)).Ok);
+    const std::vector<TDBConnection *> conns{&a, &b};
+    const QStringList names{QStringLiteral("dev"), QStringLiteral("prod")};
+    TDBTagCompareDialog d(nullptr, &conns, &names, sdSQLite);
+    EXPECT_EQ(d.FSourceConnCombo->currentIndex(), 0);
+    EXPECT_EQ(d.FTargetConnCombo->currentIndex(), 1);
+    EXPECT_EQ(d.FDialectCombo->currentText(), QStringLiteral("SQLite"));
+    d.FTargetInitialTagEdit->setText(QStringLiteral("  "));
+    d.FCompareButton->click();
+    ASSERT_EQ(d.FDiffList->topLevelItemCount(), int(d.Diffs().size()));
+    EXPECT_EQ(d.FDiffList->topLevelItemCount(), 11);
+    EXPECT_EQ(d.FDiffList->topLevelItem(3)->text(0), QStringLiteral("[C] TYPE-DIFF"));
+    EXPECT_EQ(d.FDiffList->topLevelItem(3)->text(6), QStringLiteral("VARCHAR(60) \u2192 VARCHAR(40)"));
+    EXPECT_EQ(d.FStatusLabel->text(), QStringLiteral("11 differences  |  \u27956  \u27964  \u21C61"));
+    const QString script = d.FScriptMemo->toPlainText();
+    EXPECT_TRUE(script.contains(QStringLiteral("-- Source: dev  [TAG: ...]")));
+    EXPECT_TRUE(script.contains(QStringLiteral("CREATE TABLE \"notes\" (")));
+
+    QString sent;
+    d.OnSendScript = [&sent](const QString &s) { sent = s; };
+    d.FSendButton->click();
+    EXPECT_EQ(sent, script);
+
+    SaveAs = ScratchDir() + QStringLiteral("/tagmig");
+    d.FSaveButton->click();
+    const QByteArray file = Read(SaveAs + QStringLiteral(".sql"));
+    EXPECT_TRUE(file.startsWith("\xEF\xBB\xBF-- ====")) << file.left(20).toStdString();
+    EXPECT_TRUE(file.endsWith("=====\r\n"));
+    EXPECT_FALSE(file.contains("\n\n")) << "every line ends with CR LF";
+    ASSERT_FALSE(Asked.empty());
+    EXPECT_EQ(Asked.back().Text, QStringLiteral("Script saved: tagmig.sql"));
+}
+
+TEST_F(Dialogs, TagCompareShowsASideThatCannotBeReadAndComparesNothing)
+{
+    TDBConnection a, b;
+    Open(a, QStringLiteral("dlg_c.db"));
+    Open(b, QStringLiteral("dlg_d.db"));
+    ASSERT_TRUE(RunSqlScript(&b, TagTargetFixture(sdSQLite)).Ok);
+    // The worker opens its own copy from the parameters, which no longer lead anywhere.
+    a.SetParam(QStringLiteral("Database"), QStringLiteral("/nonexistent-dir/x/y.db"));
+    const std::vector<TDBConnection *> conns{&a, &b};
+    const QStringList names{QStringLiteral("dev"), QStringLiteral("prod")};
+    TDBTagCompareDialog d(nullptr, &conns, &names, sdSQLite);
+    d.FCompareButton->click();
+    EXPECT_EQ(d.FDiffList->topLevelItemCount(), 0) << "an unreadable side is no empty schema";
+    EXPECT_TRUE(d.FScriptMemo->toPlainText().isEmpty());
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Asked[0].Kind, TDialogKind::Error);
+    EXPECT_TRUE(Asked[0].Text.startsWith(QStringLiteral("Error during comparison: The schema of dev could not be read: ")))
+        << Asked[0].Text.toStdString();
+
+    Asked.clear();
+    b.Close();
+    d.FCompareButton->click();
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Asked[0].Text, QStringLiteral("Both connections must be active."));
+}
+
+TEST_F(Dialogs, SchemaCompareCommandAppliesTheAdditionsAndASecondRunIsInSync)
+{
+    TPalvenor explorer;
+    auto *conn = new TDBConnection;
+    Open(*conn, QStringLiteral("dlg_live.db"));
+    ASSERT_TRUE(RunSqlScript(conn, QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT, b INTEGER DEFAULT 3);"
+                                                  "CREATE TABLE u (id INTEGER);")).Ok);
+    explorer.AddConnection(conn, nullptr, QStringLiteral("live"), nullptr);
+    TExplorerSchemaModel models;
+    RunSchemaCompareCommand(nullptr, &explorer, &models);
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Asked[0].Text, Tr(QStringLiteral("sc.model_pending")));
+    models.Capture(conn);
+    ASSERT_TRUE(RunSqlScript(conn, QStringLiteral("ALTER TABLE t DROP COLUMN b; DROP TABLE u; CREATE TABLE w (x INTEGER);")).Ok);
+
+    Asked.clear();
+    bool shown = false;
+    QByteArray exported;
+    WhenResultShown([&](TSchemaDiffDialog *d) {
+        shown = true;
+        EXPECT_EQ(d->CountsLabel->text(), QStringLiteral("2 added  |  1 removed  |  0 modified  \u2014  3 total"));
+        EXPECT_EQ(d->Grid->item(0, 0)->text(), QStringLiteral("ADD"));
+        EXPECT_EQ(d->Grid->item(0, 2)->text(), QStringLiteral("T.B"));
+        EXPECT_EQ(d->Grid->item(2, 3)->text(), QStringLiteral("-- DROP TABLE IF EXISTS \"w\";  -- tabella non nel diagramma"));
+        SaveAs = ScratchDir() + QStringLiteral("/schema_migration.sql");
+        d->LiveDropsCheck->setChecked(true);
+        d->ExportButton->click();
+        exported = Read(SaveAs);
+        d->ApplyButton->click();
+    });
+    RunSchemaCompareCommand(nullptr, &explorer, &models);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(exported.startsWith("\xEF\xBB\xBF-- Schema Migration"));
+    EXPECT_TRUE(exported.contains("\r\nDROP TABLE IF EXISTS \"w\";\r\n")) << exported.toStdString();
+    ASSERT_EQ(Asked.size(), 4u) << "the file name, saved, one question, the summary";
+    EXPECT_EQ(Asked[2].Kind, TDialogKind::Question);
+    EXPECT_EQ(Asked[2].Text, QStringLiteral("Run 2 statements that add tables and columns on live?"));
+    EXPECT_EQ(Asked[3].Text, QStringLiteral("DDL run: 2 OK, 0 errors."));
+
+    // What is left is the table the model never had.
+    Asked.clear();
+    WhenResultShown([&](TSchemaDiffDialog *d) {
+        EXPECT_EQ(d->Grid->rowCount(), 1);
+        d->CloseButton->click();
+    });
+    RunSchemaCompareCommand(nullptr, &explorer, &models);
+    ASSERT_TRUE(RunSqlScript(conn, QStringLiteral("DROP TABLE w;")).Ok);
+    Asked.clear();
+    RunSchemaCompareCommand(nullptr, &explorer, &models);
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Asked[0].Text, Tr(QStringLiteral("sc.in_sync")));
+}

@@ -1,0 +1,229 @@
+// The tag compare against PostgreSQL, MariaDB and Firebird: every kind of
+// difference on one engine and across engines, the script run on the target,
+// and a second compare that finds nothing; readers keep to the chosen schema.
+#include "../RoundTrip.h"
+#include "compare/SchemaDiff.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace qv;
+using namespace qvtest;
+
+namespace {
+
+struct Engine {
+    std::unique_ptr<TDBConnection> Conn = std::make_unique<TDBConnection>();
+    TDBTagSide Side;
+};
+
+void Exec(TDBConnection &c, const QString &sql)
+{
+    const TScriptResult r = RunSqlScript(&c, sql);
+    ASSERT_TRUE(r.Ok) << r.Message.toStdString() << "\n" << sql.toStdString();
+}
+
+// A PostgreSQL schema of its own, the session's search path on it.
+bool OpenPg(Engine &e, const QString &schema)
+{
+    auto s = PostgresSettings();
+    QString error;
+    if (!s || !OpenServerConnection(*e.Conn, QStringLiteral("PG"), *s, &error))
+        return false;
+    RunSqlScript(e.Conn.get(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE; CREATE SCHEMA %1; SET search_path TO %1;").arg(schema));
+    e.Side.Connection = e.Conn.get();
+    return true;
+}
+
+// MariaDB has one test database: a side is a tag in it.
+bool OpenMy(Engine &e, const QString &tag)
+{
+    auto s = MariaDbSettings();
+    QString error;
+    if (!s || !OpenServerConnection(*e.Conn, QStringLiteral("MySQL"), *s, &error))
+        return false;
+    QStringList drops;
+    for (const char *t : {"notes", "orders", "customers", "archive", "t1", "t2", "t3"})
+        drops << tag + QString::fromLatin1(t);
+    RunSqlScript(e.Conn.get(), QStringLiteral("SET FOREIGN_KEY_CHECKS=0; DROP TABLE IF EXISTS %1; SET FOREIGN_KEY_CHECKS=1;")
+                                   .arg(drops.join(QLatin1Char(','))));
+    e.Side.Connection = e.Conn.get();
+    e.Side.InitialTag = tag;
+    return true;
+}
+
+// A fresh Firebird database file per side.
+bool OpenFb(Engine &e, const QString &file)
+{
+    auto s = FirebirdSettings();
+    if (!s)
+        return false;
+    s->Database = QFileInfo(s->Database).absolutePath() + QLatin1Char('/') + file;
+    QString error;
+    if (!CreateFirebirdDatabase(s->Database, &error) || !OpenServerConnection(*e.Conn, QStringLiteral("FB"), *s, &error))
+        return false;
+    e.Side.Connection = e.Conn.get();
+    return true;
+}
+
+QString Untagged(const QString &list, const QString &tag)
+{
+    QString s = list;
+    return tag.isEmpty() ? s : s.replace(tag, QString(), Qt::CaseInsensitive);
+}
+
+void ExpectCleanRoundTrip(Engine &src, Engine &dst, TSQLDialect srcDialect, TSQLDialect dstDialect, const char *first,
+                          const std::function<void()> &afterFixtures = nullptr)
+{
+    Exec(*src.Conn, TagSourceFixture(srcDialect, src.Side.InitialTag));
+    Exec(*dst.Conn, TagTargetFixture(dstDialect, dst.Side.InitialTag));
+    if (afterFixtures)
+        afterFixtures();
+    const TRoundTrip r = RunTagRoundTrip(src.Side, dst.Side);
+    if (first)
+        EXPECT_EQ(Untagged(Untagged(DiffList(r.First), src.Side.InitialTag), dst.Side.InitialTag).toStdString(), first)
+            << r.Script.toStdString();
+    EXPECT_TRUE(r.Second.empty()) << DiffList(r.Second).toStdString() << "\n" << r.Script.toStdString();
+}
+
+
+} // namespace
+
+TEST(TagServer, PostgreSQLToPostgreSQL)
+{
+    QV_REQUIRE_SERVER(PostgresSettings(), "PostgreSQL");
+    Engine a, b, decoy;
+    ASSERT_TRUE(OpenPg(a, QStringLiteral("scq_src")) && OpenPg(b, QStringLiteral("scq_dst")) && OpenPg(decoy, QStringLiteral("scq_decoy")));
+    // Same-named tables of another schema must not leak into either side.
+    Exec(*decoy.Conn, QStringLiteral("CREATE TABLE customers (id integer PRIMARY KEY, decoy_col text);"
+                                    " CREATE INDEX ix_decoy ON customers (decoy_col);"
+                                    " CREATE TABLE orders (id integer PRIMARY KEY, x integer REFERENCES customers (id));"));
+    a.Side.Schema = QStringLiteral("scq_src");
+    const TDBTagSnapshot before = ReadSchemaSnapshot(a.Side);
+    EXPECT_TRUE(before.Ok && before.Tables.empty());
+    EXPECT_EQ(before.QueryCount, 4);
+    // The target's session looks at public: the script itself must go to the compared schema.
+    ExpectCleanRoundTrip(a, b, sdPostgreSQL, sdPostgreSQL, FixtureDiffs(), [&] {
+        Exec(*b.Conn, QStringLiteral("SET search_path TO public;"));
+        b.Side.Schema = QStringLiteral("scq_dst");
+    });
+}
+
+TEST(TagServer, MariaDBToMariaDB)
+{
+    QV_REQUIRE_SERVER(MariaDbSettings(), "MariaDB");
+    Engine a, b;
+    ASSERT_TRUE(OpenMy(a, QStringLiteral("scq_a_")) && OpenMy(b, QStringLiteral("scq_b_")));
+    a.Side.Schema = MariaDbSettings()->Database;
+    Exec(*a.Conn, TagSourceFixture(sdMySQL, a.Side.InitialTag));
+    const TDBTagSnapshot s = ReadSchemaSnapshot(a.Side);
+    ASSERT_TRUE(s.Ok) << s.Error.toStdString();
+    // The index MariaDB adds for a foreign key is the key's, not one of ours.
+    for (const TDBTagTable &t : s.Tables)
+        for (const TDBTagIndex &ix : t.Indexes)
+            EXPECT_FALSE(ix.Name.startsWith(QLatin1String("fk_"))) << ix.Name.toStdString();
+    Exec(*a.Conn, QStringLiteral("SET FOREIGN_KEY_CHECKS=0; DROP TABLE scq_a_notes, scq_a_orders, scq_a_customers;"
+                                " SET FOREIGN_KEY_CHECKS=1;"));
+    ExpectCleanRoundTrip(a, b, sdMySQL, sdMySQL, nullptr);
+}
+
+TEST(TagServer, FirebirdToFirebird)
+{
+    QV_REQUIRE_SERVER(FirebirdSettings(), "Firebird");
+    Engine a, b;
+    ASSERT_TRUE(OpenFb(a, QStringLiteral("scq_a.fdb")) && OpenFb(b, QStringLiteral("scq_b.fdb")));
+    Exec(*a.Conn, QStringLiteral("CREATE TABLE money (amount NUMERIC(9,2), rate DECIMAL(4,1), big NUMERIC(18,4));"));
+    const TDBTagSnapshot s = ReadSchemaSnapshot(a.Side);
+    ASSERT_TRUE(s.Ok && s.Tables.size() == 1) << s.Error.toStdString();
+    QStringList types;
+    for (const TDBTagColumn &c : s.Tables[0].Columns)
+        types << c.DataType;
+    EXPECT_EQ(types.join(QLatin1Char(' ')), QStringLiteral("NUMERIC(9,2) DECIMAL(4,1) NUMERIC(18,4)"));
+    Exec(*a.Conn, QStringLiteral("DROP TABLE money;"));
+    ExpectCleanRoundTrip(a, b, sdFirebird, sdFirebird, FixtureDiffs());
+}
+
+TEST(TagServer, AcrossEngines)
+{
+    QV_REQUIRE_SERVER(PostgresSettings(), "PostgreSQL");
+    QV_REQUIRE_SERVER(MariaDbSettings(), "MariaDB");
+    QV_REQUIRE_SERVER(FirebirdSettings(), "Firebird");
+    {
+        SCOPED_TRACE("PostgreSQL to MariaDB");
+        Engine pg, my;
+        ASSERT_TRUE(OpenPg(pg, QStringLiteral("scq_x1")) && OpenMy(my, QStringLiteral("scq_x1_")));
+        ExpectCleanRoundTrip(pg, my, sdPostgreSQL, sdMySQL, FixtureDiffs());
+    }
+    {
+        SCOPED_TRACE("MariaDB to Firebird");
+        Engine my, fb;
+        ASSERT_TRUE(OpenMy(my, QStringLiteral("scq_x2_")) && OpenFb(fb, QStringLiteral("scq_x2.fdb")));
+        ExpectCleanRoundTrip(my, fb, sdMySQL, sdFirebird, nullptr);
+    }
+    {
+        SCOPED_TRACE("Firebird to PostgreSQL");
+        Engine fb, pg;
+        ASSERT_TRUE(OpenFb(fb, QStringLiteral("scq_x3.fdb")) && OpenPg(pg, QStringLiteral("scq_x3")));
+        ExpectCleanRoundTrip(fb, pg, sdFirebird, sdPostgreSQL, FixtureDiffs());
+    }
+    {
+        SCOPED_TRACE("SQLite to PostgreSQL");
+        Engine lite, pg;
+        const QString path = ScratchDir() + QStringLiteral("/x4.db");
+        QFile::remove(path);
+        lite.Conn->Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + path};
+        ASSERT_TRUE(lite.Conn->Open());
+        lite.Side.Connection = lite.Conn.get();
+        ASSERT_TRUE(OpenPg(pg, QStringLiteral("scq_x4")));
+        ExpectCleanRoundTrip(lite, pg, sdSQLite, sdPostgreSQL, nullptr);
+    }
+}
+
+// The compare with the explorer's model on the servers: the additions run in one
+// transaction on PostgreSQL and one by one on MariaDB and Firebird; afterwards
+// only the removals are left.
+TEST(LiveServer, AdditionsApplyAndASecondCompareFindsOnlyRemovals)
+{
+    QV_REQUIRE_SERVER(PostgresSettings(), "PostgreSQL");
+    QV_REQUIRE_SERVER(MariaDbSettings(), "MariaDB");
+    QV_REQUIRE_SERVER(FirebirdSettings(), "Firebird");
+    Engine pg, my, fb;
+    ASSERT_TRUE(OpenPg(pg, QStringLiteral("scq_live")) && OpenMy(my, QStringLiteral("scq_l_")) && OpenFb(fb, QStringLiteral("scq_live.fdb")));
+    struct Case {
+        Engine *E;
+        TSQLDialect Dialect;
+        bool Transactional;
+    };
+    for (const Case &c : {Case{&pg, sdPostgreSQL, true}, Case{&my, sdMySQL, false}, Case{&fb, sdFirebird, false}}) {
+        SCOPED_TRACE(int(c.Dialect));
+        const QString tag = c.E->Side.InitialTag;
+        Exec(*c.E->Conn, QStringLiteral("CREATE TABLE %1t1 (id INTEGER NOT NULL PRIMARY KEY, a VARCHAR(20) DEFAULT 'z' NOT NULL, b INTEGER);\n"
+                                        "CREATE TABLE %1t2 (id INTEGER NOT NULL PRIMARY KEY, t1_id INTEGER);\n").arg(tag));
+        TDBTagSide side;
+        side.Connection = c.E->Conn.get();
+        const TDBTagSnapshot model = ReadSchemaSnapshot(side);
+        ASSERT_TRUE(model.Ok) << model.Error.toStdString();
+        Exec(*c.E->Conn, QStringLiteral("ALTER TABLE %1t1 DROP %2a;\nDROP TABLE %1t2;\nCREATE TABLE %1t3 (x INTEGER);\n")
+                             .arg(tag, c.Dialect == sdFirebird ? QString() : QStringLiteral("COLUMN ")));
+        auto live = [&] { return ReadLiveCatalog(c.E->Conn.get()); };
+        const auto items = BuildSchemaDiff(model, live(), c.Dialect);
+        ASSERT_EQ(items.size(), 3u);
+        const TApplyReport report = ApplySchemaDiff(c.E->Conn.get(), c.Dialect, items);
+        EXPECT_EQ(report.Transactional, c.Transactional);
+        EXPECT_EQ(report.Ran, 2);
+        EXPECT_TRUE(report.Failures.isEmpty()) << report.Failures.join(QLatin1Char('|')).toStdString();
+        const auto after = BuildSchemaDiff(model, live(), c.Dialect);
+        ASSERT_EQ(after.size(), 1u);
+        EXPECT_EQ(after[0].Kind, 1);
+        EXPECT_EQ(after[0].ObjectName, (tag + QStringLiteral("T3")).toUpper());
+        // The column came back with its default and constraint.
+        const TDBTagSnapshot again = ReadSchemaSnapshot(side);
+        for (const TDBTagTable &t : again.Tables)
+            for (const TDBTagColumn &col : t.Columns)
+                if (col.Name.compare(QLatin1String("a"), Qt::CaseInsensitive) == 0) {
+                    EXPECT_FALSE(col.Nullable);
+                    EXPECT_TRUE(col.DefaultValue.contains(QLatin1String("'z'"))) << col.DefaultValue.toStdString();
+                }
+    }
+}
