@@ -157,8 +157,6 @@ public:
     // ---- schema import and migration ----
     void OnGenerateAlterScript();
     void OnSchemaCompare();
-    // The explorer's compare of the live database; without it the builder's diagram compare runs.
-    std::function<void()> ExplorerSchemaCompare;
 
     // ---- users ----
     void OnManageUsers();

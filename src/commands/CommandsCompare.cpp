@@ -18,10 +18,6 @@ void TVelmoraMenu::ConnectCompareUserCommands()
         if (Explorer)
             Explorer->OnMenuDataCompare();
     });
-    Connect(135, [this] {
-        if (Compare)
-            Compare->SchemaCompare(MainForm);
-    });
     Connect(137, [this] {
         if (!Compare) {
             ShowMessage(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("sc.no_connections")));

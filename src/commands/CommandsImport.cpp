@@ -78,8 +78,9 @@ void TVelmoraMenu::OnGenerateAlterScript()
 
 void TVelmoraMenu::OnSchemaCompare()
 {
-    if (Explorer && ExplorerSchemaCompare) {
-        ExplorerSchemaCompare();
+    // With an explorer the live database is compared with its model; else the diagram with a saved one.
+    if (Explorer && Compare) {
+        Compare->SchemaCompare(MainForm);
         return;
     }
     if (!Builder)
