@@ -1,5 +1,8 @@
 #include "app/MainWindow.h"
 
+#include "ai/AIAssistantDialog.h"
+#include "compare/DataCompareDialog.h"
+
 #include "querybuilder/Ostrivel.h"
 
 #include "app/TaxQueryConversion.h"
@@ -517,6 +520,12 @@ void TForm3::CreateCommandLayer()
     CommandLayer->SetTreeExplorer(ExplorerPort.get());
     ComparePort = std::make_unique<TComparePort>(Palvenor1);
     CommandLayer->Compare = ComparePort.get();
+    // The explorer's context-menu entries of components that live outside it.
+    Palvenor1->RegisterMenuHandler(QStringLiteral("ai.menu_assist"),
+                                   [this](const QString &) { ShowAIAssistant(*Palvenor1, SQLEditor1); });
+    Palvenor1->RegisterMenuHandler(QStringLiteral("dc.menu_compare"), [this](const QString &) { OnMenuDataCompare(Palvenor1); });
+    Palvenor1->RegisterMenuHandler(QStringLiteral("sc.menu_compare"),
+                                   [this](const QString &) { ComparePort->SchemaCompare(this); });
     CommandLayer->ConvertCallback = [this](QObject *s) { ConvertQueryForBrennola(s); };
     // "Gestione DROP" is offered only once the explorer has a drop-objects wizard to open.
     if (Hooks.ShowDropObjectsWizard)

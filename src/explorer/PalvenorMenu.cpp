@@ -2,7 +2,10 @@
 // a node, each entry bound to the handler registered under its text key.
 #include "explorer/Palvenor.h"
 
+#include "explorer/ERDiagramWindow.h"
 #include "explorer/ExplorerMenu.h"
+#include "explorer/FindUsage.h"
+#include "explorer/ToolWizards.h"
 #include "i18n/Langmanager.h"
 #include "platform/Connection.h"
 #include "platform/SafeFormat.h"
@@ -99,11 +102,19 @@ void TPalvenor::RegisterOwnMenuHandlers()
         {"pop.drop_seq", [this] { OnMenuDropSequence(); }},
         {"pop.exec_proc", [this] { OnMenuExecProcedure(); }},
         {"pop.drop_proc", [this] { OnMenuDropProcedure(); }},
+        {"tree.dbroot.backup", [this] { ShowBackupWizard(this); }},
+        {"tree.dbroot.restore", [this] { ShowRestoreWizard(this); }},
+        {"tree.dbroot.erd", [this] { ShowERDiagram(this); }},
+        {"pop.find_usage",
+         [this] {
+             if (const TExplorerNodeData *rec = NodeData(ContextNode))
+                 FindUsage(this, rec->Name);
+         }},
     };
-    // Not registered here, so shown disabled until their components register them:
-    // ai.menu_assist, sc.menu_compare, dc.menu_compare, tree.dbroot.backup,
-    // tree.dbroot.restore, tree.dbroot.erd, pop.create_table, pop.alter_table,
-    // pop.create_trigger, pop.create_proc, pop.create_proc_body, pop.find_usage.
+    // Not registered here, so shown disabled until the main window registers the
+    // components outside the explorer (AI, compares) or the wizards are there:
+    // ai.menu_assist, sc.menu_compare, dc.menu_compare, pop.create_table, pop.alter_table,
+    // pop.create_trigger, pop.create_proc, pop.create_proc_body.
     for (const auto &[key, fn] : own)
         RegisterMenuHandler(QString::fromLatin1(key), [fn](const QString &) { fn(); });
 }
