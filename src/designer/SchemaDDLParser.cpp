@@ -200,13 +200,29 @@ private:
         }
     }
 
-    static QString JoinBlank(const QList<TToken> &tokens)
+    // After an opening "(": the source text up to its matching ")", which is taken
+    // too. SQL conditions keep their quotes and spacing as written.
+    QString TakeGroupText()
     {
-        QStringList parts;
-        for (const TToken &t : tokens)
-            parts << t.Text;
-        return parts.join(QLatin1Char(' ')).trimmed();
+        const qsizetype start = Pos;
+        qsizetype end = Pos;
+        int depth = 1;
+        while (true) {
+            const TToken t = Take();
+            if (t.IsEnd()) {
+                end = S.size();
+                break;
+            }
+            if (Is(t, "("))
+                ++depth;
+            else if (Is(t, ")") && --depth == 0) {
+                end = Pos - 1;
+                break;
+            }
+        }
+        return S.mid(start, end - start).trimmed();
     }
+
 
     // A parenthesised list of names; prefix lengths and sort words are passed over.
     QStringList TakeNameList()
@@ -284,10 +300,13 @@ private:
         const QString table = Take().Text;
         ix.Columns = TakeNameList();
         if (TakeIf("WHERE")) {
-            QList<TToken> where;
-            while (!Peek().IsEnd() && !PeekIs(";"))
-                where << Take();
-            ix.Where = JoinBlank(where);
+            const qsizetype start = Pos;
+            qsizetype end = Pos;
+            while (!Peek().IsEnd() && !PeekIs(";")) {
+                Take();
+                end = Pos;
+            }
+            ix.Where = S.mid(start, end - start).trimmed();
         }
         const int t = FindSchemaTable(Schema, table);
         if (t >= 0 && !ix.Name.isEmpty() && !ix.Columns.isEmpty())
@@ -421,7 +440,7 @@ private:
             }
         } else if (Is(kind, "CHECK")) {
             if (TakeIf("(")) {
-                const QString expr = JoinBlank(TakeGroupBody());
+                const QString expr = TakeGroupText();
                 // The designer's own column checks come back to their column.
                 const QString prefix = QStringLiteral("CHK_") + t.Name + QLatin1Char('_');
                 const int i = name.startsWith(prefix) ? FindTableColumn(t, name.mid(prefix.size())) : -1;
@@ -613,7 +632,7 @@ private:
                 Schema.ForeignKeys << k;
             } else if (Is(o, "CHECK")) {
                 if (TakeIf("("))
-                    c.Check = JoinBlank(TakeGroupBody());
+                    c.Check = TakeGroupText();
             } else if (Is(o, "CONSTRAINT") || Is(o, "COLLATE") || Is(o, "CHARSET")) {
                 Take();
             } else if (Is(o, "CHARACTER")) {

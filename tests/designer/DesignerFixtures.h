@@ -3,6 +3,7 @@
 #pragma once
 
 #include "designer/SchemaModel.h"
+#include "designer/Schemadesigner_ddl.h"
 
 #include <QDateTime>
 #include <QString>
@@ -26,7 +27,9 @@ inline qv::TSDColumn Col(const QString &name, qv::TSDColumnType type, bool nulla
 
 // Every column type, a comment with a quote and a line break, a composite key,
 // a named check, a column check, unique columns, indexes and three keys.
-inline qv::TSDSchema RichSchema()
+// Conditions name their columns quoted in the dialect's way, so they hold on
+// engines that fold unquoted names (the generator quotes every column).
+inline qv::TSDSchema RichSchema(qv::TSQLDialect d = qv::sdStandard)
 {
     using namespace qv;
     TSDSchema s;
@@ -45,7 +48,7 @@ inline qv::TSDSchema RichSchema()
     score.Precision = 8;
     score.Scale = 2;
     score.DefaultValue = QStringLiteral("0");
-    score.Check = QStringLiteral("score >= 0");
+    score.Check = qv::QuoteDDLName(QStringLiteral("score"), d) + QStringLiteral(" >= 0");
     TSDColumn created = Col(QStringLiteral("created_at"), ctTimestamp, false);
     created.DefaultValue = QStringLiteral("now()");
     cust.Columns = {id, name, email, score, created};
@@ -84,7 +87,7 @@ inline qv::TSDSchema RichSchema()
     TSDIndex byQty;
     byQty.Name = QStringLiteral("ix_item_qty");
     byQty.Columns = {QStringLiteral("qty"), QStringLiteral("big")};
-    byQty.Where = QStringLiteral("qty > 0");
+    byQty.Where = QStringLiteral("\"qty\" > 0");
     TSDIndex byUid;
     byUid.Name = QStringLiteral("ux_item_uid");
     byUid.Unique = true;
@@ -109,7 +112,8 @@ inline qv::TSDSchema RichSchema()
     TSDColumn lc = Col(QStringLiteral("item_code"), ctChar, false);
     lc.Length = 8;
     line.Columns = {lo, ln, lc, Col(QStringLiteral("qty"), ctInteger, false)};
-    line.Checks = {{QStringLiteral("chk_line_qty"), QStringLiteral("qty > 0")}, {QString(), QStringLiteral("skipped")}};
+    line.Checks = {{QStringLiteral("chk_line_qty"), qv::QuoteDDLName(QStringLiteral("qty"), d) + QStringLiteral(" > 0")},
+                   {QString(), QStringLiteral("skipped")}};
 
     s.Tables = {cust, item, order, line};
     TSDForeignKey k1;
@@ -138,7 +142,7 @@ inline qv::TSDSchema RichSchema()
 }
 
 // n tables t01..tNN; each after the first references the one before it.
-inline qv::TSDSchema WideSchema(int n)
+inline qv::TSDSchema WideSchema(int n, qv::TSQLDialect d = qv::sdStandard)
 {
     using namespace qv;
     TSDSchema s;
@@ -153,7 +157,7 @@ inline qv::TSDSchema WideSchema(int n)
         TSDColumn amount = Col(QStringLiteral("amount"), ctDecimal);
         amount.Precision = 10;
         amount.Scale = 2;
-        amount.Check = QStringLiteral("amount >= 0");
+        amount.Check = qv::QuoteDDLName(QStringLiteral("amount"), d) + QStringLiteral(" >= 0");
         TSDColumn code = Col(QStringLiteral("code"), ctChar);
         code.Length = 6;
         code.Unique = true;
@@ -174,6 +178,15 @@ inline qv::TSDSchema WideSchema(int n)
             s.ForeignKeys << k;
         }
     }
+    return s;
+}
+
+// Dialects without a place for a table comment keep it only in a "--" line.
+inline qv::TSDSchema CommentsAsCarried(qv::TSDSchema s, qv::TSQLDialect d)
+{
+    if (d != qv::sdMySQL && d != qv::sdPostgreSQL)
+        for (qv::TSDTable &t : s.Tables)
+            t.Comment.clear();
     return s;
 }
 

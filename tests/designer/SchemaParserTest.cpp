@@ -29,15 +29,6 @@ const TSDColumn &ColumnOf(const TSDSchema &s, int t, const char *name)
     return none;
 }
 
-// Dialects without a place for a table comment keep it only in a "--" line.
-TSDSchema CommentsAsCarried(TSDSchema s, TSQLDialect d)
-{
-    if (d != sdMySQL && d != sdPostgreSQL)
-        for (TSDTable &t : s.Tables)
-            t.Comment.clear();
-    return s;
-}
-
 } // namespace
 
 TEST(SchemaParser, Tokens)
@@ -108,8 +99,9 @@ TEST(SchemaParser, Statements)
     EXPECT_FALSE(ColumnOf(s, 1, "x").Nullable);
     EXPECT_FALSE(ColumnOf(s, 1, "w").AutoIncrement);
     EXPECT_EQ(ColumnOf(s, 1, "status").DefaultValue, QStringLiteral("'A'"));
-    EXPECT_EQ(ColumnOf(s, 1, "status").Check, QStringLiteral("status IN ( 'A' , 'B' )"));
-    EXPECT_EQ(ColumnOf(s, 1, "q").Check, QStringLiteral("qty > 0"));
+    // Conditions keep their text: quoted names still name the same columns.
+    EXPECT_EQ(ColumnOf(s, 1, "status").Check, QStringLiteral("status IN ('A','B')"));
+    EXPECT_EQ(ColumnOf(s, 1, "q").Check, QStringLiteral("\"qty\" > 0"));
     EXPECT_EQ(ColumnOf(s, 1, "s").Type, ctInteger);
     EXPECT_TRUE(ColumnOf(s, 1, "s").PrimaryKey);
     EXPECT_EQ(s.Tables[1].Columns.size(), 11);
@@ -197,7 +189,7 @@ TEST(SchemaParser, ConstraintsAndColumnOptionsAreKept)
 TEST(SchemaParser, DesignerDDLRoundTrips)
 {
     for (TSQLDialect d : {sdFirebird, sdInterBase, sdMySQL, sdSQLServer, sdPostgreSQL, sdOracle, sdSQLite, sdStandard}) {
-        for (const TSDSchema &model : {DesignerSampleSchema(), RichSchema(), WideSchema(50)}) {
+        for (const TSDSchema &model : {DesignerSampleSchema(), RichSchema(d), WideSchema(50, d)}) {
             const TSDSchema carried = CommentsAsCarried(model, d);
             const QString ddl = SchemaToDDL(carried, d, FixedStamp);
             TSDSchema back = Parse(ddl);

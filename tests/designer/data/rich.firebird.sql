@@ -16,7 +16,7 @@ CREATE TABLE "Customer" (
   "created_at" TIMESTAMP DEFAULT CURRENT_TIMESTAMP NOT NULL,
   CONSTRAINT "PK_Customer" PRIMARY KEY ("id"),
   CONSTRAINT "UQ_Customer_email" UNIQUE ("email"),
-  CONSTRAINT "CHK_Customer_score" CHECK (score >= 0)
+  CONSTRAINT "CHK_Customer_score" CHECK ("score" >= 0)
 );
 -- FB 2.x: creare SEQUENCE SEQ_Customer e TRIGGER TRG_Customer_BI per l'auto-increment
 
@@ -59,7 +59,7 @@ CREATE TABLE "Line""s" (
   "item_code" CHAR(8) NOT NULL,
   "qty" INTEGER NOT NULL,
   CONSTRAINT "PK_Line""s" PRIMARY KEY ("order_id", "line_no"),
-  CONSTRAINT "chk_line_qty" CHECK (qty > 0)
+  CONSTRAINT "chk_line_qty" CHECK ("qty" > 0)
 );
 
 -- - FOREIGN KEYS -

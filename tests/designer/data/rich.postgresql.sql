@@ -16,7 +16,7 @@ CREATE TABLE "Customer" (
   "created_at" TIMESTAMPTZ DEFAULT NOW() NOT NULL,
   CONSTRAINT "PK_Customer" PRIMARY KEY ("id"),
   CONSTRAINT "UQ_Customer_email" UNIQUE ("email"),
-  CONSTRAINT "CHK_Customer_score" CHECK (score >= 0)
+  CONSTRAINT "CHK_Customer_score" CHECK ("score" >= 0)
 );
 COMMENT ON TABLE "Customer" IS 'Buyers'' list
 main';
@@ -57,7 +57,7 @@ CREATE TABLE "Line""s" (
   "item_code" CHAR(8) NOT NULL,
   "qty" INTEGER NOT NULL,
   CONSTRAINT "PK_Line""s" PRIMARY KEY ("order_id", "line_no"),
-  CONSTRAINT "chk_line_qty" CHECK (qty > 0)
+  CONSTRAINT "chk_line_qty" CHECK ("qty" > 0)
 );
 
 -- - FOREIGN KEYS -
@@ -66,7 +66,7 @@ ALTER TABLE "Line""s" ADD CONSTRAINT "fk_line_order" FOREIGN KEY ("order_id") RE
 ALTER TABLE "Line""s" ADD CONSTRAINT "fk_line_item" FOREIGN KEY ("item_code") REFERENCES "Item" ("code") ON UPDATE CASCADE;
 
 -- - INDICI -
-CREATE INDEX "ix_item_qty" ON "Item" ("qty", "big") WHERE qty > 0;
+CREATE INDEX "ix_item_qty" ON "Item" ("qty", "big") WHERE "qty" > 0;
 CREATE UNIQUE INDEX "ux_item_uid" ON "Item" ("uid");
 
 

@@ -17,7 +17,7 @@ CREATE TABLE "Customer" (
   "score" NUMERIC(8,2) DEFAULT 0,
   "created_at" TEXT DEFAULT CURRENT_TIMESTAMP NOT NULL,
   CONSTRAINT "UQ_Customer_email" UNIQUE ("email"),
-  CONSTRAINT "CHK_Customer_score" CHECK (score >= 0)
+  CONSTRAINT "CHK_Customer_score" CHECK ("score" >= 0)
 );
 
 CREATE TABLE "Item" (
@@ -56,7 +56,7 @@ CREATE TABLE "Line""s" (
   "item_code" CHAR(8) NOT NULL,
   "qty" INTEGER NOT NULL,
   CONSTRAINT "PK_Line""s" PRIMARY KEY ("order_id", "line_no"),
-  CONSTRAINT "chk_line_qty" CHECK (qty > 0),
+  CONSTRAINT "chk_line_qty" CHECK ("qty" > 0),
   CONSTRAINT "fk_line_order" FOREIGN KEY ("order_id") REFERENCES "Order_" ("id") ON DELETE CASCADE,
   CONSTRAINT "fk_line_item" FOREIGN KEY ("item_code") REFERENCES "Item" ("code") ON UPDATE CASCADE
 );
