@@ -158,11 +158,11 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1149u);
+    EXPECT_EQ(unique.size(), 1154u);
     EXPECT_EQ(perNs.size(), 33u);
     EXPECT_EQ(perClass["core"], 758);
     EXPECT_EQ(perClass["later"], 321);
-    EXPECT_EQ(perClass["two"], 70);
+    EXPECT_EQ(perClass["two"], 75);
 }
 
 TEST(LangTables, ItalianAndEnglishHoldExactlyTheInventory)
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 {
     EXPECT_EQ(lang::CoreIt.Count, 738u);
     EXPECT_EQ(lang::CoreEn.Count, 716u);
-    const std::size_t it[] = {178, 4, 34, 1, 5, 2, 29, 19, 9, 5, 7, 8, 94};
-    const std::size_t en[] = {178, 4, 34, 1, 5, 7, 29, 19, 9, 5, 7, 8, 94};
+    const std::size_t it[] = {178, 4, 34, 1, 5, 2, 29, 19, 9, 5, 7, 8, 99};
+    const std::size_t en[] = {178, 4, 34, 1, 5, 7, 29, 19, 9, 5, 7, 8, 99};
     for (int i = 0; i < lang::FeatureBlockCount; ++i) {
         EXPECT_EQ(lang::FeatureIt[i].Count, it[i]) << "Italian block " << i + 1;
         EXPECT_EQ(lang::FeatureEn[i].Count, en[i]) << "English block " << i + 1;
@@ -195,8 +195,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1149, 1149, 0, 0});
-    ExpectTotals({"en", 1149, 1132, 0, 17});
+    ExpectTotals({"it", 1154, 1154, 0, 0});
+    ExpectTotals({"en", 1154, 1137, 0, 17});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -319,8 +319,10 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"team.import.not_utf8", {"%s"}},
         {"team.import.refused", {"%s", "%s"}},
         {"team.import.secret_dropped", {"%s"}},
+        {"sd.msg.bad_json", {"%d"}},
+        {"sd.msg.bad_number", {"%s"}},
     };
-    ASSERT_EQ(expected.size(), 68u);
+    ASSERT_EQ(expected.size(), 70u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -391,8 +393,8 @@ TEST(LangTablesOther, Totals)
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const TTotals &t : {TTotals{"ru", 758, 409, 328, 21}, TTotals{"de", 1079, 580, 483, 16},
                              TTotals{"fr", 1079, 568, 494, 17}, TTotals{"es", 1079, 562, 500, 17},
-                             TTotals{"pt", 1079, 562, 500, 17}, TTotals{"zh", 1149, 427, 707, 15},
-                             TTotals{"ja", 1149, 427, 707, 15}})
+                             TTotals{"pt", 1079, 562, 500, 17}, TTotals{"zh", 1154, 427, 712, 15},
+                             TTotals{"ja", 1154, 427, 712, 15}})
         ExpectTotals(t);
 }
 
