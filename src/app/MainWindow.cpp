@@ -13,8 +13,10 @@
 #include "app/RecentFiles.h"
 #include "app/UpdatePanel.h"
 #include "auth/VelmoraAuth.h"
+#include "commands/DesignerPort.h"
 #include "commands/EditorPort.h"
 #include "commands/ExplorerPort.h"
+#include "designer/SchemaDesigner.h"
 #include "commands/ProjectPort.h"
 #include "commands/CommandMenu.h"
 #include "editor/AnalyticsFrame.h"
@@ -206,8 +208,15 @@ TForm3::~TForm3()
         CommandLayer->SetTreeExplorer(nullptr);
         CommandLayer->SetQueryBuilder(nullptr);
         CommandLayer->SetEditor(nullptr);
+        CommandLayer->SetDesigner(nullptr);
     }
     ExplorerPort.reset();
+    // The designer port dies before the designer: drop the callbacks it installed.
+    if (SchemaDesigner1) {
+        SchemaDesigner1->OnSchemaChanged = nullptr;
+        SchemaDesigner1->OnDDLGenerated = nullptr;
+    }
+    DesignerPort.reset();
     // The editor port dies before the editor: drop the callback it installed.
     if (SQLEditor1)
         SQLEditor1->OnTextChanged = nullptr;
@@ -493,6 +502,13 @@ void TForm3::UnlinkComponents()
     Links.reset();
 }
 
+void TForm3::CreateSchemaDesigner()
+{
+    SchemaDesigner1 = new TSchemaDesigner(TabSheet2);
+    TabSheet2->layout()->addWidget(SchemaDesigner1);
+    DesignerPort = std::make_unique<TSchemaDesignerPort>(SchemaDesigner1);
+}
+
 void TForm3::CreateAnalyticsFrame()
 {
     AnalyticsFrame = new TFDAnalyticsFrame(TabSheet3);
@@ -512,6 +528,7 @@ void TForm3::CreateCommandLayer()
     CommandLayer->SetEditor(EditorPort.get());
     CommandLayer->SetQueryBuilder(QueryBuilder);
     CommandLayer->SetTreeExplorer(ExplorerPort.get());
+    CommandLayer->SetDesigner(DesignerPort.get());
     CommandLayer->ConvertCallback = [this](QObject *s) { ConvertQueryForBrennola(s); };
     // "Gestione DROP" is offered only once the explorer has a drop-objects wizard to open.
     if (Hooks.ShowDropObjectsWizard)
@@ -572,7 +589,8 @@ void TForm3::FormCreate()
 
     // 2. Query builder on BuilderTab(): dialect sdFirebird, WHERE and ORDER BY on.
     CreateQueryBuilder();
-    // 3. Schema designer on DesignerTab(), given the explorer's active dialect.
+    // 3. Schema designer on DesignerTab(); the command layer gives it the explorer's dialect.
+    CreateSchemaDesigner();
     // 4. Analytics frame on AnalisysTab().
     CreateAnalyticsFrame();
     // 5. Command layer with this window, the editor, the builder and the explorer;

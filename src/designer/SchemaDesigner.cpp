@@ -308,12 +308,16 @@ void TSchemaDesigner::DrawForeignKey(QPainter &p, const TSDForeignKey &k, bool s
     const int d = forward ? 1 : -1;
     const QPoint S = ColumnAnchor(src, sc, forward);
     const QPoint D = ColumnAnchor(dst, dc, !forward);
-    const int width = selected ? 2 : 1;
-    p.setPen(QPen(C(selected ? 0xF0A040 : 0x6090C0), width));
+    // A line wholly outside the window draws nothing (the selected one keeps its wide label).
+    if (!selected && ((S.x() < -12 && D.x() < -12) || (S.x() > width() + 12 && D.x() > width() + 12) ||
+                      (S.y() < -12 && D.y() < -12) || (S.y() > height() + 12 && D.y() > height() + 12)))
+        return;
+    const int penWidth = selected ? 2 : 1;
+    p.setPen(QPen(C(selected ? 0xF0A040 : 0x6090C0), penWidth));
     const int m = (S.x() + D.x()) / 2;
     const QPoint line[] = {S, {m, S.y()}, {m, D.y()}, D};
     p.drawPolyline(line, 4);
-    p.setPen(QPen(C(selected ? 0xF0A040 : 0x50C878), width));
+    p.setPen(QPen(C(selected ? 0xF0A040 : 0x50C878), penWidth));
     p.drawLine(D.x() - 6 * d, D.y() - 5, D.x(), D.y());
     p.drawLine(D.x(), D.y(), D.x() - 6 * d, D.y() + 5);
     DrawSourceMark(p, S, d, 0);
@@ -352,6 +356,9 @@ void TSchemaDesigner::DrawTable(QPainter &p, int table)
 {
     const TSDTable &t = FSchema.Tables[table];
     const TSDRect r = TableRect(table);
+    // Boxes outside the window (shadow included) draw nothing: large schemas paint in time.
+    if (r.Right + 3 < 0 || r.Bottom + 3 < 0 || r.Left > width() || r.Top > height())
+        return;
     const int h = HeaderHeight(), rh = RowHeight();
     const bool selected = table == FSelectedTable;
     const TColor border = selected ? 0x5898D8 : 0x304050;

@@ -337,6 +337,14 @@ void TSchemaDesigner::keyPressEvent(QKeyEvent *e)
         }
         return;
     }
+    if (e->matches(QKeySequence::Undo)) {
+        Undo();
+        return;
+    }
+    if (e->matches(QKeySequence::Redo) || (e->key() == Qt::Key_Y && e->modifiers() == Qt::ControlModifier)) {
+        Redo();
+        return;
+    }
     if (e->key() == Qt::Key_Escape) {
         FDrawingFK = false;
         FFKSource = -1;
