@@ -44,6 +44,9 @@ void Outline(QPainter &p, int l, int t, int r, int b, TColor c, int width, Qt::P
 
 constexpr int TableModelHeight(int columns) { return 32 + 22 * columns; }
 
+// The lowest row, in pixels, that still shows its texts.
+constexpr int MinTextRow = 8;
+
 } // namespace
 
 TSDDialogRunner &TSchemaDesigner::DialogRunner()
@@ -172,8 +175,8 @@ int TSchemaDesigner::ColumnAt(int table, int x, int y) const
 
 bool TSchemaDesigner::FKEnds(const TSDForeignKey &k, int &src, int &dst, int &srcCol, int &dstCol) const
 {
-    src = FindSchemaTable(FSchema, k.SourceTable);
-    dst = FindSchemaTable(FSchema, k.TargetTable);
+    src = TableIndexOf(k.SourceTable);
+    dst = TableIndexOf(k.TargetTable);
     if (src < 0 || dst < 0)
         return false;
     auto col = [this](int t, const QStringList &names) {
@@ -249,10 +252,22 @@ void TSchemaDesigner::MinimapNavigate(int x, int y)
 
 // ---------------------------------------------------------------- painting
 
+int TSchemaDesigner::TableIndexOf(const QString &name) const
+{
+    if (!FPaintIndexValid)
+        return FindSchemaTable(FSchema, name);
+    return FPaintIndex.value(AsciiFoldKey(name), -1);
+}
+
 void TSchemaDesigner::paintEvent(QPaintEvent *)
 {
+    FPaintIndex.clear();
+    for (int i = int(FSchema.Tables.size()) - 1; i >= 0; --i)
+        FPaintIndex.insert(AsciiFoldKey(FSchema.Tables[i].Name), i); // the first of a name wins
+    FPaintIndexValid = true;
     QPainter p(this);
     DrawDiagram(p);
+    FPaintIndexValid = false;
 }
 
 void TSchemaDesigner::resizeEvent(QResizeEvent *e)
@@ -263,6 +278,10 @@ void TSchemaDesigner::resizeEvent(QResizeEvent *e)
 
 void TSchemaDesigner::DrawDiagram(QPainter &p)
 {
+    FHeaderFont = CanvasFont(std::max(7, int(std::trunc(9 * FZoom))), true);
+    FTagFont = CanvasFont(std::max(6, int(std::trunc(7 * FZoom))), true);
+    FNameFont = CanvasFont(std::max(7, int(std::trunc(8 * FZoom))));
+    FTypeFont = CanvasFont(std::max(6, int(std::trunc(7 * FZoom))));
     p.setFont(CanvasFont(8));
     Fill(p, 0, 0, width(), height(), 0x0D1117);
     DrawGrid(p, width(), height());
@@ -338,15 +357,23 @@ void DrawFittedText(QPainter &p, int l, int t, int r, int b, const QString &text
     if (hgt < 1 || text.isEmpty())
         return;
     const int y = std::max(t, t + (b - t - hgt) / 2);
+    // The longest prefix that fits, found by halving (widths grow with the prefix).
+    const int room = r - l - 2;
     QString s = text;
-    bool cut = false;
-    while (!s.isEmpty() && fm.horizontalAdvance(s) > r - l - 2) {
-        s.chop(1);
-        cut = true;
-    }
-    if (cut && !s.isEmpty()) {
-        s.chop(1);
-        s += QChar(0x2026);
+    if (fm.horizontalAdvance(s) > room) {
+        qsizetype lo = 0, hi = s.size() - 1;
+        while (lo < hi) {
+            const qsizetype mid = (lo + hi + 1) / 2;
+            if (fm.horizontalAdvance(s.left(mid)) <= room)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        s = s.left(lo);
+        if (!s.isEmpty()) {
+            s.chop(1);
+            s += QChar(0x2026);
+        }
     }
     if (!s.isEmpty())
         p.drawText(l + 2, y + fm.ascent(), s);
@@ -366,17 +393,26 @@ void TSchemaDesigner::DrawTable(QPainter &p, int table)
     Fill(p, r.Left + 3, r.Top + 3, r.Right + 3, r.Bottom + 3, 0x050810);
     Fill(p, r.Left, r.Top, r.Right, r.Top + h, t.Color);
     Outline(p, r.Left, r.Top, r.Right, r.Top + h, border, bw);
-    p.setFont(CanvasFont(std::max(7, int(std::trunc(9 * FZoom))), true));
-    p.setPen(C(0xC9D1D9));
-    DrawFittedText(p, r.Left + 8, r.Top, r.Right - 4, r.Top + h, t.Name);
+    // Texts are left out where a row is too low to show one: at the smallest zooms
+    // they would only smear into their neighbours (and cost most of a frame).
+    const bool texts = rh >= MinTextRow;
+    if (h >= MinTextRow) {
+        p.setFont(FHeaderFont);
+        p.setPen(C(0xC9D1D9));
+        DrawFittedText(p, r.Left + 8, r.Top, r.Right - 4, r.Top + h, t.Name);
+    }
     if (!t.Collapsed) {
-        const QFont tagFont = CanvasFont(std::max(6, int(std::trunc(7 * FZoom))), true);
-        const QFont nameFont = CanvasFont(std::max(7, int(std::trunc(8 * FZoom))));
-        const QFont typeFont = CanvasFont(std::max(6, int(std::trunc(7 * FZoom))));
+        const QFont &tagFont = FTagFont, &nameFont = FNameFont, &typeFont = FTypeFont;
+        const QFontMetrics typeMetrics(typeFont);
         for (int i = 0; i < t.Columns.size(); ++i) {
             const TSDColumn &c = t.Columns[i];
             const int rt = r.Top + h + i * rh, rb = rt + rh;
             Fill(p, r.Left + 1, rt, r.Right - 1, rb, i % 2 ? 0x1A1E24 : 0x161B22);
+            if (!texts) {
+                p.setPen(QPen(C(0x304050), 1));
+                p.drawLine(r.Left, rb - 1, r.Right, rb - 1);
+                continue;
+            }
             if (c.PrimaryKey || c.Unique) {
                 p.setFont(tagFont);
                 p.setPen(C(c.PrimaryKey ? 0x40C8FF : 0xC060C0));
@@ -397,7 +433,7 @@ void TSchemaDesigner::DrawTable(QPainter &p, int table)
                 type = type.left(13) + QChar(0x2026);
             p.setFont(typeFont);
             p.setPen(C(0x808898));
-            const QFontMetrics fm(typeFont);
+            const QFontMetrics &fm = typeMetrics;
             if (!type.isEmpty())
                 p.drawText(r.Right - fm.horizontalAdvance(type) - 4, rt + (rh - fm.height()) / 2 + fm.ascent(), type);
             p.setPen(QPen(C(0x304050), 1));
@@ -421,7 +457,7 @@ void TSchemaDesigner::DrawMinimap(QPainter &p)
     p.drawText(W - 186, H - 128 + QFontMetrics(p.font()).ascent(), QStringLiteral("MiniMap"));
     p.setPen(QPen(C(0x6090C0), 1));
     for (const TSDForeignKey &k : FSchema.ForeignKeys) {
-        const int s = FindSchemaTable(FSchema, k.SourceTable), d = FindSchemaTable(FSchema, k.TargetTable);
+        const int s = TableIndexOf(k.SourceTable), d = TableIndexOf(k.TargetTable);
         if (s < 0 || d < 0)
             continue;
         const TSDTable &a = FSchema.Tables[s], &b = FSchema.Tables[d];

@@ -6,6 +6,8 @@
 #include "designer/SchemaModel.h"
 #include "platform/SQLDialect.h"
 
+#include <QFont>
+#include <QHash>
 #include <QPoint>
 #include <QWidget>
 #include <functional>
@@ -125,6 +127,12 @@ private:
     TSDRect FMinimapRect;
     QMenu *FPopupMenu = nullptr;
     QList<TSDSchema> FUndo, FRedo;
+    // Table of each folded name, built for one paint so key lines find their tables at once.
+    QHash<QString, int> FPaintIndex;
+    bool FPaintIndexValid = false;
+    // The fonts of one paint, sized for its zoom.
+    QFont FHeaderFont, FTagFont, FNameFont, FTypeFont;
+    int TableIndexOf(const QString &name) const;
 
     void BuildContextMenu();
     void PushUndo(const TSDSchema &before);

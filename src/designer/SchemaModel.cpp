@@ -80,6 +80,14 @@ bool SameNameAscii(const QString &a, const QString &b)
     return true;
 }
 
+QString AsciiFoldKey(const QString &name)
+{
+    QString out = name;
+    for (QChar &c : out)
+        c = FoldAscii(c);
+    return out;
+}
+
 int FindSchemaTable(const TSDSchema &schema, const QString &name)
 {
     for (int i = 0; i < schema.Tables.size(); ++i)

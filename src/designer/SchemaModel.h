@@ -99,6 +99,8 @@ void RemoveSchemaTable(TSDSchema &schema, const QString &tableName);
 TSDSchema DesignerSampleSchema();
 
 bool SameNameAscii(const QString &a, const QString &b);
+// The name with A to Z folded to lower case: equal keys are names SameNameAscii holds equal.
+QString AsciiFoldKey(const QString &name);
 // Index of the first table of that name (ASCII case ignored), -1 when none.
 int FindSchemaTable(const TSDSchema &schema, const QString &name);
 int FindTableColumn(const TSDTable &table, const QString &name);
