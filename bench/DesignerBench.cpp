@@ -71,6 +71,14 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // --shot DIR saves the frames it measures, to look at them.
+    const QString shots = argc >= 3 && QByteArray(argv[1]) == "--shot" ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (!shots.isEmpty()) {
+        TSchemaDesigner sample;
+        sample.resize(900, 560);
+        sample.SetDialect(sdPostgreSQL);
+        sample.grab().save(shots + QStringLiteral("/designer-sample.png"));
+    }
     const TSDSchema schema = BigSchema(500);
     TSchemaDesigner d;
     d.resize(1600, 1000);
@@ -82,8 +90,12 @@ int main(int argc, char **argv)
     };
     frame(); // warms the font caches
     Report("paint, zoom 1.0", 30, frame);
+    if (!shots.isEmpty())
+        img.save(shots + QStringLiteral("/designer-500-zoom1.png"));
     d.ZoomToFit();
     Report("paint, all 500 tables in view", 30, frame);
+    if (!shots.isEmpty())
+        img.save(shots + QStringLiteral("/designer-500-fit.png"));
     d.SetZoom(0.2);
     Report("paint, zoom 0.2", 30, frame);
     QString ddl, json;
