@@ -16,8 +16,10 @@
 #include "app/RecentFiles.h"
 #include "app/UpdatePanel.h"
 #include "auth/VelmoraAuth.h"
+#include "commands/DesignerPort.h"
 #include "commands/EditorPort.h"
 #include "commands/ExplorerPort.h"
+#include "designer/SchemaDesigner.h"
 #include "commands/ProjectPort.h"
 #include "commands/CommandMenu.h"
 #include "compare/ComparePort.h"
@@ -211,9 +213,16 @@ TForm3::~TForm3()
         CommandLayer->SetQueryBuilder(nullptr);
         CommandLayer->SetEditor(nullptr);
         CommandLayer->Compare = nullptr;
+        CommandLayer->SetDesigner(nullptr);
     }
     ComparePort.reset();
     ExplorerPort.reset();
+    // The designer port dies before the designer: drop the callbacks it installed.
+    if (SchemaDesigner1) {
+        SchemaDesigner1->OnSchemaChanged = nullptr;
+        SchemaDesigner1->OnDDLGenerated = nullptr;
+    }
+    DesignerPort.reset();
     // The editor port dies before the editor: drop the callback it installed.
     if (SQLEditor1)
         SQLEditor1->OnTextChanged = nullptr;
@@ -499,6 +508,13 @@ void TForm3::UnlinkComponents()
     Links.reset();
 }
 
+void TForm3::CreateSchemaDesigner()
+{
+    SchemaDesigner1 = new TSchemaDesigner(TabSheet2);
+    TabSheet2->layout()->addWidget(SchemaDesigner1);
+    DesignerPort = std::make_unique<TSchemaDesignerPort>(SchemaDesigner1);
+}
+
 void TForm3::CreateAnalyticsFrame()
 {
     AnalyticsFrame = new TFDAnalyticsFrame(TabSheet3);
@@ -526,6 +542,7 @@ void TForm3::CreateCommandLayer()
     Palvenor1->RegisterMenuHandler(QStringLiteral("dc.menu_compare"), [this](const QString &) { OnMenuDataCompare(Palvenor1); });
     Palvenor1->RegisterMenuHandler(QStringLiteral("sc.menu_compare"),
                                    [this](const QString &) { ComparePort->SchemaCompare(this); });
+    CommandLayer->SetDesigner(DesignerPort.get());
     CommandLayer->ConvertCallback = [this](QObject *s) { ConvertQueryForBrennola(s); };
     // "Gestione DROP" is offered only once the explorer has a drop-objects wizard to open.
     if (Hooks.ShowDropObjectsWizard)
@@ -586,7 +603,8 @@ void TForm3::FormCreate()
 
     // 2. Query builder on BuilderTab(): dialect sdFirebird, WHERE and ORDER BY on.
     CreateQueryBuilder();
-    // 3. Schema designer on DesignerTab(), given the explorer's active dialect.
+    // 3. Schema designer on DesignerTab(); the command layer gives it the explorer's dialect.
+    CreateSchemaDesigner();
     // 4. Analytics frame on AnalisysTab().
     CreateAnalyticsFrame();
     // 5. Command layer with this window, the editor, the builder and the explorer;

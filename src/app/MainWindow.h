@@ -32,6 +32,8 @@ class TPalvenor;
 class TFDAnalyticsFrame;
 class TSQLExecEditorLink;
 class TSQLEditorPort;
+class TSchemaDesigner;
+class TSchemaDesignerPort;
 class TPalvenorPort;
 class TComparePort;
 class TVelmoraMenu;
@@ -180,6 +182,9 @@ public:
     TFDAnalyticsFrame *AnalyticsFrame = nullptr;
     // The command layer: menu, toolbar and actions; lives until the window goes.
     std::unique_ptr<TSQLEditorPort> EditorPort;
+    // The schema designer on the "Designer" tab and the command layer's view of it.
+    TSchemaDesigner *SchemaDesigner1 = nullptr;
+    std::unique_ptr<TSchemaDesignerPort> DesignerPort;
     std::unique_ptr<TPalvenorPort> ExplorerPort;
     std::unique_ptr<TComparePort> ComparePort;
     TVelmoraMenu *CommandLayer = nullptr;
@@ -223,6 +228,7 @@ private:
     void FormCreate();
     void CreateQueryBuilder();
     void CreateExplorer();
+    void CreateSchemaDesigner();
     void CreateAnalyticsFrame();
     void CreateCommandLayer();
     void CreateEditor();

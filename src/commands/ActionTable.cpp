@@ -14,7 +14,8 @@ constexpr const char *Output = "statement generators and diagram output";
 constexpr const char *Tools = "database tools";
 constexpr const char *Explain = "explain plan";
 constexpr const char *Compare = "comparison tools";
-constexpr const char *SD = "schema designer";
+constexpr const char *AI = "AI assistance";
+constexpr const char *SD = "schema designer"; // the database import and the AI commands
 
 const std::vector<TActionDef> Table = {
     {163, "action.new_project", nullptr, "Ctrl+N", G::NewProject, R::NewProject, K::Window, nullptr},
@@ -183,19 +184,19 @@ const std::vector<TActionDef> Table = {
     {164, "action.extra_fiscora", nullptr, nullptr, G::CompareUsers, R::ExtraFiscora, K::Window, nullptr},
     {165, "action.extra_drop", nullptr, nullptr, G::CompareUsers, R::DropWizard, K::Window, nullptr},
     {166, "action.info", nullptr, nullptr, G::CompareUsers, R::Always, K::Window, nullptr},
-    {169, "action.sd_add_table", nullptr, nullptr, G::Designer, R::Designer, K::Window, SD},
-    {170, "action.sd_add_fk", nullptr, nullptr, G::Designer, R::Designer, K::Window, SD},
-    {171, "action.sd_delete_sel", nullptr, nullptr, G::Designer, R::Designer, K::Window, SD},
-    {172, "action.sd_auto_layout", nullptr, nullptr, G::Designer, R::Designer, K::Window, SD},
-    {173, "action.sd_zoom_fit", nullptr, "Ctrl+Shift+0", G::Designer, R::Designer, K::DesignerPage, SD},
-    {174, "action.sd_zoom_in", nullptr, "Ctrl+=", G::Designer, R::Designer, K::Window, SD},
-    {175, "action.sd_zoom_out", nullptr, "Ctrl+-", G::Designer, R::Designer, K::Window, SD},
-    {176, "action.sd_import_ddl", nullptr, nullptr, G::Designer, R::Designer, K::Window, SD},
+    {169, "action.sd_add_table", nullptr, nullptr, G::Designer, R::Designer, K::Window, nullptr},
+    {170, "action.sd_add_fk", nullptr, nullptr, G::Designer, R::Designer, K::Window, nullptr},
+    {171, "action.sd_delete_sel", nullptr, nullptr, G::Designer, R::Designer, K::Window, nullptr},
+    {172, "action.sd_auto_layout", nullptr, nullptr, G::Designer, R::Designer, K::Window, nullptr},
+    {173, "action.sd_zoom_fit", nullptr, "Ctrl+Shift+0", G::Designer, R::Designer, K::DesignerPage, nullptr},
+    {174, "action.sd_zoom_in", nullptr, "Ctrl+=", G::Designer, R::Designer, K::Window, nullptr},
+    {175, "action.sd_zoom_out", nullptr, "Ctrl+-", G::Designer, R::Designer, K::Window, nullptr},
+    {176, "action.sd_import_ddl", nullptr, nullptr, G::Designer, R::Designer, K::Window, nullptr},
     {177, "action.sd_import_db", nullptr, nullptr, G::Designer, R::DesignerConnected, K::Window, SD},
-    {178, "action.sd_generate_ddl", nullptr, "F7", G::Designer, R::Designer, K::DesignerPage, SD},
-    {179, "action.sd_save_schema", nullptr, nullptr, G::Designer, R::Designer, K::Window, SD},
-    {180, "action.sd_load_schema", nullptr, nullptr, G::Designer, R::Designer, K::Window, SD},
-    {181, "action.sd_clear_schema", nullptr, nullptr, G::Designer, R::Designer, K::Window, SD},
+    {178, "action.sd_generate_ddl", nullptr, "F7", G::Designer, R::Designer, K::DesignerPage, nullptr},
+    {179, "action.sd_save_schema", nullptr, nullptr, G::Designer, R::Designer, K::Window, nullptr},
+    {180, "action.sd_load_schema", nullptr, nullptr, G::Designer, R::Designer, K::Window, nullptr},
+    {181, "action.sd_clear_schema", nullptr, nullptr, G::Designer, R::Designer, K::Window, nullptr},
     {182, "action.sd_ai_generate", nullptr, "Ctrl+Shift+I", G::Designer, R::Designer, K::DesignerPage, SD},
     {183, "action.sd_ai_refine", nullptr, nullptr, G::Designer, R::Designer, K::Window, SD},
 };

@@ -255,6 +255,18 @@ void TVelmoraMenu::SetDesigner(TCmdDesigner *designer)
             if (Editor && Designer)
                 Editor->SetDesignerDDL(Designer->GenerateDDL(false));
         };
+        // The designer's own "Generate DDL" opens the script in a tab of its own,
+        // unless it is the one opened last (the header's time stamp not counted).
+        Designer->OnDDLGenerated = [this] {
+            if (!Editor || !Designer)
+                return;
+            const QString ddl = Designer->GenerateDDL(false);
+            const QString body = DDLWithoutComments(ddl);
+            if (body == LastGeneratedDDL)
+                return;
+            LastGeneratedDDL = body;
+            Editor->AddTab(QStringLiteral("Generated"), ddl, -1);
+        };
         Designer->SetDialect(Explorer ? Explorer->ActiveDialect() : sdStandard);
     }
     AttachShortcutWidgets();
@@ -434,12 +446,6 @@ void TVelmoraMenu::OnLoadEditorTab()
 {
     if (Editor)
         Editor->LoadActiveTab();
-}
-
-void TVelmoraMenu::ConnectDesignerCommands()
-{
-    // The fifteen schema designer commands (169..183) wait for the schema designer;
-    // their handlers are connected here once it exists.
 }
 
 } // namespace qv

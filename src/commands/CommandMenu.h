@@ -198,6 +198,8 @@ private:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     std::array<std::function<void()>, ActionCount> FHandlers;
+    // The designer DDL last opened in a "Generated" tab, comment lines left out.
+    QString LastGeneratedDDL;
     // The builder whose events carry our hooks (the constructor only stores the builder).
     TOstrivel *FHooksBuilder = nullptr;
     std::vector<QPointer<QWidget>> FShortcutWidgets;
@@ -206,6 +208,9 @@ private:
 // The statements of a designer DDL script: comment and blank lines skipped, a
 // statement ends with a line whose last non-blank character is ";".
 QStringList SplitDesignerDDL(const QString &script);
+// The script without leading blanks and "--" comment lines, to compare two scripts
+// that differ only in their headers' time stamps.
+QString DDLWithoutComments(const QString &script);
 // A typed object name quoted for the dialect, each part of a qualified name on its own.
 QString QuoteObjectName(const QString &name, TSQLDialect dialect);
 // True when a script holds nothing but blanks and "--" comment lines.

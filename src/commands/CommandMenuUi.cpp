@@ -160,6 +160,11 @@ TCommandSituation TVelmoraMenu::Situation() const
         s.BuilderHistoryCount = int(Builder->QueryHistory.size());
         s.SnippetCount = int(Builder->Snippets.size());
     }
+    // On the designer page undo and redo are the designer's.
+    if (PageMode == 1 && Designer) {
+        s.CanUndo = Designer->CanUndo();
+        s.CanRedo = Designer->CanRedo();
+    }
     const TVelmoraAuth *auth = TVelmoraAuth::Instance();
     s.LoggedIn = auth->IsLoggedIn();
     s.Admin = auth->IsAdmin();

@@ -158,8 +158,27 @@ public:
     virtual QString GenerateDDL(bool withDrops) = 0;
     virtual TSQLDialect Dialect() const = 0;
     virtual void SetDialect(TSQLDialect dialect) = 0;
+    virtual void AddTable(const QString &name) = 0;
+    virtual void StartDrawFK() = 0;
+    virtual void DeleteSelected() = 0;
+    virtual void AutoLayout() = 0;
+    virtual void ZoomToFit() = 0;
+    virtual void ZoomIn() = 0;
+    virtual void ZoomOut() = 0;
+    virtual void Clear() = 0;
+    // The paste dialog, then the import of its CREATE TABLE text.
+    virtual void ShowImportDDL(QWidget *owner) = 0;
+    // False with the reason; the file or the design then stays as it was.
+    virtual bool SaveToFile(const QString &path, QString *error) = 0;
+    virtual bool LoadFromFile(const QString &path, QString *error) = 0;
+    virtual bool CanUndo() const = 0;
+    virtual bool CanRedo() const = 0;
+    virtual void Undo() = 0;
+    virtual void Redo() = 0;
     // Raised after every change of the designed schema.
     std::function<void()> OnSchemaChanged;
+    // Raised by the designer's own "Generate DDL" after the script went to the clipboard.
+    std::function<void()> OnDDLGenerated;
 };
 
 } // namespace qv

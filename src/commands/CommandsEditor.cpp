@@ -94,14 +94,22 @@ void TVelmoraMenu::ConnectExportEditorCommands()
         if (MainForm)
             MainForm->close();
     });
-    // Undo and redo act on the builder's active query tab.
+    // Undo and redo act on the builder's active query tab, or on the designer on its page.
     Connect(19, [this] {
-        if (Builder && Builder->CanUndo())
+        if (PageMode == 1 && Designer) {
+            if (Designer->CanUndo())
+                Designer->Undo();
+        } else if (Builder && Builder->CanUndo()) {
             Builder->Undo();
+        }
     });
     Connect(20, [this] {
-        if (Builder && Builder->CanRedo())
+        if (PageMode == 1 && Designer) {
+            if (Designer->CanRedo())
+                Designer->Redo();
+        } else if (Builder && Builder->CanRedo()) {
             Builder->Redo();
+        }
     });
     Connect(21, [this] {
         if (Editor)

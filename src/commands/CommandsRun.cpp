@@ -59,6 +59,15 @@ QStringList SplitDesignerDDL(const QString &script)
     return statements;
 }
 
+QString DDLWithoutComments(const QString &script)
+{
+    QStringList kept;
+    for (const QString &line : script.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
+        if (!TrimControl(line).startsWith(QLatin1String("--")))
+            kept << line;
+    return TrimControl(kept.join(QLatin1Char('\n')));
+}
+
 bool IsCommentOnlyScript(const QString &script) { return SplitDesignerDDL(script).isEmpty(); }
 
 void TVelmoraMenu::ConnectRunCommand()

@@ -36,6 +36,22 @@ public:
     QString GenerateDDL(bool) override { return DDL; }
     TSQLDialect Dialect() const override { return FDialect; }
     void SetDialect(TSQLDialect d) override { FDialect = d; }
+    QStringList Calls;
+    void AddTable(const QString &name) override { Calls << QStringLiteral("AddTable ") + name; }
+    void StartDrawFK() override { Calls << QStringLiteral("StartDrawFK"); }
+    void DeleteSelected() override { Calls << QStringLiteral("DeleteSelected"); }
+    void AutoLayout() override { Calls << QStringLiteral("AutoLayout"); }
+    void ZoomToFit() override { Calls << QStringLiteral("ZoomToFit"); }
+    void ZoomIn() override { Calls << QStringLiteral("ZoomIn"); }
+    void ZoomOut() override { Calls << QStringLiteral("ZoomOut"); }
+    void Clear() override { Calls << QStringLiteral("Clear"); }
+    void ShowImportDDL(QWidget *) override { Calls << QStringLiteral("ShowImportDDL"); }
+    bool SaveToFile(const QString &path, QString *) override { return Calls << QStringLiteral("Save ") + path, true; }
+    bool LoadFromFile(const QString &path, QString *) override { return Calls << QStringLiteral("Load ") + path, true; }
+    bool CanUndo() const override { return true; }
+    bool CanRedo() const override { return true; }
+    void Undo() override { Calls << QStringLiteral("Undo"); }
+    void Redo() override { Calls << QStringLiteral("Redo"); }
 };
 
 QStringList MenuKeysOf(QMenu *menu, const TVelmoraMenu &m)
@@ -576,6 +592,45 @@ TEST_F(CommandsTest, DesignerDDLRunsOnlyOnItsOwnDialectAfterConfirmation)
     EXPECT_TRUE(Requests[1].Text.startsWith(QStringLiteral("DDL eseguito: 2 statement OK, 1 errori:\r\n\r\n[2] ")));
     EXPECT_TRUE(Conn->Database().tables().contains(QStringLiteral("sd_b")));
     EXPECT_EQ(Explorer.Rebuilds, 1);
+    Menu->SetDesigner(nullptr);
+}
+
+TEST_F(CommandsTest, DesignerCommandsDriveTheDesigner)
+{
+    TDesignerFake designer;
+    designer.DDL = QStringLiteral("-- header\r\nCREATE TABLE t (id INT);\r\n");
+    Menu->SetDesigner(&designer);
+    Menu->ActivateDesignerPage();
+    for (int i : {169, 170, 171, 172, 173, 174, 175, 176, 19, 20})
+        A(i)->trigger();
+    EXPECT_EQ(designer.Calls, (QStringList{"AddTable NewTable", "StartDrawFK", "DeleteSelected", "AutoLayout", "ZoomToFit", "ZoomIn",
+                                           "ZoomOut", "ShowImportDDL", "Undo", "Redo"}));
+    for (int i : {177, 182, 183})
+        EXPECT_FALSE(A(i)->isEnabled()) << i;
+
+    designer.Calls.clear();
+    Answer(QMessageBox::No);
+    A(181)->trigger();
+    Answer(QMessageBox::Yes);
+    A(181)->trigger();
+    Answer(QMessageBox::Ok, QStringLiteral("/tmp/x"));
+    A(179)->trigger();
+    Answer(QMessageBox::Ok, QString());
+    A(180)->trigger();
+    EXPECT_EQ(designer.Calls, (QStringList{"Clear", "Save /tmp/x.sdschema"}));
+
+    // F7 opens the script in a tab of its own and returns to the builder page.
+    A(178)->trigger();
+    ASSERT_FALSE(Editor.Tabs.empty());
+    EXPECT_EQ(Editor.Tabs.back().Name, QStringLiteral("Generated"));
+    EXPECT_EQ(Editor.Tabs.back().Text, designer.DDL);
+    EXPECT_EQ(Menu->PageMode, 0);
+    // The designer's own Generate DDL opens a tab only for a script that changed.
+    const size_t tabs = Editor.Tabs.size();
+    designer.OnDDLGenerated();
+    designer.DDL.replace(QStringLiteral("-- header"), QStringLiteral("-- other time"));
+    designer.OnDDLGenerated();
+    EXPECT_EQ(Editor.Tabs.size(), tabs + 1);
     Menu->SetDesigner(nullptr);
 }
 

@@ -158,11 +158,11 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1188u);
+    EXPECT_EQ(unique.size(), 1193u);
     EXPECT_EQ(perNs.size(), 33u);
     EXPECT_EQ(perClass["core"], 797);
     EXPECT_EQ(perClass["later"], 321);
-    EXPECT_EQ(perClass["two"], 70);
+    EXPECT_EQ(perClass["two"], 75);
 }
 
 TEST(LangTables, ItalianAndEnglishHoldExactlyTheInventory)
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 {
     EXPECT_EQ(lang::CoreIt.Count, 741u);
     EXPECT_EQ(lang::CoreEn.Count, 719u);
-    const std::size_t it[] = {178, 4, 34, 1, 5, 2, 29, 19, 9, 5, 7, 8, 94};
-    const std::size_t en[] = {178, 4, 34, 1, 5, 7, 29, 19, 9, 5, 7, 8, 94};
+    const std::size_t it[] = {178, 4, 34, 1, 5, 2, 29, 19, 9, 5, 7, 8, 99};
+    const std::size_t en[] = {178, 4, 34, 1, 5, 7, 29, 19, 9, 5, 7, 8, 99};
     for (int i = 0; i < lang::FeatureBlockCount; ++i) {
         EXPECT_EQ(lang::FeatureIt[i].Count, it[i]) << "Italian block " << i + 1;
         EXPECT_EQ(lang::FeatureEn[i].Count, en[i]) << "English block " << i + 1;
@@ -195,8 +195,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1188, 1188, 0, 0});
-    ExpectTotals({"en", 1188, 1171, 0, 17});
+    ExpectTotals({"it", 1193, 1193, 0, 0});
+    ExpectTotals({"en", 1193, 1176, 0, 17});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -332,8 +332,10 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"dc.no_key", {"%s"}},
         {"dc.key_not_in_target", {"%s"}},
         {"dc.err_order", {"%s"}},
+        {"sd.msg.bad_json", {"%d"}},
+        {"sd.msg.bad_number", {"%s"}},
     };
-    ASSERT_EQ(expected.size(), 81u);
+    ASSERT_EQ(expected.size(), 83u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -404,8 +406,8 @@ TEST(LangTablesOther, Totals)
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const TTotals &t : {TTotals{"ru", 797, 448, 328, 21}, TTotals{"de", 1118, 619, 483, 16},
                              TTotals{"fr", 1118, 607, 494, 17}, TTotals{"es", 1118, 601, 500, 17},
-                             TTotals{"pt", 1118, 601, 500, 17}, TTotals{"zh", 1188, 466, 707, 15},
-                             TTotals{"ja", 1188, 466, 707, 15}})
+                             TTotals{"pt", 1118, 601, 500, 17}, TTotals{"zh", 1193, 466, 712, 15},
+                             TTotals{"ja", 1193, 466, 712, 15}})
         ExpectTotals(t);
 }
 

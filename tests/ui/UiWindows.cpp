@@ -16,6 +16,8 @@
 #include "compare/DataCompareDialog.h"
 #include "compare/DBTagCompareDialog.h"
 #include "compare/SchemaDiffDialog.h"
+#include "designer/ImportDDLDialog.h"
+#include "designer/SchemaDesigner.h"
 #include "editor/SQLEditor.h"
 #include "editor/SQLExecParamsDialog.h"
 #include "explorer/ERDiagram.h"
@@ -118,6 +120,26 @@ const std::vector<TUiWindow> &Windows()
          }},
         {"RecentProjects", Make<TMRUDLG>()},
         {"About", Make<TdlgInfo>()},
+        {"SchemaDesigner", [] {
+             auto d = std::make_unique<TSchemaDesigner>();
+             d->resize(900, 600);
+             return std::unique_ptr<QWidget>(std::move(d));
+         }},
+        {"SchemaColumnDialog", [] {
+             TSchemaDesigner d;
+             d.ShowColumnDialog(1, 2);
+             return std::unique_ptr<QWidget>();
+         }},
+        {"SchemaTableDialog", [] {
+             TSchemaDesigner d;
+             d.ShowTableDialog(0);
+             return std::unique_ptr<QWidget>();
+         }},
+        {"SchemaImportDDL", [] {
+             QString text;
+             AskImportDDLText(nullptr, text);
+             return std::unique_ptr<QWidget>();
+         }},
         {"FileHistory", Make<THistory>()},
         {"QueryConversion", Make<TBrennoForm>()},
         {"Login", [] { return std::unique_ptr<QWidget>(new TLoginDialog(Auth(), true)); }},

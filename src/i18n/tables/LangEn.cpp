@@ -1275,6 +1275,11 @@ const TText Feature13Items[] = {
     {"sd.msg.ddl_clipboard", "DDL script copied to clipboard.\n\nDialect: "},
     {"sd.msg.ai_error", "AI error: "},
     {"sd.msg.no_src_table", "Select the source table first, then use 'Draw FK'."},
+    {"sd.msg.bad_json", "The file is not a readable schema file (damaged at character %d); the design was not changed."},
+    {"sd.msg.bad_number", "The file holds the number %s, which is too large; the design was not changed."},
+    {"sd.msg.bad_integer", "Length, precision and scale must be whole numbers; the column was not changed."},
+    {"sd.msg.load_failed", "The schema file could not be opened:"},
+    {"sd.msg.save_failed", "The schema file could not be saved:"},
     {"sd.msg.unsaved", "The project has been modified.\nDo you want to save before exiting?"},
 };
 

@@ -1292,6 +1292,11 @@ const TText Feature13Items[] = {
     {"sd.msg.ddl_clipboard", "Script DDL copiato negli appunti.\n\nDialetto: "},
     {"sd.msg.ai_error", "Errore IA: "},
     {"sd.msg.no_src_table", "Selezionare prima la tabella sorgente, poi usare 'Disegna FK'."},
+    {"sd.msg.bad_json", "Il file non è un file di schema leggibile (danneggiato al carattere %d); il disegno non è stato modificato."},
+    {"sd.msg.bad_number", "Il file contiene il numero %s, troppo grande; il disegno non è stato modificato."},
+    {"sd.msg.bad_integer", "Lunghezza, precisione e scala devono essere numeri interi; la colonna non è stata modificata."},
+    {"sd.msg.load_failed", "Impossibile aprire il file di schema:"},
+    {"sd.msg.save_failed", "Impossibile salvare il file di schema:"},
     {"sd.msg.unsaved", "Il progetto è stato modificato.\nVuoi salvare prima di uscire?"},
 };
 

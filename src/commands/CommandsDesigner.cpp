@@ -1,0 +1,88 @@
+// The schema designer's commands: the designer does the work; these add the
+// file dialogs, the confirmation and the hand-over of DDL to the SQL editor.
+#include "commands/CommandMenu.h"
+
+#include "i18n/Langmanager.h"
+#include "platform/Dialogs.h"
+
+#include <QFileInfo>
+
+namespace qv {
+
+namespace {
+const QString SchemaFilter = QStringLiteral("Schema Designer (*.sdschema);;JSON (*.json)");
+} // namespace
+
+void TVelmoraMenu::ConnectDesignerCommands()
+{
+    // The database import (177) waits for the live schema reader, the AI commands
+    // (182, 183) for the AI assistance: without a handler they stay disabled.
+    Connect(169, [this] {
+        if (Designer)
+            Designer->AddTable(QStringLiteral("NewTable"));
+    });
+    Connect(170, [this] {
+        if (Designer)
+            Designer->StartDrawFK();
+    });
+    Connect(171, [this] {
+        if (Designer)
+            Designer->DeleteSelected();
+    });
+    Connect(172, [this] {
+        if (Designer)
+            Designer->AutoLayout();
+    });
+    Connect(173, [this] {
+        if (Designer)
+            Designer->ZoomToFit();
+    });
+    Connect(174, [this] {
+        if (Designer)
+            Designer->ZoomIn();
+    });
+    Connect(175, [this] {
+        if (Designer)
+            Designer->ZoomOut();
+    });
+    Connect(176, [this] {
+        if (Designer)
+            Designer->ShowImportDDL(MainForm);
+    });
+    Connect(178, [this] {
+        if (!Designer)
+            return;
+        const QString ddl = Designer->GenerateDDL(false);
+        ActivateBuilderPage();
+        if (Editor && !ddl.isEmpty())
+            Editor->AddTab(QStringLiteral("Generated"), ddl, -1);
+    });
+    Connect(179, [this] {
+        if (!Designer)
+            return;
+        QString path = AskSaveFileName(nullptr, Tr(QStringLiteral("action.sd_save_schema")), SchemaFilter);
+        if (path.isEmpty())
+            return;
+        if (QFileInfo(path).suffix().isEmpty())
+            path += QStringLiteral(".sdschema");
+        QString error;
+        if (!Designer->SaveToFile(path, &error))
+            ShowError(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("sd.msg.save_failed")) + QLatin1Char('\n') + error);
+    });
+    Connect(180, [this] {
+        if (!Designer)
+            return;
+        const QString path = AskOpenFileName(nullptr, Tr(QStringLiteral("action.sd_load_schema")), SchemaFilter);
+        if (path.isEmpty())
+            return;
+        QString error;
+        if (!Designer->LoadFromFile(path, &error))
+            ShowError(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("sd.msg.load_failed")) + QLatin1Char('\n') + error);
+    });
+    Connect(181, [this] {
+        if (Designer && AskQuestion(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("sd.confirm_clear"))) == QMessageBox::Yes)
+            Designer->Clear();
+    });
+}
+
+} // namespace qv

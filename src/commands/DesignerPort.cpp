@@ -1,0 +1,48 @@
+#include "commands/DesignerPort.h"
+
+#include "designer/ImportDDLDialog.h"
+#include "designer/SchemaDesigner.h"
+
+namespace qv {
+
+TSchemaDesignerPort::TSchemaDesignerPort(TSchemaDesigner *designer) : Designer(designer)
+{
+    Designer->OnSchemaChanged = [this] {
+        if (OnSchemaChanged)
+            OnSchemaChanged();
+    };
+    Designer->OnDDLGenerated = [this] {
+        if (OnDDLGenerated)
+            OnDDLGenerated();
+    };
+}
+
+QWidget *TSchemaDesignerPort::Widget() { return Designer; }
+// The designer writes no DROP statements; its script creates the whole schema.
+QString TSchemaDesignerPort::GenerateDDL(bool) { return Designer->GenerateDDL(); }
+TSQLDialect TSchemaDesignerPort::Dialect() const { return Designer->Dialect(); }
+void TSchemaDesignerPort::SetDialect(TSQLDialect dialect) { Designer->SetDialect(dialect); }
+void TSchemaDesignerPort::AddTable(const QString &name) { Designer->AddTable(name); }
+void TSchemaDesignerPort::StartDrawFK() { Designer->StartDrawFK(); }
+void TSchemaDesignerPort::DeleteSelected() { Designer->DeleteSelected(); }
+void TSchemaDesignerPort::AutoLayout() { Designer->AutoLayout(); }
+void TSchemaDesignerPort::ZoomToFit() { Designer->ZoomToFit(); }
+void TSchemaDesignerPort::ZoomIn() { Designer->ZoomIn(); }
+void TSchemaDesignerPort::ZoomOut() { Designer->ZoomOut(); }
+void TSchemaDesignerPort::Clear() { Designer->Clear(); }
+
+void TSchemaDesignerPort::ShowImportDDL(QWidget *owner)
+{
+    QString text;
+    if (AskImportDDLText(owner, text))
+        Designer->ImportDDL(text);
+}
+
+bool TSchemaDesignerPort::SaveToFile(const QString &path, QString *error) { return Designer->SaveToFile(path, error); }
+bool TSchemaDesignerPort::LoadFromFile(const QString &path, QString *error) { return Designer->LoadFromFile(path, error); }
+bool TSchemaDesignerPort::CanUndo() const { return Designer->CanUndo(); }
+bool TSchemaDesignerPort::CanRedo() const { return Designer->CanRedo(); }
+void TSchemaDesignerPort::Undo() { Designer->Undo(); }
+void TSchemaDesignerPort::Redo() { Designer->Redo(); }
+
+} // namespace qv

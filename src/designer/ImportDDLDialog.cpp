@@ -1,0 +1,63 @@
+#include "designer/ImportDDLDialog.h"
+
+#include "designer/SchemaDesigner.h"
+#include "i18n/Langmanager.h"
+#include "platform/Colors.h"
+#include "platform/UiFont.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qv {
+
+bool AskImportDDLText(QWidget *owner, QString &text)
+{
+    auto tr = [](const char *key) { return TLanguageManager::Instance()->Translate(QLatin1String(key)); };
+    QDialog dlg(owner);
+    dlg.setObjectName(QStringLiteral("SDImportDDLDialog"));
+    dlg.setWindowTitle(tr("action.sd_import_ddl"));
+    QPalette pal = dlg.palette();
+    pal.setColor(QPalette::Window, TColorToQColor(0x161B22));
+    pal.setColor(QPalette::WindowText, TColorToQColor(0xC9D1D9));
+    pal.setColor(QPalette::Base, TColorToQColor(0x0D1117));
+    pal.setColor(QPalette::Text, TColorToQColor(0xC9D1D9));
+    dlg.setPalette(pal);
+    dlg.setAutoFillBackground(true);
+    auto *hint = new QLabel(tr("sd.paste_ddl_hint"), &dlg);
+    QPalette hp = hint->palette();
+    hp.setColor(QPalette::WindowText, TColorToQColor(0x808898));
+    hint->setPalette(hp);
+    hint->setWordWrap(true);
+    auto *edit = new QPlainTextEdit(&dlg);
+    edit->setObjectName(QStringLiteral("ddl"));
+    edit->setFont(MonoFont(8));
+    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    auto *import = new QPushButton(QStringLiteral("Import"), &dlg);
+    auto *cancel = new QPushButton(tr("btn.cancel"), &dlg);
+    import->setObjectName(QStringLiteral("ok"));
+    for (QPushButton *b : {import, cancel})
+        b->setAutoDefault(false);
+    QObject::connect(import, &QPushButton::clicked, &dlg, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &dlg, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(import);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(&dlg);
+    layout->addWidget(hint);
+    layout->addWidget(edit, 1);
+    layout->addLayout(buttons);
+    const QFontMetrics fm(edit->font());
+    dlg.resize(fm.averageCharWidth() * 90, fm.height() * 22);
+    const int result = TSchemaDesigner::DialogRunner() ? TSchemaDesigner::DialogRunner()(&dlg) : dlg.exec();
+    if (result != QDialog::Accepted || edit->toPlainText().trimmed().isEmpty())
+        return false;
+    text = edit->toPlainText();
+    return true;
+}
+
+} // namespace qv

@@ -1,0 +1,732 @@
+// The reader of CREATE TABLE text: tolerant of every dialect, it passes over
+// whatever it does not understand and keeps what the designer can hold.
+#include "designer/Schemadesigner_ddl.h"
+
+namespace qv {
+
+namespace {
+
+struct TToken {
+    QString Text;
+    bool Quoted = false; // a quoted identifier: never a keyword or punctuation
+    bool IsEnd() const { return Text.isEmpty() && !Quoted; }
+};
+
+bool IsBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+bool EndsWord(QChar c)
+{
+    return IsBlank(c) || c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char(',') || c == QLatin1Char(';');
+}
+
+TToken ReadToken(const QString &s, qsizetype &pos)
+{
+    const qsizetype n = s.size();
+    while (pos < n) {
+        if (IsBlank(s[pos])) {
+            ++pos;
+        } else if (s[pos] == QLatin1Char('-') && pos + 1 < n && s[pos + 1] == QLatin1Char('-')) {
+            while (pos < n && s[pos] != QLatin1Char('\n'))
+                ++pos;
+        } else if (s[pos] == QLatin1Char('/') && pos + 1 < n && s[pos + 1] == QLatin1Char('*')) {
+            const qsizetype end = s.indexOf(QLatin1String("*/"), pos + 2);
+            pos = end < 0 ? n : end + 2;
+        } else {
+            break;
+        }
+    }
+    if (pos >= n)
+        return {};
+    const QChar c = s[pos];
+    if (c == QLatin1Char('"') || c == QLatin1Char('[') || c == QLatin1Char('`')) {
+        const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+        TToken t;
+        t.Quoted = true;
+        ++pos;
+        while (pos < n) {
+            if (s[pos] == close) {
+                // A doubled closing delimiter stands for one inside the name.
+                if (pos + 1 < n && s[pos + 1] == close) {
+                    t.Text += close;
+                    pos += 2;
+                    continue;
+                }
+                ++pos;
+                return t;
+            }
+            t.Text += s[pos++];
+        }
+        return t;
+    }
+    if (c == QLatin1Char('\'')) {
+        TToken t;
+        t.Text = c;
+        ++pos;
+        while (pos < n) {
+            if (s[pos] == QLatin1Char('\'')) {
+                // '' is a quote inside the literal.
+                if (pos + 1 < n && s[pos + 1] == QLatin1Char('\'')) {
+                    t.Text += QStringLiteral("''");
+                    pos += 2;
+                    continue;
+                }
+                t.Text += s[pos++];
+                return t;
+            }
+            t.Text += s[pos++];
+        }
+        t.Text += QLatin1Char('\'');
+        return t;
+    }
+    if (c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char(',') || c == QLatin1Char(';')) {
+        ++pos;
+        return {QString(c), false};
+    }
+    // A literal inside a word (N'x y', COMMENT='a, b') belongs to the word whole.
+    const qsizetype start = pos;
+    while (pos < n && !EndsWord(s[pos])) {
+        if (s[pos] == QLatin1Char('\'')) {
+            ++pos;
+            while (pos < n) {
+                if (s[pos] == QLatin1Char('\'') && !(pos + 1 < n && s[pos + 1] == QLatin1Char('\''))) {
+                    ++pos;
+                    break;
+                }
+                pos += s[pos] == QLatin1Char('\'') ? 2 : 1;
+            }
+            continue;
+        }
+        ++pos;
+    }
+    return {s.mid(start, pos - start), false};
+}
+
+QString Unquote(const QString &literal, bool backslashEscapes)
+{
+    if (literal.size() < 2 || !literal.startsWith(QLatin1Char('\'')))
+        return literal;
+    QString body = literal.mid(1, literal.size() - 2);
+    if (backslashEscapes) {
+        QString out;
+        for (qsizetype i = 0; i < body.size(); ++i) {
+            if (body[i] == QLatin1Char('\\') && i + 1 < body.size())
+                ++i;
+            out += body[i];
+        }
+        body = out;
+    }
+    body.replace(QStringLiteral("''"), QStringLiteral("'"));
+    return body;
+}
+
+class TDDLReader {
+public:
+    TDDLReader(const QString &text, TSDSchema &schema) : S(text), Schema(schema) {}
+
+    void Run()
+    {
+        while (true) {
+            const TToken t = Take();
+            if (t.IsEnd())
+                return;
+            if (Is(t, "CREATE"))
+                ReadCreate();
+            else if (Is(t, "ALTER"))
+                ReadAlter();
+            else if (Is(t, "COMMENT"))
+                ReadCommentOn();
+        }
+    }
+
+private:
+    const QString &S;
+    TSDSchema &Schema;
+    qsizetype Pos = 0;
+
+    TToken Take() { return ReadToken(S, Pos); }
+    TToken Peek() const
+    {
+        qsizetype p = Pos;
+        return ReadToken(S, p);
+    }
+    static bool Is(const TToken &t, const char *word)
+    {
+        return !t.Quoted && t.Text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    }
+    bool PeekIs(const char *word) const { return Is(Peek(), word); }
+    bool TakeIf(const char *word)
+    {
+        if (!PeekIs(word))
+            return false;
+        Take();
+        return true;
+    }
+
+    // Passes over tokens up to a "," or ")" at nesting 0, which stays in place.
+    void SkipToEndOfItem()
+    {
+        int depth = 0;
+        while (true) {
+            const TToken t = Peek();
+            if (t.IsEnd())
+                return;
+            if (depth == 0 && (Is(t, ",") || Is(t, ")")))
+                return;
+            Take();
+            if (Is(t, "("))
+                ++depth;
+            else if (Is(t, ")"))
+                --depth;
+        }
+    }
+
+    // After an opening "(": the tokens up to its matching ")", which is taken too.
+    QList<TToken> TakeGroupBody()
+    {
+        QList<TToken> out;
+        int depth = 1;
+        while (true) {
+            const TToken t = Take();
+            if (t.IsEnd())
+                return out;
+            if (Is(t, "("))
+                ++depth;
+            else if (Is(t, ")") && --depth == 0)
+                return out;
+            out << t;
+        }
+    }
+
+    // After an opening "(": the source text up to its matching ")", which is taken
+    // too. SQL conditions keep their quotes and spacing as written.
+    QString TakeGroupText()
+    {
+        const qsizetype start = Pos;
+        qsizetype end = Pos;
+        int depth = 1;
+        while (true) {
+            const TToken t = Take();
+            if (t.IsEnd()) {
+                end = S.size();
+                break;
+            }
+            if (Is(t, "("))
+                ++depth;
+            else if (Is(t, ")") && --depth == 0) {
+                end = Pos - 1;
+                break;
+            }
+        }
+        return S.mid(start, end - start).trimmed();
+    }
+
+
+    // A parenthesised list of names; prefix lengths and sort words are passed over.
+    QStringList TakeNameList()
+    {
+        QStringList names;
+        if (!TakeIf("("))
+            return names;
+        int depth = 1;
+        while (true) {
+            const TToken t = Take();
+            if (t.IsEnd())
+                return names;
+            if (Is(t, "(")) {
+                ++depth;
+            } else if (Is(t, ")")) {
+                if (--depth == 0)
+                    return names;
+            } else if (depth == 1 && !Is(t, ",") && !Is(t, "ASC") && !Is(t, "DESC")) {
+                names << t.Text;
+            }
+        }
+    }
+
+    static TSDFKAction ActionFrom(const TToken &a, const TToken &b)
+    {
+        if (Is(a, "CASCADE"))
+            return faCascade;
+        if (Is(a, "RESTRICT"))
+            return faRestrict;
+        if (Is(a, "SET") && Is(b, "NULL"))
+            return faSetNull;
+        if (Is(a, "SET") && Is(b, "DEFAULT"))
+            return faSetDefault;
+        return faNoAction;
+    }
+
+    // REFERENCES target [(cols)] [ON DELETE x] [ON UPDATE y]
+    void TakeReference(TSDForeignKey &k)
+    {
+        k.TargetTable = Take().Text;
+        if (PeekIs("("))
+            k.TargetColumns = TakeNameList();
+        while (PeekIs("ON")) {
+            Take();
+            const TToken what = Take();
+            const TToken a = Take();
+            TToken b;
+            if (Is(a, "SET") || Is(a, "NO"))
+                b = Take();
+            if (Is(what, "DELETE"))
+                k.OnDelete = ActionFrom(a, b);
+            else if (Is(what, "UPDATE"))
+                k.OnUpdate = ActionFrom(a, b);
+        }
+    }
+
+    void ReadCreate()
+    {
+        const TToken t = Take();
+        if (Is(t, "TABLE"))
+            ReadCreateTable();
+        else if (Is(t, "UNIQUE") && PeekIs("INDEX"))
+            Take(), ReadCreateIndex(true);
+        else if (Is(t, "INDEX"))
+            ReadCreateIndex(false);
+    }
+
+    void ReadCreateIndex(bool unique)
+    {
+        TSDIndex ix;
+        ix.Unique = unique;
+        ix.Name = Take().Text;
+        if (!TakeIf("ON"))
+            return;
+        const QString table = Take().Text;
+        ix.Columns = TakeNameList();
+        if (TakeIf("WHERE")) {
+            const qsizetype start = Pos;
+            qsizetype end = Pos;
+            while (!Peek().IsEnd() && !PeekIs(";")) {
+                Take();
+                end = Pos;
+            }
+            ix.Where = S.mid(start, end - start).trimmed();
+        }
+        const int t = FindSchemaTable(Schema, table);
+        if (t >= 0 && !ix.Name.isEmpty() && !ix.Columns.isEmpty())
+            Schema.Tables[t].Indexes << ix;
+    }
+
+    // ALTER TABLE t ADD [CONSTRAINT n] FOREIGN KEY (...) REFERENCES ...
+    void ReadAlter()
+    {
+        if (!TakeIf("TABLE"))
+            return;
+        const QString table = Take().Text;
+        if (!TakeIf("ADD"))
+            return;
+        TSDForeignKey k;
+        if (TakeIf("CONSTRAINT"))
+            k.Name = Take().Text;
+        if (!TakeIf("FOREIGN") || !TakeIf("KEY"))
+            return;
+        k.SourceTable = table;
+        k.SourceColumns = TakeNameList();
+        if (!TakeIf("REFERENCES"))
+            return;
+        TakeReference(k);
+        if (k.Name.isEmpty())
+            k.Name = QStringLiteral("fk_") + k.SourceTable + QLatin1Char('_') + k.TargetTable;
+        Schema.ForeignKeys << k;
+    }
+
+    // COMMENT ON TABLE t IS '...'
+    void ReadCommentOn()
+    {
+        if (!TakeIf("ON") || !TakeIf("TABLE"))
+            return;
+        const QString table = Take().Text;
+        if (!TakeIf("IS"))
+            return;
+        const TToken lit = Take();
+        const int t = FindSchemaTable(Schema, table);
+        if (t >= 0 && lit.Text.startsWith(QLatin1Char('\'')))
+            Schema.Tables[t].Comment = Unquote(lit.Text, false);
+    }
+
+    void ReadCreateTable()
+    {
+        TToken name = Take();
+        if (name.IsEnd())
+            return;
+        if (Is(name, "IF")) {
+            Take();
+            Take();
+            name = Take();
+        }
+        if (name.Text.isEmpty() || !PeekIs("("))
+            return;
+        Take();
+        TSDTable table;
+        table.Name = name.Text;
+        const int n = int(Schema.Tables.size());
+        table.X = 40 + 260 * (n % 4);
+        table.Y = 40 + 200 * (n / 4);
+        Schema.Tables << table;
+        TSDTable &t = Schema.Tables.last();
+        while (true) {
+            const TToken tok = Take();
+            if (tok.IsEnd() || Is(tok, ")"))
+                break;
+            if (Is(tok, ","))
+                continue;
+            if (Is(tok, "CONSTRAINT") || Is(tok, "PRIMARY") || Is(tok, "UNIQUE") || Is(tok, "CHECK") || Is(tok, "FOREIGN"))
+                ReadTableConstraint(t, tok);
+            else
+                ReadColumn(t, tok);
+        }
+        ReadTableOptions(t);
+    }
+
+    // What follows the closing parenthesis up to the ";": only a table comment is kept.
+    void ReadTableOptions(TSDTable &t)
+    {
+        while (true) {
+            const TToken tok = Peek();
+            if (tok.IsEnd() || Is(tok, ";") || Is(tok, "CREATE") || Is(tok, "ALTER"))
+                return;
+            Take();
+            if (tok.Quoted)
+                continue;
+            const QString up = tok.Text.toUpper();
+            if (up == QLatin1String("COMMENT") || up == QLatin1String("COMMENT=")) {
+                TakeIf("=");
+                const TToken lit = Peek();
+                if (lit.Text.startsWith(QLatin1Char('\'')))
+                    t.Comment = Unquote(Take().Text, true);
+            } else if (up.startsWith(QLatin1String("COMMENT='"))) {
+                t.Comment = Unquote(tok.Text.mid(8), true);
+            }
+        }
+    }
+
+    void ReadTableConstraint(TSDTable &t, TToken kind)
+    {
+        QString name;
+        if (Is(kind, "CONSTRAINT")) {
+            name = Take().Text;
+            kind = Take();
+        }
+        if (Is(kind, "PRIMARY")) {
+            TakeIf("KEY");
+            for (const QString &c : TakeNameList()) {
+                const int i = FindTableColumn(t, c);
+                if (i >= 0) {
+                    t.Columns[i].PrimaryKey = true;
+                    t.Columns[i].Nullable = false;
+                }
+            }
+        } else if (Is(kind, "UNIQUE")) {
+            if (!TakeIf("KEY"))
+                TakeIf("INDEX");
+            if (!PeekIs("("))
+                Take(); // MySQL's index name
+            const QStringList cols = TakeNameList();
+            const int i = cols.size() == 1 ? FindTableColumn(t, cols[0]) : -1;
+            if (i >= 0) {
+                t.Columns[i].Unique = true;
+            } else if (!cols.isEmpty()) {
+                TSDIndex ix;
+                ix.Name = name.isEmpty() ? QStringLiteral("UQ_") + t.Name + QLatin1Char('_') + cols.join(QLatin1Char('_')) : name;
+                ix.Unique = true;
+                ix.Columns = cols;
+                t.Indexes << ix;
+            }
+        } else if (Is(kind, "CHECK")) {
+            if (TakeIf("(")) {
+                const QString expr = TakeGroupText();
+                // The designer's own column checks come back to their column.
+                const QString prefix = QStringLiteral("CHK_") + t.Name + QLatin1Char('_');
+                const int i = name.startsWith(prefix) ? FindTableColumn(t, name.mid(prefix.size())) : -1;
+                if (i >= 0 && t.Columns[i].Check.isEmpty()) {
+                    t.Columns[i].Check = expr;
+                } else {
+                    TSDCheck ck;
+                    ck.Name = name.isEmpty() ? QStringLiteral("CHK_") + t.Name + QLatin1Char('_') + QString::number(t.Checks.size() + 1)
+                                             : name;
+                    ck.Expression = expr;
+                    t.Checks << ck;
+                }
+            }
+        } else if (Is(kind, "FOREIGN")) {
+            TakeIf("KEY");
+            TSDForeignKey k;
+            k.SourceTable = t.Name;
+            k.SourceColumns = TakeNameList();
+            if (TakeIf("REFERENCES")) {
+                TakeReference(k);
+                k.Name = name.isEmpty() ? QStringLiteral("fk_") + k.SourceTable + QLatin1Char('_') + k.TargetTable : name;
+                Schema.ForeignKeys << k;
+            }
+        }
+        SkipToEndOfItem();
+    }
+
+    void ReadType(TSDColumn &c)
+    {
+        const TToken typeTok = Peek();
+        if (typeTok.IsEnd() || Is(typeTok, ",") || Is(typeTok, ")")) {
+            c.Type = ctCustom;
+            return;
+        }
+        Take();
+        QString typeName = typeTok.Text;
+        const QString up = typeName.toUpper();
+        if (!typeTok.Quoted) {
+            if (up == QLatin1String("DOUBLE")) {
+                TakeIf("PRECISION");
+            } else if ((up == QLatin1String("CHARACTER") || up == QLatin1String("CHAR")) && TakeIf("VARYING")) {
+                typeName = QStringLiteral("VARCHAR");
+            } else if (up == QLatin1String("NATIONAL")) {
+                const TToken second = Take();
+                typeName = TakeIf("VARYING") ? QStringLiteral("NVARCHAR") : QStringLiteral("NCHAR");
+                Q_UNUSED(second);
+            } else if ((up == QLatin1String("TIMESTAMP") || up == QLatin1String("TIME")) && (PeekIs("WITH") || PeekIs("WITHOUT"))) {
+                const bool with = Is(Take(), "WITH");
+                TakeIf("TIME");
+                TakeIf("ZONE");
+                if (with && up == QLatin1String("TIMESTAMP"))
+                    typeName = QStringLiteral("TIMESTAMPTZ");
+            } else if (up == QLatin1String("BLOB") && TakeIf("SUB_TYPE")) {
+                const TToken sub = Take();
+                if (Is(sub, "TEXT") || Is(sub, "1"))
+                    typeName = QStringLiteral("TEXT");
+            }
+        }
+        int length = 255, precision = 10, scale = 0;
+        QString custom;
+        c.Type = ColumnTypeFromSQL(typeName, length, precision, scale, custom);
+        // The serial types are integers that generate their values.
+        if (!typeTok.Quoted && c.Type == ctCustom) {
+            static const QStringList serials = {QStringLiteral("SERIAL"), QStringLiteral("SERIAL4"), QStringLiteral("BIGSERIAL"),
+                                                QStringLiteral("SERIAL8"), QStringLiteral("SMALLSERIAL"), QStringLiteral("SERIAL2")};
+            const qsizetype si = serials.indexOf(up);
+            if (si >= 0) {
+                c.Type = si < 2 ? ctInteger : si < 4 ? ctBigInt : ctSmallInt;
+                c.AutoIncrement = true;
+                custom.clear();
+            }
+        }
+        c.Length = length;
+        c.Precision = precision;
+        c.Scale = scale;
+        c.CustomType = custom;
+        if (!PeekIs("("))
+            return;
+        Take();
+        const TToken size = Take();
+        bool ok = false;
+        const int n = size.Text.toInt(&ok);
+        if (ok) {
+            c.Length = n;
+            c.Precision = n;
+        }
+        const bool max = Is(size, "MAX");
+        const TToken next = Take();
+        if (Is(next, ",")) {
+            const int sc = Take().Text.toInt(&ok);
+            c.Scale = ok ? sc : 0;
+            Take();
+        }
+        if (c.Type == ctCustom) {
+            // An unknown type keeps its size in its own text.
+            c.CustomType += QLatin1Char('(') + size.Text + (Is(next, ",") ? QLatin1Char(',') + QString::number(c.Scale) : QString()) +
+                            QLatin1Char(')');
+            c.Length = 255;
+            c.Precision = 10;
+            c.Scale = 0;
+        } else if (max && (c.Type == ctVarChar || c.Type == ctNVarChar)) {
+            c.Type = ctText;
+        } else if (c.Type == ctTinyInt && ok && n == 1) {
+            c.Type = ctBoolean; // MySQL writes its BOOLEAN so
+        } else if (c.Type == ctFloat && ok && n > 24) {
+            c.Type = ctDouble;
+        }
+    }
+
+    QString TakeDefault()
+    {
+        const TToken first = Take();
+        QString value = first.Text;
+        if (Is(first, "(") || PeekIs("(")) {
+            if (!Is(first, "("))
+                Take();
+            value = (Is(first, "(") ? QString() : value) + QLatin1Char('(');
+            QString body;
+            int depth = 1;
+            while (depth > 0) {
+                const TToken t = Take();
+                if (t.IsEnd())
+                    break;
+                if (Is(t, "("))
+                    ++depth;
+                else if (Is(t, ")"))
+                    --depth;
+                const bool glue = body.isEmpty() || body.endsWith(QLatin1Char('(')) || Is(t, "(") || Is(t, ")") || Is(t, ",");
+                if (depth > 0)
+                    body += (glue ? QString() : QStringLiteral(" ")) + t.Text;
+            }
+            value += body + QLatin1Char(')');
+        }
+        return value;
+    }
+
+    void ReadColumn(TSDTable &t, const TToken &nameTok)
+    {
+        TSDColumn c;
+        c.Name = nameTok.Text;
+        c.Nullable = true;
+        ReadType(c);
+        while (true) {
+            const TToken o = Peek();
+            if (o.IsEnd() || Is(o, ",") || Is(o, ")"))
+                break;
+            Take();
+            if (Is(o, "NOT")) {
+                Take();
+                c.Nullable = false;
+            } else if (Is(o, "NULL")) {
+                c.Nullable = true;
+            } else if (Is(o, "DEFAULT")) {
+                c.DefaultValue = TakeDefault();
+            } else if (Is(o, "PRIMARY")) {
+                Take();
+                c.PrimaryKey = true;
+                c.Nullable = false;
+            } else if (Is(o, "UNIQUE")) {
+                c.Unique = true;
+                TakeIf("KEY");
+            } else if (Is(o, "AUTO_INCREMENT") || Is(o, "AUTOINCREMENT") || Is(o, "SERIAL") || Is(o, "BIGSERIAL")) {
+                c.AutoIncrement = true;
+            } else if (Is(o, "IDENTITY")) {
+                c.AutoIncrement = true;
+                if (TakeIf("("))
+                    TakeGroupBody();
+            } else if (Is(o, "GENERATED")) {
+                // Only an identity generates values; GENERATED ... AS (expr) is a computed column.
+                int depth = 0;
+                while (true) {
+                    const TToken g = Peek();
+                    if (g.IsEnd() || (depth == 0 && (Is(g, ",") || Is(g, ")"))))
+                        break;
+                    Take();
+                    if (Is(g, "IDENTITY"))
+                        c.AutoIncrement = true;
+                    else if (Is(g, "("))
+                        ++depth;
+                    else if (Is(g, ")"))
+                        --depth;
+                }
+            } else if (Is(o, "REFERENCES")) {
+                TSDForeignKey k;
+                k.SourceTable = t.Name;
+                k.SourceColumns << c.Name;
+                TakeReference(k);
+                k.Name = QStringLiteral("fk_") + t.Name + QLatin1Char('_') + k.TargetTable;
+                Schema.ForeignKeys << k;
+            } else if (Is(o, "CHECK")) {
+                if (TakeIf("("))
+                    c.Check = TakeGroupText();
+            } else if (Is(o, "CONSTRAINT") || Is(o, "COLLATE") || Is(o, "CHARSET")) {
+                Take();
+            } else if (Is(o, "CHARACTER")) {
+                TakeIf("SET");
+                const TToken cs = Take();
+                if (cs.Text.startsWith(QLatin1String("UTF8"), Qt::CaseInsensitive)) {
+                    if (c.Type == ctChar)
+                        c.Type = ctNChar;
+                    else if (c.Type == ctVarChar)
+                        c.Type = ctNVarChar;
+                    else if (c.Type == ctText)
+                        c.Type = ctNText;
+                }
+            } else if (Is(o, "UNSIGNED") || Is(o, "SIGNED") || Is(o, "ZEROFILL")) {
+                // part of the type on MySQL; the designer has no unsigned types
+            } else if (Is(o, "COMMENT")) {
+                if (Peek().Text.startsWith(QLatin1Char('\'')))
+                    c.Comment = Unquote(Take().Text, true);
+            } else {
+                // Anything else (ON UPDATE ..., a storage clause) belongs to this column still.
+                SkipToEndOfItem();
+            }
+        }
+        if (!c.Name.isEmpty())
+            t.Columns << c;
+    }
+};
+
+struct TSqlTypeRow {
+    TSDColumnType Type;
+    const char *Names[6];
+    int SetLength;    // -1: untouched
+    bool SetNumeric;  // precision 10, scale 0
+};
+
+constexpr TSqlTypeRow SqlTypes[] = {
+    {ctInteger, {"INT", "INTEGER", "INT4"}, -1, false},
+    {ctBigInt, {"BIGINT", "INT8"}, -1, false},
+    {ctSmallInt, {"SMALLINT", "INT2"}, -1, false},
+    {ctTinyInt, {"TINYINT"}, -1, false},
+    {ctNumeric, {"NUMERIC"}, -1, true},
+    {ctDecimal, {"DECIMAL"}, -1, true},
+    {ctFloat, {"FLOAT", "FLOAT4"}, -1, false},
+    {ctDouble, {"DOUBLE", "FLOAT8"}, -1, false},
+    {ctReal, {"REAL"}, -1, false},
+    {ctChar, {"CHAR"}, 1, false},
+    {ctVarChar, {"VARCHAR", "CHARACTER VARYING"}, 255, false},
+    {ctText, {"TEXT", "CLOB", "LONGTEXT"}, -1, false},
+    {ctNChar, {"NCHAR"}, 1, false},
+    {ctNVarChar, {"NVARCHAR"}, 255, false},
+    {ctNText, {"NTEXT"}, -1, false},
+    {ctDate, {"DATE"}, -1, false},
+    {ctTime, {"TIME"}, -1, false},
+    {ctDateTime, {"DATETIME", "SMALLDATETIME"}, -1, false},
+    // A TIMESTAMP without time zone is a date and time, as the generator writes ctDateTime.
+    {ctDateTime, {"TIMESTAMP"}, -1, false},
+    {ctTimestamp, {"TIMESTAMPTZ", "DATETIMEOFFSET"}, -1, false},
+    {ctBoolean, {"BOOLEAN", "BOOL", "BIT"}, -1, false},
+    {ctBlob, {"BLOB", "BYTEA", "BINARY", "VARBINARY", "IMAGE"}, -1, false},
+    {ctGuid, {"UUID", "UNIQUEIDENTIFIER"}, -1, false},
+    {ctJson, {"JSON", "JSONB"}, -1, false},
+};
+
+} // namespace
+
+QString NextSQLToken(const QString &text, qsizetype &pos) { return ReadToken(text, pos).Text; }
+
+TSDColumnType ColumnTypeFromSQL(const QString &typeName, int &length, int &precision, int &scale, QString &customType)
+{
+    const QString up = typeName.toUpper();
+    for (const TSqlTypeRow &row : SqlTypes)
+        for (const char *n : row.Names) {
+            if (!n)
+                break;
+            if (up != QLatin1String(n))
+                continue;
+            if (row.SetLength >= 0)
+                length = row.SetLength;
+            if (row.SetNumeric) {
+                precision = 10;
+                scale = 0;
+            }
+            return row.Type;
+        }
+    customType = typeName;
+    return ctCustom;
+}
+
+bool SchemaFromDDL(const QString &text, TSDSchema &schema)
+{
+    schema.Tables.clear();
+    schema.ForeignKeys.clear();
+    TDDLReader(text, schema).Run();
+    return !schema.Tables.isEmpty();
+}
+
+} // namespace qv

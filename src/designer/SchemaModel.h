@@ -1,0 +1,108 @@
+// The schema designer's document: tables with their columns, indexes and
+// checks, and the foreign keys between them, held by value.
+#pragma once
+
+#include "platform/Colors.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace qv {
+
+enum TSDColumnType : std::int32_t {
+    ctInteger, ctBigInt, ctSmallInt, ctTinyInt, ctNumeric, ctDecimal, ctFloat, ctDouble, ctReal,
+    ctChar, ctVarChar, ctText, ctNChar, ctNVarChar, ctNText, ctDate, ctTime, ctDateTime, ctTimestamp,
+    ctBoolean, ctBlob, ctGuid, ctJson, ctCustom
+};
+constexpr int SDColumnTypeCount = 24;
+
+enum TSDFKAction : std::int32_t { faNoAction, faCascade, faSetNull, faSetDefault, faRestrict };
+
+constexpr TColor SDDefaultTableColor = 0x704030;
+
+struct TSDColumn {
+    QString Name;
+    TSDColumnType Type = ctVarChar;
+    std::int32_t Length = 255;
+    std::int32_t Precision = 10;
+    std::int32_t Scale = 0;
+    bool Nullable = true;
+    bool PrimaryKey = false;
+    bool AutoIncrement = false;
+    bool Unique = false;
+    QString DefaultValue;
+    QString Check;
+    QString Comment;
+    QString CustomType;
+    bool operator==(const TSDColumn &) const = default;
+};
+
+struct TSDIndex {
+    QString Name;
+    bool Unique = false;
+    QStringList Columns;
+    QString Where;
+    bool operator==(const TSDIndex &) const = default;
+};
+
+struct TSDCheck {
+    QString Name;
+    QString Expression;
+    bool operator==(const TSDCheck &) const = default;
+};
+
+struct TSDTable {
+    QString Name;
+    QString Comment;
+    QList<TSDColumn> Columns;
+    QList<TSDIndex> Indexes;
+    QList<TSDCheck> Checks;
+    std::int32_t X = 120;
+    std::int32_t Y = 80;
+    std::int32_t Width = 220;
+    bool Collapsed = false;
+    TColor Color = SDDefaultTableColor;
+    bool operator==(const TSDTable &) const = default;
+};
+
+struct TSDForeignKey {
+    QString Name;
+    QString SourceTable;
+    QStringList SourceColumns;
+    QString TargetTable;
+    QStringList TargetColumns;
+    TSDFKAction OnDelete = faNoAction;
+    TSDFKAction OnUpdate = faNoAction;
+    bool operator==(const TSDForeignKey &) const = default;
+};
+
+struct TSDSchema {
+    QString Name;
+    QList<TSDTable> Tables;
+    QList<TSDForeignKey> ForeignKeys;
+    bool operator==(const TSDSchema &) const = default;
+};
+
+QString ColumnTypeName(TSDColumnType type);
+TSDColumnType ColumnTypeFromName(const QString &name);
+QString FKActionToStr(TSDFKAction action);
+TSDFKAction StrToFKAction(const QString &text);
+
+// Removes every table of that name (ASCII case ignored) and every foreign key
+// that names it as source or target.
+void RemoveSchemaTable(TSDSchema &schema, const QString &tableName);
+
+// Name comparison of the designer: only A to Z fold, as the file and key rules expect.
+// The schema the designer starts with: Customer and Order_ joined by fk_order_customer.
+TSDSchema DesignerSampleSchema();
+
+bool SameNameAscii(const QString &a, const QString &b);
+// The name with A to Z folded to lower case: equal keys are names SameNameAscii holds equal.
+QString AsciiFoldKey(const QString &name);
+// Index of the first table of that name (ASCII case ignored), -1 when none.
+int FindSchemaTable(const TSDSchema &schema, const QString &name);
+int FindTableColumn(const TSDTable &table, const QString &name);
+
+} // namespace qv

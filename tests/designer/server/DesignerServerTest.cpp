@@ -1,0 +1,59 @@
+// The designer's DDL on PostgreSQL, MariaDB and Firebird: the sample schema,
+// one with every type and constraint, and fifty joined tables run there.
+#include "../EngineRun.h"
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSqlQuery>
+
+using namespace qv;
+using namespace qvtest;
+
+namespace {
+
+struct TEngine {
+    const char *DriverId;
+    TSQLDialect Dialect;
+};
+
+} // namespace
+
+class DesignerServer : public ::testing::TestWithParam<TEngine> {};
+
+TEST_P(DesignerServer, RunsTheScripts)
+{
+    const TEngine e = GetParam();
+    auto settings = ServerSettingsFor(e.Dialect);
+    QV_REQUIRE_SERVER(settings, e.DriverId);
+    const QString tag = QStringLiteral("sd%1").arg(QCoreApplication::applicationPid());
+    if (e.Dialect == sdFirebird) {
+        settings->Database = ScratchDir() + QStringLiteral("/designer.fdb");
+        QString isqlError;
+        ASSERT_TRUE(CreateFirebirdDatabase(settings->Database, &isqlError)) << isqlError.toStdString();
+    }
+    for (const TSDSchema &s : EngineSchemas(e.Dialect)) {
+        TDBConnection conn;
+        QString error;
+        ASSERT_TRUE(OpenServerConnection(conn, QLatin1String(e.DriverId), *settings, &error)) << error.toStdString();
+        ASSERT_EQ(conn.Dialect(), e.Dialect);
+        if (e.Dialect == sdPostgreSQL) {
+            // A schema of its own keeps the run away from every other test's tables.
+            QSqlQuery q(conn.Database());
+            ASSERT_TRUE(q.exec(QStringLiteral("CREATE SCHEMA ") + tag));
+            ASSERT_TRUE(q.exec(QStringLiteral("SET search_path TO ") + tag));
+        }
+        DropSchemaTables(conn, {s});
+        ExpectSchemaRuns(conn, s);
+        if (e.Dialect == sdPostgreSQL)
+            QSqlQuery(conn.Database()).exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(tag));
+        else
+            DropSchemaTables(conn, {s});
+    }
+    if (e.Dialect == sdFirebird)
+        QFile::remove(settings->Database);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DesignerServer,
+                         ::testing::Values(TEngine{"PG", sdPostgreSQL}, TEngine{"MySQL", sdMySQL}, TEngine{"FB", sdFirebird}),
+                         [](const auto &info) { return std::string(info.param.DriverId); });
