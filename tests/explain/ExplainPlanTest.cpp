@@ -9,6 +9,10 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+// Readable failure output for Qt strings.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(QStringLiteral("], [")).toStdString() << ']'; }
+
 using namespace qv;
 
 namespace {

@@ -35,6 +35,10 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
+// Readable failure output for Qt strings.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(QStringLiteral("], [")).toStdString() << ']'; }
+
 using namespace qv;
 using namespace qbtest;
 
@@ -69,7 +73,8 @@ protected:
         B.SetGenWhere(true);
         T = &AddNode(B.Model, "t", "", {"id", "city", "amount"});
         T->Fields[0].PrimaryKey = true;
-        AddWhere(B.Model, -1, false, T->Id, "city", woEqual, 0, "Rome");
+        T->Fields[1].Type = QStringLiteral("TEXT");
+        AddWhere(B.Model, -1, false, T->Id, "city", woEqual, wvLiteral, "Rome");
         SetDialogHook([this](const TDialogRequest &r) {
             Asked << r;
             if (r.Kind == TDialogKind::SaveFile)
@@ -108,7 +113,7 @@ protected:
 TEST_F(ExplainSqlite, AdvisedIndexChangesThePlan)
 {
     ShowExplainPlan(B, &Conn);
-    EXPECT_TRUE(Asked.isEmpty());
+    EXPECT_TRUE(Asked.isEmpty()) << B.GenerateSQL().toStdString() << " / " << Asked.value(0).Text.toStdString();
     EXPECT_TRUE(B.IsExplainPlanVisible());
     EXPECT_EQ(PlanTexts(), QStringList{"0|SCAN t"});
 
@@ -231,8 +236,8 @@ TEST_F(ExplainSqlite, GraphWindowShowsDetailExportsAndSwitchesToText)
     EXPECT_FALSE(B.IsExplainPlanVisible());
     EXPECT_TRUE(B.PlanRows.empty());
     EXPECT_EQ(QImageReader(qvtest::ScratchDir() + "/graph_plan.bmp").format(), QByteArray("bmp"));
-    ASSERT_EQ(Asked.size(), 1);
-    EXPECT_EQ(Asked[0].Kind, TDialogKind::Question);
+    ASSERT_EQ(Asked.size(), 2);  // the file name, then the question that was answered No
+    EXPECT_EQ(Asked[1].Kind, TDialogKind::Question);
     QFile f(second + ".png");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), pngBytes);
@@ -283,10 +288,10 @@ TEST_F(ExplainSqlite, ASlowRequestIsStoppedByTheTimeOut)
         for (int i = 0; i < 200 && !run.Cancelled(); ++i)
             QThread::msleep(25);
     }, &B);
+    EXPECT_EQ(PlanJobEndText(end), Tr("editor.explain_timeout").arg(1));
     ExplainTimeoutMs() = saved;
     EXPECT_EQ(end, TPlanJobEnd::TimedOut);
     EXPECT_LT(clock.elapsed(), 3000);
-    EXPECT_EQ(PlanJobEndText(end), Tr("editor.explain_timeout").arg(1));
 }
 
 } // namespace

@@ -72,7 +72,9 @@ int PlanJobDepth = 0;
 
 QString QueryError(const QSqlQuery &q)
 {
-    return q.lastError().text().trimmed();
+    // The server's own words; the driver's wrapper text only when the server gave none.
+    const QSqlError e = q.lastError();
+    return (e.databaseText().trimmed().isEmpty() ? e.text() : e.databaseText()).trimmed();
 }
 
 // Reads the records of an open query into rows through the reader of its columns.

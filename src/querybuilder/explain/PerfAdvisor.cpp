@@ -81,7 +81,7 @@ TIndexCatalog ReadIndexCatalog(TDBConnection *connection, TSQLDialect dialect, Q
         QSqlQuery q(run.Db);
         q.setForwardOnly(true);
         if (!q.exec(sql)) {
-            out.Error = q.lastError().text();
+            out.Error = q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText();
             return;
         }
         // The flag is a number on most servers and a boolean on PostgreSQL and SQL Server.
@@ -91,7 +91,7 @@ TIndexCatalog ReadIndexCatalog(TDBConnection *connection, TSQLDialect dialect, Q
             out.Entries.push_back({TrimControl(q.value(0).toString()), TrimControl(q.value(1).toString()), unique});
         }
         if (q.lastError().isValid())
-            out.Error = q.lastError().text();
+            out.Error = q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText();
     }, parent);
     if (end != TPlanJobEnd::Done)
         out.Error = PlanJobEndText(end);

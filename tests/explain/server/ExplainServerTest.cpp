@@ -21,6 +21,10 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
+// Readable failure output for Qt strings.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(QStringLiteral("], [")).toStdString() << ']'; }
+
 using namespace qv;
 using namespace qbtest;
 
@@ -70,7 +74,8 @@ protected:
         T = &AddNode(B.Model, Table, "", {"id", "city", "amount"});
         for (TQBField &f : T->Fields)
             f.Name = Name(f.Name);
-        AddWhere(B.Model, -1, false, T->Id, Name("city"), woEqual, 0, "c7");
+        T->Fields[1].Type = QStringLiteral("VARCHAR(20)");
+        AddWhere(B.Model, -1, false, T->Id, Name("city"), woEqual, wvLiteral, "c7");
         SavedConfirm = PlanRunConfirm();
         PlanRunConfirm() = [this](QWidget *) {
             ++Confirmations;
@@ -151,7 +156,7 @@ TEST_P(ExplainServer, AdvisedIndexTurnsTheFullScanIntoAnIndexRead)
     EXPECT_EQ(findings[0].Severity, QStringLiteral("??  MISSING INDEX"));
     EXPECT_EQ(findings[0].ColumnName, Name("city"));
     // A condition on the key column is covered by the primary key's index in the catalogue.
-    AddWhere(B.Model, -1, false, T->Id, Name("id"), woEqual, 0, "5");
+    AddWhere(B.Model, -1, false, T->Id, Name("id"), woEqual, wvLiteral, "5");
     EXPECT_EQ(AnalyzePerformance(B.Model, E->Dialect, catalog.Entries).size(), 1u);
     B.Model.WhereNodes.pop_back();
 
