@@ -128,7 +128,7 @@ TEST_P(ExplainServer, AdvisedIndexTurnsTheFullScanIntoAnIndexRead)
     case sdPostgreSQL:
         EXPECT_TRUE(B.PlanRows[0].Text.startsWith(QLatin1String("Seq Scan on ") + Table));
         ASSERT_GE(B.PlanRows.size(), 2u);
-        EXPECT_EQ(B.PlanRows[1].Level, 2);
+        EXPECT_EQ(B.PlanRows[1].Level, 1);  // two blanks before the top step's filter
         EXPECT_TRUE(B.PlanRows[1].Text.startsWith(QLatin1String("Filter: ")));
         EXPECT_TRUE(graph.Nodes[0].RowsInfo.startsWith(QLatin1String("rows=")));
         break;
