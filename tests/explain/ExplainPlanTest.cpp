@@ -47,6 +47,13 @@ TEST(ExplainStatements, EveryDialectAsksForARealPlan)
     for (const auto &c : cases)
         EXPECT_EQ(StepsText(c.Dialect, sql), Golden(QString::fromLatin1(c.File))) << c.File;
     EXPECT_TRUE(ExplainSteps(sdFirebird, sql).empty());
+    // Parameters: bound as NULL where the server takes them, a generic plan on PostgreSQL.
+    const QString withParams = QStringLiteral("SELECT * FROM T WHERE A = :a AND B > :b AND C = ':x'");
+    EXPECT_EQ(StepsText(sdPostgreSQL, withParams), Golden(QStringLiteral("steps_postgresql_params.sql")));
+    const auto lite = ExplainSteps(sdSQLite, withParams);
+    ASSERT_EQ(lite.size(), 1u);
+    EXPECT_EQ(lite[0].SQL, QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM T WHERE A = ? AND B > ? AND C = ':x'"));
+    EXPECT_EQ(lite[0].Binds, 2);
 }
 
 struct TAnswer {

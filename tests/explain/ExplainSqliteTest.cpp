@@ -137,6 +137,14 @@ TEST_F(ExplainSqlite, AdvisedIndexChangesThePlan)
     EXPECT_TRUE(B.PlanRows.empty());
 }
 
+TEST_F(ExplainSqlite, QueryWithParametersIsExplainedWithoutValues)
+{
+    B.Model.WhereNodes.back()->ValueType = wvParameter;
+    ASSERT_TRUE(B.GenerateSQL().contains(QLatin1Char(':'))) << B.GenerateSQL().toStdString();
+    ShowExplainPlan(B, &Conn);
+    EXPECT_EQ(PlanTexts(), QStringList{"0|SCAN t"});
+}
+
 TEST_F(ExplainSqlite, RefusalsLeaveTheOverlayAndFailuresBecomeRows)
 {
     ShowExplainPlan(B, &Conn);

@@ -1,5 +1,6 @@
 #include "querybuilder/explain/ExplainPlan.h"
 
+#include "editor/SQLExecStatement.h"
 #include "i18n/Langmanager.h"
 #include "platform/SqlQuote.h"
 #include "querybuilder/OstrivelSql.h"
@@ -9,22 +10,47 @@
 
 namespace qv {
 
-std::vector<TExplainStep> ExplainSteps(TSQLDialect dialect, const QString &sql, const QString &statementId)
+std::vector<TExplainStep> ExplainSteps(TSQLDialect dialect, const QString &query, const QString &statementId)
 {
     using S = TExplainStep;
+    QStringList order;
+    const QString positional = PositionalStatement(query, dialect, &order);
+    const bool params = !order.isEmpty();
+    const QString sql = params ? positional : query;
+    const int binds = int(order.size());
+    if (params && dialect == sdPostgreSQL) {
+        // EXPLAIN takes no parameters: the statement is prepared and its generic plan
+        // explained, with the session's plan setting put back afterwards.
+        QString numbered;
+        int n = 0, from = 0;
+        for (const TParamUse &u : ScanParameterUses(query, dialect)) {
+            numbered += query.mid(from, u.Pos - from) + QLatin1Char('$') + QString::number(++n);
+            from = u.Pos + u.Length;
+        }
+        numbered += query.mid(from);
+        QStringList nulls;
+        for (int i = 0; i < n; ++i)
+            nulls << QStringLiteral("NULL");
+        return {{QStringLiteral("SET plan_cache_mode = force_generic_plan"), S::None, false},
+                {QStringLiteral("PREPARE qv_plan AS ") + numbered, S::None, false},
+                {QStringLiteral("EXPLAIN (FORMAT TEXT) EXECUTE qv_plan(") + nulls.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                 S::Rows, false},
+                {QStringLiteral("DEALLOCATE qv_plan"), S::None, true},
+                {QStringLiteral("RESET plan_cache_mode"), S::None, true}};
+    }
     switch (dialect) {
     case sdFirebird:
         return {};
     case sdInterBase:
         // The server's plan query: no client-side command is needed.
         return {{QStringLiteral("SELECT RDB$EXPLAIN_PLAN_FOR_SQL\nFROM RDB$EXPLAIN_PLAN\nWHERE RDB$SQL = ") +
-                     SqlStringLiteral(sql, sdInterBase),
+                     SqlStringLiteral(query, sdInterBase),
                  S::PlanText, false}};
     case sdSQLServer:
         // SHOWPLAN must be the only statement of its batch, and it stays on for the session
         // until switched off, so the last step runs whatever happened before it.
         return {{QStringLiteral("SET SHOWPLAN_TEXT ON"), S::None, false},
-                {sql, S::Rows, false},
+                {sql, S::Rows, false, binds},
                 {QStringLiteral("SET SHOWPLAN_TEXT OFF"), S::None, true}};
     case sdPostgreSQL:
         return {{QStringLiteral("EXPLAIN (FORMAT TEXT) ") + sql, S::Rows, false}};
@@ -32,7 +58,7 @@ std::vector<TExplainStep> ExplainSteps(TSQLDialect dialect, const QString &sql, 
         // EXPLAIN PLAN writes into the plan table and returns nothing; the rows are read back
         // under their own statement id and removed again.
         const QString id = SqlStringLiteral(statementId, sdOracle);
-        return {{QStringLiteral("EXPLAIN PLAN SET STATEMENT_ID = ") + id + QStringLiteral(" FOR ") + sql, S::None, false},
+        return {{QStringLiteral("EXPLAIN PLAN SET STATEMENT_ID = ") + id + QStringLiteral(" FOR ") + sql, S::None, false, binds},
                 {QStringLiteral("SELECT TRIM(OPERATION || ' ' || OPTIONS) AS OPERATION, OBJECT_NAME, COST, DEPTH "
                                 "FROM PLAN_TABLE WHERE STATEMENT_ID = ") +
                      id + QStringLiteral(" ORDER BY ID"),
@@ -41,12 +67,12 @@ std::vector<TExplainStep> ExplainSteps(TSQLDialect dialect, const QString &sql, 
     }
     case sdSQLite:
         // The query plan, not the bytecode listing that plain EXPLAIN gives.
-        return {{QStringLiteral("EXPLAIN QUERY PLAN ") + sql, S::Rows, false}};
+        return {{QStringLiteral("EXPLAIN QUERY PLAN ") + sql, S::Rows, false, binds}};
     case sdMySQL:
     case sdStandard:
         break;
     }
-    return {{QStringLiteral("EXPLAIN ") + sql, S::Rows, false}};
+    return {{QStringLiteral("EXPLAIN ") + sql, S::Rows, false, binds}};
 }
 
 // ---------------------------------------------------------------- answer rows

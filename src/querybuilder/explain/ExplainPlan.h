@@ -21,6 +21,9 @@ struct TExplainStep {
     TRead Read = None;
     // Runs even after an earlier step failed: a session setting switched on is always switched off.
     bool Always = false;
+    // Placeholders ("?") the step is prepared with, each bound to NULL: the plan of a
+    // query with parameters needs no values.
+    int Binds = 0;
 };
 
 // The steps for a dialect. Firebird has none: its plan comes from the monitoring tables

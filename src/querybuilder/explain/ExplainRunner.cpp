@@ -1,5 +1,6 @@
 #include "querybuilder/explain/ExplainRunner.h"
 
+#include "editor/SQLExecStatement.h"
 #include "editor/SQLExecutionSession.h"
 #include "i18n/Langmanager.h"
 #include "platform/Connection.h"
@@ -102,7 +103,16 @@ void RunSteps(TSQLSessionRun &run, const std::vector<TExplainStep> &steps, TExpl
             continue;
         QSqlQuery q(run.Db);
         q.setForwardOnly(true);
-        if (!q.exec(step.SQL)) {
+        bool ran = false;
+        if (step.Binds > 0) {
+            ran = q.prepare(step.SQL);
+            for (int i = 0; ran && i < step.Binds; ++i)
+                q.bindValue(i, QVariant());
+            ran = ran && q.exec();
+        } else {
+            ran = q.exec(step.SQL);
+        }
+        if (!ran) {
             if (out.Failure.isEmpty())
                 out.Failure = QueryError(q);
             continue;
@@ -129,6 +139,7 @@ struct TFirebirdRoad {
     QString User;
     bool HasColumn = false;
     bool Listed = false;
+    int Binds = 0;
     std::unique_ptr<QSqlQuery> Held;  // the prepared statement, alive while its plan is read
     QString Plan;
 
@@ -155,7 +166,10 @@ TExplainOutcome FirebirdExplain(TPlanSession &session, TDBConnection *connection
 {
     TExplainOutcome out;
     auto road = std::make_shared<TFirebirdRoad>();
-    road->SQL = sql;
+    // Prepared as the server sees it, parameters as "?", so the listed text matches.
+    QStringList order;
+    road->SQL = PositionalStatement(sql, sdFirebird, &order);
+    road->Binds = int(order.size());
     road->User = connection->Param(QStringLiteral("User_Name"));
     *end = session.Run([road, &out](TSQLSessionRun &run) {
         if (!run.Db.isOpen()) {
@@ -181,6 +195,8 @@ TExplainOutcome FirebirdExplain(TPlanSession &session, TDBConnection *connection
     if (*end == TPlanJobEnd::Done && out.Failure.isEmpty() && road->HasColumn && !road->Listed && road->Held &&
         PlanRunConfirm()(parent)) {
         *end = session.Run([road](TSQLSessionRun &run) {
+            for (int i = 0; i < road->Binds; ++i)
+                road->Held->bindValue(i, QVariant());
             if (road->Held->exec())
                 road->Held->next();
             road->ReadMonitor(run.Db);

@@ -176,6 +176,14 @@ TEST_P(ExplainServer, AdvisedIndexTurnsTheFullScanIntoAnIndexRead)
     EXPECT_EQ(CountFullScanMarkers(text), 0);
 }
 
+TEST_P(ExplainServer, QueryWithParametersIsExplainedWithoutValues)
+{
+    B.Model.WhereNodes.back()->ValueType = wvParameter;
+    ShowExplainPlan(B, &Conn);
+    EXPECT_FALSE(Plan().contains(QLatin1String("error"), Qt::CaseInsensitive)) << Plan().toStdString();
+    EXPECT_GE(CountFullScanMarkers(Plan()), 1) << Plan().toStdString();
+}
+
 TEST_P(ExplainServer, RejectedStatementBecomesOneErrorRow)
 {
     T->Name = Name(QStringLiteral("qv_no_such_table"));
