@@ -1,11 +1,14 @@
 // The performance advisor's rules over a query model, its index fixes per
 // dialect and the names it compares, the copied statements and the foreign keys
 // of a table.
+#include "TestSupport.h"
+
 #include "../querybuilder/QBTestModel.h"
 
 #include "querybuilder/QBModel.h"
 #include "querybuilder/explain/PerfAdvisor.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 // Readable failure output for Qt strings.
@@ -118,8 +121,16 @@ TEST(PerfAdvisorRules, CopiedTextAndModeLabels)
     EXPECT_EQ(AdvisorModeLabel(TIndexCatalog::Live), QStringLiteral(" (live index data from DB)"));
     EXPECT_EQ(AdvisorModeLabel(TIndexCatalog::Heuristic), QStringLiteral(" (heuristic mode \u2014 no live connection)"));
     EXPECT_TRUE(AdvisorModeLabel(TIndexCatalog::ReadFailed).contains(QLatin1String("catalogue read failed")));
-    EXPECT_TRUE(IndexCatalogSQL(sdStandard).isEmpty());
-    EXPECT_TRUE(IndexCatalogSQL(sdOracle).contains(QLatin1String("USER_IND_COLUMNS")));
+}
+
+TEST(PerfAdvisorRules, CatalogueStatementPerDialect)
+{
+    QString all;
+    for (int d = 0; d < SQLDialectCount; ++d)
+        all += QStringLiteral("-- %1\n").arg(d) + IndexCatalogSQL(TSQLDialect(d)) + QLatin1Char('\n');
+    QFile f(qvtest::DataDir(QStringLiteral("explain")) + QStringLiteral("/index_catalogue.sql"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(all, QString::fromUtf8(f.readAll()));
 }
 
 TEST(PerfAdvisorRules, ForeignKeysOfOneTableInTheirOrder)

@@ -126,7 +126,7 @@ TPlanGraphWindow::TPlanGraphWindow(const std::vector<TQBPlanRow> &rows, const QS
     auto *legend = new QLabel(QStringLiteral("\u25A0 Verde=index  \u25A0 Arancio=full scan  \u25A0 Viola=join  \u25A0 Barra=% costo"), bar);
     legend->setFont(UiFont(8));
     legend->setStyleSheet(QStringLiteral("color:") + TColorToQColor(0x708080).name());
-    auto *close = new QPushButton(QStringLiteral("Chiudi"), bar);
+    auto *close = new QPushButton(Tr(QStringLiteral("btn.close")), bar);
     close->setObjectName(QStringLiteral("close"));
     barLay->addWidget(exportButton);
     barLay->addWidget(textView);
