@@ -57,9 +57,11 @@ TPerfAdvisorDialog::TPerfAdvisorDialog(const std::vector<TQBPerfFinding> &findin
                                 .arg(TColorToQColor(0x141414).name(), TColorToQColor(0x80FF80).name()));
         FSQL->setFixedHeight(FSQL->fontMetrics().lineSpacing() * 3 + 12);
         lay->addWidget(FSQL);
-        connect(FList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
-            if (item)
-                FSQL->setPlainText(item->data(0, Qt::UserRole).toString());
+        // The selection, not the current item: the list makes its first row current when it takes the focus.
+        connect(FList, &QTreeWidget::itemSelectionChanged, this, [this] {
+            const QList<QTreeWidgetItem *> chosen = FList->selectedItems();
+            if (!chosen.isEmpty())
+                FSQL->setPlainText(chosen.first()->data(0, Qt::UserRole).toString());
         });
     }
     auto *buttons = new QHBoxLayout;
