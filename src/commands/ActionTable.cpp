@@ -12,9 +12,6 @@ using K = TKeyScope;
 
 constexpr const char *Output = "statement generators and diagram output";
 constexpr const char *Tools = "database tools";
-constexpr const char *Explain = "explain plan";
-constexpr const char *Compare = "comparison tools";
-constexpr const char *AI = "AI assistance";
 constexpr const char *SD = "schema designer"; // the database import and the AI commands
 
 const std::vector<TActionDef> Table = {
@@ -79,10 +76,10 @@ const std::vector<TActionDef> Table = {
     {57, "action.zoom_to_selection", nullptr, "Ctrl+Shift+0", G::Builder, R::HasNodes, K::BuilderPage, nullptr},
     {58, "action.reset_view", nullptr, nullptr, G::Builder, R::Builder, K::Window, nullptr},
     {59, "action.toggle_er_mode", nullptr, nullptr, G::Builder, R::Builder, K::Window, nullptr},
-    {60, "action.show_explain", nullptr, "Ctrl+E", G::Builder, R::ShowExplain, K::Window, Explain},
-    {61, "action.hide_explain", nullptr, nullptr, G::Builder, R::HideExplain, K::Window, Explain},
-    {62, "action.show_explain_graph", nullptr, nullptr, G::Builder, R::BuilderConnectedNodes, K::Window, Explain},
-    {63, "action.compare_explain", nullptr, nullptr, G::Builder, R::BuilderConnectedNodes, K::Window, Explain},
+    {60, "action.show_explain", nullptr, "Ctrl+E", G::Builder, R::ShowExplain, K::Window, nullptr},
+    {61, "action.hide_explain", nullptr, nullptr, G::Builder, R::HideExplain, K::Window, nullptr},
+    {62, "action.show_explain_graph", nullptr, nullptr, G::Builder, R::BuilderConnectedNodes, K::Window, nullptr},
+    {63, "action.compare_explain", nullptr, nullptr, G::Builder, R::BuilderConnectedNodes, K::Window, nullptr},
     {64, "action.toggle_messages", nullptr, "Ctrl+Shift+G", G::Builder, R::Editor, K::Window, nullptr},
     {65, "action.show_history", nullptr, "Ctrl+Shift+H", G::Builder, R::Editor, K::Window, nullptr},
     {66, "action.import_schema", nullptr, "Ctrl+I", G::Builder, R::ImportSchema, K::Window, nullptr},
@@ -154,7 +151,7 @@ const std::vector<TActionDef> Table = {
     {131, "action.validate", nullptr, "Ctrl+Shift+V", G::Workspace, R::HasNodes, K::Window, nullptr},
     {132, "action.load_demo", nullptr, nullptr, G::Workspace, R::Builder, K::Window, nullptr},
     {133, "action.shortcut_help", nullptr, "F1", G::Workspace, R::EditorOrBuilder, K::Window, Output},
-    {134, "action.perf_advisor", nullptr, nullptr, G::Workspace, R::BuilderConnected, K::Window, Explain},
+    {134, "action.perf_advisor", nullptr, nullptr, G::Workspace, R::BuilderConnected, K::Window, nullptr},
     {135, "action.schema_compare", nullptr, nullptr, G::CompareUsers, R::SchemaCompare, K::Window, nullptr},
     {136, "action.data_compare", nullptr, nullptr, G::CompareUsers, R::Connected, K::Window, nullptr},
     {137, "action.tag_compare", nullptr, nullptr, G::CompareUsers, R::Explorer, K::Window, nullptr},

@@ -7,6 +7,10 @@
 #include "querybuilder/Ostrivel.h"
 #include "querybuilder/documents/QBDocuments.h"
 #include "querybuilder/canvas/QBCanvas.h"
+#include "querybuilder/explain/ExplainRunner.h"
+#include "querybuilder/explain/PerfAdvisorDialog.h"
+#include "querybuilder/explain/PlanCompareDialog.h"
+#include "querybuilder/explain/PlanGraphWindow.h"
 #include "querybuilder/run/BuilderRun.h"
 #include "platform/Connection.h"
 
@@ -141,6 +145,11 @@ void TVelmoraMenu::SetQueryBuilder(TOstrivel *builder)
             Builder->Canvas->Services.Run = nullptr;
             Builder->Canvas->Services.AnalyzeField = nullptr;
             Builder->Canvas->Services.ShowAIQueryDialog = nullptr;
+            Builder->Canvas->Services.ShowExplainPlan = nullptr;
+            Builder->Canvas->Services.HideExplainPlan = nullptr;
+            Builder->Canvas->Services.ShowExplainPlanGraph = nullptr;
+            Builder->Canvas->Services.ShowPlanComparison = nullptr;
+            Builder->Canvas->Services.ShowPerformanceAdvisor = nullptr;
         }
         FHooksBuilder = nullptr;
     }
@@ -180,6 +189,20 @@ void TVelmoraMenu::SetQueryBuilder(TOstrivel *builder)
             };
             // The toolbar's AI button hands on the key the builder holds.
             b->Canvas->Services.ShowAIQueryDialog = [b] { ShowAIQueryDialog(*b, b->AIApiKey); };
+            b->Canvas->Services.ShowExplainPlan = [this, b](TDBConnection *c) {
+                ShowExplainPlan(*b, c);
+                UpdateActionStates();
+            };
+            b->Canvas->Services.HideExplainPlan = [this, b] {
+                HideExplainPlan(*b);
+                UpdateActionStates();
+            };
+            b->Canvas->Services.ShowExplainPlanGraph = [this, b](TDBConnection *c) {
+                ShowExplainPlanGraph(*b, c);
+                UpdateActionStates();
+            };
+            b->Canvas->Services.ShowPlanComparison = [b](TDBConnection *c) { ShowPlanComparison(*b, c); };
+            b->Canvas->Services.ShowPerformanceAdvisor = [b](TDBConnection *c) { ShowPerformanceAdvisor(*b, c); };
         }
         Builder->OnImportComplete = [this](QObject *sender, int count, const QString &text) {
             if (count > 0)

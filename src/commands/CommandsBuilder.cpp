@@ -9,6 +9,10 @@
 #include "platform/Dialogs.h"
 #include "querybuilder/Ostrivel.h"
 #include "querybuilder/canvas/QBCanvas.h"
+#include "querybuilder/explain/ExplainRunner.h"
+#include "querybuilder/explain/PerfAdvisorDialog.h"
+#include "querybuilder/explain/PlanCompareDialog.h"
+#include "querybuilder/explain/PlanGraphWindow.h"
 #include "querybuilder/run/BuilderRun.h"
 
 #include <QAction>
@@ -62,6 +66,32 @@ void TVelmoraMenu::ConnectBuilderCommands()
     Connect(89, [this] {
         if (Builder)
             ExecuteBuilderQueryWithParameters(*Builder, Explorer ? Explorer->ActiveConnection() : nullptr);
+    });
+
+    // Explain plans and the advisor on the explorer's active connection (none without one).
+    auto active = [this] { return Explorer ? Explorer->ActiveConnection() : nullptr; };
+    Connect(60, [this, active] {
+        if (Builder)
+            ShowExplainPlan(*Builder, active());
+        UpdateActionStates();
+    });
+    Connect(61, [this] {
+        if (Builder)
+            HideExplainPlan(*Builder);
+        UpdateActionStates();
+    });
+    Connect(62, [this, active] {
+        if (Builder)
+            ShowExplainPlanGraph(*Builder, active());
+        UpdateActionStates();
+    });
+    Connect(63, [this, active] {
+        if (Builder)
+            ShowPlanComparison(*Builder, active());
+    });
+    Connect(134, [this, active] {
+        if (Builder)
+            ShowPerformanceAdvisor(*Builder, active());
     });
     Connect(88, [this] {
         if (!Builder)

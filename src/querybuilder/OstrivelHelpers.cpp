@@ -62,11 +62,11 @@ QString TrimSQLStatement(const QString &statement)
     return s;
 }
 
-bool IsColumnIndexed(const TOstrivel &builder, const std::vector<TQBIndexColumn> &indexes, const QString &table,
+bool IsColumnIndexed(const TOstrivel &builder, const std::vector<TQBIndexEntry> &indexes, const QString &table,
                      const QString &column)
 {
-    for (const TQBIndexColumn &i : indexes)
-        if (i.Table == table && i.Column == column)
+    for (const TQBIndexEntry &i : indexes)
+        if (i.TableName == table && i.ColumnName == column)
             return true;
     for (const auto &n : builder.Model.Nodes) {
         if (n->Name != table)

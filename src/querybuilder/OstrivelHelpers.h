@@ -26,7 +26,7 @@ QString EscapeJSONString(const QString &text);
 QString EscapeJSONText(const QString &text);
 QString TrimSQLStatement(const QString &statement);
 
-bool IsColumnIndexed(const TOstrivel &builder, const std::vector<TQBIndexColumn> &indexes, const QString &table,
+bool IsColumnIndexed(const TOstrivel &builder, const std::vector<TQBIndexEntry> &indexes, const QString &table,
                      const QString &column);
 void FilterSnippetList(const TOstrivel &builder, QListWidget *list, QComboBox *category, QLineEdit *search);
 void DrawBadge(QPainter &canvas, const TOstrivel &builder, int x, int y, int width, const QString &caption,

@@ -269,33 +269,36 @@ struct TQBSnippet {
     QString Tags;
 };
 
+// One step of an explain plan; Cost -1 when the plan gives no figure.
 struct TQBPlanRow {
     int Level = 0;
-    QString Operation;
-    double Cost = 0.0;
+    QString Text;
+    double Cost = -1.0;
 };
 
+// One box of the plan graph, one per plan row; ParentId and Children are positions in the node list.
 struct TQBPlanGraphNode {
+    int Id = 0;
+    int ParentId = -1;
     int Level = 0;
-    int Row = 0;
-    int Parent = -1;
-    QString Operation;
-    double Cost = 0.0;
+    QString Text;
+    double Cost = -1.0;
     std::vector<int> Children;
-    int Left = 0;
-    int Top = 0;
-    int Right = 0;
-    int Bottom = 0;
-    QString Detail;
-    QString Hint;
+    int X = 0;
+    int Y = 0;
+    int Width = 0;
+    int Height = 0;
+    QString RowsInfo;
+    QString FilterInfo;
 };
 
+// One row of the performance advisor's result list.
 struct TQBPerfFinding {
     QString Severity;
-    QString Table;
-    QString Column;
+    QString TableName;
+    QString ColumnName;
     QString Reason;
-    QString Fix;
+    QString SuggestedFix;
 };
 
 struct TQBDDLForeignKey {
@@ -313,11 +316,11 @@ struct TQBImportForeignKey {
     QString RefSchema;  // the catalogue's schema of RefTable; empty where the engine has none
 };
 
-// One indexed column as the performance advisor reads it.
-struct TQBIndexColumn {
-    QString Table;
-    QString Column;
-    bool Unique = false;
+// One indexed column as the performance advisor reads it from the catalogue.
+struct TQBIndexEntry {
+    QString TableName;
+    QString ColumnName;
+    bool IsUnique = false;
 };
 
 // One message of the diagram validation.

@@ -36,6 +36,9 @@
 #include "querybuilder/import/SchemaCompareDialog.h"
 #include "querybuilder/run/BuilderRun.h"
 #include "querybuilder/run/QueryResultsWindow.h"
+#include "querybuilder/explain/PerfAdvisorDialog.h"
+#include "querybuilder/explain/PlanCompareDialog.h"
+#include "querybuilder/explain/PlanGraphWindow.h"
 #include "platform/Connection.h"
 
 #include <QSqlQuery>
@@ -261,6 +264,28 @@ const std::vector<TUiWindow> &Windows()
                              true, &rows, &error);
              d->ShowRows(rows);
              return std::unique_ptr<QWidget>(std::move(d));
+         }},
+        {"ExplainPlanGraph", [] {
+             return std::unique_ptr<QWidget>(std::make_unique<TPlanGraphWindow>(
+                 std::vector<TQBPlanRow>{{0, QStringLiteral("Hash Join  (cost=1.09..2.22 rows=3 width=8)"), 12.5},
+                                         {1, QStringLiteral("Seq Scan on orders  (cost=0.00..1.03 rows=3 width=4)"), 4},
+                                         {1, QStringLiteral("Hash"), -1}},
+                 QStringLiteral("PostgreSQL")));
+         }},
+        {"PlanComparison", [] {
+             return std::unique_ptr<QWidget>(std::make_unique<TPlanCompareDialog>(
+                 QStringLiteral("SELECT * FROM orders"), QStringLiteral("Seq Scan on orders\r\n"), true,
+                 [](const QString &, bool *ok) {
+                     *ok = true;
+                     return QStringLiteral("Index Scan using pk on orders\r\n");
+                 }));
+         }},
+        {"PerformanceAdvisor", [] {
+             return std::unique_ptr<QWidget>(std::make_unique<TPerfAdvisorDialog>(
+                 std::vector<TQBPerfFinding>{{QStringLiteral("??  MISSING INDEX"), QStringLiteral("orders"), QStringLiteral("city"),
+                                              QStringLiteral("Used in WHERE condition without an index"),
+                                              QStringLiteral("CREATE INDEX \"idx_orders_city\" ON \"orders\" (\"city\");")}},
+                 TIndexCatalog::Live));
          }},
         {"WhereCondition", Canvas([](TBuilderHost &h) {
              TWhereNode node;

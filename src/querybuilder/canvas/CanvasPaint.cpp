@@ -164,7 +164,7 @@ void TQBCanvas::DrawExplainOverlay(QPainter &canvas)
             if (row.Level >= 1)
                 Line(canvas, x0 + 4 + indent, y + 10, x0 + 10 + indent, y + 10, 0x704870);
             Text(canvas, x0 + 4, y + 4, Fmt("%d", row.Level), 0x907090, 7);
-            QString op = row.Operation;
+            QString op = row.Text;
             while (TextWidth(op, 7, false) > W - 120 - indent && op.size() >= 5)
                 op.chop(1);
             Text(canvas, x0 + 10 + indent, y + 4, op, 0xFFFFFF, 7);

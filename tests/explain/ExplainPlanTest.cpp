@@ -1,0 +1,188 @@
+// Explain plans as text and data: the statements per dialect, the reading of
+// each engine's answer into plan rows, the plan text, the full-scan count and
+// the verdict of a comparison.
+#include "TestSupport.h"
+
+#include "i18n/Langmanager.h"
+#include "querybuilder/explain/ExplainPlan.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+// Readable failure output for Qt strings.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(QStringLiteral("], [")).toStdString() << ']'; }
+
+using namespace qv;
+
+namespace {
+
+QString Golden(const QString &name)
+{
+    QFile f(qvtest::DataDir(QStringLiteral("explain")) + QLatin1Char('/') + name);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+    return QString::fromUtf8(f.readAll());
+}
+
+QString StepsText(TSQLDialect d, const QString &sql)
+{
+    QString out;
+    for (const TExplainStep &s : ExplainSteps(d, sql)) {
+        static const char *const reads[] = {"none", "rows", "plan-text"};
+        out += QStringLiteral("-- read: %1%2\n").arg(QLatin1String(reads[s.Read]), s.Always ? QStringLiteral(", always") : QString());
+        out += s.SQL + QStringLiteral("\n");
+    }
+    return out;
+}
+
+TEST(ExplainStatements, EveryDialectAsksForARealPlan)
+{
+    const QString sql = QStringLiteral("SELECT * FROM T WHERE A = 'x'");
+    const struct {
+        TSQLDialect Dialect;
+        const char *File;
+    } cases[] = {{sdInterBase, "steps_interbase.sql"}, {sdMySQL, "steps_mysql.sql"},   {sdSQLServer, "steps_sqlserver.sql"},
+                 {sdPostgreSQL, "steps_postgresql.sql"}, {sdOracle, "steps_oracle.sql"}, {sdSQLite, "steps_sqlite.sql"},
+                 {sdStandard, "steps_standard.sql"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(StepsText(c.Dialect, sql), Golden(QString::fromLatin1(c.File))) << c.File;
+    EXPECT_TRUE(ExplainSteps(sdFirebird, sql).empty());
+    // Parameters: bound as NULL where the server takes them, a generic plan on PostgreSQL.
+    const QString withParams = QStringLiteral("SELECT * FROM T WHERE A = :a AND B > :b AND C = ':x'");
+    EXPECT_EQ(StepsText(sdPostgreSQL, withParams), Golden(QStringLiteral("steps_postgresql_params.sql")));
+    const auto lite = ExplainSteps(sdSQLite, withParams);
+    ASSERT_EQ(lite.size(), 1u);
+    EXPECT_EQ(lite[0].SQL, QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM T WHERE A = ? AND B > ? AND C = ':x'"));
+    EXPECT_EQ(lite[0].Binds, 2);
+}
+
+struct TAnswer {
+    QStringList Columns;
+    QList<QVariantList> Records;
+};
+
+std::vector<TQBPlanRow> ReadAll(const TAnswer &a)
+{
+    TPlanRowReader reader(a.Columns);
+    std::vector<TQBPlanRow> rows;
+    for (const QVariantList &r : a.Records) {
+        TQBPlanRow row;
+        if (reader.Read(r, &row))
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+QString RowsText(const std::vector<TQBPlanRow> &rows)
+{
+    QString s;
+    for (const TQBPlanRow &r : rows)
+        s += QStringLiteral("%1|%2|%3\n").arg(r.Level).arg(r.Text).arg(r.Cost);
+    return s;
+}
+
+TEST(ExplainRows, EachAnswerLayoutIsReadByItsRule)
+{
+    const QVariant null;
+    const struct {
+        const char *Name;
+        TAnswer Answer;
+        const char *Expected;
+    } cases[] = {
+        {"text plan: level is leading blanks / 2, a tab ends the count",
+         {{"QUERY PLAN"}, {{"Seq Scan on t  (cost=0.00..1.00 rows=1 width=4)  "}, {"    Filter: (a = 1)"}, {"   x"}, {"\ty"}}},
+         "0|Seq Scan on t  (cost=0.00..1.00 rows=1 width=4)|-1\n2|Filter: (a = 1)|-1\n1|x|-1\n0|y|-1\n"},
+        {"QUERY PLAN wins over id", {{"id", "QUERY PLAN"}, {{1, "Result"}}}, "0|Result|-1\n"},
+        {"plan table with depth, object and cost",
+         {{"OPERATION", "OBJECT_NAME", "COST", "DEPTH"},
+          {{"SELECT STATEMENT", null, 3, 0}, {"TABLE ACCESS FULL", "T", 2.5, 1}, {"INDEX", null, null, null}}},
+         "0|SELECT STATEMENT|3\n1|TABLE ACCESS FULL (T)|2.5\n0|INDEX|-1\n"},
+        {"plan table without depth", {{"OPERATION"}, {{"A"}, {"B"}}}, "0|A|-1\n0|B|-1\n"},
+        {"access rows: table [type] Extra with the rows estimate",
+         {{"id", "select_type", "table", "type", "rows", "Extra"},
+          {{1, "SIMPLE", "t", "ALL", 1000, "Using where"}, {1, "SIMPLE", "u", "ref", 1, null}, {1, "SIMPLE", "v", null, null, null},
+           {1, "SIMPLE", null, null, null, null}}},
+         "0|t [ALL] Using where|1000\n0|u [ref]|1\n0|v|-1\n"},
+        {"step tree: level follows the parent ids",
+         {{"id", "parent", "notused", "detail"},
+          {{2, 0, 0, "SCAN a"}, {5, 0, 0, "CORRELATED SCALAR SUBQUERY 1"}, {9, 5, 0, "SEARCH b USING INDEX ib (x=?)"}, {12, 9, 0, "USE TEMP B-TREE"}}},
+         "0|SCAN a|-1\n0|CORRELATED SCALAR SUBQUERY 1|-1\n1|SEARCH b USING INDEX ib (x=?)|-1\n2|USE TEMP B-TREE|-1\n"},
+        {"any other answer: the columns joined by two blanks",
+         {{"StmtText", "Other"}, {{"  |--Table Scan(OBJECT:([t]))", null}, {null, null}}},
+         "0|  |--Table Scan(OBJECT:([t]))  |-1\n0|  |-1\n"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RowsText(ReadAll(c.Answer)), QString::fromUtf8(c.Expected)) << c.Name;
+}
+
+TEST(ExplainRows, PlanTextIsCutIntoIndentedLines)
+{
+    EXPECT_EQ(RowsText(PlanTextRows(QStringLiteral("Select Expression\r\n    -> Filter\n\n        -> Table \"T\" Full Scan\r"
+                                                   "   three\n\tTabbed\n  \n"),
+                                    4)),
+              QStringLiteral("0|Select Expression|-1\n1|-> Filter|-1\n2|-> Table \"T\" Full Scan|-1\n0|three|-1\n0|Tabbed|-1\n"));
+    EXPECT_TRUE(PlanTextRows(QStringLiteral(" \n\r\n  "), 4).empty());
+    // The note of a server without the plan column: its second line's blank is trimmed away.
+    EXPECT_EQ(RowsText(PlanTextRows(QStringLiteral("(a.\n b.)"), 4)), QStringLiteral("0|(a.|-1\n0|b.)|-1\n"));
+}
+
+TEST(ExplainRows, FailureAndEmptyAnswerBecomeRows)
+{
+    std::vector<TQBPlanRow> rows = {{0, "a", 1}, {1, "b", -1}, {0, "c", -1}};
+    FinishPlanRows(rows, QStringLiteral("relation \"x\" does not exist"));
+    EXPECT_EQ(RowsText(rows), QStringLiteral("0|a|1\n1|b|-1\n0|c|-1\n0|EXPLAIN error: relation \"x\" does not exist|-1\n"));
+    std::vector<TQBPlanRow> none;
+    FinishPlanRows(none, QString());
+    EXPECT_EQ(RowsText(none), QStringLiteral("0|(no results from execution plan)|-1\n"));
+    EXPECT_EQ(PlanTextOf({{0, "Hash Join", 5}, {2, "Seq Scan on t", -1}}), QStringLiteral("Hash Join\r\n    Seq Scan on t\r\n"));
+}
+
+TEST(ExplainRows, FirebirdPlanIsTheOneOfTheSameStatement)
+{
+    const QList<QPair<QString, QString>> listed = {
+        {"SELECT MON$SQL_TEXT FROM MON$STATEMENTS", "monitor plan"}, {"SELECT * FROM T ", "plan of T"}, {"SELECT * FROM U", "plan of U"}};
+    EXPECT_EQ(FirebirdPlanOf(QStringLiteral("SELECT * FROM T"), listed), QStringLiteral("plan of T"));
+    EXPECT_EQ(FirebirdPlanOf(QStringLiteral("SELECT * FROM V"), listed), QString());
+}
+
+TEST(PlanComparison, FullScanMarkersCountAsWholeWords)
+{
+    const struct {
+        const char *Plan;
+        int Count;
+    } cases[] = {
+        {"Seq Scan on orders  (cost=0.00..35.50 rows=2550 width=4)", 1},
+        {"Parallel Seq Scan on t", 1},      // not the ALL inside PARALLEL
+        {"c SMALLINT, CALL x, UNION ALL", 0},
+        {"t [ALL] Using where\r\nu [ref]", 1},
+        {"PLAN (T NATURAL)", 1},
+        {"-> Table \"T\" Full Scan", 1},
+        {"full scan, FULL   SCAN, fullscan", 2},
+        {"SCAN t\r\nSEARCH u USING INDEX iu (x=?)\r\n  SCAN v", 2},
+        {"|--Table Scan(OBJECT:([t])) TABLE SCAN", 2},
+        {"Sequential read, SEQUENTIAL", 2},
+        {"Index Scan using pk on t", 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CountFullScanMarkers(QString::fromUtf8(c.Plan)), c.Count) << c.Plan;
+}
+
+TEST(PlanComparison, VerdictNamesTheDifferenceOrTheMissingPlan)
+{
+    const QString seq = QStringLiteral("Seq Scan on t\r\n"), idx = QStringLiteral("Index Scan using i on t\r\n");
+    TPlanVerdict v = PlanVerdict(true, seq, true, idx);
+    EXPECT_EQ(v.Text, QStringLiteral("\u2713 After has 1 fewer full scan(s) \u2014 likely faster"));
+    EXPECT_EQ(v.Color, 0x2EA043u);
+    v = PlanVerdict(true, idx, true, seq + seq);
+    EXPECT_EQ(v.Text, QStringLiteral("\u26A0 After has 2 more full scan(s) \u2014 possibly slower"));
+    EXPECT_EQ(v.Color, 0xD29922u);
+    v = PlanVerdict(true, seq, true, seq);
+    EXPECT_EQ(v.Text, QStringLiteral("Plans appear similar in scan count \u2014 check cost numbers above"));
+    EXPECT_EQ(v.Color, 0x8090A0u);
+    for (const auto &sides : {std::pair{false, true}, std::pair{true, false}, std::pair{false, false}}) {
+        v = PlanVerdict(sides.first, QStringLiteral("Error: x"), sides.second, QStringLiteral("Error: y"));
+        EXPECT_EQ(v.Text, Tr(QStringLiteral("editor.explain_no_plan")));
+    }
+}
+
+} // namespace

@@ -1,0 +1,2 @@
+-- read: rows
+EXPLAIN SELECT * FROM T WHERE A = 'x'

@@ -1,0 +1,2 @@
+-- read: rows
+EXPLAIN (FORMAT TEXT) SELECT * FROM T WHERE A = 'x'

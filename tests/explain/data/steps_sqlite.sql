@@ -1,0 +1,2 @@
+-- read: rows
+EXPLAIN QUERY PLAN SELECT * FROM T WHERE A = 'x'
