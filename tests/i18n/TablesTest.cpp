@@ -158,9 +158,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1149u);
+    EXPECT_EQ(unique.size(), 1154u);
     EXPECT_EQ(perNs.size(), 33u);
-    EXPECT_EQ(perClass["core"], 758);
+    EXPECT_EQ(perClass["core"], 763);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 70);
 }
@@ -183,8 +183,8 @@ TEST(LangTables, BuildsExactlyTheNineTables)
 
 TEST(LangTables, ItalianAndEnglishBlockSizes)
 {
-    EXPECT_EQ(lang::CoreIt.Count, 738u);
-    EXPECT_EQ(lang::CoreEn.Count, 716u);
+    EXPECT_EQ(lang::CoreIt.Count, 743u);
+    EXPECT_EQ(lang::CoreEn.Count, 721u);
     const std::size_t it[] = {178, 4, 34, 1, 5, 2, 29, 19, 9, 5, 7, 8, 94};
     const std::size_t en[] = {178, 4, 34, 1, 5, 7, 29, 19, 9, 5, 7, 8, 94};
     for (int i = 0; i < lang::FeatureBlockCount; ++i) {
@@ -195,8 +195,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1149, 1149, 0, 0});
-    ExpectTotals({"en", 1149, 1132, 0, 17});
+    ExpectTotals({"it", 1154, 1154, 0, 0});
+    ExpectTotals({"en", 1154, 1137, 0, 17});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -370,13 +370,13 @@ TEST(LangTablesOther, EveryTableHoldsTheKeysOfItsClass)
 TEST(LangTablesOther, BlockSizes)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
-    EXPECT_EQ(lang::CoreRu.Count, 365u);
-    EXPECT_EQ(lang::CoreDe.Count, 232u);
-    EXPECT_EQ(lang::CoreFr.Count, 219u);
-    EXPECT_EQ(lang::CoreEs.Count, 205u);
-    EXPECT_EQ(lang::CorePt.Count, 205u);
-    EXPECT_EQ(lang::CoreZh.Count, 392u);
-    EXPECT_EQ(lang::CoreJa.Count, 392u);
+    EXPECT_EQ(lang::CoreRu.Count, 370u);
+    EXPECT_EQ(lang::CoreDe.Count, 237u);
+    EXPECT_EQ(lang::CoreFr.Count, 224u);
+    EXPECT_EQ(lang::CoreEs.Count, 210u);
+    EXPECT_EQ(lang::CorePt.Count, 210u);
+    EXPECT_EQ(lang::CoreZh.Count, 397u);
+    EXPECT_EQ(lang::CoreJa.Count, 397u);
     const std::size_t sizes[] = {178, 4, 34, 1, 4, 7, 29, 19, 9, 5, 7, 8, 25};
     for (int i = 0; i < lang::FeatureBlockCount; ++i) {
         EXPECT_EQ(lang::FeatureDe[i].Count, sizes[i]) << "German block " << i + 1;
@@ -389,10 +389,10 @@ TEST(LangTablesOther, BlockSizes)
 TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
-    for (const TTotals &t : {TTotals{"ru", 758, 409, 328, 21}, TTotals{"de", 1079, 580, 483, 16},
-                             TTotals{"fr", 1079, 568, 494, 17}, TTotals{"es", 1079, 562, 500, 17},
-                             TTotals{"pt", 1079, 562, 500, 17}, TTotals{"zh", 1149, 427, 707, 15},
-                             TTotals{"ja", 1149, 427, 707, 15}})
+    for (const TTotals &t : {TTotals{"ru", 763, 414, 328, 21}, TTotals{"de", 1084, 585, 483, 16},
+                             TTotals{"fr", 1084, 573, 494, 17}, TTotals{"es", 1084, 567, 500, 17},
+                             TTotals{"pt", 1084, 567, 500, 17}, TTotals{"zh", 1154, 432, 707, 15},
+                             TTotals{"ja", 1154, 432, 707, 15}})
         ExpectTotals(t);
 }
 
