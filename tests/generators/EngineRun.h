@@ -113,12 +113,14 @@ struct TEngineRun {
         Script(GenerateDiagramDDL(m, D, true, true));
         if (D != sdSQLite)
             Script(GenerateCommentScript(m, D));
-        if (D == sdPostgreSQL)
+        if (D == sdPostgreSQL) {
             EXPECT_EQ(Rows("SELECT obj_description('\"gen_customers\"'::regclass)"), (std::vector<QStringList>{{"People's orders"}}));
-        if (D == sdMySQL)
+        }
+        if (D == sdMySQL) {
             EXPECT_EQ(Rows("SELECT COLUMN_COMMENT FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
                            "AND TABLE_NAME = 'gen_customers' AND COLUMN_NAME = 'name'"),
                       (std::vector<QStringList>{{"Full name"}}));
+        }
 
         QString error;
         const QString insert = g.GenerateInsert(shop.Customers->Id);
