@@ -450,3 +450,31 @@ TEST_F(BuilderOutput, PrintingPagesAndOutcomes)
     B.PrintDiagram(QString());
     EXPECT_EQ(Messages.last(), "Print error: no printer is installed");
 }
+
+TEST_F(BuilderOutput, CanvasKeysAndToolbarOpenTheDialogs)
+{
+    Node(B.Model, "t", {{"a", "INT"}});
+    QStringList opened;
+    TQBCanvas::DialogRunner() = [&opened](QDialog *d) {
+        opened << d->objectName();
+        return 0;
+    };
+    TQBCanvas &c = *B.Canvas;
+    EXPECT_TRUE(c.KeyDown(Qt::Key_F1, Qt::ShiftModifier));
+    EXPECT_TRUE(c.KeyDown(Qt::Key_R, Qt::ControlModifier));
+    EXPECT_TRUE(c.KeyDown(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier));
+    EXPECT_TRUE(c.KeyDown(Qt::Key_P, Qt::ControlModifier));
+    c.Services.DDLScriptDialog();
+    c.Services.ExportDiagramDialog();
+    EXPECT_EQ(opened, (QStringList{"ShortcutsDialog", "FindRenameDialog", "SnippetsDialog", "PrintOptionsDialog",
+                                   "DDLScriptWindow", "ExportDiagramDialog"}));
+    EXPECT_EQ(QApplication::clipboard()->text(), B.GenerateDDL(true, true)) << "the DDL window copies its script";
+    B.InputBox = [](const QString &, const QString &, QString &v) {
+        v = "from keys";
+        return true;
+    };
+    EXPECT_TRUE(c.KeyDown(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier));
+    ASSERT_EQ(B.Snippets.size(), 1u);
+    EXPECT_EQ(B.Snippets[0].Title, "from keys");
+    EXPECT_EQ(B.Snippets[0].SQL, B.GenerateSQL());
+}
