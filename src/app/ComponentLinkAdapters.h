@@ -24,6 +24,7 @@ public:
     // TQBEditorLink
     void SetBuilderSQL(const QString &sql) override;
     void SetSchemaInfo(const QStringList &tables, const QMap<QString, QStringList> &columns) override;
+    void SetSnippets(const std::vector<std::pair<QString, QString>> &snippets) override;
 
     // TQBEditorTabLink
     int AddTab(const QString &name, const QString &sql, int groupId) override;

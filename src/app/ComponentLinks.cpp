@@ -37,6 +37,11 @@ void TBuilderEditorLink::SetSchemaInfo(const QStringList &tables, const QMap<QSt
     FEditor.SetSchemaInfo(tables, ToStdMap(columns));
 }
 
+void TBuilderEditorLink::SetSnippets(const std::vector<std::pair<QString, QString>> &snippets)
+{
+    FEditor.SetSnippets(snippets);
+}
+
 int TBuilderEditorLink::AddTab(const QString &name, const QString &sql, int groupId)
 {
     return FEditor.AddTab(name, sql, groupId);

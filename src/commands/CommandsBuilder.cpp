@@ -108,6 +108,27 @@ void TVelmoraMenu::ConnectBuilderCommands()
         if (Builder)
             OpenGenerated(Builder->GenerateSQL());
     });
+    const std::pair<int, std::function<QString(TOstrivel &)>> generators[] = {
+        {37, [](TOstrivel &b) { return b.GenerateInsert(-1); }},
+        {38, [](TOstrivel &b) { return b.GenerateMultiRowInsert(-1, 3); }},
+        {39, [](TOstrivel &b) { return b.GenerateUpdate(-1); }},
+        {40, [](TOstrivel &b) { return b.GenerateDelete(-1); }},
+        {41, [](TOstrivel &b) { return b.GenerateUpsert(-1, -1); }},
+        {42, [](TOstrivel &b) { return b.GenerateTruncate(-1); }},
+        {43, [](TOstrivel &b) { return b.GenerateDDL(true, true); }},
+        {45, [](TOstrivel &b) { return b.GenerateCreateView(-1); }},
+        {46, [](TOstrivel &b) { return b.GenerateCreateTempTable(-1); }},
+        {47, [](TOstrivel &b) { return b.GeneratePivot(-1); }},
+        {48, [](TOstrivel &b) { return b.GenerateUnpivot(-1); }},
+        {49, [](TOstrivel &b) { return b.GenerateCommentScript(); }},
+    };
+    for (const auto &[index, generate] : generators) {
+        auto g = generate;
+        Connect(index, [this, g] {
+            if (Builder)
+                OpenGenerated(g(*Builder));
+        });
+    }
 
     // View toggles.
     Connect(51, [this] {

@@ -81,6 +81,45 @@ void TVelmoraMenu::ConnectExportEditorCommands()
         if (!WriteTextFile(path, Editor->GetText(), &error))
             ShowError(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.error_prefix")) + error);
     });
+    // Diagram exports: each writer reports its failure, none is taken for success.
+    auto exportTo = [this](const char *titleKey, const char *filter, const std::function<bool(const QString &, QString *)> &write) {
+        if (!Builder)
+            return;
+        const QString path = AskFileName(Tr(QString::fromLatin1(titleKey)), QString::fromLatin1(filter), QString(), true);
+        if (path.isEmpty())
+            return;
+        QString error;
+        if (!write(path, &error))
+            ShowError(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.error_prefix")) + error);
+    };
+    Connect(12, [this, exportTo] {
+        exportTo("dlg.export_svg", "SVG files (*.svg)|*.svg",
+                 [this](const QString &p, QString *e) { return Builder->ExportSVG(p, e); });
+    });
+    Connect(13, [this, exportTo] {
+        exportTo("dlg.export_png", "PNG files (*.png)|*.png",
+                 [this](const QString &p, QString *e) { return Builder->ExportPNG(p, 0, 0, e); });
+    });
+    Connect(14, [this, exportTo] {
+        exportTo("dlg.export_html", "HTML files (*.html)|*.html",
+                 [this](const QString &p, QString *e) { return Builder->ExportHTML(p, e); });
+    });
+    Connect(15, [this, exportTo] {
+        exportTo("dlg.export_ddl", "SQL files (*.sql)|*.sql",
+                 [this](const QString &p, QString *e) { return WriteTextFile(p, Builder->GenerateDDL(true, true), e); });
+    });
+    Connect(16, [this, exportTo] {
+        exportTo("dlg.export_markdown", "Markdown (*.md)|*.md",
+                 [this](const QString &p, QString *e) { return Builder->ExportMarkdown(p, e); });
+    });
+    Connect(17, [this] {
+        if (Builder)
+            Builder->PrintDiagram(QString());
+    });
+    Connect(29, [this] {
+        if (Builder)
+            Builder->ShowFindRenameDialog();
+    });
     const std::pair<int, const char *> tips[] = {
         {8, "msg.tip_export_xml"}, {9, "msg.tip_export_excel"}, {10, "msg.tip_export_csv"}, {11, "msg.tip_export_json"}};
     for (const auto &[index, key] : tips) {

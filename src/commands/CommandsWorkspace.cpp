@@ -116,6 +116,40 @@ void TVelmoraMenu::ConnectWorkspaceCommands()
             ShowError(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.error_prefix")) + error);
     });
 
+    // The snippet library.
+    Connect(128, [this] {
+        if (Builder)
+            Builder->ShowSnippetsDialog();
+        UpdateActionStates();
+    });
+    Connect(129, [this] {
+        if (!Builder)
+            return;
+        const QString file = AskFileName(Tr(QStringLiteral("dlg.load_snippets")), JsonFilter, QString(), false);
+        if (file.isEmpty())
+            return;
+        QString error;
+        // A damaged file leaves the snippets as they were; the user hears why.
+        if (!Builder->LoadSnippetsFile(file, &error))
+            ShowError(MainForm, Tr(QStringLiteral("app.name")),
+                      Tr(QStringLiteral("msg.cant_open_file")) + file + (error.isEmpty() ? QString() : QStringLiteral("\n") + error));
+        UpdateActionStates();
+    });
+    Connect(130, [this] {
+        if (!Builder)
+            return;
+        const QString file = AskFileName(Tr(QStringLiteral("dlg.save_snippets")), JsonFilter, QString(), true);
+        if (file.isEmpty())
+            return;
+        QString error;
+        if (!Builder->SaveSnippetsFile(file, &error))
+            ShowError(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.error_prefix")) + error);
+    });
+    Connect(133, [this] {
+        if (Builder)
+            Builder->ShowShortcutsDialog();
+    });
+
     Connect(132, [this] {
         if (Builder)
             Builder->LoadDemo();

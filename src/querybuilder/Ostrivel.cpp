@@ -1,4 +1,5 @@
 #include "querybuilder/Ostrivel.h"
+#include "querybuilder/generators/QBGeneratorServices.h"
 
 #include "platform/Dialogs.h"
 #include "querybuilder/OstrivelValidation.h"
@@ -62,6 +63,7 @@ TOstrivel::TOstrivel(QWidget *owner) : QWidget(owner)
         return Canvas->ShowWhereConditionDialog(node, table, fieldIndex);
     };
     Documents = std::make_unique<TQBDocuments>(*this);  // installs the state JSON hooks
+    InstallGeneratorServices(*this);
 }
 
 TOstrivel::~TOstrivel()

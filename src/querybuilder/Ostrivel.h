@@ -20,6 +20,7 @@
 
 class QTimer;
 class QPainter;
+class QImage;
 
 namespace qv {
 
@@ -59,6 +60,8 @@ public:
     virtual ~TQBEditorLink() = default;
     virtual void SetBuilderSQL(const QString &sql) = 0;
     virtual void SetSchemaInfo(const QStringList &tables, const QMap<QString, QStringList> &columns) = 0;
+    // The snippets the editor's completion offers, as (name, text) pairs.
+    virtual void SetSnippets(const std::vector<std::pair<QString, QString>> &snippets) { (void)snippets; }
 };
 
 // The designer-state JSON writer and reader live with the query documents; the builder
@@ -266,6 +269,41 @@ public:
     QString GenerateMigrationScript(const QString &oldStateJSON, bool includeDrops = false) const;
     void ShowSchemaCompareDialog(const QString &oldStateJSON);
     std::unique_ptr<TQBSchemaImport> SchemaImport;
+    // ---- statement generators and diagram output (querybuilder/generators) ----
+    // Each generator returns a statement or a one-line "-- " refusal; the model is not changed.
+    QString GenerateInsert(int tableId) const;
+    QString GenerateUpdate(int tableId) const;
+    QString GenerateDelete(int tableId) const;
+    QString GenerateUpsert(int targetId, int sourceId) const;
+    QString GenerateMultiRowInsert(int tableId, int rows) const;
+    QString GenerateCreateView(int tableId);
+    QString GenerateCreateTempTable(int tableId) const;
+    QString GenerateTruncate(int tableId) const;
+    QString GeneratePivot(int tableId);
+    QString GenerateUnpivot(int tableId);
+    QString GenerateDDL(bool includeForeignKeys, bool includeIndexes) const;
+    QString GenerateCommentScript() const;
+    QString &GenerateSVG(int margin, QString &out) const;
+    // The picture at twice the diagram's size (width or height 0: automatic); null without nodes.
+    QImage RenderDiagramImage(int width, int height);
+    // The file exports; false with the reason when the file cannot be written.
+    bool ExportPNG(const QString &path, int width, int height, QString *error = nullptr);
+    bool ExportSVG(const QString &path, QString *error = nullptr);
+    bool ExportHTML(const QString &path, QString *error = nullptr);
+    bool ExportMarkdown(const QString &path, QString *error = nullptr);
+    // Snippets: the list goes to the linked editor's completion after every change.
+    int AddSnippet(const QString &title, const QString &sql, const QString &category, const QString &tags);
+    void DeleteSnippet(int id);
+    void PushSnippetsToEditor();
+    bool SaveSnippetsFile(const QString &path, QString *error = nullptr);
+    // False for a missing file (error empty) or a damaged one (error says why, snippets kept).
+    bool LoadSnippetsFile(const QString &path, QString *error = nullptr);
+    // Renames every field (and, as asked, node and WHERE condition) named `search`; the count.
+    int RenameEverywhere(const QString &search, const QString &newName, bool renameTables, bool renameInWhere);
+    void ShowSnippetsDialog();
+    void ShowFindRenameDialog();
+    void ShowShortcutsDialog();
+    void PrintDiagram(const QString &title);
 
     // ---- links ----
     void SetEditorLink(TQBEditorLink *editor);

@@ -244,11 +244,11 @@ TEST_F(CommandsTest, CommandsWithoutTargetStayDisabled)
 {
     AddNode(QStringLiteral("orders"));
     EXPECT_TRUE(A(36)->isEnabled());   // gen_select: the builder generates it
-    EXPECT_FALSE(A(37)->isEnabled());  // gen_insert: waits for the generators
-    EXPECT_FALSE(A(128)->isEnabled()); // show_snippets: waits for the snippets
-    Menu->SetActionEnabled(37, true);
+    EXPECT_FALSE(A(44)->isEnabled());  // gen_ddl_alter: waits for the schema import
+    EXPECT_FALSE(A(137)->isEnabled()); // tag_compare: waits for the compare tools
+    Menu->SetActionEnabled(44, true);
     Menu->UpdateActionStates();
-    EXPECT_FALSE(A(37)->isEnabled());
+    EXPECT_FALSE(A(44)->isEnabled());
     for (const TActionDef &d : ActionTable())
         EXPECT_EQ(d.Pending == nullptr, Menu->HasHandler(d.Index)) << d.Key;
 }
@@ -274,6 +274,13 @@ TEST_F(CommandsTest, GeneratorOpensAGeneratedTab)
     EXPECT_EQ(Editor.Tabs[1].Name, QStringLiteral("Generated"));
     EXPECT_EQ(Editor.Tabs[0].Text, Builder.GenerateSQL());
     EXPECT_EQ(Editor.Tabs[0].Group, -1);
+    // The row generators open their statement, or their refusal, the same way.
+    A(37)->trigger();
+    A(41)->trigger();
+    ASSERT_EQ(Editor.Tabs.size(), size_t(4));
+    EXPECT_EQ(Editor.Tabs[2].Text, Builder.GenerateInsert(-1));
+    EXPECT_EQ(Editor.Tabs[3].Name, QStringLiteral("Generated"));
+    EXPECT_EQ(Editor.Tabs[3].Text, Builder.GenerateUpsert(-1, -1));
 }
 
 TEST_F(CommandsTest, DiagramCommandsDriveTheBuilder)

@@ -158,9 +158,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1198u);
+    EXPECT_EQ(unique.size(), 1203u);
     EXPECT_EQ(perNs.size(), 33u);
-    EXPECT_EQ(perClass["core"], 802);
+    EXPECT_EQ(perClass["core"], 807);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -183,8 +183,8 @@ TEST(LangTables, BuildsExactlyTheNineTables)
 
 TEST(LangTables, ItalianAndEnglishBlockSizes)
 {
-    EXPECT_EQ(lang::CoreIt.Count, 746u);
-    EXPECT_EQ(lang::CoreEn.Count, 724u);
+    EXPECT_EQ(lang::CoreIt.Count, 751u);
+    EXPECT_EQ(lang::CoreEn.Count, 729u);
     const std::size_t it[] = {178, 4, 34, 1, 5, 2, 29, 19, 9, 5, 7, 8, 99};
     const std::size_t en[] = {178, 4, 34, 1, 5, 7, 29, 19, 9, 5, 7, 8, 99};
     for (int i = 0; i < lang::FeatureBlockCount; ++i) {
@@ -195,8 +195,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1198, 1198, 0, 0});
-    ExpectTotals({"en", 1198, 1181, 0, 17});
+    ExpectTotals({"it", 1203, 1203, 0, 0});
+    ExpectTotals({"en", 1203, 1186, 0, 17});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -385,13 +385,13 @@ TEST(LangTablesOther, EveryTableHoldsTheKeysOfItsClass)
 TEST(LangTablesOther, BlockSizes)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
-    EXPECT_EQ(lang::CoreRu.Count, 373u);
-    EXPECT_EQ(lang::CoreDe.Count, 240u);
-    EXPECT_EQ(lang::CoreFr.Count, 227u);
-    EXPECT_EQ(lang::CoreEs.Count, 213u);
-    EXPECT_EQ(lang::CorePt.Count, 213u);
-    EXPECT_EQ(lang::CoreZh.Count, 400u);
-    EXPECT_EQ(lang::CoreJa.Count, 400u);
+    EXPECT_EQ(lang::CoreRu.Count, 378u);
+    EXPECT_EQ(lang::CoreDe.Count, 245u);
+    EXPECT_EQ(lang::CoreFr.Count, 232u);
+    EXPECT_EQ(lang::CoreEs.Count, 218u);
+    EXPECT_EQ(lang::CorePt.Count, 218u);
+    EXPECT_EQ(lang::CoreZh.Count, 405u);
+    EXPECT_EQ(lang::CoreJa.Count, 405u);
     const std::size_t sizes[] = {178, 4, 34, 1, 4, 7, 29, 19, 9, 5, 7, 8, 25};
     for (int i = 0; i < lang::FeatureBlockCount; ++i) {
         EXPECT_EQ(lang::FeatureDe[i].Count, sizes[i]) << "German block " << i + 1;
@@ -404,10 +404,10 @@ TEST(LangTablesOther, BlockSizes)
 TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
-    for (const TTotals &t : {TTotals{"ru", 802, 453, 328, 21}, TTotals{"de", 1123, 624, 483, 16},
-                             TTotals{"fr", 1123, 612, 494, 17}, TTotals{"es", 1123, 606, 500, 17},
-                             TTotals{"pt", 1123, 606, 500, 17}, TTotals{"zh", 1198, 471, 712, 15},
-                             TTotals{"ja", 1198, 471, 712, 15}})
+    for (const TTotals &t : {TTotals{"ru", 807, 458, 328, 21}, TTotals{"de", 1128, 629, 483, 16},
+                             TTotals{"fr", 1128, 617, 494, 17}, TTotals{"es", 1128, 611, 500, 17},
+                             TTotals{"pt", 1128, 611, 500, 17}, TTotals{"zh", 1203, 476, 712, 15},
+                             TTotals{"ja", 1203, 476, 712, 15}})
         ExpectTotals(t);
 }
 

@@ -340,6 +340,16 @@ const std::vector<TUiWindow> &Windows()
                   QStringLiteral("-- DROP TABLE IF EXISTS \"old\" CASCADE;  -- tabella non nel diagramma")}};
              return std::unique_ptr<QWidget>(new TSchemaDiffDialog(nullptr, entries, nullptr, sdPostgreSQL, QStringLiteral("live")));
          }},
+        {"QuerySnippets", Canvas([](TBuilderHost &h) {
+             h.B.AddSnippet(QStringLiteral("Recent customers"), QStringLiteral("SELECT id FROM customers"),
+                            QStringLiteral("Reports"), QString());
+             h.B.ShowSnippetsDialog();
+         })},
+        {"FindRename", Canvas([](TBuilderHost &h) { h.B.ShowFindRenameDialog(); })},
+        {"KeyboardShortcuts", Canvas([](TBuilderHost &h) { h.B.ShowShortcutsDialog(); })},
+        {"PrintOptions", Canvas([](TBuilderHost &h) { h.B.PrintDiagram(QString()); })},
+        {"DDLScript", Canvas([](TBuilderHost &h) { h.B.Canvas->Services.DDLScriptDialog(); })},
+        {"ExportDiagram", Canvas([](TBuilderHost &h) { h.B.Canvas->Services.ExportDiagramDialog(); })},
         {"ImportMapping",
          Make<TImportMappingDialog>(QStringLiteral("customers.csv"), QStringLiteral("customers"),
                                     QStringList{QStringLiteral("id"), QStringLiteral("full_name"), QStringLiteral("created")},

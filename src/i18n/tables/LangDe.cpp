@@ -265,6 +265,12 @@ static const TText BaseTexts[] = {
     {"msg.import_skip_errors", "Zeilen mit Fehlern überspringen"},
     {"msg.import_empty_null", "Leere Werte als NULL"},
     {"msg.import_button", "▶ Importieren"},
+    // statement generators: refusals and the snippet library
+    {"sql.err.no_pk_update", "-- Kein PK definiert: dieses UPDATE würde jede Zeile ändern, vor dem Ausführen eine WHERE-Klausel hinzufügen"},
+    {"sql.err.no_pk_delete", "-- Kein PK definiert: dieses DELETE würde jede Zeile löschen, vor dem Ausführen eine WHERE-Klausel hinzufügen"},
+    {"sql.err.merge_unavailable", "-- MERGE ist für InterBase nicht verfügbar"},
+    {"sql.err.pivot_bad_aggregate", "-- Unbekannte Aggregatfunktion für PIVOT"},
+    {"msg.confirm_delete_snippet", "Snippet löschen? "},
 };
 
 const TBlock CoreDe = MakeBlock(BaseTexts);

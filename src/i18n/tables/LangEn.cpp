@@ -781,6 +781,12 @@ const TText CoreItems[] = {
     {"msg.import_skip_errors", "Skip rows with errors"},
     {"msg.import_empty_null", "Empty values as NULL"},
     {"msg.import_button", "▶ Import"},
+    // statement generators: refusals and the snippet library
+    {"sql.err.no_pk_update", "-- No PK defined: this UPDATE would change every row, add a WHERE clause before running it"},
+    {"sql.err.no_pk_delete", "-- No PK defined: this DELETE would remove every row, add a WHERE clause before running it"},
+    {"sql.err.merge_unavailable", "-- MERGE is not available for InterBase"},
+    {"sql.err.pivot_bad_aggregate", "-- Unknown aggregate function for PIVOT"},
+    {"msg.confirm_delete_snippet", "Delete the snippet? "},
 };
 
 // Feature block 1: Messages, buttons, SQL comments, dialogs and labels added with the result grid and wizards.

@@ -237,6 +237,12 @@ static const TText BaseTexts[] = {
     {"msg.import_skip_errors", "Omitir filas con errores"},
     {"msg.import_empty_null", "Valores vacíos como NULL"},
     {"msg.import_button", "▶ Importar"},
+    // statement generators: refusals and the snippet library
+    {"sql.err.no_pk_update", "-- Sin PK definida: este UPDATE cambiaría todas las filas, añada una cláusula WHERE antes de ejecutarlo"},
+    {"sql.err.no_pk_delete", "-- Sin PK definida: este DELETE borraría todas las filas, añada una cláusula WHERE antes de ejecutarlo"},
+    {"sql.err.merge_unavailable", "-- MERGE no está disponible para InterBase"},
+    {"sql.err.pivot_bad_aggregate", "-- Función de agregado desconocida para PIVOT"},
+    {"msg.confirm_delete_snippet", "¿Eliminar el snippet? "},
 };
 
 const TBlock CoreEs = MakeBlock(BaseTexts);

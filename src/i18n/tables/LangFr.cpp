@@ -251,6 +251,12 @@ static const TText BaseTexts[] = {
     {"msg.import_skip_errors", "Ignorer les lignes en erreur"},
     {"msg.import_empty_null", "Valeurs vides en NULL"},
     {"msg.import_button", "▶ Importer"},
+    // statement generators: refusals and the snippet library
+    {"sql.err.no_pk_update", "-- Aucune PK définie : cet UPDATE modifierait chaque ligne, ajoutez une clause WHERE avant de l'exécuter"},
+    {"sql.err.no_pk_delete", "-- Aucune PK définie : ce DELETE supprimerait chaque ligne, ajoutez une clause WHERE avant de l'exécuter"},
+    {"sql.err.merge_unavailable", "-- MERGE n'est pas disponible pour InterBase"},
+    {"sql.err.pivot_bad_aggregate", "-- Fonction d'agrégation inconnue pour PIVOT"},
+    {"msg.confirm_delete_snippet", "Supprimer le snippet ? "},
 };
 
 const TBlock CoreFr = MakeBlock(BaseTexts);

@@ -803,6 +803,12 @@ const TText CoreItems[] = {
     {"msg.import_skip_errors", "Salta le righe con errori"},
     {"msg.import_empty_null", "Valori vuoti come NULL"},
     {"msg.import_button", "▶ Importa"},
+    // statement generators: refusals and the snippet library
+    {"sql.err.no_pk_update", "-- Nessuna PK: questo UPDATE cambierebbe ogni riga, aggiungere una clausola WHERE prima di eseguirlo"},
+    {"sql.err.no_pk_delete", "-- Nessuna PK: questo DELETE cancellerebbe ogni riga, aggiungere una clausola WHERE prima di eseguirlo"},
+    {"sql.err.merge_unavailable", "-- MERGE non è disponibile per InterBase"},
+    {"sql.err.pivot_bad_aggregate", "-- Funzione di aggregazione sconosciuta per PIVOT"},
+    {"msg.confirm_delete_snippet", "Eliminare lo snippet? "},
 };
 
 // Feature block 1: Messages, buttons, SQL comments, dialogs and labels added with the result grid and wizards.

@@ -430,6 +430,12 @@ static const TText BaseTexts[] = {
     {"msg.import_skip_errors", "エラーのある行をスキップ"},
     {"msg.import_empty_null", "空の値を NULL にする"},
     {"msg.import_button", "▶ インポート"},
+    // statement generators: refusals and the snippet library
+    {"sql.err.no_pk_update", "-- 主キーが未定義です：この UPDATE は全行を変更します。実行前に WHERE 句を追加してください"},
+    {"sql.err.no_pk_delete", "-- 主キーが未定義です：この DELETE は全行を削除します。実行前に WHERE 句を追加してください"},
+    {"sql.err.merge_unavailable", "-- InterBase では MERGE は使用できません"},
+    {"sql.err.pivot_bad_aggregate", "-- PIVOT の集計関数が不明です"},
+    {"msg.confirm_delete_snippet", "スニペットを削除しますか？"},
 };
 
 const TBlock CoreJa = MakeBlock(BaseTexts);

@@ -237,6 +237,12 @@ static const TText BaseTexts[] = {
     {"msg.import_skip_errors", "Ignorar linhas com erros"},
     {"msg.import_empty_null", "Valores vazios como NULL"},
     {"msg.import_button", "▶ Importar"},
+    // statement generators: refusals and the snippet library
+    {"sql.err.no_pk_update", "-- Sem PK definida: este UPDATE alteraria todas as linhas, adicione uma cláusula WHERE antes de executá-lo"},
+    {"sql.err.no_pk_delete", "-- Sem PK definida: este DELETE apagaria todas as linhas, adicione uma cláusula WHERE antes de executá-lo"},
+    {"sql.err.merge_unavailable", "-- MERGE não está disponível para InterBase"},
+    {"sql.err.pivot_bad_aggregate", "-- Função de agregação desconhecida para PIVOT"},
+    {"msg.confirm_delete_snippet", "Excluir o snippet? "},
 };
 
 const TBlock CorePt = MakeBlock(BaseTexts);

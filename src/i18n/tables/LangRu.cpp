@@ -397,6 +397,12 @@ static const TText BaseTexts[] = {
     {"msg.import_skip_errors", "Пропускать строки с ошибками"},
     {"msg.import_empty_null", "Пустые значения как NULL"},
     {"msg.import_button", "▶ Импорт"},
+    // statement generators: refusals and the snippet library
+    {"sql.err.no_pk_update", "-- PK не задан: этот UPDATE изменил бы все строки, добавьте условие WHERE перед запуском"},
+    {"sql.err.no_pk_delete", "-- PK не задан: этот DELETE удалил бы все строки, добавьте условие WHERE перед запуском"},
+    {"sql.err.merge_unavailable", "-- MERGE недоступен для InterBase"},
+    {"sql.err.pivot_bad_aggregate", "-- Неизвестная агрегатная функция для PIVOT"},
+    {"msg.confirm_delete_snippet", "Удалить сниппет? "},
 };
 
 const TBlock CoreRu = MakeBlock(BaseTexts);

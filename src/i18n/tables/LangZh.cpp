@@ -430,6 +430,12 @@ static const TText BaseTexts[] = {
     {"msg.import_skip_errors", "跳过出错的行"},
     {"msg.import_empty_null", "空值作为 NULL"},
     {"msg.import_button", "▶ 导入"},
+    // statement generators: refusals and the snippet library
+    {"sql.err.no_pk_update", "-- 未定义主键：此 UPDATE 会修改所有行；运行前请添加 WHERE 子句"},
+    {"sql.err.no_pk_delete", "-- 未定义主键：此 DELETE 会删除所有行；运行前请添加 WHERE 子句"},
+    {"sql.err.merge_unavailable", "-- InterBase 不支持 MERGE"},
+    {"sql.err.pivot_bad_aggregate", "-- PIVOT 的聚合函数未知"},
+    {"msg.confirm_delete_snippet", "删除此代码片段？"},
 };
 
 const TBlock CoreZh = MakeBlock(BaseTexts);

@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/SafeFormat.h"
 #include "querybuilder/Ostrivel.h"
+#include "querybuilder/generators/QBObjectName.h"
 #include "querybuilder/OstrivelSql.h"
 
 
@@ -14,14 +15,6 @@
 namespace qv {
 
 namespace {
-
-const char *const ReservedWords[] = {
-    "SELECT", "FROM",  "WHERE",  "JOIN",     "ON",     "AND",       "OR",        "NOT",     "INSERT",   "UPDATE",
-    "DELETE", "MERGE", "CREATE", "DROP",     "ALTER",  "TABLE",     "VIEW",      "INDEX",   "TRIGGER",  "PROCEDURE",
-    "FUNCTION", "BEGIN", "END",  "IF",       "ELSE",   "CASE",      "WHEN",      "THEN",    "RETURN",   "AS",
-    "IN",     "IS",    "NULL",   "TRUE",     "FALSE",  "BY",        "ORDER",     "GROUP",   "HAVING",   "DISTINCT",
-    "ALL",    "ANY",   "EXISTS", "UNION",    "EXCEPT", "INTERSECT", "WITH",      "RECURSIVE", "INTO",   "VALUES",
-    "SET",    "FOR",   "FETCH",  "OFFSET",   "LIMIT",  "TOP"};
 
 std::unique_ptr<TQBTable> NewNode(TOstrivel &b)
 {
@@ -125,22 +118,7 @@ int FieldIndex(const TQBTable &node, const QString &name)
 
 } // namespace
 
-QString TQBCanvas::ValidateObjectName(const QString &name)
-{
-    const QString t = name.trimmed();
-    if (t.isEmpty())
-        return QStringLiteral("Name cannot be empty");
-    const QString u = t.toUpper();
-    for (const char *w : ReservedWords)
-        if (u == QLatin1String(w))
-            return QLatin1Char('"') + name + QStringLiteral("\" is a reserved SQL keyword \u2014 use quotes or rename");
-    for (const QChar c : name)
-        if (!c.isLetterOrNumber() && c != QLatin1Char('$') && c != QLatin1Char('_'))
-            return QStringLiteral("Name contains invalid character '") + c + QLatin1Char('\'');
-    if (!name.isEmpty() && name.at(0) >= QLatin1Char('0') && name.at(0) <= QLatin1Char('9'))
-        return QStringLiteral("Name cannot start with a digit");
-    return QString();
-}
+QString TQBCanvas::ValidateObjectName(const QString &name) { return qv::ValidateObjectName(name); }
 
 int TQBCanvas::AddTable(const QString &name, int x, int y)
 {
