@@ -218,6 +218,8 @@ void ApplyWorkspace(const TWorkspaceProject &p, TPalvenor &ex, TSQLEditor *ed, T
                 list.push_back({id, s.Title.isEmpty() ? QStringLiteral("Snippet %1").arg(id) : s.Title,
                                 s.Category.isEmpty() ? QStringLiteral("General") : s.Category, s.SQL, s.Tags});
             }
+            // The editor's completion offers the restored snippets too.
+            qb->PushSnippetsToEditor();
         }
     }
     if (ed) {

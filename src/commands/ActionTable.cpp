@@ -11,7 +11,7 @@ using R = TStateRule;
 using K = TKeyScope;
 
 constexpr const char *Tools = "database tools";
-constexpr const char *SD = "schema designer"; // the database import and the AI commands
+constexpr const char *SD = "schema designer"; // the AI commands
 
 const std::vector<TActionDef> Table = {
     {163, "action.new_project", nullptr, "Ctrl+N", G::NewProject, R::NewProject, K::Window, nullptr},
@@ -188,7 +188,7 @@ const std::vector<TActionDef> Table = {
     {174, "action.sd_zoom_in", nullptr, "Ctrl+=", G::Designer, R::Designer, K::Window, nullptr},
     {175, "action.sd_zoom_out", nullptr, "Ctrl+-", G::Designer, R::Designer, K::Window, nullptr},
     {176, "action.sd_import_ddl", nullptr, nullptr, G::Designer, R::Designer, K::Window, nullptr},
-    {177, "action.sd_import_db", nullptr, nullptr, G::Designer, R::DesignerConnected, K::Window, SD},
+    {177, "action.sd_import_db", nullptr, nullptr, G::Designer, R::DesignerConnected, K::Window, nullptr},
     {178, "action.sd_generate_ddl", nullptr, "F7", G::Designer, R::Designer, K::DesignerPage, nullptr},
     {179, "action.sd_save_schema", nullptr, nullptr, G::Designer, R::Designer, K::Window, nullptr},
     {180, "action.sd_load_schema", nullptr, nullptr, G::Designer, R::Designer, K::Window, nullptr},

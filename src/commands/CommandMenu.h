@@ -157,6 +157,8 @@ public:
     // ---- schema import and migration ----
     void OnGenerateAlterScript();
     void OnSchemaCompare();
+    // The active database's schema becomes the designer's schema "ImportedDB".
+    void OnSDImportDB();
 
     // ---- users ----
     void OnManageUsers();

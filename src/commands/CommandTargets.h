@@ -15,6 +15,8 @@ class QWidget;
 
 namespace qv {
 
+struct TSDSchema;
+
 class TDBConnection;
 
 // The SQL editor's operations that commands call.
@@ -166,6 +168,8 @@ public:
     virtual void ZoomIn() = 0;
     virtual void ZoomOut() = 0;
     virtual void Clear() = 0;
+    // Replaces the whole design (an undoable step); designers without one ignore it.
+    virtual void SetSchema(const TSDSchema &schema) { Q_UNUSED(schema) }
     // The paste dialog, then the import of its CREATE TABLE text.
     virtual void ShowImportDDL(QWidget *owner) = 0;
     // False with the reason; the file or the design then stays as it was.

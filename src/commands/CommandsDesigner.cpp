@@ -2,6 +2,8 @@
 // file dialogs, the confirmation and the hand-over of DDL to the SQL editor.
 #include "commands/CommandMenu.h"
 
+#include "compare/CompareRead.h"
+#include "compare/DesignFromSnapshot.h"
 #include "i18n/Langmanager.h"
 #include "platform/Dialogs.h"
 
@@ -13,10 +15,32 @@ namespace {
 const QString SchemaFilter = QStringLiteral("Schema Designer (*.sdschema);;JSON (*.json)");
 } // namespace
 
+void TVelmoraMenu::OnSDImportDB()
+{
+    TDBConnection *conn = Explorer ? Explorer->ActiveConnection() : nullptr;
+    if (!Designer || !conn) {
+        ShowMessage(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("sc.no_connections")));
+        return;
+    }
+    TDBTagSide side;
+    side.Connection = conn;
+    // Read on a connection of its own behind a progress window with Cancel.
+    const std::vector<TDBTagSnapshot> read = ReadSnapshotsOffThread(MainForm, {side});
+    if (read.empty() || read.front().Cancelled)
+        return;
+    if (!read.front().Ok) {
+        ShowError(MainForm, Tr(QStringLiteral("app.name")), read.front().Error);
+        return;
+    }
+    Designer->SetSchema(DesignFromSnapshot(read.front()));
+    SetModified(true);
+}
+
 void TVelmoraMenu::ConnectDesignerCommands()
 {
-    // The database import (177) waits for the live schema reader, the AI commands
-    // (182, 183) for the AI assistance: without a handler they stay disabled.
+    // The AI commands (182, 183) wait for the designer's AI assistant: without a
+    // handler they stay disabled.
+    Connect(177, [this] { OnSDImportDB(); });
     Connect(169, [this] {
         if (Designer)
             Designer->AddTable(QStringLiteral("NewTable"));

@@ -31,6 +31,8 @@ void TSchemaDesignerPort::ZoomIn() { Designer->ZoomIn(); }
 void TSchemaDesignerPort::ZoomOut() { Designer->ZoomOut(); }
 void TSchemaDesignerPort::Clear() { Designer->Clear(); }
 
+void TSchemaDesignerPort::SetSchema(const TSDSchema &schema) { Designer->SetSchema(schema); }
+
 void TSchemaDesignerPort::ShowImportDDL(QWidget *owner)
 {
     QString text;

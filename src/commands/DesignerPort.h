@@ -27,6 +27,7 @@ public:
     void ZoomIn() override;
     void ZoomOut() override;
     void Clear() override;
+    void SetSchema(const TSDSchema &schema) override;
     void ShowImportDDL(QWidget *owner) override;
     bool SaveToFile(const QString &path, QString *error) override;
     bool LoadFromFile(const QString &path, QString *error) override;
