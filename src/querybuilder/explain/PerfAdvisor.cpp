@@ -218,13 +218,4 @@ QString IndexFixesText(const std::vector<TQBPerfFinding> &findings)
     return text;
 }
 
-std::vector<TQBDDLForeignKey> ForeignKeysOfTable(const std::vector<TQBDDLForeignKey> &keys, const QString &table)
-{
-    std::vector<TQBDDLForeignKey> out;
-    for (const TQBDDLForeignKey &k : keys)
-        if (k.Table == table)
-            out.push_back(k);
-    return out;
-}
-
 } // namespace qv

@@ -6,6 +6,8 @@
 
 #include "platform/SQLDialect.h"
 #include "querybuilder/OstrivelTypes.h"
+// ForeignKeysOfTable, which the advisor uses too.
+#include "querybuilder/generators/QBDiagramDDL.h"
 
 #include <QString>
 #include <vector>
@@ -49,8 +51,5 @@ std::vector<TQBPerfFinding> AnalyzePerformance(const TQBModel &model, TSQLDialec
 
 // The CREATE INDEX and CREATE UNIQUE fixes, each followed by a line feed.
 QString IndexFixesText(const std::vector<TQBPerfFinding> &findings);
-
-// The foreign keys of one table, in their order, compared exactly.
-std::vector<TQBDDLForeignKey> ForeignKeysOfTable(const std::vector<TQBDDLForeignKey> &keys, const QString &table);
 
 } // namespace qv
