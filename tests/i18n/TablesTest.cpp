@@ -195,8 +195,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1149, 1149, 0, 0});
-    ExpectTotals({"en", 1149, 1132, 0, 17});
+    ExpectTotals({"it", 1152, 1152, 0, 0});
+    ExpectTotals({"en", 1152, 1135, 0, 17});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -389,10 +389,10 @@ TEST(LangTablesOther, BlockSizes)
 TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
-    for (const TTotals &t : {TTotals{"ru", 758, 409, 328, 21}, TTotals{"de", 1079, 580, 483, 16},
-                             TTotals{"fr", 1079, 568, 494, 17}, TTotals{"es", 1079, 562, 500, 17},
-                             TTotals{"pt", 1079, 562, 500, 17}, TTotals{"zh", 1149, 427, 707, 15},
-                             TTotals{"ja", 1149, 427, 707, 15}})
+    for (const TTotals &t : {TTotals{"ru", 761, 412, 328, 21}, TTotals{"de", 1082, 583, 483, 16},
+                             TTotals{"fr", 1082, 571, 494, 17}, TTotals{"es", 1082, 565, 500, 17},
+                             TTotals{"pt", 1082, 565, 500, 17}, TTotals{"zh", 1152, 430, 707, 15},
+                             TTotals{"ja", 1152, 430, 707, 15}})
         ExpectTotals(t);
 }
 
