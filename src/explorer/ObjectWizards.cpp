@@ -64,6 +64,8 @@ QVBoxLayout *SetUpDialog(QDialog *d, const QString &caption, const QString &name
     d->setStyleSheet(QStringLiteral("QDialog#%1 { background-color: %2; } QDialog#%1 QLabel { color: %3; }").arg(name, Css(0x252525), Css(0xE0E0E0)));
     auto *main = new QVBoxLayout(d);
     main->setContentsMargins(0, 0, 0, 8);
+    // Room for the grids' columns and the preview's lines.
+    d->resize(d->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 95, d->fontMetrics().lineSpacing() * 42);
     return main;
 }
 
@@ -90,7 +92,8 @@ QDialogButtonBox *OkCancel(QDialog *d)
 
 QPushButton *RunCloseButton(QWidget *parent, bool enabled, const QString &hint)
 {
-    auto *b = new QPushButton(Tr(QStringLiteral("btn.run_close")), parent);
+    // "&" in the caption is text, not a mnemonic.
+    auto *b = new QPushButton(Tr(QStringLiteral("btn.run_close")).replace(QLatin1Char('&'), QStringLiteral("&&")), parent);
     b->setObjectName(QStringLiteral("btnRunClose"));
     b->setFlat(true);
     b->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(Css(0x40D060)));
