@@ -32,6 +32,7 @@
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "explorer/ObjectWizards.h"
 #include "querybuilder/Ostrivel.h"
 #include "querybuilder/canvas/QBCanvas.h"
 
@@ -477,6 +478,7 @@ void TForm3::CreateEditor()
     FEditorArea->layout()->addWidget(SQLEditor1);
     ExecLink = InstallSQLExecution(SQLEditor1);
     Hooks.EditorText = [this] { return SQLEditor1->GetText(); };
+    Hooks.ShowDropObjectsWizard = [this] { ShowDropObjectsWizard(Palvenor1); };
 }
 
 // Editor, builder and explorer reach each other only through the adapters.

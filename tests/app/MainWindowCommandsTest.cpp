@@ -16,6 +16,7 @@
 #include "editor/SQLExecEditorLink.h"
 #include "explorer/NewConnectionWizard.h"
 #include "explorer/Palvenor.h"
+#include "explorer/ObjectWizards.h"
 #include "i18n/Langmanager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
@@ -38,6 +39,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QLabel>
+#include <QListWidget>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -514,11 +517,36 @@ TEST_F(MainCommandsFixture, ExitAsksBeforeTypedTextIsLost)
 }
 
 // "Converti per Fiscora" aliases the builder's tables and converts the editor's text; a text the
-// builder did not write stays as typed. "Gestione DROP" has no wizard to open and stays off.
+// builder did not write stays as typed. "Gestione DROP" opens the drop-objects wizard, which
+// without an active connection says so.
 TEST_F(MainCommandsFixture, TaxConversionAndDropManagerFollowTheirRules)
 {
     ShowWorkArea();
-    EXPECT_FALSE(A(165)->isEnabled()) << "no drop-objects wizard to open";
+    ASSERT_TRUE(A(165)->isEnabled());
+    Requests.clear();
+    A(165)->trigger();
+    ASSERT_EQ(Requests.size(), 1u);
+    EXPECT_EQ(Requests[0].Text, Tr(QStringLiteral("msg.no_active_conn")));
+    // With a connection it lists the objects and drops the selection.
+    const QString db = qvtest::ScratchDir() + QStringLiteral("/drop_wizard.db");
+    QFile::remove(db);
+    Connect(db);
+    QSqlQuery(X->ActiveConnection()->Database()).exec(QStringLiteral("CREATE TABLE gone (x INTEGER)"));
+    QString status;
+    int listed = 0;
+    QTimer::singleShot(0, [&] {
+        auto *dlg = qobject_cast<TDropWizardForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        listed = dlg->ObjectList->count();
+        dlg->SelectAllClick();
+        Answer(QMessageBox::Yes);
+        dlg->ExecuteClick();
+        status = dlg->StatusLabel->text();
+        dlg->reject();
+    });
+    A(165)->trigger();
+    EXPECT_EQ(listed, 1);
+    EXPECT_EQ(status, Tr(QStringLiteral("drop.completed")).replace(QStringLiteral("%d"), QStringLiteral("1")));
     E->SetText(QString());
     M->UpdateActionStates();
     EXPECT_FALSE(A(164)->isEnabled()) << "no editor text";

@@ -25,6 +25,7 @@
 #include "explorer/FindUsage.h"
 #include "explorer/LocalDataImport.h"
 #include "explorer/NewConnectionWizard.h"
+#include "explorer/ObjectWizards.h"
 #include "explorer/Palvenor.h"
 #include "explorer/SshSettingsDialog.h"
 #include "explorer/ToolWizards.h"
@@ -210,6 +211,23 @@ const std::vector<TUiWindow> &Windows()
              QString sql;
              tree.ShowResetSequenceDialog(QStringLiteral("seq_orders"), sql);
              return std::unique_ptr<QWidget>();
+         }},
+        {"CreateTableWizard", [] { return std::unique_ptr<QWidget>(new TCreateTableWizard(nullptr, nullptr, nullptr, sdPostgreSQL)); }},
+        {"AlterTableWizard",
+         [] {
+             TAlterColumnDef c;
+             c.Name = QStringLiteral("NAME");
+             c.TypeName = QStringLiteral("VARCHAR(40)");
+             return std::unique_ptr<QWidget>(new TAlterTableWizard(nullptr, nullptr, {c}, nullptr, sdMySQL, QStringLiteral("CUSTOMERS")));
+         }},
+        {"CreateTriggerWizard", [] { return std::unique_ptr<QWidget>(new TCreateTriggerWizard(nullptr, sdFirebird, QStringLiteral("ORDERS"))); }},
+        {"CreateProcWizard", [] { return std::unique_ptr<QWidget>(new TCreateProcWizard(nullptr, sdFirebird)); }},
+        {"ProcFromBodyWizard", [] { return std::unique_ptr<QWidget>(new TCreateProcFromBodyWizard(nullptr, sdPostgreSQL)); }},
+        {"DropObjectsWizard",
+         [] {
+             std::vector<TDropObjectItem> items = {{dokTable, QStringLiteral("orders"), QStringLiteral("orders"), false, -1},
+                                                   {dokIndex, QStringLiteral("ix_orders"), QStringLiteral("orders"), true, 0}};
+             return std::unique_ptr<QWidget>(new TDropWizardForm(nullptr, items, sdPostgreSQL, QStringLiteral("local"), nullptr));
          }},
         {"SQLEditor",
          [] {

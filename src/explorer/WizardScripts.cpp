@@ -1,0 +1,882 @@
+#include "explorer/WizardScripts.h"
+
+#include "explorer/DDLBuilders.h"
+#include "explorer/ScriptRunner.h"
+#include "platform/Catalog.h"
+#include "platform/Connection.h"
+#include "platform/SqlQuote.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+
+namespace qv {
+
+namespace {
+
+const QString NL = QStringLiteral("\n");
+
+QString Trim(const QString &s) { return s.trimmed(); }
+
+// A name the user typed: kept when plain so the engine folds it as in the
+// user's own SQL, quoted whole otherwise; MySQL names always in back quotes.
+QString TypedName(const QString &name, TSQLDialect d)
+{
+    const QString n = name.trimmed();
+    if (d == sdMySQL)
+        return n.size() > 1 && n.startsWith(QLatin1Char('`')) && n.endsWith(QLatin1Char('`')) ? n : QuoteSqlIdent(n, d);
+    return TDdlName::FromTyped(n).Sql(d);
+}
+
+// A name as the catalogue holds it.
+QString ExactName(const QString &name, TSQLDialect d) { return QuoteSqlIdent(name, d); }
+
+bool IsFirebirdLike(TSQLDialect d) { return d == sdFirebird || d == sdInterBase; }
+
+} // namespace
+
+// ---- create table -------------------------------------------------------
+
+QStringList CreateTableColumnTypes(TSQLDialect d)
+{
+    switch (d) {
+    case sdFirebird:
+    case sdInterBase:
+        return {"INTEGER", "BIGINT", "SMALLINT", "NUMERIC(15,2)", "FLOAT", "DOUBLE PRECISION", "VARCHAR(50)", "VARCHAR(100)",
+                "VARCHAR(255)", "CHAR(1)", "CHAR(10)", "DATE", "TIME", "TIMESTAMP", "BOOLEAN", "BLOB SUB_TYPE TEXT", "BLOB"};
+    case sdMySQL:
+        return {"INT", "BIGINT", "SMALLINT", "TINYINT", "DECIMAL(10,2)", "FLOAT", "DOUBLE", "VARCHAR(50)", "VARCHAR(100)", "VARCHAR(255)",
+                "CHAR(1)", "TEXT", "LONGTEXT", "DATE", "TIME", "DATETIME", "TIMESTAMP", "BOOLEAN", "JSON", "BLOB"};
+    case sdSQLServer:
+        return {"INT", "BIGINT", "SMALLINT", "TINYINT", "NUMERIC(15,2)", "FLOAT", "REAL", "VARCHAR(50)", "VARCHAR(100)", "VARCHAR(255)",
+                "NVARCHAR(100)", "NVARCHAR(MAX)", "CHAR(1)", "TEXT", "DATE", "TIME", "DATETIME2", "DATETIME", "BIT", "UNIQUEIDENTIFIER",
+                "IMAGE"};
+    case sdPostgreSQL:
+        return {"INTEGER", "BIGINT", "SMALLINT", "NUMERIC(15,2)", "REAL", "DOUBLE PRECISION", "VARCHAR(50)", "VARCHAR(100)",
+                "VARCHAR(255)", "CHAR(1)", "TEXT", "DATE", "TIME", "TIMESTAMP", "TIMESTAMPTZ", "BOOLEAN", "UUID", "JSONB", "JSON", "BYTEA"};
+    case sdOracle:
+        return {"NUMBER", "NUMBER(10)", "NUMBER(15,2)", "INTEGER", "FLOAT", "BINARY_DOUBLE", "VARCHAR2(50)", "VARCHAR2(100)",
+                "VARCHAR2(255)", "CHAR(1)", "CLOB", "NCLOB", "DATE", "TIMESTAMP", "TIMESTAMP WITH TIME ZONE", "BLOB", "RAW(16)"};
+    case sdSQLite: return {"INTEGER", "REAL", "TEXT", "BLOB", "NUMERIC", "BOOLEAN", "DATE", "DATETIME"};
+    default: break;
+    }
+    return {"INTEGER", "VARCHAR(100)", "DATE", "BOOLEAN", "NUMERIC(15,2)", "TEXT"};
+}
+
+std::vector<TCreateColumnDef> CreateTableStartRows(TSQLDialect d)
+{
+    // SQL Server has neither BOOLEAN nor CURRENT_DATE, Oracle no BOOLEAN; the key
+    // of SQL Server is INT so that it gets its IDENTITY.
+    QString idType = d == sdSQLServer ? QStringLiteral("INT") : QStringLiteral("INTEGER");
+    QString today = d == sdSQLServer ? QStringLiteral("GETDATE()") : QStringLiteral("CURRENT_DATE");
+    QString flagType = QStringLiteral("BOOLEAN"), flagOn = QStringLiteral("TRUE");
+    if (d == sdSQLServer) {
+        flagType = QStringLiteral("BIT");
+        flagOn = QStringLiteral("1");
+    } else if (d == sdOracle) {
+        flagType = QStringLiteral("NUMBER(1)");
+        flagOn = QStringLiteral("1");
+    }
+    if (d == sdMySQL)
+        today = QStringLiteral("(CURRENT_DATE)"); // an expression default needs its parentheses on MySQL 8
+    return {{QStringLiteral("ID"), idType, QString(), QString(), true, true},
+            {QStringLiteral("NAME"), QStringLiteral("VARCHAR"), QStringLiteral("100"), QString(), true, false},
+            {QStringLiteral("CREATED"), QStringLiteral("DATE"), QString(), today, false, false},
+            {QStringLiteral("ACTIVE"), flagType, QString(), flagOn, false, false}};
+}
+
+QString TypeWithSize(const QString &type, const QString &size)
+{
+    if (!size.isEmpty() && !type.contains(QLatin1Char('(')))
+        return type + QLatin1Char('(') + size + QLatin1Char(')');
+    return type;
+}
+
+QString WizardCreateTableSQL(const QString &table, const std::vector<TCreateColumnDef> &columns, TSQLDialect d)
+{
+    const QString indent = QStringLiteral("  ");
+    const QString t = TypedName(table, d);
+    QString s = (d == sdSQLite ? QStringLiteral("CREATE TABLE IF NOT EXISTS ") : QStringLiteral("CREATE TABLE ")) + t + QStringLiteral(" (") + NL;
+    QStringList keys;
+    for (const TCreateColumnDef &c : columns)
+        if (c.PrimaryKey)
+            keys << TypedName(c.Name, d);
+    QStringList lines;
+    for (const TCreateColumnDef &c : columns) {
+        const QString upper = c.TypeName.toUpper();
+        QString line = indent + TypedName(c.Name, d) + indent + TypeWithSize(c.TypeName, c.Size);
+        if (c.PrimaryKey) {
+            if (d == sdMySQL && upper.contains(QLatin1String("INT")))
+                line += QStringLiteral(" AUTO_INCREMENT");
+            else if (d == sdSQLServer && (upper == QLatin1String("INT") || upper == QLatin1String("BIGINT")))
+                line += QStringLiteral(" IDENTITY(1,1)");
+            else if (d == sdPostgreSQL && (upper == QLatin1String("INTEGER") || upper == QLatin1String("INT")))
+                line = indent + TypedName(c.Name, d) + QStringLiteral("  SERIAL");
+        }
+        const QString notNull = c.PrimaryKey || c.NotNull ? QStringLiteral(" NOT NULL") : QString();
+        const QString def = c.DefaultValue.isEmpty() ? QString() : QStringLiteral(" DEFAULT ") + c.DefaultValue;
+        // Firebird's grammar wants the default before the nullability.
+        line += IsFirebirdLike(d) ? def + notNull : notNull + def;
+        lines << line;
+    }
+    if (!keys.isEmpty()) {
+        if (d == sdSQLite && keys.size() == 1)
+            lines << indent + QStringLiteral("PRIMARY KEY (") + keys.first() + QLatin1Char(')');
+        else
+            lines << indent + QStringLiteral("CONSTRAINT ") + TypedName(QStringLiteral("PK_") + table.trimmed(), d)
+                    + QStringLiteral(" PRIMARY KEY (") + keys.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    if (!lines.isEmpty())
+        s += lines.join(QStringLiteral(",") + NL) + NL;
+    s += QStringLiteral(");");
+    if (d == sdMySQL)
+        s += NL + QStringLiteral("-- ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;");
+    if (d == sdFirebird && !keys.isEmpty()) {
+        const QString gen = TypedName(QStringLiteral("GEN_") + table.trimmed() + QStringLiteral("_ID"), d);
+        s += NL + NL + QStringLiteral("-- Step 2 — esegui separatamente (in una nuova tab o via Generators › Create Sequence):") + NL
+            + QStringLiteral("-- CREATE SEQUENCE ") + gen + QLatin1Char(';') + NL
+            + QStringLiteral("-- (crea un BEFORE INSERT trigger con: NEW.ID = NEXT VALUE FOR ") + gen + QStringLiteral(";)");
+    }
+    return s;
+}
+
+// ---- alter table --------------------------------------------------------
+
+QStringList AlterTableTypeList(TSQLDialect d)
+{
+    switch (d) {
+    case sdSQLServer: {
+        QStringList l = CreateTableColumnTypes(d);
+        l.removeLast(); // no IMAGE for new columns
+        return l;
+    }
+    case sdFirebird:
+    case sdInterBase:
+    case sdMySQL:
+    case sdPostgreSQL:
+    case sdOracle:
+    case sdSQLite: return CreateTableColumnTypes(d);
+    default: break;
+    }
+    return {"INTEGER", "VARCHAR(100)", "DATE", "BOOLEAN", "NUMERIC(15,2)", "TEXT", "CHAR(50)", "FLOAT", "BIGINT", "TIMESTAMP", "NVARCHAR(100)"};
+}
+
+namespace {
+
+// MySQL's full column definition: MODIFY and CHANGE replace the whole column,
+// so everything the catalogue holds is written again.
+QString MySqlColumnDef(const QString &typeText, bool notNull, const std::optional<TAlterColumnDef> &orig)
+{
+    QString s = typeText + (notNull ? QStringLiteral(" NOT NULL") : QString());
+    if (!orig)
+        return s;
+    if (!orig->DefaultSql.isEmpty())
+        s += QStringLiteral(" DEFAULT ") + orig->DefaultSql;
+    if (!orig->OnUpdate.isEmpty())
+        s += QStringLiteral(" ON UPDATE ") + orig->OnUpdate;
+    if (orig->AutoIncrement)
+        s += QStringLiteral(" AUTO_INCREMENT");
+    if (!orig->Comment.isEmpty())
+        s += QStringLiteral(" COMMENT ") + SqlStringLiteral(orig->Comment, sdMySQL);
+    return s;
+}
+
+QString RenameColumnSQL(const QString &t, const QString &from, const QString &to, const QString &table, TSQLDialect d)
+{
+    switch (d) {
+    case sdFirebird:
+    case sdInterBase: return QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" ALTER COLUMN ") + from + QStringLiteral(" TO ") + to + QLatin1Char(';');
+    case sdSQLServer:
+        return QStringLiteral("EXEC sp_rename ") + SqlStringLiteral(table + QLatin1Char('.') + from, d) + QStringLiteral(", ")
+            + SqlStringLiteral(to, d) + QStringLiteral(", 'COLUMN';");
+    default: break;
+    }
+    return QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" RENAME COLUMN ") + from + QStringLiteral(" TO ") + to + QLatin1Char(';');
+}
+
+} // namespace
+
+QString BuildAlterSQL(const QString &table, const std::vector<TAlterRow> &rows, TSQLDialect d, const QString &driverName)
+{
+    const QString driver = driverName.toUpper();
+    if (driver.contains(QLatin1String("LOCALSQL")))
+        return QStringLiteral("-- LocalSQL è un motore virtuale (CSV / JSON files).\n-- Il DDL ALTER TABLE non è supportato su questo driver.\n"
+                              "-- Per modificare la struttura, aggiorna i file sorgente\n-- oppure ricrea le tue query in base ai nuovi campi.");
+    QString s;
+    if (driver.contains(QLatin1String("ODBC")))
+        s += QStringLiteral("-- Connessione ODBC: verificare compatibilità con il driver sottostante.") + NL;
+    const QString t = ExactName(table, d);
+    int changes = 0;
+    for (const TAlterRow &r : rows) {
+        const QString name = Trim(r.Name);
+        if (name.isEmpty())
+            continue;
+        QString type = Trim(r.Type);
+        if (type.isEmpty())
+            type = QStringLiteral("INTEGER");
+        const QString typeText = TypeWithSize(type, Trim(r.Size));
+        const bool notNull = r.NotNullMark.toUpper() == QLatin1String("Y");
+        const QString nn = notNull ? QStringLiteral(" NOT NULL") : QString();
+        QString action = Trim(r.Action).toUpper();
+        if (action.isEmpty())
+            action = QStringLiteral("KEEP");
+        // An existing column is addressed by the name it has now; a changed name cell is a rename.
+        const bool existing = r.Original.has_value() && action != QLatin1String("ADD");
+        const QString target = existing ? ExactName(r.Original->Name, d) : TypedName(name, d);
+        const bool renamed = existing && name != r.Original->Name && action != QLatin1String("DROP");
+        const QString newName = TypedName(name, d);
+        if (action == QLatin1String("KEEP") && !renamed)
+            continue;
+        ++changes;
+        if (action == QLatin1String("ADD")) {
+            if (d == sdMySQL)
+                s += QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" ADD COLUMN ") + newName + QStringLiteral("  ") + typeText + nn + QLatin1Char(';') + NL;
+            else if (d == sdOracle)
+                s += QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" ADD (") + newName + QStringLiteral("  ") + typeText + nn + QStringLiteral(");") + NL;
+            else if (IsFirebirdLike(d) || d == sdSQLServer)
+                s += QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" ADD ") + newName + QStringLiteral("  ") + typeText + nn + QLatin1Char(';') + NL;
+            else
+                s += QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" ADD COLUMN ") + newName + QStringLiteral("  ") + typeText + nn + QLatin1Char(';') + NL;
+        } else if (action == QLatin1String("MODIFY")) {
+            switch (d) {
+            case sdFirebird:
+            case sdInterBase:
+                s += QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" ALTER COLUMN ") + target + QStringLiteral(" TYPE ") + typeText + QLatin1Char(';') + NL;
+                if (notNull)
+                    s += QStringLiteral("-- Firebird: per NOT NULL usare ALTER TABLE ") + t + QStringLiteral(" ALTER COLUMN ") + target
+                        + QStringLiteral(" SET NOT NULL; (Firebird 4+)") + NL;
+                break;
+            case sdMySQL:
+                if (renamed)
+                    s += QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" CHANGE COLUMN ") + target + QLatin1Char(' ') + newName + QStringLiteral("  ")
+                        + MySqlColumnDef(typeText, notNull, r.Original) + QLatin1Char(';') + NL;
+                else
+                    s += QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" MODIFY COLUMN ") + target + QStringLiteral("  ")
+                        + MySqlColumnDef(typeText, notNull, r.Original) + QLatin1Char(';') + NL;
+                break;
+            case sdPostgreSQL:
+                s += QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" ALTER COLUMN ") + target + QStringLiteral(" TYPE ") + typeText + QLatin1Char(';') + NL;
+                s += QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" ALTER COLUMN ") + target
+                    + (notNull ? QStringLiteral(" SET NOT NULL;") : QStringLiteral(" DROP NOT NULL;")) + NL;
+                break;
+            case sdOracle:
+                s += QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" MODIFY (") + target + QStringLiteral("  ") + typeText + nn + QStringLiteral(");") + NL;
+                break;
+            case sdSQLite:
+                s += QStringLiteral("-- SQLite: ALTER COLUMN non è supportato direttamente.") + NL + QStringLiteral("-- Procedura consigliata per modificare '")
+                    + name + QStringLiteral("':") + NL + QStringLiteral("--   1) CREATE TABLE ") + table + QStringLiteral("_new (... nuova struttura ...);") + NL
+                    + QStringLiteral("--   2) INSERT INTO ") + table + QStringLiteral("_new SELECT ... FROM ") + table + QLatin1Char(';') + NL
+                    + QStringLiteral("--   3) DROP TABLE ") + table + QLatin1Char(';') + NL + QStringLiteral("--   4) ALTER TABLE ") + table
+                    + QStringLiteral("_new RENAME TO ") + table + QLatin1Char(';') + NL;
+                break;
+            default:
+                s += QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" ALTER COLUMN ") + target + QStringLiteral("  ") + typeText + nn + QLatin1Char(';') + NL;
+                break;
+            }
+            if (renamed && d != sdMySQL)
+                s += RenameColumnSQL(t, target, newName, table, d) + NL;
+        } else if (action == QLatin1String("DROP")) {
+            if (d == sdSQLite)
+                s += QStringLiteral("-- SQLite 3.35+ supporta DROP COLUMN:") + NL;
+            if (IsFirebirdLike(d))
+                s += QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" DROP ") + target + QLatin1Char(';') + NL;
+            else
+                s += QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" DROP COLUMN ") + target + QLatin1Char(';') + NL;
+        } else if (action == QLatin1String("KEEP")) {
+            if (d == sdMySQL)
+                s += QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" CHANGE COLUMN ") + target + QLatin1Char(' ') + newName + QStringLiteral("  ")
+                    + MySqlColumnDef(typeText, notNull, r.Original) + QLatin1Char(';') + NL;
+            else
+                s += RenameColumnSQL(t, target, newName, table, d) + NL;
+        }
+    }
+    if (changes == 0)
+        s += QStringLiteral("-- Nessuna modifica. Cambia la colonna 'Action' in MODIFY, ADD o DROP per generare SQL.");
+    while (!s.isEmpty() && s.back().isSpace())
+        s.chop(1);
+    return s;
+}
+
+namespace {
+
+QString FirebirdTypeText(int type, int subType, int length, int charLength, int precision, int scale)
+{
+    if ((type == 7 || type == 8 || type == 16) && subType > 0)
+        return (subType == 2 ? QStringLiteral("DECIMAL(") : QStringLiteral("NUMERIC(")) + QString::number(precision) + QLatin1Char(',')
+            + QString::number(-scale) + QLatin1Char(')');
+    switch (type) {
+    case 7: return QStringLiteral("SMALLINT");
+    case 8: return QStringLiteral("INTEGER");
+    case 16: return QStringLiteral("BIGINT");
+    case 10: return QStringLiteral("FLOAT");
+    case 27: return QStringLiteral("DOUBLE PRECISION");
+    case 12: return QStringLiteral("DATE");
+    case 13: return QStringLiteral("TIME");
+    case 35: return QStringLiteral("TIMESTAMP");
+    case 23: return QStringLiteral("BOOLEAN");
+    case 14: return QStringLiteral("CHAR(") + QString::number(charLength > 0 ? charLength : length) + QLatin1Char(')');
+    case 37: return QStringLiteral("VARCHAR(") + QString::number(charLength > 0 ? charLength : length) + QLatin1Char(')');
+    case 261: return subType == 1 ? QStringLiteral("BLOB SUB_TYPE TEXT") : QStringLiteral("BLOB");
+    default: break;
+    }
+    return QStringLiteral("INTEGER");
+}
+
+// A MySQL 8 default is the bare value; MariaDB already gives an SQL expression.
+QString MySqlDefault(const QString &value, bool isNull, const QString &extra)
+{
+    if (isNull || value.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
+        return QString();
+    if (value.startsWith(QLatin1Char('\'')) || extra.contains(QLatin1String("DEFAULT_GENERATED"), Qt::CaseInsensitive))
+        return value;
+    bool number = false;
+    value.toDouble(&number);
+    if (number || value.contains(QLatin1Char('(')) || value.toUpper().startsWith(QLatin1String("CURRENT_")))
+        return value;
+    return SqlStringLiteral(value, sdMySQL);
+}
+
+} // namespace
+
+bool ReadAlterColumns(const TDBConnection &conn, TSQLDialect d, const QString &table, std::vector<TAlterColumnDef> &columns,
+                      QString *error)
+{
+    columns.clear();
+    const QSqlDatabase db = conn.Database();
+    TMetaRows r;
+    switch (d) {
+    case sdMySQL:
+        r = RunCatalogQuery(db, QStringLiteral("SELECT COLUMN_NAME, COLUMN_TYPE, IS_NULLABLE, COLUMN_DEFAULT, EXTRA, COLUMN_COMMENT "
+                                               "FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? "
+                                               "ORDER BY ORDINAL_POSITION"),
+                            {table});
+        break;
+    case sdPostgreSQL:
+        r = RunCatalogQuery(db, QStringLiteral("SELECT a.attname, format_type(a.atttypid, a.atttypmod), a.attnotnull "
+                                               "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                                               "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                               "WHERE c.relname = ? AND n.nspname = current_schema() AND a.attnum > 0 AND NOT a.attisdropped "
+                                               "ORDER BY a.attnum"),
+                            {table});
+        break;
+    case sdFirebird:
+    case sdInterBase:
+        r = RunCatalogQuery(db, QStringLiteral("SELECT TRIM(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, COALESCE(f.RDB$FIELD_SUB_TYPE, 0), "
+                                               "COALESCE(f.RDB$FIELD_LENGTH, 0), COALESCE(f.RDB$CHARACTER_LENGTH, 0), "
+                                               "COALESCE(f.RDB$FIELD_PRECISION, 0), COALESCE(f.RDB$FIELD_SCALE, 0), "
+                                               "COALESCE(rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0) "
+                                               "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                                               "WHERE rf.RDB$RELATION_NAME = ? ORDER BY rf.RDB$FIELD_POSITION"),
+                            {table});
+        break;
+    case sdSQLite:
+        r = RunCatalogQuery(db, QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?) ORDER BY cid"), {table});
+        break;
+    default: {
+        // Without a catalogue of its own the driver's record describes the table.
+        TMetaArgs args;
+        args.Table = table;
+        const TMetaRows m = ReadMeta(conn, TMetaKind::TableFields, args);
+        if (!m.Ok) {
+            if (error)
+                *error = m.Error;
+            return false;
+        }
+        for (int i = 0; i < m.Count(); ++i) {
+            TAlterColumnDef c;
+            c.Name = m.Text(i, QStringLiteral("COLUMN_NAME"));
+            c.TypeName = m.Text(i, QStringLiteral("COLUMN_TYPENAME"));
+            const QString nullable = m.Text(i, QStringLiteral("COLUMN_NULLABLE")).toUpper();
+            c.NotNull = nullable == QLatin1String("0") || nullable == QLatin1String("NO") || nullable == QLatin1String("N")
+                || nullable == QLatin1String("FALSE");
+            if (!c.Name.isEmpty())
+                columns.push_back(c);
+        }
+        return true;
+    }
+    }
+    if (!r.Ok) {
+        if (error)
+            *error = r.Error;
+        return false;
+    }
+    for (const QVariantList &row : r.Rows) {
+        TAlterColumnDef c;
+        c.Name = row.value(0).toString();
+        switch (d) {
+        case sdMySQL: {
+            c.TypeName = row.value(1).toString();
+            c.NotNull = row.value(2).toString().compare(QLatin1String("NO"), Qt::CaseInsensitive) == 0;
+            const QString extra = row.value(4).toString();
+            c.DefaultSql = MySqlDefault(row.value(3).toString(), row.value(3).isNull(), extra);
+            c.AutoIncrement = extra.contains(QLatin1String("auto_increment"), Qt::CaseInsensitive);
+            const int on = extra.indexOf(QLatin1String("on update "), 0, Qt::CaseInsensitive);
+            if (on >= 0)
+                c.OnUpdate = extra.mid(on + 10).trimmed();
+            c.Comment = row.value(5).toString();
+            break;
+        }
+        case sdPostgreSQL:
+            c.TypeName = row.value(1).toString();
+            c.NotNull = row.value(2).toBool();
+            break;
+        case sdFirebird:
+        case sdInterBase:
+            c.TypeName = FirebirdTypeText(row.value(1).toInt(), row.value(2).toInt(), row.value(3).toInt(), row.value(4).toInt(),
+                                          row.value(5).toInt(), row.value(6).toInt());
+            c.NotNull = row.value(7).toInt() != 0;
+            break;
+        default:
+            c.TypeName = row.value(1).toString();
+            c.NotNull = row.value(2).toInt() != 0;
+            break;
+        }
+        if (!c.Name.isEmpty())
+            columns.push_back(c);
+    }
+    return true;
+}
+
+// ---- triggers -----------------------------------------------------------
+
+QStringList TriggerTimingList(TSQLDialect d)
+{
+    if (d == sdSQLServer)
+        return {"AFTER", "INSTEAD OF"};
+    return {"BEFORE", "AFTER", "INSTEAD OF"};
+}
+
+QStringList TriggerEventList(TSQLDialect d)
+{
+    if (d == sdFirebird)
+        return {"INSERT", "UPDATE", "DELETE", "INSERT OR UPDATE", "INSERT OR DELETE", "UPDATE OR DELETE", "INSERT OR UPDATE OR DELETE"};
+    return {"INSERT", "UPDATE", "DELETE"};
+}
+
+QStringList TriggerTemplateNames()
+{
+    return {QStringLiteral("— Audit log (record every change)"), QStringLiteral("— Auto-set modified timestamp"),
+            QStringLiteral("— Validate a field value"), QStringLiteral("— Auto-populate PK / sequence"),
+            QStringLiteral("— (blank — write your own)")};
+}
+
+QString TriggerBodyTemplate(TSQLDialect d, int index, const QString &table, const QString &event)
+{
+    const QString tn = table.trimmed();
+    const QString T = SqlStringBody(tn, d); // inside literals
+    const QString E = SqlStringBody(event.toUpper(), d);
+    switch (d) {
+    case sdFirebird:
+        switch (index) {
+        case 0:
+            return QStringLiteral("  /* Audit: log changes to ") + tn + QStringLiteral(" */\n  INSERT INTO AUDIT_LOG (TABLE_NAME, ACTION, ACTION_DATE)\n  VALUES ('")
+                + T + QStringLiteral("', '") + E + QStringLiteral("', CURRENT_TIMESTAMP);");
+        case 1: return QStringLiteral("  NEW.MODIFIED_AT = CURRENT_TIMESTAMP;");
+        case 2: return QStringLiteral("  IF (NEW.AMOUNT < 0) THEN\n    EXCEPTION E_INVALID_AMOUNT 'Amount cannot be negative';");
+        case 3: return QStringLiteral("  IF (NEW.ID IS NULL OR NEW.ID = 0) THEN\n    NEW.ID = NEXT VALUE FOR GEN_") + tn + QStringLiteral("_ID;");
+        default: return QStringLiteral("  /* TODO: trigger body */");
+        }
+    case sdMySQL:
+        switch (index) {
+        case 0:
+            return QStringLiteral("  -- Audit log\n  INSERT INTO audit_log (tbl, action, action_date)\n  VALUES ('") + T + QStringLiteral("', '") + E
+                + QStringLiteral("', NOW());");
+        case 1: return QStringLiteral("  SET NEW.modified_at = NOW();");
+        case 2:
+            return QStringLiteral("  IF NEW.amount < 0 THEN\n    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Amount cannot be negative';\n  END IF;");
+        case 3: return QStringLiteral("  -- (MySQL: use AUTO_INCREMENT instead)");
+        default: return QStringLiteral("  -- TODO");
+        }
+    case sdSQLServer:
+        switch (index) {
+        case 0:
+            return QStringLiteral("  INSERT INTO dbo.AuditLog (TableName, Action, ActionDate)\n  SELECT '") + T + QStringLiteral("', '") + E
+                + QStringLiteral("', GETDATE();");
+        case 1:
+            return QStringLiteral("  UPDATE ") + TypedName(tn, d) + QStringLiteral(" SET ModifiedAt = GETDATE()\n  WHERE ID IN (SELECT ID FROM inserted);");
+        case 2:
+            return QStringLiteral("  IF EXISTS (SELECT 1 FROM inserted WHERE Amount < 0)\n  BEGIN\n    RAISERROR('Amount cannot be negative', 16, 1);\n"
+                                  "    ROLLBACK;\n  END;");
+        case 3: return QStringLiteral("  -- (SQL Server: use IDENTITY or SEQUENCE instead)");
+        default: return QStringLiteral("  -- TODO");
+        }
+    case sdPostgreSQL:
+        // The statement's frame returns OLD for DELETE and NEW otherwise, so the
+        // bodies leave the RETURN to it: a RETURN NEW here would skip deletes.
+        switch (index) {
+        case 0:
+            return QStringLiteral("  INSERT INTO audit_log(table_name, action, action_date)\n  VALUES ('") + T + QStringLiteral("', TG_OP, NOW());");
+        case 1: return QStringLiteral("  NEW.modified_at := NOW();");
+        case 2: return QStringLiteral("  IF NEW.amount < 0 THEN\n    RAISE EXCEPTION 'Amount cannot be negative';\n  END IF;");
+        case 3: return QStringLiteral("  NEW.id := nextval('") + SqlStringBody(QStringLiteral("seq_") + tn + QStringLiteral("_id"), d) + QStringLiteral("');");
+        default: return QStringLiteral("  -- TODO");
+        }
+    case sdOracle:
+        switch (index) {
+        case 0:
+            return QStringLiteral("  INSERT INTO audit_log(table_name, action, action_date)\n  VALUES ('") + T + QStringLiteral("', '") + E
+                + QStringLiteral("', SYSDATE);");
+        case 1: return QStringLiteral("  :NEW.MODIFIED_AT := SYSDATE;");
+        case 2: return QStringLiteral("  IF :NEW.AMOUNT < 0 THEN\n    RAISE_APPLICATION_ERROR(-20001, 'Amount cannot be negative');\n  END IF;");
+        case 3: return QStringLiteral("  SELECT SEQ_") + tn + QStringLiteral("_ID.NEXTVAL INTO :NEW.ID FROM DUAL;");
+        default: return QStringLiteral("  NULL; -- TODO");
+        }
+    case sdSQLite:
+        switch (index) {
+        case 0:
+            return QStringLiteral("  INSERT INTO audit_log(table_name, action, action_date)\n  VALUES ('") + T + QStringLiteral("', '") + E
+                + QStringLiteral("', DATETIME('now'));");
+        case 1: return QStringLiteral("  -- SQLite: no BEFORE UPDATE timestamp trick — use application logic");
+        case 2: return QStringLiteral("  SELECT RAISE(ABORT, 'Amount cannot be negative')\n  WHERE NEW.amount < 0;");
+        default: return QStringLiteral("  -- TODO");
+        }
+    default: break;
+    }
+    return QStringLiteral("  -- TODO: trigger body");
+}
+
+QString TriggerPreviewSQL(TSQLDialect d, const QString &name, const QString &table, const QString &timing, const QString &event,
+                          const QString &body)
+{
+    QString n = name.trimmed(), t = table.trimmed();
+    if (n.isEmpty())
+        n = QStringLiteral("TRG_NAME");
+    if (t.isEmpty())
+        t = QStringLiteral("TABLE_NAME");
+    QString b = body.trimmed().isEmpty() ? QStringLiteral("  -- TODO: trigger body") : body;
+    if (d == sdSQLite) {
+        // SQLite refuses a trigger without a statement: a body of comments gets a no-op.
+        bool statement = false;
+        for (const QString &line : b.split(QLatin1Char('\n')))
+            statement = statement || (!line.trimmed().isEmpty() && !line.trimmed().startsWith(QLatin1String("--")));
+        if (!statement)
+            b += QStringLiteral("\n  SELECT 1;");
+    }
+    return CreateTriggerSQL(TDdlName::FromTyped(n), TDdlName::FromTyped(t), timing, event, b, d);
+}
+
+// ---- procedures ---------------------------------------------------------
+
+QStringList ProcDirectionList(TSQLDialect d)
+{
+    switch (d) {
+    case sdFirebird:
+    case sdInterBase: return {"(input)", "RETURNS"};
+    case sdMySQL: return {"IN", "OUT", "INOUT"};
+    case sdSQLServer: return {"", "OUTPUT"};
+    case sdPostgreSQL: return {"IN", "OUT", "INOUT", "VARIADIC"};
+    case sdOracle: return {"IN", "OUT", "IN OUT"};
+    default: break;
+    }
+    return {"IN", "OUT"};
+}
+
+QStringList ProcTypeList(TSQLDialect d)
+{
+    switch (d) {
+    case sdFirebird:
+    case sdInterBase:
+        return {"INTEGER", "BIGINT", "VARCHAR(50)", "VARCHAR(100)", "VARCHAR(255)", "NUMERIC(15,2)", "DATE", "TIMESTAMP", "BOOLEAN", "BLOB SUB_TYPE TEXT"};
+    case sdMySQL: return {"INT", "BIGINT", "VARCHAR(50)", "VARCHAR(255)", "DECIMAL(10,2)", "DATE", "DATETIME", "BOOLEAN", "TEXT"};
+    case sdSQLServer: return {"INT", "BIGINT", "VARCHAR(50)", "NVARCHAR(100)", "DECIMAL(15,2)", "DATE", "DATETIME2", "BIT", "NVARCHAR(MAX)"};
+    case sdPostgreSQL: return {"INTEGER", "BIGINT", "VARCHAR", "TEXT", "NUMERIC", "DATE", "TIMESTAMP", "BOOLEAN", "UUID", "JSONB"};
+    case sdOracle: return {"NUMBER", "NUMBER(10)", "VARCHAR2(50)", "VARCHAR2(255)", "DATE", "TIMESTAMP", "CLOB"};
+    default: break;
+    }
+    return {"INTEGER", "VARCHAR(100)", "DATE", "BOOLEAN"};
+}
+
+QString ProcBodyTemplate(TSQLDialect d)
+{
+    // The statement's frame writes BEGIN ... END around the body, so the
+    // templates hold statements only; no SUSPEND, which only a selectable
+    // procedure may run.
+    switch (d) {
+    case sdFirebird:
+    case sdInterBase: return QStringLiteral("  /* TODO: procedure body */");
+    case sdMySQL: return QStringLiteral("  DECLARE v_temp INT DEFAULT 0;\n  /* TODO: procedure body */");
+    case sdSQLServer: return QStringLiteral("  DECLARE @v_temp INT;\n  /* TODO: procedure body */");
+    case sdPostgreSQL: return QStringLiteral("  /* TODO: procedure body */");
+    case sdOracle: return QStringLiteral("  NULL; /* TODO: procedure body */");
+    default: break;
+    }
+    return QStringLiteral("  /* TODO */");
+}
+
+QString BuildProcParamList(TSQLDialect d, const std::vector<TProcParam> &params, QString *returns)
+{
+    QStringList in, out;
+    for (const TProcParam &p : params) {
+        const QString n = p.Name.trimmed(), dir = p.Direction.trimmed(), v = p.Default.trimmed();
+        if (n.isEmpty())
+            continue;
+        QString t = p.Type.trimmed();
+        if (t.isEmpty())
+            t = QStringLiteral("INTEGER");
+        if (IsFirebirdLike(d)) {
+            if (dir == QLatin1String("RETURNS"))
+                out << n + QLatin1Char(' ') + t;
+            else
+                in << n + QLatin1Char(' ') + t + (v.isEmpty() ? QString() : QStringLiteral(" = ") + v);
+        } else if (d == sdSQLServer) {
+            in << QLatin1Char('@') + n + QLatin1Char(' ') + t + (dir == QLatin1String("OUTPUT") ? QStringLiteral(" OUTPUT") : QString())
+                    + (v.isEmpty() ? QString() : QStringLiteral(" = ") + v);
+        } else {
+            in << (dir.isEmpty() ? QString() : dir + QLatin1Char(' ')) + n + QLatin1Char(' ') + t
+                    + (v.isEmpty() ? QString() : QStringLiteral(" DEFAULT ") + v);
+        }
+    }
+    const QString sep = QStringLiteral(",\n  ");
+    if (d == sdFirebird && !out.isEmpty() && returns)
+        *returns = out.join(sep);
+    return in.join(sep);
+}
+
+QString ProcedurePreviewSQL(TSQLDialect d, const QString &name, const QString &params, const QString &returns, const QString &body)
+{
+    QString n = name.trimmed();
+    if (n.isEmpty())
+        n = QStringLiteral("SP_NAME");
+    if (d == sdSQLite)
+        return QStringLiteral("-- CREATE PROCEDURE is not supported by SQLite");
+    return CreateProcedureSQL(TDdlName::FromTyped(n), params, returns.trimmed(), body, d);
+}
+
+// ---- drop objects -------------------------------------------------------
+
+QString DropItemLineMark(const TDropObjectItem &item)
+{
+    switch (item.Kind) {
+    case dokTable: return QStringLiteral("▣  ");
+    case dokIndex: return QStringLiteral("    ⊟ IDX: ");
+    case dokTrigger: return QStringLiteral("    ⚡ TRG: ");
+    case dokForeignKey: return QStringLiteral("    ⛓ FK:  ");
+    case dokSequence: return QStringLiteral("⟳  SEQ: ");
+    case dokView: return QStringLiteral("◈  VIEW: ");
+    }
+    return QStringLiteral("    ");
+}
+
+QString DropStatement(const TDropObjectItem &item, TSQLDialect d)
+{
+    const QString n = ExactName(item.Name, d), t = ExactName(item.TableName, d);
+    const bool plain = IsFirebirdLike(d) || d == sdOracle; // no IF EXISTS there
+    switch (item.Kind) {
+    case dokForeignKey:
+        return QStringLiteral("ALTER TABLE ") + t + (d == sdMySQL ? QStringLiteral(" DROP FOREIGN KEY ") : QStringLiteral(" DROP CONSTRAINT ")) + n;
+    case dokTrigger:
+        if (plain)
+            return QStringLiteral("DROP TRIGGER ") + n;
+        return QStringLiteral("DROP TRIGGER IF EXISTS ") + n + (d == sdPostgreSQL ? QStringLiteral(" ON ") + t : QString());
+    case dokIndex:
+        if (plain)
+            return QStringLiteral("DROP INDEX ") + n;
+        if (d == sdMySQL || d == sdSQLServer)
+            return QStringLiteral("DROP INDEX ") + n + QStringLiteral(" ON ") + t;
+        return QStringLiteral("DROP INDEX IF EXISTS ") + n;
+    case dokView: return (plain ? QStringLiteral("DROP VIEW ") : QStringLiteral("DROP VIEW IF EXISTS ")) + n;
+    case dokTable: return (plain ? QStringLiteral("DROP TABLE ") : QStringLiteral("DROP TABLE IF EXISTS ")) + n;
+    case dokSequence: return (d == sdPostgreSQL ? QStringLiteral("DROP SEQUENCE IF EXISTS ") : QStringLiteral("DROP SEQUENCE ")) + n;
+    }
+    return QString();
+}
+
+QString DropScript(const std::vector<TDropObjectItem> &items, const std::vector<bool> &checked, TSQLDialect d,
+                   const QString &connectionName, const QString &noSelection)
+{
+    struct Section {
+        TDropObjectKind Kind;
+        const char *Title;
+    };
+    static const Section sections[] = {{dokForeignKey, "-- 1. Foreign Key"}, {dokTrigger, "-- 2. Trigger"}, {dokIndex, "-- 3. Indici"},
+                                       {dokView, "-- 4. View"},             {dokTable, "-- 5. Tabelle"}, {dokSequence, "-- 6. Sequenze"}};
+    QString body;
+    for (const Section &sec : sections) {
+        QString part;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (i < checked.size() && checked[i] && items[i].Kind == sec.Kind)
+                part += DropStatement(items[i], d) + QStringLiteral(";\n");
+        if (!part.isEmpty())
+            body += QStringLiteral("\n") + QLatin1String(sec.Title) + QStringLiteral("\n") + part;
+    }
+    if (body.isEmpty())
+        return noSelection;
+    // The connection name is the user's own text: one line, so it cannot end the comment.
+    QString conn = connectionName;
+    conn.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return QStringLiteral("-- ================================================\n-- DROP SCRIPT\n-- Connessione: ") + conn
+        + QStringLiteral("\n-- ================================================\n") + body;
+}
+
+namespace {
+
+struct TKindQuery {
+    TDropObjectKind Kind;
+    QString Sql; // name, table
+};
+
+std::vector<TKindQuery> DropQueries(TSQLDialect d)
+{
+    switch (d) {
+    case sdSQLite:
+        return {{dokTable, "SELECT name, name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"},
+                {dokTrigger, "SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' ORDER BY name"},
+                // Indexes of keys and unique constraints have no SQL of their own.
+                {dokIndex, "SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"},
+                {dokView, "SELECT name, '' FROM sqlite_master WHERE type = 'view' ORDER BY name"}};
+    case sdPostgreSQL:
+        return {{dokTable, "SELECT c.relname, c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                           "WHERE c.relkind IN ('r', 'p') AND n.nspname = current_schema() ORDER BY c.relname"},
+                {dokForeignKey, "SELECT k.conname, c.relname FROM pg_constraint k JOIN pg_class c ON c.oid = k.conrelid "
+                                "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE k.contype = 'f' AND n.nspname = current_schema() ORDER BY k.conname"},
+                {dokTrigger, "SELECT g.tgname, c.relname FROM pg_trigger g JOIN pg_class c ON c.oid = g.tgrelid "
+                             "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE NOT g.tgisinternal AND n.nspname = current_schema() ORDER BY g.tgname"},
+                {dokIndex, "SELECT i.relname, c.relname FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
+                           "JOIN pg_class c ON c.oid = x.indrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+                           "WHERE n.nspname = current_schema() AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = x.indexrelid "
+                           "AND k.contype IN ('p', 'u', 'x')) ORDER BY i.relname"},
+                {dokView, "SELECT c.relname, '' FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                          "WHERE c.relkind IN ('v', 'm') AND n.nspname = current_schema() ORDER BY c.relname"},
+                // Sequences owned by a column go with their table.
+                {dokSequence, "SELECT c.relname, '' FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                              "WHERE c.relkind = 'S' AND n.nspname = current_schema() AND NOT EXISTS (SELECT 1 FROM pg_depend p "
+                              "WHERE p.objid = c.oid AND p.deptype IN ('a', 'i')) ORDER BY c.relname"}};
+    case sdMySQL:
+        return {{dokTable, "SELECT TABLE_NAME, TABLE_NAME FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                           "AND TABLE_TYPE = 'BASE TABLE' ORDER BY TABLE_NAME"},
+                {dokForeignKey, "SELECT CONSTRAINT_NAME, TABLE_NAME FROM INFORMATION_SCHEMA.TABLE_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = DATABASE() "
+                                "AND CONSTRAINT_TYPE = 'FOREIGN KEY' ORDER BY CONSTRAINT_NAME"},
+                {dokTrigger, "SELECT TRIGGER_NAME, EVENT_OBJECT_TABLE FROM INFORMATION_SCHEMA.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE() "
+                             "ORDER BY TRIGGER_NAME"},
+                {dokIndex, "SELECT DISTINCT s.INDEX_NAME, s.TABLE_NAME FROM INFORMATION_SCHEMA.STATISTICS s WHERE s.TABLE_SCHEMA = DATABASE() "
+                           "AND s.INDEX_NAME <> 'PRIMARY' AND NOT EXISTS (SELECT 1 FROM INFORMATION_SCHEMA.TABLE_CONSTRAINTS k "
+                           "WHERE k.CONSTRAINT_SCHEMA = s.TABLE_SCHEMA AND k.TABLE_NAME = s.TABLE_NAME AND k.CONSTRAINT_NAME = s.INDEX_NAME) "
+                           "ORDER BY s.INDEX_NAME"},
+                {dokView, "SELECT TABLE_NAME, '' FROM INFORMATION_SCHEMA.VIEWS WHERE TABLE_SCHEMA = DATABASE() ORDER BY TABLE_NAME"}};
+    case sdFirebird:
+    case sdInterBase:
+        return {{dokTable, "SELECT TRIM(RDB$RELATION_NAME), TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                           "AND RDB$VIEW_BLR IS NULL ORDER BY 1"},
+                {dokForeignKey, "SELECT TRIM(RDB$CONSTRAINT_NAME), TRIM(RDB$RELATION_NAME) FROM RDB$RELATION_CONSTRAINTS "
+                                "WHERE RDB$CONSTRAINT_TYPE = 'FOREIGN KEY' ORDER BY 1"},
+                {dokTrigger, "SELECT TRIM(RDB$TRIGGER_NAME), TRIM(RDB$RELATION_NAME) FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                             "AND RDB$RELATION_NAME IS NOT NULL ORDER BY 1"},
+                // Key, unique and foreign-key indexes belong to their constraint.
+                {dokIndex, "SELECT TRIM(i.RDB$INDEX_NAME), TRIM(i.RDB$RELATION_NAME) FROM RDB$INDICES i WHERE COALESCE(i.RDB$SYSTEM_FLAG, 0) = 0 "
+                           "AND NOT EXISTS (SELECT 1 FROM RDB$RELATION_CONSTRAINTS c WHERE c.RDB$INDEX_NAME = i.RDB$INDEX_NAME) ORDER BY 1"},
+                {dokView, "SELECT TRIM(RDB$RELATION_NAME), '' FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                          "AND RDB$VIEW_BLR IS NOT NULL ORDER BY 1"},
+                {dokSequence, "SELECT TRIM(RDB$GENERATOR_NAME), '' FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1"}};
+    case sdSQLServer:
+        return {{dokTable, "SELECT name, name FROM sys.tables WHERE is_ms_shipped = 0 ORDER BY name"},
+                {dokForeignKey, "SELECT f.name, t.name FROM sys.foreign_keys f JOIN sys.tables t ON t.object_id = f.parent_object_id ORDER BY f.name"},
+                {dokTrigger, "SELECT g.name, t.name FROM sys.triggers g JOIN sys.tables t ON t.object_id = g.parent_id ORDER BY g.name"},
+                {dokIndex, "SELECT i.name, t.name FROM sys.indexes i JOIN sys.tables t ON t.object_id = i.object_id WHERE i.name IS NOT NULL "
+                           "AND i.is_primary_key = 0 AND i.is_unique_constraint = 0 ORDER BY i.name"},
+                {dokView, "SELECT name, '' FROM sys.views WHERE is_ms_shipped = 0 ORDER BY name"}};
+    case sdOracle:
+        return {{dokTable, "SELECT table_name, table_name FROM user_tables ORDER BY table_name"},
+                {dokForeignKey, "SELECT constraint_name, table_name FROM user_constraints WHERE constraint_type = 'R' ORDER BY constraint_name"},
+                {dokTrigger, "SELECT trigger_name, table_name FROM user_triggers WHERE base_object_type = 'TABLE' ORDER BY trigger_name"},
+                {dokIndex, "SELECT i.index_name, i.table_name FROM user_indexes i WHERE NOT EXISTS (SELECT 1 FROM user_constraints c "
+                           "WHERE c.index_name = i.index_name AND c.constraint_type IN ('P', 'U')) ORDER BY i.index_name"},
+                {dokView, "SELECT view_name, '' FROM user_views ORDER BY view_name"},
+                {dokSequence, "SELECT sequence_name, '' FROM user_sequences ORDER BY sequence_name"}};
+    default: break;
+    }
+    return {};
+}
+
+} // namespace
+
+bool ReadDropObjects(const TDBConnection &conn, TSQLDialect d, std::vector<TDropObjectItem> &items, QString *error)
+{
+    items.clear();
+    const QSqlDatabase db = conn.Database();
+    std::vector<TDropObjectItem> tables, views, sequences;
+    std::vector<TDropObjectItem> dependents[3]; // foreign keys, triggers, indexes
+    for (const TKindQuery &q : DropQueries(d)) {
+        const TMetaRows r = RunCatalogQuery(db, q.Sql);
+        if (!r.Ok) {
+            if (error)
+                *error = r.Error;
+            return false;
+        }
+        for (const QVariantList &row : r.Rows) {
+            TDropObjectItem it;
+            it.Kind = q.Kind;
+            it.Name = row.value(0).toString().trimmed();
+            it.TableName = row.value(1).toString().trimmed();
+            switch (q.Kind) {
+            case dokTable: tables.push_back(it); break;
+            case dokView: views.push_back(it); break;
+            case dokSequence: sequences.push_back(it); break;
+            case dokForeignKey: dependents[0].push_back(it); break;
+            case dokTrigger: dependents[1].push_back(it); break;
+            case dokIndex: dependents[2].push_back(it); break;
+            }
+        }
+    }
+    for (const TDropObjectItem &t : tables) {
+        const int owner = int(items.size());
+        items.push_back(t);
+        for (const auto &list : dependents)
+            for (TDropObjectItem dep : list)
+                if (dep.TableName == t.Name) {
+                    dep.IsDependent = true;
+                    dep.OwnerIndex = owner;
+                    items.push_back(dep);
+                }
+    }
+    items.insert(items.end(), views.begin(), views.end());
+    items.insert(items.end(), sequences.begin(), sequences.end());
+    return true;
+}
+
+TDropRunResult RunDropScript(TDBConnection &conn, TSQLDialect d, const QString &script)
+{
+    TDropRunResult res;
+    QStringList statements;
+    for (QString line : script.split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1String("--")))
+            continue;
+        if (line.endsWith(QLatin1Char(';')))
+            line.chop(1);
+        statements << line;
+    }
+    res.Total = int(statements.size());
+    if (!conn.Connected()) {
+        res.Ok = false;
+        res.Error = QStringLiteral("Not connected");
+        return res;
+    }
+    QSqlDatabase db = conn.Database();
+    const bool transactional = d == sdPostgreSQL || d == sdFirebird || d == sdInterBase || d == sdSQLite;
+    const bool inTx = transactional && db.transaction();
+    int ran = 0;
+    for (const QString &st : statements) {
+        QString err;
+        if (!ExecOneStatement(conn, st, &err)) {
+            res.Ok = false;
+            res.FailedStatement = st;
+            res.Error = err;
+            break;
+        }
+        ++ran;
+    }
+    if (inTx) {
+        if (res.Ok && !db.commit()) {
+            res.Ok = false;
+            res.Error = db.lastError().text();
+        }
+        if (!res.Ok) {
+            db.rollback();
+            res.RolledBack = true;
+            ran = 0;
+        }
+    }
+    res.Done = ran;
+    return res;
+}
+
+} // namespace qv

@@ -1,0 +1,233 @@
+// The wizards' previews and scripts run on PostgreSQL, MariaDB and Firebird, with
+// the objects they leave checked in the catalogue. Each engine works in a space
+// of its own (a schema, a database, a file) so the drop wizard lists only these.
+#include "TestSupport.h"
+
+#include "explorer/ScriptRunner.h"
+#include "explorer/WizardScripts.h"
+#include "platform/Catalog.h"
+#include "platform/Connection.h"
+
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+TAlterRow Row(const QString &name, const QString &type, const QString &size, const QString &nn, const QString &action,
+              std::optional<TAlterColumnDef> orig)
+{
+    return {name, type, size, nn, action, orig};
+}
+
+struct TEngine {
+    TSQLDialect D;
+    const char *Driver;
+};
+
+class WizardsOnServer : public ::testing::TestWithParam<TEngine> {
+protected:
+    TDBConnection Conn;
+    TSQLDialect D = sdStandard;
+
+    void SetUp() override
+    {
+        D = GetParam().D;
+        std::optional<qvtest::TServerSettings> s = qvtest::ServerSettingsFor(D);
+        QV_REQUIRE_SERVER(s, GetParam().Driver);
+        if (D == sdFirebird) {
+            s->Database = qvtest::ScratchDir() + QStringLiteral("/wizards.fdb");
+            QString error;
+            ASSERT_TRUE(qvtest::CreateFirebirdDatabase(s->Database, &error)) << error.toStdString();
+        }
+        QString error;
+        ASSERT_TRUE(qvtest::OpenServerConnection(Conn, QString::fromLatin1(GetParam().Driver), *s, &error)) << error.toStdString();
+        if (D == sdPostgreSQL)
+            Run("DROP SCHEMA IF EXISTS qw_space CASCADE; CREATE SCHEMA qw_space; SET search_path TO qw_space;");
+        else if (D == sdMySQL)
+            Run("DROP DATABASE IF EXISTS qw_space; CREATE DATABASE qw_space; USE qw_space;");
+    }
+    void TearDown() override
+    {
+        if (!Conn.Connected())
+            return;
+        if (D == sdPostgreSQL)
+            RunSqlScript(&Conn, "SET search_path TO public; DROP SCHEMA IF EXISTS qw_space CASCADE;");
+        else if (D == sdMySQL)
+            RunSqlScript(&Conn, "DROP DATABASE IF EXISTS qw_space;");
+        Conn.Close();
+    }
+    void Run(const QString &sql)
+    {
+        const TScriptResult r = RunSqlScript(&Conn, sql);
+        ASSERT_TRUE(r.Ok) << r.Message.toStdString() << "\n" << sql.toStdString();
+    }
+    QString Text(const QString &sql)
+    {
+        const TMetaRows rows = RunCatalogQuery(Conn.Database(), sql);
+        EXPECT_TRUE(rows.Ok) << rows.Error.toStdString() << "\n" << sql.toStdString();
+        return rows.Ok && rows.Count() > 0 && !rows.Rows[0].isEmpty() ? rows.Rows[0][0].toString().trimmed() : QString();
+    }
+    // The catalogue name of a name written unquoted.
+    QString Cat(const char *n) const
+    {
+        const QString s = QString::fromLatin1(n);
+        return D == sdPostgreSQL ? s.toLower() : D == sdFirebird ? s.toUpper() : s;
+    }
+    std::vector<TAlterColumnDef> Columns(const QString &table)
+    {
+        std::vector<TAlterColumnDef> cols;
+        QString error;
+        EXPECT_TRUE(ReadAlterColumns(Conn, D, table, cols, &error)) << error.toStdString();
+        return cols;
+    }
+    static const TAlterColumnDef *Find(const std::vector<TAlterColumnDef> &cols, const QString &name)
+    {
+        for (const TAlterColumnDef &c : cols)
+            if (c.Name.compare(name, Qt::CaseInsensitive) == 0)
+                return &c;
+        return nullptr;
+    }
+};
+
+TEST_P(WizardsOnServer, CreateAndAlterATableKeepingDefaultsAndNotNull)
+{
+    Run(WizardCreateTableSQL("NEW_TABLE", CreateTableStartRows(D), D));
+    Run("INSERT INTO NEW_TABLE (" + QString(D == sdFirebird ? "ID, " : "") + "NAME) VALUES (" + QString(D == sdFirebird ? "1, " : "") + "'a')");
+    const QString table = Cat("NEW_TABLE");
+    // A column with a default and NOT NULL, and on MariaDB a comment, to be modified.
+    if (D == sdMySQL)
+        Run("ALTER TABLE NEW_TABLE ADD COLUMN QTY INTEGER DEFAULT 7 NOT NULL COMMENT 'how ''many'''");
+    else
+        Run("ALTER TABLE NEW_TABLE ADD " + QString(D == sdFirebird ? "" : "COLUMN ") + "QTY INTEGER DEFAULT 7 NOT NULL");
+    std::vector<TAlterColumnDef> cols = Columns(table);
+    ASSERT_EQ(cols.size(), 5u);
+    const TAlterColumnDef qty = *Find(cols, "QTY"), name = *Find(cols, "NAME"), created = *Find(cols, "CREATED");
+    EXPECT_TRUE(qty.NotNull);
+    if (D == sdMySQL) {
+        EXPECT_EQ(qty.DefaultSql, "7");
+        EXPECT_EQ(qty.Comment, "how 'many'");
+        EXPECT_TRUE(Find(cols, "ID")->AutoIncrement);
+    }
+    const QString script = BuildAlterSQL(table, {Row(qty.Name, "BIGINT", "", "Y", "MODIFY", qty), Row(name.Name + "_X", name.TypeName, "", "Y", "KEEP", name),
+                                                Row(created.Name, created.TypeName, "", "N", "DROP", created), Row("NOTE", "VARCHAR(100)", "", "N", "ADD", std::nullopt)},
+                                         D);
+    Run(script);
+    cols = Columns(table);
+    QStringList names;
+    for (const TAlterColumnDef &c : cols)
+        names << c.Name.toUpper();
+    EXPECT_EQ(names.join(","), "ID,NAME_X,ACTIVE,QTY,NOTE") << script.toStdString();
+    const TAlterColumnDef *q = Find(cols, "QTY");
+    ASSERT_TRUE(q);
+    EXPECT_TRUE(q->NotNull) << script.toStdString();
+    EXPECT_TRUE(q->TypeName.contains("bigint", Qt::CaseInsensitive)) << q->TypeName.toStdString();
+    EXPECT_TRUE(Find(cols, "NAME_X")->NotNull);
+    if (D == sdMySQL) {
+        EXPECT_EQ(q->Comment, "how 'many'");
+        EXPECT_TRUE(Find(cols, "ID")->AutoIncrement);
+    }
+    // The default stayed: a row without QTY gets 7.
+    Run("INSERT INTO NEW_TABLE (" + QString(D == sdFirebird ? "ID, " : "") + "NAME_X) VALUES (" + QString(D == sdFirebird ? "2, " : "") + "'b')");
+    EXPECT_EQ(Text("SELECT QTY FROM NEW_TABLE WHERE NAME_X = 'b'"), "7");
+}
+
+TEST_P(WizardsOnServer, CreateTriggersFromEveryTemplateAndProceduresFromTheSampleRows)
+{
+    Run("CREATE TABLE ORDERS (ID INTEGER NOT NULL PRIMARY KEY, AMOUNT NUMERIC(10,2), MODIFIED_AT TIMESTAMP" + QString(D == sdMySQL ? " NULL" : "") + ")");
+    if (D == sdMySQL)
+        Run("CREATE TABLE audit_log (tbl VARCHAR(50), action VARCHAR(50), action_date DATETIME)");
+    else
+        Run("CREATE TABLE audit_log (table_name VARCHAR(50), action VARCHAR(50), action_date TIMESTAMP)");
+    if (D == sdFirebird)
+        Run("CREATE EXCEPTION E_INVALID_AMOUNT 'Invalid amount'; CREATE SEQUENCE GEN_ORDERS_ID;");
+    if (D == sdPostgreSQL)
+        Run("CREATE SEQUENCE seq_ORDERS_id");  // folded, as the template names it
+    const QString timing = TriggerTimingList(D).first();
+    for (int i = 0; i <= 4; ++i) {
+        const QString event = i == 0 ? "INSERT" : "UPDATE";
+        Run(TriggerPreviewSQL(D, QStringLiteral("TRG_%1").arg(i), "ORDERS", timing, event, TriggerBodyTemplate(D, i, "ORDERS", event)));
+    }
+    Run("INSERT INTO ORDERS (ID, AMOUNT) VALUES (1, 5)");
+    EXPECT_EQ(Text(D == sdMySQL ? "SELECT CONCAT(tbl, ':', action) FROM audit_log" : "SELECT table_name || ':' || action FROM audit_log"),
+              D == sdPostgreSQL ? "ORDERS:INSERT" : "ORDERS:INSERT");
+    // The validation template refuses a negative amount.
+    EXPECT_FALSE(RunSqlScript(&Conn, "UPDATE ORDERS SET AMOUNT = -1").Ok);
+
+    QString returns;
+    std::vector<TProcParam> params = {{"p_id", ProcDirectionList(D).value(0), "INTEGER", ""},
+                                      {"p_name", ProcDirectionList(D).value(0), "VARCHAR(100)", ""},
+                                      {"p_result", ProcDirectionList(D).value(1), "INTEGER", ""}};
+    Run(ProcedurePreviewSQL(D, "SP_TOTALS", BuildProcParamList(D, params, &returns), returns, ProcBodyTemplate(D)));
+    Run(ProcedurePreviewSQL(D, "SP_FROM_BODY", QString(), QString(), "  " + QString(D == sdMySQL ? "SELECT 1;" : D == sdFirebird ? "EXIT;" : "PERFORM 1;")));
+    const QString count = D == sdPostgreSQL ? "SELECT COUNT(*) FROM pg_proc WHERE proname IN ('sp_totals', 'sp_from_body')"
+                          : D == sdMySQL  ? "SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE()"
+                                            "  AND ROUTINE_NAME IN ('SP_TOTALS', 'SP_FROM_BODY')"
+                                          : "SELECT COUNT(*) FROM RDB$PROCEDURES WHERE TRIM(RDB$PROCEDURE_NAME) IN ('SP_TOTALS', 'SP_FROM_BODY')";
+    EXPECT_EQ(Text(count), "2");
+}
+
+TEST_P(WizardsOnServer, DropASchemaWithKeysTriggersIndexesViewsAndSequencesInOrder)
+{
+    Run("CREATE TABLE PARENT (ID INTEGER NOT NULL PRIMARY KEY, CODE VARCHAR(10) NOT NULL, CONSTRAINT UQ_PARENT_CODE UNIQUE (CODE))");
+    Run("CREATE TABLE CHILD (ID INTEGER NOT NULL PRIMARY KEY, PARENT_ID INTEGER, NOTE VARCHAR(20), "
+        "CONSTRAINT FK_CHILD_PARENT FOREIGN KEY (PARENT_ID) REFERENCES PARENT (ID))");
+    Run("CREATE INDEX IX_CHILD_NOTE ON CHILD (NOTE)");
+    Run("CREATE VIEW V_CHILD AS SELECT ID, NOTE FROM CHILD");
+    Run(TriggerPreviewSQL(D, "TRG_CHILD", "CHILD", TriggerTimingList(D).first(), "INSERT", TriggerBodyTemplate(D, 4, "CHILD", "INSERT")));
+    if (D != sdMySQL)
+        Run("CREATE SEQUENCE SEQ_FREE");
+
+    std::vector<TDropObjectItem> items;
+    QString error;
+    ASSERT_TRUE(ReadDropObjects(Conn, D, items, &error)) << error.toStdString();
+    QStringList listed;
+    for (const TDropObjectItem &it : items)
+        listed << DropItemLineMark(it).trimmed() + it.Name.toUpper() + (it.IsDependent ? QStringLiteral("@%1").arg(it.OwnerIndex) : QString());
+    // Key, unique and foreign-key indexes are left to their constraints.
+    const QString expected = "▣CHILD|⛓ FK:FK_CHILD_PARENT@0|⚡ TRG:TRG_CHILD@0|⊟ IDX:IX_CHILD_NOTE@0|▣PARENT|◈  VIEW:V_CHILD"
+        + QString(D == sdMySQL ? "" : "|⟳  SEQ:SEQ_FREE");
+    EXPECT_EQ(listed.join("|"), expected);
+
+    std::vector<bool> checked(items.size(), true);
+    const QString script = DropScript(items, checked, D, "server", "--");
+    const TDropRunResult r = RunDropScript(Conn, D, script);
+    EXPECT_TRUE(r.Ok) << r.FailedStatement.toStdString() << ": " << r.Error.toStdString() << "\n" << script.toStdString();
+    EXPECT_EQ(r.Done, r.Total);
+    ASSERT_TRUE(ReadDropObjects(Conn, D, items, &error));
+    EXPECT_TRUE(items.empty()) << items.front().Name.toStdString();
+}
+
+TEST_P(WizardsOnServer, StopOrUndoADropScriptAtTheFirstFailureAndSayWhatRan)
+{
+    Run("CREATE TABLE A1 (X INTEGER); CREATE TABLE B1 (Y INTEGER);");
+    const QString drop = D == sdFirebird ? "DROP TABLE " : "DROP TABLE IF EXISTS ";
+    const TDropRunResult r = RunDropScript(Conn, D, drop + "A1;\nDROP TABLE NOT_THERE;\n" + drop + "B1;\n");
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.FailedStatement, "DROP TABLE NOT_THERE");
+    EXPECT_FALSE(r.Error.isEmpty());
+    std::vector<TDropObjectItem> items;
+    QString error;
+    ASSERT_TRUE(ReadDropObjects(Conn, D, items, &error));
+    QStringList left;
+    for (const TDropObjectItem &it : items)
+        left << it.Name.toUpper();
+    if (D == sdMySQL) {
+        // No transactional DDL: the first statement stays done, the third never ran.
+        EXPECT_FALSE(r.RolledBack);
+        EXPECT_EQ(r.Done, 1);
+        EXPECT_EQ(left.join(","), "B1");
+    } else {
+        EXPECT_TRUE(r.RolledBack);
+        EXPECT_EQ(r.Done, 0);
+        EXPECT_EQ(left.join(","), "A1,B1");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, WizardsOnServer,
+                         ::testing::Values(TEngine{sdPostgreSQL, "PG"}, TEngine{sdMySQL, "MySQL"}, TEngine{sdFirebird, "FB"}),
+                         [](const ::testing::TestParamInfo<TEngine> &i) {
+                             return std::string(i.param.D == sdPostgreSQL ? "PostgreSQL" : i.param.D == sdMySQL ? "MariaDB" : "Firebird");
+                         });
+
+} // namespace
