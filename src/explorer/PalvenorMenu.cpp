@@ -5,6 +5,7 @@
 #include "explorer/ERDiagramWindow.h"
 #include "explorer/ExplorerMenu.h"
 #include "explorer/FindUsage.h"
+#include "explorer/ObjectWizards.h"
 #include "explorer/ToolWizards.h"
 #include "i18n/Langmanager.h"
 #include "platform/Connection.h"
@@ -110,11 +111,42 @@ void TPalvenor::RegisterOwnMenuHandlers()
              if (const TExplorerNodeData *rec = NodeData(ContextNode))
                  FindUsage(this, rec->Name);
          }},
+        {"pop.create_table",
+         [this] {
+             QString sql;
+             bool executed = false;
+             if (ShowCreateTableWizard(this, sql, executed))
+                 executed ? OnMenuRefresh() : ExecuteDDL(sql, ddlCreateTable);
+         }},
+        {"pop.alter_table",
+         [this] {
+             const QString table = TableOfNode(ContextNode).Name;
+             QString sql;
+             bool executed = false;
+             if (!table.isEmpty() && ShowAlterTableWizard(this, table, sql, executed))
+                 executed ? RefreshTableNode(table) : ExecuteDDL(sql, ddlAlterTable);
+         }},
+        {"pop.create_trigger",
+         [this] {
+             QString sql;
+             if (ShowCreateTriggerWizard(this, TableOfNode(ContextNode).Name, sql))
+                 ExecuteDDL(sql, ddlCreateTrigger);
+         }},
+        {"pop.create_proc",
+         [this] {
+             QString sql;
+             if (ShowCreateProcWizard(this, sql))
+                 ExecuteDDL(sql, ddlCreateProc);
+         }},
+        {"pop.create_proc_body",
+         [this] {
+             QString sql;
+             if (ShowCreateProcFromBodyWizard(this, sql))
+                 ExecuteDDL(sql, ddlCreateProc);
+         }},
     };
-    // Not registered here, so shown disabled until the main window registers the
-    // components outside the explorer (AI, compares) or the wizards are there:
-    // ai.menu_assist, sc.menu_compare, dc.menu_compare, pop.create_table, pop.alter_table,
-    // pop.create_trigger, pop.create_proc, pop.create_proc_body.
+    // The main window registers the entries of components outside the explorer:
+    // ai.menu_assist, sc.menu_compare, dc.menu_compare.
     for (const auto &[key, fn] : own)
         RegisterMenuHandler(QString::fromLatin1(key), [fn](const QString &) { fn(); });
 }
