@@ -244,11 +244,11 @@ TEST_F(CommandsTest, CommandsWithoutTargetStayDisabled)
 {
     AddNode(QStringLiteral("orders"));
     EXPECT_TRUE(A(36)->isEnabled());   // gen_select: the builder generates it
-    EXPECT_FALSE(A(44)->isEnabled());  // gen_ddl_alter: waits for the schema import
-    EXPECT_FALSE(A(137)->isEnabled()); // tag_compare: waits for the compare tools
-    Menu->SetActionEnabled(44, true);
+    // sd_ai_generate waits for the designer's AI assistant: not even an explicit enable turns it on.
+    EXPECT_FALSE(A(182)->isEnabled());
+    Menu->SetActionEnabled(182, true);
     Menu->UpdateActionStates();
-    EXPECT_FALSE(A(44)->isEnabled());
+    EXPECT_FALSE(A(182)->isEnabled());
     for (const TActionDef &d : ActionTable())
         EXPECT_EQ(d.Pending == nullptr, Menu->HasHandler(d.Index)) << d.Key;
 }

@@ -114,9 +114,9 @@ TEST_F(MenuFixture, RightClickActivatesTheNodesConnectionAndBuildsItsMenu)
     RightClick(table);
     EXPECT_EQ(Tree.ContextNode, table);
     EXPECT_EQ(Tree.ActiveSlotIndex, 0) << "the right click makes the table's connection the active one";
-    EXPECT_EQ(Shown(), (QStringList{"Open in Query Builder", "Select TOP 200\u2026", "-", "Create Index\u2026", "Create Trigger\u2026 (off)", "-",
-                                    "Alter Table\u2026 (off)", "Drop Table\u2026", "-", "Edit Data\u2026", "Import Data\u2026",
-                                    "Find Usage\u2026 (off)", "Show Dependencies\u2026"}));
+    EXPECT_EQ(Shown(), (QStringList{"Open in Query Builder", "Select TOP 200\u2026", "-", "Create Index\u2026", "Create Trigger\u2026", "-",
+                                    "Alter Table\u2026", "Drop Table\u2026", "-", "Edit Data\u2026", "Import Data\u2026",
+                                    "Find Usage\u2026", "Show Dependencies\u2026"}));
 
     // A component that comes later registers its entry and the entry works from then on.
     QString ran;
