@@ -2,6 +2,7 @@
 // a node, each entry bound to the handler registered under its text key.
 #include "explorer/Palvenor.h"
 
+#include "explorer/DDLBuilders.h"
 #include "explorer/ERDiagramWindow.h"
 #include "explorer/ExplorerMenu.h"
 #include "explorer/FindUsage.h"
