@@ -7,6 +7,7 @@
 #include "i18n/Langmanager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "querybuilder/OstrivelSql.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,16 +32,6 @@ QString Tr(const char *key) { return TLanguageManager::Instance()->Translate(QSt
 
 const QString UserPrefix = QStringLiteral("\u25B6 Tu: ");
 const QString AIPrefix = QStringLiteral("\u25C0 AI: ");
-
-QString TrimControls(const QString &s)
-{
-    int b = 0, e = int(s.size());
-    while (b < e && s.at(b).unicode() <= 0x20)
-        ++b;
-    while (e > b && s.at(e - 1).unicode() <= 0x20)
-        --e;
-    return s.mid(b, e - b);
-}
 
 } // namespace
 
@@ -194,7 +185,7 @@ void TAIAssistantDialog::SendChatRequest()
 {
     if (FRunning)
         return;
-    const QString request = TrimControls(Input->toPlainText());
+    const QString request = TrimControl(Input->toPlainText());
     if (request.isEmpty())
         return;
     CopyControlsToSettings();

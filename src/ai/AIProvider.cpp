@@ -1,5 +1,7 @@
 #include "ai/AIProvider.h"
 
+#include "querybuilder/OstrivelSql.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -225,21 +227,6 @@ QString BuildChatUserMessage(int action, const QString &request, bool hasEditor,
     }
 }
 
-namespace {
-
-// Leading and trailing characters up to U+0020, as the request is trimmed.
-QString TrimControls(const QString &s)
-{
-    int b = 0, e = int(s.size());
-    while (b < e && s.at(b).unicode() <= 0x20)
-        ++b;
-    while (e > b && s.at(e - 1).unicode() <= 0x20)
-        --e;
-    return s.mid(b, e - b);
-}
-
-} // namespace
-
 QString ExtractSQLFromAnswer(const QString &answer)
 {
     const QString fence = QStringLiteral("```");
@@ -254,7 +241,7 @@ QString ExtractSQLFromAnswer(const QString &answer)
     const int end = int(answer.indexOf(fence, start));
     if (end < 0)
         return answer;
-    return TrimControls(answer.mid(start, end - start));
+    return TrimControl(answer.mid(start, end - start));
 }
 
 bool OffersSQL(int action, const QString &answer)

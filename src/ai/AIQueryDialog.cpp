@@ -4,6 +4,7 @@
 #include "ai/AISettings.h"
 #include "i18n/Langmanager.h"
 #include "platform/Dialogs.h"
+#include "querybuilder/OstrivelSql.h"
 #include "querybuilder/Ostrivel.h"
 
 #include <QClipboard>
@@ -19,16 +20,6 @@ namespace qv {
 
 namespace {
 QString Tr(const char *key) { return TLanguageManager::Instance()->Translate(QString::fromLatin1(key)); }
-
-QString TrimControls(const QString &s)
-{
-    int b = 0, e = int(s.size());
-    while (b < e && s.at(b).unicode() <= 0x20)
-        ++b;
-    while (e > b && s.at(e - 1).unicode() <= 0x20)
-        --e;
-    return s.mid(b, e - b);
-}
 } // namespace
 
 TAIQueryDialog::TAIQueryDialog(TOstrivel &builder, const QString &key, QWidget *parent)
@@ -98,7 +89,7 @@ void TAIQueryDialog::Generate()
 {
     if (Http->Running())
         return;
-    const QString description = TrimControls(DescriptionBox->toPlainText());
+    const QString description = TrimControl(DescriptionBox->toPlainText());
     if (description.isEmpty()) {
         ShowMessage(this, Tr("dlg.title.ai_query"), Tr("msg.need_description"));
         return;
@@ -153,7 +144,7 @@ void TAIQueryDialog::OnFinished(const TAIReply &reply)
 void TAIQueryDialog::CopyAndClose()
 {
     const QString text = ResultBox->toPlainText();
-    if (!TrimControls(text).isEmpty() && !Http->Running())
+    if (!TrimControl(text).isEmpty() && !Http->Running())
         QGuiApplication::clipboard()->setText(text);
     accept();
 }

@@ -179,6 +179,27 @@ void TWizardGrid::Renumber()
         SetCell(r, 0, QString::number(r + 1));
 }
 
+void TWizardGrid::AppendEditedRow(const QStringList &cells)
+{
+    const int r = rowCount();
+    insertRow(r);
+    for (int c = 0; c < cells.size(); ++c)
+        SetCell(r, c, cells[c]);
+    setCurrentCell(r, 1);
+    setFocus();
+    editItem(item(r, 1));
+}
+
+bool TWizardGrid::RemoveCurrentRow()
+{
+    const int r = currentRow();
+    if (r < 0 || rowCount() < 2)
+        return false;
+    removeRow(r);
+    Renumber();
+    return true;
+}
+
 // ---- create table -------------------------------------------------------
 
 TCreateTableWizard::TCreateTableWizard(QWidget *parent, TPalvenor *explorer, TDBConnection *, TSQLDialect dialect)
@@ -300,24 +321,14 @@ void TCreateTableWizard::UpdatePreview()
 
 void TCreateTableWizard::AddFieldClick()
 {
-    const int r = GridFields->rowCount();
-    GridFields->insertRow(r);
-    const QStringList cells = {QString::number(r + 1), QString(), QStringLiteral("VARCHAR(100)"), QString(), "N", "N", QString()};
-    for (int col = 0; col < 7; ++col)
-        GridFields->SetCell(r, col, cells[col]);
-    GridFields->setCurrentCell(r, 1);
-    GridFields->setFocus();
-    GridFields->editItem(GridFields->item(r, 1));
+    GridFields->AppendEditedRow({QString::number(GridFields->rowCount() + 1), QString(), QStringLiteral("VARCHAR(100)"), QString(), "N", "N", QString()});
     UpdatePreview();
 }
 
 void TCreateTableWizard::RemoveFieldClick()
 {
-    const int r = GridFields->currentRow();
-    if (r < 0 || GridFields->rowCount() < 2)
+    if (!GridFields->RemoveCurrentRow())
         return;
-    GridFields->removeRow(r);
-    GridFields->Renumber();
     UpdatePreview();
 }
 
@@ -461,24 +472,14 @@ void TAlterTableWizard::RefreshPreview() { PreviewEditor->setPlainText(BuildAlte
 
 void TAlterTableWizard::AddFieldClick()
 {
-    const int r = Grid->rowCount();
-    Grid->insertRow(r);
-    const QStringList cells = {QString::number(r + 1), QString(), QStringLiteral("VARCHAR(100)"), QString(), "N", "ADD", "1"};
-    for (int col = 0; col < 7; ++col)
-        Grid->SetCell(r, col, cells[col]);
-    Grid->setCurrentCell(r, 1);
-    Grid->setFocus();
-    Grid->editItem(Grid->item(r, 1));
+    Grid->AppendEditedRow({QString::number(Grid->rowCount() + 1), QString(), QStringLiteral("VARCHAR(100)"), QString(), "N", "ADD", "1"});
     RefreshPreview();
 }
 
 void TAlterTableWizard::RemoveRowClick()
 {
-    const int r = Grid->currentRow();
-    if (r < 0 || Grid->rowCount() < 2)
+    if (!Grid->RemoveCurrentRow())
         return;
-    Grid->removeRow(r);
-    Grid->Renumber();
     RefreshPreview();
 }
 
@@ -659,24 +660,14 @@ TCreateProcWizard::TCreateProcWizard(QWidget *parent, TSQLDialect dialect) : QDi
 
 void TCreateProcWizard::AddParamClick()
 {
-    const int r = Grid->rowCount();
-    Grid->insertRow(r);
-    const QStringList cells = {QString::number(r + 1), QString(), ProcDirectionList(FDialect).value(0), QStringLiteral("INTEGER"), QString()};
-    for (int c = 0; c < 5; ++c)
-        Grid->SetCell(r, c, cells[c]);
-    Grid->setCurrentCell(r, 1);
-    Grid->setFocus();
-    Grid->editItem(Grid->item(r, 1));
+    Grid->AppendEditedRow({QString::number(Grid->rowCount() + 1), QString(), ProcDirectionList(FDialect).value(0), QStringLiteral("INTEGER"), QString()});
     UpdatePreview();
 }
 
 void TCreateProcWizard::RemoveParamClick()
 {
-    const int r = Grid->currentRow();
-    if (r < 0 || Grid->rowCount() < 2)
+    if (!Grid->RemoveCurrentRow())
         return;
-    Grid->removeRow(r);
-    Grid->Renumber();
     UpdatePreview();
 }
 

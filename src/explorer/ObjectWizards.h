@@ -33,6 +33,10 @@ public:
     // ignored) or the first one selected; the cell itself is not changed.
     void FloatCombo(QComboBox *combo, int row, int column);
     void Renumber();
+    // Appends a row of cells and starts editing its name column (1).
+    void AppendEditedRow(const QStringList &cells);
+    // Removes the current row unless it is the last one; renumbers the rest.
+    bool RemoveCurrentRow();
     bool Filling = false; // set while the code writes cells
 };
 
