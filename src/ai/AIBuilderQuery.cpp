@@ -67,6 +67,4 @@ TAIRequest BuildBuilderAIRequest(const QString &apiKey, const QString &anthropic
     return r;
 }
 
-QString BuilderAnswerSQL(const QString &answer) { return ExtractSQLFromAnswer(answer); }
-
 } // namespace qv

@@ -24,8 +24,4 @@ inline const QString BuilderAIModel = QStringLiteral("claude-opus-4-5");
 
 TAIRequest BuildBuilderAIRequest(const QString &apiKey, const QString &anthropicUrl, const QString &prompt);
 
-// The statement inside the answer's first ```sql (else ```) block, trimmed; the
-// answer as it stands when it has no complete block.
-QString BuilderAnswerSQL(const QString &answer);
-
 } // namespace qv

@@ -136,7 +136,7 @@ void TAIQueryDialog::OnFinished(const TAIReply &reply)
         }
         return;
     }
-    const QString sql = BuilderAnswerSQL(reply.Text);
+    const QString sql = ExtractSQLFromAnswer(reply.Text);
     ResultBox->setPlainText(sql);
     FBuilder.AddHistoryEntry(sql, QStringLiteral("AI: ") + FDescription.left(40));
 }

@@ -321,7 +321,8 @@ void TCreateTableWizard::UpdatePreview()
 
 void TCreateTableWizard::AddFieldClick()
 {
-    GridFields->AppendEditedRow({QString::number(GridFields->rowCount() + 1), QString(), QStringLiteral("VARCHAR(100)"), QString(), "N", "N", QString()});
+    GridFields->AppendEditedRow(
+        {QString::number(GridFields->rowCount() + 1), QString(), QStringLiteral("VARCHAR(100)"), QString(), "N", "N", QString()});
     UpdatePreview();
 }
 
@@ -472,7 +473,8 @@ void TAlterTableWizard::RefreshPreview() { PreviewEditor->setPlainText(BuildAlte
 
 void TAlterTableWizard::AddFieldClick()
 {
-    Grid->AppendEditedRow({QString::number(Grid->rowCount() + 1), QString(), QStringLiteral("VARCHAR(100)"), QString(), "N", "ADD", "1"});
+    Grid->AppendEditedRow(
+        {QString::number(Grid->rowCount() + 1), QString(), QStringLiteral("VARCHAR(100)"), QString(), "N", "ADD", "1"});
     RefreshPreview();
 }
 
@@ -660,7 +662,8 @@ TCreateProcWizard::TCreateProcWizard(QWidget *parent, TSQLDialect dialect) : QDi
 
 void TCreateProcWizard::AddParamClick()
 {
-    Grid->AppendEditedRow({QString::number(Grid->rowCount() + 1), QString(), ProcDirectionList(FDialect).value(0), QStringLiteral("INTEGER"), QString()});
+    Grid->AppendEditedRow({QString::number(Grid->rowCount() + 1), QString(), ProcDirectionList(FDialect).value(0),
+                           QStringLiteral("INTEGER"), QString()});
     UpdatePreview();
 }
 
