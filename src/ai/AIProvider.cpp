@@ -83,7 +83,7 @@ QString StripTrailingSlashes(QString url)
 
 TAIRequest BuildChatRequest(const QString &provider, const QString &model, const QString &apiKey,
                             const TAIEndpoints &endpoints, const QString &systemPrompt, const TAIHistory &history,
-                            const QString &userText)
+                            const QString &userText, int maxTokens)
 {
     TAIRequest r;
     QString body;
@@ -91,7 +91,7 @@ TAIRequest BuildChatRequest(const QString &provider, const QString &model, const
     case TAIService::Anthropic: {
         r.Url = StripTrailingSlashes(endpoints.Anthropic) + QStringLiteral("/v1/messages");
         r.Headers = {{QStringLiteral("x-api-key"), apiKey}, {QStringLiteral("anthropic-version"), QStringLiteral("2023-06-01")}};
-        body = QStringLiteral("{\"model\":%1,\"max_tokens\":2048").arg(JStr(model));
+        body = QStringLiteral("{\"model\":%1,\"max_tokens\":%2").arg(JStr(model), QString::number(maxTokens));
         if (!systemPrompt.isEmpty())
             body += QStringLiteral(",\"system\":") + JStr(systemPrompt);
         body += QStringLiteral(",\"messages\":") + Messages(QString(), history, userText) + QLatin1Char('}');
@@ -100,8 +100,8 @@ TAIRequest BuildChatRequest(const QString &provider, const QString &model, const
     case TAIService::OpenAI:
         r.Url = StripTrailingSlashes(endpoints.OpenAI) + QStringLiteral("/v1/chat/completions");
         r.Headers = {{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + apiKey}};
-        body = QStringLiteral("{\"model\":%1,\"max_tokens\":2048,\"messages\":%2}")
-                   .arg(JStr(model), Messages(systemPrompt, history, userText));
+        body = QStringLiteral("{\"model\":%1,\"max_tokens\":%2,\"messages\":%3}")
+                   .arg(JStr(model), QString::number(maxTokens), Messages(systemPrompt, history, userText));
         break;
     case TAIService::Ollama: {
         const QString base = endpoints.Ollama.isEmpty() ? TAIEndpoints().Ollama : endpoints.Ollama;

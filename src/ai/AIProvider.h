@@ -48,10 +48,10 @@ struct TAIRequest {
 QString AIJsonEscape(const QString &text);
 
 // One chat turn for the chosen service. The local server's URL is the endpoint
-// with its trailing slashes removed, then "/api/chat".
+// with its trailing slashes removed, then "/api/chat"; it takes no token limit.
 TAIRequest BuildChatRequest(const QString &provider, const QString &model, const QString &apiKey,
                             const TAIEndpoints &endpoints, const QString &systemPrompt, const TAIHistory &history,
-                            const QString &userText);
+                            const QString &userText, int maxTokens = 2048);
 
 struct TAIReply {
     enum TKind { Answer, Error, Cancelled };

@@ -3,9 +3,12 @@
 #include "designer/SchemaFile.h"
 #include "designer/Schemadesigner_ddl.h"
 
+#include <algorithm>
+
 namespace qv {
 
 TSDSchemaAI::THandler TSDSchemaAI::RequestHandler;
+std::function<bool(int)> TSDSchemaAI::ProgressHook;
 
 QString TSDSchemaAI::SystemPrompt(TSQLDialect dialect)
 {
@@ -63,7 +66,11 @@ bool TSDSchemaAI::ParseSchemaReply(const QString &answer, TSDSchema &schema)
     const qsizetype last = answer.lastIndexOf(QLatin1Char('}'));
     const QString text = (first >= 0 && last > first) ? answer.mid(first, last - first + 1) : answer;
     TSDSchema read;
-    if (!SchemaFromJSON(read, text) || read.Tables.isEmpty())
+    if (!SchemaFromJSON(read, text))
+        return false;
+    // A schema whose tables have no columns would only wipe the design.
+    if (std::none_of(read.Tables.cbegin(), read.Tables.cend(),
+                     [](const TSDTable &t) { return !t.Name.isEmpty() && !t.Columns.isEmpty(); }))
         return false;
     schema = std::move(read);
     return true;

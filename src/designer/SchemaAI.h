@@ -22,6 +22,9 @@ public:
                                         const TSDSchemaAICompletion &completion)>;
     // Empty until the host assigns it; callers test it before each use.
     static THandler RequestHandler;
+    // Set by a generation run while its request waits: called each second with
+    // the seconds waited; false cancels the request.
+    static std::function<bool(int seconds)> ProgressHook;
 
     static QString SystemPrompt(TSQLDialect dialect);
     static QString SchemaSummary(const TSDSchema &schema);

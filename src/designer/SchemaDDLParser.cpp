@@ -729,4 +729,53 @@ bool SchemaFromDDL(const QString &text, TSDSchema &schema)
     return !schema.Tables.isEmpty();
 }
 
+namespace {
+
+// The content of each complete ``` block (the fence line's language tag passed
+// over), each followed by a line feed; the whole text when no block closes.
+QString FencedBlocks(const QString &text)
+{
+    const QLatin1String fence("```");
+    QString blocks;
+    bool any = false;
+    for (qsizetype open = text.indexOf(fence); open >= 0;) {
+        const qsizetype lf = text.indexOf(QLatin1Char('\n'), open + 3);
+        if (lf < 0)
+            break;
+        const qsizetype close = text.indexOf(fence, lf + 1);
+        if (close < 0)
+            break;
+        blocks += text.mid(lf + 1, close - lf - 1) + QLatin1Char('\n');
+        any = true;
+        open = text.indexOf(fence, close + 3);
+    }
+    return any ? blocks : text;
+}
+
+} // namespace
+
+bool DdlImportParse(TSDSchema &schema, const QString &text)
+{
+    SchemaFromDDL(FencedBlocks(text), schema);
+    // A table without columns is no table to design; its keys stay.
+    schema.Tables.removeIf([](const TSDTable &t) { return t.Columns.isEmpty(); });
+    if (schema.Tables.isEmpty())
+        return false;
+    int x = 50, y = 50;
+    for (TSDTable &t : schema.Tables) {
+        t.X = x;
+        t.Y = y;
+        t.Width = 220;
+        t.Collapsed = false;
+        t.Color = SDDefaultTableColor;
+        if (x <= 1350) {
+            x += 250;
+        } else {
+            x = 50;
+            y += 220;
+        }
+    }
+    return true;
+}
+
 } // namespace qv

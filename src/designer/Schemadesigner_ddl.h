@@ -31,6 +31,10 @@ QString DDLDialectLabel(TSQLDialect dialect);
 bool SchemaFromDDL(const QString &text, TSDSchema &schema);
 TSDColumnType ColumnTypeFromSQL(const QString &typeName, int &length, int &precision, int &scale,
                                 QString &customType);
+// Pasted text (often an AI chat's answer): the content of complete ``` blocks
+// when there is one, else the whole text, read as SchemaFromDDL does; the
+// tables stand in rows of seven from (50, 50). True when a table was read.
+bool DdlImportParse(TSDSchema &schema, const QString &text);
 // The next token at or after pos (0-based here), pos moved past it; empty at the end.
 QString NextSQLToken(const QString &text, qsizetype &pos);
 

@@ -47,7 +47,8 @@ TEST(SchemaAI, RepliesAreCutOutOfTheirText)
         EXPECT_EQ(s.ForeignKeys.size(), 1);
     }
     // A reply without a table never replaces what the caller holds.
-    for (const QString &bad : {QStringLiteral("} sorry {"), QStringLiteral("{\"name\":\"X\",\"tables\":[]}"), QStringLiteral("no")}) {
+    for (const QString &bad : {QStringLiteral("} sorry {"), QStringLiteral("{\"name\":\"X\",\"tables\":[]}"),
+                               QStringLiteral("{\"name\":\"X\",\"tables\":[{\"name\":\"T\",\"columns\":[]}]}"), QStringLiteral("no")}) {
         TSDSchema s = DesignerSampleSchema();
         EXPECT_FALSE(TSDSchemaAI::ParseSchemaReply(bad, s));
         EXPECT_EQ(s, DesignerSampleSchema());
