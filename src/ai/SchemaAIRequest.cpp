@@ -3,6 +3,7 @@
 #include "ai/AIHttp.h"
 #include "ai/AISettings.h"
 #include "explorer/Palvenor.h"
+#include "i18n/Langmanager.h"
 
 #include <QGuiApplication>
 #include <memory>
@@ -13,7 +14,7 @@ void SchemaAIRequest(TPalvenor *tree, const QString &systemPrompt, const QString
                      const TSDSchemaAICompletion &completion)
 {
     if (!tree) {
-        completion(false, QString::fromUtf8("FTree non disponibile \u2014 collega prima il componente tree."));
+        completion(false, TLanguageManager::Instance()->Translate(QStringLiteral("ai.sd_no_tree")));
         return;
     }
     // Copied now: a change made while the request waits counts from the next one.
@@ -27,7 +28,7 @@ void SchemaAIRequest(TPalvenor *tree, const QString &systemPrompt, const QString
     if (model.isEmpty())
         model = (service == TAIService::Ollama ? LoadLocalModels() : RemoteModels(service)).value(0);
     if (service != TAIService::Ollama && apiKey.trimmed().isEmpty()) {
-        completion(false, QStringLiteral("Chiave API non configurata.\nApri AI Assistant dal builder e inserisci la chiave API."));
+        completion(false, TLanguageManager::Instance()->Translate(QStringLiteral("ai.sd_no_key")));
         return;
     }
     const TAIRequest request =

@@ -11,7 +11,6 @@ using R = TStateRule;
 using K = TKeyScope;
 
 constexpr const char *Tools = "database tools";
-constexpr const char *SD = "schema designer"; // the AI commands
 
 const std::vector<TActionDef> Table = {
     {163, "action.new_project", nullptr, "Ctrl+N", G::NewProject, R::NewProject, K::Window, nullptr},
@@ -193,8 +192,8 @@ const std::vector<TActionDef> Table = {
     {179, "action.sd_save_schema", nullptr, nullptr, G::Designer, R::Designer, K::Window, nullptr},
     {180, "action.sd_load_schema", nullptr, nullptr, G::Designer, R::Designer, K::Window, nullptr},
     {181, "action.sd_clear_schema", nullptr, nullptr, G::Designer, R::Designer, K::Window, nullptr},
-    {182, "action.sd_ai_generate", nullptr, "Ctrl+Shift+I", G::Designer, R::Designer, K::DesignerPage, SD},
-    {183, "action.sd_ai_refine", nullptr, nullptr, G::Designer, R::Designer, K::Window, SD},
+    {182, "action.sd_ai_generate", nullptr, "Ctrl+Shift+I", G::Designer, R::Designer, K::DesignerPage, nullptr},
+    {183, "action.sd_ai_refine", nullptr, nullptr, G::Designer, R::Designer, K::Window, nullptr},
 };
 
 const std::array<const TActionDef *, ActionCount> &Slots()

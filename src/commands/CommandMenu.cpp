@@ -1,6 +1,10 @@
 #include "commands/CommandMenu.h"
 
 #include "ai/AIQueryDialog.h"
+#include "ai/SchemaAIDialog.h"
+#include "ai/SchemaAIRequest.h"
+#include "designer/SchemaAI.h"
+#include "designer/SchemaDesigner.h"
 
 #include "i18n/Langmanager.h"
 #include "platform/Dialogs.h"
@@ -273,22 +277,37 @@ void TVelmoraMenu::SetDesigner(TCmdDesigner *designer)
 {
     Designer = designer;
     if (Designer) {
+        // Both designer events pass a script on only when it differs from the one
+        // passed last, the header's time stamp not counted.
         Designer->OnSchemaChanged = [this] {
             SetModified(true);
-            if (Editor && Designer)
-                Editor->SetDesignerDDL(Designer->GenerateDDL(false));
+            if (!Editor || !Designer)
+                return;
+            const QString ddl = Designer->GenerateDDL(false);
+            if (SkipLeadingSqlComments(ddl) == SkipLeadingSqlComments(LastDesignerDDL))
+                return;
+            LastDesignerDDL = ddl;
+            Editor->SetDesignerDDL(ddl);
         };
-        // The designer's own "Generate DDL" opens the script in a tab of its own,
-        // unless it is the one opened last (the header's time stamp not counted).
         Designer->OnDDLGenerated = [this] {
             if (!Editor || !Designer)
                 return;
             const QString ddl = Designer->GenerateDDL(false);
-            const QString body = DDLWithoutComments(ddl);
-            if (body == LastGeneratedDDL)
+            if (SkipLeadingSqlComments(ddl) == SkipLeadingSqlComments(LastDesignerDDL))
                 return;
-            LastGeneratedDDL = body;
-            Editor->AddTab(QStringLiteral("Generated"), ddl, -1);
+            LastDesignerDDL = ddl;
+            if (!ddl.isEmpty())
+                Editor->AddTab(QStringLiteral("Generated"), ddl, -1);
+        };
+        Designer->OnAIRequest = [this](bool refine, const QString &schemaJson) { OnSchemaAI(refine, schemaJson); };
+        // Every AI request of the designer goes through this menu from now on.
+        QPointer<TVelmoraMenu> self(this);
+        TSDSchemaAI::RequestHandler = [self](const QString &systemPrompt, const QString &userPrompt, QObject *sender,
+                                             const TSDSchemaAICompletion &completion) {
+            if (self)
+                self->SchemaAIRequest(systemPrompt, userPrompt, sender, completion);
+            else
+                qv::SchemaAIRequest(nullptr, systemPrompt, userPrompt, sender, completion);
         };
         Designer->SetDialect(Explorer ? Explorer->ActiveDialect() : sdStandard);
     }
@@ -405,6 +424,24 @@ void TVelmoraMenu::OpenGenerated(const QString &text)
 {
     if (!text.isEmpty() && Editor)
         Editor->AddTab(QStringLiteral("Generated"), text, -1);
+}
+
+void TVelmoraMenu::OnSchemaAI(bool refine, const QString &schemaJson)
+{
+    // Read at each call: the explorer attached now, not the one of the attach.
+    TPalvenor *tree = Explorer ? Explorer->Tree() : nullptr;
+    TSchemaDesigner *canvas = Designer ? Designer->Canvas() : nullptr;
+    if (!tree || !canvas) {
+        ShowMessage(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("ai.sd_need_tree")));
+        return;
+    }
+    LLSDShowSchemaAIDialog(refine, schemaJson, tree, canvas);
+}
+
+void TVelmoraMenu::SchemaAIRequest(const QString &systemPrompt, const QString &userPrompt, QObject *sender,
+                                   const std::function<void(bool, const QString &)> &completion)
+{
+    qv::SchemaAIRequest(Explorer ? Explorer->Tree() : nullptr, systemPrompt, userPrompt, sender, completion);
 }
 
 // ---------------------------------------------------------------- the action table

@@ -113,6 +113,12 @@ public:
     bool ConfirmCloseEditor();
     // Opens text in a new editor tab named "Generated"; nothing for empty text or without editor.
     void OpenGenerated(const QString &text);
+    // The schema AI assistant from the designer's context menu: a message without
+    // an explorer or a designer.
+    void OnSchemaAI(bool refine, const QString &schemaJson);
+    // The transport of the schema designer's AI requests, over the explorer's AI settings.
+    void SchemaAIRequest(const QString &systemPrompt, const QString &userPrompt, QObject *sender,
+                         const std::function<void(bool, const QString &)> &completion);
 
     // ---- actions, menu, toolbar ----
     void CreateActions();
@@ -200,8 +206,8 @@ private:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     std::array<std::function<void()>, ActionCount> FHandlers;
-    // The designer DDL last opened in a "Generated" tab, comment lines left out.
-    QString LastGeneratedDDL;
+    // The designer DDL last passed to the editor, whole; both designer events compare with it.
+    QString LastDesignerDDL;
     // The builder whose events carry our hooks (the constructor only stores the builder).
     TOstrivel *FHooksBuilder = nullptr;
     std::vector<QPointer<QWidget>> FShortcutWidgets;
@@ -210,9 +216,10 @@ private:
 // The statements of a designer DDL script: comment and blank lines skipped, a
 // statement ends with a line whose last non-blank character is ";".
 QStringList SplitDesignerDDL(const QString &script);
-// The script without leading blanks and "--" comment lines, to compare two scripts
-// that differ only in their headers' time stamps.
-QString DDLWithoutComments(const QString &script);
+// The script from its first character that is neither a blank (space, CR, LF)
+// nor part of a leading "--" line: two scripts that differ only in their
+// headers' time stamps compare equal.
+QString SkipLeadingSqlComments(const QString &sql);
 // A typed object name quoted for the dialect, each part of a qualified name on its own.
 QString QuoteObjectName(const QString &name, TSQLDialect dialect);
 // True when a script holds nothing but blanks and "--" comment lines.

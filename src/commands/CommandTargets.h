@@ -18,6 +18,8 @@ namespace qv {
 struct TSDSchema;
 
 class TDBConnection;
+class TPalvenor;
+class TSchemaDesigner;
 
 // The SQL editor's operations that commands call.
 class TCmdEditor {
@@ -115,6 +117,8 @@ public:
     virtual int RunSQLScript(const QString &script, QString *error) = 0;
     // The explorer's AI assistant chat; explorers without one ignore it.
     virtual void OpenAIAssistant() {}
+    // The explorer whose AI settings the schema designer's assistant shares; null without one.
+    virtual TPalvenor *Tree() { return nullptr; }
     // The row count of the select-top commands.
     virtual int SelectTopRows() { return 200; }
 
@@ -168,6 +172,8 @@ public:
     virtual void ZoomIn() = 0;
     virtual void ZoomOut() = 0;
     virtual void Clear() = 0;
+    // The designer widget the schema AI assistant works on; null without one.
+    virtual TSchemaDesigner *Canvas() { return nullptr; }
     // Replaces the whole design (an undoable step); designers without one ignore it.
     virtual void SetSchema(const TSDSchema &schema) { Q_UNUSED(schema) }
     // The paste dialog, then the import of its CREATE TABLE text.
@@ -183,6 +189,8 @@ public:
     std::function<void()> OnSchemaChanged;
     // Raised by the designer's own "Generate DDL" after the script went to the clipboard.
     std::function<void()> OnDDLGenerated;
+    // Raised by the designer's AI context commands with its schema as schema-file JSON.
+    std::function<void(bool refine, const QString &schemaJson)> OnAIRequest;
 };
 
 } // namespace qv

@@ -2,8 +2,10 @@
 // file dialogs, the confirmation and the hand-over of DDL to the SQL editor.
 #include "commands/CommandMenu.h"
 
+#include "ai/SchemaAIDialog.h"
 #include "compare/CompareRead.h"
 #include "compare/DesignFromSnapshot.h"
+#include "designer/SchemaDesigner.h"
 #include "i18n/Langmanager.h"
 #include "platform/Dialogs.h"
 
@@ -38,8 +40,6 @@ void TVelmoraMenu::OnSDImportDB()
 
 void TVelmoraMenu::ConnectDesignerCommands()
 {
-    // The AI commands (182, 183) wait for the designer's AI assistant: without a
-    // handler they stay disabled.
     Connect(177, [this] { OnSDImportDB(); });
     Connect(169, [this] {
         if (Designer)
@@ -107,6 +107,17 @@ void TVelmoraMenu::ConnectDesignerCommands()
         if (Designer && AskQuestion(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("sd.confirm_clear"))) == QMessageBox::Yes)
             Designer->Clear();
     });
+    // The AI assistant; whatever it did, the editor's designer tab then shows the script.
+    for (const bool refine : {false, true})
+        Connect(refine ? 183 : 182, [this, refine] {
+            TPalvenor *tree = Explorer ? Explorer->Tree() : nullptr;
+            TSchemaDesigner *canvas = Designer ? Designer->Canvas() : nullptr;
+            if (!tree || !canvas)
+                return;
+            LLSDShowSchemaAIDialog(refine, canvas->ToJSON(), tree, canvas);
+            if (Editor && Designer)
+                Editor->SetDesignerDDL(Designer->GenerateDDL(false));
+        });
 }
 
 } // namespace qv

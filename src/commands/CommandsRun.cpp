@@ -59,13 +59,20 @@ QStringList SplitDesignerDDL(const QString &script)
     return statements;
 }
 
-QString DDLWithoutComments(const QString &script)
+QString SkipLeadingSqlComments(const QString &sql)
 {
-    QStringList kept;
-    for (const QString &line : script.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
-        if (!TrimControl(line).startsWith(QLatin1String("--")))
-            kept << line;
-    return TrimControl(kept.join(QLatin1Char('\n')));
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (true) {
+        while (i < n && (sql[i] == QLatin1Char(' ') || sql[i] == QLatin1Char('\r') || sql[i] == QLatin1Char('\n')))
+            ++i;
+        if (i + 1 >= n || sql[i] != QLatin1Char('-') || sql[i + 1] != QLatin1Char('-'))
+            break;
+        // A comment line ends only at a line feed.
+        const qsizetype lf = sql.indexOf(QLatin1Char('\n'), i);
+        i = lf < 0 ? n : lf;
+    }
+    return sql.mid(i);
 }
 
 bool IsCommentOnlyScript(const QString &script) { return SplitDesignerDDL(script).isEmpty(); }

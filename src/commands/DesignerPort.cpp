@@ -15,6 +15,10 @@ TSchemaDesignerPort::TSchemaDesignerPort(TSchemaDesigner *designer) : Designer(d
         if (OnDDLGenerated)
             OnDDLGenerated();
     };
+    Designer->OnAIRequest = [this](bool refine, const QString &schemaJson) {
+        if (OnAIRequest)
+            OnAIRequest(refine, schemaJson);
+    };
 }
 
 QWidget *TSchemaDesignerPort::Widget() { return Designer; }

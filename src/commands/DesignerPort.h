@@ -12,6 +12,7 @@ class TSchemaDesignerPort : public TCmdDesigner {
 public:
     // Takes over the designer's change and DDL events and raises this port's.
     explicit TSchemaDesignerPort(TSchemaDesigner *designer);
+    TSchemaDesigner *Canvas() override { return Designer; }
 
     TSchemaDesigner *Designer;
 

@@ -47,6 +47,7 @@ public:
     void SetAutoDetectDialect(bool on) override;
     int RunSQLScript(const QString &script, QString *error) override;
     void OpenAIAssistant() override;
+    TPalvenor *Tree() override { return Explorer; }
     void OnMenuDataCompare() override;
     int SelectTopRows() override;
     // Workspace project files belong to a later part of the program: the explorer

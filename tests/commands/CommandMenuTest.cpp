@@ -612,8 +612,19 @@ TEST_F(CommandsTest, DesignerCommandsDriveTheDesigner)
         A(i)->trigger();
     EXPECT_EQ(designer.Calls, (QStringList{"AddTable NewTable", "StartDrawFK", "DeleteSelected", "AutoLayout", "ZoomToFit", "ZoomIn",
                                            "ZoomOut", "ShowImportDDL", "Undo", "Redo"}));
-    for (int i : {177, 182, 183})
-        EXPECT_FALSE(A(i)->isEnabled()) << i;
+    EXPECT_FALSE(A(177)->isEnabled());
+    // Without the explorer's widget and the designer's canvas the AI commands open
+    // nothing; the context commands say why.
+    Requests.clear();
+    for (int i : {182, 183}) {
+        ASSERT_TRUE(A(i)->isEnabled()) << i;
+        A(i)->trigger();
+    }
+    EXPECT_TRUE(Requests.empty());
+    ASSERT_TRUE(designer.OnAIRequest);
+    designer.OnAIRequest(true, QStringLiteral("{}"));
+    ASSERT_EQ(Requests.size(), 1u);
+    EXPECT_EQ(Requests[0].Text, QStringLiteral("Connect the explorer first to use AI."));
 
     designer.Calls.clear();
     Answer(QMessageBox::No);
@@ -632,10 +643,19 @@ TEST_F(CommandsTest, DesignerCommandsDriveTheDesigner)
     EXPECT_EQ(Editor.Tabs.back().Name, QStringLiteral("Generated"));
     EXPECT_EQ(Editor.Tabs.back().Text, designer.DDL);
     EXPECT_EQ(Menu->PageMode, 0);
-    // The designer's own Generate DDL opens a tab only for a script that changed.
+    // The designer's own Generate DDL opens a tab only for a script that changed,
+    // and an edit that already put the script into the designer tab counts.
     const size_t tabs = Editor.Tabs.size();
     designer.OnDDLGenerated();
     designer.DDL.replace(QStringLiteral("-- header"), QStringLiteral("-- other time"));
+    designer.OnDDLGenerated();
+    EXPECT_EQ(Editor.Tabs.size(), tabs + 1);
+    Editor.DesignerDDL.clear();
+    designer.OnSchemaChanged();
+    EXPECT_TRUE(Editor.DesignerDDL.isEmpty());
+    designer.DDL = QStringLiteral("-- header\r\nCREATE TABLE u (id INT);\r\n");
+    designer.OnSchemaChanged();
+    EXPECT_EQ(Editor.DesignerDDL, designer.DDL);
     designer.OnDDLGenerated();
     EXPECT_EQ(Editor.Tabs.size(), tabs + 1);
     Menu->SetDesigner(nullptr);
@@ -701,4 +721,18 @@ TEST_F(CommandsTest, ExplorerWithoutProjectFilesKeepsTheProjectCommandsOff)
     A(163)->trigger();
     EXPECT_TRUE(Requests.empty());
     EXPECT_TRUE(Editor.GetText().isEmpty());
+}
+
+TEST(DesignerScripts, LeadingCommentsAreSkipped)
+{
+    const struct {
+        const char *Sql, *Rest;
+    } cases[] = {
+        {"", ""}, {"   ", ""}, {"\r\n\n\r", ""}, {"-", "-"}, {"  -", "-"}, {"-x", "-x"}, {"  -\n", "-\n"},
+        {"--", ""}, {"-- x", ""}, {"-- x\r\nSELECT 1", "SELECT 1"}, {"-- a\n-- b\n\nCREATE TABLE t;", "CREATE TABLE t;"},
+        {"---x\nY", "Y"}, {"-- a\rB", ""}, {"\t-- x\nA", "\t-- x\nA"}, {"/* c */ X", "/* c */ X"}, {"a--", "a--"},
+        {"x  -- y", "x  -- y"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SkipLeadingSqlComments(QString::fromUtf8(c.Sql)), QString::fromUtf8(c.Rest)) << c.Sql;
 }

@@ -4,6 +4,7 @@
 
 #include "ai/AIAssistantDialog.h"
 #include "ai/AIQueryDialog.h"
+#include "ai/SchemaAIDialog.h"
 #include "app/AboutBox.h"
 #include "app/FileHistoryDialog.h"
 #include "app/MainWindow.h"
@@ -340,6 +341,19 @@ const std::vector<TUiWindow> &Windows()
              static TAIHistory history = {{QStringLiteral("user"), QStringLiteral("top customers")},
                                           {QStringLiteral("assistant"), QStringLiteral("SELECT * FROM customers")}};
              return std::unique_ptr<QWidget>(new TAIAssistantDialog(settings, history, TAIChatHost{}));
+         }},
+        // The explorer and the designer outlive every check (kept to the end of the process).
+        {"SchemaAI", [] {
+             static auto *tree = new TPalvenor;
+             static auto *designer = new TSchemaDesigner;
+             return std::unique_ptr<QWidget>(new TSchemaAIDialog(true, designer->ToJSON(), tree, designer));
+         }},
+        {"SchemaAIImport", [] {
+             static auto *tree = new TPalvenor;
+             static auto *designer = new TSchemaDesigner;
+             auto d = std::make_unique<TSchemaAIDialog>(false, QString(), tree, designer);
+             d->Pages->setCurrentIndex(1);
+             return std::unique_ptr<QWidget>(std::move(d));
          }},
         {"AIQuery", Canvas([](TBuilderHost &h) {
              TAIQueryDialog d(h.B, QString());
