@@ -72,6 +72,32 @@ TDdlName ListedRoutineName(const QString &listed, TSQLDialect dialect)
     return TDdlName(listed);
 }
 
+QString TListedRoutine::ToExtra() const
+{
+    QString s = IsFunction ? QStringLiteral("F") : QStringLiteral("P");
+    if (!Oid.isEmpty() || IdentityArgs) {
+        s += QLatin1Char(':') + Oid;
+        if (IdentityArgs)
+            s += QLatin1Char(':') + *IdentityArgs;
+    }
+    return s;
+}
+
+TListedRoutine TListedRoutine::FromExtra(const QString &extra)
+{
+    TListedRoutine r;
+    r.IsFunction = extra.startsWith(QLatin1Char('F'));
+    if (extra.size() < 2 || extra[1] != QLatin1Char(':'))
+        return r;
+    // The oid has no colon; the argument list, last, may hold any text.
+    const QString rest = extra.mid(2);
+    const int colon = rest.indexOf(QLatin1Char(':'));
+    r.Oid = colon < 0 ? rest : rest.left(colon);
+    if (colon >= 0)
+        r.IdentityArgs = rest.mid(colon + 1);
+    return r;
+}
+
 QString SelectTopSQL(const TDdlName &table, int rows, TSQLDialect dialect)
 {
     const QString t = table.Sql(dialect), n = QString::number(rows);
@@ -358,15 +384,26 @@ QString CreateProcedureSQL(const TDdlName &name, const QString &params, const QS
     return Unsupported("CREATE PROCEDURE");
 }
 
-QString DropProcedureSQL(const TDdlName &name, bool isFunction, bool ifExists, TSQLDialect dialect)
+QString DropProcedureSQL(const TDdlName &name, bool isFunction, bool ifExists, TSQLDialect dialect,
+                         const std::optional<QString> &identityArgs)
 {
+    // The catalogue's own argument text names one overload; without it an overloaded name is refused.
+    const QString args = dialect == sdPostgreSQL && identityArgs ? QLatin1Char('(') + *identityArgs + QLatin1Char(')') : QString();
     return QStringLiteral("DROP ") + (isFunction ? QStringLiteral("FUNCTION") : QStringLiteral("PROCEDURE")) + QLatin1Char(' ')
-        + (ifExists && !NoIfExists(dialect) ? QStringLiteral("IF EXISTS ") : QString()) + name.Sql(dialect) + QLatin1Char(';');
+        + (ifExists && !NoIfExists(dialect) ? QStringLiteral("IF EXISTS ") : QString()) + name.Sql(dialect) + args + QLatin1Char(';');
 }
 
-QString ProcedureParamsSQL(const QString &procedure, TSQLDialect dialect)
+QString ProcedureParamsSQL(const QString &procedure, TSQLDialect dialect, const TListedRoutine &routine)
 {
     const QString lit = SqlStringBody(procedure, dialect);
+    static const QRegularExpression digits(QStringLiteral("^\\d+$"));
+    if (dialect == sdPostgreSQL && digits.match(routine.Oid).hasMatch())
+        // The one overload by its oid; proargnames and proargmodes count from 1, as the ordinality does.
+        return QStringLiteral("SELECT COALESCE(p.proargnames[k.i], '') AS parameter_name, format_type(k.t, NULL) AS data_type"
+                              " FROM pg_catalog.pg_proc p"
+                              " CROSS JOIN LATERAL unnest(COALESCE(p.proallargtypes, p.proargtypes::oid[])) WITH ORDINALITY AS k(t, i)"
+                              " WHERE p.oid = ") + routine.Oid
+            + QStringLiteral(" AND COALESCE(p.proargmodes[k.i], 'i') IN ('i','b','v') ORDER BY k.i");
     switch (dialect) {
     case sdFirebird:
     case sdInterBase:
@@ -374,8 +411,11 @@ QString ProcedureParamsSQL(const QString &procedure, TSQLDialect dialect)
         return QStringLiteral("SELECT RDB$PARAMETER_NAME, RDB$FIELD_SOURCE FROM RDB$PROCEDURE_PARAMETERS WHERE RDB$PROCEDURE_NAME = '")
             + lit + QStringLiteral("'   AND RDB$PARAMETER_TYPE = 0 ORDER BY RDB$PARAMETER_NUMBER");
     case sdMySQL:
+        // A procedure and a function may share a name; the one called is the one asked.
         return QStringLiteral("SELECT PARAMETER_NAME, DATA_TYPE FROM INFORMATION_SCHEMA.PARAMETERS WHERE SPECIFIC_NAME = '") + lit
-            + QStringLiteral("'   AND SPECIFIC_SCHEMA = DATABASE()   AND PARAMETER_MODE IN ('IN','INOUT') ORDER BY ORDINAL_POSITION");
+            + QStringLiteral("'   AND SPECIFIC_SCHEMA = DATABASE()   AND ROUTINE_TYPE = '")
+            + (routine.IsFunction ? QStringLiteral("FUNCTION") : QStringLiteral("PROCEDURE"))
+            + QStringLiteral("'   AND PARAMETER_MODE IN ('IN','INOUT') ORDER BY ORDINAL_POSITION");
     case sdPostgreSQL: {
         // Routines are listed as schema.name; the catalogue's specific_name is the name plus the oid.
         const int dot = procedure.indexOf(QLatin1Char('.'));
@@ -416,9 +456,20 @@ QString ProcedureArgument(const QString &value, const QString &typeText, TSQLDia
     return SqlStringLiteral(v, dialect);
 }
 
-QString ExecProcedureSQL(const TDdlName &procedure, const QString &arguments, TSQLDialect dialect)
+QString ExecProcedureSQL(const TDdlName &procedure, const QString &arguments, TSQLDialect dialect, bool isFunction)
 {
     const QString n = procedure.Sql(dialect);
+    if (isFunction) {
+        // CALL takes procedures only; a function's result comes back as rows of a SELECT.
+        const QString call = n + QLatin1Char('(') + arguments + QLatin1Char(')');
+        switch (dialect) {
+        case sdPostgreSQL: return QStringLiteral("SELECT * FROM ") + call;
+        case sdFirebird:
+        case sdInterBase: return QStringLiteral("SELECT ") + call + QStringLiteral(" FROM RDB$DATABASE");
+        case sdOracle: return QStringLiteral("SELECT ") + call + QStringLiteral(" FROM DUAL");
+        default: return QStringLiteral("SELECT ") + call;
+        }
+    }
     switch (dialect) {
     case sdFirebird:
     case sdInterBase: return QStringLiteral("EXECUTE PROCEDURE ") + n + (arguments.isEmpty() ? QString() : QLatin1Char(' ') + arguments);

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace qv {
 
@@ -32,6 +33,19 @@ struct TDdlName {
 
 // A routine as the tree lists it: PostgreSQL and SQL Server list schema.name.
 TDdlName ListedRoutineName(const QString &listed, TSQLDialect dialect);
+
+// What the procedures folder keeps of a routine beside its name, read in the
+// folder's one catalogue query and held in the node's extra text: whether it is
+// a function and, on PostgreSQL, its oid and identity argument list, which tell
+// overloads apart. An empty extra text reads as a procedure of unknown oid.
+struct TListedRoutine {
+    bool IsFunction = false;
+    QString Oid;
+    std::optional<QString> IdentityArgs;
+
+    QString ToExtra() const;
+    static TListedRoutine FromExtra(const QString &extra);
+};
 
 QString SelectTopSQL(const TDdlName &table, int rows, TSQLDialect dialect);
 
@@ -65,13 +79,18 @@ QString ResetSequenceSQL(const TDdlName &name, TSQLDialect dialect, qint64 value
 
 QString CreateProcedureSQL(const TDdlName &name, const QString &params, const QString &returns, const QString &body,
                            TSQLDialect dialect);
-QString DropProcedureSQL(const TDdlName &name, bool isFunction, bool ifExists, TSQLDialect dialect);
+// identityArgs: on PostgreSQL, the argument list of the one overload meant, as the
+// catalogue writes it (pg_get_function_identity_arguments); ignored elsewhere.
+QString DropProcedureSQL(const TDdlName &name, bool isFunction, bool ifExists, TSQLDialect dialect,
+                         const std::optional<QString> &identityArgs = std::nullopt);
 
 // Execute procedure: the catalogue query of the input parameters (name, type
-// text), the argument list of the typed values and the call statement.
-QString ProcedureParamsSQL(const QString &procedure, TSQLDialect dialect);
+// text), the argument list of the typed values and the call statement. A
+// function is called in a SELECT; a known PostgreSQL oid reads the parameters of
+// that one overload.
+QString ProcedureParamsSQL(const QString &procedure, TSQLDialect dialect, const TListedRoutine &routine = {});
 QString ProcedureArgument(const QString &value, const QString &typeText, TSQLDialect dialect);
-QString ExecProcedureSQL(const TDdlName &procedure, const QString &arguments, TSQLDialect dialect);
+QString ExecProcedureSQL(const TDdlName &procedure, const QString &arguments, TSQLDialect dialect, bool isFunction = false);
 
 // Object dependencies: the catalogue query of the objects that refer to a name
 // (dependent name, type, field); empty for a dialect without a catalogue for it.

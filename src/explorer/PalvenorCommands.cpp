@@ -388,11 +388,15 @@ void TPalvenor::OnMenuDropSequence()
 void TPalvenor::OnMenuDropProcedure()
 {
     const TExplorerNodeData *rec = NodeData(ContextNode);
-    if (!rec || !ConfirmDrop(rec->Name))
+    if (!rec)
+        return;
+    // The question names the overload that goes when the catalogue told it apart.
+    const TListedRoutine routine = TListedRoutine::FromExtra(rec->Extra);
+    if (!ConfirmDrop(routine.IdentityArgs ? rec->Name + QLatin1Char('(') + *routine.IdentityArgs + QLatin1Char(')') : rec->Name))
         return;
     QTreeWidgetItem *node = ContextNode;
     const TSQLDialect d = ActiveDialect();
-    ExecuteDDL(DropProcedureSQL(ListedRoutineName(rec->Name, d), false, false, d), ddlDropProc);
+    ExecuteDDL(DropProcedureSQL(ListedRoutineName(rec->Name, d), routine.IsFunction, false, d, routine.IdentityArgs), ddlDropProc);
     if (AutoExecuteDDL && node == ContextNode)
         RefreshParentNode(node);
 }

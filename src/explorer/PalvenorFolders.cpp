@@ -4,6 +4,7 @@
 // catalogue query comes back as an error text that becomes an error row.
 #include "explorer/Palvenor.h"
 
+#include "explorer/DDLBuilders.h"
 #include "explorer/ExplorerText.h"
 #include "explorer/SchemaReader.h"
 #include "i18n/Langmanager.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlQuery>
 
 namespace qv {
@@ -562,12 +564,24 @@ std::optional<QString> TPalvenor::FillProcedures(QTreeWidgetItem *node)
     QString openError;
     if (!RunCatalogReadOffThread(nullptr, *conn, [&](const TDBConnection &c) { rows = ReadMeta(c, TMetaKind::Procedures); }, &openError))
         return openError;
+    // PostgreSQL overloads share a name: those nodes show their argument lists.
+    QHash<QString, int> listed;
+    for (int r = 0; rows.Ok && r < rows.Count(); ++r)
+        ++listed[rows.Text(r, QStringLiteral("PROC_NAME")).trimmed()];
+    const bool withOid = rows.Column(QStringLiteral("PROC_OID")) >= 0;
     int count = 0;
     for (int r = 0; rows.Ok && r < rows.Count(); ++r) {
         const QString name = rows.Text(r, QStringLiteral("PROC_NAME")).trimmed();
         if (name.isEmpty())
             continue;
-        AddChildNode(node, name, 19, TExplorerNodeKind::nkProcedure, name, QString());
+        TListedRoutine routine;
+        routine.IsFunction = rows.Text(r, QStringLiteral("PROC_KIND")).trimmed().compare(QLatin1String("FUNCTION"), Qt::CaseInsensitive) == 0;
+        if (withOid) {
+            routine.Oid = rows.Text(r, QStringLiteral("PROC_OID")).trimmed();
+            routine.IdentityArgs = rows.Text(r, QStringLiteral("PROC_ARGS"));
+        }
+        const QString text = routine.IdentityArgs && listed.value(name) > 1 ? name + QLatin1Char('(') + *routine.IdentityArgs + QLatin1Char(')') : name;
+        AddChildNode(node, text, 19, TExplorerNodeKind::nkProcedure, name, routine.ToExtra());
         ++count;
     }
     if (!rows.Ok)

@@ -1,6 +1,7 @@
 // Two read-only commands of the explorer's context menu: calling a stored
-// procedure with typed values, and listing the objects that depend on a table,
-// view or procedure. Their catalogue reads run on a worker's own connection.
+// procedure or function with typed values, and listing the objects that
+// depend on a table, view or procedure. Their catalogue reads run on a
+// worker's own connection.
 #include "explorer/Palvenor.h"
 
 #include "explorer/DDLBuilders.h"
@@ -74,8 +75,9 @@ void TPalvenor::OnMenuExecProcedure()
         return;
     }
     const QString name = rec->Name;
+    const TListedRoutine routine = TListedRoutine::FromExtra(rec->Extra);
     const TSQLDialect dialect = ActiveDialect();
-    const TMetaRows rows = ReadCatalog(this, *conn, ProcedureParamsSQL(name, dialect));
+    const TMetaRows rows = ReadCatalog(this, *conn, ProcedureParamsSQL(name, dialect, routine));
     QStringList names, types;
     for (int r = 0; rows.Ok && r < rows.Count(); ++r) {
         names << CellText(rows, r, 0);
@@ -123,7 +125,7 @@ void TPalvenor::OnMenuExecProcedure()
     QStringList args;
     for (int i = 0; i < int(edits.size()); ++i)
         args << ProcedureArgument(edits[i]->text(), types[i], dialect);
-    const QString sql = ExecProcedureSQL(ListedRoutineName(name, dialect), args.join(QLatin1Char(',')), dialect);
+    const QString sql = ExecProcedureSQL(ListedRoutineName(name, dialect), args.join(QLatin1Char(',')), dialect, routine.IsFunction);
     if (!Editor) {
         ShowMessage(this, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.no_sql_editor")) + sql);
         return;

@@ -82,8 +82,8 @@ constexpr TMetaStatement MySqlMeta[MetaKindCount] = {
      " REFERENCED_TABLE_NAME AS PKTABLE_NAME, REFERENCED_COLUMN_NAME AS PKCOLUMN_NAME"
      " FROM information_schema.KEY_COLUMN_USAGE WHERE TABLE_SCHEMA=? AND TABLE_NAME=?"
      " AND REFERENCED_TABLE_NAME IS NOT NULL ORDER BY CONSTRAINT_NAME, ORDINAL_POSITION", "ST"},
-    {"SELECT ROUTINE_NAME AS PROC_NAME FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA=DATABASE()"
-     " ORDER BY ROUTINE_NAME", ""},
+    {"SELECT ROUTINE_NAME AS PROC_NAME, ROUTINE_TYPE AS PROC_KIND FROM information_schema.ROUTINES"
+     " WHERE ROUTINE_SCHEMA=DATABASE() ORDER BY ROUTINE_NAME, ROUTINE_TYPE", ""},
     {"SELECT DATABASE() AS SCHEMA_NAME", ""},
 };
 
@@ -153,9 +153,11 @@ constexpr TMetaStatement PostgresMeta[MetaKindCount] = {
      " JOIN pg_attribute a ON a.attrelid=t.oid AND a.attnum=k.col"
      " JOIN pg_attribute ra ON ra.attrelid=rt.oid AND ra.attnum=k.refcol"
      " WHERE c.contype='f' AND n.nspname=? AND t.relname=? ORDER BY c.conname, k.ord", "ST"},
-    {"SELECT n.nspname || '.' || p.proname AS \"PROC_NAME\" FROM pg_proc p JOIN pg_namespace n ON n.oid=p.pronamespace"
+    {"SELECT n.nspname || '.' || p.proname AS \"PROC_NAME\","
+     " CASE p.prokind WHEN 'f' THEN 'FUNCTION' ELSE 'PROCEDURE' END AS \"PROC_KIND\", p.oid::text AS \"PROC_OID\","
+     " pg_get_function_identity_arguments(p.oid) AS \"PROC_ARGS\" FROM pg_proc p JOIN pg_namespace n ON n.oid=p.pronamespace"
      " WHERE n.nspname NOT IN ('pg_catalog','information_schema') AND p.prokind IN ('p','f')"
-     " ORDER BY n.nspname, p.proname", ""},
+     " ORDER BY n.nspname, p.proname, p.oid", ""},
     {"SELECT current_schema() AS \"SCHEMA_NAME\"", ""},
 };
 
@@ -185,7 +187,7 @@ constexpr TMetaStatement OracleMeta[MetaKindCount] = {
      " JOIN ALL_CONSTRAINTS r ON r.OWNER=c.R_OWNER AND r.CONSTRAINT_NAME=c.R_CONSTRAINT_NAME"
      " JOIN ALL_CONS_COLUMNS rc ON rc.OWNER=r.OWNER AND rc.CONSTRAINT_NAME=r.CONSTRAINT_NAME AND rc.POSITION=cc.POSITION"
      " WHERE c.CONSTRAINT_TYPE='R' AND c.OWNER=? AND c.TABLE_NAME=? ORDER BY c.CONSTRAINT_NAME, cc.POSITION", "ST"},
-    {"SELECT OBJECT_NAME AS PROC_NAME FROM USER_PROCEDURES WHERE OBJECT_TYPE IN ('PROCEDURE','FUNCTION','PACKAGE')"
+    {"SELECT OBJECT_NAME AS PROC_NAME, OBJECT_TYPE AS PROC_KIND FROM USER_PROCEDURES WHERE OBJECT_TYPE IN ('PROCEDURE','FUNCTION','PACKAGE')"
      " AND PROCEDURE_NAME IS NULL ORDER BY OBJECT_NAME", ""},
     {"SELECT USER AS SCHEMA_NAME FROM DUAL", ""},
 };

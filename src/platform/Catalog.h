@@ -24,7 +24,8 @@ enum class TMetaKind {
     IndexFields,  // COLUMN_NAME in index order
     PrimaryKey,   // COLUMN_NAME in key order
     ForeignKeys,  // FKEY_NAME, COLUMN_NAME, PKTABLE_SCHEMA, PKTABLE_NAME, PKCOLUMN_NAME, one row per column
-    Procedures,   // PROC_NAME
+    Procedures,   // PROC_NAME; PROC_KIND ('FUNCTION', 'PROCEDURE') where functions are listed too;
+                  // PostgreSQL also PROC_OID and PROC_ARGS (the identity argument list)
     DefaultSchema // SCHEMA_NAME: the schema unqualified names resolve to
 };
 

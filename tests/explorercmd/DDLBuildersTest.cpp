@@ -61,9 +61,19 @@ QString AllStatements()
         {"CreateProcedureSQL(SP_B, empty)", [](TSQLDialect d) { return CreateProcedureSQL(TDdlName("SP_B"), "", "  ", "", d); }},
         {"DropProcedureSQL(P, procedure)", [](TSQLDialect d) { return DropProcedureSQL(TDdlName("P"), false, false, d); }},
         {"DropProcedureSQL(P, function, if exists)", [](TSQLDialect d) { return DropProcedureSQL(TDdlName("P"), true, true, d); }},
+        {"DropProcedureSQL(public.P, function, overload a integer, \"B\" text)",
+         [](TSQLDialect d) { return DropProcedureSQL(TDdlName("public", "P"), true, false, d, QStringLiteral("a integer, \"B\" text")); }},
+        {"DropProcedureSQL(P, procedure, overload without arguments)",
+         [](TSQLDialect d) { return DropProcedureSQL(TDdlName("P"), false, false, d, QString()); }},
         {"ProcedureParamsSQL(O'Neil.p)", [](TSQLDialect d) { return ProcedureParamsSQL("O'Neil.p", d); }},
+        {"ProcedureParamsSQL(O'Neil.p, function of oid 16384)",
+         [](TSQLDialect d) { return ProcedureParamsSQL("O'Neil.p", d, TListedRoutine{true, "16384", QStringLiteral("x integer")}); }},
+        {"ProcedureParamsSQL(O'Neil.p, procedure of oid 1 OR 1=1)",
+         [](TSQLDialect d) { return ProcedureParamsSQL("O'Neil.p", d, TListedRoutine{false, "1 OR 1=1", std::nullopt}); }},
         {"ExecProcedureSQL(P, 5,'abc')", [](TSQLDialect d) { return ExecProcedureSQL(TDdlName("P"), "5,'abc'", d); }},
         {"ExecProcedureSQL(P, none)", [](TSQLDialect d) { return ExecProcedureSQL(TDdlName("P"), "", d); }},
+        {"ExecProcedureSQL(s.F, 5,'abc', function)", [](TSQLDialect d) { return ExecProcedureSQL(TDdlName("s", "F"), "5,'abc'", d, true); }},
+        {"ExecProcedureSQL(F, none, function)", [](TSQLDialect d) { return ExecProcedureSQL(TDdlName("F"), "", d, true); }},
         {"DependenciesSQL( o'brien_x\\% )", [](TSQLDialect d) { return DependenciesSQL(" o'brien_x\\% ", d); }},
     };
     QString out;
@@ -105,6 +115,27 @@ TEST(DDLBuilders, QuoteCatalogueNamesExactlyAndKeepPlainTypedNames)
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.Name.Sql(c.D).toStdString(), c.Sql) << c.Name.Name.toStdString();
+}
+
+TEST(DDLBuilders, ListedRoutinesKeepTheirKindOidAndArgumentsInTheNodeText)
+{
+    struct Case { TListedRoutine Routine; const char *Extra; };
+    const Case cases[] = {
+        {{false, "", std::nullopt}, "P"},
+        {{true, "", std::nullopt}, "F"},
+        {{true, "16384", QStringLiteral("a integer, \"b:c\" text")}, "F:16384:a integer, \"b:c\" text"},
+        {{false, "77", QString()}, "P:77:"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.Routine.ToExtra().toStdString(), c.Extra);
+        const TListedRoutine back = TListedRoutine::FromExtra(QString::fromLatin1(c.Extra));
+        EXPECT_EQ(back.IsFunction, c.Routine.IsFunction) << c.Extra;
+        EXPECT_EQ(back.Oid, c.Routine.Oid) << c.Extra;
+        EXPECT_EQ(back.IdentityArgs, c.Routine.IdentityArgs) << c.Extra;
+    }
+    // A node without catalogue data (an engine that lists procedures only) is a procedure.
+    EXPECT_FALSE(TListedRoutine::FromExtra(QString()).IsFunction);
+    EXPECT_FALSE(TListedRoutine::FromExtra(QString()).IdentityArgs.has_value());
 }
 
 TEST(DDLBuilders, WriteProcedureArgumentsBareOnlyWhenTheyAreNumbersOrTruthValues)

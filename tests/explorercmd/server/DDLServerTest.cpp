@@ -8,6 +8,7 @@
 #include "i18n/Langmanager.h"
 #include "explorer/ScriptRunner.h"
 #include "platform/Catalog.h"
+#include "platform/Dialogs.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -74,7 +75,8 @@ protected:
         ASSERT_TRUE(qvtest::OpenServerConnection(Conn, QString::fromLatin1(GetParam().Driver), *s, &error)) << error.toStdString();
         for (const char *drop : {"DROP VIEW qx_v", "DROP VIEW \"qx my view\"", "DROP TABLE qx_log", "DROP TABLE qx_child", "DROP TABLE qx_parent",
                                  "DROP TABLE qx_auto", "DROP TABLE \"Qx Lines\"", "DROP SEQUENCE qx_seq", "DROP SEQUENCE QX_SEQ", "DROP PROCEDURE qx_proc",
-                                 "DROP PROCEDURE qx_empty", "DROP FUNCTION qx_trg_fn", "DROP FUNCTION qx_del_fn"})
+                                 "DROP PROCEDURE qx_empty", "DROP FUNCTION qx_trg_fn", "DROP FUNCTION qx_del_fn", "DROP PROCEDURE qx_kproc",
+                                 "DROP FUNCTION qx_fn(integer)", "DROP FUNCTION qx_fn(text)", "DROP FUNCTION qx_fn", "DROP PROCEDURE qx_fn"})
             QSqlQuery(Conn.Database()).exec(QString::fromLatin1(drop).replace(QLatin1Char('"'), D == sdMySQL ? QStringLiteral("`") : QStringLiteral("\"")));
         Run(QStringLiteral("CREATE TABLE qx_parent (id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(20));\n"
                            "CREATE TABLE qx_child (id INTEGER NOT NULL PRIMARY KEY, parent_id INTEGER, name VARCHAR(20));\n"
@@ -319,6 +321,110 @@ TEST_P(DDLOnServer, ExecuteAndDependencyCommandsFindWhatTheCatalogueHolds)
     EXPECT_TRUE(rows.contains(Cat(QStringLiteral("QX_V")))) << rows.join(',').toStdString();
     Run(DropViewSQL(TDdlName(Table("qx_v").Schema, Cat(QStringLiteral("QX_V"))), false, D));
     Run(DropProcedureSQL(TDdlName(Cat(QStringLiteral("QX_PROC"))), false, false, D));
+}
+
+// The procedures folder also lists functions on PostgreSQL and MariaDB: the menu's
+// execute and drop find each routine's kind, and on PostgreSQL its overload, in the listing.
+TEST_P(DDLOnServer, FunctionsInTheProceduresFolderAreCalledAndDroppedAsFunctions)
+{
+    if (D == sdFirebird)
+        GTEST_SKIP() << "the Firebird folder lists procedures only";
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+    const bool pg = D == sdPostgreSQL;
+    Run(CreateProcedureSQL(TDdlName::FromTyped("qx_kproc"), QString(), QString(), QStringLiteral("  INSERT INTO qx_log (a, b) VALUES (1, 'p');"), D));
+    if (pg) {
+        // Two overloads: a value of 5 comes back 6 from the first and "5!" from the second.
+        Run(QStringLiteral("CREATE FUNCTION qx_fn(a integer) RETURNS integer LANGUAGE sql AS $$SELECT a + 1$$;"));
+        Run(QStringLiteral("CREATE FUNCTION qx_fn(a text) RETURNS text LANGUAGE sql AS $$SELECT a || '!'$$;"));
+    } else {
+        // A procedure of the same name, listed after the function: its parameters stay out of the function's call.
+        Run(QStringLiteral("CREATE FUNCTION qx_fn(a INT) RETURNS INT DETERMINISTIC RETURN a + 1;"));
+        Run(QStringLiteral("CREATE PROCEDURE qx_fn(IN b VARCHAR(20), IN c INT) BEGIN END;"));
+    }
+
+    TPalvenor tree;
+    TRunningEditor editor;
+    tree.Editor = &editor;
+    auto *conn = new TDBConnection;
+    conn->Params = Conn.Params;
+    QString error;
+    ASSERT_TRUE(conn->Open(&error)) << error.toStdString();
+    tree.AddConnection(conn, &editor, QStringLiteral("srv"), nullptr);
+    tree.Slots[0].Dialect = D;
+    tree.RebuildTree();
+    QTreeWidgetItem *top = Expand(tree, ConnectionNode(tree, QStringLiteral("srv")));
+    auto routine = [&](const QString &text) -> QTreeWidgetItem * {
+        QTreeWidgetItem *folder = Child(top, QStringLiteral("Stored Procedures"));
+        if (folder && !folder->isExpanded())
+            Expand(tree, folder);
+        for (int i = 0; folder && i < folder->childCount(); ++i)
+            if (folder->child(i)->text(0) == text)
+                return tree.ContextNode = folder->child(i);
+        ADD_FAILURE() << text.toStdString() << " not in " << ChildTexts(folder).join(" | ").toStdString();
+        return nullptr;
+    };
+    const QString s = pg ? QStringLiteral("public.") : QString();
+
+    struct TCall { QString Node; const char *Value; QString Sql; QString Result; };
+    const QString q = pg ? QStringLiteral("\"public\".\"qx_fn\"") : QStringLiteral("`qx_fn`");
+    std::vector<TCall> calls = {{s + (pg ? QStringLiteral("qx_fn(a integer)") : QStringLiteral("qx_fn")), "5",
+                                 (pg ? QStringLiteral("SELECT * FROM ") : QStringLiteral("SELECT ")) + q + QStringLiteral("(5)"), QStringLiteral("6")}};
+    if (pg)
+        calls.push_back({s + QStringLiteral("qx_fn(a text)"), "5", QStringLiteral("SELECT * FROM ") + q + QStringLiteral("('5')"), QStringLiteral("5!")});
+    for (const TCall &c : calls) {
+        if (!routine(c.Node))
+            return;
+        WhenModal([&](QDialog *d) {
+            if (auto *e = d->findChild<QLineEdit *>(QStringLiteral("edtParam0")))
+                e->setText(QString::fromLatin1(c.Value));
+            else
+                ADD_FAILURE() << "the function's parameter is found";
+            d->findChild<QPushButton *>(QStringLiteral("btnExecute"))->click();
+        });
+        tree.RunMenuEntry(QStringLiteral("pop.exec_proc"));
+        ASSERT_FALSE(editor.Tabs.empty());
+        EXPECT_EQ(editor.Tabs.back().Sql, c.Sql);
+        EXPECT_EQ(Text(editor.Tabs.back().Sql), c.Result) << c.Node.toStdString();
+    }
+    ASSERT_TRUE(routine(s + QStringLiteral("qx_kproc")));
+    WhenModal([](QDialog *d) { d->findChild<QPushButton *>(QStringLiteral("btnExecute"))->click(); });
+    tree.RunMenuEntry(QStringLiteral("pop.exec_proc"));
+    EXPECT_TRUE(editor.Tabs.back().Sql.startsWith(QStringLiteral("CALL "))) << editor.Tabs.back().Sql.toStdString();
+    Run(editor.Tabs.back().Sql);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM qx_log WHERE b = 'p'")).toInt(), 1);
+
+    // Each drop runs at once and reloads the folder; the question names the overload.
+    QStringList asked;
+    SetDialogHook([&](const TDialogRequest &r) {
+        asked << r.Text;
+        TDialogAnswer a;
+        a.Button = QMessageBox::Yes;
+        return a;
+    });
+    tree.AutoExecuteDDL = true;
+    const QString overload = QStringLiteral("SELECT COUNT(*) FROM pg_proc WHERE proname = 'qx_fn' AND pg_get_function_identity_arguments(oid) = '%1'");
+    const QString kind = QStringLiteral("SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE()"
+                                        " AND ROUTINE_NAME = 'qx_fn' AND ROUTINE_TYPE = '%1'");
+    const std::vector<std::pair<QString, std::function<void()>>> drops = {
+        {calls[0].Node,
+         [&] {
+             EXPECT_EQ(Scalar((pg ? overload : kind).arg(pg ? "a integer" : "FUNCTION")).toInt(), 0);
+             EXPECT_EQ(Scalar((pg ? overload : kind).arg(pg ? "a text" : "PROCEDURE")).toInt(), 1);
+         }},
+        {s + QStringLiteral("qx_fn"), [&] { EXPECT_EQ(Exists(kProcedure, QStringLiteral("qx_fn")), 0); }},
+        {s + QStringLiteral("qx_kproc"), [&] { EXPECT_EQ(Exists(kProcedure, QStringLiteral("qx_kproc")), 0); }}};
+    for (const auto &[node, check] : drops) {
+        if (!routine(node))
+            break;
+        asked.clear();
+        tree.RunMenuEntry(QStringLiteral("pop.drop_proc"));
+        ASSERT_FALSE(asked.isEmpty());
+        EXPECT_EQ(asked.size(), 1) << asked.join(" | ").toStdString();
+        if (node == calls[0].Node)
+            EXPECT_EQ(asked[0], QStringLiteral("Drop ") + node + QLatin1Char('?'));
+        check();
+    }
+    SetDialogHook({});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DDLOnServer,
