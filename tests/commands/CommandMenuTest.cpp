@@ -624,7 +624,7 @@ TEST_F(CommandsTest, DesignerCommandsDriveTheDesigner)
     ASSERT_TRUE(designer.OnAIRequest);
     designer.OnAIRequest(true, QStringLiteral("{}"));
     ASSERT_EQ(Requests.size(), 1u);
-    EXPECT_EQ(Requests[0].Text, QStringLiteral("Connect the explorer first to use AI."));
+    EXPECT_EQ(Requests[0].Text, Tr(QStringLiteral("ai.sd_need_tree")));
 
     designer.Calls.clear();
     Answer(QMessageBox::No);
