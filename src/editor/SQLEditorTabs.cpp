@@ -521,7 +521,7 @@ void TSQLEditor::EnterDesignerMode()
     if (DesignerTabId < 0 || !FindTab(DesignerTabId)) {
         TEditorTab t;
         t.Id = NextTabId++;
-        t.Name = QString::fromUtf8("\xF0\x9F\x93\x90") + QStringLiteral(" Schema Designer");
+        t.Name = QString::fromUtf8("\U0001F4D0") + QStringLiteral(" Schema Designer");
         t.SQL = QStringLiteral("-- Genera il DDL dal pannello Schema Designer");
         Tabs.push_back(t);
         DesignerTabId = t.Id;
