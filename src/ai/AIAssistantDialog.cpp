@@ -110,22 +110,12 @@ TAIAssistantDialog::TAIAssistantDialog(TAISettings &settings, TAIHistory &histor
     resize(760, 620);
 
     // Opening: the saved provider, key and schema choice; the action always starts at Generate.
-    for (int i = 0; i < ProviderBox->count(); ++i)
-        if (ProviderBox->itemText(i).compare(FSettings.Provider, Qt::CaseInsensitive) == 0) {
-            ProviderBox->setCurrentIndex(i);
-            break;
-        }
+    SelectSavedProvider(ProviderBox, FSettings.Provider);
     KeyEdit->setText(FSettings.ApiKey);
     SchemaBox->setChecked(FSettings.UseSchema);
     BuildChatTranscript();
     FillModelList();
-    if (!FSettings.Model.isEmpty()) {
-        const int m = ModelBox->findText(FSettings.Model, Qt::MatchFixedString);
-        if (m >= 0)
-            ModelBox->setCurrentIndex(m);
-        else if (ModelBox->isEditable())
-            ModelBox->setEditText(FSettings.Model);
-    }
+    SelectSavedModel(ModelBox, FSettings.Model);
 
     connect(ProviderBox, &QComboBox::currentIndexChanged, this, [this] { FillModelList(); });
     connect(AddModelButton, &QPushButton::clicked, this, [this] { AddModelClick(); });
@@ -140,6 +130,26 @@ TAIAssistantDialog::TAIAssistantDialog(TAISettings &settings, TAIHistory &histor
 }
 
 TAIAssistantDialog::~TAIAssistantDialog() = default;
+
+void SelectSavedProvider(QComboBox *providers, const QString &provider)
+{
+    for (int i = 0; i < providers->count(); ++i)
+        if (providers->itemText(i).compare(provider, Qt::CaseInsensitive) == 0) {
+            providers->setCurrentIndex(i);
+            return;
+        }
+}
+
+void SelectSavedModel(QComboBox *models, const QString &model)
+{
+    if (model.isEmpty())
+        return;
+    const int m = models->findText(model, Qt::MatchFixedString);
+    if (m >= 0)
+        models->setCurrentIndex(m);
+    else if (models->isEditable())
+        models->setEditText(model);
+}
 
 void TAIAssistantDialog::FillModelList()
 {

@@ -85,6 +85,11 @@ private:
     bool FLocal = false;
 };
 
+// The saved choices in the provider and model boxes of the AI dialogs: the
+// provider by its text in any case; a model the list lacks only where it may be typed.
+void SelectSavedProvider(QComboBox *providers, const QString &provider);
+void SelectSavedModel(QComboBox *models, const QString &model);
+
 // Opens the assistant for the explorer's active connection and keeps the
 // settings and the conversation in the explorer.
 void ShowAIAssistant(TPalvenor &explorer, TSQLEditor *editor);

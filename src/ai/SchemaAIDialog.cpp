@@ -1,5 +1,6 @@
 #include "ai/SchemaAIDialog.h"
 
+#include "ai/AIAssistantDialog.h"
 #include "ai/AIHttp.h"
 #include "ai/AISettings.h"
 #include "designer/SchemaAI.h"
@@ -10,6 +11,7 @@
 #include "i18n/Langmanager.h"
 #include "platform/Colors.h"
 #include "platform/Dialogs.h"
+#include "platform/Style.h"
 #include "platform/UiFont.h"
 
 #include <QComboBox>
@@ -42,7 +44,7 @@ QLabel *SecondaryLabel(const QString &text, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
     QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, TColorToQColor(0x808898));
+    p.setColor(QPalette::WindowText, TColorToQColor(DialogPalette::SecondaryTextTools));
     l->setPalette(p);
     return l;
 }
@@ -56,13 +58,7 @@ TSchemaAIDialog::TSchemaAIDialog(bool refine, const QString &schemaJson, TPalven
     setObjectName(QStringLiteral("SchemaAIDialog"));
     setWindowTitle(refine ? T("ai.sd_title_refine") : T("ai.sd_title_gen"));
     setSizeGripEnabled(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, TColorToQColor(0x161B22));
-    pal.setColor(QPalette::WindowText, TColorToQColor(0xC9D1D9));
-    pal.setColor(QPalette::Base, TColorToQColor(0x0D1117));
-    pal.setColor(QPalette::Text, TColorToQColor(0xC9D1D9));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    ApplyDialogPalette(this);
 
     Pages = new QTabWidget(this);
     auto *genPage = new QWidget(Pages);
@@ -149,21 +145,11 @@ TSchemaAIDialog::TSchemaAIDialog(bool refine, const QString &schemaJson, TPalven
     settings.ApiKey = FExplorer->AIApiKey;
     settings.Endpoint = FExplorer->AIEndpoint.isEmpty() ? TAIEndpoints().Ollama : FExplorer->AIEndpoint;
     LoadAISettings(settings);
-    for (int i = 0; i < ProviderBox->count(); ++i)
-        if (ProviderBox->itemText(i).compare(settings.Provider, Qt::CaseInsensitive) == 0) {
-            ProviderBox->setCurrentIndex(i);
-            break;
-        }
+    SelectSavedProvider(ProviderBox, settings.Provider);
     KeyEdit->setText(settings.ApiKey);
     EndpointEdit->setText(settings.Endpoint);
     ProviderChange();
-    if (!settings.Model.isEmpty()) {
-        const int m = ModelBox->findText(settings.Model, Qt::MatchFixedString);
-        if (m >= 0)
-            ModelBox->setCurrentIndex(m);
-        else if (ModelBox->isEditable())
-            ModelBox->setEditText(settings.Model);
-    }
+    SelectSavedModel(ModelBox, settings.Model);
     Pages->setCurrentIndex(0);
 
     connect(ProviderBox, &QComboBox::currentIndexChanged, this, [this] { ProviderChange(); });

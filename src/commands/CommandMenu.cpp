@@ -279,24 +279,22 @@ void TVelmoraMenu::SetDesigner(TCmdDesigner *designer)
     if (Designer) {
         // Both designer events pass a script on only when it differs from the one
         // passed last, the header's time stamp not counted.
-        Designer->OnSchemaChanged = [this] {
-            SetModified(true);
+        auto changedScript = [this](QString &ddl) {
             if (!Editor || !Designer)
-                return;
-            const QString ddl = Designer->GenerateDDL(false);
+                return false;
+            ddl = Designer->GenerateDDL(false);
             if (SkipLeadingSqlComments(ddl) == SkipLeadingSqlComments(LastDesignerDDL))
-                return;
+                return false;
             LastDesignerDDL = ddl;
-            Editor->SetDesignerDDL(ddl);
+            return true;
         };
-        Designer->OnDDLGenerated = [this] {
-            if (!Editor || !Designer)
-                return;
-            const QString ddl = Designer->GenerateDDL(false);
-            if (SkipLeadingSqlComments(ddl) == SkipLeadingSqlComments(LastDesignerDDL))
-                return;
-            LastDesignerDDL = ddl;
-            if (!ddl.isEmpty())
+        Designer->OnSchemaChanged = [this, changedScript] {
+            SetModified(true);
+            if (QString ddl; changedScript(ddl))
+                Editor->SetDesignerDDL(ddl);
+        };
+        Designer->OnDDLGenerated = [this, changedScript] {
+            if (QString ddl; changedScript(ddl) && !ddl.isEmpty())
                 Editor->AddTab(QStringLiteral("Generated"), ddl, -1);
         };
         Designer->OnAIRequest = [this](bool refine, const QString &schemaJson) { OnSchemaAI(refine, schemaJson); };

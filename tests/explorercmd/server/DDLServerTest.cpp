@@ -130,6 +130,18 @@ protected:
         return Scalar(QString::fromLatin1(t[kind]).arg(name)).toInt();
     }
     QString Text(const QString &sql) { return Scalar(sql).toString().trimmed(); }
+    // The explorer with one slot "srv" on a connection of its own to the server.
+    void AttachServer(TPalvenor &tree, TRunningEditor &editor)
+    {
+        tree.Editor = &editor;
+        auto *conn = new TDBConnection;
+        conn->Params = Conn.Params;
+        QString error;
+        ASSERT_TRUE(conn->Open(&error)) << error.toStdString();
+        tree.AddConnection(conn, &editor, QStringLiteral("srv"), nullptr);
+        tree.Slots[0].Dialect = D;
+        tree.RebuildTree();
+    }
     QString SqlStringLiteralFor(const QString &v) const { return ProcedureArgument(v, QStringLiteral("VARCHAR"), D); }
     QString Dual() const { return D == sdFirebird ? QStringLiteral(" FROM RDB$DATABASE") : QString(); }
 };
@@ -273,14 +285,7 @@ TEST_P(DDLOnServer, ExecuteAndDependencyCommandsFindWhatTheCatalogueHolds)
 
     TPalvenor tree;
     TRunningEditor editor;
-    tree.Editor = &editor;
-    auto *conn = new TDBConnection;
-    conn->Params = Conn.Params;
-    QString error;
-    ASSERT_TRUE(conn->Open(&error)) << error.toStdString();
-    tree.AddConnection(conn, &editor, QStringLiteral("srv"), nullptr);
-    tree.Slots[0].Dialect = D;
-    tree.RebuildTree();
+    ASSERT_NO_FATAL_FAILURE(AttachServer(tree, editor));
     QTreeWidgetItem *top = ConnectionNode(tree, QStringLiteral("srv"));
     const QString listed = D == sdPostgreSQL ? QStringLiteral("public.qx_proc") : Cat(QStringLiteral("QX_PROC"));
     tree.ContextNode = tree.AddChildNode(top, listed, 19, TExplorerNodeKind::nkProcedure, listed, QString());
@@ -344,14 +349,7 @@ TEST_P(DDLOnServer, FunctionsInTheProceduresFolderAreCalledAndDroppedAsFunctions
 
     TPalvenor tree;
     TRunningEditor editor;
-    tree.Editor = &editor;
-    auto *conn = new TDBConnection;
-    conn->Params = Conn.Params;
-    QString error;
-    ASSERT_TRUE(conn->Open(&error)) << error.toStdString();
-    tree.AddConnection(conn, &editor, QStringLiteral("srv"), nullptr);
-    tree.Slots[0].Dialect = D;
-    tree.RebuildTree();
+    ASSERT_NO_FATAL_FAILURE(AttachServer(tree, editor));
     QTreeWidgetItem *top = Expand(tree, ConnectionNode(tree, QStringLiteral("srv")));
     auto routine = [&](const QString &text) -> QTreeWidgetItem * {
         QTreeWidgetItem *folder = Child(top, QStringLiteral("Stored Procedures"));
