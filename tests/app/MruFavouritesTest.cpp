@@ -195,6 +195,8 @@ TEST(Favourites, AddDeleteAndReload)
     Touch(project);
     TIniFile ini(ProgramIni());
     ForceDirectories(SettingsFolder());
+    // Earlier tests of this process leave their own recent files behind.
+    ini.EraseSection(QStringLiteral("MRUList"));
     ini.WriteString(QStringLiteral("MRUList"), QStringLiteral("1"), project + QStringLiteral(";PG;drv;FB;d2;"));
     {
         TForm3 w;
@@ -287,6 +289,7 @@ TEST(MainWindow, StartWithParameterLeavesListsEmptyAndKeepsRecentFiles)
     const QString project = QDir(qvtest::ScratchDir()).filePath(QStringLiteral("work/p2.mfdproj"));
     Touch(project);
     ForceDirectories(SettingsFolder());
+    TIniFile(ProgramIni()).EraseSection(QStringLiteral("MRUList"));
     TIniFile(ProgramIni()).WriteString(QStringLiteral("MRUList"), QStringLiteral("1"), project + QStringLiteral("; ; ; ; ;"));
     {
         TMemTable fav({{QStringLiteral("Name"), TMemFieldType::String, 200}, {QStringLiteral("Path"), TMemFieldType::String, 500},
