@@ -2,6 +2,7 @@
 
 #include "auth/VelmoraAuth.h"
 #include "i18n/Langmanager.h"
+#include "platform/TextTrim.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -47,12 +48,7 @@ QHBoxLayout *CentredRow(std::initializer_list<QWidget *> widgets)
 
 QString TrimmedUserName(const QString &text)
 {
-    qsizetype from = 0, to = text.size();
-    while (from < to && text[from].unicode() <= 32)
-        ++from;
-    while (to > from && text[to - 1].unicode() <= 32)
-        --to;
-    return text.mid(from, to - from);
+    return TrimControl(text);
 }
 
 QLabel *NewErrorLabel(QWidget *parent)

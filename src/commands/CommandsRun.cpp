@@ -5,6 +5,7 @@
 #include "i18n/Langmanager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "platform/TextTrim.h"
 
 #include <QApplication>
 #include <QRegularExpression>
@@ -13,27 +14,6 @@
 #include <QSqlQuery>
 
 namespace qv {
-
-namespace {
-// White space here is every character up to code 32, as the script texts use it.
-QString TrimControl(const QString &s)
-{
-    int b = 0, e = int(s.size());
-    while (b < e && s[b].unicode() <= 32)
-        ++b;
-    while (e > b && s[e - 1].unicode() <= 32)
-        --e;
-    return s.mid(b, e - b);
-}
-
-QString TrimRightControl(const QString &s)
-{
-    int e = int(s.size());
-    while (e > 0 && s[e - 1].unicode() <= 32)
-        --e;
-    return s.left(e);
-}
-} // namespace
 
 QStringList SplitDesignerDDL(const QString &script)
 {

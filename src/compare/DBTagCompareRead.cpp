@@ -3,6 +3,7 @@
 
 #include "platform/Catalog.h"
 #include "platform/Connection.h"
+#include "platform/TextTrim.h"
 
 #include <QHash>
 #include <QSqlDriver>
@@ -17,15 +18,7 @@ bool KeyHas(const QString &key, const char *text) { return key.contains(QLatin1S
 
 } // namespace
 
-QString TagTrim(const QString &text)
-{
-    int b = 0, e = int(text.size());
-    while (b < e && text[b].unicode() <= 0x20)
-        ++b;
-    while (e > b && text[e - 1].unicode() <= 0x20)
-        --e;
-    return text.mid(b, e - b);
-}
+QString TagTrim(const QString &text) { return TrimControl(text); }
 
 TSQLDialect DialectOfDriverKey(const QString &rawKey)
 {

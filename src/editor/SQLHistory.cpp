@@ -1,19 +1,10 @@
 #include "editor/SQLHistory.h"
 
+#include "platform/TextTrim.h"
+
 namespace qv {
 
 namespace {
-
-// Removes the characters U+0000 to U+0020 at both ends.
-QString TrimControl(const QString &s)
-{
-    int b = 0, e = s.size();
-    while (b < e && s[b].unicode() <= 0x20)
-        ++b;
-    while (e > b && s[e - 1].unicode() <= 0x20)
-        --e;
-    return s.mid(b, e - b);
-}
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "platform/SqlQuote.h"
+#include "platform/TextTrim.h"
 #include "platform/UiFont.h"
 
 #include <QDialog>
@@ -22,17 +23,6 @@
 namespace qv {
 
 namespace {
-
-// Blanks and control characters (codes 0 to 32) at both ends.
-QString TrimLow(const QString &s)
-{
-    int b = 0, e = int(s.size());
-    while (b < e && s[b].unicode() <= 32)
-        ++b;
-    while (e > b && s[e - 1].unicode() <= 32)
-        --e;
-    return s.mid(b, e - b);
-}
 
 QString Lit(const QString &text, TSQLDialect d) { return SqlStringLiteral(text, d); }
 
@@ -130,7 +120,7 @@ TUsageResult RunFindUsage(const TDBConnection &conn, TSQLDialect dialect, const 
     TUsageResult r;
     const TMetaRows rows = RunCatalogQuery(conn.Database(), FindUsageSQL(dialect, objectName));
     for (const QVariantList &v : rows.Rows) {
-        auto cell = [&v](int i) { return i < v.size() && !v[i].isNull() ? TrimLow(v[i].toString()) : QString(); };
+        auto cell = [&v](int i) { return i < v.size() && !v[i].isNull() ? TrimControl(v[i].toString()) : QString(); };
         TUsageRow row{cell(0), cell(1), cell(2), cell(3)};
         r.Lines << UsageLine(row);
         r.Rows.push_back(row);
@@ -143,7 +133,7 @@ TUsageResult RunFindUsage(const TDBConnection &conn, TSQLDialect dialect, const 
 QString UsageChosenName(const QString &line)
 {
     const int p = int(line.indexOf(QLatin1Char(']')));
-    return TrimLow(p >= 0 ? line.mid(p + 2) : line);
+    return TrimControl(p >= 0 ? line.mid(p + 2) : line);
 }
 
 QString DefinitionSQL(TSQLDialect d, const TUsageRow &row)

@@ -3,6 +3,7 @@
 #include "i18n/LangTables.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "platform/TextTrim.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -68,13 +69,7 @@ QString TLanguageManager::Translate(const QString &key) const
 
 static QString NormaliseCode(const QString &code)
 {
-    QString c = code.toLower();
-    int b = 0, e = c.size();
-    while (b < e && c[b].unicode() <= 0x20)
-        ++b;
-    while (e > b && c[e - 1].unicode() <= 0x20)
-        --e;
-    return c.mid(b, e - b);
+    return TrimControl(code.toLower());
 }
 
 void TLanguageManager::SetLanguage(const QString &code)

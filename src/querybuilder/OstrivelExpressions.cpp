@@ -1,5 +1,6 @@
 #include "querybuilder/OstrivelSql.h"
 
+#include "platform/TextTrim.h"
 #include "querybuilder/OstrivelDialects.h"
 
 namespace qv {
@@ -51,11 +52,7 @@ QString OverClause(const TQBField &f)
         s += QStringLiteral("ORDER BY ") + f.WindowOrder + QLatin1Char(' ');
     if (!f.WindowFrame.isEmpty())
         s += f.WindowFrame + QLatin1Char(' ');
-    int e = int(s.size());
-    while (e > 0 && s.at(e - 1).unicode() <= 32)
-        --e;
-    s.truncate(e);
-    return s + QLatin1Char(')');
+    return TrimRightControl(s) + QLatin1Char(')');
 }
 
 } // namespace

@@ -16,17 +16,6 @@ QString WhereParamPrefix(TSQLDialect dialect)
     return dialect == sdSQLServer ? QStringLiteral("@") : QStringLiteral(":");
 }
 
-QString TrimControl(const QString &text)
-{
-    int b = 0;
-    int e = int(text.size());
-    while (b < e && text.at(b).unicode() <= 32)
-        ++b;
-    while (e > b && text.at(e - 1).unicode() <= 32)
-        --e;
-    return text.mid(b, e - b);
-}
-
 QStringList SplitTopLevel(const QString &text)
 {
     QStringList parts;

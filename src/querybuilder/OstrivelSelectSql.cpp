@@ -2,6 +2,7 @@
 
 #include "editor/SQLExecStatement.h"
 #include "i18n/Langmanager.h"
+#include "platform/TextTrim.h"
 #include "querybuilder/OstrivelDialects.h"
 
 #include <QHash>
@@ -113,14 +114,6 @@ bool HasWindowFunction(const TQBField &f)
     return !HasEffectiveWrapper(f) && f.WindowFunction >= wfRowNumber && f.WindowFunction <= wfMax;
 }
 
-QString TrimTrailing(const QString &s)
-{
-    int e = int(s.size());
-    while (e > 0 && s.at(e - 1).unicode() <= 32)
-        --e;
-    return s.left(e);
-}
-
 // A field index is usable when it lies in the node's list; a node without fields counts as one.
 bool FieldIndexOk(const TQBTable &n, int index)
 {
@@ -141,7 +134,7 @@ QString Terminate(QString sql, TSQLDialect dialect)
     if (!tokens.isEmpty() && tokens.back().Kind == TSqlToken::Comment) {
         const TSqlToken &t = tokens.back();
         inLineComment = !sql.mid(t.Pos, 2).startsWith(QLatin1String("/*"))
-                        && TrimTrailing(sql).size() == t.Pos + t.Length;
+                        && TrimRightControl(sql).size() == t.Pos + t.Length;
     }
     return sql += inLineComment ? QStringLiteral("\n;") : QStringLiteral(";");
 }
@@ -177,7 +170,7 @@ QString TQBSqlGenerator::ColumnRef(const TQBTable &node, const QString &fieldNam
 QString TQBSqlGenerator::TableSourceSQL(const TQBTable &node) const
 {
     if (node.Kind == nkSubquery)
-        return QStringLiteral("(\n    ") + TrimTrailing(node.SubquerySQL) + QStringLiteral("\n  ) ")
+        return QStringLiteral("(\n    ") + TrimRightControl(node.SubquerySQL) + QStringLiteral("\n  ) ")
                + Quote(node.Alias.isEmpty() ? node.Name : node.Alias);
     QString s = node.Schema.isEmpty() ? Quote(node.Name) : Quote(node.Schema) + QLatin1Char('.') + Quote(node.Name);
     if (!node.Alias.isEmpty())

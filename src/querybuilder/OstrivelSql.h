@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/SQLDialect.h"
+#include "platform/TextTrim.h"
 #include "querybuilder/QBModel.h"
 
 #include <QString>
@@ -19,9 +20,6 @@ QString MapTypeToDialect(TSQLDialect dialect, const QString &typeText);
 
 // Parameter prefix of WHERE values: "@" on SQL Server, ":" elsewhere.
 QString WhereParamPrefix(TSQLDialect dialect);
-
-// Trims every leading and trailing character up to U+0020.
-QString TrimControl(const QString &text);
 
 // Splits at commas outside quotes and parentheses; the parts keep their blanks.
 QStringList SplitTopLevel(const QString &text);

@@ -1,29 +1,19 @@
 #include "querybuilder/documents/QBHistory.h"
 
+#include "platform/TextTrim.h"
 #include "querybuilder/documents/QBJson.h"
 
 namespace qv {
 
 namespace {
 
-bool IsBlankOrControl(QChar c) { return c.unicode() <= 0x20; }
-
-QString TrimmedOfControls(const QString &s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && IsBlankOrControl(s[b]))
-        ++b;
-    while (e > b && IsBlankOrControl(s[e - 1]))
-        --e;
-    return s.mid(b, e - b);
-}
 
 } // namespace
 
 void AddHistoryEntry(std::vector<TQBHistoryEntry> &history, const QString &sql, const QString &note,
                      const QDateTime &when)
 {
-    if (TrimmedOfControls(sql).isEmpty())
+    if (TrimControl(sql).isEmpty())
         return;
     if (!history.empty() && history.back().SQL == sql)
         return;

@@ -1,5 +1,6 @@
 #include "querybuilder/documents/QBDocuments.h"
 
+#include "platform/TextTrim.h"
 #include "querybuilder/Ostrivel.h"
 #include "querybuilder/OstrivelGeometry.h"
 
@@ -11,12 +12,7 @@ namespace {
 
 QString SearchKey(const QString &text)
 {
-    qsizetype b = 0, e = text.size();
-    while (b < e && text[b].unicode() <= 0x20)
-        ++b;
-    while (e > b && text[e - 1].unicode() <= 0x20)
-        --e;
-    return QLocale().toUpper(text.mid(b, e - b));
+    return QLocale().toUpper(TrimControl(text));
 }
 
 bool Matches(const TQBTable &node, const QString &key, bool includeFields, const QLocale &locale)
