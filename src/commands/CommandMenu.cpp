@@ -302,10 +302,7 @@ void TVelmoraMenu::SetDesigner(TCmdDesigner *designer)
         QPointer<TVelmoraMenu> self(this);
         TSDSchemaAI::RequestHandler = [self](const QString &systemPrompt, const QString &userPrompt, QObject *sender,
                                              const TSDSchemaAICompletion &completion) {
-            if (self)
-                self->SchemaAIRequest(systemPrompt, userPrompt, sender, completion);
-            else
-                qv::SchemaAIRequest(nullptr, systemPrompt, userPrompt, sender, completion);
+            SchemaAIRequest(self ? self->SchemaAITargets().first : nullptr, systemPrompt, userPrompt, sender, completion);
         };
         Designer->SetDialect(Explorer ? Explorer->ActiveDialect() : sdStandard);
     }
@@ -424,22 +421,20 @@ void TVelmoraMenu::OpenGenerated(const QString &text)
         Editor->AddTab(QStringLiteral("Generated"), text, -1);
 }
 
-void TVelmoraMenu::OnSchemaAI(bool refine, const QString &schemaJson)
+std::pair<TPalvenor *, TSchemaDesigner *> TVelmoraMenu::SchemaAITargets() const
 {
     // Read at each call: the explorer attached now, not the one of the attach.
-    TPalvenor *tree = Explorer ? Explorer->Tree() : nullptr;
-    TSchemaDesigner *canvas = Designer ? Designer->Canvas() : nullptr;
+    return {Explorer ? Explorer->Tree() : nullptr, Designer ? Designer->Canvas() : nullptr};
+}
+
+void TVelmoraMenu::OnSchemaAI(bool refine, const QString &schemaJson)
+{
+    const auto [tree, canvas] = SchemaAITargets();
     if (!tree || !canvas) {
         ShowMessage(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("ai.sd_need_tree")));
         return;
     }
     LLSDShowSchemaAIDialog(refine, schemaJson, tree, canvas);
-}
-
-void TVelmoraMenu::SchemaAIRequest(const QString &systemPrompt, const QString &userPrompt, QObject *sender,
-                                   const std::function<void(bool, const QString &)> &completion)
-{
-    qv::SchemaAIRequest(Explorer ? Explorer->Tree() : nullptr, systemPrompt, userPrompt, sender, completion);
 }
 
 // ---------------------------------------------------------------- the action table

@@ -17,6 +17,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -116,9 +117,8 @@ public:
     // The schema AI assistant from the designer's context menu: a message without
     // an explorer or a designer.
     void OnSchemaAI(bool refine, const QString &schemaJson);
-    // The transport of the schema designer's AI requests, over the explorer's AI settings.
-    void SchemaAIRequest(const QString &systemPrompt, const QString &userPrompt, QObject *sender,
-                         const std::function<void(bool, const QString &)> &completion);
+    // The explorer whose AI settings the schema assistant uses and the designer it works on.
+    std::pair<TPalvenor *, TSchemaDesigner *> SchemaAITargets() const;
 
     // ---- actions, menu, toolbar ----
     void CreateActions();

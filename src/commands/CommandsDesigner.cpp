@@ -110,8 +110,7 @@ void TVelmoraMenu::ConnectDesignerCommands()
     // The AI assistant; whatever it did, the editor's designer tab then shows the script.
     for (const bool refine : {false, true})
         Connect(refine ? 183 : 182, [this, refine] {
-            TPalvenor *tree = Explorer ? Explorer->Tree() : nullptr;
-            TSchemaDesigner *canvas = Designer ? Designer->Canvas() : nullptr;
+            const auto [tree, canvas] = SchemaAITargets();
             if (!tree || !canvas)
                 return;
             LLSDShowSchemaAIDialog(refine, canvas->ToJSON(), tree, canvas);

@@ -4,10 +4,6 @@
 
 namespace qv {
 
-namespace {
-
-} // namespace
-
 bool AddHistoryEntry(std::vector<TSQLHistoryEntry> &history, const QString &sql, const QString &database)
 {
     const QString t = TrimControl(sql);

@@ -43,6 +43,8 @@ struct TListedRoutine {
     QString Oid;
     std::optional<QString> IdentityArgs;
 
+    // The name with the argument list when the catalogue gave one.
+    QString Label(const QString &name) const { return IdentityArgs ? name + QLatin1Char('(') + *IdentityArgs + QLatin1Char(')') : name; }
     QString ToExtra() const;
     static TListedRoutine FromExtra(const QString &extra);
 };

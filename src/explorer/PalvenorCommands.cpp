@@ -392,7 +392,7 @@ void TPalvenor::OnMenuDropProcedure()
         return;
     // The question names the overload that goes when the catalogue told it apart.
     const TListedRoutine routine = TListedRoutine::FromExtra(rec->Extra);
-    if (!ConfirmDrop(routine.IdentityArgs ? rec->Name + QLatin1Char('(') + *routine.IdentityArgs + QLatin1Char(')') : rec->Name))
+    if (!ConfirmDrop(routine.Label(rec->Name)))
         return;
     QTreeWidgetItem *node = ContextNode;
     const TSQLDialect d = ActiveDialect();

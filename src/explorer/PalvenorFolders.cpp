@@ -580,7 +580,7 @@ std::optional<QString> TPalvenor::FillProcedures(QTreeWidgetItem *node)
             routine.Oid = rows.Text(r, QStringLiteral("PROC_OID")).trimmed();
             routine.IdentityArgs = rows.Text(r, QStringLiteral("PROC_ARGS"));
         }
-        const QString text = routine.IdentityArgs && listed.value(name) > 1 ? name + QLatin1Char('(') + *routine.IdentityArgs + QLatin1Char(')') : name;
+        const QString text = listed.value(name) > 1 ? routine.Label(name) : name;
         AddChildNode(node, text, 19, TExplorerNodeKind::nkProcedure, name, routine.ToExtra());
         ++count;
     }
