@@ -39,7 +39,11 @@ QString ContainsPattern(const QString &name, TSQLDialect d)
     return Lit(QLatin1Char('%') + escaped + QLatin1Char('%'), d) + QStringLiteral(" ESCAPE '!'");
 }
 
-bool IsView(const TUsageRow &row) { return row.Kind.compare(QLatin1String("VIEW"), Qt::CaseInsensitive) == 0; }
+bool IsView(const TUsageRow &row)
+{
+    return row.Kind.compare(QLatin1String("VIEW"), Qt::CaseInsensitive) == 0
+           || row.Kind.compare(QLatin1String("MATERIALIZED VIEW"), Qt::CaseInsensitive) == 0;
+}
 bool IsRoutine(const TUsageRow &row)
 {
     return row.Kind.compare(QLatin1String("PROCEDURE"), Qt::CaseInsensitive) == 0
@@ -92,16 +96,18 @@ QString FindUsageSQL(TSQLDialect d, const QString &name)
                + ContainsPattern(name, d) + QStringLiteral(" ORDER BY o.type_desc, o.name");
     case sdPostgreSQL:
         // pg_proc rather than information_schema: every function is searched, not only the
-        // user's own, and the oid keeps overloaded functions apart.
+        // user's own, and the oid keeps overloaded functions apart. A BEGIN ATOMIC body is
+        // kept parsed, with an empty prosrc: its text comes from the definition.
         return QStringLiteral("SELECT CASE p.prokind WHEN 'p' THEN 'PROCEDURE' ELSE 'FUNCTION' END, p.proname::text,"
                               " n.nspname::text, p.oid::text FROM pg_catalog.pg_proc p"
                               " JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace"
                               " WHERE p.prokind IN ('f','p') AND n.nspname NOT IN ('pg_catalog','information_schema')"
-                              " AND p.prosrc ILIKE ")
+                              " AND COALESCE(NULLIF(p.prosrc, ''), pg_catalog.pg_get_functiondef(p.oid)) ILIKE ")
                + ContainsPattern(name, d)
-               + QStringLiteral(" UNION ALL SELECT 'VIEW', c.relname::text, n.nspname::text, c.oid::text"
+               + QStringLiteral(" UNION ALL SELECT CASE c.relkind WHEN 'm' THEN 'MATERIALIZED VIEW' ELSE 'VIEW' END,"
+                                " c.relname::text, n.nspname::text, c.oid::text"
                                 " FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
-                                " WHERE c.relkind = 'v' AND n.nspname NOT IN ('pg_catalog','information_schema')"
+                                " WHERE c.relkind IN ('v','m') AND n.nspname NOT IN ('pg_catalog','information_schema')"
                                 " AND pg_catalog.pg_get_viewdef(c.oid) ILIKE ")
                + ContainsPattern(name, d) + QStringLiteral(" ORDER BY 1, 2");
     default: break;
@@ -160,7 +166,8 @@ QString DefinitionSQL(TSQLDialect d, const TUsageRow &row)
     case sdPostgreSQL:
         if (row.Id.isEmpty())
             return DefinitionByChosenName(d, QuoteSqlName({row.Schema, row.Name}, d));
-        return view ? QStringLiteral("SELECT 'CREATE OR REPLACE VIEW ' || c.oid::regclass::text || ' AS' || chr(10)"
+        return view ? QStringLiteral("SELECT CASE c.relkind WHEN 'm' THEN 'CREATE MATERIALIZED VIEW ' ELSE"
+                                     " 'CREATE OR REPLACE VIEW ' END || c.oid::regclass::text || ' AS' || chr(10)"
                                      " || pg_catalog.pg_get_viewdef(c.oid, true) FROM pg_catalog.pg_class c WHERE c.oid = ")
                           + Lit(row.Id, d) + QStringLiteral("::oid")
                     : QStringLiteral("SELECT pg_catalog.pg_get_functiondef(") + Lit(row.Id, d) + QStringLiteral("::oid)");
