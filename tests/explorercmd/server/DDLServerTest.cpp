@@ -3,7 +3,7 @@
 // fixture schema, with the object checked in the catalogue afterwards.
 #include "../../explorer/ExplorerFixtures.h"
 #include "TestSupport.h"
-#include "WhenModal.h"
+#include "ServerExplorer.h"
 
 #include "explorer/DDLBuilders.h"
 #include "i18n/Langmanager.h"
@@ -116,17 +116,7 @@ protected:
     }
     QString Text(const QString &sql) { return Scalar(sql).toString().trimmed(); }
     // The explorer with one slot "srv" on a connection of its own to the server.
-    void AttachServer(TPalvenor &tree, TRunningEditor &editor)
-    {
-        tree.Editor = &editor;
-        auto *conn = new TDBConnection;
-        conn->Params = Conn.Params;
-        QString error;
-        ASSERT_TRUE(conn->Open(&error)) << error.toStdString();
-        tree.AddConnection(conn, &editor, QStringLiteral("srv"), nullptr);
-        tree.Slots[0].Dialect = D;
-        tree.RebuildTree();
-    }
+    void AttachServer(TPalvenor &tree, TRunningEditor &editor) { qvtest::AttachServer(tree, editor, Conn.Params, D); }
     QString SqlStringLiteralFor(const QString &v) const { return ProcedureArgument(v, QStringLiteral("VARCHAR"), D); }
     QString Dual() const { return D == sdFirebird ? QStringLiteral(" FROM RDB$DATABASE") : QString(); }
 };

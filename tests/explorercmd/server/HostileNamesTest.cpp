@@ -5,7 +5,7 @@
 // afterwards and the stored rows are read back.
 #include "../../explorer/ExplorerFixtures.h"
 #include "TestSupport.h"
-#include "WhenModal.h"
+#include "ServerExplorer.h"
 
 #include "designer/Schemadesigner_ddl.h"
 #include "editor/SQLEditor.h"
@@ -288,15 +288,8 @@ protected:
     // The explorer on a connection of its own, statements run at once.
     void Attach(TPalvenor &tree, TRecordingEditor &editor)
     {
-        tree.Editor = &editor;
-        auto *conn = new TDBConnection;
-        conn->Params = Conn.Params;
-        QString error;
-        ASSERT_TRUE(conn->Open(&error)) << error.toStdString();
-        tree.AddConnection(conn, &editor, QStringLiteral("srv"), nullptr);
-        tree.Slots[0].Dialect = D;
         tree.AutoExecuteDDL = true;
-        tree.RebuildTree();
+        AttachServer(tree, editor, Conn.Params, D);
     }
     // A node of a folder of the connection, found by its shown text; null (and a failure) when not listed.
     QTreeWidgetItem *Listed(TPalvenor &tree, const QString &folder, const QString &text, QTreeWidgetItem *under = nullptr)

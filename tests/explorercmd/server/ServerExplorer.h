@@ -1,5 +1,7 @@
-// Answering the explorer's modal dialogs in the server tests.
+// The explorer and its modal dialogs in the server tests.
 #pragma once
+
+#include "../../explorer/ExplorerFixtures.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -22,6 +24,19 @@ inline void WhenModal(std::function<void(QDialog *)> fn)
         }
     });
     t->start();
+}
+
+// The explorer with one slot "srv" on a connection of its own, opened with the params.
+inline void AttachServer(qv::TPalvenor &tree, TRecordingEditor &editor, const QStringList &params, qv::TSQLDialect dialect)
+{
+    tree.Editor = &editor;
+    auto *conn = new qv::TDBConnection;
+    conn->Params = params;
+    QString error;
+    ASSERT_TRUE(conn->Open(&error)) << error.toStdString();
+    tree.AddConnection(conn, &editor, QStringLiteral("srv"), nullptr);
+    tree.Slots[0].Dialect = dialect;
+    tree.RebuildTree();
 }
 
 } // namespace qvtest
