@@ -164,25 +164,23 @@ QString SchemaToJSON(const TSDSchema &schema)
         s += QStringLiteral("      ]");
         // Only tables that have them carry these members, so a file without
         // any stays as older programs wrote and read it.
-        if (!tb.Indexes.isEmpty()) {
-            s += QLatin1Char(',') + CRLF + QStringLiteral("      \"indexes\": [") + CRLF;
-            for (qsizetype i = 0; i < tb.Indexes.size(); ++i) {
-                const TSDIndex &ix = tb.Indexes[i];
-                s += QStringLiteral("        { ") + Str("name", ix.Name) + QStringLiteral(", ") + Bool("unique", ix.Unique) +
-                     QStringLiteral(", ") + Pair("columns", StrArray(ix.Columns)) + QStringLiteral(", ") + Str("where", ix.Where) +
-                     QStringLiteral(" }") + (i + 1 < tb.Indexes.size() ? QStringLiteral(",") : QString()) + CRLF;
-            }
+        const auto member = [&s](const char *name, const QStringList &items) {
+            if (items.isEmpty())
+                return;
+            s += QLatin1Char(',') + CRLF + QStringLiteral("      \"%1\": [").arg(QLatin1String(name)) + CRLF;
+            for (qsizetype i = 0; i < items.size(); ++i)
+                s += QStringLiteral("        { ") + items[i] + QStringLiteral(" }") +
+                     (i + 1 < items.size() ? QStringLiteral(",") : QString()) + CRLF;
             s += QStringLiteral("      ]");
-        }
-        if (!tb.Checks.isEmpty()) {
-            s += QLatin1Char(',') + CRLF + QStringLiteral("      \"checks\": [") + CRLF;
-            for (qsizetype i = 0; i < tb.Checks.size(); ++i) {
-                const TSDCheck &ck = tb.Checks[i];
-                s += QStringLiteral("        { ") + Str("name", ck.Name) + QStringLiteral(", ") + Str("expr", ck.Expression) +
-                     QStringLiteral(" }") + (i + 1 < tb.Checks.size() ? QStringLiteral(",") : QString()) + CRLF;
-            }
-            s += QStringLiteral("      ]");
-        }
+        };
+        QStringList indexes, checks;
+        for (const TSDIndex &ix : tb.Indexes)
+            indexes << Str("name", ix.Name) + QStringLiteral(", ") + Bool("unique", ix.Unique) + QStringLiteral(", ") +
+                           Pair("columns", StrArray(ix.Columns)) + QStringLiteral(", ") + Str("where", ix.Where);
+        for (const TSDCheck &ck : tb.Checks)
+            checks << Str("name", ck.Name) + QStringLiteral(", ") + Str("expr", ck.Expression);
+        member("indexes", indexes);
+        member("checks", checks);
         s += QStringLiteral(" }");
         if (t + 1 < schema.Tables.size())
             s += QLatin1Char(',');
