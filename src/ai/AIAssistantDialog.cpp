@@ -291,7 +291,7 @@ void TAIAssistantDialog::OnFinished(const TAIReply &reply)
         return;
     Unlock();
     if (reply.Kind == TAIReply::Cancelled) {
-        SetProgressLine(AIPrefix + QStringLiteral("\u26D4 Richiesta annullata."));
+        SetProgressLine(AIPrefix + Tr(QStringLiteral("ai.w_cancelled")));
         Input->clear();
         return;
     }

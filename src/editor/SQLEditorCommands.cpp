@@ -49,7 +49,7 @@ void TSQLEditor::UpdateModeLabel()
 {
     if (!btnMode)
         return;
-    btnMode->setText(FreeEditMode ? QStringLiteral("[FR] Free") : QStringLiteral("[QB] Builder"));
+    btnMode->setText(FreeEditMode ? Tr(QStringLiteral("ed.w_mode_free")) : Tr(QStringLiteral("ed.w_mode_builder")));
     SetButtonColour(btnMode, FreeEditMode ? 0x40C0FF : 0x909090);
     if (width() > 0)
         LayoutPanels();

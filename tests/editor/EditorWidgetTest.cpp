@@ -499,7 +499,7 @@ TEST_F(EditorWidgetTest, CrashRecoveryAcrossASimulatedRestart)
 
     TSQLEditor restarted(nullptr, true);
     ASSERT_EQ(Asked.size(), 1);
-    EXPECT_EQ(Asked[0], qv::Tr(QStringLiteral("msg.recovery_found")) + QStringLiteral("Load them into new tabs?"));
+    EXPECT_EQ(Asked[0], qv::Tr(QStringLiteral("msg.recovery_found")));
     ASSERT_EQ(restarted.Tabs.size(), 2u);
     QStringList texts;
     for (TEditorTab &t : restarted.Tabs) {
