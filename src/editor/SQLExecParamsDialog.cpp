@@ -73,7 +73,7 @@ TSQLExecParamsDialog::TSQLExecParamsDialog(const QStringList &names, QWidget *pa
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 4, 0, 0);
     FEmptyNull = new QCheckBox(QStringLiteral("NULL"), this);
-    FEmptyNull->setToolTip(QStringLiteral("Empty values are bound as NULL; unchecked, as empty strings"));
+    FEmptyNull->setToolTip(Tr(QStringLiteral("ed.w_params_null_tip")));
     FEmptyNull->setChecked(true);
     FEmptyNull->setStyleSheet(QStringLiteral("color:") + TColorToQColor(0xC9D1D9).name());
     buttons->addWidget(FEmptyNull);
