@@ -641,7 +641,7 @@ bool TResultGrid::ExportResult(TExportFormat format)
     } else {
         // Every row of the result, not only the block on screen: run it again off the UI thread.
         TExportJob job;
-        QProgressDialog progress(QStringLiteral("Export..."), Tr(QStringLiteral("btn.cancel")), 0, 0, this);
+        QProgressDialog progress(Tr(QStringLiteral("grid.w_exporting")), Tr(QStringLiteral("btn.cancel")), 0, 0, this);
         progress.setWindowModality(Qt::WindowModal);
         progress.setMinimumDuration(300);
         bool done = false;

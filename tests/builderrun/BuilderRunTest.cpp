@@ -480,7 +480,7 @@ TEST_F(ResultsWindow, BlobViewerShowsTheHexDumpOfTheSelectedValue)
         memo = d->findChild<QPlainTextEdit *>()->toPlainText();
     });
     w->ShowBlobViewer();
-    EXPECT_EQ(label, QString("data ") + QChar(0x2014) + " Binary BLOB  3 bytes");
+    EXPECT_EQ(label, QString("data ") + QChar(0x2014) + Tr(QStringLiteral("qr.w_blob")).arg(3));
     EXPECT_TRUE(memo.startsWith("00000000  00 01 FF ")) << memo.toStdString();
     EXPECT_TRUE(memo.trimmed().endsWith("|...|")) << memo.toStdString();
     auto plain = Run("SELECT id FROM t WHERE id = 1");

@@ -239,7 +239,7 @@ TEST_F(WizardFixture, AdvancedDialogTakesBackOnlyExtraParameters)
     EXPECT_TRUE(shownText.contains(QStringLiteral("Password=***")));
     EXPECT_FALSE(shownText.contains(QStringLiteral("abc")));
     EXPECT_EQ(w.MemoExtraParams->toPlainText(), QStringLiteral("Pooled=True\nServer =kept\nCharacterSet=UTF8"));
-    EXPECT_EQ(w.LabelStatus->text(), QStringLiteral("Advanced params updated."));
+    EXPECT_EQ(w.LabelStatus->text(), Tr(QStringLiteral("wiz.w_adv_updated")));
 }
 
 TEST_F(WizardFixture, OpeningFromTheHomePageShowsThePreselectedEntry)

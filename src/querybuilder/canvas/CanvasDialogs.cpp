@@ -182,7 +182,7 @@ bool TQBCanvas::ShowWhereConditionDialog(TWhereNode *node, TQBTable *table, int 
     grid->addWidget(Label(&dlg, Tr(QStringLiteral("qb.u_value"))), 0, 1);
     auto *memo = Memo(&dlg, node->Value1.isEmpty() ? f.Name : node->Value1, 192, 68, "value");
     grid->addWidget(memo, 1, 1, 3, 1);
-    memo->setToolTip(Tr(QStringLiteral("qb.w_value_tip")));
+    memo->setToolTip(Tr(QStringLiteral("qb.w_value_tip")) + QLatin1Char('\n') + Tr(QStringLiteral("qb.w_value_tip2")));
     QLabel *v2Label = Label(&dlg,
                             Tr(QStringLiteral("qb.u_value2")));
     grid->addWidget(v2Label, 4, 1);

@@ -477,7 +477,7 @@ void TQBCanvas::EditCTEDialog(int id)
 void TQBCanvas::PromptAddAnnotation()
 {
     QString text;
-    if (!Ask(QStringLiteral("New annotation"), QStringLiteral("Note text:"), text))
+    if (!Ask(Tr(QStringLiteral("qb.w_note_title")), Tr(QStringLiteral("qb.w_note_text")), text))
         return;
     if (!text.trimmed().isEmpty())
         AddAnnotation(text.trimmed(), 0x2A3A2A, -1, -1);
@@ -486,7 +486,7 @@ void TQBCanvas::PromptAddAnnotation()
 void TQBCanvas::ShowAddSubqueryDialog()
 {
     QDialog dlg(QApplication::activeWindow());
-    dlg.setWindowTitle(QStringLiteral("Add Subquery"));
+    dlg.setWindowTitle(Tr(QStringLiteral("qb.w_sub_add")));
     dlg.setMinimumSize(560, 320);
     QPalette pal = dlg.palette();
     pal.setColor(QPalette::Window, TColorToQColor(0x180A18));
@@ -503,7 +503,7 @@ void TQBCanvas::ShowAddSubqueryDialog()
     memo->setFont(MonoFont(9));
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     rows->addWidget(memo, 1);
-    auto *l2 = new QLabel(QStringLiteral("Alias:"), &dlg);
+    auto *l2 = new QLabel(Tr(QStringLiteral("qb.w_sub_alias")), &dlg);
     l2->setStyleSheet(QStringLiteral("color: #C0C0C0"));
     auto *alias = new QLineEdit(QStringLiteral("subq"), &dlg);
     alias->setObjectName(QStringLiteral("alias"));

@@ -124,12 +124,12 @@ void TOstrivel::ShowFindRenameDialog()
     f.setPointSize(9);
     dlg->setFont(f);
     auto *layout = new QVBoxLayout(dlg.get());
-    layout->addWidget(new QLabel(QStringLiteral("Find field/table name:"), dlg.get()));
+    layout->addWidget(new QLabel(Tr(QStringLiteral("qb.w_fr_find")), dlg.get()));
     auto *search = new QLineEdit(dlg.get());
     search->setObjectName(QStringLiteral("searchEdit"));
     search->setMinimumWidth(380);
     layout->addWidget(search);
-    layout->addWidget(new QLabel(QStringLiteral("Replace with:"), dlg.get()));
+    layout->addWidget(new QLabel(Tr(QStringLiteral("qb.w_fr_replace")), dlg.get()));
     auto *replace = new QLineEdit(dlg.get());
     replace->setObjectName(QStringLiteral("replaceEdit"));
     layout->addWidget(replace);

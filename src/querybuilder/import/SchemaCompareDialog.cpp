@@ -48,7 +48,7 @@ TQBSchemaCompareDialog::TQBSchemaCompareDialog(const std::vector<TQBCompareRow> 
     FList = new QTreeWidget(this);
     FList->setObjectName(QStringLiteral("compareList"));
     FList->setColumnCount(3);
-    FList->setHeaderLabels({QStringLiteral("Status"), QStringLiteral("Table"), QStringLiteral("Field Changes")});
+    FList->setHeaderLabels({Tr(QStringLiteral("qb.w_scd_status")), Tr(QStringLiteral("qb.w_pa_table")), Tr(QStringLiteral("qb.w_scd_changes"))});
     FList->setRootIsDecorated(false);
     FList->setSelectionBehavior(QAbstractItemView::SelectRows);
     FList->setEditTriggers(QAbstractItemView::NoEditTriggers);
