@@ -45,23 +45,23 @@ void TSQLEditor::ShowFindReplace()
     QDialog dlg(window());
     dlg.setObjectName(QStringLiteral("FindReplaceDialog"));
     dlg.setWindowTitle(Tr(QStringLiteral("dlg.title.find_replace")));
-    dlg.setFixedSize(400, 160);
+    dlg.setFixedSize(484, 160);
     dlg.setStyleSheet(QStringLiteral("QDialog{background:%1;}").arg(TColorToQColor(Theme.PopupBackground).name()));
     AddDialogLabel(Tr(QStringLiteral("ed.w_find")), &dlg, 14, Theme.PopupText);
     AddDialogLabel(Tr(QStringLiteral("ed.w_replace_with")), &dlg, 46, Theme.PopupText);
     auto *edtFind = new QLineEdit(SelectedText(), &dlg);
     edtFind->setObjectName(QStringLiteral("edtFind"));
-    edtFind->setGeometry(80, 10, 300, 22);
+    edtFind->setGeometry(80, 10, 396, 22);
     auto *edtReplace = new QLineEdit(&dlg);
     edtReplace->setObjectName(QStringLiteral("edtReplace"));
-    edtReplace->setGeometry(80, 42, 300, 22);
-    QObject::connect(DialogButton(&dlg, Tr(QStringLiteral("ed.w_find_next")), "btnFindNext", 8, 76, 90, 28), &QPushButton::clicked, &dlg,
+    edtReplace->setGeometry(80, 42, 396, 22);
+    QObject::connect(DialogButton(&dlg, Tr(QStringLiteral("ed.w_find_next")), "btnFindNext", 8, 76, 114, 28), &QPushButton::clicked, &dlg,
                      [&dlg]() { dlg.done(mrFindNext); });
-    QObject::connect(DialogButton(&dlg, Tr(QStringLiteral("ed.w_replace")), "btnReplace", 104, 76, 90, 28), &QPushButton::clicked, &dlg,
+    QObject::connect(DialogButton(&dlg, Tr(QStringLiteral("ed.w_replace")), "btnReplace", 126, 76, 114, 28), &QPushButton::clicked, &dlg,
                      [&dlg]() { dlg.done(mrReplace); });
-    QObject::connect(DialogButton(&dlg, Tr(QStringLiteral("ed.w_replace_all")), "btnReplaceAll", 200, 76, 90, 28), &QPushButton::clicked,
+    QObject::connect(DialogButton(&dlg, Tr(QStringLiteral("ed.w_replace_all")), "btnReplaceAll", 244, 76, 114, 28), &QPushButton::clicked,
                      &dlg, [&dlg]() { dlg.done(mrReplaceAll); });
-    QObject::connect(DialogButton(&dlg, Tr(QStringLiteral("btn.close")), "btnClose", 300, 76, 90, 28), &QPushButton::clicked, &dlg,
+    QObject::connect(DialogButton(&dlg, Tr(QStringLiteral("btn.close")), "btnClose", 362, 76, 114, 28), &QPushButton::clicked, &dlg,
                      [&dlg]() { dlg.done(mrClose); });
 
     auto findNext = [&](const QString &f, const QString &text) {

@@ -236,9 +236,9 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
     LabelPort = FitCaption(MakeDlgLabel(TabNetwork, 12, 82, LW + 4, Tr(QStringLiteral("wiz.net.port")), true), LW);
     EditPort = MakeEdit(TabNetwork, FX, 78, 80, QStringLiteral("3050"));
     FitCaption(MakeDlgLabel(TabNetwork, 12, 116, LW + 4, Tr(QStringLiteral("wiz.net.database")), true), LW);
-    EditDatabase = MakeEdit(TabNetwork, FX, 112, 186);
+    EditDatabase = MakeEdit(TabNetwork, FX, 112, 156);
     auto *browseDb = new QPushButton(Tr(QStringLiteral("wiz.file.browse")), TabNetwork);
-    browseDb->setGeometry(330 + dx, 112, 70, EditDatabase->height());
+    browseDb->setGeometry(300 + dx, 112, 100, EditDatabase->height());
     LabelUser = FitCaption(MakeDlgLabel(TabNetwork, 12, 150, LW + 4, Tr(QStringLiteral("wiz.net.user")), true), LW);
     EditUser = MakeEdit(TabNetwork, FX, 146, 260, QStringLiteral("SYSDBA"));
     FDefaultUser = EditUser->text();
@@ -253,10 +253,10 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
     FitCaption(MakeDlgLabel(TabFile, 12, 14, LW + 4, Tr(QStringLiteral("wiz.file.type_label")), true), LW);
     ComboFileKind = MakeDlgCombo(TabFile, FX, 10, 260, kinds);
     FitCaption(MakeDlgLabel(TabFile, 12, 48, LW + 4, Tr(QStringLiteral("wiz.file.folder_label")), true), LW);
-    EditFolder = MakeEdit(TabFile, FX, 44, 186);
+    EditFolder = MakeEdit(TabFile, FX, 44, 156);
     EditFolder->setPlaceholderText(Tr(QStringLiteral("wiz.w_folder_ph")));
     auto *browseFolder = new QPushButton(Tr(QStringLiteral("wiz.file.browse")), TabFile);
-    browseFolder->setGeometry(330 + dx, 44, 70, EditFolder->height());
+    browseFolder->setGeometry(300 + dx, 44, 100, EditFolder->height());
     FitCaption(MakeDlgLabel(TabFile, 12, 82, LW + 4, Tr(QStringLiteral("wiz.file.ext_label")), true), LW);
     EditExtensions = MakeEdit(TabFile, FX, 78, 260);
     EditExtensions->setPlaceholderText(Tr(QStringLiteral("wiz.w_ext_ph")));
@@ -347,9 +347,9 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
         CheckSaveFdc->setGeometry(4, 5, 140 + dx, 20);
         FitCaption(CheckSaveFdc, 140 + dx);
         CheckSaveFdc->setChecked(true);
-        EditFdcPath = MakeEdit(row, 148 + dx, 3, rowW - 222 - dx, (explorer ? explorer->ConnectionsFolder : QString()) + QStringLiteral("MyConn.fdc"));
+        EditFdcPath = MakeEdit(row, 148 + dx, 3, rowW - 258 - dx, (explorer ? explorer->ConnectionsFolder : QString()) + QStringLiteral("MyConn.fdc"));
         browseFdc = new QPushButton(Tr(QStringLiteral("wiz.file.browse")), row);
-        browseFdc->setGeometry(rowW - 70, 2, 64, 24);
+        browseFdc->setGeometry(rowW - 106, 2, 100, 24);
     }
     LabelStatus = new QLabel(this);
     LabelStatus->setObjectName(QStringLiteral("LabelStatus"));

@@ -112,6 +112,32 @@ QString QtCatalogueFile(const QString &code)
                      QStringLiteral("qtbase_") + QString::fromLatin1(l->Catalogue) + QStringLiteral(".qm")});
 }
 
+namespace {
+
+// The few texts of Qt's file dialog that the shipped catalogues leave untranslated (the file
+// type column), taken from our own tables. Installed before the catalogue, so it is asked last.
+class TQtGapTranslator : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0 || TLanguageManager::Instance()->CurrentLanguage == QLatin1String("en"))
+            return QString();
+        if (qstrcmp(source, "Folder") == 0)
+            return Tr(QStringLiteral("app.w_qt_folder"));
+        if (qstrcmp(source, "File") == 0)
+            return Tr(QStringLiteral("app.w_qt_file"));
+        if (qstrcmp(source, "%1 File") == 0)
+            return Tr(QStringLiteral("app.w_qt_typed_file"));
+        if (qstrcmp(source, "Drive") == 0)
+            return Tr(QStringLiteral("app.w_qt_drive"));
+        return QString();
+    }
+};
+
+} // namespace
+
 // Qt's own dialogs, buttons and context menus speak the chosen language, and dates and
 // numbers shown in widgets follow its locale.
 static void ApplyQtLanguage(const QString &code)
@@ -120,6 +146,11 @@ static void ApplyQtLanguage(const QString &code)
     auto *app = QCoreApplication::instance();
     if (!app)
         return;
+    static QTranslator *gaps = nullptr;
+    if (!gaps) {
+        gaps = new TQtGapTranslator(app);
+        QCoreApplication::installTranslator(gaps);
+    }
     static QTranslator *installed = nullptr;
     if (installed) {
         QCoreApplication::removeTranslator(installed);

@@ -75,6 +75,8 @@ TEST_F(LanguageManagerTest, SelectionSwitchesTheLocaleAndQtsOwnTexts)
         EXPECT_EQ(QLocale().name(), QLatin1String(c.Locale));
         EXPECT_EQ(QLocale().decimalPoint(), QString::fromUtf8(c.Point));
         EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(c.Cancel));
+        // A text the shipped catalogue lacks comes from our own tables.
+        EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), qv::Tr(QStringLiteral("app.w_qt_folder")));
     }
     // Switching back drops the previous catalogue.
     M().SetLanguage(QStringLiteral("en"));

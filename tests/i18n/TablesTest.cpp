@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1626u);
+    EXPECT_EQ(unique.size(), 1665u);
     EXPECT_EQ(perNs.size(), 38u);
-    EXPECT_EQ(perClass["core"], 1230);
+    EXPECT_EQ(perClass["core"], 1269);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1626, 1626, 0, 0});
-    ExpectTotals({"en", 1626, 1626, 0, 0});
+    ExpectTotals({"it", 1665, 1665, 0, 0});
+    ExpectTotals({"en", 1665, 1665, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -332,8 +332,11 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"wiz.w_ok_ssh", {"%d"}},
         {"qb.u_selected_nodes", {"%d"}},
         {"qb.u_keys_unread", {"%s", "%s"}},
+        {"editor.w_exec_ok_one", {"%d"}},
+        {"editor.w_block_status", {"%d", "%d", "%d", "%d"}},
+        {"editor.w_block_rows", {"%d", "%d", "%d"}},
     };
-    ASSERT_EQ(expected.size(), 88u);
+    ASSERT_EQ(expected.size(), 91u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -403,7 +406,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1626, 1626, 0, 0});
+        ExpectTotals({code, 1665, 1665, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)

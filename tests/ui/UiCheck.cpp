@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -103,6 +104,8 @@ const std::set<QString> &SharedCores()
         QStringLiteral("SQLite"), QStringLiteral("PostgreSQL"), QStringLiteral("MySQL"), QStringLiteral("MariaDB"),
         QStringLiteral("Firebird"), QStringLiteral("InterBase"), QStringLiteral("Oracle"), QStringLiteral("SQL Server"),
         QStringLiteral("Ollama"), QStringLiteral("Claude"), QStringLiteral("OpenAI"), QStringLiteral("Anthropic"),
+        // Key caps, and the default name of a query tab (a name the user edits and projects keep).
+        QStringLiteral("Tab"), QStringLiteral("Query"),
     };
     return shared;
 }
@@ -184,10 +187,11 @@ QString Describe(const QWidget *w, const QString &text)
 struct TChecker {
     QString Language;
     QStringList Problems;
+    bool Clips = true; // Qt's own dialogs lay themselves out: only their language is checked
 
     void Clip(const QWidget *w, const QString &text, int need, int room)
     {
-        if (need > room)
+        if (Clips && need > room)
             Problems << QStringLiteral("clipped: %1 needs %2 px, has %3").arg(Describe(w, text)).arg(need).arg(room);
     }
 
@@ -344,6 +348,7 @@ QStringList CheckWindow(QWidget *window, const QString &language)
 {
     TChecker c;
     c.Language = language;
+    c.Clips = !qobject_cast<QFileDialog *>(window);
     c.Lang(window, window->windowTitle());
     c.Painted(window);
     QList<QWidget *> all = window->findChildren<QWidget *>();

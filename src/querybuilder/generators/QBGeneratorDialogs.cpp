@@ -147,7 +147,7 @@ void TOstrivel::ShowFindRenameDialog()
     ok->setObjectName(QStringLiteral("renameButton"));
     ok->setDefault(true);
     AtLeast(ok, 90, 28);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), dlg.get());
+    auto *cancel = new QPushButton(Tr(QStringLiteral("btn.cancel")), dlg.get());
     cancel->setObjectName(QStringLiteral("cancelButton"));
     AtLeast(cancel, 80, 28);
     QObject::connect(ok, &QPushButton::clicked, dlg.get(), &QDialog::accept);

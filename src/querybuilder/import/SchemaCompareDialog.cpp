@@ -68,7 +68,7 @@ TQBSchemaCompareDialog::TQBSchemaCompareDialog(const std::vector<TQBCompareRow> 
     auto *buttons = new QHBoxLayout;
     auto *script = new QPushButton(Tr(QStringLiteral("btn.gen_alter_script")), this);
     script->setObjectName(QStringLiteral("generateScript"));
-    auto *close = new QPushButton(QStringLiteral("Close"), this);
+    auto *close = new QPushButton(Tr(QStringLiteral("btn.close")), this);
     close->setObjectName(QStringLiteral("close"));
     buttons->addWidget(script);
     buttons->addStretch();
