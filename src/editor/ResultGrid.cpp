@@ -240,16 +240,11 @@ TResultGrid::TResultGrid(QWidget *parent) : QWidget(parent)
 
 void TResultGrid::SetSession(TResultSession *session)
 {
-    if (FSession) {
+    if (FSession)
         disconnect(FSession, nullptr, this, nullptr);
-        disconnect(FSession->Model(), nullptr, this, nullptr);
-    }
     FSession = session;
     if (!session)
         return;
-    // Queued: the refusal comes while the cell editor commits, before it has closed.
-    connect(session->Model(), &TResultModel::InputRefused, this,
-            [this](const QString &message) { ShowError(this, Tr(QStringLiteral("app.name")), message); }, Qt::QueuedConnection);
     connect(session, &TResultSession::ResultChanged, this, &TResultGrid::ResultChanged);
     connect(session, &TResultSession::StatusChanged, this, &TResultGrid::Refresh);
     connect(session, &TResultSession::Started, this, [this]() { FCancelRun->setEnabled(true); });
@@ -290,6 +285,10 @@ void TResultGrid::ResultChanged()
         if (m) {
             // Another block or a reset brings other rows: the search applies to them too.
             connect(m, &QAbstractItemModel::modelReset, this, &TResultGrid::FilterChanged);
+            // Queued: the refusal comes while the cell editor commits, before it has closed.
+            connect(m, &TResultModel::InputRefused, this,
+                    [this](const QString &message) { ShowError(this, Tr(QStringLiteral("app.name")), message); },
+                    Qt::QueuedConnection);
             connect(m, &QAbstractItemModel::rowsInserted, this, &TResultGrid::FilterChanged);
             connect(m, &QAbstractItemModel::rowsRemoved, this, &TResultGrid::FilterChanged);
         }

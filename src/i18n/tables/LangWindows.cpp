@@ -4239,6 +4239,16 @@ const TTextRow Rows[] = {
       "Unidade",
       "驱动器",
       "ドライブ"}},
+    {"tree.w_search_ph",
+     {"Cerca tabelle (Ctrl+F)",
+      "Search tables (Ctrl+F)",
+      "Поиск таблиц (Ctrl+F)",
+      "Tabellen suchen (Strg+F)",
+      "Chercher des tables (Ctrl+F)",
+      "Buscar tablas (Ctrl+F)",
+      "Procurar tabelas (Ctrl+F)",
+      "搜索表 (Ctrl+F)",
+      "テーブルを検索 (Ctrl+F)"}},
 };
 
 } // namespace
