@@ -56,7 +56,7 @@ TMRUDLG::TMRUDLG(QWidget *parent) : QDialog(parent)
     AtLeast(Annulla, 109, 25);
     connect(Annulla, &QPushButton::clicked, this, &QDialog::reject);
 
-    Apri = new QPushButton(Tr(QStringLiteral("app.w_recent_open")), this);
+    Apri = new QPushButton(Tr(QStringLiteral("app.w_open")), this);
     AtLeast(Apri, 109, 25);
     connect(Apri, &QPushButton::clicked, this, &TMRUDLG::ApriClick);
 

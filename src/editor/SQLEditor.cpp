@@ -308,6 +308,8 @@ void TSQLEditor::BuildToolbar()
     lblSyntax = Label(pnlToolbar, QString(), 0x4060FF, 8);
     lblSyntax->setToolTip(Tr(QStringLiteral("ed.w_syntax_tip")));
     lblSyntax->move(width() > 220 ? width() - 210 : 10, 7);
+    // Captions of other languages are longer: the buttons grow and move along.
+    ReflowToolbar();
 }
 
 void TSQLEditor::resizeEvent(QResizeEvent *e)

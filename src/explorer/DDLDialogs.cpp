@@ -140,7 +140,7 @@ bool TPalvenor::ShowCreateIndexDialog(const QString &table, QString &sql)
 {
     TDdlDialog d(this, Tr(QStringLiteral("tree.w_ddl_index")), Tr(QStringLiteral("tree.w_ddl_index")),
                  Tr(QStringLiteral("tree.w_ddl_index_sub")));
-    QLineEdit *eTable = d.AddEdit(Tr(QStringLiteral("tree.w_ddl_table")), table, QStringLiteral("edtTable"));
+    QLineEdit *eTable = d.AddEdit(Tr(QStringLiteral("wz.w_table")), table, QStringLiteral("edtTable"));
     QLineEdit *eName = d.AddEdit(Tr(QStringLiteral("tree.w_ddl_index_name")), QStringLiteral("IDX_") + table, QStringLiteral("edtIndex"));
     QLineEdit *eCols = d.AddEdit(Tr(QStringLiteral("tree.w_ddl_columns")), QString(), QStringLiteral("edtColumns"));
     QCheckBox *cUnique = d.AddCheck(Tr(QStringLiteral("tree.w_ddl_unique")), false, QStringLiteral("chkUnique"));
@@ -200,7 +200,7 @@ bool TPalvenor::ShowCreateSequenceDialog(QString &sql)
 {
     TDdlDialog d(this, Tr(QStringLiteral("tree.w_ddl_seq_title")), Tr(QStringLiteral("tree.w_ddl_seq")),
                  Tr(QStringLiteral("tree.w_ddl_seq_sub")));
-    QLineEdit *eName = d.AddEdit(Tr(QStringLiteral("tree.w_ddl_name")), QStringLiteral("SEQ_"), QStringLiteral("edtName"));
+    QLineEdit *eName = d.AddEdit(Tr(QStringLiteral("qb.w_name")), QStringLiteral("SEQ_"), QStringLiteral("edtName"));
     QLineEdit *eStart = d.AddEdit(Tr(QStringLiteral("tree.w_ddl_start")), QStringLiteral("1"), QStringLiteral("edtStart"));
     QLineEdit *eInc = d.AddEdit(Tr(QStringLiteral("tree.w_ddl_inc")), QStringLiteral("1"), QStringLiteral("edtIncrement"));
     qint64 start = 1, inc = 1;

@@ -125,7 +125,7 @@ public:
         if (qstrcmp(context, "QAbstractFileIconProvider") != 0 || TLanguageManager::Instance()->CurrentLanguage == QLatin1String("en"))
             return QString();
         if (qstrcmp(source, "Folder") == 0)
-            return Tr(QStringLiteral("app.w_qt_folder"));
+            return Tr(QStringLiteral("tree.w_info_folder"));
         if (qstrcmp(source, "File") == 0)
             return Tr(QStringLiteral("app.w_qt_file"));
         if (qstrcmp(source, "%1 File") == 0)

@@ -76,7 +76,7 @@ TEST_F(LanguageManagerTest, SelectionSwitchesTheLocaleAndQtsOwnTexts)
         EXPECT_EQ(QLocale().decimalPoint(), QString::fromUtf8(c.Point));
         EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(c.Cancel));
         // A text the shipped catalogue lacks comes from our own tables.
-        EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), qv::Tr(QStringLiteral("app.w_qt_folder")));
+        EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), qv::Tr(QStringLiteral("tree.w_info_folder")));
     }
     // Switching back drops the previous catalogue.
     M().SetLanguage(QStringLiteral("en"));

@@ -444,6 +444,7 @@ void TQBCanvas::ShowScalarFunctionWizard(int nodeId, int fieldIndex)
                               Button(&dlg, Tr(QStringLiteral("btn.preview_sql")), 100, 26, mrRetry, "preview")),
                     6, 0, 1, 2);
     auto *note = Label(&dlg, Tr(QStringLiteral("qb.w_fn_note")));
+    note->setWordWrap(true);
     auto *lower = new QHBoxLayout;
     lower->addWidget(note, 1);
     lower->addWidget(Button(&dlg, Tr(QStringLiteral("btn.cancel")), 100, 26, mrCancel, "cancel"), 0, Qt::AlignTop);
