@@ -224,7 +224,17 @@ std::optional<QString> NumberInputText(const QString &typed, bool whole, const Q
     return text;
 }
 
-QLocale FileLocale() { return QLocale::system(); }
+namespace {
+QLocale &FileLocaleSlot()
+{
+    static QLocale locale = QLocale::system();
+    return locale;
+}
+} // namespace
+
+QLocale FileLocale() { return FileLocaleSlot(); }
+
+void SetFileLocale(const QLocale &locale) { FileLocaleSlot() = locale; }
 
 QString FileFieldText(const QVariant &v, TFieldType t) { return FieldAsString(v, t, FileLocale()); }
 

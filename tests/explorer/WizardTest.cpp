@@ -143,7 +143,7 @@ TEST_F(WizardFixture, ConnectWritesTheFileAndRegistersTheSlot)
     w.MemoExtraParams->setPlainText(QStringLiteral("Password=s3cret"));
     QTest::mouseClick(w.ButtonTest, Qt::LeftButton);
     EXPECT_FALSE(w.StatusIsError()) << w.LabelStatus->text().toStdString();
-    EXPECT_EQ(w.LabelStatus->text(), QStringLiteral("\u2713 Connection successful!"));
+    EXPECT_EQ(w.LabelStatus->text(), Tr(QStringLiteral("wiz.w_ok_test")));
     EXPECT_TRUE(Tree.Slots.empty());
 
     QTest::mouseClick(w.ButtonConnect, Qt::LeftButton);
