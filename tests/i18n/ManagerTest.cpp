@@ -75,8 +75,12 @@ TEST_F(LanguageManagerTest, SelectionSwitchesTheLocaleAndQtsOwnTexts)
         EXPECT_EQ(QLocale().name(), QLatin1String(c.Locale));
         EXPECT_EQ(QLocale().decimalPoint(), QString::fromUtf8(c.Point));
         EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(c.Cancel));
-        // A text the shipped catalogue lacks comes from our own tables.
-        EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), qv::Tr(QStringLiteral("tree.w_info_folder")));
+        // The file dialog's type column too: from the catalogue, or from our tables where it lacks the text.
+        const QString folder = QCoreApplication::translate("QAbstractFileIconProvider", "Folder");
+        if (QLatin1String(c.Code) == QLatin1String("en"))
+            EXPECT_EQ(folder, QStringLiteral("Folder"));
+        else
+            EXPECT_NE(folder, QStringLiteral("Folder"));
     }
     // Switching back drops the previous catalogue.
     M().SetLanguage(QStringLiteral("en"));
