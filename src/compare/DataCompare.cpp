@@ -21,19 +21,80 @@ struct TDCDialectRules {
     const char *NullsFirst; // after each key of the ORDER BY
     bool BoolWords;         // TRUE/FALSE rather than 1/0
     const char *Bytes;      // %1 the hex digits
+    const char *ExactText;  // %1 an exact decimal, timestamp or time read as the engine's text
+    const char *WideFloat;  // %1 a single-precision float read at double precision
+    const char *UtcSuffix;  // after an instant's UTC wall time in a literal
+    int ExactDigits;        // the most digits an exact numeric literal may have; 0: no limit
 };
 
+// Firebird's driver rounds scaled integers through double and timestamps to
+// milliseconds; MySQL writes a FLOAT with six digits.
 constexpr TDCDialectRules Rules[SQLDialectCount] = {
-    /* sdFirebird   */ {nullptr, " ROWS %1", "CAST(%1 AS VARCHAR(8191) CHARACTER SET OCTETS)", "", true, "X'%1'"},
-    /* sdInterBase  */ {nullptr, " ROWS %1", "CAST(%1 AS VARCHAR(8191) CHARACTER SET OCTETS)", "", true, "X'%1'"},
-    /* sdMySQL      */ {nullptr, " LIMIT %1", "CAST(%1 AS BINARY)", "", true, "X'%1'"},
-    /* sdSQLServer  */ {"TOP (%1) ", nullptr, "%1 COLLATE Latin1_General_BIN2", "", false, "0x%1"},
-    /* sdPostgreSQL */ {nullptr, " LIMIT %1", "%1 COLLATE \"C\"", " NULLS FIRST", true, "decode('%1', 'hex')"},
+    /* sdFirebird   */ {nullptr, " ROWS %1", "CAST(%1 AS VARCHAR(8191) CHARACTER SET OCTETS)", "", true, "X'%1'",
+                        "CAST(%1 AS VARCHAR(64))", nullptr, "", 18},
+    /* sdInterBase  */ {nullptr, " ROWS %1", "CAST(%1 AS VARCHAR(8191) CHARACTER SET OCTETS)", "", true, "X'%1'",
+                        "CAST(%1 AS VARCHAR(64))", nullptr, "", 18},
+    /* sdMySQL      */ {nullptr, " LIMIT %1", "CAST(%1 AS BINARY)", "", true, "X'%1'", nullptr, "CAST(%1 AS DOUBLE)", "", 0},
+    /* sdSQLServer  */ {"TOP (%1) ", nullptr, "%1 COLLATE Latin1_General_BIN2", "", false, "0x%1", nullptr, nullptr, "", 0},
+    /* sdPostgreSQL */ {nullptr, " LIMIT %1", "%1 COLLATE \"C\"", " NULLS FIRST", true, "decode('%1', 'hex')", nullptr,
+                        nullptr, "+00", 0},
     /* sdOracle     */ {nullptr, " FETCH FIRST %1 ROWS ONLY", "NLSSORT(%1, 'NLS_SORT=BINARY')", " NULLS FIRST", false,
-                        "HEXTORAW('%1')"},
-    /* sdSQLite     */ {nullptr, " LIMIT %1", "%1 COLLATE BINARY", "", true, "X'%1'"},
-    /* sdStandard   */ {nullptr, nullptr, "%1", "", false, "X'%1'"},
+                        "HEXTORAW('%1')", nullptr, nullptr, "", 0},
+    /* sdSQLite     */ {nullptr, " LIMIT %1", "%1 COLLATE BINARY", "", true, "X'%1'", nullptr, nullptr, "", 0},
+    /* sdStandard   */ {nullptr, nullptr, "%1", "", false, "X'%1'", nullptr, nullptr, "", 0},
 };
+
+// A plain decimal ("-12.5") with more digits than the dialect's exact literals hold.
+bool TooManyDigits(const QString &plain, int limit)
+{
+    int digits = 0, fraction = 0;
+    bool significant = false, afterPoint = false;
+    for (const QChar c : plain) {
+        if (c == QLatin1Char('.')) {
+            afterPoint = true;
+            continue;
+        }
+        if (!c.isDigit())
+            continue;
+        significant = significant || c != QLatin1Char('0') || afterPoint;
+        digits += significant;
+        fraction += afterPoint;
+    }
+    return digits > limit || fraction > limit;
+}
+
+// The same number in exponent notation ("100000000000000000000" -> "1E20"), which such
+// an engine reads as a double: the only type there that holds it.
+QString ExponentLiteral(const QString &plain)
+{
+    const bool negative = plain.startsWith(QLatin1Char('-'));
+    const QString body = negative ? plain.mid(1) : plain;
+    const qsizetype point = body.indexOf(QLatin1Char('.'));
+    const QString whole = point < 0 ? body : body.left(point);
+    QString digits = whole + (point < 0 ? QString() : body.mid(point + 1));
+    qsizetype first = 0;
+    while (first < digits.size() - 1 && digits[first] == QLatin1Char('0'))
+        ++first;
+    const qsizetype exponent = whole.size() - 1 - first;
+    digits = digits.mid(first);
+    while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
+        digits.chop(1);
+    QString out = negative ? QStringLiteral("-") : QString();
+    out += digits.left(1);
+    if (digits.size() > 1)
+        out += QLatin1Char('.') + digits.mid(1);
+    return out + QLatin1Char('E') + QString::number(exponent);
+}
+
+// How a column is named in the select list of a read.
+QString ReadExpression(const TDCDialectRules &r, const QString &quoted, TDCForm form)
+{
+    if (r.ExactText && (form == TDCForm::Decimal || form == TDCForm::DateTime || form == TDCForm::Time))
+        return QString::fromLatin1(r.ExactText).arg(quoted);
+    if (r.WideFloat && form == TDCForm::Float4)
+        return QString::fromLatin1(r.WideFloat).arg(quoted);
+    return quoted;
+}
 
 const TDCDialectRules &RulesOf(TSQLDialect d) { return Rules[std::clamp(int(d), 0, SQLDialectCount - 1)]; }
 
@@ -348,15 +409,15 @@ TDCKeyResult DCDetectKeyColumns(const QSqlDatabase &db, TSQLDialect dialect, con
 }
 
 QString DCSelectSQL(TSQLDialect dialect, const TDCTable &table, const QStringList &columns, const QStringList &keyColumns,
-                    const std::vector<bool> &textKeys, qint64 limit)
+                    const std::vector<bool> &textKeys, qint64 limit, const std::vector<TDCForm> &forms)
 {
     const TDCDialectRules &r = RulesOf(dialect);
     QString sql = QStringLiteral("SELECT ");
     if (limit > 0 && r.Top)
         sql += Latin(r.Top).arg(limit);
     QStringList cols;
-    for (const QString &c : columns)
-        cols << QuoteSqlIdent(c, dialect);
+    for (int i = 0; i < columns.size(); ++i)
+        cols << ReadExpression(r, QuoteSqlIdent(columns[i], dialect), i < int(forms.size()) ? forms[size_t(i)] : TDCForm::Auto);
     sql += cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + DCQualifiedName(table, dialect);
     QStringList order;
     for (int i = 0; i < keyColumns.size(); ++i) {
@@ -378,9 +439,11 @@ QString DCSqlValue(const TDCValue &v, TSQLDialect dialect)
     case TDCValueKind::Null: return QStringLiteral("NULL");
     case TDCValueKind::Number: {
         static const QRegularExpression number(QStringLiteral("^-?\\d+(\\.\\d+)?([eE][-+]?\\d+)?$"));
-        if (number.match(v.Text).hasMatch())
-            return v.Text;
-        return SqlStringLiteral(v.Text, dialect);
+        if (!number.match(v.Text).hasMatch())
+            return SqlStringLiteral(v.Text, dialect);
+        if (r.ExactDigits > 0 && TooManyDigits(v.Text, r.ExactDigits))
+            return ExponentLiteral(v.Text);
+        return v.Text;
     }
     case TDCValueKind::Bool:
         if (r.BoolWords)
@@ -395,6 +458,11 @@ QString DCSqlValue(const TDCValue &v, TSQLDialect dialect)
         if (dialect == sdOracle)
             return QStringLiteral("TIMESTAMP ") + SqlStringLiteral(v.Text, dialect);
         break;
+    case TDCValueKind::DateTimeUtc:
+        // The instant stays itself where the engine reads an offset; elsewhere its UTC wall time.
+        if (dialect == sdOracle)
+            return QStringLiteral("TIMESTAMP ") + SqlStringLiteral(v.Text, dialect);
+        return SqlStringLiteral(v.Text + Latin(r.UtcSuffix), dialect);
     default: break;
     }
     return SqlStringLiteral(v.Text, dialect);

@@ -60,9 +60,12 @@ TDCKeyResult DCDetectKeyColumns(const QSqlDatabase &db, TSQLDialect dialect, con
 
 // The statement that reads one side: the columns given, ordered by the key in
 // the order of DCCompareKeys (text keys by code point, whatever the collation),
-// at most limit rows when limit > 0. textKeys flags the key columns that hold text.
+// at most limit rows when limit > 0. textKeys flags the key columns that hold text;
+// forms, one per column, where a column is read as text because the driver would
+// round its values (Firebird's scaled integers and timestamps) or the engine's text
+// would (MySQL's FLOAT).
 QString DCSelectSQL(TSQLDialect dialect, const TDCTable &table, const QStringList &columns, const QStringList &keyColumns,
-                    const std::vector<bool> &textKeys, qint64 limit);
+                    const std::vector<bool> &textKeys, qint64 limit, const std::vector<TDCForm> &forms = {});
 
 // One value as an SQL literal of the dialect: NULL, a bare number, TRUE/FALSE
 // or 1/0, a byte literal, or a string literal with the dialect's escapes.

@@ -1,7 +1,8 @@
-// The data compare on PostgreSQL, MariaDB and Firebird, on one engine and
-// across engines: composite keys, NULL against the text NULL, unicode and
-// case in key order, exact decimals, bytes, another column order; the script
-// run on the target makes a second compare come out clean.
+// The data compare on PostgreSQL, MariaDB, Firebird and SQLite, on one engine
+// and across engines: composite keys (CHAR on Firebird, binary-collated on
+// MariaDB), NULL against the text NULL, unicode and case in key order, exact
+// decimals, text BLOBs, single- and double-precision floats, bytes, another
+// column order; the script run on the target makes a second compare come out clean.
 #include "../DataCompareFixtures.h"
 #include "TestSupport.h"
 
@@ -19,16 +20,22 @@ enum TEngine { PG, My, FB, Lite };
 
 struct TEngineDef {
     const char *DriverId;
+    const char *Key;    // the text key column's type
     const char *Text;   // a text type of the engine holding unicode
     const char *Number; // exact decimal
     const char *Bytes;
+    const char *Blob;   // long text
+    const char *Single; // single-precision float
+    const char *Double;
 };
 
 const TEngineDef Engines[] = {
-    {"PG", "VARCHAR(40)", "NUMERIC(10,2)", "BYTEA"},
-    {"MySQL", "VARCHAR(40) CHARACTER SET utf8mb4", "DECIMAL(10,2)", "VARBINARY(40)"},
-    {"FB", "VARCHAR(40) CHARACTER SET UTF8", "NUMERIC(10,2)", "BLOB SUB_TYPE 0"},
-    {"SQLite", "TEXT", "NUMERIC", "BLOB"},
+    {"PG", "VARCHAR(40)", "VARCHAR(40)", "NUMERIC(10,2)", "BYTEA", "TEXT", "REAL", "DOUBLE PRECISION"},
+    {"MySQL", "VARCHAR(40) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin", "VARCHAR(40) CHARACTER SET utf8mb4", "DECIMAL(10,2)",
+     "VARBINARY(40)", "LONGTEXT CHARACTER SET utf8mb4", "FLOAT", "DOUBLE"},
+    {"FB", "CHAR(12) CHARACTER SET UTF8", "VARCHAR(40) CHARACTER SET UTF8", "NUMERIC(10,2)", "BLOB SUB_TYPE 0",
+     "BLOB SUB_TYPE TEXT CHARACTER SET UTF8", "FLOAT", "DOUBLE PRECISION"},
+    {"SQLite", "TEXT", "TEXT", "NUMERIC", "BLOB", "TEXT", "REAL", "REAL"},
 };
 
 struct Opened {
@@ -74,35 +81,44 @@ bool OpenEngine(TEngine e, Opened &o, QString *error)
     return true;
 }
 
-// The source lists (k1, k2, v, amount, data); the target the same columns in another order.
+// The source lists (k1, k2, v, amount, data, note, ratio, big); the target the same columns in another order.
 void CreateFixture(TEngine e, Opened &o, const QString &table, bool target)
 {
     const TEngineDef &d = Engines[e];
     QSqlQuery drop(o.Conn->Database());
     drop.exec(QStringLiteral("DROP TABLE ") + table);
-    const QString k1 = QStringLiteral("k1 %1 NOT NULL").arg(QString::fromLatin1(d.Text));
-    const QString k2 = QStringLiteral("k2 INTEGER NOT NULL");
-    const QString v = QStringLiteral("v %1").arg(QString::fromLatin1(d.Text));
-    const QString amount = QStringLiteral("amount %1").arg(QString::fromLatin1(d.Number));
-    const QString data = QStringLiteral("data %1").arg(QString::fromLatin1(d.Bytes));
-    const QStringList cols = target ? QStringList{data, amount, v, k2, k1} : QStringList{k1, k2, v, amount, data};
+    auto col = [](const char *name, const char *type) { return QStringLiteral("%1 %2").arg(QLatin1String(name), QLatin1String(type)); };
+    const QString k1 = col("k1", d.Key) + QStringLiteral(" NOT NULL"), k2 = QStringLiteral("k2 INTEGER NOT NULL");
+    const QString v = col("v", d.Text), amount = col("amount", d.Number), data = col("data", d.Bytes);
+    const QString note = col("note", d.Blob), ratio = col("ratio", d.Single), big = col("big", d.Double);
+    const QStringList cols = target ? QStringList{big, data, amount, note, v, k2, ratio, k1}
+                                    : QStringList{k1, k2, v, amount, data, note, ratio, big};
     Exec(o.Conn->Database(), QStringLiteral("CREATE TABLE %1 (%2, PRIMARY KEY (k1, k2))").arg(table, cols.join(QStringLiteral(", "))));
     o.Dropped << table;
     const QString bytes = e == PG ? QStringLiteral("decode('%1', 'hex')") : QStringLiteral("X'%1'");
-    struct Row { const char *K1; int K2; const char *V; const char *Amount; const char *Hex; };
+    struct Row { const char *K1; int K2; const char *V; const char *Amount; const char *Hex; const char *Note; const char *Ratio; const char *Big; };
     // Source: A/3, a/1, a/2, b/1, é中/1. Target: A/3, a/1, a/2 (v 'NULL'), é中/1 (other amount and bytes), z/9.
-    const std::vector<Row> source = {{"A", 3, "upper", "1.00", nullptr},   {"a", 1, "same", "1.50", "00ff"},
-                                     {"a", 2, nullptr, nullptr, nullptr},  {"b", 1, "src only", "0.00", "0a"},
-                                     {"\xc3\xa9\xe4\xb8\xad", 1, "unicode", "2.25", "01"}};
-    const std::vector<Row> targetRows = {{"A", 3, "upper", "1", nullptr},     {"a", 1, "same", "1.5", "00ff"},
-                                         {"a", 2, "NULL", nullptr, nullptr},  {"\xc3\xa9\xe4\xb8\xad", 1, "unicode", "2.5", "02"},
-                                         {"z", 9, "tgt only", "1", nullptr}};
+    // 1e20 and 100000000000000000000 are one number, as are 1000000.00 and 1e6.
+    const std::vector<Row> source = {{"A", 3, "upper", "1.00", nullptr, "blob A", "0.1", "1e20"},
+                                     {"a", 1, "same", "1000000.00", "00ff", "blob \xc3\xa9\xe4\xb8\xad", "0.3", "100000000000000000000"},
+                                     {"a", 2, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+                                     {"b", 1, "src only", "0.00", "0a", "only", "0.1", "1e20"},
+                                     {"\xc3\xa9\xe4\xb8\xad", 1, "unicode", "2.25", "01", "u", "0.25", "0.1"}};
+    const std::vector<Row> targetRows = {{"A", 3, "upper", "1", nullptr, "blob A", "0.1", "100000000000000000000"},
+                                         {"a", 1, "same", "1e6", "00ff", "blob \xc3\xa9\xe4\xb8\xad", "0.3", "1e20"},
+                                         {"a", 2, "NULL", nullptr, nullptr, nullptr, nullptr, nullptr},
+                                         {"\xc3\xa9\xe4\xb8\xad", 1, "unicode", "2.5", "02", "u", "0.25", "0.1"},
+                                         {"z", 9, "tgt only", "1", nullptr, "z", "1", "1"}};
+    auto text = [](const char *t) { return t ? QStringLiteral("'%1'").arg(QString::fromUtf8(t)) : QStringLiteral("NULL"); };
+    const TSQLDialect dialect = o.Conn->Dialect();
+    auto number = [dialect](const char *t) {
+        return t ? DCSqlValue(DCValueFromText(t, TDCForm::Decimal), dialect) : QStringLiteral("NULL");
+    };
     for (const Row &r : target ? targetRows : source) {
-        const QString sql = QStringLiteral("INSERT INTO %1 (k1, k2, v, amount, data) VALUES ('%2', %3, %4, %5, %6)")
-                                .arg(table, QString::fromUtf8(r.K1), QString::number(r.K2),
-                                     r.V ? QStringLiteral("'%1'").arg(QString::fromUtf8(r.V)) : QStringLiteral("NULL"),
-                                     r.Amount ? QString::fromLatin1(r.Amount) : QStringLiteral("NULL"),
-                                     r.Hex ? bytes.arg(QString::fromLatin1(r.Hex)) : QStringLiteral("NULL"));
+        const QString sql = QStringLiteral("INSERT INTO %1 (k1, k2, v, amount, data, note, ratio, big) VALUES (%2, %3, %4, %5, %6, %7, %8, %9)")
+                                .arg(table, text(r.K1), QString::number(r.K2), text(r.V), number(r.Amount),
+                                     r.Hex ? bytes.arg(QString::fromLatin1(r.Hex)) : QStringLiteral("NULL"), text(r.Note),
+                                     number(r.Ratio), number(r.Big));
         Exec(o.Conn->Database(), sql);
     }
 }
@@ -135,8 +151,9 @@ TEST_P(DataCompareServer, ScriptOnTheTargetLeavesNoDifference)
     EXPECT_EQ(seen, QStringList({QStringLiteral("2:a, 2"), QStringLiteral("0:b, 1"),
                                  QString::fromUtf8("2:\xc3\xa9\xe4\xb8\xad, 1"), QStringLiteral("1:z, 9")}));
     ASSERT_EQ(r.Rows.size(), 4u);
-    EXPECT_EQ(r.Rows[0].Changed, std::vector<bool>({false, false, true, false, false})) << "NULL against 'NULL' only";
-    EXPECT_EQ(r.Rows[2].Changed, std::vector<bool>({false, false, false, true, true})) << "1.50 = 1.5, 2.25 <> 2.5";
+    EXPECT_EQ(r.Rows[0].Changed, std::vector<bool>({false, false, true, false, false, false, false, false}))
+        << "NULL against 'NULL' only";
+    EXPECT_EQ(r.Rows[2].Changed, std::vector<bool>({false, false, false, true, true, false, false, false})) << "2.25 <> 2.5";
 
     const TDCScript s = Script(r, *tgt.Conn, QStringLiteral("dc_tgt"));
     EXPECT_EQ(s.Inserts, 1);
@@ -149,13 +166,14 @@ TEST_P(DataCompareServer, ScriptOnTheTargetLeavesNoDifference)
     for (const TDCDiffRow &d : again.Rows)
         left << QString::number(d.Kind) + QLatin1Char(':') + d.Key;
     EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString() << "\n" << s.Text.toStdString();
+    EXPECT_TRUE(again.SourceOnlyColumns.isEmpty() && again.TargetOnlyColumns.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DataCompareServer,
                          ::testing::Values(Pair{PG, PG, "PostgreSQL"}, Pair{My, My, "MariaDB"}, Pair{FB, FB, "Firebird"},
                                            Pair{PG, My, "PostgreSQL_to_MariaDB"}, Pair{My, FB, "MariaDB_to_Firebird"},
                                            Pair{FB, PG, "Firebird_to_PostgreSQL"}, Pair{Lite, FB, "SQLite_to_Firebird"},
-                                           Pair{PG, Lite, "PostgreSQL_to_SQLite"}),
+                                           Pair{PG, Lite, "PostgreSQL_to_SQLite"}, Pair{Lite, My, "SQLite_to_MariaDB"}),
                          [](const ::testing::TestParamInfo<Pair> &i) { return std::string(i.param.Name); });
 
 // Keys on the servers' own catalogues: the primary key, else one unique key on
