@@ -7,6 +7,9 @@
 #include "TestSupport.h"
 
 #include "compare/DataCompare.h"
+#include "compare/DataCompareSync.h"
+#include "i18n/Langmanager.h"
+#include "platform/ConnectionNative.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -217,6 +220,106 @@ TEST(DataCompareServerKeys, DetectsKeysInTheTablesSchema)
             const TDCKeyResult mine = DCDetectKeyColumns(db, d, {QString(), QStringLiteral("dck_none"), {}});
             EXPECT_TRUE(mine.Columns.isEmpty()) << mine.Columns.join(QLatin1Char(',')).toStdString();
             Exec(db, QStringLiteral("DROP SCHEMA dck_other CASCADE"));
+        }
+    }
+}
+
+// The ids in table, read through a new connection (SQLite: through the file's own).
+std::vector<int> Ids(TEngine e, Opened &lite, const QString &table)
+{
+    Opened o;
+    QString error;
+    if (e != Lite) {
+        EXPECT_TRUE(OpenEngine(e, o, &error)) << error.toStdString();
+    }
+    std::vector<int> out;
+    QSqlQuery q((e == Lite ? lite : o).Conn->Database());
+    EXPECT_TRUE(q.exec(QStringLiteral("SELECT id FROM %1 ORDER BY id").arg(table))) << q.lastError().text().toStdString();
+    while (q.next())
+        out.push_back(q.value(0).toInt());
+    return out;
+}
+
+// Ends the session of db from a second connection, as a server restart would.
+void EndSession(TEngine e, const QSqlDatabase &db, qint64 myId)
+{
+    Opened killer;
+    QString error;
+    ASSERT_TRUE(OpenEngine(e, killer, &error)) << error.toStdString();
+    const qint64 id = e == PG ? NativeSessionId(db) : myId;
+    Exec(killer.Conn->Database(), e == PG ? QStringLiteral("SELECT pg_terminate_backend(%1)").arg(id)
+                                          : QStringLiteral("KILL CONNECTION %1").arg(id));
+}
+
+// The script runs in one transaction where the engine can take it back: a
+// statement that fails midway, or a server lost midway, leaves the table as it
+// was; on MariaDB the statements before the failure stay and the report says so.
+TEST(DataCompareServerSync, StopsAtTheFirstFailureAndSaysWhatRan)
+{
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+    struct Case { TEngine Engine; bool LoseServer; const char *Name; };
+    const Case cases[] = {{PG, false, "PostgreSQL, a statement fails"}, {PG, true, "PostgreSQL, the server goes away"},
+                          {FB, false, "Firebird, a statement fails"},   {Lite, false, "SQLite, a statement fails"},
+                          {My, false, "MariaDB, a statement fails"},    {My, true, "MariaDB, the server goes away"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Engine != Lite)
+            QV_REQUIRE_SERVER(SettingsOf(c.Engine), Engines[c.Engine].DriverId);
+        Opened o;
+        QString error;
+        ASSERT_TRUE(OpenEngine(c.Engine, o, &error)) << error.toStdString();
+        const QSqlDatabase db = o.Conn->Database();
+        QSqlQuery drop(db);
+        drop.exec(QStringLiteral("DROP TABLE dcs_t"));
+        ExecAll(db, {QStringLiteral("CREATE TABLE dcs_t (id INTEGER PRIMARY KEY, v VARCHAR(20))"),
+                     QStringLiteral("INSERT INTO dcs_t (id, v) VALUES (1, 'a')")});
+        qint64 myId = -1;
+        if (c.Engine == My) {
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT CONNECTION_ID()")) && q.next());
+            myId = q.value(0).toLongLong();
+        }
+        // The third statement fails on its own (a repeated key), or is sent to a server that went away.
+        const QString third = c.LoseServer ? QStringLiteral("(5, 'e')") : QStringLiteral("(1, 'dup')");
+        const QString script = QStringLiteral("-- Data Sync Script: dcs_t\n\n"
+                                              "INSERT INTO dcs_t (id,v) VALUES (2,'b');\n"
+                                              "INSERT INTO dcs_t (id,v) VALUES (3,'c');\n"
+                                              "INSERT INTO dcs_t (id,v) VALUES %1;\n"
+                                              "INSERT INTO dcs_t (id,v) VALUES (4,'d');\n\n"
+                                              "-- DELETE (decommenta per rimuovere righe in eccesso nel target):\n"
+                                              "-- DELETE FROM dcs_t WHERE id = 1;\n")
+                                   .arg(third);
+        std::vector<int> seen;
+        const TDCSyncReport r = DCRunSyncScript(db, o.Conn->Dialect(), script, nullptr, [&](int i, int) {
+            seen.push_back(i);
+            if (c.LoseServer && i == 2)
+                EndSession(c.Engine, db, myId);
+        });
+        EXPECT_EQ(r.Total, 4);
+        EXPECT_EQ(r.Ran, 2);
+        EXPECT_EQ(r.FailedIndex, 2);
+        EXPECT_EQ(r.FailedLine, 5);
+        EXPECT_EQ(seen, std::vector<int>({0, 1, 2})) << "nothing is tried after the failure";
+        const QString text = DCSyncReportText(r);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Statement 3 of 4 (line 5) failed: ") + r.Error)) << text.toStdString();
+        EXPECT_FALSE(r.Error.isEmpty());
+        if (c.Engine == My) {
+            EXPECT_FALSE(r.Transactional);
+            EXPECT_EQ(int(r.Outcome), int(TDCSyncOutcome::PartlyApplied));
+            EXPECT_TRUE(text.endsWith(QStringLiteral("\nThe 2 statements before it were applied and stay; the 1 after it were not run.")))
+                << text.toStdString();
+            EXPECT_EQ(Ids(c.Engine, o, QStringLiteral("dcs_t")), std::vector<int>({1, 2, 3}));
+        } else {
+            EXPECT_TRUE(r.Transactional);
+            EXPECT_EQ(int(r.Outcome), int(TDCSyncOutcome::NothingApplied));
+            EXPECT_TRUE(text.endsWith(QStringLiteral("\nThe transaction was rolled back: nothing was applied (the 2 statements before it were taken back).")))
+                << text.toStdString();
+            EXPECT_EQ(Ids(c.Engine, o, QStringLiteral("dcs_t")), std::vector<int>({1}));
+        }
+        Opened cleanup;
+        if (c.Engine != Lite && OpenEngine(c.Engine, cleanup, &error)) {
+            QSqlQuery q(cleanup.Conn->Database());
+            q.exec(QStringLiteral("DROP TABLE dcs_t"));
         }
     }
 }
