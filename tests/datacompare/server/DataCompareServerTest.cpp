@@ -11,6 +11,8 @@
 #include "i18n/Langmanager.h"
 #include "platform/ConnectionNative.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -66,14 +68,17 @@ std::optional<qvtest::TServerSettings> SettingsOf(TEngine e)
     return std::nullopt;
 }
 
-bool OpenEngine(TEngine e, Opened &o, QString *error)
+// database: another database of the engine's server than the test's own.
+bool OpenEngine(TEngine e, Opened &o, QString *error, const QString &database = {})
 {
     o.Conn = std::make_unique<TDBConnection>();
     if (e == Lite) {
         o.Conn->Params << QStringLiteral("DriverID=SQLite") << QStringLiteral("Database=") + o.Dir.filePath(QStringLiteral("s.db"));
         return o.Conn->Open(error);
     }
-    const auto s = SettingsOf(e);
+    auto s = SettingsOf(e);
+    if (!database.isEmpty())
+        s->Database = database;
     if (!qvtest::OpenServerConnection(*o.Conn, QString::fromLatin1(Engines[e].DriverId), *s, error))
         return false;
     if (e == FB) {
@@ -322,6 +327,99 @@ TEST(DataCompareServerSync, StopsAtTheFirstFailureAndSaysWhatRan)
             q.exec(QStringLiteral("DROP TABLE dcs_t"));
         }
     }
+}
+
+// Firebird's EMPLOYEE sample, built from the script the engine ships, synced
+// into empty PostgreSQL tables of the same columns: text BLOBs, round budgets,
+// FLOAT discounts, CHAR codes, arrays and timestamps in keys compare clean.
+TEST(DataCompareServerEmployee, FirebirdSampleSyncedToPostgreSQLComparesClean)
+{
+    QV_REQUIRE_SERVER(SettingsOf(FB), "FB");
+    QV_REQUIRE_SERVER(SettingsOf(PG), "PG");
+    const QString sample = QStringLiteral("/usr/share/doc/firebird3.0-examples/examples/employee.sql.gz");
+    if (!QFile::exists(sample)) {
+        if (qvtest::ServersRequired())
+            FAIL() << "firebird3.0-examples is not installed";
+        GTEST_SKIP() << "firebird3.0-examples is not installed";
+    }
+    QTemporaryDir dir;
+    QProcess unzip;
+    unzip.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), sample});
+    ASSERT_TRUE(unzip.waitForFinished(30000) && unzip.exitCode() == 0);
+    QByteArray sql = unzip.readAllStandardOutput();
+    const QString fdb = dir.filePath(QStringLiteral("employee.fdb"));
+    // The engine's own script, in a UTF8 database where CHAR values come back blank-padded.
+    const QByteArray create = "create database 'employee.fdb';";
+    ASSERT_TRUE(sql.contains(create));
+    sql.replace(create, "create database '" + fdb.toUtf8() + "' user 'SYSDBA' default character set UTF8;");
+    QFile script(dir.filePath(QStringLiteral("employee.sql")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly) && script.write(sql) == sql.size());
+    script.close();
+    QProcess isql;
+    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-i"), script.fileName()});
+    ASSERT_TRUE(isql.waitForFinished(120000)) << "isql-fb did not finish";
+    ASSERT_TRUE(QFile::exists(fdb)) << isql.readAll().toStdString();
+
+    Opened fb, pg;
+    QString error;
+    ASSERT_TRUE(OpenEngine(FB, fb, &error, fdb)) << error.toStdString();
+    ASSERT_TRUE(OpenEngine(PG, pg, &error)) << error.toStdString();
+    QSqlQuery drop(pg.Conn->Database());
+    drop.exec(QStringLiteral("DROP SCHEMA dc_emp CASCADE"));
+    struct Table { const char *Name; const char *Columns; };
+    const Table tables[] = {
+        {"country", "country VARCHAR(15) PRIMARY KEY, currency VARCHAR(10) NOT NULL"},
+        {"job", "job_code VARCHAR(5), job_grade SMALLINT, job_country VARCHAR(15), job_title VARCHAR(25),"
+                " min_salary NUMERIC(10,2), max_salary NUMERIC(10,2), job_requirement TEXT, language_req VARCHAR(15)[],"
+                " PRIMARY KEY (job_code, job_grade, job_country)"},
+        {"department", "dept_no CHAR(3) PRIMARY KEY, department VARCHAR(25), head_dept CHAR(3), mngr_no SMALLINT,"
+                       " budget NUMERIC(12,2), location VARCHAR(15), phone_no VARCHAR(20)"},
+        {"employee", "emp_no SMALLINT PRIMARY KEY, first_name VARCHAR(15), last_name VARCHAR(20), phone_ext VARCHAR(4),"
+                     " hire_date TIMESTAMP, dept_no CHAR(3), job_code VARCHAR(5), job_grade SMALLINT, job_country VARCHAR(15),"
+                     " salary NUMERIC(10,2), full_name VARCHAR(37)"},
+        {"project", "proj_id CHAR(5) PRIMARY KEY, proj_name VARCHAR(20), proj_desc TEXT, team_leader SMALLINT, product VARCHAR(12)"},
+        {"employee_project", "emp_no SMALLINT, proj_id CHAR(5), PRIMARY KEY (emp_no, proj_id)"},
+        {"proj_dept_budget", "fiscal_year INTEGER, proj_id CHAR(5), dept_no CHAR(3), quart_head_cnt INTEGER[],"
+                             " projected_budget NUMERIC(12,2), PRIMARY KEY (fiscal_year, proj_id, dept_no)"},
+        {"salary_history", "emp_no SMALLINT, change_date TIMESTAMP, updater_id VARCHAR(20), old_salary NUMERIC(10,2),"
+                           " percent_change DOUBLE PRECISION, new_salary DOUBLE PRECISION, PRIMARY KEY (emp_no, change_date, updater_id)"},
+        {"customer", "cust_no INTEGER PRIMARY KEY, customer VARCHAR(25), contact_first VARCHAR(15), contact_last VARCHAR(20),"
+                     " phone_no VARCHAR(20), address_line1 VARCHAR(30), address_line2 VARCHAR(30), city VARCHAR(25),"
+                     " state_province VARCHAR(15), country VARCHAR(15), postal_code VARCHAR(12), on_hold CHAR(1)"},
+        {"sales", "po_number CHAR(8) PRIMARY KEY, cust_no INTEGER, sales_rep SMALLINT, order_status VARCHAR(7),"
+                  " order_date TIMESTAMP, ship_date TIMESTAMP, date_needed TIMESTAMP, paid CHAR(1), qty_ordered INTEGER,"
+                  " total_value NUMERIC(9,2), discount REAL, item_type VARCHAR(12), aged NUMERIC(18,9)"},
+    };
+    Exec(pg.Conn->Database(), QStringLiteral("CREATE SCHEMA dc_emp"));
+    for (const Table &t : tables)
+        Exec(pg.Conn->Database(), QStringLiteral("CREATE TABLE dc_emp.%1 (%2)").arg(QLatin1String(t.Name), QLatin1String(t.Columns)));
+    int synced = 0;
+    for (const Table &t : tables) {
+        SCOPED_TRACE(t.Name);
+        const QString source = QString::fromLatin1(t.Name).toUpper(), target = QStringLiteral("dc_emp.") + QLatin1String(t.Name);
+        const TDCRunResult r = Compare(*fb.Conn, source, *pg.Conn, target);
+        ASSERT_EQ(int(r.Status), int(TDCRunStatus::Completed)) << r.Error.toStdString();
+        EXPECT_TRUE(r.SourceOnlyColumns.isEmpty() && r.TargetOnlyColumns.isEmpty());
+        EXPECT_GT(r.SourceRows, 0);
+        EXPECT_EQ(Count(r, dkSourceOnly), int(r.SourceRows));
+        const TDCSyncReport run = DCRunSyncScript(pg.Conn->Database(), sdPostgreSQL, Script(r, *pg.Conn, target).Text);
+        ASSERT_EQ(int(run.Outcome), int(TDCSyncOutcome::Applied)) << DCSyncReportText(run).toStdString();
+        synced += run.Ran;
+        const TDCRunResult again = Compare(*fb.Conn, source, *pg.Conn, target);
+        ASSERT_EQ(int(again.Status), int(TDCRunStatus::Completed)) << again.Error.toStdString();
+        QStringList left;
+        for (const TDCDiffRow &d : again.Rows) {
+            QStringList values;
+            for (size_t i = 0; i < d.Changed.size(); ++i)
+                if (d.Changed[i])
+                    values << again.Columns[int(i)] + QLatin1Char(' ') + DCDisplayText(d.SourceValues[i]) + QStringLiteral(" <> ")
+                                  + DCDisplayText(d.TargetValues[i]);
+            left << QString::number(d.Kind) + QLatin1Char(':') + d.Key + QLatin1Char(' ') + values.join(QStringLiteral("; "));
+        }
+        EXPECT_TRUE(left.isEmpty()) << left.mid(0, 5).join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_GT(synced, 100);
+    Exec(pg.Conn->Database(), QStringLiteral("DROP SCHEMA dc_emp CASCADE"));
 }
 
 } // namespace
