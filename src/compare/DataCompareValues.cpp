@@ -29,6 +29,7 @@ bool IsNumericType(QMetaType::Type t)
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsOctal(char c) { return c >= '0' && c <= '7'; }
 
 QByteArrayView Trimmed(QByteArrayView s)
 {
@@ -206,7 +207,7 @@ QString UtcStampText(QByteArrayView s)
     qsizetype i = 0;
     while (i < s.size() && IsDigit(s[i]))
         ++i;
-    if (i < 4 || !Digits(s, 0, int(i), y) || i + 15 > s.size() || s[i] != '-' || !Digits(s, i + 1, 2, mo) || s[i + 3] != '-'
+    if (i < 4 || i > 6 || !Digits(s, 0, int(i), y) || i + 15 > s.size() || s[i] != '-' || !Digits(s, i + 1, 2, mo) || s[i + 3] != '-'
         || !Digits(s, i + 4, 2, d) || (s[i + 6] != ' ' && s[i + 6] != 'T') || !Digits(s, i + 7, 2, h) || s[i + 9] != ':'
         || !Digits(s, i + 10, 2, mi) || s[i + 12] != ':' || !Digits(s, i + 13, 2, sec))
         return QString();
@@ -286,9 +287,11 @@ QString ByteaHex(QByteArrayView s)
         } else if (i + 1 < s.size() && s[i + 1] == '\\') {
             bytes.append('\\');
             ++i;
-        } else if (i + 3 < s.size()) {
+        } else if (i + 3 < s.size() && IsOctal(s[i + 1]) && IsOctal(s[i + 2]) && IsOctal(s[i + 3])) {
             bytes.append(char(((s[i + 1] - '0') << 6) | ((s[i + 2] - '0') << 3) | (s[i + 3] - '0')));
             i += 3;
+        } else {
+            bytes.append(s[i]);
         }
     }
     return HexOf(bytes);
