@@ -108,15 +108,21 @@ struct DataCompareDialogTest : ::testing::Test {
         return std::make_unique<TDataCompareDialog>(std::move(c), [this](const QString &s, int g) { Sent.push_back({s, g}); });
     }
 
-    static bool Run(TDataCompareDialog &d)
+    // Clicks a button and waits while the dialog's worker runs.
+    static bool Click(TDataCompareDialog &d, QPushButton *button)
     {
-        QTest::mouseClick(d.CompareButton(), Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton);
+        return WaitIdle(d);
+    }
+    static bool WaitIdle(TDataCompareDialog &d)
+    {
         QElapsedTimer t;
         t.start();
         while (d.IsRunning() && t.elapsed() < 30000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return !d.IsRunning();
     }
+    static bool Run(TDataCompareDialog &d) { return Click(d, d.CompareButton()); }
 
     static QStringList Column(const TDCResultModel &m, int col, int role = Qt::DisplayRole)
     {
@@ -238,12 +244,7 @@ TEST_F(DataCompareDialogTest, RunOnTargetAppliesAllOrNothingAndSaysWhatRan)
         d->ScriptMemo()->appendPlainText(QString::fromLatin1(c.Extra));
         Asked.clear();
         QuestionAnswer = c.Answer;
-        QTest::mouseClick(d->RunButton(), Qt::LeftButton);
-        QElapsedTimer t;
-        t.start();
-        while (d->IsRunning() && t.elapsed() < 30000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        ASSERT_FALSE(d->IsRunning());
+        ASSERT_TRUE(Click(*d, d->RunButton()));
         ASSERT_GE(Asked.size(), 1u);
         EXPECT_EQ(Asked[0].Kind, TDialogKind::Question);
         EXPECT_TRUE(Asked[0].Text.startsWith(QStringLiteral("Run the %1 statements of the script on B?").arg(c.Statements)))
@@ -376,12 +377,7 @@ TEST_F(DataCompareDialogTest, CancelStopsTheWorkerAndSaysSo)
     ASSERT_TRUE(d->IsRunning());
     EXPECT_TRUE(d->CancelButton()->isEnabled());
     EXPECT_FALSE(d->CompareButton()->isEnabled());
-    QTest::mouseClick(d->CancelButton(), Qt::LeftButton);
-    QElapsedTimer t;
-    t.start();
-    while (d->IsRunning() && t.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_FALSE(d->IsRunning());
+    ASSERT_TRUE(Click(*d, d->CancelButton()));
     EXPECT_TRUE(Asked.empty()) << "a cancel is no error";
     EXPECT_EQ(d->NoteLabel()->text(), QStringLiteral("Compare cancelled."));
     EXPECT_EQ(d->Model()->rowCount(), 0);
