@@ -3,10 +3,6 @@
 #include "compare/DataCompareRead.h"
 #include "platform/NativeRowStream.h"
 
-#include <QSqlError>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <algorithm>
 #include <memory>
 #include <optional>
