@@ -266,6 +266,11 @@ public:
 
     bool Start(const QString &sql, QString *error)
     {
+        // The server drops an unbuffered read whose rows wait unread longer than this, as
+        // they do while the other side of a compare sorts: give them an hour. A refusal
+        // only keeps the server's own limit.
+        static const QByteArray patience = "SET SESSION net_write_timeout = GREATEST(@@session.net_write_timeout, 3600)";
+        FMy->RealQuery(FConn, patience.constData(), (unsigned long)patience.size());
         const QByteArray text = sql.toUtf8();
         if (FMy->RealQuery(FConn, text.constData(), (unsigned long)text.size()) != 0) {
             *error = LastError();
