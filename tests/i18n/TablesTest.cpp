@@ -158,9 +158,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1242u);
+    EXPECT_EQ(unique.size(), 1258u);
     EXPECT_EQ(perNs.size(), 33u);
-    EXPECT_EQ(perClass["core"], 846);
+    EXPECT_EQ(perClass["core"], 862);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -195,8 +195,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1242, 1242, 0, 0});
-    ExpectTotals({"en", 1242, 1225, 0, 17});
+    ExpectTotals({"it", 1258, 1258, 0, 0});
+    ExpectTotals({"en", 1258, 1241, 0, 17});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -332,10 +332,21 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"dc.no_key", {"%s"}},
         {"dc.key_not_in_target", {"%s"}},
         {"dc.err_order", {"%s"}},
+        {"dc.run_confirm_tx", {"%d", "%s"}},
+        {"dc.run_confirm_each", {"%d", "%s"}},
+        {"dc.run_progress", {"%d", "%d"}},
+        {"dc.run_not_started", {"%s"}},
+        {"dc.run_applied_tx", {"%d"}},
+        {"dc.run_applied_each", {"%d"}},
+        {"dc.run_failed_tx", {"%d", "%d", "%d", "%s", "%d"}},
+        {"dc.run_failed_each", {"%d", "%d", "%d", "%s", "%d", "%d"}},
+        {"dc.run_commit_refused", {"%s"}},
+        {"dc.run_unknown", {"%s"}},
+        {"dc.run_cancelled_each", {"%d", "%d"}},
         {"sd.msg.bad_json", {"%d"}},
         {"sd.msg.bad_number", {"%s"}},
     };
-    ASSERT_EQ(expected.size(), 83u);
+    ASSERT_EQ(expected.size(), 94u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -404,10 +415,10 @@ TEST(LangTablesOther, BlockSizes)
 TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
-    for (const TTotals &t : {TTotals{"ru", 846, 497, 328, 21}, TTotals{"de", 1167, 668, 483, 16},
-                             TTotals{"fr", 1167, 656, 494, 17}, TTotals{"es", 1167, 650, 500, 17},
-                             TTotals{"pt", 1167, 650, 500, 17}, TTotals{"zh", 1242, 515, 712, 15},
-                             TTotals{"ja", 1242, 515, 712, 15}})
+    for (const TTotals &t : {TTotals{"ru", 862, 513, 328, 21}, TTotals{"de", 1183, 684, 483, 16},
+                             TTotals{"fr", 1183, 672, 494, 17}, TTotals{"es", 1183, 666, 500, 17},
+                             TTotals{"pt", 1183, 666, 500, 17}, TTotals{"zh", 1258, 531, 712, 15},
+                             TTotals{"ja", 1258, 531, 712, 15}})
         ExpectTotals(t);
 }
 
