@@ -9,6 +9,7 @@
 #include "platform/Colors.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "platform/SafeFormat.h"
 #include "platform/SqlQuote.h"
 #include "platform/TextTrim.h"
 #include "platform/UiFont.h"
@@ -203,13 +204,9 @@ void ShowFindUsageDialog(TPalvenor *explorer, TDBConnection *conn, const QString
 
     QDialog form(parent);
     form.setObjectName(QStringLiteral("FindUsageDialog"));
-    form.setWindowTitle(QStringLiteral("Find usage: \"") + objectName + QStringLiteral("\"  (") + QString::number(n)
-                        + QStringLiteral(" result") + (n == 1 ? QString() : QStringLiteral("s")) + QLatin1Char(')'));
+    form.setWindowTitle(Fmt(Tr(n == 1 ? QStringLiteral("deps.fu_title_one") : QStringLiteral("deps.fu_title")), objectName, n));
     form.setStyleSheet(QStringLiteral("QDialog{background:%1}").arg(TColorToQColor(0x0D1117).name()));
-    auto *label = new QLabel(n > 0 ? QStringLiteral("Objects that reference \"") + objectName + QStringLiteral("\":")
-                                   : QStringLiteral("No views, procedures or functions reference \"") + objectName
-                                         + QStringLiteral("\"."),
-                             &form);
+    auto *label = new QLabel(Fmt(Tr(n > 0 ? QStringLiteral("deps.fu_header") : QStringLiteral("deps.fu_none")), objectName), &form);
     label->setStyleSheet(QStringLiteral("color:%1").arg(TColorToQColor(0x8090A0).name()));
     auto *list = new QListWidget(&form);
     list->setFont(MonoFont(9));
@@ -217,7 +214,7 @@ void ShowFindUsageDialog(TPalvenor *explorer, TDBConnection *conn, const QString
                             .arg(TColorToQColor(0x161B22).name(), TColorToQColor(0xC9D1D9).name()));
     list->addItems(result.Lines);
     list->setCurrentRow(-1);
-    auto *open = new QPushButton(QStringLiteral("Open definition in editor"), &form);
+    auto *open = new QPushButton(Tr(QStringLiteral("deps.fu_open")), &form);
     open->setObjectName(QStringLiteral("fuOpen"));
     open->setAutoDefault(false);
     auto *helper = new TFindUsageHelper(&form);

@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1692u);
+    EXPECT_EQ(unique.size(), 1697u);
     EXPECT_EQ(perNs.size(), 38u);
-    EXPECT_EQ(perClass["core"], 1296);
+    EXPECT_EQ(perClass["core"], 1301);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1692, 1692, 0, 0});
-    ExpectTotals({"en", 1692, 1692, 0, 0});
+    ExpectTotals({"it", 1697, 1697, 0, 0});
+    ExpectTotals({"en", 1697, 1697, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -348,8 +348,12 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"editor.w_block_rows", {"%d", "%d", "%d"}},
         {"wiz.fk_broken", {"%s"}},
         {"wiz.sqlite_no_rebuild", {"%s"}},
+        {"deps.fu_title_one", {"%s", "%d"}},
+        {"deps.fu_title", {"%s", "%d"}},
+        {"deps.fu_header", {"%s"}},
+        {"deps.fu_none", {"%s"}},
     };
-    ASSERT_EQ(expected.size(), 93u);
+    ASSERT_EQ(expected.size(), 108u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -419,7 +423,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1692, 1692, 0, 0});
+        ExpectTotals({code, 1697, 1697, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)
