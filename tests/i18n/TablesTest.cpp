@@ -347,7 +347,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"editor.w_block_status", {"%d", "%d", "%d", "%d"}},
         {"editor.w_block_rows", {"%d", "%d", "%d"}},
     };
-    ASSERT_EQ(expected.size(), 91u);
+    ASSERT_EQ(expected.size(), 102u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
