@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -33,7 +34,42 @@ QString Tr(const char *key) { return TLanguageManager::Instance()->Translate(QSt
 const QString UserPrefix = QStringLiteral("\u25B6 Tu: ");
 const QString AIPrefix = QStringLiteral("\u25C0 AI: ");
 
+// One answer holds at most this many characters; the rest is dropped, and the answer says so.
+constexpr qsizetype AnswerLimit = 200000;
+// Longer lines are shown in pieces: laying out one line costs time in its whole length.
+constexpr qsizetype ShownLineLimit = 2000;
+
+// The transcript's text of one turn: every line cut into pieces the window lays out quickly.
+QString ShownText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / ShownLineLimit + 1);
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\n')) {
+            lineStart = i + 1;
+        } else if (i - lineStart >= ShownLineLimit && !c.isLowSurrogate()) {
+            out += QLatin1Char('\n');
+            lineStart = i;
+        }
+        out += c;
+    }
+    return out;
+}
+
 } // namespace
+
+QString CapAIAnswer(const QString &answer)
+{
+    if (answer.size() <= AnswerLimit)
+        return answer;
+    qsizetype keep = AnswerLimit;
+    if (answer[keep].isLowSurrogate())
+        --keep;
+    return answer.left(keep) + QLatin1Char('\n') +
+           Tr("ai.answer_cut").arg(QLocale().toString(qlonglong(keep)), QLocale().toString(qlonglong(answer.size())));
+}
 
 TAIAssistantDialog::TAIAssistantDialog(TAISettings &settings, TAIHistory &history, TAIChatHost host, QWidget *parent)
     : QDialog(parent), FSettings(settings), FHistory(history), FHost(std::move(host))
@@ -175,7 +211,7 @@ void TAIAssistantDialog::BuildChatTranscript()
 {
     QStringList lines;
     for (const auto &[role, text] : FHistory) {
-        lines << (role.compare(QLatin1String("user"), Qt::CaseInsensitive) == 0 ? UserPrefix : AIPrefix) + text;
+        lines << ShownText((role.compare(QLatin1String("user"), Qt::CaseInsensitive) == 0 ? UserPrefix : AIPrefix) + text);
         lines << QString();
     }
     Transcript->setPlainText(lines.join(QLatin1Char('\n')));
@@ -221,7 +257,8 @@ void TAIAssistantDialog::SendChatRequest()
     FModel = FSettings.Model;
     FLocal = IsLocalModelProvider(FSettings.Provider);
 
-    Transcript->appendPlainText(UserPrefix + request);
+    Transcript->appendPlainText(ShownText(UserPrefix + request));
+    Transcript->appendPlainText(QString());
     Transcript->appendPlainText(AIPrefix + AIProgressText(0, FModel, FLocal));
     FProgressLine = Transcript->blockCount() - 1;
     Transcript->verticalScrollBar()->setValue(Transcript->verticalScrollBar()->maximum());
@@ -303,14 +340,22 @@ void TAIAssistantDialog::OnFinished(const TAIReply &reply)
             KeyEdit->setFocus();
         return;
     }
+    const QString answer = CapAIAnswer(reply.Text);
     FHistory.emplace_back(QStringLiteral("user"), FRequest);
-    FHistory.emplace_back(QStringLiteral("assistant"), reply.Text);
-    BuildChatTranscript();
+    FHistory.emplace_back(QStringLiteral("assistant"), answer);
+    // The answer takes the place of the progress line; the transcript before it stays as laid out.
+    if (FProgressLine >= 0 && FProgressLine < Transcript->blockCount())
+        SetProgressLine(ShownText(AIPrefix + answer));
+    else
+        Transcript->appendPlainText(ShownText(AIPrefix + answer)); // the chat was cleared meanwhile
+    Transcript->appendPlainText(QString());
+    Transcript->verticalScrollBar()->setValue(Transcript->verticalScrollBar()->maximum());
+    FProgressLine = -1;
     Input->clear();
-    if (OffersSQL(FAction, reply.Text) && FHost.HasEditor && FHost.HasEditor() && FHost.SetEditorText &&
+    if (OffersSQL(FAction, answer) && FHost.HasEditor && FHost.HasEditor() && FHost.SetEditorText &&
         AskQuestion(this, Tr("ai.dialog_title"), Tr("ai.insert_sql_prompt"), QMessageBox::Yes | QMessageBox::No) ==
             QMessageBox::Yes)
-        FHost.SetEditorText(ExtractSQLFromAnswer(reply.Text));
+        FHost.SetEditorText(ExtractSQLFromAnswer(answer));
 }
 
 void TAIAssistantDialog::AddModelClick()

@@ -85,6 +85,10 @@ private:
     bool FLocal = false;
 };
 
+// The answer as the chat keeps it: at most 200,000 characters, a longer one
+// cut there with a line saying how much of it is kept.
+QString CapAIAnswer(const QString &answer);
+
 // The saved choices in the provider and model boxes of the AI dialogs: the
 // provider by its text in any case; a model the list lacks only where it may be typed.
 void SelectSavedProvider(QComboBox *providers, const QString &provider);

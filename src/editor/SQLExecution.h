@@ -36,6 +36,9 @@ struct TSQLExecOutcome {
     qint64 ElapsedMs = 0;     // executing and the first fetch
 };
 
+// Executes sql with the request's parameters bound by position of use.
+bool ExecBoundRequest(class QSqlQuery &q, const QString &sql, const TSQLExecRequest &req);
+
 // Runs on the calling thread with the given connection.
 TSQLExecOutcome RunStatement(QSqlDatabase db, const TSQLExecRequest &req, const std::atomic_bool *cancel = nullptr);
 

@@ -49,6 +49,8 @@ extern const TLanguageBlock DataCompareBlocks[LanguageCount];
 extern const TLanguageBlock ExplorerCmdBlocks[LanguageCount];
 // The schema compares.
 extern const TLanguageBlock CompareBlocks[LanguageCount];
+// The result pager's cursor and the AI chat's long answers.
+extern const TLanguageBlock ResultBlocks[LanguageCount];
 
 struct TTableBuilder {
     std::function<void(const QString &language, const QString &key, const QString &text)> Add;

@@ -158,9 +158,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1242u);
+    EXPECT_EQ(unique.size(), 1244u);
     EXPECT_EQ(perNs.size(), 33u);
-    EXPECT_EQ(perClass["core"], 846);
+    EXPECT_EQ(perClass["core"], 848);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -195,8 +195,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1242, 1242, 0, 0});
-    ExpectTotals({"en", 1242, 1225, 0, 17});
+    ExpectTotals({"it", 1244, 1244, 0, 0});
+    ExpectTotals({"en", 1244, 1227, 0, 17});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -404,10 +404,10 @@ TEST(LangTablesOther, BlockSizes)
 TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
-    for (const TTotals &t : {TTotals{"ru", 846, 497, 328, 21}, TTotals{"de", 1167, 668, 483, 16},
-                             TTotals{"fr", 1167, 656, 494, 17}, TTotals{"es", 1167, 650, 500, 17},
-                             TTotals{"pt", 1167, 650, 500, 17}, TTotals{"zh", 1242, 515, 712, 15},
-                             TTotals{"ja", 1242, 515, 712, 15}})
+    for (const TTotals &t : {TTotals{"ru", 848, 499, 328, 21}, TTotals{"de", 1169, 670, 483, 16},
+                             TTotals{"fr", 1169, 658, 494, 17}, TTotals{"es", 1169, 652, 500, 17},
+                             TTotals{"pt", 1169, 652, 500, 17}, TTotals{"zh", 1244, 517, 712, 15},
+                             TTotals{"ja", 1244, 517, 712, 15}})
         ExpectTotals(t);
 }
 
