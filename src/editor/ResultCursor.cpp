@@ -403,6 +403,7 @@ public:
         FCompleted = ok;
         return ok;
     }
+    bool HoldsConnection() const override { return Stream != nullptr; }
     qint64 Rows() const override { return FSpool.Rows(); }
     bool Read(QSqlDatabase, qint64 offset, int count, QVector<TResultRow> *rows, QString *error) override
     {

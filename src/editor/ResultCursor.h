@@ -30,6 +30,8 @@ public:
     // Reads the rest of the result, so the total is known and the connection
     // is free again; false when cancelled (error empty) or failed.
     virtual bool Complete(QSqlDatabase db, const std::atomic_bool *cancel, QString *error) = 0;
+    // True while the connection takes no other statement before Complete (an unbuffered read).
+    virtual bool HoldsConnection() const { return false; }
     // Rows the blocks can be read from: every row once Complete succeeded.
     virtual qint64 Rows() const = 0;
     bool Completed() const { return FCompleted; }

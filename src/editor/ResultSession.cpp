@@ -43,6 +43,10 @@ struct TResultSession::TRunAnswer {
     qint64 Total = -1;
     QString ReadError;           // reading on after the first block failed
     QVector<TResultRow> Replace; // the cursor's first block where it differs from the one shown
+    // The key of a result whose connection took no other statement before its end.
+    bool KeyLate = false;
+    TResultKey LateKey;
+    QString LateKeyReason;
 };
 
 namespace {
@@ -129,7 +133,9 @@ void TResultSession::PostRun(const TSQLExecRequest &req, bool orderedFirst)
         if (!answer->Delivered) {
             out = opened;
             run.Failed = !out.Ok && !out.Cancelled;
-            detectKey(out);
+            answer->KeyLate = cursor && cursor->HoldsConnection();
+            if (!answer->KeyLate)
+                detectKey(out);
             answer->Paging = pgWhole;
             if (!cursor)
                 return;
@@ -156,6 +162,9 @@ void TResultSession::PostRun(const TSQLExecRequest &req, bool orderedFirst)
         answer->Total = answer->Completed ? cursor->Rows() : -1;
         answer->ReadError = error;
         run.Failed = !error.isEmpty();
+        // The first block went out without its key (the window reads Key): it comes now, apart.
+        if (answer->KeyLate && answer->Completed)
+            answer->LateKey = DetectResultKey(run.Db, req.Dialect, statement, answer->Out.Fields, &answer->LateKeyReason);
     }, [self, sql, answer, generation]() {
         if (!self || generation != self->FGeneration)
             PostClose(sql, std::move(answer->Cursor)); // a result nobody shows any more
@@ -402,6 +411,10 @@ void TResultSession::FinishReading(const TRunAnswer &answer)
     }
     if (!answer.Replace.isEmpty() && FBlockOffset == 0 && !FModel->HasPendingChanges()) {
         FModel->ReplaceRows(answer.Replace.mid(0, ResultBlockSize));
+        emit ResultChanged();
+    }
+    if (answer.KeyLate && answer.Completed && !FModel->EditMode()) {
+        FModel->SetKey(answer.LateKey, answer.LateKeyReason);
         emit ResultChanged();
     }
     if (answer.Cursor && answer.Cursor->Usable())

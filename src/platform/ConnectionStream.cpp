@@ -53,6 +53,7 @@ struct TMy {
     const char *(*ErrorText)(void *) = nullptr;
     char (*MoreResults)(void *) = nullptr;
     int (*NextResult)(void *) = nullptr;
+    char (*Eof)(void *) = nullptr; // optional
     bool Ok() const
     {
         return RealQuery && UseResult && StoreResult && FieldCount && NumFields && FetchFieldDirect && FetchRow && FetchLengths &&
@@ -77,6 +78,7 @@ const TMy &My()
         m.ErrorText = reinterpret_cast<decltype(m.ErrorText)>(MyFunction("mysql_error"));
         m.MoreResults = reinterpret_cast<decltype(m.MoreResults)>(MyFunction("mysql_more_results"));
         m.NextResult = reinterpret_cast<decltype(m.NextResult)>(MyFunction("mysql_next_result"));
+        m.Eof = reinterpret_cast<decltype(m.Eof)>(MyFunction("mysql_eof"));
         return m;
     }();
     return my;
@@ -224,6 +226,9 @@ bool TMyResultStream::Next()
     if (!FRow) {
         if (my.Errno(FConn) != 0)
             FError = Utf8(my.ErrorText(FConn)).trimmed();
+        else if (my.Eof && !my.Eof(FResult))
+            // The client library dropped the rest, as it does for another statement sent meanwhile.
+            FError = QStringLiteral("The result was dropped before its end");
         FLengths = nullptr;
         return false;
     }

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "../GridCases.h"
+#include "../PagingCases.h"
 #include "../ReplayCases.h"
 
 #include "editor/ExportRunner.h"
@@ -87,7 +88,7 @@ protected:
     void Drop()
     {
         QSqlQuery q(Conn.Database());
-        for (const char *t : {"qv_exec_big", "qv_exec_nokey", "qv_exec_types"})
+        for (const char *t : {"qv_exec_big", "qv_exec_nokey", "qv_exec_types", "qv_exec_wide"})
             q.exec(T(QStringLiteral("DROP TABLE ") + QLatin1String(t)));
     }
     void Exec(const char *sql)
@@ -97,7 +98,7 @@ protected:
     }
     QString T(QString sql) const
     {
-        for (const char *t : {"qv_exec_big", "qv_exec_nokey", "qv_exec_types", "qv_missing"})
+        for (const char *t : {"qv_exec_big", "qv_exec_nokey", "qv_exec_types", "qv_exec_wide", "qv_missing"})
             sql.replace(QLatin1String(t), QLatin1String(t) + QLatin1Char('_') + Suffix);
         return sql;
     }
@@ -289,6 +290,25 @@ TEST_P(ExecServer, ParametersPagingAndCount)
     EXPECT_FALSE(Session.NextEnabled);
     ASSERT_TRUE(Wait([&] { return Session.FetchBlock(true); }));
     EXPECT_EQ(Session.Model()->data(Session.Model()->index(0, 0), Qt::UserRole).toInt(), 8006);
+}
+
+// A table of 20000 rows of some 300 bytes each, larger than a quarter of the
+// test server's shared buffers: there a PostgreSQL scan without ORDER BY may
+// start where the last one stopped, so a block run again could repeat or miss rows.
+TEST_P(ExecServer, BlocksHoldEveryRowOnce)
+{
+    const char *const filler[] = {"repeat('x', 300) || id", "CONCAT(REPEAT('x', 300), id)", "LPAD('', 300, 'x') || id"};
+    qvtest::TPagingTable t;
+    t.Name = T(QStringLiteral("qv_exec_wide"));
+    t.Create = QStringLiteral("CREATE TABLE %1 (id INTEGER NOT NULL PRIMARY KEY, grp INTEGER, filler VARCHAR(400))");
+    for (const char *shift : {"0", "10000"})
+        t.Fill.push_back(QStringLiteral("INSERT INTO %1 (id, grp, filler) SELECT id + %2, MOD(id, 7), %3 FROM %4")
+                             .arg(QStringLiteral("%1"), QLatin1String(shift), QLatin1String(filler[GetParam()]), T(QStringLiteral("qv_exec_big"))));
+    t.Rows = 20000;
+    qvtest::CheckBlocksHoldEveryRowOnce(Session, Conn.Database(), t, [this](const QString &sql) {
+        return Wait([&] { return Session.Execute(sql) == TResultSession::srStarted; });
+    }, [this] { return Wait([&] { return Session.FetchBlock(false); }); });
+    Sql.reset(); // the session's attachment goes first, or Firebird keeps the table in use
 }
 
 TEST_P(ExecServer, EditApplyAndRollback)
