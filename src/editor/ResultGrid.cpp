@@ -283,7 +283,7 @@ void TResultGrid::ResultChanged()
         // A new result has new columns: none of them is the highlighted one yet.
         FHeader->SortColumn = -1;
         // Nor is it searched: the text typed for the last result goes with it.
-        //FFilterEdit->clear();
+        FFilterEdit->clear();
         if (m) {
             // Another block or a reset brings other rows: the search applies to them too.
             connect(m, &QAbstractItemModel::modelReset, this, &TResultGrid::FilterChanged);

@@ -85,7 +85,7 @@ void TResultSession::PostRun(const TSQLExecRequest &req, bool orderedFirst)
         self->FReading = true;
         self->FinishRun(answer->Out, answer->Key, answer->KeyReason, pgCursor);
     };
-    FRunJob = FResultSql->Post([answer, req, statement, orderedFirst, rerunDialect, cached, showFirst](TSQLSessionRun &run) {
+    FRunJob = FResultSql->Post([self, generation, answer, req, statement, orderedFirst, rerunDialect, cached, showFirst](TSQLSessionRun &run) {
         TSQLExecOutcome &out = answer->Out;
         if (!run.Db.isOpen()) {
             out.Error = run.OpenError;
@@ -121,6 +121,19 @@ void TResultSession::PostRun(const TSQLExecRequest &req, bool orderedFirst)
                 shown = out.Rows;
                 answer->Delivered = true;
                 run.Deliver(showFirst);
+                // The total comes from a count that does not sort, ahead of the
+                // cursor's own sorted read (a server cursor counts as it moves).
+                if (req.Dialect != sdPostgreSQL) {
+                    const qint64 total = CountRowsWrapped(run.Db, req);
+                    if (total >= 0)
+                        run.Deliver([self, generation, total]() {
+                            if (!self || generation != self->FGeneration || !self->FReading)
+                                return;
+                            self->FTotal = total;
+                            self->ShowFirstBlockTexts();
+                            emit self->StatusChanged();
+                        });
+                }
             } else if (a.Cancelled) {
                 out = std::move(a);
                 return;

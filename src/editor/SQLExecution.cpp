@@ -37,18 +37,25 @@ bool ExecBoundRequest(QSqlQuery &q, const QString &sql, const TSQLExecRequest &r
     return q.exec();
 }
 
+qint64 CountRowsWrapped(QSqlDatabase db, const TSQLExecRequest &req)
+{
+    if (IsDataChanging(req.Statement, req.Dialect))
+        return -1;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    // The rows' order plays no part in their number: the count never sorts.
+    if (ExecBoundRequest(q, CountStatement(WithoutOwnOrderBy(req.Statement, req.Dialect)), req) && q.next())
+        return q.value(0).toLongLong();
+    return -1;
+}
+
 qint64 CountRows(QSqlDatabase db, const TSQLExecRequest &req, const std::atomic_bool *cancel)
 {
     const QString &statement = req.Statement;
     if (IsDataChanging(statement, req.Dialect))
         return -1;
-    {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        // The rows' order plays no part in their number: the count never sorts.
-        if (ExecBoundRequest(q, CountStatement(WithoutOwnOrderBy(statement, req.Dialect)), req) && q.next())
-            return q.value(0).toLongLong();
-    }
+    if (const qint64 n = CountRowsWrapped(db, req); n >= 0)
+        return n;
     // The wrapper fails for statements that cannot be a derived table: count forward-only.
     QSqlQuery q(db);
     q.setForwardOnly(true);

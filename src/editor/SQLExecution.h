@@ -45,6 +45,8 @@ TSQLExecOutcome RunStatement(QSqlDatabase db, const TSQLExecRequest &req, const 
 // The total of a statement: the count wrapper, else counting rows forward-only
 // (never for a statement that changes data); -1 when neither works.
 qint64 CountRows(QSqlDatabase db, const TSQLExecRequest &req, const std::atomic_bool *cancel);
+// The count of the statement taken as a derived table only; -1 where that fails.
+qint64 CountRowsWrapped(QSqlDatabase db, const TSQLExecRequest &req);
 
 } // namespace qv
 
