@@ -1,5 +1,7 @@
 #include "platform/PgCopy.h"
 
+#include "platform/ConnectionNative.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDriver>
@@ -75,12 +77,8 @@ const TPq &Pq()
 
 void *PgHandle(const QSqlDatabase &db)
 {
-    if (!db.isValid() || !db.driver())
-        return nullptr;
-    const QVariant h = db.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "PGconn*") != 0)
-        return nullptr;
-    return *static_cast<void *const *>(h.constData());
+    // The driver's handle type is named after the library's struct (pg_conn*), not after its typedef.
+    return NativeHandle(db, "PGconn*");
 }
 
 constexpr int PgresCommandOk = 1;
