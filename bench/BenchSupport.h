@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <atomic>
@@ -17,7 +19,10 @@
 #include <cstdlib>
 #include <mutex>
 #include <thread>
+#include <ctime>
 #include <unistd.h>
+#include <vector>
+#include <algorithm>
 
 namespace qvbench {
 
@@ -142,6 +147,76 @@ inline bool ResetPeak()
 {
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+inline double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// CPU time of this process so far (every thread), in ms.
+inline double CpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Runs a program to its end, its output into outFile (or dropped); the wall
+// time in ms. The run stops the bench when the program fails.
+inline double RunTool(const QString &program, const QStringList &args, const QString &outFile = QString(),
+                      const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setStandardOutputFile(outFile.isEmpty() ? QProcess::nullDevice() : outFile);
+    QElapsedTimer t;
+    t.start();
+    p.start(program, args);
+    if (!p.waitForStarted(30000))
+        Fail("%s did not start: %s", qPrintable(program), qPrintable(p.errorString()));
+    p.waitForFinished(-1);
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        Fail("%s failed (exit %d): %s", qPrintable(program), p.exitCode(), p.readAllStandardError().constData());
+    return ms;
+}
+
+// The test PostgreSQL server's connection parameters from QV_TEST_PG_*; empty when they are not set.
+inline QStringList PgParams()
+{
+    if (qEnvironmentVariableIsEmpty("QV_TEST_PG_HOST"))
+        return {};
+    return {QStringLiteral("DriverID=PG"), QStringLiteral("Server=") + qEnvironmentVariable("QV_TEST_PG_HOST"),
+            QStringLiteral("Port=") + qEnvironmentVariable("QV_TEST_PG_PORT"), QStringLiteral("Database=") + qEnvironmentVariable("QV_TEST_PG_DB"),
+            QStringLiteral("User_Name=") + qEnvironmentVariable("QV_TEST_PG_USER"),
+            QStringLiteral("Password=") + qEnvironmentVariable("QV_TEST_PG_PASSWORD")};
+}
+
+// psql's arguments for the test server (its password goes in through PgEnv).
+inline QStringList PsqlArgs()
+{
+    return {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"),
+            qEnvironmentVariable("QV_TEST_PG_HOST"), QStringLiteral("-p"), qEnvironmentVariable("QV_TEST_PG_PORT"), QStringLiteral("-U"),
+            qEnvironmentVariable("QV_TEST_PG_USER"), QStringLiteral("-d"), qEnvironmentVariable("QV_TEST_PG_DB")};
+}
+
+inline QProcessEnvironment PgEnv()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGPASSWORD"), qEnvironmentVariable("QV_TEST_PG_PASSWORD"));
+    return env;
+}
+
+// A bench that needs a server it was not given: said, and not counted as a miss.
+[[noreturn]] inline void Skip(const char *why)
+{
+    std::printf("BENCH SKIPPED: %s\n", why);
+    std::fflush(stdout);
+    std::_Exit(0);
 }
 
 } // namespace qvbench

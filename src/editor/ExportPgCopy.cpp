@@ -182,6 +182,24 @@ bool ParseTimestamp(std::string_view s, bool withZone, TParsedTime &t)
 
 constexpr qint64 MsPerDay = 86400000;
 
+// What the export keeps of a decimal's text unchanged (as IsPlainDecimal does for the driver's text).
+bool PlainDecimal(std::string_view s)
+{
+    if (s.empty() || s.size() > 300)
+        return false;
+    size_t i = s[0] == '-' || s[0] == '+' ? 1 : 0;
+    bool digits = false, point = false;
+    for (; i < s.size(); ++i) {
+        if (s[i] >= '0' && s[i] <= '9')
+            digits = true;
+        else if (s[i] == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits;
+}
+
 class TPgCsvConverter {
 public:
     explicit TPgCsvConverter(const TPgCsvPlan &plan) : FPlan(plan)
@@ -262,10 +280,16 @@ private:
             o += '"';
             return;
         }
+        case PgNumeric:
+            // A plain decimal is written with its digits as they are, where the point is the locale's.
+            if (FPoint == "." && PlainDecimal(s)) {
+                AppendCsvAsciiText(o, s.data(), qsizetype(s.size()), ftWideString);
+                return;
+            }
+            break;
         case PgBytea:
         case PgFloat4:
         case PgFloat8:
-        case PgNumeric:
             break;
         default:
             if (AppendCsvAsciiText(o, s.data(), qsizetype(s.size()), t))
@@ -311,7 +335,16 @@ private:
     }
     const QByteArray &TimeText(int msecOfDay)
     {
-        const int key = FTimeBySecond ? msecOfDay / 1000 : msecOfDay;
+        if (FTimeBySecond && msecOfDay >= 0 && msecOfDay < MsPerDay) {
+            // A table of the day's seconds, filled as they come.
+            if (FSeconds.empty())
+                FSeconds.resize(86400);
+            QByteArray &text = FSeconds[size_t(msecOfDay / 1000)];
+            if (text.isNull())
+                text = Quoted(FieldAsString(QVariant(QTime::fromMSecsSinceStartOfDay(msecOfDay / 1000 * 1000)), ftTime));
+            return text;
+        }
+        const int key = msecOfDay;
         auto it = FTimes.constFind(key);
         if (it != FTimes.constEnd())
             return *it;
@@ -333,6 +366,7 @@ private:
     std::string FScratch;
     QHash<qint64, QByteArray> FDates;
     QHash<int, QByteArray> FTimes;
+    std::vector<QByteArray> FSeconds;
     const qint64 FEpochDay = QDate(1970, 1, 1).toJulianDay();
     qint64 FZoneHour = std::numeric_limits<qint64>::min();
     int FZoneOffset = 0;
