@@ -110,6 +110,8 @@ public:
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
         if (!q.exec(QStringLiteral("MOVE ABSOLUTE %1 IN ").arg(offset) + FName) ||
             !q.exec(QStringLiteral("FETCH FORWARD %1 FROM ").arg(count) + FName)) {
+            // A cursor of the user's transaction ends with its commit or rollback.
+            FBroken = q.lastError().nativeErrorCode() == QLatin1String("34000");
             *error = DriverErrorText(db, q.lastError());
             return false;
         }

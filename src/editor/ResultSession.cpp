@@ -519,6 +519,18 @@ void TResultSession::FinishBlock(const TSQLExecOutcome &out)
 {
     if (!FModel)
         return;
+    if (!out.Ok && FCursor && !FRerunPaging && !FCursor->Usable()) {
+        // The cursor went with the user's transaction: no block of this result can be read any more.
+        FCursor.reset();
+        emit BlockFailed(Tr(QStringLiteral("editor.cursor_gone")) + QStringLiteral("\n") + out.Error, LastBlockSql);
+        StatusText = Tr(QStringLiteral("editor.cursor_gone"));
+        StatusColor = ColorError;
+        NextEnabled = false;
+        PrevEnabled = false;
+        emit StatusChanged();
+        emit Finished(false);
+        return;
+    }
     if (!out.Ok) {
         emit BlockFailed(Tr(QStringLiteral("msg.error_prefix")) + out.Error, LastBlockSql);
         StatusText = QStringLiteral("Errore blocco: ") + out.Error.left(100);

@@ -9,6 +9,7 @@
 #include "editor/ExportRunner.h"
 #include "editor/ResultSession.h"
 #include "editor/SQLExecScript.h"
+#include "i18n/Langmanager.h"
 #include "platform/Connection.h"
 
 #include <QFile>
@@ -309,6 +310,29 @@ TEST_P(ExecServer, BlocksHoldEveryRowOnce)
         return Wait([&] { return Session.Execute(sql) == TResultSession::srStarted; });
     }, [this] { return Wait([&] { return Session.FetchBlock(false); }); });
     Sql.reset(); // the session's attachment goes first, or Firebird keeps the table in use
+}
+
+// A result read inside the user's transaction keeps its cursor only as long as
+// that transaction: after a rollback the pager says so instead of showing rows.
+TEST_P(ExecServer, CursorOfTheUsersTransactionEndsWithIt)
+{
+    if (E->Dialect != sdPostgreSQL)
+        GTEST_SKIP() << "only PostgreSQL keeps the result on the server";
+    QString err;
+    ASSERT_TRUE(Sql->TransactionSync(txBegin, &err)) << err.toStdString();
+    ASSERT_TRUE(Run(QStringLiteral("SELECT id, name FROM qv_exec_big")));
+    EXPECT_EQ(Session.Total(), 10000);
+    ASSERT_TRUE(Wait([&] { return Session.FetchBlock(false); }));
+    EXPECT_EQ(Session.Model()->rowCount(), 1000);
+    ASSERT_TRUE(Sql->TransactionSync(txRollback, &err)) << err.toStdString();
+    EXPECT_FALSE(Wait([&] { return Session.FetchBlock(false); }));
+    EXPECT_EQ(Session.StatusText, Tr(QStringLiteral("editor.cursor_gone")));
+    EXPECT_FALSE(Session.NextEnabled);
+    EXPECT_FALSE(Session.FetchBlock(true));
+    // The next run reads afresh.
+    ASSERT_TRUE(Run(QStringLiteral("SELECT id, name FROM qv_exec_big")));
+    ASSERT_TRUE(Wait([&] { return Session.FetchBlock(false); }));
+    EXPECT_EQ(Session.Model()->rowCount(), 1000);
 }
 
 TEST_P(ExecServer, EditApplyAndRollback)
