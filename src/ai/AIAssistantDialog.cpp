@@ -22,8 +22,11 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent>
+
+#include <utility>
 
 namespace qv {
 
@@ -38,6 +41,8 @@ const QString AIPrefix = QStringLiteral("\u25C0 AI: ");
 constexpr qsizetype AnswerLimit = 200000;
 // Longer lines are shown in pieces: laying out one line costs time in its whole length.
 constexpr qsizetype ShownLineLimit = 2000;
+// What one turn of the event loop adds of an answer to the transcript.
+constexpr qsizetype AnswerPieceLength = 16000;
 
 // The transcript's text of one turn: every line cut into pieces the window lays out quickly.
 QString ShownText(const QString &text)
@@ -308,7 +313,9 @@ void TAIAssistantDialog::CancelRequest()
 {
     if (!FRunning)
         return;
-    if (Http->Running())
+    if (FShownUpTo >= 0)
+        ShowAnswerPiece(true); // the answer is in: what is left of it is shown at once
+    else if (Http->Running())
         Http->Cancel();
     else
         OnFinished({TAIReply::Cancelled, QStringLiteral("[CANCELLED]")});
@@ -326,7 +333,8 @@ void TAIAssistantDialog::OnFinished(const TAIReply &reply)
 {
     if (!FRunning)
         return;
-    Unlock();
+    if (reply.Kind != TAIReply::Answer)
+        Unlock();
     if (reply.Kind == TAIReply::Cancelled) {
         SetProgressLine(AIPrefix + QStringLiteral("\u26D4 Richiesta annullata."));
         Input->clear();
@@ -340,18 +348,45 @@ void TAIAssistantDialog::OnFinished(const TAIReply &reply)
             KeyEdit->setFocus();
         return;
     }
-    const QString answer = CapAIAnswer(reply.Text);
+    FAnswer = CapAIAnswer(reply.Text);
     FHistory.emplace_back(QStringLiteral("user"), FRequest);
-    FHistory.emplace_back(QStringLiteral("assistant"), answer);
-    // The answer takes the place of the progress line; the transcript before it stays as laid out.
+    FHistory.emplace_back(QStringLiteral("assistant"), FAnswer);
+    // The answer takes the place of the progress line, the transcript before it
+    // stays as laid out, and a long answer goes in a piece per turn of the event loop.
+    FShowing = ShownText(AIPrefix + FAnswer);
+    FShownUpTo = 0;
     if (FProgressLine >= 0 && FProgressLine < Transcript->blockCount())
-        SetProgressLine(ShownText(AIPrefix + answer));
+        SetProgressLine(QString());
     else
-        Transcript->appendPlainText(ShownText(AIPrefix + answer)); // the chat was cleared meanwhile
+        Transcript->appendPlainText(QString()); // the chat was cleared meanwhile
+    FProgressLine = -1;
+    ShowAnswerPiece(false);
+}
+
+void TAIAssistantDialog::ShowAnswerPiece(bool all)
+{
+    if (FShownUpTo < 0)
+        return;
+    qsizetype end = all ? FShowing.size() : qMin(FShowing.size(), FShownUpTo + AnswerPieceLength);
+    if (end < FShowing.size() && FShowing[end].isLowSurrogate())
+        --end;
+    QTextCursor c(Transcript->document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(FShowing.mid(FShownUpTo, end - FShownUpTo));
+    Transcript->verticalScrollBar()->setValue(Transcript->verticalScrollBar()->maximum());
+    FShownUpTo = end;
+    if (end < FShowing.size()) {
+        QTimer::singleShot(0, this, [this] { ShowAnswerPiece(false); });
+        return;
+    }
+    // The whole answer is shown: the turn ends.
+    FShownUpTo = -1;
+    FShowing.clear();
     Transcript->appendPlainText(QString());
     Transcript->verticalScrollBar()->setValue(Transcript->verticalScrollBar()->maximum());
-    FProgressLine = -1;
+    Unlock();
     Input->clear();
+    const QString answer = std::exchange(FAnswer, QString());
     if (OffersSQL(FAction, answer) && FHost.HasEditor && FHost.HasEditor() && FHost.SetEditorText &&
         AskQuestion(this, Tr("ai.dialog_title"), Tr("ai.insert_sql_prompt"), QMessageBox::Yes | QMessageBox::No) ==
             QMessageBox::Yes)
@@ -411,6 +446,8 @@ void TAIAssistantDialog::RemoveModelClick()
 
 void TAIAssistantDialog::ClearClick()
 {
+    if (FShownUpTo >= 0)
+        ShowAnswerPiece(true);
     FHistory.clear();
     BuildChatTranscript();
     FProgressLine = -1;
