@@ -101,13 +101,17 @@ inline int &MissedTargets()
 }
 
 enum TCompare { AtMost, AtLeast };
+// A ratio to a peer measured in the same run holds on any machine; an absolute
+// figure (milliseconds, megabytes) depends on the machine and its load.
+enum TKind { Absolute, Ratio };
 
 // Prints one figure against its target; a miss is counted for the exit code.
-inline bool Target(const char *name, double value, TCompare compare, double limit, const char *unit)
+// scripts/bench reads these lines: "TARGET <kind> <name> <figure> ... met|MISSED".
+inline bool Target(const char *name, double value, TCompare compare, double limit, const char *unit, TKind kind = Absolute)
 {
     const bool met = compare == AtMost ? value <= limit : value >= limit;
-    std::printf("TARGET %-52s %12.3f %-6s (%s %g) %s\n", name, value, unit, compare == AtMost ? "<=" : ">=", limit,
-                met ? "met" : "MISSED");
+    std::printf("TARGET %-8s %-56s %12.3f %-6s (%s %g) %s\n", kind == Ratio ? "ratio" : "absolute", name, value, unit,
+                compare == AtMost ? "<=" : ">=", limit, met ? "met" : "MISSED");
     std::fflush(stdout);
     if (!met)
         ++MissedTargets();

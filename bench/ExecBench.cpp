@@ -169,9 +169,9 @@ void Sqlite(qint64 rows, const QString &folder)
         ratios.push_back(ours / theirs);
         counts.push_back(counted / ours);
     }
-    qvbench::Target("SQLite ORDER BY first block / sqlite3 (median)", qvbench::Median(ratios), qvbench::AtMost, 1.2, "x");
+    qvbench::Target("SQLite ORDER BY first block / sqlite3 (median)", qvbench::Median(ratios), qvbench::AtMost, 1.2, "x", qvbench::Ratio);
     // A count that sorted again would take as long as the sorted first block, or longer.
-    qvbench::Target("SQLite row count time / first block time (median)", qvbench::Median(counts), qvbench::AtMost, 0.5, "x");
+    qvbench::Target("SQLite row count time / first block time (median)", qvbench::Median(counts), qvbench::AtMost, 0.5, "x", qvbench::Ratio);
 
     const int before = tab.Finished;
     QElapsedTimer whole;
@@ -244,7 +244,7 @@ void MariaDb(qint64 rows)
     const double all = whole.nsecsElapsed() / 1e6;
     QV_BENCH_CHECK(tab.Result.Total() == rows, "the read counted %lld of %lld rows", tab.Result.Total(), rows);
     std::printf("MariaDB    WITH query: first block %.0f ms (RSS +%ld kB), every row read after %.0f ms\n", first, rssFirst - rss0, all);
-    qvbench::Target("MariaDB WITH query: first block / whole read", first / all, qvbench::AtMost, 0.25, "x");
+    qvbench::Target("MariaDB WITH query: first block / whole read", first / all, qvbench::AtMost, 0.25, "x", qvbench::Ratio);
     qvbench::Target("MariaDB WITH query: memory growth at the first block", (rssFirst - rss0) / 1024.0, qvbench::AtMost, 20, "MB");
     tab.Page50("MariaDB", false);
     tab.Result.Execute(QStringLiteral("SELECT 1"));

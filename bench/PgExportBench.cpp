@@ -118,7 +118,7 @@ int main(int argc, char **argv)
     std::printf("median: program %.1f ms (CPU %.1f ms, %.0f rows/s), psql \\copy %.1f ms\n", qvbench::Median(mine), qvbench::Median(cpu),
                 rows * 1000.0 / qvbench::Median(mine), qvbench::Median(psql));
     std::printf("memory peak above idle: %ld kB for 1000 rows, %ld kB for %lld rows\n", small.PeakDeltaKb, peakBig, rows);
-    qvbench::Target("PG CSV export / psql \\copy (median ratio)", qvbench::Median(ratios), qvbench::AtMost, 1.0, "x");
+    qvbench::Target("PG CSV export / psql \\copy (median ratio)", qvbench::Median(ratios), qvbench::AtMost, 1.0, "x", qvbench::Ratio);
     qvbench::Target("PG CSV export memory, full size over 1k rows", (peakBig - small.PeakDeltaKb) / 1024.0, qvbench::AtMost, 20, "MB");
     Exec(q, QStringLiteral("DROP TABLE qv_bench_export"));
     Exec(q, QStringLiteral("DROP TABLE qv_bench_export_small"));

@@ -113,7 +113,7 @@ int main(int argc, char **argv)
         speeds.push_back(rows * 1000.0 / ms);
     }
     qvbench::Target("PG CSV import rows/s (median)", qvbench::Median(speeds), qvbench::AtLeast, 100000, "rows/s");
-    qvbench::Target("PG CSV import speed / psql \\copy (median)", qvbench::Median(ratios), qvbench::AtLeast, 0.35, "x");
+    qvbench::Target("PG CSV import speed / psql \\copy (median)", qvbench::Median(ratios), qvbench::AtLeast, 0.35, "x", qvbench::Ratio);
     Exec(q, QStringLiteral("DROP TABLE qv_bench_import"));
     return qvbench::Finish();
 }
