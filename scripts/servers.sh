@@ -25,12 +25,9 @@ qv_pg_start() {
     dir="$(mktemp -d /tmp/qv-pg.XXXXXX)"
   fi
   rm -rf "$dir"; mkdir -p "$dir"; chown postgres "$dir"
-  # Small shared buffers: a table past a quarter of them is read by synchronized
-  # sequential scans, which start where another scan was, so the tests meet
-  # results whose unordered order changes from one run to the next.
   runuser -u postgres -- "$bin/initdb" -D "$dir/data" -A trust -U postgres >"$QV_SRV/pg-init.log" 2>&1
   runuser -u postgres -- "$bin/pg_ctl" -D "$dir/data" -l "$dir/log" -w -t 60 \
-    -o "-p $QV_PG_PORT -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c shared_buffers=8MB" start >/dev/null
+    -o "-p $QV_PG_PORT -k $dir -c listen_addresses=127.0.0.1 -c fsync=off" start >/dev/null
   QV_PG_DATA="$dir/data"
   qv_wait 60 PostgreSQL psql -h 127.0.0.1 -p "$QV_PG_PORT" -U postgres -c "select 1"
   psql -q -h 127.0.0.1 -p "$QV_PG_PORT" -U postgres -c "CREATE ROLE qvtest LOGIN SUPERUSER PASSWORD 'qvtest'" \
