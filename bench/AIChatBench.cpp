@@ -18,19 +18,6 @@
 #include <functional>
 
 using namespace qv;
-#include <QElapsedTimer>
-class TApp : public QApplication {
-public:
-    using QApplication::QApplication;
-    bool notify(QObject *r, QEvent *e) override {
-        if (QThread::currentThread() != thread()) return QApplication::notify(r, e);
-        const QByteArray cls = r->metaObject()->className(); const int type = e->type();
-        QElapsedTimer t; t.start();
-        const bool b = QApplication::notify(r, e);
-        if (t.elapsed() > 20) fprintf(stderr, "DBG %lld ms event %d receiver %s\n", t.elapsed(), type, cls.constData());
-        return b;
-    }
-};
 
 int main(int argc, char **argv)
 {
@@ -40,7 +27,7 @@ int main(int argc, char **argv)
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
     qputenv("APPDATA", home.path().toLocal8Bit()); // the settings the turn saves stay in the bench's folder
-    TApp app(argc, argv);
+    QApplication app(argc, argv);
     qvbench::TWatchdog watchdog(qvbench::CiMode() ? 300 : 900);
     qvbench::PrintLoad();
     // Questions the window asks (insert the SQL?) are answered no at once.

@@ -24,19 +24,6 @@
 #include <cstdio>
 
 using namespace qv;
-#include <QThread>
-class TApp : public QApplication {
-public:
-    using QApplication::QApplication;
-    bool notify(QObject *r, QEvent *e) override {
-        if (QThread::currentThread() != thread()) return QApplication::notify(r, e);
-        const QByteArray cls = r->metaObject()->className(); const int type = e->type();
-        QElapsedTimer t; t.start();
-        const bool b = QApplication::notify(r, e);
-        if (t.elapsed() > 15) fprintf(stderr, "DBG %lld ms event %d receiver %s\n", t.elapsed(), type, cls.constData());
-        return b;
-    }
-};
 
 namespace {
 
@@ -131,7 +118,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApp app(argc, argv);
+    QApplication app(argc, argv);
     qvbench::TWatchdog watchdog(qvbench::CiMode() ? 900 : 1800);
     qvbench::PrintLoad();
 

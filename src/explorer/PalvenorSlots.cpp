@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QElapsedTimer>
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QMetaMethod>
@@ -253,7 +252,6 @@ void TPalvenor::ApplySchemaRead(int groupId, int session, const TSchemaInfo &inf
             ShowSchemaStatus(QString(), false);
         return;
     }
-    QElapsedTimer dbg; dbg.start();
     TConnectionSlot &s = Slots[index];
     s.SchemaReading = false;
     // A failed read is not retried on every activation; a reconnect reads again.
@@ -267,16 +265,12 @@ void TPalvenor::ApplySchemaRead(int groupId, int session, const TSchemaInfo &inf
     s.SchemaTables = info.Tables;
     s.SchemaColumns = info.Columns;
     s.SchemaRoutines = info.Routines;
-    fprintf(stderr, "DBG copy %lld\n", dbg.elapsed());
     if (std::none_of(Slots.begin(), Slots.end(), [](const TConnectionSlot &x) { return x.SchemaReading; }))
         ShowSchemaStatus(QString(), false);
-    fprintf(stderr, "DBG status %lld\n", dbg.elapsed());
     // The editor holds the completion of the active slot only.
     if (index == ActiveSlotIndex && conn && conn->Connected())
         HandSchemaToEditor(s);
-    fprintf(stderr, "DBG hand %lld\n", dbg.elapsed());
     emit OnSchemaRead(conn, true, QString());
-    fprintf(stderr, "DBG signal %lld\n", dbg.elapsed());
 }
 
 void TPalvenor::HandSchemaToEditor(TConnectionSlot &slot)
