@@ -9,6 +9,8 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace qvtest {
@@ -81,10 +83,14 @@ inline void CheckBlocksHoldEveryRowOnce(qv::TResultSession &session, QSqlDatabas
                 ASSERT_LE(paged[i - 1].section(QLatin1Char('|'), 1, 1).toInt(), paged[i].section(QLatin1Char('|'), 1, 1).toInt())
                     << "row " << i;
         const QStringList inOrder = [&] {
-            QStringList l = paged;
-            std::sort(l.begin(), l.end(), [](const QString &a, const QString &b) {
-                return a.section(QLatin1Char('|'), 0, 0).toLongLong() < b.section(QLatin1Char('|'), 0, 0).toLongLong();
-            });
+            std::vector<std::pair<qint64, QString>> byId;
+            byId.reserve(size_t(paged.size()));
+            for (const QString &r : paged)
+                byId.emplace_back(r.section(QLatin1Char('|'), 0, 0).toLongLong(), r);
+            std::sort(byId.begin(), byId.end());
+            QStringList l;
+            for (const auto &[id, r] : byId)
+                l << r;
             return l;
         }();
         QStringList want = expected;

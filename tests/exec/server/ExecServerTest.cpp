@@ -293,27 +293,31 @@ TEST_P(ExecServer, ParametersPagingAndCount)
     EXPECT_EQ(Session.Model()->data(Session.Model()->index(0, 0), Qt::UserRole).toInt(), 8006);
 }
 
-// A table of 20000 rows of some 300 bytes each, larger than a quarter of the
-// test server's shared buffers: there a PostgreSQL scan without ORDER BY may
-// start where the last one stopped, so a block run again could repeat or miss rows.
+// Rows of some 300 bytes each. On PostgreSQL 120000 of them, 41 MB, more than a
+// quarter of the server's 128 MB of shared buffers: there a scan without ORDER
+// BY starts where the last one stopped, so a block run again would repeat some
+// rows and miss others (paged by LIMIT and OFFSET, 120 blocks show some 80000 ids).
 TEST_P(ExecServer, BlocksHoldEveryRowOnce)
 {
-    const char *const filler[] = {"repeat('x', 300) || id", "CONCAT(REPEAT('x', 300), id)", "LPAD('', 300, 'x') || id"};
     qvtest::TPagingTable t;
     t.Name = T(QStringLiteral("qv_exec_wide"));
     t.Create = QStringLiteral("CREATE TABLE %1 (id INTEGER NOT NULL PRIMARY KEY, grp INTEGER, filler VARCHAR(400))");
-    for (const char *shift : {"0", "10000"})
-        t.Fill.push_back(QStringLiteral("INSERT INTO %1 (id, grp, filler) SELECT id + %2, MOD(id, 7), %3 FROM %4")
-                             .arg(QStringLiteral("%1"), QLatin1String(shift), QLatin1String(filler[GetParam()]), T(QStringLiteral("qv_exec_big"))));
-    t.Rows = 20000;
+    if (E->Dialect == sdPostgreSQL) {
+        t.Fill.push_back(QStringLiteral("INSERT INTO %1 (id, grp, filler) SELECT g, MOD(g, 7), repeat('x', 300) || g FROM generate_series(1, 120000) g"));
+        t.Rows = 120000;
+    } else {
+        const char *const filler[] = {nullptr, "CONCAT(REPEAT('x', 300), id)", "LPAD('', 300, 'x') || id"};
+        for (const char *shift : {"0", "10000"})
+            t.Fill.push_back(QStringLiteral("INSERT INTO %1 (id, grp, filler) SELECT id + %2, MOD(id, 7), %3 FROM %4")
+                                 .arg(QStringLiteral("%1"), QLatin1String(shift), QLatin1String(filler[GetParam()]), T(QStringLiteral("qv_exec_big"))));
+        t.Rows = 20000;
+    }
     qvtest::CheckBlocksHoldEveryRowOnce(Session, Conn.Database(), t, [this](const QString &sql) {
         return Wait([&] { return Session.Execute(sql) == TResultSession::srStarted; });
     }, [this] { return Wait([&] { return Session.FetchBlock(false); }); });
     Sql.reset(); // the session's attachment goes first, or Firebird keeps the table in use
 }
 
-// A result read inside the user's transaction keeps its cursor only as long as
-// that transaction: after a rollback the pager says so instead of showing rows.
 TEST_P(ExecServer, CursorOfTheUsersTransactionEndsWithIt)
 {
     if (E->Dialect != sdPostgreSQL)
