@@ -52,11 +52,14 @@ inline qint64 Size(qint64 full, qint64 ci)
     std::_Exit(2);
 }
 
-// Stops the run with the message when cond does not hold.
+// Stops the run when cond does not hold, with the message if one is given and
+// with the condition's text otherwise.
 #define QV_BENCH_CHECK(cond, ...)                                                                                    \
     do {                                                                                                             \
-        if (!(cond))                                                                                                 \
-            ::qvbench::Fail(__VA_ARGS__);                                                                            \
+        if (!(cond)) {                                                                                               \
+            __VA_OPT__(::qvbench::Fail(__VA_ARGS__);)                                                                \
+            ::qvbench::Fail("%s does not hold", #cond);                                                              \
+        }                                                                                                            \
     } while (0)
 
 // Ends the process with a message when the run takes longer than the given

@@ -2,6 +2,8 @@
 // the Tables folder and a keystroke in the search box, and applying the filter.
 // SQLite always; PostgreSQL when QV_TEST_PG_HOST/PORT/USER/PASSWORD/DB are set.
 // "--show" keeps the tree and the wizard on screen for a screenshot.
+#include "BenchSupport.h"
+
 #include "explorer/NewConnectionWizard.h"
 #include "explorer/Palvenor.h"
 #include "platform/Connection.h"
@@ -42,11 +44,13 @@ void Measure(const char *engine, TPalvenor &tree, TDBConnection *conn, const QSt
     QTreeWidgetItem *node = tree.topLevelItem(tree.topLevelItemCount() - 1);
     node->setExpanded(true);
     QTreeWidgetItem *tables = ChildStartingWith(node, QStringLiteral("Tables"));
+    QV_BENCH_CHECK(tables, "%s: no Tables folder", engine);
     QElapsedTimer t;
     t.start();
     tables->setExpanded(true);
     QApplication::processEvents();
     const double expand = Ms(t);
+    QV_BENCH_CHECK(tables->childCount() == TableCount, "%s: the folder shows %d of %d tables", engine, tables->childCount(), TableCount);
     std::printf("%-10s expand Tables folder (%d tables): %8.1f ms\n", engine, tables->childCount(), expand);
 
     QLineEdit *box = tree.SearchBox();
@@ -67,6 +71,7 @@ void Measure(const char *engine, TPalvenor &tree, TDBConnection *conn, const QSt
     tree.FilterTables(text);
     QApplication::processEvents();
     std::printf("%-10s apply filter (Enter, %d matches): %8.1f ms\n", engine, int(tree.FilterMatches.size()), Ms(t));
+    QV_BENCH_CHECK(tree.FilterMatches.size() == TableCount / 10, "%s: the filter matches %d tables", engine, int(tree.FilterMatches.size()));
     t.restart();
     tree.ClearTableFilter();
     QApplication::processEvents();
@@ -78,8 +83,7 @@ bool Exec(QSqlQuery &q, const QString &sql)
 {
     if (q.exec(sql))
         return true;
-    std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-    return false;
+    qvbench::Fail("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
 }
 
 } // namespace
@@ -90,6 +94,8 @@ int main(int argc, char **argv)
     if (!show && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    qvbench::TWatchdog watchdog(qvbench::CiMode() ? 900 : 1800);
+    qvbench::PrintLoad();
     ApplyDarkStyle(app);
 
     QWidget window;
@@ -106,8 +112,7 @@ int main(int argc, char **argv)
     sqlite->Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + path};
     QString error;
     if (!sqlite->Open(&error)) {
-        std::fprintf(stderr, "SQLite: %s\n", qPrintable(error));
-        return 1;
+        qvbench::Fail("SQLite: %s", qPrintable(error));
     }
     {
         QSqlQuery q(sqlite->Database());
@@ -126,8 +131,7 @@ int main(int argc, char **argv)
                       QStringLiteral("User_Name=") + qEnvironmentVariable("QV_TEST_PG_USER"),
                       QStringLiteral("Password=") + qEnvironmentVariable("QV_TEST_PG_PASSWORD")};
         if (!pg->Open(&error)) {
-            std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(error));
-            delete pg;
+            qvbench::Fail("PostgreSQL: %s", qPrintable(error));
         } else {
             QSqlQuery q(pg->Database());
             Exec(q, QStringLiteral("DROP SCHEMA IF EXISTS qv_bench CASCADE"));
@@ -156,5 +160,5 @@ int main(int argc, char **argv)
         return app.exec();
     }
     QFile::remove(path);
-    return 0;
+    return qvbench::Finish();
 }
