@@ -1,5 +1,7 @@
 #include "ai/AIHttp.h"
 
+#include "i18n/Langmanager.h"
+
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -15,7 +17,7 @@ QString AIUrlProblem(const QString &url)
 {
     const QUrl u(url);
     if (!u.isValid() || u.host().isEmpty())
-        return QStringLiteral("[ERROR] Indirizzo non valido: ") + url;
+        return Tr(QStringLiteral("ai.w_bad_url")) + url;
     const QString scheme = u.scheme().toLower();
     if (scheme == QLatin1String("https"))
         return QString();
@@ -24,9 +26,9 @@ QString AIUrlProblem(const QString &url)
         const QHostAddress addr(host);
         if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || (!addr.isNull() && addr.isLoopback()))
             return QString();
-        return QStringLiteral("[ERROR] HTTP senza cifratura solo verso questo computer: usa https per ") + url;
+        return Tr(QStringLiteral("ai.w_plain_http")) + url;
     }
-    return QStringLiteral("[ERROR] Indirizzo non valido: ") + url;
+    return Tr(QStringLiteral("ai.w_bad_url")) + url;
 }
 
 // The request on a thread of its own: a long answer arrives, is copied and
@@ -36,9 +38,15 @@ public:
     // Called on the worker's thread, once per request it did not abort.
     std::function<void(quint64 ticket, const TAIReply &reply)> Done;
 
-    void Start(const TAIRequest &request, int probeTimeoutMs, quint64 ticket)
+    // The error texts, taken on the window's thread in the chosen language.
+    struct TTexts {
+        QString Down, StartIt, Failed, Hint;
+    };
+
+    void Start(const TAIRequest &request, int probeTimeoutMs, quint64 ticket, const TTexts &texts)
     {
         Abort();
+        FTexts = texts;
         if (!FNet)
             FNet = new QNetworkAccessManager(this);
         FRequest = request;
@@ -103,9 +111,7 @@ private:
             FProbing = false;
             // An HTTP error status still proves that a server answers.
             if (reply->error() != QNetworkReply::NoError && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isNull()) {
-                Done(FTicket, {TAIReply::Error, QStringLiteral("[ERROR] Ollama non risponde su ") + FRequest.Url +
-                                                    QStringLiteral("\nVerifica che Ollama sia avviato:\n  ollama serve\nDettaglio: ") +
-                                                    reply->errorString()});
+                Done(FTicket, {TAIReply::Error, FTexts.Down + FRequest.Url + FTexts.StartIt + reply->errorString()});
                 return;
             }
             SendPost();
@@ -113,9 +119,9 @@ private:
         }
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (status.isNull()) {
-            QString text = QStringLiteral("[ERROR] Richiesta non riuscita: ") + reply->errorString();
+            QString text = FTexts.Failed + reply->errorString();
             if (FRequest.LocalServer)
-                text += QStringLiteral("\n\nSe usi Ollama: verifica che sia avviato con 'ollama serve'");
+                text += FTexts.Hint;
             Done(FTicket, {TAIReply::Error, text});
             return;
         }
@@ -129,6 +135,7 @@ private:
     QPointer<QNetworkReply> FReply;
     QByteArray FBody;
     TAIRequest FRequest;
+    TTexts FTexts;
     quint64 FTicket = 0;
     bool FProbing = false;
 };
@@ -183,7 +190,9 @@ bool TAIHttpPost::Start(const TAIRequest &request)
         };
         FThread->start();
     }
-    QMetaObject::invokeMethod(FWorker, [w = FWorker, request, probe = ProbeTimeoutMs, ticket] { w->Start(request, probe, ticket); },
+    const TAIHttpWorker::TTexts texts{Tr(QStringLiteral("ai.w_ollama_down")), Tr(QStringLiteral("ai.w_ollama_start")),
+                                      Tr(QStringLiteral("ai.w_request_failed")), Tr(QStringLiteral("ai.w_ollama_hint"))};
+    QMetaObject::invokeMethod(FWorker, [w = FWorker, request, probe = ProbeTimeoutMs, ticket, texts] { w->Start(request, probe, ticket, texts); },
                               Qt::QueuedConnection);
     return true;
 }
@@ -197,10 +206,10 @@ void TAIHttpPost::OnTick()
     if (!FRunning)
         return; // cancelled from the progress handler
     if (FWaits >= FLimit) {
-        const QString hint = FLocal ? QStringLiteral("Verifica che 'ollama serve' sia in esecuzione.")
-                                    : QStringLiteral("Verifica la connessione e la chiave API.");
+        const QString hint = FLocal ? Tr(QStringLiteral("ai.w_timeout_local"))
+                                    : Tr(QStringLiteral("ai.w_timeout_remote"));
         Finish({TAIReply::Error,
-                QStringLiteral("[ERROR] Timeout (%1s): nessuna risposta dal server.\n").arg(FLimit) + hint});
+                Tr(QStringLiteral("ai.w_timeout")).arg(FLimit) + hint});
     }
 }
 
