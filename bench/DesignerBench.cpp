@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdio>
@@ -111,7 +112,8 @@ int main(int argc, char **argv)
         read = SchemaFromJSON(back, json) && back.Tables.size() == 500 && back.ForeignKeys.size() == 499 && read;
     });
     QV_BENCH_CHECK(read, "the written file does not read back as the 500-table schema");
-    QV_BENCH_CHECK(ddl.count(QStringLiteral("CREATE TABLE")) == 500);
+    // One statement a table, each at the start of a line (the script's headings are comments).
+    QV_BENCH_CHECK(ddl.count(QRegularExpression(QStringLiteral("^CREATE TABLE "), QRegularExpression::MultilineOption)) == 500);
     std::printf("script %lld characters, file %lld characters\n", qlonglong(ddl.size()), qlonglong(json.size()));
     return qvbench::Finish();
 }

@@ -260,7 +260,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     qvbench::TWatchdog watchdog(qvbench::CiMode() ? 1200 : 3600);
     qvbench::PrintLoad();
-    const qint64 rows = argc > 1 ? QByteArray(argv[1]).toLongLong() : qvbench::Size(10000000, 1000000);
+    // SQLite keeps its full size in CI: the sorted first block's ratio to sqlite3 grows with the table.
+    const qint64 rows = argc > 1 ? QByteArray(argv[1]).toLongLong() : qvbench::Size(10000000, 10000000);
     const QByteArray only = argc > 2 ? QByteArray(argv[2]) : QByteArray();
     QTemporaryDir dir;
     QV_BENCH_CHECK(dir.isValid(), "no temporary folder");
@@ -269,6 +270,6 @@ int main(int argc, char **argv)
     if ((only.isEmpty() || only == "pg") && !qvbench::PgParams().isEmpty())
         Postgres(qvbench::Size(2000000, 300000));
     if ((only.isEmpty() || only == "mariadb") && !qEnvironmentVariableIsEmpty("QV_TEST_MYSQL_HOST"))
-        MariaDb(qvbench::Size(1000000, 200000));
+        MariaDb(qvbench::Size(1000000, 500000));
     return qvbench::Finish();
 }

@@ -197,13 +197,24 @@ QString CleanStatement(const QString &source)
     return s;
 }
 
-bool ReturnsRows(const QString &sql, TSQLDialect d)
+namespace {
+
+// The index of the statement's first word past its opening brackets; -1 when it starts otherwise.
+int LeadingWord(const QVector<TSqlToken> &t)
 {
-    const QVector<TSqlToken> t = Significant(sql, d);
     int i = 0;
     while (i < t.size() && t[i].Kind == TSqlToken::Symbol && t[i].Upper == QLatin1String("("))
         ++i;
-    if (i >= t.size() || t[i].Kind != TSqlToken::Word)
+    return i < t.size() && t[i].Kind == TSqlToken::Word ? i : -1;
+}
+
+} // namespace
+
+bool ReturnsRows(const QString &sql, TSQLDialect d)
+{
+    const QVector<TSqlToken> t = Significant(sql, d);
+    const int i = LeadingWord(t);
+    if (i < 0)
         return false;
     const QString &w = t[i].Upper;
     static const QSet<QString> rowWords = {
@@ -294,10 +305,8 @@ bool HasOwnLimit(const QString &sql, TSQLDialect d)
 bool IsPlainQuery(const QString &sql, TSQLDialect d)
 {
     const QVector<TSqlToken> t = Significant(sql, d);
-    int i = 0;
-    while (i < t.size() && t[i].Kind == TSqlToken::Symbol && t[i].Upper == QLatin1String("("))
-        ++i;
-    if (i >= t.size() || t[i].Kind != TSqlToken::Word)
+    const int i = LeadingWord(t);
+    if (i < 0)
         return false;
     const QString &w = t[i].Upper;
     if (w != QLatin1String("SELECT") && w != QLatin1String("WITH") && w != QLatin1String("VALUES") && w != QLatin1String("TABLE"))
@@ -419,10 +428,8 @@ QString FirstBlockStatement(const QString &stmt, TSQLDialect dialect)
     // Limited on the server, a sort keeps only the first rows; one row more
     // shows whether more exist.
     const QVector<TSqlToken> t = Significant(stmt, dialect);
-    int i = 0;
-    while (i < t.size() && t[i].Kind == TSqlToken::Symbol && t[i].Upper == QLatin1String("("))
-        ++i;
-    if (i >= t.size() || t[i].Kind != TSqlToken::Word || IsDataChanging(stmt, dialect))
+    const int i = LeadingWord(t);
+    if (i < 0 || IsDataChanging(stmt, dialect))
         return stmt;
     static const QSet<QString> queryWords = {QStringLiteral("SELECT"), QStringLiteral("WITH"), QStringLiteral("VALUES"),
                                              QStringLiteral("TABLE")};
