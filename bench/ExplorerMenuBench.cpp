@@ -6,6 +6,7 @@
 
 #include "explorer/ExplorerLinks.h"
 #include "explorer/Palvenor.h"
+#include "i18n/Langmanager.h"
 #include "platform/Connection.h"
 
 #include <QApplication>
@@ -111,7 +112,7 @@ int main(int argc, char **argv)
     node->setExpanded(true);
     QTreeWidgetItem *tables = nullptr;
     for (int i = 0; i < node->childCount(); ++i)
-        if (node->child(i)->text(0).startsWith(QStringLiteral("Tables")))
+        if (node->child(i)->text(0).startsWith(Tr(QStringLiteral("tree.tables"))))
             tables = node->child(i);
     QV_BENCH_CHECK(tables, "no Tables folder");
     tables->setExpanded(true);
