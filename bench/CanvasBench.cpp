@@ -1,5 +1,7 @@
 // Paints a 300-table diagram at zoom 1.0 and 0.3, drags one node across it and steps the zoom,
 // printing the first frame of each scenario and the mean and worst of the frames after it.
+#include "BenchSupport.h"
+
 #include "querybuilder/Ostrivel.h"
 #include "querybuilder/canvas/QBCanvas.h"
 
@@ -57,6 +59,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    qvbench::TWatchdog watchdog(qvbench::CiMode() ? 900 : 1800);
+    qvbench::PrintLoad();
     TOstrivel b;
     b.resize(1600, 1000);
     TQBCanvas &c = *b.Canvas;
@@ -73,6 +77,7 @@ int main(int argc, char **argv)
         previous = id;
     }
     b.RefreshSQL();
+    QV_BENCH_CHECK(b.Model.Nodes.size() == 300 && b.Model.Relations.size() == 285);
 
     b.Zoom = 1.0;
     Print("300 tables, zoom 1.0", Measure(b, 30, [](int) {}));
@@ -81,19 +86,24 @@ int main(int argc, char **argv)
 
     TQBTable *node = b.Model.Nodes[150].get();
     b.Zoom = 1.0;
-    Print("drag one node, zoom 1.0", Measure(b, 60, [&](int i) {
-              node->X = 40 + i * 20;
-              node->Y = 40 + i * 10;
-          }));
+    const TFigures near = Measure(b, 60, [&](int i) {
+        node->X = 40 + i * 20;
+        node->Y = 40 + i * 10;
+    });
+    Print("drag one node, zoom 1.0", near);
     b.Zoom = 0.3;
-    Print("drag one node, zoom 0.3", Measure(b, 60, [&](int i) {
-              node->X = 40 + i * 80;
-              node->Y = 40 + i * 60;
-          }));
+    const TFigures far = Measure(b, 60, [&](int i) {
+        node->X = 40 + i * 80;
+        node->Y = 40 + i * 60;
+    });
+    Print("drag one node, zoom 0.3", far);
+    // A frame of a drag fits in one refresh of a 60 Hz screen.
+    qvbench::Target("canvas drag frame, zoom 1.0 (mean)", near.Mean, qvbench::AtMost, 16.7, "ms");
+    qvbench::Target("canvas drag frame, zoom 0.3 (mean)", far.Mean, qvbench::AtMost, 16.7, "ms");
     // A wheel step changes the zoom, so every box is laid out again on each frame.
     Print("zoom steps 0.30 / 0.32 (all visible)", Measure(b, 30, [&](int i) { b.Zoom = i % 2 ? 0.32 : 0.30; }));
     b.Zoom = 0.3;
     b.SetShowSidePanel(false);
     Print("zoom 0.3 without side panel", Measure(b, 30, [](int) {}));
-    return 0;
+    return qvbench::Finish();
 }

@@ -3,6 +3,8 @@
 // times the connect until the editor's completion holds every table, and the
 // longest gap between the ticks of a 10 ms timer on the window's thread meanwhile.
 // SQLite always; PostgreSQL when QV_TEST_PG_HOST/PORT/USER/PASSWORD/DB are set.
+#include "BenchSupport.h"
+
 #include "app/ComponentLinks.h"
 #include "editor/SQLCompletion.h"
 #include "editor/SQLEditor.h"
@@ -27,12 +29,9 @@ namespace {
 
 constexpr int TableCount = 10000;
 
-bool Exec(QSqlQuery &q, const QString &sql)
+void Exec(QSqlQuery &q, const QString &sql)
 {
-    if (q.exec(sql))
-        return true;
-    std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-    return false;
+    QV_BENCH_CHECK(q.exec(sql), "%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
 }
 
 // Connects params and waits for the completion; prints the time and the longest tick gap.
@@ -59,18 +58,10 @@ void Measure(const char *engine, TPalvenor &tree, TSQLEditor &editor, const QStr
     // As the wizard and the tree do: the server is first reached off the window's thread.
     QElapsedTimer step;
     step.start();
-    if (!ProbeOpenOffThread(nullptr, params, &error)) {
-        std::fprintf(stderr, "%s: %s\n", engine, qPrintable(error));
-        delete conn;
-        return;
-    }
+    QV_BENCH_CHECK(ProbeOpenOffThread(nullptr, params, &error), "%s: %s", engine, qPrintable(error));
     const double probe = step.nsecsElapsed() / 1e6;
     step.restart();
-    if (!conn->Open(&error)) {
-        std::fprintf(stderr, "%s: %s\n", engine, qPrintable(error));
-        delete conn;
-        return;
-    }
+    QV_BENCH_CHECK(conn->Open(&error), "%s: %s", engine, qPrintable(error));
     const double open = step.nsecsElapsed() / 1e6;
     step.restart();
     tree.AddConnection(conn, tree.Editor, name, tree.QueryBuilder);
@@ -80,6 +71,8 @@ void Measure(const char *engine, TPalvenor &tree, TSQLEditor &editor, const QStr
     while (editor.CompletionEngine->Tables.size() < TableCount && clock.elapsed() < 120000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     const double filled = clock.nsecsElapsed() / 1e6;
+    QV_BENCH_CHECK(editor.CompletionEngine->Tables.size() == TableCount, "%s: the completion holds %lld of %d tables after %.0f ms", engine,
+                   qlonglong(editor.CompletionEngine->Tables.size()), TableCount, filled);
     // A few more ticks, so a stall right after the fill is counted too.
     const qint64 settle = clock.elapsed() + 100;
     while (clock.elapsed() < settle)
@@ -95,10 +88,14 @@ void Measure(const char *engine, TPalvenor &tree, TSQLEditor &editor, const QStr
         }
     const qsizetype columns = editor.CompletionEngine->AllColumns.size();
     std::printf("%-10s connect returned after %8.1f ms\n", engine, registered);
-    std::printf("%-10s completion filled (%lld tables, %lld columns) after %8.1f ms  [target < 1000 ms]\n", engine,
+    QV_BENCH_CHECK(columns == 5 * TableCount, "%s: the completion holds %lld of %d columns", engine, qlonglong(columns), 5 * TableCount);
+    std::printf("%-10s completion filled (%lld tables, %lld columns) after %8.1f ms\n", engine,
                 qlonglong(editor.CompletionEngine->Tables.size()), qlonglong(columns), filled);
-    std::printf("%-10s longest gap between 10 ms ticks: %8.1f ms, ending at %lld ms  [target < 50 ms]\n", engine, worstGap / 1e6,
-                qlonglong(worstAt));
+    std::printf("%-10s longest gap between 10 ms ticks: %8.1f ms, ending at %lld ms\n", engine, worstGap / 1e6, qlonglong(worstAt));
+    if (QByteArray(engine) == "SQLite")
+        qvbench::Target("SQLite 10k tables: longest stall of the window's thread", worstGap / 1e6, qvbench::AtMost, 50, "ms");
+    else
+        qvbench::Target("PostgreSQL 10k tables: connect until the completion is filled", filled, qvbench::AtMost, 1000, "ms");
     tree.RemoveConnection(conn);
 }
 
@@ -106,7 +103,8 @@ void Measure(const char *engine, TPalvenor &tree, TSQLEditor &editor, const QStr
 void DropBenchSchema(QSqlQuery &q)
 {
     for (int round = 0; round < 40; ++round) {
-        if (!Exec(q, QStringLiteral("SELECT count(*) FROM pg_tables WHERE schemaname='qv_connect_bench'")) || !q.next() || q.value(0).toInt() == 0)
+        Exec(q, QStringLiteral("SELECT count(*) FROM pg_tables WHERE schemaname='qv_connect_bench'"));
+        if (!q.next() || q.value(0).toInt() == 0)
             break;
         Exec(q, QStringLiteral("DO $$ DECLARE r record; BEGIN FOR r IN SELECT tablename FROM pg_tables WHERE schemaname='qv_connect_bench' "
                                "LIMIT 500 LOOP EXECUTE 'DROP TABLE qv_connect_bench.' || quote_ident(r.tablename); END LOOP; END $$"));
@@ -121,6 +119,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    qvbench::TWatchdog watchdog(qvbench::CiMode() ? 900 : 1800);
+    qvbench::PrintLoad();
 
     QWidget window;
     window.resize(1200, 900);
@@ -137,6 +137,11 @@ int main(int argc, char **argv)
     tree->QueryBuilder = &links.ExplorerToBuilder();
     tree->RebuildTree();
     window.show();
+    // The window's first frames are drawn before anything is measured.
+    QElapsedTimer shown;
+    shown.start();
+    while (shown.elapsed() < 300)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
 
     const QString path = QDir::tempPath() + QStringLiteral("/qv_connect_bench.db");
     QFile::remove(path);
@@ -144,10 +149,7 @@ int main(int argc, char **argv)
         TDBConnection setup;
         setup.Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + path};
         QString error;
-        if (!setup.Open(&error)) {
-            std::fprintf(stderr, "SQLite: %s\n", qPrintable(error));
-            return 1;
-        }
+        QV_BENCH_CHECK(setup.Open(&error), "SQLite: %s", qPrintable(error));
         QSqlQuery q(setup.Database());
         setup.Database().transaction();
         for (int i = 0; i < TableCount; ++i)
@@ -166,9 +168,8 @@ int main(int argc, char **argv)
         TDBConnection setup;
         setup.Params = params;
         QString error;
-        if (!setup.Open(&error)) {
-            std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(error));
-        } else {
+        QV_BENCH_CHECK(setup.Open(&error), "PostgreSQL: %s", qPrintable(error));
+        {
             QSqlQuery q(setup.Database());
             DropBenchSchema(q);
             Exec(q, QStringLiteral("CREATE SCHEMA qv_connect_bench"));
@@ -183,5 +184,5 @@ int main(int argc, char **argv)
     }
     QThreadPool::globalInstance()->waitForDone();
     QFile::remove(path);
-    return 0;
+    return qvbench::Finish();
 }

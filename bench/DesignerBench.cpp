@@ -1,6 +1,8 @@
 // A 500-table schema in the designer: frames painted at zoom 1 and fitted to
 // the window (every table in view), and the DDL script, the .sdschema text and
 // its read-back timed, each as the mean and worst of several runs.
+#include "BenchSupport.h"
+
 #include "designer/SchemaDesigner.h"
 #include "designer/SchemaFile.h"
 #include "designer/Schemadesigner_ddl.h"
@@ -9,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdio>
@@ -71,6 +74,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    qvbench::TWatchdog watchdog(qvbench::CiMode() ? 900 : 1800);
+    qvbench::PrintLoad();
     // --shot DIR saves the frames it measures, to look at them.
     const QString shots = argc >= 3 && QByteArray(argv[1]) == "--shot" ? QString::fromLocal8Bit(argv[2]) : QString();
     if (!shots.isEmpty()) {
@@ -101,10 +106,14 @@ int main(int argc, char **argv)
     QString ddl, json;
     Report("DDL script (PostgreSQL)", 20, [&] { ddl = SchemaToDDL(schema, sdPostgreSQL); });
     Report(".sdschema write", 20, [&] { json = SchemaToJSON(schema); });
+    bool read = true;
     Report(".sdschema read", 20, [&] {
         TSDSchema back;
-        SchemaFromJSON(back, json);
+        read = SchemaFromJSON(back, json) && back.Tables.size() == 500 && back.ForeignKeys.size() == 499 && read;
     });
+    QV_BENCH_CHECK(read, "the written file does not read back as the 500-table schema");
+    // One statement a table, each at the start of a line (the script's headings are comments).
+    QV_BENCH_CHECK(ddl.count(QRegularExpression(QStringLiteral("^CREATE TABLE "), QRegularExpression::MultilineOption)) == 500);
     std::printf("script %lld characters, file %lld characters\n", qlonglong(ddl.size()), qlonglong(json.size()));
-    return 0;
+    return qvbench::Finish();
 }

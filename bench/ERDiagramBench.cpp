@@ -3,6 +3,8 @@
 // the call to the shown window (the read on a connection of its own, the layout,
 // the page and the window) and reports the catalogue statements sent.
 // Needs QV_TEST_PG_HOST/PORT/USER/PASSWORD/DB (source build/servers.env).
+#include "BenchSupport.h"
+
 #include "explorer/ERDiagram.h"
 #include "explorer/ERDiagramWindow.h"
 #include "platform/Connection.h"
@@ -29,9 +31,10 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    qvbench::TWatchdog watchdog(qvbench::CiMode() ? 900 : 1800);
+    qvbench::PrintLoad();
     if (Env("QV_TEST_PG_HOST").isEmpty()) {
-        std::printf("QV_TEST_PG_* not set: source build/servers.env first\n");
-        return 1;
+        qvbench::Skip("QV_TEST_PG_* not set: source build/servers.env first");
     }
     TDBConnection conn;
     conn.Params << QStringLiteral("DriverID=PG") << QStringLiteral("Server=") + Env("QV_TEST_PG_HOST")
@@ -39,8 +42,7 @@ int main(int argc, char **argv)
                 << QStringLiteral("Password=") + Env("QV_TEST_PG_PASSWORD") << QStringLiteral("Database=") + Env("QV_TEST_PG_DB");
     QString error;
     if (!conn.Open(&error)) {
-        std::printf("open failed: %s\n", qPrintable(error));
-        return 1;
+        qvbench::Fail("open failed: %s", qPrintable(error));
     }
     QSqlQuery q(conn.Database());
     q.exec(QStringLiteral("SET client_min_messages = warning"));
@@ -52,8 +54,7 @@ int main(int argc, char **argv)
                       .arg(i ? QStringLiteral(" REFERENCES qv_erd_bench.t%1(id)").arg(i - 1, 3, 10, QLatin1Char('0')) : QString());
     }
     if (!q.exec(script)) {
-        std::printf("setup failed: %s\n", qPrintable(q.lastError().text()));
-        return 1;
+        qvbench::Fail("setup failed: %s", qPrintable(q.lastError().text()));
     }
 
     QElapsedTimer read;
@@ -78,5 +79,7 @@ int main(int argc, char **argv)
     std::printf("command to the shown window (own connection, read, layout, page, window): %.1f ms (target < 2000 ms)\n",
                 toWindow);
     q.exec(QStringLiteral("DROP SCHEMA qv_erd_bench CASCADE"));
-    return toWindow >= 0 && toWindow < 2000 ? 0 : 2;
+    QV_BENCH_CHECK(toWindow >= 0);
+    qvbench::Target("ER diagram: command to shown window", toWindow, qvbench::AtMost, 2000, "ms");
+    return qvbench::Finish();
 }

@@ -1,180 +1,275 @@
-// Statement execution benchmark on a big table, SQLite and PostgreSQL: time to
-// the first block, memory while paging 50 blocks, CSV export rows per second.
-#include "editor/ExportRunner.h"
+// The result pager on big tables, through an editor tab's own session as the
+// window runs it: SQLite's first block of a sorted statement against sqlite3
+// and its row count, memory and row order while 50 blocks are paged on SQLite
+// and PostgreSQL, and MariaDB's first block of a WITH query against reading it whole.
+// The servers are measured when QV_TEST_PG_* and QV_TEST_MYSQL_* are set.
+#include "BenchSupport.h"
+
 #include "editor/ResultSession.h"
-#include "editor/SQLExecStatement.h"
+#include "editor/SQLExecutionSession.h"
 #include "platform/Connection.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
+#include <QSet>
 #include <QSqlError>
-#include <QEventLoop>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <cstdio>
+#include <functional>
 #include <sqlite3.h>
 
 using namespace qv;
 
 namespace {
 
-long RssKb()
+// Runs the event loop until cond holds; stops the bench after the limit.
+void WaitFor(const std::function<bool()> &cond, const char *what, int limitMs = 900000)
 {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &l : f.readAll().split('\n'))
-        if (l.startsWith("VmRSS:"))
-            return l.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-void WaitFinished(TResultSession &s)
-{
-    QEventLoop loop;
-    QObject::connect(&s, &TResultSession::Finished, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// First block, paging and CSV export on the table "big" of an open connection.
-void Measure(TDBConnection &conn, TSQLDialect dialect, qint64 rows, const QString &folder)
-{
-    TResultSession s;
-    s.Connection = &conn;
-    s.Dialect = dialect;
     QElapsedTimer t;
     t.start();
-    // The first block arrives before the count; time both.
-    qint64 firstShown = -1;
+    while (!cond()) {
+        QV_BENCH_CHECK(t.elapsed() < limitMs, "no %s after %d s", what, limitMs / 1000);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+}
+
+// A session on the connection, as an editor tab has.
+struct TTab {
+    explicit TTab(TDBConnection &conn, TSQLDialect dialect) : Sql(&conn)
     {
-        QEventLoop loop;
-        QObject::connect(&s, &TResultSession::ResultChanged, &loop, [&]() {
-            if (firstShown < 0 && s.Model())
-                firstShown = t.elapsed();
+        Result.Connection = &conn;
+        Result.Sql = &Sql;
+        Result.Dialect = dialect;
+        QObject::connect(&Result, &TResultSession::Finished, [this](bool ok) {
+            ++Finished;
+            LastOk = ok;
         });
-        QObject::connect(&s, &TResultSession::Finished, &loop, &QEventLoop::quit);
-        s.Execute(QStringLiteral("SELECT * FROM big"));
-        loop.exec();
+        QObject::connect(&Result, &TResultSession::ResultChanged, [this] { HasModel = HasModel || Result.Model(); });
     }
-    const qint64 firstWithCount = t.elapsed();
-    std::printf("first block on screen: %lld ms; total counted (%lld rows) after %lld ms; status: %s\n", firstShown, s.Total(),
-                firstWithCount, qPrintable(s.StatusText));
+    // Starts the statement; the time to its first block.
+    double FirstBlock(const QString &sql)
     {
-        TSQLExecRequest req;
-        req.Statement = QStringLiteral("SELECT * FROM big");
-        req.SentSql = FirstBlockStatement(req.Statement, dialect);
-        req.Dialect = dialect;
-        QElapsedTimer t2;
-        t2.start();
-        const TSQLExecOutcome o = RunStatement(conn.Database(), req);
-        std::printf("first block alone (%lld rows): %lld ms (server reported %lld ms)\n", qint64(o.Rows.size()), t2.elapsed(), o.ElapsedMs);
+        HasModel = false;
+        const int before = Finished;
+        QElapsedTimer t;
+        t.start();
+        QV_BENCH_CHECK(Result.Execute(sql) == TResultSession::srStarted, "%s did not start: %s", qPrintable(sql), qPrintable(Result.StatusText));
+        WaitFor([&] { return HasModel || Finished > before; }, "first block");
+        QV_BENCH_CHECK(HasModel && Result.Model()->rowCount() == ResultBlockSize, "%s: no first block (%s)", qPrintable(sql),
+                       qPrintable(Result.StatusText));
+        return t.nsecsElapsed() / 1e6;
     }
-    const long rss0 = RssKb();
-    long rssMax = rss0;
-    QElapsedTimer tp;
-    tp.start();
-    qint64 slowest = 0;
-    for (int b = 0; b < 50; ++b) {
-        QElapsedTimer tb;
-        tb.start();
-        s.FetchBlock(false);
-        WaitFinished(s);
-        slowest = qMax(slowest, tb.elapsed());
-        rssMax = qMax(rssMax, RssKb());
+    void WaitDone(int before)
+    {
+        WaitFor([&] { return Finished > before && !Result.Busy(); }, "end of the run");
     }
-    std::printf("paging 50 blocks: %lld ms total (slowest block %lld ms), RSS before %ld kB, max %ld kB, after %ld kB, offset %lld\n",
-                tp.elapsed(), slowest, rss0, rssMax, RssKb(), s.BlockOffset());
-    const qint64 exportRows = qMin<qint64>(rows, 1000000);
-    for (int run = 0; run < 2; ++run) {
-        std::atomic<qint64> progress{0};
-        std::atomic_bool cancel{false};
-        QElapsedTimer te;
-        te.start();
-        TExportOptions opt;
-        const TExportOutcome out = ExportStatement(conn.Database(), QStringLiteral("SELECT * FROM big ORDER BY id LIMIT %1").arg(exportRows), efCSV,
-                                                   opt, folder + QStringLiteral("/out.csv"), &progress, &cancel);
-        const qint64 ms = qMax<qint64>(1, te.elapsed());
-        std::printf("CSV export run %d: %lld rows in %lld ms = %lld rows/s, %lld bytes (%s)\n", run + 1, out.Rows, ms, out.Rows * 1000 / ms,
-                    QFileInfo(folder + QStringLiteral("/out.csv")).size(), out.Ok ? "ok" : qPrintable(out.Error));
+    // Pages 50 blocks on; checks that the ids continue the ones before (ordered) or are new (not).
+    void Page50(const char *engine, bool ordered)
+    {
+        const long rss0 = qvbench::StatusKb("VmRSS:");
+        long rssMax = rss0;
+        QSet<qint64> seen;
+        QElapsedTimer t;
+        t.start();
+        double slowest = 0;
+        for (int b = 1; b <= 50; ++b) {
+            const int before = Finished;
+            QElapsedTimer tb;
+            tb.start();
+            QV_BENCH_CHECK(Result.FetchBlock(false), "%s: block %d could not be asked for", engine, b + 1);
+            WaitFor([&] { return Finished > before; }, "block");
+            QV_BENCH_CHECK(LastOk, "%s: block %d failed: %s", engine, b + 1, qPrintable(Result.StatusText));
+            slowest = std::max(slowest, tb.nsecsElapsed() / 1e6);
+            const TResultModel *m = Result.Model();
+            QV_BENCH_CHECK(m->rowCount() == ResultBlockSize, "%s: block %d holds %d rows", engine, b + 1, m->rowCount());
+            for (int r = 0; r < m->rowCount(); ++r) {
+                const qint64 id = m->data(m->index(r, 0), Qt::UserRole).toLongLong();
+                if (ordered)
+                    QV_BENCH_CHECK(id == qint64(b) * ResultBlockSize + r + 1, "%s: block %d row %d holds id %lld", engine, b + 1, r + 1, id);
+                QV_BENCH_CHECK(!seen.contains(id), "%s: id %lld shown twice", engine, id);
+                seen.insert(id);
+            }
+            rssMax = std::max(rssMax, qvbench::StatusKb("VmRSS:"));
+        }
+        std::printf("%-10s paging 50 blocks: %.0f ms (slowest %.0f ms), RSS %ld kB before, %ld kB at most\n", engine, t.nsecsElapsed() / 1e6,
+                    slowest, rss0, rssMax);
+        qvbench::Target((std::string(engine) + ": memory growth while paging 50 blocks").c_str(), (rssMax - rss0) / 1024.0, qvbench::AtMost,
+                        20, "MB");
     }
+
+    TSQLSession Sql;
+    TResultSession Result;
+    int Finished = 0;
+    bool LastOk = false;
+    bool HasModel = false;
+};
+
+void MakeSqlite(const QString &file, qint64 rows)
+{
+    sqlite3 *h = nullptr;
+    QV_BENCH_CHECK(sqlite3_open(file.toUtf8().constData(), &h) == SQLITE_OK, "cannot make %s", qPrintable(file));
+    QV_BENCH_CHECK(sqlite3_exec(h, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
+                                   "CREATE TABLE big (id INTEGER PRIMARY KEY, name TEXT, amount REAL, created TEXT); BEGIN",
+                                nullptr, nullptr, nullptr) == SQLITE_OK,
+                   "%s", sqlite3_errmsg(h));
+    sqlite3_stmt *st = nullptr;
+    QV_BENCH_CHECK(sqlite3_prepare_v2(h, "INSERT INTO big VALUES (?, ?, ?, ?)", -1, &st, nullptr) == SQLITE_OK, "%s", sqlite3_errmsg(h));
+    for (qint64 i = 1; i <= rows; ++i) {
+        // Names sort in another order than the ids.
+        const QByteArray name = "name " + QByteArray::number((i * 7919) % rows);
+        const QByteArray created = "2026-01-02 03:" + QByteArray::number(10 + i % 50) + ":05";
+        sqlite3_bind_int64(st, 1, i);
+        sqlite3_bind_text(st, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_double(st, 3, double(i) * 0.25);
+        sqlite3_bind_text(st, 4, created.constData(), int(created.size()), SQLITE_TRANSIENT);
+        QV_BENCH_CHECK(sqlite3_step(st) == SQLITE_DONE, "%s", sqlite3_errmsg(h));
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    QV_BENCH_CHECK(sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK, "%s", sqlite3_errmsg(h));
+    sqlite3_close(h);
+}
+
+void Sqlite(qint64 rows, const QString &folder)
+{
+    const QString cli = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    QV_BENCH_CHECK(!cli.isEmpty(), "the sqlite3 command line is missing (package sqlite3)");
+    const QString file = folder + QStringLiteral("/bench.db");
+    QElapsedTimer t;
+    t.start();
+    MakeSqlite(file, rows);
+    std::printf("== SQLite: %lld rows made in %lld ms\n", rows, t.elapsed());
+    TDBConnection conn;
+    conn.Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + file};
+    QString error;
+    QV_BENCH_CHECK(conn.Open(&error), "open: %s", qPrintable(error));
+    TTab tab(conn, sdSQLite);
+
+    // The same ordered first rows from sqlite3 and from the pager, one after the other, five times.
+    const QString sorted = QStringLiteral("SELECT * FROM big ORDER BY name");
+    std::vector<double> ratios, counts;
+    for (int run = 1; run <= 5; ++run) {
+        const double theirs = qvbench::RunTool(cli, {file, sorted + QStringLiteral(" LIMIT 1000")});
+        const int before = tab.Finished;
+        QElapsedTimer total;
+        total.start();
+        const double ours = tab.FirstBlock(sorted);
+        // The total comes from a count that does not sort.
+        WaitFor([&] { return tab.Result.Total() >= 0 || tab.Finished > before; }, "row count");
+        const double counted = total.nsecsElapsed() / 1e6 - ours;
+        QV_BENCH_CHECK(tab.Result.Total() == rows, "the count says %lld of %lld rows", tab.Result.Total(), rows);
+        const TResultModel *m = tab.Result.Model();
+        const QString first = m->data(m->index(0, 1), Qt::UserRole).toString();
+        QV_BENCH_CHECK(first == QStringLiteral("name 0"), "the first row holds %s", qPrintable(first));
+        // What the cursor reads on for the later blocks is not measured here.
+        tab.Result.Cancel();
+        tab.WaitDone(before);
+        std::printf("run %d: first block %.0f ms, sqlite3 %.0f ms (ratio %.3f); count %.0f ms after it\n", run, ours, theirs, ours / theirs,
+                    counted);
+        ratios.push_back(ours / theirs);
+        counts.push_back(counted / ours);
+    }
+    qvbench::Target("SQLite ORDER BY first block / sqlite3 (median)", qvbench::Median(ratios), qvbench::AtMost, 1.2, "x", qvbench::Ratio);
+    // A count that sorted again would take as long as the sorted first block, or longer.
+    qvbench::Target("SQLite row count time / first block time (median)", qvbench::Median(counts), qvbench::AtMost, 0.5, "x", qvbench::Ratio);
+
+    const int before = tab.Finished;
+    QElapsedTimer whole;
+    whole.start();
+    const double first = tab.FirstBlock(QStringLiteral("SELECT * FROM big"));
+    tab.WaitDone(before);
+    QV_BENCH_CHECK(tab.Result.Total() == rows, "the read counted %lld of %lld rows", tab.Result.Total(), rows);
+    std::printf("SQLite     first block of the table %.0f ms, every row read after %.0f ms\n", first, whole.nsecsElapsed() / 1e6);
+    tab.Page50("SQLite", true);
+}
+
+void Postgres(qint64 rows)
+{
+    TDBConnection conn;
+    conn.Params = qvbench::PgParams();
+    QString error;
+    QV_BENCH_CHECK(conn.Open(&error), "PostgreSQL: %s", qPrintable(error));
+    QSqlQuery q(conn.Database());
+    QElapsedTimer t;
+    t.start();
+    for (const QString &sql : {QStringLiteral("DROP TABLE IF EXISTS qv_bench_big"),
+                               QStringLiteral("CREATE UNLOGGED TABLE qv_bench_big AS SELECT i::bigint AS id, 'name ' || i AS name, "
+                                              "(i * 0.25)::float8 AS amount, TIMESTAMP '2026-01-02' + i * INTERVAL '1 second' AS created, "
+                                              "repeat('x', 200) AS filler FROM generate_series(1, %1) AS i")
+                                   .arg(rows),
+                               QStringLiteral("ANALYZE qv_bench_big")})
+        QV_BENCH_CHECK(q.exec(sql), "%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    std::printf("== PostgreSQL: %lld rows made in %lld ms\n", rows, t.elapsed());
+    TTab tab(conn, sdPostgreSQL);
+    // No ORDER BY: a scan may start anywhere in the table; the blocks still show each row once.
+    const int before = tab.Finished;
+    const double first = tab.FirstBlock(QStringLiteral("SELECT * FROM qv_bench_big"));
+    tab.WaitDone(before);
+    QV_BENCH_CHECK(tab.Result.Total() == rows, "the cursor counted %lld of %lld rows", tab.Result.Total(), rows);
+    std::printf("PostgreSQL first block %.0f ms\n", first);
+    tab.Page50("PostgreSQL", false);
+    tab.Result.Execute(QStringLiteral("SELECT 1"));
+    tab.Result.Wait();
+    q.exec(QStringLiteral("DROP TABLE qv_bench_big"));
+}
+
+void MariaDb(qint64 rows)
+{
+    TDBConnection conn;
+    conn.Params = {QStringLiteral("DriverID=MySQL"), QStringLiteral("Server=") + qEnvironmentVariable("QV_TEST_MYSQL_HOST"),
+                   QStringLiteral("Port=") + qEnvironmentVariable("QV_TEST_MYSQL_PORT"),
+                   QStringLiteral("Database=") + qEnvironmentVariable("QV_TEST_MYSQL_DB"),
+                   QStringLiteral("User_Name=") + qEnvironmentVariable("QV_TEST_MYSQL_USER"),
+                   QStringLiteral("Password=") + qEnvironmentVariable("QV_TEST_MYSQL_PASSWORD")};
+    QString error;
+    QV_BENCH_CHECK(conn.Open(&error), "MariaDB: %s", qPrintable(error));
+    QSqlQuery q(conn.Database());
+    QElapsedTimer t;
+    t.start();
+    for (const QString &sql : {QStringLiteral("DROP TABLE IF EXISTS qv_bench_big"),
+                               QStringLiteral("CREATE TABLE qv_bench_big (id BIGINT PRIMARY KEY, name VARCHAR(40), amount DOUBLE, created DATETIME)"),
+                               QStringLiteral("INSERT INTO qv_bench_big SELECT seq, CONCAT('name ', seq), seq * 0.25, "
+                                              "TIMESTAMP '2026-01-02 00:00:00' + INTERVAL seq SECOND FROM seq_1_to_%1")
+                                   .arg(rows)})
+        QV_BENCH_CHECK(q.exec(sql), "%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    std::printf("== MariaDB: %lld rows made in %lld ms\n", rows, t.elapsed());
+    TTab tab(conn, sdMySQL);
+    const long rss0 = qvbench::StatusKb("VmRSS:");
+    const int before = tab.Finished;
+    QElapsedTimer whole;
+    whole.start();
+    const double first = tab.FirstBlock(QStringLiteral("WITH x AS (SELECT * FROM qv_bench_big) SELECT * FROM x"));
+    const long rssFirst = qvbench::StatusKb("VmRSS:");
+    tab.WaitDone(before);
+    const double all = whole.nsecsElapsed() / 1e6;
+    QV_BENCH_CHECK(tab.Result.Total() == rows, "the read counted %lld of %lld rows", tab.Result.Total(), rows);
+    std::printf("MariaDB    WITH query: first block %.0f ms (RSS +%ld kB), every row read after %.0f ms\n", first, rssFirst - rss0, all);
+    qvbench::Target("MariaDB WITH query: first block / whole read", first / all, qvbench::AtMost, 0.25, "x", qvbench::Ratio);
+    qvbench::Target("MariaDB WITH query: memory growth at the first block", (rssFirst - rss0) / 1024.0, qvbench::AtMost, 20, "MB");
+    tab.Page50("MariaDB", false);
+    tab.Result.Execute(QStringLiteral("SELECT 1"));
+    tab.Result.Wait();
+    q.exec(QStringLiteral("DROP TABLE qv_bench_big"));
 }
 
 } // namespace
 
-// Arguments: [rows] [sqlite|pg]; PostgreSQL runs when QV_TEST_PG_HOST/PORT/USER/PASSWORD/DB are set.
+// Arguments: [sqlite rows] [sqlite|pg|mariadb].
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const qint64 rows = argc > 1 ? QByteArray(argv[1]).toLongLong() : 10000000;
+    qvbench::TWatchdog watchdog(qvbench::CiMode() ? 1200 : 3600);
+    qvbench::PrintLoad();
+    // SQLite keeps its full size in CI: the sorted first block's ratio to sqlite3 grows with the table.
+    const qint64 rows = argc > 1 ? QByteArray(argv[1]).toLongLong() : qvbench::Size(10000000, 10000000);
     const QByteArray only = argc > 2 ? QByteArray(argv[2]) : QByteArray();
     QTemporaryDir dir;
-    if (only.isEmpty() || only == "sqlite") {
-        const QString file = dir.filePath(QStringLiteral("bench.db"));
-        // Bulk load through the raw handle: the Qt layer is not what is measured.
-        sqlite3 *h = nullptr;
-        sqlite3_open(file.toUtf8().constData(), &h);
-        sqlite3_exec(h, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
-                        "CREATE TABLE big (id INTEGER PRIMARY KEY, name TEXT, amount REAL, created TEXT)", nullptr, nullptr, nullptr);
-        sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(h, "INSERT INTO big VALUES (?, ?, ?, ?)", -1, &st, nullptr);
-        QElapsedTimer t;
-        t.start();
-        for (qint64 i = 1; i <= rows; ++i) {
-            const QByteArray name = "name " + QByteArray::number(i);
-            sqlite3_bind_int64(st, 1, i);
-            sqlite3_bind_text(st, 2, name.constData(), name.size(), SQLITE_TRANSIENT);
-            sqlite3_bind_double(st, 3, i * 0.25);
-            sqlite3_bind_text(st, 4, "2026-01-02 03:04:05", -1, SQLITE_STATIC);
-            sqlite3_step(st);
-            sqlite3_reset(st);
-        }
-        sqlite3_finalize(st);
-        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(h);
-        std::printf("== SQLite\ntable: %lld rows generated in %lld ms\n", rows, t.elapsed());
-        TDBConnection conn;
-        conn.Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + file};
-        QString err;
-        if (!conn.Open(&err)) {
-            std::printf("open failed: %s\n", qPrintable(err));
-            return 1;
-        }
-        Measure(conn, sdSQLite, rows, dir.path());
-        std::fflush(stdout);
-    }
-    if ((only.isEmpty() || only == "pg") && !qEnvironmentVariableIsEmpty("QV_TEST_PG_HOST")) {
-        TDBConnection conn;
-        conn.Params = {QStringLiteral("DriverID=PG"), QStringLiteral("Server=") + qEnvironmentVariable("QV_TEST_PG_HOST"),
-                       QStringLiteral("Port=") + qEnvironmentVariable("QV_TEST_PG_PORT"),
-                       QStringLiteral("Database=") + qEnvironmentVariable("QV_TEST_PG_DB"),
-                       QStringLiteral("User_Name=") + qEnvironmentVariable("QV_TEST_PG_USER"),
-                       QStringLiteral("Password=") + qEnvironmentVariable("QV_TEST_PG_PASSWORD")};
-        QString err;
-        if (!conn.Open(&err)) {
-            std::printf("PostgreSQL open failed: %s\n", qPrintable(err));
-            return 1;
-        }
-        QElapsedTimer t;
-        t.start();
-        QSqlQuery q(conn.Database());
-        // One statement on the server: generate_series fills the table without a round trip per row.
-        for (const QString &sql : {QStringLiteral("DROP TABLE IF EXISTS big"),
-                                   QStringLiteral("CREATE UNLOGGED TABLE big AS SELECT i::bigint AS id, 'name ' || i AS name, "
-                                                  "(i * 0.25)::float8 AS amount, '2026-01-02 03:04:05'::text AS created "
-                                                  "FROM generate_series(1, %1) AS i").arg(rows),
-                                   QStringLiteral("ALTER TABLE big ADD PRIMARY KEY (id)"), QStringLiteral("ANALYZE big")}) {
-            if (!q.exec(sql)) {
-                std::printf("PostgreSQL: %s\n", qPrintable(q.lastError().text()));
-                return 1;
-            }
-        }
-        std::printf("== PostgreSQL\ntable: %lld rows generated in %lld ms\n", rows, t.elapsed());
-        Measure(conn, sdPostgreSQL, rows, dir.path());
-        q.exec(QStringLiteral("DROP TABLE big"));
-    }
-    return 0;
+    QV_BENCH_CHECK(dir.isValid(), "no temporary folder");
+    if (only.isEmpty() || only == "sqlite")
+        Sqlite(rows, dir.path());
+    if ((only.isEmpty() || only == "pg") && !qvbench::PgParams().isEmpty())
+        Postgres(qvbench::Size(2000000, 300000));
+    if ((only.isEmpty() || only == "mariadb") && !qEnvironmentVariableIsEmpty("QV_TEST_MYSQL_HOST"))
+        MariaDb(qvbench::Size(1000000, 500000));
+    return qvbench::Finish();
 }

@@ -2,8 +2,11 @@
 // the Tables folder and a keystroke in the search box, and applying the filter.
 // SQLite always; PostgreSQL when QV_TEST_PG_HOST/PORT/USER/PASSWORD/DB are set.
 // "--show" keeps the tree and the wizard on screen for a screenshot.
+#include "BenchSupport.h"
+
 #include "explorer/NewConnectionWizard.h"
 #include "explorer/Palvenor.h"
+#include "i18n/Langmanager.h"
 #include "platform/Connection.h"
 #include "platform/Style.h"
 
@@ -36,17 +39,19 @@ QTreeWidgetItem *ChildStartingWith(QTreeWidgetItem *node, const QString &prefix)
     return nullptr;
 }
 
-void Measure(const char *engine, TPalvenor &tree, TDBConnection *conn, const QString &name)
+void Measure(const char *engine, TPalvenor &tree, TDBConnection *conn, const QString &name, int connections)
 {
     tree.AddConnection(conn, nullptr, name, nullptr);
     QTreeWidgetItem *node = tree.topLevelItem(tree.topLevelItemCount() - 1);
     node->setExpanded(true);
-    QTreeWidgetItem *tables = ChildStartingWith(node, QStringLiteral("Tables"));
+    QTreeWidgetItem *tables = ChildStartingWith(node, Tr(QStringLiteral("tree.tables")));
+    QV_BENCH_CHECK(tables, "%s: no Tables folder", engine);
     QElapsedTimer t;
     t.start();
     tables->setExpanded(true);
     QApplication::processEvents();
     const double expand = Ms(t);
+    QV_BENCH_CHECK(tables->childCount() == TableCount, "%s: the folder shows %d of %d tables", engine, tables->childCount(), TableCount);
     std::printf("%-10s expand Tables folder (%d tables): %8.1f ms\n", engine, tables->childCount(), expand);
 
     QLineEdit *box = tree.SearchBox();
@@ -67,6 +72,9 @@ void Measure(const char *engine, TPalvenor &tree, TDBConnection *conn, const QSt
     tree.FilterTables(text);
     QApplication::processEvents();
     std::printf("%-10s apply filter (Enter, %d matches): %8.1f ms\n", engine, int(tree.FilterMatches.size()), Ms(t));
+    // The filter covers every connection in the tree, each holding the same names.
+    QV_BENCH_CHECK(tree.FilterMatches.size() == TableCount / 10 * connections, "%s: the filter matches %d tables", engine,
+                   int(tree.FilterMatches.size()));
     t.restart();
     tree.ClearTableFilter();
     QApplication::processEvents();
@@ -78,8 +86,7 @@ bool Exec(QSqlQuery &q, const QString &sql)
 {
     if (q.exec(sql))
         return true;
-    std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-    return false;
+    qvbench::Fail("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
 }
 
 } // namespace
@@ -90,6 +97,8 @@ int main(int argc, char **argv)
     if (!show && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    qvbench::TWatchdog watchdog(qvbench::CiMode() ? 900 : 1800);
+    qvbench::PrintLoad();
     ApplyDarkStyle(app);
 
     QWidget window;
@@ -106,8 +115,7 @@ int main(int argc, char **argv)
     sqlite->Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + path};
     QString error;
     if (!sqlite->Open(&error)) {
-        std::fprintf(stderr, "SQLite: %s\n", qPrintable(error));
-        return 1;
+        qvbench::Fail("SQLite: %s", qPrintable(error));
     }
     {
         QSqlQuery q(sqlite->Database());
@@ -116,7 +124,7 @@ int main(int argc, char **argv)
             Exec(q, QStringLiteral("CREATE TABLE t_%1 (id INTEGER PRIMARY KEY, name TEXT)").arg(i, 5, 10, QLatin1Char('0')));
         sqlite->Database().commit();
     }
-    Measure("SQLite", *tree, sqlite, QStringLiteral("Bench"));
+    Measure("SQLite", *tree, sqlite, QStringLiteral("Bench"), 1);
 
     if (!qEnvironmentVariableIsEmpty("QV_TEST_PG_HOST")) {
         auto *pg = new TDBConnection;
@@ -126,17 +134,25 @@ int main(int argc, char **argv)
                       QStringLiteral("User_Name=") + qEnvironmentVariable("QV_TEST_PG_USER"),
                       QStringLiteral("Password=") + qEnvironmentVariable("QV_TEST_PG_PASSWORD")};
         if (!pg->Open(&error)) {
-            std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(error));
-            delete pg;
+            qvbench::Fail("PostgreSQL: %s", qPrintable(error));
         } else {
             QSqlQuery q(pg->Database());
+            // A run stopped before its cleanup leaves the tables: dropped in batches, as one
+            // DROP of 10,000 tables overflows the server's lock table.
+            for (int round = 0; round < 40; ++round) {
+                Exec(q, QStringLiteral("SELECT count(*) FROM pg_tables WHERE schemaname = 'qv_bench'"));
+                if (!q.next() || q.value(0).toInt() == 0)
+                    break;
+                Exec(q, QStringLiteral("DO $$ DECLARE r record; BEGIN FOR r IN SELECT tablename FROM pg_tables WHERE schemaname = 'qv_bench' "
+                                       "LIMIT 500 LOOP EXECUTE 'DROP TABLE qv_bench.' || quote_ident(r.tablename); END LOOP; END $$"));
+            }
             Exec(q, QStringLiteral("DROP SCHEMA IF EXISTS qv_bench CASCADE"));
             Exec(q, QStringLiteral("CREATE SCHEMA qv_bench"));
             // Batches keep each transaction inside the server's lock table.
             for (int from = 0; from < TableCount; from += 500)
                 Exec(q, QStringLiteral("DO $$ BEGIN FOR i IN %1..%2 LOOP EXECUTE format('CREATE TABLE qv_bench.t_%s (id int PRIMARY KEY, name text)', "
                                        "lpad(i::text, 5, '0')); END LOOP; END $$").arg(from).arg(from + 499));
-            Measure("PostgreSQL", *tree, pg, QStringLiteral("BenchPg"));
+            Measure("PostgreSQL", *tree, pg, QStringLiteral("BenchPg"), 2);
             QSqlQuery cleanup(pg->Database());
             for (int from = 0; from < TableCount; from += 500)
                 Exec(cleanup, QStringLiteral("DO $$ BEGIN FOR i IN %1..%2 LOOP EXECUTE format('DROP TABLE qv_bench.t_%s', "
@@ -156,5 +172,5 @@ int main(int argc, char **argv)
         return app.exec();
     }
     QFile::remove(path);
-    return 0;
+    return qvbench::Finish();
 }

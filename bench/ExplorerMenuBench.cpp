@@ -2,8 +2,11 @@
 // completion feed (read on a worker thread, timed until it reaches the editor,
 // with the longest stall of the UI thread meanwhile) and building the context
 // menu of a table node.
+#include "BenchSupport.h"
+
 #include "explorer/ExplorerLinks.h"
 #include "explorer/Palvenor.h"
+#include "i18n/Langmanager.h"
 #include "platform/Connection.h"
 
 #include <QApplication>
@@ -51,6 +54,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    qvbench::TWatchdog watchdog(qvbench::CiMode() ? 900 : 1800);
+    qvbench::PrintLoad();
     const QString path = QDir::tempPath() + QStringLiteral("/qv_explorer_menu_bench.db");
     QFile::remove(path);
     {
@@ -58,14 +63,13 @@ int main(int argc, char **argv)
         c.Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + path};
         QString error;
         if (!c.Open(&error)) {
-            std::fprintf(stderr, "SQLite: %s\n", qPrintable(error));
-            return 1;
+            qvbench::Fail("SQLite: %s", qPrintable(error));
         }
         QSqlQuery q(c.Database());
         c.Database().transaction();
         for (int i = 0; i < TableCount; ++i)
-            q.exec(QStringLiteral("CREATE TABLE t_%1 (id INTEGER PRIMARY KEY, name TEXT, amount NUMERIC(15,2), created DATE)")
-                       .arg(i, 5, 10, QLatin1Char('0')));
+            QV_BENCH_CHECK(q.exec(QStringLiteral("CREATE TABLE t_%1 (id INTEGER PRIMARY KEY, name TEXT, amount NUMERIC(15,2), created DATE)")
+                       .arg(i, 5, 10, QLatin1Char('0'))), "%s", qPrintable(q.lastError().text()));
         c.Database().commit();
         c.Close();
     }
@@ -78,8 +82,7 @@ int main(int argc, char **argv)
     conn->Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + path};
     QString error;
     if (!conn->Open(&error)) {
-        std::fprintf(stderr, "SQLite: %s\n", qPrintable(error));
-        return 1;
+        qvbench::Fail("SQLite: %s", qPrintable(error));
     }
 
     // The feed starts when the slot is registered; the UI thread keeps ticking meanwhile.
@@ -100,6 +103,7 @@ int main(int argc, char **argv)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     const double feed = total.nsecsElapsed() / 1e6;
     ticker.stop();
+    QV_BENCH_CHECK(editor.Fed && editor.Tables == TableCount, "the editor has %d of %d tables after %.0f ms", editor.Tables, TableCount, feed);
     std::printf("completion feed (%d tables, 4 columns each): %8.1f ms until the editor has it\n", editor.Tables, feed);
     std::printf("  registering the slot held the UI thread     %8.1f ms; longest UI stall meanwhile %6.1f ms\n", registered, worstStall);
 
@@ -108,9 +112,11 @@ int main(int argc, char **argv)
     node->setExpanded(true);
     QTreeWidgetItem *tables = nullptr;
     for (int i = 0; i < node->childCount(); ++i)
-        if (node->child(i)->text(0).startsWith(QStringLiteral("Tables")))
+        if (node->child(i)->text(0).startsWith(Tr(QStringLiteral("tree.tables"))))
             tables = node->child(i);
+    QV_BENCH_CHECK(tables, "no Tables folder");
     tables->setExpanded(true);
+    QV_BENCH_CHECK(tables->childCount() == TableCount, "the folder shows %d of %d tables", tables->childCount(), TableCount);
     QTreeWidgetItem *table = tables->child(tables->childCount() / 2);
     tree.ContextNode = table;
     constexpr int Rounds = 200;
@@ -126,5 +132,5 @@ int main(int argc, char **argv)
     std::printf("context menu of a table (%d entries, %d tables listed): mean %6.3f ms, worst %6.3f ms\n",
                 int(tree.ContextMenu()->actions().size()), tables->childCount(), sum / Rounds, worst);
     QFile::remove(path);
-    return 0;
+    return qvbench::Finish();
 }

@@ -2,6 +2,8 @@
 // on the same file in the same run: wall time of both, the program's peak
 // memory above its idle size (VmHWM after resetting it), the command line's
 // peak resident size (from /usr/bin/time), and the ratios.
+#include "BenchSupport.h"
+
 #include "editor/ExportRunner.h"
 #include "platform/Connection.h"
 
@@ -26,24 +28,6 @@ extern char **environ;
 using namespace qv;
 
 namespace {
-
-long StatusKb(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &l : f.readAll().split('\n'))
-        if (l.startsWith(key))
-            return l.mid(qstrlen(key)).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-// Sets the peak resident size back to the current one, so the next peak is the export's own.
-bool ResetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
-}
 
 bool MakeTable(const QString &file, qint64 rows)
 {
@@ -122,20 +106,20 @@ TCliRun RunCli(const QString &cli, const QString &db, const QString &sql, const 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const qint64 rows = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
+    qvbench::TWatchdog watchdog(qvbench::CiMode() ? 900 : 1800);
+    qvbench::PrintLoad();
+    const qint64 rows = argc > 1 ? QByteArray(argv[1]).toLongLong() : qvbench::Size(1000000, 300000);
     const int runs = argc > 2 ? qMax(1, QByteArray(argv[2]).toInt()) : 3;
     const QString cli = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     if (cli.isEmpty()) {
-        std::printf("sqlite3 command line not found (package sqlite3)\n");
-        return 1;
+        qvbench::Fail("sqlite3 command line not found (package sqlite3)");
     }
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("bench.db"));
     QElapsedTimer tg;
     tg.start();
     if (!MakeTable(db, rows)) {
-        std::printf("could not build the table\n");
-        return 1;
+        qvbench::Fail("could not build the table");
     }
     std::printf("table: %lld rows in %lld ms, %lld bytes\n", rows, tg.elapsed(), QFileInfo(db).size());
 
@@ -143,29 +127,26 @@ int main(int argc, char **argv)
     conn.Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + db};
     QString err;
     if (!conn.Open(&err)) {
-        std::printf("open failed: %s\n", qPrintable(err));
-        return 1;
+        qvbench::Fail("open failed: %s", qPrintable(err));
     }
     const QString sql = QStringLiteral("SELECT * FROM big");
     const QString ours = dir.filePath(QStringLiteral("ours.csv")), theirs = dir.filePath(QStringLiteral("cli.csv"));
     qint64 bestOurs = -1, bestCli = -1;
-    long worstDeltaKb = 0, cliRssKb = 0, idleKb = 0;
+    long worstDeltaKb = -1, cliRssKb = 0, idleKb = 0;
     for (int run = 1; run <= runs; ++run) {
         const TCliRun c = RunCli(cli, db, sql, theirs, dir.filePath(QStringLiteral("time.txt")));
         if (!c.Ok) {
-            std::printf("sqlite3 failed\n");
-            return 1;
+            qvbench::Fail("sqlite3 failed");
         }
-        idleKb = StatusKb("VmRSS:");
-        const bool reset = ResetPeak();
+        idleKb = qvbench::StatusKb("VmRSS:");
+        const bool reset = qvbench::ResetPeak();
         QElapsedTimer t;
         t.start();
         const TExportOutcome out = ExportStatement(conn.Database(), sql, efCSV, TExportOptions(), ours, nullptr, nullptr);
         const qint64 ms = t.elapsed();
-        const long peakKb = StatusKb("VmHWM:");
+        const long peakKb = qvbench::StatusKb("VmHWM:");
         if (!out.Ok || out.Rows != rows) {
-            std::printf("export failed: %s (%lld rows)\n", qPrintable(out.Error), out.Rows);
-            return 1;
+            qvbench::Fail("export failed: %s (%lld rows)", qPrintable(out.Error), out.Rows);
         }
         const long deltaKb = reset ? peakKb - idleKb : -1;
         std::printf("run %d: program %lld ms, %lld bytes, idle %ld kB, peak %ld kB (+%ld kB)%s | sqlite3 -csv %lld ms, %lld bytes, "
@@ -181,5 +162,9 @@ int main(int argc, char **argv)
                 double(bestOurs) / double(qMax<qint64>(1, bestCli)));
     std::printf("memory: program +%.1f MB above idle %.1f MB (target < 20 MB), sqlite3 peak %.1f MB\n", worstDeltaKb / 1024.0,
                 idleKb / 1024.0, cliRssKb / 1024.0);
-    return 0;
+    qvbench::Target("SQLite CSV export: program / sqlite3 -csv", double(bestOurs) / double(qMax<qint64>(1, bestCli)),
+                    qvbench::AtMost, 1.0, "x", qvbench::Ratio);
+    if (worstDeltaKb >= 0)
+        qvbench::Target("SQLite CSV export: memory above idle", worstDeltaKb / 1024.0, qvbench::AtMost, 20, "MB");
+    return qvbench::Finish();
 }

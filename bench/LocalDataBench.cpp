@@ -3,6 +3,8 @@
 // the same file into :memory:, and the ratio of the two speeds; the peak
 // memory of the load. With QV_TEST_PG_HOST/PORT/USER/PASSWORD/DB set, also
 // the import of the same file into a PostgreSQL table, in rows per second.
+#include "BenchSupport.h"
+
 #include "explorer/LocalDataImport.h"
 #include "explorer/LocalDataLoad.h"
 #include "platform/Connection.h"
@@ -12,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -60,8 +63,7 @@ double ShellImportSeconds(const QString &csv)
     p.start(QStringLiteral("sqlite3"), {QStringLiteral(":memory:"), QStringLiteral(".import --csv ") + csv + QStringLiteral(" t"),
                                          QStringLiteral("SELECT count(*) FROM t;")});
     if (!p.waitForFinished(600000) || p.exitCode() != 0) {
-        std::printf("sqlite3 shell failed: %s\n", p.readAllStandardError().constData());
-        return -1;
+        qvbench::Fail("sqlite3 shell failed: %s", p.readAllStandardError().constData());
     }
     const double s = t.nsecsElapsed() / 1e9;
     std::printf("sqlite3 .import: %.3f s (%s rows)\n", s, p.readAllStandardOutput().trimmed().constData());
@@ -80,10 +82,10 @@ double LocalLoadSeconds(const QString &csv)
     std::printf("SQLite's own memory for the loaded table: %lld kB\n", static_cast<long long>(sqlite3_memory_used() / 1024));
     sqlite3_close(db);
     if (!r.Ok) {
-        std::printf("local load failed: %s\n", qPrintable(r.Error));
-        return -1;
+        qvbench::Fail("local load failed: %s", qPrintable(r.Error));
     }
     std::printf("local load: %.3f s (%lld rows)\n", s, static_cast<long long>(r.Rows));
+    QV_BENCH_CHECK(r.Rows == Rows, "the local load took %lld of %d rows", static_cast<long long>(r.Rows), Rows);
     return s;
 }
 
@@ -101,13 +103,11 @@ void PostgresImport(const QString &csv)
                    QStringLiteral("Password=") + QString::fromLocal8Bit(qgetenv("QV_TEST_PG_PASSWORD")),
                    QStringLiteral("Database=") + QString::fromLocal8Bit(qgetenv("QV_TEST_PG_DB"))};
     QString error;
-    if (!conn.Open(&error)) {
-        std::printf("PostgreSQL import: cannot connect: %s\n", qPrintable(error));
-        return;
-    }
+    QV_BENCH_CHECK(conn.Open(&error), "PostgreSQL: cannot connect: %s", qPrintable(error));
     QSqlQuery q(conn.Database());
     q.exec(QStringLiteral("DROP TABLE IF EXISTS bench_import"));
-    q.exec(QStringLiteral("CREATE TABLE bench_import (id INTEGER, name VARCHAR(40), price NUMERIC(10,2), day DATE, qty INTEGER)"));
+    QV_BENCH_CHECK(q.exec(QStringLiteral("CREATE TABLE bench_import (id INTEGER, name VARCHAR(40), price NUMERIC(10,2), day DATE, qty INTEGER)")),
+                   "PostgreSQL: %s", qPrintable(q.lastError().text()));
     TImportPlan plan;
     plan.Table = QStringLiteral("bench_import");
     plan.Dialect = sdPostgreSQL;
@@ -119,10 +119,9 @@ void PostgresImport(const QString &csv)
     t.start();
     const TImportResult r = RunImport(conn.Params, plan, &progress);
     const double s = t.nsecsElapsed() / 1e9;
-    if (!r.Ok)
-        std::printf("PostgreSQL import failed: %s\n", qPrintable(r.Error));
-    else
-        std::printf("PostgreSQL import: %.3f s, %.0f rows/s (%lld rows)\n", s, r.Imported / s, static_cast<long long>(r.Imported));
+    QV_BENCH_CHECK(r.Ok, "PostgreSQL import failed: %s", qPrintable(r.Error));
+    std::printf("PostgreSQL import: %.3f s, %.0f rows/s (%lld rows)\n", s, r.Imported / s, static_cast<long long>(r.Imported));
+    QV_BENCH_CHECK(r.Imported == Rows, "PostgreSQL took %lld of %d rows", static_cast<long long>(r.Imported), Rows);
     q.exec(QStringLiteral("DROP TABLE IF EXISTS bench_import"));
 }
 
@@ -131,6 +130,8 @@ void PostgresImport(const QString &csv)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    qvbench::TWatchdog watchdog(qvbench::CiMode() ? 900 : 1800);
+    qvbench::PrintLoad();
     QTemporaryDir dir;
     const QString csv = dir.path() + QStringLiteral("/bench.csv");
     WriteCsv(csv);
@@ -143,5 +144,5 @@ int main(int argc, char **argv)
     if (ours > 0 && shell > 0)
         std::printf("speed ratio (ours / sqlite3 .import): %.2f\n", shell / ours);
     PostgresImport(csv);
-    return 0;
+    return qvbench::Finish();
 }

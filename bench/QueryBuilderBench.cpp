@@ -1,5 +1,7 @@
 // Speed of the builder's hot paths: one SQL generation on a large diagram (it runs on
 // every model change) and the free-place search while 500 tables are added one by one.
+#include "BenchSupport.h"
+
 #include "querybuilder/OstrivelGeometry.h"
 #include "querybuilder/OstrivelSql.h"
 #include "querybuilder/OstrivelValidation.h"
@@ -61,17 +63,13 @@ void BuildLargeDiagram(TQBModel &m)
     }
 }
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    qvbench::TWatchdog watchdog(300);
+    qvbench::PrintLoad();
 
     TQBModel m;
     BuildLargeDiagram(m);
@@ -92,14 +90,14 @@ int main(int argc, char **argv)
         const QString again = TQBSqlGenerator(m, sdPostgreSQL, true).GenerateSQL(report);
         const TQBValidationResult v = ValidateModel(m, sdPostgreSQL, &report);
         refresh.push_back(t.nsecsElapsed() / 1e6);
-        if (again.size() != length || v.Messages.size() > 100000)
-            return 1;
+        QV_BENCH_CHECK(again.size() == length && again == sql, "the generated SQL differs from run to run");
+        QV_BENCH_CHECK(v.Messages.size() < 100000, "validation gives %lld messages", qlonglong(v.Messages.size()));
     }
-    std::printf("GenerateSQL: %zu tables, %zu fields, %zu relations -> %lld chars: median %.3f ms, max %.3f ms "
-                "(target < 2 ms)\n",
-                m.Nodes.size(), fields, m.Relations.size(), static_cast<long long>(length), Median(gen),
-                *std::max_element(gen.begin(), gen.end()));
-    std::printf("RefreshSQL work (validation + generation): median %.3f ms\n", Median(refresh));
+    QV_BENCH_CHECK(length > 10000, "the SQL of 300 tables holds only %lld characters", qlonglong(length));
+    std::printf("GenerateSQL: %zu tables, %zu fields, %zu relations -> %lld chars: median %.3f ms, max %.3f ms\n", m.Nodes.size(), fields,
+                m.Relations.size(), static_cast<long long>(length), qvbench::Median(gen), *std::max_element(gen.begin(), gen.end()));
+    std::printf("RefreshSQL work (validation + generation): median %.3f ms\n", qvbench::Median(refresh));
+    qvbench::Target("GenerateSQL, 300 tables (median)", qvbench::Median(gen), qvbench::AtMost, 2, "ms");
 
     TQBModel d;
     QElapsedTimer t;
@@ -116,7 +114,10 @@ int main(int argc, char **argv)
         n->Y = y;
         d.Nodes.push_back(std::move(n));
     }
-    std::printf("FindFreePosition: 500 tables added one by one in %.1f ms (target < 500 ms)\n",
-                t.nsecsElapsed() / 1e6);
-    return 0;
+    const double place = t.nsecsElapsed() / 1e6;
+    for (size_t i = 1; i < d.Nodes.size(); ++i)
+        QV_BENCH_CHECK(d.Nodes[i]->X != d.Nodes[i - 1]->X || d.Nodes[i]->Y != d.Nodes[i - 1]->Y, "tables %zu and %zu share a place", i - 1, i);
+    std::printf("FindFreePosition: 500 tables added one by one in %.1f ms\n", place);
+    qvbench::Target("FindFreePosition, 500 tables one by one", place, qvbench::AtMost, 500, "ms");
+    return qvbench::Finish();
 }

@@ -1,5 +1,7 @@
 // Times the designer state of a 300-table diagram: writing, reading, and one undo and
 // redo step on it. Each figure is the median of several runs, in milliseconds.
+#include "BenchSupport.h"
+
 #include "querybuilder/Ostrivel.h"
 #include "querybuilder/documents/QBDocuments.h"
 
@@ -107,6 +109,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    qvbench::TWatchdog watchdog(qvbench::CiMode() ? 900 : 1800);
+    qvbench::PrintLoad();
 
     const int tables = 300, fields = 12, runs = 15;
     TOstrivel b;
@@ -116,8 +120,7 @@ int main(int argc, char **argv)
     QString written;
     const TTimes write = MedianOf(runs, [&] { written = b.GetStateJSON(); });
     const TTimes read = MedianOf(runs, [&] {
-        if (!b.LoadStateJSON(text))
-            std::fprintf(stderr, "read failed\n");
+        QV_BENCH_CHECK(b.LoadStateJSON(text), "the state text does not read back");
     });
     // One editing step's snapshot, then undo and redo of it; each swaps whole documents
     // and regenerates the SQL, as the toolbar's commands do.
@@ -141,5 +144,6 @@ int main(int argc, char **argv)
     row("redo (with SQL refresh)", redo);
     row("SQL refresh alone", refresh);
     std::printf("text identical after the runs: %s\n", written == b.GetStateJSON() ? "yes" : "no");
-    return 0;
+    QV_BENCH_CHECK(written == b.GetStateJSON() && written == text, "the state text changed over the runs");
+    return qvbench::Finish();
 }

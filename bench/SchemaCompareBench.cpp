@@ -2,6 +2,8 @@
 // columns, 2 indexes and 1 foreign key per table) that differ in 50 places;
 // times both snapshots, the compare and the migration script, and reports the
 // catalogue statements sent per side. Needs QV_TEST_PG_HOST/PORT/USER/PASSWORD/DB.
+#include "BenchSupport.h"
+
 #include "compare/DBTagCompare.h"
 #include "platform/Connection.h"
 
@@ -48,10 +50,11 @@ QString Schema(const QString &name, bool target)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    qvbench::TWatchdog watchdog(qvbench::CiMode() ? 900 : 1800);
+    qvbench::PrintLoad();
     const QString host = qEnvironmentVariable("QV_TEST_PG_HOST");
     if (host.isEmpty()) {
-        std::printf("QV_TEST_PG_HOST is not set: no PostgreSQL to measure against\n");
-        return 0;
+        qvbench::Skip("QV_TEST_PG_HOST is not set: no PostgreSQL to measure against");
     }
     TDBConnection a, b;
     for (TDBConnection *c : {&a, &b}) {
@@ -62,8 +65,7 @@ int main(int argc, char **argv)
                      QStringLiteral("Database=") + qEnvironmentVariable("QV_TEST_PG_DB")};
         QString error;
         if (!c->Open(&error)) {
-            std::printf("cannot connect: %s\n", qPrintable(error));
-            return 1;
+            qvbench::Fail("cannot connect: %s", qPrintable(error));
         }
     }
     QElapsedTimer setup;
@@ -71,8 +73,7 @@ int main(int argc, char **argv)
     for (auto [c, name, target] : {std::tuple{&a, "scb_src", false}, std::tuple{&b, "scb_dst", true}}) {
         QSqlQuery q(c->Database());
         if (!q.exec(Schema(QString::fromLatin1(name), target))) {
-            std::printf("setup failed: %s\n", qPrintable(q.lastError().text()));
-            return 1;
+            qvbench::Fail("setup failed: %s", qPrintable(q.lastError().text()));
         }
     }
     std::printf("setup of two schemas of %d tables: %.1f s\n", Tables, setup.elapsed() / 1000.0);
@@ -99,10 +100,13 @@ int main(int argc, char **argv)
                     " %zu differences, script of %lld characters: %.0f ms to the script\n",
                     run + 1, s.Tables.size(), readSource, s.QueryCount, d.Tables.size(), readTarget, d.QueryCount,
                     diffs.size(), static_cast<long long>(script.size()), total);
+        QV_BENCH_CHECK(s.Tables.size() == Tables && d.Tables.size() == Tables - 10, "%zu and %zu tables read", s.Tables.size(),
+                       d.Tables.size());
+        QV_BENCH_CHECK(!diffs.empty() && !script.isEmpty(), "no differences found");
     }
     for (TDBConnection *c : {&a, &b}) {
         QSqlQuery q(c->Database());
         q.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(c == &a ? QStringLiteral("scb_src") : QStringLiteral("scb_dst")));
     }
-    return 0;
+    return qvbench::Finish();
 }

@@ -3,6 +3,8 @@
 // diagram, the catalogue statements run, and the longest stall of the window's event
 // loop while the import ran. Needs QV_TEST_PG_HOST/PORT/USER/PASSWORD/DB.
 // "--png DIR" writes a frame with the progress overlay and the drawn diagram there.
+#include "BenchSupport.h"
+
 #include "platform/Connection.h"
 #include "querybuilder/Ostrivel.h"
 #include "querybuilder/import/SchemaImport.h"
@@ -38,8 +40,7 @@ bool CreateSchema(TDBConnection &conn)
                       .arg((i + 1) % TableCount, 4, 10, QLatin1Char('0'));
     QSqlQuery q(conn.Database());
     if (!q.exec(script.join(QStringLiteral(";\n")))) {
-        std::fprintf(stderr, "schema: %s\n", qPrintable(q.lastError().text()));
-        return false;
+        qvbench::Fail("schema: %s", qPrintable(q.lastError().text()));
     }
     return true;
 }
@@ -51,12 +52,13 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    qvbench::TWatchdog watchdog(qvbench::CiMode() ? 900 : 1800);
+    qvbench::PrintLoad();
     const QStringList args = app.arguments();
     const int pngAt = int(args.indexOf(QStringLiteral("--png")));
     const QString pngDir = pngAt > 0 && pngAt + 1 < args.size() ? args[pngAt + 1] : QString();
     if (qEnvironmentVariableIsEmpty("QV_TEST_PG_HOST")) {
-        std::fprintf(stderr, "QV_TEST_PG_HOST is not set\n");
-        return 1;
+        qvbench::Skip("QV_TEST_PG_HOST is not set");
     }
     TDBConnection conn;
     conn.Params = {QStringLiteral("DriverID=PG"), QStringLiteral("Server=") + qEnvironmentVariable("QV_TEST_PG_HOST"),
@@ -66,8 +68,7 @@ int main(int argc, char **argv)
                    QStringLiteral("Password=") + qEnvironmentVariable("QV_TEST_PG_PASSWORD")};
     QString error;
     if (!conn.Open(&error) || !CreateSchema(conn)) {
-        std::fprintf(stderr, "connect: %s\n", qPrintable(error));
-        return 1;
+        qvbench::Fail("connect: %s", qPrintable(error));
     }
 
     TOstrivel builder;
@@ -113,8 +114,9 @@ int main(int argc, char **argv)
                     " longest event-loop stall %.0f ms; %d repaints during the import\n",
                     run, count, builder.Model.Relations.size(), applied, total, builder.SchemaImport->LastQueryCount,
                     worstStall, repaints);
-        if (drawn.isNull())
-            return 1;
+        QV_BENCH_CHECK(!drawn.isNull());
+        QV_BENCH_CHECK(count == TableCount && builder.Model.Relations.size() == TableCount, "%d tables and %zu joins imported", count,
+                       builder.Model.Relations.size());
         if (!pngDir.isEmpty() && run == 1)
             drawn.save(pngDir + QStringLiteral("/import-done.png"));
     }
@@ -139,5 +141,5 @@ int main(int argc, char **argv)
                     read, complete, refresh, paint);
     }
     QSqlQuery(conn.Database()).exec(QStringLiteral("DROP SCHEMA qi_bench CASCADE"));
-    return 0;
+    return qvbench::Finish();
 }

@@ -16,13 +16,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent>
+
+#include <utility>
 
 namespace qv {
 
@@ -33,7 +37,44 @@ QString Tr(const char *key) { return TLanguageManager::Instance()->Translate(QSt
 const QString UserPrefix = QStringLiteral("\u25B6 Tu: ");
 const QString AIPrefix = QStringLiteral("\u25C0 AI: ");
 
+// One answer holds at most this many characters; the rest is dropped, and the answer says so.
+constexpr qsizetype AnswerLimit = 200000;
+// Longer lines are shown in pieces: laying out one line costs time in its whole length.
+constexpr qsizetype ShownLineLimit = 2000;
+// What one turn of the event loop adds of an answer to the transcript.
+constexpr qsizetype AnswerPieceLength = 16000;
+
+// The transcript's text of one turn: every line cut into pieces the window lays out quickly.
+QString ShownText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / ShownLineLimit + 1);
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\n')) {
+            lineStart = i + 1;
+        } else if (i - lineStart >= ShownLineLimit && !c.isLowSurrogate()) {
+            out += QLatin1Char('\n');
+            lineStart = i;
+        }
+        out += c;
+    }
+    return out;
+}
+
 } // namespace
+
+QString CapAIAnswer(const QString &answer)
+{
+    if (answer.size() <= AnswerLimit)
+        return answer;
+    qsizetype keep = AnswerLimit;
+    if (answer[keep].isLowSurrogate())
+        --keep;
+    return answer.left(keep) + QLatin1Char('\n') +
+           Tr("ai.answer_cut").arg(QLocale().toString(qlonglong(keep)), QLocale().toString(qlonglong(answer.size())));
+}
 
 TAIAssistantDialog::TAIAssistantDialog(TAISettings &settings, TAIHistory &history, TAIChatHost host, QWidget *parent)
     : QDialog(parent), FSettings(settings), FHistory(history), FHost(std::move(host))
@@ -175,7 +216,7 @@ void TAIAssistantDialog::BuildChatTranscript()
 {
     QStringList lines;
     for (const auto &[role, text] : FHistory) {
-        lines << (role.compare(QLatin1String("user"), Qt::CaseInsensitive) == 0 ? UserPrefix : AIPrefix) + text;
+        lines << ShownText((role.compare(QLatin1String("user"), Qt::CaseInsensitive) == 0 ? UserPrefix : AIPrefix) + text);
         lines << QString();
     }
     Transcript->setPlainText(lines.join(QLatin1Char('\n')));
@@ -221,7 +262,8 @@ void TAIAssistantDialog::SendChatRequest()
     FModel = FSettings.Model;
     FLocal = IsLocalModelProvider(FSettings.Provider);
 
-    Transcript->appendPlainText(UserPrefix + request);
+    Transcript->appendPlainText(ShownText(UserPrefix + request));
+    Transcript->appendPlainText(QString());
     Transcript->appendPlainText(AIPrefix + AIProgressText(0, FModel, FLocal));
     FProgressLine = Transcript->blockCount() - 1;
     Transcript->verticalScrollBar()->setValue(Transcript->verticalScrollBar()->maximum());
@@ -271,7 +313,9 @@ void TAIAssistantDialog::CancelRequest()
 {
     if (!FRunning)
         return;
-    if (Http->Running())
+    if (FShownUpTo >= 0)
+        ShowAnswerPiece(true); // the answer is in: what is left of it is shown at once
+    else if (Http->Running())
         Http->Cancel();
     else
         OnFinished({TAIReply::Cancelled, QStringLiteral("[CANCELLED]")});
@@ -289,7 +333,8 @@ void TAIAssistantDialog::OnFinished(const TAIReply &reply)
 {
     if (!FRunning)
         return;
-    Unlock();
+    if (reply.Kind != TAIReply::Answer)
+        Unlock();
     if (reply.Kind == TAIReply::Cancelled) {
         SetProgressLine(AIPrefix + Tr(QStringLiteral("ai.w_cancelled")));
         Input->clear();
@@ -303,14 +348,49 @@ void TAIAssistantDialog::OnFinished(const TAIReply &reply)
             KeyEdit->setFocus();
         return;
     }
+    FAnswer = CapAIAnswer(reply.Text);
     FHistory.emplace_back(QStringLiteral("user"), FRequest);
-    FHistory.emplace_back(QStringLiteral("assistant"), reply.Text);
-    BuildChatTranscript();
+    FHistory.emplace_back(QStringLiteral("assistant"), FAnswer);
+    // The answer takes the place of the progress line, the transcript before it
+    // stays as laid out, and a long answer goes in a piece per turn of the event loop.
+    FShowing = ShownText(AIPrefix + FAnswer);
+    FShownUpTo = 0;
+    if (FProgressLine >= 0 && FProgressLine < Transcript->blockCount())
+        SetProgressLine(QString());
+    else
+        Transcript->appendPlainText(QString()); // the chat was cleared meanwhile
+    FProgressLine = -1;
+    ShowAnswerPiece(false);
+}
+
+void TAIAssistantDialog::ShowAnswerPiece(bool all)
+{
+    if (FShownUpTo < 0)
+        return;
+    qsizetype end = all ? FShowing.size() : qMin(FShowing.size(), FShownUpTo + AnswerPieceLength);
+    if (end < FShowing.size() && FShowing[end].isLowSurrogate())
+        --end;
+    QTextCursor c(Transcript->document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(FShowing.mid(FShownUpTo, end - FShownUpTo));
+    Transcript->verticalScrollBar()->setValue(Transcript->verticalScrollBar()->maximum());
+    FShownUpTo = end;
+    if (end < FShowing.size()) {
+        QTimer::singleShot(0, this, [this] { ShowAnswerPiece(false); });
+        return;
+    }
+    // The whole answer is shown: the turn ends.
+    FShownUpTo = -1;
+    FShowing.clear();
+    Transcript->appendPlainText(QString());
+    Transcript->verticalScrollBar()->setValue(Transcript->verticalScrollBar()->maximum());
+    Unlock();
     Input->clear();
-    if (OffersSQL(FAction, reply.Text) && FHost.HasEditor && FHost.HasEditor() && FHost.SetEditorText &&
+    const QString answer = std::exchange(FAnswer, QString());
+    if (OffersSQL(FAction, answer) && FHost.HasEditor && FHost.HasEditor() && FHost.SetEditorText &&
         AskQuestion(this, Tr("ai.dialog_title"), Tr("ai.insert_sql_prompt"), QMessageBox::Yes | QMessageBox::No) ==
             QMessageBox::Yes)
-        FHost.SetEditorText(ExtractSQLFromAnswer(reply.Text));
+        FHost.SetEditorText(ExtractSQLFromAnswer(answer));
 }
 
 void TAIAssistantDialog::AddModelClick()
@@ -366,6 +446,8 @@ void TAIAssistantDialog::RemoveModelClick()
 
 void TAIAssistantDialog::ClearClick()
 {
+    if (FShownUpTo >= 0)
+        ShowAnswerPiece(true);
     FHistory.clear();
     BuildChatTranscript();
     FProgressLine = -1;

@@ -71,6 +71,8 @@ private:
     void SendWithContext(const QString &context);
     void OnFinished(const TAIReply &reply);
     void SetProgressLine(const QString &text);
+    // Adds the next piece of the answer being shown (all: the rest of it).
+    void ShowAnswerPiece(bool all);
     void Unlock();
 
     TAISettings &FSettings;
@@ -78,12 +80,19 @@ private:
     TAIChatHost FHost;
     bool FRunning = false;
     int FProgressLine = -1;
+    QString FAnswer;        // the answer being shown
+    QString FShowing;       // its text in the transcript's lines
+    qsizetype FShownUpTo = -1; // how much of it is shown; -1 when no answer is being shown
     int FAction = 0;
     QString FRequest;
     QString FUserMessage;
     QString FModel;
     bool FLocal = false;
 };
+
+// The answer as the chat keeps it: at most 200,000 characters, a longer one
+// cut there with a line saying how much of it is kept.
+QString CapAIAnswer(const QString &answer);
 
 // The saved choices in the provider and model boxes of the AI dialogs: the
 // provider by its text in any case; a model the list lacks only where it may be typed.

@@ -1,5 +1,6 @@
 // The request runner of the AI clients: one POST of a JSON body over
-// QNetworkAccessManager, never blocking the window, with a progress tick each
+// QNetworkAccessManager on a thread of its own, so that receiving and reading
+// even a very long answer never blocks the window, with a progress tick each
 // second, a wait limit and Cancel. A local model server is first probed so that
 // a server that is not running is told apart from a slow one.
 #pragma once
@@ -10,10 +11,11 @@
 #include <QPointer>
 #include <QTimer>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class QThread;
 
 namespace qv {
+
+class TAIHttpWorker;
 
 // Why the URL must not be used (empty when it may): only http and https, and
 // plain http only to a loopback address, so no key or schema crosses a network
@@ -46,20 +48,18 @@ signals:
     void Finished(const qv::TAIReply &reply);
 
 private:
-    void SendPost();
     void OnTick();
     void Finish(const TAIReply &reply);
-    void OnReplyFinished();
 
-    QNetworkAccessManager *FNet;
-    QPointer<QNetworkReply> FReply;
+    QThread *FThread = nullptr;        // made with the first request
+    TAIHttpWorker *FWorker = nullptr;  // lives on FThread
     QTimer FTimer;
     TAIRequest FRequest;
     bool FRunning = false;
     bool FLocal = false;
-    bool FProbing = false;
     int FWaits = 0;
     int FLimit = 90;
+    quint64 FTicket = 0; // changes with every start and end: a late reply knows it is not the current one
 };
 
 } // namespace qv

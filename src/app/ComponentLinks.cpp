@@ -15,8 +15,9 @@ namespace {
 std::map<QString, QStringList> ToStdMap(const QMap<QString, QStringList> &columns)
 {
     std::map<QString, QStringList> out;
+    // Both are sorted by the same key: each entry goes at the end.
     for (auto it = columns.cbegin(); it != columns.cend(); ++it)
-        out.emplace(it.key(), it.value());
+        out.emplace_hint(out.end(), it.key(), it.value());
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "editor/ExportRunner.h"
 
+#include "editor/ExportPgCopy.h"
 #include "editor/SQLExecution.h"
 #include "editor/SQLExecutionSession.h"
 #include "platform/ConnectionNative.h"
@@ -161,6 +162,20 @@ TExportOutcome ExportStatement(QSqlDatabase db, const QString &statement, TExpor
                                const QString &fileName, std::atomic<qint64> *progress, const std::atomic_bool *cancel)
 {
     TExportOutcome out;
+    // PostgreSQL formats the rows itself and sends them as one stream.
+    if (TPgCsvPlan plan; format == efCSV && PlanPgCopyCsv(db, statement, &plan)) {
+        TExportFile file(fileName);
+        if (!file.Open(&out.Error))
+            return out;
+        auto w = MakeExportWriter(format, options);
+        w->Begin(plan.Fields, file.Device());
+        if (!PgCopyCsvRows(db, statement, plan, *w, progress, cancel, out))
+            return out;
+        if (progress)
+            *progress = out.Rows;
+        out.Ok = file.Commit(*w, &out.Error);
+        return out;
+    }
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);

@@ -282,6 +282,8 @@ void TResultGrid::ResultChanged()
         FGrid->setModel(m);
         // A new result has new columns: none of them is the highlighted one yet.
         FHeader->SortColumn = -1;
+        // Nor is it searched: the text typed for the last result goes with it.
+        FFilterEdit->clear();
         if (m) {
             // Another block or a reset brings other rows: the search applies to them too.
             connect(m, &QAbstractItemModel::modelReset, this, &TResultGrid::FilterChanged);

@@ -1,9 +1,12 @@
 #include "editor/ResultSession.h"
 
+#include "editor/ResultCursor.h"
 #include "editor/SQLExecutionSession.h"
 #include "i18n/Langmanager.h"
 #include "platform/Connection.h"
 #include "platform/SafeFormat.h"
+
+#include <QElapsedTimer>
 
 namespace qv {
 
@@ -21,31 +24,161 @@ TResultSession::TResultSession(QObject *parent) : QObject(parent)
 }
 
 // The session belongs to the tab; answers still queued for this object are dropped with it.
-TResultSession::~TResultSession() = default;
-
-void TResultSession::Post(TJobKind kind, const TSQLExecRequest &req)
+TResultSession::~TResultSession()
 {
-    struct TAnswer {
-        TSQLExecOutcome Out;
-        TResultKey Key;
-        QString KeyReason;
-    };
-    auto answer = std::make_shared<TAnswer>();
+    CloseCursor();
+}
+
+// What a run hands back: the first block when it is shown, then the rest.
+struct TResultSession::TRunAnswer {
+    TSQLExecOutcome Out;
+    TResultKey Key;
+    QString KeyReason;
+    TPaging Paging = pgWhole;
+    std::shared_ptr<TResultCursor> Cursor;
+    bool Delivered = false;      // the first block went to the window before the job's end
+    bool Completed = false;      // every row was read: Total holds them
+    qint64 Total = -1;
+    QString ReadError;           // reading on after the first block failed
+    QVector<TResultRow> Replace; // the cursor's first block where it differs from the one shown
+    // The key of a result whose connection took no other statement before its end.
+    bool KeyLate = false;
+    TResultKey LateKey;
+    QString LateKeyReason;
+};
+
+namespace {
+
+void PostClose(TSQLSession *sql, std::shared_ptr<TResultCursor> cursor)
+{
+    if (sql && cursor)
+        sql->Post([cursor](TSQLSessionRun &run) { cursor->Close(run.Db); }, {}, false);
+}
+
+} // namespace
+
+void TResultSession::CloseCursor()
+{
+    // Reading on for a result nobody will see is stopped; its answer closes the cursor.
+    if (FReading && FResultSql)
+        FResultSql->CancelJob(FRunJob);
+    FReading = false;
+    PostClose(FResultSql, std::move(FCursor));
+    FCursor.reset();
+}
+
+void TResultSession::PostRun(const TSQLExecRequest &req, bool orderedFirst)
+{
+    auto answer = std::make_shared<TRunAnswer>();
     const int generation = FGeneration;
     const QString statement = FStatement;
+    const bool rerunDialect = FServerPaging;
+    const bool cached = FCachedPaging;
     QPointer<TResultSession> self(this);
+    QPointer<TSQLSession> sql(FResultSql);
     ++FPending;
-    FResultSql->Post([answer, req, kind, statement](TSQLSessionRun &run) {
+    auto showFirst = [self, answer, generation]() {
+        if (!self || generation != self->FGeneration)
+            return;
+        self->FReading = true;
+        self->FinishRun(answer->Out, answer->Key, answer->KeyReason, pgCursor);
+    };
+    FRunJob = FResultSql->Post([self, generation, answer, req, statement, orderedFirst, rerunDialect, cached, showFirst](TSQLSessionRun &run) {
+        TSQLExecOutcome &out = answer->Out;
         if (!run.Db.isOpen()) {
-            answer->Out.Error = run.OpenError;
+            out.Error = run.OpenError;
             return;
         }
-        answer->Out = RunStatement(run.Db, req, run.Cancel);
-        run.Failed = !answer->Out.Ok && !answer->Out.Cancelled;
-        // The key is read on the session too: a temporary table exists only there.
-        if (kind == jRun && answer->Out.Ok && answer->Out.IsSelect)
-            answer->Key = DetectResultKey(run.Db, req.Dialect, statement, answer->Out.Fields, &answer->KeyReason);
-    }, [self, answer, kind, generation]() {
+        auto detectKey = [&](const TSQLExecOutcome &o) {
+            // The key is read on the session too: a temporary table exists only there.
+            if (o.Ok && o.IsSelect)
+                answer->Key = DetectResultKey(run.Db, req.Dialect, statement, o.Fields, &answer->KeyReason);
+        };
+        if (cached) {
+            out = RunStatement(run.Db, req, run.Cancel);
+            run.Failed = !out.Ok && !out.Cancelled;
+            detectKey(out);
+            return;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        // A sorted statement shows its first block from a limited run: the
+        // engine then keeps only the first rows of its sort.
+        QVector<TResultRow> shown;
+        if (orderedFirst) {
+            TSQLExecRequest first = req;
+            first.SentSql = FirstBlockStatement(req.Statement, req.Dialect);
+            TSQLExecOutcome a = RunStatement(run.Db, first, run.Cancel);
+            if (a.Ok && a.IsSelect) {
+                detectKey(a);
+                out = std::move(a);
+                if (!out.MoreRows || (rerunDialect && OrderFixesRows(statement, req.Dialect, answer->Key, out.Fields))) {
+                    answer->Paging = out.MoreRows ? pgRerun : pgWhole;
+                    return;
+                }
+                shown = out.Rows;
+                answer->Delivered = true;
+                run.Deliver(showFirst);
+                // The total comes from a count that does not sort, ahead of the
+                // cursor's own sorted read (a server cursor counts as it moves).
+                if (req.Dialect != sdPostgreSQL) {
+                    const qint64 total = CountRowsWrapped(run.Db, req);
+                    if (total >= 0)
+                        run.Deliver([self, generation, total]() {
+                            if (!self || generation != self->FGeneration || !self->FReading)
+                                return;
+                            self->FTotal = total;
+                            self->ShowFirstBlockTexts();
+                            emit self->StatusChanged();
+                        });
+                }
+            } else if (a.Cancelled) {
+                out = std::move(a);
+                return;
+            }
+            // A failed limited run is no answer yet: the statement itself says what is wrong.
+        }
+        TSQLExecOutcome opened;
+        std::shared_ptr<TResultCursor> cursor = TResultCursor::Open(run.Db, req, opened, run.Cancel);
+        opened.ElapsedMs = timer.elapsed();
+        if (!answer->Delivered) {
+            out = opened;
+            run.Failed = !out.Ok && !out.Cancelled;
+            answer->KeyLate = cursor && cursor->HoldsConnection();
+            if (!answer->KeyLate)
+                detectKey(out);
+            answer->Paging = pgWhole;
+            if (!cursor)
+                return;
+            answer->Cursor = cursor;
+            answer->Delivered = true;
+            run.Deliver(showFirst);
+        } else if (!opened.Ok) {
+            answer->ReadError = opened.Cancelled ? QString() : opened.Error;
+            run.Failed = !opened.Cancelled;
+            return;
+        } else {
+            answer->Cursor = cursor;
+            // Equal sort keys may come in another order from the full sort: its first block then serves.
+            if (opened.Rows != shown)
+                answer->Replace = opened.Rows;
+            if (!cursor) {
+                answer->Completed = true;
+                answer->Total = opened.Rows.size();
+                return;
+            }
+        }
+        QString error;
+        answer->Completed = cursor->Complete(run.Db, run.Cancel, &error);
+        answer->Total = answer->Completed ? cursor->Rows() : -1;
+        answer->ReadError = error;
+        run.Failed = !error.isEmpty();
+        // The first block went out without its key (the window reads Key): it comes now, apart.
+        if (answer->KeyLate && answer->Completed)
+            answer->LateKey = DetectResultKey(run.Db, req.Dialect, statement, answer->Out.Fields, &answer->LateKeyReason);
+    }, [self, sql, answer, generation]() {
+        if (!self || generation != self->FGeneration)
+            PostClose(sql, std::move(answer->Cursor)); // a result nobody shows any more
         if (!self)
             return;
         --self->FPending;
@@ -55,7 +188,47 @@ void TResultSession::Post(TJobKind kind, const TSQLExecRequest &req)
                 emit self->Finished(answer->Out.Ok);
             return;
         }
-        self->OnFinished(kind, answer->Out, answer->Key, answer->KeyReason);
+        if (answer->Delivered)
+            self->FinishReading(*answer);
+        else
+            self->FinishRun(answer->Out, answer->Key, answer->KeyReason, answer->Paging);
+    });
+}
+
+void TResultSession::Post(TJobKind kind, const TSQLExecRequest &req)
+{
+    auto answer = std::make_shared<TSQLExecOutcome>();
+    const int generation = FGeneration;
+    std::shared_ptr<TResultCursor> cursor = kind == jBlock && !FRerunPaging ? FCursor : nullptr;
+    const qint64 offset = FPendingOffset;
+    QPointer<TResultSession> self(this);
+    ++FPending;
+    FResultSql->Post([answer, req, cursor, offset](TSQLSessionRun &run) {
+        if (!run.Db.isOpen()) {
+            answer->Error = run.OpenError;
+            return;
+        }
+        if (cursor) {
+            QElapsedTimer timer;
+            timer.start();
+            answer->Ok = cursor->Read(run.Db, offset, ResultBlockSize, &answer->Rows, &answer->Error);
+            answer->IsSelect = true;
+            answer->ElapsedMs = timer.elapsed();
+            run.Failed = !answer->Ok;
+            return;
+        }
+        *answer = RunStatement(run.Db, req, run.Cancel);
+        run.Failed = !answer->Ok && !answer->Cancelled;
+    }, [self, answer, kind, generation]() {
+        if (!self)
+            return;
+        --self->FPending;
+        if (generation != self->FGeneration) {
+            if (self->FPending == 0)
+                emit self->Finished(answer->Ok);
+            return;
+        }
+        self->OnFinished(kind, *answer);
     });
 }
 
@@ -108,6 +281,7 @@ TResultSession::TStartResult TResultSession::Execute(const QString &source)
     if (trimmed.isEmpty())
         return srEmpty;
     // The previous result goes now; whoever still points at it sees a null pointer.
+    CloseCursor();
     if (FModel) {
         FModel->deleteLater();
         FModel = nullptr;
@@ -137,19 +311,19 @@ TResultSession::TStartResult TResultSession::Execute(const QString &source)
     const bool rows = ReturnsRows(stmt, Dialect);
     // A statement that limits itself, changes data or is not known to be a query is
     // fetched whole once and paged from the cache: running it again could change data.
-    FCachedPaging = !rows || HasOwnLimit(stmt, Dialect) || IsDataChanging(stmt, Dialect);
-    if (FCachedPaging) {
-        req.FetchLimit = -1;
-    } else {
-        req.SentSql = FirstBlockStatement(stmt, Dialect);
-        req.FetchLimit = ResultBlockSize;
-        // The total is counted by a second job, after the first block is on screen.
-        req.CountTotal = false;
-    }
+    FCachedPaging = !rows || !TResultCursor::Suits(stmt, Dialect);
+    FRerunPaging = false;
+    req.FetchLimit = FCachedPaging ? -1 : ResultBlockSize;
+    req.CountTotal = false;
     FParamsForBlocks = req;
     ++FGeneration;
     FResultSql = Sql;
-    Post(jRun, req);
+    // A sorted statement's first block comes from a run limited on the server
+    // (one block and one row more), where the engine keeps only the first rows of its sort.
+    const bool limitsFirst = Dialect == sdPostgreSQL || Dialect == sdMySQL || Dialect == sdSQLite;
+    const bool orderedFirst = !FCachedPaging && limitsFirst && HasOwnOrderBy(stmt, Dialect) &&
+                              FirstBlockStatement(stmt, Dialect) != stmt;
+    PostRun(req, orderedFirst);
     emit Started();
     return srStarted;
 }
@@ -162,23 +336,21 @@ void TResultSession::Cancel()
         Sql->Cancel();
 }
 
-void TResultSession::OnFinished(TJobKind job, const TSQLExecOutcome &out, const TResultKey &key, const QString &keyReason)
+void TResultSession::OnFinished(TJobKind job, const TSQLExecOutcome &out)
 {
-    if (job == jRun) {
-        FinishRun(out, key, keyReason);
-    } else if (job == jCount) {
+    if (job == jCount) {
         FTotal = out.Ok ? out.Total : -1;
         if (FTotal > FShown)
             FMoreRows = true;
         ShowFirstBlockTexts();
         emit StatusChanged();
         emit Finished(true);
+    } else if (job == jBlock) {
+        FinishBlock(out);
     }
-    else if (job == jBlock || job == jGrow)
-        FinishBlock(out, job == jGrow);
 }
 
-void TResultSession::FinishRun(const TSQLExecOutcome &out, const TResultKey &key, const QString &keyReason)
+void TResultSession::FinishRun(const TSQLExecOutcome &out, const TResultKey &key, const QString &keyReason, TPaging paging)
 {
     RowsAffected = -1;
     if (!out.Ok) {
@@ -218,12 +390,16 @@ void TResultSession::FinishRun(const TSQLExecOutcome &out, const TResultKey &key
     FFieldCount = out.Fields.size();
     FFirstElapsed = out.ElapsedMs;
     FFirstCancelled = out.Cancelled;
-    const bool countLater = !FCachedPaging && shown >= ResultBlockSize && !out.Cancelled;
+    FRerunPaging = paging == pgRerun;
+    // A cursor counts the rows as it reads on; a statement paged by running it again is counted apart.
+    const bool countLater = FRerunPaging && shown >= ResultBlockSize && !out.Cancelled;
     ShowFirstBlockTexts();
     if (AddToHistory)
         AddToHistory(FStatement);
     emit ResultChanged();
     emit StatusChanged();
+    if (paging == pgCursor)
+        return; // Finished comes when the cursor has read on
     if (countLater) {
         TSQLExecRequest req = FParamsForBlocks;
         req.CountOnly = true;
@@ -233,6 +409,38 @@ void TResultSession::FinishRun(const TSQLExecOutcome &out, const TResultKey &key
         }
     }
     emit Finished(true);
+}
+
+void TResultSession::FinishReading(const TRunAnswer &answer)
+{
+    FReading = false;
+    if (!FModel) {
+        // The first block never reached the window (the run failed before it was shown).
+        FinishRun(answer.Out, answer.Key, answer.KeyReason, pgWhole);
+        return;
+    }
+    if (!answer.Replace.isEmpty() && FBlockOffset == 0 && !FModel->HasPendingChanges()) {
+        FModel->ReplaceRows(answer.Replace.mid(0, ResultBlockSize));
+        emit ResultChanged();
+    }
+    if (answer.KeyLate && answer.Completed && !FModel->EditMode()) {
+        FModel->SetKey(answer.LateKey, answer.LateKeyReason);
+        emit ResultChanged();
+    }
+    if (answer.Cursor && answer.Cursor->Usable())
+        FCursor = answer.Cursor;
+    FTotal = answer.Completed ? answer.Total : -1;
+    ShowFirstBlockTexts();
+    if (!FCursor)
+        NextEnabled = false;
+    if (!answer.ReadError.isEmpty()) {
+        StatusText += QStringLiteral("  ") + Tr(QStringLiteral("msg.error_prefix")) + answer.ReadError;
+        StatusColor = ColorError;
+    } else if (!answer.Completed) {
+        StatusText += QStringLiteral(" (cancelled)");
+    }
+    emit StatusChanged();
+    emit Finished(answer.ReadError.isEmpty());
 }
 
 void TResultSession::ShowFirstBlockTexts()
@@ -266,32 +474,23 @@ bool TResultSession::FetchBlock(bool previous)
     if (!FModel || !FResultSql || !Connection || !Connection->Connected() || Busy())
         return false;
     const qint64 n = previous ? qMax<qint64>(0, FBlockOffset - ResultBlockSize) : FBlockOffset + ResultBlockSize;
-    QString s = FStatement;
-    while (!s.isEmpty() && (s.endsWith(QLatin1Char(';')) || s.endsWith(QLatin1Char(' '))))
-        s.chop(1);
-    if (s.isEmpty())
-        return false;
     if (FCachedPaging) {
         ShowClientBlock(n);
         return true;
     }
+    if (!FCursor && !FRerunPaging)
+        return false; // the first block held the whole result
     TSQLExecRequest req = FParamsForBlocks;
     req.CountTotal = false;
     FPendingOffset = n;
-    if (FServerPaging) {
-        req.SentSql = BlockStatement(s, Dialect, n);
+    if (FRerunPaging) {
+        req.SentSql = BlockStatement(FStatement, Dialect, n);
         req.FetchLimit = ResultBlockSize;
+        LastBlockSql = req.SentSql;
     } else {
-        // Client-side paging of a statement that may run again: fetch up to the block's end.
-        if (FModel->CachedRowCount() >= n + ResultBlockSize || (!FMoreRows && n < FModel->CachedRowCount())) {
-            ShowClientBlock(n);
-            return true;
-        }
-        req.SentSql = s;
-        req.FetchLimit = int(n + ResultBlockSize);
+        LastBlockSql = FCursor->BlockText(n, ResultBlockSize);
     }
-    LastBlockSql = req.SentSql;
-    Post(FServerPaging ? jBlock : jGrow, req);
+    Post(jBlock, req);
     emit Started();
     return true;
 }
@@ -313,23 +512,28 @@ void TResultSession::ShowClientBlock(qint64 n)
     emit StatusChanged();
 }
 
-void TResultSession::FinishBlock(const TSQLExecOutcome &out, bool grow)
+void TResultSession::FinishBlock(const TSQLExecOutcome &out)
 {
     if (!FModel)
         return;
+    if (!out.Ok && FCursor && !FRerunPaging && !FCursor->Usable()) {
+        // The cursor went with the user's transaction: no block of this result can be read any more.
+        FCursor.reset();
+        emit BlockFailed(Tr(QStringLiteral("editor.cursor_gone")) + QStringLiteral("\n") + out.Error, LastBlockSql);
+        StatusText = Tr(QStringLiteral("editor.cursor_gone"));
+        StatusColor = ColorError;
+        NextEnabled = false;
+        PrevEnabled = false;
+        emit StatusChanged();
+        emit Finished(false);
+        return;
+    }
     if (!out.Ok) {
         emit BlockFailed(Tr(QStringLiteral("msg.error_prefix")) + out.Error, LastBlockSql);
         StatusText = Tr(QStringLiteral("editor.w_block_error")) + QStringLiteral(": ") + out.Error.left(100);
         StatusColor = ColorError;
         emit StatusChanged();
         emit Finished(false);
-        return;
-    }
-    if (grow) {
-        FModel->ReplaceRows(out.Rows);
-        FMoreRows = out.MoreRows;
-        ShowClientBlock(FPendingOffset);
-        emit Finished(true);
         return;
     }
     FModel->ReplaceRows(out.Rows);

@@ -11,10 +11,12 @@
 
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 namespace qv {
 
 class TDBConnection;
+class TResultCursor;
 
 class TResultSession : public QObject {
     Q_OBJECT
@@ -59,6 +61,8 @@ public:
     bool CacheComplete() const;
     // The statement may run again (for exports of the whole result).
     bool CanRerun() const { return !FCachedPaging; }
+    // True while the result is read on after its first block (its rows kept, its total counted).
+    bool Reading() const { return FReading; }
 
     // Result bar.
     // Rows the last command changed; -1 after a query or a failure.
@@ -84,12 +88,19 @@ signals:
     void Finished(bool ok);
 
 private:
-    enum TJobKind { jRun, jBlock, jGrow, jCount };
+    struct TRunAnswer;
+    enum TJobKind { jRun, jBlock, jCount };
+    void PostRun(const TSQLExecRequest &req, bool orderedFirst);
     void Post(TJobKind kind, const TSQLExecRequest &req);
-    void OnFinished(TJobKind kind, const TSQLExecOutcome &out, const TResultKey &key, const QString &keyReason);
-    void FinishRun(const TSQLExecOutcome &out, const TResultKey &key, const QString &keyReason);
-    void FinishBlock(const TSQLExecOutcome &out, bool grow);
+    void OnFinished(TJobKind kind, const TSQLExecOutcome &out);
+    // How the blocks after the first one come: from the rows in memory, by
+    // running the statement again (its ORDER BY fixes the order), or from the cursor.
+    enum TPaging { pgWhole, pgRerun, pgCursor };
+    void FinishRun(const TSQLExecOutcome &out, const TResultKey &key, const QString &keyReason, TPaging paging);
+    void FinishReading(const TRunAnswer &answer);
+    void FinishBlock(const TSQLExecOutcome &out);
     void ShowClientBlock(qint64 offset);
+    void CloseCursor();
 
     QPointer<TSQLSession> FResultSql;
     int FPending = 0;
@@ -99,8 +110,12 @@ private:
     qint64 FBlockOffset = 0;
     qint64 FPendingOffset = 0;
     qint64 FTotal = -1;
-    bool FServerPaging = true;
+    bool FServerPaging = true;  // the dialect pages by running the statement again with a clause
     bool FCachedPaging = false; // own limit or data change: every row cached, never re-run
+    bool FRerunPaging = false;  // blocks run the statement again: its ORDER BY fixes the order
+    std::shared_ptr<TResultCursor> FCursor;
+    TSQLSession::TJobRef FRunJob;
+    bool FReading = false;
     bool FMoreRows = false;
     TSQLExecRequest FParamsForBlocks; // the run's request, so blocks bind the same values
     void ShowFirstBlockTexts();

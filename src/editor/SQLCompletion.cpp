@@ -4,6 +4,7 @@
 
 #include <QSet>
 #include <set>
+#include <utility>
 
 namespace qv {
 
@@ -112,11 +113,16 @@ TSQLCompletionEngine::~TSQLCompletionEngine()
     delete Popup;
 }
 
-void TSQLCompletionEngine::SetSchema(const QStringList &tables, const std::map<QString, QStringList> &columns)
+void TSQLCompletionEngine::SetSchema(QStringList tables, std::map<QString, QStringList> columns)
 {
-    Tables = tables;
-    Columns = columns;
+    // Taken over, not copied: a catalogue of many thousand tables arrives on the window's thread.
+    Tables = std::move(tables);
+    Columns = std::move(columns);
+    qsizetype count = 0;
+    for (const auto &[table, entries] : Columns)
+        count += entries.size();
     AllColumns.clear();
+    AllColumns.reserve(count);
     for (const auto &[table, entries] : Columns)
         AllColumns << entries;
     // A large catalogue arrives in one piece on the window's thread; the entries

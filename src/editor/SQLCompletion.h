@@ -68,7 +68,7 @@ public:
 
     static constexpr int MaxRows = 60;
 
-    void SetSchema(const QStringList &tables, const std::map<QString, QStringList> &columns);
+    void SetSchema(QStringList tables, std::map<QString, QStringList> columns);
     void Update(const QString &word, const QString &text, int caret, bool force);
     // Shows the popup under the caret; across and down place the surface in window.
     void ShowAt(QWidget *window, int across, int down);

@@ -193,7 +193,7 @@ public:
     void SetQueryBuilder(TEditorQueryBuilder *builder);
     void SetTreeExplorer(QObject *explorer);
     void SetDialect(TSQLDialect dialect);
-    void SetSchemaInfo(const QStringList &tables, const std::map<QString, QStringList> &columns);
+    void SetSchemaInfo(QStringList tables, std::map<QString, QStringList> columns);
     // The connection's procedures and functions, offered after the SQL functions.
     void SetSchemaRoutines(const QStringList &routines);
     void SetSnippets(const std::vector<std::pair<QString, QString>> &snippets);

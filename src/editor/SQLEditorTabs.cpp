@@ -408,10 +408,10 @@ void TSQLEditor::SetDialect(TSQLDialect dialect)
     tmrHighlight->start();
 }
 
-void TSQLEditor::SetSchemaInfo(const QStringList &tables, const std::map<QString, QStringList> &columns)
+void TSQLEditor::SetSchemaInfo(QStringList tables, std::map<QString, QStringList> columns)
 {
     if (CompletionEngine)
-        CompletionEngine->SetSchema(tables, columns);
+        CompletionEngine->SetSchema(std::move(tables), std::move(columns));
 }
 
 void TSQLEditor::SetSchemaRoutines(const QStringList &routines)

@@ -197,13 +197,24 @@ QString CleanStatement(const QString &source)
     return s;
 }
 
-bool ReturnsRows(const QString &sql, TSQLDialect d)
+namespace {
+
+// The index of the statement's first word past its opening brackets; -1 when it starts otherwise.
+int LeadingWord(const QVector<TSqlToken> &t)
 {
-    const QVector<TSqlToken> t = Significant(sql, d);
     int i = 0;
     while (i < t.size() && t[i].Kind == TSqlToken::Symbol && t[i].Upper == QLatin1String("("))
         ++i;
-    if (i >= t.size() || t[i].Kind != TSqlToken::Word)
+    return i < t.size() && t[i].Kind == TSqlToken::Word ? i : -1;
+}
+
+} // namespace
+
+bool ReturnsRows(const QString &sql, TSQLDialect d)
+{
+    const QVector<TSqlToken> t = Significant(sql, d);
+    const int i = LeadingWord(t);
+    if (i < 0)
         return false;
     const QString &w = t[i].Upper;
     static const QSet<QString> rowWords = {
@@ -289,6 +300,26 @@ bool HasOwnLimit(const QString &sql, TSQLDialect d)
         }
     }
     return false;
+}
+
+bool IsPlainQuery(const QString &sql, TSQLDialect d)
+{
+    const QVector<TSqlToken> t = Significant(sql, d);
+    const int i = LeadingWord(t);
+    if (i < 0)
+        return false;
+    const QString &w = t[i].Upper;
+    if (w != QLatin1String("SELECT") && w != QLatin1String("WITH") && w != QLatin1String("VALUES") && w != QLatin1String("TABLE"))
+        return false;
+    if (IsDataChanging(sql, d))
+        return false;
+    for (const TSqlToken &k : t) {
+        if (k.Depth == 0 && k.Kind == TSqlToken::Symbol && k.Upper == QLatin1String(";"))
+            return false;
+        if (k.Depth == 0 && k.Kind == TSqlToken::Word && (k.Upper == QLatin1String("FOR") || k.Upper == QLatin1String("LOCK")))
+            return false;
+    }
+    return true;
 }
 
 bool HasOwnOrderBy(const QString &sql, TSQLDialect d)
@@ -392,16 +423,13 @@ QString FirstBlockStatement(const QString &stmt, TSQLDialect dialect)
         return stmt;
     if (dialect == sdFirebird)
         return InsertAfterMainSelect(stmt, dialect, QStringLiteral(" FIRST %1").arg(ResultBlockSize));
-    if (dialect != sdPostgreSQL && dialect != sdMySQL)
+    if (dialect != sdPostgreSQL && dialect != sdMySQL && dialect != sdSQLite)
         return stmt;
-    // These drivers read the whole result when the query is closed, however few
-    // rows were fetched: limit the first block on the server, one row more
-    // showing whether more exist.
+    // Limited on the server, a sort keeps only the first rows; one row more
+    // shows whether more exist.
     const QVector<TSqlToken> t = Significant(stmt, dialect);
-    int i = 0;
-    while (i < t.size() && t[i].Kind == TSqlToken::Symbol && t[i].Upper == QLatin1String("("))
-        ++i;
-    if (i >= t.size() || t[i].Kind != TSqlToken::Word || IsDataChanging(stmt, dialect))
+    const int i = LeadingWord(t);
+    if (i < 0 || IsDataChanging(stmt, dialect))
         return stmt;
     static const QSet<QString> queryWords = {QStringLiteral("SELECT"), QStringLiteral("WITH"), QStringLiteral("VALUES"),
                                              QStringLiteral("TABLE")};

@@ -37,6 +37,9 @@ bool ReturnsRows(const QString &sql, TSQLDialect dialect);
 bool IsDataChanging(const QString &sql, TSQLDialect dialect);
 // True when the main query already limits its rows (LIMIT, FETCH, TOP, FIRST, ROWS).
 bool HasOwnLimit(const QString &sql, TSQLDialect dialect);
+// True for one query (SELECT, WITH ... SELECT, VALUES or TABLE, parentheses
+// looked through) without row locks: what a cursor or COPY can be declared for.
+bool IsPlainQuery(const QString &sql, TSQLDialect dialect);
 // True when the main query (not a sub-query or window) has its own ORDER BY.
 bool HasOwnOrderBy(const QString &sql, TSQLDialect dialect);
 
@@ -56,7 +59,8 @@ QString PositionalStatement(const QString &sql, TSQLDialect dialect, QStringList
 // Whether the dialect is paged by re-running the statement with a clause.
 bool UsesServerPaging(TSQLDialect dialect, const QString &driverId);
 
-// The statement of the first block (Firebird gets FIRST after the main SELECT).
+// The statement of the first block: limited to one block and one row more on
+// PostgreSQL, MySQL and SQLite; Firebird gets FIRST after the main SELECT.
 QString FirstBlockStatement(const QString &stmt, TSQLDialect dialect);
 // The statement of the block at offset, per dialect.
 QString BlockStatement(const QString &stmt, TSQLDialect dialect, qint64 offset, int size = ResultBlockSize);

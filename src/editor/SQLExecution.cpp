@@ -1,5 +1,6 @@
 #include "editor/SQLExecution.h"
 
+#include "editor/ResultCursor.h"
 #include "platform/ConnectionNative.h"
 
 #include <QElapsedTimer>
@@ -16,8 +17,9 @@ bool Cancelled(const std::atomic_bool *c)
     return c && c->load();
 }
 
-// Executes sql with the request's parameters bound by position of use.
-bool ExecBound(QSqlQuery &q, const QString &sql, const TSQLExecRequest &req)
+} // namespace
+
+bool ExecBoundRequest(QSqlQuery &q, const QString &sql, const TSQLExecRequest &req)
 {
     if (req.ParamNames.isEmpty())
         return q.exec(sql);
@@ -35,23 +37,29 @@ bool ExecBound(QSqlQuery &q, const QString &sql, const TSQLExecRequest &req)
     return q.exec();
 }
 
-} // namespace
+qint64 CountRowsWrapped(QSqlDatabase db, const TSQLExecRequest &req)
+{
+    if (IsDataChanging(req.Statement, req.Dialect))
+        return -1;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    // The rows' order plays no part in their number: the count never sorts.
+    if (ExecBoundRequest(q, CountStatement(WithoutOwnOrderBy(req.Statement, req.Dialect)), req) && q.next())
+        return q.value(0).toLongLong();
+    return -1;
+}
 
 qint64 CountRows(QSqlDatabase db, const TSQLExecRequest &req, const std::atomic_bool *cancel)
 {
     const QString &statement = req.Statement;
     if (IsDataChanging(statement, req.Dialect))
         return -1;
-    {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (ExecBound(q, CountStatement(statement), req) && q.next())
-            return q.value(0).toLongLong();
-    }
+    if (const qint64 n = CountRowsWrapped(db, req); n >= 0)
+        return n;
     // The wrapper fails for statements that cannot be a derived table: count forward-only.
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!ExecBound(q, statement, req) || !q.isSelect())
+    if (!ExecBoundRequest(q, statement, req) || !q.isSelect())
         return -1;
     qint64 n = 0;
     while (q.next()) {
@@ -83,7 +91,7 @@ TSQLExecOutcome RunStatement(QSqlDatabase db, const TSQLExecRequest &req, const 
     q.setForwardOnly(true);
     // Decimals keep every digit as text instead of passing through a double.
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    const bool ok = ExecBound(q, sent, req);
+    const bool ok = ExecBoundRequest(q, sent, req);
     if (!ok) {
         out.Cancelled = Cancelled(cancel);
         out.Error = DriverErrorText(db, q.lastError());

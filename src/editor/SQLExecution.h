@@ -36,12 +36,17 @@ struct TSQLExecOutcome {
     qint64 ElapsedMs = 0;     // executing and the first fetch
 };
 
+// Executes sql with the request's parameters bound by position of use.
+bool ExecBoundRequest(class QSqlQuery &q, const QString &sql, const TSQLExecRequest &req);
+
 // Runs on the calling thread with the given connection.
 TSQLExecOutcome RunStatement(QSqlDatabase db, const TSQLExecRequest &req, const std::atomic_bool *cancel = nullptr);
 
 // The total of a statement: the count wrapper, else counting rows forward-only
 // (never for a statement that changes data); -1 when neither works.
 qint64 CountRows(QSqlDatabase db, const TSQLExecRequest &req, const std::atomic_bool *cancel);
+// The count of the statement taken as a derived table only; -1 where that fails.
+qint64 CountRowsWrapped(QSqlDatabase db, const TSQLExecRequest &req);
 
 } // namespace qv
 

@@ -235,7 +235,7 @@ bool TSQLSession::CanClone(TDBConnection *source)
     return QtDriverForDriverID(source->DriverID()) != QString();
 }
 
-void TSQLSession::Post(TJob job, std::function<void()> done, bool cancellable)
+TSQLSession::TJobRef TSQLSession::Post(TJob job, std::function<void()> done, bool cancellable)
 {
     auto entry = std::make_shared<TEntry>();
     entry->Cancellable = cancellable;
@@ -248,7 +248,7 @@ void TSQLSession::Post(TJob job, std::function<void()> done, bool cancellable)
             if (self)
                 self->Finish(entry, done);
         }, Qt::QueuedConnection);
-        return;
+        return entry;
     }
     auto *w = FWorker;
     // The session outlives every job of its thread (its end waits for the thread).
@@ -257,8 +257,11 @@ void TSQLSession::Post(TJob job, std::function<void()> done, bool cancellable)
     QMetaObject::invokeMethod(w, [w, owner, self, entry, job, done]() {
         TSQLSessionRun run;
         run.Cancel = &entry->Cancel;
+        run.Deliver = [owner](std::function<void()> fn) { QMetaObject::invokeMethod(owner, std::move(fn), Qt::QueuedConnection); };
         QString notice;
+        entry->Running = true;
         w->Run(run, job, &notice);
+        entry->Running = false;
         const bool open = w->Connected();
         const bool inTx = open && w->InTx;
         QMetaObject::invokeMethod(owner, [self, entry, done, notice, open, inTx]() {
@@ -270,6 +273,17 @@ void TSQLSession::Post(TJob job, std::function<void()> done, bool cancellable)
             self->Finish(entry, done);
         }, Qt::QueuedConnection);
     }, Qt::QueuedConnection);
+    return entry;
+}
+
+void TSQLSession::CancelJob(const TJobRef &job)
+{
+    const std::shared_ptr<TEntry> entry = job.lock();
+    if (!entry || !entry->Cancellable)
+        return;
+    entry->Cancel = true;
+    if (entry->Running && !FShared)
+        CancelOnServer();
 }
 
 // Shared sessions run the job here and now on the source connection.
@@ -277,6 +291,7 @@ void TSQLSession::RunEntry(const std::shared_ptr<TEntry> &entry, const TJob &job
 {
     TSQLSessionRun run;
     run.Cancel = &entry->Cancel;
+    run.Deliver = [this](std::function<void()> fn) { QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection); };
     if (FClosing)
         run.OpenError = Tr(QStringLiteral("editor.session_closed"));
     else if (!FSource || !FSource->Connected())

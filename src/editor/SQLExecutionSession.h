@@ -30,6 +30,9 @@ struct TSQLSessionRun {
     QString OpenError;          // set (and Db invalid) when the session could not connect
     const std::atomic_bool *Cancel = nullptr;
     bool Failed = false;        // set by the job when a statement failed: the session checks its link then
+    // Hands fn to the session's own thread at once, ahead of the job's end (a
+    // first block shown while the job reads on).
+    std::function<void(std::function<void()> fn)> Deliver;
     bool Cancelled() const { return Cancel && Cancel->load(); }
 };
 
@@ -49,9 +52,17 @@ public:
     static bool CanClone(TDBConnection *source);
 
     using TJob = std::function<void(TSQLSessionRun &run)>;
+    struct TEntry {
+        std::atomic_bool Cancel{false};
+        std::atomic_bool Running{false};
+        bool Cancellable = true;
+    };
+    using TJobRef = std::weak_ptr<TEntry>;
     // Queues a job; done runs on this object's thread after it. A cancellable
     // job sees Cancel set when the user cancelled before or while it ran.
-    void Post(TJob job, std::function<void()> done = {}, bool cancellable = true);
+    TJobRef Post(TJob job, std::function<void()> done = {}, bool cancellable = true);
+    // Cancels one job: before it runs, or on the server while it runs.
+    void CancelJob(const TJobRef &job);
     // Runs a job and blocks until it is over (for short jobs whose caller cannot go on without them).
     void RunSync(TJob job);
     // Starts, commits or rolls back a transaction; done gets the driver's error when it failed.
@@ -79,10 +90,6 @@ signals:
     void Closed();
 
 private:
-    struct TEntry {
-        std::atomic_bool Cancel{false};
-        bool Cancellable = true;
-    };
     void RunEntry(const std::shared_ptr<TEntry> &entry, const TJob &job);
     void Finish(const std::shared_ptr<TEntry> &entry, const std::function<void()> &done);
     void SetState(bool open, bool inTx);

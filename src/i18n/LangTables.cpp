@@ -60,6 +60,8 @@ void BuildAll(TTableBuilder &b)
         Write(b, l.Language, l.Block);
     WriteRows(b, FillRows);
     WriteRows(b, WindowRows);
+    for (const TLanguageBlock &l : ResultBlocks)
+        Write(b, l.Language, l.Block);
 }
 
 } // namespace qv::lang

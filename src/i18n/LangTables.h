@@ -49,6 +49,8 @@ extern const TLanguageBlock DataCompareBlocks[LanguageCount];
 extern const TLanguageBlock ExplorerCmdBlocks[LanguageCount];
 // The schema compares.
 extern const TLanguageBlock CompareBlocks[LanguageCount];
+// The result pager's cursor and the AI chat's long answers.
+extern const TLanguageBlock ResultBlocks[LanguageCount];
 
 // One key with its text in every language, in the order it, en, ru, de, fr, es, pt, zh, ja.
 // A null text leaves that language's entry as the blocks before wrote it.

@@ -33,10 +33,7 @@ constexpr const char *MyLibraries[] = {"libmariadb.so.3", "libmysqlclient.so.21"
 
 void *MyClientSymbol(const char *name)
 {
-    for (const char *lib : MyLibraries)
-        if (void *sym = ClientSymbol(lib, name))
-            return sym;
-    return nullptr;
+    return MyFunction(name);
 }
 
 // The client's local-file callbacks: opening fails, so no byte of a file is read or sent.
@@ -161,6 +158,24 @@ private:
 };
 
 } // namespace
+
+void *PqFunction(const char *name)
+{
+    return ClientSymbol(PqLibrary, name);
+}
+
+void *MyFunction(const char *name)
+{
+    for (const char *lib : MyLibraries)
+        if (void *sym = ClientSymbol(lib, name))
+            return sym;
+    return nullptr;
+}
+
+void *NativeHandle(QSqlDatabase db, const char *typeName)
+{
+    return HandleOf(db, typeName);
+}
 
 TNativeTxState NativeTransactionState(QSqlDatabase db)
 {

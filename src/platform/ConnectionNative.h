@@ -14,6 +14,13 @@ class QSqlQuery;
 
 namespace qv {
 
+// A function of the PostgreSQL (libpq) or MySQL client library that the Qt
+// driver loaded; null when no such library is loaded.
+void *PqFunction(const char *name);
+void *MyFunction(const char *name);
+// The driver's connection handle when it is of the named type ("PGconn*", "MYSQL*", "sqlite3*").
+void *NativeHandle(QSqlDatabase db, const char *typeName);
+
 enum class TNativeTxState { Unknown, Idle, InTransaction };
 
 // PostgreSQL (also a failed transaction that still needs its ROLLBACK) and

@@ -1,8 +1,11 @@
 #include "platform/PgCopy.h"
 
+#include "platform/ConnectionNative.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDriver>
+#include <cctype>
 #include <dlfcn.h>
 
 namespace qv {
@@ -18,7 +21,24 @@ struct TPq {
     void *(*GetResult)(void *) = nullptr;
     char *(*ResultError)(const void *) = nullptr;
     char *(*ErrorMessage)(const void *) = nullptr;
+    int (*GetCopyData)(void *, char **, int) = nullptr;
+    void (*FreeMem)(void *) = nullptr;
+    void *(*Prepare)(void *, const char *, const char *, int, const unsigned *) = nullptr;
+    void *(*DescribePrepared)(void *, const char *) = nullptr;
+    int (*NFields)(const void *) = nullptr;
+    char *(*FName)(const void *, int) = nullptr;
+    unsigned (*FType)(const void *, int) = nullptr;
+    unsigned (*FTable)(const void *, int) = nullptr;
+    int (*FTableCol)(const void *, int) = nullptr;
+    void *(*GetCancel)(void *) = nullptr;
+    int (*CancelFn)(void *, char *, int) = nullptr;
+    void (*FreeCancel)(void *) = nullptr;
     bool Ok() const { return Exec && Status && Clear && PutCopyData && PutCopyEnd && GetResult && ResultError && ErrorMessage; }
+    bool OutOk() const
+    {
+        return Ok() && GetCopyData && FreeMem && Prepare && DescribePrepared && NFields && FName && FType && FTable && FTableCol &&
+               GetCancel && CancelFn && FreeCancel;
+    }
 };
 
 // The functions of the libpq the driver loaded; the program itself never loads one.
@@ -37,6 +57,18 @@ const TPq &Pq()
         p.GetResult = reinterpret_cast<decltype(p.GetResult)>(dlsym(lib, "PQgetResult"));
         p.ResultError = reinterpret_cast<decltype(p.ResultError)>(dlsym(lib, "PQresultErrorMessage"));
         p.ErrorMessage = reinterpret_cast<decltype(p.ErrorMessage)>(dlsym(lib, "PQerrorMessage"));
+        p.GetCopyData = reinterpret_cast<decltype(p.GetCopyData)>(dlsym(lib, "PQgetCopyData"));
+        p.FreeMem = reinterpret_cast<decltype(p.FreeMem)>(dlsym(lib, "PQfreemem"));
+        p.Prepare = reinterpret_cast<decltype(p.Prepare)>(dlsym(lib, "PQprepare"));
+        p.DescribePrepared = reinterpret_cast<decltype(p.DescribePrepared)>(dlsym(lib, "PQdescribePrepared"));
+        p.NFields = reinterpret_cast<decltype(p.NFields)>(dlsym(lib, "PQnfields"));
+        p.FName = reinterpret_cast<decltype(p.FName)>(dlsym(lib, "PQfname"));
+        p.FType = reinterpret_cast<decltype(p.FType)>(dlsym(lib, "PQftype"));
+        p.FTable = reinterpret_cast<decltype(p.FTable)>(dlsym(lib, "PQftable"));
+        p.FTableCol = reinterpret_cast<decltype(p.FTableCol)>(dlsym(lib, "PQftablecol"));
+        p.GetCancel = reinterpret_cast<decltype(p.GetCancel)>(dlsym(lib, "PQgetCancel"));
+        p.CancelFn = reinterpret_cast<decltype(p.CancelFn)>(dlsym(lib, "PQcancel"));
+        p.FreeCancel = reinterpret_cast<decltype(p.FreeCancel)>(dlsym(lib, "PQfreeCancel"));
         dlclose(lib); // the driver keeps the library loaded
         return p;
     }();
@@ -45,16 +77,30 @@ const TPq &Pq()
 
 void *PgHandle(const QSqlDatabase &db)
 {
-    if (!db.isValid() || !db.driver())
-        return nullptr;
-    const QVariant h = db.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "PGconn*") != 0)
-        return nullptr;
-    return *static_cast<void *const *>(h.constData());
+    // The driver's handle type is named after the library's struct (pg_conn*), not after its typedef.
+    return NativeHandle(db, "PGconn*");
 }
 
 constexpr int PgresCommandOk = 1;
+constexpr int PgresCopyOut = 3;
 constexpr int PgresCopyIn = 4;
+
+// Reads every result left on the connection, so it is ready for the next command;
+// the first failure's message goes to error when it holds none yet.
+bool DrainResults(void *conn, QString *error)
+{
+    const TPq &pq = Pq();
+    bool ok = true;
+    while (void *r = pq.GetResult(conn)) {
+        if (pq.Status(r) != PgresCommandOk) {
+            ok = false;
+            if (error->isEmpty())
+                *error = QString::fromUtf8(pq.ResultError(r)).trimmed();
+        }
+        pq.Clear(r);
+    }
+    return ok;
+}
 
 } // namespace
 
@@ -115,19 +161,158 @@ bool PgCopyRows(const QSqlDatabase &db, const QString &copySql, const QByteArray
     bool sent = pq.PutCopyData(conn, data.constData(), int(data.size())) == 1;
     if (pq.PutCopyEnd(conn, sent ? nullptr : "client failed to send the rows") != 1)
         sent = false;
-    bool ok = sent;
-    // Every result of the command is read, so the connection is ready for the next one.
-    while (void *r = pq.GetResult(conn)) {
-        if (pq.Status(r) != PgresCommandOk) {
-            ok = false;
-            if (error->isEmpty())
-                *error = QString::fromUtf8(pq.ResultError(r)).trimmed();
-        }
-        pq.Clear(r);
-    }
+    bool ok = DrainResults(conn, error) && sent;
     if (!ok && error->isEmpty())
         *error = QString::fromUtf8(pq.ErrorMessage(conn)).trimmed();
     return ok;
+}
+
+bool PgCopyOut(const QSqlDatabase &db, const QString &copySql, const std::function<bool(std::string_view)> &row, QString *error)
+{
+    void *conn = PgHandle(db);
+    const TPq &pq = Pq();
+    if (!conn || !pq.OutOk()) {
+        *error = QStringLiteral("COPY is not available on this connection");
+        return false;
+    }
+    void *res = pq.Exec(conn, copySql.toUtf8().constData());
+    const int status = res ? pq.Status(res) : -1;
+    if (status != PgresCopyOut) {
+        *error = QString::fromUtf8(res ? pq.ResultError(res) : pq.ErrorMessage(conn)).trimmed();
+        if (res)
+            pq.Clear(res);
+        return false;
+    }
+    pq.Clear(res);
+    bool stopped = false;
+    for (;;) {
+        char *buffer = nullptr;
+        const int n = pq.GetCopyData(conn, &buffer, 0);
+        if (n < 0)
+            break; // -1: the end (the result follows), -2: a failure
+        if (!stopped) {
+            const qsizetype size = n > 0 && buffer[n - 1] == '\n' ? n - 1 : n;
+            if (!row(std::string_view(buffer, size_t(size)))) {
+                // The server stops sending on a cancel; what it sent meanwhile is dropped.
+                stopped = true;
+                if (void *cancel = pq.GetCancel(conn)) {
+                    char message[256] = {0};
+                    pq.CancelFn(cancel, message, int(sizeof message));
+                    pq.FreeCancel(cancel);
+                }
+            }
+        }
+        pq.FreeMem(buffer);
+    }
+    QString serverError;
+    const bool ok = DrainResults(conn, &serverError);
+    if (stopped)
+        return false; // the caller knows why it stopped
+    if (!ok) {
+        *error = serverError.isEmpty() ? QString::fromUtf8(pq.ErrorMessage(conn)).trimmed() : serverError;
+        return false;
+    }
+    return true;
+}
+
+bool PgDescribe(const QSqlDatabase &db, const QString &sql, QVector<TPgColumn> *columns, QString *error)
+{
+    void *conn = PgHandle(db);
+    const TPq &pq = Pq();
+    if (!conn || !pq.OutOk()) {
+        *error = QStringLiteral("The statement cannot be described on this connection");
+        return false;
+    }
+    // The unnamed statement: the driver names every statement it prepares.
+    void *prep = pq.Prepare(conn, "", sql.toUtf8().constData(), 0, nullptr);
+    const bool prepared = prep && pq.Status(prep) == PgresCommandOk;
+    if (!prepared) {
+        *error = QString::fromUtf8(prep ? pq.ResultError(prep) : pq.ErrorMessage(conn)).trimmed();
+        if (prep)
+            pq.Clear(prep);
+        return false;
+    }
+    pq.Clear(prep);
+    void *desc = pq.DescribePrepared(conn, "");
+    if (!desc || pq.Status(desc) != PgresCommandOk) {
+        *error = QString::fromUtf8(desc ? pq.ResultError(desc) : pq.ErrorMessage(conn)).trimmed();
+        if (desc)
+            pq.Clear(desc);
+        return false;
+    }
+    columns->clear();
+    for (int i = 0, n = pq.NFields(desc); i < n; ++i)
+        columns->push_back({QString::fromUtf8(pq.FName(desc, i)), pq.FType(desc, i), pq.FTable(desc, i), pq.FTableCol(desc, i)});
+    pq.Clear(desc);
+    return true;
+}
+
+bool SplitPgCopyLine(std::string_view line, int expected, std::vector<TPgCopyCell> &cells, std::string &scratch)
+{
+    cells.clear();
+    const bool escaped = line.find('\\') != std::string_view::npos;
+    if (escaped) {
+        // Undone escapes are never longer than the line: views into scratch stay valid.
+        scratch.clear();
+        scratch.reserve(line.size());
+    }
+    size_t i = 0;
+    const size_t n = line.size();
+    for (;;) {
+        size_t end = line.find('\t', i);
+        if (end == std::string_view::npos)
+            end = n;
+        const std::string_view raw = line.substr(i, end - i);
+        TPgCopyCell cell;
+        if (raw == "\\N") {
+            cell.Null = true;
+        } else if (!escaped || raw.find('\\') == std::string_view::npos) {
+            cell.Bytes = raw;
+        } else {
+            const size_t start = scratch.size();
+            for (size_t k = 0; k < raw.size(); ++k) {
+                char c = raw[k];
+                if (c != '\\' || k + 1 >= raw.size()) {
+                    scratch += c;
+                    continue;
+                }
+                c = raw[++k];
+                switch (c) {
+                case 'b': scratch += '\b'; break;
+                case 'f': scratch += '\f'; break;
+                case 'n': scratch += '\n'; break;
+                case 'r': scratch += '\r'; break;
+                case 't': scratch += '\t'; break;
+                case 'v': scratch += '\v'; break;
+                case 'x': {
+                    int v = 0, digits = 0;
+                    while (digits < 2 && k + 1 < raw.size() && std::isxdigit(uchar(raw[k + 1]))) {
+                        const char h = raw[++k];
+                        v = v * 16 + (h <= '9' ? h - '0' : (h | 0x20) - 'a' + 10);
+                        ++digits;
+                    }
+                    scratch += digits ? char(v) : 'x';
+                    break;
+                }
+                default:
+                    if (c >= '0' && c <= '7') {
+                        int v = c - '0';
+                        for (int d = 1; d < 3 && k + 1 < raw.size() && raw[k + 1] >= '0' && raw[k + 1] <= '7'; ++d)
+                            v = v * 8 + (raw[++k] - '0');
+                        scratch += char(v & 0xFF);
+                    } else {
+                        scratch += c;
+                    }
+                }
+            }
+            cell.Bytes = std::string_view(scratch.data() + start, scratch.size() - start);
+        }
+        cells.push_back(cell);
+        if (end >= n)
+            break;
+        i = end + 1;
+    }
+    return int(cells.size()) == expected;
 }
 
 } // namespace qv

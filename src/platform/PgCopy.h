@@ -6,7 +6,11 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <QVector>
+#include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv {
 
@@ -20,5 +24,31 @@ void AppendPgCopyText(QByteArray &out, std::string_view text);
 // Runs copySql ("COPY t (a, b) FROM STDIN") and sends data (rows of
 // tab-separated values, each ending in a line feed). False with the server's message.
 bool PgCopyRows(const QSqlDatabase &db, const QString &copySql, const QByteArray &data, QString *error);
+
+// Runs copySql ("COPY (SELECT ...) TO STDOUT") and hands row every line of
+// COPY's text format without its line feed. When row returns false the
+// command is cancelled on the server. False with the server's message.
+bool PgCopyOut(const QSqlDatabase &db, const QString &copySql, const std::function<bool(std::string_view line)> &row,
+               QString *error);
+
+// One column of a statement as the server describes it.
+struct TPgColumn {
+    QString Name;
+    quint32 TypeOid = 0;
+    quint32 TableOid = 0;
+    int ColumnNumber = 0;
+};
+// The columns the statement would return, asked of the server without running it.
+bool PgDescribe(const QSqlDatabase &db, const QString &sql, QVector<TPgColumn> *columns, QString *error);
+
+// One cell of a COPY text line: null (\N) or its bytes with the escapes undone.
+struct TPgCopyCell {
+    bool Null = false;
+    std::string_view Bytes;
+};
+// Splits a line of COPY's text format at its tabs and undoes the backslash
+// escapes; the unescaped bytes live in scratch until the next call. False
+// when the line does not hold the expected number of cells.
+bool SplitPgCopyLine(std::string_view line, int expected, std::vector<TPgCopyCell> &cells, std::string &scratch);
 
 } // namespace qv

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -134,6 +135,50 @@ TEST_F(AIChat, ATurnSendsTheConversationAndOffersTheSqlOfTheAnswer)
     QFile f(AISettingsPath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_FALSE(f.readAll().contains("sk-test"));
+}
+
+// A long answer goes below the transcript as it is, cut to what an answer may
+// hold and in lines the window lays out quickly; short ones stay whole.
+TEST_F(AIChat, AnAnswerIsAppendedAndALongOneIsCut)
+{
+    struct Case {
+        const char *Name;
+        int Length;
+        bool Cut;
+    };
+    const Case cases[] = {{"short", 40, false}, {"at the limit", 200000, false}, {"one long line", 1000000, true}};
+    TAnswered answers;
+    History = {{"user", "earlier"}, {"assistant", "before"}};
+    TAIAssistantDialog d(Settings, History, Host);
+    d.ActionBox->setCurrentIndex(caChat);
+    const QString before = d.Transcript->toPlainText();
+    qsizetype shownX = before.count(QLatin1Char('x'));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QByteArray text = QByteArray(c.Length - 1, 'x') + "\u00e9";
+        Server.Routes["/v1/chat/completions"] = {200, R"({"choices":[{"message":{"content":")" + text + R"("}}]})"};
+        const int turns = int(History.size());
+        Send(d, QString::fromLatin1(c.Name));
+        ASSERT_EQ(int(History.size()), turns + 2);
+        const QString kept = History.back().second;
+        const QString note = TLanguageManager::Instance()->Translate("ai.answer_cut");
+        if (c.Cut) {
+            EXPECT_TRUE(kept.startsWith(QString(200000, QLatin1Char('x')) + QLatin1Char('\n')));
+            EXPECT_EQ(kept.mid(200001), note.arg(QLocale().toString(200000), QLocale().toString(c.Length)));
+        } else {
+            EXPECT_EQ(kept, QString(c.Length - 1, QLatin1Char('x')) + QChar(0xE9));
+        }
+        const QString shown = d.Transcript->toPlainText();
+        EXPECT_TRUE(shown.startsWith(before));
+        EXPECT_TRUE(shown.contains(QStringLiteral("\u25B6 Tu: ") + QString::fromLatin1(c.Name) + QStringLiteral("\n\n\u25C0 AI: x")));
+        // Every kept character once: the transcript before the answer was not laid out again.
+        shownX += qMin(c.Length - 1, 200000);
+        EXPECT_EQ(QString(shown).remove(QLatin1Char('\n')).count(QLatin1Char('x')), shownX);
+        int longest = 0;
+        for (const QString &line : shown.split(QLatin1Char('\n')))
+            longest = qMax(longest, int(line.size()));
+        EXPECT_LE(longest, 2000 + 8);
+    }
 }
 
 TEST_F(AIChat, TheSchemaGoesAlongOnlyWhenTicked)

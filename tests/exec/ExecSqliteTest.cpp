@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "GridCases.h"
+#include "PagingCases.h"
 #include "ReplayCases.h"
 
 #include "editor/ExportRunner.h"
@@ -116,6 +117,19 @@ TEST_F(ExecSqlite, FirstBlockCountsTotalAndPagesThroughTheTable)
     ASSERT_TRUE(PageAndWait(true));
     EXPECT_EQ(Session.BlockOffset(), 8000);
     EXPECT_TRUE(Session.PrevEnabled);
+}
+
+TEST_F(ExecSqlite, BlocksHoldEveryRowOnce)
+{
+    qvtest::TPagingTable t;
+    t.Name = QStringLiteral("wide");
+    t.Create = QStringLiteral("CREATE TABLE %1 (id INTEGER NOT NULL PRIMARY KEY, grp INTEGER, filler TEXT)");
+    for (const char *shift : {"0", "10000"})
+        t.Fill.push_back(QStringLiteral("INSERT INTO %1 (id, grp, filler) SELECT id + %2, id % 7, hex(zeroblob(150)) || id FROM big")
+                             .arg(QStringLiteral("%1"), QLatin1String(shift)));
+    t.Rows = 20000;
+    qvtest::CheckBlocksHoldEveryRowOnce(Session, Conn.Database(), t, [this](const QString &sql) { return RunAndWait(sql); },
+                                        [this] { return PageAndWait(false); });
 }
 
 TEST_F(ExecSqlite, ParametersAndExecutedStatements)

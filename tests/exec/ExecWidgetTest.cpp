@@ -289,6 +289,24 @@ TEST_F(ExecWidget, SearchBoxFiltersTheLoadedRows)
     EXPECT_TRUE(p->FilterEdit()->text().isEmpty());
     EXPECT_EQ(p->VisibleRowCount(), 500);
 
+    // A new statement starts unfiltered, on this connection or on another one.
+    TDBConnection other;
+    other.Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + qvtest::ScratchDir() + QStringLiteral("/w_other.db")};
+    ASSERT_TRUE(other.Open());
+    QSqlQuery(other.Database()).exec(QStringLiteral("CREATE TABLE IF NOT EXISTS u (label TEXT)"));
+    QSqlQuery(other.Database()).exec(QStringLiteral("INSERT INTO u VALUES ('l1'), ('x')"));
+    struct Next { TDBConnection *Conn; const char *Sql; int Rows; };
+    const Next next[] = {{&Conn, "SELECT id, label FROM t WHERE id <= 30", 30}, {&other, "SELECT label FROM u", 2}};
+    for (const Next &n : next) {
+        SCOPED_TRACE(n.Sql);
+        p->FilterEdit()->setText(QStringLiteral("l15"));
+        Editor->ExecConnection = n.Conn;
+        RunQuery(QString::fromUtf8(n.Sql));
+        EXPECT_TRUE(p->FilterEdit()->text().isEmpty());
+        EXPECT_EQ(p->VisibleRowCount(), n.Rows);
+    }
+    Editor->ExecConnection = &Conn;
+
     // A result without text columns has nothing to search: every row stays.
     RunQuery(QStringLiteral("SELECT id, amount FROM t WHERE id <= 20"));
     p->FilterEdit()->setText(QStringLiteral("1"));

@@ -104,7 +104,7 @@ TEST(ExecStatement, BlockStatementsPerDialect)
     EXPECT_EQ(FirstBlockStatement(QStringLiteral("select * from t"), sdFirebird), QStringLiteral("select FIRST 1000 * from t"));
     EXPECT_EQ(FirstBlockStatement(QStringLiteral("select first 5 * from t"), sdFirebird), QStringLiteral("select first 5 * from t"));
     EXPECT_EQ(FirstBlockStatement(QStringLiteral("insert into t select * from u"), sdFirebird), QStringLiteral("insert into t select * from u"));
-    // PostgreSQL and MariaDB get a server limit of one block and one row.
+    // PostgreSQL, MariaDB and SQLite get a server limit of one block and one row.
     struct FirstCase { const char *Sql; TSQLDialect D; const char *Expected; };
     const FirstCase first[] = {
         {"select * from t;", sdPostgreSQL, "select * from t\nLIMIT 1001"},
@@ -116,7 +116,7 @@ TEST(ExecStatement, BlockStatementsPerDialect)
         {"select * from t for update", sdPostgreSQL, "select * from t for update\nLIMIT 1001"},
         {"explain select * from t", sdPostgreSQL, "explain select * from t"},
         {"values (1), (2)", sdMySQL, "values (1), (2)"},
-        {"select * from t", sdSQLite, "select * from t"},
+        {"select * from t order by name", sdSQLite, "select * from t order by name\nLIMIT 1001"},
         {"select * from t", sdSQLServer, "select * from t"},
     };
     for (const FirstCase &c : first)

@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1697u);
+    EXPECT_EQ(unique.size(), 1699u);
     EXPECT_EQ(perNs.size(), 38u);
-    EXPECT_EQ(perClass["core"], 1301);
+    EXPECT_EQ(perClass["core"], 1303);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1697, 1697, 0, 0});
-    ExpectTotals({"en", 1697, 1697, 0, 0});
+    ExpectTotals({"it", 1699, 1699, 0, 0});
+    ExpectTotals({"en", 1699, 1699, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -423,7 +423,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1697, 1697, 0, 0});
+        ExpectTotals({code, 1699, 1699, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)

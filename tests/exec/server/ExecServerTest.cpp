@@ -3,11 +3,13 @@
 #include "TestSupport.h"
 
 #include "../GridCases.h"
+#include "../PagingCases.h"
 #include "../ReplayCases.h"
 
 #include "editor/ExportRunner.h"
 #include "editor/ResultSession.h"
 #include "editor/SQLExecScript.h"
+#include "i18n/Langmanager.h"
 #include "platform/Connection.h"
 
 #include <QFile>
@@ -87,7 +89,7 @@ protected:
     void Drop()
     {
         QSqlQuery q(Conn.Database());
-        for (const char *t : {"qv_exec_big", "qv_exec_nokey", "qv_exec_types"})
+        for (const char *t : {"qv_exec_big", "qv_exec_nokey", "qv_exec_types", "qv_exec_wide"})
             q.exec(T(QStringLiteral("DROP TABLE ") + QLatin1String(t)));
     }
     void Exec(const char *sql)
@@ -97,7 +99,7 @@ protected:
     }
     QString T(QString sql) const
     {
-        for (const char *t : {"qv_exec_big", "qv_exec_nokey", "qv_exec_types", "qv_missing"})
+        for (const char *t : {"qv_exec_big", "qv_exec_nokey", "qv_exec_types", "qv_exec_wide", "qv_missing"})
             sql.replace(QLatin1String(t), QLatin1String(t) + QLatin1Char('_') + Suffix);
         return sql;
     }
@@ -345,6 +347,52 @@ TEST_P(ExecServer, ParametersPagingAndCount)
     EXPECT_FALSE(Session.NextEnabled);
     ASSERT_TRUE(Wait([&] { return Session.FetchBlock(true); }));
     EXPECT_EQ(Session.Model()->data(Session.Model()->index(0, 0), Qt::UserRole).toInt(), 8006);
+}
+
+// Rows of some 300 bytes each. On PostgreSQL 120000 of them, 41 MB, more than a
+// quarter of the server's 128 MB of shared buffers: there a scan without ORDER
+// BY starts where the last one stopped, so a block run again would repeat some
+// rows and miss others (paged by LIMIT and OFFSET, 120 blocks show some 80000 ids).
+TEST_P(ExecServer, BlocksHoldEveryRowOnce)
+{
+    qvtest::TPagingTable t;
+    t.Name = T(QStringLiteral("qv_exec_wide"));
+    t.Create = QStringLiteral("CREATE TABLE %1 (id INTEGER NOT NULL PRIMARY KEY, grp INTEGER, filler VARCHAR(400))");
+    if (E->Dialect == sdPostgreSQL) {
+        t.Fill.push_back(QStringLiteral("INSERT INTO %1 (id, grp, filler) SELECT g, MOD(g, 7), repeat('x', 300) || g FROM generate_series(1, 120000) g"));
+        t.Rows = 120000;
+    } else {
+        const char *const filler[] = {nullptr, "CONCAT(REPEAT('x', 300), id)", "LPAD('', 300, 'x') || id"};
+        for (const char *shift : {"0", "10000"})
+            t.Fill.push_back(QStringLiteral("INSERT INTO %1 (id, grp, filler) SELECT id + %2, MOD(id, 7), %3 FROM %4")
+                                 .arg(QStringLiteral("%1"), QLatin1String(shift), QLatin1String(filler[GetParam()]), T(QStringLiteral("qv_exec_big"))));
+        t.Rows = 20000;
+    }
+    qvtest::CheckBlocksHoldEveryRowOnce(Session, Conn.Database(), t, [this](const QString &sql) {
+        return Wait([&] { return Session.Execute(sql) == TResultSession::srStarted; });
+    }, [this] { return Wait([&] { return Session.FetchBlock(false); }); });
+    Sql.reset(); // the session's attachment goes first, or Firebird keeps the table in use
+}
+
+TEST_P(ExecServer, CursorOfTheUsersTransactionEndsWithIt)
+{
+    if (E->Dialect != sdPostgreSQL)
+        GTEST_SKIP() << "only PostgreSQL keeps the result on the server";
+    QString err;
+    ASSERT_TRUE(Sql->TransactionSync(txBegin, &err)) << err.toStdString();
+    ASSERT_TRUE(Run(QStringLiteral("SELECT id, name FROM qv_exec_big")));
+    EXPECT_EQ(Session.Total(), 10000);
+    ASSERT_TRUE(Wait([&] { return Session.FetchBlock(false); }));
+    EXPECT_EQ(Session.Model()->rowCount(), 1000);
+    ASSERT_TRUE(Sql->TransactionSync(txRollback, &err)) << err.toStdString();
+    EXPECT_FALSE(Wait([&] { return Session.FetchBlock(false); }));
+    EXPECT_EQ(Session.StatusText, Tr(QStringLiteral("editor.cursor_gone")));
+    EXPECT_FALSE(Session.NextEnabled);
+    EXPECT_FALSE(Session.FetchBlock(true));
+    // The next run reads afresh.
+    ASSERT_TRUE(Run(QStringLiteral("SELECT id, name FROM qv_exec_big")));
+    ASSERT_TRUE(Wait([&] { return Session.FetchBlock(false); }));
+    EXPECT_EQ(Session.Model()->rowCount(), 1000);
 }
 
 TEST_P(ExecServer, EditApplyAndRollback)

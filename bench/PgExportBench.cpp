@@ -1,0 +1,126 @@
+// CSV export of a PostgreSQL table holding a timestamp column, against psql's
+// \copy of the same statement in the same run: wall time, the program's CPU
+// time and its memory peak for 1k rows and for the full size.
+// Needs QV_TEST_PG_HOST/PORT/USER/PASSWORD/DB (source build/servers.env).
+#include "BenchSupport.h"
+
+#include "editor/ExportRunner.h"
+#include "platform/Connection.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+using namespace qv;
+
+namespace {
+
+void Exec(QSqlQuery &q, const QString &sql)
+{
+    QV_BENCH_CHECK(q.exec(sql), "%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+}
+
+void MakeTable(QSqlQuery &q, const QString &name, qint64 rows)
+{
+    Exec(q, QStringLiteral("DROP TABLE IF EXISTS ") + name);
+    Exec(q, QStringLiteral("CREATE UNLOGGED TABLE %1 AS SELECT g::bigint AS id, 'name ' || g AS name, (g * 0.25)::numeric(14,2) AS amount, "
+                           "TIMESTAMP '2020-01-01' + g * INTERVAL '17 seconds' + (g % 1000) * INTERVAL '1 millisecond' AS created, "
+                           "CASE WHEN g % 10 = 0 THEN NULL ELSE 'note, \"' || g || '\"' END AS note FROM generate_series(1, %2) AS g")
+                .arg(name)
+                .arg(rows));
+    Exec(q, QStringLiteral("ANALYZE ") + name);
+}
+
+qint64 Lines(const QString &file)
+{
+    QFile f(file);
+    QV_BENCH_CHECK(f.open(QIODevice::ReadOnly), "cannot read %s", qPrintable(file));
+    qint64 n = 0;
+    while (!f.atEnd()) {
+        const QByteArray chunk = f.read(1 << 20);
+        n += chunk.count('\n');
+    }
+    return n;
+}
+
+struct TRun {
+    double Ms = 0;
+    double CpuMs = 0;
+    long PeakDeltaKb = 0;
+};
+
+TRun Export(TDBConnection &conn, const QString &table, qint64 rows, const QString &file)
+{
+    const long idle = qvbench::StatusKb("VmRSS:");
+    qvbench::ResetPeak();
+    const double cpu = qvbench::CpuMs();
+    QElapsedTimer t;
+    t.start();
+    std::atomic<qint64> progress{0};
+    std::atomic_bool cancel{false};
+    const TExportOutcome out = ExportStatement(conn.Database(), QStringLiteral("SELECT * FROM ") + table, efCSV, {}, file, &progress, &cancel);
+    TRun r;
+    r.Ms = t.nsecsElapsed() / 1e6;
+    r.CpuMs = qvbench::CpuMs() - cpu;
+    r.PeakDeltaKb = qvbench::StatusKb("VmHWM:") - idle;
+    QV_BENCH_CHECK(out.Ok, "export failed: %s", qPrintable(out.Error));
+    QV_BENCH_CHECK(out.Rows == rows, "export wrote %lld rows of %lld", out.Rows, rows);
+    QV_BENCH_CHECK(Lines(file) == rows + 1, "the file does not hold a header and %lld lines", rows);
+    return r;
+}
+
+} // namespace
+
+// Arguments: [rows] [runs].
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    qvbench::TWatchdog watchdog(qvbench::CiMode() ? 900 : 3600);
+    qvbench::PrintLoad();
+    if (qvbench::PgParams().isEmpty())
+        qvbench::Skip("QV_TEST_PG_* not set (source build/servers.env)");
+    const qint64 rows = argc > 1 ? QByteArray(argv[1]).toLongLong() : qvbench::Size(1000000, 200000);
+    const int runs = argc > 2 ? qMax(1, QByteArray(argv[2]).toInt()) : 3;
+    TDBConnection conn;
+    conn.Params = qvbench::PgParams();
+    QString error;
+    QV_BENCH_CHECK(conn.Open(&error), "cannot connect: %s", qPrintable(error));
+    QSqlQuery q(conn.Database());
+    QElapsedTimer tg;
+    tg.start();
+    MakeTable(q, QStringLiteral("qv_bench_export"), rows);
+    MakeTable(q, QStringLiteral("qv_bench_export_small"), 1000);
+    std::printf("table: %lld rows (id, name, amount, created timestamp, note) in %lld ms\n", rows, tg.elapsed());
+
+    QTemporaryDir dir;
+    QV_BENCH_CHECK(dir.isValid(), "no temporary folder");
+    const QString ours = dir.filePath(QStringLiteral("ours.csv")), theirs = dir.filePath(QStringLiteral("psql.csv"));
+    QStringList copy = qvbench::PsqlArgs();
+    copy << QStringLiteral("-c") << QStringLiteral("\\copy (SELECT * FROM qv_bench_export) TO '%1' WITH (FORMAT csv, HEADER)").arg(theirs);
+    std::vector<double> ratios, mine, psql, cpu;
+    long peakBig = 0;
+    for (int run = 1; run <= runs; ++run) {
+        const double cli = qvbench::RunTool(QStringLiteral("psql"), copy, QString(), qvbench::PgEnv());
+        QV_BENCH_CHECK(Lines(theirs) == rows + 1, "psql wrote no header and %lld lines", rows);
+        const TRun r = Export(conn, QStringLiteral("qv_bench_export"), rows, ours);
+        std::printf("run %d: program %8.1f ms (CPU %8.1f ms, peak +%ld kB, %lld bytes) | psql \\copy %8.1f ms (%lld bytes) | ratio %.3f\n",
+                    run, r.Ms, r.CpuMs, r.PeakDeltaKb, qlonglong(QFileInfo(ours).size()), cli, qlonglong(QFileInfo(theirs).size()),
+                    r.Ms / cli);
+        ratios.push_back(r.Ms / cli);
+        mine.push_back(r.Ms);
+        psql.push_back(cli);
+        cpu.push_back(r.CpuMs);
+        peakBig = std::max(peakBig, r.PeakDeltaKb);
+    }
+    const TRun small = Export(conn, QStringLiteral("qv_bench_export_small"), 1000, ours);
+    std::printf("median: program %.1f ms (CPU %.1f ms, %.0f rows/s), psql \\copy %.1f ms\n", qvbench::Median(mine), qvbench::Median(cpu),
+                rows * 1000.0 / qvbench::Median(mine), qvbench::Median(psql));
+    std::printf("memory peak above idle: %ld kB for 1000 rows, %ld kB for %lld rows\n", small.PeakDeltaKb, peakBig, rows);
+    qvbench::Target("PG CSV export / psql \\copy (median ratio)", qvbench::Median(ratios), qvbench::AtMost, 1.0, "x", qvbench::Ratio);
+    qvbench::Target("PG CSV export memory, full size over 1k rows", (peakBig - small.PeakDeltaKb) / 1024.0, qvbench::AtMost, 20, "MB");
+    Exec(q, QStringLiteral("DROP TABLE qv_bench_export"));
+    Exec(q, QStringLiteral("DROP TABLE qv_bench_export_small"));
+    return qvbench::Finish();
+}

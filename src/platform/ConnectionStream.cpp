@@ -1,0 +1,275 @@
+#include "platform/ConnectionStream.h"
+
+#include "platform/ConnectionNative.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+namespace qv {
+
+namespace {
+
+// The client library's MYSQL_FIELD, unchanged in layout since MySQL 4.1 and
+// in every MariaDB client; reached through mysql_fetch_field_direct only.
+struct TMyField {
+    char *Name;
+    char *OrgName;
+    char *Table;
+    char *OrgTable;
+    char *Db;
+    char *Catalog;
+    char *Def;
+    unsigned long Length;
+    unsigned long MaxLength;
+    unsigned int NameLength, OrgNameLength, TableLength, OrgTableLength, DbLength, CatalogLength, DefLength;
+    unsigned int Flags;
+    unsigned int Decimals;
+    unsigned int CharsetNr;
+    int Type;
+    void *Extension;
+};
+
+// Type ids and flags of the client protocol.
+enum : int {
+    MyDecimal = 0, MyTiny = 1, MyShort = 2, MyLong = 3, MyFloat = 4, MyDouble = 5, MyTimestamp = 7, MyLongLong = 8,
+    MyInt24 = 9, MyDate = 10, MyTime = 11, MyDateTime = 12, MyYear = 13, MyJson = 245, MyNewDecimal = 246,
+    MyEnum = 247, MySet = 248, MyTinyBlob = 249, MyMediumBlob = 250, MyLongBlob = 251, MyBlob = 252, MyVarString = 253,
+    MyString = 254, MyGeometry = 255
+};
+constexpr unsigned MyNotNullFlag = 1, MyUnsignedFlag = 32, MyBinaryFlag = 128, MyAutoIncrementFlag = 512;
+
+struct TMy {
+    int (*RealQuery)(void *, const char *, unsigned long) = nullptr;
+    void *(*UseResult)(void *) = nullptr;
+    void *(*StoreResult)(void *) = nullptr;
+    unsigned (*FieldCount)(void *) = nullptr;
+    unsigned (*NumFields)(void *) = nullptr;
+    const TMyField *(*FetchFieldDirect)(void *, unsigned) = nullptr;
+    char **(*FetchRow)(void *) = nullptr;
+    unsigned long *(*FetchLengths)(void *) = nullptr;
+    void (*FreeResult)(void *) = nullptr;
+    unsigned (*Errno)(void *) = nullptr;
+    const char *(*ErrorText)(void *) = nullptr;
+    char (*MoreResults)(void *) = nullptr;
+    int (*NextResult)(void *) = nullptr;
+    char (*Eof)(void *) = nullptr; // optional
+    bool Ok() const
+    {
+        return RealQuery && UseResult && StoreResult && FieldCount && NumFields && FetchFieldDirect && FetchRow && FetchLengths &&
+               FreeResult && Errno && ErrorText && MoreResults && NextResult;
+    }
+};
+
+const TMy &My()
+{
+    static const TMy my = [] {
+        TMy m;
+        m.RealQuery = reinterpret_cast<decltype(m.RealQuery)>(MyFunction("mysql_real_query"));
+        m.UseResult = reinterpret_cast<decltype(m.UseResult)>(MyFunction("mysql_use_result"));
+        m.StoreResult = reinterpret_cast<decltype(m.StoreResult)>(MyFunction("mysql_store_result"));
+        m.FieldCount = reinterpret_cast<decltype(m.FieldCount)>(MyFunction("mysql_field_count"));
+        m.NumFields = reinterpret_cast<decltype(m.NumFields)>(MyFunction("mysql_num_fields"));
+        m.FetchFieldDirect = reinterpret_cast<decltype(m.FetchFieldDirect)>(MyFunction("mysql_fetch_field_direct"));
+        m.FetchRow = reinterpret_cast<decltype(m.FetchRow)>(MyFunction("mysql_fetch_row"));
+        m.FetchLengths = reinterpret_cast<decltype(m.FetchLengths)>(MyFunction("mysql_fetch_lengths"));
+        m.FreeResult = reinterpret_cast<decltype(m.FreeResult)>(MyFunction("mysql_free_result"));
+        m.Errno = reinterpret_cast<decltype(m.Errno)>(MyFunction("mysql_errno"));
+        m.ErrorText = reinterpret_cast<decltype(m.ErrorText)>(MyFunction("mysql_error"));
+        m.MoreResults = reinterpret_cast<decltype(m.MoreResults)>(MyFunction("mysql_more_results"));
+        m.NextResult = reinterpret_cast<decltype(m.NextResult)>(MyFunction("mysql_next_result"));
+        m.Eof = reinterpret_cast<decltype(m.Eof)>(MyFunction("mysql_eof"));
+        return m;
+    }();
+    return my;
+}
+
+// The Qt type the MySQL driver reads a column of this type into.
+QMetaType MyQtType(int type, unsigned flags)
+{
+    const bool isUnsigned = flags & MyUnsignedFlag;
+    switch (type) {
+    case MyTiny: return QMetaType(isUnsigned ? QMetaType::UChar : QMetaType::Char);
+    case MyShort: return QMetaType(isUnsigned ? QMetaType::UShort : QMetaType::Short);
+    case MyLong:
+    case MyInt24: return QMetaType(isUnsigned ? QMetaType::UInt : QMetaType::Int);
+    case MyYear: return QMetaType(QMetaType::Int);
+    case MyLongLong: return QMetaType(isUnsigned ? QMetaType::ULongLong : QMetaType::LongLong);
+    case MyFloat:
+    case MyDouble:
+    case MyDecimal:
+    case MyNewDecimal: return QMetaType(QMetaType::Double);
+    case MyDate: return QMetaType(QMetaType::QDate);
+    case MyDateTime:
+    case MyTimestamp: return QMetaType(QMetaType::QDateTime);
+    case MyString:
+    case MyVarString:
+    case MyBlob:
+    case MyTinyBlob:
+    case MyMediumBlob:
+    case MyLongBlob:
+    case MyGeometry:
+    case MyJson: return QMetaType((flags & MyBinaryFlag) ? QMetaType::QByteArray : QMetaType::QString);
+    default: return QMetaType(QMetaType::QString); // bit fields too: their raw bytes as text
+    }
+}
+
+QString Utf8(const char *s)
+{
+    return s ? QString::fromUtf8(s) : QString();
+}
+
+} // namespace
+
+QVariant MyTextValue(const TStreamColumn &column, const char *data, qsizetype size)
+{
+    const QMetaType type = column.Field.metaType();
+    if (!data)
+        return QVariant(type);
+    if (type.id() == QMetaType::QByteArray)
+        return QByteArray(data, size);
+    QString val = QString::fromUtf8(data, size);
+    switch (type.id()) {
+    case QMetaType::LongLong: return QVariant(val.toLongLong());
+    case QMetaType::ULongLong: return QVariant(val.toULongLong());
+    case QMetaType::Char:
+    case QMetaType::Short:
+    case QMetaType::Int: return QVariant(val.toInt());
+    case QMetaType::UChar:
+    case QMetaType::UShort:
+    case QMetaType::UInt: return QVariant(val.toUInt());
+    // Decimals keep every digit as text (the high-precision reading).
+    case QMetaType::Double: return QVariant(val);
+    case QMetaType::QDate: return val.isEmpty() ? QVariant(QDate()) : QVariant(QDate::fromString(val, Qt::ISODate));
+    case QMetaType::QDateTime:
+        if (val.isEmpty())
+            return QVariant(QDateTime());
+        // Old TIMESTAMP columns come as yyyyMMddhhmmss.
+        if (val.size() == 14)
+            val.insert(4, u'-').insert(7, u'-').insert(10, u'T').insert(13, u':').insert(16, u':');
+        return QVariant(QDateTime::fromString(val, Qt::ISODate));
+    default: return QVariant(val);
+    }
+}
+
+TMyResultStream::~TMyResultStream()
+{
+    Close();
+}
+
+bool TMyResultStream::Available(const QSqlDatabase &db)
+{
+    return NativeHandle(db, "MYSQL*") && My().Ok();
+}
+
+bool TMyResultStream::Start(const QSqlDatabase &db, const QString &sql, QString *error)
+{
+    Close();
+    FColumns.clear();
+    FError.clear();
+    const TMy &my = My();
+    FConn = NativeHandle(db, "MYSQL*");
+    if (!FConn || !my.Ok()) {
+        FConn = nullptr;
+        *error = QStringLiteral("The MySQL client library offers no unbuffered read");
+        return false;
+    }
+    const QByteArray text = sql.toUtf8();
+    if (my.RealQuery(FConn, text.constData(), static_cast<unsigned long>(text.size())) != 0) {
+        *error = Utf8(my.ErrorText(FConn)).trimmed();
+        FConn = nullptr;
+        return false;
+    }
+    FResult = my.UseResult(FConn);
+    if (!FResult) {
+        if (my.FieldCount(FConn) != 0) {
+            *error = Utf8(my.ErrorText(FConn)).trimmed();
+            FConn = nullptr;
+            return false;
+        }
+        // A statement without rows: done already.
+        Close();
+        return true;
+    }
+    const unsigned n = my.NumFields(FResult);
+    for (unsigned i = 0; i < n; ++i) {
+        const TMyField *f = my.FetchFieldDirect(FResult, i);
+        if (!f) {
+            *error = QStringLiteral("The MySQL client library described no column %1").arg(i + 1);
+            Close();
+            return false;
+        }
+        TStreamColumn c;
+        c.Field = QSqlField(Utf8(f->Name), MyQtType(f->Type, f->Flags), Utf8(f->Table));
+        c.Field.setRequired(f->Flags & MyNotNullFlag);
+        c.Field.setLength(int(f->Length));
+        c.Field.setPrecision(int(f->Decimals));
+        c.Field.setSqlType(f->Type);
+        c.Field.setAutoValue(f->Flags & MyAutoIncrementFlag);
+        c.Schema = Utf8(f->Db);
+        c.OrgTable = Utf8(f->OrgTable);
+        c.OrgColumn = c.OrgTable.isEmpty() ? QString() : Utf8(f->OrgName);
+        c.EngineType = f->Type;
+        c.Flags = f->Flags;
+        c.CharsetNr = int(f->CharsetNr);
+        FColumns << c;
+    }
+    return true;
+}
+
+bool TMyResultStream::Next()
+{
+    if (!FResult)
+        return false;
+    const TMy &my = My();
+    FRow = my.FetchRow(FResult);
+    if (!FRow) {
+        if (my.Errno(FConn) != 0)
+            FError = Utf8(my.ErrorText(FConn)).trimmed();
+        else if (my.Eof && !my.Eof(FResult))
+            // The client library dropped the rest, as it does for another statement sent meanwhile.
+            FError = QStringLiteral("The result was dropped before its end");
+        FLengths = nullptr;
+        return false;
+    }
+    FLengths = my.FetchLengths(FResult);
+    return FLengths != nullptr;
+}
+
+bool TMyResultStream::IsNull(int column) const
+{
+    return !FRow || !FRow[column];
+}
+
+std::string_view TMyResultStream::Bytes(int column) const
+{
+    if (IsNull(column))
+        return {};
+    return std::string_view(FRow[column], size_t(FLengths[column]));
+}
+
+QVariant TMyResultStream::Value(int column) const
+{
+    const std::string_view b = Bytes(column);
+    return MyTextValue(FColumns[column], IsNull(column) ? nullptr : b.data(), qsizetype(b.size()));
+}
+
+void TMyResultStream::Close()
+{
+    const TMy &my = My();
+    if (FResult) {
+        // Freeing an unbuffered result reads and drops the rows still on the way.
+        my.FreeResult(FResult);
+        FResult = nullptr;
+    }
+    if (FConn) {
+        while (my.MoreResults(FConn) && my.NextResult(FConn) == 0)
+            if (void *extra = my.StoreResult(FConn))
+                my.FreeResult(extra);
+    }
+    FConn = nullptr;
+    FRow = nullptr;
+    FLengths = nullptr;
+}
+
+} // namespace qv
