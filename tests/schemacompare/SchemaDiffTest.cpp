@@ -39,9 +39,10 @@ struct LiveVsModel : ::testing::Test {
     {
         const TDBTagSnapshot *model = Models.ModelFor(&Db);
         EXPECT_TRUE(model && model->Ok);
-        const TLiveCatalog live = ReadLiveCatalog(&Db);
+        TDBTagSide side;
+        side.Connection = &Db;
+        const TDBTagSnapshot live = ReadSchemaSnapshot(side);
         EXPECT_TRUE(live.Ok) << live.Error.toStdString();
-        EXPECT_EQ(live.QueryCount, 2);
         return BuildSchemaDiff(*model, live, sdSQLite);
     }
 };
@@ -87,7 +88,7 @@ TEST_F(LiveVsModel, ApplyingAddsWhatTheModelHasAndASecondCompareFindsOnlyRemoval
 TEST_F(LiveVsModel, AFailingStatementUndoesTheWholeRun)
 {
     auto items = Diff();
-    items.insert(items.begin() + 1, {0, QStringLiteral("TABLE"), QStringLiteral("BAD"), QStringLiteral("CREATE TABLE (")});
+    items.insert(items.begin() + 1, {0, QStringLiteral("TABLE"), QStringLiteral("BAD"), QStringLiteral("CREATE TABLE ("), {}});
     const TApplyReport report = ApplySchemaDiff(&Db, sdSQLite, items);
     EXPECT_TRUE(report.RolledBack);
     ASSERT_EQ(report.Failures.size(), 1);

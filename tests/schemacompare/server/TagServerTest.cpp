@@ -73,11 +73,31 @@ QString Untagged(const QString &list, const QString &tag)
     return tag.isEmpty() ? s : s.replace(tag, QString(), Qt::CaseInsensitive);
 }
 
+TCatalogSide CatalogOf(const Engine &e, TSQLDialect d)
+{
+    TCatalogSide c;
+    c.Connection = e.Conn.get();
+    c.Dialect = d;
+    c.Tag = e.Side.InitialTag;
+    c.Schema = d == sdMySQL && e.Side.Schema.isEmpty() ? MariaDbSettings()->Database : e.Side.Schema;
+    return c;
+}
+
+// After the script both catalogues, read by the test's own queries, hold the same
+// schema: in the engine's own texts when both are one engine.
+void ExpectSameCatalogue(const Engine &src, const Engine &dst, TSQLDialect srcDialect, TSQLDialect dstDialect)
+{
+    const bool exact = srcDialect == dstDialect;
+    const QStringList a = CatalogFacts(CatalogOf(src, srcDialect), exact), b = CatalogFacts(CatalogOf(dst, dstDialect), exact);
+    EXPECT_FALSE(a.isEmpty());
+    EXPECT_EQ(a.join(QLatin1Char('\n')).toStdString(), b.join(QLatin1Char('\n')).toStdString());
+}
+
 void ExpectCleanRoundTrip(Engine &src, Engine &dst, TSQLDialect srcDialect, TSQLDialect dstDialect, const char *first,
                           const std::function<void()> &afterFixtures = nullptr)
 {
     Exec(*src.Conn, TagSourceFixture(srcDialect, src.Side.InitialTag));
-    Exec(*dst.Conn, TagTargetFixture(dstDialect, dst.Side.InitialTag));
+    Exec(*dst.Conn, TagTargetFixture(dstDialect, dst.Side.InitialTag, srcDialect == dstDialect));
     if (afterFixtures)
         afterFixtures();
     const TRoundTrip r = RunTagRoundTrip(src.Side, dst.Side);
@@ -85,8 +105,9 @@ void ExpectCleanRoundTrip(Engine &src, Engine &dst, TSQLDialect srcDialect, TSQL
         EXPECT_EQ(Untagged(Untagged(DiffList(r.First), src.Side.InitialTag), dst.Side.InitialTag).toStdString(), first)
             << r.Script.toStdString();
     EXPECT_TRUE(r.Second.empty()) << DiffList(r.Second).toStdString() << "\n" << r.Script.toStdString();
+    EXPECT_EQ(r.Run.Transactional, dstDialect != sdMySQL);
+    ExpectSameCatalogue(src, dst, srcDialect, dstDialect);
 }
-
 
 } // namespace
 
@@ -102,7 +123,7 @@ TEST(TagServer, PostgreSQLToPostgreSQL)
     a.Side.Schema = QStringLiteral("scq_src");
     const TDBTagSnapshot before = ReadSchemaSnapshot(a.Side);
     EXPECT_TRUE(before.Ok && before.Tables.empty());
-    EXPECT_EQ(before.QueryCount, 4);
+    EXPECT_EQ(before.QueryCount, 6);
     // The target's session looks at public: the script itself must go to the compared schema.
     ExpectCleanRoundTrip(a, b, sdPostgreSQL, sdPostgreSQL, FixtureDiffs(), [&] {
         Exec(*b.Conn, QStringLiteral("SET search_path TO public;"));
