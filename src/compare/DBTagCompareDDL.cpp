@@ -4,6 +4,7 @@
 #include "compare/SqlExpression.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <map>
 #include <set>
 #include <algorithm>
@@ -366,7 +367,8 @@ QString ReplaceFirstCI(const QString &text, const QString &what, const QString &
 
 QString Commented(const QString &text)
 {
-    QStringList lines = text.split(CRLF);
+    static const QRegularExpression breaks(QStringLiteral("\\r\\n|\\r|\\n"));
+    QStringList lines = text.split(breaks);
     for (QString &l : lines)
         if (!l.startsWith(QLatin1String("--")))
             l.prepend(QStringLiteral("-- "));

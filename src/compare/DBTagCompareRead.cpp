@@ -231,7 +231,8 @@ TDBTagCatalogSQL TagCatalogSQL(TSQLDialect dialect)
             " ON cc.CONSTRAINT_SCHEMA=tc.CONSTRAINT_SCHEMA AND cc.CONSTRAINT_NAME=tc.CONSTRAINT_NAME"
             " WHERE tc.CONSTRAINT_TYPE='CHECK' AND tc.TABLE_SCHEMA=%1 ORDER BY tc.TABLE_NAME, cc.CONSTRAINT_NAME").arg(schema);
         s.Views = QStringLiteral(
-            "SELECT TABLE_NAME AS VNAME, VIEW_DEFINITION AS VBODY FROM INFORMATION_SCHEMA.VIEWS WHERE TABLE_SCHEMA=%1"
+            "SELECT TABLE_NAME AS VNAME, VIEW_DEFINITION AS VBODY, TABLE_SCHEMA AS VSCHEMA FROM INFORMATION_SCHEMA.VIEWS"
+            " WHERE TABLE_SCHEMA=%1"
             " ORDER BY TABLE_NAME").arg(schema);
         break;
     }
@@ -773,6 +774,10 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
     {
         const int vn = rows.Column(QStringLiteral("VNAME")), body = rows.Column(QStringLiteral("VBODY"));
         const int create = rows.Column(QStringLiteral("VSQL"));
+        // The database read when none was named: its name qualifies the names in the bodies.
+        const int schema = rows.Column(QStringLiteral("VSCHEMA"));
+        if (snap.Schema.isEmpty() && schema >= 0 && rows.Count() > 0)
+            snap.Schema = TagTrim(Text(rows, 0, schema));
         for (int r = 0; r < rows.Count(); ++r) {
             TDBTagView v;
             v.PhysicalName = TagTrim(Text(rows, r, vn));

@@ -81,7 +81,7 @@ TSchemaDiffDialog::TSchemaDiffDialog(QWidget *owner, const std::vector<TSchemaDi
     bar->addWidget(CloseButton);
     root->addLayout(bar);
     root->addWidget(NoteLabel);
-    NotComparedLabel = new QLabel(notCompared.join(QLatin1Char('\n')), this);
+    NotComparedLabel = new QLabel(Tr(QStringLiteral("tc.nc_heading")) + QLatin1Char('\n') + notCompared.join(QLatin1Char('\n')), this);
     NotComparedLabel->setWordWrap(true);
     NotComparedLabel->setVisible(!notCompared.isEmpty());
     root->addWidget(NotComparedLabel);
@@ -160,7 +160,10 @@ void RunSchemaCompareCommand(QWidget *owner, TPalvenor *explorer, TExplorerSchem
     // "No differences" holds only for what was compared: the rest is named.
     const QStringList notCompared = SchemaDiffNotCompared(*model, live);
     if (entries.empty()) {
-        ShowMessage(owner, title, Tr(QStringLiteral("sc.in_sync")) + QStringLiteral("\n\n") + notCompared.join(QLatin1Char('\n')));
+        const QString rest = notCompared.isEmpty() ? QString()
+                                                   : QStringLiteral("\n\n") + Tr(QStringLiteral("tc.nc_heading")) + QLatin1Char('\n') +
+                                                         notCompared.join(QLatin1Char('\n'));
+        ShowMessage(owner, title, Tr(QStringLiteral("sc.in_sync")) + rest);
         return;
     }
     TSchemaDiffDialog dialog(owner, entries, conn, dialect, slot->Name, notCompared);

@@ -888,6 +888,55 @@ QString RewriteViewBody(const QString &body, TSQLDialect dialect, const QStringL
     return out.trimmed();
 }
 
+namespace {
+
+// After a literal at i (bare or in parentheses), a :: cast that only spells the
+// literal's own kind: a number as a number type, a string as a text type. Gives
+// the index past the cast, or 0 when there is none such.
+size_t PastLiteralCast(const std::vector<TSqlToken> &t, size_t i, size_t end, const TSqlToken **literal)
+{
+    size_t at = i;
+    if (IsSymbol(t[at], "(")) {
+        if (at + 2 >= end || !IsSymbol(t[at + 2], ")"))
+            return 0;
+        ++at;
+    }
+    if (t[at].Kind != TSqlToken::Number && t[at].Kind != TSqlToken::String)
+        return 0;
+    *literal = &t[at];
+    at += IsSymbol(t[i], "(") ? 2 : 1;
+    if (at >= end || !IsSymbol(t[at], "::"))
+        return 0;
+    ++at;
+    QStringList words;
+    static const char *const tails[] = {"varying", "precision"};
+    while (at < end && t[at].Kind == TSqlToken::Word) {
+        bool tail = false;
+        for (const char *w : tails)
+            tail = tail || IsWord(t[at], w);
+        if (!words.isEmpty() && !tail)
+            break;
+        words << t[at++].Text.toLower();
+    }
+    if (at + 2 < end && IsSymbol(t[at], "(") && t[at + 1].Kind == TSqlToken::Number && IsSymbol(t[at + 2], ")"))
+        at += 3;
+    const QString type = words.join(QLatin1Char(' '));
+    static const char *const numbers[] = {"integer", "int", "int4", "int8", "bigint", "smallint", "numeric", "decimal",
+                                          "double precision", "real"};
+    static const char *const texts[] = {"text", "character varying", "varchar", "character", "char", "bpchar"};
+    bool fits = false;
+    if ((*literal)->Kind == TSqlToken::Number) {
+        for (const char *n : numbers)
+            fits = fits || type == QLatin1String(n);
+    } else {
+        for (const char *n : texts)
+            fits = fits || type == QLatin1String(n);
+    }
+    return fits ? at : 0;
+}
+
+} // namespace
+
 QString PortableViewBody(const QString &body, TSQLDialect from, TSQLDialect to,
                          const std::function<QString(const QString &)> &spellName)
 {
@@ -911,6 +960,13 @@ QString PortableViewBody(const QString &body, TSQLDialect from, TSQLDialect to,
     QStringList out;
     for (size_t i = 0; i < end; ++i) {
         const TSqlToken &t = tokens[i];
+        // PostgreSQL spells the type of a literal it keeps: the literal alone says the same.
+        const TSqlToken *literal = nullptr;
+        if (const size_t past = PastLiteralCast(tokens, i, end, &literal)) {
+            out << (literal->Kind == TSqlToken::String ? SqlStringLiteral(literal->Text, to) : literal->Text);
+            i = past - 1;
+            continue;
+        }
         switch (t.Kind) {
         case TSqlToken::Word: {
             bool keyword = false;

@@ -41,7 +41,9 @@ inline QString FixtureTables(qv::TSQLDialect d, const QString &tag, QString sql,
         }
     }
     const QString text = d == qv::sdFirebird ? QStringLiteral("BLOB SUB_TYPE TEXT") : QStringLiteral("TEXT");
-    return sql.replace(QStringLiteral("{TEXT}"), text) + after;
+    // MariaDB's TIMESTAMP keeps no fraction and is the zone-bound kind; DATETIME(6) is the others' TIMESTAMP.
+    const QString stamp = d == qv::sdMySQL ? QStringLiteral("DATETIME(6)") : QStringLiteral("TIMESTAMP");
+    return sql.replace(QStringLiteral("{TEXT}"), text).replace(QStringLiteral("{STAMP}"), stamp) + after;
 }
 
 inline QString TagSourceFixture(qv::TSQLDialect d, const QString &tag = QString())
@@ -52,7 +54,7 @@ inline QString TagSourceFixture(qv::TSQLDialect d, const QString &tag = QString(
         " lvl INTEGER NOT NULL, CONSTRAINT uq_%1cust_code UNIQUE (code), CONSTRAINT ck_%1cust_score CHECK (score >= 0));\n"
         "CREATE UNIQUE INDEX ix_%1cust_name ON %1customers (name, region);\n"
         "CREATE TABLE %1orders (id INTEGER NOT NULL PRIMARY KEY, cust_id INTEGER, cust_code VARCHAR(10),"
-        " total NUMERIC(12,2) DEFAULT 0 NOT NULL, placed TIMESTAMP, qty INTEGER);\n"
+        " total NUMERIC(12,2) DEFAULT 0 NOT NULL, placed {STAMP}, qty INTEGER);\n"
         "CREATE INDEX ix_%1orders_placed ON %1orders (placed, id);\n"
         "CREATE INDEX ix_%1orders_total ON %1orders (total);\n"
         "CREATE TABLE %1notes (id INTEGER NOT NULL PRIMARY KEY, cust_id INTEGER, body {TEXT});\n"
@@ -75,7 +77,7 @@ inline QString TagTargetFixture(qv::TSQLDialect d, const QString &tag = QString(
         " CONSTRAINT uq_%1cust_code UNIQUE (code), CONSTRAINT uq_%1cust_lvl UNIQUE (lvl));\n"
         "CREATE INDEX ix_%1legacy ON %1customers (legacy);\n"
         "CREATE TABLE %1orders (id INTEGER NOT NULL PRIMARY KEY, cust_id INTEGER, cust_code VARCHAR(10),"
-        " total NUMERIC(12,2) DEFAULT 0 NOT NULL, placed TIMESTAMP, qty INTEGER, CONSTRAINT ck_%1orders_qty CHECK (qty > 0));\n"
+        " total NUMERIC(12,2) DEFAULT 0 NOT NULL, placed {STAMP}, qty INTEGER, CONSTRAINT ck_%1orders_qty CHECK (qty > 0));\n"
         "CREATE INDEX ix_%1orders_placed ON %1orders (id, placed);\n"
         "CREATE UNIQUE INDEX ix_%1orders_total ON %1orders (total);\n"
         "CREATE TABLE %1archive (id INTEGER);\n").arg(tag);
@@ -117,12 +119,32 @@ inline TRoundTrip RunTagRoundTrip(const qv::TDBTagSide &source, const qv::TDBTag
     r.Script = qv::BuildTagMigrationScript(r.First, s1, t1, source, target, o);
     r.Script = qv::CompleteTagCreateTables(r.Script, r.First, s1, t1, source, target, o);
     r.Run = qv::RunSchemaStatements(target.Connection, t1.Dialect, qv::SchemaScriptStatements(r.Script, t1.Dialect));
-    if (runsThrough)
+    if (runsThrough) {
         EXPECT_TRUE(r.Run.Ok()) << r.Run.FailedStatement.toStdString() << "\n" << r.Run.Error.toStdString() << "\n"
-                            << r.Script.toStdString();
+                                << r.Script.toStdString();
+    }
     const qv::TDBTagSnapshot s2 = qv::ReadSchemaSnapshot(source), t2 = qv::ReadSchemaSnapshot(target);
     r.Second = qv::CompareTagSchemas(s2, t2, target, o);
     return r;
+}
+
+// The differences of the fixture pair, in engine order (lower-cased names, tags taken out).
+// Across engines a view's body is not compared, and a CHECK the target writes gets the target's name.
+inline std::string FixtureDiffs(bool sameEngine)
+{
+    return std::string("[T] MISSING notes.|[T] EXTRA archive.|"
+                       "[C] MISSING customers.born|[C] NULL-DIFF customers.lvl|[C] TYPE-DIFF customers.name|"
+                       "[C] DEFAULT-DIFF customers.name|[C] MISSING customers.region|[C] DEFAULT-DIFF customers.score|"
+                       "[C] EXTRA customers.legacy|[C] EXTRA customers.ref_id|") +
+           (sameEngine ? "[CK] MISSING customers.ck_cust_score|" : "[CK] MISSING customers.|") +
+           "[I] MISSING customers.ix_cust_name|[I] EXTRA customers.ix_legacy|[I] EXTRA customers.uq_cust_lvl|"
+           "[K] EXTRA customers.fk_cust_ref|[CK] EXTRA orders.ck_orders_qty|"
+           "[I] MISSING orders.ix_orders_placed|[I] MISSING orders.ix_orders_total|"
+           "[I] EXTRA orders.ix_orders_placed|[I] EXTRA orders.ix_orders_total|"
+           "[K] MISSING orders.fk_orders_code|[K] MISSING orders.fk_orders_cust|"
+           "[K] EXTRA orders.fk_orders_code|[K] EXTRA orders.fk_orders_cust|" +
+           (sameEngine ? "[V] DIFF big_orders.big_orders|" : "[V] MISSING big_orders.big_orders|") +
+           "[V] MISSING cust_names.cust_names|[V] EXTRA old_view.old_view";
 }
 
 // ---- the test's own reading of each catalogue ----
@@ -239,14 +261,14 @@ inline QStringList CatalogFacts(const TCatalogSide &side, bool exact)
                                                                      " WHERE n.nspname=? AND c.relkind='r'"), 1))
             tables.insert(r[0]);
         for (const QStringList &r : CatalogRows(side, QStringLiteral(
-                 "SELECT c.relname, a.attname, a.attnotnull::int, format_type(a.atttypid, a.atttypmod),"
-                 " COALESCE(pg_get_expr(d.adbin, d.adrelid), '') || a.attidentity FROM pg_attribute a"
+                 "SELECT c.relname, a.attname, CAST(a.attnotnull AS int), format_type(a.atttypid, a.atttypmod),"
+                 " COALESCE(pg_get_expr(d.adbin, d.adrelid), '') || CAST(a.attidentity AS text) FROM pg_attribute a"
                  " JOIN pg_class c ON c.oid=a.attrelid JOIN pg_namespace n ON n.oid=c.relnamespace"
                  " LEFT JOIN pg_attrdef d ON d.adrelid=a.attrelid AND d.adnum=a.attnum"
                  " WHERE n.nspname=? AND c.relkind='r' AND a.attnum>0 AND NOT a.attisdropped"), 5))
             column(r[0], r[1], r[2] == QLatin1String("1"), r[3], r[4]);
         for (const QStringList &r : CatalogRows(side, QStringLiteral(
-                 "SELECT t.relname, x.indisprimary::int, x.indisunique::int,"
+                 "SELECT t.relname, CAST(x.indisprimary AS int), CAST(x.indisunique AS int),"
                  " (SELECT string_agg(a.attname || CASE WHEN (x.indoption[k.o - 1] & 1) = 1 THEN ' desc' ELSE '' END, ','"
                  " ORDER BY k.o) FROM unnest(x.indkey) WITH ORDINALITY k(n, o)"
                  " JOIN pg_attribute a ON a.attrelid=x.indrelid AND a.attnum=k.n)"
@@ -254,7 +276,7 @@ inline QStringList CatalogFacts(const TCatalogSide &side, bool exact)
                  " WHERE n.nspname=?"), 4))
             index(r[0], r[1] == QLatin1String("1"), r[2] == QLatin1String("1"), r[3]);
         for (const QStringList &r : CatalogRows(side, QStringLiteral(
-                 "SELECT t.relname, rt.relname, c.confdeltype::text, c.confupdtype::text,"
+                 "SELECT t.relname, rt.relname, CAST(c.confdeltype AS text), CAST(c.confupdtype AS text),"
                  " (SELECT string_agg(a.attname, ',' ORDER BY k.o) FROM unnest(c.conkey) WITH ORDINALITY k(n, o)"
                  "  JOIN pg_attribute a ON a.attrelid=c.conrelid AND a.attnum=k.n),"
                  " (SELECT string_agg(a.attname, ',' ORDER BY k.o) FROM unnest(c.confkey) WITH ORDINALITY k(n, o)"

@@ -159,12 +159,20 @@ TEST(SqlExpression, PortableViewBodies)
     // Without a spelling a name keeps the case its engine gives it.
     EXPECT_EQ(PortableViewBody(L("select a as total from t where b != 'x' order by a desc"), sdPostgreSQL, sdFirebird),
               L("SELECT \"a\" AS \"total\" FROM \"t\" WHERE \"b\" <> 'x' ORDER BY \"a\" DESC"));
+    // The type PostgreSQL spells on a literal goes; a cast of a column stays with its engine.
+    EXPECT_EQ(PortableViewBody(L("SELECT orders.id\n   FROM orders\n  WHERE ((orders.total > (100)::numeric) AND"
+                                 " (orders.code <> 'x'::character varying(8)) AND (orders.n < '5'::text))"),
+                               sdPostgreSQL, sdMySQL),
+              L("SELECT `orders`.`id` FROM `orders` WHERE ((`orders`.`total` > 100) AND (`orders`.`code` <> 'x') AND"
+                " (`orders`.`n` < '5'))"));
     struct Case {
         const char *Name, *Body;
         TSQLDialect From;
     };
     const Case stays[] = {
         {"cast", "SELECT a::text FROM t", sdPostgreSQL},
+        {"literal cast to another kind", "SELECT a FROM t WHERE b > '1'::date", sdPostgreSQL},
+        {"number as text", "SELECT a FROM t WHERE b = (1)::text", sdPostgreSQL},
         {"engine function", "SELECT date_format(d, '%Y') FROM t", sdMySQL},
         {"not a select", "VALUES (1)", sdPostgreSQL},
         {"pipes", "SELECT a || b FROM t", sdPostgreSQL},

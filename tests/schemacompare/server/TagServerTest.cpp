@@ -16,6 +16,7 @@ namespace {
 struct Engine {
     std::unique_ptr<TDBConnection> Conn = std::make_unique<TDBConnection>();
     TDBTagSide Side;
+    QString Schema; // where the test's own catalogue queries look
 };
 
 void Exec(TDBConnection &c, const QString &sql)
@@ -33,6 +34,7 @@ bool OpenPg(Engine &e, const QString &schema)
         return false;
     RunSqlScript(e.Conn.get(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE; CREATE SCHEMA %1; SET search_path TO %1;").arg(schema));
     e.Side.Connection = e.Conn.get();
+    e.Schema = schema;
     return true;
 }
 
@@ -43,13 +45,17 @@ bool OpenMy(Engine &e, const QString &tag)
     QString error;
     if (!s || !OpenServerConnection(*e.Conn, QStringLiteral("MySQL"), *s, &error))
         return false;
-    QStringList drops;
+    QStringList drops, views;
     for (const char *t : {"notes", "orders", "customers", "archive", "t1", "t2", "t3"})
         drops << tag + QString::fromLatin1(t);
-    RunSqlScript(e.Conn.get(), QStringLiteral("SET FOREIGN_KEY_CHECKS=0; DROP TABLE IF EXISTS %1; SET FOREIGN_KEY_CHECKS=1;")
-                                   .arg(drops.join(QLatin1Char(','))));
+    for (const char *v : {"big_orders", "cust_names", "old_view"})
+        views << tag + QString::fromLatin1(v);
+    RunSqlScript(e.Conn.get(), QStringLiteral("DROP VIEW IF EXISTS %2; SET FOREIGN_KEY_CHECKS=0; DROP TABLE IF EXISTS %1;"
+                                              " SET FOREIGN_KEY_CHECKS=1;")
+                                   .arg(drops.join(QLatin1Char(',')), views.join(QLatin1Char(','))));
     e.Side.Connection = e.Conn.get();
     e.Side.InitialTag = tag;
+    e.Schema = s->Database;
     return true;
 }
 
@@ -79,7 +85,7 @@ TCatalogSide CatalogOf(const Engine &e, TSQLDialect d)
     c.Connection = e.Conn.get();
     c.Dialect = d;
     c.Tag = e.Side.InitialTag;
-    c.Schema = d == sdMySQL && e.Side.Schema.isEmpty() ? MariaDbSettings()->Database : e.Side.Schema;
+    c.Schema = e.Side.Schema.isEmpty() ? e.Schema : e.Side.Schema;
     return c;
 }
 
@@ -93,7 +99,7 @@ void ExpectSameCatalogue(const Engine &src, const Engine &dst, TSQLDialect srcDi
     EXPECT_EQ(a.join(QLatin1Char('\n')).toStdString(), b.join(QLatin1Char('\n')).toStdString());
 }
 
-void ExpectCleanRoundTrip(Engine &src, Engine &dst, TSQLDialect srcDialect, TSQLDialect dstDialect, const char *first,
+void ExpectCleanRoundTrip(Engine &src, Engine &dst, TSQLDialect srcDialect, TSQLDialect dstDialect, const std::string &first,
                           const std::function<void()> &afterFixtures = nullptr)
 {
     Exec(*src.Conn, TagSourceFixture(srcDialect, src.Side.InitialTag));
@@ -101,9 +107,10 @@ void ExpectCleanRoundTrip(Engine &src, Engine &dst, TSQLDialect srcDialect, TSQL
     if (afterFixtures)
         afterFixtures();
     const TRoundTrip r = RunTagRoundTrip(src.Side, dst.Side);
-    if (first)
+    if (!first.empty()) {
         EXPECT_EQ(Untagged(Untagged(DiffList(r.First), src.Side.InitialTag), dst.Side.InitialTag).toStdString(), first)
             << r.Script.toStdString();
+    }
     EXPECT_TRUE(r.Second.empty()) << DiffList(r.Second).toStdString() << "\n" << r.Script.toStdString();
     EXPECT_EQ(r.Run.Transactional, dstDialect != sdMySQL);
     ExpectSameCatalogue(src, dst, srcDialect, dstDialect);
@@ -125,7 +132,7 @@ TEST(TagServer, PostgreSQLToPostgreSQL)
     EXPECT_TRUE(before.Ok && before.Tables.empty());
     EXPECT_EQ(before.QueryCount, 6);
     // The target's session looks at public: the script itself must go to the compared schema.
-    ExpectCleanRoundTrip(a, b, sdPostgreSQL, sdPostgreSQL, FixtureDiffs(), [&] {
+    ExpectCleanRoundTrip(a, b, sdPostgreSQL, sdPostgreSQL, FixtureDiffs(true), [&] {
         Exec(*b.Conn, QStringLiteral("SET search_path TO public;"));
         b.Side.Schema = QStringLiteral("scq_dst");
     });
@@ -144,9 +151,9 @@ TEST(TagServer, MariaDBToMariaDB)
     for (const TDBTagTable &t : s.Tables)
         for (const TDBTagIndex &ix : t.Indexes)
             EXPECT_FALSE(ix.Name.startsWith(QLatin1String("fk_"))) << ix.Name.toStdString();
-    Exec(*a.Conn, QStringLiteral("SET FOREIGN_KEY_CHECKS=0; DROP TABLE scq_a_notes, scq_a_orders, scq_a_customers;"
-                                " SET FOREIGN_KEY_CHECKS=1;"));
-    ExpectCleanRoundTrip(a, b, sdMySQL, sdMySQL, nullptr);
+    Exec(*a.Conn, QStringLiteral("DROP VIEW scq_a_big_orders, scq_a_cust_names; SET FOREIGN_KEY_CHECKS=0;"
+                                " DROP TABLE scq_a_notes, scq_a_orders, scq_a_customers; SET FOREIGN_KEY_CHECKS=1;"));
+    ExpectCleanRoundTrip(a, b, sdMySQL, sdMySQL, FixtureDiffs(true));
 }
 
 TEST(TagServer, FirebirdToFirebird)
@@ -162,7 +169,7 @@ TEST(TagServer, FirebirdToFirebird)
         types << c.DataType;
     EXPECT_EQ(types.join(QLatin1Char(' ')), QStringLiteral("NUMERIC(9,2) DECIMAL(4,1) NUMERIC(18,4)"));
     Exec(*a.Conn, QStringLiteral("DROP TABLE money;"));
-    ExpectCleanRoundTrip(a, b, sdFirebird, sdFirebird, FixtureDiffs());
+    ExpectCleanRoundTrip(a, b, sdFirebird, sdFirebird, FixtureDiffs(true));
 }
 
 TEST(TagServer, AcrossEngines)
@@ -174,19 +181,19 @@ TEST(TagServer, AcrossEngines)
         SCOPED_TRACE("PostgreSQL to MariaDB");
         Engine pg, my;
         ASSERT_TRUE(OpenPg(pg, QStringLiteral("scq_x1")) && OpenMy(my, QStringLiteral("scq_x1_")));
-        ExpectCleanRoundTrip(pg, my, sdPostgreSQL, sdMySQL, FixtureDiffs());
+        ExpectCleanRoundTrip(pg, my, sdPostgreSQL, sdMySQL, FixtureDiffs(false));
     }
     {
         SCOPED_TRACE("MariaDB to Firebird");
         Engine my, fb;
         ASSERT_TRUE(OpenMy(my, QStringLiteral("scq_x2_")) && OpenFb(fb, QStringLiteral("scq_x2.fdb")));
-        ExpectCleanRoundTrip(my, fb, sdMySQL, sdFirebird, nullptr);
+        ExpectCleanRoundTrip(my, fb, sdMySQL, sdFirebird, FixtureDiffs(false));
     }
     {
         SCOPED_TRACE("Firebird to PostgreSQL");
         Engine fb, pg;
         ASSERT_TRUE(OpenFb(fb, QStringLiteral("scq_x3.fdb")) && OpenPg(pg, QStringLiteral("scq_x3")));
-        ExpectCleanRoundTrip(fb, pg, sdFirebird, sdPostgreSQL, FixtureDiffs());
+        ExpectCleanRoundTrip(fb, pg, sdFirebird, sdPostgreSQL, FixtureDiffs(false));
     }
     {
         SCOPED_TRACE("SQLite to PostgreSQL");
@@ -197,12 +204,12 @@ TEST(TagServer, AcrossEngines)
         ASSERT_TRUE(lite.Conn->Open());
         lite.Side.Connection = lite.Conn.get();
         ASSERT_TRUE(OpenPg(pg, QStringLiteral("scq_x4")));
-        ExpectCleanRoundTrip(lite, pg, sdSQLite, sdPostgreSQL, nullptr);
+        ExpectCleanRoundTrip(lite, pg, sdSQLite, sdPostgreSQL, {});
     }
 }
 
 // The compare with the explorer's model on the servers: the additions run in one
-// transaction on PostgreSQL and one by one on MariaDB and Firebird; afterwards
+// transaction on PostgreSQL and Firebird and one by one on MariaDB; afterwards
 // only the removals are left.
 TEST(LiveServer, AdditionsApplyAndASecondCompareFindsOnlyRemovals)
 {
@@ -216,7 +223,7 @@ TEST(LiveServer, AdditionsApplyAndASecondCompareFindsOnlyRemovals)
         TSQLDialect Dialect;
         bool Transactional;
     };
-    for (const Case &c : {Case{&pg, sdPostgreSQL, true}, Case{&my, sdMySQL, false}, Case{&fb, sdFirebird, false}}) {
+    for (const Case &c : {Case{&pg, sdPostgreSQL, true}, Case{&my, sdMySQL, false}, Case{&fb, sdFirebird, true}}) {
         SCOPED_TRACE(int(c.Dialect));
         const QString tag = c.E->Side.InitialTag;
         Exec(*c.E->Conn, QStringLiteral("CREATE TABLE %1t1 (id INTEGER NOT NULL PRIMARY KEY, a VARCHAR(20) DEFAULT 'z' NOT NULL, b INTEGER);\n"
@@ -227,7 +234,11 @@ TEST(LiveServer, AdditionsApplyAndASecondCompareFindsOnlyRemovals)
         ASSERT_TRUE(model.Ok) << model.Error.toStdString();
         Exec(*c.E->Conn, QStringLiteral("ALTER TABLE %1t1 DROP %2a;\nDROP TABLE %1t2;\nCREATE TABLE %1t3 (x INTEGER);\n")
                              .arg(tag, c.Dialect == sdFirebird ? QString() : QStringLiteral("COLUMN ")));
-        auto live = [&] { return ReadLiveCatalog(c.E->Conn.get()); };
+        auto live = [&] {
+            TDBTagSide now;
+            now.Connection = c.E->Conn.get();
+            return ReadSchemaSnapshot(now);
+        };
         const auto items = BuildSchemaDiff(model, live(), c.Dialect);
         ASSERT_EQ(items.size(), 3u);
         const TApplyReport report = ApplySchemaDiff(c.E->Conn.get(), c.Dialect, items);
