@@ -321,7 +321,11 @@ TDBTagCatalogSQL TagCatalogSQL(TSQLDialect dialect)
             " WHERE c.relkind IN ('r','p') AND NOT c.relispartition AND n.nspname=%1 ORDER BY c.relname").arg(schema);
         s.Columns = QStringLiteral(
             "SELECT table_name AS \"TNAME\", column_name AS \"COLNAME\", ordinal_position AS \"POS\","
-            " CASE WHEN data_type='ARRAY' THEN upper(substr(udt_name,2))||'[]'"
+            // An array keeps its element's length, which only the type's own text holds.
+            " CASE WHEN data_type='ARRAY' THEN upper(substr(udt_name,2))||COALESCE((SELECT substring(format_type(a.atttypid,"
+            " a.atttypmod) FROM '\\([0-9,]+\\)') FROM pg_attribute a JOIN pg_class c ON c.oid=a.attrelid"
+            " JOIN pg_namespace ns ON ns.oid=c.relnamespace WHERE ns.nspname=table_schema AND c.relname=table_name"
+            " AND a.attname=column_name),'')||'[]'"
             " WHEN character_maximum_length IS NOT NULL THEN upper(udt_name)||'('||character_maximum_length||')'"
             " WHEN data_type IN ('numeric','decimal') AND numeric_precision IS NOT NULL"
             " THEN upper(udt_name)||'('||numeric_precision||','||numeric_scale||')'"
@@ -607,8 +611,16 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
                 k.Name = name;
                 k.RefPhysicalTable = TagTrim(Text(rows, r, rt));
                 k.RefLogicalTable = LogicalTableName(k.RefPhysicalTable, side.InitialTag, side.FinalTag);
-                k.OnUpdate = TagTrim(Text(rows, r, upd));
-                k.OnDelete = TagTrim(Text(rows, r, del));
+                // Firebird and MariaDB report RESTRICT for a key that names no rule: they check at
+                // once either way, which is what NO ACTION is to them.
+                auto rule = [&](int c) {
+                    const QString text = TagTrim(Text(rows, r, c));
+                    return (firebird || snap.Dialect == sdMySQL) && text.compare(QLatin1String("RESTRICT"), Qt::CaseInsensitive) == 0
+                               ? QStringLiteral("NO ACTION")
+                               : text;
+                };
+                k.OnUpdate = rule(upd);
+                k.OnDelete = rule(del);
                 t->ForeignKeys.push_back(std::move(k));
                 it = keyIndex.emplace(lookup, t->ForeignKeys.size() - 1).first;
             }

@@ -556,13 +556,40 @@ TNode Normalized(TNode n)
         both.Kids = {low, high};
         return both;
     }
+    if (n.Type == TNode::Call) {
+        // MySQL's own names of the two case functions.
+        if (n.Op == QLatin1String("ucase"))
+            n.Op = QStringLiteral("upper");
+        else if (n.Op == QLatin1String("lcase"))
+            n.Op = QStringLiteral("lower");
+    }
     if (n.Type == TNode::Not) {
+        // Down to the predicates, as MariaDB stores a negation: the same truth in three-valued logic.
         TNode inner = n.Kids[0];
         if (inner.Type == TNode::Not)
             return inner.Kids[0];
         if (inner.Type == TNode::In || inner.Type == TNode::IsNull || inner.Type == TNode::Like) {
             inner.Negated = !inner.Negated;
             return inner;
+        }
+        static const std::pair<const char *, const char *> opposite[] = {{"=", "<>"}, {"<>", "="}, {"<", ">="},
+                                                                         {">=", "<"}, {">", "<="}, {"<=", ">"}};
+        if (inner.Type == TNode::Compare)
+            for (const auto &[op, other] : opposite)
+                if (inner.Op == QLatin1String(op)) {
+                    inner.Op = QString::fromLatin1(other);
+                    return inner;
+                }
+        if (inner.Type == TNode::And || inner.Type == TNode::Or) {
+            TNode flipped;
+            flipped.Type = inner.Type == TNode::And ? TNode::Or : TNode::And;
+            for (TNode &k : inner.Kids) {
+                TNode negated;
+                negated.Type = TNode::Not;
+                negated.Kids.push_back(std::move(k));
+                flipped.Kids.push_back(Normalized(std::move(negated)));
+            }
+            return Normalized(std::move(flipped));
         }
     }
     if (n.Type == TNode::And || n.Type == TNode::Or) {

@@ -31,6 +31,12 @@ TEST(SqlExpression, ConditionsOfTwoEnginesMeetInOneForm)
         {"and chains flattened", sdPostgreSQL, "(((a > 0) AND (b > 0)) AND (c > 0))", sdSQLite, "a > 0 AND (b > 0 AND c > 0)", true},
         {"not pushed into is null", sdFirebird, "NOT (v IS NULL)", sdPostgreSQL, "(v IS NOT NULL)", true},
         {"number casts dropped", sdPostgreSQL, "(price >= (0)::numeric)", sdMySQL, "`price` >= 0", true},
+        // MariaDB stores a negation pushed down to its comparisons, and UPPER as ucase.
+        {"not of and as or of opposites", sdFirebird, "NOT (order_status = 'shipped' AND ship_date IS NULL)", sdMySQL,
+         "`order_status` <> 'shipped' or `ship_date` is not null", true},
+        {"not of or", sdPostgreSQL, "(NOT ((a < 1) OR (b >= 2)))", sdMySQL, "`a` >= 1 and `b` < 2", true},
+        {"case function names", sdFirebird, "VALUE = UPPER (VALUE)", sdMySQL, "`VALUE` = ucase(`VALUE`)", true},
+        {"a negation is not its operand", sdPostgreSQL, "(NOT (a = 1))", sdMySQL, "`a` = 1", false},
         {"another bound", sdPostgreSQL, "(qty > 0)", sdMySQL, "`qty` >= 0", false},
         {"another column", sdPostgreSQL, "(qty > 0)", sdPostgreSQL, "(price > 0)", false},
         {"another list", sdPostgreSQL, "(s = ANY (ARRAY['a'::text, 'c'::text]))", sdMySQL, "`s` in ('a','b')", false},

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -38,21 +39,27 @@ bool OpenPg(Engine &e, const QString &schema)
     return true;
 }
 
-// MariaDB has one test database: a side is a tag in it.
+// MariaDB has one test database: a side is a tag in it, emptied of what an earlier run left.
 bool OpenMy(Engine &e, const QString &tag)
 {
     auto s = MariaDbSettings();
     QString error;
     if (!s || !OpenServerConnection(*e.Conn, QStringLiteral("MySQL"), *s, &error))
         return false;
-    QStringList drops, views;
-    for (const char *t : {"notes", "orders", "customers", "archive", "t1", "t2", "t3"})
-        drops << tag + QString::fromLatin1(t);
-    for (const char *v : {"big_orders", "cust_names", "old_view"})
-        views << tag + QString::fromLatin1(v);
-    RunSqlScript(e.Conn.get(), QStringLiteral("DROP VIEW IF EXISTS %2; SET FOREIGN_KEY_CHECKS=0; DROP TABLE IF EXISTS %1;"
-                                              " SET FOREIGN_KEY_CHECKS=1;")
-                                   .arg(drops.join(QLatin1Char(',')), views.join(QLatin1Char(','))));
+    QStringList tables, views;
+    QSqlQuery q(e.Conn->Database());
+    if (!q.exec(QStringLiteral("SELECT TABLE_NAME, TABLE_TYPE FROM information_schema.TABLES WHERE TABLE_SCHEMA=DATABASE()")))
+        return false;
+    while (q.next())
+        if (q.value(0).toString().startsWith(tag, Qt::CaseInsensitive))
+            (q.value(1).toString() == QLatin1String("VIEW") ? views : tables) << QLatin1Char('`') + q.value(0).toString() + QLatin1Char('`');
+    QString drop;
+    if (!views.isEmpty())
+        drop += QStringLiteral("DROP VIEW %1;").arg(views.join(QLatin1Char(',')));
+    if (!tables.isEmpty())
+        drop += QStringLiteral("SET FOREIGN_KEY_CHECKS=0; DROP TABLE %1; SET FOREIGN_KEY_CHECKS=1;").arg(tables.join(QLatin1Char(',')));
+    if (!drop.isEmpty() && !RunSqlScript(e.Conn.get(), drop).Ok)
+        return false;
     e.Side.Connection = e.Conn.get();
     e.Side.InitialTag = tag;
     e.Schema = s->Database;
@@ -91,10 +98,22 @@ TCatalogSide CatalogOf(const Engine &e, TSQLDialect d)
 
 // After the script both catalogues, read by the test's own queries, hold the same
 // schema: in the engine's own texts when both are one engine.
-void ExpectSameCatalogue(const Engine &src, const Engine &dst, TSQLDialect srcDialect, TSQLDialect dstDialect)
+// checksLeft: per table, the CHECKs of the source that the target's engine cannot hold.
+void ExpectSameCatalogue(const Engine &src, const Engine &dst, TSQLDialect srcDialect, TSQLDialect dstDialect,
+                         const std::map<QString, int> &checksLeft = {})
 {
     const bool exact = srcDialect == dstDialect;
-    const QStringList a = CatalogFacts(CatalogOf(src, srcDialect), exact), b = CatalogFacts(CatalogOf(dst, dstDialect), exact);
+    QStringList a = CatalogFacts(CatalogOf(src, srcDialect), exact);
+    const QStringList b = CatalogFacts(CatalogOf(dst, dstDialect), exact);
+    for (const auto &[table, left] : checksLeft) {
+        static const QRegularExpression count(QStringLiteral("^K (\\S+) (\\d+) checks$"));
+        for (QString &f : a) {
+            const QRegularExpressionMatch m = count.match(f);
+            if (m.hasMatch() && m.captured(1) == table)
+                f = m.captured(2).toInt() == left ? QString() : QStringLiteral("K %1 %2 checks").arg(table).arg(m.captured(2).toInt() - left);
+        }
+        a.removeAll(QString());
+    }
     EXPECT_FALSE(a.isEmpty());
     EXPECT_EQ(a.join(QLatin1Char('\n')).toStdString(), b.join(QLatin1Char('\n')).toStdString());
 }
@@ -205,6 +224,97 @@ TEST(TagServer, AcrossEngines)
         lite.Side.Connection = lite.Conn.get();
         ASSERT_TRUE(OpenPg(pg, QStringLiteral("scq_x4")));
         ExpectCleanRoundTrip(lite, pg, sdSQLite, sdPostgreSQL, {});
+    }
+}
+
+// Firebird's example database from the script its package ships; the lines for
+// the command-line client (dialect, database, commits) are left out, and so are
+// the lines that switch the triggers off and on around the data, which the
+// script splitter would take for the start of a trigger body.
+QString EmployeeScript()
+{
+    const QString path = QStringLiteral("/usr/share/doc/firebird3.0-common-doc/examples/employee.sql.gz");
+    QProcess unzip;
+    unzip.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), path});
+    if (!unzip.waitForFinished(30000) || unzip.exitCode() != 0)
+        return QString();
+    QStringList kept;
+    for (const QString &line : QString::fromUtf8(unzip.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QString t = line.trimmed();
+        if (t.startsWith(QLatin1String("set sql dialect"), Qt::CaseInsensitive) ||
+            t.startsWith(QLatin1String("create database"), Qt::CaseInsensitive) ||
+            t.compare(QLatin1String("COMMIT;"), Qt::CaseInsensitive) == 0 ||
+            (t.startsWith(QLatin1String("ALTER TRIGGER"), Qt::CaseInsensitive) && t.endsWith(QLatin1String("ACTIVE;"), Qt::CaseInsensitive)))
+            continue;
+        kept << line;
+    }
+    return kept.join(QLatin1Char('\n'));
+}
+
+// A schema someone else wrote: Firebird's example database goes to PostgreSQL and
+// to MariaDB, and a second compare finds nothing. Its domains give NOT NULL and
+// defaults to their columns.
+TEST(TagServer, FirebirdExampleDatabaseToOtherEngines)
+{
+    QV_REQUIRE_SERVER(PostgresSettings(), "PostgreSQL");
+    QV_REQUIRE_SERVER(MariaDbSettings(), "MariaDB");
+    QV_REQUIRE_SERVER(FirebirdSettings(), "Firebird");
+    const QString script = EmployeeScript();
+    ASSERT_FALSE(script.isEmpty()) << "the Firebird examples package is missing";
+    Engine fb;
+    ASSERT_TRUE(OpenFb(fb, QStringLiteral("scq_employee.fdb")));
+    Exec(*fb.Conn, script);
+    const TDBTagSnapshot snap = ReadSchemaSnapshot(fb.Side);
+    ASSERT_TRUE(snap.Ok) << snap.Error.toStdString();
+    EXPECT_EQ(snap.Tables.size(), 10u);
+    auto column = [&](const char *table, const char *name) -> const TDBTagColumn * {
+        for (const TDBTagTable &t : snap.Tables)
+            if (t.PhysicalName == QLatin1String(table))
+                for (const TDBTagColumn &c : t.Columns)
+                    if (c.Name == QLatin1String(name))
+                        return &c;
+        return nullptr;
+    };
+    const struct {
+        const char *Table, *Column, *Type;
+        bool NotNull;
+        const char *Default;
+    } columns[] = {
+        {"PROJECT", "PRODUCT", "VARCHAR(12)", true, "'software'"},
+        {"DEPARTMENT", "BUDGET", "DECIMAL(12,2)", false, "50000"},
+        {"DEPARTMENT", "PHONE_NO", "VARCHAR(20)", false, "'555-1234'"},
+        {"EMPLOYEE", "HIRE_DATE", "TIMESTAMP", true, "'NOW'"},
+        {"JOB", "MIN_SALARY", "NUMERIC(10,2)", true, "0"},
+        {"JOB", "LANGUAGE_REQ", "VARCHAR(15) [1:5]", false, ""},
+        {"EMPLOYEE", "EMP_NO", "SMALLINT", true, ""},
+    };
+    for (const auto &c : columns) {
+        SCOPED_TRACE(std::string(c.Table) + "." + c.Column);
+        const TDBTagColumn *col = column(c.Table, c.Column);
+        ASSERT_TRUE(col);
+        EXPECT_EQ(col->DataType.toStdString(), c.Type);
+        EXPECT_EQ(!col->Nullable, c.NotNull);
+        EXPECT_EQ(col->DefaultValue.toStdString(), c.Default);
+    }
+
+    Engine pg, my;
+    ASSERT_TRUE(OpenPg(pg, QStringLiteral("scq_employee")) && OpenMy(my, QStringLiteral("scq_e_")));
+    // A CHECK with a subquery and one with STARTING WITH (from a domain) stay behind, and are named.
+    const std::map<QString, int> left{{QStringLiteral("employee"), 1}, {QStringLiteral("sales"), 2}};
+    for (auto [dst, dialect] : {std::pair{&pg, sdPostgreSQL}, std::pair{&my, sdMySQL}}) {
+        SCOPED_TRACE(int(dialect));
+        std::map<QString, int> noted;
+        for (const TDBTagTable &t : snap.Tables) {
+            std::vector<std::pair<QString, QString>> notes;
+            TagTableContentForTarget(t, sdFirebird, dialect, &notes, nullptr);
+            for (const auto &[key, object] : notes)
+                if (key == QLatin1String("tc.nc_check_not_portable"))
+                    ++noted[t.PhysicalName.toLower()];
+        }
+        EXPECT_EQ(noted, left);
+        const TRoundTrip r = RunTagRoundTrip(fb.Side, dst->Side);
+        EXPECT_TRUE(r.Second.empty()) << DiffList(r.Second).toStdString() << "\n" << r.Script.toStdString();
+        ExpectSameCatalogue(fb, *dst, sdFirebird, dialect, left);
     }
 }
 
