@@ -556,6 +556,14 @@ TNode Normalized(TNode n)
         both.Kids = {low, high};
         return both;
     }
+    if (n.Type == TNode::In && n.Kids.size() == 2) {
+        // PostgreSQL keeps a list of one as the comparison it is.
+        TNode compare;
+        compare.Type = TNode::Compare;
+        compare.Op = n.Negated ? QStringLiteral("<>") : QStringLiteral("=");
+        compare.Kids = std::move(n.Kids);
+        return compare;
+    }
     if (n.Type == TNode::Call) {
         // MySQL's own names of the two case functions.
         if (n.Op == QLatin1String("ucase"))

@@ -297,8 +297,12 @@ inline QStringList CatalogFacts(const TCatalogSide &side, bool exact)
         for (const QStringList &r : CatalogRows(side, QStringLiteral(
                  "SELECT TABLE_NAME, COLUMN_NAME, IS_NULLABLE, COLUMN_TYPE, CONCAT(COALESCE(COLUMN_DEFAULT, 'NULL'), ' ', EXTRA)"
                  " FROM information_schema.COLUMNS WHERE TABLE_SCHEMA=?"), 5))
-            if (tables.count(r[0]))
+            if (tables.count(r[0])) {
                 column(r[0], r[1], r[2] == QLatin1String("NO"), r[3], r[4]);
+                // An ENUM holds its column to a list as a CHECK does elsewhere.
+                if (r[3].startsWith(QLatin1String("enum("), Qt::CaseInsensitive))
+                    check(r[0], QStringLiteral("enum ") + r[1]);
+            }
         // An index MariaDB makes for a foreign key goes with the key.
         std::set<std::pair<QString, QString>> keyNames;
         for (const QStringList &r : CatalogRows(side, QStringLiteral(

@@ -36,6 +36,7 @@ TEST(SqlExpression, ConditionsOfTwoEnginesMeetInOneForm)
          "`order_status` <> 'shipped' or `ship_date` is not null", true},
         {"not of or", sdPostgreSQL, "(NOT ((a < 1) OR (b >= 2)))", sdMySQL, "`a` >= 1 and `b` < 2", true},
         {"case function names", sdFirebird, "VALUE = UPPER (VALUE)", sdMySQL, "`VALUE` = ucase(`VALUE`)", true},
+        {"in of one value", sdPostgreSQL, "((language)::text = 'SQL'::text)", sdMySQL, "`language` in ('SQL')", true},
         {"a negation is not its operand", sdPostgreSQL, "(NOT (a = 1))", sdMySQL, "`a` = 1", false},
         {"another bound", sdPostgreSQL, "(qty > 0)", sdMySQL, "`qty` >= 0", false},
         {"another column", sdPostgreSQL, "(qty > 0)", sdPostgreSQL, "(price > 0)", false},

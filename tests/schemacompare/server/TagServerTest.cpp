@@ -50,7 +50,7 @@ bool OpenMy(Engine &e, const QString &tag)
     QSqlQuery q(e.Conn->Database());
     if (!q.exec(QStringLiteral("SELECT TABLE_NAME, TABLE_TYPE FROM information_schema.TABLES WHERE TABLE_SCHEMA=DATABASE()")))
         return false;
-    while (q.next())
+    while (!tag.isEmpty() && q.next())
         if (q.value(0).toString().startsWith(tag, Qt::CaseInsensitive))
             (q.value(1).toString() == QLatin1String("VIEW") ? views : tables) << QLatin1Char('`') + q.value(0).toString() + QLatin1Char('`');
     QString drop;
@@ -98,9 +98,10 @@ TCatalogSide CatalogOf(const Engine &e, TSQLDialect d)
 
 // After the script both catalogues, read by the test's own queries, hold the same
 // schema: in the engine's own texts when both are one engine.
-// checksLeft: per table, the CHECKs of the source that the target's engine cannot hold.
+// checksLeft: per table, the CHECKs of the source that the target's engine cannot hold;
+// factsLeft: other facts of the source that stay behind.
 void ExpectSameCatalogue(const Engine &src, const Engine &dst, TSQLDialect srcDialect, TSQLDialect dstDialect,
-                         const std::map<QString, int> &checksLeft = {})
+                         const std::map<QString, int> &checksLeft = {}, const QStringList &factsLeft = {})
 {
     const bool exact = srcDialect == dstDialect;
     QStringList a = CatalogFacts(CatalogOf(src, srcDialect), exact);
@@ -114,6 +115,8 @@ void ExpectSameCatalogue(const Engine &src, const Engine &dst, TSQLDialect srcDi
         }
         a.removeAll(QString());
     }
+    for (const QString &f : factsLeft)
+        EXPECT_TRUE(a.removeOne(f)) << f.toStdString();
     EXPECT_FALSE(a.isEmpty());
     EXPECT_EQ(a.join(QLatin1Char('\n')).toStdString(), b.join(QLatin1Char('\n')).toStdString());
 }
@@ -316,6 +319,25 @@ TEST(TagServer, FirebirdExampleDatabaseToOtherEngines)
         EXPECT_TRUE(r.Second.empty()) << DiffList(r.Second).toStdString() << "\n" << r.Script.toStdString();
         ExpectSameCatalogue(fb, *dst, sdFirebird, dialect, left);
     }
+}
+
+// MariaDB's own system database, read as it is, goes to a PostgreSQL schema: every
+// table arrives, and a second compare finds only the view written in MariaDB's own
+// SQL, which the script leaves as a comment.
+TEST(TagServer, MariaDBSystemDatabaseToPostgreSQL)
+{
+    QV_REQUIRE_SERVER(PostgresSettings(), "PostgreSQL");
+    QV_REQUIRE_SERVER(MariaDbSettings(), "MariaDB");
+    Engine my, pg;
+    ASSERT_TRUE(OpenMy(my, QString()) && OpenPg(pg, QStringLiteral("scq_mysql")));
+    my.Side.Schema = QStringLiteral("mysql");
+    const TDBTagSnapshot snap = ReadSchemaSnapshot(my.Side);
+    ASSERT_TRUE(snap.Ok) << snap.Error.toStdString();
+    EXPECT_EQ(snap.Tables.size(), 30u);
+    const TRoundTrip r = RunTagRoundTrip(my.Side, pg.Side);
+    EXPECT_EQ(DiffList(r.Second).toStdString(), "[V] MISSING user.user") << r.Script.toStdString();
+    EXPECT_TRUE(r.Script.contains(QStringLiteral("\r\n-- CREATE VIEW \"user\" AS\r\n-- select ")));
+    ExpectSameCatalogue(my, pg, sdMySQL, sdPostgreSQL, {}, {QStringLiteral("V user")});
 }
 
 // The compare with the explorer's model on the servers: the additions run in one
