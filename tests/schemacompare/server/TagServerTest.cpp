@@ -183,13 +183,13 @@ TEST(TagServer, FirebirdToFirebird)
     QV_REQUIRE_SERVER(FirebirdSettings(), "Firebird");
     Engine a, b;
     ASSERT_TRUE(OpenFb(a, QStringLiteral("scq_a.fdb")) && OpenFb(b, QStringLiteral("scq_b.fdb")));
-    Exec(*a.Conn, QStringLiteral("CREATE TABLE money (amount NUMERIC(9,2), rate DECIMAL(4,1), big NUMERIC(18,4));"));
+    Exec(*a.Conn, QStringLiteral("CREATE TABLE money (amount NUMERIC(9,2), rate DECIMAL(4,1), big NUMERIC(18,4), whole NUMERIC(9,0));"));
     const TDBTagSnapshot s = ReadSchemaSnapshot(a.Side);
     ASSERT_TRUE(s.Ok && s.Tables.size() == 1) << s.Error.toStdString();
     QStringList types;
     for (const TDBTagColumn &c : s.Tables[0].Columns)
         types << c.DataType;
-    EXPECT_EQ(types.join(QLatin1Char(' ')), QStringLiteral("NUMERIC(9,2) DECIMAL(4,1) NUMERIC(18,4)"));
+    EXPECT_EQ(types.join(QLatin1Char(' ')), QStringLiteral("NUMERIC(9,2) DECIMAL(4,1) NUMERIC(18,4) NUMERIC(9,0)"));
     Exec(*a.Conn, QStringLiteral("DROP TABLE money;"));
     ExpectCleanRoundTrip(a, b, sdFirebird, sdFirebird, FixtureDiffs(true));
 }
