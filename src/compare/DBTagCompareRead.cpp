@@ -4,6 +4,7 @@
 #include "compare/SqlExpression.h"
 #include "platform/Catalog.h"
 #include "platform/Connection.h"
+#include "platform/SqlQuote.h"
 #include "platform/TextTrim.h"
 
 #include <QHash>
@@ -386,19 +387,6 @@ QString FirebirdDefault(const QString &raw)
     return text;
 }
 
-// Letters upper-cased outside single-quoted literals, so ENUM('b') keeps its values.
-QString UpperOutsideLiterals(const QString &text)
-{
-    QString out = text;
-    bool quoted = false;
-    for (QChar &c : out) {
-        if (c == QLatin1Char('\''))
-            quoted = !quoted;
-        else if (!quoted)
-            c = c.toUpper();
-    }
-    return out;
-}
 
 struct TReadState {
     const TDBTagSide &Side;
@@ -559,7 +547,7 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
                 c.Name = Text(rows, r, cn);
                 c.DataType = TagTrim(Text(rows, r, ty));
                 if (snap.Dialect == sdMySQL)
-                    c.DataType = UpperOutsideLiterals(c.DataType);
+                    c.DataType = UpperOutsideSqlStrings(c.DataType);
                 if (sqlite) {
                     c.DataType = c.DataType.toUpper();
                     if (c.DataType.isEmpty())

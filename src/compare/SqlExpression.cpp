@@ -136,31 +136,7 @@ struct TNode {
     std::vector<TNode> Kids;
 };
 
-bool IsNumeric(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
-    return number.match(text.trimmed()).hasMatch();
-}
 
-QString CanonicalNumberText(QString v)
-{
-    v = v.trimmed();
-    if (v.contains(QLatin1Char('e'), Qt::CaseInsensitive))
-        return QString::number(v.toDouble(), 'g', 17);
-    const bool negative = v.startsWith(QLatin1Char('-'));
-    if (v.startsWith(QLatin1Char('-')) || v.startsWith(QLatin1Char('+')))
-        v = v.mid(1);
-    QString whole = v.section(QLatin1Char('.'), 0, 0);
-    QString fraction = v.contains(QLatin1Char('.')) ? v.section(QLatin1Char('.'), 1) : QString();
-    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
-        whole.remove(0, 1);
-    if (whole.isEmpty())
-        whole = QStringLiteral("0");
-    while (fraction.endsWith(QLatin1Char('0')))
-        fraction.chop(1);
-    const QString r = fraction.isEmpty() ? whole : whole + QLatin1Char('.') + fraction;
-    return negative && r != QLatin1String("0") ? QLatin1Char('-') + r : r;
-}
 
 // Words that end a condition this reader understands: subqueries and engine-own predicates.
 bool IsForeignWord(const TSqlToken &t)
@@ -217,6 +193,18 @@ private:
         return false;
     }
 
+    // Items separated by commas up to the closing symbol, which may come at once.
+    void Items(TNode &n, TNode (TParser::*item)(), const char *close)
+    {
+        while (!Failed && !Symbol(close)) {
+            n.Kids.push_back((this->*item)());
+            if (!Symbol(","))
+                break;
+            ++P;
+        }
+        Expect(close);
+    }
+
     TNode Chain(TNode::TType type, const char *word, TNode (TParser::*next)())
     {
         TNode first = (this->*next)();
@@ -261,17 +249,9 @@ private:
             ++P;
             n.Type = TNode::In;
             n.Kids.push_back(std::move(left));
-            if (!Expect("("))
-                return n;
-            for (;;) {
-                n.Kids.push_back(Additive());
-                if (Symbol(",")) {
-                    ++P;
-                    continue;
-                }
-                break;
-            }
-            Expect(")");
+            if (!Expect("(") || Symbol(")"))
+                return Fail();
+            Items(n, &TParser::Additive, ")");
             return n;
         }
         if (Word("between")) {
@@ -425,7 +405,7 @@ private:
     // A cast only spells the type: a numeric text cast to a number is that number.
     static TNode Cast(TNode value, const QString &type)
     {
-        if (value.Type == TNode::String && IsNumberType(type) && IsNumeric(value.Text)) {
+        if (value.Type == TNode::String && IsNumberType(type) && IsSqlNumber(value.Text)) {
             value.Type = TNode::Number;
             value.Text = value.Text.trimmed();
         }
@@ -487,14 +467,7 @@ private:
             if (Word("array") && Symbol("[", 1)) {
                 P += 2;
                 n.Type = TNode::Array;
-                while (!Failed && !Symbol("]")) {
-                    n.Kids.push_back(Expression());
-                    if (Symbol(","))
-                        ++P;
-                    else
-                        break;
-                }
-                Expect("]");
+                Items(n, &TParser::Expression, "]");
                 return n;
             }
             if (Word("cast") && Symbol("(", 1)) {
@@ -522,17 +495,7 @@ private:
             n.Type = TNode::Call;
             n.Op = n.Parts.first().toLower();
             n.Parts.clear();
-            if (!Symbol(")")) {
-                for (;;) {
-                    n.Kids.push_back(Expression());
-                    if (Symbol(",")) {
-                        ++P;
-                        continue;
-                    }
-                    break;
-                }
-            }
-            Expect(")");
+            Items(n, &TParser::Expression, ")");
         }
         return n;
     }
@@ -642,7 +605,7 @@ QString CanonicalText(const TNode &n)
             parts << p.toLower();
         return parts.join(QLatin1Char('.'));
     }
-    case TNode::Number: return CanonicalNumberText(n.Text);
+    case TNode::Number: return CanonicalSqlNumber(n.Text);
     case TNode::String: return QLatin1Char('\'') + QString(n.Text).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
     case TNode::Bool: return n.Text;
     case TNode::Null: return QStringLiteral("null");

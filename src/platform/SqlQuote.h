@@ -1,5 +1,5 @@
-// Identifier quoting and string literals of every SQL dialect: the one place
-// that knows each dialect's quote characters and escape rules.
+// Identifier quoting and literals of every SQL dialect: the one place that
+// knows each dialect's quote characters and escape rules.
 #pragma once
 
 #include "platform/SQLDialect.h"
@@ -31,5 +31,13 @@ QString SqlStringLiteral(const QString &text, TSQLDialect dialect);
 // correctly quoted (and maybe qualified) name is kept so the engine folds it
 // like the user's own SQL; anything else is quoted whole as one identifier.
 QString UserTableName(const QString &typed, TSQLDialect dialect);
+
+// A number literal: digits with an optional sign, point and exponent.
+bool IsSqlNumber(const QString &text);
+// A number literal in the form two spellings of one value share: no plus sign,
+// leading zeros or trailing fractional zeros (0.50 and +.5 are 0.5).
+QString CanonicalSqlNumber(QString text);
+// The text with its letters upper-cased outside single-quoted literals.
+QString UpperOutsideSqlStrings(const QString &text);
 
 } // namespace qv

@@ -94,19 +94,6 @@ struct TParsedType {
     QString Dims;         // Firebird's bounds ("[1:5]"); PostgreSQL writes none
 };
 
-// The text with its letters upper-cased outside single-quoted literals.
-QString UpperOutsideQuotes(const QString &text)
-{
-    QString out = text;
-    bool quoted = false;
-    for (QChar &c : out) {
-        if (c == QLatin1Char('\''))
-            quoted = !quoted;
-        else if (!quoted)
-            c = c.toUpper();
-    }
-    return out;
-}
 
 // The values of a quoted list ('a','b''c'); a backslash escapes on MySQL.
 QStringList QuotedValues(const QString &args)
@@ -195,7 +182,7 @@ TParsedType ParseType(const QString &type, TSQLDialect dialect)
         p.Args = t.mid(open + 1, (close < 0 ? t.size() : close) - open - 1).trimmed();
         rest = close < 0 ? QString() : t.mid(close + 1);
     }
-    QString words = (UpperOutsideQuotes(name) + QLatin1Char(' ') + UpperOutsideQuotes(rest)).simplified();
+    QString words = (UpperOutsideSqlStrings(name) + QLatin1Char(' ') + UpperOutsideSqlStrings(rest)).simplified();
     static const QRegularExpression charset(QStringLiteral("\\bCHARACTER SET (\\w+)"));
     const QRegularExpressionMatch cs = charset.match(words);
     if (cs.hasMatch()) {
@@ -715,32 +702,7 @@ bool StringValue(const QString &v, TSQLDialect d, QString *value)
     return true;
 }
 
-bool IsNumber(const QString &v)
-{
-    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
-    return number.match(v).hasMatch();
-}
 
-// A decimal text without a sign for positive values, leading zeros or trailing fractional zeros.
-QString CanonicalNumber(QString v)
-{
-    if (v.contains(QLatin1Char('e'), Qt::CaseInsensitive))
-        return QString::number(v.toDouble(), 'g', 17);
-    bool negative = false;
-    if (v.startsWith(QLatin1Char('+')) || v.startsWith(QLatin1Char('-'))) {
-        negative = v.startsWith(QLatin1Char('-'));
-        v = v.mid(1);
-    }
-    QString whole = v.section(QLatin1Char('.'), 0, 0), fraction = v.contains(QLatin1Char('.')) ? v.section(QLatin1Char('.'), 1) : QString();
-    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
-        whole.remove(0, 1);
-    if (whole.isEmpty())
-        whole = QStringLiteral("0");
-    while (fraction.endsWith(QLatin1Char('0')))
-        fraction.chop(1);
-    const QString r = fraction.isEmpty() ? whole : whole + QLatin1Char('.') + fraction;
-    return negative && r != QLatin1String("0") ? QLatin1Char('-') + r : r;
-}
 
 TDefault ParseDefault(const QString &raw, TSQLDialect d, TTypeClass cls)
 {
@@ -775,7 +737,7 @@ TDefault ParseDefault(const QString &raw, TSQLDialect d, TTypeClass cls)
     static const QRegularExpression user(QStringLiteral("^(CURRENT_USER|USER|SESSION_USER)(\\(\\))?$"));
     if (upper == QLatin1String("NULL")) {
         def.Kind = dNull;
-    } else if (IsNumber(v)) {
+    } else if (IsSqlNumber(v)) {
         def.Kind = dNumber;
         def.Text = v;
     } else if (StringValue(v, d, &text)) {
@@ -820,7 +782,7 @@ TDefault ParseDefault(const QString &raw, TSQLDialect d, TTypeClass cls)
             def.Kind = dBool;
             def.Truth = truths.contains(t);
         }
-    } else if (cls == TTypeClass::Number && def.Kind == dString && IsNumber(def.Text.trimmed())) {
+    } else if (cls == TTypeClass::Number && def.Kind == dString && IsSqlNumber(def.Text.trimmed())) {
         def.Kind = dNumber;
         def.Text = def.Text.trimmed();
     } else if (cls == TTypeClass::Number && def.Kind == dBool) {
@@ -897,7 +859,7 @@ QString CanonicalDefault(const QString &value, const QString &type, TSQLDialect 
     switch (def.Kind) {
     case dNone:
     case dNull: return QString();
-    case dNumber: return CanonicalNumber(def.Text);
+    case dNumber: return CanonicalSqlNumber(def.Text);
     case dString: return QLatin1Char('\'') + def.Text + QLatin1Char('\'');
     case dBool: return def.Truth ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     case dNow: return QStringLiteral("CURRENT_TIMESTAMP");
