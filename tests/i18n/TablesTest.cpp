@@ -158,9 +158,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1242u);
+    EXPECT_EQ(unique.size(), 1265u);
     EXPECT_EQ(perNs.size(), 33u);
-    EXPECT_EQ(perClass["core"], 846);
+    EXPECT_EQ(perClass["core"], 869);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -195,8 +195,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1242, 1242, 0, 0});
-    ExpectTotals({"en", 1242, 1225, 0, 17});
+    ExpectTotals({"it", 1265, 1265, 0, 0});
+    ExpectTotals({"en", 1265, 1248, 0, 17});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -334,8 +334,23 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"dc.err_order", {"%s"}},
         {"sd.msg.bad_json", {"%d"}},
         {"sd.msg.bad_number", {"%s"}},
+        {"tc.nc_expression_index", {"%s"}},
+        {"tc.nc_partial_index", {"%s"}},
+        {"tc.nc_prefix_index", {"%s"}},
+        {"tc.nc_index_method", {"%s"}},
+        {"tc.nc_mixed_index", {"%s"}},
+        {"tc.nc_computed", {"%s"}},
+        {"tc.nc_domain", {"%s"}},
+        {"tc.nc_check_not_portable", {"%s"}},
+        {"tc.run_progress", {"%d", "%d"}},
+        {"tc.run_done", {"%d"}},
+        {"tc.run_failed", {"%s", "%s"}},
+        {"tc.run_kept", {"%d"}},
+        {"tc.run_confirm", {"%d", "%s"}},
+        {"tc.run_confirm_plain", {"%d", "%s"}},
+        {"sc.apply_confirm_all", {"%d", "%s"}},
     };
-    ASSERT_EQ(expected.size(), 83u);
+    ASSERT_EQ(expected.size(), 98u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -404,10 +419,10 @@ TEST(LangTablesOther, BlockSizes)
 TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
-    for (const TTotals &t : {TTotals{"ru", 846, 497, 328, 21}, TTotals{"de", 1167, 668, 483, 16},
-                             TTotals{"fr", 1167, 656, 494, 17}, TTotals{"es", 1167, 650, 500, 17},
-                             TTotals{"pt", 1167, 650, 500, 17}, TTotals{"zh", 1242, 515, 712, 15},
-                             TTotals{"ja", 1242, 515, 712, 15}})
+    for (const TTotals &t : {TTotals{"ru", 869, 520, 328, 21}, TTotals{"de", 1190, 691, 483, 16},
+                             TTotals{"fr", 1190, 679, 494, 17}, TTotals{"es", 1190, 673, 500, 17},
+                             TTotals{"pt", 1190, 673, 500, 17}, TTotals{"zh", 1265, 538, 712, 15},
+                             TTotals{"ja", 1265, 538, 712, 15}})
         ExpectTotals(t);
 }
 
