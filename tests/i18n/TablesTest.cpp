@@ -362,7 +362,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"tc.run_confirm_plain", {"%d", "%s"}},
         {"sc.apply_confirm_all", {"%d", "%s"}},
     };
-    ASSERT_EQ(expected.size(), 106u);
+    ASSERT_EQ(expected.size(), 117u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
