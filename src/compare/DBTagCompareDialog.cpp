@@ -55,7 +55,13 @@ QLineEdit *CreateTagEdit(const QString &hint, QWidget *parent)
     return e;
 }
 
-const char *const StatusTexts[] = {"\u2795 MANCANTE", "\u2796 IN ECCESSO", "\u21C6 DIVERSO"};
+// Missing, extra and different, each after its sign.
+QString StatusText(int cls)
+{
+    static const char *const signs[] = {"\u2795 ", "\u2796 ", "\u21C6 "};
+    static const char *const keys[] = {"sc.status_added", "sc.status_removed", "sc.status_modified"};
+    return QString::fromUtf8(signs[cls]) + Tr(QLatin1String(keys[cls]));
+}
 
 } // namespace
 
@@ -334,7 +340,7 @@ void TDBTagCompareDialog::FillDiffList()
         if (!d.TargetDetail.isEmpty())
             detail += (d.SourceDetail.isEmpty() ? QString() : QStringLiteral(" \u2192 ")) + d.TargetDetail;
         rows << new QTreeWidgetItem({TagDiffCaption(d.Kind), d.LogicalTable, d.ObjectName, d.SourceTable, d.TargetTable,
-                                     QString::fromUtf8(StatusTexts[cls]), detail});
+                                     StatusText(cls), detail});
     }
     FDiffList->addTopLevelItems(rows);
     for (int c = 0; c < FDiffList->columnCount() - 1; ++c)

@@ -9,9 +9,16 @@ namespace qv {
 
 QString NormalizeDataType(const QString &type)
 {
-    QString t = TrimControl(type.toUpper());
-    while (t.contains(QLatin1String("  ")))
-        t.replace(QLatin1String("  "), QLatin1String(" "));
+    // Blanks inside an enumeration's quoted values are part of the values.
+    const QString upper = TrimControl(UpperOutsideSqlStrings(type));
+    QString t;
+    bool quoted = false;
+    for (const QChar c : upper) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (quoted || c != QLatin1Char(' ') || !t.endsWith(QLatin1Char(' ')))
+            t += c;
+    }
     static const std::pair<const char *, const char *> folds[] = {
         {"INT", "INTEGER"}, {"INT4", "INTEGER"}, {"INT2", "SMALLINT"}, {"INT8", "BIGINT"},
         {"BOOL", "BOOLEAN"}, {"CHARACTER VARYING", "VARCHAR"}, {"DOUBLE", "DOUBLE PRECISION"},

@@ -11,7 +11,7 @@
 
 namespace qv {
 
-// Upper-cased, trimmed, blanks single, and the short PostgreSQL names folded
+// Upper-cased outside quoted literals, trimmed, blanks single, and the short PostgreSQL names folded
 // (INT4 -> INTEGER, BOOL -> BOOLEAN...); nothing else.
 QString NormalizeDataType(const QString &type);
 

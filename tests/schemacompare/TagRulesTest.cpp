@@ -66,6 +66,9 @@ TEST(TagRules, NormalizeAndCanonicalTypes)
     EXPECT_EQ(NormalizeDataType(QStringLiteral(" int4 ")), QStringLiteral("INTEGER"));
     EXPECT_EQ(NormalizeDataType(QStringLiteral("NUMERIC(10,  2)")), NormalizeDataType(QStringLiteral("numeric(10, 2)")));
     EXPECT_EQ(NormalizeDataType(QStringLiteral("character varying(50)")), QStringLiteral("VARCHAR(50)"));
+    // An enumeration's values keep their case: 'b' and 'B' are two values.
+    EXPECT_EQ(NormalizeDataType(QStringLiteral("enum('a','B','it''s',  'x  y')")), QStringLiteral("ENUM('a','B','it''s', 'x  y')"));
+    EXPECT_NE(CanonicalDataType(QStringLiteral("enum('b')"), sdMySQL), CanonicalDataType(QStringLiteral("enum('B')"), sdMySQL));
     // Without a dialect a display width is part of the text.
     EXPECT_NE(CanonicalDataType(QStringLiteral("INT(11)"), sdStandard), CanonicalDataType(QStringLiteral("INTEGER"), sdStandard));
 

@@ -176,6 +176,33 @@ TEST(TagServer, MariaDBToMariaDB)
     Exec(*a.Conn, QStringLiteral("DROP VIEW scq_a_big_orders, scq_a_cust_names; SET FOREIGN_KEY_CHECKS=0;"
                                 " DROP TABLE scq_a_notes, scq_a_orders, scq_a_customers; SET FOREIGN_KEY_CHECKS=1;"));
     ExpectCleanRoundTrip(a, b, sdMySQL, sdMySQL, FixtureDiffs(true));
+
+    // In one database: enumerations keep the case of their values, and a key named
+    // without the source's tag gets the target's, since InnoDB wants it once per database.
+    Engine c, d;
+    ASSERT_TRUE(OpenMy(c, QStringLiteral("scq_c_")) && OpenMy(d, QStringLiteral("scq_d_")));
+    Exec(*c.Conn, QStringLiteral("CREATE TABLE scq_c_kinds (id INT NOT NULL PRIMARY KEY, k ENUM('a','B','it''s') NOT NULL DEFAULT 'a',"
+                                " s SET('x','Y'));\n"
+                                "CREATE TABLE scq_c_uses (id INT NOT NULL PRIMARY KEY, kind_id INT,"
+                                " CONSTRAINT fk_kind FOREIGN KEY (kind_id) REFERENCES scq_c_kinds (id));"));
+    Exec(*d.Conn, QStringLiteral("CREATE TABLE scq_d_kinds (id INT NOT NULL PRIMARY KEY, k ENUM('A','B') NOT NULL);"));
+    const TRoundTrip r = RunTagRoundTrip(c.Side, d.Side);
+    EXPECT_EQ(Untagged(Untagged(DiffList(r.First), QStringLiteral("scq_c_")), QStringLiteral("scq_d_")).toStdString(),
+              "[T] MISSING uses.|[C] TYPE-DIFF kinds.k|[C] DEFAULT-DIFF kinds.k|[C] MISSING kinds.s")
+        << r.Script.toStdString();
+    EXPECT_TRUE(r.Second.empty()) << DiffList(r.Second).toStdString() << "\n" << r.Script.toStdString();
+    QSqlQuery q(d.Conn->Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT COLUMN_NAME, COLUMN_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA=DATABASE()"
+                                      " AND TABLE_NAME='scq_d_kinds' AND COLUMN_NAME IN ('k','s') ORDER BY COLUMN_NAME")));
+    QStringList types;
+    while (q.next())
+        types << q.value(1).toString();
+    EXPECT_EQ(types.join(QLatin1Char(' ')), QStringLiteral("enum('a','B','it''s') set('x','Y')"));
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT CONSTRAINT_NAME FROM information_schema.REFERENTIAL_CONSTRAINTS"
+                                      " WHERE CONSTRAINT_SCHEMA=DATABASE() AND TABLE_NAME='scq_d_uses'")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("scq_d_fk_kind"));
+    ExpectSameCatalogue(c, d, sdMySQL, sdMySQL);
 }
 
 TEST(TagServer, FirebirdToFirebird)
