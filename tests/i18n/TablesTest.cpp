@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1711u);
+    EXPECT_EQ(unique.size(), 1720u);
     EXPECT_EQ(perNs.size(), 38u);
-    EXPECT_EQ(perClass["core"], 1315);
+    EXPECT_EQ(perClass["core"], 1324);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,10 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1711, 1711, 0, 0});
-    ExpectTotals({"en", 1711, 1711, 0, 0});
+    ExpectTotals({"it", 1720, 1720, 0, 0});
+    ExpectTotals({"en", 1720, 1720, 0, 0});
+    ExpectTotals({"it", 1720, 1720, 0, 0});
+    ExpectTotals({"en", 1720, 1720, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -361,8 +363,14 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"tc.run_confirm", {"%d", "%s"}},
         {"tc.run_confirm_plain", {"%d", "%s"}},
         {"sc.apply_confirm_all", {"%d", "%s"}},
+        {"wiz.fk_broken", {"%s"}},
+        {"wiz.sqlite_no_rebuild", {"%s"}},
+        {"deps.fu_title_one", {"%s", "%d"}},
+        {"deps.fu_title", {"%s", "%d"}},
+        {"deps.fu_header", {"%s"}},
+        {"deps.fu_none", {"%s"}},
     };
-    ASSERT_EQ(expected.size(), 117u);
+    ASSERT_EQ(expected.size(), 123u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -432,7 +440,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1711, 1711, 0, 0});
+        ExpectTotals({code, 1720, 1720, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)
