@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/SQLDialect.h"
+#include "platform/TypeMapping.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,8 @@ struct TDBTagColumn {
     bool IsPrimaryKey = false;
     // Identity, serial or AUTO_INCREMENT column; its default (a sequence call) is not kept.
     bool AutoIncrement = false;
+    // A computed (generated) column: it is compared and created by its type, not by its expression.
+    bool Computed = false;
 };
 
 struct TDBTagIndex {
@@ -45,6 +48,9 @@ struct TDBTagIndex {
     bool IsUnique = false;
     bool IsPrimaryKey = false;
     QStringList Columns; // in key order
+    bool Descending = false;
+    // The UNIQUE or PRIMARY KEY constraint the index belongs to, which is dropped in its place.
+    QString Constraint;
 };
 
 struct TDBTagForeignKey {
@@ -57,12 +63,26 @@ struct TDBTagForeignKey {
     QString OnUpdate;
 };
 
+struct TDBTagCheck {
+    QString Name;      // the constraint's name; empty where the engine names none (SQLite, a domain)
+    QString Condition; // without CHECK and its outer parentheses
+    QString Column;    // the column a column-level or domain check belongs to, or empty
+    QString Domain;    // the domain a Firebird check comes from; such a check is the domain's, not the table's
+};
+
 struct TDBTagTable {
     QString LogicalName;
     QString PhysicalName;
     std::vector<TDBTagColumn> Columns;
     std::vector<TDBTagIndex> Indexes;
     std::vector<TDBTagForeignKey> ForeignKeys;
+    std::vector<TDBTagCheck> Checks;
+};
+
+struct TDBTagView {
+    QString LogicalName;
+    QString PhysicalName;
+    QString Body; // the SELECT, in the engine's own spelling
 };
 
 // One side's schema as read. A read that fails is never a short schema: Ok is
@@ -73,6 +93,11 @@ struct TDBTagSnapshot {
     QString Error;
     TSQLDialect Dialect = sdStandard;
     std::vector<TDBTagTable> Tables;
+    std::vector<TDBTagView> Views;
+    // What the snapshot holds but the compare does not look at: a language key
+    // ("tc.nc_expression_index") and the object it names ("t.ix_a").
+    std::vector<std::pair<QString, QString>> NotCompared;
+    QString Schema;     // the schema or database read (its name qualifies names in view bodies)
     int QueryCount = 0; // catalogue statements sent
 };
 
@@ -99,15 +124,18 @@ QString TagTrim(const QString &text);
 
 // The statements of one dialect; "?" is the schema (bound, never spliced in).
 struct TDBTagCatalogSQL {
-    QString Tables, Columns, Indexes, ForeignKeys;
+    QString Tables, Columns, Indexes, ForeignKeys, Checks, Views;
     // Tried when Columns fails: the column list of engines without identity columns
     // (Firebird before 3, InterBase).
     QString ColumnsFallback;
+    // Tried when Checks fails: MySQL names its CHECKs per database, MariaDB per table.
+    QString ChecksFallback;
     bool SchemaBound = false;
 };
 TDBTagCatalogSQL TagCatalogSQL(TSQLDialect dialect);
-// Firebird's type codes as type text.
-QString FirebirdTypeText(int fieldType, int subType, int length, int charLength, int precision, int scale);
+// Firebird's type codes as type text; charset 1 is OCTETS, dims the array bounds ("[1:5]").
+QString FirebirdTypeText(int fieldType, int subType, int length, int charLength, int precision, int scale,
+                         int charset = 0, const QString &dims = QString());
 // The table list, columns, indexes and foreign keys of one side, on the calling thread.
 TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadControl *control = nullptr,
                                   TDBTagReadParts parts = TDBTagReadParts::All);
@@ -116,9 +144,12 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
 
 enum TDBTagDiffKind {
     dkTableMissing, dkTableExtra, dkColumnMissing, dkColumnExtra, dkColumnTypeDiff,
-    dkIndexMissing, dkIndexExtra, dkForeignKeyMissing, dkForeignKeyExtra
+    dkIndexMissing, dkIndexExtra, dkForeignKeyMissing, dkForeignKeyExtra,
+    dkColumnNullDiff, dkColumnDefaultDiff, dkCheckMissing, dkCheckExtra,
+    dkViewMissing, dkViewExtra, dkViewDiff
 };
 
+// Views go with the tables, CHECKs, nullability and defaults with the columns.
 struct TDBTagCompareOptions {
     bool CompareTables = true;
     bool CompareColumns = true;
@@ -139,24 +170,29 @@ struct TDBTagDiff {
     QString TargetDetail;
 };
 
-QString NormalizeDataType(const QString &type);
-// A type text of a dialect in the spelling shared by every dialect (INT4 and
-// INT(11) -> INTEGER, DATETIME -> TIMESTAMP...); texts it does not know stay
-// as NormalizeDataType leaves them.
-QString CanonicalDataType(const QString &type, TSQLDialect dialect);
-// A type read under one dialect as the target dialect writes it; unmapped
-// (the text is kept) when the target has no equivalent.
-QString MapDataType(const QString &type, TSQLDialect from, TSQLDialect to, bool *unmapped = nullptr);
-// A default expression carried across dialects; empty with dropped set when it
-// is not a plain literal the target understands.
-QString MapDefaultValue(const QString &value, TSQLDialect from, TSQLDialect to, bool *dropped = nullptr);
+// Uniqueness, then the columns in key order (and DESC).
 QString IndexMatchKey(const TDBTagIndex &index);
-QString ForeignKeyMatchKey(const TDBTagForeignKey &key);
+// The referenced logical table, the columns, the referenced columns and both rules;
+// foldRestrict reads RESTRICT as NO ACTION, for engines that do not tell them apart.
+QString ForeignKeyMatchKey(const TDBTagForeignKey &key, bool foldRestrict = false);
+// A source column as the target dialect holds it once the script has run: type and default mapped.
+TDBTagColumn TagColumnForTarget(const TDBTagColumn &column, TSQLDialect from, TSQLDialect to,
+                                TMappedType *mapped = nullptr, bool *defaultDropped = nullptr);
+// A source table's columns and CHECKs as the target dialect holds them: types and defaults
+// mapped, CHECKs rewritten (those that cannot be go to notes), an enumeration's values
+// kept in a CHECK, columns spelled as the target table has them when it exists.
+TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from, TSQLDialect to,
+                                     std::vector<std::pair<QString, QString>> *notes, QStringList *warnings,
+                                     const TDBTagTable *targetTable = nullptr);
+// The key columns in key order: the key index's, else the flagged columns'.
+QStringList TagPrimaryKeyOf(const TDBTagTable &table);
 std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TDBTagSnapshot &target,
                                           const TDBTagSide &targetSide, const TDBTagCompareOptions &options);
 // The caption of a kind in the difference list ("[T] MISSING"...) and its class: 0 missing, 1 extra, 2 differs.
 QString TagDiffCaption(TDBTagDiffKind kind);
 int TagDiffClass(TDBTagDiffKind kind);
+// What the compare of these two snapshots leaves out, one line each, in the language of the user.
+QStringList TagNotCompared(const TDBTagSnapshot &source, const TDBTagSnapshot &target);
 
 // ---- DDL statements ----
 
@@ -169,10 +205,22 @@ QString TagDropTableSQL(const QString &tableName, TSQLDialect dialect);
 QString TagAddColumnSQL(const QString &tableName, const TDBTagColumn &column, TSQLDialect dialect);
 QString TagDropColumnSQL(const QString &tableName, const QString &columnName, TSQLDialect dialect);
 QString TagAlterColumnSQL(const QString &tableName, const TDBTagColumn &column, TSQLDialect dialect);
+enum class TColumnChange { Type, Nullability, Default };
+// The statements that change one property of a column from current to wanted;
+// empty when the engine cannot change it in place (SQLite rebuilds the table).
+QStringList TagAlterColumnStatements(const QString &tableName, const TDBTagColumn &wanted, const TDBTagColumn &current,
+                                     TColumnChange change, TSQLDialect dialect);
 QString TagCreateIndexSQL(const QString &tableName, const TDBTagIndex &index, TSQLDialect dialect);
 QString TagDropIndexSQL(const QString &tableName, const QString &indexName, TSQLDialect dialect);
 QString TagAddForeignKeySQL(const QString &tableName, const TDBTagForeignKey &key, TSQLDialect dialect);
 QString TagDropForeignKeySQL(const QString &tableName, const QString &constraintName, TSQLDialect dialect);
+QString TagAddPrimaryKeySQL(const QString &tableName, const QStringList &columns, TSQLDialect dialect);
+QString TagDropPrimaryKeySQL(const QString &tableName, const QString &constraintName, TSQLDialect dialect);
+QString TagCheckClauseSQL(const TDBTagCheck &check, TSQLDialect dialect);
+QString TagAddCheckSQL(const QString &tableName, const TDBTagCheck &check, TSQLDialect dialect);
+QString TagDropConstraintSQL(const QString &tableName, const QString &constraintName, TSQLDialect dialect);
+QString TagCreateViewSQL(const QString &viewName, const QString &body, TSQLDialect dialect);
+QString TagDropViewSQL(const QString &viewName, TSQLDialect dialect);
 
 // ---- migration script ----
 
@@ -180,6 +228,29 @@ QString TagScriptSectionHeader(const QString &title);
 QString TagDialectLabel(TSQLDialect dialect);
 // The tag swap of a created object's name: first source tag occurrence -> target tag.
 QString TagSwapName(const QString &name, const TDBTagSide &source, const TDBTagSide &target);
+// The name of an index or constraint created in the target: the source's with the
+// target's tag, prefixed by the target table when several source tables share it,
+// and short enough for Firebird.
+QString TagTargetObjectName(const QString &name, bool shared, const QString &targetTable, const TDBTagSide &sourceSide,
+                            const TDBTagSide &targetSide, TSQLDialect to);
+
+// One step of the migration: the statements that mend one difference, in the order they run.
+struct TTagScriptStep {
+    int Section = 0;        // the script section, in running order
+    int Diff = -1;          // the difference it mends
+    QStringList Comments;   // "-- " lines written before it
+    QStringList Statements; // each runs alone
+    bool Commented = false; // written commented out, never run
+};
+// The steps in running order; createTables false leaves a placeholder for each missing
+// table (CompleteTagCreateTables fills the script's in).
+std::vector<TTagScriptStep> TagScriptSteps(const std::vector<TDBTagDiff> &diffs, const TDBTagSnapshot &source,
+                                           const TDBTagSnapshot &target, const TDBTagSide &sourceSide,
+                                           const TDBTagSide &targetSide, const TDBTagCompareOptions &options,
+                                           bool createTables = true);
+QString TagStepText(const TTagScriptStep &step);
+QStringList TagRunnableStatements(const std::vector<TTagScriptStep> &steps);
+
 // The script that brings the target in line with the source; missing tables
 // stand as placeholders until CompleteTagCreateTables fills them in.
 // Names of objects that exist in the target are written in the target's own

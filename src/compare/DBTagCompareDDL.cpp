@@ -1,7 +1,12 @@
 // The DDL statements of the tag compare and the migration script built from them.
 #include "compare/DBTagCompare.h"
 
+#include "compare/SqlExpression.h"
+
 #include <QDateTime>
+#include <QRegularExpression>
+#include <map>
+#include <set>
 #include <algorithm>
 #include <optional>
 
@@ -31,7 +36,32 @@ bool SQLiteInlineKey(const TDBTagTable &table, const TDBTagColumn &c, const QStr
            c.DataType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0 && !table.Columns.empty();
 }
 
-QStringList PrimaryKeyOf(const TDBTagTable &table)
+// The rules a key writes: Firebird has no RESTRICT, its catalogue says RESTRICT for NO ACTION.
+QString RuleFor(const QString &rule, TSQLDialect dialect)
+{
+    const QString r = TagFKRuleSQL(rule);
+    return (dialect == sdFirebird || dialect == sdInterBase || dialect == sdSQLServer) && r == QLatin1String("RESTRICT")
+               ? QStringLiteral("NO ACTION")
+               : r;
+}
+
+// "FOREIGN KEY (...) REFERENCES t (...) [ON DELETE ...]", named when the key has a name.
+QString ForeignKeyClauseSQL(const TDBTagForeignKey &k, TSQLDialect dialect)
+{
+    const QString ref = k.RefPhysicalTable.isEmpty() ? k.RefLogicalTable : k.RefPhysicalTable;
+    QString s = QStringLiteral("FOREIGN KEY (") + TagColumnListSQL(k.Columns, dialect) + QStringLiteral(") REFERENCES ") +
+                TagQuoteIdent(ref, dialect) + QStringLiteral(" (") + TagColumnListSQL(k.RefColumns, dialect) + QLatin1Char(')');
+    const QString del = RuleFor(k.OnDelete, dialect), upd = RuleFor(k.OnUpdate, dialect);
+    if (del != QLatin1String("NO ACTION"))
+        s += QStringLiteral(" ON DELETE ") + del;
+    if (upd != QLatin1String("NO ACTION"))
+        s += QStringLiteral(" ON UPDATE ") + upd;
+    return s;
+}
+
+} // namespace
+
+QStringList TagPrimaryKeyOf(const TDBTagTable &table)
 {
     // The key index gives the key order; flagged columns stand in column order.
     for (const TDBTagIndex &ix : table.Indexes)
@@ -43,8 +73,6 @@ QStringList PrimaryKeyOf(const TDBTagTable &table)
             key << c.Name;
     return key;
 }
-
-} // namespace
 
 QString TagQuoteIdent(const QString &name, TSQLDialect dialect)
 {
@@ -71,7 +99,9 @@ QString TagColumnDefSQL(const TDBTagColumn &column, TSQLDialect dialect, bool cr
     QString s = TagQuoteIdent(column.Name, dialect) + QLatin1Char(' ') + column.DataType;
     if (column.AutoIncrement)
         s += AutoIncrementSQL(dialect);
-    const QString notNull = !column.Nullable && !(dialect == sdSQLite && !createTable) ? QStringLiteral(" NOT NULL") : QString();
+    // SQLite adds a NOT NULL column only with a default to fill the rows it has.
+    const bool sqliteAdd = dialect == sdSQLite && !createTable;
+    const QString notNull = !column.Nullable && !(sqliteAdd && column.DefaultValue.isEmpty()) ? QStringLiteral(" NOT NULL") : QString();
     const QString def = !column.DefaultValue.isEmpty() && !column.AutoIncrement ? QStringLiteral(" DEFAULT ") + column.DefaultValue
                                                                                  : QString();
     // Firebird accepts the default only before the constraint.
@@ -92,43 +122,38 @@ QString TagFKRuleSQL(const QString &rule)
     return QStringLiteral("NO ACTION");
 }
 
+QString TagCheckClauseSQL(const TDBTagCheck &check, TSQLDialect dialect)
+{
+    const QString name = TagTrim(check.Name);
+    return (name.isEmpty() ? QString() : QStringLiteral("CONSTRAINT ") + TagQuoteIdent(name, dialect) + QLatin1Char(' ')) +
+           QStringLiteral("CHECK (") + check.Condition + QLatin1Char(')');
+}
+
 QString TagCreateTableSQL(const TDBTagTable &table, const QString &tableName, TSQLDialect dialect)
 {
-    QString s = QStringLiteral("CREATE TABLE ") + TagQuoteIdent(tableName, dialect) + QStringLiteral(" (") + CRLF;
-    QStringList key = PrimaryKeyOf(table);
-    // SQLite cannot add a foreign key later: its keys go into the table itself.
-    QStringList fkLines;
-    if (dialect == sdSQLite)
-        for (const TDBTagForeignKey &k : table.ForeignKeys) {
-            const QString ref = k.RefPhysicalTable.isEmpty() ? k.RefLogicalTable : k.RefPhysicalTable;
-            QString line = QStringLiteral("  FOREIGN KEY (") + TagColumnListSQL(k.Columns, dialect) + QStringLiteral(") REFERENCES ") +
-                           TagQuoteIdent(ref, dialect) + QStringLiteral(" (") + TagColumnListSQL(k.RefColumns, dialect) + QLatin1Char(')');
-            const QString del = TagFKRuleSQL(k.OnDelete), upd = TagFKRuleSQL(k.OnUpdate);
-            if (del != QLatin1String("NO ACTION"))
-                line += QStringLiteral(" ON DELETE ") + del;
-            if (upd != QLatin1String("NO ACTION"))
-                line += QStringLiteral(" ON UPDATE ") + upd;
-            fkLines << line;
-        }
+    QStringList items;
+    const QStringList key = TagPrimaryKeyOf(table);
     bool inlineKey = false;
     if (dialect == sdSQLite)
         for (const TDBTagColumn &c : table.Columns)
             inlineKey = inlineKey || SQLiteInlineKey(table, c, key);
-    for (size_t i = 0; i < table.Columns.size(); ++i) {
-        const TDBTagColumn &c = table.Columns[i];
-        QString def = TagColumnDefSQL(c, dialect, true);
+    for (const TDBTagColumn &c : table.Columns) {
         if (inlineKey && SQLiteInlineKey(table, c, key))
-            def = TagQuoteIdent(c.Name, dialect) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
-        s += QStringLiteral("  ") + def;
-        if (i + 1 < table.Columns.size() || (!key.isEmpty() && !inlineKey) || !fkLines.isEmpty())
-            s += QLatin1Char(',');
-        s += CRLF;
+            items << TagQuoteIdent(c.Name, dialect) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+        else
+            items << TagColumnDefSQL(c, dialect, true);
     }
     if (!key.isEmpty() && !inlineKey)
-        s += QStringLiteral("  PRIMARY KEY (") + TagColumnListSQL(key, dialect) + QLatin1Char(')') +
-             (fkLines.isEmpty() ? QString() : QStringLiteral(",")) + CRLF;
-    if (!fkLines.isEmpty())
-        s += fkLines.join(QLatin1Char(',') + CRLF) + CRLF;
+        items << QStringLiteral("PRIMARY KEY (") + TagColumnListSQL(key, dialect) + QLatin1Char(')');
+    // SQLite cannot add a foreign key later: its keys go into the table itself.
+    if (dialect == sdSQLite)
+        for (const TDBTagForeignKey &k : table.ForeignKeys)
+            items << ForeignKeyClauseSQL(k, dialect);
+    for (const TDBTagCheck &k : table.Checks)
+        items << TagCheckClauseSQL(k, dialect);
+    QString s = QStringLiteral("CREATE TABLE ") + TagQuoteIdent(tableName, dialect) + QStringLiteral(" (") + CRLF;
+    for (int i = 0; i < items.size(); ++i)
+        s += QStringLiteral("  ") + items[i] + (i + 1 < items.size() ? QStringLiteral(",") : QString()) + CRLF;
     s += QLatin1Char(')');
     s += dialect == sdMySQL ? CRLF + QStringLiteral("ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;") : QStringLiteral(";");
     return s;
@@ -164,35 +189,90 @@ QString TagDropColumnSQL(const QString &tableName, const QString &columnName, TS
     return QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" DROP COLUMN ") + c + QLatin1Char(';');
 }
 
+QStringList TagAlterColumnStatements(const QString &tableName, const TDBTagColumn &wanted, const TDBTagColumn &current,
+                                     TColumnChange change, TSQLDialect dialect)
+{
+    const QString head = QStringLiteral("ALTER TABLE ") + TagQuoteIdent(tableName, dialect) + QStringLiteral(" ALTER COLUMN ") +
+                         TagQuoteIdent(wanted.Name, dialect);
+    const QString c = TagQuoteIdent(wanted.Name, dialect);
+    const bool firebird = dialect == sdFirebird || dialect == sdInterBase;
+    QStringList out;
+    switch (dialect) {
+    case sdSQLite: return out;
+    case sdMySQL:
+        // One definition sets every property of the column at once.
+        return {QStringLiteral("ALTER TABLE ") + TagQuoteIdent(tableName, dialect) + QStringLiteral(" MODIFY COLUMN ") +
+                TagColumnDefSQL(wanted, dialect, false) + QLatin1Char(';')};
+    case sdSQLServer:
+        if (change == TColumnChange::Default) {
+            // The default is a named constraint; one the catalogue holds is dropped by its name only.
+            if (!current.DefaultValue.isEmpty() || wanted.DefaultValue.isEmpty() || wanted.AutoIncrement || current.AutoIncrement)
+                return out;
+            return {QStringLiteral("ALTER TABLE ") + TagQuoteIdent(tableName, dialect) + QStringLiteral(" ADD DEFAULT ") +
+                    wanted.DefaultValue + QStringLiteral(" FOR ") + c + QLatin1Char(';')};
+        }
+        return {head + QLatin1Char(' ') + wanted.DataType + (wanted.Nullable ? QStringLiteral(" NULL;") : QStringLiteral(" NOT NULL;"))};
+    default: break;
+    }
+    switch (change) {
+    case TColumnChange::Type:
+        if (firebird)
+            return {head + QStringLiteral(" TYPE ") + wanted.DataType + QLatin1Char(';')};
+        if (dialect == sdPostgreSQL) {
+            // A default of the old type may not cast by itself: it goes first and the wanted one comes back.
+            const bool dropDefault = !current.DefaultValue.isEmpty() && !current.AutoIncrement;
+            if (dropDefault)
+                out << head + QStringLiteral(" DROP DEFAULT;");
+            out << head + QStringLiteral(" SET DATA TYPE ") + wanted.DataType + QStringLiteral(" USING ") + c + QStringLiteral("::") +
+                       wanted.DataType + QLatin1Char(';');
+            if (dropDefault && !wanted.DefaultValue.isEmpty() && !wanted.AutoIncrement)
+                out << head + QStringLiteral(" SET DEFAULT ") + wanted.DefaultValue + QLatin1Char(';');
+            return out;
+        }
+        return {head + QStringLiteral(" SET DATA TYPE ") + wanted.DataType + QLatin1Char(';')};
+    case TColumnChange::Nullability:
+        return {head + (wanted.Nullable ? QStringLiteral(" DROP NOT NULL;") : QStringLiteral(" SET NOT NULL;"))};
+    case TColumnChange::Default:
+        if (wanted.AutoIncrement != current.AutoIncrement) {
+            if (dialect != sdPostgreSQL)
+                return out; // Firebird turns no column into an identity after the fact
+            if (current.AutoIncrement)
+                return {head + QStringLiteral(" DROP IDENTITY IF EXISTS;"), head + QStringLiteral(" DROP DEFAULT;")};
+            if (!current.DefaultValue.isEmpty())
+                out << head + QStringLiteral(" DROP DEFAULT;");
+            if (current.Nullable)
+                out << head + QStringLiteral(" SET NOT NULL;");
+            out << head + QStringLiteral(" ADD GENERATED BY DEFAULT AS IDENTITY;");
+            return out;
+        }
+        if (wanted.DefaultValue.isEmpty())
+            return {head + QStringLiteral(" DROP DEFAULT;")};
+        return {head + QStringLiteral(" SET DEFAULT ") + wanted.DefaultValue + QLatin1Char(';')};
+    }
+    return out;
+}
+
 QString TagAlterColumnSQL(const QString &tableName, const TDBTagColumn &column, TSQLDialect dialect)
 {
-    const QString t = TagQuoteIdent(tableName, dialect), c = TagQuoteIdent(column.Name, dialect);
-    const QString &type = column.DataType;
-    switch (dialect) {
-    case sdFirebird:
-        return QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" ALTER COLUMN ") + c + QStringLiteral(" TYPE ") + type + QLatin1Char(';');
-    case sdMySQL:
-        return QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" MODIFY COLUMN ") + TagColumnDefSQL(column, dialect, false) +
-               QLatin1Char(';');
-    case sdSQLServer:
-        return QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" ALTER COLUMN ") + c + QLatin1Char(' ') + type +
-               (column.Nullable ? QString() : QStringLiteral(" NOT NULL")) + QLatin1Char(';');
-    case sdPostgreSQL:
-        return QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" ALTER COLUMN ") + c + QStringLiteral(" SET DATA TYPE ") + type +
-               QLatin1Char(';');
-    case sdSQLite:
+    if (dialect == sdSQLite)
         return QStringLiteral("-- SQLite: modifica tipo colonna richiede ricreazione tabella") + CRLF + QStringLiteral("-- ALTER TABLE ") +
-               t + QStringLiteral(" MODIFY ") + c + QLatin1Char(' ') + type + QLatin1Char(';');
-    default:
-        return QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" ALTER COLUMN ") + c + QLatin1Char(' ') + type + QLatin1Char(';');
-    }
+               TagQuoteIdent(tableName, dialect) + QStringLiteral(" MODIFY ") + TagQuoteIdent(column.Name, dialect) + QLatin1Char(' ') +
+               column.DataType + QLatin1Char(';');
+    TDBTagColumn current = column;
+    current.DefaultValue.clear(); // the type alone changes
+    return TagAlterColumnStatements(tableName, column, current, TColumnChange::Type, dialect).join(CRLF);
 }
 
 QString TagCreateIndexSQL(const QString &tableName, const TDBTagIndex &index, TSQLDialect dialect)
 {
-    return QStringLiteral("CREATE ") + (index.IsUnique ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("INDEX ") +
+    const bool firebird = dialect == sdFirebird || dialect == sdInterBase;
+    QStringList cols;
+    for (const QString &c : index.Columns)
+        cols << TagQuoteIdent(c, dialect) + (index.Descending && !firebird ? QStringLiteral(" DESC") : QString());
+    return QStringLiteral("CREATE ") + (index.IsUnique ? QStringLiteral("UNIQUE ") : QString()) +
+           (index.Descending && firebird ? QStringLiteral("DESCENDING ") : QString()) + QStringLiteral("INDEX ") +
            TagQuoteIdent(index.Name, dialect) + QStringLiteral(" ON ") + TagQuoteIdent(tableName, dialect) + QStringLiteral(" (") +
-           TagColumnListSQL(index.Columns, dialect) + QStringLiteral(");");
+           cols.join(QStringLiteral(", ")) + QStringLiteral(");");
 }
 
 QString TagDropIndexSQL(const QString &tableName, const QString &indexName, TSQLDialect dialect)
@@ -203,26 +283,23 @@ QString TagDropIndexSQL(const QString &tableName, const QString &indexName, TSQL
     return QStringLiteral("DROP INDEX ") + TagQuoteIdent(indexName, dialect) + QLatin1Char(';');
 }
 
+QString TagAddPrimaryKeySQL(const QString &tableName, const QStringList &columns, TSQLDialect dialect)
+{
+    return QStringLiteral("ALTER TABLE ") + TagQuoteIdent(tableName, dialect) + QStringLiteral(" ADD PRIMARY KEY (") +
+           TagColumnListSQL(columns, dialect) + QStringLiteral(");");
+}
+
+QString TagDropPrimaryKeySQL(const QString &tableName, const QString &constraintName, TSQLDialect dialect)
+{
+    if (dialect == sdMySQL)
+        return QStringLiteral("ALTER TABLE ") + TagQuoteIdent(tableName, dialect) + QStringLiteral(" DROP PRIMARY KEY;");
+    return TagDropConstraintSQL(tableName, constraintName, dialect);
+}
+
 QString TagAddForeignKeySQL(const QString &tableName, const TDBTagForeignKey &key, TSQLDialect dialect)
 {
-    QString del = TagFKRuleSQL(key.OnDelete), upd = TagFKRuleSQL(key.OnUpdate);
-    // Firebird has no RESTRICT rule; its catalogue says RESTRICT for NO ACTION.
-    if (dialect == sdFirebird || dialect == sdInterBase) {
-        if (del == QLatin1String("RESTRICT"))
-            del = QStringLiteral("NO ACTION");
-        if (upd == QLatin1String("RESTRICT"))
-            upd = QStringLiteral("NO ACTION");
-    }
-    const QString ref = key.RefPhysicalTable.isEmpty() ? key.RefLogicalTable : key.RefPhysicalTable;
-    QString s = QStringLiteral("ALTER TABLE ") + TagQuoteIdent(tableName, dialect) + QStringLiteral(" ADD CONSTRAINT ") +
-                TagQuoteIdent(key.Name, dialect) + QStringLiteral(" FOREIGN KEY (") + TagColumnListSQL(key.Columns, dialect) +
-                QLatin1Char(')') + QStringLiteral(" REFERENCES ") + TagQuoteIdent(ref, dialect) + QStringLiteral(" (") +
-                TagColumnListSQL(key.RefColumns, dialect) + QLatin1Char(')');
-    if (del != QLatin1String("NO ACTION"))
-        s += QStringLiteral(" ON DELETE ") + del;
-    if (upd != QLatin1String("NO ACTION"))
-        s += QStringLiteral(" ON UPDATE ") + upd;
-    return s + QLatin1Char(';');
+    return QStringLiteral("ALTER TABLE ") + TagQuoteIdent(tableName, dialect) + QStringLiteral(" ADD CONSTRAINT ") +
+           TagQuoteIdent(key.Name, dialect) + QLatin1Char(' ') + ForeignKeyClauseSQL(key, dialect) + QLatin1Char(';');
 }
 
 QString TagDropForeignKeySQL(const QString &tableName, const QString &constraintName, TSQLDialect dialect)
@@ -230,6 +307,31 @@ QString TagDropForeignKeySQL(const QString &tableName, const QString &constraint
     return QStringLiteral("ALTER TABLE ") + TagQuoteIdent(tableName, dialect) +
            (dialect == sdMySQL ? QStringLiteral(" DROP FOREIGN KEY ") : QStringLiteral(" DROP CONSTRAINT ")) +
            TagQuoteIdent(constraintName, dialect) + QLatin1Char(';');
+}
+
+QString TagAddCheckSQL(const QString &tableName, const TDBTagCheck &check, TSQLDialect dialect)
+{
+    return QStringLiteral("ALTER TABLE ") + TagQuoteIdent(tableName, dialect) + QStringLiteral(" ADD ") +
+           TagCheckClauseSQL(check, dialect) + QLatin1Char(';');
+}
+
+QString TagDropConstraintSQL(const QString &tableName, const QString &constraintName, TSQLDialect dialect)
+{
+    return QStringLiteral("ALTER TABLE ") + TagQuoteIdent(tableName, dialect) + QStringLiteral(" DROP CONSTRAINT ") +
+           TagQuoteIdent(constraintName, dialect) + QLatin1Char(';');
+}
+
+QString TagCreateViewSQL(const QString &viewName, const QString &body, TSQLDialect dialect)
+{
+    return QStringLiteral("CREATE VIEW ") + TagQuoteIdent(viewName, dialect) + QStringLiteral(" AS") + CRLF + body.trimmed() +
+           QLatin1Char(';');
+}
+
+QString TagDropViewSQL(const QString &viewName, TSQLDialect dialect)
+{
+    const bool ifExists = dialect == sdPostgreSQL || dialect == sdMySQL || dialect == sdSQLite;
+    return QStringLiteral("DROP VIEW ") + (ifExists ? QStringLiteral("IF EXISTS ") : QString()) + TagQuoteIdent(viewName, dialect) +
+           QLatin1Char(';');
 }
 
 // ---- script ----
@@ -263,29 +365,10 @@ QString ReplaceFirstCI(const QString &text, const QString &what, const QString &
     return text.left(at) + with + text.mid(at + what.size());
 }
 
-const TDBTagTable *SourceTable(const TDBTagSnapshot &source, const TDBTagDiff &d)
-{
-    const TDBTagTable *found = nullptr;
-    // The engine pairs by logical name and the last table of a name stands for it.
-    for (const TDBTagTable &t : source.Tables)
-        if (t.LogicalName.toUpper() == d.LogicalTable.toUpper())
-            found = &t;
-    return found;
-}
-
-template <typename T>
-const T *ByName(const std::vector<T> &items, const QString &name)
-{
-    const T *found = nullptr;
-    for (const T &x : items)
-        if (x.Name.toUpper() == name.toUpper())
-            found = &x;
-    return found;
-}
-
 QString Commented(const QString &text)
 {
-    QStringList lines = text.split(CRLF);
+    static const QRegularExpression breaks(QStringLiteral("\\r\\n|\\r|\\n"));
+    QStringList lines = text.split(breaks);
     for (QString &l : lines)
         if (!l.startsWith(QLatin1String("--")))
             l.prepend(QStringLiteral("-- "));
@@ -329,43 +412,671 @@ QStringList SpellColumns(const TDBTagTable *table, const QStringList &names)
     return out;
 }
 
+// How many source tables hold an object of this name: a name two tables share
+// (MySQL names indexes per table) is made the target table's own.
+template <typename T>
+int TablesNaming(const TDBTagSnapshot &source, const QString &name, std::vector<T> TDBTagTable::*member)
+{
+    int n = 0;
+    for (const TDBTagTable &t : source.Tables)
+        for (const T &x : t.*member)
+            if (x.Name.compare(name, Qt::CaseInsensitive) == 0) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
+QString Shortened(const QString &name, int maxBytes)
+{
+    if (name.toUtf8().size() <= maxBytes)
+        return name;
+    // A stable hash of the whole name keeps two long names apart.
+    quint32 h = 2166136261u;
+    for (const char c : name.toUtf8())
+        h = (h ^ quint8(c)) * 16777619u;
+    const QString suffix = QLatin1Char('_') + QString::number(h & 0xFFFFFF, 16).rightJustified(6, QLatin1Char('0'));
+    QString head = name;
+    while (!head.isEmpty() && (head + suffix).toUtf8().size() > maxBytes)
+        head.chop(1);
+    return head + suffix;
+}
+
 } // namespace
+
+QString TagTargetObjectName(const QString &name, bool shared, const QString &targetTable, const TDBTagSide &sourceSide,
+                            const TDBTagSide &targetSide, TSQLDialect to)
+{
+    QString n;
+    if (shared) {
+        n = targetTable + QLatin1Char('_') + name;
+    } else {
+        n = TagSwapName(name, sourceSide, targetSide);
+        // MariaDB and Firebird want a constraint name once per database: it carries the target's tag.
+        const QString tag = targetSide.InitialTag.isEmpty() ? targetSide.FinalTag : targetSide.InitialTag;
+        if (!tag.isEmpty() && !n.contains(tag, Qt::CaseInsensitive))
+            n = targetSide.InitialTag.isEmpty() ? n + targetSide.FinalTag : targetSide.InitialTag + n;
+    }
+    return to == sdFirebird || to == sdInterBase ? Shortened(n, 31) : n;
+}
 
 TDBTagTable TagTableForTarget(const TDBTagTable &table, const TDBTagSnapshot &source, const TDBTagSnapshot &target,
                               const TDBTagSide &sourceSide, const TDBTagSide &targetSide, TSQLDialect to,
                               QStringList *warnings)
 {
-    TDBTagTable t = table;
     const TDBTagTable *existing = TargetTableOf(target, table.LogicalName);
-    for (TDBTagColumn &c : t.Columns) {
-        bool unmapped = false, dropped = false;
-        const QString original = c.DataType;
-        c.DataType = MapDataType(original, source.Dialect, to, &unmapped);
-        if (unmapped && warnings)
-            warnings->append(QStringLiteral("-- ATTENZIONE: tipo %1 della colonna %2 senza equivalente in %3, copiato com'è")
-                                 .arg(original, c.Name, TagDialectLabel(to)));
-        const QString def = c.DefaultValue;
-        c.DefaultValue = MapDefaultValue(def, source.Dialect, to, &dropped);
-        if (dropped && warnings)
-            warnings->append(QStringLiteral("-- ATTENZIONE: default %1 della colonna %2 non riportato in %3")
-                                 .arg(def, c.Name, TagDialectLabel(to)));
-        c.Name = SpellColumn(existing, c.Name);
-    }
+    TDBTagTable t = TagTableContentForTarget(table, source.Dialect, to, nullptr, warnings, existing);
+    const QString targetName = existing ? existing->PhysicalName : targetSide.InitialTag + table.LogicalName + targetSide.FinalTag;
+    auto name = [&](const QString &n, int tables) { return TagTargetObjectName(n, tables > 1, targetName, sourceSide, targetSide, to); };
+    for (TDBTagCheck &k : t.Checks)
+        if (!k.Name.isEmpty())
+            k.Name = name(k.Name, TablesNaming(source, k.Name, &TDBTagTable::Checks));
     for (TDBTagIndex &ix : t.Indexes) {
-        ix.Name = TagSwapName(ix.Name, sourceSide, targetSide);
+        ix.Name = name(ix.Name, TablesNaming(source, ix.Name, &TDBTagTable::Indexes));
         // SQLite reserves its own automatic index names.
         if (to == sdSQLite && ix.Name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
             ix.Name = QStringLiteral("uq_") + ix.Name.mid(7);
         ix.Columns = SpellColumns(existing, ix.Columns);
     }
     for (TDBTagForeignKey &k : t.ForeignKeys) {
-        k.Name = TagSwapName(k.Name, sourceSide, targetSide);
+        k.Name = name(k.Name, TablesNaming(source, k.Name, &TDBTagTable::ForeignKeys));
         k.Columns = SpellColumns(existing, k.Columns);
         const TDBTagTable *ref = TargetTableOf(target, k.RefLogicalTable);
         k.RefPhysicalTable = ref ? ref->PhysicalName : targetSide.InitialTag + k.RefLogicalTable + targetSide.FinalTag;
         k.RefColumns = SpellColumns(ref, k.RefColumns);
     }
     return t;
+}
+
+namespace {
+
+enum TSection {
+    ssDropView, ssDropForeignKey, ssDropCheck, ssDropIndex, ssDropColumn, ssDropTable, ssCreateTable, ssAddColumn,
+    ssAlterColumn, ssRebuild, ssCreateIndex, ssAddCheck, ssAddForeignKey, ssCreateView, SectionCount
+};
+
+const char *SectionTitle(int section, bool writeDrops)
+{
+    switch (section) {
+    case ssDropView: return "DROP VIEW (in eccesso o diverse nel target)";
+    case ssDropForeignKey: return "DROP FOREIGN KEY (in eccesso nel target)";
+    case ssDropCheck: return "DROP CHECK (in eccesso nel target)";
+    case ssDropIndex: return "DROP INDEX (in eccesso nel target)";
+    case ssDropColumn: return "DROP COLUMN (in eccesso nel target)";
+    case ssDropTable:
+        return writeDrops ? "DROP TABLE (in eccesso nel target)"
+                          : "DROP TABLE \u2014 COMMENTATO PER SICUREZZA (sblocca manualmente)";
+    case ssCreateTable: return "CREATE TABLE (mancanti nel target)";
+    case ssAddColumn: return "ADD COLUMN (mancanti nel target)";
+    case ssAlterColumn: return "ALTER COLUMN (tipo, NULL, default: source \u2192 target)";
+    case ssRebuild: return "RICREAZIONE TABELLE (SQLite: ALTER TABLE non basta)";
+    case ssCreateIndex: return "CREATE INDEX (mancanti nel target)";
+    case ssAddCheck: return "ADD CHECK (mancanti nel target)";
+    case ssAddForeignKey: return "ADD FOREIGN KEY (mancanti nel target)";
+    case ssCreateView: return "CREATE VIEW (mancanti o diverse nel target)";
+    }
+    return "";
+}
+
+const QString PrimaryKeyObject = QStringLiteral("PRIMARY KEY");
+
+bool IsColumnChange(TDBTagDiffKind k) { return k == dkColumnTypeDiff || k == dkColumnNullDiff || k == dkColumnDefaultDiff; }
+
+// SQLite adds a column in place only when it needs no rebuild to hold its rows.
+bool SqliteCanAdd(const TDBTagColumn &c)
+{
+    const QString def = c.DefaultValue.trimmed();
+    const bool constant = !def.startsWith(QLatin1Char('(')) && !def.startsWith(QLatin1String("CURRENT_"), Qt::CaseInsensitive);
+    return !c.AutoIncrement && !c.IsPrimaryKey && (c.Nullable || !def.isEmpty()) && (def.isEmpty() || constant);
+}
+
+class TStepWriter {
+public:
+    TStepWriter(const std::vector<TDBTagDiff> &diffs, const TDBTagSnapshot &source, const TDBTagSnapshot &target,
+                const TDBTagSide &sourceSide, const TDBTagSide &targetSide, const TDBTagCompareOptions &options)
+        : Diffs(diffs), Source(source), Target(target), SourceSide(sourceSide), TargetSide(targetSide), Options(options),
+          D(options.Dialect)
+    {
+    }
+
+    std::vector<TTagScriptStep> Steps(bool createTables)
+    {
+        FindRebuilds();
+        std::vector<TTagScriptStep> out;
+        for (int i = 0; i < int(Diffs.size()); ++i)
+            Write(i, createTables, out);
+        for (const QString &table : RebuildOrder)
+            out.push_back(Rebuild(table));
+        std::stable_sort(out.begin(), out.end(), [](const TTagScriptStep &a, const TTagScriptStep &b) { return a.Section < b.Section; });
+        return out;
+    }
+
+private:
+    const std::vector<TDBTagDiff> &Diffs;
+    const TDBTagSnapshot &Source, &Target;
+    const TDBTagSide &SourceSide, &TargetSide;
+    const TDBTagCompareOptions &Options;
+    const TSQLDialect D;
+    std::map<QString, TDBTagTable> Mapped;
+    std::map<QString, QStringList> Warnings;
+    std::set<QString> Rebuilt;
+    QStringList RebuildOrder;
+    std::set<std::pair<QString, QString>> ColumnsDone;
+
+    static QString Key(const QString &logical) { return logical.toUpper(); }
+
+    const TDBTagTable *SourceTableOf(const QString &logical) const { return TargetTableOf(Source, logical); }
+    const TDBTagTable *TargetTable(const QString &logical) const { return TargetTableOf(Target, logical); }
+
+    // The source table as the target holds it, mapped once.
+    const TDBTagTable *MappedTable(const QString &logical)
+    {
+        auto it = Mapped.find(Key(logical));
+        if (it != Mapped.end())
+            return &it->second;
+        const TDBTagTable *t = SourceTableOf(logical);
+        if (!t)
+            return nullptr;
+        QStringList warnings;
+        TDBTagTable m = TagTableForTarget(*t, Source, Target, SourceSide, TargetSide, D, &warnings);
+        Warnings[Key(logical)] = warnings;
+        return &Mapped.emplace(Key(logical), std::move(m)).first->second;
+    }
+
+    QStringList WarningsFor(const QString &logical, const QString &column)
+    {
+        MappedTable(logical);
+        return Warnings[Key(logical)].filter(QLatin1Char(' ') + column + QLatin1Char(' '), Qt::CaseInsensitive);
+    }
+
+    // The mapped counterpart of a source object, found by the source object's name.
+    template <typename T>
+    const T *MappedObject(const QString &logical, const QString &name, std::vector<T> TDBTagTable::*member)
+    {
+        const TDBTagTable *s = SourceTableOf(logical), *m = MappedTable(logical);
+        if (!s || !m)
+            return nullptr;
+        for (size_t i = 0; i < (s->*member).size() && i < (m->*member).size(); ++i)
+            if ((s->*member)[i].Name.compare(name, Qt::CaseInsensitive) == 0)
+                return &(m->*member)[i];
+        return nullptr;
+    }
+
+    const TDBTagColumn *MappedColumn(const QString &logical, const QString &name)
+    {
+        const TDBTagTable *m = MappedTable(logical);
+        if (m)
+            for (const TDBTagColumn &c : m->Columns)
+                if (c.Name.compare(name, Qt::CaseInsensitive) == 0)
+                    return &c;
+        return nullptr;
+    }
+
+    static const TDBTagColumn *ColumnOf(const TDBTagTable *t, const QString &name)
+    {
+        if (t)
+            for (const TDBTagColumn &c : t->Columns)
+                if (c.Name.compare(name, Qt::CaseInsensitive) == 0)
+                    return &c;
+        return nullptr;
+    }
+
+    // SQLite changes a column, a key or a CHECK only by building the table anew.
+    void FindRebuilds()
+    {
+        if (D != sdSQLite)
+            return;
+        for (const TDBTagDiff &x : Diffs) {
+            bool rebuild = IsColumnChange(x.Kind) || x.Kind == dkForeignKeyMissing || x.Kind == dkForeignKeyExtra ||
+                           x.Kind == dkCheckMissing || x.Kind == dkCheckExtra || (x.Kind == dkColumnExtra && Options.WriteDrops);
+            if (x.Kind == dkColumnMissing) {
+                const TDBTagColumn *c = MappedColumn(x.LogicalTable, x.ObjectName);
+                rebuild = c && !SqliteCanAdd(*c);
+            }
+            if (x.Kind == dkIndexMissing)
+                rebuild = x.ObjectName == PrimaryKeyObject;
+            if (x.Kind == dkIndexExtra) {
+                const TDBTagIndex *ix = TargetIndex(x);
+                rebuild = x.ObjectName == PrimaryKeyObject ||
+                          (ix && (ix->IsPrimaryKey || ix->Name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)));
+            }
+            if (rebuild && TargetTable(x.LogicalTable) && !Rebuilt.count(Key(x.LogicalTable))) {
+                Rebuilt.insert(Key(x.LogicalTable));
+                RebuildOrder << x.LogicalTable;
+            }
+        }
+    }
+
+    const TDBTagIndex *TargetIndex(const TDBTagDiff &x) const
+    {
+        const TDBTagTable *t = TargetTable(x.LogicalTable);
+        if (t)
+            for (const TDBTagIndex &ix : t->Indexes)
+                if (ix.Name.compare(x.ObjectName, Qt::CaseInsensitive) == 0 ||
+                    (!ix.Constraint.isEmpty() && ix.Constraint.compare(x.ObjectName, Qt::CaseInsensitive) == 0))
+                    return &ix;
+        return nullptr;
+    }
+
+    const TDBTagCheck *TargetCheck(const TDBTagDiff &x) const
+    {
+        const TDBTagTable *t = TargetTable(x.LogicalTable);
+        if (t)
+            for (const TDBTagCheck &k : t->Checks)
+                if (x.ObjectName.isEmpty() ? k.Condition == x.TargetDetail : k.Name.compare(x.ObjectName, Qt::CaseInsensitive) == 0)
+                    return &k;
+        return nullptr;
+    }
+
+    static TTagScriptStep Step(int section, int diff, const QStringList &statements, bool commented = false)
+    {
+        TTagScriptStep s;
+        s.Section = section;
+        s.Diff = diff;
+        s.Statements = statements;
+        s.Commented = commented;
+        return s;
+    }
+
+    // The name a source view's body calls a table, view or column by in the target.
+    QString SpellInTarget(const QString &name)
+    {
+        for (const TDBTagTable &t : Source.Tables)
+            if (t.PhysicalName.compare(name, Qt::CaseInsensitive) == 0) {
+                const TDBTagTable *tt = TargetTable(t.LogicalName);
+                return tt ? tt->PhysicalName : TargetSide.InitialTag + t.LogicalName + TargetSide.FinalTag;
+            }
+        for (const TDBTagView &v : Source.Views)
+            if (v.PhysicalName.compare(name, Qt::CaseInsensitive) == 0)
+                return TargetViewName(v.LogicalName);
+        for (const TDBTagSnapshot *snap : {&Target, &Source})
+            for (const TDBTagTable &t : snap->Tables)
+                for (const TDBTagColumn &c : t.Columns)
+                    if (c.Name.compare(name, Qt::CaseInsensitive) == 0)
+                        return c.Name;
+        return QString();
+    }
+
+    QString TargetViewName(const QString &logical) const
+    {
+        for (const TDBTagView &v : Target.Views)
+            if (v.LogicalName.compare(logical, Qt::CaseInsensitive) == 0)
+                return v.PhysicalName;
+        return TargetSide.InitialTag + logical + TargetSide.FinalTag;
+    }
+
+    // The CREATE VIEW of a source view in the target; commented when its body stays with its engine.
+    TTagScriptStep CreateView(int diff, const QString &logical, const QString &name)
+    {
+        const TDBTagView *v = nullptr;
+        for (const TDBTagView &x : Source.Views)
+            if (x.LogicalName.compare(logical, Qt::CaseInsensitive) == 0)
+                v = &x;
+        if (!v)
+            return Step(ssCreateView, diff, {}, true);
+        const QStringList qualifiers = Source.Schema.isEmpty() ? QStringList() : QStringList{Source.Schema};
+        QString body;
+        if (Source.Dialect == D) {
+            body = RewriteViewBody(v->Body, D, qualifiers, [this](const QString &upper) {
+                for (const TDBTagTable &t : Source.Tables)
+                    if (t.PhysicalName.toUpper() == upper)
+                        return SpellInTarget(t.PhysicalName);
+                for (const TDBTagView &x : Source.Views)
+                    if (x.PhysicalName.toUpper() == upper)
+                        return TargetViewName(x.LogicalName);
+                return QString();
+            });
+        } else {
+            body = PortableViewBody(RewriteViewBody(v->Body, Source.Dialect, qualifiers, {}), Source.Dialect, D,
+                                    [this](const QString &n) { return SpellInTarget(n); });
+        }
+        if (body.isEmpty()) {
+            TTagScriptStep s = Step(ssCreateView, diff, {TagCreateViewSQL(name, v->Body, D)}, true);
+            s.Comments << QStringLiteral("-- La vista usa SQL proprio di %1: riscriverla per %2.")
+                              .arg(TagDialectLabel(Source.Dialect), TagDialectLabel(D));
+            return s;
+        }
+        return Step(ssCreateView, diff, {TagCreateViewSQL(name, body, D)});
+    }
+
+    void Write(int i, bool createTables, std::vector<TTagScriptStep> &out)
+    {
+        const TDBTagDiff &x = Diffs[size_t(i)];
+        if (Rebuilt.count(Key(x.LogicalTable)) && x.Kind != dkViewMissing && x.Kind != dkViewExtra && x.Kind != dkViewDiff &&
+            x.Kind != dkTableMissing && x.Kind != dkTableExtra && !(x.Kind == dkColumnExtra && !Options.WriteDrops))
+            return; // the rebuild writes it
+        switch (x.Kind) {
+        case dkViewExtra: {
+            const QString stmt = TagDropViewSQL(x.TargetTable, D);
+            out.push_back(Step(ssDropView, i, {stmt}, !Options.WriteDrops));
+            break;
+        }
+        case dkViewDiff:
+            out.push_back(Step(ssDropView, i, {TagDropViewSQL(x.TargetTable, D)}));
+            out.push_back(CreateView(i, x.LogicalTable, x.TargetTable));
+            break;
+        case dkViewMissing: out.push_back(CreateView(i, x.LogicalTable, x.TargetTable)); break;
+        case dkForeignKeyExtra: {
+            TTagScriptStep s = Step(ssDropForeignKey, i, {TagDropForeignKeySQL(x.TargetTable, x.ObjectName, D)});
+            s.Comments << QStringLiteral("-- FK logica: ") + x.LogicalTable + QLatin1Char('.') + x.ObjectName;
+            out.push_back(s);
+            break;
+        }
+        case dkCheckExtra: {
+            const TDBTagCheck *k = TargetCheck(x);
+            if (k && !k->Domain.isEmpty()) {
+                TTagScriptStep s = Step(ssDropCheck, i, {QStringLiteral("ALTER DOMAIN ") + TagQuoteIdent(k->Domain, D) +
+                                                             QStringLiteral(" DROP CONSTRAINT;")},
+                                        true);
+                s.Comments << QStringLiteral("-- Il CHECK viene dal dominio %1 e vale per ogni colonna che lo usa.").arg(k->Domain);
+                out.push_back(s);
+            } else {
+                out.push_back(Step(ssDropCheck, i, {TagDropConstraintSQL(x.TargetTable, x.ObjectName, D)}, x.ObjectName.isEmpty()));
+            }
+            break;
+        }
+        case dkIndexExtra: {
+            const TDBTagIndex *ix = TargetIndex(x);
+            QString stmt;
+            if (ix && ix->IsPrimaryKey)
+                stmt = TagDropPrimaryKeySQL(x.TargetTable, ix->Constraint.isEmpty() ? ix->Name : ix->Constraint, D);
+            else if (ix && !ix->Constraint.isEmpty() && D != sdMySQL && D != sdSQLite)
+                stmt = TagDropConstraintSQL(x.TargetTable, ix->Constraint, D);
+            else
+                stmt = TagDropIndexSQL(x.TargetTable, x.ObjectName, D);
+            out.push_back(Step(ssDropIndex, i, {stmt}, x.ObjectName == PrimaryKeyObject && !ix));
+            break;
+        }
+        case dkColumnExtra: {
+            TTagScriptStep s = Step(ssDropColumn, i, {}, !Options.WriteDrops);
+            if (D == sdSQLite) {
+                s.Comments << QStringLiteral("-- SQLite: DROP COLUMN richiede la ricreazione della tabella");
+                s.Statements << QStringLiteral("ALTER TABLE ") + TagQuoteIdent(x.TargetTable, D) + QStringLiteral(" DROP COLUMN ") +
+                                    TagQuoteIdent(x.ObjectName, D) + QLatin1Char(';');
+            } else {
+                s.Statements << TagDropColumnSQL(x.TargetTable, x.ObjectName, D);
+            }
+            out.push_back(s);
+            break;
+        }
+        case dkTableExtra: out.push_back(Step(ssDropTable, i, {TagDropTableSQL(x.TargetTable, D)}, !Options.WriteDrops)); break;
+        case dkTableMissing: {
+            const TDBTagTable *t = MappedTable(x.LogicalTable);
+            TTagScriptStep s = Step(ssCreateTable, i, {});
+            if (!t || !createTables) {
+                s.Comments << QStringLiteral("-- CREATE TABLE ") + TagQuoteIdent(x.TargetTable, D) + QStringLiteral("  /* [") + x.SourceTable +
+                                  QStringLiteral("] ") + x.SourceDetail + QStringLiteral(" */")
+                           << QStringLiteral("-- Eseguire lo script DDL completo dal source DB.");
+            } else {
+                s.Comments = Warnings[Key(x.LogicalTable)];
+                s.Statements << TagCreateTableSQL(*t, x.TargetTable, D);
+            }
+            out.push_back(s);
+            if (!t)
+                break;
+            // The table's indexes and keys come once every table exists.
+            QStringList indexes, keys;
+            for (const TDBTagIndex &ix : t->Indexes)
+                if (!ix.IsPrimaryKey)
+                    indexes << TagCreateIndexSQL(x.TargetTable, ix, D);
+            if (D != sdSQLite)
+                for (const TDBTagForeignKey &k : t->ForeignKeys)
+                    keys << TagAddForeignKeySQL(x.TargetTable, k, D);
+            if (!indexes.isEmpty())
+                out.push_back(Step(ssCreateIndex, i, indexes));
+            if (!keys.isEmpty())
+                out.push_back(Step(ssAddForeignKey, i, keys));
+            break;
+        }
+        case dkColumnMissing: {
+            TDBTagColumn col;
+            col.Name = x.ObjectName;
+            col.DataType = x.SourceDetail;
+            TTagScriptStep s = Step(ssAddColumn, i, {});
+            if (const TDBTagColumn *c = MappedColumn(x.LogicalTable, x.ObjectName)) {
+                col = *c;
+                s.Comments = WarningsFor(x.LogicalTable, c->Name);
+            }
+            // A key column cannot be added as an identity here without its key.
+            col.IsPrimaryKey = false;
+            s.Statements << TagAddColumnSQL(x.TargetTable, col, D);
+            out.push_back(s);
+            break;
+        }
+        case dkColumnTypeDiff:
+        case dkColumnNullDiff:
+        case dkColumnDefaultDiff: WriteColumnChanges(i, out); break;
+        case dkIndexMissing: {
+            const TDBTagTable *m = MappedTable(x.LogicalTable);
+            if (x.ObjectName == PrimaryKeyObject) {
+                out.push_back(Step(ssCreateIndex, i, {TagAddPrimaryKeySQL(x.TargetTable, m ? TagPrimaryKeyOf(*m) : QStringList(), D)},
+                                   !m));
+                break;
+            }
+            if (const TDBTagIndex *ix = MappedObject(x.LogicalTable, x.ObjectName, &TDBTagTable::Indexes))
+                out.push_back(Step(ssCreateIndex, i, {TagCreateIndexSQL(x.TargetTable, *ix, D)}));
+            break;
+        }
+        case dkCheckMissing: {
+            TDBTagCheck k;
+            k.Condition = x.SourceDetail;
+            if (!x.ObjectName.isEmpty())
+                k.Name = TagTargetObjectName(x.ObjectName, TablesNaming(Source, x.ObjectName, &TDBTagTable::Checks) > 1,
+                                             x.TargetTable, SourceSide, TargetSide, D);
+            out.push_back(Step(ssAddCheck, i, {TagAddCheckSQL(x.TargetTable, k, D)}));
+            break;
+        }
+        case dkForeignKeyMissing: {
+            const TDBTagForeignKey *k = MappedObject(x.LogicalTable, x.ObjectName, &TDBTagTable::ForeignKeys);
+            TTagScriptStep s = Step(ssAddForeignKey, i, {}, !k);
+            s.Comments << QStringLiteral("-- FK: ") + x.ObjectName + QStringLiteral("  ref\u2192") + x.SourceDetail;
+            if (k)
+                s.Statements << TagAddForeignKeySQL(x.TargetTable, *k, D);
+            out.push_back(s);
+            break;
+        }
+        }
+    }
+
+    // Every change of one column in one step: MySQL rewrites the whole definition once.
+    void WriteColumnChanges(int i, std::vector<TTagScriptStep> &out)
+    {
+        const TDBTagDiff &x = Diffs[size_t(i)];
+        if (!ColumnsDone.insert({Key(x.LogicalTable), x.ObjectName.toUpper()}).second)
+            return;
+        const TDBTagColumn *wanted = MappedColumn(x.LogicalTable, x.ObjectName);
+        const TDBTagColumn *current = ColumnOf(TargetTable(x.LogicalTable), x.ObjectName);
+        if (!wanted || !current)
+            return;
+        TTagScriptStep s = Step(ssAlterColumn, i, {});
+        bool missed = false;
+        for (const TDBTagDiff &y : Diffs) {
+            if (!IsColumnChange(y.Kind) || Key(y.LogicalTable) != Key(x.LogicalTable) ||
+                y.ObjectName.compare(x.ObjectName, Qt::CaseInsensitive) != 0)
+                continue;
+            const char *what = y.Kind == dkColumnTypeDiff ? "" : y.Kind == dkColumnNullDiff ? " NULL" : " DEFAULT";
+            s.Comments << QStringLiteral("-- ") + x.ObjectName + QString::fromLatin1(what) + QStringLiteral(": source=") +
+                              y.SourceDetail + QStringLiteral("  target=") + y.TargetDetail;
+            const TColumnChange change = y.Kind == dkColumnTypeDiff   ? TColumnChange::Type
+                                         : y.Kind == dkColumnNullDiff ? TColumnChange::Nullability
+                                                                      : TColumnChange::Default;
+            TDBTagColumn want = *wanted;
+            want.Name = current->Name;
+            // Only the property that differs changes; the others stay as the target has them.
+            if (D != sdMySQL && change != TColumnChange::Type)
+                want.DataType = current->DataType;
+            const QStringList statements = TagAlterColumnStatements(x.TargetTable, want, *current, change, D);
+            missed = missed || statements.isEmpty();
+            for (const QString &st : statements)
+                if (!s.Statements.contains(st))
+                    s.Statements << st;
+        }
+        s.Comments << WarningsFor(x.LogicalTable, wanted->Name);
+        if (missed)
+            s.Comments << QStringLiteral("-- %1 non cambia questa proprietà sul posto: ricreare la colonna a mano.").arg(TagDialectLabel(D));
+        out.push_back(s);
+    }
+
+    // The target table in SQLite built anew with every difference mended, its rows kept.
+    TTagScriptStep Rebuild(const QString &logical)
+    {
+        const TDBTagTable *tt = TargetTable(logical);
+        const TDBTagTable *m = MappedTable(logical);
+        TDBTagTable p = *tt;
+        int first = -1;
+        auto dropColumnUse = [&p](const QString &col) {
+            auto uses = [&](const QStringList &cols) { return cols.contains(col, Qt::CaseInsensitive); };
+            p.Indexes.erase(std::remove_if(p.Indexes.begin(), p.Indexes.end(), [&](const TDBTagIndex &ix) { return uses(ix.Columns); }),
+                            p.Indexes.end());
+            p.ForeignKeys.erase(
+                std::remove_if(p.ForeignKeys.begin(), p.ForeignKeys.end(), [&](const TDBTagForeignKey &k) { return uses(k.Columns); }),
+                p.ForeignKeys.end());
+            p.Checks.erase(std::remove_if(p.Checks.begin(), p.Checks.end(),
+                                          [&](const TDBTagCheck &k) { return k.Column.compare(col, Qt::CaseInsensitive) == 0; }),
+                           p.Checks.end());
+        };
+        auto setKey = [&p](const QStringList &key) {
+            p.Indexes.erase(std::remove_if(p.Indexes.begin(), p.Indexes.end(), [](const TDBTagIndex &ix) { return ix.IsPrimaryKey; }),
+                            p.Indexes.end());
+            for (TDBTagColumn &c : p.Columns)
+                c.IsPrimaryKey = key.contains(c.Name, Qt::CaseInsensitive);
+            if (!key.isEmpty()) {
+                TDBTagIndex pk;
+                pk.IsPrimaryKey = pk.IsUnique = true;
+                pk.Columns = key;
+                p.Indexes.insert(p.Indexes.begin(), pk);
+            }
+        };
+        // Removals first, so an object replaced by another of the same name goes before its successor comes.
+        for (int pass = 0; pass < 2; ++pass)
+            for (int i = 0; i < int(Diffs.size()); ++i) {
+                const TDBTagDiff &x = Diffs[size_t(i)];
+                if (Key(x.LogicalTable) != Key(logical) || x.Kind == dkTableMissing || x.Kind == dkTableExtra ||
+                    (x.Kind >= dkViewMissing))
+                    continue;
+                if (first < 0)
+                    first = i;
+                const bool removal = TagDiffClass(x.Kind) == 1;
+                if ((pass == 0) != removal)
+                    continue;
+                switch (x.Kind) {
+                case dkColumnExtra:
+                    if (Options.WriteDrops) {
+                        dropColumnUse(x.ObjectName);
+                        p.Columns.erase(std::remove_if(p.Columns.begin(), p.Columns.end(),
+                                                       [&](const TDBTagColumn &c) { return c.Name.compare(x.ObjectName, Qt::CaseInsensitive) == 0; }),
+                                        p.Columns.end());
+                    }
+                    break;
+                case dkIndexExtra:
+                    if (x.ObjectName == PrimaryKeyObject || (TargetIndex(x) && TargetIndex(x)->IsPrimaryKey))
+                        setKey({});
+                    else
+                        p.Indexes.erase(std::remove_if(p.Indexes.begin(), p.Indexes.end(),
+                                                       [&](const TDBTagIndex &ix) { return ix.Name.compare(x.ObjectName, Qt::CaseInsensitive) == 0; }),
+                                        p.Indexes.end());
+                    break;
+                case dkForeignKeyExtra:
+                    p.ForeignKeys.erase(std::remove_if(p.ForeignKeys.begin(), p.ForeignKeys.end(),
+                                                       [&](const TDBTagForeignKey &k) { return k.Name.compare(x.ObjectName, Qt::CaseInsensitive) == 0; }),
+                                        p.ForeignKeys.end());
+                    break;
+                case dkCheckExtra: {
+                    auto it = std::find_if(p.Checks.begin(), p.Checks.end(), [&](const TDBTagCheck &k) {
+                        return x.ObjectName.isEmpty() ? k.Condition == x.TargetDetail : k.Name.compare(x.ObjectName, Qt::CaseInsensitive) == 0;
+                    });
+                    if (it != p.Checks.end())
+                        p.Checks.erase(it);
+                    break;
+                }
+                case dkColumnMissing:
+                    if (const TDBTagColumn *c = MappedColumn(logical, x.ObjectName)) {
+                        TDBTagColumn add = *c;
+                        add.IsPrimaryKey = false;
+                        p.Columns.push_back(add);
+                    }
+                    break;
+                case dkColumnTypeDiff:
+                case dkColumnNullDiff:
+                case dkColumnDefaultDiff:
+                    if (const TDBTagColumn *c = MappedColumn(logical, x.ObjectName))
+                        for (TDBTagColumn &have : p.Columns)
+                            if (have.Name.compare(x.ObjectName, Qt::CaseInsensitive) == 0) {
+                                if (x.Kind == dkColumnTypeDiff)
+                                    have.DataType = c->DataType;
+                                else if (x.Kind == dkColumnNullDiff)
+                                    have.Nullable = c->Nullable;
+                                else {
+                                    have.DefaultValue = c->DefaultValue;
+                                    have.AutoIncrement = c->AutoIncrement;
+                                }
+                            }
+                    break;
+                case dkIndexMissing:
+                    if (x.ObjectName == PrimaryKeyObject && m)
+                        setKey(SpellColumns(tt, TagPrimaryKeyOf(*m)));
+                    else if (const TDBTagIndex *ix = MappedObject(logical, x.ObjectName, &TDBTagTable::Indexes))
+                        p.Indexes.push_back(*ix);
+                    break;
+                case dkForeignKeyMissing:
+                    if (const TDBTagForeignKey *k = MappedObject(logical, x.ObjectName, &TDBTagTable::ForeignKeys))
+                        p.ForeignKeys.push_back(*k);
+                    break;
+                case dkCheckMissing: p.Checks.push_back({QString(), x.SourceDetail, QString(), QString()}); break;
+                default: break;
+                }
+            }
+        const QString table = tt->PhysicalName, temp = tt->PhysicalName + QStringLiteral("__rebuild");
+        QStringList common;
+        for (const TDBTagColumn &c : p.Columns)
+            if (ColumnOf(tt, c.Name))
+                common << c.Name;
+        TTagScriptStep s = Step(ssRebuild, first, {});
+        s.Comments << QStringLiteral("-- ") + table + QStringLiteral(": con PRAGMA foreign_keys=OFF (lo strumento lo imposta da sé)");
+        s.Statements << QStringLiteral("PRAGMA legacy_alter_table=ON;") << TagCreateTableSQL(p, temp, D)
+                     << QStringLiteral("INSERT INTO ") + TagQuoteIdent(temp, D) + QStringLiteral(" (") + TagColumnListSQL(common, D) +
+                            QStringLiteral(") SELECT ") + TagColumnListSQL(common, D) + QStringLiteral(" FROM ") + TagQuoteIdent(table, D) +
+                            QLatin1Char(';')
+                     << TagDropTableSQL(table, D)
+                     << QStringLiteral("ALTER TABLE ") + TagQuoteIdent(temp, D) + QStringLiteral(" RENAME TO ") + TagQuoteIdent(table, D) +
+                            QLatin1Char(';');
+        for (TDBTagIndex ix : p.Indexes) {
+            if (ix.IsPrimaryKey)
+                continue;
+            if (ix.Name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+                ix.Name = QStringLiteral("uq_") + ix.Name.mid(7);
+            s.Statements << TagCreateIndexSQL(table, ix, D);
+        }
+        s.Statements << QStringLiteral("PRAGMA legacy_alter_table=OFF;");
+        return s;
+    }
+};
+
+} // namespace
+
+std::vector<TTagScriptStep> TagScriptSteps(const std::vector<TDBTagDiff> &diffs, const TDBTagSnapshot &source,
+                                           const TDBTagSnapshot &target, const TDBTagSide &sourceSide,
+                                           const TDBTagSide &targetSide, const TDBTagCompareOptions &options, bool createTables)
+{
+    TStepWriter writer(diffs, source, target, sourceSide, targetSide, options);
+    return writer.Steps(createTables);
+}
+
+QString TagStepText(const TTagScriptStep &step)
+{
+    QStringList lines = step.Comments;
+    for (const QString &st : step.Statements)
+        lines << (step.Commented ? Commented(st) : st);
+    return lines.join(CRLF);
+}
+
+QStringList TagRunnableStatements(const std::vector<TTagScriptStep> &steps)
+{
+    QStringList out;
+    for (const TTagScriptStep &s : steps)
+        if (!s.Commented)
+            out << s.Statements;
+    return out;
 }
 
 QString BuildTagMigrationScript(const std::vector<TDBTagDiff> &diffs, const TDBTagSnapshot &source,
@@ -393,148 +1104,18 @@ QString BuildTagMigrationScript(const std::vector<TDBTagDiff> &diffs, const TDBT
     else if (!schema.isEmpty() && d == sdMySQL)
         s += QStringLiteral("USE ") + TagQuoteIdent(schema, d) + QLatin1Char(';') + CRLF + CRLF;
 
-    // The source table, mapped into the target's dialect and names, of a difference.
-    auto mapped = [&](const TDBTagDiff &diff, QStringList *warnings) -> std::optional<TDBTagTable> {
-        const TDBTagTable *t = SourceTable(source, diff);
-        if (!t)
-            return std::nullopt;
-        return TagTableForTarget(*t, source, target, sourceSide, targetSide, d, warnings);
-    };
-
-    struct TSection {
-        TDBTagDiffKind Kind;
-        const char *Title;
-    };
-    static const TSection sections[] = {
-        {dkForeignKeyExtra, "DROP FOREIGN KEY (in eccesso nel target)"},
-        {dkIndexExtra, "DROP INDEX (in eccesso nel target)"},
-        {dkColumnExtra, "DROP COLUMN (in eccesso nel target)"},
-        {dkTableExtra, "DROP TABLE \u2014 COMMENTATO PER SICUREZZA (sblocca manualmente)"},
-        {dkTableMissing, "CREATE TABLE (mancanti nel target)"},
-        {dkColumnMissing, "ADD COLUMN (mancanti nel target)"},
-        {dkColumnTypeDiff, "ALTER COLUMN (tipo diverso: source \u2192 target)"},
-        {dkIndexMissing, "CREATE INDEX (mancanti nel target)"},
-        {dkForeignKeyMissing, "ADD FOREIGN KEY (mancanti nel target)"},
-    };
-    // A table created here brings its indexes and keys along, after every table exists.
-    QString createdIndexes, createdKeys;
-    for (const TDBTagDiff &x : diffs) {
-        if (x.Kind != dkTableMissing)
+    const std::vector<TTagScriptStep> steps = TagScriptSteps(diffs, source, target, sourceSide, targetSide, options, false);
+    for (int section = 0; section < SectionCount; ++section) {
+        QString body;
+        for (const TTagScriptStep &step : steps)
+            if (step.Section == section)
+                body += TagStepText(step) + CRLF;
+        if (body.isEmpty())
             continue;
-        std::optional<TDBTagTable> t = mapped(x, nullptr);
-        if (!t)
-            continue;
-        for (const TDBTagIndex &ix : t->Indexes)
-            if (!ix.IsPrimaryKey)
-                createdIndexes += TagCreateIndexSQL(x.TargetTable, ix, d) + CRLF;
-        if (d != sdSQLite)
-            for (const TDBTagForeignKey &k : t->ForeignKeys)
-                createdKeys += TagAddForeignKeySQL(x.TargetTable, k, d) + CRLF;
-    }
-    for (const TSection &sec : sections) {
-        const QString extra = sec.Kind == dkIndexMissing ? createdIndexes : sec.Kind == dkForeignKeyMissing ? createdKeys : QString();
-        if (extra.isEmpty() &&
-            std::none_of(diffs.begin(), diffs.end(), [&](const TDBTagDiff &x) { return x.Kind == sec.Kind; }))
-            continue;
-        QString title = QString::fromUtf8(sec.Title);
-        if (options.WriteDrops && sec.Kind == dkTableExtra)
-            title = QStringLiteral("DROP TABLE (in eccesso nel target)");
-        s += TagScriptSectionHeader(title);
-        if (sec.Kind == dkColumnExtra && !options.WriteDrops)
+        s += TagScriptSectionHeader(QString::fromUtf8(SectionTitle(section, options.WriteDrops)));
+        if (section == ssDropColumn && !options.WriteDrops)
             s += QStringLiteral("-- Commentato per sicurezza: elimina dati. Sbloccare manualmente.") + CRLF;
-        s += extra;
-        for (const TDBTagDiff &x : diffs) {
-            if (x.Kind != sec.Kind)
-                continue;
-            QStringList warnings;
-            switch (x.Kind) {
-            case dkForeignKeyExtra:
-                s += QStringLiteral("-- FK logica: ") + x.LogicalTable + QLatin1Char('.') + x.ObjectName + CRLF;
-                s += TagDropForeignKeySQL(x.TargetTable, x.ObjectName, d) + CRLF;
-                break;
-            case dkIndexExtra: s += TagDropIndexSQL(x.TargetTable, x.ObjectName, d) + CRLF; break;
-            case dkColumnExtra: {
-                const QString stmt = TagDropColumnSQL(x.TargetTable, x.ObjectName, d);
-                s += (options.WriteDrops ? stmt : Commented(stmt)) + CRLF;
-                break;
-            }
-            case dkTableExtra: {
-                const QString stmt = TagDropTableSQL(x.TargetTable, d);
-                s += (options.WriteDrops ? stmt : QStringLiteral("-- ") + stmt) + CRLF;
-                break;
-            }
-            case dkTableMissing:
-                s += QStringLiteral("-- CREATE TABLE ") + TagQuoteIdent(x.TargetTable, d) + QStringLiteral("  /* [") + x.SourceTable +
-                     QStringLiteral("] ") + x.SourceDetail + QStringLiteral(" */") + CRLF;
-                s += QStringLiteral("-- Eseguire lo script DDL completo dal source DB.") + CRLF;
-                break;
-            case dkColumnMissing:
-            case dkColumnTypeDiff: {
-                TDBTagColumn col;
-                col.Name = x.ObjectName;
-                col.DataType = x.SourceDetail;
-                bool full = false;
-                if (auto t = mapped(x, &warnings))
-                    if (const TDBTagColumn *c = ByName(t->Columns, x.ObjectName)) {
-                        col = *c;
-                        full = true;
-                        warnings = warnings.filter(QStringLiteral(" ") + c->Name + QStringLiteral(" "), Qt::CaseInsensitive);
-                    }
-                if (!full)
-                    warnings.clear();
-                // A key column cannot be added as an identity here without its key.
-                col.IsPrimaryKey = false;
-                if (x.Kind == dkColumnTypeDiff)
-                    s += QStringLiteral("-- ") + x.ObjectName + QStringLiteral(": source=") + x.SourceDetail +
-                         QStringLiteral("  target=") + x.TargetDetail + CRLF;
-                for (const QString &w : warnings)
-                    s += w + CRLF;
-                s += (x.Kind == dkColumnMissing ? TagAddColumnSQL(x.TargetTable, col, d) : TagAlterColumnSQL(x.TargetTable, col, d)) +
-                     CRLF;
-                break;
-            }
-            case dkIndexMissing: {
-                TDBTagIndex ix;
-                ix.Name = TagSwapName(x.ObjectName, sourceSide, targetSide);
-                for (const QString &part : x.SourceDetail.split(QLatin1Char(','))) {
-                    const QString p = TagTrim(part);
-                    if (!p.isEmpty())
-                        ix.Columns << p;
-                }
-                if (auto t = mapped(x, nullptr))
-                    if (const TDBTagIndex *found = ByName(t->Indexes, ix.Name)) {
-                        ix.IsUnique = found->IsUnique;
-                        ix.Columns = found->Columns;
-                    }
-                s += TagCreateIndexSQL(x.TargetTable, ix, d) + CRLF;
-                break;
-            }
-            case dkForeignKeyMissing: {
-                s += QStringLiteral("-- FK: ") + x.ObjectName + QStringLiteral("  ref\u2192") + x.SourceDetail + CRLF;
-                const QString swapped = TagSwapName(x.ObjectName, sourceSide, targetSide);
-                const TDBTagForeignKey *k = nullptr;
-                std::optional<TDBTagTable> t = mapped(x, nullptr);
-                if (t)
-                    k = ByName(t->ForeignKeys, swapped);
-                if (k && d != sdSQLite) {
-                    s += TagAddForeignKeySQL(x.TargetTable, *k, d) + CRLF;
-                } else {
-                    TDBTagForeignKey c;
-                    c.Name = swapped;
-                    c.RefPhysicalTable = targetSide.InitialTag + x.SourceDetail.section(QLatin1Char('('), 0, 0) + targetSide.FinalTag;
-                    c.OnDelete = c.OnUpdate = QStringLiteral("NO ACTION");
-                    if (k)
-                        c = *k;
-                    s += (d == sdSQLite ? QStringLiteral("-- SQLite: ADD CONSTRAINT richiede la ricreazione della tabella")
-                                        : QStringLiteral("-- Verificare nomi colonne e tabella referenziata prima di eseguire.")) +
-                         CRLF;
-                    s += QStringLiteral("-- ") + TagAddForeignKeySQL(x.TargetTable, c, d) + CRLF;
-                }
-                break;
-            }
-            }
-        }
-        s += CRLF;
+        s += body + CRLF;
     }
     s += Rule() + CRLF;
     s += QStringLiteral("-- Fine script \u2014 verificare ogni istruzione prima di eseguire") + CRLF;

@@ -1,6 +1,7 @@
 #include "compare/DBTagCompareDialog.h"
 
 #include "compare/CompareRead.h"
+#include "compare/SchemaScriptRun.h"
 #include "i18n/Langmanager.h"
 #include "platform/AtomicFile.h"
 #include "platform/Colors.h"
@@ -54,7 +55,13 @@ QLineEdit *CreateTagEdit(const QString &hint, QWidget *parent)
     return e;
 }
 
-const char *const StatusTexts[] = {"\u2795 MANCANTE", "\u2796 IN ECCESSO", "\u21C6 DIVERSO"};
+// Missing, extra and different, each after its sign.
+QString StatusText(int cls)
+{
+    static const char *const signs[] = {"\u2795 ", "\u2796 ", "\u21C6 "};
+    static const char *const keys[] = {"sc.status_added", "sc.status_removed", "sc.status_modified"};
+    return QString::fromUtf8(signs[cls]) + Tr(QLatin1String(keys[cls]));
+}
 
 } // namespace
 
@@ -167,6 +174,10 @@ void TDBTagCompareDialog::BuildUI()
     for (int c = 0; c < FDiffList->columnCount(); ++c)
         FDiffList->resizeColumnToContents(c);
     listLayout->addWidget(FDiffList);
+    FNotComparedLabel = FieldLabel(QString(), listBox);
+    FNotComparedLabel->setWordWrap(true);
+    FNotComparedLabel->setVisible(false);
+    listLayout->addWidget(FNotComparedLabel);
     auto *scriptBox = new QWidget(split);
     auto *scriptLayout = new QVBoxLayout(scriptBox);
     scriptLayout->setContentsMargins(0, 0, 0, 0);
@@ -184,12 +195,16 @@ void TDBTagCompareDialog::BuildUI()
     auto *bar = new QHBoxLayout;
     FSendButton = new QPushButton(Tr(QStringLiteral("sc.btn_to_editor")), this);
     FSaveButton = new QPushButton(Tr(QStringLiteral("sc.btn_save_script")), this);
+    FRunButton = new QPushButton(Tr(QStringLiteral("tc.btn_run")), this);
+    FRunButton->setAutoDefault(false);
+    FRunButton->setEnabled(false);
     FCloseButton = new QPushButton(Tr(QStringLiteral("btn.close")), this);
     FSendButton->setAutoDefault(false);
     FSaveButton->setAutoDefault(false);
     FCloseButton->setAutoDefault(false);
     bar->addWidget(FSendButton);
     bar->addWidget(FSaveButton);
+    bar->addWidget(FRunButton);
     bar->addStretch(1);
     bar->addWidget(FCloseButton);
     root->addLayout(bar);
@@ -197,6 +212,7 @@ void TDBTagCompareDialog::BuildUI()
     connect(FCompareButton, &QPushButton::clicked, this, &TDBTagCompareDialog::OnCompareClick);
     connect(FSendButton, &QPushButton::clicked, this, &TDBTagCompareDialog::OnSendToEditorClick);
     connect(FSaveButton, &QPushButton::clicked, this, &TDBTagCompareDialog::OnSaveScriptClick);
+    connect(FRunButton, &QPushButton::clicked, this, &TDBTagCompareDialog::OnRunClick);
     connect(FCloseButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(FDiffList, &QTreeWidget::itemSelectionChanged, this, &TDBTagCompareDialog::OnDiffSelectItem);
     resize(980, 720);
@@ -234,6 +250,10 @@ void TDBTagCompareDialog::OnCompareClick()
     FDiffs.clear();
     FDiffList->clear();
     FScriptMemo->clear();
+    FNotComparedLabel->clear();
+    FNotComparedLabel->setVisible(false);
+    FRunButton->setEnabled(false);
+    FScriptTarget = nullptr;
     FStatusLabel->setText(Tr(QStringLiteral("tc.comparing")));
     const TDBTagSide source = SideOf(FSourceConnCombo, FSourceInitialTagEdit, FSourceFinalTagEdit, FSourceSchemaEdit,
                                      QStringLiteral("DB1"));
@@ -275,6 +295,36 @@ void TDBTagCompareDialog::OnCompareClick()
     script = CompleteTagCreateTables(script, FDiffs, snaps[0], snaps[1], source, target, options);
     FScriptMemo->setPlainText(script);
     FillDiffList();
+    // "0 differences" holds only for what was compared: the rest is named.
+    FNotComparedLabel->setText(Tr(QStringLiteral("tc.nc_heading")) + QLatin1Char('\n') + TagNotCompared(snaps[0], snaps[1]).join(QLatin1Char('\n')));
+    FNotComparedLabel->setVisible(true);
+    FScriptTarget = target.Connection;
+    FRunButton->setEnabled(!FDiffs.empty());
+}
+
+void TDBTagCompareDialog::OnRunClick()
+{
+    TDBConnection *target = FScriptTarget;
+    if (!target || !target->Connected()) {
+        ShowMessage(this, windowTitle(), Tr(QStringLiteral("sc.both_must_be_connected")));
+        return;
+    }
+    const TSQLDialect dialect = DetectConnectionDialect(target);
+    const QStringList statements = SchemaScriptStatements(FScriptMemo->toPlainText(), dialect);
+    if (statements.isEmpty())
+        return;
+    const QString name = FTargetConnCombo->currentText();
+    const QString ask = Fmt(Tr(SchemaDDLIsTransactional(dialect) ? QStringLiteral("tc.run_confirm") : QStringLiteral("tc.run_confirm_plain")),
+                            int(statements.size()), name);
+    if (AskQuestion(this, windowTitle(), ask) != QMessageBox::Yes)
+        return;
+    const TSchemaRunReport run = RunSchemaStatementsOffThread(this, target, dialect, statements);
+    if (run.Ok()) {
+        ShowMessage(this, windowTitle(), SchemaRunSummary(run));
+        OnCompareClick();
+    } else {
+        ShowError(this, windowTitle(), SchemaRunSummary(run));
+    }
 }
 
 void TDBTagCompareDialog::FillDiffList()
@@ -290,7 +340,7 @@ void TDBTagCompareDialog::FillDiffList()
         if (!d.TargetDetail.isEmpty())
             detail += (d.SourceDetail.isEmpty() ? QString() : QStringLiteral(" \u2192 ")) + d.TargetDetail;
         rows << new QTreeWidgetItem({TagDiffCaption(d.Kind), d.LogicalTable, d.ObjectName, d.SourceTable, d.TargetTable,
-                                     QString::fromUtf8(StatusTexts[cls]), detail});
+                                     StatusText(cls), detail});
     }
     FDiffList->addTopLevelItems(rows);
     for (int c = 0; c < FDiffList->columnCount() - 1; ++c)

@@ -30,6 +30,8 @@ public:
     void OnCompareClick();
     void OnSendToEditorClick();
     void OnSaveScriptClick();
+    // Runs the script on the target (one transaction where the engine allows) and compares again.
+    void OnRunClick();
 
     QComboBox *FSourceConnCombo = nullptr;
     QLineEdit *FSourceInitialTagEdit = nullptr;
@@ -52,6 +54,8 @@ public:
     QPushButton *FSendButton = nullptr;
     QPushButton *FSaveButton = nullptr;
     QPushButton *FCloseButton = nullptr;
+    QPushButton *FRunButton = nullptr;
+    QLabel *FNotComparedLabel = nullptr; // what the compare does not look at
 
     const std::vector<TDBTagDiff> &Diffs() const { return FDiffs; }
     // The dialect of an item of the dialect box (no selection: sdStandard).
@@ -69,6 +73,7 @@ private:
     const QStringList *FConnectionNames;
     TSQLDialect FDialect;
     std::vector<TDBTagDiff> FDiffs;
+    TDBConnection *FScriptTarget = nullptr; // the target the shown script was written for
 };
 
 } // namespace qv

@@ -1,8 +1,10 @@
 // Dialect detection, the tag rule and the catalogue readers of the tag compare.
 #include "compare/DBTagCompare.h"
 
+#include "compare/SqlExpression.h"
 #include "platform/Catalog.h"
 #include "platform/Connection.h"
+#include "platform/SqlQuote.h"
 #include "platform/TextTrim.h"
 
 #include <QHash>
@@ -75,7 +77,8 @@ QString LogicalTableName(const QString &name, const QString &initialTag, const Q
     return text;
 }
 
-QString FirebirdTypeText(int fieldType, int subType, int length, int charLength, int precision, int scale)
+QString FirebirdTypeText(int fieldType, int subType, int length, int charLength, int precision, int scale, int charset,
+                         const QString &dims)
 {
     const int n = charLength > 0 ? charLength : length;
     auto exact = [&](const char *integral) {
@@ -87,32 +90,39 @@ QString FirebirdTypeText(int fieldType, int subType, int length, int charLength,
         }
         return QString::fromLatin1(integral);
     };
+    // OCTETS (character set 1) holds bytes, not text.
+    const QString octets = charset == 1 ? QStringLiteral(" CHARACTER SET OCTETS") : QString();
+    QString t;
     switch (fieldType) {
-    case 7: return exact("SMALLINT");
-    case 8: return exact("INTEGER");
-    case 10: return QStringLiteral("FLOAT");
-    case 12: return QStringLiteral("DATE");
-    case 13: return QStringLiteral("TIME");
-    case 14: return QStringLiteral("CHAR(%1)").arg(n > 0 ? n : 1);
-    case 16: return exact("BIGINT");
-    case 23: return QStringLiteral("BOOLEAN");
-    case 27: return QStringLiteral("DOUBLE PRECISION");
-    case 35: return QStringLiteral("TIMESTAMP");
-    case 37: return QStringLiteral("VARCHAR(%1)").arg(n);
+    case 7: t = exact("SMALLINT"); break;
+    case 8: t = exact("INTEGER"); break;
+    case 10: t = QStringLiteral("FLOAT"); break;
+    case 12: t = QStringLiteral("DATE"); break;
+    case 13: t = QStringLiteral("TIME"); break;
+    case 14: t = QStringLiteral("CHAR(%1)").arg(n > 0 ? n : 1) + octets; break;
+    case 16: t = exact("BIGINT"); break;
+    case 23: t = QStringLiteral("BOOLEAN"); break;
+    case 27: t = QStringLiteral("DOUBLE PRECISION"); break;
+    case 35: t = QStringLiteral("TIMESTAMP"); break;
+    case 37: t = QStringLiteral("VARCHAR(%1)").arg(n) + octets; break;
     case 261:
         if (subType == 0)
-            return QStringLiteral("BLOB");
-        if (subType == 1)
-            return QStringLiteral("BLOB SUB_TYPE TEXT");
-        return QStringLiteral("BLOB SUB_TYPE %1").arg(subType);
-    default: return QStringLiteral("TYPE_%1").arg(fieldType);
+            t = QStringLiteral("BLOB");
+        else if (subType == 1)
+            t = QStringLiteral("BLOB SUB_TYPE TEXT");
+        else
+            t = QStringLiteral("BLOB SUB_TYPE %1").arg(subType);
+        break;
+    default: t = QStringLiteral("TYPE_%1").arg(fieldType); break;
     }
+    return dims.isEmpty() ? t : t + QStringLiteral(" [") + dims + QLatin1Char(']');
 }
 
 // Every statement returns its rows ordered by table, so one pass groups them;
-// result columns: TNAME; TNAME COLNAME POS TYPE_STR IS_NUL DEFVAL AUTOINC (plus
-// the Firebird type codes); TNAME INAME UNIQUE_F IS_PK COLNAME CPOS; TNAME
-// FKNAME COLNAME CPOS REFTBL REFCOL UPD DEL.
+// result columns: TNAME; TNAME COLNAME POS TYPE_STR IS_NUL DEFVAL AUTOINC COMPUTED (plus
+// the Firebird type codes and domain); TNAME INAME UNIQUE_F IS_PK COLNAME CPOS DESCF
+// (plus PARTIAL, PREFIXED, METHOD, CONSTR); TNAME FKNAME COLNAME CPOS REFTBL REFCOL UPD DEL;
+// TNAME CKNAME CKTEXT; VNAME VBODY.
 TDBTagCatalogSQL TagCatalogSQL(TSQLDialect dialect)
 {
     TDBTagCatalogSQL s;
@@ -122,27 +132,37 @@ TDBTagCatalogSQL TagCatalogSQL(TSQLDialect dialect)
         s.Tables = QStringLiteral(
             "SELECT TRIM(RDB$RELATION_NAME) AS TNAME FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG,0)=0"
             " AND RDB$VIEW_BLR IS NULL AND COALESCE(RDB$RELATION_TYPE,0)=0 ORDER BY RDB$RELATION_NAME");
+        // NOT NULL, DEFAULT and CHECK may come from the column's domain.
         s.Columns = QStringLiteral(
             "SELECT TRIM(RF.RDB$RELATION_NAME) AS TNAME, TRIM(RF.RDB$FIELD_NAME) AS COLNAME,"
             " RF.RDB$FIELD_POSITION+1 AS POS, F.RDB$FIELD_TYPE AS FTYPE, F.RDB$FIELD_SUB_TYPE AS FSUB,"
             " F.RDB$FIELD_LENGTH AS FLEN, F.RDB$CHARACTER_LENGTH AS FCLEN, F.RDB$FIELD_PRECISION AS FPREC,"
-            " F.RDB$FIELD_SCALE AS FSCALE, COALESCE(RF.RDB$NULL_FLAG,0) AS NOTNULL, RF.RDB$DEFAULT_SOURCE AS DEFVAL,"
-            " CASE WHEN RF.RDB$IDENTITY_TYPE IS NULL THEN 0 ELSE 1 END AS AUTOINC"
+            " F.RDB$FIELD_SCALE AS FSCALE, COALESCE(F.RDB$CHARACTER_SET_ID,0) AS FCSET,"
+            " (SELECT LIST(D.RDB$LOWER_BOUND||':'||D.RDB$UPPER_BOUND) FROM RDB$FIELD_DIMENSIONS D"
+            " WHERE D.RDB$FIELD_NAME=F.RDB$FIELD_NAME) AS FDIMS,"
+            " CASE WHEN COALESCE(RF.RDB$NULL_FLAG,0)=1 OR COALESCE(F.RDB$NULL_FLAG,0)=1 THEN 1 ELSE 0 END AS NOTNULL,"
+            " COALESCE(RF.RDB$DEFAULT_SOURCE,F.RDB$DEFAULT_SOURCE) AS DEFVAL,"
+            " CASE WHEN RF.RDB$IDENTITY_TYPE IS NULL THEN 0 ELSE 1 END AS AUTOINC,"
+            " CASE WHEN F.RDB$COMPUTED_BLR IS NULL THEN 0 ELSE 1 END AS COMPUTED,"
+            " CASE WHEN F.RDB$FIELD_NAME STARTING WITH 'RDB$' THEN NULL ELSE TRIM(F.RDB$FIELD_NAME) END AS DOMNAME,"
+            " F.RDB$VALIDATION_SOURCE AS DOMCHECK"
             " FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME=RF.RDB$FIELD_SOURCE"
             " JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME=RF.RDB$RELATION_NAME"
             " WHERE COALESCE(R.RDB$SYSTEM_FLAG,0)=0 AND R.RDB$VIEW_BLR IS NULL"
             " ORDER BY RF.RDB$RELATION_NAME, RF.RDB$FIELD_POSITION");
         s.ColumnsFallback = s.Columns;
         s.ColumnsFallback.replace(QStringLiteral("CASE WHEN RF.RDB$IDENTITY_TYPE IS NULL THEN 0 ELSE 1 END"), QStringLiteral("0"));
-        // The indexes that only back a foreign key come and go with the key itself.
+        // The indexes that only back a foreign key come and go with the key itself; an
+        // expression index has no segments and comes back with an empty column.
         s.Indexes = QStringLiteral(
             "SELECT TRIM(I.RDB$RELATION_NAME) AS TNAME, TRIM(I.RDB$INDEX_NAME) AS INAME,"
             " COALESCE(I.RDB$UNIQUE_FLAG,0) AS UNIQUE_F,"
-            " CASE WHEN RC.RDB$CONSTRAINT_TYPE IS NOT NULL THEN 1 ELSE 0 END AS IS_PK,"
+            " CASE WHEN RC.RDB$CONSTRAINT_TYPE='PRIMARY KEY' THEN 1 ELSE 0 END AS IS_PK,"
+            " TRIM(RC.RDB$CONSTRAINT_NAME) AS CONSTR, COALESCE(I.RDB$INDEX_TYPE,0) AS DESCF,"
             " TRIM(S.RDB$FIELD_NAME) AS COLNAME, S.RDB$FIELD_POSITION AS CPOS"
-            " FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME=I.RDB$INDEX_NAME"
+            " FROM RDB$INDICES I LEFT JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME=I.RDB$INDEX_NAME"
             " LEFT JOIN RDB$RELATION_CONSTRAINTS RC ON RC.RDB$INDEX_NAME=I.RDB$INDEX_NAME"
-            " AND RC.RDB$CONSTRAINT_TYPE='PRIMARY KEY'"
+            " AND RC.RDB$CONSTRAINT_TYPE IN ('PRIMARY KEY','UNIQUE')"
             " WHERE COALESCE(I.RDB$SYSTEM_FLAG,0)=0 AND NOT EXISTS (SELECT 1 FROM RDB$RELATION_CONSTRAINTS FC"
             " WHERE FC.RDB$INDEX_NAME=I.RDB$INDEX_NAME AND FC.RDB$CONSTRAINT_TYPE='FOREIGN KEY')"
             " ORDER BY I.RDB$RELATION_NAME, I.RDB$INDEX_NAME, S.RDB$FIELD_POSITION");
@@ -159,37 +179,70 @@ TDBTagCatalogSQL TagCatalogSQL(TSQLDialect dialect)
             " AND PISEG.RDB$FIELD_POSITION=ISEG.RDB$FIELD_POSITION"
             " WHERE RC.RDB$CONSTRAINT_TYPE='FOREIGN KEY'"
             " ORDER BY RC.RDB$RELATION_NAME, RC.RDB$CONSTRAINT_NAME, ISEG.RDB$FIELD_POSITION");
+        // A CHECK lives in two triggers (insert and update); the insert one holds its text.
+        s.Checks = QStringLiteral(
+            "SELECT TRIM(RC.RDB$RELATION_NAME) AS TNAME, TRIM(RC.RDB$CONSTRAINT_NAME) AS CKNAME, T.RDB$TRIGGER_SOURCE AS CKTEXT"
+            " FROM RDB$RELATION_CONSTRAINTS RC JOIN RDB$CHECK_CONSTRAINTS CC ON CC.RDB$CONSTRAINT_NAME=RC.RDB$CONSTRAINT_NAME"
+            " JOIN RDB$TRIGGERS T ON T.RDB$TRIGGER_NAME=CC.RDB$TRIGGER_NAME"
+            " WHERE RC.RDB$CONSTRAINT_TYPE='CHECK' AND T.RDB$TRIGGER_TYPE=1"
+            " ORDER BY RC.RDB$RELATION_NAME, RC.RDB$CONSTRAINT_NAME");
+        s.Views = QStringLiteral(
+            "SELECT TRIM(RDB$RELATION_NAME) AS VNAME, RDB$VIEW_SOURCE AS VBODY FROM RDB$RELATIONS"
+            " WHERE COALESCE(RDB$SYSTEM_FLAG,0)=0 AND RDB$VIEW_BLR IS NOT NULL ORDER BY RDB$RELATION_NAME");
         break;
-    case sdMySQL:
+    case sdMySQL: {
         s.SchemaBound = true;
+        const QString schema = QStringLiteral("COALESCE(NULLIF(?,''),DATABASE())");
         s.Tables = QStringLiteral(
-            "SELECT TABLE_NAME AS TNAME FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_TYPE='BASE TABLE'"
-            " AND TABLE_SCHEMA=COALESCE(NULLIF(?,''),DATABASE()) ORDER BY TABLE_NAME");
+            "SELECT TABLE_NAME AS TNAME FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_TYPE IN ('BASE TABLE','SYSTEM VERSIONED')"
+            " AND TABLE_SCHEMA=%1 ORDER BY TABLE_NAME").arg(schema);
+        // MariaDB hands a default as an expression (a literal in quotes); MySQL gives the bare value.
         s.Columns = QStringLiteral(
             "SELECT TABLE_NAME AS TNAME, COLUMN_NAME AS COLNAME, ORDINAL_POSITION AS POS,"
-            " UPPER(COLUMN_TYPE) AS TYPE_STR, CASE IS_NULLABLE WHEN 'YES' THEN 1 ELSE 0 END AS IS_NUL,"
-            " COLUMN_DEFAULT AS DEFVAL, CASE WHEN EXTRA LIKE '%auto_increment%' THEN 1 ELSE 0 END AS AUTOINC"
-            " FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA=COALESCE(NULLIF(?,''),DATABASE())"
-            " ORDER BY TABLE_NAME, ORDINAL_POSITION");
+            " COLUMN_TYPE AS TYPE_STR, CASE IS_NULLABLE WHEN 'YES' THEN 1 ELSE 0 END AS IS_NUL,"
+            " CASE WHEN COLUMN_DEFAULT IS NULL OR VERSION() LIKE '%MariaDB%' OR EXTRA LIKE '%DEFAULT_GENERATED%'"
+            " THEN COLUMN_DEFAULT ELSE CONCAT('''', REPLACE(COLUMN_DEFAULT, '''', ''''''), '''') END AS DEFVAL,"
+            " CASE WHEN EXTRA LIKE '%auto_increment%' THEN 1 ELSE 0 END AS AUTOINC,"
+            " CASE WHEN EXTRA LIKE '%GENERATED%' AND EXTRA NOT LIKE '%DEFAULT_GENERATED%' THEN 1 ELSE 0 END AS COMPUTED"
+            " FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA=%1"
+            " ORDER BY TABLE_NAME, ORDINAL_POSITION").arg(schema);
         s.Indexes = QStringLiteral(
             "SELECT TABLE_NAME AS TNAME, INDEX_NAME AS INAME, CASE NON_UNIQUE WHEN 0 THEN 1 ELSE 0 END AS UNIQUE_F,"
-            " CASE INDEX_NAME WHEN 'PRIMARY' THEN 1 ELSE 0 END AS IS_PK, COLUMN_NAME AS COLNAME, SEQ_IN_INDEX AS CPOS"
-            " FROM INFORMATION_SCHEMA.STATISTICS WHERE TABLE_SCHEMA=COALESCE(NULLIF(?,''),DATABASE())"
-            " ORDER BY TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX");
+            " CASE INDEX_NAME WHEN 'PRIMARY' THEN 1 ELSE 0 END AS IS_PK, COLUMN_NAME AS COLNAME, SEQ_IN_INDEX AS CPOS,"
+            " CASE WHEN COLLATION='D' THEN 1 ELSE 0 END AS DESCF, CASE WHEN SUB_PART IS NULL THEN 0 ELSE 1 END AS PREFIXED,"
+            " CASE WHEN INDEX_TYPE IN ('BTREE','') THEN NULL ELSE INDEX_TYPE END AS METHOD"
+            " FROM INFORMATION_SCHEMA.STATISTICS WHERE TABLE_SCHEMA=%1"
+            " ORDER BY TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX").arg(schema);
         s.ForeignKeys = QStringLiteral(
             "SELECT kcu.TABLE_NAME AS TNAME, kcu.CONSTRAINT_NAME AS FKNAME, kcu.COLUMN_NAME AS COLNAME,"
             " kcu.ORDINAL_POSITION AS CPOS, kcu.REFERENCED_TABLE_NAME AS REFTBL, kcu.REFERENCED_COLUMN_NAME AS REFCOL,"
             " rc.UPDATE_RULE AS UPD, rc.DELETE_RULE AS DEL FROM INFORMATION_SCHEMA.KEY_COLUMN_USAGE kcu"
             " JOIN INFORMATION_SCHEMA.REFERENTIAL_CONSTRAINTS rc ON rc.CONSTRAINT_NAME=kcu.CONSTRAINT_NAME"
             " AND rc.CONSTRAINT_SCHEMA=kcu.TABLE_SCHEMA AND rc.TABLE_NAME=kcu.TABLE_NAME"
-            " WHERE kcu.TABLE_SCHEMA=COALESCE(NULLIF(?,''),DATABASE()) AND kcu.REFERENCED_TABLE_NAME IS NOT NULL"
-            " ORDER BY kcu.TABLE_NAME, kcu.CONSTRAINT_NAME, kcu.ORDINAL_POSITION");
+            " WHERE kcu.TABLE_SCHEMA=%1 AND kcu.REFERENCED_TABLE_NAME IS NOT NULL"
+            " ORDER BY kcu.TABLE_NAME, kcu.CONSTRAINT_NAME, kcu.ORDINAL_POSITION").arg(schema);
+        s.Checks = QStringLiteral(
+            "SELECT cc.TABLE_NAME AS TNAME, cc.CONSTRAINT_NAME AS CKNAME, cc.CHECK_CLAUSE AS CKTEXT,"
+            " CASE WHEN cc.LEVEL='Column' THEN cc.CONSTRAINT_NAME END AS CKCOL"
+            " FROM INFORMATION_SCHEMA.CHECK_CONSTRAINTS cc WHERE cc.CONSTRAINT_SCHEMA=%1"
+            " ORDER BY cc.TABLE_NAME, cc.CONSTRAINT_NAME").arg(schema);
+        s.ChecksFallback = QStringLiteral(
+            "SELECT tc.TABLE_NAME AS TNAME, cc.CONSTRAINT_NAME AS CKNAME, cc.CHECK_CLAUSE AS CKTEXT"
+            " FROM INFORMATION_SCHEMA.TABLE_CONSTRAINTS tc JOIN INFORMATION_SCHEMA.CHECK_CONSTRAINTS cc"
+            " ON cc.CONSTRAINT_SCHEMA=tc.CONSTRAINT_SCHEMA AND cc.CONSTRAINT_NAME=tc.CONSTRAINT_NAME"
+            " WHERE tc.CONSTRAINT_TYPE='CHECK' AND tc.TABLE_SCHEMA=%1 ORDER BY tc.TABLE_NAME, cc.CONSTRAINT_NAME").arg(schema);
+        s.Views = QStringLiteral(
+            "SELECT TABLE_NAME AS VNAME, VIEW_DEFINITION AS VBODY, TABLE_SCHEMA AS VSCHEMA FROM INFORMATION_SCHEMA.VIEWS"
+            " WHERE TABLE_SCHEMA=%1"
+            " ORDER BY TABLE_NAME").arg(schema);
         break;
-    case sdSQLServer:
+    }
+    case sdSQLServer: {
         s.SchemaBound = true;
+        const QString schema = QStringLiteral("COALESCE(NULLIF(?,''),SCHEMA_NAME())");
         s.Tables = QStringLiteral(
-            "SELECT t.name AS TNAME FROM sys.tables t WHERE SCHEMA_NAME(t.schema_id)=COALESCE(NULLIF(?,''),SCHEMA_NAME())"
-            " ORDER BY t.name");
+            "SELECT t.name AS TNAME FROM sys.tables t WHERE SCHEMA_NAME(t.schema_id)=%1"
+            " ORDER BY t.name").arg(schema);
         s.Columns = QStringLiteral(
             "SELECT c.TABLE_NAME AS TNAME, c.COLUMN_NAME AS COLNAME, c.ORDINAL_POSITION AS POS,"
             " UPPER(c.DATA_TYPE) + CASE WHEN c.CHARACTER_MAXIMUM_LENGTH = -1 THEN '(MAX)'"
@@ -198,16 +251,20 @@ TDBTagCatalogSQL TagCatalogSQL(TSQLDialect dialect)
             " + CAST(c.NUMERIC_SCALE AS VARCHAR) + ')' ELSE '' END AS TYPE_STR,"
             " CASE c.IS_NULLABLE WHEN 'YES' THEN 1 ELSE 0 END AS IS_NUL, c.COLUMN_DEFAULT AS DEFVAL,"
             " COLUMNPROPERTY(OBJECT_ID(QUOTENAME(c.TABLE_SCHEMA) + '.' + QUOTENAME(c.TABLE_NAME)), c.COLUMN_NAME,"
-            " 'IsIdentity') AS AUTOINC FROM INFORMATION_SCHEMA.COLUMNS c"
-            " WHERE c.TABLE_SCHEMA=COALESCE(NULLIF(?,''),SCHEMA_NAME()) ORDER BY c.TABLE_NAME, c.ORDINAL_POSITION");
+            " 'IsIdentity') AS AUTOINC,"
+            " COLUMNPROPERTY(OBJECT_ID(QUOTENAME(c.TABLE_SCHEMA) + '.' + QUOTENAME(c.TABLE_NAME)), c.COLUMN_NAME,"
+            " 'IsComputed') AS COMPUTED FROM INFORMATION_SCHEMA.COLUMNS c"
+            " WHERE c.TABLE_SCHEMA=%1 ORDER BY c.TABLE_NAME, c.ORDINAL_POSITION").arg(schema);
         s.Indexes = QStringLiteral(
             "SELECT t.name AS TNAME, i.name AS INAME, CAST(i.is_unique AS INT) AS UNIQUE_F,"
-            " CAST(i.is_primary_key AS INT) AS IS_PK, c.name AS COLNAME, ic.key_ordinal AS CPOS"
+            " CAST(i.is_primary_key AS INT) AS IS_PK, CASE WHEN i.is_unique_constraint = 1 OR i.is_primary_key = 1"
+            " THEN i.name END AS CONSTR, c.name AS COLNAME, ic.key_ordinal AS CPOS,"
+            " CAST(ic.is_descending_key AS INT) AS DESCF, CAST(i.has_filter AS INT) AS PARTIAL"
             " FROM sys.indexes i JOIN sys.index_columns ic ON ic.object_id=i.object_id AND ic.index_id=i.index_id"
             " JOIN sys.columns c ON c.object_id=i.object_id AND c.column_id=ic.column_id"
             " JOIN sys.tables t ON t.object_id=i.object_id"
-            " WHERE SCHEMA_NAME(t.schema_id)=COALESCE(NULLIF(?,''),SCHEMA_NAME()) AND i.name IS NOT NULL"
-            " AND ic.key_ordinal > 0 ORDER BY t.name, i.name, ic.key_ordinal");
+            " WHERE SCHEMA_NAME(t.schema_id)=%1 AND i.name IS NOT NULL"
+            " AND ic.key_ordinal > 0 ORDER BY t.name, i.name, ic.key_ordinal").arg(schema);
         s.ForeignKeys = QStringLiteral(
             "SELECT t.name AS TNAME, fk.name AS FKNAME, col.name AS COLNAME, fkc.constraint_column_id AS CPOS,"
             " rt.name AS REFTBL, rc.name AS REFCOL, fk.update_referential_action_desc AS UPD,"
@@ -217,9 +274,17 @@ TDBTagCatalogSQL TagCatalogSQL(TSQLDialect dialect)
             " JOIN sys.columns col ON col.object_id=fk.parent_object_id AND col.column_id=fkc.parent_column_id"
             " JOIN sys.tables rt ON rt.object_id=fk.referenced_object_id"
             " JOIN sys.columns rc ON rc.object_id=fk.referenced_object_id AND rc.column_id=fkc.referenced_column_id"
-            " WHERE SCHEMA_NAME(t.schema_id)=COALESCE(NULLIF(?,''),SCHEMA_NAME())"
-            " ORDER BY t.name, fk.name, fkc.constraint_column_id");
+            " WHERE SCHEMA_NAME(t.schema_id)=%1"
+            " ORDER BY t.name, fk.name, fkc.constraint_column_id").arg(schema);
+        s.Checks = QStringLiteral(
+            "SELECT t.name AS TNAME, cc.name AS CKNAME, cc.definition AS CKTEXT FROM sys.check_constraints cc"
+            " JOIN sys.tables t ON t.object_id=cc.parent_object_id WHERE SCHEMA_NAME(t.schema_id)=%1"
+            " ORDER BY t.name, cc.name").arg(schema);
+        s.Views = QStringLiteral(
+            "SELECT v.name AS VNAME, m.definition AS VBODY FROM sys.views v JOIN sys.sql_modules m ON m.object_id=v.object_id"
+            " WHERE SCHEMA_NAME(v.schema_id)=%1 ORDER BY v.name").arg(schema);
         break;
+    }
     case sdSQLite:
         s.Tables = QStringLiteral(
             "SELECT name AS TNAME FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"
@@ -228,18 +293,25 @@ TDBTagCatalogSQL TagCatalogSQL(TSQLDialect dialect)
             "SELECT m.name AS TNAME, p.name AS COLNAME, p.cid AS POS, p.type AS TYPE_STR,"
             " CASE WHEN p.\"notnull\"=0 THEN 1 ELSE 0 END AS IS_NUL, p.dflt_value AS DEFVAL, p.pk AS PK,"
             " CASE WHEN p.pk=1 AND upper(p.type)='INTEGER' AND instr(upper(m.sql),'AUTOINCREMENT')>0"
-            " THEN 1 ELSE 0 END AS AUTOINC"
-            " FROM sqlite_master m JOIN pragma_table_info(m.name) p WHERE m.type='table' ORDER BY m.name, p.cid");
+            " THEN 1 ELSE 0 END AS AUTOINC, CASE WHEN p.hidden IN (2,3) THEN 1 ELSE 0 END AS COMPUTED"
+            " FROM sqlite_master m JOIN pragma_table_xinfo(m.name) p WHERE m.type='table' AND p.hidden<>1 ORDER BY m.name, p.cid");
         s.Indexes = QStringLiteral(
             "SELECT m.name AS TNAME, il.name AS INAME, il.\"unique\" AS UNIQUE_F,"
-            " CASE WHEN upper(il.origin)='PK' THEN 1 ELSE 0 END AS IS_PK, ii.name AS COLNAME, ii.seqno AS CPOS"
-            " FROM sqlite_master m JOIN pragma_index_list(m.name) il JOIN pragma_index_info(il.name) ii"
-            " WHERE m.type='table' ORDER BY m.name, il.seq DESC, ii.seqno");
+            " CASE WHEN upper(il.origin)='PK' THEN 1 ELSE 0 END AS IS_PK,"
+            " CASE WHEN il.origin IN ('u','pk') THEN il.name END AS CONSTR, il.partial AS PARTIAL,"
+            " ii.name AS COLNAME, ii.seqno AS CPOS, ii.\"desc\" AS DESCF"
+            " FROM sqlite_master m JOIN pragma_index_list(m.name) il JOIN pragma_index_xinfo(il.name) ii"
+            " WHERE m.type='table' AND ii.key=1 ORDER BY m.name, il.seq DESC, ii.seqno");
         s.ForeignKeys = QStringLiteral(
             "SELECT m.name AS TNAME, fk.id AS FKID, fk.\"from\" AS COLNAME, fk.seq AS CPOS, fk.\"table\" AS REFTBL,"
             " fk.\"to\" AS REFCOL, fk.on_update AS UPD, fk.on_delete AS DEL"
             " FROM sqlite_master m JOIN pragma_foreign_key_list(m.name) fk WHERE m.type='table'"
             " ORDER BY m.name, fk.id, fk.seq");
+        // SQLite keeps no catalogue of CHECKs: they are read from the stored CREATE TABLE.
+        s.Checks = QStringLiteral(
+            "SELECT name AS TNAME, sql AS TSQL FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"
+            " ORDER BY name");
+        s.Views = QStringLiteral("SELECT name AS VNAME, sql AS VSQL FROM sqlite_master WHERE type='view' ORDER BY name");
         break;
     default: {
         // PostgreSQL and the catalogue form read through it.
@@ -250,22 +322,34 @@ TDBTagCatalogSQL TagCatalogSQL(TSQLDialect dialect)
             " WHERE c.relkind IN ('r','p') AND NOT c.relispartition AND n.nspname=%1 ORDER BY c.relname").arg(schema);
         s.Columns = QStringLiteral(
             "SELECT table_name AS \"TNAME\", column_name AS \"COLNAME\", ordinal_position AS \"POS\","
-            " CASE WHEN character_maximum_length IS NOT NULL THEN upper(udt_name)||'('||character_maximum_length||')'"
+            // An array keeps its element's length, which only the type's own text holds.
+            " CASE WHEN data_type='ARRAY' THEN upper(substr(udt_name,2))||COALESCE((SELECT substring(format_type(a.atttypid,"
+            " a.atttypmod) FROM '\\([0-9,]+\\)') FROM pg_attribute a JOIN pg_class c ON c.oid=a.attrelid"
+            " JOIN pg_namespace ns ON ns.oid=c.relnamespace WHERE ns.nspname=table_schema AND c.relname=table_name"
+            " AND a.attname=column_name),'')||'[]'"
+            " WHEN character_maximum_length IS NOT NULL THEN upper(udt_name)||'('||character_maximum_length||')'"
             " WHEN data_type IN ('numeric','decimal') AND numeric_precision IS NOT NULL"
-            " THEN upper(udt_name)||'('||numeric_precision||','||numeric_scale||')' ELSE upper(udt_name) END AS \"TYPE_STR\","
+            " THEN upper(udt_name)||'('||numeric_precision||','||numeric_scale||')'"
+            " WHEN data_type LIKE 'time%' AND datetime_precision IS NOT NULL AND datetime_precision<>6"
+            " THEN upper(udt_name)||'('||datetime_precision||')' ELSE upper(udt_name) END AS \"TYPE_STR\","
             " CASE is_nullable WHEN 'YES' THEN 1 ELSE 0 END AS \"IS_NUL\", column_default AS \"DEFVAL\","
-            " CASE WHEN is_identity='YES' OR column_default LIKE 'nextval(%' THEN 1 ELSE 0 END AS \"AUTOINC\""
+            " CASE WHEN is_identity='YES' OR column_default LIKE 'nextval(%' THEN 1 ELSE 0 END AS \"AUTOINC\","
+            " CASE WHEN is_generated='ALWAYS' THEN 1 ELSE 0 END AS \"COMPUTED\", domain_name AS \"DOMNAME\""
             " FROM information_schema.columns WHERE table_schema=%1 ORDER BY table_name, ordinal_position").arg(schema);
-        // Key order comes from the position within the index; expression indexes
-        // cannot be written back as a column list and are left out.
+        // Key order comes from the position within the index; an expression part comes back
+        // without a column name.
         s.Indexes = QStringLiteral(
             "SELECT tc.relname AS \"TNAME\", i.relname AS \"INAME\", ix.indisunique::INT AS \"UNIQUE_F\","
-            " ix.indisprimary::INT AS \"IS_PK\", a.attname AS \"COLNAME\", k.ord AS \"CPOS\""
+            " ix.indisprimary::INT AS \"IS_PK\", a.attname AS \"COLNAME\", k.ord AS \"CPOS\","
+            " ((ix.indoption::int2[])[k.ord-1] & 1) AS \"DESCF\", (ix.indpred IS NOT NULL)::INT AS \"PARTIAL\","
+            " NULLIF(am.amname,'btree') AS \"METHOD\","
+            " (SELECT con.conname FROM pg_constraint con WHERE con.conindid=ix.indexrelid AND con.conrelid=tc.oid"
+            " AND con.contype IN ('p','u','x') LIMIT 1) AS \"CONSTR\""
             " FROM pg_index ix JOIN pg_class tc ON tc.oid=ix.indrelid JOIN pg_namespace n ON n.oid=tc.relnamespace"
-            " JOIN pg_class i ON i.oid=ix.indexrelid"
+            " JOIN pg_class i ON i.oid=ix.indexrelid JOIN pg_am am ON am.oid=i.relam"
             " CROSS JOIN LATERAL unnest(ix.indkey::int2[]) WITH ORDINALITY AS k(attnum, ord)"
-            " JOIN pg_attribute a ON a.attrelid=tc.oid AND a.attnum=k.attnum"
-            " WHERE n.nspname=%1 AND tc.relkind IN ('r','p') AND ix.indexprs IS NULL AND k.ord<=ix.indnkeyatts"
+            " LEFT JOIN pg_attribute a ON a.attrelid=tc.oid AND a.attnum=k.attnum AND k.attnum>0"
+            " WHERE n.nspname=%1 AND tc.relkind IN ('r','p') AND k.ord<=ix.indnkeyatts"
             " ORDER BY tc.relname, i.relname, k.ord").arg(schema);
         s.ForeignKeys = QStringLiteral(
             "SELECT tc.relname AS \"TNAME\", con.conname AS \"FKNAME\", a.attname AS \"COLNAME\", k.ord AS \"CPOS\","
@@ -280,6 +364,13 @@ TDBTagCatalogSQL TagCatalogSQL(TSQLDialect dialect)
             " JOIN pg_attribute a ON a.attrelid=con.conrelid AND a.attnum=k.att"
             " JOIN pg_attribute ra ON ra.attrelid=con.confrelid AND ra.attnum=k.refatt"
             " WHERE con.contype='f' AND n.nspname=%1 ORDER BY tc.relname, con.conname, k.ord").arg(schema);
+        s.Checks = QStringLiteral(
+            "SELECT tc.relname AS \"TNAME\", con.conname AS \"CKNAME\", pg_get_constraintdef(con.oid) AS \"CKTEXT\""
+            " FROM pg_constraint con JOIN pg_class tc ON tc.oid=con.conrelid JOIN pg_namespace n ON n.oid=tc.relnamespace"
+            " WHERE con.contype='c' AND tc.relkind IN ('r','p') AND n.nspname=%1 ORDER BY tc.relname, con.conname").arg(schema);
+        s.Views = QStringLiteral(
+            "SELECT c.relname AS \"VNAME\", pg_get_viewdef(c.oid) AS \"VBODY\" FROM pg_class c"
+            " JOIN pg_namespace n ON n.oid=c.relnamespace WHERE c.relkind='v' AND n.nspname=%1 ORDER BY c.relname").arg(schema);
         break;
     }
     }
@@ -295,6 +386,7 @@ QString FirebirdDefault(const QString &raw)
         return TagTrim(text.mid(7));
     return text;
 }
+
 
 struct TReadState {
     const TDBTagSide &Side;
@@ -328,6 +420,18 @@ bool Run(TReadState &st, const QString &step, const QString &sql, bool schemaBou
     return true;
 }
 
+// A statement with a second form for engines that lack what the first one asks for.
+bool RunWithFallback(TReadState &st, const QString &step, const QString &sql, const QString &fallback, bool schemaBound,
+                     TMetaRows &rows)
+{
+    if (Run(st, step, sql, schemaBound, rows))
+        return true;
+    if (st.Snap.Cancelled || fallback.isEmpty())
+        return false;
+    st.Snap.Error.clear();
+    return Run(st, step, fallback, schemaBound, rows);
+}
+
 int Int(const TMetaRows &rows, int r, int c) { return c < 0 ? 0 : rows.Rows[size_t(r)][c].toInt(); }
 QString Text(const TMetaRows &rows, int r, int c)
 {
@@ -355,6 +459,7 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
     auto failed = [&snap]() {
         snap.Ok = false;
         snap.Tables.clear();
+        snap.Views.clear();
         return snap;
     };
     if (!side.Connection || !side.Connection->Connected()) {
@@ -363,15 +468,17 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
     }
     snap.Dialect = DetectConnectionDialect(side.Connection);
     const TDBTagCatalogSQL sql = TagCatalogSQL(snap.Dialect);
-    const bool firebird = snap.Dialect == sdFirebird;
+    const bool firebird = snap.Dialect == sdFirebird || snap.Dialect == sdInterBase;
     const bool sqlite = snap.Dialect == sdSQLite;
     TReadState st{side, control, snap};
     const bool tagged = !side.InitialTag.isEmpty() || !side.FinalTag.isEmpty();
+    auto note = [&snap](const char *key, const QString &object) { snap.NotCompared.emplace_back(QString::fromLatin1(key), object); };
 
     TMetaRows rows;
     if (!Run(st, QStringLiteral("tables"), sql.Tables, sql.SchemaBound, rows) ||
         !HasColumns(rows, {"TNAME"}, st, QStringLiteral("tables")))
         return failed();
+    snap.Schema = TagTrim(side.Schema);
     // Exact catalogue spelling first; a case-insensitive fallback serves
     // engines that hand back names in another case in their other views.
     QHash<QString, int> byName;
@@ -390,24 +497,28 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
         auto it = byName.constFind(TagTrim(Text(rs, r, rs.Column(QStringLiteral("TNAME")))));
         return it == byName.constEnd() ? nullptr : &snap.Tables[size_t(*it)];
     };
+    auto columnOf = [](TDBTagTable &t, const QString &name) -> TDBTagColumn * {
+        for (TDBTagColumn &c : t.Columns)
+            if (c.Name.compare(name, Qt::CaseInsensitive) == 0)
+                return &c;
+        return nullptr;
+    };
 
     // Columns.
-    bool columnsRead = Run(st, QStringLiteral("columns"), sql.Columns, sql.SchemaBound, rows);
-    if (!columnsRead && !snap.Cancelled && !sql.ColumnsFallback.isEmpty()) {
-        snap.Error.clear();
-        columnsRead = Run(st, QStringLiteral("columns"), sql.ColumnsFallback, sql.SchemaBound, rows);
-    }
-    if (!columnsRead || !HasColumns(rows, {"TNAME", "COLNAME", "POS", "AUTOINC"}, st, QStringLiteral("columns")))
+    if (!RunWithFallback(st, QStringLiteral("columns"), sql.Columns, sql.ColumnsFallback, sql.SchemaBound, rows) ||
+        !HasColumns(rows, {"TNAME", "COLNAME", "POS", "AUTOINC"}, st, QStringLiteral("columns")))
         return failed();
     {
         const int cn = rows.Column(QStringLiteral("COLNAME")), pos = rows.Column(QStringLiteral("POS"));
         const int ty = rows.Column(QStringLiteral("TYPE_STR")), nul = rows.Column(QStringLiteral("IS_NUL"));
         const int def = rows.Column(QStringLiteral("DEFVAL")), ai = rows.Column(QStringLiteral("AUTOINC"));
-        const int pk = rows.Column(QStringLiteral("PK"));
+        const int pk = rows.Column(QStringLiteral("PK")), comp = rows.Column(QStringLiteral("COMPUTED"));
         const int ft = rows.Column(QStringLiteral("FTYPE")), fs = rows.Column(QStringLiteral("FSUB"));
         const int fl = rows.Column(QStringLiteral("FLEN")), fc = rows.Column(QStringLiteral("FCLEN"));
         const int fp = rows.Column(QStringLiteral("FPREC")), fsc = rows.Column(QStringLiteral("FSCALE"));
-        const int nn = rows.Column(QStringLiteral("NOTNULL"));
+        const int fcs = rows.Column(QStringLiteral("FCSET")), fdims = rows.Column(QStringLiteral("FDIMS"));
+        const int nn = rows.Column(QStringLiteral("NOTNULL")), dom = rows.Column(QStringLiteral("DOMNAME"));
+        const int domCheck = rows.Column(QStringLiteral("DOMCHECK"));
         for (int r = 0; r < rows.Count(); ++r) {
             TDBTagTable *t = tableOf(rows, r);
             if (!t)
@@ -415,15 +526,28 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
             TDBTagColumn c;
             c.Position = Int(rows, r, pos);
             c.AutoIncrement = Int(rows, r, ai) != 0;
+            c.Computed = Int(rows, r, comp) != 0;
             if (firebird) {
                 c.Name = TagTrim(Text(rows, r, cn));
                 c.DataType = FirebirdTypeText(Int(rows, r, ft), Int(rows, r, fs), Int(rows, r, fl), Int(rows, r, fc),
-                                              Int(rows, r, fp), Int(rows, r, fsc));
+                                              Int(rows, r, fp), Int(rows, r, fsc), Int(rows, r, fcs),
+                                              TagTrim(Text(rows, r, fdims)).remove(QLatin1Char(' ')));
                 c.Nullable = Int(rows, r, nn) == 0;
                 c.DefaultValue = FirebirdDefault(Text(rows, r, def));
+                // A domain's CHECK holds for the column as a check of its own.
+                const QString domain = TagTrim(Text(rows, r, dom)), validation = Text(rows, r, domCheck);
+                if (!domain.isEmpty() && !TagTrim(validation).isEmpty()) {
+                    TDBTagCheck k;
+                    k.Column = c.Name;
+                    k.Domain = domain;
+                    k.Condition = BareCheckCondition(validation, snap.Dialect, c.Name);
+                    t->Checks.push_back(k);
+                }
             } else {
                 c.Name = Text(rows, r, cn);
                 c.DataType = TagTrim(Text(rows, r, ty));
+                if (snap.Dialect == sdMySQL)
+                    c.DataType = UpperOutsideSqlStrings(c.DataType);
                 if (sqlite) {
                     c.DataType = c.DataType.toUpper();
                     if (c.DataType.isEmpty())
@@ -432,10 +556,15 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
                 }
                 c.Nullable = Int(rows, r, nul) == 1;
                 c.DefaultValue = Text(rows, r, def);
+                if (!Text(rows, r, dom).isEmpty())
+                    note("tc.nc_domain", t->LogicalName + QLatin1Char('.') + c.Name + QStringLiteral(" (") + Text(rows, r, dom) +
+                                             QLatin1Char(')'));
             }
             // A serial's sequence call belongs to the identity, not to the column's value.
             if (c.AutoIncrement && c.DefaultValue.startsWith(QLatin1String("nextval("), Qt::CaseInsensitive))
                 c.DefaultValue.clear();
+            if (c.Computed)
+                note("tc.nc_computed", t->LogicalName + QLatin1Char('.') + c.Name);
             t->Columns.push_back(std::move(c));
         }
     }
@@ -470,8 +599,16 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
                 k.Name = name;
                 k.RefPhysicalTable = TagTrim(Text(rows, r, rt));
                 k.RefLogicalTable = LogicalTableName(k.RefPhysicalTable, side.InitialTag, side.FinalTag);
-                k.OnUpdate = TagTrim(Text(rows, r, upd));
-                k.OnDelete = TagTrim(Text(rows, r, del));
+                // Firebird and MariaDB report RESTRICT for a key that names no rule: they check at
+                // once either way, which is what NO ACTION is to them.
+                auto rule = [&](int c) {
+                    const QString text = TagTrim(Text(rows, r, c));
+                    return (firebird || snap.Dialect == sdMySQL) && text.compare(QLatin1String("RESTRICT"), Qt::CaseInsensitive) == 0
+                               ? QStringLiteral("NO ACTION")
+                               : text;
+                };
+                k.OnUpdate = rule(upd);
+                k.OnDelete = rule(del);
                 t->ForeignKeys.push_back(std::move(k));
                 it = keyIndex.emplace(lookup, t->ForeignKeys.size() - 1).first;
             }
@@ -484,17 +621,33 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
     if (!Run(st, QStringLiteral("indexes"), sql.Indexes, sql.SchemaBound, rows) ||
         !HasColumns(rows, {"TNAME", "INAME", "UNIQUE_F", "IS_PK", "COLNAME"}, st, QStringLiteral("indexes")))
         return failed();
+    // Why an index cannot be written back as a column list, by table and index.
+    std::map<std::pair<const TDBTagTable *, size_t>, const char *> unwritable;
     {
         const int in = rows.Column(QStringLiteral("INAME")), uq = rows.Column(QStringLiteral("UNIQUE_F"));
         const int ipk = rows.Column(QStringLiteral("IS_PK")), cn = rows.Column(QStringLiteral("COLNAME"));
+        const int desc = rows.Column(QStringLiteral("DESCF")), partial = rows.Column(QStringLiteral("PARTIAL"));
+        const int prefixed = rows.Column(QStringLiteral("PREFIXED")), constr = rows.Column(QStringLiteral("CONSTR"));
+        const int method = rows.Column(QStringLiteral("METHOD"));
         TDBTagTable *current = nullptr;
         std::map<QString, size_t> indexOf;
-        std::vector<bool> hasExpression;
+        std::map<size_t, std::pair<int, int>> directions; // descending and ascending parts per index
+        auto settle = [&]() {
+            for (const auto &[i, d] : directions) {
+                current->Indexes[i].Descending = d.first > 0 && d.second == 0;
+                // An index of mixed directions cannot be written with one flag.
+                if (d.first > 0 && d.second > 0)
+                    unwritable.emplace(std::make_pair(static_cast<const TDBTagTable *>(current), i), "tc.nc_mixed_index");
+            }
+            directions.clear();
+        };
         for (int r = 0; r < rows.Count(); ++r) {
             TDBTagTable *t = tableOf(rows, r);
             if (!t)
                 continue;
             if (t != current) {
+                if (current)
+                    settle();
                 current = t;
                 indexOf.clear();
             }
@@ -506,22 +659,38 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
                 ix.Name = name;
                 ix.IsPrimaryKey = Int(rows, r, ipk) != 0;
                 ix.IsUnique = Int(rows, r, uq) != 0 || ix.IsPrimaryKey;
+                ix.Constraint = TagTrim(Text(rows, r, constr));
                 t->Indexes.push_back(std::move(ix));
                 it = indexOf.emplace(lookup, t->Indexes.size() - 1).first;
             }
+            const auto key = std::make_pair(static_cast<const TDBTagTable *>(t), it->second);
             const QVariant &col = rows.Rows[size_t(r)][cn];
-            // An expression part has no column name; such an index cannot be written back.
-            if (col.isNull())
-                t->Indexes[it->second].Name.prepend(QChar(0));
+            if (col.isNull() || TagTrim(col.toString()).isEmpty())
+                unwritable.emplace(key, "tc.nc_expression_index");
+            else if (Int(rows, r, partial) != 0)
+                unwritable.emplace(key, "tc.nc_partial_index");
+            else if (Int(rows, r, prefixed) != 0)
+                unwritable.emplace(key, "tc.nc_prefix_index");
+            else if (!Text(rows, r, method).isEmpty())
+                unwritable.emplace(key, "tc.nc_index_method");
+            // Firebird marks the whole index, the others each part.
+            if (desc >= 0)
+                ++(Int(rows, r, desc) != 0 ? directions[it->second].first : directions[it->second].second);
             t->Indexes[it->second].Columns << (sqlite ? col.toString() : TagTrim(col.toString()));
         }
+        if (current)
+            settle();
     }
 
     for (TDBTagTable &t : snap.Tables) {
         std::vector<TDBTagIndex> kept;
-        for (TDBTagIndex &ix : t.Indexes) {
-            if (ix.Name.startsWith(QChar(0)))
+        for (size_t i = 0; i < t.Indexes.size(); ++i) {
+            TDBTagIndex &ix = t.Indexes[i];
+            auto why = unwritable.find(std::make_pair(static_cast<const TDBTagTable *>(&t), i));
+            if (why != unwritable.end()) {
+                note(why->second, t.LogicalName + QLatin1Char('.') + ix.Name);
                 continue;
+            }
             // MySQL makes an index for every foreign key that has none; it goes with the key.
             if (snap.Dialect == sdMySQL && !ix.IsUnique) {
                 bool implicit = false;
@@ -539,6 +708,15 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
                 for (TDBTagColumn &c : t.Columns)
                     if (ix.Columns.contains(c.Name))
                         c.IsPrimaryKey = true;
+        // SQLite's lone INTEGER PRIMARY KEY is the row id, which never holds NULL whatever the pragma says.
+        if (sqlite) {
+            int keyColumns = 0;
+            for (const TDBTagColumn &c : t.Columns)
+                keyColumns += c.IsPrimaryKey ? 1 : 0;
+            for (TDBTagColumn &c : t.Columns)
+                if (keyColumns == 1 && c.IsPrimaryKey && c.DataType == QLatin1String("INTEGER"))
+                    c.Nullable = false;
+        }
         // SQLite leaves "to" empty when the key names the referenced table's primary key.
         for (TDBTagForeignKey &k : t.ForeignKeys) {
             if (!k.RefColumns.contains(QString()))
@@ -553,6 +731,66 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
                 if (pk.size() == k.Columns.size())
                     k.RefColumns = pk;
             }
+        }
+    }
+
+    // CHECK constraints.
+    if (!RunWithFallback(st, QStringLiteral("checks"), sql.Checks, sql.ChecksFallback, sql.SchemaBound, rows) ||
+        !HasColumns(rows, {"TNAME"}, st, QStringLiteral("checks")))
+        return failed();
+    {
+        const int ck = rows.Column(QStringLiteral("CKNAME")), text = rows.Column(QStringLiteral("CKTEXT"));
+        const int col = rows.Column(QStringLiteral("CKCOL")), create = rows.Column(QStringLiteral("TSQL"));
+        for (int r = 0; r < rows.Count(); ++r) {
+            TDBTagTable *t = tableOf(rows, r);
+            if (!t)
+                continue;
+            if (sqlite) {
+                for (const TSqliteCheck &c : SqliteTableChecks(Text(rows, r, create)))
+                    t->Checks.push_back({QString(), TagTrim(c.Condition), c.Column, QString()});
+                continue;
+            }
+            TDBTagCheck k;
+            k.Name = TagTrim(Text(rows, r, ck));
+            k.Column = TagTrim(Text(rows, r, col));
+            k.Condition = BareCheckCondition(Text(rows, r, text), snap.Dialect);
+            // MariaDB's JSON is LONGTEXT with a json_valid() check of its own: the column is JSON.
+            if (snap.Dialect == sdMySQL && !k.Column.isEmpty()) {
+                TDBTagColumn *c = columnOf(*t, k.Column);
+                const QString valid = QStringLiteral("json_valid(`") + k.Column + QStringLiteral("`)");
+                if (c && c->DataType == QLatin1String("LONGTEXT") && k.Condition.compare(valid, Qt::CaseInsensitive) == 0) {
+                    c->DataType = QStringLiteral("JSON");
+                    continue;
+                }
+            }
+            t->Checks.push_back(k);
+        }
+    }
+
+    // Views, with the same tags as the tables.
+    if (!Run(st, QStringLiteral("views"), sql.Views, sql.SchemaBound, rows) ||
+        !HasColumns(rows, {"VNAME"}, st, QStringLiteral("views")))
+        return failed();
+    {
+        const int vn = rows.Column(QStringLiteral("VNAME")), body = rows.Column(QStringLiteral("VBODY"));
+        const int create = rows.Column(QStringLiteral("VSQL"));
+        // The database read when none was named: its name qualifies the names in the bodies.
+        const int schema = rows.Column(QStringLiteral("VSCHEMA"));
+        if (snap.Schema.isEmpty() && schema >= 0 && rows.Count() > 0)
+            snap.Schema = TagTrim(Text(rows, 0, schema));
+        for (int r = 0; r < rows.Count(); ++r) {
+            TDBTagView v;
+            v.PhysicalName = TagTrim(Text(rows, r, vn));
+            if (tagged && !TagsMatch(v.PhysicalName, side.InitialTag, side.FinalTag))
+                continue;
+            v.LogicalName = tagged ? LogicalTableName(v.PhysicalName, side.InitialTag, side.FinalTag) : v.PhysicalName;
+            if (create >= 0)
+                v.Body = CreateViewBody(Text(rows, r, create), snap.Dialect);
+            else if (snap.Dialect == sdSQLServer)
+                v.Body = CreateViewBody(Text(rows, r, body), snap.Dialect);
+            else
+                v.Body = TagTrim(Text(rows, r, body));
+            snap.Views.push_back(std::move(v));
         }
     }
     return snap;

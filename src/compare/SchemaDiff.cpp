@@ -1,10 +1,13 @@
 #include "compare/SchemaDiff.h"
 
+#include "compare/SchemaScriptRun.h"
+
 #include "explorer/Palvenor.h"
 #include "explorer/SchemaReader.h"
 #include "platform/Connection.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QFutureWatcher>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,30 +17,6 @@
 namespace qv {
 
 QString NormalizeSchemaName(const QString &name) { return TagTrim(name).toUpper(); }
-
-TLiveCatalog LiveCatalogOf(const TDBTagSnapshot &snapshot)
-{
-    TLiveCatalog live;
-    live.Ok = snapshot.Ok;
-    live.Error = snapshot.Error;
-    live.QueryCount = snapshot.QueryCount;
-    for (const TDBTagTable &t : snapshot.Tables) {
-        TLiveTable lt;
-        lt.Spelling = t.PhysicalName;
-        lt.Name = NormalizeSchemaName(t.PhysicalName);
-        for (const TDBTagColumn &c : t.Columns)
-            lt.Columns.push_back({NormalizeSchemaName(c.Name), c.Name});
-        live.Tables.push_back(std::move(lt));
-    }
-    return live;
-}
-
-TLiveCatalog ReadLiveCatalog(TDBConnection *connection, const TDBTagReadControl *control)
-{
-    TDBTagSide side;
-    side.Connection = connection;
-    return LiveCatalogOf(ReadSchemaSnapshot(side, control, TDBTagReadParts::ColumnsOnly));
-}
 
 namespace {
 
@@ -54,50 +33,64 @@ const QString DropTableNote = QStringLiteral("  -- tabella non nel diagramma");
 
 } // namespace
 
-std::vector<TSchemaDiffEntry> BuildSchemaDiff(const TDBTagSnapshot &model, const TLiveCatalog &live, TSQLDialect dialect)
-{
-    std::vector<TSchemaDiffEntry> out;
-    std::map<QString, const TLiveTable *> liveIndex;
-    for (const TLiveTable &t : live.Tables)
-        liveIndex[t.Name] = &t;
-    std::map<QString, const TDBTagTable *> modelTables;
-    for (const TDBTagTable &t : model.Tables)
-        modelTables[NormalizeSchemaName(t.PhysicalName)] = &t;
+namespace {
 
-    for (const auto &[key, mt] : modelTables) {
-        auto found = liveIndex.find(key);
-        if (found == liveIndex.end()) {
-            TDBTagTable t = *mt;
-            for (TDBTagColumn &c : t.Columns)
-                c.DataType = MapDataType(c.DataType, model.Dialect, dialect);
-            out.push_back({0, QStringLiteral("TABLE"), key, TagCreateTableSQL(t, mt->PhysicalName, dialect)});
-            continue;
-        }
-        const TLiveTable *lt = found->second;
-        std::set<QString> liveCols, modelCols;
-        for (const TLiveColumn &c : lt->Columns)
-            liveCols.insert(c.Name);
-        for (const TDBTagColumn &c : mt->Columns)
-            modelCols.insert(NormalizeSchemaName(c.Name));
-        for (const TDBTagColumn &c : mt->Columns) {
-            const QString n = NormalizeSchemaName(c.Name);
-            if (liveCols.count(n))
-                continue;
-            TDBTagColumn add = c;
-            add.DataType = MapDataType(c.DataType, model.Dialect, dialect);
-            add.IsPrimaryKey = false;
-            out.push_back({0, QStringLiteral("COLUMN"), key + QLatin1Char('.') + n, TagAddColumnSQL(lt->Spelling, add, dialect)});
-        }
-        for (const TLiveColumn &c : lt->Columns)
-            if (!modelCols.count(c.Name))
-                out.push_back({1, QStringLiteral("COLUMN"), key + QLatin1Char('.') + c.Name,
-                               Commented(TagDropColumnSQL(lt->Spelling, c.Spelling, dialect))});
+const char *ObjectTypeOf(TDBTagDiffKind kind)
+{
+    switch (kind) {
+    case dkTableMissing:
+    case dkTableExtra: return "TABLE";
+    case dkIndexMissing:
+    case dkIndexExtra: return "INDEX";
+    case dkForeignKeyMissing:
+    case dkForeignKeyExtra: return "FOREIGN KEY";
+    case dkCheckMissing:
+    case dkCheckExtra: return "CHECK";
+    case dkViewMissing:
+    case dkViewExtra:
+    case dkViewDiff: return "VIEW";
+    default: return "COLUMN";
     }
-    for (const TLiveTable &t : live.Tables)
-        if (!modelTables.count(t.Name))
-            out.push_back({1, QStringLiteral("TABLE"), t.Name, QStringLiteral("-- ") + TagDropTableSQL(t.Spelling, dialect) + DropTableNote});
+}
+
+} // namespace
+
+std::vector<TSchemaDiffEntry> BuildSchemaDiff(const TDBTagSnapshot &model, const TDBTagSnapshot &live, TSQLDialect dialect)
+{
+    TDBTagSide side;
+    TDBTagCompareOptions options;
+    options.Dialect = dialect;
+    const std::vector<TDBTagDiff> diffs = CompareTagSchemas(model, live, side, options);
+    std::vector<TSchemaDiffEntry> out;
+    for (const TTagScriptStep &step : TagScriptSteps(diffs, model, live, side, side, options)) {
+        if (step.Diff < 0 || step.Statements.isEmpty())
+            continue;
+        const TDBTagDiff &d = diffs[size_t(step.Diff)];
+        TSchemaDiffEntry e;
+        const int cls = TagDiffClass(d.Kind);
+        e.Kind = cls == 0 ? 0 : cls == 1 ? 1 : 2;
+        e.ObjectType = QString::fromLatin1(ObjectTypeOf(d.Kind));
+        e.ObjectName = NormalizeSchemaName(d.LogicalTable);
+        if (d.Kind != dkTableMissing && d.Kind != dkTableExtra && ObjectTypeOf(d.Kind) != QLatin1String("VIEW"))
+            e.ObjectName += QLatin1Char('.') + NormalizeSchemaName(d.ObjectName);
+        if (e.Kind == 1) {
+            // A removal is never run from here; its own SQLite note stays a note.
+            QStringList lines = step.Comments.filter(QRegularExpression(QStringLiteral("^-- SQLite:")));
+            lines << Commented(step.Statements.join(QStringLiteral("\r\n")));
+            e.DDL = lines.join(QStringLiteral("\r\n"));
+            if (d.Kind == dkTableExtra)
+                e.DDL += DropTableNote;
+        } else {
+            e.DDL = TagStepText(step);
+            if (!step.Commented)
+                e.Statements = step.Statements;
+        }
+        out.push_back(std::move(e));
+    }
     return out;
 }
+
+QStringList SchemaDiffNotCompared(const TDBTagSnapshot &model, const TDBTagSnapshot &live) { return TagNotCompared(model, live); }
 
 QString UncommentedDDL(const TSchemaDiffEntry &entry)
 {
@@ -130,41 +123,38 @@ QString SchemaDiffScript(const std::vector<TSchemaDiffEntry> &entries, bool live
     return s;
 }
 
-TApplyReport ApplySchemaDiff(TDBConnection *connection, TSQLDialect dialect, const std::vector<TSchemaDiffEntry> &entries)
+QStringList SchemaDiffStatements(const std::vector<TSchemaDiffEntry> &entries)
 {
-    TApplyReport report;
-    if (!connection || !connection->Connected()) {
-        report.Failures << QStringLiteral("Not connected");
-        return report;
-    }
-    QSqlDatabase db = connection->Database();
-    report.Transactional = dialect == sdPostgreSQL || dialect == sdSQLite || dialect == sdSQLServer;
-    if (report.Transactional && !db.transaction())
-        report.Transactional = false;
+    QStringList out;
     for (const TSchemaDiffEntry &e : entries) {
         if (e.Kind == 1)
             continue;
+        if (!e.Statements.isEmpty()) {
+            out << e.Statements;
+            continue;
+        }
         const QString sql = TagTrim(e.DDL);
-        if (sql.isEmpty() || sql.startsWith(QLatin1String("--")))
-            continue;
-        QSqlQuery q(db);
-        if (q.exec(sql)) {
-            ++report.Ran;
-            continue;
-        }
-        report.Failures << sql + QLatin1Char('\n') + q.lastError().text();
-        if (report.Transactional) {
-            db.rollback();
-            report.RolledBack = true;
-            return report;
-        }
+        if (!sql.isEmpty() && !sql.startsWith(QLatin1String("--")))
+            out << sql;
     }
-    if (report.Transactional && !db.commit()) {
-        report.Failures << QStringLiteral("COMMIT\n") + db.lastError().text();
-        db.rollback();
-        report.RolledBack = true;
-    }
+    return out;
+}
+
+TApplyReport ApplyReportOf(const TSchemaRunReport &run)
+{
+    TApplyReport report;
+    report.Transactional = run.Transactional;
+    report.RolledBack = run.RolledBack;
+    report.RanStatements = run.Ran;
+    report.Ran = int(run.Ran.size());
+    if (!run.Error.isEmpty())
+        report.Failures << run.FailedStatement + QLatin1Char('\n') + run.Error;
     return report;
+}
+
+TApplyReport ApplySchemaDiff(TDBConnection *connection, TSQLDialect dialect, const std::vector<TSchemaDiffEntry> &entries)
+{
+    return ApplyReportOf(RunSchemaStatements(connection, dialect, SchemaDiffStatements(entries)));
 }
 
 // ---- the explorer's model ----

@@ -14,44 +14,26 @@
 namespace qv {
 
 class TPalvenor;
-
-struct TLiveColumn {
-    QString Name;     // trimmed and upper-cased, for matching
-    QString Spelling; // as the catalogue has it, for statements
-};
-
-struct TLiveTable {
-    QString Name;
-    QString Spelling;
-    std::vector<TLiveColumn> Columns;
-};
-
-struct TLiveCatalog {
-    bool Ok = true;
-    QString Error;
-    std::vector<TLiveTable> Tables;
-    int QueryCount = 0;
-};
+struct TSchemaRunReport;
 
 // Trim (up to U+0020) and upper-case, as both sides are matched.
 QString NormalizeSchemaName(const QString &name);
 
-// The base tables of the connection's default schema with their columns, in
-// catalogue order: two statements, on the calling thread.
-TLiveCatalog ReadLiveCatalog(TDBConnection *connection, const TDBTagReadControl *control = nullptr);
-TLiveCatalog LiveCatalogOf(const TDBTagSnapshot &snapshot);
-
 struct TSchemaDiffEntry {
-    int Kind = 0; // 0 adds to the database, 1 removes from it
-    QString ObjectType; // "TABLE" or "COLUMN"
-    QString ObjectName; // normalised table, or table "." column
-    QString DDL;
+    int Kind = 0; // 0 adds to the database, 1 removes from it, 2 changes what it has
+    QString ObjectType; // "TABLE", "COLUMN", "INDEX", "FOREIGN KEY", "CHECK" or "VIEW"
+    QString ObjectName; // normalised table, or table "." object
+    QString DDL;        // as shown and exported; a removal stands commented out
+    QStringList Statements; // what runs for it; empty: the DDL's own text
 };
 
-// Items that bring the live database in line with the model: tables, then per
-// table added and dropped columns in model key order, then tables only the
-// database has. Removals are written commented out.
-std::vector<TSchemaDiffEntry> BuildSchemaDiff(const TDBTagSnapshot &model, const TLiveCatalog &live, TSQLDialect dialect);
+// Items that bring the live database in line with the model (the snapshot the
+// explorer took): every difference the tag compare finds (tables, columns with
+// their type, nullability and default, indexes, keys, CHECKs, views), in the
+// order the statements must run. Removals are written commented out.
+std::vector<TSchemaDiffEntry> BuildSchemaDiff(const TDBTagSnapshot &model, const TDBTagSnapshot &live, TSQLDialect dialect);
+// What that compare leaves out, one line each, in the language of the user.
+QStringList SchemaDiffNotCompared(const TDBTagSnapshot &model, const TDBTagSnapshot &live);
 
 // The removals' statements without their comment marks, for a script that asks for them.
 QString UncommentedDDL(const TSchemaDiffEntry &entry);
@@ -63,12 +45,16 @@ struct TApplyReport {
     bool Transactional = false;
     bool RolledBack = false;
     QStringList Failures; // "statement\nmessage"
+    QStringList RanStatements; // in order; they stay unless RolledBack
 };
-// Runs every addition (never a removal or a comment) on the connection, in one
-// transaction where the engine can undo DDL (PostgreSQL, SQLite, SQL Server):
-// there the first failure rolls everything back; elsewhere each statement
-// stands alone and the failures are collected.
+// Runs every addition and change (never a removal or a comment) on the connection, in
+// one transaction where the engine can undo DDL (PostgreSQL, SQLite, Firebird, SQL
+// Server): there the first failure rolls everything back. Elsewhere the run stops at
+// the first failure and RanStatements tells what stays.
 TApplyReport ApplySchemaDiff(TDBConnection *connection, TSQLDialect dialect, const std::vector<TSchemaDiffEntry> &entries);
+// The statements ApplySchemaDiff runs, in order.
+QStringList SchemaDiffStatements(const std::vector<TSchemaDiffEntry> &entries);
+TApplyReport ApplyReportOf(const TSchemaRunReport &run);
 
 // The explorer's model per open connection: a snapshot read, on a worker
 // thread, each time the explorer has read a connection's schema, dropped

@@ -2,6 +2,7 @@
 
 #include "compare/CompareRead.h"
 #include "compare/DBTagCompareDialog.h"
+#include "compare/SchemaScriptRun.h"
 #include "explorer/Palvenor.h"
 #include "i18n/Langmanager.h"
 #include "platform/AtomicFile.h"
@@ -30,7 +31,8 @@ QString KindText(int kind) { return kind == 0 ? QStringLiteral("ADD") : kind == 
 } // namespace
 
 TSchemaDiffDialog::TSchemaDiffDialog(QWidget *owner, const std::vector<TSchemaDiffEntry> &entries,
-                                     TDBConnection *connection, TSQLDialect dialect, const QString &connectionName)
+                                     TDBConnection *connection, TSQLDialect dialect, const QString &connectionName,
+                                     const QStringList &notCompared)
     : QDialog(owner), FEntries(entries), FConnection(connection), FDialect(dialect), FConnectionName(connectionName)
 {
     setWindowTitle(Tr(QStringLiteral("sc.diff_title")));
@@ -79,6 +81,10 @@ TSchemaDiffDialog::TSchemaDiffDialog(QWidget *owner, const std::vector<TSchemaDi
     bar->addWidget(CloseButton);
     root->addLayout(bar);
     root->addWidget(NoteLabel);
+    NotComparedLabel = new QLabel(Tr(QStringLiteral("tc.nc_heading")) + QLatin1Char('\n') + notCompared.join(QLatin1Char('\n')), this);
+    NotComparedLabel->setWordWrap(true);
+    NotComparedLabel->setVisible(!notCompared.isEmpty());
+    root->addWidget(NotComparedLabel);
 
     connect(ApplyButton, &QPushButton::clicked, this, &TSchemaDiffDialog::OnApplyClick);
     connect(ExportButton, &QPushButton::clicked, this, &TSchemaDiffDialog::OnExportClick);
@@ -92,24 +98,15 @@ void TSchemaDiffDialog::OnApplyClick()
         ShowWarning(this, windowTitle(), Tr(QStringLiteral("sc.no_connection")));
         return;
     }
-    int runnable = 0;
-    for (const TSchemaDiffEntry &e : FEntries)
-        if (e.Kind != 1 && !TagTrim(e.DDL).isEmpty() && !TagTrim(e.DDL).startsWith(QLatin1String("--")))
-            ++runnable;
-    if (AskQuestion(this, windowTitle(), Fmt(Tr(QStringLiteral("sc.apply_confirm")), runnable, FConnectionName)) != QMessageBox::Yes)
+    const QStringList statements = SchemaDiffStatements(FEntries);
+    if (AskQuestion(this, windowTitle(), Fmt(Tr(QStringLiteral("sc.apply_confirm_all")), int(statements.size()), FConnectionName)) !=
+        QMessageBox::Yes)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const TApplyReport report = ApplySchemaDiff(FConnection, FDialect, FEntries);
-    QApplication::restoreOverrideCursor();
-    QString text = Fmt(Tr(QStringLiteral("sc.apply_done")), report.RolledBack ? 0 : report.Ran, int(report.Failures.size()));
-    if (report.RolledBack)
-        text += QStringLiteral("\n") + Tr(QStringLiteral("sc.apply_rolled_back"));
-    for (const QString &f : report.Failures)
-        text += QStringLiteral("\n\n") + f;
-    if (report.Failures.isEmpty())
-        ShowMessage(this, windowTitle(), text);
+    const TSchemaRunReport run = RunSchemaStatementsOffThread(this, FConnection, FDialect, statements);
+    if (run.Ok())
+        ShowMessage(this, windowTitle(), SchemaRunSummary(run));
     else
-        ShowError(this, windowTitle(), text);
+        ShowError(this, windowTitle(), SchemaRunSummary(run));
     accept();
 }
 
@@ -152,19 +149,24 @@ void RunSchemaCompareCommand(QWidget *owner, TPalvenor *explorer, TExplorerSchem
     TDBTagSide side;
     side.Connection = conn;
     side.DisplayName = slot->Name;
-    const TDBTagSnapshot live = ReadSnapshotsOffThread(owner, {side}, TDBTagReadParts::ColumnsOnly).front();
+    const TDBTagSnapshot live = ReadSnapshotsOffThread(owner, {side}).front();
     if (!live.Ok) {
         if (!live.Cancelled)
             ShowError(owner, title, Tr(QStringLiteral("sc.err_schema_compare")) + live.Error);
         return;
     }
     const TSQLDialect dialect = slot->Dialect == sdStandard ? DetectConnectionDialect(conn) : slot->Dialect;
-    const std::vector<TSchemaDiffEntry> entries = BuildSchemaDiff(*model, LiveCatalogOf(live), dialect);
+    const std::vector<TSchemaDiffEntry> entries = BuildSchemaDiff(*model, live, dialect);
+    // "No differences" holds only for what was compared: the rest is named.
+    const QStringList notCompared = SchemaDiffNotCompared(*model, live);
     if (entries.empty()) {
-        ShowMessage(owner, title, Tr(QStringLiteral("sc.in_sync")));
+        const QString rest = notCompared.isEmpty() ? QString()
+                                                   : QStringLiteral("\n\n") + Tr(QStringLiteral("tc.nc_heading")) + QLatin1Char('\n') +
+                                                         notCompared.join(QLatin1Char('\n'));
+        ShowMessage(owner, title, Tr(QStringLiteral("sc.in_sync")) + rest);
         return;
     }
-    TSchemaDiffDialog dialog(owner, entries, conn, dialect, slot->Name);
+    TSchemaDiffDialog dialog(owner, entries, conn, dialect, slot->Name, notCompared);
     dialog.exec();
 }
 

@@ -17,7 +17,7 @@ class TSchemaDiffDialog : public QDialog {
     Q_OBJECT
 public:
     TSchemaDiffDialog(QWidget *owner, const std::vector<TSchemaDiffEntry> &entries, TDBConnection *connection,
-                      TSQLDialect dialect, const QString &connectionName);
+                      TSQLDialect dialect, const QString &connectionName, const QStringList &notCompared = {});
 
     void OnApplyClick();
     void OnExportClick();
@@ -29,6 +29,7 @@ public:
     QPushButton *CloseButton = nullptr;
     QCheckBox *LiveDropsCheck = nullptr;
     QLabel *NoteLabel = nullptr;
+    QLabel *NotComparedLabel = nullptr; // what the compare does not look at
 
 private:
     const std::vector<TSchemaDiffEntry> &FEntries;

@@ -37,7 +37,8 @@ const char *const AllColumnsStatements[] = {
     // sdPostgreSQL
     "SELECT table_schema AS \"TABLE_SCHEMA\", table_name AS \"TABLE_NAME\", column_name AS \"COLUMN_NAME\","
     " data_type AS \"COLUMN_TYPENAME\" FROM information_schema.columns"
-    " WHERE table_schema NOT IN ('pg_catalog','information_schema') ORDER BY table_schema, table_name, ordinal_position",
+    " WHERE table_schema NOT IN ('pg_catalog','information_schema') OR table_schema=current_schema()"
+    " ORDER BY table_schema, table_name, ordinal_position",
     // sdOracle
     "SELECT OWNER AS TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME, DATA_TYPE AS COLUMN_TYPENAME FROM ALL_TAB_COLUMNS"
     " WHERE OWNER NOT IN ('SYS','SYSTEM','XDB','MDSYS','CTXSYS','OUTLN','DBSNMP','ORDSYS','WMSYS','LBACSYS','OJVMSYS',"

@@ -64,7 +64,7 @@ constexpr TMetaStatement MySqlMeta[MetaKindCount] = {
     {"SELECT TABLE_SCHEMA, TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA=DATABASE()"
      " AND TABLE_TYPE='BASE TABLE' ORDER BY TABLE_NAME", ""},
     {"SELECT TABLE_SCHEMA, TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA=DATABASE()"
-     " AND TABLE_TYPE='VIEW' ORDER BY TABLE_NAME", ""},
+     " AND TABLE_TYPE IN ('VIEW','SYSTEM VIEW') ORDER BY TABLE_NAME", ""},
     {"SELECT COLUMN_NAME, DATA_TYPE AS COLUMN_TYPENAME,"
      " CASE WHEN DATA_TYPE IN ('char','varchar','binary','varbinary') THEN CHARACTER_MAXIMUM_LENGTH ELSE 0 END AS COLUMN_LENGTH,"
      " CASE WHEN DATA_TYPE IN ('decimal','numeric') THEN NUMERIC_PRECISION ELSE 0 END AS COLUMN_PRECISION,"
@@ -122,10 +122,11 @@ constexpr TMetaStatement SqlServerMeta[MetaKindCount] = {
 // Index and key columns come from pg_index and pg_constraint so that mixed-case names match exactly.
 constexpr TMetaStatement PostgresMeta[MetaKindCount] = {
     {"SELECT table_schema AS \"TABLE_SCHEMA\", table_name AS \"TABLE_NAME\" FROM information_schema.tables"
-     " WHERE table_type='BASE TABLE' AND table_schema NOT IN ('pg_catalog','information_schema')"
-     " ORDER BY table_schema, table_name", ""},
+     " WHERE table_type='BASE TABLE' AND (table_schema NOT IN ('pg_catalog','information_schema')"
+     " OR table_schema=current_schema()) ORDER BY table_schema, table_name", ""},
     {"SELECT table_schema AS \"TABLE_SCHEMA\", table_name AS \"TABLE_NAME\" FROM information_schema.views"
-     " WHERE table_schema NOT IN ('pg_catalog','information_schema') ORDER BY table_schema, table_name", ""},
+     " WHERE table_schema NOT IN ('pg_catalog','information_schema') OR table_schema=current_schema()"
+     " ORDER BY table_schema, table_name", ""},
     {"SELECT column_name AS \"COLUMN_NAME\", data_type AS \"COLUMN_TYPENAME\","
      " COALESCE(character_maximum_length,0) AS \"COLUMN_LENGTH\","
      " CASE WHEN data_type IN ('numeric','decimal') THEN COALESCE(numeric_precision,0) ELSE 0 END AS \"COLUMN_PRECISION\","
@@ -158,7 +159,7 @@ constexpr TMetaStatement PostgresMeta[MetaKindCount] = {
      " CASE p.prokind WHEN 'f' THEN 'FUNCTION' ELSE 'PROCEDURE' END AS \"PROC_KIND\", p.oid::text AS \"PROC_OID\","
      " pg_get_function_identity_arguments(p.oid) AS \"PROC_ARGS\", n.nspname AS \"PROC_SCHEMA\", p.proname AS \"PROC_BASENAME\""
      " FROM pg_proc p JOIN pg_namespace n ON n.oid=p.pronamespace"
-     " WHERE n.nspname NOT IN ('pg_catalog','information_schema') AND p.prokind IN ('p','f')"
+     " WHERE (n.nspname NOT IN ('pg_catalog','information_schema') OR n.nspname=current_schema()) AND p.prokind IN ('p','f')"
      " ORDER BY n.nspname, p.proname, p.oid", ""},
     {"SELECT current_schema() AS \"SCHEMA_NAME\"", ""},
 };

@@ -2,6 +2,7 @@
 
 #include "platform/SqlKeywords.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace qv {
@@ -190,6 +191,47 @@ QString UserTableName(const QString &typed, TSQLDialect dialect)
         ++i;
     }
     return ok ? parts.join(QLatin1Char('.')) : QuoteSqlIdent(s, dialect);
+}
+
+bool IsSqlNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    return number.match(text.trimmed()).hasMatch();
+}
+
+QString CanonicalSqlNumber(QString v)
+{
+    v = v.trimmed();
+    if (v.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+        return QString::number(v.toDouble(), 'g', 17);
+    bool negative = false;
+    if (v.startsWith(QLatin1Char('+')) || v.startsWith(QLatin1Char('-'))) {
+        negative = v.startsWith(QLatin1Char('-'));
+        v = v.mid(1);
+    }
+    QString whole = v.section(QLatin1Char('.'), 0, 0);
+    QString fraction = v.contains(QLatin1Char('.')) ? v.section(QLatin1Char('.'), 1) : QString();
+    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
+        whole.remove(0, 1);
+    if (whole.isEmpty())
+        whole = QStringLiteral("0");
+    while (fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    const QString r = fraction.isEmpty() ? whole : whole + QLatin1Char('.') + fraction;
+    return negative && r != QLatin1String("0") ? QLatin1Char('-') + r : r;
+}
+
+QString UpperOutsideSqlStrings(const QString &text)
+{
+    QString out = text;
+    bool quoted = false;
+    for (QChar &c : out) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        else if (!quoted)
+            c = c.toUpper();
+    }
+    return out;
 }
 
 } // namespace qv

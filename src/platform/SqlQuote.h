@@ -1,5 +1,5 @@
-// Identifier quoting and string literals of every SQL dialect: the one place
-// that knows each dialect's quote characters and escape rules.
+// Identifier quoting and literals of every SQL dialect: the one place that
+// knows each dialect's quote characters and escape rules.
 #pragma once
 
 #include "platform/SQLDialect.h"
@@ -37,5 +37,13 @@ bool IsPlainSqlName(const QString &part, TSQLDialect dialect);
 // engine would not read as that plain name is quoted (a reserved word in the
 // engine's own case), and text that is no name at all is quoted whole.
 QString UserTableName(const QString &typed, TSQLDialect dialect);
+
+// A number literal: digits with an optional sign, point and exponent.
+bool IsSqlNumber(const QString &text);
+// A number literal in the form two spellings of one value share: no plus sign,
+// leading zeros or trailing fractional zeros (0.50 and +.5 are 0.5).
+QString CanonicalSqlNumber(QString text);
+// The text with its letters upper-cased outside single-quoted literals.
+QString UpperOutsideSqlStrings(const QString &text);
 
 } // namespace qv

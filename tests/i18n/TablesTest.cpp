@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1699u);
+    EXPECT_EQ(unique.size(), 1722u);
     EXPECT_EQ(perNs.size(), 38u);
-    EXPECT_EQ(perClass["core"], 1303);
+    EXPECT_EQ(perClass["core"], 1326);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1699, 1699, 0, 0});
-    ExpectTotals({"en", 1699, 1699, 0, 0});
+    ExpectTotals({"it", 1722, 1722, 0, 0});
+    ExpectTotals({"en", 1722, 1722, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -346,6 +346,21 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"editor.w_exec_ok_one", {"%d"}},
         {"editor.w_block_status", {"%d", "%d", "%d", "%d"}},
         {"editor.w_block_rows", {"%d", "%d", "%d"}},
+        {"tc.nc_expression_index", {"%s"}},
+        {"tc.nc_partial_index", {"%s"}},
+        {"tc.nc_prefix_index", {"%s"}},
+        {"tc.nc_index_method", {"%s"}},
+        {"tc.nc_mixed_index", {"%s"}},
+        {"tc.nc_computed", {"%s"}},
+        {"tc.nc_domain", {"%s"}},
+        {"tc.nc_check_not_portable", {"%s"}},
+        {"tc.run_progress", {"%d", "%d"}},
+        {"tc.run_done", {"%d"}},
+        {"tc.run_failed", {"%s", "%s"}},
+        {"tc.run_kept", {"%d"}},
+        {"tc.run_confirm", {"%d", "%s"}},
+        {"tc.run_confirm_plain", {"%d", "%s"}},
+        {"sc.apply_confirm_all", {"%d", "%s"}},
         {"wiz.fk_broken", {"%s"}},
         {"wiz.sqlite_no_rebuild", {"%s"}},
         {"deps.fu_title_one", {"%s", "%d"}},
@@ -353,7 +368,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"deps.fu_header", {"%s"}},
         {"deps.fu_none", {"%s"}},
     };
-    ASSERT_EQ(expected.size(), 108u);
+    ASSERT_EQ(expected.size(), 123u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -423,7 +438,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1699, 1699, 0, 0});
+        ExpectTotals({code, 1722, 1722, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)

@@ -89,10 +89,10 @@ TEST_F(Dialogs, TagCompareListsSendsAndSavesTheScript)
     d.FTargetInitialTagEdit->setText(QStringLiteral("  "));
     d.FCompareButton->click();
     ASSERT_EQ(d.FDiffList->topLevelItemCount(), int(d.Diffs().size()));
-    EXPECT_EQ(d.FDiffList->topLevelItemCount(), 11);
-    EXPECT_EQ(d.FDiffList->topLevelItem(3)->text(0), QStringLiteral("[C] TYPE-DIFF"));
-    EXPECT_EQ(d.FDiffList->topLevelItem(3)->text(6), QStringLiteral("VARCHAR(60) \u2192 VARCHAR(40)"));
-    EXPECT_EQ(d.FStatusLabel->text(), QStringLiteral("11 differences  |  \u27956  \u27964  \u21C61"));
+    EXPECT_EQ(d.FDiffList->topLevelItemCount(), 27);
+    EXPECT_EQ(d.FDiffList->topLevelItem(4)->text(0), QStringLiteral("[C] TYPE-DIFF"));
+    EXPECT_EQ(d.FDiffList->topLevelItem(4)->text(6), QStringLiteral("VARCHAR(60) \u2192 VARCHAR(40)"));
+    EXPECT_EQ(d.FStatusLabel->text(), QStringLiteral("27 differences  |  \u279510  \u279612  \u21C65"));
     const QString script = d.FScriptMemo->toPlainText();
     EXPECT_TRUE(script.contains(QStringLiteral("-- Source: dev  [TAG: ...]")));
     EXPECT_TRUE(script.contains(QStringLiteral("CREATE TABLE \"notes\" (")));
@@ -159,9 +159,11 @@ TEST_F(Dialogs, SchemaCompareCommandAppliesTheAdditionsAndASecondRunIsInSync)
     WhenResultShown([&](TSchemaDiffDialog *d) {
         shown = true;
         EXPECT_EQ(d->CountsLabel->text(), QStringLiteral("2 added  |  1 removed  |  0 modified  \u2014  3 total"));
-        EXPECT_EQ(d->Grid->item(0, 0)->text(), QStringLiteral("ADD"));
-        EXPECT_EQ(d->Grid->item(0, 2)->text(), QStringLiteral("T.B"));
-        EXPECT_EQ(d->Grid->item(2, 3)->text(), QStringLiteral("-- DROP TABLE IF EXISTS \"w\";  -- tabella non nel diagramma"));
+        EXPECT_EQ(d->Grid->item(0, 0)->text(), QStringLiteral("DROP"));
+        EXPECT_EQ(d->Grid->item(0, 3)->text(), QStringLiteral("-- DROP TABLE IF EXISTS \"w\";  -- tabella non nel diagramma"));
+        EXPECT_EQ(d->Grid->item(2, 0)->text(), QStringLiteral("ADD"));
+        EXPECT_EQ(d->Grid->item(2, 2)->text(), QStringLiteral("T.B"));
+        EXPECT_EQ(d->Grid->item(2, 3)->text(), QStringLiteral("ALTER TABLE \"t\" ADD COLUMN \"b\" INTEGER DEFAULT 3;"));
         SaveAs = ScratchDir() + QStringLiteral("/schema_migration.sql");
         d->LiveDropsCheck->setChecked(true);
         d->ExportButton->click();
@@ -174,8 +176,8 @@ TEST_F(Dialogs, SchemaCompareCommandAppliesTheAdditionsAndASecondRunIsInSync)
     EXPECT_TRUE(exported.contains("\r\nDROP TABLE IF EXISTS \"w\";\r\n")) << exported.toStdString();
     ASSERT_EQ(Asked.size(), 4u) << "the file name, saved, one question, the summary";
     EXPECT_EQ(Asked[2].Kind, TDialogKind::Question);
-    EXPECT_EQ(Asked[2].Text, QStringLiteral("Run 2 statements that add tables and columns on live?"));
-    EXPECT_EQ(Asked[3].Text, QStringLiteral("DDL run: 2 OK, 0 errors."));
+    EXPECT_EQ(Asked[2].Text, QStringLiteral("Run 2 statements that bring live in line with the model? Removals stay commented out."));
+    EXPECT_EQ(Asked[3].Text, QStringLiteral("Migration done: 2 statements ran."));
 
     // What is left is the table the model never had.
     Asked.clear();
@@ -188,5 +190,8 @@ TEST_F(Dialogs, SchemaCompareCommandAppliesTheAdditionsAndASecondRunIsInSync)
     Asked.clear();
     RunSchemaCompareCommand(nullptr, &explorer, &models);
     ASSERT_EQ(Asked.size(), 1u);
-    EXPECT_EQ(Asked[0].Text, Tr(QStringLiteral("sc.in_sync")));
+    // "No differences" holds for what was compared, and the message says what was not.
+    EXPECT_EQ(Asked[0].Text.toStdString(), "No differences found \u2014 the explorer's model is in sync with the database.\n\nNot compared:\n"
+                                           "triggers, routines, sequences, domains as objects, privileges, comments, collations and"
+                                           " storage options are not compared.");
 }

@@ -39,28 +39,32 @@ struct LiveVsModel : ::testing::Test {
     {
         const TDBTagSnapshot *model = Models.ModelFor(&Db);
         EXPECT_TRUE(model && model->Ok);
-        const TLiveCatalog live = ReadLiveCatalog(&Db);
+        TDBTagSide side;
+        side.Connection = &Db;
+        const TDBTagSnapshot live = ReadSchemaSnapshot(side);
         EXPECT_TRUE(live.Ok) << live.Error.toStdString();
-        EXPECT_EQ(live.QueryCount, 2);
         return BuildSchemaDiff(*model, live, sdSQLite);
     }
 };
 
 } // namespace
 
-TEST_F(LiveVsModel, ItemsInModelOrderWithTheCatalogueSpelling)
+TEST_F(LiveVsModel, ItemsInScriptOrderWithTheCatalogueSpelling)
 {
+    // Removals first, as the script runs them; a removal stays a comment.
     const auto items = Diff();
-    ASSERT_EQ(items.size(), 4u);
+    ASSERT_EQ(items.size(), 5u);
     const struct {
         int Kind;
         const char *Type, *Name, *DDL;
     } expected[] = {
-        {0, "COLUMN", "CUSTOMERS.NAME", "ALTER TABLE \"Customers\" ADD COLUMN \"name\" VARCHAR(40) DEFAULT 'n';"},
+        {1, "VIEW", "V", "-- DROP VIEW IF EXISTS \"v\";"},
         {1, "COLUMN", "CUSTOMERS.EXTRA",
          "-- SQLite: DROP COLUMN richiede la ricreazione della tabella\r\n-- ALTER TABLE \"Customers\" DROP COLUMN \"Extra\";"},
-        {0, "TABLE", "ORDERS", "CREATE TABLE \"orders\" (\r\n  \"id\" INTEGER,\r\n  \"total\" NUMERIC(10,2),\r\n  PRIMARY KEY (\"id\")\r\n);"},
         {1, "TABLE", "NEWONE", "-- DROP TABLE IF EXISTS \"newone\";  -- tabella non nel diagramma"},
+        {0, "TABLE", "ORDERS",
+         "CREATE TABLE \"orders\" (\r\n  \"id\" INTEGER NOT NULL,\r\n  \"total\" NUMERIC(10,2),\r\n  PRIMARY KEY (\"id\")\r\n);"},
+        {0, "COLUMN", "CUSTOMERS.NAME", "ALTER TABLE \"Customers\" ADD COLUMN \"name\" VARCHAR(40) NOT NULL DEFAULT 'n';"},
     };
     for (size_t i = 0; i < items.size(); ++i) {
         SCOPED_TRACE(i);
@@ -70,7 +74,7 @@ TEST_F(LiveVsModel, ItemsInModelOrderWithTheCatalogueSpelling)
         EXPECT_EQ(items[i].DDL.toStdString(), expected[i].DDL);
     }
     const QString script = SchemaDiffScript(items, false);
-    EXPECT_EQ(script.count(QStringLiteral("\r\n")), 3 + 2 * 4 + 1 + 4) << script.toStdString();
+    EXPECT_EQ(script.count(QStringLiteral("\r\n")), 3 + 2 * 5 + 1 + 4) << script.toStdString();
     EXPECT_TRUE(SchemaDiffScript(items, true).contains(QStringLiteral("\r\nDROP TABLE IF EXISTS \"newone\";\r\n")));
 }
 
@@ -87,10 +91,10 @@ TEST_F(LiveVsModel, ApplyingAddsWhatTheModelHasAndASecondCompareFindsOnlyRemoval
 TEST_F(LiveVsModel, AFailingStatementUndoesTheWholeRun)
 {
     auto items = Diff();
-    items.insert(items.begin() + 1, {0, QStringLiteral("TABLE"), QStringLiteral("BAD"), QStringLiteral("CREATE TABLE (")});
+    items.push_back({0, QStringLiteral("TABLE"), QStringLiteral("BAD"), QStringLiteral("CREATE TABLE ("), {}});
     const TApplyReport report = ApplySchemaDiff(&Db, sdSQLite, items);
     EXPECT_TRUE(report.RolledBack);
     ASSERT_EQ(report.Failures.size(), 1);
     EXPECT_TRUE(report.Failures[0].startsWith(QStringLiteral("CREATE TABLE (\n")));
-    EXPECT_EQ(Diff().size(), 4u) << "the column added before the failure is gone again";
+    EXPECT_EQ(Diff().size(), 5u) << "the table and the column added before the failure are gone again";
 }

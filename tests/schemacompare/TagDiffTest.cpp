@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -107,13 +108,15 @@ TEST(TagDiff, EveryKindInEngineOrder)
     const auto diffs = CompareTagSchemas(p.Source, p.Target, p.TargetSide, {});
     EXPECT_EQ(Kinds(diffs).toStdString(),
               "[T] MISSING notes.|[T] EXTRA archive.|"
-              "[C] TYPE-DIFF customers.name|[C] MISSING customers.region|[C] EXTRA customers.legacy|"
-              "[I] MISSING customers.ix_S_name|[I] EXTRA customers.ix_old|"
-              "[K] MISSING orders.fk_S_cust|[K] EXTRA orders.fk_odd");
+              "[C] TYPE-DIFF customers.name|[C] DEFAULT-DIFF customers.name|[C] MISSING customers.region|"
+              "[C] EXTRA customers.legacy|[I] MISSING customers.ix_S_name|[I] EXTRA customers.ix_old|"
+              "[C] DEFAULT-DIFF orders.total|[K] MISSING orders.fk_S_cust|[K] EXTRA orders.fk_odd");
     EXPECT_EQ(diffs[0].TargetTable, QStringLiteral("T_notes"));
     EXPECT_EQ(diffs[0].SourceDetail, QStringLiteral("2 col"));
-    EXPECT_EQ(diffs[7].SourceDetail, QStringLiteral("customers(cust_id)"));
+    EXPECT_EQ(diffs[9].SourceDetail, QStringLiteral("customers(id) ON DELETE CASCADE"));
     EXPECT_EQ(diffs[2].TargetDetail, QStringLiteral("VARCHAR(40)"));
+    EXPECT_EQ(diffs[8].SourceDetail, QStringLiteral("0"));
+    EXPECT_EQ(diffs[8].TargetDetail, QStringLiteral("(none)"));
 }
 
 TEST(TagDiff, OptionsAndMatchingRules)
@@ -126,9 +129,10 @@ TEST(TagDiff, OptionsAndMatchingRules)
     TDBTagCompareOptions cols = none;
     cols.CompareColumns = true;
     EXPECT_EQ(Kinds(CompareTagSchemas(p.Source, p.Target, p.TargetSide, cols)).toStdString(),
-              "[C] TYPE-DIFF customers.name|[C] MISSING customers.region|[C] EXTRA customers.legacy");
+              "[C] TYPE-DIFF customers.name|[C] DEFAULT-DIFF customers.name|[C] MISSING customers.region|"
+              "[C] EXTRA customers.legacy|[C] DEFAULT-DIFF orders.total");
 
-    // Index columns match in any order, not across uniqueness; key columns in order only.
+    // Index and key columns match in their order, not across uniqueness; a key also by what it references.
     TDBTagSnapshot a, b;
     TDBTagTable ta = Table("t", "t"), tb = Table("T", "T");
     ta.Indexes = {Idx("x1", {"B", "A"}), Idx("u1", {"c"}, true), Idx("pk", {"id"}, true, true)};
@@ -138,7 +142,61 @@ TEST(TagDiff, OptionsAndMatchingRules)
     a.Tables = {ta};
     b.Tables = {tb};
     EXPECT_EQ(Kinds(CompareTagSchemas(a, b, {}, {})).toStdString(),
-              "[I] MISSING t.u1|[I] EXTRA t.u2|[K] MISSING t.f1|[K] EXTRA t.f2");
+              "[I] MISSING t.PRIMARY KEY|[I] MISSING t.x1|[I] MISSING t.u1|[I] EXTRA t.other|[I] EXTRA t.u2|"
+              "[K] MISSING t.f1|[K] EXTRA t.f2");
+    tb.Indexes = {Idx("other", {"b", "a"}), Idx("u2", {"c"}, true), Idx("pk2", {"ID"}, true, true)};
+    tb.ForeignKeys = {Fk("f2", {"a", "b"}, "r", {"x", "y"})};
+    b.Tables = {tb};
+    EXPECT_TRUE(CompareTagSchemas(a, b, {}, {}).empty()) << Kinds(CompareTagSchemas(a, b, {}, {})).toStdString();
+
+    // Everything of a column and of a key that differs is a difference of its own.
+    struct Case {
+        const char *Name;
+        std::function<void(TDBTagTable &)> Change;
+        const char *Kinds;
+    };
+    const Case cases[] = {
+        {"default", [](TDBTagTable &t) { t.Columns[1].DefaultValue = QStringLiteral("7"); }, "[C] DEFAULT-DIFF t.n"},
+        {"same default spelled otherwise", [](TDBTagTable &t) { t.Columns[1].DefaultValue = QStringLiteral("'5'::integer"); }, ""},
+        {"nullability", [](TDBTagTable &t) { t.Columns[1].Nullable = false; }, "[C] NULL-DIFF t.n"},
+        {"identity", [](TDBTagTable &t) { t.Columns[0].AutoIncrement = true; }, "[C] DEFAULT-DIFF t.id"},
+        {"key referenced column", [](TDBTagTable &t) { t.ForeignKeys[0].RefColumns = QStringList{QStringLiteral("code")}; },
+         "[K] MISSING t.fk|[K] EXTRA t.fk"},
+        {"key rule", [](TDBTagTable &t) { t.ForeignKeys[0].OnDelete = QStringLiteral("CASCADE"); }, "[K] MISSING t.fk|[K] EXTRA t.fk"},
+        {"restrict against no action", [](TDBTagTable &t) { t.ForeignKeys[0].OnDelete = QStringLiteral("RESTRICT"); },
+         "[K] MISSING t.fk|[K] EXTRA t.fk"},
+        {"descending", [](TDBTagTable &t) { t.Indexes[1].Descending = true; }, "[I] MISSING t.ix|[I] EXTRA t.ix"},
+        {"check", [](TDBTagTable &t) { t.Checks.push_back({QStringLiteral("ck"), QStringLiteral("n > 0"), {}, {}}); }, "[CK] MISSING t.ck"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TDBTagSnapshot src, dst;
+        src.Dialect = dst.Dialect = sdPostgreSQL;
+        TDBTagTable t = Table("t", "t");
+        t.Columns = {Col("id", "INT4", false), Col("n", "INT4", true, "5")};
+        t.Columns[0].IsPrimaryKey = true;
+        t.Indexes = {Idx("t_pkey", {"id"}, true, true), Idx("ix", {"n"})};
+        t.ForeignKeys = {Fk("fk", {"n"}, "t", {"id"})};
+        dst.Tables = {t};
+        c.Change(t);
+        src.Tables = {t};
+        TDBTagCompareOptions o;
+        o.Dialect = sdPostgreSQL;
+        EXPECT_EQ(Kinds(CompareTagSchemas(src, dst, {}, o)).toStdString(), c.Kinds);
+    }
+    // Firebird says RESTRICT where it means NO ACTION: across engines the two are one rule.
+    TDBTagSnapshot fb, pg;
+    fb.Dialect = sdFirebird;
+    pg.Dialect = sdPostgreSQL;
+    TDBTagTable r = Table("t", "T"), s = Table("t", "t");
+    r.Columns = {Col("ID", "INTEGER")};
+    s.Columns = {Col("id", "INTEGER")};
+    r.ForeignKeys = {Fk("FK", {"ID"}, "t", {"ID"})};
+    r.ForeignKeys[0].OnDelete = r.ForeignKeys[0].OnUpdate = QStringLiteral("RESTRICT");
+    s.ForeignKeys = {Fk("fk", {"id"}, "t", {"id"})};
+    fb.Tables = {r};
+    pg.Tables = {s};
+    EXPECT_TRUE(CompareTagSchemas(fb, pg, {}, {}).empty());
 }
 
 TEST(TagDDL, Statements)
@@ -159,10 +217,12 @@ TEST(TagDDL, Statements)
         {TagAddColumnSQL(QStringLiteral("t"), c, sdInterBase), "ALTER TABLE \"t\" ADD \"qty\" INTEGER DEFAULT 0 NOT NULL;"},
         {TagAddColumnSQL(QStringLiteral("t"), c, sdSQLServer), "ALTER TABLE [t] ADD [qty] INTEGER NOT NULL DEFAULT 0;"},
         {TagAddColumnSQL(QStringLiteral("t"), c, sdStandard), "ALTER TABLE \"t\" ADD COLUMN \"qty\" INTEGER NOT NULL DEFAULT 0;"},
-        {TagAddColumnSQL(QStringLiteral("t"), c, sdSQLite), "ALTER TABLE \"t\" ADD COLUMN \"qty\" INTEGER DEFAULT 0;"},
+        {TagAddColumnSQL(QStringLiteral("t"), c, sdSQLite), "ALTER TABLE \"t\" ADD COLUMN \"qty\" INTEGER NOT NULL DEFAULT 0;"},
+        {TagAddColumnSQL(QStringLiteral("t"), Col("v", "TEXT", false), sdSQLite), "ALTER TABLE \"t\" ADD COLUMN \"v\" TEXT;"},
         {TagAlterColumnSQL(QStringLiteral("t"), c, sdMySQL), "ALTER TABLE `t` MODIFY COLUMN `qty` INTEGER NOT NULL DEFAULT 0;"},
         {TagAlterColumnSQL(QStringLiteral("t"), c, sdSQLServer), "ALTER TABLE [t] ALTER COLUMN [qty] INTEGER NOT NULL;"},
-        {TagAlterColumnSQL(QStringLiteral("t"), c, sdPostgreSQL), "ALTER TABLE \"t\" ALTER COLUMN \"qty\" SET DATA TYPE INTEGER;"},
+        {TagAlterColumnSQL(QStringLiteral("t"), c, sdPostgreSQL),
+         "ALTER TABLE \"t\" ALTER COLUMN \"qty\" SET DATA TYPE INTEGER USING \"qty\"::INTEGER;"},
         {TagAlterColumnSQL(QStringLiteral("t"), c, sdFirebird), "ALTER TABLE \"t\" ALTER COLUMN \"qty\" TYPE INTEGER;"},
         {TagDropColumnSQL(QStringLiteral("t"), QStringLiteral("c"), sdFirebird), "ALTER TABLE \"t\" DROP \"c\";"},
         {TagDropTableSQL(QStringLiteral("t"), sdPostgreSQL), "DROP TABLE IF EXISTS \"t\" CASCADE;"},
@@ -178,6 +238,61 @@ TEST(TagDDL, Statements)
     };
     for (const Case &x : cases)
         EXPECT_EQ(x.Got.toStdString(), x.Expected);
+}
+
+// One property of a column changes in place; the engine's own statements, with what it needs
+// around them (PostgreSQL casts with USING and lifts a default that would not cast).
+TEST(TagDDL, ColumnChangesPerEngine)
+{
+    const TDBTagColumn current = Col("v", "VARCHAR(10)", true, "'1'::character varying");
+    TDBTagColumn wanted = Col("v", "INTEGER", false, "1");
+    struct Case {
+        TColumnChange Change;
+        TSQLDialect Dialect;
+        const char *Statements;
+    };
+    const Case cases[] = {
+        {TColumnChange::Type, sdPostgreSQL,
+         "ALTER TABLE \"t\" ALTER COLUMN \"v\" DROP DEFAULT;|ALTER TABLE \"t\" ALTER COLUMN \"v\" SET DATA TYPE INTEGER USING \"v\"::INTEGER;|"
+         "ALTER TABLE \"t\" ALTER COLUMN \"v\" SET DEFAULT 1;"},
+        {TColumnChange::Nullability, sdPostgreSQL, "ALTER TABLE \"t\" ALTER COLUMN \"v\" SET NOT NULL;"},
+        {TColumnChange::Default, sdPostgreSQL, "ALTER TABLE \"t\" ALTER COLUMN \"v\" SET DEFAULT 1;"},
+        {TColumnChange::Type, sdFirebird, "ALTER TABLE \"t\" ALTER COLUMN \"v\" TYPE INTEGER;"},
+        {TColumnChange::Nullability, sdFirebird, "ALTER TABLE \"t\" ALTER COLUMN \"v\" SET NOT NULL;"},
+        {TColumnChange::Default, sdFirebird, "ALTER TABLE \"t\" ALTER COLUMN \"v\" SET DEFAULT 1;"},
+        {TColumnChange::Default, sdMySQL, "ALTER TABLE `t` MODIFY COLUMN `v` INTEGER NOT NULL DEFAULT 1;"},
+        {TColumnChange::Nullability, sdSQLServer, "ALTER TABLE [t] ALTER COLUMN [v] INTEGER NOT NULL;"},
+        {TColumnChange::Default, sdSQLServer, ""},
+        {TColumnChange::Type, sdSQLite, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.Dialect)) + "/" + std::to_string(int(c.Change)));
+        EXPECT_EQ(TagAlterColumnStatements(QStringLiteral("t"), wanted, current, c.Change, c.Dialect).join(QLatin1Char('|')).toStdString(),
+                  c.Statements);
+    }
+    // An identity comes and goes on PostgreSQL only, with the NOT NULL it needs.
+    wanted.AutoIncrement = true;
+    EXPECT_EQ(TagAlterColumnStatements(QStringLiteral("t"), wanted, current, TColumnChange::Default, sdPostgreSQL).join(QLatin1Char('|')),
+              QStringLiteral("ALTER TABLE \"t\" ALTER COLUMN \"v\" DROP DEFAULT;|ALTER TABLE \"t\" ALTER COLUMN \"v\" SET NOT NULL;|"
+                             "ALTER TABLE \"t\" ALTER COLUMN \"v\" ADD GENERATED BY DEFAULT AS IDENTITY;"));
+    EXPECT_TRUE(TagAlterColumnStatements(QStringLiteral("t"), wanted, current, TColumnChange::Default, sdFirebird).isEmpty());
+
+    TDBTagIndex desc = Idx("ix_d", {"a", "b"});
+    desc.Descending = true;
+    TDBTagCheck check{QStringLiteral("ck"), QStringLiteral("a > 0"), {}, {}};
+    const std::pair<QString, const char *> statements[] = {
+        {TagCreateIndexSQL(QStringLiteral("t"), desc, sdFirebird), "CREATE DESCENDING INDEX \"ix_d\" ON \"t\" (\"a\", \"b\");"},
+        {TagCreateIndexSQL(QStringLiteral("t"), desc, sdPostgreSQL), "CREATE INDEX \"ix_d\" ON \"t\" (\"a\" DESC, \"b\" DESC);"},
+        {TagAddCheckSQL(QStringLiteral("t"), check, sdMySQL), "ALTER TABLE `t` ADD CONSTRAINT `ck` CHECK (a > 0);"},
+        {TagAddCheckSQL(QStringLiteral("t"), {QString(), QStringLiteral("a > 0"), {}, {}}, sdFirebird), "ALTER TABLE \"t\" ADD CHECK (a > 0);"},
+        {TagDropConstraintSQL(QStringLiteral("t"), QStringLiteral("ck"), sdMySQL), "ALTER TABLE `t` DROP CONSTRAINT `ck`;"},
+        {TagAddPrimaryKeySQL(QStringLiteral("t"), {QStringLiteral("a")}, sdPostgreSQL), "ALTER TABLE \"t\" ADD PRIMARY KEY (\"a\");"},
+        {TagDropPrimaryKeySQL(QStringLiteral("t"), QStringLiteral("PRIMARY"), sdMySQL), "ALTER TABLE `t` DROP PRIMARY KEY;"},
+        {TagDropViewSQL(QStringLiteral("v"), sdFirebird), "DROP VIEW \"v\";"},
+        {TagCreateViewSQL(QStringLiteral("v"), QStringLiteral(" SELECT 1 "), sdSQLite), "CREATE VIEW \"v\" AS\r\nSELECT 1;"},
+    };
+    for (const auto &[got, expected] : statements)
+        EXPECT_EQ(got.toStdString(), expected);
 }
 
 TEST(TagDDL, CreateTableKeysAndIdentity)

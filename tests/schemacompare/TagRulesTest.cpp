@@ -66,6 +66,9 @@ TEST(TagRules, NormalizeAndCanonicalTypes)
     EXPECT_EQ(NormalizeDataType(QStringLiteral(" int4 ")), QStringLiteral("INTEGER"));
     EXPECT_EQ(NormalizeDataType(QStringLiteral("NUMERIC(10,  2)")), NormalizeDataType(QStringLiteral("numeric(10, 2)")));
     EXPECT_EQ(NormalizeDataType(QStringLiteral("character varying(50)")), QStringLiteral("VARCHAR(50)"));
+    // An enumeration's values keep their case: 'b' and 'B' are two values.
+    EXPECT_EQ(NormalizeDataType(QStringLiteral("enum('a','B','it''s',  'x  y')")), QStringLiteral("ENUM('a','B','it''s', 'x  y')"));
+    EXPECT_NE(CanonicalDataType(QStringLiteral("enum('b')"), sdMySQL), CanonicalDataType(QStringLiteral("enum('B')"), sdMySQL));
     // Without a dialect a display width is part of the text.
     EXPECT_NE(CanonicalDataType(QStringLiteral("INT(11)"), sdStandard), CanonicalDataType(QStringLiteral("INTEGER"), sdStandard));
 
@@ -76,24 +79,30 @@ TEST(TagRules, NormalizeAndCanonicalTypes)
     };
     const Case cases[] = {
         {"INT(11)", sdMySQL, "INTEGER"},          {"INT4", sdPostgreSQL, "INTEGER"},
-        {"INT(10) UNSIGNED", sdMySQL, "INTEGER"}, {"TINYINT(1)", sdMySQL, "BOOLEAN"},
+        {"INT(10) UNSIGNED", sdMySQL, "INTEGER UNSIGNED"}, {"TINYINT(1)", sdMySQL, "BOOLEAN"},
         {"BOOL", sdPostgreSQL, "BOOLEAN"},        {"BPCHAR(3)", sdPostgreSQL, "CHAR(3)"},
         {"DECIMAL(12,2)", sdMySQL, "NUMERIC(12,2)"}, {"NUMERIC(12,2)", sdPostgreSQL, "NUMERIC(12,2)"},
         {"DATETIME", sdMySQL, "TIMESTAMP"},       {"BLOB SUB_TYPE TEXT", sdFirebird, "TEXT"},
-        {"LONGTEXT", sdMySQL, "TEXT"},            {"FLOAT8", sdPostgreSQL, "DOUBLE PRECISION"},
+        {"LONGTEXT", sdMySQL, "LONGTEXT"},        {"FLOAT8", sdPostgreSQL, "DOUBLE PRECISION"},
+        {"TEXT", sdMySQL, "TEXT"},                {"TIMESTAMP(6)", sdPostgreSQL, "TIMESTAMP"},
+        {"TIMESTAMP", sdMySQL, "LOCAL TIMESTAMP"}, {"DATETIME(6)", sdMySQL, "TIMESTAMP(6)"},
+        {"TIMESTAMP WITH TIME ZONE", sdPostgreSQL, "TIMESTAMPTZ"}, {"VARCHAR(15) [1:5]", sdFirebird, "VARCHAR(15)[1:5]"},
         {"DOUBLE", sdMySQL, "DOUBLE PRECISION"},  {"FLOAT", sdMySQL, "REAL"},
         {"FLOAT", sdFirebird, "REAL"},            {"BYTEA", sdPostgreSQL, "BLOB"},
         {"JSONB", sdPostgreSQL, "JSONB"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(CanonicalDataType(QString::fromLatin1(c.Type), c.Dialect), QString::fromLatin1(c.Canonical)) << c.Type;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Type);
+        EXPECT_EQ(CanonicalDataType(QString::fromLatin1(c.Type), c.Dialect).toStdString(), c.Canonical);
+    }
 }
 
-// Every type written to another dialect reads back as the same canonical type.
-TEST(TagRules, MappedTypesKeepTheirCanonicalForm)
+// Every type written to another dialect reads back, as that engine reports it, as what was written:
+// the compare after the script finds no type difference.
+TEST(TagRules, MappedTypesReadBackAsWritten)
 {
     const char *const pgTypes[] = {"INT4", "INT2", "INT8", "BOOL", "VARCHAR(40)", "BPCHAR(2)", "TEXT",
-                                   "NUMERIC(12,2)", "FLOAT4", "FLOAT8", "DATE", "TIMESTAMP", "BYTEA"};
+                                   "NUMERIC(12,2)", "FLOAT4", "FLOAT8", "DATE", "TIMESTAMP", "BYTEA", "TIMESTAMPTZ", "UUID"};
     // What each engine reports for the type the mapping writes.
     auto readBack = [](const QString &written, TSQLDialect to) {
         if (to == sdMySQL) {
@@ -101,43 +110,140 @@ TEST(TagRules, MappedTypesKeepTheirCanonicalForm)
             if (written == QLatin1String("BOOLEAN")) return QStringLiteral("TINYINT(1)");
             if (written == QLatin1String("SMALLINT")) return QStringLiteral("SMALLINT(6)");
             if (written == QLatin1String("BIGINT")) return QStringLiteral("BIGINT(20)");
+            if (written == QLatin1String("FLOAT")) return QStringLiteral("FLOAT");
         }
+        if (to == sdFirebird && written == QLatin1String("FLOAT"))
+            return QStringLiteral("FLOAT");
         return written;
     };
     for (TSQLDialect to : {sdMySQL, sdFirebird, sdSQLite, sdPostgreSQL}) {
         for (const char *t : pgTypes) {
+            SCOPED_TRACE(std::string(t) + " on " + std::to_string(int(to)));
             bool unmapped = true;
             const QString written = MapDataType(QString::fromLatin1(t), sdPostgreSQL, to, &unmapped);
-            EXPECT_FALSE(unmapped) << t;
-            EXPECT_EQ(CanonicalDataType(readBack(written, to), to), CanonicalDataType(QString::fromLatin1(t), sdPostgreSQL))
-                << t << " -> " << written.toStdString() << " on " << int(to);
+            EXPECT_FALSE(unmapped);
+            EXPECT_EQ(CanonicalDataType(readBack(written, to), to), CanonicalDataType(written, to)) << written.toStdString();
         }
     }
     bool unmapped = false;
-    EXPECT_EQ(MapDataType(QStringLiteral("JSONB"), sdPostgreSQL, sdMySQL, &unmapped), QStringLiteral("JSONB"));
+    EXPECT_EQ(MapDataType(QStringLiteral("INTERVAL"), sdPostgreSQL, sdMySQL, &unmapped), QStringLiteral("INTERVAL"));
     EXPECT_TRUE(unmapped);
     EXPECT_EQ(MapDataType(QStringLiteral("INT4"), sdPostgreSQL, sdPostgreSQL), QStringLiteral("INT4"));
+}
+
+// The types an engine's own schemas use, written for another engine: each has an
+// equivalent that keeps its values (range, digits, time zone, the set of allowed values).
+TEST(TagRules, TypesAcrossEngines)
+{
+    struct Case {
+        const char *Type;
+        TSQLDialect From, To;
+        const char *Written;
+        const char *Values; // an enumeration's values, kept by a CHECK
+        bool Noted;         // the mapping says what it gave up
+    };
+    const Case cases[] = {
+        {"timestamptz", sdPostgreSQL, sdMySQL, "DATETIME(6)", "", true},
+        {"timestamp with time zone", sdPostgreSQL, sdFirebird, "TIMESTAMP", "", true},
+        {"jsonb", sdPostgreSQL, sdMySQL, "JSON", "", false},
+        {"json", sdPostgreSQL, sdFirebird, "BLOB SUB_TYPE TEXT", "", false},
+        {"uuid", sdPostgreSQL, sdMySQL, "CHAR(36)", "", false},
+        {"uuid", sdPostgreSQL, sdFirebird, "CHAR(36)", "", false},
+        {"enum('a','b','it''s')", sdMySQL, sdPostgreSQL, "VARCHAR(4)", "a|b|it's", false},
+        {"set('a','bc')", sdMySQL, sdPostgreSQL, "VARCHAR(4)", "", false},
+        {"tinyint(1)", sdMySQL, sdPostgreSQL, "BOOLEAN", "", false},
+        {"varbinary(16)", sdMySQL, sdPostgreSQL, "BYTEA", "", false},
+        {"int(10) unsigned", sdMySQL, sdPostgreSQL, "BIGINT", "", false},
+        {"smallint(5) unsigned", sdMySQL, sdPostgreSQL, "INTEGER", "", false},
+        {"tinyint(3) unsigned", sdMySQL, sdPostgreSQL, "SMALLINT", "", false},
+        {"bigint(20) unsigned", sdMySQL, sdPostgreSQL, "NUMERIC(20,0)", "", false},
+        {"longtext", sdMySQL, sdPostgreSQL, "TEXT", "", false},
+        {"timestamp(6)", sdMySQL, sdPostgreSQL, "TIMESTAMP", "", false},
+        {"NUMERIC(12,2)", sdFirebird, sdMySQL, "DECIMAL(12,2)", "", false},
+        {"VARCHAR(15) [1:5]", sdFirebird, sdPostgreSQL, "VARCHAR(15)[]", "", false},
+        {"INTEGER [1:4]", sdFirebird, sdMySQL, "LONGTEXT", "", true},
+        {"TEXT", sdPostgreSQL, sdMySQL, "LONGTEXT", "", false},
+        {"BOOLEAN", sdSQLite, sdPostgreSQL, "BOOLEAN", "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.Type) + " to " + std::to_string(int(c.To)));
+        const TMappedType m = MapColumnType(QString::fromUtf8(c.Type), c.From, c.To);
+        EXPECT_EQ(m.Type.toStdString(), c.Written);
+        EXPECT_FALSE(m.Unmapped);
+        EXPECT_EQ(m.Values.join(QLatin1Char('|')).toStdString(), c.Values);
+        EXPECT_EQ(!m.Note.isEmpty(), c.Noted) << m.Note.toStdString();
+    }
+    // The diagram holds any engine's spelling: one the target knows stays, another is mapped.
+    const std::tuple<const char *, TSQLDialect, const char *> diagram[] = {
+        {"timestamp with time zone", sdMySQL, "DATETIME(6)"}, {"int4", sdPostgreSQL, "int4"},
+        {"nvarchar(20)", sdPostgreSQL, "VARCHAR(20)"},        {"numeric(12,2)", sdFirebird, "numeric(12,2)"},
+        {"jsonb", sdFirebird, "BLOB SUB_TYPE TEXT"},          {"varchar(30)", sdMySQL, "varchar(30)"},
+    };
+    for (const auto &[type, to, written] : diagram) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(MapDataType(QString::fromLatin1(type), sdStandard, to).toStdString(), written);
+    }
 }
 
 TEST(TagRules, MappedDefaults)
 {
     struct Case {
-        const char *Value;
+        const char *Value, *Type;
         TSQLDialect From, To;
         const char *Mapped;
         bool Dropped;
     };
     const Case cases[] = {
-        {"'abc'::character varying", sdPostgreSQL, sdMySQL, "'abc'", false},
-        {"0", sdMySQL, sdPostgreSQL, "0", false},
-        {"current_timestamp()", sdMySQL, sdPostgreSQL, "CURRENT_TIMESTAMP", false},
-        {"now()", sdPostgreSQL, sdFirebird, "CURRENT_TIMESTAMP", false},
-        {"gen_random_uuid()", sdPostgreSQL, sdMySQL, "", true},
-        {"gen_random_uuid()", sdPostgreSQL, sdPostgreSQL, "gen_random_uuid()", false},
+        {"'abc'::character varying", "varchar(5)", sdPostgreSQL, sdMySQL, "'abc'", false},
+        {"0", "int(11)", sdMySQL, sdPostgreSQL, "0", false},
+        {"0", "tinyint(1)", sdMySQL, sdPostgreSQL, "FALSE", false},
+        {"1", "BOOLEAN", sdSQLite, sdPostgreSQL, "TRUE", false},
+        {"true", "boolean", sdPostgreSQL, sdMySQL, "1", false},
+        {"current_timestamp()", "datetime", sdMySQL, sdPostgreSQL, "CURRENT_TIMESTAMP", false},
+        {"now()", "timestamp", sdPostgreSQL, sdFirebird, "CURRENT_TIMESTAMP", false},
+        {"'NOW'", "TIMESTAMP", sdFirebird, sdPostgreSQL, "CURRENT_TIMESTAMP", false},
+        {"'now'", "TIMESTAMP", sdFirebird, sdMySQL, "CURRENT_TIMESTAMP(4)", false},
+        {"'TODAY'", "DATE", sdFirebird, sdPostgreSQL, "CURRENT_DATE", false},
+        {"CURRENT_TIMESTAMP", "timestamp with time zone", sdPostgreSQL, sdMySQL, "CURRENT_TIMESTAMP(6)", false},
+        {"'0000-00-00 00:00:00'", "timestamp", sdMySQL, sdPostgreSQL, "", true},
+        {"'it''s'", "VARCHAR(10)", sdFirebird, sdMySQL, "'it''s'", false},
+        {"NULL", "int(11)", sdMySQL, sdPostgreSQL, "", false},
+        {"gen_random_uuid()", "uuid", sdPostgreSQL, sdMySQL, "", true},
+        {"gen_random_uuid()", "uuid", sdPostgreSQL, sdPostgreSQL, "gen_random_uuid()", false},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.Value);
         bool dropped = false;
-        EXPECT_EQ(MapDefaultValue(QString::fromLatin1(c.Value), c.From, c.To, &dropped), QString::fromLatin1(c.Mapped)) << c.Value;
-        EXPECT_EQ(dropped, c.Dropped) << c.Value;
+        EXPECT_EQ(MapDefaultValue(QString::fromLatin1(c.Value), QString::fromLatin1(c.Type), c.From, c.To, &dropped).toStdString(),
+                  c.Mapped);
+        EXPECT_EQ(dropped, c.Dropped);
+    }
+}
+
+// Two catalogues' texts of one default compare equal; a different value does not.
+TEST(TagRules, CanonicalDefaults)
+{
+    struct Case {
+        const char *A, *B, *Type;
+        TSQLDialect Dialect;
+        bool Same;
+    };
+    const Case cases[] = {
+        {"5", "'5'::integer", "integer", sdPostgreSQL, true},
+        {"5", "7", "integer", sdPostgreSQL, false},
+        {"0.00", "0", "numeric(12,2)", sdPostgreSQL, true},
+        {"NULL", "", "int(11)", sdMySQL, true},
+        {"'x'::character varying", "'x'", "varchar(10)", sdPostgreSQL, true},
+        {"'x'", "'X'", "varchar(10)", sdMySQL, false},
+        {"current_timestamp()", "CURRENT_TIMESTAMP", "datetime", sdMySQL, true},
+        {"'NOW'", "CURRENT_TIMESTAMP", "TIMESTAMP", sdFirebird, true},
+        {"0", "FALSE", "tinyint(1)", sdMySQL, true},
+        {"nextval('s'::regclass)", "nextval('t'::regclass)", "integer", sdPostgreSQL, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.A) + " vs " + c.B);
+        const QString type = QString::fromLatin1(c.Type);
+        EXPECT_EQ(CanonicalDefault(QString::fromLatin1(c.A), type, c.Dialect) == CanonicalDefault(QString::fromLatin1(c.B), type, c.Dialect),
+                  c.Same);
     }
 }

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -45,7 +46,7 @@ TEST_F(SqliteFiles, SnapshotReadsEveryKindInKeyOrder)
     side.Connection = &A;
     const TDBTagSnapshot s = ReadSchemaSnapshot(side);
     ASSERT_TRUE(s.Ok) << s.Error.toStdString();
-    EXPECT_EQ(s.QueryCount, 4);
+    EXPECT_EQ(s.QueryCount, 6);
     ASSERT_EQ(s.Tables.size(), 2u) << "views and sqlite_sequence are no tables";
     const TDBTagTable &c = s.Tables[0], &p = s.Tables[1];
     EXPECT_EQ(c.PhysicalName, QStringLiteral("c"));
@@ -74,16 +75,52 @@ TEST_F(SqliteFiles, TaggedTablesOfOneDatabaseRoundTrip)
     const TRoundTrip r = RunTagRoundTrip(src, dst);
     EXPECT_EQ(DiffList(r.First).toStdString(),
               "[T] MISSING notes.|[T] EXTRA archive.|"
-              "[C] MISSING customers.born|[C] TYPE-DIFF customers.name|[C] MISSING customers.region|"
-              "[C] EXTRA customers.legacy|[C] EXTRA customers.ref_id|"
-              "[I] MISSING customers.ix_dev_cust_name|[I] EXTRA customers.ix_prod_legacy|"
-              "[I] MISSING orders.ix_dev_orders_placed|[K] MISSING orders.fk_dev_orders_0");
-    // SQLite cannot change a type, drop a column or add a key to a table: those stay, commented.
-    EXPECT_EQ(DiffList(r.Second).toStdString(),
-              "[C] TYPE-DIFF customers.name|[C] EXTRA customers.legacy|[C] EXTRA customers.ref_id|"
-              "[K] MISSING orders.fk_dev_orders_0");
+              "[C] MISSING customers.born|[C] NULL-DIFF customers.lvl|[C] TYPE-DIFF customers.name|[C] DEFAULT-DIFF customers.name|"
+              "[C] MISSING customers.region|[C] DEFAULT-DIFF customers.score|[C] EXTRA customers.legacy|[C] EXTRA customers.ref_id|"
+              "[CK] MISSING customers.|[I] MISSING customers.ix_dev_cust_name|[I] EXTRA customers.sqlite_autoindex_prod_customers_2|"
+              "[I] EXTRA customers.ix_prod_legacy|[K] EXTRA customers.fk_prod_customers_0|[CK] EXTRA orders.|"
+              "[I] MISSING orders.ix_dev_orders_placed|[I] MISSING orders.ix_dev_orders_total|[I] EXTRA orders.ix_prod_orders_placed|"
+              "[I] EXTRA orders.ix_prod_orders_total|[K] MISSING orders.fk_dev_orders_0|[K] MISSING orders.fk_dev_orders_1|"
+              "[K] EXTRA orders.fk_prod_orders_0|[K] EXTRA orders.fk_prod_orders_1|"
+              "[V] DIFF big_orders.big_orders|[V] MISSING cust_names.cust_names|[V] EXTRA old_view.old_view");
+    // SQLite changes a column, a key or a CHECK by building the table anew, its rows kept.
+    EXPECT_TRUE(r.Second.empty()) << DiffList(r.Second).toStdString() << r.Script.toStdString();
+    EXPECT_TRUE(r.Run.Transactional);
     EXPECT_TRUE(r.Script.contains(QStringLiteral("CREATE UNIQUE INDEX \"ix_PROD_cust_name\" ON \"prod_customers\" (\"name\", \"region\");")));
-    EXPECT_TRUE(r.Script.contains(QStringLiteral("  FOREIGN KEY (\"cust_id\") REFERENCES \"prod_customers\" (\"id\")")));
+    EXPECT_TRUE(r.Script.contains(QStringLiteral("ALTER TABLE \"prod_customers__rebuild\" RENAME TO \"prod_customers\";")));
+    TCatalogSide a{&A, sdSQLite, QString(), QStringLiteral("dev_")}, b{&A, sdSQLite, QString(), QStringLiteral("prod_")};
+    EXPECT_EQ(CatalogFacts(a, true).join(QLatin1Char('\n')).toStdString(), CatalogFacts(b, true).join(QLatin1Char('\n')).toStdString());
+}
+
+// A rebuilt table keeps its rows, and a row the new definition refuses undoes the whole run.
+TEST_F(SqliteFiles, RebuildKeepsRowsOrUndoesTheRun)
+{
+    Run(A, QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT NOT NULL DEFAULT 'a', n INTEGER CHECK (n > 0));"
+                          "CREATE TABLE c (id INTEGER PRIMARY KEY, t_id INTEGER REFERENCES t (id));"));
+    Run(B, QStringLiteral("PRAGMA foreign_keys=ON; CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT, n INTEGER);"
+                          "CREATE TABLE c (id INTEGER PRIMARY KEY, t_id INTEGER REFERENCES t (id));"
+                          "INSERT INTO t VALUES (1, 'x', 5), (2, NULL, 6); INSERT INTO c VALUES (10, 1);"));
+    TDBTagSide src, dst;
+    src.Connection = &A;
+    dst.Connection = &B;
+    TRoundTrip r = RunTagRoundTrip(src, dst, false);
+    EXPECT_FALSE(r.Run.Ok()) << "row 2 holds a NULL the new NOT NULL refuses";
+    EXPECT_TRUE(r.Run.RolledBack);
+    QSqlQuery q(B.Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM t WHERE v IS NULL")) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1) << "the table is as it was";
+    ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA foreign_keys")) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1) << "the connection's foreign keys are back on";
+
+    Run(B, QStringLiteral("UPDATE t SET v = 'y' WHERE v IS NULL;"));
+    r = RunTagRoundTrip(src, dst);
+    EXPECT_TRUE(r.Run.Ok());
+    EXPECT_TRUE(r.Second.empty()) << DiffList(r.Second).toStdString();
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT group_concat(id || v || n, ',') FROM (SELECT * FROM t ORDER BY id)")) && q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("1x5,2y6"));
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM c")) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1) << "rows pointing at the rebuilt table stay";
+    EXPECT_FALSE(q.exec(QStringLiteral("INSERT INTO t VALUES (3, 'z', 0)"))) << "the CHECK came along";
 }
 
 TEST_F(SqliteFiles, ReadThatFailsIsAnErrorNotAShortSchema)
@@ -119,6 +156,6 @@ TEST_F(SqliteFiles, SqliteSourceToSqliteFileWithoutTags)
     src.Connection = &A;
     dst.Connection = &B;
     const TRoundTrip r = RunTagRoundTrip(src, dst);
-    EXPECT_EQ(r.First.size(), 3u) << "three tables missing";
+    EXPECT_EQ(r.First.size(), 5u) << "three tables and two views missing";
     EXPECT_TRUE(r.Second.empty()) << DiffList(r.Second).toStdString() << r.Script.toStdString();
 }

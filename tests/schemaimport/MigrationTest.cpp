@@ -64,6 +64,47 @@ TEST_F(Migration, AlterColumnTypePerDialect)
             << DialectFile(c.D) << " " << c.Table;
 }
 
+// A diagram imported from one engine and written for another: its types go through the
+// mapping the schema compare uses; a type the target has under its own name stays.
+TEST_F(Migration, TypesOfAnotherEngineAreWrittenForTheTarget)
+{
+    const struct {
+        TSQLDialect D;
+        const char *Type, *Written;
+    } cases[] = {
+        {sdMySQL, "timestamp with time zone", "DATETIME(6)"},
+        {sdMySQL, "text", "text"},
+        {sdMySQL, "boolean", "boolean"},
+        {sdMySQL, "bytea", "LONGBLOB"},
+        {sdMySQL, "character varying(40)", "VARCHAR(40)"},
+        {sdFirebird, "bytea", "BLOB"},
+        {sdFirebird, "DATETIME", "TIMESTAMP"},
+        {sdFirebird, "tinyint(1)", "BOOLEAN"},
+        {sdPostgreSQL, "DATETIME(6)", "TIMESTAMP"},
+        {sdPostgreSQL, "LONGTEXT", "TEXT"},
+        {sdPostgreSQL, "BLOB SUB_TYPE TEXT", "TEXT"},
+        {sdPostgreSQL, "int unsigned", "BIGINT"},
+        {sdSQLServer, "boolean", "BIT"},
+        {sdSQLServer, "timestamp with time zone", "DATETIMEOFFSET"},
+        {sdSQLite, "numeric(12,2)", "numeric(12,2)"},
+        {sdSQLite, "timestamp with time zone", "TIMESTAMP"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(DialectFile(c.D)) + " " + c.Type);
+        const QString script = Script({{"t", {{"id", "INTEGER", true}, {"c", c.Type}}}}, {}, c.D);
+        const QString quote = c.D == sdMySQL ? QStringLiteral("`") : c.D == sdSQLServer ? QStringLiteral("[") : QStringLiteral("\"");
+        const qsizetype at = script.indexOf(quote + QStringLiteral("c") + (c.D == sdSQLServer ? QStringLiteral("]") : quote) + QStringLiteral("  "));
+        ASSERT_GE(at, 0) << script.toStdString();
+        // The column's line ends with the comma before the key.
+        EXPECT_EQ(script.mid(at + 5, script.indexOf(QStringLiteral(",\n"), at) - at - 5).toStdString(), c.Written);
+    }
+    // What a mapping gives up is said above the statement.
+    const QString lite = Script({{"t", {{"c", "timestamp with time zone"}, {"d", "bit(8)"}}}}, {}, sdSQLite);
+    EXPECT_TRUE(lite.contains(QStringLiteral("-- NEW TABLE\n-- t.c: the time zone is not kept\n"
+                                             "-- t.d: no equivalent here, written as it stands\nCREATE TABLE")))
+        << lite.toStdString();
+}
+
 TEST_F(Migration, RenameColumnPerDialect)
 {
     const struct {

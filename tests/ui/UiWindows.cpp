@@ -42,7 +42,10 @@
 #include "querybuilder/explain/PlanCompareDialog.h"
 #include "querybuilder/explain/PlanGraphWindow.h"
 #include "platform/Connection.h"
+#include "platform/SafeFormat.h"
+#include "TestSupport.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -369,13 +372,44 @@ const std::vector<TUiWindow> &Windows()
              static const QStringList names{QStringLiteral("dev"), QStringLiteral("prod")};
              return std::unique_ptr<QWidget>(new TDBTagCompareDialog(nullptr, &conns, &names, sdPostgreSQL));
          }},
+        // After a compare: the list, the script, the run button and what was not compared.
+        {"TagCompareResult", [] {
+             static std::vector<std::unique_ptr<TDBConnection>> open;
+             static std::vector<TDBConnection *> conns;
+             static const QStringList names{QStringLiteral("dev"), QStringLiteral("prod")};
+             if (open.empty()) {
+                 const char *const schemas[] = {
+                     "CREATE TABLE customers (id INTEGER PRIMARY KEY, name VARCHAR(60) NOT NULL DEFAULT 'x', score INTEGER"
+                     " CHECK (score >= 0));\nCREATE INDEX ix_name ON customers (name DESC);\n"
+                     "CREATE VIEW names AS SELECT id, name FROM customers;",
+                     "CREATE TABLE customers (id INTEGER PRIMARY KEY, name VARCHAR(40), legacy TEXT);"};
+                 for (const char *sql : schemas) {
+                     // The compare reads each side on a connection of its own: files, not memory.
+                     const QString path = qvtest::ScratchDir() + QStringLiteral("/ui_tag_%1.db").arg(conns.size());
+                     QFile::remove(path);
+                     auto c = std::make_unique<TDBConnection>();
+                     c->Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + path};
+                     c->Open();
+                     QSqlQuery q(c->Database());
+                     for (const QString &statement : QString::fromLatin1(sql).split(QLatin1Char('\n')))
+                         q.exec(statement);
+                     conns.push_back(c.get());
+                     open.push_back(std::move(c));
+                 }
+             }
+             auto d = std::make_unique<TDBTagCompareDialog>(nullptr, &conns, &names, sdSQLite);
+             d->FCompareButton->click();
+             return std::unique_ptr<QWidget>(std::move(d));
+         }},
         {"SchemaCompareResult", [] {
              static const std::vector<TSchemaDiffEntry> entries{
                  {0, QStringLiteral("COLUMN"), QStringLiteral("CUSTOMERS.NOTE"),
                   QStringLiteral("ALTER TABLE \"customers\" ADD COLUMN \"note\" VARCHAR(255);")},
                  {1, QStringLiteral("TABLE"), QStringLiteral("OLD"),
                   QStringLiteral("-- DROP TABLE IF EXISTS \"old\" CASCADE;  -- tabella non nel diagramma")}};
-             return std::unique_ptr<QWidget>(new TSchemaDiffDialog(nullptr, entries, nullptr, sdPostgreSQL, QStringLiteral("live")));
+             return std::unique_ptr<QWidget>(new TSchemaDiffDialog(
+                 nullptr, entries, nullptr, sdPostgreSQL, QStringLiteral("live"),
+                 {Tr(QStringLiteral("tc.nc_never")), Fmt(Tr(QStringLiteral("tc.nc_partial_index")), QStringLiteral("customers.ix_open"))}));
          }},
         {"QuerySnippets", Canvas([](TBuilderHost &h) {
              h.B.AddSnippet(QStringLiteral("Recent customers"), QStringLiteral("SELECT id FROM customers"),

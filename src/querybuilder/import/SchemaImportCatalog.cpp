@@ -20,19 +20,25 @@ struct TImportStatements {
     const char *AllSchemas;   // what "{S}" stands for without a schema; null: the condition's own column
 };
 
-#define PG_USER_SCHEMA(n) " AND " n " NOT IN ('pg_catalog','information_schema') AND " n " NOT LIKE 'pg\\_toast%'"
+// The system schemas are left out of "every schema", not out of one asked for by name.
+#define PG_USER_SCHEMA(n) " AND (" n " NOT IN ('pg_catalog','information_schema') AND " n " NOT LIKE 'pg\\_toast%' OR " n "=current_schema())"
+const char *const PgSystemColumns[] = {"n.nspname", "table_schema"};
 
+// A Firebird NUMERIC or DECIMAL: a scale, or a whole number kept in an integer type
+// under the sub-type that says which of the two it was declared as.
+#define FB_EXACT_NUMBER "(f.RDB$FIELD_SCALE<0 OR (f.RDB$FIELD_TYPE IN (7,8,16) AND f.RDB$FIELD_SUB_TYPE IN (1,2)))"
 const TImportStatements FirebirdImport = {
     "SELECT '' AS TABLE_SCHEMA, TRIM(RDB$RELATION_NAME) AS TABLE_NAME FROM RDB$RELATIONS"
     " WHERE COALESCE(RDB$SYSTEM_FLAG,0)=0 ORDER BY RDB$RELATION_NAME",
     "SELECT '' AS TABLE_SCHEMA, TRIM(rf.RDB$RELATION_NAME) AS TABLE_NAME, TRIM(rf.RDB$FIELD_NAME) AS COLUMN_NAME,"
-    " CASE WHEN f.RDB$FIELD_SCALE<0 THEN (CASE f.RDB$FIELD_SUB_TYPE WHEN 2 THEN 'DECIMAL' ELSE 'NUMERIC' END)"
+    " CASE WHEN " FB_EXACT_NUMBER " THEN (CASE f.RDB$FIELD_SUB_TYPE WHEN 2 THEN 'DECIMAL' ELSE 'NUMERIC' END)"
     " ELSE (CASE f.RDB$FIELD_TYPE WHEN 7 THEN 'SMALLINT' WHEN 8 THEN 'INTEGER' WHEN 10 THEN 'FLOAT'"
     " WHEN 12 THEN 'DATE' WHEN 13 THEN 'TIME' WHEN 14 THEN 'CHAR' WHEN 16 THEN 'BIGINT' WHEN 23 THEN 'BOOLEAN'"
     " WHEN 27 THEN 'DOUBLE PRECISION' WHEN 35 THEN 'TIMESTAMP' WHEN 37 THEN 'VARCHAR' WHEN 261 THEN 'BLOB'"
     " ELSE 'UNKNOWN' END) END AS COLUMN_TYPENAME,"
     " CASE WHEN f.RDB$FIELD_TYPE IN (14,37) THEN COALESCE(f.RDB$CHARACTER_LENGTH,f.RDB$FIELD_LENGTH) ELSE 0 END AS COLUMN_LENGTH,"
-    " CASE WHEN f.RDB$FIELD_SCALE<0 THEN COALESCE(f.RDB$FIELD_PRECISION,0) ELSE 0 END AS COLUMN_PRECISION"
+    " CASE WHEN " FB_EXACT_NUMBER " THEN COALESCE(f.RDB$FIELD_PRECISION,0) ELSE 0 END AS COLUMN_PRECISION,"
+    " CASE WHEN " FB_EXACT_NUMBER " THEN -f.RDB$FIELD_SCALE ELSE 0 END AS COLUMN_SCALE"
     " FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME=rf.RDB$FIELD_SOURCE"
     " JOIN RDB$RELATIONS r ON r.RDB$RELATION_NAME=rf.RDB$RELATION_NAME WHERE COALESCE(r.RDB$SYSTEM_FLAG,0)=0"
     " ORDER BY rf.RDB$RELATION_NAME, rf.RDB$FIELD_POSITION",
@@ -54,10 +60,11 @@ const TImportStatements FirebirdImport = {
 // The schema is the database; without one, the connection's current database.
 const TImportStatements MySqlImport = {
     "SELECT TABLE_SCHEMA, TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA={S}"
-    " AND TABLE_TYPE IN ('BASE TABLE','VIEW','SYSTEM VERSIONED') ORDER BY TABLE_NAME",
+    " AND TABLE_TYPE IN ('BASE TABLE','VIEW','SYSTEM VERSIONED','SYSTEM VIEW') ORDER BY TABLE_NAME",
     "SELECT TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME, DATA_TYPE AS COLUMN_TYPENAME,"
     " CASE WHEN DATA_TYPE IN ('char','varchar','binary','varbinary') THEN CHARACTER_MAXIMUM_LENGTH ELSE 0 END AS COLUMN_LENGTH,"
-    " CASE WHEN DATA_TYPE IN ('decimal','numeric') THEN NUMERIC_PRECISION ELSE 0 END AS COLUMN_PRECISION"
+    " CASE WHEN DATA_TYPE IN ('decimal','numeric') THEN NUMERIC_PRECISION ELSE 0 END AS COLUMN_PRECISION,"
+    " CASE WHEN DATA_TYPE IN ('decimal','numeric') THEN NUMERIC_SCALE ELSE 0 END AS COLUMN_SCALE"
     " FROM information_schema.COLUMNS WHERE TABLE_SCHEMA={S} ORDER BY TABLE_NAME, ORDINAL_POSITION",
     "SELECT TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME FROM information_schema.STATISTICS WHERE TABLE_SCHEMA={S}"
     " AND INDEX_NAME='PRIMARY' ORDER BY TABLE_NAME, SEQ_IN_INDEX",
@@ -73,7 +80,8 @@ const TImportStatements SqlServerImport = {
     " ORDER BY TABLE_SCHEMA, TABLE_NAME",
     "SELECT TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME, DATA_TYPE AS COLUMN_TYPENAME,"
     " CASE WHEN CHARACTER_MAXIMUM_LENGTH > 0 THEN CHARACTER_MAXIMUM_LENGTH ELSE 0 END AS COLUMN_LENGTH,"
-    " CASE WHEN DATA_TYPE IN ('decimal','numeric') THEN NUMERIC_PRECISION ELSE 0 END AS COLUMN_PRECISION"
+    " CASE WHEN DATA_TYPE IN ('decimal','numeric') THEN NUMERIC_PRECISION ELSE 0 END AS COLUMN_PRECISION,"
+    " CASE WHEN DATA_TYPE IN ('decimal','numeric') THEN NUMERIC_SCALE ELSE 0 END AS COLUMN_SCALE"
     " FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA={S} ORDER BY TABLE_SCHEMA, TABLE_NAME, ORDINAL_POSITION",
     "SELECT c.TABLE_SCHEMA, c.TABLE_NAME, k.COLUMN_NAME FROM INFORMATION_SCHEMA.TABLE_CONSTRAINTS c"
     " JOIN INFORMATION_SCHEMA.KEY_COLUMN_USAGE k ON k.CONSTRAINT_NAME=c.CONSTRAINT_NAME"
@@ -96,7 +104,8 @@ const TImportStatements PostgresImport = {
     PG_USER_SCHEMA("n.nspname") " AND n.nspname={S} ORDER BY n.nspname, c.relname",
     "SELECT table_schema AS \"TABLE_SCHEMA\", table_name AS \"TABLE_NAME\", column_name AS \"COLUMN_NAME\","
     " data_type AS \"COLUMN_TYPENAME\", COALESCE(character_maximum_length,0) AS \"COLUMN_LENGTH\","
-    " CASE WHEN data_type IN ('numeric','decimal') THEN COALESCE(numeric_precision,0) ELSE 0 END AS \"COLUMN_PRECISION\""
+    " CASE WHEN data_type IN ('numeric','decimal') THEN COALESCE(numeric_precision,0) ELSE 0 END AS \"COLUMN_PRECISION\","
+    " CASE WHEN data_type IN ('numeric','decimal') THEN COALESCE(numeric_scale,0) ELSE 0 END AS \"COLUMN_SCALE\""
     " FROM information_schema.columns WHERE 1=1" PG_USER_SCHEMA("table_schema") " AND table_schema={S}"
     " ORDER BY table_schema, table_name, ordinal_position",
     "SELECT n.nspname AS \"TABLE_SCHEMA\", t.relname AS \"TABLE_NAME\", a.attname AS \"COLUMN_NAME\" FROM pg_index x"
@@ -127,7 +136,8 @@ const TImportStatements OracleImport = {
     " WHERE" ORA_USER_SCHEMA("OWNER") " AND OWNER={S} ORDER BY OWNER, TABLE_NAME",
     "SELECT OWNER AS TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME, DATA_TYPE AS COLUMN_TYPENAME,"
     " CASE WHEN DATA_TYPE IN ('CHAR','VARCHAR2','NCHAR','NVARCHAR2') THEN CHAR_LENGTH ELSE 0 END AS COLUMN_LENGTH,"
-    " NVL(DATA_PRECISION,0) AS COLUMN_PRECISION FROM ALL_TAB_COLUMNS WHERE" ORA_USER_SCHEMA("OWNER")
+    " NVL(DATA_PRECISION,0) AS COLUMN_PRECISION,"
+    " CASE WHEN DATA_PRECISION IS NULL THEN 0 ELSE NVL(DATA_SCALE,0) END AS COLUMN_SCALE FROM ALL_TAB_COLUMNS WHERE" ORA_USER_SCHEMA("OWNER")
     " AND OWNER={S} ORDER BY OWNER, TABLE_NAME, COLUMN_ID",
     "SELECT c.OWNER AS TABLE_SCHEMA, c.TABLE_NAME, cc.COLUMN_NAME FROM ALL_CONSTRAINTS c JOIN ALL_CONS_COLUMNS cc"
     " ON cc.OWNER=c.OWNER AND cc.CONSTRAINT_NAME=c.CONSTRAINT_NAME WHERE c.CONSTRAINT_TYPE='P' AND"
@@ -146,7 +156,7 @@ const TImportStatements SqliteImport = {
     "SELECT '' AS TABLE_SCHEMA, name AS TABLE_NAME FROM sqlite_master WHERE type IN ('table','view')"
     " AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name",
     "SELECT '' AS TABLE_SCHEMA, m.name AS TABLE_NAME, p.name AS COLUMN_NAME, p.type AS COLUMN_TYPENAME,"
-    " 0 AS COLUMN_LENGTH, 0 AS COLUMN_PRECISION FROM sqlite_master m JOIN pragma_table_info(m.name) p"
+    " 0 AS COLUMN_LENGTH, 0 AS COLUMN_PRECISION, 0 AS COLUMN_SCALE FROM sqlite_master m JOIN pragma_table_info(m.name) p"
     " WHERE m.type IN ('table','view') ORDER BY m.name, p.cid",
     "SELECT '' AS TABLE_SCHEMA, m.name AS TABLE_NAME, p.name AS COLUMN_NAME FROM sqlite_master m"
     " JOIN pragma_table_info(m.name) p WHERE m.type='table' AND p.pk>0 ORDER BY m.name, p.pk",
@@ -181,10 +191,17 @@ QString SchemaColumn(const QString &sql)
     return sql.mid(b, at - b);
 }
 
-QString ComposeType(const QString &type, int length)
+// The type with its length, or with its precision and scale ("numeric(12,2)").
+QString ComposeType(const QString &type, int length, int precision, int scale)
 {
-    if (length >= 1 && length <= 31999 && type.toUpper().contains(QLatin1String("CHAR")))
+    if (type.contains(QLatin1Char('(')))
+        return type;
+    const QString upper = type.toUpper();
+    if (length >= 1 && length <= 31999 && upper.contains(QLatin1String("CHAR")))
         return type + QStringLiteral("(%1)").arg(length);
+    const bool exact = upper == QLatin1String("NUMERIC") || upper == QLatin1String("DECIMAL") || upper == QLatin1String("NUMBER");
+    if (exact && precision > 0)
+        return type + (scale > 0 ? QStringLiteral("(%1,%2)").arg(precision).arg(scale) : QStringLiteral("(%1)").arg(precision));
     return type;
 }
 
@@ -231,6 +248,9 @@ QString ImportCatalogSQL(TSQLDialect dialect, TImportQuery query, bool withSchem
     // Without a schema the condition compares the column with itself (or with the current database).
     const QString all = s->AllSchemas ? QString::fromLatin1(s->AllSchemas) : SchemaColumn(sql);
     sql.replace(QLatin1String("{S}"), withSchema ? QStringLiteral("?") : all);
+    if (withSchema && dialect == sdPostgreSQL)
+        for (const char *column : PgSystemColumns)
+            sql.remove(QString::fromLatin1(PG_USER_SCHEMA("%1")).arg(QLatin1String(column)));
     return sql;
 }
 
@@ -307,8 +327,8 @@ TSchemaImportResult ReadSchemaMetadata(const TDBConnection &conn, const QString 
     const QHash<QString, std::vector<int>> colRows = GroupRows(columns), keyRows = GroupRows(keys),
                                             fkRows = GroupRows(foreign);
     const int cName = columns.Column(QStringLiteral("COLUMN_NAME")), cType = columns.Column(QStringLiteral("COLUMN_TYPENAME"));
-    const int cLen = columns.Column(QStringLiteral("COLUMN_LENGTH")) >= 0 ? columns.Column(QStringLiteral("COLUMN_LENGTH"))
-                                                                         : columns.Column(QStringLiteral("COLUMN_PRECISION"));
+    const int cLen = columns.Column(QStringLiteral("COLUMN_LENGTH")), cPrec = columns.Column(QStringLiteral("COLUMN_PRECISION"));
+    const int cScale = columns.Column(QStringLiteral("COLUMN_SCALE"));
     const int kName = keys.Column(QStringLiteral("COLUMN_NAME"));
     const int fName = foreign.Column(QStringLiteral("COLUMN_NAME")), fSchema = foreign.Column(QStringLiteral("PKTABLE_SCHEMA"));
     const int fTable = foreign.Column(QStringLiteral("PKTABLE_NAME")), fColumn = foreign.Column(QStringLiteral("PKCOLUMN_NAME"));
@@ -361,13 +381,14 @@ TSchemaImportResult ReadSchemaMetadata(const TDBConnection &conn, const QString 
         }
         const int nameCol = bulk ? cName : c->Column(QStringLiteral("COLUMN_NAME"));
         const int typeCol = bulk ? cType : c->Column(QStringLiteral("COLUMN_TYPENAME"));
-        int lenCol = cLen;
-        if (!bulk)
-            lenCol = c->Column(QStringLiteral("COLUMN_LENGTH")) >= 0 ? c->Column(QStringLiteral("COLUMN_LENGTH"))
-                                                                    : c->Column(QStringLiteral("COLUMN_PRECISION"));
+        const int lenCol = bulk ? cLen : c->Column(QStringLiteral("COLUMN_LENGTH"));
+        const int precCol = bulk ? cPrec : c->Column(QStringLiteral("COLUMN_PRECISION"));
+        const int scaleCol = bulk ? cScale : c->Column(QStringLiteral("COLUMN_SCALE"));
         for (int r : cr) {
             const QString type = typeCol >= 0 ? TrimControl(Cell(*c, r, typeCol)) : QStringLiteral("VARCHAR");
-            node->Fields.emplace_back(TrimControl(Cell(*c, r, nameCol)), ComposeType(type, Cell(*c, r, lenCol).toInt()),
+            node->Fields.emplace_back(TrimControl(Cell(*c, r, nameCol)),
+                                      ComposeType(type, Cell(*c, r, lenCol).toInt(), Cell(*c, r, precCol).toInt(),
+                                                  Cell(*c, r, scaleCol).toInt()),
                                       false, false);
         }
         auto mark = [&](const QString &column, bool pk) {

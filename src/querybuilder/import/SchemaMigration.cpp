@@ -1,6 +1,7 @@
 #include "querybuilder/import/SchemaMigration.h"
 
 #include "i18n/Langmanager.h"
+#include "platform/TypeMapping.h"
 #include "querybuilder/OstrivelSql.h"
 #include "querybuilder/documents/QBStateJson.h"
 
@@ -91,6 +92,15 @@ public:
     TScriptWriter(TSQLDialect dialect, const TMigrationOptions &options) : D(dialect), R(Rules(dialect)), O(options) {}
 
     QString Q(const QString &name) const { return QuoteIdentifier(D, name); }
+    // A diagram's type (any engine's spelling) as this dialect writes it, as the schema compare maps it.
+    QString T(const QString &type) const { return MapDataType(type, sdStandard, D); }
+    // What the mapping of a field's type gives up, as a comment line; empty when nothing.
+    QString Noted(const QString &table, const TQBField &f) const
+    {
+        const TMappedType m = MapColumnType(f.Type, sdStandard, D);
+        const QString note = m.Unmapped ? QStringLiteral("no equivalent here, written as it stands") : m.Note;
+        return note.isEmpty() ? QString() : QStringLiteral("-- ") + table + QLatin1Char('.') + f.Name + QStringLiteral(": ") + note + QLatin1Char('\n');
+    }
 
     // A statement that deletes data: live only when the user asked for it.
     void Destructive(const QString &statement)
@@ -106,10 +116,13 @@ public:
             Out += QStringLiteral("-- NEW TABLE ") + t.Name + QStringLiteral(" has no fields: nothing to create\n\n");
             return;
         }
-        Out += QStringLiteral("-- NEW TABLE\nCREATE TABLE ") + Q(t.Name) + QStringLiteral(" (\n");
+        Out += QStringLiteral("-- NEW TABLE\n");
+        for (const TQBField &f : t.Fields)
+            Out += Noted(t.Name, f);
+        Out += QStringLiteral("CREATE TABLE ") + Q(t.Name) + QStringLiteral(" (\n");
         QStringList lines, key;
         for (const TQBField &f : t.Fields) {
-            lines << QStringLiteral("    ") + Q(f.Name) + QStringLiteral("  ") + f.Type
+            lines << QStringLiteral("    ") + Q(f.Name) + QStringLiteral("  ") + T(f.Type)
                          + (f.PrimaryKey ? QStringLiteral("  NOT NULL") : QString());
             if (f.PrimaryKey)
                 key << Q(f.Name);
@@ -173,7 +186,7 @@ public:
         for (const TQBField &f : cur.Fields)
             if (!FindField(old, f.Name) && !renamedTo.contains(f.Name) && !done.contains(f.Name)) {
                 done.insert(f.Name);
-                Out += p + L(R.AddKeyword) + Q(f.Name) + QLatin1Char(' ') + f.Type + Terminator + QLatin1Char('\n');
+                Out += Noted(cur.Name, f) + p + L(R.AddKeyword) + Q(f.Name) + QLatin1Char(' ') + T(f.Type) + Terminator + QLatin1Char('\n');
             }
         done.clear();
         for (const TQBField &g : old.Fields)
@@ -187,8 +200,8 @@ public:
             if (g && g->Type != f.Type && !done.contains(f.Name)) {
                 done.insert(f.Name);
                 Out += QStringLiteral("-- TYPE CHANGE: ") + cur.Name + QLatin1Char('.') + f.Name + QStringLiteral(" from ")
-                       + g->Type + QStringLiteral(" to ") + f.Type + QLatin1Char('\n')
-                       + AlterColumnTypeSQL(D, cur.Name, f.Name, f.Type) + QLatin1Char('\n');
+                       + g->Type + QStringLiteral(" to ") + f.Type + QLatin1Char('\n') + Noted(cur.Name, f)
+                       + AlterColumnTypeSQL(D, cur.Name, f.Name, T(f.Type)) + QLatin1Char('\n');
             }
         }
         for (const auto &[g, f] : renames)

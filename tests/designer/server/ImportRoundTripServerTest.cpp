@@ -217,10 +217,10 @@ TEST(ImportedDump, RunsOnItsEngineWithItsKeys)
          "  (bid) -> pgbench_branches (bid) on delete NO ACTION on update NO ACTION"},
         {Engines[1], "shop.mariadb-dump.sql",
          "table customer\n  id INT(11) not null identity key\n  code VARCHAR(12) not null\n  name VARCHAR(80) not null default 'nobody'\n"
-         "  kind ENUM('PERSON','COMPANY','REFERENCES','OTHER') not null default 'Person'\n"
+         "  kind ENUM('Person','Company','References','Other') not null default 'Person'\n"
          "  created TIMESTAMP not null default current_timestamp()\n  unique (code)\n"
          "table delivery\n  id BIGINT(20) not null identity key\n  customer_id INT(11) default NULL\n"
-         "  days SET('MONDAY','TUESDAY','WEDNESDAY','DAY','SUNDAY') default 'MONDAY,DAY'\n  slot ENUM('A, B','IT''S','(X)') default NULL\n"
+         "  days SET('MONDAY','TUESDAY','WEDNESDAY','DAY','SUNDAY') default 'MONDAY,DAY'\n  slot ENUM('a, b','it''s','(x)') default NULL\n"
          "  price DECIMAL(10,2) not null default 0.00\n  note LONGTEXT default NULL\n"
          "  (customer_id) -> customer (id) on delete CASCADE on update SET NULL"},
     };

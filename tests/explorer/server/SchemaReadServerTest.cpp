@@ -57,7 +57,8 @@ struct SchemaServerFixture : ::testing::Test {
         ASSERT_TRUE(ok) << error.toStdString();
         EXPECT_EQ(Editor.SchemaTables, expected.Tables);
         EXPECT_EQ(Editor.SchemaColumns, expected.Columns);
-        EXPECT_TRUE(Tree.Slots[0].SchemaRoutines.contains(routine)) << Tree.Slots[0].SchemaRoutines.join(QLatin1Char(',')).toStdString();
+        if (!routine.isEmpty())
+            EXPECT_TRUE(Tree.Slots[0].SchemaRoutines.contains(routine)) << Tree.Slots[0].SchemaRoutines.join(QLatin1Char(',')).toStdString();
     }
     void RunScript(TDBConnection *conn, const QString &script)
     {
@@ -136,4 +137,39 @@ TEST_F(SchemaServerFixture, Firebird)
                              QStringLiteral("SR_COUNT"));
     EXPECT_EQ(Editor.SchemaColumns.value(QStringLiteral("SrOrders")), (QStringList{QStringLiteral("ID  INTEGER"), QStringLiteral("TOTAL  NUMERIC")}));
     Tree.CloseAllConnections();
+}
+
+// A system schema that is the session's own is read like any other: PostgreSQL's
+// information_schema first on the search path (set for every connection of this
+// process, the worker's included), MariaDB's as the connection's database.
+TEST_F(SchemaServerFixture, SystemSchemaOfTheSession)
+{
+    auto pg = PostgresSettings();
+    auto my = MariaDbSettings();
+    QV_REQUIRE_SERVER(pg, "PostgreSQL");
+    QV_REQUIRE_SERVER(my, "MariaDB");
+    qputenv("PGOPTIONS", "-c search_path=information_schema");
+    TDBConnection *conn = Open(QStringLiteral("PG"), *pg);
+    ExpectSameAsPerTableRead(conn, {QStringLiteral("tables"), QStringLiteral("columns")}, QString());
+    qunsetenv("PGOPTIONS");
+    EXPECT_TRUE(Editor.SchemaColumns.value(QStringLiteral("tables")).contains(QStringLiteral("table_name  name")))
+        << Editor.SchemaColumns.value(QStringLiteral("tables")).join(QLatin1Char('|')).toStdString();
+    Tree.CloseAllConnections();
+
+    TServerSettings system = *my;
+    system.Database = QStringLiteral("information_schema");
+    TPalvenor tree;
+    TRecordingEditor editor;
+    tree.Editor = &editor;
+    TDBConnection *mine = Open(QStringLiteral("MySQL"), system);
+    const TSchemaInfo expected = PerTableSchemaRead(*mine);
+    EXPECT_TRUE(expected.Tables.contains(QStringLiteral("TABLES")));
+    tree.AddConnection(mine, &editor, QStringLiteral("I"), nullptr);
+    bool ok = false;
+    QString error;
+    ASSERT_TRUE(WaitSchemaRead(tree, &ok, &error));
+    ASSERT_TRUE(ok) << error.toStdString();
+    EXPECT_EQ(editor.SchemaTables, expected.Tables);
+    EXPECT_TRUE(editor.SchemaTables.contains(QStringLiteral("COLUMNS")));
+    tree.CloseAllConnections();
 }

@@ -4,7 +4,7 @@
 -- Source: dev  [TAG: S_...]
 -- Target: prod  [TAG: T_...]
 -- Dialetto DDL: MySQL/MariaDB
--- Differenze: 9
+-- Differenze: 11
 -- ============================================================
 
 -- ── DROP FOREIGN KEY (in eccesso nel target) ─────────────────────────────────────────
@@ -24,7 +24,7 @@ DROP INDEX `ix_old` ON `T_customers`;
 -- ── CREATE TABLE (mancanti nel target) ─────────────────────────────────────────
 CREATE TABLE `T_notes` (
   `id` INTEGER NOT NULL,
-  `body` TEXT,
+  `body` LONGTEXT,
   PRIMARY KEY (`id`)
 )
 ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
@@ -32,16 +32,19 @@ ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 -- ── ADD COLUMN (mancanti nel target) ─────────────────────────────────────────
 ALTER TABLE `T_customers` ADD COLUMN `region` VARCHAR(10);
 
--- ── ALTER COLUMN (tipo diverso: source → target) ─────────────────────────────────────────
+-- ── ALTER COLUMN (tipo, NULL, default: source → target) ─────────────────────────────────────────
 -- name: source=VARCHAR(60)  target=VARCHAR(40)
+-- name DEFAULT: source=''::character varying  target=(none)
 ALTER TABLE `T_customers` MODIFY COLUMN `name` VARCHAR(60) NOT NULL DEFAULT '';
+-- total DEFAULT: source=0  target=(none)
+ALTER TABLE `T_orders` MODIFY COLUMN `total` DECIMAL(12,2) NOT NULL DEFAULT 0;
 
 -- ── CREATE INDEX (mancanti nel target) ─────────────────────────────────────────
 CREATE INDEX `ix_T_body` ON `T_notes` (`body`);
 CREATE UNIQUE INDEX `ix_T_name` ON `T_customers` (`name`, `region`);
 
 -- ── ADD FOREIGN KEY (mancanti nel target) ─────────────────────────────────────────
--- FK: fk_S_cust  ref→customers(cust_id)
+-- FK: fk_S_cust  ref→customers(id) ON DELETE CASCADE
 ALTER TABLE `T_orders` ADD CONSTRAINT `fk_T_cust` FOREIGN KEY (`cust_id`) REFERENCES `T_customers` (`ID`) ON DELETE CASCADE;
 
 -- ============================================================

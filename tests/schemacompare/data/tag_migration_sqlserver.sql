@@ -4,7 +4,7 @@
 -- Source: dev  [TAG: S_...]
 -- Target: prod  [TAG: T_...]
 -- Dialetto DDL: SQL Server
--- Differenze: 9
+-- Differenze: 11
 -- ============================================================
 
 -- ── DROP FOREIGN KEY (in eccesso nel target) ─────────────────────────────────────────
@@ -31,16 +31,20 @@ CREATE TABLE [T_notes] (
 -- ── ADD COLUMN (mancanti nel target) ─────────────────────────────────────────
 ALTER TABLE [T_customers] ADD [region] NVARCHAR(10);
 
--- ── ALTER COLUMN (tipo diverso: source → target) ─────────────────────────────────────────
+-- ── ALTER COLUMN (tipo, NULL, default: source → target) ─────────────────────────────────────────
 -- name: source=VARCHAR(60)  target=VARCHAR(40)
+-- name DEFAULT: source=''::character varying  target=(none)
 ALTER TABLE [T_customers] ALTER COLUMN [name] NVARCHAR(60) NOT NULL;
+ALTER TABLE [T_customers] ADD DEFAULT '' FOR [name];
+-- total DEFAULT: source=0  target=(none)
+ALTER TABLE [T_orders] ADD DEFAULT 0 FOR [total];
 
 -- ── CREATE INDEX (mancanti nel target) ─────────────────────────────────────────
 CREATE INDEX [ix_T_body] ON [T_notes] ([body]);
 CREATE UNIQUE INDEX [ix_T_name] ON [T_customers] ([name], [region]);
 
 -- ── ADD FOREIGN KEY (mancanti nel target) ─────────────────────────────────────────
--- FK: fk_S_cust  ref→customers(cust_id)
+-- FK: fk_S_cust  ref→customers(id) ON DELETE CASCADE
 ALTER TABLE [T_orders] ADD CONSTRAINT [fk_T_cust] FOREIGN KEY ([cust_id]) REFERENCES [T_customers] ([ID]) ON DELETE CASCADE;
 
 -- ============================================================

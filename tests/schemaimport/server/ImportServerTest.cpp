@@ -132,7 +132,7 @@ TEST_F(ImportServer, PostgreSqlKeysBelongToTheirOwnSchema)
               "qi_a.ships.order_id>qi_a.lines.order_id\n"
               "qi_a.ships.line_no>qi_a.lines.line_no");
     const TQBTable *lines = B.Model.Nodes[3].get();
-    EXPECT_EQ(lines->Fields[2].Type, "numeric");
+    EXPECT_EQ(lines->Fields[2].Type, "numeric(10,2)");
     EXPECT_EQ(B.Model.Nodes[2]->Fields[1].Type, "character varying(40)");
 
     // Every schema: a table outside the default schema keeps its own, so the cross-schema
@@ -264,4 +264,83 @@ TEST_F(ImportServer, FirebirdReadsNamesWithoutTheirPadding)
     }
     for (const char *s : {"DROP TABLE QI_SHIPS", "DROP TABLE QI_LINES", "DROP TABLE QI_ORDERS"})
         Exec(conn, QString::fromLatin1(s));
+}
+
+// A decimal column keeps its precision and scale on every engine (a scale of 0 goes
+// unwritten), Firebird's whole-number NUMERIC included.
+TEST_F(ImportServer, DecimalsKeepPrecisionAndScale)
+{
+    const struct {
+        TSQLDialect Dialect;
+        const char *Driver, *Table, *Create, *Types;
+    } cases[] = {
+        {sdPostgreSQL, "PG", "qi_money", "CREATE TABLE qi_money (amount NUMERIC(12,2), rate DECIMAL(5,3), whole NUMERIC(9,0), free NUMERIC)",
+         "numeric(12,2) numeric(5,3) numeric(9) numeric"},
+        {sdMySQL, "MySQL", "qi_money", "CREATE TABLE qi_money (amount NUMERIC(12,2), rate DECIMAL(5,3), whole NUMERIC(9,0))",
+         "decimal(12,2) decimal(5,3) decimal(9)"},
+        {sdFirebird, "FB", "QI_MONEY", "CREATE TABLE QI_MONEY (AMOUNT NUMERIC(12,2), RATE DECIMAL(5,3), WHOLE NUMERIC(9,0))",
+         "NUMERIC(12,2) DECIMAL(5,3) NUMERIC(9)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Driver);
+        if (!qvtest::ServerSettingsFor(c.Dialect))
+            continue;
+        TDBConnection conn;
+        ASSERT_TRUE(Open(conn, c.Dialect, c.Driver));
+        Exec(conn, QStringLiteral("DROP TABLE ") + QLatin1String(c.Table));
+        QString error;
+        ASSERT_TRUE(Exec(conn, QString::fromLatin1(c.Create), &error)) << error.toStdString();
+        TOstrivel b;
+        int count = -1;
+        b.OnImportComplete = [&](QObject *, int n, const QString &) { count = n; };
+        b.ImportSchema(&conn, QString());
+        QDeadlineTimer deadline(30000);
+        while (count < 0 && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QStringList types;
+        for (const auto &n : b.Model.Nodes)
+            if (n->Name == QLatin1String(c.Table))
+                for (const TQBField &f : n->Fields)
+                    types << f.Type;
+        EXPECT_EQ(types.join(' ').toStdString(), c.Types);
+        Exec(conn, QStringLiteral("DROP TABLE ") + QLatin1String(c.Table));
+    }
+}
+
+// A system schema is read when it is the one asked for: PostgreSQL's
+// information_schema by name, MariaDB's as the connection's database.
+TEST_F(ImportServer, SystemSchemasAreReadWhenAskedFor)
+{
+    QV_REQUIRE_SERVER(qvtest::PostgresSettings(), "PostgreSQL");
+    QV_REQUIRE_SERVER(qvtest::MariaDbSettings(), "MariaDB");
+    TDBConnection pg, my;
+    ASSERT_TRUE(Open(pg, sdPostgreSQL, "PG"));
+    auto settings = qvtest::MariaDbSettings();
+    settings->Database = QStringLiteral("information_schema");
+    QString error;
+    ASSERT_TRUE(qvtest::OpenServerConnection(my, QStringLiteral("MySQL"), *settings, &error)) << error.toStdString();
+    const struct {
+        TDBConnection *Conn;
+        const char *Schema, *Node, *Field;
+    } cases[] = {
+        {&pg, "information_schema", "information_schema.tables", "table_name"},
+        {&my, "", "TABLES", "TABLE_NAME"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Node);
+        TOstrivel b;
+        int count = -1;
+        b.OnImportComplete = [&](QObject *, int n, const QString &) { count = n; };
+        b.ImportSchema(c.Conn, QString::fromLatin1(c.Schema));
+        QDeadlineTimer deadline(60000);
+        while (count < 0 && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_GT(count, 20);
+        bool found = false;
+        for (const auto &n : b.Model.Nodes)
+            if ((n->Schema.isEmpty() ? QString() : n->Schema + QLatin1Char('.')) + n->Name == QLatin1String(c.Node))
+                for (const TQBField &f : n->Fields)
+                    found = found || f.Name == QLatin1String(c.Field);
+        EXPECT_TRUE(found) << Describe(b).left(2000).toStdString();
+    }
 }

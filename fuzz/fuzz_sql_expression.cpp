@@ -1,0 +1,42 @@
+// The reader of CHECK conditions and view bodies on any text, from and to every dialect:
+// tokens stay inside the text, and a condition written for another engine means there
+// what it meant at home.
+#include "FuzzSupport.h"
+#include "compare/SqlExpression.h"
+
+using namespace qv;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const uint8_t pick = qvfuzz::TakeByte(data, size);
+    const QString text = qvfuzz::Text(data, size);
+    const auto from = TSQLDialect((pick & 0x0F) % SQLDialectCount);
+    const auto to = TSQLDialect((pick >> 4) % SQLDialectCount);
+
+    int last = 0;
+    for (const TSqlToken &t : TokenizeSql(text, from)) {
+        if (t.Start < last || t.End <= t.Start || t.End > text.size())
+            qvfuzz::Fail("token outside the text or out of order", text.mid(t.Start, t.End - t.Start));
+        last = t.Start;
+    }
+    const QString canonical = CanonicalCheck(text, from);
+    const QString portable = PortableCheck(text, from, to);
+    if (!portable.isEmpty() && CanonicalCheck(portable, to) != canonical)
+        qvfuzz::Fail("a ported condition compares unlike its source", canonical + QStringLiteral("\n") + portable + QStringLiteral("\n") +
+                                                                          CanonicalCheck(portable, to));
+    BareCheckCondition(text, from, QStringLiteral("c"));
+
+    const QString view = PortableViewBody(text, from, to);
+    bool ok = false;
+    if (!view.isEmpty() && (TokenizeSql(view, to, &ok), !ok))
+        qvfuzz::Fail("a ported view body does not read back", view);
+    CanonicalViewBody(text, from, {QStringLiteral("s")}, [](const QString &n) { return n == QLatin1String("T") ? QStringLiteral("u") : QString(); });
+    RewriteViewBody(text, from, {QStringLiteral("s")}, [](const QString &n) { return n == QLatin1String("T") ? QStringLiteral("u") : QString(); });
+
+    for (const TSqliteCheck &c : SqliteTableChecks(text))
+        if (c.Condition.size() > text.size() || c.Column.size() > text.size())
+            qvfuzz::Fail("a CHECK longer than its statement", c.Condition);
+    if (CreateViewBody(text, from).size() > text.size())
+        qvfuzz::Fail("a view body longer than its statement", text);
+    return 0;
+}

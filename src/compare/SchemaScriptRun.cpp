@@ -1,0 +1,193 @@
+#include "compare/SchemaScriptRun.h"
+
+#include "explorer/SchemaReader.h"
+#include "i18n/Langmanager.h"
+#include "platform/Connection.h"
+#include "platform/SafeFormat.h"
+#include "platform/ScriptSplit.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QFutureWatcher>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace qv {
+
+bool SchemaDDLIsTransactional(TSQLDialect dialect)
+{
+    return dialect == sdPostgreSQL || dialect == sdSQLite || dialect == sdFirebird || dialect == sdInterBase ||
+           dialect == sdSQLServer;
+}
+
+QStringList SchemaScriptStatements(const QString &script, TSQLDialect dialect)
+{
+    QStringList out;
+    for (const TScriptStatement &s : SplitSqlScript(script, dialect)) {
+        const QString text = s.Text.trimmed();
+        if (!text.isEmpty())
+            out << text;
+    }
+    return out;
+}
+
+namespace {
+
+bool Exec(QSqlDatabase &db, const QString &sql, QString *error, QSqlQuery *result = nullptr)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql)) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    if (result)
+        *result = q;
+    return true;
+}
+
+} // namespace
+
+TSchemaRunReport RunSchemaStatements(TDBConnection *connection, TSQLDialect dialect, const QStringList &statements,
+                                     std::atomic<bool> *cancel, const std::function<void(int, int)> &progress)
+{
+    TSchemaRunReport r;
+    if (!connection || !connection->Connected()) {
+        r.Error = QStringLiteral("Not connected");
+        return r;
+    }
+    QSqlDatabase db = connection->Database();
+    // SQLite rebuilds tables: its foreign keys are off for the run (a pragma a transaction
+    // ignores) and checked once before the commit.
+    bool sqliteKeys = false;
+    if (dialect == sdSQLite) {
+        QSqlQuery q(db);
+        sqliteKeys = q.exec(QStringLiteral("PRAGMA foreign_keys")) && q.next() && q.value(0).toInt() == 1;
+        if (sqliteKeys)
+            Exec(db, QStringLiteral("PRAGMA foreign_keys=OFF"), nullptr);
+    }
+    auto restore = [&] {
+        if (sqliteKeys)
+            Exec(db, QStringLiteral("PRAGMA foreign_keys=ON"), nullptr);
+    };
+    r.Transactional = SchemaDDLIsTransactional(dialect) && db.transaction();
+    auto undo = [&] {
+        if (r.Transactional) {
+            db.rollback();
+            r.RolledBack = true;
+        }
+        restore();
+    };
+    for (int i = 0; i < statements.size(); ++i) {
+        if (cancel && *cancel) {
+            r.Cancelled = true;
+            undo();
+            return r;
+        }
+        if (progress)
+            progress(i, int(statements.size()));
+        QString error;
+        if (!Exec(db, statements[i], &error)) {
+            r.FailedStatement = statements[i];
+            r.Error = error.isEmpty() ? QStringLiteral("Statement failed") : error;
+            undo();
+            return r;
+        }
+        r.Ran << statements[i];
+    }
+    if (sqliteKeys && r.Transactional) {
+        QSqlQuery check;
+        QString error;
+        if (Exec(db, QStringLiteral("PRAGMA foreign_key_check"), &error, &check) && check.next()) {
+            r.FailedStatement = QStringLiteral("PRAGMA foreign_key_check");
+            r.Error = Fmt(QStringLiteral("A row of %s breaks a foreign key to %s"), check.value(0).toString(), check.value(2).toString());
+            undo();
+            return r;
+        }
+    }
+    if (r.Transactional && !db.commit()) {
+        r.FailedStatement = QStringLiteral("COMMIT");
+        r.Error = db.lastError().text();
+        undo();
+        return r;
+    }
+    restore();
+    return r;
+}
+
+TSchemaRunReport RunSchemaStatementsOffThread(QWidget *parent, TDBConnection *connection, TSQLDialect dialect,
+                                              const QStringList &statements)
+{
+    if (!connection || !connection->Connected() || !CanOpenCopy(*connection))
+        return RunSchemaStatements(connection, dialect, statements); // only this connection sees the database
+    std::atomic<bool> cancel{false};
+    QDialog window(parent);
+    window.setWindowTitle(Tr(QStringLiteral("tc.run_title")));
+    auto *layout = new QVBoxLayout(&window);
+    auto *label = new QLabel(Fmt(Tr(QStringLiteral("tc.run_progress")), 0, int(statements.size())), &window);
+    layout->addWidget(label);
+    auto *buttons = new QDialogButtonBox(&window);
+    QPushButton *cancelButton = buttons->addButton(Tr(QStringLiteral("btn.cancel")), QDialogButtonBox::RejectRole);
+    layout->addWidget(buttons);
+    QObject::connect(cancelButton, &QPushButton::clicked, &window, [&cancel, cancelButton] {
+        cancel = true;
+        cancelButton->setEnabled(false);
+    });
+    QObject::connect(&window, &QDialog::rejected, &window, [&cancel] { cancel = true; });
+    QPointer<QLabel> guard(label);
+    const QStringList params = connection->Params;
+    TSchemaRunReport report;
+    QFutureWatcher<void> watcher;
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(QtConcurrent::run([&] {
+        TDBConnection copy;
+        copy.Params = params;
+        QString error;
+        if (!copy.Open(&error)) {
+            report.Error = error.isEmpty() ? QStringLiteral("Connection failed") : error;
+            return;
+        }
+        report = RunSchemaStatements(&copy, dialect, statements, &cancel, [guard](int done, int total) {
+            QMetaObject::invokeMethod(
+                guard.data(), [guard, done, total] {
+                    if (guard)
+                        guard->setText(Fmt(Tr(QStringLiteral("tc.run_progress")), done, total));
+                },
+                Qt::QueuedConnection);
+        });
+        copy.Close();
+    }));
+    window.setModal(true);
+    window.show();
+    if (!watcher.isFinished())
+        loop.exec();
+    window.hide();
+    return report;
+}
+
+QString SchemaRunSummary(const TSchemaRunReport &report)
+{
+    if (report.Ok())
+        return Fmt(Tr(QStringLiteral("tc.run_done")), int(report.Ran.size()));
+    QString s = report.Cancelled ? Tr(QStringLiteral("tc.run_cancelled"))
+                                 : Fmt(Tr(QStringLiteral("tc.run_failed")), report.FailedStatement, report.Error);
+    if (report.RolledBack) {
+        s += QStringLiteral("\n\n") + Tr(QStringLiteral("tc.run_rolled_back"));
+    } else if (!report.Ran.isEmpty()) {
+        // Without transactional DDL what ran stays: the user must know exactly what.
+        s += QStringLiteral("\n\n") + Fmt(Tr(QStringLiteral("tc.run_kept")), int(report.Ran.size())) + QStringLiteral("\n") +
+             report.Ran.join(QLatin1Char('\n'));
+    } else {
+        s += QStringLiteral("\n\n") + Tr(QStringLiteral("tc.run_nothing"));
+    }
+    return s;
+}
+
+} // namespace qv

@@ -1,0 +1,891 @@
+#include "platform/TypeMapping.h"
+
+#include "platform/SqlQuote.h"
+#include "platform/TextTrim.h"
+
+#include <QRegularExpression>
+
+namespace qv {
+
+QString NormalizeDataType(const QString &type)
+{
+    // Blanks inside an enumeration's quoted values are part of the values.
+    const QString upper = TrimControl(UpperOutsideSqlStrings(type));
+    QString t;
+    bool quoted = false;
+    for (const QChar c : upper) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (quoted || c != QLatin1Char(' ') || !t.endsWith(QLatin1Char(' ')))
+            t += c;
+    }
+    static const std::pair<const char *, const char *> folds[] = {
+        {"INT", "INTEGER"}, {"INT4", "INTEGER"}, {"INT2", "SMALLINT"}, {"INT8", "BIGINT"},
+        {"BOOL", "BOOLEAN"}, {"CHARACTER VARYING", "VARCHAR"}, {"DOUBLE", "DOUBLE PRECISION"},
+        {"FLOAT4", "FLOAT"}, {"REAL", "FLOAT"}, {"FLOAT8", "DOUBLE PRECISION"}};
+    for (const auto &[from, to] : folds)
+        if (t == QLatin1String(from))
+            return QString::fromLatin1(to);
+    // A length after the long spelling is the same type as after the short one.
+    if (t.startsWith(QLatin1String("CHARACTER VARYING(")))
+        return QStringLiteral("VARCHAR") + t.mid(17);
+    return t;
+}
+
+namespace {
+
+enum TKind {
+    kUnknown, kTinyInt, kSmallInt, kMediumInt, kInteger, kBigInt, kBoolean, kNumeric, kReal, kDouble,
+    kChar, kVarchar, kText, kBinary, kVarbinary, kBlob, kDate, kTime, kTimeTz, kTimestamp, kTimestampTz,
+    kLocalTimestamp, kJson, kJsonb, kUuid, kEnum, kSet, kYear, kBit, KindCount
+};
+
+constexpr unsigned FB = 1u << sdFirebird | 1u << sdInterBase, MY = 1u << sdMySQL, MS = 1u << sdSQLServer,
+                   PG = 1u << sdPostgreSQL, ORA = 1u << sdOracle, LITE = 1u << sdSQLite, STD = 1u << sdStandard,
+                   ALL = 0xFFu;
+
+struct TTypeName {
+    const char *Name;
+    TKind Kind;
+    unsigned Dialects; // the engines whose own spelling this is
+    int Size;          // MySQL's text and blob size class: 1 tiny, 2 plain, 3 medium, 4 long
+};
+
+// The first entry of a name whose engines hold the dialect decides; a name the dialect does
+// not know is read as the first entry of that name says.
+const TTypeName TypeNames[] = {
+    {"SMALLINT", kSmallInt, ALL, 0},     {"INT2", kSmallInt, PG, 0},
+    {"INTEGER", kInteger, ALL, 0},       {"INT", kInteger, ALL, 0},          {"INT4", kInteger, PG, 0},
+    {"BIGINT", kBigInt, ALL, 0},         {"INT8", kBigInt, PG, 0},
+    {"TINYINT", kTinyInt, MY | MS | LITE, 0}, {"MEDIUMINT", kMediumInt, MY | LITE, 0},
+    {"BOOLEAN", kBoolean, FB | MY | PG | LITE | STD, 0}, {"BOOL", kBoolean, MY | PG, 0},
+    {"BIT", kBoolean, MS, 0},            {"BIT", kBit, MY | PG, 0},
+    {"NUMERIC", kNumeric, ALL, 0},       {"DECIMAL", kNumeric, ALL, 0},      {"DEC", kNumeric, MY | FB, 0},
+    {"NUMBER", kNumeric, ORA, 0},
+    {"REAL", kReal, FB | MS | PG | ORA | STD, 0}, {"REAL", kDouble, MY | LITE, 0},
+    {"FLOAT4", kReal, PG, 0},            {"FLOAT", kReal, FB | MY, 0},       {"FLOAT", kDouble, MS | PG | LITE | ORA | STD, 0},
+    {"DOUBLE PRECISION", kDouble, ALL, 0}, {"DOUBLE", kDouble, MY | LITE, 0}, {"FLOAT8", kDouble, PG, 0},
+    {"BINARY_FLOAT", kReal, ORA, 0},     {"BINARY_DOUBLE", kDouble, ORA, 0},
+    {"CHAR", kChar, ALL, 0},             {"CHARACTER", kChar, ALL, 0},       {"NCHAR", kChar, MS | MY | FB | ORA, 0},
+    {"BPCHAR", kChar, PG, 0},
+    {"VARCHAR", kVarchar, ALL, 0},       {"CHARACTER VARYING", kVarchar, PG | FB | STD, 0},
+    {"NVARCHAR", kVarchar, MS | MY, 0},  {"VARCHAR2", kVarchar, ORA, 0},     {"NVARCHAR2", kVarchar, ORA, 0},
+    {"TEXT", kText, MY | PG | LITE | MS, 2}, {"TINYTEXT", kText, MY, 1},     {"MEDIUMTEXT", kText, MY, 3},
+    {"LONGTEXT", kText, MY, 4},          {"CLOB", kText, ORA | LITE | STD, 0}, {"NCLOB", kText, ORA, 0},
+    {"NTEXT", kText, MS, 0},             {"CITEXT", kText, PG, 0},
+    {"BLOB SUB_TYPE TEXT", kText, FB, 0}, {"BLOB SUB_TYPE 1", kText, FB, 0},
+    {"BINARY", kBinary, MY | MS, 0},     {"VARBINARY", kVarbinary, MY | MS, 0}, {"RAW", kVarbinary, ORA, 0},
+    {"BLOB", kBlob, FB | MY | LITE | ORA | STD, 2}, {"TINYBLOB", kBlob, MY, 1}, {"MEDIUMBLOB", kBlob, MY, 3},
+    {"LONGBLOB", kBlob, MY, 4},          {"BYTEA", kBlob, PG, 0},            {"IMAGE", kBlob, MS, 0},
+    {"BLOB SUB_TYPE 0", kBlob, FB, 0},   {"BLOB SUB_TYPE BINARY", kBlob, FB, 0},
+    {"DATE", kDate, ALL, 0},             {"TIME", kTime, ALL, 0},            {"TIMETZ", kTimeTz, PG, 0},
+    {"TIMESTAMP", kLocalTimestamp, MY, 0}, {"TIMESTAMP", kTimestamp, ALL, 0}, {"TIMESTAMPTZ", kTimestampTz, PG, 0},
+    {"DATETIME", kTimestamp, MY | MS | LITE, 0}, {"DATETIME2", kTimestamp, MS, 0}, {"SMALLDATETIME", kTimestamp, MS, 0},
+    {"DATETIMEOFFSET", kTimestampTz, MS, 0},
+    {"JSON", kJson, MY | PG, 0},         {"JSONB", kJsonb, PG, 0},
+    {"UUID", kUuid, PG | MY, 0},         {"UNIQUEIDENTIFIER", kUuid, MS, 0},
+    {"ENUM", kEnum, MY, 0},              {"SET", kSet, MY, 0},               {"YEAR", kYear, MY, 0},
+};
+
+struct TParsedType {
+    TKind Kind = kUnknown;
+    bool Native = false;  // the name is one of the dialect's own
+    QString Text;         // as given, trimmed
+    QString Base;         // upper-cased, blanks single, without arguments and flags
+    QString Args;         // inside the parentheses, as written
+    QList<int> Numbers;   // the numeric arguments
+    QStringList Values;   // ENUM and SET
+    bool Unsigned = false, WithTimeZone = false, Octets = false;
+    int Size = 0;
+    bool Array = false;
+    QString Dims;         // Firebird's bounds ("[1:5]"); PostgreSQL writes none
+};
+
+
+// The values of a quoted list ('a','b''c'); a backslash escapes on MySQL.
+QStringList QuotedValues(const QString &args)
+{
+    QStringList values;
+    QString current;
+    bool quoted = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QChar c = args.at(i);
+        if (!quoted) {
+            if (c == QLatin1Char('\'')) {
+                quoted = true;
+                current.clear();
+            }
+            continue;
+        }
+        if (c == QLatin1Char('\\') && i + 1 < args.size()) {
+            current += args.at(++i);
+        } else if (c == QLatin1Char('\'')) {
+            if (i + 1 < args.size() && args.at(i + 1) == QLatin1Char('\'')) {
+                current += c;
+                ++i;
+            } else {
+                quoted = false;
+                values << current;
+            }
+        } else {
+            current += c;
+        }
+    }
+    return values;
+}
+
+bool IsFirebirdFamily(TSQLDialect d) { return d == sdFirebird || d == sdInterBase; }
+
+const TTypeName *FindName(const QString &base, TSQLDialect dialect, bool *native)
+{
+    const unsigned bit = 1u << unsigned(dialect);
+    const TTypeName *any = nullptr;
+    for (const TTypeName &n : TypeNames) {
+        if (base != QLatin1String(n.Name))
+            continue;
+        if (n.Dialects & bit) {
+            *native = true;
+            return &n;
+        }
+        if (!any)
+            any = &n;
+    }
+    *native = false;
+    return any;
+}
+
+TParsedType ParseType(const QString &type, TSQLDialect dialect)
+{
+    TParsedType p;
+    p.Text = TrimControl(type);
+    QString t = p.Text;
+    static const QRegularExpression fbDims(QStringLiteral("\\s*(\\[[0-9:, ]+\\])$"));
+    while (t.endsWith(QLatin1String("[]"))) {
+        p.Array = true;
+        t = t.left(t.size() - 2).trimmed();
+    }
+    const QRegularExpressionMatch dims = fbDims.match(t);
+    if (dims.hasMatch()) {
+        p.Array = true;
+        p.Dims = dims.captured(1).remove(QLatin1Char(' '));
+        t = t.left(dims.capturedStart()).trimmed();
+    }
+    // The name, the first parenthesised arguments (quotes respected) and what follows.
+    QString name = t, rest;
+    const int open = int(t.indexOf(QLatin1Char('(')));
+    if (open >= 0) {
+        bool quoted = false;
+        int depth = 0, close = -1;
+        for (int i = open; i < t.size() && close < 0; ++i) {
+            const QChar c = t.at(i);
+            if (c == QLatin1Char('\''))
+                quoted = !quoted;
+            else if (!quoted && c == QLatin1Char('('))
+                ++depth;
+            else if (!quoted && c == QLatin1Char(')') && --depth == 0)
+                close = i;
+        }
+        name = t.left(open);
+        p.Args = t.mid(open + 1, (close < 0 ? t.size() : close) - open - 1).trimmed();
+        rest = close < 0 ? QString() : t.mid(close + 1);
+    }
+    QString words = (UpperOutsideSqlStrings(name) + QLatin1Char(' ') + UpperOutsideSqlStrings(rest)).simplified();
+    static const QRegularExpression charset(QStringLiteral("\\bCHARACTER SET (\\w+)"));
+    const QRegularExpressionMatch cs = charset.match(words);
+    if (cs.hasMatch()) {
+        p.Octets = cs.captured(1) == QLatin1String("OCTETS") || cs.captured(1) == QLatin1String("BINARY");
+        words.remove(cs.capturedStart(), cs.capturedLength());
+    }
+    static const QRegularExpression collate(QStringLiteral("\\bCOLLATE \\w+"));
+    words.remove(collate);
+    auto flag = [&](const char *phrase) {
+        const QString f = QLatin1Char(' ') + QLatin1String(phrase);
+        QString padded = QLatin1Char(' ') + words + QLatin1Char(' ');
+        if (!padded.contains(f + QLatin1Char(' ')))
+            return false;
+        words = padded.replace(f + QLatin1Char(' '), QStringLiteral(" ")).simplified();
+        return true;
+    };
+    p.Unsigned = flag("UNSIGNED");
+    flag("SIGNED");
+    flag("ZEROFILL");
+    p.WithTimeZone = flag("WITH TIME ZONE") || flag("WITH LOCAL TIME ZONE");
+    flag("WITHOUT TIME ZONE");
+    p.Base = words.simplified();
+    for (const QString &a : p.Args.split(QLatin1Char(','))) {
+        bool ok = false;
+        const int n = a.trimmed().toInt(&ok);
+        if (ok)
+            p.Numbers << n;
+    }
+    bool native = false;
+    const TTypeName *found = FindName(p.Base, dialect, &native);
+    // Firebird's older blob spelling carries the sub-type as its second argument.
+    if (p.Base.startsWith(QLatin1String("BLOB SUB_TYPE ")) && !found) {
+        found = FindName(QStringLiteral("BLOB"), dialect, &native);
+    } else if (p.Base == QLatin1String("BLOB") && (dialect == sdFirebird || dialect == sdInterBase) && p.Numbers.size() == 2 &&
+               p.Numbers[1] == 1) {
+        found = FindName(QStringLiteral("BLOB SUB_TYPE TEXT"), dialect, &native);
+    }
+    if (!found)
+        return p;
+    p.Kind = found->Kind;
+    p.Native = native;
+    p.Size = found->Size;
+    const QString upperArgs = p.Args.toUpper();
+    if (upperArgs == QLatin1String("MAX")) {
+        if (p.Kind == kVarchar)
+            p.Kind = kText;
+        else if (p.Kind == kVarbinary)
+            p.Kind = kBlob;
+    }
+    if (p.Octets && p.Kind == kChar)
+        p.Kind = kBinary;
+    else if (p.Octets && p.Kind == kVarchar)
+        p.Kind = kVarbinary;
+    if (dialect == sdMySQL && p.Kind == kTinyInt && p.Numbers == QList<int>{1} && !p.Unsigned)
+        p.Kind = kBoolean;
+    if (dialect == sdMySQL && p.Base == QLatin1String("FLOAT") && p.Numbers.size() == 1 && p.Numbers[0] > 24)
+        p.Kind = kDouble;
+    // SQL Server's TINYINT holds 0 to 255.
+    if (dialect == sdSQLServer && p.Kind == kTinyInt)
+        p.Unsigned = true;
+    if (p.WithTimeZone && p.Kind == kTime)
+        p.Kind = kTimeTz;
+    else if (p.WithTimeZone && (p.Kind == kTimestamp || p.Kind == kLocalTimestamp))
+        p.Kind = kTimestampTz;
+    if (p.Kind == kEnum || p.Kind == kSet)
+        p.Values = QuotedValues(p.Args);
+    // A known name with what the dialect does not write after it is another engine's spelling.
+    if ((p.WithTimeZone && dialect != sdPostgreSQL && dialect != sdOracle && dialect != sdStandard) ||
+        (p.Unsigned && dialect != sdMySQL) || (p.Array && dialect != sdPostgreSQL && !p.Dims.isEmpty() != IsFirebirdFamily(dialect)))
+        p.Native = false;
+    return p;
+}
+
+// Fractional digits of a time type that the dialect gives when none are written.
+int DefaultFsp(TSQLDialect d) { return d == sdPostgreSQL ? 6 : d == sdSQLServer ? 7 : 0; }
+
+QString Num(int n) { return QString::number(n); }
+
+QString QuotedList(const QStringList &values)
+{
+    QStringList q;
+    for (const QString &v : values)
+        q << QLatin1Char('\'') + QString(v).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+    return q.join(QLatin1Char(','));
+}
+
+QString CanonicalOf(const TParsedType &p, TSQLDialect d)
+{
+    const bool my = d == sdMySQL;
+    auto args = [](const QString &base, const QList<int> &n) {
+        QStringList s;
+        for (int x : n)
+            s << Num(x);
+        return s.isEmpty() ? base : base + QLatin1Char('(') + s.join(QLatin1Char(',')) + QLatin1Char(')');
+    };
+    auto integral = [&](const char *name) {
+        return QString::fromLatin1(name) + (p.Unsigned ? QStringLiteral(" UNSIGNED") : QString());
+    };
+    auto sized = [&](const char *tiny, const char *plain, const char *medium, const char *longer, const char *other) {
+        if (!my)
+            return QString::fromLatin1(other);
+        return QString::fromLatin1(p.Size == 1 ? tiny : p.Size == 3 ? medium : p.Size == 4 ? longer : plain);
+    };
+    auto fsp = [&](const char *name) {
+        if (d == sdFirebird || d == sdInterBase || p.Numbers.isEmpty() || p.Numbers[0] == DefaultFsp(d))
+            return QString::fromLatin1(name);
+        return QString::fromLatin1(name) + QLatin1Char('(') + Num(p.Numbers[0]) + QLatin1Char(')');
+    };
+    QString r;
+    switch (p.Kind) {
+    case kUnknown: return NormalizeDataType(p.Text);
+    case kTinyInt: r = integral("TINYINT"); break;
+    case kSmallInt: r = integral("SMALLINT"); break;
+    case kMediumInt: r = integral("MEDIUMINT"); break;
+    case kInteger: r = integral("INTEGER"); break;
+    case kBigInt: r = integral("BIGINT"); break;
+    case kBoolean: r = QStringLiteral("BOOLEAN"); break;
+    case kNumeric: {
+        QList<int> n = p.Numbers;
+        if (n.size() == 1)
+            n << 0;
+        if (n.isEmpty() && my)
+            n = {10, 0};
+        r = args("NUMERIC", n);
+        break;
+    }
+    case kReal: r = QStringLiteral("REAL"); break;
+    case kDouble: r = QStringLiteral("DOUBLE PRECISION"); break;
+    case kChar: r = args("CHAR", p.Numbers.isEmpty() ? QList<int>{1} : p.Numbers); break;
+    case kVarchar: r = args("VARCHAR", p.Numbers); break;
+    case kText: r = sized("TINYTEXT", "TEXT", "MEDIUMTEXT", "LONGTEXT", "TEXT"); break;
+    case kBinary: r = args("BINARY", p.Numbers.isEmpty() ? QList<int>{1} : p.Numbers); break;
+    case kVarbinary: r = args("VARBINARY", p.Numbers); break;
+    case kBlob: r = sized("TINYBLOB", "BLOB", "MEDIUMBLOB", "LONGBLOB", "BLOB"); break;
+    case kDate: r = QStringLiteral("DATE"); break;
+    case kTime: r = fsp("TIME"); break;
+    case kTimeTz: r = fsp("TIMETZ"); break;
+    case kTimestamp: r = fsp("TIMESTAMP"); break;
+    case kTimestampTz: r = fsp("TIMESTAMPTZ"); break;
+    case kLocalTimestamp: r = fsp("LOCAL TIMESTAMP"); break;
+    case kJson: r = QStringLiteral("JSON"); break;
+    case kJsonb: r = QStringLiteral("JSONB"); break;
+    case kUuid: r = QStringLiteral("UUID"); break;
+    case kEnum: r = QStringLiteral("ENUM(") + QuotedList(p.Values) + QLatin1Char(')'); break;
+    case kSet: r = QStringLiteral("SET(") + QuotedList(p.Values) + QLatin1Char(')'); break;
+    case kYear: r = QStringLiteral("YEAR"); break;
+    case kBit: r = args("BIT", p.Numbers.isEmpty() ? QList<int>{1} : p.Numbers); break;
+    case KindCount: break;
+    }
+    if (p.Array)
+        r += p.Dims.isEmpty() ? QStringLiteral("[]") : p.Dims;
+    return r;
+}
+
+// How each kind is written, indexed by TSQLDialect (Firebird, InterBase, MySQL, SQL Server,
+// PostgreSQL, Oracle, SQLite, Standard); arguments are added by WriteType.
+struct TWritten {
+    TKind Kind;
+    const char *Names[SQLDialectCount];
+};
+
+const TWritten Written[] = {
+    {kTinyInt, {"SMALLINT", "SMALLINT", "TINYINT", "SMALLINT", "SMALLINT", "NUMBER(3)", "SMALLINT", "SMALLINT"}},
+    {kSmallInt, {"SMALLINT", "SMALLINT", "SMALLINT", "SMALLINT", "SMALLINT", "NUMBER(5)", "SMALLINT", "SMALLINT"}},
+    {kMediumInt, {"INTEGER", "INTEGER", "MEDIUMINT", "INT", "INTEGER", "NUMBER(7)", "INTEGER", "INTEGER"}},
+    {kInteger, {"INTEGER", "INTEGER", "INTEGER", "INTEGER", "INTEGER", "NUMBER(10)", "INTEGER", "INTEGER"}},
+    {kBigInt, {"BIGINT", "BIGINT", "BIGINT", "BIGINT", "BIGINT", "NUMBER(19)", "BIGINT", "BIGINT"}},
+    {kBoolean, {"BOOLEAN", "BOOLEAN", "BOOLEAN", "BIT", "BOOLEAN", "NUMBER(1)", "BOOLEAN", "BOOLEAN"}},
+    {kNumeric, {"NUMERIC", "NUMERIC", "DECIMAL", "NUMERIC", "NUMERIC", "NUMBER", "NUMERIC", "NUMERIC"}},
+    {kReal, {"FLOAT", "FLOAT", "FLOAT", "REAL", "REAL", "BINARY_FLOAT", "REAL", "REAL"}},
+    {kDouble, {"DOUBLE PRECISION", "DOUBLE PRECISION", "DOUBLE", "FLOAT", "DOUBLE PRECISION", "BINARY_DOUBLE",
+               "DOUBLE PRECISION", "DOUBLE PRECISION"}},
+    {kChar, {"CHAR", "CHAR", "CHAR", "NCHAR", "CHAR", "CHAR", "CHAR", "CHAR"}},
+    {kVarchar, {"VARCHAR", "VARCHAR", "VARCHAR", "NVARCHAR", "VARCHAR", "VARCHAR2", "VARCHAR", "VARCHAR"}},
+    {kText, {"BLOB SUB_TYPE TEXT", "BLOB SUB_TYPE TEXT", "LONGTEXT", "NVARCHAR(MAX)", "TEXT", "CLOB", "TEXT", "CLOB"}},
+    {kBinary, {"CHAR", "CHAR", "BINARY", "BINARY", "BYTEA", "RAW", "BLOB", "BINARY"}},
+    {kVarbinary, {"VARCHAR", "VARCHAR", "VARBINARY", "VARBINARY", "BYTEA", "RAW", "BLOB", "VARBINARY"}},
+    {kBlob, {"BLOB", "BLOB", "LONGBLOB", "VARBINARY(MAX)", "BYTEA", "BLOB", "BLOB", "BLOB"}},
+    {kDate, {"DATE", "DATE", "DATE", "DATE", "DATE", "DATE", "DATE", "DATE"}},
+    {kTime, {"TIME", "TIME", "TIME", "TIME", "TIME", "TIMESTAMP", "TIME", "TIME"}},
+    {kTimeTz, {"TIME", "TIME", "TIME", "TIME", "TIMETZ", "TIMESTAMP WITH TIME ZONE", "TIME", "TIME WITH TIME ZONE"}},
+    {kTimestamp, {"TIMESTAMP", "TIMESTAMP", "DATETIME", "DATETIME2", "TIMESTAMP", "TIMESTAMP", "TIMESTAMP", "TIMESTAMP"}},
+    {kTimestampTz, {"TIMESTAMP", "TIMESTAMP", "DATETIME", "DATETIMEOFFSET", "TIMESTAMPTZ", "TIMESTAMP WITH TIME ZONE",
+                    "TIMESTAMP", "TIMESTAMP WITH TIME ZONE"}},
+    {kLocalTimestamp, {"TIMESTAMP", "TIMESTAMP", "TIMESTAMP", "DATETIME2", "TIMESTAMP", "TIMESTAMP", "TIMESTAMP", "TIMESTAMP"}},
+    {kJson, {"BLOB SUB_TYPE TEXT", "BLOB SUB_TYPE TEXT", "JSON", "NVARCHAR(MAX)", "JSON", "CLOB", "TEXT", "CLOB"}},
+    {kJsonb, {"BLOB SUB_TYPE TEXT", "BLOB SUB_TYPE TEXT", "JSON", "NVARCHAR(MAX)", "JSONB", "CLOB", "TEXT", "CLOB"}},
+    {kUuid, {"CHAR(36)", "CHAR(36)", "CHAR(36)", "UNIQUEIDENTIFIER", "UUID", "CHAR(36)", "CHAR(36)", "CHAR(36)"}},
+    {kEnum, {"VARCHAR", "VARCHAR", "ENUM", "NVARCHAR", "VARCHAR", "VARCHAR2", "VARCHAR", "VARCHAR"}},
+    {kSet, {"VARCHAR", "VARCHAR", "SET", "NVARCHAR", "VARCHAR", "VARCHAR2", "VARCHAR", "VARCHAR"}},
+    {kYear, {"SMALLINT", "SMALLINT", "YEAR", "SMALLINT", "SMALLINT", "NUMBER(4)", "INTEGER", "SMALLINT"}},
+};
+
+const char *WrittenName(TKind kind, TSQLDialect to)
+{
+    for (const TWritten &w : Written)
+        if (w.Kind == kind)
+            return w.Names[int(to)];
+    return nullptr;
+}
+
+// The longest text a bounded character type holds on the target; longer ones become its text type.
+int MaxChars(TKind kind, TSQLDialect to)
+{
+    switch (to) {
+    case sdFirebird:
+    case sdInterBase: return 8191; // 32 765 bytes of UTF-8
+    case sdMySQL: return kind == kChar ? 255 : 16383;
+    case sdSQLServer: return 4000;
+    case sdOracle: return 4000;
+    default: return 10485760;
+    }
+}
+
+TMappedType WriteType(const TParsedType &p, TSQLDialect from, TSQLDialect to)
+{
+    TMappedType m;
+    auto with = [](const QString &name, const QList<int> &n) {
+        QStringList s;
+        for (int x : n)
+            s << Num(x);
+        return s.isEmpty() ? name : name + QLatin1Char('(') + s.join(QLatin1Char(',')) + QLatin1Char(')');
+    };
+    auto named = [&](TKind k) { return QString::fromLatin1(WrittenName(k, to)); };
+    const bool toMy = to == sdMySQL, toFb = IsFirebirdFamily(to);
+    if (p.Kind == kUnknown || p.Kind == KindCount) {
+        m.Type = p.Text;
+        m.Unmapped = true;
+        return m;
+    }
+    if (p.Array) {
+        if (to == sdPostgreSQL) {
+            TParsedType element = p;
+            element.Array = false;
+            TMappedType e = WriteType(element, from, to);
+            e.Type += QStringLiteral("[]");
+            return e;
+        }
+        if (toFb) {
+            m.Type = p.Text;
+            m.Unmapped = true;
+            return m;
+        }
+        m.Type = named(kText);
+        m.Note = QStringLiteral("an array is kept as text");
+        return m;
+    }
+    TKind k = p.Kind;
+    QList<int> n = p.Numbers;
+    // Unsigned integers take the next wider type wherever the target has no unsigned ones.
+    if (p.Unsigned && !toMy && !(to == sdSQLServer && k == kTinyInt)) {
+        if (k == kTinyInt)
+            k = kSmallInt;
+        else if (k == kSmallInt || k == kMediumInt)
+            k = kInteger;
+        else if (k == kInteger)
+            k = kBigInt;
+        else if (k == kBigInt) {
+            if (toFb) {
+                m.Type = named(kBigInt);
+                m.Note = QStringLiteral("values above 9223372036854775807 do not fit");
+                return m;
+            }
+            k = kNumeric;
+            n = {20, 0};
+        }
+    }
+    switch (k) {
+    case kTinyInt:
+    case kSmallInt:
+    case kMediumInt:
+    case kInteger:
+    case kBigInt:
+        m.Type = to == sdSQLServer && k == kTinyInt ? QStringLiteral("TINYINT")
+                 : named(k) + (p.Unsigned && toMy ? QStringLiteral(" UNSIGNED") : QString());
+        return m;
+    case kNumeric:
+        if (n.isEmpty()) {
+            if (toMy)
+                n = {65, 30};
+            else if (toFb) {
+                n = {18, 4};
+                m.Note = QStringLiteral("an unbounded numeric keeps 18 digits, 4 of them decimals");
+            } else if (to == sdSQLServer) {
+                n = {38, 10};
+                m.Note = QStringLiteral("an unbounded numeric keeps 38 digits, 10 of them decimals");
+            }
+        }
+        if (n.size() == 1)
+            n << 0;
+        if (!n.isEmpty()) {
+            const int limit = toFb ? 18 : toMy ? 65 : to == sdSQLServer || to == sdOracle ? 38 : 1000;
+            if (n[0] > limit) {
+                m.Type = named(kDouble);
+                m.Note = QStringLiteral("%1 digits exceed the target's %2: stored as a floating-point number").arg(n[0]).arg(limit);
+                return m;
+            }
+        }
+        m.Type = with(named(kNumeric), n);
+        return m;
+    case kChar:
+    case kVarchar: {
+        if (n.isEmpty() && k == kChar)
+            n = {1};
+        if (n.isEmpty()) {
+            m.Type = to == sdPostgreSQL || to == sdSQLite || to == sdStandard ? named(kVarchar) : named(kText);
+            return m;
+        }
+        if (n[0] > MaxChars(k, to)) {
+            if (toMy && k == kChar && n[0] <= MaxChars(kVarchar, to))
+                m.Type = with(named(kVarchar), n);
+            else
+                m.Type = named(kText);
+            return m;
+        }
+        m.Type = with(named(k), n.mid(0, 1));
+        return m;
+    }
+    case kBinary:
+    case kVarbinary:
+        if (n.isEmpty())
+            n = {k == kBinary ? 1 : 255};
+        if (toFb)
+            m.Type = with(named(k), n.mid(0, 1)) + QStringLiteral(" CHARACTER SET OCTETS");
+        else if (to == sdPostgreSQL || to == sdSQLite)
+            m.Type = named(k);
+        else
+            m.Type = with(named(k), n.mid(0, 1));
+        return m;
+    case kTime:
+    case kTimeTz:
+    case kTimestamp:
+    case kTimestampTz:
+    case kLocalTimestamp: {
+        m.Type = named(k);
+        if ((k == kTimeTz || k == kTimestampTz) && to != sdPostgreSQL && to != sdOracle && to != sdSQLServer && to != sdStandard)
+            m.Note = QStringLiteral("the time zone is not kept");
+        // Never fewer fractional digits than the source keeps: MySQL writes none unless asked.
+        int digits = p.Numbers.isEmpty() ? DefaultFsp(from) : p.Numbers[0];
+        if (IsFirebirdFamily(from) && p.Numbers.isEmpty())
+            digits = 4;
+        if (from == sdSQLite || from == sdStandard)
+            digits = p.Numbers.isEmpty() ? 6 : p.Numbers[0];
+        digits = std::min(digits, 6);
+        if (toMy && digits > 0)
+            m.Type += QLatin1Char('(') + Num(digits) + QLatin1Char(')');
+        else if (to == sdPostgreSQL && !p.Numbers.isEmpty() && digits < 6)
+            m.Type = k == kTimeTz      ? QStringLiteral("TIME(%1) WITH TIME ZONE").arg(digits)
+                     : k == kTimestampTz ? QStringLiteral("TIMESTAMP(%1) WITH TIME ZONE").arg(digits)
+                                         : m.Type + QLatin1Char('(') + Num(digits) + QLatin1Char(')');
+        return m;
+    }
+    case kEnum:
+    case kSet:
+        if (toMy) {
+            m.Type = named(k) + QLatin1Char('(') + QuotedList(p.Values) + QLatin1Char(')');
+            return m;
+        }
+        {
+            int longest = 1, total = 0;
+            for (const QString &v : p.Values) {
+                longest = std::max(longest, int(v.size()));
+                total += int(v.size()) + 1;
+            }
+            m.Type = with(named(k), {k == kEnum ? longest : std::max(1, total - 1)});
+            if (k == kEnum)
+                m.Values = p.Values;
+        }
+        return m;
+    case kBit: {
+        const int bits = n.isEmpty() ? 1 : n[0];
+        if (toMy || to == sdPostgreSQL)
+            m.Type = QStringLiteral("BIT(%1)").arg(bits);
+        else if (bits == 1)
+            m.Type = named(kBoolean);
+        else {
+            m.Type = p.Text;
+            m.Unmapped = true;
+        }
+        return m;
+    }
+    default:
+        m.Type = named(k);
+        return m;
+    }
+}
+
+} // namespace
+
+QString CanonicalDataType(const QString &type, TSQLDialect dialect)
+{
+    if (dialect == sdStandard)
+        return NormalizeDataType(type);
+    return CanonicalOf(ParseType(type, dialect), dialect);
+}
+
+TMappedType MapColumnType(const QString &type, TSQLDialect from, TSQLDialect to)
+{
+    TMappedType m;
+    if (from == to) {
+        m.Type = type;
+        return m;
+    }
+    if (from == sdStandard) {
+        // A spelling the target knows stays; another is read as the engine it belongs to would.
+        TParsedType own = ParseType(type, to);
+        if (own.Native || own.Kind == kUnknown) {
+            m.Type = type;
+            return m;
+        }
+        for (TSQLDialect d : {sdPostgreSQL, sdMySQL, sdFirebird, sdSQLServer, sdSQLite, sdOracle}) {
+            const TParsedType p = ParseType(type, d);
+            if (p.Native)
+                return WriteType(p, d, to);
+        }
+        return WriteType(own, sdStandard, to);
+    }
+    return WriteType(ParseType(type, from), from, to);
+}
+
+QString MapDataType(const QString &type, TSQLDialect from, TSQLDialect to, bool *unmapped)
+{
+    const TMappedType m = MapColumnType(type, from, to);
+    if (unmapped)
+        *unmapped = m.Unmapped;
+    return m.Type;
+}
+
+TTypeClass ClassOfType(const QString &type, TSQLDialect dialect)
+{
+    switch (ParseType(type, dialect).Kind) {
+    case kBoolean: return TTypeClass::Boolean;
+    case kTinyInt:
+    case kSmallInt:
+    case kMediumInt:
+    case kInteger:
+    case kBigInt:
+    case kNumeric:
+    case kReal:
+    case kDouble:
+    case kYear: return TTypeClass::Number;
+    case kChar:
+    case kVarchar:
+    case kText:
+    case kEnum:
+    case kSet:
+    case kJson:
+    case kJsonb:
+    case kUuid: return TTypeClass::Text;
+    case kDate: return TTypeClass::Date;
+    case kTime:
+    case kTimeTz: return TTypeClass::Time;
+    case kTimestamp:
+    case kTimestampTz:
+    case kLocalTimestamp: return TTypeClass::Timestamp;
+    default: return TTypeClass::Other;
+    }
+}
+
+// ---- defaults ----
+
+namespace {
+
+enum TDefaultKind { dNone, dNull, dNumber, dString, dBool, dNow, dToday, dTimeNow, dUser, dExpression };
+
+struct TDefault {
+    TDefaultKind Kind = dNone;
+    QString Text; // the number, the string's value (unescaped) or the expression
+    bool Truth = false;
+    bool ZeroDate = false;
+};
+
+// Outer parentheses that enclose the whole text, as SQL Server and PostgreSQL write them.
+QString Unwrapped(QString v)
+{
+    while (v.startsWith(QLatin1Char('(')) && v.endsWith(QLatin1Char(')'))) {
+        int depth = 0;
+        bool quoted = false, whole = true;
+        for (int i = 0; i < v.size(); ++i) {
+            const QChar c = v.at(i);
+            if (c == QLatin1Char('\''))
+                quoted = !quoted;
+            else if (!quoted && c == QLatin1Char('('))
+                ++depth;
+            else if (!quoted && c == QLatin1Char(')') && --depth == 0 && i + 1 < v.size())
+                whole = false;
+        }
+        if (!whole)
+            break;
+        v = v.mid(1, v.size() - 2).trimmed();
+    }
+    return v;
+}
+
+// The value of a whole single-quoted literal; false when the text is something else.
+bool StringValue(const QString &v, TSQLDialect d, QString *value)
+{
+    if (v.size() < 2 || !v.startsWith(QLatin1Char('\'')) || !v.endsWith(QLatin1Char('\'')))
+        return false;
+    QString out;
+    for (int i = 1; i < v.size() - 1; ++i) {
+        const QChar c = v.at(i);
+        if (c == QLatin1Char('\\') && d == sdMySQL && i + 1 < v.size() - 1) {
+            const QChar e = v.at(++i);
+            out += e == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : e == QLatin1Char('t') ? QChar(QLatin1Char('\t'))
+                   : e == QLatin1Char('0') ? QChar(0) : e;
+        } else if (c == QLatin1Char('\'')) {
+            if (i + 1 >= v.size() - 1 || v.at(i + 1) != QLatin1Char('\''))
+                return false; // a quote that ends the literal early: two literals or an expression
+            out += c;
+            ++i;
+        } else {
+            out += c;
+        }
+    }
+    *value = out;
+    return true;
+}
+
+
+
+TDefault ParseDefault(const QString &raw, TSQLDialect d, TTypeClass cls)
+{
+    TDefault def;
+    QString v = TrimControl(raw);
+    if (IsFirebirdFamily(d) && v.left(7).compare(QLatin1String("DEFAULT"), Qt::CaseInsensitive) == 0 &&
+        (v.size() == 7 || !v.at(7).isLetterOrNumber()))
+        v = TrimControl(v.mid(7));
+    if (v.isEmpty())
+        return def;
+    if (d == sdPostgreSQL) {
+        // PostgreSQL spells a literal with its casts ('x'::character varying, ('0'::integer)::numeric).
+        static const QRegularExpression cast(
+            QStringLiteral("^(.*?)(::(\"?[A-Za-z_][A-Za-z0-9_ ]*\"?)(\\([0-9, ]*\\))?(\\[\\])?)+$"));
+        for (int guard = 0; guard < 8; ++guard) {
+            const QString before = v;
+            v = Unwrapped(v);
+            const QRegularExpressionMatch m = cast.match(v);
+            if (m.hasMatch())
+                v = m.captured(1).trimmed();
+            if (v == before)
+                break;
+        }
+    }
+    v = Unwrapped(v);
+    const QString upper = v.toUpper();
+    QString text;
+    static const QRegularExpression now(QStringLiteral(
+        "^(CURRENT_TIMESTAMP|NOW|LOCALTIMESTAMP|GETDATE|SYSDATETIME|TRANSACTION_TIMESTAMP|SYSTIMESTAMP)(\\([0-9 ]*\\))?$"));
+    static const QRegularExpression today(QStringLiteral("^(CURRENT_DATE|CURDATE)(\\(\\))?$"));
+    static const QRegularExpression timeNow(QStringLiteral("^(CURRENT_TIME|CURTIME|LOCALTIME)(\\([0-9 ]*\\))?$"));
+    static const QRegularExpression user(QStringLiteral("^(CURRENT_USER|USER|SESSION_USER)(\\(\\))?$"));
+    if (upper == QLatin1String("NULL")) {
+        def.Kind = dNull;
+    } else if (IsSqlNumber(v)) {
+        def.Kind = dNumber;
+        def.Text = v;
+    } else if (StringValue(v, d, &text)) {
+        def.Kind = dString;
+        def.Text = text;
+        const QString t = text.toUpper();
+        // Firebird reads these words in a date or time column as the moment of the insert.
+        if (IsFirebirdFamily(d) && (cls == TTypeClass::Timestamp || cls == TTypeClass::Time || cls == TTypeClass::Date)) {
+            if (t == QLatin1String("NOW"))
+                def.Kind = cls == TTypeClass::Date ? dToday : cls == TTypeClass::Time ? dTimeNow : dNow;
+            else if (t == QLatin1String("TODAY"))
+                def.Kind = dToday;
+            else if (t == QLatin1String("TOMORROW") || t == QLatin1String("YESTERDAY")) {
+                def.Kind = dExpression;
+                def.Text = v;
+            }
+        }
+        def.ZeroDate = text.startsWith(QLatin1String("0000-00-00"));
+    } else if (upper == QLatin1String("TRUE") || upper == QLatin1String("FALSE")) {
+        def.Kind = dBool;
+        def.Truth = upper == QLatin1String("TRUE");
+    } else if (now.match(upper).hasMatch()) {
+        def.Kind = dNow;
+    } else if (today.match(upper).hasMatch()) {
+        def.Kind = dToday;
+    } else if (timeNow.match(upper).hasMatch()) {
+        def.Kind = dTimeNow;
+    } else if (user.match(upper).hasMatch() || upper == QLatin1String("\"CURRENT_USER\"()")) {
+        def.Kind = dUser;
+    } else {
+        def.Kind = dExpression;
+        def.Text = v;
+    }
+    // What the column's type makes of the literal.
+    if (cls == TTypeClass::Boolean && (def.Kind == dNumber || def.Kind == dString)) {
+        const QString t = def.Text.trimmed().toLower();
+        static const QStringList truths{QStringLiteral("1"), QStringLiteral("t"), QStringLiteral("true"), QStringLiteral("y"),
+                                        QStringLiteral("yes"), QStringLiteral("on")};
+        static const QStringList falsehoods{QStringLiteral("0"), QStringLiteral("f"), QStringLiteral("false"), QStringLiteral("n"),
+                                            QStringLiteral("no"), QStringLiteral("off")};
+        if (truths.contains(t) || falsehoods.contains(t)) {
+            def.Kind = dBool;
+            def.Truth = truths.contains(t);
+        }
+    } else if (cls == TTypeClass::Number && def.Kind == dString && IsSqlNumber(def.Text.trimmed())) {
+        def.Kind = dNumber;
+        def.Text = def.Text.trimmed();
+    } else if (cls == TTypeClass::Number && def.Kind == dBool) {
+        def.Kind = dNumber;
+        def.Text = def.Truth ? QStringLiteral("1") : QStringLiteral("0");
+    }
+    return def;
+}
+
+// The fractional digits of a written time type (DATETIME(6) -> 6).
+int FspOf(const QString &type)
+{
+    static const QRegularExpression digits(QStringLiteral("\\(\\s*([0-9]+)\\s*\\)"));
+    const QRegularExpressionMatch m = digits.match(type);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+} // namespace
+
+QString MapDefaultValue(const QString &value, const QString &type, TSQLDialect from, TSQLDialect to, bool *dropped)
+{
+    if (dropped)
+        *dropped = false;
+    if (from == to || TrimControl(value).isEmpty())
+        return value;
+    const TSQLDialect read = from == sdStandard ? to : from;
+    const TTypeClass cls = ClassOfType(type, read);
+    const TDefault def = ParseDefault(value, read, cls);
+    auto drop = [&]() {
+        if (dropped)
+            *dropped = true;
+        return QString();
+    };
+    const bool toMy = to == sdMySQL;
+    switch (def.Kind) {
+    case dNone:
+    case dNull: return QString();
+    case dNumber: return def.Text;
+    case dString:
+        if (def.ZeroDate && !toMy)
+            return drop();
+        return SqlStringLiteral(def.Text, to);
+    case dBool:
+        if (toMy || to == sdSQLServer || to == sdOracle)
+            return def.Truth ? QStringLiteral("1") : QStringLiteral("0");
+        return def.Truth ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case dNow: {
+        if (toMy) {
+            // MariaDB wants the moment with as many fractional digits as the column keeps.
+            const int fsp = FspOf(MapDataType(type, from, to));
+            return fsp > 0 ? QStringLiteral("CURRENT_TIMESTAMP(%1)").arg(fsp) : QStringLiteral("CURRENT_TIMESTAMP");
+        }
+        return QStringLiteral("CURRENT_TIMESTAMP");
+    }
+    case dToday: return toMy ? QStringLiteral("(CURRENT_DATE)") : QStringLiteral("CURRENT_DATE");
+    case dTimeNow: return toMy ? QStringLiteral("(CURRENT_TIME)") : QStringLiteral("CURRENT_TIME");
+    case dUser:
+        if (to == sdSQLite || toMy)
+            return drop();
+        return QStringLiteral("CURRENT_USER");
+    case dExpression: return drop();
+    }
+    return drop();
+}
+
+QString MapDefaultValue(const QString &value, TSQLDialect from, TSQLDialect to, bool *dropped)
+{
+    return MapDefaultValue(value, QString(), from, to, dropped);
+}
+
+QString CanonicalDefault(const QString &value, const QString &type, TSQLDialect dialect)
+{
+    const TDefault def = ParseDefault(value, dialect, ClassOfType(type, dialect));
+    switch (def.Kind) {
+    case dNone:
+    case dNull: return QString();
+    case dNumber: return CanonicalSqlNumber(def.Text);
+    case dString: return QLatin1Char('\'') + def.Text + QLatin1Char('\'');
+    case dBool: return def.Truth ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case dNow: return QStringLiteral("CURRENT_TIMESTAMP");
+    case dToday: return QStringLiteral("CURRENT_DATE");
+    case dTimeNow: return QStringLiteral("CURRENT_TIME");
+    case dUser: return QStringLiteral("CURRENT_USER");
+    case dExpression: break;
+    }
+    // An expression compares by its words, blanks and letter case aside outside literals.
+    QString out;
+    bool quoted = false;
+    for (const QChar c : def.Text) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (!quoted && c.isSpace())
+            continue;
+        out += quoted ? c : c.toLower();
+    }
+    return out;
+}
+
+} // namespace qv
