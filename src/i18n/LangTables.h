@@ -49,6 +49,8 @@ extern const TLanguageBlock DataCompareBlocks[LanguageCount];
 extern const TLanguageBlock ExplorerCmdBlocks[LanguageCount];
 // The schema compares.
 extern const TLanguageBlock CompareBlocks[LanguageCount];
+// The script runs' client commands.
+extern const TLanguageBlock ScriptBlocks[LanguageCount];
 
 struct TTableBuilder {
     std::function<void(const QString &language, const QString &key, const QString &text)> Add;
