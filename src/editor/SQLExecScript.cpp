@@ -19,12 +19,11 @@ namespace qv {
 
 std::vector<TScriptStatement> SplitScriptStatements(const QString &script, TSQLDialect d)
 {
-    // Lines of a statement are sent joined by CR LF, whatever ended them;
-    // literals keep their bytes.
+    // A statement is sent with the script's own line ends, as the engines'
+    // clients send it: the engines keep the text of routines and views as sent.
     TScriptSplitOptions options;
     options.KeepComments = true;
     options.GoInEveryDialect = true;
-    options.CrLfLines = true;
     return SplitSqlScript(script, d, options);
 }
 

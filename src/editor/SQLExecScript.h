@@ -22,8 +22,9 @@ namespace qv {
 // with the editor's rules: a line ending with ";" or a GO line closes a
 // statement, unless the line ends inside a literal, a comment, a dollar quote
 // or a BEGIN ... END body; comments stay with their statement, statements made
-// only of comments are dropped, and lines are joined by CR LF. The client
-// commands of the engines' scripts (USE, SET SQL DIALECT ...) come marked.
+// only of comments are dropped, and a statement keeps the script's own line
+// ends. The client commands of the engines' scripts (USE, SET SQL DIALECT ...)
+// come marked.
 std::vector<TScriptStatement> SplitScriptStatements(const QString &script, TSQLDialect dialect);
 // The texts of SplitScriptStatements.
 QStringList SplitScript(const QString &script, TSQLDialect dialect);

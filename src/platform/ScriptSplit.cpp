@@ -232,11 +232,8 @@ public:
             if (c.isSpace()) {
                 // A lone CR ends a line as well as LF and CR LF.
                 const bool lineBreak = c == QLatin1Char('\n') || (c == QLatin1Char('\r') && next != QLatin1Char('\n'));
-                if (lineBreak) {
+                if (lineBreak)
                     ++Line;
-                    if (Started && O.CrLfLines && (c == QLatin1Char('\r') || P == 0 || S[P - 1] != QLatin1Char('\r')))
-                        Breaks.push_back(P);
-                }
                 if (IsLineBreak(c))
                     AtStart = true;
                 else if (!IsBlank(c))
@@ -255,9 +252,10 @@ public:
             if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
                 const int e = S.indexOf(QStringLiteral("*/"), P + 2);
                 const int stop = e < 0 ? N : e + 2;
-                // MySQL runs the text of /*! ... */ as code.
-                if (D == sdMySQL && P + 2 < N && S[P + 2] == QLatin1Char('!'))
-                    Code(stop, true);
+                // MySQL runs the text of /*! ... */ as code, MariaDB that of /*M! ... */ too.
+                if (D == sdMySQL && P + 2 < N
+                    && (S[P + 2] == QLatin1Char('!') || (S[P + 2] == QLatin1Char('M') && P + 3 < N && S[P + 3] == QLatin1Char('!'))))
+                    Code(stop);
                 else
                     Comment(stop);
                 continue;
@@ -276,7 +274,7 @@ public:
                 Word();
                 continue;
             }
-            Code(P + 1, false);
+            Code(P + 1);
         }
         Finish();
         return std::move(Out);
@@ -348,17 +346,13 @@ private:
         return false;
     }
 
-    // Counts the line breaks of S[from, to) and, when asked, notes those that
-    // become CR LF.
-    void Lines(int from, int to, bool noteBreaks)
+    // Counts the line breaks of S[from, to).
+    void Lines(int from, int to)
     {
         for (int i = from; i < to; ++i) {
             const QChar c = S[i];
-            if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && !(i + 1 < N && S[i + 1] == QLatin1Char('\n')))) {
+            if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && !(i + 1 < N && S[i + 1] == QLatin1Char('\n'))))
                 ++Line;
-                if (noteBreaks && O.CrLfLines && (c == QLatin1Char('\r') || i == 0 || S[i - 1] != QLatin1Char('\r')))
-                    Breaks.push_back(i);
-            }
         }
     }
 
@@ -370,16 +364,15 @@ private:
         }
     }
 
-    // Code up to stop; its line breaks count, and those of code outside
-    // literals become CR LF like any other.
-    void Code(int stop, bool noteBreaks)
+    // Code up to stop; its line breaks count.
+    void Code(int stop)
     {
         Begin(P);
         if (!HasCode) {
             HasCode = true;
             StartLine = Line;
         }
-        Lines(P, stop, noteBreaks);
+        Lines(P, stop);
         LastToken = stop;
         P = stop;
     }
@@ -392,7 +385,7 @@ private:
             Begin(P);
             LastToken = stop;
         }
-        Lines(P, stop, Started);
+        Lines(P, stop);
         P = stop;
     }
 
@@ -415,7 +408,7 @@ private:
             }
             ++i;
         }
-        Code(std::min(i, N), false);
+        Code(std::min(i, N));
     }
 
     bool DollarQuoted()
@@ -430,7 +423,7 @@ private:
             return false;
         const QStringView tag = QStringView(S).mid(P, i - P + 1);
         const int e = S.indexOf(tag, i + 1);
-        Code(e < 0 ? N : e + int(tag.size()), false);
+        Code(e < 0 ? N : e + int(tag.size()));
         return true;
     }
 
@@ -525,7 +518,7 @@ private:
                 RoutineWord(up, j);
             PrevWord = up;
         }
-        Code(j, false);
+        Code(j);
     }
 
     struct TSegment {
@@ -541,20 +534,11 @@ private:
             int size = 0;
             for (const TSegment &g : Segments)
                 size += std::max(0, std::min(g.End, LastToken) - g.Start);
-            text.reserve(size + int(Breaks.size()));
-            size_t b = 0;
+            text.reserve(size);
             for (const TSegment &g : Segments) {
                 const int end = std::min(g.End, LastToken);
-                int from = g.Start;
-                while (b < Breaks.size() && Breaks[b] < from)
-                    ++b;
-                for (; b < Breaks.size() && Breaks[b] < end; ++b) {
-                    text += QStringView(S).mid(from, Breaks[b] - from);
-                    text += QLatin1String("\r\n");
-                    from = Breaks[b] + 1;
-                }
-                if (end > from)
-                    text += QStringView(S).mid(from, end - from);
+                if (end > g.Start)
+                    text += QStringView(S).mid(g.Start, end - g.Start);
             }
             text = std::move(text).trimmed();
             if (!text.isEmpty()) {
@@ -563,7 +547,6 @@ private:
             }
         }
         Segments.clear();
-        Breaks.clear();
         Started = false;
         HasCode = false;
         LastToken = 0;
@@ -594,7 +577,6 @@ private:
     int SegStart = 0;
     int LastToken = 0;    // end of the statement's last code or kept comment
     std::vector<TSegment> Segments;
-    std::vector<int> Breaks; // line breaks outside literals that become CR LF
     QStringList Words;
     QString PrevWord;
     bool Routine = false;

@@ -23,7 +23,7 @@ enum TClientCommand {
 };
 
 struct TScriptStatement {
-    QString Text; // without its terminator and without comments after it
+    QString Text; // the script's own text, line ends included, without its terminator and the comments after it
     int Line = 0; // 1-based line of its first code character
     TClientCommand Client = ccNone;
     QString Argument; // the unquoted database name of a USE
@@ -35,8 +35,6 @@ struct TScriptSplitOptions {
     bool KeepComments = false;
     // "GO" lines separate statements in every dialect, not only SQL Server.
     bool GoInEveryDialect = false;
-    // Line breaks outside literals become CR LF; a literal keeps its bytes.
-    bool CrLfLines = false;
 };
 
 // Line ends are LF, CR LF or a lone CR. The client command lines below change
