@@ -188,7 +188,7 @@ void ScanTokens(const QString &s, TSQLDialect dialect, TEmit &&sink)
     auto push = [&](TSQLTokenKind k, int end, bool isTerminator = false) {
         sink(k, i, end - i, isTerminator);
         if (k != tkWhitespace && k != tkLineComment && k != tkBlockComment)
-            open = !isTerminator && k != tkCommand;
+            open = !isTerminator && k != tkCommand && !(k == tkSymbol && end == i + 1 && s[i] == QLatin1Char(';') && terminator == QLatin1String(";"));
         i = end;
     };
     auto lineEnd = [&](int from) {
@@ -323,7 +323,8 @@ namespace {
 enum TWordId : quint8 {
     wiNone, wiSelect, wiFrom, wiCase, wiWhen, wiThen, wiElse, wiEnd, wiJoin, wiOn, wiAnd, wiOr, wiAs, wiIs, wiIn,
     wiLike, wiInto, wiTable, wiView, wiReferences, wiExists, wiOrder, wiGroup, wiBy, wiLeft, wiRight, wiInner,
-    wiFull, wiCross, wiOuter, wiUnion, wiAll, wiDelete, wiInsert
+    wiFull, wiCross, wiOuter, wiUnion, wiAll, wiDelete, wiInsert, wiWhere, wiHaving, wiLimit, wiExcept,
+    wiIntersect, wiWindow, wiFor, wiLock
 };
 
 enum TWordClass : quint16 {
@@ -376,7 +377,9 @@ public:
                    {"VIEW", wiView}, {"REFERENCES", wiReferences}, {"EXISTS", wiExists}, {"ORDER", wiOrder},
                    {"GROUP", wiGroup}, {"BY", wiBy}, {"LEFT", wiLeft}, {"RIGHT", wiRight}, {"INNER", wiInner},
                    {"FULL", wiFull}, {"CROSS", wiCross}, {"OUTER", wiOuter}, {"UNION", wiUnion}, {"ALL", wiAll},
-                   {"DELETE", wiDelete}, {"INSERT", wiInsert}};
+                   {"DELETE", wiDelete}, {"INSERT", wiInsert}, {"WHERE", wiWhere}, {"HAVING", wiHaving},
+                   {"LIMIT", wiLimit}, {"EXCEPT", wiExcept}, {"INTERSECT", wiIntersect}, {"WINDOW", wiWindow},
+                   {"FOR", wiFor}, {"LOCK", wiLock}};
         for (const auto &e : ids)
             Map[QByteArray(e.Word)].Id = e.Id;
     }
@@ -534,6 +537,10 @@ public:
         for (size_t i = 0; i < Tokens.size(); ++i)
             if (Tokens[i].Kind == tkWord)
                 Tokens[i].Name = StandsAsName(i);
+        // MySQL and SQLite name a result column without an alias by the
+        // text of its expression, and a view keeps that name.
+        if (dialect == sdMySQL || dialect == sdSQLite)
+            FindUnnamedItems();
     }
 
     QString Run();
@@ -582,6 +589,83 @@ private:
         if (next && IsComparisonOrArithmetic(*next))
             return true;
         return next && (IsWord(*next, wiIs) || IsWord(*next, wiIn) || IsWord(*next, wiLike));
+    }
+
+    // Whether the word ends a select list where it stands outside parentheses.
+    static bool EndsSelectList(const TFormatToken &t)
+    {
+        if (t.Kind != tkWord || t.Name)
+            return false;
+        switch (t.Id) {
+        case wiFrom: case wiInto: case wiWhere: case wiGroup: case wiHaving: case wiOrder: case wiLimit: case wiUnion:
+        case wiExcept: case wiIntersect: case wiWindow: case wiFor: case wiLock:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // Whether the select-list item of the tokens [b, e] ends in an alias:
+    // "AS x", or a name after the end of an expression ("count(*) n").
+    bool HasAlias(size_t b, size_t e) const
+    {
+        if (e == b)
+            return false;
+        const TFormatToken &last = Tokens[e], &before = Tokens[e - 1];
+        if (IsWord(before, wiAs) && !before.Name)
+            return true;
+        const bool name = last.Kind == tkQuotedIdent || last.Kind == tkString
+                          || (last.Kind == tkWord && (last.Name || !(last.Classes & wcKeyword)));
+        if (!name)
+            return false;
+        switch (before.Kind) {
+        case tkString:
+        case tkQuotedIdent:
+        case tkNumber:
+            return true;
+        case tkWord:
+            return before.Name || !(before.Classes & wcKeyword) || before.Id == wiEnd;
+        case tkSymbol:
+            return IsSymbol(before, ')');
+        default:
+            return false;
+        }
+    }
+
+    // Notes the select-list items without an alias, which keep their text.
+    void FindUnnamedItems()
+    {
+        const size_t count = Tokens.size();
+        auto isComment = [&](size_t k) { return Tokens[k].Kind == tkLineComment || Tokens[k].Kind == tkBlockComment; };
+        for (size_t i = 0; i < count; ++i) {
+            if (!IsWord(Tokens[i], wiSelect) || Tokens[i].Name)
+                continue;
+            size_t b = i + 1;
+            int depth = 0;
+            size_t k = b;
+            for (;; ++k) {
+                const bool atEnd = k >= count || Tokens[k].Terminator || Tokens[k].Kind == tkCommand
+                                   || (depth == 0 && (IsSymbol(Tokens[k], ',') || IsSymbol(Tokens[k], ')') || EndsSelectList(Tokens[k])));
+                if (atEnd) {
+                    size_t first = b, last = k;
+                    while (first < last && isComment(first))
+                        ++first;
+                    while (last > first && isComment(last - 1))
+                        --last;
+                    if (first < last && !HasAlias(first, last - 1))
+                        Unnamed.push_back({first, last - 1});
+                    if (k >= count || !IsSymbol(Tokens[k], ','))
+                        break;
+                    b = k + 1;
+                    continue;
+                }
+                if (IsSymbol(Tokens[k], '('))
+                    ++depth;
+                else if (IsSymbol(Tokens[k], ')'))
+                    --depth;
+            }
+            i = k > i ? k - 1 : i;
+        }
     }
 
     // Whether "(" after the token at i opens the argument list of a call or type,
@@ -646,14 +730,23 @@ private:
     TFormatWriter W;
     std::vector<TFormatToken> Tokens;
     std::vector<TFormatLevel> Levels = std::vector<TFormatLevel>(1);
+    std::vector<std::pair<size_t, size_t>> Unnamed; // token ranges written as they stand, in order
 };
 
 QString TFormatter::Run()
 {
     W.Out.reserve(S.size() + S.size() / 2);
     const size_t count = Tokens.size();
+    size_t unnamed = 0;
     for (size_t i = 0; i < count; ++i) {
         const TFormatToken &tok = Tokens[i];
+        if (unnamed < Unnamed.size() && Unnamed[unnamed].first == i) {
+            const TFormatToken &last = Tokens[Unnamed[unnamed].second];
+            W.SpaceBefore();
+            W.AppendProtected(QStringView(S).mid(tok.Start, last.Start + last.Length - tok.Start));
+            i = Unnamed[unnamed++].second;
+            continue;
+        }
         // A qualified name and a call stay together: c.id, count(*).
         // A number stays apart from a "." next to it, which it would take in.
         const bool glued = (i > 0 && IsSymbol(Tokens[i - 1], '.') && tok.Kind != tkNumber)

@@ -211,6 +211,11 @@ TEST(FormatterTest, TokensStayWholePerDialect)
         {sdMySQL, "create definer=root@localhost function f() returns int return 1",
          "CREATE definer = root@localhost FUNCTION f() RETURNS INT return 1"},
         {sdMySQL, "select 'a\\'b' as s, id, # note\na from t1", "SELECT 'a\\'b' AS s,\n    id,\n\n# note\n a\nFROM t1"},
+        // MySQL and SQLite name a result column without an alias by the text
+        // of its expression, and a view keeps that name: the text stays.
+        {sdMySQL, "create view v as select concat('(', b,')'), count(*), x+1 as y, f(a)z from t where (select concat(a,b)) > 1",
+         "CREATE VIEW v AS\nSELECT concat('(', b,')'),\n    count(*),\n    x + 1 AS y,\n    f(a) z\nFROM t\nWHERE (\n\n    SELECT concat(a,b)\n) > 1"},
+        {sdSQLite, "select a+b, current_date, (select max(c)from u) from t", "SELECT a+b,\n    current_date,\n    (select max(c)from u)\nFROM t"},
     };
     for (const TRow &r : rows) {
         const QString input = QString::fromUtf8(r.Input);
