@@ -4,6 +4,8 @@
 #include "FuzzSupport.h"
 #include "editor/SQLFormatter.h"
 
+#include <QStringList>
+
 using namespace qv;
 
 namespace {

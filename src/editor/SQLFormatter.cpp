@@ -423,7 +423,8 @@ bool IsClausePair(TWordId first, TWordId second)
     return false;
 }
 
-bool IsTrimmable(QChar c) { return c.unicode() <= 0x20 || c.isSpace(); }
+// White space as the tokens see it: a control character is a token of its own and stays.
+bool IsTrimmable(QChar c) { return c.isSpace(); }
 
 struct TFormatLevel {
     int Indent = 0;
