@@ -41,7 +41,7 @@ QString ScriptSummaryText(const TScriptSummary &s)
 {
     QString text = QStringLiteral("Script done: %1 OK, %2 error(s)").arg(s.Ok).arg(s.Errors);
     if (s.ClientSkipped > 0)
-        text += Fmt(Tr(QStringLiteral("script.client_skipped_count")), s.ClientSkipped);
+        text += Fmt(Tr(QStringLiteral("editor.script.client_skipped_n")), s.ClientSkipped);
     if (s.Skipped > 0)
         text += QStringLiteral(", %1 not run (cancelled)").arg(s.Skipped);
     return text + QStringLiteral(", ") + ElapsedText(s.ElapsedMs);
@@ -111,17 +111,17 @@ TClientCommandRun RunClientCommand(QSqlDatabase db, const TScriptStatement &stat
     if (statement.Client == ccUse) {
         QString error;
         if (NativeSelectDatabase(db, statement.Argument, &error)) {
-            r.Text = Fmt(Tr(QStringLiteral("script.use_done")), statement.Argument);
+            r.Text = Fmt(Tr(QStringLiteral("editor.script.use_done")), statement.Argument);
         } else {
             r.Ok = false;
-            r.Text = error.isEmpty() ? Fmt(Tr(QStringLiteral("script.use_unsupported")), statement.Argument) : error;
+            r.Text = error.isEmpty() ? Fmt(Tr(QStringLiteral("editor.script.use_unsupported")), statement.Argument) : error;
         }
         return r;
     }
     // The connection keeps its own dialect, character set, commit rule and
     // database: the other commands of isql have nothing to do here.
     r.Skipped = true;
-    r.Text = Fmt(Tr(QStringLiteral("script.client_skipped")), statement.Text);
+    r.Text = Fmt(Tr(QStringLiteral("editor.script.client_skipped")), statement.Text);
     return r;
 }
 

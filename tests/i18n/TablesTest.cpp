@@ -158,9 +158,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1242u);
+    EXPECT_EQ(unique.size(), 1246u);
     EXPECT_EQ(perNs.size(), 33u);
-    EXPECT_EQ(perClass["core"], 846);
+    EXPECT_EQ(perClass["core"], 850);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -195,8 +195,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1242, 1242, 0, 0});
-    ExpectTotals({"en", 1242, 1225, 0, 17});
+    ExpectTotals({"it", 1246, 1246, 0, 0});
+    ExpectTotals({"en", 1246, 1229, 0, 17});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -310,6 +310,10 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"edit.row_new", {"%d"}},
         {"edit.err_rows_affected", {"%d"}},
         {"editor.session_busy_cancel", {"%s"}},
+        {"editor.script.client_skipped", {"%s"}},
+        {"editor.script.client_skipped_n", {"%d"}},
+        {"editor.script.use_done", {"%s"}},
+        {"editor.script.use_unsupported", {"%s"}},
         {"editor.session_tx_commit", {"%s"}},
         {"editor.unsaved_tabs", {"%s"}},
         {"editor.builder_replace", {"%s"}},
@@ -335,7 +339,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"sd.msg.bad_json", {"%d"}},
         {"sd.msg.bad_number", {"%s"}},
     };
-    ASSERT_EQ(expected.size(), 83u);
+    ASSERT_EQ(expected.size(), 87u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -404,10 +408,10 @@ TEST(LangTablesOther, BlockSizes)
 TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
-    for (const TTotals &t : {TTotals{"ru", 846, 497, 328, 21}, TTotals{"de", 1167, 668, 483, 16},
-                             TTotals{"fr", 1167, 656, 494, 17}, TTotals{"es", 1167, 650, 500, 17},
-                             TTotals{"pt", 1167, 650, 500, 17}, TTotals{"zh", 1242, 515, 712, 15},
-                             TTotals{"ja", 1242, 515, 712, 15}})
+    for (const TTotals &t : {TTotals{"ru", 850, 501, 328, 21}, TTotals{"de", 1171, 672, 483, 16},
+                             TTotals{"fr", 1171, 660, 494, 17}, TTotals{"es", 1171, 654, 500, 17},
+                             TTotals{"pt", 1171, 654, 500, 17}, TTotals{"zh", 1246, 519, 712, 15},
+                             TTotals{"ja", 1246, 519, 712, 15}})
         ExpectTotals(t);
 }
 

@@ -7,66 +7,66 @@ namespace qv::lang {
 namespace {
 
 const TText ItItems[] = {
-    {"script.client_skipped", "Saltato: %s è un comando del client a riga di comando del motore, non SQL per il server."},
-    {"script.client_skipped_count", ", %d comandi del client saltati"},
-    {"script.use_done", "Database corrente: %s"},
-    {"script.use_unsupported", "Il driver di questa connessione non può passare al database %s."},
+    {"editor.script.client_skipped", "Saltato: %s è un comando del client a riga di comando del motore, non SQL per il server."},
+    {"editor.script.client_skipped_n", ", %d comandi del client saltati"},
+    {"editor.script.use_done", "Database corrente: %s"},
+    {"editor.script.use_unsupported", "Il driver di questa connessione non può passare al database %s."},
 };
 
 const TText EnItems[] = {
-    {"script.client_skipped", "Skipped: %s is a command of the engine's command-line client, not SQL for the server."},
-    {"script.client_skipped_count", ", %d client command(s) skipped"},
-    {"script.use_done", "Current database: %s"},
-    {"script.use_unsupported", "The driver of this connection cannot change to the database %s."},
+    {"editor.script.client_skipped", "Skipped: %s is a command of the engine's command-line client, not SQL for the server."},
+    {"editor.script.client_skipped_n", ", %d client command(s) skipped"},
+    {"editor.script.use_done", "Current database: %s"},
+    {"editor.script.use_unsupported", "The driver of this connection cannot change to the database %s."},
 };
 
 const TText RuItems[] = {
-    {"script.client_skipped", "Пропущено: %s — команда клиента командной строки СУБД, а не SQL для сервера."},
-    {"script.client_skipped_count", ", пропущено команд клиента: %d"},
-    {"script.use_done", "Текущая база данных: %s"},
-    {"script.use_unsupported", "Драйвер этого подключения не может перейти к базе данных %s."},
+    {"editor.script.client_skipped", "Пропущено: %s — команда клиента командной строки СУБД, а не SQL для сервера."},
+    {"editor.script.client_skipped_n", ", пропущено команд клиента: %d"},
+    {"editor.script.use_done", "Текущая база данных: %s"},
+    {"editor.script.use_unsupported", "Драйвер этого подключения не может перейти к базе данных %s."},
 };
 
 const TText DeItems[] = {
-    {"script.client_skipped", "Übersprungen: %s ist ein Befehl des Kommandozeilen-Clients der Datenbank, kein SQL für den Server."},
-    {"script.client_skipped_count", ", %d Client-Befehl(e) übersprungen"},
-    {"script.use_done", "Aktuelle Datenbank: %s"},
-    {"script.use_unsupported", "Der Treiber dieser Verbindung kann nicht zur Datenbank %s wechseln."},
+    {"editor.script.client_skipped", "Übersprungen: %s ist ein Befehl des Kommandozeilen-Clients der Datenbank, kein SQL für den Server."},
+    {"editor.script.client_skipped_n", ", %d Client-Befehl(e) übersprungen"},
+    {"editor.script.use_done", "Aktuelle Datenbank: %s"},
+    {"editor.script.use_unsupported", "Der Treiber dieser Verbindung kann nicht zur Datenbank %s wechseln."},
 };
 
 const TText FrItems[] = {
-    {"script.client_skipped", "Ignoré : %s est une commande du client en ligne de commande du moteur, pas du SQL pour le serveur."},
-    {"script.client_skipped_count", ", %d commande(s) du client ignorée(s)"},
-    {"script.use_done", "Base de données courante : %s"},
-    {"script.use_unsupported", "Le pilote de cette connexion ne peut pas passer à la base de données %s."},
+    {"editor.script.client_skipped", "Ignoré : %s est une commande du client en ligne de commande du moteur, pas du SQL pour le serveur."},
+    {"editor.script.client_skipped_n", ", %d commande(s) du client ignorée(s)"},
+    {"editor.script.use_done", "Base de données courante : %s"},
+    {"editor.script.use_unsupported", "Le pilote de cette connexion ne peut pas passer à la base de données %s."},
 };
 
 const TText EsItems[] = {
-    {"script.client_skipped", "Omitido: %s es un comando del cliente de línea de comandos del motor, no SQL para el servidor."},
-    {"script.client_skipped_count", ", %d comando(s) del cliente omitido(s)"},
-    {"script.use_done", "Base de datos actual: %s"},
-    {"script.use_unsupported", "El controlador de esta conexión no puede cambiar a la base de datos %s."},
+    {"editor.script.client_skipped", "Omitido: %s es un comando del cliente de línea de comandos del motor, no SQL para el servidor."},
+    {"editor.script.client_skipped_n", ", %d comando(s) del cliente omitido(s)"},
+    {"editor.script.use_done", "Base de datos actual: %s"},
+    {"editor.script.use_unsupported", "El controlador de esta conexión no puede cambiar a la base de datos %s."},
 };
 
 const TText PtItems[] = {
-    {"script.client_skipped", "Ignorado: %s é um comando do cliente de linha de comando do motor, não SQL para o servidor."},
-    {"script.client_skipped_count", ", %d comando(s) do cliente ignorado(s)"},
-    {"script.use_done", "Banco de dados atual: %s"},
-    {"script.use_unsupported", "O driver desta conexão não pode mudar para o banco de dados %s."},
+    {"editor.script.client_skipped", "Ignorado: %s é um comando do cliente de linha de comando do motor, não SQL para o servidor."},
+    {"editor.script.client_skipped_n", ", %d comando(s) do cliente ignorado(s)"},
+    {"editor.script.use_done", "Banco de dados atual: %s"},
+    {"editor.script.use_unsupported", "O driver desta conexão não pode mudar para o banco de dados %s."},
 };
 
 const TText ZhItems[] = {
-    {"script.client_skipped", "已跳过：%s 是数据库命令行客户端的命令，不是发给服务器的 SQL。"},
-    {"script.client_skipped_count", "，跳过 %d 条客户端命令"},
-    {"script.use_done", "当前数据库：%s"},
-    {"script.use_unsupported", "此连接的驱动程序无法切换到数据库 %s。"},
+    {"editor.script.client_skipped", "已跳过：%s 是数据库命令行客户端的命令，不是发给服务器的 SQL。"},
+    {"editor.script.client_skipped_n", "，跳过 %d 条客户端命令"},
+    {"editor.script.use_done", "当前数据库：%s"},
+    {"editor.script.use_unsupported", "此连接的驱动程序无法切换到数据库 %s。"},
 };
 
 const TText JaItems[] = {
-    {"script.client_skipped", "スキップしました: %s はデータベースのコマンドラインクライアントのコマンドで、サーバー向けの SQL ではありません。"},
-    {"script.client_skipped_count", "、クライアントコマンド %d 件をスキップ"},
-    {"script.use_done", "現在のデータベース: %s"},
-    {"script.use_unsupported", "この接続のドライバーはデータベース %s に切り替えられません。"},
+    {"editor.script.client_skipped", "スキップしました: %s はデータベースのコマンドラインクライアントのコマンドで、サーバー向けの SQL ではありません。"},
+    {"editor.script.client_skipped_n", "、クライアントコマンド %d 件をスキップ"},
+    {"editor.script.use_done", "現在のデータベース: %s"},
+    {"editor.script.use_unsupported", "この接続のドライバーはデータベース %s に切り替えられません。"},
 };
 
 } // namespace
