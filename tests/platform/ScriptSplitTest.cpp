@@ -25,16 +25,26 @@ QStringList Split(const char *script, TSQLDialect d)
     return out;
 }
 
+struct TSplitCase {
+    const char *Name;
+    TSQLDialect D;
+    const char *Script;
+    QStringList Expected;
+};
+
+void ExpectSplits(std::initializer_list<TSplitCase> cases)
+{
+    for (const TSplitCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(Split(c.Script, c.D), c.Expected);
+    }
+}
+
 } // namespace
 
 TEST(ScriptSplit, OnlyARoutineHeadOpensABody)
 {
-    struct Case {
-        const char *Name;
-        TSQLDialect D;
-        const char *Script;
-        QStringList Expected;
-    } cases[] = {
+    ExpectSplits({
         {"Firebird ALTER TRIGGER without body", sdFirebird,
          "ALTER TRIGGER set_emp_no INACTIVE;\nINSERT INTO t VALUES (1);\nALTER TRIGGER set_emp_no ACTIVE;",
          {"ALTER TRIGGER set_emp_no INACTIVE", "INSERT INTO t VALUES (1)", "ALTER TRIGGER set_emp_no ACTIVE"}},
@@ -88,21 +98,12 @@ TEST(ScriptSplit, OnlyARoutineHeadOpensABody)
         {"Oracle trigger with DECLARE", sdOracle,
          "CREATE TRIGGER t BEFORE INSERT ON x FOR EACH ROW DECLARE v NUMBER; BEGIN :new.a := v; END;\nSELECT 1 FROM dual;",
          {"CREATE TRIGGER t BEFORE INSERT ON x FOR EACH ROW DECLARE v NUMBER; BEGIN :new.a := v; END", "SELECT 1 FROM dual"}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.Name);
-        EXPECT_EQ(Split(c.Script, c.D), c.Expected);
-    }
+    });
 }
 
 TEST(ScriptSplit, ClientCommandsAsTheClientsReadThem)
 {
-    struct Case {
-        const char *Name;
-        TSQLDialect D;
-        const char *Script;
-        QStringList Expected;
-    } cases[] = {
+    ExpectSplits({
         // The package example's forms: no blank before the old terminator.
         {"set term without blanks", sdFirebird,
          "set term !;\ncreate or alter package p as begin procedure a; end!\nset term ;!\ncommit;",
@@ -124,11 +125,7 @@ TEST(ScriptSplit, ClientCommandsAsTheClientsReadThem)
         {"DELIMITER right after a body", sdMySQL, "DELIMITER $$\nCREATE FUNCTION f() RETURNS INT RETURN 1$$\nDELIMITER ;\nSELECT f();",
          {"CREATE FUNCTION f() RETURNS INT RETURN 1", "SELECT f()"}},
         {"USE is no client command in PostgreSQL", sdPostgreSQL, "USE x;", {"USE x"}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.Name);
-        EXPECT_EQ(Split(c.Script, c.D), c.Expected);
-    }
+    });
 }
 
 // What the formatter asks of a line: the client reads it, and which
