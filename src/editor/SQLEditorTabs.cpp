@@ -634,7 +634,7 @@ void TSQLEditor::RestoreRecoveryFiles()
     const QStringList files = OrphanRecoveryFiles();
     if (files.isEmpty())
         return;
-    const bool yes = AskQuestion(this, QString(), Tr(QStringLiteral("msg.recovery_found")) + QStringLiteral("Load them into new tabs?")) ==
+    const bool yes = AskQuestion(this, QString(), Tr(QStringLiteral("msg.recovery_found"))) ==
                      QMessageBox::Yes;
     for (const QString &path : files) {
         if (yes) {
