@@ -249,7 +249,7 @@ void AtLeast(QWidget *w, int width, int height)
 
 TBrennoForm::TBrennoForm(QWidget *owner) : QDialog(owner)
 {
-    setWindowTitle(QStringLiteral("Query per Brennola"));
+    setWindowTitle(Tr(QStringLiteral("app.w_brenno_title")));
     // Laid out by Qt layouts; the fixed design's sizes are minimum sizes.
     setMinimumSize(843, 506);
     QFont f(QStringLiteral("Segoe UI"));

@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1666u);
+    EXPECT_EQ(unique.size(), 1692u);
     EXPECT_EQ(perNs.size(), 38u);
-    EXPECT_EQ(perClass["core"], 1270);
+    EXPECT_EQ(perClass["core"], 1296);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1666, 1666, 0, 0});
-    ExpectTotals({"en", 1666, 1666, 0, 0});
+    ExpectTotals({"it", 1692, 1692, 0, 0});
+    ExpectTotals({"en", 1692, 1692, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -329,6 +329,17 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"dc.no_key", {"%s"}},
         {"dc.key_not_in_target", {"%s"}},
         {"dc.err_order", {"%s"}},
+        {"dc.run_confirm_tx", {"%d", "%s"}},
+        {"dc.run_confirm_each", {"%d", "%s"}},
+        {"dc.run_progress", {"%d", "%d"}},
+        {"dc.run_not_started", {"%s"}},
+        {"dc.run_applied_tx", {"%d"}},
+        {"dc.run_applied_each", {"%d"}},
+        {"dc.run_failed_tx", {"%d", "%d", "%d", "%s", "%d"}},
+        {"dc.run_failed_each", {"%d", "%d", "%d", "%s", "%d", "%d"}},
+        {"dc.run_commit_refused", {"%s"}},
+        {"dc.run_unknown", {"%s"}},
+        {"dc.run_cancelled_each", {"%d", "%d"}},
         {"sd.msg.bad_json", {"%d"}},
         {"sd.msg.bad_number", {"%s"}},
         {"wiz.w_ok_tunnel", {"%d"}},
@@ -340,7 +351,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"editor.w_block_status", {"%d", "%d", "%d", "%d"}},
         {"editor.w_block_rows", {"%d", "%d", "%d"}},
     };
-    ASSERT_EQ(expected.size(), 95u);
+    ASSERT_EQ(expected.size(), 106u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -410,7 +421,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1666, 1666, 0, 0});
+        ExpectTotals({code, 1692, 1692, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)

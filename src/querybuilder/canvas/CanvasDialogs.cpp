@@ -84,13 +84,14 @@ struct TOperatorEntry {
     bool Plain;
 };
 
+// An entry whose text holds words is a key; the plain SQL entries are shown as they stand.
 constexpr TOperatorEntry OperatorEntries[] = {
-    {"= (equal)", woEqual, true, true},
-    {"<> (not equal)", woNotEqual, true, true},
-    {"< (less than)", woLess, true, false},
-    {"> (greater than)", woGreater, true, false},
-    {"<= (less or equal)", woLessEqual, true, false},
-    {">= (greater or equal)", woGreaterEqual, true, false},
+    {"qb.op_equal", woEqual, true, true},
+    {"qb.op_not_equal", woNotEqual, true, true},
+    {"qb.op_less", woLess, true, false},
+    {"qb.op_greater", woGreater, true, false},
+    {"qb.op_less_equal", woLessEqual, true, false},
+    {"qb.op_greater_equal", woGreaterEqual, true, false},
     {"BETWEEN v1 AND v2", woBetween, true, false},
     {"LIKE", woLike, false, true},
     {"NOT LIKE", woNotLike, false, true},
@@ -98,13 +99,19 @@ constexpr TOperatorEntry OperatorEntries[] = {
     {"NOT IN (...)", woNotIn, true, true},
     {"IS NULL", woIsNull, true, true},
     {"IS NOT NULL", woIsNotNull, true, true},
-    {"EXISTS (subquery)", woExists, true, true},
-    {"NOT EXISTS (subquery)", woNotExists, true, true},
+    {"qb.op_exists", woExists, true, true},
+    {"qb.op_not_exists", woNotExists, true, true},
     {"REGEXP / ~", woRegexp, true, true},
     {"SIMILAR TO", woSimilarTo, true, true},
 };
 
-const char *const WindowFunctionNames[14] = {"(none)",        "ROW_NUMBER()",       "RANK()",
+QString OperatorEntryText(const char *text)
+{
+    const QString t = QString::fromLatin1(text);
+    return t.startsWith(QLatin1String("qb.")) ? Tr(t) : t;
+}
+
+const char *const WindowFunctionNames[14] = {"qb.win_none",        "ROW_NUMBER()",       "RANK()",
                                              "DENSE_RANK()",  "NTILE(n)",           "LEAD(field,offset)",
                                              "LAG(field,offset)", "FIRST_VALUE(field)", "LAST_VALUE(field)",
                                              "SUM(...) OVER", "AVG(...) OVER",      "COUNT(*) OVER",
@@ -152,7 +159,7 @@ bool TQBCanvas::ShowWhereConditionDialog(TWhereNode *node, TQBTable *table, int 
     std::vector<int> operatorMap;
     for (const TOperatorEntry &e : OperatorEntries)
         if (orderable ? e.Orderable : e.Plain) {
-            combo->addItem(QString::fromLatin1(e.Text));
+            combo->addItem(OperatorEntryText(e.Text));
             operatorMap.push_back(e.Op);
         }
     grid->addWidget(Label(&dlg, Tr(QStringLiteral("qb.w_value_type"))), 2, 0);
@@ -329,7 +336,7 @@ void TQBCanvas::WindowFunctionEditor(TQBField &field)
     combo->setMinimumSize(220, 24);
     grid->addWidget(combo, 1, 0, Qt::AlignLeft);
     for (const char *n : WindowFunctionNames)
-        combo->addItem(QString::fromLatin1(n));
+        combo->addItem(OperatorEntryText(n));
     combo->setCurrentIndex(std::clamp(field.WindowFunction, 0, 13));
     grid->addWidget(AddFieldDialogLabel(&dlg, Tr(QStringLiteral("qb.w_win_partition")), 10, 60), 2, 0, 1, 2);
     QLineEdit *part = Edit(&dlg, field.WindowPartition, 460, "partition");
