@@ -129,10 +129,11 @@ int main(int argc, char **argv)
         }
         const QString cliDb = dir.filePath(QStringLiteral("cli.db"));
         const QString ownDb = dir.filePath(QStringLiteral("own.db"));
-        // Each side three times, alternating, keeping the best run: the first
-        // touches of the files and of the page cache count for neither.
+        // Each side several times, alternating, keeping the best run: the first
+        // touches of the files and of the page cache count for neither, and on
+        // a shared machine the best run is the one least disturbed by others.
         qint64 cli = -1, own = -1, split = 0;
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < (transaction ? 9 : 3); ++round) {
             const qint64 c = RunCommandLine(cliDb, script);
             qint64 sp = 0;
             const qint64 o = RunProgram(ownDb, script, &sp);
