@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1692u);
+    EXPECT_EQ(unique.size(), 1701u);
     EXPECT_EQ(perNs.size(), 38u);
-    EXPECT_EQ(perClass["core"], 1296);
+    EXPECT_EQ(perClass["core"], 1305);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1692, 1692, 0, 0});
-    ExpectTotals({"en", 1692, 1692, 0, 0});
+    ExpectTotals({"it", 1701, 1701, 0, 0});
+    ExpectTotals({"en", 1701, 1701, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -350,8 +350,14 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"editor.w_exec_ok_one", {"%d"}},
         {"editor.w_block_status", {"%d", "%d", "%d", "%d"}},
         {"editor.w_block_rows", {"%d", "%d", "%d"}},
+        {"wiz.fk_broken", {"%s"}},
+        {"wiz.sqlite_no_rebuild", {"%s"}},
+        {"deps.fu_title_one", {"%s", "%d"}},
+        {"deps.fu_title", {"%s", "%d"}},
+        {"deps.fu_header", {"%s"}},
+        {"deps.fu_none", {"%s"}},
     };
-    ASSERT_EQ(expected.size(), 106u);
+    ASSERT_EQ(expected.size(), 112u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -421,7 +427,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1692, 1692, 0, 0});
+        ExpectTotals({code, 1701, 1701, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)
