@@ -3,7 +3,11 @@
 // sqlite3 command line on the same kind of file, inside one transaction and in
 // autocommit. The databases live on a memory file system when there is one,
 // so autocommit measures the runners rather than the disk's flushes.
+// Target inside one transaction: at most 1.2 times sqlite3 (exit 1 when
+// missed or a result is wrong, 2 on timeout); autocommit is reported only.
 //   bench_ScriptBench [statements] [folder] [tx|auto]
+#include "BenchLimits.h"
+
 #include "editor/SQLExecScript.h"
 #include "platform/Connection.h"
 
@@ -43,7 +47,8 @@ qint64 CountRows(const QString &file)
 {
     QProcess p;
     p.start(QStringLiteral("sqlite3"), {file, QStringLiteral("SELECT COUNT(*) FROM t")});
-    p.waitForFinished(-1);
+    if (!p.waitForFinished(60000))
+        return -1;
     return p.readAllStandardOutput().trimmed().toLongLong();
 }
 
@@ -56,7 +61,7 @@ qint64 RunCommandLine(const QString &db, const QString &script)
     QElapsedTimer t;
     t.start();
     p.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), db});
-    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         std::printf("sqlite3 failed: %s\n", p.readAllStandardError().constData());
         return -1;
     }
@@ -82,7 +87,7 @@ qint64 RunProgram(const QString &db, const QString &script, qint64 *splitMs)
         return -1;
     const QString text = QString::fromUtf8(f.readAll());
     const qint64 readMs = t.elapsed();
-    const QStringList statements = SplitScript(text, sdSQLite);
+    const std::vector<TScriptStatement> statements = SplitScriptStatements(text, sdSQLite);
     *splitMs = t.elapsed();
     std::printf("  read %lld ms, split %lld ms\n", readMs, *splitMs - readMs);
     const TScriptSummary s = RunScript(conn.Database(), statements, {}, {}, nullptr);
@@ -99,6 +104,7 @@ qint64 RunProgram(const QString &db, const QString &script, qint64 *splitMs)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    qvbench::TTimeLimit limit(600, "the script benchmark");
     const QStringList args = app.arguments();
     const int statements = args.size() > 1 ? args[1].toInt() : 50000;
     QString folder = args.size() > 2 ? args[2] : QString();
@@ -123,10 +129,11 @@ int main(int argc, char **argv)
         }
         const QString cliDb = dir.filePath(QStringLiteral("cli.db"));
         const QString ownDb = dir.filePath(QStringLiteral("own.db"));
-        // Each side three times, alternating, keeping the best run: the first
-        // touches of the files and of the page cache count for neither.
+        // Each side several times, alternating, keeping the best run: the first
+        // touches of the files and of the page cache count for neither, and on
+        // a shared machine the best run is the one least disturbed by others.
         qint64 cli = -1, own = -1, split = 0;
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < (transaction ? 9 : 3); ++round) {
             const qint64 c = RunCommandLine(cliDb, script);
             qint64 sp = 0;
             const qint64 o = RunProgram(ownDb, script, &sp);
@@ -143,10 +150,12 @@ int main(int argc, char **argv)
         const double ratio = cli > 0 ? double(own) / double(cli) : 0.0;
         std::printf("%s: sqlite3 %lld ms, runner %lld ms (of which reading and splitting %lld ms), ratio %.2f; rows %lld / %lld\n",
                     transaction ? "one transaction" : "autocommit", cli, own, split, ratio, rowsCli, rowsOwn);
-        if (rowsCli != statements || rowsOwn != statements)
+        if (rowsCli != statements || rowsOwn != statements) {
+            std::printf("WRONG: %d rows expected on each side\n", statements);
             ++failures;
-        if (transaction && ratio > 1.5) {
-            std::printf("the runner takes more than 1.5 times sqlite3 inside one transaction\n");
+        }
+        if (transaction && ratio > 1.2) {
+            std::printf("MISSED: the runner takes more than 1.2 times sqlite3 inside one transaction\n");
             ++failures;
         }
     }

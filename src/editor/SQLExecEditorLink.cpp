@@ -183,8 +183,8 @@ void TSQLExecEditorLink::ExecuteScript(TSQLEditor *editor)
     editor->LogMessage(QStringLiteral("Running script..."), false);
     editor->ShowResultPanel(true);
     editor->ShowMessagesPanel(true);
-    const QStringList stmts = SplitScript(text, editor->Dialect);
-    if (stmts.isEmpty()) {
+    const std::vector<TScriptStatement> stmts = SplitScriptStatements(text, editor->Dialect);
+    if (stmts.empty()) {
         editor->LogMessage(QStringLiteral("No statements found (missing ';' or 'GO'?)"), false);
         return;
     }

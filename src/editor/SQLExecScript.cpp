@@ -3,7 +3,9 @@
 #include "editor/SQLExecStatement.h"
 #include "editor/SQLExecution.h"
 #include "editor/SQLExecutionSession.h"
+#include "i18n/Langmanager.h"
 #include "platform/ConnectionNative.h"
+#include "platform/SafeFormat.h"
 #include "platform/ScriptSplit.h"
 
 #include <QCoreApplication>
@@ -15,16 +17,20 @@
 
 namespace qv {
 
-QStringList SplitScript(const QString &script, TSQLDialect d)
+std::vector<TScriptStatement> SplitScriptStatements(const QString &script, TSQLDialect d)
 {
-    // Lines of a statement are sent joined by CR LF, whatever ended them;
-    // literals keep their bytes.
+    // A statement is sent with the script's own line ends, as the engines'
+    // clients send it: the engines keep the text of routines and views as sent.
     TScriptSplitOptions options;
     options.KeepComments = true;
     options.GoInEveryDialect = true;
-    options.CrLfLines = true;
+    return SplitSqlScript(script, d, options);
+}
+
+QStringList SplitScript(const QString &script, TSQLDialect d)
+{
     QStringList out;
-    std::vector<TScriptStatement> statements = SplitSqlScript(script, d, options);
+    std::vector<TScriptStatement> statements = SplitScriptStatements(script, d);
     out.reserve(qsizetype(statements.size()));
     for (TScriptStatement &s : statements)
         out << std::move(s.Text);
@@ -34,6 +40,8 @@ QStringList SplitScript(const QString &script, TSQLDialect d)
 QString ScriptSummaryText(const TScriptSummary &s)
 {
     QString text = QStringLiteral("Script done: %1 OK, %2 error(s)").arg(s.Ok).arg(s.Errors);
+    if (s.ClientSkipped > 0)
+        text += Fmt(Tr(QStringLiteral("editor.script.client_skipped_n")), s.ClientSkipped);
     if (s.Skipped > 0)
         text += QStringLiteral(", %1 not run (cancelled)").arg(s.Skipped);
     return text + QStringLiteral(", ") + ElapsedText(s.ElapsedMs);
@@ -97,19 +105,42 @@ TNativeRun RunOnSqlite(sqlite3 *lite, const QString &sql, QSqlError &error)
 
 } // namespace
 
-TScriptSummary RunScript(QSqlDatabase db, const QStringList &statements, const TScriptLog &log,
-                         const TScriptProgress &progress, const std::atomic_bool *cancel)
+TClientCommandRun RunClientCommand(QSqlDatabase db, const TScriptStatement &statement)
+{
+    TClientCommandRun r;
+    if (statement.Client == ccUse) {
+        QString error;
+        if (NativeSelectDatabase(db, statement.Argument, &error)) {
+            r.Text = Fmt(Tr(QStringLiteral("editor.script.use_done")), statement.Argument);
+        } else {
+            r.Ok = false;
+            r.Text = error.isEmpty() ? Fmt(Tr(QStringLiteral("editor.script.use_unsupported")), statement.Argument) : error;
+        }
+        return r;
+    }
+    // The connection keeps its own dialect, character set, commit rule and
+    // database: the other commands of isql have nothing to do here.
+    r.Skipped = true;
+    r.Text = Fmt(Tr(QStringLiteral("editor.script.client_skipped")), statement.Text);
+    return r;
+}
+
+namespace {
+
+template <class TStatementAt>
+TScriptSummary RunEach(QSqlDatabase db, int n, const TStatementAt &at, const TScriptLog &log, const TScriptProgress &progress,
+                       const std::atomic_bool *cancel)
 {
     TScriptSummary sum;
     QElapsedTimer timer;
     timer.start();
-    const int n = statements.size();
     sqlite3 *lite = SqliteHandle(db);
     // One query object serves every statement the driver runs.
     QSqlQuery q(db);
     q.setForwardOnly(true);
     // Progress goes to the window by a queued call; a few a second are enough.
     qint64 lastProgress = -1;
+    auto place = [n](int i) { return QStringLiteral("[%1/%2] ").arg(i + 1).arg(n); };
     for (int i = 0; i < n; ++i) {
         if (cancel && cancel->load()) {
             sum.Skipped = n - i;
@@ -122,10 +153,23 @@ TScriptSummary RunScript(QSqlDatabase db, const QStringList &statements, const T
                 lastProgress = now;
             }
         }
+        const TScriptStatement &statement = at(i);
+        if (statement.Client != ccNone) {
+            const TClientCommandRun c = RunClientCommand(db, statement);
+            if (c.Skipped)
+                ++sum.ClientSkipped;
+            else if (c.Ok)
+                ++sum.Ok;
+            else
+                ++sum.Errors;
+            if (log)
+                log(place(i) + (c.Ok ? QString() : QStringLiteral("ERR: ")) + c.Text, !c.Ok);
+            continue;
+        }
         QSqlError error;
-        TNativeRun run = lite ? RunOnSqlite(lite, statements[i], error) : TNativeRun::NotHandled;
+        TNativeRun run = lite ? RunOnSqlite(lite, statement.Text, error) : TNativeRun::NotHandled;
         if (run == TNativeRun::NotHandled) {
-            run = q.exec(statements[i]) ? TNativeRun::Ok : TNativeRun::Failed;
+            run = q.exec(statement.Text) ? TNativeRun::Ok : TNativeRun::Failed;
             if (run == TNativeRun::Failed)
                 error = q.lastError();
             q.finish();
@@ -135,7 +179,7 @@ TScriptSummary RunScript(QSqlDatabase db, const QStringList &statements, const T
         } else {
             ++sum.Errors;
             if (log)
-                log(QStringLiteral("[%1/%2] ERR: ").arg(i + 1).arg(n) + DriverErrorText(db, error), true);
+                log(place(i) + QStringLiteral("ERR: ") + DriverErrorText(db, error), true);
         }
     }
     sum.ElapsedMs = timer.elapsed();
@@ -146,6 +190,25 @@ TScriptSummary RunScript(QSqlDatabase db, const QStringList &statements, const T
     return sum;
 }
 
+} // namespace
+
+TScriptSummary RunScript(QSqlDatabase db, const std::vector<TScriptStatement> &statements, const TScriptLog &log,
+                         const TScriptProgress &progress, const std::atomic_bool *cancel)
+{
+    return RunEach(db, int(statements.size()), [&](int i) -> const TScriptStatement & { return statements[size_t(i)]; },
+                   log, progress, cancel);
+}
+
+TScriptSummary RunScript(QSqlDatabase db, const QStringList &statements, const TScriptLog &log,
+                         const TScriptProgress &progress, const std::atomic_bool *cancel)
+{
+    TScriptStatement current;
+    return RunEach(db, int(statements.size()), [&](int i) -> const TScriptStatement & {
+        current.Text = statements[i];
+        return current;
+    }, log, progress, cancel);
+}
+
 TScriptExecutor::TScriptExecutor(QObject *parent) : QObject(parent)
 {
     qRegisterMetaType<qv::TScriptSummary>();
@@ -153,7 +216,7 @@ TScriptExecutor::TScriptExecutor(QObject *parent) : QObject(parent)
 
 TScriptExecutor::~TScriptExecutor() = default;
 
-bool TScriptExecutor::Start(TSQLSession *session, const QStringList &statements)
+bool TScriptExecutor::Start(TSQLSession *session, const std::vector<TScriptStatement> &statements)
 {
     if (FBusy || !session)
         return false;
@@ -169,7 +232,7 @@ bool TScriptExecutor::Start(TSQLSession *session, const QStringList &statements)
     auto result = std::make_shared<TScriptSummary>();
     session->Post([statements, result, log, prog](TSQLSessionRun &run) {
         if (!run.Db.isOpen()) {
-            result->Errors = statements.size();
+            result->Errors = int(statements.size());
             result->IsError = true;
             result->Text = QStringLiteral("Script not run: ") + run.OpenError;
             log(result->Text, true);

@@ -5,6 +5,7 @@
 
 #include "editor/SQLExecutionSession.h"
 #include "platform/SQLDialect.h"
+#include "platform/ScriptSplit.h"
 
 #include <QObject>
 #include <QPointer>
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace qv {
 
@@ -20,13 +22,18 @@ namespace qv {
 // with the editor's rules: a line ending with ";" or a GO line closes a
 // statement, unless the line ends inside a literal, a comment, a dollar quote
 // or a BEGIN ... END body; comments stay with their statement, statements made
-// only of comments are dropped, and lines are joined by CR LF.
+// only of comments are dropped, and a statement keeps the script's own line
+// ends. The client commands of the engines' scripts (USE, SET SQL DIALECT ...)
+// come marked.
+std::vector<TScriptStatement> SplitScriptStatements(const QString &script, TSQLDialect dialect);
+// The texts of SplitScriptStatements.
 QStringList SplitScript(const QString &script, TSQLDialect dialect);
 
 struct TScriptSummary {
     int Ok = 0;
     int Errors = 0;
     int Skipped = 0;   // not run because the run was cancelled
+    int ClientSkipped = 0; // client commands not sent (a note each in the log)
     qint64 ElapsedMs = 0;
     QString Text;      // "Script done: ..."
     bool IsError = false;
@@ -35,7 +42,21 @@ struct TScriptSummary {
 using TScriptLog = std::function<void(const QString &text, bool isError)>;
 using TScriptProgress = std::function<void(int index, int count)>;
 
-// Runs the statements on the calling thread.
+// A client command of a script, done on db as the engine's client does it (USE
+// changes the current database) or skipped: Ok with a note for the log, or
+// the reason it failed.
+struct TClientCommandRun {
+    bool Ok = true;
+    bool Skipped = false;
+    QString Text; // the note, or the error
+};
+TClientCommandRun RunClientCommand(QSqlDatabase db, const TScriptStatement &statement);
+
+// Runs the statements on the calling thread; client commands are done or
+// skipped by RunClientCommand, never sent as SQL.
+TScriptSummary RunScript(QSqlDatabase db, const std::vector<TScriptStatement> &statements, const TScriptLog &log,
+                         const TScriptProgress &progress, const std::atomic_bool *cancel);
+// Runs SQL texts, each sent as it is.
 TScriptSummary RunScript(QSqlDatabase db, const QStringList &statements, const TScriptLog &log,
                          const TScriptProgress &progress, const std::atomic_bool *cancel);
 QString ScriptSummaryText(const TScriptSummary &s);
@@ -49,7 +70,7 @@ public:
     explicit TScriptExecutor(QObject *parent = nullptr);
     ~TScriptExecutor() override;
     // False when a script of this executor is still running.
-    bool Start(TSQLSession *session, const QStringList &statements);
+    bool Start(TSQLSession *session, const std::vector<TScriptStatement> &statements);
     void Cancel();
     bool Busy() const { return FBusy; }
     void Wait();

@@ -1,8 +1,10 @@
 #include "editor/SQLFormatter.h"
 
 #include "editor/SQLWords.h"
+#include "platform/ScriptSplit.h"
 
-#include <QSet>
+#include <QHash>
+#include <cstring>
 
 namespace qv {
 
@@ -52,9 +54,9 @@ int ScanDollarQuote(const QString &s, int i)
     }
     if (j >= n || s[j] != QLatin1Char('$'))
         return -1;
-    const QString tag = s.mid(i, j - i + 1);
+    const QStringView tag = QStringView(s).mid(i, j - i + 1);
     const int close = s.indexOf(tag, j + 1);
-    return close < 0 ? n : close + tag.size();
+    return close < 0 ? n : close + int(tag.size());
 }
 
 // Operators of several characters, longest first, so that "->>" is not read
@@ -65,17 +67,53 @@ int OperatorLength(const QString &s, int i)
                                 "||",  "::",  ":=",  "<<",  ">>",  "->",  "#>",  "#-",  "@>", "<@", "&&", "=>",
                                 "!~",  "~*",  "~~",  "?|",  "?&",  "@?",  "-|-", "&<",  "&>", "**"};
     const int n = s.size();
+    const char first = s[i].unicode() < 0x80 ? char(s[i].unicode()) : 0;
     for (const char *op : ops) {
+        if (op[0] != first)
+            continue;
         const int len = int(qstrlen(op));
         if (i + len > n)
             continue;
         bool match = true;
-        for (int k = 0; k < len && match; ++k)
+        for (int k = 1; k < len && match; ++k)
             match = s[i + k] == QLatin1Char(op[k]);
         if (match)
             return len;
     }
     return 0;
+}
+
+bool IsPgOperatorChar(QChar c)
+{
+    const ushort u = c.unicode();
+    return u < 0x80 && u && std::strchr("+-*/<>=~!@#%^&|`?", char(u));
+}
+
+// PostgreSQL reads a run of operator characters as one operator, up to a
+// comment start; a run of several ends in + or - only when it also holds one
+// of ~ ! @ # % ^ & | ` ? (so "=-1" is "=" and "-1", "<->" stays whole).
+int PgOperatorLength(const QString &s, int i)
+{
+    const int n = s.size();
+    int j = i;
+    while (j < n && IsPgOperatorChar(s[j])) {
+        if (j > i && ((s[j] == QLatin1Char('-') && s[j - 1] == QLatin1Char('-')) || (s[j] == QLatin1Char('*') && s[j - 1] == QLatin1Char('/')))) {
+            --j;
+            break;
+        }
+        if (j + 1 < n && ((s[j] == QLatin1Char('-') && s[j + 1] == QLatin1Char('-')) || (s[j] == QLatin1Char('/') && s[j + 1] == QLatin1Char('*'))))
+            break;
+        ++j;
+    }
+    int len = j - i;
+    if (len > 1) {
+        bool special = false;
+        for (int k = i; k < j && !special; ++k)
+            special = std::strchr("~!@#%^&|`?", char(s[k].unicode())) != nullptr;
+        while (!special && len > 1 && (s[i + len - 1] == QLatin1Char('+') || s[i + len - 1] == QLatin1Char('-')))
+            --len;
+    }
+    return std::max(len, 1);
 }
 
 // End of a literal or quoted name opened at i: the closing character doubled
@@ -108,38 +146,55 @@ bool IsHexDigit(QChar c)
     return c.isDigit() || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
 }
 
-} // namespace
+// End of the host of a MySQL account name user@host that starts at i (the
+// "@"), or -1: a quoted host or one made of name characters.
+int ScanAccountHost(const QString &s, int i)
+{
+    const int n = s.size();
+    if (i + 1 >= n || s[i] != QLatin1Char('@'))
+        return -1;
+    const QChar h = s[i + 1];
+    if (h == QLatin1Char('\'') || h == QLatin1Char('"'))
+        return ScanQuoted(s, i + 1, h, true, true);
+    if (h == QLatin1Char('`'))
+        return ScanQuoted(s, i + 1, h, false, true);
+    int j = i + 1;
+    while (j < n && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_') || s[j] == QLatin1Char('.') || s[j] == QLatin1Char('%')
+                     || s[j] == QLatin1Char('-') || s[j] == QLatin1Char('$')))
+        ++j;
+    return j > i + 1 ? j : -1;
+}
 
-namespace {
-
-// A token as a range of the input, so that tokenizing copies no text.
-struct TTokenSpan {
-    TSQLTokenKind Kind;
-    int Start;
-    int Length;
-};
-
-std::vector<TTokenSpan> TokenSpans(const QString &s, TSQLDialect dialect)
+// Every token as a range of the input, handed to sink(kind, start, length,
+// terminator): whitespace included, so the ranges cover the text. Client
+// command lines (SET TERM, DELIMITER, USE, GO) come whole as tkCommand; the
+// terminator they set comes as a symbol marked as one.
+template <class TEmit>
+void ScanTokens(const QString &s, TSQLDialect dialect, TEmit &&sink)
 {
     // MySQL and MariaDB read "\'" inside strings (double quotes are strings there
     // too), "#" comments, and "--" as a comment only before a blank.
     const bool mysql = dialect == sdMySQL;
     const bool pg = dialect == sdPostgreSQL;
-    std::vector<TTokenSpan> out;
-    out.reserve(size_t(s.size() / 3 + 16));
+    // Only PostgreSQL quotes with dollars; MySQL's "$$" is a delimiter.
+    const bool dollars = pg || dialect == sdStandard;
+    const bool isql = dialect == sdFirebird || dialect == sdInterBase;
+    const bool clientLines = mysql || isql || dialect == sdSQLServer;
+    QString terminator = QStringLiteral(";");
+    bool open = false; // a statement has begun since the last terminator
+    bool lineStart = true;
     const int n = s.size();
     int i = 0;
-    auto push = [&](TSQLTokenKind k, int end) {
-        out.push_back({k, i, end - i});
+    auto push = [&](TSQLTokenKind k, int end, bool isTerminator = false) {
+        sink(k, i, end - i, isTerminator);
+        if (k != tkWhitespace && k != tkLineComment && k != tkBlockComment)
+            open = !isTerminator && k != tkCommand && !(k == tkSymbol && end == i + 1 && s[i] == QLatin1Char(';') && terminator == QLatin1String(";"));
         i = end;
     };
-    auto lineCommentEnd = [&]() {
-        int e = s.indexOf(QLatin1Char('\n'), i);
-        if (e < 0)
-            e = n;
-        // The CR of a CR LF belongs to the line end, not to the comment.
-        else if (e > i && s[e - 1] == QLatin1Char('\r'))
-            --e;
+    auto lineEnd = [&](int from) {
+        int e = from;
+        while (e < n && s[e] != QLatin1Char('\n') && s[e] != QLatin1Char('\r'))
+            ++e;
         return e;
     };
     while (i < n) {
@@ -147,28 +202,60 @@ std::vector<TTokenSpan> TokenSpans(const QString &s, TSQLDialect dialect)
         const QChar nx = i + 1 < n ? s[i + 1] : QChar();
         const QChar nx2 = i + 2 < n ? s[i + 2] : QChar();
         const QChar lower = c.toLower();
-        if (c == QLatin1Char('-') && nx == QLatin1Char('-') && (!mysql || i + 2 >= n || nx2.unicode() <= 0x20)) {
-            push(tkLineComment, lineCommentEnd());
+        const bool atLineStart = lineStart;
+        lineStart = false;
+        // isql's SET TERM starts wherever a statement does; the MySQL and SQL
+        // Server commands take a line of their own.
+        if (clientLines && !c.isSpace() && (atLineStart || (isql && !open))) {
+            const ushort f = c.toUpper().unicode();
+            if ((atLineStart && (f == 'D' || f == 'G')) || (!open && (f == 'S' || (atLineStart && f == 'U')))) {
+                const int e = lineEnd(i);
+                const TScriptCommandLine cmd = ReadScriptCommandLine(QStringView(s).mid(i, e - i), dialect, terminator);
+                if (cmd.Kind != slNone) {
+                    int end = i + cmd.Length;
+                    while (end > i && s[end - 1].isSpace())
+                        --end;
+                    if (cmd.Kind == slTerminator)
+                        terminator = cmd.Terminator;
+                    push(tkCommand, end);
+                    continue;
+                }
+            }
+        }
+        if (terminator != QLatin1String(";") && c == terminator[0] && QStringView(s).mid(i).startsWith(terminator)) {
+            push(tkSymbol, i + int(terminator.size()), true);
+        } else if (c == QLatin1Char('-') && nx == QLatin1Char('-') && (!mysql || i + 2 >= n || nx2.unicode() <= 0x20)) {
+            push(tkLineComment, lineEnd(i));
         } else if (mysql && c == QLatin1Char('#')) {
-            push(tkLineComment, lineCommentEnd());
+            push(tkLineComment, lineEnd(i));
         } else if (c == QLatin1Char('/') && nx == QLatin1Char('*')) {
             const int e = s.indexOf(QStringLiteral("*/"), i + 2);
             push(tkBlockComment, e < 0 ? n : e + 2);
         } else if (c == QLatin1Char('"') || c == QLatin1Char('`')) {
-            push(tkQuotedIdent, ScanQuoted(s, i, c, mysql && c == QLatin1Char('"'), true));
+            int e = ScanQuoted(s, i, c, mysql && c == QLatin1Char('"'), true);
+            if (mysql && ScanAccountHost(s, e) > 0)
+                e = ScanAccountHost(s, e); // 'user'@'host' is one name
+            push(tkQuotedIdent, e);
         } else if (c == QLatin1Char('[')) {
             // "]]" stands for "]" only in SQL Server; elsewhere a bracket may be an
             // array subscript that closes right after another one.
             push(tkQuotedIdent, ScanQuoted(s, i, QLatin1Char(']'), false, dialect == sdSQLServer));
         } else if (c == QLatin1Char('\'')) {
-            push(tkString, ScanQuoted(s, i, c, mysql, true));
+            const int e = ScanQuoted(s, i, c, mysql, true);
+            if (mysql && ScanAccountHost(s, e) > 0)
+                push(tkQuotedIdent, ScanAccountHost(s, e));
+            else
+                push(tkString, e);
         } else if (nx == QLatin1Char('\'') && (lower == QLatin1Char('n') || lower == QLatin1Char('e') || lower == QLatin1Char('x') || lower == QLatin1Char('b'))) {
             // National, escape, hex and bit strings: the prefix belongs to the literal.
             push(tkString, ScanQuoted(s, i + 1, nx, mysql || lower == QLatin1Char('e'), true));
         } else if (c.isSpace()) {
-            int j = i + 1;
-            while (j < n && s[j].isSpace())
+            int j = i;
+            lineStart = atLineStart;
+            while (j < n && s[j].isSpace()) {
+                lineStart = lineStart || s[j] == QLatin1Char('\n') || s[j] == QLatin1Char('\r');
                 ++j;
+            }
             push(tkWhitespace, j);
         } else if (c == QLatin1Char('0') && (nx == QLatin1Char('x') || nx == QLatin1Char('X')) && i + 2 < n && IsHexDigit(nx2)) {
             int j = i + 2;
@@ -191,13 +278,17 @@ std::vector<TTokenSpan> TokenSpans(const QString &s, TSQLDialect dialect)
             }
             push(tkNumber, j);
         } else if (IsWordStart(c)) {
-            push(tkWord, ScanWord(s, i + 1, !pg));
-        } else if (c == QLatin1Char('$') && ScanDollarQuote(s, i) >= 0) {
+            int e = ScanWord(s, i + 1, !pg);
+            if (mysql && ScanAccountHost(s, e) > 0)
+                push(tkQuotedIdent, ScanAccountHost(s, e)); // root@localhost
+            else
+                push(tkWord, e);
+        } else if (dollars && c == QLatin1Char('$') && ScanDollarQuote(s, i) >= 0) {
             push(tkString, ScanDollarQuote(s, i));
+        } else if (pg && IsPgOperatorChar(c)) {
+            push(tkSymbol, i + PgOperatorLength(s, i));
         } else if (const int len = OperatorLength(s, i)) {
             push(tkSymbol, i + len);
-        } else if (pg && c == QLatin1Char('@') && nx == QLatin1Char('@')) {
-            push(tkSymbol, i + 2); // text search match; PostgreSQL has no @@ variables
         } else if ((c == QLatin1Char('@') || c == QLatin1Char('#')) && i + 1 < n && !pg) {
             // Variables, system variables and temporary tables: @v, @@ROWCOUNT, #tmp, ##tmp.
             int j = i + 1;
@@ -214,7 +305,6 @@ std::vector<TTokenSpan> TokenSpans(const QString &s, TSQLDialect dialect)
             push(tkSymbol, i + 1);
         }
     }
-    return out;
 }
 
 } // namespace
@@ -222,33 +312,119 @@ std::vector<TTokenSpan> TokenSpans(const QString &s, TSQLDialect dialect)
 std::vector<TSQLToken> TokenizeSQL(const QString &s, TSQLDialect dialect)
 {
     std::vector<TSQLToken> out;
-    for (const TTokenSpan &t : TokenSpans(s, dialect))
-        out.push_back({t.Kind, s.mid(t.Start, t.Length)});
+    ScanTokens(s, dialect, [&](TSQLTokenKind kind, int start, int length, bool) { out.push_back({kind, s.mid(start, length)}); });
     return out;
 }
 
 namespace {
 
-const QSet<QString> &ClauseKeywords()
+// What the layout needs to know of a word, found with one lookup: its
+// classes and, for the words the layout treats apart, an id.
+enum TWordId : quint8 {
+    wiNone, wiSelect, wiFrom, wiCase, wiWhen, wiThen, wiElse, wiEnd, wiJoin, wiOn, wiAnd, wiOr, wiAs, wiIs, wiIn,
+    wiLike, wiInto, wiTable, wiView, wiReferences, wiExists, wiOrder, wiGroup, wiBy, wiLeft, wiRight, wiInner,
+    wiFull, wiCross, wiOuter, wiUnion, wiAll, wiDelete, wiInsert, wiWhere, wiHaving, wiLimit, wiExcept,
+    wiIntersect, wiWindow, wiFor, wiLock
+};
+
+enum TWordClass : quint16 {
+    wcKeyword = 1,
+    wcType = 2,
+    wcFunction = 4,
+    // Keywords that are not reserved in the engines and often serve as names
+    // of columns and tables (a column "temp", a table "key").
+    wcSoft = 8,
+    // Words after which a soft keyword or type name stands as a name.
+    wcNameBefore = 16,
+    wcClause = 32,   // starts a line: SELECT, FROM, WHERE ...
+    wcCallable = 64, // "(" follows without a blank: IF(...), ROW(...)
+};
+
+struct TWordInfo {
+    quint16 Classes = 0;
+    TWordId Id = wiNone;
+};
+
+class TWordTable {
+public:
+    TWordTable()
+    {
+        auto add = [&](const QString &w, quint16 cls) { Map[w.toLatin1()].Classes |= cls; };
+        for (const QString &w : SqlKeywordList())
+            add(w, wcKeyword);
+        for (const QString &w : SqlTypeNameList())
+            add(w, wcType);
+        for (const QString &w : SqlFunctionList())
+            add(w, wcFunction);
+        for (const char *w : {"TEMP", "TEMPORARY", "KEY", "VIEW", "INDEX", "COLUMN", "TRIGGER", "PROCEDURE", "FUNCTION",
+                              "RETURNS", "UNBOUNDED", "PRECEDING", "FOLLOWING", "CURRENT", "ROW", "ROWS", "GLOBAL", "OUTPUT",
+                              "LOCKED", "SHARE", "NOLOCK", "MATCHED", "RECURSIVE", "RENAME", "ADD", "ONLY", "OFFSET", "CALL",
+                              "EXEC", "EXECUTE"})
+            add(QLatin1String(w), wcSoft);
+        for (const char *w : {"SELECT", "DISTINCT", "FROM", "JOIN", "UPDATE", "INTO", "TABLE", "BY"})
+            add(QLatin1String(w), wcNameBefore);
+        for (const char *w : {"SELECT", "FROM", "WHERE", "HAVING", "UNION", "INTERSECT", "EXCEPT", "WITH", "INSERT", "UPDATE",
+                              "DELETE", "SET", "VALUES", "EXECUTE", "EXEC", "RETURNING", "OUTPUT", "MERGE", "USING", "INTO"})
+            add(QLatin1String(w), wcClause);
+        for (const char *w : {"IF", "ROW"})
+            add(QLatin1String(w), wcCallable);
+        const struct {
+            const char *Word;
+            TWordId Id;
+        } ids[] = {{"SELECT", wiSelect}, {"FROM", wiFrom}, {"CASE", wiCase}, {"WHEN", wiWhen}, {"THEN", wiThen},
+                   {"ELSE", wiElse}, {"END", wiEnd}, {"JOIN", wiJoin}, {"ON", wiOn}, {"AND", wiAnd}, {"OR", wiOr},
+                   {"AS", wiAs}, {"IS", wiIs}, {"IN", wiIn}, {"LIKE", wiLike}, {"INTO", wiInto}, {"TABLE", wiTable},
+                   {"VIEW", wiView}, {"REFERENCES", wiReferences}, {"EXISTS", wiExists}, {"ORDER", wiOrder},
+                   {"GROUP", wiGroup}, {"BY", wiBy}, {"LEFT", wiLeft}, {"RIGHT", wiRight}, {"INNER", wiInner},
+                   {"FULL", wiFull}, {"CROSS", wiCross}, {"OUTER", wiOuter}, {"UNION", wiUnion}, {"ALL", wiAll},
+                   {"DELETE", wiDelete}, {"INSERT", wiInsert}, {"WHERE", wiWhere}, {"HAVING", wiHaving},
+                   {"LIMIT", wiLimit}, {"EXCEPT", wiExcept}, {"INTERSECT", wiIntersect}, {"WINDOW", wiWindow},
+                   {"FOR", wiFor}, {"LOCK", wiLock}};
+        for (const auto &e : ids)
+            Map[QByteArray(e.Word)].Id = e.Id;
+    }
+
+    // The word upper-cased into a buffer of its own; words that are not
+    // plain ASCII or too long for any entry have none.
+    TWordInfo Find(QStringView word) const
+    {
+        char buf[32];
+        const qsizetype n = word.size();
+        if (n > qsizetype(sizeof buf))
+            return {};
+        for (qsizetype k = 0; k < n; ++k) {
+            const ushort u = word[k].unicode();
+            if (u >= 0x80)
+                return {};
+            buf[k] = char(u >= 'a' && u <= 'z' ? u - 32 : u);
+        }
+        return Map.value(QByteArray::fromRawData(buf, int(n)));
+    }
+
+private:
+    QHash<QByteArray, TWordInfo> Map;
+};
+
+const TWordTable &Words()
 {
-    static const QSet<QString> set = {"SELECT", "FROM", "WHERE", "HAVING", "UNION", "INTERSECT", "EXCEPT",
-                                      "WITH", "INSERT", "UPDATE", "DELETE", "SET", "VALUES", "EXECUTE",
-                                      "EXEC", "RETURNING", "OUTPUT", "MERGE", "USING", "INTO"};
-    return set;
+    static const TWordTable table;
+    return table;
 }
 
-bool IsClausePair(const QString &first, const QString &second)
+// The second word of the clause pairs that start a line: ORDER BY, LEFT JOIN ...
+bool IsClausePair(TWordId first, TWordId second)
 {
-    static const char *pairs[][2] = {{"ORDER", "BY"},   {"GROUP", "BY"},   {"LEFT", "JOIN"},  {"RIGHT", "JOIN"},
-                                     {"INNER", "JOIN"}, {"FULL", "JOIN"},  {"CROSS", "JOIN"}, {"UNION", "ALL"},
-                                     {"DELETE", "FROM"}, {"INSERT", "INTO"}, {"OUTER", "JOIN"}};
+    static const TWordId pairs[][2] = {{wiOrder, wiBy},   {wiGroup, wiBy},    {wiLeft, wiJoin},   {wiRight, wiJoin},
+                                       {wiInner, wiJoin}, {wiFull, wiJoin},   {wiCross, wiJoin},  {wiUnion, wiAll},
+                                       {wiDelete, wiFrom}, {wiInsert, wiInto}, {wiOuter, wiJoin}};
     for (const auto &p : pairs)
-        if (first == QLatin1String(p[0]) && second == QLatin1String(p[1]))
+        if (first == p[0] && second == p[1])
             return true;
     return false;
 }
 
-bool IsTrimmable(QChar c) { return c.unicode() <= 0x20 || c.isSpace(); }
+// White space as the tokens see it: a control character is a token of its own and stays.
+bool IsTrimmable(QChar c) { return c.isSpace(); }
 
 struct TFormatLevel {
     int Indent = 0;
@@ -267,11 +443,10 @@ public:
 
     void NewLine()
     {
-        const QString &two = EolTwice;
         while (Out.size() > Protected && Out.endsWith(QLatin1Char(' ')))
             Out.chop(1);
         // At most one empty line anywhere.
-        if (Out.size() - Protected >= two.size() && Out.endsWith(two))
+        if (Out.size() - Protected >= EolTwice.size() && Out.endsWith(EolTwice))
             return;
         Out += Eol;
     }
@@ -281,7 +456,23 @@ public:
             return;
         Out += QLatin1Char(' ');
     }
+    void Blanks(int n)
+    {
+        if (n > 0)
+            Out.resize(Out.size() + n, QLatin1Char(' '));
+    }
     void Append(QStringView t) { Out += t; }
+    // A keyword or type name in the chosen case.
+    void AppendCased(QStringView t, int keywordCase)
+    {
+        const qsizetype from = Out.size();
+        Out += t;
+        if (keywordCase == kcPreserve)
+            return;
+        QChar *d = Out.data();
+        for (qsizetype k = from; k < Out.size(); ++k)
+            d[k] = keywordCase == kcUpper ? d[k].toUpper() : d[k].toLower();
+    }
     void AppendProtected(QStringView t)
     {
         Out += t;
@@ -303,15 +494,6 @@ private:
     int Protected = 0;
 };
 
-QString RecaseKeyword(const QString &text, int keywordCase)
-{
-    if (keywordCase == kcUpper)
-        return text.toUpper();
-    if (keywordCase == kcLower)
-        return text.toLower();
-    return text;
-}
-
 // The line end of the text's first line break; CR LF when it has none.
 QString LineEndOf(const QString &text)
 {
@@ -321,91 +503,439 @@ QString LineEndOf(const QString &text)
     return QStringLiteral("\n");
 }
 
-// Keywords that are not reserved in the engines and often serve as names of
-// columns and tables (a column "temp", a table "key"), and the neighbours that
-// show a word stands as a name there: such a word keeps its case and its place.
-bool IsSoftKeyword(const QString &upper)
-{
-    static const QSet<QString> set = {"TEMP", "TEMPORARY", "KEY", "VIEW", "INDEX", "COLUMN", "TRIGGER", "PROCEDURE",
-                                      "FUNCTION", "RETURNS", "UNBOUNDED", "PRECEDING", "FOLLOWING", "CURRENT", "ROW",
-                                      "ROWS", "GLOBAL", "OUTPUT", "LOCKED", "SHARE", "NOLOCK", "MATCHED", "RECURSIVE",
-                                      "RENAME", "ADD", "ONLY", "OFFSET", "CALL", "EXEC", "EXECUTE"};
-    return set.contains(upper);
-}
-
-bool IsNameBefore(const QString &upper)
-{
-    static const QSet<QString> set = {"SELECT", "DISTINCT", "FROM", "JOIN", "UPDATE", "INTO", "TABLE", "BY"};
-    return set.contains(upper);
-}
-
-bool IsComparisonOrArithmetic(QStringView t)
-{
-    static const char *ops[] = {"=", "<>", "!=", "<", ">", "<=", ">=", "+", "-", "*", "/", "%", "||", "<=>"};
-    for (const char *op : ops)
-        if (t == QLatin1String(op))
-            return true;
-    return false;
-}
-
+// A token of the layout: a range of the input with what the layout asks of
+// it, kept small so that a long script costs little memory.
 struct TFormatToken {
+    int Start;
+    int Length;
     TSQLTokenKind Kind;
-    QStringView Text;
-    QString Upper;     // words: the upper-cased text
-    QString Recased;   // keywords and type names in the chosen case
-    bool Name = false; // a word standing as a name: plain layout, case kept
-    QStringView Shown() const { return Recased.isNull() ? Text : QStringView(Recased); }
-    bool IsSymbol(const char *t) const { return Kind == tkSymbol && Text == QLatin1String(t); }
-    bool IsWord(const char *u) const { return Kind == tkWord && Upper == QLatin1String(u); }
+    TWordId Id = wiNone;
+    quint16 Classes = 0;
+    bool Name = false;       // a word standing as a name: plain layout, case kept
+    bool Terminator = false; // ends a statement: ";" or the terminator a client command set
+    bool Cased() const { return Kind == tkWord && !Name && (Classes & (wcKeyword | wcType)); }
 };
 
-// Whether the word at i stands as a name rather than as a keyword.
-bool StandsAsName(const std::vector<TFormatToken> &tokens, size_t i)
-{
-    const TFormatToken &t = tokens[i];
-    const TFormatToken *prev = i > 0 ? &tokens[i - 1] : nullptr;
-    const TFormatToken *prev2 = i > 1 ? &tokens[i - 2] : nullptr;
-    const TFormatToken *next = i + 1 < tokens.size() ? &tokens[i + 1] : nullptr;
-    // Parts of a qualified name: t.temp, temp.x.
-    if ((prev && prev->IsSymbol(".")) || (next && next->IsSymbol(".")))
-        return true;
-    const bool type = IsSqlTypeName(t.Upper);
-    if (!type && !IsSoftKeyword(t.Upper))
+class TFormatter {
+public:
+    TFormatter(const QString &text, const TSQLFormatOptions &opt, TSQLDialect dialect)
+        : S(text), Opt(opt), D(dialect), W(LineEndOf(text))
+    {
+        Tokens.reserve(size_t(text.size() / 5 + 16));
+        const TWordTable &words = Words();
+        ScanTokens(text, dialect, [&](TSQLTokenKind kind, int start, int length, bool terminator) {
+            if (kind == tkWhitespace)
+                return;
+            TFormatToken t{start, length, kind};
+            if (kind == tkWord) {
+                const TWordInfo info = words.Find(QStringView(text).mid(start, length));
+                t.Id = info.Id;
+                t.Classes = info.Classes;
+            }
+            t.Terminator = terminator || (kind == tkSymbol && length == 1 && text[start] == QLatin1Char(';'));
+            Tokens.push_back(t);
+        });
+        for (size_t i = 0; i < Tokens.size(); ++i)
+            if (Tokens[i].Kind == tkWord)
+                Tokens[i].Name = StandsAsName(i);
+        // MySQL and SQLite name a result column without an alias by the
+        // text of its expression, and a view keeps that name.
+        if (dialect == sdMySQL || dialect == sdSQLite)
+            FindUnnamedItems();
+    }
+
+    QString Run();
+
+private:
+    QStringView Text(const TFormatToken &t) const { return QStringView(S).mid(t.Start, t.Length); }
+    bool IsSymbol(const TFormatToken &t, char c) const { return t.Kind == tkSymbol && t.Length == 1 && S[t.Start] == QLatin1Char(c); }
+    static bool IsWord(const TFormatToken &t, TWordId id) { return t.Kind == tkWord && t.Id == id; }
+
+    bool IsComparisonOrArithmetic(const TFormatToken &t) const
+    {
+        if (t.Kind != tkSymbol)
+            return false;
+        static const char *ops[] = {"=", "<>", "!=", "<", ">", "<=", ">=", "+", "-", "*", "/", "%", "||", "<=>"};
+        const QStringView text = Text(t);
+        for (const char *op : ops)
+            if (text == QLatin1String(op))
+                return true;
         return false;
-    if (prev && (prev->IsSymbol(",") || prev->IsSymbol("(")))
+    }
+
+    // Whether the word at i stands as a name rather than as a keyword.
+    bool StandsAsName(size_t i) const
+    {
+        const TFormatToken &t = Tokens[i];
+        const TFormatToken *prev = i > 0 ? &Tokens[i - 1] : nullptr;
+        const TFormatToken *prev2 = i > 1 ? &Tokens[i - 2] : nullptr;
+        const TFormatToken *next = i + 1 < Tokens.size() ? &Tokens[i + 1] : nullptr;
+        // Parts of a qualified name: t.temp, temp.x.
+        if ((prev && IsSymbol(*prev, '.')) || (next && IsSymbol(*next, '.')))
+            return true;
+        const bool type = t.Classes & wcType;
+        if (!type && !(t.Classes & wcSoft))
+            return false;
+        if (prev && (IsSymbol(*prev, ',') || IsSymbol(*prev, '(')))
+            return true;
+        if (prev && prev->Kind == tkWord && (prev->Classes & wcNameBefore))
+            return true;
+        // AS before a name, except the type of a cast: CAST(x AS DATE), AS VARCHAR(10).
+        if (prev && IsWord(*prev, wiAs))
+            return !(type && next && (IsSymbol(*next, ')') || IsSymbol(*next, '(')));
+        // A table alias without AS: FROM t temp.
+        if (!type && prev && prev2 && (prev->Kind == tkQuotedIdent || (prev->Kind == tkWord && (prev->Name || !(prev->Classes & wcKeyword))))
+            && (IsWord(*prev2, wiFrom) || IsWord(*prev2, wiJoin) || IsSymbol(*prev2, ',')))
+            return true;
+        if (next && IsComparisonOrArithmetic(*next))
+            return true;
+        return next && (IsWord(*next, wiIs) || IsWord(*next, wiIn) || IsWord(*next, wiLike));
+    }
+
+    // Whether the word ends a select list where it stands outside parentheses.
+    static bool EndsSelectList(const TFormatToken &t)
+    {
+        if (t.Kind != tkWord || t.Name)
+            return false;
+        switch (t.Id) {
+        case wiFrom: case wiInto: case wiWhere: case wiGroup: case wiHaving: case wiOrder: case wiLimit: case wiUnion:
+        case wiExcept: case wiIntersect: case wiWindow: case wiFor: case wiLock:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // Whether the select-list item of the tokens [b, e] ends in an alias:
+    // "AS x", or a name after the end of an expression ("count(*) n").
+    bool HasAlias(size_t b, size_t e) const
+    {
+        if (e == b)
+            return false;
+        const TFormatToken &last = Tokens[e], &before = Tokens[e - 1];
+        if (IsWord(before, wiAs) && !before.Name)
+            return true;
+        const bool name = last.Kind == tkQuotedIdent || last.Kind == tkString
+                          || (last.Kind == tkWord && (last.Name || !(last.Classes & wcKeyword)));
+        if (!name)
+            return false;
+        switch (before.Kind) {
+        case tkString:
+        case tkQuotedIdent:
+        case tkNumber:
+            return true;
+        case tkWord:
+            return before.Name || !(before.Classes & wcKeyword) || before.Id == wiEnd;
+        case tkSymbol:
+            return IsSymbol(before, ')');
+        default:
+            return false;
+        }
+    }
+
+    // Notes the select-list items without an alias, which keep their text.
+    void FindUnnamedItems()
+    {
+        const size_t count = Tokens.size();
+        auto isComment = [&](size_t k) { return Tokens[k].Kind == tkLineComment || Tokens[k].Kind == tkBlockComment; };
+        for (size_t i = 0; i < count; ++i) {
+            if (!IsWord(Tokens[i], wiSelect) || Tokens[i].Name)
+                continue;
+            size_t b = i + 1;
+            int depth = 0;
+            size_t k = b;
+            for (;; ++k) {
+                const bool atEnd = k >= count || Tokens[k].Terminator || Tokens[k].Kind == tkCommand
+                                   || (depth == 0 && (IsSymbol(Tokens[k], ',') || IsSymbol(Tokens[k], ')') || EndsSelectList(Tokens[k])));
+                if (atEnd) {
+                    size_t first = b, last = k;
+                    while (first < last && isComment(first))
+                        ++first;
+                    while (last > first && isComment(last - 1))
+                        --last;
+                    if (first < last && !HasAlias(first, last - 1))
+                        Unnamed.push_back({first, last - 1});
+                    if (k >= count || !IsSymbol(Tokens[k], ','))
+                        break;
+                    b = k + 1;
+                    continue;
+                }
+                if (IsSymbol(Tokens[k], '('))
+                    ++depth;
+                else if (IsSymbol(Tokens[k], ')'))
+                    --depth;
+            }
+            i = k > i ? k - 1 : i;
+        }
+    }
+
+    // Whether "(" after the token at i opens the argument list of a call or type,
+    // which is written without a blank: engines reject "count (x)" in some modes.
+    bool CallsWithParenthesis(size_t i) const
+    {
+        const TFormatToken &t = Tokens[i];
+        if (t.Kind != tkWord && t.Kind != tkQuotedIdent)
+            return false;
+        // The column list of a table: INSERT INTO t (a, b), CREATE TABLE t (...).
+        if (i > 0) {
+            const TFormatToken &before = Tokens[i - 1];
+            for (TWordId w : {wiInto, wiTable, wiView, wiReferences, wiExists})
+                if (IsWord(before, w))
+                    return false;
+        }
+        if (t.Kind == tkQuotedIdent || t.Name)
+            return true;
+        return !(t.Classes & wcKeyword) || (t.Classes & (wcType | wcFunction | wcCallable));
+    }
+
+    void AppendToken(const TFormatToken &t)
+    {
+        if (t.Cased())
+            W.AppendCased(Text(t), Opt.KeywordCase);
+        else
+            W.Append(Text(t));
+    }
+
+    TFormatLevel &Top() { return Levels.back(); }
+    void Indent() { W.Blanks(Top().Indent); }
+    void Push() { Levels.push_back({Top().Indent + Opt.IndentSize, false, false}); }
+    void Pop()
+    {
+        if (Levels.size() > 1)
+            Levels.pop_back();
+    }
+    void Symbol(size_t i, bool glued, TWordId next);
+    // Lays out the word at i; returns how many following tokens it took.
+    size_t Word(size_t i, bool glued, TWordId next);
+
+    // Whether the token after i must stay on i's line: a word that would
+    // read as a client command (GO, DELIMITER, USE) at the start of a line
+    // where it did not start one.
+    bool KeepsLine(size_t i) const
+    {
+        if (i + 1 >= Tokens.size() || Tokens[i + 1].Kind != tkWord || (D != sdMySQL && D != sdSQLServer))
+            return false;
+        const QStringView next = Text(Tokens[i + 1]);
+        if (next.compare(u"GO", Qt::CaseInsensitive) != 0 && next.compare(u"DELIMITER", Qt::CaseInsensitive) != 0
+            && next.compare(u"USE", Qt::CaseInsensitive) != 0)
+            return false;
+        for (int k = Tokens[i].Start + Tokens[i].Length; k < Tokens[i + 1].Start; ++k)
+            if (S[k] == QLatin1Char('\n') || S[k] == QLatin1Char('\r'))
+                return false;
         return true;
-    if (prev && prev->Kind == tkWord && IsNameBefore(prev->Upper))
-        return true;
-    // AS before a name, except the type of a cast: CAST(x AS DATE), AS VARCHAR(10).
-    if (prev && prev->IsWord("AS"))
-        return !(type && next && (next->IsSymbol(")") || next->IsSymbol("(")));
-    // A table alias without AS: FROM t temp.
-    if (!type && prev && prev2 && (prev->Kind == tkQuotedIdent || (prev->Kind == tkWord && (prev->Name || !IsSqlKeyword(prev->Upper))))
-        && (prev2->IsWord("FROM") || prev2->IsWord("JOIN") || prev2->IsSymbol(",")))
-        return true;
-    if (next && next->Kind == tkSymbol && IsComparisonOrArithmetic(next->Text))
-        return true;
-    return next && (next->IsWord("IS") || next->IsWord("IN") || next->IsWord("LIKE"));
+    }
+
+    const QString &S;
+    const TSQLFormatOptions &Opt;
+    const TSQLDialect D;
+    TFormatWriter W;
+    std::vector<TFormatToken> Tokens;
+    std::vector<TFormatLevel> Levels = std::vector<TFormatLevel>(1);
+    std::vector<std::pair<size_t, size_t>> Unnamed; // token ranges written as they stand, in order
+};
+
+QString TFormatter::Run()
+{
+    W.Out.reserve(S.size() + S.size() / 2);
+    const size_t count = Tokens.size();
+    size_t unnamed = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const TFormatToken &tok = Tokens[i];
+        if (unnamed < Unnamed.size() && Unnamed[unnamed].first == i) {
+            const TFormatToken &last = Tokens[Unnamed[unnamed].second];
+            W.SpaceBefore();
+            W.AppendProtected(QStringView(S).mid(tok.Start, last.Start + last.Length - tok.Start));
+            i = Unnamed[unnamed++].second;
+            continue;
+        }
+        // A qualified name and a call stay together: c.id, count(*).
+        // A number stays apart from a "." next to it, which it would take in.
+        const bool glued = (i > 0 && IsSymbol(Tokens[i - 1], '.') && tok.Kind != tkNumber)
+                           || (IsSymbol(tok, '(') && i > 0 && CallsWithParenthesis(i - 1));
+        const bool wantsNext = (tok.Kind == tkWord && !tok.Name) || IsSymbol(tok, '(');
+        const TWordId next = wantsNext && i + 1 < count && Tokens[i + 1].Kind == tkWord && !Tokens[i + 1].Name ? Tokens[i + 1].Id : wiNone;
+        switch (tok.Kind) {
+        case tkString:
+        case tkQuotedIdent:
+            if (!glued)
+                W.SpaceBefore();
+            W.AppendProtected(Text(tok));
+            break;
+        case tkNumber:
+            if (!glued)
+                W.SpaceBefore();
+            W.Append(Text(tok));
+            break;
+        case tkLineComment:
+        case tkBlockComment:
+            W.NewLine();
+            Indent();
+            W.AppendProtected(Text(tok));
+            if (!KeepsLine(i))
+                W.NewLine();
+            break;
+        case tkCommand:
+            // The client reads the line itself: it keeps its own line and text.
+            W.NewLine();
+            W.AppendProtected(Text(tok));
+            W.NewLine();
+            Top().InSelectList = false;
+            break;
+        case tkSymbol:
+            Symbol(i, glued, next);
+            break;
+        case tkWord:
+            i += Word(i, glued, next);
+            break;
+        case tkWhitespace:
+            break;
+        }
+    }
+    return W.Finish();
 }
 
-// Whether "(" after the token at i opens the argument list of a call or type,
-// which is written without a blank: engines reject "count (x)" in some modes.
-bool CallsWithParenthesis(const std::vector<TFormatToken> &tokens, size_t i)
+
+void TFormatter::Symbol(size_t i, bool glued, TWordId next)
 {
-    const TFormatToken &t = tokens[i];
-    if (t.Kind != tkWord && t.Kind != tkQuotedIdent)
-        return false;
-    // The column list of a table: INSERT INTO t (a, b), CREATE TABLE t (...).
-    if (i > 0) {
-        const TFormatToken &before = tokens[i - 1];
-        for (const char *w : {"INTO", "TABLE", "VIEW", "REFERENCES", "EXISTS"})
-            if (before.IsWord(w))
-                return false;
+    const TFormatToken &tok = Tokens[i];
+    const QStringView t = Text(tok);
+    if (tok.Terminator) {
+        W.Append(t);
+        if (KeepsLine(i)) {
+            W.Append(u" ");
+        } else {
+            W.NewLine();
+            W.NewLine();
+        }
+        Top().InSelectList = false;
+    } else if (IsSymbol(tok, '(')) {
+        if (!glued)
+            W.SpaceBefore();
+        W.Append(t);
+        if (next == wiSelect) {
+            Push();
+            W.NewLine();
+            Indent();
+        }
+    } else if (IsSymbol(tok, ')')) {
+        if (Levels.size() == 1) {
+            W.Append(t);
+        } else {
+            W.NewLine();
+            Pop();
+            Indent();
+            W.Append(t);
+        }
+        Top().InSelectList = false;
+    } else if (IsSymbol(tok, ',')) {
+        if (Opt.LeadingComma) {
+            W.NewLine();
+            Indent();
+            if (Top().InSelectList)
+                W.Blanks(Opt.IndentSize);
+            W.Append(u", ");
+        } else {
+            W.Append(t);
+            if (Top().InSelectList) {
+                W.NewLine();
+                Indent();
+                W.Blanks(Opt.IndentSize);
+            } else {
+                W.Append(u" ");
+            }
+        }
+    } else if (IsSymbol(tok, '.')) {
+        if (i > 0 && Tokens[i - 1].Kind == tkNumber)
+            W.SpaceBefore();
+        W.Append(t);
+    } else {
+        if (!glued)
+            W.SpaceBefore();
+        W.Append(t);
+        if (i + 1 < Tokens.size() && Tokens[i + 1].Kind != tkSymbol)
+            W.Append(u" ");
     }
-    if (t.Kind == tkQuotedIdent || t.Name)
-        return true;
-    static const QSet<QString> calls = {"IF", "ROW"};
-    return !IsSqlKeyword(t.Upper) || IsSqlTypeName(t.Upper) || IsSqlFunctionName(t.Upper) || calls.contains(t.Upper);
+}
+
+size_t TFormatter::Word(size_t i, bool glued, TWordId next)
+{
+    const TFormatToken &tok = Tokens[i];
+    const TWordId u = tok.Id;
+    const bool nested = Levels.size() > 1;
+    auto spaceBefore = [&]() {
+        if (!glued)
+            W.SpaceBefore();
+    };
+    if (tok.Name) {
+        spaceBefore();
+        W.Append(Text(tok));
+    } else if (u == wiCase) {
+        spaceBefore();
+        AppendToken(tok);
+        Push();
+        if (!Opt.CompactCase) {
+            W.NewLine();
+            Indent();
+        }
+    } else if (u == wiWhen || u == wiThen || u == wiElse) {
+        if (!Opt.CompactCase && nested) {
+            W.NewLine();
+            Indent();
+        } else {
+            spaceBefore();
+        }
+        AppendToken(tok);
+        W.Append(u" ");
+    } else if (u == wiEnd) {
+        if (!Opt.CompactCase && nested) {
+            W.NewLine();
+            Pop();
+            Indent();
+        } else {
+            Pop();
+            spaceBefore();
+        }
+        AppendToken(tok);
+    } else if (next != wiNone && IsClausePair(u, next)) {
+        W.NewLine();
+        Indent();
+        AppendToken(tok);
+        W.Append(u" ");
+        // The pair's second word is written in upper case unless lower case is chosen.
+        W.AppendCased(Text(Tokens[i + 1]), Opt.KeywordCase == kcLower ? kcLower : kcUpper);
+        Top().JoinPending = next == wiJoin;
+        Top().InSelectList = false;
+        return 1;
+    } else if (tok.Classes & wcClause) {
+        W.NewLine();
+        Indent();
+        AppendToken(tok);
+        Top().InSelectList = u == wiSelect;
+        Top().JoinPending = false;
+    } else if (u == wiJoin) {
+        W.NewLine();
+        Indent();
+        AppendToken(tok);
+        Top().JoinPending = true;
+        Top().InSelectList = false;
+    } else if (u == wiOn && Top().JoinPending) {
+        W.NewLine();
+        Indent();
+        W.Blanks(Opt.IndentSize);
+        AppendToken(tok);
+        Top().JoinPending = false;
+    } else if ((u == wiAnd || u == wiOr) && !Top().InSelectList && Opt.AndOrNewLine) {
+        W.NewLine();
+        Indent();
+        AppendToken(tok);
+    } else if (u == wiAs && Top().InSelectList && Opt.AlignAs) {
+        W.Append(u" ");
+        AppendToken(tok);
+    } else {
+        spaceBefore();
+        AppendToken(tok);
+    }
+    return 0;
 }
 
 } // namespace
@@ -420,202 +950,7 @@ QString FormatSQL(const QString &text, const TSQLFormatOptions &opt, TSQLDialect
         }
     if (blank)
         return text;
-
-    const int indentSize = opt.IndentSize;
-    std::vector<TFormatToken> tokens;
-    {
-        const std::vector<TTokenSpan> spans = TokenSpans(text, dialect);
-        tokens.reserve(spans.size());
-        for (const TTokenSpan &t : spans) {
-            if (t.Kind == tkWhitespace)
-                continue;
-            TFormatToken f{t.Kind, QStringView(text).mid(t.Start, t.Length), QString(), QString()};
-            if (t.Kind == tkWord)
-                f.Upper = f.Text.toString().toUpper();
-            tokens.push_back(std::move(f));
-        }
-        for (size_t i = 0; i < tokens.size(); ++i) {
-            TFormatToken &f = tokens[i];
-            if (f.Kind != tkWord)
-                continue;
-            f.Name = StandsAsName(tokens, i);
-            if (!f.Name && (IsSqlKeyword(f.Upper) || IsSqlTypeName(f.Upper)))
-                f.Recased = RecaseKeyword(f.Text.toString(), opt.KeywordCase);
-        }
-    }
-
-    TFormatWriter w(LineEndOf(text));
-    w.Out.reserve(text.size() + text.size() / 2);
-    std::vector<TFormatLevel> levels(1);
-    auto top = [&]() -> TFormatLevel & { return levels.back(); };
-    auto indent = [&]() { w.Append(Spaces(top().Indent)); };
-    auto push = [&]() { levels.push_back({top().Indent + indentSize, false, false}); };
-    auto pop = [&]() {
-        if (levels.size() > 1)
-            levels.pop_back();
-    };
-    const int count = int(tokens.size());
-    for (int i = 0; i < count; ++i) {
-        const TFormatToken &tok = tokens[size_t(i)];
-        const QStringView tokText = tok.Shown();
-        // A qualified name and a call stay together: c.id, count(*).
-        const bool glued = (i > 0 && tokens[size_t(i - 1)].IsSymbol("."))
-                           || (tok.IsSymbol("(") && i > 0 && CallsWithParenthesis(tokens, size_t(i - 1)));
-        auto spaceBefore = [&]() {
-            if (!glued)
-                w.SpaceBefore();
-        };
-        const bool wantsNext = (tok.Kind == tkWord && !tok.Name) || tok.IsSymbol("(");
-        const QString next = wantsNext && i + 1 < count && tokens[size_t(i + 1)].Kind == tkWord && !tokens[size_t(i + 1)].Name
-                                 ? tokens[size_t(i + 1)].Upper
-                                 : QString();
-        switch (tok.Kind) {
-        case tkString:
-        case tkQuotedIdent:
-            spaceBefore();
-            w.AppendProtected(tokText);
-            break;
-        case tkNumber:
-            spaceBefore();
-            w.Append(tokText);
-            break;
-        case tkLineComment:
-        case tkBlockComment:
-            w.NewLine();
-            indent();
-            w.AppendProtected(tokText);
-            w.NewLine();
-            break;
-        case tkSymbol: {
-            const QStringView t = tokText;
-            if (t == QLatin1String("(")) {
-                spaceBefore();
-                w.Append(t);
-                if (next == QLatin1String("SELECT")) {
-                    push();
-                    w.NewLine();
-                    indent();
-                }
-            } else if (t == QLatin1String(")")) {
-                if (levels.size() == 1) {
-                    w.Append(t);
-                } else {
-                    w.NewLine();
-                    pop();
-                    indent();
-                    w.Append(t);
-                }
-                top().InSelectList = false;
-            } else if (t == QLatin1String(",")) {
-                if (opt.LeadingComma) {
-                    w.NewLine();
-                    indent();
-                    if (top().InSelectList)
-                        w.Append(Spaces(indentSize));
-                    w.Append(QStringLiteral(", "));
-                } else {
-                    w.Append(t);
-                    if (top().InSelectList) {
-                        w.NewLine();
-                        indent();
-                        w.Append(Spaces(indentSize));
-                    } else {
-                        w.Append(QStringLiteral(" "));
-                    }
-                }
-            } else if (t == QLatin1String(";")) {
-                w.Append(t);
-                w.NewLine();
-                w.NewLine();
-                top().InSelectList = false;
-            } else if (t == QLatin1String(".")) {
-                w.Append(t);
-            } else {
-                spaceBefore();
-                w.Append(t);
-                if (i + 1 < count && tokens[size_t(i + 1)].Kind != tkSymbol)
-                    w.Append(QStringLiteral(" "));
-            }
-            break;
-        }
-        case tkWord: {
-            const QString &u = tok.Upper;
-            const bool nested = levels.size() > 1;
-            if (tok.Name) {
-                spaceBefore();
-                w.Append(tokText);
-            } else if (u == QLatin1String("CASE")) {
-                spaceBefore();
-                w.Append(tokText);
-                push();
-                if (!opt.CompactCase) {
-                    w.NewLine();
-                    indent();
-                }
-            } else if (u == QLatin1String("WHEN") || u == QLatin1String("THEN") || u == QLatin1String("ELSE")) {
-                if (!opt.CompactCase && nested) {
-                    w.NewLine();
-                    indent();
-                } else {
-                    spaceBefore();
-                }
-                w.Append(tokText);
-                w.Append(QStringLiteral(" "));
-            } else if (u == QLatin1String("END")) {
-                if (!opt.CompactCase && nested) {
-                    w.NewLine();
-                    pop();
-                    indent();
-                    w.Append(tokText);
-                } else {
-                    pop();
-                    spaceBefore();
-                    w.Append(tokText);
-                }
-            } else if (!next.isEmpty() && IsClausePair(u, next)) {
-                w.NewLine();
-                indent();
-                w.Append(tokText);
-                w.Append(QLatin1Char(' ') + (opt.KeywordCase == kcLower ? next.toLower() : next));
-                top().JoinPending = next == QLatin1String("JOIN");
-                top().InSelectList = false;
-                ++i;
-            } else if (ClauseKeywords().contains(u)) {
-                w.NewLine();
-                indent();
-                w.Append(tokText);
-                top().InSelectList = u == QLatin1String("SELECT");
-                top().JoinPending = false;
-            } else if (u == QLatin1String("JOIN")) {
-                w.NewLine();
-                indent();
-                w.Append(tokText);
-                top().JoinPending = true;
-                top().InSelectList = false;
-            } else if (u == QLatin1String("ON") && top().JoinPending) {
-                w.NewLine();
-                indent();
-                w.Append(Spaces(indentSize));
-                w.Append(tokText);
-                top().JoinPending = false;
-            } else if ((u == QLatin1String("AND") || u == QLatin1String("OR")) && !top().InSelectList && opt.AndOrNewLine) {
-                w.NewLine();
-                indent();
-                w.Append(tokText);
-            } else if (u == QLatin1String("AS") && top().InSelectList && opt.AlignAs) {
-                w.Append(QStringLiteral(" "));
-                w.Append(tokText);
-            } else {
-                spaceBefore();
-                w.Append(tokText);
-            }
-            break;
-        }
-        case tkWhitespace:
-            break;
-        }
-    }
-    return w.Finish();
+    return TFormatter(text, opt, dialect).Run();
 }
 
 } // namespace qv

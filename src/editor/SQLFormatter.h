@@ -29,7 +29,8 @@ enum TSQLTokenKind {
     tkQuotedIdent,
     tkSymbol,
     tkWhitespace,
-    tkNumber
+    tkNumber,
+    tkCommand // a line the engine's client reads itself: SET TERM, DELIMITER, USE, GO
 };
 
 struct TSQLToken {
@@ -38,7 +39,9 @@ struct TSQLToken {
 };
 
 // Splits SQL into tokens whose texts, joined, give the input back unchanged.
-// The dialect decides how literals and comments are read (MySQL "\'" and "#").
+// The dialect decides how literals, comments and operators are read (MySQL
+// "\'", "#" and user@host, PostgreSQL runs of operator characters) and which
+// client command lines there are.
 std::vector<TSQLToken> TokenizeSQL(const QString &text, TSQLDialect dialect = sdStandard);
 
 // Lays the text out again; only the white space between tokens and the case

@@ -1,5 +1,6 @@
 #include "explorer/ScriptRunner.h"
 
+#include "editor/SQLExecScript.h"
 #include "i18n/Langmanager.h"
 #include "platform/Connection.h"
 #include "platform/SafeFormat.h"
@@ -67,7 +68,16 @@ TScriptResult RunStatements(TDBConnection &conn, const std::vector<TScriptStatem
     r.Total = int(statements.size());
     for (int i = 0; i < int(statements.size()); ++i) {
         QString error;
-        if (!ExecOneStatement(conn, statements[i].Text, &error)) {
+        bool ok = true;
+        if (statements[i].Client != ccNone) {
+            // A client command is done as the client does it, or passed over; never sent.
+            const TClientCommandRun c = RunClientCommand(conn.Database(), statements[i]);
+            ok = c.Ok;
+            error = c.Text;
+        } else {
+            ok = ExecOneStatement(conn, statements[i].Text, &error);
+        }
+        if (!ok) {
             r.Ok = false;
             r.FailedIndex = i;
             r.FailedLine = statements[i].Line;

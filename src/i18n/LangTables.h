@@ -51,6 +51,8 @@ extern const TLanguageBlock ExplorerCmdBlocks[LanguageCount];
 extern const TLanguageBlock CompareBlocks[LanguageCount];
 // The result pager's cursor and the AI chat's long answers.
 extern const TLanguageBlock ResultBlocks[LanguageCount];
+// The script runs' client commands.
+extern const TLanguageBlock ScriptBlocks[LanguageCount];
 
 // One key with its text in every language, in the order it, en, ru, de, fr, es, pt, zh, ja.
 // A null text leaves that language's entry as the blocks before wrote it.

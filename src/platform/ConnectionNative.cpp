@@ -241,6 +241,22 @@ bool RefuseLocalInfile(QSqlDatabase db)
     return true;
 }
 
+bool NativeSelectDatabase(QSqlDatabase db, const QString &name, QString *error)
+{
+    void *my = HandleOf(db, "MYSQL*");
+    auto fn = reinterpret_cast<int (*)(void *, const char *)>(MyClientSymbol("mysql_select_db"));
+    if (!my || !fn) {
+        if (error)
+            error->clear();
+        return false;
+    }
+    if (fn(my, name.toUtf8().constData()) == 0)
+        return true;
+    if (error)
+        *error = NativeErrorText(db);
+    return false;
+}
+
 QString DriverErrorText(QSqlDatabase db, const QSqlError &error)
 {
     // The server's words, when the driver passed them on.

@@ -58,6 +58,12 @@ public:
 // request of the server; false when the client library offers no way to.
 bool RefuseLocalInfile(QSqlDatabase db);
 
+// Makes name the current database of a MySQL or MariaDB connection, as the
+// client's USE command does (the client library's select call, not a
+// statement); false with the client's message when it fails, false with an
+// empty message when the driver has no such handle.
+bool NativeSelectDatabase(QSqlDatabase db, const QString &name, QString *error);
+
 // Where one column of a result comes from, as the client library reports it.
 struct TColumnOrigin {
     bool Known = false;   // the driver reported the column's origin

@@ -1,6 +1,5 @@
 #include "platform/ScriptSplit.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace qv {
@@ -18,40 +17,209 @@ bool DeclaresBeforeBegin(TSQLDialect d)
     return d == sdFirebird || d == sdInterBase || d == sdOracle;
 }
 
-bool IsRoutineStart(const QStringList &words)
+// Words that may stand between CREATE and the kind of a routine: OR ALTER /
+// OR REPLACE, TEMP (SQLite), CONSTRAINT (PostgreSQL), AGGREGATE (MariaDB),
+// EDITIONABLE (Oracle).
+bool IsHeadModifier(const QString &w)
 {
-    if (words.isEmpty())
-        return false;
-    const QString w0 = words.value(0);
-    if (w0 == QLatin1String("EXECUTE") && words.value(1) == QLatin1String("BLOCK"))
-        return true;
-    if (w0 == QLatin1String("DECLARE") || w0 == QLatin1String("BEGIN"))
-        return false;
-    if (w0 != QLatin1String("CREATE") && w0 != QLatin1String("ALTER") && w0 != QLatin1String("RECREATE"))
-        return false;
+    static const QStringList words = {QStringLiteral("OR"), QStringLiteral("ALTER"), QStringLiteral("REPLACE"),
+                                      QStringLiteral("TEMP"), QStringLiteral("TEMPORARY"), QStringLiteral("CONSTRAINT"),
+                                      QStringLiteral("AGGREGATE"), QStringLiteral("EDITIONABLE"), QStringLiteral("NONEDITIONABLE")};
+    return words.contains(w);
+}
+
+bool IsRoutineKind(const QString &w)
+{
     static const QStringList kinds = {QStringLiteral("PROCEDURE"), QStringLiteral("FUNCTION"), QStringLiteral("TRIGGER"),
                                       QStringLiteral("PACKAGE"), QStringLiteral("EVENT")};
-    for (int i = 1; i < words.size(); ++i)
-        if (kinds.contains(words[i]))
+    return kinds.contains(w);
+}
+
+// Whether the first words are the head of a routine definition: CREATE, ALTER
+// or RECREATE with the kind in the place of the object's kind, or EXECUTE
+// BLOCK. A word such as EVENT or TRIGGER further on (a column "event" of a
+// table) opens nothing.
+bool IsRoutineHead(const QStringList &words)
+{
+    const QString w0 = words.value(0);
+    if (w0 == QLatin1String("EXECUTE"))
+        return words.value(1) == QLatin1String("BLOCK");
+    if (w0 != QLatin1String("CREATE") && w0 != QLatin1String("ALTER") && w0 != QLatin1String("RECREATE"))
+        return false;
+    for (int i = 1; i < words.size(); ++i) {
+        const QString &w = words[i];
+        if (IsRoutineKind(w))
             return true;
+        if (w == QLatin1String("DEFINER")) {
+            // MySQL's DEFINER = user@host or CURRENT_USER: at most two plain words.
+            int j = i + 1;
+            while (j < words.size() && j <= i + 2 && !IsRoutineKind(words[j]) && words[j] != QLatin1String("SQL"))
+                ++j;
+            i = j - 1;
+            continue;
+        }
+        if (w == QLatin1String("SQL") && words.value(i + 1) == QLatin1String("SECURITY")) {
+            i += 2;
+            continue;
+        }
+        if (!IsHeadModifier(w))
+            return false;
+    }
     return false;
 }
 
 bool IsLineBreak(QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); }
+
+bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
+// The text after a leading keyword and at least one blank, or a null view
+// when t does not start with the keyword (in any case).
+QStringView AfterKeyword(QStringView t, QLatin1String keyword)
+{
+    const qsizetype n = keyword.size();
+    if (t.size() <= n || !t.first(n).startsWith(keyword, Qt::CaseInsensitive) || !t[n].isSpace())
+        return {};
+    return t.sliced(n).trimmed();
+}
+
+// The name after USE: `a``b` or a plain word, followed by nothing or the terminator.
+QString UseArgument(QStringView rest, const QString &terminator)
+{
+    if (rest.endsWith(terminator))
+        rest.chop(terminator.size());
+    else if (rest.endsWith(QLatin1Char(';')))
+        rest.chop(1);
+    rest = rest.trimmed();
+    if (rest.isEmpty())
+        return {};
+    if (rest.startsWith(QLatin1Char('`'))) {
+        if (rest.size() < 2 || !rest.endsWith(QLatin1Char('`')))
+            return {};
+        QString name = rest.sliced(1, rest.size() - 2).toString();
+        name.replace(QStringLiteral("``"), QStringLiteral("`"));
+        return name;
+    }
+    for (QChar c : rest)
+        if (c.isSpace() || c == QLatin1Char('`') || c == QLatin1Char(';'))
+            return {};
+    return rest.toString();
+}
+
+// A USE line without its terminator.
+QString UseText(QStringView line, const QString &terminator)
+{
+    QStringView t = line.trimmed();
+    if (t.endsWith(terminator))
+        t.chop(terminator.size());
+    else if (t.endsWith(QLatin1Char(';')))
+        t.chop(1);
+    return t.trimmed().toString();
+}
+
+} // namespace
+
+// A single word: the new terminator of SET TERM or DELIMITER.
+bool IsOneWord(QStringView t)
+{
+    if (t.isEmpty())
+        return false;
+    for (QChar c : t)
+        if (c.isSpace())
+            return false;
+    return true;
+}
+
+TScriptCommandLine ReadScriptCommandLine(QStringView line, TSQLDialect d, const QString &terminator, bool goInEveryDialect)
+{
+    TScriptCommandLine r;
+    const QStringView t = line.trimmed();
+    if (t.size() < 2)
+        return r;
+    const QChar first = t[0].toUpper();
+    if ((d == sdFirebird || d == sdInterBase) && first == QLatin1Char('S')) {
+        // isql reads "SET TERM x" as a statement up to the current terminator:
+        // "SET TERM ^ ;", "set term !;" and, with "!" in force, "set term ;!".
+        const qsizetype end = t.indexOf(terminator);
+        if (end < 0)
+            return r;
+        const QStringView rest = AfterKeyword(t.first(end).trimmed(), QLatin1String("SET"));
+        QStringView term = AfterKeyword(rest, QLatin1String("TERM"));
+        if (term.isNull())
+            term = AfterKeyword(rest, QLatin1String("TERMINATOR"));
+        if (IsOneWord(term)) {
+            r.Kind = slTerminator;
+            r.Terminator = term.toString();
+            r.Length = int(t.data() - line.data() + end + terminator.size());
+        }
+        return r;
+    }
+    r.Length = int(line.size());
+    if (d == sdMySQL && first == QLatin1Char('D')) {
+        const QStringView term = AfterKeyword(t, QLatin1String("DELIMITER"));
+        if (IsOneWord(term)) {
+            r.Kind = slTerminator;
+            r.Terminator = term.toString();
+        }
+        return r;
+    }
+    if (d == sdMySQL && first == QLatin1Char('U')) {
+        r.Argument = UseArgument(AfterKeyword(t, QLatin1String("USE")), terminator);
+        if (!r.Argument.isEmpty())
+            r.Kind = slUse;
+        return r;
+    }
+    // GO alone, or GO, a blank and a count or a comment; "GO;" is not one.
+    if ((d == sdSQLServer || goInEveryDialect) && first == QLatin1Char('G') && t[1].toUpper() == QLatin1Char('O')
+        && (t.size() == 2 || t[2].isSpace()))
+        r.Kind = slGo;
+    return r;
+}
+
+namespace {
+
+// The isql commands that stand among a Firebird script's statements, by
+// their first words.
+struct TClientCommandWords {
+    const char *Words[3];
+    TClientCommand Command;
+};
+const TClientCommandWords IsqlCommands[] = {
+    {{"SET", "SQL", "DIALECT"}, ccSetSqlDialect},
+    {{"SET", "NAMES", nullptr}, ccSetNames},
+    {{"SET", "AUTODDL", nullptr}, ccSetAutoDdl},
+    {{"SET", "AUTO", nullptr}, ccSetAutoDdl},
+    {{"CONNECT", nullptr, nullptr}, ccConnect},
+    {{"CREATE", "DATABASE", nullptr}, ccCreateDatabase},
+    {{"CREATE", "SCHEMA", nullptr}, ccCreateDatabase},
+};
+
+TClientCommand IsqlCommand(const QStringList &words)
+{
+    for (const TClientCommandWords &c : IsqlCommands) {
+        bool match = true;
+        for (int i = 0; i < 3 && c.Words[i] && match; ++i)
+            match = words.value(i) == QLatin1String(c.Words[i]);
+        if (match)
+            return c.Command;
+    }
+    return ccNone;
+}
 
 // One pass over the script that records each statement as ranges of the
 // script, so no character is copied until a statement is complete.
 class TScriptSplitter {
 public:
     TScriptSplitter(const QString &text, TSQLDialect dialect, const TScriptSplitOptions &options)
-        : S(text), N(text.size()), D(dialect), O(options)
+        : S(text), N(text.size()), D(dialect), O(options), Declaring(DeclaresBeforeBegin(dialect)),
+          Isql(dialect == sdFirebird || dialect == sdInterBase)
     {
     }
 
     std::vector<TScriptStatement> Run()
     {
         while (P < N) {
-            if (AtStart && ClientCommand())
+            // isql's SET TERM may follow another statement on its line.
+            if ((AtStart || (Isql && !HasCode)) && ClientCommand())
                 continue;
             const QChar c = S[P];
             const QChar next = P + 1 < N ? S[P + 1] : QChar();
@@ -64,14 +232,11 @@ public:
             if (c.isSpace()) {
                 // A lone CR ends a line as well as LF and CR LF.
                 const bool lineBreak = c == QLatin1Char('\n') || (c == QLatin1Char('\r') && next != QLatin1Char('\n'));
-                if (lineBreak) {
+                if (lineBreak)
                     ++Line;
-                    if (Started && O.CrLfLines && (c == QLatin1Char('\r') || P == 0 || S[P - 1] != QLatin1Char('\r')))
-                        Breaks.push_back(P);
-                }
                 if (IsLineBreak(c))
                     AtStart = true;
-                else if (c != QLatin1Char(' ') && c != QLatin1Char('\t'))
+                else if (!IsBlank(c))
                     AtStart = false;
                 ++P;
                 continue;
@@ -87,9 +252,10 @@ public:
             if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
                 const int e = S.indexOf(QStringLiteral("*/"), P + 2);
                 const int stop = e < 0 ? N : e + 2;
-                // MySQL runs the text of /*! ... */ as code.
-                if (D == sdMySQL && P + 2 < N && S[P + 2] == QLatin1Char('!'))
-                    Code(stop, true);
+                // MySQL runs the text of /*! ... */ as code, MariaDB that of /*M! ... */ too.
+                if (D == sdMySQL && P + 2 < N
+                    && (S[P + 2] == QLatin1Char('!') || (S[P + 2] == QLatin1Char('M') && P + 3 < N && S[P + 3] == QLatin1Char('!'))))
+                    Code(stop);
                 else
                     Comment(stop);
                 continue;
@@ -108,7 +274,7 @@ public:
                 Word();
                 continue;
             }
-            Code(P + 1, false);
+            Code(P + 1);
         }
         Finish();
         return std::move(Out);
@@ -123,81 +289,70 @@ private:
         return QStringView(S).mid(P, e - P);
     }
 
-    // SET TERM, DELIMITER and GO are read by the client, never sent.
+    // SET TERM, DELIMITER, USE and GO are read by the client, never sent.
     bool ClientCommand()
     {
-        // Every client command starts with one of these letters: most lines
-        // are passed over at their first character.
+        // Every such line starts with one of these letters: most lines are
+        // passed over at their first character.
         int k = P;
-        while (k < N && (S[k] == QLatin1Char(' ') || S[k] == QLatin1Char('\t')))
+        while (k < N && IsBlank(S[k]))
             ++k;
         if (k >= N)
             return false;
         const QChar first = S[k].toUpper();
-        if (first != QLatin1Char('S') && first != QLatin1Char('D') && first != QLatin1Char('G'))
+        if (first != QLatin1Char('S') && first != QLatin1Char('D') && first != QLatin1Char('G') && first != QLatin1Char('U'))
             return false;
         const QStringView line = RestOfLine();
-        const QStringView t = line.trimmed();
-        if (t.size() < 2)
+        const TScriptCommandLine cmd = ReadScriptCommandLine(line, D, Terminator, O.GoInEveryDialect);
+        // isql and the MySQL client read SET TERM and USE only where a statement starts.
+        if (cmd.Kind == slNone || ((cmd.Kind == slUse || first == QLatin1Char('S')) && HasCode))
             return false;
-        static const QRegularExpression setTerm(QStringLiteral("^SET\\s+TERM\\s+(\\S+)"), QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression delimiter(QStringLiteral("^DELIMITER\\s+(\\S+)\\s*$"), QRegularExpression::CaseInsensitiveOption);
-        // GO alone, or GO, a blank and a count or a comment; "GO;" is not one.
-        static const QRegularExpression goLine(QStringLiteral("^GO(\\s.*)?$"), QRegularExpression::CaseInsensitiveOption);
-        QString newTerm;
-        if ((D == sdFirebird || D == sdInterBase) && !HasCode && first == QLatin1Char('S')) {
-            const auto m = setTerm.match(t);
-            if (m.hasMatch())
-                newTerm = m.captured(1);
-        }
-        if (D == sdMySQL && first == QLatin1Char('D')) {
-            const auto m = delimiter.match(t);
-            if (m.hasMatch()) {
-                Finish();
-                newTerm = m.captured(1);
-            }
-        }
-        const bool go = (D == sdSQLServer || O.GoInEveryDialect) && first == QLatin1Char('G') && goLine.match(t).hasMatch();
-        if (newTerm.isEmpty() && !go)
-            return false;
-        if (go) {
-            Finish();
-        } else {
-            Terminator = newTerm;
-            // The command line is no part of the statement whose comments precede it.
+        if (cmd.Kind == slTerminator && first == QLatin1Char('S')) {
+            // The command is no part of the statement whose comments precede it.
             if (Started) {
                 Segments.push_back({SegStart, P});
-                SegStart = P + int(line.size());
+                SegStart = P + cmd.Length;
             }
+            Terminator = cmd.Terminator;
+        } else {
+            Finish();
+            if (cmd.Kind == slTerminator)
+                Terminator = cmd.Terminator;
+            else if (cmd.Kind == slUse)
+                Out.push_back({UseText(line, Terminator), Line, ccUse, cmd.Argument});
         }
-        P += int(line.size());
+        P += cmd.Length;
+        AtStart = false;
         return true;
     }
 
     bool Starts(const QString &t) const { return QStringView(S).mid(P).startsWith(t); }
 
-    bool TerminatorEnds() const
+    // Whether a terminator at P ends the statement: not inside a body, nor,
+    // where declarations precede the body, between AS and the body.
+    bool TerminatorEnds()
     {
-        if (Terminator != QLatin1String(";"))
+        if (Terminator != QLatin1String(";") || !Routine)
             return true;
-        if (!Routine)
-            return true;
-        if (Depth > 0)
+        if (!Blocks.empty())
             return false;
-        return BodySeen || !DeclaresBeforeBegin(D);
+        if (!Declaring || !InDeclarations || BodyClosed)
+            return true;
+        // A forward declaration of a nested routine (Oracle packages) ends here.
+        if (HeadOpen) {
+            HeadOpen = false;
+            --Pending;
+        }
+        return false;
     }
 
-    // Counts the line breaks of S[from, to) and, when asked, notes those that
-    // become CR LF.
-    void Lines(int from, int to, bool noteBreaks)
+    // Counts the line breaks of S[from, to).
+    void Lines(int from, int to)
     {
         for (int i = from; i < to; ++i) {
             const QChar c = S[i];
-            if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && !(i + 1 < N && S[i + 1] == QLatin1Char('\n')))) {
+            if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && !(i + 1 < N && S[i + 1] == QLatin1Char('\n'))))
                 ++Line;
-                if (noteBreaks && O.CrLfLines && (c == QLatin1Char('\r') || i == 0 || S[i - 1] != QLatin1Char('\r')))
-                    Breaks.push_back(i);
-            }
         }
     }
 
@@ -209,16 +364,15 @@ private:
         }
     }
 
-    // Code up to stop; its line breaks count, and those of code outside
-    // literals become CR LF like any other.
-    void Code(int stop, bool noteBreaks)
+    // Code up to stop; its line breaks count.
+    void Code(int stop)
     {
         Begin(P);
         if (!HasCode) {
             HasCode = true;
             StartLine = Line;
         }
-        Lines(P, stop, noteBreaks);
+        Lines(P, stop);
         LastToken = stop;
         P = stop;
     }
@@ -231,7 +385,7 @@ private:
             Begin(P);
             LastToken = stop;
         }
-        Lines(P, stop, Started);
+        Lines(P, stop);
         P = stop;
     }
 
@@ -254,7 +408,7 @@ private:
             }
             ++i;
         }
-        Code(std::min(i, N), false);
+        Code(std::min(i, N));
     }
 
     bool DollarQuoted()
@@ -269,7 +423,7 @@ private:
             return false;
         const QStringView tag = QStringView(S).mid(P, i - P + 1);
         const int e = S.indexOf(tag, i + 1);
-        Code(e < 0 ? N : e + int(tag.size()), false);
+        Code(e < 0 ? N : e + int(tag.size()));
         return true;
     }
 
@@ -287,6 +441,62 @@ private:
         return S.mid(i, j - i).toUpper();
     }
 
+    // Blocks of a routine: the main body, the body of a routine declared in
+    // it, a block inside a body, and CASE ... END.
+    enum TBlock : char { bkMain, bkNested, bkInner, bkCase };
+
+    void RoutineWord(const QString &up, int end)
+    {
+        if (up == QLatin1String("BEGIN")) {
+            // BEGIN TRANSACTION and the like open no block.
+            static const QStringList transaction = {QStringLiteral(";"), QStringLiteral("TRANSACTION"), QStringLiteral("TRAN"),
+                                                    QStringLiteral("WORK"), QStringLiteral("DEFERRED"),
+                                                    QStringLiteral("IMMEDIATE"), QStringLiteral("EXCLUSIVE")};
+            if (transaction.contains(NextWordAfter(end)))
+                return;
+            if (!Blocks.empty()) {
+                Blocks.push_back(bkInner);
+            } else if (Pending > 0) {
+                --Pending;
+                HeadOpen = false;
+                Blocks.push_back(bkNested);
+            } else {
+                Blocks.push_back(bkMain);
+            }
+        } else if (up == QLatin1String("CASE")) {
+            // The CASE of END CASE closes, it opens nothing.
+            if (PrevWord != QLatin1String("END"))
+                Blocks.push_back(bkCase);
+        } else if (up == QLatin1String("END")) {
+            static const QStringList blockEnds = {QStringLiteral("IF"), QStringLiteral("LOOP"), QStringLiteral("WHILE"),
+                                                  QStringLiteral("REPEAT"), QStringLiteral("FOR")};
+            if (blockEnds.contains(NextWordAfter(end)))
+                return;
+            if (!Blocks.empty()) {
+                const TBlock b = TBlock(Blocks.back());
+                Blocks.pop_back();
+                BodyClosed = BodyClosed || b == bkMain;
+            } else if (InDeclarations) {
+                // A package specification ends its declarations with END.
+                BodyClosed = true;
+            }
+        } else if (Declaring && Blocks.empty() && !BodyClosed) {
+            const bool as = up == QLatin1String("AS") || (D == sdOracle && up == QLatin1String("IS"));
+            if (as && !InDeclarations) {
+                // Oracle's AS LANGUAGE and AS EXTERNAL name a body elsewhere.
+                const QString next = NextWordAfter(end);
+                InDeclarations = next != QLatin1String("LANGUAGE") && next != QLatin1String("EXTERNAL");
+            } else if (as) {
+                HeadOpen = false;
+            } else if (up == QLatin1String("DECLARE")) {
+                InDeclarations = true;
+            } else if (InDeclarations && (up == QLatin1String("PROCEDURE") || up == QLatin1String("FUNCTION"))) {
+                ++Pending;
+                HeadOpen = true;
+            }
+        }
+    }
+
     void Word()
     {
         int j = P;
@@ -298,36 +508,17 @@ private:
             const QString up = S.mid(P, j - P).toUpper();
             if (Words.size() < 8) {
                 Words << up;
-                Routine = IsRoutineStart(Words);
-                // Only these first words can begin a routine with a body.
+                Routine = IsRoutineHead(Words);
+                // Only these first words begin a routine or a client command.
                 static const QStringList starts = {QStringLiteral("CREATE"), QStringLiteral("ALTER"), QStringLiteral("RECREATE"),
-                                                   QStringLiteral("EXECUTE")};
+                                                   QStringLiteral("EXECUTE"), QStringLiteral("SET"), QStringLiteral("CONNECT")};
                 Plain = Words.size() == 1 && !starts.contains(up);
             }
-            if (Routine) {
-                if (up == QLatin1String("BEGIN")) {
-                    // BEGIN TRANSACTION and the like open no block.
-                    static const QStringList transaction = {QStringLiteral(";"), QStringLiteral("TRANSACTION"), QStringLiteral("TRAN"),
-                                                            QStringLiteral("WORK"), QStringLiteral("DEFERRED"),
-                                                            QStringLiteral("IMMEDIATE"), QStringLiteral("EXCLUSIVE")};
-                    if (!transaction.contains(NextWordAfter(j))) {
-                        ++Depth;
-                        BodySeen = true;
-                    }
-                } else if (up == QLatin1String("CASE")) {
-                    // The CASE of END CASE closes, it opens nothing.
-                    if (PrevWord != QLatin1String("END"))
-                        ++Depth;
-                } else if (up == QLatin1String("END")) {
-                    static const QStringList blockEnds = {QStringLiteral("IF"), QStringLiteral("LOOP"), QStringLiteral("WHILE"),
-                                                          QStringLiteral("REPEAT"), QStringLiteral("FOR")};
-                    if (!blockEnds.contains(NextWordAfter(j)) && Depth > 0)
-                        --Depth;
-                }
-            }
+            if (Routine)
+                RoutineWord(up, j);
             PrevWord = up;
         }
-        Code(j, false);
+        Code(j);
     }
 
     struct TSegment {
@@ -343,27 +534,19 @@ private:
             int size = 0;
             for (const TSegment &g : Segments)
                 size += std::max(0, std::min(g.End, LastToken) - g.Start);
-            text.reserve(size + int(Breaks.size()));
-            size_t b = 0;
+            text.reserve(size);
             for (const TSegment &g : Segments) {
                 const int end = std::min(g.End, LastToken);
-                int from = g.Start;
-                while (b < Breaks.size() && Breaks[b] < from)
-                    ++b;
-                for (; b < Breaks.size() && Breaks[b] < end; ++b) {
-                    text += QStringView(S).mid(from, Breaks[b] - from);
-                    text += QLatin1String("\r\n");
-                    from = Breaks[b] + 1;
-                }
-                if (end > from)
-                    text += QStringView(S).mid(from, end - from);
+                if (end > g.Start)
+                    text += QStringView(S).mid(g.Start, end - g.Start);
             }
             text = std::move(text).trimmed();
-            if (!text.isEmpty())
-                Out.push_back({std::move(text), StartLine});
+            if (!text.isEmpty()) {
+                const TClientCommand client = Isql ? IsqlCommand(Words) : ccNone;
+                Out.push_back({std::move(text), StartLine, client, QString()});
+            }
         }
         Segments.clear();
-        Breaks.clear();
         Started = false;
         HasCode = false;
         LastToken = 0;
@@ -371,14 +554,19 @@ private:
         PrevWord.clear();
         Routine = false;
         Plain = false;
-        BodySeen = false;
-        Depth = 0;
+        Blocks.clear();
+        InDeclarations = false;
+        BodyClosed = false;
+        Pending = 0;
+        HeadOpen = false;
     }
 
     const QString &S;
     const int N;
     TSQLDialect D;
     TScriptSplitOptions O;
+    const bool Declaring; // declarations with ";" may stand between AS and the body
+    const bool Isql;      // a script of isql: its commands are statements
     int P = 0;
     int Line = 1;
     int StartLine = 1;
@@ -389,13 +577,15 @@ private:
     int SegStart = 0;
     int LastToken = 0;    // end of the statement's last code or kept comment
     std::vector<TSegment> Segments;
-    std::vector<int> Breaks; // line breaks outside literals that become CR LF
     QStringList Words;
     QString PrevWord;
     bool Routine = false;
     bool Plain = false; // its first word shows the statement has no body
-    bool BodySeen = false;
-    int Depth = 0;
+    std::vector<char> Blocks;
+    bool InDeclarations = false; // after AS (or IS, DECLARE) and before the body
+    bool BodyClosed = false;
+    int Pending = 0;       // routines declared inside whose body is still to come
+    bool HeadOpen = false; // ... the last of them has not reached its AS yet
     std::vector<TScriptStatement> Out;
 };
 

@@ -10,9 +10,23 @@
 
 namespace qv {
 
+// A command that the engine's own command-line client reads itself: the
+// server never sees it, so a runner handles it or skips it, never sends it.
+enum TClientCommand {
+    ccNone,           // SQL for the server
+    ccUse,            // MySQL USE: Argument holds the database name
+    ccSetSqlDialect,  // isql SET SQL DIALECT n
+    ccSetNames,       // isql SET NAMES charset
+    ccSetAutoDdl,     // isql SET AUTODDL ON|OFF
+    ccConnect,        // isql CONNECT 'database' ...
+    ccCreateDatabase, // isql CREATE DATABASE 'file' ...
+};
+
 struct TScriptStatement {
-    QString Text; // without its terminator and without comments after it
+    QString Text; // the script's own text, line ends included, without its terminator and the comments after it
     int Line = 0; // 1-based line of its first code character
+    TClientCommand Client = ccNone;
+    QString Argument; // the unquoted database name of a USE
 };
 
 struct TScriptSplitOptions {
@@ -21,14 +35,27 @@ struct TScriptSplitOptions {
     bool KeepComments = false;
     // "GO" lines separate statements in every dialect, not only SQL Server.
     bool GoInEveryDialect = false;
-    // Line breaks outside literals become CR LF; a literal keeps its bytes.
-    bool CrLfLines = false;
 };
 
-// Line ends are LF, CR LF or a lone CR. Understands ";" and, as client commands, "SET TERM x ;" (Firebird),
-// "DELIMITER x" (MySQL) and "GO" lines, "GO" optionally followed by a blank
-// and a count or a comment (SQL Server).
+// Line ends are LF, CR LF or a lone CR. The client command lines below change
+// the terminator or end a statement; USE lines and the isql commands among
+// the statements come out marked with their TClientCommand.
 std::vector<TScriptStatement> SplitSqlScript(const QString &script, TSQLDialect dialect,
                                              const TScriptSplitOptions &options = {});
+
+// A command that the engine's client reads itself where a statement starts:
+// "SET TERM x" ended by the current terminator (Firebird, InterBase; it may
+// share its line), and the lines "DELIMITER x" and "USE db" (MySQL) and "GO"
+// (SQL Server, or every dialect when asked). The formatter keeps it as it is.
+enum TScriptLineKind { slNone, slTerminator, slGo, slUse };
+struct TScriptCommandLine {
+    TScriptLineKind Kind = slNone;
+    int Length = 0;     // the characters of the line the command takes
+
+    QString Terminator; // slTerminator: the new terminator
+    QString Argument;   // slUse: the unquoted database name
+};
+TScriptCommandLine ReadScriptCommandLine(QStringView line, TSQLDialect dialect, const QString &terminator,
+                                         bool goInEveryDialect = false);
 
 } // namespace qv

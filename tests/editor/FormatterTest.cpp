@@ -200,6 +200,22 @@ TEST(FormatterTest, TokensStayWholePerDialect)
         {sdMySQL, "select a from t -- note\nwhere b <=> c", "SELECT a\nFROM t\n-- note\n\nWHERE b <=> c"},
         // Elsewhere a backslash is a plain character of the literal.
         {sdSQLite, "select 'a\\' as x -- c", "SELECT 'a\\' AS x\n-- c"},
+        // A run of operator characters is one PostgreSQL operator; one ending in
+        // + or - without ~ ! @ # % ^ & | ` ? gives them back.
+        {sdPostgreSQL, "select a<->b, x !~~* y, t <% u, u %> t, a <<| b, p ## q, |/ 25, ||/ 27, a <#> b, a ^@> b, 1=-1, a*-1",
+         "SELECT a <-> b,\n    x !~~* y,\n    t <% u,\n    u %> t,\n    a <<| b,\n    p ## q,\n    |/ 25,\n    ||/ 27,\n"
+         "    a <#> b,\n    a ^@> b,\n    1 = - 1,\n    a * - 1"},
+        // A MySQL account stays one name, quoted or not.
+        {sdMySQL, "create definer = 'mariadb.sys'@'localhost' sql security invoker view v as select 1 as x",
+         "CREATE definer = 'mariadb.sys'@'localhost' sql security invoker VIEW v AS\nSELECT 1 AS x"},
+        {sdMySQL, "create definer=root@localhost function f() returns int return 1",
+         "CREATE definer = root@localhost FUNCTION f() RETURNS INT return 1"},
+        {sdMySQL, "select 'a\\'b' as s, id, # note\na from t1", "SELECT 'a\\'b' AS s,\n    id,\n\n# note\n a\nFROM t1"},
+        // MySQL and SQLite name a result column without an alias by the text
+        // of its expression, and a view keeps that name: the text stays.
+        {sdMySQL, "create view v as select concat('(', b,')'), count(*), x+1 as y, f(a)z from t where (select concat(a,b)) > 1",
+         "CREATE VIEW v AS\nSELECT concat('(', b,')'),\n    count(*),\n    x + 1 AS y,\n    f(a) z\nFROM t\nWHERE (\n\n    SELECT concat(a,b)\n) > 1"},
+        {sdSQLite, "select a+b, current_date, (select max(c)from u) from t", "SELECT a+b,\n    current_date,\n    (select max(c)from u)\nFROM t"},
     };
     for (const TRow &r : rows) {
         const QString input = QString::fromUtf8(r.Input);
@@ -229,4 +245,34 @@ TEST(FormatterTest, KeywordCaseLeavesNamesAlone)
     o.AndOrNewLine = true;
     for (const TRow &r : rows)
         EXPECT_EQ(FormatSQL(QString::fromUtf8(r.Input), o).toStdString(), Crlf(r.Upper).toStdString()) << r.Input;
+}
+
+// Formatted as a whole editor text, a script keeps its client command lines
+// (SET TERM, DELIMITER, USE, GO) as they are, each on its own line, and ends
+// its statements at the terminator they set.
+TEST(FormatterTest, ScriptsKeepTheirClientCommands)
+{
+    struct Case {
+        const char *Name;
+        TSQLDialect D;
+        const char *Input;
+        const char *Expected;
+    } cases[] = {
+        {"SET TERM with two characters", sdFirebird,
+         "SET TERM !! ;\nCREATE TRIGGER t FOR x BEFORE INSERT AS BEGIN new.a = 1; END !!\nSET TERM ; !!\nCOMMIT;",
+         "SET TERM !! ;\n CREATE TRIGGER t FOR x BEFORE\nINSERT AS BEGIN new.a = 1;\n\n END!!\n\nSET TERM ; !!\n COMMIT;"},
+        {"set term without blanks", sdFirebird, "set term !;\ncreate or alter package p as begin procedure a; end!\nset term ;!\ncommit;",
+         "set term !;\n CREATE\nOR ALTER package p AS BEGIN PROCEDURE a;\n\n END!\n\nset term ;!\n COMMIT;"},
+        {"DELIMITER and USE", sdMySQL, "DELIMITER $$\nCREATE PROCEDURE p() BEGIN SELECT 1; END$$\nDELIMITER ;\nUSE sys\nSELECT 2;",
+         "DELIMITER $$\n CREATE PROCEDURE p() BEGIN\nSELECT 1;\n\n END$$\nDELIMITER ;\n\nUSE sys\n\nSELECT 2;"},
+        // A GO that shared its line with code stays there: it was no command.
+        {"GO lines", sdSQLServer, "select 1\nGO\nselect 2 /* c */ go\nselect 3; go",
+         "SELECT 1\nGO\n\nSELECT 2\n/* c */ go\nSELECT 3; go"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString once = FormatSQL(QString::fromUtf8(c.Input), {}, c.D);
+        EXPECT_EQ(once.toStdString(), c.Expected);
+        EXPECT_EQ(FormatSQL(once, {}, c.D).toStdString(), once.toStdString());
+    }
 }

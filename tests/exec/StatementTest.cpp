@@ -135,19 +135,19 @@ TEST(ExecScript, SplitsOnLinesKeepingBodiesLiteralsAndComments)
         {"INSERT INTO t VALUES (1); INSERT INTO t VALUES (2);", sdSQLite, {"INSERT INTO t VALUES (1)", "INSERT INTO t VALUES (2)"}},
         {"SELECT 1 ;  ;", sdSQLite, {"SELECT 1"}},
         {"CREATE TABLE a (x INT)\n  go  \nCREATE TABLE b (x INT)\nGo 5\n", sdSQLServer, {"CREATE TABLE a (x INT)", "CREATE TABLE b (x INT)"}},
-        {"SELECT 1\nGO;", sdSQLServer, {"SELECT 1\r\nGO"}},
+        {"SELECT 1\nGO;", sdSQLServer, {"SELECT 1\nGO"}},
         {";\n;\nGO\n  \n", sdSQLServer, {}},
-        {"-- first;\nSELECT 1;", sdSQLite, {"-- first;\r\nSELECT 1"}},
+        {"-- first;\nSELECT 1;", sdSQLite, {"-- first;\nSELECT 1"}},
         {"INSERT INTO t VALUES ('a;\nb');\nSELECT 2;", sdSQLite, {"INSERT INTO t VALUES ('a;\nb')", "SELECT 2"}},
-        {"/* a;\n b; */ SELECT 1;", sdSQLite, {"/* a;\r\n b; */ SELECT 1"}},
+        {"/* a;\n b; */ SELECT 1;", sdSQLite, {"/* a;\n b; */ SELECT 1"}},
         {"CREATE TRIGGER tr AFTER INSERT ON t BEGIN\n  UPDATE u SET n = n + 1;\n  DELETE FROM v;\nEND;\nSELECT 1;", sdSQLite,
-         {"CREATE TRIGGER tr AFTER INSERT ON t BEGIN\r\n  UPDATE u SET n = n + 1;\r\n  DELETE FROM v;\r\nEND", "SELECT 1"}},
+         {"CREATE TRIGGER tr AFTER INSERT ON t BEGIN\n  UPDATE u SET n = n + 1;\n  DELETE FROM v;\nEND", "SELECT 1"}},
         {"CREATE FUNCTION f() RETURNS int AS $$\nBEGIN\n RETURN 1;\nEND;\n$$ LANGUAGE plpgsql;\nSELECT f();", sdPostgreSQL,
          {"CREATE FUNCTION f() RETURNS int AS $$\nBEGIN\n RETURN 1;\nEND;\n$$ LANGUAGE plpgsql", "SELECT f()"}},
         {"BEGIN;\nINSERT INTO t VALUES (1);\nCOMMIT;", sdPostgreSQL, {"BEGIN", "INSERT INTO t VALUES (1)", "COMMIT"}},
         {"CREATE PROCEDURE p() BEGIN\n IF 1 THEN\n  SELECT CASE WHEN 1 THEN 2 END;\n END IF;\nEND;\nSELECT 3;", sdMySQL,
-         {"CREATE PROCEDURE p() BEGIN\r\n IF 1 THEN\r\n  SELECT CASE WHEN 1 THEN 2 END;\r\n END IF;\r\nEND", "SELECT 3"}},
-        {"SELECT 1\nfrom x", sdSQLite, {"SELECT 1\r\nfrom x"}},
+         {"CREATE PROCEDURE p() BEGIN\n IF 1 THEN\n  SELECT CASE WHEN 1 THEN 2 END;\n END IF;\nEND", "SELECT 3"}},
+        {"SELECT 1\nfrom x", sdSQLite, {"SELECT 1\nfrom x"}},
         {"SELECT 1;\n-- trailing note", sdSQLite, {"SELECT 1"}},
     };
     for (const Case &c : cases)
@@ -161,28 +161,29 @@ TEST(ExecScript, SplitsClientCommandsAndDeclarationsLikeTheExplorer)
     struct Case { const char *Script; TSQLDialect D; QStringList Expected; };
     const Case cases[] = {
         {"SET TERM ^ ;\nCREATE PROCEDURE P AS\nDECLARE VARIABLE Y INT;\nBEGIN\n Y = 1;\nEND^\nSET TERM ; ^\nSELECT 1 FROM RDB$DATABASE;", sdFirebird,
-         {"CREATE PROCEDURE P AS\r\nDECLARE VARIABLE Y INT;\r\nBEGIN\r\n Y = 1;\r\nEND", "SELECT 1 FROM RDB$DATABASE"}},
+         {"CREATE PROCEDURE P AS\nDECLARE VARIABLE Y INT;\nBEGIN\n Y = 1;\nEND", "SELECT 1 FROM RDB$DATABASE"}},
         {"CREATE PROCEDURE P AS\nDECLARE VARIABLE Y INT;\nBEGIN\n Y = 1;\nEND;\nCOMMIT;", sdFirebird,
-         {"CREATE PROCEDURE P AS\r\nDECLARE VARIABLE Y INT;\r\nBEGIN\r\n Y = 1;\r\nEND", "COMMIT"}},
+         {"CREATE PROCEDURE P AS\nDECLARE VARIABLE Y INT;\nBEGIN\n Y = 1;\nEND", "COMMIT"}},
         {"DELIMITER //\nCREATE PROCEDURE p() BEGIN SELECT 1; END //\nDELIMITER ;\nSELECT 2;", sdMySQL,
          {"CREATE PROCEDURE p() BEGIN SELECT 1; END", "SELECT 2"}},
-        {"SELECT 1; -- note\nSELECT 2;", sdSQLite, {"SELECT 1", "-- note\r\nSELECT 2"}},
-        {"SELECT 1;\rSELECT 2;\r\nSELECT 'a\rb';", sdSQLite, {"SELECT 1", "SELECT 2", "SELECT 'a\rb'"}},
+        {"SELECT 1; -- note\nSELECT 2;", sdSQLite, {"SELECT 1", "-- note\nSELECT 2"}},
+        {"SELECT 1;\rSELECT 2;\nSELECT 'a\rb';", sdSQLite, {"SELECT 1", "SELECT 2", "SELECT 'a\rb'"}},
         {"SELECT 1\nGO\nSELECT 2", sdPostgreSQL, {"SELECT 1", "SELECT 2"}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(SplitScript(QString::fromUtf8(c.Script), c.D), c.Expected) << c.Script;
 }
 
-// Line ends between tokens become CR LF; inside literals, quoted names and
-// dollar bodies every byte stays, whatever ends the script's lines.
+// A statement is sent with the script's own line ends, as the engines'
+// clients send it: inside literals, quoted names and dollar bodies and between
+// tokens every byte stays, whatever ends the script's lines.
 TEST(ExecScript, LiteralsKeepTheirLineEnds)
 {
     struct Case { const char *Script; TSQLDialect D; QStringList Expected; };
     const Case cases[] = {
         {"INSERT INTO t VALUES ('a\nb\r\nc\rd');\r\nSELECT 1;\r\n", sdSQLite, {"INSERT INTO t VALUES ('a\nb\r\nc\rd')", "SELECT 1"}},
-        {"SELECT \"x\r\ny\"\r\nFROM t\nWHERE z = 'p\nq'\r;", sdPostgreSQL, {"SELECT \"x\r\ny\"\r\nFROM t\r\nWHERE z = 'p\nq'"}},
-        {"SELECT $b$\r\n$b$,\n`a\nb`, 'it\\'s\n'\r\n-- c\n;", sdMySQL, {"SELECT $b$\r\n$b$,\r\n`a\nb`, 'it\\'s\n'\r\n-- c"}},
+        {"SELECT \"x\r\ny\"\r\nFROM t\nWHERE z = 'p\nq'\r;", sdPostgreSQL, {"SELECT \"x\r\ny\"\r\nFROM t\nWHERE z = 'p\nq'"}},
+        {"SELECT $b$\r\n$b$,\n`a\nb`, 'it\\'s\n'\r\n-- c\n;", sdMySQL, {"SELECT $b$\r\n$b$,\n`a\nb`, 'it\\'s\n'\r\n-- c"}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(SplitScript(QString::fromUtf8(c.Script), c.D), c.Expected) << c.Script;

@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1722u);
+    EXPECT_EQ(unique.size(), 1726u);
     EXPECT_EQ(perNs.size(), 38u);
-    EXPECT_EQ(perClass["core"], 1326);
+    EXPECT_EQ(perClass["core"], 1330);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1722, 1722, 0, 0});
-    ExpectTotals({"en", 1722, 1722, 0, 0});
+    ExpectTotals({"it", 1726, 1726, 0, 0});
+    ExpectTotals({"en", 1726, 1726, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -303,6 +303,10 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"edit.row_new", {"%d"}},
         {"edit.err_rows_affected", {"%d"}},
         {"editor.session_busy_cancel", {"%s"}},
+        {"editor.script.client_skipped", {"%s"}},
+        {"editor.script.client_skipped_n", {"%d"}},
+        {"editor.script.use_done", {"%s"}},
+        {"editor.script.use_unsupported", {"%s"}},
         {"editor.session_tx_commit", {"%s"}},
         {"editor.unsaved_tabs", {"%s"}},
         {"editor.builder_replace", {"%s"}},
@@ -368,7 +372,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"deps.fu_header", {"%s"}},
         {"deps.fu_none", {"%s"}},
     };
-    ASSERT_EQ(expected.size(), 123u);
+    ASSERT_EQ(expected.size(), 127u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -438,7 +442,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1722, 1722, 0, 0});
+        ExpectTotals({code, 1726, 1726, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)

@@ -437,5 +437,43 @@ TEST_P(ExecServer, ScriptWithFailureGoesOn)
     EXPECT_EQ(Scalar("SELECT b FROM qv_exec_nokey WHERE a = 2").toString().trimmed(), QStringLiteral("z"));
 }
 
+// A script's client commands are done as the engine's client does them
+// (MariaDB's USE) or skipped with a note, never sent; to PostgreSQL a USE is
+// SQL, which the server rejects.
+TEST_P(ExecServer, ScriptClientCommandsAreDoneOrSkipped)
+{
+    const QString database = qvtest::ServerSettingsFor(E->Dialect)->Database;
+    const struct {
+        TSQLDialect D;
+        QString Script;
+        int Ok, Errors, ClientSkipped;
+    } rows[] = {
+        {sdMySQL, QStringLiteral("USE information_schema;\nSELECT COUNT(*) FROM schemata;\nUSE `%1`\n"
+                                 "INSERT INTO qv_exec_nokey (a, b) VALUES (7, 'n');\nUSE qv_no_such_database;").arg(database),
+         4, 1, 0},
+        {sdFirebird, QStringLiteral("SET SQL DIALECT 3;\nSET NAMES UTF8;\nSET AUTODDL ON;\nINSERT INTO qv_exec_nokey (a, b) VALUES (7, 'n');\n"
+                                    "CONNECT 'elsewhere.fdb' USER 'SYSDBA';"),
+         1, 0, 4},
+        {sdPostgreSQL, QStringLiteral("USE qv_exec_nokey;\nINSERT INTO qv_exec_nokey (a, b) VALUES (7, 'n');"), 1, 1, 0},
+    };
+    for (const auto &r : rows) {
+        if (r.D != E->Dialect)
+            continue;
+        QStringList notes;
+        const TScriptSummary sum = RunScript(Conn.Database(), SplitScriptStatements(T(r.Script), r.D),
+                                             [&](const QString &text, bool isError) {
+                                                 if (!isError)
+                                                     notes << text;
+                                             },
+                                             {}, nullptr);
+        EXPECT_EQ(sum.Ok, r.Ok);
+        EXPECT_EQ(sum.Errors, r.Errors);
+        EXPECT_EQ(sum.ClientSkipped, r.ClientSkipped);
+        EXPECT_EQ(notes.filter(QStringLiteral("SET NAMES UTF8")).size(), r.ClientSkipped > 0 ? 1 : 0) << notes.join(QLatin1Char('\n')).toStdString();
+        // The row went to the test database, where the connection is again.
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM qv_exec_nokey WHERE a = 7")).toInt(), 1);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ExecServer, ::testing::Values(0, 1, 2),
                          [](const ::testing::TestParamInfo<int> &i) { return std::string(Engines[i.param].Name); });

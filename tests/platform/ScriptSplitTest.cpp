@@ -1,0 +1,162 @@
+// The script splitter on what the engines' clients read: only the head of a
+// routine opens a body, terminators set by SET TERM in each of isql's forms,
+// and the client commands that come out marked instead of as SQL.
+#include "platform/ScriptSplit.h"
+
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+// Each statement as "text" or, for a client command, "[command] text".
+QStringList Split(const char *script, TSQLDialect d)
+{
+    static const char *names[] = {"", "use", "dialect", "names", "autoddl", "connect", "create database"};
+    QStringList out;
+    for (const TScriptStatement &s : SplitSqlScript(QString::fromUtf8(script), d)) {
+        QString text = s.Text;
+        if (s.Client != ccNone)
+            text = QStringLiteral("[%1] ").arg(QLatin1String(names[s.Client])) + text;
+        if (s.Client == ccUse)
+            text += QStringLiteral(" -> ") + s.Argument;
+        out << text;
+    }
+    return out;
+}
+
+struct TSplitCase {
+    const char *Name;
+    TSQLDialect D;
+    const char *Script;
+    QStringList Expected;
+};
+
+void ExpectSplits(std::initializer_list<TSplitCase> cases)
+{
+    for (const TSplitCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(Split(c.Script, c.D), c.Expected);
+    }
+}
+
+} // namespace
+
+TEST(ScriptSplit, OnlyARoutineHeadOpensABody)
+{
+    ExpectSplits({
+        {"Firebird ALTER TRIGGER without body", sdFirebird,
+         "ALTER TRIGGER set_emp_no INACTIVE;\nINSERT INTO t VALUES (1);\nALTER TRIGGER set_emp_no ACTIVE;",
+         {"ALTER TRIGGER set_emp_no INACTIVE", "INSERT INTO t VALUES (1)", "ALTER TRIGGER set_emp_no ACTIVE"}},
+        {"words of a routine kind inside a table", sdFirebird,
+         "CREATE TABLE audit_log (id INTEGER, event VARCHAR(20), trigger_name CHAR(31));\nCREATE VIEW v (procedure, function) AS SELECT 1, 2 FROM rdb$database;\nSELECT 1 FROM rdb$database;",
+         {"CREATE TABLE audit_log (id INTEGER, event VARCHAR(20), trigger_name CHAR(31))",
+          "CREATE VIEW v (procedure, function) AS SELECT 1, 2 FROM rdb$database", "SELECT 1 FROM rdb$database"}},
+        {"external function without body", sdFirebird,
+         "CREATE FUNCTION f (x INTEGER) RETURNS INTEGER EXTERNAL NAME 'udrlib!f' ENGINE UDR;\nCOMMIT;",
+         {"CREATE FUNCTION f (x INTEGER) RETURNS INTEGER EXTERNAL NAME 'udrlib!f' ENGINE UDR", "COMMIT"}},
+        {"trigger body with declarations and a nested routine", sdFirebird,
+         "CREATE OR ALTER TRIGGER t FOR x BEFORE INSERT AS\nDECLARE VARIABLE a INT;\nDECLARE PROCEDURE p AS BEGIN a = 1; END\n"
+         "DECLARE VARIABLE b INT;\nBEGIN\n  IF (1 = 1) THEN BEGIN b = 2; END\n  new.c = CASE WHEN a = 1 THEN 2 END;\nEND;\nCOMMIT;",
+         {"CREATE OR ALTER TRIGGER t FOR x BEFORE INSERT AS\nDECLARE VARIABLE a INT;\nDECLARE PROCEDURE p AS BEGIN a = 1; END\n"
+          "DECLARE VARIABLE b INT;\nBEGIN\n  IF (1 = 1) THEN BEGIN b = 2; END\n  new.c = CASE WHEN a = 1 THEN 2 END;\nEND",
+          "COMMIT"}},
+        {"EXECUTE BLOCK", sdFirebird, "EXECUTE BLOCK AS DECLARE x INT; BEGIN x = 1; END;\nCOMMIT;",
+         {"EXECUTE BLOCK AS DECLARE x INT; BEGIN x = 1; END", "COMMIT"}},
+        {"Firebird package header and body", sdFirebird,
+         "CREATE PACKAGE pk AS BEGIN PROCEDURE a; FUNCTION b RETURNS INT; END;\n"
+         "CREATE PACKAGE BODY pk AS BEGIN PROCEDURE a AS BEGIN END FUNCTION b RETURNS INT AS BEGIN RETURN 1; END END;\nCOMMIT;",
+         {"CREATE PACKAGE pk AS BEGIN PROCEDURE a; FUNCTION b RETURNS INT; END",
+          "CREATE PACKAGE BODY pk AS BEGIN PROCEDURE a AS BEGIN END FUNCTION b RETURNS INT AS BEGIN RETURN 1; END END", "COMMIT"}},
+        {"MySQL column named event and a definer's function", sdMySQL,
+         "CREATE TABLE t (event VARCHAR(20), `trigger` INT);\nCREATE DEFINER='mariadb.sys'@'localhost' FUNCTION f() RETURNS INT BEGIN "
+         "DECLARE x INT; RETURN 1; END;\nCREATE DEFINER=root@localhost PROCEDURE p() BEGIN SELECT 1; END;\nSELECT 2;",
+         {"CREATE TABLE t (event VARCHAR(20), `trigger` INT)",
+          "CREATE DEFINER='mariadb.sys'@'localhost' FUNCTION f() RETURNS INT BEGIN DECLARE x INT; RETURN 1; END",
+          "CREATE DEFINER=root@localhost PROCEDURE p() BEGIN SELECT 1; END", "SELECT 2"}},
+        {"MySQL view of a definer stays one statement", sdMySQL,
+         "CREATE DEFINER = 'a'@'%' SQL SECURITY INVOKER VIEW v AS SELECT 1 AS event;\nSELECT 2;",
+         {"CREATE DEFINER = 'a'@'%' SQL SECURITY INVOKER VIEW v AS SELECT 1 AS event", "SELECT 2"}},
+        {"PostgreSQL standard body and an event trigger", sdPostgreSQL,
+         "CREATE FUNCTION f(a int) RETURNS int LANGUAGE sql BEGIN ATOMIC SELECT a; SELECT a + 1; END;\n"
+         "CREATE EVENT TRIGGER e ON ddl_command_start EXECUTE FUNCTION g();\nSELECT 1;",
+         {"CREATE FUNCTION f(a int) RETURNS int LANGUAGE sql BEGIN ATOMIC SELECT a; SELECT a + 1; END",
+          "CREATE EVENT TRIGGER e ON ddl_command_start EXECUTE FUNCTION g()", "SELECT 1"}},
+        {"Oracle ALTER and a table column", sdOracle,
+         "ALTER TRIGGER t DISABLE;\nCREATE TABLE log (event VARCHAR2(20));\nALTER PROCEDURE p COMPILE;",
+         {"ALTER TRIGGER t DISABLE", "CREATE TABLE log (event VARCHAR2(20))", "ALTER PROCEDURE p COMPILE"}},
+        {"Oracle routine with IS and declarations", sdOracle,
+         "CREATE OR REPLACE PROCEDURE p IS x NUMBER; BEGIN x := 1; END;\nCREATE FUNCTION j RETURN NUMBER AS LANGUAGE JAVA NAME 'J.f';\nSELECT 1 FROM dual;",
+         {"CREATE OR REPLACE PROCEDURE p IS x NUMBER; BEGIN x := 1; END", "CREATE FUNCTION j RETURN NUMBER AS LANGUAGE JAVA NAME 'J.f'",
+          "SELECT 1 FROM dual"}},
+        {"Oracle package specification and body", sdOracle,
+         "CREATE PACKAGE pk AS PROCEDURE a; FUNCTION b RETURN NUMBER; END pk;\n"
+         "CREATE PACKAGE BODY pk AS PROCEDURE a; PROCEDURE a IS BEGIN NULL; END; FUNCTION b RETURN NUMBER IS BEGIN RETURN 1; END; END pk;\nSELECT 1 FROM dual;",
+         {"CREATE PACKAGE pk AS PROCEDURE a; FUNCTION b RETURN NUMBER; END pk",
+          "CREATE PACKAGE BODY pk AS PROCEDURE a; PROCEDURE a IS BEGIN NULL; END; FUNCTION b RETURN NUMBER IS BEGIN RETURN 1; END; END pk",
+          "SELECT 1 FROM dual"}},
+        {"Oracle trigger with DECLARE", sdOracle,
+         "CREATE TRIGGER t BEFORE INSERT ON x FOR EACH ROW DECLARE v NUMBER; BEGIN :new.a := v; END;\nSELECT 1 FROM dual;",
+         {"CREATE TRIGGER t BEFORE INSERT ON x FOR EACH ROW DECLARE v NUMBER; BEGIN :new.a := v; END", "SELECT 1 FROM dual"}},
+    });
+}
+
+TEST(ScriptSplit, ClientCommandsAsTheClientsReadThem)
+{
+    ExpectSplits({
+        // The package example's forms: no blank before the old terminator.
+        {"set term without blanks", sdFirebird,
+         "set term !;\ncreate or alter package p as begin procedure a; end!\nset term ;!\ncommit;",
+         {"create or alter package p as begin procedure a; end", "commit"}},
+        {"SET TERM with two characters", sdFirebird,
+         "SET TERM !! ;\nCREATE TRIGGER t FOR x BEFORE INSERT AS BEGIN new.a = 1; END !!\nSET TERM ; !!\nCOMMIT;",
+         {"CREATE TRIGGER t FOR x BEFORE INSERT AS BEGIN new.a = 1; END", "COMMIT"}},
+        {"isql commands are marked", sdFirebird,
+         "set sql dialect 3;\ncreate database 'employee.fdb';\nSET NAMES UTF8;\nSET AUTODDL OFF;\nCONNECT 'x.fdb' USER 'SYSDBA';\n"
+         "CREATE DOMAIN d AS INT;\nSET GENERATOR g TO 5;",
+         {"[dialect] set sql dialect 3", "[create database] create database 'employee.fdb'", "[names] SET NAMES UTF8",
+          "[autoddl] SET AUTODDL OFF", "[connect] CONNECT 'x.fdb' USER 'SYSDBA'", "CREATE DOMAIN d AS INT", "SET GENERATOR g TO 5"}},
+        {"SET NAMES is SQL in MySQL", sdMySQL, "SET NAMES utf8;\nCREATE DATABASE x;", {"SET NAMES utf8", "CREATE DATABASE x"}},
+        {"USE lines, with and without a terminator", sdMySQL,
+         "USE sys;\nSELECT 1;\nuse `a``b`\nDELIMITER $$\nUSE c$$\nCREATE PROCEDURE p() BEGIN SELECT 1; END$$\nDELIMITER ;\nSELECT 2;",
+         {"[use] USE sys -> sys", "SELECT 1", "[use] use `a``b` -> a`b", "[use] USE c -> c", "CREATE PROCEDURE p() BEGIN SELECT 1; END",
+          "SELECT 2"}},
+        {"USE inside a statement is no command", sdMySQL, "SELECT a\nUSE INDEX (i) FROM t;", {"SELECT a\nUSE INDEX (i) FROM t"}},
+        {"DELIMITER right after a body", sdMySQL, "DELIMITER $$\nCREATE FUNCTION f() RETURNS INT RETURN 1$$\nDELIMITER ;\nSELECT f();",
+         {"CREATE FUNCTION f() RETURNS INT RETURN 1", "SELECT f()"}},
+        {"USE is no client command in PostgreSQL", sdPostgreSQL, "USE x;", {"USE x"}},
+    });
+}
+
+// What the formatter asks of a line: the client reads it, and which
+// terminator holds after it.
+TEST(ScriptSplit, CommandLines)
+{
+    struct Case {
+        const char *Line;
+        TSQLDialect D;
+        const char *Terminator;
+        TScriptLineKind Kind;
+        const char *Result; // the new terminator or the database
+    } cases[] = {
+        {"SET TERM ^ ;", sdFirebird, ";", slTerminator, "^"},
+        {"set term !;", sdFirebird, ";", slTerminator, "!"},
+        {"set term ;!", sdFirebird, "!", slTerminator, ";"},
+        {"SET TERMINATOR ## ;", sdInterBase, ";", slTerminator, "##"},
+        {"SET TERM ^ ;", sdFirebird, "^", slNone, ""},
+        {"SET TERM ^ ;", sdMySQL, ";", slNone, ""},
+        {"  DELIMITER //  ", sdMySQL, ";", slTerminator, "//"},
+        {"DELIMITER", sdMySQL, ";", slNone, ""},
+        {"USE `x y`;", sdMySQL, ";", slUse, "x y"},
+        {"USE a b", sdMySQL, ";", slNone, ""},
+        {"GO 5", sdSQLServer, ";", slGo, ""},
+        {"GO;", sdSQLServer, ";", slNone, ""},
+        {"GOTO x", sdSQLServer, ";", slNone, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Line);
+        const TScriptCommandLine r = ReadScriptCommandLine(QString::fromUtf8(c.Line), c.D, QString::fromUtf8(c.Terminator));
+        EXPECT_EQ(r.Kind, c.Kind);
+        EXPECT_EQ(r.Kind == slUse ? r.Argument : r.Terminator, QString::fromUtf8(c.Result));
+    }
+}
