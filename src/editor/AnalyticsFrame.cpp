@@ -189,10 +189,11 @@ void TFDAnalyticsFrame::OnSavePNGClick()
         return;
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".png");
-    if (FChart->SaveToPNG(name))
+    QString error;
+    if (FChart->SaveToPNG(name, &error))
         ShowMessage(this, QString(), QStringLiteral("Grafico salvato in PNG:\n") + name);
     else
-        ShowError(this, QString(), QStringLiteral("Errore durante il salvataggio PNG."));
+        ShowError(this, QString(), QStringLiteral("Errore durante il salvataggio PNG.") + QStringLiteral("\n") + name + QStringLiteral("\n") + error);
 }
 
 void TFDAnalyticsFrame::OnSaveSVGClick()
@@ -202,10 +203,11 @@ void TFDAnalyticsFrame::OnSaveSVGClick()
         return;
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".svg");
-    if (FChart->SaveToSVG(name))
+    QString error;
+    if (FChart->SaveToSVG(name, &error))
         ShowMessage(this, QString(), QStringLiteral("Grafico salvato in SVG:\n") + name);
     else
-        ShowError(this, QString(), QStringLiteral("Errore durante il salvataggio SVG."));
+        ShowError(this, QString(), QStringLiteral("Errore durante il salvataggio SVG.") + QStringLiteral("\n") + name + QStringLiteral("\n") + error);
 }
 
 } // namespace qv

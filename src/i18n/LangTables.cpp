@@ -48,6 +48,8 @@ void BuildAll(TTableBuilder &b)
         Write(b, l.Language, l.Block);
     for (const TLanguageBlock &l : CompareBlocks)
         Write(b, l.Language, l.Block);
+    for (const TLanguageBlock &l : DataSafetyBlocks)
+        Write(b, l.Language, l.Block);
 }
 
 } // namespace qv::lang

@@ -49,6 +49,8 @@ extern const TLanguageBlock DataCompareBlocks[LanguageCount];
 extern const TLanguageBlock ExplorerCmdBlocks[LanguageCount];
 // The schema compares.
 extern const TLanguageBlock CompareBlocks[LanguageCount];
+// The users file's checks and the question about unsaved result edits.
+extern const TLanguageBlock DataSafetyBlocks[LanguageCount];
 
 struct TTableBuilder {
     std::function<void(const QString &language, const QString &key, const QString &text)> Add;

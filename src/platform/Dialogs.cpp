@@ -49,11 +49,11 @@ void ShowError(QWidget *parent, const QString &title, const QString &text)
 }
 
 QMessageBox::StandardButton AskQuestion(QWidget *parent, const QString &title, const QString &text,
-                                        QMessageBox::StandardButtons buttons)
+                                        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
     if (Hook())
-        return Ask({TDialogKind::Question, title, text, buttons}).Button;
-    return QMessageBox::question(parent, title, text, buttons);
+        return Ask({TDialogKind::Question, title, text, buttons, QString(), defaultButton}).Button;
+    return QMessageBox::question(parent, title, text, buttons, defaultButton);
 }
 
 QString AskOpenFileName(QWidget *parent, const QString &title, const QString &filter, const QString &start)

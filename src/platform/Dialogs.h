@@ -19,6 +19,7 @@ struct TDialogRequest {
     QString Text;                       // message, or the file dialog's filter
     QMessageBox::StandardButtons Buttons = QMessageBox::Ok;
     QString Default;                    // initial file name or text
+    QMessageBox::StandardButton DefaultButton = QMessageBox::NoButton; // what Enter answers; none: the box's own choice
 };
 
 struct TDialogAnswer {
@@ -34,7 +35,8 @@ void ShowMessage(QWidget *parent, const QString &title, const QString &text);
 void ShowWarning(QWidget *parent, const QString &title, const QString &text);
 void ShowError(QWidget *parent, const QString &title, const QString &text);
 QMessageBox::StandardButton AskQuestion(QWidget *parent, const QString &title, const QString &text,
-                                        QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No);
+                                        QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
+                                        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 // Empty text when cancelled.
 QString AskOpenFileName(QWidget *parent, const QString &title, const QString &filter, const QString &start = {});
 QString AskSaveFileName(QWidget *parent, const QString &title, const QString &filter, const QString &start = {});

@@ -112,7 +112,7 @@ void ExpectNamespaceCounts(const QString &language)
         EXPECT_EQ(own, ownHeld[0].toInt()) << language.toStdString() << " own texts of " << ns.toStdString();
         ++rows;
     }
-    EXPECT_EQ(rows, 33);
+    EXPECT_EQ(rows, 34);
 }
 
 QString TranslateIn(const QString &language, const QString &key, bool *held = nullptr)
@@ -158,9 +158,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1242u);
-    EXPECT_EQ(perNs.size(), 33u);
-    EXPECT_EQ(perClass["core"], 846);
+    EXPECT_EQ(unique.size(), 1252u);
+    EXPECT_EQ(perNs.size(), 34u);
+    EXPECT_EQ(perClass["core"], 856);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -195,8 +195,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1242, 1242, 0, 0});
-    ExpectTotals({"en", 1242, 1225, 0, 17});
+    ExpectTotals({"it", 1252, 1252, 0, 0});
+    ExpectTotals({"en", 1252, 1235, 0, 17});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -334,8 +334,14 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"dc.err_order", {"%s"}},
         {"sd.msg.bad_json", {"%d"}},
         {"sd.msg.bad_number", {"%s"}},
+        {"users.problem_json", {"%s", "%d"}},
+        {"users.problem_entry", {"%d"}},
+        {"users.problem_member", {"%d", "%s"}},
+        {"users.err_unreadable", {"%s", "%s"}},
+        {"users.damaged_ask", {"%s", "%s"}},
+        {"users.err_move", {"%s", "%s"}},
     };
-    ASSERT_EQ(expected.size(), 83u);
+    ASSERT_EQ(expected.size(), 89u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -404,10 +410,10 @@ TEST(LangTablesOther, BlockSizes)
 TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
-    for (const TTotals &t : {TTotals{"ru", 846, 497, 328, 21}, TTotals{"de", 1167, 668, 483, 16},
-                             TTotals{"fr", 1167, 656, 494, 17}, TTotals{"es", 1167, 650, 500, 17},
-                             TTotals{"pt", 1167, 650, 500, 17}, TTotals{"zh", 1242, 515, 712, 15},
-                             TTotals{"ja", 1242, 515, 712, 15}})
+    for (const TTotals &t : {TTotals{"ru", 856, 507, 328, 21}, TTotals{"de", 1177, 678, 483, 16},
+                             TTotals{"fr", 1177, 666, 494, 17}, TTotals{"es", 1177, 660, 500, 17},
+                             TTotals{"pt", 1177, 660, 500, 17}, TTotals{"zh", 1252, 525, 712, 15},
+                             TTotals{"ja", 1252, 525, 712, 15}})
         ExpectTotals(t);
 }
 
