@@ -158,9 +158,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1252u);
+    EXPECT_EQ(unique.size(), 1253u);
     EXPECT_EQ(perNs.size(), 34u);
-    EXPECT_EQ(perClass["core"], 856);
+    EXPECT_EQ(perClass["core"], 857);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -195,8 +195,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1252, 1252, 0, 0});
-    ExpectTotals({"en", 1252, 1235, 0, 17});
+    ExpectTotals({"it", 1253, 1253, 0, 0});
+    ExpectTotals({"en", 1253, 1236, 0, 17});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -340,8 +340,9 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"users.err_unreadable", {"%s", "%s"}},
         {"users.damaged_ask", {"%s", "%s"}},
         {"users.err_move", {"%s", "%s"}},
+        {"edit.pending_close", {"%s", "%d"}},
     };
-    ASSERT_EQ(expected.size(), 89u);
+    ASSERT_EQ(expected.size(), 90u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -410,10 +411,10 @@ TEST(LangTablesOther, BlockSizes)
 TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
-    for (const TTotals &t : {TTotals{"ru", 856, 507, 328, 21}, TTotals{"de", 1177, 678, 483, 16},
-                             TTotals{"fr", 1177, 666, 494, 17}, TTotals{"es", 1177, 660, 500, 17},
-                             TTotals{"pt", 1177, 660, 500, 17}, TTotals{"zh", 1252, 525, 712, 15},
-                             TTotals{"ja", 1252, 525, 712, 15}})
+    for (const TTotals &t : {TTotals{"ru", 857, 508, 328, 21}, TTotals{"de", 1178, 679, 483, 16},
+                             TTotals{"fr", 1178, 667, 494, 17}, TTotals{"es", 1178, 661, 500, 17},
+                             TTotals{"pt", 1178, 661, 500, 17}, TTotals{"zh", 1253, 526, 712, 15},
+                             TTotals{"ja", 1253, 526, 712, 15}})
         ExpectTotals(t);
 }
 

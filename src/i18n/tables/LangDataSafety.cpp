@@ -17,6 +17,7 @@ const TText ItItems[] = {
     {"users.err_move", "Impossibile spostare da parte il file degli utenti %s: %s"},
     {"users.err_damaged_kept", "il file degli utenti sul disco non si può leggere e viene lasciato com'è"},
     {"users.err_key", "La chiave dei segreti salvati di questo account non si apre con la password: la sua voce nel file degli utenti è danneggiata. Nulla è stato cambiato."},
+    {"edit.pending_close", "I risultati della scheda \"%s\" hanno %d modifiche non salvate.\nSalvarle?\n\nSì le salva, No le scarta, Annulla lascia aperto."},
 };
 
 const TText EnItems[] = {
@@ -30,6 +31,7 @@ const TText EnItems[] = {
     {"users.err_move", "The users file %s could not be moved aside: %s"},
     {"users.err_damaged_kept", "the users file on disk cannot be read and is kept as it is"},
     {"users.err_key", "The stored-secret key of this account does not open with the password: its entry in the users file is damaged. Nothing was changed."},
+    {"edit.pending_close", "The results of the tab \"%s\" hold %d unsaved edits.\nSave them?\n\nYes saves them, No discards them, Cancel keeps everything open."},
 };
 
 const TText RuItems[] = {
@@ -43,6 +45,7 @@ const TText RuItems[] = {
     {"users.err_move", "Не удалось отложить файл пользователей %s: %s"},
     {"users.err_damaged_kept", "файл пользователей на диске не читается и оставлен без изменений"},
     {"users.err_key", "Ключ сохранённых секретов этой учётной записи не открывается паролем: её запись в файле пользователей повреждена. Ничего не изменено."},
+    {"edit.pending_close", "В результатах вкладки \"%s\" %d несохранённых изменений.\nСохранить их?\n\nДа — сохранить, Нет — отбросить, Отмена — ничего не закрывать."},
 };
 
 const TText DeItems[] = {
@@ -56,6 +59,7 @@ const TText DeItems[] = {
     {"users.err_move", "Die Benutzerdatei %s konnte nicht beiseitegelegt werden: %s"},
     {"users.err_damaged_kept", "die Benutzerdatei auf der Festplatte ist nicht lesbar und bleibt unverändert"},
     {"users.err_key", "Der Schlüssel der gespeicherten Geheimnisse dieses Kontos öffnet sich nicht mit dem Passwort: sein Eintrag in der Benutzerdatei ist beschädigt. Nichts geändert."},
+    {"edit.pending_close", "Die Ergebnisse des Tabs \"%s\" haben %d ungespeicherte Änderungen.\nSpeichern?\n\nJa speichert, Nein verwirft, Abbrechen lässt alles offen."},
 };
 
 const TText FrItems[] = {
@@ -69,6 +73,7 @@ const TText FrItems[] = {
     {"users.err_move", "Impossible de mettre de côté le fichier des utilisateurs %s : %s"},
     {"users.err_damaged_kept", "le fichier des utilisateurs sur le disque est illisible et reste tel quel"},
     {"users.err_key", "La clé des secrets enregistrés de ce compte ne s'ouvre pas avec le mot de passe : son entrée dans le fichier des utilisateurs est endommagée. Rien n'a changé."},
+    {"edit.pending_close", "Les résultats de l'onglet \"%s\" ont %d modifications non enregistrées.\nLes enregistrer ?\n\nOui enregistre, Non abandonne, Annuler laisse tout ouvert."},
 };
 
 const TText EsItems[] = {
@@ -82,6 +87,7 @@ const TText EsItems[] = {
     {"users.err_move", "No se pudo apartar el archivo de usuarios %s: %s"},
     {"users.err_damaged_kept", "el archivo de usuarios del disco no se puede leer y se deja como está"},
     {"users.err_key", "La clave de los secretos guardados de esta cuenta no se abre con la contraseña: su entrada en el archivo de usuarios está dañada. No se cambió nada."},
+    {"edit.pending_close", "Los resultados de la pestaña \"%s\" tienen %d cambios sin guardar.\n¿Guardarlos?\n\nSí los guarda, No los descarta, Cancelar lo deja todo abierto."},
 };
 
 const TText PtItems[] = {
@@ -95,6 +101,7 @@ const TText PtItems[] = {
     {"users.err_move", "Não foi possível pôr de lado o arquivo de usuários %s: %s"},
     {"users.err_damaged_kept", "o arquivo de usuários no disco não pode ser lido e é mantido como está"},
     {"users.err_key", "A chave dos segredos guardados desta conta não abre com a senha: a sua entrada no arquivo de usuários está danificada. Nada foi alterado."},
+    {"edit.pending_close", "Os resultados da aba \"%s\" têm %d alterações não salvas.\nSalvá-las?\n\nSim salva, Não descarta, Cancelar deixa tudo aberto."},
 };
 
 const TText ZhItems[] = {
@@ -108,6 +115,7 @@ const TText ZhItems[] = {
     {"users.err_move", "无法将用户文件 %s 移到一旁：%s"},
     {"users.err_damaged_kept", "磁盘上的用户文件无法读取，保持原样"},
     {"users.err_key", "此账户已保存机密的密钥无法用该密码打开：它在用户文件中的条目已损坏。未做任何更改。"},
+    {"edit.pending_close", "选项卡 \"%s\" 的结果中有 %d 处未保存的修改。\n要保存吗？\n\n“是”保存，“否”丢弃，“取消”保持打开。"},
 };
 
 const TText JaItems[] = {
@@ -121,6 +129,7 @@ const TText JaItems[] = {
     {"users.err_move", "ユーザーファイル %s を退避できませんでした: %s"},
     {"users.err_damaged_kept", "ディスク上のユーザーファイルを読み込めないため、そのまま残します"},
     {"users.err_key", "このアカウントの保存済みシークレットの鍵がパスワードで開きません: ユーザーファイルの項目が壊れています。何も変更していません。"},
+    {"edit.pending_close", "タブ \"%s\" の結果に未保存の変更が %d 件あります。\n保存しますか?\n\n「はい」で保存、「いいえ」で破棄、「キャンセル」で開いたままにします。"},
 };
 
 } // namespace
