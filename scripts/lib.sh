@@ -10,7 +10,7 @@ QV_BUILD_PACKAGES=(cmake ninja-build ccache g++ qt6-base-dev qt6-base-dev-tools 
   googletest libgtest-dev libgmock-dev putty-tools firebird3.0-utils postgresql-client)
 QV_TEST_PACKAGES=(postgresql mariadb-server mariadb-client firebird3.0-server sqlite3 time xvfb x11-apps imagemagick xauth openssh-server)
 # scripts/fuzz: clang with the libFuzzer and sanitizer runtimes, llvm-symbolizer for readable reports.
-QV_FUZZ_PACKAGES=(cmake ninja-build ccache qt6-base-dev libssl-dev clang-14 libclang-rt-14-dev llvm-14)
+QV_FUZZ_PACKAGES=(cmake ninja-build ccache qt6-base-dev libssl-dev libsqlite3-dev clang-14 libclang-rt-14-dev llvm-14)
 
 qv_install() {
   local missing=()

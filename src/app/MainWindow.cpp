@@ -7,6 +7,7 @@
 
 #include "app/TaxQueryConversion.h"
 #include "app/ComponentLinks.h"
+#include "app/Favourites.h"
 #include "app/FileHistory.h"
 #include "app/HomeImages.h"
 #include "app/AboutBox.h"
@@ -190,12 +191,7 @@ TForm3::TForm3(QWidget *parent, bool startedWithParameters)
         ListBox1->AddProject(c.ImageIndex, QString::fromUtf8(c.Caption), QString::fromUtf8(c.Path),
                              QString::fromUtf8(c.Framework), QString(), QString(), QString::fromUtf8(c.Link), -1, true);
 
-    tblPreferiti.SetFields({{QStringLiteral("Name"), TMemFieldType::String, 200},
-                            {QStringLiteral("Path"), TMemFieldType::String, 500},
-                            {QStringLiteral("DriverOrg"), TMemFieldType::String, 10},
-                            {QStringLiteral("DriverDest"), TMemFieldType::String, 10},
-                            {QStringLiteral("DBOrg"), TMemFieldType::String, 255},
-                            {QStringLiteral("DBDest"), TMemFieldType::String, 255}});
+    tblPreferiti.SetFields(FavouritesFields());
     ForcePrivateDirectories(SettingsFolder()); // a failure shows later, when a file is written
     FFavouritesWarning = LoadFavourites();
     MRUQV1->FileIni = ProgramIni();
@@ -877,14 +873,7 @@ QString TForm3::LoadFavourites()
         return Tr(QStringLiteral("msg.error_prefix")) + file + QStringLiteral("\n") + error +
                (moved ? QStringLiteral("\n-> ") + kept : QString());
     }
-    for (int r = 0; r < base.RecordCount(); ++r) {
-        const int row = tblPreferiti.Append();
-        for (int f = 0; f < int(base.Fields().size()); ++f) {
-            const QVariant v = base.Value(r, f);
-            if (!v.isNull() && tblPreferiti.HasField(base.Fields()[size_t(f)].Name))
-                tblPreferiti.SetValue(row, base.Fields()[size_t(f)].Name, v);
-        }
-    }
+    MergeFavourites(base, tblPreferiti);
     return {};
 }
 

@@ -155,7 +155,7 @@ bool ReadProjectConnectionRows(const TMemTable &table, std::vector<TProjectConne
     return true;
 }
 
-bool ReadProjectDataSet(const QByteArray &bytes, TWorkspaceProject *out, QString *error, QStringList *warnings)
+bool ReadProjectDataSetParts(const QByteArray &bytes, TMemTable *connections, QByteArray *document, QString *error)
 {
     TMemTable table;
     QString why;
@@ -165,16 +165,29 @@ bool ReadProjectDataSet(const QByteArray &bytes, TWorkspaceProject *out, QString
         return Fail(error, QStringLiteral("The project file has no workspace document field"));
     if (table.IsEmpty())
         return Fail(error, QStringLiteral("The project file holds no project record"));
-    TMemTable connections = ProjectConnectionTable();
-    if (!LoadDataSetFromBlob(connections, table, 0, ConnectionField, &why))
+    TMemTable rows = ProjectConnectionTable();
+    if (!LoadDataSetFromBlob(rows, table, 0, ConnectionField, &why))
         return Fail(error, why);
+    if (!rows.HasField(QStringLiteral("NAME")) || !rows.HasField(QStringLiteral("PARAMS")))
+        return Fail(error, QStringLiteral("The connection table of the project has no NAME or PARAMS field"));
+    const QByteArray schema = table.Value(0, SchemaField).toByteArray();
+    if (schema.isEmpty())
+        return Fail(error, QStringLiteral("The project file holds no workspace document"));
+    *connections = rows;
+    *document = schema;
+    return true;
+}
+
+bool ReadProjectDataSet(const QByteArray &bytes, TWorkspaceProject *out, QString *error, QStringList *warnings)
+{
+    TMemTable connections;
+    QByteArray schema;
+    if (!ReadProjectDataSetParts(bytes, &connections, &schema, error))
+        return false;
     QStringList notes;
     std::vector<TProjectConnection> rows;
     if (!ReadProjectConnectionRows(connections, &rows, error, &notes))
         return false;
-    const QByteArray schema = table.Value(0, SchemaField).toByteArray();
-    if (schema.isEmpty())
-        return Fail(error, QStringLiteral("The project file holds no workspace document"));
     TWorkspaceProject p;
     if (!ParseProjectDocument(schema, &p, error, &notes))
         return false;

@@ -37,6 +37,11 @@ bool BuildProjectDataSet(const TWorkspaceProject &project, const QString &json, 
 bool ReadProjectConnectionRows(const TMemTable &table, std::vector<TProjectConnection> *rows, QString *error,
                                QStringList *warnings);
 
+// The parts of a dataset form file, checked as a whole: the first record's
+// connection table (with its NAME and PARAMS fields) and its document bytes.
+// Nothing is decrypted.
+bool ReadProjectDataSetParts(const QByteArray &bytes, TMemTable *connections, QByteArray *document, QString *error);
+
 // Reads a dataset form file: its first record's connection table and document.
 // A row's parameters replace those of the document's connection of that name
 // (the document keeps its SSH settings, dialect and colour); a row the document

@@ -13,6 +13,8 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 
+#include <cmath>
+
 namespace qv {
 
 namespace {
@@ -213,6 +215,15 @@ struct TReader {
             Error = text;
         return false;
     }
+    // Every member the writer always writes: a file without one of them is no
+    // whole project (a damaged key), and reading it would lose that part.
+    bool Require(const QJsonObject &o, std::initializer_list<const char *> keys, const QString &where)
+    {
+        for (const char *key : keys)
+            if (!o.contains(QLatin1String(key)))
+                return Fail(QStringLiteral("%1 lacks the member \"%2\"").arg(where, QLatin1String(key)));
+        return true;
+    }
     bool Str(const QJsonObject &o, const char *key, QString *out, const QString &where)
     {
         const QJsonValue v = o.value(QLatin1String(key));
@@ -228,8 +239,9 @@ struct TReader {
         const QJsonValue v = o.value(QLatin1String(key));
         if (v.isUndefined())
             return true;
+        // The range first: converting 1e300 to an integer is undefined.
         const double d = v.toDouble();
-        if (!v.isDouble() || d != double(qint64(d)) || d < -2147483648.0 || d > 2147483647.0)
+        if (!v.isDouble() || !(d >= -2147483648.0 && d <= 2147483647.0) || d != std::trunc(d))
             return Fail(QStringLiteral("%1: \"%2\" is not a whole number").arg(where, QLatin1String(key)));
         *out = int(d);
         return true;
@@ -267,9 +279,17 @@ const QStringList DialectNames = {QStringLiteral("Firebird"), QStringLiteral("In
                                   QStringLiteral("SQLServer"), QStringLiteral("PostgreSQL"), QStringLiteral("Oracle"),
                                   QStringLiteral("SQLite"), QStringLiteral("Standard")};
 
-bool ReadConnection(TReader &r, const QJsonObject &o, int index, TProjectConnection *c, QStringList *warnings)
+// The members and types of one connection; its parameters as the file stores them.
+bool ReadConnection(TReader &r, const QJsonObject &o, int index, TProjectConnection *c)
 {
     const QString where = QStringLiteral("Connection %1").arg(index + 1);
+    if (!r.Require(o, {"label", "dialect", "active", "connColor", "params"}, where))
+        return false;
+    // The SSH members come as a group; one alone is a damaged tunnel, not "no tunnel".
+    const bool tunnel = o.contains(QLatin1String("ssh_host")) || o.contains(QLatin1String("ssh_port")) ||
+                        o.contains(QLatin1String("ssh_user")) || o.contains(QLatin1String("ssh_key"));
+    if (tunnel && !r.Require(o, {"ssh_host", "ssh_port", "ssh_user", "ssh_key"}, where))
+        return false;
     if (!r.Str(o, "label", &c->Label, where) || !r.Str(o, "dialect", &c->Dialect, where) ||
         !r.Bool(o, "active", &c->Active, where) || !r.Int(o, "connColor", &c->Color, where) ||
         !r.Str(o, "ssh_host", &c->SSHHost, where) || !r.Int(o, "ssh_port", &c->SSHPort, where) ||
@@ -280,22 +300,98 @@ bool ReadConnection(TReader &r, const QJsonObject &o, int index, TProjectConnect
         c->Dialect = QStringLiteral("Standard");
     const QString name = c->Label.isEmpty() ? where : QStringLiteral("Connection \"%1\"").arg(c->Label);
     const QJsonValue params = o.value(QLatin1String("params"));
-    if (params.isUndefined())
-        return true;
     if (!params.isArray())
         return r.Fail(QStringLiteral("%1: \"params\" is not a list").arg(name));
-    QStringList stored;
     for (const QJsonValue &v : params.toArray()) {
         if (!v.isString())
             return r.Fail(QStringLiteral("%1: a parameter is not a text").arg(name));
         const QString line = v.toString();
         if (line.indexOf(QLatin1Char('=')) <= 0)
             return r.Fail(QStringLiteral("%1: the parameter \"%2\" is no name=value pair").arg(name, line));
-        stored << line;
+        c->Params << line;
     }
-    QString why;
-    if (!CheckProjectParamLines(name, stored, &c->Params, &why, warnings))
-        return r.Fail(why);
+    return true;
+}
+
+// The document's members and types, every parameter left as stored.
+bool ReadDocumentShape(const QByteArray &bytes, TWorkspaceProject *out, QString *error)
+{
+    QByteArray data = bytes;
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data.remove(0, 3);
+    const QByteArray head = data.trimmed();
+    if (!head.startsWith('{')) {
+        if (error)
+            *error = QStringLiteral("The file is no workspace project in text form");
+        return false;
+    }
+    QJsonParseError parse;
+    const QJsonDocument doc = QJsonDocument::fromJson(data, &parse);
+    if (parse.error != QJsonParseError::NoError || !doc.isObject()) {
+        if (error)
+            *error = QStringLiteral("The project file is damaged (%1 at offset %2)").arg(parse.errorString()).arg(parse.offset);
+        return false;
+    }
+    const QJsonObject root = doc.object();
+    TReader r;
+    TWorkspaceProject p;
+    const QString top = QStringLiteral("the document");
+    // "saved" is not read, and without "snippets" the builder keeps its own.
+    r.Require(root, {"version", "connections", "editor_tabs", "active_editor_tab", "builder_tabs", "active_builder_tab",
+                     "active_connection"},
+              top);
+    int version = 0;
+    r.Int(root, "version", &version, top);
+    QString saved;
+    r.Str(root, "saved", &saved, top);
+    p.Saved = QDateTime::fromString(saved, QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    QList<QJsonObject> conns, editors, builders, snippets;
+    r.Objects(root, "connections", &conns);
+    r.Objects(root, "editor_tabs", &editors);
+    r.Objects(root, "builder_tabs", &builders);
+    r.Objects(root, "snippets", &snippets, &p.HasSnippets);
+    r.Int(root, "active_editor_tab", &p.ActiveEditorTab, top);
+    r.Int(root, "active_builder_tab", &p.ActiveBuilderTab, top);
+    r.Str(root, "active_connection", &p.ActiveConnection, top);
+    for (int i = 0; r.Error.isEmpty() && i < conns.size(); ++i) {
+        TProjectConnection c;
+        if (ReadConnection(r, conns[i], i, &c))
+            p.Connections.push_back(c);
+    }
+    for (int i = 0; r.Error.isEmpty() && i < editors.size(); ++i) {
+        TProjectEditorTab t;
+        const QString where = QStringLiteral("Editor tab %1").arg(i + 1);
+        const QJsonObject &o = editors[i];
+        if (r.Require(o, {"id", "title", "sql", "modified", "conn", "connSlot"}, where) && r.Int(o, "id", &t.Id, where) &&
+            r.Str(o, "title", &t.Title, where) && r.Str(o, "sql", &t.SQL, where) && r.Bool(o, "modified", &t.Modified, where) &&
+            r.Str(o, "conn", &t.Conn, where) && r.Int(o, "connSlot", &t.ConnSlot, where))
+            p.EditorTabs.push_back(t);
+    }
+    for (int i = 0; r.Error.isEmpty() && i < builders.size(); ++i) {
+        TProjectBuilderTab t;
+        const QString where = QStringLiteral("Builder tab %1").arg(i + 1);
+        const QJsonObject &o = builders[i];
+        if (r.Require(o, {"id", "name", "conn", "connSlot", "connName", "connColor", "state"}, where) &&
+            r.Int(o, "id", &t.Id, where) && r.Str(o, "name", &t.Name, where) && r.Str(o, "conn", &t.Conn, where) &&
+            r.Int(o, "connSlot", &t.ConnSlot, where) && r.Str(o, "connName", &t.ConnName, where) &&
+            r.Int(o, "connColor", &t.ConnColor, where) && r.Str(o, "state", &t.State, where))
+            p.BuilderTabs.push_back(t);
+    }
+    for (int i = 0; r.Error.isEmpty() && i < snippets.size(); ++i) {
+        TProjectSnippet s;
+        const QString where = QStringLiteral("Snippet %1").arg(i + 1);
+        const QJsonObject &o = snippets[i];
+        if (r.Require(o, {"id", "title", "cat", "tags", "sql"}, where) && r.Int(o, "id", &s.Id, where) &&
+            r.Str(o, "title", &s.Title, where) && r.Str(o, "cat", &s.Category, where) && r.Str(o, "tags", &s.Tags, where) &&
+            r.Str(o, "sql", &s.SQL, where))
+            p.Snippets.push_back(s);
+    }
+    if (!r.Error.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The file is no whole workspace project: %1").arg(r.Error);
+        return false;
+    }
+    *out = p;
     return true;
 }
 
@@ -341,88 +437,57 @@ bool CheckProjectParamLines(const QString &who, const QStringList &stored, QStri
     return true;
 }
 
-bool ParseProjectBytes(const QByteArray &bytes, TWorkspaceProject *out, QString *error, QStringList *warnings,
-                       TProjectForm *form)
+TProjectForm ProjectFormOfContent(const QByteArray &bytes)
 {
-    // Both forms are JSON objects; only a table file names its format.
     QByteArray data = bytes;
     if (data.startsWith("\xEF\xBB\xBF"))
         data.remove(0, 3);
+    // Only a table file has these members; any one of them makes the file one,
+    // so a damaged "format" is refused as a table file, not read as an empty document.
     const QJsonDocument doc = QJsonDocument::fromJson(data);
-    const bool dataset = doc.isObject() && doc.object().contains(QLatin1String("format"));
+    const QJsonObject root = doc.object();
+    const bool dataset = doc.isObject() && (root.contains(QLatin1String("format")) || root.contains(QLatin1String("fields")) ||
+                                            root.contains(QLatin1String("rows")));
+    return dataset ? TProjectForm::DataSet : TProjectForm::Text;
+}
+
+bool ParseProjectBytes(const QByteArray &bytes, TWorkspaceProject *out, QString *error, QStringList *warnings,
+                       TProjectForm *form)
+{
+    QByteArray data = bytes;
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data.remove(0, 3);
+    const TProjectForm found = ProjectFormOfContent(data);
     if (form)
-        *form = dataset ? TProjectForm::DataSet : TProjectForm::Text;
-    return dataset ? ReadProjectDataSet(data, out, error, warnings) : ParseProjectDocument(data, out, error, warnings);
+        *form = found;
+    return found == TProjectForm::DataSet ? ReadProjectDataSet(data, out, error, warnings)
+                                          : ParseProjectDocument(data, out, error, warnings);
+}
+
+bool CheckProjectDocument(const QByteArray &bytes, QString *error)
+{
+    TWorkspaceProject shape;
+    return ReadDocumentShape(bytes, &shape, error);
 }
 
 bool ParseProjectDocument(const QByteArray &bytes, TWorkspaceProject *out, QString *error, QStringList *warnings)
 {
-    QByteArray data = bytes;
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
-    const QByteArray head = data.trimmed();
-    if (!head.startsWith('{')) {
-        if (error)
-            *error = QStringLiteral("The file is no workspace project in text form");
-        return false;
-    }
-    QJsonParseError parse;
-    const QJsonDocument doc = QJsonDocument::fromJson(data, &parse);
-    if (parse.error != QJsonParseError::NoError || !doc.isObject()) {
-        if (error)
-            *error = QStringLiteral("The project file is damaged (%1 at offset %2)").arg(parse.errorString()).arg(parse.offset);
-        return false;
-    }
-    const QJsonObject root = doc.object();
-    TReader r;
     TWorkspaceProject p;
-    QStringList notes;
-    const QString top = QStringLiteral("Project");
-    QString saved;
-    r.Str(root, "saved", &saved, top);
-    p.Saved = QDateTime::fromString(saved, QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-    QList<QJsonObject> conns, editors, builders, snippets;
-    r.Objects(root, "connections", &conns);
-    r.Objects(root, "editor_tabs", &editors);
-    r.Objects(root, "builder_tabs", &builders);
-    r.Objects(root, "snippets", &snippets, &p.HasSnippets);
-    r.Int(root, "active_editor_tab", &p.ActiveEditorTab, top);
-    r.Int(root, "active_builder_tab", &p.ActiveBuilderTab, top);
-    r.Str(root, "active_connection", &p.ActiveConnection, top);
-    for (int i = 0; r.Error.isEmpty() && i < conns.size(); ++i) {
-        TProjectConnection c;
-        if (ReadConnection(r, conns[i], i, &c, &notes))
-            p.Connections.push_back(c);
-    }
-    for (int i = 0; r.Error.isEmpty() && i < editors.size(); ++i) {
-        TProjectEditorTab t;
-        const QString where = QStringLiteral("Editor tab %1").arg(i + 1);
-        if (r.Int(editors[i], "id", &t.Id, where) && r.Str(editors[i], "title", &t.Title, where) &&
-            r.Str(editors[i], "sql", &t.SQL, where) && r.Bool(editors[i], "modified", &t.Modified, where) &&
-            r.Str(editors[i], "conn", &t.Conn, where) && r.Int(editors[i], "connSlot", &t.ConnSlot, where))
-            p.EditorTabs.push_back(t);
-    }
-    for (int i = 0; r.Error.isEmpty() && i < builders.size(); ++i) {
-        TProjectBuilderTab t;
-        const QString where = QStringLiteral("Builder tab %1").arg(i + 1);
-        if (r.Int(builders[i], "id", &t.Id, where) && r.Str(builders[i], "name", &t.Name, where) &&
-            r.Str(builders[i], "conn", &t.Conn, where) && r.Int(builders[i], "connSlot", &t.ConnSlot, where) &&
-            r.Str(builders[i], "connName", &t.ConnName, where) && r.Int(builders[i], "connColor", &t.ConnColor, where) &&
-            r.Str(builders[i], "state", &t.State, where))
-            p.BuilderTabs.push_back(t);
-    }
-    for (int i = 0; r.Error.isEmpty() && i < snippets.size(); ++i) {
-        TProjectSnippet s;
-        const QString where = QStringLiteral("Snippet %1").arg(i + 1);
-        if (r.Int(snippets[i], "id", &s.Id, where) && r.Str(snippets[i], "title", &s.Title, where) &&
-            r.Str(snippets[i], "cat", &s.Category, where) && r.Str(snippets[i], "tags", &s.Tags, where) &&
-            r.Str(snippets[i], "sql", &s.SQL, where))
-            p.Snippets.push_back(s);
-    }
-    if (!r.Error.isEmpty()) {
-        if (error)
-            *error = r.Error;
+    if (!ReadDocumentShape(bytes, &p, error))
         return false;
+    QStringList notes;
+    for (size_t i = 0; i < p.Connections.size(); ++i) {
+        TProjectConnection &c = p.Connections[i];
+        const QString name = c.Label.isEmpty() ? QStringLiteral("Connection %1").arg(i + 1)
+                                               : QStringLiteral("Connection \"%1\"").arg(c.Label);
+        QStringList opened;
+        QString why;
+        if (!CheckProjectParamLines(name, c.Params, &opened, &why, &notes)) {
+            if (error)
+                *error = why;
+            return false;
+        }
+        c.Params = opened;
     }
     *out = p;
     if (warnings)

@@ -94,8 +94,15 @@ bool WriteProjectFile(const QString &path, const TWorkspaceProject &project, QSt
 bool ParseProjectBytes(const QByteArray &bytes, TWorkspaceProject *out, QString *error,
                        QStringList *warnings = nullptr, TProjectForm *form = nullptr);
 // The JSON document alone (a text form file, or the document of the dataset form).
+// Every member the writer always writes must be there with its type ("saved",
+// "snippets" and the SSH group may be missing), so a damaged key is refused.
 bool ParseProjectDocument(const QByteArray &bytes, TWorkspaceProject *out, QString *error,
                           QStringList *warnings = nullptr);
+// The same checks of members and types, with nothing decrypted.
+bool CheckProjectDocument(const QByteArray &bytes, QString *error);
+// The form of a file's content: the dataset form when its object holds any
+// member of a table file, else the text form.
+TProjectForm ProjectFormOfContent(const QByteArray &bytes);
 // As ParseProjectBytes from a file; a missing or unreadable file is an error.
 bool ReadProjectFile(const QString &path, TWorkspaceProject *out, QString *error,
                      QStringList *warnings = nullptr, TProjectForm *form = nullptr);

@@ -85,7 +85,8 @@ bool Fail(QString *error, const QString &text)
     return false;
 }
 
-// The document text with line feeds, checked to be one JSON object.
+// The document text with line feeds, checked as the reader checks it: one JSON
+// object holding every member of a whole project.
 bool DocumentText(const QByteArray &bytes, QString *text, QJsonObject *root, QString *error)
 {
     QJsonParseError parse;
@@ -93,6 +94,8 @@ bool DocumentText(const QByteArray &bytes, QString *text, QJsonObject *root, QSt
     if (parse.error != QJsonParseError::NoError || !doc.isObject())
         return Fail(error, QStringLiteral("The workspace document is damaged (%1)")
                                .arg(parse.error != QJsonParseError::NoError ? parse.errorString() : QStringLiteral("no JSON object")));
+    if (!CheckProjectDocument(bytes, error))
+        return false;
     *root = doc.object();
     QString t = QString::fromUtf8(bytes);
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -109,23 +112,17 @@ bool InspectProjectBytes(const QByteArray &bytes, QString *out, QString *error)
     QByteArray data = bytes;
     if (data.startsWith("\xEF\xBB\xBF"))
         data.remove(0, 3);
-    const QJsonDocument probe = QJsonDocument::fromJson(data);
-    const bool dataset = probe.isObject() && probe.object().contains(QLatin1String("format"));
+    const bool dataset = ProjectFormOfContent(data) == TProjectForm::DataSet;
     QString text;
     QJsonObject root;
     QStringList rows;
     int count = 0;
     if (dataset) {
-        TMemTable table;
-        QString why;
-        if (!table.FromJson(data, &why))
-            return Fail(error, QStringLiteral("The project file is damaged: %1").arg(why));
-        if (table.IsEmpty())
-            return Fail(error, QStringLiteral("The project file holds no project record"));
-        TMemTable connections = ProjectConnectionTable();
-        if (!LoadDataSetFromBlob(connections, table, 0, QStringLiteral("Connection"), error))
+        TMemTable connections;
+        QByteArray document;
+        if (!ReadProjectDataSetParts(data, &connections, &document, error))
             return false;
-        if (!DocumentText(table.Value(0, QStringLiteral("SCHEMA")).toByteArray(), &text, &root, error))
+        if (!DocumentText(document, &text, &root, error))
             return false;
         count = connections.RecordCount();
         for (int r = 0; r < count; ++r) {

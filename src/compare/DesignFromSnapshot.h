@@ -8,8 +8,10 @@
 namespace qv {
 
 // "ImportedDB": one table per snapshot table (width 220) with its columns in
-// order, each of custom type with the snapshot's type text, key columns not
-// nullable; then the foreign keys in order with no action on delete and update.
+// order, each of custom type with the snapshot's type text, its default,
+// identity and unique flag; key columns not nullable; unique keys of several
+// columns as unique indexes; then the foreign keys in order with their delete
+// and update rules, so that the design's DDL makes tables that behave alike.
 TSDSchema DesignFromSnapshot(const TDBTagSnapshot &snapshot);
 
 } // namespace qv

@@ -2,6 +2,8 @@
 // whatever it does not understand and keeps what the designer can hold.
 #include "designer/Schemadesigner_ddl.h"
 
+#include <algorithm>
+
 namespace qv {
 
 namespace {
@@ -22,7 +24,8 @@ bool EndsWord(QChar c)
     return IsBlank(c) || c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char(',') || c == QLatin1Char(';');
 }
 
-TToken ReadToken(const QString &s, qsizetype &pos)
+// Moves pos past blanks and comments.
+void SkipBlanks(const QString &s, qsizetype &pos)
 {
     const qsizetype n = s.size();
     while (pos < n) {
@@ -38,6 +41,12 @@ TToken ReadToken(const QString &s, qsizetype &pos)
             break;
         }
     }
+}
+
+TToken ReadToken(const QString &s, qsizetype &pos)
+{
+    const qsizetype n = s.size();
+    SkipBlanks(s, pos);
     if (pos >= n)
         return {};
     const QChar c = s[pos];
@@ -85,9 +94,28 @@ TToken ReadToken(const QString &s, qsizetype &pos)
         ++pos;
         return {QString(c), false};
     }
+    // A dollar-quoted body ($$...$$, $fn$...$fn$) is one literal: a function's
+    // text in a dump holds statements that are none of the dump's own.
+    if (c == QLatin1Char('$')) {
+        qsizetype tagEnd = pos + 1;
+        while (tagEnd < n && (s[tagEnd].isLetterOrNumber() || s[tagEnd] == QLatin1Char('_')) && !(tagEnd == pos + 1 && s[tagEnd].isDigit()))
+            ++tagEnd;
+        if (tagEnd < n && s[tagEnd] == QLatin1Char('$')) {
+            const QString tag = s.mid(pos, tagEnd + 1 - pos);
+            const qsizetype close = s.indexOf(tag, tagEnd + 1);
+            const qsizetype end = close < 0 ? n : close + tag.size();
+            TToken t{s.mid(pos, end - pos), false};
+            pos = end;
+            return t;
+        }
+    }
     // A literal inside a word (N'x y', COMMENT='a, b') belongs to the word whole.
     const qsizetype start = pos;
     while (pos < n && !EndsWord(s[pos])) {
+        // A quoted part of a qualified name (public."Order") is a token of its own.
+        if (pos > start && s[pos - 1] == QLatin1Char('.') &&
+            (s[pos] == QLatin1Char('"') || s[pos] == QLatin1Char('`') || s[pos] == QLatin1Char('[')))
+            break;
         if (s[pos] == QLatin1Char('\'')) {
             ++pos;
             while (pos < n) {
@@ -165,7 +193,37 @@ private:
         return true;
     }
 
-    // Passes over tokens up to a "," or ")" at nesting 0, which stays in place.
+    // A name that may stand qualified by its schema (public.t, "s"."t",
+    // [dbo].[t]): its last part, the table's own name.
+    QString TakeName()
+    {
+        QString name;
+        bool more = true;
+        while (more) {
+            const TToken t = Take();
+            if (t.IsEnd())
+                break;
+            if (t.Quoted)
+                name = t.Text;
+            else if (!t.Text.endsWith(QLatin1Char('.')))
+                name = t.Text.section(QLatin1Char('.'), -1);
+            more = (!t.Quoted && t.Text.endsWith(QLatin1Char('.'))) || (Pos < S.size() && S[Pos] == QLatin1Char('.'));
+        }
+        return name;
+    }
+
+    // Passes over every token up to the ";" that ends the statement, which is taken too.
+    void SkipStatement()
+    {
+        while (true) {
+            const TToken t = Take();
+            if (t.IsEnd() || Is(t, ";"))
+                return;
+        }
+    }
+
+    // Passes over tokens up to a "," or ")" at nesting 0, which stays in place;
+    // the ";" that ends a statement ends the item too.
     void SkipToEndOfItem()
     {
         int depth = 0;
@@ -173,7 +231,7 @@ private:
             const TToken t = Peek();
             if (t.IsEnd())
                 return;
-            if (depth == 0 && (Is(t, ",") || Is(t, ")")))
+            if (depth == 0 && (Is(t, ",") || Is(t, ")") || Is(t, ";")))
                 return;
             Take();
             if (Is(t, "("))
@@ -262,7 +320,7 @@ private:
     // REFERENCES target [(cols)] [ON DELETE x] [ON UPDATE y]
     void TakeReference(TSDForeignKey &k)
     {
-        k.TargetTable = Take().Text;
+        k.TargetTable = TakeName();
         if (PeekIs("("))
             k.TargetColumns = TakeNameList();
         while (PeekIs("ON")) {
@@ -294,10 +352,19 @@ private:
     {
         TSDIndex ix;
         ix.Unique = unique;
-        ix.Name = Take().Text;
+        TakeIf("CONCURRENTLY");
+        if (PeekIs("IF")) {
+            Take();
+            TakeIf("NOT");
+            TakeIf("EXISTS");
+        }
+        ix.Name = TakeName();
         if (!TakeIf("ON"))
             return;
-        const QString table = Take().Text;
+        TakeIf("ONLY");
+        const QString table = TakeName();
+        if (TakeIf("USING"))
+            Take(); // the access method (btree, hash...)
         ix.Columns = TakeNameList();
         if (TakeIf("WHERE")) {
             const qsizetype start = Pos;
@@ -313,27 +380,59 @@ private:
             Schema.Tables[t].Indexes << ix;
     }
 
-    // ALTER TABLE t ADD [CONSTRAINT n] FOREIGN KEY (...) REFERENCES ...
+    // ALTER TABLE [IF EXISTS] [ONLY] t, then actions separated by commas:
+    // ADD [CONSTRAINT n] PRIMARY KEY / UNIQUE / CHECK / FOREIGN KEY ..., as a
+    // dump adds its keys after the tables, and ALTER COLUMN c SET DEFAULT ... /
+    // ADD GENERATED ... AS IDENTITY, as a dump gives serial and identity columns.
     void ReadAlter()
     {
         if (!TakeIf("TABLE"))
             return;
-        const QString table = Take().Text;
-        if (!TakeIf("ADD"))
-            return;
-        TSDForeignKey k;
-        if (TakeIf("CONSTRAINT"))
-            k.Name = Take().Text;
-        if (!TakeIf("FOREIGN") || !TakeIf("KEY"))
-            return;
-        k.SourceTable = table;
-        k.SourceColumns = TakeNameList();
-        if (!TakeIf("REFERENCES"))
-            return;
-        TakeReference(k);
-        if (k.Name.isEmpty())
-            k.Name = QStringLiteral("fk_") + k.SourceTable + QLatin1Char('_') + k.TargetTable;
-        Schema.ForeignKeys << k;
+        if (PeekIs("IF")) {
+            Take();
+            TakeIf("EXISTS");
+        }
+        TakeIf("ONLY");
+        const QString table = TakeName();
+        TakeIf("*");
+        const int found = FindSchemaTable(Schema, table);
+        // Keys of a table the text does not create still count; its other constraints have nowhere to go.
+        TSDTable elsewhere;
+        elsewhere.Name = table;
+        TSDTable &t = found >= 0 ? Schema.Tables[found] : elsewhere;
+        while (true) {
+            if (TakeIf("ADD")) {
+                const TToken kind = Take();
+                if (Is(kind, "CONSTRAINT") || Is(kind, "PRIMARY") || Is(kind, "UNIQUE") || Is(kind, "CHECK") || Is(kind, "FOREIGN"))
+                    ReadTableConstraint(t, kind);
+                else if (Is(kind, "KEY") || Is(kind, "INDEX"))
+                    ReadTableIndex(t, kind);
+                else
+                    SkipToEndOfItem();
+            } else if (TakeIf("ALTER")) {
+                TakeIf("COLUMN");
+                const int col = FindTableColumn(t, Take().Text);
+                if (TakeIf("SET") && TakeIf("DEFAULT")) {
+                    const QString value = TakeDefault();
+                    if (col >= 0 && value.startsWith(QLatin1String("nextval("), Qt::CaseInsensitive))
+                        t.Columns[col].AutoIncrement = true;
+                    else if (col >= 0)
+                        t.Columns[col].DefaultValue = value;
+                } else if (TakeIf("ADD") && TakeIf("GENERATED")) {
+                    // ALWAYS / BY DEFAULT, then AS IDENTITY and its options.
+                    while (!Peek().IsEnd() && !PeekIs("IDENTITY") && !PeekIs("(") && !PeekIs(",") && !PeekIs(";"))
+                        Take();
+                    if (TakeIf("IDENTITY") && col >= 0)
+                        t.Columns[col].AutoIncrement = true;
+                }
+                SkipToEndOfItem();
+            } else {
+                SkipToEndOfItem();
+            }
+            if (!TakeIf(","))
+                break;
+        }
+        SkipStatement();
     }
 
     // COMMENT ON TABLE t IS '...'
@@ -341,7 +440,7 @@ private:
     {
         if (!TakeIf("ON") || !TakeIf("TABLE"))
             return;
-        const QString table = Take().Text;
+        const QString table = TakeName();
         if (!TakeIf("IS"))
             return;
         const TToken lit = Take();
@@ -352,19 +451,17 @@ private:
 
     void ReadCreateTable()
     {
-        TToken name = Take();
-        if (name.IsEnd())
-            return;
-        if (Is(name, "IF")) {
+        if (PeekIs("IF")) {
             Take();
-            Take();
-            name = Take();
+            TakeIf("NOT");
+            TakeIf("EXISTS");
         }
-        if (name.Text.isEmpty() || !PeekIs("("))
+        const QString name = TakeName();
+        if (name.isEmpty() || !PeekIs("("))
             return;
         Take();
         TSDTable table;
-        table.Name = name.Text;
+        table.Name = name;
         const int n = int(Schema.Tables.size());
         table.X = 40 + 260 * (n % 4);
         table.Y = 40 + 200 * (n / 4);
@@ -378,10 +475,52 @@ private:
                 continue;
             if (Is(tok, "CONSTRAINT") || Is(tok, "PRIMARY") || Is(tok, "UNIQUE") || Is(tok, "CHECK") || Is(tok, "FOREIGN"))
                 ReadTableConstraint(t, tok);
+            else if (IsIndexLine(tok))
+                ReadTableIndex(t, tok);
             else
                 ReadColumn(t, tok);
         }
         ReadTableOptions(t);
+    }
+
+    // MySQL's index lines in a table: KEY / INDEX [name] [USING x] (cols), and
+    // FULLTEXT / SPATIAL ones. A column may be named key (an ordinary word on
+    // PostgreSQL): that one goes on with a type, not with "(" or a name.
+    bool IsIndexLine(const TToken &tok) const
+    {
+        if (Is(tok, "FULLTEXT") || Is(tok, "SPATIAL"))
+            return true;
+        if (!Is(tok, "KEY") && !Is(tok, "INDEX"))
+            return false;
+        qsizetype p = Pos;
+        const TToken next = ReadToken(S, p);
+        if (Is(next, "(") || next.Quoted)
+            return true;
+        const TToken after = ReadToken(S, p);
+        int length = 0, precision = 0, scale = 0;
+        QString custom;
+        const bool typeName = ColumnTypeFromSQL(next.Text, length, precision, scale, custom) != ctCustom;
+        return !typeName && (Is(after, "(") || Is(after, "USING"));
+    }
+
+    void ReadTableIndex(TSDTable &t, const TToken &kind)
+    {
+        // A full-text or spatial index is no plain index: written back as one it would fail or differ.
+        if (Is(kind, "FULLTEXT") || Is(kind, "SPATIAL")) {
+            SkipToEndOfItem();
+            return;
+        }
+        TSDIndex ix;
+        if (!PeekIs("(") && !PeekIs("USING"))
+            ix.Name = Take().Text;
+        if (TakeIf("USING"))
+            Take();
+        ix.Columns = TakeNameList();
+        if (ix.Name.isEmpty())
+            ix.Name = QStringLiteral("IX_") + t.Name + QLatin1Char('_') + ix.Columns.join(QLatin1Char('_'));
+        if (!ix.Columns.isEmpty())
+            t.Indexes << ix;
+        SkipToEndOfItem();
     }
 
     // What follows the closing parenthesis up to the ";": only a table comment is kept.
@@ -520,24 +659,25 @@ private:
         if (!PeekIs("("))
             return;
         Take();
-        const TToken size = Take();
+        // The whole group, however many values it holds (ENUM('a','b','c'), SET(...)).
+        const QString group = TakeGroupText();
+        const QStringList args = group.split(QLatin1Char(','));
+        const QString size = args.value(0).trimmed();
         bool ok = false;
-        const int n = size.Text.toInt(&ok);
+        const int n = size.toInt(&ok);
         if (ok) {
             c.Length = n;
             c.Precision = n;
         }
-        const bool max = Is(size, "MAX");
-        const TToken next = Take();
-        if (Is(next, ",")) {
-            const int sc = Take().Text.toInt(&ok);
-            c.Scale = ok ? sc : 0;
-            Take();
+        const bool max = size.compare(QLatin1String("MAX"), Qt::CaseInsensitive) == 0;
+        if (args.size() > 1) {
+            bool scaleOk = false;
+            const int sc = args[1].trimmed().toInt(&scaleOk);
+            c.Scale = scaleOk ? sc : 0;
         }
         if (c.Type == ctCustom) {
-            // An unknown type keeps its size in its own text.
-            c.CustomType += QLatin1Char('(') + size.Text + (Is(next, ",") ? QLatin1Char(',') + QString::number(c.Scale) : QString()) +
-                            QLatin1Char(')');
+            // An unknown type keeps its arguments in its own text, as written.
+            c.CustomType += QLatin1Char('(') + group + QLatin1Char(')');
             c.Length = 255;
             c.Precision = 10;
             c.Scale = 0;
@@ -550,31 +690,32 @@ private:
         }
     }
 
+    // The default's text as written: its first token, then every token up to
+    // the next column option, "," or ")" at nesting 0, so casts and words of
+    // several parts ('a'::character varying) stay whole.
     QString TakeDefault()
     {
-        const TToken first = Take();
-        QString value = first.Text;
-        if (Is(first, "(") || PeekIs("(")) {
-            if (!Is(first, "("))
-                Take();
-            value = (Is(first, "(") ? QString() : value) + QLatin1Char('(');
-            QString body;
-            int depth = 1;
-            while (depth > 0) {
-                const TToken t = Take();
-                if (t.IsEnd())
-                    break;
-                if (Is(t, "("))
-                    ++depth;
-                else if (Is(t, ")"))
-                    --depth;
-                const bool glue = body.isEmpty() || body.endsWith(QLatin1Char('(')) || Is(t, "(") || Is(t, ")") || Is(t, ",");
-                if (depth > 0)
-                    body += (glue ? QString() : QStringLiteral(" ")) + t.Text;
-            }
-            value += body + QLatin1Char(')');
+        static const char *const Options[] = {"NOT", "NULL", "PRIMARY", "UNIQUE", "CHECK", "REFERENCES", "CONSTRAINT", "COLLATE",
+                                              "COMMENT", "ON", "GENERATED", "AUTO_INCREMENT", "AUTOINCREMENT", "IDENTITY"};
+        SkipBlanks(S, Pos);
+        const qsizetype begin = Pos;
+        qsizetype end = Pos;
+        int depth = 0;
+        for (bool first = true;; first = false) {
+            qsizetype p = Pos;
+            const TToken t = ReadToken(S, p);
+            if (t.IsEnd() || (depth == 0 && (Is(t, ",") || Is(t, ")") || Is(t, ";"))))
+                break;
+            if (depth == 0 && !first &&
+                std::any_of(std::begin(Options), std::end(Options), [&](const char *o) { return Is(t, o); }))
+                break;
+            Pos = end = p;
+            if (Is(t, "("))
+                ++depth;
+            else if (Is(t, ")"))
+                --depth;
         }
-        return value;
+        return S.mid(begin, end - begin).trimmed();
     }
 
     void ReadColumn(TSDTable &t, const TToken &nameTok)
@@ -726,6 +867,14 @@ bool SchemaFromDDL(const QString &text, TSDSchema &schema)
     schema.Tables.clear();
     schema.ForeignKeys.clear();
     TDDLReader(text, schema).Run();
+    // A MySQL dump lists the index its engine made for a foreign key as a KEY of
+    // the key's name; adding the key makes it again, so a second one would clash.
+    for (TSDTable &t : schema.Tables)
+        t.Indexes.removeIf([&](const TSDIndex &ix) {
+            return !ix.Unique && std::any_of(schema.ForeignKeys.cbegin(), schema.ForeignKeys.cend(), [&](const TSDForeignKey &k) {
+                       return SameNameAscii(k.SourceTable, t.Name) && SameNameAscii(k.Name, ix.Name) && k.SourceColumns == ix.Columns;
+                   });
+        });
     return !schema.Tables.isEmpty();
 }
 

@@ -1,8 +1,9 @@
 #include "designer/SchemaFile.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonParseError>
-#include <limits>
 
 namespace qv {
 
@@ -25,138 +26,85 @@ QString StrArray(const QStringList &list)
     return QLatin1Char('[') + q.join(QLatin1Char(',')) + QLatin1Char(']');
 }
 
-// Position where the value of key begins, or -1. A key is the quoted name
-// followed by blanks and colons holding at least one colon.
-qsizetype ValueStart(const QString &object, const QString &key)
+// The text of the first number in the text whose value is value: the number as
+// the file wrote it, for the message that refuses it.
+QString NumberText(const QString &text, double value)
 {
-    const QString quoted = QLatin1Char('"') + key + QLatin1Char('"');
-    qsizetype from = 0;
-    while (true) {
-        const qsizetype at = object.indexOf(quoted, from);
-        if (at < 0)
-            return -1;
-        qsizetype p = at + quoted.size();
-        bool colon = false;
-        while (p < object.size() && (object[p] == QLatin1Char(' ') || object[p] == QLatin1Char(':'))) {
-            colon = colon || object[p] == QLatin1Char(':');
-            ++p;
-        }
-        if (colon)
-            return p;
-        from = at + 1;
-    }
-}
-
-// Reads a quoted string starting at the opening quote at p; p ends after it.
-QString ReadQuoted(const QString &text, qsizetype &p)
-{
-    QString out;
-    ++p;
+    qsizetype p = 0;
     while (p < text.size()) {
         const QChar c = text[p];
         if (c == QLatin1Char('"')) {
             ++p;
-            return out;
-        }
-        if (c == QLatin1Char('\\')) {
-            if (p + 1 >= text.size()) {
-                out += c;
-                ++p;
-                break;
-            }
-            const QChar e = text[p + 1];
-            p += 2;
-            switch (e.unicode()) {
-            case 'n': out += QLatin1Char('\n'); break;
-            case 'r': out += QLatin1Char('\r'); break;
-            case 't': out += QLatin1Char('\t'); break;
-            case 'b': out += QChar(8); break;
-            case 'f': out += QChar(12); break;
-            case 'u': {
-                bool ok = false;
-                const uint code = p + 4 <= text.size() ? text.mid(p, 4).toUInt(&ok, 16) : 0;
-                if (ok) {
-                    out += QChar(char16_t(code));
-                    p += 4;
-                } else {
-                    out += e;
-                }
-                break;
-            }
-            default: out += e;
-            }
-            continue;
-        }
-        out += c;
-        ++p;
-    }
-    return out;
-}
-
-// End (exclusive) of the object whose opening brace is at p; strings do not count.
-qsizetype ObjectEnd(const QString &text, qsizetype p)
-{
-    int depth = 0;
-    while (p < text.size()) {
-        const QChar c = text[p];
-        if (c == QLatin1Char('"')) {
-            ++p;
-            while (p < text.size() && text[p] != QLatin1Char('"')) {
-                if (text[p] == QLatin1Char('\\'))
-                    ++p;
-                ++p;
-            }
+            while (p < text.size() && text[p] != QLatin1Char('"'))
+                p += text[p] == QLatin1Char('\\') ? 2 : 1;
             ++p;
             continue;
         }
-        if (c == QLatin1Char('{'))
-            ++depth;
-        else if (c == QLatin1Char('}') && --depth == 0)
-            return p + 1;
+        if (c == QLatin1Char('-') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))) {
+            const qsizetype start = p;
+            while (p < text.size() && QStringLiteral("+-.eE0123456789").contains(text[p]))
+                ++p;
+            const QString token = text.mid(start, p - start);
+            if (token.toDouble() == value)
+                return token;
+            continue;
+        }
         ++p;
     }
-    return text.size();
+    return QString::number(value, 'g', 17);
 }
 
-QStringList ArrayObjects(const QString &object, const QString &key)
-{
-    QStringList out;
-    const qsizetype v = ValueStart(object, key);
-    if (v < 0)
-        return out;
-    qsizetype p = object.indexOf(QLatin1Char('['), v);
-    if (p < 0)
-        return out;
-    ++p;
-    while (true) {
-        const qsizetype brace = object.indexOf(QLatin1Char('{'), p);
-        const qsizetype bracket = object.indexOf(QLatin1Char(']'), p);
-        if (brace < 0 || (bracket >= 0 && bracket < brace))
-            break;
-        const qsizetype end = ObjectEnd(object, brace);
-        out << object.mid(brace, end - brace);
-        p = end;
-    }
-    return out;
-}
-
+// Values of the parsed document. A member that is missing or of another type
+// takes its default, as a member the file does not name; only a number that
+// does not fit 32 bits refuses the whole text.
 struct TReader {
+    explicit TReader(const QString &text) : Text(text) {}
+    const QString &Text;
     TSchemaReadError Error;
     bool Failed = false;
-    int Int(const QString &object, const char *key, int def, bool *found = nullptr)
+
+    int Int(const QJsonObject &o, const char *key, int def, bool *found = nullptr)
     {
-        bool ok = true;
-        const int v = JsonGetInt(object, QLatin1String(key), def, &ok, found);
-        if (!ok && !Failed) {
-            Failed = true;
-            Error.Kind = TSchemaReadError::NumberTooLarge;
-            const qsizetype p = ValueStart(object, QLatin1String(key));
-            qsizetype e = p + (p < object.size() && object[p] == QLatin1Char('-') ? 1 : 0);
-            while (e < object.size() && object[e].isDigit())
-                ++e;
-            Error.Detail = object.mid(p, e - p);
+        if (found)
+            *found = false;
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (!v.isDouble())
+            return def;
+        // The range before the conversion, which is undefined outside it.
+        const double d = v.toDouble();
+        if (!(d >= -2147483648.0 && d <= 2147483647.0)) {
+            if (!Failed) {
+                Failed = true;
+                Error.Kind = TSchemaReadError::NumberTooLarge;
+                Error.Detail = NumberText(Text, d);
+            }
+            return def;
         }
-        return v;
+        if (found)
+            *found = true;
+        return int(d);
+    }
+    static QString Str(const QJsonObject &o, const char *key) { return o.value(QLatin1String(key)).toString(); }
+    static bool Bool(const QJsonObject &o, const char *key, bool def = false)
+    {
+        const QJsonValue v = o.value(QLatin1String(key));
+        return v.isBool() ? v.toBool() : def;
+    }
+    static QStringList Strings(const QJsonObject &o, const char *key)
+    {
+        QStringList out;
+        for (const QJsonValue &v : o.value(QLatin1String(key)).toArray())
+            if (v.isString())
+                out << v.toString();
+        return out;
+    }
+    static QList<QJsonObject> Objects(const QJsonObject &o, const char *key)
+    {
+        QList<QJsonObject> out;
+        for (const QJsonValue &v : o.value(QLatin1String(key)).toArray())
+            if (v.isObject())
+                out << v.toObject();
+        return out;
     }
 };
 
@@ -183,82 +131,6 @@ QString JsonQuote(const QString &text)
         }
     }
     out += QLatin1Char('"');
-    return out;
-}
-
-QString JsonGetString(const QString &object, const QString &key)
-{
-    qsizetype p = ValueStart(object, key);
-    if (p < 0 || p >= object.size() || object[p] != QLatin1Char('"'))
-        return {};
-    return ReadQuoted(object, p);
-}
-
-int JsonGetInt(const QString &object, const QString &key, int defaultValue, bool *ok, bool *found)
-{
-    if (ok)
-        *ok = true;
-    if (found)
-        *found = false;
-    qsizetype p = ValueStart(object, key);
-    if (p < 0)
-        return defaultValue;
-    bool negative = false;
-    if (p < object.size() && object[p] == QLatin1Char('-')) {
-        negative = true;
-        ++p;
-    }
-    qint64 value = 0;
-    bool digits = false, overflow = false;
-    while (p < object.size() && object[p].isDigit() && object[p].unicode() < 128) {
-        digits = true;
-        if (!overflow)
-            value = value * 10 + (object[p].unicode() - '0');
-        if (value > qint64(std::numeric_limits<int>::max()) + 1)
-            overflow = true;
-        ++p;
-    }
-    if (!digits)
-        return defaultValue;
-    if (negative)
-        value = -value;
-    if (overflow || value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min()) {
-        if (ok)
-            *ok = false;
-        return defaultValue;
-    }
-    if (found)
-        *found = true;
-    return int(value);
-}
-
-bool JsonGetBool(const QString &object, const QString &key, bool defaultValue)
-{
-    const qsizetype p = ValueStart(object, key);
-    if (p < 0)
-        return defaultValue;
-    return p < object.size() && object[p] == QLatin1Char('t');
-}
-
-QStringList JsonGetStringArray(const QString &object, const QString &key)
-{
-    QStringList out;
-    const qsizetype v = ValueStart(object, key);
-    if (v < 0)
-        return out;
-    qsizetype p = object.indexOf(QLatin1Char('['), v);
-    if (p < 0)
-        return out;
-    ++p;
-    while (p < object.size()) {
-        const QChar c = object[p];
-        if (c == QLatin1Char(']'))
-            break;
-        if (c == QLatin1Char('"'))
-            out << ReadQuoted(object, p);
-        else
-            ++p;
-    }
     return out;
 }
 
@@ -289,7 +161,27 @@ QString SchemaToJSON(const TSDSchema &schema)
                 s += QLatin1Char(',');
             s += CRLF;
         }
-        s += QStringLiteral("      ] }");
+        s += QStringLiteral("      ]");
+        // Only tables that have them carry these members, so a file without
+        // any stays as older programs wrote and read it.
+        const auto member = [&s](const char *name, const QStringList &items) {
+            if (items.isEmpty())
+                return;
+            s += QLatin1Char(',') + CRLF + QStringLiteral("      \"%1\": [").arg(QLatin1String(name)) + CRLF;
+            for (qsizetype i = 0; i < items.size(); ++i)
+                s += QStringLiteral("        { ") + items[i] + QStringLiteral(" }") +
+                     (i + 1 < items.size() ? QStringLiteral(",") : QString()) + CRLF;
+            s += QStringLiteral("      ]");
+        };
+        QStringList indexes, checks;
+        for (const TSDIndex &ix : tb.Indexes)
+            indexes << Str("name", ix.Name) + QStringLiteral(", ") + Bool("unique", ix.Unique) + QStringLiteral(", ") +
+                           Pair("columns", StrArray(ix.Columns)) + QStringLiteral(", ") + Str("where", ix.Where);
+        for (const TSDCheck &ck : tb.Checks)
+            checks << Str("name", ck.Name) + QStringLiteral(", ") + Str("expr", ck.Expression);
+        member("indexes", indexes);
+        member("checks", checks);
+        s += QStringLiteral(" }");
         if (t + 1 < schema.Tables.size())
             s += QLatin1Char(',');
         s += CRLF;
@@ -315,55 +207,73 @@ QString SchemaToJSON(const TSDSchema &schema)
 
 bool SchemaFromJSON(TSDSchema &schema, const QString &text, TSchemaReadError *error, QList<int> *unplaced)
 {
-    TReader r;
+    TSchemaReadError notJson;
+    if (!IsJsonObjectText(text, &notJson)) {
+        if (error)
+            *error = notJson;
+        return false;
+    }
+    const QJsonObject root = QJsonDocument::fromJson(text.toUtf8()).object();
+    TReader r(text);
     TSDSchema read;
     QList<int> noPosition;
-    read.Name = JsonGetString(text, QStringLiteral("name"));
+    read.Name = TReader::Str(root, "name");
     if (read.Name.isEmpty())
         read.Name = QStringLiteral("Schema");
-    for (const QString &to : ArrayObjects(text, QStringLiteral("tables"))) {
+    for (const QJsonObject &to : TReader::Objects(root, "tables")) {
         TSDTable t;
-        t.Name = JsonGetString(to, QStringLiteral("name"));
-        t.Comment = JsonGetString(to, QStringLiteral("comment"));
+        t.Name = TReader::Str(to, "name");
+        t.Comment = TReader::Str(to, "comment");
         bool hasX = false, hasY = false;
         t.X = r.Int(to, "x", 100, &hasX);
         t.Y = r.Int(to, "y", 100, &hasY);
         t.Width = r.Int(to, "w", 220);
-        t.Collapsed = JsonGetBool(to, QStringLiteral("collapsed"));
-        for (const QString &co : ArrayObjects(to, QStringLiteral("columns"))) {
+        t.Collapsed = TReader::Bool(to, "collapsed");
+        for (const QJsonObject &co : TReader::Objects(to, "columns")) {
             TSDColumn c;
-            c.Name = JsonGetString(co, QStringLiteral("name"));
-            c.Type = ColumnTypeFromName(JsonGetString(co, QStringLiteral("type")));
+            c.Name = TReader::Str(co, "name");
+            c.Type = ColumnTypeFromName(TReader::Str(co, "type"));
             c.Length = r.Int(co, "len", 255);
             c.Precision = r.Int(co, "prec", 10);
             c.Scale = r.Int(co, "scale", 0);
-            // A column without the key is nullable, as a new column is.
-            c.Nullable = JsonGetBool(co, QStringLiteral("nullable"), true);
-            c.PrimaryKey = JsonGetBool(co, QStringLiteral("pk"));
-            c.AutoIncrement = JsonGetBool(co, QStringLiteral("ai"));
-            c.Unique = JsonGetBool(co, QStringLiteral("unique"));
-            c.DefaultValue = JsonGetString(co, QStringLiteral("default"));
-            c.Check = JsonGetString(co, QStringLiteral("check"));
-            c.Comment = JsonGetString(co, QStringLiteral("comment"));
-            c.CustomType = JsonGetString(co, QStringLiteral("custom"));
+            // A column without the member is nullable, as a new column is.
+            c.Nullable = TReader::Bool(co, "nullable", true);
+            c.PrimaryKey = TReader::Bool(co, "pk");
+            c.AutoIncrement = TReader::Bool(co, "ai");
+            c.Unique = TReader::Bool(co, "unique");
+            c.DefaultValue = TReader::Str(co, "default");
+            c.Check = TReader::Str(co, "check");
+            c.Comment = TReader::Str(co, "comment");
+            c.CustomType = TReader::Str(co, "custom");
             if (!c.Name.isEmpty())
                 t.Columns << c;
         }
+        for (const QJsonObject &io : TReader::Objects(to, "indexes")) {
+            TSDIndex ix;
+            ix.Name = TReader::Str(io, "name");
+            ix.Unique = TReader::Bool(io, "unique");
+            ix.Columns = TReader::Strings(io, "columns");
+            ix.Where = TReader::Str(io, "where");
+            t.Indexes << ix;
+        }
+        // Kept as written, an unnamed one too: the script passes over what it cannot name.
+        for (const QJsonObject &ko : TReader::Objects(to, "checks"))
+            t.Checks << TSDCheck{TReader::Str(ko, "name"), TReader::Str(ko, "expr")};
         if (t.Name.isEmpty())
             continue;
         if (!hasX || !hasY)
             noPosition << int(read.Tables.size());
         read.Tables << t;
     }
-    for (const QString &ko : ArrayObjects(text, QStringLiteral("fkeys"))) {
+    for (const QJsonObject &ko : TReader::Objects(root, "fkeys")) {
         TSDForeignKey k;
-        k.Name = JsonGetString(ko, QStringLiteral("name"));
-        k.SourceTable = JsonGetString(ko, QStringLiteral("src"));
-        k.TargetTable = JsonGetString(ko, QStringLiteral("dst"));
-        k.OnDelete = StrToFKAction(JsonGetString(ko, QStringLiteral("on_delete")));
-        k.OnUpdate = StrToFKAction(JsonGetString(ko, QStringLiteral("on_update")));
-        k.SourceColumns = JsonGetStringArray(ko, QStringLiteral("src_cols"));
-        k.TargetColumns = JsonGetStringArray(ko, QStringLiteral("dst_cols"));
+        k.Name = TReader::Str(ko, "name");
+        k.SourceTable = TReader::Str(ko, "src");
+        k.TargetTable = TReader::Str(ko, "dst");
+        k.OnDelete = StrToFKAction(TReader::Str(ko, "on_delete"));
+        k.OnUpdate = StrToFKAction(TReader::Str(ko, "on_update"));
+        k.SourceColumns = TReader::Strings(ko, "src_cols");
+        k.TargetColumns = TReader::Strings(ko, "dst_cols");
         if (!k.Name.isEmpty())
             read.ForeignKeys << k;
     }

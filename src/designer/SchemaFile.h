@@ -1,5 +1,5 @@
 // The schema designer's file: one schema as JSON text in a fixed layout, and
-// a tolerant reader that finds each value by its key.
+// its reader, which parses the text as JSON and looks members up by name.
 #pragma once
 
 #include "designer/SchemaModel.h"
@@ -19,10 +19,11 @@ struct TSchemaReadError {
     int Offset = -1; // character offset of a syntax error
 };
 
-// Fills schema from the text. The reader tolerates texts that are not strict
-// JSON (keys in any order, missing keys, text around the object); it refuses
-// only a number that does not fit 32 bits, and then leaves schema as it was.
-// unplaced receives the indexes of the tables that carry no "x"/"y" position.
+// Fills schema from the text, which must be one JSON object; its members may
+// stand in any order, and a missing member (or one of another type) takes its
+// default. A text that is no JSON object, or a number that does not fit 32
+// bits, is refused and schema stays as it was. unplaced receives the indexes
+// of the tables that carry no "x"/"y" position.
 bool SchemaFromJSON(TSDSchema &schema, const QString &text, TSchemaReadError *error = nullptr,
                     QList<int> *unplaced = nullptr);
 
@@ -30,11 +31,5 @@ bool SchemaFromJSON(TSDSchema &schema, const QString &text, TSchemaReadError *er
 bool IsJsonObjectText(const QString &text, TSchemaReadError *error);
 
 QString JsonQuote(const QString &text);
-QString JsonGetString(const QString &object, const QString &key);
-// ok is false when the digits do not fit a signed 32-bit number.
-int JsonGetInt(const QString &object, const QString &key, int defaultValue, bool *ok = nullptr,
-               bool *found = nullptr);
-bool JsonGetBool(const QString &object, const QString &key, bool defaultValue = false);
-QStringList JsonGetStringArray(const QString &object, const QString &key);
 
 } // namespace qv

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <cmath>
 
 namespace qv {
 
@@ -181,14 +182,23 @@ static bool FromJsonValue(TMemFieldType t, const QJsonValue &j, QVariant &out)
         return true;
     }
     switch (t) {
-    case TMemFieldType::Integer:
-        if (!j.isDouble()) return false;
-        out = j.toInt();
+    case TMemFieldType::Integer: {
+        // The range before the conversion: a value that does not fit is damage, not 0.
+        const double d = j.toDouble();
+        if (!j.isDouble() || !(d >= -2147483648.0 && d <= 2147483647.0) || d != std::trunc(d)) return false;
+        out = int(d);
         return true;
+    }
     case TMemFieldType::LargeInt: {
-        bool ok = j.isDouble();
-        qlonglong n = ok ? qlonglong(j.toDouble()) : j.toString().toLongLong(&ok);
-        out = n;
+        if (j.isDouble()) {
+            // 2^63 itself is out of range; converting it would be undefined.
+            const double d = j.toDouble();
+            if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0) || d != std::trunc(d)) return false;
+            out = qlonglong(d);
+            return true;
+        }
+        bool ok = false;
+        out = j.toString().toLongLong(&ok);
         return ok;
     }
     case TMemFieldType::Float:

@@ -1,5 +1,5 @@
-// The .sdschema text: the writer's fixed layout, what the tolerant reader
-// makes of odd texts, and the refusals that keep a design untouched.
+// The .sdschema text: the writer's fixed layout, what the reader makes of
+// reordered and sparse texts, and the refusals that keep a design untouched.
 #include "DesignerFixtures.h"
 #include "GoldenFiles.h"
 
@@ -31,14 +31,11 @@ TSDSchema ExampleSchema()
     return s;
 }
 
-// What survives the file: colour, indexes and checks are not stored.
+// What survives the file: the colour is not stored.
 TSDSchema AsStored(TSDSchema s)
 {
-    for (TSDTable &t : s.Tables) {
+    for (TSDTable &t : s.Tables)
         t.Color = SDDefaultTableColor;
-        t.Indexes.clear();
-        t.Checks.clear();
-    }
     return s;
 }
 
@@ -83,41 +80,76 @@ TEST(SchemaFile, TextsAreEscapedIntoValidJson)
     EXPECT_EQ(Read(text), AsStored(s));
 }
 
-TEST(SchemaFile, ReaderTolerance)
+TEST(SchemaFile, MembersInAnyOrderAreReadByName)
+{
+    // The same files as a JSON tool writes them back: members sorted, other blanks.
+    for (const TSDSchema &s : {ExampleSchema(), RichSchema(), WideSchema(12)}) {
+        SCOPED_TRACE(s.Name.toStdString());
+        const QByteArray sorted = QJsonDocument::fromJson(SchemaToJSON(s).toUtf8()).toJson(QJsonDocument::Compact);
+        ASSERT_TRUE(sorted.startsWith("{\"fkeys\":")); // the schema's "name" now stands after every nested one
+        EXPECT_EQ(Read(QString::fromUtf8(sorted)), AsStored(s));
+    }
+}
+
+TEST(SchemaFile, MissingAndOddMembersTakeTheirDefaults)
 {
     const TSDSchema odd = Read(QStringLiteral(
-        "junk { \"tables\": [ { \"x\": -20, \"name\": \"T\", \"columns\": ["
-        "{ \"name\": \"type\", \"type\": \"INT4\", \"len\": \"50\", \"nullable\": True, \"unique\": true },"
-        "{ \"name\": \"comment\", \"type\": \"serial\", \"custom\": \"SERIAL\", \"comment\": \"c\" },"
-        "{ \"name\": \"plain\" }, { \"type\": \"integer\" } ] }, { \"columns\": [] } ],"
-        "\"fkeys\": [ { \"src\": \"T\" }, { \"name\": \"\" }, { \"name\": \"k\", \"on_delete\": \"SET_NULL\" } ] } trailing"));
-    EXPECT_EQ(odd.Name, QStringLiteral("T")); // the first "name" anywhere, nested ones included
+        "{ \"tables\": [ { \"x\": -20, \"name\": \"T\", \"columns\": ["
+        "{ \"type\": \"INT4\", \"len\": \"50\", \"name\": \"type\", \"nullable\": false, \"unique\": true },"
+        "{ \"name\": \"comment\", \"type\": \"serial\", \"custom\": \"SERIAL\", \"comment\": \"c\", \"prec\": 12.0 },"
+        "{ \"name\": \"plain\" }, { \"type\": \"integer\" }, 7 ] }, { \"columns\": [] } ],"
+        "\"fkeys\": [ { \"src\": \"T\" }, { \"name\": \"\" }, { \"name\": \"k\", \"on_delete\": \"SET_NULL\", \"src_cols\": [\"a\", 1, \"b\"] } ] }"));
+    EXPECT_EQ(odd.Name, QStringLiteral("Schema")); // no "name" of its own: a nested one is not the schema's
     ASSERT_EQ(odd.Tables.size(), 1);
     const TSDTable &t = odd.Tables[0];
+    EXPECT_EQ(t.Name, QStringLiteral("T"));
     EXPECT_EQ(t.X, -20);
     EXPECT_EQ(t.Y, 100);
     ASSERT_EQ(t.Columns.size(), 3);
+    EXPECT_EQ(t.Columns[0].Name, QStringLiteral("type"));
     EXPECT_EQ(t.Columns[0].Type, ctInteger);
-    EXPECT_EQ(t.Columns[0].Length, 255);
-    EXPECT_FALSE(t.Columns[0].Nullable); // True with a capital is not true
+    EXPECT_EQ(t.Columns[0].Length, 255); // a text is no number
+    EXPECT_FALSE(t.Columns[0].Nullable);
     EXPECT_TRUE(t.Columns[0].Unique);
     EXPECT_EQ(t.Columns[1].Type, ctCustom);
     EXPECT_EQ(t.Columns[1].CustomType, QStringLiteral("SERIAL"));
     EXPECT_EQ(t.Columns[1].Comment, QStringLiteral("c"));
+    EXPECT_EQ(t.Columns[1].Precision, 12);
     EXPECT_TRUE(t.Columns[2].Nullable); // no "nullable": as a new column
     ASSERT_EQ(odd.ForeignKeys.size(), 1);
     EXPECT_EQ(odd.ForeignKeys[0].OnDelete, faSetNull);
+    EXPECT_EQ(odd.ForeignKeys[0].SourceColumns, (QStringList{"a", "b"}));
+}
 
-    const TSDSchema keysOnly = Read(QStringLiteral("{\"name\":\"S\",\"tables\":[],\"fkeys\":[{\"name\":\"k\",\"src_cols\":[\"a\",\"b\"]}]}"));
-    EXPECT_EQ(keysOnly.Name, QStringLiteral("S"));
-    EXPECT_TRUE(keysOnly.Tables.isEmpty());
-    ASSERT_EQ(keysOnly.ForeignKeys.size(), 1);
-    EXPECT_EQ(keysOnly.ForeignKeys[0].SourceColumns, (QStringList{"a", "b"}));
+TEST(SchemaFile, IndexesAndChecksSurviveSaveAndReopen)
+{
+    TSDSchema s = ExampleSchema();
+    s.Tables[1].Indexes = {{QStringLiteral("ix_total"), false, {QStringLiteral("Total")}, QString()},
+                           {QStringLiteral("ux \"both\""), true, {QStringLiteral("Id"), QStringLiteral("Total")}, QStringLiteral("Total > 0")}};
+    s.Tables[1].Checks = {{QStringLiteral("chk_total"), QStringLiteral("Total >= 0")}};
+    const QString text = SchemaToJSON(s);
+    EXPECT_TRUE(text.contains(QStringLiteral(
+        "      ],\r\n      \"indexes\": [\r\n        { \"name\": \"ix_total\", \"unique\": false, \"columns\": [\"Total\"], \"where\": \"\" },\r\n"
+        "        { \"name\": \"ux \\\"both\\\"\", \"unique\": true, \"columns\": [\"Id\",\"Total\"], \"where\": \"Total > 0\" }\r\n"
+        "      ],\r\n      \"checks\": [\r\n        { \"name\": \"chk_total\", \"expr\": \"Total >= 0\" }\r\n      ] }")));
+    EXPECT_EQ(Read(text), AsStored(s));
+    // A table without either is written as before, so files without them keep their bytes.
+    s.Tables[1].Indexes.clear();
+    s.Tables[1].Checks.clear();
+    EXPECT_EQ(SchemaToJSON(s), SchemaToJSON(ExampleSchema()));
+}
 
-    TSDSchema notJson = DesignerSampleSchema();
-    EXPECT_TRUE(SchemaFromJSON(notJson, QStringLiteral("hello world")));
-    EXPECT_EQ(notJson.Name, QStringLiteral("Schema"));
-    EXPECT_TRUE(notJson.Tables.isEmpty() && notJson.ForeignKeys.isEmpty());
+TEST(SchemaFile, TextsThatAreNoJsonObjectAreRefused)
+{
+    for (const char *text : {"hello world", "", "[1,2]", "junk {\"name\":\"S\",\"tables\":[]}", "{\"name\":\"S\",\"tables\":[] } trailing",
+                             "{\"tables\":[{\"name\":\"T\",\"collapsed\":True}]}"}) {
+        SCOPED_TRACE(text);
+        TSDSchema s = DesignerSampleSchema();
+        TSchemaReadError error;
+        EXPECT_FALSE(SchemaFromJSON(s, QString::fromUtf8(text), &error));
+        EXPECT_EQ(error.Kind, TSchemaReadError::NotJson);
+        EXPECT_EQ(s, DesignerSampleSchema());
+    }
 }
 
 TEST(SchemaFile, TablesWithoutPositionAreReported)
@@ -131,7 +163,7 @@ TEST(SchemaFile, TablesWithoutPositionAreReported)
 
 TEST(SchemaFile, NumberTooLargeLeavesTheSchemaAlone)
 {
-    for (const char *number : {"2147483648", "-2147483649", "99999999999999999999999"}) {
+    for (const char *number : {"2147483648", "-2147483649", "99999999999999999999999", "1e300"}) {
         TSDSchema s = DesignerSampleSchema();
         TSchemaReadError error;
         const QString text = QStringLiteral("{\"name\":\"N\",\"tables\":[{\"name\":\"A\",\"columns\":[{\"name\":\"c\",\"len\":%1}]}]}")

@@ -76,9 +76,9 @@ TEST(SchemaParser, Statements)
         "CREATE TABLE t2 (d DECIMAL(12, 2), n NUMERIC, c CHAR, m money(3), x INT IDENTITY(1,1) NOT NULL,"
         " y INTEGER AUTOINCREMENT, z INT GENERATED ALWAYS AS IDENTITY (START WITH 5), w INT GENERATED ALWAYS AS (x + 1) STORED,"
         " status CHAR(1) DEFAULT 'A' CHECK (status IN ('A','B')), q INT CHECK (\"qty\" > 0), s SERIAL PRIMARY KEY);\n"
-        "CREATE TABLE dbo.Orders (a int); CREATE TABLE [dbo].[Skipped] (a int); CREATE TABLE \"With Blank\" (a int);\n"
+        "CREATE TABLE dbo.Orders (a int); CREATE TABLE [dbo].[Lines] (a int); CREATE TABLE \"With Blank\" (a int);\n"
         "CREATE TABLE t5 (a int) ENGINE=InnoDB;"));
-    ASSERT_EQ(s.Tables.size(), 5);
+    ASSERT_EQ(s.Tables.size(), 6);
     const TSDColumn &id = ColumnOf(s, 0, "id");
     EXPECT_EQ(id.Type, ctInteger);
     EXPECT_TRUE(id.PrimaryKey);
@@ -105,10 +105,12 @@ TEST(SchemaParser, Statements)
     EXPECT_EQ(ColumnOf(s, 1, "s").Type, ctInteger);
     EXPECT_TRUE(ColumnOf(s, 1, "s").PrimaryKey);
     EXPECT_EQ(s.Tables[1].Columns.size(), 11);
-    EXPECT_EQ(s.Tables[2].Name, QStringLiteral("dbo.Orders"));
-    EXPECT_EQ(s.Tables[3].Name, QStringLiteral("With Blank"));
-    const QList<QPoint> places = {{40, 40}, {300, 40}, {560, 40}, {820, 40}, {40, 240}};
-    for (int i = 0; i < 5; ++i) {
+    // A schema-qualified name is the table's own name.
+    EXPECT_EQ(s.Tables[2].Name, QStringLiteral("Orders"));
+    EXPECT_EQ(s.Tables[3].Name, QStringLiteral("Lines"));
+    EXPECT_EQ(s.Tables[4].Name, QStringLiteral("With Blank"));
+    const QList<QPoint> places = {{40, 40}, {300, 40}, {560, 40}, {820, 40}, {40, 240}, {300, 240}};
+    for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(QPoint(s.Tables[i].X, s.Tables[i].Y), places[i]);
         EXPECT_EQ(s.Tables[i].Width, 220);
         EXPECT_EQ(s.Tables[i].Color, SDDefaultTableColor);

@@ -362,7 +362,9 @@ TEST_F(WizardFixture, ALongDriverErrorWrapsAndIsShownWhole)
     w.SelectPage(0, 0);
     const int before = w.height();
     const QPoint buttons = w.ButtonConnect->pos();
-    w.EditHost->setText(QStringLiteral("127.0.0.1"));
+    // The driver names the host in its error, not always the database: a long host name
+    // makes the error long on every client library version.
+    w.EditHost->setText(QString(120, QLatin1Char('h')) + QStringLiteral(".invalid"));
     w.EditPort->setText(QStringLiteral("1"));
     w.EditDatabase->setText(QString(300, QLatin1Char('d')) + QStringLiteral(".fdb"));
     w.TestClick();

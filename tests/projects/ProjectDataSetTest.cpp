@@ -149,6 +149,9 @@ TEST(ProjectDataSet, DamagedAndTruncatedFilesAreRefusedAndLeaveTheTargetAlone)
         {"truncated half", good.left(good.size() / 2)},
         {"truncated near end", good.left(good.size() - 3)},
         {"other format", QByteArray(good).replace("qvsqlbuilder-table", "something-else")},
+        // One damaged byte in a member's name: no text-form project with nothing in it.
+        {"format key damaged", QByteArray(good).replace("\"format\"", "\"formaT\"")},
+        {"schema without connections", TableBytes(QByteArray(schema).replace("\"connections\"", "\"connectionz\""), {})},
         {"no record", noRecord.ToJson()},
         {"no schema field", noSchema.ToJson()},
         {"schema not a blob", textSchema.ToJson()},

@@ -7,6 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -98,6 +101,22 @@ QString Json(const TWorkspaceProject &p)
     EXPECT_TRUE(BuildProjectJson(p, &json, &error)) << error.toStdString();
     return json;
 }
+
+// The writer's document of an empty workspace with the members of patch (a
+// JSON object's members, without braces) put in their place.
+QByteArray Patched(const QString &patch)
+{
+    QJsonObject doc = QJsonDocument::fromJson(Json(TWorkspaceProject()).toUtf8()).object();
+    const QJsonDocument members = QJsonDocument::fromJson((QLatin1Char('{') + patch + QLatin1Char('}')).toUtf8());
+    EXPECT_TRUE(members.isObject()) << patch.toStdString();
+    const QJsonObject o = members.object();
+    for (auto it = o.begin(); it != o.end(); ++it)
+        doc.insert(it.key(), it.value());
+    return QJsonDocument(doc).toJson();
+}
+
+// The members every connection object holds, before its "params".
+const char *const ConnMembers = R"("label":"c","dialect":"SQLite","active":false,"connColor":0)";
 
 QByteArray ReadAll(const QString &path)
 {
@@ -231,8 +250,9 @@ TEST(ProjectText, SecretsAreEncryptedAndReadBack)
     const QString stored = EncryptSecret(QStringLiteral("pw")).Text;
     QString old = stored;
     old[old.indexOf(QLatin1Char('.'))] = QLatin1Char(':');
-    const QString text = QStringLiteral(R"({"connections":[{"label":"c","params":["DriverID=SQLite","Password=%1"]}]})").arg(old);
-    ASSERT_TRUE(ParseProjectBytes(text.toUtf8(), &back, &error)) << error.toStdString();
+    const QString text = QStringLiteral(R"("connections":[{%1,"params":["DriverID=SQLite","Password=%2"]}])")
+                             .arg(QLatin1String(ConnMembers), old);
+    ASSERT_TRUE(ParseProjectBytes(Patched(text), &back, &error)) << error.toStdString();
     EXPECT_EQ(back.Connections[0].Params.last(), QStringLiteral("Password=pw"));
 }
 
@@ -252,53 +272,91 @@ TEST(ProjectText, RoundTripKeepsTheWholeWorkspace)
     EXPECT_EQ(Json(back), Json(p));
 }
 
-TEST(ProjectText, MissingMembersTakeTheirDefaults)
+TEST(ProjectText, OnlyTheOptionalMembersMayBeMissing)
 {
+    // "saved", "snippets" and the SSH group may be left out; everything else the writer writes must be there.
+    QJsonObject doc = QJsonDocument::fromJson(Json(ExampleProject()).toUtf8()).object();
+    doc.remove(QStringLiteral("saved"));
+    doc.remove(QStringLiteral("snippets"));
+    QJsonArray conns = doc.value(QStringLiteral("connections")).toArray();
+    QJsonObject c = conns[0].toObject();
+    for (const char *key : {"ssh_host", "ssh_port", "ssh_user", "ssh_key"})
+        c.remove(QLatin1String(key));
+    conns[0] = c;
+    doc.insert(QStringLiteral("connections"), conns);
     TWorkspaceProject back;
-    back.ActiveConnection = QStringLiteral("x");
     QString error;
-    ASSERT_TRUE(ParseProjectBytes(R"({"connections":[{}],"editor_tabs":[{}],"builder_tabs":[{}]})", &back, &error));
-    EXPECT_EQ(back.Connections[0].Dialect, QStringLiteral("Standard"));
-    EXPECT_EQ(back.Connections[0].SSHPort, 22);
-    EXPECT_EQ(back.EditorTabs[0].Title, QStringLiteral("Query"));
-    EXPECT_EQ(back.EditorTabs[0].ConnSlot, -1);
-    EXPECT_EQ(back.BuilderTabs[0].Name, QStringLiteral("Query"));
-    EXPECT_EQ(back.ActiveEditorTab, -1);
+    ASSERT_TRUE(ParseProjectBytes(QJsonDocument(doc).toJson(), &back, &error)) << error.toStdString();
+    EXPECT_FALSE(back.Saved.isValid());
     EXPECT_FALSE(back.HasSnippets);
-    EXPECT_TRUE(back.ActiveConnection.isEmpty());
-    ASSERT_TRUE(ParseProjectBytes(R"({"connections":[{"dialect":"mysql"}]})", &back, &error));
+    EXPECT_TRUE(back.Connections[0].SSHHost.isEmpty());
+    EXPECT_EQ(back.Connections[0].SSHPort, 22);
+    EXPECT_EQ(back.EditorTabs.size(), 1u);
+
+    // The members may stand in any order; an unknown dialect is the standard one.
+    const QString members = QStringLiteral(R"("connections":[{"params":[],"connColor":5,"active":true,"dialect":"mysql","label":"x"}])");
+    ASSERT_TRUE(ParseProjectBytes(Patched(members), &back, &error)) << error.toStdString();
     EXPECT_EQ(back.Connections[0].Dialect, QStringLiteral("Standard"));
+    EXPECT_EQ(back.Connections[0].Color, 5);
 }
 
 TEST(ProjectText, DamagedFilesAreRefusedAndLeaveTheTargetAlone)
 {
     const QByteArray good = ProjectTextFileBytes(Json(ExampleProject()));
-    std::vector<std::pair<const char *, QByteArray>> cases = {
+    // One damaged byte in a member's name.
+    QByteArray connectionsKey = good, sqlKey = good, sshKey = good;
+    connectionsKey.replace("\"connections\"", "\"connectionz\"");
+    sqlKey.replace("\"sql\":\"SELECT *", "\"sqL\":\"SELECT *");
+    sshKey.replace("\"ssh_host\"", "\"ssh_hosT\"");
+    const QString conn = QLatin1String(ConnMembers);
+    struct Case {
+        std::string Name;
+        QByteArray Bytes;
+    };
+    std::vector<Case> cases = {
         {"empty", QByteArray()},
         {"binary", QByteArray("\x00\x01QVMT", 6)},
         {"array", "[1,2]"},
+        {"empty object", "{}"},
         {"truncated", good.left(good.size() / 2)},
         {"truncated near end", good.left(good.size() - 4)},
-        {"null colour", R"({"connections":[{"label":"a"},{"label":"b"},{"label":"c","connColor":null}]})"},
-        {"colour text", R"({"connections":[{"connColor":"255"}]})"},
-        {"fraction", R"({"active_editor_tab":1.5})"},
-        {"connections object", R"({"connections":{}})"},
-        {"tab not object", R"({"editor_tabs":[1]})"},
-        {"param number", R"({"connections":[{"params":[5]}]})"},
-        {"param no pair", R"({"connections":[{"params":["DriverID=SQLite","oops"]}]})"},
-        {"unknown driver", R"({"connections":[{"params":["DriverID=Evil","Database=x"]}]})"},
-        {"no driver", R"({"connections":[{"params":["Database=x"]}]})"},
-        {"vendor lib", R"({"connections":[{"params":["DriverID=PG","VendorLib=/tmp/x.so"]}]})"},
-        {"driver name", R"({"connections":[{"params":["DriverID=SQLite","drivername=QPSQL"]}]})"},
-        {"damaged secret", R"({"connections":[{"params":["DriverID=PG","Password=ENC:AAAA.BBBB"]}]})"},
-        {"snippet sql", R"({"snippets":[{"sql":true}]})"},
+        {"connections key damaged", connectionsKey},
+        {"sql key damaged", sqlKey},
+        {"ssh key damaged", sshKey},
+        {"null colour", Patched(QStringLiteral(R"("connections":[{%1,"params":[]},{%1,"connColor":null,"params":[]}])").arg(conn))},
+        {"colour text", Patched(QStringLiteral(R"("connections":[{%1,"connColor":"255","params":[]}])").arg(conn))},
+        {"colour 1e300", Patched(QStringLiteral(R"("connections":[{%1,"connColor":1e300,"params":[]}])").arg(conn))},
+        {"port -1e20", Patched(QStringLiteral(R"("connections":[{%1,"params":[],"ssh_host":"h","ssh_port":-1e20,"ssh_user":"u","ssh_key":""}])").arg(conn))},
+        {"fraction", Patched(QStringLiteral(R"("active_editor_tab":1.5)"))},
+        {"version text", Patched(QStringLiteral(R"("version":"abc")"))},
+        {"connections object", Patched(QStringLiteral(R"("connections":{})"))},
+        {"tab not object", Patched(QStringLiteral(R"("editor_tabs":[1])"))},
+        {"tab id 9.3e18", Patched(QStringLiteral(R"("editor_tabs":[{"id":9.3e18,"title":"","sql":"","modified":false,"conn":"","connSlot":-1}])"))},
+        {"tab without sql", Patched(QStringLiteral(R"("editor_tabs":[{"id":1,"title":"","modified":false,"conn":"","connSlot":-1}])"))},
+        {"connection without params", Patched(QStringLiteral(R"("connections":[{%1}])").arg(conn))},
+        {"param number", Patched(QStringLiteral(R"("connections":[{%1,"params":[5]}])").arg(conn))},
+        {"param no pair", Patched(QStringLiteral(R"("connections":[{%1,"params":["DriverID=SQLite","oops"]}])").arg(conn))},
+        {"unknown driver", Patched(QStringLiteral(R"("connections":[{%1,"params":["DriverID=Evil","Database=x"]}])").arg(conn))},
+        {"no driver", Patched(QStringLiteral(R"("connections":[{%1,"params":["Database=x"]}])").arg(conn))},
+        {"vendor lib", Patched(QStringLiteral(R"("connections":[{%1,"params":["DriverID=PG","VendorLib=/tmp/x.so"]}])").arg(conn))},
+        {"driver name", Patched(QStringLiteral(R"("connections":[{%1,"params":["DriverID=SQLite","drivername=QPSQL"]}])").arg(conn))},
+        {"damaged secret", Patched(QStringLiteral(R"("connections":[{%1,"params":["DriverID=PG","Password=ENC:AAAA.BBBB"]}])").arg(conn))},
+        {"snippet sql", Patched(QStringLiteral(R"("snippets":[{"id":1,"title":"","cat":"","tags":"","sql":true}])"))},
+        {"snippet without tags", Patched(QStringLiteral(R"("snippets":[{"id":1,"title":"","cat":"","sql":""}])"))},
     };
-    for (const auto &[name, bytes] : cases) {
+    for (const char *key : {"version", "connections", "editor_tabs", "active_editor_tab", "builder_tabs", "active_builder_tab",
+                            "active_connection"}) {
+        QJsonObject doc = QJsonDocument::fromJson(good.mid(3)).object();
+        doc.remove(QLatin1String(key));
+        cases.push_back({std::string("without ") + key, QJsonDocument(doc).toJson()});
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
         TWorkspaceProject target = ExampleProject();
         QString error;
-        EXPECT_FALSE(ParseProjectBytes(bytes, &target, &error)) << name;
-        EXPECT_FALSE(error.isEmpty()) << name;
-        EXPECT_EQ(Json(target), Json(ExampleProject())) << name;
+        EXPECT_FALSE(ParseProjectBytes(c.Bytes, &target, &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(Json(target), Json(ExampleProject()));
     }
 }
 
@@ -308,8 +366,10 @@ TEST(ProjectText, ParametersTheDriverDoesNotTakeAreDroppedWithANote)
     QString error;
     QStringList notes;
     ASSERT_TRUE(ParseProjectBytes(
-        R"({"connections":[{"label":"c","params":["DriverID=PG","Server=h","Fancy=1","LoginPrompt=True","ODBCAdvanced=x"]}]})",
-        &back, &error, &notes));
+        Patched(QStringLiteral(R"("connections":[{%1,"params":["DriverID=PG","Server=h","Fancy=1","LoginPrompt=True","ODBCAdvanced=x"]}])")
+                    .arg(QLatin1String(ConnMembers))),
+        &back, &error, &notes))
+        << error.toStdString();
     EXPECT_EQ(back.Connections[0].Params, (QStringList{QStringLiteral("DriverID=PG"), QStringLiteral("Server=h")}));
     ASSERT_EQ(notes.size(), 2);
     EXPECT_TRUE(notes[0].contains(QLatin1String("Fancy")));

@@ -147,11 +147,24 @@ TEST(ProjectInspect, RefusesWhatIsNoProjectFile)
     QString out, error;
     EXPECT_FALSE(InspectProjectFile(dir.filePath(QStringLiteral("none.mfdproj")), &out, &error));
     EXPECT_TRUE(error.contains(QLatin1String("none.mfdproj")));
-    for (const QByteArray &bytes : {QByteArray("[1]"), QByteArray("{\"connections\":["),
-                                    QByteArray(R"({"format":"qvsqlbuilder-table","version":1,"fields":[],"rows":[]})")}) {
+    QFile text(Write(dir, "t.mfdproj", TProjectForm::Text)), dataset(Write(dir, "d.mfdproj", TProjectForm::DataSet));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly) && dataset.open(QIODevice::ReadOnly));
+    const QByteArray textBytes = text.readAll(), datasetBytes = dataset.readAll();
+    const struct {
+        const char *Name;
+        QByteArray Bytes;
+    } cases[] = {
+        {"array", "[1]"},
+        {"cut short", "{\"connections\":["},
+        {"table without record", R"({"format":"qvsqlbuilder-table","version":1,"fields":[],"rows":[]})"},
+        {"connections key damaged", QByteArray(textBytes).replace("\"connections\"", "\"connectionz\"")},
+        {"format key damaged", QByteArray(datasetBytes).replace("\"format\"", "\"formaT\"")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
         error.clear();
-        EXPECT_FALSE(InspectProjectBytes(bytes, &out, &error)) << bytes.constData();
-        EXPECT_FALSE(error.isEmpty()) << bytes.constData();
+        EXPECT_FALSE(InspectProjectBytes(c.Bytes, &out, &error));
+        EXPECT_FALSE(error.isEmpty());
     }
 }
 
@@ -167,7 +180,14 @@ TEST(ProjectInspect, TheProgramPrintsAndExitsWithoutAWindow)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("DISPLAY"));
-    for (const QString &file : {path, dir.filePath(QStringLiteral("none.mfdproj"))}) {
+    // A copy whose "format" member lost a byte is no project either.
+    const QString damaged = dir.filePath(QStringLiteral("damaged.mfdproj"));
+    {
+        QFile in(path), outFile(damaged);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly) && outFile.open(QIODevice::WriteOnly));
+        outFile.write(in.readAll().replace("\"format\"", "\"formaT\""));
+    }
+    for (const QString &file : {path, dir.filePath(QStringLiteral("none.mfdproj")), damaged}) {
         QProcess p;
         p.setProcessEnvironment(env);
         p.start(program, {QStringLiteral("--inspect-project"), file});

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -128,7 +130,24 @@ TEST(ProjectWorkspace, AFileThatDoesNotReadLeavesTheWorkspaceAsItWas)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(R"({"connections":[{"label":"x","params":["DriverID=SQLite"]}],"editor_tabs":[{"id":"one"}]})");
     f.close();
-    for (const QString &path : {damaged, dir.filePath(QStringLiteral("missing.mfdproj"))}) {
+    // Whole projects of both forms with one byte of a member's name damaged.
+    QStringList paths = {damaged, dir.filePath(QStringLiteral("missing.mfdproj"))};
+    for (const auto &[form, from, to] : {std::tuple{TProjectForm::Text, "\"connections\"", "\"connectionz\""},
+                                         std::tuple{TProjectForm::DataSet, "\"format\"", "\"formaT\""}}) {
+        const QString path = dir.filePath(QStringLiteral("whole%1.mfdproj").arg(paths.size()));
+        QString error;
+        ASSERT_TRUE(WriteProjectFile(path, CollectWorkspace(w.Explorer, &w.Editor, &w.Builder), &error, form)) << error.toStdString();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const QByteArray bytes = file.readAll();
+        ASSERT_TRUE(bytes.contains(from));
+        file.seek(0);
+        file.write(QByteArray(bytes).replace(from, to));
+        file.close();
+        paths << path;
+    }
+    for (const QString &path : paths) {
+        SCOPED_TRACE(path.toStdString());
         QString error;
         QStringList notes;
         EXPECT_FALSE(LoadWorkspaceProject(path, w.Explorer, &w.Editor, &w.Builder, &error, &notes));

@@ -1,0 +1,48 @@
+// Local data files of any bytes: CSV, TXT with a separator, JSON arrays and
+// table files, read to the end as a local-data connection reads them. The
+// first byte picks the kind and the options.
+#include "FuzzSupport.h"
+#include "explorer/LocalDataReaders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace qv;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static QTemporaryDir dir;
+    static const char *const Names[] = {"in.csv", "in.txt", "in.json", "in.qvt"};
+    static const char Separators[] = {0, ',', ';', '\t', '|', ' ', 'x', '"'};
+    const uint8_t pick = qvfuzz::TakeByte(data, size);
+    const QString path = dir.filePath(QLatin1String(Names[pick & 3]));
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            qvfuzz::Fail("the input file cannot be written", path);
+        f.write(reinterpret_cast<const char *>(data), qint64(size));
+    }
+    TLocalReadOptions options;
+    options.Separator = Separators[(pick >> 2) & 7];
+    options.EmptyAsNull = (pick & 0x20) != 0;
+    options.TypeSampleRows = (pick & 0x40) ? 2 : 1000;
+    QString error;
+    const std::unique_ptr<TLocalRowSource> source = MakeLocalRowSource(path, options, &error);
+    if (!source)
+        return 0;
+    if (!source->Open()) {
+        if (source->Error().isEmpty())
+            qvfuzz::Fail("a file that does not open without a reason");
+        return 0;
+    }
+    const size_t columns = source->Columns().size();
+    while (source->Next()) {
+        if (source->Cells().size() != columns)
+            qvfuzz::Fail("a row with another number of cells than columns");
+        for (const TLocalCell &c : source->Cells())
+            (void)LocalCellText(c);
+        (void)source->Position();
+    }
+    return 0;
+}
