@@ -49,9 +49,9 @@ TAIAssistantDialog::TAIAssistantDialog(TAISettings &settings, TAIHistory &histor
     ModelBox->setMinimumContentsLength(22);
     ModelBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     AddModelButton = new QPushButton(QStringLiteral("+"), this);
-    AddModelButton->setToolTip(QStringLiteral("Aggiunge il modello scritto nella combo e lo salva nelle impostazioni"));
+    AddModelButton->setToolTip(Tr(QStringLiteral("ai.w_add_model_tip")));
     RemoveModelButton = new QPushButton(QStringLiteral("x"), this);
-    RemoveModelButton->setToolTip(QStringLiteral("Rimuove il modello selezionato dalle impostazioni"));
+    RemoveModelButton->setToolTip(Tr(QStringLiteral("ai.w_remove_model_tip")));
     for (QPushButton *b : {AddModelButton, RemoveModelButton}) {
         b->setAutoDefault(false);
         b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("+x")) * 3);
@@ -291,7 +291,7 @@ void TAIAssistantDialog::OnFinished(const TAIReply &reply)
         return;
     Unlock();
     if (reply.Kind == TAIReply::Cancelled) {
-        SetProgressLine(AIPrefix + QStringLiteral("\u26D4 Richiesta annullata."));
+        SetProgressLine(AIPrefix + Tr(QStringLiteral("ai.w_cancelled")));
         Input->clear();
         return;
     }
@@ -324,7 +324,7 @@ void TAIAssistantDialog::AddModelClick()
     for (int i = 0; i < ModelBox->count(); ++i)
         if (ModelBox->itemText(i).compare(name, Qt::CaseInsensitive) == 0) {
             ShowMessage(this, Tr("ai.dialog_title"),
-                        QStringLiteral("Il modello ") + quoted + QStringLiteral(" e gia presente nella lista."));
+                        Tr(QStringLiteral("ai.w_model_listed")).arg(quoted));
             return;
         }
     ModelBox->addItem(name);
@@ -338,7 +338,7 @@ void TAIAssistantDialog::AddModelClick()
         return;
     }
     ShowMessage(this, Tr("ai.dialog_title"),
-                QStringLiteral("Modello ") + quoted + QStringLiteral(" aggiunto e salvato nelle impostazioni."));
+                Tr(QStringLiteral("ai.w_model_added")).arg(quoted));
 }
 
 void TAIAssistantDialog::RemoveModelClick()

@@ -1,5 +1,7 @@
 #include "ai/AIHttp.h"
 
+#include "i18n/Langmanager.h"
+
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -12,7 +14,7 @@ QString AIUrlProblem(const QString &url)
 {
     const QUrl u(url);
     if (!u.isValid() || u.host().isEmpty())
-        return QStringLiteral("[ERROR] Indirizzo non valido: ") + url;
+        return Tr(QStringLiteral("ai.w_bad_url")) + url;
     const QString scheme = u.scheme().toLower();
     if (scheme == QLatin1String("https"))
         return QString();
@@ -21,9 +23,9 @@ QString AIUrlProblem(const QString &url)
         const QHostAddress addr(host);
         if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || (!addr.isNull() && addr.isLoopback()))
             return QString();
-        return QStringLiteral("[ERROR] HTTP senza cifratura solo verso questo computer: usa https per ") + url;
+        return Tr(QStringLiteral("ai.w_plain_http")) + url;
     }
-    return QStringLiteral("[ERROR] Indirizzo non valido: ") + url;
+    return Tr(QStringLiteral("ai.w_bad_url")) + url;
 }
 
 TAIHttpPost::TAIHttpPost(QObject *parent) : QObject(parent), FNet(new QNetworkAccessManager(this))
@@ -98,8 +100,8 @@ void TAIHttpPost::OnReplyFinished()
         FProbing = false;
         // An HTTP error status still proves that a server answers.
         if (reply->error() != QNetworkReply::NoError && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isNull()) {
-            Finish({TAIReply::Error, QStringLiteral("[ERROR] Ollama non risponde su ") + FRequest.Url +
-                                         QStringLiteral("\nVerifica che Ollama sia avviato:\n  ollama serve\nDettaglio: ") +
+            Finish({TAIReply::Error, Tr(QStringLiteral("ai.w_ollama_down")) + FRequest.Url +
+                                         Tr(QStringLiteral("ai.w_ollama_start")) +
                                          reply->errorString()});
             return;
         }
@@ -108,9 +110,9 @@ void TAIHttpPost::OnReplyFinished()
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isNull()) {
-        QString text = QStringLiteral("[ERROR] Richiesta non riuscita: ") + reply->errorString();
+        QString text = Tr(QStringLiteral("ai.w_request_failed")) + reply->errorString();
         if (FLocal)
-            text += QStringLiteral("\n\nSe usi Ollama: verifica che sia avviato con 'ollama serve'");
+            text += Tr(QStringLiteral("ai.w_ollama_hint"));
         Finish({TAIReply::Error, text});
         return;
     }
@@ -126,10 +128,10 @@ void TAIHttpPost::OnTick()
     if (!FRunning)
         return; // cancelled from the progress handler
     if (FWaits >= FLimit) {
-        const QString hint = FLocal ? QStringLiteral("Verifica che 'ollama serve' sia in esecuzione.")
-                                    : QStringLiteral("Verifica la connessione e la chiave API.");
+        const QString hint = FLocal ? Tr(QStringLiteral("ai.w_timeout_local"))
+                                    : Tr(QStringLiteral("ai.w_timeout_remote"));
         Finish({TAIReply::Error,
-                QStringLiteral("[ERROR] Timeout (%1s): nessuna risposta dal server.\n").arg(FLimit) + hint});
+                Tr(QStringLiteral("ai.w_timeout")).arg(FLimit) + hint});
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ai/AIProvider.h"
 
+#include "i18n/Langmanager.h"
 #include "querybuilder/OstrivelSql.h"
 
 #include <QJsonArray>
@@ -157,7 +158,7 @@ TAIReply ReadAIAnswer(const QByteArray &body, int httpStatus)
     if (perr.error != QJsonParseError::NoError || doc.isNull()) {
         const QString text = QString::fromUtf8(body);
         r.Text = httpFailed ? QStringLiteral("[ERROR] HTTP %1:\n%2").arg(httpStatus).arg(text.left(500))
-                            : QStringLiteral("[ERROR] Risposta JSON non valida:\n") + text.left(500);
+                            : Tr(QStringLiteral("ai.w_bad_json")) + text.left(500);
         return r;
     }
     if (doc.isObject()) {
@@ -180,7 +181,7 @@ TAIReply ReadAIAnswer(const QByteArray &body, int httpStatus)
     }
     const QString raw = QString::fromUtf8(body).left(500);
     r.Text = httpFailed ? QStringLiteral("[ERROR] HTTP %1:\n%2").arg(httpStatus).arg(raw)
-                        : QStringLiteral("[ERROR] Risposta senza testo:\n") + raw;
+                        : Tr(QStringLiteral("ai.w_no_text")) + raw;
     return r;
 }
 

@@ -52,7 +52,7 @@ TAIQueryDialog::TAIQueryDialog(TOstrivel &builder, const QString &key, QWidget *
     CancelButton->hide();
     CopyButton = new QPushButton(Tr("btn.copy_clipboard"), this);
     CopyButton->setAutoDefault(false);
-    CloseButton = new QPushButton(QStringLiteral("Close"), this);
+    CloseButton = new QPushButton(Tr(QStringLiteral("btn.close")), this);
     CloseButton->setAutoDefault(false);
 
     auto *buttons = new QHBoxLayout;
@@ -112,7 +112,7 @@ void TAIQueryDialog::Generate()
     FDescription = description;
     FBefore = ResultBox->toPlainText();
     ErrorLabel->hide();
-    ResultBox->setPlainText(QStringLiteral("-- Generating SQL..."));
+    ResultBox->setPlainText(Tr(QStringLiteral("ai.w_generating")));
     SetRunning(true);
     const QString prompt = BuilderPrompt(BuilderSchemaText(FBuilder.Model, FBuilder.Dialect()), description);
     Http->Start(BuildBuilderAIRequest(key, settings.AnthropicURL, prompt));

@@ -52,7 +52,7 @@ QFont ArialFont(int pixelSize, bool bold)
 TdlgInfo::TdlgInfo(QWidget *owner) : QDialog(owner)
 {
     InitAppResources();
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(Tr(QStringLiteral("app.w_about")));
     // Laid out by Qt layouts; the fixed design's sizes are minimum sizes, so a longer
     // caption or another font widens the box instead of being cut.
     setMinimumSize(508, 558);
@@ -71,9 +71,9 @@ TdlgInfo::TdlgInfo(QWidget *owner) : QDialog(owner)
     Label1->setFont(title);
     AtLeast(Label1, 240, 54);
 
-    Version = new QLabel(QStringLiteral("Versione beta"), this);
+    Version = new QLabel(Tr(QStringLiteral("app.w_beta")), this);
 
-    Label12 = new QLabel(QStringLiteral("E-mail:"), this);
+    Label12 = new QLabel(Tr(QStringLiteral("app.w_email")), this);
     Label12->setFont(ArialFont(11, true));
     AtLeast(Label12, 46, 14);
     WbLabel2 = new TWbLabel(this);
@@ -87,7 +87,7 @@ TdlgInfo::TdlgInfo(QWidget *owner) : QDialog(owner)
     WbLabel2->SetFontColor(0x000080);
     AtLeast(WbLabel2, 200, 16);
 
-    Label11 = new QLabel(QStringLiteral("Internet:"), this);
+    Label11 = new QLabel(Tr(QStringLiteral("app.w_internet")), this);
     Label11->setFont(ArialFont(11, true));
     AtLeast(Label11, 50, 14);
     WbLabel1 = new TWbLabel(this);
@@ -119,7 +119,7 @@ TdlgInfo::TdlgInfo(QWidget *owner) : QDialog(owner)
     Memo1->setPlainText(NoteInfo1->ItText().join(QLatin1Char('\n')));
 
     WbLabel4 = new TWbLabel(this);
-    WbLabel4->setText(QStringLiteral("Clicca qui per registrarti al canale Youtube"));
+    WbLabel4->setText(Tr(QStringLiteral("app.w_channel")));
     WbLabel4->Link = QStringLiteral("www.youtube.com/@zentaro?sub_confirmation=1");
     WbLabel4->LinkTyp = TURLType::lnHttps;
     WbLabel4->setMinimumSize(271, 16);
@@ -199,7 +199,7 @@ void TdlgInfo::FormShow()
             break;
         }
     }
-    Version->setText(QStringLiteral("Version ") + CurVersion);
+    Version->setText(Tr(QStringLiteral("app.w_version")) + CurVersion);
 }
 
 } // namespace qv

@@ -26,24 +26,24 @@ void AtLeast(QWidget *w, int width, int height)
 
 THistory::THistory(QWidget *owner) : QDialog(owner)
 {
-    setObjectName(QStringLiteral("History"));
-    setWindowTitle(QStringLiteral("History"));
+    setObjectName(Tr(QStringLiteral("app.w_fh_title")));
+    setWindowTitle(Tr(QStringLiteral("app.w_fh_title")));
     // Laid out by Qt layouts; the fixed design's sizes are minimum sizes.
     setMinimumSize(374, 463);
     QFont f(QStringLiteral("Tahoma"));
     f.setPixelSize(11);
     setFont(f);
-    Label1 = new QLabel(QStringLiteral("Elenco file nell'History (Data DDMMYYY-ora hhnnsszzz -file)"), this);
+    Label1 = new QLabel(Tr(QStringLiteral("app.w_fh_list")), this);
     AtLeast(Label1, 340, 13);
     ListBox1 = new QListWidget(this);
     ListBox1->setMinimumSize(337, 325);
-    Button2 = new QPushButton(QStringLiteral("Elimina tutti i file"), this);
+    Button2 = new QPushButton(Tr(QStringLiteral("app.w_fh_delete_all")), this);
     AtLeast(Button2, 123, 25);
     connect(Button2, &QPushButton::clicked, this, &THistory::Button2Click);
     Annulla = new QPushButton(Tr(QStringLiteral("btn.cancel")), this);
     AtLeast(Annulla, 115, 25);
     connect(Annulla, &QPushButton::clicked, this, &QDialog::reject);
-    Button1 = new QPushButton(QStringLiteral("Recupera"), this);
+    Button1 = new QPushButton(Tr(QStringLiteral("app.w_fh_recover")), this);
     AtLeast(Button1, 115, 25);
     connect(Button1, &QPushButton::clicked, this, &THistory::Button1Click);
 
@@ -82,19 +82,16 @@ void THistory::Button1Click()
     if (!item)
         return;
     const QString name = item->text();
-    const auto answer = AskQuestion(this, QStringLiteral("Conferma"),
-                                    QStringLiteral("Recuperare il file '") + name + QStringLiteral("'\n") +
-                                        QStringLiteral("Il file '") + FileNamePart(FileName) +
-                                        QStringLiteral("' verrà sovrascritto"),
+    const auto answer = AskQuestion(this, Tr(QStringLiteral("app.w_fh_confirm")),
+                                    Tr(QStringLiteral("app.w_fh_recover_ask")).arg(name, FileNamePart(FileName)),
                                     QMessageBox::Ok | QMessageBox::Cancel);
     if (answer != QMessageBox::Ok)
         return;
     QString error;
     if (!RestoreHistoryCopy(FileName, name, &error)) {
         // The dialog stays open: the file was not restored.
-        ShowError(this, QStringLiteral("History"),
-                  QStringLiteral("Il file '") + FileNamePart(FileName) + QStringLiteral("' non è stato recuperato:\n") +
-                      error);
+        ShowError(this, Tr(QStringLiteral("app.w_fh_title")),
+                  Tr(QStringLiteral("app.w_fh_recover_failed")).arg(FileNamePart(FileName), error));
         return;
     }
     accept();
@@ -102,7 +99,7 @@ void THistory::Button1Click()
 
 void THistory::Button2Click()
 {
-    if (AskQuestion(this, QStringLiteral("Conferma"), QStringLiteral("Eliminare tutti i file nell'history?"),
+    if (AskQuestion(this, Tr(QStringLiteral("app.w_fh_confirm")), Tr(QStringLiteral("app.w_fh_delete_ask")),
                     QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
     QStringList names;
@@ -112,8 +109,8 @@ void THistory::Button2Click()
     ListBox1->clear();
     ListBox1->addItems(failed);
     if (!failed.isEmpty())
-        ShowError(this, QStringLiteral("History"),
-                  QStringLiteral("Alcuni file non sono stati eliminati:\n") + failed.join(QLatin1Char('\n')));
+        ShowError(this, Tr(QStringLiteral("app.w_fh_title")),
+                  Tr(QStringLiteral("app.w_fh_delete_failed")) + failed.join(QLatin1Char('\n')));
 }
 
 } // namespace qv

@@ -337,9 +337,9 @@ QWidget *TForm3::BuildWorkArea()
         auto *l = new QVBoxLayout(w);
         l->setContentsMargins(0, 0, 0, 0);
     }
-    PageControl1->addTab(TabSheet1, QStringLiteral("Builder"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("Designer"));
-    PageControl1->addTab(TabSheet3, QStringLiteral("Analisys"));
+    PageControl1->addTab(TabSheet1, Tr(QStringLiteral("app.w_tab_builder")));
+    PageControl1->addTab(TabSheet2, Tr(QStringLiteral("app.w_tab_designer")));
+    PageControl1->addTab(TabSheet3, Tr(QStringLiteral("app.w_tab_analysis")));
     PageControl1->setCurrentIndex(0);
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm3::PageControl1Change);
     FEditorArea = new QWidget(FEditorSplit);
@@ -367,7 +367,7 @@ QWidget *TForm3::BuildHome()
     auto *panel18 = new QWidget(split5);
     auto *c18 = PaddedColumn(panel18, 10);
     auto *label9 = new THeadingLabel(panel18);
-    label9->setText(QStringLiteral("New project.."));
+    label9->setText(Tr(QStringLiteral("home.new_project")));
     label9->setCursor(Qt::PointingHandCursor);
     label9->OnClick = [this] { Label9Click(); };
     Label9 = label9;
@@ -389,10 +389,10 @@ QWidget *TForm3::BuildHome()
     auto *panel21 = new QWidget(split6);
     auto *c21 = PaddedColumn(panel21, 0);
     Label7 = new THeadingLabel(panel21);
-    Label7->setText(QStringLiteral("Open recent"));
+    Label7->setText(Tr(QStringLiteral("home.open_recent")));
     AddHeading(c21, Label7);
     SpeedButton14 = new QToolButton(panel21);
-    SpeedButton14->setText(QStringLiteral("Open"));
+    SpeedButton14->setText(Tr(QStringLiteral("app.w_open")));
     SpeedButton14->setAutoRaise(true);
     auto *buttonRow = new QHBoxLayout;
     buttonRow->setContentsMargins(10, 0, 10, 4);
@@ -412,7 +412,7 @@ QWidget *TForm3::BuildHome()
     auto *panel22 = new QWidget(split6);
     auto *c22 = PaddedColumn(panel22, 0);
     Label11 = new THeadingLabel(panel22);
-    Label11->setText(QStringLiteral("Favorites"));
+    Label11->setText(Tr(QStringLiteral("home.favorites")));
     AddHeading(c22, Label11);
     auto *split7 = new QSplitter(Qt::Vertical, panel22);
     ListRecent3 = new TListRecent(split7);
@@ -422,7 +422,7 @@ QWidget *TForm3::BuildHome()
     auto *videoPanel = new QWidget(split7);
     auto *cv = PaddedColumn(videoPanel, 0);
     Label10 = new THeadingLabel(videoPanel);
-    Label10->setText(QStringLiteral("Video-corsi"));
+    Label10->setText(Tr(QStringLiteral("home.video_courses")));
     AddHeading(cv, Label10);
     LBYuotube1 = new TLBYuotube(videoPanel);
     LBYuotube1->ImageCollection = ImageCollection5;
@@ -774,7 +774,7 @@ void TForm3::PageControl1Change(int index)
         if (Hooks.ActivateDesignerPage)
             Hooks.ActivateDesignerPage();
     } else if (!Hooks.LoadAnalyticsResult || !Hooks.LoadAnalyticsResult()) {
-        ShowMessage(this, windowTitle(), QStringLiteral("Active query"));
+        ShowMessage(this, windowTitle(), Tr(QStringLiteral("app.w_active_query")));
         const QSignalBlocker block(PageControl1);
         PageControl1->setCurrentIndex(0);
     }

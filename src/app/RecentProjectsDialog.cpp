@@ -28,7 +28,7 @@ void AtLeast(QWidget *w, int width, int height)
 
 TMRUDLG::TMRUDLG(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Ultimi progetti aperti"));
+    setWindowTitle(Tr(QStringLiteral("app.w_recent_title")));
     // Laid out by Qt layouts; the fixed design's sizes are minimum sizes.
     setMinimumSize(476, 546);
     QFont f(QStringLiteral("Tahoma"));
@@ -43,20 +43,20 @@ TMRUDLG::TMRUDLG(QWidget *parent) : QDialog(parent)
 
     sbDeleteRegola = new QToolButton(this);
     sbDeleteRegola->setMinimumSize(34, 33);
-    sbDeleteRegola->setToolTip(QStringLiteral("Elimina attivo"));
+    sbDeleteRegola->setToolTip(Tr(QStringLiteral("app.w_recent_delete")));
     sbDeleteRegola->setIcon(QIcon(QStringLiteral(":/app/delete.svg")));
     sbDeleteRegola->setIconSize(QSize(22, 22));
     sbDeleteRegola->setAutoRaise(true);
     connect(sbDeleteRegola, &QToolButton::clicked, this, &TMRUDLG::DeleteSelected);
 
-    CheckBox1 = new QCheckBox(QStringLiteral("Non visualizzare all'avvio"), this);
+    CheckBox1 = new QCheckBox(Tr(QStringLiteral("app.w_recent_hide")), this);
     AtLeast(CheckBox1, 245, 17);
 
     Annulla = new QPushButton(Tr(QStringLiteral("btn.close")), this);
     AtLeast(Annulla, 109, 25);
     connect(Annulla, &QPushButton::clicked, this, &QDialog::reject);
 
-    Apri = new QPushButton(QStringLiteral("Apri"), this);
+    Apri = new QPushButton(Tr(QStringLiteral("app.w_open")), this);
     AtLeast(Apri, 109, 25);
     connect(Apri, &QPushButton::clicked, this, &TMRUDLG::ApriClick);
 

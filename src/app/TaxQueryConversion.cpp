@@ -1,5 +1,6 @@
 #include "app/TaxQueryConversion.h"
 
+#include "i18n/Langmanager.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>
@@ -248,7 +249,7 @@ void AtLeast(QWidget *w, int width, int height)
 
 TBrennoForm::TBrennoForm(QWidget *owner) : QDialog(owner)
 {
-    setWindowTitle(QStringLiteral("Query per Brennola"));
+    setWindowTitle(Tr(QStringLiteral("app.w_brenno_title")));
     // Laid out by Qt layouts; the fixed design's sizes are minimum sizes.
     setMinimumSize(843, 506);
     QFont f(QStringLiteral("Segoe UI"));
@@ -260,7 +261,7 @@ TBrennoForm::TBrennoForm(QWidget *owner) : QDialog(owner)
     Button1 = new QPushButton(QStringLiteral("Ok"), this);
     AtLeast(Button1, 149, 25);
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
-    Button2 = new QPushButton(QStringLiteral("copy to clipboard"), this);
+    Button2 = new QPushButton(Tr(QStringLiteral("btn.copy_clipboard")), this);
     AtLeast(Button2, 215, 25);
     connect(Button2, &QPushButton::clicked, this, &TBrennoForm::Button2Click);
     auto *rows = new QVBoxLayout(this);

@@ -86,14 +86,14 @@ bool VerifyDetachedSignature(const QByteArray &data, const QByteArray &signature
         return false;
     };
     if (publicKeyPem.trimmed().isEmpty())
-        return fail(QStringLiteral("No public key is configured for updates."));
+        return fail(Tr(QStringLiteral("app.w_upd_nokey")));
     if (signature.isEmpty())
-        return fail(QStringLiteral("The update has no signature."));
+        return fail(Tr(QStringLiteral("app.w_upd_nosig")));
     BIO *bio = BIO_new_mem_buf(publicKeyPem.constData(), int(publicKeyPem.size()));
     EVP_PKEY *key = bio ? PEM_read_bio_PUBKEY(bio, nullptr, nullptr, nullptr) : nullptr;
     BIO_free(bio);
     if (!key)
-        return fail(QStringLiteral("The update public key cannot be read."));
+        return fail(Tr(QStringLiteral("app.w_upd_badkey")));
     EVP_MD_CTX *ctx = EVP_MD_CTX_new();
     // Ed25519 and Ed448 sign the message itself; other keys sign its SHA-256 digest.
     const int id = EVP_PKEY_get_base_id(key);
@@ -105,7 +105,7 @@ bool VerifyDetachedSignature(const QByteArray &data, const QByteArray &signature
     EVP_MD_CTX_free(ctx);
     EVP_PKEY_free(key);
     if (!ok)
-        return fail(QStringLiteral("The signature of the update does not match."));
+        return fail(Tr(QStringLiteral("app.w_upd_badsig")));
     return true;
 }
 
@@ -132,7 +132,7 @@ void TThreadCheckUpdate01::run()
     const THttpAnswer a = HttpGet(Url, nullptr, {}, [this] { return isInterruptionRequested(); });
     if (!a.Transport) {
         Error = a.Error;
-        message(QStringLiteral("CheckUpdate error: ") + a.Error);
+        message(Tr(QStringLiteral("app.w_upd_check_err")) + a.Error);
         return;
     }
     // An error status is read like any other body; lacking four fields it offers nothing.
@@ -175,7 +175,7 @@ void TThreadDownload01::ShowDownloading()
 {
     OnUi([this] {
         if (FPanel && FPanel->FLabel)
-            FPanel->FLabel->setText(QStringLiteral("Downloading update..."));
+            FPanel->FLabel->setText(Tr(QStringLiteral("app.w_upd_downloading")));
     });
 }
 
@@ -183,7 +183,7 @@ void TThreadDownload01::ShowSaving()
 {
     OnUi([this] {
         if (FPanel && FPanel->FLabel)
-            FPanel->FLabel->setText(QStringLiteral("Saving file..."));
+            FPanel->FLabel->setText(Tr(QStringLiteral("app.w_upd_saving")));
         if (FProgress)
             FProgress->setValue(0);
     });
@@ -193,14 +193,14 @@ void TThreadDownload01::ShowStarting()
 {
     OnUi([this] {
         if (FPanel && FPanel->FLabel)
-            FPanel->FLabel->setText(QStringLiteral("Starting update..."));
+            FPanel->FLabel->setText(Tr(QStringLiteral("app.w_upd_starting")));
     });
 }
 
 void TThreadDownload01::ShowError(const QString &message)
 {
     OnUi([this, message] {
-        qv::ShowError(FPanel, QStringLiteral("Update"), message);
+        qv::ShowError(FPanel, Tr(QStringLiteral("app.w_upd_title")), message);
     });
 }
 
@@ -213,8 +213,8 @@ void TThreadDownload01::StartProgram()
             return;
         QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner | QFileDevice::ReadOwner);
         if (!QProcess::startDetached(program, {})) {
-            qv::ShowError(FPanel, QStringLiteral("Update"),
-                          QStringLiteral("Error during download:\nThe update program could not be started."));
+            qv::ShowError(FPanel, Tr(QStringLiteral("app.w_upd_title")),
+                          Tr(QStringLiteral("app.w_upd_nostart")));
             return;
         }
         qApp->quit();
@@ -234,11 +234,11 @@ bool TThreadDownload01::Fetch(const QString &url, QIODevice *sink, bool progress
     const THttpAnswer a = HttpGet(url, sink, progress ? std::function<void(qint64, qint64)>(onProgress) : nullptr,
                                   [this] { return StopRequested(); }, 600000);
     if (StopRequested()) {
-        LastError = QStringLiteral("Operation canceled");
+        LastError = Tr(QStringLiteral("app.w_upd_canceled"));
         return false;
     }
     if (!a.Transport || !a.Error.isEmpty()) {
-        LastError = a.Error.isEmpty() ? QStringLiteral("Download failed") : a.Error;
+        LastError = a.Error.isEmpty() ? Tr(QStringLiteral("app.w_upd_failed")) : a.Error;
         return false;
     }
     return true;
@@ -248,11 +248,11 @@ void TThreadDownload01::run()
 {
     auto failed = [this] {
         if (!StopRequested())
-            ShowError(QStringLiteral("Error during download:\n") + LastError);
+            ShowError(Tr(QStringLiteral("app.w_upd_error")) + LastError);
     };
     const QString name = DownloadFileName(Url);
     if (name.isEmpty() || Folder.isEmpty()) {
-        LastError = QStringLiteral("Invalid download address");
+        LastError = Tr(QStringLiteral("app.w_upd_badurl"));
         return failed();
     }
     DownloadPath = QDir(Folder).filePath(name);
@@ -362,8 +362,8 @@ void TPanelUpdate01::CheckFinished(TThreadCheckUpdate01 *thread)
     if (CompareVersions(FNewVersion, CurVersion) <= 0)
         return;
     if (OnMessage)
-        OnMessage(this, QStringLiteral("New version ") + FNewVersion + QStringLiteral(" (current: ") + CurVersion +
-                            QStringLiteral(") \u2014 update required."));
+        OnMessage(this, Tr(QStringLiteral("app.w_upd_new")) + FNewVersion + Tr(QStringLiteral("app.w_upd_current")) + CurVersion +
+                            Tr(QStringLiteral("app.w_upd_required")));
     BuildUpdateControls();
     setVisible(true);
 }
@@ -384,9 +384,9 @@ void TPanelUpdate01::BuildUpdateControls()
 {
     FreeUpdateControls();
     FProgress = new QProgressBar(this);
-    FUpdateButton = new QPushButton(QStringLiteral("Update"), this);
+    FUpdateButton = new QPushButton(Tr(QStringLiteral("app.w_upd_title")), this);
     FCancelButton = new QPushButton(Tr(QStringLiteral("btn.cancel")), this);
-    FLabel = new QLabel(QStringLiteral("Update in progress.."), this);
+    FLabel = new QLabel(Tr(QStringLiteral("app.w_upd_progress")), this);
     QFont f = FLabel->font();
     f.setPointSize(20);
     FLabel->setFont(f);
@@ -414,12 +414,12 @@ void TPanelUpdate01::BuildUpdateControls()
 void TPanelUpdate01::UpdateClick()
 {
     if (FManualUpdate) {
-        ShowMessage(this, QStringLiteral("Update"),
-                    QStringLiteral("A new version is available!\nUninstall and download the new version from the website."));
+        ShowMessage(this, Tr(QStringLiteral("app.w_upd_title")),
+                    Tr(QStringLiteral("app.w_upd_manual")));
         return;
     }
-    const auto answer = AskQuestion(this, QStringLiteral("Confirmation"),
-                                    QStringLiteral("The application will close after the download is complete.\nContinue?"),
+    const auto answer = AskQuestion(this, Tr(QStringLiteral("app.w_upd_confirm")),
+                                    Tr(QStringLiteral("app.w_upd_close")),
                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::No) {
         setVisible(false);

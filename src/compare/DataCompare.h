@@ -3,49 +3,17 @@
 // synchronisation script that brings the target in line with the source.
 #pragma once
 
+#include "compare/DataCompareValues.h"
 #include "platform/SQLDialect.h"
 
-#include <QMetaType>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 #include <vector>
 
 namespace qv {
 
 struct TMetaRows;
-
-// The numeric values matter: the grid's cell codes are the kind times ten.
-enum TDCDiffKind { dkSourceOnly = 0, dkTargetOnly = 1, dkDifferent = 2 };
-
-enum class TDCValueKind : quint8 { Null, Text, Number, Bool, Binary, Date, Time, DateTime };
-
-// One field value in the form both sides share, so values of two engines
-// compare as equal when they stand for the same thing. Binary values hold
-// their bytes as lower-case hex; numbers their canonical decimal text.
-struct TDCValue {
-    TDCValueKind Kind = TDCValueKind::Null;
-    QString Text;
-    bool IsNull() const { return Kind == TDCValueKind::Null; }
-    friend bool operator==(const TDCValue &a, const TDCValue &b) { return a.Kind == b.Kind && a.Text == b.Text; }
-};
-using TDCValues = std::vector<TDCValue>;
-
-// fieldType is the result column's type; it tells numbers that a driver hands
-// over as text (exact decimals) from real text.
-TDCValue DCValueOf(const QVariant &v, QMetaType::Type fieldType);
-// What the grid shows: NULL for a database NULL, 0x... for bytes.
-QString DCDisplayText(const TDCValue &v);
-// The same value for the compare: both NULL, or the same text of the same
-// family (bytes never equal text).
-bool DCSameValue(const TDCValue &a, const TDCValue &b);
-// The order the merge expects the key values in: NULL first, numbers by value,
-// text by code point, bytes by byte; mixed kinds by kind.
-int DCCompareValues(const TDCValue &a, const TDCValue &b);
-int DCCompareKeys(const TDCValues &a, const TDCValues &b);
-// The key values as one line for the grid and messages.
-QString DCKeyText(const TDCValues &key);
 
 // A table as schema and name as the catalogue stores them; Typed is what the user chose.
 struct TDCTable {
@@ -92,9 +60,12 @@ TDCKeyResult DCDetectKeyColumns(const QSqlDatabase &db, TSQLDialect dialect, con
 
 // The statement that reads one side: the columns given, ordered by the key in
 // the order of DCCompareKeys (text keys by code point, whatever the collation),
-// at most limit rows when limit > 0. textKeys flags the key columns that hold text.
+// at most limit rows when limit > 0. textKeys flags the key columns that hold text;
+// forms, one per column, where a column is read as text because the driver would
+// round its values (Firebird's scaled integers and timestamps) or the engine's text
+// would (MySQL's FLOAT).
 QString DCSelectSQL(TSQLDialect dialect, const TDCTable &table, const QStringList &columns, const QStringList &keyColumns,
-                    const std::vector<bool> &textKeys, qint64 limit);
+                    const std::vector<bool> &textKeys, qint64 limit, const std::vector<TDCForm> &forms = {});
 
 // One value as an SQL literal of the dialect: NULL, a bare number, TRUE/FALSE
 // or 1/0, a byte literal, or a string literal with the dialect's escapes.

@@ -9,6 +9,7 @@
 #include "platform/ConnectionNative.h"
 #include "platform/Dialogs.h"
 #include "platform/SafeFormat.h"
+#include "platform/ScriptSplit.h"
 #include "platform/UiFont.h"
 
 #include <QApplication>
@@ -234,10 +235,12 @@ TDataCompareDialog::TDataCompareDialog(std::vector<TDCConnectionChoice> connecti
     FSend = new QPushButton(T("dc.btn_to_editor"), scriptPanel);
     FSend->setEnabled(bool(FSendToEditor));
     FSave = new QPushButton(T("dc.btn_save"), scriptPanel);
+    FRun = new QPushButton(T("dc.btn_run"), scriptPanel);
     FScriptStats = new QLabel(scriptPanel);
     FScriptStats->setStyleSheet(secondary);
     scriptBar->addWidget(FSend);
     scriptBar->addWidget(FSave);
+    scriptBar->addWidget(FRun);
     scriptBar->addWidget(FScriptStats);
     scriptBar->addStretch(1);
     scriptLayout->addLayout(scriptBar);
@@ -252,6 +255,8 @@ TDataCompareDialog::TDataCompareDialog(std::vector<TDCConnectionChoice> connecti
     root->addWidget(split, 1);
 
     FWatcher = new QFutureWatcher<TDCRunResult>(this);
+    FSyncWatcher = new QFutureWatcher<TDCSyncReport>(this);
+    connect(FSyncWatcher, &QFutureWatcher<TDCSyncReport>::finished, this, [this] { FinishSync(FSyncWatcher->result()); });
     UpdateStats();
     FStats->clear(); // empty until the first compare
 
@@ -264,6 +269,7 @@ TDataCompareDialog::TDataCompareDialog(std::vector<TDCConnectionChoice> connecti
     connect(FFilter, &QComboBox::currentIndexChanged, this, &TDataCompareDialog::FilterChange);
     connect(FSend, &QPushButton::clicked, this, &TDataCompareDialog::SendToEditorClick);
     connect(FSave, &QPushButton::clicked, this, &TDataCompareDialog::SaveClick);
+    connect(FRun, &QPushButton::clicked, this, &TDataCompareDialog::RunClick);
 
     const QSize avail = screen() ? screen()->availableSize() : QSize(1600, 1000);
     resize(std::min(avail.width() * 9 / 10, fontMetrics().horizontalAdvance(QLatin1Char('M')) * 110),
@@ -277,6 +283,8 @@ TDataCompareDialog::~TDataCompareDialog()
         FCancel->Cancel();
     if (FWatcher && FWatcher->isRunning())
         FWatcher->waitForFinished();
+    if (FSyncWatcher && FSyncWatcher->isRunning())
+        FSyncWatcher->waitForFinished();
     if (FRunning)
         QApplication::restoreOverrideCursor();
 }
@@ -330,6 +338,7 @@ void TDataCompareDialog::SetRunning(bool on)
     }
     FRowLimit->setEnabled(!on);
     FCompare->setEnabled(!on);
+    FRun->setEnabled(!on);
     FCancelBtn->setEnabled(on);
     FProgress->setVisible(on);
     if (on)
@@ -373,6 +382,7 @@ void TDataCompareDialog::CompareClick()
     const TDCSide src{sc->Database(), sc->Dialect(), DCResolveTable(st, FListed[0], sc->Dialect())};
     const TDCSide tgt{tc->Database(), tc->Dialect(), DCResolveTable(tt, FListed[1], tc->Dialect())};
     const int group = FConnections[size_t(ti)].GroupId;
+    const int slot = ti;
     FState.Result = TDCRunResult();
     FModel->RefreshResultGrid();
     UpdateStats();
@@ -394,7 +404,7 @@ void TDataCompareDialog::CompareClick()
         const std::shared_ptr<TDCCancelState> cancel = FCancel;
         disconnect(FWatcher, nullptr, this, nullptr);
         connect(FWatcher, &QFutureWatcher<TDCRunResult>::finished, this,
-                [this, tgt, group] { Finish(FWatcher->result(), tgt, group); });
+                [this, tgt, group, slot] { Finish(FWatcher->result(), tgt, group, slot); });
         FWatcher->setFuture(QtConcurrent::run([sp, tp, stab, ttab, options, cancel]() {
             TDBConnection a, b;
             a.Params = sp;
@@ -425,7 +435,7 @@ void TDataCompareDialog::CompareClick()
         ShowProgress(a, b);
         QCoreApplication::processEvents();
     };
-    Finish(DCRunCompare(src, tgt, options), tgt, group);
+    Finish(DCRunCompare(src, tgt, options), tgt, group, slot);
 }
 
 void TDataCompareDialog::CancelClick()
@@ -434,7 +444,7 @@ void TDataCompareDialog::CancelClick()
         FCancel->Cancel();
 }
 
-void TDataCompareDialog::Finish(TDCRunResult result, const TDCSide &target, int targetGroupId)
+void TDataCompareDialog::Finish(TDCRunResult result, const TDCSide &target, int targetGroupId, int targetSlot)
 {
     SetRunning(false);
     const QString title = T("dc.dialog_title");
@@ -444,6 +454,7 @@ void TDataCompareDialog::Finish(TDCRunResult result, const TDCSide &target, int 
         FState.TargetTable = target.Table;
         FState.TargetDialect = target.Dialect;
         FState.TargetGroupId = targetGroupId;
+        FState.TargetSlot = targetSlot;
         TDCScriptInput in;
         in.Dialect = target.Dialect;
         in.Table = target.Table;
@@ -463,6 +474,7 @@ void TDataCompareDialog::Finish(TDCRunResult result, const TDCSide &target, int 
     } else {
         // Nothing of a run that did not end stays on screen, so no old script stands for it.
         FState.Result = TDCRunResult();
+        FState.TargetSlot = -1;
         FScript->clear();
         FScriptStats->clear();
         switch (result.Status) {
@@ -528,6 +540,83 @@ void TDataCompareDialog::SaveClick()
     QString error;
     if (!WriteFileAtomically(path, FScript->toPlainText().toUtf8(), &error))
         ShowError(this, T("dc.dialog_title"), error);
+}
+
+void TDataCompareDialog::RunClick()
+{
+    const QString title = T("dc.dialog_title");
+    const QString script = FScript->toPlainText();
+    const int slot = FState.TargetSlot;
+    if (FRunning || slot < 0 || slot >= int(FConnections.size()) || script.trimmed().isEmpty())
+        return;
+    TDBConnection *tc = FConnections[size_t(slot)].Connection;
+    if (!tc || !tc->Connected()) {
+        ShowMessage(this, title, T("dc.run_not_connected"));
+        return;
+    }
+    const TSQLDialect dialect = tc->Dialect();
+    const int count = int(SplitSqlScript(script, dialect).size());
+    if (count == 0) {
+        ShowMessage(this, title, T("dc.run_nothing"));
+        return;
+    }
+    const char *question = DCSyncInOneTransaction(dialect) ? "dc.run_confirm_tx" : "dc.run_confirm_each";
+    if (AskQuestion(this, title, Fmt(T(question), count, FConnections[size_t(slot)].Name), QMessageBox::Yes | QMessageBox::No,
+                    QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    SetRunning(true);
+    FNote->hide();
+    FProgress->setText(Fmt(T("dc.run_progress"), 0, count));
+    FCancel = std::make_shared<TDCCancelState>();
+    if (CanOpenCopy(*tc)) {
+        // A session of its own: the run commits apart from any transaction open in the editor.
+        const QStringList params = tc->Params;
+        const std::shared_ptr<TDCCancelState> cancel = FCancel;
+        QPointer<TDataCompareDialog> self(this);
+        auto progress = [self](int i, int n) {
+            QMetaObject::invokeMethod(self, [self, i, n] {
+                if (self)
+                    self->FProgress->setText(Fmt(T("dc.run_progress"), i + 1, n));
+            }, Qt::QueuedConnection);
+        };
+        FSyncWatcher->setFuture(QtConcurrent::run([params, script, cancel, progress]() {
+            TDBConnection c;
+            c.Params = params;
+            QString e;
+            TDCSyncReport r;
+            if (!c.Open(&e)) {
+                r.NotStarted = true;
+                r.Error = e.isEmpty() ? QStringLiteral("Connection failed") : e;
+                return r;
+            }
+            cancel->Watch(c.Database());
+            r = DCRunSyncScript(c.Database(), c.Dialect(), script, &cancel->Flag, progress);
+            cancel->Release();
+            // A statement stopped by Cancel fails: that is the cancel.
+            r.Cancelled = r.Outcome != TDCSyncOutcome::Applied && (r.Cancelled || cancel->Flag);
+            return r;
+        }));
+        return;
+    }
+    // An in-memory database is seen only through its own connection: run here, keeping the window alive.
+    const TDCSyncReport r = DCRunSyncScript(tc->Database(), dialect, script, &FCancel->Flag, [this](int i, int n) {
+        FProgress->setText(Fmt(T("dc.run_progress"), i + 1, n));
+        QCoreApplication::processEvents();
+    });
+    FinishSync(r);
+}
+
+void TDataCompareDialog::FinishSync(const TDCSyncReport &report)
+{
+    SetRunning(false);
+    const QString text = DCSyncReportText(report);
+    FNote->setText(text);
+    FNote->show();
+    if (report.Outcome == TDCSyncOutcome::Applied)
+        ShowMessage(this, T("dc.dialog_title"), text);
+    else
+        ShowError(this, T("dc.dialog_title"), text);
 }
 
 void OnMenuDataCompare(TPalvenor *explorer)

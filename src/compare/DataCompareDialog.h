@@ -4,6 +4,7 @@
 #pragma once
 
 #include "compare/DataCompareRun.h"
+#include "compare/DataCompareSync.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>
@@ -39,6 +40,7 @@ struct TDCState {
     TDCTable TargetTable;
     TSQLDialect TargetDialect = sdStandard;
     int TargetGroupId = -1;
+    int TargetSlot = -1; // the connection choice the script was written for
     int Filter = 0; // 0 all, 1 source only, 2 target only, 3 changed
 };
 
@@ -78,6 +80,8 @@ public:
     void FilterChange();
     void SendToEditorClick();
     void SaveClick();
+    // Runs the script on the target the compare read, after asking.
+    void RunClick();
     bool IsRunning() const { return FRunning; }
 
     const TDCState &State() const { return FState; }
@@ -92,6 +96,7 @@ public:
     QPushButton *CancelButton() const { return FCancelBtn; }
     QPushButton *SendButton() const { return FSend; }
     QPushButton *SaveButton() const { return FSave; }
+    QPushButton *RunButton() const { return FRun; }
     QLabel *StatsLabel() const { return FStats; }
     QLabel *NoteLabel() const { return FNote; }
     QLabel *ScriptStatsLabel() const { return FScriptStats; }
@@ -102,7 +107,8 @@ protected:
     void reject() override;
 
 private:
-    void Finish(TDCRunResult result, const TDCSide &target, int targetGroupId);
+    void Finish(TDCRunResult result, const TDCSide &target, int targetGroupId, int targetSlot);
+    void FinishSync(const TDCSyncReport &report);
     void SetRunning(bool on);
     void UpdateStats();
     void ShowProgress(qint64 source, qint64 target);
@@ -124,11 +130,13 @@ private:
     QTableView *FGrid = nullptr;
     QPushButton *FSend = nullptr;
     QPushButton *FSave = nullptr;
+    QPushButton *FRun = nullptr;
     QLabel *FScriptStats = nullptr;
     QPlainTextEdit *FScript = nullptr;
     bool FRunning = false;
     std::shared_ptr<TDCCancelState> FCancel;
     QFutureWatcher<TDCRunResult> *FWatcher = nullptr;
+    QFutureWatcher<TDCSyncReport> *FSyncWatcher = nullptr;
 };
 
 // The data compare command: the dialog over the explorer's connection slots, whose

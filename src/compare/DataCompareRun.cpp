@@ -1,11 +1,8 @@
 #include "compare/DataCompareRun.h"
 
-#include "platform/ConnectionNative.h"
+#include "compare/DataCompareRead.h"
+#include "platform/NativeRowStream.h"
 
-#include <QSqlError>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -13,29 +10,6 @@
 namespace qv {
 
 namespace {
-
-struct TProbe {
-    QStringList Names;
-    std::vector<QMetaType::Type> Types;
-};
-
-// The columns of a table and their types, without reading a row.
-std::optional<TProbe> ProbeTable(const TDCSide &side, QString *error)
-{
-    QSqlQuery q(side.Db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT * FROM ") + DCQualifiedName(side.Table, side.Dialect) + QStringLiteral(" WHERE 1=0"))) {
-        *error = DriverErrorText(side.Db, q.lastError());
-        return std::nullopt;
-    }
-    TProbe p;
-    const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i) {
-        p.Names << rec.fieldName(i);
-        p.Types.push_back(QMetaType::Type(rec.field(i).metaType().id()));
-    }
-    return p;
-}
 
 int IndexOfName(const QStringList &names, const QString &name)
 {
@@ -48,69 +22,18 @@ int IndexOfName(const QStringList &names, const QString &name)
     return -1;
 }
 
-struct TRowItem {
-    TDCValues Values;
-    TDCValues Key;
-};
-
-void FillRow(const QSqlQuery &q, const std::vector<QMetaType::Type> &types, const std::vector<int> &keyPos, TRowItem &out)
+QStringList NamesOf(const std::vector<TDCColumn> &columns)
 {
-    const size_t n = types.size();
-    out.Values.resize(n);
-    for (size_t i = 0; i < n; ++i)
-        out.Values[i] = DCValueOf(q.value(int(i)), types[i]);
-    out.Key.resize(keyPos.size());
-    for (size_t k = 0; k < keyPos.size(); ++k)
-        out.Key[k] = out.Values[size_t(keyPos[k])];
+    QStringList out;
+    for (const TDCColumn &c : columns)
+        out << c.Name;
+    return out;
 }
-
-// The rows of one side in the order the statement gives them.
-class TRowSource {
-public:
-    virtual ~TRowSource() = default;
-    // False at the end; Error then tells a failure from the end of the rows.
-    virtual bool Next(TRowItem &out) = 0;
-    QString Error;
-};
-
-// Reads on the calling thread, through the side's own connection.
-class TInlineSource : public TRowSource {
-public:
-    TInlineSource(const QSqlDatabase &db, std::vector<QMetaType::Type> types, std::vector<int> keyPos)
-        : FDb(db), FQuery(db), FTypes(std::move(types)), FKeyPos(std::move(keyPos))
-    {
-        FQuery.setForwardOnly(true);
-        // Exact decimals as their text: no rounding through double, and no conversion both ways.
-        FQuery.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    }
-    bool Open(const QString &sql)
-    {
-        if (FQuery.exec(sql))
-            return true;
-        Error = DriverErrorText(FDb, FQuery.lastError());
-        return false;
-    }
-    bool Next(TRowItem &out) override
-    {
-        if (!FQuery.next()) {
-            if (FQuery.lastError().isValid())
-                Error = DriverErrorText(FDb, FQuery.lastError());
-            return false;
-        }
-        FillRow(FQuery, FTypes, FKeyPos, out);
-        return true;
-    }
-
-private:
-    QSqlDatabase FDb;
-    QSqlQuery FQuery;
-    std::vector<QMetaType::Type> FTypes;
-    std::vector<int> FKeyPos;
-};
 
 // One side in key order, with the checks the merge relies on.
 struct TReader {
-    std::unique_ptr<TRowSource> Source;
+    std::unique_ptr<TDCRowReader> Source;
+    std::vector<int> KeyPos;
     qint64 Limit = 0;
     qint64 Read = 0;
     bool Valid = false;     // Row holds the current row
@@ -118,7 +41,18 @@ struct TReader {
     TDCValues Key;
     TDCValues LastKey;
     bool HasLast = false;
-    TRowItem Scratch; // the next row is read into it, so its buffers are reused from row to row
+    TDCValues Scratch; // the next row is read into it, so its buffers are reused from row to row
+
+    bool Fetch()
+    {
+        if (!Source->Next(Scratch))
+            return false;
+        std::swap(Row, Scratch);
+        Key.resize(KeyPos.size());
+        for (size_t k = 0; k < KeyPos.size(); ++k)
+            Key[k] = Row[size_t(KeyPos[k])];
+        return true;
+    }
 };
 
 } // namespace
@@ -129,16 +63,17 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
     auto cancelled = [&] { return options.Cancel && options.Cancel->load(std::memory_order_relaxed); };
 
     QString error;
-    const std::optional<TProbe> src = ProbeTable(source, &error);
+    const std::optional<std::vector<TDCColumn>> src = DCProbeColumns(source.Db, source.Dialect, source.Table, &error);
     if (!src) {
         r.Error = error;
         return r;
     }
-    const std::optional<TProbe> tgt = ProbeTable(target, &error);
+    const std::optional<std::vector<TDCColumn>> tgt = DCProbeColumns(target.Db, target.Dialect, target.Table, &error);
     if (!tgt) {
         r.Error = error;
         return r;
     }
+    const QStringList srcNames = NamesOf(*src), tgtNames = NamesOf(*tgt);
     const TDCKeyResult key = DCDetectKeyColumns(source.Db, source.Dialect, source.Table);
     if (!key.Ok) {
         r.Error = key.Error;
@@ -151,22 +86,22 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
 
     // Columns pair by name; those on one side only are left out of the compare.
     std::vector<int> srcIdx, tgtIdx;
-    std::vector<bool> targetPaired(size_t(tgt->Names.size()), false);
-    for (int i = 0; i < src->Names.size(); ++i) {
-        const int j = IndexOfName(tgt->Names, src->Names[i]);
+    std::vector<bool> targetPaired(size_t(tgtNames.size()), false);
+    for (int i = 0; i < srcNames.size(); ++i) {
+        const int j = IndexOfName(tgtNames, srcNames[i]);
         if (j < 0 || targetPaired[size_t(j)]) {
-            r.SourceOnlyColumns << src->Names[i];
+            r.SourceOnlyColumns << srcNames[i];
             continue;
         }
         targetPaired[size_t(j)] = true;
         srcIdx.push_back(i);
         tgtIdx.push_back(j);
-        r.Columns << src->Names[i];
-        r.TargetColumns << tgt->Names[j];
+        r.Columns << srcNames[i];
+        r.TargetColumns << tgtNames[j];
     }
-    for (int j = 0; j < tgt->Names.size(); ++j)
+    for (int j = 0; j < tgtNames.size(); ++j)
         if (!targetPaired[size_t(j)])
-            r.TargetOnlyColumns << tgt->Names[j];
+            r.TargetOnlyColumns << tgtNames[j];
 
     std::vector<int> keyPos;
     for (const QString &k : key.Columns) {
@@ -185,23 +120,24 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
 
     // Reading one row more than the limit tells whether the limit cut the side.
     const qint64 fetch = options.Limit > 0 ? options.Limit + 1 : 0;
-    auto open = [&](const TDCSide &side, const TProbe &probe, const std::vector<int> &idx, const QStringList &names,
+    // One session cannot stream two reads at once: then both go through the driver.
+    const bool native = !SameNativeSession(source.Db, target.Db);
+    auto open = [&](const TDCSide &side, const std::vector<TDCColumn> &probe, const std::vector<int> &idx, const QStringList &names,
                     const QStringList &keyNames, TReader &reader) {
-        std::vector<bool> textKeys;
-        for (int p : keyPos) {
-            const QMetaType::Type t = probe.Types[size_t(idx[size_t(p)])];
-            textKeys.push_back(t == QMetaType::QString || t == QMetaType::QChar);
+        std::vector<TDCColumn> columns;
+        std::vector<TDCForm> forms;
+        for (int i : idx) {
+            columns.push_back(probe[size_t(i)]);
+            forms.push_back(probe[size_t(i)].Form);
         }
-        std::vector<QMetaType::Type> types;
-        for (int i : idx)
-            types.push_back(probe.Types[size_t(i)]);
+        std::vector<bool> textKeys;
+        for (int p : keyPos)
+            textKeys.push_back(DCIsTextColumn(columns[size_t(p)]));
         reader.Limit = options.Limit;
-        const QString sql = DCSelectSQL(side.Dialect, side.Table, names, keyNames, textKeys, fetch);
-        auto source = std::make_unique<TInlineSource>(side.Db, std::move(types), keyPos);
-        const bool ok = source->Open(sql);
-        error = source->Error;
-        reader.Source = std::move(source);
-        return ok;
+        reader.KeyPos = keyPos;
+        const QString sql = DCSelectSQL(side.Dialect, side.Table, names, keyNames, textKeys, fetch, forms);
+        reader.Source = DCOpenRows(side.Db, sql, std::move(columns), native, &error);
+        return reader.Source != nullptr;
     };
     TReader a, b;
     if (!open(source, *src, srcIdx, r.Columns, r.KeyColumns, a) || !open(target, *tgt, tgtIdx, r.TargetColumns, r.TargetKeyColumns, b)) {
@@ -214,10 +150,9 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
     const TDCSide *failedSide = nullptr;
     auto advance = [&](TReader &s, const TDCSide &side) {
         s.Valid = false;
-        TRowItem &item = s.Scratch;
         for (;;) {
             if (s.Limit > 0 && s.Read >= s.Limit) {
-                if (s.Source->Next(item)) {
+                if (s.Source->Next(s.Scratch)) {
                     if (s.HasLast && (!bound || DCCompareKeys(s.LastKey, *bound) < 0))
                         bound = s.LastKey;
                     if (!s.HasLast && !bound)
@@ -225,7 +160,7 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
                 }
                 return;
             }
-            if (!s.Source->Next(item)) {
+            if (!s.Fetch()) {
                 if (!s.Source->Error.isEmpty()) {
                     error = s.Source->Error;
                     failed = true;
@@ -233,8 +168,6 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
                 return;
             }
             ++s.Read;
-            std::swap(s.Row, item.Values);
-            std::swap(s.Key, item.Key);
             if (s.HasLast) {
                 const int c = DCCompareKeys(s.Key, s.LastKey);
                 if (c < 0) {

@@ -36,7 +36,7 @@ bool AskImportDDLText(QWidget *owner, QString &text)
     edit->setObjectName(QStringLiteral("ddl"));
     edit->setFont(MonoFont(8));
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    auto *import = new QPushButton(QStringLiteral("Import"), &dlg);
+    auto *import = new QPushButton(Tr(QStringLiteral("qb.w_import_btn")), &dlg);
     auto *cancel = new QPushButton(tr("btn.cancel"), &dlg);
     import->setObjectName(QStringLiteral("ok"));
     for (QPushButton *b : {import, cancel})

@@ -1,6 +1,7 @@
 #include "editor/AnalyticsFrame.h"
 
 #include "editor/ResultModel.h"
+#include "i18n/Langmanager.h"
 #include "platform/Colors.h"
 #include "platform/Dialogs.h"
 
@@ -59,10 +60,10 @@ void TFDAnalyticsFrame::BuildUI()
         tb->addWidget(b);
         return b;
     };
-    button(QStringLiteral("Salva PNG"), &TFDAnalyticsFrame::OnSavePNGClick);
-    button(QStringLiteral("Salva SVG"), &TFDAnalyticsFrame::OnSaveSVGClick);
-    button(QStringLiteral("Aggiorna"), &TFDAnalyticsFrame::OnRefreshClick);
-    auto *tl = new QLabel(QStringLiteral("Titolo:"), toolbar);
+    button(Tr(QStringLiteral("grid.w_chart_png")), &TFDAnalyticsFrame::OnSavePNGClick);
+    button(Tr(QStringLiteral("grid.w_chart_svg")), &TFDAnalyticsFrame::OnSaveSVGClick);
+    button(Tr(QStringLiteral("grid.w_chart_refresh")), &TFDAnalyticsFrame::OnRefreshClick);
+    auto *tl = new QLabel(Tr(QStringLiteral("grid.w_chart_title")), toolbar);
     tl->setStyleSheet(QStringLiteral("color:") + TColorToQColor(0x808898).name());
     tb->addSpacing(10);
     tb->addWidget(tl);
@@ -83,17 +84,17 @@ void TFDAnalyticsFrame::BuildUI()
         l->move(x, y);
         l->setStyleSheet(QStringLiteral("color:") + TColorToQColor(0x808898).name());
     };
-    label(QStringLiteral("Tipo grafico:"), 6, 8);
+    label(Tr(QStringLiteral("grid.w_chart_type")), 6, 8);
     FChartTypeCombo = new QComboBox(opts);
     FChartTypeCombo->setGeometry(6, 24, 170, 22);
-    FChartTypeCombo->addItems({QStringLiteral("Barre (Bar)"), QStringLiteral("Linea (Line)"), QStringLiteral("Area"), QStringLiteral("Torta (Pie)")});
+    FChartTypeCombo->addItems({Tr(QStringLiteral("grid.w_chart_bar")), Tr(QStringLiteral("grid.w_chart_line")), Tr(QStringLiteral("grid.w_chart_area")), Tr(QStringLiteral("grid.w_chart_pie"))});
     FChartTypeCombo->setCurrentIndex(0);
     FChartTypeCombo->setStyleSheet(Css(0x0D1117, 0xC9D1D9));
-    label(QStringLiteral("Colonna X (etichette):"), 6, 54);
+    label(Tr(QStringLiteral("grid.w_chart_x")), 6, 54);
     FXColumnCombo = new QComboBox(opts);
     FXColumnCombo->setGeometry(6, 70, 170, 22);
     FXColumnCombo->setStyleSheet(Css(0x0D1117, 0xC9D1D9));
-    label(QStringLiteral("Colonne Y (valori):"), 6, 100);
+    label(Tr(QStringLiteral("grid.w_chart_y")), 6, 100);
     FYColumnsList = new QListWidget(opts);
     FYColumnsList->setGeometry(6, 116, 170, 160);
     FYColumnsList->setSelectionMode(QAbstractItemView::MultiSelection);
@@ -105,10 +106,10 @@ void TFDAnalyticsFrame::BuildUI()
         c->setStyleSheet(Css(0x161B22, 0xC9D1D9));
         return c;
     };
-    FLegendCheck = check(QStringLiteral("Mostra legenda"), 284, true);
-    FGridCheck = check(QStringLiteral("Griglia"), 306, true);
-    FValuesCheck = check(QStringLiteral("Mostra valori"), 328, false);
-    FVerticalLabelsCheck = check(QStringLiteral("Etichette verticali"), 350, false);
+    FLegendCheck = check(Tr(QStringLiteral("grid.w_chart_legend")), 284, true);
+    FGridCheck = check(Tr(QStringLiteral("grid.w_chart_grid")), 306, true);
+    FValuesCheck = check(Tr(QStringLiteral("grid.w_chart_values")), 328, false);
+    FVerticalLabelsCheck = check(Tr(QStringLiteral("grid.w_chart_vertical")), 350, false);
     body->addWidget(opts);
     FChart = new TFDChart(this);
     body->addWidget(FChart, 1);
@@ -184,30 +185,30 @@ void TFDAnalyticsFrame::OnRefreshClick()
 
 void TFDAnalyticsFrame::OnSavePNGClick()
 {
-    QString name = AskSaveFileName(this, QStringLiteral("Salva grafico come PNG"), QStringLiteral("PNG Image (*.png)"));
+    QString name = AskSaveFileName(this, Tr(QStringLiteral("grid.w_chart_save_png")), Tr(QStringLiteral("grid.w_chart_png_filter")));
     if (name.isEmpty())
         return;
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".png");
     QString error;
     if (FChart->SaveToPNG(name, &error))
-        ShowMessage(this, QString(), QStringLiteral("Grafico salvato in PNG:\n") + name);
+        ShowMessage(this, QString(), Tr(QStringLiteral("grid.w_chart_saved_png")) + name);
     else
-        ShowError(this, QString(), QStringLiteral("Errore durante il salvataggio PNG.") + QStringLiteral("\n") + name + QStringLiteral("\n") + error);
+        ShowError(this, QString(), Tr(QStringLiteral("grid.w_chart_err_png")) + QStringLiteral("\n") + name + QStringLiteral("\n") + error);
 }
 
 void TFDAnalyticsFrame::OnSaveSVGClick()
 {
-    QString name = AskSaveFileName(this, QStringLiteral("Salva grafico come SVG"), QStringLiteral("SVG Vector Image (*.svg)"));
+    QString name = AskSaveFileName(this, Tr(QStringLiteral("grid.w_chart_save_svg")), Tr(QStringLiteral("grid.w_chart_svg_filter")));
     if (name.isEmpty())
         return;
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".svg");
     QString error;
     if (FChart->SaveToSVG(name, &error))
-        ShowMessage(this, QString(), QStringLiteral("Grafico salvato in SVG:\n") + name);
+        ShowMessage(this, QString(), Tr(QStringLiteral("grid.w_chart_saved_svg")) + name);
     else
-        ShowError(this, QString(), QStringLiteral("Errore durante il salvataggio SVG.") + QStringLiteral("\n") + name + QStringLiteral("\n") + error);
+        ShowError(this, QString(), Tr(QStringLiteral("grid.w_chart_err_svg")) + QStringLiteral("\n") + name + QStringLiteral("\n") + error);
 }
 
 } // namespace qv

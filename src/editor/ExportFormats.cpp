@@ -176,7 +176,7 @@ void AppendQuotedInteger(QByteArray &out, qlonglong v)
 
 QString LocalDateTimeText(const QDateTime &dt)
 {
-    return FieldAsString(dt, ftDateTime);
+    return FileFieldText(dt, ftDateTime);
 }
 
 class TCsvWriter : public TResultExportWriter {
@@ -188,7 +188,7 @@ class TCsvWriter : public TResultExportWriter {
         for (const TResultField &f : FFields)
             cells << CsvQuote(f.FieldName);
         Line(cells.join(QLatin1Char(',')));
-        FPoint = QLocale().decimalPoint().toUtf8();
+        FPoint = FileLocale().decimalPoint().toUtf8();
     }
     // Cells go straight into the output as UTF-8: a million rows must not
     // build a million intermediate strings.
@@ -221,7 +221,7 @@ class TJsonWriter : public TResultExportWriter {
             if (v.isNull())
                 line += QStringLiteral("null");
             else if (t == ftBoolean)
-                line += FieldAsString(v, t) == QLatin1String("True") ? QStringLiteral("true") : QStringLiteral("false");
+                line += FileFieldText(v, t) == QLatin1String("True") ? QStringLiteral("true") : QStringLiteral("false");
             else if (IsIntegerJsonField(t) || IsFloatField(t) || t == ftExtended || t == ftSingle) {
                 const QString n = DecimalTextC(v, t);
                 bool ok = false;
@@ -232,7 +232,7 @@ class TJsonWriter : public TResultExportWriter {
             } else if (IsBinaryField(t))
                 line += QStringLiteral("\"<BLOB:%1 bytes>\"").arg(BinarySize(v));
             else
-                line += QLatin1Char('"') + JsonString(FieldAsString(v, t)) + QLatin1Char('"');
+                line += QLatin1Char('"') + JsonString(FileFieldText(v, t)) + QLatin1Char('"');
         }
         Line(line + QLatin1Char('}'));
     }
@@ -301,7 +301,7 @@ class TXmlWriter : public TResultExportWriter {
             else if (IsBinaryField(FFields[i].DataType))
                 Line(QStringLiteral("    <%1>[BLOB: %2 bytes]</%1>").arg(n).arg(BinarySize(v)));
             else
-                Line(QStringLiteral("    <") + n + QLatin1Char('>') + XmlText(FieldAsString(v, FFields[i].DataType)) +
+                Line(QStringLiteral("    <") + n + QLatin1Char('>') + XmlText(FileFieldText(v, FFields[i].DataType)) +
                      QStringLiteral("</") + n + QLatin1Char('>'));
         }
         Line(QStringLiteral("  </row>"));
@@ -349,7 +349,7 @@ class TSpreadsheetWriter : public TResultExportWriter {
                 // Byte fields give their real size too; a fixed 0 would hide their content.
                 l += QStringLiteral("<td>[BLOB:%1]</td>").arg(BinarySize(row[c]));
             else
-                l += QStringLiteral("<td") + a + QLatin1Char('>') + EscapeMarkup(FieldAsString(row[c], t)) + QStringLiteral("</td>");
+                l += QStringLiteral("<td") + a + QLatin1Char('>') + EscapeMarkup(FileFieldText(row[c], t)) + QStringLiteral("</td>");
         }
         Line(l + QStringLiteral("</tr>"));
     }
@@ -515,7 +515,7 @@ QString SqlLiteral(const QVariant &v, TFieldType t, TSQLDialect d)
         return QStringLiteral("NULL");
     }
     if (t == ftBoolean)
-        return QString::fromLatin1(FieldAsString(v, t) == QLatin1String("True") ? rule.True : rule.False);
+        return QString::fromLatin1(FileFieldText(v, t) == QLatin1String("True") ? rule.True : rule.False);
     if (IsBinaryField(t)) {
         const QByteArray b = v.metaType().id() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
         return QString::fromLatin1(rule.HexOpen) + QString::fromLatin1(b.toHex().toUpper()) + QString::fromLatin1(rule.HexClose);
@@ -597,7 +597,7 @@ void AppendCsvCell(QByteArray &out, const QVariant &v, TFieldType t, const QByte
             return;
         }
     }
-    AppendQuoted(out, FieldAsString(v, t));
+    AppendQuoted(out, FileFieldText(v, t));
 }
 
 } // namespace qv

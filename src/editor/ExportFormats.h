@@ -17,6 +17,10 @@ class QIODevice;
 
 namespace qv {
 
+// Sets the locale exported files write numbers and dates in (FileLocale(): the machine's
+// regional settings until set), whatever the interface language.
+void SetFileLocale(const QLocale &locale);
+
 enum TExportFormat { efCSV, efJSON, efSQLInsert, efXML, efSpreadsheet };
 
 struct TExportOptions {

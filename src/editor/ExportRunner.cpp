@@ -98,7 +98,7 @@ bool SqliteCsvRows(sqlite3_stmt *st, const QList<TResultField> &fields, TResultE
     const int n = fields.size();
     if (sqlite3_data_count(st) == 0)
         return true;
-    const QByteArray point = QLocale().decimalPoint().toUtf8();
+    const QByteArray point = FileLocale().decimalPoint().toUtf8();
     const QVariant nullText(QMetaType::fromType<QString>());
     int rc = SQLITE_ROW;
     while (rc == SQLITE_ROW) {
@@ -181,7 +181,7 @@ TExportOutcome ExportStatement(QSqlDatabase db, const QString &statement, TExpor
     }
     // CSV cells go from the driver's value straight into the output.
     const bool csv = format == efCSV;
-    const QByteArray point = QLocale().decimalPoint().toUtf8();
+    const QByteArray point = FileLocale().decimalPoint().toUtf8();
     TResultRow row(n);
     while (q.next()) {
         if (csv) {

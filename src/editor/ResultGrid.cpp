@@ -142,7 +142,7 @@ TResultGrid::TResultGrid(QWidget *parent) : QWidget(parent)
     FInfoLabel->setStyleSheet(ColorCss(0x60A060));
     bl->addWidget(FInfoLabel, 1);
     FCancelRun = FlatButton(QStringLiteral("\u25A0"), bar);
-    FCancelRun->setToolTip(QStringLiteral("Cancel"));
+    FCancelRun->setToolTip(Tr(QStringLiteral("btn.cancel")));
     FCancelRun->setEnabled(false);
     bl->addWidget(FCancelRun);
     FEditToggle = FlatButton(QStringLiteral("\u270E"), bar, 24);
@@ -168,7 +168,7 @@ TResultGrid::TResultGrid(QWidget *parent) : QWidget(parent)
     FFilterIcon = new QLabel(QStringLiteral("\U0001F50D"), FFilterBar);
     FFilterIcon->setStyleSheet(ColorCss(0x8090A0));
     FFilterEdit = new QLineEdit(FFilterBar);
-    FFilterEdit->setPlaceholderText(QStringLiteral("Cerca nei risultati (Ctrl+F nel grid)\u2026"));
+    FFilterEdit->setPlaceholderText(Tr(QStringLiteral("grid.w_filter_ph")));
     FFilterEdit->setStyleSheet(QStringLiteral("QLineEdit{background:%1;color:%2;}")
                                    .arg(TColorToQColor(0x161B22).name(), TColorToQColor(0xC9D1D9).name()));
     FFilterEdit->setMinimumWidth(FFilterEdit->fontMetrics().averageCharWidth() * 32);
@@ -252,7 +252,7 @@ void TResultGrid::SetSession(TResultSession *session)
     connect(session, &TResultSession::BlockFailed, this, [this](const QString &msg, const QString &sql) {
         // The block error window: the message and the exact statement that failed.
         QDialog dlg(this);
-        dlg.setWindowTitle(QStringLiteral("Errore blocco"));
+        dlg.setWindowTitle(Tr(QStringLiteral("editor.w_block_error")));
         dlg.resize(720, 380);
         dlg.setStyleSheet(QStringLiteral("QDialog{background:") + TColorToQColor(0x0D1117).name() + QLatin1Char('}'));
         auto *lay = new QVBoxLayout(&dlg);
@@ -262,7 +262,7 @@ void TResultGrid::SetSession(TResultSession *session)
         auto *memo = new QPlainTextEdit(sql, &dlg);
         memo->setReadOnly(true);
         memo->setStyleSheet(QStringLiteral("background:%1;color:%2;").arg(TColorToQColor(0x161B22).name(), TColorToQColor(0xFFA050).name()));
-        auto *close = new QPushButton(QStringLiteral("Chiudi"), &dlg);
+        auto *close = new QPushButton(Tr(QStringLiteral("btn.close")), &dlg);
         connect(close, &QPushButton::clicked, &dlg, &QDialog::accept);
         lay->addWidget(l);
         lay->addWidget(memo, 1);
@@ -285,6 +285,10 @@ void TResultGrid::ResultChanged()
         if (m) {
             // Another block or a reset brings other rows: the search applies to them too.
             connect(m, &QAbstractItemModel::modelReset, this, &TResultGrid::FilterChanged);
+            // Queued: the refusal comes while the cell editor commits, before it has closed.
+            connect(m, &TResultModel::InputRefused, this,
+                    [this](const QString &message) { ShowError(this, Tr(QStringLiteral("app.name")), message); },
+                    Qt::QueuedConnection);
             connect(m, &QAbstractItemModel::rowsInserted, this, &TResultGrid::FilterChanged);
             connect(m, &QAbstractItemModel::rowsRemoved, this, &TResultGrid::FilterChanged);
         }
@@ -406,7 +410,7 @@ bool TResultGrid::SaveEdits()
     FGrid->setCurrentIndex(QModelIndex());
     FGrid->setCurrentIndex(cur);
     if (!m->HasPendingChanges()) {
-        SetInfo(QStringLiteral("No changes to save"), 0x60E0E0);
+        SetInfo(Tr(QStringLiteral("grid.w_no_changes")), 0x60E0E0);
         return true;
     }
     QString err;
@@ -453,7 +457,7 @@ bool TResultGrid::SaveDataAs(QString *savedFile)
     QString base = m->Key().Table.section(QLatin1Char('.'), -1);
     base.remove(QLatin1Char('"')).remove(QLatin1Char('`')).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
     QString name = AskSaveFileName(this, Tr(QStringLiteral("edit.save_as_title")),
-                                   QStringLiteral("Table file (*.bin *.mem);;XML (*.xml)"),
+                                   Tr(QStringLiteral("grid.w_table_filter")),
                                    (base.isEmpty() ? QStringLiteral("data") : base) + QStringLiteral(".bin"));
     if (name.isEmpty())
         return false;
@@ -626,7 +630,7 @@ bool TResultGrid::ExportResult(TExportFormat format)
     opt.Dialect = FSession->Dialect;
     if (format == efSQLInsert) {
         QString table = QStringLiteral("table_name");
-        if (!AskText(this, QStringLiteral("Esporta SQL INSERT"), QStringLiteral("Nome tabella di destinazione:"), table))
+        if (!AskText(this, Tr(QStringLiteral("grid.w_export_insert")), Tr(QStringLiteral("grid.w_target_table")), table))
             return false;
         if (table.trimmed().isEmpty())
             return false;
@@ -644,7 +648,7 @@ bool TResultGrid::ExportResult(TExportFormat format)
     } else {
         // Every row of the result, not only the block on screen: run it again off the UI thread.
         TExportJob job;
-        QProgressDialog progress(QStringLiteral("Export..."), Tr(QStringLiteral("btn.cancel")), 0, 0, this);
+        QProgressDialog progress(Tr(QStringLiteral("grid.w_exporting")), Tr(QStringLiteral("btn.cancel")), 0, 0, this);
         progress.setWindowModality(Qt::WindowModal);
         progress.setMinimumDuration(300);
         bool done = false;

@@ -87,28 +87,33 @@ bool SameName(const QString &a, const QString &b, TSQLDialect d)
     return a.compare(b, folds ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
 }
 
-QVariant ConvertInput(const QVariant &v, TFieldType t)
+// The value a typed text stands for in a column of type t; nothing when a number column
+// gets a text that is no number, so the cell never shows something other than what is saved.
+std::optional<QVariant> ConvertInput(const QVariant &v, TFieldType t)
 {
     if (v.metaType().id() != QMetaType::QString)
         return v;
     const QString s = v.toString();
     const bool text = t == ftString || t == ftWideString || t == ftMemo || t == ftWideMemo || t == ftFixedChar ||
                       t == ftFixedWideChar || t == ftFmtMemo || t == ftUnknown;
+    if (s.trimmed().isEmpty() && !text)
+        return QVariant();
     if (s.isEmpty())
-        return text ? QVariant(QString()) : QVariant();
-    bool ok = false;
-    if (t == ftSmallint || t == ftInteger || t == ftLargeint || t == ftWord || t == ftAutoInc || t == ftLongWord ||
-        t == ftShortint || t == ftByte) {
-        const qlonglong n = s.trimmed().toLongLong(&ok);
-        if (ok)
-            return n;
-    } else if (IsFloatField(t) || t == ftSingle || t == ftExtended) {
-        double d = QLocale().toDouble(s.trimmed(), &ok);
-        if (!ok)
-            d = s.trimmed().toDouble(&ok);
-        if (ok)
-            return d;
-    } else if (t == ftBoolean) {
+        return QVariant(QString());
+    const bool whole = IsIntegerType(t);
+    const bool decimal = t == ftBCD || t == ftFMTBcd;
+    if (whole || decimal || IsFloatField(t) || t == ftSingle || t == ftExtended) {
+        const std::optional<QString> number = NumberInputText(s, whole, QLocale());
+        if (!number)
+            return std::nullopt;
+        if (whole)
+            return number->toLongLong();
+        // A decimal column keeps the digits as typed; a floating column takes the double.
+        if (decimal)
+            return *number;
+        return number->toDouble();
+    }
+    if (t == ftBoolean) {
         const QString l = s.trimmed().toLower();
         return l == QLatin1String("1") || l == QLatin1String("true") || l == QLatin1String("t");
     }
@@ -229,7 +234,13 @@ bool TResultModel::setData(const QModelIndex &index, const QVariant &value, int 
     if (!FEditMode || role != Qt::EditRole || !index.isValid() || index.row() >= rowCount() || !ColumnEditable(index.column()))
         return false;
     const qint64 r = CacheRow(index.row());
-    const QVariant v = ConvertInput(value, FFields[index.column()].DataType);
+    const std::optional<QVariant> input = ConvertInput(value, FFields[index.column()].DataType);
+    if (!input) {
+        emit InputRefused(Tr(QStringLiteral("edit.err_not_number"))
+                              .arg(value.toString().trimmed(), FFields[index.column()].FieldName));
+        return false;
+    }
+    const QVariant &v = *input;
     const QVariant &old = FRows[r][index.column()];
     if (old.isNull() == v.isNull() && old == v)
         return true;

@@ -86,6 +86,10 @@ public:
     // and the change log is cleared.
     bool ApplyChanges(QSqlDatabase db, TSQLDialect dialect, QString *error);
 
+signals:
+    // An edit refused because the text is no value of the column's type; the text says why.
+    void InputRefused(const QString &message);
+
 private:
     qint64 CacheRow(int viewRow) const { return FWindowStart + viewRow; }
     QString KeyColumnSql(int k, TSQLDialect d) const;

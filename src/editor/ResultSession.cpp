@@ -13,8 +13,6 @@ bool TResultSession::SortAscending = true;
 namespace {
 constexpr quint32 ColorOk = 0x50C050;
 constexpr quint32 ColorError = 0x4060FF;
-const QChar EnDash(0x2013);
-const QChar EmDash(0x2014);
 } // namespace
 
 TResultSession::TResultSession(QObject *parent) : QObject(parent)
@@ -185,7 +183,7 @@ void TResultSession::FinishRun(const TSQLExecOutcome &out, const TResultKey &key
     RowsAffected = -1;
     if (!out.Ok) {
         StatusText = Tr(QStringLiteral("msg.error_prefix")) +
-                     (out.Cancelled ? QStringLiteral("cancelled. ") : QString()) + out.Error;
+                     (out.Cancelled ? Tr(QStringLiteral("editor.w_cancelled")) : QString()) + out.Error;
         StatusColor = ColorError;
         emit StatusChanged();
         emit Finished(false);
@@ -194,8 +192,7 @@ void TResultSession::FinishRun(const TSQLExecOutcome &out, const TResultKey &key
     if (!out.IsSelect) {
         const qint64 n = out.RowsAffected < 0 ? 0 : out.RowsAffected;
         RowsAffected = n;
-        StatusText = Fmt(QStringLiteral("OK ") + EmDash + QStringLiteral(" %d %s"), n,
-                         n == 1 ? QStringLiteral("riga interessata") : QStringLiteral("righe interessate"));
+        StatusText = Fmt(Tr(n == 1 ? QStringLiteral("editor.w_exec_ok_one") : QStringLiteral("editor.exec.ok")), n);
         StatusColor = ColorOk;
         if (UpdateTransactionButtons)
             UpdateTransactionButtons();
@@ -259,9 +256,9 @@ void TResultSession::ShowFirstBlockTexts()
     if (shown < ResultBlockSize)
         PagerText.clear();
     else if (FTotal > shown)
-        PagerText = Fmt(QStringLiteral("Blocco 1  (righe 1") + EnDash + QStringLiteral("%d di %d)"), shown, FTotal);
+        PagerText = Fmt(Tr(QStringLiteral("editor.pager.block_of")), 1, 1, shown, FTotal);
     else
-        PagerText = Fmt(QStringLiteral("Blocco 1  (righe 1") + EnDash + QStringLiteral("%d)"), shown);
+        PagerText = Fmt(Tr(QStringLiteral("editor.pager.block")), 1, 1, shown);
 }
 
 bool TResultSession::FetchBlock(bool previous)
@@ -306,12 +303,12 @@ void TResultSession::ShowClientBlock(qint64 n)
     FBlockOffset = n;
     const qint64 b = n / ResultBlockSize + 1;
     const qint64 last = n + qMin<qint64>(qMax<qint64>(c - n, 0), ResultBlockSize);
-    StatusText = Fmt(QStringLiteral("Blocco %d: righe %d") + EnDash + QStringLiteral("%d di %d"), b, n + 1, last, c);
+    StatusText = Fmt(Tr(QStringLiteral("editor.w_block_status")), b, n + 1, last, c);
     StatusColor = ColorOk;
     NextEnabled = c > n + ResultBlockSize || (!FCachedPaging && FMoreRows && c >= n + ResultBlockSize);
     FooterVisible = true;
     PrevEnabled = n > 0;
-    PagerText = Fmt(QStringLiteral("Blocco %d  (righe %d") + EnDash + QStringLiteral("%d di %d)"), b, n + 1, last, c);
+    PagerText = Fmt(Tr(QStringLiteral("editor.pager.block_of")), b, n + 1, last, c);
     emit ResultChanged();
     emit StatusChanged();
 }
@@ -322,7 +319,7 @@ void TResultSession::FinishBlock(const TSQLExecOutcome &out, bool grow)
         return;
     if (!out.Ok) {
         emit BlockFailed(Tr(QStringLiteral("msg.error_prefix")) + out.Error, LastBlockSql);
-        StatusText = QStringLiteral("Errore blocco: ") + out.Error.left(100);
+        StatusText = Tr(QStringLiteral("editor.w_block_error")) + QStringLiteral(": ") + out.Error.left(100);
         StatusColor = ColorError;
         emit StatusChanged();
         emit Finished(false);
@@ -340,13 +337,13 @@ void TResultSession::FinishBlock(const TSQLExecOutcome &out, bool grow)
     const qint64 c = out.Rows.size();
     FBlockOffset = n;
     const qint64 b = n / ResultBlockSize + 1;
-    StatusText = Fmt(QStringLiteral("Blocco %d: %d righe  [%d ms]"), b, c, out.ElapsedMs);
+    StatusText = Fmt(Tr(QStringLiteral("editor.w_block_rows")), b, c, out.ElapsedMs);
     StatusColor = ColorOk;
     // A full block may have a successor; the known total rules it out at the end.
     NextEnabled = c > ResultBlockSize - 1 && (FTotal < 0 || n + c < FTotal);
     FooterVisible = true;
     PrevEnabled = n > 0;
-    PagerText = Fmt(QStringLiteral("Blocco %d  (righe %d") + EnDash + QStringLiteral("%d)"), b, n + 1, n + c);
+    PagerText = Fmt(Tr(QStringLiteral("editor.pager.block")), b, n + 1, n + c);
     emit ResultChanged();
     emit StatusChanged();
     emit Finished(true);

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+
+#include <cmath>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -63,15 +65,10 @@ TFieldType FromMetaType(int id)
     }
 }
 
-bool IsIntegerType(TFieldType t)
-{
-    return t == ftSmallint || t == ftInteger || t == ftLargeint || t == ftWord || t == ftAutoInc ||
-           t == ftLongWord || t == ftShortint || t == ftByte;
-}
 
-QLocale DataLocale()
+QLocale DataLocale(const QLocale &locale)
 {
-    QLocale l;
+    QLocale l = locale;
     l.setNumberOptions(QLocale::OmitGroupSeparator);
     return l;
 }
@@ -158,6 +155,12 @@ bool IsIntegerJsonField(TFieldType t)
     return t == ftSmallint || t == ftInteger || t == ftWord || t == ftAutoInc || t == ftLargeint;
 }
 
+bool IsIntegerType(TFieldType t)
+{
+    return t == ftSmallint || t == ftInteger || t == ftLargeint || t == ftWord || t == ftAutoInc ||
+           t == ftLongWord || t == ftShortint || t == ftByte;
+}
+
 bool IsFloatField(TFieldType t)
 {
     return t == ftFloat || t == ftCurrency || t == ftBCD || t == ftFMTBcd;
@@ -189,7 +192,55 @@ QString DecimalTextC(const QVariant &v, TFieldType t)
     return FloatText(v.toDouble());
 }
 
-QString FieldAsString(const QVariant &v, TFieldType t)
+std::optional<QString> NumberInputText(const QString &typed, bool whole, const QLocale &locale)
+{
+    const QString s = typed.trimmed();
+    // The C form takes no group separators: "1,5" is never read as fifteen.
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    if (whole) {
+        qlonglong n = locale.toLongLong(s, &ok);
+        if (!ok)
+            n = c.toLongLong(s, &ok);
+        return ok ? std::optional<QString>(QString::number(n)) : std::nullopt;
+    }
+    QString text;
+    locale.toDouble(s, &ok);
+    if (ok) {
+        // Spelled again in the C form sign by sign, so a long decimal keeps every digit.
+        text = s;
+        text.remove(locale.groupSeparator());
+        text.replace(locale.decimalPoint(), QLatin1String("."));
+        text.replace(locale.negativeSign(), QLatin1String("-"));
+        text.replace(locale.positiveSign(), QLatin1String("+"));
+        text.replace(locale.exponential(), QLatin1String("e"), Qt::CaseInsensitive);
+    } else {
+        text = s;
+    }
+    const double d = c.toDouble(text, &ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return text;
+}
+
+namespace {
+QLocale &FileLocaleSlot()
+{
+    static QLocale locale = QLocale::system();
+    return locale;
+}
+} // namespace
+
+QLocale FileLocale() { return FileLocaleSlot(); }
+
+void SetFileLocale(const QLocale &locale) { FileLocaleSlot() = locale; }
+
+QString FileFieldText(const QVariant &v, TFieldType t) { return FieldAsString(v, t, FileLocale()); }
+
+QString FieldAsString(const QVariant &v, TFieldType t) { return FieldAsString(v, t, QLocale()); }
+
+QString FieldAsString(const QVariant &v, TFieldType t, const QLocale &locale)
 {
     if (v.isNull() || !v.isValid())
         return QString();
@@ -211,12 +262,12 @@ QString FieldAsString(const QVariant &v, TFieldType t)
         return QString::number(v.toLongLong());
     if (IsFloatField(t) || t == ftSingle || t == ftExtended) {
         QString s = DecimalTextC(v, t);
-        const QString point = QLocale().decimalPoint();
+        const QString point = locale.decimalPoint();
         if (point != QLatin1String("."))
             s.replace(QLatin1Char('.'), point);
         return s;
     }
-    const QLocale l = DataLocale();
+    const QLocale l = DataLocale(locale);
     switch (meta) {
     case QMetaType::QDate:
         return l.toString(v.toDate(), QLocale::ShortFormat);

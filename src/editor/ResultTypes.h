@@ -11,6 +11,10 @@
 #include <QVariant>
 #include <QVector>
 
+#include <optional>
+
+class QLocale;
+
 namespace qv {
 
 enum TFieldType {
@@ -45,15 +49,25 @@ QList<TResultField> FieldsFromQuery(const class QSqlQuery &query, const QString 
 bool IsBinaryField(TFieldType t);        // ftBytes, ftVarBytes, ftBlob, ftGraphic, ftOraBlob
 bool IsIntegerJsonField(TFieldType t);   // ftSmallint, ftInteger, ftWord, ftAutoInc, ftLargeint
 bool IsFloatField(TFieldType t);         // ftFloat, ftCurrency, ftBCD, ftFMTBcd
+bool IsIntegerType(TFieldType t);        // the whole-number types, ftAutoInc included
 bool IsSpreadsheetNumeric(TFieldType t); // the nine right-aligned types
 
-// The value's plain text as the data layer gives it, in the current locale
-// (QLocale()); NULL gives an empty text.
+// The value's plain text as the data layer gives it, in the given locale; NULL gives an
+// empty text. The two-argument form shows it to the user, in the interface language's locale.
+QString FieldAsString(const QVariant &v, TFieldType t, const QLocale &locale);
 QString FieldAsString(const QVariant &v, TFieldType t);
+// The machine's regional settings, which exported files keep whatever the interface language.
+QLocale FileLocale();
+// FieldAsString in FileLocale(): the text a file receives.
+QString FileFieldText(const QVariant &v, TFieldType t);
 // General decimal text with "." whatever the locale (at most 15 significant digits).
 QString FloatText(double d);
 // The same for a value read from a decimal column, kept exactly when the driver gave text.
 QString DecimalTextC(const QVariant &v, TFieldType t);
 qint64 BinarySize(const QVariant &v);
+// A number typed by the user, read as the given locale writes it ("12,5" in Italian, group
+// separators allowed) or else in the C form: its C text ("12.5"), or nothing when the text
+// is no finite number (or, for a whole-number column, no whole number).
+std::optional<QString> NumberInputText(const QString &typed, bool whole, const QLocale &locale);
 
 } // namespace qv

@@ -258,47 +258,58 @@ void TSQLEditor::BuildToolbar()
         QWidget *s = Panel(pnlToolbar, 0x505060, "pnlToolbarSep");
         s->setGeometry(left, 4, 1, 16);
     };
-    btnExecute = FlatButton(pnlToolbar, QStringLiteral("▶ Execute"), QStringLiteral("Esegui SQL (F5 / Ctrl+Enter)"), 4, 3, 84, 22, 0x50D050, 8);
+    btnExecute = FlatButton(pnlToolbar, QStringLiteral("▶ ") + Tr(QStringLiteral("editor.exec.btn")),
+                            Tr(QStringLiteral("editor.exec.btn")) + QStringLiteral(" (F5 / Ctrl+Enter)"), 4, 3, 84, 22, 0x50D050, 8);
     connect(btnExecute, &QToolButton::clicked, this, &TSQLEditor::RunSQL);
-    btnMode = FlatButton(pnlToolbar, QStringLiteral("[QB] Builder"),
-                         QStringLiteral("Builder: il QB aggiorna il testo automaticamente.\nFree: scrivi SQL manuale senza interferenze del builder."),
+    btnMode = FlatButton(pnlToolbar, Tr(QStringLiteral("ed.w_mode_builder")),
+                         Tr(QStringLiteral("ed.w_mode_tip")),
                          94, 3, 84, 22, 0x909090, 8);
     connect(btnMode, &QToolButton::clicked, this, &TSQLEditor::ToggleFreeEditMode);
     sep(184);
-    auto *undo = FlatButton(pnlToolbar, QStringLiteral("↶"), QStringLiteral("Annulla (Ctrl+Z)"), 189, 3, 26, 22, 0xA0A0C0, 11);
+    auto *undo = FlatButton(pnlToolbar, QStringLiteral("↶"), Tr(QStringLiteral("ed.w_undo_tip")), 189, 3, 26, 22, 0xA0A0C0, 11);
+    undo->setObjectName(QStringLiteral("btnUndo"));
     connect(undo, &QToolButton::clicked, this, &TSQLEditor::UndoEdit);
-    auto *redo = FlatButton(pnlToolbar, QStringLiteral("↷"), QStringLiteral("Ripeti (Ctrl+Y)"), 217, 3, 26, 22, 0xA0A0C0, 11);
+    auto *redo = FlatButton(pnlToolbar, QStringLiteral("↷"), Tr(QStringLiteral("ed.w_redo_tip")), 217, 3, 26, 22, 0xA0A0C0, 11);
+    redo->setObjectName(QStringLiteral("btnRedo"));
     connect(redo, &QToolButton::clicked, this, &TSQLEditor::RedoEdit);
-    auto *copy = FlatButton(pnlToolbar, QStringLiteral("⎘ Copia"), QStringLiteral("Copia tutto il testo (Ctrl+A + Ctrl+C)"), 249, 3, 62, 22, 0xB0B090, 8);
+    auto *copy = FlatButton(pnlToolbar, Tr(QStringLiteral("ed.w_copy")), Tr(QStringLiteral("ed.w_copy_tip")), 249, 3, 62, 22, 0xB0B090, 8);
+    copy->setObjectName(QStringLiteral("btnCopy"));
     connect(copy, &QToolButton::clicked, this, &TSQLEditor::CopyAllText);
-    auto *find = FlatButton(pnlToolbar, QStringLiteral("🔍 Find"), QStringLiteral("Trova / Sostituisci (Ctrl+H)"), 315, 3, 52, 22, 0x90B0D0, 8);
+    auto *find = FlatButton(pnlToolbar, Tr(QStringLiteral("ed.w_find_btn")), Tr(QStringLiteral("ed.w_find_tip")), 315, 3, 52, 22, 0x90B0D0, 8);
+    find->setObjectName(QStringLiteral("btnFind"));
     connect(find, &QToolButton::clicked, this, &TSQLEditor::ShowFindReplace);
-    auto *format = FlatButton(pnlToolbar, QStringLiteral("≡ Format"), QStringLiteral("Formatta SQL (Ctrl+Shift+F)"), 371, 3, 58, 22, 0xC0A050, 8);
+    auto *format = FlatButton(pnlToolbar, Tr(QStringLiteral("ed.w_format_btn")), Tr(QStringLiteral("ed.w_format_tip")), 371, 3, 58, 22, 0xC0A050, 8);
     format->setObjectName(QStringLiteral("btnFormat"));
     connect(format, &QToolButton::clicked, this, &TSQLEditor::FormatText);
-    auto *options = FlatButton(pnlToolbar, QStringLiteral("⚙"), QStringLiteral("Opzioni formatter SQL"), 433, 3, 22, 22, 0x807060, 8);
+    auto *options = FlatButton(pnlToolbar, QStringLiteral("⚙"), Tr(QStringLiteral("ed.w_format_options")), 433, 3, 22, 22, 0x807060, 8);
+    options->setObjectName(QStringLiteral("btnFormatOptions"));
     connect(options, &QToolButton::clicked, this, &TSQLEditor::ShowFormatterOptions);
-    auto *clear = FlatButton(pnlToolbar, QStringLiteral("✕ Clear"), QStringLiteral("Svuota il tab corrente"), 459, 3, 52, 22, 0xA06060, 8);
+    auto *clear = FlatButton(pnlToolbar, Tr(QStringLiteral("ed.w_clear_btn")), Tr(QStringLiteral("ed.w_clear_tip")), 459, 3, 52, 22, 0xA06060, 8);
+    clear->setObjectName(QStringLiteral("btnClear"));
     connect(clear, &QToolButton::clicked, this, &TSQLEditor::ClearActiveTab);
-    btnScript = FlatButton(pnlToolbar, QStringLiteral("▶▶ Script"), QStringLiteral("Esegui come script batch (F6)"), 515, 3, 68, 22, 0x70D070, 8);
+    btnScript = FlatButton(pnlToolbar, QStringLiteral("▶▶ ") + Tr(QStringLiteral("action.execute_script")),
+                           Tr(QStringLiteral("action.execute_script")) + QStringLiteral(" (F6)"), 515, 3, 68, 22, 0x70D070, 8);
     connect(btnScript, &QToolButton::clicked, this, &TSQLEditor::ExecuteScript);
     sep(587);
-    btnBeginTx = FlatButton(pnlToolbar, QStringLiteral("● Tx"), QStringLiteral("BEGIN TRANSACTION (Ctrl+B)"), 592, 3, 40, 22, 0x505050, 8);
+    btnBeginTx = FlatButton(pnlToolbar, QStringLiteral("● Tx"), Tr(QStringLiteral("action.begin_tx")) + QStringLiteral(" (Ctrl+B)"), 592, 3, 40, 22, 0x505050, 8);
     connect(btnBeginTx, &QToolButton::clicked, this, &TSQLEditor::BeginTransaction);
-    btnCommitTx = FlatButton(pnlToolbar, QStringLiteral("✔ OK"), QStringLiteral("COMMIT"), 636, 3, 40, 22, 0x505050, 8);
+    btnCommitTx = FlatButton(pnlToolbar, QStringLiteral("✔ OK"), Tr(QStringLiteral("action.commit_tx")), 636, 3, 40, 22, 0x505050, 8);
     connect(btnCommitTx, &QToolButton::clicked, this, &TSQLEditor::CommitTransaction);
-    btnRollbackTx = FlatButton(pnlToolbar, QStringLiteral("↺ RB"), QStringLiteral("ROLLBACK"), 680, 3, 46, 22, 0x505050, 8);
+    btnRollbackTx = FlatButton(pnlToolbar, QStringLiteral("↺ RB"), Tr(QStringLiteral("action.rollback_tx")), 680, 3, 46, 22, 0x505050, 8);
     connect(btnRollbackTx, &QToolButton::clicked, this, &TSQLEditor::RollbackTransaction);
     sep(730);
-    btnHistory = FlatButton(pnlToolbar, QStringLiteral("⏱ Hist"), QStringLiteral("Query history (Ctrl+Alt+H)"), 735, 3, 52, 22, 0xA090C0, 8);
+    btnHistory = FlatButton(pnlToolbar, QStringLiteral("⏱ ") + Tr(QStringLiteral("editor.tab.history")),
+                            Tr(QStringLiteral("action.show_history")) + QStringLiteral(" (Ctrl+Alt+H)"), 735, 3, 52, 22, 0xA090C0, 8);
     connect(btnHistory, &QToolButton::clicked, this, &TSQLEditor::ShowQueryHistory);
     UpdateTransactionButtons();
-    lblCaretPos = Label(pnlToolbar, QStringLiteral("Ln 1, Col 1"), 0x606878, 8);
+    lblCaretPos = Label(pnlToolbar, Tr(QStringLiteral("ed.w_caret")).arg(1).arg(1), 0x606878, 8);
     lblCaretPos->adjustSize();
     lblCaretPos->move(width() > 120 ? width() - 100 : 200, 7);
     lblSyntax = Label(pnlToolbar, QString(), 0x4060FF, 8);
-    lblSyntax->setToolTip(QStringLiteral("Problemi di sintassi rilevati"));
+    lblSyntax->setToolTip(Tr(QStringLiteral("ed.w_syntax_tip")));
     lblSyntax->move(width() > 220 ? width() - 210 : 10, 7);
+    // Captions of other languages are longer: the buttons grow and move along.
+    ReflowToolbar();
 }
 
 void TSQLEditor::resizeEvent(QResizeEvent *e)
@@ -723,7 +734,7 @@ void TSQLEditor::tmrCaretStatusTimer()
         LastCaretLine = line;
         LastCaretCol = col;
         if (lblCaretPos) {
-            lblCaretPos->setText(QStringLiteral("Ln %1, Col %2").arg(line).arg(col));
+            lblCaretPos->setText(Tr(QStringLiteral("ed.w_caret")).arg(line).arg(col));
             lblCaretPos->adjustSize();
             if (width() > 0)
                 LayoutPanels();

@@ -49,7 +49,7 @@ void TSQLEditor::UpdateModeLabel()
 {
     if (!btnMode)
         return;
-    btnMode->setText(FreeEditMode ? QStringLiteral("[FR] Free") : QStringLiteral("[QB] Builder"));
+    btnMode->setText(FreeEditMode ? Tr(QStringLiteral("ed.w_mode_free")) : Tr(QStringLiteral("ed.w_mode_builder")));
     SetButtonColour(btnMode, FreeEditMode ? 0x40C0FF : 0x909090);
     if (width() > 0)
         LayoutPanels();
@@ -251,6 +251,23 @@ void TSQLEditor::RetranslateToolbar()
         btnCommitTx->setToolTip(Tr(QStringLiteral("action.commit_tx")));
     if (btnRollbackTx)
         btnRollbackTx->setToolTip(Tr(QStringLiteral("action.rollback_tx")));
+    struct TToolText {
+        const char *Name, *Text, *Tip;
+    };
+    static constexpr TToolText texts[] = {
+        {"btnUndo", nullptr, "ed.w_undo_tip"},       {"btnRedo", nullptr, "ed.w_redo_tip"},
+        {"btnCopy", "ed.w_copy", "ed.w_copy_tip"},   {"btnFind", "ed.w_find_btn", "ed.w_find_tip"},
+        {"btnFormat", "ed.w_format_btn", "ed.w_format_tip"}, {"btnFormatOptions", nullptr, "ed.w_format_options"},
+        {"btnClear", "ed.w_clear_btn", "ed.w_clear_tip"},
+    };
+    for (const TToolText &t : texts)
+        if (auto *b = pnlToolbar->findChild<QToolButton *>(QLatin1String(t.Name))) {
+            if (t.Text)
+                b->setText(Tr(QLatin1String(t.Text)));
+            b->setToolTip(Tr(QLatin1String(t.Tip)));
+        }
+    if (lblSyntax)
+        lblSyntax->setToolTip(Tr(QStringLiteral("ed.w_syntax_tip")));
     UpdateModeLabel();
     ReflowToolbar();
 }

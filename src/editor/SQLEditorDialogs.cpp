@@ -45,23 +45,23 @@ void TSQLEditor::ShowFindReplace()
     QDialog dlg(window());
     dlg.setObjectName(QStringLiteral("FindReplaceDialog"));
     dlg.setWindowTitle(Tr(QStringLiteral("dlg.title.find_replace")));
-    dlg.setFixedSize(400, 160);
+    dlg.setFixedSize(484, 160);
     dlg.setStyleSheet(QStringLiteral("QDialog{background:%1;}").arg(TColorToQColor(Theme.PopupBackground).name()));
-    AddDialogLabel(QStringLiteral("Find:"), &dlg, 14, Theme.PopupText);
-    AddDialogLabel(QStringLiteral("Replace:"), &dlg, 46, Theme.PopupText);
+    AddDialogLabel(Tr(QStringLiteral("ed.w_find")), &dlg, 14, Theme.PopupText);
+    AddDialogLabel(Tr(QStringLiteral("ed.w_replace_with")), &dlg, 46, Theme.PopupText);
     auto *edtFind = new QLineEdit(SelectedText(), &dlg);
     edtFind->setObjectName(QStringLiteral("edtFind"));
-    edtFind->setGeometry(80, 10, 300, 22);
+    edtFind->setGeometry(80, 10, 396, 22);
     auto *edtReplace = new QLineEdit(&dlg);
     edtReplace->setObjectName(QStringLiteral("edtReplace"));
-    edtReplace->setGeometry(80, 42, 300, 22);
-    QObject::connect(DialogButton(&dlg, QStringLiteral("Find Next"), "btnFindNext", 8, 76, 90, 28), &QPushButton::clicked, &dlg,
+    edtReplace->setGeometry(80, 42, 396, 22);
+    QObject::connect(DialogButton(&dlg, Tr(QStringLiteral("ed.w_find_next")), "btnFindNext", 8, 76, 114, 28), &QPushButton::clicked, &dlg,
                      [&dlg]() { dlg.done(mrFindNext); });
-    QObject::connect(DialogButton(&dlg, QStringLiteral("Replace"), "btnReplace", 104, 76, 90, 28), &QPushButton::clicked, &dlg,
+    QObject::connect(DialogButton(&dlg, Tr(QStringLiteral("ed.w_replace")), "btnReplace", 126, 76, 114, 28), &QPushButton::clicked, &dlg,
                      [&dlg]() { dlg.done(mrReplace); });
-    QObject::connect(DialogButton(&dlg, QStringLiteral("Replace All"), "btnReplaceAll", 200, 76, 90, 28), &QPushButton::clicked,
+    QObject::connect(DialogButton(&dlg, Tr(QStringLiteral("ed.w_replace_all")), "btnReplaceAll", 244, 76, 114, 28), &QPushButton::clicked,
                      &dlg, [&dlg]() { dlg.done(mrReplaceAll); });
-    QObject::connect(DialogButton(&dlg, QStringLiteral("Close"), "btnClose", 300, 76, 90, 28), &QPushButton::clicked, &dlg,
+    QObject::connect(DialogButton(&dlg, Tr(QStringLiteral("btn.close")), "btnClose", 362, 76, 114, 28), &QPushButton::clicked, &dlg,
                      [&dlg]() { dlg.done(mrClose); });
 
     auto findNext = [&](const QString &f, const QString &text) {
@@ -117,16 +117,16 @@ void TSQLEditor::ShowFormatterOptions()
         auto *l = new QLabel(t, &dlg);
         l->move(14, top);
     };
-    label(QStringLiteral("Keyword case:"), 14);
+    label(Tr(QStringLiteral("ed.w_kw_case")), 14);
     auto *cbCase = new QComboBox(&dlg);
     cbCase->setObjectName(QStringLiteral("cbKeywordCase"));
-    cbCase->addItems({QStringLiteral("UPPERCASE"), QStringLiteral("lowercase"), QStringLiteral("Preserve")});
+    cbCase->addItems({Tr(QStringLiteral("ed.w_upper")), Tr(QStringLiteral("ed.w_lower")), Tr(QStringLiteral("ed.w_preserve"))});
     cbCase->setGeometry(140, 14, 130, 22);
     cbCase->setCurrentIndex(std::clamp(FormatOptions.KeywordCase, 0, 2));
-    label(QStringLiteral("Indentazione:"), 44);
+    label(Tr(QStringLiteral("ed.w_indent")), 44);
     auto *cbIndent = new QComboBox(&dlg);
     cbIndent->setObjectName(QStringLiteral("cbIndent"));
-    cbIndent->addItems({QStringLiteral("2 spazi"), QStringLiteral("4 spazi"), QStringLiteral("8 spazi")});
+    cbIndent->addItems({Tr(QStringLiteral("ed.w_indent2")), Tr(QStringLiteral("ed.w_indent4")), Tr(QStringLiteral("ed.w_indent8"))});
     cbIndent->setGeometry(140, 44, 130, 22);
     cbIndent->setCurrentIndex(FormatOptions.IndentSize == 2 ? 0 : FormatOptions.IndentSize == 8 ? 2 : 1);
     auto check = [&](const QString &t, const char *name, int top, bool value) {
@@ -136,10 +136,10 @@ void TSQLEditor::ShowFormatterOptions()
         c->setChecked(value);
         return c;
     };
-    auto *chkComma = check(QStringLiteral("Virgola iniziale (, campo)"), "chkLeadingComma", 74, FormatOptions.LeadingComma);
-    auto *chkAs = check(QStringLiteral("Allinea AS nel SELECT"), "chkAlignAs", 100, FormatOptions.AlignAs);
-    auto *chkAndOr = check(QStringLiteral("AND/OR su nuova riga"), "chkAndOr", 126, FormatOptions.AndOrNewLine);
-    auto *chkCase = check(QStringLiteral("CASE compatto (su riga sola)"), "chkCompactCase", 152, FormatOptions.CompactCase);
+    auto *chkComma = check(Tr(QStringLiteral("ed.w_lead_comma")), "chkLeadingComma", 74, FormatOptions.LeadingComma);
+    auto *chkAs = check(Tr(QStringLiteral("ed.w_align_as")), "chkAlignAs", 100, FormatOptions.AlignAs);
+    auto *chkAndOr = check(Tr(QStringLiteral("ed.w_andor")), "chkAndOr", 126, FormatOptions.AndOrNewLine);
+    auto *chkCase = check(Tr(QStringLiteral("ed.w_compact_case")), "chkCompactCase", 152, FormatOptions.CompactCase);
     auto *ok = DialogButton(&dlg, QStringLiteral("OK"), "btnOK", 340 - 168, 188, 76, 26);
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, &dlg, &QDialog::accept);
@@ -163,7 +163,7 @@ void TSQLEditor::ShowQueryHistory()
     }
     QDialog dlg(window());
     dlg.setObjectName(QStringLiteral("HistoryDialog"));
-    dlg.setWindowTitle(QStringLiteral("Query History  (%1 entries)").arg(QueryHistory.size()));
+    dlg.setWindowTitle(Tr(QStringLiteral("ed.w_history_title")).arg(QueryHistory.size()));
     dlg.resize(760, 540);
     dlg.setStyleSheet(QStringLiteral("QDialog{background:#11170D;} QLineEdit,QListWidget,QPlainTextEdit{background:#221B16;color:#D9D1C9;}"));
     const int W = 760, H = 540;
@@ -188,7 +188,7 @@ void TSQLEditor::ShowQueryHistory()
     auto *use = DialogButton(&dlg, Tr(QStringLiteral("btn.use_in_editor")), "btnUse", W - 186, preview->y(), 178, 26);
     use->setDefault(true);
     QObject::connect(use, &QPushButton::clicked, &dlg, &QDialog::accept);
-    QObject::connect(DialogButton(&dlg, QStringLiteral("Close"), "btnClose", W - 186, preview->y() + 28, 178, 26),
+    QObject::connect(DialogButton(&dlg, Tr(QStringLiteral("btn.close")), "btnClose", W - 186, preview->y() + 28, 178, 26),
                      &QPushButton::clicked, &dlg, &QDialog::reject);
     QObject::connect(list, &QListWidget::itemClicked, &dlg, [list, preview]() {
         if (list->currentItem())
@@ -202,7 +202,7 @@ void TSQLEditor::ShowQueryHistory()
         list->setUpdatesEnabled(true);
     });
     if (dlg.exec() == QDialog::Accepted && list->currentItem() && list->currentItem()->isSelected())
-        AddTab(QStringLiteral("History"), list->currentItem()->text(), -1);
+        AddTab(Tr(QStringLiteral("editor.tab.history")), list->currentItem()->text(), -1);
 }
 
 } // namespace qv

@@ -649,7 +649,7 @@ void TSQLEditor::RestoreRecoveryFiles()
     const QStringList files = OrphanRecoveryFiles();
     if (files.isEmpty())
         return;
-    const bool yes = AskQuestion(this, QString(), Tr(QStringLiteral("msg.recovery_found")) + QStringLiteral("Load them into new tabs?")) ==
+    const bool yes = AskQuestion(this, QString(), Tr(QStringLiteral("msg.recovery_found"))) ==
                      QMessageBox::Yes;
     std::vector<std::pair<QString, int>> restored; // each file with the tab that holds its text (-1: none needed)
     for (const QString &path : files) {

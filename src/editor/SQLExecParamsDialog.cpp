@@ -30,7 +30,7 @@ void AtLeast(QWidget *w, int width, int height)
 TSQLExecParamsDialog::TSQLExecParamsDialog(const QStringList &names, QWidget *parent) : QDialog(parent)
 {
     const int n = names.size();
-    setWindowTitle(QStringLiteral("Parametri (%1)").arg(n));
+    setWindowTitle(Tr(QStringLiteral("editor.params.title")).replace(QLatin1String("%d"), QString::number(n)));
     setStyleSheet(QStringLiteral("QDialog{background:%1;}").arg(TColorToQColor(0x0D1117).name()));
     // Laid out by Qt layouts: the sizes of the fixed design are minimum sizes, so longer
     // texts in other languages and other fonts widen the dialog instead of being cut.
@@ -73,7 +73,7 @@ TSQLExecParamsDialog::TSQLExecParamsDialog(const QStringList &names, QWidget *pa
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 4, 0, 0);
     FEmptyNull = new QCheckBox(QStringLiteral("NULL"), this);
-    FEmptyNull->setToolTip(QStringLiteral("Empty values are bound as NULL; unchecked, as empty strings"));
+    FEmptyNull->setToolTip(Tr(QStringLiteral("ed.w_params_null_tip")));
     FEmptyNull->setChecked(true);
     FEmptyNull->setStyleSheet(QStringLiteral("color:") + TColorToQColor(0xC9D1D9).name());
     buttons->addWidget(FEmptyNull);

@@ -138,13 +138,13 @@ TDdlName TableOfContext(const TPalvenor &p, const QString &table)
 
 bool TPalvenor::ShowCreateIndexDialog(const QString &table, QString &sql)
 {
-    TDdlDialog d(this, QStringLiteral("Create Index"), QStringLiteral("Create Index"),
-                 QStringLiteral("Build a CREATE INDEX statement for this table."));
-    QLineEdit *eTable = d.AddEdit(QStringLiteral("Table:"), table, QStringLiteral("edtTable"));
-    QLineEdit *eName = d.AddEdit(QStringLiteral("Index name:"), QStringLiteral("IDX_") + table, QStringLiteral("edtIndex"));
-    QLineEdit *eCols = d.AddEdit(QStringLiteral("Columns (comma-separated):"), QString(), QStringLiteral("edtColumns"));
-    QCheckBox *cUnique = d.AddCheck(QStringLiteral("UNIQUE index"), false, QStringLiteral("chkUnique"));
-    QCheckBox *cDesc = d.AddCheck(QStringLiteral("Descending (Firebird / PostgreSQL)"), false, QStringLiteral("chkDescending"));
+    TDdlDialog d(this, Tr(QStringLiteral("tree.w_ddl_index")), Tr(QStringLiteral("tree.w_ddl_index")),
+                 Tr(QStringLiteral("tree.w_ddl_index_sub")));
+    QLineEdit *eTable = d.AddEdit(Tr(QStringLiteral("wz.w_table")), table, QStringLiteral("edtTable"));
+    QLineEdit *eName = d.AddEdit(Tr(QStringLiteral("tree.w_ddl_index_name")), QStringLiteral("IDX_") + table, QStringLiteral("edtIndex"));
+    QLineEdit *eCols = d.AddEdit(Tr(QStringLiteral("tree.w_ddl_columns")), QString(), QStringLiteral("edtColumns"));
+    QCheckBox *cUnique = d.AddCheck(Tr(QStringLiteral("tree.w_ddl_unique")), false, QStringLiteral("chkUnique"));
+    QCheckBox *cDesc = d.AddCheck(Tr(QStringLiteral("tree.w_ddl_desc")), false, QStringLiteral("chkDescending"));
     d.Finish();
     if (d.exec() != QDialog::Accepted)
         return false;
@@ -157,9 +157,9 @@ bool TPalvenor::ShowCreateIndexDialog(const QString &table, QString &sql)
 
 bool TPalvenor::ShowCreateViewDialog(QString &sql)
 {
-    TDdlDialog d(this, QStringLiteral("Create View"), QStringLiteral("Create View"),
-                 QStringLiteral("Define a view name and the SELECT statement."));
-    QLineEdit *eName = d.AddEdit(QStringLiteral("View name:"), QStringLiteral("V_"), QStringLiteral("edtView"));
+    TDdlDialog d(this, Tr(QStringLiteral("tree.w_ddl_view")), Tr(QStringLiteral("tree.w_ddl_view")),
+                 Tr(QStringLiteral("tree.w_ddl_view_sub")));
+    QLineEdit *eName = d.AddEdit(Tr(QStringLiteral("tree.w_ddl_view_name")), QStringLiteral("V_"), QStringLiteral("edtView"));
     QCheckBox *cReplace = d.AddCheck(QStringLiteral("OR REPLACE  (not supported by SQL Server \u2014 use CREATE OR ALTER there)"), true,
                                      QStringLiteral("chkOrReplace"));
     d.Form->addRow(d.Label(QStringLiteral("SELECT statement:")));
@@ -178,13 +178,13 @@ bool TPalvenor::ShowCreateViewDialog(QString &sql)
 bool TPalvenor::ShowAddForeignKeyDialog(const QString &table, QString &sql)
 {
     const TSQLDialect dialect = ActiveDialect();
-    TDdlDialog d(this, QStringLiteral("Add Foreign Key"), QStringLiteral("Add Foreign Key"),
-                 QStringLiteral("Define a FOREIGN KEY constraint between two tables."));
-    QLineEdit *eTable = d.AddEdit(QStringLiteral("Table (child):"), table, QStringLiteral("edtTable"));
-    QLineEdit *eName = d.AddEdit(QStringLiteral("FK constraint name:"), QStringLiteral("FK_") + table, QStringLiteral("edtConstraint"));
-    QLineEdit *eCols = d.AddEdit(QStringLiteral("FK columns:"), QString(), QStringLiteral("edtColumns"));
-    QLineEdit *eRef = d.AddEdit(QStringLiteral("Referenced table (parent):"), QString(), QStringLiteral("edtRefTable"));
-    QLineEdit *eRefCols = d.AddEdit(QStringLiteral("Referenced columns:"), QStringLiteral("ID"), QStringLiteral("edtRefColumns"));
+    TDdlDialog d(this, Tr(QStringLiteral("tree.w_ddl_fk")), Tr(QStringLiteral("tree.w_ddl_fk")),
+                 Tr(QStringLiteral("tree.w_ddl_fk_sub")));
+    QLineEdit *eTable = d.AddEdit(Tr(QStringLiteral("tree.w_ddl_child")), table, QStringLiteral("edtTable"));
+    QLineEdit *eName = d.AddEdit(Tr(QStringLiteral("tree.w_ddl_fk_name")), QStringLiteral("FK_") + table, QStringLiteral("edtConstraint"));
+    QLineEdit *eCols = d.AddEdit(Tr(QStringLiteral("tree.w_ddl_fk_cols")), QString(), QStringLiteral("edtColumns"));
+    QLineEdit *eRef = d.AddEdit(Tr(QStringLiteral("tree.w_ddl_parent")), QString(), QStringLiteral("edtRefTable"));
+    QLineEdit *eRefCols = d.AddEdit(Tr(QStringLiteral("tree.w_ddl_ref_cols")), QStringLiteral("ID"), QStringLiteral("edtRefColumns"));
     QComboBox *cDel = d.AddCombo(QStringLiteral("ON DELETE:"), ForeignKeyActions(dialect, false), QStringLiteral("cmbOnDelete"));
     QComboBox *cUpd = d.AddCombo(QStringLiteral("ON UPDATE:"), ForeignKeyActions(dialect, true), QStringLiteral("cmbOnUpdate"));
     d.Finish();
@@ -198,11 +198,11 @@ bool TPalvenor::ShowAddForeignKeyDialog(const QString &table, QString &sql)
 
 bool TPalvenor::ShowCreateSequenceDialog(QString &sql)
 {
-    TDdlDialog d(this, QStringLiteral("Create Sequence / Generator"), QStringLiteral("Create Sequence"),
-                 QStringLiteral("Create a database sequence or generator."));
-    QLineEdit *eName = d.AddEdit(QStringLiteral("Name:"), QStringLiteral("SEQ_"), QStringLiteral("edtName"));
-    QLineEdit *eStart = d.AddEdit(QStringLiteral("Start value:"), QStringLiteral("1"), QStringLiteral("edtStart"));
-    QLineEdit *eInc = d.AddEdit(QStringLiteral("Increment:"), QStringLiteral("1"), QStringLiteral("edtIncrement"));
+    TDdlDialog d(this, Tr(QStringLiteral("tree.w_ddl_seq_title")), Tr(QStringLiteral("tree.w_ddl_seq")),
+                 Tr(QStringLiteral("tree.w_ddl_seq_sub")));
+    QLineEdit *eName = d.AddEdit(Tr(QStringLiteral("qb.w_name")), QStringLiteral("SEQ_"), QStringLiteral("edtName"));
+    QLineEdit *eStart = d.AddEdit(Tr(QStringLiteral("tree.w_ddl_start")), QStringLiteral("1"), QStringLiteral("edtStart"));
+    QLineEdit *eInc = d.AddEdit(Tr(QStringLiteral("tree.w_ddl_inc")), QStringLiteral("1"), QStringLiteral("edtIncrement"));
     qint64 start = 1, inc = 1;
     d.Finish([&] { return ReadInt64(&d, eStart, start) && ReadInt64(&d, eInc, inc); });
     if (d.exec() != QDialog::Accepted)
@@ -213,12 +213,12 @@ bool TPalvenor::ShowCreateSequenceDialog(QString &sql)
 
 bool TPalvenor::ShowResetSequenceDialog(const QString &name, QString &sql)
 {
-    TDdlDialog d(this, QStringLiteral("Reset Sequence Value"), QStringLiteral("Reset Sequence"),
-                 QStringLiteral("Set the current value of a sequence or generator."));
-    QLineEdit *eName = d.AddEdit(QStringLiteral("Sequence:"), name, QStringLiteral("edtName"));
+    TDdlDialog d(this, Tr(QStringLiteral("tree.w_ddl_reset_title")), Tr(QStringLiteral("tree.w_ddl_reset")),
+                 Tr(QStringLiteral("tree.w_ddl_reset_sub")));
+    QLineEdit *eName = d.AddEdit(Tr(QStringLiteral("tree.w_ddl_sequence")), name, QStringLiteral("edtName"));
     eName->setReadOnly(true);
     eName->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; }").arg(Css(0x303030)));
-    QLineEdit *eValue = d.AddEdit(QStringLiteral("New value:"), QStringLiteral("0"), QStringLiteral("edtValue"));
+    QLineEdit *eValue = d.AddEdit(Tr(QStringLiteral("tree.w_ddl_new_value")), QStringLiteral("0"), QStringLiteral("edtValue"));
     qint64 value = 0;
     d.Finish([&] { return ReadInt64(&d, eValue, value); });
     if (d.exec() != QDialog::Accepted)

@@ -530,8 +530,8 @@ void TPalvenor::ImportDataIntoTable()
         return;
     }
     plan.Dialect = ActiveDialect();
-    plan.Path = AskOpenFileName(this, QStringLiteral("Choose import file"),
-                                QStringLiteral("CSV (*.csv)|*.csv|JSON array (*.json)|*.json|All|*.*"));
+    plan.Path = AskOpenFileName(this, Tr(QStringLiteral("tree.w_import_pick")),
+                                Tr(QStringLiteral("tree.w_import_filter")));
     if (plan.Path.isEmpty())
         return;
     QStringList sources, samples, targets;

@@ -99,18 +99,18 @@ QString OdbcFileFilter(const QString &description)
     const QString up = description.toUpper();
     auto has = [&](const char *w) { return up.contains(QLatin1String(w)); };
     if (has("EXCEL"))
-        return QStringLiteral("Excel (*.xls;*.xlsx)|*.xls;*.xlsx|Tutti|*.*");
+        return QStringLiteral("Excel (*.xls;*.xlsx)|*.xls;*.xlsx|") + Tr(QStringLiteral("wiz.w_filter_all")) + QStringLiteral("|*.*");
     if (has("ACCESS") || has("ACCDB"))
-        return QStringLiteral("Access (*.mdb;*.accdb)|*.mdb;*.accdb|Tutti|*.*");
+        return QStringLiteral("Access (*.mdb;*.accdb)|*.mdb;*.accdb|") + Tr(QStringLiteral("wiz.w_filter_all")) + QStringLiteral("|*.*");
     if (has("DBASE") || has("FOXPRO"))
-        return QStringLiteral("dBASE (*.dbf)|*.dbf|Tutti|*.*");
+        return QStringLiteral("dBASE (*.dbf)|*.dbf|") + Tr(QStringLiteral("wiz.w_filter_all")) + QStringLiteral("|*.*");
     if (has("TEXT") || has("CSV"))
-        return QStringLiteral("Text/CSV (*.csv;*.txt)|*.csv;*.txt|Tutti|*.*");
+        return QStringLiteral("Text/CSV (*.csv;*.txt)|*.csv;*.txt|") + Tr(QStringLiteral("wiz.w_filter_all")) + QStringLiteral("|*.*");
     if (has("SQLITE"))
-        return QStringLiteral("SQLite (*.db;*.sqlite;*.sqlite3)|*.db;*.sqlite;*.sqlite3|Tutti|*.*");
+        return QStringLiteral("SQLite (*.db;*.sqlite;*.sqlite3)|*.db;*.sqlite;*.sqlite3|") + Tr(QStringLiteral("wiz.w_filter_all")) + QStringLiteral("|*.*");
     if (has("PARADOX"))
-        return QStringLiteral("Paradox (*.db)|*.db|Tutti|*.*");
-    return QStringLiteral("Database (*.mdb;*.accdb;*.xls;*.xlsx;*.db;*.dbf)|*.mdb;*.accdb;*.xls;*.xlsx;*.db;*.dbf|Tutti|*.*");
+        return QStringLiteral("Paradox (*.db)|*.db|") + Tr(QStringLiteral("wiz.w_filter_all")) + QStringLiteral("|*.*");
+    return QStringLiteral("Database (*.mdb;*.accdb;*.xls;*.xlsx;*.db;*.dbf)|*.mdb;*.accdb;*.xls;*.xlsx;*.db;*.dbf|") + Tr(QStringLiteral("wiz.w_filter_all")) + QStringLiteral("|*.*");
 }
 
 // A "Caption|*.a;*.b|..." filter as the file dialogs of this platform write it.
@@ -196,7 +196,7 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
     setAutoFillBackground(true);
 
     MakeDlgHeader(this, Tr(QStringLiteral("wiz.title")),
-                  QStringLiteral("Configure a database connection \u2014 Network, File / LocalSQL, or ODBC."));
+                  Tr(QStringLiteral("wiz.w_subtitle")));
     FitCaption(MakeDlgLabel(this, 12, 78, LW + 4, Tr(QStringLiteral("wiz.alias")), true), LW);
     EditAlias = MakeEdit(this, FX, 74, 240, QStringLiteral("MyConn"));
     EditAlias->setObjectName(QStringLiteral("EditAlias"));
@@ -236,9 +236,9 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
     LabelPort = FitCaption(MakeDlgLabel(TabNetwork, 12, 82, LW + 4, Tr(QStringLiteral("wiz.net.port")), true), LW);
     EditPort = MakeEdit(TabNetwork, FX, 78, 80, QStringLiteral("3050"));
     FitCaption(MakeDlgLabel(TabNetwork, 12, 116, LW + 4, Tr(QStringLiteral("wiz.net.database")), true), LW);
-    EditDatabase = MakeEdit(TabNetwork, FX, 112, 186);
-    auto *browseDb = new QPushButton(QStringLiteral("Browse\u2026"), TabNetwork);
-    browseDb->setGeometry(330 + dx, 112, 70, EditDatabase->height());
+    EditDatabase = MakeEdit(TabNetwork, FX, 112, 156);
+    auto *browseDb = new QPushButton(Tr(QStringLiteral("wiz.file.browse")), TabNetwork);
+    browseDb->setGeometry(300 + dx, 112, 100, EditDatabase->height());
     LabelUser = FitCaption(MakeDlgLabel(TabNetwork, 12, 150, LW + 4, Tr(QStringLiteral("wiz.net.user")), true), LW);
     EditUser = MakeEdit(TabNetwork, FX, 146, 260, QStringLiteral("SYSDBA"));
     FDefaultUser = EditUser->text();
@@ -253,13 +253,13 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
     FitCaption(MakeDlgLabel(TabFile, 12, 14, LW + 4, Tr(QStringLiteral("wiz.file.type_label")), true), LW);
     ComboFileKind = MakeDlgCombo(TabFile, FX, 10, 260, kinds);
     FitCaption(MakeDlgLabel(TabFile, 12, 48, LW + 4, Tr(QStringLiteral("wiz.file.folder_label")), true), LW);
-    EditFolder = MakeEdit(TabFile, FX, 44, 186);
-    EditFolder->setPlaceholderText(QStringLiteral("Cartella contenente i file dati"));
+    EditFolder = MakeEdit(TabFile, FX, 44, 156);
+    EditFolder->setPlaceholderText(Tr(QStringLiteral("wiz.w_folder_ph")));
     auto *browseFolder = new QPushButton(Tr(QStringLiteral("wiz.file.browse")), TabFile);
-    browseFolder->setGeometry(330 + dx, 44, 70, EditFolder->height());
+    browseFolder->setGeometry(300 + dx, 44, 100, EditFolder->height());
     FitCaption(MakeDlgLabel(TabFile, 12, 82, LW + 4, Tr(QStringLiteral("wiz.file.ext_label")), true), LW);
     EditExtensions = MakeEdit(TabFile, FX, 78, 260);
-    EditExtensions->setPlaceholderText(QStringLiteral("es. *.cds;*.icp  oppure  *.csv"));
+    EditExtensions->setPlaceholderText(Tr(QStringLiteral("wiz.w_ext_ph")));
     EditExtensions->setVisible(false);
     LabelFileInfo = new QLabel(TabFile);
     LabelFileInfo->setGeometry(12, 112, PW - 30, 80);
@@ -276,7 +276,7 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
     ListOdbcDrivers->setStyleSheet(QStringLiteral("QListWidget { background-color: %1; color: %2; }")
                                        .arg(TColorToQColor(0x1E1E1E).name(), TColorToQColor(0xD4D4D4).name()));
     FillOdbcDriverList(ListOdbcDrivers);
-    auto *odbcHint = new QLabel(QStringLiteral("(Select driver above or enter a DSN name below)"), TabOdbc);
+    auto *odbcHint = new QLabel(Tr(QStringLiteral("wiz.w_odbc_hint")), TabOdbc);
     odbcHint->move(12, 124);
     odbcHint->setStyleSheet(QStringLiteral("color: %1;").arg(TColorToQColor(0x888888).name()));
     FitCaption(MakeDlgLabel(TabOdbc, 12, 146, LW + 4, Tr(QStringLiteral("wiz.odbc.dsn")), true), LW);
@@ -285,7 +285,7 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
     EditOdbcServer = MakeEdit(TabOdbc, FX, 172, 200);
     FitCaption(MakeDlgLabel(TabOdbc, 12, 206, LW + 4, Tr(QStringLiteral("wiz.odbc.database")), true), LW);
     EditOdbcDatabase = MakeEdit(TabOdbc, FX, 202, PW - 198 - dx);
-    EditOdbcDatabase->setPlaceholderText(QStringLiteral("Nome database o percorso file"));
+    EditOdbcDatabase->setPlaceholderText(Tr(QStringLiteral("wiz.w_odbc_db_ph")));
     FitCaption(MakeDlgLabel(TabOdbc, 12, 236, LW + 4, Tr(QStringLiteral("wiz.odbc.user")), true), LW);
     EditOdbcUser = MakeEdit(TabOdbc, FX, 232, 160);
     FitCaption(MakeDlgLabel(TabOdbc, 12, 264, LW + 4, Tr(QStringLiteral("wiz.odbc.password")), true), LW);
@@ -295,7 +295,7 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
     ButtonOdbcFile->setText(QStringLiteral("\u2026"));
     ButtonOdbcFile->setAutoRaise(true);
     ButtonOdbcFile->setGeometry(PW - 54, 202, 30, 22);
-    ButtonOdbcFile->setToolTip(QStringLiteral("Seleziona file database (Excel, Access, ecc.)"));
+    ButtonOdbcFile->setToolTip(Tr(QStringLiteral("wiz.w_odbc_file_tip")));
 
     // SSH page
     PageControl->addTab(TabSsh, Tr(QStringLiteral("wiz.tab.ssh_pad")));
@@ -325,7 +325,7 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
 
     // Extra parameters, storage row, status and buttons
     MakeDlgLabel(this, 12, H + 116, 460,
-                 QStringLiteral("Additional parameters  (Key=Value, one per line \u2014 lines starting with # are ignored):"), true);
+                 Tr(QStringLiteral("wiz.w_extra_params")), true);
     MemoExtraParams = new QPlainTextEdit(this);
     MemoExtraParams->setGeometry(12, H + 134, CW - 24, 50);
     MemoExtraParams->setFont(QFont(QStringLiteral("Courier New"), 8));
@@ -347,9 +347,9 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
         CheckSaveFdc->setGeometry(4, 5, 140 + dx, 20);
         FitCaption(CheckSaveFdc, 140 + dx);
         CheckSaveFdc->setChecked(true);
-        EditFdcPath = MakeEdit(row, 148 + dx, 3, rowW - 222 - dx, (explorer ? explorer->ConnectionsFolder : QString()) + QStringLiteral("MyConn.fdc"));
-        browseFdc = new QPushButton(QStringLiteral("Browse\u2026"), row);
-        browseFdc->setGeometry(rowW - 70, 2, 64, 24);
+        EditFdcPath = MakeEdit(row, 148 + dx, 3, rowW - 258 - dx, (explorer ? explorer->ConnectionsFolder : QString()) + QStringLiteral("MyConn.fdc"));
+        browseFdc = new QPushButton(Tr(QStringLiteral("wiz.file.browse")), row);
+        browseFdc->setGeometry(rowW - 106, 2, 100, 24);
     }
     LabelStatus = new QLabel(this);
     LabelStatus->setObjectName(QStringLiteral("LabelStatus"));
@@ -369,7 +369,7 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
     ButtonConnect = new QPushButton(Tr(QStringLiteral("btn.connect_add")).replace(QStringLiteral("&&"), QStringLiteral("&&")), this);
     ButtonConnect->setGeometry(CW - 300, H + 240, 200, 28);
     ButtonConnect->setDefault(true);
-    ButtonCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    ButtonCancel = new QPushButton(Tr(QStringLiteral("btn.cancel")), this);
     ButtonCancel->setGeometry(CW - 92, H + 240, 82, 28);
     setFixedHeight(H + 276);
 
@@ -478,8 +478,8 @@ void TNewConnectionWizard::DriverChange()
 
 void TNewConnectionWizard::BrowseDatabaseClick()
 {
-    const QString f = AskOpenFileName(this, QStringLiteral("Select database file"),
-                                      QtFilter(QStringLiteral("Database files (*.fdb;*.gdb;*.db;*.sqlite)|*.fdb;*.gdb;*.db;*.sqlite|All files (*.*)|*")));
+    const QString f = AskOpenFileName(this, Tr(QStringLiteral("wiz.w_select_db_file")),
+                                      QtFilter(Tr(QStringLiteral("wiz.w_db_filter"))));
     if (!f.isEmpty())
         EditDatabase->setText(f);
 }
@@ -500,12 +500,12 @@ void TNewConnectionWizard::BrowseFolderClick()
 {
     const int i = ComboFileKind->currentIndex();
     if (i > 1) {
-        const QString f = AskOpenFileName(this, QStringLiteral("Aprire un file qualsiasi nella cartella"), QStringLiteral("Tutti i file (*)"));
+        const QString f = AskOpenFileName(this, Tr(QStringLiteral("wiz.w_open_any_file")), Tr(QStringLiteral("wiz.w_all_files_filter")));
         if (!f.isEmpty())
             EditFolder->setText(QFileInfo(f).absolutePath() + QLatin1Char('/'));
     } else {
-        const QString f = AskOpenFileName(this, QStringLiteral("Seleziona file SQLite"),
-                                          QtFilter(QStringLiteral("SQLite (*.db;*.sqlite;*.s3db)|*.db;*.sqlite;*.s3db|Tutti (*.*)|*")));
+        const QString f = AskOpenFileName(this, Tr(QStringLiteral("wiz.file.browse_sqlite")),
+                                          QtFilter(Tr(QStringLiteral("wiz.w_sqlite_filter"))));
         if (!f.isEmpty())
             EditFolder->setText(f);
     }
@@ -520,14 +520,14 @@ void TNewConnectionWizard::OdbcDriverClick()
     if (ButtonOdbcFile)
         ButtonOdbcFile->setVisible(file);
     if (EditOdbcDatabase)
-        EditOdbcDatabase->setPlaceholderText(file ? QStringLiteral("Percorso file (es. C:\\dati\\report.xlsx)") : QStringLiteral("Nome del database"));
+        EditOdbcDatabase->setPlaceholderText(file ? Tr(QStringLiteral("wiz.w_odbc_path_ph")) : Tr(QStringLiteral("wiz.w_odbc_dbname_ph")));
 }
 
 void TNewConnectionWizard::OdbcFileClick()
 {
     const QString desc = ListOdbcDrivers->currentItem() ? ListOdbcDrivers->currentItem()->text() : QString();
     const QString start = EditOdbcDatabase->text().trimmed();
-    const QString f = AskOpenFileName(this, QStringLiteral("Seleziona file database"), QtFilter(OdbcFileFilter(desc)),
+    const QString f = AskOpenFileName(this, Tr(QStringLiteral("wiz.w_select_db_file")), QtFilter(OdbcFileFilter(desc)),
                                       QFileInfo(start).isFile() ? start : QString());
     if (!f.isEmpty()) {
         EditOdbcDatabase->setText(f);
@@ -538,15 +538,15 @@ void TNewConnectionWizard::OdbcFileClick()
 void TNewConnectionWizard::BrowseKeyFileClick()
 {
     const QString f = AskOpenFileName(this, Tr(QStringLiteral("ssh.key_file")),
-                                      QtFilter(QStringLiteral("PuTTY Key (*.ppk)|*.ppk|PEM Key (*.pem)|*.pem|All files|*")));
+                                      QtFilter(Tr(QStringLiteral("wiz.w_key_filter"))));
     if (!f.isEmpty())
         EditSshKeyFile->setText(f);
 }
 
 void TNewConnectionWizard::BrowseFdcClick()
 {
-    const QString f = AskSaveFileName(this, QStringLiteral("Save .fdc connection file"),
-                                      QtFilter(QStringLiteral("FireDAC Connection (*.fdc)|*.fdc")), EditFdcPath->text());
+    const QString f = AskSaveFileName(this, Tr(QStringLiteral("lbl.save_fdc")),
+                                      QtFilter(Tr(QStringLiteral("wiz.w_fdc_filter"))), EditFdcPath->text());
     if (!f.isEmpty())
         EditFdcPath->setText(f);
 }

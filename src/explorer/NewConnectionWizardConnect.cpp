@@ -111,7 +111,7 @@ bool TNewConnectionWizard::StartTunnel(TConnectionSlot &slot)
 
 void TNewConnectionWizard::TestClick()
 {
-    SetStatus(QStringLiteral("Testing\u2026"), false);
+    SetStatus(Tr(QStringLiteral("wiz.w_testing")), false);
     QApplication::processEvents();
     QStringList params;
     BuildConnectionParams(params);
@@ -132,8 +132,8 @@ void TNewConnectionWizard::TestClick()
         return;
     }
     if (ProbeOpenOffThread(this, conn->Params, &error)) {
-        SetStatus(tunnel ? Fmt(QStringLiteral("\u2713 Connected via SSH tunnel (port %d)!"), temp.LocalPort)
-                         : QStringLiteral("\u2713 Connection successful!"), false);
+        SetStatus(tunnel ? Fmt(Tr(QStringLiteral("wiz.w_ok_tunnel")), temp.LocalPort)
+                         : Tr(QStringLiteral("wiz.w_ok_test")), false);
     } else {
         SetStatus(QStringLiteral("\u2717 ") + error, true);
     }
@@ -152,7 +152,7 @@ void TNewConnectionWizard::AdvancedClick()
     pal.setColor(QPalette::Window, TColorToQColor(0x252525));
     pal.setColor(QPalette::WindowText, TColorToQColor(0xE0E0E0));
     form.setPalette(pal);
-    auto *label = new QLabel(QStringLiteral("All connection parameters (Key=Value, one per line). Lines starting with # are ignored."), &form);
+    auto *label = new QLabel(Tr(QStringLiteral("wiz.w_adv_label")), &form);
     label->move(12, 10);
     auto *memo = new QPlainTextEdit(&form);
     memo->setObjectName(QStringLiteral("memoParams"));
@@ -178,7 +178,7 @@ void TNewConnectionWizard::AdvancedClick()
     apply->setObjectName(QStringLiteral("btnApply"));
     apply->setGeometry(540 - 200, 390 - 34, 110, 26);
     apply->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), &form);
+    auto *cancel = new QPushButton(Tr(QStringLiteral("btn.cancel")), &form);
     cancel->setGeometry(540 - 84, 390 - 34, 74, 26);
     connect(apply, &QPushButton::clicked, &form, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, &form, &QDialog::reject);
@@ -199,7 +199,7 @@ void TNewConnectionWizard::AdvancedClick()
         extra << t;
     }
     MemoExtraParams->setPlainText(extra.join(QLatin1Char('\n')));
-    SetStatus(QStringLiteral("Advanced params updated."), false);
+    SetStatus(Tr(QStringLiteral("wiz.w_adv_updated")), false);
 }
 
 bool TNewConnectionWizard::CheckSqliteFile(const QStringList &params, bool offerCreate)
@@ -283,14 +283,14 @@ void TNewConnectionWizard::ConnectClick()
     // Slots are found by name, so two open connections must never share one.
     if (Explorer && Explorer->SlotIndexByName(UseDataSource && EditConnName && !EditConnName->text().trimmed().isEmpty()
                                                   ? EditConnName->text().trimmed() : name) >= 0) {
-        SetStatus(QStringLiteral("\u2717 ") + Fmt(QStringLiteral("A connection named \"%s\" is already open"), name), true);
+        SetStatus(QStringLiteral("\u2717 ") + Fmt(Tr(QStringLiteral("wiz.w_name_open")), name), true);
         return;
     }
     QStringList params;
     BuildConnectionParams(params);
     if (!CheckSqliteFile(params, true))
         return;
-    SetStatus(QStringLiteral("Connecting\u2026"), false);
+    SetStatus(Tr(QStringLiteral("wiz.w_connecting")), false);
     QApplication::processEvents();
     QString error;
     std::unique_ptr<TDBConnection> conn = CreateConnectionFromParams(params, &error);
@@ -324,7 +324,7 @@ void TNewConnectionWizard::ConnectClick()
         abandon(error);
         return;
     }
-    SetStatus(tunnel ? Fmt(QStringLiteral("\u2713 Connected via SSH (port %d)!"), temp.LocalPort) : QStringLiteral("\u2713 Connected!"), false);
+    SetStatus(tunnel ? Fmt(Tr(QStringLiteral("wiz.w_ok_ssh")), temp.LocalPort) : Tr(QStringLiteral("wiz.w_ok_connected")), false);
     conn->ConnectionName = name;
     if (!StoreDefinition(params, name, &error)) {
         ResultName.clear();

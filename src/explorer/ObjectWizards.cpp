@@ -205,14 +205,14 @@ bool TWizardGrid::RemoveCurrentRow()
 TCreateTableWizard::TCreateTableWizard(QWidget *parent, TPalvenor *explorer, TDBConnection *, TSQLDialect dialect)
     : QDialog(parent), FDialect(dialect), FExplorer(explorer)
 {
-    QVBoxLayout *main = SetUpDialog(this, QStringLiteral("Create Table Wizard"), QStringLiteral("dlgCreateTable"));
-    AddHeader(main, this, QStringLiteral("Create Table"),
-              QStringLiteral("Define fields in the grid. Double-click NotNull / PK cells to toggle. SQL preview updates live."));
+    QVBoxLayout *main = SetUpDialog(this, Tr(QStringLiteral("wz.w_create_title")), QStringLiteral("dlgCreateTable"));
+    AddHeader(main, this, Tr(QStringLiteral("wz.w_create_head")),
+              Tr(QStringLiteral("wz.w_create_sub")));
     auto *body = new QVBoxLayout;
     body->setContentsMargins(12, 4, 12, 4);
     main->addLayout(body);
     auto *nameRow = new QHBoxLayout;
-    nameRow->addWidget(BoldLabel(QStringLiteral("Table name:"), this));
+    nameRow->addWidget(BoldLabel(Tr(QStringLiteral("sd.dlg.table_name")), this));
     EditTableName = new QLineEdit(QStringLiteral("NEW_TABLE"), this);
     EditTableName->setObjectName(QStringLiteral("edtTableName"));
     nameRow->addWidget(EditTableName, 1);
@@ -226,23 +226,22 @@ TCreateTableWizard::TCreateTableWizard(QWidget *parent, TPalvenor *explorer, TDB
     buttons->addWidget(remove);
     buttons->addStretch();
     body->addLayout(buttons);
-    GridFields = new TWizardGrid({"#", "Field Name", "Type", "Size", "Not Null", "PK", "Default"}, this);
+    GridFields = new TWizardGrid({QStringLiteral("#"), Tr(QStringLiteral("wz.w_col_field")), Tr(QStringLiteral("wz.w_col_type")), Tr(QStringLiteral("wz.w_col_size")), Tr(QStringLiteral("wz.w_col_notnull")), QStringLiteral("PK"), Tr(QStringLiteral("wz.w_col_default"))}, this);
     GridFields->setObjectName(QStringLiteral("gridFields"));
     body->addWidget(GridFields, 1);
     auto *combo = new QComboBox(GridFields->viewport());
     combo->setObjectName(QStringLiteral("cmbType"));
     combo->addItems(CreateTableColumnTypes(dialect));
     combo->hide();
-    auto *tip = new QLabel(QStringLiteral("Tip: click Type cell to change type via dropdown  |  double-click Not Null / PK to toggle  |  "
-                                          "Size column: leave blank if included in type (e.g. VARCHAR(100))"),
+    auto *tip = new QLabel(Tr(QStringLiteral("wz.w_create_tip")),
                            this);
     tip->setWordWrap(true);
     tip->setStyleSheet(QStringLiteral("color: %1;").arg(Css(0x888888)));
     body->addWidget(tip);
-    body->addWidget(BoldLabel(QStringLiteral("SQL Preview (live):"), this));
+    body->addWidget(BoldLabel(Tr(QStringLiteral("wz.w_preview_live")), this));
     PreviewEditor = SqlBox(this, QStringLiteral("memPreview"), 8);
     body->addWidget(PreviewEditor, 1);
-    RunButton = RunCloseButton(this, explorer != nullptr, QStringLiteral("Run the DDL on the database and reload the tree"));
+    RunButton = RunCloseButton(this, explorer != nullptr, Tr(QStringLiteral("wz.w_run_ddl_tip")));
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(RunButton);
     bottom->addStretch();
@@ -354,13 +353,13 @@ TAlterTableWizard::TAlterTableWizard(QWidget *parent, TPalvenor *explorer, const
 {
     if (connection)
         FDriverName = connection->DriverID();
-    QVBoxLayout *main = SetUpDialog(this, QStringLiteral("Alter Table Wizard"), QStringLiteral("dlgAlterTable"));
-    AddHeader(main, this, QStringLiteral("Alter Table"), table);
+    QVBoxLayout *main = SetUpDialog(this, Tr(QStringLiteral("wz.w_alter_title")), QStringLiteral("dlgAlterTable"));
+    AddHeader(main, this, Tr(QStringLiteral("wz.w_alter_head")), table);
     auto *body = new QVBoxLayout;
     body->setContentsMargins(12, 4, 12, 4);
     main->addLayout(body);
     auto *nameRow = new QHBoxLayout;
-    nameRow->addWidget(BoldLabel(QStringLiteral("Table name:"), this));
+    nameRow->addWidget(BoldLabel(Tr(QStringLiteral("sd.dlg.table_name")), this));
     auto *name = new QLineEdit(table, this);
     name->setReadOnly(true);
     nameRow->addWidget(name, 1);
@@ -374,7 +373,7 @@ TAlterTableWizard::TAlterTableWizard(QWidget *parent, TPalvenor *explorer, const
     buttons->addWidget(remove);
     buttons->addStretch();
     body->addLayout(buttons);
-    Grid = new TWizardGrid({"#", "Field Name", "Type", "Size", "Not Null", Tr(QStringLiteral("col.action")), QString()}, this);
+    Grid = new TWizardGrid({QStringLiteral("#"), Tr(QStringLiteral("wz.w_col_field")), Tr(QStringLiteral("wz.w_col_type")), Tr(QStringLiteral("wz.w_col_size")), Tr(QStringLiteral("wz.w_col_notnull")), Tr(QStringLiteral("col.action")), QString()}, this);
     Grid->setObjectName(QStringLiteral("gridColumns"));
     Grid->setColumnHidden(6, true);
     body->addWidget(Grid, 1);
@@ -385,10 +384,10 @@ TAlterTableWizard::TAlterTableWizard(QWidget *parent, TPalvenor *explorer, const
     auto *actionCombo = new QComboBox(Grid->viewport());
     actionCombo->setObjectName(QStringLiteral("cmbAction"));
     actionCombo->hide();
-    body->addWidget(BoldLabel(QStringLiteral("SQL Preview (live):"), this));
+    body->addWidget(BoldLabel(Tr(QStringLiteral("wz.w_preview_live")), this));
     PreviewEditor = SqlBox(this, QStringLiteral("memPreview"), 8);
     body->addWidget(PreviewEditor, 1);
-    RunButton = RunCloseButton(this, explorer != nullptr, QStringLiteral("Run ALTER TABLE on the database and reload the table node"));
+    RunButton = RunCloseButton(this, explorer != nullptr, Tr(QStringLiteral("wz.w_run_alter_tip")));
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(RunButton);
     bottom->addStretch();
@@ -502,8 +501,8 @@ QString TAlterTableWizard::ResultSQL() const { return Executed ? ExecutedSQL : P
 
 TCreateTriggerWizard::TCreateTriggerWizard(QWidget *parent, TSQLDialect dialect, const QString &table) : QDialog(parent), FDialect(dialect)
 {
-    QVBoxLayout *main = SetUpDialog(this, QStringLiteral("Create Trigger Wizard"), QStringLiteral("dlgCreateTrigger"));
-    AddHeader(main, this, QStringLiteral("Create Trigger"), QStringLiteral("Pick timing, event and a template; the preview follows every change."));
+    QVBoxLayout *main = SetUpDialog(this, Tr(QStringLiteral("wz.w_trigger_title")), QStringLiteral("dlgCreateTrigger"));
+    AddHeader(main, this, Tr(QStringLiteral("wz.w_trigger_head")), Tr(QStringLiteral("wz.w_trigger_sub")));
     auto *form = new QFormLayout;
     form->setContentsMargins(12, 4, 12, 4);
     main->addLayout(form);
@@ -520,18 +519,18 @@ TCreateTriggerWizard::TCreateTriggerWizard(QWidget *parent, TSQLDialect dialect,
     ComboTemplate = new QComboBox(this);
     ComboTemplate->setObjectName(QStringLiteral("cmbTemplate"));
     ComboTemplate->addItems(TriggerTemplateNames());
-    form->addRow(BoldLabel(QStringLiteral("Trigger name:"), this), EditName);
-    form->addRow(BoldLabel(QStringLiteral("Table:"), this), EditTable);
-    form->addRow(BoldLabel(QStringLiteral("Timing:"), this), ComboTiming);
-    form->addRow(BoldLabel(QStringLiteral("Event:"), this), ComboEvent);
-    form->addRow(BoldLabel(QStringLiteral("Template:"), this), ComboTemplate);
+    form->addRow(BoldLabel(Tr(QStringLiteral("wz.w_trigger_name")), this), EditName);
+    form->addRow(BoldLabel(Tr(QStringLiteral("wz.w_table")), this), EditTable);
+    form->addRow(BoldLabel(Tr(QStringLiteral("wz.w_timing")), this), ComboTiming);
+    form->addRow(BoldLabel(Tr(QStringLiteral("wz.w_event")), this), ComboEvent);
+    form->addRow(BoldLabel(Tr(QStringLiteral("wz.w_template")), this), ComboTemplate);
     BodyEditor = SqlBox(this, QStringLiteral("memBody"), 6);
     PreviewEditor = SqlBox(this, QStringLiteral("memPreview"), 8);
     auto *inner = new QVBoxLayout;
     inner->setContentsMargins(12, 0, 12, 0);
-    inner->addWidget(BoldLabel(QStringLiteral("Trigger body:"), this));
+    inner->addWidget(BoldLabel(Tr(QStringLiteral("wz.w_trigger_body")), this));
     inner->addWidget(BodyEditor, 1);
-    inner->addWidget(BoldLabel(QStringLiteral("SQL Preview (live):"), this));
+    inner->addWidget(BoldLabel(Tr(QStringLiteral("wz.w_preview_live")), this));
     inner->addWidget(PreviewEditor, 1);
     inner->addWidget(OkCancel(this));
     main->addLayout(inner);
@@ -565,18 +564,18 @@ namespace {
 QString ReturnsCaption(TSQLDialect d)
 {
     if (d == sdFirebird || d == sdInterBase)
-        return QStringLiteral("Output params (RETURNS):");
+        return Tr(QStringLiteral("wz.w_out_params"));
     if (d == sdPostgreSQL)
-        return QStringLiteral("Return type (RETURNS):");
-    return QStringLiteral("Return type (optional):");
+        return Tr(QStringLiteral("wz.w_ret_type"));
+    return Tr(QStringLiteral("wz.w_ret_type_opt"));
 }
 
 } // namespace
 
 TCreateProcWizard::TCreateProcWizard(QWidget *parent, TSQLDialect dialect) : QDialog(parent), FDialect(dialect)
 {
-    QVBoxLayout *main = SetUpDialog(this, QStringLiteral("Create Stored Procedure Wizard"), QStringLiteral("dlgCreateProc"));
-    AddHeader(main, this, QStringLiteral("Create Stored Procedure"), QStringLiteral("Parameters in the grid, the body below; the preview follows."));
+    QVBoxLayout *main = SetUpDialog(this, Tr(QStringLiteral("wz.w_proc_title")), QStringLiteral("dlgCreateProc"));
+    AddHeader(main, this, Tr(QStringLiteral("wz.w_proc_head")), Tr(QStringLiteral("wz.w_proc_sub")));
     auto *form = new QFormLayout;
     form->setContentsMargins(12, 4, 12, 4);
     main->addLayout(form);
@@ -584,7 +583,7 @@ TCreateProcWizard::TCreateProcWizard(QWidget *parent, TSQLDialect dialect) : QDi
     EditProcName->setObjectName(QStringLiteral("edtProcName"));
     EditReturns = new QLineEdit(this);
     EditReturns->setObjectName(QStringLiteral("edtReturns"));
-    form->addRow(BoldLabel(QStringLiteral("Procedure name:"), this), EditProcName);
+    form->addRow(BoldLabel(Tr(QStringLiteral("wz.w_proc_name")), this), EditProcName);
     form->addRow(BoldLabel(ReturnsCaption(dialect), this), EditReturns);
     auto *inner = new QVBoxLayout;
     inner->setContentsMargins(12, 0, 12, 0);
@@ -598,7 +597,7 @@ TCreateProcWizard::TCreateProcWizard(QWidget *parent, TSQLDialect dialect) : QDi
     buttons->addWidget(remove);
     buttons->addStretch();
     inner->addLayout(buttons);
-    Grid = new TWizardGrid({"#", "Parameter Name", "Direction", "Data Type", "Default"}, this);
+    Grid = new TWizardGrid({QStringLiteral("#"), Tr(QStringLiteral("wz.w_col_param")), Tr(QStringLiteral("wz.w_col_direction")), Tr(QStringLiteral("wz.w_col_datatype")), Tr(QStringLiteral("wz.w_col_default"))}, this);
     Grid->setObjectName(QStringLiteral("gridParams"));
     inner->addWidget(Grid, 1);
     auto *dirCombo = new QComboBox(Grid->viewport());
@@ -611,9 +610,9 @@ TCreateProcWizard::TCreateProcWizard(QWidget *parent, TSQLDialect dialect) : QDi
     typeCombo->hide();
     BodyEditor = SqlBox(this, QStringLiteral("memBody"), 6);
     PreviewEditor = SqlBox(this, QStringLiteral("memPreview"), 8);
-    inner->addWidget(BoldLabel(QStringLiteral("Procedure body:"), this));
+    inner->addWidget(BoldLabel(Tr(QStringLiteral("wz.w_proc_body")), this));
     inner->addWidget(BodyEditor, 1);
-    inner->addWidget(BoldLabel(QStringLiteral("SQL Preview (live):"), this));
+    inner->addWidget(BoldLabel(Tr(QStringLiteral("wz.w_preview_live")), this));
     inner->addWidget(PreviewEditor, 1);
     inner->addWidget(OkCancel(this));
 
@@ -700,8 +699,8 @@ void TCreateProcWizard::UpdatePreview()
 
 TCreateProcFromBodyWizard::TCreateProcFromBodyWizard(QWidget *parent, TSQLDialect dialect) : QDialog(parent), FDialect(dialect)
 {
-    QVBoxLayout *main = SetUpDialog(this, QStringLiteral("Create Procedure from Body"), QStringLiteral("dlgProcFromBody"));
-    AddHeader(main, this, QStringLiteral("Procedure from Body"), QStringLiteral("Paste a procedure body; the wizard writes the statement around it."));
+    QVBoxLayout *main = SetUpDialog(this, Tr(QStringLiteral("wiz.proc_body.title")), QStringLiteral("dlgProcFromBody"));
+    AddHeader(main, this, Tr(QStringLiteral("wz.w_pfb_head")), Tr(QStringLiteral("wz.w_pfb_sub")));
     auto *form = new QFormLayout;
     form->setContentsMargins(12, 4, 12, 4);
     main->addLayout(form);
@@ -709,7 +708,7 @@ TCreateProcFromBodyWizard::TCreateProcFromBodyWizard(QWidget *parent, TSQLDialec
     EditProcName->setObjectName(QStringLiteral("edtProcName"));
     EditReturns = new QLineEdit(this);
     EditReturns->setObjectName(QStringLiteral("edtReturns"));
-    form->addRow(BoldLabel(QStringLiteral("Procedure name:"), this), EditProcName);
+    form->addRow(BoldLabel(Tr(QStringLiteral("wz.w_proc_name")), this), EditProcName);
     form->addRow(BoldLabel(ReturnsCaption(dialect), this), EditReturns);
     auto *inner = new QVBoxLayout;
     inner->setContentsMargins(12, 0, 12, 0);
@@ -717,9 +716,9 @@ TCreateProcFromBodyWizard::TCreateProcFromBodyWizard(QWidget *parent, TSQLDialec
     BodyMemo = SqlBox(this, QStringLiteral("memBody"), 8);
     PreviewMemo = SqlBox(this, QStringLiteral("memPreview"), 8);
     PreviewMemo->setReadOnly(true);
-    inner->addWidget(BoldLabel(QStringLiteral("Procedure body:"), this));
+    inner->addWidget(BoldLabel(Tr(QStringLiteral("wz.w_proc_body")), this));
     inner->addWidget(BodyMemo, 1);
-    inner->addWidget(BoldLabel(QStringLiteral("SQL Preview (live):"), this));
+    inner->addWidget(BoldLabel(Tr(QStringLiteral("wz.w_preview_live")), this));
     inner->addWidget(PreviewMemo, 1);
     inner->addWidget(OkCancel(this));
     connect(EditProcName, &QLineEdit::textChanged, this, [this] { UpdatePreview(); });
@@ -742,7 +741,7 @@ TDropWizardForm::TDropWizardForm(QWidget *parent, const std::vector<TDropObjectI
                                  const QString &connectionName, TPalvenor *explorer)
     : QDialog(parent), FItems(items), FDialect(dialect), FConnectionName(connectionName), FExplorer(explorer)
 {
-    QVBoxLayout *main = SetUpDialog(this, QStringLiteral("Drop Objects Wizard  —  ") + connectionName, QStringLiteral("dlgDropObjects"));
+    QVBoxLayout *main = SetUpDialog(this, Tr(QStringLiteral("wz.w_drop_title")) + connectionName, QStringLiteral("dlgDropObjects"));
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(12, 8, 12, 0);
     auto *all = new QPushButton(Tr(QStringLiteral("drop.select_all")), this);
@@ -911,7 +910,7 @@ void TDropWizardForm::ExecuteClick()
         r = RunDropScript(*conn, FDialect, ScriptMemo->toPlainText());
     else {
         r.Ok = false;
-        r.Error = QStringLiteral("Not connected");
+        r.Error = Tr(QStringLiteral("msg.not_connected"));
     }
     if (!r.Ok) {
         QString text = Tr(QStringLiteral("drop.partial"));

@@ -129,7 +129,7 @@ void TPalvenor::CreateSearchBox()
     QFont f = FSearchBox->font();
     f.setPointSize(9);
     FSearchBox->setFont(f);
-    FSearchBox->setPlaceholderText(QStringLiteral("Search tables (Ctrl+F)"));
+    FSearchBox->setPlaceholderText(Tr(QStringLiteral("tree.w_search_ph")));
     FSearchBox->installEventFilter(this);
     connect(FSearchBox, &QLineEdit::textChanged, this, [this] { SearchChange(); });
     setViewportMargins(0, SearchBoxHeight, 0, BottomMargin());

@@ -148,12 +148,12 @@ void TPalvenor::FillTable(QTreeWidgetItem *node)
         return;
     }
     const QString name = rec->Name, schema = rec->Extra;
-    AddPlaceholder(AddChildNode(node, QStringLiteral("Fields"), 7, TExplorerNodeKind::nkFieldsFolder, name, schema));
+    AddPlaceholder(AddChildNode(node, Tr(QStringLiteral("tree.w_fields")), 7, TExplorerNodeKind::nkFieldsFolder, name, schema));
     AddPlaceholder(AddChildNode(node, Tr(QStringLiteral("tree.indexes")), 8, TExplorerNodeKind::nkIndexesFolder, name, schema));
     if (SupportsTriggers())
         AddPlaceholder(AddChildNode(node, Tr(QStringLiteral("tree.triggers")), 10, TExplorerNodeKind::nkTriggersFolder, name, schema));
     if (SupportsForeignKeys())
-        AddPlaceholder(AddChildNode(node, QStringLiteral("Constraints"), 12, TExplorerNodeKind::nkConstraintsFolder, name, schema));
+        AddPlaceholder(AddChildNode(node, Tr(QStringLiteral("tree.w_constraints")), 12, TExplorerNodeKind::nkConstraintsFolder, name, schema));
 }
 
 static bool NullableFromMeta(const std::optional<QVariant> &v)
@@ -199,7 +199,7 @@ TDBConnection *TPalvenor::TableFolderSource(QTreeWidgetItem *node, const QString
 std::optional<QString> TPalvenor::FillFields(QTreeWidgetItem *node)
 {
     const TExplorerNodeData *rec = nullptr;
-    TDBConnection *conn = TableFolderSource(node, QStringLiteral("Colonne (carica prima la tabella)"), rec);
+    TDBConnection *conn = TableFolderSource(node, Tr(QStringLiteral("tree.w_fields_local")), rec);
     if (!conn)
         return std::nullopt;
     const TMetaRows rows = ReadMeta(*conn, TMetaKind::TableFields, {rec->Extra, rec->Name, QString()});
@@ -227,7 +227,7 @@ std::optional<QString> TPalvenor::FillFields(QTreeWidgetItem *node)
             type += QStringLiteral(" NOT NULL");
         AddChildNode(node, col + QStringLiteral("  -  ") + type, 7, TExplorerNodeKind::nkField, col, type);
     }
-    node->setText(0, QStringLiteral("Fields (") + QString::number(rows.Count()) + QLatin1Char(')'));
+    node->setText(0, Tr(QStringLiteral("tree.w_fields")) + QStringLiteral(" (") + QString::number(rows.Count()) + QLatin1Char(')'));
     return std::nullopt;
 }
 
@@ -249,7 +249,7 @@ QString FirebirdIndexColumnsSQL(const QString &index)
 std::optional<QString> TPalvenor::FillIndexes(QTreeWidgetItem *node)
 {
     const TExplorerNodeData *rec = nullptr;
-    TDBConnection *conn = TableFolderSource(node, QStringLiteral("Indici (n/a per LocalSQL)"), rec);
+    TDBConnection *conn = TableFolderSource(node, Tr(QStringLiteral("tree.w_indexes_local")), rec);
     if (!conn)
         return std::nullopt;
     const QString table = rec->Name, schema = rec->Extra;
@@ -312,7 +312,7 @@ std::optional<QString> TPalvenor::FillIndexes(QTreeWidgetItem *node)
             addIndex(name, pk, unique, cols);
         }
     }
-    node->setText(0, QStringLiteral("Indexes (") + QString::number(count) + QLatin1Char(')'));
+    node->setText(0, Tr(QStringLiteral("tree.indexes")) + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')'));
     return std::nullopt;
 }
 
@@ -372,12 +372,12 @@ std::optional<QString> TPalvenor::FillTriggers(QTreeWidgetItem *node)
 {
     const TExplorerNodeData *rec = nullptr;
     TDBConnection *conn =
-        TableFolderSource(node, QStringLiteral("Triggers (n/a LocalSQL)"), rec, QStringLiteral("Triggers (n/a)"));
+        TableFolderSource(node, Tr(QStringLiteral("tree.w_triggers_local")), rec, Tr(QStringLiteral("tree.triggers")) + QStringLiteral(" (n/a)"));
     if (!conn)
         return std::nullopt;
     const QString sql = TriggerListSQL(rec->Name, rec->Extra);
     if (sql.isEmpty()) {
-        node->setText(0, QStringLiteral("Triggers (n/a)"));
+        node->setText(0, Tr(QStringLiteral("tree.triggers")) + QStringLiteral(" (n/a)"));
         return std::nullopt;
     }
     const TMetaRows rows = RunCatalogQuery(conn->Database(), sql);
@@ -406,14 +406,14 @@ std::optional<QString> TPalvenor::FillTriggers(QTreeWidgetItem *node)
     }
     if (!rows.Ok)
         AddMessageRow(node, Tr(QStringLiteral("msg.error_prefix")) + rows.Error, 4);
-    node->setText(0, QStringLiteral("Triggers (") + QString::number(count) + QLatin1Char(')'));
+    node->setText(0, Tr(QStringLiteral("tree.triggers")) + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')'));
     return std::nullopt;
 }
 
 std::optional<QString> TPalvenor::FillConstraints(QTreeWidgetItem *node)
 {
     const TExplorerNodeData *rec = nullptr;
-    TDBConnection *conn = TableFolderSource(node, QStringLiteral("Vincoli (n/a per LocalSQL)"), rec);
+    TDBConnection *conn = TableFolderSource(node, Tr(QStringLiteral("tree.w_constraints_local")), rec);
     if (!conn)
         return std::nullopt;
     const TMetaRows rows = ReadMeta(*conn, TMetaKind::ForeignKeys, {rec->Extra, rec->Name, QString()});
@@ -431,7 +431,7 @@ std::optional<QString> TPalvenor::FillConstraints(QTreeWidgetItem *node)
         const QString col = read(r, "COLUMN_NAME", nullptr);
         const QString refCol = read(r, "PKCOLUMN_NAME", "REFCOLUMN_NAME");
         if (name.isEmpty())
-            name = QStringLiteral("(unnamed FK ") + QString::number(r + 1) + QLatin1Char(')');
+            name = QStringLiteral("(") + Tr(QStringLiteral("tree.w_unnamed_fk")) + QStringLiteral(" ") + QString::number(r + 1) + QLatin1Char(')');
         QString text = name;
         if (!col.isEmpty())
             text += QStringLiteral(" (") + col + QLatin1Char(')');
@@ -441,7 +441,7 @@ std::optional<QString> TPalvenor::FillConstraints(QTreeWidgetItem *node)
             text += QStringLiteral(" (") + refCol + QLatin1Char(')');
         AddChildNode(node, text, 13, TExplorerNodeKind::nkForeignKey, name, refTable);
     }
-    node->setText(0, QStringLiteral("Constraints (") + QString::number(rows.Count()) + QLatin1Char(')'));
+    node->setText(0, Tr(QStringLiteral("tree.w_constraints")) + QStringLiteral(" (") + QString::number(rows.Count()) + QLatin1Char(')'));
     return std::nullopt;
 }
 
@@ -452,7 +452,7 @@ std::optional<QString> TPalvenor::FillViews(QTreeWidgetItem *node)
         return std::nullopt;
     TDBConnection *conn = ActiveConnection();
     if (!conn || !conn->Connected()) {
-        AddMessageRow(node, QStringLiteral("(not connected)"), 0);
+        AddMessageRow(node, Tr(QStringLiteral("tree.w_not_connected")), 0);
         return std::nullopt;
     }
     TMetaRows rows, def;
@@ -478,7 +478,7 @@ std::optional<QString> TPalvenor::FillViews(QTreeWidgetItem *node)
         AddChildNode(node, display, 17, TExplorerNodeKind::nkView, name, schema);
         ++count;
     }
-    node->setText(0, QStringLiteral("Views (") + QString::number(count) + QLatin1Char(')'));
+    node->setText(0, Tr(QStringLiteral("tree.views")) + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')'));
     return std::nullopt;
 }
 
@@ -489,11 +489,11 @@ std::optional<QString> TPalvenor::FillSequences(QTreeWidgetItem *node)
         return std::nullopt;
     TDBConnection *conn = ActiveConnection();
     if (!conn || !conn->Connected()) {
-        AddMessageRow(node, QStringLiteral("(not connected)"));
+        AddMessageRow(node, Tr(QStringLiteral("tree.w_not_connected")));
         return std::nullopt;
     }
     const TSQLDialect d = ActiveDialect();
-    const QString label = d == sdFirebird ? QStringLiteral("Generators") : QStringLiteral("Sequences");
+    const QString label = d == sdFirebird ? Tr(QStringLiteral("tree.w_generators")) : Tr(QStringLiteral("tree.sequences"));
     int count = 0;
     if (d == sdFirebird || d == sdInterBase) {
         // InterBase keeps its generators in the same catalogue table.
@@ -557,7 +557,7 @@ std::optional<QString> TPalvenor::FillProcedures(QTreeWidgetItem *node)
         return std::nullopt;
     TDBConnection *conn = ActiveConnection();
     if (!conn || !conn->Connected()) {
-        AddMessageRow(node, QStringLiteral("(not connected)"));
+        AddMessageRow(node, Tr(QStringLiteral("tree.w_not_connected")));
         return std::nullopt;
     }
     TMetaRows rows;
@@ -586,7 +586,7 @@ std::optional<QString> TPalvenor::FillProcedures(QTreeWidgetItem *node)
     }
     if (!rows.Ok)
         AddMessageRow(node, Tr(QStringLiteral("msg.error_prefix")) + rows.Error, 4);
-    node->setText(0, QStringLiteral("Stored Procedures (") + QString::number(count) + QLatin1Char(')'));
+    node->setText(0, Tr(QStringLiteral("tree.procs")) + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')'));
     return std::nullopt;
 }
 

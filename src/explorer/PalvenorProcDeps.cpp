@@ -85,7 +85,7 @@ void TPalvenor::OnMenuExecProcedure()
     }
 
     QDialog d(this);
-    d.setWindowTitle(QStringLiteral("Execute: ") + name);
+    d.setWindowTitle(Tr(QStringLiteral("tree.w_exec_title")) + name);
     d.setObjectName(QStringLiteral("dlgExecProc"));
     d.setStyleSheet(QStringLiteral("QDialog#dlgExecProc { background-color: %1; }").arg(Css(0x0D1117)));
     auto *main = new QVBoxLayout(&d);
@@ -105,14 +105,14 @@ void TPalvenor::OnMenuExecProcedure()
     }
     if (names.isEmpty()) {
         // Say why there is nothing to fill in: none found, or the catalogue could not be read.
-        auto *l = new QLabel(rows.Ok ? QStringLiteral("No IN parameters") : QStringLiteral("No IN parameters: ") + rows.Error, &d);
+        auto *l = new QLabel(rows.Ok ? Tr(QStringLiteral("tree.w_no_in_params")) : Tr(QStringLiteral("tree.w_no_in_params_err")) + rows.Error, &d);
         l->setObjectName(QStringLiteral("lblNoParams"));
         l->setWordWrap(true);
         l->setStyleSheet(QStringLiteral("color: %1;").arg(Css(0x8090A0)));
         main->addWidget(l);
     }
     auto *box = new QDialogButtonBox(&d);
-    QPushButton *run = box->addButton(QStringLiteral("\u25B6 Execute"), QDialogButtonBox::AcceptRole);
+    QPushButton *run = box->addButton(Tr(QStringLiteral("ed.w_execute")), QDialogButtonBox::AcceptRole);
     run->setObjectName(QStringLiteral("btnExecute"));
     run->setDefault(true);
     box->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("btnCancel"));

@@ -183,7 +183,7 @@ void TPalvenor::RebuildTree()
     ContextNode = nullptr;
     clear();
     FNodeRecords.clear();
-    QTreeWidgetItem *root = AddChildNode(nullptr, QStringLiteral("Connections"), 0, TExplorerNodeKind::nkRoot, QString(), QString());
+    QTreeWidgetItem *root = AddChildNode(nullptr, Tr(QStringLiteral("tree.w_root")), 0, TExplorerNodeKind::nkRoot, QString(), QString());
     AddPlaceholder(root);
     for (const TConnectionSlot &slot : Slots) {
         QString text = QStringLiteral("DB: ") + slot.Name + QStringLiteral("  [") + DialectDisplayNames.value(slot.Dialect) + QLatin1Char(']');
@@ -193,7 +193,7 @@ void TPalvenor::RebuildTree()
                 text += QStringLiteral("  (") + QString::number(n) + QLatin1Char(')');
         }
         if (slot.LocalSQLType != lstNone)
-            text = QStringLiteral("[LocalSQL] ") + slot.Name + QStringLiteral("  (") + QString::number(slot.TableNames.size()) + QStringLiteral(" file)");
+            text = QStringLiteral("[LocalSQL] ") + slot.Name + QStringLiteral("  (") + QString::number(slot.TableNames.size()) + QStringLiteral(" ") + Tr(QStringLiteral("tree.w_files")) + QLatin1Char(')');
         QTreeWidgetItem *node = AddChildNode(nullptr, text, 2, TExplorerNodeKind::nkConnection, slot.Name,
                                              slot.Connection ? slot.Connection->ConnectionName : QString());
         AddPlaceholder(node);
@@ -262,7 +262,7 @@ void TPalvenor::FillRoot(QTreeWidgetItem *node)
         return;
     }
     if (!QFileInfo(ConnectionsFolder).isDir()) {
-        AddMessageRow(node, QStringLiteral("Path not found: ") + ConnectionsFolder, 4);
+        AddMessageRow(node, Tr(QStringLiteral("tree.w_path_missing")) + ConnectionsFolder, 4);
         return;
     }
     // The user's folder first; a file next to the program shows unless the user's
@@ -279,7 +279,7 @@ void TPalvenor::FillRoot(QTreeWidgetItem *node)
                 files << f;
     }
     if (files.isEmpty()) {
-        AddMessageRow(node, QStringLiteral("(no .fdc files found in ") + ConnectionsFolder + QLatin1Char(')'), 4);
+        AddMessageRow(node, QStringLiteral("(") + Tr(QStringLiteral("tree.w_no_fdc")) + QStringLiteral(" ") + ConnectionsFolder + QLatin1Char(')'), 4);
         return;
     }
     for (const QFileInfo &f : files)
@@ -291,18 +291,18 @@ void TPalvenor::FillConnection(QTreeWidgetItem *node)
     const TConnectionSlot *slot = ActiveSlot();
     if (slot && slot->LocalSQLType != lstNone) {
         AddPlaceholder(AddChildNode(node, Tr(QStringLiteral("tree.conninfo")), 3, TExplorerNodeKind::nkInfoFolder, QString(), QString()));
-        AddPlaceholder(AddChildNode(node, QStringLiteral("Tables"), 5, TExplorerNodeKind::nkTablesFolder, QString(), QString()));
+        AddPlaceholder(AddChildNode(node, Tr(QStringLiteral("tree.tables")), 5, TExplorerNodeKind::nkTablesFolder, QString(), QString()));
         return;
     }
     TDBConnection *conn = ActiveConnection();
     if (!conn || !conn->Connected())
         return;
-    AddPlaceholder(AddChildNode(node, QStringLiteral("Connection Info"), 3, TExplorerNodeKind::nkInfoFolder, QString(), QString()));
-    AddPlaceholder(AddChildNode(node, QStringLiteral("Tables"), 5, TExplorerNodeKind::nkTablesFolder, QString(), QString()));
+    AddPlaceholder(AddChildNode(node, Tr(QStringLiteral("tree.conninfo")), 3, TExplorerNodeKind::nkInfoFolder, QString(), QString()));
+    AddPlaceholder(AddChildNode(node, Tr(QStringLiteral("tree.tables")), 5, TExplorerNodeKind::nkTablesFolder, QString(), QString()));
     if (SupportsViews())
         AddPlaceholder(AddChildNode(node, Tr(QStringLiteral("tree.views")), 16, TExplorerNodeKind::nkViewsFolder, QString(), QString()));
     if (SupportsSequences())
-        AddPlaceholder(AddChildNode(node, ActiveDialect() == sdFirebird ? QStringLiteral("Generators") : QStringLiteral("Sequences"),
+        AddPlaceholder(AddChildNode(node, ActiveDialect() == sdFirebird ? Tr(QStringLiteral("tree.w_generators")) : Tr(QStringLiteral("tree.sequences")),
                                     14, TExplorerNodeKind::nkSequencesFolder, QString(), QString()));
     if (SupportsProcedures())
         AddPlaceholder(AddChildNode(node, Tr(QStringLiteral("tree.procs")), 18, TExplorerNodeKind::nkProceduresFolder, QString(), QString()));
@@ -325,18 +325,18 @@ void TPalvenor::FillConnectionInfo(QTreeWidgetItem *node)
     if (slot && slot->LocalSQLType != lstNone) {
         static const char *const typeNames[] = {"", "ClientDataSet", "FDMemTable", "CSV", "SQLite"};
         const int t = slot->LocalSQLType;
-        addInfo(QStringLiteral("Tipo"), t >= 1 && t <= 4 ? QString::fromLatin1(typeNames[t]) : QStringLiteral("?"));
-        addInfo(QStringLiteral("Cartella"), slot->LocalSQLFolder);
-        addInfo(QStringLiteral("Estensioni"), slot->LocalSQLExt);
-        addInfo(QStringLiteral("File trovati"), QString::number(slot->TableNames.size()));
-        addInfo(QStringLiteral("Caricati"), QString::number(slot->LoadedTables.size()));
+        addInfo(Tr(QStringLiteral("tree.w_info_type")), t >= 1 && t <= 4 ? QString::fromLatin1(typeNames[t]) : QStringLiteral("?"));
+        addInfo(Tr(QStringLiteral("tree.w_info_folder")), slot->LocalSQLFolder);
+        addInfo(Tr(QStringLiteral("tree.w_info_ext")), slot->LocalSQLExt);
+        addInfo(Tr(QStringLiteral("tree.w_info_found")), QString::number(slot->TableNames.size()));
+        addInfo(Tr(QStringLiteral("tree.w_info_loaded")), QString::number(slot->LoadedTables.size()));
         return;
     }
     TDBConnection *conn = ActiveConnection();
     if (!conn || !conn->Connected())
         return;
     addParam(QStringLiteral("Driver"), conn->DriverID());
-    addParam(QStringLiteral("Connected"), conn->Connected() ? QStringLiteral("Yes") : QStringLiteral("No"));
+    addParam(Tr(QStringLiteral("tree.w_info_connected")), conn->Connected() ? Tr(QStringLiteral("tree.w_yes")) : Tr(QStringLiteral("tree.w_no")));
     for (const QString &line : conn->Params) {
         const int eq = line.indexOf(QLatin1Char('='));
         const QString name = eq < 0 ? line : line.left(eq);

@@ -25,7 +25,7 @@ QString TrimmedText(const QLineEdit *edit) { return edit->text().trimmed(); }
 void TKeyBrowse::BrowseClick()
 {
     const QString file = AskOpenFileName(nullptr, Tr(QStringLiteral("ssh.key_file")),
-                                         QStringLiteral("PuTTY Key (*.ppk);;PEM Key (*.pem);;All (*)"));
+                                         Tr(QStringLiteral("ssh.w_key_filter")));
     if (!file.isEmpty() && KeyEdit)
         KeyEdit->setText(file);
 }

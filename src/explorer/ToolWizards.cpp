@@ -114,10 +114,12 @@ TToolJob PgJob(const TToolForm &f, const QProcessEnvironment &base, bool backup)
 QString CaptionOf(TToolKind kind, TSQLDialect d)
 {
     const bool backup = kind == TToolKind::Backup;
+    QString engine;
     if (d == sdPostgreSQL)
-        return backup ? QStringLiteral("Backup PostgreSQL (pg_dump)") : QStringLiteral("Restore PostgreSQL (pg_restore)");
-    const QString engine = d == sdInterBase ? QStringLiteral("InterBase") : QStringLiteral("Firebird");
-    return (backup ? QStringLiteral("Backup ") : QStringLiteral("Restore ")) + engine + QStringLiteral(" (gbak)");
+        engine = backup ? QStringLiteral("PostgreSQL (pg_dump)") : QStringLiteral("PostgreSQL (pg_restore)");
+    else
+        engine = (d == sdInterBase ? QStringLiteral("InterBase") : QStringLiteral("Firebird")) + QStringLiteral(" (gbak)");
+    return Tr(backup ? QStringLiteral("tool.w_backup_of") : QStringLiteral("tool.w_restore_of")).arg(engine);
 }
 
 bool SupportedDialect(TSQLDialect d) { return d == sdFirebird || d == sdInterBase || d == sdPostgreSQL; }
@@ -186,22 +188,22 @@ TToolWizard::TToolWizard(TToolKind kind, TSQLDialect dialect, const QStringList 
     fileRow->addWidget(ButtonBrowse);
 
     auto *form = new QFormLayout;
-    auto label = [this](const char *text) {
-        auto *l = new QLabel(QString::fromLatin1(text), this);
+    auto label = [this](const char *key) {
+        auto *l = new QLabel(Tr(QString::fromLatin1(key)), this);
         l->setStyleSheet(QStringLiteral("color:%1").arg(TColorToQColor(0x8090A0).name()));
         return l;
     };
-    form->addRow(label("Tool:"), EditTool);
+    form->addRow(label("tool.w_tool"), EditTool);
     if (!backup)
-        form->addRow(label("Backup file:"), fileRow);
-    form->addRow(label("Host:"), EditHost);
-    form->addRow(label("Port:"), EditPort);
-    form->addRow(label(backup ? "Database:" : "Target DB:"), EditDatabase);
-    form->addRow(label("User:"), EditUser);
-    form->addRow(label("Password:"), EditPassword);
+        form->addRow(label("tool.w_backup_file"), fileRow);
+    form->addRow(label("tool.w_host"), EditHost);
+    form->addRow(label("tool.w_port"), EditPort);
+    form->addRow(label(backup ? "tool.w_database" : "tool.w_target_db"), EditDatabase);
+    form->addRow(label("tool.w_user"), EditUser);
+    form->addRow(label("tool.w_password"), EditPassword);
     if (backup) {
-        form->addRow(label("Save to:"), fileRow);
-        Option = new QCheckBox(pg ? QStringLiteral("Custom format (-Fc)") : QStringLiteral("Garbage collect (-g)"), this);
+        form->addRow(label("tool.w_save_to"), fileRow);
+        Option = new QCheckBox(pg ? Tr(QStringLiteral("tool.w_custom_fmt")) : Tr(QStringLiteral("tool.w_garbage")), this);
         Option->setObjectName(QStringLiteral("bOpt"));
         Option->setChecked(true);
         form->addRow(QString(), Option);
@@ -262,8 +264,8 @@ void TToolWizard::Browse()
     if (FKind == TToolKind::Backup) {
         const bool pg = FDialect == sdPostgreSQL;
         QString file = AskSaveFileName(this, windowTitle(),
-                                       pg ? QStringLiteral("PG dump (*.dump);;All (*)")
-                                          : QStringLiteral("Firebird backup (*.fbk);;All (*)"));
+                                       pg ? Tr(QStringLiteral("tool.w_pg_filter"))
+                                          : Tr(QStringLiteral("tool.w_fb_filter")));
         if (file.isEmpty())
             return;
         if (QFileInfo(file).suffix().isEmpty())
@@ -271,7 +273,7 @@ void TToolWizard::Browse()
         EditFile->setText(file);
     } else {
         const QString file = AskOpenFileName(this, windowTitle(),
-                                             QStringLiteral("Backup files (*.fbk *.dump *.bak);;All (*)"));
+                                             Tr(QStringLiteral("tool.w_any_filter")));
         if (!file.isEmpty())
             EditFile->setText(file);
     }
@@ -295,7 +297,7 @@ int TToolWizard::RunTool()
     }
     const TToolJob job = backup ? BackupJob(f) : RestoreJob(f);
     Log->clear();
-    Log->appendPlainText(QStringLiteral("Running: ") + job.Shown);
+    Log->appendPlainText(Tr(QStringLiteral("tool.w_running")) + job.Shown);
     if (BeforeRun)
         BeforeRun(f);
     ButtonRun->setEnabled(false);
@@ -304,7 +306,7 @@ int TToolWizard::RunTool()
     FRunning = nullptr;
     ButtonRun->setEnabled(true);
     ButtonStop->setEnabled(false);
-    Log->appendPlainText(QStringLiteral("Exit code: ") + QString::number(code));
+    Log->appendPlainText(Tr(QStringLiteral("tool.w_exit_code")) + QString::number(code));
     if (AfterRun)
         AfterRun(f);
     if (backup)

@@ -9,6 +9,16 @@ static void Write(TTableBuilder &b, const char *language, const TBlock &block)
         b.Add(lang, QString::fromLatin1(block.Items[i].Key), QString::fromUtf8(block.Items[i].Text));
 }
 
+const char *const RowLanguages[LanguageCount] = {"it", "en", "ru", "de", "fr", "es", "pt", "zh", "ja"};
+
+static void WriteRows(TTableBuilder &b, const TRowBlock &block)
+{
+    for (std::size_t i = 0; i < block.Count; ++i)
+        for (int l = 0; l < LanguageCount; ++l)
+            if (const char *text = block.Rows[i].Texts[l])
+                b.Add(QString::fromLatin1(RowLanguages[l]), QString::fromLatin1(block.Rows[i].Key), QString::fromUtf8(text));
+}
+
 void BuildAll(TTableBuilder &b)
 {
     Write(b, "it", CoreIt);
@@ -50,6 +60,8 @@ void BuildAll(TTableBuilder &b)
         Write(b, l.Language, l.Block);
     for (const TLanguageBlock &l : DataSafetyBlocks)
         Write(b, l.Language, l.Block);
+    WriteRows(b, FillRows);
+    WriteRows(b, WindowRows);
 }
 
 } // namespace qv::lang

@@ -52,6 +52,23 @@ extern const TLanguageBlock CompareBlocks[LanguageCount];
 // The users file's checks and the question about unsaved result edits.
 extern const TLanguageBlock DataSafetyBlocks[LanguageCount];
 
+// One key with its text in every language, in the order it, en, ru, de, fr, es, pt, zh, ja.
+// A null text leaves that language's entry as the blocks before wrote it.
+struct TTextRow {
+    const char *Key;
+    const char *Texts[LanguageCount];
+};
+struct TRowBlock {
+    const TTextRow *Rows = nullptr;
+    std::size_t Count = 0;
+};
+template <std::size_t N>
+constexpr TRowBlock MakeRows(const TTextRow (&rows)[N]) { return TRowBlock{rows, N}; }
+extern const char *const RowLanguages[LanguageCount];
+// Texts of the windows in every language, and the languages' own texts for keys that
+// had only the English or Italian one; written after every block above.
+extern const TRowBlock WindowRows, FillRows;
+
 struct TTableBuilder {
     std::function<void(const QString &language, const QString &key, const QString &text)> Add;
     std::function<void(const QString &source, const QString &target)> Copy;

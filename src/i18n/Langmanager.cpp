@@ -1,12 +1,17 @@
 #include "i18n/Langmanager.h"
 
 #include "i18n/LangTables.h"
+#include "i18n/QtLanguage.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/TextTrim.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStringDecoder>
+#include <QTranslator>
 
 namespace qv {
 
@@ -67,6 +72,98 @@ QString TLanguageManager::Translate(const QString &key) const
     return key;
 }
 
+namespace {
+
+struct TQtLanguage {
+    const char *Code;
+    const char *Locale;
+    // Qt ships some catalogues for one country only; this one stands in for the language.
+    const char *Catalogue;
+};
+
+// The locale each language formats dates and numbers in, and the catalogue of Qt's own texts.
+constexpr TQtLanguage QtLanguages[] = {
+    {"it", "it_IT", "it"}, {"en", "en_US", "en"}, {"ru", "ru_RU", "ru"}, {"de", "de_DE", "de"},   {"fr", "fr_FR", "fr"},
+    {"es", "es_ES", "es"}, {"pt", "pt_PT", "pt_BR"}, {"zh", "zh_CN", "zh_CN"}, {"ja", "ja_JP", "ja"},
+};
+
+const TQtLanguage *FindQtLanguage(const QString &code)
+{
+    for (const TQtLanguage &l : QtLanguages)
+        if (code == QLatin1String(l.Code))
+            return &l;
+    return nullptr;
+}
+
+} // namespace
+
+QLocale LanguageLocale(const QString &code)
+{
+    const TQtLanguage *l = FindQtLanguage(code);
+    return l ? QLocale(QString::fromLatin1(l->Locale)) : QLocale::c();
+}
+
+QString QtCatalogueFile(const QString &code)
+{
+    const TQtLanguage *l = FindQtLanguage(code);
+    if (!l)
+        return QString();
+    return JoinPath({QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                     QStringLiteral("qtbase_") + QString::fromLatin1(l->Catalogue) + QStringLiteral(".qm")});
+}
+
+namespace {
+
+// The few texts of Qt's file dialog that the shipped catalogues leave untranslated (the file
+// type column), taken from our own tables. Installed before the catalogue, so it is asked last.
+class TQtGapTranslator : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0 || TLanguageManager::Instance()->CurrentLanguage == QLatin1String("en"))
+            return QString();
+        if (qstrcmp(source, "Folder") == 0)
+            return Tr(QStringLiteral("tree.w_info_folder"));
+        if (qstrcmp(source, "File") == 0)
+            return Tr(QStringLiteral("app.w_qt_file"));
+        if (qstrcmp(source, "%1 File") == 0)
+            return Tr(QStringLiteral("app.w_qt_typed_file"));
+        if (qstrcmp(source, "Drive") == 0)
+            return Tr(QStringLiteral("app.w_qt_drive"));
+        return QString();
+    }
+};
+
+} // namespace
+
+// Qt's own dialogs, buttons and context menus speak the chosen language, and dates and
+// numbers shown in widgets follow its locale.
+static void ApplyQtLanguage(const QString &code)
+{
+    QLocale::setDefault(LanguageLocale(code));
+    auto *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    static QTranslator *gaps = nullptr;
+    if (!gaps) {
+        gaps = new TQtGapTranslator(app);
+        QCoreApplication::installTranslator(gaps);
+    }
+    static QTranslator *installed = nullptr;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+        installed = nullptr;
+    }
+    auto *t = new QTranslator(app);
+    if (t->load(QtCatalogueFile(code)) && QCoreApplication::installTranslator(t))
+        installed = t;
+    else
+        delete t;
+}
+
 static QString NormaliseCode(const QString &code)
 {
     return TrimControl(code.toLower());
@@ -80,6 +177,7 @@ void TLanguageManager::SetLanguage(const QString &code)
     if (Tables.find(c) == Tables.end())
         c = QStringLiteral("en");
     CurrentLanguage = c;
+    ApplyQtLanguage(c);
 
     QFile f(JoinPath({OverrideFolder, QStringLiteral("lang_") + c + QStringLiteral(".json")}));
     if (f.exists() && f.open(QIODevice::ReadOnly)) {

@@ -34,6 +34,7 @@ void SetDialogHook(TDialogHook hook);
 void ShowMessage(QWidget *parent, const QString &title, const QString &text);
 void ShowWarning(QWidget *parent, const QString &title, const QString &text);
 void ShowError(QWidget *parent, const QString &title, const QString &text);
+// defaultButton: the answer Enter gives; NoButton leaves the choice to the platform.
 QMessageBox::StandardButton AskQuestion(QWidget *parent, const QString &title, const QString &text,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
                                         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);

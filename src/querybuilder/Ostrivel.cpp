@@ -1,6 +1,7 @@
 #include "querybuilder/Ostrivel.h"
 #include "querybuilder/generators/QBGeneratorServices.h"
 
+#include "i18n/Langmanager.h"
 #include "platform/Dialogs.h"
 #include "querybuilder/OstrivelValidation.h"
 #include "querybuilder/canvas/QBCanvas.h"
@@ -134,7 +135,7 @@ bool TOstrivel::LoadStateJSON(const QString &json)
 void TOstrivel::PushUndo(const QString &caption)
 {
     UndoStates.append(GetStateJSON());
-    UndoCaptions.append(caption.isEmpty() ? PickLanguageText(QStringLiteral("Change"), QStringLiteral("Modifica"))
+    UndoCaptions.append(caption.isEmpty() ? Tr(QStringLiteral("qb.u_change"))
                                           : caption);
     while (UndoStates.size() > 30) {
         UndoStates.removeFirst();

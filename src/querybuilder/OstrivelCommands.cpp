@@ -1,5 +1,7 @@
 #include "querybuilder/Ostrivel.h"
 
+#include "i18n/Langmanager.h"
+
 #include <algorithm>
 
 namespace qv {
@@ -22,7 +24,7 @@ int TOstrivel::DuplicateTable(int nodeId)
     const TQBTable *src = FindTable(nodeId);
     if (!src)
         return -1;
-    PushUndo(PickLanguageText(QStringLiteral("Duplicate table"), QStringLiteral("Duplica tabella")));
+    PushUndo(Tr(QStringLiteral("qb.dup.table")));
     auto copy = std::make_unique<TQBTable>(*src);
     copy->Id = TakeId();
     copy->X = src->X + 30;
@@ -73,7 +75,7 @@ int TOstrivel::AddSelfJoin(int nodeId, const QString &alias, int x, int y)
 
 int TOstrivel::AddProcedureNode(const QString &name, const QString &callText, int x, int y)
 {
-    PushUndo(PickLanguageText(QStringLiteral("Add procedure node"), QStringLiteral("Aggiungi nodo procedura")));
+    PushUndo(Tr(QStringLiteral("action.add_proc_node")));
     auto node = std::make_unique<TQBTable>();
     node->Id = TakeId();
     node->Kind = nkProcedure;

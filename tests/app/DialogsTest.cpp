@@ -140,13 +140,13 @@ TEST(AboutBox, ShowsVersionAndNotice)
     dlg.NoteInfo1->SetJaText(QStringList{QStringLiteral("notice ja")});
     TLanguageManager::Instance()->CurrentLanguage = QStringLiteral("ja");
     dlg.show();
-    EXPECT_EQ(dlg.Version->text(), QStringLiteral("Version 1.0.0.1"));
+    EXPECT_EQ(dlg.Version->text(), Tr(QStringLiteral("app.w_version")) + QStringLiteral("1.0.0.1"));
     EXPECT_EQ(dlg.Memo1->toPlainText(), QStringLiteral("notice ja"));
 
     TdlgInfo other;
     TLanguageManager::Instance()->CurrentLanguage = QStringLiteral("xx");
     other.show();
-    EXPECT_EQ(other.Version->text(), QStringLiteral("Version "));
+    EXPECT_EQ(other.Version->text(), Tr(QStringLiteral("app.w_version")));
     EXPECT_EQ(other.Memo1->toPlainText(), designLines);
 }
 

@@ -688,7 +688,7 @@ TEST_F(MainCommandsFixture, StartPageOpenFollowsTheLoadProjectCommand)
     W->SpeedButton14->click();
     ASSERT_FALSE(Requests.empty());
     EXPECT_EQ(Requests.back().Kind, TDialogKind::OpenFile);
-    EXPECT_EQ(Requests.back().Title, QStringLiteral("Open Project"));
+    EXPECT_EQ(Requests.back().Title, QStringLiteral("Open project"));
     EXPECT_TRUE(W->HomeVisible());
     M->UpdateActionStates();
     EXPECT_TRUE(W->SpeedButton14->isEnabled());

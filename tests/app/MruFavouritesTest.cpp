@@ -324,7 +324,7 @@ TEST(MainWindow, AnalyticsPageWithoutResultReturnsToBuilder)
     w.PageControl()->setCurrentIndex(2);
     EXPECT_EQ(w.PageControl()->currentIndex(), 0);
     ASSERT_EQ(answers.Requests.size(), 1u);
-    EXPECT_EQ(answers.Requests[0].Text, QStringLiteral("Active query"));
+    EXPECT_EQ(answers.Requests[0].Text, Tr(QStringLiteral("app.w_active_query")));
     bool loaded = false;
     w.Hooks.LoadAnalyticsResult = [&] { return loaded = true; };
     w.PageControl()->setCurrentIndex(2);

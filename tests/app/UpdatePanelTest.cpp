@@ -3,6 +3,7 @@
 #include "CannedHttpServer.h"
 #include "TestSupport.h"
 #include "app/UpdatePanel.h"
+#include "i18n/Langmanager.h"
 #include "platform/Dialogs.h"
 
 #include <QDir>
@@ -71,6 +72,8 @@ struct TDialogLog {
 
 TEST(UpdatePanel, OffersOnlyANewerVersion)
 {
+    // The messages are checked in English.
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
     TCannedHttpServer server;
     struct Case {
         const char *Line;
@@ -106,6 +109,8 @@ TEST(UpdatePanel, OffersOnlyANewerVersion)
 
 TEST(UpdatePanel, StartsOnlyASignedProgramAfterAsking)
 {
+    // The messages are checked in English.
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
     TCannedHttpServer server;
     TSigner signer;
     const QString keyFile = QDir(qvtest::ScratchDir()).filePath(QStringLiteral("update.pem"));

@@ -6,6 +6,7 @@
 #include "app/MainWindow.h"
 #include "editor/SQLEditor.h"
 #include "explorer/Palvenor.h"
+#include "i18n/Langmanager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "querybuilder/Ostrivel.h"
@@ -147,7 +148,7 @@ TEST_F(WiringFixture, SlotPairsTabsAndDoubleClickPutsTableOnCanvas)
     EXPECT_EQ(B->Connection, slot.Connection);
     EXPECT_EQ(X->Editor->TabCountInGroup(slot.GroupId), 1);
 
-    QTreeWidgetItem *tables = Expanded(Child(Expanded(SlotNode(*X, QStringLiteral("Shop"))), QStringLiteral("Tables")));
+    QTreeWidgetItem *tables = Expanded(Child(Expanded(SlotNode(*X, QStringLiteral("Shop"))), Tr(QStringLiteral("tree.tables"))));
     X->DoubleClickNode(Child(tables, QStringLiteral("CUSTOMERS")));
     X->DoubleClickNode(Child(tables, QStringLiteral("ORDERS")));
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('|')).toStdString();

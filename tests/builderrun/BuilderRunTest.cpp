@@ -160,7 +160,7 @@ TEST_F(ResultsWindow, PagesInBlocksAndAsksBeforeDroppingPendingEdits)
     EXPECT_EQ(w->Model()->rowCount(), 1000);
     EXPECT_TRUE(w->NextButton()->isEnabled());
     EXPECT_FALSE(w->PrevButton()->isEnabled());
-    EXPECT_TRUE(w->windowTitle().contains("2 col, 1000 row"));
+    EXPECT_TRUE(w->windowTitle().contains(Tr(QStringLiteral("qr.w_caption")).arg(2).arg(1000)));
     EXPECT_TRUE(w->InfoText().startsWith(Tr("msg.rows_block_pre") + QString("1 ") + QChar(0x2013) + " 1000 (+)")) << w->InfoText().toStdString();
 
     // An edit not applied: No keeps the page and the edit.
@@ -428,7 +428,7 @@ TEST_F(ResultsWindow, BuilderRunsItsStatementAndRefusesWithoutConnectionOrTables
     // Without markers the parameter command runs at once, without a dialog.
     ExecuteBuilderQueryWithParameters(b, &Conn);
     EXPECT_EQ(rows, 1) << b.GenerateSQL().toStdString();
-    EXPECT_TRUE(title.contains("2 col, 1 row")) << title.toStdString();
+    EXPECT_TRUE(title.contains(Tr(QStringLiteral("qr.w_caption")).arg(2).arg(1))) << title.toStdString();
     EXPECT_TRUE(Asked.isEmpty());
     EXPECT_FALSE(b.QueryHistory.empty());
 
@@ -480,7 +480,7 @@ TEST_F(ResultsWindow, BlobViewerShowsTheHexDumpOfTheSelectedValue)
         memo = d->findChild<QPlainTextEdit *>()->toPlainText();
     });
     w->ShowBlobViewer();
-    EXPECT_EQ(label, QString("data ") + QChar(0x2014) + " Binary BLOB  3 bytes");
+    EXPECT_EQ(label, QString("data ") + QChar(0x2014) + Tr(QStringLiteral("qr.w_blob")).arg(3));
     EXPECT_TRUE(memo.startsWith("00000000  00 01 FF ")) << memo.toStdString();
     EXPECT_TRUE(memo.trimmed().endsWith("|...|")) << memo.toStdString();
     auto plain = Run("SELECT id FROM t WHERE id = 1");

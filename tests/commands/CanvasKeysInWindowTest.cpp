@@ -47,6 +47,7 @@ struct CanvasKeysInWindow : ::testing::Test {
         B = W->QueryBuilder;
         E = W->SQLEditor1;
         B->LoadDemo();
+        TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
         B->SetLanguage(0);
     }
     void TearDown() override

@@ -108,15 +108,21 @@ struct DataCompareDialogTest : ::testing::Test {
         return std::make_unique<TDataCompareDialog>(std::move(c), [this](const QString &s, int g) { Sent.push_back({s, g}); });
     }
 
-    static bool Run(TDataCompareDialog &d)
+    // Clicks a button and waits while the dialog's worker runs.
+    static bool Click(TDataCompareDialog &d, QPushButton *button)
     {
-        QTest::mouseClick(d.CompareButton(), Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton);
+        return WaitIdle(d);
+    }
+    static bool WaitIdle(TDataCompareDialog &d)
+    {
         QElapsedTimer t;
         t.start();
         while (d.IsRunning() && t.elapsed() < 30000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return !d.IsRunning();
     }
+    static bool Run(TDataCompareDialog &d) { return Click(d, d.CompareButton()); }
 
     static QStringList Column(const TDCResultModel &m, int col, int role = Qt::DisplayRole)
     {
@@ -198,6 +204,62 @@ TEST_F(DataCompareDialogTest, CompareFillsTheGridAndTheScript)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(f.readAll()).endsWith(QStringLiteral("-- reviewed")));
     EXPECT_EQ(Asked.back().Kind, TDialogKind::Question);
+}
+
+// The script runs on the compare's target only when the user says yes, in one
+// transaction: a failing statement takes back the ones before it, and the
+// message says what ran.
+TEST_F(DataCompareDialogTest, RunOnTargetAppliesAllOrNothingAndSaysWhatRan)
+{
+    auto rows = [this] {
+        QStringList out;
+        QSqlQuery q(B.Database());
+        q.exec(QStringLiteral("SELECT id, name FROM t ORDER BY id"));
+        while (q.next())
+            out << q.value(0).toString() + QLatin1Char('=') + q.value(1).toString();
+        return out;
+    };
+    const QStringList before = rows();
+    struct Case {
+        const char *Name;
+        QMessageBox::StandardButton Answer;
+        const char *Extra; // the user's own line at the end of the script
+        int Statements;
+        const char *Message; // after the run; none when nothing ran
+        QStringList After;
+    };
+    const Case cases[] = {
+        {"No runs nothing", QMessageBox::No, "", 2, nullptr, before},
+        {"a failing statement takes back the ones before", QMessageBox::Yes, "INSERT INTO \"t\" (\"id\") VALUES (1);", 3,
+         "Statement 3 of 3 (line ", before},
+        {"Yes applies the script", QMessageBox::Yes, "", 2, "Script applied in one transaction: 2 statements.",
+         {"1=same", "2=src", "3=only src", "4=only tgt"}},
+    };
+    auto d = Open();
+    d->SourceTableCombo()->setCurrentText(QStringLiteral("t"));
+    d->TargetTableCombo()->setCurrentText(QStringLiteral("t"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(Run(*d));
+        d->ScriptMemo()->appendPlainText(QString::fromLatin1(c.Extra));
+        Asked.clear();
+        QuestionAnswer = c.Answer;
+        ASSERT_TRUE(Click(*d, d->RunButton()));
+        ASSERT_GE(Asked.size(), 1u);
+        EXPECT_EQ(Asked[0].Kind, TDialogKind::Question);
+        EXPECT_TRUE(Asked[0].Text.startsWith(QStringLiteral("Run the %1 statements of the script on B?").arg(c.Statements)))
+            << Asked[0].Text.toStdString();
+        if (c.Message) {
+            ASSERT_EQ(Asked.size(), 2u);
+            EXPECT_TRUE(Asked[1].Text.startsWith(QString::fromLatin1(c.Message))) << Asked[1].Text.toStdString();
+            EXPECT_EQ(c.After == before, Asked[1].Text.contains(QStringLiteral("nothing was applied")));
+            EXPECT_EQ(d->NoteLabel()->text(), Asked[1].Text);
+        } else {
+            EXPECT_EQ(Asked.size(), 1u);
+        }
+        EXPECT_EQ(rows(), c.After);
+        EXPECT_TRUE(d->CompareButton()->isEnabled());
+    }
 }
 
 TEST_F(DataCompareDialogTest, RefusalsAndFailuresSayWhyAndLeaveNothingStale)
@@ -315,12 +377,7 @@ TEST_F(DataCompareDialogTest, CancelStopsTheWorkerAndSaysSo)
     ASSERT_TRUE(d->IsRunning());
     EXPECT_TRUE(d->CancelButton()->isEnabled());
     EXPECT_FALSE(d->CompareButton()->isEnabled());
-    QTest::mouseClick(d->CancelButton(), Qt::LeftButton);
-    QElapsedTimer t;
-    t.start();
-    while (d->IsRunning() && t.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_FALSE(d->IsRunning());
+    ASSERT_TRUE(Click(*d, d->CancelButton()));
     EXPECT_TRUE(Asked.empty()) << "a cancel is no error";
     EXPECT_EQ(d->NoteLabel()->text(), QStringLiteral("Compare cancelled."));
     EXPECT_EQ(d->Model()->rowCount(), 0);

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "compare/DataCompareRun.h"
+#include "compare/DataCompareSync.h"
 #include "platform/Connection.h"
-#include "platform/ScriptSplit.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -54,13 +54,15 @@ inline qv::TDCScript Script(const qv::TDCRunResult &r, const qv::TDBConnection &
     return qv::BuildSyncScript(in);
 }
 
-// Runs the script on the target with its commented DELETE lines taken in too.
+// Runs the script on the target as the dialog does, with its commented DELETE lines taken in too.
 inline void ApplyScript(const qv::TDBConnection &tgt, const QString &script)
 {
     QString live = script;
     live.replace(QStringLiteral("\n-- DELETE FROM"), QStringLiteral("\nDELETE FROM"));
-    for (const qv::TScriptStatement &s : qv::SplitSqlScript(live, tgt.Dialect()))
-        Exec(tgt.Database(), s.Text);
+    const qv::TDCSyncReport r = qv::DCRunSyncScript(tgt.Database(), tgt.Dialect(), live);
+    ASSERT_EQ(int(r.Outcome), int(qv::TDCSyncOutcome::Applied))
+        << r.FailedStatement.toStdString() << ": " << r.Error.toStdString();
+    EXPECT_EQ(r.Ran, r.Total);
 }
 
 inline int Count(const qv::TDCRunResult &r, int kind)

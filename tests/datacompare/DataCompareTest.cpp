@@ -42,33 +42,107 @@ QString ReadGolden(const QString &name)
 
 TEST(DataCompareValues, FieldValuesTakeOneFormOnBothSides)
 {
-    struct Case { QVariant Value; QMetaType::Type Field; TDCValueKind Kind; const char *Text; };
+    using F = TDCForm;
+    using K = TDCValueKind;
+    struct Case { const char *Name; QVariant Value; QMetaType::Type Field; TDCForm Form; TDCValueKind Kind; const char *Text; };
     const Case cases[] = {
-        {QVariant(QMetaType(QMetaType::Int)), QMetaType::Int, TDCValueKind::Null, ""},
-        {QVariant(QStringLiteral("NULL")), QMetaType::QString, TDCValueKind::Text, "NULL"},
-        {QVariant(qlonglong(-42)), QMetaType::LongLong, TDCValueKind::Number, "-42"},
-        {QVariant(1.5), QMetaType::Double, TDCValueKind::Number, "1.5"},
-        {QVariant(100.0), QMetaType::Double, TDCValueKind::Number, "100"},
-        {QVariant(QStringLiteral("0012.5000")), QMetaType::Double, TDCValueKind::Number, "12.5"},
-        {QVariant(QStringLiteral("-0.000")), QMetaType::Double, TDCValueKind::Number, "0"},
-        {QVariant(QStringLiteral("0012.50")), QMetaType::QString, TDCValueKind::Text, "0012.50"},
-        {QVariant(true), QMetaType::Bool, TDCValueKind::Bool, "1"},
-        {QVariant(QByteArray("\x00\xff", 2)), QMetaType::QByteArray, TDCValueKind::Binary, "00ff"},
-        {QVariant(QDate(2024, 2, 29)), QMetaType::QDate, TDCValueKind::Date, "2024-02-29"},
-        {QVariant(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5))), QMetaType::QDateTime, TDCValueKind::DateTime,
+        {"null", QVariant(QMetaType(QMetaType::Int)), QMetaType::Int, F::Auto, K::Null, ""},
+        {"text NULL", QVariant(QStringLiteral("NULL")), QMetaType::QString, F::Auto, K::Text, "NULL"},
+        {"integer", QVariant(qlonglong(-42)), QMetaType::LongLong, F::Auto, K::Number, "-42"},
+        {"double", QVariant(1.5), QMetaType::Double, F::Auto, K::Number, "1.5"},
+        {"round double", QVariant(100.0), QMetaType::Double, F::Auto, K::Number, "100"},
+        {"1e20 as a double", QVariant(1e20), QMetaType::Double, F::Float8, K::Number, "100000000000000000000"},
+        {"FLOAT widened to double", QVariant(double(0.1f)), QMetaType::Double, F::Float4, K::Number, "0.1"},
+        {"decimal as text", QVariant(QStringLiteral("0012.5000")), QMetaType::Double, F::Auto, K::Number, "12.5"},
+        {"negative zero", QVariant(QStringLiteral("-0.000")), QMetaType::Double, F::Auto, K::Number, "0"},
+        {"decimal in exponent form", QVariant(QStringLiteral("1e+06")), QMetaType::Double, F::Decimal, K::Number, "1000000"},
+        {"decimal of 18 digits", QVariant(QStringLiteral("1234567890123456.78")), QMetaType::Double, F::Decimal, K::Number,
+         "1234567890123456.78"},
+        {"text that looks like a number", QVariant(QStringLiteral("0012.50")), QMetaType::QString, F::Auto, K::Text, "0012.50"},
+        {"text BLOB as bytes", QVariant(QByteArray("caf\xc3\xa9")), QMetaType::QByteArray, F::Text, K::Text, "caf\xc3\xa9"},
+        {"CHAR blank-padded", QVariant(QStringLiteral("ab    ")), QMetaType::QString, F::PaddedText, K::Text, "ab"},
+        {"VARCHAR keeps its blanks", QVariant(QStringLiteral("ab ")), QMetaType::QString, F::Text, K::Text, "ab "},
+        {"bool", QVariant(true), QMetaType::Bool, F::Auto, K::Bool, "1"},
+        {"bytes", QVariant(QByteArray("\x00\xff", 2)), QMetaType::QByteArray, F::Auto, K::Binary, "00ff"},
+        {"date", QVariant(QDate(2024, 2, 29)), QMetaType::QDate, F::Auto, K::Date, "2024-02-29"},
+        {"timestamp", QVariant(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5))), QMetaType::QDateTime, F::Auto, K::DateTime,
          "2024-01-02 03:04:05"},
-        {QVariant(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 120))), QMetaType::QDateTime, TDCValueKind::DateTime,
-         "2024-01-02 03:04:05.120"},
+        {"timestamp with milliseconds", QVariant(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 120))), QMetaType::QDateTime,
+         F::Auto, K::DateTime, "2024-01-02 03:04:05.12"},
+        {"timestamp read as text", QVariant(QStringLiteral("2024-01-02 03:04:05.1230")), QMetaType::QString, F::DateTime,
+         K::DateTime, "2024-01-02 03:04:05.123"},
+        {"array", QVariant(QVariantList{QStringLiteral("English"), QStringLiteral("a b"), QString(), QVariant()}),
+         QMetaType::QVariantList, F::Auto, K::Text, "{English,\"a b\",\"\",NULL}"},
     };
     for (const Case &c : cases) {
-        const TDCValue v = DCValueOf(c.Value, c.Field);
-        EXPECT_EQ(v.Kind, c.Kind) << c.Text;
+        SCOPED_TRACE(c.Name);
+        const TDCValue v = DCValueOf(c.Value, c.Field, c.Form);
+        EXPECT_EQ(v.Kind, c.Kind);
         EXPECT_EQ(v.Text.toStdString(), c.Text);
     }
     EXPECT_FALSE(DCSameValue(Nul(), Txt(QStringLiteral("NULL")))) << "NULL is not the text NULL";
     EXPECT_TRUE(DCSameValue(Nul(), Nul()));
     EXPECT_TRUE(DCSameValue(Num("1"), TDCValue{TDCValueKind::Bool, QStringLiteral("1")}));
     EXPECT_FALSE(DCSameValue(Txt(QStringLiteral("00ff")), TDCValue{TDCValueKind::Binary, QStringLiteral("00ff")}));
+}
+
+// The engines' own text forms, as the client libraries read them, meet the
+// values the other engines' drivers hand over in one form.
+TEST(DataCompareValues, EngineTextTakesTheSameForm)
+{
+    using F = TDCForm;
+    using K = TDCValueKind;
+    struct Case { const char *Name; QByteArray Text; TDCForm Form; TDCValueKind Kind; const char *Canonical; };
+    const Case cases[] = {
+        {"PostgreSQL double 1e+20", "1e+20", F::Float8, K::Number, "100000000000000000000"},
+        {"MariaDB double 1e20", "1e20", F::Float8, K::Number, "100000000000000000000"},
+        {"numeric 100000000000000000000", "100000000000000000000", F::Decimal, K::Number, "100000000000000000000"},
+        {"PostgreSQL real 0.1", "0.1", F::Float4, K::Number, "0.1"},
+        {"MariaDB FLOAT read at double precision", "0.10000000149011612", F::Float4, K::Number, "0.1"},
+        {"single precision keeps its digits", "0.33333334", F::Float4, K::Number, "0.33333334"},
+        {"double negative zero", "-0", F::Float8, K::Number, "0"},
+        {"double infinity", "-Infinity", F::Float8, K::Number, "-Infinity"},
+        {"round numeric", "1000000.00", F::Decimal, K::Number, "1000000"},
+        {"small exponent", "1.5E-3", F::Decimal, K::Number, "0.0015"},
+        {"numeric NaN", "NaN", F::Decimal, K::Text, "NaN"},
+        {"integer", "-42", F::Integer, K::Number, "-42"},
+        {"CHAR", "ab   ", F::PaddedText, K::Text, "ab"},
+        {"binary-collated text", "a", F::Text, K::Text, "a"},
+        {"unicode text", "\xc3\xa9\xe4\xb8\xad", F::Text, K::Text, "\xc3\xa9\xe4\xb8\xad"},
+        {"bytea hex", "\\x00FF", F::ByteaText, K::Binary, "00ff"},
+        {"bytea escapes", "a\\\\b\\001", F::ByteaText, K::Binary, "615c6201"},
+        {"raw bytes", QByteArray("\x00\xff", 2), F::Binary, K::Binary, "00ff"},
+        {"boolean", "t", F::Bool, K::Bool, "1"},
+        {"microseconds", "2024-01-02 03:04:05.500000", F::DateTime, K::DateTime, "2024-01-02 03:04:05.5"},
+        {"whole seconds", "2024-01-02 03:04:05.000", F::DateTime, K::DateTime, "2024-01-02 03:04:05"},
+        {"time", "10:11:12.250", F::Time, K::Time, "10:11:12.25"},
+        {"zone ahead", "2024-01-02 01:04:05.5+02", F::DateTimeZone, K::DateTimeUtc, "2024-01-01 23:04:05.5"},
+        {"zone with minutes, across February", "2024-03-01 00:30:00+05:30", F::DateTimeZone, K::DateTimeUtc, "2024-02-29 19:00:00"},
+        {"zone behind", "2023-12-31 23:00:00-03", F::DateTimeZone, K::DateTimeUtc, "2024-01-01 02:00:00"},
+        {"UTC", "2024-01-02 03:04:05+00", F::DateTimeZone, K::DateTimeUtc, "2024-01-02 03:04:05"},
+        {"infinity", "infinity", F::DateTimeZone, K::DateTime, "infinity"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TDCValue v = DCValueFromText(c.Text, c.Form);
+        EXPECT_EQ(v.Kind, c.Kind);
+        EXPECT_EQ(v.Text.toStdString(), c.Canonical);
+    }
+    // An instant keeps its zone in a literal where the engine reads one.
+    const TDCValue utc{K::DateTimeUtc, QStringLiteral("2024-01-01 23:04:05.5")};
+    EXPECT_EQ(DCSqlValue(utc, sdPostgreSQL), QStringLiteral("'2024-01-01 23:04:05.5+00'"));
+    EXPECT_EQ(DCSqlValue(utc, sdMySQL), QStringLiteral("'2024-01-01 23:04:05.5'"));
+    // Firebird reads no exact literal of more than 18 digits: a longer number goes as a double.
+    struct Literal { const char *Plain; TSQLDialect Dialect; const char *Sql; };
+    const Literal literals[] = {
+        {"100000000000000000000", sdFirebird, "1E20"},        {"100000000000000000000", sdPostgreSQL, "100000000000000000000"},
+        {"-0.000000000000000000015", sdFirebird, "-1.5E-20"}, {"1234567890123456.78", sdFirebird, "1234567890123456.78"},
+        {"123456789012345678.9", sdFirebird, "1.234567890123456789E17"},
+    };
+    for (const Literal &l : literals) {
+        SCOPED_TRACE(l.Plain);
+        EXPECT_EQ(DCSqlValue(Num(l.Plain), l.Dialect).toStdString(), l.Sql);
+    }
 }
 
 TEST(DataCompareValues, KeysOrderLikeTheReadsDo)
@@ -217,6 +291,12 @@ TEST(DataCompareSelect, ReadsInCodePointOrderWithTheLimitOfTheDialect)
         EXPECT_EQ(DCSelectSQL(c.Dialect, t, cols, key, {true, false}, 11).toStdString(), c.Sql);
     EXPECT_EQ(DCSelectSQL(sdSQLite, {QString(), QStringLiteral("t"), QString()}, cols, key, {true, false}, 0),
               QStringLiteral("SELECT \"k\", \"n\", \"v\" FROM \"t\" ORDER BY \"k\" COLLATE BINARY, \"n\""));
+    // Values a driver would round are read as the engine's text, or at double precision.
+    const std::vector<TDCForm> forms = {TDCForm::Text, TDCForm::Decimal, TDCForm::Float4};
+    EXPECT_EQ(DCSelectSQL(sdFirebird, t, cols, key, {true, false}, 0, forms).toStdString(),
+              "SELECT \"k\", CAST(\"n\" AS VARCHAR(64)), \"v\" FROM \"s\".\"t\" ORDER BY CAST(\"k\" AS VARCHAR(8191) CHARACTER SET OCTETS), \"n\"");
+    EXPECT_EQ(DCSelectSQL(sdMySQL, t, cols, key, {true, false}, 0, forms).toStdString(),
+              "SELECT `k`, `n`, CAST(`v` AS DOUBLE) FROM `s`.`t` ORDER BY CAST(`k` AS BINARY), `n`");
 }
 
 struct DataCompareSqlite : ::testing::Test {

@@ -324,7 +324,7 @@ TEST_F(EditorWidgetTest, HistoryDialogOpensAnEntryInANewTab)
     ed.AddToHistory(QStringLiteral("SELECT 1"));
     ASSERT_EQ(ed.QueryHistory.size(), 3u);
     OnModal([](QWidget *dlg) {
-        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Query History  (3 entries)"));
+        EXPECT_EQ(dlg->windowTitle(), qv::Tr(QStringLiteral("ed.w_history_title")).arg(3));
         auto *list = dlg->findChild<QListWidget *>(QStringLiteral("lstHistory"));
         EXPECT_EQ(list->item(0)->text(), QStringLiteral("SELECT 1"));
         dlg->findChild<QLineEdit *>(QStringLiteral("edtSearch"))->setText(QStringLiteral(" 2 "));
@@ -381,7 +381,7 @@ TEST_F(EditorWidgetTest, BuilderSqlLandsInTheLinkedTabOnItsConnection)
     EXPECT_EQ(ed.ExecConnection, conn.get());
     // Free mode ignores the builder.
     ed.ToggleFreeEditMode();
-    EXPECT_EQ(ed.btnMode->text(), QStringLiteral("[FR] Free"));
+    EXPECT_EQ(ed.btnMode->text(), qv::Tr(QStringLiteral("ed.w_mode_free")));
     ed.SetBuilderSQL(QStringLiteral("SELECT 2"));
     EXPECT_EQ(ed.GetText(), QStringLiteral("SELECT * FROM t"));
     ed.ToggleFreeEditMode();
@@ -509,7 +509,7 @@ TEST_F(EditorWidgetTest, CrashRecoveryAcrossASimulatedRestart)
 
     TSQLEditor restarted(nullptr, true);
     ASSERT_EQ(Asked.size(), 1);
-    EXPECT_EQ(Asked[0], qv::Tr(QStringLiteral("msg.recovery_found")) + QStringLiteral("Load them into new tabs?"));
+    EXPECT_EQ(Asked[0], qv::Tr(QStringLiteral("msg.recovery_found")));
     ASSERT_EQ(restarted.Tabs.size(), 2u);
     QStringList texts;
     for (TEditorTab &t : restarted.Tabs) {

@@ -396,7 +396,7 @@ TEST_F(ExecSqlite, CsvFromTheStatementEqualsCsvFromTheDriverValues)
     for (const char *r : rows)
         ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO mix VALUES (%1)").arg(QString::fromUtf8(r)))) << r;
     for (const QLocale &l : {QLocale::c(), QLocale(QLocale::Italian, QLocale::Italy)}) {
-        QLocale::setDefault(l);
+        SetFileLocale(l);
         const QString sql = QStringLiteral("SELECT * FROM mix UNION ALL SELECT * FROM mix");
         const QString direct = qvtest::ScratchDir() + QStringLiteral("/direct.csv");
         const TExportOutcome a = ExportStatement(Conn.Database(), sql, efCSV, {}, direct, nullptr, nullptr);
@@ -413,7 +413,7 @@ TEST_F(ExecSqlite, CsvFromTheStatementEqualsCsvFromTheDriverValues)
         ASSERT_TRUE(fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly));
         EXPECT_EQ(fa.readAll(), fb.readAll()) << l.name().toStdString();
     }
-    QLocale::setDefault(QLocale::c());
+    SetFileLocale(QLocale::c());
     // A failing statement is reported, not written.
     const TExportOutcome bad = ExportStatement(Conn.Database(), QStringLiteral("SELECT * FROM nosuch"), efCSV, {},
                                                qvtest::ScratchDir() + QStringLiteral("/bad.csv"), nullptr, nullptr);

@@ -435,3 +435,28 @@ TEST_F(ExecWidget, UnsavedGridEditsAreSavedOrDroppedOnlyAsAnswered)
         Editor->ClearTabs();
     }
 }
+
+// A number typed the interface language's way is shown as typed; a text that is no number is
+// refused with a message naming it and its column, and the cell keeps its value.
+TEST_F(ExecWidget, TypedNumbersFollowTheLanguageAndWordsAreRefused)
+{
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("it"));
+    RunQuery(QStringLiteral("SELECT id, label, amount FROM t ORDER BY id"));
+    TResultGrid *p = Link->Panel();
+    p->EditToggleButton()->click();
+    TResultModel *m = Link->Session()->Model();
+    ASSERT_TRUE(m->EditMode());
+    QList<TDialogRequest> asked;
+    SetDialogHook([&](const TDialogRequest &r) {
+        asked << r;
+        return TDialogAnswer{QMessageBox::Ok, QString()};
+    });
+    ASSERT_TRUE(m->setData(m->index(0, 2), QStringLiteral("12,5")));
+    EXPECT_EQ(m->data(m->index(0, 2)).toString(), QStringLiteral("12,5"));
+    EXPECT_FALSE(m->setData(m->index(0, 2), QStringLiteral("dodici")));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].Kind, TDialogKind::Error);
+    EXPECT_EQ(asked[0].Text, Tr(QStringLiteral("edit.err_not_number")).arg(QStringLiteral("dodici"), QStringLiteral("amount")));
+    EXPECT_EQ(m->data(m->index(0, 2)).toString(), QStringLiteral("12,5"));
+}

@@ -200,7 +200,9 @@ TEST(ExecExport, EveryFileStartsWithBomAndEndsWithCrLf)
 
 TEST(ExecExport, JsonAndXmlParseBack)
 {
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    // Italian regional settings under an English interface: files follow the settings.
+    QLocale::setDefault(QLocale::c());
+    SetFileLocale(QLocale(QLocale::Italian, QLocale::Italy));
     QJsonParseError err;
     const QJsonDocument doc = QJsonDocument::fromJson(ExportFixed(efJSON).mid(3), &err);
     ASSERT_EQ(err.error, QJsonParseError::NoError) << err.errorString().toStdString();
@@ -219,7 +221,7 @@ TEST(ExecExport, JsonAndXmlParseBack)
     // Italian settings: the CSV uses the regional separator, the INSERT script never does.
     EXPECT_TRUE(ExportFixed(efCSV).contains("\"3,5\""));
     EXPECT_TRUE(ExportFixed(efSQLInsert).contains(", 3.5, "));
-    QLocale::setDefault(QLocale::c());
+    SetFileLocale(QLocale::c());
 }
 
 // The CSV writes its cells without going through FieldAsString; the text must
@@ -240,17 +242,17 @@ TEST(ExecExport, CsvCellsMatchTheGridText)
         {3.75, ftWideString}, {QStringLiteral("12"), ftInteger},
     };
     for (const QLocale &l : {QLocale::c(), QLocale(QLocale::Italian, QLocale::Italy)}) {
-        QLocale::setDefault(l);
-        const QByteArray point = QLocale().decimalPoint().toUtf8();
+        SetFileLocale(l);
+        const QByteArray point = FileLocale().decimalPoint().toUtf8();
         for (const Case &c : cases) {
             QByteArray fast;
             AppendCsvCell(fast, c.V, c.T, point);
             const QString slow = IsBinaryField(c.T) ? QStringLiteral("\"<BLOB:%1 bytes>\"").arg(BinarySize(c.V))
-                                                    : QLatin1Char('"') + FieldAsString(c.V, c.T).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+                                                    : QLatin1Char('"') + FieldAsString(c.V, c.T, l).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
             EXPECT_EQ(fast, slow.toUtf8()) << c.V.toString().toStdString() << " type " << int(c.T) << " " << l.name().toStdString();
         }
     }
-    QLocale::setDefault(QLocale::c());
+    SetFileLocale(QLocale::c());
     // Floating-point cells over many magnitudes and digit counts.
     const QByteArray point(".");
     quint64 seed = 88172645463325252ULL;

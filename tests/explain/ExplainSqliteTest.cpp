@@ -185,7 +185,7 @@ TEST_F(ExplainSqlite, ComparisonCountsTheScansOfBothPlans)
     EXPECT_FALSE(dialog.Verdict()->isVisibleTo(&dialog));
     dialog.Query()->setPlainText(QStringLiteral("  \n "));
     dialog.CompareButton()->click();
-    EXPECT_EQ(Asked.last().Text, QStringLiteral("Enter a modified query first."));
+    EXPECT_EQ(Asked.last().Text, Tr(QStringLiteral("qb.w_pc_need_query")));
     EXPECT_FALSE(dialog.Verdict()->isVisibleTo(&dialog));
     dialog.Query()->setPlainText(QStringLiteral("SELECT * FROM t WHERE id = 1;"));
     dialog.CompareButton()->click();
@@ -261,7 +261,7 @@ TEST_F(ExplainSqlite, AdvisorDialogShowsTheFixAndCopiesTheIndexStatements)
         caption = d->windowTitle();
         ASSERT_TRUE(d->List());
         EXPECT_EQ(d->List()->topLevelItemCount(), 1);
-        EXPECT_EQ(d->SQLBox()->toPlainText(), QStringLiteral("-- Click a row above to see the suggested SQL"));
+        EXPECT_EQ(d->SQLBox()->toPlainText(), Tr(QStringLiteral("qb.w_pa_pick")));
         d->List()->setCurrentItem(d->List()->topLevelItem(0));
         sql = d->SQLBox()->toPlainText();
         d->CopyButton()->click();

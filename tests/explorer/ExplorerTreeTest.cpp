@@ -348,8 +348,10 @@ TEST_F(TreeFixture, LocalSqlSlotTakesItsSettingsFromItsParameters)
     EXPECT_EQ(Tree.Slots[0].TableNames, (QStringList{QStringLiteral("ORDERS"), QStringLiteral("SALES_DATA_2024")}));
     EXPECT_EQ(ChildTexts(tables).value(0), QStringLiteral("ORDERS [") + Tr(QStringLiteral("tree.localsql.not_loaded")) + QLatin1Char(']'));
     QTreeWidgetItem *info = Expand(Tree, Child(node, Tr(QStringLiteral("tree.conninfo"))));
-    EXPECT_EQ(ChildTexts(info), (QStringList{QStringLiteral("Tipo=CSV"), QStringLiteral("Cartella=") + folder,
-                                             QStringLiteral("File trovati=2"), QStringLiteral("Caricati=0")}));
+    EXPECT_EQ(ChildTexts(info), (QStringList{Tr(QStringLiteral("tree.w_info_type")) + QStringLiteral("=CSV"),
+                                             Tr(QStringLiteral("tree.w_info_folder")) + QLatin1Char('=') + folder,
+                                             Tr(QStringLiteral("tree.w_info_found")) + QStringLiteral("=2"),
+                                             Tr(QStringLiteral("tree.w_info_loaded")) + QStringLiteral("=0")}));
 }
 
 TEST_F(TreeFixture, InfoFolderMasksEverySecret)

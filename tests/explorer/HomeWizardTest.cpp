@@ -103,14 +103,14 @@ TEST(HomeWizard, SqliteCardConnectsAndBrowses)
         << w.SQLEditor1->lblStatus->text().toStdString();
     QTreeWidgetItem *conn = Expand(tree, ConnectionNode(tree, QStringLiteral("SQLite_Conn")));
     ASSERT_NE(conn, nullptr);
-    EXPECT_EQ(ChildTexts(conn), (QStringList{QStringLiteral("Connection Info"), QStringLiteral("Tables"), Tr(QStringLiteral("tree.views"))}));
-    QTreeWidgetItem *tables = Expand(tree, Child(conn, QStringLiteral("Tables")));
+    EXPECT_EQ(ChildTexts(conn), (QStringList{Tr(QStringLiteral("tree.conninfo")), Tr(QStringLiteral("tree.tables")), Tr(QStringLiteral("tree.views"))}));
+    QTreeWidgetItem *tables = Expand(tree, Child(conn, Tr(QStringLiteral("tree.tables"))));
     EXPECT_EQ(tables->text(0), Tr(QStringLiteral("tree.tables")) + QStringLiteral(" (3)"));
     QTreeWidgetItem *orders = Expand(tree, Child(tables, QStringLiteral("ORDERS")));
-    for (const QString &f : {QStringLiteral("Fields"), Tr(QStringLiteral("tree.indexes")), Tr(QStringLiteral("tree.triggers"))})
+    for (const QString &f : {Tr(QStringLiteral("tree.w_fields")), Tr(QStringLiteral("tree.indexes")), Tr(QStringLiteral("tree.triggers"))})
         Expand(tree, Child(orders, f));
     Expand(tree, Child(conn, Tr(QStringLiteral("tree.views"))));
-    Expand(tree, Child(conn, QStringLiteral("Connection Info")));
+    Expand(tree, Child(conn, Tr(QStringLiteral("tree.conninfo"))));
     tree.setCurrentItem(orders);
     Shot(&w, "tree");
     Shot(&tree, "tree_only");

@@ -143,7 +143,7 @@ TEST_F(WizardFixture, ConnectWritesTheFileAndRegistersTheSlot)
     w.MemoExtraParams->setPlainText(QStringLiteral("Password=s3cret"));
     QTest::mouseClick(w.ButtonTest, Qt::LeftButton);
     EXPECT_FALSE(w.StatusIsError()) << w.LabelStatus->text().toStdString();
-    EXPECT_EQ(w.LabelStatus->text(), QStringLiteral("\u2713 Connection successful!"));
+    EXPECT_EQ(w.LabelStatus->text(), Tr(QStringLiteral("wiz.w_ok_test")));
     EXPECT_TRUE(Tree.Slots.empty());
 
     QTest::mouseClick(w.ButtonConnect, Qt::LeftButton);
@@ -239,7 +239,7 @@ TEST_F(WizardFixture, AdvancedDialogTakesBackOnlyExtraParameters)
     EXPECT_TRUE(shownText.contains(QStringLiteral("Password=***")));
     EXPECT_FALSE(shownText.contains(QStringLiteral("abc")));
     EXPECT_EQ(w.MemoExtraParams->toPlainText(), QStringLiteral("Pooled=True\nServer =kept\nCharacterSet=UTF8"));
-    EXPECT_EQ(w.LabelStatus->text(), QStringLiteral("Advanced params updated."));
+    EXPECT_EQ(w.LabelStatus->text(), Tr(QStringLiteral("wiz.w_adv_updated")));
 }
 
 TEST_F(WizardFixture, OpeningFromTheHomePageShowsThePreselectedEntry)

@@ -417,7 +417,7 @@ TEST_F(BuilderOutput, PrintingPagesAndOutcomes)
     };
     accept = true;
     B.PrintDiagram(QString());
-    EXPECT_EQ(Messages.last(), "Diagram sent to printer.");
+    EXPECT_EQ(Messages.last(), Tr(QStringLiteral("qb.print.done")));
     EXPECT_TRUE(ReadAll(Path("print.pdf")).startsWith("%PDF"));
 
     QPdfWriter pdf(Path("pages.pdf"));

@@ -22,11 +22,10 @@ TEST_F(LanguageManagerTest, TheSingleInstanceStartsItalian)
 TEST_F(LanguageManagerTest, TranslateFallsBackToEnglishThenToTheKey)
 {
     M().SetLanguage(QStringLiteral("ru"));
-    // action.info is a later key: the Russian table lacks it, English has it.
-    EXPECT_EQ(M().Tables.at("ru").count("action.info"), 0u);
-    EXPECT_EQ(M().Translate(QStringLiteral("action.info")), QStringLiteral("About…"));
-    EXPECT_EQ(M().Translate(QStringLiteral("sd.msg.unsaved")),
-              QStringLiteral("The project has been modified.\nDo you want to save before exiting?"));
+    // A key the Russian table lacks shows its English text.
+    M().MergeOverrideText(QStringLiteral("en"), QStringLiteral("\"ovr.english_only\":\"English only\""));
+    EXPECT_EQ(M().Tables.at("ru").count("ovr.english_only"), 0u);
+    EXPECT_EQ(M().Translate(QStringLiteral("ovr.english_only")), QStringLiteral("English only"));
     // Only the current language and English are consulted, never Italian.
     M().MergeOverrideText(QStringLiteral("it"), QStringLiteral("\"ovr.italian_only\":\"solo italiano\""));
     EXPECT_EQ(M().Translate(QStringLiteral("ovr.italian_only")), QStringLiteral("ovr.italian_only"));
@@ -44,18 +43,48 @@ TEST_F(LanguageManagerTest, AnEmptyTextIsFoundAndDoesNotFallBack)
     EXPECT_EQ(M().Translate(QStringLiteral("ovr.empty")), QString());
 }
 
-TEST_F(LanguageManagerTest, EnglishShowsTheItalianTextItKeeps)
+TEST_F(LanguageManagerTest, EveryLanguageShowsItsOwnTexts)
 {
     M().SetLanguage(QStringLiteral("en"));
-    EXPECT_EQ(qv::Tr(QStringLiteral("editor.pager.block")), QStringLiteral("Blocco %d  (righe %d–%d)"));
+    EXPECT_EQ(qv::Tr(QStringLiteral("editor.pager.block")), QStringLiteral("Block %d  (rows %d–%d)"));
     EXPECT_EQ(qv::Tr(QStringLiteral("tree.dbroot.backup")), QStringLiteral("Backup Database…"));
     EXPECT_EQ(qv::Tr(QStringLiteral("btn.connect_add")), QStringLiteral("Connect && Add"));
-    M().SetLanguage(QStringLiteral("ru"));
-    EXPECT_EQ(qv::Tr(QStringLiteral("tree.dbroot.backup")), QStringLiteral("Backup database…"));
+    M().SetLanguage(QStringLiteral("de"));
+    EXPECT_EQ(qv::Tr(QStringLiteral("editor.pager.block")), QStringLiteral("Block %d  (Zeilen %d–%d)"));
     for (const QString &code : {"it", "en", "ru", "de", "fr", "es", "pt", "zh", "ja"}) {
         M().SetLanguage(code);
         EXPECT_EQ(qv::Tr(QStringLiteral("app.name")), QStringLiteral("Velmora")) << code.toStdString();
     }
+}
+
+// The chosen language also picks the locale of shown dates and numbers and Qt's own texts
+// (standard buttons, the line edit's context menu, the file dialog).
+TEST_F(LanguageManagerTest, SelectionSwitchesTheLocaleAndQtsOwnTexts)
+{
+    struct Case {
+        const char *Code, *Locale, *Cancel, *Point;
+    };
+    const Case cases[] = {
+        {"it", "it_IT", "Annulla", ","},  {"en", "en_US", "Cancel", "."},    {"ru", "ru_RU", "Отмена", ","},
+        {"de", "de_DE", "Abbrechen", ","}, {"fr", "fr_FR", "Annuler", ","},  {"es", "es_ES", "Cancelar", ","},
+        {"pt", "pt_PT", "Cancelar", ","},  {"zh", "zh_CN", "取消", "."},     {"ja", "ja_JP", "キャンセル", "."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Code);
+        M().SetLanguage(QString::fromLatin1(c.Code));
+        EXPECT_EQ(QLocale().name(), QLatin1String(c.Locale));
+        EXPECT_EQ(QLocale().decimalPoint(), QString::fromUtf8(c.Point));
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(c.Cancel));
+        // The file dialog's type column too: from the catalogue, or from our tables where it lacks the text.
+        const QString folder = QCoreApplication::translate("QAbstractFileIconProvider", "Folder");
+        if (QLatin1String(c.Code) == QLatin1String("en"))
+            EXPECT_EQ(folder, QStringLiteral("Folder"));
+        else
+            EXPECT_NE(folder, QStringLiteral("Folder"));
+    }
+    // Switching back drops the previous catalogue.
+    M().SetLanguage(QStringLiteral("en"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }
 
 TEST_F(LanguageManagerTest, SetLanguageNormalisesTheCode)

@@ -34,22 +34,12 @@ std::set<QString> KeysOf(const QString &language)
     return keys;
 }
 
-// Which classes of keys each table holds.
-bool HoldsClass(const QString &language, const QString &cls)
-{
-    if (cls == QLatin1String("core"))
-        return true;
-    if (cls == QLatin1String("later"))
-        return language != QLatin1String("ru");
-    return QStringList{"it", "en", "zh", "ja"}.contains(language);
-}
-
-std::set<QString> ExpectedKeysOf(const QString &language)
+// Every table holds every key of the inventory, whatever its class.
+std::set<QString> ExpectedKeysOf(const QString &)
 {
     std::set<QString> keys;
     for (const TInventoryKey &k : Inventory())
-        if (HoldsClass(language, k.Class))
-            keys.insert(k.Key);
+        keys.insert(k.Key);
     return keys;
 }
 
@@ -112,7 +102,7 @@ void ExpectNamespaceCounts(const QString &language)
         EXPECT_EQ(own, ownHeld[0].toInt()) << language.toStdString() << " own texts of " << ns.toStdString();
         ++rows;
     }
-    EXPECT_EQ(rows, 34);
+    EXPECT_EQ(rows, 39);
 }
 
 QString TranslateIn(const QString &language, const QString &key, bool *held = nullptr)
@@ -158,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1253u);
-    EXPECT_EQ(perNs.size(), 34u);
-    EXPECT_EQ(perClass["core"], 857);
+    EXPECT_EQ(unique.size(), 1699u);
+    EXPECT_EQ(perNs.size(), 39u);
+    EXPECT_EQ(perClass["core"], 1303);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -195,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1253, 1253, 0, 0});
-    ExpectTotals({"en", 1253, 1236, 0, 17});
+    ExpectTotals({"it", 1699, 1699, 0, 0});
+    ExpectTotals({"en", 1699, 1699, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -234,16 +224,19 @@ TEST(LangTables, ItalianAndEnglishQuotedTextsStandAsWritten)
     EXPECT_GT(checked, 400);
 }
 
-TEST(LangTables, EnglishKeepsTheItalianTextOfTheSeventeenKeys)
+// No window shows the text of another language: every key has a text of each table's own.
+TEST(LangTables, EveryTableHasItsOwnTextForEveryKey)
 {
-    int carried = 0;
-    for (const auto &[key, cell] : BuiltTables().Tables.at("en")) {
-        if (cell.Origin != QLatin1String("it"))
-            continue;
-        ++carried;
-        EXPECT_EQ(cell.Text, BuiltTables().Tables.at("it").at(key).Text) << key.toStdString();
+    for (const auto &[code, table] : BuiltTables().Tables) {
+        int carried = 0;
+        for (const auto &[key, cell] : table)
+            if (cell.Origin != code) {
+                ++carried;
+                ADD_FAILURE() << code.toStdString() << " " << key.toStdString() << " keeps the " << cell.Origin.toStdString()
+                              << " text " << cell.Text.toStdString();
+            }
+        EXPECT_EQ(carried, 0) << code.toStdString();
     }
-    EXPECT_EQ(carried, 17);
     // The tree root commands got their English wording from a feature block.
     EXPECT_EQ(BuiltTables().Tables.at("en").at("tree.dbroot.backup").Origin, QStringLiteral("en"));
 }
@@ -332,8 +325,27 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"dc.no_key", {"%s"}},
         {"dc.key_not_in_target", {"%s"}},
         {"dc.err_order", {"%s"}},
+        {"dc.run_confirm_tx", {"%d", "%s"}},
+        {"dc.run_confirm_each", {"%d", "%s"}},
+        {"dc.run_progress", {"%d", "%d"}},
+        {"dc.run_not_started", {"%s"}},
+        {"dc.run_applied_tx", {"%d"}},
+        {"dc.run_applied_each", {"%d"}},
+        {"dc.run_failed_tx", {"%d", "%d", "%d", "%s", "%d"}},
+        {"dc.run_failed_each", {"%d", "%d", "%d", "%s", "%d", "%d"}},
+        {"dc.run_commit_refused", {"%s"}},
+        {"dc.run_unknown", {"%s"}},
+        {"dc.run_cancelled_each", {"%d", "%d"}},
         {"sd.msg.bad_json", {"%d"}},
         {"sd.msg.bad_number", {"%s"}},
+        {"wiz.w_ok_tunnel", {"%d"}},
+        {"wiz.w_name_open", {"%s"}},
+        {"wiz.w_ok_ssh", {"%d"}},
+        {"qb.u_selected_nodes", {"%d"}},
+        {"qb.u_keys_unread", {"%s", "%s"}},
+        {"editor.w_exec_ok_one", {"%d"}},
+        {"editor.w_block_status", {"%d", "%d", "%d", "%d"}},
+        {"editor.w_block_rows", {"%d", "%d", "%d"}},
         {"users.problem_json", {"%s", "%d"}},
         {"users.problem_entry", {"%d"}},
         {"users.problem_member", {"%d", "%s"}},
@@ -342,7 +354,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"users.err_move", {"%s", "%s"}},
         {"edit.pending_close", {"%s", "%d"}},
     };
-    ASSERT_EQ(expected.size(), 90u);
+    ASSERT_EQ(expected.size(), 98u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -411,11 +423,8 @@ TEST(LangTablesOther, BlockSizes)
 TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
-    for (const TTotals &t : {TTotals{"ru", 857, 508, 328, 21}, TTotals{"de", 1178, 679, 483, 16},
-                             TTotals{"fr", 1178, 667, 494, 17}, TTotals{"es", 1178, 661, 500, 17},
-                             TTotals{"pt", 1178, 661, 500, 17}, TTotals{"zh", 1253, 526, 712, 15},
-                             TTotals{"ja", 1253, 526, 712, 15}})
-        ExpectTotals(t);
+    for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
+        ExpectTotals({code, 1699, 1699, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)

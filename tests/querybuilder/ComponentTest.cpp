@@ -77,12 +77,18 @@ TEST_F(Builder, UndoSnapshotsKeepThirtyAndCaptionsFollowLanguage)
     EXPECT_TRUE(B.RedoStates.isEmpty() && B.RedoCaptions.isEmpty());
     B.SaveUndo();
     EXPECT_EQ(B.UndoCaptions.last(), "Modifica");
+    // The caption follows the interface language.
+    for (const char *code : {"en", "de", "ja"}) {
+        TLanguageManager::Instance()->SetLanguage(QLatin1String(code));
+        B.SaveUndo();
+        EXPECT_EQ(B.UndoCaptions.last(), Tr(QStringLiteral("qb.u_change"))) << code;
+        EXPECT_NE(B.UndoCaptions.last(), "Modifica") << code;
+    }
     for (int lang : {0, 2, 3, 4, 5}) {
         B.SetLanguage(lang);
-        B.SaveUndo();
-        EXPECT_EQ(B.UndoCaptions.last(), "Change");
         EXPECT_EQ(B.PickLanguageText("Undo", "Annulla"), "Undo");
     }
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("it"));
 }
 
 TEST_F(Builder, RefreshPublishesAndClearResetsPointers)

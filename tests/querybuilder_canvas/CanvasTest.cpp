@@ -1,4 +1,5 @@
 #include "platform/Connection.h"
+#include "i18n/Langmanager.h"
 #include "platform/Dialogs.h"
 #include "querybuilder/Ostrivel.h"
 #include "querybuilder/canvas/QBCanvas.h"
@@ -56,6 +57,7 @@ struct Canvas : ::testing::Test {
         C = B.Canvas.get();
         B.OnSQLChanged = [this](QObject *, const QString &sql) { Published.append(sql); };
         TQBCanvas::Confirm() = [](const QString &, const QString &) { return true; };
+        TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
         B.SetLanguage(0);
         // The minimap's place is known from the first paint on, as in the running program.
         Render();

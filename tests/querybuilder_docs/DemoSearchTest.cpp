@@ -1,4 +1,5 @@
 #include "DocsFakes.h"
+#include "i18n/Langmanager.h"
 
 #include "querybuilder/Ostrivel.h"
 #include "querybuilder/documents/QBDocuments.h"
@@ -28,6 +29,7 @@ TEST(Demo, ContentRelationsAndUndoSteps)
 {
     docstest::TFakeEditor editor;
     TOstrivel b;
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
     b.SetLanguage(0);
     b.SetSQLEditor(&editor);
     AddNode(b, QStringLiteral("BEFORE"), 10, 10);

@@ -299,7 +299,7 @@ TEST(HistoryDialog, CopyPutsTheChosenEntryOnTheClipboard)
             dlg->findChild<QPushButton *>(QString::fromLatin1(s.button))->click();
         });
         b.ShowHistoryDialog();
-        EXPECT_EQ(title, "Query History (2 entries)");
+        EXPECT_EQ(title, Tr(QStringLiteral("qb.w_qhist_title")).arg(2));
         EXPECT_EQ(QApplication::clipboard()->text().toStdString(), s.clipboard) << s.button;
     }
 }

@@ -73,6 +73,7 @@ TEST(Undo, StacksAreCappedAtThirtyAndMoveBetweenSides)
 TEST(Undo, CaptionsTravelAndNewEditsDropRedo)
 {
     TOstrivel b;
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
     b.SetLanguage(0);
     Edit(b, QStringLiteral("A"), QStringLiteral("Add A"));
     Edit(b, QStringLiteral("B"));
@@ -88,6 +89,7 @@ TEST(Undo, CaptionsTravelAndNewEditsDropRedo)
 
     // A stack without captions falls back to the language's word.
     b.UndoCaptions.clear();
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("it"));
     b.SetLanguage(1);
     b.Undo();
     EXPECT_EQ(b.RedoCaptions, QStringList{QStringLiteral("Annulla")});

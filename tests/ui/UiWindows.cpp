@@ -43,7 +43,12 @@
 #include "querybuilder/explain/PlanGraphWindow.h"
 #include "platform/Connection.h"
 
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QSqlQuery>
+#include <QTreeWidget>
 
 #include <QApplication>
 
@@ -403,6 +408,41 @@ const std::vector<TUiWindow> &Windows()
         {"FindUsage", [] {
              ShowFindUsageDialog(nullptr, ResultsConnection(), QStringLiteral("customers"), sdSQLite);
              return std::unique_ptr<QWidget>();
+         }},
+        // The explorer with a connection open and its folders shown.
+        {"ExplorerTree", [] {
+             auto tree = std::make_unique<TPalvenor>();
+             auto *conn = new TDBConnection;
+             conn->Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=:memory:")};
+             conn->Open();
+             QSqlQuery(conn->Database()).exec(QStringLiteral("CREATE TABLE orders (id INTEGER PRIMARY KEY, total REAL)"));
+             tree->AddConnection(conn, nullptr, QStringLiteral("shop"), nullptr);
+             tree->resize(420, 900);
+             for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+                 QTreeWidgetItem *top = tree->topLevelItem(i);
+                 top->setExpanded(true);
+                 for (int k = 0; k < top->childCount(); ++k)
+                     top->child(k)->setExpanded(true);
+             }
+             return std::unique_ptr<QWidget>(std::move(tree));
+         }},
+        // Qt's own texts: standard buttons, the line edit's menu and the file dialog.
+        {"QtMessageBox", [] {
+             auto box = std::make_unique<QMessageBox>(QMessageBox::Question, Tr(QStringLiteral("app.name")),
+                                                      Tr(QStringLiteral("msg.changes_applied")),
+                                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+             return std::unique_ptr<QWidget>(std::move(box));
+         }},
+        {"QtLineEditMenu", [] {
+             static QLineEdit edit;
+             edit.setText(QStringLiteral("orders"));
+             return std::unique_ptr<QWidget>(edit.createStandardContextMenu());
+         }},
+        {"QtFileDialog", [] {
+             auto d = std::make_unique<QFileDialog>(nullptr, Tr(QStringLiteral("action.load_project")), QDir::tempPath());
+             d->setOption(QFileDialog::DontUseNativeDialog);
+             d->resize(760, 480);
+             return std::unique_ptr<QWidget>(std::move(d));
          }},
     };
     return list;

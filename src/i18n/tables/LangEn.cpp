@@ -315,7 +315,7 @@ const TText CoreItems[] = {
     {"dlg.edit_data", "Edit Data"},
     {"dlg.save_project_as", "Save Project As"},
     {"dlg.save_project", "Save Project"},
-    {"dlg.load_project", "Open Project"},
+    {"dlg.load_project", "Open project"},
     {"dlg.export_sql", "Export SQL"},
     {"dlg.export_svg", "Export SVG"},
     {"dlg.export_png", "Export PNG"},

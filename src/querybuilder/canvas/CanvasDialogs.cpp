@@ -84,13 +84,14 @@ struct TOperatorEntry {
     bool Plain;
 };
 
+// An entry whose text holds words is a key; the plain SQL entries are shown as they stand.
 constexpr TOperatorEntry OperatorEntries[] = {
-    {"= (equal)", woEqual, true, true},
-    {"<> (not equal)", woNotEqual, true, true},
-    {"< (less than)", woLess, true, false},
-    {"> (greater than)", woGreater, true, false},
-    {"<= (less or equal)", woLessEqual, true, false},
-    {">= (greater or equal)", woGreaterEqual, true, false},
+    {"qb.op_equal", woEqual, true, true},
+    {"qb.op_not_equal", woNotEqual, true, true},
+    {"qb.op_less", woLess, true, false},
+    {"qb.op_greater", woGreater, true, false},
+    {"qb.op_less_equal", woLessEqual, true, false},
+    {"qb.op_greater_equal", woGreaterEqual, true, false},
     {"BETWEEN v1 AND v2", woBetween, true, false},
     {"LIKE", woLike, false, true},
     {"NOT LIKE", woNotLike, false, true},
@@ -98,13 +99,19 @@ constexpr TOperatorEntry OperatorEntries[] = {
     {"NOT IN (...)", woNotIn, true, true},
     {"IS NULL", woIsNull, true, true},
     {"IS NOT NULL", woIsNotNull, true, true},
-    {"EXISTS (subquery)", woExists, true, true},
-    {"NOT EXISTS (subquery)", woNotExists, true, true},
+    {"qb.op_exists", woExists, true, true},
+    {"qb.op_not_exists", woNotExists, true, true},
     {"REGEXP / ~", woRegexp, true, true},
     {"SIMILAR TO", woSimilarTo, true, true},
 };
 
-const char *const WindowFunctionNames[14] = {"(none)",        "ROW_NUMBER()",       "RANK()",
+QString OperatorEntryText(const char *text)
+{
+    const QString t = QString::fromLatin1(text);
+    return t.startsWith(QLatin1String("qb.")) ? Tr(t) : t;
+}
+
+const char *const WindowFunctionNames[14] = {"qb.win_none",        "ROW_NUMBER()",       "RANK()",
                                              "DENSE_RANK()",  "NTILE(n)",           "LEAD(field,offset)",
                                              "LAG(field,offset)", "FIRST_VALUE(field)", "LAST_VALUE(field)",
                                              "SUM(...) OVER", "AVG(...) OVER",      "COUNT(*) OVER",
@@ -144,7 +151,7 @@ bool TQBCanvas::ShowWhereConditionDialog(TWhereNode *node, TQBTable *table, int 
                        + f.Type + QLatin1Char(')'));
     dlg.setMinimumSize(440, 350);
     auto *grid = new QGridLayout(&dlg);
-    grid->addWidget(Label(&dlg, QStringLiteral("Operator:")), 0, 0);
+    grid->addWidget(Label(&dlg, Tr(QStringLiteral("qb.w_operator"))), 0, 0);
     auto *combo = new QComboBox(&dlg);
     combo->setObjectName(QStringLiteral("operator"));
     combo->setMinimumSize(198, 24);
@@ -152,17 +159,17 @@ bool TQBCanvas::ShowWhereConditionDialog(TWhereNode *node, TQBTable *table, int 
     std::vector<int> operatorMap;
     for (const TOperatorEntry &e : OperatorEntries)
         if (orderable ? e.Orderable : e.Plain) {
-            combo->addItem(QString::fromLatin1(e.Text));
+            combo->addItem(OperatorEntryText(e.Text));
             operatorMap.push_back(e.Op);
         }
-    grid->addWidget(Label(&dlg, QStringLiteral("Value type:")), 2, 0);
+    grid->addWidget(Label(&dlg, Tr(QStringLiteral("qb.w_value_type"))), 2, 0);
     auto *group = new QGroupBox(&dlg);
     auto *groupRows = new QVBoxLayout(group);
-    auto *rParam = new QRadioButton(QStringLiteral("Parameter  (:name / @name)"), group);
+    auto *rParam = new QRadioButton(Tr(QStringLiteral("qb.w_kind_param")), group);
     rParam->setObjectName(QStringLiteral("parameter"));
-    auto *rLit = new QRadioButton(QStringLiteral("Literal value  ('string' or 42)"), group);
+    auto *rLit = new QRadioButton(Tr(QStringLiteral("qb.w_kind_literal")), group);
     rLit->setObjectName(QStringLiteral("literal"));
-    auto *rSub = new QRadioButton(QStringLiteral("Subquery  (SELECT ...)"), group);
+    auto *rSub = new QRadioButton(Tr(QStringLiteral("qb.w_kind_subquery")), group);
     rSub->setObjectName(QStringLiteral("subquery"));
     for (QRadioButton *r : {rParam, rLit, rSub})
         groupRows->addWidget(r);
@@ -179,16 +186,12 @@ bool TQBCanvas::ShowWhereConditionDialog(TWhereNode *node, TQBTable *table, int 
                 if (r != b)
                     r->setChecked(false);
     });
-    grid->addWidget(Label(&dlg, B.PickLanguageText(QStringLiteral("Value:"), QStringLiteral("Valore:"))), 0, 1);
+    grid->addWidget(Label(&dlg, Tr(QStringLiteral("qb.u_value"))), 0, 1);
     auto *memo = Memo(&dlg, node->Value1.isEmpty() ? f.Name : node->Value1, 192, 68, "value");
     grid->addWidget(memo, 1, 1, 3, 1);
-    memo->setToolTip(QStringLiteral("Parameter: name only, no ':' prefix (added automatically).\n"
-                                    "Literal: type value as-is -- strings auto-quoted (Rome -> 'Rome').\n"
-                                    "Numbers left as-is (42). Already quoted values left unchanged.\n"
-                                    "Subquery: full SELECT statement."));
+    memo->setToolTip(Tr(QStringLiteral("qb.w_value_tip")) + QLatin1Char('\n') + Tr(QStringLiteral("qb.w_value_tip2")));
     QLabel *v2Label = Label(&dlg,
-                            B.PickLanguageText(QStringLiteral("Value 2  (BETWEEN \u2026 AND):"),
-                                               QStringLiteral("Valore 2  (BETWEEN \u2026 AND):")));
+                            Tr(QStringLiteral("qb.u_value2")));
     grid->addWidget(v2Label, 4, 1);
     QLineEdit *v2 = Edit(&dlg, node->Value2, 192, "value2");
     grid->addWidget(v2, 5, 1);
@@ -201,11 +204,7 @@ bool TQBCanvas::ShowWhereConditionDialog(TWhereNode *node, TQBTable *table, int 
     grid->addLayout(ButtonRow({ok, Button(&dlg, Tr(QStringLiteral("btn.cancel")), 88, 28, mrCancel, "cancel")}), 7, 0,
                     1, 2);
     QLabel *hint = Label(&dlg,
-                         B.PickLanguageText(QStringLiteral("Parameter: name only, no ':' prefix (added automatically).\n"
-                                                           "Literal: include quotes for strings, e.g. 'Rome' or 42."),
-                                            QStringLiteral("Parametro: solo il nome, senza ':' (aggiunto "
-                                                           "automaticamente).\nLetterale: includi gli apici per le "
-                                                           "stringhe, es. 'Roma' o 42.")),
+                         Tr(QStringLiteral("qb.u_value_hint")),
                          8);
     hint->setWordWrap(true);
     hint->setStyleSheet(QStringLiteral("color: #606060"));
@@ -290,10 +289,10 @@ void TQBCanvas::CaseWhenEditor(TQBTable &node, TQBField &field)
     dlg.setWindowTitle(QStringLiteral("CASE WHEN - ") + node.Name + QLatin1Char('.') + field.Name);
     dlg.setMinimumSize(560, 400);
     auto *rows = new QVBoxLayout(&dlg);
-    rows->addWidget(Label(&dlg, QStringLiteral("Base expr (optional, e.g. status):")));
+    rows->addWidget(Label(&dlg, Tr(QStringLiteral("qb.w_case_base"))));
     QLineEdit *base = Edit(&dlg, field.CaseBase, 530, "base");
     rows->addWidget(base);
-    rows->addWidget(Label(&dlg, QStringLiteral("WHEN / THEN pairs  (one per line: WHEN expr | THEN value):")));
+    rows->addWidget(Label(&dlg, Tr(QStringLiteral("qb.w_case_pairs"))));
     QStringList lines;
     for (const TQBCaseBranch &b : field.CaseBranches)
         lines.append(CaseBranchLine(b));
@@ -302,10 +301,10 @@ void TQBCanvas::CaseWhenEditor(TQBTable &node, TQBField &field)
     QPlainTextEdit *memo = Memo(&dlg, lines.join(QLatin1Char('\n')), 530, 180, "branches");
     memo->setFont(MonoFont(8));
     rows->addWidget(memo, 1);
-    rows->addWidget(Label(&dlg, QStringLiteral("ELSE value (empty = no ELSE):")));
+    rows->addWidget(Label(&dlg, Tr(QStringLiteral("qb.w_case_else"))));
     QLineEdit *elseEdit = Edit(&dlg, field.CaseElse, 530, "else");
     rows->addWidget(elseEdit);
-    QLabel *ex = Label(&dlg, QStringLiteral("Example:  WHEN status = 1 | THEN 'Active'"));
+    QLabel *ex = Label(&dlg, Tr(QStringLiteral("qb.w_case_example")));
     ex->setStyleSheet(QStringLiteral("color: #808080"));
     rows->addWidget(ex);
     QPushButton *ok = Button(&dlg, Tr(QStringLiteral("btn.ok")), 80, 26, mrOk, "ok");
@@ -328,27 +327,27 @@ void TQBCanvas::CaseWhenEditor(TQBTable &node, TQBField &field)
 void TQBCanvas::WindowFunctionEditor(TQBField &field)
 {
     QDialog dlg(QApplication::activeWindow());
-    dlg.setWindowTitle(QStringLiteral("Window Function (OVER) - ") + field.Name);
+    dlg.setWindowTitle(Tr(QStringLiteral("qb.w_win_title")) + field.Name);
     dlg.setMinimumSize(500, 320);
     auto *grid = new QGridLayout(&dlg);
-    grid->addWidget(AddFieldDialogLabel(&dlg, QStringLiteral("Window function:"), 10, 10), 0, 0);
+    grid->addWidget(AddFieldDialogLabel(&dlg, Tr(QStringLiteral("qb.w_win_function")), 10, 10), 0, 0);
     auto *combo = new QComboBox(&dlg);
     combo->setObjectName(QStringLiteral("function"));
     combo->setMinimumSize(220, 24);
     grid->addWidget(combo, 1, 0, Qt::AlignLeft);
     for (const char *n : WindowFunctionNames)
-        combo->addItem(QString::fromLatin1(n));
+        combo->addItem(OperatorEntryText(n));
     combo->setCurrentIndex(std::clamp(field.WindowFunction, 0, 13));
-    grid->addWidget(AddFieldDialogLabel(&dlg, QStringLiteral("PARTITION BY (comma-sep fields):"), 10, 60), 2, 0, 1, 2);
+    grid->addWidget(AddFieldDialogLabel(&dlg, Tr(QStringLiteral("qb.w_win_partition")), 10, 60), 2, 0, 1, 2);
     QLineEdit *part = Edit(&dlg, field.WindowPartition, 460, "partition");
     grid->addWidget(part, 3, 0, 1, 2);
-    grid->addWidget(AddFieldDialogLabel(&dlg, QStringLiteral("ORDER BY (e.g. date_col DESC):"), 10, 106), 4, 0, 1, 2);
+    grid->addWidget(AddFieldDialogLabel(&dlg, Tr(QStringLiteral("qb.w_win_order")), 10, 106), 4, 0, 1, 2);
     QLineEdit *order = Edit(&dlg, field.WindowOrder, 460, "order");
     grid->addWidget(order, 5, 0, 1, 2);
-    grid->addWidget(AddFieldDialogLabel(&dlg, QStringLiteral("Frame (e.g. ROWS UNBOUNDED PRECEDING):"), 10, 152), 6, 0);
+    grid->addWidget(AddFieldDialogLabel(&dlg, Tr(QStringLiteral("qb.w_win_frame")), 10, 152), 6, 0);
     QLineEdit *frame = Edit(&dlg, field.WindowFrame, 300, "frame");
     grid->addWidget(frame, 7, 0);
-    grid->addWidget(AddFieldDialogLabel(&dlg, QStringLiteral("NTILE n / LEAD-LAG offset:"), 320, 152), 6, 1);
+    grid->addWidget(AddFieldDialogLabel(&dlg, Tr(QStringLiteral("qb.w_win_offset")), 320, 152), 6, 1);
     QLineEdit *num = Edit(&dlg, QString::number(field.NtileCount > 0 ? field.NtileCount : 4), 150, "number");
     grid->addWidget(num, 7, 1);
     grid->setRowStretch(8, 1);
@@ -380,17 +379,17 @@ void TQBCanvas::ShowScalarFunctionWizard(int nodeId, int fieldIndex)
     TQBField &field = node->Fields[size_t(fieldIndex)];
     const auto &cat = ScalarFunctionCatalogue();
     QDialog dlg(QApplication::activeWindow());
-    dlg.setWindowTitle(QStringLiteral("Scalar Function Wizard - ") + node->Name + QLatin1Char('.') + field.Name);
+    dlg.setWindowTitle(Tr(QStringLiteral("qb.w_fn_title")) + node->Name + QLatin1Char('.') + field.Name);
     dlg.setMinimumSize(500, 420);
     auto *grid = new QGridLayout(&dlg);
-    grid->addWidget(AddFunctionWizardLabel(&dlg, QStringLiteral("Category:"), 10, 10), 0, 0);
+    grid->addWidget(AddFunctionWizardLabel(&dlg, Tr(QStringLiteral("qb.w_fn_category")), 10, 10), 0, 0);
     auto *catCombo = new QComboBox(&dlg);
     catCombo->setObjectName(QStringLiteral("category"));
     catCombo->setMinimumSize(220, 24);
     grid->addWidget(catCombo, 1, 0);
     for (const TQBScalarCategory &c : cat)
         catCombo->addItem(QString::fromLatin1(c.Caption));
-    grid->addWidget(AddFunctionWizardLabel(&dlg, QStringLiteral("Function:"), 240, 10), 0, 1);
+    grid->addWidget(AddFunctionWizardLabel(&dlg, Tr(QStringLiteral("qb.w_fn_function")), 240, 10), 0, 1);
     auto *fnCombo = new QComboBox(&dlg);
     fnCombo->setObjectName(QStringLiteral("function"));
     fnCombo->setMinimumSize(240, 24);
@@ -426,22 +425,21 @@ void TQBCanvas::ShowScalarFunctionWizard(int nodeId, int fieldIndex)
                                  });
                              });
     if (unlisted) {
-        fnCombo->insertItem(0, QStringLiteral("(current function %1)").arg(field.ScalarFunction));
+        fnCombo->insertItem(0, Tr(QStringLiteral("qb.w_fn_current")).arg(field.ScalarFunction));
         ids.insert(ids.begin(), field.ScalarFunction);
         fnCombo->setCurrentIndex(0);
     }
-    grid->addWidget(AddFunctionWizardLabel(&dlg, QStringLiteral("Extra arguments (optional \u2014 see hint):"), 10, 66),
+    grid->addWidget(AddFunctionWizardLabel(&dlg, Tr(QStringLiteral("qb.w_fn_args")), 10, 66),
                     2, 0, 1, 2);
     QLineEdit *args = Edit(&dlg, field.ScalarArg, 470, "args");
     args->setFont(MonoFont(8));
     grid->addWidget(args, 3, 0, 1, 2);
     grid->addWidget(AddFunctionWizardLabel(&dlg,
-                                           QStringLiteral("Preview (current dialect: ") + DialectName(B.Dialect()) +
-                                               QStringLiteral("):"),
+                                           Tr(QStringLiteral("qb.w_fn_preview")).arg(DialectName(B.Dialect())),
                                            10, 108),
                     4, 0, 1, 2);
     QPlainTextEdit *preview =
-        Memo(&dlg, QStringLiteral("-- Select a function to see the generated SQL"), 470, 120, "preview");
+        Memo(&dlg, Tr(QStringLiteral("qb.w_fn_pick")), 470, 120, "preview");
     preview->setReadOnly(true);
     preview->setFont(MonoFont(8));
     preview->setStyleSheet(QStringLiteral("background: #2A1A1A; color: white"));
@@ -452,9 +450,8 @@ void TQBCanvas::ShowScalarFunctionWizard(int nodeId, int fieldIndex)
     grid->addLayout(ButtonRow({apply, Button(&dlg, Tr(QStringLiteral("btn.remove_function")), 100, 26, mrAbort, "remove")},
                               Button(&dlg, Tr(QStringLiteral("btn.preview_sql")), 100, 26, mrRetry, "preview")),
                     6, 0, 1, 2);
-    auto *note = Label(&dlg, QStringLiteral("NOTE: arguments vary by function. For SUBSTRING: 'start,length'.\n"
-                                            "For CAST: 'INTEGER' or 'VARCHAR(50)'. For DATE_ADD: '1 DAY'.\n"
-                                            "For STRING_AGG: separator (e.g. ', ')."));
+    auto *note = Label(&dlg, Tr(QStringLiteral("qb.w_fn_note")));
+    note->setWordWrap(true);
     auto *lower = new QHBoxLayout;
     lower->addWidget(note, 1);
     lower->addWidget(Button(&dlg, Tr(QStringLiteral("btn.cancel")), 100, 26, mrCancel, "cancel"), 0, Qt::AlignTop);
@@ -498,21 +495,21 @@ void TQBCanvas::ShowScalarFunctionWizard(int nodeId, int fieldIndex)
 void TQBCanvas::SubqueryEditor(TQBTable &node)
 {
     QDialog dlg(QApplication::activeWindow());
-    dlg.setWindowTitle(QStringLiteral("Edit Subquery - alias: ") + node.Alias);
+    dlg.setWindowTitle(Tr(QStringLiteral("qb.w_sub_title")) + node.Alias);
     dlg.setMinimumSize(560, 340);
     QPalette pal = dlg.palette();
     pal.setColor(QPalette::Window, TColorToQColor(0x180A18));
     dlg.setPalette(pal);
     dlg.setAutoFillBackground(true);
     auto *rows = new QVBoxLayout(&dlg);
-    QLabel *l1 = Label(&dlg, QStringLiteral("Subquery SQL:"));
+    QLabel *l1 = Label(&dlg, Tr(QStringLiteral("qb.w_sub_sql")));
     l1->setStyleSheet(QStringLiteral("color: #C0C0C0"));
     rows->addWidget(l1);
     QPlainTextEdit *memo = Memo(&dlg, node.SubquerySQL, 530, 230, "sql");
     memo->setFont(MonoFont(9));
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     rows->addWidget(memo, 1);
-    QLabel *l2 = Label(&dlg, QStringLiteral("Alias:"));
+    QLabel *l2 = Label(&dlg, Tr(QStringLiteral("qb.w_sub_alias")));
     l2->setStyleSheet(QStringLiteral("color: #C0C0C0"));
     QLineEdit *alias = Edit(&dlg, node.Alias, 150, "alias");
     QPushButton *ok = Button(&dlg, Tr(QStringLiteral("btn.ok")), 80, 26, mrOk, "ok");

@@ -239,9 +239,9 @@ bool TQBCanvas::KeyDown(int key, Qt::KeyboardModifiers shift)
         const QString sql = B.GenerateSQL();
         if (sql.trimmed().isEmpty() || !Services.AddSnippet)
             return true;
-        QString name = B.PickLanguageText(QStringLiteral("My Snippet"), QStringLiteral("Mio Snippet"));
-        if (!Ask(B.PickLanguageText(QStringLiteral("Save as snippet"), QStringLiteral("Salva come snippet")),
-                 B.PickLanguageText(QStringLiteral("Name:"), QStringLiteral("Nome:")), name)
+        QString name = Tr(QStringLiteral("qb.u_my_snippet"));
+        if (!Ask(Tr(QStringLiteral("qb.snippet.save")),
+                 Tr(QStringLiteral("qb.w_name")), name)
             || name.isEmpty())
             return true;
         Services.AddSnippet(name, sql);

@@ -1,5 +1,6 @@
 #include "querybuilder/canvas/QBCanvas.h"
 
+#include "i18n/Langmanager.h"
 #include "querybuilder/Ostrivel.h"
 #include "querybuilder/OstrivelHelpers.h"
 #include "querybuilder/OstrivelSql.h"
@@ -377,7 +378,7 @@ void TQBCanvas::MouseMove(Qt::KeyboardModifiers, int x, int y)
         int w = B.ResizeStartWidth + int((x - B.ResizeStartX) / B.Zoom);
         w = std::clamp(w, 100, 600);
         if (w != B.ResizeNode->Width) {
-            OpenGestureStep(B.PickLanguageText(QStringLiteral("Resize table"), QStringLiteral("Ridimensiona tabella")));
+            OpenGestureStep(Tr(QStringLiteral("qb.u_resize_table")));
             B.ResizeNode->Width = w;
         }
         Repaint();
@@ -458,7 +459,7 @@ void TQBCanvas::PushToggleStep(int nodeId, int field)
     FToggles[0] = std::move(FToggles[1]);
     FToggles[1] = TToggleMark{nodeId, field, {}};
     FToggles[1].History.Take(B);
-    B.PushUndo(B.PickLanguageText(QStringLiteral("Toggle field"), QStringLiteral("Seleziona campo")));
+    B.PushUndo(Tr(QStringLiteral("qb.u_toggle_field")));
     FToggles[1].History.Pushed(B);
 }
 

@@ -130,7 +130,7 @@ int TQBCanvas::AddTable(const QString &name, int x, int y)
     }
     auto node = NewNode(B);
     node->Name = name;
-    B.PushUndo(B.PickLanguageText(QStringLiteral("Add table"), QStringLiteral("Aggiungi tabella")) + QStringLiteral(" '")
+    B.PushUndo(Tr(QStringLiteral("qb.u_add_table")) + QStringLiteral(" '")
                + name + QLatin1Char('\''));
     if (x >= 0 && y >= 0) {
         node->X = x;
@@ -357,8 +357,7 @@ int TQBCanvas::AddTableFromConnection(TDBConnection *connection, const QString &
     Repaint();
     if (!keyProblems.isEmpty())
         ShowMessage(&B, QString(),
-                    Fmt(B.PickLanguageText(QStringLiteral("The keys of %s could not be read: %s"),
-                                           QStringLiteral("Impossibile leggere le chiavi di %s: %s")),
+                    Fmt(Tr(QStringLiteral("qb.u_keys_unread")),
                         name, keyProblems.join(QStringLiteral("; "))));
     return raw->Id;
 }

@@ -1,4 +1,5 @@
 #include "querybuilder/canvas/CanvasDraw.h"
+#include "i18n/Langmanager.h"
 #include "querybuilder/canvas/QBCanvas.h"
 
 #include "platform/SafeFormat.h"
@@ -147,10 +148,10 @@ void TQBCanvas::DrawExplainOverlay(QPainter &canvas)
     const int x0 = (A - W) / 2;
     RoundBox(canvas, x0, 40, x0 + W, H + 40, 8, 0x120A12, 0xAA55AA, 2);
     Fill(canvas, x0, 40, x0 + W, 68, 0x280F28);
-    Text(canvas, x0 + 10, 47, QStringLiteral("EXPLAIN PLAN  -- press ESC to close"), 0xDD88FF, 9, true);
+    Text(canvas, x0 + 10, 47, Tr(QStringLiteral("qb.w_explain_head")), 0xDD88FF, 9, true);
     Text(canvas, x0 + 10, 70, QStringLiteral("Lv"), 0x907090, 7);
-    Text(canvas, x0 + 30, 70, QStringLiteral("Operazione"), 0x907090, 7);
-    Text(canvas, x0 + W - 90, 70, QStringLiteral("Costo stimato"), 0x907090, 7);
+    Text(canvas, x0 + 30, 70, Tr(QStringLiteral("qb.w_explain_op")), 0x907090, 7);
+    Text(canvas, x0 + W - 90, 70, Tr(QStringLiteral("qb.w_explain_cost")), 0x907090, 7);
     const int V = std::max(0, (H - 48) / 20);
     if (B.ExplainScroll > std::max(0, N - V))
         B.ExplainScroll = std::max(0, N - V);
@@ -188,7 +189,7 @@ void TQBCanvas::DrawImportOverlay(QPainter &canvas)
     const int y0 = (B.height() - 80) / 2;
     const int b = w - 28;
     RoundBox(canvas, x0, y0, x0 + w, y0 + 80, 10, 0x100808, B.ColorAccent(), 2);
-    Text(canvas, x0 + 14, y0 + 10, QStringLiteral("Importing schema..."), B.ColorAccent(), 10, true);
+    Text(canvas, x0 + 14, y0 + 10, Tr(QStringLiteral("qb.w_importing")), B.ColorAccent(), 10, true);
     const QString status = B.ImportText.size() <= 45 ? B.ImportText : B.ImportText.left(45) + QStringLiteral("...");
     Text(canvas, x0 + 14, y0 + 28, status, 0xFFFFFF, 8);
     Box(canvas, x0 + 14, y0 + 50, x0 + 14 + b, y0 + 64, 0x201010, 0x504040);

@@ -1,6 +1,7 @@
 #include "querybuilder/canvas/CanvasDraw.h"
 #include "querybuilder/canvas/QBCanvas.h"
 
+#include "i18n/Langmanager.h"
 #include "querybuilder/Ostrivel.h"
 
 #include <QHash>
@@ -365,7 +366,7 @@ void TQBCanvas::ApplyJoinTypeChoice(int joinType)
     if (!B.JoinPopupShown)
         return;
     if (B.FindTable(PendingFromTableId) && B.FindTable(PendingToTableId)) {
-        B.PushUndo(B.PickLanguageText(QStringLiteral("Add join"), QStringLiteral("Aggiungi join")));
+        B.PushUndo(Tr(QStringLiteral("qb.u_add_join")));
         // Every link between two boxes is one condition of the same join, so the type chosen
         // for this link is that join's type: the other links take it too.
         const int a = PendingFromTableId, b = PendingToTableId;

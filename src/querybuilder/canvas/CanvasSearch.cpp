@@ -37,13 +37,13 @@ void TQBCanvas::ShowSearchDialog()
 {
     QDialog dlg(QApplication::activeWindow());
     B.ApplyThemeToDialog(&dlg);
-    dlg.setWindowTitle(B.PickLanguageText(QStringLiteral("Search diagram"), QStringLiteral("Cerca nel diagramma")));
+    dlg.setWindowTitle(Tr(QStringLiteral("action.search_diagram")));
     // Laid out by Qt layouts; the fixed design's sizes are minimum sizes.
     dlg.setMinimumSize(440, 200);
     auto *rows = new QVBoxLayout(&dlg);
     rows->setContentsMargins(14, 16, 14, 14);
     auto *label = new QLabel(
-        B.PickLanguageText(QStringLiteral("Search table or field name:"), QStringLiteral("Cerca nome tabella o campo:")),
+        Tr(QStringLiteral("qb.u_search_label")),
         &dlg);
     rows->addWidget(label);
     auto *edit = new QLineEdit(&dlg);
@@ -54,7 +54,7 @@ void TQBCanvas::ShowSearchDialog()
     edit->setFont(f);
     rows->addWidget(edit);
     auto *fields =
-        new QCheckBox(B.PickLanguageText(QStringLiteral("Search in field names too"), QStringLiteral("Cerca anche nei campi")),
+        new QCheckBox(Tr(QStringLiteral("qb.u_search_fields")),
                       &dlg);
     fields->setObjectName(QStringLiteral("fields"));
     fields->setChecked(true);
@@ -72,10 +72,10 @@ void TQBCanvas::ShowSearchDialog()
         QObject::connect(b, &QPushButton::clicked, &dlg, [&dlg, result] { dlg.done(result); });
         return b;
     };
-    QPushButton *find = button(B.PickLanguageText(QStringLiteral("Find"), QStringLiteral("Trova")), 90, mrRetry, "find");
+    QPushButton *find = button(Tr(QStringLiteral("qb.u_find")), 90, mrRetry, "find");
     find->setDefault(true);
     QPushButton *close = button(Tr(QStringLiteral("btn.close")), 90, mrCancel, "close");
-    QPushButton *all = button(B.PickLanguageText(QStringLiteral("Select All Matches"), QStringLiteral("Seleziona tutti")),
+    QPushButton *all = button(Tr(QStringLiteral("qb.u_select_matches")),
                               140, mrYes, "all");
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(all);
@@ -95,7 +95,7 @@ void TQBCanvas::ShowSearchDialog()
             break;
         const QString text = edit->text();
         if (text.isEmpty()) {
-            setStatus(B.PickLanguageText(QStringLiteral("Enter a search term."), QStringLiteral("Inserisci un termine.")),
+            setStatus(Tr(QStringLiteral("qb.u_enter_term")),
                       nullptr);
             continue;
         }
@@ -118,16 +118,16 @@ void TQBCanvas::ShowSearchDialog()
                 }
             }
             ZoomToSelection();
-            setStatus(Fmt(B.PickLanguageText(QStringLiteral("Selected %d node(s)."), QStringLiteral("Selezionati %d nodi.")),
+            setStatus(Fmt(Tr(QStringLiteral("qb.u_selected_nodes")),
                           n),
                       "#30A030");
             Repaint();
         } else if (r == mrRetry) {
             if (TQBTable *node = SearchDiagram(text, fields->isChecked()))
-                setStatus(B.PickLanguageText(QStringLiteral("Found: "), QStringLiteral("Trovato: ")) + node->Name,
+                setStatus(Tr(QStringLiteral("qb.u_found")) + node->Name,
                           "#30A030");
             else
-                setStatus(B.PickLanguageText(QStringLiteral("Not found."), QStringLiteral("Non trovato.")), "#CC0000");
+                setStatus(Tr(QStringLiteral("qb.u_not_found")), "#CC0000");
         }
     }
 }

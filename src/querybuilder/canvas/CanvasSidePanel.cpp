@@ -132,24 +132,24 @@ void TQBCanvas::DrawSidePanelOptions(QPainter &canvas, int x, int width, int &y)
     checkRow(o.useTop, 0x241A10, 0x1D1313, QStringLiteral("TOP / LIMIT: ") + QString::number(o.topCount));
     Fill(canvas, x, y, E, y + 24, 0x191010);
     Text(canvas, x + 6, y + 4,
-         QStringLiteral("HAVING: ") + (o.having.isEmpty() ? QStringLiteral("(click to set)") : o.having), B.BorderColor,
+         QStringLiteral("HAVING: ") + (o.having.isEmpty() ? Tr(QStringLiteral("qb.w_click_to_set")) : o.having), B.BorderColor,
          8);
     y += 24;
     checkRow(o.useOffset, 0x101A24, 0x19101A,
-             o.useOffset ? QStringLiteral("OFFSET: skip %1 rows").arg(o.offsetRows) : QStringLiteral("OFFSET: (disabled)"));
+             o.useOffset ? Tr(QStringLiteral("qb.w_offset_rows")).arg(o.offsetRows) : Tr(QStringLiteral("qb.w_offset_off")));
     checkRow(o.useRet, 0x1A1A10, 0x191010,
-             o.useRet ? QStringLiteral("RETURNING: ") + o.retCols : QStringLiteral("RETURNING: (disabled)"));
-    static const char *const modes[] = {"GROUP BY (plain)", "ROLLUP", "CUBE", "GROUPING SETS"};
+             o.useRet ? QStringLiteral("RETURNING: ") + o.retCols : Tr(QStringLiteral("qb.w_returning_off")));
+    static const char *const modes[] = {"", "ROLLUP", "CUBE", "GROUPING SETS"};
     checkRow(o.gbMode > 0, 0x101024, 0x191010,
-             QStringLiteral("GROUP BY: ") + QLatin1String(modes[o.gbMode >= 0 && o.gbMode <= 3 ? o.gbMode : 0]));
-    static const char *const hints[] = {"Lock: None",    "FOR UPDATE",     "FOR SHARE", "SKIP LOCKED",
+             QStringLiteral("GROUP BY: ") + (o.gbMode > 0 && o.gbMode <= 3 ? QString::fromLatin1(modes[o.gbMode]) : Tr(QStringLiteral("qb.w_gb_plain"))));
+    static const char *const hints[] = {"",              "FOR UPDATE",     "FOR SHARE", "SKIP LOCKED",
                                         "WITH (NOLOCK)", "WITH (UPDLOCK)", "FORCE PLAN"};
     checkRow(o.lockHint > 0, 0x201010, 0x191010,
-             QLatin1String(hints[o.lockHint >= 0 && o.lockHint <= 6 ? o.lockHint : 0]));
+             o.lockHint > 0 && o.lockHint <= 6 ? QString::fromLatin1(hints[o.lockHint]) : Tr(QStringLiteral("qb.w_lock_none")));
     y += 2;  // the seventh row advances 26
     const int b = (width - 8) / 3;
-    DrawBadge(canvas, B, x + 2, y, b, QStringLiteral("+ Nota"), 0x203020);
-    DrawBadge(canvas, B, x + 4 + b, y, b, QStringLiteral("+ Subq."), 0x302050);
+    DrawBadge(canvas, B, x + 2, y, b, Tr(QStringLiteral("qb.w_add_note")), 0x203020);
+    DrawBadge(canvas, B, x + 4 + b, y, b, Tr(QStringLiteral("qb.w_add_subq")), 0x302050);
     DrawBadge(canvas, B, x + 6 + 2 * b, y, b, QStringLiteral("Auto-a,b..."), 0x303020);
     y += 26;
 }
@@ -157,7 +157,7 @@ void TQBCanvas::DrawSidePanelOptions(QPainter &canvas, int x, int width, int &y)
 void TQBCanvas::DrawSidePanelWhere(QPainter &canvas, int x, int width, int &y)
 {
     const bool open = B.SectionsOpen[secWhere];
-    DrawSidePanelSection(canvas, x, open, QStringLiteral("WHERE Builder"), width, y);
+    DrawSidePanelSection(canvas, x, open, Tr(QStringLiteral("qb.w_where_builder")), width, y);
     if (!open)
         return;
     const QString where = B.BuildWhereClause();
@@ -166,14 +166,14 @@ void TQBCanvas::DrawSidePanelWhere(QPainter &canvas, int x, int width, int &y)
         Text(canvas, x + 4, y + 5, where.size() >= 41 ? where.left(40) + QStringLiteral("...") : where, 0x60AA80, 7);
     } else {
         Fill(canvas, x, y, x + width, y + 24, 0x191010);
-        Text(canvas, x + 6, y + 5, QStringLiteral("(nessuna condizione)"), B.BorderColor, 7);
+        Text(canvas, x + 6, y + 5, Tr(QStringLiteral("qb.w_no_condition")), B.BorderColor, 7);
     }
     y += 24;
     const int h = width / 2;
     Box(canvas, x, y, x + h - 1, y + 24, 0x203030, B.BorderColor);
-    Text(canvas, x + 4, y + 5, QStringLiteral("+ Condizione"), 0x44CC88, 7, true);
+    Text(canvas, x + 4, y + 5, Tr(QStringLiteral("qb.w_add_condition")), 0x44CC88, 7, true);
     Box(canvas, x + h + 1, y, x + width, y + 24, 0x203030, B.BorderColor);
-    Text(canvas, x + h + 5, y + 5, QStringLiteral("+ Gruppo AND/OR"), 0x4488CC, 7, true);
+    Text(canvas, x + h + 5, y + 5, Tr(QStringLiteral("qb.w_add_group")), 0x4488CC, 7, true);
     y += 24;
     int counter = 0;
     for (const auto &w : B.Model.WhereNodes)
@@ -181,7 +181,7 @@ void TQBCanvas::DrawSidePanelWhere(QPainter &canvas, int x, int width, int &y)
             B.DrawWhereTreeRow(canvas, x, counter, 0, w.get(), width, y);
     if (!B.Model.WhereNodes.empty()) {
         Box(canvas, x, y, x + width, y + 24, 0x200808, B.BorderColor);
-        const QString t = QStringLiteral("Clear WHERE");
+        const QString t = Tr(QStringLiteral("qb.w_clear_where"));
         Text(canvas, x + width / 2 - TextWidth(t, 7, true) / 2, y + 5, t, 0x4444CC, 7, true);
         y += 24;
     }
@@ -217,12 +217,12 @@ void TQBCanvas::PaintSidePanel(QPainter &canvas)
     canvas.save();
     canvas.setClipRect(QRect(L, T, P, H - T));
     Fill(canvas, X, T, R, T + 30, B.PanelColor);
-    Text(canvas, L + 28, T + 6, QStringLiteral("SQL Avanzato"), B.ColorAccent(), 9, true);
+    Text(canvas, L + 28, T + 6, Tr(QStringLiteral("qb.w_advanced_sql")), B.ColorAccent(), 9, true);
     canvas.setClipRect(QRect(L, T + 30, P, H - T - 30));
     int y = T + 30 - B.SidePanelScroll;
     auto &open = B.SectionsOpen;
 
-    DrawSidePanelSection(canvas, X, open[secAlias], QStringLiteral("Alias Tabelle"), W, y);
+    DrawSidePanelSection(canvas, X, open[secAlias], Tr(QStringLiteral("qb.w_table_aliases")), W, y);
     if (open[secAlias])
         for (const auto &n : B.Model.Nodes) {
             if (y > -24 && y < H) {
@@ -232,12 +232,12 @@ void TQBCanvas::PaintSidePanel(QPainter &canvas)
                 if (!n->Alias.isEmpty())
                     Text(canvas, nx, y + 4, QStringLiteral("\u2192 ") + n->Alias, 0x6060CC, 8);
                 else
-                    Text(canvas, nx, y + 4, QStringLiteral("(nessun alias)"), B.BorderColor, 8);
+                    Text(canvas, nx, y + 4, Tr(QStringLiteral("qb.w_no_alias")), B.BorderColor, 8);
                 Text(canvas, R - 16, y + 4, QStringLiteral("\u270E"), B.BorderColor, 9);
             }
             y += 24;
         }
-    DrawSidePanelSection(canvas, X, open[secFields], QStringLiteral("Campi & Aggregati"), W, y);
+    DrawSidePanelSection(canvas, X, open[secFields], Tr(QStringLiteral("qb.w_fields_aggs")), W, y);
     if (open[secFields])
         for (const auto &n : B.Model.Nodes)
             for (int i = 0; i < int(n->Fields.size()); ++i) {
@@ -264,7 +264,7 @@ void TQBCanvas::PaintSidePanel(QPainter &canvas)
         Fill(canvas, X, y, R, y + 24, 0x1D1313);
         const QString &having = B.Model.Options.having;
         Text(canvas, L + 28, y + 4,
-             QStringLiteral("HAVING: ") + (having.isEmpty() ? QStringLiteral("(clicca per impostare)") : having),
+             QStringLiteral("HAVING: ") + (having.isEmpty() ? Tr(QStringLiteral("qb.w_click_to_set")) : having),
              B.BorderColor, 8);
         y += 24;
     }
@@ -277,16 +277,16 @@ void TQBCanvas::PaintSidePanel(QPainter &canvas)
         for (int i = 0; i < cteCount; ++i)
             DrawSidePanelCteRow(canvas, X, i, W, y);
         Box(canvas, X, y, R, y + 24, 0x203030, B.BorderColor);
-        const QString t = QStringLiteral("+ Aggiungi CTE");
+        const QString t = Tr(QStringLiteral("qb.w_add_cte"));
         Text(canvas, X + W / 2 - TextWidth(t, 8, true) / 2, y + 4, t, 0x3FB950, 8, true);
         y += 24;
     }
-    DrawSidePanelSection(canvas, X, open[secOptions], QStringLiteral("Opzioni (DISTINCT / TOP)"), W, y);
+    DrawSidePanelSection(canvas, X, open[secOptions], Tr(QStringLiteral("qb.w_options")), W, y);
     if (open[secOptions])
         DrawSidePanelOptions(canvas, X, W, y);
     DrawSidePanelWhere(canvas, X, W, y);
     y += 2;
-    DrawSidePanelSection(canvas, X, open[secPreview], QStringLiteral("SQL Preview"), W, y);
+    DrawSidePanelSection(canvas, X, open[secPreview], Tr(QStringLiteral("qb.w_sql_preview")), W, y);
     if (open[secPreview]) {
         const QString sql = PreviewSQL();
         if (!sql.isEmpty()) {

@@ -92,8 +92,8 @@ bool TQBCanvas::HandleSidePanelClick(int x, int y)
             if (InBand(y, row, 24)) {
                 if (x >= R - 20) {
                     QString alias = n->Alias;
-                    if (Ask(QStringLiteral("Table alias"),
-                            QStringLiteral("Alias for ") + n->Name + QStringLiteral(" (empty=none):"), alias)) {
+                    if (Ask(Tr(QStringLiteral("qb.w_table_alias")),
+                            Tr(QStringLiteral("qb.w_alias_for")) + n->Name + Tr(QStringLiteral("qb.w_alias_empty")), alias)) {
                         alias = TrimControl(alias);
                         if (alias != n->Alias) {
                             B.SaveUndo();
@@ -151,7 +151,7 @@ bool TQBCanvas::HandleSidePanelClick(int x, int y)
             return true;
         if (InBand(y, row, 24)) {
             QString having = B.Model.Options.having;
-            if (Ask(QStringLiteral("HAVING clause"), QStringLiteral("e.g. COUNT(*) > 5"), having)) {
+            if (Ask(Tr(QStringLiteral("qb.w_having_clause")), Tr(QStringLiteral("qb.w_having_example")), having)) {
                 if (having.trimmed() != B.Model.Options.having) {
                     B.SaveUndo();
                     B.Model.Options.having = having.trimmed();
@@ -169,7 +169,7 @@ bool TQBCanvas::HandleSidePanelClick(int x, int y)
             if (InBand(y, row, 38)) {
                 const int id = c->Id;
                 if (x >= R - 36 && x < R - 18) {
-                    if (Confirm()(QStringLiteral("CTE"), QStringLiteral("Delete CTE '") + c->Name + QStringLiteral("'?"))) {
+                    if (Confirm()(QStringLiteral("CTE"), Tr(QStringLiteral("qb.w_delete_cte")) + c->Name + QStringLiteral("'?"))) {
                         B.SaveUndo();
                         DeleteCTE(id);
                     }
@@ -182,10 +182,10 @@ bool TQBCanvas::HandleSidePanelClick(int x, int y)
         }
         if (InBand(y, row, 24)) {
             QString name = QStringLiteral("MyCTE");
-            if (!Ask(QStringLiteral("New CTE"), QStringLiteral("Name:"), name) || name.trimmed().isEmpty())
+            if (!Ask(Tr(QStringLiteral("qb.w_new_cte")), Tr(QStringLiteral("qb.w_name")), name) || name.trimmed().isEmpty())
                 return true;
             QString body = QStringLiteral("SELECT ...");
-            if (!Ask(QStringLiteral("CTE Body"), QStringLiteral("SQL body:"), body))
+            if (!Ask(Tr(QStringLiteral("qb.w_cte_body")), Tr(QStringLiteral("lbl.proc_body")), body))
                 return true;
             B.SaveUndo();
             AddCTE(name.trimmed(), body, false);
@@ -209,7 +209,7 @@ bool TQBCanvas::HandleSidePanelClick(int x, int y)
             case 1:
                 if (!o.useTop) {
                     QString v = QString::number(o.topCount);
-                    if (!Ask(QStringLiteral("TOP / LIMIT"), QStringLiteral("Row count:"), v))
+                    if (!Ask(QStringLiteral("TOP / LIMIT"), Tr(QStringLiteral("qb.w_row_count")), v))
                         return false;
                     const int n = ReadInt(v, 100);
                     B.SaveUndo();
@@ -221,7 +221,7 @@ bool TQBCanvas::HandleSidePanelClick(int x, int y)
                 return true;
             case 2: {
                 QString v = o.having;
-                if (!Ask(QStringLiteral("HAVING"), QStringLiteral("Expression:"), v))
+                if (!Ask(QStringLiteral("HAVING"), Tr(QStringLiteral("qb.w_expression")), v))
                     return false;
                 if (v.trimmed() != o.having) {
                     B.SaveUndo();
@@ -232,7 +232,7 @@ bool TQBCanvas::HandleSidePanelClick(int x, int y)
             case 3:
                 if (!o.useOffset) {
                     QString v = QString::number(o.offsetRows);
-                    if (!Ask(QStringLiteral("OFFSET"), QStringLiteral("Rows to skip:"), v))
+                    if (!Ask(QStringLiteral("OFFSET"), Tr(QStringLiteral("qb.w_rows_skip")), v))
                         return false;
                     B.SaveUndo();
                     o.offsetRows = ReadInt(v, 0);
@@ -244,7 +244,7 @@ bool TQBCanvas::HandleSidePanelClick(int x, int y)
             case 4:
                 if (!o.useRet) {
                     QString v = o.retCols;
-                    if (!Ask(QStringLiteral("RETURNING / OUTPUT"), QStringLiteral("Columns (e.g. id, created_at or *):"),
+                    if (!Ask(QStringLiteral("RETURNING / OUTPUT"), Tr(QStringLiteral("qb.w_returning_cols")),
                              v))
                         return false;
                     B.SaveUndo();
@@ -264,7 +264,7 @@ bool TQBCanvas::HandleSidePanelClick(int x, int y)
                 if (next == lhPlan) {
                     QString v = o.lockExtra;
                     if (!Ask(QStringLiteral("Firebird FORCE PLAN"),
-                             QStringLiteral("Enter PLAN clause (e.g. (TABLE1 NATURAL)):"), v))
+                             Tr(QStringLiteral("qb.w_plan_prompt")), v))
                         return false;
                     B.SaveUndo();
                     o.lockExtra = v.trimmed();
@@ -322,7 +322,7 @@ bool TQBCanvas::HandleWherePanelClick(int x, int y, int contentWidth, int &rowY,
     if (InBand(y, rowY + 24, 24)) {
         if (x >= contentX + contentWidth / 2) {
             QString v = QStringLiteral("1");
-            if (Ask(QStringLiteral("New group"), QStringLiteral("1=AND  2=OR"), v))
+            if (Ask(Tr(QStringLiteral("qb.w_new_group")), QStringLiteral("1=AND  2=OR"), v))
                 B.AddWhereGroup(-1, ReadInt(v, 1) == 2 ? wlOr : wlAnd);
         } else {
             auto cond = std::make_unique<TWhereNode>();
@@ -365,7 +365,7 @@ bool TQBCanvas::HandleWherePanelClick(int x, int y, int contentWidth, int &rowY,
         TWhereNode *n = rows[i].first;
         const int e = x - contentX;
         if (n->IsGroup && e >= contentWidth - 18) {
-            if (Confirm()(QStringLiteral("WHERE"), QStringLiteral("Remove this group and its conditions?")))
+            if (Confirm()(QStringLiteral("WHERE"), Tr(QStringLiteral("qb.w_remove_group"))))
                 B.RemoveWhereNode(n->Id);
             return true;
         }
@@ -378,7 +378,7 @@ bool TQBCanvas::HandleWherePanelClick(int x, int y, int contentWidth, int &rowY,
     rowY += 24 * int(rows.size());
     if (!B.Model.WhereNodes.empty()) {
         if (InBand(y, rowY, 24)) {
-            if (Confirm()(QStringLiteral("WHERE"), QStringLiteral("Clear all WHERE conditions?")))
+            if (Confirm()(QStringLiteral("WHERE"), Tr(QStringLiteral("qb.w_clear_where_q"))))
                 B.ClearWhere();
             return true;
         }
@@ -432,16 +432,16 @@ void TQBCanvas::EditCTEDialog(int id)
     if (!cte)
         return;
     QDialog dlg(QApplication::activeWindow());
-    dlg.setWindowTitle(QStringLiteral("Edit CTE: ") + cte->Name);
+    dlg.setWindowTitle(Tr(QStringLiteral("qb.w_edit_cte")) + cte->Name);
     dlg.setMinimumSize(500, 300);
     auto *rows = new QVBoxLayout(&dlg);
     rows->setContentsMargins(8, 10, 8, 10);
-    rows->addWidget(AddSidePanelDialogLabel(&dlg, QStringLiteral("Name:"), 10));
+    rows->addWidget(AddSidePanelDialogLabel(&dlg, Tr(QStringLiteral("qb.w_name")), 10));
     auto *name = new QLineEdit(cte->Name, &dlg);
     name->setObjectName(QStringLiteral("name"));
     name->setMinimumSize(470, 22);
     rows->addWidget(name);
-    rows->addWidget(AddSidePanelDialogLabel(&dlg, QStringLiteral("SQL body:"), 56));
+    rows->addWidget(AddSidePanelDialogLabel(&dlg, Tr(QStringLiteral("lbl.proc_body")), 56));
     auto *body = new QPlainTextEdit(cte->Body, &dlg);
     body->setObjectName(QStringLiteral("body"));
     body->setMinimumSize(470, 120);
@@ -477,7 +477,7 @@ void TQBCanvas::EditCTEDialog(int id)
 void TQBCanvas::PromptAddAnnotation()
 {
     QString text;
-    if (!Ask(QStringLiteral("New annotation"), QStringLiteral("Note text:"), text))
+    if (!Ask(Tr(QStringLiteral("qb.w_note_title")), Tr(QStringLiteral("qb.w_note_text")), text))
         return;
     if (!text.trimmed().isEmpty())
         AddAnnotation(text.trimmed(), 0x2A3A2A, -1, -1);
@@ -486,7 +486,7 @@ void TQBCanvas::PromptAddAnnotation()
 void TQBCanvas::ShowAddSubqueryDialog()
 {
     QDialog dlg(QApplication::activeWindow());
-    dlg.setWindowTitle(QStringLiteral("Add Subquery"));
+    dlg.setWindowTitle(Tr(QStringLiteral("qb.w_sub_add")));
     dlg.setMinimumSize(560, 320);
     QPalette pal = dlg.palette();
     pal.setColor(QPalette::Window, TColorToQColor(0x180A18));
@@ -503,7 +503,7 @@ void TQBCanvas::ShowAddSubqueryDialog()
     memo->setFont(MonoFont(9));
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     rows->addWidget(memo, 1);
-    auto *l2 = new QLabel(QStringLiteral("Alias:"), &dlg);
+    auto *l2 = new QLabel(Tr(QStringLiteral("qb.w_sub_alias")), &dlg);
     l2->setStyleSheet(QStringLiteral("color: #C0C0C0"));
     auto *alias = new QLineEdit(QStringLiteral("subq"), &dlg);
     alias->setObjectName(QStringLiteral("alias"));

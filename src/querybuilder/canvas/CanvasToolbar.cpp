@@ -206,11 +206,9 @@ void TQBCanvas::HandleToolbarClick(int x, int)
 
 void TQBCanvas::RunToolbarCommand(int command)
 {
-    const QString jsonFilter = QStringLiteral("JSON (*.json);;All (*.*)");
+    const QString jsonFilter = QStringLiteral("JSON (*.json);;") + Tr(QStringLiteral("wiz.w_filter_all")) + QStringLiteral(" (*.*)");
     const QString projectFilter = QStringLiteral("FireDAC Project (*.fdproj)");
-    auto needConnection = [&](const QString &en, const QString &it) {
-        ShowMessage(&B, QString(), B.PickLanguageText(en, it));
-    };
+    auto needConnection = [&](const char *key) { ShowMessage(&B, QString(), Tr(QString::fromLatin1(key))); };
     switch (command) {
     case tcRun:
         Services.Run();
@@ -272,9 +270,9 @@ void TQBCanvas::RunToolbarCommand(int command)
         Services.ExportDiagramDialog();
         break;
     case tcTabs: {
-        QString name = B.PickLanguageText(QStringLiteral("New Query"), QStringLiteral("Nuova Query"));
-        if (Ask(B.PickLanguageText(QStringLiteral("New Tab"), QStringLiteral("Nuova Tab")),
-                B.PickLanguageText(QStringLiteral("Tab name:"), QStringLiteral("Nome tab:")), name))
+        QString name = Tr(QStringLiteral("qb.u_new_query"));
+        if (Ask(Tr(QStringLiteral("qb.u_new_tab")),
+                Tr(QStringLiteral("qb.u_tab_name")), name))
             Services.AddQueryTab(name, -1, QString(), 0xFF0000);
         break;
     }
@@ -287,15 +285,13 @@ void TQBCanvas::RunToolbarCommand(int command)
         else if (IsConnected(B.Connection))
             Services.ShowExplainPlan(B.Connection);
         else
-            needConnection(QStringLiteral("Explain Plan requires an active connection."),
-                           QStringLiteral("Explain Plan richiede una connessione attiva."));
+            needConnection("qb.u_explain_needs_conn");
         break;
     case tcExpG:
         if (IsConnected(B.Connection))
             Services.ShowExplainPlanGraph(B.Connection);
         else
-            needConnection(QStringLiteral("Explain Plan Graph requires an active connection."),
-                           QStringLiteral("Explain Plan Graph richiede una connessione attiva."));
+            needConnection("qb.u_graph_needs_conn");
         break;
     case tcCmpPlan:
         if (IsConnected(B.Connection))

@@ -1,5 +1,6 @@
 #include "querybuilder/documents/QBDocuments.h"
 
+#include "i18n/Langmanager.h"
 #include "querybuilder/Ostrivel.h"
 
 namespace qv {
@@ -15,7 +16,7 @@ int DemoAddTable(TOstrivel &b, const QString &name, int x, int y)
     node->Id = b.TakeId();
     node->Name = name;
     // Taken after the id is drawn, so undoing the table never gives its id out again.
-    b.PushUndo(b.PickLanguageText(QStringLiteral("Add table"), QStringLiteral("Aggiungi tabella"))
+    b.PushUndo(Tr(QStringLiteral("qb.u_add_table"))
                + QStringLiteral(" '") + name + QStringLiteral("'"));
     node->X = x;
     node->Y = y;

@@ -1,5 +1,6 @@
 #include "querybuilder/documents/QBDocuments.h"
 
+#include "i18n/Langmanager.h"
 #include "querybuilder/Ostrivel.h"
 #include "querybuilder/documents/QBHistory.h"
 #include "querybuilder/documents/QBTextFile.h"
@@ -85,7 +86,7 @@ void TQBDocuments::Undo()
         return;
     B.RedoStates.append(GetStateJSON());
     B.RedoCaptions.append(B.UndoCaptions.isEmpty()
-                              ? B.PickLanguageText(QStringLiteral("Undo"), QStringLiteral("Annulla"))
+                              ? Tr(QStringLiteral("qb.u_undo"))
                               : B.UndoCaptions.last());
     const QString snapshot = B.UndoStates.takeLast();
     if (!B.UndoCaptions.isEmpty())
@@ -103,7 +104,7 @@ void TQBDocuments::Redo()
         return;
     B.UndoStates.append(GetStateJSON());
     B.UndoCaptions.append(B.RedoCaptions.isEmpty()
-                              ? B.PickLanguageText(QStringLiteral("Redo"), QStringLiteral("Ripeti"))
+                              ? Tr(QStringLiteral("qb.u_redo"))
                               : B.RedoCaptions.last());
     const QString snapshot = B.RedoStates.takeLast();
     if (!B.RedoCaptions.isEmpty())

@@ -46,7 +46,7 @@ void TQBDocuments::ShowHistoryDialog()
 
     auto dlg = std::make_unique<QDialog>();
     dlg->setObjectName(QStringLiteral("QueryHistoryDialog"));
-    dlg->setWindowTitle(QStringLiteral("Query History (") + QString::number(count) + QStringLiteral(" entries)"));
+    dlg->setWindowTitle(Tr(QStringLiteral("qb.w_qhist_title")).arg(count));
     dlg->resize(700, 480);
     dlg->setSizeGripEnabled(true);
     if (QScreen *screen = QApplication::primaryScreen())

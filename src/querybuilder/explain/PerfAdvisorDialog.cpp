@@ -25,7 +25,7 @@ TPerfAdvisorDialog::TPerfAdvisorDialog(const std::vector<TQBPerfFinding> &findin
     setSizeGripEnabled(true);
     auto *lay = new QVBoxLayout(this);
     if (findings.empty()) {
-        FNoIssues = new QLabel(QStringLiteral("?  No issues found. All WHERE/JOIN columns appear to be indexed."), this);
+        FNoIssues = new QLabel(Tr(QStringLiteral("qb.w_pa_none")), this);
         FNoIssues->setObjectName(QStringLiteral("noIssues"));
         FNoIssues->setFont(UiFont(10));
         FNoIssues->setWordWrap(true);
@@ -39,8 +39,8 @@ TPerfAdvisorDialog::TPerfAdvisorDialog(const std::vector<TQBPerfFinding> &findin
         FList->setSelectionBehavior(QAbstractItemView::SelectRows);
         FList->setEditTriggers(QAbstractItemView::NoEditTriggers);
         FList->setFont(UiFont(8));
-        FList->setHeaderLabels({QStringLiteral("Severity"), QStringLiteral("Table"), QStringLiteral("Column"),
-                                QStringLiteral("Reason"), QStringLiteral("Suggested Fix")});
+        FList->setHeaderLabels({Tr(QStringLiteral("qb.w_pa_severity")), Tr(QStringLiteral("qb.w_pa_table")), Tr(QStringLiteral("qb.w_pa_column")),
+                                Tr(QStringLiteral("qb.w_pa_reason")), Tr(QStringLiteral("qb.w_pa_fix"))});
         const int widths[] = {130, 110, 110, 200, 180};
         for (int i = 0; i < 5; ++i)
             FList->setColumnWidth(i, widths[i]);
@@ -49,7 +49,7 @@ TPerfAdvisorDialog::TPerfAdvisorDialog(const std::vector<TQBPerfFinding> &findin
             item->setData(0, Qt::UserRole, f.SuggestedFix);
         }
         lay->addWidget(FList, 1);
-        FSQL = new QPlainTextEdit(QStringLiteral("-- Click a row above to see the suggested SQL"), this);
+        FSQL = new QPlainTextEdit(Tr(QStringLiteral("qb.w_pa_pick")), this);
         FSQL->setObjectName(QStringLiteral("sql"));
         FSQL->setReadOnly(true);
         FSQL->setFont(MonoFont(7));
@@ -65,10 +65,10 @@ TPerfAdvisorDialog::TPerfAdvisorDialog(const std::vector<TQBPerfFinding> &findin
         });
     }
     auto *buttons = new QHBoxLayout;
-    auto *close = new QPushButton(QStringLiteral("Close"), this);
+    auto *close = new QPushButton(Tr(QStringLiteral("btn.close")), this);
     close->setObjectName(QStringLiteral("close"));
     if (!findings.empty()) {
-        FCopy = new QPushButton(QStringLiteral("Copy all CREATE INDEX"), this);
+        FCopy = new QPushButton(Tr(QStringLiteral("qb.w_pa_copy")), this);
         FCopy->setObjectName(QStringLiteral("copy"));
         buttons->addWidget(FCopy);
         connect(FCopy, &QPushButton::clicked, this, [this] { done(CopyResult); });

@@ -54,11 +54,11 @@ TPlanCompareDialog::TPlanCompareDialog(const QString &before, const QString &bef
                                        QWidget *parent)
     : QDialog(parent), FExplain(std::move(explain)), FBeforePlan(beforePlan), FBeforeOk(beforeOk)
 {
-    setWindowTitle(QStringLiteral("Query Plan Comparison"));
+    setWindowTitle(Tr(QStringLiteral("qb.w_pc_title")));
     setStyleSheet(QStringLiteral("QDialog{background:") + TColorToQColor(0x0D1117).name() + QLatin1Char('}'));
     setSizeGripEnabled(true);
     auto *lay = new QVBoxLayout(this);
-    auto *prompt = new QLabel(QStringLiteral("Enter the modified query (after adding index or rewrite) then click Compare:"), this);
+    auto *prompt = new QLabel(Tr(QStringLiteral("qb.w_pc_prompt")), this);
     prompt->setFont(UiFont(8));
     prompt->setStyleSheet(Css(0x8090A0));
     prompt->setWordWrap(true);
@@ -73,7 +73,7 @@ TPlanCompareDialog::TPlanCompareDialog(const QString &before, const QString &bef
     auto *buttons = new QHBoxLayout;
     auto *close = new QPushButton(Tr(QStringLiteral("btn.close")), this);
     close->setObjectName(QStringLiteral("close"));
-    FCompare = new QPushButton(QStringLiteral("\u25B6 Compare plans"), this);
+    FCompare = new QPushButton(Tr(QStringLiteral("qb.w_pc_compare")), this);
     FCompare->setObjectName(QStringLiteral("compare"));
     buttons->addWidget(close);
     buttons->addStretch(1);
@@ -86,10 +86,10 @@ TPlanCompareDialog::TPlanCompareDialog(const QString &before, const QString &bef
     FVerdict->setVisible(false);
     lay->addWidget(FVerdict);
     auto *plans = new QGridLayout;
-    plans->addWidget(Header(QStringLiteral("Before (current SQL)"), 0xD29922, this), 0, 0);
-    plans->addWidget(Header(QStringLiteral("After (modified SQL)"), 0x2EA043, this), 0, 1);
+    plans->addWidget(Header(Tr(QStringLiteral("qb.w_pc_before")), 0xD29922, this), 0, 0);
+    plans->addWidget(Header(Tr(QStringLiteral("qb.w_pc_after")), 0x2EA043, this), 0, 1);
     FBefore = PlanMemo(QStringLiteral("mBefore"), beforePlan, this);
-    FAfter = PlanMemo(QStringLiteral("mAfter"), QStringLiteral("(click \u25B6 Compare to generate)"), this);
+    FAfter = PlanMemo(QStringLiteral("mAfter"), Tr(QStringLiteral("qb.w_pc_pending")), this);
     plans->addWidget(FBefore, 1, 0);
     plans->addWidget(FAfter, 1, 1);
     plans->setRowStretch(1, 1);
@@ -103,7 +103,7 @@ void TPlanCompareDialog::Compare()
 {
     const QString sql = FQuery->toPlainText().trimmed();
     if (sql.isEmpty()) {
-        ShowMessage(this, QString(), QStringLiteral("Enter a modified query first."));
+        ShowMessage(this, QString(), Tr(QStringLiteral("qb.w_pc_need_query")));
         return;
     }
     bool ok = false;

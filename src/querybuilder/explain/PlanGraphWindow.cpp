@@ -119,11 +119,11 @@ TPlanGraphWindow::TPlanGraphWindow(const std::vector<TQBPlanRow> &rows, const QS
     auto *bar = new QWidget(this);
     auto *barLay = new QHBoxLayout(bar);
     barLay->setContentsMargins(8, 4, 8, 4);
-    auto *exportButton = new QPushButton(QStringLiteral("Esporta PNG\u2026"), bar);
+    auto *exportButton = new QPushButton(Tr(QStringLiteral("qb.w_pg_export")), bar);
     exportButton->setObjectName(QStringLiteral("export"));
-    auto *textView = new QPushButton(QStringLiteral("Vista testo"), bar);
+    auto *textView = new QPushButton(Tr(QStringLiteral("qb.w_pg_text")), bar);
     textView->setObjectName(QStringLiteral("textView"));
-    auto *legend = new QLabel(QStringLiteral("\u25A0 Verde=index  \u25A0 Arancio=full scan  \u25A0 Viola=join  \u25A0 Barra=% costo"), bar);
+    auto *legend = new QLabel(Tr(QStringLiteral("qb.w_pg_legend")), bar);
     legend->setFont(UiFont(8));
     legend->setStyleSheet(QStringLiteral("color:") + TColorToQColor(0x708080).name());
     auto *close = new QPushButton(Tr(QStringLiteral("btn.close")), bar);
@@ -182,7 +182,7 @@ void TPlanGraphWindow::SaveGraphImage()
         ShowError(this, QString(), Tr(QStringLiteral("msg.error_prefix")) + error);
         return;
     }
-    ShowMessage(this, QString(), QStringLiteral("Salvato come: ") + path);
+    ShowMessage(this, QString(), Tr(QStringLiteral("qb.w_pg_saved")) + path);
 }
 
 void ShowExplainPlanGraph(TOstrivel &builder, TDBConnection *connection)

@@ -2,6 +2,7 @@
 // control's methods over the headless generators of this folder.
 #include "querybuilder/Ostrivel.h"
 
+#include "i18n/Langmanager.h"
 #include "querybuilder/canvas/QBCanvas.h"
 #include "querybuilder/documents/QBTextFile.h"
 #include "querybuilder/generators/QBLineFile.h"
@@ -49,7 +50,7 @@ QString TOstrivel::GenerateCreateView(int tableId)
         return AskInput(caption, prompt, value);
     };
     return Statements(*this).GenerateCreateView(tableId, GenerateSQL(), ask,
-                                                PickLanguageText(QStringLiteral("View name"), QStringLiteral("Nome vista")));
+                                                Tr(QStringLiteral("qb.u_view_name")));
 }
 
 QString TOstrivel::GeneratePivot(int tableId)

@@ -124,12 +124,12 @@ void TOstrivel::ShowFindRenameDialog()
     f.setPointSize(9);
     dlg->setFont(f);
     auto *layout = new QVBoxLayout(dlg.get());
-    layout->addWidget(new QLabel(QStringLiteral("Find field/table name:"), dlg.get()));
+    layout->addWidget(new QLabel(Tr(QStringLiteral("qb.w_fr_find")), dlg.get()));
     auto *search = new QLineEdit(dlg.get());
     search->setObjectName(QStringLiteral("searchEdit"));
     search->setMinimumWidth(380);
     layout->addWidget(search);
-    layout->addWidget(new QLabel(QStringLiteral("Replace with:"), dlg.get()));
+    layout->addWidget(new QLabel(Tr(QStringLiteral("qb.w_fr_replace")), dlg.get()));
     auto *replace = new QLineEdit(dlg.get());
     replace->setObjectName(QStringLiteral("replaceEdit"));
     layout->addWidget(replace);
@@ -147,7 +147,7 @@ void TOstrivel::ShowFindRenameDialog()
     ok->setObjectName(QStringLiteral("renameButton"));
     ok->setDefault(true);
     AtLeast(ok, 90, 28);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), dlg.get());
+    auto *cancel = new QPushButton(Tr(QStringLiteral("btn.cancel")), dlg.get());
     cancel->setObjectName(QStringLiteral("cancelButton"));
     AtLeast(cancel, 80, 28);
     QObject::connect(ok, &QPushButton::clicked, dlg.get(), &QDialog::accept);
@@ -171,7 +171,7 @@ void TOstrivel::ShowFindRenameDialog()
         ShowMessage(this, QString(), Tr(QStringLiteral("msg.invalid_name")) + invalid);
         return;
     }
-    PushUndo(PickLanguageText(QStringLiteral("Rename field"), QStringLiteral("Rinomina campo")));
+    PushUndo(Tr(QStringLiteral("qb.u_rename_field")));
     const int count = RenameEverywhere(from, to, renameTables, renameWhere);
     RefreshSQL();
     update();
@@ -187,7 +187,7 @@ void TOstrivel::ShowSnippetsDialog()
     auto dlg = std::make_unique<QDialog>();
     QDialog *raw = dlg.get();
     raw->setObjectName(QStringLiteral("SnippetsDialog"));
-    raw->setWindowTitle(PickLanguageText(QStringLiteral("Query Snippets"), QStringLiteral("Snippet di query")));
+    raw->setWindowTitle(Tr(QStringLiteral("qb.u_snippets")));
     raw->resize(760, 540);
     raw->setSizeGripEnabled(true);
     ApplyThemeToDialog(raw);
@@ -195,17 +195,17 @@ void TOstrivel::ShowSnippetsDialog()
     auto *grid = new QGridLayout(raw);
     auto *category = new QComboBox(raw);
     category->setObjectName(QStringLiteral("categoryBox"));
-    category->addItem(PickLanguageText(QStringLiteral("All categories"), QStringLiteral("Tutte le categorie")));
+    category->addItem(Tr(QStringLiteral("qb.u_all_categories")));
     for (const TQBSnippet &s : Snippets)
         if (category->findText(s.Category, Qt::MatchFixedString) < 0)
             category->addItem(s.Category);
     category->setCurrentIndex(0);
     auto *search = new QLineEdit(raw);
     search->setObjectName(QStringLiteral("searchEdit"));
-    search->setPlaceholderText(PickLanguageText(QStringLiteral("Search snippets..."), QStringLiteral("Cerca snippet...")));
-    auto *add = new QPushButton(PickLanguageText(QStringLiteral("+ New"), QStringLiteral("+ Nuovo")), raw);
+    search->setPlaceholderText(Tr(QStringLiteral("qb.u_search_snippets")));
+    auto *add = new QPushButton(Tr(QStringLiteral("qb.u_new")), raw);
     add->setObjectName(QStringLiteral("newButton"));
-    auto *del = new QPushButton(PickLanguageText(QStringLiteral("Delete"), QStringLiteral("Elimina")), raw);
+    auto *del = new QPushButton(Tr(QStringLiteral("qb.u_delete")), raw);
     del->setObjectName(QStringLiteral("deleteButton"));
     auto *list = new QListWidget(raw);
     list->setObjectName(QStringLiteral("snippetList"));
@@ -223,7 +223,7 @@ void TOstrivel::ShowSnippetsDialog()
         pal.setColor(QPalette::Text, TColorToQColor(0x80FF80));
         sqlPane->setPalette(pal);
     }
-    auto *use = new QPushButton(PickLanguageText(QStringLiteral("Insert into query"), QStringLiteral("Inserisci nella query")), raw);
+    auto *use = new QPushButton(Tr(QStringLiteral("qb.u_insert_query")), raw);
     use->setObjectName(QStringLiteral("useButton"));
     auto *close = new QPushButton(Tr(QStringLiteral("btn.close")), raw);
     close->setObjectName(QStringLiteral("closeButton"));
@@ -281,12 +281,12 @@ void TOstrivel::ShowSnippetsDialog()
         result = Run(*this, raw);
         if (result == scNew) {
             // Cancel in either prompt adds nothing.
-            QString title = PickLanguageText(QStringLiteral("My Snippet"), QStringLiteral("Mio Snippet"));
-            if (AskInput(PickLanguageText(QStringLiteral("New snippet title"), QStringLiteral("Titolo snippet")), QString(),
+            QString title = Tr(QStringLiteral("qb.u_my_snippet"));
+            if (AskInput(Tr(QStringLiteral("qb.u_snippet_title")), QString(),
                          title)
                 && !title.isEmpty()) {
                 QString sql = QStringLiteral("SELECT ...");
-                if (AskInput(PickLanguageText(QStringLiteral("SQL body"), QStringLiteral("Corpo SQL")), QString(), sql)) {
+                if (AskInput(Tr(QStringLiteral("qb.u_sql_body")), QString(), sql)) {
                     AddSnippet(title, sql, QString(), QString());
                     FilterSnippetList(*this, list, category, search);
                     list->setCurrentRow(-1);

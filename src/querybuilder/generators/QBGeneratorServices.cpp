@@ -43,7 +43,7 @@ void ShowDDLScriptWindow(TOstrivel &b)
     QApplication::clipboard()->setText(ddl);
     auto dlg = std::make_unique<QDialog>();
     dlg->setObjectName(QStringLiteral("DDLScriptWindow"));
-    dlg->setWindowTitle(b.PickLanguageText(QStringLiteral("DDL Script"), QStringLiteral("Script DDL")));
+    dlg->setWindowTitle(Tr(QStringLiteral("qb.u_ddl_script")));
     dlg->resize(700, 500);
     dlg->setSizeGripEnabled(true);
     auto *layout = new QVBoxLayout(dlg.get());
@@ -53,8 +53,7 @@ void ShowDDLScriptWindow(TOstrivel &b)
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo->setFont(MonoFont(9));
     layout->addWidget(memo, 1);
-    layout->addWidget(new QLabel(b.PickLanguageText(QStringLiteral("  \u2713 DDL copied to clipboard"),
-                                                    QStringLiteral("  \u2713 DDL copiato negli appunti")),
+    layout->addWidget(new QLabel(Tr(QStringLiteral("qb.u_ddl_copied")),
                                  dlg.get()));
     Center(dlg.get());
     Run(b, dlg.get());
@@ -64,9 +63,9 @@ void ShowExportDiagramDialog(TOstrivel &b)
 {
     auto dlg = std::make_unique<QDialog>();
     dlg->setObjectName(QStringLiteral("ExportDiagramDialog"));
-    dlg->setWindowTitle(b.PickLanguageText(QStringLiteral("Export Diagram"), QStringLiteral("Esporta Diagramma")));
+    dlg->setWindowTitle(Tr(QStringLiteral("qb.export.title")));
     auto *layout = new QVBoxLayout(dlg.get());
-    auto *box = new QGroupBox(b.PickLanguageText(QStringLiteral("Format"), QStringLiteral("Formato")), dlg.get());
+    auto *box = new QGroupBox(Tr(QStringLiteral("qb.u_format")), dlg.get());
     auto *boxLayout = new QVBoxLayout(box);
     auto *group = new QButtonGroup(dlg.get());
     const char *const formats[] = {"PNG", "SVG", "HTML", "Markdown"};
@@ -79,7 +78,7 @@ void ShowExportDiagramDialog(TOstrivel &b)
     }
     layout->addWidget(box);
     auto *ok = new QPushButton(QStringLiteral("OK"), dlg.get());
-    auto *cancel = new QPushButton(b.PickLanguageText(QStringLiteral("Cancel"), QStringLiteral("Annulla")), dlg.get());
+    auto *cancel = new QPushButton(Tr(QStringLiteral("btn.cancel")), dlg.get());
     for (QPushButton *button : {ok, cancel}) {
         button->setAutoDefault(false);
         button->setMinimumSize(QSize(75, 25).expandedTo(button->sizeHint()));
@@ -100,7 +99,7 @@ void ShowExportDiagramDialog(TOstrivel &b)
                                     {"HTML (*.html)", "html", "diagram.html"},
                                     {"Markdown (*.md)", "md", "diagram.md"}};
     const TFormat &f = files[std::clamp(format, 0, 3)];
-    QString path = AskSaveFileName(&b, b.PickLanguageText(QStringLiteral("Export Diagram"), QStringLiteral("Esporta Diagramma")),
+    QString path = AskSaveFileName(&b, Tr(QStringLiteral("qb.export.title")),
                                    QString::fromLatin1(f.Filter), QString::fromLatin1(f.Name));
     if (path.isEmpty())
         return;

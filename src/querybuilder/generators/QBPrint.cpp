@@ -98,8 +98,8 @@ int PrintDiagramPages(TOstrivel &b, QPagedPaintDevice &device, const TQBPrintOpt
             const QFontMetrics fm8(p.font(), &device);
             p.setPen(TColorToQColor(0x606060));
             const QString info = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) + QStringLiteral("  \u2014  ")
-                                 + QString::number(nodes) + b.PickLanguageText(QStringLiteral(" tables, "), QStringLiteral(" tabelle, "))
-                                 + QString::number(relations) + b.PickLanguageText(QStringLiteral(" relations"), QStringLiteral(" relazioni"));
+                                 + QString::number(nodes) + Tr(QStringLiteral("erd.tables"))
+                                 + QString::number(relations) + Tr(QStringLiteral("qb.u_relations"));
             p.drawText(m, m + 2 + fm8.height() + fm8.ascent(), info);
             const int th = std::min(H - r * ph, ph);
             const int tw = std::min(W - c * pw, pw);
@@ -127,9 +127,9 @@ int PrintDiagramPages(TOstrivel &b, QPagedPaintDevice &device, const TQBPrintOpt
             p.setFont(font(7, false));
             p.setPen(TColorToQColor(0x808080));
             QString footer = QStringLiteral("TOstrivel  |  ")
-                             + b.PickLanguageText(QStringLiteral("Page %1 of %2"), QStringLiteral("Pagina %1 di %2")).arg(n).arg(pages);
+                             + Tr(QStringLiteral("qb.u_page")).arg(n).arg(pages);
             if (pages >= 2)
-                footer += b.PickLanguageText(QStringLiteral("  (column %1, row %2)"), QStringLiteral("  (colonna %1, riga %2)"))
+                footer += Tr(QStringLiteral("qb.u_page_cell"))
                               .arg(c + 1)
                               .arg(r + 1);
             p.drawText(m, pageH - m - fH + 3 + QFontMetrics(p.font(), &device).ascent(), footer);
@@ -147,42 +147,40 @@ void TOstrivel::PrintDiagram(const QString &title)
     }
     const TQBBounds bd = DiagramBounds();
     if (bd.Right <= bd.Left || bd.Bottom <= bd.Top) {
-        ShowMessage(this, QString(), PickLanguageText(QStringLiteral("Empty diagram."), QStringLiteral("Diagramma vuoto.")));
+        ShowMessage(this, QString(), Tr(QStringLiteral("qb.u_empty_diagram")));
         return;
     }
     auto dlg = std::make_unique<QDialog>();
     dlg->setObjectName(QStringLiteral("PrintOptionsDialog"));
-    dlg->setWindowTitle(PickLanguageText(QStringLiteral("Print options"), QStringLiteral("Opzioni di stampa")));
+    dlg->setWindowTitle(Tr(QStringLiteral("qb.u_print_options")));
     ApplyThemeToDialog(dlg.get());
     auto *layout = new QVBoxLayout(dlg.get());
-    auto *label = new QLabel(PickLanguageText(QStringLiteral("Diagram title:"), QStringLiteral("Titolo diagramma:")), dlg.get());
+    auto *label = new QLabel(Tr(QStringLiteral("qb.u_diagram_title")), dlg.get());
     QFont f9 = label->font();
     f9.setPointSize(9);
     label->setFont(f9);
     layout->addWidget(label);
-    auto *edit = new QLineEdit(title.isEmpty() ? PickLanguageText(QStringLiteral("Query Builder Diagram"),
-                                                                  QStringLiteral("Diagramma Query Builder"))
+    auto *edit = new QLineEdit(title.isEmpty() ? Tr(QStringLiteral("qb.u_default_title"))
                                                : title,
                                dlg.get());
     edit->setObjectName(QStringLiteral("titleEdit"));
     edit->setMinimumWidth(300);
     layout->addWidget(edit);
-    auto *fit = new QCheckBox(PickLanguageText(QStringLiteral("Fit on one page (scale down)"),
-                                               QStringLiteral("Adatta a una pagina (riduci scala)")),
+    auto *fit = new QCheckBox(Tr(QStringLiteral("qb.u_fit_page")),
                               dlg.get());
     fit->setObjectName(QStringLiteral("fitCheck"));
     fit->setFont(f9);
     layout->addWidget(fit);
-    auto *color = new QCheckBox(PickLanguageText(QStringLiteral("Color print (uncheck for B&W)"), QStringLiteral("Stampa a colori")),
+    auto *color = new QCheckBox(Tr(QStringLiteral("qb.u_color_print")),
                                 dlg.get());
     color->setObjectName(QStringLiteral("colorCheck"));
     color->setFont(f9);
     color->setChecked(true);
     layout->addWidget(color);
-    auto *ok = new QPushButton(PickLanguageText(QStringLiteral("Print"), QStringLiteral("Stampa")), dlg.get());
+    auto *ok = new QPushButton(Tr(QStringLiteral("qb.u_print")), dlg.get());
     ok->setObjectName(QStringLiteral("printButton"));
     ok->setDefault(true);
-    auto *cancel = new QPushButton(PickLanguageText(QStringLiteral("Cancel"), QStringLiteral("Annulla")), dlg.get());
+    auto *cancel = new QPushButton(Tr(QStringLiteral("btn.cancel")), dlg.get());
     cancel->setObjectName(QStringLiteral("cancelButton"));
     for (QPushButton *button : {ok, cancel})
         button->setMinimumSize(QSize(80, 28).expandedTo(button->sizeHint()));
@@ -203,11 +201,11 @@ void TOstrivel::PrintDiagram(const QString &title)
     QString error;
     std::unique_ptr<QPagedPaintDevice> device = DiagramPrintDevice() ? DiagramPrintDevice()(&error) : nullptr;
     if (!device || PrintDiagramPages(*this, *device, o, &error) < 0) {
-        ShowError(this, QString(), PickLanguageText(QStringLiteral("Print error: "), QStringLiteral("Errore di stampa: ")) + error);
+        ShowError(this, QString(), Tr(QStringLiteral("qb.print.err")) + error);
         return;
     }
     ShowMessage(this, QString(),
-                PickLanguageText(QStringLiteral("Diagram sent to printer."), QStringLiteral("Diagramma inviato alla stampante.")));
+                Tr(QStringLiteral("qb.print.done")));
 }
 
 } // namespace qv

@@ -48,7 +48,7 @@ TQBSchemaCompareDialog::TQBSchemaCompareDialog(const std::vector<TQBCompareRow> 
     FList = new QTreeWidget(this);
     FList->setObjectName(QStringLiteral("compareList"));
     FList->setColumnCount(3);
-    FList->setHeaderLabels({QStringLiteral("Status"), QStringLiteral("Table"), QStringLiteral("Field Changes")});
+    FList->setHeaderLabels({Tr(QStringLiteral("qb.w_scd_status")), Tr(QStringLiteral("qb.w_pa_table")), Tr(QStringLiteral("qb.w_scd_changes"))});
     FList->setRootIsDecorated(false);
     FList->setSelectionBehavior(QAbstractItemView::SelectRows);
     FList->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -68,7 +68,7 @@ TQBSchemaCompareDialog::TQBSchemaCompareDialog(const std::vector<TQBCompareRow> 
     auto *buttons = new QHBoxLayout;
     auto *script = new QPushButton(Tr(QStringLiteral("btn.gen_alter_script")), this);
     script->setObjectName(QStringLiteral("generateScript"));
-    auto *close = new QPushButton(QStringLiteral("Close"), this);
+    auto *close = new QPushButton(Tr(QStringLiteral("btn.close")), this);
     close->setObjectName(QStringLiteral("close"));
     buttons->addWidget(script);
     buttons->addStretch();

@@ -423,7 +423,7 @@ void TQueryResultsWindow::OnFinished(bool ok)
     } else if (FSession->HasResult()) {
         TResultModel *m = Model();
         const qint64 n = m->rowCount();
-        QString caption = title + QStringLiteral(" ") + EmDash + QStringLiteral(" %1 col, %2 row").arg(m->columnCount()).arg(n);
+        QString caption = title + QStringLiteral(" ") + EmDash + Tr(QStringLiteral("qr.w_caption")).arg(m->columnCount()).arg(n);
         if (FSession->NextEnabled)
             caption += Tr(QStringLiteral("editor.qr_first_block"));
         caption += Tr(QStringLiteral("editor.qr_edit_hint"));
@@ -713,11 +713,11 @@ void TQueryResultsWindow::ShowBlobViewer()
     if (IsTextBlob(f.DataType)) {
         const QString s = v.isNull() ? QString() : FieldAsString(v, f.DataType);
         memo->setPlainText(s);
-        label->setText(f.FieldName + QStringLiteral(" ") + EmDash + QStringLiteral(" CLOB/Text  %1 chars").arg(s.size()));
+        label->setText(f.FieldName + QStringLiteral(" ") + EmDash + Tr(QStringLiteral("qr.w_clob")).arg(s.size()));
     } else {
         const QByteArray b = v.isNull() ? QByteArray() : v.toByteArray();
         memo->setPlainText(HexDump(b));
-        label->setText(f.FieldName + QStringLiteral(" ") + EmDash + QStringLiteral(" Binary BLOB  %1 bytes").arg(b.size()));
+        label->setText(f.FieldName + QStringLiteral(" ") + EmDash + Tr(QStringLiteral("qr.w_blob")).arg(b.size()));
     }
     auto *close = new QPushButton(Tr(QStringLiteral("btn.close")), &dlg);
     connect(close, &QPushButton::clicked, &dlg, &QDialog::reject);

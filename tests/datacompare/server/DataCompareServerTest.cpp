@@ -1,12 +1,18 @@
-// The data compare on PostgreSQL, MariaDB and Firebird, on one engine and
-// across engines: composite keys, NULL against the text NULL, unicode and
-// case in key order, exact decimals, bytes, another column order; the script
-// run on the target makes a second compare come out clean.
+// The data compare on PostgreSQL, MariaDB, Firebird and SQLite, on one engine
+// and across engines: composite keys (CHAR on Firebird, binary-collated on
+// MariaDB), NULL against the text NULL, unicode and case in key order, exact
+// decimals, text BLOBs, single- and double-precision floats, bytes, another
+// column order; the script run on the target makes a second compare come out clean.
 #include "../DataCompareFixtures.h"
 #include "TestSupport.h"
 
 #include "compare/DataCompare.h"
+#include "compare/DataCompareSync.h"
+#include "i18n/Langmanager.h"
+#include "platform/ConnectionNative.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -19,16 +25,22 @@ enum TEngine { PG, My, FB, Lite };
 
 struct TEngineDef {
     const char *DriverId;
+    const char *Key;    // the text key column's type
     const char *Text;   // a text type of the engine holding unicode
     const char *Number; // exact decimal
     const char *Bytes;
+    const char *Blob;   // long text
+    const char *Single; // single-precision float
+    const char *Double;
 };
 
 const TEngineDef Engines[] = {
-    {"PG", "VARCHAR(40)", "NUMERIC(10,2)", "BYTEA"},
-    {"MySQL", "VARCHAR(40) CHARACTER SET utf8mb4", "DECIMAL(10,2)", "VARBINARY(40)"},
-    {"FB", "VARCHAR(40) CHARACTER SET UTF8", "NUMERIC(10,2)", "BLOB SUB_TYPE 0"},
-    {"SQLite", "TEXT", "NUMERIC", "BLOB"},
+    {"PG", "VARCHAR(40)", "VARCHAR(40)", "NUMERIC(10,2)", "BYTEA", "TEXT", "REAL", "DOUBLE PRECISION"},
+    {"MySQL", "VARCHAR(40) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin", "VARCHAR(40) CHARACTER SET utf8mb4", "DECIMAL(10,2)",
+     "VARBINARY(40)", "LONGTEXT CHARACTER SET utf8mb4", "FLOAT", "DOUBLE"},
+    {"FB", "CHAR(12) CHARACTER SET UTF8", "VARCHAR(40) CHARACTER SET UTF8", "NUMERIC(10,2)", "BLOB SUB_TYPE 0",
+     "BLOB SUB_TYPE TEXT CHARACTER SET UTF8", "FLOAT", "DOUBLE PRECISION"},
+    {"SQLite", "TEXT", "TEXT", "NUMERIC", "BLOB", "TEXT", "REAL", "REAL"},
 };
 
 struct Opened {
@@ -56,14 +68,17 @@ std::optional<qvtest::TServerSettings> SettingsOf(TEngine e)
     return std::nullopt;
 }
 
-bool OpenEngine(TEngine e, Opened &o, QString *error)
+// database: another database of the engine's server than the test's own.
+bool OpenEngine(TEngine e, Opened &o, QString *error, const QString &database = {})
 {
     o.Conn = std::make_unique<TDBConnection>();
     if (e == Lite) {
         o.Conn->Params << QStringLiteral("DriverID=SQLite") << QStringLiteral("Database=") + o.Dir.filePath(QStringLiteral("s.db"));
         return o.Conn->Open(error);
     }
-    const auto s = SettingsOf(e);
+    auto s = SettingsOf(e);
+    if (!database.isEmpty())
+        s->Database = database;
     if (!qvtest::OpenServerConnection(*o.Conn, QString::fromLatin1(Engines[e].DriverId), *s, error))
         return false;
     if (e == FB) {
@@ -74,35 +89,44 @@ bool OpenEngine(TEngine e, Opened &o, QString *error)
     return true;
 }
 
-// The source lists (k1, k2, v, amount, data); the target the same columns in another order.
+// The source lists (k1, k2, v, amount, data, note, ratio, big); the target the same columns in another order.
 void CreateFixture(TEngine e, Opened &o, const QString &table, bool target)
 {
     const TEngineDef &d = Engines[e];
     QSqlQuery drop(o.Conn->Database());
     drop.exec(QStringLiteral("DROP TABLE ") + table);
-    const QString k1 = QStringLiteral("k1 %1 NOT NULL").arg(QString::fromLatin1(d.Text));
-    const QString k2 = QStringLiteral("k2 INTEGER NOT NULL");
-    const QString v = QStringLiteral("v %1").arg(QString::fromLatin1(d.Text));
-    const QString amount = QStringLiteral("amount %1").arg(QString::fromLatin1(d.Number));
-    const QString data = QStringLiteral("data %1").arg(QString::fromLatin1(d.Bytes));
-    const QStringList cols = target ? QStringList{data, amount, v, k2, k1} : QStringList{k1, k2, v, amount, data};
+    auto col = [](const char *name, const char *type) { return QStringLiteral("%1 %2").arg(QLatin1String(name), QLatin1String(type)); };
+    const QString k1 = col("k1", d.Key) + QStringLiteral(" NOT NULL"), k2 = QStringLiteral("k2 INTEGER NOT NULL");
+    const QString v = col("v", d.Text), amount = col("amount", d.Number), data = col("data", d.Bytes);
+    const QString note = col("note", d.Blob), ratio = col("ratio", d.Single), big = col("big", d.Double);
+    const QStringList cols = target ? QStringList{big, data, amount, note, v, k2, ratio, k1}
+                                    : QStringList{k1, k2, v, amount, data, note, ratio, big};
     Exec(o.Conn->Database(), QStringLiteral("CREATE TABLE %1 (%2, PRIMARY KEY (k1, k2))").arg(table, cols.join(QStringLiteral(", "))));
     o.Dropped << table;
     const QString bytes = e == PG ? QStringLiteral("decode('%1', 'hex')") : QStringLiteral("X'%1'");
-    struct Row { const char *K1; int K2; const char *V; const char *Amount; const char *Hex; };
+    struct Row { const char *K1; int K2; const char *V; const char *Amount; const char *Hex; const char *Note; const char *Ratio; const char *Big; };
     // Source: A/3, a/1, a/2, b/1, é中/1. Target: A/3, a/1, a/2 (v 'NULL'), é中/1 (other amount and bytes), z/9.
-    const std::vector<Row> source = {{"A", 3, "upper", "1.00", nullptr},   {"a", 1, "same", "1.50", "00ff"},
-                                     {"a", 2, nullptr, nullptr, nullptr},  {"b", 1, "src only", "0.00", "0a"},
-                                     {"\xc3\xa9\xe4\xb8\xad", 1, "unicode", "2.25", "01"}};
-    const std::vector<Row> targetRows = {{"A", 3, "upper", "1", nullptr},     {"a", 1, "same", "1.5", "00ff"},
-                                         {"a", 2, "NULL", nullptr, nullptr},  {"\xc3\xa9\xe4\xb8\xad", 1, "unicode", "2.5", "02"},
-                                         {"z", 9, "tgt only", "1", nullptr}};
+    // 1e20 and 100000000000000000000 are one number, as are 1000000.00 and 1e6.
+    const std::vector<Row> source = {{"A", 3, "upper", "1.00", nullptr, "blob A", "0.1", "1e20"},
+                                     {"a", 1, "same", "1000000.00", "00ff", "blob \xc3\xa9\xe4\xb8\xad", "0.3", "100000000000000000000"},
+                                     {"a", 2, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+                                     {"b", 1, "src only", "0.00", "0a", "only", "0.1", "1e20"},
+                                     {"\xc3\xa9\xe4\xb8\xad", 1, "unicode", "2.25", "01", "u", "0.25", "0.1"}};
+    const std::vector<Row> targetRows = {{"A", 3, "upper", "1", nullptr, "blob A", "0.1", "100000000000000000000"},
+                                         {"a", 1, "same", "1e6", "00ff", "blob \xc3\xa9\xe4\xb8\xad", "0.3", "1e20"},
+                                         {"a", 2, "NULL", nullptr, nullptr, nullptr, nullptr, nullptr},
+                                         {"\xc3\xa9\xe4\xb8\xad", 1, "unicode", "2.5", "02", "u", "0.25", "0.1"},
+                                         {"z", 9, "tgt only", "1", nullptr, "z", "1", "1"}};
+    auto text = [](const char *t) { return t ? QStringLiteral("'%1'").arg(QString::fromUtf8(t)) : QStringLiteral("NULL"); };
+    const TSQLDialect dialect = o.Conn->Dialect();
+    auto number = [dialect](const char *t) {
+        return t ? DCSqlValue(DCValueFromText(t, TDCForm::Decimal), dialect) : QStringLiteral("NULL");
+    };
     for (const Row &r : target ? targetRows : source) {
-        const QString sql = QStringLiteral("INSERT INTO %1 (k1, k2, v, amount, data) VALUES ('%2', %3, %4, %5, %6)")
-                                .arg(table, QString::fromUtf8(r.K1), QString::number(r.K2),
-                                     r.V ? QStringLiteral("'%1'").arg(QString::fromUtf8(r.V)) : QStringLiteral("NULL"),
-                                     r.Amount ? QString::fromLatin1(r.Amount) : QStringLiteral("NULL"),
-                                     r.Hex ? bytes.arg(QString::fromLatin1(r.Hex)) : QStringLiteral("NULL"));
+        const QString sql = QStringLiteral("INSERT INTO %1 (k1, k2, v, amount, data, note, ratio, big) VALUES (%2, %3, %4, %5, %6, %7, %8, %9)")
+                                .arg(table, text(r.K1), QString::number(r.K2), text(r.V), number(r.Amount),
+                                     r.Hex ? bytes.arg(QString::fromLatin1(r.Hex)) : QStringLiteral("NULL"), text(r.Note),
+                                     number(r.Ratio), number(r.Big));
         Exec(o.Conn->Database(), sql);
     }
 }
@@ -135,8 +159,9 @@ TEST_P(DataCompareServer, ScriptOnTheTargetLeavesNoDifference)
     EXPECT_EQ(seen, QStringList({QStringLiteral("2:a, 2"), QStringLiteral("0:b, 1"),
                                  QString::fromUtf8("2:\xc3\xa9\xe4\xb8\xad, 1"), QStringLiteral("1:z, 9")}));
     ASSERT_EQ(r.Rows.size(), 4u);
-    EXPECT_EQ(r.Rows[0].Changed, std::vector<bool>({false, false, true, false, false})) << "NULL against 'NULL' only";
-    EXPECT_EQ(r.Rows[2].Changed, std::vector<bool>({false, false, false, true, true})) << "1.50 = 1.5, 2.25 <> 2.5";
+    EXPECT_EQ(r.Rows[0].Changed, std::vector<bool>({false, false, true, false, false, false, false, false}))
+        << "NULL against 'NULL' only";
+    EXPECT_EQ(r.Rows[2].Changed, std::vector<bool>({false, false, false, true, true, false, false, false})) << "2.25 <> 2.5";
 
     const TDCScript s = Script(r, *tgt.Conn, QStringLiteral("dc_tgt"));
     EXPECT_EQ(s.Inserts, 1);
@@ -149,13 +174,14 @@ TEST_P(DataCompareServer, ScriptOnTheTargetLeavesNoDifference)
     for (const TDCDiffRow &d : again.Rows)
         left << QString::number(d.Kind) + QLatin1Char(':') + d.Key;
     EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString() << "\n" << s.Text.toStdString();
+    EXPECT_TRUE(again.SourceOnlyColumns.isEmpty() && again.TargetOnlyColumns.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DataCompareServer,
                          ::testing::Values(Pair{PG, PG, "PostgreSQL"}, Pair{My, My, "MariaDB"}, Pair{FB, FB, "Firebird"},
                                            Pair{PG, My, "PostgreSQL_to_MariaDB"}, Pair{My, FB, "MariaDB_to_Firebird"},
                                            Pair{FB, PG, "Firebird_to_PostgreSQL"}, Pair{Lite, FB, "SQLite_to_Firebird"},
-                                           Pair{PG, Lite, "PostgreSQL_to_SQLite"}),
+                                           Pair{PG, Lite, "PostgreSQL_to_SQLite"}, Pair{Lite, My, "SQLite_to_MariaDB"}),
                          [](const ::testing::TestParamInfo<Pair> &i) { return std::string(i.param.Name); });
 
 // Keys on the servers' own catalogues: the primary key, else one unique key on
@@ -201,6 +227,199 @@ TEST(DataCompareServerKeys, DetectsKeysInTheTablesSchema)
             Exec(db, QStringLiteral("DROP SCHEMA dck_other CASCADE"));
         }
     }
+}
+
+// The ids in table, read through a new connection (SQLite: through the file's own).
+std::vector<int> Ids(TEngine e, Opened &lite, const QString &table)
+{
+    Opened o;
+    QString error;
+    if (e != Lite) {
+        EXPECT_TRUE(OpenEngine(e, o, &error)) << error.toStdString();
+    }
+    std::vector<int> out;
+    QSqlQuery q((e == Lite ? lite : o).Conn->Database());
+    EXPECT_TRUE(q.exec(QStringLiteral("SELECT id FROM %1 ORDER BY id").arg(table))) << q.lastError().text().toStdString();
+    while (q.next())
+        out.push_back(q.value(0).toInt());
+    return out;
+}
+
+// Ends the session of db from a second connection, as a server restart would.
+void EndSession(TEngine e, const QSqlDatabase &db, qint64 myId)
+{
+    Opened killer;
+    QString error;
+    ASSERT_TRUE(OpenEngine(e, killer, &error)) << error.toStdString();
+    const qint64 id = e == PG ? NativeSessionId(db) : myId;
+    Exec(killer.Conn->Database(), e == PG ? QStringLiteral("SELECT pg_terminate_backend(%1)").arg(id)
+                                          : QStringLiteral("KILL CONNECTION %1").arg(id));
+}
+
+// The script runs in one transaction where the engine can take it back: a
+// statement that fails midway, or a server lost midway, leaves the table as it
+// was; on MariaDB the statements before the failure stay and the report says so.
+TEST(DataCompareServerSync, StopsAtTheFirstFailureAndSaysWhatRan)
+{
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+    struct Case { TEngine Engine; bool LoseServer; const char *Name; };
+    const Case cases[] = {{PG, false, "PostgreSQL, a statement fails"}, {PG, true, "PostgreSQL, the server goes away"},
+                          {FB, false, "Firebird, a statement fails"},   {Lite, false, "SQLite, a statement fails"},
+                          {My, false, "MariaDB, a statement fails"},    {My, true, "MariaDB, the server goes away"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Engine != Lite)
+            QV_REQUIRE_SERVER(SettingsOf(c.Engine), Engines[c.Engine].DriverId);
+        Opened o;
+        QString error;
+        ASSERT_TRUE(OpenEngine(c.Engine, o, &error)) << error.toStdString();
+        const QSqlDatabase db = o.Conn->Database();
+        QSqlQuery drop(db);
+        drop.exec(QStringLiteral("DROP TABLE dcs_t"));
+        ExecAll(db, {QStringLiteral("CREATE TABLE dcs_t (id INTEGER PRIMARY KEY, v VARCHAR(20))"),
+                     QStringLiteral("INSERT INTO dcs_t (id, v) VALUES (1, 'a')")});
+        qint64 myId = -1;
+        if (c.Engine == My) {
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT CONNECTION_ID()")) && q.next());
+            myId = q.value(0).toLongLong();
+        }
+        // The third statement fails on its own (a repeated key), or is sent to a server that went away.
+        const QString third = c.LoseServer ? QStringLiteral("(5, 'e')") : QStringLiteral("(1, 'dup')");
+        const QString script = QStringLiteral("-- Data Sync Script: dcs_t\n\n"
+                                              "INSERT INTO dcs_t (id,v) VALUES (2,'b');\n"
+                                              "INSERT INTO dcs_t (id,v) VALUES (3,'c');\n"
+                                              "INSERT INTO dcs_t (id,v) VALUES %1;\n"
+                                              "INSERT INTO dcs_t (id,v) VALUES (4,'d');\n\n"
+                                              "-- DELETE (decommenta per rimuovere righe in eccesso nel target):\n"
+                                              "-- DELETE FROM dcs_t WHERE id = 1;\n")
+                                   .arg(third);
+        std::vector<int> seen;
+        const TDCSyncReport r = DCRunSyncScript(db, o.Conn->Dialect(), script, nullptr, [&](int i, int) {
+            seen.push_back(i);
+            if (c.LoseServer && i == 2)
+                EndSession(c.Engine, db, myId);
+        });
+        EXPECT_EQ(r.Total, 4);
+        EXPECT_EQ(r.Ran, 2);
+        EXPECT_EQ(r.FailedIndex, 2);
+        EXPECT_EQ(r.FailedLine, 5);
+        EXPECT_EQ(seen, std::vector<int>({0, 1, 2})) << "nothing is tried after the failure";
+        const QString text = DCSyncReportText(r);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Statement 3 of 4 (line 5) failed: ") + r.Error)) << text.toStdString();
+        EXPECT_FALSE(r.Error.isEmpty());
+        if (c.Engine == My) {
+            EXPECT_FALSE(r.Transactional);
+            EXPECT_EQ(int(r.Outcome), int(TDCSyncOutcome::PartlyApplied));
+            EXPECT_TRUE(text.endsWith(QStringLiteral("\nThe 2 statements before it were applied and stay; the 1 after it were not run.")))
+                << text.toStdString();
+            EXPECT_EQ(Ids(c.Engine, o, QStringLiteral("dcs_t")), std::vector<int>({1, 2, 3}));
+        } else {
+            EXPECT_TRUE(r.Transactional);
+            EXPECT_EQ(int(r.Outcome), int(TDCSyncOutcome::NothingApplied));
+            EXPECT_TRUE(text.endsWith(QStringLiteral("\nThe transaction was rolled back: nothing was applied (the 2 statements before it were taken back).")))
+                << text.toStdString();
+            EXPECT_EQ(Ids(c.Engine, o, QStringLiteral("dcs_t")), std::vector<int>({1}));
+        }
+        Opened cleanup;
+        if (c.Engine != Lite && OpenEngine(c.Engine, cleanup, &error)) {
+            QSqlQuery q(cleanup.Conn->Database());
+            q.exec(QStringLiteral("DROP TABLE dcs_t"));
+        }
+    }
+}
+
+// Firebird's EMPLOYEE sample, built from the script the engine ships, synced
+// into empty PostgreSQL tables of the same columns: text BLOBs, round budgets,
+// FLOAT discounts, CHAR codes, arrays and timestamps in keys compare clean.
+TEST(DataCompareServerEmployee, FirebirdSampleSyncedToPostgreSQLComparesClean)
+{
+    QV_REQUIRE_SERVER(SettingsOf(FB), "FB");
+    QV_REQUIRE_SERVER(SettingsOf(PG), "PG");
+    const QString sample = QStringLiteral("/usr/share/doc/firebird3.0-examples/examples/employee.sql.gz");
+    if (!QFile::exists(sample)) {
+        if (qvtest::ServersRequired())
+            FAIL() << "firebird3.0-examples is not installed";
+        GTEST_SKIP() << "firebird3.0-examples is not installed";
+    }
+    QTemporaryDir dir;
+    QProcess unzip;
+    unzip.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), sample});
+    ASSERT_TRUE(unzip.waitForFinished(30000) && unzip.exitCode() == 0);
+    QByteArray sql = unzip.readAllStandardOutput();
+    const QString fdb = dir.filePath(QStringLiteral("employee.fdb"));
+    // The engine's own script, in a UTF8 database where CHAR values come back blank-padded.
+    const QByteArray create = "create database 'employee.fdb';";
+    ASSERT_TRUE(sql.contains(create));
+    sql.replace(create, "create database '" + fdb.toUtf8() + "' user 'SYSDBA' default character set UTF8;");
+    QFile script(dir.filePath(QStringLiteral("employee.sql")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly) && script.write(sql) == sql.size());
+    script.close();
+    QProcess isql;
+    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-i"), script.fileName()});
+    ASSERT_TRUE(isql.waitForFinished(120000)) << "isql-fb did not finish";
+    ASSERT_TRUE(QFile::exists(fdb)) << isql.readAll().toStdString();
+
+    Opened fb, pg;
+    QString error;
+    ASSERT_TRUE(OpenEngine(FB, fb, &error, fdb)) << error.toStdString();
+    ASSERT_TRUE(OpenEngine(PG, pg, &error)) << error.toStdString();
+    QSqlQuery drop(pg.Conn->Database());
+    drop.exec(QStringLiteral("DROP SCHEMA dc_emp CASCADE"));
+    struct Table { const char *Name; const char *Columns; };
+    const Table tables[] = {
+        {"country", "country VARCHAR(15) PRIMARY KEY, currency VARCHAR(10) NOT NULL"},
+        {"job", "job_code VARCHAR(5), job_grade SMALLINT, job_country VARCHAR(15), job_title VARCHAR(25),"
+                " min_salary NUMERIC(10,2), max_salary NUMERIC(10,2), job_requirement TEXT, language_req VARCHAR(15)[],"
+                " PRIMARY KEY (job_code, job_grade, job_country)"},
+        {"department", "dept_no CHAR(3) PRIMARY KEY, department VARCHAR(25), head_dept CHAR(3), mngr_no SMALLINT,"
+                       " budget NUMERIC(12,2), location VARCHAR(15), phone_no VARCHAR(20)"},
+        {"employee", "emp_no SMALLINT PRIMARY KEY, first_name VARCHAR(15), last_name VARCHAR(20), phone_ext VARCHAR(4),"
+                     " hire_date TIMESTAMP, dept_no CHAR(3), job_code VARCHAR(5), job_grade SMALLINT, job_country VARCHAR(15),"
+                     " salary NUMERIC(10,2), full_name VARCHAR(37)"},
+        {"project", "proj_id CHAR(5) PRIMARY KEY, proj_name VARCHAR(20), proj_desc TEXT, team_leader SMALLINT, product VARCHAR(12)"},
+        {"employee_project", "emp_no SMALLINT, proj_id CHAR(5), PRIMARY KEY (emp_no, proj_id)"},
+        {"proj_dept_budget", "fiscal_year INTEGER, proj_id CHAR(5), dept_no CHAR(3), quart_head_cnt INTEGER[],"
+                             " projected_budget NUMERIC(12,2), PRIMARY KEY (fiscal_year, proj_id, dept_no)"},
+        {"salary_history", "emp_no SMALLINT, change_date TIMESTAMP, updater_id VARCHAR(20), old_salary NUMERIC(10,2),"
+                           " percent_change DOUBLE PRECISION, new_salary DOUBLE PRECISION, PRIMARY KEY (emp_no, change_date, updater_id)"},
+        {"customer", "cust_no INTEGER PRIMARY KEY, customer VARCHAR(25), contact_first VARCHAR(15), contact_last VARCHAR(20),"
+                     " phone_no VARCHAR(20), address_line1 VARCHAR(30), address_line2 VARCHAR(30), city VARCHAR(25),"
+                     " state_province VARCHAR(15), country VARCHAR(15), postal_code VARCHAR(12), on_hold CHAR(1)"},
+        {"sales", "po_number CHAR(8) PRIMARY KEY, cust_no INTEGER, sales_rep SMALLINT, order_status VARCHAR(7),"
+                  " order_date TIMESTAMP, ship_date TIMESTAMP, date_needed TIMESTAMP, paid CHAR(1), qty_ordered INTEGER,"
+                  " total_value NUMERIC(9,2), discount REAL, item_type VARCHAR(12), aged NUMERIC(18,9)"},
+    };
+    Exec(pg.Conn->Database(), QStringLiteral("CREATE SCHEMA dc_emp"));
+    for (const Table &t : tables)
+        Exec(pg.Conn->Database(), QStringLiteral("CREATE TABLE dc_emp.%1 (%2)").arg(QLatin1String(t.Name), QLatin1String(t.Columns)));
+    int synced = 0;
+    for (const Table &t : tables) {
+        SCOPED_TRACE(t.Name);
+        const QString source = QString::fromLatin1(t.Name).toUpper(), target = QStringLiteral("dc_emp.") + QLatin1String(t.Name);
+        const TDCRunResult r = Compare(*fb.Conn, source, *pg.Conn, target);
+        ASSERT_EQ(int(r.Status), int(TDCRunStatus::Completed)) << r.Error.toStdString();
+        EXPECT_TRUE(r.SourceOnlyColumns.isEmpty() && r.TargetOnlyColumns.isEmpty());
+        EXPECT_GT(r.SourceRows, 0);
+        EXPECT_EQ(Count(r, dkSourceOnly), int(r.SourceRows));
+        const TDCSyncReport run = DCRunSyncScript(pg.Conn->Database(), sdPostgreSQL, Script(r, *pg.Conn, target).Text);
+        ASSERT_EQ(int(run.Outcome), int(TDCSyncOutcome::Applied)) << DCSyncReportText(run).toStdString();
+        synced += run.Ran;
+        const TDCRunResult again = Compare(*fb.Conn, source, *pg.Conn, target);
+        ASSERT_EQ(int(again.Status), int(TDCRunStatus::Completed)) << again.Error.toStdString();
+        QStringList left;
+        for (const TDCDiffRow &d : again.Rows) {
+            QStringList values;
+            for (size_t i = 0; i < d.Changed.size(); ++i)
+                if (d.Changed[i])
+                    values << again.Columns[int(i)] + QLatin1Char(' ') + DCDisplayText(d.SourceValues[i]) + QStringLiteral(" <> ")
+                                  + DCDisplayText(d.TargetValues[i]);
+            left << QString::number(d.Kind) + QLatin1Char(':') + d.Key + QLatin1Char(' ') + values.join(QStringLiteral("; "));
+        }
+        EXPECT_TRUE(left.isEmpty()) << left.mid(0, 5).join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_GT(synced, 100);
+    Exec(pg.Conn->Database(), QStringLiteral("DROP SCHEMA dc_emp CASCADE"));
 }
 
 } // namespace

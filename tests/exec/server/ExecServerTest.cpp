@@ -233,6 +233,58 @@ TEST_P(ExecServer, LongTextShowsAndSavesAsText)
     q.exec(QStringLiteral("DROP TABLE ") + table);
 }
 
+// Numbers typed the Italian way are stored as typed; a text that is no number is refused
+// with a message and leaves the cell alone.
+TEST_P(ExecServer, TypedNumbersAreReadInTheInterfaceLocale)
+{
+    struct TLocaleGuard {
+        QLocale Before;
+        ~TLocaleGuard() { QLocale::setDefault(Before); }
+    } guard;
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    QSqlQuery q(Conn.Database());
+    const QString table = QStringLiteral("qv_typed_") + Suffix;
+    q.exec(QStringLiteral("DROP TABLE ") + table);
+    const char *const real[] = {"DOUBLE PRECISION", "DOUBLE", "DOUBLE PRECISION"};
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE %1 (id INTEGER NOT NULL PRIMARY KEY, d NUMERIC(10,2), "
+                                      "r %2, n INTEGER)").arg(table, QLatin1String(real[GetParam()]))));
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO %1 (id, d, r, n) VALUES (1, 1, 1, 1)").arg(table)));
+    ASSERT_TRUE(Run(QStringLiteral("SELECT id, d, r, n FROM ") + table));
+    TResultModel *m = Session.Model();
+    ASSERT_TRUE(m->SetEditMode(true));
+    QSignalSpy refused(m, &TResultModel::InputRefused);
+    struct Case {
+        const char *Name;
+        int Column;
+        const char *Typed, *Shown;
+    };
+    const Case cases[] = {
+        {"decimal comma", 1, "12,5", "12,5"},
+        {"floating with groups", 2, "1.234,75", "1234,75"},
+        {"whole with group", 3, "2.048", "2048"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_FALSE(m->setData(m->index(0, c.Column), QStringLiteral("abc")));
+        ASSERT_TRUE(m->setData(m->index(0, c.Column), QString::fromUtf8(c.Typed)));
+        EXPECT_EQ(m->data(m->index(0, c.Column)).toString().toStdString(), c.Shown);
+    }
+    ASSERT_EQ(refused.count(), 3);
+    EXPECT_TRUE(refused.first().first().toString().contains(QLatin1String("abc")));
+    EXPECT_TRUE(refused.first().first().toString().contains(m->Fields()[1].FieldName));
+    bool applied = false;
+    QString err;
+    ASSERT_TRUE(Session.RunOnSession([&](QSqlDatabase db) { applied = m->ApplyChanges(db, E->Dialect, &err); }, &err));
+    EXPECT_TRUE(applied) << err.toStdString();
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT d, r, n FROM %1 WHERE id = 1").arg(table)) && q.next());
+    EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 12.5);
+    EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 1234.75);
+    EXPECT_EQ(q.value(2).toLongLong(), 2048);
+    q.finish();
+    Sql.reset();
+    q.exec(QStringLiteral("DROP TABLE ") + table);
+}
+
 // The exported script replayed by psql, mariadb and isql-fb.
 TEST_P(ExecServer, InsertScriptWithHostileNamesReplaysThroughTheClient)
 {

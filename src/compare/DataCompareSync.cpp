@@ -1,0 +1,120 @@
+#include "compare/DataCompareSync.h"
+
+#include "i18n/Langmanager.h"
+#include "platform/ConnectionNative.h"
+#include "platform/SafeFormat.h"
+#include "platform/ScriptSplit.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace qv {
+
+namespace {
+
+QString T(const char *key) { return Tr(QString::fromLatin1(key)); }
+
+} // namespace
+
+bool DCSyncInOneTransaction(TSQLDialect dialect)
+{
+    switch (dialect) {
+    case sdPostgreSQL:
+    case sdSQLite:
+    case sdFirebird:
+    case sdInterBase:
+    case sdSQLServer:
+    case sdOracle: return true;
+    case sdMySQL:
+    case sdStandard: break;
+    }
+    return false;
+}
+
+TDCSyncReport DCRunSyncScript(const QSqlDatabase &db, TSQLDialect dialect, const QString &script, const std::atomic<bool> *cancel,
+                              const std::function<void(int, int)> &progress)
+{
+    TDCSyncReport r;
+    const std::vector<TScriptStatement> statements = SplitSqlScript(script, dialect);
+    r.Total = int(statements.size());
+    if (r.Total == 0) {
+        r.Outcome = TDCSyncOutcome::Applied;
+        return r;
+    }
+    r.Transactional = DCSyncInOneTransaction(dialect);
+    QSqlDatabase d = db;
+    // Without its transaction the run would not keep its promise: nothing runs.
+    if (r.Transactional && !d.transaction()) {
+        r.NotStarted = true;
+        r.Error = DriverErrorText(d, d.lastError());
+        return r;
+    }
+    // The PostgreSQL driver opens a new session when the server ended the old one; the
+    // transaction went with the old one, and a statement on the new one would commit alone.
+    const qint64 session = NativeSessionId(d);
+    QSqlQuery q(d);
+    bool stopped = false, ranAlone = false;
+    for (int i = 0; i < r.Total; ++i) {
+        if (cancel && cancel->load()) {
+            r.Cancelled = stopped = true;
+            break;
+        }
+        if (progress)
+            progress(i, r.Total);
+        const bool ran = q.exec(statements[size_t(i)].Text);
+        ranAlone = ran && NativeSessionId(d) != session;
+        if (!ran || ranAlone) {
+            r.FailedIndex = i;
+            r.FailedLine = statements[size_t(i)].Line;
+            r.FailedStatement = statements[size_t(i)].Text;
+            r.Error = ran ? T("dc.run_session_lost") : DriverErrorText(d, q.lastError());
+            stopped = true;
+            break;
+        }
+        q.finish();
+        ++r.Ran;
+    }
+    if (ranAlone) {
+        r.Outcome = TDCSyncOutcome::Unknown;
+        return r;
+    }
+    if (!r.Transactional) {
+        r.Outcome = !stopped ? TDCSyncOutcome::Applied : (r.Ran > 0 ? TDCSyncOutcome::PartlyApplied : TDCSyncOutcome::NothingApplied);
+        return r;
+    }
+    if (stopped) {
+        // A server that went away has dropped the open transaction with its session.
+        d.rollback();
+        r.Outcome = TDCSyncOutcome::NothingApplied;
+        return r;
+    }
+    if (d.commit()) {
+        r.Outcome = TDCSyncOutcome::Applied;
+        return r;
+    }
+    r.Error = DriverErrorText(d, d.lastError());
+    // A commit the engine refused leaves a transaction to roll back; one that got no answer may have applied.
+    r.Outcome = !NativeConnectionBroken(d) && d.rollback() ? TDCSyncOutcome::NothingApplied : TDCSyncOutcome::Unknown;
+    r.FailedIndex = r.Total;
+    r.FailedStatement = QStringLiteral("COMMIT");
+    return r;
+}
+
+QString DCSyncReportText(const TDCSyncReport &r)
+{
+    if (r.Outcome == TDCSyncOutcome::Applied)
+        return r.Total == 0 ? T("dc.run_nothing") : Fmt(T(r.Transactional ? "dc.run_applied_tx" : "dc.run_applied_each"), r.Ran);
+    if (r.NotStarted)
+        return Fmt(T("dc.run_not_started"), r.Error);
+    if (r.Outcome == TDCSyncOutcome::Unknown)
+        return Fmt(T("dc.run_unknown"), r.Error);
+    if (r.Cancelled)
+        return r.Transactional ? T("dc.run_cancelled_tx") : Fmt(T("dc.run_cancelled_each"), r.Ran, r.Total);
+    if (r.Transactional && r.FailedIndex >= r.Total)
+        return Fmt(T("dc.run_commit_refused"), r.Error);
+    if (r.Transactional)
+        return Fmt(T("dc.run_failed_tx"), r.FailedIndex + 1, r.Total, r.FailedLine, r.Error, r.Ran);
+    return Fmt(T("dc.run_failed_each"), r.FailedIndex + 1, r.Total, r.FailedLine, r.Error, r.Ran, r.Total - r.Ran - 1);
+}
+
+} // namespace qv

@@ -1,0 +1,372 @@
+#include "platform/NativeRowStream.h"
+
+#include <QSqlDriver>
+#include <QVariant>
+#include <dlfcn.h>
+
+namespace qv {
+
+namespace {
+
+// The driver's handle when it is a pointer of one of the named types (Qt may
+// name a pointer to a typedef'd struct after the struct).
+void *HandleOf(const QSqlDatabase &db, const char *type, const char *alias)
+{
+    if (!db.isValid() || !db.driver() || !db.isOpen())
+        return nullptr;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || !h.typeName() || h.metaType().sizeOf() != qsizetype(sizeof(void *)))
+        return nullptr;
+    if (qstrcmp(h.typeName(), type) != 0 && qstrcmp(h.typeName(), alias) != 0)
+        return nullptr;
+    return *static_cast<void *const *>(h.constData());
+}
+
+// A function of a client library the driver already loaded; none is loaded here.
+void *Symbol(const char *const *libraries, const char *name)
+{
+    for (const char *const *l = libraries; *l; ++l) {
+        void *lib = dlopen(*l, RTLD_NOW | RTLD_NOLOAD);
+        if (!lib)
+            continue;
+        void *sym = dlsym(lib, name);
+        dlclose(lib); // the driver keeps the library loaded
+        if (sym)
+            return sym;
+    }
+    return nullptr;
+}
+
+template <typename F> void Bind(F &fn, const char *const *libraries, const char *name, bool &ok)
+{
+    fn = reinterpret_cast<F>(Symbol(libraries, name));
+    ok = ok && fn;
+}
+
+// ---------------------------------------------------------------- PostgreSQL
+
+constexpr const char *PqLibraries[] = {"libpq.so.5", nullptr};
+// libpq's ExecStatusType values.
+constexpr int PgresTuplesOk = 2, PgresSingleTuple = 9;
+
+struct TPq {
+    bool Ok = true;
+    int (*SendQuery)(void *, const char *) = nullptr;
+    int (*SetSingleRowMode)(void *) = nullptr;
+    void *(*GetResult)(void *) = nullptr;
+    int (*ResultStatus)(const void *) = nullptr;
+    char *(*ResultErrorMessage)(const void *) = nullptr;
+    char *(*ErrorMessage)(const void *) = nullptr;
+    void (*Clear)(void *) = nullptr;
+    int (*NFields)(const void *) = nullptr;
+    int (*NTuples)(const void *) = nullptr;
+    char *(*FName)(const void *, int) = nullptr;
+    unsigned (*FType)(const void *, int) = nullptr;
+    int (*FMod)(const void *, int) = nullptr;
+    char *(*GetValue)(const void *, int, int) = nullptr;
+    int (*GetLength)(const void *, int, int) = nullptr;
+    int (*GetIsNull)(const void *, int, int) = nullptr;
+    void *(*GetCancel)(void *) = nullptr;
+    int (*Cancel)(void *, char *, int) = nullptr;
+    void (*FreeCancel)(void *) = nullptr;
+};
+
+const TPq *Pq()
+{
+    static const TPq pq = [] {
+        TPq p;
+        const char *const *l = PqLibraries;
+        Bind(p.SendQuery, l, "PQsendQuery", p.Ok);
+        Bind(p.SetSingleRowMode, l, "PQsetSingleRowMode", p.Ok);
+        Bind(p.GetResult, l, "PQgetResult", p.Ok);
+        Bind(p.ResultStatus, l, "PQresultStatus", p.Ok);
+        Bind(p.ResultErrorMessage, l, "PQresultErrorMessage", p.Ok);
+        Bind(p.ErrorMessage, l, "PQerrorMessage", p.Ok);
+        Bind(p.Clear, l, "PQclear", p.Ok);
+        Bind(p.NFields, l, "PQnfields", p.Ok);
+        Bind(p.NTuples, l, "PQntuples", p.Ok);
+        Bind(p.FName, l, "PQfname", p.Ok);
+        Bind(p.FType, l, "PQftype", p.Ok);
+        Bind(p.FMod, l, "PQfmod", p.Ok);
+        Bind(p.GetValue, l, "PQgetvalue", p.Ok);
+        Bind(p.GetLength, l, "PQgetlength", p.Ok);
+        Bind(p.GetIsNull, l, "PQgetisnull", p.Ok);
+        Bind(p.GetCancel, l, "PQgetCancel", p.Ok);
+        Bind(p.Cancel, l, "PQcancel", p.Ok);
+        Bind(p.FreeCancel, l, "PQfreeCancel", p.Ok);
+        return p;
+    }();
+    return pq.Ok ? &pq : nullptr;
+}
+
+QString PgText(const char *s) { return QString::fromUtf8(s).trimmed(); }
+
+class TPgStream : public TNativeRowStream {
+public:
+    TPgStream(const TPq *pq, void *conn) : FPq(pq), FConn(conn) { FEngine = TNativeEngine::PostgreSQL; }
+    ~TPgStream() override
+    {
+        if (FResult)
+            FPq->Clear(FResult);
+        if (!FDone) {
+            // Rows still on their way: stop the statement rather than read them all.
+            if (void *cancel = FPq->GetCancel(FConn)) {
+                char err[256] = {0};
+                FPq->Cancel(cancel, err, int(sizeof err));
+                FPq->FreeCancel(cancel);
+            }
+            Drain();
+        }
+    }
+
+    bool Start(const QString &sql, QString *error)
+    {
+        if (!FPq->SendQuery(FConn, sql.toUtf8().constData())) {
+            *error = PgText(FPq->ErrorMessage(FConn));
+            FDone = true;
+            return false;
+        }
+        // Without single-row mode the rows come in one result, which Next reads as well.
+        FPq->SetSingleRowMode(FConn);
+        if (!Fetch()) {
+            *error = Error;
+            return false;
+        }
+        const int n = FPq->NFields(FResult);
+        FColumns.resize(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            FColumns[size_t(i)].Name = FPq->FName(FResult, i);
+            FColumns[size_t(i)].Type = FPq->FType(FResult, i);
+            FColumns[size_t(i)].Modifier = FPq->FMod(FResult, i);
+        }
+        return true;
+    }
+
+    bool Next() override
+    {
+        for (;;) {
+            if (!FResult)
+                return false;
+            if (++FIndex < FCount)
+                return true;
+            FPq->Clear(FResult);
+            FResult = nullptr;
+            if (FLast || !Fetch())
+                return false;
+        }
+    }
+    bool IsNull(int c) const override { return FPq->GetIsNull(FResult, FIndex, c) != 0; }
+    const char *Data(int c) const override { return FPq->GetValue(FResult, FIndex, c); }
+    int Length(int c) const override { return FPq->GetLength(FResult, FIndex, c); }
+
+private:
+    // Takes the next result: rows (one in single-row mode), or the failure.
+    bool Fetch()
+    {
+        FResult = FPq->GetResult(FConn);
+        FIndex = -1;
+        FCount = 0;
+        if (!FResult) {
+            FDone = true;
+            Error = PgText(FPq->ErrorMessage(FConn));
+            if (Error.isEmpty())
+                Error = QStringLiteral("The server sent no result");
+            return false;
+        }
+        const int status = FPq->ResultStatus(FResult);
+        if (status == PgresSingleTuple || status == PgresTuplesOk) {
+            FCount = FPq->NTuples(FResult);
+            // The last result of the statement: after its rows there is nothing more.
+            FLast = status == PgresTuplesOk;
+            if (FLast)
+                Drain();
+            return true;
+        }
+        Error = PgText(FPq->ResultErrorMessage(FResult));
+        if (Error.isEmpty())
+            Error = QStringLiteral("The statement returned no rows");
+        FPq->Clear(FResult);
+        FResult = nullptr;
+        Drain();
+        return false;
+    }
+    void Drain()
+    {
+        while (void *r = FPq->GetResult(FConn))
+            FPq->Clear(r);
+        FDone = true;
+    }
+
+    const TPq *FPq;
+    void *FConn;
+    void *FResult = nullptr;
+    int FIndex = -1;
+    int FCount = 0;
+    bool FLast = false; // FResult is the statement's closing result
+    bool FDone = false; // libpq has nothing more for this statement
+};
+
+// ---------------------------------------------------------------- MySQL / MariaDB
+
+constexpr const char *MyLibraries[] = {"libmariadb.so.3", "libmysqlclient.so.21", "libmysqlclient.so.18", nullptr};
+
+// MYSQL_FIELD as the client libraries lay it out.
+struct TMyField {
+    char *Name, *OrgName, *Table, *OrgTable, *Db, *Catalog, *Def;
+    unsigned long Length, MaxLength;
+    unsigned NameLength, OrgNameLength, TableLength, OrgTableLength, DbLength, CatalogLength, DefLength;
+    unsigned Flags, Decimals, Charset;
+    int Type;
+    void *Extension;
+};
+
+struct TMy {
+    bool Ok = true;
+    int (*RealQuery)(void *, const char *, unsigned long) = nullptr;
+    void *(*UseResult)(void *) = nullptr;
+    unsigned (*NumFields)(void *) = nullptr;
+    TMyField *(*FetchFieldDirect)(void *, unsigned) = nullptr;
+    char **(*FetchRow)(void *) = nullptr;
+    unsigned long *(*FetchLengths)(void *) = nullptr;
+    void (*FreeResult)(void *) = nullptr;
+    unsigned (*Errno)(void *) = nullptr;
+    const char *(*ErrorText)(void *) = nullptr;
+    unsigned (*FieldCount)(void *) = nullptr;
+};
+
+const TMy *My()
+{
+    static const TMy my = [] {
+        TMy m;
+        const char *const *l = MyLibraries;
+        Bind(m.RealQuery, l, "mysql_real_query", m.Ok);
+        Bind(m.UseResult, l, "mysql_use_result", m.Ok);
+        Bind(m.NumFields, l, "mysql_num_fields", m.Ok);
+        Bind(m.FetchFieldDirect, l, "mysql_fetch_field_direct", m.Ok);
+        Bind(m.FetchRow, l, "mysql_fetch_row", m.Ok);
+        Bind(m.FetchLengths, l, "mysql_fetch_lengths", m.Ok);
+        Bind(m.FreeResult, l, "mysql_free_result", m.Ok);
+        Bind(m.Errno, l, "mysql_errno", m.Ok);
+        Bind(m.ErrorText, l, "mysql_error", m.Ok);
+        Bind(m.FieldCount, l, "mysql_field_count", m.Ok);
+        return m;
+    }();
+    return my.Ok ? &my : nullptr;
+}
+
+class TMyStream : public TNativeRowStream {
+public:
+    TMyStream(const TMy *my, void *conn) : FMy(my), FConn(conn) { FEngine = TNativeEngine::MySQL; }
+    ~TMyStream() override
+    {
+        // Frees the result after reading what the server still sends.
+        if (FResult)
+            FMy->FreeResult(FResult);
+    }
+
+    bool Start(const QString &sql, QString *error)
+    {
+        // The server drops an unbuffered read whose rows wait unread longer than this, as
+        // they do while the other side of a compare sorts: give them an hour. A refusal
+        // only keeps the server's own limit.
+        static const QByteArray patience = "SET SESSION net_write_timeout = GREATEST(@@session.net_write_timeout, 3600)";
+        FMy->RealQuery(FConn, patience.constData(), (unsigned long)patience.size());
+        const QByteArray text = sql.toUtf8();
+        if (FMy->RealQuery(FConn, text.constData(), (unsigned long)text.size()) != 0) {
+            *error = LastError();
+            return false;
+        }
+        FResult = FMy->UseResult(FConn);
+        if (!FResult) {
+            *error = FMy->FieldCount(FConn) == 0 ? QStringLiteral("The statement returned no rows") : LastError();
+            return false;
+        }
+        const unsigned n = FMy->NumFields(FResult);
+        FColumns.resize(n);
+        for (unsigned i = 0; i < n; ++i) {
+            const TMyField *f = FMy->FetchFieldDirect(FResult, i);
+            if (!f) {
+                *error = QStringLiteral("The client library described no column %1").arg(i + 1);
+                return false;
+            }
+            TNativeColumn &c = FColumns[i];
+            c.Name = QByteArray(f->Name, int(f->NameLength));
+            c.Type = unsigned(f->Type);
+            c.Charset = f->Charset;
+            c.Flags = f->Flags;
+            c.Decimals = f->Decimals;
+        }
+        return true;
+    }
+
+    bool Next() override
+    {
+        if (!FResult)
+            return false;
+        FRow = FMy->FetchRow(FResult);
+        if (!FRow) {
+            if (FMy->Errno(FConn) != 0)
+                Error = LastError();
+            FMy->FreeResult(FResult);
+            FResult = nullptr;
+            return false;
+        }
+        FLengths = FMy->FetchLengths(FResult);
+        return true;
+    }
+    bool IsNull(int c) const override { return FRow[c] == nullptr; }
+    const char *Data(int c) const override { return FRow[c]; }
+    int Length(int c) const override { return int(FLengths[c]); }
+
+private:
+    QString LastError() const
+    {
+        const QString e = QString::fromUtf8(FMy->ErrorText(FConn)).trimmed();
+        return e.isEmpty() ? QStringLiteral("MySQL error %1").arg(FMy->Errno(FConn)) : e;
+    }
+
+    const TMy *FMy;
+    void *FConn;
+    void *FResult = nullptr;
+    char **FRow = nullptr;
+    unsigned long *FLengths = nullptr;
+};
+
+void *PgHandle(const QSqlDatabase &db) { return HandleOf(db, "PGconn*", "pg_conn*"); }
+void *MyHandle(const QSqlDatabase &db) { return HandleOf(db, "MYSQL*", "st_mysql*"); }
+
+} // namespace
+
+std::unique_ptr<TNativeRowStream> TNativeRowStream::Open(const QSqlDatabase &db, const QString &sql, QString *error)
+{
+    error->clear();
+    if (void *pg = PgHandle(db)) {
+        const TPq *pq = Pq();
+        if (!pq)
+            return nullptr;
+        auto s = std::make_unique<TPgStream>(pq, pg);
+        if (!s->Start(sql, error))
+            return nullptr;
+        return s;
+    }
+    if (void *my = MyHandle(db)) {
+        const TMy *m = My();
+        if (!m)
+            return nullptr;
+        auto s = std::make_unique<TMyStream>(m, my);
+        if (!s->Start(sql, error))
+            return nullptr;
+        return s;
+    }
+    return nullptr;
+}
+
+bool SameNativeSession(const QSqlDatabase &db, const QSqlDatabase &other)
+{
+    if (db.connectionName() == other.connectionName())
+        return true;
+    void *a = PgHandle(db) ? PgHandle(db) : MyHandle(db);
+    return a && (a == PgHandle(other) || a == MyHandle(other));
+}
+
+} // namespace qv
