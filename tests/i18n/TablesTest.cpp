@@ -354,7 +354,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"users.err_move", {"%s", "%s"}},
         {"edit.pending_close", {"%s", "%d"}},
     };
-    ASSERT_EQ(expected.size(), 98u);
+    ASSERT_EQ(expected.size(), 109u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
