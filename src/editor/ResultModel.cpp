@@ -7,6 +7,7 @@
 #include "platform/SqlQuote.h"
 
 #include <QLocale>
+#include <QMap>
 #include <QSqlError>
 #include <QSqlIndex>
 #include <QSqlQuery>
@@ -473,6 +474,51 @@ bool UserTransactionOpen(QSqlDatabase db, TSQLDialect d)
     return q.exec(QString::fromLatin1(sql)) && q.next() && q.value(0).toLongLong() != 0;
 }
 
+// The key columns of the table in key order. The drivers' own lookup strips a name's
+// delimiters without undoing the doubled quote inside (it"em), so SQLite, PostgreSQL,
+// MySQL and Firebird are asked in their catalogue.
+QStringList PrimaryKeyColumns(QSqlDatabase db, TSQLDialect d, const QString &written, const QString &schema,
+                              const QString &bare)
+{
+    QStringList names;
+    QSqlQuery q(db);
+    if (d == sdSQLite) {
+        const QString on = schema.isEmpty() ? QString() : QuoteSqlIdent(schema, d) + QLatin1Char('.');
+        QMap<int, QString> byPosition;
+        if (q.exec(QStringLiteral("PRAGMA ") + on + QStringLiteral("table_info(") + QuoteSqlIdent(bare, d) + QLatin1Char(')')))
+            while (q.next())
+                if (q.value(5).toInt() > 0)
+                    byPosition.insert(q.value(5).toInt(), q.value(1).toString());
+        return byPosition.values();
+    }
+    const char *sql = nullptr;
+    if (d == sdPostgreSQL)
+        sql = "SELECT a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = ANY(i.indkey) "
+              "WHERE i.indrelid = ?::regclass AND i.indisprimary ORDER BY array_position(i.indkey::int2[], a.attnum)";
+    else if (d == sdMySQL)
+        sql = "SELECT COLUMN_NAME FROM information_schema.KEY_COLUMN_USAGE WHERE TABLE_SCHEMA = COALESCE(NULLIF(?, ''), "
+              "DATABASE()) AND TABLE_NAME = ? AND CONSTRAINT_NAME = 'PRIMARY' ORDER BY ORDINAL_POSITION";
+    else if (d == sdFirebird || d == sdInterBase)
+        sql = "SELECT TRIM(s.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS c JOIN RDB$INDEX_SEGMENTS s ON "
+              "s.RDB$INDEX_NAME = c.RDB$INDEX_NAME WHERE c.RDB$RELATION_NAME = ? AND c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+              "ORDER BY s.RDB$FIELD_POSITION";
+    if (!sql) {
+        const QSqlIndex pk = db.primaryIndex(written);
+        for (int k = 0; k < pk.count(); ++k)
+            names << pk.fieldName(k);
+        return names;
+    }
+    if (q.prepare(QString::fromLatin1(sql))) {
+        if (d == sdMySQL)
+            q.addBindValue(schema.isNull() ? QStringLiteral("") : schema);
+        q.addBindValue(d == sdPostgreSQL ? written : bare);
+        if (q.exec())
+            while (q.next())
+                names << q.value(0).toString();
+    }
+    return names;
+}
+
 } // namespace
 
 TResultKey DetectResultKey(QSqlDatabase db, TSQLDialect d, const QString &statement, const QList<TResultField> &fields,
@@ -578,10 +624,7 @@ TResultKey DetectResultKey(QSqlDatabase db, TSQLDialect d, const QString &statem
         key.KindText = kind;
         return true;
     };
-    const QSqlIndex pk = db.primaryIndex(table);
-    QStringList pkNames;
-    for (int k = 0; k < pk.count(); ++k)
-        pkNames << pk.fieldName(k);
+    const QStringList pkNames = PrimaryKeyColumns(db, d, table, schema, bare);
     if (takeColumns(pkNames, QStringLiteral("primary key")))
         return key;
 

@@ -48,6 +48,27 @@ bool EndsInLineComment(const QString &body)
     return t.mid(t.lastIndexOf(QLatin1Char('\n')) + 1).contains(QStringLiteral("--"));
 }
 
+// A typed column list: an item that is a bare name (or dotted names) gets the quotes the
+// engine needs to read it as that name; anything else (quoted names, DESC, expressions)
+// is SQL the user wrote and stays as typed, and so does a list with parentheses or quotes.
+QString TypedColumnList(const QString &columns, TSQLDialect dialect)
+{
+    static const QRegularExpression bare(QStringLiteral("^[^\\W\\d][\\w$]*(\\.[^\\W\\d][\\w$]*)*$"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+    for (const QChar c : columns)
+        if (QStringLiteral("()\"'`[").contains(c))
+            return columns;
+    QStringList items = columns.split(QLatin1Char(','));
+    for (QString &item : items) {
+        const QString t = item.trimmed();
+        if (!bare.match(t).hasMatch())
+            continue;
+        const qsizetype at = item.indexOf(t);
+        item.replace(at, t.size(), UserTableName(t, dialect));
+    }
+    return items.join(QLatin1Char(','));
+}
+
 } // namespace
 
 TDdlName TDdlName::FromTyped(const QString &text)
@@ -64,17 +85,19 @@ QString TDdlName::Sql(TSQLDialect dialect) const
     return QuoteSqlName({Schema, Name}, dialect);
 }
 
-TDdlName ListedRoutineName(const QString &listed, TSQLDialect dialect)
+QString TListedRoutine::Label(const QString &name) const
 {
-    const int dot = listed.indexOf(QLatin1Char('.'));
-    if ((dialect == sdPostgreSQL || dialect == sdSQLServer) && dot > 0)
-        return TDdlName(listed.left(dot), listed.mid(dot + 1));
-    return TDdlName(listed);
+    const QString shown = Schema.isEmpty() ? name : Schema + QLatin1Char('.') + name;
+    return IdentityArgs ? shown + QLatin1Char('(') + *IdentityArgs + QLatin1Char(')') : shown;
 }
 
+// "F" or "P"; then, with a schema, "~", its length, ":" and the schema; then, with
+// an oid or arguments, ":" and the oid and, with arguments, ":" and the argument list.
 QString TListedRoutine::ToExtra() const
 {
     QString s = IsFunction ? QStringLiteral("F") : QStringLiteral("P");
+    if (!Schema.isEmpty())
+        s += QLatin1Char('~') + QString::number(Schema.size()) + QLatin1Char(':') + Schema;
     if (!Oid.isEmpty() || IdentityArgs) {
         s += QLatin1Char(':') + Oid;
         if (IdentityArgs)
@@ -87,10 +110,21 @@ TListedRoutine TListedRoutine::FromExtra(const QString &extra)
 {
     TListedRoutine r;
     r.IsFunction = extra.startsWith(QLatin1Char('F'));
-    if (extra.size() < 2 || extra[1] != QLatin1Char(':'))
+    int at = 1;
+    if (extra.size() > 1 && extra[1] == QLatin1Char('~')) {
+        // The schema may hold any text: its length says where it ends.
+        const int colon = extra.indexOf(QLatin1Char(':'), 2);
+        bool ok = false;
+        const int length = colon > 2 ? extra.mid(2, colon - 2).toInt(&ok) : -1;
+        if (!ok || length < 0 || colon + 1 + length > extra.size())
+            return r;
+        r.Schema = extra.mid(colon + 1, length);
+        at = colon + 1 + length;
+    }
+    if (at >= extra.size() || extra[at] != QLatin1Char(':'))
         return r;
     // The oid has no colon; the argument list, last, may hold any text.
-    const QString rest = extra.mid(2);
+    const QString rest = extra.mid(at + 1);
     const int colon = rest.indexOf(QLatin1Char(':'));
     r.Oid = colon < 0 ? rest : rest.left(colon);
     if (colon >= 0)
@@ -129,7 +163,7 @@ QString CreateIndexSQL(const TDdlName &index, const TDdlName &table, const QStri
     if (dialect == sdFirebird && descending)
         s += QStringLiteral("DESCENDING ");
     return s + QStringLiteral("INDEX ") + index.Sql(dialect) + QStringLiteral("\n  ON ") + table.Sql(dialect)
-        + QStringLiteral(" (") + columns + QStringLiteral(");");
+        + QStringLiteral(" (") + TypedColumnList(columns, dialect) + QStringLiteral(");");
 }
 
 QString DropIndexSQL(const TDdlName &index, const TDdlName &table, TSQLDialect dialect)
@@ -297,8 +331,8 @@ QString AddForeignKeySQL(const TDdlName &table, const TDdlName &constraint, cons
     };
     const QString del = action(onDelete, false), upd = action(onUpdate, true);
     QString s = QStringLiteral("ALTER TABLE ") + table.Sql(dialect) + QStringLiteral("\n  ADD CONSTRAINT ") + constraint.Sql(dialect)
-        + QStringLiteral("\n  FOREIGN KEY (") + columns + QStringLiteral(")\n  REFERENCES ") + refTable.Sql(dialect)
-        + QStringLiteral(" (") + refColumns + QLatin1Char(')');
+        + QStringLiteral("\n  FOREIGN KEY (") + TypedColumnList(columns, dialect) + QStringLiteral(")\n  REFERENCES ")
+        + refTable.Sql(dialect) + QStringLiteral(" (") + TypedColumnList(refColumns, dialect) + QLatin1Char(')');
     if (!del.isEmpty())
         s += QStringLiteral("\n    ON DELETE ") + del;
     if (!upd.isEmpty())
@@ -393,9 +427,9 @@ QString DropProcedureSQL(const TDdlName &name, bool isFunction, bool ifExists, T
         + (ifExists && !NoIfExists(dialect) ? QStringLiteral("IF EXISTS ") : QString()) + name.Sql(dialect) + args + QLatin1Char(';');
 }
 
-QString ProcedureParamsSQL(const QString &procedure, TSQLDialect dialect, const TListedRoutine &routine)
+QString ProcedureParamsSQL(const TDdlName &procedure, TSQLDialect dialect, const TListedRoutine &routine)
 {
-    const QString lit = SqlStringBody(procedure, dialect);
+    const QString lit = SqlStringBody(procedure.Name, dialect);
     static const QRegularExpression digits(QStringLiteral("^\\d+$"));
     if (dialect == sdPostgreSQL && digits.match(routine.Oid).hasMatch())
         // The one overload by its oid; proargnames and proargmodes count from 1, as the ordinality does.
@@ -413,15 +447,16 @@ QString ProcedureParamsSQL(const QString &procedure, TSQLDialect dialect, const 
     case sdMySQL:
         // A procedure and a function may share a name; the one called is the one asked.
         return QStringLiteral("SELECT PARAMETER_NAME, DATA_TYPE FROM INFORMATION_SCHEMA.PARAMETERS WHERE SPECIFIC_NAME = '") + lit
-            + QStringLiteral("'   AND SPECIFIC_SCHEMA = DATABASE()   AND ROUTINE_TYPE = '")
+            + QStringLiteral("'   AND SPECIFIC_SCHEMA = ")
+            + (procedure.Schema.isEmpty() ? QStringLiteral("DATABASE()")
+                                          : QLatin1Char('\'') + SqlStringBody(procedure.Schema, dialect) + QLatin1Char('\''))
+            + QStringLiteral("   AND ROUTINE_TYPE = '")
             + (routine.IsFunction ? QStringLiteral("FUNCTION") : QStringLiteral("PROCEDURE"))
             + QStringLiteral("'   AND PARAMETER_MODE IN ('IN','INOUT') ORDER BY ORDINAL_POSITION");
     case sdPostgreSQL: {
-        // Routines are listed as schema.name; the catalogue's specific_name is the name plus the oid.
-        const int dot = procedure.indexOf(QLatin1Char('.'));
-        const QString schema = dot > 0 ? SqlStringBody(procedure.left(dot), dialect) : QString();
-        const QString name = SqlStringBody(dot > 0 ? procedure.mid(dot + 1) : procedure, dialect);
-        const QString where = QStringLiteral("r.routine_name = '") + name + QLatin1Char('\'')
+        // The catalogue's specific_name is the name plus the oid.
+        const QString schema = SqlStringBody(procedure.Schema, dialect);
+        const QString where = QStringLiteral("r.routine_name = '") + lit + QLatin1Char('\'')
             + (schema.isEmpty() ? QString() : QStringLiteral(" AND r.routine_schema = '") + schema + QLatin1Char('\''));
         return QStringLiteral("SELECT p.parameter_name, p.data_type FROM information_schema.parameters p"
                               " JOIN information_schema.routines r ON r.specific_schema = p.specific_schema AND r.specific_name = p.specific_name"
@@ -431,10 +466,12 @@ QString ProcedureParamsSQL(const QString &procedure, TSQLDialect dialect, const 
     }
     case sdSQLServer:
         return QStringLiteral("SELECT p.name, t.name FROM sys.parameters p JOIN sys.types t ON t.user_type_id = p.user_type_id WHERE p.object_id = OBJECT_ID('")
-            + lit + QStringLiteral("')   AND p.parameter_id > 0 ORDER BY p.parameter_id");
+            + SqlStringBody(procedure.Sql(dialect), dialect) + QStringLiteral("')   AND p.parameter_id > 0 ORDER BY p.parameter_id");
     default: break;
     }
-    return QStringLiteral("SELECT PARAMETER_NAME, DATA_TYPE FROM INFORMATION_SCHEMA.PARAMETERS WHERE SPECIFIC_NAME = '") + lit + QLatin1Char('\'');
+    return QStringLiteral("SELECT PARAMETER_NAME, DATA_TYPE FROM INFORMATION_SCHEMA.PARAMETERS WHERE SPECIFIC_NAME = '") + lit + QLatin1Char('\'')
+        + (procedure.Schema.isEmpty() ? QString()
+                                      : QStringLiteral(" AND SPECIFIC_SCHEMA = '") + SqlStringBody(procedure.Schema, dialect) + QLatin1Char('\''));
 }
 
 QString ProcedureArgument(const QString &value, const QString &typeText, TSQLDialect dialect)
@@ -479,7 +516,7 @@ QString ExecProcedureSQL(const TDdlName &procedure, const QString &arguments, TS
     return QStringLiteral("CALL ") + n + QLatin1Char('(') + arguments + QLatin1Char(')');
 }
 
-QString DependenciesSQL(const QString &objectName, TSQLDialect dialect)
+QString DependenciesSQL(const QString &objectName, TSQLDialect dialect, const QString &schema)
 {
     const QString search = objectName.trimmed().toUpper();
     const QString lit = SqlStringBody(search, dialect);
@@ -506,18 +543,22 @@ QString DependenciesSQL(const QString &objectName, TSQLDialect dialect)
                               " FROM sys.sql_expression_dependencies sed JOIN sys.objects o ON o.object_id = sed.referencing_id"
                               " WHERE UPPER(sed.referenced_entity_name) = '")
             + lit + QStringLiteral("' ORDER BY 2, 1");
-    case sdPostgreSQL:
+    case sdPostgreSQL: {
+        const QString inSchema = schema.isEmpty() ? QString()
+            : QStringLiteral(" AND ref_obj.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = '") + SqlStringBody(schema, dialect)
+                + QStringLiteral("')");
         // A view depends on a table through its rewrite rule, not directly.
         return QStringLiteral("SELECT DISTINCT  dep_obj.relname  AS dependent_name,  dep_obj.relkind::text  AS object_type,  ''  AS field_name"
                               " FROM pg_depend d JOIN pg_rewrite rw ON rw.oid = d.objid JOIN pg_class ref_obj ON ref_obj.oid = d.refobjid"
                               " JOIN pg_class dep_obj ON dep_obj.oid = rw.ev_class"
                               " WHERE d.classid = 'pg_rewrite'::regclass AND d.refclassid = 'pg_class'::regclass"
                               " AND dep_obj.oid <> ref_obj.oid AND UPPER(ref_obj.relname) = '")
-            + lit
-            + QStringLiteral("' UNION SELECT DISTINCT  dep_obj.relname,  dep_obj.relkind::text,  ''"
+            + lit + QLatin1Char('\'') + inSchema
+            + QStringLiteral(" UNION SELECT DISTINCT  dep_obj.relname,  dep_obj.relkind::text,  ''"
                              " FROM pg_depend d JOIN pg_class ref_obj ON ref_obj.oid = d.refobjid JOIN pg_class dep_obj ON dep_obj.oid = d.objid"
                              " WHERE d.classid = 'pg_class'::regclass AND d.deptype IN ('n','a') AND UPPER(ref_obj.relname) = '")
-            + lit + QStringLiteral("' ORDER BY 2, 1");
+            + lit + QLatin1Char('\'') + inSchema + QStringLiteral(" ORDER BY 2, 1");
+    }
     case sdOracle:
         return QStringLiteral("SELECT DISTINCT  d.NAME        AS dependent_name,  d.TYPE        AS object_type,  ''            AS field_name"
                               " FROM ALL_DEPENDENCIES d WHERE UPPER(d.REFERENCED_NAME) = '")

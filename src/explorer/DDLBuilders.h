@@ -31,20 +31,21 @@ struct TDdlName {
     QString Sql(TSQLDialect dialect) const;
 };
 
-// A routine as the tree lists it: PostgreSQL and SQL Server list schema.name.
-TDdlName ListedRoutineName(const QString &listed, TSQLDialect dialect);
-
 // What the procedures folder keeps of a routine beside its name, read in the
 // folder's one catalogue query and held in the node's extra text: whether it is
-// a function and, on PostgreSQL, its oid and identity argument list, which tell
-// overloads apart. An empty extra text reads as a procedure of unknown oid.
+// a function, its schema where the engine has several (PostgreSQL, SQL Server)
+// and, on PostgreSQL, its oid and identity argument list, which tell overloads
+// apart. An empty extra text reads as a procedure of unknown oid.
 struct TListedRoutine {
     bool IsFunction = false;
     QString Oid;
     std::optional<QString> IdentityArgs;
+    QString Schema;
 
-    // The name with the argument list when the catalogue gave one.
-    QString Label(const QString &name) const { return IdentityArgs ? name + QLatin1Char('(') + *IdentityArgs + QLatin1Char(')') : name; }
+    // The routine's name with its schema, the one statements name.
+    TDdlName Routine(const QString &name) const { return TDdlName(Schema, name); }
+    // The name as the tree shows it: with the schema, and with the argument list when the catalogue gave one.
+    QString Label(const QString &name) const;
     QString ToExtra() const;
     static TListedRoutine FromExtra(const QString &extra);
 };
@@ -90,12 +91,13 @@ QString DropProcedureSQL(const TDdlName &name, bool isFunction, bool ifExists, T
 // text), the argument list of the typed values and the call statement. A
 // function is called in a SELECT; a known PostgreSQL oid reads the parameters of
 // that one overload.
-QString ProcedureParamsSQL(const QString &procedure, TSQLDialect dialect, const TListedRoutine &routine = {});
+QString ProcedureParamsSQL(const TDdlName &procedure, TSQLDialect dialect, const TListedRoutine &routine = {});
 QString ProcedureArgument(const QString &value, const QString &typeText, TSQLDialect dialect);
 QString ExecProcedureSQL(const TDdlName &procedure, const QString &arguments, TSQLDialect dialect, bool isFunction = false);
 
 // Object dependencies: the catalogue query of the objects that refer to a name
 // (dependent name, type, field); empty for a dialect without a catalogue for it.
-QString DependenciesSQL(const QString &objectName, TSQLDialect dialect);
+// On PostgreSQL a schema, when given, keeps same-named objects of other schemas out.
+QString DependenciesSQL(const QString &objectName, TSQLDialect dialect, const QString &schema = QString());
 
 } // namespace qv

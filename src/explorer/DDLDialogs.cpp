@@ -211,8 +211,9 @@ bool TPalvenor::ShowCreateSequenceDialog(QString &sql)
     return true;
 }
 
-bool TPalvenor::ShowResetSequenceDialog(const QString &name, QString &sql)
+bool TPalvenor::ShowResetSequenceDialog(const TDdlName &sequence, QString &sql)
 {
+    const QString name = sequence.Schema.isEmpty() ? sequence.Name : sequence.Schema + QLatin1Char('.') + sequence.Name;
     TDdlDialog d(this, Tr(QStringLiteral("tree.w_ddl_reset_title")), Tr(QStringLiteral("tree.w_ddl_reset")),
                  Tr(QStringLiteral("tree.w_ddl_reset_sub")));
     QLineEdit *eName = d.AddEdit(Tr(QStringLiteral("tree.w_ddl_sequence")), name, QStringLiteral("edtName"));
@@ -223,7 +224,7 @@ bool TPalvenor::ShowResetSequenceDialog(const QString &name, QString &sql)
     d.Finish([&] { return ReadInt64(&d, eValue, value); });
     if (d.exec() != QDialog::Accepted)
         return false;
-    sql = ResetSequenceSQL(TDdlName(name), ActiveDialect(), value);
+    sql = ResetSequenceSQL(sequence, ActiveDialect(), value);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Colors.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "platform/SafeFormat.h"
 #include "platform/SqlQuote.h"
 #include "platform/TextTrim.h"
 #include "platform/UiFont.h"
@@ -39,7 +40,11 @@ QString ContainsPattern(const QString &name, TSQLDialect d)
     return Lit(QLatin1Char('%') + escaped + QLatin1Char('%'), d) + QStringLiteral(" ESCAPE '!'");
 }
 
-bool IsView(const TUsageRow &row) { return row.Kind.compare(QLatin1String("VIEW"), Qt::CaseInsensitive) == 0; }
+bool IsView(const TUsageRow &row)
+{
+    return row.Kind.compare(QLatin1String("VIEW"), Qt::CaseInsensitive) == 0
+           || row.Kind.compare(QLatin1String("MATERIALIZED VIEW"), Qt::CaseInsensitive) == 0;
+}
 bool IsRoutine(const TUsageRow &row)
 {
     return row.Kind.compare(QLatin1String("PROCEDURE"), Qt::CaseInsensitive) == 0
@@ -92,16 +97,18 @@ QString FindUsageSQL(TSQLDialect d, const QString &name)
                + ContainsPattern(name, d) + QStringLiteral(" ORDER BY o.type_desc, o.name");
     case sdPostgreSQL:
         // pg_proc rather than information_schema: every function is searched, not only the
-        // user's own, and the oid keeps overloaded functions apart.
+        // user's own, and the oid keeps overloaded functions apart. A BEGIN ATOMIC body is
+        // kept parsed, with an empty prosrc: its text comes from the definition.
         return QStringLiteral("SELECT CASE p.prokind WHEN 'p' THEN 'PROCEDURE' ELSE 'FUNCTION' END, p.proname::text,"
                               " n.nspname::text, p.oid::text FROM pg_catalog.pg_proc p"
                               " JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace"
                               " WHERE p.prokind IN ('f','p') AND n.nspname NOT IN ('pg_catalog','information_schema')"
-                              " AND p.prosrc ILIKE ")
+                              " AND COALESCE(NULLIF(p.prosrc, ''), pg_catalog.pg_get_functiondef(p.oid)) ILIKE ")
                + ContainsPattern(name, d)
-               + QStringLiteral(" UNION ALL SELECT 'VIEW', c.relname::text, n.nspname::text, c.oid::text"
+               + QStringLiteral(" UNION ALL SELECT CASE c.relkind WHEN 'm' THEN 'MATERIALIZED VIEW' ELSE 'VIEW' END,"
+                                " c.relname::text, n.nspname::text, c.oid::text"
                                 " FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
-                                " WHERE c.relkind = 'v' AND n.nspname NOT IN ('pg_catalog','information_schema')"
+                                " WHERE c.relkind IN ('v','m') AND n.nspname NOT IN ('pg_catalog','information_schema')"
                                 " AND pg_catalog.pg_get_viewdef(c.oid) ILIKE ")
                + ContainsPattern(name, d) + QStringLiteral(" ORDER BY 1, 2");
     default: break;
@@ -160,7 +167,8 @@ QString DefinitionSQL(TSQLDialect d, const TUsageRow &row)
     case sdPostgreSQL:
         if (row.Id.isEmpty())
             return DefinitionByChosenName(d, QuoteSqlName({row.Schema, row.Name}, d));
-        return view ? QStringLiteral("SELECT 'CREATE OR REPLACE VIEW ' || c.oid::regclass::text || ' AS' || chr(10)"
+        return view ? QStringLiteral("SELECT CASE c.relkind WHEN 'm' THEN 'CREATE MATERIALIZED VIEW ' ELSE"
+                                     " 'CREATE OR REPLACE VIEW ' END || c.oid::regclass::text || ' AS' || chr(10)"
                                      " || pg_catalog.pg_get_viewdef(c.oid, true) FROM pg_catalog.pg_class c WHERE c.oid = ")
                           + Lit(row.Id, d) + QStringLiteral("::oid")
                     : QStringLiteral("SELECT pg_catalog.pg_get_functiondef(") + Lit(row.Id, d) + QStringLiteral("::oid)");
@@ -196,13 +204,9 @@ void ShowFindUsageDialog(TPalvenor *explorer, TDBConnection *conn, const QString
 
     QDialog form(parent);
     form.setObjectName(QStringLiteral("FindUsageDialog"));
-    form.setWindowTitle(QStringLiteral("Find usage: \"") + objectName + QStringLiteral("\"  (") + QString::number(n)
-                        + QStringLiteral(" result") + (n == 1 ? QString() : QStringLiteral("s")) + QLatin1Char(')'));
+    form.setWindowTitle(Fmt(Tr(n == 1 ? QStringLiteral("deps.fu_title_one") : QStringLiteral("deps.fu_title")), objectName, n));
     form.setStyleSheet(QStringLiteral("QDialog{background:%1}").arg(TColorToQColor(0x0D1117).name()));
-    auto *label = new QLabel(n > 0 ? QStringLiteral("Objects that reference \"") + objectName + QStringLiteral("\":")
-                                   : QStringLiteral("No views, procedures or functions reference \"") + objectName
-                                         + QStringLiteral("\"."),
-                             &form);
+    auto *label = new QLabel(Fmt(Tr(n > 0 ? QStringLiteral("deps.fu_header") : QStringLiteral("deps.fu_none")), objectName), &form);
     label->setStyleSheet(QStringLiteral("color:%1").arg(TColorToQColor(0x8090A0).name()));
     auto *list = new QListWidget(&form);
     list->setFont(MonoFont(9));
@@ -210,7 +214,7 @@ void ShowFindUsageDialog(TPalvenor *explorer, TDBConnection *conn, const QString
                             .arg(TColorToQColor(0x161B22).name(), TColorToQColor(0xC9D1D9).name()));
     list->addItems(result.Lines);
     list->setCurrentRow(-1);
-    auto *open = new QPushButton(QStringLiteral("Open definition in editor"), &form);
+    auto *open = new QPushButton(Tr(QStringLiteral("deps.fu_open")), &form);
     open->setObjectName(QStringLiteral("fuOpen"));
     open->setAutoDefault(false);
     auto *helper = new TFindUsageHelper(&form);

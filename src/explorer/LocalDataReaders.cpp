@@ -290,12 +290,9 @@ private:
         }
         for (size_t j = 0; j < n; ++j) {
             TLocalCell &c = FCells[j];
-            if (j >= fields.size()) {
-                c.Kind = TLocalCell::Null;
-                c.HasText = false;
-                continue;
-            }
-            const std::string_view v = fields[j];
+            // A short line's missing fields read as empty ones (with an address: a null one would bind NULL).
+            static constexpr char NoText[] = "";
+            const std::string_view v = j < fields.size() ? fields[j] : std::string_view(NoText, 0);
             c.Bytes = v;
             c.HasText = true;
             if (v.empty()) {

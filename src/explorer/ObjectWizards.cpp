@@ -2,6 +2,7 @@
 
 #include "explorer/ExplorerLinks.h"
 #include "explorer/Palvenor.h"
+#include "explorer/ScriptRunner.h"
 #include "i18n/Langmanager.h"
 #include "platform/Colors.h"
 #include "platform/Connection.h"
@@ -102,8 +103,8 @@ QPushButton *RunCloseButton(QWidget *parent, bool enabled, const QString &hint)
     return b;
 }
 
-// Runs a wizard's statement on the explorer's active connection; false after
-// the message that says why.
+// Runs a wizard's script on the explorer's active connection as one unit where
+// the engine allows; false after the message that says why and what stayed done.
 bool RunOnExplorer(QWidget *parent, TPalvenor *explorer, const QString &text, QString &ran)
 {
     if (!explorer) {
@@ -111,13 +112,21 @@ bool RunOnExplorer(QWidget *parent, TPalvenor *explorer, const QString &text, QS
         return false;
     }
     const QString sql = text.trimmed();
-    if (sql.isEmpty()) {
+    TDBConnection *conn = explorer->ActiveConnection();
+    // A script of comments alone would "succeed" having done nothing.
+    if (sql.isEmpty() || SplitSqlScript(sql, conn ? conn->Dialect() : explorer->ActiveDialect()).empty()) {
         ShowMessage(parent, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.no_sql")));
         return false;
     }
-    QString error;
-    if (!explorer->RunSQLScript(sql, error)) {
-        ShowError(parent, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.ddl_error")) + error);
+    const TScriptResult r = RunSqlScriptAtomic(conn, sql);
+    if (!r.Ok) {
+        QString message = Tr(QStringLiteral("msg.ddl_error")) + r.Message;
+        if (r.RolledBack)
+            message += QStringLiteral("\n\n") + Tr(QStringLiteral("wiz.rolled_back"));
+        else if (!r.Applied.isEmpty())
+            message += QStringLiteral("\n\n") + Tr(QStringLiteral("wiz.applied_before")) + QStringLiteral("\n") + r.Applied.join(QStringLiteral(";\n"))
+                + QLatin1Char(';');
+        ShowError(parent, Tr(QStringLiteral("app.name")), message);
         return false;
     }
     ran = sql;
@@ -348,11 +357,14 @@ QString TCreateTableWizard::ResultSQL() const { return Executed ? ExecutedSQL : 
 // ---- alter table --------------------------------------------------------
 
 TAlterTableWizard::TAlterTableWizard(QWidget *parent, TPalvenor *explorer, const std::vector<TAlterColumnDef> &columns,
-                                     TDBConnection *connection, TSQLDialect dialect, const QString &table)
-    : QDialog(parent), FDialect(dialect), FExplorer(explorer), FTable(table), FColumns(columns)
+                                     TDBConnection *connection, TSQLDialect dialect, const TDdlName &tableName, const TSqliteTable *sqlite)
+    : QDialog(parent), FDialect(dialect), FExplorer(explorer), FTable(tableName), FColumns(columns)
 {
     if (connection)
         FDriverName = connection->DriverID();
+    if (sqlite)
+        FSqlite = *sqlite;
+    const QString table = tableName.Schema.isEmpty() ? tableName.Name : tableName.Schema + QLatin1Char('.') + tableName.Name;
     QVBoxLayout *main = SetUpDialog(this, Tr(QStringLiteral("wz.w_alter_title")), QStringLiteral("dlgAlterTable"));
     AddHeader(main, this, Tr(QStringLiteral("wz.w_alter_head")), table);
     auto *body = new QVBoxLayout;
@@ -465,7 +477,7 @@ QString TAlterTableWizard::BuildAlterSQL() const
             row.Original = FColumns[size_t(source.toInt())];
         rows.push_back(row);
     }
-    return qv::BuildAlterSQL(FTable, rows, FDialect, FDriverName);
+    return qv::BuildAlterSQL(FTable, rows, FDialect, FDriverName, FSqlite ? &*FSqlite : nullptr);
 }
 
 void TAlterTableWizard::RefreshPreview() { PreviewEditor->setPlainText(BuildAlterSQL()); }
@@ -491,7 +503,7 @@ void TAlterTableWizard::RunAndCloseClick()
         return;
     Executed = true;
     ExecutedSQL = ran;
-    FExplorer->RefreshTableNode(FTable);
+    FExplorer->RefreshTableNode(FTable.Name);
     accept();
 }
 
@@ -499,8 +511,10 @@ QString TAlterTableWizard::ResultSQL() const { return Executed ? ExecutedSQL : P
 
 // ---- trigger ------------------------------------------------------------
 
-TCreateTriggerWizard::TCreateTriggerWizard(QWidget *parent, TSQLDialect dialect, const QString &table) : QDialog(parent), FDialect(dialect)
+TCreateTriggerWizard::TCreateTriggerWizard(QWidget *parent, TSQLDialect dialect, const TDdlName &tableName)
+    : QDialog(parent), FDialect(dialect), FTable(tableName)
 {
+    const QString table = tableName.Name;
     QVBoxLayout *main = SetUpDialog(this, Tr(QStringLiteral("wz.w_trigger_title")), QStringLiteral("dlgCreateTrigger"));
     AddHeader(main, this, Tr(QStringLiteral("wz.w_trigger_head")), Tr(QStringLiteral("wz.w_trigger_sub")));
     auto *form = new QFormLayout;
@@ -553,7 +567,9 @@ void TCreateTriggerWizard::TemplateChange()
 
 void TCreateTriggerWizard::UpdatePreview()
 {
-    PreviewEditor->setPlainText(TriggerPreviewSQL(FDialect, EditName->text(), EditTable->text(), ComboTiming->currentText(),
+    // The table as given goes in quoted exactly, which the typed reading keeps as it stands.
+    const QString table = EditTable->text() == FTable.Name && !FTable.Name.isEmpty() ? FTable.Sql(FDialect) : EditTable->text();
+    PreviewEditor->setPlainText(TriggerPreviewSQL(FDialect, EditName->text(), table, ComboTiming->currentText(),
                                                   ComboEvent->currentText(), BodyEditor->toPlainText()));
 }
 
@@ -907,7 +923,7 @@ void TDropWizardForm::ExecuteClick()
     TDBConnection *conn = FExplorer ? FExplorer->ActiveConnection() : nullptr;
     TDropRunResult r;
     if (conn)
-        r = RunDropScript(*conn, FDialect, ScriptMemo->toPlainText());
+        r = RunDropScript(*conn, ScriptMemo->toPlainText());
     else {
         r.Ok = false;
         r.Error = Tr(QStringLiteral("msg.not_connected"));
@@ -942,19 +958,23 @@ bool ShowCreateTableWizard(TPalvenor *explorer, QString &sql, bool &executed)
     return true;
 }
 
-bool ShowAlterTableWizard(TPalvenor *explorer, const QString &table, QString &sql, bool &executed)
+bool ShowAlterTableWizard(TPalvenor *explorer, const TDdlName &table, QString &sql, bool &executed)
 {
     TDBConnection *conn = explorer ? explorer->ActiveConnection() : nullptr;
     const TSQLDialect d = explorer ? explorer->ActiveDialect() : sdStandard;
     std::vector<TAlterColumnDef> cols;
+    std::optional<TSqliteTable> sqlite;
     if (conn && conn->Connected()) {
         QString error;
         if (!ReadAlterColumns(*conn, d, table, cols, &error)) {
             ShowError(explorer, Tr(QStringLiteral("app.name")), error);
             return false;
         }
+        // A SQLite column change rebuilds the table; without its definition the wizard says so.
+        if (d == sdSQLite && ReadSqliteTable(*conn, table, sqlite.emplace(), nullptr) == false)
+            sqlite.reset();
     }
-    TAlterTableWizard w(explorer ? explorer->window() : nullptr, explorer, cols, conn, d, table);
+    TAlterTableWizard w(explorer ? explorer->window() : nullptr, explorer, cols, conn, d, table, sqlite ? &*sqlite : nullptr);
     if (w.exec() != QDialog::Accepted)
         return false;
     sql = w.ResultSQL();
@@ -962,7 +982,7 @@ bool ShowAlterTableWizard(TPalvenor *explorer, const QString &table, QString &sq
     return true;
 }
 
-bool ShowCreateTriggerWizard(TPalvenor *explorer, const QString &table, QString &sql)
+bool ShowCreateTriggerWizard(TPalvenor *explorer, const TDdlName &table, QString &sql)
 {
     TCreateTriggerWizard w(explorer ? explorer->window() : nullptr, explorer ? explorer->ActiveDialect() : sdStandard, table);
     if (w.exec() != QDialog::Accepted)

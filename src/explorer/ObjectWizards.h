@@ -6,6 +6,7 @@
 #include "explorer/WizardScripts.h"
 
 #include <QDialog>
+#include <optional>
 #include <QTableWidget>
 
 class QCheckBox;
@@ -68,8 +69,9 @@ private:
 class TAlterTableWizard : public QDialog {
     Q_OBJECT
 public:
+    // sqlite: what a SQLite MODIFY rebuilds (null elsewhere, or when it could not be read).
     TAlterTableWizard(QWidget *parent, TPalvenor *explorer, const std::vector<TAlterColumnDef> &columns, TDBConnection *connection,
-                      TSQLDialect dialect, const QString &table);
+                      TSQLDialect dialect, const TDdlName &table, const TSqliteTable *sqlite = nullptr);
 
     QString BuildAlterSQL() const;
     void RefreshPreview();
@@ -88,14 +90,16 @@ private:
     TSQLDialect FDialect;
     TPalvenor *FExplorer;
     QString FDriverName;
-    QString FTable;
+    TDdlName FTable;
     std::vector<TAlterColumnDef> FColumns;
+    std::optional<TSqliteTable> FSqlite;
 };
 
 class TCreateTriggerWizard : public QDialog {
     Q_OBJECT
 public:
-    TCreateTriggerWizard(QWidget *parent, TSQLDialect dialect, const QString &table);
+    // A table name left as given names that table exactly; an edited one is read as typed.
+    TCreateTriggerWizard(QWidget *parent, TSQLDialect dialect, const TDdlName &table);
 
     void TemplateChange();
     void UpdatePreview();
@@ -110,6 +114,7 @@ public:
 
 private:
     TSQLDialect FDialect;
+    TDdlName FTable;
 };
 
 class TCreateProcWizard : public QDialog {
@@ -179,8 +184,8 @@ private:
 
 // The launchers: each shows its wizard modally and hands back the statement.
 bool ShowCreateTableWizard(TPalvenor *explorer, QString &sql, bool &executed);
-bool ShowAlterTableWizard(TPalvenor *explorer, const QString &table, QString &sql, bool &executed);
-bool ShowCreateTriggerWizard(TPalvenor *explorer, const QString &table, QString &sql);
+bool ShowAlterTableWizard(TPalvenor *explorer, const TDdlName &table, QString &sql, bool &executed);
+bool ShowCreateTriggerWizard(TPalvenor *explorer, const TDdlName &table, QString &sql);
 bool ShowCreateProcWizard(TPalvenor *explorer, QString &sql);
 bool ShowCreateProcFromBodyWizard(TPalvenor *explorer, QString &sql);
 void ShowDropObjectsWizard(TPalvenor *explorer);

@@ -4,6 +4,7 @@
 // each connection with its SQL editor tab group and builder query-tab group.
 #pragma once
 
+#include "explorer/DDLBuilders.h"
 #include "explorer/ExplorerLinks.h"
 #include "platform/Catalog.h"
 #include "platform/Colors.h"
@@ -51,6 +52,11 @@ enum TDDLAction {
 // Kind of the local data files of a LocalSQL slot.
 enum TLocalSQLType { lstNone = 0, lstClientDataSet = 1, lstFDMemTable = 2, lstCSV = 3, lstSQLite = 4 };
 
+// Name is the object's own name, never joined with its schema. Extra by kind: the
+// definition of a stored connection; the schema of a table, a view, a sequence and a
+// table's folders (empty: the default); the table of an index or a trigger; the
+// referenced table of a foreign key; the routine record of a procedure (TListedRoutine,
+// which holds its schema).
 struct TExplorerNodeData {
     int Kind = TExplorerNodeKind::nkRoot;
     QString Name;
@@ -322,7 +328,7 @@ public:
     bool ShowCreateViewDialog(QString &sql);
     bool ShowAddForeignKeyDialog(const QString &table, QString &sql);
     bool ShowCreateSequenceDialog(QString &sql);
-    bool ShowResetSequenceDialog(const QString &name, QString &sql);
+    bool ShowResetSequenceDialog(const TDdlName &sequence, QString &sql);
 
     const std::vector<QIcon> &Images() const { return FImages; }
     static QImage LetterIcon(TColor fill, TColor ink, const QString &letter);
@@ -407,7 +413,6 @@ QString FirebirdIndexListSQL(const QString &table);
 QString FirebirdIndexColumnsSQL(const QString &index);
 // Timing text of a Firebird table trigger type code; empty for other codes.
 QString FirebirdTriggerTiming(int code);
-struct TDdlName;
 // The table a node belongs to (the node itself or the nearest table or table
 // sub-folder above it), with its schema; empty when there is none.
 TDdlName TableOfNode(const QTreeWidgetItem *node);

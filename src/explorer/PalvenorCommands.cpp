@@ -314,7 +314,9 @@ void TPalvenor::OnMenuToggleTrigger(bool enable)
     const TExplorerNodeData *rec = NodeData(ContextNode);
     if (!rec)
         return;
-    ExecuteDDL(ToggleTriggerSQL(TDdlName(rec->Name), TableOfNode(ContextNode), enable, ActiveDialect()), ddlToggleTrigger);
+    // A trigger lives in its table's schema.
+    const TDdlName table = TableOfNode(ContextNode);
+    ExecuteDDL(ToggleTriggerSQL(TDdlName(table.Schema, rec->Name), table, enable, ActiveDialect()), ddlToggleTrigger);
 }
 
 void TPalvenor::OnMenuDropTrigger()
@@ -323,7 +325,8 @@ void TPalvenor::OnMenuDropTrigger()
     if (!rec || !ConfirmDrop(rec->Name))
         return;
     QTreeWidgetItem *node = ContextNode;
-    ExecuteDDL(DropTriggerSQL(TDdlName(rec->Name), TableOfNode(node), ActiveDialect()), ddlDropTrigger);
+    const TDdlName table = TableOfNode(node);
+    ExecuteDDL(DropTriggerSQL(TDdlName(table.Schema, rec->Name), table, ActiveDialect()), ddlDropTrigger);
     if (AutoExecuteDDL && node == ContextNode)
         RefreshParentNode(node);
 }
@@ -370,7 +373,7 @@ void TPalvenor::OnMenuResetSequence()
     if (!rec)
         return;
     QString sql;
-    if (ShowResetSequenceDialog(rec->Name, sql))
+    if (ShowResetSequenceDialog(TDdlName(rec->Extra, rec->Name), sql))
         ExecuteDDL(sql, ddlResetSeq);
 }
 
@@ -380,7 +383,7 @@ void TPalvenor::OnMenuDropSequence()
     if (!rec || !ConfirmDrop(rec->Name))
         return;
     QTreeWidgetItem *node = ContextNode;
-    ExecuteDDL(DropSequenceSQL(TDdlName(rec->Name), ActiveDialect()), ddlDropSeq);
+    ExecuteDDL(DropSequenceSQL(TDdlName(rec->Extra, rec->Name), ActiveDialect()), ddlDropSeq);
     if (AutoExecuteDDL && node == ContextNode)
         RefreshParentNode(node);
 }
@@ -396,7 +399,7 @@ void TPalvenor::OnMenuDropProcedure()
         return;
     QTreeWidgetItem *node = ContextNode;
     const TSQLDialect d = ActiveDialect();
-    ExecuteDDL(DropProcedureSQL(ListedRoutineName(rec->Name, d), routine.IsFunction, false, d, routine.IdentityArgs), ddlDropProc);
+    ExecuteDDL(DropProcedureSQL(routine.Routine(rec->Name), routine.IsFunction, false, d, routine.IdentityArgs), ddlDropProc);
     if (AutoExecuteDDL && node == ContextNode)
         RefreshParentNode(node);
 }

@@ -516,7 +516,7 @@ std::optional<QString> TPalvenor::FillSequences(QTreeWidgetItem *node)
         if (!rows.Ok)
             return rows.Error;
         for (const auto &[name, value] : generators) {
-            AddChildNode(node, value.isEmpty() ? name : name + QStringLiteral(" = ") + value, 15, TExplorerNodeKind::nkSequence, name, value);
+            AddChildNode(node, value.isEmpty() ? name : name + QStringLiteral(" = ") + value, 15, TExplorerNodeKind::nkSequence, name, QString());
             ++count;
         }
     } else if (d == sdPostgreSQL || d == sdOracle) {
@@ -535,14 +535,13 @@ std::optional<QString> TPalvenor::FillSequences(QTreeWidgetItem *node)
             return rows.Error;
         const QString defaultSchema = def.Ok && def.Count() > 0 ? def.Text(0, QStringLiteral("SCHEMA_NAME")) : QString();
         for (int r = 0; r < rows.Count(); ++r) {
-            QString name = rows.Text(r, QStringLiteral("sequence_name"));
-            // As with tables: a sequence outside the default schema carries it, so two
-            // schemas' same-named sequences stay apart.
+            const QString name = rows.Text(r, QStringLiteral("sequence_name"));
+            // As with tables: the node keeps the schema apart from the name, and a sequence
+            // outside the default schema shows it, so two schemas' same-named sequences stay apart.
             const QString schema = pg ? rows.Text(r, QStringLiteral("sequence_schema")) : QString();
-            if (!schema.isEmpty() && schema != defaultSchema)
-                name = schema + QLatin1Char('.') + name;
+            const QString shown = schema.isEmpty() || schema == defaultSchema ? name : schema + QLatin1Char('.') + name;
             const QString v = rows.Text(r, pg ? QStringLiteral("increment") : QStringLiteral("last_number"));
-            AddChildNode(node, name + (pg ? QStringLiteral("  (inc: ") : QStringLiteral("  (last: ")) + v + QLatin1Char(')'), 15, TExplorerNodeKind::nkSequence, name, v);
+            AddChildNode(node, shown + (pg ? QStringLiteral("  (inc: ") : QStringLiteral("  (last: ")) + v + QLatin1Char(')'), 15, TExplorerNodeKind::nkSequence, name, schema);
             ++count;
         }
     }
@@ -569,18 +568,23 @@ std::optional<QString> TPalvenor::FillProcedures(QTreeWidgetItem *node)
     for (int r = 0; rows.Ok && r < rows.Count(); ++r)
         ++listed[rows.Text(r, QStringLiteral("PROC_NAME")).trimmed()];
     const bool withOid = rows.Column(QStringLiteral("PROC_OID")) >= 0;
+    const bool withSchema = rows.Column(QStringLiteral("PROC_SCHEMA")) >= 0;
     int count = 0;
     for (int r = 0; rows.Ok && r < rows.Count(); ++r) {
-        const QString name = rows.Text(r, QStringLiteral("PROC_NAME")).trimmed();
-        if (name.isEmpty())
+        const QString listedName = rows.Text(r, QStringLiteral("PROC_NAME")).trimmed();
+        if (listedName.isEmpty())
             continue;
+        // The node keeps the routine's own name; its schema goes with the routine record.
+        const QString name = withSchema ? rows.Text(r, QStringLiteral("PROC_BASENAME")) : listedName;
         TListedRoutine routine;
+        if (withSchema)
+            routine.Schema = rows.Text(r, QStringLiteral("PROC_SCHEMA"));
         routine.IsFunction = rows.Text(r, QStringLiteral("PROC_KIND")).trimmed().compare(QLatin1String("FUNCTION"), Qt::CaseInsensitive) == 0;
         if (withOid) {
             routine.Oid = rows.Text(r, QStringLiteral("PROC_OID")).trimmed();
             routine.IdentityArgs = rows.Text(r, QStringLiteral("PROC_ARGS"));
         }
-        const QString text = listed.value(name) > 1 ? routine.Label(name) : name;
+        const QString text = listed.value(listedName) > 1 ? routine.Label(name) : listedName;
         AddChildNode(node, text, 19, TExplorerNodeKind::nkProcedure, name, routine.ToExtra());
         ++count;
     }

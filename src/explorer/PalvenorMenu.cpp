@@ -121,16 +121,16 @@ void TPalvenor::RegisterOwnMenuHandlers()
          }},
         {"pop.alter_table",
          [this] {
-             const QString table = TableOfNode(ContextNode).Name;
+             const TDdlName table = TableOfNode(ContextNode);
              QString sql;
              bool executed = false;
-             if (!table.isEmpty() && ShowAlterTableWizard(this, table, sql, executed))
-                 executed ? RefreshTableNode(table) : ExecuteDDL(sql, ddlAlterTable);
+             if (!table.Name.isEmpty() && ShowAlterTableWizard(this, table, sql, executed))
+                 executed ? RefreshTableNode(table.Name) : ExecuteDDL(sql, ddlAlterTable);
          }},
         {"pop.create_trigger",
          [this] {
              QString sql;
-             if (ShowCreateTriggerWizard(this, TableOfNode(ContextNode).Name, sql))
+             if (ShowCreateTriggerWizard(this, TableOfNode(ContextNode), sql))
                  ExecuteDDL(sql, ddlCreateTrigger);
          }},
         {"pop.create_proc",

@@ -74,10 +74,11 @@ void TPalvenor::OnMenuExecProcedure()
         ShowMessage(this, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.no_connection")));
         return;
     }
-    const QString name = rec->Name;
     const TListedRoutine routine = TListedRoutine::FromExtra(rec->Extra);
+    const TDdlName procedure = routine.Routine(rec->Name);
+    const QString name = routine.Schema.isEmpty() ? rec->Name : routine.Schema + QLatin1Char('.') + rec->Name;
     const TSQLDialect dialect = ActiveDialect();
-    const TMetaRows rows = ReadCatalog(this, *conn, ProcedureParamsSQL(name, dialect, routine));
+    const TMetaRows rows = ReadCatalog(this, *conn, ProcedureParamsSQL(procedure, dialect, routine));
     QStringList names, types;
     for (int r = 0; rows.Ok && r < rows.Count(); ++r) {
         names << CellText(rows, r, 0);
@@ -125,7 +126,7 @@ void TPalvenor::OnMenuExecProcedure()
     QStringList args;
     for (int i = 0; i < int(edits.size()); ++i)
         args << ProcedureArgument(edits[i]->text(), types[i], dialect);
-    const QString sql = ExecProcedureSQL(ListedRoutineName(name, dialect), args.join(QLatin1Char(',')), dialect, routine.IsFunction);
+    const QString sql = ExecProcedureSQL(procedure, args.join(QLatin1Char(',')), dialect, routine.IsFunction);
     if (!Editor) {
         ShowMessage(this, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.no_sql_editor")) + sql);
         return;
@@ -149,11 +150,12 @@ void TPalvenor::OnMenuShowDependencies()
         ShowMessage(this, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.no_connection")));
         return;
     }
-    const QString shown = rec->Name;
     const TSQLDialect dialect = ActiveDialect();
-    // A routine listed with its schema is searched by its own name.
-    const QString search = rec->Kind == K::nkProcedure ? ListedRoutineName(shown, dialect).Name : shown;
-    const QString sql = DependenciesSQL(search, dialect);
+    const bool routine = rec->Kind == K::nkProcedure;
+    const QString schema = routine ? TListedRoutine::FromExtra(rec->Extra).Schema : rec->Extra;
+    const QString shown = schema.isEmpty() ? rec->Name : schema + QLatin1Char('.') + rec->Name;
+    // A routine is searched by its own name; a table or view only in its own schema.
+    const QString sql = DependenciesSQL(rec->Name, dialect, routine ? QString() : schema);
     if (sql.isEmpty()) {
         ShowMessage(this, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("deps.unsupported")));
         return;

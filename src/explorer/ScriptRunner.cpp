@@ -1,35 +1,73 @@
 #include "explorer/ScriptRunner.h"
 
+#include "i18n/Langmanager.h"
 #include "platform/Connection.h"
 #include "platform/SafeFormat.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace qv {
 
-bool ExecOneStatement(TDBConnection &conn, const QString &statement, QString *error)
+namespace {
+
+// A session setting a script may switch, read before and written back after it.
+struct TSessionSetting {
+    TSQLDialect Dialect;
+    const char *Word; // upper case, as a script names it
+    const char *Read;
+    const char *Write; // %1 the value read
+};
+
+constexpr TSessionSetting SessionSettings[] = {
+    {sdMySQL, "FOREIGN_KEY_CHECKS", "SELECT @@SESSION.foreign_key_checks", "SET SESSION foreign_key_checks = %1"},
+    {sdSQLite, "LEGACY_ALTER_TABLE", "PRAGMA legacy_alter_table", "PRAGMA legacy_alter_table = %1"},
+};
+
+QString ReadSetting(TDBConnection &conn, const char *sql)
 {
     QSqlQuery q(conn.Database());
-    if (q.exec(statement))
-        return true;
-    if (error)
-        *error = q.lastError().text();
-    return false;
+    return q.exec(QString::fromLatin1(sql)) && q.next() ? q.value(0).toString() : QString();
 }
 
-TScriptResult RunSqlScript(TDBConnection *conn, const QString &script)
+// Remembers the settings the script names and sets them back when it goes out of scope.
+class TSettingsGuard {
+public:
+    TSettingsGuard(TDBConnection &conn, const QString &script) : FConn(conn)
+    {
+        const TSQLDialect d = conn.Dialect();
+        const QString upper = script.toUpper();
+        for (const TSessionSetting &s : SessionSettings)
+            if (s.Dialect == d && upper.contains(QLatin1String(s.Word))) {
+                const QString value = ReadSetting(conn, s.Read);
+                if (!value.isEmpty())
+                    FSaved.emplace_back(&s, value);
+            }
+    }
+    ~TSettingsGuard()
+    {
+        for (const auto &[s, value] : FSaved)
+            QSqlQuery(FConn.Database()).exec(QString::fromLatin1(s->Write).arg(value));
+    }
+
+private:
+    TDBConnection &FConn;
+    std::vector<std::pair<const TSessionSetting *, QString>> FSaved;
+};
+
+bool HasTransactionalDDL(TSQLDialect d)
+{
+    return d == sdPostgreSQL || d == sdFirebird || d == sdInterBase || d == sdSQLite;
+}
+
+TScriptResult RunStatements(TDBConnection &conn, const std::vector<TScriptStatement> &statements)
 {
     TScriptResult r;
-    if (!conn || !conn->Connected()) {
-        r.Ok = false;
-        r.Message = QStringLiteral("Not connected");
-        return r;
-    }
-    const std::vector<TScriptStatement> statements = SplitSqlScript(script, conn->Dialect());
+    r.Total = int(statements.size());
     for (int i = 0; i < int(statements.size()); ++i) {
         QString error;
-        if (!ExecOneStatement(*conn, statements[i].Text, &error)) {
+        if (!ExecOneStatement(conn, statements[i].Text, &error)) {
             r.Ok = false;
             r.FailedIndex = i;
             r.FailedLine = statements[i].Line;
@@ -38,7 +76,111 @@ TScriptResult RunSqlScript(TDBConnection *conn, const QString &script)
             return r;
         }
         ++r.Executed;
+        r.Applied << statements[i].Text;
     }
+    return r;
+}
+
+TScriptResult NotConnected()
+{
+    TScriptResult r;
+    r.Ok = false;
+    r.Message = QStringLiteral("Not connected");
+    return r;
+}
+
+} // namespace
+
+QString RepairFirebirdTokenText(const QString &message, const QString &statement)
+{
+    static const QRegularExpression token(QStringLiteral("(Token unknown - line (\\d+), column (\\d+) - )\uFFFD+"));
+    const QRegularExpressionMatch m = token.match(message);
+    if (!m.hasMatch())
+        return message;
+    const QByteArray bytes = statement.toUtf8();
+    qsizetype pos = 0;
+    for (int line = m.captured(2).toInt(); line > 1 && pos >= 0; --line) {
+        pos = bytes.indexOf('\n', pos);
+        if (pos >= 0)
+            ++pos;
+    }
+    const qsizetype column = m.captured(3).toLongLong();
+    if (pos < 0 || column < 1 || pos + column - 1 >= bytes.size())
+        return message;
+    qsizetype start = pos + column - 1;
+    while (start > pos && (uchar(bytes[start]) & 0xC0) == 0x80)
+        --start;
+    qsizetype end = start + 1;
+    while (end < bytes.size() && (uchar(bytes[end]) & 0xC0) == 0x80)
+        ++end;
+    QString repaired = message;
+    repaired.replace(m.capturedStart(), m.capturedLength(), m.captured(1) + QString::fromUtf8(bytes.mid(start, end - start)));
+    return repaired;
+}
+
+bool ExecOneStatement(TDBConnection &conn, const QString &statement, QString *error)
+{
+    QSqlQuery q(conn.Database());
+    if (q.exec(statement))
+        return true;
+    if (error) {
+        *error = q.lastError().text();
+        if (conn.Dialect() == sdFirebird || conn.Dialect() == sdInterBase)
+            *error = RepairFirebirdTokenText(*error, statement);
+    }
+    return false;
+}
+
+TScriptResult RunSqlScript(TDBConnection *conn, const QString &script)
+{
+    if (!conn || !conn->Connected())
+        return NotConnected();
+    const TSettingsGuard settings(*conn, script);
+    return RunStatements(*conn, SplitSqlScript(script, conn->Dialect()));
+}
+
+TScriptResult RunSqlScriptAtomic(TDBConnection *conn, const QString &script)
+{
+    if (!conn || !conn->Connected())
+        return NotConnected();
+    const TSQLDialect d = conn->Dialect();
+    const std::vector<TScriptStatement> statements = SplitSqlScript(script, d);
+    if (!HasTransactionalDDL(d))
+        return RunSqlScript(conn, script);
+    const TSettingsGuard settings(*conn, script);
+    QSqlDatabase db = conn->Database();
+    // SQLite ignores the switch inside a transaction, and a table rebuild must not
+    // let its DROP TABLE delete or refuse the rows that refer to it.
+    const bool sqliteKeys = d == sdSQLite && ReadSetting(*conn, "PRAGMA foreign_keys") == QLatin1String("1");
+    if (sqliteKeys)
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    TScriptResult r;
+    if (!db.transaction()) {
+        // The driver could not begin one (a transaction of the user's is open): run as it stands.
+        r = RunStatements(*conn, statements);
+    } else {
+        r = RunStatements(*conn, statements);
+        if (r.Ok && sqliteKeys) {
+            QSqlQuery check(db);
+            if (!check.exec(QStringLiteral("PRAGMA foreign_key_check")) || check.next()) {
+                r.Ok = false;
+                r.Message = check.lastError().isValid() ? check.lastError().text()
+                                                        : Fmt(Tr(QStringLiteral("wiz.fk_broken")), check.value(0).toString());
+            }
+        }
+        if (r.Ok && !db.commit()) {
+            r.Ok = false;
+            r.Message = db.lastError().text();
+        }
+        if (!r.Ok) {
+            db.rollback();
+            r.RolledBack = true;
+            r.Executed = 0;
+            r.Applied.clear();
+        }
+    }
+    if (sqliteKeys)
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys = ON"));
     return r;
 }
 

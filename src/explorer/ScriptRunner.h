@@ -7,6 +7,7 @@
 #include "platform/ScriptSplit.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace qv {
@@ -16,6 +17,11 @@ class TDBConnection;
 // Runs one statement as a command; false with the driver's message.
 bool ExecOneStatement(TDBConnection &conn, const QString &statement, QString *error);
 
+// Firebird's lexer reports an unknown token by its first byte, half of a non-ASCII
+// letter that no decoding can show; the letter is taken back from the statement at
+// the line and byte column the message names.
+QString RepairFirebirdTokenText(const QString &message, const QString &statement);
+
 struct TScriptResult {
     bool Ok = true;
     int Executed = 0;     // statements that ran before the failure (or all)
@@ -23,7 +29,19 @@ struct TScriptResult {
     int FailedLine = 0;
     QString FailedStatement;
     QString Message;      // "Not connected", or which statement failed and why
+    int Total = 0;        // statements in the script
+    bool RolledBack = false; // the engine undid every statement of the script
+    QStringList Applied;  // the statements that ran and stay in effect
 };
+// Session settings the script changes (MySQL's FOREIGN_KEY_CHECKS, SQLite's
+// legacy_alter_table) are set back to their value before the script, however it ends.
 TScriptResult RunSqlScript(TDBConnection *conn, const QString &script);
+
+// The same as one unit where the engine's DDL is transactional (PostgreSQL,
+// Firebird, InterBase, SQLite): every statement stays or, after a failure, none.
+// SQLite runs it with foreign-key enforcement off, as its table rebuild needs, and
+// checks the keys before the commit. Elsewhere the statements before a failure stay
+// done and Applied names them.
+TScriptResult RunSqlScriptAtomic(TDBConnection *conn, const QString &script);
 
 } // namespace qv

@@ -173,8 +173,11 @@ TToolWizard::TToolWizard(TToolKind kind, TSQLDialect dialect, const QStringList 
     };
     const QString p = backup ? QStringLiteral("b") : QStringLiteral("r");
     EditTool = edit(p + QStringLiteral("Exe"), pg ? FindPgToolExe(!backup) : FindGbakExe());
-    EditHost = edit(p + QStringLiteral("Host"), withDefault("Server", QStringLiteral("localhost")));
-    EditPort = edit(p + QStringLiteral("Port"), withDefault("Port", pg ? QStringLiteral("5432") : QStringLiteral("3050")));
+    // A Firebird connection without a server is embedded: gbak opens its file by the path.
+    const bool embedded = !pg && ParamOf(params, QStringLiteral("Server")).isEmpty();
+    EditHost = edit(p + QStringLiteral("Host"), embedded ? QString() : withDefault("Server", QStringLiteral("localhost")));
+    EditPort = edit(p + QStringLiteral("Port"),
+                    embedded ? QString() : withDefault("Port", pg ? QStringLiteral("5432") : QStringLiteral("3050")));
     EditDatabase = edit(backup ? QStringLiteral("bDB") : QStringLiteral("rDB"), ParamOf(params, QStringLiteral("Database")));
     EditUser = edit(p + QStringLiteral("User"), withDefault("User_Name", pg ? QStringLiteral("postgres") : QStringLiteral("SYSDBA")));
     EditPassword = edit(p + QStringLiteral("Pwd"), QString());

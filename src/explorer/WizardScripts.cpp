@@ -1,11 +1,15 @@
 #include "explorer/WizardScripts.h"
 
+#include "editor/SQLExecStatement.h"
 #include "explorer/DDLBuilders.h"
 #include "explorer/ScriptRunner.h"
+#include "i18n/Langmanager.h"
+#include "platform/SafeFormat.h"
 #include "platform/Catalog.h"
 #include "platform/Connection.h"
 #include "platform/SqlQuote.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 
@@ -17,14 +21,46 @@ const QString NL = QStringLiteral("\n");
 
 QString Trim(const QString &s) { return s.trimmed(); }
 
-// A name the user typed: kept when plain so the engine folds it as in the
-// user's own SQL, quoted whole otherwise; MySQL names always in back quotes.
+// A table name the user typed: parts kept when plain so the engine folds them as in
+// the user's own SQL, quoted where the engine would not read them as that name.
 QString TypedName(const QString &name, TSQLDialect d)
 {
+    return TDdlName::FromTyped(name.trimmed()).Sql(d);
+}
+
+// A column name the user typed: one part, so a dot in it belongs to the name.
+QString TypedColumnName(const QString &name, TSQLDialect d)
+{
     const QString n = name.trimmed();
-    if (d == sdMySQL)
-        return n.size() > 1 && n.startsWith(QLatin1Char('`')) && n.endsWith(QLatin1Char('`')) ? n : QuoteSqlIdent(n, d);
-    return TDdlName::FromTyped(n).Sql(d);
+    const TIdentQuoteChars q = IdentQuoteChars(d);
+    const bool quoted = n.size() > 1 && n.startsWith(q.Open) && n.endsWith(q.Close);
+    return !quoted && n.contains(QLatin1Char('.')) ? QuoteSqlIdent(n, d) : TypedName(n, d);
+}
+
+// The last part of a typed table name, without its quotes: what names built from the
+// table's name (PK_..., GEN_..._ID) start from.
+QString TypedBaseName(const QString &name, TSQLDialect d)
+{
+    const QString n = name.trimmed();
+    const TIdentQuoteChars q = IdentQuoteChars(d);
+    if (n.size() > 1 && n.endsWith(q.Close)) {
+        // Back to the opening delimiter, over doubled closers.
+        qsizetype i = n.size() - 2;
+        QString part;
+        while (i >= 0) {
+            if (n[i] == q.Close && i > 0 && n[i - 1] == q.Close) {
+                part.prepend(q.Close);
+                i -= 2;
+                continue;
+            }
+            if (n[i] == q.Open)
+                return part;
+            part.prepend(n[i--]);
+        }
+        return n;
+    }
+    const qsizetype dot = n.lastIndexOf(QLatin1Char('.'));
+    return dot >= 0 && !n.contains(QLatin1Char(' ')) ? n.mid(dot + 1) : n;
 }
 
 // A name as the catalogue holds it.
@@ -99,18 +135,18 @@ QString WizardCreateTableSQL(const QString &table, const std::vector<TCreateColu
     QStringList keys;
     for (const TCreateColumnDef &c : columns)
         if (c.PrimaryKey)
-            keys << TypedName(c.Name, d);
+            keys << TypedColumnName(c.Name, d);
     QStringList lines;
     for (const TCreateColumnDef &c : columns) {
         const QString upper = c.TypeName.toUpper();
-        QString line = indent + TypedName(c.Name, d) + indent + TypeWithSize(c.TypeName, c.Size);
+        QString line = indent + TypedColumnName(c.Name, d) + indent + TypeWithSize(c.TypeName, c.Size);
         if (c.PrimaryKey) {
             if (d == sdMySQL && upper.contains(QLatin1String("INT")))
                 line += QStringLiteral(" AUTO_INCREMENT");
             else if (d == sdSQLServer && (upper == QLatin1String("INT") || upper == QLatin1String("BIGINT")))
                 line += QStringLiteral(" IDENTITY(1,1)");
             else if (d == sdPostgreSQL && (upper == QLatin1String("INTEGER") || upper == QLatin1String("INT")))
-                line = indent + TypedName(c.Name, d) + QStringLiteral("  SERIAL");
+                line = indent + TypedColumnName(c.Name, d) + QStringLiteral("  SERIAL");
         }
         const QString notNull = c.PrimaryKey || c.NotNull ? QStringLiteral(" NOT NULL") : QString();
         const QString def = c.DefaultValue.isEmpty() ? QString() : QStringLiteral(" DEFAULT ") + c.DefaultValue;
@@ -122,7 +158,7 @@ QString WizardCreateTableSQL(const QString &table, const std::vector<TCreateColu
         if (d == sdSQLite && keys.size() == 1)
             lines << indent + QStringLiteral("PRIMARY KEY (") + keys.first() + QLatin1Char(')');
         else
-            lines << indent + QStringLiteral("CONSTRAINT ") + TypedName(QStringLiteral("PK_") + table.trimmed(), d)
+            lines << indent + QStringLiteral("CONSTRAINT ") + TypedColumnName(QStringLiteral("PK_") + TypedBaseName(table, d), d)
                     + QStringLiteral(" PRIMARY KEY (") + keys.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
     if (!lines.isEmpty())
@@ -131,7 +167,7 @@ QString WizardCreateTableSQL(const QString &table, const std::vector<TCreateColu
     if (d == sdMySQL)
         s += NL + QStringLiteral("-- ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;");
     if (d == sdFirebird && !keys.isEmpty()) {
-        const QString gen = TypedName(QStringLiteral("GEN_") + table.trimmed() + QStringLiteral("_ID"), d);
+        const QString gen = TypedColumnName(QStringLiteral("GEN_") + TypedBaseName(table, d) + QStringLiteral("_ID"), d);
         s += NL + NL + QStringLiteral("-- Step 2 — esegui separatamente (in una nuova tab o via Generators › Create Sequence):") + NL
             + QStringLiteral("-- CREATE SEQUENCE ") + gen + QLatin1Char(';') + NL
             + QStringLiteral("-- (crea un BEFORE INSERT trigger con: NEW.ID = NEXT VALUE FOR ") + gen + QStringLiteral(";)");
@@ -180,14 +216,16 @@ QString MySqlColumnDef(const QString &typeText, bool notNull, const std::optiona
     return s;
 }
 
-QString RenameColumnSQL(const QString &t, const QString &from, const QString &to, const QString &table, TSQLDialect d)
+// to is the new name as it goes into the statement, toText as the user typed it.
+QString RenameColumnSQL(const QString &t, const QString &from, const QString &to, const QString &toText, TSQLDialect d)
 {
     switch (d) {
     case sdFirebird:
     case sdInterBase: return QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" ALTER COLUMN ") + from + QStringLiteral(" TO ") + to + QLatin1Char(';');
     case sdSQLServer:
-        return QStringLiteral("EXEC sp_rename ") + SqlStringLiteral(table + QLatin1Char('.') + from, d) + QStringLiteral(", ")
-            + SqlStringLiteral(to, d) + QStringLiteral(", 'COLUMN';");
+        // sp_rename reads the quoted parts of the name it is given; the new name is taken as it stands.
+        return QStringLiteral("EXEC sp_rename ") + SqlStringLiteral(t + QLatin1Char('.') + from, d) + QStringLiteral(", ")
+            + SqlStringLiteral(toText, d) + QStringLiteral(", 'COLUMN';");
     default: break;
     }
     return QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" RENAME COLUMN ") + from + QStringLiteral(" TO ") + to + QLatin1Char(';');
@@ -195,7 +233,171 @@ QString RenameColumnSQL(const QString &t, const QString &from, const QString &to
 
 } // namespace
 
-QString BuildAlterSQL(const QString &table, const std::vector<TAlterRow> &rows, TSQLDialect d, const QString &driverName)
+namespace {
+
+bool IsWordToken(const TSqlToken &k, const char *word) { return k.Kind == TSqlToken::Word && k.Upper == QLatin1String(word); }
+
+// The name a token spells: a quoted one without its quotes.
+QString TokenName(const QString &sql, const TSqlToken &k)
+{
+    const QString text = sql.mid(k.Pos, k.Length);
+    if (k.Kind != TSqlToken::QuotedName || text.size() < 2)
+        return text;
+    const QChar close = text[0] == QLatin1Char('[') ? QLatin1Char(']') : text[0];
+    return text.mid(1, text.size() - 2).replace(QString(2, close), QString(close));
+}
+
+// One column definition with a new type and nullability: the rest of its constraints
+// (key, default, check, collation, references) are kept as written.
+QString RetypedColumn(const QString &sql, const QVector<TSqlToken> &t, int first, int last, const TSqliteRetype &c)
+{
+    static const char *const constraintWords[] = {"CONSTRAINT", "PRIMARY", "NOT", "NULL", "UNIQUE", "CHECK", "DEFAULT",
+                                                  "COLLATE", "REFERENCES", "GENERATED", "AS"};
+    const int depth = t[first].Depth;
+    int rest = last + 1;
+    for (int i = first + 1; i <= last && rest > last; ++i)
+        if (t[i].Depth == depth)
+            for (const char *w : constraintWords)
+                if (IsWordToken(t[i], w))
+                    rest = i;
+    // The nullability goes: "NOT NULL" (with its name and conflict clause) and a bare "NULL",
+    // but not the NULL of "DEFAULT NULL" or of "SET NULL" in a foreign key's action.
+    std::vector<bool> drop(size_t(last + 1), false);
+    for (int i = rest; i <= last; ++i) {
+        if (t[i].Depth != depth || !IsWordToken(t[i], "NULL"))
+            continue;
+        const bool notNull = i > rest && IsWordToken(t[i - 1], "NOT");
+        if (!notNull && i > rest && (IsWordToken(t[i - 1], "DEFAULT") || IsWordToken(t[i - 1], "SET")))
+            continue;
+        int from = notNull ? i - 1 : i, to = i;
+        if (from - 2 >= rest && IsWordToken(t[from - 2], "CONSTRAINT"))
+            from -= 2;
+        if (to + 2 <= last && IsWordToken(t[to + 1], "ON") && IsWordToken(t[to + 2], "CONFLICT"))
+            to = std::min(last, to + 3);
+        for (int k = from; k <= to; ++k)
+            drop[size_t(k)] = true;
+    }
+    QString kept;
+    for (int i = rest; i <= last; ++i)
+        if (!drop[size_t(i)]) {
+            // Each kept token with the text up to the next one, so spacing and punctuation stay.
+            const int end = i < last ? t[i + 1].Pos : t[last].Pos + t[last].Length;
+            kept += sql.mid(t[i].Pos, end - t[i].Pos);
+        }
+    QString out = sql.mid(t[first].Pos, t[first].Length) + QLatin1Char(' ') + c.Type;
+    if (!kept.trimmed().isEmpty())
+        out += QLatin1Char(' ') + kept.trimmed();
+    return out + (c.NotNull ? QStringLiteral(" NOT NULL") : QString());
+}
+
+} // namespace
+
+QString RetypeSqliteColumns(const QString &create, const std::vector<TSqliteRetype> &changes, QString *missing)
+{
+    const QVector<TSqlToken> t = TokenizeSql(create, sdSQLite);
+    int open = -1;
+    for (int i = 0; i < t.size() && open < 0; ++i)
+        if (t[i].Kind == TSqlToken::Symbol && t[i].Upper == QLatin1String("("))
+            open = i;
+    if (open < 0)
+        return QString();
+    const int depth = t[open].Depth + 1;
+    std::vector<bool> found(changes.size(), false);
+    QString body;
+    int copied = t[open].Pos + 1; // the text of the original copied so far
+    int first = open + 1;
+    for (int i = open + 1; i < t.size(); ++i) {
+        const bool end = t[i].Kind == TSqlToken::Symbol && t[i].Depth == depth - 1 && t[i].Upper == QLatin1String(")");
+        const bool comma = t[i].Kind == TSqlToken::Symbol && t[i].Depth == depth && t[i].Upper == QLatin1String(",");
+        if (!end && !comma)
+            continue;
+        const int last = i - 1;
+        static const char *const tableConstraints[] = {"CONSTRAINT", "PRIMARY", "UNIQUE", "CHECK", "FOREIGN"};
+        bool column = first <= last;
+        for (const char *w : tableConstraints)
+            column = column && !IsWordToken(t[first], w);
+        if (column)
+            for (size_t c = 0; c < changes.size(); ++c)
+                if (!found[c] && TokenName(create, t[first]).compare(changes[c].Column, Qt::CaseInsensitive) == 0) {
+                    found[c] = true;
+                    body += create.mid(copied, t[first].Pos - copied) + RetypedColumn(create, t, first, last, changes[c]);
+                    copied = t[last].Pos + t[last].Length;
+                    break;
+                }
+        first = i + 1;
+        if (end) {
+            body += create.mid(copied);
+            for (size_t c = 0; c < changes.size(); ++c)
+                if (!found[c]) {
+                    if (missing)
+                        *missing = changes[c].Column;
+                    return QString();
+                }
+            return QLatin1Char('(') + body;
+        }
+    }
+    return QString();
+}
+
+QString SqliteRebuildSQL(const TDdlName &table, const TSqliteTable &def, const std::vector<TSqliteRetype> &changes, QString *missing)
+{
+    const QString body = RetypeSqliteColumns(def.Create, changes, missing);
+    if (body.isEmpty())
+        return QString();
+    TDdlName temp = table;
+    temp.Name = QStringLiteral("qv_rebuild_") + table.Name;
+    QStringList columns;
+    for (const QString &c : def.Columns)
+        columns << QuoteSqlIdent(c, sdSQLite);
+    const QString list = columns.join(QStringLiteral(", "));
+    QString s = QStringLiteral("-- SQLite changes a column by rebuilding its table in one transaction; rows, indexes and triggers are kept.") + NL
+        + QStringLiteral("CREATE TABLE ") + temp.Sql(sdSQLite) + QLatin1Char(' ') + body + QLatin1Char(';') + NL
+        + QStringLiteral("INSERT INTO ") + temp.Sql(sdSQLite) + QStringLiteral(" (") + list + QStringLiteral(") SELECT ") + list
+        + QStringLiteral(" FROM ") + table.Sql(sdSQLite) + QLatin1Char(';') + NL
+        + QStringLiteral("DROP TABLE ") + table.Sql(sdSQLite) + QLatin1Char(';') + NL
+        // Without the legacy rule the rename checks every view, and a view of the dropped table fails it.
+        + QStringLiteral("PRAGMA legacy_alter_table = ON;") + NL
+        + QStringLiteral("ALTER TABLE ") + temp.Sql(sdSQLite) + QStringLiteral(" RENAME TO ") + QuoteSqlIdent(table.Name, sdSQLite) + QLatin1Char(';') + NL
+        + QStringLiteral("PRAGMA legacy_alter_table = OFF;") + NL;
+    for (const QString &dependent : def.Dependents)
+        s += dependent.trimmed() + QLatin1Char(';') + NL;
+    return s;
+}
+
+bool ReadSqliteTable(const TDBConnection &conn, const TDdlName &table, TSqliteTable &def, QString *error)
+{
+    def = TSqliteTable();
+    const QString master = table.Schema.isEmpty() ? QStringLiteral("sqlite_master")
+                                                  : QuoteSqlIdent(table.Schema, sdSQLite) + QStringLiteral(".sqlite_master");
+    const QSqlDatabase db = conn.Database();
+    const TMetaRows create = RunCatalogQuery(db, QStringLiteral("SELECT sql FROM ") + master + QStringLiteral(" WHERE type = 'table' AND name = ?"),
+                                             {table.Name});
+    // Indexes of keys and unique constraints have no text of their own: the table makes them again.
+    const TMetaRows dependents = RunCatalogQuery(db, QStringLiteral("SELECT sql FROM ") + master
+        + QStringLiteral(" WHERE type IN ('index', 'trigger') AND tbl_name = ? AND sql IS NOT NULL ORDER BY type, name"), {table.Name});
+    const TMetaRows columns = RunCatalogQuery(db, QStringLiteral("SELECT name FROM pragma_table_xinfo(?") + (table.Schema.isEmpty() ? QString() : QStringLiteral(", ?"))
+        + QStringLiteral(") WHERE hidden = 0 ORDER BY cid"), table.Schema.isEmpty() ? QVariantList{table.Name} : QVariantList{table.Name, table.Schema});
+    for (const TMetaRows *r : {&create, &dependents, &columns})
+        if (!r->Ok) {
+            if (error)
+                *error = r->Error;
+            return false;
+        }
+    if (create.Count() == 0) {
+        if (error)
+            *error = QStringLiteral("No table ") + table.Sql(sdSQLite);
+        return false;
+    }
+    def.Create = create.Rows[0].value(0).toString();
+    for (const QVariantList &row : dependents.Rows)
+        def.Dependents << row.value(0).toString();
+    for (const QVariantList &row : columns.Rows)
+        def.Columns << row.value(0).toString();
+    return true;
+}
+
+QString BuildAlterSQL(const TDdlName &table, const std::vector<TAlterRow> &rows, TSQLDialect d, const QString &driverName,
+                      const TSqliteTable *sqlite)
 {
     const QString driver = driverName.toUpper();
     if (driver.contains(QLatin1String("LOCALSQL")))
@@ -204,8 +406,26 @@ QString BuildAlterSQL(const QString &table, const std::vector<TAlterRow> &rows, 
     QString s;
     if (driver.contains(QLatin1String("ODBC")))
         s += QStringLiteral("-- Connessione ODBC: verificare compatibilità con il driver sottostante.") + NL;
-    const QString t = ExactName(table, d);
+    const QString t = table.Sql(d);
     int changes = 0;
+    if (d == sdSQLite) {
+        // Every changed column goes in one rebuild, from the table as it stands, before the
+        // statements that add, drop or rename columns.
+        std::vector<TSqliteRetype> retype;
+        for (const TAlterRow &r : rows)
+            if (r.Original && Trim(r.Action).toUpper() == QLatin1String("MODIFY") && !Trim(r.Name).isEmpty())
+                retype.push_back({r.Original->Name, TypeWithSize(Trim(r.Type).isEmpty() ? QStringLiteral("INTEGER") : Trim(r.Type), Trim(r.Size)),
+                                  r.NotNullMark.toUpper() == QLatin1String("Y")});
+        if (!retype.empty()) {
+            QString missing;
+            const QString rebuild = sqlite ? SqliteRebuildSQL(table, *sqlite, retype, &missing) : QString();
+            // Half the change is never made: without the rebuild nothing runs.
+            if (rebuild.isEmpty())
+                return Fmt(Tr(QStringLiteral("wiz.sqlite_no_rebuild")), missing.isEmpty() ? retype.front().Column : missing);
+            s += rebuild;
+            changes += int(retype.size());
+        }
+    }
     for (const TAlterRow &r : rows) {
         const QString name = Trim(r.Name);
         if (name.isEmpty())
@@ -221,9 +441,9 @@ QString BuildAlterSQL(const QString &table, const std::vector<TAlterRow> &rows, 
             action = QStringLiteral("KEEP");
         // An existing column is addressed by the name it has now; a changed name cell is a rename.
         const bool existing = r.Original.has_value() && action != QLatin1String("ADD");
-        const QString target = existing ? ExactName(r.Original->Name, d) : TypedName(name, d);
+        const QString target = existing ? ExactName(r.Original->Name, d) : TypedColumnName(name, d);
         const bool renamed = existing && name != r.Original->Name && action != QLatin1String("DROP");
-        const QString newName = TypedName(name, d);
+        const QString newName = TypedColumnName(name, d);
         if (action == QLatin1String("KEEP") && !renamed)
             continue;
         ++changes;
@@ -262,18 +482,14 @@ QString BuildAlterSQL(const QString &table, const std::vector<TAlterRow> &rows, 
                 s += QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" MODIFY (") + target + QStringLiteral("  ") + typeText + nn + QStringLiteral(");") + NL;
                 break;
             case sdSQLite:
-                s += QStringLiteral("-- SQLite: ALTER COLUMN non è supportato direttamente.") + NL + QStringLiteral("-- Procedura consigliata per modificare '")
-                    + name + QStringLiteral("':") + NL + QStringLiteral("--   1) CREATE TABLE ") + table + QStringLiteral("_new (... nuova struttura ...);") + NL
-                    + QStringLiteral("--   2) INSERT INTO ") + table + QStringLiteral("_new SELECT ... FROM ") + table + QLatin1Char(';') + NL
-                    + QStringLiteral("--   3) DROP TABLE ") + table + QLatin1Char(';') + NL + QStringLiteral("--   4) ALTER TABLE ") + table
-                    + QStringLiteral("_new RENAME TO ") + table + QLatin1Char(';') + NL;
+                --changes; // counted with the rebuild above
                 break;
             default:
                 s += QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" ALTER COLUMN ") + target + QStringLiteral("  ") + typeText + nn + QLatin1Char(';') + NL;
                 break;
             }
             if (renamed && d != sdMySQL)
-                s += RenameColumnSQL(t, target, newName, table, d) + NL;
+                s += RenameColumnSQL(t, target, newName, name, d) + NL;
         } else if (action == QLatin1String("DROP")) {
             if (d == sdSQLite)
                 s += QStringLiteral("-- SQLite 3.35+ supporta DROP COLUMN:") + NL;
@@ -286,7 +502,7 @@ QString BuildAlterSQL(const QString &table, const std::vector<TAlterRow> &rows, 
                 s += QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" CHANGE COLUMN ") + target + QLatin1Char(' ') + newName + QStringLiteral("  ")
                     + MySqlColumnDef(typeText, notNull, r.Original) + QLatin1Char(';') + NL;
             else
-                s += RenameColumnSQL(t, target, newName, table, d) + NL;
+                s += RenameColumnSQL(t, target, newName, name, d) + NL;
         }
     }
     if (changes == 0)
@@ -337,26 +553,27 @@ QString MySqlDefault(const QString &value, bool isNull, const QString &extra)
 
 } // namespace
 
-bool ReadAlterColumns(const TDBConnection &conn, TSQLDialect d, const QString &table, std::vector<TAlterColumnDef> &columns,
+bool ReadAlterColumns(const TDBConnection &conn, TSQLDialect d, const TDdlName &tableName, std::vector<TAlterColumnDef> &columns,
                       QString *error)
 {
+    const QString table = tableName.Name, schema = tableName.Schema;
     columns.clear();
     const QSqlDatabase db = conn.Database();
     TMetaRows r;
     switch (d) {
     case sdMySQL:
         r = RunCatalogQuery(db, QStringLiteral("SELECT COLUMN_NAME, COLUMN_TYPE, IS_NULLABLE, COLUMN_DEFAULT, EXTRA, COLUMN_COMMENT "
-                                               "FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? "
-                                               "ORDER BY ORDINAL_POSITION"),
-                            {table});
+                                               "FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA = COALESCE(NULLIF(?, ''), DATABASE()) "
+                                               "AND TABLE_NAME = ? ORDER BY ORDINAL_POSITION"),
+                            {schema, table});
         break;
     case sdPostgreSQL:
         r = RunCatalogQuery(db, QStringLiteral("SELECT a.attname, format_type(a.atttypid, a.atttypmod), a.attnotnull "
                                                "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
                                                "JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                               "WHERE c.relname = ? AND n.nspname = current_schema() AND a.attnum > 0 AND NOT a.attisdropped "
-                                               "ORDER BY a.attnum"),
-                            {table});
+                                               "WHERE c.relname = ? AND n.nspname = COALESCE(NULLIF(?, ''), current_schema()) "
+                                               "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"),
+                            {table, schema});
         break;
     case sdFirebird:
     case sdInterBase:
@@ -369,11 +586,14 @@ bool ReadAlterColumns(const TDBConnection &conn, TSQLDialect d, const QString &t
                             {table});
         break;
     case sdSQLite:
-        r = RunCatalogQuery(db, QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?) ORDER BY cid"), {table});
+        r = schema.isEmpty() ? RunCatalogQuery(db, QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?) ORDER BY cid"), {table})
+                             : RunCatalogQuery(db, QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?, ?) ORDER BY cid"),
+                                               {table, schema});
         break;
     default: {
         // Without a catalogue of its own the driver's record describes the table.
         TMetaArgs args;
+        args.Schema = schema;
         args.Table = table;
         const TMetaRows m = ReadMeta(conn, TMetaKind::TableFields, args);
         if (!m.Ok) {
@@ -673,7 +893,10 @@ QString DropStatement(const TDropObjectItem &item, TSQLDialect d)
         if (d == sdMySQL || d == sdSQLServer)
             return QStringLiteral("DROP INDEX ") + n + QStringLiteral(" ON ") + t;
         return QStringLiteral("DROP INDEX IF EXISTS ") + n;
-    case dokView: return (plain ? QStringLiteral("DROP VIEW ") : QStringLiteral("DROP VIEW IF EXISTS ")) + n;
+    case dokView:
+        if (item.Materialized)
+            return QStringLiteral("DROP MATERIALIZED VIEW IF EXISTS ") + n;
+        return (plain ? QStringLiteral("DROP VIEW ") : QStringLiteral("DROP VIEW IF EXISTS ")) + n;
     case dokTable: return (plain ? QStringLiteral("DROP TABLE ") : QStringLiteral("DROP TABLE IF EXISTS ")) + n;
     case dokSequence: return (d == sdPostgreSQL ? QStringLiteral("DROP SEQUENCE IF EXISTS ") : QStringLiteral("DROP SEQUENCE ")) + n;
     }
@@ -711,8 +934,68 @@ namespace {
 
 struct TKindQuery {
     TDropObjectKind Kind;
-    QString Sql; // name, table
+    QString Sql; // name, table; views on PostgreSQL also their relkind
 };
+
+// Pairs of views (reader, view read) where the engine will not drop a view that another reads.
+const char *ViewDependencySQL(TSQLDialect d)
+{
+    switch (d) {
+    case sdPostgreSQL:
+        return "SELECT DISTINCT dv.relname, rv.relname FROM pg_depend d JOIN pg_rewrite rw ON rw.oid = d.objid "
+               "JOIN pg_class dv ON dv.oid = rw.ev_class JOIN pg_class rv ON rv.oid = d.refobjid "
+               "JOIN pg_namespace dn ON dn.oid = dv.relnamespace JOIN pg_namespace rn ON rn.oid = rv.relnamespace "
+               "WHERE d.classid = 'pg_rewrite'::regclass AND d.refclassid = 'pg_class'::regclass AND dv.oid <> rv.oid "
+               "AND dv.relkind IN ('v', 'm') AND rv.relkind IN ('v', 'm') AND dn.nspname = current_schema() "
+               "AND rn.nspname = current_schema()";
+    case sdFirebird:
+    case sdInterBase:
+        return "SELECT DISTINCT TRIM(d.RDB$DEPENDENT_NAME), TRIM(d.RDB$DEPENDED_ON_NAME) FROM RDB$DEPENDENCIES d "
+               "JOIN RDB$RELATIONS a ON a.RDB$RELATION_NAME = d.RDB$DEPENDENT_NAME AND a.RDB$VIEW_BLR IS NOT NULL "
+               "JOIN RDB$RELATIONS b ON b.RDB$RELATION_NAME = d.RDB$DEPENDED_ON_NAME AND b.RDB$VIEW_BLR IS NOT NULL "
+               "WHERE d.RDB$DEPENDENT_TYPE = 1 AND d.RDB$DEPENDED_ON_TYPE = 0 AND d.RDB$DEPENDENT_NAME <> d.RDB$DEPENDED_ON_NAME";
+    default: break;
+    }
+    return nullptr;
+}
+
+// The views with every reader before the views it reads, else in the catalogue's order.
+void SortReadersFirst(std::vector<TDropObjectItem> &views, const std::vector<std::pair<QString, QString>> &reads)
+{
+    QHash<QString, int> at;
+    for (int i = 0; i < int(views.size()); ++i)
+        at.insert(views[size_t(i)].Name, i);
+    // For each view, the listed views it reads, and how many listed readers it still waits for.
+    std::vector<std::vector<int>> readsOf(views.size());
+    std::vector<int> readers(views.size(), 0);
+    for (const auto &[reader, read] : reads) {
+        const int a = at.value(reader, -1), b = at.value(read, -1);
+        if (a >= 0 && b >= 0) {
+            readsOf[size_t(a)].push_back(b);
+            ++readers[size_t(b)];
+        }
+    }
+    std::vector<TDropObjectItem> out;
+    std::vector<bool> placed(views.size(), false);
+    while (out.size() < views.size()) {
+        bool progress = false;
+        for (size_t i = 0; i < views.size(); ++i)
+            if (!placed[i] && readers[i] == 0) {
+                placed[i] = true;
+                out.push_back(views[i]);
+                for (int b : readsOf[i])
+                    --readers[size_t(b)];
+                progress = true;
+            }
+        if (!progress) // a cycle the catalogue should not hold: the rest as listed
+            for (size_t i = 0; i < views.size(); ++i)
+                if (!placed[i]) {
+                    placed[i] = true;
+                    out.push_back(views[i]);
+                }
+    }
+    views = std::move(out);
+}
 
 std::vector<TKindQuery> DropQueries(TSQLDialect d)
 {
@@ -734,7 +1017,7 @@ std::vector<TKindQuery> DropQueries(TSQLDialect d)
                            "JOIN pg_class c ON c.oid = x.indrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
                            "WHERE n.nspname = current_schema() AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = x.indexrelid "
                            "AND k.contype IN ('p', 'u', 'x')) ORDER BY i.relname"},
-                {dokView, "SELECT c.relname, '' FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                {dokView, "SELECT c.relname, '', c.relkind::text FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
                           "WHERE c.relkind IN ('v', 'm') AND n.nspname = current_schema() ORDER BY c.relname"},
                 // Sequences owned by a column go with their table.
                 {dokSequence, "SELECT c.relname, '' FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
@@ -747,11 +1030,20 @@ std::vector<TKindQuery> DropQueries(TSQLDialect d)
                                 "AND CONSTRAINT_TYPE = 'FOREIGN KEY' ORDER BY CONSTRAINT_NAME"},
                 {dokTrigger, "SELECT TRIGGER_NAME, EVENT_OBJECT_TABLE FROM INFORMATION_SCHEMA.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE() "
                              "ORDER BY TRIGGER_NAME"},
+                // An index whose leading columns are those of a foreign key backs it: InnoDB refuses to drop it.
                 {dokIndex, "SELECT DISTINCT s.INDEX_NAME, s.TABLE_NAME FROM INFORMATION_SCHEMA.STATISTICS s WHERE s.TABLE_SCHEMA = DATABASE() "
                            "AND s.INDEX_NAME <> 'PRIMARY' AND NOT EXISTS (SELECT 1 FROM INFORMATION_SCHEMA.TABLE_CONSTRAINTS k "
                            "WHERE k.CONSTRAINT_SCHEMA = s.TABLE_SCHEMA AND k.TABLE_NAME = s.TABLE_NAME AND k.CONSTRAINT_NAME = s.INDEX_NAME) "
+                           "AND NOT EXISTS (SELECT 1 FROM INFORMATION_SCHEMA.KEY_COLUMN_USAGE f WHERE f.TABLE_SCHEMA = s.TABLE_SCHEMA "
+                           "AND f.TABLE_NAME = s.TABLE_NAME AND f.REFERENCED_TABLE_NAME IS NOT NULL GROUP BY f.CONSTRAINT_NAME "
+                           "HAVING COUNT(*) = SUM(EXISTS (SELECT 1 FROM INFORMATION_SCHEMA.STATISTICS x WHERE x.TABLE_SCHEMA = s.TABLE_SCHEMA "
+                           "AND x.TABLE_NAME = s.TABLE_NAME AND x.INDEX_NAME = s.INDEX_NAME AND x.COLUMN_NAME = f.COLUMN_NAME "
+                           "AND x.SEQ_IN_INDEX = f.ORDINAL_POSITION))) "
                            "ORDER BY s.INDEX_NAME"},
-                {dokView, "SELECT TABLE_NAME, '' FROM INFORMATION_SCHEMA.VIEWS WHERE TABLE_SCHEMA = DATABASE() ORDER BY TABLE_NAME"}};
+                {dokView, "SELECT TABLE_NAME, '' FROM INFORMATION_SCHEMA.VIEWS WHERE TABLE_SCHEMA = DATABASE() ORDER BY TABLE_NAME"},
+                // MariaDB's sequences (MySQL has none, so the query finds none there).
+                {dokSequence, "SELECT TABLE_NAME, '' FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                              "AND TABLE_TYPE = 'SEQUENCE' ORDER BY TABLE_NAME"}};
     case sdFirebird:
     case sdInterBase:
         return {{dokTable, "SELECT TRIM(RDB$RELATION_NAME), TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
@@ -806,6 +1098,7 @@ bool ReadDropObjects(const TDBConnection &conn, TSQLDialect d, std::vector<TDrop
             it.Kind = q.Kind;
             it.Name = row.value(0).toString().trimmed();
             it.TableName = row.value(1).toString().trimmed();
+            it.Materialized = q.Kind == dokView && row.value(2).toString() == QLatin1String("m");
             switch (q.Kind) {
             case dokTable: tables.push_back(it); break;
             case dokView: views.push_back(it); break;
@@ -827,55 +1120,33 @@ bool ReadDropObjects(const TDBConnection &conn, TSQLDialect d, std::vector<TDrop
                     items.push_back(dep);
                 }
     }
+    if (const char *order = ViewDependencySQL(d); order && views.size() > 1) {
+        const TMetaRows r = RunCatalogQuery(db, QString::fromLatin1(order));
+        if (!r.Ok) {
+            if (error)
+                *error = r.Error;
+            return false;
+        }
+        std::vector<std::pair<QString, QString>> reads;
+        for (const QVariantList &row : r.Rows)
+            reads.emplace_back(row.value(0).toString().trimmed(), row.value(1).toString().trimmed());
+        SortReadersFirst(views, reads);
+    }
     items.insert(items.end(), views.begin(), views.end());
     items.insert(items.end(), sequences.begin(), sequences.end());
     return true;
 }
 
-TDropRunResult RunDropScript(TDBConnection &conn, TSQLDialect d, const QString &script)
+TDropRunResult RunDropScript(TDBConnection &conn, const QString &script)
 {
+    const TScriptResult r = RunSqlScriptAtomic(&conn, script);
     TDropRunResult res;
-    QStringList statements;
-    for (QString line : script.split(QLatin1Char('\n'))) {
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1String("--")))
-            continue;
-        if (line.endsWith(QLatin1Char(';')))
-            line.chop(1);
-        statements << line;
-    }
-    res.Total = int(statements.size());
-    if (!conn.Connected()) {
-        res.Ok = false;
-        res.Error = QStringLiteral("Not connected");
-        return res;
-    }
-    QSqlDatabase db = conn.Database();
-    const bool transactional = d == sdPostgreSQL || d == sdFirebird || d == sdInterBase || d == sdSQLite;
-    const bool inTx = transactional && db.transaction();
-    int ran = 0;
-    for (const QString &st : statements) {
-        QString err;
-        if (!ExecOneStatement(conn, st, &err)) {
-            res.Ok = false;
-            res.FailedStatement = st;
-            res.Error = err;
-            break;
-        }
-        ++ran;
-    }
-    if (inTx) {
-        if (res.Ok && !db.commit()) {
-            res.Ok = false;
-            res.Error = db.lastError().text();
-        }
-        if (!res.Ok) {
-            db.rollback();
-            res.RolledBack = true;
-            ran = 0;
-        }
-    }
-    res.Done = ran;
+    res.Ok = r.Ok;
+    res.RolledBack = r.RolledBack;
+    res.Done = r.Executed;
+    res.Total = r.Total;
+    res.FailedStatement = r.FailedStatement;
+    res.Error = r.Message;
     return res;
 }
 

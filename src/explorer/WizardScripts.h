@@ -4,6 +4,7 @@
 // their arguments, so the dialogs only collect rows and show the result.
 #pragma once
 
+#include "explorer/DDLBuilders.h"
 #include "platform/SQLDialect.h"
 
 #include <QString>
@@ -61,12 +62,39 @@ struct TAlterRow {
     std::optional<TAlterColumnDef> Original;
 };
 
+// What SQLite's table rebuild needs of a table: its CREATE TABLE text, the statements
+// of its own indexes and triggers, and its stored columns in order.
+struct TSqliteTable {
+    QString Create;
+    QStringList Dependents;
+    QStringList Columns;
+};
+bool ReadSqliteTable(const TDBConnection &conn, const TDdlName &table, TSqliteTable &def, QString *error);
+
+// A column of a SQLite table that gets a new type and nullability.
+struct TSqliteRetype {
+    QString Column;
+    QString Type;
+    bool NotNull = false;
+};
+// The CREATE TABLE text from its "(" on, with the columns' definitions changed and the
+// rest as written; empty when a column is not in it (missing then names it).
+QString RetypeSqliteColumns(const QString &create, const std::vector<TSqliteRetype> &changes, QString *missing = nullptr);
+// SQLite's own procedure for a change ALTER TABLE lacks: a new table of the changed
+// definition, the rows copied, the old table dropped, the new one renamed, its indexes
+// and triggers made again. Empty when a column is not found.
+QString SqliteRebuildSQL(const TDdlName &table, const TSqliteTable &def, const std::vector<TSqliteRetype> &changes,
+                         QString *missing = nullptr);
+
 QStringList AlterTableTypeList(TSQLDialect dialect);
-QString BuildAlterSQL(const QString &table, const std::vector<TAlterRow> &rows, TSQLDialect dialect,
-                      const QString &driverName = QString());
+// sqlite: the table as the database holds it, which a SQLite MODIFY rebuilds; without it
+// such a script is only the message that nothing can change.
+QString BuildAlterSQL(const TDdlName &table, const std::vector<TAlterRow> &rows, TSQLDialect dialect,
+                      const QString &driverName = QString(), const TSqliteTable *sqlite = nullptr);
 // The table's columns from the catalogue, with defaults, auto-increment and comments
-// where the engine has them; false with the catalogue's message.
-bool ReadAlterColumns(const TDBConnection &conn, TSQLDialect dialect, const QString &table,
+// where the engine has them; false with the catalogue's message. An empty schema is
+// the connection's default.
+bool ReadAlterColumns(const TDBConnection &conn, TSQLDialect dialect, const TDdlName &table,
                       std::vector<TAlterColumnDef> &columns, QString *error);
 
 // ---- triggers -----------------------------------------------------------
@@ -76,7 +104,7 @@ QStringList TriggerEventList(TSQLDialect dialect);
 QStringList TriggerTemplateNames();
 // The body of template index for a table and an event.
 QString TriggerBodyTemplate(TSQLDialect dialect, int index, const QString &table, const QString &event);
-// The whole statement the preview shows.
+// The whole statement the preview shows; name and table are read as typed.
 QString TriggerPreviewSQL(TSQLDialect dialect, const QString &name, const QString &table, const QString &timing,
                           const QString &event, const QString &body);
 
@@ -108,6 +136,7 @@ struct TDropObjectItem {
     QString TableName;
     bool IsDependent = false;
     int OwnerIndex = -1;
+    bool Materialized = false; // a PostgreSQL materialized view
 };
 
 QString DropItemLineMark(const TDropObjectItem &item);
@@ -117,7 +146,9 @@ QString DropScript(const std::vector<TDropObjectItem> &items, const std::vector<
                    const QString &connectionName, const QString &noSelection);
 // Objects of the connection in list order: each table with its foreign keys,
 // triggers and indexes, then views and sequences. One catalogue query per kind.
-// Indexes that back a primary key or unique constraint are left to it.
+// Indexes that back a primary key, a unique constraint or (MariaDB, Firebird) a
+// foreign key are left to it. Where the engine refuses to drop a view another view
+// reads (PostgreSQL, Firebird), the views come in dependency order, readers first.
 bool ReadDropObjects(const TDBConnection &conn, TSQLDialect dialect, std::vector<TDropObjectItem> &items, QString *error);
 
 struct TDropRunResult {
@@ -130,6 +161,6 @@ struct TDropRunResult {
 };
 // Runs the script's statements: in one transaction where the engine has
 // transactional DDL, else one by one, stopping at the first failure.
-TDropRunResult RunDropScript(TDBConnection &conn, TSQLDialect dialect, const QString &script);
+TDropRunResult RunDropScript(TDBConnection &conn, const QString &script);
 
 } // namespace qv

@@ -114,7 +114,8 @@ constexpr TMetaStatement SqlServerMeta[MetaKindCount] = {
      " JOIN sys.tables rt ON rt.object_id=fk.referenced_object_id JOIN sys.schemas rs ON rs.schema_id=rt.schema_id"
      " JOIN sys.columns rc ON rc.object_id=fc.referenced_object_id AND rc.column_id=fc.referenced_column_id"
      " WHERE s.name=? AND t.name=? ORDER BY fk.name, fc.constraint_column_id", "ST"},
-    {"SELECT SCHEMA_NAME(schema_id) + '.' + name AS PROC_NAME FROM sys.procedures ORDER BY 1", ""},
+    {"SELECT SCHEMA_NAME(schema_id) + '.' + name AS PROC_NAME, SCHEMA_NAME(schema_id) AS PROC_SCHEMA, name AS PROC_BASENAME"
+     " FROM sys.procedures ORDER BY 1", ""},
     {"SELECT SCHEMA_NAME() AS SCHEMA_NAME", ""},
 };
 
@@ -155,7 +156,8 @@ constexpr TMetaStatement PostgresMeta[MetaKindCount] = {
      " WHERE c.contype='f' AND n.nspname=? AND t.relname=? ORDER BY c.conname, k.ord", "ST"},
     {"SELECT n.nspname || '.' || p.proname AS \"PROC_NAME\","
      " CASE p.prokind WHEN 'f' THEN 'FUNCTION' ELSE 'PROCEDURE' END AS \"PROC_KIND\", p.oid::text AS \"PROC_OID\","
-     " pg_get_function_identity_arguments(p.oid) AS \"PROC_ARGS\" FROM pg_proc p JOIN pg_namespace n ON n.oid=p.pronamespace"
+     " pg_get_function_identity_arguments(p.oid) AS \"PROC_ARGS\", n.nspname AS \"PROC_SCHEMA\", p.proname AS \"PROC_BASENAME\""
+     " FROM pg_proc p JOIN pg_namespace n ON n.oid=p.pronamespace"
      " WHERE n.nspname NOT IN ('pg_catalog','information_schema') AND p.prokind IN ('p','f')"
      " ORDER BY n.nspname, p.proname, p.oid", ""},
     {"SELECT current_schema() AS \"SCHEMA_NAME\"", ""},

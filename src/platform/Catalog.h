@@ -25,7 +25,8 @@ enum class TMetaKind {
     PrimaryKey,   // COLUMN_NAME in key order
     ForeignKeys,  // FKEY_NAME, COLUMN_NAME, PKTABLE_SCHEMA, PKTABLE_NAME, PKCOLUMN_NAME, one row per column
     Procedures,   // PROC_NAME; PROC_KIND ('FUNCTION', 'PROCEDURE') where functions are listed too;
-                  // PostgreSQL also PROC_OID and PROC_ARGS (the identity argument list)
+                  // PostgreSQL also PROC_OID and PROC_ARGS (the identity argument list); where
+                  // PROC_NAME is schema.name, PROC_SCHEMA and PROC_BASENAME hold the two apart
     DefaultSchema // SCHEMA_NAME: the schema unqualified names resolve to
 };
 

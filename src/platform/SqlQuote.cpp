@@ -1,5 +1,7 @@
 #include "platform/SqlQuote.h"
 
+#include "platform/SqlKeywords.h"
+
 #include <algorithm>
 
 namespace qv {
@@ -10,18 +12,20 @@ struct TDialectQuoting {
     char Open;
     char Close;
     bool BackslashEscapes; // in string literals
+    bool AsciiNames;       // an unquoted name holds ASCII letters only
+    int Fold;              // what the engine makes of an unquoted name: 1 upper case, -1 lower case, 0 kept
 };
 
 // Indexed by TSQLDialect.
 constexpr TDialectQuoting Quoting[SQLDialectCount] = {
-    /* sdFirebird   */ {'"', '"', false},
-    /* sdInterBase  */ {'"', '"', false},
-    /* sdMySQL      */ {'`', '`', true},
-    /* sdSQLServer  */ {'[', ']', false},
-    /* sdPostgreSQL */ {'"', '"', false},
-    /* sdOracle     */ {'"', '"', false},
-    /* sdSQLite     */ {'"', '"', false},
-    /* sdStandard   */ {'"', '"', false},
+    /* sdFirebird   */ {'"', '"', false, true, 1},
+    /* sdInterBase  */ {'"', '"', false, true, 1},
+    /* sdMySQL      */ {'`', '`', true, false, 0},
+    /* sdSQLServer  */ {'[', ']', false, false, 0},
+    /* sdPostgreSQL */ {'"', '"', false, false, -1},
+    /* sdOracle     */ {'"', '"', false, true, 1},
+    /* sdSQLite     */ {'"', '"', false, false, 0},
+    /* sdStandard   */ {'"', '"', false, false, 1},
 };
 
 const TDialectQuoting &RuleOf(TSQLDialect d)
@@ -39,13 +43,48 @@ bool IsIdentChar(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
 }
 
-// Reads one name part at i: a plain identifier or one quoted by the dialect's
-// delimiters with doubled closers inside; false when neither stands there.
-bool ReadNamePart(const QString &s, int &i, TSQLDialect d)
+bool IsAsciiLetter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+// A name part as the engine keeps an unquoted one; only ASCII letters change case.
+QString Folded(const QString &part, TSQLDialect d)
+{
+    const int fold = RuleOf(d).Fold;
+    QString out = part;
+    for (QChar &c : out)
+        if (IsAsciiLetter(c))
+            c = fold > 0 ? c.toUpper() : fold < 0 ? c.toLower() : c;
+    return out;
+}
+
+// A regular identifier of the dialect: a letter or "_" first, then letters, digits, "_" and "$".
+bool IsRegularName(const QString &part, TSQLDialect d)
+{
+    if (part.isEmpty())
+        return false;
+    const bool ascii = RuleOf(d).AsciiNames;
+    for (int i = 0; i < part.size(); ++i) {
+        const QChar c = part[i];
+        const bool letter = ascii ? IsAsciiLetter(c) : c.isLetter();
+        const bool digit = ascii ? (c >= QLatin1Char('0') && c <= QLatin1Char('9')) : c.isNumber();
+        if (!(letter || c == QLatin1Char('_') || (i > 0 && (digit || c == QLatin1Char('$')))))
+            return false;
+    }
+    return true;
+}
+
+// Reads one name part at i: a word or one quoted by the dialect's delimiters with
+// doubled closers inside; false when neither stands there. A word here may still
+// need quotes on the dialect (see IsPlainSqlName).
+bool ReadNamePart(const QString &s, int &i, TSQLDialect d, bool *quoted = nullptr)
 {
     const TDialectQuoting &r = RuleOf(d);
     if (i >= s.size())
         return false;
+    if (quoted)
+        *quoted = s[i] == QLatin1Char(r.Open);
     if (s[i] == QLatin1Char(r.Open)) {
         int j = i + 1;
         while (j < s.size()) {
@@ -122,19 +161,35 @@ QString SqlStringLiteral(const QString &text, TSQLDialect dialect)
     return QLatin1Char('\'') + SqlStringBody(text, dialect) + QLatin1Char('\'');
 }
 
+bool IsPlainSqlName(const QString &part, TSQLDialect dialect)
+{
+    return IsRegularName(part, dialect) && !IsReservedSqlWord(part, dialect);
+}
+
 QString UserTableName(const QString &typed, TSQLDialect dialect)
 {
     const QString s = typed.trimmed();
+    QStringList parts;
     int i = 0;
     bool ok = !s.isEmpty();
     while (ok) {
-        ok = ReadNamePart(s, i, dialect);
-        if (!ok || i == s.size())
+        const int start = i;
+        bool quoted = false;
+        ok = ReadNamePart(s, i, dialect, &quoted);
+        if (!ok)
+            break;
+        QString part = s.mid(start, i - start);
+        // A word the engine would not read as this name: a reserved word gets the case an
+        // unquoted name would have had, a word of letters the dialect lacks stays as typed.
+        if (!quoted && !IsPlainSqlName(part, dialect))
+            part = QuoteSqlIdent(IsRegularName(part, dialect) ? Folded(part, dialect) : part, dialect);
+        parts << part;
+        if (i == s.size())
             break;
         ok = s[i] == QLatin1Char('.');
         ++i;
     }
-    return ok ? s : QuoteSqlIdent(s, dialect);
+    return ok ? parts.join(QLatin1Char('.')) : QuoteSqlIdent(s, dialect);
 }
 
 } // namespace qv

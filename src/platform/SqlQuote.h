@@ -27,9 +27,15 @@ QString SqlStringBody(const QString &text, TSQLDialect dialect);
 // The whole literal, in single quotes.
 QString SqlStringLiteral(const QString &text, TSQLDialect dialect);
 
-// A table name as the user typed it, for a script the user runs: a plain or
-// correctly quoted (and maybe qualified) name is kept so the engine folds it
-// like the user's own SQL; anything else is quoted whole as one identifier.
+// Whether a name part written without quotes reads on the dialect as that same name:
+// a regular identifier there (ASCII letters only on Firebird, InterBase and Oracle)
+// and no reserved word of the dialect.
+bool IsPlainSqlName(const QString &part, TSQLDialect dialect);
+
+// A name as the user typed it, for a script the user runs: quoted parts and plain
+// names are kept, so the engine folds them like the user's own SQL; a part the
+// engine would not read as that plain name is quoted (a reserved word in the
+// engine's own case), and text that is no name at all is quoted whole.
 QString UserTableName(const QString &typed, TSQLDialect dialect);
 
 } // namespace qv

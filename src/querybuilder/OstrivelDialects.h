@@ -40,7 +40,8 @@ struct TQBDialectTraits {
     bool HeadLimitFirst;       // the head limit goes before DISTINCT
     const char *TailLimit;     // "\nLIMIT " / "\nFETCH FIRST ", or null
     const char *TailLimitEnd;
-    const char *CompoundLimit; // row limit after the last block of a set operation, "%1" the count
+    const char *CompoundLimit; // row limit after a run of set-operation blocks, "%1" the count
+    bool BlockParentheses;     // a block of a set operation may stand in parentheses with its own limit
     bool LimitOffsetPaging;    // LIMIT p OFFSET m instead of OFFSET ... FETCH NEXT
     bool PagingNeedsOrder;     // OFFSET needs an ORDER BY
     bool RowsPaging;           // paging as "ROWS m+1 TO m+p" (the engine has no OFFSET)

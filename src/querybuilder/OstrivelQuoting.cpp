@@ -16,6 +16,27 @@ QString WhereParamPrefix(TSQLDialect dialect)
     return dialect == sdSQLServer ? QStringLiteral("@") : QStringLiteral(":");
 }
 
+QString TParamNames::Of(const QString &text)
+{
+    const auto known = FByText.constFind(text);
+    if (known != FByText.constEnd())
+        return *known;
+    QString base;
+    for (QChar c : text) {
+        const bool ascii = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                           || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_');
+        base += ascii ? c : QLatin1Char('_');
+    }
+    if (base.isEmpty() || base[0].isDigit())
+        base.prepend(QStringLiteral("p_"));
+    QString name = base;
+    for (int n = 2; FUsed.contains(name.toUpper()); ++n)
+        name = base + QLatin1Char('_') + QString::number(n);
+    FUsed.insert(name.toUpper());
+    FByText.insert(text, name);
+    return name;
+}
+
 QStringList SplitTopLevel(const QString &text)
 {
     QStringList parts;

@@ -411,6 +411,11 @@ QString TQBSqlGenerator::Generate(TQBGenerationReport &report) const
         setKeywords.append(kw);
     }
     const bool compound = emulated || !setBlocks.empty();
+    // The row limit belongs to the main block: with set-operation blocks after it, the main
+    // block (an emulated grouping included) takes its order and limit on its own.
+    const bool blockLimit = rowLimit && !setBlocks.empty() && (tr.HeadLimit || tr.TailLimit || tr.CompoundLimit);
+    // FIRST / TOP may stand in the head of a block; its ORDER BY needs a derived table.
+    const bool headInBlock = blockLimit && tr.HeadLimit && !emulated;
 
     // Lock hints: written only where the engine takes them, otherwise the validator says why.
     QString lockTail, tableHint;
@@ -560,7 +565,31 @@ QString TQBSqlGenerator::Generate(TQBGenerationReport &report) const
         }
         lowerOpBefore = true;
     } else {
-        appendBlock(sql, nullptr, !compound);
+        appendBlock(sql, nullptr, !compound || headInBlock);
+    }
+    if (blockLimit && !(headInBlock && order.empty())) {
+        QString block = sql.mid(bodyStart);
+        sql.truncate(bodyStart);
+        if (!order.empty()) {
+            QStringList texts;
+            for (const TOrderItem &i : order)
+                texts << (emulated ? QString::number(i.Position) : i.Text)
+                             + (i.Ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+            block += QStringLiteral("\nORDER BY\n  ") + texts.join(QStringLiteral(",\n  "));
+        }
+        if (!headInBlock) {
+            if (!emulated && tr.TailLimit) {
+                block += QLatin1String(tr.TailLimit) + QString::number(o.topCount) + QLatin1String(tr.TailLimitEnd);
+            } else if (tr.CompoundLimit) {
+                if (tr.PagingNeedsOrder && order.empty())
+                    block += QStringLiteral("\nORDER BY 1");
+                block += QString::fromLatin1(tr.CompoundLimit).arg(o.topCount);
+            }
+        }
+        if (tr.BlockParentheses)
+            sql += QLatin1Char('(') + block + QLatin1Char(')');
+        else
+            sql += QStringLiteral("SELECT * FROM (\n") + block + QStringLiteral("\n) qv_main");
     }
 
     for (size_t i = 0; i < setBlocks.size(); ++i) {
@@ -598,7 +627,7 @@ QString TQBSqlGenerator::Generate(TQBGenerationReport &report) const
     // A set operation takes only the result's columns in ORDER BY, so the fallback order is the first one.
     const QString orderFallback = compound ? QStringLiteral("\nORDER BY 1") : QStringLiteral("\nORDER BY (SELECT NULL)");
 
-    if (rowLimit) {
+    if (rowLimit && !blockLimit) {
         if (compound && tr.CompoundLimit) {
             if (tr.PagingNeedsOrder && !orderWritten)
                 sql += orderFallback;

@@ -6,6 +6,8 @@
 #include "platform/TextTrim.h"
 #include "querybuilder/QBModel.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -20,6 +22,20 @@ QString MapTypeToDialect(TSQLDialect dialect, const QString &typeText);
 
 // Parameter prefix of WHERE values: "@" on SQL Server, ":" elsewhere.
 QString WhereParamPrefix(TSQLDialect dialect);
+
+// The parameter names of one statement. A parameter named after a column that is no
+// plain name ("first name", "a-b", "a\"b") would break the statement or bind less than
+// it says, so each name is made one: ASCII letters, digits and "_", never a digit first,
+// numbered on ("_2", "_3") where two names meet, letter case ignored. The same text
+// always gets the same name.
+class TParamNames {
+public:
+    QString Of(const QString &text);
+
+private:
+    QHash<QString, QString> FByText;
+    QSet<QString> FUsed; // upper case
+};
 
 // Splits at commas outside quotes and parentheses; the parts keep their blanks.
 QStringList SplitTopLevel(const QString &text);

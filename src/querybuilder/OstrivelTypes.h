@@ -316,11 +316,14 @@ struct TQBImportForeignKey {
     QString RefSchema;  // the catalogue's schema of RefTable; empty where the engine has none
 };
 
-// One indexed column as the performance advisor reads it from the catalogue.
+// The leading column of one index as the performance advisor reads it from the catalogue;
+// a table without an index has one entry with an empty column.
 struct TQBIndexEntry {
     QString TableName;
     QString ColumnName;
     bool IsUnique = false;
+    QString Schema;              // empty where the engine has none
+    bool DefaultSchema = false;  // the schema an unqualified name resolves to
 };
 
 // One message of the diagram validation.

@@ -282,10 +282,21 @@ QString TQBSqlGenerator::FormatWhereValue(const TWhereNode &node, const QString 
         return QLatin1Char('(') + value + QLatin1Char(')');
     if (node.ValueType == wvParameter) {
         // A name typed with its prefix (either style) keeps a single prefix of this dialect.
-        QString name = value;
-        if (name.startsWith(QLatin1Char(':')) || name.startsWith(QLatin1Char('@')))
-            name.remove(0, 1);
-        return WhereParamPrefix(Dialect) + name;
+        auto bare = [](QString name) {
+            if (name.startsWith(QLatin1Char(':')) || name.startsWith(QLatin1Char('@')))
+                name.remove(0, 1);
+            return name;
+        };
+        // The names of the whole tree are made plain together, in node order, so two
+        // conditions never share a parameter unless they were given the same name.
+        TParamNames names;
+        for (const auto &w : M.WhereNodes)
+            if (!w->IsGroup && w->ValueType == wvParameter) {
+                names.Of(bare(w->Value1));
+                if (w->Operator == woBetween)
+                    names.Of(bare(w->Value2));
+            }
+        return WhereParamPrefix(Dialect) + names.Of(bare(value));
     }
     return FormatLiteralValue(value, IsPatternOperator(node.Operator) ? vkText : ValueKind(node));
 }

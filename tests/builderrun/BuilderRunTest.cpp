@@ -335,6 +335,28 @@ TEST_F(ResultsWindow, RowScriptsKeyOnThePrimaryKeyWithTypedLiterals)
     EXPECT_EQ(Asked[0].Text, Tr("editor.qr_no_script") + reason);
 }
 
+// A table whose name holds the quote, keyed by its INTEGER PRIMARY KEY: edited and saved
+// by that key, and its row scripts name the key.
+TEST_F(ResultsWindow, TableNamedWithAQuoteEditsByItsKey)
+{
+    QSqlQuery q(Conn.Database());
+    ASSERT_TRUE(q.exec("CREATE TABLE \"it\"\"em\" (id INTEGER PRIMARY KEY, label TEXT)"));
+    ASSERT_TRUE(q.exec("INSERT INTO \"it\"\"em\" VALUES (1, 'one'), (2, 'two')"));
+    auto w = Run("SELECT id, label FROM \"it\"\"em\" ORDER BY id");
+    ASSERT_TRUE(w->Model());
+    ASSERT_TRUE(w->Model()->CanModify()) << w->Model()->NotEditableReason().toStdString();
+    EXPECT_EQ(w->Model()->Key().KindText, "primary key");
+    w->ToggleEdit();
+    ASSERT_TRUE(w->Model()->EditMode());
+    ASSERT_TRUE(w->Proxy()->setData(w->Proxy()->index(1, 1), "edited"));
+    w->ApplyChanges();
+    EXPECT_FALSE(w->Model()->HasPendingChanges());
+    EXPECT_EQ(Scalar("SELECT group_concat(label, ',') FROM (SELECT label FROM \"it\"\"em\" ORDER BY id)").toString(), "one,edited");
+    QString reason;
+    EXPECT_EQ(RowUpdateScript(*w->Model(), w->VisibleRows().mid(0, 1), sdSQLite, &reason),
+              "UPDATE \"it\"\"em\" SET \"label\" = 'one' WHERE \"id\" = 1;\r\n") << reason.toStdString();
+}
+
 TEST_F(ResultsWindow, BlobButtonFollowsTheColumnTypes)
 {
     auto w = Run("SELECT id, data FROM t WHERE id = 2001");

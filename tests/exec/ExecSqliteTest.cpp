@@ -249,6 +249,7 @@ TEST_F(ExecSqlite, GridEditsOnlyPlainColumnsOfTheOneTable)
     qvtest::CheckZeroRowUpdateRollsBack(f);
     qvtest::CheckInsertReadsBack(f);
     qvtest::CheckGeneratedKeyReadsBack(f, "id INTEGER PRIMARY KEY");
+    qvtest::CheckKeyNamesWithQuotes(f);
     qvtest::CheckSaveInsideUserTransaction(f, "BEGIN");
     f.Drop();
 }

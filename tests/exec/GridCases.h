@@ -249,4 +249,34 @@ inline void CheckGeneratedKeyReadsBack(TGridFixture &f, const char *autoKeyColum
     f.Session->Wait();
 }
 
+// A table and a key column whose names hold the closing quote and a dot: the key is
+// still found, the save goes to the one row.
+inline void CheckKeyNamesWithQuotes(TGridFixture &f)
+{
+    const QChar close = qv::IdentQuoteChars(f.Dialect).Close;
+    const QString table = qv::QuoteSqlIdent(QStringLiteral("qv_gr") + close + QStringLiteral("id.k_") + f.Suffix, f.Dialect);
+    const QString key = qv::QuoteSqlIdent(QStringLiteral("it") + close + QStringLiteral("em"), f.Dialect);
+    QSqlQuery q(f.Conn->Database());
+    q.exec(QStringLiteral("DROP TABLE ") + table);
+    ASSERT_TRUE(f.Exec(QStringLiteral("CREATE TABLE %1 (%2 INTEGER NOT NULL PRIMARY KEY, name VARCHAR(20))").arg(table, key)));
+    ASSERT_TRUE(f.Exec(QStringLiteral("INSERT INTO %1 (%2, name) VALUES (1, 'one')").arg(table, key)));
+    ASSERT_TRUE(f.Exec(QStringLiteral("INSERT INTO %1 (%2, name) VALUES (2, 'two')").arg(table, key)));
+    ASSERT_TRUE(f.Run(QStringLiteral("SELECT %2, name FROM %1 ORDER BY 1").arg(table, key))) << f.Session->StatusText.toStdString();
+    qv::TResultModel *m = f.Session->Model();
+    ASSERT_TRUE(m->CanModify()) << m->NotEditableReason().toStdString();
+    EXPECT_EQ(m->Key().KindText, QStringLiteral("primary key"));
+    EXPECT_EQ(m->Key().ColumnNames, QStringList{QStringLiteral("it") + close + QStringLiteral("em")});
+    ASSERT_TRUE(m->SetEditMode(true));
+    ASSERT_TRUE(m->setData(m->index(1, 1), QStringLiteral("edited")));
+    QString err;
+    EXPECT_TRUE(f.Save(&err)) << err.toStdString();
+    f.Session->Wait();
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT name FROM %1 ORDER BY %2").arg(table, key)));
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString().trimmed();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("one"), QStringLiteral("edited")}));
+    q.finish();
+}
+
 } // namespace qvtest

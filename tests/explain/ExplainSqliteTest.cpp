@@ -117,8 +117,17 @@ TEST_F(ExplainSqlite, AdvisedIndexChangesThePlan)
     EXPECT_TRUE(B.IsExplainPlanVisible());
     EXPECT_EQ(PlanTexts(), QStringList{"0|SCAN t"});
 
+    // The catalogue lists the table without an index of its own, and its rowid key.
+    auto listed = [](const TIndexCatalog &c) {
+        QStringList out;
+        for (const TQBIndexEntry &e : c.Entries)
+            out << e.TableName + QLatin1Char('.') + e.ColumnName;
+        out.sort();
+        return out;
+    };
     TIndexCatalog catalog = ReadIndexCatalog(&Conn, sdSQLite, &B);
-    EXPECT_EQ(catalog.Mode, TIndexCatalog::Heuristic);
+    EXPECT_EQ(catalog.Mode, TIndexCatalog::Live);
+    EXPECT_EQ(listed(catalog), (QStringList{"t.", "t.id"}));
     auto findings = AnalyzePerformance(B.Model, sdSQLite, catalog.Entries);
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_EQ(findings[0].SuggestedFix, QStringLiteral("CREATE INDEX \"idx_t_city\" ON \"t\" (\"city\");"));
@@ -128,9 +137,7 @@ TEST_F(ExplainSqlite, AdvisedIndexChangesThePlan)
     EXPECT_EQ(PlanTexts(), QStringList{"0|SEARCH t USING INDEX idx_t_city (city=?)"});
     catalog = ReadIndexCatalog(&Conn, sdSQLite, &B);
     EXPECT_EQ(catalog.Mode, TIndexCatalog::Live);
-    ASSERT_EQ(catalog.Entries.size(), 1u);
-    EXPECT_EQ(catalog.Entries[0].TableName, QStringLiteral("t"));
-    EXPECT_EQ(catalog.Entries[0].ColumnName, QStringLiteral("city"));
+    EXPECT_EQ(listed(catalog), (QStringList{"t.city", "t.id"}));
     EXPECT_TRUE(AnalyzePerformance(B.Model, sdSQLite, catalog.Entries).empty());
     HideExplainPlan(B);
     EXPECT_FALSE(B.IsExplainPlanVisible());
@@ -267,12 +274,12 @@ TEST_F(ExplainSqlite, AdvisorDialogShowsTheFixAndCopiesTheIndexStatements)
         d->CopyButton()->click();
     });
     ShowPerformanceAdvisor(B, &Conn);
-    EXPECT_EQ(caption, Tr("dlg.title.perf_advisor") + QStringLiteral(" (heuristic mode \u2014 no live connection)"));
+    EXPECT_EQ(caption, Tr("dlg.title.perf_advisor") + QStringLiteral(" (live index data from DB)"));
     EXPECT_EQ(sql, QStringLiteral("CREATE INDEX \"idx_t_city\" ON \"t\" (\"city\");"));
     EXPECT_EQ(QApplication::clipboard()->text(), sql + QLatin1Char('\n'));
 
-    // Nothing to report: the message and Close alone, and Close leaves the clipboard.
-    T->Fields[1].ForeignKey = true;
+    // Nothing to report once the index is made: the message and Close alone, and Close leaves the clipboard.
+    Exec(sql);
     bool noIssues = false;
     OnNextModal([&](QWidget *w) {
         auto *d = qobject_cast<TPerfAdvisorDialog *>(w);

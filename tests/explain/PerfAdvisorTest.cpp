@@ -53,8 +53,6 @@ TEST(PerfAdvisorRules, FourRulesInTheirOrder)
               (QStringList{
                   "??  MISSING INDEX|Customers|City|Used in WHERE condition without an index|"
                   "CREATE INDEX [idx_Customers_City] ON [Customers] ([City]);",
-                  "??  MISSING INDEX|Customers|City|Used in WHERE condition without an index|"
-                  "CREATE INDEX [idx_Customers_City] ON [Customers] ([City]);",
                   "??  MISSING FK INDEX|Customers|City|Used in JOIN ON without an index on the FK side|"
                   "CREATE INDEX [idx_Customers_City] ON [Customers] ([City]);",
                   "??  MISSING FK INDEX|Customers|id|Used in JOIN ON without an index on the FK side|"
@@ -64,7 +62,7 @@ TEST(PerfAdvisorRules, FourRulesInTheirOrder)
                   "??  DANGER|(JOIN)|CROSS JOIN|CROSS JOIN produces a cartesian product" + dash + "row count = A \u00D7 B rows|"
                   "Add a WHERE condition to filter the result"}));
     // Live data: an index on the column silences both its rows.
-    const auto live = AnalyzePerformance(m, sdSQLServer, {{"customers", "city", false}});
+    const auto live = AnalyzePerformance(m, sdSQLServer, {{"customers", "city", false, "dbo", true}});
     EXPECT_EQ(live.size(), 3u);
     TQBModel empty;
     EXPECT_TRUE(AnalyzePerformance(empty, sdPostgreSQL, {}).empty());
@@ -92,16 +90,95 @@ TEST(PerfAdvisorRules, NamesCompareAsEachCatalogueFoldsThem)
             << c.Catalogue << " " << c.Diagram << " " << c.Dialect;
     // A self-join: a key mark on either node of the name counts for both.
     TQBModel m;
-    AddNode(m, "emp", "", {"id", "boss"});
-    AddNode(m, "emp", "e2", {"id", "boss"}).Fields[1].ForeignKey = true;
-    EXPECT_TRUE(IsColumnIndexed(m, sdPostgreSQL, {}, "emp", "boss"));
-    EXPECT_FALSE(IsColumnIndexed(m, sdPostgreSQL, {}, "emp", "id"));
+    TQBTable &emp = AddNode(m, "emp", "", {"id", "boss"});
+    AddNode(m, "emp", "e2", {"id", "boss"}).Fields[0].PrimaryKey = true;
+    EXPECT_TRUE(IsColumnIndexed(m, sdPostgreSQL, {}, emp, "id"));
+    EXPECT_FALSE(IsColumnIndexed(m, sdPostgreSQL, {}, emp, "boss"));
+}
+
+TEST(PerfAdvisorRules, AdviceOnlyWhereAnIndexWouldServe)
+{
+    // The catalogue of a PostgreSQL database: "orders" has a key on id and an index on
+    // (x, cust_id); a same-named table elsewhere has one on cust_id; "v_orders" is a view.
+    const std::vector<TQBIndexEntry> catalogue = {
+        {"orders", "id", true, "public", true},       {"orders", "x", false, "public", true},
+        {"orders", "cust_id", false, "other", false}, {"sales", "", false, "other", false},
+    };
+    enum TPlace { Root, InGroup, InOffGroup, Off };
+    struct Case {
+        const char *Name;
+        TSQLDialect Dialect;
+        bool Live;
+        const char *Node;
+        const char *Field;
+        TPlace Place;
+        const char *Fix;  // the one advice, or null for none
+    } cases[] = {
+        {"unindexed foreign key", sdPostgreSQL, true, "orders", "cust_id", Root,
+         "CREATE INDEX \"idx_orders_cust_id\" ON \"orders\" (\"cust_id\");"},
+        {"leading column", sdPostgreSQL, true, "orders", "x", Root, nullptr},
+        {"key", sdPostgreSQL, true, "orders", "id", Root, nullptr},
+        {"view", sdPostgreSQL, true, "v_orders", "cust_id", Root, nullptr},
+        {"sub-query", sdPostgreSQL, true, "sub", "cust_id", Root, nullptr},
+        {"other schema", sdPostgreSQL, true, "sales", "region", Root,
+         "CREATE INDEX \"idx_sales_region\" ON \"other\".\"sales\" (\"region\");"},
+        {"condition off", sdPostgreSQL, true, "orders", "cust_id", Off, nullptr},
+        {"group off", sdPostgreSQL, true, "orders", "cust_id", InOffGroup, nullptr},
+        {"group on", sdPostgreSQL, true, "orders", "cust_id", InGroup,
+         "CREATE INDEX \"idx_orders_cust_id\" ON \"orders\" (\"cust_id\");"},
+        // Without a catalogue a foreign-key mark counts only where the engine indexes foreign keys.
+        {"PostgreSQL mark", sdPostgreSQL, false, "orders", "cust_id", Root,
+         "CREATE INDEX \"idx_orders_cust_id\" ON \"orders\" (\"cust_id\");"},
+        {"SQLite mark", sdSQLite, false, "orders", "cust_id", Root,
+         "CREATE INDEX \"idx_orders_cust_id\" ON \"orders\" (\"cust_id\");"},
+        {"SQLite schema", sdSQLite, false, "sales", "region", Root,
+         "CREATE INDEX \"other\".\"idx_sales_region\" ON \"sales\" (\"region\");"},
+        {"MariaDB mark", sdMySQL, false, "orders", "cust_id", Root, nullptr},
+        {"Firebird mark", sdFirebird, false, "orders", "cust_id", Root, nullptr},
+        {"key mark", sdPostgreSQL, false, "orders", "id", Root, nullptr},
+        {"sub-query mark", sdPostgreSQL, false, "sub", "cust_id", Root, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TQBModel m;
+        TQBTable &orders = AddNode(m, "orders", "", {"id", "x", "cust_id"});
+        orders.Fields[0].PrimaryKey = true;
+        orders.Fields[2].ForeignKey = true;
+        AddNode(m, "v_orders", "", {"cust_id"});
+        AddNode(m, "sub", "", {"cust_id"}).Kind = nkSubquery;
+        AddNode(m, "sales", "", {"region"}).Schema = "other";
+        int node = -1;
+        for (const auto &n : m.Nodes)
+            if (n->Name == QLatin1String(c.Node))
+                node = n->Id;
+        int parent = -1;
+        if (c.Place == InGroup || c.Place == InOffGroup) {
+            TWhereNode &g = AddWhere(m, -1, true);
+            g.Enabled = c.Place == InGroup;
+            parent = g.Id;
+        }
+        AddWhere(m, parent, false, node, c.Field).Enabled = c.Place != Off;
+        const auto found = AnalyzePerformance(m, c.Dialect, c.Live ? catalogue : std::vector<TQBIndexEntry>{});
+        QStringList fixes;
+        for (const TQBPerfFinding &f : found)
+            fixes << f.SuggestedFix;
+        EXPECT_EQ(fixes, c.Fix ? QStringList{c.Fix} : QStringList{});
+    }
 }
 
 TEST(PerfAdvisorRules, FixIsQuotedAndItsNameFitsTheDialect)
 {
-    EXPECT_EQ(SuggestedIndexFix(sdMySQL, "Order Lines", "Qty"), "CREATE INDEX `idx_Order Lines_Qty` ON `Order Lines` (`Qty`);");
-    EXPECT_EQ(SuggestedIndexFix(sdPostgreSQL, "a\"b", "c"), "CREATE INDEX \"idx_a\"\"b_c\" ON \"a\"\"b\" (\"c\");");
+    struct Case { TSQLDialect D; const char *Schema, *Table, *Column, *Fix; } cases[] = {
+        {sdMySQL, "", "Order Lines", "Qty", "CREATE INDEX `idx_Order Lines_Qty` ON `Order Lines` (`Qty`);"},
+        {sdPostgreSQL, "", "a\"b", "c", "CREATE INDEX \"idx_a\"\"b_c\" ON \"a\"\"b\" (\"c\");"},
+        // Another schema qualifies the table; SQLite names it on the index instead.
+        {sdPostgreSQL, "sales", "t", "c", "CREATE INDEX \"idx_t_c\" ON \"sales\".\"t\" (\"c\");"},
+        {sdSQLite, "aux", "t", "c", "CREATE INDEX \"aux\".\"idx_t_c\" ON \"t\" (\"c\");"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Fix);
+        EXPECT_EQ(SuggestedIndexFix(c.D, c.Schema, c.Table, c.Column), c.Fix);
+    }
     const QString table = QStringLiteral("CUSTOMER_ADDRESSES"), column = QStringLiteral("POSTAL_CODE_NUMBER");
     const QString fb = SuggestedIndexName(sdFirebird, table, column);
     EXPECT_EQ(fb.size(), 31);
@@ -130,7 +207,14 @@ TEST(PerfAdvisorRules, CatalogueStatementPerDialect)
         all += QStringLiteral("-- %1\n").arg(d) + IndexCatalogSQL(TSQLDialect(d)) + QLatin1Char('\n');
     QFile f(qvtest::DataDir(QStringLiteral("explain")) + QStringLiteral("/index_catalogue.sql"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(all, QString::fromUtf8(f.readAll()));
+    const QString expected = QString::fromUtf8(f.readAll());
+    // QV_GOLDEN_OUT names a file that receives the actual text, for review.
+    if (all != expected && !qEnvironmentVariableIsEmpty("QV_GOLDEN_OUT")) {
+        QFile out(qEnvironmentVariable("QV_GOLDEN_OUT"));
+        if (out.open(QIODevice::WriteOnly))
+            out.write(all.toUtf8());
+    }
+    EXPECT_EQ(all, expected);
 }
 
 TEST(PerfAdvisorRules, ForeignKeysOfOneTableInTheirOrder)

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "explorer/DDLBuilders.h"
+#include "explorer/ScriptRunner.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -65,11 +66,11 @@ QString AllStatements()
          [](TSQLDialect d) { return DropProcedureSQL(TDdlName("public", "P"), true, false, d, QStringLiteral("a integer, \"B\" text")); }},
         {"DropProcedureSQL(P, procedure, overload without arguments)",
          [](TSQLDialect d) { return DropProcedureSQL(TDdlName("P"), false, false, d, QString()); }},
-        {"ProcedureParamsSQL(O'Neil.p)", [](TSQLDialect d) { return ProcedureParamsSQL("O'Neil.p", d); }},
+        {"ProcedureParamsSQL(O'Neil.p)", [](TSQLDialect d) { return ProcedureParamsSQL(TDdlName("O'Neil", "p"), d); }},
         {"ProcedureParamsSQL(O'Neil.p, function of oid 16384)",
-         [](TSQLDialect d) { return ProcedureParamsSQL("O'Neil.p", d, TListedRoutine{true, "16384", QStringLiteral("x integer")}); }},
+         [](TSQLDialect d) { return ProcedureParamsSQL(TDdlName("O'Neil", "p"), d, TListedRoutine{true, "16384", QStringLiteral("x integer")}); }},
         {"ProcedureParamsSQL(O'Neil.p, procedure of oid 1 OR 1=1)",
-         [](TSQLDialect d) { return ProcedureParamsSQL("O'Neil.p", d, TListedRoutine{false, "1 OR 1=1", std::nullopt}); }},
+         [](TSQLDialect d) { return ProcedureParamsSQL(TDdlName("O'Neil", "p"), d, TListedRoutine{false, "1 OR 1=1", std::nullopt}); }},
         {"ExecProcedureSQL(P, 5,'abc')", [](TSQLDialect d) { return ExecProcedureSQL(TDdlName("P"), "5,'abc'", d); }},
         {"ExecProcedureSQL(P, none)", [](TSQLDialect d) { return ExecProcedureSQL(TDdlName("P"), "", d); }},
         {"ExecProcedureSQL(s.F, 5,'abc', function)", [](TSQLDialect d) { return ExecProcedureSQL(TDdlName("s", "F"), "5,'abc'", d, true); }},
@@ -125,6 +126,9 @@ TEST(DDLBuilders, ListedRoutinesKeepTheirKindOidAndArgumentsInTheNodeText)
         {{true, "", std::nullopt}, "F"},
         {{true, "16384", QStringLiteral("a integer, \"b:c\" text")}, "F:16384:a integer, \"b:c\" text"},
         {{false, "77", QString()}, "P:77:"},
+        // A schema may hold any character: its length says where it ends.
+        {{false, "", std::nullopt, QStringLiteral("my:s~1")}, "P~6:my:s~1"},
+        {{true, "5", QStringLiteral("a int"), QStringLiteral("s")}, "F~1:s:5:a int"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(c.Routine.ToExtra().toStdString(), c.Extra);
@@ -132,10 +136,49 @@ TEST(DDLBuilders, ListedRoutinesKeepTheirKindOidAndArgumentsInTheNodeText)
         EXPECT_EQ(back.IsFunction, c.Routine.IsFunction) << c.Extra;
         EXPECT_EQ(back.Oid, c.Routine.Oid) << c.Extra;
         EXPECT_EQ(back.IdentityArgs, c.Routine.IdentityArgs) << c.Extra;
+        EXPECT_EQ(back.Schema, c.Routine.Schema) << c.Extra;
     }
     // A node without catalogue data (an engine that lists procedures only) is a procedure.
     EXPECT_FALSE(TListedRoutine::FromExtra(QString()).IsFunction);
     EXPECT_FALSE(TListedRoutine::FromExtra(QString()).IdentityArgs.has_value());
+}
+
+TEST(DDLBuilders, TypedColumnsGetTheQuotesTheEngineNeeds)
+{
+    // A bare name the engine would not read as itself is quoted; what the user quoted or
+    // wrote as an expression stays as written.
+    struct Case { TSQLDialect D; const char *Typed; const char *Sql; };
+    const Case cases[] = {
+        {sdFirebird, "group, na\u00EFve", "(\"GROUP\", \"na\u00EFve\")"},
+        {sdPostgreSQL, "Order,name DESC", "(\"order\",name DESC)"},
+        {sdPostgreSQL, "lower(name), id", "(lower(name), id)"},
+        {sdMySQL, "`group`, select", "(`group`, select)"},
+        {sdSQLite, "a, b", "(a, b)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Typed);
+        const QString sql = CreateIndexSQL(TDdlName::FromTyped("ix"), TDdlName("t"), QString::fromUtf8(c.Typed), false, false, c.D);
+        EXPECT_EQ(sql.mid(sql.indexOf(QLatin1String(" ("), sql.indexOf(QLatin1String("ON "))) + 1).toStdString(), std::string(c.Sql) + ";");
+    }
+}
+
+TEST(DDLBuilders, FirebirdTokenTextTakesTheLetterFromTheStatement)
+{
+    const QString bad = QStringLiteral("Dynamic SQL Error - SQL error code = -104 - Token unknown - line %1, column %2 - \uFFFD");
+    struct Case { const char *Name; QString Message; QString Statement; QString Expected; };
+    const Case cases[] = {
+        {"first line", bad.arg(1).arg(20), QStringLiteral("CREATE INDEX IDX_na\u00EFve_\u00FC ON T(ID)"),
+         QStringLiteral("Dynamic SQL Error - SQL error code = -104 - Token unknown - line 1, column 20 - \u00EF")},
+        // Columns count bytes, and lines start after each line feed.
+        {"after two-byte letters", bad.arg(2).arg(10), QStringLiteral("SELECT 1\n'\u00FC\u00FC', a\u00DF FROM T"),
+         QStringLiteral("Dynamic SQL Error - SQL error code = -104 - Token unknown - line 2, column 10 - \u00DF")},
+        {"no token", QStringLiteral("Table unknown - T\u00FC"), QStringLiteral("SELECT * FROM T\u00FC"), QStringLiteral("Table unknown - T\u00FC")},
+        {"past the end", bad.arg(3).arg(1), QStringLiteral("SELECT"), bad.arg(3).arg(1)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(RepairFirebirdTokenText(c.Message, c.Statement).toStdString(), c.Expected.toStdString());
+    }
 }
 
 TEST(DDLBuilders, WriteProcedureArgumentsBareOnlyWhenTheyAreNumbersOrTruthValues)

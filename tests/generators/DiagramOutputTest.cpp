@@ -292,6 +292,13 @@ TEST_F(DiagramOutput, MarkdownDocument)
     EXPECT_TRUE(md.contains("| `city` | `VARCHAR(40)` |  | \u2014 |\n"));
     EXPECT_TRUE(md.contains("- `x` ? **gen_customers**`.id` (LEFT JOIN)\n"));
     EXPECT_EQ(DialectDisplayName(sdSQLServer), "SQL Server");
+
+    // A bar or a line break in a name, type or comment must not open a cell or end the row.
+    M.Nodes[0]->Fields[1].Name = "a|b";
+    M.Nodes[0]->Fields[1].Type = "ENUM('x|y')";
+    M.Nodes[0]->Fields[1].Comment = "one|two\nthree";
+    const QString bars = BuildMarkdownDoc(M, sdPostgreSQL, "SELECT 1", QDateTime(QDate(2026, 1, 2), QTime(3, 4)));
+    EXPECT_TRUE(bars.contains("| `a\\|b` | `ENUM('x\\|y')` |  | one\\|two three |\n")) << bars.toStdString();
 }
 
 TEST(LineFile, BomAndCrLfForEveryLine)

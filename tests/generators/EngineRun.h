@@ -167,6 +167,9 @@ struct TEngineRun {
                   (std::vector<QStringList>{{"2"}, {"10"}}));
 
         EXPECT_TRUE(Exec(g.GenerateCreateTempTable(shop.Customers->Id), {}, &error)) << error.toStdString();
+        // Firebird's temporary table outlives the session, so the statement must run again.
+        if (D == sdFirebird)
+            EXPECT_TRUE(Exec(g.GenerateCreateTempTable(shop.Customers->Id), {}, &error)) << error.toStdString();
 
         auto answers = [](std::vector<QString> values) {
             auto shared = std::make_shared<std::vector<QString>>(std::move(values));
@@ -182,6 +185,14 @@ struct TEngineRun {
             << pivot.toStdString();
         const QString unpivot = g.GenerateUnpivot(shop.Orders->Id, answers({"id", "MONTH", "AMOUNT", "total,qty"}));
         EXPECT_EQ(Rows(unpivot.chopped(1)).size(), 6u) << unpivot.toStdString();
+        // The keys come back as written, not padded to the longest one.
+        QSqlQuery keys(Db);
+        EXPECT_TRUE(keys.exec(unpivot.chopped(1))) << keys.lastError().text().toStdString();
+        QStringList seen;
+        while (keys.next())
+            seen << keys.value(1).toString();
+        seen.sort();
+        EXPECT_EQ(seen, QStringList({"qty", "qty", "qty", "total", "total", "total"})) << unpivot.toStdString();
 
         EXPECT_TRUE(Exec(g.GenerateTruncate(shop.Orders->Id), {}, &error)) << error.toStdString();
         EXPECT_TRUE(Rows(ordersSql).empty());

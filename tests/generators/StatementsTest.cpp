@@ -5,6 +5,7 @@
 #include "querybuilder/generators/QBObjectName.h"
 #include "querybuilder/generators/QBStatements.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -52,10 +53,10 @@ TEST_F(Statements, InsertLeavesOutOnlyKeysTheDatabaseFills)
                   {"Order Date", "DATE"}});
     EXPECT_EQ(Gen(sdPostgreSQL).GenerateInsert(-1),
               "INSERT INTO \"t\" (\n    \"seq\",\n    \"k2\",\n    \"Order Date\"\n)\nVALUES (\n    :seq,\n    :k2,\n"
-              "    :Order Date\n);");
+              "    :Order_Date\n);");
     EXPECT_EQ(Gen(sdSQLServer).GenerateInsert(-1),
               "INSERT INTO [t] (\n    [seq],\n    [k2],\n    [Order Date]\n)\nVALUES (\n    @seq,\n    @k2,\n"
-              "    @Order Date\n);");
+              "    @Order_Date\n);");
     TQBModel only;
     Node(only, "g", {{"id", "int IDENTITY(1,1)", true}});
     EXPECT_EQ(TQBStatementGenerator(only, sdMySQL, nullptr).GenerateInsert(-1), "-- No fields available for INSERT");
@@ -178,10 +179,13 @@ TEST_F(Statements, UpsertKeysSourceAliasAndRefusals)
     TQBTable &s = Node(M, "staging", {{"a", "INTEGER"}});
     EXPECT_TRUE(Gen(sdPostgreSQL).GenerateUpsert(t.Id, -1).contains("ON CONFLICT (\"a\",\"b\")"));
     const QString aliased = (s.Alias = "s", Gen(sdSQLServer).GenerateUpsert(t.Id, s.Id));
-    EXPECT_TRUE(aliased.contains(") AS s\nON (tgt.[a] = s.[a] AND tgt.[b] = s.[b])\n")) << aliased.toStdString();
-    EXPECT_TRUE(aliased.contains("tgt.[v] = s.[v]"));
+    EXPECT_TRUE(aliased.contains(") AS [s]\nON (tgt.[a] = [s].[a] AND tgt.[b] = [s].[b])\n")) << aliased.toStdString();
+    EXPECT_TRUE(aliased.contains("tgt.[v] = [s].[v]"));
     s.Alias.clear();
     EXPECT_TRUE(Gen(sdSQLServer).GenerateUpsert(t.Id, s.Id).contains("src") == false);
+    // A source named with a blank is quoted like any name.
+    s.Name = "stage rows";
+    EXPECT_TRUE(Gen(sdSQLServer).GenerateUpsert(t.Id, s.Id).contains(") AS [stage rows]\nON (tgt.[a] = [stage rows].[a]"));
     EXPECT_TRUE(Gen(sdSQLServer).GenerateUpsert(t.Id, 777).contains(") AS src\n"));
 
     TQBModel loose;
@@ -207,6 +211,40 @@ TEST_F(Statements, MultiRowInsert)
     Node(only, "g", {{"id", "SERIAL", true}});
     EXPECT_EQ(TQBStatementGenerator(only, sdPostgreSQL, nullptr).GenerateMultiRowInsert(-1, 2),
               "INSERT INTO \"g\" (\n    \n)\nVALUES\n    (),\n    ();");
+}
+
+TEST_F(Statements, ParameterNamesArePlainAndUnique)
+{
+    // A column name is no parameter name: made plain, numbered where two meet (case ignored).
+    Node(M, "t", {{"id", "INTEGER", true}, {"first name", "VARCHAR(20)"}, {"a-b", "INTEGER"}, {"a_b", "INTEGER"},
+                  {"b", "INTEGER"}, {"1st", "INTEGER"}, {"gr\u00F6\u00DFe", "INTEGER"}, {"A_B", "INTEGER"}, {"a\"b", "INTEGER"}});
+    auto params = [](const QString &sql) {
+        QStringList out;
+        static const QRegularExpression p(QStringLiteral("[:@][A-Za-z_][A-Za-z0-9_]*"));
+        for (auto it = p.globalMatch(sql); it.hasNext();)
+            out << it.next().captured(0);
+        return out;
+    };
+    const QStringList columns = {":first_name", ":a_b", ":a_b_2", ":b", ":p_1st", ":gr__e", ":A_B_3", ":a_b_4"};
+    const struct {
+        const char *Name;
+        QString Sql;
+        QStringList Expected;
+    } cases[] = {
+        {"insert", Gen(sdPostgreSQL).GenerateInsert(-1), QStringList{":id"} + columns},
+        {"update", Gen(sdPostgreSQL).GenerateUpdate(-1), columns + QStringList{":id"}},
+        {"delete", Gen(sdPostgreSQL).GenerateDelete(-1), {":id"}},
+        {"upsert", Gen(sdPostgreSQL).GenerateUpsert(-1, -1), QStringList{":id"} + columns},
+        {"merge", Gen(sdFirebird).GenerateUpsert(-1, -1), QStringList{":id"} + columns},
+        {"SQL Server", Gen(sdSQLServer).GenerateInsert(-1), QStringList{"@id"} + QStringList(columns).replaceInStrings(":", "@")},
+        {"rows", Gen(sdMySQL).GenerateMultiRowInsert(-1, 2),
+         QStringList(QStringList{":id"} + columns).replaceInStrings(QRegularExpression("$"), "_1")
+             + QStringList(QStringList{":id"} + columns).replaceInStrings(QRegularExpression("$"), "_2")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(params(c.Sql), c.Expected) << c.Sql.toStdString();
+    }
 }
 
 TEST_F(Statements, CreateViewFromSubqueryOrPrompt)
@@ -245,7 +283,8 @@ TEST_F(Statements, TemporaryTableAndTruncate)
     EXPECT_EQ(Gen(sdSQLServer).GenerateCreateTempTable(-1),
               "CREATE TABLE #ORDERS (\n    [ID]  int  NOT NULL,\n        [CUSTOMER]  nvarchar(50),\n        [TOTAL]  money\n);");
     EXPECT_EQ(Gen(sdFirebird).GenerateCreateTempTable(-1).section('\n', 0, 1),
-              "-- Firebird: global temporary tables\nCREATE GLOBAL TEMPORARY TABLE \"ORDERS_TMP\" (");
+              "-- Firebird: global temporary tables\nRECREATE GLOBAL TEMPORARY TABLE \"ORDERS_TMP\" (");
+    EXPECT_EQ(Gen(sdInterBase).GenerateCreateTempTable(-1).section('\n', 1, 1), "CREATE GLOBAL TEMPORARY TABLE \"ORDERS_TMP\" (");
     EXPECT_TRUE(Gen(sdFirebird).GenerateCreateTempTable(-1).endsWith("money\n) ON COMMIT DELETE ROWS;"));
     EXPECT_TRUE(Gen(sdPostgreSQL).GenerateCreateTempTable(-1).startsWith("CREATE TEMP TABLE \"ORDERS_tmp\" (\n"));
     EXPECT_TRUE(Gen(sdPostgreSQL).GenerateCreateTempTable(-1).endsWith("\n) ON COMMIT DROP;"));
@@ -327,6 +366,11 @@ TEST_F(Statements, UnpivotWizard)
               "SELECT [YEAR], [MONTH], [AMOUNT]\nFROM [sales]\nUNPIVOT (\n  [AMOUNT] FOR [MONTH] IN ([JAN], [FEB])\n) AS upvt;");
     TAnswers c{{"YEAR", "MONTH", "AMOUNT", "JAN"}};
     EXPECT_TRUE(Gen(sdOracle).GenerateUnpivot(-1, c.Ask()).endsWith("IN (\"JAN\")\n) upvt;"));
+    TAnswers f{{"YEAR", "K", "AMOUNT", "JAN,FEB"}};
+    EXPECT_EQ(Gen(sdFirebird).GenerateUnpivot(-1, f.Ask()),
+              "SELECT \"YEAR\", CAST('K' AS VARCHAR(3)) AS \"K\" -- replace literal with column name below\n, NULL AS \"AMOUNT\"\n"
+              "FROM \"sales\"\nWHERE 1=0\nUNION ALL\nSELECT \"YEAR\", CAST('JAN' AS VARCHAR(3)), \"JAN\"\nFROM \"sales\"\n"
+              "UNION ALL\nSELECT \"YEAR\", CAST('FEB' AS VARCHAR(3)), \"FEB\"\nFROM \"sales\"\n;");
     TAnswers blanks{{"YEAR", "MONTH", "AMOUNT", "   "}};
     EXPECT_EQ(Gen(sdMySQL).GenerateUnpivot(-1, blanks.Ask()),
               "SELECT `YEAR`, 'MONTH' AS `MONTH` -- replace literal with column name below\n, NULL AS `AMOUNT`\n"

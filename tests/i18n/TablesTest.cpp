@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1699u);
+    EXPECT_EQ(unique.size(), 1708u);
     EXPECT_EQ(perNs.size(), 39u);
-    EXPECT_EQ(perClass["core"], 1303);
+    EXPECT_EQ(perClass["core"], 1312);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1699, 1699, 0, 0});
-    ExpectTotals({"en", 1699, 1699, 0, 0});
+    ExpectTotals({"it", 1708, 1708, 0, 0});
+    ExpectTotals({"en", 1708, 1708, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -353,8 +353,14 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"users.damaged_ask", {"%s", "%s"}},
         {"users.err_move", {"%s", "%s"}},
         {"edit.pending_close", {"%s", "%d"}},
+        {"wiz.fk_broken", {"%s"}},
+        {"wiz.sqlite_no_rebuild", {"%s"}},
+        {"deps.fu_title_one", {"%s", "%d"}},
+        {"deps.fu_title", {"%s", "%d"}},
+        {"deps.fu_header", {"%s"}},
+        {"deps.fu_none", {"%s"}},
     };
-    ASSERT_EQ(expected.size(), 109u);
+    ASSERT_EQ(expected.size(), 115u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -424,7 +430,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1699, 1699, 0, 0});
+        ExpectTotals({code, 1708, 1708, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)

@@ -49,7 +49,7 @@ TEST(LocalReaders, GoldenTablesFromDelimitedFiles)
         {"badday.csv", "d\n2023-02-29\n", "d VARCHAR(255)\n'2023-02-29'"},
         {"tabs.txt", "a\tb\n1\tx y\n", "a INTEGER|b VARCHAR(255)\n1|'x y'"},
         {"semi.txt", "a;b\n1,5;\"p;q\"\n", "a VARCHAR(255)|b VARCHAR(255)\n'1,5'|'p;q'"},
-        {"short.csv", "a,b,c\n1\n2,,\n", "a INTEGER|b VARCHAR(255)|c VARCHAR(255)\n1|NULL|NULL\n2|''|''"},
+        {"short.csv", "a,b,c\n1\n2,,\n", "a INTEGER|b VARCHAR(255)|c VARCHAR(255)\n1|''|''\n2|''|''"},
         {"header.csv", " id ,,\"x,y\"\n", "id VARCHAR(255)|col2 VARCHAR(255)|x,y VARCHAR(255)"},
         {"noeol.csv", "a\n\xC3\xA4\xF0\x9F\x98\x80", "a VARCHAR(255)\n'\xC3\xA4\xF0\x9F\x98\x80'"},
         {"utf16.csv", QByteArray("\xFF\xFE" "a\0\n\0\xE4\0", 8), "a VARCHAR(255)\n'\xC3\xA4'"},
@@ -63,7 +63,9 @@ TEST(LocalReaders, EmptyFieldIsNullOnlyWhenChosen)
 {
     TLocalReadOptions o;
     o.EmptyAsNull = true;
-    EXPECT_EQ(LoadAndDump(QStringLiteral("nulls.csv"), "a,b\n1,\n,x\n", o), "a INTEGER|b VARCHAR(255)\n1|NULL\nNULL|'x'");
+    // A short line's missing field is an empty one.
+    EXPECT_EQ(LoadAndDump(QStringLiteral("nulls.csv"), "a,b\n1,\n,x\n3\n", o),
+              "a INTEGER|b VARCHAR(255)\n1|NULL\nNULL|'x'\n3|NULL");
 }
 
 TEST(LocalReaders, GoldenTablesFromJson)

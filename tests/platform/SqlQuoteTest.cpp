@@ -61,7 +61,22 @@ TEST(SqlQuote, UserTableNameKeepsWhatReadsAsAName)
         {sdPostgreSQL, "1abc", "\"1abc\""},
         {sdMySQL, "\"t\"", "`\"t\"`"},
         {sdPostgreSQL, "t\n--", "\"t\n--\""},
+        // A reserved word is quoted in the case the engine gives an unquoted name, so it
+        // names what the plain word would have named.
+        {sdPostgreSQL, "Order", "\"order\""},
+        {sdPostgreSQL, "public.user", "public.\"user\""},
+        {sdFirebird, "order", "\"ORDER\""},
+        {sdMySQL, "Group", "`Group`"},
+        {sdSQLite, "Select", "\"Select\""},
+        {sdFirebird, "\"order\"", "\"order\""},
+        {sdPostgreSQL, "users", "users"},
+        // Letters the dialect does not take unquoted keep the name as typed.
+        {sdFirebird, "IDX_na\u00EFve_\u00FC", "\"IDX_na\u00EFve_\u00FC\""},
+        {sdOracle, "gr\u00F6\u00DFe", "\"gr\u00F6\u00DFe\""},
+        {sdPostgreSQL, "IDX_na\u00EFve_\u00FC", "IDX_na\u00EFve_\u00FC"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(UserTableName(QString::fromUtf8(c.Typed), c.Dialect).toStdString(), c.Written) << c.Typed;
+    EXPECT_TRUE(IsPlainSqlName(QStringLiteral("customers"), sdFirebird));
+    EXPECT_FALSE(IsPlainSqlName(QStringLiteral("WHERE"), sdSQLite));
 }

@@ -200,7 +200,8 @@ inline const std::vector<TCase> &BuilderCases()
              m.Options.useTop = true;
              m.Options.topCount = 2;
          },
-         "UPS;Rome", true, 0, 0},
+         // The limit takes the main block's first two cities (Rome twice); the union adds every carrier.
+         "UPS;Rome;GLS;DHL", true, 0, 0},
         {"union all with paging",
          [](TQBModel &m, qv::TSQLDialect) {
              TQBTable &c = Pick(m, {1});

@@ -198,6 +198,10 @@ TEST(WhereClause, ConditionForms)
         {sdFirebird, woRegexp, wvLiteral, "^\\d+$", "\"t\".\"f\" SIMILAR TO '[[:DIGIT:]]+'"},
         {sdFirebird, woRegexp, wvLiteral, "'a.c$'", "\"t\".\"f\" SIMILAR TO '%a_c'"},
         {sdFirebird, woRegexp, wvParameter, "p", "\"t\".\"f\" SIMILAR TO :p"},
+        // a parameter name is made plain: the driver binds ":first" of ":first name" otherwise
+        {sdPostgreSQL, woEqual, wvParameter, "first name", "\"t\".\"f\" = :first_name"},
+        {sdSQLServer, woEqual, wvParameter, ":a-b", "[t].[f] = @a_b"},
+        {sdFirebird, woEqual, wvParameter, "1st", "\"t\".\"f\" = :p_1st"},
         {sdMySQL, woSimilarTo, wvLiteral, "(A|B)%", "`t`.`f` REGEXP '^((A|B).*)$'"},
         {sdMySQL, woSimilarTo, wvLiteral, "a.b", "`t`.`f` REGEXP '^(a\\\\.b)$'"},
         {sdSQLite, woSimilarTo, wvLiteral, "B_b", "\"t\".\"f\" REGEXP '^(B.b)$'"},
@@ -214,6 +218,18 @@ TEST(WhereClause, ConditionForms)
     TQBModel m;
     TWhereNode &w = AddWhere(m, -1, false, 99, "ID", woEqual, wvLiteral, "5");
     EXPECT_EQ(TQBSqlGenerator(m, sdSQLServer, false).BuildWhereCondition(&w), "?.[ID] = 5");
+}
+
+TEST(WhereClause, ParametersOfTheTreeGetNamesOfTheirOwn)
+{
+    // "a-b" and "a_b" both read as a_b: the second is numbered on; a name given twice is one parameter.
+    TQBModel m;
+    TQBTable &t = AddNode(m, "t", "", {"f", "g"});
+    AddWhere(m, -1, false, t.Id, "f", woEqual, wvParameter, "a-b");
+    AddWhere(m, -1, false, t.Id, "g", woEqual, wvParameter, ":a_b");
+    AddWhere(m, -1, false, t.Id, "g", woNotEqual, wvParameter, "a-b");
+    EXPECT_EQ(TQBSqlGenerator(m, sdPostgreSQL, false).BuildWhereClause(),
+              "\"t\".\"f\" = :a_b\n  AND \"t\".\"g\" = :a_b_2\n  AND \"t\".\"g\" <> :a_b");
 }
 
 TEST(WhereClause, SelfContainingGroupDoesNotRecurseForever)

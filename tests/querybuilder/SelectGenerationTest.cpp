@@ -1,5 +1,6 @@
 #include "QBTestModel.h"
 #include "i18n/Langmanager.h"
+#include "querybuilder/OstrivelDialects.h"
 #include "querybuilder/OstrivelSql.h"
 
 #include <gtest/gtest.h>
@@ -277,24 +278,39 @@ TEST(SelectGeneration, HeadLimitAndDistinctInEachEnginesOrder)
     EXPECT_EQ(Gen(m, sdInterBase), "SELECT DISTINCT\n  \"T\".\"a\"\nFROM \"T\"\nROWS 5;");
 }
 
-TEST(SelectGeneration, UnionTakesOrderAndLimitAfterItsLastBlock)
+TEST(SelectGeneration, RowLimitStaysWithTheMainBlockOfAUnion)
 {
+    // The limit counts the main block's rows; the order after the last block sorts the whole
+    // result, and the main block takes it too so that its limit keeps the first rows.
     struct Case {
         TSQLDialect D;
         bool Sorted;
+        const char *Main;  // up to the UNION keyword
         const char *Tail;  // after the last block
     } cases[] = {
-        {sdFirebird, true, "ORDER BY\n  1 DESC\nFETCH FIRST 3 ROWS ONLY;"},
-        {sdInterBase, true, "ORDER BY\n  1 DESC\nROWS 3;"},
-        {sdMySQL, true, "ORDER BY\n  1 DESC\nLIMIT 3;"},
-        {sdSQLServer, true, "ORDER BY\n  1 DESC\nOFFSET 0 ROWS FETCH NEXT 3 ROWS ONLY;"},
-        {sdSQLServer, false, "ORDER BY 1\nOFFSET 0 ROWS FETCH NEXT 3 ROWS ONLY;"},
-        {sdPostgreSQL, true, "ORDER BY\n  1 DESC\nLIMIT 3;"},
-        {sdOracle, true, "ORDER BY\n  1 DESC\nFETCH FIRST 3 ROWS ONLY;"},
-        {sdSQLite, false, "LIMIT 3;"},
-        {sdStandard, true, "ORDER BY\n  1 DESC;"},
+        {sdFirebird, true,
+         "SELECT * FROM (\nSELECT FIRST 3 DISTINCT\n  \"A\".\"x\"\nFROM \"A\"\nORDER BY\n  \"A\".\"x\" DESC\n) qv_main",
+         "\nORDER BY\n  1 DESC;"},
+        {sdFirebird, false, "SELECT FIRST 3 DISTINCT\n  \"A\".\"x\"\nFROM \"A\"", ";"},
+        {sdInterBase, true,
+         "SELECT * FROM (\nSELECT DISTINCT\n  \"A\".\"x\"\nFROM \"A\"\nORDER BY\n  \"A\".\"x\" DESC\nROWS 3\n) qv_main",
+         "\nORDER BY\n  1 DESC;"},
+        {sdMySQL, true, "(SELECT DISTINCT\n  `A`.`x`\nFROM `A`\nORDER BY\n  `A`.`x` DESC\nLIMIT 3)", "\nORDER BY\n  1 DESC;"},
+        {sdSQLServer, true,
+         "SELECT * FROM (\nSELECT DISTINCT TOP 3\n  [A].[x]\nFROM [A]\nORDER BY\n  [A].[x] DESC\n) qv_main",
+         "\nORDER BY\n  1 DESC;"},
+        {sdSQLServer, false, "SELECT DISTINCT TOP 3\n  [A].[x]\nFROM [A]", ";"},
+        {sdPostgreSQL, true, "(SELECT DISTINCT\n  \"A\".\"x\"\nFROM \"A\"\nORDER BY\n  \"A\".\"x\" DESC\nLIMIT 3)",
+         "\nORDER BY\n  1 DESC;"},
+        {sdOracle, true,
+         "SELECT * FROM (\nSELECT DISTINCT\n  \"A\".\"x\"\nFROM \"A\"\nORDER BY\n  \"A\".\"x\" DESC\nFETCH FIRST 3 ROWS "
+         "ONLY\n) qv_main",
+         "\nORDER BY\n  1 DESC;"},
+        {sdSQLite, false, "SELECT * FROM (\nSELECT DISTINCT\n  \"A\".\"x\"\nFROM \"A\"\nLIMIT 3\n) qv_main", ";"},
+        {sdStandard, true, "SELECT DISTINCT\n  \"A\".\"x\"\nFROM \"A\"", "\nORDER BY\n  1 DESC;"},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(QBDialectTraits(c.D).Name) + (c.Sorted ? " sorted" : ""));
         TQBModel m;
         TQBTable &a = AddNode(m, "A", "", {"x"});
         TQBTable &b = AddNode(m, "B", "", {"y"});
@@ -306,12 +322,24 @@ TEST(SelectGeneration, UnionTakesOrderAndLimitAfterItsLastBlock)
         m.Options.useTop = true;
         m.Options.topCount = 3;
         m.Options.distinct = true;
-        const QString q = QuoteIdentifier(c.D, "A"), x = QuoteIdentifier(c.D, "x");
         const QString qb = QuoteIdentifier(c.D, "B"), y = QuoteIdentifier(c.D, "y");
-        EXPECT_EQ(Gen(m, c.D, true), "SELECT DISTINCT\n  " + q + "." + x + "\nFROM " + q + "\nUNION\nSELECT\n  " + qb
-                                         + "." + y + "\nFROM " + qb + "\n" + c.Tail)
-            << int(c.D);
+        EXPECT_EQ(Gen(m, c.D, true).toStdString(),
+                  (QString(c.Main) + "\nUNION\nSELECT\n  " + qb + "." + y + "\nFROM " + qb + c.Tail).toStdString());
     }
+    // An emulated grouping is the main block: its whole run of blocks takes the limit.
+    TQBModel m;
+    TQBTable &t = AddNode(m, "T", "", {"g", "v"});
+    t.Fields[0].GroupBy = true;
+    t.Fields[1].Aggregate = agCount;
+    TQBTable &u = AddNode(m, "U", "", {"g", "v"});
+    AddJoin(m, t, -1, u, -1, 0, soUnionAll);
+    m.Options.gbMode = gbRollup;
+    m.Options.useTop = true;
+    m.Options.topCount = 2;
+    EXPECT_EQ(Gen(m, sdSQLite).toStdString(),
+              "SELECT * FROM (\nSELECT\n  \"T\".\"g\",\n  COUNT(\"T\".\"v\")\nFROM \"T\"\nGROUP BY\n  \"T\".\"g\"\nUNION ALL\n"
+              "SELECT\n  NULL,\n  COUNT(\"T\".\"v\")\nFROM \"T\"\nLIMIT 2\n) qv_main\nUNION ALL\nSELECT\n  \"U\".\"g\",\n  "
+              "\"U\".\"v\"\nFROM \"U\";");
 }
 
 TEST(SelectGeneration, SetOperationsRunLeftToRightInEveryEngine)

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -106,6 +107,22 @@ TEST_F(FindUsageDialogFixture, CloseOpensNothing)
     EXPECT_TRUE(Editor.Tabs.empty());
     Conn.Close();
     ShowFindUsageDialog(&Tree, &Conn, QStringLiteral("t"), sdSQLite); // closed: returns at once, shows nothing
+}
+
+// The dialog's own texts follow the chosen language, the name and count filled in.
+TEST_F(FindUsageDialogFixture, TextsFollowTheLanguage)
+{
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("it"));
+    Run([](QDialog *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Trova utilizzi: \"t\"x\"  (1 risultato)"));
+        auto *label = d->findChild<QLabel *>();
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text(), QStringLiteral("Oggetti che fanno riferimento a \"t\"x\":"));
+        auto *open = d->findChild<QPushButton *>(QStringLiteral("fuOpen"));
+        EXPECT_EQ(open->text(), QStringLiteral("Apri la definizione nell'editor"));
+        d->reject();
+    });
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
 }
 
 #include "commands/ExplorerPort.h"

@@ -108,9 +108,13 @@ TEST(ToolWizard, PrefillsAndChecksBeforeRunning)
     Dialogs dialogs;
     TToolWizard backup(TToolKind::Backup, sdInterBase, {QStringLiteral("Database=/d/x.gdb"), QStringLiteral("Password=pw")});
     EXPECT_EQ(backup.windowTitle(), QStringLiteral("Backup InterBase (gbak)"));
-    EXPECT_EQ(backup.EditHost->text(), QStringLiteral("localhost"));
-    EXPECT_EQ(backup.EditPort->text(), QStringLiteral("3050"));
+    // No server: an embedded database, backed up by its path alone.
+    EXPECT_EQ(backup.EditHost->text(), QString());
+    EXPECT_EQ(backup.EditPort->text(), QString());
     EXPECT_EQ(backup.EditUser->text(), QStringLiteral("SYSDBA"));
+    TToolWizard served(TToolKind::Backup, sdFirebird, {QStringLiteral("Database=/d/x.fdb"), QStringLiteral("Server=db1")});
+    EXPECT_EQ(served.EditHost->text(), QStringLiteral("db1"));
+    EXPECT_EQ(served.EditPort->text(), QStringLiteral("3050"));
     EXPECT_TRUE(backup.EditPassword->text().isEmpty()) << "the stored password is not copied";
     EXPECT_EQ(backup.RunTool(), 1);
     ASSERT_EQ(dialogs.Seen.size(), 1u);

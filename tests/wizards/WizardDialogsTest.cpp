@@ -192,7 +192,8 @@ TEST_F(WizardDialogs, TriggerAndProcedureWizardsFollowTheirInputs)
     TCreateTriggerWizard t(nullptr, sdSQLServer, "ORDERS");
     EXPECT_EQ(t.ComboTiming->currentText(), "AFTER");
     EXPECT_EQ(t.EditName->text(), "TRG_ORDERS");
-    EXPECT_EQ(t.PreviewEditor->toPlainText(), TriggerPreviewSQL(sdSQLServer, "TRG_ORDERS", "ORDERS", "AFTER", "INSERT", TriggerBodyTemplate(sdSQLServer, 0, "ORDERS", "INSERT")));
+    // The table the tree gave goes in quoted exactly.
+    EXPECT_EQ(t.PreviewEditor->toPlainText(), TriggerPreviewSQL(sdSQLServer, "TRG_ORDERS", "[ORDERS]", "AFTER", "INSERT", TriggerBodyTemplate(sdSQLServer, 0, "ORDERS", "INSERT")));
     t.ComboTemplate->setCurrentIndex(4);
     EXPECT_EQ(t.BodyEditor->toPlainText(), "  -- TODO");
     t.BodyEditor->setPlainText("  PRINT 'typed';");

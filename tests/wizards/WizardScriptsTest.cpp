@@ -4,6 +4,7 @@
 
 #include "explorer/ScriptRunner.h"
 #include "explorer/WizardScripts.h"
+#include "i18n/Langmanager.h"
 #include "platform/Connection.h"
 
 #include <QFile>
@@ -106,6 +107,7 @@ QString AllPreviews()
 
 TEST(WizardScripts, WriteTheGoldenPreviewsForEveryDialect)
 {
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("en")); // the messages among the statements
     const QString actual = AllPreviews();
     QFile f(qvtest::DataDir(QStringLiteral("wizards")) + QStringLiteral("/previews.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
@@ -198,9 +200,11 @@ TEST_F(WizardScriptsOnSqlite, CreateAlterTriggerAndDropAsPreviewed)
     EXPECT_EQ(cols[1].Name, "NAME");
     EXPECT_EQ(cols[1].TypeName, "VARCHAR(100)");
     EXPECT_TRUE(cols[1].NotNull);
+    TSqliteTable def;
+    ASSERT_TRUE(ReadSqliteTable(Conn, TDdlName("NEW_TABLE"), def, &error)) << error.toStdString();
     Run(BuildAlterSQL("NEW_TABLE", {Row("NAME", "VARCHAR(100)", "", "Y", "MODIFY", cols[1]), Row("TITLE", "", "", "N", "ADD"),
                                      Row("ACTIVE", "BOOLEAN", "", "N", "DROP", cols[3]), Row("MADE", "DATE", "", "N", "KEEP", cols[2])},
-                      sdSQLite));
+                      sdSQLite, QString(), &def));
     ASSERT_TRUE(ReadAlterColumns(Conn, sdSQLite, "NEW_TABLE", cols, &error));
     QStringList names;
     for (const TAlterColumnDef &c : cols)
@@ -227,16 +231,73 @@ TEST_F(WizardScriptsOnSqlite, CreateAlterTriggerAndDropAsPreviewed)
     EXPECT_EQ(listed.join("|"), "▣K2|▣NEW_TABLE|⊟ IDX:ix_name|▣ORDERS|⚡ TRG:trg_0|⚡ TRG:trg_1|⚡ TRG:trg_2|⚡ TRG:trg_3|⚡ TRG:trg_4|"
                                 "▣audit_log|◈  VIEW:v_new");
     const QString script = DropScript(items, std::vector<bool>(items.size(), true), sdSQLite, "local", "--");
-    const TDropRunResult r = RunDropScript(Conn, sdSQLite, script);
+    const TDropRunResult r = RunDropScript(Conn, script);
     EXPECT_TRUE(r.Ok) << r.Error.toStdString();
     EXPECT_EQ(r.Done, int(items.size()));
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM sqlite_master"), "0");
 }
 
+// SQLite changes a column's type only by rebuilding the table: the rows, the indexes,
+// the triggers, the constraints of the other columns, the keys that point at the table
+// and the views that read it all come through; a rebuild that fails leaves the table
+// as it was, and without the table's definition nothing runs at all.
+TEST_F(WizardScriptsOnSqlite, ModifyRebuildsTheTableKeepingWhatHangsOnIt)
+{
+    const TDdlName item("it\"em");
+    Run("CREATE TABLE \"it\"\"em\" (id INTEGER PRIMARY KEY, qty TEXT DEFAULT '1' CHECK (qty <> ''), note TEXT COLLATE NOCASE,"
+        " UNIQUE (note));"
+        "CREATE INDEX \"ix qty\" ON \"it\"\"em\" (qty);"
+        "CREATE TABLE audit (n INTEGER);"
+        "CREATE TRIGGER \"it trg\" AFTER INSERT ON \"it\"\"em\" BEGIN INSERT INTO audit VALUES (NEW.id); END;"
+        "CREATE TABLE child (id INTEGER PRIMARY KEY, item_id INTEGER REFERENCES \"it\"\"em\" (id));"
+        "CREATE VIEW v_items AS SELECT id, qty FROM \"it\"\"em\";"
+        "INSERT INTO \"it\"\"em\" VALUES (1, '5', 'a'), (2, '7', NULL);"
+        "INSERT INTO child VALUES (10, 2);"
+        "PRAGMA foreign_keys = ON;");
+    std::vector<TAlterColumnDef> cols;
+    TSqliteTable def;
+    QString error;
+    ASSERT_TRUE(ReadAlterColumns(Conn, sdSQLite, item, cols, &error)) << error.toStdString();
+    ASSERT_TRUE(ReadSqliteTable(Conn, item, def, &error)) << error.toStdString();
+    ASSERT_EQ(cols.size(), 3u);
+
+    // Without the table's definition the script is a message and runs nothing.
+    const QString refused = BuildAlterSQL(item, {Row("qty", "INTEGER", "", "Y", "MODIFY", cols[1])}, sdSQLite);
+    EXPECT_TRUE(SplitSqlScript(refused, sdSQLite).empty()) << refused.toStdString();
+    EXPECT_TRUE(refused.contains("qty")) << refused.toStdString();
+
+    // A change the rows refuse (a NULL note made NOT NULL) undoes the whole rebuild.
+    const TScriptResult bad = RunSqlScriptAtomic(&Conn, BuildAlterSQL(item, {Row("qty", "INTEGER", "", "Y", "MODIFY", cols[1]),
+                                                                            Row("note", "TEXT", "", "Y", "MODIFY", cols[2])},
+                                                                      sdSQLite, QString(), &def));
+    EXPECT_FALSE(bad.Ok);
+    EXPECT_TRUE(bad.RolledBack);
+    EXPECT_EQ(Scalar("SELECT type FROM pragma_table_info('it\"em') WHERE name = 'qty'"), "TEXT");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'qv_rebuild%'"), "0");
+
+    const QString script = BuildAlterSQL(item, {Row("qty", "INTEGER", "", "Y", "MODIFY", cols[1]), Row("extra", "TEXT", "", "N", "ADD")},
+                                         sdSQLite, QString(), &def);
+    const TScriptResult r = RunSqlScriptAtomic(&Conn, script);
+    ASSERT_TRUE(r.Ok) << r.Message.toStdString() << "\n" << script.toStdString();
+    EXPECT_EQ(Scalar("SELECT type || ',' || \"notnull\" || ',' || dflt_value FROM pragma_table_info('it\"em') WHERE name = 'qty'"),
+              "INTEGER,1,'1'");
+    EXPECT_EQ(Scalar("SELECT group_concat(id || ':' || qty || ':' || typeof(qty), ' ') FROM \"it\"\"em\""), "1:5:integer 2:7:integer");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM pragma_table_info('it\"em') WHERE name = 'extra'"), "1");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('ix qty', 'it trg') AND tbl_name = 'it\"em'"), "2");
+    Run("INSERT INTO \"it\"\"em\" (id, qty, note) VALUES (3, 9, 'b')");
+    EXPECT_EQ(Scalar("SELECT group_concat(n) FROM audit"), "1,2,3") << "the trigger came through";
+    EXPECT_FALSE(RunSqlScript(&Conn, "INSERT INTO \"it\"\"em\" (id, qty, note) VALUES (4, 1, 'A')").Ok) << "UNIQUE, NOCASE";
+    EXPECT_FALSE(RunSqlScript(&Conn, "INSERT INTO \"it\"\"em\" (id, qty) VALUES (5, '')").Ok) << "the CHECK";
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM pragma_foreign_key_check"), "0");
+    EXPECT_FALSE(RunSqlScript(&Conn, "DELETE FROM \"it\"\"em\" WHERE id = 2").Ok) << "the child's key still points here";
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM v_items"), "3");
+    EXPECT_EQ(Scalar("PRAGMA foreign_keys"), "1") << "set back after the rebuild";
+}
+
 TEST_F(WizardScriptsOnSqlite, UndoTheWholeDropScriptWhenOneStatementFails)
 {
     Run("CREATE TABLE a (x INTEGER); CREATE TABLE b (y INTEGER);");
-    const TDropRunResult r = RunDropScript(Conn, sdSQLite, "-- head\nDROP TABLE a;\nDROP TABLE missing;\nDROP TABLE b;\n");
+    const TDropRunResult r = RunDropScript(Conn, "-- head\nDROP TABLE a;\nDROP TABLE missing;\nDROP TABLE b;\n");
     EXPECT_FALSE(r.Ok);
     EXPECT_TRUE(r.RolledBack);
     EXPECT_EQ(r.Done, 0);

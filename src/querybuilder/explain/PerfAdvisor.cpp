@@ -11,52 +11,82 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace qv {
 
 namespace {
 
 struct TCatalogRule {
     const char *Statement;
-    int NameLimit;  // longest identifier, in UTF-8 bytes
-    int Fold;       // how unquoted names are kept: 1 upper case, -1 lower case, 0 compared without case
+    int NameLimit;        // longest identifier, in UTF-8 bytes
+    int Fold;             // how unquoted names are kept: 1 upper case, -1 lower case, 0 compared without case
+    bool IndexesForeignKeys;  // the engine makes an index for each foreign key by itself
 };
 
+// Each statement lists every user table with the leading column of each of its indexes:
+// schema, table, column (NULL for a table without an index), unique flag, and whether the
+// schema is the one an unqualified name resolves to. A later column of a composite index
+// does not serve a search on that column alone, so only leading columns count.
 const TCatalogRule &CatalogRule(TSQLDialect d)
 {
     static const TCatalogRule rules[SQLDialectCount] = {
         // sdFirebird
-        {"SELECT i.RDB$RELATION_NAME,s.RDB$FIELD_NAME,i.RDB$UNIQUE_FLAG FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s "
-         "ON s.RDB$INDEX_NAME=i.RDB$INDEX_NAME WHERE i.RDB$SYSTEM_FLAG=0 OR i.RDB$SYSTEM_FLAG IS NULL",
-         31, 1},
+        {"SELECT '',r.RDB$RELATION_NAME,s.RDB$FIELD_NAME,i.RDB$UNIQUE_FLAG,1 FROM RDB$RELATIONS r "
+         "LEFT JOIN RDB$INDICES i ON i.RDB$RELATION_NAME=r.RDB$RELATION_NAME AND (i.RDB$INDEX_INACTIVE IS NULL OR "
+         "i.RDB$INDEX_INACTIVE=0) LEFT JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME=i.RDB$INDEX_NAME AND "
+         "s.RDB$FIELD_POSITION=0 WHERE r.RDB$VIEW_BLR IS NULL AND (r.RDB$SYSTEM_FLAG IS NULL OR r.RDB$SYSTEM_FLAG=0)",
+         31, 1, true},
         // sdInterBase
-        {"SELECT i.RDB$RELATION_NAME,s.RDB$FIELD_NAME,i.RDB$UNIQUE_FLAG FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s "
-         "ON s.RDB$INDEX_NAME=i.RDB$INDEX_NAME WHERE i.RDB$SYSTEM_FLAG=0 OR i.RDB$SYSTEM_FLAG IS NULL",
-         31, 1},
+        {"SELECT '',r.RDB$RELATION_NAME,s.RDB$FIELD_NAME,i.RDB$UNIQUE_FLAG,1 FROM RDB$RELATIONS r "
+         "LEFT JOIN RDB$INDICES i ON i.RDB$RELATION_NAME=r.RDB$RELATION_NAME AND (i.RDB$INDEX_INACTIVE IS NULL OR "
+         "i.RDB$INDEX_INACTIVE=0) LEFT JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME=i.RDB$INDEX_NAME AND "
+         "s.RDB$FIELD_POSITION=0 WHERE r.RDB$VIEW_BLR IS NULL AND (r.RDB$SYSTEM_FLAG IS NULL OR r.RDB$SYSTEM_FLAG=0)",
+         31, 1, true},
         // sdMySQL
-        {"SELECT TABLE_NAME,COLUMN_NAME,NON_UNIQUE=0 FROM INFORMATION_SCHEMA.STATISTICS WHERE TABLE_SCHEMA=DATABASE()", 64,
-         0},
+        {"SELECT t.TABLE_SCHEMA,t.TABLE_NAME,s.COLUMN_NAME,s.NON_UNIQUE=0,t.TABLE_SCHEMA=DATABASE() FROM "
+         "INFORMATION_SCHEMA.TABLES t LEFT JOIN INFORMATION_SCHEMA.STATISTICS s ON s.TABLE_SCHEMA=t.TABLE_SCHEMA AND "
+         "s.TABLE_NAME=t.TABLE_NAME AND s.SEQ_IN_INDEX=1 WHERE t.TABLE_TYPE='BASE TABLE' AND t.TABLE_SCHEMA NOT IN "
+         "('mysql','information_schema','performance_schema','sys')",
+         64, 0, true},
         // sdSQLServer
-        {"SELECT t.name,c.name,i.is_unique FROM sys.indexes i JOIN sys.index_columns ic ON "
-         "i.object_id=ic.object_id AND i.index_id=ic.index_id JOIN sys.columns c ON ic.object_id=c.object_id AND "
-         "ic.column_id=c.column_id JOIN sys.tables t ON i.object_id=t.object_id",
-         128, 0},
+        {"SELECT sc.name,t.name,c.name,i.is_unique,CASE WHEN sc.name=SCHEMA_NAME() THEN 1 ELSE 0 END FROM sys.tables t "
+         "JOIN sys.schemas sc ON sc.schema_id=t.schema_id LEFT JOIN sys.indexes i ON i.object_id=t.object_id AND "
+         "i.type>0 AND i.is_disabled=0 LEFT JOIN sys.index_columns ic ON ic.object_id=i.object_id AND "
+         "ic.index_id=i.index_id AND ic.key_ordinal=1 LEFT JOIN sys.columns c ON c.object_id=ic.object_id AND "
+         "c.column_id=ic.column_id",
+         128, 0, false},
         // sdPostgreSQL
-        {"SELECT t.relname,a.attname,ix.indisunique FROM pg_class t JOIN pg_index ix ON "
-         "t.oid=ix.indrelid JOIN pg_class i ON i.oid=ix.indexrelid JOIN pg_attribute a ON a.attrelid=t.oid AND "
-         "a.attnum=ANY(ix.indkey) WHERE t.relkind='r'",
-         63, -1},
+        {"SELECT n.nspname,t.relname,a.attname,ix.indisunique,n.nspname=current_schema() FROM pg_class t JOIN "
+         "pg_namespace n ON n.oid=t.relnamespace LEFT JOIN pg_index ix ON ix.indrelid=t.oid AND ix.indisvalid "
+         "LEFT JOIN pg_attribute a ON a.attrelid=t.oid AND a.attnum=ix.indkey[0] AND a.attnum>0 WHERE t.relkind IN "
+         "('r','p') AND n.nspname NOT IN ('pg_catalog','information_schema') AND n.nspname NOT LIKE 'pg\\_toast%'",
+         63, -1, false},
         // sdOracle
-        {"SELECT c.TABLE_NAME,c.COLUMN_NAME,CASE WHEN i.UNIQUENESS='UNIQUE' THEN 1 ELSE 0 END FROM USER_IND_COLUMNS c "
-         "JOIN USER_INDEXES i ON i.INDEX_NAME=c.INDEX_NAME",
-         30, 1},
-        // sdSQLite
-        {"SELECT m.name,ii.name,il.\"unique\" FROM sqlite_master m JOIN pragma_index_list(m.name) il JOIN "
-         "pragma_index_info(il.name) ii WHERE m.type='table'",
-         128, 0},
+        {"SELECT USER,t.TABLE_NAME,c.COLUMN_NAME,CASE WHEN i.UNIQUENESS='UNIQUE' THEN 1 ELSE 0 END,1 FROM USER_TABLES t "
+         "LEFT JOIN USER_IND_COLUMNS c ON c.TABLE_NAME=t.TABLE_NAME AND c.COLUMN_POSITION=1 LEFT JOIN USER_INDEXES i "
+         "ON i.INDEX_NAME=c.INDEX_NAME",
+         30, 1, false},
+        // sdSQLite: an INTEGER PRIMARY KEY is the rowid, which no index lists.
+        {"SELECT 'main',m.name,ii.name,il.\"unique\",1 FROM sqlite_master m LEFT JOIN pragma_index_list(m.name) il "
+         "LEFT JOIN pragma_index_info(il.name) ii ON ii.seqno=0 WHERE m.type='table' AND m.name NOT LIKE 'sqlite\\_%' "
+         "ESCAPE '\\' AND m.sql NOT LIKE 'CREATE VIRTUAL%' UNION ALL SELECT 'main',m.name,p.name,1,1 FROM "
+         "sqlite_master m JOIN pragma_table_info(m.name) p WHERE m.type='table' AND m.sql NOT LIKE 'CREATE VIRTUAL%' "
+         "AND p.pk=1 AND upper(p.type)='INTEGER' AND (SELECT COUNT(*) FROM pragma_table_info(m.name) k WHERE "
+         "k.pk>0)=1",
+         128, 0, false},
         // sdStandard
-        {nullptr, 128, 0},
+        {nullptr, 128, 0, false},
     };
     return rules[d >= 0 && d < SQLDialectCount ? d : sdStandard];
+}
+
+// Whether the catalogue entry belongs to the diagram node's table, in its own schema.
+bool SameTable(TSQLDialect d, const TQBIndexEntry &e, const TQBTable &node)
+{
+    if (!SameCatalogName(d, e.TableName, node.Name))
+        return false;
+    return node.Schema.isEmpty() ? e.DefaultSchema : SameCatalogName(d, e.Schema, node.Schema);
 }
 
 } // namespace
@@ -84,12 +114,14 @@ TIndexCatalog ReadIndexCatalog(TDBConnection *connection, TSQLDialect dialect, Q
             out.Error = q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText();
             return;
         }
-        // The flag is a number on most servers and a boolean on PostgreSQL and SQL Server.
-        while (q.next()) {
-            const QVariant flag = q.value(2);
-            const bool unique = flag.typeId() == QMetaType::Bool ? flag.toBool() : flag.toLongLong() != 0;
-            out.Entries.push_back({TrimControl(q.value(0).toString()), TrimControl(q.value(1).toString()), unique});
-        }
+        // The flags are numbers on most servers and booleans on PostgreSQL and SQL Server.
+        auto flag = [&](int column) {
+            const QVariant v = q.value(column);
+            return v.typeId() == QMetaType::Bool ? v.toBool() : v.toLongLong() != 0;
+        };
+        while (q.next())
+            out.Entries.push_back({TrimControl(q.value(1).toString()), TrimControl(q.value(2).toString()), flag(3),
+                                   TrimControl(q.value(0).toString()), flag(4)});
         if (q.lastError().isValid())
             out.Error = q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText();
     }, parent);
@@ -121,17 +153,33 @@ bool SameCatalogName(TSQLDialect dialect, const QString &catalogue, const QStrin
     }
 }
 
-bool IsColumnIndexed(const TQBModel &model, TSQLDialect dialect, const std::vector<TQBIndexEntry> &indexes,
-                     const QString &table, const QString &column)
+bool IsTableInCatalog(TSQLDialect dialect, const std::vector<TQBIndexEntry> &indexes, const TQBTable &node)
 {
-    for (const TQBIndexEntry &e : indexes)
-        if (SameCatalogName(dialect, e.TableName, table) && SameCatalogName(dialect, e.ColumnName, column))
-            return true;
+    if (node.Kind != nkTable)
+        return false;
+    if (indexes.empty())
+        return true;  // heuristic mode: nothing tells a view from a table
+    return std::any_of(indexes.begin(), indexes.end(),
+                       [&](const TQBIndexEntry &e) { return SameTable(dialect, e, node); });
+}
+
+bool IsColumnIndexed(const TQBModel &model, TSQLDialect dialect, const std::vector<TQBIndexEntry> &indexes,
+                     const TQBTable &node, const QString &column)
+{
+    if (!indexes.empty()) {
+        for (const TQBIndexEntry &e : indexes)
+            if (!e.ColumnName.isEmpty() && SameTable(dialect, e, node) && SameCatalogName(dialect, e.ColumnName, column))
+                return true;
+        return false;
+    }
+    // Without the catalogue the diagram's marks stand in: every engine indexes its keys,
+    // only some their foreign keys.
+    const bool foreignKeys = CatalogRule(dialect).IndexesForeignKeys;
     for (const auto &n : model.Nodes) {
-        if (n->Name != table)
+        if (n->Kind != nkTable || n->Name != node.Name || n->Schema != node.Schema)
             continue;
         for (const TQBField &f : n->Fields)
-            if (f.Name == column && (f.PrimaryKey || f.ForeignKey))
+            if (f.Name == column && (f.PrimaryKey || (foreignKeys && f.ForeignKey)))
                 return true;
     }
     return false;
@@ -154,27 +202,55 @@ QString SuggestedIndexName(TSQLDialect dialect, const QString &table, const QStr
     return head + tag;
 }
 
-QString SuggestedIndexFix(TSQLDialect dialect, const QString &table, const QString &column)
+QString SuggestedIndexFix(TSQLDialect dialect, const QString &schema, const QString &table, const QString &column)
 {
-    return QStringLiteral("CREATE INDEX ") + QuoteSqlIdent(SuggestedIndexName(dialect, table, column), dialect) +
-           QStringLiteral(" ON ") + QuoteSqlIdent(table, dialect) + QStringLiteral(" (") + QuoteSqlIdent(column, dialect) +
-           QStringLiteral(");");
+    QString index = QuoteSqlIdent(SuggestedIndexName(dialect, table, column), dialect);
+    QString target = QuoteSqlIdent(table, dialect);
+    // SQLite names the schema on the index and takes the table from it; the others qualify the table.
+    if (!schema.isEmpty()) {
+        if (dialect == sdSQLite)
+            index = QuoteSqlIdent(schema, dialect) + QLatin1Char('.') + index;
+        else
+            target = QuoteSqlIdent(schema, dialect) + QLatin1Char('.') + target;
+    }
+    return QStringLiteral("CREATE INDEX ") + index + QStringLiteral(" ON ") + target + QStringLiteral(" (")
+           + QuoteSqlIdent(column, dialect) + QStringLiteral(");");
+}
+
+bool IsWhereNodeInEffect(const TQBModel &model, const TWhereNode &node)
+{
+    // The generator writes a condition only when it and every group above it are on; a
+    // stored loop of groups counts as off.
+    const TWhereNode *w = &node;
+    for (size_t steps = 0; steps <= model.WhereNodes.size(); ++steps) {
+        if (!w->Enabled)
+            return false;
+        if (w->ParentId < 0)
+            return true;
+        w = model.FindWhereNode(w->ParentId);
+        if (!w || !w->IsGroup)
+            return false;
+    }
+    return false;
 }
 
 std::vector<TQBPerfFinding> AnalyzePerformance(const TQBModel &model, TSQLDialect dialect,
                                                const std::vector<TQBIndexEntry> &indexes)
 {
     std::vector<TQBPerfFinding> out;
-    auto indexed = [&](const QString &t, const QString &c) { return IsColumnIndexed(model, dialect, indexes, t, c); };
+    // An index helps only a table the engine has: not a view, a sub-query or a procedure.
+    auto missing = [&](const TQBTable &t, const QString &c) {
+        return IsTableInCatalog(dialect, indexes, t) && !IsColumnIndexed(model, dialect, indexes, t, c);
+    };
     for (const auto &w : model.WhereNodes) {
-        if (w->IsGroup || w->Field.isEmpty())
+        if (w->IsGroup || w->Field.isEmpty() || !IsWhereNodeInEffect(model, *w))
             continue;
         const TQBTable *t = model.FindTable(w->TableId);
-        if (!t || indexed(t->Name, w->Field))
+        if (!t || !missing(*t, w->Field))
             continue;
         out.push_back({QStringLiteral("??  MISSING INDEX"), t->Name, w->Field,
                        QStringLiteral("Used in WHERE condition without an index"),
-                       SuggestedIndexFix(dialect, t->Name, w->Field)});
+                       SuggestedIndexFix(dialect, t->Schema, t->Name, w->Field)});
     }
     for (const auto &r : model.Relations) {
         if (r->SetOperation != 0)
@@ -183,11 +259,11 @@ std::vector<TQBPerfFinding> AnalyzePerformance(const TQBModel &model, TSQLDialec
         if (!from || !to || r->ToField < 0 || r->ToField >= int(to->Fields.size()))
             continue;
         const QString &field = to->Fields[size_t(r->ToField)].Name;
-        if (indexed(to->Name, field))
+        if (!missing(*to, field))
             continue;
         out.push_back({QStringLiteral("??  MISSING FK INDEX"), to->Name, field,
                        QStringLiteral("Used in JOIN ON without an index on the FK side"),
-                       SuggestedIndexFix(dialect, to->Name, field)});
+                       SuggestedIndexFix(dialect, to->Schema, to->Name, field)});
     }
     for (const auto &n : model.Nodes) {
         if (n->Kind != 0 || n->Fields.empty())

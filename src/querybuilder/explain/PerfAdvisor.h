@@ -19,8 +19,8 @@ namespace qv {
 class TDBConnection;
 struct TQBModel;
 
-// Table name, column name and unique flag of every column of every user index; empty
-// for a dialect without one.
+// Schema, table, leading index column, unique flag and default-schema flag of every user
+// table; empty for a dialect without one.
 QString IndexCatalogSQL(TSQLDialect dialect);
 
 struct TIndexCatalog {
@@ -38,13 +38,20 @@ QString AdvisorModeLabel(TIndexCatalog::TMode mode);
 
 // Names compared as the dialect's catalogue folds unquoted names.
 bool SameCatalogName(TSQLDialect dialect, const QString &catalogue, const QString &diagram);
-// Whether the column counts as indexed: in the index list, or marked as a key on a diagram node of that name.
+// Whether an index could help the node: a table of the catalogue in the node's schema (any
+// table node without a catalogue).
+bool IsTableInCatalog(TSQLDialect dialect, const std::vector<TQBIndexEntry> &indexes, const TQBTable &node);
+// Whether the column leads an index of the node's table; without a catalogue, whether a node
+// of that table marks it as a key (or as a foreign key where the engine indexes those).
 bool IsColumnIndexed(const TQBModel &model, TSQLDialect dialect, const std::vector<TQBIndexEntry> &indexes,
-                     const QString &table, const QString &column);
+                     const TQBTable &node, const QString &column);
+// Whether the query holds the condition: it and every group above it are enabled.
+bool IsWhereNodeInEffect(const TQBModel &model, const TWhereNode &node);
 
 // The index name idx_<table>_<column>, kept within the dialect's identifier length.
 QString SuggestedIndexName(TSQLDialect dialect, const QString &table, const QString &column);
-QString SuggestedIndexFix(TSQLDialect dialect, const QString &table, const QString &column);
+// CREATE INDEX on the table, in its schema when one is given.
+QString SuggestedIndexFix(TSQLDialect dialect, const QString &schema, const QString &table, const QString &column);
 
 std::vector<TQBPerfFinding> AnalyzePerformance(const TQBModel &model, TSQLDialect dialect,
                                                const std::vector<TQBIndexEntry> &indexes);

@@ -261,11 +261,18 @@ QString BuildMarkdownDoc(const TQBModel &model, TSQLDialect dialect, const QStri
         if (!n->Comment.isEmpty())
             s += QStringLiteral("> ") + n->Comment + QStringLiteral("\n\n");
         s += QStringLiteral("| Field | Type | Key | Comment |\n|-------|------|-----|----------|\n");
+        // A bar ends a cell even inside code spans, and a line break ends the row.
+        auto cell = [](QString text) {
+            text.replace(QLatin1Char('|'), QLatin1String("\\|"));
+            text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+            text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            return text;
+        };
         for (const TQBField &f : n->Fields) {
             const QString key = f.PrimaryKey ? QStringLiteral("?? PK") : f.ForeignKey ? QStringLiteral("?? FK") : QString();
-            const QString comment = f.Comment.isEmpty() ? QStringLiteral("\u2014") : f.Comment;
-            s += QStringLiteral("| ") + bq + f.Name + bq + QStringLiteral(" | ") + bq + f.Type + bq + QStringLiteral(" | ") + key
-                 + QStringLiteral(" | ") + comment + QStringLiteral(" |\n");
+            const QString comment = f.Comment.isEmpty() ? QStringLiteral("\u2014") : cell(f.Comment);
+            s += QStringLiteral("| ") + bq + cell(f.Name) + bq + QStringLiteral(" | ") + bq + cell(f.Type) + bq
+                 + QStringLiteral(" | ") + key + QStringLiteral(" | ") + comment + QStringLiteral(" |\n");
         }
         s += QLatin1Char('\n');
         bool heading = false;

@@ -125,9 +125,14 @@ bool IsGeneratedKey(const TQBField &field)
 
 QString TQBStatementGenerator::Q(const QString &name) const { return QuoteIdentifier(Dialect, name); }
 
-QString TQBStatementGenerator::Placeholder(const TQBField &field) const
+QString TQBStatementGenerator::TableRef(const TQBTable &node) const
 {
-    return WhereParamPrefix(Dialect) + field.Name;
+    return node.Schema.isEmpty() ? Q(node.Name) : Q(node.Schema) + QLatin1Char('.') + Q(node.Name);
+}
+
+QString TQBStatementGenerator::Placeholder(TParamNames &names, const TQBField &field) const
+{
+    return WhereParamPrefix(Dialect) + names.Of(field.Name);
 }
 
 const TQBTable *TQBStatementGenerator::FindTargetTable(int id) const
@@ -143,14 +148,14 @@ const TQBTable *TQBStatementGenerator::FindTargetTable(int id) const
     return nullptr;
 }
 
-QString TQBStatementGenerator::KeyCondition(const TQBTable &node) const
+QString TQBStatementGenerator::KeyCondition(const TQBTable &node, TParamNames &names) const
 {
     QString cond;
     for (const TQBField &f : node.Fields) {
         if (!f.PrimaryKey)
             continue;
         cond += cond.isEmpty() ? QStringLiteral("\nWHERE\n  ") : QStringLiteral("\n  AND ");
-        cond += Q(node.Name) + QLatin1Char('.') + Q(f.Name) + QStringLiteral(" = ") + Placeholder(f);
+        cond += Q(node.Name) + QLatin1Char('.') + Q(f.Name) + QStringLiteral(" = ") + Placeholder(names, f);
     }
     return cond;
 }
@@ -160,19 +165,20 @@ QString TQBStatementGenerator::GenerateInsert(int id) const
     const TQBTable *t = FindTargetTable(id);
     if (!t)
         return Tr(QStringLiteral("sql.err.no_table_insert"));
+    TParamNames names;
     QStringList cols, vals;
     for (const TQBField &f : t->Fields) {
         if (IsGeneratedKey(f))
             continue;
         cols << Q(f.Name);
-        vals << Placeholder(f);
+        vals << Placeholder(names, f);
     }
     if (cols.isEmpty())
         return Tr(QStringLiteral("sql.err.no_fields_insert"));
     const QString sep = QStringLiteral(",\n    ");
     const TQBSelectOptions &o = M.Options;
     const bool ret = o.useRet && !o.retCols.isEmpty();
-    QString head = QStringLiteral("INSERT INTO ") + Q(t->Name) + QStringLiteral(" (\n    ") + Join(cols, sep)
+    QString head = QStringLiteral("INSERT INTO ") + TableRef(*t) + QStringLiteral(" (\n    ") + Join(cols, sep)
                    + QStringLiteral("\n)");
     const QString values = QStringLiteral("\nVALUES (\n    ") + Join(vals, sep) + QStringLiteral("\n)");
     QString s;
@@ -217,14 +223,15 @@ QString TQBStatementGenerator::GenerateUpdate(int id) const
     const TQBTable *t = FindTargetTable(id);
     if (!t)
         return Tr(QStringLiteral("sql.err.no_table_update"));
+    TParamNames names;
     QStringList sets;
     for (const TQBField &f : t->Fields)
         if (!f.PrimaryKey)
-            sets << Q(f.Name) + QStringLiteral(" = ") + Placeholder(f);
+            sets << Q(f.Name) + QStringLiteral(" = ") + Placeholder(names, f);
     if (sets.isEmpty())
         return Tr(QStringLiteral("sql.err.no_nonpk_update"));
-    const QString cond = KeyCondition(*t);
-    QString s = QStringLiteral("UPDATE ") + Q(t->Name) + QStringLiteral("\nSET\n    ") + Join(sets, QStringLiteral(",\n    "));
+    const QString cond = KeyCondition(*t, names);
+    QString s = QStringLiteral("UPDATE ") + TableRef(*t) + QStringLiteral("\nSET\n    ") + Join(sets, QStringLiteral(",\n    "));
     if (cond.isEmpty())
         // Without a key the statement would change every row: show it as a template only.
         return Tr(QStringLiteral("sql.err.no_pk_update")) + QLatin1Char('\n') + CommentedOut(s);
@@ -251,8 +258,9 @@ QString TQBStatementGenerator::GenerateDelete(int id) const
     const TQBTable *t = FindTargetTable(id);
     if (!t)
         return Tr(QStringLiteral("sql.err.no_table_delete"));
-    const QString s = QStringLiteral("DELETE FROM ") + Q(t->Name);
-    const QString cond = KeyCondition(*t);
+    const QString s = QStringLiteral("DELETE FROM ") + TableRef(*t);
+    TParamNames names;
+    const QString cond = KeyCondition(*t, names);
     if (cond.isEmpty())
         return Tr(QStringLiteral("sql.err.no_pk_delete")) + QLatin1Char('\n') + CommentedOut(s);
     return s + cond + QLatin1Char(';');
@@ -275,15 +283,16 @@ QString TQBStatementGenerator::GenerateUpsert(int targetId, int sourceId) const
     QString src = QStringLiteral("src");
     if (sourceId >= 0)
         if (const TQBTable *s = M.FindTable(sourceId))
-            src = s->Alias.isEmpty() ? s->Name : s->Alias;
+            src = Q(s->Alias.isEmpty() ? s->Name : s->Alias);
     const QString tgt = QStringLiteral("tgt");
 
+    TParamNames names;
     QStringList cols, vals;
     for (const TQBField *f : all) {
         cols << Q(f->Name);
-        vals << Placeholder(*f);
+        vals << Placeholder(names, *f);
     }
-    const QString head = QStringLiteral("INSERT INTO ") + Q(t->Name) + QStringLiteral(" (\n  ")
+    const QString head = QStringLiteral("INSERT INTO ") + TableRef(*t) + QStringLiteral(" (\n  ")
                          + cols.join(QStringLiteral(",\n  ")) + QStringLiteral("\n)\nVALUES (\n  ")
                          + vals.join(QStringLiteral(",\n  ")) + QStringLiteral("\n)");
     if (Dialect == sdMySQL) {
@@ -313,7 +322,7 @@ QString TQBStatementGenerator::GenerateUpsert(int targetId, int sourceId) const
     for (const TQBField *f : keys)
         match << tgt + QLatin1Char('.') + Q(f->Name) + QStringLiteral(" = ") + src + QLatin1Char('.') + Q(f->Name);
     for (const TQBField *f : all) {
-        QString value = Placeholder(*f);
+        QString value = Placeholder(names, *f);
         // Firebird cannot type a bare parameter in a select list.
         if (Dialect == sdFirebird && !f->Type.trimmed().isEmpty())
             value = QStringLiteral("CAST(") + value + QStringLiteral(" AS ") + PlainCastType(Dialect, f->Type) + QLatin1Char(')');
@@ -328,7 +337,7 @@ QString TQBStatementGenerator::GenerateUpsert(int targetId, int sourceId) const
         from = QStringLiteral("\n  FROM DUAL");
     else if (Dialect == sdFirebird)
         from = QStringLiteral("\n  FROM RDB$DATABASE");
-    QString s = QStringLiteral("MERGE INTO ") + Q(t->Name) + as + tgt + QStringLiteral("\nUSING (\n  SELECT\n    ")
+    QString s = QStringLiteral("MERGE INTO ") + TableRef(*t) + as + tgt + QStringLiteral("\nUSING (\n  SELECT\n    ")
                 + select.join(QStringLiteral(",\n    ")) + from + QStringLiteral("\n)") + as + src + QStringLiteral("\nON (")
                 + match.join(QStringLiteral(" AND ")) + QLatin1Char(')');
     if (!set.isEmpty())
@@ -351,10 +360,12 @@ QString TQBStatementGenerator::GenerateMultiRowInsert(int id, int rows) const
     QStringList cols;
     for (const TQBField *f : fields)
         cols << Q(f->Name);
+    // Row r's parameter is the column's plus "_r": a name ending in "_" and digits splits one way only.
+    TParamNames names;
     auto rowValues = [&](int r, bool cast) {
         QStringList ph;
         for (const TQBField *f : fields) {
-            QString p = Placeholder(*f) + QLatin1Char('_') + QString::number(r);
+            QString p = Placeholder(names, *f) + QLatin1Char('_') + QString::number(r);
             if (cast && !f->Type.trimmed().isEmpty())
                 p = QStringLiteral("CAST(") + p + QStringLiteral(" AS ") + PlainCastType(Dialect, f->Type) + QLatin1Char(')');
             ph << p;
@@ -366,11 +377,11 @@ QString TQBStatementGenerator::GenerateMultiRowInsert(int id, int rows) const
         // Oracle has no row list after VALUES; INSERT ALL takes one INTO per row.
         QString s = QStringLiteral("INSERT ALL");
         for (int r = 1; r <= rows; ++r)
-            s += QStringLiteral("\n    INTO ") + Q(t->Name) + QStringLiteral(" (") + cols.join(QStringLiteral(", "))
+            s += QStringLiteral("\n    INTO ") + TableRef(*t) + QStringLiteral(" (") + cols.join(QStringLiteral(", "))
                  + QStringLiteral(") VALUES (") + rowValues(r, false) + QLatin1Char(')');
         return s + QStringLiteral("\nSELECT 1 FROM DUAL;");
     }
-    QString s = QStringLiteral("INSERT INTO ") + Q(t->Name) + QStringLiteral(" (\n    ") + columnList + QStringLiteral("\n)");
+    QString s = QStringLiteral("INSERT INTO ") + TableRef(*t) + QStringLiteral(" (\n    ") + columnList + QStringLiteral("\n)");
     if (Dialect == sdFirebird || Dialect == sdInterBase) {
         // Neither takes several rows after VALUES: the rows come from one SELECT each, typed
         // because a bare parameter in a select list has no type there.
@@ -440,7 +451,10 @@ QString TQBStatementGenerator::GenerateCreateTempTable(int id) const
     switch (Dialect) {
     case sdFirebird:
     case sdInterBase:
-        head = QStringLiteral("-- Firebird: global temporary tables\nCREATE GLOBAL TEMPORARY TABLE ");
+        // The table stays in the catalogue after the session: RECREATE lets the statement run again.
+        head = QStringLiteral("-- Firebird: global temporary tables\n")
+               + (Dialect == sdFirebird ? QStringLiteral("RECREATE") : QStringLiteral("CREATE"))
+               + QStringLiteral(" GLOBAL TEMPORARY TABLE ");
         name = Q(t->Name + QStringLiteral("_TMP"));
         close = QStringLiteral("\n) ON COMMIT DELETE ROWS;");
         break;
@@ -480,7 +494,7 @@ QString TQBStatementGenerator::GenerateTruncate(int id) const
     if (!t)
         return Tr(QStringLiteral("sql.err.no_table_truncate"));
     const bool del = Dialect == sdFirebird || Dialect == sdInterBase || Dialect == sdSQLite;
-    return (del ? QStringLiteral("DELETE FROM ") : QStringLiteral("TRUNCATE TABLE ")) + Q(t->Name) + QLatin1Char(';');
+    return (del ? QStringLiteral("DELETE FROM ") : QStringLiteral("TRUNCATE TABLE ")) + TableRef(*t) + QLatin1Char(';');
 }
 
 QString TQBStatementGenerator::GeneratePivot(int id, const TQBAsk &ask) const
@@ -505,7 +519,7 @@ QString TQBStatementGenerator::GeneratePivot(int id, const TQBAsk &ask) const
     if (!aggregates.contains(fn))
         return Tr(QStringLiteral("sql.err.pivot_bad_aggregate"));
     const QStringList items = SplitCommaText(values);
-    const QString table = Q(t->Name);
+    const QString table = TableRef(*t);
     if (Dialect == sdSQLServer) {
         QStringList list;
         for (const QString &item : items)
@@ -554,7 +568,7 @@ QString TQBStatementGenerator::GenerateUnpivot(int id, const TQBAsk &ask) const
         if (a.isEmpty())
             return Tr(QStringLiteral("sql.err.unpivot_cancelled"));
     const QStringList items = SplitCommaText(answers[3]);
-    const QString table = Q(t->Name);
+    const QString table = TableRef(*t);
     if (Dialect == sdSQLServer || Dialect == sdOracle) {
         QStringList list;
         for (const QString &item : items)
@@ -565,11 +579,23 @@ QString TQBStatementGenerator::GenerateUnpivot(int id, const TQBAsk &ask) const
                // Oracle takes no AS in front of a table alias.
                + (Dialect == sdOracle ? QStringLiteral(" upvt;") : QStringLiteral(" AS upvt;"));
     }
-    QString s = QStringLiteral("SELECT ") + Q(idCol) + QStringLiteral(", ") + SqlStringLiteral(key, Dialect)
+    // Firebird types a string literal as CHAR of its length, so a union of keys would come
+    // back padded to the longest one; a VARCHAR cast keeps each key as written.
+    qsizetype width = key.size();
+    for (const QString &item : items)
+        width = std::max(width, item.size());
+    const bool padded = Dialect == sdFirebird || Dialect == sdInterBase;
+    auto keyText = [&](const QString &text) {
+        const QString literal = SqlStringLiteral(text, Dialect);
+        return padded ? QStringLiteral("CAST(") + literal + QStringLiteral(" AS VARCHAR(") + QString::number(width)
+                            + QStringLiteral("))")
+                      : literal;
+    };
+    QString s = QStringLiteral("SELECT ") + Q(idCol) + QStringLiteral(", ") + keyText(key)
                 + QStringLiteral(" AS ") + Q(key) + QStringLiteral(" -- replace literal with column name below\n, NULL AS ")
                 + Q(value) + QStringLiteral("\nFROM ") + table + QStringLiteral("\nWHERE 1=0\n");
     for (const QString &item : items)
-        s += QStringLiteral("UNION ALL\nSELECT ") + Q(idCol) + QStringLiteral(", ") + SqlStringLiteral(item, Dialect)
+        s += QStringLiteral("UNION ALL\nSELECT ") + Q(idCol) + QStringLiteral(", ") + keyText(item)
              + QStringLiteral(", ") + Q(item) + QStringLiteral("\nFROM ") + table + QLatin1Char('\n');
     return s + QLatin1Char(';');
 }

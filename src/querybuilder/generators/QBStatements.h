@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/SQLDialect.h"
+#include "querybuilder/OstrivelSql.h"
 #include "querybuilder/QBModel.h"
 
 #include <QString>
@@ -50,8 +51,10 @@ public:
 
 private:
     QString Q(const QString &name) const;
-    QString Placeholder(const TQBField &field) const;
-    QString KeyCondition(const TQBTable &node) const;
+    // The node's table as a statement names it, with its schema when the node has one.
+    QString TableRef(const TQBTable &node) const;
+    QString Placeholder(TParamNames &names, const TQBField &field) const;
+    QString KeyCondition(const TQBTable &node, TParamNames &names) const;
 
     const TQBModel &M;
     TSQLDialect Dialect;

@@ -17,6 +17,7 @@
 #include "querybuilder/explain/PlanGraph.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -215,5 +216,82 @@ TEST_P(ExplainServer, TimeOutStopsTheStatementOnTheServer)
 INSTANTIATE_TEST_SUITE_P(Engines, ExplainServer, ::testing::Range(0, 3), [](const auto &info) {
     return std::string(Engines[info.param].Name);
 });
+
+// PostgreSQL makes no index for a foreign key: the advisor must not take the diagram's
+// mark for one, nor count an index of a same-named table in another schema, a later
+// column of a composite index, or a view.
+TEST(AdvisorOnPostgreSQL, UnindexedForeignKeyGetsItsIndex)
+{
+    auto s = qvtest::ServerSettingsFor(sdPostgreSQL);
+    QV_REQUIRE_SERVER(s, "PostgreSQL");
+    TDBConnection conn;
+    QString err;
+    ASSERT_TRUE(qvtest::OpenServerConnection(conn, QStringLiteral("PG"), *s, &err)) << err.toStdString();
+    auto exec = [&](const QString &sql) {
+        QSqlQuery q(conn.Database());
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    };
+    auto cleanUp = [&] {
+        QSqlQuery q(conn.Database());
+        q.exec("DROP VIEW IF EXISTS qv_adv_view");
+        q.exec("DROP TABLE IF EXISTS qv_adv_orders, qv_adv_cust");
+        q.exec("DROP SCHEMA IF EXISTS qv_adv_other CASCADE");
+    };
+    cleanUp();
+    exec("CREATE TABLE qv_adv_cust (id INTEGER PRIMARY KEY)");
+    exec("CREATE TABLE qv_adv_orders (id INTEGER PRIMARY KEY, x INTEGER, cust_id INTEGER REFERENCES qv_adv_cust (id))");
+    exec("CREATE INDEX qv_adv_x_cust ON qv_adv_orders (x, cust_id)");
+    exec("CREATE SCHEMA qv_adv_other");
+    exec("CREATE TABLE qv_adv_other.qv_adv_orders (cust_id INTEGER)");
+    exec("CREATE INDEX qv_adv_other_cust ON qv_adv_other.qv_adv_orders (cust_id)");
+    exec("CREATE VIEW qv_adv_view AS SELECT id, cust_id FROM qv_adv_orders");
+    exec("INSERT INTO qv_adv_cust SELECT g FROM generate_series(1, 2000) g");
+    exec("INSERT INTO qv_adv_orders SELECT g, g % 50, g % 2000 + 1 FROM generate_series(1, 40000) g");
+    exec("ANALYZE qv_adv_cust");
+    exec("ANALYZE qv_adv_orders");
+
+    const TPlanRunConfirm saved = PlanRunConfirm();
+    PlanRunConfirm() = [](QWidget *) { return false; };
+    TOstrivel b;
+    b.SetDialect(sdPostgreSQL);
+    b.SetGenWhere(true);
+    TQBTable &orders = AddNode(b.Model, "qv_adv_orders", "", {"id", "x", "cust_id"});
+    orders.Fields[0].PrimaryKey = true;
+    orders.Fields[2].ForeignKey = true;
+    AddWhere(b.Model, -1, false, orders.Id, "cust_id", woEqual, wvLiteral, "5");
+    TOstrivel v;
+    v.SetDialect(sdPostgreSQL);
+    TQBTable &view = AddNode(v.Model, "qv_adv_view", "", {"id", "cust_id"});
+    AddWhere(v.Model, -1, false, view.Id, "cust_id", woEqual, wvLiteral, "5");
+
+    TIndexCatalog catalog = ReadIndexCatalog(&conn, sdPostgreSQL, &b);
+    ASSERT_EQ(catalog.Mode, TIndexCatalog::Live) << catalog.Error.toStdString();
+    EXPECT_TRUE(AnalyzePerformance(v.Model, sdPostgreSQL, catalog.Entries).empty());
+    const std::vector<TQBPerfFinding> findings = AnalyzePerformance(b.Model, sdPostgreSQL, catalog.Entries);
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].SuggestedFix,
+              "CREATE INDEX \"idx_qv_adv_orders_cust_id\" ON \"qv_adv_orders\" (\"cust_id\");");
+
+    // The planner's estimate of the whole statement: the upper bound of the first cost.
+    auto totalCost = [&] {
+        static const QRegularExpression cost(QStringLiteral("cost=[0-9.]+\\.\\.([0-9.]+)"));
+        return cost.match(PlanTextOf(b.PlanRows)).captured(1).toDouble();
+    };
+    // Without the index the engine scans the table or the whole index whose second column it is.
+    ShowExplainPlan(b, &conn);
+    const double before = totalCost();
+    EXPECT_FALSE(PlanTextOf(b.PlanRows).contains("idx_qv_adv_orders_cust_id")) << PlanTextOf(b.PlanRows).toStdString();
+    exec(TrimSQLStatement(findings[0].SuggestedFix));
+    exec("ANALYZE qv_adv_orders");
+    ShowExplainPlan(b, &conn);
+    EXPECT_TRUE(PlanTextOf(b.PlanRows).contains("idx_qv_adv_orders_cust_id")) << PlanTextOf(b.PlanRows).toStdString();
+    EXPECT_EQ(CountFullScanMarkers(PlanTextOf(b.PlanRows)), 0);
+    EXPECT_LT(totalCost(), before / 4) << PlanTextOf(b.PlanRows).toStdString();
+    catalog = ReadIndexCatalog(&conn, sdPostgreSQL, &b);
+    EXPECT_TRUE(AnalyzePerformance(b.Model, sdPostgreSQL, catalog.Entries).empty());
+    PlanRunConfirm() = saved;
+    cleanUp();
+    conn.Close();
+}
 
 } // namespace

@@ -3,6 +3,7 @@
 // fixture schema, with the object checked in the catalogue afterwards.
 #include "../../explorer/ExplorerFixtures.h"
 #include "TestSupport.h"
+#include "ServerExplorer.h"
 
 #include "explorer/DDLBuilders.h"
 #include "i18n/Langmanager.h"
@@ -24,22 +25,6 @@ using namespace qv;
 using namespace qvtest;
 
 namespace {
-
-// Runs fn on the next modal dialog once it is up: the catalogue read before it keeps
-// the event loop turning, so a zero timer would fire too early.
-void WhenModal(std::function<void(QDialog *)> fn)
-{
-    auto *t = new QTimer;
-    t->setInterval(20);
-    QObject::connect(t, &QTimer::timeout, [t, fn] {
-        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            t->stop();
-            t->deleteLater();
-            fn(d);
-        }
-    });
-    t->start();
-}
 
 // Counts the runs the explorer asks of the editor.
 class TRunningEditor : public TRecordingEditor {
@@ -131,17 +116,7 @@ protected:
     }
     QString Text(const QString &sql) { return Scalar(sql).toString().trimmed(); }
     // The explorer with one slot "srv" on a connection of its own to the server.
-    void AttachServer(TPalvenor &tree, TRunningEditor &editor)
-    {
-        tree.Editor = &editor;
-        auto *conn = new TDBConnection;
-        conn->Params = Conn.Params;
-        QString error;
-        ASSERT_TRUE(conn->Open(&error)) << error.toStdString();
-        tree.AddConnection(conn, &editor, QStringLiteral("srv"), nullptr);
-        tree.Slots[0].Dialect = D;
-        tree.RebuildTree();
-    }
+    void AttachServer(TPalvenor &tree, TRunningEditor &editor) { qvtest::AttachServer(tree, editor, Conn.Params, D); }
     QString SqlStringLiteralFor(const QString &v) const { return ProcedureArgument(v, QStringLiteral("VARCHAR"), D); }
     QString Dual() const { return D == sdFirebird ? QStringLiteral(" FROM RDB$DATABASE") : QString(); }
 };
@@ -255,8 +230,8 @@ TEST_P(DDLOnServer, ProceduresRunWithTheirParametersFoundAndTypedValues)
     EXPECT_EQ(Exists(kProcedure, Cat("QX_PROC")), 1);
     EXPECT_EQ(Exists(kProcedure, Cat("QX_EMPTY")), 1);
 
-    // The tree lists PostgreSQL routines as schema.name.
-    const QString listed = D == sdPostgreSQL ? QStringLiteral("public.qx_proc") : Cat(QStringLiteral("QX_PROC"));
+    // The tree keeps a PostgreSQL routine's schema apart from its name.
+    const TDdlName listed(D == sdPostgreSQL ? QStringLiteral("public") : QString(), Cat(QStringLiteral("QX_PROC")));
     const TMetaRows found = RunCatalogQuery(Conn.Database(), ProcedureParamsSQL(listed, D));
     ASSERT_TRUE(found.Ok) << found.Error.toStdString();
     ASSERT_EQ(found.Count(), 2);
@@ -266,9 +241,9 @@ TEST_P(DDLOnServer, ProceduresRunWithTheirParametersFoundAndTypedValues)
         EXPECT_EQ(found.Rows[i][0].toString().trimmed().toUpper(), QString::fromLatin1(i ? "B" : "A"));
         args << ProcedureArgument(QString::fromLatin1(values[i]), found.Rows[i][1].toString().trimmed(), D);
     }
-    Run(ExecProcedureSQL(ListedRoutineName(listed, D), args.join(QLatin1Char(',')), D));
+    Run(ExecProcedureSQL(listed, args.join(QLatin1Char(',')), D));
     EXPECT_EQ(Text(QStringLiteral("SELECT b FROM qx_log WHERE a = 5")), QStringLiteral("O'Brien"));
-    Run(ExecProcedureSQL(ListedRoutineName(D == sdPostgreSQL ? QStringLiteral("public.qx_empty") : Cat(QStringLiteral("QX_EMPTY")), D), QString(), D));
+    Run(ExecProcedureSQL(TDdlName(listed.Schema, Cat(QStringLiteral("QX_EMPTY"))), QString(), D));
 
     for (const char *p : {"QX_PROC", "QX_EMPTY"}) {
         Run(DropProcedureSQL(TDdlName(Cat(QString::fromLatin1(p))), false, false, D));
@@ -287,8 +262,12 @@ TEST_P(DDLOnServer, ExecuteAndDependencyCommandsFindWhatTheCatalogueHolds)
     TRunningEditor editor;
     ASSERT_NO_FATAL_FAILURE(AttachServer(tree, editor));
     QTreeWidgetItem *top = ConnectionNode(tree, QStringLiteral("srv"));
-    const QString listed = D == sdPostgreSQL ? QStringLiteral("public.qx_proc") : Cat(QStringLiteral("QX_PROC"));
-    tree.ContextNode = tree.AddChildNode(top, listed, 19, TExplorerNodeKind::nkProcedure, listed, QString());
+    // A routine node as the procedures folder makes it: the name bare, the schema in its record.
+    TListedRoutine record;
+    record.Schema = D == sdPostgreSQL ? QStringLiteral("public") : QString();
+    const QString name = Cat(QStringLiteral("QX_PROC"));
+    const QString listed = record.Label(name);
+    tree.ContextNode = tree.AddChildNode(top, listed, 19, TExplorerNodeKind::nkProcedure, name, record.ToExtra());
 
     WhenModal([&](QDialog *d) {
         auto *a = d->findChild<QLineEdit *>(QStringLiteral("edtParam0"));
@@ -305,7 +284,7 @@ TEST_P(DDLOnServer, ExecuteAndDependencyCommandsFindWhatTheCatalogueHolds)
     tree.RunMenuEntry(QStringLiteral("pop.exec_proc"));
     ASSERT_FALSE(editor.Tabs.empty());
     EXPECT_EQ(editor.Tabs.back().Name, listed);
-    EXPECT_EQ(editor.Tabs.back().Sql, ExecProcedureSQL(ListedRoutineName(listed, D),
+    EXPECT_EQ(editor.Tabs.back().Sql, ExecProcedureSQL(record.Routine(name),
                                                        // Firebird gives a parameter's domain as its type, so the number goes quoted.
                                                        (D == sdFirebird ? QStringLiteral("'7',") : QStringLiteral("7,"))
                                                            + SqlStringLiteralFor(QStringLiteral("it's")),

@@ -134,7 +134,7 @@ CREATE OR ALTER VIEW "gen_big_orders" AS
 SELECT id, total FROM gen_orders WHERE total > 100;
 -- temp
 -- Firebird: global temporary tables
-CREATE GLOBAL TEMPORARY TABLE "gen_customers_TMP" (
+RECREATE GLOBAL TEMPORARY TABLE "gen_customers_TMP" (
     "id"  INTEGER  NOT NULL,
         "name"  VARCHAR(40),
         "city"  VARCHAR(40)

@@ -57,16 +57,20 @@ INNER JOIN "qb_ships" "s"
   AND "l"."line_no" = "s"."line_no";
 
 -- case: union with order and row limit
+SELECT * FROM (
 SELECT
   "c"."city"
 FROM "qb_customers" "c"
+ORDER BY
+  "c"."city" DESC
+ROWS 2
+) qv_main
 UNION
 SELECT
   "s"."carrier"
 FROM "qb_ships" "s"
 ORDER BY
-  1 DESC
-ROWS 2;
+  1 DESC;
 
 -- case: union all with paging
 SELECT

@@ -52,16 +52,18 @@ INNER JOIN `qb_ships` `s`
   AND `l`.`line_no` = `s`.`line_no`;
 
 -- case: union with order and row limit
-SELECT
+(SELECT
   `c`.`city`
 FROM `qb_customers` `c`
+ORDER BY
+  `c`.`city` DESC
+LIMIT 2)
 UNION
 SELECT
   `s`.`carrier`
 FROM `qb_ships` `s`
 ORDER BY
-  1 DESC
-LIMIT 2;
+  1 DESC;
 
 -- case: union all with paging
 SELECT

@@ -57,16 +57,19 @@ INNER JOIN [qb_ships] [s]
   AND [l].[line_no] = [s].[line_no];
 
 -- case: union with order and row limit
-SELECT
+SELECT * FROM (
+SELECT TOP 2
   [c].[city]
 FROM [qb_customers] [c]
+ORDER BY
+  [c].[city] DESC
+) qv_main
 UNION
 SELECT
   [s].[carrier]
 FROM [qb_ships] [s]
 ORDER BY
-  1 DESC
-OFFSET 0 ROWS FETCH NEXT 2 ROWS ONLY;
+  1 DESC;
 
 -- case: union all with paging
 SELECT

@@ -284,6 +284,32 @@ void CtesAndPaging(TEngine &e)
         RUN_OK(e, m, rows);
         EXPECT_EQ(rows.size(), 5u) << sql_rows.toStdString();  // Rome, Oslo, DHL, UPS, GLS
     }
+    // The row limit counts the main block's rows (two of three), not those of the whole union.
+    for (bool sorted : {false, true}) {
+        SCOPED_TRACE(sorted ? "sorted" : "unsorted");
+        TQBModel m;
+        TQBTable &t = Customers(m);
+        Unselect(t);
+        t.Fields[0].Selected = true;
+        if (sorted) {
+            t.Fields[0].SortDirection = 2;
+            t.Fields[0].SortOrder = 1;
+        }
+        TQBTable &o = AddNode(m, "qb_orders", "o", {"id", "customer_id", "total"});
+        Unselect(o);
+        o.Fields[0].Selected = true;
+        AddJoin(m, t, -1, o, -1, 0, soUnionAll);
+        m.Options.useTop = true;
+        m.Options.topCount = 2;
+        RUN_OK(e, m, rows);
+        QList<int> ids;
+        for (const QVariantList &r : rows)
+            ids << r[0].toInt();
+        if (sorted)
+            EXPECT_EQ(ids, (QList<int>{12, 11, 10, 3, 2})) << sql_rows.toStdString();
+        else
+            EXPECT_EQ(ids.size(), 5) << sql_rows.toStdString();
+    }
 }
 
 void ScalarFunctions(TEngine &e)

@@ -118,7 +118,9 @@ TEST_F(RoundTrip, FirebirdThroughGbak)
         TToolWizard backup(TToolKind::Backup, sdFirebird, conn->Params);
         WatchToolTarget(backup, &tree); // the embedded engine needs the file to itself
         EXPECT_EQ(backup.EditDatabase->text(), own.Database);
-        backup.EditHost->clear(); // the embedded engine opens the file itself
+        // The embedded engine opens the file itself: no host or port is filled in.
+        EXPECT_EQ(backup.EditHost->text(), QString());
+        EXPECT_EQ(backup.EditPort->text(), QString());
         backup.EditPassword->setText(Secret);
         backup.EditFile->setText(backupFile);
         RunWatched(backup, QStringLiteral("gbak"));
@@ -138,7 +140,7 @@ TEST_F(RoundTrip, FirebirdThroughGbak)
         before(f);
         closedDuringRun = !conn->Connected();
     };
-    restore.EditHost->clear();
+    EXPECT_EQ(restore.EditHost->text(), QString());
     restore.EditPassword->setText(Secret);
     restore.EditFile->setText(backupFile);
     RunWatched(restore, QStringLiteral("gbak"));

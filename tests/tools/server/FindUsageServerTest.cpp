@@ -86,12 +86,20 @@ TEST_F(FindUsageServer, PostgreSQL)
                               " $$ SELECT sum(qty) FROM qv_fu.fu_items WHERE id = a $$"));
     Exec(conn, QStringLiteral("CREATE FUNCTION qv_fu.total(a int, b int) RETURNS bigint LANGUAGE sql AS"
                               " $$ SELECT sum(qty) FROM qv_fu.fu_items WHERE id BETWEEN a AND b $$"));
+    // Bodies the engine keeps parsed, and a materialized view.
+    Exec(conn, QStringLiteral("CREATE FUNCTION qv_fu.atomic_count() RETURNS bigint LANGUAGE sql"
+                              " BEGIN ATOMIC SELECT count(*) FROM qv_fu.fu_items; END"));
+    Exec(conn, QStringLiteral("CREATE MATERIALIZED VIEW qv_fu.m_qty AS SELECT qty FROM qv_fu.fu_items"));
 
-    const TUsageResult r = RunFindUsage(conn, sdPostgreSQL, QStringLiteral("fu_items"));
-    EXPECT_EQ(Lines(r), (QStringList{QStringLiteral("[FUNCTION]  qv_fu.total"), QStringLiteral("[FUNCTION]  qv_fu.total"),
+    TUsageResult r = RunFindUsage(conn, sdPostgreSQL, QStringLiteral("fu_items"));
+    EXPECT_EQ(Lines(r), (QStringList{QStringLiteral("[FUNCTION]  qv_fu.atomic_count"), QStringLiteral("[FUNCTION]  qv_fu.total"),
+                                     QStringLiteral("[FUNCTION]  qv_fu.total"), QStringLiteral("[MATERIALIZED VIEW]  qv_fu.m_qty"),
                                      QStringLiteral("[VIEW]  qv_fu.v_big")}))
         << "the underscore does not match the X of fuXitems";
-    ASSERT_EQ(r.Rows.size(), 3u);
+    ASSERT_EQ(r.Rows.size(), 5u);
+    EXPECT_TRUE(LookupDefinition(conn, sdPostgreSQL, r.Rows[0]).contains(QStringLiteral("BEGIN ATOMIC")));
+    EXPECT_TRUE(LookupDefinition(conn, sdPostgreSQL, r.Rows[3]).startsWith(QStringLiteral("CREATE MATERIALIZED VIEW qv_fu.m_qty AS\n")));
+    r.Rows.erase(r.Rows.begin());
     const QString one = LookupDefinition(conn, sdPostgreSQL, r.Rows[0]);
     const QString two = LookupDefinition(conn, sdPostgreSQL, r.Rows[1]);
     EXPECT_NE(one, two) << "each overload opens its own text";

@@ -8,6 +8,7 @@
 #include "platform/Catalog.h"
 #include "platform/Connection.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -175,8 +176,7 @@ TEST_P(WizardsOnServer, DropASchemaWithKeysTriggersIndexesViewsAndSequencesInOrd
     Run("CREATE INDEX IX_CHILD_NOTE ON CHILD (NOTE)");
     Run("CREATE VIEW V_CHILD AS SELECT ID, NOTE FROM CHILD");
     Run(TriggerPreviewSQL(D, "TRG_CHILD", "CHILD", TriggerTimingList(D).first(), "INSERT", TriggerBodyTemplate(D, 4, "CHILD", "INSERT")));
-    if (D != sdMySQL)
-        Run("CREATE SEQUENCE SEQ_FREE");
+    Run("CREATE SEQUENCE SEQ_FREE");
 
     std::vector<TDropObjectItem> items;
     QString error;
@@ -186,12 +186,12 @@ TEST_P(WizardsOnServer, DropASchemaWithKeysTriggersIndexesViewsAndSequencesInOrd
         listed << DropItemLineMark(it).trimmed() + it.Name.toUpper() + (it.IsDependent ? QStringLiteral("@%1").arg(it.OwnerIndex) : QString());
     // Key, unique and foreign-key indexes are left to their constraints.
     const QString expected = "▣CHILD|⛓ FK:FK_CHILD_PARENT@0|⚡ TRG:TRG_CHILD@0|⊟ IDX:IX_CHILD_NOTE@0|▣PARENT|◈  VIEW:V_CHILD"
-        + QString(D == sdMySQL ? "" : "|⟳  SEQ:SEQ_FREE");
+        + QString("|⟳  SEQ:SEQ_FREE");
     EXPECT_EQ(listed.join("|"), expected);
 
     std::vector<bool> checked(items.size(), true);
     const QString script = DropScript(items, checked, D, "server", "--");
-    const TDropRunResult r = RunDropScript(Conn, D, script);
+    const TDropRunResult r = RunDropScript(Conn, script);
     EXPECT_TRUE(r.Ok) << r.FailedStatement.toStdString() << ": " << r.Error.toStdString() << "\n" << script.toStdString();
     EXPECT_EQ(r.Done, r.Total);
     ASSERT_TRUE(ReadDropObjects(Conn, D, items, &error));
@@ -202,7 +202,7 @@ TEST_P(WizardsOnServer, StopOrUndoADropScriptAtTheFirstFailureAndSayWhatRan)
 {
     Run("CREATE TABLE A1 (X INTEGER); CREATE TABLE B1 (Y INTEGER);");
     const QString drop = D == sdFirebird ? "DROP TABLE " : "DROP TABLE IF EXISTS ";
-    const TDropRunResult r = RunDropScript(Conn, D, drop + "A1;\nDROP TABLE NOT_THERE;\n" + drop + "B1;\n");
+    const TDropRunResult r = RunDropScript(Conn, drop + "A1;\nDROP TABLE NOT_THERE;\n" + drop + "B1;\n");
     EXPECT_FALSE(r.Ok);
     EXPECT_EQ(r.FailedStatement, "DROP TABLE NOT_THERE");
     EXPECT_FALSE(r.Error.isEmpty());
@@ -222,6 +222,96 @@ TEST_P(WizardsOnServer, StopOrUndoADropScriptAtTheFirstFailureAndSayWhatRan)
         EXPECT_EQ(r.Done, 0);
         EXPECT_EQ(left.join(","), "A1,B1");
     }
+}
+
+// An alter script whose second statement fails: undone as a whole where DDL is
+// transactional, so the corrected script then runs; on MariaDB the first stays and is named.
+TEST_P(WizardsOnServer, AlterScriptRunsAsOneUnitOrNamesWhatStayed)
+{
+    Run("CREATE TABLE T1 (ID INTEGER NOT NULL PRIMARY KEY, A INTEGER)");
+    const QString table = Cat("T1");
+    const QString script = BuildAlterSQL(table, {Row("B", "INTEGER", "", "N", "ADD", std::nullopt),
+                                                 Row("A", "INTEGER", "", "N", "ADD", std::nullopt)},
+                                         D);
+    const TScriptResult r = RunSqlScriptAtomic(&Conn, script);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.Total, 2);
+    QStringList names;
+    for (const TAlterColumnDef &c : Columns(table))
+        names << c.Name.toUpper();
+    if (D == sdMySQL) {
+        EXPECT_FALSE(r.RolledBack);
+        ASSERT_EQ(r.Applied.size(), 1);
+        EXPECT_TRUE(r.Applied[0].contains("ADD")) << r.Applied[0].toStdString();
+        EXPECT_EQ(names.join(","), "ID,A,B");
+    } else {
+        EXPECT_TRUE(r.RolledBack) << r.Message.toStdString();
+        EXPECT_TRUE(r.Applied.isEmpty());
+        EXPECT_EQ(names.join(","), "ID,A");
+        const TScriptResult again = RunSqlScriptAtomic(&Conn, BuildAlterSQL(table, {Row("B", "INTEGER", "", "N", "ADD", std::nullopt)}, D));
+        EXPECT_TRUE(again.Ok) << again.Message.toStdString();
+    }
+}
+
+// Views read by views, and on PostgreSQL a materialized view: all selected, dropped
+// readers first in one script, whatever their names' order.
+TEST_P(WizardsOnServer, DropWizardTakesViewsInDependencyOrder)
+{
+    Run("CREATE TABLE BASE_T (ID INTEGER NOT NULL PRIMARY KEY, N INTEGER)");
+    Run("CREATE VIEW C_BASE AS SELECT ID, N FROM BASE_T");
+    Run("CREATE VIEW B_MID AS SELECT ID FROM C_BASE");
+    Run("CREATE VIEW A_TOP AS SELECT ID FROM B_MID");
+    if (D == sdPostgreSQL)
+        Run("CREATE MATERIALIZED VIEW A_SUM AS SELECT COUNT(*) AS C FROM C_BASE");
+    if (D == sdMySQL)
+        Run("CREATE SEQUENCE SEQ_M");
+    std::vector<TDropObjectItem> items;
+    QString error;
+    ASSERT_TRUE(ReadDropObjects(Conn, D, items, &error)) << error.toStdString();
+    QStringList views;
+    for (const TDropObjectItem &it : items)
+        if (it.Kind == dokView)
+            views << it.Name.toUpper();
+    if (D == sdMySQL) {
+        EXPECT_EQ(views.size(), 3);
+    } else {
+        // Each reader before what it reads.
+        EXPECT_LT(views.indexOf("A_TOP"), views.indexOf("B_MID")) << views.join(",").toStdString();
+        EXPECT_LT(views.indexOf("B_MID"), views.indexOf("C_BASE")) << views.join(",").toStdString();
+        if (D == sdPostgreSQL)
+            EXPECT_LT(views.indexOf("A_SUM"), views.indexOf("C_BASE")) << views.join(",").toStdString();
+    }
+    const bool sequence = std::any_of(items.begin(), items.end(), [](const TDropObjectItem &it) {
+        return it.Kind == dokSequence && it.Name.toUpper() == "SEQ_M";
+    });
+    EXPECT_EQ(sequence, D == sdMySQL) << "MariaDB's sequences are listed";
+    const QString script = DropScript(items, std::vector<bool>(items.size(), true), D, "server", "--");
+    const TDropRunResult r = RunDropScript(Conn, script);
+    EXPECT_TRUE(r.Ok) << r.FailedStatement.toStdString() << ": " << r.Error.toStdString() << "\n" << script.toStdString();
+    ASSERT_TRUE(ReadDropObjects(Conn, D, items, &error));
+    EXPECT_TRUE(items.empty()) << items.front().Name.toStdString();
+}
+
+// On MariaDB an index a foreign key needs cannot be dropped: the wizard leaves it to the key.
+TEST_P(WizardsOnServer, DropWizardLeavesTheIndexAForeignKeyNeeds)
+{
+    if (D != sdMySQL)
+        GTEST_SKIP() << "elsewhere the key has an index of its own";
+    Run("CREATE TABLE P2 (ID INTEGER NOT NULL PRIMARY KEY)");
+    Run("CREATE TABLE C2 (ID INTEGER NOT NULL PRIMARY KEY, P_ID INTEGER, NOTE VARCHAR(10))");
+    Run("CREATE INDEX IX_C2_P ON C2 (P_ID)");
+    Run("CREATE INDEX IX_C2_P_NOTE ON C2 (NOTE, P_ID)");
+    Run("ALTER TABLE C2 ADD CONSTRAINT FK_C2_P FOREIGN KEY (P_ID) REFERENCES P2 (ID)");
+    std::vector<TDropObjectItem> items;
+    QString error;
+    ASSERT_TRUE(ReadDropObjects(Conn, D, items, &error)) << error.toStdString();
+    QStringList indexes;
+    for (const TDropObjectItem &it : items)
+        if (it.Kind == dokIndex)
+            indexes << it.Name;
+    EXPECT_EQ(indexes.join(","), "IX_C2_P_NOTE");
+    const TDropRunResult r = RunDropScript(Conn, DropScript(items, std::vector<bool>(items.size(), true), D, "server", "--"));
+    EXPECT_TRUE(r.Ok) << r.FailedStatement.toStdString() << ": " << r.Error.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WizardsOnServer,
