@@ -19,9 +19,21 @@ const QString Models = QStringLiteral("OllamaModels");
 QString AISettingsPath()
 {
     const QString folder = JoinPath({AppDataFolder(), QStringLiteral("Velmora")});
-    ForceDirectories(folder);
+    ForcePrivateDirectories(folder);
     return JoinPath({folder, QStringLiteral("settings.ini")});
 }
+
+namespace {
+
+// The file holds the services' key: readable by the user alone.
+TIniFile SettingsFile()
+{
+    TIniFile ini(AISettingsPath());
+    ini.SetFilePermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return ini;
+}
+
+} // namespace
 
 bool LoadAISettings(TAISettings &s, QString *error)
 {
@@ -62,7 +74,7 @@ bool SaveAISettings(const TAISettings &s, QString *error)
             *error = key.Error;
         return false;
     }
-    TIniFile ini(AISettingsPath());
+    TIniFile ini = SettingsFile();
     const std::pair<QString, QString> values[] = {
         {QStringLiteral("Provider"), s.Provider},         {QStringLiteral("Model"), s.Model},
         {QStringLiteral("ApiKey"), key.Text},             {QStringLiteral("Endpoint"), s.Endpoint},
@@ -109,7 +121,7 @@ QStringList LoadLocalModels(QString *error)
 
 bool SaveLocalModels(const QStringList &models, QString *error)
 {
-    TIniFile ini(AISettingsPath());
+    TIniFile ini = SettingsFile();
     std::vector<std::pair<QString, QString>> pairs;
     for (int i = 0; i < models.size(); ++i)
         if (const QString m = models.at(i).trimmed(); !m.isEmpty())

@@ -23,6 +23,7 @@ public:
 
     // TQBEditorLink
     void SetBuilderSQL(const QString &sql) override;
+    void ResyncBuilderSQL(const QString &sql) override;
     void SetSchemaInfo(const QStringList &tables, const QMap<QString, QStringList> &columns) override;
     void SetSnippets(const std::vector<std::pair<QString, QString>> &snippets) override;
 

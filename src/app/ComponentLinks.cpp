@@ -32,6 +32,7 @@ void SetBuilderTabOf(TSQLEditor &editor, int editorTabId, int builderTabId)
 // ---------------------------------------------------------------- builder -> editor
 
 void TBuilderEditorLink::SetBuilderSQL(const QString &sql) { FEditor.SetBuilderSQL(sql); }
+void TBuilderEditorLink::ResyncBuilderSQL(const QString &sql) { FEditor.ResyncBuilderSQL(sql); }
 
 void TBuilderEditorLink::SetSchemaInfo(const QStringList &tables, const QMap<QString, QStringList> &columns)
 {

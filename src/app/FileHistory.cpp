@@ -1,12 +1,12 @@
 #include "app/FileHistory.h"
 
 #include "app/HomeListItem.h"
+#include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace qv {
 
@@ -44,22 +44,26 @@ QStringList ListHistoryCopies(const QString &fileName)
     return out;
 }
 
-bool RestoreHistoryCopy(const QString &fileName, const QString &copyName, QString *error)
+namespace {
+
+// Written beside and renamed in one step, so a failure leaves the target as it was.
+bool CopyFileAtomically(const QString &source, const QString &target, QString *error)
 {
-    QFile src(QDir(HistoryFolderOf(fileName)).filePath(copyName));
-    if (!src.open(QIODevice::ReadOnly)) {
+    QFile src(source);
+    const QByteArray bytes = src.open(QIODevice::ReadOnly) ? src.readAll() : QByteArray();
+    if (src.error() != QFileDevice::NoError) {
         if (error)
             *error = src.errorString();
         return false;
     }
-    // Written beside and renamed in one step, so a failure leaves the file as it was.
-    QSaveFile dst(fileName);
-    if (!dst.open(QIODevice::WriteOnly) || dst.write(src.readAll()) < 0 || !dst.commit()) {
-        if (error)
-            *error = dst.errorString();
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(target, bytes, error);
+}
+
+} // namespace
+
+bool RestoreHistoryCopy(const QString &fileName, const QString &copyName, QString *error)
+{
+    return CopyFileAtomically(QDir(HistoryFolderOf(fileName)).filePath(copyName), fileName, error);
 }
 
 QStringList DeleteHistoryCopies(const QString &fileName, const QStringList &copyNames)
@@ -75,15 +79,12 @@ QStringList DeleteHistoryCopies(const QString &fileName, const QStringList &copy
     return failed;
 }
 
-QString THistoryQVKORVEN::SaveCopy(const QString &fileName, const QDateTime &when)
+QString THistoryQVKORVEN::SaveCopy(const QString &fileName, const QDateTime &when, QString *error)
 {
     const QString folder = HistoryFolderOf(fileName);
-    if (!ForceDirectories(folder))
-        return {};
+    ForceDirectories(folder); // a folder that cannot be made shows as the write's own reason
     const QString name = HistoryCopyName(fileName, when);
-    const QString target = QDir(folder).filePath(name);
-    QFile::remove(target);
-    if (!QFile::copy(fileName, target))
+    if (!CopyFileAtomically(fileName, QDir(folder).filePath(name), error))
         return {};
     QStringList copies = ListHistoryCopies(fileName);
     if (MaxFileInHistory > 0 && copies.size() > MaxFileInHistory) {

@@ -33,8 +33,10 @@ public:
     TNotifyEvent OnRecovery;
 
     // Writes a copy of the file into its history folder and keeps at most
-    // MaxFileInHistory copies of it, dropping the oldest. Empty on failure.
-    QString SaveCopy(const QString &fileName, const QDateTime &when = QDateTime::currentDateTime());
+    // MaxFileInHistory copies of it, dropping the oldest. Empty on failure, with
+    // the reason in error.
+    QString SaveCopy(const QString &fileName, const QDateTime &when = QDateTime::currentDateTime(),
+                     QString *error = nullptr);
 };
 
 } // namespace qv

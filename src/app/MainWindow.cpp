@@ -192,7 +192,7 @@ TForm3::TForm3(QWidget *parent, bool startedWithParameters)
                              QString::fromUtf8(c.Framework), QString(), QString(), QString::fromUtf8(c.Link), -1, true);
 
     tblPreferiti.SetFields(FavouritesFields());
-    ForceDirectories(SettingsFolder()); // a failure shows later, when a file is written
+    ForcePrivateDirectories(SettingsFolder()); // a failure shows later, when a file is written
     FFavouritesWarning = LoadFavourites();
     MRUQV1->FileIni = ProgramIni();
     ReadSettings();
@@ -868,8 +868,7 @@ QString TForm3::LoadFavourites()
     QString error;
     if (!base.LoadFromFile(file, &error)) {
         // The program starts with empty favourites; the damaged file is kept for the user.
-        const QString kept = file + QStringLiteral(".damaged-") +
-                             QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+        const QString kept = DamagedFileName(file);
         const bool moved = QFile::rename(file, kept);
         return Tr(QStringLiteral("msg.error_prefix")) + file + QStringLiteral("\n") + error +
                (moved ? QStringLiteral("\n-> ") + kept : QString());

@@ -3,6 +3,7 @@
 #include "app/HttpFetch.h"
 
 #include "i18n/Langmanager.h"
+#include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 
@@ -255,24 +256,23 @@ void TThreadDownload01::run()
         return failed();
     }
     DownloadPath = QDir(Folder).filePath(name);
-    QFile file(DownloadPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        LastError = file.errorString();
-        return failed();
-    }
+    // Each download is put in place whole or not at all; a full disk is named as the cause.
+    const auto download = [this](const QString &url, const QString &path, bool progress) {
+        TAtomicFile file(path);
+        if (!file.Open()) {
+            LastError = file.errorString();
+            return false;
+        }
+        if (!Fetch(url, &file, progress))
+            return false;
+        if (!file.Commit()) {
+            LastError = file.errorString();
+            return false;
+        }
+        return true;
+    };
     ShowDownloading();
-    const bool got = Fetch(Url, &file, true);
-    file.close();
-    if (!got)
-        return failed();
-    QFile sigFile(DownloadPath + QStringLiteral(".sig"));
-    if (!sigFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        LastError = sigFile.errorString();
-        return failed();
-    }
-    const bool gotSig = Fetch(SignatureUrl, &sigFile, false);
-    sigFile.close();
-    if (!gotSig)
+    if (!download(Url, DownloadPath, true) || !download(SignatureUrl, DownloadPath + QStringLiteral(".sig"), false))
         return failed();
 
     ProgramPath = UpdateProgramPath(DownloadPath);

@@ -2,6 +2,8 @@
 
 #include "auth/VelmoraAuth.h"
 #include "i18n/Langmanager.h"
+#include "platform/Dialogs.h"
+#include "platform/SafeFormat.h"
 #include "platform/TextTrim.h"
 
 #include <QGridLayout>
@@ -70,10 +72,11 @@ QLineEdit *NewPasswordEdit(QWidget *parent)
 
 void TLoginHelper::Click()
 {
-    if (Auth->Login(TrimmedUserName(EditUser->text()), EditPassword->text()))
+    QString error;
+    if (Auth->Login(TrimmedUserName(EditUser->text()), EditPassword->text(), &error))
         Form->accept();
     else
-        LabelError->setText(Tr(QStringLiteral("auth.err_wrong")));
+        LabelError->setText(error);
 }
 
 void TCreateHelper::Click()
@@ -186,7 +189,21 @@ void TFirstRunDialog::keyPressEvent(QKeyEvent *e)
 
 bool TVelmoraAuth::ShowLoginDialog(bool allowCancel)
 {
-    LoadUsers();
+    if (LoadUsers() == TUsersLoad::Damaged) {
+        // Only what keeps the file is offered: quitting, or keeping it aside before a first run.
+        const QString path = UsersFilePath();
+        const auto answer = AskQuestion(nullptr, Tr(QStringLiteral("auth.login_title")),
+                                        Fmt(Tr(QStringLiteral("users.damaged_ask")), path, FLoadError),
+                                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return false;
+        QString error;
+        const QString kept = MoveDamagedUsersFile(&error);
+        if (kept.isEmpty()) {
+            ShowError(nullptr, Tr(QStringLiteral("auth.login_title")), Fmt(Tr(QStringLiteral("users.err_move")), path, error));
+            return false;
+        }
+    }
     if (FUsers.empty()) {
         TFirstRunDialog dialog(this);
         if (dialog.exec() != QDialog::Accepted)

@@ -3,6 +3,7 @@
 #include "auth/LoginDialog.h"
 #include "i18n/Langmanager.h"
 #include "platform/Dialogs.h"
+#include "platform/SafeFormat.h"
 
 #include <QButtonGroup>
 #include <algorithm>
@@ -304,7 +305,11 @@ void TVelmoraAuth::ShowUserManagementDialog()
         ShowMessage(nullptr, Title(), Tr(QStringLiteral("auth.err_not_admin")));
         return;
     }
-    LoadUsers();
+    // A list read from nothing must not be edited and saved over the file.
+    if (LoadUsers() == TUsersLoad::Damaged) {
+        ShowError(nullptr, Title(), Fmt(Tr(QStringLiteral("users.err_unreadable")), UsersFilePath(), FLoadError));
+        return;
+    }
     TUserManagementDialog dialog(this);
     dialog.exec();
 }

@@ -2,18 +2,15 @@
 
 #include "auth/Velmoracrypto.h"
 #include "i18n/Langmanager.h"
+#include "platform/AtomicFile.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "platform/SafeFormat.h"
 #include "platform/SessionKey.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLocale>
-#include <QSaveFile>
-#include <QStringDecoder>
 
 namespace qv {
 
@@ -21,79 +18,7 @@ namespace {
 
 constexpr int MinPasswordLength = 6;
 
-QChar AsciiLower(QChar c)
-{
-    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ? QChar(c.unicode() + 32) : c;
-}
-
-// JSON string text: quotation mark, reverse solidus and solidus escaped, the
-// usual short escapes, \u00XX for other control characters, the rest unchanged.
-void AppendJsonString(QString &out, const QString &text)
-{
-    out += QLatin1Char('"');
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case '"': out += QStringLiteral("\\\""); break;
-        case '\\': out += QStringLiteral("\\\\"); break;
-        case '/': out += QStringLiteral("\\/"); break;
-        case '\b': out += QStringLiteral("\\b"); break;
-        case '\t': out += QStringLiteral("\\t"); break;
-        case '\n': out += QStringLiteral("\\n"); break;
-        case '\f': out += QStringLiteral("\\f"); break;
-        case '\r': out += QStringLiteral("\\r"); break;
-        default:
-            if (c.unicode() < 32)
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
-    }
-    out += QLatin1Char('"');
-}
-
-// A byte-order mark decides; without one UTF-8, and files that are not valid
-// UTF-8 come from an older Windows code page.
-QString DecodeUsersFile(const QByteArray &bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        const auto enc = bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE;
-        QStringDecoder utf16(enc);
-        return utf16(bytes.mid(2));
-    }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder ansi("windows-1252");
-    if (ansi.isValid())
-        return ansi(bytes);
-    return QString::fromLatin1(bytes);
-}
-
 } // namespace
-
-TVelmoraRole RoleFromText(const QString &text)
-{
-    if (SameUserName(text, QStringLiteral("Admin")))
-        return TVelmoraRole::Admin;
-    if (SameUserName(text, QStringLiteral("DBA")))
-        return TVelmoraRole::DBA;
-    if (SameUserName(text, QStringLiteral("Developer")))
-        return TVelmoraRole::Developer;
-    return TVelmoraRole::ReadOnly;
-}
-
-QString RoleText(TVelmoraRole role)
-{
-    switch (role) {
-    case TVelmoraRole::Admin: return QStringLiteral("Admin");
-    case TVelmoraRole::DBA: return QStringLiteral("DBA");
-    case TVelmoraRole::Developer: return QStringLiteral("Developer");
-    default: return QStringLiteral("ReadOnly");
-    }
-}
 
 QString RoleDisplayText(int role)
 {
@@ -143,81 +68,16 @@ QString LocalDateTimeText(const QDateTime &when)
     return date + QLatin1Char(' ') + l.toString(when.time(), timeFormat.trimmed());
 }
 
-QByteArray UsersDocument(const std::vector<TVelmoraUser> &users)
+QString UsersProblemText(const TUsersRead &read)
 {
-    QString out = QStringLiteral("{\"users\":[");
-    bool firstUser = true;
-    for (const TVelmoraUser &u : users) {
-        if (!firstUser)
-            out += QLatin1Char(',');
-        firstUser = false;
-        out += QLatin1Char('{');
-        bool first = true;
-        const auto member = [&](const char *name, const QString &value) {
-            if (!first)
-                out += QLatin1Char(',');
-            first = false;
-            AppendJsonString(out, QString::fromLatin1(name));
-            out += QLatin1Char(':');
-            AppendJsonString(out, value);
-        };
-        member("id", u.id);
-        member("username", u.username);
-        member("hash", u.hash);
-        member("salt", u.salt);
-        member("role", RoleText(u.role));
-        member("created", u.created);
-        member("lastLogin", u.lastLogin);
-        if (!u.secretKey.isEmpty()) {
-            member("keySalt", u.keySalt);
-            member("secretKey", u.secretKey);
-        }
-        out += QLatin1Char('}');
+    switch (read.Problem) {
+    case TUsersProblem::None: return QString();
+    case TUsersProblem::NotJson: return Fmt(Tr(QStringLiteral("users.problem_json")), read.Detail, read.Offset);
+    case TUsersProblem::NoUsersList: return Tr(QStringLiteral("users.problem_no_list"));
+    case TUsersProblem::EntryNotObject: return Fmt(Tr(QStringLiteral("users.problem_entry")), read.Entry);
+    case TUsersProblem::MemberNotText: return Fmt(Tr(QStringLiteral("users.problem_member")), read.Entry, read.Detail);
     }
-    out += QStringLiteral("]}\r\n");
-    return out.toUtf8();
-}
-
-std::vector<TVelmoraUser> ParseUsersDocument(const QByteArray &bytes)
-{
-    std::vector<TVelmoraUser> users;
-    const QJsonDocument doc = QJsonDocument::fromJson(DecodeUsersFile(bytes).toUtf8());
-    if (!doc.isObject())
-        return users;
-    const QJsonValue list = doc.object().value(QStringLiteral("users"));
-    if (!list.isArray())
-        return users;
-    for (const QJsonValue &entry : list.toArray()) {
-        if (!entry.isObject())
-            continue;
-        const QJsonObject o = entry.toObject();
-        // Values that are not strings read as the empty text.
-        const auto text = [&o](const char *name) { return o.value(QString::fromLatin1(name)).toString(); };
-        TVelmoraUser u;
-        u.id = text("id");
-        u.username = text("username");
-        if (u.id.isEmpty() || u.username.isEmpty())
-            continue;
-        u.hash = text("hash");
-        u.salt = text("salt");
-        u.role = RoleFromText(text("role"));
-        u.created = text("created");
-        u.lastLogin = text("lastLogin");
-        u.keySalt = text("keySalt");
-        u.secretKey = text("secretKey");
-        users.push_back(u);
-    }
-    return users;
-}
-
-bool SameUserName(const QString &a, const QString &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i]))
-            return false;
-    return true;
+    return QString();
 }
 
 // ---------------------------------------------------------------- TVelmoraAuth
@@ -241,32 +101,66 @@ void TVelmoraAuth::Reset()
     FUsers.clear();
     FCurrent.reset();
     FSessionKey.clear();
+    FLoadError.clear();
 }
 
-void TVelmoraAuth::LoadUsers()
+TUsersLoad TVelmoraAuth::LoadUsers()
 {
     FUsers.clear();
+    FLoadError.clear();
     const QString path = UsersFilePath();
-    ForceDirectories(QFileInfo(path).path());
-    QFile f(path);
-    if (f.exists() && f.open(QIODevice::ReadOnly))
-        FUsers = ParseUsersDocument(f.readAll());
+    ForcePrivateDirectories(QFileInfo(path).path());
+    TUsersLoad load = TUsersLoad::Missing;
+    if (QFileInfo::exists(path)) {
+        QFile f(path);
+        const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        if (f.error() != QFileDevice::NoError) {
+            FLoadError = f.errorString();
+        } else {
+            TUsersRead read = ReadUsersDocument(bytes);
+            if (!read.Ok())
+                FLoadError = UsersProblemText(read);
+            else if (read.Users.empty())
+                // A first run would write over whatever the file still holds.
+                FLoadError = Tr(QStringLiteral("users.problem_empty"));
+            else
+                FUsers = std::move(read.Users);
+        }
+        load = FLoadError.isEmpty() ? TUsersLoad::Read : TUsersLoad::Damaged;
+    }
     SyncCurrent();
+    return load;
 }
 
-bool TVelmoraAuth::SaveUsers()
+QString TVelmoraAuth::MoveDamagedUsersFile(QString *error)
 {
     const QString path = UsersFilePath();
-    ForceDirectories(QFileInfo(path).path());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = UsersDocument(FUsers);
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
+    const QString target = DamagedFileName(path);
+    QFile f(path);
+    if (!f.rename(target)) {
+        if (error)
+            *error = f.errorString();
+        return QString();
     }
-    return f.commit();
+    FLoadError.clear();
+    return target;
+}
+
+bool TVelmoraAuth::SaveUsers(QString *error)
+{
+    QString why;
+    const QString path = UsersFilePath();
+    if (!FLoadError.isEmpty()) {
+        why = Tr(QStringLiteral("users.err_damaged_kept"));
+    } else {
+        // A folder that cannot be made shows as the write's own reason.
+        ForcePrivateDirectories(QFileInfo(path).path());
+        if (WriteFileAtomically(path, UsersDocument(FUsers), &why, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            return true;
+    }
+    if (error)
+        *error = why;
+    return false;
 }
 
 TVelmoraUser *TVelmoraAuth::FindById(const QString &id)
@@ -299,18 +193,25 @@ void TVelmoraAuth::SyncCurrent()
 
 bool TVelmoraAuth::Commit(std::vector<TVelmoraUser> previous, QString &error)
 {
-    if (SaveUsers()) {
+    QString why;
+    if (SaveUsers(&why)) {
         SyncCurrent();
         return true;
     }
     FUsers = std::move(previous);
-    error = Tr(QStringLiteral("auth.err_save"));
+    error = Tr(QStringLiteral("auth.err_save")) + QLatin1Char('\n') + why;
     return false;
 }
 
-bool TVelmoraAuth::Login(const QString &username, const QString &password)
+bool TVelmoraAuth::Login(const QString &username, const QString &password, QString *error)
 {
-    LoadUsers();
+    const auto refuse = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (LoadUsers() == TUsersLoad::Damaged)
+        return refuse(Fmt(Tr(QStringLiteral("users.err_unreadable")), UsersFilePath(), FLoadError));
     TVelmoraUser *user = nullptr;
     for (TVelmoraUser &u : FUsers)
         if (SameUserName(u.username, username)) {
@@ -318,12 +219,15 @@ bool TVelmoraAuth::Login(const QString &username, const QString &password)
             break;
         }
     if (!user || !VerifyPassword(password, user->salt, user->hash))
-        return false;
+        return refuse(Tr(QStringLiteral("auth.err_wrong")));
 
     std::optional<QString> key;
-    if (!user->secretKey.isEmpty())
+    if (!user->secretKey.isEmpty()) {
+        // A new key here would leave every secret stored under the old one unreadable for good.
         key = UnwrapSessionKey(user->secretKey, password, user->keySalt);
-    if (!key) {
+        if (!key)
+            return refuse(Tr(QStringLiteral("users.err_key")));
+    } else {
         // Entries without a kept key derived it from the password and the session
         // salt: keep that key from now on, so secrets written under it stay readable.
         key = HashPassword(password, SessionSalt());
@@ -423,12 +327,17 @@ bool TVelmoraAuth::ChangePassword(const QString &id, const QString &currentPassw
     }
     // The key that the user's secrets were written under, kept as it is.
     std::optional<QString> key;
-    if (FCurrent && FCurrent->id == id && !FSessionKey.isEmpty())
+    if (FCurrent && FCurrent->id == id && !FSessionKey.isEmpty()) {
         key = FSessionKey;
-    else if (!user->secretKey.isEmpty())
+    } else if (!user->secretKey.isEmpty()) {
         key = UnwrapSessionKey(user->secretKey, currentPassword, user->keySalt);
-    if (!key)
+        if (!key) {
+            error = Tr(QStringLiteral("users.err_key"));
+            return false;
+        }
+    } else {
         key = HashPassword(currentPassword, SessionSalt());
+    }
     const std::optional<QString> salt = GenerateSalt();
     const std::optional<QString> keySalt = GenerateSalt();
     const std::optional<QString> wrapped = keySalt ? WrapSessionKey(*key, newPassword, *keySalt) : std::nullopt;

@@ -2,6 +2,8 @@
 // the session key from which the explorer derives the key of stored secrets.
 #pragma once
 
+#include "auth/UsersFile.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -10,27 +12,6 @@
 
 namespace qv {
 
-enum class TVelmoraRole : int { Admin = 0, DBA = 1, Developer = 2, ReadOnly = 3 };
-
-// One entry of the users file.
-struct TVelmoraUser {
-    QString id;
-    QString username;
-    QString hash;
-    QString salt;
-    TVelmoraRole role = TVelmoraRole::ReadOnly;
-    QString created;
-    QString lastLogin;
-    // The user's stored-secret key, wrapped under a key derived from the password
-    // and keySalt; both empty in files written before keys were kept.
-    QString keySalt;
-    QString secretKey;
-};
-
-// "Admin", "DBA" and "Developer" in any ASCII case; everything else is ReadOnly.
-TVelmoraRole RoleFromText(const QString &text);
-// The users file's text of a role.
-QString RoleText(TVelmoraRole role);
 // The role's caption in the current language; ReadOnly's for any value but 0, 1 and 2.
 QString RoleDisplayText(int role);
 // Days since 30 December 1899 in hexadecimal, then 8 hexadecimal digits of a
@@ -47,22 +28,29 @@ QString SessionSalt();
 // The short date, a blank and the long time of the user's locale; the date alone at midnight.
 QString LocalDateTimeText(const QDateTime &when);
 
-// The users file as bytes: one compact UTF-8 line followed by CR LF.
-QByteArray UsersDocument(const std::vector<TVelmoraUser> &users);
-// The entries of a users file; entries without id or user name are left out.
-std::vector<TVelmoraUser> ParseUsersDocument(const QByteArray &bytes);
+// The reason a users file could not be read, in the current language.
+QString UsersProblemText(const TUsersRead &read);
 
-// Whether two user names are equal when ASCII letters are compared without case.
-bool SameUserName(const QString &a, const QString &b);
+// What loading the users file found.
+enum class TUsersLoad { Missing, Read, Damaged };
 
 class TVelmoraAuth {
 public:
     static TVelmoraAuth *Instance();
 
-    void LoadUsers();
-    // False when the users file could not be written.
-    bool SaveUsers();
-    bool Login(const QString &username, const QString &password);
+    // Only a missing file is no users: a file that exists and cannot be read
+    // leaves the list empty, is kept as it is, and refuses every save until it
+    // is moved aside (LoadError says why).
+    TUsersLoad LoadUsers();
+    QString LoadError() const { return FLoadError; }
+    // Renames a damaged users file to users.json.damaged-<time>; the new path,
+    // or empty with the reason in error.
+    QString MoveDamagedUsersFile(QString *error);
+    // False with the reason when the users file could not be written.
+    bool SaveUsers(QString *error = nullptr);
+    // On refusal error gets the reason: wrong credentials, a damaged users file,
+    // or a stored-secret key that does not open with the password.
+    bool Login(const QString &username, const QString &password, QString *error = nullptr);
     void Logout();
     bool IsLoggedIn() const { return FCurrent.has_value(); }
     // Null when nobody is logged in.
@@ -82,7 +70,8 @@ public:
     bool ChangeRole(const QString &id, TVelmoraRole role, QString &error);
 
     // True when a user is signed in at the end; shows the first-run dialog when
-    // the users file holds nobody.
+    // there is no users file, and for a damaged one offers to quit or to move it
+    // aside first.
     bool ShowLoginDialog(bool allowCancel);
     void ShowUserManagementDialog();
 
@@ -101,6 +90,7 @@ private:
     std::vector<TVelmoraUser> FUsers;
     std::optional<TVelmoraUser> FCurrent;
     QString FSessionKey;
+    QString FLoadError; // the users file on disk could not be read
 };
 
 } // namespace qv

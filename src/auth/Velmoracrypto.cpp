@@ -3,6 +3,7 @@
 #include "platform/Crypto.h"
 
 #include <QCryptographicHash>
+#include <openssl/crypto.h>
 
 namespace qv {
 
@@ -69,7 +70,10 @@ QString HashPassword(const QString &password, const QString &salt)
 
 bool VerifyPassword(const QString &password, const QString &salt, const QString &storedHash)
 {
-    return HashPassword(password, salt) == storedHash;
+    // In constant time: how long a comparison takes says nothing of how much of the hash matched.
+    const QByteArray computed = HashPassword(password, salt).toUtf8();
+    const QByteArray stored = storedHash.toUtf8();
+    return computed.size() == stored.size() && CRYPTO_memcmp(computed.constData(), stored.constData(), size_t(stored.size())) == 0;
 }
 
 std::optional<QString> WrapSessionKey(const QString &sessionKey, const QString &password, const QString &keySalt)

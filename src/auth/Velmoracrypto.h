@@ -16,7 +16,7 @@ std::optional<QString> GenerateSalt();
 // The password followed by the salt, hashed 10000 times over the UTF-8 text of
 // the previous round's lower-case hexadecimal digest: 64 lower-case digits.
 QString HashPassword(const QString &password, const QString &salt);
-// Exact, case-sensitive comparison with the stored hash text.
+// Exact, case-sensitive comparison with the stored hash text, in constant time.
 bool VerifyPassword(const QString &password, const QString &salt, const QString &storedHash);
 
 // Random bytes for salts, ids and keys. Tests replace the source to see how a

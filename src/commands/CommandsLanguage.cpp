@@ -50,7 +50,7 @@ void TVelmoraMenu::SetLanguage(const QString &code)
             w->update();
     }
     if (Builder) {
-        Builder->RefreshSQL();
+        Builder->ResyncSQL();
         Builder->update();
     }
     if (Explorer)

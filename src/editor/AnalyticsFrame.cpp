@@ -190,10 +190,11 @@ void TFDAnalyticsFrame::OnSavePNGClick()
         return;
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".png");
-    if (FChart->SaveToPNG(name))
+    QString error;
+    if (FChart->SaveToPNG(name, &error))
         ShowMessage(this, QString(), Tr(QStringLiteral("grid.w_chart_saved_png")) + name);
     else
-        ShowError(this, QString(), Tr(QStringLiteral("grid.w_chart_err_png")));
+        ShowError(this, QString(), Tr(QStringLiteral("grid.w_chart_err_png")) + QStringLiteral("\n") + name + QStringLiteral("\n") + error);
 }
 
 void TFDAnalyticsFrame::OnSaveSVGClick()
@@ -203,10 +204,11 @@ void TFDAnalyticsFrame::OnSaveSVGClick()
         return;
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".svg");
-    if (FChart->SaveToSVG(name))
+    QString error;
+    if (FChart->SaveToSVG(name, &error))
         ShowMessage(this, QString(), Tr(QStringLiteral("grid.w_chart_saved_svg")) + name);
     else
-        ShowError(this, QString(), Tr(QStringLiteral("grid.w_chart_err_svg")));
+        ShowError(this, QString(), Tr(QStringLiteral("grid.w_chart_err_svg")) + QStringLiteral("\n") + name + QStringLiteral("\n") + error);
 }
 
 } // namespace qv

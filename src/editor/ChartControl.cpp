@@ -1,12 +1,12 @@
 #include "editor/ChartControl.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Colors.h"
 
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 #include <cmath>
 
 namespace qv {
@@ -271,17 +271,22 @@ void TFDChart::DrawLegend(QPainter &p, int w) const
     }
 }
 
-bool TFDChart::SaveToPNG(const QString &fileName) const
+bool TFDChart::SaveToPNG(const QString &fileName, QString *error) const
 {
     QImage img(qMax(1, width()), qMax(1, height()), QImage::Format_ARGB32);
     {
         QPainter p(&img);
         DrawChart(p, img.width(), img.height());
     }
-    return img.save(fileName, "PNG");
+    TAtomicFile f(fileName);
+    if (f.Open() && img.save(&f, "PNG") && f.Commit())
+        return true;
+    if (error)
+        *error = f.Failed() || !f.isOpen() ? f.errorString() : QStringLiteral("PNG encoding failed");
+    return false;
 }
 
-bool TFDChart::SaveToSVG(const QString &fileName) const
+bool TFDChart::SaveToSVG(const QString &fileName, QString *error) const
 {
     QString doc = BuildSvg(width(), height());
     doc.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -290,11 +295,7 @@ bool TFDChart::SaveToSVG(const QString &fileName) const
     QByteArray out("\xEF\xBB\xBF");
     for (const QString &l : lines)
         out += l.toUtf8() + "\r\n";
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(out);
-    return f.commit();
+    return WriteFileAtomically(fileName, out, error);
 }
 
 } // namespace qv

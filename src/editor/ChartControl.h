@@ -20,9 +20,10 @@ public:
     const TFDChartData &Data() const { return FData; }
 
     void DrawChart(QPainter &p, int width, int height) const;
-    bool SaveToPNG(const QString &fileName) const;
+    // Each writes the whole file or leaves the old one, false with the reason in error.
+    bool SaveToPNG(const QString &fileName, QString *error = nullptr) const;
     QString BuildSvg(int width, int height) const { return FData.BuildSvg(width, height); }
-    bool SaveToSVG(const QString &fileName) const;
+    bool SaveToSVG(const QString &fileName, QString *error = nullptr) const;
 
 protected:
     void paintEvent(QPaintEvent *) override;

@@ -48,6 +48,9 @@ public:
     // Commits or rolls back the tab's open transaction and waits for the answer.
     virtual bool EndTabTransaction(int, bool, QString *) { return true; }
     virtual void CancelTab(int) {}
+    // Asks about the tab's unsaved result edits and saves or discards them as
+    // answered; false when they stay (Cancel, or a save that failed).
+    virtual bool SettleTabEdits(int) { return true; }
     virtual void TabActivated(int) {}
     // The tab is gone: its session closes.
     virtual void TabClosed(int) {}

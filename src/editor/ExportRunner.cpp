@@ -4,9 +4,9 @@
 #include "editor/SQLExecution.h"
 #include "editor/SQLExecutionSession.h"
 #include "platform/ConnectionNative.h"
+#include "platform/AtomicFile.h"
 #include "platform/MemTable.h"
 
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -19,13 +19,7 @@ namespace qv {
 
 bool WriteExportFile(const QString &fileName, const QByteArray &data, QString *error)
 {
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(fileName, data, error);
 }
 
 namespace {
@@ -38,7 +32,7 @@ public:
     explicit TExportFile(const QString &fileName) : FFile(fileName) {}
     bool Open(QString *error)
     {
-        if (FFile.open(QIODevice::WriteOnly))
+        if (FFile.Open())
             return true;
         *error = FFile.errorString();
         return false;
@@ -50,10 +44,10 @@ public:
         w.Finish();
         if (w.Failed()) {
             *error = w.ErrorString();
-            FFile.cancelWriting();
+            FFile.Discard();
             return false;
         }
-        if (!FFile.commit()) {
+        if (!FFile.Commit()) {
             *error = FFile.errorString();
             return false;
         }
@@ -61,7 +55,7 @@ public:
     }
 
 private:
-    QSaveFile FFile; // discards the temporary file unless committed
+    TAtomicFile FFile; // discards the temporary file unless committed
 };
 
 } // namespace

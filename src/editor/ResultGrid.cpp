@@ -396,9 +396,16 @@ void TResultGrid::DeleteRowClick()
 
 void TResultGrid::SaveEditsClick()
 {
+    SaveEdits();
+}
+
+bool TResultGrid::SaveEdits()
+{
     TResultModel *m = FSession ? FSession->Model() : nullptr;
-    if (!m || !m->EditMode() || !FSession->Connection)
-        return;
+    if (!m || !m->EditMode())
+        return true;
+    if (!FSession->Connection)
+        return !m->HasPendingChanges();
     // An open cell editor is committed first.
     // Moving the current cell commits an open cell editor.
     const QModelIndex cur = FGrid->currentIndex();
@@ -406,7 +413,7 @@ void TResultGrid::SaveEditsClick()
     FGrid->setCurrentIndex(cur);
     if (!m->HasPendingChanges()) {
         SetInfo(Tr(QStringLiteral("grid.w_no_changes")), 0x60E0E0);
-        return;
+        return true;
     }
     QString err;
     // On the tab's session: inside its open transaction, never waiting on a lock it holds itself.
@@ -417,7 +424,7 @@ void TResultGrid::SaveEditsClick()
                                                             Tr(QStringLiteral("edit.err_not_saved")));
         SetInfo(Tr(QStringLiteral("edit.err_save")) + err.section(QLatin1Char('\n'), 0, 0), 0x4060FF);
         FGrid->viewport()->update();
-        return;
+        return false;
     }
     const QString id = FSession->Connection->DriverID().toUpper();
     const bool fileBased = id == QLatin1String("TEXT") || id == QLatin1String("CSV") || id == QLatin1String("SQLITE") ||
@@ -436,13 +443,14 @@ void TResultGrid::SaveEditsClick()
             if (SaveDataAs(&saved)) {
                 SetInfo(Tr(QStringLiteral("edit.status_file_saved")) + QFileInfo(saved).fileName(), 0x40D080);
                 FGrid->viewport()->update();
-                return;
+                return true;
             }
         }
     }
     SetInfo(file.isEmpty() ? Tr(QStringLiteral("edit.status_saved"))
                            : Tr(QStringLiteral("edit.status_file_saved")) + QFileInfo(file).fileName(), 0x40D080);
     FGrid->viewport()->update();
+    return true;
 }
 
 bool TResultGrid::SaveDataAs(QString *savedFile)

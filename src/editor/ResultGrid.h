@@ -34,6 +34,9 @@ public:
     void NewRowClick();
     void DeleteRowClick();
     void SaveEditsClick();
+    // What the Save button does; false when the edits are still pending (a
+    // failed apply, reported where the button reports it).
+    bool SaveEdits();
     void CancelEditsClick();
     void PagerButtonClick(bool previous);
     void ResultTitleClick(int column);

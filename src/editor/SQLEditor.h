@@ -189,7 +189,12 @@ public:
     void SetTabConnection(int tabId, TDBConnection *connection);
     // Points every tab of a group at the group's connection.
     void SetGroupConnection(int group, TDBConnection *connection);
+    // The builder's SQL after the user changed its query: text of the user's own
+    // is replaced only when the user says so (Enter keeps it).
     void SetBuilderSQL(const QString &sql);
+    // The builder's SQL after something that is no change of its query (another
+    // dialect, a tab switch, a load): only text the builder wrote is replaced, unasked.
+    void ResyncBuilderSQL(const QString &sql);
     void SetQueryBuilder(TEditorQueryBuilder *builder);
     void SetTreeExplorer(QObject *explorer);
     void SetDialect(TSQLDialect dialect);
@@ -289,8 +294,10 @@ private:
     void BuildToolbar();
     void ActivateTabImpl(int id, bool syncBuilder);
     void DeleteRecoveryFile(int tabId);
-    // Writes the builder's SQL into the active tab, asking first when it holds the user's own text.
-    void WriteBuilderSQL(const QString &sql, int queryTabId);
+    void HandBuilderSQL(const QString &sql, bool userChange);
+    // Writes the builder's SQL into the active tab; text of the user's own is
+    // left alone unless the user changed the query and answers Yes.
+    void WriteBuilderSQL(const QString &sql, int queryTabId, bool userChange);
     void WriteBuilderSQLToNewTab(const QString &text, int queryTabId);
     void NextVisibleTab();
     void ToggleLineCommentAtCaret();

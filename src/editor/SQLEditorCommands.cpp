@@ -164,6 +164,9 @@ bool TSQLEditor::ConfirmEndSessions(const std::vector<int> &tabIds)
                 return false;
             Executor->CancelTab(id);
         }
+        // Unsaved grid edits go before the transaction they may be saved into.
+        if (!Executor->SettleTabEdits(id))
+            return false;
         if (!Executor->TabInTransaction(id))
             continue;
         const auto answer = AskQuestion(

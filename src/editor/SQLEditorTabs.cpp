@@ -280,6 +280,16 @@ void TSQLEditor::SetGroupConnection(int group, TDBConnection *connection)
 
 void TSQLEditor::SetBuilderSQL(const QString &sql)
 {
+    HandBuilderSQL(sql, true);
+}
+
+void TSQLEditor::ResyncBuilderSQL(const QString &sql)
+{
+    HandBuilderSQL(sql, false);
+}
+
+void TSQLEditor::HandBuilderSQL(const QString &sql, bool userChange)
+{
     if (FreeEditMode)
         return;
     if (QueryBuilder) {
@@ -301,7 +311,7 @@ void TSQLEditor::SetBuilderSQL(const QString &sql)
                 }
                 // The builder's SQL runs on the connection of the tab it lands in.
                 ExecConnection = Tabs[i].Connection;
-                WriteBuilderSQL(sql, qt);
+                WriteBuilderSQL(sql, qt, userChange);
                 return;
             }
         }
@@ -311,22 +321,27 @@ void TSQLEditor::SetBuilderSQL(const QString &sql)
         BuilderTargetTabId = active;
     else if (BuilderTargetTabId != active)
         ActivateTab(BuilderTargetTabId);
-    WriteBuilderSQL(sql, -1);
+    WriteBuilderSQL(sql, -1, userChange);
 }
 
-void TSQLEditor::WriteBuilderSQL(const QString &sql, int queryTabId)
+void TSQLEditor::WriteBuilderSQL(const QString &sql, int queryTabId, bool userChange)
 {
     TEditorTab *t = ActiveTab();
     const QString text = NormaliseLineEnds(sql);
     const QString now = GetText();
-    if (t && !now.trimmed().isEmpty() && now != t->BuilderText && now != text) {
+    const bool foreign = !now.trimmed().isEmpty() && now != text && now != (t ? t->BuilderText : FLooseBuilderText);
+    // A recovered or loaded text, or one typed after a switch, is not the builder's to touch.
+    if (foreign && !userChange)
+        return;
+    if (t && foreign) {
         // Text the builder did not write is the user's: it is replaced only when the user says so.
         if (now == t->KeptText)
             return;
+        // The default keeps the text: Enter puts the builder's SQL into a new tab.
         const auto answer = AskQuestion(
             this, Tr(QStringLiteral("app.name")),
             Fmt(Tr(QStringLiteral("editor.builder_replace")), t->Name),
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
         if (answer == QMessageBox::No) {
             WriteBuilderSQLToNewTab(text, queryTabId);
             return;
@@ -636,21 +651,31 @@ void TSQLEditor::RestoreRecoveryFiles()
         return;
     const bool yes = AskQuestion(this, QString(), Tr(QStringLiteral("msg.recovery_found"))) ==
                      QMessageBox::Yes;
+    std::vector<std::pair<QString, int>> restored; // each file with the tab that holds its text (-1: none needed)
     for (const QString &path : files) {
+        int id = -1;
         if (yes) {
             QString text;
             if (!ReadRecoveryFile(path, text))
-                return;
+                break;
             if (!text.trimmed().isEmpty()) {
                 QString base = QFileInfo(path).completeBaseName();
-                const int id = AddTab(QStringLiteral("[recovery] ") + base, text, -1);
+                id = AddTab(QStringLiteral("[recovery] ") + base, text, -1);
                 // Restored text is unsaved work.
                 if (TEditorTab *t = FindTab(id))
                     t->Modified = true;
             }
         }
-        if (!QFile::remove(path))
-            return;
+        restored.emplace_back(path, id);
+    }
+    // An old file goes only once this session's recovery file holds its text,
+    // so a crash right after the start still finds it.
+    if (yes)
+        SaveRecoveryFile();
+    for (const auto &[path, id] : restored) {
+        if (id >= 0 && std::find(FRecoveryTabs.begin(), FRecoveryTabs.end(), id) == FRecoveryTabs.end())
+            continue;
+        QFile::remove(path);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "i18n/Langmanager.h"
 #include "platform/Colors.h"
 #include "platform/Dialogs.h"
+#include "platform/SafeFormat.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -276,6 +277,28 @@ void TSQLExecEditorLink::TabClosed(int tabId)
     it->second.Result->deleteLater();
     it->second.Scripts->deleteLater();
     FTabs.erase(it);
+}
+
+bool TSQLExecEditorLink::SettleTabEdits(int tabId)
+{
+    auto it = FTabs.find(tabId);
+    TResultSession *result = it == FTabs.end() ? nullptr : it->second.Result;
+    TResultModel *m = result ? result->Model() : nullptr;
+    if (!m || !m->HasPendingChanges())
+        return true;
+    // The question comes with the rows it is about on show.
+    if (FEditor->GetActiveTabId() != tabId)
+        FEditor->ActivateTabNoSync(tabId);
+    const TEditorTab *tab = FEditor->FindTab(tabId);
+    const auto answer = AskQuestion(FEditor, Tr(QStringLiteral("app.name")),
+                                    Fmt(Tr(QStringLiteral("edit.pending_close")), tab ? tab->Name : QStringLiteral("Query"),
+                                        m->PendingCount()),
+                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (answer == QMessageBox::No) {
+        m->CancelChanges();
+        return true;
+    }
+    return answer == QMessageBox::Yes && FPanel && FPanel->Session() == result && FPanel->SaveEdits();
 }
 
 TResultSession *TSQLExecEditorLink::Session()

@@ -31,6 +31,7 @@ public:
     void TabTransaction(int tabId, TTxStep step) override;
     bool EndTabTransaction(int tabId, bool commit, QString *error) override;
     void CancelTab(int tabId) override;
+    bool SettleTabEdits(int tabId) override;
     void TabActivated(int tabId) override;
     void TabClosed(int tabId) override;
 

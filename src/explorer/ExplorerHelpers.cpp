@@ -1,6 +1,7 @@
 #include "explorer/ExplorerHelpers.h"
 
 #include "i18n/Langmanager.h"
+#include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 
 #include <QAbstractButton>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 
 namespace qv {
 
@@ -44,13 +44,7 @@ bool SaveUtf8BomLines(const QString &path, const QString &text, QString *error)
     QByteArray data("\xEF\xBB\xBF");
     for (const QString &l : lines)
         data += l.toUtf8() + "\r\n";
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(path, data, error);
 }
 
 void TERDSaveHelper::SaveClick(QObject *sender)

@@ -47,7 +47,7 @@ TPalvenor::TPalvenor(QWidget *parent) : QTreeWidget(parent)
     ConnectionsFolder = UserConnectionsFolder();
     if (!ConnectionsFolder.endsWith(QLatin1Char('/')))
         ConnectionsFolder += QLatin1Char('/');
-    ForceDirectories(ConnectionsFolder);
+    ForcePrivateDirectories(ConnectionsFolder);
     ProgramConnectionsFolder = ProgramFolder();
     if (!ProgramConnectionsFolder.endsWith(QLatin1Char('/')))
         ProgramConnectionsFolder += QLatin1Char('/');

@@ -105,7 +105,7 @@ QString SecretPassPhrase()
 
 bool SetSecretPassPhrase(const QString &value)
 {
-    ForceDirectories(SettingsFolder());
+    ForcePrivateDirectories(SettingsFolder());
     TIniFile ini(ProgramIni());
     return ini.WriteString(QStringLiteral("Security"), QStringLiteral("SecretPassPhrase"), value);
 }

@@ -53,6 +53,8 @@ extern const TLanguageBlock CompareBlocks[LanguageCount];
 extern const TLanguageBlock ResultBlocks[LanguageCount];
 // The script runs' client commands.
 extern const TLanguageBlock ScriptBlocks[LanguageCount];
+// The users file's checks and the question about unsaved result edits.
+extern const TLanguageBlock DataSafetyBlocks[LanguageCount];
 
 // One key with its text in every language, in the order it, en, ru, de, fr, es, pt, zh, ja.
 // A null text leaves that language's entry as the blocks before wrote it.

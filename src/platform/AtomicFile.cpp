@@ -2,31 +2,154 @@
 
 #include <QSaveFile>
 
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 namespace qv {
+
+namespace {
+
+std::atomic<qint64> &WriteLimit()
+{
+    static std::atomic<qint64> limit{-1};
+    return limit;
+}
+
+// How much of a write of len bytes the test limit lets through.
+qint64 AllowedByLimit(qint64 len)
+{
+    std::atomic<qint64> &limit = WriteLimit();
+    qint64 left = limit.load();
+    while (left >= 0) {
+        const qint64 take = std::min(left, len);
+        if (limit.compare_exchange_weak(left, left - take))
+            return take;
+    }
+    return len;
+}
+
+QString SystemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
+
+struct TAtomicFile::TPrivate {
+    explicit TPrivate(const QString &path) : File(path) {}
+    QSaveFile File;
+    QFileDevice::Permissions Permissions;
+    QString Error;
+};
+
+TAtomicFile::TAtomicFile(const QString &path, QFileDevice::Permissions permissions) : d(std::make_unique<TPrivate>(path))
+{
+    d->Permissions = permissions;
+}
+
+TAtomicFile::~TAtomicFile()
+{
+    Discard();
+}
+
+bool TAtomicFile::Fail(const QString &reason)
+{
+    if (d->Error.isEmpty())
+        d->Error = reason.isEmpty() ? QStringLiteral("write failed") : reason;
+    setErrorString(d->Error);
+    return false;
+}
+
+bool TAtomicFile::Failed() const
+{
+    return !d->Error.isEmpty();
+}
+
+bool TAtomicFile::Open()
+{
+    // Unbuffered: a buffered save file commits even when its last flush failed,
+    // leaving a short or empty file. Here each write reaches the file at once.
+    if (!d->File.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return Fail(d->File.errorString());
+    if (d->Permissions && !d->File.setPermissions(d->Permissions))
+        return Fail(d->File.errorString());
+    return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered) || Fail(QStringLiteral("cannot open"));
+}
+
+qint64 TAtomicFile::writeData(const char *data, qint64 len)
+{
+    if (Failed())
+        return -1;
+    const qint64 allowed = AllowedByLimit(len);
+    // A short write sets no error of its own: the rest is written again until the system names its reason.
+    for (qint64 done = 0; done < allowed;) {
+        const qint64 n = d->File.write(data + done, allowed - done);
+        if (n <= 0) {
+            Fail(d->File.errorString());
+            return -1;
+        }
+        done += n;
+    }
+    if (allowed < len) {
+        Fail(SystemReason(ENOSPC));
+        return -1;
+    }
+    return len;
+}
+
+bool TAtomicFile::Write(const QByteArray &data)
+{
+    if (!isOpen())
+        return Fail(QStringLiteral("file not open"));
+    return write(data) == data.size() || Fail(errorString());
+}
+
+bool TAtomicFile::Commit()
+{
+    if (!isOpen())
+        return Fail(d->Error.isEmpty() ? QStringLiteral("file not open") : d->Error);
+    if (Failed()) {
+        Discard();
+        return false;
+    }
+    // The save file syncs before its rename but ignores a failure there; a file
+    // system that reports a lost write only at the sync is caught here.
+    if (::fsync(d->File.handle()) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP) {
+        Fail(SystemReason(errno));
+        Discard();
+        return false;
+    }
+    const bool committed = d->File.commit();
+    QIODevice::close();
+    return committed || Fail(d->File.errorString());
+}
+
+void TAtomicFile::Discard()
+{
+    if (d->File.isOpen()) {
+        // A cancelled save file's commit removes the temporary file and renames nothing.
+        d->File.cancelWriting();
+        d->File.commit();
+    }
+    if (isOpen())
+        QIODevice::close();
+}
 
 bool WriteFileAtomically(const QString &path, const QByteArray &data, QString *error, QFileDevice::Permissions permissions)
 {
-    QSaveFile f(path);
-    const auto fail = [&] {
-        if (error)
-            *error = f.errorString();
-        return false; // the destructor removes the temporary file
-    };
-    // Unbuffered: a buffered save file commits even when its last flush failed,
-    // leaving a short or empty file, and a short write sets no error. Each write
-    // here reaches the file at once, and the rest is written again until the
-    // system names its reason.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail();
-    if (permissions && !f.setPermissions(permissions))
-        return fail();
-    for (qint64 done = 0; done < data.size();) {
-        const qint64 n = f.write(data.constData() + done, data.size() - done);
-        if (n <= 0)
-            return fail();
-        done += n;
-    }
-    return f.commit() || fail();
+    TAtomicFile f(path, permissions);
+    if (f.Open() && f.Write(data) && f.Commit())
+        return true;
+    if (error)
+        *error = f.errorString();
+    return false;
+}
+
+void SetAtomicWriteLimitForTests(qint64 bytes)
+{
+    WriteLimit() = bytes;
 }
 
 } // namespace qv

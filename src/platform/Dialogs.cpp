@@ -52,7 +52,7 @@ QMessageBox::StandardButton AskQuestion(QWidget *parent, const QString &title, c
                                         QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
     if (Hook())
-        return Ask({TDialogKind::Question, title, text, buttons}).Button;
+        return Ask({TDialogKind::Question, title, text, buttons, QString(), defaultButton}).Button;
     return QMessageBox::question(parent, title, text, buttons, defaultButton);
 }
 

@@ -19,6 +19,7 @@ struct TDialogRequest {
     QString Text;                       // message, or the file dialog's filter
     QMessageBox::StandardButtons Buttons = QMessageBox::Ok;
     QString Default;                    // initial file name or text
+    QMessageBox::StandardButton DefaultButton = QMessageBox::NoButton; // what Enter answers; none: the box's own choice
 };
 
 struct TDialogAnswer {

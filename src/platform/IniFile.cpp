@@ -382,7 +382,7 @@ QByteArray TIniFile::ToBytes() const
 bool TIniFile::Save() const
 {
     FError.clear();
-    return WriteFileAtomically(FFileName, ToBytes(), &FError);
+    return WriteFileAtomically(FFileName, ToBytes(), &FError, FPermissions);
 }
 
 } // namespace qv

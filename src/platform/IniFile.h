@@ -3,6 +3,7 @@
 // cannot hold (see EscapeIniText), so files stay byte-compatible.
 #pragma once
 
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -69,6 +70,9 @@ public:
 
     QByteArray ToBytes() const;
     bool Save() const;
+    // Permissions every save gives the file (none: a new file gets the default
+    // mode, an existing one keeps its own).
+    void SetFilePermissions(QFileDevice::Permissions permissions) { FPermissions = permissions; }
     // The cause of the last failed write or save.
     QString ErrorString() const { return FError; }
 
@@ -85,6 +89,7 @@ private:
     bool CheckNames(const QString &section, const QString &key) const;
 
     QString FFileName;
+    QFileDevice::Permissions FPermissions;
     bool FLoaded = true;
     mutable QString FError;
     QStringList FPreamble;

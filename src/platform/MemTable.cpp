@@ -1,11 +1,12 @@
 #include "platform/MemTable.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -303,13 +304,7 @@ bool TMemTable::FromJson(const QByteArray &data, QString *error)
 
 bool TMemTable::SaveToFile(const QString &fileName, QString *error) const
 {
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(ToJson()) < 0 || !f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(fileName, ToJson(), error);
 }
 
 bool TMemTable::LoadFromFile(const QString &fileName, QString *error)

@@ -1,7 +1,9 @@
 #include "platform/Paths.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace qv {
@@ -67,6 +69,32 @@ bool ForceDirectories(const QString &folder)
     if (folder.isEmpty())
         return false;
     return QDir().mkpath(folder);
+}
+
+bool ForcePrivateDirectories(const QString &folder)
+{
+    if (folder.isEmpty())
+        return false;
+    // The missing part of the path, outermost first; what exists keeps its mode.
+    QStringList missing;
+    for (QString f = QDir::cleanPath(QDir(folder).absolutePath()); !QFileInfo::exists(f); f = QFileInfo(f).path()) {
+        missing.prepend(f);
+        if (QFileInfo(f).path() == f)
+            break;
+    }
+    for (const QString &f : missing)
+        if (!QDir().mkdir(f, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner) && !QFileInfo(f).isDir())
+            return false;
+    return QFileInfo(folder).isDir();
+}
+
+QString DamagedFileName(const QString &path, const QDateTime &when)
+{
+    const QString base = path + QStringLiteral(".damaged-") + when.toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = base + QLatin1Char('-') + QString::number(n);
+    return name;
 }
 
 } // namespace qv

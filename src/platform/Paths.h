@@ -2,6 +2,7 @@
 // folder and the program's own folder.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 namespace qv {
@@ -20,5 +21,11 @@ QString UserConnectionsFolder();
 QString JoinPath(std::initializer_list<QString> parts);
 // Creates the folder and its missing parents; true when it exists afterwards.
 bool ForceDirectories(const QString &folder);
+// The same for the program's own folders, which hold password hashes, keys and
+// connection files: what it creates is readable by the user alone (0700).
+bool ForcePrivateDirectories(const QString &folder);
+// Where a file that cannot be read is kept aside: path.damaged-<date-time>,
+// with a number added when that name is taken.
+QString DamagedFileName(const QString &path, const QDateTime &when = QDateTime::currentDateTime());
 
 } // namespace qv

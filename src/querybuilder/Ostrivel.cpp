@@ -79,7 +79,7 @@ void TOstrivel::SetDefaultStateHooks(const TQBStateHooks &hooks) { DefaultHooks(
 void TOstrivel::SetDialect(TSQLDialect value)
 {
     FDialect = value;
-    RefreshSQL();
+    ResyncSQL();
 }
 
 void TOstrivel::SetGenWhere(bool value)
@@ -284,8 +284,19 @@ void TOstrivel::RefreshSQL()
         Canvas->SetPreviewSQL(sql);
     if (OnSQLChanged)
         OnSQLChanged(this, sql);
-    if (SQLEditor)
+    if (!SQLEditor)
+        return;
+    if (QuietSQL > 0)
+        SQLEditor->ResyncBuilderSQL(sql);
+    else
         SQLEditor->SetBuilderSQL(sql);
+}
+
+void TOstrivel::ResyncSQL()
+{
+    ++QuietSQL;
+    RefreshSQL();
+    --QuietSQL;
 }
 
 void TOstrivel::ResetNodePointers()

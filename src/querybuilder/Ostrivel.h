@@ -58,7 +58,12 @@ struct TQBActionState {
 class TQBEditorLink {
 public:
     virtual ~TQBEditorLink() = default;
+    // The SQL after the user changed the builder's query.
     virtual void SetBuilderSQL(const QString &sql) = 0;
+    // The SQL after something that is no change the user made to the query
+    // (another dialect, a tab switch, a load, the language): the editor may only
+    // replace text the builder wrote itself, and never asks.
+    virtual void ResyncBuilderSQL(const QString &sql) { SetBuilderSQL(sql); }
     virtual void SetSchemaInfo(const QStringList &tables, const QMap<QString, QStringList> &columns) = 0;
     // The snippets the editor's completion offers, as (name, text) pairs.
     virtual void SetSnippets(const std::vector<std::pair<QString, QString>> &snippets) { (void)snippets; }
@@ -178,7 +183,12 @@ public:
     std::vector<TQBValidationMessage> ValidationMessages;
 
     // ---- refresh and reset ----
+    // Generates the SQL after a change the user made to the query and hands it to the editor.
     void RefreshSQL();
+    // The same after something that changed no query of the user's (see TQBEditorLink::ResyncBuilderSQL).
+    void ResyncSQL();
+    // While above zero, every refresh is a resync.
+    int QuietSQL = 0;
     void ClearDiagram();
     // Frees every record, starts from new options and drops every pointer into the old nodes,
     // keeping the undo stacks and publishing nothing: what a state reader needs before it loads.

@@ -10,6 +10,7 @@
 #include "commands/CommandMenu.h"
 #include "compare/DataCompareDialog.h"
 #include "editor/AnalyticsFrame.h"
+#include "editor/RecoveryFiles.h"
 #include "editor/ResultModel.h"
 #include "editor/ResultSession.h"
 #include "editor/SQLEditor.h"
@@ -94,6 +95,12 @@ struct MainCommandsFixture : ::testing::Test {
             Answers.pop_front();
             return a;
         });
+        ASSERT_NO_FATAL_FAILURE(OpenWindow());
+        Requests.clear();
+    }
+    // A new main window on an empty connections folder.
+    void OpenWindow()
+    {
         W = std::make_unique<TForm3>();
         W->resize(1400, 900);
         W->show();
@@ -107,7 +114,6 @@ struct MainCommandsFixture : ::testing::Test {
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
         X->SetConnectionsFolder(folder);
-        Requests.clear();
     }
     void TearDown() override
     {
@@ -514,6 +520,91 @@ TEST_F(MainCommandsFixture, ExitAsksBeforeTypedTextIsLost)
     A(18)->trigger();
     EXPECT_FALSE(W->isVisible());
     EXPECT_EQ(Requests.size(), 1u);
+}
+
+// File > Exit with unsaved grid edits asks about them after the typed text:
+// Cancel keeps the window and the edits, Yes saves them into the table and closes.
+TEST_F(MainCommandsFixture, ExitAsksBeforeUnsavedGridEditsAreLost)
+{
+    ShowWorkArea();
+    const QString db = CreateShop(QStringLiteral("exit-edits.db"));
+    Connect(db);
+    E->SetText(QStringLiteral("SELECT ID, NAME FROM CUSTOMERS ORDER BY ID"));
+    E->RunSQL();
+    TResultSession *session = W->ExecLink->Session();
+    ASSERT_TRUE(WaitFor([&] { return !session->Busy() && session->HasResult(); }));
+    W->ExecLink->Panel()->EditToggleButton()->click();
+    TResultModel *m = session->Model();
+    ASSERT_TRUE(m->EditMode());
+    ASSERT_TRUE(m->setData(m->index(0, 1), QStringLiteral("Ada Lovelace")));
+    const QString asked = Fmt(Tr(QStringLiteral("edit.pending_close")), E->ActiveTab()->Name, 1);
+    const auto name = [&] {
+        TDBConnection conn;
+        conn.Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + db};
+        EXPECT_TRUE(conn.Open());
+        QSqlQuery q(conn.Database());
+        return q.exec(QStringLiteral("SELECT NAME FROM CUSTOMERS WHERE ID = 1")) && q.next() ? q.value(0).toString() : QString();
+    };
+
+    Answer(QMessageBox::No); // the typed text is not kept
+    Answer(QMessageBox::Cancel);
+    A(18)->trigger();
+    EXPECT_TRUE(W->isVisible());
+    ASSERT_EQ(Requests.size(), 2u);
+    EXPECT_EQ(Requests[1].Text, asked);
+    EXPECT_EQ(m->PendingCount(), 1);
+    EXPECT_EQ(name(), QStringLiteral("Ada"));
+
+    Requests.clear();
+    Answer(QMessageBox::No);
+    Answer(QMessageBox::Yes);
+    A(18)->trigger();
+    EXPECT_FALSE(W->isVisible());
+    ASSERT_EQ(Requests.size(), 2u);
+    EXPECT_EQ(Requests[1].Text, asked);
+    EXPECT_EQ(name(), QStringLiteral("Ada Lovelace"));
+}
+
+// Text of the user's stays through the start and through switches between
+// connections, with every question answered by Enter: a tab recovered at start
+// and text typed into a connection's tab are not handed to the builder's SQL.
+TEST_F(MainCommandsFixture, RecoveredAndTypedTextSurviveTheStartAndConnectionSwitches)
+{
+    W.reset();
+    const QString dead = QFileInfo(RecoveryFilePath(QStringLiteral("main"), 1)).path() +
+                         QStringLiteral("/velmora_recovery_2147483000_main_1.sql");
+    ASSERT_TRUE(WriteRecoveryFile(dead, QStringLiteral("SELECT 'recovered'")));
+    SetDialogHook([this](const TDialogRequest &r) {
+        Requests.push_back(r);
+        const bool question = r.Kind == TDialogKind::Question;
+        return TDialogAnswer{!question ? QMessageBox::Ok : r.DefaultButton != QMessageBox::NoButton ? r.DefaultButton : QMessageBox::Yes, {}};
+    });
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    ShowWorkArea();
+    int recovered = -1;
+    for (const TEditorTab &t : E->Tabs)
+        if (t.Name.startsWith(QStringLiteral("[recovery]")))
+            recovered = t.Id;
+    ASSERT_GE(recovered, 0);
+
+    Connect(CreateShop(QStringLiteral("switch-a.db")));
+    Connect(CreateShop(QStringLiteral("switch-b.db")));
+    const int typedTab = E->GetActiveTabId();
+    E->SetText(QStringLiteral("SELECT NAME FROM CUSTOMERS -- mine"));
+    for (int slot : {0, 1, 0, 1}) {
+        X->ActivateSlot(slot);
+        QTest::qWait(20);
+    }
+    E->StoreActiveTab();
+    ASSERT_TRUE(E->FindTab(recovered));
+    EXPECT_EQ(E->FindTab(recovered)->SQL.trimmed(), QStringLiteral("SELECT 'recovered'")) << "the recovery file keeps lines, each with its break";
+    ASSERT_TRUE(E->FindTab(typedTab));
+    EXPECT_EQ(E->FindTab(typedTab)->SQL, QStringLiteral("SELECT NAME FROM CUSTOMERS -- mine"));
+    const QString replacePrefix = Tr(QStringLiteral("editor.builder_replace")).section(QLatin1Char('"'), 0, 0);
+    for (const TDialogRequest &r : Requests)
+        EXPECT_FALSE(r.Text.startsWith(replacePrefix)) << r.Text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dead));
+    EXPECT_FALSE(OwnRecoveryFiles(QStringLiteral("main")).isEmpty()) << "the recovered text has this run's file";
 }
 
 // "Converti per Fiscora" aliases the builder's tables and converts the editor's text; a text the

@@ -136,22 +136,80 @@ TEST_F(AuthTest, FirstRunCreatesTheAdministratorAndSignsIn)
     EXPECT_EQ(errors, expected);
     EXPECT_TRUE(stillOpen);
     EXPECT_TRUE(Auth()->IsAdmin());
-    const std::vector<TVelmoraUser> users = ParseUsersDocument(FileBytes());
+    const std::vector<TVelmoraUser> users = ReadUsersDocument(FileBytes()).Users;
     ASSERT_EQ(users.size(), 1u);
     EXPECT_EQ(users[0].username, QStringLiteral("boss"));
     EXPECT_EQ(users[0].role, TVelmoraRole::Admin);
     EXPECT_FALSE(users[0].lastLogin.isEmpty());
 }
 
-TEST_F(AuthTest, UnusableFilesLeadToTheFirstRunAndClosingRefuses)
+// Only a missing users file is a first run. A damaged one is named with its
+// reason and kept; the only ways on are quitting (the default) or moving it
+// aside, after which the first run starts.
+TEST_F(AuthTest, DamagedFilesAreNeverAFirstRun)
 {
-    for (const QByteArray &file : {QByteArray("not json"), QByteArray("{\"users\":[{\"username\":\"x\"},{\"id\":\"1\"}]}")}) {
-        WriteFile(file);
-        TWhenModal<TFirstRunDialog> when([](TFirstRunDialog *d) { d->close(); });
-        EXPECT_FALSE(Auth()->ShowLoginDialog(false)) << file.constData();
-        EXPECT_TRUE(when.Seen()) << file.constData();
-        EXPECT_FALSE(Auth()->IsLoggedIn());
+    const QByteArray good = UsersDocument({[] {
+        TVelmoraUser u;
+        u.id = QStringLiteral("1");
+        u.username = QStringLiteral("admin");
+        u.hash = HashPassword(QStringLiteral("secret1"), QStringLiteral("s"));
+        u.salt = QStringLiteral("s");
+        u.role = TVelmoraRole::Admin;
+        return u;
+    }()});
+    struct Case {
+        const char *Name;
+        QByteArray Bytes;
+        QString Reason;
+    };
+    const Case cases[] = {
+        {"cut short", good.left(good.size() / 2), QStringLiteral("it is not JSON")},
+        {"not JSON", "not json", QStringLiteral("it is not JSON")},
+        {"wrong types", "{\"users\":[{\"id\":1,\"username\":\"admin\"}]}", QStringLiteral("in entry 1, \"id\" is not a text")},
+        {"no usable entry", "{\"users\":[{\"username\":\"x\"},{\"id\":\"1\"}]}", QStringLiteral("it holds no user account")},
+    };
+    const QString path = UsersFilePath();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Auth()->Reset();
+        QDir(QFileInfo(path).path()).removeRecursively();
+        WriteFile(c.Bytes);
+        std::vector<TDialogRequest> asked;
+        SetDialogHook([&](const TDialogRequest &r) {
+            asked.push_back(r);
+            return TDialogAnswer{r.DefaultButton, QString()};
+        });
+        TWhenModal<TFirstRunDialog> firstRun([](TFirstRunDialog *d) { d->close(); });
+        // Enter: the default answer quits and the file stays.
+        EXPECT_FALSE(Auth()->ShowLoginDialog(false));
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].DefaultButton, QMessageBox::No);
+        EXPECT_TRUE(asked[0].Text.contains(path)) << asked[0].Text.toStdString();
+        EXPECT_TRUE(asked[0].Text.contains(c.Reason)) << asked[0].Text.toStdString();
+        EXPECT_FALSE(firstRun.Seen());
+        EXPECT_EQ(FileBytes(), c.Bytes);
+
+        // Nor does anything else write over it meanwhile.
+        QString error;
+        EXPECT_FALSE(Auth()->Login(QStringLiteral("admin"), QStringLiteral("secret1"), &error));
+        EXPECT_TRUE(error.contains(c.Reason)) << error.toStdString();
+        EXPECT_FALSE(Auth()->CreateUser(QStringLiteral("boss"), QStringLiteral("secret1"), TVelmoraRole::Admin, error));
+        EXPECT_EQ(FileBytes(), c.Bytes);
+
+        // Yes moves it aside, byte for byte, and the first run follows.
+        SetDialogHook([](const TDialogRequest &) { return TDialogAnswer{QMessageBox::Yes, QString()}; });
+        EXPECT_FALSE(Auth()->ShowLoginDialog(false));
+        EXPECT_TRUE(firstRun.Seen());
+        EXPECT_FALSE(QFileInfo::exists(path));
+        const QStringList kept = QDir(QFileInfo(path).path()).entryList({QStringLiteral("users.json.damaged-*")}, QDir::Files);
+        ASSERT_EQ(kept.size(), 1);
+        QFile moved(QDir(QFileInfo(path).path()).filePath(kept[0]));
+        ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(moved.readAll(), c.Bytes);
+        SetDialogHook(nullptr);
     }
+    Auth()->Reset();
+    QFile::remove(path);
     Create(QStringLiteral("admin"), QStringLiteral("secret1"), TVelmoraRole::Admin);
     TWhenModal<TLoginDialog> when([](TLoginDialog *d) { d->close(); });
     EXPECT_FALSE(Auth()->ShowLoginDialog(false));

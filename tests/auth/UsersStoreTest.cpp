@@ -60,7 +60,7 @@ TEST(UsersFile, DocumentIsOneEscapedUtf8Line)
         "{\"id\":\"2\",\"username\":\"ro\",\"hash\":\"h\",\"salt\":\"s\",\"role\":\"ReadOnly\",\"created\":\"c\","
         "\"lastLogin\":\"\",\"keySalt\":\"k\",\"secretKey\":\"w\"}]}\r\n").toUtf8();
     EXPECT_EQ(UsersDocument({a, b}), expected);
-    const std::vector<TVelmoraUser> back = ParseUsersDocument(expected);
+    const std::vector<TVelmoraUser> back = ReadUsersDocument(expected).Users;
     ASSERT_EQ(back.size(), 2u);
     EXPECT_EQ(back[0].username, a.username);
     EXPECT_EQ(back[0].lastLogin, a.lastLogin);
@@ -68,32 +68,48 @@ TEST(UsersFile, DocumentIsOneEscapedUtf8Line)
     EXPECT_EQ(UsersDocument({}), QByteArray("{\"users\":[]}\r\n"));
 }
 
-TEST(UsersFile, ReaderTakesEncodingsAndSkipsWhatIsNoUser)
+// A file read only in part is refused whole: a sign-in or first run built on
+// part of it would write the rest away.
+TEST(UsersFile, ReaderTakesEncodingsAndRefusesWhatIsNoUsersFile)
 {
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
     const QString body = QStringLiteral("{\"users\":[{\"id\":\"1\",\"username\":\"José\",\"role\":\"admin\"}]}");
     QStringEncoder le(QStringEncoder::Utf16LE), be(QStringEncoder::Utf16BE);
+    const QByteArray written = UsersDocument({Record(QStringLiteral("1"), QStringLiteral("a"), TVelmoraRole::Admin)});
     struct Case {
-        const char *What;
+        const char *Name;
         QByteArray Bytes;
         QStringList Expected;
+        QString Problem;
     };
     const Case cases[] = {
-        {"UTF-8", body.toUtf8(), {QStringLiteral("José/Admin")}},
-        {"UTF-8 with BOM", "\xEF\xBB\xBF" + body.toUtf8(), {QStringLiteral("José/Admin")}},
-        {"UTF-16LE", "\xFF\xFE" + QByteArray(le(body)), {QStringLiteral("José/Admin")}},
-        {"UTF-16BE", "\xFE\xFF" + QByteArray(be(body)), {QStringLiteral("José/Admin")}},
-        {"ANSI", body.toLatin1(), {QStringLiteral("José/Admin")}},
-        {"not JSON", "users", {}},
-        {"array on top", "[{\"users\":[]}]", {}},
-        {"users not an array", "{\"users\":{\"id\":\"1\",\"username\":\"a\"}}", {}},
-        {"entries without id or name, entries not objects, values not strings",
-         "{\"x\":1,\"users\":[{\"username\":\"noid\"},{\"id\":\"2\"},{\"id\":\"\",\"username\":\"e\"},7,"
-         "{\"id\":\"3\",\"username\":\"ok\",\"role\":\"Administrator\",\"created\":5},"
+        {"UTF-8", body.toUtf8(), {QStringLiteral("José/Admin")}, {}},
+        {"UTF-8 with BOM", "\xEF\xBB\xBF" + body.toUtf8(), {QStringLiteral("José/Admin")}, {}},
+        {"UTF-16LE", "\xFF\xFE" + QByteArray(le(body)), {QStringLiteral("José/Admin")}, {}},
+        {"UTF-16BE", "\xFE\xFF" + QByteArray(be(body)), {QStringLiteral("José/Admin")}, {}},
+        {"ANSI", body.toLatin1(), {QStringLiteral("José/Admin")}, {}},
+        {"entries without id or name are left out, other members ignored",
+         "{\"x\":1,\"users\":[{\"username\":\"noid\"},{\"id\":\"2\"},{\"id\":\"\",\"username\":\"e\"},"
+         "{\"id\":\"3\",\"username\":\"ok\",\"role\":\"Administrator\",\"extra\":5},"
          "{\"username\":\"dba\",\"id\":\"4\",\"role\":\"DBA\"}]}",
-         {QStringLiteral("ok/ReadOnly"), QStringLiteral("dba/DBA")}},
+         {QStringLiteral("ok/ReadOnly"), QStringLiteral("dba/DBA")}, {}},
+        {"cut short", written.left(written.size() - 5), {}, QStringLiteral("it is not JSON (unterminated string at byte 100)")},
+        {"not JSON", "users", {}, QStringLiteral("it is not JSON (illegal value at byte 1)")},
+        {"empty", "", {}, QStringLiteral("it is not JSON (illegal value at byte 0)")},
+        {"array on top", "[{\"users\":[]}]", {}, QStringLiteral("it holds no \"users\" list")},
+        {"users not an array", "{\"users\":{\"id\":\"1\",\"username\":\"a\"}}", {}, QStringLiteral("it holds no \"users\" list")},
+        {"entry not an object", "{\"users\":[{\"id\":\"1\",\"username\":\"a\"},7]}", {}, QStringLiteral("entry 2 is not an object")},
+        {"member not a text", "{\"users\":[{\"id\":\"1\",\"username\":\"a\",\"created\":5}]}", {},
+         QStringLiteral("in entry 1, \"created\" is not a text")},
+        {"key as null", "{\"users\":[{\"id\":\"1\",\"username\":\"a\",\"secretKey\":null}]}", {},
+         QStringLiteral("in entry 1, \"secretKey\" is not a text")},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(Names(ParseUsersDocument(c.Bytes)), c.Expected) << c.What;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TUsersRead read = ReadUsersDocument(c.Bytes);
+        EXPECT_EQ(Names(read.Users), c.Expected);
+        EXPECT_EQ(UsersProblemText(read), c.Problem);
+    }
 }
 
 TEST(UsersFile, RoleTexts)
@@ -238,7 +254,9 @@ TEST_F(AuthTest, FailuresKeepListAndFile)
     for (const auto &call : calls) {
         error.clear();
         EXPECT_FALSE(call());
-        EXPECT_EQ(error, QStringLiteral("The users file could not be written; nothing was changed."));
+        // The system's own reason follows the message.
+        EXPECT_TRUE(error.startsWith(QStringLiteral("The users file could not be written; nothing was changed.\n")));
+        EXPECT_GT(error.section(QLatin1Char('\n'), 1).size(), 3) << error.toStdString();
         ASSERT_EQ(Auth()->Users().size(), before.size());
         EXPECT_EQ(Auth()->Users()[1].hash, before[1].hash);
         EXPECT_EQ(Auth()->Users()[1].role, before[1].role);
@@ -267,7 +285,7 @@ TEST_F(AuthTest, LoginMatchesNamesAndTouchesTheFileOnlyOnSuccess)
     EXPECT_FALSE(Auth()->CurrentUser()->lastLogin.isEmpty());
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{64}$")).match(Auth()->SessionKey()).hasMatch());
     EXPECT_NE(FileBytes(), file);
-    EXPECT_FALSE(ParseUsersDocument(FileBytes())[0].lastLogin.isEmpty());
+    EXPECT_FALSE(ReadUsersDocument(FileBytes()).Users.at(0).lastLogin.isEmpty());
 
     const QByteArray signedIn = FileBytes();
     Auth()->Logout();
@@ -359,7 +377,7 @@ TEST_F(AuthTest, OlderFilesKeepTheirSecrets)
     ASSERT_TRUE(Auth()->Login(QStringLiteral("admin"), QStringLiteral("oldpass1")));
     EXPECT_EQ(Auth()->SessionKey(), legacy);
     EXPECT_EQ(DecryptSecret(stored.Text).Text, QStringLiteral("written before"));
-    EXPECT_FALSE(ParseUsersDocument(FileBytes())[0].secretKey.isEmpty());
+    EXPECT_FALSE(ReadUsersDocument(FileBytes()).Users.at(0).secretKey.isEmpty());
     QString error;
     ASSERT_TRUE(Auth()->ChangePassword(QStringLiteral("1"), QStringLiteral("oldpass1"), QStringLiteral("newpass1"), error));
     // The dev entry has no key yet: changing its password keeps the key its secrets need.
@@ -371,4 +389,47 @@ TEST_F(AuthTest, OlderFilesKeepTheirSecrets)
     Auth()->Logout();
     ASSERT_TRUE(Auth()->Login(QStringLiteral("dev"), QStringLiteral("devpass2")));
     EXPECT_EQ(DecryptSecret(devStored.Text).Text, QStringLiteral("dev before"));
+}
+
+// A new key in place of one that does not open would leave every secret stored
+// under the old one unreadable for good: the sign-in and a password change are
+// refused and the entry stays as it is.
+TEST_F(AuthTest, AKeyThatDoesNotOpenRefusesTheSignInAndKeepsTheEntry)
+{
+    const QString id = Create(QStringLiteral("admin"), QStringLiteral("secret1"), TVelmoraRole::Admin);
+    const TVelmoraUser entry = Auth()->Users().at(0);
+    QString damaged = entry.secretKey;
+    damaged[damaged.size() - 3] = damaged[damaged.size() - 3] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    struct Case {
+        const char *Name;
+        QString SecretKey;
+    };
+    const Case cases[] = {
+        {"wrapped under another password", *WrapSessionKey(QString(64, QLatin1Char('a')), QStringLiteral("another"), entry.keySalt)},
+        {"one character changed", damaged},
+        {"no wrapped key at all", QStringLiteral("not.base64!")},
+    };
+    const QString refused = QStringLiteral("The stored-secret key of this account does not open with the password: its entry in "
+                                           "the users file is damaged. Nothing was changed.");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TVelmoraUser u = entry;
+        u.secretKey = c.SecretKey;
+        WriteFile(UsersDocument({u}));
+        const QByteArray bytes = FileBytes();
+        Auth()->Reset();
+        QString error;
+        EXPECT_FALSE(Auth()->Login(QStringLiteral("admin"), QStringLiteral("secret1"), &error));
+        EXPECT_EQ(error, refused);
+        EXPECT_FALSE(Auth()->IsLoggedIn());
+        EXPECT_TRUE(Auth()->SessionKey().isEmpty());
+        error.clear();
+        EXPECT_FALSE(Auth()->ChangePassword(id, QStringLiteral("secret1"), QStringLiteral("secret2"), error));
+        EXPECT_EQ(error, refused);
+        EXPECT_EQ(FileBytes(), bytes);
+    }
+    // The wrong password still reads as wrong credentials, not as a damaged key.
+    QString error;
+    EXPECT_FALSE(Auth()->Login(QStringLiteral("admin"), QStringLiteral("secret9"), &error));
+    EXPECT_EQ(error, QStringLiteral("Invalid credentials."));
 }

@@ -70,6 +70,7 @@ protected:
     {
         SetDialogHook([this](const TDialogRequest &r) {
             Asked << r.Text;
+            Defaults << r.DefaultButton;
             TDialogAnswer a;
             a.Button = Answer;
             return a;
@@ -79,6 +80,14 @@ protected:
     }
     void TearDown() override { SetDialogHook(nullptr); }
 
+    // Links the builder and opens the tab its active query writes to.
+    int LinkedTab(TSQLEditor &ed, TFakeBuilder &builder)
+    {
+        ed.SetQueryBuilder(&builder);
+        const int tab = ed.AddTab(QString(), QString(), -1);
+        builder.ActiveQueryTab = ed.FindTab(tab)->BuilderTabId;
+        return tab;
+    }
     void Type(TSQLEditor &ed, const QString &text) { QTest::keyClicks(ed.reEditor, text); }
     void Key(TSQLEditor &ed, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(ed.reEditor, k, m); }
 
@@ -93,6 +102,7 @@ protected:
     }
 
     QStringList Asked;
+    QList<QMessageBox::StandardButton> Defaults;
     QMessageBox::StandardButton Answer = QMessageBox::Yes;
 };
 
@@ -510,6 +520,44 @@ TEST_F(EditorWidgetTest, CrashRecoveryAcrossASimulatedRestart)
     texts.sort();
     EXPECT_EQ(texts, (QStringList{QStringLiteral("first tab\n"), QStringLiteral("second\ntab\n")}));
     EXPECT_TRUE(OrphanRecoveryFiles().isEmpty());
+    EXPECT_EQ(OwnRecoveryFiles(restarted.RecoveryName()).size(), 2u) << "the old files go once this run's hold their text";
+}
+
+// What the builder hands over without a change the user made to its query (a
+// switch of dialect or tab, a load) replaces only the builder's own text: a
+// recovered tab or text typed after a switch stays, and nobody is asked.
+TEST_F(EditorWidgetTest, BuilderLeavesTheUsersTextAloneUnlessItsQueryChanged)
+{
+    TSQLEditor ed;
+    ed.show();
+    TFakeBuilder builder;
+    LinkedTab(ed, builder);
+    ed.SetBuilderSQL(QStringLiteral("SELECT \"A\" FROM \"T\""));
+    ed.ResyncBuilderSQL(QStringLiteral("SELECT `A` FROM `T`"));
+    EXPECT_EQ(ed.GetText(), QStringLiteral("SELECT `A` FROM `T`")) << "the builder's own text follows it";
+
+    Type(ed, QStringLiteral(" -- mine"));
+    const QString typed = QStringLiteral("SELECT `A` FROM `T` -- mine");
+    ed.ResyncBuilderSQL(QStringLiteral("-- No tables"));
+    EXPECT_EQ(ed.GetText(), typed);
+
+    // A tab of the user's own, as a recovered tab is: not linked to a builder tab.
+    builder.ActiveQueryTab = -1;
+    const int recovered = ed.AddTab(QStringLiteral("[recovery] x"), QStringLiteral("SELECT 'recovered'"), -1);
+    ed.ResyncBuilderSQL(QStringLiteral("-- No tables"));
+    EXPECT_EQ(ed.GetActiveTabId(), recovered);
+    EXPECT_EQ(ed.GetText(), QStringLiteral("SELECT 'recovered'"));
+    EXPECT_TRUE(Asked.isEmpty());
+
+    // A change the user made asks, and Enter keeps the recovered text.
+    Answer = QMessageBox::No;
+    ed.SetBuilderSQL(QStringLiteral("SELECT 1"));
+    ASSERT_EQ(Asked.size(), 1);
+    EXPECT_EQ(Defaults[0], QMessageBox::No);
+    EXPECT_EQ(ed.FindTab(recovered)->SQL, QStringLiteral("SELECT 'recovered'"));
+    EXPECT_EQ(ed.GetText(), QStringLiteral("SELECT 1"));
+    EXPECT_NE(ed.GetActiveTabId(), recovered);
+    ed.SetQueryBuilder(nullptr);
 }
 
 TEST_F(EditorWidgetTest, FloatsAndDocksBack)
@@ -575,9 +623,7 @@ TEST_F(EditorWidgetTest, BuilderAsksBeforeReplacingTypedText)
     TSQLEditor ed;
     ed.show();
     TFakeBuilder builder;
-    ed.SetQueryBuilder(&builder);
-    const int a = ed.AddTab(QString(), QString(), -1);
-    builder.ActiveQueryTab = ed.FindTab(a)->BuilderTabId;
+    const int a = LinkedTab(ed, builder);
 
     // Text the builder wrote itself is replaced unasked.
     Asked.clear();
@@ -594,6 +640,7 @@ TEST_F(EditorWidgetTest, BuilderAsksBeforeReplacingTypedText)
     ed.SetBuilderSQL(QStringLiteral("SELECT 3"));
     ASSERT_EQ(Asked.size(), 1);
     EXPECT_EQ(Asked[0], Fmt(Tr(QStringLiteral("editor.builder_replace")), ed.Tabs[size_t(ed.ActiveTabIndex)].Name));
+    EXPECT_EQ(Defaults.last(), QMessageBox::No) << "Enter keeps the text and opens a new tab for the SQL";
     EXPECT_EQ(ed.GetText(), typed);
     ed.SetBuilderSQL(QStringLiteral("SELECT 4"));
     EXPECT_EQ(Asked.size(), 1) << "the kept text is not asked about again";

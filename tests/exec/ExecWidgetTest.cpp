@@ -378,6 +378,82 @@ TEST_F(ExecWidget, ExportReportsAndOffersToOpenTheFile)
     TLanguageManager::Instance()->SetLanguage(language);
 }
 
+// Unsaved grid edits are lost only when the user says so: closing their tab, or
+// leaving the program (which settles every tab), asks with the tab's rows on
+// show. Yes (and Enter) saves them into the table, No drops them, Cancel or a
+// save that fails keeps the tab and its edits.
+TEST_F(ExecWidget, UnsavedGridEditsAreSavedOrDroppedOnlyAsAnswered)
+{
+    enum TEnd { Close, Leave };
+    struct Case {
+        const char *Name;
+        TEnd End;
+        QMessageBox::StandardButton Answer; // NoButton: Enter, the default
+        bool RowGone;                       // the edited row was deleted meanwhile: the save fails
+        bool Ended;
+        const char *Label;                  // row 1's label afterwards
+    };
+    const Case cases[] = {
+        {"closing, Yes saves", Close, QMessageBox::Yes, false, true, "edited"},
+        {"closing, No drops the edit", Close, QMessageBox::No, false, true, "l1"},
+        {"closing, Cancel keeps the tab", Close, QMessageBox::Cancel, false, false, "l1"},
+        {"closing, a failed save keeps the tab", Close, QMessageBox::Yes, true, false, nullptr},
+        {"leaving, Enter saves", Leave, QMessageBox::NoButton, false, true, "edited"},
+        {"leaving, Cancel stays", Leave, QMessageBox::Cancel, false, false, "l1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QSqlQuery q(Conn.Database());
+        ASSERT_TRUE(q.exec("DELETE FROM t WHERE id = 1") && q.exec("INSERT INTO t VALUES (1, 'l1', 1.5)"));
+        const int other = Editor->AddTab(QStringLiteral("other"), QStringLiteral("SELECT 1"), -1);
+        const int tab = Editor->AddTab(QStringLiteral("edits"), QString(), -1);
+        Editor->SetTabConnection(other, &Conn);
+        Editor->SetTabConnection(tab, &Conn);
+        RunQuery(QStringLiteral("SELECT id, label FROM t WHERE id <= 3 ORDER BY id"));
+        TResultGrid *p = Link->Panel();
+        p->EditToggleButton()->click();
+        TResultModel *m = Link->Session()->Model();
+        ASSERT_TRUE(m->EditMode());
+        ASSERT_TRUE(m->setData(m->index(0, 1), QStringLiteral("edited")));
+        if (c.RowGone) {
+            ASSERT_TRUE(q.exec("DELETE FROM t WHERE id = 1"));
+        }
+        Editor->ActivateTab(other);
+
+        std::vector<TDialogRequest> asked;
+        SetDialogHook([&](const TDialogRequest &r) {
+            asked.push_back(r);
+            const bool question = r.Kind == TDialogKind::Question;
+            return TDialogAnswer{!question ? QMessageBox::Ok : c.Answer == QMessageBox::NoButton ? r.DefaultButton : c.Answer, QString()};
+        });
+        bool ended = false;
+        if (c.End == Close) {
+            Editor->CloseTab(tab);
+            ended = Editor->FindTab(tab) == nullptr;
+        } else {
+            std::vector<int> ids;
+            for (const TEditorTab &t : Editor->Tabs)
+                ids.push_back(t.Id);
+            ended = Editor->ConfirmEndSessions(ids);
+        }
+        ASSERT_GE(asked.size(), 1u);
+        EXPECT_EQ(asked[0].Text, Fmt(Tr(QStringLiteral("edit.pending_close")), QStringLiteral("edits"), 1));
+        EXPECT_EQ(asked[0].DefaultButton, QMessageBox::Yes);
+        EXPECT_TRUE(ended || Editor->GetActiveTabId() == tab) << "the question shows the tab it is about";
+        EXPECT_EQ(ended, c.Ended);
+        if (c.Label) {
+            ASSERT_TRUE(q.exec("SELECT label FROM t WHERE id = 1") && q.next());
+            EXPECT_EQ(q.value(0).toString(), QString::fromLatin1(c.Label));
+        }
+        if (!c.Ended || c.End == Leave) {
+            ASSERT_EQ(Link->Session()->Model(), m);
+            EXPECT_EQ(m->PendingCount(), c.Ended ? 0 : 1);
+        }
+        SetDialogHook([](const TDialogRequest &) { return TDialogAnswer{QMessageBox::No, QString()}; });
+        Editor->ClearTabs();
+    }
+}
+
 // A number typed the interface language's way is shown as typed; a text that is no number is
 // refused with a message naming it and its column, and the cell keeps its value.
 TEST_F(ExecWidget, TypedNumbersFollowTheLanguageAndWordsAreRefused)

@@ -102,7 +102,7 @@ void ExpectNamespaceCounts(const QString &language)
         EXPECT_EQ(own, ownHeld[0].toInt()) << language.toStdString() << " own texts of " << ns.toStdString();
         ++rows;
     }
-    EXPECT_EQ(rows, 38);
+    EXPECT_EQ(rows, 39);
 }
 
 QString TranslateIn(const QString &language, const QString &key, bool *held = nullptr)
@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1726u);
-    EXPECT_EQ(perNs.size(), 38u);
-    EXPECT_EQ(perClass["core"], 1330);
+    EXPECT_EQ(unique.size(), 1737u);
+    EXPECT_EQ(perNs.size(), 39u);
+    EXPECT_EQ(perClass["core"], 1341);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1726, 1726, 0, 0});
-    ExpectTotals({"en", 1726, 1726, 0, 0});
+    ExpectTotals({"it", 1737, 1737, 0, 0});
+    ExpectTotals({"en", 1737, 1737, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -365,6 +365,13 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"tc.run_confirm", {"%d", "%s"}},
         {"tc.run_confirm_plain", {"%d", "%s"}},
         {"sc.apply_confirm_all", {"%d", "%s"}},
+        {"users.problem_json", {"%s", "%d"}},
+        {"users.problem_entry", {"%d"}},
+        {"users.problem_member", {"%d", "%s"}},
+        {"users.err_unreadable", {"%s", "%s"}},
+        {"users.damaged_ask", {"%s", "%s"}},
+        {"users.err_move", {"%s", "%s"}},
+        {"edit.pending_close", {"%s", "%d"}},
         {"wiz.fk_broken", {"%s"}},
         {"wiz.sqlite_no_rebuild", {"%s"}},
         {"deps.fu_title_one", {"%s", "%d"}},
@@ -372,7 +379,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"deps.fu_header", {"%s"}},
         {"deps.fu_none", {"%s"}},
     };
-    ASSERT_EQ(expected.size(), 127u);
+    ASSERT_EQ(expected.size(), 134u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -442,7 +449,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1726, 1726, 0, 0});
+        ExpectTotals({code, 1737, 1737, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)

@@ -210,7 +210,7 @@ bool TQBDocuments::RestoreStateJSON(const QString &json)
 {
     const bool ok = LoadStateJSON(json);
     B.SyncEditorSchema();
-    B.RefreshSQL();
+    B.ResyncSQL();
     Repaint();
     return ok;
 }

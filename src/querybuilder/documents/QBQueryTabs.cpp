@@ -143,7 +143,7 @@ void TQBDocuments::CloseQueryTab(int tabId)
     SwapHistory(leaving, GetActiveQueryTabId());
     if (B.ActiveTab >= 0)
         LoadTab(B.ActiveTab);
-    B.RefreshSQL();
+    B.ResyncSQL();
 
     if (!B.SuspendEditorTabSync && closed.EditorTabId >= 0) {
         if (TQBEditorTabLink *editor = EditorTabs()) {
@@ -182,7 +182,7 @@ void TQBDocuments::SwitchToQueryTab(int tabId)
             editor->SetTabQueryTabId(tab.EditorTabId, tab.Id);
         }
     }
-    B.RefreshSQL();
+    B.ResyncSQL();
     Repaint();
 }
 
@@ -211,7 +211,7 @@ void TQBDocuments::SwitchToQueryGroup(int groupId)
         editor->ActivateTabNoSync(tab.EditorTabId);
         editor->SetTabQueryTabId(tab.EditorTabId, tab.Id);
     }
-    B.RefreshSQL();
+    B.ResyncSQL();
     Repaint();
 }
 
@@ -241,7 +241,7 @@ void TQBDocuments::RemoveQueryGroup(int groupId)
     if (B.ActiveTab >= 0)
         LoadTab(B.ActiveTab);
     B.SyncEditorSchema();
-    B.RefreshSQL();
+    B.ResyncSQL();
     Repaint();
 }
 
@@ -257,7 +257,9 @@ void TQBDocuments::ClearQueryTabs()
     for (int id : ids)
         ForgetTab(id);
     FParked.clear();
+    ++B.QuietSQL;
     B.ClearDiagram();
+    --B.QuietSQL;
 }
 
 void TQBDocuments::RenameQueryTab(int tabId, const QString &name)

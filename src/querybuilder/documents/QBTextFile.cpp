@@ -1,7 +1,8 @@
 #include "querybuilder/documents/QBTextFile.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 namespace qv {
 
@@ -18,14 +19,7 @@ bool WriteBuilderTextFile(const QString &path, const QString &text, QString *err
     QByteArray bytes("\xEF\xBB\xBF");
     bytes.append(lines.toUtf8());
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(path, bytes, error);
 }
 
 bool ReadBuilderTextFile(const QString &path, QString &text, QString *error)

@@ -1,0 +1,185 @@
+#include "auth/UsersFile.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringDecoder>
+
+namespace qv {
+
+namespace {
+
+QChar AsciiLower(QChar c)
+{
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ? QChar(c.unicode() + 32) : c;
+}
+
+// JSON string text: quotation mark, reverse solidus and solidus escaped, the
+// usual short escapes, \u00XX for other control characters, the rest unchanged.
+void AppendJsonString(QString &out, const QString &text)
+{
+    out += QLatin1Char('"');
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '"': out += QStringLiteral("\\\""); break;
+        case '\\': out += QStringLiteral("\\\\"); break;
+        case '/': out += QStringLiteral("\\/"); break;
+        case '\b': out += QStringLiteral("\\b"); break;
+        case '\t': out += QStringLiteral("\\t"); break;
+        case '\n': out += QStringLiteral("\\n"); break;
+        case '\f': out += QStringLiteral("\\f"); break;
+        case '\r': out += QStringLiteral("\\r"); break;
+        default:
+            if (c.unicode() < 32)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    out += QLatin1Char('"');
+}
+
+// A byte-order mark decides; without one UTF-8, and files that are not valid
+// UTF-8 come from an older Windows code page.
+QString DecodeUsersFile(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        const auto enc = bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE;
+        QStringDecoder utf16(enc);
+        return utf16(bytes.mid(2));
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder ansi("windows-1252");
+    if (ansi.isValid())
+        return ansi(bytes);
+    return QString::fromLatin1(bytes);
+}
+
+const char *const TextMembers[] = {"id", "username", "hash", "salt", "role", "created", "lastLogin", "keySalt", "secretKey"};
+
+} // namespace
+
+TVelmoraRole RoleFromText(const QString &text)
+{
+    if (SameUserName(text, QStringLiteral("Admin")))
+        return TVelmoraRole::Admin;
+    if (SameUserName(text, QStringLiteral("DBA")))
+        return TVelmoraRole::DBA;
+    if (SameUserName(text, QStringLiteral("Developer")))
+        return TVelmoraRole::Developer;
+    return TVelmoraRole::ReadOnly;
+}
+
+QString RoleText(TVelmoraRole role)
+{
+    switch (role) {
+    case TVelmoraRole::Admin: return QStringLiteral("Admin");
+    case TVelmoraRole::DBA: return QStringLiteral("DBA");
+    case TVelmoraRole::Developer: return QStringLiteral("Developer");
+    default: return QStringLiteral("ReadOnly");
+    }
+}
+
+bool SameUserName(const QString &a, const QString &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (AsciiLower(a[i]) != AsciiLower(b[i]))
+            return false;
+    return true;
+}
+
+QByteArray UsersDocument(const std::vector<TVelmoraUser> &users)
+{
+    QString out = QStringLiteral("{\"users\":[");
+    bool firstUser = true;
+    for (const TVelmoraUser &u : users) {
+        if (!firstUser)
+            out += QLatin1Char(',');
+        firstUser = false;
+        out += QLatin1Char('{');
+        bool first = true;
+        const auto member = [&](const char *name, const QString &value) {
+            if (!first)
+                out += QLatin1Char(',');
+            first = false;
+            AppendJsonString(out, QString::fromLatin1(name));
+            out += QLatin1Char(':');
+            AppendJsonString(out, value);
+        };
+        member("id", u.id);
+        member("username", u.username);
+        member("hash", u.hash);
+        member("salt", u.salt);
+        member("role", RoleText(u.role));
+        member("created", u.created);
+        member("lastLogin", u.lastLogin);
+        if (!u.secretKey.isEmpty()) {
+            member("keySalt", u.keySalt);
+            member("secretKey", u.secretKey);
+        }
+        out += QLatin1Char('}');
+    }
+    out += QStringLiteral("]}\r\n");
+    return out.toUtf8();
+}
+
+TUsersRead ReadUsersDocument(const QByteArray &bytes)
+{
+    TUsersRead r;
+    QJsonParseError parse;
+    const QJsonDocument doc = QJsonDocument::fromJson(DecodeUsersFile(bytes).toUtf8(), &parse);
+    if (parse.error != QJsonParseError::NoError) {
+        r.Problem = TUsersProblem::NotJson;
+        r.Detail = parse.errorString();
+        r.Offset = parse.offset;
+        return r;
+    }
+    const QJsonValue list = doc.object().value(QStringLiteral("users"));
+    if (!doc.isObject() || !list.isArray()) {
+        r.Problem = TUsersProblem::NoUsersList;
+        return r;
+    }
+    const QJsonArray entries = list.toArray();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const auto refuse = [&](TUsersProblem problem, const QString &detail) {
+            r.Users.clear();
+            r.Problem = problem;
+            r.Entry = int(i + 1);
+            r.Detail = detail;
+            return r;
+        };
+        if (!entries.at(i).isObject())
+            return refuse(TUsersProblem::EntryNotObject, QString());
+        const QJsonObject o = entries.at(i).toObject();
+        // A missing member reads as the empty text; one of another type is damage.
+        for (const char *name : TextMembers) {
+            const QJsonValue v = o.value(QLatin1String(name));
+            if (!v.isUndefined() && !v.isString())
+                return refuse(TUsersProblem::MemberNotText, QString::fromLatin1(name));
+        }
+        const auto text = [&o](const char *name) { return o.value(QLatin1String(name)).toString(); };
+        TVelmoraUser u;
+        u.id = text("id");
+        u.username = text("username");
+        if (u.id.isEmpty() || u.username.isEmpty())
+            continue;
+        u.hash = text("hash");
+        u.salt = text("salt");
+        u.role = RoleFromText(text("role"));
+        u.created = text("created");
+        u.lastLogin = text("lastLogin");
+        u.keySalt = text("keySalt");
+        u.secretKey = text("secretKey");
+        r.Users.push_back(u);
+    }
+    return r;
+}
+
+} // namespace qv
