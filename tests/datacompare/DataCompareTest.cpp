@@ -31,13 +31,6 @@ struct SqliteDb {
     QSqlDatabase Db() const { return Conn.Database(); }
 };
 
-QString ReadGolden(const QString &name)
-{
-    QFile f(qvtest::DataDir(QStringLiteral("datacompare")) + QLatin1Char('/') + name);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-    return QString::fromUtf8(f.readAll());
-}
-
 } // namespace
 
 TEST(DataCompareValues, FieldValuesTakeOneFormOnBothSides)
@@ -257,12 +250,7 @@ TEST(DataCompareScript, WritesEveryDialectsLiterals)
         in.KeyColumns = {QStringLiteral("id"), QStringLiteral("NA`ME")};
         in.Rows = &rows;
         const TDCScript s = BuildSyncScript(in);
-        EXPECT_EQ(s.Text.toStdString(), ReadGolden(QString::fromLatin1(c.Golden)).toStdString()) << c.Golden;
-        if (qEnvironmentVariableIsSet("DC_GOLDEN_OUT")) {
-            QFile o(qEnvironmentVariable("DC_GOLDEN_OUT") + QLatin1Char('/') + QString::fromLatin1(c.Golden));
-            o.open(QIODevice::WriteOnly);
-            o.write(s.Text.toUtf8());
-        }
+        qvtest::ExpectGolden(QStringLiteral("datacompare"), QString::fromLatin1(c.Golden), s.Text);
         EXPECT_EQ(s.Inserts, 2);
         EXPECT_EQ(s.Updates, 1);
         EXPECT_EQ(s.Deletes, 2);

@@ -1,7 +1,7 @@
 // The designer's DDL script per dialect: whole scripts as goldens, and the
 // rules of single column definitions, keys and names as tables of cases.
 #include "DesignerFixtures.h"
-#include "GoldenFiles.h"
+#include "TestSupport.h"
 
 #include "designer/Schemadesigner_ddl.h"
 
@@ -25,9 +25,9 @@ constexpr TDialectFile DialectFiles[] = {{sdFirebird, "firebird"},     {sdMySQL,
 TEST(SchemaDDL, ScriptsPerDialect)
 {
     for (const TDialectFile &d : DialectFiles) {
-        ExpectGolden(QStringLiteral("sample.%1.sql").arg(QLatin1String(d.Suffix)),
+        ExpectGolden(QStringLiteral("designer"), QStringLiteral("sample.%1.sql").arg(QLatin1String(d.Suffix)),
                      SchemaToDDL(DesignerSampleSchema(), d.Dialect, FixedStamp));
-        ExpectGolden(QStringLiteral("rich.%1.sql").arg(QLatin1String(d.Suffix)), SchemaToDDL(RichSchema(), d.Dialect, FixedStamp));
+        ExpectGolden(QStringLiteral("designer"), QStringLiteral("rich.%1.sql").arg(QLatin1String(d.Suffix)), SchemaToDDL(RichSchema(), d.Dialect, FixedStamp));
     }
     for (TSQLDialect d : {sdInterBase, sdOracle})
         EXPECT_EQ(SchemaToDDL(RichSchema(), d, FixedStamp), SchemaToDDL(RichSchema(), sdStandard, FixedStamp));

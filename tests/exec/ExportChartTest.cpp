@@ -20,21 +20,9 @@ using namespace qv;
 
 namespace {
 
-QByteArray ReadGolden(const QString &name)
-{
-    QFile f(qvtest::DataDir(QStringLiteral("exec")) + QLatin1Char('/') + name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Compares with the golden file; QV_UPDATE_GOLDEN=1 rewrites it.
 void ExpectGolden(const QString &name, const QByteArray &actual)
 {
-    if (qEnvironmentVariable("QV_UPDATE_GOLDEN") == QLatin1String("1")) {
-        QFile f(qvtest::DataDir(QStringLiteral("exec")) + QLatin1Char('/') + name);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(actual);
-    }
-    EXPECT_EQ(actual, ReadGolden(name)) << name.toStdString();
+    qvtest::ExpectGolden(QStringLiteral("exec"), name, actual);
 }
 
 QList<TResultField> FixedFields()
@@ -112,7 +100,7 @@ TEST(ExecExport, StreamedFilesEqualTheGoldenFiles)
         EXPECT_EQ(out.Rows, 3);
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), ReadGolden(QString::fromLatin1(c.Golden))) << c.Golden;
+        ExpectGolden(QString::fromLatin1(c.Golden), f.readAll());
     }
 }
 

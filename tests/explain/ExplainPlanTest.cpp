@@ -17,13 +17,6 @@ using namespace qv;
 
 namespace {
 
-QString Golden(const QString &name)
-{
-    QFile f(qvtest::DataDir(QStringLiteral("explain")) + QLatin1Char('/') + name);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-    return QString::fromUtf8(f.readAll());
-}
-
 QString StepsText(TSQLDialect d, const QString &sql)
 {
     QString out;
@@ -45,11 +38,11 @@ TEST(ExplainStatements, EveryDialectAsksForARealPlan)
                  {sdPostgreSQL, "steps_postgresql.sql"}, {sdOracle, "steps_oracle.sql"}, {sdSQLite, "steps_sqlite.sql"},
                  {sdStandard, "steps_standard.sql"}};
     for (const auto &c : cases)
-        EXPECT_EQ(StepsText(c.Dialect, sql), Golden(QString::fromLatin1(c.File))) << c.File;
+        qvtest::ExpectGolden(QStringLiteral("explain"), QString::fromLatin1(c.File), StepsText(c.Dialect, sql));
     EXPECT_TRUE(ExplainSteps(sdFirebird, sql).empty());
     // Parameters: bound as NULL where the server takes them, a generic plan on PostgreSQL.
     const QString withParams = QStringLiteral("SELECT * FROM T WHERE A = :a AND B > :b AND C = ':x'");
-    EXPECT_EQ(StepsText(sdPostgreSQL, withParams), Golden(QStringLiteral("steps_postgresql_params.sql")));
+    qvtest::ExpectGolden(QStringLiteral("explain"), QStringLiteral("steps_postgresql_params.sql"), StepsText(sdPostgreSQL, withParams));
     const auto lite = ExplainSteps(sdSQLite, withParams);
     ASSERT_EQ(lite.size(), 1u);
     EXPECT_EQ(lite[0].SQL, QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM T WHERE A = ? AND B > ? AND C = ':x'"));

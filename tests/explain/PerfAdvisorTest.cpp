@@ -128,9 +128,7 @@ TEST(PerfAdvisorRules, CatalogueStatementPerDialect)
     QString all;
     for (int d = 0; d < SQLDialectCount; ++d)
         all += QStringLiteral("-- %1\n").arg(d) + IndexCatalogSQL(TSQLDialect(d)) + QLatin1Char('\n');
-    QFile f(qvtest::DataDir(QStringLiteral("explain")) + QStringLiteral("/index_catalogue.sql"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(all, QString::fromUtf8(f.readAll()));
+    qvtest::ExpectGolden(QStringLiteral("explain"), QStringLiteral("index_catalogue.sql"), all);
 }
 
 TEST(PerfAdvisorRules, ForeignKeysOfOneTableInTheirOrder)

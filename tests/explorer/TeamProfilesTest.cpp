@@ -70,9 +70,11 @@ TEST(TeamProfiles, FileTextIsExactWithEscapesAndEmptyArrays)
          {QStringLiteral("DriverID=FB"), QStringLiteral("Database=C:\\data\\x.fdb"), QStringLiteral("User_Name=admin")}},
         {QStringLiteral("no connection"), QStringLiteral("Standard"), {}},
     };
-    const QByteArray golden = ReadAll(DataDir(QStringLiteral("explorer")) + QStringLiteral("/team_profiles.json"));
+    const QByteArray golden = ReadData(QStringLiteral("explorer"), QStringLiteral("team_profiles.json"));
     ASSERT_FALSE(golden.isEmpty());
-    EXPECT_EQ(TeamProfilesText(profiles, QDate(2026, 3, 9)).toUtf8(), golden.mid(3));
+    // The file starts with the byte-order mark the written file has; the text has none.
+    ExpectGolden(QStringLiteral("explorer"), QStringLiteral("team_profiles.json"),
+                 "\xEF\xBB\xBF" + TeamProfilesText(profiles, QDate(2026, 3, 9)).toUtf8());
     EXPECT_EQ(TeamProfilesText({}, QDate(2024, 1, 2)),
               QStringLiteral("{\r\n\"version\":1,\r\n\"description\":\"Velmora - Team Connection Profiles\",\r\n"
                              "\"exported\":\"2024-01-02\",\r\n\"profiles\":[\r\n\r\n]\r\n}\r\n"));

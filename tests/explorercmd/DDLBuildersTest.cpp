@@ -86,17 +86,7 @@ QString AllStatements()
 
 TEST(DDLBuilders, WriteTheGoldenStatementsForEveryDialect)
 {
-    const QString actual = AllStatements();
-    QFile f(qvtest::DataDir(QStringLiteral("explorercmd")) + QStringLiteral("/ddl_statements.txt"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
-    const QString expected = QString::fromUtf8(f.readAll());
-    // QV_GOLDEN_OUT names a file that receives the actual text, for review.
-    if (actual != expected && !qEnvironmentVariableIsEmpty("QV_GOLDEN_OUT")) {
-        QFile out(qEnvironmentVariable("QV_GOLDEN_OUT"));
-        if (out.open(QIODevice::WriteOnly))
-            out.write(actual.toUtf8());
-    }
-    EXPECT_EQ(actual.toStdString(), expected.toStdString());
+    qvtest::ExpectGolden(QStringLiteral("explorercmd"), QStringLiteral("ddl_statements.txt"), AllStatements());
 }
 
 TEST(DDLBuilders, QuoteCatalogueNamesExactlyAndKeepPlainTypedNames)

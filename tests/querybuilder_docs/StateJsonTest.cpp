@@ -56,12 +56,7 @@ TEST(StateJsonWrite, FullDiagramMatchesGoldenFile)
     v.Zoom = 0.75;
     v.GenWhere = true;
     v.GenOrderBy = true;
-    const QString actual = Write(m, v);
-    if (actual != docstest::ReadData(QStringLiteral("full_state.json"))) {
-        const QString path = qvtest::ScratchDir() + QStringLiteral("/full_state.actual.json");
-        docstest::WriteBytes(path, actual.toUtf8());
-        ADD_FAILURE() << "written text differs from data/full_state.json; actual text in " << path.toStdString();
-    }
+    qvtest::ExpectGolden(QStringLiteral("querybuilder_docs"), QStringLiteral("full_state.json"), Write(m, v));
 }
 
 TEST(StateJsonRoundTrip, GoldenFileRewritesByteIdentical)

@@ -91,23 +91,11 @@ TEST_F(Migration, RenameColumnPerDialect)
 // The example diagrams in every dialect: additions, a rename guess, a type change, a new and a dropped table.
 TEST_F(Migration, ScriptGoldenPerDialect)
 {
-    QString mismatches;
     for (int d = 0; d < SQLDialectCount; ++d) {
         const TSQLDialect dialect = TSQLDialect(d);
         const QString file = QStringLiteral("migration_%1.sql").arg(QLatin1String(DialectFile(dialect)));
-        const QString actual = Script(NewShop(), OldShop(), dialect);
-        QFile f(qvtest::DataDir("schemaimport") + "/" + file);
-        const QString golden = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-        if (actual == golden)
-            continue;
-        mismatches += file + QStringLiteral(":\n") + actual + QStringLiteral("\n");
-        if (qEnvironmentVariableIsSet("QV_GOLDEN_OUT")) {
-            QFile out(qEnvironmentVariable("QV_GOLDEN_OUT") + "/" + file);
-            if (out.open(QIODevice::WriteOnly))
-                out.write(actual.toUtf8());
-        }
+        qvtest::ExpectGolden(QStringLiteral("schemaimport"), file, Script(NewShop(), OldShop(), dialect));
     }
-    EXPECT_TRUE(mismatches.isEmpty()) << mismatches.toStdString();
 }
 
 TEST_F(Migration, DropsAreCommentedUnlessAskedFor)
@@ -246,14 +234,7 @@ TEST(ImportCatalogGolden, SqlServerAndOracle)
         for (bool withSchema : {true, false})
             for (TImportQuery q : {TImportQuery::Tables, TImportQuery::Columns, TImportQuery::PrimaryKeys, TImportQuery::ForeignKeys})
                 actual += ImportCatalogSQL(dialect, q, withSchema) + QStringLiteral(";\n");
-        QFile f(qvtest::DataDir("schemaimport") + "/" + file);
-        const QString golden = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-        EXPECT_EQ(actual, golden) << file;
-        if (actual != golden && qEnvironmentVariableIsSet("QV_GOLDEN_OUT")) {
-            QFile out(qEnvironmentVariable("QV_GOLDEN_OUT") + "/" + file);
-            if (out.open(QIODevice::WriteOnly))
-                out.write(actual.toUtf8());
-        }
+        qvtest::ExpectGolden(QStringLiteral("schemaimport"), QLatin1String(file), actual);
     }
     EXPECT_TRUE(ImportCatalogSQL(sdStandard, TImportQuery::Tables, false).isEmpty());
 }

@@ -49,13 +49,6 @@ TERDForeignKey Fk(const QString &from, const QString &to, const QString &column 
     return fk;
 }
 
-QString ReadData(const QString &name)
-{
-    QFile f(qvtest::DataDir(QStringLiteral("tools")) + QLatin1Char('/') + name);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-    return QString::fromUtf8(f.readAll());
-}
-
 // The page as XML: the doctype dropped, the void meta closed, &nbsp; numeric.
 bool WellFormed(const QString &page, QString *error)
 {
@@ -156,7 +149,8 @@ TEST(ERDPage, GoldenFixture)
                      Fk(QStringLiteral("orders"), QStringLiteral("orders"), QStringLiteral("parent_id")),
                      Fk(QStringLiteral("orders"), QStringLiteral("gone"), QStringLiteral("x"))};
     const QString page = BuildERDHtml(s, LayoutERD(s.Tables));
-    EXPECT_EQ(page, ReadData(QStringLiteral("erd_fixture.html")).trimmed());
+    // The page is one line; the file ends it with a line break.
+    qvtest::ExpectGolden(QStringLiteral("tools"), QStringLiteral("erd_fixture.html"), page + QLatin1Char('\n'));
     EXPECT_FALSE(page.contains(QLatin1Char('\n')));
     QString error;
     EXPECT_TRUE(WellFormed(page, &error)) << error.toStdString();

@@ -106,17 +106,7 @@ QString AllPreviews()
 
 TEST(WizardScripts, WriteTheGoldenPreviewsForEveryDialect)
 {
-    const QString actual = AllPreviews();
-    QFile f(qvtest::DataDir(QStringLiteral("wizards")) + QStringLiteral("/previews.txt"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
-    const QString expected = QString::fromUtf8(f.readAll());
-    // QV_GOLDEN_OUT names a file that receives the actual text, for review.
-    if (actual != expected && !qEnvironmentVariableIsEmpty("QV_GOLDEN_OUT")) {
-        QFile out(qEnvironmentVariable("QV_GOLDEN_OUT"));
-        if (out.open(QIODevice::WriteOnly))
-            out.write(actual.toUtf8());
-    }
-    EXPECT_EQ(actual.toStdString(), expected.toStdString());
+    qvtest::ExpectGolden(QStringLiteral("wizards"), QStringLiteral("previews.txt"), AllPreviews());
 }
 
 TEST(WizardScripts, ReadGridCellsByTheirOwnRules)
