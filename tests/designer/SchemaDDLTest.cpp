@@ -87,8 +87,10 @@ TEST(SchemaDDL, ColumnDefinitions)
         {number, sdMySQL, "`c` NUMBER(10)"},
         {std14, sdStandard, "\"s\" TIMESTAMP WITH TIME ZONE"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(ColumnDefinitionSQL(c.Column, c.Dialect), QLatin1String(c.Expected)) << c.Expected;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Expected);
+        EXPECT_EQ(ColumnDefinitionSQL(c.Column, c.Dialect), QLatin1String(c.Expected));
+    }
 }
 
 TEST(SchemaDDL, KeysAndNames)
@@ -125,8 +127,10 @@ TEST(SchemaDDL, KeysAndNames)
         TSQLDialect Dialect;
         const char *Expected;
     } names[] = {{"a`b", sdMySQL, "`a``b`"}, {"a]b", sdSQLServer, "[a]]b]"}, {"a\"b", sdFirebird, "\"a\"\"b\""}};
-    for (const NameCase &n : names)
+    for (const NameCase &n : names) {
+        SCOPED_TRACE(n.Name);
         EXPECT_EQ(QuoteDDLName(QLatin1String(n.Name), n.Dialect), QLatin1String(n.Expected));
+    }
 
     TSDTable t;
     t.Name = QStringLiteral("T");

@@ -87,9 +87,10 @@ TEST(PerfAdvisorRules, NamesCompareAsEachCatalogueFoldsThem)
         {sdPostgreSQL, "CUSTOMERS", "customers", false}, {sdMySQL, "Customers", "customers", true},
         {sdSQLite, "T", "t", true},                   {sdFirebird, "T", "U", false},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(SameCatalogName(c.Dialect, QString::fromLatin1(c.Catalogue), QString::fromLatin1(c.Diagram)), c.Same)
-            << c.Catalogue << " " << c.Diagram << " " << c.Dialect;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Catalogue << " " << c.Diagram << " " << c.Dialect);
+        EXPECT_EQ(SameCatalogName(c.Dialect, QString::fromLatin1(c.Catalogue), QString::fromLatin1(c.Diagram)), c.Same);
+    }
     // A self-join: a key mark on either node of the name counts for both.
     TQBModel m;
     AddNode(m, "emp", "", {"id", "boss"});

@@ -101,12 +101,13 @@ TEST(TeamProfiles, ParsingTakesOtherLayoutsAndSkipsObjectsWithoutALabel)
         {R"({"version":1})", false, {}},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.Text);
         std::vector<TTeamProfile> out;
-        EXPECT_EQ(ParseTeamProfiles(QString::fromUtf8(c.Text), out), c.HasKey) << c.Text;
+        EXPECT_EQ(ParseTeamProfiles(QString::fromUtf8(c.Text), out), c.HasKey);
         QStringList labels;
         for (const TTeamProfile &p : out)
             labels << p.Label;
-        EXPECT_EQ(labels, c.Labels) << c.Text;
+        EXPECT_EQ(labels, c.Labels);
     }
 }
 
@@ -125,6 +126,7 @@ TEST(TeamProfiles, ParameterCheckRefusesNamesTheDriverDoesNotTake)
         {{"LoginPrompt=False", "noequals"}, "noequals"},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.Params.join(QLatin1Char(' ')).toStdString());
         const std::optional<QString> refused = CheckConnectionParams(c.Params);
         EXPECT_EQ(refused.value_or(QString()), QLatin1String(c.Refused)) << c.Params.join(';').toStdString();
     }
@@ -228,6 +230,7 @@ TEST_F(TeamFixture, ImportOfAMissingInvalidOrNonUtf8FileChangesNothing)
         {QByteArray("{\"profiles\":[{\"label\":\"\xff\xfe\"}]}"), "is not UTF-8 text"},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.Message);
         Shown.clear();
         const QString path = c.Data.isEmpty() ? Folder + QStringLiteral("/none.json") : Write(c.Data);
         EXPECT_EQ(Tree.ImportTeamProfiles(path), -1);

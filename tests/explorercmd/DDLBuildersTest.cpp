@@ -103,8 +103,10 @@ TEST(DDLBuilders, QuoteCatalogueNamesExactlyAndKeepPlainTypedNames)
         {TDdlName::FromTyped("a; DROP TABLE t"), sdSQLite, "\"a; DROP TABLE t\""},
         {TDdlName::FromTyped(""), sdSQLite, ""},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(c.Name.Sql(c.D).toStdString(), c.Sql) << c.Name.Name.toStdString();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name.Name.toStdString());
+        EXPECT_EQ(c.Name.Sql(c.D).toStdString(), c.Sql);
+    }
 }
 
 TEST(DDLBuilders, ListedRoutinesKeepTheirKindOidAndArgumentsInTheNodeText)
@@ -117,11 +119,12 @@ TEST(DDLBuilders, ListedRoutinesKeepTheirKindOidAndArgumentsInTheNodeText)
         {{false, "77", QString()}, "P:77:"},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.Extra);
         EXPECT_EQ(c.Routine.ToExtra().toStdString(), c.Extra);
         const TListedRoutine back = TListedRoutine::FromExtra(QString::fromLatin1(c.Extra));
-        EXPECT_EQ(back.IsFunction, c.Routine.IsFunction) << c.Extra;
-        EXPECT_EQ(back.Oid, c.Routine.Oid) << c.Extra;
-        EXPECT_EQ(back.IdentityArgs, c.Routine.IdentityArgs) << c.Extra;
+        EXPECT_EQ(back.IsFunction, c.Routine.IsFunction);
+        EXPECT_EQ(back.Oid, c.Routine.Oid);
+        EXPECT_EQ(back.IdentityArgs, c.Routine.IdentityArgs);
     }
     // A node without catalogue data (an engine that lists procedures only) is a procedure.
     EXPECT_FALSE(TListedRoutine::FromExtra(QString()).IsFunction);
@@ -145,8 +148,10 @@ TEST(DDLBuilders, WriteProcedureArgumentsBareOnlyWhenTheyAreNumbersOrTruthValues
         {"yes", "BOOLEAN", sdPostgreSQL, "'yes'"},
         {"a\\b", "VARCHAR", sdMySQL, "'a\\\\b'"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(ProcedureArgument(c.Value, c.Type, c.D).toStdString(), c.Sql) << c.Value;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Value);
+        EXPECT_EQ(ProcedureArgument(c.Value, c.Type, c.D).toStdString(), c.Sql);
+    }
 }
 
 } // namespace

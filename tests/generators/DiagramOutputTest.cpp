@@ -224,6 +224,7 @@ TEST_F(DiagramOutput, SvgCurveControlDistance)
                  {100, 150, "M100,99 C125,99 125,99 150,99"},
                  {300, 270, "M300,99 C315,99 255,99 270,99"}};
     for (const auto &k : cases) {
+        SCOPED_TRACE(k.Path);
         TQBModel m;
         TQBTable &from = Node(m, "f", {{"a", "INT"}});
         TQBTable &to = Node(m, "t", {{"b", "INT"}});

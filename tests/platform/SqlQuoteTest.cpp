@@ -22,8 +22,10 @@ TEST(SqlQuote, IdentifiersDoubleTheClosingQuote)
         {sdSQLServer, "a]b", "[a]]b]"},
         {sdSQLServer, "[x]", "[[x]]]"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(QuoteSqlIdent(QString::fromUtf8(c.Name), c.Dialect).toStdString(), c.Quoted) << c.Name;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(QuoteSqlIdent(QString::fromUtf8(c.Name), c.Dialect).toStdString(), c.Quoted);
+    }
     EXPECT_EQ(QuoteSqlName({QStringLiteral("s"), QString(), QStringLiteral("t\"")}, sdPostgreSQL), QStringLiteral("\"s\".\"t\"\"\""));
 }
 
@@ -39,8 +41,10 @@ TEST(SqlQuote, StringLiteralsEscapeTheDialectsEscapeCharacter)
         {sdMySQL, "\\'; DROP TABLE t; --", "'\\\\''; DROP TABLE t; --'"},
         {sdSQLServer, "x\\'", "'x\\'''"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(SqlStringLiteral(QString::fromUtf8(c.Text), c.Dialect).toStdString(), c.Literal) << c.Text;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Text);
+        EXPECT_EQ(SqlStringLiteral(QString::fromUtf8(c.Text), c.Dialect).toStdString(), c.Literal);
+    }
     EXPECT_EQ(SqlStringBody(QStringLiteral("it's"), sdMySQL), QStringLiteral("it''s"));
 }
 
@@ -62,6 +66,8 @@ TEST(SqlQuote, UserTableNameKeepsWhatReadsAsAName)
         {sdMySQL, "\"t\"", "`\"t\"`"},
         {sdPostgreSQL, "t\n--", "\"t\n--\""},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(UserTableName(QString::fromUtf8(c.Typed), c.Dialect).toStdString(), c.Written) << c.Typed;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Typed);
+        EXPECT_EQ(UserTableName(QString::fromUtf8(c.Typed), c.Dialect).toStdString(), c.Written);
+    }
 }

@@ -468,8 +468,9 @@ TEST(CaseLines, ParseAndReopen)
         {"WHEN a=1 | THEN 'x' || 'y'", "a=1", "'x' || 'y'"},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.Line.toStdString());
         const auto b = TQBCanvas::ParseCaseLines({c.Line});
-        ASSERT_EQ(b.size(), 1u) << c.Line.toStdString();
+        ASSERT_EQ(b.size(), 1u);
         EXPECT_EQ(b[0].When, c.When);
         EXPECT_EQ(b[0].Then, c.Then);
     }
@@ -756,6 +757,7 @@ TEST_F(Canvas, BoxTextsShowLineBreaksAsSpaces)
         {"first line\rsecond\tline", "first line second line", true},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.WithBreaks);
         auto paint = [&](const char *text) {
             const int id = c.Note ? C->AddAnnotation(text, 0x2A3A2A, 100, 100)
                                   : C->AddSubqueryNode(text, "sq", 100, 100);
@@ -769,7 +771,7 @@ TEST_F(Canvas, BoxTextsShowLineBreaksAsSpaces)
             C->RemoveTable(id);
             return img;
         };
-        EXPECT_EQ(paint(c.WithBreaks), paint(c.WithSpaces)) << c.WithBreaks;
+        EXPECT_EQ(paint(c.WithBreaks), paint(c.WithSpaces));
     }
 }
 

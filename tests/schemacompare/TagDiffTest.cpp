@@ -176,8 +176,10 @@ TEST(TagDDL, Statements)
         {TagFKRuleSQL(QStringLiteral("SET_NULL")), "SET NULL"},
         {TagFKRuleSQL(QStringLiteral("whatever")), "NO ACTION"},
     };
-    for (const Case &x : cases)
+    for (const Case &x : cases) {
+        SCOPED_TRACE(x.Expected);
         EXPECT_EQ(x.Got.toStdString(), x.Expected);
+    }
 }
 
 TEST(TagDDL, CreateTableKeysAndIdentity)

@@ -59,9 +59,10 @@ TEST_F(Migration, AlterColumnTypePerDialect)
         {sdMySQL, "t`1", "select", "", "ALTER TABLE `t``1` MODIFY COLUMN `select` ;"},
         {sdOracle, "T", "C", "", "ALTER TABLE \"T\" MODIFY (\"C\" );"},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(AlterColumnTypeSQL(c.D, c.Table, c.Column, c.Type), QString::fromUtf8(c.Expected))
-            << DialectFile(c.D) << " " << c.Table;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << DialectFile(c.D) << " " << c.Table);
+        EXPECT_EQ(AlterColumnTypeSQL(c.D, c.Table, c.Column, c.Type), QString::fromUtf8(c.Expected));
+    }
 }
 
 TEST_F(Migration, RenameColumnPerDialect)
@@ -84,8 +85,10 @@ TEST_F(Migration, RenameColumnPerDialect)
         {sdPostgreSQL, "My \"T\"", "Old Name", "New", "ALTER TABLE \"My \"\"T\"\"\" RENAME COLUMN \"Old Name\" TO \"New\";"},
         {sdMySQL, "t`", "a", "b", "ALTER TABLE `t``` RENAME COLUMN `a` TO `b`;"},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(RenameColumnSQL(c.D, c.Table, c.Old, c.New), QString::fromUtf8(c.Expected)) << DialectFile(c.D);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(DialectFile(c.D));
+        EXPECT_EQ(RenameColumnSQL(c.D, c.Table, c.Old, c.New), QString::fromUtf8(c.Expected));
+    }
 }
 
 // The example diagrams in every dialect: additions, a rename guess, a type change, a new and a dropped table.

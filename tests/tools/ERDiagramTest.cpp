@@ -74,9 +74,10 @@ TEST(ERDLayout, WorkedExampleAndGrid)
     const TERDLayout l = LayoutERD(tables);
     struct Case { const char *name; int left, top; };
     for (const Case &c : {Case{"A", 20, 20}, Case{"B", 245, 20}, Case{"C", 470, 20}, Case{"D", 695, 20}, Case{"E", 20, 176}}) {
+        SCOPED_TRACE(c.name);
         const QString key = ERDTableKey(QString(), QString::fromLatin1(c.name));
-        EXPECT_EQ(l.Left.at(key), c.left) << c.name;
-        EXPECT_EQ(l.Top.at(key), c.top) << c.name;
+        EXPECT_EQ(l.Left.at(key), c.left);
+        EXPECT_EQ(l.Top.at(key), c.top);
     }
     EXPECT_EQ(l.Width, 940);
     EXPECT_EQ(l.Height, 632);
@@ -102,6 +103,7 @@ TEST(ERDLayout, BoxesInOneColumnNeverOverlap)
         {{0, 0, 0}, {20, 96, 172}},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "tables " << c.columns.size());
         std::vector<TERDTable> tables;
         for (size_t r = 0; r < c.columns.size(); ++r)
             for (int col = 0; col < 4; ++col)

@@ -122,8 +122,10 @@ TEST(WizardScripts, ReadGridCellsByTheirOwnRules)
         {"N", "RENAME", ""},  // an unknown action writes nothing, and is still a change
         {"N", "", "-- Nessuna modifica. Cambia la colonna 'Action' in MODIFY, ADD o DROP per generare SQL."},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(BuildAlterSQL("T", {Row("C", "", "", c.Mark, c.Action)}, sdPostgreSQL).toStdString(), c.Sql) << c.Mark << c.Action;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Mark << c.Action);
+        EXPECT_EQ(BuildAlterSQL("T", {Row("C", "", "", c.Mark, c.Action)}, sdPostgreSQL).toStdString(), c.Sql);
+    }
     EXPECT_EQ(BuildAlterSQL("T", {Row("  ", "INTEGER", "", "N", "DROP")}, sdPostgreSQL).left(18), "-- Nessuna modific");
     EXPECT_TRUE(BuildAlterSQL("T", {Row("C", "INTEGER", "", "N", "DROP")}, sdMySQL, "LocalSQL").startsWith("-- LocalSQL"));
     // The list never carries an output entry; Firebird moves it to RETURNS, InterBase drops it.
