@@ -147,10 +147,10 @@ TCommandSituation TVelmoraMenu::Situation() const
         s.CanRedo = st.CanRedo;
         s.HasNodes = st.HasNodes;
         s.NoImportRunning = st.CanImport;
-        s.ExplainFlag = st.Flag5;
-        s.PngFlag = st.Flag6;
-        s.SvgFlag = st.Flag7;
-        s.DdlFlag = st.Flag8;
+        s.ExplainFlag = st.CanExplain;
+        s.PngFlag = st.CanExportPng;
+        s.SvgFlag = st.CanExportSvg;
+        s.DdlFlag = st.CanGenerateDDL;
         s.NodeCount = st.NodeCount;
         s.RelationCount = st.RelationCount;
         s.WhereNodeCount = st.WhereNodeCount;
@@ -300,7 +300,7 @@ bool TVelmoraMenu::eventFilter(QObject *watched, QEvent *event)
         // empties the multi-selection as the diagram would and the single selection too.
         auto *key = static_cast<QKeyEvent *>(event);
         const bool plainEscape = key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
-                                 !(Builder->JoinPopupShown || Builder->RubberBand || Builder->ExplainShown);
+                                 !(Builder->GestureActive() || Builder->ExplainShown);
         if (Builder->Canvas && !plainEscape && Builder->Canvas->TakesKey(key->key(), key->modifiers()))
             event->accept();
         break;

@@ -232,7 +232,7 @@ TQBActionState TOstrivel::GetActionState() const
     s.CanRedo = !RedoStates.isEmpty();
     s.HasNodes = !Model.Nodes.empty();
     s.CanImport = !ImportRunning;
-    s.Flag5 = s.Flag6 = s.Flag7 = s.Flag8 = s.HasNodes;
+    s.CanExplain = s.CanExportPng = s.CanExportSvg = s.CanGenerateDDL = s.HasNodes;
     s.NodeCount = int(Model.Nodes.size());
     s.RelationCount = int(Model.Relations.size());
     s.WhereNodeCount = int(Model.WhereNodes.size());
@@ -304,16 +304,15 @@ void TOstrivel::ResetNodePointers()
     SelectedNode = nullptr;
     SelectedRelation = nullptr;
     Selection.clear();
-    FieldMenuTable = nullptr;
-    FieldMenuIndex = -1;
-    ResizeNode = nullptr;
-    DragNode = nullptr;
-    FieldDrag = false;
-    FieldDragNode = -1;
-    FieldDragField = -1;
-    JoinPopupShown = false;
-    JoinPopupRelation = -1;
-    JoinPopupHover = -1;
+    Gesture.FieldMenuTable = nullptr;
+    Gesture.FieldMenuIndex = -1;
+    Gesture.ResizeNode = nullptr;
+    Gesture.DragNode = nullptr;
+    Gesture.FieldDrag = false;
+    Gesture.FieldDragNode = -1;
+    Gesture.FieldDragField = -1;
+    Gesture.JoinPopupShown = false;
+    Gesture.JoinPopupHover = -1;
 }
 
 void TOstrivel::ClearModel()

@@ -45,10 +45,10 @@ struct TQBActionState {
     bool CanRedo = false;
     bool HasNodes = false;
     bool CanImport = true;
-    bool Flag5 = false;
-    bool Flag6 = false;
-    bool Flag7 = false;
-    bool Flag8 = false;
+    bool CanExplain = false;
+    bool CanExportPng = false;
+    bool CanExportSvg = false;
+    bool CanGenerateDDL = false;
     int NodeCount = 0;
     int RelationCount = 0;
     int WhereNodeCount = 0;
@@ -83,6 +83,49 @@ using TOnImportComplete = std::function<void(QObject *sender, int count, const Q
 
 // Asks one line of text; false when cancelled. Tests replace it to drive the wizards.
 using TQBInputBox = std::function<bool(const QString &caption, const QString &prompt, QString &value)>;
+
+// The state of the mouse gesture or popup in progress, kept between its events. The canvas
+// owns the gestures; everyone else only reads it.
+struct TQBGestures {
+    // rubber-band selection
+    bool RubberBand = false;
+    QPoint RubberStart;
+    QPoint RubberCurrent;
+
+    // node resize from its right edge
+    TQBTable *ResizeNode = nullptr;
+    int ResizeStartX = 0;
+    int ResizeStartWidth = 0;
+
+    // node drag
+    TQBTable *DragNode = nullptr;
+    int DragOffsetX = 0;
+    int DragOffsetY = 0;
+
+    // link drag from a field's port
+    bool FieldDrag = false;
+    int FieldDragNode = -1;
+    int FieldDragField = -1;
+
+    // panning the diagram
+    bool Panning = false;
+    int PanAnchorX = 0;
+    int PanAnchorY = 0;
+
+    // join-type chooser
+    bool JoinPopupShown = false;
+    QRect JoinPopupRect;
+    int JoinPopupHover = -1;
+
+    // minimap drag
+    bool MiniMapDrag = false;
+    int MiniMapDragX = 0;
+    int MiniMapDragY = 0;
+
+    // field menu: the node and field it was opened on
+    TQBTable *FieldMenuTable = nullptr;
+    int FieldMenuIndex = -1;
+};
 
 class TOstrivel : public QWidget {
     Q_OBJECT
@@ -320,11 +363,14 @@ public:
     TQBEditorLink *EditorLink() const { return SQLEditor; }
     void SetTreeExplorer(TPalvenor *explorer) { TreeExplorer = explorer; }
 
+    // ---- gestures: changed only by the canvas ----
+    const TQBGestures &Gestures() const { return Gesture; }
+    // A gesture or popup that Escape closes before anything else is open.
+    bool GestureActive() const { return Gesture.JoinPopupShown || Gesture.RubberBand; }
+
     // ---- component state (read and changed by the canvas, documents and other areas) ----
     int ActiveQueryGroup = 0;
     bool Destroying = false;
-    TQBTable *FieldMenuTable = nullptr;
-    int FieldMenuIndex = -1;
     TDBConnection *Connection = nullptr;
     bool ERMode = false;
     std::vector<TQBHistoryEntry> QueryHistory;
@@ -340,22 +386,11 @@ public:
     std::vector<TQBTab> QueryTabs;
     int ActiveTab = -1;
     int NextTabId = 1;
-    QString AIServiceKey;
     QStringList UndoStates;
     QStringList RedoStates;
     QStringList UndoCaptions;
     QStringList RedoCaptions;
     std::vector<int> Selection;
-    bool RubberBand = false;
-    QPoint RubberStart;
-    QPoint RubberCurrent;
-    int RubberExtra1 = 0;
-    int RubberExtra2 = 0;
-    bool RubberAdditive = false;
-    TQBTable *ResizeNode = nullptr;
-    int ResizeStartX = 0;
-    int ResizeStartWidth = 0;
-    std::vector<std::pair<int, QString>> SchemaColors;
     bool ImportRunning = false;
     int ImportCurrent = 0;
     int ImportTotal = 0;
@@ -363,33 +398,12 @@ public:
     bool ExplainShown = false;
     std::vector<TQBPlanRow> PlanRows;
     int ExplainScroll = 0;
-    TQBTable *DragNode = nullptr;
-    int DragOffsetX = 0;
-    int DragOffsetY = 0;
-    bool FieldDrag = false;
-    int FieldDragNode = -1;
-    int FieldDragField = -1;
-    int FieldDragMouseX = 0;
-    int FieldDragMouseY = 0;
     TQBTable *SelectedNode = nullptr;
     TQBRelation *SelectedRelation = nullptr;
     int PanX = 0;
     int PanY = 0;
-    bool Panning = false;
-    int PanAnchorX = 0;
-    int PanAnchorY = 0;
     double Zoom = 1.0;
-    bool JoinPopupShown = false;
-    int JoinPopupRelation = -1;
-    int JoinPopupX = -1;
-    int JoinPopupY = -1;
-    int JoinPopupExtra = -1;
-    QRect JoinPopupRect;
-    int JoinPopupHover = -1;
     QRect MiniMapRect{QPoint(0, 0), QPoint(180, 120)};  // left, top, right, bottom as stored
-    bool MiniMapDrag = false;
-    int MiniMapDragX = 0;
-    int MiniMapDragY = 0;
     bool SidePanelCollapsed = false;
     int SidePanelWidth = 240;
     int SidePanelScroll = 0;
@@ -423,6 +437,8 @@ protected:
 
 private:
     friend class TQBDocuments;  // restores the document without the setters' refresh
+    friend class TQBCanvas;     // runs the gestures
+    TQBGestures Gesture;
     // Drops every pointer the canvas keeps into nodes and relations about to be freed.
     void ResetNodePointers();
     bool AskInput(const QString &caption, const QString &prompt, QString &value);

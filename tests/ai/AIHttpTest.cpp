@@ -148,8 +148,10 @@ TEST(AIHttp, PlainHttpIsRefusedBeyondThisMachine)
         {"http://10.0.0.5:11434/api/chat", false}, {"http://ollama.example.com/api/chat", false},
         {"ftp://x/y", false},                 {"not a url", false},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(AIUrlProblem(QString::fromUtf8(c.Url)).isEmpty(), c.Ok) << c.Url;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Url);
+        EXPECT_EQ(AIUrlProblem(QString::fromUtf8(c.Url)).isEmpty(), c.Ok);
+    }
     TAIHttpPost http;
     TAIRequest req;
     req.Url = "http://10.0.0.5:11434/api/chat";

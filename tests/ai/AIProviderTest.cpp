@@ -22,8 +22,10 @@ TEST(AIService, ProviderTextChoosesTheService)
         {"openai", TAIService::OpenAI},              {"Azure OpenAI", TAIService::OpenAI},
         {"Ollama (locale)", TAIService::Ollama},     {"", TAIService::Ollama},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(AIServiceOf(QString::fromUtf8(c.Provider)), c.Service) << c.Provider;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Provider);
+        EXPECT_EQ(AIServiceOf(QString::fromUtf8(c.Provider)), c.Service);
+    }
     EXPECT_TRUE(IsLocalModelProvider(QStringLiteral("OLLAMA (LOCALE)")));
     EXPECT_FALSE(IsLocalModelProvider(QStringLiteral("OpenAI")));
 }
@@ -48,10 +50,11 @@ TEST(AIRequest, BodiesHoldTheMembersInOrderForEachService)
          R"({"model":"m","stream":false,"messages":[{"role":"user","content":"q1"},{"role":"assistant","content":"a1"},{"role":"user","content":"hi"}]})"},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.Provider);
         const TAIRequest r = BuildChatRequest(QString::fromUtf8(c.Provider), "m", "KEY", ep, QString::fromUtf8(c.System),
                                               history, "hi");
-        EXPECT_EQ(r.Url.toStdString(), c.Url) << c.Provider;
-        EXPECT_EQ(r.Body.toStdString(), c.Body) << c.Provider;
+        EXPECT_EQ(r.Url.toStdString(), c.Url);
+        EXPECT_EQ(r.Body.toStdString(), c.Body);
     }
     const TAIRequest a = BuildChatRequest("Anthropic Claude", "m", "KEY", ep, "", {}, "hi");
     ASSERT_EQ(a.Headers.size(), 2u);
@@ -104,6 +107,7 @@ TEST(AIAnswer, RulesReadEveryServiceAndErrorsNeverPassAsAnswers)
         {R"({"content":[{"text":"ok"}]})", 500, TAIReply::Error, "[ERROR] HTTP 500:\n{\"content\":[{\"text\":\"ok\"}]}"},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.Body.constData());
         const TAIReply r = ReadAIAnswer(c.Body, c.Status);
         EXPECT_EQ(r.Kind, c.Kind) << c.Body.toStdString();
         EXPECT_EQ(r.Text, c.Text) << c.Body.toStdString();
@@ -128,8 +132,10 @@ TEST(AIProgress, SpinnerAndStageFollowTheSeconds)
         {21, true, "/ Generazione risposta (21s)  \u2014 il modello sta pensando..."},
         {125, true, "/ Generazione (2m 5s)  \u2014 quasi pronto..."},
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Seconds << " s, local " << c.Local);
         EXPECT_EQ(AIProgressText(c.Seconds, "llama3", c.Local).toStdString(), c.Text) << c.Seconds;
+    }
 }
 
 TEST(AIChatText, MessagesPerActionAndTheSqlOfAnAnswer)

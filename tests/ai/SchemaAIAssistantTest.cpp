@@ -141,18 +141,19 @@ TEST_F(SchemaAIRequestTest, EachServiceGetsItsRequestAndTheAnswerText)
          "from local"},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.Provider);
         Server.Requests.clear();
         Tree.AIProvider = c.Provider;
         Tree.AIModel = c.Model;
         Tree.AIApiKey = QString(c.Provider).startsWith("Ollama") ? "" : "sk-1";
         const auto r = Send(&Tree, c.System, "U\t\"q\"\n\\ \f");
-        ASSERT_EQ(r->Calls, 1) << c.Provider;
-        EXPECT_TRUE(r->Ok) << c.Provider;
+        ASSERT_EQ(r->Calls, 1);
+        EXPECT_TRUE(r->Ok);
         EXPECT_EQ(r->Text, QString(c.Answer));
         ASSERT_FALSE(Server.Requests.empty());
         const auto &req = Server.Requests.back();
         EXPECT_EQ(req.Path, QString(c.Path));
-        EXPECT_EQ(req.Body.toStdString(), std::string(c.Body)) << c.Provider;
+        EXPECT_EQ(req.Body.toStdString(), std::string(c.Body));
         EXPECT_EQ(req.Headers.contains("x-api-key"), QString(c.Provider).startsWith("Anthropic"));
         EXPECT_EQ(req.Headers.value("authorization"), QString(c.Provider) == "OpenAI" ? QByteArray("Bearer sk-1") : QByteArray());
     }

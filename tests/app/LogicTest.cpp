@@ -53,6 +53,7 @@ TEST(NewProjectCards, GeometryRules)
         {D::vue, 13, 52, 48, 60},       {D::brimel, 13, 65, 63, 93},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "layout " << int(c.Layout) << ", item height " << c.ItemHeight);
         const int h = TListNewProject::CardHeight(c.Layout, c.ItemHeight);
         const int s = TListNewProject::ImageSize(c.Layout, h);
         EXPECT_EQ(h, c.CardHeight);
@@ -81,6 +82,7 @@ TEST(NewProjectCards, KindCodesAndWizardTargets)
                  {13, 0, 5}, {6, 0, 6},  {1, 1, 2},  {2, 1, 2},  {14, 1, 2}, {12, 1, 3},  {0, 1, 4},
                  {3, 2, 0},  {10, -1, -1}, {11, -1, -1}, {17, -1, -1}, {-1, -1, -1}};
     for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.Kind);
         const auto t = WizardTargetForKind(c.Kind);
         if (c.Page < 0) {
             EXPECT_FALSE(t) << c.Kind;
@@ -130,8 +132,9 @@ TEST(UpdatePanel, VersionLineAndComparison)
                  {"2", "1.9.9.9", 1},        {"1.0", "1.0.0.0", 0},     {"1.0.0.1b", "1.0.0.1", -1},
                  {"10.0", "9.99", 1}};
     for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.A << " vs " << c.B);
         const int r = CompareVersions(QString::fromLatin1(c.A), QString::fromLatin1(c.B));
-        EXPECT_EQ((r > 0) - (r < 0), c.Sign) << c.A << " vs " << c.B;
+        EXPECT_EQ((r > 0) - (r < 0), c.Sign);
     }
     EXPECT_EQ(DownloadFileName(QStringLiteral("https://h/a/setup.zip")), QStringLiteral("setup.zip"));
     EXPECT_EQ(DownloadFileName(QStringLiteral("https://h/a/")), QString());
@@ -238,12 +241,13 @@ TEST(JsonToDataSet, NumbersOfEveryMagnitude)
         {"-1.5e308", "-1.5e+308"},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.Json);
         TMemTable t;
         TJSONtoDataSet r;
         r.DataSet = &t;
-        ASSERT_TRUE(r.Active(QString::fromLatin1(c.Json))) << c.Json;
-        ASSERT_EQ(t.RecordCount(), 1) << c.Json;
-        EXPECT_EQ(t.AsString(0, QStringLiteral("Value")), QString::fromLatin1(c.Text)) << c.Json;
+        ASSERT_TRUE(r.Active(QString::fromLatin1(c.Json)));
+        ASSERT_EQ(t.RecordCount(), 1);
+        EXPECT_EQ(t.AsString(0, QStringLiteral("Value")), QString::fromLatin1(c.Text));
     }
 }
 
@@ -280,13 +284,14 @@ TEST(TaxConversion, Rules)
         {"from a\r\nb\r\n", "from a|b"},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.In);
         const TBrennoResult r = ConvertQueryText(QString::fromUtf8(c.In));
         if (!c.Out) {
-            EXPECT_FALSE(r.Converted) << c.In;
+            EXPECT_FALSE(r.Converted);
             continue;
         }
-        EXPECT_TRUE(r.Converted) << c.In;
-        EXPECT_EQ(r.Lines.join(QLatin1Char('|')).toStdString(), std::string(c.Out)) << c.In;
+        EXPECT_TRUE(r.Converted);
+        EXPECT_EQ(r.Lines.join(QLatin1Char('|')).toStdString(), std::string(c.Out));
     }
 }
 
@@ -404,6 +409,7 @@ TEST(WebModule, Answers)
         {"", "{", R"({"reply":true})"},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.Query);
         const TWebResponse r = Serve(QStringLiteral("POST"), QStringLiteral("/mes"), QString::fromUtf8(c.Query), c.Body);
         EXPECT_TRUE(r.Content.startsWith(QString::fromUtf8(c.Starts))) << c.Query << " " << c.Body << " -> "
                                                                         << r.Content.toStdString();

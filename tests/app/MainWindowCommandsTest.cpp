@@ -415,9 +415,10 @@ TEST_F(MainCommandsFixture, KeysGoToTheFocusedComponent)
     B->setFocus();
     B->SelectedNode = B->Nodes()[0].get();
     B->SelectedNode->Selected = true;
-    B->JoinPopupShown = true;
+    B->Canvas->OpenJoinTypeChooser(200, 200);
+    ASSERT_TRUE(B->Gestures().JoinPopupShown);
     QTest::keyClick(B, Qt::Key_Escape);
-    EXPECT_FALSE(B->JoinPopupShown);
+    EXPECT_FALSE(B->Gestures().JoinPopupShown);
     EXPECT_NE(B->SelectedNode, nullptr);
     QTest::keyClick(B, Qt::Key_Escape);
     EXPECT_EQ(B->SelectedNode, nullptr) << "deselect all";

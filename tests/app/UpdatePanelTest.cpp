@@ -84,6 +84,7 @@ TEST(UpdatePanel, OffersOnlyANewerVersion)
                  {"1.0.0.0+http://h/setup.zip+x+0", false},
                  {"2.0+http://h/setup.zip", false}};
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.Line);
         server.Routes[QStringLiteral("/zentaro/version.txt")] = {200, "text/plain", c.Line};
         TPanelUpdate01 panel;
         panel.resize(600, 40);
@@ -92,9 +93,9 @@ TEST(UpdatePanel, OffersOnlyANewerVersion)
         QStringList messages;
         panel.OnMessage = [&](QObject *, const QString &text) { messages << text; };
         panel.CheckUpdate();
-        ASSERT_TRUE(WaitUntil([&] { return !panel.Checking(); })) << c.Line;
+        ASSERT_TRUE(WaitUntil([&] { return !panel.Checking(); }));
         QTest::qWait(10);
-        EXPECT_EQ(!panel.isHidden(), c.Offered) << c.Line;
+        EXPECT_EQ(!panel.isHidden(), c.Offered);
         if (c.Offered) {
             ASSERT_NE(panel.UpdateButton(), nullptr);
             EXPECT_TRUE(messages.last().startsWith(QStringLiteral("New version ")));

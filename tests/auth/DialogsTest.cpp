@@ -307,11 +307,12 @@ TEST_F(AuthTest, NewUserDialogRefusals)
     EXPECT_EQ(d.EditPassword->echoMode(), QLineEdit::Password);
     EXPECT_EQ(d.EditConfirm->echoMode(), QLineEdit::Password);
     for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.User.toStdString() << "/" << c.Password.toStdString());
         Type(d.EditUser, c.User);
         Type(d.EditPassword, c.Password);
         Type(d.EditConfirm, c.Confirm);
         QTest::mouseClick(d.ButtonSave, Qt::LeftButton);
-        EXPECT_EQ(d.LabelError->text(), c.Error) << c.User.toStdString() << "/" << c.Password.toStdString();
+        EXPECT_EQ(d.LabelError->text(), c.Error);
         EXPECT_TRUE(d.isVisible());
     }
     EXPECT_EQ(Auth()->Users().size(), 1u);
@@ -369,6 +370,7 @@ TEST_F(AuthTest, RoleAndPasswordDialogs)
     for (QLineEdit *e : {p.EditCurrent, p.EditNew, p.EditConfirm})
         EXPECT_EQ(e->echoMode(), QLineEdit::Password);
     for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Current.toStdString() << "/" << c.New.toStdString());
         Type(p.EditCurrent, c.Current);
         Type(p.EditNew, c.New);
         Type(p.EditConfirm, c.Confirm);

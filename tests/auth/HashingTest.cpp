@@ -21,8 +21,10 @@ TEST(PasswordHash, KnownVectors)
         {"ab", "cdef", "ef1dde4e8114e49f12ea6816fd286bb4cf3e4f01ffc3c4322bc8fff4cb87f3a2"},
         {"abcd", "ef", "ef1dde4e8114e49f12ea6816fd286bb4cf3e4f01ffc3c4322bc8fff4cb87f3a2"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(HashPassword(c.Password, c.Salt), c.Hash) << c.Password.toStdString() << "/" << c.Salt.toStdString();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Password.toStdString() << "/" << c.Salt.toStdString());
+        EXPECT_EQ(HashPassword(c.Password, c.Salt), c.Hash);
+    }
 }
 
 TEST(PasswordHash, VerifyComparesExactly)

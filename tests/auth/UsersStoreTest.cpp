@@ -120,8 +120,10 @@ TEST(UsersFile, RoleTexts)
         {"ReadOnly", TVelmoraRole::ReadOnly}, {"Administrator", TVelmoraRole::ReadOnly},
         {"", TVelmoraRole::ReadOnly},         {"Admın", TVelmoraRole::ReadOnly},
     };
-    for (const auto &[text, role] : cases)
-        EXPECT_EQ(RoleFromText(QString::fromUtf8(text)), role) << text;
+    for (const auto &[text, role] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(RoleFromText(QString::fromUtf8(text)), role);
+    }
     TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
     EXPECT_EQ(RoleDisplayText(0), QStringLiteral("Administrator"));
     EXPECT_EQ(RoleDisplayText(2), QStringLiteral("Developer"));
@@ -209,9 +211,10 @@ TEST_F(AuthTest, RefusalsGiveTheirTexts)
     };
     const QByteArray file = FileBytes();
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
         QString error;
-        EXPECT_FALSE(c.Call(error)) << c.What;
-        EXPECT_EQ(error, c.Error) << c.What;
+        EXPECT_FALSE(c.Call(error));
+        EXPECT_EQ(error, c.Error);
     }
     EXPECT_EQ(FileBytes(), file);
     EXPECT_EQ(Auth()->Users().size(), 2u);

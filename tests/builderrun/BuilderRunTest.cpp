@@ -51,9 +51,10 @@ TEST(BuilderRunText, TypedParametersAreCastPerDialectAndLiteralsKeepTheirMarkers
         {sdPostgreSQL, "SELECT x::int FROM t WHERE d = :d", {pvDate}, "SELECT x::int FROM t WHERE d = CAST(:d AS DATE)"},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.Sql);
         const QString sql = QString::fromUtf8(c.Sql);
         const QStringList names = ScanParameters(sql, c.Dialect);
-        EXPECT_EQ(TypedParameterStatement(sql, c.Dialect, names, c.Types), QString::fromUtf8(c.Expected)) << c.Sql;
+        EXPECT_EQ(TypedParameterStatement(sql, c.Dialect, names, c.Types), QString::fromUtf8(c.Expected));
     }
 }
 
@@ -195,9 +196,10 @@ TEST_F(ResultsWindow, FilterTakesPercentAndUnderscoreLiterallyAndSortFlips)
         int Rows;
     };
     for (const Case &c : {Case{"a%b", 1}, Case{"a_c", 1}, Case{"A", 3}, Case{"  ", 3}, Case{"zz", 0}}) {
+        SCOPED_TRACE(c.Text);
         w->FilterEdit()->setText(QString::fromUtf8(c.Text));
         w->ApplyFilter();
-        EXPECT_EQ(w->Proxy()->rowCount(), c.Rows) << c.Text;
+        EXPECT_EQ(w->Proxy()->rowCount(), c.Rows);
     }
     w->FilterEdit()->setText("a%b");
     w->ApplyFilter();

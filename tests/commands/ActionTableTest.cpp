@@ -245,9 +245,10 @@ TEST(ActionStates, SituationsToEnabledCommands)
         {"floating editor", [](auto &s) { s.Editor = s.EditorFloating = true; }, {27, 28}, {28}},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
         TCommandSituation s;
         c.Set(s);
-        EXPECT_EQ(Enabled(s, c.Watch), c.Expected) << c.Name;
+        EXPECT_EQ(Enabled(s, c.Watch), c.Expected);
     }
 }
 
@@ -264,8 +265,10 @@ TEST(DesignerDDL, SplitsAtLineEndsOnly)
         {"CREATE TABLE a (\r\n  id INT   \r\n);\r\nCREATE INDEX i ON a (id)", {"CREATE TABLE a (\n  id INT\n)", "CREATE INDEX i ON a (id)"}},
         {"SELECT 1 -- note;\n", {"SELECT 1 -- note"}},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(SplitDesignerDDL(QString::fromLatin1(c.Script)), c.Expected) << c.Script;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Script);
+        EXPECT_EQ(SplitDesignerDDL(QString::fromLatin1(c.Script)), c.Expected);
+    }
     EXPECT_TRUE(IsCommentOnlyScript(QStringLiteral("-- Rebuild index not supported for this dialect")));
     EXPECT_FALSE(IsCommentOnlyScript(QStringLiteral("DROP VIEW v;")));
 }
@@ -282,6 +285,8 @@ TEST(ObjectNames, QuotedForTheDialectPartByPart)
         {"a\"b", sdSQLite, "\"a\"\"b\""},
         {"X", sdFirebird, "\"X\""},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(QuoteObjectName(QString::fromUtf8(c.Name), c.Dialect), QString::fromUtf8(c.Expected)) << c.Name;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(QuoteObjectName(QString::fromUtf8(c.Name), c.Dialect), QString::fromUtf8(c.Expected));
+    }
 }

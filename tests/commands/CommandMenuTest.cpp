@@ -733,6 +733,8 @@ TEST(DesignerScripts, LeadingCommentsAreSkipped)
         {"---x\nY", "Y"}, {"-- a\rB", ""}, {"\t-- x\nA", "\t-- x\nA"}, {"/* c */ X", "/* c */ X"}, {"a--", "a--"},
         {"x  -- y", "x  -- y"},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(SkipLeadingSqlComments(QString::fromUtf8(c.Sql)), QString::fromUtf8(c.Rest)) << c.Sql;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Sql);
+        EXPECT_EQ(SkipLeadingSqlComments(QString::fromUtf8(c.Sql)), QString::fromUtf8(c.Rest));
+    }
 }

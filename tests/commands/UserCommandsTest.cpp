@@ -111,11 +111,12 @@ TEST_F(UserCommandsTest, StatesAndCaptionFollowTheSession)
         {"admin", true, true, true, "Sign out [admin]"},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.User);
         SignIn(c.User);
-        EXPECT_EQ(A(139)->isEnabled(), c.Manage) << c.User;
-        EXPECT_EQ(A(140)->isEnabled(), c.Password) << c.User;
-        EXPECT_EQ(A(141)->isEnabled(), c.Logout) << c.User;
-        EXPECT_EQ(A(141)->text(), c.Caption) << c.User;
+        EXPECT_EQ(A(139)->isEnabled(), c.Manage);
+        EXPECT_EQ(A(140)->isEnabled(), c.Password);
+        EXPECT_EQ(A(141)->isEnabled(), c.Logout);
+        EXPECT_EQ(A(141)->text(), c.Caption);
         Auth()->Logout();
     }
     Menu->UpdateActionStates();

@@ -1,11 +1,14 @@
 #include "TestSupport.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSqlError>
 #include <QThread>
 #include <QUuid>
+#include <gtest/gtest.h>
 
 namespace qvtest {
 
@@ -17,6 +20,49 @@ QString DataDir(const QString &area)
 QString ScratchDir()
 {
     return qEnvironmentVariable("APPDATA");
+}
+
+QByteArray ReadData(const QString &area, const QString &name)
+{
+    QFile f(DataDir(area) + QLatin1Char('/') + name);
+    if (!f.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read " << f.fileName().toStdString() << ": " << f.errorString().toStdString();
+        return {};
+    }
+    return f.readAll();
+}
+
+void ExpectGolden(const QString &area, const QString &name, const QByteArray &actual)
+{
+    const QString path = DataDir(area) + QLatin1Char('/') + name;
+    const QString actualPath = path + QStringLiteral(".actual");
+    if (qEnvironmentVariable("QV_WRITE_GOLDEN") == QLatin1String("1")) {
+        QString error;
+        EXPECT_TRUE(qv::WriteFileAtomically(path, actual, &error)) << path.toStdString() << ": " << error.toStdString();
+        QFile::remove(actualPath);
+        return;
+    }
+    const QByteArray expected = ReadData(area, name);
+    if (actual == expected) {
+        QFile::remove(actualPath);  // left by an earlier failing run
+        return;
+    }
+    QString error;
+    const bool written = qv::WriteFileAtomically(actualPath, actual, &error);
+    const QList<QByteArray> want = expected.split('\n'), got = actual.split('\n');
+    qsizetype i = 0;
+    while (i < want.size() && i < got.size() && want[i] == got[i])
+        ++i;
+    ADD_FAILURE() << "data/" << name.toStdString() << " differs at line " << i + 1
+                  << "\n  golden: " << (i < want.size() ? want[i].toStdString() : std::string("<end>"))
+                  << "\n  actual: " << (i < got.size() ? got[i].toStdString() : std::string("<end>"))
+                  << (written ? "\n  actual file: " + actualPath.toStdString()
+                              : "\n  actual file not written: " + error.toStdString());
+}
+
+void ExpectGolden(const QString &area, const QString &name, const QString &actual)
+{
+    ExpectGolden(area, name, actual.toUtf8());
 }
 
 static std::optional<TServerSettings> FromEnv(const char *prefix)

@@ -17,6 +17,16 @@ QString DataDir(const QString &area);
 // The fresh folder that APPDATA, TEMP and TMP point at for this executable.
 QString ScratchDir();
 
+// The bytes of tests/<area>/data/<name>; a file that cannot be read fails the test.
+QByteArray ReadData(const QString &area, const QString &name);
+
+// Compares actual with the golden file tests/<area>/data/<name> byte for byte (a text as
+// UTF-8). On a mismatch it writes <name>.actual beside the golden file and fails with that
+// path and the first differing line. With QV_WRITE_GOLDEN=1 the golden file is rewritten
+// instead, for review with git diff.
+void ExpectGolden(const QString &area, const QString &name, const QByteArray &actual);
+void ExpectGolden(const QString &area, const QString &name, const QString &actual);
+
 struct TServerSettings {
     QString Host;
     int Port = 0;

@@ -280,6 +280,7 @@ TEST_F(DataCompareDialogTest, RefusalsAndFailuresSayWhyAndLeaveNothingStale)
         {"t", "", 1, "Select a table for both source and target."},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Source << " -> " << c.Target);
         Asked.clear();
         d->TargetConnCombo()->setCurrentIndex(c.TargetConn);
         d->SourceTableCombo()->setCurrentText(QString::fromLatin1(c.Source));

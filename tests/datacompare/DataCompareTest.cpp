@@ -31,13 +31,6 @@ struct SqliteDb {
     QSqlDatabase Db() const { return Conn.Database(); }
 };
 
-QString ReadGolden(const QString &name)
-{
-    QFile f(qvtest::DataDir(QStringLiteral("datacompare")) + QLatin1Char('/') + name);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-    return QString::fromUtf8(f.readAll());
-}
-
 } // namespace
 
 TEST(DataCompareValues, FieldValuesTakeOneFormOnBothSides)
@@ -163,6 +156,7 @@ TEST(DataCompareValues, KeysOrderLikeTheReadsDo)
         {Num("99"), Txt(QStringLiteral("1")), -1},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "row " << (&c - cases));
         const int r = DCCompareValues(c.A, c.B);
         EXPECT_EQ((r > 0) - (r < 0), c.Sign) << c.A.Text.toStdString() << " vs " << c.B.Text.toStdString();
         const int back = DCCompareValues(c.B, c.A);
@@ -189,9 +183,10 @@ TEST(DataCompareTables, TypedNamesResolveToTheCatalogueName)
         {"`a.b`", sdMySQL, "", "a.b"},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.Typed);
         const TDCTable t = DCResolveTable(QString::fromUtf8(c.Typed), listed, c.Dialect);
-        EXPECT_EQ(t.Schema.toStdString(), c.Schema) << c.Typed;
-        EXPECT_EQ(t.Name.toStdString(), c.Name) << c.Typed;
+        EXPECT_EQ(t.Schema.toStdString(), c.Schema);
+        EXPECT_EQ(t.Name.toStdString(), c.Name);
         EXPECT_EQ(t.Typed, QString::fromUtf8(c.Typed).trimmed());
     }
 }
@@ -224,6 +219,7 @@ TEST(DataCompareKeys, PrimaryKeyElseOneUniqueKeyOnNotNullColumns)
         {"", "o'dd \"t", {QStringLiteral("k'")}},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Schema << "." << c.Table);
         const TDCKeyResult k = DCDetectKeyColumns(s.Db(), sdSQLite, {QString::fromLatin1(c.Schema), QString::fromLatin1(c.Table), {}});
         EXPECT_TRUE(k.Ok) << c.Table << ": " << k.Error.toStdString();
         EXPECT_EQ(k.Columns, c.Key) << c.Table;
@@ -250,6 +246,7 @@ TEST(DataCompareScript, WritesEveryDialectsLiterals)
                           {sdMySQL, "script_mysql.sql"},         {sdFirebird, "script_firebird.sql"},
                           {sdSQLServer, "script_sqlserver.sql"}, {sdOracle, "script_oracle.sql"}};
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.Golden);
         TDCScriptInput in;
         in.Dialect = c.Dialect;
         in.Table = {QStringLiteral("app"), QStringLiteral("t\"x"), QStringLiteral("app.t\"x\n")};
@@ -257,12 +254,7 @@ TEST(DataCompareScript, WritesEveryDialectsLiterals)
         in.KeyColumns = {QStringLiteral("id"), QStringLiteral("NA`ME")};
         in.Rows = &rows;
         const TDCScript s = BuildSyncScript(in);
-        EXPECT_EQ(s.Text.toStdString(), ReadGolden(QString::fromLatin1(c.Golden)).toStdString()) << c.Golden;
-        if (qEnvironmentVariableIsSet("DC_GOLDEN_OUT")) {
-            QFile o(qEnvironmentVariable("DC_GOLDEN_OUT") + QLatin1Char('/') + QString::fromLatin1(c.Golden));
-            o.open(QIODevice::WriteOnly);
-            o.write(s.Text.toUtf8());
-        }
+        qvtest::ExpectGolden(QStringLiteral("datacompare"), QString::fromLatin1(c.Golden), s.Text);
         EXPECT_EQ(s.Inserts, 2);
         EXPECT_EQ(s.Updates, 1);
         EXPECT_EQ(s.Deletes, 2);
@@ -287,8 +279,10 @@ TEST(DataCompareSelect, ReadsInCodePointOrderWithTheLimitOfTheDialect)
         {sdMySQL, "SELECT `k`, `n`, `v` FROM `s`.`t` ORDER BY CAST(`k` AS BINARY), `n` LIMIT 11"},
         {sdPostgreSQL, "SELECT \"k\", \"n\", \"v\" FROM \"s\".\"t\" ORDER BY \"k\" COLLATE \"C\" NULLS FIRST, \"n\" NULLS FIRST LIMIT 11"},
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Sql);
         EXPECT_EQ(DCSelectSQL(c.Dialect, t, cols, key, {true, false}, 11).toStdString(), c.Sql);
+    }
     EXPECT_EQ(DCSelectSQL(sdSQLite, {QString(), QStringLiteral("t"), QString()}, cols, key, {true, false}, 0),
               QStringLiteral("SELECT \"k\", \"n\", \"v\" FROM \"t\" ORDER BY \"k\" COLLATE BINARY, \"n\""));
     // Values a driver would round are read as the engine's text, or at double precision.
@@ -373,11 +367,12 @@ TEST_F(DataCompareSqlite, RowLimitComparesTheSameKeyRangeOnBothSides)
         {40, 10, false, ""},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "limit " << c.Limit);
         const TDCRunResult r = Compare(A.Conn, QStringLiteral("t"), B.Conn, QStringLiteral("t"), c.Limit);
         ASSERT_EQ(int(r.Status), int(TDCRunStatus::Completed)) << r.Error.toStdString();
-        EXPECT_EQ(Count(r, dkSourceOnly), 0) << "limit " << c.Limit;
-        EXPECT_EQ(Count(r, dkDifferent), 0) << "limit " << c.Limit;
-        EXPECT_EQ(Count(r, dkTargetOnly), c.TargetOnly) << "limit " << c.Limit;
+        EXPECT_EQ(Count(r, dkSourceOnly), 0);
+        EXPECT_EQ(Count(r, dkDifferent), 0);
+        EXPECT_EQ(Count(r, dkTargetOnly), c.TargetOnly);
         EXPECT_EQ(r.Limited, c.Limited);
         EXPECT_EQ(r.LimitKey.toStdString(), c.LimitKey);
     }

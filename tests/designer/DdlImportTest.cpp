@@ -1,7 +1,7 @@
 // Pasted CREATE TABLE text for the designer: fenced blocks, keys over several
 // columns, referential actions, the types an AI chat writes, and statements
 // split only outside strings and comments.
-#include "GoldenFiles.h"
+#include "TestSupport.h"
 
 #include "designer/SchemaFile.h"
 #include "designer/Schemadesigner_ddl.h"
@@ -49,7 +49,7 @@ TEST(DdlImport, AChatAnswerImportsWhole)
         "ALTER TABLE shipment ADD FOREIGN KEY (order_id, line_no) REFERENCES \"Order Items\" (order_id, line_no) ON DELETE CASCADE;\n"
         "```\n"
         "CREATE TABLE outside_the_fences (id INT);\n"));
-    qvtest::ExpectGolden(QStringLiteral("chat_import.sdschema"), SchemaToJSON(s));
+    qvtest::ExpectGolden(QStringLiteral("designer"), QStringLiteral("chat_import.sdschema"), SchemaToJSON(s));
 }
 
 TEST(DdlImport, WithoutAUsableTableNothingIsImported)

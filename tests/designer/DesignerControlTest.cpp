@@ -325,6 +325,7 @@ TEST_F(DesignerFixture, ColumnDialog)
 
     const TSDSchema before = D.Schema();
     for (const auto &fields : {std::map<QString, QString>{{"name", "   "}}, std::map<QString, QString>{{"len", "1.5"}}}) {
+        SCOPED_TRACE(fields.begin()->first.toStdString());
         AnswerDialog(fields);
         D.ShowColumnDialog(0, 2);
         EXPECT_EQ(D.Schema(), before);

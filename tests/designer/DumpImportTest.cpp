@@ -1,7 +1,7 @@
 // Import DDL of whole dumps made by the engines' own tools: pg_dump of the
 // pgbench schema and of a schema with serials, identities and quoted names,
 // and mariadb-dump of tables with ENUM, SET and KEY lines (data/*.sql).
-#include "GoldenFiles.h"
+#include "TestSupport.h"
 
 #include "designer/Schemadesigner_ddl.h"
 
@@ -16,8 +16,7 @@ TSDSchema ImportDump(const char *file)
 {
     TSDSchema s;
     s.Name = QStringLiteral("Schema");
-    const QString text = ReadGolden(QLatin1String(file));
-    EXPECT_FALSE(text.startsWith(QLatin1String("<missing"))) << file;
+    const QString text = QString::fromUtf8(ReadData(QStringLiteral("designer"), QLatin1String(file)));
     EXPECT_TRUE(DdlImportParse(s, text)) << file;
     return s;
 }

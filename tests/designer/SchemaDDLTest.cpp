@@ -1,7 +1,7 @@
 // The designer's DDL script per dialect: whole scripts as goldens, and the
 // rules of single column definitions, keys and names as tables of cases.
 #include "DesignerFixtures.h"
-#include "GoldenFiles.h"
+#include "TestSupport.h"
 
 #include "designer/Schemadesigner_ddl.h"
 
@@ -25,9 +25,9 @@ constexpr TDialectFile DialectFiles[] = {{sdFirebird, "firebird"},     {sdMySQL,
 TEST(SchemaDDL, ScriptsPerDialect)
 {
     for (const TDialectFile &d : DialectFiles) {
-        ExpectGolden(QStringLiteral("sample.%1.sql").arg(QLatin1String(d.Suffix)),
+        ExpectGolden(QStringLiteral("designer"), QStringLiteral("sample.%1.sql").arg(QLatin1String(d.Suffix)),
                      SchemaToDDL(DesignerSampleSchema(), d.Dialect, FixedStamp));
-        ExpectGolden(QStringLiteral("rich.%1.sql").arg(QLatin1String(d.Suffix)), SchemaToDDL(RichSchema(), d.Dialect, FixedStamp));
+        ExpectGolden(QStringLiteral("designer"), QStringLiteral("rich.%1.sql").arg(QLatin1String(d.Suffix)), SchemaToDDL(RichSchema(), d.Dialect, FixedStamp));
     }
     for (TSQLDialect d : {sdInterBase, sdOracle})
         EXPECT_EQ(SchemaToDDL(RichSchema(), d, FixedStamp), SchemaToDDL(RichSchema(), sdStandard, FixedStamp));
@@ -87,8 +87,10 @@ TEST(SchemaDDL, ColumnDefinitions)
         {number, sdMySQL, "`c` NUMBER(10)"},
         {std14, sdStandard, "\"s\" TIMESTAMP WITH TIME ZONE"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(ColumnDefinitionSQL(c.Column, c.Dialect), QLatin1String(c.Expected)) << c.Expected;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Expected);
+        EXPECT_EQ(ColumnDefinitionSQL(c.Column, c.Dialect), QLatin1String(c.Expected));
+    }
 }
 
 TEST(SchemaDDL, KeysAndNames)
@@ -125,8 +127,10 @@ TEST(SchemaDDL, KeysAndNames)
         TSQLDialect Dialect;
         const char *Expected;
     } names[] = {{"a`b", sdMySQL, "`a``b`"}, {"a]b", sdSQLServer, "[a]]b]"}, {"a\"b", sdFirebird, "\"a\"\"b\""}};
-    for (const NameCase &n : names)
+    for (const NameCase &n : names) {
+        SCOPED_TRACE(n.Name);
         EXPECT_EQ(QuoteDDLName(QLatin1String(n.Name), n.Dialect), QLatin1String(n.Expected));
+    }
 
     TSDTable t;
     t.Name = QStringLiteral("T");

@@ -1,7 +1,7 @@
 // The .sdschema text: the writer's fixed layout, what the reader makes of
 // reordered and sparse texts, and the refusals that keep a design untouched.
 #include "DesignerFixtures.h"
-#include "GoldenFiles.h"
+#include "TestSupport.h"
 
 #include "designer/SchemaFile.h"
 
@@ -50,7 +50,7 @@ TSDSchema Read(const QString &text)
 
 TEST(SchemaFile, WriterLayout)
 {
-    ExpectGolden(QStringLiteral("example.sdschema"), SchemaToJSON(ExampleSchema()));
+    ExpectGolden(QStringLiteral("designer"), QStringLiteral("example.sdschema"), SchemaToJSON(ExampleSchema()));
     TSDSchema empty;
     empty.Name = QStringLiteral("Schema");
     EXPECT_EQ(SchemaToJSON(empty), QStringLiteral("{\r\n  \"name\": \"Schema\",\r\n  \"tables\": [\r\n  ],\r\n  \"fkeys\": [\r\n  ]\r\n}"));

@@ -36,8 +36,10 @@ TEST(SchemaModel, TypeAndActionNames)
     } cases[] = {{"INT4", ctInteger},  {"InTeGeR", ctInteger}, {"int8", ctBigInt},  {"clob", ctText},
                  {"bytea", ctBlob},    {"uuid", ctGuid},       {"jsonb", ctJson},   {"bool", ctBoolean},
                  {"custom", ctCustom}, {"serial", ctCustom},   {" int", ctCustom}, {"varchar(20)", ctCustom}};
-    for (const Case &c : cases)
-        EXPECT_EQ(ColumnTypeFromName(QLatin1String(c.Name)), c.Type) << c.Name;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(ColumnTypeFromName(QLatin1String(c.Name)), c.Type);
+    }
     for (int v = 0; v < int(ctCustom); ++v)
         EXPECT_EQ(ColumnTypeFromName(ColumnTypeName(TSDColumnType(v))), TSDColumnType(v));
     EXPECT_EQ(ColumnTypeName(ctCustom), QStringLiteral("custom"));
@@ -94,6 +96,7 @@ TEST(SchemaModel, RemoveSchemaTable)
         {2, {"A", "B", "|", "ba", "aa", "xa"}},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "index " << c.Index);
         TSDSchema s = Abc();
         RemoveSchemaTable(s, s.Tables[c.Index].Name);
         EXPECT_EQ(Names(s), c.Expected) << c.Index;

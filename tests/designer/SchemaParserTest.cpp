@@ -53,10 +53,11 @@ TEST(SchemaParser, TypeNames)
                  {"NTEXT", ctNText, 77},  {"bit", ctBoolean, 77}, {"image", ctBlob, 77},      {"datetimeoffset", ctTimestamp, 77},
                  {"money", ctCustom, 77}, {"float8", ctDouble, 77}, {"smalldatetime", ctDateTime, 77}};
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
         int len = 77, prec = 3, scale = 2;
         QString custom;
-        EXPECT_EQ(ColumnTypeFromSQL(QLatin1String(c.Name), len, prec, scale, custom), c.Type) << c.Name;
-        EXPECT_EQ(len, c.Length) << c.Name;
+        EXPECT_EQ(ColumnTypeFromSQL(QLatin1String(c.Name), len, prec, scale, custom), c.Type);
+        EXPECT_EQ(len, c.Length);
         EXPECT_EQ(custom, c.Type == ctCustom ? QLatin1String(c.Name) : QString());
     }
     int len = 1, prec = 3, scale = 2;

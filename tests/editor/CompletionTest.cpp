@@ -64,8 +64,9 @@ TEST(CompletionTest, DetectsTheContextAtTheCaret)
         {"", ccGeneral},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.Text);
         const QString t = QString::fromUtf8(c.Text);
-        EXPECT_EQ(TSQLCompletionEngine::DetectContext(t, int(t.size())), c.Expected) << c.Text;
+        EXPECT_EQ(TSQLCompletionEngine::DetectContext(t, int(t.size())), c.Expected);
     }
 }
 
@@ -84,8 +85,9 @@ TEST(CompletionTest, ScansAliasesAndWithNames)
     };
     TSQLCompletionEngine e(nullptr, nullptr);
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.Text);
         e.ScanAliases(QString::fromUtf8(c.Text));
-        EXPECT_EQ(e.Aliases, c.Expected) << c.Text;
+        EXPECT_EQ(e.Aliases, c.Expected);
     }
     // A WITH name joins the table names once, however often the list is rebuilt.
     e.Tables.clear();
@@ -168,9 +170,10 @@ TEST(CompletionTest, MatchesPrefixOrLettersInOrder)
         {"CUSTOMER_NAME", "custname", true}, {"COUNT", "xyz", false}, {"COUNT", "", true},
         {"name", "NA", true},          {"an", "na", false},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(TSQLCompletionEngine::Matches(QString::fromUtf8(c.Candidate), QString::fromUtf8(c.Filter)), c.Expected)
-            << c.Candidate << " / " << c.Filter;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Candidate << " / " << c.Filter);
+        EXPECT_EQ(TSQLCompletionEngine::Matches(QString::fromUtf8(c.Candidate), QString::fromUtf8(c.Filter)), c.Expected);
+    }
 }
 
 TEST(CompletionTest, FromTableLookup)

@@ -18,8 +18,10 @@ TEST(EditorTextTest, XmlElementNamesAreAlwaysValid)
         {"a-b.c_d", "a-b.c_d"}, {"-x", "_-x"},         {".x", "_.x"},            {"xmlData", "_xmlData"},
         {"XML", "_XML"},        {"città", "città"},    {"x<y>", "x_y_"},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(MakeXmlElementName(QString::fromUtf8(c.In)), QString::fromUtf8(c.Out)) << c.In;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.In);
+        EXPECT_EQ(MakeXmlElementName(QString::fromUtf8(c.In)), QString::fromUtf8(c.Out));
+    }
     EXPECT_EQ(EscapeMarkup(QStringLiteral("a&b<c>\"'&amp;")), QStringLiteral("a&amp;b&lt;c&gt;\"'&amp;amp;"));
 }
 
@@ -38,8 +40,10 @@ TEST(EditorTextTest, SyntaxCheckProblems)
         {"select a, count (*) from t group by a", "⚠ GROUP BY senza aggregati"},
         {"select a, count(*) from t group by a", ""},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(SyntaxLabelText(CheckSyntaxProblems(QString::fromUtf8(c.Text))), QString::fromUtf8(c.Label)) << c.Text;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Text);
+        EXPECT_EQ(SyntaxLabelText(CheckSyntaxProblems(QString::fromUtf8(c.Text))), QString::fromUtf8(c.Label));
+    }
 }
 
 TEST(EditorTextTest, CaretLineCommentAndSearch)

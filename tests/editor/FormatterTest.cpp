@@ -76,9 +76,10 @@ const TFormatCase Cases[] = {
 TEST(FormatterTest, LaysOutEachCaseExactly)
 {
     for (const TFormatCase &c : Cases) {
+        SCOPED_TRACE(c.Name);
         const QString input = QString::fromUtf8(c.Input);
         const QString expected = input.contains(QLatin1Char('\n')) ? QString::fromUtf8(c.Expected) : Crlf(c.Expected);
-        EXPECT_EQ(FormatSQL(input, c.Options).toStdString(), expected.toStdString()) << c.Name;
+        EXPECT_EQ(FormatSQL(input, c.Options).toStdString(), expected.toStdString());
     }
 }
 
@@ -98,6 +99,7 @@ TEST(FormatterTest, SingleWordCasesPerKeywordCase)
         {"1.5e-3", "1.5e-3", "1.5e-3", "1.5e-3"},
     };
     for (const TRow &r : rows) {
+        SCOPED_TRACE(r.Input);
         const char *expected[] = {r.Upper, r.Lower, r.Preserve};
         for (int kc = 0; kc < 3; ++kc) {
             TSQLFormatOptions o;
@@ -218,11 +220,12 @@ TEST(FormatterTest, TokensStayWholePerDialect)
         {sdSQLite, "select a+b, current_date, (select max(c)from u) from t", "SELECT a+b,\n    current_date,\n    (select max(c)from u)\nFROM t"},
     };
     for (const TRow &r : rows) {
+        SCOPED_TRACE(r.Input);
         const QString input = QString::fromUtf8(r.Input);
         const QString expected = input.contains(QLatin1Char('\n')) ? QString::fromUtf8(r.Expected) : Crlf(r.Expected);
         const QString once = FormatSQL(input, {}, r.D);
-        EXPECT_EQ(once.toStdString(), expected.toStdString()) << r.Input;
-        EXPECT_EQ(FormatSQL(once, {}, r.D).toStdString(), once.toStdString()) << r.Input;
+        EXPECT_EQ(once.toStdString(), expected.toStdString());
+        EXPECT_EQ(FormatSQL(once, {}, r.D).toStdString(), once.toStdString());
     }
 }
 
@@ -243,8 +246,10 @@ TEST(FormatterTest, KeywordCaseLeavesNamesAlone)
     };
     TSQLFormatOptions o;
     o.AndOrNewLine = true;
-    for (const TRow &r : rows)
-        EXPECT_EQ(FormatSQL(QString::fromUtf8(r.Input), o).toStdString(), Crlf(r.Upper).toStdString()) << r.Input;
+    for (const TRow &r : rows) {
+        SCOPED_TRACE(r.Input);
+        EXPECT_EQ(FormatSQL(QString::fromUtf8(r.Input), o).toStdString(), Crlf(r.Upper).toStdString());
+    }
 }
 
 // Formatted as a whole editor text, a script keeps its client command lines

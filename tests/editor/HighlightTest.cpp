@@ -44,8 +44,10 @@ TEST(HighlightTest, TokenClassesOfTrickyText)
         {"-- c\nselect", "CCCC.KKKKKK"},
         {"/* open", "CCCCCCC"},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(Mask(QString::fromUtf8(c.Text)).toStdString(), std::string(c.Mask)) << c.Text;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Text);
+        EXPECT_EQ(Mask(QString::fromUtf8(c.Text)).toStdString(), std::string(c.Mask));
+    }
 }
 
 TEST(HighlightTest, WordListsAndLooksLikeSql)

@@ -322,11 +322,12 @@ TEST(ResultOrigins, SelectListGivesBareColumnsOnly)
         {"SELECT id FROM (SELECT id FROM t) x", 1, ""},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.Sql);
         const QVector<TColumnOrigin> o = OriginsFromSelectList(QString::fromUtf8(c.Sql), sdSQLite, fields(c.Fields));
         QStringList cols;
         for (const TColumnOrigin &x : o)
             cols << x.Column;
-        EXPECT_EQ(cols.join(QLatin1Char(',')).toStdString(), c.Columns) << c.Sql;
+        EXPECT_EQ(cols.join(QLatin1Char(',')).toStdString(), c.Columns);
     }
 }
 
@@ -411,6 +412,7 @@ TEST_F(ExecSqlite, CsvFromTheStatementEqualsCsvFromTheDriverValues)
     for (const char *r : rows)
         ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO mix VALUES (%1)").arg(QString::fromUtf8(r)))) << r;
     for (const QLocale &l : {QLocale::c(), QLocale(QLocale::Italian, QLocale::Italy)}) {
+        SCOPED_TRACE(l.name().toStdString());
         SetFileLocale(l);
         const QString sql = QStringLiteral("SELECT * FROM mix UNION ALL SELECT * FROM mix");
         const QString direct = qvtest::ScratchDir() + QStringLiteral("/direct.csv");
@@ -426,7 +428,7 @@ TEST_F(ExecSqlite, CsvFromTheStatementEqualsCsvFromTheDriverValues)
         ASSERT_TRUE(ExportRows(FieldsFromRecord(rq.record(), QStringLiteral("QSQLITE")), values, efCSV, {}, viaValues).Ok);
         QFile fa(direct), fb(viaValues);
         ASSERT_TRUE(fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly));
-        EXPECT_EQ(fa.readAll(), fb.readAll()) << l.name().toStdString();
+        EXPECT_EQ(fa.readAll(), fb.readAll());
     }
     SetFileLocale(QLocale::c());
     // A failing statement is reported, not written.

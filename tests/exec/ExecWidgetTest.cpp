@@ -267,12 +267,13 @@ TEST_F(ExecWidget, SearchBoxFiltersTheLoadedRows)
     const Case cases[] = {{"l15", expected(1, 1000, QStringLiteral("l15"))}, {" L15 ", expected(1, 1000, QStringLiteral("l15"))},
                           {"l15_", 10}, {"l%99", expected(1, 1000, QStringLiteral("99"))}, {"zzz", 0}, {"", 1000}};
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.Text);
         p->FilterEdit()->setText(QString::fromUtf8(c.Text));
-        EXPECT_EQ(p->VisibleRowCount(), c.Shown) << c.Text;
+        EXPECT_EQ(p->VisibleRowCount(), c.Shown);
         if (QString::fromUtf8(c.Text).trimmed().isEmpty())
             continue;
-        EXPECT_EQ(p->FilterIcon()->text(), QStringLiteral("\U0001F50D %1").arg(c.Shown)) << c.Text;
-        EXPECT_TRUE(p->FilterIcon()->styleSheet().contains(c.Shown ? QStringLiteral("#50c050") : QStringLiteral("#ff6040"))) << c.Text;
+        EXPECT_EQ(p->FilterIcon()->text(), QStringLiteral("\U0001F50D %1").arg(c.Shown));
+        EXPECT_TRUE(p->FilterIcon()->styleSheet().contains(c.Shown ? QStringLiteral("#50c050") : QStringLiteral("#ff6040")));
     }
 
     p->FilterEdit()->setText(QStringLiteral("l15"));
@@ -355,6 +356,7 @@ TEST_F(ExecWidget, ExportReportsAndOffersToOpenTheFile)
     const QString language = TLanguageManager::Instance()->CurrentLanguage;
     int n = 0;
     for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Language << " " << c.Sql);
         TLanguageManager::Instance()->SetLanguage(QString::fromLatin1(c.Language));
         RunQuery(QString::fromLatin1(c.Sql));
         const QString file = qvtest::ScratchDir() + QStringLiteral("/report%1.%2").arg(++n).arg(int(c.Format));

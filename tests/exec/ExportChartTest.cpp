@@ -20,21 +20,9 @@ using namespace qv;
 
 namespace {
 
-QByteArray ReadGolden(const QString &name)
-{
-    QFile f(qvtest::DataDir(QStringLiteral("exec")) + QLatin1Char('/') + name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Compares with the golden file; QV_UPDATE_GOLDEN=1 rewrites it.
 void ExpectGolden(const QString &name, const QByteArray &actual)
 {
-    if (qEnvironmentVariable("QV_UPDATE_GOLDEN") == QLatin1String("1")) {
-        QFile f(qvtest::DataDir(QStringLiteral("exec")) + QLatin1Char('/') + name);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(actual);
-    }
-    EXPECT_EQ(actual, ReadGolden(name)) << name.toStdString();
+    qvtest::ExpectGolden(QStringLiteral("exec"), name, actual);
 }
 
 QList<TResultField> FixedFields()
@@ -102,6 +90,7 @@ TEST(ExecExport, StreamedFilesEqualTheGoldenFiles)
                           {efSQLInsert, sdPostgreSQL, "export_pg.sql"}, {efSQLInsert, sdMySQL, "export_mysql.sql"},
                           {efXML, sdPostgreSQL, "export.xml"},       {efSpreadsheet, sdPostgreSQL, "export.xls"}};
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.Golden);
         TExportOptions o;
         o.Dialect = c.Dialect;
         o.TableName = QStringLiteral("  target  ");
@@ -112,7 +101,7 @@ TEST(ExecExport, StreamedFilesEqualTheGoldenFiles)
         EXPECT_EQ(out.Rows, 3);
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), ReadGolden(QString::fromLatin1(c.Golden))) << c.Golden;
+        ExpectGolden(QString::fromLatin1(c.Golden), f.readAll());
     }
 }
 
@@ -242,6 +231,7 @@ TEST(ExecExport, CsvCellsMatchTheGridText)
         {3.75, ftWideString}, {QStringLiteral("12"), ftInteger},
     };
     for (const QLocale &l : {QLocale::c(), QLocale(QLocale::Italian, QLocale::Italy)}) {
+        SCOPED_TRACE(l.name().toStdString());
         SetFileLocale(l);
         const QByteArray point = FileLocale().decimalPoint().toUtf8();
         for (const Case &c : cases) {
@@ -263,9 +253,10 @@ TEST(ExecExport, CsvCellsMatchTheGridText)
         const double v = (i % 2 ? -1 : 1) * std::round(m * std::pow(10.0, digits)) * std::pow(10.0, int(seed % 41) - 25 - digits);
         const double cases[] = {v, i * 0.25, i / 7.0, double(i) * 1e9, std::pow(10.0, (i % 40) - 20)};
         for (double d : cases) {
+            SCOPED_TRACE(d);
             QByteArray fast;
             AppendCsvCell(fast, d, ftFloat, point);
-            ASSERT_EQ(fast, '"' + QString::number(d, 'g', 15).toUtf8() + '"') << d;
+            ASSERT_EQ(fast, '"' + QString::number(d, 'g', 15).toUtf8() + '"');
         }
     }
 }
@@ -277,8 +268,10 @@ TEST(ExecExport, EmptyResultAndNames)
     EXPECT_EQ(w->Finish(), QByteArray("\xEF\xBB\xBF[\r\n]\r\n"));
     struct Case { const char *In; const char *Out; };
     const Case cases[] = {{"1abc", "_1abc"}, {"a b", "a_b"}, {"", "field"}, {"-x", "_-x"}, {"xmlData", "_xmlData"}, {"a.b_c-d", "a.b_c-d"}};
-    for (const Case &c : cases)
-        EXPECT_EQ(MakeXmlElementName(QString::fromUtf8(c.In)), QString::fromUtf8(c.Out)) << c.In;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.In);
+        EXPECT_EQ(MakeXmlElementName(QString::fromUtf8(c.In)), QString::fromUtf8(c.Out));
+    }
     EXPECT_EQ(QuoteSqlIdent(QStringLiteral("my table"), sdSQLServer), QStringLiteral("[my table]"));
     EXPECT_EQ(QuoteSqlName({QStringLiteral("s"), QStringLiteral("t")}, sdMySQL), QStringLiteral("`s`.`t`"));
 }
@@ -343,6 +336,7 @@ TEST(ExecChart, SvgGoldenFilesAndWellFormed)
         {"chart_empty.svg", 0, {}},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.File);
         const QString svg = SampleChart(c.Type, c.Values).BuildSvg(800, 500);
         ExpectGolden(QString::fromLatin1(c.File), svg.toUtf8());
         QXmlStreamReader xml(svg);

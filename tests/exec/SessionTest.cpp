@@ -79,6 +79,7 @@ TEST_F(SessionSqlite, ClosingTabWithTransactionAsks)
     int tab = second;
     int id = 1;
     for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "answer " << int(c.Answer));
         if (c.Answer != QMessageBox::Cancel) {
             // A fresh tab for every closing answer.
             tab = F.Editor->AddTab(QString(), QString(), -1);

@@ -25,8 +25,10 @@ TEST(ExecStatement, ReturnsRowsLooksThroughCommentsAndParentheses)
         {"UPDATE t SET a = 1", sdSQLite, false},
         {"'SELECT'", sdSQLite, false},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(ReturnsRows(QString::fromUtf8(c.Sql), c.D), c.Rows) << c.Sql;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Sql);
+        EXPECT_EQ(ReturnsRows(QString::fromUtf8(c.Sql), c.D), c.Rows);
+    }
 }
 
 TEST(ExecStatement, DataChangingAndOwnLimit)
@@ -49,8 +51,10 @@ TEST(ExecStatement, DataChangingAndOwnLimit)
         {"SELECT * FROM t OFFSET 0 ROWS FETCH NEXT 5 ROWS ONLY", sdOracle, true},
         {"SELECT 'LIMIT 5' FROM t", sdSQLite, false},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(HasOwnLimit(QString::fromUtf8(c.Sql), c.D), c.Limited) << c.Sql;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Sql);
+        EXPECT_EQ(HasOwnLimit(QString::fromUtf8(c.Sql), c.D), c.Limited);
+    }
 }
 
 TEST(ExecStatement, ParametersSkipLiteralsCommentsCastsAndSystemVariables)
@@ -67,8 +71,10 @@ TEST(ExecStatement, ParametersSkipLiteralsCommentsCastsAndSystemVariables)
         {"SELECT * FROM t WHERE a = 'it''s :no' AND b = :yes", sdMySQL, {"yes"}},
         {"SELECT * FROM t WHERE a = 'back\\' :no' AND b = :yes", sdMySQL, {"yes"}},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(ScanParameters(QString::fromUtf8(c.Sql), c.D), c.Names) << c.Sql;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Sql);
+        EXPECT_EQ(ScanParameters(QString::fromUtf8(c.Sql), c.D), c.Names);
+    }
     QStringList order;
     EXPECT_EQ(PositionalStatement(QStringLiteral("SELECT :a, ':b', :a"), sdSQLite, &order), QStringLiteral("SELECT ?, ':b', ?"));
     EXPECT_EQ(order, QStringList({"a", "a"}));
@@ -99,8 +105,10 @@ TEST(ExecStatement, BlockStatementsPerDialect)
         {sdSQLServer, "select * from t order by a", 1000, "select * from t order by a\nOFFSET 1000 ROWS FETCH NEXT 1000 ROWS ONLY"},
         {sdOracle, "select * from t", 0, "select * from t\nOFFSET 0 ROWS FETCH NEXT 1000 ROWS ONLY"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(BlockStatement(QString::fromUtf8(c.Sql), c.D, c.Offset), QString::fromUtf8(c.Expected)) << c.Sql;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Sql);
+        EXPECT_EQ(BlockStatement(QString::fromUtf8(c.Sql), c.D, c.Offset), QString::fromUtf8(c.Expected));
+    }
     EXPECT_EQ(FirstBlockStatement(QStringLiteral("select * from t"), sdFirebird), QStringLiteral("select FIRST 1000 * from t"));
     EXPECT_EQ(FirstBlockStatement(QStringLiteral("select first 5 * from t"), sdFirebird), QStringLiteral("select first 5 * from t"));
     EXPECT_EQ(FirstBlockStatement(QStringLiteral("insert into t select * from u"), sdFirebird), QStringLiteral("insert into t select * from u"));
@@ -119,8 +127,10 @@ TEST(ExecStatement, BlockStatementsPerDialect)
         {"select * from t order by name", sdSQLite, "select * from t order by name\nLIMIT 1001"},
         {"select * from t", sdSQLServer, "select * from t"},
     };
-    for (const FirstCase &c : first)
-        EXPECT_EQ(FirstBlockStatement(QString::fromUtf8(c.Sql), c.D), QString::fromUtf8(c.Expected)) << c.Sql;
+    for (const FirstCase &c : first) {
+        SCOPED_TRACE(c.Sql);
+        EXPECT_EQ(FirstBlockStatement(QString::fromUtf8(c.Sql), c.D), QString::fromUtf8(c.Expected));
+    }
     EXPECT_FALSE(UsesServerPaging(sdSQLServer, QStringLiteral("oDbC")));
     EXPECT_FALSE(UsesServerPaging(sdStandard, QStringLiteral("PG")));
     EXPECT_TRUE(UsesServerPaging(sdPostgreSQL, QStringLiteral("PG")));
@@ -150,8 +160,10 @@ TEST(ExecScript, SplitsOnLinesKeepingBodiesLiteralsAndComments)
         {"SELECT 1\nfrom x", sdSQLite, {"SELECT 1\nfrom x"}},
         {"SELECT 1;\n-- trailing note", sdSQLite, {"SELECT 1"}},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(SplitScript(QString::fromUtf8(c.Script), c.D), c.Expected) << c.Script;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Script);
+        EXPECT_EQ(SplitScript(QString::fromUtf8(c.Script), c.D), c.Expected);
+    }
 }
 
 // The editor's script uses the explorer's splitter, so its client commands and
@@ -170,8 +182,10 @@ TEST(ExecScript, SplitsClientCommandsAndDeclarationsLikeTheExplorer)
         {"SELECT 1;\rSELECT 2;\nSELECT 'a\rb';", sdSQLite, {"SELECT 1", "SELECT 2", "SELECT 'a\rb'"}},
         {"SELECT 1\nGO\nSELECT 2", sdPostgreSQL, {"SELECT 1", "SELECT 2"}},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(SplitScript(QString::fromUtf8(c.Script), c.D), c.Expected) << c.Script;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Script);
+        EXPECT_EQ(SplitScript(QString::fromUtf8(c.Script), c.D), c.Expected);
+    }
 }
 
 // A statement is sent with the script's own line ends, as the engines'
@@ -185,6 +199,8 @@ TEST(ExecScript, LiteralsKeepTheirLineEnds)
         {"SELECT \"x\r\ny\"\r\nFROM t\nWHERE z = 'p\nq'\r;", sdPostgreSQL, {"SELECT \"x\r\ny\"\r\nFROM t\nWHERE z = 'p\nq'"}},
         {"SELECT $b$\r\n$b$,\n`a\nb`, 'it\\'s\n'\r\n-- c\n;", sdMySQL, {"SELECT $b$\r\n$b$,\n`a\nb`, 'it\\'s\n'\r\n-- c"}},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(SplitScript(QString::fromUtf8(c.Script), c.D), c.Expected) << c.Script;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Script);
+        EXPECT_EQ(SplitScript(QString::fromUtf8(c.Script), c.D), c.Expected);
+    }
 }

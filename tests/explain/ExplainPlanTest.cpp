@@ -17,13 +17,6 @@ using namespace qv;
 
 namespace {
 
-QString Golden(const QString &name)
-{
-    QFile f(qvtest::DataDir(QStringLiteral("explain")) + QLatin1Char('/') + name);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-    return QString::fromUtf8(f.readAll());
-}
-
 QString StepsText(TSQLDialect d, const QString &sql)
 {
     QString out;
@@ -44,12 +37,14 @@ TEST(ExplainStatements, EveryDialectAsksForARealPlan)
     } cases[] = {{sdInterBase, "steps_interbase.sql"}, {sdMySQL, "steps_mysql.sql"},   {sdSQLServer, "steps_sqlserver.sql"},
                  {sdPostgreSQL, "steps_postgresql.sql"}, {sdOracle, "steps_oracle.sql"}, {sdSQLite, "steps_sqlite.sql"},
                  {sdStandard, "steps_standard.sql"}};
-    for (const auto &c : cases)
-        EXPECT_EQ(StepsText(c.Dialect, sql), Golden(QString::fromLatin1(c.File))) << c.File;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.File);
+        qvtest::ExpectGolden(QStringLiteral("explain"), QString::fromLatin1(c.File), StepsText(c.Dialect, sql));
+    }
     EXPECT_TRUE(ExplainSteps(sdFirebird, sql).empty());
     // Parameters: bound as NULL where the server takes them, a generic plan on PostgreSQL.
     const QString withParams = QStringLiteral("SELECT * FROM T WHERE A = :a AND B > :b AND C = ':x'");
-    EXPECT_EQ(StepsText(sdPostgreSQL, withParams), Golden(QStringLiteral("steps_postgresql_params.sql")));
+    qvtest::ExpectGolden(QStringLiteral("explain"), QStringLiteral("steps_postgresql_params.sql"), StepsText(sdPostgreSQL, withParams));
     const auto lite = ExplainSteps(sdSQLite, withParams);
     ASSERT_EQ(lite.size(), 1u);
     EXPECT_EQ(lite[0].SQL, QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM T WHERE A = ? AND B > ? AND C = ':x'"));
@@ -111,8 +106,10 @@ TEST(ExplainRows, EachAnswerLayoutIsReadByItsRule)
          {{"StmtText", "Other"}, {{"  |--Table Scan(OBJECT:([t]))", null}, {null, null}}},
          "0|  |--Table Scan(OBJECT:([t]))  |-1\n0|  |-1\n"},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(RowsText(ReadAll(c.Answer)), QString::fromUtf8(c.Expected)) << c.Name;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(RowsText(ReadAll(c.Answer)), QString::fromUtf8(c.Expected));
+    }
 }
 
 TEST(ExplainRows, PlanTextIsCutIntoIndentedLines)
@@ -163,8 +160,10 @@ TEST(PlanComparison, FullScanMarkersCountAsWholeWords)
         {"Sequential read, SEQUENTIAL", 2},
         {"Index Scan using pk on t", 0},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(CountFullScanMarkers(QString::fromUtf8(c.Plan)), c.Count) << c.Plan;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Plan);
+        EXPECT_EQ(CountFullScanMarkers(QString::fromUtf8(c.Plan)), c.Count);
+    }
 }
 
 TEST(PlanComparison, VerdictNamesTheDifferenceOrTheMissingPlan)

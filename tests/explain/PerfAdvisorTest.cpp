@@ -85,9 +85,10 @@ TEST(PerfAdvisorRules, NamesCompareAsEachCatalogueFoldsThem)
         {sdPostgreSQL, "CUSTOMERS", "customers", false}, {sdMySQL, "Customers", "customers", true},
         {sdSQLite, "T", "t", true},                   {sdFirebird, "T", "U", false},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(SameCatalogName(c.Dialect, QString::fromLatin1(c.Catalogue), QString::fromLatin1(c.Diagram)), c.Same)
-            << c.Catalogue << " " << c.Diagram << " " << c.Dialect;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Catalogue << " " << c.Diagram << " " << c.Dialect);
+        EXPECT_EQ(SameCatalogName(c.Dialect, QString::fromLatin1(c.Catalogue), QString::fromLatin1(c.Diagram)), c.Same);
+    }
     // A self-join: a key mark on either node of the name counts for both.
     TQBModel m;
     TQBTable &emp = AddNode(m, "emp", "", {"id", "boss"});
@@ -205,16 +206,7 @@ TEST(PerfAdvisorRules, CatalogueStatementPerDialect)
     QString all;
     for (int d = 0; d < SQLDialectCount; ++d)
         all += QStringLiteral("-- %1\n").arg(d) + IndexCatalogSQL(TSQLDialect(d)) + QLatin1Char('\n');
-    QFile f(qvtest::DataDir(QStringLiteral("explain")) + QStringLiteral("/index_catalogue.sql"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString expected = QString::fromUtf8(f.readAll());
-    // QV_GOLDEN_OUT names a file that receives the actual text, for review.
-    if (all != expected && !qEnvironmentVariableIsEmpty("QV_GOLDEN_OUT")) {
-        QFile out(qEnvironmentVariable("QV_GOLDEN_OUT"));
-        if (out.open(QIODevice::WriteOnly))
-            out.write(all.toUtf8());
-    }
-    EXPECT_EQ(all, expected);
+    qvtest::ExpectGolden(QStringLiteral("explain"), QStringLiteral("index_catalogue.sql"), all);
 }
 
 TEST(PerfAdvisorRules, ForeignKeysOfOneTableInTheirOrder)

@@ -84,8 +84,9 @@ TEST(PlanGraphPaint, BoxColoursFollowTheFirstKeywordThenTheCost)
         {"Result", 0.35, 0x101810, 0x40A060},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(NodeFillColor(QString::fromLatin1(c.Text), c.Ratio), c.Fill) << c.Text << " " << c.Ratio;
-        EXPECT_EQ(NodeBorderColor(QString::fromLatin1(c.Text), c.Ratio), c.Border) << c.Text << " " << c.Ratio;
+        SCOPED_TRACE(::testing::Message() << c.Text << " " << c.Ratio);
+        EXPECT_EQ(NodeFillColor(QString::fromLatin1(c.Text), c.Ratio), c.Fill);
+        EXPECT_EQ(NodeBorderColor(QString::fromLatin1(c.Text), c.Ratio), c.Border);
     }
     EXPECT_EQ(CostTextColor(1.0), 0x4060FFu);
     EXPECT_EQ(CostTextColor(0.7), 0x40C0FFu);

@@ -202,8 +202,9 @@ TEST(ConnectionFiles, LinesTheFormatCannotHoldAreRefused)
     const QString path = qvtest::ScratchDir() + QStringLiteral("/refused.fdc");
     WriteAll(path, "[FireDAC]\r\nDriverID=SQLite\r\n");
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.Line.toStdString());
         QString text, error;
-        EXPECT_FALSE(BuildDefinitionText({"DriverID=PG", c.Line}, &text, &error)) << c.Line.toStdString();
+        EXPECT_FALSE(BuildDefinitionText({"DriverID=PG", c.Line}, &text, &error));
         EXPECT_EQ(error, c.Error);
         EXPECT_FALSE(WriteFdcFile(path, {"DriverID=PG", c.Line}, &error));
         EXPECT_EQ(error, c.Error);

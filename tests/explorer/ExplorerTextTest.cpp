@@ -33,8 +33,10 @@ TEST(ExplorerText, Quoting)
         {QStringLiteral("a`b"), sdMySQL, QStringLiteral("`a``b`")},
         {QStringLiteral("a\"b"), sdFirebird, QStringLiteral("\"a\"\"b\"")},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(ExplorerQuoteIdent(c.Ident, c.Dialect), c.Expected) << c.Ident.toStdString();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Ident.toStdString());
+        EXPECT_EQ(ExplorerQuoteIdent(c.Ident, c.Dialect), c.Expected);
+    }
     EXPECT_EQ(ExplorerQuoteName(QStringLiteral("s"), QStringLiteral("t"), sdPostgreSQL), QStringLiteral("\"s\".\"t\""));
     EXPECT_EQ(ExplorerQuoteName(QStringLiteral("dbo"), QStringLiteral("a.b"), sdSQLServer), QStringLiteral("[dbo].[a.b]"));
     EXPECT_EQ(ExplorerQuoteName(QString(), QStringLiteral("t"), sdMySQL), QStringLiteral("`t`"));
@@ -110,6 +112,7 @@ TEST(Catalog, TriggerListStatementsPerDialect)
         {sdSQLite, "FROM sqlite_master WHERE type='trigger' AND tbl_name='O''X' ORDER BY name"},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "dialect " << int(c.Dialect));
         tree.Slots[0].Dialect = c.Dialect;
         EXPECT_TRUE(tree.TriggerListSQL(QStringLiteral("O'X"), QStringLiteral("s")).contains(QLatin1String(c.Contains)))
             << tree.TriggerListSQL(QStringLiteral("O'X"), QStringLiteral("s")).toStdString();

@@ -169,10 +169,11 @@ TEST_F(TreeFixture, DialectAndColourRules)
     } cases[] = {{"MySQL", 0xE05050, sdMySQL}, {"MSSQL", 0x6070CC, sdSQLServer}, {"SQLite", 0x30A060, sdSQLite},
                  {"Ora", 0xCC6030, sdOracle}, {"IB", 0xA030C0, sdInterBase}, {"FB", 0xE07030, sdFirebird}, {"PG", 0x3080E0, sdPostgreSQL}};
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.Id);
         TDBConnection conn;
         conn.Params = {QStringLiteral("DriverID=") + QLatin1String(c.Id)};
-        EXPECT_EQ(TPalvenor::SlotColor(QLatin1String(c.Id), 3), c.Color) << c.Id;
-        EXPECT_EQ(TPalvenor::DetectDialect(&conn), c.Dialect) << c.Id;
+        EXPECT_EQ(TPalvenor::SlotColor(QLatin1String(c.Id), 3), c.Color);
+        EXPECT_EQ(TPalvenor::DetectDialect(&conn), c.Dialect);
     }
     EXPECT_EQ(TPalvenor::SlotColor(QStringLiteral("ODBC"), 0), 0xE07030u);
     EXPECT_EQ(TPalvenor::SlotColor(QStringLiteral("ODBC"), 9), 0x3080E0u);

@@ -21,8 +21,10 @@ TEST(ImportRows, SplitQuotedCommaList)
         {QStringLiteral(" x , \"y\""), {QStringLiteral(" x "), QStringLiteral(" y")}},
         {QStringLiteral("\"open,rest"), {QStringLiteral("open,rest")}},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(SplitQuotedCommaList(c.Line), c.Fields) << c.Line.toStdString();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Line.toStdString());
+        EXPECT_EQ(SplitQuotedCommaList(c.Line), c.Fields);
+    }
 }
 
 TEST(ImportRows, StripDoubleQuotes)

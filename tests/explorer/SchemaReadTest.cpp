@@ -94,9 +94,10 @@ TEST(SchemaReader, InMemoryDatabasesAreNotCopied)
 {
     struct Case { const char *Database; bool Copy; };
     for (const Case &c : {Case{":memory:", false}, Case{"file:x?mode=memory&cache=shared", false}, Case{"/data/a.db", true}}) {
+        SCOPED_TRACE(c.Database);
         TDBConnection conn;
         conn.Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + QString::fromLatin1(c.Database)};
-        EXPECT_EQ(CanOpenCopy(conn), c.Copy) << c.Database;
+        EXPECT_EQ(CanOpenCopy(conn), c.Copy);
     }
     TDBConnection pg;
     pg.Params = {QStringLiteral("DriverID=PG"), QStringLiteral("Database=shop")};
@@ -231,6 +232,7 @@ TEST(SchemaRoutines, AreOfferedAfterTheSqlFunctions)
     engine.Routines = {QStringLiteral("shop.count_orders"), QStringLiteral("touch")};
     struct Case { const char *Text; const char *Word; bool Offered; };
     for (const Case &c : {Case{"SELECT cou", "cou", true}, Case{"cou", "cou", true}, Case{"SELECT * FROM cou", "cou", false}}) {
+        SCOPED_TRACE(c.Text);
         const QString text = QString::fromLatin1(c.Text);
         engine.BuildItems(QString::fromLatin1(c.Word), TSQLCompletionEngine::DetectContext(text, int(text.size())), QString(), text);
         int count = -1, routine = -1;
@@ -242,8 +244,8 @@ TEST(SchemaRoutines, AreOfferedAfterTheSqlFunctions)
                 EXPECT_EQ(engine.Items[i].Kind, ckFunction);
             }
         }
-        EXPECT_EQ(routine >= 0, c.Offered) << c.Text;
+        EXPECT_EQ(routine >= 0, c.Offered);
         if (c.Offered)
-            EXPECT_GT(routine, count) << c.Text;
+            EXPECT_GT(routine, count);
     }
 }

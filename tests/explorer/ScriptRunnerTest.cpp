@@ -72,8 +72,10 @@ TEST(ScriptSplit, TableOfScripts)
         {"dollar inside a name opens no quote", sdPostgreSQL, QStringLiteral("SELECT a$b$c FROM t; SELECT $1;"),
          {QStringLiteral("SELECT a$b$c FROM t"), QStringLiteral("SELECT $1")}},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(Texts(c.Script, c.Dialect), c.Expected) << c.Name;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(Texts(c.Script, c.Dialect), c.Expected);
+    }
 }
 
 TEST(ScriptSplit, StatementLines)

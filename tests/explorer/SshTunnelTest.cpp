@@ -45,8 +45,10 @@ TEST(SshTunnel, RemotePortDefaultsToTheDriversOwnPort)
         int Port;
     } cases[] = {{"PG", 5432}, {"MySQL", 3306}, {"mysql", 3306}, {"FB", 3050}, {"IB", 3050},
                  {"MSSQL", 1433}, {"Ora", 1521}, {"SQLite", 5432}, {"", 5432}};
-    for (const auto &c : cases)
-        EXPECT_EQ(DriverDefaultPort(QLatin1String(c.Driver)), c.Port) << c.Driver;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Driver);
+        EXPECT_EQ(DriverDefaultPort(QLatin1String(c.Driver)), c.Port);
+    }
 }
 
 TEST(SshTunnel, ArgumentsCarryThePasswordOnlyAsAFileAndEveryValueAsOneArgument)
@@ -113,6 +115,7 @@ TEST(SshTunnel, StopEndsTheClientAndRestoresTheParametersExactly)
         {"DriverID=MySQL", "Server=", "User_Name=u"}, // an empty row stays an empty row
     };
     for (const QStringList &params : cases) {
+        SCOPED_TRACE(params.join(QLatin1Char(' ')).toStdString());
         TDBConnection conn;
         conn.Params = params;
         TConnectionSlot slot;
@@ -186,6 +189,7 @@ TEST(SshSettingsDialog, StoresTrimmedValuesThePasswordAsTypedAndPort22ForAnInval
         int Stored;
     } cases[] = {{"2222", 2222}, {"abc", 22}, {"", 22}, {"0", 0}};
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.Port);
         TConnectionSlot slot;
         slot.SSHPort = 0;
         slot.SSHHostKey = QStringLiteral("SHA256:old");
@@ -199,7 +203,7 @@ TEST(SshSettingsDialog, StoresTrimmedValuesThePasswordAsTypedAndPort22ForAnInval
         dialog.ButtonSave->click();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(slot.SSHHost, QStringLiteral("bastion"));
-        EXPECT_EQ(slot.SSHPort, c.Stored) << c.Port;
+        EXPECT_EQ(slot.SSHPort, c.Stored);
         EXPECT_EQ(slot.SSHUser, QStringLiteral("deploy"));
         EXPECT_EQ(slot.SSHPassword, QStringLiteral(" secret "));
         EXPECT_EQ(slot.SSHKeyFile, QStringLiteral("/keys/id.ppk"));

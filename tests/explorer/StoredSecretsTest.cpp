@@ -103,8 +103,10 @@ TEST(StoredSecrets, SecretParameterNames)
                  {"Passwd", true}, {"PASSWD", true}, {"Secret", true}, {"ClientSecret", true}, {"secret_key", true},
                  {"ApiKey", true}, {"APIKEY", true},
                  {"User_Name", false}, {"pwdx", false}, {"ApiKeyFile", false}, {"Server", false}};
-    for (const Case &c : cases)
-        EXPECT_EQ(IsSecretParamName(QString::fromLatin1(c.Name)), c.Secret) << c.Name;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(IsSecretParamName(QString::fromLatin1(c.Name)), c.Secret);
+    }
 }
 
 TEST(StoredSecrets, SecretPartsInsideCompositeValues)

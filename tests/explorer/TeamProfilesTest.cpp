@@ -70,9 +70,11 @@ TEST(TeamProfiles, FileTextIsExactWithEscapesAndEmptyArrays)
          {QStringLiteral("DriverID=FB"), QStringLiteral("Database=C:\\data\\x.fdb"), QStringLiteral("User_Name=admin")}},
         {QStringLiteral("no connection"), QStringLiteral("Standard"), {}},
     };
-    const QByteArray golden = ReadAll(DataDir(QStringLiteral("explorer")) + QStringLiteral("/team_profiles.json"));
+    const QByteArray golden = ReadData(QStringLiteral("explorer"), QStringLiteral("team_profiles.json"));
     ASSERT_FALSE(golden.isEmpty());
-    EXPECT_EQ(TeamProfilesText(profiles, QDate(2026, 3, 9)).toUtf8(), golden.mid(3));
+    // The file starts with the byte-order mark the written file has; the text has none.
+    ExpectGolden(QStringLiteral("explorer"), QStringLiteral("team_profiles.json"),
+                 "\xEF\xBB\xBF" + TeamProfilesText(profiles, QDate(2026, 3, 9)).toUtf8());
     EXPECT_EQ(TeamProfilesText({}, QDate(2024, 1, 2)),
               QStringLiteral("{\r\n\"version\":1,\r\n\"description\":\"Velmora - Team Connection Profiles\",\r\n"
                              "\"exported\":\"2024-01-02\",\r\n\"profiles\":[\r\n\r\n]\r\n}\r\n"));
@@ -99,12 +101,13 @@ TEST(TeamProfiles, ParsingTakesOtherLayoutsAndSkipsObjectsWithoutALabel)
         {R"({"version":1})", false, {}},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.Text);
         std::vector<TTeamProfile> out;
-        EXPECT_EQ(ParseTeamProfiles(QString::fromUtf8(c.Text), out), c.HasKey) << c.Text;
+        EXPECT_EQ(ParseTeamProfiles(QString::fromUtf8(c.Text), out), c.HasKey);
         QStringList labels;
         for (const TTeamProfile &p : out)
             labels << p.Label;
-        EXPECT_EQ(labels, c.Labels) << c.Text;
+        EXPECT_EQ(labels, c.Labels);
     }
 }
 
@@ -123,6 +126,7 @@ TEST(TeamProfiles, ParameterCheckRefusesNamesTheDriverDoesNotTake)
         {{"LoginPrompt=False", "noequals"}, "noequals"},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.Params.join(QLatin1Char(' ')).toStdString());
         const std::optional<QString> refused = CheckConnectionParams(c.Params);
         EXPECT_EQ(refused.value_or(QString()), QLatin1String(c.Refused)) << c.Params.join(';').toStdString();
     }
@@ -226,6 +230,7 @@ TEST_F(TeamFixture, ImportOfAMissingInvalidOrNonUtf8FileChangesNothing)
         {QByteArray("{\"profiles\":[{\"label\":\"\xff\xfe\"}]}"), "is not UTF-8 text"},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.Message);
         Shown.clear();
         const QString path = c.Data.isEmpty() ? Folder + QStringLiteral("/none.json") : Write(c.Data);
         EXPECT_EQ(Tree.ImportTeamProfiles(path), -1);

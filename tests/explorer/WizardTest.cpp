@@ -265,6 +265,7 @@ TEST_F(WizardFixture, EachDriverBringsItsOwnDefaults)
     TNewConnectionWizard w(&Tree);
     w.show();
     for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "driver " << c.Index);
         w.ComboDriver->setCurrentIndex(c.Index);
         const std::string at = w.ComboDriver->currentText().toStdString();
         EXPECT_EQ(w.EditPort->text(), QLatin1String(c.Port)) << at;

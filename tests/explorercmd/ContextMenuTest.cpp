@@ -56,8 +56,10 @@ TEST(ContextMenuTable, EntriesFollowKindConnectionAndDialect)
         {8, false, sdFirebird, Keys({"tree.conn.refresh"})},
         {99, true, sdFirebird, Keys({"tree.conn.refresh"})},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(ContextMenuKeys(c.Kind, c.Connected, c.D), c.Expected) << "kind " << c.Kind << " connected " << c.Connected << " dialect " << c.D;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.Kind << " connected " << c.Connected << " dialect " << c.D);
+        EXPECT_EQ(ContextMenuKeys(c.Kind, c.Connected, c.D), c.Expected);
+    }
     // Object nodes and folders while the connection is closed.
     for (int kind : {10, 12, 14, 18, 20})
         EXPECT_TRUE(ContextMenuKeys(kind, false, sdFirebird).empty()) << kind;

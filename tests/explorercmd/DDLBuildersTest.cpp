@@ -87,17 +87,7 @@ QString AllStatements()
 
 TEST(DDLBuilders, WriteTheGoldenStatementsForEveryDialect)
 {
-    const QString actual = AllStatements();
-    QFile f(qvtest::DataDir(QStringLiteral("explorercmd")) + QStringLiteral("/ddl_statements.txt"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
-    const QString expected = QString::fromUtf8(f.readAll());
-    // QV_GOLDEN_OUT names a file that receives the actual text, for review.
-    if (actual != expected && !qEnvironmentVariableIsEmpty("QV_GOLDEN_OUT")) {
-        QFile out(qEnvironmentVariable("QV_GOLDEN_OUT"));
-        if (out.open(QIODevice::WriteOnly))
-            out.write(actual.toUtf8());
-    }
-    EXPECT_EQ(actual.toStdString(), expected.toStdString());
+    qvtest::ExpectGolden(QStringLiteral("explorercmd"), QStringLiteral("ddl_statements.txt"), AllStatements());
 }
 
 TEST(DDLBuilders, QuoteCatalogueNamesExactlyAndKeepPlainTypedNames)
@@ -114,8 +104,10 @@ TEST(DDLBuilders, QuoteCatalogueNamesExactlyAndKeepPlainTypedNames)
         {TDdlName::FromTyped("a; DROP TABLE t"), sdSQLite, "\"a; DROP TABLE t\""},
         {TDdlName::FromTyped(""), sdSQLite, ""},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(c.Name.Sql(c.D).toStdString(), c.Sql) << c.Name.Name.toStdString();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name.Name.toStdString());
+        EXPECT_EQ(c.Name.Sql(c.D).toStdString(), c.Sql);
+    }
 }
 
 TEST(DDLBuilders, ListedRoutinesKeepTheirKindOidAndArgumentsInTheNodeText)
@@ -131,12 +123,13 @@ TEST(DDLBuilders, ListedRoutinesKeepTheirKindOidAndArgumentsInTheNodeText)
         {{true, "5", QStringLiteral("a int"), QStringLiteral("s")}, "F~1:s:5:a int"},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.Extra);
         EXPECT_EQ(c.Routine.ToExtra().toStdString(), c.Extra);
         const TListedRoutine back = TListedRoutine::FromExtra(QString::fromLatin1(c.Extra));
-        EXPECT_EQ(back.IsFunction, c.Routine.IsFunction) << c.Extra;
-        EXPECT_EQ(back.Oid, c.Routine.Oid) << c.Extra;
-        EXPECT_EQ(back.IdentityArgs, c.Routine.IdentityArgs) << c.Extra;
-        EXPECT_EQ(back.Schema, c.Routine.Schema) << c.Extra;
+        EXPECT_EQ(back.IsFunction, c.Routine.IsFunction);
+        EXPECT_EQ(back.Oid, c.Routine.Oid);
+        EXPECT_EQ(back.IdentityArgs, c.Routine.IdentityArgs);
+        EXPECT_EQ(back.Schema, c.Routine.Schema);
     }
     // A node without catalogue data (an engine that lists procedures only) is a procedure.
     EXPECT_FALSE(TListedRoutine::FromExtra(QString()).IsFunction);
@@ -198,8 +191,10 @@ TEST(DDLBuilders, WriteProcedureArgumentsBareOnlyWhenTheyAreNumbersOrTruthValues
         {"yes", "BOOLEAN", sdPostgreSQL, "'yes'"},
         {"a\\b", "VARCHAR", sdMySQL, "'a\\\\b'"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(ProcedureArgument(c.Value, c.Type, c.D).toStdString(), c.Sql) << c.Value;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Value);
+        EXPECT_EQ(ProcedureArgument(c.Value, c.Type, c.D).toStdString(), c.Sql);
+    }
 }
 
 } // namespace

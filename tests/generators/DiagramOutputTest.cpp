@@ -23,30 +23,9 @@ protected:
     TQBModel M;
 };
 
-QString ReadData(const QString &name)
-{
-    QFile f(qvtest::DataDir("generators") + "/" + name);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-// Compares with a golden file; QV_GOLDEN_OUT names a folder to write the generated text to.
 void ExpectGolden(const QString &name, const QString &actual)
 {
-    const QString golden = ReadData(name);
-    if (qEnvironmentVariableIsSet("QV_GOLDEN_OUT")) {
-        QFile out(qEnvironmentVariable("QV_GOLDEN_OUT") + "/" + name);
-        if (out.open(QIODevice::WriteOnly))
-            out.write(actual.toUtf8());
-    }
-    if (golden == actual)
-        return;
-    const QStringList want = golden.split('\n'), got = actual.split('\n');
-    qsizetype i = 0;
-    while (i < want.size() && i < got.size() && want[i] == got[i])
-        ++i;
-    ADD_FAILURE() << "data/" << name.toStdString() << " differs at line " << i + 1 << "\n  golden:    "
-                  << (i < want.size() ? want[i] : QString("<end>")).toStdString() << "\n  generated: "
-                  << (i < got.size() ? got[i] : QString("<end>")).toStdString();
+    qvtest::ExpectGolden(QStringLiteral("generators"), name, actual);
 }
 
 bool WellFormed(const QString &xml)
@@ -245,6 +224,7 @@ TEST_F(DiagramOutput, SvgCurveControlDistance)
                  {100, 150, "M100,99 C125,99 125,99 150,99"},
                  {300, 270, "M300,99 C315,99 255,99 270,99"}};
     for (const auto &k : cases) {
+        SCOPED_TRACE(k.Path);
         TQBModel m;
         TQBTable &from = Node(m, "f", {{"a", "INT"}});
         TQBTable &to = Node(m, "t", {{"b", "INT"}});

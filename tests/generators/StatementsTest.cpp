@@ -347,8 +347,10 @@ TEST_F(Statements, CommaTextItems)
         {"   ", {}},
         {"\" padded \"", {"padded"}},
     };
-    for (const auto &[text, want] : cases)
-        EXPECT_EQ(SplitCommaText(QString::fromUtf8(text)), want) << text;
+    for (const auto &[text, want] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(SplitCommaText(QString::fromUtf8(text)), want);
+    }
 }
 
 TEST_F(Statements, UnpivotWizard)
@@ -400,6 +402,8 @@ TEST(ObjectName, Rules)
         {"_1", ""},
         {QString::fromUtf8("città_ж"), ""},
     };
-    for (const auto &[name, want] : cases)
-        EXPECT_EQ(ValidateObjectName(name), want) << name.toStdString();
+    for (const auto &[name, want] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(ValidateObjectName(name), want);
+    }
 }

@@ -52,8 +52,9 @@ TEST_F(LanguageManagerTest, EveryLanguageShowsItsOwnTexts)
     M().SetLanguage(QStringLiteral("de"));
     EXPECT_EQ(qv::Tr(QStringLiteral("editor.pager.block")), QStringLiteral("Block %d  (Zeilen %d–%d)"));
     for (const QString &code : {"it", "en", "ru", "de", "fr", "es", "pt", "zh", "ja"}) {
+        SCOPED_TRACE(code.toStdString());
         M().SetLanguage(code);
-        EXPECT_EQ(qv::Tr(QStringLiteral("app.name")), QStringLiteral("Velmora")) << code.toStdString();
+        EXPECT_EQ(qv::Tr(QStringLiteral("app.name")), QStringLiteral("Velmora"));
     }
 }
 
@@ -97,6 +98,7 @@ TEST_F(LanguageManagerTest, SetLanguageNormalisesTheCode)
         {"Ru", "ru"},         {"pt", "pt"},       {"eS", "es"},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.Given.toStdString());
         FChanges = 0;
         M().SetLanguage(c.Given);
         EXPECT_EQ(M().CurrentLanguage, c.Selected) << "given '" << c.Given.toStdString() << "'";
@@ -168,6 +170,7 @@ TEST_F(LanguageManagerTest, LoadFromIniSelectsTheSavedLanguage)
         {"[UI]\r\nLanguage=klingon\r\n", "en"},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.Selected.toStdString());
         M().SetLanguage(QStringLiteral("ja"));
         QFile::remove(qv::ProgramIni());
         if (!c.File.isEmpty()) {

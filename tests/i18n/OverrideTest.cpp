@@ -48,12 +48,13 @@ TEST_F(LanguageManagerTest, ScannerReadsWhatFitsAndSkipsTheRest)
         {"text across lines keeps CR LF", "{\"m\":\"one\r\ntwo\"}\r\n", {{"m", "one\r\ntwo"}}},
     };
     for (const ScanCase &c : cases) {
+        SCOPED_TRACE(c.Name);
         M().Tables.erase(QStringLiteral("zz"));
         M().MergeOverrideText(QStringLiteral("zz"), c.Text);
         TPairs got;
         for (const auto &[k, v] : M().Tables[QStringLiteral("zz")])
             got[k] = v;
-        EXPECT_EQ(got, c.Expected) << c.Name;
+        EXPECT_EQ(got, c.Expected);
     }
 }
 
@@ -92,12 +93,13 @@ TEST_F(LanguageManagerTest, OverrideFilesAreDecodedAndRejoined)
         {"empty line inside a text", "{\"ovr.blank\": \"a\n\nb\"}", "ovr.blank", "a\r\n\r\nb"},
     };
     for (const FileCase &c : cases) {
+        SCOPED_TRACE(c.Name);
         WriteOverride(QStringLiteral("en"), c.Bytes);
         M().SetLanguage(QStringLiteral("en"));
         const auto &en = M().Tables.at("en");
         const auto it = en.find(c.Key);
-        ASSERT_NE(it, en.end()) << c.Name;
-        EXPECT_EQ(it->second, c.Expected) << c.Name;
+        ASSERT_NE(it, en.end());
+        EXPECT_EQ(it->second, c.Expected);
     }
 }
 

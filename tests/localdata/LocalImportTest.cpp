@@ -166,8 +166,10 @@ TEST(ImportValues, BindingFollowsTheTargetTypeWithoutTheLocale)
         {text("007"), QMetaType::fromType<QString>(), QVariant(QStringLiteral("007"))},
         {text("true"), QMetaType::fromType<bool>(), QVariant(true)},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(ImportBindValue(c.Cell, c.Target, true), c.Expected) << c.Expected.toString().toStdString();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Expected.toString().toStdString());
+        EXPECT_EQ(ImportBindValue(c.Cell, c.Target, true), c.Expected);
+    }
     EXPECT_TRUE(ImportBindValue(text(""), QMetaType::fromType<int>(), true).isNull());
     EXPECT_EQ(ImportBindValue(text(""), QMetaType::fromType<QString>(), false), QVariant(QString()));
     EXPECT_TRUE(ImportBindValue(TLocalCell(), QMetaType::fromType<QString>(), false).isNull());

@@ -55,8 +55,10 @@ TEST(LocalReaders, GoldenTablesFromDelimitedFiles)
         {"utf16.csv", QByteArray("\xFF\xFE" "a\0\n\0\xE4\0", 8), "a VARCHAR(255)\n'\xC3\xA4'"},
         {"cr.csv", "a\r1\r2", "a INTEGER\n1\n2"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(LoadAndDump(QString::fromLatin1(c.File), c.Bytes), c.Expected) << c.File;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.File);
+        EXPECT_EQ(LoadAndDump(QString::fromLatin1(c.File), c.Bytes), c.Expected);
+    }
 }
 
 TEST(LocalReaders, EmptyFieldIsNullOnlyWhenChosen)
@@ -83,8 +85,10 @@ TEST(LocalReaders, GoldenTablesFromJson)
         {"object.json", R"({"b":2,"a":"\u00e9"})", "b INTEGER|a VARCHAR(255)\n2|'\xC3\xA9'"},
         {"escaped.json", R"([{"a\"b":1}])", "a\"b INTEGER\n1"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(LoadAndDump(QString::fromLatin1(c.File), c.Bytes), c.Expected) << c.File;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.File);
+        EXPECT_EQ(LoadAndDump(QString::fromLatin1(c.File), c.Bytes), c.Expected);
+    }
 }
 
 TEST(LocalReaders, TableFileKeepsItsFieldTypes)
@@ -126,12 +130,13 @@ TEST(LocalReaders, FilesThatCannotBeLoadedSayWhy)
         {"data.db", "SQLite format 3", "SQLite database file"},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.File);
         TMemDb m;
         const TLocalLoadResult r =
             LoadLocalDataFile(m.Db, QStringLiteral("T"), WriteFixture(QString::fromLatin1(c.File), c.Bytes), {}, nullptr);
-        EXPECT_FALSE(r.Ok) << c.File;
+        EXPECT_FALSE(r.Ok);
         EXPECT_TRUE(r.Error.contains(QString::fromLatin1(c.Reason))) << c.File << ": " << r.Error.toStdString();
-        EXPECT_EQ(DumpTable(m.Db, QStringLiteral("T")), "no table") << c.File;
+        EXPECT_EQ(DumpTable(m.Db, QStringLiteral("T")), "no table");
     }
     TMemDb m;
     const TLocalLoadResult r = LoadLocalDataFile(m.Db, QStringLiteral("T"), ScratchDir() + QStringLiteral("/missing.csv"), {}, nullptr);

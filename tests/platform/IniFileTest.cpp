@@ -61,6 +61,7 @@ TEST(IniFileEscape, ValuesRoundTripAndOnlyThoseThatNeedItChange)
     };
     const QString path = Scratch(QStringLiteral("escape.ini"));
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.Value.toStdString());
         QFile::remove(path);
         TIniFile ini(path);
         ASSERT_TRUE(ini.WriteString("S", "K", c.Value)) << ini.ErrorString().toStdString();
@@ -94,8 +95,9 @@ TEST(IniFileEscape, OlderPlainValuesAreNotMistakenForEscapes)
     };
     const QString path = Scratch(QStringLiteral("older.ini"));
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.Line.constData());
         WriteAll(path, "[S]\r\nK=" + c.Line + "\r\n");
-        EXPECT_EQ(TIniFile(path).ReadString("S", "K", "missing"), c.Read) << c.Line.constData();
+        EXPECT_EQ(TIniFile(path).ReadString("S", "K", "missing"), c.Read);
     }
 }
 
@@ -133,6 +135,7 @@ TEST(IniFileEscape, NamesALineCannotHoldAreRefused)
     const QString path = Scratch(QStringLiteral("names.ini"));
     WriteAll(path, "[S]\r\nk=1\r\n\r\n");
     for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Section.toStdString() << "/" << c.Key.toStdString());
         TIniFile ini(path);
         EXPECT_FALSE(ini.WriteString(c.Section, c.Key, "v")) << c.Error.toStdString();
         EXPECT_EQ(ini.ErrorString(), c.Error);

@@ -62,8 +62,10 @@ TEST(Paths, JoinPathTurnsBackslashesIntoSlashes)
         {{"/a", "", "c"}, "/a/c"},
         {{"rel", "x/"}, "rel/x/"},
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expected);
         EXPECT_EQ(JoinPath(c.parts), QString::fromLatin1(c.expected));
+    }
 }
 
 TEST(IniFile, KeepsOtherSectionsAndValuesByteForByte)
@@ -128,8 +130,10 @@ TEST(SafeFormat, FillsInOrderAndNeverReadsPastTheValues)
         {"%%d", {4}, "%4"},
         {"%d", {"abc"}, "abc"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(SafeFormat(QString::fromUtf8(c.format), c.values), QString::fromUtf8(c.expected)) << c.format;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(SafeFormat(QString::fromUtf8(c.format), c.values), QString::fromUtf8(c.expected));
+    }
     EXPECT_EQ(Fmt(QStringLiteral("%s=%d"), QStringLiteral("k"), 3), QStringLiteral("k=3"));
 }
 
@@ -200,10 +204,11 @@ TEST(MemTable, DamagedOrForeignFilesFailCleanly)
         {R"({"format":"qvsqlbuilder-table","version":1,"fields":[{"name":"x","type":"weird"}],"rows":[]})"},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.bytes.constData());
         TMemTable t = Favourites();
         t.Append({"keep"});
         QString err;
-        EXPECT_FALSE(t.FromJson(c.bytes, &err)) << c.bytes.constData();
+        EXPECT_FALSE(t.FromJson(c.bytes, &err));
         EXPECT_FALSE(err.isEmpty());
         EXPECT_EQ(t.RecordCount(), 0);
     }

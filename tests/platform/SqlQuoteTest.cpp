@@ -22,8 +22,10 @@ TEST(SqlQuote, IdentifiersDoubleTheClosingQuote)
         {sdSQLServer, "a]b", "[a]]b]"},
         {sdSQLServer, "[x]", "[[x]]]"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(QuoteSqlIdent(QString::fromUtf8(c.Name), c.Dialect).toStdString(), c.Quoted) << c.Name;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(QuoteSqlIdent(QString::fromUtf8(c.Name), c.Dialect).toStdString(), c.Quoted);
+    }
     EXPECT_EQ(QuoteSqlName({QStringLiteral("s"), QString(), QStringLiteral("t\"")}, sdPostgreSQL), QStringLiteral("\"s\".\"t\"\"\""));
 }
 
@@ -39,8 +41,10 @@ TEST(SqlQuote, StringLiteralsEscapeTheDialectsEscapeCharacter)
         {sdMySQL, "\\'; DROP TABLE t; --", "'\\\\''; DROP TABLE t; --'"},
         {sdSQLServer, "x\\'", "'x\\'''"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(SqlStringLiteral(QString::fromUtf8(c.Text), c.Dialect).toStdString(), c.Literal) << c.Text;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Text);
+        EXPECT_EQ(SqlStringLiteral(QString::fromUtf8(c.Text), c.Dialect).toStdString(), c.Literal);
+    }
     EXPECT_EQ(SqlStringBody(QStringLiteral("it's"), sdMySQL), QStringLiteral("it''s"));
 }
 
@@ -75,8 +79,10 @@ TEST(SqlQuote, UserTableNameKeepsWhatReadsAsAName)
         {sdOracle, "gr\u00F6\u00DFe", "\"gr\u00F6\u00DFe\""},
         {sdPostgreSQL, "IDX_na\u00EFve_\u00FC", "IDX_na\u00EFve_\u00FC"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(UserTableName(QString::fromUtf8(c.Typed), c.Dialect).toStdString(), c.Written) << c.Typed;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Typed);
+        EXPECT_EQ(UserTableName(QString::fromUtf8(c.Typed), c.Dialect).toStdString(), c.Written);
+    }
     EXPECT_TRUE(IsPlainSqlName(QStringLiteral("customers"), sdFirebird));
     EXPECT_FALSE(IsPlainSqlName(QStringLiteral("WHERE"), sdSQLite));
 }

@@ -167,11 +167,12 @@ TEST(ProjectDataSet, DamagedAndTruncatedFilesAreRefusedAndLeaveTheTargetAlone)
         {"row colour text", TableBytes("{}", {{"a", "[FireDAC]\nDriverID=PG\n_ConnColor=red\n"}})},
     };
     for (const auto &[name, bytes] : cases) {
+        SCOPED_TRACE(name);
         TWorkspaceProject target = Example();
         QString error;
-        EXPECT_FALSE(ParseProjectBytes(bytes, &target, &error)) << name;
-        EXPECT_FALSE(error.isEmpty()) << name;
-        EXPECT_EQ(Json(target), Json(Example())) << name;
+        EXPECT_FALSE(ParseProjectBytes(bytes, &target, &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(Json(target), Json(Example()));
     }
     // The blob reader names the field it could not read.
     TWorkspaceProject target;
@@ -205,13 +206,14 @@ TEST(ProjectDataSet, ConnectionRowsBecomeTheConnectionsParameters)
          {QStringLiteral("DriverID=SQLite"), QStringLiteral("LocalSQLType=2"), QStringLiteral("Database=d")}},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         TMemTable t = ProjectConnectionTable();
         t.Append({QStringLiteral("a"), c.params});
         std::vector<TProjectConnection> rows;
         QString error;
         ASSERT_TRUE(ReadProjectConnectionRows(t, &rows, &error, nullptr)) << c.name << ": " << error.toStdString();
-        ASSERT_EQ(rows.size(), 1u) << c.name;
-        EXPECT_EQ(rows[0].Params, c.expected) << c.name;
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].Params, c.expected);
     }
 
     // Rows without name or parameters are passed over; a row the document does

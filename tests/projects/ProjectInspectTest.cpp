@@ -135,9 +135,10 @@ TEST(ProjectInspect, PrintsTheDocumentAndTheRowsOfBothFormsWithSecretsMasked)
         {"d.mfdproj", TProjectForm::DataSet, std::string("Form: dataset\n") + ExpectedWorkspace + ExpectedDataSetRows},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
         QString out, error;
         ASSERT_TRUE(InspectProjectFile(Write(dir, c.file, c.form), &out, &error)) << error.toStdString();
-        EXPECT_EQ(out.toStdString(), c.expected) << c.file;
+        EXPECT_EQ(out.toStdString(), c.expected);
     }
 }
 

@@ -2,12 +2,14 @@
 #include "i18n/Langmanager.h"
 #include "querybuilder/Ostrivel.h"
 #include "querybuilder/OstrivelHelpers.h"
+#include "querybuilder/canvas/QBCanvas.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -106,15 +108,27 @@ TEST_F(Builder, RefreshPublishesAndClearResetsPointers)
     EXPECT_EQ(seen[0], seen[1]);
     EXPECT_EQ(editor.SQL.last(), seen[1]);
 
-    B.SelectedNode = B.DragNode = B.ResizeNode = B.FieldMenuTable = &t;
+    // Gestures in progress on both nodes: a field menu and a resize on T, a drag of U.
+    B.resize(1240, 700);
+    B.show();
+    B.Model.Nodes[1]->X = 400;
+    TQBCanvas::MenuRunner() = [](QMenu *, const QPoint &) -> QAction * { return nullptr; };
+    QTest::mouseClick(&B, Qt::RightButton, Qt::NoModifier, QPoint(100, 141));
+    TQBCanvas::MenuRunner() = nullptr;
+    QTest::mousePress(&B, Qt::LeftButton, Qt::NoModifier, QPoint(220, 85));
+    QTest::mousePress(&B, Qt::LeftButton, Qt::NoModifier, QPoint(460, 85));
+    ASSERT_EQ(B.Gestures().FieldMenuTable, &t);
+    ASSERT_EQ(B.Gestures().ResizeNode, &t);
+    ASSERT_EQ(B.Gestures().DragNode, B.Model.Nodes[1].get());
+    B.SelectedNode = &t;
     B.SelectedRelation = B.Model.Relations[0].get();
     B.PushUndo("x");
     const int next = B.Model.NextId.load();
     B.ClearDiagram();
     EXPECT_EQ(B.SelectedNode, nullptr);
-    EXPECT_EQ(B.DragNode, nullptr);
-    EXPECT_EQ(B.ResizeNode, nullptr);
-    EXPECT_EQ(B.FieldMenuTable, nullptr);
+    EXPECT_EQ(B.Gestures().DragNode, nullptr);
+    EXPECT_EQ(B.Gestures().ResizeNode, nullptr);
+    EXPECT_EQ(B.Gestures().FieldMenuTable, nullptr);
     EXPECT_EQ(B.SelectedRelation, nullptr);
     EXPECT_TRUE(B.UndoStates.isEmpty());
     EXPECT_EQ(B.Model.NextId.load(), next);

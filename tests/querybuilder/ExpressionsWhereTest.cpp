@@ -136,6 +136,7 @@ TEST(ScalarFunctions, FormsPerDialect)
         {38, sdSQLite, "", "GROUP_CONCAT(\"o\".\"c\", ', ')"},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Id << " / " << int(c.D));
         TQBModel m;
         TQBTable t;
         t.Name = "orders";
@@ -143,7 +144,7 @@ TEST(ScalarFunctions, FormsPerDialect)
         TQBField f = Field();
         f.ScalarFunction = c.Id;
         f.ScalarArg = c.Arg;
-        EXPECT_EQ(TQBSqlGenerator(m, c.D, false).ScalarFunctionSQL(t, f), c.Expected) << c.Id << " / " << int(c.D);
+        EXPECT_EQ(TQBSqlGenerator(m, c.D, false).ScalarFunctionSQL(t, f), c.Expected);
     }
 }
 
@@ -210,10 +211,11 @@ TEST(WhereClause, ConditionForms)
         {sdPostgreSQL, woLike, wvLiteral, "5%", "\"t\".\"f\" LIKE '5%'"},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.V1);
         TQBModel m;
         TQBTable &t = AddNode(m, "t", "", {"f"});
         TWhereNode &w = AddWhere(m, -1, false, t.Id, "f", c.Op, c.Vt, c.V1);
-        EXPECT_EQ(TQBSqlGenerator(m, c.D, false).BuildWhereCondition(&w), c.Expected) << c.V1;
+        EXPECT_EQ(TQBSqlGenerator(m, c.D, false).BuildWhereCondition(&w), c.Expected);
     }
     TQBModel m;
     TWhereNode &w = AddWhere(m, -1, false, 99, "ID", woEqual, wvLiteral, "5");
@@ -276,13 +278,14 @@ TEST(WhereClause, LiteralsTakeTheFormOfTheirColumnsType)
         {sdMySQL, "", woEqual, "00123", "`t`.`f` = 00123", true},  // type unknown: as it looks
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Type << " " << c.V1);
         TQBModel m;
         TQBTable &t = AddNode(m, "t", "", {"f"});
         t.Fields[0].Type = c.Type;
         TWhereNode &w = AddWhere(m, -1, false, t.Id, "f", c.Op, wvLiteral, c.V1, "z");
         const TQBSqlGenerator g(m, c.D, false);
-        EXPECT_EQ(g.BuildWhereCondition(&w), c.Expected) << c.Type << " " << c.V1;
-        EXPECT_EQ(g.WhereValueProblems().isEmpty(), c.Valid) << c.Type << " " << c.V1;
+        EXPECT_EQ(g.BuildWhereCondition(&w), c.Expected);
+        EXPECT_EQ(g.WhereValueProblems().isEmpty(), c.Valid);
     }
 }
 
@@ -334,12 +337,13 @@ TEST(ScalarFunctions, UnitsWithoutAFormAreReported)
         {22, sdMySQL, "1 fortnight", true}, {22, sdMySQL, "3 weeks", false},   {22, sdPostgreSQL, "1 fortnight", false},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Id << " " << c.Arg << " " << int(c.D));
         TQBModel m;
         TQBTable &t = AddNode(m, "t", "", {"d"});
         t.Fields[0].ScalarFunction = c.Id;
         t.Fields[0].ScalarArg = c.Arg;
         const QStringList p = TQBSqlGenerator(m, c.D, false).ScalarArgumentProblems();
-        EXPECT_EQ(p.size(), c.Reported ? 1 : 0) << c.Id << " " << c.Arg << " " << int(c.D);
+        EXPECT_EQ(p.size(), c.Reported ? 1 : 0);
     }
     TQBModel m;
     TQBTable &t = AddNode(m, "t", "", {"d"});

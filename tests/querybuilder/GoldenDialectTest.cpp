@@ -28,23 +28,6 @@ TEST(BuilderGolden, EveryCaseForTheEnginesWithoutATestServer)
             actual += QStringLiteral("-- case: ") + QLatin1String(c.Name) + QLatin1Char('\n')
                       + TQBSqlGenerator(m, d.D, true).GenerateSQL() + QStringLiteral("\n\n");
         }
-        QFile f(qvtest::DataDir("querybuilder") + "/" + d.File);
-        const QString golden = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-        if (actual == golden)
-            continue;
-        // Name the first case whose text differs, with both texts.
-        const QStringList want = golden.split("\n-- case: "), got = actual.split("\n-- case: ");
-        qsizetype i = 0;
-        while (i < want.size() && i < got.size() && want[i] == got[i])
-            ++i;
-        ADD_FAILURE() << "data/" << d.File << " differs at case " << i << "\n--- golden:\n"
-                      << (i < want.size() ? want[i] : QString()).toStdString() << "\n--- generated:\n"
-                      << (i < got.size() ? got[i] : QString()).toStdString();
-        // QV_GOLDEN_OUT names a folder for the generated files, to review and take over.
-        if (qEnvironmentVariableIsSet("QV_GOLDEN_OUT")) {
-            QFile out(qEnvironmentVariable("QV_GOLDEN_OUT") + "/" + d.File);
-            if (out.open(QIODevice::WriteOnly))
-                out.write(actual.toUtf8());
-        }
+        qvtest::ExpectGolden(QStringLiteral("querybuilder"), QLatin1String(d.File), actual);
     }
 }

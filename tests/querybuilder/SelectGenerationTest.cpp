@@ -142,8 +142,10 @@ TEST(SelectGeneration, CtePrefixPerDialect)
         {sdSQLServer, "WITH [base] AS (\n  SELECT 1 AS n\n),\n[t] AS (\n"},
         {sdOracle, "WITH \"base\" AS (\n  SELECT 1 AS n\n),\n\"t\" AS (\n"},
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Head);
         EXPECT_TRUE(Gen(m, c.D).startsWith(QLatin1String(c.Head))) << c.D << Gen(m, c.D).toStdString();
+    }
 }
 
 TEST(SelectGeneration, RowLimitAndPagingPerDialect)
@@ -171,6 +173,7 @@ TEST(SelectGeneration, RowLimitAndPagingPerDialect)
         {sdInterBase, true, true, "SELECT\n  \"T\".\"a\"\nFROM \"T\"\nROWS 11 TO 15;"},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.Expected);
         TQBModel m;
         AddNode(m, "T", "", {"a"});
         m.Options.useTop = c.Top;
@@ -227,8 +230,10 @@ TEST(SelectGeneration, IdentifierQuoting)
         {sdSQLServer, "", "[]"},        {sdSQLServer, "a]b", "[a]]b]"}, {sdMySQL, "a.b", "`a.b`"},
         {sdMySQL, "x`y", "`x``y`"},     {sdOracle, "\"q\"", "\"\"\"q\"\"\""}, {sdFirebird, "my col", "\"my col\""},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(QuoteIdentifier(c.D, c.In), c.Out) << c.In;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.In);
+        EXPECT_EQ(QuoteIdentifier(c.D, c.In), c.Out);
+    }
 }
 
 TEST(SelectGeneration, TerminatorAfterUserTextEndingInComment)
@@ -256,6 +261,7 @@ TEST(SelectGeneration, TerminatorFollowsCommentsAndLiteralsAsTheyStand)
         {sdMySQL, "'it\\'s -- x' <> ''", "HAVING 'it\\'s -- x' <> '';"},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.Tail);
         TQBModel m;
         TQBTable &t = AddNode(m, "T", "", {"a"});
         t.Fields[0].Aggregate = agCount;
@@ -430,6 +436,7 @@ TEST(SelectGeneration, LockHintsPerDialect)
         {sdInterBase, lhForUpdate, "SELECT\n  \"T\".\"a\"\nFROM \"T\"\nFOR UPDATE;", false},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.Expected);
         TQBModel m;
         AddNode(m, "T", "", {"a"});
         m.Options.lockHint = c.Hint;
@@ -499,6 +506,7 @@ TEST(SelectGeneration, JoinKindsInEachEnginesForm)
         {sdSQLite, jtFull, false, "FULL JOIN \"B\"\n  ON \"A\".\"x\" = \"B\".\"x\""},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.Line);
         TQBModel m;
         TQBTable &a = AddNode(m, "A", "", {"x"});
         TQBTable &b = AddNode(m, "B", "", {"x"});

@@ -58,8 +58,10 @@ TEST(Validation, TypeFamiliesAndCycles)
         bool Compatible;
     } cases[] = {{"INTEGER", "DATE", false}, {"INTEGER", "VARCHAR", true}, {"DATE", "TIMESTAMP", true},
                  {"NUMERIC(10,2)", "BIGINT", true}, {"", "DATE", true}, {"POINT", "TIME", false}};
-    for (const Case &c : cases)
-        EXPECT_EQ(TypesCompatible(c.A, c.B), c.Compatible) << c.A << " " << c.B;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.A << " " << c.B);
+        EXPECT_EQ(TypesCompatible(c.A, c.B), c.Compatible);
+    }
     EXPECT_FALSE(IsNumericType("IN"));
     EXPECT_TRUE(IsNumericType("smallmoney"));
 
@@ -109,8 +111,10 @@ TEST(TypeMapping, RulesPerDialect)
         {sdOracle, "BOOLEAN", "BOOLEAN"},
         {sdSQLite, "AUTOINCREMENT", "AUTOINCREMENT"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(MapTypeToDialect(c.D, c.In), c.Out) << c.In << " / " << int(c.D);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.In << " / " << int(c.D));
+        EXPECT_EQ(MapTypeToDialect(c.D, c.In), c.Out);
+    }
 }
 
 TEST(Geometry, ConversionsAndBounds)
@@ -189,8 +193,10 @@ TEST(AutoAlias, BijectiveBase26)
 {
     const std::pair<int, const char *> cases[] = {{0, "a"},   {1, "b"},   {25, "z"},  {26, "aa"}, {27, "ab"},
                                                   {51, "az"}, {52, "ba"}, {701, "zz"}, {702, "aaa"}};
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.first);
         EXPECT_EQ(AutoAliasText(c.first), c.second);
+    }
 }
 
 namespace {

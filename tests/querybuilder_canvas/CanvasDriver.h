@@ -56,7 +56,7 @@ struct TCanvasDriver {
         const std::vector<int> &rows = C().ChooserJoinTypes;
         for (size_t i = 0; i < rows.size(); ++i)
             if (rows[i] == joinType) {
-                const QRect r = B.JoinPopupRect;
+                const QRect r = B.Gestures().JoinPopupRect;
                 Click(QPoint(r.left() + 40, r.top() + 22 + 26 * int(i) + 13));
                 return true;
             }

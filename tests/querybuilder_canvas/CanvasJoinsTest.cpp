@@ -43,7 +43,7 @@ struct CanvasJoins : ::testing::Test {
     void Link(int fromRow, int toRow, int joinType)
     {
         D.Drag({220, RowY(40, fromRow)}, {450, RowY(40, toRow)});
-        ASSERT_TRUE(B.JoinPopupShown);
+        ASSERT_TRUE(B.Gestures().JoinPopupShown);
         ASSERT_TRUE(D.ChooseJoin(joinType)) << TQBCanvas::JoinTypeLabel(joinType).toStdString();
     }
 };
@@ -133,17 +133,17 @@ TEST_F(CanvasJoins, TheChooserOffersTheTypesOfTheDialect)
         SCOPED_TRACE(int(c.Dialect));
         B.SetDialect(c.Dialect);
         D.Drag({220, RowY(40, 0)}, {450, RowY(40, 1)});
-        ASSERT_TRUE(B.JoinPopupShown);
+        ASSERT_TRUE(B.Gestures().JoinPopupShown);
         QStringList rows;
         for (int t : D.C().ChooserJoinTypes)
             rows << TQBCanvas::JoinTypeLabel(t);
         EXPECT_EQ(rows, c.Rows);
         // The frame fits the rows; the last row is pressed and adds its type.
-        const QRect r = B.JoinPopupRect;
+        const QRect r = B.Gestures().JoinPopupRect;
         EXPECT_EQ(r.bottom() - r.top(), 28 + 26 * int(rows.size()));
         EXPECT_EQ(D.C().JoinTypeChooserRowAt(r.left() + 40, r.top() + 22 + 26 * int(rows.size())), -1);
         D.Click({r.left() + 40, r.top() + 22 + 26 * int(rows.size()) - 1});
-        EXPECT_FALSE(B.JoinPopupShown);
+        EXPECT_FALSE(B.Gestures().JoinPopupShown);
         EXPECT_EQ(TQBCanvas::JoinTypeLabel(B.Model.Relations.back()->JoinType), rows.last());
     }
 }

@@ -126,7 +126,7 @@ TEST_F(Canvas, DragSnapsToGridAndOnlyARealMoveRecordsUndo)
     EXPECT_EQ(t->Y, 100);
     ASSERT_EQ(B.UndoStates.size(), undo + 1);
     EXPECT_TRUE(B.UndoStates.last().contains(QStringLiteral(":40,40")));
-    EXPECT_EQ(B.DragNode, nullptr);
+    EXPECT_EQ(B.Gestures().DragNode, nullptr);
 }
 
 TEST_F(Canvas, LinkingTwoFieldsOpensChooserAndPicksJoinType)
@@ -136,16 +136,16 @@ TEST_F(Canvas, LinkingTwoFieldsOpensChooserAndPicksJoinType)
     TQBTable *b = Table("ORDERS", 400, 40, {"CUSTOMER_ID"});
     // Field 1 of each node is the added column; its port is on the right edge of node a.
     Drag(QPoint(220, RowY(40, 1)), QPoint(450, RowY(40, 1)));
-    ASSERT_TRUE(B.JoinPopupShown);
+    ASSERT_TRUE(B.Gestures().JoinPopupShown);
     EXPECT_EQ(C->PendingFromTableId, a->Id);
     EXPECT_EQ(C->PendingFromFieldIndex, 1);
     EXPECT_EQ(C->PendingToTableId, b->Id);
     EXPECT_EQ(C->PendingToFieldIndex, 1);
-    const QRect r = B.JoinPopupRect;
+    const QRect r = B.Gestures().JoinPopupRect;
     EXPECT_EQ(r.left(), 450 - 95);
     // Row 1 is LEFT JOIN.
     QTest::mouseClick(&B, Qt::LeftButton, Qt::NoModifier, QPoint(r.left() + 40, r.top() + 22 + 26 + 5));
-    EXPECT_FALSE(B.JoinPopupShown);
+    EXPECT_FALSE(B.Gestures().JoinPopupShown);
     ASSERT_EQ(B.Model.Relations.size(), 1u);
     EXPECT_EQ(B.Model.Relations[0]->JoinType, jtLeft);
     EXPECT_TRUE(B.GenerateSQL().contains(QStringLiteral("LEFT JOIN")));
@@ -153,16 +153,16 @@ TEST_F(Canvas, LinkingTwoFieldsOpensChooserAndPicksJoinType)
 
     // A second link closed with Escape adds nothing; one dropped on its own node opens nothing.
     Drag(QPoint(220, RowY(40, 0)), QPoint(450, RowY(40, 0)));
-    ASSERT_TRUE(B.JoinPopupShown);
+    ASSERT_TRUE(B.Gestures().JoinPopupShown);
     QTest::keyClick(&B, Qt::Key_Escape);
-    EXPECT_FALSE(B.JoinPopupShown);
+    EXPECT_FALSE(B.Gestures().JoinPopupShown);
     Drag(QPoint(220, RowY(40, 0)), QPoint(100, RowY(40, 1)));
-    EXPECT_FALSE(B.JoinPopupShown);
+    EXPECT_FALSE(B.Gestures().JoinPopupShown);
     EXPECT_EQ(B.Model.Relations.size(), 1u);
 
     // Choosing CROSS JOIN from a fresh link gives the last row's type.
     Drag(QPoint(220, RowY(40, 0)), QPoint(450, RowY(40, 0)));
-    const QRect r2 = B.JoinPopupRect;
+    const QRect r2 = B.Gestures().JoinPopupRect;
     QTest::mouseClick(&B, Qt::LeftButton, Qt::NoModifier, QPoint(r2.left() + 40, r2.top() + 229));
     ASSERT_EQ(B.Model.Relations.size(), 2u);
     EXPECT_EQ(B.Model.Relations[1]->JoinType, jtCross);
@@ -178,8 +178,8 @@ TEST_F(Canvas, FieldMenuSetsAggregateSortAndWhere)
 
     pick = "SUM";
     rightClick();
-    EXPECT_EQ(B.FieldMenuTable, t);
-    EXPECT_EQ(B.FieldMenuIndex, 1);
+    EXPECT_EQ(B.Gestures().FieldMenuTable, t);
+    EXPECT_EQ(B.Gestures().FieldMenuIndex, 1);
     EXPECT_EQ(t->Fields[1].Aggregate, agSum);
     EXPECT_EQ(t->Fields[1].Alias, "SUM_AMOUNT");
     EXPECT_TRUE(B.GenerateSQL().contains(QStringLiteral("SUM(")));
@@ -252,7 +252,7 @@ TEST_F(Canvas, EveryEditPublishesTheNewStatement)
         {"link and INNER JOIN",
          [&] {
              Drag(QPoint(220, RowY(40, 1)), QPoint(450, RowY(40, 1)));
-             const QRect r = B.JoinPopupRect;
+             const QRect r = B.Gestures().JoinPopupRect;
              QTest::mouseClick(&B, Qt::LeftButton, Qt::NoModifier, QPoint(r.left() + 40, r.top() + 22 + 5));
          }},
         {"SUM from the field menu",
@@ -299,8 +299,11 @@ TEST_F(Canvas, EveryEditPublishesTheNewStatement)
 TEST_F(Canvas, StringAggSeparatorHasItsOwnMemberAndCancelAddsNothing)
 {
     TQBTable *t = Table("ORDERS", 40, 40, {"NAME"}, "VARCHAR(20)");
-    B.FieldMenuTable = t;
-    B.FieldMenuIndex = 1;
+    // The menu opened on the field and closed without a choice leaves its target set.
+    TQBCanvas::MenuRunner() = [](QMenu *, const QPoint &) -> QAction * { return nullptr; };
+    QTest::mouseClick(&B, Qt::RightButton, Qt::NoModifier, QPoint(100, RowY(40, 1)));
+    ASSERT_EQ(B.Gestures().FieldMenuTable, t);
+    ASSERT_EQ(B.Gestures().FieldMenuIndex, 1);
     t->Fields[1].ScalarFunction = 1;
     t->Fields[1].ScalarArg = "keep";
     B.InputBox = [](const QString &, const QString &, QString &) { return false; };
@@ -335,9 +338,9 @@ TEST_F(Canvas, DeleteKeyRemovesSelectionRelationOrNodeInOneStep)
 
     // Deleting the node being dragged ends the gesture; a later move touches nothing.
     QTest::mousePress(&B, Qt::LeftButton, Qt::NoModifier, QPoint(460, 85));
-    ASSERT_EQ(B.DragNode, B.FindTable(bId));
+    ASSERT_EQ(B.Gestures().DragNode, B.FindTable(bId));
     QTest::keyClick(&B, Qt::Key_Delete);
-    EXPECT_EQ(B.DragNode, nullptr);
+    EXPECT_EQ(B.Gestures().DragNode, nullptr);
     Move(600, 300, Qt::LeftButton);
     QTest::mouseRelease(&B, Qt::LeftButton, Qt::NoModifier, QPoint(600, 300));
     EXPECT_TRUE(B.Model.Nodes.empty());
@@ -465,8 +468,9 @@ TEST(CaseLines, ParseAndReopen)
         {"WHEN a=1 | THEN 'x' || 'y'", "a=1", "'x' || 'y'"},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.Line.toStdString());
         const auto b = TQBCanvas::ParseCaseLines({c.Line});
-        ASSERT_EQ(b.size(), 1u) << c.Line.toStdString();
+        ASSERT_EQ(b.size(), 1u);
         EXPECT_EQ(b[0].When, c.When);
         EXPECT_EQ(b[0].Then, c.Then);
     }
@@ -631,11 +635,15 @@ TEST_F(Canvas, CachedNodePicturesMatchDirectDrawing)
     compare(*t, "selected");
     B.Selection = {t->Id};
     compare(*t, "multi-selection");
-    B.FieldDrag = true;
-    B.FieldDragNode = t->Id;
-    B.FieldDragField = 2;
+    // A link drag from field 2's port, held while both pictures are drawn.
+    const QPoint port(B.DiagramToScreenX(t->X + t->Width), C->FieldRowAnchorY(*t, 2));
+    QTest::mousePress(&B, Qt::LeftButton, Qt::NoModifier, port);
+    ASSERT_TRUE(B.Gestures().FieldDrag);
+    ASSERT_EQ(B.Gestures().FieldDragNode, t->Id);
+    ASSERT_EQ(B.Gestures().FieldDragField, 2);
     compare(*t, "link drag");
-    B.FieldDrag = false;
+    QTest::mouseRelease(&B, Qt::LeftButton, Qt::NoModifier, port);
+    ASSERT_FALSE(B.Gestures().FieldDrag);
     B.ApplyTheme(false);
     compare(*t, "theme");
     t->Width = 320;
@@ -749,6 +757,7 @@ TEST_F(Canvas, BoxTextsShowLineBreaksAsSpaces)
         {"first line\rsecond\tline", "first line second line", true},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.WithBreaks);
         auto paint = [&](const char *text) {
             const int id = c.Note ? C->AddAnnotation(text, 0x2A3A2A, 100, 100)
                                   : C->AddSubqueryNode(text, "sq", 100, 100);
@@ -762,7 +771,7 @@ TEST_F(Canvas, BoxTextsShowLineBreaksAsSpaces)
             C->RemoveTable(id);
             return img;
         };
-        EXPECT_EQ(paint(c.WithBreaks), paint(c.WithSpaces)) << c.WithBreaks;
+        EXPECT_EQ(paint(c.WithBreaks), paint(c.WithSpaces));
     }
 }
 

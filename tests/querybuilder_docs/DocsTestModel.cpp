@@ -194,7 +194,7 @@ void BuildFullModel(TQBModel &m)
 
 QString ReadData(const QString &name)
 {
-    return QString::fromUtf8(ReadBytes(qvtest::DataDir(QStringLiteral("querybuilder_docs")) + u'/' + name));
+    return QString::fromUtf8(qvtest::ReadData(QStringLiteral("querybuilder_docs"), name));
 }
 
 QByteArray ReadBytes(const QString &path)

@@ -113,6 +113,7 @@ TEST(AutoSave, IntervalsAndSwitching)
         int expected;
     } cases[] = {{0, 120}, {-5, 120}, {30, 30}};
     for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.seconds << " s");
         b.EnableAutoSave(Scratch(QStringLiteral("auto.json")), c.seconds);
         EXPECT_TRUE(b.IsAutoSaveEnabled());
         EXPECT_EQ(b.AutoSaveInterval, c.expected);
@@ -254,8 +255,10 @@ TEST(History, ListItemTexts)
          "T SELECT A, B FROM A_VERY_LONG_T..."},
         {{QStringLiteral("SELECT 1"), QStringLiteral("T"), QStringLiteral("monthly")}, "T - monthly"},
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
         EXPECT_EQ(HistoryListItemText(c.entry).toStdString(), c.text);
+    }
 }
 
 TEST(HistoryDialog, EmptyHistoryShowsTheMessage)

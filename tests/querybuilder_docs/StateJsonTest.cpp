@@ -56,12 +56,7 @@ TEST(StateJsonWrite, FullDiagramMatchesGoldenFile)
     v.Zoom = 0.75;
     v.GenWhere = true;
     v.GenOrderBy = true;
-    const QString actual = Write(m, v);
-    if (actual != docstest::ReadData(QStringLiteral("full_state.json"))) {
-        const QString path = qvtest::ScratchDir() + QStringLiteral("/full_state.actual.json");
-        docstest::WriteBytes(path, actual.toUtf8());
-        ADD_FAILURE() << "written text differs from data/full_state.json; actual text in " << path.toStdString();
-    }
+    qvtest::ExpectGolden(QStringLiteral("querybuilder_docs"), QStringLiteral("full_state.json"), Write(m, v));
 }
 
 TEST(StateJsonRoundTrip, GoldenFileRewritesByteIdentical)
@@ -108,10 +103,11 @@ TEST(StateJsonWrite, ZoomIsSixDecimalsWhateverTheLocale)
     } cases[] = {{1.0, "\"zoom\":1.000000,"}, {0.75, "\"zoom\":0.750000,"}, {1.2345678, "\"zoom\":1.234568,"},
                  {2.5, "\"zoom\":2.500000,"}};
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
         TQBModel m;
         TQBStateView v;
         v.Zoom = c.zoom;
-        EXPECT_TRUE(Write(m, v).contains(QLatin1String(c.text))) << c.text;
+        EXPECT_TRUE(Write(m, v).contains(QLatin1String(c.text)));
     }
     QLocale::setDefault(saved);
 }
@@ -190,9 +186,10 @@ TEST(StateJsonRead, IdCounterNeverBelowHighestIdPlusOne)
         {"{}", 1},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
         TOstrivel b;
-        ASSERT_TRUE(b.LoadStateJSON(QString::fromLatin1(c.text))) << c.text;
-        EXPECT_EQ(b.Model.NextId.load(), c.nextId) << c.text;
+        ASSERT_TRUE(b.LoadStateJSON(QString::fromLatin1(c.text)));
+        EXPECT_EQ(b.Model.NextId.load(), c.nextId);
     }
 }
 

@@ -176,6 +176,7 @@ TEST(QueryTabs, IdsNamesAndColours)
         int expected;
     } cases[] = {{5, 0, 0xE05050}, {9, 0, 0x3080E0}, {-1, 0, 0xFCB045}, {0, 0, 0xE07030}, {3, 0x123456, 0x123456}};
     for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "group " << c.group << " color " << c.color);
         const int id = b.AddQueryTab(QStringLiteral("x"), c.group, QString(), c.color);
         EXPECT_EQ(b.GetQueryTabs().back().Id, id);
         EXPECT_EQ(b.GetQueryTabs().back().Color, c.expected) << c.group;

@@ -236,8 +236,10 @@ TEST(TagDDL, Statements)
         {TagFKRuleSQL(QStringLiteral("SET_NULL")), "SET NULL"},
         {TagFKRuleSQL(QStringLiteral("whatever")), "NO ACTION"},
     };
-    for (const Case &x : cases)
+    for (const Case &x : cases) {
+        SCOPED_TRACE(x.Expected);
         EXPECT_EQ(x.Got.toStdString(), x.Expected);
+    }
 }
 
 // One property of a column changes in place; the engine's own statements, with what it needs
@@ -315,15 +317,11 @@ TEST(TagDDL, CreateTableKeysAndIdentity)
 
 namespace {
 
+// The script's time stamp masked, the rest compared exactly.
 void ExpectGolden(const QString &name, QString text)
 {
     text.replace(QRegularExpression(QStringLiteral("Generato: [0-9: -]+")), QStringLiteral("Generato: <now>"));
-    QFile golden(qvtest::DataDir(QStringLiteral("schemacompare")) + QLatin1Char('/') + name);
-    if (qEnvironmentVariableIsSet("QV_WRITE_GOLDEN") && golden.open(QIODevice::WriteOnly))
-        golden.write(text.toUtf8());
-    golden.close();
-    ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << name.toStdString();
-    EXPECT_EQ(text.toStdString(), QString::fromUtf8(golden.readAll()).toStdString()) << name.toStdString();
+    qvtest::ExpectGolden(QStringLiteral("schemacompare"), name, text);
 }
 
 } // namespace
@@ -353,13 +351,7 @@ TEST(TagScript, GoldenAndPlaceholders)
     const auto diffs = CompareTagSchemas(p.Source, p.Target, p.TargetSide, o);
     QString script = BuildTagMigrationScript(diffs, p.Source, p.Target, p.SourceSide, p.TargetSide, o);
     script = CompleteTagCreateTables(script, diffs, p.Source, p.Target, p.SourceSide, p.TargetSide, o);
-    script.replace(QRegularExpression(QStringLiteral("Generato: [0-9: -]+")), QStringLiteral("Generato: <now>"));
-    QFile golden(qvtest::DataDir(QStringLiteral("schemacompare")) + QStringLiteral("/tag_migration_mysql.sql"));
-    if (qEnvironmentVariableIsSet("QV_WRITE_GOLDEN") && golden.open(QIODevice::WriteOnly))
-        golden.write(script.toUtf8());
-    golden.close();
-    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
-    EXPECT_EQ(script.toStdString(), QString::fromUtf8(golden.readAll()).toStdString());
+    ExpectGolden(QStringLiteral("tag_migration_mysql.sql"), script);
 
     EXPECT_EQ(BuildTagMigrationScript({}, p.Source, p.Target, p.SourceSide, p.TargetSide, o), QStringLiteral("-- Nessuna differenza trovata.\r\n"));
     // Asked for, the drops are live.

@@ -37,8 +37,10 @@ TEST(TagRules, DialectOfDriverKey)
         {"MySQL", sdMySQL}, {"MariaDB", sdMySQL}, {"MSSQL", sdSQLServer}, {"SQL", sdSQLServer},
         {"IB", sdFirebird}, {"InterBase", sdFirebird}, {" fb ", sdFirebird}, {"PG", sdPostgreSQL},
         {"Postgres", sdPostgreSQL}, {"SQLite", sdSQLite}, {"Ora", sdStandard}, {"ODBC", sdStandard}, {"", sdStandard}};
-    for (const auto &[key, dialect] : cases)
-        EXPECT_EQ(DialectOfDriverKey(QString::fromLatin1(key)), dialect) << key;
+    for (const auto &[key, dialect] : cases) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(DialectOfDriverKey(QString::fromLatin1(key)), dialect);
+    }
     EXPECT_EQ(DetectConnectionDialect(nullptr), sdStandard);
 }
 
@@ -57,8 +59,10 @@ TEST(TagRules, FirebirdTypeText)
         {261, 5, 8, 0, 0, 0, "BLOB SUB_TYPE 5"}, {26, 0, 0, 0, 0, 0, "TYPE_26"},
         {27, 0, 8, 0, 0, 0, "DOUBLE PRECISION"}, {35, 0, 8, 0, 0, 0, "TIMESTAMP"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(FirebirdTypeText(c.Type, c.Sub, c.Len, c.CharLen, c.Prec, c.Scale), QString::fromLatin1(c.Text)) << c.Text;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Text);
+        EXPECT_EQ(FirebirdTypeText(c.Type, c.Sub, c.Len, c.CharLen, c.Prec, c.Scale), QString::fromLatin1(c.Text));
+    }
 }
 
 TEST(TagRules, NormalizeAndCanonicalTypes)

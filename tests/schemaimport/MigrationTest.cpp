@@ -59,9 +59,10 @@ TEST_F(Migration, AlterColumnTypePerDialect)
         {sdMySQL, "t`1", "select", "", "ALTER TABLE `t``1` MODIFY COLUMN `select` ;"},
         {sdOracle, "T", "C", "", "ALTER TABLE \"T\" MODIFY (\"C\" );"},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(AlterColumnTypeSQL(c.D, c.Table, c.Column, c.Type), QString::fromUtf8(c.Expected))
-            << DialectFile(c.D) << " " << c.Table;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << DialectFile(c.D) << " " << c.Table);
+        EXPECT_EQ(AlterColumnTypeSQL(c.D, c.Table, c.Column, c.Type), QString::fromUtf8(c.Expected));
+    }
 }
 
 // A diagram imported from one engine and written for another: its types go through the
@@ -125,30 +126,20 @@ TEST_F(Migration, RenameColumnPerDialect)
         {sdPostgreSQL, "My \"T\"", "Old Name", "New", "ALTER TABLE \"My \"\"T\"\"\" RENAME COLUMN \"Old Name\" TO \"New\";"},
         {sdMySQL, "t`", "a", "b", "ALTER TABLE `t``` RENAME COLUMN `a` TO `b`;"},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(RenameColumnSQL(c.D, c.Table, c.Old, c.New), QString::fromUtf8(c.Expected)) << DialectFile(c.D);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(DialectFile(c.D));
+        EXPECT_EQ(RenameColumnSQL(c.D, c.Table, c.Old, c.New), QString::fromUtf8(c.Expected));
+    }
 }
 
 // The example diagrams in every dialect: additions, a rename guess, a type change, a new and a dropped table.
 TEST_F(Migration, ScriptGoldenPerDialect)
 {
-    QString mismatches;
     for (int d = 0; d < SQLDialectCount; ++d) {
         const TSQLDialect dialect = TSQLDialect(d);
         const QString file = QStringLiteral("migration_%1.sql").arg(QLatin1String(DialectFile(dialect)));
-        const QString actual = Script(NewShop(), OldShop(), dialect);
-        QFile f(qvtest::DataDir("schemaimport") + "/" + file);
-        const QString golden = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-        if (actual == golden)
-            continue;
-        mismatches += file + QStringLiteral(":\n") + actual + QStringLiteral("\n");
-        if (qEnvironmentVariableIsSet("QV_GOLDEN_OUT")) {
-            QFile out(qEnvironmentVariable("QV_GOLDEN_OUT") + "/" + file);
-            if (out.open(QIODevice::WriteOnly))
-                out.write(actual.toUtf8());
-        }
+        qvtest::ExpectGolden(QStringLiteral("schemaimport"), file, Script(NewShop(), OldShop(), dialect));
     }
-    EXPECT_TRUE(mismatches.isEmpty()) << mismatches.toStdString();
 }
 
 TEST_F(Migration, DropsAreCommentedUnlessAskedFor)
@@ -287,14 +278,7 @@ TEST(ImportCatalogGolden, SqlServerAndOracle)
         for (bool withSchema : {true, false})
             for (TImportQuery q : {TImportQuery::Tables, TImportQuery::Columns, TImportQuery::PrimaryKeys, TImportQuery::ForeignKeys})
                 actual += ImportCatalogSQL(dialect, q, withSchema) + QStringLiteral(";\n");
-        QFile f(qvtest::DataDir("schemaimport") + "/" + file);
-        const QString golden = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-        EXPECT_EQ(actual, golden) << file;
-        if (actual != golden && qEnvironmentVariableIsSet("QV_GOLDEN_OUT")) {
-            QFile out(qEnvironmentVariable("QV_GOLDEN_OUT") + "/" + file);
-            if (out.open(QIODevice::WriteOnly))
-                out.write(actual.toUtf8());
-        }
+        qvtest::ExpectGolden(QStringLiteral("schemaimport"), QLatin1String(file), actual);
     }
     EXPECT_TRUE(ImportCatalogSQL(sdStandard, TImportQuery::Tables, false).isEmpty());
 }

@@ -49,13 +49,6 @@ TERDForeignKey Fk(const QString &from, const QString &to, const QString &column 
     return fk;
 }
 
-QString ReadData(const QString &name)
-{
-    QFile f(qvtest::DataDir(QStringLiteral("tools")) + QLatin1Char('/') + name);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-    return QString::fromUtf8(f.readAll());
-}
-
 // The page as XML: the doctype dropped, the void meta closed, &nbsp; numeric.
 bool WellFormed(const QString &page, QString *error)
 {
@@ -81,9 +74,10 @@ TEST(ERDLayout, WorkedExampleAndGrid)
     const TERDLayout l = LayoutERD(tables);
     struct Case { const char *name; int left, top; };
     for (const Case &c : {Case{"A", 20, 20}, Case{"B", 245, 20}, Case{"C", 470, 20}, Case{"D", 695, 20}, Case{"E", 20, 176}}) {
+        SCOPED_TRACE(c.name);
         const QString key = ERDTableKey(QString(), QString::fromLatin1(c.name));
-        EXPECT_EQ(l.Left.at(key), c.left) << c.name;
-        EXPECT_EQ(l.Top.at(key), c.top) << c.name;
+        EXPECT_EQ(l.Left.at(key), c.left);
+        EXPECT_EQ(l.Top.at(key), c.top);
     }
     EXPECT_EQ(l.Width, 940);
     EXPECT_EQ(l.Height, 632);
@@ -109,6 +103,7 @@ TEST(ERDLayout, BoxesInOneColumnNeverOverlap)
         {{0, 0, 0}, {20, 96, 172}},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "tables " << c.columns.size());
         std::vector<TERDTable> tables;
         for (size_t r = 0; r < c.columns.size(); ++r)
             for (int col = 0; col < 4; ++col)
@@ -156,7 +151,8 @@ TEST(ERDPage, GoldenFixture)
                      Fk(QStringLiteral("orders"), QStringLiteral("orders"), QStringLiteral("parent_id")),
                      Fk(QStringLiteral("orders"), QStringLiteral("gone"), QStringLiteral("x"))};
     const QString page = BuildERDHtml(s, LayoutERD(s.Tables));
-    EXPECT_EQ(page, ReadData(QStringLiteral("erd_fixture.html")).trimmed());
+    // The page is one line; the file ends it with a line break.
+    qvtest::ExpectGolden(QStringLiteral("tools"), QStringLiteral("erd_fixture.html"), page + QLatin1Char('\n'));
     EXPECT_FALSE(page.contains(QLatin1Char('\n')));
     QString error;
     EXPECT_TRUE(WellFormed(page, &error)) << error.toStdString();

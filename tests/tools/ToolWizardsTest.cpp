@@ -68,12 +68,13 @@ TEST(ToolJobs, ArgumentListsKeepThePasswordOut)
     QProcessEnvironment base;
     base.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin"));
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.tool);
         TToolForm f = Form(c.tool);
         f.Option = c.option;
         const TToolJob job = c.backup ? BackupJob(f, base) : RestoreJob(f, base);
         EXPECT_EQ(job.Program, f.Tool);
-        EXPECT_EQ(job.Arguments, c.args) << c.tool;
-        EXPECT_EQ(job.Environment.value(QString::fromLatin1(c.secretVar)), f.Password) << c.tool;
+        EXPECT_EQ(job.Arguments, c.args);
+        EXPECT_EQ(job.Environment.value(QString::fromLatin1(c.secretVar)), f.Password);
         EXPECT_FALSE(job.Shown.contains(QStringLiteral("s3cret"))) << job.Shown.toStdString();
         EXPECT_TRUE(job.Shown.contains(QStringLiteral("shop file.fbk\""))) << "a blank is shown quoted: " << job.Shown.toStdString();
     }

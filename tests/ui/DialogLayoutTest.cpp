@@ -61,6 +61,7 @@ TEST(ExecParamsDialog, GridKeepsItsHeightForTheParameterCount)
         int MinHeight;
     } cases[] = {{1, 248}, {10, 446}, {11, 446}, {30, 446}};
     for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Count << " names");
         QStringList names;
         for (int i = 0; i < c.Count; ++i)
             names << QStringLiteral("p%1").arg(i);
@@ -85,6 +86,7 @@ TEST(EditCteDialog, OkAppliesTheEditsAndAnEmptyNameOrCancelKeepsTheCte)
         {"other", "btn2", "orders", false},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
         TOstrivel b;
         const int id = b.Canvas->AddCTE(QStringLiteral("orders"), QStringLiteral("SELECT 1"), false);
         OnModal([&](QDialog *d) {
@@ -96,9 +98,9 @@ TEST(EditCteDialog, OkAppliesTheEditsAndAnEmptyNameOrCancelKeepsTheCte)
         b.Canvas->EditCTEDialog(id);
         ASSERT_EQ(b.Model.Ctes.size(), 1u);
         const TQBCte &cte = *b.Model.Ctes.front();
-        EXPECT_EQ(cte.Name, QLatin1String(c.ExpectedName)) << c.Name;
-        EXPECT_EQ(cte.Body, QLatin1String(c.ExpectedMaterialized ? "SELECT 2" : "SELECT 1")) << c.Name;
-        EXPECT_EQ(cte.Materialized, c.ExpectedMaterialized) << c.Name;
+        EXPECT_EQ(cte.Name, QLatin1String(c.ExpectedName));
+        EXPECT_EQ(cte.Body, QLatin1String(c.ExpectedMaterialized ? "SELECT 2" : "SELECT 1"));
+        EXPECT_EQ(cte.Materialized, c.ExpectedMaterialized);
     }
 }
 
@@ -115,6 +117,7 @@ TEST(AddSubqueryDialog, AddsANodeWithItsAliasOrSubqAndNothingForAnEmptySql)
         {"  \n ", "x", 0, ""},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.Sql);
         TOstrivel b;
         OnModal([&](QDialog *d) {
             Child<QPlainTextEdit>(d, "sql")->setPlainText(QLatin1String(c.Sql));
@@ -122,7 +125,7 @@ TEST(AddSubqueryDialog, AddsANodeWithItsAliasOrSubqAndNothingForAnEmptySql)
             Child<QPushButton>(d, "btn1")->click();
         });
         b.Canvas->ShowAddSubqueryDialog();
-        ASSERT_EQ(int(b.Model.Nodes.size()), c.Nodes) << c.Sql;
+        ASSERT_EQ(int(b.Model.Nodes.size()), c.Nodes);
         if (c.Nodes) {
             EXPECT_EQ(b.Model.Nodes.front()->Name, QLatin1String(c.ExpectedName));
         }

@@ -108,17 +108,7 @@ QString AllPreviews()
 TEST(WizardScripts, WriteTheGoldenPreviewsForEveryDialect)
 {
     TLanguageManager::Instance()->SetLanguage(QStringLiteral("en")); // the messages among the statements
-    const QString actual = AllPreviews();
-    QFile f(qvtest::DataDir(QStringLiteral("wizards")) + QStringLiteral("/previews.txt"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
-    const QString expected = QString::fromUtf8(f.readAll());
-    // QV_GOLDEN_OUT names a file that receives the actual text, for review.
-    if (actual != expected && !qEnvironmentVariableIsEmpty("QV_GOLDEN_OUT")) {
-        QFile out(qEnvironmentVariable("QV_GOLDEN_OUT"));
-        if (out.open(QIODevice::WriteOnly))
-            out.write(actual.toUtf8());
-    }
-    EXPECT_EQ(actual.toStdString(), expected.toStdString());
+    qvtest::ExpectGolden(QStringLiteral("wizards"), QStringLiteral("previews.txt"), AllPreviews());
 }
 
 TEST(WizardScripts, ReadGridCellsByTheirOwnRules)
@@ -134,8 +124,10 @@ TEST(WizardScripts, ReadGridCellsByTheirOwnRules)
         {"N", "RENAME", ""},  // an unknown action writes nothing, and is still a change
         {"N", "", "-- Nessuna modifica. Cambia la colonna 'Action' in MODIFY, ADD o DROP per generare SQL."},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(BuildAlterSQL("T", {Row("C", "", "", c.Mark, c.Action)}, sdPostgreSQL).toStdString(), c.Sql) << c.Mark << c.Action;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Mark << c.Action);
+        EXPECT_EQ(BuildAlterSQL("T", {Row("C", "", "", c.Mark, c.Action)}, sdPostgreSQL).toStdString(), c.Sql);
+    }
     EXPECT_EQ(BuildAlterSQL("T", {Row("  ", "INTEGER", "", "N", "DROP")}, sdPostgreSQL).left(18), "-- Nessuna modific");
     EXPECT_TRUE(BuildAlterSQL("T", {Row("C", "INTEGER", "", "N", "DROP")}, sdMySQL, "LocalSQL").startsWith("-- LocalSQL"));
     // The list never carries an output entry; Firebird moves it to RETURNS, InterBase drops it.

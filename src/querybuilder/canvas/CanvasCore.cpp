@@ -102,24 +102,24 @@ void TQBCanvas::ForgetRemoved()
     };
     if (B.SelectedNode && !exists(B.SelectedNode))
         B.SelectedNode = nullptr;
-    if (B.DragNode && !exists(B.DragNode))
-        B.DragNode = nullptr;
-    if (B.ResizeNode && !exists(B.ResizeNode))
-        B.ResizeNode = nullptr;
-    if (B.FieldMenuTable && !exists(B.FieldMenuTable)) {
-        B.FieldMenuTable = nullptr;
-        B.FieldMenuIndex = -1;
+    if (B.Gesture.DragNode && !exists(B.Gesture.DragNode))
+        B.Gesture.DragNode = nullptr;
+    if (B.Gesture.ResizeNode && !exists(B.Gesture.ResizeNode))
+        B.Gesture.ResizeNode = nullptr;
+    if (B.Gesture.FieldMenuTable && !exists(B.Gesture.FieldMenuTable)) {
+        B.Gesture.FieldMenuTable = nullptr;
+        B.Gesture.FieldMenuIndex = -1;
     }
     if (B.SelectedRelation
         && std::none_of(B.Model.Relations.begin(), B.Model.Relations.end(),
                         [&](const auto &r) { return r.get() == B.SelectedRelation; }))
         B.SelectedRelation = nullptr;
-    if (B.FieldDrag && !B.FindTable(B.FieldDragNode)) {
-        B.FieldDrag = false;
-        B.FieldDragNode = -1;
-        B.FieldDragField = -1;
+    if (B.Gesture.FieldDrag && !B.FindTable(B.Gesture.FieldDragNode)) {
+        B.Gesture.FieldDrag = false;
+        B.Gesture.FieldDragNode = -1;
+        B.Gesture.FieldDragField = -1;
     }
-    if (B.JoinPopupShown && (!B.FindTable(PendingFromTableId) || !B.FindTable(PendingToTableId)))
+    if (B.Gesture.JoinPopupShown && (!B.FindTable(PendingFromTableId) || !B.FindTable(PendingToTableId)))
         CloseJoinTypeChooser();
     auto &sel = B.Selection;
     sel.erase(std::remove_if(sel.begin(), sel.end(), [&](int id) { return !B.FindTable(id); }), sel.end());

@@ -146,10 +146,10 @@ bool TQBCanvas::KeyDown(int key, Qt::KeyboardModifiers shift)
                 B.PlanRows.clear();
                 Repaint();
             }
-        } else if (B.JoinPopupShown) {
+        } else if (B.Gesture.JoinPopupShown) {
             CloseJoinTypeChooser();
-        } else if (B.RubberBand) {
-            B.RubberBand = false;
+        } else if (B.Gesture.RubberBand) {
+            B.Gesture.RubberBand = false;
             Repaint();
         } else {
             B.Selection.clear();

@@ -99,13 +99,13 @@ void TQBCanvas::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, i
         }
         return;
     }
-    if (B.JoinPopupShown) {
+    if (B.Gesture.JoinPopupShown) {
         if (left) {
             const int row = JoinTypeChooserRowAt(x, y);
             if (row >= 0)
                 ApplyJoinTypeChoice(ChooserRowJoinType(row));
             else {
-                const QRect &r = B.JoinPopupRect;
+                const QRect &r = B.Gesture.JoinPopupRect;
                 const bool inside = x >= r.left() && x < r.right() && y >= r.top() && y < r.bottom();
                 if (!inside)
                     CloseJoinTypeChooser();
@@ -121,16 +121,16 @@ void TQBCanvas::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, i
         return;
     }
     auto startPan = [&] {
-        B.Panning = true;
-        B.PanAnchorX = x - B.PanX;
-        B.PanAnchorY = y - B.PanY;
+        B.Gesture.Panning = true;
+        B.Gesture.PanAnchorX = x - B.PanX;
+        B.Gesture.PanAnchorY = y - B.PanY;
     };
     auto &nodes = B.Model.Nodes;
     if (left) {
         if (MiniMapContains(x, y)) {
-            B.MiniMapDrag = true;
-            B.MiniMapDragX = x;
-            B.MiniMapDragY = y;
+            B.Gesture.MiniMapDrag = true;
+            B.Gesture.MiniMapDragX = x;
+            B.Gesture.MiniMapDragY = y;
             MiniMapNavigate(x, y);
             return;
         }
@@ -151,9 +151,9 @@ void TQBCanvas::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, i
         for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
             if (IsOnResizeEdge(it->get(), x, y)) {
                 // The undo step is recorded once the width really changes.
-                B.ResizeNode = it->get();
-                B.ResizeStartX = x;
-                B.ResizeStartWidth = (*it)->Width;
+                B.Gesture.ResizeNode = it->get();
+                B.Gesture.ResizeStartX = x;
+                B.Gesture.ResizeStartWidth = (*it)->Width;
                 return;
             }
         }
@@ -163,9 +163,9 @@ void TQBCanvas::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, i
             for (int k = 0; k < visible; ++k) {
                 const int cy = FieldRowAnchorY(*n, n->Scroll + k);
                 if ((x - R) * (x - R) + (y - cy) * (y - cy) <= 81) {
-                    B.FieldDrag = true;
-                    B.FieldDragNode = n->Id;
-                    B.FieldDragField = n->Scroll + k;
+                    B.Gesture.FieldDrag = true;
+                    B.Gesture.FieldDragNode = n->Id;
+                    B.Gesture.FieldDragField = n->Scroll + k;
                     MouseX = x;
                     MouseY = y;
                     Repaint();
@@ -264,9 +264,9 @@ void TQBCanvas::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, i
             }
             // The snapshot of a possible move is taken when the node first moves, so a plain
             // selection click leaves the undo and redo history alone.
-            B.DragNode = node;
-            B.DragOffsetX = B.ScreenToDiagramX(x) - node->X;
-            B.DragOffsetY = B.ScreenToDiagramY(y) - node->Y;
+            B.Gesture.DragNode = node;
+            B.Gesture.DragOffsetX = B.ScreenToDiagramX(x) - node->X;
+            B.Gesture.DragOffsetY = B.ScreenToDiagramY(y) - node->Y;
             DragStartX = node->X;
             DragStartY = node->Y;
             Repaint();
@@ -293,9 +293,9 @@ void TQBCanvas::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, i
             B.SelectedRelation->Selected = false;
             B.SelectedRelation = nullptr;
         }
-        B.RubberBand = true;
-        B.RubberStart = QPoint(x, y);
-        B.RubberCurrent = QPoint(x, y);
+        B.Gesture.RubberBand = true;
+        B.Gesture.RubberStart = QPoint(x, y);
+        B.Gesture.RubberCurrent = QPoint(x, y);
         Repaint();
         return;
     }
@@ -303,8 +303,8 @@ void TQBCanvas::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, i
         TQBTable *node = B.TableAt(x, y);
         const int k = node ? B.FieldRowAt(node, x, y) : -1;
         if (node && k >= 0) {
-            B.FieldMenuTable = node;
-            B.FieldMenuIndex = k;
+            B.Gesture.FieldMenuTable = node;
+            B.Gesture.FieldMenuIndex = k;
             const QPoint g = B.mapToGlobal(QPoint(x, y));
             ShowFieldPopupMenu(node, k, g.x(), g.y());
             return;
@@ -349,15 +349,15 @@ void TQBCanvas::MouseMove(Qt::KeyboardModifiers, int x, int y)
 {
     MouseX = x;
     MouseY = y;
-    if (B.JoinPopupShown) {
+    if (B.Gesture.JoinPopupShown) {
         const int h = JoinTypeChooserRowAt(x, y);
-        if (h != B.JoinPopupHover) {
-            B.JoinPopupHover = h;
+        if (h != B.Gesture.JoinPopupHover) {
+            B.Gesture.JoinPopupHover = h;
             Repaint();
         }
         return;
     }
-    if (B.MiniMapDrag) {
+    if (B.Gesture.MiniMapDrag) {
         MiniMapNavigate(x, y);
         return;
     }
@@ -368,38 +368,38 @@ void TQBCanvas::MouseMove(Qt::KeyboardModifiers, int x, int y)
     }
     if (IsInSidePanel(x))
         return;
-    if (B.Panning) {
-        B.PanX = x - B.PanAnchorX;
-        B.PanY = y - B.PanAnchorY;
+    if (B.Gesture.Panning) {
+        B.PanX = x - B.Gesture.PanAnchorX;
+        B.PanY = y - B.Gesture.PanAnchorY;
         Repaint();
         return;
     }
-    if (B.ResizeNode) {
-        int w = B.ResizeStartWidth + int((x - B.ResizeStartX) / B.Zoom);
+    if (B.Gesture.ResizeNode) {
+        int w = B.Gesture.ResizeStartWidth + int((x - B.Gesture.ResizeStartX) / B.Zoom);
         w = std::clamp(w, 100, 600);
-        if (w != B.ResizeNode->Width) {
+        if (w != B.Gesture.ResizeNode->Width) {
             OpenGestureStep(Tr(QStringLiteral("qb.u_resize_table")));
-            B.ResizeNode->Width = w;
+            B.Gesture.ResizeNode->Width = w;
         }
         Repaint();
         return;
     }
-    if (B.RubberBand) {
-        B.RubberCurrent = QPoint(x, y);
+    if (B.Gesture.RubberBand) {
+        B.Gesture.RubberCurrent = QPoint(x, y);
         Repaint();
         return;
     }
-    if (B.FieldDrag) {
+    if (B.Gesture.FieldDrag) {
         Repaint();
         return;
     }
-    if (B.DragNode) {
-        const int nx = std::max(0, (B.ScreenToDiagramX(x) - B.DragOffsetX) / 20 * 20);
-        const int ny = std::max(0, (B.ScreenToDiagramY(y) - B.DragOffsetY) / 20 * 20);
-        if (nx != B.DragNode->X || ny != B.DragNode->Y) {
+    if (B.Gesture.DragNode) {
+        const int nx = std::max(0, (B.ScreenToDiagramX(x) - B.Gesture.DragOffsetX) / 20 * 20);
+        const int ny = std::max(0, (B.ScreenToDiagramY(y) - B.Gesture.DragOffsetY) / 20 * 20);
+        if (nx != B.Gesture.DragNode->X || ny != B.Gesture.DragNode->Y) {
             OpenGestureStep(QString());
-            B.DragNode->X = nx;
-            B.DragNode->Y = ny;
+            B.Gesture.DragNode->X = nx;
+            B.Gesture.DragNode->Y = ny;
         }
         Repaint();
         return;
@@ -477,41 +477,41 @@ void TQBCanvas::MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
         }
         return;
     }
-    if (B.ResizeNode) {
-        CloseGestureStep(B.ResizeNode->Width != B.ResizeStartWidth);
-        B.ResizeNode = nullptr;
+    if (B.Gesture.ResizeNode) {
+        CloseGestureStep(B.Gesture.ResizeNode->Width != B.Gesture.ResizeStartWidth);
+        B.Gesture.ResizeNode = nullptr;
         Repaint();
         return;
     }
     // A box whose gesture ended by its removal has changed in any case.
-    CloseGestureStep(!B.DragNode || B.DragNode->X != DragStartX || B.DragNode->Y != DragStartY);
-    if (B.RubberBand) {
+    CloseGestureStep(!B.Gesture.DragNode || B.Gesture.DragNode->X != DragStartX || B.Gesture.DragNode->Y != DragStartY);
+    if (B.Gesture.RubberBand) {
         FinishRubberBand();
         return;
     }
-    B.MiniMapDrag = false;
-    B.Panning = false;
-    B.DragNode = nullptr;
-    if (B.FieldDrag) {
-        B.FieldDrag = false;
+    B.Gesture.MiniMapDrag = false;
+    B.Gesture.Panning = false;
+    B.Gesture.DragNode = nullptr;
+    if (B.Gesture.FieldDrag) {
+        B.Gesture.FieldDrag = false;
         TQBTable *n = B.TableAt(x, y);
         const int r = n ? B.FieldRowAt(n, x, y) : -1;
-        if (n && n->Id != B.FieldDragNode && r >= 0 && B.FindTable(B.FieldDragNode)) {
-            PendingFromTableId = B.FieldDragNode;
-            PendingFromFieldIndex = B.FieldDragField;
+        if (n && n->Id != B.Gesture.FieldDragNode && r >= 0 && B.FindTable(B.Gesture.FieldDragNode)) {
+            PendingFromTableId = B.Gesture.FieldDragNode;
+            PendingFromFieldIndex = B.Gesture.FieldDragField;
             PendingToTableId = n->Id;
             PendingToFieldIndex = r;
             OpenJoinTypeChooser(x, y);
         }
-        B.FieldDragNode = -1;
-        B.FieldDragField = -1;
+        B.Gesture.FieldDragNode = -1;
+        B.Gesture.FieldDragField = -1;
         Repaint();
     }
 }
 
 void TQBCanvas::FinishRubberBand()
 {
-    const QPoint a = B.RubberStart, c = B.RubberCurrent;
+    const QPoint a = B.Gesture.RubberStart, c = B.Gesture.RubberCurrent;
     const int x0 = B.ScreenToDiagramX(std::min(a.x(), c.x()));
     const int y0 = B.ScreenToDiagramY(std::min(a.y(), c.y()));
     const int x1 = B.ScreenToDiagramX(std::max(a.x(), c.x()));
@@ -523,7 +523,7 @@ void TQBCanvas::FinishRubberBand()
         if (cx >= x0 && cx <= x1 && cy >= y0 && cy <= y1)
             B.Selection.push_back(n->Id);
     }
-    B.RubberBand = false;
+    B.Gesture.RubberBand = false;
     Repaint();
 }
 
@@ -590,8 +590,8 @@ void TQBCanvas::DblClick()
         FToggles[0] = FToggles[1] = TToggleMark();
         TQBField &f = node->Fields[size_t(k)];
         if (f.CaseEnabled) {
-            B.FieldMenuTable = node;
-            B.FieldMenuIndex = k;
+            B.Gesture.FieldMenuTable = node;
+            B.Gesture.FieldMenuIndex = k;
             OnFieldMenuCommand(10);
             return;
         }

@@ -53,7 +53,7 @@ QByteArray TQBCanvas::NodePaintKey(const TQBTable &node)
     AddInt(k, node.Scroll);
     AddInt(k, node.FoundField);
     AddInt(k, node.NoteColor);
-    AddInt(k, B.FieldDrag && B.FieldDragNode == node.Id ? B.FieldDragField : -1);
+    AddInt(k, B.Gesture.FieldDrag && B.Gesture.FieldDragNode == node.Id ? B.Gesture.FieldDragField : -1);
     for (const QString *s : {&node.Name, &node.Alias, &node.Schema, &node.Comment, &node.Caption, &node.ProcedureCall,
                              &node.NoteText, &node.SubquerySQL, &node.FieldSearch})
         AddText(k, *s);

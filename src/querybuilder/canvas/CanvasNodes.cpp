@@ -276,7 +276,7 @@ void TQBCanvas::DrawTableNode(QPainter &canvas, const TQBTable &node)
             Text(canvas, px + Z(3), top + Z(6) + int(z), pill, 0xC090FF, fs7);
         }
         Text(canvas, sx + w - t - Z(6), top + Z(7), fld.Type, B.BorderColor, fs8);
-        const bool hl = B.FieldDrag && B.FieldDragNode == node.Id && B.FieldDragField == idx;
+        const bool hl = B.Gesture.FieldDrag && B.Gesture.FieldDragNode == node.Id && B.Gesture.FieldDragField == idx;
         DrawConnectorDot(canvas, sx + w, mid, z, hl);
         DrawConnectorDot(canvas, sx, mid, z, false);
     }

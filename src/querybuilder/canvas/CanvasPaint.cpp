@@ -130,9 +130,9 @@ void TQBCanvas::DrawStrips(QPainter &canvas)
 
 void TQBCanvas::DrawRubberBand(QPainter &canvas)
 {
-    if (!B.RubberBand)
+    if (!B.Gesture.RubberBand)
         return;
-    const QPoint a = B.RubberStart, c = B.RubberCurrent;
+    const QPoint a = B.Gesture.RubberStart, c = B.Gesture.RubberCurrent;
     Box(canvas, std::min(a.x(), c.x()), std::min(a.y(), c.y()), std::max(a.x(), c.x()) + 1,
         std::max(a.y(), c.y()) + 1, std::nullopt, B.ColorAccent(), 1, Qt::DotLine);
 }

@@ -178,18 +178,18 @@ void TQBCanvas::DrawSetOperationPill(QPainter &canvas, const TQBRelation &rel, i
 
 void TQBCanvas::DrawLinkDragPreview(QPainter &canvas)
 {
-    if (!B.FieldDrag || B.FieldDragField < 0)
+    if (!B.Gesture.FieldDrag || B.Gesture.FieldDragField < 0)
         return;
-    const TQBTable *n = B.FindTable(B.FieldDragNode);
+    const TQBTable *n = B.FindTable(B.Gesture.FieldDragNode);
     if (!n)
         return;
-    Line(canvas, B.DiagramToScreenX(n->X + n->Width), FieldRowAnchorY(*n, B.FieldDragField), MouseX, MouseY,
+    Line(canvas, B.DiagramToScreenX(n->X + n->Width), FieldRowAnchorY(*n, B.Gesture.FieldDragField), MouseX, MouseY,
          B.ColorAccent(), 1, Qt::DashLine);
 }
 
 void TQBCanvas::DrawLinksAboveBoxes(QPainter &canvas, bool wholeDiagram)
 {
-    if (B.Model.Relations.empty() && !B.FieldDrag)
+    if (B.Model.Relations.empty() && !B.Gesture.FieldDrag)
         return;
     const double z = B.Zoom;
     // On screen only what the diagram area shows; a print or export takes everything.
@@ -313,16 +313,16 @@ void TQBCanvas::OpenJoinTypeChooser(int x, int y)
         left = B.DiagramAreaWidth() - 192;
     if (top + h > B.height() - 2)
         top = B.height() - h - 2;
-    B.JoinPopupRect = QRect(QPoint(left, top), QPoint(left + 190, top + h));
-    B.JoinPopupShown = true;
-    B.JoinPopupHover = -1;
+    B.Gesture.JoinPopupRect = QRect(QPoint(left, top), QPoint(left + 190, top + h));
+    B.Gesture.JoinPopupShown = true;
+    B.Gesture.JoinPopupHover = -1;
 }
 
 void TQBCanvas::DrawJoinTypeChooser(QPainter &canvas)
 {
-    if (!B.JoinPopupShown)
+    if (!B.Gesture.JoinPopupShown)
         return;
-    const QRect &r = B.JoinPopupRect;
+    const QRect &r = B.Gesture.JoinPopupRect;
     const int left = r.left(), top = r.top(), right = r.right(), bottom = r.bottom();
     RoundBox(canvas, left + 4, top + 4, right + 4, bottom + 4, 8, 0x050505, std::nullopt);
     RoundBox(canvas, left, top, right, bottom, 8, 0x281C1C, B.ColorAccent(), 2);
@@ -333,7 +333,7 @@ void TQBCanvas::DrawJoinTypeChooser(QPainter &canvas)
     for (int i = 0; i < rows; ++i) {
         const int type = ChooserJoinTypes[size_t(i)];
         const int t = top + 22 + 26 * i;
-        const bool hover = i == B.JoinPopupHover;
+        const bool hover = i == B.Gesture.JoinPopupHover;
         Fill(canvas, left, t, right, t + 26, hover ? 0x401A0A : (i % 2 ? 0x281C1C : 0x221616));
         Ellipse(canvas, left + 8, t + 9, left + 18, t + 19, JoinTypeColor(type), JoinTypeColor(type));
         Text(canvas, left + 24, t + 5, JoinTypeLabel(type), hover ? 0xFFFFFF : B.ColorAccent(), 9, hover);
@@ -347,9 +347,9 @@ void TQBCanvas::DrawJoinTypeChooser(QPainter &canvas)
 
 int TQBCanvas::JoinTypeChooserRowAt(int x, int y) const
 {
-    if (!B.JoinPopupShown)
+    if (!B.Gesture.JoinPopupShown)
         return -1;
-    const QRect &r = B.JoinPopupRect;
+    const QRect &r = B.Gesture.JoinPopupRect;
     if (x < r.left() || x > r.right())
         return -1;
     const int d = y - r.top() - 22;
@@ -363,7 +363,7 @@ int TQBCanvas::ChooserRowJoinType(int row) const
 
 void TQBCanvas::ApplyJoinTypeChoice(int joinType)
 {
-    if (!B.JoinPopupShown)
+    if (!B.Gesture.JoinPopupShown)
         return;
     if (B.FindTable(PendingFromTableId) && B.FindTable(PendingToTableId)) {
         B.PushUndo(Tr(QStringLiteral("qb.u_add_join")));
@@ -381,8 +381,8 @@ void TQBCanvas::ApplyJoinTypeChoice(int joinType)
 
 void TQBCanvas::CloseJoinTypeChooser()
 {
-    B.JoinPopupShown = false;
-    B.JoinPopupHover = -1;
+    B.Gesture.JoinPopupShown = false;
+    B.Gesture.JoinPopupHover = -1;
     PendingFromTableId = PendingFromFieldIndex = PendingToTableId = PendingToFieldIndex = -1;
     Repaint();
 }

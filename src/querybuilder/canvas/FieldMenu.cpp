@@ -135,10 +135,10 @@ void TQBCanvas::ShowFieldPopupMenu(TQBTable *node, int fieldIndex, int screenX, 
 
 void TQBCanvas::OnFieldMenuAggregate(int tag)
 {
-    TQBTable *t = B.FieldMenuTable;
-    if (!t || B.FieldMenuIndex < 0 || B.FieldMenuIndex >= int(t->Fields.size()))
+    TQBTable *t = B.Gesture.FieldMenuTable;
+    if (!t || B.Gesture.FieldMenuIndex < 0 || B.Gesture.FieldMenuIndex >= int(t->Fields.size()))
         return;
-    TQBField &f = t->Fields[size_t(B.FieldMenuIndex)];
+    TQBField &f = t->Fields[size_t(B.Gesture.FieldMenuIndex)];
     static const int values[] = {agNone, agCount, agCountDistinct, agSum, agAvg, agMin, agMax, agStringAgg};
     if (tag < 0 || tag > 7) {
         B.RefreshSQL();
@@ -177,10 +177,10 @@ void TQBCanvas::OnFieldMenuAggregate(int tag)
 
 void TQBCanvas::OnFieldMenuSort(int tag)
 {
-    TQBTable *t = B.FieldMenuTable;
-    if (!t || B.FieldMenuIndex < 0 || B.FieldMenuIndex >= int(t->Fields.size()))
+    TQBTable *t = B.Gesture.FieldMenuTable;
+    if (!t || B.Gesture.FieldMenuIndex < 0 || B.Gesture.FieldMenuIndex >= int(t->Fields.size()))
         return;
-    TQBField &f = t->Fields[size_t(B.FieldMenuIndex)];
+    TQBField &f = t->Fields[size_t(B.Gesture.FieldMenuIndex)];
     // A direction chosen again still moves the field to the end of ORDER BY.
     if ((tag == 0 && (f.SortDirection != sdNone || f.SortOrder != 0)) || tag == 1 || tag == 2)
         B.SaveUndo();
@@ -201,16 +201,16 @@ void TQBCanvas::OnFieldMenuSort(int tag)
 
 void TQBCanvas::OnFieldMenuAddWhere()
 {
-    TQBTable *t = B.FieldMenuTable;
-    if (!t || B.FieldMenuIndex < 0 || B.FieldMenuIndex >= int(t->Fields.size()))
+    TQBTable *t = B.Gesture.FieldMenuTable;
+    if (!t || B.Gesture.FieldMenuIndex < 0 || B.Gesture.FieldMenuIndex >= int(t->Fields.size()))
         return;
-    const TQBField &f = t->Fields[size_t(B.FieldMenuIndex)];
+    const TQBField &f = t->Fields[size_t(B.Gesture.FieldMenuIndex)];
     auto node = std::make_unique<TWhereNode>();
     node->Id = B.TakeId();
     node->TableId = t->Id;
     node->Field = f.Name;
     node->Value1 = f.Name;
-    if (!ShowWhereConditionDialog(node.get(), t, B.FieldMenuIndex))
+    if (!ShowWhereConditionDialog(node.get(), t, B.Gesture.FieldMenuIndex))
         return;
     B.SaveUndo();
     B.Model.WhereNodes.push_back(std::move(node));
@@ -220,11 +220,11 @@ void TQBCanvas::OnFieldMenuAddWhere()
 
 void TQBCanvas::OnFieldMenuCommand(int tag)
 {
-    TQBTable *t = B.FieldMenuTable;
-    if (!t || B.FieldMenuIndex < 0 || B.FieldMenuIndex >= int(t->Fields.size()))
+    TQBTable *t = B.Gesture.FieldMenuTable;
+    if (!t || B.Gesture.FieldMenuIndex < 0 || B.Gesture.FieldMenuIndex >= int(t->Fields.size()))
         return;
     const int nodeId = t->Id;
-    const int fieldIndex = B.FieldMenuIndex;
+    const int fieldIndex = B.Gesture.FieldMenuIndex;
     TQBField &f = t->Fields[size_t(fieldIndex)];
     // The commands that change the field at once record their undo step here; those with a
     // dialog record it when the dialog is accepted.

@@ -206,6 +206,7 @@ TEST(DataCompareServerKeys, DetectsKeysInTheTablesSchema)
         struct Case { const char *Typed; QStringList Key; };
         const Case cases[] = {{"dck_pk", {"b", "a"}}, {"dck_uq", {"code"}}, {"dck_none", {}}};
         for (const Case &c : cases) {
+            SCOPED_TRACE(c.Typed);
             const TDCTable t = DCResolveTable(QString::fromLatin1(c.Typed), DCListTables(db, d), d);
             const TDCKeyResult k = DCDetectKeyColumns(db, d, t);
             ASSERT_TRUE(k.Ok) << Engines[e].DriverId << " " << k.Error.toStdString();

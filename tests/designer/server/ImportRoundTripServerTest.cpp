@@ -2,7 +2,6 @@
 // and run into a fresh schema, behaves like the original on every engine: the
 // catalogue holds the same defaults, identities, unique keys and key rules.
 #include "../EngineRun.h"
-#include "../GoldenFiles.h"
 #include "TestSupport.h"
 
 #include "compare/DBTagCompare.h"
@@ -232,7 +231,7 @@ TEST(ImportedDump, RunsOnItsEngineWithItsKeys)
         ASSERT_TRUE(OpenSpace(c.Engine, space, QStringLiteral("sddump") + QString::number(QCoreApplication::applicationPid()), &error))
             << error.toStdString();
         TSDSchema design;
-        ASSERT_TRUE(DdlImportParse(design, ReadGolden(QLatin1String(c.Dump))));
+        ASSERT_TRUE(DdlImportParse(design, QString::fromUtf8(ReadData(QStringLiteral("designer"), QLatin1String(c.Dump)))));
         RunScriptOn(space.Conn, SchemaToDDL(design, c.Engine.Dialect, FixedStamp));
         const TDBTagSnapshot read = ReadSchemaSnapshot(space.Side);
         ASSERT_TRUE(read.Ok) << read.Error.toStdString();

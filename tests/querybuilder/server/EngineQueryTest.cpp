@@ -105,6 +105,7 @@ struct TEngine {
             "INSERT INTO " + Q("qb_ships") + " VALUES (11, 1, 'GLS')",
         };
         for (const QString &r : rows) {
+            SCOPED_TRACE(r.toStdString());
             QString err;
             ASSERT_TRUE(Exec(r, &err)) << err.toStdString();
         }
@@ -197,6 +198,7 @@ void WhereGroups(TEngine &e)
         {woSimilarTo, wvLiteral, "name", "(A|B)%", "", 2},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Field << " op " << c.Op << " " << c.V1);
         if (e.Dialect == sdFirebird && c.Op == woIn && c.Vt == wvSubquery)
             continue;  // the sub-query text below is written with unquoted lower-case names
         TQBModel m;
@@ -256,6 +258,7 @@ void CtesAndPaging(TEngine &e)
         std::vector<int> Ids;
     } cases[] = {{true, false, 2, 0, {1, 2}}, {false, true, 0, 1, {2, 3}}, {true, true, 1, 1, {2}}};
     for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "top " << c.Top << " offset " << c.Offset << " count " << c.Count << " skip " << c.Skip);
         TQBModel m;
         TQBTable &t = Customers(m);
         Unselect(t);
@@ -332,6 +335,7 @@ void ScalarFunctions(TEngine &e)
         {28, 0, "", nullptr},        {29, 0, "", nullptr},       {30, 1, "", nullptr},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "function " << c.Id << " " << c.Arg);
         if (e.Dialect == sdFirebird && c.Id == 30)
             continue;  // the engine has no JSON functions
         TQBModel m;
@@ -394,6 +398,7 @@ void JsonFunctions(TEngine &e)
         const char *Expected;  // null: only has to run
     } cases[] = {{32, "", "v1"}, {32, "$.sub.k", "v2"}, {33, "", nullptr}};
     for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "function " << c.Id << " " << c.Arg);
         TQBModel m;
         TQBTable &t = AddNode(m, "qb_docs", "d", {"id", "doc"});
         Unselect(t);
@@ -421,6 +426,7 @@ void WindowFunctions(TEngine &e)
         {wfMax, "3,2,3"},       {wfNtile, "1,1,2"},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "function " << c.Fn);
         if (e.Dialect == sdFirebird && c.Fn == wfNtile)
             continue;  // NTILE arrived after the engine version we run
         TQBModel m;
