@@ -2,7 +2,7 @@
 // printing the first frame of each scenario and the mean and worst of the frames after it.
 #include "BenchSupport.h"
 
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 #include "querybuilder/canvas/QBCanvas.h"
 
 #include <QApplication>

@@ -6,12 +6,12 @@
 #include "BenchSupport.h"
 
 #include "app/ComponentLinks.h"
-#include "editor/SQLCompletion.h"
-#include "editor/SQLEditor.h"
-#include "explorer/ConnectionFiles.h"
-#include "explorer/Palvenor.h"
+#include "editor/sql/SQLCompletion.h"
+#include "editor/sql/SQLEditor.h"
+#include "explorer/connections/ConnectionFiles.h"
+#include "explorer/ExplorerTree.h"
 #include "platform/Connection.h"
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 
 #include <QApplication>
 #include <QDir>

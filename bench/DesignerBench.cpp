@@ -5,7 +5,7 @@
 
 #include "designer/SchemaDesigner.h"
 #include "designer/SchemaFile.h"
-#include "designer/Schemadesigner_ddl.h"
+#include "designer/SchemaDDLWriter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -5,8 +5,8 @@
 // Needs QV_TEST_PG_HOST/PORT/USER/PASSWORD/DB (source build/servers.env).
 #include "BenchSupport.h"
 
-#include "explorer/ERDiagram.h"
-#include "explorer/ERDiagramWindow.h"
+#include "explorer/tools/ERDiagram.h"
+#include "explorer/tools/ERDiagramWindow.h"
 #include "platform/Connection.h"
 
 #include <QApplication>

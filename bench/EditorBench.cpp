@@ -1,8 +1,8 @@
 // SQL editor figures: formatting and highlighting a 10,000-line script (and
 // twice that, to check the growth), and completion over 20,000 tables.
-#include "editor/SQLCompletion.h"
-#include "editor/SQLFormatter.h"
-#include "editor/SQLHighlighter.h"
+#include "editor/sql/SQLCompletion.h"
+#include "editor/sql/SQLFormatter.h"
+#include "editor/sql/SQLHighlighter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -5,8 +5,8 @@
 // The servers are measured when QV_TEST_PG_* and QV_TEST_MYSQL_* are set.
 #include "BenchSupport.h"
 
-#include "editor/ResultSession.h"
-#include "editor/SQLExecutionSession.h"
+#include "editor/results/ResultSession.h"
+#include "editor/exec/SQLExecutionSession.h"
 #include "platform/Connection.h"
 
 #include <QCoreApplication>

@@ -4,9 +4,9 @@
 // "--show" keeps the tree and the wizard on screen for a screenshot.
 #include "BenchSupport.h"
 
-#include "explorer/NewConnectionWizard.h"
-#include "explorer/Palvenor.h"
-#include "i18n/Langmanager.h"
+#include "explorer/connections/NewConnectionWizard.h"
+#include "explorer/ExplorerTree.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/Style.h"
 

@@ -4,7 +4,7 @@
 // peak resident size (from /usr/bin/time), and the ratios.
 #include "BenchSupport.h"
 
-#include "editor/ExportRunner.h"
+#include "editor/export/ExportRunner.h"
 #include "platform/Connection.h"
 
 #include <QCoreApplication>

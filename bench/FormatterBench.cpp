@@ -5,7 +5,7 @@
 //   bench_FormatterBench [megabytes]
 #include "BenchLimits.h"
 
-#include "editor/SQLFormatter.h"
+#include "editor/sql/SQLFormatter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

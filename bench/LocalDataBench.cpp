@@ -5,8 +5,8 @@
 // the import of the same file into a PostgreSQL table, in rows per second.
 #include "BenchSupport.h"
 
-#include "explorer/LocalDataImport.h"
-#include "explorer/LocalDataLoad.h"
+#include "explorer/localdata/LocalDataImport.h"
+#include "explorer/localdata/LocalDataLoad.h"
 #include "platform/Connection.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 // Needs QV_TEST_PG_HOST/PORT/USER/PASSWORD/DB (source build/servers.env).
 #include "BenchSupport.h"
 
-#include "editor/ExportRunner.h"
+#include "editor/export/ExportRunner.h"
 #include "platform/Connection.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 // Needs QV_TEST_PG_HOST/PORT/USER/PASSWORD/DB (source build/servers.env).
 #include "BenchSupport.h"
 
-#include "explorer/LocalDataImport.h"
+#include "explorer/localdata/LocalDataImport.h"
 #include "platform/Connection.h"
 
 #include <QCoreApplication>

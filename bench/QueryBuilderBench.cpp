@@ -2,9 +2,9 @@
 // every model change) and the free-place search while 500 tables are added one by one.
 #include "BenchSupport.h"
 
-#include "querybuilder/OstrivelGeometry.h"
-#include "querybuilder/OstrivelSql.h"
-#include "querybuilder/OstrivelValidation.h"
+#include "querybuilder/DiagramGeometry.h"
+#include "querybuilder/sql/QuerySql.h"
+#include "querybuilder/sql/QueryValidation.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

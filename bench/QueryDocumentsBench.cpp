@@ -2,7 +2,7 @@
 // redo step on it. Each figure is the median of several runs, in milliseconds.
 #include "BenchSupport.h"
 
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 #include "querybuilder/documents/QBDocuments.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "BenchSupport.h"
 
 #include "platform/Connection.h"
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 #include "querybuilder/import/SchemaImport.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 //   bench_ScriptBench [statements] [folder] [tx|auto]
 #include "BenchLimits.h"
 
-#include "editor/SQLExecScript.h"
+#include "editor/exec/SQLExecScript.h"
 #include "platform/Connection.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 // Connection definitions: a .fdc file and a PARAMS text of any bytes are read, and
 // parameter lines the writer accepts come back exactly from both forms.
 #include "FuzzSupport.h"
-#include "explorer/ConnectionFiles.h"
-#include "explorer/StoredSecrets.h"
+#include "explorer/connections/ConnectionFiles.h"
+#include "explorer/connections/StoredSecrets.h"
 #include "platform/IniFile.h"
 
 #include <QSet>

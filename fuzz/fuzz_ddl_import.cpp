@@ -2,7 +2,7 @@
 // the schema it reads is written as DDL for a dialect picked by the first
 // byte, and that script read again names the same tables.
 #include "FuzzSupport.h"
-#include "designer/Schemadesigner_ddl.h"
+#include "designer/SchemaDDLWriter.h"
 
 using namespace qv;
 

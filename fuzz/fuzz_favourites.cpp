@@ -2,7 +2,7 @@
 // merged into the home page's favourites as the program starts with it; a
 // refused file leaves them empty and says why.
 #include "FuzzSupport.h"
-#include "app/Favourites.h"
+#include "app/home/Favourites.h"
 
 using namespace qv;
 

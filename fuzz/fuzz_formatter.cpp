@@ -2,7 +2,7 @@
 // tokens give the text back, and formatting changes only the blanks between
 // tokens and the case of words, never a token itself.
 #include "FuzzSupport.h"
-#include "editor/SQLFormatter.h"
+#include "editor/sql/SQLFormatter.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 // JSON-to-dataset loads of any text, with a root path taken from the input's first line.
 #include "FuzzSupport.h"
-#include "app/JsonToDataSet.h"
+#include "app/videos/JsonToDataSet.h"
 #include "platform/MemTable.h"
 
 using namespace qv;

@@ -1,7 +1,7 @@
 // Language override files (lang_<code>.json) of any text merged into a table
 // of their own, then looked up by every key they gave.
 #include "FuzzSupport.h"
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 
 using namespace qv;
 

@@ -2,7 +2,7 @@
 // table files, read to the end as a local-data connection reads them. The
 // first byte picks the kind and the options.
 #include "FuzzSupport.h"
-#include "explorer/LocalDataReaders.h"
+#include "explorer/localdata/LocalDataReaders.h"
 
 #include <QDir>
 #include <QFile>

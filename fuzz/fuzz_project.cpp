@@ -2,8 +2,8 @@
 // behind --inspect-project. What the reader opens the inspector shows too, and
 // it comes back the same once written again.
 #include "FuzzSupport.h"
-#include "app/ProjectFile.h"
-#include "app/ProjectInspect.h"
+#include "project/ProjectFile.h"
+#include "project/ProjectInspect.h"
 
 using namespace qv;
 

@@ -1,7 +1,7 @@
 // Team connection profile files of any text: the profiles read from them and
 // the check every parameter row passes before it reaches a connection.
 #include "FuzzSupport.h"
-#include "explorer/TeamProfiles.h"
+#include "explorer/connections/TeamProfiles.h"
 
 using namespace qv;
 

@@ -1,6 +1,6 @@
 // Program entry: the dark style, the embedded fonts, the main window and the message loop.
 #include "app/MainWindow.h"
-#include "app/ProjectInspect.h"
+#include "project/ProjectInspect.h"
 #include "platform/Style.h"
 #include "platform/UiFont.h"
 

@@ -1,13 +1,13 @@
 #include "ai/AIAssistantDialog.h"
 
-#include "editor/SQLEditor.h"
-#include "explorer/ExplorerText.h"
-#include "explorer/Palvenor.h"
+#include "editor/sql/SQLEditor.h"
+#include "platform/ConnectionText.h"
+#include "explorer/ExplorerTree.h"
 #include "explorer/SchemaReader.h"
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
-#include "querybuilder/OstrivelSql.h"
+#include "querybuilder/sql/QuerySql.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "ai/AIHttp.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 
 #include <QHostAddress>
 #include <QNetworkAccessManager>

@@ -1,7 +1,7 @@
 #include "ai/AIProvider.h"
 
-#include "i18n/Langmanager.h"
-#include "querybuilder/OstrivelSql.h"
+#include "i18n/LanguageManager.h"
+#include "querybuilder/sql/QuerySql.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

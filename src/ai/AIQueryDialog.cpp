@@ -2,10 +2,10 @@
 
 #include "ai/AIBuilderQuery.h"
 #include "ai/AISettings.h"
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
-#include "querybuilder/OstrivelSql.h"
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/sql/QuerySql.h"
+#include "querybuilder/QueryBuilder.h"
 
 #include <QClipboard>
 #include <QFontDatabase>

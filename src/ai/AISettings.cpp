@@ -1,6 +1,6 @@
 #include "ai/AISettings.h"
 
-#include "explorer/StoredSecrets.h"
+#include "explorer/connections/StoredSecrets.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 

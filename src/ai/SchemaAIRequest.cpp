@@ -2,8 +2,8 @@
 
 #include "ai/AIHttp.h"
 #include "ai/AISettings.h"
-#include "explorer/Palvenor.h"
-#include "i18n/Langmanager.h"
+#include "explorer/ExplorerTree.h"
+#include "i18n/LanguageManager.h"
 
 #include <QGuiApplication>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "app/AboutBox.h"
 
-#include "app/HomeImages.h"
+#include "app/home/HomeImages.h"
 #include "app/LinkLabel.h"
 #include "i18n/InfoNotesMultiLingua.h"
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 
 #include <QFile>
 #include <QGridLayout>

@@ -6,7 +6,7 @@
 
 #include "editor/EditorLinks.h"
 #include "explorer/ExplorerLinks.h"
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 #include "querybuilder/documents/QBDocuments.h"
 
 namespace qv {

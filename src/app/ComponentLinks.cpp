@@ -2,7 +2,7 @@
 
 #include "app/ComponentLinkAdapters.h"
 
-#include "editor/SQLEditor.h"
+#include "editor/sql/SQLEditor.h"
 #include "querybuilder/canvas/QBCanvas.h"
 
 #include <algorithm>

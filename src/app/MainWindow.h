@@ -3,8 +3,8 @@
 // videos, update strip) and asks to save a modified project on closing.
 #pragma once
 
-#include "app/HomeListItem.h"
-#include "app/VideoSearch.h"
+#include "app/home/HomeListItem.h"
+#include "app/videos/VideoSearch.h"
 #include "platform/MemTable.h"
 #include "platform/SQLDialect.h"
 

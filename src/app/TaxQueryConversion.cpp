@@ -1,6 +1,6 @@
 #include "app/TaxQueryConversion.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>

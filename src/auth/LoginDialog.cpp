@@ -1,7 +1,7 @@
 #include "auth/LoginDialog.h"
 
-#include "auth/VelmoraAuth.h"
-#include "i18n/Langmanager.h"
+#include "auth/UsersStore.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
 #include "platform/SafeFormat.h"
 #include "platform/TextTrim.h"

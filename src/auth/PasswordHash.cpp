@@ -1,4 +1,4 @@
-#include "auth/Velmoracrypto.h"
+#include "auth/PasswordHash.h"
 
 #include "platform/Crypto.h"
 

@@ -1,7 +1,7 @@
 #include "auth/UserManagementDialog.h"
 
 #include "auth/LoginDialog.h"
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
 #include "platform/SafeFormat.h"
 

@@ -2,7 +2,7 @@
 // and change-password dialogs.
 #pragma once
 
-#include "auth/VelmoraAuth.h"
+#include "auth/UsersStore.h"
 
 #include <QDialog>
 #include <QObject>

@@ -1,7 +1,7 @@
-#include "auth/VelmoraAuth.h"
+#include "auth/UsersStore.h"
 
-#include "auth/Velmoracrypto.h"
-#include "i18n/Langmanager.h"
+#include "auth/PasswordHash.h"
+#include "i18n/LanguageManager.h"
 #include "platform/AtomicFile.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"

@@ -6,9 +6,9 @@
 #include "designer/SchemaAI.h"
 #include "designer/SchemaDesigner.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 #include "querybuilder/documents/QBDocuments.h"
 #include "querybuilder/canvas/QBCanvas.h"
 #include "querybuilder/explain/ExplainRunner.h"

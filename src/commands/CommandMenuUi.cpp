@@ -1,10 +1,10 @@
 // The main menu, the toolbar, the enabled states, the page switch and the key routing.
 #include "commands/CommandMenu.h"
 
-#include "auth/VelmoraAuth.h"
-#include "i18n/Langmanager.h"
+#include "auth/UsersStore.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 #include "querybuilder/canvas/QBCanvas.h"
 
 #include <QAction>

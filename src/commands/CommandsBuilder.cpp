@@ -4,10 +4,10 @@
 
 #include "ai/AIQueryDialog.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 #include "querybuilder/canvas/QBCanvas.h"
 #include "querybuilder/explain/ExplainRunner.h"
 #include "querybuilder/explain/PerfAdvisorDialog.h"

@@ -3,10 +3,10 @@
 #include "commands/CommandMenu.h"
 
 #include "auth/UserManagementDialog.h"
-#include "auth/VelmoraAuth.h"
-#include "i18n/Langmanager.h"
+#include "auth/UsersStore.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 
 #include <QAction>
 

@@ -1,8 +1,8 @@
 // Database object and connection commands.
 #include "commands/CommandMenu.h"
 
-#include "explorer/DDLBuilders.h"
-#include "i18n/Langmanager.h"
+#include "explorer/objects/DDLBuilders.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 

@@ -6,7 +6,7 @@
 #include "compare/CompareRead.h"
 #include "compare/DesignFromSnapshot.h"
 #include "designer/SchemaDesigner.h"
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
 
 #include <QFileInfo>

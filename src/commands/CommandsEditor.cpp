@@ -2,11 +2,11 @@
 // undo and redo of the diagram, clipboard, find and replace, formatting, clearing, free mode, floating and exit.
 #include "commands/CommandMenu.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/SafeFormat.h"
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 
 #include <QApplication>
 #include <QClipboard>

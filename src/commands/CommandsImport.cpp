@@ -2,9 +2,9 @@
 // snapshot (44) and the builder's diagram compare (135 without the explorer's compare).
 #include "commands/CommandMenu.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 #include "querybuilder/import/SchemaMigration.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 // Language and dialect commands of the Settings menu.
 #include "commands/CommandMenu.h"
 
-#include "i18n/Langmanager.h"
-#include "querybuilder/Ostrivel.h"
+#include "i18n/LanguageManager.h"
+#include "querybuilder/QueryBuilder.h"
 
 namespace qv {
 

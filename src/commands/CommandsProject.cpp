@@ -1,7 +1,7 @@
 // Project commands: save, save as, load, and the save question before the workspace is replaced.
 #include "commands/CommandMenu.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
 #include "platform/SafeFormat.h"
 

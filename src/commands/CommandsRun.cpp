@@ -2,7 +2,7 @@
 // DDL on the active connection on the designer page.
 #include "commands/CommandMenu.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "platform/TextTrim.h"

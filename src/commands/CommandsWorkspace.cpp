@@ -3,9 +3,9 @@
 // the diagram validation and the demo diagram.
 #include "commands/CommandMenu.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 #include "querybuilder/documents/QBDocuments.h"
 
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "compare/ComparePort.h"
+#include "commands/ComparePort.h"
 
 #include "compare/SchemaDiffDialog.h"
 

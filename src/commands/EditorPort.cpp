@@ -1,6 +1,6 @@
 #include "commands/EditorPort.h"
 
-#include "editor/SQLEditor.h"
+#include "editor/sql/SQLEditor.h"
 #include "platform/Connection.h"
 
 namespace qv {

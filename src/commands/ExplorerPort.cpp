@@ -3,11 +3,11 @@
 #include "ai/AIAssistantDialog.h"
 
 #include "compare/DataCompareDialog.h"
-#include "editor/SQLEditor.h"
-#include "explorer/FindUsage.h"
-#include "explorer/Palvenor.h"
-#include "explorer/ScriptRunner.h"
-#include "explorer/ToolWizards.h"
+#include "editor/sql/SQLEditor.h"
+#include "explorer/tools/FindUsage.h"
+#include "explorer/ExplorerTree.h"
+#include "explorer/objects/ScriptRunner.h"
+#include "explorer/tools/ToolWizards.h"
 #include "platform/Connection.h"
 
 #include <QSqlError>

@@ -1,11 +1,11 @@
 #include "commands/ProjectPort.h"
 
-#include "app/ProjectWorkspace.h"
-#include "editor/SQLEditor.h"
-#include "explorer/Palvenor.h"
-#include "i18n/Langmanager.h"
+#include "project/ProjectWorkspace.h"
+#include "editor/sql/SQLEditor.h"
+#include "explorer/ExplorerTree.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 
 namespace qv {
 

@@ -2,7 +2,7 @@
 // through the project writer and reader with the explorer's editor and builder.
 #pragma once
 
-#include "app/ProjectFile.h"
+#include "project/ProjectFile.h"
 #include "commands/ExplorerPort.h"
 
 namespace qv {

@@ -1,7 +1,7 @@
 #include "compare/CompareRead.h"
 
 #include "explorer/SchemaReader.h"
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/SafeFormat.h"
 

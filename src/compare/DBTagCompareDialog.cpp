@@ -2,7 +2,7 @@
 
 #include "compare/CompareRead.h"
 #include "compare/SchemaScriptRun.h"
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/AtomicFile.h"
 #include "platform/Colors.h"
 #include "platform/Connection.h"

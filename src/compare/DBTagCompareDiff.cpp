@@ -3,7 +3,7 @@
 #include "compare/DBTagCompare.h"
 
 #include "compare/SqlExpression.h"
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/SafeFormat.h"
 #include "platform/SqlQuote.h"
 

@@ -1,8 +1,8 @@
 #include "compare/DataCompareDialog.h"
 
-#include "explorer/Palvenor.h"
+#include "explorer/ExplorerTree.h"
 #include "explorer/SchemaReader.h"
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/AtomicFile.h"
 #include "platform/Colors.h"
 #include "platform/Connection.h"

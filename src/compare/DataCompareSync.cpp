@@ -1,6 +1,6 @@
 #include "compare/DataCompareSync.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/ConnectionNative.h"
 #include "platform/SafeFormat.h"
 #include "platform/ScriptSplit.h"

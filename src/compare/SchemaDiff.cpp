@@ -2,7 +2,7 @@
 
 #include "compare/SchemaScriptRun.h"
 
-#include "explorer/Palvenor.h"
+#include "explorer/ExplorerTree.h"
 #include "explorer/SchemaReader.h"
 #include "platform/Connection.h"
 

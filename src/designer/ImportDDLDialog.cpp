@@ -1,7 +1,7 @@
 #include "designer/ImportDDLDialog.h"
 
 #include "designer/SchemaDesigner.h"
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Colors.h"
 #include "platform/UiFont.h"
 

@@ -1,7 +1,7 @@
 #include "designer/SchemaAI.h"
 
 #include "designer/SchemaFile.h"
-#include "designer/Schemadesigner_ddl.h"
+#include "designer/SchemaDDLWriter.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The reader of CREATE TABLE text: tolerant of every dialect, it passes over
 // whatever it does not understand and keeps what the designer can hold.
-#include "designer/Schemadesigner_ddl.h"
+#include "designer/SchemaDDLWriter.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "designer/Schemadesigner_ddl.h"
+#include "designer/SchemaDDLWriter.h"
 
 #include "platform/SqlQuote.h"
 

@@ -1,8 +1,8 @@
 // Construction, view geometry, hit tests and painting of the schema designer.
 #include "designer/SchemaDesigner.h"
 
-#include "designer/Schemadesigner_ddl.h"
-#include "i18n/Langmanager.h"
+#include "designer/SchemaDDLWriter.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Colors.h"
 
 #include <QAction>

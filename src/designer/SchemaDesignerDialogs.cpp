@@ -1,7 +1,7 @@
 // The table and column dialogs of the schema designer, built in code on each use.
 #include "designer/SchemaDesigner.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Colors.h"
 #include "platform/Dialogs.h"
 

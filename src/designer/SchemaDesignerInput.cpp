@@ -2,7 +2,7 @@
 // handlers of its context menu.
 #include "designer/SchemaDesigner.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
 
 #include <QAction>

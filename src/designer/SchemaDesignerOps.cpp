@@ -3,8 +3,8 @@
 #include "designer/SchemaDesigner.h"
 
 #include "designer/SchemaFile.h"
-#include "designer/Schemadesigner_ddl.h"
-#include "i18n/Langmanager.h"
+#include "designer/SchemaDDLWriter.h"
+#include "i18n/LanguageManager.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 

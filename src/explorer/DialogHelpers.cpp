@@ -1,7 +1,7 @@
 #include "explorer/DialogHelpers.h"
 
-#include "editor/SQLEditor.h"
-#include "explorer/Palvenor.h"
+#include "editor/sql/SQLEditor.h"
+#include "explorer/ExplorerTree.h"
 #include "platform/Colors.h"
 
 #include <QComboBox>

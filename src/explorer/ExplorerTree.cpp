@@ -1,10 +1,10 @@
 // The explorer control itself: construction, letter icons, the search box
 // above the tree, the table filter and the tree's mouse and key events.
-#include "explorer/Palvenor.h"
+#include "explorer/ExplorerTree.h"
 
-#include "explorer/SshTunnel.h"
-#include "explorer/StoredSecrets.h"
-#include "i18n/Langmanager.h"
+#include "explorer/connections/SshTunnel.h"
+#include "explorer/connections/StoredSecrets.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"

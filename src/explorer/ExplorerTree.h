@@ -4,7 +4,7 @@
 // each connection with its SQL editor tab group and builder query-tab group.
 #pragma once
 
-#include "explorer/DDLBuilders.h"
+#include "explorer/objects/DDLBuilders.h"
 #include "explorer/ExplorerLinks.h"
 #include "platform/Catalog.h"
 #include "platform/Colors.h"

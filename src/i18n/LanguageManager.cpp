@@ -1,4 +1,4 @@
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 
 #include "i18n/LangTables.h"
 #include "i18n/QtLanguage.h"

@@ -1,4 +1,4 @@
-#include "explorer/ExplorerText.h"
+#include "platform/ConnectionText.h"
 
 #include "platform/Connection.h"
 #include "platform/SqlQuote.h"

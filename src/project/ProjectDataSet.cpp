@@ -1,4 +1,4 @@
-#include "app/ProjectDataSet.h"
+#include "project/ProjectDataSet.h"
 
 namespace qv {
 

@@ -3,7 +3,7 @@
 // stored as the in-memory table's own table file.
 #pragma once
 
-#include "app/ProjectFile.h"
+#include "project/ProjectFile.h"
 #include "platform/MemTable.h"
 
 namespace qv {

@@ -1,8 +1,8 @@
-#include "app/ProjectFile.h"
+#include "project/ProjectFile.h"
 
-#include "app/ProjectDataSet.h"
-#include "explorer/ExplorerText.h"
-#include "explorer/StoredSecrets.h"
+#include "project/ProjectDataSet.h"
+#include "platform/ConnectionText.h"
+#include "explorer/connections/StoredSecrets.h"
 #include "platform/AtomicFile.h"
 #include "platform/Connection.h"
 

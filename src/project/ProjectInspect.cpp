@@ -1,8 +1,8 @@
-#include "app/ProjectInspect.h"
+#include "project/ProjectInspect.h"
 
-#include "app/ProjectDataSet.h"
-#include "explorer/ExplorerText.h"
-#include "explorer/StoredSecrets.h"
+#include "project/ProjectDataSet.h"
+#include "platform/ConnectionText.h"
+#include "explorer/connections/StoredSecrets.h"
 
 #include <QFile>
 #include <QFileInfo>

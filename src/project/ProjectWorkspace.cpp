@@ -1,13 +1,13 @@
-#include "app/ProjectWorkspace.h"
+#include "project/ProjectWorkspace.h"
 
-#include "editor/SQLEditor.h"
-#include "explorer/ConnectionFiles.h"
-#include "explorer/ExplorerText.h"
-#include "explorer/Palvenor.h"
-#include "explorer/SshTunnel.h"
-#include "i18n/Langmanager.h"
+#include "editor/sql/SQLEditor.h"
+#include "explorer/connections/ConnectionFiles.h"
+#include "platform/ConnectionText.h"
+#include "explorer/ExplorerTree.h"
+#include "explorer/connections/SshTunnel.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 
 #include <memory>
 

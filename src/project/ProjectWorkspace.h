@@ -3,7 +3,7 @@
 // putting a checked document back in their place.
 #pragma once
 
-#include "app/ProjectFile.h"
+#include "project/ProjectFile.h"
 
 namespace qv {
 

@@ -1,4 +1,4 @@
-#include "querybuilder/OstrivelGeometry.h"
+#include "querybuilder/DiagramGeometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // the statement options and the one id counter shared by nodes, relations, CTEs and WHERE nodes.
 #pragma once
 
-#include "querybuilder/OstrivelTypes.h"
+#include "querybuilder/QBRecords.h"
 
 #include <atomic>
 #include <memory>

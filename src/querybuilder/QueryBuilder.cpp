@@ -1,9 +1,9 @@
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 #include "querybuilder/generators/QBGeneratorServices.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
-#include "querybuilder/OstrivelValidation.h"
+#include "querybuilder/sql/QueryValidation.h"
 #include "querybuilder/canvas/QBCanvas.h"
 #include "querybuilder/documents/QBDocuments.h"
 #include "querybuilder/import/SchemaImport.h"

@@ -4,8 +4,8 @@
 
 #include "platform/Colors.h"
 #include "platform/SQLDialect.h"
-#include "querybuilder/OstrivelGeometry.h"
-#include "querybuilder/OstrivelSql.h"
+#include "querybuilder/DiagramGeometry.h"
+#include "querybuilder/sql/QuerySql.h"
 #include "querybuilder/QBModel.h"
 
 #include <QMap>

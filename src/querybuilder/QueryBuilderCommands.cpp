@@ -1,6 +1,6 @@
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 
 #include <algorithm>
 

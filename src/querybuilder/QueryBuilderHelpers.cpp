@@ -1,6 +1,6 @@
-#include "querybuilder/OstrivelHelpers.h"
+#include "querybuilder/QueryBuilderHelpers.h"
 
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 
 #include <QComboBox>
 #include <algorithm>

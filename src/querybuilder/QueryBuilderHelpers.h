@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "platform/Colors.h"
-#include "querybuilder/OstrivelTypes.h"
+#include "querybuilder/QBRecords.h"
 
 #include <QString>
 #include <vector>

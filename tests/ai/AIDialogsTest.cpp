@@ -4,9 +4,9 @@
 
 #include "ai/AIAssistantDialog.h"
 #include "ai/AIQueryDialog.h"
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -8,8 +8,8 @@
 #include "designer/SchemaAI.h"
 #include "designer/SchemaDesigner.h"
 #include "designer/SchemaFile.h"
-#include "explorer/Palvenor.h"
-#include "i18n/Langmanager.h"
+#include "explorer/ExplorerTree.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 #include "TestSupport.h"
 #include "app/AboutBox.h"
 #include "i18n/InfoNotesMultiLingua.h"
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 
 #include <QFile>
 #include <QPlainTextEdit>

@@ -1,16 +1,16 @@
 // The shell's small dialogs driven offscreen: recent projects, file history
 // recovery and the About box.
 #include "TestSupport.h"
-#include "app/FileHistory.h"
-#include "app/FileHistoryDialog.h"
+#include "app/recent/FileHistory.h"
+#include "app/recent/FileHistoryDialog.h"
 #include "app/AboutBox.h"
 #include "app/TaxQueryConversion.h"
 #include "app/LinkLabel.h"
 #include "i18n/InfoNotesMultiLingua.h"
-#include "app/RecentProjectList.h"
-#include "app/RecentProjectsDialog.h"
-#include "app/RecentFiles.h"
-#include "i18n/Langmanager.h"
+#include "app/home/RecentProjectList.h"
+#include "app/recent/RecentProjectsDialog.h"
+#include "app/recent/RecentFiles.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 

@@ -1,9 +1,9 @@
 // The home page driven offscreen: the cards, their double click, the recent
 // list's Delete key and its context menu.
 #include "app/MainWindow.h"
-#include "app/NewProjectList.h"
-#include "app/RecentProjectList.h"
-#include "i18n/Langmanager.h"
+#include "app/home/NewProjectList.h"
+#include "app/home/RecentProjectList.h"
+#include "i18n/LanguageManager.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>

@@ -1,15 +1,15 @@
 // The recent-files section's bytes, the favourites file and the main
 // window's close question.
 #include "app/MainWindow.h"
-#include "app/RecentProjectList.h"
-#include "app/RecentFiles.h"
-#include "i18n/Langmanager.h"
+#include "app/home/RecentProjectList.h"
+#include "app/recent/RecentFiles.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "TestSupport.h"
 
-#include "editor/RecoveryFiles.h"
+#include "editor/sql/RecoveryFiles.h"
 
 #include <QDir>
 #include <QFile>

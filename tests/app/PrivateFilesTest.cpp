@@ -3,8 +3,8 @@
 #include "TestSupport.h"
 
 #include "ai/AISettings.h"
-#include "auth/VelmoraAuth.h"
-#include "i18n/Langmanager.h"
+#include "auth/UsersStore.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Paths.h"
 
 #include <QDir>

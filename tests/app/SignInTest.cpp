@@ -2,9 +2,9 @@
 // sign-in enables the user commands, and a sign-out asks again.
 #include "app/MainWindow.h"
 #include "auth/LoginDialog.h"
-#include "auth/VelmoraAuth.h"
+#include "auth/UsersStore.h"
 #include "commands/CommandMenu.h"
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
 
 #include <QAction>

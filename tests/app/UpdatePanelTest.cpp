@@ -2,8 +2,8 @@
 // version is offered, and only a correctly signed program is started.
 #include "CannedHttpServer.h"
 #include "TestSupport.h"
-#include "app/UpdatePanel.h"
-#include "i18n/Langmanager.h"
+#include "app/update/UpdatePanel.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 // The video search against a small HTTP server inside the test, with a canned
 // answer and a JPEG thumbnail made here.
 #include "CannedHttpServer.h"
-#include "app/HomeListItem.h"
-#include "app/VideoList.h"
-#include "app/VideoSearch.h"
+#include "app/home/HomeListItem.h"
+#include "app/videos/VideoList.h"
+#include "app/videos/VideoSearch.h"
 #include "platform/MemTable.h"
 
 #include <QBuffer>

@@ -4,12 +4,12 @@
 #include "TestSupport.h"
 
 #include "app/MainWindow.h"
-#include "editor/SQLEditor.h"
-#include "explorer/Palvenor.h"
-#include "i18n/Langmanager.h"
+#include "editor/sql/SQLEditor.h"
+#include "explorer/ExplorerTree.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 #include "querybuilder/canvas/QBCanvas.h"
 
 #include <QFile>

@@ -2,9 +2,9 @@
 // system random generator and the default settings.
 #pragma once
 
-#include "auth/VelmoraAuth.h"
-#include "auth/Velmoracrypto.h"
-#include "i18n/Langmanager.h"
+#include "auth/UsersStore.h"
+#include "auth/PasswordHash.h"
+#include "i18n/LanguageManager.h"
 
 #include <QDir>
 #include <QFile>

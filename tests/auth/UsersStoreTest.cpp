@@ -2,7 +2,7 @@
 // stored secrets across password changes.
 #include "AuthFixture.h"
 
-#include "explorer/StoredSecrets.h"
+#include "explorer/connections/StoredSecrets.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 

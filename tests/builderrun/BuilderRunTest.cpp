@@ -3,12 +3,12 @@
 // view and the column statistics, driven offscreen.
 #include "TestSupport.h"
 
-#include "editor/ResultSession.h"
-#include "i18n/Langmanager.h"
+#include "editor/results/ResultSession.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "querybuilder/run/BuilderRun.h"
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 #include "querybuilder/canvas/QBCanvas.h"
 #include "querybuilder/run/QueryResultsWindow.h"
 

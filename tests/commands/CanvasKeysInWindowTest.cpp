@@ -4,10 +4,10 @@
 
 #include "app/MainWindow.h"
 #include "commands/CommandMenu.h"
-#include "editor/SQLEditor.h"
-#include "i18n/Langmanager.h"
+#include "editor/sql/SQLEditor.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 #include "querybuilder/canvas/QBCanvas.h"
 
 #include <QDialog>

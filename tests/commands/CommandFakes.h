@@ -3,7 +3,7 @@
 #pragma once
 
 #include "commands/CommandTargets.h"
-#include "explorer/ScriptRunner.h"
+#include "explorer/objects/ScriptRunner.h"
 #include "platform/Connection.h"
 
 #include <QFile>

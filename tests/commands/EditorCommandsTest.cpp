@@ -1,10 +1,10 @@
 // The command layer over the real SQL editor control and the real query builder.
 #include "commands/EditorPort.h"
 #include "commands/CommandMenu.h"
-#include "editor/SQLEditor.h"
-#include "i18n/Langmanager.h"
+#include "editor/sql/SQLEditor.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 
 #include "FileSizeLimit.h"
 #include "TestSupport.h"

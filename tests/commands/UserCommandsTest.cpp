@@ -3,10 +3,10 @@
 #include "CommandFakes.h"
 
 #include "auth/UserManagementDialog.h"
-#include "auth/VelmoraAuth.h"
+#include "auth/UsersStore.h"
 #include "commands/CommandMenu.h"
-#include "explorer/StoredSecrets.h"
-#include "i18n/Langmanager.h"
+#include "explorer/connections/StoredSecrets.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 
 #include "compare/DataCompareDialog.h"
 #include "explorer/ExplorerLinks.h"
-#include "explorer/Palvenor.h"
-#include "i18n/Langmanager.h"
+#include "explorer/ExplorerTree.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Colors.h"
 #include "platform/Dialogs.h"
 

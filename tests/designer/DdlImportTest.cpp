@@ -4,7 +4,7 @@
 #include "TestSupport.h"
 
 #include "designer/SchemaFile.h"
-#include "designer/Schemadesigner_ddl.h"
+#include "designer/SchemaDDLWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "designer/SchemaDesigner.h"
 #include "designer/SchemaFile.h"
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "designer/SchemaModel.h"
-#include "designer/Schemadesigner_ddl.h"
+#include "designer/SchemaDDLWriter.h"
 
 #include <QDateTime>
 #include <QString>

@@ -3,7 +3,7 @@
 // and mariadb-dump of tables with ENUM, SET and KEY lines (data/*.sql).
 #include "TestSupport.h"
 
-#include "designer/Schemadesigner_ddl.h"
+#include "designer/SchemaDDLWriter.h"
 
 #include <gtest/gtest.h>
 

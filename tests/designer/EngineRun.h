@@ -5,7 +5,7 @@
 #include "DesignerFixtures.h"
 
 #include "commands/CommandMenu.h"
-#include "designer/Schemadesigner_ddl.h"
+#include "designer/SchemaDDLWriter.h"
 #include "platform/Connection.h"
 
 #include <QSqlError>

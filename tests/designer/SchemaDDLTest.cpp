@@ -3,7 +3,7 @@
 #include "DesignerFixtures.h"
 #include "TestSupport.h"
 
-#include "designer/Schemadesigner_ddl.h"
+#include "designer/SchemaDDLWriter.h"
 
 #include <gtest/gtest.h>
 

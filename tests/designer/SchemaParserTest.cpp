@@ -2,7 +2,7 @@
 // the tolerant statement reader, and the round trip of the designer's own DDL.
 #include "DesignerFixtures.h"
 
-#include "designer/Schemadesigner_ddl.h"
+#include "designer/SchemaDDLWriter.h"
 
 #include <gtest/gtest.h>
 

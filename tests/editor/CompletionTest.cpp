@@ -1,6 +1,6 @@
 // Completion: contexts, alias scanning, ranking, the row cap and matching.
-#include "editor/SQLCompletion.h"
-#include "editor/SQLWords.h"
+#include "editor/sql/SQLCompletion.h"
+#include "editor/sql/SQLWords.h"
 
 #include "EditorTestPrint.h"
 

@@ -1,10 +1,10 @@
 // The editor control driven offscreen: typing, tabs and the tab strip, keys,
 // find and replace, history, the builder link, groups, designer mode and
 // crash recovery across a simulated restart.
-#include "editor/RecoveryFiles.h"
-#include "editor/SQLEditor.h"
-#include "editor/SQLExecEditorLink.h"
-#include "i18n/Langmanager.h"
+#include "editor/sql/RecoveryFiles.h"
+#include "editor/sql/SQLEditor.h"
+#include "editor/exec/SQLExecEditorLink.h"
+#include "i18n/LanguageManager.h"
 #include "platform/SafeFormat.h"
 #include "platform/Dialogs.h"
 

@@ -3,7 +3,7 @@
 // formatting the output again changes nothing.
 #pragma once
 
-#include "editor/SQLFormatter.h"
+#include "editor/sql/SQLFormatter.h"
 
 #include <QSet>
 #include <QSqlDatabase>

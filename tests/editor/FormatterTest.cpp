@@ -1,6 +1,6 @@
 // The SQL formatter: exact layouts for SQL of each dialect, the option
 // variants, the kept-whole tokens, line ends, and formatting its own output.
-#include "editor/SQLFormatter.h"
+#include "editor/sql/SQLFormatter.h"
 
 #include "EditorTestPrint.h"
 

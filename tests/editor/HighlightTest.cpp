@@ -1,7 +1,7 @@
 // Syntax highlighting classes of tricky text, as one mask character per
 // position: K keyword, T type, F function, S string, C comment, N number.
-#include "editor/SQLHighlighter.h"
-#include "editor/SQLWords.h"
+#include "editor/sql/SQLHighlighter.h"
+#include "editor/sql/SQLWords.h"
 
 #include "EditorTestPrint.h"
 

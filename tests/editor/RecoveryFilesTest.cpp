@@ -1,7 +1,7 @@
 // Recovery files on a full disk: the last good copy survives and the cause is told.
-#include "editor/RecoveryFiles.h"
-#include "editor/SQLEditor.h"
-#include "i18n/Langmanager.h"
+#include "editor/sql/RecoveryFiles.h"
+#include "editor/sql/SQLEditor.h"
+#include "i18n/LanguageManager.h"
 #include "FileSizeLimit.h"
 
 #include <QDir>

@@ -5,9 +5,9 @@
 #include "PagingCases.h"
 #include "ReplayCases.h"
 
-#include "editor/ExportRunner.h"
-#include "editor/ResultSession.h"
-#include "editor/SQLExecScript.h"
+#include "editor/export/ExportRunner.h"
+#include "editor/results/ResultSession.h"
+#include "editor/exec/SQLExecScript.h"
 #include "platform/Connection.h"
 
 #include <QFile>

@@ -2,10 +2,10 @@
 // panel's pager and edit toggle, and the analytics panel, driven offscreen.
 #include "TestSupport.h"
 
-#include "editor/AnalyticsFrame.h"
-#include "editor/SQLEditor.h"
-#include "editor/SQLExecEditorLink.h"
-#include "i18n/Langmanager.h"
+#include "editor/charts/AnalyticsFrame.h"
+#include "editor/sql/SQLEditor.h"
+#include "editor/exec/SQLExecEditorLink.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Colors.h"
 #include "platform/Dialogs.h"
 #include "platform/MemTable.h"

@@ -2,10 +2,10 @@
 // plus parse-back checks of the JSON, XML and SVG output.
 #include "TestSupport.h"
 
-#include "editor/ChartModel.h"
-#include "editor/ExportFormats.h"
-#include "editor/ExportRunner.h"
-#include "editor/ResultModel.h"
+#include "editor/charts/ChartModel.h"
+#include "editor/export/ExportFormats.h"
+#include "editor/export/ExportRunner.h"
+#include "editor/results/ResultModel.h"
 #include "platform/SqlQuote.h"
 
 #include <QBuffer>

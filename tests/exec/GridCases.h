@@ -3,8 +3,8 @@
 // and the server cases.
 #pragma once
 
-#include "editor/ResultSession.h"
-#include "i18n/Langmanager.h"
+#include "editor/results/ResultSession.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/SafeFormat.h"
 #include "platform/SqlQuote.h"

@@ -1,5 +1,5 @@
 // Numbers typed into the grid: read in the interface locale or in the C form, refused otherwise.
-#include "editor/ResultTypes.h"
+#include "editor/results/ResultTypes.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

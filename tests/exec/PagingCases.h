@@ -3,7 +3,7 @@
 // ordered read gives, and a sorted statement keeps its order across blocks.
 #pragma once
 
-#include "editor/ResultSession.h"
+#include "editor/results/ResultSession.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -4,7 +4,7 @@
 // else may run.
 #pragma once
 
-#include "editor/ExportRunner.h"
+#include "editor/export/ExportRunner.h"
 #include "platform/Connection.h"
 #include "platform/SqlQuote.h"
 

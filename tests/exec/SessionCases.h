@@ -2,10 +2,10 @@
 // SQLite cases and the server cases: what each engine needs is a row of data.
 #pragma once
 
-#include "editor/ResultSession.h"
-#include "editor/SQLEditor.h"
-#include "editor/SQLExecEditorLink.h"
-#include "i18n/Langmanager.h"
+#include "editor/results/ResultSession.h"
+#include "editor/sql/SQLEditor.h"
+#include "editor/exec/SQLExecEditorLink.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 

@@ -1,6 +1,6 @@
 // Statement analysis: kind, parameters, own limits, block statements and the script splitter.
-#include "editor/SQLExecScript.h"
-#include "editor/SQLExecStatement.h"
+#include "editor/exec/SQLExecScript.h"
+#include "editor/exec/SQLExecStatement.h"
 
 #include <gtest/gtest.h>
 

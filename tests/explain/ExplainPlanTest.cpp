@@ -3,7 +3,7 @@
 // the verdict of a comparison.
 #include "TestSupport.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "querybuilder/explain/ExplainPlan.h"
 
 #include <QFile>

@@ -6,12 +6,12 @@
 
 #include "../querybuilder/QBTestModel.h"
 
-#include "editor/SQLExecutionSession.h"
-#include "i18n/Langmanager.h"
+#include "editor/exec/SQLExecutionSession.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
-#include "querybuilder/Ostrivel.h"
-#include "querybuilder/OstrivelHelpers.h"
+#include "querybuilder/QueryBuilder.h"
+#include "querybuilder/QueryBuilderHelpers.h"
 #include "querybuilder/explain/ExplainRunner.h"
 #include "querybuilder/explain/PerfAdvisor.h"
 #include "querybuilder/explain/PerfAdvisorDialog.h"

@@ -2,8 +2,8 @@
 #include "ExplorerFixtures.h"
 #include "TestSupport.h"
 
-#include "explorer/ConnectionFiles.h"
-#include "explorer/StoredSecrets.h"
+#include "explorer/connections/ConnectionFiles.h"
+#include "explorer/connections/StoredSecrets.h"
 
 #include "platform/IniFile.h"
 

@@ -3,7 +3,7 @@
 #include "ExplorerFixtures.h"
 #include "TestSupport.h"
 
-#include "explorer/NewConnectionWizard.h"
+#include "explorer/connections/NewConnectionWizard.h"
 #include "platform/Paths.h"
 
 #include <QDir>

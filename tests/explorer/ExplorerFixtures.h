@@ -3,7 +3,7 @@
 #pragma once
 
 #include "explorer/ExplorerLinks.h"
-#include "explorer/Palvenor.h"
+#include "explorer/ExplorerTree.h"
 #include "explorer/SchemaReader.h"
 #include "platform/Connection.h"
 

@@ -1,6 +1,6 @@
 // Text helpers, catalogue statement tables and the fixed catalogue texts.
-#include "explorer/ExplorerText.h"
-#include "explorer/Palvenor.h"
+#include "platform/ConnectionText.h"
+#include "explorer/ExplorerTree.h"
 #include "platform/Catalog.h"
 
 #include <QJsonArray>

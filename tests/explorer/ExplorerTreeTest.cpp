@@ -3,8 +3,8 @@
 #include "ExplorerFixtures.h"
 #include "TestSupport.h"
 
-#include "explorer/ConnectionFiles.h"
-#include "i18n/Langmanager.h"
+#include "explorer/connections/ConnectionFiles.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
 #include "platform/MemTable.h"
 

@@ -2,9 +2,9 @@
 #include "TestSupport.h"
 
 #include "ExplorerFixtures.h"
-#include "editor/SQLEditor.h"
+#include "editor/sql/SQLEditor.h"
 #include "explorer/DialogHelpers.h"
-#include "explorer/ExplorerHelpers.h"
+#include "explorer/tools/ToolDialogHelpers.h"
 #include "platform/Dialogs.h"
 
 #include <QComboBox>
@@ -129,8 +129,8 @@ TEST(ExplorerHelpers, ErdSaveWritesBomAndCrLf)
     EXPECT_EQ(f.readAll(), QByteArray("\xEF\xBB\xBF<html>\r\n<body>\xC3\xA8</body>\r\n</html>\r\n"));
 }
 
-#include "explorer/Palvenor.h"
-#include "explorer/SshTunnel.h"
+#include "explorer/ExplorerTree.h"
+#include "explorer/connections/SshTunnel.h"
 
 TEST(SshTunnel, PasswordNeverOnTheCommandLine)
 {

@@ -6,13 +6,13 @@
 #include "TestSupport.h"
 
 #include "app/MainWindow.h"
-#include "app/NewProjectList.h"
-#include "editor/SQLEditor.h"
+#include "app/home/NewProjectList.h"
+#include "editor/sql/SQLEditor.h"
 #include "explorer/DialogHelpers.h"
-#include "explorer/NewConnectionWizard.h"
-#include "i18n/Langmanager.h"
+#include "explorer/connections/NewConnectionWizard.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Style.h"
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 
 #include <QApplication>
 #include <QComboBox>

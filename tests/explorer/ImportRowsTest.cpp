@@ -2,7 +2,7 @@
 #include "ExplorerFixtures.h"
 #include "TestSupport.h"
 
-#include "explorer/ImportRows.h"
+#include "explorer/localdata/ImportRows.h"
 
 #include <gtest/gtest.h>
 

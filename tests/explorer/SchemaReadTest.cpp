@@ -4,8 +4,8 @@
 #include "ExplorerFixtures.h"
 #include "TestSupport.h"
 
-#include "editor/SQLCompletion.h"
-#include "i18n/Langmanager.h"
+#include "editor/sql/SQLCompletion.h"
+#include "i18n/LanguageManager.h"
 
 #include <QLabel>
 #include <QTest>

@@ -2,7 +2,7 @@
 #include "ExplorerFixtures.h"
 #include "TestSupport.h"
 
-#include "explorer/ScriptRunner.h"
+#include "explorer/objects/ScriptRunner.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include "ExplorerFixtures.h"
 #include "TestSupport.h"
 
-#include "explorer/Palvenor.h"
-#include "explorer/SshSettingsDialog.h"
-#include "explorer/SshTunnel.h"
-#include "i18n/Langmanager.h"
+#include "explorer/ExplorerTree.h"
+#include "explorer/connections/SshSettingsDialog.h"
+#include "explorer/connections/SshTunnel.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 

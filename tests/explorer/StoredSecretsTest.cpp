@@ -1,6 +1,6 @@
 // Stored secrets: the text form, round trips, damaged texts, the key's
 // dependence on the login state and pass phrase, and secret parameters.
-#include "explorer/StoredSecrets.h"
+#include "explorer/connections/StoredSecrets.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "ExplorerFixtures.h"
 #include "TestSupport.h"
 
-#include "explorer/StoredSecrets.h"
-#include "explorer/TeamProfiles.h"
-#include "i18n/Langmanager.h"
+#include "explorer/connections/StoredSecrets.h"
+#include "explorer/connections/TeamProfiles.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
 
 #include <QDir>

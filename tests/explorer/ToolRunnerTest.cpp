@@ -1,7 +1,7 @@
 // Tool locators and the process runner.
 #include "TestSupport.h"
 
-#include "explorer/ToolRunner.h"
+#include "explorer/tools/ToolRunner.h"
 
 #include <QDir>
 #include <QFile>

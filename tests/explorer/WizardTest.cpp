@@ -3,13 +3,13 @@
 #include "ExplorerFixtures.h"
 #include "TestSupport.h"
 
-#include "explorer/ConnectionFiles.h"
-#include "explorer/NewConnectionWizard.h"
-#include "explorer/StoredSecrets.h"
+#include "explorer/connections/ConnectionFiles.h"
+#include "explorer/connections/NewConnectionWizard.h"
+#include "explorer/connections/StoredSecrets.h"
 #include "platform/Dialogs.h"
 #include "platform/MemTable.h"
 #include "platform/SafeFormat.h"
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 
 #include <QApplication>
 #include <QCheckBox>

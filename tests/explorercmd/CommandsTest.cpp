@@ -4,9 +4,9 @@
 #include "../explorer/ExplorerFixtures.h"
 #include "TestSupport.h"
 
-#include "editor/SQLEditor.h"
-#include "explorer/DDLBuilders.h"
-#include "i18n/Langmanager.h"
+#include "editor/sql/SQLEditor.h"
+#include "explorer/objects/DDLBuilders.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>

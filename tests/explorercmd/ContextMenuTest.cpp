@@ -3,8 +3,8 @@
 #include "../explorer/ExplorerFixtures.h"
 #include "TestSupport.h"
 
-#include "explorer/ExplorerMenu.h"
-#include "i18n/Langmanager.h"
+#include "explorer/tree/ExplorerMenu.h"
+#include "i18n/LanguageManager.h"
 
 #include <QMenu>
 #include <QTest>

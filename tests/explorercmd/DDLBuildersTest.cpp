@@ -2,8 +2,8 @@
 // rules that keep names and typed values from changing what a statement does.
 #include "TestSupport.h"
 
-#include "explorer/DDLBuilders.h"
-#include "explorer/ScriptRunner.h"
+#include "explorer/objects/DDLBuilders.h"
+#include "explorer/objects/ScriptRunner.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "TestSupport.h"
 
 #include "platform/Dialogs.h"
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 #include "querybuilder/canvas/QBCanvas.h"
 #include "querybuilder/generators/QBPrint.h"
 #include "querybuilder/generators/QBSnippets.h"

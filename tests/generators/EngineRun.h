@@ -8,7 +8,7 @@
 
 #include "platform/ScriptSplit.h"
 #include "platform/SqlQuote.h"
-#include "querybuilder/OstrivelSql.h"
+#include "querybuilder/sql/QuerySql.h"
 #include "querybuilder/generators/QBDiagramDDL.h"
 #include "querybuilder/generators/QBDiagramDocs.h"
 #include "querybuilder/generators/QBStatements.h"

@@ -2,7 +2,7 @@
 // customer key, a note and a sub-query node, in the shapes the generators read.
 #pragma once
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "querybuilder/QBModel.h"
 
 #include <initializer_list>

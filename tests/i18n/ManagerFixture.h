@@ -4,7 +4,7 @@
 #pragma once
 
 #include "QStringPrint.h"
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 
 #include <QString>
 #include <gtest/gtest.h>

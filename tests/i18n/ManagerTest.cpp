@@ -2,7 +2,7 @@
 // language with its normalisation, settings file and change callback.
 #include "ManagerFixture.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 

@@ -67,8 +67,8 @@ inline std::string DumpTable(sqlite3 *db, const QString &table)
 
 } // namespace qvtest
 
-#include "explorer/LocalDataImport.h"
-#include "explorer/Palvenor.h"
+#include "explorer/localdata/LocalDataImport.h"
+#include "explorer/ExplorerTree.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>

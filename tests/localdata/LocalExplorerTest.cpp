@@ -4,9 +4,9 @@
 #include "../explorer/ExplorerFixtures.h"
 #include "LocalDataSupport.h"
 
-#include "explorer/ConnectionFiles.h"
-#include "explorer/LocalDataLoad.h"
-#include "i18n/Langmanager.h"
+#include "explorer/connections/ConnectionFiles.h"
+#include "explorer/localdata/LocalDataLoad.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
 
 #include <QSqlQuery>

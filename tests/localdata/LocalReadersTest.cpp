@@ -3,7 +3,7 @@
 // and the transaction of a load (a failure or a cancel stores nothing).
 #include "LocalDataSupport.h"
 
-#include "explorer/LocalDataLoad.h"
+#include "explorer/localdata/LocalDataLoad.h"
 #include "platform/CsvReader.h"
 #include "platform/MemTable.h"
 

@@ -1,12 +1,12 @@
 // The workspace project's dataset form: the project table with the document and
 // the connection table in blobs, its reader's checks and the connection rows.
-#include "app/ProjectDataSet.h"
-#include "app/ProjectWorkspace.h"
+#include "project/ProjectDataSet.h"
+#include "project/ProjectWorkspace.h"
 #include "ProjectFixtures.h"
 #include "commands/ProjectPort.h"
 
-#include "explorer/StoredSecrets.h"
-#include "i18n/Langmanager.h"
+#include "explorer/connections/StoredSecrets.h"
+#include "i18n/LanguageManager.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // The workspace project's text form: exact layout, secrets, and the reader's checks.
-#include "app/ProjectFile.h"
+#include "project/ProjectFile.h"
 
-#include "explorer/ConnectionFiles.h"
-#include "explorer/StoredSecrets.h"
+#include "explorer/connections/ConnectionFiles.h"
+#include "explorer/connections/StoredSecrets.h"
 #include "platform/Connection.h"
 
 #include <QDir>

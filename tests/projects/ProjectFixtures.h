@@ -2,10 +2,10 @@
 #pragma once
 
 #include "app/ComponentLinks.h"
-#include "editor/SQLEditor.h"
-#include "explorer/Palvenor.h"
+#include "editor/sql/SQLEditor.h"
+#include "explorer/ExplorerTree.h"
 #include "platform/Connection.h"
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The look into a project file behind --inspect-project: both forms, secrets masked.
-#include "app/ProjectFile.h"
-#include "app/ProjectInspect.h"
+#include "project/ProjectFile.h"
+#include "project/ProjectInspect.h"
 
 #include <QCoreApplication>
 #include <QFile>

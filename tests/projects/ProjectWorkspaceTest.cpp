@@ -1,13 +1,13 @@
 // Saving a live workspace and putting it back: explorer, editor and builder wired as in the main window.
 #include "app/ComponentLinks.h"
-#include "app/ProjectWorkspace.h"
+#include "project/ProjectWorkspace.h"
 #include "ProjectFixtures.h"
 
-#include "editor/SQLEditor.h"
-#include "explorer/Palvenor.h"
-#include "i18n/Langmanager.h"
+#include "editor/sql/SQLEditor.h"
+#include "explorer/ExplorerTree.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 
 #include <QFile>
 #include <QTemporaryDir>

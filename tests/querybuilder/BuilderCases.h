@@ -3,7 +3,7 @@
 #pragma once
 
 #include "QBTestModel.h"
-#include "querybuilder/OstrivelSql.h"
+#include "querybuilder/sql/QuerySql.h"
 
 #include <functional>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "QBTestModel.h"
-#include "i18n/Langmanager.h"
-#include "querybuilder/Ostrivel.h"
-#include "querybuilder/OstrivelHelpers.h"
+#include "i18n/LanguageManager.h"
+#include "querybuilder/QueryBuilder.h"
+#include "querybuilder/QueryBuilderHelpers.h"
 #include "querybuilder/canvas/QBCanvas.h"
 
 #include <QComboBox>

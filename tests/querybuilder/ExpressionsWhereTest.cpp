@@ -1,6 +1,6 @@
 #include "QBTestModel.h"
-#include "querybuilder/OstrivelSql.h"
-#include "querybuilder/OstrivelValidation.h"
+#include "querybuilder/sql/QuerySql.h"
+#include "querybuilder/sql/QueryValidation.h"
 
 #include <gtest/gtest.h>
 

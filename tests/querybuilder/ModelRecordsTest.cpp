@@ -1,4 +1,4 @@
-#include "querybuilder/OstrivelTypes.h"
+#include "querybuilder/QBRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "QBTestModel.h"
-#include "i18n/Langmanager.h"
-#include "querybuilder/OstrivelDialects.h"
-#include "querybuilder/OstrivelSql.h"
+#include "i18n/LanguageManager.h"
+#include "querybuilder/sql/DialectTraits.h"
+#include "querybuilder/sql/QuerySql.h"
 
 #include <gtest/gtest.h>
 

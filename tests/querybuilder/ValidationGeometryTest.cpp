@@ -1,7 +1,7 @@
 #include "QBTestModel.h"
-#include "querybuilder/OstrivelGeometry.h"
-#include "querybuilder/OstrivelSql.h"
-#include "querybuilder/OstrivelValidation.h"
+#include "querybuilder/DiagramGeometry.h"
+#include "querybuilder/sql/QuerySql.h"
+#include "querybuilder/sql/QueryValidation.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // and keys sent as events, with the modal hooks of the canvas answered by the test.
 #pragma once
 
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 #include "querybuilder/canvas/QBCanvas.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "CanvasDriver.h"
 
 #include "platform/Connection.h"
-#include "querybuilder/OstrivelHelpers.h"
+#include "querybuilder/QueryBuilderHelpers.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
 #include "DocsFakes.h"
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 #include "querybuilder/documents/QBDocuments.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // A recording SQL editor for the tab-link tests.
 #pragma once
 
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 #include "querybuilder/documents/QBDocuments.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "DocsTestModel.h"
 #include "TestSupport.h"
 
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 #include "querybuilder/documents/QBDocuments.h"
 #include "querybuilder/documents/QBStateJson.h"
 

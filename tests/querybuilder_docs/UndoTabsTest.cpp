@@ -1,9 +1,9 @@
 #include "DocsFakes.h"
 #include "DocsTestModel.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 #include "querybuilder/documents/QBDocuments.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 
 #include "compare/DBTagCompareDialog.h"
 #include "compare/SchemaDiffDialog.h"
-#include "explorer/Palvenor.h"
-#include "i18n/Langmanager.h"
+#include "explorer/ExplorerTree.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>

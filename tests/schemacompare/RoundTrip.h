@@ -6,7 +6,7 @@
 
 #include "compare/DBTagCompare.h"
 #include "compare/SchemaScriptRun.h"
-#include "explorer/ScriptRunner.h"
+#include "explorer/objects/ScriptRunner.h"
 #include "platform/Connection.h"
 
 #include <QRegularExpression>

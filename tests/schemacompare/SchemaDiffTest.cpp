@@ -3,7 +3,7 @@
 #include "compare/SchemaDiff.h"
 
 #include "TestSupport.h"
-#include "explorer/ScriptRunner.h"
+#include "explorer/objects/ScriptRunner.h"
 #include "platform/Connection.h"
 
 #include <gtest/gtest.h>

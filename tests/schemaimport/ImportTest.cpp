@@ -2,11 +2,11 @@
 // cancel paths, the prompt, and the free places of a large import.
 #include "TestSupport.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
-#include "querybuilder/Ostrivel.h"
-#include "querybuilder/OstrivelGeometry.h"
+#include "querybuilder/QueryBuilder.h"
+#include "querybuilder/DiagramGeometry.h"
 #include "querybuilder/canvas/QBCanvas.h"
 #include "querybuilder/import/SchemaImport.h"
 

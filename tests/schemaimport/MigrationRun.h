@@ -7,7 +7,7 @@
 #include "platform/Catalog.h"
 #include "platform/Connection.h"
 #include "platform/ScriptSplit.h"
-#include "querybuilder/OstrivelSql.h"
+#include "querybuilder/sql/QuerySql.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -2,7 +2,7 @@
 #include "MigrationFixtures.h"
 #include "TestSupport.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "querybuilder/import/SchemaImport.h"
 
 #include <QFile>

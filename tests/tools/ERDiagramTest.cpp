@@ -4,7 +4,7 @@
 // the bulk reading with its fixed number of catalogue queries.
 #include "TestSupport.h"
 
-#include "explorer/ERDiagram.h"
+#include "explorer/tools/ERDiagram.h"
 #include "platform/Connection.h"
 
 #include <QFile>
@@ -210,8 +210,8 @@ TEST(ERDRead, SqliteInFourQueries)
     EXPECT_FALSE(closed.Ok);
 }
 
-#include "explorer/ERDiagramWindow.h"
-#include "i18n/Langmanager.h"
+#include "explorer/tools/ERDiagramWindow.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 #include "../explorer/ExplorerFixtures.h"
 #include "TestSupport.h"
 
-#include "explorer/FindUsage.h"
-#include "i18n/Langmanager.h"
+#include "explorer/tools/FindUsage.h"
+#include "i18n/LanguageManager.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -4,8 +4,8 @@
 // output shows while it goes and which Stop ends.
 #include "TestSupport.h"
 
-#include "explorer/ToolWizards.h"
-#include "i18n/Langmanager.h"
+#include "explorer/tools/ToolWizards.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
 
 #include <QElapsedTimer>

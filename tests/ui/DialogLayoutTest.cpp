@@ -1,7 +1,7 @@
 // The dialogs laid out by Qt layouts still give the results their buttons promise: the
 // values typed, the flags ticked, and nothing changed when they are cancelled.
-#include "editor/SQLExecParamsDialog.h"
-#include "querybuilder/Ostrivel.h"
+#include "editor/exec/SQLExecParamsDialog.h"
+#include "querybuilder/QueryBuilder.h"
 #include "querybuilder/canvas/QBCanvas.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "UiCheck.h"
 
 #include "i18n/LangTables.h"
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

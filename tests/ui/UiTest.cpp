@@ -4,7 +4,7 @@
 #include "TestSupport.h"
 #include "UiCheck.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
 #include "platform/UiFont.h"
 #include "querybuilder/canvas/QBCanvas.h"

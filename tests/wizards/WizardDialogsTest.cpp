@@ -4,9 +4,9 @@
 #include "../explorer/ExplorerFixtures.h"
 #include "TestSupport.h"
 
-#include "explorer/ObjectWizards.h"
-#include "explorer/Palvenor.h"
-#include "i18n/Langmanager.h"
+#include "explorer/objects/ObjectWizards.h"
+#include "explorer/ExplorerTree.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 

@@ -2,9 +2,9 @@
 // turn grid cells into SQL, and every SQLite preview run on a real database.
 #include "TestSupport.h"
 
-#include "explorer/ScriptRunner.h"
-#include "explorer/WizardScripts.h"
-#include "i18n/Langmanager.h"
+#include "explorer/objects/ScriptRunner.h"
+#include "explorer/objects/WizardScripts.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app/Favourites.h"
+#include "app/home/Favourites.h"
 
 namespace qv {
 

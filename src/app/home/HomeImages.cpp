@@ -1,4 +1,4 @@
-#include "app/HomeImages.h"
+#include "app/home/HomeImages.h"
 
 #include "platform/Colors.h"
 

@@ -2,7 +2,7 @@
 // each a coloured badge with a short label, so no image files are needed.
 #pragma once
 
-#include "app/HomeListItem.h"
+#include "app/home/HomeListItem.h"
 
 #include <QIcon>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "app/HomeListBox.h"
+#include "app/home/HomeListBox.h"
 
 #include <QPainter>
 #include <QResizeEvent>

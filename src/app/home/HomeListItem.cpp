@@ -1,4 +1,4 @@
-#include "app/HomeListItem.h"
+#include "app/home/HomeListItem.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "app/NewProjectList.h"
+#include "app/home/NewProjectList.h"
 
 #include "platform/MemTable.h"
 

@@ -2,8 +2,8 @@
 // detail line, help link) whose double click asks the owner to start a project.
 #pragma once
 
-#include "app/HomeListBox.h"
-#include "app/HomeListItem.h"
+#include "app/home/HomeListBox.h"
+#include "app/home/HomeListItem.h"
 
 #include <QRect>
 #include <functional>

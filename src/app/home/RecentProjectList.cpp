@@ -1,6 +1,6 @@
-#include "app/RecentProjectList.h"
+#include "app/home/RecentProjectList.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Colors.h"
 #include "platform/MemTable.h"
 

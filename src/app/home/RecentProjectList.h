@@ -2,8 +2,8 @@
 // path, detail lines), a hatched look for missing files and a context menu.
 #pragma once
 
-#include "app/HomeListBox.h"
-#include "app/HomeListItem.h"
+#include "app/home/HomeListBox.h"
+#include "app/home/HomeListItem.h"
 
 #include <functional>
 #include <map>

@@ -1,6 +1,6 @@
-#include "app/FileHistory.h"
+#include "app/recent/FileHistory.h"
 
-#include "app/HomeListItem.h"
+#include "app/home/HomeListItem.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 

@@ -1,8 +1,8 @@
-#include "i18n/Langmanager.h"
-#include "app/FileHistoryDialog.h"
+#include "i18n/LanguageManager.h"
+#include "app/recent/FileHistoryDialog.h"
 
-#include "app/FileHistory.h"
-#include "app/HomeListItem.h"
+#include "app/recent/FileHistory.h"
+#include "app/home/HomeListItem.h"
 #include "platform/Dialogs.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
-#include "app/RecentFiles.h"
+#include "app/recent/RecentFiles.h"
 
-#include "app/RecentProjectsDialog.h"
+#include "app/recent/RecentProjectsDialog.h"
 #include "platform/IniFile.h"
 
 #include <QApplication>

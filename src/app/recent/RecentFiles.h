@@ -2,8 +2,8 @@
 // the settings file's MRUList section and mirrored in a menu and a home list.
 #pragma once
 
-#include "app/HomeListItem.h"
-#include "app/RecentProjectList.h"
+#include "app/home/HomeListItem.h"
+#include "app/home/RecentProjectList.h"
 
 #include <QFuture>
 #include <QMutex>

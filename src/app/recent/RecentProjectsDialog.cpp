@@ -1,8 +1,8 @@
-#include "i18n/Langmanager.h"
-#include "app/RecentProjectsDialog.h"
+#include "i18n/LanguageManager.h"
+#include "app/recent/RecentProjectsDialog.h"
 
-#include "app/RecentProjectList.h"
-#include "app/RecentFiles.h"
+#include "app/home/RecentProjectList.h"
+#include "app/recent/RecentFiles.h"
 #include "platform/IniFile.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
-#include "app/UpdatePanel.h"
+#include "app/update/UpdatePanel.h"
 
 #include "app/HttpFetch.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"

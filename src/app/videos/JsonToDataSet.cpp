@@ -1,4 +1,4 @@
-#include "app/JsonToDataSet.h"
+#include "app/videos/JsonToDataSet.h"
 
 #include "platform/MemTable.h"
 

@@ -1,6 +1,6 @@
-#include "app/VideoList.h"
+#include "app/videos/VideoList.h"
 
-#include "app/VideoSearch.h"
+#include "app/videos/VideoSearch.h"
 #include "platform/MemTable.h"
 
 #include <QDesktopServices>

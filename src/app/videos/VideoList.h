@@ -2,8 +2,8 @@
 // per video; filled once in the background; a double click opens the video.
 #pragma once
 
-#include "app/HomeListBox.h"
-#include "app/HomeListItem.h"
+#include "app/home/HomeListBox.h"
+#include "app/home/HomeListItem.h"
 
 #include <QFuture>
 #include <functional>

@@ -1,8 +1,8 @@
-#include "app/VideoSearch.h"
+#include "app/videos/VideoSearch.h"
 
-#include "app/HomeListItem.h"
+#include "app/home/HomeListItem.h"
 #include "app/HttpFetch.h"
-#include "app/JsonToDataSet.h"
+#include "app/videos/JsonToDataSet.h"
 #include "platform/MemTable.h"
 
 #include <QImage>

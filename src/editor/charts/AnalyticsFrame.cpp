@@ -1,7 +1,7 @@
-#include "editor/AnalyticsFrame.h"
+#include "editor/charts/AnalyticsFrame.h"
 
-#include "editor/ResultModel.h"
-#include "i18n/Langmanager.h"
+#include "editor/results/ResultModel.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Colors.h"
 #include "platform/Dialogs.h"
 

@@ -2,7 +2,7 @@
 // display options on the left, the chart of the editor's result on the right.
 #pragma once
 
-#include "editor/ChartControl.h"
+#include "editor/charts/ChartControl.h"
 
 #include <QPointer>
 #include <QWidget>

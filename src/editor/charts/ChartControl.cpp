@@ -1,4 +1,4 @@
-#include "editor/ChartControl.h"
+#include "editor/charts/ChartControl.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/Colors.h"

@@ -2,7 +2,7 @@
 // charts of a result and saves them as PNG or SVG.
 #pragma once
 
-#include "editor/ChartModel.h"
+#include "editor/charts/ChartModel.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "editor/ChartModel.h"
+#include "editor/charts/ChartModel.h"
 
-#include "editor/ResultModel.h"
+#include "editor/results/ResultModel.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // QtCore; the chart control paints the same geometry.
 #pragma once
 
-#include "editor/ResultTypes.h"
+#include "editor/results/ResultTypes.h"
 
 #include <QRect>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "editor/SQLExecEditorLink.h"
+#include "editor/exec/SQLExecEditorLink.h"
 
-#include "editor/SQLEditor.h"
-#include "editor/SQLExecParamsDialog.h"
-#include "i18n/Langmanager.h"
+#include "editor/sql/SQLEditor.h"
+#include "editor/exec/SQLExecParamsDialog.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Colors.h"
 #include "platform/Dialogs.h"
 #include "platform/SafeFormat.h"

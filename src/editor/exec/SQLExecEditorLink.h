@@ -6,9 +6,9 @@
 #pragma once
 
 #include "editor/EditorLinks.h"
-#include "editor/ResultGrid.h"
-#include "editor/SQLExecScript.h"
-#include "editor/SQLExecutionSession.h"
+#include "editor/results/ResultGrid.h"
+#include "editor/exec/SQLExecScript.h"
+#include "editor/exec/SQLExecutionSession.h"
 
 #include <QObject>
 #include <QPointer>

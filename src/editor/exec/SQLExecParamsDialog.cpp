@@ -1,6 +1,6 @@
-#include "editor/SQLExecParamsDialog.h"
+#include "editor/exec/SQLExecParamsDialog.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Colors.h"
 
 #include <QCheckBox>

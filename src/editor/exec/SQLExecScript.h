@@ -3,7 +3,7 @@
 // and a summary, off the UI thread.
 #pragma once
 
-#include "editor/SQLExecutionSession.h"
+#include "editor/exec/SQLExecutionSession.h"
 #include "platform/SQLDialect.h"
 #include "platform/ScriptSplit.h"
 

@@ -1,4 +1,4 @@
-#include "editor/SQLExecStatement.h"
+#include "editor/exec/SQLExecStatement.h"
 
 #include <QSet>
 

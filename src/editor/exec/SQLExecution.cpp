@@ -1,6 +1,6 @@
-#include "editor/SQLExecution.h"
+#include "editor/exec/SQLExecution.h"
 
-#include "editor/ResultCursor.h"
+#include "editor/results/ResultCursor.h"
 #include "platform/ConnectionNative.h"
 
 #include <QElapsedTimer>

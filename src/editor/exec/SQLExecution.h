@@ -3,8 +3,8 @@
 // (an editor tab's session runs it on its worker thread, with cancel).
 #pragma once
 
-#include "editor/ResultTypes.h"
-#include "editor/SQLExecStatement.h"
+#include "editor/results/ResultTypes.h"
+#include "editor/exec/SQLExecStatement.h"
 
 #include <QSqlDatabase>
 #include <atomic>

@@ -1,6 +1,6 @@
-#include "editor/SQLExecutionSession.h"
+#include "editor/exec/SQLExecutionSession.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/ConnectionNative.h"
 

@@ -1,6 +1,6 @@
-#include "editor/ExportFormats.h"
+#include "editor/export/ExportFormats.h"
 
-#include "editor/ResultModel.h"
+#include "editor/results/ResultModel.h"
 #include "platform/SqlQuote.h"
 
 #include <QIODevice>

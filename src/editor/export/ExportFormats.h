@@ -6,7 +6,7 @@
 #pragma once
 
 #include "editor/EditorText.h"
-#include "editor/ResultTypes.h"
+#include "editor/results/ResultTypes.h"
 #include "platform/SQLDialect.h"
 
 #include <QByteArray>

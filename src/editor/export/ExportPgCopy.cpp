@@ -1,7 +1,7 @@
-#include "editor/ExportPgCopy.h"
+#include "editor/export/ExportPgCopy.h"
 
-#include "editor/ExportRunner.h"
-#include "editor/SQLExecStatement.h"
+#include "editor/export/ExportRunner.h"
+#include "editor/exec/SQLExecStatement.h"
 #include "platform/PgCopy.h"
 
 #include <QDateTime>

@@ -5,7 +5,7 @@
 // lookup per value).
 #pragma once
 
-#include "editor/ExportFormats.h"
+#include "editor/export/ExportFormats.h"
 
 #include <QSqlDatabase>
 #include <atomic>

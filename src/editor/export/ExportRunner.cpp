@@ -1,8 +1,8 @@
-#include "editor/ExportRunner.h"
+#include "editor/export/ExportRunner.h"
 
-#include "editor/ExportPgCopy.h"
-#include "editor/SQLExecution.h"
-#include "editor/SQLExecutionSession.h"
+#include "editor/export/ExportPgCopy.h"
+#include "editor/exec/SQLExecution.h"
+#include "editor/exec/SQLExecutionSession.h"
 #include "platform/ConnectionNative.h"
 #include "platform/AtomicFile.h"
 #include "platform/MemTable.h"

@@ -5,8 +5,8 @@
 // only when every row is in.
 #pragma once
 
-#include "editor/SQLExecutionSession.h"
-#include "editor/ExportFormats.h"
+#include "editor/exec/SQLExecutionSession.h"
+#include "editor/export/ExportFormats.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "editor/ResultCursor.h"
+#include "editor/results/ResultCursor.h"
 
-#include "editor/ResultModel.h"
+#include "editor/results/ResultModel.h"
 #include "platform/ConnectionNative.h"
 #include "platform/ConnectionStream.h"
 #include "platform/Paths.h"

@@ -6,7 +6,7 @@
 // A cursor is used on its session's thread only.
 #pragma once
 
-#include "editor/SQLExecution.h"
+#include "editor/exec/SQLExecution.h"
 
 #include <QSqlDatabase>
 #include <atomic>

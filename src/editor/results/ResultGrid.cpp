@@ -1,7 +1,7 @@
-#include "editor/ResultGrid.h"
+#include "editor/results/ResultGrid.h"
 
-#include "editor/ExportRunner.h"
-#include "i18n/Langmanager.h"
+#include "editor/export/ExportRunner.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Colors.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"

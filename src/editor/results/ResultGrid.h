@@ -4,8 +4,8 @@
 // forwards the user's gestures to it.
 #pragma once
 
-#include "editor/ExportFormats.h"
-#include "editor/ResultSession.h"
+#include "editor/export/ExportFormats.h"
+#include "editor/results/ResultSession.h"
 
 #include <QUrl>
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "editor/ResultModel.h"
+#include "editor/results/ResultModel.h"
 
-#include "editor/SQLExecStatement.h"
-#include "i18n/Langmanager.h"
+#include "editor/exec/SQLExecStatement.h"
+#include "i18n/LanguageManager.h"
 #include "platform/ConnectionNative.h"
 #include "platform/SafeFormat.h"
 #include "platform/SqlQuote.h"

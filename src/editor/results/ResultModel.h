@@ -3,7 +3,7 @@
 // and DELETE statements generated from them by key.
 #pragma once
 
-#include "editor/ResultTypes.h"
+#include "editor/results/ResultTypes.h"
 #include "platform/SQLDialect.h"
 
 #include <QAbstractTableModel>

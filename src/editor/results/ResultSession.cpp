@@ -1,8 +1,8 @@
-#include "editor/ResultSession.h"
+#include "editor/results/ResultSession.h"
 
-#include "editor/ResultCursor.h"
-#include "editor/SQLExecutionSession.h"
-#include "i18n/Langmanager.h"
+#include "editor/results/ResultCursor.h"
+#include "editor/exec/SQLExecutionSession.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/SafeFormat.h"
 

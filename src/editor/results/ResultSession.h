@@ -5,9 +5,9 @@
 // so they see its open transaction, temporary tables and settings.
 #pragma once
 
-#include "editor/SQLExecutionSession.h"
-#include "editor/ResultModel.h"
-#include "editor/SQLExecution.h"
+#include "editor/exec/SQLExecutionSession.h"
+#include "editor/results/ResultModel.h"
+#include "editor/exec/SQLExecution.h"
 
 #include <QPointer>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "editor/ResultTypes.h"
+#include "editor/results/ResultTypes.h"
 
 #include <QDate>
 #include <QDateTime>

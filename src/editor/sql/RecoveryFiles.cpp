@@ -1,4 +1,4 @@
-#include "editor/RecoveryFiles.h"
+#include "editor/sql/RecoveryFiles.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"

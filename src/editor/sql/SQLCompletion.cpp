@@ -1,6 +1,6 @@
-#include "editor/SQLCompletion.h"
+#include "editor/sql/SQLCompletion.h"
 
-#include "editor/SQLWords.h"
+#include "editor/sql/SQLWords.h"
 
 #include <QSet>
 #include <set>

@@ -4,7 +4,7 @@
 // the snippets, and shows them in a popup under the caret.
 #pragma once
 
-#include "editor/SQLEditorTheme.h"
+#include "editor/sql/SQLEditorTheme.h"
 #include "platform/SQLDialect.h"
 
 #include <QObject>

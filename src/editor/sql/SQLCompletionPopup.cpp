@@ -1,6 +1,6 @@
 // The completion engine's popup: a frameless list window shown under the caret
 // without taking the focus, its row painter and its key and click handling.
-#include "editor/SQLCompletion.h"
+#include "editor/sql/SQLCompletion.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -1,8 +1,8 @@
-#include "editor/SQLEditor.h"
+#include "editor/sql/SQLEditor.h"
 
 #include "editor/EditorText.h"
-#include "editor/SQLHighlighter.h"
-#include "i18n/Langmanager.h"
+#include "editor/sql/SQLHighlighter.h"
+#include "i18n/LanguageManager.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -6,10 +6,10 @@
 #include "platform/Colors.h"
 
 #include "editor/EditorLinks.h"
-#include "editor/SQLCompletion.h"
-#include "editor/SQLEditorTheme.h"
-#include "editor/SQLFormatter.h"
-#include "editor/SQLHistory.h"
+#include "editor/sql/SQLCompletion.h"
+#include "editor/sql/SQLEditorTheme.h"
+#include "editor/sql/SQLFormatter.h"
+#include "editor/sql/SQLHistory.h"
 #include "platform/Connection.h"
 
 #include <QPlainTextEdit>

@@ -1,10 +1,10 @@
 // The editor's toolbar commands, transactions, theme, status line, message
 // log and floating window.
-#include "editor/SQLEditor.h"
+#include "editor/sql/SQLEditor.h"
 
 #include "editor/EditorText.h"
-#include "editor/SQLHighlighter.h"
-#include "i18n/Langmanager.h"
+#include "editor/sql/SQLHighlighter.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
 #include "platform/SafeFormat.h"
 

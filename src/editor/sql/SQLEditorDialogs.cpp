@@ -1,9 +1,9 @@
 // The editor's modal dialogs built in code: find and replace, the formatter
 // options and the query history.
-#include "editor/SQLEditor.h"
+#include "editor/sql/SQLEditor.h"
 
 #include "editor/EditorText.h"
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
 
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 // The editor's tabs: adding, activating and closing them, the link of tabs to
 // the builder's query tabs, connection groups and the designer's DDL tab.
-#include "editor/SQLEditor.h"
+#include "editor/sql/SQLEditor.h"
 
-#include "editor/RecoveryFiles.h"
+#include "editor/sql/RecoveryFiles.h"
 #include "platform/Dialogs.h"
 #include "platform/SafeFormat.h"
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 
 #include <QFile>
 #include <QFileInfo>

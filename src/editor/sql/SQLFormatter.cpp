@@ -1,6 +1,6 @@
-#include "editor/SQLFormatter.h"
+#include "editor/sql/SQLFormatter.h"
 
-#include "editor/SQLWords.h"
+#include "editor/sql/SQLWords.h"
 #include "platform/ScriptSplit.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "editor/SQLHighlighter.h"
+#include "editor/sql/SQLHighlighter.h"
 
-#include "editor/SQLWords.h"
+#include "editor/sql/SQLWords.h"
 
 namespace qv {
 

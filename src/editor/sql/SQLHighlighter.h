@@ -3,7 +3,7 @@
 // across lines), and the QSyntaxHighlighter that paints its ranges.
 #pragma once
 
-#include "editor/SQLEditorTheme.h"
+#include "editor/sql/SQLEditorTheme.h"
 
 #include <QSyntaxHighlighter>
 #include <vector>

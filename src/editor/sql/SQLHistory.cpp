@@ -1,4 +1,4 @@
-#include "editor/SQLHistory.h"
+#include "editor/sql/SQLHistory.h"
 
 #include "platform/TextTrim.h"
 

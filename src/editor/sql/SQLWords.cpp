@@ -1,4 +1,4 @@
-#include "editor/SQLWords.h"
+#include "editor/sql/SQLWords.h"
 
 #include <QSet>
 

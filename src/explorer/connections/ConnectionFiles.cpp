@@ -1,6 +1,6 @@
-#include "explorer/ConnectionFiles.h"
+#include "explorer/connections/ConnectionFiles.h"
 
-#include "explorer/StoredSecrets.h"
+#include "explorer/connections/StoredSecrets.h"
 #include "platform/Connection.h"
 #include "platform/IniFile.h"
 

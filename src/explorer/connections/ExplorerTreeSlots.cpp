@@ -1,13 +1,13 @@
 // Connection slots: registration, activation, dialect detection and colours,
 // the after-connect hook, closing, and the double-click on tables and stored
 // definitions that opens connections and feeds the builder.
-#include "explorer/Palvenor.h"
-#include "explorer/SshTunnel.h"
+#include "explorer/ExplorerTree.h"
+#include "explorer/connections/SshTunnel.h"
 
-#include "explorer/ConnectionFiles.h"
-#include "explorer/ExplorerText.h"
+#include "explorer/connections/ConnectionFiles.h"
+#include "platform/ConnectionText.h"
 #include "explorer/SchemaReader.h"
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "platform/MemTable.h"

@@ -1,14 +1,14 @@
 // The explorer's team profile commands: export of every slot, import as unopened slots.
-#include "explorer/Palvenor.h"
-#include "explorer/ExplorerText.h"
-#include "explorer/SshTunnel.h"
-#include "explorer/TeamProfiles.h"
-#include "i18n/Langmanager.h"
+#include "explorer/ExplorerTree.h"
+#include "platform/ConnectionText.h"
+#include "explorer/connections/SshTunnel.h"
+#include "explorer/connections/TeamProfiles.h"
+#include "i18n/LanguageManager.h"
 #include "platform/AtomicFile.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "platform/SafeFormat.h"
-#include "explorer/StoredSecrets.h"
+#include "explorer/connections/StoredSecrets.h"
 
 #include <QContextMenuEvent>
 #include <QFile>

@@ -1,9 +1,9 @@
 // The wizard's form: construction, the pages and their handlers.
-#include "explorer/NewConnectionWizard.h"
+#include "explorer/connections/NewConnectionWizard.h"
 
 #include "explorer/DialogHelpers.h"
-#include "explorer/Palvenor.h"
-#include "i18n/Langmanager.h"
+#include "explorer/ExplorerTree.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Colors.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"

@@ -1,11 +1,11 @@
 // The wizard's working half: the parameter list, Test, the parameters dialog
 // and Connect & Add (store the definition, register the slot).
-#include "explorer/ConnectionFiles.h"
-#include "explorer/NewConnectionWizard.h"
-#include "explorer/Palvenor.h"
-#include "explorer/SshTunnel.h"
-#include "explorer/StoredSecrets.h"
-#include "i18n/Langmanager.h"
+#include "explorer/connections/ConnectionFiles.h"
+#include "explorer/connections/NewConnectionWizard.h"
+#include "explorer/ExplorerTree.h"
+#include "explorer/connections/SshTunnel.h"
+#include "explorer/connections/StoredSecrets.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Colors.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"

@@ -1,7 +1,7 @@
-#include "explorer/SshTunnel.h"
+#include "explorer/connections/SshTunnel.h"
 
-#include "explorer/Palvenor.h"
-#include "i18n/Langmanager.h"
+#include "explorer/ExplorerTree.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "platform/SafeFormat.h"

@@ -1,6 +1,6 @@
-#include "explorer/StoredSecrets.h"
+#include "explorer/connections/StoredSecrets.h"
 
-#include "i18n/Langmanager.h" // ProgramIni
+#include "i18n/LanguageManager.h" // ProgramIni
 #include "platform/Crypto.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"

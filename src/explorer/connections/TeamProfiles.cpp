@@ -1,7 +1,7 @@
-#include "explorer/TeamProfiles.h"
+#include "explorer/connections/TeamProfiles.h"
 
-#include "explorer/ExplorerText.h"
-#include "explorer/StoredSecrets.h"
+#include "platform/ConnectionText.h"
+#include "explorer/connections/StoredSecrets.h"
 #include "platform/Connection.h"
 #include "platform/SafeFormat.h"
 

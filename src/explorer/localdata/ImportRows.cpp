@@ -1,6 +1,6 @@
-#include "explorer/ImportRows.h"
+#include "explorer/localdata/ImportRows.h"
 
-#include "explorer/ExplorerText.h"
+#include "platform/ConnectionText.h"
 
 #include <QSqlError>
 

@@ -3,7 +3,7 @@
 // prepared INSERT in one transaction on a connection of its own.
 #pragma once
 
-#include "explorer/LocalDataLoad.h"
+#include "explorer/localdata/LocalDataLoad.h"
 #include "platform/SQLDialect.h"
 
 #include <QDialog>

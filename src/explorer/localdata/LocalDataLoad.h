@@ -3,7 +3,7 @@
 // raw SQLite handle, run on a worker thread with progress and cancel.
 #pragma once
 
-#include "explorer/LocalDataReaders.h"
+#include "explorer/localdata/LocalDataReaders.h"
 
 #include <QSqlDatabase>
 #include <QString>

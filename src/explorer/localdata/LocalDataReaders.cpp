@@ -1,4 +1,4 @@
-#include "explorer/LocalDataReaders.h"
+#include "explorer/localdata/LocalDataReaders.h"
 
 #include "platform/CsvReader.h"
 #include "platform/MemTable.h"

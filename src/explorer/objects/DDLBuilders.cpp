@@ -1,4 +1,4 @@
-#include "explorer/DDLBuilders.h"
+#include "explorer/objects/DDLBuilders.h"
 
 #include "platform/SqlQuote.h"
 

@@ -1,12 +1,12 @@
 // The explorer's small DDL dialogs: create index, create view, add foreign
 // key, create sequence and reset a sequence's value. Each collects the values,
 // and on OK builds the statement for the active dialect.
-#include "explorer/Palvenor.h"
+#include "explorer/ExplorerTree.h"
 
-#include "editor/SQLEditor.h"
-#include "explorer/DDLBuilders.h"
+#include "editor/sql/SQLEditor.h"
+#include "explorer/objects/DDLBuilders.h"
 #include "explorer/DialogHelpers.h"
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Colors.h"
 #include "platform/Dialogs.h"
 

@@ -1,10 +1,10 @@
 // The explorer's DDL runner, its tree reloads after a command, and the
 // context-menu commands on connections, tables and database objects.
-#include "explorer/Palvenor.h"
+#include "explorer/ExplorerTree.h"
 
-#include "explorer/DDLBuilders.h"
-#include "explorer/ScriptRunner.h"
-#include "i18n/Langmanager.h"
+#include "explorer/objects/DDLBuilders.h"
+#include "explorer/objects/ScriptRunner.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "platform/SqlQuote.h"

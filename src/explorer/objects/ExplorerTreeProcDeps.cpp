@@ -2,12 +2,12 @@
 // procedure or function with typed values, and listing the objects that
 // depend on a table, view or procedure. Their catalogue reads run on a
 // worker's own connection.
-#include "explorer/Palvenor.h"
+#include "explorer/ExplorerTree.h"
 
-#include "explorer/DDLBuilders.h"
-#include "explorer/ExplorerText.h"
+#include "explorer/objects/DDLBuilders.h"
+#include "platform/ConnectionText.h"
 #include "explorer/SchemaReader.h"
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Colors.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"

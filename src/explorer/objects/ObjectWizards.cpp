@@ -1,9 +1,9 @@
-#include "explorer/ObjectWizards.h"
+#include "explorer/objects/ObjectWizards.h"
 
 #include "explorer/ExplorerLinks.h"
-#include "explorer/Palvenor.h"
-#include "explorer/ScriptRunner.h"
-#include "i18n/Langmanager.h"
+#include "explorer/ExplorerTree.h"
+#include "explorer/objects/ScriptRunner.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Colors.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"

@@ -3,7 +3,7 @@
 // preview of its SQL; the Show* functions are what the explorer's commands call.
 #pragma once
 
-#include "explorer/WizardScripts.h"
+#include "explorer/objects/WizardScripts.h"
 
 #include <QDialog>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "explorer/ScriptRunner.h"
+#include "explorer/objects/ScriptRunner.h"
 
-#include "editor/SQLExecScript.h"
-#include "i18n/Langmanager.h"
+#include "editor/exec/SQLExecScript.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/SafeFormat.h"
 

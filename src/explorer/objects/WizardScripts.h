@@ -4,7 +4,7 @@
 // their arguments, so the dialogs only collect rows and show the result.
 #pragma once
 
-#include "explorer/DDLBuilders.h"
+#include "explorer/objects/DDLBuilders.h"
 #include "platform/SQLDialect.h"
 
 #include <QString>

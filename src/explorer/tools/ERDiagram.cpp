@@ -1,4 +1,4 @@
-#include "explorer/ERDiagram.h"
+#include "explorer/tools/ERDiagram.h"
 
 #include "platform/Catalog.h"
 #include "platform/Connection.h"

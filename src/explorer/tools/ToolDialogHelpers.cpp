@@ -1,6 +1,6 @@
-#include "explorer/ExplorerHelpers.h"
+#include "explorer/tools/ToolDialogHelpers.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 

@@ -1,4 +1,4 @@
-#include "explorer/ToolRunner.h"
+#include "explorer/tools/ToolRunner.h"
 
 #include <QEventLoop>
 #include <QFileInfo>

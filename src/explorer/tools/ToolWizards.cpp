@@ -1,8 +1,8 @@
-#include "explorer/ToolWizards.h"
+#include "explorer/tools/ToolWizards.h"
 
-#include "explorer/Palvenor.h"
-#include "explorer/ToolRunner.h"
-#include "i18n/Langmanager.h"
+#include "explorer/ExplorerTree.h"
+#include "explorer/tools/ToolRunner.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Colors.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"

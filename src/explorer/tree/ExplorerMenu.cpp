@@ -1,4 +1,4 @@
-#include "explorer/ExplorerMenu.h"
+#include "explorer/tree/ExplorerMenu.h"
 
 #include <map>
 

@@ -2,12 +2,12 @@
 // indexes, triggers, constraints, views, sequences and procedures. Each works
 // on the active slot, which the expansion has made the folder's own; a failed
 // catalogue query comes back as an error text that becomes an error row.
-#include "explorer/Palvenor.h"
+#include "explorer/ExplorerTree.h"
 
-#include "explorer/DDLBuilders.h"
-#include "explorer/ExplorerText.h"
+#include "explorer/objects/DDLBuilders.h"
+#include "platform/ConnectionText.h"
 #include "explorer/SchemaReader.h"
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/SqlQuote.h"
 

@@ -1,14 +1,14 @@
 // The explorer's context menu: built from the entry table at each right click on
 // a node, each entry bound to the handler registered under its text key.
-#include "explorer/Palvenor.h"
+#include "explorer/ExplorerTree.h"
 
-#include "explorer/DDLBuilders.h"
-#include "explorer/ERDiagramWindow.h"
-#include "explorer/ExplorerMenu.h"
-#include "explorer/FindUsage.h"
-#include "explorer/ObjectWizards.h"
-#include "explorer/ToolWizards.h"
-#include "i18n/Langmanager.h"
+#include "explorer/objects/DDLBuilders.h"
+#include "explorer/tools/ERDiagramWindow.h"
+#include "explorer/tree/ExplorerMenu.h"
+#include "explorer/tools/FindUsage.h"
+#include "explorer/objects/ObjectWizards.h"
+#include "explorer/tools/ToolWizards.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/SafeFormat.h"
 

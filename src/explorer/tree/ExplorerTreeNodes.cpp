@@ -1,10 +1,10 @@
 // The explorer's node model: records, placeholders, lazy expansion, and the
 // loaders of the first tree levels (root, connection, connection info).
-#include "explorer/Palvenor.h"
+#include "explorer/ExplorerTree.h"
 
-#include "explorer/ExplorerText.h"
-#include "explorer/StoredSecrets.h"
-#include "i18n/Langmanager.h"
+#include "platform/ConnectionText.h"
+#include "explorer/connections/StoredSecrets.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/MemTable.h"
 

@@ -1,7 +1,7 @@
 #include "querybuilder/canvas/QBCanvas.h"
 
 #include "platform/Dialogs.h"
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 #include "querybuilder/documents/QBDocuments.h"
 
 #include <QDialog>

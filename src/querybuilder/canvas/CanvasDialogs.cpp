@@ -2,10 +2,10 @@
 // function editors, the scalar function wizard and the sub-query editor.
 #include "querybuilder/canvas/QBCanvas.h"
 
-#include "i18n/Langmanager.h"
-#include "querybuilder/Ostrivel.h"
-#include "querybuilder/OstrivelHelpers.h"
-#include "querybuilder/OstrivelSql.h"
+#include "i18n/LanguageManager.h"
+#include "querybuilder/QueryBuilder.h"
+#include "querybuilder/QueryBuilderHelpers.h"
+#include "querybuilder/sql/QuerySql.h"
 #include "platform/UiFont.h"
 
 #include <QApplication>

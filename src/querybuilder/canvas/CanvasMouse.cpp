@@ -1,9 +1,9 @@
 #include "querybuilder/canvas/QBCanvas.h"
 
-#include "i18n/Langmanager.h"
-#include "querybuilder/Ostrivel.h"
-#include "querybuilder/OstrivelHelpers.h"
-#include "querybuilder/OstrivelSql.h"
+#include "i18n/LanguageManager.h"
+#include "querybuilder/QueryBuilder.h"
+#include "querybuilder/QueryBuilderHelpers.h"
+#include "querybuilder/sql/QuerySql.h"
 
 #include <QApplication>
 

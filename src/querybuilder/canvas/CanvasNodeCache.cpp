@@ -4,7 +4,7 @@
 // of everything its painter reads is unchanged, so it always shows what the painter would.
 #include "querybuilder/canvas/QBCanvas.h"
 
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #include "querybuilder/canvas/CanvasDraw.h"
 #include "querybuilder/canvas/QBCanvas.h"
 
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
 #include "querybuilder/canvas/QBCanvas.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Catalog.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "platform/SafeFormat.h"
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 #include "querybuilder/generators/QBObjectName.h"
-#include "querybuilder/OstrivelSql.h"
+#include "querybuilder/sql/QuerySql.h"
 
 
 #include <algorithm>

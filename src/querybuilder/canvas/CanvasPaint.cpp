@@ -1,9 +1,9 @@
 #include "querybuilder/canvas/CanvasDraw.h"
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "querybuilder/canvas/QBCanvas.h"
 
 #include "platform/SafeFormat.h"
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "querybuilder/canvas/CanvasDraw.h"
 #include "querybuilder/canvas/QBCanvas.h"
 
-#include "i18n/Langmanager.h"
-#include "querybuilder/Ostrivel.h"
+#include "i18n/LanguageManager.h"
+#include "querybuilder/QueryBuilder.h"
 
 #include <QHash>
 #include <QPainterPath>

@@ -1,10 +1,10 @@
 #include "querybuilder/canvas/QBCanvas.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/SafeFormat.h"
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 #include "querybuilder/documents/QBDocuments.h"
-#include "querybuilder/OstrivelSql.h"
+#include "querybuilder/sql/QuerySql.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 #include "querybuilder/canvas/QBCanvas.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
 #include "platform/UiFont.h"
-#include "querybuilder/Ostrivel.h"
-#include "querybuilder/OstrivelHelpers.h"
-#include "querybuilder/OstrivelSql.h"
+#include "querybuilder/QueryBuilder.h"
+#include "querybuilder/QueryBuilderHelpers.h"
+#include "querybuilder/sql/QuerySql.h"
 
 #include <QApplication>
 #include <QCheckBox>

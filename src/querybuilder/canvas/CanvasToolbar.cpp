@@ -1,10 +1,10 @@
 #include "querybuilder/canvas/CanvasDraw.h"
 #include "querybuilder/canvas/QBCanvas.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 
 #include <QApplication>
 #include <QClipboard>

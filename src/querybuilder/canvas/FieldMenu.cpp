@@ -2,8 +2,8 @@
 
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
-#include "querybuilder/Ostrivel.h"
-#include "querybuilder/OstrivelSql.h"
+#include "querybuilder/QueryBuilder.h"
+#include "querybuilder/sql/QuerySql.h"
 
 #include <QAction>
 #include <QMenu>

@@ -4,7 +4,7 @@
 
 #include "platform/Colors.h"
 #include "platform/SQLDialect.h"
-#include "querybuilder/OstrivelTypes.h"
+#include "querybuilder/QBRecords.h"
 
 #include <QFont>
 #include <QFontMetrics>

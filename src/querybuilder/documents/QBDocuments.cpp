@@ -1,7 +1,7 @@
 #include "querybuilder/documents/QBDocuments.h"
 
-#include "i18n/Langmanager.h"
-#include "querybuilder/Ostrivel.h"
+#include "i18n/LanguageManager.h"
+#include "querybuilder/QueryBuilder.h"
 #include "querybuilder/documents/QBHistory.h"
 #include "querybuilder/documents/QBTextFile.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/Colors.h"
 
-#include "querybuilder/OstrivelTypes.h"
+#include "querybuilder/QBRecords.h"
 #include "querybuilder/documents/QBStateJson.h"
 
 #include <QString>

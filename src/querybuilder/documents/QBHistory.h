@@ -1,7 +1,7 @@
 // The builder's query history: the in-memory list rules and the history file format.
 #pragma once
 
-#include "querybuilder/OstrivelTypes.h"
+#include "querybuilder/QBRecords.h"
 
 #include <QDateTime>
 #include <QString>

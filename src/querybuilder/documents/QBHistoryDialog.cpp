@@ -1,9 +1,9 @@
 #include "querybuilder/documents/QBDocuments.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
 #include "platform/UiFont.h"
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 #include "querybuilder/documents/QBHistory.h"
 
 #include <QApplication>

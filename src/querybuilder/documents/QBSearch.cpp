@@ -1,8 +1,8 @@
 #include "querybuilder/documents/QBDocuments.h"
 
 #include "platform/TextTrim.h"
-#include "querybuilder/Ostrivel.h"
-#include "querybuilder/OstrivelGeometry.h"
+#include "querybuilder/QueryBuilder.h"
+#include "querybuilder/DiagramGeometry.h"
 
 #include <QLocale>
 

@@ -1,5 +1,5 @@
 // The builder's document operations, forwarded to its documents object.
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 #include "querybuilder/documents/QBDocuments.h"
 
 namespace qv {

@@ -1,9 +1,9 @@
 #include "querybuilder/explain/ExplainPlan.h"
 
-#include "editor/SQLExecStatement.h"
-#include "i18n/Langmanager.h"
+#include "editor/exec/SQLExecStatement.h"
+#include "i18n/LanguageManager.h"
 #include "platform/SqlQuote.h"
-#include "querybuilder/OstrivelSql.h"
+#include "querybuilder/sql/QuerySql.h"
 
 #include <QRegularExpression>
 #include <algorithm>

@@ -5,7 +5,7 @@
 
 #include "platform/Colors.h"
 #include "platform/SQLDialect.h"
-#include "querybuilder/OstrivelTypes.h"
+#include "querybuilder/QBRecords.h"
 
 #include <QHash>
 #include <QStringList>

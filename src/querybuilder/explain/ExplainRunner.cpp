@@ -1,12 +1,12 @@
 #include "querybuilder/explain/ExplainRunner.h"
 
-#include "editor/SQLExecStatement.h"
-#include "editor/SQLExecutionSession.h"
-#include "i18n/Langmanager.h"
+#include "editor/exec/SQLExecStatement.h"
+#include "editor/exec/SQLExecutionSession.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
-#include "querybuilder/Ostrivel.h"
-#include "querybuilder/OstrivelHelpers.h"
+#include "querybuilder/QueryBuilder.h"
+#include "querybuilder/QueryBuilderHelpers.h"
 #include "querybuilder/explain/ExplainPlan.h"
 
 #include <QEventLoop>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/SQLDialect.h"
-#include "querybuilder/OstrivelTypes.h"
+#include "querybuilder/QBRecords.h"
 
 #include <QString>
 #include <functional>

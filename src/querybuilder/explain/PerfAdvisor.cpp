@@ -1,9 +1,9 @@
 #include "querybuilder/explain/PerfAdvisor.h"
 
-#include "editor/SQLExecutionSession.h"
+#include "editor/exec/SQLExecutionSession.h"
 #include "platform/Connection.h"
 #include "platform/SqlQuote.h"
-#include "querybuilder/OstrivelSql.h"
+#include "querybuilder/sql/QuerySql.h"
 #include "querybuilder/QBModel.h"
 #include "querybuilder/explain/ExplainRunner.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/SQLDialect.h"
-#include "querybuilder/OstrivelTypes.h"
+#include "querybuilder/QBRecords.h"
 // ForeignKeysOfTable, which the advisor uses too.
 #include "querybuilder/generators/QBDiagramDDL.h"
 

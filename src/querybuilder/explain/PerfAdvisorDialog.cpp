@@ -1,9 +1,9 @@
 #include "querybuilder/explain/PerfAdvisorDialog.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Colors.h"
 #include "platform/UiFont.h"
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 
 #include <QApplication>
 #include <QClipboard>

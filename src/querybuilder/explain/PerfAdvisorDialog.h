@@ -3,7 +3,7 @@
 // every CREATE INDEX statement on the clipboard.
 #pragma once
 
-#include "querybuilder/OstrivelTypes.h"
+#include "querybuilder/QBRecords.h"
 #include "querybuilder/explain/PerfAdvisor.h"
 
 #include <QDialog>

@@ -1,12 +1,12 @@
 #include "querybuilder/explain/PlanCompareDialog.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Colors.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "platform/UiFont.h"
-#include "querybuilder/Ostrivel.h"
-#include "querybuilder/OstrivelHelpers.h"
+#include "querybuilder/QueryBuilder.h"
+#include "querybuilder/QueryBuilderHelpers.h"
 #include "querybuilder/explain/ExplainPlan.h"
 #include "querybuilder/explain/ExplainRunner.h"
 

@@ -1,7 +1,7 @@
 #include "querybuilder/explain/PlanGraph.h"
 
 #include "platform/UiFont.h"
-#include "querybuilder/OstrivelSql.h"
+#include "querybuilder/sql/QuerySql.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/Colors.h"
-#include "querybuilder/OstrivelTypes.h"
+#include "querybuilder/QBRecords.h"
 
 #include <QImage>
 #include <QSize>

@@ -1,11 +1,11 @@
 #include "querybuilder/explain/PlanGraphWindow.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/SQLDialect.h"
 #include "platform/UiFont.h"
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 #include "querybuilder/explain/ExplainRunner.h"
 
 #include <QBuffer>

@@ -1,8 +1,8 @@
 #include "querybuilder/generators/QBDiagramDocs.h"
 
 #include "platform/SqlQuote.h"
-#include "querybuilder/OstrivelGeometry.h"
-#include "querybuilder/OstrivelSql.h"
+#include "querybuilder/DiagramGeometry.h"
+#include "querybuilder/sql/QuerySql.h"
 
 #include <algorithm>
 #include <cstdlib>

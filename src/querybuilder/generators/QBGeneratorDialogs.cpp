@@ -1,12 +1,12 @@
 // The builder's dialogs of the generators: the snippet library, global find and rename
 // and the keyboard-shortcut help. Each is built in code and freed when it closes.
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
 #include "platform/UiFont.h"
-#include "querybuilder/OstrivelHelpers.h"
-#include "querybuilder/OstrivelSql.h"
+#include "querybuilder/QueryBuilderHelpers.h"
+#include "querybuilder/sql/QuerySql.h"
 #include "querybuilder/canvas/QBCanvas.h"
 #include "querybuilder/generators/QBObjectName.h"
 #include "querybuilder/generators/QBSnippets.h"

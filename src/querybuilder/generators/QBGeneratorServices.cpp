@@ -1,10 +1,10 @@
 #include "querybuilder/generators/QBGeneratorServices.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
 #include "platform/UiFont.h"
-#include "querybuilder/Ostrivel.h"
-#include "querybuilder/OstrivelHelpers.h"
+#include "querybuilder/QueryBuilder.h"
+#include "querybuilder/QueryBuilderHelpers.h"
 #include "querybuilder/canvas/QBCanvas.h"
 
 #include <algorithm>

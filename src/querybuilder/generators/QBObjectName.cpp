@@ -1,6 +1,6 @@
 #include "querybuilder/generators/QBObjectName.h"
 
-#include "querybuilder/OstrivelSql.h"
+#include "querybuilder/sql/QuerySql.h"
 
 #include <QLocale>
 

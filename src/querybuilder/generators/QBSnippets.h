@@ -2,7 +2,7 @@
 // file's text (one JSON object with a "snippets" array, four lines).
 #pragma once
 
-#include "querybuilder/OstrivelTypes.h"
+#include "querybuilder/QBRecords.h"
 
 #include <QString>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "querybuilder/generators/QBStatements.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/SqlQuote.h"
-#include "querybuilder/OstrivelSql.h"
+#include "querybuilder/sql/QuerySql.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/SQLDialect.h"
-#include "querybuilder/OstrivelSql.h"
+#include "querybuilder/sql/QuerySql.h"
 #include "querybuilder/QBModel.h"
 
 #include <QString>

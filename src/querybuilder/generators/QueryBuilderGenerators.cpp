@@ -1,8 +1,8 @@
 // The builder's statement generators, diagram documents, exports and snippets: the
 // control's methods over the headless generators of this folder.
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "querybuilder/canvas/QBCanvas.h"
 #include "querybuilder/documents/QBTextFile.h"
 #include "querybuilder/generators/QBLineFile.h"

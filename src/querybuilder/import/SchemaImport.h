@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/SQLDialect.h"
-#include "querybuilder/OstrivelTypes.h"
+#include "querybuilder/QBRecords.h"
 
 #include <QObject>
 #include <QString>

@@ -3,7 +3,7 @@
 
 #include "platform/Catalog.h"
 #include "platform/Connection.h"
-#include "querybuilder/OstrivelSql.h"
+#include "querybuilder/sql/QuerySql.h"
 
 #include <QHash>
 

@@ -1,13 +1,13 @@
 // The schema import's thread, its hand-back to the builder and the placing of its result.
 #include "querybuilder/import/SchemaImport.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "platform/SafeFormat.h"
-#include "querybuilder/Ostrivel.h"
-#include "querybuilder/OstrivelGeometry.h"
-#include "querybuilder/OstrivelSql.h"
+#include "querybuilder/QueryBuilder.h"
+#include "querybuilder/DiagramGeometry.h"
+#include "querybuilder/sql/QuerySql.h"
 #include "querybuilder/canvas/QBCanvas.h"
 
 #include <QHash>

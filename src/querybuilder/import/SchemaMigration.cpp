@@ -1,8 +1,8 @@
 #include "querybuilder/import/SchemaMigration.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/TypeMapping.h"
-#include "querybuilder/OstrivelSql.h"
+#include "querybuilder/sql/QuerySql.h"
 #include "querybuilder/documents/QBStateJson.h"
 
 #include <QSet>

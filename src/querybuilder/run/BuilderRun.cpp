@@ -1,15 +1,15 @@
 #include "querybuilder/run/BuilderRun.h"
 
-#include "editor/ResultTypes.h"
-#include "editor/SQLExecStatement.h"
-#include "editor/SQLExecutionSession.h"
-#include "i18n/Langmanager.h"
+#include "editor/results/ResultTypes.h"
+#include "editor/exec/SQLExecStatement.h"
+#include "editor/exec/SQLExecutionSession.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Colors.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "platform/SqlQuote.h"
-#include "querybuilder/Ostrivel.h"
-#include "querybuilder/OstrivelHelpers.h"
+#include "querybuilder/QueryBuilder.h"
+#include "querybuilder/QueryBuilderHelpers.h"
 #include "querybuilder/run/QueryResultsWindow.h"
 
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "querybuilder/run/QueryResultsWindow.h"
 
-#include "editor/ExportRunner.h"
-#include "editor/ResultSession.h"
-#include "editor/SQLExecutionSession.h"
-#include "i18n/Langmanager.h"
+#include "editor/export/ExportRunner.h"
+#include "editor/results/ResultSession.h"
+#include "editor/exec/SQLExecutionSession.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Colors.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"

@@ -4,8 +4,8 @@
 // result model and saves them in one transaction, and exports or copies them.
 #pragma once
 
-#include "editor/ExportFormats.h"
-#include "editor/ResultModel.h"
+#include "editor/export/ExportFormats.h"
+#include "editor/results/ResultModel.h"
 
 #include <QDialog>
 #include <QSortFilterProxyModel>

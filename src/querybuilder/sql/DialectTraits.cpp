@@ -1,4 +1,4 @@
-#include "querybuilder/OstrivelDialects.h"
+#include "querybuilder/sql/DialectTraits.h"
 
 namespace qv {
 

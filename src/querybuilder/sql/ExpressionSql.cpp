@@ -1,7 +1,7 @@
-#include "querybuilder/OstrivelSql.h"
+#include "querybuilder/sql/QuerySql.h"
 
 #include "platform/TextTrim.h"
-#include "querybuilder/OstrivelDialects.h"
+#include "querybuilder/sql/DialectTraits.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
-#include "querybuilder/OstrivelValidation.h"
+#include "querybuilder/sql/QueryValidation.h"
 
-#include "querybuilder/OstrivelSql.h"
+#include "querybuilder/sql/QuerySql.h"
 
 #include <algorithm>
 

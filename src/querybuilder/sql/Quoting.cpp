@@ -1,4 +1,4 @@
-#include "querybuilder/OstrivelSql.h"
+#include "querybuilder/sql/QuerySql.h"
 
 #include "platform/SqlQuote.h"
 

@@ -1,9 +1,9 @@
-#include "querybuilder/OstrivelSql.h"
+#include "querybuilder/sql/QuerySql.h"
 
-#include "editor/SQLExecStatement.h"
-#include "i18n/Langmanager.h"
+#include "editor/exec/SQLExecStatement.h"
+#include "i18n/LanguageManager.h"
 #include "platform/TextTrim.h"
-#include "querybuilder/OstrivelDialects.h"
+#include "querybuilder/sql/DialectTraits.h"
 
 #include <QHash>
 #include <QSet>

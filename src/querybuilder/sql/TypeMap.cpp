@@ -1,4 +1,4 @@
-#include "querybuilder/OstrivelSql.h"
+#include "querybuilder/sql/QuerySql.h"
 
 namespace qv {
 

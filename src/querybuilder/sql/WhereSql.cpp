@@ -1,6 +1,6 @@
-#include "querybuilder/OstrivelSql.h"
+#include "querybuilder/sql/QuerySql.h"
 
-#include "querybuilder/OstrivelDialects.h"
+#include "querybuilder/sql/DialectTraits.h"
 
 #include <QDate>
 #include <QRegularExpression>

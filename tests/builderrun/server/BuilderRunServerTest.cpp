@@ -3,7 +3,7 @@
 // apply, export and statistics per column type.
 #include "TestSupport.h"
 
-#include "editor/ResultSession.h"
+#include "editor/results/ResultSession.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "querybuilder/run/BuilderRun.h"

@@ -8,7 +8,7 @@
 
 #include "compare/DataCompare.h"
 #include "compare/DataCompareSync.h"
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/ConnectionNative.h"
 
 #include <QFile>

@@ -6,7 +6,7 @@
 
 #include "compare/DBTagCompare.h"
 #include "compare/DesignFromSnapshot.h"
-#include "explorer/ScriptRunner.h"
+#include "explorer/objects/ScriptRunner.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -6,8 +6,8 @@
 // isql -x) and the rows equal those of the client's own run.
 #include "TestSupport.h"
 
-#include "editor/SQLExecScript.h"
-#include "editor/SQLFormatter.h"
+#include "editor/exec/SQLExecScript.h"
+#include "editor/sql/SQLFormatter.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -6,10 +6,10 @@
 #include "../PagingCases.h"
 #include "../ReplayCases.h"
 
-#include "editor/ExportRunner.h"
-#include "editor/ResultSession.h"
-#include "editor/SQLExecScript.h"
-#include "i18n/Langmanager.h"
+#include "editor/export/ExportRunner.h"
+#include "editor/results/ResultSession.h"
+#include "editor/exec/SQLExecScript.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 
 #include <QFile>

@@ -3,8 +3,8 @@
 // values, in time zones with and without summer time.
 #include "TestSupport.h"
 
-#include "editor/ExportPgCopy.h"
-#include "editor/ExportRunner.h"
+#include "editor/export/ExportPgCopy.h"
+#include "editor/export/ExportRunner.h"
 #include "platform/Connection.h"
 
 #include <QFile>

@@ -6,11 +6,11 @@
 
 #include "../../querybuilder/QBTestModel.h"
 
-#include "editor/SQLExecutionSession.h"
+#include "editor/exec/SQLExecutionSession.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
-#include "querybuilder/Ostrivel.h"
-#include "querybuilder/OstrivelHelpers.h"
+#include "querybuilder/QueryBuilder.h"
+#include "querybuilder/QueryBuilderHelpers.h"
 #include "querybuilder/explain/ExplainPlan.h"
 #include "querybuilder/explain/ExplainRunner.h"
 #include "querybuilder/explain/PerfAdvisor.h"

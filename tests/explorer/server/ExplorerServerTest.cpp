@@ -4,9 +4,9 @@
 #include "../ExplorerFixtures.h"
 #include "TestSupport.h"
 
-#include "explorer/NewConnectionWizard.h"
-#include "explorer/ScriptRunner.h"
-#include "i18n/Langmanager.h"
+#include "explorer/connections/NewConnectionWizard.h"
+#include "explorer/objects/ScriptRunner.h"
+#include "i18n/LanguageManager.h"
 
 #include <QComboBox>
 #include <QDir>

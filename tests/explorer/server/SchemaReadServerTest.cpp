@@ -4,8 +4,8 @@
 #include "../ExplorerFixtures.h"
 #include "TestSupport.h"
 
-#include "explorer/ScriptRunner.h"
-#include "i18n/Langmanager.h"
+#include "explorer/objects/ScriptRunner.h"
+#include "i18n/LanguageManager.h"
 
 #include <QProcess>
 #include <QTest>

@@ -4,11 +4,11 @@
 #include "../ExplorerFixtures.h"
 #include "TestSupport.h"
 
-#include "app/ProjectWorkspace.h"
-#include "explorer/NewConnectionWizard.h"
-#include "explorer/SshSettingsDialog.h"
-#include "explorer/SshTunnel.h"
-#include "i18n/Langmanager.h"
+#include "project/ProjectWorkspace.h"
+#include "explorer/connections/NewConnectionWizard.h"
+#include "explorer/connections/SshSettingsDialog.h"
+#include "explorer/connections/SshTunnel.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
 
 #include <QCheckBox>

@@ -5,9 +5,9 @@
 #include "TestSupport.h"
 #include "ServerExplorer.h"
 
-#include "explorer/DDLBuilders.h"
-#include "i18n/Langmanager.h"
-#include "explorer/ScriptRunner.h"
+#include "explorer/objects/DDLBuilders.h"
+#include "i18n/LanguageManager.h"
+#include "explorer/objects/ScriptRunner.h"
 #include "platform/Catalog.h"
 #include "platform/Dialogs.h"
 

@@ -5,7 +5,7 @@
 #include "../../explorer/ExplorerFixtures.h"
 #include "../LocalDataSupport.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 
 #include <QCheckBox>
 #include <QSqlQuery>

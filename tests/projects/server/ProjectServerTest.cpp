@@ -3,12 +3,12 @@
 #include "TestSupport.h"
 
 #include "app/ComponentLinks.h"
-#include "app/ProjectWorkspace.h"
+#include "project/ProjectWorkspace.h"
 #include "../ProjectFixtures.h"
-#include "editor/SQLEditor.h"
-#include "explorer/Palvenor.h"
+#include "editor/sql/SQLEditor.h"
+#include "explorer/ExplorerTree.h"
 #include "platform/Connection.h"
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 
 #include <QFile>
 #include <QSqlQuery>

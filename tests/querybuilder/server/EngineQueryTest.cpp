@@ -1,10 +1,10 @@
 // Generated SELECT statements run on the real engines and return the expected rows.
 #include "../BuilderCases.h"
 #include "TestSupport.h"
-#include "querybuilder/OstrivelHelpers.h"
+#include "querybuilder/QueryBuilderHelpers.h"
 #include "platform/Connection.h"
-#include "querybuilder/OstrivelSql.h"
-#include "querybuilder/OstrivelValidation.h"
+#include "querybuilder/sql/QuerySql.h"
+#include "querybuilder/sql/QueryValidation.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -3,11 +3,11 @@
 // and the joins drawn along them.
 #include "TestSupport.h"
 
-#include "explorer/ScriptRunner.h"
-#include "i18n/Langmanager.h"
+#include "explorer/objects/ScriptRunner.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 #include "querybuilder/canvas/QBCanvas.h"
 
 #include <QFile>

@@ -4,8 +4,8 @@
 #include "../JoinRows.h"
 #include "TestSupport.h"
 
-#include "explorer/ScriptRunner.h"
-#include "i18n/Langmanager.h"
+#include "explorer/objects/ScriptRunner.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
 
 #include <QFile>

@@ -2,10 +2,10 @@
 // own spelling, composite and cross-schema keys, and a connection lost during an import.
 #include "TestSupport.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
-#include "querybuilder/Ostrivel.h"
+#include "querybuilder/QueryBuilder.h"
 #include "querybuilder/import/SchemaImport.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 #include "../MigrationRun.h"
 #include "TestSupport.h"
 
-#include "i18n/Langmanager.h"
+#include "i18n/LanguageManager.h"
 
 namespace {
 

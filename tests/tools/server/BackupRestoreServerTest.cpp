@@ -6,9 +6,9 @@
 #include "../../explorer/ExplorerFixtures.h"
 #include "TestSupport.h"
 
-#include "explorer/ToolRunner.h"
-#include "explorer/ToolWizards.h"
-#include "i18n/Langmanager.h"
+#include "explorer/tools/ToolRunner.h"
+#include "explorer/tools/ToolWizards.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 // kept apart with their own keys, and foreign keys that point at the right one.
 #include "TestSupport.h"
 
-#include "explorer/ERDiagram.h"
+#include "explorer/tools/ERDiagram.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -3,8 +3,8 @@
 // of its own (a schema, a database, a file) so the drop wizard lists only these.
 #include "TestSupport.h"
 
-#include "explorer/ScriptRunner.h"
-#include "explorer/WizardScripts.h"
+#include "explorer/objects/ScriptRunner.h"
+#include "explorer/objects/WizardScripts.h"
 #include "platform/Catalog.h"
 #include "platform/Connection.h"
 
