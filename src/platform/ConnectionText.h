@@ -1,6 +1,6 @@
-// Small text helpers of the connection explorer shared with other areas:
-// dialect names, identifier quoting, JSON escaping, parameter lookup and a
-// first-column query.
+// Small text helpers of the connection layer, shared by the explorer, the
+// project files and the AI assistant: dialect names, identifier quoting, JSON
+// escaping, parameter lookup and a first-column query.
 #pragma once
 
 #include "platform/SQLDialect.h"
