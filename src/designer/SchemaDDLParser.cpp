@@ -2,6 +2,7 @@
 // whatever it does not understand and keeps what the designer can hold.
 #include "designer/SchemaDDLWriter.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace qv {
@@ -901,13 +902,78 @@ QString FencedBlocks(const QString &text)
     return any ? blocks : text;
 }
 
+// True when a type, default or condition read from a script is one balanced
+// phrase. A quote that a damaged script never closes swallows the lines and
+// statements after it into that text, and the designer writes such texts as
+// they stand. A type holds no back quote; elsewhere it quotes a name.
+bool IsOnePhrase(const QString &t, bool isType)
+{
+    int depth = 0, brackets = 0;
+    QChar quote;
+    for (const QChar c : t) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            else if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+                return false;
+            continue;
+        }
+        if (c == QLatin1Char(';') || (isType && c == QLatin1Char('`')))
+            return false;
+        if (c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QLatin1Char('\r') && c != QLatin1Char('\t'))
+            return false;
+        if (c == QLatin1Char('['))
+            ++brackets;
+        else if (c == QLatin1Char(']') && --brackets < 0)
+            return false;
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`'))
+            quote = c;
+        else if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')') && --depth < 0)
+            return false;
+    }
+    return depth == 0 && brackets == 0 && quote.isNull();
+}
+
+// A name that holds a control character (a NUL of a damaged file among them) is
+// no engine's name, and a script written with it does not read back as it.
+bool IsNameText(const QString &name)
+{
+    return std::none_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+}
+
+// Leaves out what is not one phrase: a column whose type is not, a default or
+// condition that is not, an index or CHECK whose condition is not.
+void DropSwallowedText(TSDTable &t)
+{
+    t.Columns.removeIf([](const TSDColumn &c) { return !IsOnePhrase(c.CustomType, true) || !IsNameText(c.Name); });
+    for (TSDColumn &c : t.Columns) {
+        if (!IsOnePhrase(c.DefaultValue, false))
+            c.DefaultValue.clear();
+        if (!IsOnePhrase(c.Check, false))
+            c.Check.clear();
+    }
+    t.Indexes.removeIf([](const TSDIndex &i) { return !IsOnePhrase(i.Where, false); });
+    t.Checks.removeIf([](const TSDCheck &c) { return !IsOnePhrase(c.Expression, false); });
+}
+
 } // namespace
 
 bool DdlImportParse(TSDSchema &schema, const QString &text)
 {
     SchemaFromDDL(FencedBlocks(text), schema);
-    // A table without columns is no table to design; its keys stay.
-    schema.Tables.removeIf([](const TSDTable &t) { return t.Columns.isEmpty(); });
+    for (TSDTable &t : schema.Tables)
+        DropSwallowedText(t);
+    // A table without columns is no table to design; its keys stay. A design
+    // holds one table of a name: a script that creates it twice gives the first.
+    QSet<QString> seen;
+    schema.Tables.removeIf([&seen](const TSDTable &t) {
+        if (t.Columns.isEmpty() || !IsNameText(t.Name) || seen.contains(t.Name))
+            return true;
+        seen.insert(t.Name);
+        return false;
+    });
     if (schema.Tables.isEmpty())
         return false;
     int x = 50, y = 50;

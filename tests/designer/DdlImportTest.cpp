@@ -79,3 +79,39 @@ TEST(DdlImport, TablesStandInRowsOfSeven)
     EXPECT_EQ(s.Tables[7].X, 50);
     EXPECT_EQ(s.Tables[7].Y, 270);
 }
+
+// An unclosed quote in a damaged script swallows the statements after it into one
+// column's type; the designer writes types as they stand, so that column is left out
+// and the script written from the design creates exactly the imported tables.
+TEST(DdlImport, TextSwallowedByAnUnclosedQuoteIsNoType)
+{
+    const TSDSchema s = Import(QStringLiteral("CREATE TABLE a (id INT, note `text, x INT);\n"
+                                              "CREATE TABLE b (id INT);\n"
+                                              "CREATE TABLE c (id INT, bad `x INT, d NUMERIC(10,2) DEFAULT 'a;b' CHECK (d > 0));"));
+    QStringList names;
+    for (const TSDTable &t : s.Tables)
+        names << t.Name;
+    ASSERT_EQ(names, QStringList({QStringLiteral("a")}));
+    QStringList columns;
+    for (const TSDColumn &c : s.Tables[0].Columns)
+        columns << c.Name;
+    EXPECT_EQ(columns, QStringList({QStringLiteral("id"), QStringLiteral("d")}));
+    TSDSchema back;
+    ASSERT_TRUE(SchemaFromDDL(SchemaToDDL(s, sdPostgreSQL, QDateTime(QDate(2025, 1, 1), QTime(0, 0))), back));
+    ASSERT_EQ(back.Tables.size(), 1);
+    EXPECT_EQ(back.Tables[0].Name, QStringLiteral("a"));
+    // A quoted ';' in a default and a balanced condition stay.
+    const TSDSchema kept = Import(QStringLiteral("CREATE TABLE c (d NUMERIC(10,2) DEFAULT 'a;b' CHECK (d > 0));"));
+    ASSERT_EQ(kept.Tables.size(), 1);
+    EXPECT_EQ(kept.Tables[0].Columns[0].DefaultValue, QStringLiteral("'a;b'"));
+    EXPECT_EQ(kept.Tables[0].Columns[0].Check, QStringLiteral("d > 0"));
+    // A script that creates one table twice gives the design its first.
+    const TSDSchema twice = Import(QStringLiteral("CREATE TABLE t (a INT);\nCREATE TABLE t (b INT);"));
+    ASSERT_EQ(twice.Tables.size(), 1);
+    EXPECT_EQ(twice.Tables[0].Columns[0].Name, QStringLiteral("a"));
+    // A control character of a damaged file makes no name.
+    const TSDSchema nul = Import(QStringLiteral("CREATE TABLE \"a\x01b\" (x INT);\nCREATE TABLE c (\"d\x01\" INT, e INT);"));
+    ASSERT_EQ(nul.Tables.size(), 1);
+    ASSERT_EQ(nul.Tables[0].Columns.size(), 1);
+    EXPECT_EQ(nul.Tables[0].Columns[0].Name, QStringLiteral("e"));
+}
