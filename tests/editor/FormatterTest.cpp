@@ -281,3 +281,21 @@ TEST(FormatterTest, ScriptsKeepTheirClientCommands)
         EXPECT_EQ(FormatSQL(once, {}, c.D).toStdString(), once.toStdString());
     }
 }
+
+// MySQL reads "--" as a comment only before a blank: minus signs that stood
+// together keep their meaning after the layout puts blanks and line ends around them.
+TEST(FormatterTest, MinusSignsTogetherStayMinusSigns)
+{
+    auto meaning = [](const QString &text) {
+        QStringList out;
+        for (const TSQLToken &t : TokenizeSQL(text, sdMySQL))
+            if (t.Kind != tkWhitespace)
+                out << t.Text;
+        return out;
+    };
+    for (const char *text : {"SELECT 2--2 FROM t", "SELECT-----\x06---z", "SELECT a, b---1 -- note\nFROM t"}) {
+        SCOPED_TRACE(text);
+        const QString in = QString::fromUtf8(text);
+        EXPECT_EQ(meaning(FormatSQL(in, TSQLFormatOptions(), sdMySQL)), meaning(in));
+    }
+}

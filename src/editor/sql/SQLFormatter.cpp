@@ -461,7 +461,13 @@ public:
         if (n > 0)
             Out.resize(Out.size() + n, QLatin1Char(' '));
     }
-    void Append(QStringView t) { Out += t; }
+    void Append(QStringView t)
+    {
+        // Two minus signs written together would start a comment.
+        if (t.startsWith(QLatin1Char('-')) && Out.endsWith(QLatin1Char('-')))
+            Out += QLatin1Char(' ');
+        Out += t;
+    }
     // A keyword or type name in the chosen case.
     void AppendCased(QStringView t, int keywordCase)
     {
@@ -475,6 +481,8 @@ public:
     }
     void AppendProtected(QStringView t)
     {
+        if (t.startsWith(QLatin1Char('-')) && Out.endsWith(QLatin1Char('-')))
+            Out += QLatin1Char(' ');
         Out += t;
         Protected = Out.size();
     }
@@ -653,7 +661,10 @@ private:
                         ++first;
                     while (last > first && isComment(last - 1))
                         --last;
-                    if (first < last && !HasAlias(first, last - 1))
+                    // Text holding two minus signs together is laid out token by token:
+                    // with a blank after it, as written it would start a comment.
+                    if (first < last && !HasAlias(first, last - 1)
+                        && !QStringView(S).mid(Tokens[first].Start, Tokens[last - 1].Start + Tokens[last - 1].Length - Tokens[first].Start).contains(u"--"))
                         Unnamed.push_back({first, last - 1});
                     if (k >= count || !IsSymbol(Tokens[k], ','))
                         break;
