@@ -856,7 +856,8 @@ void TFormatter::Symbol(size_t i, bool glued, TWordId next)
             }
         }
     } else if (IsSymbol(tok, '.')) {
-        if (i > 0 && Tokens[i - 1].Kind == tkNumber)
+        // A number or a MySQL account (user@host) would take in a "." next to it.
+        if (i > 0 && (Tokens[i - 1].Kind == tkNumber || Text(Tokens[i - 1]).contains(QLatin1Char('@'))))
             W.SpaceBefore();
         W.Append(t);
     } else {
