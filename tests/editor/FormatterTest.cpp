@@ -298,4 +298,6 @@ TEST(FormatterTest, MinusSignsTogetherStayMinusSigns)
         const QString in = QString::fromUtf8(text);
         EXPECT_EQ(meaning(FormatSQL(in, TSQLFormatOptions(), sdMySQL)), meaning(in));
     }
+    // A variable's name holds its dots: @sys.debug is one name.
+    EXPECT_TRUE(FormatSQL(QStringLiteral("SET @sys.debug = 1"), TSQLFormatOptions(), sdMySQL).contains(QStringLiteral("@sys.debug")));
 }

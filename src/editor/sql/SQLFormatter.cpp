@@ -856,8 +856,8 @@ void TFormatter::Symbol(size_t i, bool glued, TWordId next)
             }
         }
     } else if (IsSymbol(tok, '.')) {
-        // A number or a MySQL account (user@host) would take in a "." next to it.
-        if (i > 0 && (Tokens[i - 1].Kind == tkNumber || Text(Tokens[i - 1]).contains(QLatin1Char('@'))))
+        // A number or a MySQL account (user@host, not a variable @v) would take in a "." next to it.
+        if (i > 0 && (Tokens[i - 1].Kind == tkNumber || Text(Tokens[i - 1]).indexOf(QLatin1Char('@')) > 0))
             W.SpaceBefore();
         W.Append(t);
     } else {
