@@ -761,7 +761,13 @@ QString TFormatter::Run()
         }
         // A qualified name and a call stay together: c.id, count(*).
         // A number stays apart from a "." next to it, which it would take in.
-        const bool glued = (i > 0 && IsSymbol(Tokens[i - 1], '.') && tok.Kind != tkNumber)
+        // GO, DELIMITER or USE with a blank after it would read as a client command line.
+        const bool afterClientWord = i > 0 && (D == sdMySQL || D == sdSQLServer) && Tokens[i - 1].Kind == tkWord
+                                     && Tokens[i - 1].Start + Tokens[i - 1].Length == tok.Start
+                                     && (Text(Tokens[i - 1]).compare(u"GO", Qt::CaseInsensitive) == 0
+                                         || Text(Tokens[i - 1]).compare(u"DELIMITER", Qt::CaseInsensitive) == 0
+                                         || Text(Tokens[i - 1]).compare(u"USE", Qt::CaseInsensitive) == 0);
+        const bool glued = afterClientWord || (i > 0 && IsSymbol(Tokens[i - 1], '.') && tok.Kind != tkNumber)
                            || (IsSymbol(tok, '(') && i > 0 && CallsWithParenthesis(i - 1));
         const bool wantsNext = (tok.Kind == tkWord && !tok.Name) || IsSymbol(tok, '(');
         const TWordId next = wantsNext && i + 1 < count && Tokens[i + 1].Kind == tkWord && !Tokens[i + 1].Name ? Tokens[i + 1].Id : wiNone;
