@@ -89,7 +89,7 @@ TEST(ScriptSplit, OnlyARoutineHeadOpensABody)
          "CREATE OR REPLACE PROCEDURE p IS x NUMBER; BEGIN x := 1; END;\nCREATE FUNCTION j RETURN NUMBER AS LANGUAGE JAVA NAME 'J.f';\nSELECT 1 FROM dual;",
          {"CREATE OR REPLACE PROCEDURE p IS x NUMBER; BEGIN x := 1; END", "CREATE FUNCTION j RETURN NUMBER AS LANGUAGE JAVA NAME 'J.f'",
           "SELECT 1 FROM dual"}},
-        {"Oracle package specification and body", sdOracle,
+        {"Oracle package header and body", sdOracle,
          "CREATE PACKAGE pk AS PROCEDURE a; FUNCTION b RETURN NUMBER; END pk;\n"
          "CREATE PACKAGE BODY pk AS PROCEDURE a; PROCEDURE a IS BEGIN NULL; END; FUNCTION b RETURN NUMBER IS BEGIN RETURN 1; END; END pk;\nSELECT 1 FROM dual;",
          {"CREATE PACKAGE pk AS PROCEDURE a; FUNCTION b RETURN NUMBER; END pk",
