@@ -477,7 +477,7 @@ private:
                 Blocks.pop_back();
                 BodyClosed = BodyClosed || b == bkMain;
             } else if (InDeclarations) {
-                // A package header (its declarations only) ends its declarations with END.
+                // A package header ends its declarations with END.
                 BodyClosed = true;
             }
         } else if (Declaring && Blocks.empty() && !BodyClosed) {
