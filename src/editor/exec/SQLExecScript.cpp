@@ -68,20 +68,23 @@ enum class TNativeRun { Ok, Failed, NotHandled };
 // (more than one statement) are left to it so the message stays its own.
 TNativeRun RunOnSqlite(sqlite3 *lite, const QString &sql, QSqlError &error)
 {
+    // SQLite parses UTF-8; handing it UTF-16 makes it convert the text and then
+    // count characters back to find the tail, which costs more than the insert.
+    const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt *stmt = nullptr;
-    const void *tail = nullptr;
-    int rc = sqlite3_prepare16_v2(lite, sql.utf16(), int(sql.size() * sizeof(QChar)), &stmt, &tail);
+    const char *tail = nullptr;
+    int rc = sqlite3_prepare_v2(lite, utf8.constData(), int(utf8.size()), &stmt, &tail);
     if (rc != SQLITE_OK) {
         error = QSqlError(QCoreApplication::translate("QSQLiteResult", "Unable to execute statement"),
-                          QString(reinterpret_cast<const QChar *>(sqlite3_errmsg16(lite))), QSqlError::StatementError,
-                          QString::number(rc));
+                          QString::fromUtf8(sqlite3_errmsg(lite)), QSqlError::StatementError, QString::number(rc));
         sqlite3_finalize(stmt);
         return TNativeRun::Failed;
     }
     if (tail) {
-        const QChar *rest = static_cast<const QChar *>(tail);
-        const QStringView restView(rest, sql.constData() + sql.size() - rest);
-        if (!restView.trimmed().isEmpty()) {
+        const char *end = utf8.constData() + utf8.size();
+        while (tail < end && (*tail == ' ' || *tail == '\n' || *tail == '\r' || *tail == '\t'))
+            ++tail;
+        if (tail < end && !QString::fromUtf8(tail, end - tail).trimmed().isEmpty()) {
             sqlite3_finalize(stmt);
             return TNativeRun::NotHandled;
         }
@@ -94,8 +97,7 @@ TNativeRun RunOnSqlite(sqlite3 *lite, const QString &sql, QSqlError &error)
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         const int code = sqlite3_reset(stmt);
         error = QSqlError(QCoreApplication::translate("QSQLiteResult", "Unable to fetch row"),
-                          QString(reinterpret_cast<const QChar *>(sqlite3_errmsg16(lite))), QSqlError::ConnectionError,
-                          QString::number(code));
+                          QString::fromUtf8(sqlite3_errmsg(lite)), QSqlError::ConnectionError, QString::number(code));
         sqlite3_finalize(stmt);
         return TNativeRun::Failed;
     }
@@ -141,6 +143,7 @@ TScriptSummary RunEach(QSqlDatabase db, int n, const TStatementAt &at, const TSc
     // Progress goes to the window by a queued call; a few a second are enough.
     qint64 lastProgress = -1;
     auto place = [n](int i) { return QStringLiteral("[%1/%2] ").arg(i + 1).arg(n); };
+    QSqlError error; // built once: each one allocates
     for (int i = 0; i < n; ++i) {
         if (cancel && cancel->load()) {
             sum.Skipped = n - i;
@@ -166,7 +169,6 @@ TScriptSummary RunEach(QSqlDatabase db, int n, const TStatementAt &at, const TSc
                 log(place(i) + (c.Ok ? QString() : QStringLiteral("ERR: ")) + c.Text, !c.Ok);
             continue;
         }
-        QSqlError error;
         TNativeRun run = lite ? RunOnSqlite(lite, statement.Text, error) : TNativeRun::NotHandled;
         if (run == TNativeRun::NotHandled) {
             run = q.exec(statement.Text) ? TNativeRun::Ok : TNativeRun::Failed;
