@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <malloc.h>
+#include <sched.h>
 
 namespace qvbench {
 
@@ -43,6 +44,21 @@ private:
     std::atomic_bool FDone{false};
     QThread *FThread = nullptr;
 };
+
+// Keeps this process, and the peer tools it starts, on the processor it runs
+// on now: the processors of a shared machine can run at different speeds for
+// long stretches, and a bench that stays on a slow one while each peer run
+// lands anywhere measures the processors instead of the work.
+inline void StayOnThisProcessor()
+{
+    const int cpu = sched_getcpu();
+    if (cpu < 0)
+        return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    sched_setaffinity(0, sizeof(set), &set);
+}
 
 // A value of /proc/self/status in kB ("VmRSS", "VmHWM"), -1 when unknown.
 inline qint64 StatusKb(const char *key)

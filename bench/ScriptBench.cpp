@@ -18,7 +18,9 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace qv;
 
@@ -105,6 +107,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     qvbench::TTimeLimit limit(600, "the script benchmark");
+    qvbench::StayOnThisProcessor(); // both runners run on one thread
     const QStringList args = app.arguments();
     const int statements = args.size() > 1 ? args[1].toInt() : 50000;
     QString folder = args.size() > 2 ? args[2] : QString();
@@ -129,26 +132,33 @@ int main(int argc, char **argv)
         }
         const QString cliDb = dir.filePath(QStringLiteral("cli.db"));
         const QString ownDb = dir.filePath(QStringLiteral("own.db"));
-        // Each side several times, alternating, keeping the best run: the first
-        // touches of the files and of the page cache count for neither, and on
-        // a shared machine the best run is the one least disturbed by others.
+        // Each side several times, alternating, so that each pair of runs meets
+        // the same machine. The ratio is the median of the pairs' ratios: on a
+        // shared machine whole seconds run slower, and the best time of each
+        // side may come from different seconds. The first touches of the files
+        // and of the page cache count for neither.
         qint64 cli = -1, own = -1, split = 0;
+        std::vector<double> ratios;
         for (int round = 0; round < (transaction ? 9 : 3); ++round) {
             const qint64 c = RunCommandLine(cliDb, script);
             qint64 sp = 0;
             const qint64 o = RunProgram(ownDb, script, &sp);
             if (c < 0 || o < 0)
                 return 1;
+            std::printf("  round %d: sqlite3 %lld ms, runner %lld ms\n", round + 1, c, o);
             if (cli < 0 || c < cli)
                 cli = c;
             if (own < 0 || o < own) {
                 own = o;
                 split = sp;
             }
+            if (round > 0 || !transaction)
+                ratios.push_back(double(o) / double(std::max<qint64>(c, 1)));
         }
+        std::sort(ratios.begin(), ratios.end());
+        const double ratio = ratios[ratios.size() / 2];
         const qint64 rowsCli = CountRows(cliDb), rowsOwn = CountRows(ownDb);
-        const double ratio = cli > 0 ? double(own) / double(cli) : 0.0;
-        std::printf("%s: sqlite3 %lld ms, runner %lld ms (of which reading and splitting %lld ms), ratio %.2f; rows %lld / %lld\n",
+        std::printf("%s: best sqlite3 %lld ms, runner %lld ms (of which reading and splitting %lld ms), median ratio %.2f; rows %lld / %lld\n",
                     transaction ? "one transaction" : "autocommit", cli, own, split, ratio, rowsCli, rowsOwn);
         if (rowsCli != statements || rowsOwn != statements) {
             std::printf("WRONG: %d rows expected on each side\n", statements);
