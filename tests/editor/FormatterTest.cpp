@@ -293,7 +293,8 @@ TEST(FormatterTest, MinusSignsTogetherStayMinusSigns)
                 out << t.Text;
         return out;
     };
-    for (const char *text : {"SELECT 2--2 FROM t", "SELECT-----\x06---z", "SELECT a, b---1 -- note\nFROM t", "\n\nE@C ."}) {
+    for (const char *text : {"SELECT 2--2 FROM t", "SELECT-----\x06---z", "SELECT a, b---1 -- note\nFROM t", "\n\nE@C .",
+                             "SELECT-2---"}) {
         SCOPED_TRACE(text);
         const QString in = QString::fromUtf8(text);
         EXPECT_EQ(meaning(FormatSQL(in, TSQLFormatOptions(), sdMySQL)), meaning(in));

@@ -269,8 +269,8 @@ void ScanTokens(const QString &s, TSQLDialect dialect, TEmit &&sink)
                 const bool afterExponent = s[j - 1] == QLatin1Char('e') || s[j - 1] == QLatin1Char('E');
                 if (d.isDigit() || d == QLatin1Char('.') || d == QLatin1Char('e') || d == QLatin1Char('E'))
                     ++j;
-                else if (d == QLatin1Char('-') && !(j + 1 < n && s[j + 1] == QLatin1Char('-')))
-                    ++j; // a "--" after a number starts a comment
+                else if (d == QLatin1Char('-') && j + 1 < n && s[j + 1].isDigit())
+                    ++j; // 2024-01-01 stays one; a "-" before anything else is an operator
                 else if (d == QLatin1Char('+') && afterExponent)
                     ++j;
                 else
