@@ -27,7 +27,11 @@ inline uint8_t TakeByte(const uint8_t *&data, size_t &size)
 
 [[noreturn]] inline void Fail(const char *what, const QString &detail = QString())
 {
-    std::fprintf(stderr, "fuzz check failed: %s\n%s\n", what, detail.toUtf8().constData());
+    // Control characters as \xNN, so that a NUL does not end the message.
+    QString shown;
+    for (const QChar c : detail)
+        shown += c.unicode() < 0x20 && c != QLatin1Char('\n') ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0')) : QString(c);
+    std::fprintf(stderr, "fuzz check failed: %s\n%s\n", what, shown.toUtf8().constData());
     std::abort();
 }
 

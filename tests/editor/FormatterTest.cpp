@@ -273,6 +273,8 @@ TEST(FormatterTest, ScriptsKeepTheirClientCommands)
         // A GO that shared its line with code stays there: it was no command.
         {"GO lines", sdSQLServer, "select 1\nGO\nselect 2 /* c */ go\nselect 3; go",
          "SELECT 1\nGO\n\nSELECT 2\n/* c */ go\nSELECT 3; go"},
+        // Nor did a GO with a comment against it; a line break would make it one.
+        {"GO against a comment", sdSQLServer, "GO--c\nselect 1\nGO/*c*/", "GO--c\n\nSELECT 1 GO/*c*/"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);

@@ -785,8 +785,10 @@ QString TFormatter::Run()
             break;
         case tkLineComment:
         case tkBlockComment:
-            W.NewLine();
-            Indent();
+            if (!afterClientWord) {
+                W.NewLine();
+                Indent();
+            }
             W.AppendProtected(Text(tok));
             if (!KeepsLine(i))
                 W.NewLine();
