@@ -38,6 +38,9 @@ struct WizardFixture : ::testing::Test {
     QString Folder;
     void SetUp() override
     {
+        // The texts checked below are Italian, the first-run language; other
+        // tests of this program switch to English.
+        TLanguageManager::Instance()->SetLanguage(QStringLiteral("it"));
         Folder = ScratchDir() + QStringLiteral("/wizard/");
         QDir(Folder).removeRecursively();
         QDir().mkpath(Folder);
