@@ -31,6 +31,27 @@ QStringList DefaultLocalSQLMasks(int type)
     }
 }
 
+// Reads a folder's catalogue rows and, when asked, the connection's default
+// schema in one trip off the window's thread; the reason when the read could
+// not run or its rows failed.
+std::optional<QString> ReadRowsOffThread(const TDBConnection &conn, const std::function<TMetaRows(const TDBConnection &)> &read,
+                                         TMetaRows &rows, QString *defaultSchema = nullptr)
+{
+    TMetaRows def;
+    QString openError;
+    if (!RunCatalogReadOffThread(nullptr, conn, [&](const TDBConnection &c) {
+            rows = read(c);
+            if (rows.Ok && defaultSchema)
+                def = ReadMeta(c, TMetaKind::DefaultSchema);
+        }, &openError))
+        return openError;
+    if (!rows.Ok)
+        return rows.Error;
+    if (defaultSchema)
+        *defaultSchema = def.Ok && def.Count() > 0 ? def.Text(0, QStringLiteral("SCHEMA_NAME")) : QString();
+    return std::nullopt;
+}
+
 bool ContainsIgnoringCase(const QStringList &list, const QString &name)
 {
     for (const QString &s : list)
@@ -101,18 +122,11 @@ std::optional<QString> TPalvenor::FillTables(QTreeWidgetItem *node)
         AddMessageRow(node, Tr(QStringLiteral("tree.conn.notconn")));
         return std::nullopt;
     }
-    TMetaRows rows, def;
-    QString openError;
-    if (!RunCatalogReadOffThread(nullptr, *conn, [&](const TDBConnection &c) {
-            rows = ReadMeta(c, TMetaKind::Tables);
-            if (rows.Ok)
-                def = ReadMeta(c, TMetaKind::DefaultSchema);
-        }, &openError))
-        return openError;
-    if (!rows.Ok)
-        return rows.Error;
+    TMetaRows rows;
+    QString defaultSchema;
+    if (auto error = ReadRowsOffThread(*conn, [](const TDBConnection &c) { return ReadMeta(c, TMetaKind::Tables); }, rows, &defaultSchema))
+        return error;
     slot = ActiveSlot();
-    const QString defaultSchema = def.Ok && def.Count() > 0 ? def.Text(0, QStringLiteral("SCHEMA_NAME")) : QString();
     ActiveTableNames.clear();
     std::vector<TTableEntry> listed;
     QList<QTreeWidgetItem *> items;
@@ -455,19 +469,12 @@ std::optional<QString> TPalvenor::FillViews(QTreeWidgetItem *node)
         AddMessageRow(node, Tr(QStringLiteral("tree.w_not_connected")), 0);
         return std::nullopt;
     }
-    TMetaRows rows, def;
-    QString openError;
-    if (!RunCatalogReadOffThread(nullptr, *conn, [&](const TDBConnection &c) {
-            rows = ReadMeta(c, TMetaKind::Views);
-            if (rows.Ok)
-                def = ReadMeta(c, TMetaKind::DefaultSchema);
-        }, &openError))
-        return openError;
-    if (!rows.Ok)
-        return rows.Error;
+    TMetaRows rows;
+    QString defaultSchema;
+    if (auto error = ReadRowsOffThread(*conn, [](const TDBConnection &c) { return ReadMeta(c, TMetaKind::Views); }, rows, &defaultSchema))
+        return error;
     if (rows.Count() > 0 && rows.Column(QStringLiteral("TABLE_NAME")) < 0)
         return QStringLiteral("Field 'TABLE_NAME' not found");
-    const QString defaultSchema = def.Ok && def.Count() > 0 ? def.Text(0, QStringLiteral("SCHEMA_NAME")) : QString();
     int count = 0;
     for (int r = 0; r < rows.Count(); ++r) {
         const QString name = rows.Text(r, QStringLiteral("TABLE_NAME"));
@@ -521,19 +528,13 @@ std::optional<QString> TPalvenor::FillSequences(QTreeWidgetItem *node)
         }
     } else if (d == sdPostgreSQL || d == sdOracle) {
         const bool pg = d == sdPostgreSQL;
-        TMetaRows rows, def;
-        QString openError;
-        if (!RunCatalogReadOffThread(nullptr, *conn, [&](const TDBConnection &c) {
-                rows = RunCatalogQuery(c.Database(), pg
-                    ? QStringLiteral("SELECT sequence_schema,sequence_name,increment FROM information_schema.sequences ORDER BY sequence_name,sequence_schema")
-                    : QStringLiteral("SELECT sequence_name,last_number FROM user_sequences ORDER BY sequence_name"));
-                if (rows.Ok && pg)
-                    def = ReadMeta(c, TMetaKind::DefaultSchema);
-            }, &openError))
-            return openError;
-        if (!rows.Ok)
-            return rows.Error;
-        const QString defaultSchema = def.Ok && def.Count() > 0 ? def.Text(0, QStringLiteral("SCHEMA_NAME")) : QString();
+        TMetaRows rows;
+        QString defaultSchema;
+        const QString query = pg ? QStringLiteral("SELECT sequence_schema,sequence_name,increment FROM information_schema.sequences ORDER BY sequence_name,sequence_schema")
+                                 : QStringLiteral("SELECT sequence_name,last_number FROM user_sequences ORDER BY sequence_name");
+        if (auto error = ReadRowsOffThread(*conn, [&](const TDBConnection &c) { return RunCatalogQuery(c.Database(), query); }, rows,
+                                           pg ? &defaultSchema : nullptr))
+            return error;
         for (int r = 0; r < rows.Count(); ++r) {
             const QString name = rows.Text(r, QStringLiteral("sequence_name"));
             // As with tables: the node keeps the schema apart from the name, and a sequence
