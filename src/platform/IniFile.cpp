@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace qv {
@@ -141,10 +142,15 @@ TIniFile::TIniFile(const QString &fileName) : FFileName(fileName)
         return;
     if (!f.open(QIODevice::ReadOnly)) {
         FLoaded = false;
-        FError = f.errorString();
+        FError = FReadError = f.errorString();
         return;
     }
     QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        FLoaded = false;
+        FError = FReadError = f.errorString();
+        return;
+    }
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     Parse(QString::fromUtf8(bytes));
@@ -381,6 +387,12 @@ QByteArray TIniFile::ToBytes() const
 
 bool TIniFile::Save() const
 {
+    // A file that could not be read holds what this document lacks: writing
+    // the document would put its few new values in place of all of it.
+    if (!FLoaded) {
+        FError = QStringLiteral("%1 could not be read (%2); it is left as it is").arg(QDir::toNativeSeparators(FFileName), FReadError);
+        return false;
+    }
     FError.clear();
     return WriteFileAtomically(FFileName, ToBytes(), &FError, FPermissions);
 }

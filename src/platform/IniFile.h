@@ -40,7 +40,8 @@ public:
     static TIniFile FromBytes(const QByteArray &bytes, const QString &fileName = QString());
 
     const QString &FileName() const { return FFileName; }
-    // False when the file existed but could not be read.
+    // False when the file existed but could not be read; such a document
+    // refuses every save, so the file is kept.
     bool Loaded() const { return FLoaded; }
 
     QString ReadString(const QString &section, const QString &key, const QString &def) const;
@@ -92,6 +93,7 @@ private:
     QFileDevice::Permissions FPermissions;
     bool FLoaded = true;
     mutable QString FError;
+    QString FReadError;
     QStringList FPreamble;
     std::vector<TSection> FSections;
 };

@@ -4,8 +4,13 @@
 #include "platform/Paths.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace qv;
 
@@ -167,4 +172,31 @@ TEST(IniFileEscape, FromBytesReadsLikeAFile)
     const TIniFile ini = TIniFile::FromBytes("\xEF\xBB\xBF[A]\nk=\\~x\\ny\n");
     EXPECT_EQ(ini.ReadString("A", "k", ""), "x\ny");
     EXPECT_EQ(ini.ReadSections(), QStringList{"A"});
+}
+
+// A settings file that exists but cannot be read is never written over: the
+// few values of a save would take the place of all it holds. The file is one
+// the user may not read in a folder the user may write, where a save's rename
+// would replace it; root reads every file, so the check runs as "nobody".
+TEST(IniFileEscape, AFileThatCouldNotBeReadIsNeverWrittenOver)
+{
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/qv-ini-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    const QByteArray before = "[S]\nkeep=1\n";
+    WriteAll(path, before);
+    ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0222), 0);
+    EXPECT_EXIT(
+        {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+                _exit(2);
+            TIniFile ini(path);
+            const bool refused = !ini.Loaded() && !ini.WriteString("S", "k", "v") && !ini.WriteSectionPairs("S", {{"a", "1"}})
+                                 && ini.ErrorString().contains(QStringLiteral("could not be read"));
+            _exit(refused ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0644), 0);
+    EXPECT_EQ(ReadAll(path), before);
 }
