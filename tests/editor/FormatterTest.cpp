@@ -275,6 +275,10 @@ TEST(FormatterTest, ScriptsKeepTheirClientCommands)
          "SELECT 1\nGO\n\nSELECT 2\n/* c */ go\nSELECT 3; go"},
         // Nor did a GO with a comment against it; a line break would make it one.
         {"GO against a comment", sdSQLServer, "GO--c\nselect 1\nGO/*c*/", "GO--c\n\nSELECT 1 GO/*c*/"},
+        // A GO or DELIMITER that was a name stays off a line's start.
+        {"GO as a name", sdSQLServer, "select a, GO ]\nselect 1 -- c\nGO\nselect 2 -- c\n+GO\nselect 3 -- c\nGO;",
+         "SELECT a, GO ]\nSELECT 1\n-- c\n\nGO\n\nSELECT 2\n-- c\n + GO\nSELECT 3\n-- c\n GO;"},
+        {"DELIMITER as a name", sdMySQL, "select a, delimiter from t", "SELECT a, delimiter\r\nFROM t"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);

@@ -479,12 +479,27 @@ public:
         for (qsizetype k = from; k < Out.size(); ++k)
             d[k] = keywordCase == kcUpper ? d[k].toUpper() : d[k].toLower();
     }
-    void AppendProtected(QStringView t)
+    void AppendProtected(QStringView t, bool endsLine = false)
     {
         if (t.startsWith(QLatin1Char('-')) && Out.endsWith(QLatin1Char('-')))
             Out += QLatin1Char(' ');
         Out += t;
         Protected = Out.size();
+        if (endsLine)
+            LineEnd = Protected;
+    }
+    // Takes the text back to the end of the last line that holds more than
+    // blanks, so that what follows continues that line; the start of the
+    // text and a line that must end stay as they are.
+    void StayOnLine()
+    {
+        qsizetype e = Out.size();
+        while (e > Protected && Out[e - 1].isSpace())
+            --e;
+        if (e == Out.size() || e == 0 || e == LineEnd || !Out.mid(e).contains(QLatin1Char('\n')))
+            return;
+        Out.truncate(e);
+        Out += QLatin1Char(' ');
     }
     QString Finish() const
     {
@@ -500,6 +515,7 @@ private:
     QString Eol;
     QString EolTwice;
     int Protected = 0;
+    int LineEnd = -1; // where a line comment or client command ends: a line break must follow
 };
 
 // The line end of the text's first line break; CR LF when it has none.
@@ -736,6 +752,16 @@ private:
         return true;
     }
 
+    // A GO or DELIMITER that was no command would read as one at a line's start.
+    bool ReadsAsCommandAtLineStart(const TFormatToken &t) const
+    {
+        if (t.Kind != tkWord)
+            return false;
+        if (D == sdSQLServer)
+            return Text(t).compare(u"GO", Qt::CaseInsensitive) == 0;
+        return D == sdMySQL && Text(t).compare(u"DELIMITER", Qt::CaseInsensitive) == 0;
+    }
+
     const QString &S;
     const TSQLFormatOptions &Opt;
     const TSQLDialect D;
@@ -754,8 +780,10 @@ QString TFormatter::Run()
         const TFormatToken &tok = Tokens[i];
         if (unnamed < Unnamed.size() && Unnamed[unnamed].first == i) {
             const TFormatToken &last = Tokens[Unnamed[unnamed].second];
+            if (ReadsAsCommandAtLineStart(tok))
+                W.StayOnLine();
             W.SpaceBefore();
-            W.AppendProtected(QStringView(S).mid(tok.Start, last.Start + last.Length - tok.Start));
+            W.AppendProtected(QStringView(S).mid(tok.Start, last.Start + last.Length - tok.Start), last.Kind == tkLineComment);
             i = Unnamed[unnamed++].second;
             continue;
         }
@@ -789,14 +817,14 @@ QString TFormatter::Run()
                 W.NewLine();
                 Indent();
             }
-            W.AppendProtected(Text(tok));
+            W.AppendProtected(Text(tok), tok.Kind == tkLineComment);
             if (!KeepsLine(i))
                 W.NewLine();
             break;
         case tkCommand:
             // The client reads the line itself: it keeps its own line and text.
             W.NewLine();
-            W.AppendProtected(Text(tok));
+            W.AppendProtected(Text(tok), true);
             W.NewLine();
             Top().InSelectList = false;
             break;
@@ -804,6 +832,8 @@ QString TFormatter::Run()
             Symbol(i, glued, next);
             break;
         case tkWord:
+            if (ReadsAsCommandAtLineStart(tok))
+                W.StayOnLine();
             i += Word(i, glued, next);
             break;
         case tkWhitespace:
