@@ -52,6 +52,38 @@ std::optional<QString> ReadRowsOffThread(const TDBConnection &conn, const std::f
     return std::nullopt;
 }
 
+// The generators' present values, a hundred to a query; where a query fails
+// (a generator the user may not use fails it) the values of that hundred are
+// read one by one, and a value that cannot be read stays empty.
+std::vector<std::pair<QString, QString>> ReadGeneratorValues(const TDBConnection &c, const QStringList &names)
+{
+    auto valuesQuery = [](const QStringList &some) {
+        QString sql = QStringLiteral("SELECT ");
+        for (int k = 0; k < some.size(); ++k)
+            sql += (k ? QStringLiteral(", GEN_ID(") : QStringLiteral("GEN_ID(")) + QuoteSqlIdent(some[k], sdFirebird) + QStringLiteral(", 0) AS V")
+                   + QString::number(k);
+        return sql + QStringLiteral(" FROM RDB$DATABASE");
+    };
+    std::vector<std::pair<QString, QString>> out;
+    out.reserve(size_t(names.size()));
+    constexpr int PerQuery = 100;
+    for (int from = 0; from < names.size(); from += PerQuery) {
+        const QStringList some = names.mid(from, PerQuery);
+        const TMetaRows v = RunCatalogQuery(c.Database(), valuesQuery(some));
+        for (int k = 0; k < some.size(); ++k) {
+            QString value;
+            if (v.Ok && v.Count() > 0) {
+                value = v.Text(0, QStringLiteral("V") + QString::number(k));
+            } else {
+                const TMetaRows one = RunCatalogQuery(c.Database(), valuesQuery({some[k]}));
+                value = one.Ok && one.Count() > 0 ? one.Text(0, QStringLiteral("V0")) : QString();
+            }
+            out.emplace_back(some[k], value);
+        }
+    }
+    return out;
+}
+
 bool ContainsIgnoringCase(const QStringList &list, const QString &name)
 {
     for (const QString &s : list)
@@ -510,14 +542,13 @@ std::optional<QString> TPalvenor::FillSequences(QTreeWidgetItem *node)
         if (!RunCatalogReadOffThread(nullptr, *conn, [&](const TDBConnection &c) {
                 rows = RunCatalogQuery(c.Database(),
                     QStringLiteral("SELECT TRIM(RDB$GENERATOR_NAME) AS GEN_NAME FROM RDB$GENERATORS WHERE RDB$SYSTEM_FLAG=0 ORDER BY RDB$GENERATOR_NAME"));
+                QStringList names;
                 for (int r = 0; rows.Ok && r < rows.Count(); ++r) {
                     const QString name = rows.Text(r, QStringLiteral("GEN_NAME")).trimmed();
-                    if (name.isEmpty())
-                        continue;
-                    const TMetaRows v = RunCatalogQuery(c.Database(), QStringLiteral("SELECT GEN_ID(") + QuoteSqlIdent(name, sdFirebird)
-                                                                          + QStringLiteral(",0) AS V FROM RDB$DATABASE"));
-                    generators.emplace_back(name, v.Ok && v.Count() > 0 ? v.Text(0, QStringLiteral("V")) : QString());
+                    if (!name.isEmpty())
+                        names << name;
                 }
+                generators = ReadGeneratorValues(c, names);
             }, &openError))
             return openError;
         if (!rows.Ok)

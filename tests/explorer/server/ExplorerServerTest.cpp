@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QTabWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -310,4 +311,35 @@ TEST_F(ServerFixture, FirebirdEmbedded)
     ASSERT_EQ(Tree.Slots.size(), 1u);
     EXPECT_TRUE(Tree.Slots[0].Connection->Connected());
     EXPECT_EQ(Tree.Slots[0].Dialect, sdFirebird);
+}
+
+// More generators than one query reads, a quoted name among them: each shows
+// its own value.
+TEST_F(ServerFixture, FirebirdGeneratorValuesAreReadInBulk)
+{
+    auto s = FirebirdSettings();
+    QV_REQUIRE_SERVER(s, "Firebird");
+    const QString fdb = ScratchDir() + QStringLiteral("/generators.fdb");
+    QString isqlError;
+    ASSERT_TRUE(CreateFirebirdDatabase(fdb, &isqlError)) << isqlError.toStdString();
+    TServerSettings own = *s;
+    own.Host.clear();
+    own.Database = fdb;
+    TConnectionSlot *slot = Connect(0, own, QStringLiteral("FbGenerators"));
+    ASSERT_NE(slot, nullptr);
+    QString script = QStringLiteral("CREATE GENERATOR \"gen \"\"q\"\"\";\nSET GENERATOR \"gen \"\"q\"\"\" TO 7;\n");
+    QStringList expected{QStringLiteral("gen \"q\" = 7")};
+    for (int k = 1; k <= 150; ++k) {
+        const QString name = QStringLiteral("G_%1").arg(k, 3, 10, QLatin1Char('0'));
+        script += QStringLiteral("CREATE GENERATOR %1;\nSET GENERATOR %1 TO %2;\n").arg(name).arg(k * 10);
+        expected << name + QStringLiteral(" = ") + QString::number(k * 10);
+    }
+    RunScript(slot->Connection, script);
+    QTreeWidgetItem *node = Expand(Tree, ConnectionNode(Tree, QStringLiteral("FbGenerators")));
+    QTreeWidgetItem *gens = Folder(node, QStringLiteral("Generators"));
+    QStringList shown = ChildTexts(gens);
+    std::sort(shown.begin(), shown.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(gens->text(0), QStringLiteral("Generators (151)"));
 }
