@@ -52,6 +52,18 @@ struct ServerFixture : ::testing::Test {
         EXPECT_TRUE(QFile::exists(w.ResultPath));
         return Tree.Slots.empty() ? nullptr : &Tree.Slots.back();
     }
+    // A Firebird database of the test's own in the scratch folder, connected
+    // through the wizard: other tests' objects never show up in it.
+    TConnectionSlot *ConnectOwnFirebird(const TServerSettings &s, const QString &fileName, const QString &alias)
+    {
+        const QString fdb = ScratchDir() + QLatin1Char('/') + fileName;
+        QString isqlError;
+        EXPECT_TRUE(CreateFirebirdDatabase(fdb, &isqlError)) << isqlError.toStdString();
+        TServerSettings own = s;
+        own.Host.clear();
+        own.Database = fdb;
+        return Connect(0, own, alias);
+    }
     void RunScript(TDBConnection *conn, const QString &script)
     {
         const TScriptResult r = RunSqlScript(conn, script);
@@ -237,14 +249,7 @@ TEST_F(ServerFixture, FirebirdEmbedded)
 {
     auto s = FirebirdSettings();
     QV_REQUIRE_SERVER(s, "Firebird");
-    // A database of its own, so the other tests' objects never show up here.
-    const QString fdb = ScratchDir() + QStringLiteral("/explorer.fdb");
-    QString isqlError;
-    ASSERT_TRUE(CreateFirebirdDatabase(fdb, &isqlError)) << isqlError.toStdString();
-    TServerSettings own = *s;
-    own.Host.clear();
-    own.Database = fdb;
-    TConnectionSlot *slot = Connect(0, own, QStringLiteral("FbTest"));
+    TConnectionSlot *slot = ConnectOwnFirebird(*s, QStringLiteral("explorer.fdb"), QStringLiteral("FbTest"));
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(slot->Dialect, sdFirebird);
     RunScript(slot->Connection, QStringLiteral(
@@ -319,13 +324,7 @@ TEST_F(ServerFixture, FirebirdGeneratorValuesAreReadInBulk)
 {
     auto s = FirebirdSettings();
     QV_REQUIRE_SERVER(s, "Firebird");
-    const QString fdb = ScratchDir() + QStringLiteral("/generators.fdb");
-    QString isqlError;
-    ASSERT_TRUE(CreateFirebirdDatabase(fdb, &isqlError)) << isqlError.toStdString();
-    TServerSettings own = *s;
-    own.Host.clear();
-    own.Database = fdb;
-    TConnectionSlot *slot = Connect(0, own, QStringLiteral("FbGenerators"));
+    TConnectionSlot *slot = ConnectOwnFirebird(*s, QStringLiteral("generators.fdb"), QStringLiteral("FbGenerators"));
     ASSERT_NE(slot, nullptr);
     QString script = QStringLiteral("CREATE GENERATOR \"gen \"\"q\"\"\";\nSET GENERATOR \"gen \"\"q\"\"\" TO 7;\n");
     QStringList expected{QStringLiteral("gen \"q\" = 7")};
