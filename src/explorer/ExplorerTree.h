@@ -394,6 +394,9 @@ private:
     void RegisterOwnMenuHandlers();
     // Asks "Drop <name>?"; true on Yes.
     bool ConfirmDrop(const QString &name);
+    // Asks before dropping the context node's object, runs the statement and
+    // reloads the folder the node was in, unless the menu has moved on since.
+    void DropContextObject(const QString &shownName, const QString &sql, TDDLAction action);
 
     std::vector<std::unique_ptr<TExplorerNodeData>> FNodeRecords;
     std::map<QString, TMenuHandler> FMenuHandlers;

@@ -288,6 +288,16 @@ bool TPalvenor::ConfirmDrop(const QString &name)
         == QMessageBox::Yes;
 }
 
+void TPalvenor::DropContextObject(const QString &shownName, const QString &sql, TDDLAction action)
+{
+    if (!ConfirmDrop(shownName))
+        return;
+    QTreeWidgetItem *node = ContextNode;
+    ExecuteDDL(sql, action);
+    if (AutoExecuteDDL && node == ContextNode)
+        RefreshParentNode(node);
+}
+
 void TPalvenor::OnMenuRebuildIndex()
 {
     const TExplorerNodeData *rec = NodeData(ContextNode);
@@ -300,13 +310,10 @@ void TPalvenor::OnMenuRebuildIndex()
 void TPalvenor::OnMenuDropIndex()
 {
     const TExplorerNodeData *rec = NodeData(ContextNode);
-    if (!rec || !ConfirmDrop(rec->Name))
+    if (!rec)
         return;
-    QTreeWidgetItem *node = ContextNode;
-    const TDdlName table = TableOfNode(node);
-    ExecuteDDL(DropIndexSQL(TDdlName(table.Schema, rec->Name), table, ActiveDialect()), ddlDropIndex);
-    if (AutoExecuteDDL && node == ContextNode)
-        RefreshParentNode(node);
+    const TDdlName table = TableOfNode(ContextNode);
+    DropContextObject(rec->Name, DropIndexSQL(TDdlName(table.Schema, rec->Name), table, ActiveDialect()), ddlDropIndex);
 }
 
 void TPalvenor::OnMenuToggleTrigger(bool enable)
@@ -322,24 +329,18 @@ void TPalvenor::OnMenuToggleTrigger(bool enable)
 void TPalvenor::OnMenuDropTrigger()
 {
     const TExplorerNodeData *rec = NodeData(ContextNode);
-    if (!rec || !ConfirmDrop(rec->Name))
+    if (!rec)
         return;
-    QTreeWidgetItem *node = ContextNode;
-    const TDdlName table = TableOfNode(node);
-    ExecuteDDL(DropTriggerSQL(TDdlName(table.Schema, rec->Name), table, ActiveDialect()), ddlDropTrigger);
-    if (AutoExecuteDDL && node == ContextNode)
-        RefreshParentNode(node);
+    const TDdlName table = TableOfNode(ContextNode);
+    DropContextObject(rec->Name, DropTriggerSQL(TDdlName(table.Schema, rec->Name), table, ActiveDialect()), ddlDropTrigger);
 }
 
 void TPalvenor::OnMenuDropConstraint()
 {
     const TExplorerNodeData *rec = NodeData(ContextNode);
-    if (!rec || !ConfirmDrop(rec->Name))
+    if (!rec)
         return;
-    QTreeWidgetItem *node = ContextNode;
-    ExecuteDDL(DropForeignKeySQL(TableOfNode(node->parent()), TDdlName(rec->Name), ActiveDialect()), ddlDropFK);
-    if (AutoExecuteDDL && node == ContextNode)
-        RefreshParentNode(node);
+    DropContextObject(rec->Name, DropForeignKeySQL(TableOfNode(ContextNode->parent()), TDdlName(rec->Name), ActiveDialect()), ddlDropFK);
 }
 
 void TPalvenor::OnMenuCreateView()
@@ -352,12 +353,9 @@ void TPalvenor::OnMenuCreateView()
 void TPalvenor::OnMenuDropView()
 {
     const TExplorerNodeData *rec = NodeData(ContextNode);
-    if (!rec || !ConfirmDrop(rec->Name))
+    if (!rec)
         return;
-    QTreeWidgetItem *node = ContextNode;
-    ExecuteDDL(DropViewSQL(TDdlName(rec->Extra, rec->Name), false, ActiveDialect()), ddlDropView);
-    if (AutoExecuteDDL && node == ContextNode)
-        RefreshParentNode(node);
+    DropContextObject(rec->Name, DropViewSQL(TDdlName(rec->Extra, rec->Name), false, ActiveDialect()), ddlDropView);
 }
 
 void TPalvenor::OnMenuCreateSequence()
@@ -380,12 +378,9 @@ void TPalvenor::OnMenuResetSequence()
 void TPalvenor::OnMenuDropSequence()
 {
     const TExplorerNodeData *rec = NodeData(ContextNode);
-    if (!rec || !ConfirmDrop(rec->Name))
+    if (!rec)
         return;
-    QTreeWidgetItem *node = ContextNode;
-    ExecuteDDL(DropSequenceSQL(TDdlName(rec->Extra, rec->Name), ActiveDialect()), ddlDropSeq);
-    if (AutoExecuteDDL && node == ContextNode)
-        RefreshParentNode(node);
+    DropContextObject(rec->Name, DropSequenceSQL(TDdlName(rec->Extra, rec->Name), ActiveDialect()), ddlDropSeq);
 }
 
 void TPalvenor::OnMenuDropProcedure()
@@ -395,13 +390,8 @@ void TPalvenor::OnMenuDropProcedure()
         return;
     // The question names the overload that goes when the catalogue told it apart.
     const TListedRoutine routine = TListedRoutine::FromExtra(rec->Extra);
-    if (!ConfirmDrop(routine.Label(rec->Name)))
-        return;
-    QTreeWidgetItem *node = ContextNode;
-    const TSQLDialect d = ActiveDialect();
-    ExecuteDDL(DropProcedureSQL(routine.Routine(rec->Name), routine.IsFunction, false, d, routine.IdentityArgs), ddlDropProc);
-    if (AutoExecuteDDL && node == ContextNode)
-        RefreshParentNode(node);
+    DropContextObject(routine.Label(rec->Name),
+                      DropProcedureSQL(routine.Routine(rec->Name), routine.IsFunction, false, ActiveDialect(), routine.IdentityArgs), ddlDropProc);
 }
 
 } // namespace qv
