@@ -262,6 +262,7 @@ TEST(FormatterTest, ScriptsKeepTheirClientCommands)
         TSQLDialect D;
         const char *Input;
         const char *Expected;
+        bool LeadingComma = false;
     } cases[] = {
         {"SET TERM with two characters", sdFirebird,
          "SET TERM !! ;\nCREATE TRIGGER t FOR x BEFORE INSERT AS BEGIN new.a = 1; END !!\nSET TERM ; !!\nCOMMIT;",
@@ -278,13 +279,16 @@ TEST(FormatterTest, ScriptsKeepTheirClientCommands)
         // A GO or DELIMITER that was a name stays off a line's start.
         {"GO as a name", sdSQLServer, "select a, GO ]\nselect 1 -- c\nGO\nselect 2 -- c\n+GO\nselect 3 -- c\nGO;",
          "SELECT a, GO ]\nSELECT 1\n-- c\n\nGO\n\nSELECT 2\n-- c\n + GO\nSELECT 3\n-- c\n GO;"},
+        {"GO before a leading comma", sdSQLServer, "GO,b\nselect 1 -- c\nGO,b", "GO, b\nSELECT 1\n-- c\n GO, b", true},
         {"DELIMITER as a name", sdMySQL, "select a, delimiter from t", "SELECT a, delimiter\r\nFROM t"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
-        const QString once = FormatSQL(QString::fromUtf8(c.Input), {}, c.D);
+        TSQLFormatOptions o;
+        o.LeadingComma = c.LeadingComma;
+        const QString once = FormatSQL(QString::fromUtf8(c.Input), o, c.D);
         EXPECT_EQ(once.toStdString(), c.Expected);
-        EXPECT_EQ(FormatSQL(once, {}, c.D).toStdString(), once.toStdString());
+        EXPECT_EQ(FormatSQL(once, o, c.D).toStdString(), once.toStdString());
     }
 }
 

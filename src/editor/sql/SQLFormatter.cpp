@@ -799,6 +799,16 @@ QString TFormatter::Run()
                            || (IsSymbol(tok, '(') && i > 0 && CallsWithParenthesis(i - 1));
         const bool wantsNext = (tok.Kind == tkWord && !tok.Name) || IsSymbol(tok, '(');
         const TWordId next = wantsNext && i + 1 < count && Tokens[i + 1].Kind == tkWord && !Tokens[i + 1].Name ? Tokens[i + 1].Id : wiNone;
+        if (afterClientWord && (IsSymbol(tok, ',') || IsSymbol(tok, ')'))) {
+            // A leading comma or a closing parenthesis would start a new line and
+            // leave the word alone on its line.
+            if (IsSymbol(tok, ')')) {
+                Pop();
+                Top().InSelectList = false;
+            }
+            W.Append(Text(tok));
+            continue;
+        }
         switch (tok.Kind) {
         case tkString:
         case tkQuotedIdent:
