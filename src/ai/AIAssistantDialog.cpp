@@ -241,7 +241,8 @@ void TAIAssistantDialog::SendChatRequest()
         return;
     CopyControlsToSettings();
     QString error;
-    SaveAISettings(FSettings, &error);
+    if (!SaveAISettings(FSettings, &error))
+        Transcript->appendPlainText(Tr("ai.sd_unsaved") + error);
 
     const TAIService service = AIServiceOf(FSettings.Provider);
     if (service != TAIService::Ollama && FSettings.ApiKey.trimmed().isEmpty()) {
@@ -460,7 +461,8 @@ void TAIAssistantDialog::done(int result)
         CancelRequest();
     CopyControlsToSettings();
     QString error;
-    SaveAISettings(FSettings, &error);
+    if (!SaveAISettings(FSettings, &error))
+        ShowWarning(this, Tr("ai.dialog_title"), Tr("ai.sd_unsaved") + error);
     QDialog::done(result);
 }
 

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -251,6 +252,27 @@ TEST_F(AIChat, CancelEndsTheTurnAndClosingCancelsToo)
         EXPECT_FALSE(d.Http->Running());
     }
     EXPECT_TRUE(History.empty());
+}
+
+// Settings that cannot be saved are said so, when sending and when closing;
+// the request still goes.
+TEST_F(AIChat, SettingsThatCannotBeSavedAreReported)
+{
+    Server.Routes["/v1/chat/completions"] = {200, R"({"choices":[{"message":{"content":"ok"}}]})"};
+    ASSERT_TRUE(QDir().mkpath(AISettingsPath())); // a folder where the file should be
+    TAnswered answers;
+    {
+        TAIAssistantDialog d(Settings, History, Host);
+        Send(d, "top customers");
+        EXPECT_TRUE(d.Transcript->toPlainText().contains(Tr("ai.sd_unsaved"))) << d.Transcript->toPlainText().toStdString();
+        EXPECT_EQ(Server.Requests.size(), 1u);
+        EXPECT_TRUE(answers.Asked.empty());
+        d.reject();
+    }
+    ASSERT_EQ(answers.Asked.size(), 1u);
+    EXPECT_EQ(answers.Asked[0].Kind, TDialogKind::Warning);
+    EXPECT_TRUE(answers.Asked[0].Text.startsWith(Tr("ai.sd_unsaved"))) << answers.Asked[0].Text.toStdString();
+    EXPECT_TRUE(QDir(AISettingsPath()).removeRecursively());
 }
 
 TEST(AIQuery, GeneratesIntoTheResultAndTheHistoryAndAsksAgainForARejectedKey)
