@@ -538,21 +538,19 @@ std::optional<QString> TPalvenor::FillSequences(QTreeWidgetItem *node)
         // InterBase keeps its generators in the same catalogue table.
         TMetaRows rows;
         std::vector<std::pair<QString, QString>> generators;
-        QString openError;
-        if (!RunCatalogReadOffThread(nullptr, *conn, [&](const TDBConnection &c) {
-                rows = RunCatalogQuery(c.Database(),
+        if (auto error = ReadRowsOffThread(*conn, [&](const TDBConnection &c) {
+                TMetaRows listed = RunCatalogQuery(c.Database(),
                     QStringLiteral("SELECT TRIM(RDB$GENERATOR_NAME) AS GEN_NAME FROM RDB$GENERATORS WHERE RDB$SYSTEM_FLAG=0 ORDER BY RDB$GENERATOR_NAME"));
                 QStringList names;
-                for (int r = 0; rows.Ok && r < rows.Count(); ++r) {
-                    const QString name = rows.Text(r, QStringLiteral("GEN_NAME")).trimmed();
+                for (int r = 0; listed.Ok && r < listed.Count(); ++r) {
+                    const QString name = listed.Text(r, QStringLiteral("GEN_NAME")).trimmed();
                     if (!name.isEmpty())
                         names << name;
                 }
                 generators = ReadGeneratorValues(c, names);
-            }, &openError))
-            return openError;
-        if (!rows.Ok)
-            return rows.Error;
+                return listed;
+            }, rows))
+            return error;
         for (const auto &[name, value] : generators) {
             AddChildNode(node, value.isEmpty() ? name : name + QStringLiteral(" = ") + value, 15, TExplorerNodeKind::nkSequence, name, QString());
             ++count;
