@@ -1,60 +1,250 @@
 #include "explorer/localdata/LocalDataImport.h"
 
 #include "explorer/localdata/ImportRows.h"
+#include "explorer/localdata/ImportWriters.h"
 #include "platform/Connection.h"
 #include "platform/ConnectionNative.h"
-#include "platform/ConnectionText.h"
-#include "platform/PgCopy.h"
 
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 namespace qv {
 
 namespace {
 
-// Engines whose transaction refuses every statement after a failed one until
-// a rollback: skipping a row there needs a savepoint around each row.
-// Engines that take many rows in one INSERT ... VALUES (...),(...) statement
-// get rows in batches: one round trip per row is far too slow on a server.
-struct TImportDialectRule {
-    TSQLDialect Dialect;
-    bool FailureAbortsTransaction;
-    bool MultiRowValues;
-};
-const TImportDialectRule ImportRules[] = {
-    {sdPostgreSQL, true, true},
-    {sdMySQL, false, true},
-    {sdSQLite, false, true},
-    {sdStandard, false, false},
-};
-
-const TImportDialectRule &ImportRule(TSQLDialect d)
-{
-    for (const TImportDialectRule &r : ImportRules)
-        if (r.Dialect == d)
-            return r;
-    return ImportRules[std::size(ImportRules) - 1];
-}
-
-bool FailureAbortsTransaction(TSQLDialect d) { return ImportRule(d).FailureAbortsTransaction; }
-bool MultiRowValues(TSQLDialect d) { return ImportRule(d).MultiRowValues; }
-
-QString ImportInsertRowsSql(const TImportPlan &plan, const QStringList &columns, int rows)
-{
-    const QString one = BuildImportInsertSQL(plan.Schema, plan.Table, columns, plan.Dialect);
-    QString sql = one.left(one.indexOf(QStringLiteral(" VALUES (")) + 8);
-    int k = 0;
-    for (int r = 0; r < rows; ++r) {
-        sql += r ? QStringLiteral(",(") : QStringLiteral("(");
-        for (int c = 0; c < columns.size(); ++c)
-            sql += (c ? QStringLiteral(",:p") : QStringLiteral(":p")) + QString::number(k++);
-        sql += QLatin1Char(')');
+// Reads the file on a thread of its own and hands full batches to the thread
+// that stores them, so reading the next rows overlaps with the server
+// storing the last ones. A few batches go round, so memory stays flat.
+class TBatchReader {
+public:
+    TBatchReader(TLocalRowSource &source, const TImportTarget &target, const TImportWriter &writer, TLocalLoadProgress *progress)
+        : FSource(source), FWriter(writer), FProgress(progress)
+    {
+        for (int i = 0; i < 3; ++i) {
+            FBatches.push_back(std::make_unique<THeldBatch>(target));
+            FFree.push_back(FBatches.back().get());
+        }
+        FThread = std::thread([this] { Run(); });
     }
-    return sql;
-}
+    ~TBatchReader() { Stop(); }
+
+    // The next full batch in file order; null at the end, after a read error
+    // (Error() then tells it) or after Stop.
+    THeldBatch *Take()
+    {
+        std::unique_lock<std::mutex> lock(FMutex);
+        FChanged.wait(lock, [this] { return !FFull.empty() || FEnded || FStopped; });
+        if (FStopped || FFull.empty())
+            return nullptr;
+        THeldBatch *b = FFull.front();
+        FFull.pop_front();
+        return b;
+    }
+    void Recycle(THeldBatch *b)
+    {
+        if (!b)
+            return;
+        std::lock_guard<std::mutex> lock(FMutex);
+        FFree.push_back(b);
+        FChanged.notify_all();
+    }
+    void Stop()
+    {
+        {
+            std::lock_guard<std::mutex> lock(FMutex);
+            FStopped = true;
+        }
+        FChanged.notify_all();
+        if (FThread.joinable())
+            FThread.join();
+    }
+    // Set once Take returned null at the end.
+    QString Error()
+    {
+        std::lock_guard<std::mutex> lock(FMutex);
+        return FError;
+    }
+    qint64 RowsRead() const { return FRows; }
+
+private:
+    void Run()
+    {
+        const size_t maxRows = FWriter.BatchRows();
+        const size_t maxBytes = FWriter.BatchBytes();
+        for (;;) {
+            THeldBatch *b = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(FMutex);
+                FChanged.wait(lock, [this] { return !FFree.empty() || FStopped; });
+                if (FStopped)
+                    return;
+                b = FFree.back();
+                FFree.pop_back();
+            }
+            b->Clear();
+            bool ended = false;
+            QString error;
+            while (b->Size() < maxRows && b->Texts.size() + b->Encoded.size() + 8 * b->Cells.size() < maxBytes) {
+                if (FProgress && (FRows & 255) == 0) {
+                    FProgress->Rows = FRows.load();
+                    FProgress->Bytes = FSource.BytesRead();
+                    if (FProgress->Cancel) {
+                        ended = true; // the storing thread tells the cancel
+                        break;
+                    }
+                }
+                if (!FSource.Next()) {
+                    ended = true;
+                    error = FSource.Error();
+                    break;
+                }
+                ++FRows;
+                b->Hold(FSource.Position(), FSource.Cells());
+                FWriter.EncodeRow(*b);
+            }
+            std::lock_guard<std::mutex> lock(FMutex);
+            if (b->Size() && error.isEmpty())
+                FFull.push_back(b);
+            else
+                FFree.push_back(b);
+            if (ended) {
+                FEnded = true;
+                FError = error;
+            }
+            FChanged.notify_all();
+            if (ended)
+                return;
+        }
+    }
+
+    TLocalRowSource &FSource;
+    const TImportWriter &FWriter;
+    TLocalLoadProgress *FProgress;
+    std::vector<std::unique_ptr<THeldBatch>> FBatches;
+    std::mutex FMutex;
+    std::condition_variable FChanged;
+    std::deque<THeldBatch *> FFull;
+    std::vector<THeldBatch *> FFree;
+    bool FEnded = false;
+    bool FStopped = false;
+    QString FError;
+    std::atomic<qint64> FRows{0};
+    std::thread FThread;
+};
+
+// Stores batches through the writer, and where the database refuses rows,
+// finds each refused one: the rows before a named row go again in one
+// statement, the named row alone (to skip it or stop with its reason), the
+// rest in halves; a refusal that names no row splits its rows in halves. So
+// a few bad rows cost a few statements, and every row is stored once.
+class TBatchStore {
+public:
+    TBatchStore(TImportWriter &writer, const TImportPlan &plan, const QString &positionName, TImportResult &result)
+        : FWriter(writer), FPlan(plan), FPositionName(positionName), FResult(result)
+    {
+    }
+
+    // The text of the row that stopped the run.
+    const QString &StopError() const { return FStopError; }
+
+    // Stores a batch whose first statement over all its rows already failed with why.
+    bool Recover(const THeldBatch &b, const TImportRefusal &why) { return Range(b, 0, b.Size(), &why); }
+
+    // Stores a batch row run by row run around the rows refused before any statement.
+    bool Runs(const THeldBatch &b)
+    {
+        size_t start = 0;
+        for (size_t i = 0; i < b.Size(); ++i) {
+            const int column = b.Rows[i].NullInRequired;
+            if (column < 0)
+                continue;
+            if (i > start && !Range(b, start, i, nullptr))
+                return false;
+            if (!Refuse(b, i, QStringLiteral("the column %1 does not accept NULL").arg(FPlan.Mapping[size_t(column)].TargetColumn)))
+                return false;
+            start = i + 1;
+        }
+        return start >= b.Size() || Range(b, start, b.Size(), nullptr);
+    }
+
+private:
+    bool Range(const THeldBatch &b, size_t from, size_t to, const TImportRefusal *first)
+    {
+        struct TSpan {
+            size_t From, To;
+        };
+        std::vector<TSpan> todo{{from, to}}; // the last one is next
+        auto halves = [&](size_t x, size_t y) {
+            if (y <= x)
+                return;
+            if (y - x == 1) {
+                todo.push_back({x, y});
+                return;
+            }
+            const size_t mid = x + (y - x) / 2;
+            todo.push_back({mid, y});
+            todo.push_back({x, mid});
+        };
+        while (!todo.empty()) {
+            const TSpan s = todo.back();
+            todo.pop_back();
+            TImportRefusal why;
+            bool ok = false;
+            if (first) {
+                why = *first;
+                first = nullptr;
+            } else if (!FWriter.Takes(s.To - s.From)) {
+                halves(s.From, s.To);
+                continue;
+            } else {
+                ok = FWriter.Store(b, s.From, s.To, &why);
+            }
+            if (ok) {
+                FResult.Imported += qint64(s.To - s.From);
+                continue;
+            }
+            if (s.To - s.From == 1) {
+                if (!Refuse(b, s.From, why.Message))
+                    return false;
+                continue;
+            }
+            if (why.Row >= qint64(s.From) && why.Row < qint64(s.To)) {
+                const size_t k = size_t(why.Row);
+                halves(k + 1, s.To);
+                todo.push_back({k, k + 1});
+                if (k > s.From)
+                    todo.push_back({s.From, k});
+            } else {
+                halves(s.From, s.To);
+            }
+        }
+        return true;
+    }
+
+    bool Refuse(const THeldBatch &b, size_t row, const QString &why)
+    {
+        const QString text = QStringLiteral("%1 %2: %3").arg(FPositionName).arg(b.Rows[row].Position).arg(why);
+        if (!FPlan.SkipRowsWithErrors) {
+            FStopError = text;
+            return false;
+        }
+        ++FResult.Skipped;
+        return true;
+    }
+
+    TImportWriter &FWriter;
+    const TImportPlan &FPlan;
+    QString FPositionName;
+    TImportResult &FResult;
+    QString FStopError;
+};
 
 } // namespace
 
@@ -69,9 +259,9 @@ TImportResult RunImportOn(QSqlDatabase db, const TImportPlan &plan, TLocalLoadPr
     }
     if (progress)
         progress->TotalBytes = src->TotalBytes();
-    QStringList columns;
-    std::vector<QMetaType> types;
-    std::vector<bool> required;
+    TImportTarget target;
+    target.Db = db;
+    target.Plan = &plan;
     {
         QSqlQuery probe(db);
         if (!probe.exec(ImportProbeSql(plan.Schema, plan.Table, plan.Dialect))) {
@@ -80,136 +270,24 @@ TImportResult RunImportOn(QSqlDatabase db, const TImportPlan &plan, TLocalLoadPr
         }
         const QSqlRecord rec = probe.record();
         for (const ImportColumnMapping &m : plan.Mapping) {
-            columns << m.TargetColumn;
+            target.Columns << m.TargetColumn;
+            target.Sources.push_back(m.SourceIndex);
             const int i = rec.indexOf(m.TargetColumn);
-            types.push_back(i >= 0 ? rec.field(i).metaType() : QMetaType());
-            required.push_back(i >= 0 && rec.field(i).requiredStatus() == QSqlField::Required);
+            target.Types.push_back(i >= 0 ? rec.field(i).metaType() : QMetaType());
+            // The Firebird driver turns NULL for a NOT NULL column into zero instead of letting the server refuse it.
+            target.Required.push_back(i >= 0 && rec.field(i).requiredStatus() == QSqlField::Required);
         }
     }
     if (!db.transaction()) {
         r.Error = DriverErrorText(db, db.lastError());
         return r;
     }
-    QSqlQuery ins(db);
-    if (!ins.prepare(BuildImportInsertSQL(plan.Schema, plan.Table, columns, plan.Dialect))) {
+    std::unique_ptr<TImportWriter> writer = MakeImportWriter(target, &r.Error);
+    if (!writer) {
         r.PrepareFailed = true;
-        r.Error = DriverErrorText(db, ins.lastError());
         db.rollback();
         return r;
     }
-    const int width = int(plan.Mapping.size());
-    // PostgreSQL takes batches through COPY, far faster than any INSERT.
-    const bool copy = plan.Dialect == sdPostgreSQL && PgCopyAvailable(db);
-    const int batchRows = copy ? 5000 : MultiRowValues(plan.Dialect) ? qBound(1, 20000 / qMax(1, width), 500) : 1;
-    QString copySql;
-    if (copy) {
-        QStringList quoted;
-        for (const QString &c : columns)
-            quoted << ExplorerQuoteIdent(c, plan.Dialect);
-        copySql = QStringLiteral("COPY ") + ExplorerQuoteName(plan.Schema, plan.Table, plan.Dialect) + QStringLiteral(" (") +
-                  quoted.join(QStringLiteral(", ")) + QStringLiteral(") FROM STDIN");
-    }
-    QSqlQuery many(db);
-    if (batchRows > 1 && !copy && !many.prepare(ImportInsertRowsSql(plan, columns, batchRows))) {
-        r.PrepareFailed = true;
-        r.Error = DriverErrorText(db, many.lastError());
-        db.rollback();
-        return r;
-    }
-    const bool abortsTx = FailureAbortsTransaction(plan.Dialect);
-    QSqlQuery sp(db);
-    QString stopError;
-
-    struct TRow {
-        qint64 Position = 0;
-        std::vector<QVariant> Values;
-        QString Refused;
-        // COPY mode: the row as a COPY line, and its cells kept for a row-by-row retry.
-        QByteArray Line;
-        std::vector<TLocalCell> Cells;
-        std::vector<std::string> Texts;
-    };
-    auto valuesOf = [&](const TRow &row) {
-        if (!row.Values.empty() || row.Cells.empty())
-            return row.Values;
-        std::vector<QVariant> values;
-        for (int i = 0; i < width; ++i) {
-            TLocalCell c = row.Cells[size_t(i)];
-            c.Bytes = row.Texts[size_t(i)];
-            values.push_back(ImportBindValue(c, types[size_t(i)], plan.EmptyAsNull));
-        }
-        return values;
-    };
-    std::vector<TRow> batch;
-    batch.reserve(size_t(batchRows));
-
-    // One row on its own statement; false when the run must stop.
-    auto single = [&](const TRow &row) {
-        const std::vector<QVariant> values = valuesOf(row);
-        for (int i = 0; i < width; ++i)
-            ins.bindValue(i, values[size_t(i)]);
-        const bool guard = plan.SkipRowsWithErrors && abortsTx;
-        if (guard)
-            sp.exec(QStringLiteral("SAVEPOINT qv_import_row"));
-        if (row.Refused.isEmpty() && ins.exec()) {
-            ++r.Imported;
-            if (guard)
-                sp.exec(QStringLiteral("RELEASE SAVEPOINT qv_import_row"));
-            return true;
-        }
-        const QString why = QStringLiteral("%1 %2: %3")
-                                .arg(src->PositionName())
-                                .arg(row.Position)
-                                .arg(row.Refused.isEmpty() ? DriverErrorText(db, ins.lastError()) : row.Refused);
-        if (!plan.SkipRowsWithErrors) {
-            stopError = why;
-            return false;
-        }
-        ++r.Skipped;
-        if (guard)
-            sp.exec(QStringLiteral("ROLLBACK TO SAVEPOINT qv_import_row"));
-        return true;
-    };
-    // A full batch goes in one statement; a short one, or one the database
-    // refused (undone to its savepoint), goes row by row to find the culprits.
-    auto flush = [&] {
-        bool ok = true;
-        if (copy && batch.size() > 1) {
-            QByteArray data;
-            for (const TRow &row : batch)
-                data += row.Line;
-            sp.exec(QStringLiteral("SAVEPOINT qv_import_batch"));
-            QString error;
-            if (PgCopyRows(db, copySql, data, &error)) {
-                r.Imported += qint64(batch.size());
-                sp.exec(QStringLiteral("RELEASE SAVEPOINT qv_import_batch"));
-                batch.clear();
-                return true;
-            }
-            sp.exec(QStringLiteral("ROLLBACK TO SAVEPOINT qv_import_batch"));
-        } else if (int(batch.size()) == batchRows && batchRows > 1) {
-            if (abortsTx)
-                sp.exec(QStringLiteral("SAVEPOINT qv_import_batch"));
-            int k = 0;
-            for (const TRow &row : batch)
-                for (const QVariant &v : row.Values)
-                    many.bindValue(k++, v);
-            if (many.exec()) {
-                r.Imported += qint64(batch.size());
-                if (abortsTx)
-                    sp.exec(QStringLiteral("RELEASE SAVEPOINT qv_import_batch"));
-                batch.clear();
-                return true;
-            }
-            if (abortsTx)
-                sp.exec(QStringLiteral("ROLLBACK TO SAVEPOINT qv_import_batch"));
-        }
-        for (const TRow &row : batch)
-            if (!(ok = single(row)))
-                break;
-        batch.clear();
-        return ok;
-    };
     auto stop = [&](const QString &error) {
         db.rollback();
         r.Ok = false;
@@ -218,77 +296,71 @@ TImportResult RunImportOn(QSqlDatabase db, const TImportPlan &plan, TLocalLoadPr
         r.Error = error;
         return r;
     };
-
-    qint64 rows = 0;
-    for (;;) {
-        if (progress && (rows & 255) == 0) {
-            progress->Rows = rows;
-            progress->Bytes = src->BytesRead();
-            if (progress->Cancel) {
-                stop(QString());
-                r.Cancelled = true;
-                return r;
-            }
-        }
-        if (!src->Next()) {
-            if (!src->Error().isEmpty())
-                return stop(src->Error());
-            break;
-        }
-        ++rows;
-        TRow row;
-        row.Position = src->Position();
-        const auto &cells = src->Cells();
-        if (copy) {
-            // The server reads numbers and ISO dates from their text whatever
-            // the locale, so COPY takes each value as the file wrote it.
-            for (int i = 0; i < width; ++i) {
-                const int s = plan.Mapping[size_t(i)].SourceIndex;
-                const TLocalCell cell = s >= 0 && size_t(s) < cells.size() ? cells[size_t(s)] : TLocalCell();
-                const bool hasText = cell.HasText || cell.Kind == TLocalCell::Text || cell.Kind == TLocalCell::Blob;
-                row.Texts.emplace_back(hasText ? std::string(cell.Bytes) : LocalCellText(cell).toStdString());
-                row.Cells.push_back(cell);
-                const bool isNull = cell.Kind == TLocalCell::Null || (hasText && cell.Bytes.empty() && plan.EmptyAsNull);
-                if (i)
-                    row.Line += '\t';
-                if (isNull)
-                    row.Line += "\\N";
-                else if (cell.Kind == TLocalCell::Blob)
-                    AppendPgCopyValue(row.Line, QByteArray(cell.Bytes.data(), qsizetype(cell.Bytes.size())));
-                else
-                    AppendPgCopyText(row.Line, row.Texts.back());
-                if (required[size_t(i)] && isNull && row.Refused.isEmpty())
-                    row.Refused = QStringLiteral("the column %1 does not accept NULL").arg(plan.Mapping[size_t(i)].TargetColumn);
-            }
-            row.Line += '\n';
-        }
-        for (int i = 0; i < width && !copy; ++i) {
-            const int s = plan.Mapping[size_t(i)].SourceIndex;
-            const TLocalCell cell = s >= 0 && size_t(s) < cells.size() ? cells[size_t(s)] : TLocalCell();
-            row.Values.push_back(ImportBindValue(cell, types[size_t(i)], plan.EmptyAsNull));
-            // The Firebird driver turns NULL for a NOT NULL column into zero instead of letting the server refuse it.
-            if (required[size_t(i)] && row.Values.back().isNull() && row.Refused.isEmpty())
-                row.Refused = QStringLiteral("the column %1 does not accept NULL").arg(plan.Mapping[size_t(i)].TargetColumn);
-        }
-        if (!row.Refused.isEmpty()) {
-            if (!flush() || !single(row))
-                return stop(stopError);
-            continue;
-        }
-        batch.push_back(std::move(row));
-        if (int(batch.size()) == batchRows && !flush())
-            return stop(stopError);
+    if (progress && progress->Cancel) {
+        stop(QString());
+        r.Cancelled = true;
+        return r;
     }
-    if (!flush())
-        return stop(stopError);
-    ins.finish();
-    many.finish();
+
+    TBatchStore store(*writer, plan, src->PositionName(), r);
+    TBatchReader reader(*src, target, *writer, progress);
+    THeldBatch *running = nullptr; // started, its outcome not read yet
+    auto fail = [&](THeldBatch *held, const QString &error) {
+        reader.Recycle(held);
+        reader.Stop();
+        return stop(error);
+    };
+    for (;;) {
+        if (progress && progress->Cancel) {
+            if (running) {
+                TImportRefusal ignored;
+                writer->Finish(*running, &ignored);
+            }
+            fail(running, QString());
+            r.Cancelled = true;
+            return r;
+        }
+        THeldBatch *next = reader.Take();
+        if (next)
+            writer->Prepare(*next);
+        if (running) {
+            TImportRefusal why;
+            if (writer->Finish(*running, &why))
+                r.Imported += qint64(running->Size());
+            else if (!store.Recover(*running, why)) {
+                reader.Recycle(next);
+                return fail(running, store.StopError());
+            }
+            reader.Recycle(running);
+            running = nullptr;
+        }
+        if (!next)
+            break;
+        if (!next->AnyNullInRequired() && writer->Takes(next->Size())) {
+            writer->Start(*next);
+            running = next;
+        } else {
+            if (!store.Runs(*next))
+                return fail(next, store.StopError());
+            reader.Recycle(next);
+        }
+    }
+    reader.Stop();
+    if (progress && progress->Cancel) {
+        stop(QString());
+        r.Cancelled = true;
+        return r;
+    }
+    const QString readError = reader.Error();
+    if (!readError.isEmpty())
+        return stop(readError);
+    writer.reset();
     if (!db.commit()) {
         const QString why = DriverErrorText(db, db.lastError());
         return stop(why);
     }
     if (progress) {
-        progress->Rows = rows;
+        progress->Rows = reader.RowsRead();
         progress->Bytes = src->TotalBytes();
     }
     r.Ok = true;
