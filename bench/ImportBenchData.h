@@ -26,7 +26,7 @@ inline void WriteImportCsv(const QString &path, qint64 rows)
         const qint64 s = i * 17;
         const QByteArray day = "2024-" + Two(1 + i % 12) + '-' + Two(1 + i % 28) + ' ';
         const QByteArray time = Two(s / 3600 % 24) + ':' + Two(s / 60 % 60) + ':' + Two(s % 60);
-        chunk += QByteArray::number(i) + (i % 7 ? ",\"item " + QByteArray::number(i % 9973) + ", blue\"," : ",\"say \"\"hi\"\", " + QByteArray::number(i) + "\",") +
+        chunk += QByteArray::number(i) + (i % 7 ? ",\"item " + QByteArray::number(i % 9973) + (i % 5 ? ", blue\"," : ", caf\xC3\xA9 \xE6\x9D\xB1\",") : ",\"say \"\"hi\"\", " + QByteArray::number(i) + "\",") +
                  QByteArray::number(i % 100000) + '.' + QByteArray::number(10 + i % 90) + ',' + day + time +
                  (i % 4 ? QByteArray() : '.' + QByteArray::number(100000 + i % 900000)) + ",2023-" + Two(1 + i % 12) + '-' + Two(1 + i % 27) +
                  ' ' + Two(i % 24) + ':' + Two(i % 60) + ":07," + (i % 3 ? '0' : '1') + ',' +

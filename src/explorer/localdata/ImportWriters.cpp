@@ -3,10 +3,13 @@
 #include "explorer/localdata/ImportRows.h"
 #include "platform/ConnectionNative.h"
 #include "platform/ConnectionText.h"
+#include "platform/MyStatement.h"
 #include "platform/PgCopy.h"
 
+#include <QDate>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <charconv>
 
 namespace qv {
 
@@ -240,6 +243,202 @@ private:
     QString FCopySql;
 };
 
+bool IsIntegerType(int id)
+{
+    switch (id) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Char: return true;
+    default: return false;
+    }
+}
+
+void AppendNumber(std::string &out, qint64 v)
+{
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, v);
+    out.append(digits, size_t(r.ptr - digits));
+}
+
+// MySQL: multi-row INSERTs of literals, each statement sent while the next is
+// made. The literals follow ImportBindValue's rules, with the text of the
+// file where that converts to the same value, so nothing goes through a time
+// zone or the locale.
+class TMyInsertWriter : public TImportWriter {
+public:
+    explicit TMyInsertWriter(const TImportTarget &t) : FTarget(t), FMy(t.Db)
+    {
+        FHead = InsertHead(t).toStdString();
+        // A statement stays well below the largest packet the server takes.
+        FBatchBytes = size_t(qBound(qint64(16) << 10, FMy.Variable("max_allowed_packet", 1 << 20) / 4, qint64(512) << 10));
+    }
+
+    bool Valid() const { return FMy.Valid(); }
+    size_t BatchRows() const override { return 5000; }
+    size_t BatchBytes() const override { return FBatchBytes; }
+
+    void Prepare(THeldBatch &b) override
+    {
+        b.Encoded.clear();
+        const int width = int(FTarget.Columns.size());
+        for (size_t row = 0; row < b.Size(); ++row) {
+            b.Encoded += '(';
+            for (int i = 0; i < width; ++i) {
+                if (i)
+                    b.Encoded += ',';
+                AppendLiteral(b.Encoded, b, b.Held(row, i), FTarget.Types[size_t(i)].id());
+            }
+            b.Encoded += "),";
+            b.Rows[row].EncodedEnd = b.Encoded.size();
+        }
+    }
+
+    void Start(const THeldBatch &b) override
+    {
+        Build(b, 0, b.Size());
+        FSent = FMy.Send(FSql, &FSendRefusal);
+    }
+
+    bool Finish(const THeldBatch &b, TImportRefusal *why) override
+    {
+        TMyRefusal refusal = FSendRefusal;
+        if (FSent && FMy.Finish(&refusal))
+            return true;
+        Refused(refusal, 0, b.Size(), why);
+        return false;
+    }
+
+    bool Store(const THeldBatch &b, size_t from, size_t to, TImportRefusal *why) override
+    {
+        Build(b, from, to);
+        TMyRefusal refusal;
+        if (FMy.Run(FSql, &refusal))
+            return true;
+        Refused(refusal, from, to, why);
+        return false;
+    }
+
+private:
+    void Build(const THeldBatch &b, size_t from, size_t to)
+    {
+        const std::string_view rows = b.EncodedRows(from, to);
+        FSql.assign(FHead);
+        FSql.append(rows.substr(0, rows.size() - 1)); // without the last comma
+    }
+
+    static void Refused(const TMyRefusal &r, size_t from, size_t to, TImportRefusal *why)
+    {
+        why->Message = r.Message;
+        why->Row = r.Row > 0 && r.Row <= qint64(to - from) ? qint64(from) + r.Row - 1 : -1;
+    }
+
+    void AppendLiteral(std::string &out, const THeldBatch &b, const THeldCell &c, int type) const
+    {
+        if (b.IsNull(c)) {
+            out += "NULL";
+            return;
+        }
+        const std::string_view s = b.Text(c);
+        if (c.Kind == TLocalCell::Blob) {
+            static const char Hex[] = "0123456789abcdef";
+            out += "X'";
+            for (char ch : s) {
+                out += Hex[uchar(ch) >> 4];
+                out += Hex[uchar(ch) & 15];
+            }
+            out += '\'';
+            return;
+        }
+        if (IsIntegerType(type)) {
+            qint64 v;
+            if (c.Kind == TLocalCell::Integer) {
+                AppendNumber(out, c.Int);
+                return;
+            }
+            if ((c.HasText || c.Kind == TLocalCell::Text) && ParseLocalInteger(s, v)) {
+                AppendNumber(out, v);
+                return;
+            }
+        } else if (type == QMetaType::Bool) {
+            if (s == "true" || s == "1" || s == "false" || s == "0") {
+                out += s == "true" || s == "1" ? '1' : '0';
+                return;
+            }
+        } else if (type == QMetaType::QDate) {
+            if (IsIsoDateTime(s)) {
+                FMy.AppendQuoted(out, s.substr(0, 10));
+                return;
+            }
+        } else if (type == QMetaType::QDateTime) {
+            if (AppendZonedTime(out, s))
+                return;
+        }
+        // Numbers with a fraction, times and texts as written: the server
+        // reads them exactly, or refuses them with its own reason.
+        FMy.AppendQuoted(out, s);
+    }
+
+    // A time stamp with a zone (Z, +05:30): the server takes none, so it gets
+    // the moment in UTC turned into the session's time zone. False for any
+    // other text, and outside the years the server's conversion covers.
+    bool AppendZonedTime(std::string &out, std::string_view s) const
+    {
+        if (s.size() < 17 || !IsIsoDateTime(s))
+            return false;
+        const char last = s.back();
+        int offset = 0; // minutes east of UTC
+        size_t zone = s.size();
+        if (last == 'Z') {
+            zone = s.size() - 1;
+        } else if (s.size() >= 22 && (s[s.size() - 6] == '+' || s[s.size() - 6] == '-') && s[s.size() - 3] == ':') {
+            zone = s.size() - 6;
+            const int h = (s[zone + 1] - '0') * 10 + (s[zone + 2] - '0');
+            const int m = (s[zone + 4] - '0') * 10 + (s[zone + 5] - '0');
+            offset = (s[zone] == '-' ? -1 : 1) * (h * 60 + m);
+        } else {
+            return false;
+        }
+        const auto num = [&](size_t at, size_t n) {
+            int v = 0;
+            for (size_t i = at; i < at + n; ++i)
+                v = v * 10 + (s[i] - '0');
+            return v;
+        };
+        int minutes = num(11, 2) * 60 + num(14, 2) - offset;
+        int days = 0;
+        while (minutes < 0)
+            minutes += 1440, --days;
+        while (minutes >= 1440)
+            minutes -= 1440, ++days;
+        const QDate day = QDate(num(0, 4), num(5, 2), num(8, 2)).addDays(days);
+        if (day.year() < 1970 || day.year() > 2037)
+            return false;
+        const std::string_view rest = s.substr(16, zone - 16); // ":SS.fraction" or nothing
+        char head[20];
+        std::snprintf(head, sizeof head, "%04d-%02d-%02d %02d:%02d", day.year(), day.month(), day.day(), minutes / 60, minutes % 60);
+        std::string utc(head);
+        utc.append(rest);
+        out += "CONVERT_TZ(";
+        FMy.AppendQuoted(out, utc);
+        out += ",'+00:00',@@session.time_zone)";
+        return true;
+    }
+
+    const TImportTarget &FTarget;
+    TMyStatement FMy;
+    std::string FHead;
+    std::string FSql;
+    size_t FBatchBytes = 1 << 20;
+    bool FSent = false;
+    TMyRefusal FSendRefusal;
+};
+
 } // namespace
 
 std::unique_ptr<TImportWriter> MakeImportWriter(const TImportTarget &target, QString *error)
@@ -247,6 +446,10 @@ std::unique_ptr<TImportWriter> MakeImportWriter(const TImportTarget &target, QSt
     std::unique_ptr<TImportWriter> bulk;
     if (target.Plan->Dialect == sdPostgreSQL && PgCopyAvailable(target.Db)) {
         bulk = std::make_unique<TPgCopyWriter>(target);
+    } else if (target.Plan->Dialect == sdMySQL) {
+        auto my = std::make_unique<TMyInsertWriter>(target);
+        if (my->Valid())
+            bulk = std::move(my);
     }
     // The prepared statement also checks the table and its columns for the bulk paths.
     auto prepared = std::make_unique<TPreparedWriter>(target);
