@@ -82,17 +82,45 @@ namespace {
 // a rollback: storing rows that may fail needs a savepoint around them.
 // Engines that take many rows in one INSERT ... VALUES (...),(...) statement
 // get rows in batches: one round trip per row is far too slow on a server.
+// Drivers that turn a text bound to a number, date or boolean into a value of
+// their own (the Firebird driver stores 'many' as 0) never see such a text.
 struct TImportDialectRule {
     TSQLDialect Dialect;
     bool FailureAbortsTransaction;
     bool MultiRowValues;
+    bool DriverCoercesText;
 };
 const TImportDialectRule ImportRules[] = {
-    {sdPostgreSQL, true, true},
-    {sdMySQL, false, true},
-    {sdSQLite, false, true},
-    {sdStandard, false, false},
+    {sdPostgreSQL, true, true, false},
+    {sdMySQL, false, true, false},
+    {sdSQLite, false, true, false},
+    {sdFirebird, false, false, true},
+    {sdInterBase, false, false, true},
+    {sdStandard, false, false, false},
 };
+
+// What a column of the type takes, when the value's text is none of it; empty for a text column.
+QString TypedTargetName(int type)
+{
+    switch (type) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Char:
+    case QMetaType::Double:
+    case QMetaType::Float: return QStringLiteral("a number");
+    case QMetaType::QDate: return QStringLiteral("a date");
+    case QMetaType::QDateTime: return QStringLiteral("a date and time");
+    case QMetaType::QTime: return QStringLiteral("a time");
+    case QMetaType::Bool: return QStringLiteral("true or false");
+    default: return QString();
+    }
+}
 
 const TImportDialectRule &ImportRule(TSQLDialect d)
 {
@@ -157,9 +185,19 @@ public:
         QSqlQuery &q = one ? FOne : FMany;
         const int width = int(FTarget.Columns.size());
         int k = 0;
-        for (size_t row = from; row < to; ++row)
-            for (int i = 0; i < width; ++i)
-                q.bindValue(k++, ImportBindValue(b.Cell(row, i), FTarget.Types[size_t(i)], FTarget.Plan->EmptyAsNull));
+        for (size_t row = from; row < to; ++row) {
+            for (int i = 0; i < width; ++i) {
+                const TLocalCell cell = b.Cell(row, i);
+                const QVariant v = ImportBindValue(cell, FTarget.Types[size_t(i)], FTarget.Plan->EmptyAsNull);
+                if (FRule.DriverCoercesText && !Converted(cell, v, FTarget.Types[size_t(i)].id())) {
+                    why->Message = QStringLiteral("the column %1 takes %2, not '%3'")
+                                       .arg(FTarget.Columns[i], TypedTargetName(FTarget.Types[size_t(i)].id()), v.toString());
+                    why->Row = qint64(row);
+                    return false;
+                }
+                q.bindValue(k++, v);
+            }
+        }
         // A single row needs its savepoint only when the run goes on after it fails.
         const bool guard = FRule.FailureAbortsTransaction && (!one || FTarget.Plan->SkipRowsWithErrors);
         const QString name = one ? QStringLiteral("qv_import_row") : QStringLiteral("qv_import_batch");
@@ -178,6 +216,16 @@ public:
     }
 
 private:
+    // False for a text the rules left as text for a typed column (a valid
+    // decimal stays text so that it keeps every digit).
+    static bool Converted(const TLocalCell &cell, const QVariant &v, int type)
+    {
+        if (v.typeId() != QMetaType::QString || TypedTargetName(type).isEmpty())
+            return true;
+        double d;
+        return (type == QMetaType::Double || type == QMetaType::Float) && ParseLocalReal(cell.Bytes, d);
+    }
+
     const TImportTarget &FTarget;
     const TImportDialectRule &FRule;
     QSqlQuery FOne, FMany, FSavepoint;
