@@ -252,7 +252,9 @@ TImportResult RunImportOn(QSqlDatabase db, const TImportPlan &plan, TLocalLoadPr
 {
     TImportResult r;
     QString reason;
-    std::unique_ptr<TLocalRowSource> src = MakeLocalRowSource(plan.Path, TLocalReadOptions(), &reason);
+    TLocalReadOptions options;
+    options.Decoding = plan.Decoding;
+    std::unique_ptr<TLocalRowSource> src = MakeLocalRowSource(plan.Path, options, &reason);
     if (!src || !src->Open()) {
         r.Error = src ? src->Error() : reason;
         return r;

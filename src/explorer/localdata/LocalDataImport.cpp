@@ -3,6 +3,7 @@
 #include "editor/exec/SQLExecutionSession.h"
 #include "platform/ConnectionText.h"
 #include "explorer/localdata/ImportRows.h"
+#include "explorer/localdata/TextEncodingDialog.h"
 #include "explorer/ExplorerTree.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
@@ -50,28 +51,35 @@ bool AsciiEqualNoCase(const QString &a, const QString &b)
 
 } // namespace
 
-bool ReadImportColumns(const QString &path, QStringList *columns, QStringList *samples, QString *error)
+bool ReadImportColumns(const QString &path, TTextDecoding decoding, TImportColumns *out)
 {
     QString reason;
-    std::unique_ptr<TLocalRowSource> src = MakeLocalRowSource(path, TLocalReadOptions(), &reason);
+    TLocalReadOptions options;
+    options.Decoding = decoding;
+    std::unique_ptr<TLocalRowSource> src = MakeLocalRowSource(path, options, &reason);
     if (!src || !src->Open()) {
-        *error = Tr(QStringLiteral("msg.cant_open_file")) + (src ? src->Error() : reason);
+        if (src) {
+            out->Encoding = src->EncodingCheck();
+            out->EncodingRefused = src->EncodingRefused();
+        }
+        out->Error = Tr(QStringLiteral("msg.cant_open_file")) + (src ? src->Error() : reason);
         return false;
     }
+    out->Encoding = src->EncodingCheck();
     if (src->Columns().empty()) {
-        *error = Tr(QStringLiteral("msg.no_columns"));
+        out->Error = Tr(QStringLiteral("msg.no_columns"));
         return false;
     }
     if (!src->Next()) {
-        *error = src->Error().isEmpty() ? Tr(QStringLiteral("msg.file_no_data")) : Tr(QStringLiteral("msg.cant_open_file")) + src->Error();
+        out->Error = src->Error().isEmpty() ? Tr(QStringLiteral("msg.file_no_data")) : Tr(QStringLiteral("msg.cant_open_file")) + src->Error();
         return false;
     }
-    columns->clear();
-    samples->clear();
+    out->Columns.clear();
+    out->Samples.clear();
     for (const LocalTableColumn &c : src->Columns())
-        *columns << c.Name;
+        out->Columns << c.Name;
     for (const TLocalCell &c : src->Cells())
-        *samples << LocalCellText(c);
+        out->Samples << LocalCellText(c);
     return true;
 }
 
@@ -154,13 +162,18 @@ QVariant ImportBindValue(const TLocalCell &cell, QMetaType target, bool emptyAsN
 }
 
 TImportMappingDialog::TImportMappingDialog(const QString &fileName, const QString &table, const QStringList &sources,
-                                           const QStringList &samples, const QStringList &targets, QWidget *parent)
+                                           const QStringList &samples, const QStringList &targets, const QString &encodingNote,
+                                           QWidget *parent)
     : QDialog(parent), FTargets(targets)
 {
     setWindowTitle(Tr(QStringLiteral("dlg.title.col_mapping")) + fileName + QStringLiteral("  \u2192  ") + table);
     setSizeGripEnabled(true);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(Tr(QStringLiteral("lbl.col_mapping_instr")), this));
+    FEncoding = new QLabel(encodingNote, this);
+    FEncoding->setWordWrap(true);
+    FEncoding->setVisible(!encodingNote.isEmpty());
+    layout->addWidget(FEncoding);
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     auto *inner = new QWidget(scroll);
@@ -238,12 +251,24 @@ void TPalvenor::ImportDataIntoTable()
                                 Tr(QStringLiteral("tree.w_import_filter")));
     if (plan.Path.isEmpty())
         return;
-    QStringList sources, samples, targets;
-    QString error;
-    if (!ReadImportColumns(plan.Path, &sources, &samples, &error)) {
-        ShowMessage(this, QStringLiteral("Import"), error);
-        return;
+    // A file that is not valid in its encoding is read only as the user says, before any row.
+    TImportColumns file;
+    TTextEncodingCheck encoding;
+    for (;;) {
+        if (ReadImportColumns(plan.Path, plan.Decoding, &file)) {
+            if (plan.Decoding == TTextDecoding::Strict)
+                encoding = file.Encoding;
+            break;
+        }
+        if (!file.EncodingRefused || plan.Decoding != TTextDecoding::Strict) {
+            ShowMessage(this, QStringLiteral("Import"), file.Error);
+            return;
+        }
+        encoding = file.Encoding;
+        if (!AskTextDecoding(this, QFileInfo(plan.Path).fileName(), encoding, &plan.Decoding))
+            return;
     }
+    QStringList sources = file.Columns, samples = file.Samples, targets;
     {
         QSqlQuery probe(conn->Database());
         if (!probe.exec(ImportProbeSql(plan.Schema, plan.Table, plan.Dialect))) {
@@ -260,7 +285,8 @@ void TPalvenor::ImportDataIntoTable()
     }
     if (LocalFileKindForPath(plan.Path) != TLocalFileKind::Delimited)
         samples.clear();
-    TImportMappingDialog dialog(QFileInfo(plan.Path).fileName(), plan.Table, sources, samples, targets, this);
+    const QString note = LocalFileKindForPath(plan.Path) == TLocalFileKind::TableFile ? QString() : TextEncodingNote(encoding, plan.Decoding);
+    TImportMappingDialog dialog(QFileInfo(plan.Path).fileName(), plan.Table, sources, samples, targets, note, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     plan.Mapping = dialog.Mapping();

@@ -52,8 +52,9 @@ protected:
     {
         QSqlQuery q(Conn.Database());
         const bool ok = q.exec(sql);
-        if (!mayFail)
+        if (!mayFail) {
             EXPECT_TRUE(ok) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+        }
     }
     QStringList Column(const QString &expression)
     {
