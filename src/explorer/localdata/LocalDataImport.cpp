@@ -1,7 +1,6 @@
 #include "explorer/localdata/LocalDataImport.h"
 
 #include "editor/exec/SQLExecutionSession.h"
-#include "platform/ConnectionText.h"
 #include "explorer/localdata/ImportRows.h"
 #include "explorer/localdata/TextEncodingDialog.h"
 #include "explorer/ExplorerTree.h"
@@ -9,7 +8,6 @@
 #include "platform/Connection.h"
 #include "platform/ConnectionNative.h"
 #include "platform/Dialogs.h"
-#include "platform/PgCopy.h"
 #include "platform/SafeFormat.h"
 
 #include <QApplication>
@@ -24,7 +22,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSqlError>
-#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVBoxLayout>
