@@ -62,6 +62,8 @@ void BuildAll(TTableBuilder &b)
         Write(b, l.Language, l.Block);
     for (const TLanguageBlock &l : DataSafetyBlocks)
         Write(b, l.Language, l.Block);
+    for (const TLanguageBlock &l : TextEncodingBlocks)
+        Write(b, l.Language, l.Block);
     WriteRows(b, FillRows);
     WriteRows(b, WindowRows);
     for (const TLanguageBlock &l : ResultBlocks)

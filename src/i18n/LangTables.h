@@ -55,6 +55,8 @@ extern const TLanguageBlock ResultBlocks[LanguageCount];
 extern const TLanguageBlock ScriptBlocks[LanguageCount];
 // The users file's checks and the question about unsaved result edits.
 extern const TLanguageBlock DataSafetyBlocks[LanguageCount];
+// The question how to read a text file that is not valid in its encoding.
+extern const TLanguageBlock TextEncodingBlocks[LanguageCount];
 
 // One key with its text in every language, in the order it, en, ru, de, fr, es, pt, zh, ja.
 // A null text leaves that language's entry as the blocks before wrote it.

@@ -102,7 +102,7 @@ void ExpectNamespaceCounts(const QString &language)
         EXPECT_EQ(own, ownHeld[0].toInt()) << language.toStdString() << " own texts of " << ns.toStdString();
         ++rows;
     }
-    EXPECT_EQ(rows, 39);
+    EXPECT_EQ(rows, 40);
 }
 
 QString TranslateIn(const QString &language, const QString &key, bool *held = nullptr)
@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1737u);
-    EXPECT_EQ(perNs.size(), 39u);
-    EXPECT_EQ(perClass["core"], 1341);
+    EXPECT_EQ(unique.size(), 1750u);
+    EXPECT_EQ(perNs.size(), 40u);
+    EXPECT_EQ(perClass["core"], 1354);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1737, 1737, 0, 0});
-    ExpectTotals({"en", 1737, 1737, 0, 0});
+    ExpectTotals({"it", 1750, 1750, 0, 0});
+    ExpectTotals({"en", 1750, 1750, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -378,8 +378,15 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"deps.fu_title", {"%s", "%d"}},
         {"deps.fu_header", {"%s"}},
         {"deps.fu_none", {"%s"}},
+        {"enc.not_valid", {"%s", "%s", "%d", "%s", "%d"}},
+        {"enc.likely_damaged", {"%d", "%s", "%s"}},
+        {"enc.preview", {"%d"}},
+        {"enc.replacing", {"%s", "%s"}},
+        {"enc.note_valid", {"%s", "%s"}},
+        {"enc.note_bom", {"%s"}},
+        {"enc.note_chosen", {"%s", "%d", "%s"}},
     };
-    ASSERT_EQ(expected.size(), 134u);
+    ASSERT_EQ(expected.size(), 141u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -449,7 +456,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1737, 1737, 0, 0});
+        ExpectTotals({code, 1750, 1750, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)

@@ -109,3 +109,31 @@ TEST_F(LocalFolderFixture, DoubleClickLoadsTheTableAndOpensItInTheEditor)
     ASSERT_FALSE(Editor.Tabs.empty());
     EXPECT_EQ(Editor.Tabs.back().Sql, QStringLiteral("SELECT * FROM \"ITEMS\""));
 }
+
+TEST_F(LocalFolderFixture, AFileThatIsNotUtf8LoadsOnlyAsTheUserChoseToReadIt)
+{
+    WriteFixture(Folder + QStringLiteral("/people.csv"), "id,name\n1,Jos\xE9\n2,M\xFCller\n");
+    TConnectionSlot &slot = Tree.Slots[0];
+    TEncodingAnswer ask;
+    QString explanation;
+    ask.Answer = [&](TTextEncodingDialog &d) {
+        explanation = d.Explanation()->text();
+        return false;
+    };
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] { ask.Poll(); });
+    poll.start(5);
+    EXPECT_FALSE(Tree.LoadLocalSQLTable(slot, QStringLiteral("PEOPLE")));
+    EXPECT_TRUE(ask.Shown);
+    EXPECT_TRUE(explanation.startsWith(QStringLiteral("people.csv is not valid UTF-8: line 2 holds the byte 0xE9"))) << explanation.toStdString();
+    EXPECT_EQ(Messages, QStringList{Tr(QStringLiteral("msg.local_cancelled"))});
+    EXPECT_TRUE(slot.LoadedTables.isEmpty());
+    EXPECT_TRUE(Query(QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'PEOPLE'")).isEmpty());
+
+    Messages.clear();
+    ask.Answer = [](TTextEncodingDialog &) { return true; }; // Windows-1252, the first choice here
+    EXPECT_TRUE(Tree.LoadLocalSQLTable(slot, QStringLiteral("PEOPLE")));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Query(QStringLiteral("SELECT id, name FROM PEOPLE ORDER BY id")),
+              (QStringList{QStringLiteral("1|Jos\u00e9"), QStringLiteral("2|M\u00fcller")}));
+}
