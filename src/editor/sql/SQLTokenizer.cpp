@@ -207,6 +207,9 @@ void ScanSQLTokens(const QString &s, TSQLDialect dialect, const TSQLTokenSink &s
             push(tkLineComment, lineEnd(i));
         } else if (mysql && c == QLatin1Char('#')) {
             push(tkLineComment, lineEnd(i));
+        } else if (pg && c == QLatin1Char('\\')) {
+            // psql reads a backslash command and the rest of its line itself (\echo, \quit).
+            push(tkCommand, lineEnd(i));
         } else if (c == QLatin1Char('/') && nx == QLatin1Char('*')) {
             const int e = s.indexOf(QStringLiteral("*/"), i + 2);
             push(tkBlockComment, e < 0 ? n : e + 2);

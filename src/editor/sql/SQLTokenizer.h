@@ -19,7 +19,7 @@ enum TSQLTokenKind {
     tkSymbol,
     tkWhitespace,
     tkNumber,
-    tkCommand // a line the engine's client reads itself: SET TERM, DELIMITER, USE, GO
+    tkCommand // a line the engine's client reads itself: SET TERM, DELIMITER, USE, GO, \echo
 };
 
 struct TSQLToken {
@@ -35,8 +35,9 @@ std::vector<TSQLToken> TokenizeSQL(const QString &text, TSQLDialect dialect = sd
 
 // Every token as a range of the input, handed to sink(kind, start, length,
 // terminator): whitespace included, so the ranges cover the text. Client
-// command lines (SET TERM, DELIMITER, USE, GO) come whole as tkCommand; the
-// terminator they set comes as a symbol marked as one.
+// command lines (SET TERM, DELIMITER, USE, GO, psql's backslash commands)
+// come whole as tkCommand; the terminator they set comes as a symbol marked
+// as one.
 using TSQLTokenSink = std::function<void(TSQLTokenKind kind, int start, int length, bool terminator)>;
 void ScanSQLTokens(const QString &text, TSQLDialect dialect, const TSQLTokenSink &sink);
 
