@@ -30,7 +30,7 @@ enum TWordId : quint8 {
     wiNone, wiSelect, wiFrom, wiCase, wiWhen, wiThen, wiElse, wiEnd, wiJoin, wiOn, wiAnd, wiOr, wiAs, wiIs, wiIn,
     wiLike, wiInto, wiTable, wiView, wiReferences, wiExists, wiOrder, wiGroup, wiBy, wiLeft, wiRight, wiInner,
     wiFull, wiCross, wiOuter, wiUnion, wiAll, wiDelete, wiInsert, wiWhere, wiHaving, wiLimit, wiExcept,
-    wiIntersect, wiWindow, wiFor, wiLock
+    wiIntersect, wiWindow, wiFor, wiLock, wiWith, wiBetween, wiBegin
 };
 
 enum TWordClass : quint16 {
@@ -44,6 +44,16 @@ enum TWordClass : quint16 {
     wcNameBefore = 16,
     wcClause = 32,   // starts a line: SELECT, FROM, WHERE ...
     wcCallable = 64, // "(" follows without a blank: IF(...), ROW(...)
+    // Keywords that stay keywords where a name could stand: a lone NULL or
+    // DEFAULT in a list, SELECT DISTINCT, the END of a CASE.
+    wcNeverName = 128,
+    // Words that open a statement whose head (up to its body) is one line:
+    // CREATE OR REPLACE VIEW v AS, GRANT SELECT, INSERT ON t TO u.
+    wcHead = 256,
+    // Words that open a body after the AS of a head: CREATE VIEW v AS SELECT.
+    wcBody = 512,
+    wcGrant = 1024,     // GRANT and REVOKE, whose lists hold privileges
+    wcPrivilege = 2048, // a privilege in those lists, a name elsewhere: a column "update"
 };
 
 struct TWordInfo {
@@ -74,6 +84,17 @@ public:
             add(QLatin1String(w), wcClause);
         for (const char *w : {"IF", "ROW"})
             add(QLatin1String(w), wcCallable);
+        for (const char *w : {"NULL", "DEFAULT", "ALL", "DISTINCT", "END", "NOT", "SELECT"})
+            add(QLatin1String(w), wcNeverName);
+        for (const char *w : {"GRANT", "REVOKE"})
+            add(QLatin1String(w), wcGrant);
+        for (const char *w : {"INSERT", "UPDATE", "DELETE", "REFERENCES", "TRUNCATE", "CREATE", "ALTER", "DROP", "EXECUTE", "TRIGGER"})
+            add(QLatin1String(w), wcPrivilege);
+        for (const char *w : {"CREATE", "ALTER", "DROP", "RECREATE", "GRANT", "REVOKE", "COMMENT"})
+            add(QLatin1String(w), wcHead);
+        for (const char *w : {"SELECT", "WITH", "VALUES", "INSERT", "UPDATE", "DELETE", "MERGE", "SET", "EXEC", "EXECUTE",
+                              "DECLARE", "BEGIN"})
+            add(QLatin1String(w), wcBody);
         const struct {
             const char *Word;
             TWordId Id;
@@ -85,7 +106,7 @@ public:
                    {"FULL", wiFull}, {"CROSS", wiCross}, {"OUTER", wiOuter}, {"UNION", wiUnion}, {"ALL", wiAll},
                    {"DELETE", wiDelete}, {"INSERT", wiInsert}, {"WHERE", wiWhere}, {"HAVING", wiHaving},
                    {"LIMIT", wiLimit}, {"EXCEPT", wiExcept}, {"INTERSECT", wiIntersect}, {"WINDOW", wiWindow},
-                   {"FOR", wiFor}, {"LOCK", wiLock}};
+                   {"FOR", wiFor}, {"LOCK", wiLock}, {"WITH", wiWith}, {"BETWEEN", wiBetween}, {"BEGIN", wiBegin}};
         for (const auto &e : ids)
             Map[QByteArray(e.Word)].Id = e.Id;
     }
@@ -132,10 +153,17 @@ bool IsClausePair(TWordId first, TWordId second)
 // White space as the tokens see it: a control character is a token of its own and stays.
 bool IsTrimmable(QChar c) { return c.isSpace(); }
 
+// A level of indentation: the whole text, a sub-query or a CASE.
 struct TFormatLevel {
     int Indent = 0;
     bool InSelectList = false;
     bool JoinPending = false;
+    bool Case = false;    // opened by CASE, closed by its END
+    bool Query = false;   // opened by "(" before SELECT, closed by its ")"
+    bool InHead = false;  // in the head of a statement, laid out as one line
+    int Parens = 0;       // parentheses open on this level that opened none
+    int CondIndent = -1;  // where AND and OR of a WHERE, ON or HAVING start a line; -1 outside one
+    int BetweenAt = -1;   // the depth of parentheses of a BETWEEN whose AND is still to come
 };
 
 // The output text with the formatter's own white space rules. Text of strings,
@@ -160,8 +188,13 @@ public:
     {
         if (Out.isEmpty() || Out.endsWith(QLatin1Char(' ')) || Out.endsWith(QLatin1Char('(')))
             return;
+        if (StatementStart && Out.endsWith(QLatin1Char('\n')))
+            return;
         Out += QLatin1Char(' ');
     }
+    // While set, a blank is not written at the start of a line: the first
+    // token of a statement starts its line.
+    void SetStatementStart(bool on) { StatementStart = on; }
     void Blanks(int n)
     {
         if (n > 0)
@@ -222,6 +255,7 @@ private:
     QString EolTwice;
     int Protected = 0;
     int LineEnd = -1; // where a line comment or client command ends: a line break must follow
+    bool StatementStart = false;
 };
 
 // The line end of the text's first line break; CR LF when it has none.
@@ -265,9 +299,16 @@ public:
             t.Terminator = terminator || (kind == tkSymbol && length == 1 && text[start] == QLatin1Char(';'));
             Tokens.push_back(t);
         });
-        for (size_t i = 0; i < Tokens.size(); ++i)
-            if (Tokens[i].Kind == tkWord)
-                Tokens[i].Name = StandsAsName(i);
+        bool grant = false; // in a statement that grants or revokes privileges
+        for (size_t i = 0; i < Tokens.size(); ++i) {
+            TFormatToken &t = Tokens[i];
+            if (t.Terminator || t.Kind == tkCommand)
+                grant = false;
+            if (t.Kind != tkWord)
+                continue;
+            grant = grant || (t.Classes & wcGrant);
+            t.Name = !(grant && (t.Classes & wcPrivilege)) && StandsAsName(i);
+        }
         // MySQL and SQLite name a result column without an alias by the
         // text of its expression, and a view keeps that name.
         if (dialect == sdMySQL || dialect == sdSQLite)
@@ -280,6 +321,18 @@ private:
     QStringView Text(const TFormatToken &t) const { return QStringView(S).mid(t.Start, t.Length); }
     bool IsSymbol(const TFormatToken &t, char c) const { return t.Kind == tkSymbol && t.Length == 1 && S[t.Start] == QLatin1Char(c); }
     static bool IsWord(const TFormatToken &t, TWordId id) { return t.Kind == tkWord && t.Id == id; }
+
+    bool IsComparison(const TFormatToken &t) const
+    {
+        if (t.Kind != tkSymbol)
+            return false;
+        static const char *ops[] = {"=", "<>", "!=", "<", ">", "<=", ">=", "<=>"};
+        const QStringView text = Text(t);
+        for (const char *op : ops)
+            if (text == QLatin1String(op))
+                return true;
+        return false;
+    }
 
     bool IsComparisonOrArithmetic(const TFormatToken &t) const
     {
@@ -305,7 +358,7 @@ private:
             return true;
         const bool type = t.Classes & wcType;
         if (!type && !(t.Classes & wcSoft))
-            return false;
+            return (t.Classes & wcKeyword) && !(t.Classes & wcNeverName) && KeywordStandsAsName(i);
         if (prev && (IsSymbol(*prev, ',') || IsSymbol(*prev, '(')))
             return true;
         if (prev && prev->Kind == tkWord && (prev->Classes & wcNameBefore))
@@ -320,6 +373,23 @@ private:
         if (next && IsComparisonOrArithmetic(*next))
             return true;
         return next && (IsWord(*next, wiIs) || IsWord(*next, wiIn) || IsWord(*next, wiLike));
+    }
+
+    // Whether a keyword of the list stands as a name, as one that an engine
+    // reserves less than the list does (a column "values" in PostgreSQL): the
+    // operand of a comparison, or an item of a list standing alone.
+    bool KeywordStandsAsName(size_t i) const
+    {
+        const TFormatToken *prev = i > 0 ? &Tokens[i - 1] : nullptr;
+        const TFormatToken *next = i + 1 < Tokens.size() ? &Tokens[i + 1] : nullptr;
+        if (next && (IsComparison(*next) || IsWord(*next, wiIs) || IsWord(*next, wiIn) || IsWord(*next, wiLike) || IsWord(*next, wiBetween)))
+            return true;
+        const bool opens = prev
+                           && (IsSymbol(*prev, '(') || IsSymbol(*prev, ',')
+                               || (prev->Kind == tkWord && !prev->Name && (prev->Id == wiAs || (prev->Classes & wcNameBefore))));
+        const bool closes = !next || next->Terminator || next->Kind == tkCommand || IsSymbol(*next, ',') || IsSymbol(*next, ')')
+                            || EndsSelectList(*next);
+        return opens && closes;
     }
 
     // Whether the word ends a select list where it stands outside parentheses.
@@ -431,13 +501,38 @@ private:
 
     TFormatLevel &Top() { return Levels.back(); }
     void Indent() { W.Blanks(Top().Indent); }
-    void Push() { Levels.push_back({Top().Indent + Opt.IndentSize, false, false}); }
+    void Push(bool isCase)
+    {
+        TFormatLevel level;
+        level.Indent = Top().Indent + Opt.IndentSize;
+        level.Case = isCase;
+        level.Query = !isCase;
+        Levels.push_back(level);
+    }
     void Pop()
     {
         if (Levels.size() > 1)
             Levels.pop_back();
     }
+    // Clause words start lines only where they start a clause: not inside the
+    // parentheses of a call (EXTRACT(YEAR FROM d), array_agg(x ORDER BY y))
+    // and not in a statement's head.
+    bool AtClauseStart() { return Top().Parens == 0 && !Top().InHead; }
+    // What a statement's end leaves behind on the level it ended on.
+    void EndStatement()
+    {
+        TFormatLevel &top = Top();
+        top.InSelectList = false;
+        top.JoinPending = false;
+        top.InHead = false;
+        top.CondIndent = -1;
+        top.BetweenAt = -1;
+        StatementStart = true;
+    }
     void Symbol(size_t i, bool glued, TWordId next);
+    // Closes the innermost "(" and what opened inside it; true when that "("
+    // opened a sub-query, whose ")" starts a line.
+    bool CloseParenthesis();
     // Lays out the word at i; returns how many following tokens it took.
     size_t Word(size_t i, bool glued, TWordId next);
 
@@ -475,6 +570,7 @@ private:
     std::vector<TFormatToken> Tokens;
     std::vector<TFormatLevel> Levels = std::vector<TFormatLevel>(1);
     std::vector<std::pair<size_t, size_t>> Unnamed; // token ranges written as they stand, in order
+    bool StatementStart = true; // no token of a statement written yet but comments
 };
 
 QString TFormatter::Run()
@@ -491,6 +587,7 @@ QString TFormatter::Run()
             W.SpaceBefore();
             W.AppendProtected(QStringView(S).mid(tok.Start, last.Start + last.Length - tok.Start), last.Kind == tkLineComment);
             i = Unnamed[unnamed++].second;
+            StatementStart = false;
             continue;
         }
         // A qualified name and a call stay together: c.id, count(*).
@@ -508,12 +605,19 @@ QString TFormatter::Run()
         if (afterClientWord && (IsSymbol(tok, ',') || IsSymbol(tok, ')'))) {
             // A leading comma or a closing parenthesis would start a new line and
             // leave the word alone on its line.
-            if (IsSymbol(tok, ')')) {
-                Pop();
-                Top().InSelectList = false;
-            }
+            if (IsSymbol(tok, ')'))
+                CloseParenthesis();
             W.Append(Text(tok));
+            StatementStart = false;
             continue;
+        }
+        // A statement starts its line without a blank; a statement's head
+        // stays on one line.
+        const bool comment = tok.Kind == tkLineComment || tok.Kind == tkBlockComment;
+        W.SetStatementStart(StatementStart && !comment);
+        if (StatementStart && !comment) {
+            StatementStart = false;
+            Top().InHead = tok.Kind == tkWord && !tok.Name && (tok.Classes & wcHead);
         }
         switch (tok.Kind) {
         case tkString:
@@ -542,7 +646,7 @@ QString TFormatter::Run()
             W.NewLine();
             W.AppendProtected(Text(tok), true);
             W.NewLine();
-            Top().InSelectList = false;
+            EndStatement();
             break;
         case tkSymbol:
             Symbol(i, glued, next);
@@ -555,6 +659,7 @@ QString TFormatter::Run()
         case tkWhitespace:
             break;
         }
+        W.SetStatementStart(false);
     }
     return W.Finish();
 }
@@ -572,36 +677,38 @@ void TFormatter::Symbol(size_t i, bool glued, TWordId next)
             W.NewLine();
             W.NewLine();
         }
-        Top().InSelectList = false;
+        // A parenthesis left open does not hold the next statement's clauses.
+        Top().Parens = 0;
+        EndStatement();
     } else if (IsSymbol(tok, '(')) {
         if (!glued)
             W.SpaceBefore();
         W.Append(t);
-        if (next == wiSelect) {
-            Push();
+        if (next == wiSelect || next == wiWith) {
+            Push(false);
             W.NewLine();
             Indent();
+        } else {
+            ++Top().Parens;
         }
     } else if (IsSymbol(tok, ')')) {
-        if (Levels.size() == 1) {
-            W.Append(t);
-        } else {
+        if (CloseParenthesis()) {
             W.NewLine();
-            Pop();
             Indent();
-            W.Append(t);
         }
-        Top().InSelectList = false;
+        W.Append(t);
     } else if (IsSymbol(tok, ',')) {
+        // Only the commas of a select list end a line, not those of a call in it.
+        const bool listComma = Top().InSelectList && Top().Parens == 0;
         if (Opt.LeadingComma) {
             W.NewLine();
             Indent();
-            if (Top().InSelectList)
+            if (listComma)
                 W.Blanks(Opt.IndentSize);
             W.Append(u", ");
         } else {
             W.Append(t);
-            if (Top().InSelectList) {
+            if (listComma) {
                 W.NewLine();
                 Indent();
                 W.Blanks(Opt.IndentSize);
@@ -623,28 +730,50 @@ void TFormatter::Symbol(size_t i, bool glued, TWordId next)
     }
 }
 
+bool TFormatter::CloseParenthesis()
+{
+    for (;;) {
+        TFormatLevel &top = Top();
+        if (top.Parens > 0) {
+            --top.Parens;
+            if (top.BetweenAt > top.Parens)
+                top.BetweenAt = -1;
+            return false;
+        }
+        if (Levels.size() == 1)
+            return false;
+        const bool query = top.Query;
+        Pop();
+        if (query)
+            return true;
+        // A CASE without its END ends with the parentheses around it.
+    }
+}
+
 size_t TFormatter::Word(size_t i, bool glued, TWordId next)
 {
     const TFormatToken &tok = Tokens[i];
     const TWordId u = tok.Id;
-    const bool nested = Levels.size() > 1;
     auto spaceBefore = [&]() {
         if (!glued)
             W.SpaceBefore();
+    };
+    auto plain = [&]() {
+        spaceBefore();
+        AppendToken(tok);
     };
     if (tok.Name) {
         spaceBefore();
         W.Append(Text(tok));
     } else if (u == wiCase) {
-        spaceBefore();
-        AppendToken(tok);
-        Push();
+        plain();
+        Push(true);
         if (!Opt.CompactCase) {
             W.NewLine();
             Indent();
         }
     } else if (u == wiWhen || u == wiThen || u == wiElse) {
-        if (!Opt.CompactCase && nested) {
+        if (!Opt.CompactCase && Top().Case && Top().Parens == 0) {
             W.NewLine();
             Indent();
         } else {
@@ -652,8 +781,8 @@ size_t TFormatter::Word(size_t i, bool glued, TWordId next)
         }
         AppendToken(tok);
         W.Append(u" ");
-    } else if (u == wiEnd) {
-        if (!Opt.CompactCase && nested) {
+    } else if (u == wiEnd && Top().Case) {
+        if (!Opt.CompactCase) {
             W.NewLine();
             Pop();
             Indent();
@@ -662,44 +791,67 @@ size_t TFormatter::Word(size_t i, bool glued, TWordId next)
             spaceBefore();
         }
         AppendToken(tok);
-    } else if (next != wiNone && IsClausePair(u, next)) {
+    } else if (next != wiNone && IsClausePair(u, next) && AtClauseStart()) {
         W.NewLine();
         Indent();
         AppendToken(tok);
         W.Append(u" ");
         // The pair's second word is written in upper case unless lower case is chosen.
         W.AppendCased(Text(Tokens[i + 1]), Opt.KeywordCase == kcLower ? kcLower : kcUpper);
-        Top().JoinPending = next == wiJoin;
-        Top().InSelectList = false;
+        TFormatLevel &top = Top();
+        top.JoinPending = next == wiJoin;
+        top.InSelectList = false;
+        top.CondIndent = -1;
+        top.BetweenAt = -1;
         return 1;
-    } else if (tok.Classes & wcClause) {
+    } else if ((tok.Classes & wcClause) && AtClauseStart()) {
         W.NewLine();
         Indent();
         AppendToken(tok);
-        Top().InSelectList = u == wiSelect;
-        Top().JoinPending = false;
-    } else if (u == wiJoin) {
+        TFormatLevel &top = Top();
+        top.InSelectList = u == wiSelect;
+        top.JoinPending = false;
+        top.CondIndent = u == wiWhere || u == wiHaving ? top.Indent + Opt.IndentSize : -1;
+        top.BetweenAt = -1;
+    } else if (u == wiJoin && AtClauseStart()) {
         W.NewLine();
         Indent();
         AppendToken(tok);
-        Top().JoinPending = true;
-        Top().InSelectList = false;
-    } else if (u == wiOn && Top().JoinPending) {
+        TFormatLevel &top = Top();
+        top.JoinPending = true;
+        top.InSelectList = false;
+        top.CondIndent = -1;
+        top.BetweenAt = -1;
+    } else if (u == wiOn && Top().JoinPending && AtClauseStart()) {
         W.NewLine();
         Indent();
         W.Blanks(Opt.IndentSize);
         AppendToken(tok);
-        Top().JoinPending = false;
-    } else if ((u == wiAnd || u == wiOr) && !Top().InSelectList && Opt.AndOrNewLine) {
+        TFormatLevel &top = Top();
+        top.JoinPending = false;
+        top.CondIndent = top.Indent + 2 * Opt.IndentSize;
+    } else if (u == wiAnd && Top().BetweenAt == Top().Parens) {
+        // The AND of BETWEEN x AND y.
+        Top().BetweenAt = -1;
+        plain();
+    } else if ((u == wiAnd || u == wiOr) && Opt.AndOrNewLine && Top().CondIndent >= 0 && Top().Parens == 0) {
+        // The conditions of a WHERE, ON or HAVING, one a line under their clause.
         W.NewLine();
-        Indent();
+        W.Blanks(Top().CondIndent);
         AppendToken(tok);
     } else if (u == wiAs && Top().InSelectList && Opt.AlignAs) {
         W.Append(u" ");
         AppendToken(tok);
     } else {
-        spaceBefore();
-        AppendToken(tok);
+        plain();
+        TFormatLevel &top = Top();
+        if (u == wiBetween)
+            top.BetweenAt = top.Parens;
+        // The head ends where the body begins: AS SELECT, AS BEGIN, BEGIN.
+        if (top.InHead && top.Parens == 0
+            && (u == wiBegin || (u == wiAs && i + 1 < Tokens.size() && Tokens[i + 1].Kind == tkWord && !Tokens[i + 1].Name
+                                 && (Tokens[i + 1].Classes & wcBody))))
+            top.InHead = false;
     }
     return 0;
 }
