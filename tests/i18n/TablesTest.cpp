@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1738u);
+    EXPECT_EQ(unique.size(), 1744u);
     EXPECT_EQ(perNs.size(), 39u);
-    EXPECT_EQ(perClass["core"], 1342);
+    EXPECT_EQ(perClass["core"], 1348);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1738, 1738, 0, 0});
-    ExpectTotals({"en", 1738, 1738, 0, 0});
+    ExpectTotals({"it", 1744, 1744, 0, 0});
+    ExpectTotals({"en", 1744, 1744, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -449,7 +449,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1738, 1738, 0, 0});
+        ExpectTotals({code, 1744, 1744, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)
