@@ -284,6 +284,8 @@ TQueryResultsWindow::TQueryResultsWindow(TDBConnection *connection, const QStrin
     FInfo->setObjectName(QStringLiteral("lblInfo"));
     FInfo->setStyleSheet(Css(0x8090A0));
     FInfo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long status (a read-only result says why) wraps instead of widening the window.
+    FInfo->setWordWrap(true);
     FCancel = new QPushButton(this);
     FCsv = new QPushButton(this);
     FJson = new QPushButton(this);
