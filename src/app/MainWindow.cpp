@@ -789,6 +789,11 @@ void TForm3::ComboDialectChange(int index)
 void TForm3::LanguageChanged(QObject *)
 {
     TranslateHome();
+    if (!PageControl1)
+        return;
+    PageControl1->setTabText(PageControl1->indexOf(TabSheet1), Tr(QStringLiteral("app.w_tab_builder")));
+    PageControl1->setTabText(PageControl1->indexOf(TabSheet2), Tr(QStringLiteral("app.w_tab_designer")));
+    PageControl1->setTabText(PageControl1->indexOf(TabSheet3), Tr(QStringLiteral("app.w_tab_analysis")));
 }
 
 void TForm3::TranslateHome()

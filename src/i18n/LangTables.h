@@ -74,6 +74,8 @@ extern const char *const RowLanguages[LanguageCount];
 // Texts of the windows in every language, and the languages' own texts for keys that
 // had only the English or Italian one; written after every block above.
 extern const TRowBlock WindowRows, FillRows;
+// Texts of the windows that stay open through a language switch.
+extern const TRowBlock OpenWindowRows;
 
 struct TTableBuilder {
     std::function<void(const QString &language, const QString &key, const QString &text)> Add;

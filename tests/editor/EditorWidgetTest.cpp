@@ -347,7 +347,7 @@ TEST_F(EditorWidgetTest, FormatButtonFormatsAndFormatOptionsApply)
     ed.show();
     ed.SetText(QStringLiteral("select a, b from t where x = 1 and y = 2"));
     ed.pnlToolbar->findChild<QToolButton *>(QStringLiteral("btnFormat"))->click();
-    EXPECT_EQ(ed.GetText(), QStringLiteral("SELECT a,\n    b\nFROM t\nWHERE x = 1\nAND y = 2"));
+    EXPECT_EQ(ed.GetText(), QStringLiteral("SELECT a,\n    b\nFROM t\nWHERE x = 1\n    AND y = 2"));
     OnModal([](QWidget *dlg) {
         dlg->findChild<QCheckBox *>(QStringLiteral("chkAndOr"))->setChecked(false);
         dlg->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();

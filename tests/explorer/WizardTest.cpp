@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QStandardItemModel>
@@ -381,4 +382,39 @@ TEST_F(WizardFixture, ALongDriverErrorWrapsAndIsShownWhole)
     EXPECT_GT(w.height(), before);
     EXPECT_GT(w.ButtonConnect->pos().y(), buttons.y()) << "the buttons move below the grown status";
     EXPECT_GE(w.ButtonConnect->geometry().top(), w.LabelStatus->geometry().bottom());
+}
+
+TEST_F(WizardFixture, TheHintUnderTheKindOfFileIsInTheInterfacesLanguage)
+{
+    struct TCase {
+        const char *Language;
+        int Kind; // entries down from the first in the kind list
+        const char *Hint;
+    };
+    const TCase cases[] = {
+        {"en", 0, "SQLite file (.db/.sqlite/.s3db)."},
+        {"de", 0, "SQLite-Datei (.db/.sqlite/.s3db)."},
+        {"it", 0, "File SQLite (.db/.sqlite/.s3db)."},
+        {"en", 1, "SQLite :memory: \u2014 data only for the session."},
+        {"en", 2, "LocalSQL ClientDataSet: folder with .cds/.cdc/.aff/.icp. Double-click to load a table."},
+        {"de", 3, "LocalSQL FDMemTable: Ordner mit .bin/.mem. Doppelklick l\u00e4dt eine Tabelle."},
+        {"en", 4, "LocalSQL CSV: folder with .csv/.txt. Imported into an in-memory table."},
+        {"it", 5, "LocalSQL SQLite: cartella con .db/.sqlite. Allegati con ATTACH DATABASE."},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(std::string(c.Language) + " " + std::to_string(c.Kind));
+        TLanguageManager::Instance()->SetLanguage(QLatin1String(c.Language));
+        TNewConnectionWizard w(&Tree);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        QTabBar *tabs = w.PageControl->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(w.PageControl->indexOf(w.TabFile)).center());
+        ASSERT_EQ(w.PageControl->currentWidget(), w.TabFile);
+        w.ComboFileKind->setFocus();
+        for (int i = 0; i < c.Kind; ++i)
+            QTest::keyClick(w.ComboFileKind, Qt::Key_Down);
+        ASSERT_EQ(w.ComboFileKind->currentIndex(), c.Kind);
+        EXPECT_EQ(w.LabelFileInfo->text(), QString::fromUtf8(c.Hint));
+    }
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("it"));
 }

@@ -173,6 +173,19 @@ const std::vector<TUiWindow> &Windows()
              delete host;
              return std::unique_ptr<QWidget>();
          }},
+        {"ConnectionWizardFile",
+         [] {
+             // The file page with the hint under the kind of file.
+             struct THost : QWidget {
+                 TPalvenor Tree;
+                 TNewConnectionWizard Wizard{&Tree, this};
+             };
+             auto *host = new THost;
+             host->Wizard.SelectPage(1, 0);
+             host->Wizard.exec();
+             delete host;
+             return std::unique_ptr<QWidget>();
+         }},
         {"SSHSettings",
          [] {
              // The dialog edits a slot that lives as long as the dialog.

@@ -3,6 +3,7 @@
 #include "app/HttpFetch.h"
 
 #include "i18n/LanguageManager.h"
+#include "i18n/LiveTexts.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -384,8 +385,10 @@ void TPanelUpdate01::BuildUpdateControls()
 {
     FreeUpdateControls();
     FProgress = new QProgressBar(this);
-    FUpdateButton = new QPushButton(Tr(QStringLiteral("app.w_upd_title")), this);
-    FCancelButton = new QPushButton(Tr(QStringLiteral("btn.cancel")), this);
+    FUpdateButton = new QPushButton(this);
+    FCancelButton = new QPushButton(this);
+    SetLiveText(FUpdateButton, QStringLiteral("app.w_upd_title"));
+    SetLiveText(FCancelButton, QStringLiteral("btn.cancel"));
     FLabel = new QLabel(Tr(QStringLiteral("app.w_upd_progress")), this);
     QFont f = FLabel->font();
     f.setPointSize(20);

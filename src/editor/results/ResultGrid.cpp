@@ -2,6 +2,7 @@
 
 #include "editor/export/ExportRunner.h"
 #include "i18n/LanguageManager.h"
+#include "i18n/LiveTexts.h"
 #include "platform/Colors.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
@@ -69,6 +70,18 @@ QToolButton *FlatButton(const QString &text, QWidget *parent, int w = 0)
     // The given width, or more when the caption (a longer translation) needs it.
     if (w)
         b->setFixedWidth(qMax(w, b->sizeHint().width()));
+    return b;
+}
+
+// A flat button whose caption follows the interface language, its width growing with it.
+QToolButton *LiveFlatButton(const QString &key, QWidget *parent, int w = 0)
+{
+    QToolButton *b = FlatButton(Tr(key), parent, w);
+    OnLanguageSwitch(b, [b, key, w] {
+        b->setText(Tr(key));
+        if (w)
+            b->setFixedWidth(qMax(w, b->sizeHint().width()));
+    });
     return b;
 }
 
@@ -142,7 +155,7 @@ TResultGrid::TResultGrid(QWidget *parent) : QWidget(parent)
     FInfoLabel->setStyleSheet(ColorCss(0x60A060));
     bl->addWidget(FInfoLabel, 1);
     FCancelRun = FlatButton(QStringLiteral("\u25A0"), bar);
-    FCancelRun->setToolTip(Tr(QStringLiteral("btn.cancel")));
+    SetLiveText(FCancelRun, QStringLiteral("btn.cancel"), TLiveText::ToolTip);
     FCancelRun->setEnabled(false);
     bl->addWidget(FCancelRun);
     FEditToggle = FlatButton(QStringLiteral("\u270E"), bar, 24);
@@ -150,7 +163,7 @@ TResultGrid::TResultGrid(QWidget *parent) : QWidget(parent)
     FEditToggle->setToolTip(Tr(QStringLiteral("edit.btn_edit_hint")));
     bl->addWidget(FEditToggle);
     for (int f = 0; f < 5; ++f) {
-        FExportButtons[f] = FlatButton(Tr(QString::fromLatin1(ExportCaptionKeys[f])), bar);
+        FExportButtons[f] = LiveFlatButton(QString::fromLatin1(ExportCaptionKeys[f]), bar);
         FExportButtons[f]->setEnabled(false);
         bl->addWidget(FExportButtons[f]);
         connect(FExportButtons[f], &QToolButton::clicked, this, [this, f]() { ExportResult(TExportFormat(f)); });
@@ -168,7 +181,7 @@ TResultGrid::TResultGrid(QWidget *parent) : QWidget(parent)
     FFilterIcon = new QLabel(QStringLiteral("\U0001F50D"), FFilterBar);
     FFilterIcon->setStyleSheet(ColorCss(0x8090A0));
     FFilterEdit = new QLineEdit(FFilterBar);
-    FFilterEdit->setPlaceholderText(Tr(QStringLiteral("grid.w_filter_ph")));
+    SetLiveText(FFilterEdit, QStringLiteral("grid.w_filter_ph"), TLiveText::Placeholder);
     FFilterEdit->setStyleSheet(QStringLiteral("QLineEdit{background:%1;color:%2;}")
                                    .arg(TColorToQColor(0x161B22).name(), TColorToQColor(0xC9D1D9).name()));
     FFilterEdit->setMinimumWidth(FFilterEdit->fontMetrics().averageCharWidth() * 32);
@@ -184,13 +197,15 @@ TResultGrid::TResultGrid(QWidget *parent) : QWidget(parent)
     FEditBar->setStyleSheet(QStringLiteral("background:") + TColorToQColor(0x1A1E24).name());
     auto *el = new QHBoxLayout(FEditBar);
     el->setContentsMargins(2, 2, 2, 2);
-    auto *newRow = FlatButton(Tr(QStringLiteral("edit.btn_new_row")), FEditBar, 80);
-    auto *delRow = FlatButton(Tr(QStringLiteral("edit.btn_del_row")), FEditBar, 80);
-    auto *save = FlatButton(Tr(QStringLiteral("edit.btn_save_edits")), FEditBar, 100);
-    auto *cancel = FlatButton(Tr(QStringLiteral("edit.btn_cancel_edits")), FEditBar, 100);
+    auto *newRow = LiveFlatButton(QStringLiteral("edit.btn_new_row"), FEditBar, 80);
+    auto *delRow = LiveFlatButton(QStringLiteral("edit.btn_del_row"), FEditBar, 80);
+    auto *save = LiveFlatButton(QStringLiteral("edit.btn_save_edits"), FEditBar, 100);
+    auto *cancel = LiveFlatButton(QStringLiteral("edit.btn_cancel_edits"), FEditBar, 100);
     for (QWidget *w : {static_cast<QWidget *>(newRow), static_cast<QWidget *>(delRow), static_cast<QWidget *>(save), static_cast<QWidget *>(cancel)})
         el->addWidget(w);
-    el->addWidget(new QLabel(Tr(QStringLiteral("edit.hint_cached")), FEditBar), 1);
+    auto *cachedHint = new QLabel(FEditBar);
+    SetLiveText(cachedHint, QStringLiteral("edit.hint_cached"));
+    el->addWidget(cachedHint, 1);
     FEditBar->hide();
     outer->addWidget(FEditBar);
 
@@ -215,9 +230,9 @@ TResultGrid::TResultGrid(QWidget *parent) : QWidget(parent)
     FFooter->setObjectName(QStringLiteral("pgFooter"));
     auto *fl = new QHBoxLayout(FFooter);
     fl->setContentsMargins(4, 2, 4, 2);
-    FPrevButton = FlatButton(Tr(QStringLiteral("btn.pager_prev")), FFooter);
+    FPrevButton = LiveFlatButton(QStringLiteral("btn.pager_prev"), FFooter);
     FPrevButton->setObjectName(QStringLiteral("btnPgPrev"));
-    FNextButton = FlatButton(Tr(QStringLiteral("btn.pager_next")), FFooter);
+    FNextButton = LiveFlatButton(QStringLiteral("btn.pager_next"), FFooter);
     FPagerLabel = new QLabel(FFooter);
     fl->addWidget(FPrevButton);
     fl->addWidget(FNextButton);
@@ -236,6 +251,12 @@ TResultGrid::TResultGrid(QWidget *parent) : QWidget(parent)
     connect(FCancelRun, &QToolButton::clicked, this, [this]() { if (FSession) FSession->Cancel(); });
     connect(FFilterEdit, &QLineEdit::textChanged, this, &TResultGrid::FilterChanged);
     OpenUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    // The texts that follow the result (the edit button's hint, the edit mode's line).
+    OnLanguageSwitch(this, [this] {
+        ResultChanged();
+        if (FSession && FSession->Model() && FSession->Model()->EditMode())
+            ShowEditModeInfo();
+    });
 }
 
 void TResultGrid::SetSession(TResultSession *session)
@@ -361,8 +382,13 @@ void TResultGrid::ToggleEditMode()
         return;
     }
     ResultChanged();
+    ShowEditModeInfo();
+}
+
+void TResultGrid::ShowEditModeInfo()
+{
     // Columns that are not plain columns of the table stay read-only; say which and why.
-    const QString readOnly = m->ReadOnlyColumnsText();
+    const QString readOnly = FSession->Model()->ReadOnlyColumnsText();
     SetInfo(Tr(QStringLiteral("edit.status_edit_mode")) +
                 (readOnly.isEmpty() ? QString() : QStringLiteral("  ") + Tr(QStringLiteral("edit.status_read_only_cols")) + readOnly),
             0x60E0E0);

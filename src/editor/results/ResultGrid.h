@@ -69,6 +69,7 @@ private:
     void Refresh();
     void ResultChanged();
     void SetInfo(const QString &text, quint32 color);
+    void ShowEditModeInfo();
     bool ConfirmDiscard();
     // Saves the result's rows to a file the user picks; false when cancelled or failed.
     bool SaveDataAs(QString *savedFile);

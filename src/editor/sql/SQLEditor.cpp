@@ -3,6 +3,7 @@
 #include "editor/EditorText.h"
 #include "editor/sql/SQLHighlighter.h"
 #include "i18n/LanguageManager.h"
+#include "i18n/LiveTexts.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -221,10 +222,18 @@ void TSQLEditor::BuildUI()
     header->setFixedHeight(18);
     auto *hl = new QHBoxLayout(header);
     hl->setContentsMargins(6, 0, 0, 0);
-    hl->addWidget(Label(header, Tr(QStringLiteral("lbl.messages")), 0x909090, 8));
+    QLabel *messagesTitle = Label(header, QString(), 0x909090, 8);
+    SetLiveText(messagesTitle, QStringLiteral("lbl.messages"));
+    hl->addWidget(messagesTitle);
     hl->addStretch(1);
-    btnClearMessages = FlatButton(header, QStringLiteral("× Clear"), QString(), 0, 0, 56, 18, 0x8090A0, 8);
-    btnClearMessages->setFixedSize(56, 18);
+    btnClearMessages = FlatButton(header, QString(), QString(), 0, 0, 56, 18, 0x8090A0, 8);
+    // At least the room of its design, more for a longer translation.
+    const auto clearCaption = [b = btnClearMessages] {
+        b->setText(Tr(QStringLiteral("ed.w_clear_messages")));
+        b->setFixedSize(std::max(56, b->sizeHint().width()), 18);
+    };
+    clearCaption();
+    OnLanguageSwitch(btnClearMessages, clearCaption);
     btnClearMessages->setProperty("Tag", 1);
     connect(btnClearMessages, &QToolButton::clicked, this, [this]() { btnClearMessagesClick(btnClearMessages); });
     hl->addWidget(btnClearMessages);
@@ -246,6 +255,10 @@ void TSQLEditor::BuildUI()
     if (Tabs.empty() && !QueryBuilder)
         AddTab(QStringLiteral("Query 1"), QString(), -1);
     LayoutPanels();
+    OnLanguageSwitch(this, [this] {
+        RetranslateToolbar();
+        UpdateConnectionStatus();
+    });
 }
 
 void TSQLEditor::BuildToolbar()

@@ -45,18 +45,17 @@ constexpr TNetworkDriver NetworkDrivers[7] = {
 };
 
 struct TFileKind {
-    const char *Text;
+    const char *Text; // the entry in the list, a key when it has words of a language
     const char *Masks;
-    const char *Info;
+    const char *InfoKey; // the hint under the kind, in the interface's language
 };
 const TFileKind FileKinds[6] = {
-    {"SQLite \u2014 file  (.db / .sqlite / .s3db)", "", "File SQLite (.db/.sqlite/.s3db)."},
-    {"SQLite \u2014 in-memory  (:memory:)", "", "SQLite :memory: \u2014 dati solo durante la sessione."},
-    {"LocalSQL \u2014 ClientDataSet  (.cds .cdc .aff .icp)", "*.cds;*.cdc;*.aff;*.icp",
-     "LocalSQL ClientDataSet: cartella con .cds/.cdc/.aff/.icp. Doppio click per caricare una tabella."},
-    {"LocalSQL \u2014 FDMemTable  (.bin .mem)", "*.bin;*.mem", "LocalSQL FDMemTable: cartella con .bin/.mem. Doppio click per caricare una tabella."},
-    {"LocalSQL \u2014 CSV  (.csv .txt)", "*.csv;*.txt", "LocalSQL CSV: cartella con .csv/.txt. Importati in una tabella in memoria."},
-    {"LocalSQL \u2014 SQLite file  (.db .sqlite)", "*.db;*.sqlite;*.s3db", "LocalSQL SQLite: cartella con .db/.sqlite. Allegati con ATTACH DATABASE."},
+    {"wiz.w_kind_sqlite", "", "wiz.file.hint_sqlite"},
+    {"wiz.combo.sqlite_mem", "", "wiz.file.hint_memory"},
+    {"LocalSQL \u2014 ClientDataSet  (.cds .cdc .aff .icp)", "*.cds;*.cdc;*.aff;*.icp", "wiz.w_hint_cds"},
+    {"LocalSQL \u2014 FDMemTable  (.bin .mem)", "*.bin;*.mem", "wiz.w_hint_fdmem"},
+    {"LocalSQL \u2014 CSV  (.csv .txt)", "*.csv;*.txt", "wiz.w_hint_csv"},
+    {"wiz.w_kind_sqlitef", "*.db;*.sqlite;*.s3db", "wiz.w_hint_sqlitef"},
 };
 
 const char *const FileOdbcWords[] = {"EXCEL", "ACCESS", "ACCDB", "DBASE", "FOXPRO", "TEXT", "CSV", "PARADOX", "SQLITE"};
@@ -249,7 +248,7 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
     // File / LocalSQL page
     QStringList kinds;
     for (const TFileKind &k : FileKinds)
-        kinds << QString::fromUtf8(k.Text);
+        kinds << (qstrncmp(k.Text, "wiz.", 4) == 0 ? Tr(QLatin1String(k.Text)) : QString::fromUtf8(k.Text));
     FitCaption(MakeDlgLabel(TabFile, 12, 14, LW + 4, Tr(QStringLiteral("wiz.file.type_label")), true), LW);
     ComboFileKind = MakeDlgCombo(TabFile, FX, 10, 260, kinds);
     FitCaption(MakeDlgLabel(TabFile, 12, 48, LW + 4, Tr(QStringLiteral("wiz.file.folder_label")), true), LW);
@@ -493,7 +492,7 @@ void TNewConnectionWizard::FileKindChange()
         EditExtensions->setText(i >= 0 && i < 6 ? QString::fromLatin1(FileKinds[i].Masks) : QString());
     }
     if (LabelFileInfo && i >= 0 && i < 6)
-        LabelFileInfo->setText(QString::fromUtf8(FileKinds[i].Info));
+        LabelFileInfo->setText(Tr(QLatin1String(FileKinds[i].InfoKey)));
 }
 
 void TNewConnectionWizard::BrowseFolderClick()

@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/UiFont.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -410,20 +411,40 @@ void RunRestoreWizard(QWidget *parent, TSQLDialect dialect, const QStringList &p
     wizard.exec();
 }
 
+const TConnectionSlot *WorkingSlot(TPalvenor *explorer)
+{
+    if (!explorer)
+        return nullptr;
+    const auto slotAt = [explorer](int i) -> const TConnectionSlot * {
+        return i >= 0 && i < int(explorer->Slots.size()) ? &explorer->Slots[size_t(i)] : nullptr;
+    };
+    const TConnectionSlot *selected = slotAt(explorer->SlotIndexOfNode(explorer->currentItem()));
+    const QWidget *focus = QApplication::focusWidget();
+    if (selected && focus && (focus == explorer || explorer->isAncestorOf(focus)))
+        return selected;
+    if (TDBConnection *tab = explorer->Editor ? explorer->Editor->ExecConnection() : nullptr)
+        for (const TConnectionSlot &s : explorer->Slots)
+            if (s.Connection == tab)
+                return &s;
+    return selected ? selected : explorer->ActiveSlot();
+}
+
 void ShowBackupWizard(TPalvenor *explorer)
 {
     if (!explorer)
         return;
-    TDBConnection *conn = explorer->ActiveConnection();
-    RunBackupWizard(explorer->window(), explorer->ActiveDialect(), conn ? conn->Params : QStringList(), explorer);
+    const TConnectionSlot *s = WorkingSlot(explorer);
+    RunBackupWizard(explorer->window(), s ? s->Dialect : sdStandard, s && s->Connection ? s->Connection->Params : QStringList(),
+                    explorer);
 }
 
 void ShowRestoreWizard(TPalvenor *explorer)
 {
     if (!explorer)
         return;
-    TDBConnection *conn = explorer->ActiveConnection();
-    RunRestoreWizard(explorer->window(), explorer->ActiveDialect(), conn ? conn->Params : QStringList(), explorer);
+    const TConnectionSlot *s = WorkingSlot(explorer);
+    RunRestoreWizard(explorer->window(), s ? s->Dialect : sdStandard, s && s->Connection ? s->Connection->Params : QStringList(),
+                     explorer);
 }
 
 } // namespace qv

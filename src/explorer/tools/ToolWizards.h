@@ -19,6 +19,7 @@ class QPushButton;
 namespace qv {
 
 class TPalvenor;
+struct TConnectionSlot;
 class TToolProcess;
 
 // The texts of a wizard's fields, used as typed.
@@ -89,7 +90,11 @@ void WatchToolTarget(TToolWizard &wizard, TPalvenor *explorer);
 // a message only for dialects without a tool.
 void RunBackupWizard(QWidget *parent, TSQLDialect dialect, const QStringList &params, TPalvenor *explorer = nullptr);
 void RunRestoreWizard(QWidget *parent, TSQLDialect dialect, const QStringList &params, TPalvenor *explorer = nullptr);
-// The same on the explorer's active connection. A restore onto a database the explorer
+// The connection the user works on: the one of the explorer's selected node while the
+// explorer has the focus, else the one the editor's active tab runs on, else the selected
+// node's, else the explorer's active one.
+const TConnectionSlot *WorkingSlot(TPalvenor *explorer);
+// The same on the connection the user works on. A restore onto a database the explorer
 // holds open closes that connection for the run, then reconnects and refreshes it (see WatchToolTarget).
 void ShowBackupWizard(TPalvenor *explorer);
 void ShowRestoreWizard(TPalvenor *explorer);
