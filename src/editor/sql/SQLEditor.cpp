@@ -54,6 +54,22 @@ void TSQLEditSurface::keyReleaseEvent(QKeyEvent *e)
     FOwner->reEditorKeyUp(e->key(), e->modifiers());
 }
 
+void TSQLEditSurface::paintEvent(QPaintEvent *e)
+{
+    // Lines are coloured when they are shown: a long text is never coloured whole.
+    if (FHighlighter) {
+        QTextBlock b = firstVisibleBlock();
+        const int first = b.blockNumber();
+        int last = first;
+        const QPointF offset = contentOffset();
+        const qreal bottom = viewport()->height();
+        for (; b.isValid() && blockBoundingGeometry(b).translated(offset).top() <= bottom; b = b.next())
+            ++last;
+        FHighlighter->ColourShown(first, last);
+    }
+    QPlainTextEdit::paintEvent(e);
+}
+
 void TSQLEditSurface::scrollContentsBy(int dx, int dy)
 {
     QPlainTextEdit::scrollContentsBy(dx, dy);
@@ -156,6 +172,7 @@ void TSQLEditor::BuildUI()
             pbGutter->update();
     });
     FHighlighter = new TSQLSyntaxHighlighter(reEditor->document(), &Theme);
+    reEditor->SetHighlighter(FHighlighter);
 
     CompletionEngine = new TSQLCompletionEngine(reEditor, &Theme);
 

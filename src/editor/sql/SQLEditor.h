@@ -59,15 +59,18 @@ public:
     QTextBlock FirstVisibleBlock() const { return firstVisibleBlock(); }
     QPointF ContentOffset() const { return contentOffset(); }
     QRectF BlockGeometry(const QTextBlock &b) const { return blockBoundingGeometry(b); }
+    void SetHighlighter(TSQLSyntaxHighlighter *highlighter) { FHighlighter = highlighter; }
 
 protected:
     bool event(QEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
     TSQLEditor *FOwner;
+    TSQLSyntaxHighlighter *FHighlighter = nullptr;
 };
 
 // The line-number gutter.
