@@ -1,9 +1,20 @@
-// Lines of a long text are coloured where they are shown, in the states that
-// block comments carry from far above.
+// Long texts put into the editor as a user puts them there: a paste longer than
+// the editor takes is refused with the reason and changes nothing; a tab opened
+// with one keeps it whole, read-only, and says why. Lines are coloured where
+// they are shown, with the states that block comments carry from far above.
+#include "editor/sql/RecoveryFiles.h"
 #include "editor/sql/SQLEditor.h"
+#include "i18n/LanguageManager.h"
+#include "platform/Dialogs.h"
+#include "platform/SafeFormat.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QScrollBar>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
 #include "EditorTestPrint.h"
@@ -13,6 +24,34 @@
 using namespace qv;
 
 namespace {
+
+class LongText : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetDialogHook([this](const TDialogRequest &r) {
+            Asked << r.Text;
+            return TDialogAnswer{QMessageBox::Yes, {}};
+        });
+        for (const QString &f : OrphanRecoveryFiles())
+            QFile::remove(f);
+    }
+    void TearDown() override
+    {
+        SetDialogHook(nullptr);
+        QApplication::clipboard()->clear();
+    }
+    QStringList Asked;
+};
+
+const QString Limit = QString::number(TSQLEditor::TextLimit >> 20);
+
+// Lines of a dump, just over the editor's limit.
+QString OverTheLimit()
+{
+    const QString line = QStringLiteral("INSERT INTO t VALUES (1, 'a');\n");
+    return line.repeated(TSQLEditor::TextLimit / line.size() + 1);
+}
 
 QColor ColourAt(const QTextBlock &b, int pos)
 {
@@ -36,10 +75,84 @@ bool Settle(TSQLEditor &ed, const std::function<bool()> &done)
 
 } // namespace
 
+TEST_F(LongText, APasteLongerThanTheEditorTakesIsRefusedWithTheReason)
+{
+    TSQLEditor ed;
+    ed.show();
+    ed.SetText(QStringLiteral("SELECT 1;"));
+    ed.ClearModified();
+    QTextCursor end = ed.reEditor->textCursor();
+    end.movePosition(QTextCursor::End);
+    ed.reEditor->setTextCursor(end);
+
+    // Just below the limit on its own, over it with the text already there.
+    const QString big(TSQLEditor::TextLimit - 4, QLatin1Char('x'));
+    QApplication::clipboard()->setText(big);
+    QTest::keyClick(ed.reEditor, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(Asked.size(), 1);
+    EXPECT_EQ(Asked[0], Fmt(Tr(QStringLiteral("editor.text_refused")), QString::number((TSQLEditor::TextLimit + 5 + (1 << 20) - 1) >> 20), Limit));
+    EXPECT_EQ(ed.GetText(), QStringLiteral("SELECT 1;"));
+    EXPECT_FALSE(ed.IsModified());
+    EXPECT_EQ(QApplication::clipboard()->text().size(), big.size()) << "the clipboard keeps the text";
+
+    // A paste that fits goes in at the caret as one edit.
+    QApplication::clipboard()->setText(QStringLiteral("\r\nSELECT 2;"));
+    QTest::keyClick(ed.reEditor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ed.GetText(), QStringLiteral("SELECT 1;\nSELECT 2;"));
+    EXPECT_TRUE(ed.IsModified());
+    QTest::keyClick(ed.reEditor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ed.GetText(), QStringLiteral("SELECT 1;"));
+    EXPECT_EQ(Asked.size(), 1);
+}
+
+// A project tab, a generated script or a restored text longer than the editor
+// takes is kept as it is: read-only, the reason shown, the text whole for saving
+// and running, untouched by typing and tab switches.
+TEST_F(LongText, ATabGivenALongerTextKeepsItWholeAndSaysWhy)
+{
+    TSQLEditor ed;
+    ed.show();
+    const int first = ed.GetActiveTabId();
+    const QString big = OverTheLimit();
+    const int tab = ed.AddTab(QStringLiteral("dump"), big, -1);
+    const QString reason = Fmt(Tr(QStringLiteral("editor.text_held")), QString::number((big.size() + (1 << 20) - 1) >> 20), Limit);
+    auto expectHeld = [&](const char *when) {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(ed.IsTextHeld());
+        EXPECT_TRUE(ed.reEditor->isReadOnly());
+        EXPECT_TRUE(ed.reEditor->document()->isEmpty());
+        EXPECT_EQ(ed.reEditor->placeholderText(), reason);
+        EXPECT_TRUE(ed.GetText() == big);
+    };
+    expectHeld("opened");
+    QTest::keyClicks(ed.reEditor, QStringLiteral("abc"));
+    QTest::keyClick(ed.reEditor, Qt::Key_Tab);
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    QTest::keyClick(ed.reEditor, Qt::Key_V, Qt::ControlModifier);
+    expectHeld("typed and pasted into");
+    ed.ActivateTab(first);
+    EXPECT_FALSE(ed.IsTextHeld());
+    EXPECT_FALSE(ed.reEditor->isReadOnly());
+    EXPECT_TRUE(ed.reEditor->placeholderText().isEmpty());
+    ed.ActivateTab(tab);
+    expectHeld("switched back");
+    EXPECT_TRUE(ed.FindTab(tab)->SQL == big);
+
+    // A text that fits is shown and edited again; one that does not is held once more.
+    ed.SetText(QStringLiteral("SELECT 2;"));
+    EXPECT_FALSE(ed.IsTextHeld());
+    EXPECT_FALSE(ed.reEditor->isReadOnly());
+    EXPECT_EQ(ed.GetText(), QStringLiteral("SELECT 2;"));
+    EXPECT_TRUE(ed.IsModified());
+    ed.SetText(big);
+    expectHeld("set again");
+    EXPECT_TRUE(Asked.isEmpty());
+}
+
 // Only the lines shown are coloured, each in the state the lines above leave:
 // a block comment opened at the top still holds the last of 100,000 lines, and
 // closing it there recolours the end once the states catch up.
-TEST(LongText, LinesAreColouredWhereShownInTheStateCarriedFromAbove)
+TEST_F(LongText, LinesAreColouredWhereShownInTheStateCarriedFromAbove)
 {
     TSQLEditor ed;
     ed.resize(900, 600);

@@ -5,6 +5,7 @@
 #include "i18n/LanguageManager.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QLabel>
@@ -68,6 +69,13 @@ void TSQLEditSurface::paintEvent(QPaintEvent *e)
         FHighlighter->ColourShown(first, last);
     }
     QPlainTextEdit::paintEvent(e);
+}
+
+void TSQLEditSurface::insertFromMimeData(const QMimeData *source)
+{
+    // Plain text goes in through the editor, which refuses one too long for it.
+    if (source && source->hasText())
+        FOwner->PasteText(source->text());
 }
 
 void TSQLEditSurface::scrollContentsBy(int dx, int dy)
@@ -544,7 +552,8 @@ bool TSQLEditor::reEditorKeyDown(int key, Qt::KeyboardModifiers mods)
             return true;
         }
         if (!shift) {
-            reEditor->textCursor().insertText(QStringLiteral("  "));
+            if (!IsTextHeld())
+                reEditor->textCursor().insertText(QStringLiteral("  "));
             return true;
         }
         return false;
@@ -677,6 +686,8 @@ void TSQLEditor::NextVisibleTab()
 
 void TSQLEditor::ToggleLineCommentAtCaret()
 {
+    if (IsTextHeld())
+        return;
     const TLineEdit edit = ToggleLineComment(GetText(), reEditor->textCursor().selectionStart());
     QTextCursor c = reEditor->textCursor();
     c.setPosition(edit.Start);
@@ -699,7 +710,7 @@ QString TSQLEditor::WordBeforeCaret() const
 
 void TSQLEditor::ShowCompletion()
 {
-    if (!CompletionEngine || !CompletionEnabled || !reEditor)
+    if (!CompletionEngine || !CompletionEnabled || !reEditor || IsTextHeld())
         return;
     CompletionEngine->Update(WordBeforeCaret(), GetText(), reEditor->textCursor().selectionStart(), true);
     CompletionEngine->ShowAt(this, pbGutter->width(), 58);
