@@ -3,6 +3,7 @@
 // with one keeps it whole, read-only, and says why. Lines are coloured where
 // they are shown, with the states that block comments carry from far above.
 #include "editor/sql/RecoveryFiles.h"
+#include "editor/EditorText.h"
 #include "editor/sql/SQLEditor.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
@@ -13,8 +14,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTest>
+#include <QThreadPool>
 #include <QTextBlock>
 #include <QTextLayout>
 #include "EditorTestPrint.h"
@@ -177,4 +180,27 @@ TEST_F(LongText, LinesAreColouredWhereShownInTheStateCarriedFromAbove)
     EXPECT_EQ(ColourAt(doc->firstBlock(), 0), comment);
     EXPECT_EQ(ColourAt(doc->lastBlock(), 0), QColor());
     EXPECT_EQ(ColourAt(doc->lastBlock(), 8), keyword);
+}
+
+// A long text's syntax check runs beside the window; only the check of the
+// latest text is shown, whichever finishes first.
+TEST_F(LongText, ALongTextIsCheckedBesideTheWindowAndTheLatestCheckShows)
+{
+    TSQLEditor ed;
+    ed.show();
+    const QString lines = QStringLiteral("SELECT a FROM t;\n").repeated(100000), open = QStringLiteral("SELECT (1 FROM t;\n") + lines;
+    auto checked = [&] {
+        QThreadPool::globalInstance()->waitForDone();
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        return ed.lblSyntax->text();
+    };
+    ed.SetText(open);
+    ed.tmrHighlightTimer();
+    EXPECT_EQ(checked(), SyntaxLabelText(CheckSyntaxProblems(open)));
+    EXPECT_FALSE(checked().isEmpty());
+    ed.tmrHighlightTimer();
+    ed.SetText(lines);
+    ed.tmrHighlightTimer();
+    EXPECT_EQ(checked(), QString());
 }

@@ -4,8 +4,10 @@
 #include "editor/sql/SQLHighlighter.h"
 #include "i18n/LanguageManager.h"
 
+#include <QFutureWatcher>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QLabel>
@@ -174,6 +176,8 @@ void TSQLEditor::BuildUI()
     reEditor->setFont(QFont(QStringLiteral("Cascadia Code"), 10));
     reEditor->setStyleSheet(QStringLiteral("QPlainTextEdit{background:%1;color:%2;border:none;}")
                                 .arg(TColorToQColor(Theme.Background).name(), TColorToQColor(Theme.Text).name()));
+    // Any change of the document makes GetText take the text anew.
+    connect(reEditor->document(), &QTextDocument::contentsChange, this, [this] { ++FTextVersion; });
     connect(reEditor, &QPlainTextEdit::textChanged, this, &TSQLEditor::reEditorChange);
     connect(reEditor, &QPlainTextEdit::updateRequest, pbGutter, [this](const QRect &, int dy) {
         if (dy)
@@ -743,9 +747,27 @@ void TSQLEditor::CheckSyntax()
 {
     if (!reEditor || !lblSyntax)
         return;
-    lblSyntax->setText(SyntaxLabelText(CheckSyntaxProblems(GetText())));
-    lblSyntax->adjustSize();
-    LayoutPanels();
+    const int ticket = ++FSyntaxTicket;
+    auto show = [this, ticket](const QStringList &problems) {
+        // Only the check of the latest text is shown.
+        if (ticket != FSyntaxTicket || !lblSyntax)
+            return;
+        lblSyntax->setText(SyntaxLabelText(problems));
+        lblSyntax->adjustSize();
+        LayoutPanels();
+    };
+    const QString text = GetText();
+    // A long text is checked on a worker thread, so the window keeps answering.
+    if (text.size() > (qsizetype(1) << 20)) {
+        auto *watcher = new QFutureWatcher<QStringList>(this);
+        connect(watcher, &QFutureWatcher<QStringList>::finished, this, [watcher, show] {
+            watcher->deleteLater();
+            show(watcher->result());
+        });
+        watcher->setFuture(QtConcurrent::run([text] { return CheckSyntaxProblems(text); }));
+        return;
+    }
+    show(CheckSyntaxProblems(text));
 }
 
 void TSQLEditor::tmrCaretStatusTimer()

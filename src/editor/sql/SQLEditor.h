@@ -330,6 +330,11 @@ private:
     QString FLooseBuilderText;
     // The tab whose text is held outside the surface (-1: none).
     int FHeldTabId = -1;
+    // The surface's text, taken once per change of the document.
+    mutable QString FTextCache;
+    mutable quint64 FTextCacheVersion = ~quint64(0);
+    quint64 FTextVersion = 0;
+    int FSyntaxTicket = 0;
 };
 
 } // namespace qv

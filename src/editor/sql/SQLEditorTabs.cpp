@@ -197,6 +197,7 @@ void TSQLEditor::LoadActiveTab()
     reEditor->setPlaceholderText(held ? Fmt(Tr(QStringLiteral("editor.text_held")), Megabytes(t->SQL.size()), Megabytes(TextLimit))
                                       : QString());
     reEditor->setPlainText(held ? QString() : NormaliseLineEnds(t->SQL));
+    ++FTextVersion;
     Highlighting = highlighting;
     t = ActiveTab();
     t->Modified = wasModified;
@@ -215,7 +216,11 @@ QString TSQLEditor::GetText() const
         return {};
     if (FHeldTabId >= 0 && FHeldTabId == GetActiveTabId())
         return Tabs[size_t(ActiveTabIndex)].SQL;
-    return reEditor->toPlainText();
+    if (FTextCacheVersion != FTextVersion) {
+        FTextCache = reEditor->toPlainText();
+        FTextCacheVersion = FTextVersion;
+    }
+    return FTextCache;
 }
 
 bool TSQLEditor::IsTextHeld() const { return FHeldTabId >= 0 && FHeldTabId == GetActiveTabId(); }
