@@ -335,6 +335,8 @@ private:
     mutable quint64 FTextCacheVersion = ~quint64(0);
     quint64 FTextVersion = 0;
     int FSyntaxTicket = 0;
+    // The text each recovery file holds, so an unchanged tab is not written again.
+    std::map<int, QString> FRecoveryTexts;
 };
 
 } // namespace qv

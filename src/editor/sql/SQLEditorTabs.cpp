@@ -677,9 +677,17 @@ void TSQLEditor::SaveRecoveryFile()
                 written.push_back(t.Id); // keeps its earlier text
             continue;
         }
+        // A file that holds the text already is not written again: a long text would block the window at every tick.
+        const auto last = FRecoveryTexts.find(t.Id);
+        if (last != FRecoveryTexts.end() && last->second == t.SQL &&
+            std::find(FRecoveryTabs.begin(), FRecoveryTabs.end(), t.Id) != FRecoveryTabs.end()) {
+            written.push_back(t.Id);
+            continue;
+        }
         QString error;
         if (WriteRecoveryFile(RecoveryFilePath(FRecoveryName, t.Id), t.SQL, &error)) {
             written.push_back(t.Id);
+            FRecoveryTexts[t.Id] = t.SQL;
         } else {
             failure = error;
             // An earlier copy stays listed: the failed write left it as it was.
@@ -696,6 +704,7 @@ void TSQLEditor::SaveRecoveryFile()
 
 void TSQLEditor::DeleteRecoveryFile(int tabId)
 {
+    FRecoveryTexts.erase(tabId);
     auto it = std::find(FRecoveryTabs.begin(), FRecoveryTabs.end(), tabId);
     if (it == FRecoveryTabs.end())
         return;
@@ -727,6 +736,13 @@ void TSQLEditor::RestoreRecoveryFiles()
                 // Restored text is unsaved work.
                 if (TEditorTab *t = FindTab(id))
                     t->Modified = true;
+                // The old file, renamed, is this session's file of the tab: a long text is not written again.
+                if (QFile::rename(path, RecoveryFilePath(FRecoveryName, id))) {
+                    StoreActiveTab();
+                    FRecoveryTabs.push_back(id);
+                    FRecoveryTexts[id] = FindTab(id)->SQL;
+                    continue;
+                }
             }
         }
         restored.emplace_back(path, id);
