@@ -1,7 +1,8 @@
 // Long texts put into the editor as a user puts them there: a paste longer than
 // the editor takes is refused with the reason and changes nothing; a tab opened
-// with one keeps it whole, read-only, and says why. Lines are coloured where
-// they are shown, with the states that block comments carry from far above.
+// with one keeps it whole, read-only, and says why; a recovery file of one stays
+// on disk. Lines are coloured where they are shown, with the states that block
+// comments carry from far above.
 #include "editor/sql/RecoveryFiles.h"
 #include "editor/EditorText.h"
 #include "editor/sql/SQLEditor.h"
@@ -150,6 +151,38 @@ TEST_F(LongText, ATabGivenALongerTextKeepsItWholeAndSaysWhy)
     ed.SetText(big);
     expectHeld("set again");
     EXPECT_TRUE(Asked.isEmpty());
+}
+
+TEST_F(LongText, ARecoveryFileLongerThanTheEditorTakesStaysOnDisk)
+{
+    const QString folder = RecoveryFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    const QString bigFile = QDir(folder).filePath(QStringLiteral("velmora_recovery_2147483000_main_1.sql"));
+    const QString smallFile = QDir(folder).filePath(QStringLiteral("velmora_recovery_2147483000_main_2.sql"));
+    {
+        QFile f(bigFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray line = "SELECT 1;\r\n";
+        ASSERT_EQ(f.write(QByteArray("\xEF\xBB\xBF") + line.repeated(TSQLEditor::TextLimit / line.size() + 1)),
+                  3 + line.size() * (TSQLEditor::TextLimit / line.size() + 1));
+    }
+    ASSERT_TRUE(WriteRecoveryFile(smallFile, QStringLiteral("SELECT 'kept';")));
+    const qint64 bigSize = QFileInfo(bigFile).size();
+
+    TSQLEditor restarted(nullptr, true);
+    ASSERT_EQ(Asked.size(), 2);
+    EXPECT_EQ(Asked[0], Tr(QStringLiteral("msg.recovery_found")));
+    EXPECT_EQ(Asked[1], Fmt(Tr(QStringLiteral("editor.recovery_kept")), QString::number((bigSize + (1 << 20) - 1) >> 20), Limit, bigFile));
+    EXPECT_EQ(QFileInfo(bigFile).size(), bigSize) << "the long file is left as it was";
+    ASSERT_EQ(restarted.Tabs.size(), 1u);
+    EXPECT_EQ(restarted.GetText(), QStringLiteral("SELECT 'kept';\n"));
+    EXPECT_FALSE(QFile::exists(smallFile));
+    const QStringList own = OwnRecoveryFiles(restarted.RecoveryName());
+    ASSERT_EQ(own.size(), 1);
+    QFile f(own[0]);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("\xEF\xBB\xBF" "SELECT 'kept';\r\n")) << "the restored text has this run's file";
+    QFile::remove(bigFile);
 }
 
 // Only the lines shown are coloured, each in the state the lines above leave:

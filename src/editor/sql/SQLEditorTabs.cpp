@@ -724,9 +724,16 @@ void TSQLEditor::RestoreRecoveryFiles()
     const bool yes = AskQuestion(this, QString(), Tr(QStringLiteral("msg.recovery_found"))) ==
                      QMessageBox::Yes;
     std::vector<std::pair<QString, int>> restored; // each file with the tab that holds its text (-1: none needed)
+    QStringList kept;
     for (const QString &path : files) {
         int id = -1;
         if (yes) {
+            // A file longer than the editor takes stays where it is, unread: reading it would block the window.
+            const qint64 size = QFileInfo(path).size();
+            if (size > TextLimit) {
+                kept << Fmt(Tr(QStringLiteral("editor.recovery_kept")), Megabytes(size), Megabytes(TextLimit), path);
+                continue;
+            }
             QString text;
             if (!ReadRecoveryFile(path, text))
                 break;
@@ -751,6 +758,8 @@ void TSQLEditor::RestoreRecoveryFiles()
     // so a crash right after the start still finds it.
     if (yes)
         SaveRecoveryFile();
+    if (!kept.isEmpty())
+        ShowWarning(this, QString(), kept.join(QLatin1Char('\n')));
     for (const auto &[path, id] : restored) {
         if (id >= 0 && std::find(FRecoveryTabs.begin(), FRecoveryTabs.end(), id) == FRecoveryTabs.end())
             continue;
