@@ -17,9 +17,9 @@ namespace qv {
 
 namespace {
 
-// Every line followed by CR LF, whatever break it had; an unbroken last line gets one too.
-// One pass: a text of millions of lines is never split into a list of them.
-QString CrlfLines(QStringView text)
+// Every line followed by the given break, whatever break it had; an unbroken last
+// line gets one too. One pass: a text of millions of lines is never split into a list.
+QString BrokenLines(QStringView text, QStringView lineBreak)
 {
     QString out;
     out.reserve(text.size() + text.size() / 16 + 2);
@@ -30,14 +30,14 @@ QString CrlfLines(QStringView text)
         if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
             continue;
         out.append(text.mid(start, i - start));
-        out.append(u"\r\n");
+        out.append(lineBreak);
         if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
             ++i;
         start = i + 1;
     }
     if (start < n) {
         out.append(text.mid(start));
-        out.append(u"\r\n");
+        out.append(lineBreak);
     }
     return out;
 }
@@ -77,7 +77,7 @@ bool WriteRecoveryFile(const QString &path, const QString &text, QString *error)
             *error = QStringLiteral("No private recovery folder");
         return false;
     }
-    const QByteArray data = QByteArray("\xEF\xBB\xBF") + CrlfLines(text).toUtf8();
+    const QByteArray data = QByteArray("\xEF\xBB\xBF") + BrokenLines(text, u"\r\n").toUtf8();
     // A failed or interrupted write leaves the last good copy.
     return WriteFileAtomically(path, data, error, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
@@ -89,7 +89,7 @@ bool ReadRecoveryFile(const QString &path, QString &text)
         return false;
     const QByteArray data = f.readAll();
     const bool bom = data.startsWith("\xEF\xBB\xBF");
-    text = CrlfLines(QString::fromUtf8(data.constData() + (bom ? 3 : 0), data.size() - (bom ? 3 : 0)));
+    text = BrokenLines(QString::fromUtf8(data.constData() + (bom ? 3 : 0), data.size() - (bom ? 3 : 0)), u"\n");
     return true;
 }
 
