@@ -756,7 +756,8 @@ void TSQLEditor::CheckSyntax()
         lblSyntax->adjustSize();
         LayoutPanels();
     };
-    const QString text = GetText();
+    // A held text is not shown: there is nothing to mark in it.
+    const QString text = IsTextHeld() ? QString() : GetText();
     // A long text is checked on a worker thread, so the window keeps answering.
     if (text.size() > (qsizetype(1) << 20)) {
         auto *watcher = new QFutureWatcher<QStringList>(this);
