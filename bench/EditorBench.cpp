@@ -72,15 +72,16 @@ QString Dump(qint64 characters)
 struct TPutIn {
     double ReachedMs = 0; // the call that puts the text in, which blocks the window
     double StallMs = 0;   // the longest the window did not answer, the call included
-    double MemoryMb = 0;  // the peak above what was in use before
+    double MemoryMb = 0;  // the peak above what was in use before (or above sinceKb)
 };
 
 // Runs put (which puts a text into an editor), then the event loop until it was
 // quiet for a second, with a timer ticking every 5 ms to find the longest stall.
-TPutIn Measure(const std::function<void()> &put)
+// The memory counts from sinceKb when given, so that the text itself is counted.
+TPutIn Measure(const std::function<void()> &put, long sinceKb = -1)
 {
     QApplication::processEvents();
-    const long before = qvbench::StatusKb("VmRSS:");
+    const long before = sinceKb >= 0 ? sinceKb : qvbench::StatusKb("VmRSS:");
     QV_BENCH_CHECK(qvbench::ResetPeak(), "the peak memory cannot be reset");
     QElapsedTimer sinceTick, clock;
     qint64 worst = 0;
@@ -177,8 +178,11 @@ void LongTexts()
         qvbench::Target("20 MB recovery file: in the editor after", restore.ReachedMs, qvbench::AtMost, 1000, "ms");
     }
 
-    // 200 MB: kept or refused with the reason, the window answering, memory below 10 times the text.
+    // 200 MB: kept or refused with the reason, the window answering, memory below 10 times the text,
+    // the text itself (held by the clipboard or the caller and shared with the editor) counted.
     const qint64 big = 200;
+    QApplication::processEvents();
+    const long empty = qvbench::StatusKb("VmRSS:");
     const QString text = Dump(big << 20);
     TSQLEditor editor;
     editor.resize(1200, 800);
@@ -186,7 +190,7 @@ void LongTexts()
     editor.SetText(QStringLiteral("SELECT 1;"));
     QApplication::clipboard()->setText(text);
     Warned.clear();
-    const TPutIn paste = Measure([&] { editor.reEditor->paste(); });
+    const TPutIn paste = Measure([&] { editor.reEditor->paste(); }, empty);
     const QString refused = Fmt(Tr(QStringLiteral("editor.text_refused")), QString::number((text.size() + 9 + (1 << 20) - 1) >> 20),
                                 QString::number(TSQLEditor::TextLimit >> 20));
     QV_BENCH_CHECK(editor.GetText() == QStringLiteral("SELECT 1;") && Warned == refused &&
@@ -194,18 +198,18 @@ void LongTexts()
                    "a 200 MB paste was not refused with its reason, or it changed something: %s", qPrintable(Warned));
     Report("pasted (refused)", big, paste);
     QApplication::clipboard()->clear();
-    const TPutIn tab = Measure([&] { editor.AddTab(QStringLiteral("dump"), text, -1); });
+    const TPutIn tab = Measure([&] { editor.AddTab(QStringLiteral("dump"), text, -1); }, empty);
     QV_BENCH_CHECK(editor.IsTextHeld() && editor.GetText() == text && !editor.reEditor->placeholderText().isEmpty(),
                    "a 200 MB tab does not keep its text with the reason");
     Report("opened as a tab (kept)", big, tab);
     editor.ActivateTab(editor.Tabs.front().Id);
-    const TPutIn set = Measure([&] { editor.SetText(text); });
+    const TPutIn set = Measure([&] { editor.SetText(text); }, empty);
     QV_BENCH_CHECK(editor.IsTextHeld() && editor.GetText() == text, "a 200 MB text set into a tab is not kept");
     Report("set (kept)", big, set);
     const QString path = OrphanRecoveryFile(text);
     Warned.clear();
     std::unique_ptr<TSQLEditor> main;
-    const TPutIn restore = Measure([&] { main = std::make_unique<TSQLEditor>(nullptr, true); });
+    const TPutIn restore = Measure([&] { main = std::make_unique<TSQLEditor>(nullptr, true); }, empty);
     QV_BENCH_CHECK(QFile::exists(path) && Warned.contains(path), "a 200 MB recovery file was not kept with the reason");
     Report("restored from recovery (kept)", big, restore);
     QFile::remove(path);
