@@ -67,6 +67,7 @@ void BuildAll(TTableBuilder &b)
     WriteRows(b, FillRows);
     WriteRows(b, WindowRows);
     WriteRows(b, OpenWindowRows);
+    WriteRows(b, LongTextRows);
     for (const TLanguageBlock &l : ResultBlocks)
         Write(b, l.Language, l.Block);
 }

@@ -76,6 +76,8 @@ extern const char *const RowLanguages[LanguageCount];
 extern const TRowBlock WindowRows, FillRows;
 // Texts of the windows that stay open through a language switch.
 extern const TRowBlock OpenWindowRows;
+// The editor's texts for a text longer than it takes.
+extern const TRowBlock LongTextRows;
 
 struct TTableBuilder {
     std::function<void(const QString &language, const QString &key, const QString &text)> Add;

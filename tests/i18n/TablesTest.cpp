@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1757u);
+    EXPECT_EQ(unique.size(), 1760u);
     EXPECT_EQ(perNs.size(), 40u);
-    EXPECT_EQ(perClass["core"], 1361);
+    EXPECT_EQ(perClass["core"], 1364);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1757, 1757, 0, 0});
-    ExpectTotals({"en", 1757, 1757, 0, 0});
+    ExpectTotals({"it", 1760, 1760, 0, 0});
+    ExpectTotals({"en", 1760, 1760, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -385,8 +385,11 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"enc.note_valid", {"%s", "%s"}},
         {"enc.note_bom", {"%s"}},
         {"enc.note_chosen", {"%s", "%d", "%s"}},
+        {"editor.text_held", {"%s", "%s"}},
+        {"editor.text_refused", {"%s", "%s"}},
+        {"editor.recovery_kept", {"%s", "%s", "%s"}},
     };
-    ASSERT_EQ(expected.size(), 141u);
+    ASSERT_EQ(expected.size(), 144u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -456,7 +459,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1757, 1757, 0, 0});
+        ExpectTotals({code, 1760, 1760, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)

@@ -5,7 +5,10 @@
 #include "i18n/LanguageManager.h"
 #include "i18n/LiveTexts.h"
 
+#include <QFutureWatcher>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QLabel>
@@ -53,6 +56,29 @@ void TSQLEditSurface::keyReleaseEvent(QKeyEvent *e)
 {
     QPlainTextEdit::keyReleaseEvent(e);
     FOwner->reEditorKeyUp(e->key(), e->modifiers());
+}
+
+void TSQLEditSurface::paintEvent(QPaintEvent *e)
+{
+    // Lines are coloured when they are shown: a long text is never coloured whole.
+    if (FHighlighter) {
+        QTextBlock b = firstVisibleBlock();
+        const int first = b.blockNumber();
+        int last = first;
+        const QPointF offset = contentOffset();
+        const qreal bottom = viewport()->height();
+        for (; b.isValid() && blockBoundingGeometry(b).translated(offset).top() <= bottom; b = b.next())
+            ++last;
+        FHighlighter->ColourShown(first, last);
+    }
+    QPlainTextEdit::paintEvent(e);
+}
+
+void TSQLEditSurface::insertFromMimeData(const QMimeData *source)
+{
+    // Plain text goes in through the editor, which refuses one too long for it.
+    if (source && source->hasText())
+        FOwner->PasteText(source->text());
 }
 
 void TSQLEditSurface::scrollContentsBy(int dx, int dy)
@@ -151,12 +177,15 @@ void TSQLEditor::BuildUI()
     reEditor->setFont(QFont(QStringLiteral("Cascadia Code"), 10));
     reEditor->setStyleSheet(QStringLiteral("QPlainTextEdit{background:%1;color:%2;border:none;}")
                                 .arg(TColorToQColor(Theme.Background).name(), TColorToQColor(Theme.Text).name()));
+    // Any change of the document makes GetText take the text anew.
+    connect(reEditor->document(), &QTextDocument::contentsChange, this, [this] { ++FTextVersion; });
     connect(reEditor, &QPlainTextEdit::textChanged, this, &TSQLEditor::reEditorChange);
     connect(reEditor, &QPlainTextEdit::updateRequest, pbGutter, [this](const QRect &, int dy) {
         if (dy)
             pbGutter->update();
     });
     FHighlighter = new TSQLSyntaxHighlighter(reEditor->document(), &Theme);
+    reEditor->SetHighlighter(FHighlighter);
 
     CompletionEngine = new TSQLCompletionEngine(reEditor, &Theme);
 
@@ -540,7 +569,8 @@ bool TSQLEditor::reEditorKeyDown(int key, Qt::KeyboardModifiers mods)
             return true;
         }
         if (!shift) {
-            reEditor->textCursor().insertText(QStringLiteral("  "));
+            if (!IsTextHeld())
+                reEditor->textCursor().insertText(QStringLiteral("  "));
             return true;
         }
         return false;
@@ -673,6 +703,8 @@ void TSQLEditor::NextVisibleTab()
 
 void TSQLEditor::ToggleLineCommentAtCaret()
 {
+    if (IsTextHeld())
+        return;
     const TLineEdit edit = ToggleLineComment(GetText(), reEditor->textCursor().selectionStart());
     QTextCursor c = reEditor->textCursor();
     c.setPosition(edit.Start);
@@ -695,7 +727,7 @@ QString TSQLEditor::WordBeforeCaret() const
 
 void TSQLEditor::ShowCompletion()
 {
-    if (!CompletionEngine || !CompletionEnabled || !reEditor)
+    if (!CompletionEngine || !CompletionEnabled || !reEditor || IsTextHeld())
         return;
     CompletionEngine->Update(WordBeforeCaret(), GetText(), reEditor->textCursor().selectionStart(), true);
     CompletionEngine->ShowAt(this, pbGutter->width(), 58);
@@ -728,9 +760,28 @@ void TSQLEditor::CheckSyntax()
 {
     if (!reEditor || !lblSyntax)
         return;
-    lblSyntax->setText(SyntaxLabelText(CheckSyntaxProblems(GetText())));
-    lblSyntax->adjustSize();
-    LayoutPanels();
+    const int ticket = ++FSyntaxTicket;
+    auto show = [this, ticket](const QStringList &problems) {
+        // Only the check of the latest text is shown.
+        if (ticket != FSyntaxTicket || !lblSyntax)
+            return;
+        lblSyntax->setText(SyntaxLabelText(problems));
+        lblSyntax->adjustSize();
+        LayoutPanels();
+    };
+    // A held text is not shown: there is nothing to mark in it.
+    const QString text = IsTextHeld() ? QString() : GetText();
+    // A long text is checked on a worker thread, so the window keeps answering.
+    if (text.size() > (qsizetype(1) << 20)) {
+        auto *watcher = new QFutureWatcher<QStringList>(this);
+        connect(watcher, &QFutureWatcher<QStringList>::finished, this, [watcher, show] {
+            watcher->deleteLater();
+            show(watcher->result());
+        });
+        watcher->setFuture(QtConcurrent::run([text] { return CheckSyntaxProblems(text); }));
+        return;
+    }
+    show(CheckSyntaxProblems(text));
 }
 
 void TSQLEditor::tmrCaretStatusTimer()

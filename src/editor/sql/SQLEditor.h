@@ -21,6 +21,7 @@
 #include <vector>
 
 class QLabel;
+class QMimeData;
 class QPlainTextEdit;
 class QTimer;
 class QToolButton;
@@ -59,15 +60,19 @@ public:
     QTextBlock FirstVisibleBlock() const { return firstVisibleBlock(); }
     QPointF ContentOffset() const { return contentOffset(); }
     QRectF BlockGeometry(const QTextBlock &b) const { return blockBoundingGeometry(b); }
+    void SetHighlighter(TSQLSyntaxHighlighter *highlighter) { FHighlighter = highlighter; }
 
 protected:
     bool event(QEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+    void insertFromMimeData(const QMimeData *source) override;
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
     TSQLEditor *FOwner;
+    TSQLSyntaxHighlighter *FHighlighter = nullptr;
 };
 
 // The line-number gutter.
@@ -86,6 +91,12 @@ private:
 class TSQLEditor : public QWidget {
     Q_OBJECT
 public:
+    // The longest text, in characters, the editing surface takes. A tab given a
+    // longer one keeps it as it is, read-only, and shows why; a paste that would
+    // pass it is refused. Beyond it the surface would block the window for
+    // seconds and take gigabytes.
+    static constexpr qsizetype TextLimit = qsizetype(32) << 20;
+
     // The main window's editor is the one that offers the crash-recovery
     // restore; editors of dialogs and wizards keep their recovery files apart.
     explicit TSQLEditor(QWidget *parent = nullptr, bool mainEditor = false);
@@ -177,6 +188,11 @@ public:
     bool IsTabVisible(const TEditorTab &tab) const;
     QString GetText() const;
     void SetText(const QString &text);
+    // Puts pasted or dropped text in at the caret as one edit; false, with the
+    // reason told and nothing changed, when it would pass TextLimit.
+    bool PasteText(const QString &text);
+    // True when the active tab holds a text longer than TextLimit (kept, not shown).
+    bool IsTextHeld() const;
     // The selection when there is one, else empty.
     QString SelectedText() const;
     bool IsModified() const;
@@ -312,6 +328,15 @@ private:
     QString FRecoveryError; // the last recovery-write failure already logged
     // What the builder last wrote into the surface while no tab was active.
     QString FLooseBuilderText;
+    // The tab whose text is held outside the surface (-1: none).
+    int FHeldTabId = -1;
+    // The surface's text, taken once per change of the document.
+    mutable QString FTextCache;
+    mutable quint64 FTextCacheVersion = ~quint64(0);
+    quint64 FTextVersion = 0;
+    int FSyntaxTicket = 0;
+    // The text each recovery file holds, so an unchanged tab is not written again.
+    std::map<int, QString> FRecoveryTexts;
 };
 
 } // namespace qv

@@ -79,7 +79,7 @@ QString TSQLEditor::FormatSQL(const QString &text) const { return qv::FormatSQL(
 
 void TSQLEditor::FormatText()
 {
-    if (!reEditor)
+    if (!reEditor || IsTextHeld())
         return;
     const QString text = GetText();
     if (text.trimmed().isEmpty())

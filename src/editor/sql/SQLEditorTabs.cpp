@@ -27,12 +27,25 @@ private:
     TEditorQueryBuilder *FBuilder;
 };
 
-QString NormaliseLineEnds(QString s)
+QString NormaliseLineEnds(const QString &s)
 {
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return s;
+    // Most texts have no CR: one scan, and the text is handed on without a copy.
+    qsizetype i = s.indexOf(QLatin1Char('\r'));
+    if (i < 0)
+        return s;
+    QString out = s.left(i);
+    out.reserve(s.size());
+    for (const qsizetype n = s.size(); i < n; ++i) {
+        if (s[i] != QLatin1Char('\r'))
+            out.append(s[i]);
+        else if (i + 1 >= n || s[i + 1] != QLatin1Char('\n'))
+            out.append(QLatin1Char('\n'));
+    }
+    return out;
 }
+
+// Sizes as the user reads them: a text just over the limit reads as more than it.
+QString Megabytes(qint64 size) { return QString::number((size + (1 << 20) - 1) >> 20); }
 
 } // namespace
 
@@ -158,7 +171,8 @@ void TSQLEditor::CloseTab(int id)
 void TSQLEditor::StoreActiveTab()
 {
     TEditorTab *t = ActiveTab();
-    if (!t || !reEditor)
+    // A held text is in the tab already; the surface shows none of it.
+    if (!t || !reEditor || t->Id == FHeldTabId)
         return;
     t->SQL = GetText();
     const QTextCursor c = reEditor->textCursor();
@@ -176,7 +190,14 @@ void TSQLEditor::LoadActiveTab()
     const bool wasModified = t->Modified;
     const bool highlighting = Highlighting;
     Highlighting = true;
-    reEditor->setPlainText(NormaliseLineEnds(t->SQL));
+    // A text too long for the surface stays in the tab, untouched; the surface says why.
+    const bool held = t->SQL.size() > TextLimit;
+    FHeldTabId = held ? t->Id : -1;
+    reEditor->setReadOnly(held);
+    reEditor->setPlaceholderText(held ? Fmt(Tr(QStringLiteral("editor.text_held")), Megabytes(t->SQL.size()), Megabytes(TextLimit))
+                                      : QString());
+    reEditor->setPlainText(held ? QString() : NormaliseLineEnds(t->SQL));
+    ++FTextVersion;
     Highlighting = highlighting;
     t = ActiveTab();
     t->Modified = wasModified;
@@ -189,12 +210,37 @@ void TSQLEditor::LoadActiveTab()
     tmrHighlight->start();
 }
 
-QString TSQLEditor::GetText() const { return reEditor ? reEditor->toPlainText() : QString(); }
+QString TSQLEditor::GetText() const
+{
+    if (!reEditor)
+        return {};
+    if (FHeldTabId >= 0 && FHeldTabId == GetActiveTabId())
+        return Tabs[size_t(ActiveTabIndex)].SQL;
+    if (FTextCacheVersion != FTextVersion) {
+        FTextCache = reEditor->toPlainText();
+        FTextCacheVersion = FTextVersion;
+    }
+    return FTextCache;
+}
+
+bool TSQLEditor::IsTextHeld() const { return FHeldTabId >= 0 && FHeldTabId == GetActiveTabId(); }
 
 void TSQLEditor::SetText(const QString &text)
 {
     if (!reEditor)
         return;
+    TEditorTab *t = ActiveTab();
+    if (t && (text.size() > TextLimit || t->Id == FHeldTabId)) {
+        // Into the tab itself: held when too long for the surface, shown again when not.
+        t->SQL = text;
+        LoadActiveTab();
+        reEditorChange();
+        return;
+    }
+    if (text.size() > TextLimit) {
+        ShowWarning(this, QString(), Fmt(Tr(QStringLiteral("editor.text_refused")), Megabytes(text.size()), Megabytes(TextLimit)));
+        return;
+    }
     // Replaced as one edit, so one undo brings the old text back.
     QTextCursor c(reEditor->document());
     c.beginEditBlock();
@@ -202,6 +248,23 @@ void TSQLEditor::SetText(const QString &text)
     c.insertText(NormaliseLineEnds(text));
     c.endEditBlock();
     tmrHighlight->start();
+}
+
+bool TSQLEditor::PasteText(const QString &text)
+{
+    if (!reEditor || reEditor->isReadOnly())
+        return false;
+    QTextCursor c = reEditor->textCursor();
+    const qsizetype after = reEditor->document()->characterCount() - 1 - (c.selectionEnd() - c.selectionStart()) + text.size();
+    if (after > TextLimit) {
+        ShowWarning(this, QString(), Fmt(Tr(QStringLiteral("editor.text_refused")), Megabytes(after), Megabytes(TextLimit)));
+        return false;
+    }
+    // One edit, as a paste is: one undo takes it back.
+    c.insertText(NormaliseLineEnds(text));
+    reEditor->setTextCursor(c);
+    reEditor->ensureCursorVisible();
+    return true;
 }
 
 QString TSQLEditor::SelectedText() const
@@ -614,9 +677,17 @@ void TSQLEditor::SaveRecoveryFile()
                 written.push_back(t.Id); // keeps its earlier text
             continue;
         }
+        // A file that holds the text already is not written again: a long text would block the window at every tick.
+        const auto last = FRecoveryTexts.find(t.Id);
+        if (last != FRecoveryTexts.end() && last->second == t.SQL &&
+            std::find(FRecoveryTabs.begin(), FRecoveryTabs.end(), t.Id) != FRecoveryTabs.end()) {
+            written.push_back(t.Id);
+            continue;
+        }
         QString error;
         if (WriteRecoveryFile(RecoveryFilePath(FRecoveryName, t.Id), t.SQL, &error)) {
             written.push_back(t.Id);
+            FRecoveryTexts[t.Id] = t.SQL;
         } else {
             failure = error;
             // An earlier copy stays listed: the failed write left it as it was.
@@ -633,6 +704,7 @@ void TSQLEditor::SaveRecoveryFile()
 
 void TSQLEditor::DeleteRecoveryFile(int tabId)
 {
+    FRecoveryTexts.erase(tabId);
     auto it = std::find(FRecoveryTabs.begin(), FRecoveryTabs.end(), tabId);
     if (it == FRecoveryTabs.end())
         return;
@@ -652,9 +724,16 @@ void TSQLEditor::RestoreRecoveryFiles()
     const bool yes = AskQuestion(this, QString(), Tr(QStringLiteral("msg.recovery_found"))) ==
                      QMessageBox::Yes;
     std::vector<std::pair<QString, int>> restored; // each file with the tab that holds its text (-1: none needed)
+    QStringList kept;
     for (const QString &path : files) {
         int id = -1;
         if (yes) {
+            // A file longer than the editor takes stays where it is, unread: reading it would block the window.
+            const qint64 size = QFileInfo(path).size();
+            if (size > TextLimit) {
+                kept << Fmt(Tr(QStringLiteral("editor.recovery_kept")), Megabytes(size), Megabytes(TextLimit), path);
+                continue;
+            }
             QString text;
             if (!ReadRecoveryFile(path, text))
                 break;
@@ -664,6 +743,13 @@ void TSQLEditor::RestoreRecoveryFiles()
                 // Restored text is unsaved work.
                 if (TEditorTab *t = FindTab(id))
                     t->Modified = true;
+                // The old file, renamed, is this session's file of the tab: a long text is not written again.
+                if (QFile::rename(path, RecoveryFilePath(FRecoveryName, id))) {
+                    StoreActiveTab();
+                    FRecoveryTabs.push_back(id);
+                    FRecoveryTexts[id] = FindTab(id)->SQL;
+                    continue;
+                }
             }
         }
         restored.emplace_back(path, id);
@@ -672,6 +758,8 @@ void TSQLEditor::RestoreRecoveryFiles()
     // so a crash right after the start still finds it.
     if (yes)
         SaveRecoveryFile();
+    if (!kept.isEmpty())
+        ShowWarning(this, QString(), kept.join(QLatin1Char('\n')));
     for (const auto &[path, id] : restored) {
         if (id >= 0 && std::find(FRecoveryTabs.begin(), FRecoveryTabs.end(), id) == FRecoveryTabs.end())
             continue;
