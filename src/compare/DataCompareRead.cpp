@@ -1,5 +1,6 @@
 #include "compare/DataCompareRead.h"
 
+#include "editor/results/ExactRows.h"
 #include "platform/ConnectionNative.h"
 #include "platform/NativeRowStream.h"
 
@@ -165,27 +166,31 @@ public:
     }
     bool Open(const QString &sql)
     {
-        if (FQuery.exec(sql))
+        if (FQuery.exec(sql)) {
+            // The engine's text where the driver keeps it: its own values cut times to milliseconds.
+            FRows = std::make_unique<TExactRows>(FQuery);
             return true;
+        }
         Error = DriverErrorText(FDb, FQuery.lastError());
         return false;
     }
     bool Next(TDCValues &values) override
     {
-        if (!FQuery.next()) {
+        if (!FRows->Next()) {
             if (FQuery.lastError().isValid())
                 Error = DriverErrorText(FDb, FQuery.lastError());
             return false;
         }
         values.resize(FColumns.size());
         for (size_t i = 0; i < FColumns.size(); ++i)
-            values[i] = DCValueOf(FQuery.value(int(i)), FColumns[i].Type, FColumns[i].Form);
+            values[i] = DCValueOf(FRows->Value(int(i)), FColumns[i].Type, FColumns[i].Form);
         return true;
     }
 
 private:
     QSqlDatabase FDb;
     QSqlQuery FQuery;
+    std::unique_ptr<TExactRows> FRows;
     std::vector<TDCColumn> FColumns;
 };
 
