@@ -4,6 +4,7 @@
 #include "platform/ConnectionNative.h"
 #include "platform/NativeRowStream.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -158,9 +159,10 @@ std::optional<std::vector<TRawColumn>> ProbeRaw(const QSqlDatabase &db, TSQLDial
 // Reads through the driver: for the engines without a streamed read of our own.
 class TQueryRows : public TDCRowReader {
 public:
-    TQueryRows(const QSqlDatabase &db, std::vector<TDCColumn> columns) : FDb(db), FQuery(db), FColumns(std::move(columns))
+    TQueryRows(const QSqlDatabase &db, std::vector<TDCColumn> columns, bool forwardOnly)
+        : FDb(db), FQuery(db), FColumns(std::move(columns))
     {
-        FQuery.setForwardOnly(true);
+        FQuery.setForwardOnly(forwardOnly);
         // Exact decimals as their text: no rounding through double, and no conversion both ways.
         FQuery.setNumericalPrecisionPolicy(QSql::HighPrecision);
     }
@@ -257,7 +259,10 @@ std::unique_ptr<TDCRowReader> DCOpenRows(const QSqlDatabase &db, const QString &
         if (!error->isEmpty())
             return nullptr;
     }
-    auto q = std::make_unique<TQueryRows>(db, std::move(columns));
+    // PostgreSQL's driver reads a forward-only result row by row, which holds the
+    // session: two reads of one session take their results whole.
+    const bool forwardOnly = native || !db.driver() || db.driver()->dbmsType() != QSqlDriver::PostgreSQL;
+    auto q = std::make_unique<TQueryRows>(db, std::move(columns), forwardOnly);
     if (!q->Open(sql)) {
         *error = q->Error;
         return nullptr;
