@@ -34,6 +34,24 @@ TFieldType FirebirdTextType(const TFbColumnInfo &c)
     }
 }
 
+// The most bytes a character takes in a Firebird character set (by its id).
+int FirebirdCharBytes(int charset)
+{
+    switch (charset) {
+    case 3: return 3;  // UNICODE_FSS
+    case 4:            // UTF8
+    case 69: return 4; // GB18030
+    case 5:            // SJIS_0208
+    case 6:            // EUCJ_0208
+    case 44:           // KSC_5601
+    case 56:           // BIG_5
+    case 57:           // GB_2312
+    case 67:           // GBK
+    case 68: return 2; // CP943C
+    default: return 1;
+    }
+}
+
 } // namespace
 
 QString TExactRead::FirebirdRead(const QString &sql, const QVector<TFbColumnInfo> &columns)
@@ -101,6 +119,14 @@ QList<TResultField> TExactRead::Fields(const QSqlQuery &executed, const QString 
 
 TExactRows::TExactRows(QSqlQuery &query) : FQuery(query)
 {
+    const QVector<TFbColumnInfo> fb = FbDescribe(query);
+    for (int c = 0; c < fb.size(); ++c) {
+        const int bytes = fb[c].SqlType == FbSqlText ? FirebirdCharBytes(fb[c].SubType & 0xff) : 1;
+        if (bytes > 1) {
+            FChars.resize(fb.size());
+            FChars[c] = fb[c].Length / bytes;
+        }
+    }
     auto raw = std::make_unique<TDriverRawRow>(query);
     if (!raw->Available())
         return;
@@ -128,8 +154,26 @@ bool TExactRows::Next()
 
 QVariant TExactRows::Value(int column) const
 {
-    if (!FRawRow)
-        return FQuery.value(column);
+    if (!FRawRow) {
+        QVariant v = FQuery.value(column);
+        if (column < FChars.size() && FChars[column] > 0 && v.metaType().id() == QMetaType::QString) {
+            // The blanks beyond the declared characters are the driver's, not the value's.
+            QString s = v.toString();
+            qsizetype chars = s.size();
+            for (const QChar ch : std::as_const(s))
+                chars -= ch.isLowSurrogate() ? 1 : 0;
+            qsizetype end = s.size();
+            while (chars > FChars[column] && end > 0 && s[end - 1] == QLatin1Char(' ')) {
+                --end;
+                --chars;
+            }
+            if (end < s.size()) {
+                s.truncate(end);
+                v = s;
+            }
+        }
+        return v;
+    }
     if (FRaw->IsNull(column))
         return QVariant(FNulls[column]);
     return TextCellValue(FRaw->Text(column), TTextCell(FCells[column]));

@@ -3,7 +3,8 @@
 // dates and times are cut to milliseconds and moved into the machine's zone,
 // MySQL's utf8mb4_bin text comes as bytes, and Firebird's NUMERIC and DECIMAL
 // pass through a double (123456789012345.67 becomes ...69) and its times lose
-// their fourth digit. PostgreSQL and MySQL rows are taken from the engine's
+// their fourth digit, and it pads a CHAR of a multi-byte character set to its
+// length in bytes. PostgreSQL and MySQL rows are taken from the engine's
 // text that the driver received; Firebird's from a statement that has the
 // engine write those columns as text.
 #pragma once
@@ -56,6 +57,7 @@ private:
     std::unique_ptr<TDriverRawRow> FRaw;
     QVector<quint8> FCells;      // per column: the kind of its text (TTextCell)
     QVector<QMetaType> FNulls;   // per column: the type of its NULL, as the driver gives it
+    QVector<int> FChars;         // Firebird: per column, the characters of a CHAR the driver pads by bytes (0: none)
     bool FRawRow = false;        // the current row's text is in reach
 };
 

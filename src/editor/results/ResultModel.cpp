@@ -251,6 +251,11 @@ bool TResultModel::setData(const QModelIndex &index, const QVariant &value, int 
     if (!FEditMode || role != Qt::EditRole || !index.isValid() || index.row() >= rowCount() || !ColumnEditable(index.column()))
         return false;
     const qint64 r = CacheRow(index.row());
+    // The cell's own text given back (an editor opened and left) is no change, even where
+    // that text is no input of the column's type (NaN, money).
+    if (value.metaType().id() == QMetaType::QString && !FRows[r][index.column()].isNull() &&
+        value.toString() == data(index, Qt::EditRole).toString())
+        return true;
     const std::optional<QVariant> input = ConvertInput(value, FFields[index.column()].DataType);
     if (!input) {
         emit InputRefused(Tr(QStringLiteral("edit.err_not_number"))

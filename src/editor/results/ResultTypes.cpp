@@ -74,7 +74,7 @@ TFieldType FromMetaType(int id)
 TFieldType FieldTypeFromSql(const QSqlField &field, const QString &qtDriver)
 {
     const int meta = field.metaType().id();
-    const int tid = field.typeID();
+    int tid = field.typeID();
     if (qtDriver == QLatin1String("QMYSQL")) {
         // Text and binary share the BLOB and string type ids; Qt tells them apart.
         if (tid >= 249 && tid <= 252)
@@ -84,6 +84,8 @@ TFieldType FieldTypeFromSql(const QSqlField &field, const QString &qtDriver)
                                                  : (tid == 254 ? ftFixedWideChar : ftWideString);
     }
     if (qtDriver == QLatin1String("QIBASE")) {
+        // The lowest bit of Firebird's type says whether the column takes NULL.
+        tid &= ~1;
         if (tid == 520)
             return meta == QMetaType::QByteArray ? ftBlob : ftWideMemo;
         // Scaled integers are NUMERIC/DECIMAL columns.
@@ -182,13 +184,13 @@ QString DecimalTextC(const QVariant &v, TFieldType t)
 {
     const int meta = v.metaType().id();
     if (meta == QMetaType::QString) {
-        // High-precision decimals arrive as text with a point; keep every digit.
-        bool ok = false;
+        // High-precision decimals arrive as text with a point, money with its sign: the engine's text, every digit kept.
         const QString s = v.toString().trimmed();
-        s.toDouble(&ok);
-        if (ok)
+        if (!s.isEmpty())
             return s;
     }
+    if (meta == QMetaType::ULongLong || meta == QMetaType::UInt)
+        return QString::number(v.toULongLong());
     if (IsIntegerType(t) || meta == QMetaType::LongLong || meta == QMetaType::Int)
         return QString::number(v.toLongLong());
     return QString::fromLatin1(ShortestFloatText(v.toDouble(), t == ftSingle || meta == QMetaType::Float));
