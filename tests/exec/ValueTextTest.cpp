@@ -145,3 +145,33 @@ TEST(ValueText, ShortestTextOfAFloat)
     for (const TCase &c : cases)
         EXPECT_EQ(ShortestFloatText(c.Value, c.Single).toStdString(), c.Text);
 }
+
+TEST(ValueText, CellsOrderByValue)
+{
+    struct TCase {
+        TFieldType Type;
+        QVariant A, B;
+        int Order;
+    };
+    const TCase cases[] = {
+        {ftFMTBcd, QStringLiteral("9.50"), QStringLiteral("10.50"), -1},
+        {ftFMTBcd, QStringLiteral("12345678901234567890.1234567891"), QStringLiteral("12345678901234567890.123456789"), 1},
+        {ftFMTBcd, QStringLiteral("-0.005"), QStringLiteral("-0.004"), -1},
+        {ftFMTBcd, QStringLiteral("1.50"), QStringLiteral("1.5"), 0},
+        {ftFMTBcd, QStringLiteral("NaN"), QStringLiteral("1e300"), 1},
+        {ftFloat, 1e20, QStringLiteral("-Infinity"), 1},
+        {ftLargeint, qlonglong(-9223372036854775807LL - 1), qlonglong(3), -1},
+        {ftTimeStamp, QStringLiteral("2026-07-01 19:04:05.5-02:30"), QStringLiteral("2026-07-01 21:34:05.4+00"), 1},
+        {ftTimeStamp, QStringLiteral("2026-01-02 03:04:05.1+00"), QStringLiteral("2026-01-02 03:04:05.10"), 0},
+        {ftDateTime, QStringLiteral("2026-01-02 03:04:05.123456"), QStringLiteral("2026-01-02 03:04:05.123457"), -1},
+        {ftDateTime, QStringLiteral("infinity"), QStringLiteral("9999-12-31 23:59:59"), 1},
+        {ftDate, QStringLiteral("-infinity"), QStringLiteral("0001-01-01"), -1},
+        {ftTime, QStringLiteral("09:00:00"), QStringLiteral("10:00:00"), -1},
+        {ftWideString, QStringLiteral("10"), QStringLiteral("9"), -1},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.A.toString().toStdString() + " / " + c.B.toString().toStdString());
+        EXPECT_EQ(CompareCellValues(c.A, c.B, c.Type), c.Order);
+        EXPECT_EQ(CompareCellValues(c.B, c.A, c.Type), -c.Order);
+    }
+}

@@ -277,6 +277,151 @@ QByteArray ShortestFloatText(double d, bool single)
     return out;
 }
 
+namespace {
+
+int Sign(qint64 v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+
+// Two decimals in plain or exponent-free text ("-0012.50", "3"), by value; false when either is none.
+bool CompareDecimalText(QStringView a, QStringView b, int &out)
+{
+    struct TParts {
+        bool Negative = false;
+        QStringView Whole, Fraction;
+    };
+    auto split = [](QStringView s, TParts &p) {
+        s = s.trimmed();
+        if (!s.isEmpty() && (s[0] == QLatin1Char('-') || s[0] == QLatin1Char('+'))) {
+            p.Negative = s[0] == QLatin1Char('-');
+            s = s.mid(1);
+        }
+        const qsizetype point = s.indexOf(QLatin1Char('.'));
+        p.Whole = point < 0 ? s : s.left(point);
+        p.Fraction = point < 0 ? QStringView() : s.mid(point + 1);
+        for (QStringView part : {p.Whole, p.Fraction})
+            for (QChar c : part)
+                if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                    return false;
+        if (p.Whole.isEmpty() && p.Fraction.isEmpty())
+            return false;
+        while (!p.Whole.isEmpty() && p.Whole[0] == QLatin1Char('0'))
+            p.Whole = p.Whole.mid(1);
+        while (!p.Fraction.isEmpty() && p.Fraction.back() == QLatin1Char('0'))
+            p.Fraction.chop(1);
+        if (p.Whole.isEmpty() && p.Fraction.isEmpty())
+            p.Negative = false; // -0 is 0
+        return true;
+    };
+    TParts x, y;
+    if (!split(a, x) || !split(b, y))
+        return false;
+    if (x.Negative != y.Negative) {
+        out = x.Negative ? -1 : 1;
+        return true;
+    }
+    int m = x.Whole.size() != y.Whole.size() ? (x.Whole.size() < y.Whole.size() ? -1 : 1) : x.Whole.compare(y.Whole);
+    if (m == 0)
+        m = x.Fraction.compare(y.Fraction);
+    out = Sign(x.Negative ? -m : m);
+    return true;
+}
+
+bool NumberOf(const QVariant &v, double &d)
+{
+    if (v.typeId() == QMetaType::QString) {
+        const QByteArray s = v.toString().trimmed().toLatin1();
+        return ParseEngineDouble(s, d);
+    }
+    bool ok = false;
+    d = v.toDouble(&ok);
+    return ok;
+}
+
+// A date, time or time stamp's text as a point on one line: days, seconds of the day
+// (the offset taken off) and the fraction's digits; false for other shapes.
+struct TInstant {
+    qint64 Seconds = 0;
+    QByteArray Fraction;
+};
+bool InstantOf(const QVariant &v, TTemporalKind kind, TInstant &out)
+{
+    if (v.typeId() != QMetaType::QString)
+        return false;
+    TTemporalText p;
+    if (!ParseTemporalText(v.toString(), kind, p))
+        return false;
+    const qint64 day = kind == TTemporalKind::Time ? 0 : QDate(p.Year, p.Month, p.Day).toJulianDay();
+    qint64 offset = 0;
+    if (!p.Offset.isEmpty()) {
+        const bool minus = p.Offset[0] == '-';
+        int parts[3] = {0, 0, 0}, n = 0;
+        for (qsizetype i = 1; i < p.Offset.size() && n < 3; ++i) {
+            if (p.Offset[i] == ':') {
+                ++n;
+                continue;
+            }
+            parts[n] = parts[n] * 10 + (p.Offset[i] - '0');
+        }
+        offset = (parts[0] * 3600 + parts[1] * 60 + parts[2]) * (minus ? -1 : 1);
+    }
+    out.Seconds = day * 86400 + p.Hour * 3600 + p.Minute * 60 + p.Second - offset;
+    out.Fraction = QByteArray(p.Fraction.data(), p.Fraction.size());
+    while (out.Fraction.endsWith('0'))
+        out.Fraction.chop(1);
+    return true;
+}
+
+// Where an engine's words for the ends of time stand.
+int EndOf(const QVariant &v)
+{
+    const QString s = v.toString().trimmed();
+    if (s.compare(QLatin1String("-infinity"), Qt::CaseInsensitive) == 0)
+        return -1;
+    if (s.compare(QLatin1String("infinity"), Qt::CaseInsensitive) == 0)
+        return 1;
+    return 0;
+}
+
+} // namespace
+
+int CompareCellValues(const QVariant &a, const QVariant &b, TFieldType t)
+{
+    TTemporalKind kind;
+    if (IsSpreadsheetNumeric(t) || t == ftSingle || t == ftExtended || t == ftLongWord || t == ftShortint || t == ftByte) {
+        double x = 0, y = 0;
+        if (NumberOf(a, x) && NumberOf(b, y)) {
+            const bool nx = std::isnan(x), ny = std::isnan(y);
+            if (nx || ny)
+                return nx == ny ? 0 : (nx ? 1 : -1);
+            if (x != y)
+                return x < y ? -1 : 1;
+            // Equal as doubles: exact decimals may still differ in a digit a double does not hold.
+            int exact = 0;
+            if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString &&
+                CompareDecimalText(a.toString(), b.toString(), exact))
+                return exact;
+            return 0;
+        }
+    } else if (IsTemporalField(t, &kind) && (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)) {
+        const int ea = EndOf(a), eb = EndOf(b);
+        if (ea || eb)
+            return Sign(ea - eb);
+        TInstant x, y;
+        if (InstantOf(a, kind, x) && InstantOf(b, kind, y)) {
+            if (x.Seconds != y.Seconds)
+                return x.Seconds < y.Seconds ? -1 : 1;
+            return Sign(x.Fraction.compare(y.Fraction));
+        }
+    }
+    const QPartialOrdering o = QVariant::compare(a, b);
+    if (o == QPartialOrdering::Less)
+        return -1;
+    if (o == QPartialOrdering::Greater)
+        return 1;
+    if (o == QPartialOrdering::Equivalent)
+        return 0;
+    return Sign(a.toString().compare(b.toString()));
+}
+
 bool IsTemporalField(TFieldType t, TTemporalKind *kind)
 {
     TTemporalKind k;

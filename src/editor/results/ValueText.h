@@ -58,6 +58,13 @@ TValueText &ValueTextFor(const QLocale &locale);
 // Whether a field type holds dates or times, and which.
 bool IsTemporalField(TFieldType t, TTemporalKind *kind = nullptr);
 
+// The order of two non-null values of a column of the type: numbers by value
+// (exact decimals given as text to their last digit, NaN above every number),
+// dates and times given as the engine's text by the instant they name (an
+// offset counts), everything else as QVariant orders it. Negative, zero or
+// positive.
+int CompareCellValues(const QVariant &a, const QVariant &b, TFieldType t);
+
 // The shortest text that reads back as the same double (or float): plain
 // notation for exponents from -4 to 14, else 1e+20 style; NaN, Infinity and
 // -Infinity by name. With "." whatever the locale.
