@@ -2,6 +2,7 @@
 // from the value or straight from the engine's text of it, in several locales.
 #include "editor/results/ValueText.h"
 
+#include <QTime>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -116,6 +117,24 @@ TEST(ValueText, TimesKeepTheirFractionAndOffsetInEveryLayout)
         // Typed back in the layout shown, it is the engine's value again.
         EXPECT_EQ(text.TemporalInput(shown, c.Kind).toStdString(), c.Engine);
         EXPECT_EQ(text.TemporalInput(QString::fromLatin1(c.Engine), c.Kind).toStdString(), c.Engine);
+    }
+}
+
+TEST(ValueText, TimesAreLaidOutAsTheLocaleLaysThemOut)
+{
+    const char *locales[] = {"C", "en_US", "it_IT", "de_DE", "ko_KR", "zh_CN", "ja_JP", "fi_FI", "ar_EG", "hi_IN", "fa_IR", "bg_BG", "en_AU"};
+    const char *times[] = {"00:00:00", "09:05:07", "12:30:00", "13:04:05", "23:59:59"};
+    for (const char *name : locales) {
+        const QLocale l{QString::fromLatin1(name)};
+        QString format = l.timeFormat(QLocale::LongFormat);
+        format.remove(QLatin1Char('t'));
+        format = format.trimmed();
+        TValueText &text = ValueTextFor(l);
+        for (const char *t : times) {
+            SCOPED_TRACE(std::string(name) + " " + t);
+            EXPECT_EQ(text.Text(QString::fromLatin1(t), ftTime).toStdString(),
+                      l.toString(QTime::fromString(QString::fromLatin1(t), QStringLiteral("HH:mm:ss")), format).toStdString());
+        }
     }
 }
 

@@ -451,19 +451,84 @@ struct TValueText::TPrivate {
         qsizetype At = -1; // where the fraction goes
     };
     std::vector<TTimeText> Times;
+    // The time layout as pieces written straight from the digits, when every piece
+    // of it is a number in ASCII digits, an AM/PM word or literal text.
+    enum TPieceKind : quint8 { pkText, pkHour24, pkHour12, pkMinute, pkSecond, pkAmPm, pkFraction };
+    struct TPiece {
+        TPieceKind Kind;
+        bool TwoDigits = false;
+        QByteArray Text; // pkText; pkAmPm: the AM word (PM in Pm)
+        QByteArray Pm;
+    };
+    std::vector<TPiece> TimePieces; // empty: the locale lays each second out
+
+    void CompileTime()
+    {
+        TimePieces.clear();
+        if (Locale.zeroDigit() != QLatin1Char('0'))
+            return;
+        std::vector<TPiece> out;
+        const QString &f = TimeFormat;
+        for (qsizetype i = 0; i < f.size();) {
+            const QChar c = f[i];
+            qsizetype run = 1;
+            while (i + run < f.size() && f[i + run] == c)
+                ++run;
+            if (c == QLatin1Char('\'')) {
+                const qsizetype end = f.indexOf(QLatin1Char('\''), i + 1);
+                if (end < 0)
+                    return;
+                const QString lit = f.mid(i + 1, end - i - 1);
+                if (lit == QString(QChar(FractionMark)))
+                    out.push_back({pkFraction, false, {}, {}});
+                else if (lit.isEmpty())
+                    out.push_back({pkText, false, QByteArray("'"), {}});
+                else
+                    out.push_back({pkText, false, lit.toUtf8(), {}});
+                i = end + 1;
+                continue;
+            }
+            if (c == QLatin1Char('H') || c == QLatin1Char('h') || c == QLatin1Char('m') || c == QLatin1Char('s')) {
+                if (run > 2)
+                    return;
+                const TPieceKind k = c == QLatin1Char('H') ? pkHour24 : c == QLatin1Char('h') ? pkHour12 : c == QLatin1Char('m') ? pkMinute : pkSecond;
+                out.push_back({k, run == 2, {}, {}});
+            } else if (c == QLatin1Char('A') || c == QLatin1Char('a')) {
+                // AP / ap / A / a: the locale's words, upper or lower case.
+                if (i + 1 < f.size() && (f[i + 1] == QLatin1Char('P') || f[i + 1] == QLatin1Char('p')))
+                    run = 2;
+                else if (run > 1)
+                    return;
+                const bool upper = c == QLatin1Char('A');
+                const QString am = Locale.amText(), pm = Locale.pmText();
+                out.push_back({pkAmPm, false, (upper ? am.toUpper() : am.toLower()).toUtf8(), (upper ? pm.toUpper() : pm.toLower()).toUtf8()});
+            } else if (c.isLetter()) {
+                return; // a piece this writer does not know (t, z, ...): the locale writes it
+            } else {
+                out.push_back({pkText, false, f.mid(i, run).toUtf8(), {}});
+            }
+            i += run;
+        }
+        // h is the hour of a day of 24 unless the layout shows AM or PM.
+        const bool twelve = std::any_of(out.begin(), out.end(), [](const TPiece &p) { return p.Kind == pkAmPm; });
+        for (TPiece &p : out)
+            if (p.Kind == pkHour12 && !twelve)
+                p.Kind = pkHour24;
+        TimePieces = std::move(out);
+    }
 
     const QByteArray &Date(int y, int m, int d)
     {
-        const qint64 jd = QDate(y, m, d).toJulianDay();
-        if (jd == LastDay)
+        const qint64 key = (qint64(y) * 16 + m) * 32 + d;
+        if (key == LastDay)
             return LastDate;
-        auto it = Dates.find(jd);
+        auto it = Dates.find(key);
         if (it == Dates.end()) {
             if (Dates.size() > 100000)
                 Dates.clear();
-            it = Dates.emplace(jd, Locale.toString(QDate(y, m, d), DateFormat).toUtf8()).first;
+            it = Dates.emplace(key, Locale.toString(QDate(y, m, d), DateFormat).toUtf8()).first;
         }
-        LastDay = jd;
+        LastDay = key;
         LastDate = it->second;
         return LastDate;
     }
@@ -483,23 +548,114 @@ struct TValueText::TPrivate {
         }
         return t;
     }
-    // The layout of parsed parts; kind says which parts there are.
-    void Append(QByteArray &out, const TTemporalText &p, TTemporalKind kind, QByteArrayView fraction, QByteArrayView offset)
+    // Where a layout is written: a line on the stack, or the output itself when the line is too short.
+    struct TLineSink {
+        char Bytes[256];
+        qsizetype Size = 0;
+        bool Over = false;
+        void Put(char c)
+        {
+            if (Size < qsizetype(sizeof Bytes))
+                Bytes[Size++] = c;
+            else
+                Over = true;
+        }
+        void Put(QByteArrayView v)
+        {
+            if (Size + v.size() <= qsizetype(sizeof Bytes)) {
+                std::memcpy(Bytes + Size, v.data(), size_t(v.size()));
+                Size += v.size();
+            } else {
+                Over = true;
+            }
+        }
+    };
+    struct TOutSink {
+        QByteArray &Out;
+        void Put(char c) { Out += c; }
+        void Put(QByteArrayView v) { Out += v; }
+    };
+    template <class TSink>
+    static void PutNumber(TSink &out, int v, bool two)
+    {
+        if (two || v >= 10)
+            out.Put(char('0' + v / 10 % 10));
+        out.Put(char('0' + v % 10));
+    }
+    template <class TSink>
+    void Render(TSink &out, const TTemporalText &p, TTemporalKind kind, QByteArrayView fraction, QByteArrayView offset)
     {
         if (kind != TTemporalKind::Time) {
-            out += Date(p.Year, p.Month, p.Day);
+            out.Put(Date(p.Year, p.Month, p.Day));
             if (kind == TTemporalKind::Date)
                 return;
-            out += ' ';
+            out.Put(' ');
+        }
+        auto tail = [&] {
+            if (!fraction.isEmpty()) {
+                out.Put('.');
+                out.Put(fraction);
+            }
+            out.Put(offset);
+        };
+        if (!TimePieces.empty()) {
+            bool tailDone = false;
+            for (const TPiece &piece : TimePieces) {
+                switch (piece.Kind) {
+                case pkText: out.Put(piece.Text); break;
+                case pkHour24: PutNumber(out, p.Hour, piece.TwoDigits); break;
+                case pkHour12: PutNumber(out, p.Hour % 12 == 0 ? 12 : p.Hour % 12, piece.TwoDigits); break;
+                case pkMinute: PutNumber(out, p.Minute, piece.TwoDigits); break;
+                case pkSecond: PutNumber(out, p.Second, piece.TwoDigits); break;
+                case pkAmPm: out.Put(p.Hour < 12 ? piece.Text : piece.Pm); break;
+                case pkFraction:
+                    tail();
+                    tailDone = true;
+                    break;
+                }
+            }
+            if (!tailDone)
+                tail();
+            return;
         }
         const TTimeText &t = Time(p.Hour, p.Minute, p.Second);
-        out.append(t.Text.constData(), t.At);
-        if (!fraction.isEmpty()) {
-            out += '.';
-            out += fraction;
+        out.Put(QByteArrayView(t.Text.constData(), t.At));
+        tail();
+        out.Put(QByteArrayView(t.Text.constData() + t.At, t.Text.size() - t.At));
+    }
+    // The layout of parsed parts; kind says which parts there are. Quoted: in
+    // double quotes, false (nothing written) when the layout holds one itself.
+    bool Append(QByteArray &out, const TTemporalText &p, TTemporalKind kind, QByteArrayView fraction, QByteArrayView offset,
+                bool quoted = false)
+    {
+        TLineSink line;
+        if (quoted)
+            line.Put('"');
+        Render(line, p, kind, fraction, offset);
+        if (!line.Over) {
+            if (quoted) {
+                if (std::memchr(line.Bytes + 1, '"', size_t(line.Size - 1)))
+                    return false;
+                line.Put('"');
+            }
+            if (!line.Over) {
+                out.append(line.Bytes, line.Size);
+                return true;
+            }
         }
-        out += offset;
-        out.append(t.Text.constData() + t.At, t.Text.size() - t.At);
+        const qsizetype start = out.size();
+        TOutSink sink{out};
+        if (quoted)
+            out += '"';
+        Render(sink, p, kind, fraction, offset);
+        if (quoted) {
+            if (std::memchr(out.constData() + start + 1, '"', size_t(out.size() - start - 1))) {
+                out.truncate(start);
+                return false;
+            }
+            out += '"';
+        }
+        return true;
     }
     void AppendDecimal(QByteArray &out, QByteArrayView s)
     {
@@ -525,6 +681,7 @@ TValueText::TValueText(const QLocale &locale) : d(std::make_unique<TPrivate>())
     d->Point = l.decimalPoint().toUtf8();
     d->DateFormat = l.dateFormat(QLocale::ShortFormat);
     d->TimeFormat = FormatWithMark(LongTimeFormat(l));
+    d->CompileTime();
 }
 
 TValueText::~TValueText() = default;
@@ -734,6 +891,10 @@ void TValueText::AppendCsvFromText(QByteArray &out, QByteArrayView s, TTextCell 
         break;
     case TTextCell::Decimal:
         if (IsFloatish(t) && IsPlainDecimal(s)) {
+            if (d->Point == ".") {
+                AppendQuoted(out, s.data(), s.size());
+                return;
+            }
             out += '"';
             d->AppendDecimal(out, s);
             out += '"';
@@ -760,15 +921,9 @@ void TValueText::AppendCsvFromText(QByteArray &out, QByteArrayView s, TTextCell 
         TTemporalKind k;
         if (!IsTemporalField(t, &k))
             break;
-        const qsizetype start = out.size();
-        out += '"';
-        if (AppendTemporal(out, s, k)) {
-            if (!std::memchr(out.constData() + start + 1, '"', size_t(out.size() - start - 1))) {
-                out += '"';
-                return;
-            }
-        }
-        out.truncate(start);
+        TTemporalText p;
+        if (ParseTemporalText(s, k, p) && d->Append(out, p, k, p.Fraction, p.Offset, true))
+            return;
         break;
     }
     case TTextCell::Bytes:
