@@ -21,7 +21,7 @@ namespace {
 // PostgreSQL type ids this export reads from their text.
 enum : quint32 {
     PgBool = 16, PgBytea = 17, PgInt8 = 20, PgInt2 = 21, PgInt4 = 23, PgFloat4 = 700, PgFloat8 = 701, PgDate = 1082,
-    PgTime = 1083, PgTimestamp = 1114, PgTimestampTz = 1184, PgNumeric = 1700
+    PgTime = 1083, PgTimestamp = 1114, PgTimestampTz = 1184, PgTimeTz = 1266, PgNumeric = 1700
 };
 // Types the driver reads into values other than text that this export does not rebuild.
 constexpr quint32 DriverOnlyTypes[] = {24, 26, 28, 29, 702, 703};
@@ -38,7 +38,8 @@ QMetaType DriverMetaType(quint32 oid)
     case PgFloat4:
     case PgFloat8: return QMetaType(QMetaType::Double);
     case PgDate: return QMetaType(QMetaType::QDate);
-    case PgTime: return QMetaType(QMetaType::QTime);
+    case PgTime:
+    case PgTimeTz: return QMetaType(QMetaType::QTime);
     case PgTimestamp:
     case PgTimestampTz: return QMetaType(QMetaType::QDateTime);
     case PgBytea: return QMetaType(QMetaType::QByteArray);

@@ -377,10 +377,11 @@ TEST_P(ValuePaths, EveryPathKeepsTheValue)
         }
     } guard;
     const QString select = QStringLiteral("SELECT * FROM ") + Tables[0];
-    // The C locale last: the rest of the test runs in it.
-    for (const QLocale &locale : {QLocale(QLocale::Italian, QLocale::Italy), QLocale::c()}) {
-        const bool italian = locale.language() == QLocale::Italian;
-        SCOPED_TRACE(italian ? "Italian" : "C");
+    // The C locale last: the rest of the test runs in it. In American English (its times with
+    // AM and PM) only the streamed exports are held against the writer's bytes.
+    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Italian, QLocale::Italy), QLocale::c()}) {
+        const bool italian = locale.language() == QLocale::Italian, english = locale.language() == QLocale::English;
+        SCOPED_TRACE(locale.name().toStdString());
         QLocale::setDefault(locale);
         SetFileLocale(locale);
         auto expected = [&](const TValueCase &c) { return QString::fromUtf8(italian && c.GridIt ? c.GridIt : c.GridC); };
@@ -401,6 +402,8 @@ TEST_P(ValuePaths, EveryPathKeepsTheValue)
         QFile gridFile(fromGrid);
         ASSERT_TRUE(gridFile.open(QIODevice::ReadOnly));
         EXPECT_EQ(csv, gridFile.readAll());
+        if (english)
+            continue;
         const QString json = QString::fromUtf8(Export(efJSON));
         QXmlStreamReader xml(Export(efXML));
         QStringList xmlTexts;
