@@ -298,14 +298,15 @@ std::shared_ptr<TNativeCancel> MakeNativeCancel(QSqlDatabase db)
 
 namespace {
 
-// The start of the client library's MYSQL_FIELD, which has kept this order in
-// every version; fields are reached through mysql_fetch_field_direct, never by stride.
-struct TMyFieldHead {
-    const char *Name;
-    const char *OrgName;
-    const char *Table;
-    const char *OrgTable;
-    const char *Db;
+// The client library's MYSQL_FIELD, unchanged in layout since MySQL 4.1 and in
+// every MariaDB client; fields are reached through mysql_fetch_field_direct, never by stride.
+struct TMyField {
+    const char *Name, *OrgName, *Table, *OrgTable, *Db, *Catalog, *Def;
+    unsigned long Length, MaxLength;
+    unsigned NameLength, OrgNameLength, TableLength, OrgTableLength, DbLength, CatalogLength, DefLength;
+    unsigned Flags, Decimals, Charset;
+    int Type;
+    void *Extension;
 };
 
 // Firebird's XSQLVAR and XSQLDA (version 1), as the client's header lays them out.
@@ -331,7 +332,6 @@ struct TFbSqlDa {
     TFbSqlVar SqlVar[1];
 };
 constexpr short FbSqlDaVersion1 = 1;
-constexpr short FbSqlBlob = 520;
 
 QString Utf8OrEmpty(const char *s)
 {
@@ -371,15 +371,16 @@ QVector<TColumnOrigin> PgOrigins(void *res)
 QVector<TColumnOrigin> MyOrigins(void *res)
 {
     auto count = reinterpret_cast<unsigned int (*)(void *)>(MyClientSymbol("mysql_num_fields"));
-    auto field = reinterpret_cast<const TMyFieldHead *(*)(void *, unsigned int)>(MyClientSymbol("mysql_fetch_field_direct"));
+    auto field = reinterpret_cast<const TMyField *(*)(void *, unsigned int)>(MyClientSymbol("mysql_fetch_field_direct"));
     if (!count || !field)
         return {};
     QVector<TColumnOrigin> out(int(count(res)));
     for (int i = 0; i < out.size(); ++i) {
-        const TMyFieldHead *f = field(res, unsigned(i));
+        const TMyField *f = field(res, unsigned(i));
         if (!f)
             return {};
         out[i].Known = true;
+        out[i].Charset = int(f->Charset);
         out[i].Schema = Utf8OrEmpty(f->Db);
         out[i].Table = Utf8OrEmpty(f->OrgTable);
         out[i].Column = Utf8OrEmpty(f->OrgName);
@@ -389,31 +390,67 @@ QVector<TColumnOrigin> MyOrigins(void *res)
     return out;
 }
 
-QVector<TColumnOrigin> FbOrigins(unsigned int stmt, int columns)
+QVector<TFbColumnInfo> FbDescribeStatement(unsigned int stmt)
 {
     using TDescribe = intptr_t (*)(intptr_t *, unsigned int *, unsigned short, void *);
     auto describe = reinterpret_cast<TDescribe>(ClientSymbol(FbLibrary, "isc_dsql_describe"));
-    if (!describe || !stmt || columns <= 0)
+    if (!describe || !stmt)
         return {};
-    QByteArray buffer(int(sizeof(TFbSqlDa) + (columns - 1) * sizeof(TFbSqlVar)), '\0');
-    auto *da = reinterpret_cast<TFbSqlDa *>(buffer.data());
-    da->Version = FbSqlDaVersion1;
-    da->SqlN = short(columns);
-    intptr_t status[20] = {0};
-    describe(status, &stmt, 1, da);
-    if ((status[0] == 1 && status[1] != 0) || da->SqlD != columns)
+    // A first call with room for a few columns tells how many there are.
+    for (int room = 16;;) {
+        QByteArray buffer(int(sizeof(TFbSqlDa) + (room - 1) * sizeof(TFbSqlVar)), '\0');
+        auto *da = reinterpret_cast<TFbSqlDa *>(buffer.data());
+        da->Version = FbSqlDaVersion1;
+        da->SqlN = short(room);
+        intptr_t status[20] = {0};
+        describe(status, &stmt, 1, da);
+        if (status[0] == 1 && status[1] != 0)
+            return {};
+        if (da->SqlD > room) {
+            room = da->SqlD;
+            continue;
+        }
+        QVector<TFbColumnInfo> out(da->SqlD);
+        for (int i = 0; i < da->SqlD; ++i) {
+            const TFbSqlVar &v = da->SqlVar[i];
+            TFbColumnInfo &c = out[i];
+            c.SqlType = v.SqlType & ~1;
+            c.Scale = -v.SqlScale;
+            c.SubType = v.SqlSubType;
+            c.Length = v.SqlLen;
+            c.Alias = QString::fromUtf8(v.AliasName, qBound(0, int(v.AliasNameLength), 32));
+            c.Relation = QString::fromUtf8(v.RelName, qBound(0, int(v.RelNameLength), 32)).trimmed();
+            c.Column = QString::fromUtf8(v.SqlName, qBound(0, int(v.SqlNameLength), 32)).trimmed();
+        }
+        return out;
+    }
+}
+
+unsigned int FbStatementHandle(const QSqlQuery &query)
+{
+    const QSqlResult *result = query.result();
+    const QSqlDriver *driver = query.driver();
+    if (!result || !driver || driver->dbmsType() != QSqlDriver::Interbase)
+        return 0;
+    const QVariant h = result->handle();
+    if (!h.isValid() || h.metaType().sizeOf() != qsizetype(sizeof(unsigned int)))
+        return 0;
+    return *static_cast<const unsigned int *>(h.constData());
+}
+
+QVector<TColumnOrigin> FbOrigins(unsigned int stmt, int columns)
+{
+    const QVector<TFbColumnInfo> info = FbDescribeStatement(stmt);
+    if (info.size() != columns)
         return {};
     QVector<TColumnOrigin> out(columns);
     for (int i = 0; i < columns; ++i) {
-        const TFbSqlVar &v = da->SqlVar[i];
         TColumnOrigin &o = out[i];
         o.Known = true;
-        o.Table = QString::fromUtf8(v.RelName, qBound(0, int(v.RelNameLength), 32)).trimmed();
-        o.Column = QString::fromUtf8(v.SqlName, qBound(0, int(v.SqlNameLength), 32)).trimmed();
-        if (o.Table.isEmpty())
-            o.Column.clear();
-        if ((v.SqlType & ~1) == FbSqlBlob)
-            o.BlobSubType = v.SqlSubType;
+        o.Table = info[i].Relation;
+        o.Column = o.Table.isEmpty() ? QString() : info[i].Column;
+        if (info[i].SqlType == FbSqlBlob)
+            o.BlobSubType = info[i].SubType;
     }
     return out;
 }
@@ -441,12 +478,151 @@ QVector<TColumnOrigin> NativeColumnOrigins(const QSqlQuery &query)
             return MyOrigins(res);
         return {};
     case QSqlDriver::Interbase:
-        if (h.isValid() && h.metaType().sizeOf() == qsizetype(sizeof(unsigned int)))
-            return FbOrigins(*static_cast<const unsigned int *>(h.constData()), query.record().count());
-        return {};
+        return FbOrigins(FbStatementHandle(query), query.record().count());
     default:
         return {};
     }
+}
+
+QVector<TFbColumnInfo> FbDescribe(const QSqlQuery &query)
+{
+    return FbDescribeStatement(FbStatementHandle(query));
+}
+
+namespace {
+
+struct TPqRow {
+    int (*NTuples)(const void *) = nullptr;
+    int (*NFields)(const void *) = nullptr;
+    unsigned (*FType)(const void *, int) = nullptr;
+    char *(*GetValue)(const void *, int, int) = nullptr;
+    int (*GetLength)(const void *, int, int) = nullptr;
+    int (*GetIsNull)(const void *, int, int) = nullptr;
+};
+
+const TPqRow *PqRow()
+{
+    static const TPqRow pq = [] {
+        TPqRow p;
+        p.NTuples = reinterpret_cast<decltype(p.NTuples)>(ClientSymbol(PqLibrary, "PQntuples"));
+        p.NFields = reinterpret_cast<decltype(p.NFields)>(ClientSymbol(PqLibrary, "PQnfields"));
+        p.FType = reinterpret_cast<decltype(p.FType)>(ClientSymbol(PqLibrary, "PQftype"));
+        p.GetValue = reinterpret_cast<decltype(p.GetValue)>(ClientSymbol(PqLibrary, "PQgetvalue"));
+        p.GetLength = reinterpret_cast<decltype(p.GetLength)>(ClientSymbol(PqLibrary, "PQgetlength"));
+        p.GetIsNull = reinterpret_cast<decltype(p.GetIsNull)>(ClientSymbol(PqLibrary, "PQgetisnull"));
+        return p;
+    }();
+    return pq.NTuples && pq.NFields && pq.FType && pq.GetValue && pq.GetLength && pq.GetIsNull ? &pq : nullptr;
+}
+
+struct TMyRow {
+    unsigned (*NumFields)(void *) = nullptr;
+    unsigned long long (*NumRows)(void *) = nullptr;
+    const TMyField *(*FetchFieldDirect)(void *, unsigned) = nullptr;
+    void *(*RowTell)(void *) = nullptr;
+    void *(*RowSeek)(void *, void *) = nullptr;
+    char **(*FetchRow)(void *) = nullptr;
+    unsigned long *(*FetchLengths)(void *) = nullptr;
+};
+
+const TMyRow *MyRow()
+{
+    static const TMyRow my = [] {
+        TMyRow m;
+        m.NumFields = reinterpret_cast<decltype(m.NumFields)>(MyClientSymbol("mysql_num_fields"));
+        m.NumRows = reinterpret_cast<decltype(m.NumRows)>(MyClientSymbol("mysql_num_rows"));
+        m.FetchFieldDirect = reinterpret_cast<decltype(m.FetchFieldDirect)>(MyClientSymbol("mysql_fetch_field_direct"));
+        m.RowTell = reinterpret_cast<decltype(m.RowTell)>(MyClientSymbol("mysql_row_tell"));
+        m.RowSeek = reinterpret_cast<decltype(m.RowSeek)>(MyClientSymbol("mysql_row_seek"));
+        m.FetchRow = reinterpret_cast<decltype(m.FetchRow)>(MyClientSymbol("mysql_fetch_row"));
+        m.FetchLengths = reinterpret_cast<decltype(m.FetchLengths)>(MyClientSymbol("mysql_fetch_lengths"));
+        return m;
+    }();
+    return my.NumFields && my.NumRows && my.FetchFieldDirect && my.RowTell && my.RowSeek && my.FetchRow && my.FetchLengths ? &my : nullptr;
+}
+
+} // namespace
+
+TDriverRawRow::TDriverRawRow(const QSqlQuery &query)
+{
+    const QSqlResult *result = query.result();
+    const QSqlDriver *driver = query.driver();
+    if (!result || !driver || !query.isActive() || !query.isSelect())
+        return;
+    const QVariant h = result->handle();
+    const int columns = query.record().count();
+    if (driver->dbmsType() == QSqlDriver::PostgreSQL && PqRow()) {
+        void *res = PointerHandle(h, "PGresult*");
+        if (!res || PqRow()->NFields(res) != columns)
+            return;
+        FKind = Pg;
+        FColumns.resize(columns);
+        for (int c = 0; c < columns; ++c)
+            FColumns[c].Type = int(PqRow()->FType(res, c));
+    } else if (driver->dbmsType() == QSqlDriver::MySqlServer && MyRow()) {
+        // A prepared statement's result holds only the columns' description: its rows
+        // come through the statement, in the binary protocol.
+        void *res = PointerHandle(h, "MYSQL_RES*");
+        if (!res || int(MyRow()->NumFields(res)) != columns || query.boundValues().size() > 0)
+            return;
+        FColumns.resize(columns);
+        for (int c = 0; c < columns; ++c) {
+            const TMyField *f = MyRow()->FetchFieldDirect(res, unsigned(c));
+            if (!f)
+                return;
+            FColumns[c] = {f->Type, f->Flags, f->Charset};
+        }
+        FResult = res;
+        FKind = My;
+    }
+}
+
+void TDriverRawRow::Prepare()
+{
+    if (FKind == My)
+        FOffset = MyRow()->RowTell(FResult);
+}
+
+bool TDriverRawRow::Fetch(const QSqlQuery &query)
+{
+    switch (FKind) {
+    case None: return false;
+    case Pg: {
+        // The driver reads a forward-only result row by row: each row comes in a result of its own.
+        FResult = PointerHandle(query.result()->handle(), "PGresult*");
+        if (!FResult)
+            return false;
+        const int n = PqRow()->NTuples(FResult);
+        FRow = n == 1 ? 0 : query.at();
+        return FRow >= 0 && FRow < n;
+    }
+    case My:
+        // The driver has taken the row at the offset told before its step: the same row again,
+        // which leaves the result where the driver expects it.
+        if (!FOffset || MyRow()->NumRows(FResult) == 0)
+            return false;
+        MyRow()->RowSeek(FResult, FOffset);
+        FMyRow = MyRow()->FetchRow(FResult);
+        FMyLengths = FMyRow ? MyRow()->FetchLengths(FResult) : nullptr;
+        return FMyRow && FMyLengths;
+    }
+    return false;
+}
+
+bool TDriverRawRow::IsNull(int column) const
+{
+    if (FKind == Pg)
+        return PqRow()->GetIsNull(FResult, FRow, column) != 0;
+    return !FMyRow || !FMyRow[column];
+}
+
+QByteArrayView TDriverRawRow::Text(int column) const
+{
+    if (FKind == Pg)
+        return QByteArrayView(PqRow()->GetValue(FResult, FRow, column), PqRow()->GetLength(FResult, FRow, column));
+    if (IsNull(column))
+        return {};
+    return QByteArrayView(FMyRow[column], qsizetype(FMyLengths[column]));
 }
 
 bool ResolveColumnOrigins(QSqlDatabase db, QVector<TColumnOrigin> &origins)

@@ -74,6 +74,7 @@ struct TColumnOrigin {
     quint32 TableOid = 0; // PostgreSQL reports ids: named by ResolveColumnOrigins
     int ColumnNumber = 0;
     int BlobSubType = -1; // Firebird BLOB columns: 1 holds text
+    int Charset = -1;     // MySQL: the character set number (63 holds bytes)
 };
 
 // The origins of the columns of an executed query, one per column, read
@@ -82,6 +83,61 @@ QVector<TColumnOrigin> NativeColumnOrigins(const QSqlQuery &query);
 // Gives PostgreSQL's relation ids their names through the catalogue and drops
 // relations that are not base tables; false when the catalogue could not be read.
 bool ResolveColumnOrigins(QSqlDatabase db, QVector<TColumnOrigin> &origins);
+
+// One column of a prepared or executed Firebird statement, as the client
+// library describes it (XSQLVAR).
+struct TFbColumnInfo {
+    int SqlType = 0;     // without the nullable bit
+    int Scale = 0;       // digits after the point of a scaled integer (0 or more)
+    int SubType = 0;
+    int Length = 0;
+    QString Alias;       // the result column's name
+    QString Relation;    // the base relation, empty for an expression
+    QString Column;      // the column's name there
+};
+// The columns of the driver's Firebird statement (prepared is enough); empty
+// when the driver is no Firebird one or the client library cannot tell.
+QVector<TFbColumnInfo> FbDescribe(const QSqlQuery &query);
+// Firebird's SQL types (XSQLVAR sqltype without the nullable bit).
+enum : int { FbSqlText = 452, FbSqlVarying = 448, FbSqlShort = 500, FbSqlLong = 496, FbSqlInt64 = 580,
+             FbSqlFloat = 482, FbSqlDouble = 480, FbSqlTimestamp = 510, FbSqlBlob = 520, FbSqlTime = 560,
+             FbSqlDate = 570, FbSqlBoolean = 32764 };
+
+// The engine's text of the current row of an executed forward-only query, read
+// from the result the driver holds: PostgreSQL's (the driver reads row by row,
+// so the current row is the result's only one) and MySQL's buffered one. The
+// drivers' own values lose part of some (dates, times and time stamps cut to
+// milliseconds, utf8mb4_bin text taken for bytes).
+class TDriverRawRow {
+public:
+    explicit TDriverRawRow(const QSqlQuery &query);
+    // False when the driver keeps no such text (another driver, a prepared MySQL statement).
+    bool Available() const { return FKind != None; }
+    bool IsPostgreSQL() const { return FKind == Pg; }
+    // MySQL moves through its buffered result: Prepare before each next() of
+    // the query, Fetch after it; false when the text is out of reach.
+    void Prepare();
+    bool Fetch(const QSqlQuery &query);
+    bool IsNull(int column) const;
+    QByteArrayView Text(int column) const;
+    // What the client library says of a column: PostgreSQL's type oid, MySQL's
+    // protocol type with its flags and character set.
+    struct TColumn {
+        int Type = 0;
+        unsigned Flags = 0;
+        unsigned Charset = 0;
+    };
+    const QVector<TColumn> &Columns() const { return FColumns; }
+
+private:
+    enum TKind { None, Pg, My } FKind = None;
+    void *FResult = nullptr;
+    int FRow = 0;
+    void *FOffset = nullptr;
+    char **FMyRow = nullptr;
+    const unsigned long *FMyLengths = nullptr;
+    QVector<TColumn> FColumns;
+};
 
 // Null for drivers without a cancel through their handle (MySQL cancels with
 // KILL QUERY from a second connection instead).

@@ -2,6 +2,7 @@
 
 #include "editor/export/ExportRunner.h"
 #include "editor/results/ResultSession.h"
+#include "editor/results/ValueText.h"
 #include "editor/exec/SQLExecutionSession.h"
 #include "i18n/LanguageManager.h"
 #include "i18n/LiveTexts.h"
@@ -104,10 +105,10 @@ bool TResultFilterProxy::lessThan(const QModelIndex &left, const QModelIndex &ri
     const QVariant a = left.data(Qt::UserRole), b = right.data(Qt::UserRole);
     if (a.isNull() || b.isNull())
         return a.isNull() && !b.isNull();
-    const QPartialOrdering o = QVariant::compare(a, b);
-    if (o == QPartialOrdering::Unordered)
-        return a.toString() < b.toString();
-    return o == QPartialOrdering::Less;
+    const auto *m = qobject_cast<const TResultModel *>(sourceModel());
+    const TFieldType t = m && left.column() < m->Fields().size() ? m->Fields()[left.column()].DataType : ftUnknown;
+    // Exact decimals and time stamps are held as the engine's text: they sort by value, not by letter.
+    return CompareCellValues(a, b, t) < 0;
 }
 
 // ---------------------------------------------------------------- row scripts

@@ -44,9 +44,9 @@ const TEngine Engines[] = {
     {"Firebird", "FB", sdFirebird,
      "CREATE TABLE qv_exec_types (a SMALLINT, b INTEGER, c BIGINT, d NUMERIC(10,2), e DOUBLE PRECISION, f FLOAT, "
      "g VARCHAR(10), h BLOB SUB_TYPE TEXT, i DATE, j TIMESTAMP, k BOOLEAN, l BLOB)",
-     // The Firebird driver reports Qt value types only: SMALLINT as int, NUMERIC and FLOAT as double; a
-     // text BLOB is told from a binary one by its sub-type.
-     {ftInteger, ftInteger, ftLargeint, ftFloat, ftFloat, ftFloat, ftWideString, ftWideMemo, ftDate, ftDateTime, ftBoolean, ftBlob}},
+     // The driver's value types hold SMALLINT as int and FLOAT as double; the engine's types tell them.
+     // NUMERIC is read exactly as a decimal; a text BLOB is told from a binary one by its sub-type.
+     {ftSmallint, ftInteger, ftLargeint, ftBCD, ftFloat, ftSingle, ftWideString, ftWideMemo, ftDate, ftDateTime, ftBoolean, ftBlob}},
 };
 
 class ExecServer : public ::testing::TestWithParam<int> {
