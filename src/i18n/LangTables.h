@@ -72,6 +72,8 @@ extern const char *const RowLanguages[LanguageCount];
 // Texts of the windows in every language, and the languages' own texts for keys that
 // had only the English or Italian one; written after every block above.
 extern const TRowBlock WindowRows, FillRows;
+// Lost and renewed server links, encrypted connections, files two windows share.
+extern const TRowBlock LinkRows;
 
 struct TTableBuilder {
     std::function<void(const QString &language, const QString &key, const QString &text)> Add;
