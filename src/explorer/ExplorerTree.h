@@ -377,6 +377,8 @@ private:
     void PositionSearchBox();
     void SearchChange();
     void SlotAfterConnect(TDBConnection *conn);
+    // The server had closed conn's link and it was opened again (or could not be): told in the editor's log.
+    void SlotLinkRenewed(TDBConnection *conn, bool lostTransaction, const QString &error);
     void AddSlotNode(const TConnectionSlot &slot);
     void ApplyLocalSQLSettings(TConnectionSlot &slot);
     void RebuildTablesFolder(QTreeWidgetItem *folder, bool collect);

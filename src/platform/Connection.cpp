@@ -108,10 +108,11 @@ const char *const OwnParams[] = {
 };
 
 // The options each Qt driver reads, by the names it gives them (libpq's are
-// asked of libpq itself). A row by any other name would be dropped by the driver.
+// asked of libpq itself). A row by any other name would be dropped by the
+// driver (the MySQL driver also drops CLIENT_SSL: its SSL_ options turn TLS on).
 const char *const MySqlOptions[] = {
     "CLIENT_COMPRESS", "CLIENT_FOUND_ROWS", "CLIENT_IGNORE_SPACE", "CLIENT_ODBC", "CLIENT_NO_SCHEMA",
-    "CLIENT_INTERACTIVE", "CLIENT_SSL", "UNIX_SOCKET", "MYSQL_OPT_RECONNECT", "MYSQL_OPT_CONNECT_TIMEOUT",
+    "CLIENT_INTERACTIVE", "UNIX_SOCKET", "MYSQL_OPT_RECONNECT", "MYSQL_OPT_CONNECT_TIMEOUT",
     "MYSQL_OPT_READ_TIMEOUT", "MYSQL_OPT_WRITE_TIMEOUT", "SSL_KEY", "SSL_CERT", "SSL_CA", "SSL_CAPATH", "SSL_CIPHER",
 };
 const char *const IbaseOptions[] = {"ISC_DPB_LC_CTYPE", "ISC_DPB_SQL_ROLE_NAME"};
