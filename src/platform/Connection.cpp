@@ -166,7 +166,9 @@ QString PqValue(const QString &value)
 
 bool IsOwnConnectionParam(const QString &key)
 {
-    return InList(OwnParams, key.trimmed(), Qt::CaseInsensitive);
+    // Rows beginning with "_" are the program's notes in connection files (_Dialect, _ConnColor).
+    const QString k = key.trimmed();
+    return k.startsWith(QLatin1Char('_')) || InList(OwnParams, k, Qt::CaseInsensitive);
 }
 
 QStringList TDBConnection::DriverParams() const
