@@ -105,6 +105,8 @@ namespace {
 const char *const OwnParams[] = {
     "DriverID", "Server", "Port", "Database", "User_Name", "Password", "CharacterSet", "LoginTimeout",
     "ODBCAdvanced", "LoginPrompt", "LocalSQLType", "LocalSQLFolder", "LocalSQLExt", "HostName",
+    // Kept from the files of the original data layer; read where they mean something here.
+    "ApplicationName", "MetaDefSchema", "MetaDefCatalog", "LocalSQLMemFiles", "DataSource",
 };
 
 // The options each Qt driver reads, by the names it gives them (libpq's are
@@ -126,6 +128,8 @@ const char *const OdbcOptions[] = {
     "SQL_ATTR_CONNECTION_POOLING", "SQL_ATTR_ODBC_VERSION",
 };
 
+QStringList ReadPqKeywords();
+
 template <size_t N>
 bool InList(const char *const (&list)[N], const QString &name, Qt::CaseSensitivity cs)
 {
@@ -135,8 +139,21 @@ bool InList(const char *const (&list)[N], const QString &name, Qt::CaseSensitivi
     return false;
 }
 
-// libpq's own list of connection keywords; empty before the driver loaded libpq.
+// libpq's own list of connection keywords, read once; the driver loads libpq.
 QStringList PqKeywords()
+{
+    static const QStringList keywords = [] {
+        if (!PqFunction("PQconndefaults") && QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
+            const QString probe = QStringLiteral("qv_pq_keywords");
+            QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), probe);
+            QSqlDatabase::removeDatabase(probe);
+        }
+        return ReadPqKeywords();
+    }();
+    return keywords;
+}
+
+QStringList ReadPqKeywords()
 {
     struct TOption {
         char *keyword, *envvar, *compiled, *val, *label, *dispchar;
@@ -183,25 +200,33 @@ QStringList TDBConnection::DriverParams() const
     return out;
 }
 
+bool DriverTakesParam(const QString &driverId, const QString &key)
+{
+    if (IsOwnConnectionParam(key))
+        return true;
+    const QString qtDriver = QtDriverForDriverID(driverId);
+    if (qtDriver == QLatin1String("QPSQL")) {
+        const QStringList pq = PqKeywords();
+        return pq.isEmpty() || pq.contains(key); // without libpq the client library says no itself
+    }
+    if (qtDriver == QLatin1String("QMYSQL"))
+        return InList(MySqlOptions, key, Qt::CaseSensitive);
+    if (qtDriver == QLatin1String("QIBASE"))
+        return InList(IbaseOptions, key, Qt::CaseSensitive);
+    if (qtDriver == QLatin1String("QSQLITE"))
+        return InList(SqliteOptions, key, Qt::CaseSensitive);
+    if (qtDriver == QLatin1String("QODBC"))
+        return InList(OdbcOptions, key, Qt::CaseSensitive);
+    return false;
+}
+
 QString TDBConnection::CheckDriverParams() const
 {
-    const QString qtDriver = QtDriverForDriverID(DriverID());
-    const QStringList pq = qtDriver == QLatin1String("QPSQL") ? PqKeywords() : QStringList();
     for (const QString &row : DriverParams()) {
         const int eq = row.indexOf(QLatin1Char('='));
         const QString key = eq < 0 ? row : row.left(eq).trimmed();
         const QString value = eq < 0 ? QString() : row.mid(eq + 1).trimmed();
-        bool known = false;
-        if (qtDriver == QLatin1String("QPSQL"))
-            known = pq.isEmpty() || pq.contains(key); // without libpq the server's client says no itself
-        else if (qtDriver == QLatin1String("QMYSQL"))
-            known = InList(MySqlOptions, key, Qt::CaseSensitive);
-        else if (qtDriver == QLatin1String("QIBASE"))
-            known = InList(IbaseOptions, key, Qt::CaseSensitive);
-        else if (qtDriver == QLatin1String("QSQLITE"))
-            known = InList(SqliteOptions, key, Qt::CaseSensitive);
-        else if (qtDriver == QLatin1String("QODBC"))
-            known = InList(OdbcOptions, key, Qt::CaseSensitive);
+        const bool known = DriverTakesParam(DriverID(), key);
         if (!known)
             return QStringLiteral("The connection parameter \"%1\" is not known to the %2 driver").arg(key, DriverID());
         // The drivers split their options at semicolons.
@@ -228,6 +253,9 @@ QString TDBConnection::DriverConnectOptions() const
         const QString timeout = Param(QStringLiteral("LoginTimeout"));
         if (!timeout.isEmpty())
             opts << QStringLiteral("connect_timeout=") + timeout;
+        const QString application = Param(QStringLiteral("ApplicationName"));
+        if (!application.isEmpty() && !application.contains(QLatin1Char(';')))
+            opts << QStringLiteral("application_name=") + PqValue(application);
     }
     if (id == QLatin1String("MYSQL")) {
         const QString timeout = Param(QStringLiteral("LoginTimeout"));

@@ -20,6 +20,8 @@ TSQLDialect DialectFromDriverID(const QString &driverId, const QString &database
 
 // True for the rows the program reads itself (DriverID, Server, Password ...).
 bool IsOwnConnectionParam(const QString &key);
+// True for the program's own rows and the options the driver of driverId takes by that name.
+bool DriverTakesParam(const QString &driverId, const QString &key);
 
 class TDBConnection : public QObject {
     Q_OBJECT

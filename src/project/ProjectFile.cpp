@@ -202,7 +202,8 @@ bool CheckProjectParam(const QString &driverId, const QString &name, QString *er
     if (odbc && (name.compare(QLatin1String("ODBCAdvanced"), Qt::CaseInsensitive) == 0 ||
                  name.compare(QLatin1String("DataSource"), Qt::CaseInsensitive) == 0))
         return true;
-    return false;
+    // The driver's own options (sslmode and the like) reach it as written.
+    return !name.startsWith(QLatin1Char('_')) && DriverTakesParam(driverId, name.trimmed()) && !IsOwnConnectionParam(name);
 }
 
 namespace {
