@@ -551,6 +551,11 @@ void TForm3::CreateCommandLayer()
     // The builder's own project buttons keep the command layer's current project,
     // modified mark and recent list in step with the menu's commands.
     QueryBuilder->Canvas->Services.SaveProjectFile = [this](const QString &path) {
+        switch (CommandLayer->AskChangedProjectFile(path)) {
+        case TVelmoraMenu::TChangedFileAnswer::Overwrite: break;
+        case TVelmoraMenu::TChangedFileAnswer::SaveAs: CommandLayer->SaveProjectAs(); return;
+        case TVelmoraMenu::TChangedFileAnswer::Stop: return;
+        }
         QString error;
         if (!ExplorerPort->SaveProjectFile(path, &error)) {
             ShowError(this, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.error_prefix")) + error);

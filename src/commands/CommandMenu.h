@@ -153,6 +153,10 @@ public:
     bool LoadProject();
     bool ConfirmSaveProject();
     bool OpenProjectFile(const QString &path);
+    // Before a save over path: when another program changed it since this window read
+    // or wrote it, asks whether to reload it, save under another name or overwrite it.
+    enum class TChangedFileAnswer { Overwrite, SaveAs, Stop };
+    TChangedFileAnswer AskChangedProjectFile(const QString &path);
     bool LoadProjectFrom(const QString &path);
 
     // ---- language and dialect ----

@@ -147,6 +147,8 @@ public:
     bool AutoExecuteDDL = false;
     int SelectTopRows = 200;
     QString CurrentProjectFile;
+    // The content hash of CurrentProjectFile when this window last read or wrote it.
+    QByteArray CurrentProjectStamp;
     QTreeWidgetItem *ContextNode = nullptr;
     QStringList ActiveTableNames;
     std::vector<QTreeWidgetItem *> FilterMatches;

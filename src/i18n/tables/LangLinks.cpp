@@ -101,6 +101,23 @@ const TTextRow Rows[] = {
       "Certificats (*.crt;*.pem)|*.crt;*.pem|Tous les fichiers|*", "Certificados (*.crt;*.pem)|*.crt;*.pem|Todos los archivos|*",
       "Certificados (*.crt;*.pem)|*.crt;*.pem|Todos os ficheiros|*", "证书 (*.crt;*.pem)|*.crt;*.pem|所有文件|*",
       "証明書 (*.crt;*.pem)|*.crt;*.pem|すべてのファイル|*"}},
+    {"proj.changed_on_disk",
+     {"Il file di progetto %s è stato modificato da un altro programma dopo che questa finestra lo ha letto o salvato.\n\nRicaricarlo (le modifiche di questa finestra vanno perse), salvare con un altro nome o sovrascriverlo (le modifiche dell'altro programma vanno perse)?",
+      "The project file %s was changed by another program after this window read or saved it.\n\nReload it (this window's changes are lost), save under another name, or overwrite it (the other program's changes are lost)?",
+      "Файл проекта %s изменён другой программой после того, как это окно его прочитало или сохранило.\n\nПерезагрузить его (изменения этого окна будут потеряны), сохранить под другим именем или перезаписать (изменения другой программы будут потеряны)?",
+      "Die Projektdatei %s wurde von einem anderen Programm geändert, nachdem dieses Fenster sie gelesen oder gespeichert hat.\n\nNeu laden (die Änderungen dieses Fensters gehen verloren), unter anderem Namen speichern oder überschreiben (die Änderungen des anderen Programms gehen verloren)?",
+      "Le fichier de projet %s a été modifié par un autre programme après que cette fenêtre l'a lu ou enregistré.\n\nLe recharger (les modifications de cette fenêtre sont perdues), l'enregistrer sous un autre nom ou l'écraser (les modifications de l'autre programme sont perdues) ?",
+      "Otro programa modificó el archivo de proyecto %s después de que esta ventana lo leyera o guardara.\n\n¿Volver a cargarlo (se pierden los cambios de esta ventana), guardarlo con otro nombre o sobrescribirlo (se pierden los cambios del otro programa)?",
+      "O ficheiro de projeto %s foi alterado por outro programa depois de esta janela o ter lido ou guardado.\n\nRecarregá-lo (as alterações desta janela perdem-se), guardar com outro nome ou substituí-lo (as alterações do outro programa perdem-se)?",
+      "项目文件 %s 在此窗口读取或保存之后已被另一个程序修改。\n\n重新加载（此窗口的更改将丢失）、另存为其他名称，还是覆盖（另一个程序的更改将丢失）？",
+      "プロジェクトファイル %s は、このウィンドウが読み込みまたは保存した後に別のプログラムによって変更されました。\n\n再読み込み (このウィンドウの変更は失われます)、別名で保存、上書き (別のプログラムの変更は失われます) のどれにしますか?"}},
+    {"proj.changed_reload",
+     {"Ricarica", "Reload", "Перезагрузить", "Neu laden", "Recharger", "Volver a cargar", "Recarregar", "重新加载", "再読み込み"}},
+    {"proj.changed_save_as",
+     {"Salva con nome…", "Save as…", "Сохранить как…", "Speichern unter…", "Enregistrer sous…", "Guardar como…", "Guardar como…",
+      "另存为…", "名前を付けて保存…"}},
+    {"proj.changed_overwrite",
+     {"Sovrascrivi", "Overwrite", "Перезаписать", "Überschreiben", "Écraser", "Sobrescribir", "Substituir", "覆盖", "上書き"}},
 };
 
 } // namespace
