@@ -429,7 +429,9 @@ bool TIniFile::Save()
     // own changes on it, one writer at a time.
     QLockFile lock(FFileName + QStringLiteral(".lock"));
     lock.setStaleLockTime(30000);
-    if (!lock.tryLock(10000)) {
+    // A lock that cannot be made at all (a full disk, a folder without write
+    // rights) leaves the save to fail on its own with the true reason.
+    if (!lock.tryLock(10000) && lock.error() == QLockFile::LockFailedError) {
         FError = QStringLiteral("%1 is being written by another program; try again").arg(QDir::toNativeSeparators(FFileName));
         return false;
     }

@@ -136,6 +136,7 @@ TEST_F(WizardFixture, FileAndOdbcPages)
 
 TEST_F(WizardFixture, ConnectWritesTheFileAndRegistersTheSlot)
 {
+    const qvtest::TSignedIn signedIn; // secrets are encrypted under a key of the user's
     const QString db = CreateSqliteFixture(ScratchDir() + QStringLiteral("/wiz.db"));
     TRecordingEditor editor;
     Tree.Editor = &editor;

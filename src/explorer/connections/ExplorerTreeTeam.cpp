@@ -46,7 +46,8 @@ bool TPalvenor::ExportTeamProfiles(const QString &fileName, bool withSecrets)
         return false;
     }
     ShowMessage(this, title, Tr(QStringLiteral("team.export.done")) + fileName
-                               + Tr(withSecrets ? QStringLiteral("team.export.note_encrypted") : QStringLiteral("team.export.note")));
+                               + Tr(!withSecrets ? QStringLiteral("team.export.note")
+                                   : SecretsEncrypted() ? QStringLiteral("team.export.note_encrypted") : QStringLiteral("team.export.note_clear")));
     return true;
 }
 
@@ -134,7 +135,7 @@ void TPalvenor::ExportTeamProfilesCommand()
     const QString file = AskSaveFileName(this, Tr(QStringLiteral("team.export.title")), ProfileFilter, QStringLiteral("team_profiles.json"));
     if (file.isEmpty())
         return;
-    const bool withSecrets = AskQuestion(this, Tr(QStringLiteral("team.export.title")), Tr(QStringLiteral("team.export.ask_secrets")))
+    const bool withSecrets = AskQuestion(this, Tr(QStringLiteral("team.export.title")), Tr(SecretsEncrypted() ? QStringLiteral("team.export.ask_secrets") : QStringLiteral("team.export.ask_secrets_clear")))
         == QMessageBox::Yes;
     ExportTeamProfiles(file, withSecrets);
 }
