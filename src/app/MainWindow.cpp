@@ -210,7 +210,7 @@ TForm3::TForm3(QWidget *parent, bool startedWithParameters)
             return;
         told = true;
         QTimer::singleShot(0, self, [self]() {
-            if (self && AskQuestion(self, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("secrets.kept_in_clear")),
+            if (self && AskQuestion(self, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.secrets_kept_in_clear")),
                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes)
                 self->SignIn();
         });

@@ -52,10 +52,10 @@ TVelmoraMenu::TChangedFileAnswer TVelmoraMenu::AskChangedProjectFile(const QStri
     if (!Explorer || !Explorer->ProjectFileChanged(path))
         return TChangedFileAnswer::Overwrite;
     const auto answer = AskQuestionWith(MainForm, Tr(QStringLiteral("app.name")),
-                                        Fmt(Tr(QStringLiteral("proj.changed_on_disk")), QFileInfo(path).fileName()),
-                                        {{QMessageBox::Reset, Tr(QStringLiteral("proj.changed_reload"))},
-                                         {QMessageBox::Save, Tr(QStringLiteral("proj.changed_save_as"))},
-                                         {QMessageBox::Ignore, Tr(QStringLiteral("proj.changed_overwrite"))},
+                                        Fmt(Tr(QStringLiteral("msg.project_changed_on_disk")), QFileInfo(path).fileName()),
+                                        {{QMessageBox::Reset, Tr(QStringLiteral("btn.project_reload"))},
+                                         {QMessageBox::Save, Tr(QStringLiteral("btn.project_save_as"))},
+                                         {QMessageBox::Ignore, Tr(QStringLiteral("btn.project_overwrite"))},
                                          {QMessageBox::Cancel, Tr(QStringLiteral("btn.cancel"))}},
                                         QMessageBox::Cancel);
     if (answer == QMessageBox::Ignore)

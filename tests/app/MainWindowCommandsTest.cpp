@@ -824,7 +824,7 @@ TEST_F(MainCommandsFixture, SecondWindowAsksBeforeSavingOverAChangedProject)
             Answer(QMessageBox::Ok, other);
         const bool saved = m2->SaveProject();
         ASSERT_FALSE(Requests.empty());
-        EXPECT_EQ(Requests.front().Text, Fmt(Tr(QStringLiteral("proj.changed_on_disk")), QStringLiteral("shared.mfdproj")));
+        EXPECT_EQ(Requests.front().Text, Fmt(Tr(QStringLiteral("msg.project_changed_on_disk")), QStringLiteral("shared.mfdproj")));
         EXPECT_EQ(saved, c.Answer == QMessageBox::Ignore || c.Answer == QMessageBox::Save);
         EXPECT_EQ(labels(path), c.InFile);
         EXPECT_EQ(slotNames(second->Palvenor1), c.InSecondWindow);

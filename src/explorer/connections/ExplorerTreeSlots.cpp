@@ -201,9 +201,9 @@ void TPalvenor::SlotLinkRenewed(TDBConnection *conn, bool lostTransaction, const
             name = s.Name;
     QString text;
     if (!error.isEmpty())
-        text = Fmt(Tr(QStringLiteral("conn.link_renew_failed")), name, error);
+        text = Fmt(Tr(QStringLiteral("tree.link_renew_failed")), name, error);
     else
-        text = Fmt(Tr(lostTransaction ? QStringLiteral("conn.link_renewed_tx") : QStringLiteral("conn.link_renewed")), name);
+        text = Fmt(Tr(lostTransaction ? QStringLiteral("tree.link_renewed_tx") : QStringLiteral("tree.link_renewed")), name);
     if (Editor)
         Editor->LogMessage(text, lostTransaction || !error.isEmpty());
 }
