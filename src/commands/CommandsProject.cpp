@@ -47,17 +47,21 @@ bool TVelmoraMenu::SaveProject()
     return true;
 }
 
+std::vector<std::pair<QMessageBox::StandardButton, QString>> ChangedProjectButtons()
+{
+    return {{QMessageBox::Reset, Tr(QStringLiteral("btn.project_reload"))},
+            {QMessageBox::Save, Tr(QStringLiteral("btn.project_save_as"))},
+            {QMessageBox::Ignore, Tr(QStringLiteral("btn.project_overwrite"))},
+            {QMessageBox::Cancel, Tr(QStringLiteral("btn.cancel"))}};
+}
+
 TVelmoraMenu::TChangedFileAnswer TVelmoraMenu::AskChangedProjectFile(const QString &path)
 {
     if (!Explorer || !Explorer->ProjectFileChanged(path))
         return TChangedFileAnswer::Overwrite;
     const auto answer = AskQuestionWith(MainForm, Tr(QStringLiteral("app.name")),
                                         Fmt(Tr(QStringLiteral("msg.project_changed_on_disk")), QFileInfo(path).fileName()),
-                                        {{QMessageBox::Reset, Tr(QStringLiteral("btn.project_reload"))},
-                                         {QMessageBox::Save, Tr(QStringLiteral("btn.project_save_as"))},
-                                         {QMessageBox::Ignore, Tr(QStringLiteral("btn.project_overwrite"))},
-                                         {QMessageBox::Cancel, Tr(QStringLiteral("btn.cancel"))}},
-                                        QMessageBox::Cancel);
+                                        ChangedProjectButtons(), QMessageBox::Cancel);
     if (answer == QMessageBox::Ignore)
         return TChangedFileAnswer::Overwrite;
     if (answer == QMessageBox::Save)

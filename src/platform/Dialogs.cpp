@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 
 #include <QPushButton>
+#include <memory>
 
 #include <QFileDialog>
 #include <QInputDialog>
@@ -67,13 +68,23 @@ QMessageBox::StandardButton AskQuestionWith(QWidget *parent, const QString &titl
         all |= b.first;
     if (Hook())
         return Ask({TDialogKind::Question, title, text, all, QString(), defaultButton}).Button;
-    QMessageBox box(QMessageBox::Question, title, text, all, parent);
+    std::unique_ptr<QMessageBox> box(CreateQuestionBox(parent, title, text, buttons, defaultButton));
+    return QMessageBox::StandardButton(box->exec());
+}
+
+QMessageBox *CreateQuestionBox(QWidget *parent, const QString &title, const QString &text,
+                               const std::vector<std::pair<QMessageBox::StandardButton, QString>> &buttons,
+                               QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox::StandardButtons all;
+    for (const auto &b : buttons)
+        all |= b.first;
+    auto *box = new QMessageBox(QMessageBox::Question, title, text, all, parent);
     for (const auto &[button, label] : buttons)
-        box.button(button)->setText(label);
+        box->button(button)->setText(label);
     if (defaultButton != QMessageBox::NoButton)
-        box.setDefaultButton(defaultButton);
-    const int answer = box.exec();
-    return QMessageBox::StandardButton(answer);
+        box->setDefaultButton(defaultButton);
+    return box;
 }
 
 QString AskOpenFileName(QWidget *parent, const QString &title, const QString &filter, const QString &start)

@@ -46,6 +46,10 @@ QMessageBox::StandardButton AskQuestion(QWidget *parent, const QString &title, c
 QMessageBox::StandardButton AskQuestionWith(QWidget *parent, const QString &title, const QString &text,
                                             const std::vector<std::pair<QMessageBox::StandardButton, QString>> &buttons,
                                             QMessageBox::StandardButton defaultButton);
+// The box AskQuestionWith shows, for the caller to exec (and for the window tests).
+QMessageBox *CreateQuestionBox(QWidget *parent, const QString &title, const QString &text,
+                               const std::vector<std::pair<QMessageBox::StandardButton, QString>> &buttons,
+                               QMessageBox::StandardButton defaultButton);
 // Empty text when cancelled.
 QString AskOpenFileName(QWidget *parent, const QString &title, const QString &filter, const QString &start = {});
 QString AskSaveFileName(QWidget *parent, const QString &title, const QString &filter, const QString &start = {});

@@ -410,6 +410,7 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
     connect(ButtonOdbcFile, &QToolButton::clicked, this, &TNewConnectionWizard::OdbcFileClick);
     connect(browseKey, &QPushButton::clicked, this, &TNewConnectionWizard::BrowseKeyFileClick);
     connect(ButtonTlsCa, &QPushButton::clicked, this, &TNewConnectionWizard::BrowseTlsCaClick);
+    UpdateTlsFields();
     if (browseFdc)
         connect(browseFdc, &QPushButton::clicked, this, &TNewConnectionWizard::BrowseFdcClick);
     connect(ButtonTest, &QPushButton::clicked, this, &TNewConnectionWizard::TestClick);
@@ -496,19 +497,7 @@ void TNewConnectionWizard::DriverChange()
     for (QWidget *w : std::initializer_list<QWidget *>{LabelHost, EditHost, LabelPort, EditPort, LabelUser, EditUser, LabelPassword, EditPassword})
         if (w)
             w->setVisible(server);
-    // TLS as far as the driver takes it: PostgreSQL every level, MySQL asking for it.
-    const QString id = SelectedDriverId().toUpper();
-    const bool pg = id == QLatin1String("PG"), my = id == QLatin1String("MYSQL");
-    if (auto *model = qobject_cast<QStandardItemModel *>(ComboTls->model()))
-        for (int c = 0; c < model->rowCount() && c < int(std::size(TlsChoices)); ++c) {
-            const bool can = (pg && TlsChoices[c].Pg) || (my && TlsChoices[c].My);
-            model->item(c)->setEnabled(can);
-            model->item(c)->setToolTip(can ? QString() : Tr(QStringLiteral("wiz.tls.unsupported")));
-        }
-    if (!(pg || my) || !ComboTls->model()->index(ComboTls->currentIndex(), 0).flags().testFlag(Qt::ItemIsEnabled))
-        ComboTls->setCurrentIndex(0);
-    for (QWidget *w : std::initializer_list<QWidget *>{LabelTls, ComboTls, LabelTlsCa, EditTlsCa, ButtonTlsCa})
-        w->setVisible(pg || my);
+    UpdateTlsFields();
     if (EditAlias->text().isEmpty() || EditAlias->text() == QLatin1String("MyConn"))
         EditAlias->setText(SelectedDriverId() + QStringLiteral("_Conn"));
     const QString reason = DriverUnavailableReason(SelectedDriverId());
@@ -583,6 +572,23 @@ void TNewConnectionWizard::BrowseKeyFileClick()
                                       QtFilter(Tr(QStringLiteral("wiz.w_key_filter"))));
     if (!f.isEmpty())
         EditSshKeyFile->setText(f);
+}
+
+void TNewConnectionWizard::UpdateTlsFields()
+{
+    // TLS as far as the driver takes it: PostgreSQL every level, MySQL with its certificate check.
+    const QString id = SelectedDriverId().toUpper();
+    const bool pg = id == QLatin1String("PG"), my = id == QLatin1String("MYSQL");
+    if (auto *model = qobject_cast<QStandardItemModel *>(ComboTls->model()))
+        for (int c = 0; c < model->rowCount() && c < int(std::size(TlsChoices)); ++c) {
+            const bool can = (pg && TlsChoices[c].Pg) || (my && TlsChoices[c].My);
+            model->item(c)->setEnabled(can);
+            model->item(c)->setToolTip(can ? QString() : Tr(QStringLiteral("wiz.tls.unsupported")));
+        }
+    if (!(pg || my) || !ComboTls->model()->index(ComboTls->currentIndex(), 0).flags().testFlag(Qt::ItemIsEnabled))
+        ComboTls->setCurrentIndex(0);
+    for (QWidget *w : std::initializer_list<QWidget *>{LabelTls, ComboTls, LabelTlsCa, EditTlsCa, ButtonTlsCa})
+        w->setVisible(pg || my);
 }
 
 void TNewConnectionWizard::BrowseTlsCaClick()

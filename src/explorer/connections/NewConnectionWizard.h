@@ -112,6 +112,8 @@ private:
     // missing and the user does not want it created (Test never creates one).
     bool CheckSqliteFile(const QStringList &params, bool offerCreate);
     void FitStatus();
+    // Shows the TLS fields for the drivers that take them, with the choices each offers.
+    void UpdateTlsFields();
     bool FStatusError = false;
     // The user name the last driver change filled in; a name typed over it is kept.
     QString FDefaultUser;
