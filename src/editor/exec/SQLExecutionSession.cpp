@@ -39,6 +39,8 @@ const TSessionRule SessionRules[] = {
 // How long closing a session waits for its thread before it leaves the thread
 // to end on its own: a server that does not answer never holds the window.
 constexpr int CloseWaitMs = CancelGraceMs + 1500;
+// How long a session waits for a server to take a new connection.
+constexpr int SessionLoginTimeoutS = 15;
 
 const TSessionRule &RuleFor(TSQLDialect d)
 {
@@ -96,6 +98,9 @@ public:
         Conn->Params = Params;
         // The session finds a dead link itself: it must let go of the cancel first.
         Conn->RenewLink = false;
+        // A server that accepts the connection and then says nothing must not hold the tab for good.
+        if (!Conn->HasParam(QStringLiteral("LoginTimeout")) && (Dialect == sdPostgreSQL || Dialect == sdMySQL))
+            Conn->SetParam(QStringLiteral("LoginTimeout"), QString::number(SessionLoginTimeoutS));
         if (!Conn->Open(error)) {
             Conn.reset();
             return false;

@@ -6,6 +6,7 @@
 #include "../../exec/SessionCases.h"
 #include "editor/exec/SQLExecScript.h"
 #include "editor/exec/SQLExecutionSession.h"
+#include "editor/export/ExportRunner.h"
 #include "platform/ConnectionNative.h"
 #include "platform/SafeFormat.h"
 
@@ -26,10 +27,11 @@ struct TEngine {
     TOwnServer::TKind Kind;
     TSQLDialect Dialect;
     const char *Sleep;  // waits on the server far longer than any test
+    const char *Rows;   // a million rows
 };
 const TEngine Engines[] = {
-    {"PostgreSQL", TOwnServer::Postgres, sdPostgreSQL, "SELECT pg_sleep(120)"},
-    {"MariaDB", TOwnServer::MariaDb, sdMySQL, "SELECT SLEEP(120)"},
+    {"PostgreSQL", TOwnServer::Postgres, sdPostgreSQL, "SELECT pg_sleep(120)", "SELECT g, md5(g::text) FROM generate_series(1, 1000000) g"},
+    {"MariaDB", TOwnServer::MariaDb, sdMySQL, "SELECT SLEEP(120)", "SELECT seq, MD5(seq) FROM seq_1_to_1000000"},
 };
 
 // What a job against a silent server may take after Cancel, and a close.
@@ -127,6 +129,33 @@ TEST_P(LinkServer, CancelEndsScriptOnSilentServer)
         error = q.exec(QStringLiteral("SELECT 7")) && q.next() && q.value(0).toInt() == 7 ? QString() : run.OpenError;
     });
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+}
+
+// A million-row CSV export waits on a server that stopped: Cancel ends it
+// within the limit, and no file is written.
+TEST_P(LinkServer, CancelEndsExportOnSilentServer)
+{
+    TSQLSession session(&Conn);
+    TExportJob job;
+    QSignalSpy finished(&job, &TExportJob::Finished);
+    const QString file = qvtest::ScratchDir() + QStringLiteral("/silent-export.csv");
+    QFile::remove(file);
+    TExportOptions options;
+    options.Dialect = E->Dialect;
+    job.Start(&session, QString::fromLatin1(E->Rows), efCSV, options, file);
+    QTest::qWait(150);
+    Server->Pause();
+    QTest::qWait(300);
+    ASSERT_TRUE(finished.isEmpty()) << "the export ended before the server stopped";
+    QElapsedTimer t;
+    t.start();
+    job.Cancel();
+    ASSERT_TRUE(finished.wait(int(LimitMs))) << "Cancel did not end the export";
+    EXPECT_LT(t.elapsed(), LimitMs);
+    const auto outcome = finished.first().first().value<TExportOutcome>();
+    EXPECT_FALSE(outcome.Ok);
+    EXPECT_TRUE(outcome.Cancelled) << outcome.Error.toStdString();
+    EXPECT_FALSE(QFile::exists(file));
 }
 
 // The engines' own cancel and the give-up, as the data compare and the schema
