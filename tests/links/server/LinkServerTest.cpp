@@ -116,6 +116,7 @@ TEST_P(LinkServer, CancelEndsScriptOnSilentServer)
     t.start();
     ex.Cancel();
     ASSERT_TRUE(finished.wait(int(LimitMs))) << "Cancel did not end the script";
+    RecordProperty("cancel_to_end_ms", int(t.elapsed()));
     EXPECT_LT(t.elapsed(), LimitMs);
     const auto sum = finished.first().first().value<TScriptSummary>();
     EXPECT_GT(sum.Skipped, 0);
@@ -151,6 +152,7 @@ TEST_P(LinkServer, CancelEndsExportOnSilentServer)
     t.start();
     job.Cancel();
     ASSERT_TRUE(finished.wait(int(LimitMs))) << "Cancel did not end the export";
+    RecordProperty("cancel_to_end_ms", int(t.elapsed()));
     EXPECT_LT(t.elapsed(), LimitMs);
     const auto outcome = finished.first().first().value<TExportOutcome>();
     EXPECT_FALSE(outcome.Ok);
@@ -185,6 +187,7 @@ TEST_P(LinkServer, StopEndsStatementOnSilentServer)
     t.start();
     cancel->Stop(CancelGraceMs);
     worker.join();
+    RecordProperty("cancel_to_end_ms", int(t.elapsed()));
     EXPECT_LT(t.elapsed(), LimitMs);
     EXPECT_FALSE(ok.load());
 }
@@ -211,6 +214,7 @@ TEST_P(LinkServer, EditorClosesOnSilentServer)
     QElapsedTimer t;
     t.start();
     delete editor;
+    RecordProperty("close_ms", int(t.elapsed()));
     EXPECT_LT(t.elapsed(), LimitMs);
 }
 

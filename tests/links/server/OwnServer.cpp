@@ -7,6 +7,8 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <csignal>
+#include <map>
+#include <vector>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/prctl.h>
@@ -22,6 +24,43 @@ QString PgBin()
     QStringList versions = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     std::sort(versions.begin(), versions.end(), [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
     return versions.isEmpty() ? QString() : dir.filePath(versions.last() + QStringLiteral("/bin"));
+}
+
+// The process and all its descendants: PostgreSQL's sessions start groups of
+// their own, so a signal to the server's group alone does not reach them.
+std::vector<pid_t> ProcessTree(pid_t root)
+{
+    std::vector<pid_t> out{root};
+    std::multimap<pid_t, pid_t> children;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &e : entries) {
+        bool ok = false;
+        const pid_t pid = pid_t(e.toInt(&ok));
+        if (!ok)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold spaces and parentheses.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (rest.size() > 1)
+            children.emplace(pid_t(rest[1].toInt()), pid);
+    }
+    for (size_t i = 0; i < out.size(); ++i) {
+        auto range = children.equal_range(out[i]);
+        for (auto it = range.first; it != range.second; ++it)
+            out.push_back(it->second);
+    }
+    return out;
+}
+
+void SignalTree(qint64 root, int signal)
+{
+    if (root <= 0)
+        return;
+    for (pid_t pid : ProcessTree(pid_t(root)))
+        ::kill(pid, signal);
 }
 
 int FreePort()
@@ -42,6 +81,30 @@ bool RunToEnd(const QString &program, const QStringList &args, QString *error, i
         return false;
     }
     return true;
+}
+
+// Once the test process is gone, however it ended: the sessions it left stopped
+// are killed (a stopped process never sees its server end) and the folder goes.
+void StartWatchdog(const QString &folder)
+{
+    static const char script[] =
+        "while kill -0 \"$0\" 2>/dev/null; do sleep 0.5; done\n"
+        "if [ -f \"$1/stopped\" ]; then\n"
+        "  for p in $(cat \"$1/stopped\"); do\n"
+        "    grep -q '^State:[[:space:]]*T' /proc/$p/status 2>/dev/null && kill -KILL $p\n"
+        "  done\n"
+        "fi\n"
+        "sleep 1\n"
+        "rm -rf \"$1\"\n";
+    QProcess p;
+    p.setProgram(QStringLiteral("sh"));
+    p.setArguments({QStringLiteral("-c"), QString::fromLatin1(script), QString::number(::getpid()), folder});
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    // Out of the test's group, so that what ends the test does not end the watchdog.
+    p.setChildProcessModifier([]() { ::setsid(); });
+    p.startDetached();
 }
 
 bool Answers(int port)
@@ -82,6 +145,7 @@ bool TOwnServer::Init(QString *error)
         *error = QStringLiteral("no temporary folder");
         return false;
     }
+    StartWatchdog(Folder());
     if (FKind == Postgres) {
         const QString bin = PgBin();
         if (bin.isEmpty() || geteuid() != 0) {
@@ -120,11 +184,15 @@ bool TOwnServer::Launch(QString *error)
     FProcess->setChildProcessModifier([uid, gid]() {
         // A group of its own: PostgreSQL's sessions are processes of their own, and stop with it.
         ::setsid();
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const pid_t parent = ::getppid();
         if (uid != 0) {
             if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
                 ::_exit(127);
         }
+        // After the change of user, which clears it; a stopped server dies of it too.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
     });
     if (FKind == Postgres) {
         QStringList args = {QStringLiteral("-D"), Folder() + QStringLiteral("/data"), QStringLiteral("-p"), QString::number(FPort),
@@ -181,14 +249,22 @@ bool TOwnServer::Start(QString *error)
 
 void TOwnServer::Pause()
 {
-    if (FProcess && FProcess->processId() > 0)
-        ::kill(-pid_t(FProcess->processId()), SIGSTOP);
+    // Twice: a session forked while the first round ran is stopped by the second.
+    if (FProcess)
+        for (int round = 0; round < 2; ++round)
+            SignalTree(FProcess->processId(), SIGSTOP);
+    // For the watchdog, should the test end before it resumes them.
+    QFile list(Folder() + QStringLiteral("/stopped"));
+    if (FProcess && list.open(QIODevice::WriteOnly))
+        for (pid_t pid : ProcessTree(pid_t(FProcess->processId())))
+            list.write(QByteArray::number(pid) + '\n');
 }
 
 void TOwnServer::Resume()
 {
-    if (FProcess && FProcess->processId() > 0)
-        ::kill(-pid_t(FProcess->processId()), SIGCONT);
+    if (FProcess)
+        SignalTree(FProcess->processId(), SIGCONT);
+    QFile::remove(Folder() + QStringLiteral("/stopped"));
 }
 
 bool TOwnServer::Restart(QString *error)
@@ -210,8 +286,11 @@ void TOwnServer::Kill()
         return;
     const qint64 pid = FProcess->processId();
     if (pid > 0) {
-        ::kill(-pid_t(pid), SIGCONT);
-        ::kill(-pid_t(pid), SIGKILL);
+        const std::vector<pid_t> tree = ProcessTree(pid_t(pid));
+        for (pid_t p : tree)
+            ::kill(p, SIGCONT);
+        for (pid_t p : tree)
+            ::kill(p, SIGKILL);
     }
     FProcess->waitForFinished(10000);
     FProcess.reset();

@@ -22,7 +22,7 @@ public:
 
     // False with the reason when the engine's programs are missing or it did not come up.
     bool Start(QString *error);
-    // Stops answering: the process is stopped, its sockets stay open.
+    // Stops answering: the server's processes are stopped, their sockets stay open.
     void Pause();
     void Resume();
     // A clean shutdown and a start on the same port: clients' sessions end.
