@@ -5,6 +5,8 @@
 // does the work.
 #pragma once
 
+#include <QMessageBox>
+
 #include "commands/ActionTable.h"
 #include "commands/CommandTargets.h"
 
@@ -153,6 +155,10 @@ public:
     bool LoadProject();
     bool ConfirmSaveProject();
     bool OpenProjectFile(const QString &path);
+    // Before a save over path: when another program changed it since this window read
+    // or wrote it, asks whether to reload it, save under another name or overwrite it.
+    enum class TChangedFileAnswer { Overwrite, SaveAs, Stop };
+    TChangedFileAnswer AskChangedProjectFile(const QString &path);
     bool LoadProjectFrom(const QString &path);
 
     // ---- language and dialect ----
@@ -224,5 +230,8 @@ QString SkipLeadingSqlComments(const QString &sql);
 QString QuoteObjectName(const QString &name, TSQLDialect dialect);
 // True when a script holds nothing but blanks and "--" comment lines.
 bool IsCommentOnlyScript(const QString &script);
+
+// The answers of the question about a project file changed on disk: reload, save as, overwrite, cancel.
+std::vector<std::pair<QMessageBox::StandardButton, QString>> ChangedProjectButtons();
 
 } // namespace qv

@@ -128,6 +128,8 @@ public:
     virtual void ResetWorkspace() = 0;
     virtual bool SaveProjectFile(const QString &path, QString *error) = 0;
     virtual bool LoadProjectFile(const QString &path, QString *error) = 0;
+    // True when path was changed on disk by another program since this window read or wrote it.
+    virtual bool ProjectFileChanged(const QString &path) const { Q_UNUSED(path) return false; }
 
     // The database tools on the active connection. Find usage works on the selected
     // table or view node; false when no such node is selected.

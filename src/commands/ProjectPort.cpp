@@ -24,6 +24,11 @@ bool TProjectPort::SaveProjectFile(const QString &path, QString *error)
     return SaveWorkspaceProject(path, *Explorer, Editor.data(), Builder.data(), error, Form);
 }
 
+bool TProjectPort::ProjectFileChanged(const QString &path) const
+{
+    return Explorer && ProjectChangedOnDisk(*Explorer, path);
+}
+
 bool TProjectPort::LoadProjectFile(const QString &path, QString *error)
 {
     if (!Explorer) {

@@ -58,14 +58,18 @@ struct TDCCancelState {
     {
         Flag = true;
         std::lock_guard<std::mutex> l(Mutex);
+        // A server that answers neither the cancel nor the statement loses the connection.
         for (const auto &s : Statements)
             if (s)
-                s->Cancel();
+                s->Stop(CancelGraceMs);
     }
-    void Watch(const QSqlDatabase &db)
+    void Watch(const TDBConnection &c)
     {
+        std::shared_ptr<TNativeCancel> s = MakeNativeCancel(c.Database(), c.Params);
         std::lock_guard<std::mutex> l(Mutex);
-        Statements.push_back(MakeNativeCancel(db));
+        Statements.push_back(s);
+        if (Flag && s)
+            s->Stop(CancelGraceMs); // cancelled while this side was connecting
     }
     void Release()
     {
@@ -415,8 +419,8 @@ void TDataCompareDialog::CompareClick()
                 r.Error = e.isEmpty() ? QStringLiteral("Connection failed") : e;
                 return r;
             }
-            cancel->Watch(a.Database());
-            cancel->Watch(b.Database());
+            cancel->Watch(a);
+            cancel->Watch(b);
             TDCRunResult r;
             if (!cancel->Flag)
                 r = DCRunCompare({a.Database(), a.Dialect(), stab}, {b.Database(), b.Dialect(), ttab}, options);
@@ -590,7 +594,7 @@ void TDataCompareDialog::RunClick()
                 r.Error = e.isEmpty() ? QStringLiteral("Connection failed") : e;
                 return r;
             }
-            cancel->Watch(c.Database());
+            cancel->Watch(c);
             r = DCRunSyncScript(c.Database(), c.Dialect(), script, &cancel->Flag, progress);
             cancel->Release();
             // A statement stopped by Cancel fails: that is the cancel.

@@ -68,6 +68,7 @@ void BuildAll(TTableBuilder &b)
     WriteRows(b, WindowRows);
     WriteRows(b, OpenWindowRows);
     WriteRows(b, LongTextRows);
+    WriteRows(b, LinkRows);
     for (const TLanguageBlock &l : ResultBlocks)
         Write(b, l.Language, l.Block);
 }

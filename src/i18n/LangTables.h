@@ -78,6 +78,8 @@ extern const TRowBlock WindowRows, FillRows;
 extern const TRowBlock OpenWindowRows;
 // The editor's texts for a text longer than it takes.
 extern const TRowBlock LongTextRows;
+// Lost and renewed server links, encrypted connections, files two windows share.
+extern const TRowBlock LinkRows;
 
 struct TTableBuilder {
     std::function<void(const QString &language, const QString &key, const QString &text)> Add;

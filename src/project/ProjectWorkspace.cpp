@@ -297,17 +297,26 @@ bool SaveWorkspaceProject(const QString &path, TPalvenor &ex, TSQLEditor *ed, TO
     if (!WriteProjectFile(path, CollectWorkspace(ex, ed, qb), error, form))
         return false;
     ex.CurrentProjectFile = path;
+    ex.CurrentProjectStamp = ProjectFileStamp(path);
     return true;
+}
+
+bool ProjectChangedOnDisk(const TPalvenor &ex, const QString &path)
+{
+    return !path.isEmpty() && path == ex.CurrentProjectFile && !ex.CurrentProjectStamp.isEmpty() &&
+           ProjectFileStamp(path) != ex.CurrentProjectStamp;
 }
 
 bool LoadWorkspaceProject(const QString &path, TPalvenor &ex, TSQLEditor *ed, TOstrivel *qb, QString *error,
                           QStringList *notes, TProjectForm *form)
 {
     TWorkspaceProject project;
-    if (!ReadProjectFile(path, &project, error, notes, form))
+    QByteArray stamp;
+    if (!ReadProjectFile(path, &project, error, notes, form, &stamp))
         return false;
     ApplyWorkspace(project, ex, ed, qb, notes);
     ex.CurrentProjectFile = path;
+    ex.CurrentProjectStamp = stamp;
     return true;
 }
 

@@ -28,4 +28,8 @@ bool SaveWorkspaceProject(const QString &path, TPalvenor &explorer, TSQLEditor *
 bool LoadWorkspaceProject(const QString &path, TPalvenor &explorer, TSQLEditor *editor, TOstrivel *builder,
                           QString *error, QStringList *notes, TProjectForm *form = nullptr);
 
+// True when another program (a second window) changed path since this
+// workspace last read or wrote it: saving would put this window's state over that.
+bool ProjectChangedOnDisk(const TPalvenor &explorer, const QString &path);
+
 } // namespace qv

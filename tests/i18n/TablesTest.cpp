@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1760u);
+    EXPECT_EQ(unique.size(), 1783u);
     EXPECT_EQ(perNs.size(), 40u);
-    EXPECT_EQ(perClass["core"], 1364);
+    EXPECT_EQ(perClass["core"], 1387);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1760, 1760, 0, 0});
-    ExpectTotals({"en", 1760, 1760, 0, 0});
+    ExpectTotals({"it", 1783, 1783, 0, 0});
+    ExpectTotals({"en", 1783, 1783, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -388,8 +388,15 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"editor.text_held", {"%s", "%s"}},
         {"editor.text_refused", {"%s", "%s"}},
         {"editor.recovery_kept", {"%s", "%s", "%s"}},
+        {"editor.script.lost", {"%d", "%d", "%d"}},
+        {"editor.script.reconnect_ask", {"%d"}},
+        {"editor.session.reconnect_failed", {"%s"}},
+        {"tree.link_renewed", {"%s"}},
+        {"tree.link_renewed_tx", {"%s"}},
+        {"tree.link_renew_failed", {"%s", "%s"}},
+        {"msg.project_changed_on_disk", {"%s"}},
     };
-    ASSERT_EQ(expected.size(), 144u);
+    ASSERT_EQ(expected.size(), 151u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -459,7 +466,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1760, 1760, 0, 0});
+        ExpectTotals({code, 1783, 1783, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)

@@ -32,6 +32,10 @@ TSQLExecEditorLink::~TSQLExecEditorLink()
 {
     if (FPanel)
         FPanel->SetSession(nullptr);
+    // Every tab's work is told to stop at once, so the sessions' ends wait on the servers together.
+    for (auto &[id, t] : FTabs)
+        if (t.Sql)
+            t.Sql->Cancel();
     // Every session closes here; the servers roll back what was left open.
     FTabs.clear();
 }
@@ -62,6 +66,8 @@ TSQLExecEditorLink::TTabExec &TSQLExecEditorLink::Tab(int tabId)
         auto found = FTabs.find(tabId);
         if (found != FTabs.end())
             FEditor->AddToHistory(found->second.ScriptText);
+        if (s.Lost)
+            OfferReconnect(tabId, s.Ok + s.Errors);
     });
     return t;
 }
@@ -191,6 +197,27 @@ void TSQLExecEditorLink::ExecuteScript(TSQLEditor *editor)
     }
     t.ScriptText = text;
     t.Scripts->Start(sql, stmts);
+}
+
+void TSQLExecEditorLink::OfferReconnect(int tabId, int ran)
+{
+    TSQLSession *sql = TabSql(tabId);
+    if (!sql)
+        return;
+    if (AskQuestion(FEditor, Tr(QStringLiteral("app.name")), Fmt(Tr(QStringLiteral("editor.script.reconnect_ask")), ran),
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+        != QMessageBox::Yes)
+        return;
+    QPointer<TSQLEditor> editor(FEditor);
+    sql->Reconnect([editor](const QString &error) {
+        if (!editor)
+            return;
+        if (error.isEmpty())
+            editor->LogMessage(Tr(QStringLiteral("editor.session.reconnected")), false);
+        else
+            editor->LogMessage(Fmt(Tr(QStringLiteral("editor.session.reconnect_failed")), error), true);
+        editor->UpdateTransactionButtons();
+    });
 }
 
 bool TSQLExecEditorLink::TabInTransaction(int tabId) const

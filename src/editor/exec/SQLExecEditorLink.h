@@ -52,6 +52,8 @@ private:
     // The tab's session on conn, made (or remade for another connection) as needed; null when refused.
     TSQLSession *SessionFor(int tabId, TDBConnection *conn);
     void DropSession(int tabId, const QString &why);
+    // After a script lost its link: asks whether to open the tab's session again.
+    void OfferReconnect(int tabId, int ran);
 
     TSQLEditor *FEditor;
     // The editor's widgets may go before the link does.

@@ -39,6 +39,9 @@ QStringList SplitScript(const QString &script, TSQLDialect d)
 
 QString ScriptSummaryText(const TScriptSummary &s)
 {
+    if (s.Lost)
+        return Fmt(Tr(QStringLiteral("editor.script.lost")), s.Ok + s.Errors, s.Ok + s.Errors + s.Skipped + s.ClientSkipped,
+                   s.Skipped) + QStringLiteral(", ") + ElapsedText(s.ElapsedMs);
     QString text = QStringLiteral("Script done: %1 OK, %2 error(s)").arg(s.Ok).arg(s.Errors);
     if (s.ClientSkipped > 0)
         text += Fmt(Tr(QStringLiteral("editor.script.client_skipped_n")), s.ClientSkipped);
@@ -182,6 +185,13 @@ TScriptSummary RunEach(QSqlDatabase db, int n, const TStatementAt &at, const TSc
             ++sum.Errors;
             if (log)
                 log(place(i) + QStringLiteral("ERR: ") + DriverErrorText(db, error), true);
+            // Nothing after a broken link reaches the server: stop here rather
+            // than fail every statement left.
+            if (!(cancel && cancel->load()) && NativeLinkLost(db, error)) {
+                sum.Lost = true;
+                sum.Skipped = n - i - 1;
+                break;
+            }
         }
     }
     sum.ElapsedMs = timer.elapsed();

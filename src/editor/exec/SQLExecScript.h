@@ -34,6 +34,7 @@ struct TScriptSummary {
     int Errors = 0;
     int Skipped = 0;   // not run because the run was cancelled
     int ClientSkipped = 0; // client commands not sent (a note each in the log)
+    bool Lost = false; // the link to the server broke: the statements after it were not sent (Skipped)
     qint64 ElapsedMs = 0;
     QString Text;      // "Script done: ..."
     bool IsError = false;

@@ -149,6 +149,7 @@ int TPalvenor::AddConnection(TDBConnection *conn, TExplorerEditorLink *editor, c
     }
     slot.ActiveBuilderTabId = slot.BuilderTabId;
     slot.AfterConnectHook = connect(conn, &TDBConnection::AfterConnect, this, [this, conn] { SlotAfterConnect(conn); });
+    connect(conn, &TDBConnection::LinkRenewed, this, [this, conn](bool tx, const QString &e) { SlotLinkRenewed(conn, tx, e); });
     Slots.push_back(slot);
     AddSlotNode(Slots.back());
     SetActiveSlot(i);
@@ -190,6 +191,21 @@ void TPalvenor::SetAutoDetectDialect(bool value)
     AutoDetectDialect = value;
     if (value && ActiveSlot() && ActiveSlot()->Connection)
         ActiveSlot()->Dialect = DetectDialect(ActiveSlot()->Connection);
+}
+
+void TPalvenor::SlotLinkRenewed(TDBConnection *conn, bool lostTransaction, const QString &error)
+{
+    QString name = conn->ConnectionName;
+    for (const TConnectionSlot &s : Slots)
+        if (s.Connection == conn)
+            name = s.Name;
+    QString text;
+    if (!error.isEmpty())
+        text = Fmt(Tr(QStringLiteral("tree.link_renew_failed")), name, error);
+    else
+        text = Fmt(Tr(lostTransaction ? QStringLiteral("tree.link_renewed_tx") : QStringLiteral("tree.link_renewed")), name);
+    if (Editor)
+        Editor->LogMessage(text, lostTransaction || !error.isEmpty());
 }
 
 void TPalvenor::SlotAfterConnect(TDBConnection *conn)

@@ -75,6 +75,7 @@ void TNewConnectionWizard::BuildConnectionParams(QStringList &params) const
             params << QStringLiteral("User_Name=") + EditUser->text();
         if (!EditPassword->text().isEmpty())
             params << QStringLiteral("Password=") + EditPassword->text();
+        params << TlsParams(SelectedDriverId(), ComboTls ? ComboTls->currentIndex() : 0, EditTlsCa ? EditTlsCa->text() : QString());
     }
     for (const QString &raw : MemoExtraParams->toPlainText().split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
@@ -187,6 +188,9 @@ void TNewConnectionWizard::AdvancedClick()
     static const QStringList standard = {QStringLiteral("DRIVERID"), QStringLiteral("SERVER"), QStringLiteral("PORT"),
                                          QStringLiteral("DATABASE"), QStringLiteral("USER_NAME"), QStringLiteral("PASSWORD"),
                                          QStringLiteral("LOGINPROMPT"), QStringLiteral("ODBCADVANCED")};
+    const QStringList tlsRows = PageControl->currentWidget() == TabNetwork
+                                    ? TlsParams(SelectedDriverId(), ComboTls->currentIndex(), EditTlsCa->text())
+                                    : QStringList();
     QStringList extra;
     for (const QString &raw : memo->toPlainText().split(QLatin1Char('\n'))) {
         const QString t = raw.trimmed();
@@ -194,7 +198,8 @@ void TNewConnectionWizard::AdvancedClick()
             continue;
         const int eq = t.indexOf(QLatin1Char('='));
         const QString key = eq < 0 ? QString() : t.left(eq).toUpper();
-        if (standard.contains(key))
+        // The TLS fields write their own rows.
+        if (standard.contains(key) || tlsRows.contains(t))
             continue;
         extra << t;
     }

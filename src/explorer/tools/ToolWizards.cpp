@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -306,7 +307,14 @@ int TToolWizard::RunTool()
         BeforeRun(f);
     ButtonRun->setEnabled(false);
     ButtonStop->setEnabled(true);
-    const int code = RunProcessCapture(job.Program, job.Arguments, Log, job.Environment, &FRunning);
+    // A backup holds the whole database: only its owner may read it, from its first byte
+    // (the tool writes a new file under a private mask, an old one is closed first).
+    const QFileDevice::Permissions privateMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (backup && QFileInfo::exists(f.File))
+        QFile::setPermissions(f.File, privateMode);
+    const int code = RunProcessCapture(job.Program, job.Arguments, Log, job.Environment, &FRunning, backup);
+    if (backup && QFileInfo::exists(f.File))
+        QFile::setPermissions(f.File, privateMode);
     FRunning = nullptr;
     ButtonRun->setEnabled(true);
     ButtonStop->setEnabled(false);
