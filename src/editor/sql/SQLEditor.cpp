@@ -514,7 +514,7 @@ bool TSQLEditor::reEditorKeyDown(int key, Qt::KeyboardModifiers mods)
 {
     if (CompletionEngine && CompletionEnabled) {
         int k = key;
-        if (CompletionEngine->HandleKey(k))
+        if (CompletionEngine->HandleKey(k, mods))
             return true;
     }
     const bool ctrl = mods & Qt::ControlModifier;
