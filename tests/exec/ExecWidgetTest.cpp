@@ -11,7 +11,9 @@
 #include "platform/MemTable.h"
 #include "platform/SafeFormat.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -250,6 +252,58 @@ TEST_F(ExecWidget, ScriptLogsAndAnalyticsDropsAReplacedResult)
     EXPECT_TRUE(frame.Chart()->SaveToPNG(qvtest::ScratchDir() + QStringLiteral("/c.png")));
 }
 
+// Ctrl+C on the grid copies the selected block as tab-separated lines (a cell of the block
+// left out of the selection, and NULL, empty; text with tabs or quotes quoted), the current
+// cell alone when one is selected. The search looks at every column as the grid shows it.
+TEST_F(ExecWidget, CtrlCCopiesTheSelectedCellsAndTheSearchFindsNumbers)
+{
+    RunQuery(QStringLiteral("SELECT id, label, id * 111 AS n, NULL AS missing, 'a' || char(9) || 'b \"q\"' AS odd FROM t "
+                            "WHERE id <= 3 ORDER BY id"));
+    TResultGrid *p = Link->Panel();
+    QTableView *grid = p->Grid();
+    ASSERT_TRUE(grid->model()) << p->InfoLabel()->text().toStdString();
+    Editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Editor));
+    auto click = [&](int row, int column, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        const QModelIndex i = grid->model()->index(row, column);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, grid->visualRect(i).center());
+    };
+    auto copied = [&] {
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+        return QGuiApplication::clipboard()->text();
+    };
+    struct {
+        const char *Name;
+        std::function<void()> Select;
+        const char *Expected;
+    } cases[] = {
+        {"one cell", [&] { click(1, 1); }, "l2"},
+        {"a block", [&] { click(0, 0); click(1, 2, Qt::ShiftModifier); }, "1\tl1\t111\n2\tl2\t222\n"},
+        {"cells apart", [&] { click(0, 0); click(2, 1, Qt::ControlModifier); }, "1\t\n\tl3\n"},
+        {"NULL and quoted text", [&] { click(0, 3); click(0, 4, Qt::ShiftModifier); }, "\t\"a\tb \"\"q\"\"\"\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Select();
+        EXPECT_EQ(copied(), QString::fromUtf8(c.Expected));
+    }
+
+    struct {
+        const char *Text;
+        int Shown;
+    } searches[] = {{"2", 1}, {"11", 1}, {"3", 1}, {"l", 3}, {"null", 0}};
+    for (const auto &c : searches) {
+        SCOPED_TRACE(c.Text);
+        p->FilterEdit()->setText(QString::fromUtf8(c.Text));
+        EXPECT_EQ(p->VisibleRowCount(), c.Shown);
+    }
+    // Enter locates on a number as well.
+    p->FilterEdit()->setText(QStringLiteral("22"));
+    QTest::keyClick(p->FilterEdit(), Qt::Key_Return);
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+}
+
 // The search box shows the loaded rows whose text holds the typed text, again after paging,
 // and counts them; Enter moves to the first row that starts with it, Escape clears it.
 TEST_F(ExecWidget, SearchBoxFiltersTheLoadedRows)
@@ -308,10 +362,12 @@ TEST_F(ExecWidget, SearchBoxFiltersTheLoadedRows)
     }
     Editor->ExecConnection = &Conn;
 
-    // A result without text columns has nothing to search: every row stays.
-    RunQuery(QStringLiteral("SELECT id, amount FROM t WHERE id <= 20"));
+    // A result of numbers alone is searched as the grid shows them.
+    RunQuery(QStringLiteral("SELECT id, id * 2 AS twice FROM t WHERE id <= 20"));
     p->FilterEdit()->setText(QStringLiteral("1"));
-    EXPECT_EQ(p->VisibleRowCount(), 20);
+    EXPECT_EQ(p->VisibleRowCount(), 16); // 1, 10..19, and 6, 7, 8 doubled to 12, 14, 16
+    p->FilterEdit()->setText(QStringLiteral("778"));
+    EXPECT_EQ(p->VisibleRowCount(), 0);
 }
 
 // A title click draws the sort column's title in its colour, the others in the normal one.
