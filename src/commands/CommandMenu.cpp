@@ -477,7 +477,7 @@ void TVelmoraMenu::OnNewEditorTab()
 {
     if (!Editor)
         return;
-    Editor->AddTab(QString(), QString(), -1);
+    Editor->NewTab();
     UpdateActionStates();
 }
 

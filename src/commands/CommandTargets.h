@@ -37,6 +37,8 @@ public:
     virtual int GetHistoryCount() const = 0;
 
     virtual int AddTab(const QString &name, const QString &sql, int groupId) = 0;
+    // An empty tab where the user works: in the group on show, on its connection.
+    virtual int NewTab() { return AddTab(QString(), QString(), -1); }
     virtual void CloseTab(int tabId) = 0;
     virtual int GetActiveTabId() const = 0;
     virtual void StoreActiveTab() = 0;

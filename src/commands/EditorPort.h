@@ -24,6 +24,7 @@ public:
     bool IsFloating() const override;
     int GetHistoryCount() const override;
     int AddTab(const QString &name, const QString &sql, int groupId) override;
+    int NewTab() override;
     void CloseTab(int tabId) override;
     int GetActiveTabId() const override;
     void StoreActiveTab() override;

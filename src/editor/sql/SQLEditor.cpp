@@ -437,7 +437,7 @@ void TSQLEditor::mousePressEvent(QMouseEvent *e)
         return;
     const int i = TabAtX(x);
     if (i < 0) {
-        AddTab(QString(), QString(), GroupFilter);
+        NewTab();
         return;
     }
     int left = 2;
@@ -574,7 +574,7 @@ bool TSQLEditor::reEditorKeyDown(int key, Qt::KeyboardModifiers mods)
         return false;
     case Qt::Key_T:
         if (ctrl) {
-            AddTab(QString(), QString(), -1);
+            NewTab();
             return true;
         }
         return false;

@@ -165,7 +165,11 @@ public:
     std::function<void(TSQLEditor *sender)> OnCaretMove;
 
     // --- tabs ---
+    // A tab of a group runs on the group's connection.
     int AddTab(const QString &name, const QString &sql, int group);
+    // The empty tab of Ctrl+T, the strip's "+" and the window's new-tab command:
+    // in the group on show, on its connection.
+    int NewTab();
     void ActivateTab(int id);
     void ActivateTabNoSync(int id);
     void CloseTab(int id);
@@ -187,8 +191,9 @@ public:
     // --- connections and groups ---
     // Points one tab at a connection; the active tab's connection is the editor's.
     void SetTabConnection(int tabId, TDBConnection *connection);
-    // Points every tab of a group at the group's connection.
+    // Points every tab of a group, and the tabs added to it later, at the group's connection.
     void SetGroupConnection(int group, TDBConnection *connection);
+    TDBConnection *GroupConnection(int group) const;
     // The builder's SQL after the user changed its query: text of the user's own
     // is replaced only when the user says so (Enter keeps it).
     void SetBuilderSQL(const QString &sql);
@@ -312,6 +317,7 @@ private:
     QString FRecoveryError; // the last recovery-write failure already logged
     // What the builder last wrote into the surface while no tab was active.
     QString FLooseBuilderText;
+    std::map<int, QPointer<TDBConnection>> FGroupConnections;
 };
 
 } // namespace qv

@@ -62,17 +62,31 @@ int TSQLEditor::AddTab(const QString &name, const QString &sql, int group)
     tab.Name = name.isEmpty() ? QStringLiteral("Query %1").arg(Tabs.size() + 1) : name;
     tab.SQL = sql;
     tab.GroupId = group >= 0 ? group : (GroupFilter >= 0 && !sql.isEmpty() ? GroupFilter : -1);
+    if (tab.GroupId >= 0)
+        tab.Connection = GroupConnection(tab.GroupId);
     if (sql.isEmpty())
         BuilderTargetTabId = -1;
     Tabs.push_back(tab);
+    // The new tab is on show before the builder makes its query tab: the SQL the
+    // builder writes for the new, empty diagram lands here, not in the tab the
+    // user was typing in (which would be asked about and split into yet another tab).
+    ActivateTab(id);
     if (!SuspendBuilderTabSync && QueryBuilder && sql.isEmpty()) {
         TBuilderSyncGuard guard(QueryBuilder);
-        const int bt = QueryBuilder->AddQueryTab(Tabs.back().Name, Tabs.back().GroupId, 0, QString());
-        Tabs.back().BuilderTabId = bt;
+        const int bt = QueryBuilder->AddQueryTab(tab.Name, tab.GroupId, 0, QString());
+        if (TEditorTab *t = FindTab(id))
+            t->BuilderTabId = bt;
         QueryBuilder->SetQueryTabEditorTab(bt, id);
     }
-    ActivateTab(id);
     return id;
+}
+
+int TSQLEditor::NewTab()
+{
+    int group = GroupFilter;
+    if (group < 0 && ActiveTab())
+        group = ActiveTab()->GroupId;
+    return AddTab(QString(), QString(), group >= 0 ? group : -1);
 }
 
 void TSQLEditor::ActivateTab(int id) { ActivateTabImpl(id, true); }
@@ -269,8 +283,23 @@ void TSQLEditor::SetTabConnection(int tabId, TDBConnection *connection)
     }
 }
 
+TDBConnection *TSQLEditor::GroupConnection(int group) const
+{
+    if (group < 0)
+        return nullptr;
+    const auto it = FGroupConnections.find(group);
+    if (it != FGroupConnections.end())
+        return it->second;
+    for (const TEditorTab &t : Tabs)
+        if (t.GroupId == group && t.Connection)
+            return t.Connection;
+    return nullptr;
+}
+
 void TSQLEditor::SetGroupConnection(int group, TDBConnection *connection)
 {
+    if (group >= 0)
+        FGroupConnections[group] = connection;
     for (TEditorTab &t : Tabs)
         if (t.GroupId == group)
             t.Connection = connection;
@@ -495,6 +524,7 @@ void TSQLEditor::RemoveGroupTabs(int group)
     }
     if (GroupFilter == group)
         GroupFilter = -1;
+    FGroupConnections.erase(group);
     update();
 }
 
@@ -511,6 +541,7 @@ void TSQLEditor::ClearTabs()
     GroupFilter = -1;
     DesignerTabId = -1;
     ExecConnection = nullptr;
+    FGroupConnections.clear();
     if (reEditor) {
         const bool h = Highlighting;
         Highlighting = true;

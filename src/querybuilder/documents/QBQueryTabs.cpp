@@ -71,7 +71,20 @@ int TQBDocuments::AddQueryTab(const QString &name, int groupId, const QString &g
     tab.Name = name.isEmpty() ? QStringLiteral("Query ") + QString::number(tab.Id) : name;
     tab.GroupId = groupId;
     tab.GroupName = groupName;
-    tab.Color = color != 0 ? color : groupId >= 0 ? ConnectionPaletteColour(groupId) : QBUngroupedTabColor;
+    tab.Color = color;
+    // A tab added to a connection's group without its name (an editor tab of
+    // that group) takes the group's name and colour: no group shows blank.
+    if (groupId >= 0)
+        for (const TQBTab &other : B.QueryTabs)
+            if (other.GroupId == groupId) {
+                if (tab.GroupName.isEmpty())
+                    tab.GroupName = other.GroupName;
+                if (tab.Color == 0)
+                    tab.Color = other.Color;
+                break;
+            }
+    if (tab.Color == 0)
+        tab.Color = groupId >= 0 ? ConnectionPaletteColour(groupId) : QBUngroupedTabColor;
     tab.EditorTabId = -1;
     const int id = tab.Id;
     B.QueryTabs.push_back(std::move(tab));

@@ -1,0 +1,237 @@
+// Editor and builder tabs in the real main window, driven by keys and clicks: new tabs
+// join the connection on show and run on it, a generated script runs where the user is.
+#include "TestSupport.h"
+
+#include "app/MainWindow.h"
+#include "commands/CommandMenu.h"
+#include "designer/SchemaDesigner.h"
+#include "editor/exec/SQLExecEditorLink.h"
+#include "editor/results/ResultSession.h"
+#include "editor/sql/SQLEditor.h"
+#include "explorer/ExplorerTree.h"
+#include "i18n/LanguageManager.h"
+#include "platform/Connection.h"
+#include "platform/Dialogs.h"
+#include "project/ProjectFile.h"
+#include "project/ProjectWorkspace.h"
+#include "querybuilder/QueryBuilder.h"
+#include "querybuilder/canvas/QBCanvas.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+
+using namespace qv;
+
+namespace {
+
+// A SQLite file with one table T holding the file's own name.
+QString CreateDb(const QString &name)
+{
+    const QString path = qvtest::ScratchDir() + QLatin1Char('/') + name + QStringLiteral(".db");
+    QFile::remove(path);
+    TDBConnection conn;
+    conn.Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + path};
+    EXPECT_TRUE(conn.Open());
+    QSqlQuery q(conn.Database());
+    EXPECT_TRUE(q.exec(QStringLiteral("CREATE TABLE T (NAME TEXT)")));
+    EXPECT_TRUE(q.exec(QStringLiteral("INSERT INTO T VALUES ('%1')").arg(name)));
+    conn.Close();
+    return path;
+}
+
+bool WaitFor(const std::function<bool()> &done, int ms = 5000)
+{
+    for (int waited = 0; !done() && waited < ms; waited += 20)
+        QTest::qWait(20);
+    return done();
+}
+
+struct WorkAreaTabs : ::testing::Test {
+    std::vector<TDialogRequest> Requests;
+    std::deque<TDialogAnswer> Answers;
+    std::unique_ptr<TForm3> W;
+    TSQLEditor *E = nullptr;
+    TOstrivel *B = nullptr;
+    TPalvenor *X = nullptr;
+    TVelmoraMenu *M = nullptr;
+
+    void SetUp() override
+    {
+        TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+        SetDialogHook([this](const TDialogRequest &r) {
+            Requests.push_back(r);
+            if (Answers.empty())
+                return TDialogAnswer{QMessageBox::No, {}};
+            TDialogAnswer a = Answers.front();
+            Answers.pop_front();
+            return a;
+        });
+        W = std::make_unique<TForm3>();
+        W->resize(1400, 900);
+        W->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(W.get()));
+        E = W->SQLEditor1;
+        B = W->QueryBuilder;
+        X = W->Palvenor1;
+        M = W->CommandLayer;
+        const QString folder = qvtest::ScratchDir() + QStringLiteral("/tabs-fdc/");
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        X->SetConnectionsFolder(folder);
+        W->Label9Click();
+        W->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(W.get()));
+    }
+    void TearDown() override
+    {
+        W.reset();
+        SetDialogHook(nullptr);
+    }
+    // Opens a SQLite file as a new slot of the explorer, the way the wizard does.
+    TConnectionSlot &Connect(const QString &name)
+    {
+        auto *conn = new TDBConnection;
+        conn->Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + CreateDb(name)};
+        EXPECT_TRUE(conn->Open());
+        return X->Slots[size_t(X->AddConnection(conn, X->Editor, name, X->QueryBuilder))];
+    }
+    TConnectionSlot *SlotNamed(const QString &name)
+    {
+        for (TConnectionSlot &s : X->Slots)
+            if (s.Name == name)
+                return &s;
+        return nullptr;
+    }
+    // Runs the active tab's text with F5 from the editor and gives the first value of the result.
+    QString RunWithF5(const QString &sql)
+    {
+        E->reEditor->setFocus();
+        E->SetText(sql);
+        QTest::keyClick(E->reEditor, Qt::Key_F5);
+        TResultSession *session = W->ExecLink->Session();
+        if (!WaitFor([&] { return !session->Busy() && session->HasResult(); }))
+            return QStringLiteral("<no result: %1>").arg(session->StatusText);
+        return session->Model()->data(session->Model()->index(0, 0)).toString();
+    }
+    // The x of the strip's "+": right of the last visible tab.
+    int PlusX() const
+    {
+        int x = 2;
+        for (const TEditorTab &t : E->Tabs)
+            if (E->IsTabVisible(t))
+                x += E->TabWidth(t) + 1;
+        return x + 8;
+    }
+    const TQBTab *BuilderTab(int id) const
+    {
+        for (const TQBTab &t : B->QueryTabs)
+            if (t.Id == id)
+                return &t;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+// Every way of adding an empty tab makes one editor tab and one builder tab in the group
+// of the connection on show, named after it, and the tab runs on that connection.
+TEST_F(WorkAreaTabs, NewTabsJoinTheConnectionOnShowAndRunOnIt)
+{
+    Connect(QStringLiteral("alpha"));
+    Connect(QStringLiteral("beta"));
+    ASSERT_EQ(X->ActiveSlotIndex, 1);
+    const int group = X->Slots[1].GroupId;
+    TDBConnection *beta = X->Slots[1].Connection;
+    struct {
+        const char *Name;
+        std::function<void()> Add;
+    } ways[] = {
+        {"Ctrl+T in the editor", [&] {
+             E->reEditor->setFocus();
+             QTest::keyClick(E->reEditor, Qt::Key_T, Qt::ControlModifier);
+         }},
+        {"Ctrl+T in the explorer", [&] {
+             X->setFocus();
+             QTest::keyClick(X, Qt::Key_T, Qt::ControlModifier);
+         }},
+        {"the editor strip's +", [&] { QTest::mouseClick(E, Qt::LeftButton, {}, QPoint(PlusX(), 14)); }},
+        {"the builder strip's +", [&] {
+             int x = 0;
+             for (const TQBTab &t : B->QueryTabs)
+                 if (t.GroupId == B->ActiveQueryGroup)
+                     x += B->Canvas->TabBoxWidth(t.Name);
+             QTest::mouseClick(B, Qt::LeftButton, {}, QPoint(x + 10, 74));
+         }},
+        {"the menu entry", [&] { M->Action(0)->trigger(); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.Name);
+        const size_t editorTabs = E->Tabs.size(), builderTabs = B->QueryTabs.size();
+        Requests.clear();
+        way.Add();
+        ASSERT_EQ(E->Tabs.size(), editorTabs + 1);
+        EXPECT_EQ(B->QueryTabs.size(), builderTabs + 1);
+        const TEditorTab *tab = E->ActiveTab();
+        ASSERT_NE(tab, nullptr);
+        EXPECT_EQ(tab->GroupId, group);
+        EXPECT_EQ(tab->Connection, beta);
+        EXPECT_EQ(E->ExecConnection, beta);
+        const TQBTab *query = BuilderTab(tab->BuilderTabId);
+        ASSERT_NE(query, nullptr);
+        EXPECT_EQ(query->GroupId, group);
+        EXPECT_EQ(query->GroupName, QStringLiteral("beta"));
+        EXPECT_EQ(B->GetActiveQueryTabId(), query->Id);
+        EXPECT_EQ(RunWithF5(QStringLiteral("SELECT NAME FROM T")), QStringLiteral("beta"));
+        EXPECT_TRUE(Requests.empty()) << Requests.front().Text.toStdString();
+    }
+    // The builder shows one group box per connection, none without a name, and the
+    // project keeps every tab under the connection it runs on.
+    for (const TQBTabGroup &g : B->Canvas->CollectTabGroups())
+        EXPECT_FALSE(g.Name.isEmpty()) << g.GroupId;
+    const TWorkspaceProject project = CollectWorkspace(*X, E, B);
+    for (const TProjectEditorTab &t : project.EditorTabs)
+        EXPECT_TRUE(t.Conn == QLatin1String("alpha") || t.Conn == QLatin1String("beta")) << t.Title.toStdString();
+    for (const TProjectBuilderTab &t : project.BuilderTabs)
+        EXPECT_TRUE(t.ConnName == QLatin1String("alpha") || t.ConnName == QLatin1String("beta")) << t.Name.toStdString();
+}
+
+// "Generate DDL to editor" opens the script in a tab of the connection the user is on:
+// Execute script runs it there, and the project records that connection for the tab.
+TEST_F(WorkAreaTabs, GeneratedDdlRunsOnTheConnectionOfTheUser)
+{
+    Connect(QStringLiteral("alpha"));
+    Connect(QStringLiteral("beta"));
+    X->ActivateSlot(0);
+    TDBConnection *alpha = X->Slots[0].Connection;
+    ASSERT_TRUE(W->SchemaDesigner1->ImportDDL(QStringLiteral("CREATE TABLE GEN_T (ID INTEGER NOT NULL PRIMARY KEY);")));
+    QTabBar *pages = W->PageControl()->tabBar();
+    QTest::mouseClick(pages, Qt::LeftButton, {}, pages->tabRect(1).center());
+    ASSERT_EQ(M->PageMode, 1);
+    Requests.clear();
+    M->Action(178)->trigger(); // Generate DDL to editor
+    ASSERT_NE(E->ActiveTab(), nullptr);
+    EXPECT_EQ(E->ActiveTab()->Name, QStringLiteral("Generated"));
+    EXPECT_EQ(E->ActiveTab()->Connection, alpha);
+    EXPECT_EQ(E->ExecConnection, alpha);
+    E->reEditor->setFocus();
+    QTest::keyClick(E->reEditor, Qt::Key_F6);
+    ASSERT_TRUE(WaitFor([&] { return !W->ExecLink->TabBusy(E->GetActiveTabId()); }));
+    EXPECT_TRUE(Requests.empty()) << Requests.front().Text.toStdString();
+    EXPECT_TRUE(alpha->Database().tables().contains(QStringLiteral("GEN_T")));
+    EXPECT_FALSE(X->Slots[1].Connection->Database().tables().contains(QStringLiteral("GEN_T")));
+    const TWorkspaceProject project = CollectWorkspace(*X, E, B);
+    bool recorded = false;
+    for (const TProjectEditorTab &t : project.EditorTabs)
+        if (t.Title == QLatin1String("Generated"))
+            recorded = t.Conn == QLatin1String("alpha");
+    EXPECT_TRUE(recorded);
+}
