@@ -1,5 +1,6 @@
 // Editor and builder tabs in the real main window, driven by keys and clicks: new tabs
-// join the connection on show and run on it, a generated script runs where the user is.
+// join the connection on show and run on it, a generated script runs where the user is,
+// and closing a connection leaves the strips, the canvas and the editor on one slot.
 #include "TestSupport.h"
 
 #include "app/MainWindow.h"
@@ -234,4 +235,53 @@ TEST_F(WorkAreaTabs, GeneratedDdlRunsOnTheConnectionOfTheUser)
         if (t.Title == QLatin1String("Generated"))
             recorded = t.Conn == QLatin1String("alpha");
     EXPECT_TRUE(recorded);
+}
+
+// Disconnect from the explorer's menu: with the slot on show gone, the strips, the
+// canvas and the editor show the slot that becomes active, and F5 runs there; with
+// another slot gone, the tabs on show stay as they were.
+TEST_F(WorkAreaTabs, DisconnectLeavesWhatIsShownAsTheStripsMarkIt)
+{
+    for (const char *name : {"alpha", "beta", "gamma"})
+        Connect(QString::fromLatin1(name));
+    auto disconnect = [&](const QString &name) {
+        QTreeWidgetItem *node = nullptr;
+        for (int i = 0; i < X->topLevelItemCount() && !node; ++i)
+            if (X->topLevelItem(i)->text(0).startsWith(QStringLiteral("DB: ") + name + QStringLiteral("  [")))
+                node = X->topLevelItem(i);
+        ASSERT_NE(node, nullptr) << name.toStdString();
+        QTest::mouseClick(X->viewport(), Qt::RightButton, {}, X->visualItemRect(node).center());
+        QAction *entry = nullptr;
+        for (QAction *a : X->ContextMenu()->actions())
+            if (a->data().toString() == QLatin1String("tree.conn.disconnect"))
+                entry = a;
+        ASSERT_NE(entry, nullptr);
+        entry->trigger();
+        X->ContextMenu()->close();
+    };
+    auto expectShown = [&](const QString &name) {
+        const TConnectionSlot *s = SlotNamed(name);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(&X->Slots[size_t(X->ActiveSlotIndex)], s);
+        EXPECT_EQ(B->ActiveQueryGroup, s->GroupId) << "the builder's group strip";
+        const TQBTab *shown = BuilderTab(B->GetActiveQueryTabId());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->GroupId, s->GroupId) << "the canvas";
+        EXPECT_EQ(E->GroupFilter, s->GroupId) << "the editor's strip";
+        ASSERT_NE(E->ActiveTab(), nullptr);
+        EXPECT_EQ(E->ActiveTab()->GroupId, s->GroupId) << "the editor";
+        EXPECT_EQ(E->ActiveTab()->BuilderTabId, shown->Id);
+        EXPECT_EQ(RunWithF5(QStringLiteral("SELECT NAME FROM T")), name);
+    };
+    X->ActivateSlot(1);
+    disconnect(QStringLiteral("beta"));
+    ASSERT_EQ(X->Slots.size(), 2u);
+    expectShown(QStringLiteral("gamma"));
+
+    const int editorTab = E->GetActiveTabId(), builderTab = B->GetActiveQueryTabId();
+    disconnect(QStringLiteral("alpha"));
+    ASSERT_EQ(X->Slots.size(), 1u);
+    expectShown(QStringLiteral("gamma"));
+    EXPECT_EQ(E->GetActiveTabId(), editorTab);
+    EXPECT_EQ(B->GetActiveQueryTabId(), builderTab);
 }

@@ -245,11 +245,14 @@ void TQBDocuments::RemoveQueryGroup(int groupId)
         ForgetTab(id);
 
     const int count = int(B.QueryTabs.size());
-    B.ActiveTab = std::min(B.ActiveTab, count - 1);
+    // A tab of another group that was on show stays on show.
+    const int kept = IndexOfTab(leaving);
+    B.ActiveTab = kept >= 0 ? kept : std::min(B.ActiveTab, count - 1);
     if (B.ActiveTab < 0 && count > 0)
         B.ActiveTab = 0;
+    // The strip marks the group of the tab whose diagram is on show.
     if (B.ActiveQueryGroup == groupId)
-        B.ActiveQueryGroup = count > 0 ? B.QueryTabs.front().GroupId : -1;
+        B.ActiveQueryGroup = B.ActiveTab >= 0 ? B.QueryTabs[size_t(B.ActiveTab)].GroupId : -1;
     SwapHistory(leaving, GetActiveQueryTabId());
     if (B.ActiveTab >= 0)
         LoadTab(B.ActiveTab);
