@@ -174,8 +174,9 @@ void TVelmoraMenu::SetQueryBuilder(TOstrivel *builder)
                     SavedAutoSaveFailed(path, error);
             };
         }
+        // Switching tabs regenerates the SQL too: only a changed diagram marks.
         Builder->OnSQLChanged = [this](QObject *sender, const QString &sql) {
-            SetModified(true);
+            NoteProjectChange();
             UpdateActionStates();
             if (SavedSQLChanged)
                 SavedSQLChanged(sender, sql);
@@ -210,7 +211,7 @@ void TVelmoraMenu::SetQueryBuilder(TOstrivel *builder)
         }
         Builder->OnImportComplete = [this](QObject *sender, int count, const QString &text) {
             if (count > 0)
-                SetModified(true);
+                NoteProjectChange();
             UpdateActionStates();
             if (SavedImportComplete)
                 SavedImportComplete(sender, count, text);
@@ -225,9 +226,11 @@ void TVelmoraMenu::HookExplorer()
     SavedExplorerHooks = Explorer->Hooks;
     SavedExplorerHooks.ProjectFileSaved = nullptr;
     SavedExplorerHooks.ProjectFileLoaded = nullptr;
+    // Choosing another connection changes only what is on show; opening or closing one
+    // changes the project's connections.
     auto chained = [this](const std::function<void()> &saved) {
         return [this, saved] {
-            SetModified(true);
+            NoteProjectChange();
             UpdateActionStates();
             if (saved)
                 saved();
@@ -236,7 +239,7 @@ void TVelmoraMenu::HookExplorer()
     Explorer->Hooks.AfterConnect = chained(SavedExplorerHooks.AfterConnect);
     Explorer->Hooks.ActiveConnChanged = chained(SavedExplorerHooks.ActiveConnChanged);
     Explorer->Hooks.NewConnection = [this](const QString &path, bool isNew) {
-        SetModified(true);
+        NoteProjectChange();
         UpdateActionStates();
         if (SavedExplorerHooks.NewConnection)
             SavedExplorerHooks.NewConnection(path, isNew);
@@ -245,6 +248,7 @@ void TVelmoraMenu::HookExplorer()
         return [this, loaded] {
             if (Explorer)
                 ProjectFile = Explorer->GetCurrentProjectFile();
+            NoProject = false;
             SetModified(false);
             UpdateCaption();
             const TSenderCallback &cb = loaded ? ProjectOpenedCallback : ProjectSavedCallback;
@@ -316,6 +320,9 @@ void TVelmoraMenu::SetModified(bool modified)
 {
     if (modified && (NoProject || OpeningProject))
         return;
+    // Clean: what the file holds now is what later changes are measured against.
+    if (!modified)
+        CleanDigest = Explorer ? Explorer->ProjectDigest() : QByteArray();
     if (modified == Modified)
         return;
     if (SettingModified)
@@ -330,6 +337,15 @@ void TVelmoraMenu::SetModified(bool modified)
     Modified = modified;
     UpdateCaption();
     UpdateActionStates();
+}
+
+void TVelmoraMenu::NoteProjectChange()
+{
+    if (Modified || NoProject || OpeningProject)
+        return;
+    const QByteArray digest = Explorer ? Explorer->ProjectDigest() : QByteArray();
+    if (digest.isEmpty() || CleanDigest.isEmpty() || digest != CleanDigest)
+        SetModified(true);
 }
 
 void TVelmoraMenu::UpdateCaption()

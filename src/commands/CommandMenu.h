@@ -79,6 +79,8 @@ public:
     bool SettingModified = false;
     bool InEditorChange = false;
     bool NoProject = true;
+    // The explorer's project digest when the project was last saved, loaded or made new.
+    QByteArray CleanDigest;
     int LastNodeCount = -1;
     // Handlers found in the components when they were attached, chained after ours.
     std::function<void(QObject *, const QString &, int)> SavedEditorChange;
@@ -98,6 +100,9 @@ public:
     // ---- project state ----
     void SetModified(bool modified);
     void MarkModified() { SetModified(true); }
+    // Something of the workspace may have changed: marks the project modified when
+    // what its file would hold differs from the last save or load.
+    void NoteProjectChange();
     // Rebuilds the window caption from the title, the project file and the modified mark.
     void UpdateCaption();
     void OnNewProject(QObject *sender);

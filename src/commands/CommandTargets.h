@@ -5,6 +5,7 @@
 
 #include "platform/SQLDialect.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -130,6 +131,9 @@ public:
     virtual void ResetWorkspace() = 0;
     virtual bool SaveProjectFile(const QString &path, QString *error) = 0;
     virtual bool LoadProjectFile(const QString &path, QString *error) = 0;
+    // A digest of what a save would write, without the items on show; equal digests
+    // mean the same project. Empty when the explorer cannot tell.
+    virtual QByteArray ProjectDigest() { return {}; }
 
     // The database tools on the active connection. Find usage works on the selected
     // table or view node; false when no such node is selected.

@@ -35,6 +35,7 @@ bool TVelmoraMenu::SaveProject()
         ShowError(MainForm, Tr(QStringLiteral("app.name")), ErrorText(error));
         return false;
     }
+    NoProject = false;
     SetModified(false);
     UpdateCaption();
     if (ProjectSavedCallback)
@@ -61,6 +62,7 @@ bool TVelmoraMenu::SaveProjectAs()
         return false;
     }
     ProjectFile = path;
+    NoProject = false;
     SetModified(false);
     UpdateCaption();
     if (ProjectSavedCallback)
@@ -96,6 +98,7 @@ bool TVelmoraMenu::ConfirmSaveProject()
         return false;
     }
     ProjectFile = path;
+    NoProject = false;
     SetModified(false);
     UpdateCaption();
     if (ProjectSavedCallback)

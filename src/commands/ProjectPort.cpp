@@ -24,6 +24,11 @@ bool TProjectPort::SaveProjectFile(const QString &path, QString *error)
     return SaveWorkspaceProject(path, *Explorer, Editor.data(), Builder.data(), error, Form);
 }
 
+QByteArray TProjectPort::ProjectDigest()
+{
+    return Explorer ? WorkspaceContentDigest(*Explorer, Editor.data(), Builder.data()) : QByteArray();
+}
+
 bool TProjectPort::LoadProjectFile(const QString &path, QString *error)
 {
     if (!Explorer) {

@@ -21,6 +21,7 @@ public:
     bool SaveProjectFile(const QString &path, QString *error) override;
     // Connections left out and parameters dropped are told in one message after the load.
     bool LoadProjectFile(const QString &path, QString *error) override;
+    QByteArray ProjectDigest() override;
 };
 
 } // namespace qv

@@ -285,3 +285,72 @@ TEST_F(WorkAreaTabs, DisconnectLeavesWhatIsShownAsTheStripsMarkIt)
     EXPECT_EQ(E->GetActiveTabId(), editorTab);
     EXPECT_EQ(B->GetActiveQueryTabId(), builderTab);
 }
+
+// The project's modified mark follows what the project file holds: clicking tabs and
+// connections leaves it clear, typing sets it (and Save with it) also after Save project
+// as, Ctrl+S clears it, and a reopened project lists no tab as unsaved.
+TEST_F(WorkAreaTabs, TheProjectIsModifiedExactlyWhenWhatItHoldsChanges)
+{
+    Connect(QStringLiteral("alpha"));
+    Connect(QStringLiteral("beta"));
+    E->reEditor->setFocus();
+    QTest::keyClicks(E->reEditor, QStringLiteral("SELECT NAME FROM T"));
+    const QString path = qvtest::ScratchDir() + QStringLiteral("/workday.mfdproj");
+    QFile::remove(path);
+    Answers.push_back({QMessageBox::Ok, path});
+    M->Action(5)->trigger(); // Save project as
+    ASSERT_TRUE(QFileInfo::exists(path));
+    auto saveEnabled = [&] {
+        M->UpdateActionStates();
+        return M->Action(4)->isEnabled();
+    };
+    auto clickAround = [&] {
+        for (const TQBTabGroup &g : B->Canvas->CollectTabGroups()) {
+            int x = 0;
+            for (const TQBTabGroup &before : B->Canvas->CollectTabGroups()) {
+                if (before.GroupId == g.GroupId)
+                    break;
+                x += B->Canvas->GroupBoxWidth(before.Name);
+            }
+            QTest::mouseClick(B, Qt::LeftButton, {}, QPoint(x + 10, 45));
+            EXPECT_EQ(B->ActiveQueryGroup, g.GroupId);
+            QTest::mouseClick(B, Qt::LeftButton, {}, QPoint(10, 74));
+            EXPECT_FALSE(M->Modified) << "builder group " << g.GroupId;
+        }
+        for (int i = 0; i < X->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *node = X->topLevelItem(i);
+            if (!node->text(0).startsWith(QStringLiteral("DB: ")))
+                continue;
+            QTest::mouseClick(X->viewport(), Qt::LeftButton, {}, X->visualItemRect(node).center());
+            EXPECT_FALSE(M->Modified) << node->text(0).toStdString();
+        }
+        QTest::mouseClick(E, Qt::LeftButton, {}, QPoint(10, 14));
+        EXPECT_FALSE(M->Modified) << "editor tab";
+    };
+    EXPECT_FALSE(M->Modified);
+    clickAround();
+
+    E->reEditor->setFocus();
+    QTest::keyClicks(E->reEditor, QStringLiteral(" "));
+    EXPECT_TRUE(M->Modified);
+    EXPECT_TRUE(saveEnabled());
+    X->setFocus();
+    QTest::keyClick(X, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(M->Modified);
+
+    // Reopened: every tab as the file holds it, none unsaved, and clicks keep it clean.
+    Requests.clear();
+    Answers.push_back({QMessageBox::Ok, path});
+    M->Action(6)->trigger(); // Open project
+    ASSERT_EQ(X->Slots.size(), 2u);
+    QTest::qWait(200); // what the load left to run later changes nothing either
+    for (const TEditorTab &t : E->Tabs)
+        EXPECT_FALSE(t.Modified) << t.Name.toStdString();
+    EXPECT_FALSE(M->Modified);
+    EXPECT_FALSE(saveEnabled());
+    clickAround();
+    // A new tab is held by the project too.
+    E->reEditor->setFocus();
+    QTest::keyClick(E->reEditor, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(M->Modified);
+}
