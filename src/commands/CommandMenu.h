@@ -117,6 +117,10 @@ public:
     // Before the window closes: the editor's unsaved tabs (save each to a file,
     // discard, or keep the window) and its sessions; false keeps the window.
     bool ConfirmCloseEditor();
+    // Save, discard or cancel for tabs with unsaved text, asking the question made
+    // from the list of their names; false on cancel.
+    bool ConfirmUnsavedTabs(const std::vector<TCmdEditor::TTabText> &tabs,
+                            const std::function<QString(const QString &names)> &question);
     // Opens text in a new editor tab named "Generated"; nothing for empty text or without editor.
     void OpenGenerated(const QString &text);
     // The schema AI assistant from the designer's context menu: a message without

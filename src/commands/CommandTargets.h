@@ -80,6 +80,8 @@ public:
     };
     virtual std::vector<TTabText> ModifiedTabs() { return {}; }
     virtual void MarkTabSaved(int tabId) { (void)tabId; }
+    // The user discarded the tab's unsaved text: nothing of it is kept for recovery.
+    virtual void DiscardTabText(int tabId) { (void)tabId; }
     // Settles what the tabs still run and their open transactions, asking the
     // user; false when the user keeps the window open.
     virtual bool ConfirmEndSessions() { return true; }

@@ -70,6 +70,7 @@ std::vector<TCmdEditor::TTabText> TSQLEditorPort::ModifiedTabs()
 }
 
 void TSQLEditorPort::MarkTabSaved(int tabId) { Editor->MarkTabSaved(tabId); }
+void TSQLEditorPort::DiscardTabText(int tabId) { Editor->DiscardRecovery(tabId); }
 
 bool TSQLEditorPort::ConfirmEndSessions()
 {

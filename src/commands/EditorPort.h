@@ -52,6 +52,7 @@ public:
     void SetDarkMode(bool dark) override;
     std::vector<TTabText> ModifiedTabs() override;
     void MarkTabSaved(int tabId) override;
+    void DiscardTabText(int tabId) override;
     bool ConfirmEndSessions() override;
 };
 

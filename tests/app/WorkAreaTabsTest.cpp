@@ -8,6 +8,7 @@
 #include "designer/SchemaDesigner.h"
 #include "editor/exec/SQLExecEditorLink.h"
 #include "editor/results/ResultSession.h"
+#include "editor/sql/RecoveryFiles.h"
 #include "editor/sql/SQLEditor.h"
 #include "explorer/ExplorerTree.h"
 #include "i18n/LanguageManager.h"
@@ -21,6 +22,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
@@ -353,4 +355,33 @@ TEST_F(WorkAreaTabs, TheProjectIsModifiedExactlyWhenWhatItHoldsChanges)
     E->reEditor->setFocus();
     QTest::keyClick(E->reEditor, Qt::Key_T, Qt::ControlModifier);
     EXPECT_TRUE(M->Modified);
+}
+
+// Closing the window with unsaved text and answering No ("discard") leaves no recovery
+// file, so the next start offers nothing back.
+TEST_F(WorkAreaTabs, DiscardedTextLeavesNoRecoveryFile)
+{
+    Connect(QStringLiteral("alpha"));
+    QStringList typed, names;
+    for (const char *text : {"SELECT 1", "SELECT 2", "SELECT 3"}) {
+        E->reEditor->setFocus();
+        QTest::keyClick(E->reEditor, Qt::Key_T, Qt::ControlModifier);
+        QTest::keyClicks(E->reEditor, QString::fromLatin1(text));
+        typed << RecoveryFilePath(E->RecoveryName(), E->GetActiveTabId());
+        names << E->ActiveTab()->Name;
+    }
+    E->SaveRecoveryFile(); // as the editor's timer does
+    const QString name = E->RecoveryName();
+    for (const QString &path : typed)
+        ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    Answers.push_back({QMessageBox::No, {}});
+    EXPECT_TRUE(W->close());
+    ASSERT_FALSE(Requests.empty());
+    for (const QString &n : names)
+        EXPECT_TRUE(Requests.back().Text.contains(QStringLiteral("  ") + n)) << Requests.back().Text.toStdString();
+    for (const QString &path : typed)
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    // Whatever else was kept for recovery goes with the window.
+    W.reset();
+    EXPECT_TRUE(OwnRecoveryFiles(name).isEmpty()) << OwnRecoveryFiles(name).join(QLatin1Char(' ')).toStdString();
 }

@@ -87,8 +87,9 @@ TSQLEditor::TSQLEditor(QWidget *parent, bool mainEditor) : QWidget(parent), FMai
 
 TSQLEditor::~TSQLEditor()
 {
-    // A normal end leaves nothing to recover.
-    for (int id : FRecoveryTabs)
+    // A normal end leaves nothing to recover. The list is copied: each delete takes its id out.
+    const std::vector<int> written = FRecoveryTabs;
+    for (int id : written)
         DeleteRecoveryFile(id);
     delete CompletionEngine;
     CompletionEngine = nullptr;

@@ -242,6 +242,8 @@ public:
     std::vector<int> ModifiedTabIds();
     // The tab's text was saved to a file: nothing of it is left to ask about or recover.
     void MarkTabSaved(int tabId);
+    // The user discarded the tab's text: no recovery file offers it at the next start.
+    void DiscardRecovery(int tabId) { DeleteRecoveryFile(tabId); }
     // The caption the strip shows: name, open-transaction mark and modified mark.
     QString TabCaption(const TEditorTab &tab) const;
     void RetranslateToolbar();
