@@ -8,6 +8,7 @@
 
 #include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
+#include "platform/SafeFormat.h"
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/documents/QBDocuments.h"
 #include "querybuilder/canvas/QBCanvas.h"
@@ -24,6 +25,8 @@
 #include <QMenuBar>
 #include <QScopeGuard>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace qv {
 
@@ -258,6 +261,18 @@ void TVelmoraMenu::HookExplorer()
     };
     Explorer->Hooks.ProjectFileSaved = projectHook(false);
     Explorer->Hooks.ProjectFileLoaded = projectHook(true);
+    // Closing a connection closes its tabs: their unsaved text is asked about as at exit.
+    Explorer->Hooks.ConfirmCloseTabs = [this](const QString &connection, const std::vector<int> &tabIds) {
+        if (!Editor)
+            return true;
+        std::vector<TCmdEditor::TTabText> closing;
+        for (const TCmdEditor::TTabText &t : Editor->ModifiedTabs())
+            if (std::find(tabIds.begin(), tabIds.end(), t.Id) != tabIds.end())
+                closing.push_back(t);
+        return ConfirmUnsavedTabs(closing, [&connection](const QString &names) {
+            return Fmt(Tr(QStringLiteral("editor.unsaved_tabs_disconnect")), connection, names);
+        });
+    };
 }
 
 void TVelmoraMenu::UnhookExplorer()

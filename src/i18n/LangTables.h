@@ -72,6 +72,8 @@ extern const char *const RowLanguages[LanguageCount];
 // Texts of the windows in every language, and the languages' own texts for keys that
 // had only the English or Italian one; written after every block above.
 extern const TRowBlock WindowRows, FillRows;
+// The editor's daily work: closing a connection's tabs, where a statement failed.
+extern const TRowBlock WorkdayRows;
 
 struct TTableBuilder {
     std::function<void(const QString &language, const QString &key, const QString &text)> Add;

@@ -357,6 +357,69 @@ TEST_F(WorkAreaTabs, TheProjectIsModifiedExactlyWhenWhatItHoldsChanges)
     EXPECT_TRUE(M->Modified);
 }
 
+// Disconnect closes the connection's tabs: with typed text in them it asks as closing
+// the program does. Cancel keeps the connection and the text, Yes writes the text to
+// the file chosen, No closes with the text gone from the recovery files too.
+TEST_F(WorkAreaTabs, DisconnectAsksAboutTheTextOfTheTabsItCloses)
+{
+    struct {
+        QMessageBox::StandardButton Answer;
+        bool Closed;
+        bool Written;
+    } cases[] = {
+        {QMessageBox::Cancel, false, false},
+        {QMessageBox::Yes, true, true},
+        {QMessageBox::No, true, false},
+    };
+    const QString file = qvtest::ScratchDir() + QStringLiteral("/kept.sql");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.Answer));
+        QFile::remove(file);
+        Connect(QStringLiteral("alpha"));
+        Connect(QStringLiteral("beta"));
+        const int tab = E->GetActiveTabId();
+        E->reEditor->setFocus();
+        QTest::keyClicks(E->reEditor, QStringLiteral("SELECT 'typed work'"));
+        E->SaveRecoveryFile(); // as the editor's timer does
+        const QString recovery = RecoveryFilePath(E->RecoveryName(), tab);
+        ASSERT_TRUE(QFileInfo::exists(recovery));
+        Requests.clear();
+        Answers.push_back({c.Answer, {}});
+        if (c.Answer == QMessageBox::Yes)
+            Answers.push_back({QMessageBox::Ok, file});
+
+        X->ActivateSlot(1);
+        QTreeWidgetItem *node = nullptr;
+        for (int i = 0; i < X->topLevelItemCount(); ++i)
+            if (X->topLevelItem(i)->text(0).startsWith(QStringLiteral("DB: beta  [")))
+                node = X->topLevelItem(i);
+        ASSERT_NE(node, nullptr);
+        QTest::mouseClick(X->viewport(), Qt::RightButton, {}, X->visualItemRect(node).center());
+        for (QAction *a : X->ContextMenu()->actions())
+            if (a->data().toString() == QLatin1String("tree.conn.disconnect"))
+                a->trigger();
+        X->ContextMenu()->close();
+
+        ASSERT_FALSE(Requests.empty());
+        EXPECT_EQ(Requests.front().Kind, TDialogKind::Question);
+        EXPECT_TRUE(Requests.front().Text.contains(QStringLiteral("Disconnecting beta"))) << Requests.front().Text.toStdString();
+        EXPECT_TRUE(Requests.front().Text.contains(QStringLiteral("\n  beta\n"))) << Requests.front().Text.toStdString();
+        EXPECT_EQ(SlotNamed(QStringLiteral("beta")) == nullptr, c.Closed);
+        EXPECT_EQ(E->FindTab(tab) == nullptr, c.Closed);
+        if (!c.Closed)
+            EXPECT_TRUE(E->GetText().endsWith(QStringLiteral("SELECT 'typed work'")));
+        EXPECT_EQ(QFileInfo::exists(file), c.Written);
+        if (c.Written) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(f.readAll().contains("SELECT 'typed work'"));
+        }
+        EXPECT_EQ(QFileInfo::exists(recovery), !c.Closed);
+        X->CloseAllConnections();
+        E->ClearTabs();
+    }
+}
+
 // Closing the window with unsaved text and answering No ("discard") leaves no recovery
 // file, so the next start offers nothing back.
 TEST_F(WorkAreaTabs, DiscardedTextLeavesNoRecoveryFile)

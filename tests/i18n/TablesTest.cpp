@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1737u);
+    EXPECT_EQ(unique.size(), 1738u);
     EXPECT_EQ(perNs.size(), 39u);
-    EXPECT_EQ(perClass["core"], 1341);
+    EXPECT_EQ(perClass["core"], 1342);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1737, 1737, 0, 0});
-    ExpectTotals({"en", 1737, 1737, 0, 0});
+    ExpectTotals({"it", 1738, 1738, 0, 0});
+    ExpectTotals({"en", 1738, 1738, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -309,6 +309,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"editor.script.use_unsupported", {"%s"}},
         {"editor.session_tx_commit", {"%s"}},
         {"editor.unsaved_tabs", {"%s"}},
+        {"editor.unsaved_tabs_disconnect", {"%s", "%s"}},
         {"editor.builder_replace", {"%s"}},
         {"tree.schema_reading", {"%s"}},
         {"tree.schema_failed", {"%s"}},
@@ -379,7 +380,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"deps.fu_header", {"%s"}},
         {"deps.fu_none", {"%s"}},
     };
-    ASSERT_EQ(expected.size(), 134u);
+    ASSERT_EQ(expected.size(), 135u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -449,7 +450,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1737, 1737, 0, 0});
+        ExpectTotals({code, 1738, 1738, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)
