@@ -13,6 +13,8 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QTextBlock>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -535,4 +537,65 @@ TEST_F(ExecWidget, TypedNumbersFollowTheLanguageAndWordsAreRefused)
     EXPECT_EQ(asked[0].Kind, TDialogKind::Error);
     EXPECT_EQ(asked[0].Text, Tr(QStringLiteral("edit.err_not_number")).arg(QStringLiteral("dodici"), QStringLiteral("amount")));
     EXPECT_EQ(m->data(m->index(0, 2)).toString(), QStringLiteral("12,5"));
+}
+
+// A failed run from the keys: the line is marked, the message counts the editor's lines and
+// shows its caret in a fixed-pitch font; the next run starts with nothing of the last one
+// on show; an edit takes the marks away; a script marks each failed statement's line.
+TEST_F(ExecWidget, AFailedRunMarksItsLineAndTheNextRunStartsClean)
+{
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+    TResultGrid *p = Link->Panel();
+    TResultSession *session = Link->Session();
+    RunQuery(QStringLiteral("SELECT id FROM t WHERE id <= 3"));
+    ASSERT_EQ(p->Grid()->model()->rowCount(), 3);
+    const QString shownFamily = QFontInfo(p->InfoLabel()->font()).family();
+
+    // Line 3 selected with the keys and run with F5.
+    Editor->SetText(QStringLiteral("SELECT 1;\n\n  SELECT id, nosuch FROM t;\nSELECT 2;"));
+    QTest::keyClick(Editor->reEditor, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(Editor->reEditor, Qt::Key_Down);
+    QTest::keyClick(Editor->reEditor, Qt::Key_Down);
+    QTest::keyClick(Editor->reEditor, Qt::Key_End, Qt::ShiftModifier);
+    QSignalSpy done(session, &TResultSession::Finished);
+    QTest::keyClick(Editor->reEditor, Qt::Key_F5);
+    EXPECT_TRUE(p->InfoLabel()->text().isEmpty()) << p->InfoLabel()->text().toStdString();
+    EXPECT_FALSE(p->Grid()->model() && p->Grid()->model()->rowCount() > 0);
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_EQ(Editor->ErrorLines(), std::vector<int>{3});
+    ASSERT_EQ(Editor->reEditor->extraSelections().size(), 1);
+    EXPECT_EQ(Editor->reEditor->extraSelections().front().cursor.blockNumber(), 2);
+    const QString status = p->InfoLabel()->text();
+    EXPECT_TRUE(status.contains(QStringLiteral("no such column: nosuch"))) << status.toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral("\nLine 3: SELECT id, nosuch FROM t\n") + QString(19, QLatin1Char(' ')) +
+                                QLatin1Char('^')))
+        << status.toStdString();
+    EXPECT_TRUE(QFontInfo(p->InfoLabel()->font()).fixedPitch());
+    EXPECT_NE(QFontInfo(p->InfoLabel()->font()).family(), shownFamily);
+    EXPECT_EQ(Editor->reEditor->textCursor().selectedText(), QStringLiteral("  SELECT id, nosuch FROM t;"));
+
+    // The next run: the message goes at once and its font with it.
+    Editor->reEditor->moveCursor(QTextCursor::End);
+    QTest::keyClick(Editor->reEditor, Qt::Key_Home, Qt::ShiftModifier);
+    ASSERT_EQ(Editor->reEditor->textCursor().selectedText(), QStringLiteral("SELECT 2;"));
+    done.clear();
+    QTest::keyClick(Editor->reEditor, Qt::Key_F5);
+    EXPECT_TRUE(p->InfoLabel()->text().isEmpty());
+    EXPECT_TRUE(Editor->ErrorLines().empty());
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_EQ(QFontInfo(p->InfoLabel()->font()).family(), shownFamily);
+
+    // A script: the failed statements' lines, and an edit clears them.
+    QSignalSpy scriptDone(Link->Scripts(), &TScriptExecutor::Finished);
+    Editor->SetText(QStringLiteral("SELECT 1;\n-- note\nSELECT nosuch\n  FROM t;\nSELECT 2; SELECT * FROM nosuch_t;\n"));
+    QTest::keyClick(Editor->reEditor, Qt::Key_F6);
+    EXPECT_FALSE(p->Grid()->model() && p->Grid()->model()->rowCount() > 0);
+    ASSERT_TRUE(scriptDone.wait(10000));
+    EXPECT_EQ(Editor->ErrorLines(), (std::vector<int>{3, 5}));
+    EXPECT_TRUE(Editor->memMessages->toPlainText().contains(QStringLiteral("Line 5: SELECT * FROM nosuch_t\n") +
+                                                            QString(22, QLatin1Char(' ')) + QLatin1Char('^')))
+        << Editor->memMessages->toPlainText().toStdString();
+    QTest::keyClicks(Editor->reEditor, QStringLiteral(" "));
+    EXPECT_TRUE(Editor->ErrorLines().empty());
+    EXPECT_TRUE(Editor->reEditor->extraSelections().isEmpty());
 }

@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1738u);
+    EXPECT_EQ(unique.size(), 1739u);
     EXPECT_EQ(perNs.size(), 39u);
-    EXPECT_EQ(perClass["core"], 1342);
+    EXPECT_EQ(perClass["core"], 1343);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1738, 1738, 0, 0});
-    ExpectTotals({"en", 1738, 1738, 0, 0});
+    ExpectTotals({"it", 1739, 1739, 0, 0});
+    ExpectTotals({"en", 1739, 1739, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -310,6 +310,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"editor.session_tx_commit", {"%s"}},
         {"editor.unsaved_tabs", {"%s"}},
         {"editor.unsaved_tabs_disconnect", {"%s", "%s"}},
+        {"editor.error_line", {"%d"}},
         {"editor.builder_replace", {"%s"}},
         {"tree.schema_reading", {"%s"}},
         {"tree.schema_failed", {"%s"}},
@@ -380,7 +381,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"deps.fu_header", {"%s"}},
         {"deps.fu_none", {"%s"}},
     };
-    ASSERT_EQ(expected.size(), 135u);
+    ASSERT_EQ(expected.size(), 136u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -450,7 +451,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1738, 1738, 0, 0});
+        ExpectTotals({code, 1739, 1739, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)

@@ -6,6 +6,7 @@
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "platform/SafeFormat.h"
+#include "platform/UiFont.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -336,6 +337,8 @@ void TResultGrid::Refresh()
     const bool readOnly = m && FSession->HasResult() && !m->CanModify() && !m->NotEditableReason().isEmpty();
     SetInfo(readOnly ? FSession->StatusText + QStringLiteral("  \u2014  ") + m->NotEditableReason() : FSession->StatusText,
             FSession->StatusColor);
+    // A caret under an excerpt points at its character only where every character is as wide.
+    FInfoLabel->setFont(FSession->StatusHasCaret ? MonoFont(font().pointSize()) : QFont());
     FFooter->setVisible(FSession->FooterVisible);
     FNextButton->setEnabled(FSession->NextEnabled);
     FPrevButton->setEnabled(FSession->PrevEnabled);

@@ -501,6 +501,8 @@ void TSQLEditor::reEditorChange()
 {
     if (Highlighting)
         return;
+    if (!FErrorLines.empty())
+        ClearErrorMarks();
     if (TEditorTab *t = ActiveTab(); t && !t->Modified) {
         t->Modified = true;
         update(0, 0, width(), 28);

@@ -242,6 +242,11 @@ public:
     std::vector<int> ModifiedTabIds();
     // The tab's text was saved to a file: nothing of it is left to ask about or recover.
     void MarkTabSaved(int tabId);
+    // Marks the lines (1-based) where the last run failed and brings the first into
+    // view; the marks go with the next edit, run or tab switch.
+    void MarkErrorLines(const std::vector<int> &lines);
+    void ClearErrorMarks();
+    const std::vector<int> &ErrorLines() const { return FErrorLines; }
     // The user discarded the tab's text: no recovery file offers it at the next start.
     void DiscardRecovery(int tabId) { DeleteRecoveryFile(tabId); }
     // The caption the strip shows: name, open-transaction mark and modified mark.
@@ -320,6 +325,7 @@ private:
     // What the builder last wrote into the surface while no tab was active.
     QString FLooseBuilderText;
     std::map<int, QPointer<TDBConnection>> FGroupConnections;
+    std::vector<int> FErrorLines;
 };
 
 } // namespace qv

@@ -103,6 +103,7 @@ void TSQLEditor::ActivateTabImpl(int id, bool syncBuilder)
         }
     if (index < 0)
         return;
+    ClearErrorMarks(); // they belong to the text on show
     ActiveTabIndex = index;
     setUpdatesEnabled(false);
     LoadActiveTab();

@@ -29,6 +29,17 @@ const TTextRow Rows[] = {
       "断开 %s 会关闭这些含有未保存文本的编辑器选项卡：\n%s\n\n先将它们保存到文件吗？\n\n是：逐个保存；否：丢弃文本；取消：保持连接。",
       "%s を切断すると、保存されていないテキストのある次のエディタータブが閉じます:\n%s\n\n"
       "先にファイルに保存しますか?\n\nはい: それぞれ保存、いいえ: テキストを破棄、キャンセル: 接続を開いたままにします。"}},
+    // The excerpt line under a failed statement's message; a caret line under it marks the character.
+    {"editor.error_line",
+     {"Riga %d: ",
+      "Line %d: ",
+      "Строка %d: ",
+      "Zeile %d: ",
+      "Ligne %d : ",
+      "Línea %d: ",
+      "Linha %d: ",
+      "第 %d 行: ",
+      "%d 行目: "}},
 };
 
 } // namespace
