@@ -311,6 +311,15 @@ TEST_F(EditorWidgetTest, EnterAfterAFinishedWordKeepsIt)
     const QString chosen = ed.CompletionEngine->Items[1].Text;
     Key(ed, Qt::Key_Return);
     EXPECT_EQ(ed.GetText(), QStringLiteral("SELECT * FROM pgbench_branches ORDER BY ") + chosen);
+    // In comments and quoted text the words are prose: nothing pops up, Enter starts a line.
+    for (const char *prose : {"-- the branches", "/* rows FROM branches", "SELECT 'branches"}) {
+        SCOPED_TRACE(prose);
+        ed.SetText(QString());
+        Type(ed, QString::fromLatin1(prose));
+        EXPECT_FALSE(ed.CompletionEngine->Active);
+        Key(ed, Qt::Key_Return);
+        EXPECT_EQ(ed.GetText(), QString::fromLatin1(prose) + QLatin1Char('\n'));
+    }
 }
 
 TEST_F(EditorWidgetTest, CtrlSlashTogglesTheLineComment)

@@ -626,6 +626,10 @@ void TSQLEditor::reEditorKeyUp(int key, Qt::KeyboardModifiers mods)
         return;
     case Qt::Key_Space:
         if (!(mods & Qt::ControlModifier)) {
+            if (CaretInProse()) {
+                CompletionEngine->Hide();
+                return;
+            }
             const TCompletionContext c = TSQLCompletionEngine::DetectContext(GetText(), reEditor->textCursor().position());
             if (c == ccColumn || c == ccTable || c == ccCondition)
                 ShowCompletion();
@@ -639,7 +643,7 @@ void TSQLEditor::reEditorKeyUp(int key, Qt::KeyboardModifiers mods)
     const bool letterOrDigit = (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
     if ((letterOrDigit && !(mods & Qt::ControlModifier)) || key == Qt::Key_Period) {
         const QString w = WordBeforeCaret();
-        if (w.isEmpty()) {
+        if (w.isEmpty() || CaretInProse()) {
             CompletionEngine->Hide();
             return;
         }
@@ -681,6 +685,23 @@ QString TSQLEditor::WordBeforeCaret() const
     while (i > 0 && (text[i - 1].isLetterOrNumber() || text[i - 1] == QLatin1Char('.') || text[i - 1] == QLatin1Char('_')))
         --i;
     return text.mid(i, k - i);
+}
+
+bool TSQLEditor::CaretInProse() const
+{
+    const QTextCursor c = reEditor->textCursor();
+    const QTextBlock block = c.block();
+    const int at = c.positionInBlock();
+    if (at <= 0)
+        return false;
+    // The line is classed as the highlighter classes it, from the state the line before ended in.
+    const int before = block.previous().isValid() ? block.previous().userState() : -1;
+    std::vector<THighlightRange> ranges;
+    HighlightLine(block.text(), before < 0 ? hsNormal : before, ranges);
+    for (const THighlightRange &r : ranges)
+        if ((r.Class == hcComment || r.Class == hcString) && at - 1 >= r.Start && at - 1 < r.Start + r.Length)
+            return true;
+    return false;
 }
 
 void TSQLEditor::ShowCompletion()

@@ -270,6 +270,8 @@ public:
     QWidget *ResultArea() const { return FResultArea; }
 
     // --- completion, highlighting, syntax ---
+    // The caret stands in a comment or a quoted literal: what is typed there is prose, not names.
+    bool CaretInProse() const;
     void ShowCompletion();
     QString WordBeforeCaret() const;
     void HighlightSyntax();
