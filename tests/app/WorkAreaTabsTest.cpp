@@ -157,27 +157,31 @@ TEST_F(WorkAreaTabs, NewTabsJoinTheConnectionOnShowAndRunOnIt)
     struct {
         const char *Name;
         std::function<void()> Add;
+        bool Empty;
     } ways[] = {
         {"Ctrl+T in the editor", [&] {
              E->reEditor->setFocus();
              QTest::keyClick(E->reEditor, Qt::Key_T, Qt::ControlModifier);
-         }},
+         }, true},
         {"Ctrl+T in the explorer", [&] {
              X->setFocus();
              QTest::keyClick(X, Qt::Key_T, Qt::ControlModifier);
-         }},
-        {"the editor strip's +", [&] { QTest::mouseClick(E, Qt::LeftButton, {}, QPoint(PlusX(), 14)); }},
+         }, true},
+        {"the editor strip's +", [&] { QTest::mouseClick(E, Qt::LeftButton, {}, QPoint(PlusX(), 14)); }, true},
         {"the builder strip's +", [&] {
              int x = 0;
              for (const TQBTab &t : B->QueryTabs)
                  if (t.GroupId == B->ActiveQueryGroup)
                      x += B->Canvas->TabBoxWidth(t.Name);
              QTest::mouseClick(B, Qt::LeftButton, {}, QPoint(x + 10, 74));
-         }},
-        {"the menu entry", [&] { M->Action(0)->trigger(); }},
+         }, false},
+        {"the menu entry", [&] { M->Action(0)->trigger(); }, true},
     };
     for (const auto &way : ways) {
         SCOPED_TRACE(way.Name);
+        // The completion list of the typing before may have taken the activation (offscreen).
+        W->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(W.get()));
         const size_t editorTabs = E->Tabs.size(), builderTabs = B->QueryTabs.size();
         Requests.clear();
         way.Add();
@@ -193,7 +197,18 @@ TEST_F(WorkAreaTabs, NewTabsJoinTheConnectionOnShowAndRunOnIt)
         EXPECT_EQ(query->GroupId, group);
         EXPECT_EQ(query->GroupName, QStringLiteral("beta"));
         EXPECT_EQ(B->GetActiveQueryTabId(), query->Id);
-        EXPECT_EQ(RunWithF5(QStringLiteral("SELECT NAME FROM T")), QStringLiteral("beta"));
+        // A tab of the editor's commands is empty, so what the user types is the whole
+        // statement; the builder's own shows the note of its empty diagram.
+        EXPECT_EQ(E->GetText().isEmpty(), way.Empty) << E->GetText().toStdString();
+        E->reEditor->setFocus();
+        QTest::keyClick(E->reEditor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(E->reEditor, QStringLiteral("SELECT NAME FROM T"));
+        QTest::keyClick(E->reEditor, Qt::Key_Escape);
+        EXPECT_EQ(E->GetText(), QStringLiteral("SELECT NAME FROM T"));
+        QTest::keyClick(E->reEditor, Qt::Key_F5);
+        TResultSession *session = W->ExecLink->Session();
+        ASSERT_TRUE(WaitFor([&] { return !session->Busy() && session->HasResult(); })) << session->StatusText.toStdString();
+        EXPECT_EQ(session->Model()->data(session->Model()->index(0, 0)).toString(), QStringLiteral("beta"));
         EXPECT_TRUE(Requests.empty()) << Requests.front().Text.toStdString();
     }
     // The builder shows one group box per connection, none without a name, and the

@@ -86,7 +86,21 @@ int TSQLEditor::NewTab()
     int group = GroupFilter;
     if (group < 0 && ActiveTab())
         group = ActiveTab()->GroupId;
-    return AddTab(QString(), QString(), group >= 0 ? group : -1);
+    const int id = AddTab(QString(), QString(), group >= 0 ? group : -1);
+    // The builder wrote the note of its empty diagram ("-- No tables") here; the tab the
+    // user asked for starts empty, or what is typed would land on the note's line. The
+    // note stays the builder's text, so the diagram's first SQL replaces it unasked.
+    TEditorTab *t = FindTab(id);
+    if (t && reEditor && GetActiveTabId() == id && !t->BuilderText.isEmpty() && GetText() == t->BuilderText) {
+        const bool highlighting = Highlighting;
+        Highlighting = true;
+        reEditor->setPlainText(QString());
+        Highlighting = highlighting;
+        t->SQL.clear();
+        t->Modified = false;
+        update();
+    }
+    return id;
 }
 
 void TSQLEditor::ActivateTab(int id) { ActivateTabImpl(id, true); }
