@@ -326,8 +326,10 @@ TEST_F(ExecWidget, SearchBoxFiltersTheLoadedRows)
         SCOPED_TRACE(c.Text);
         p->FilterEdit()->setText(QString::fromUtf8(c.Text));
         EXPECT_EQ(p->VisibleRowCount(), c.Shown);
-        if (QString::fromUtf8(c.Text).trimmed().isEmpty())
+        if (QString::fromUtf8(c.Text).trimmed().isEmpty()) {
+            EXPECT_EQ(p->FilterIcon()->text(), QStringLiteral("\U0001F50D")) << "no count without a text";
             continue;
+        }
         EXPECT_EQ(p->FilterIcon()->text(), QStringLiteral("\U0001F50D %1").arg(c.Shown));
         EXPECT_TRUE(p->FilterIcon()->styleSheet().contains(c.Shown ? QStringLiteral("#50c050") : QStringLiteral("#ff6040")));
     }

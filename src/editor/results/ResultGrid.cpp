@@ -562,9 +562,11 @@ void TResultGrid::FilterChanged()
     if (t.isEmpty() || fields.isEmpty()) {
         for (int r = 0; r < rows; ++r)
             FGrid->setRowHidden(r, false);
-        // Without text fields the search has nothing to look at and the count stays as it was.
-        if (t.isEmpty())
+        // Without a text there is no count to show; without searchable fields it stays as it was.
+        if (t.isEmpty()) {
+            FFilterIcon->setText(QStringLiteral("\U0001F50D"));
             FFilterIcon->setStyleSheet(ColorCss(0x8090A0));
+        }
         return;
     }
     const QRegularExpression like = LikeContains(t);
