@@ -10,10 +10,10 @@
 #include "platform/Dialogs.h"
 #include "platform/MemTable.h"
 #include "platform/SafeFormat.h"
+#include "platform/UiFont.h"
 
 #include <QClipboard>
 #include <QComboBox>
-#include <QFontInfo>
 #include <QTextBlock>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -551,7 +551,8 @@ TEST_F(ExecWidget, AFailedRunMarksItsLineAndTheNextRunStartsClean)
     TResultSession *session = Link->Session();
     RunQuery(QStringLiteral("SELECT id FROM t WHERE id <= 3"));
     ASSERT_EQ(p->Grid()->model()->rowCount(), 3);
-    const QString shownFamily = QFontInfo(p->InfoLabel()->font()).family();
+    const QStringList shownFamilies = p->InfoLabel()->font().families();
+    ASSERT_NE(shownFamilies, MonoFontFamilies());
 
     // Line 3 selected with the keys and run with F5.
     Editor->SetText(QStringLiteral("SELECT 1;\n\n  SELECT id, nosuch FROM t;\nSELECT 2;"));
@@ -572,8 +573,7 @@ TEST_F(ExecWidget, AFailedRunMarksItsLineAndTheNextRunStartsClean)
     EXPECT_TRUE(status.contains(QStringLiteral("\nLine 3: SELECT id, nosuch FROM t\n") + QString(19, QLatin1Char(' ')) +
                                 QLatin1Char('^')))
         << status.toStdString();
-    EXPECT_TRUE(QFontInfo(p->InfoLabel()->font()).fixedPitch());
-    EXPECT_NE(QFontInfo(p->InfoLabel()->font()).family(), shownFamily);
+    EXPECT_EQ(p->InfoLabel()->font().families(), MonoFontFamilies());
     EXPECT_EQ(Editor->reEditor->textCursor().selectedText(), QStringLiteral("  SELECT id, nosuch FROM t;"));
 
     // The next run: the message goes at once and its font with it.
@@ -585,7 +585,7 @@ TEST_F(ExecWidget, AFailedRunMarksItsLineAndTheNextRunStartsClean)
     EXPECT_TRUE(p->InfoLabel()->text().isEmpty());
     EXPECT_TRUE(Editor->ErrorLines().empty());
     ASSERT_TRUE(done.wait(10000));
-    EXPECT_EQ(QFontInfo(p->InfoLabel()->font()).family(), shownFamily);
+    EXPECT_EQ(p->InfoLabel()->font().families(), shownFamilies);
 
     // A script: the failed statements' lines, and an edit clears them.
     QSignalSpy scriptDone(Link->Scripts(), &TScriptExecutor::Finished);
