@@ -337,8 +337,10 @@ void TResultGrid::Refresh()
     const bool readOnly = m && FSession->HasResult() && !m->CanModify() && !m->NotEditableReason().isEmpty();
     SetInfo(readOnly ? FSession->StatusText + QStringLiteral("  \u2014  ") + m->NotEditableReason() : FSession->StatusText,
             FSession->StatusColor);
-    // A caret under an excerpt points at its character only where every character is as wide.
+    // A caret under an excerpt points at its character only where every character is as
+    // wide; where the bar is low, the message and its caret line are the lines kept in view.
     FInfoLabel->setFont(FSession->StatusHasCaret ? MonoFont(font().pointSize()) : QFont());
+    FInfoLabel->setAlignment(Qt::AlignLeft | (FSession->StatusHasCaret ? Qt::AlignTop : Qt::AlignVCenter));
     FFooter->setVisible(FSession->FooterVisible);
     FNextButton->setEnabled(FSession->NextEnabled);
     FPrevButton->setEnabled(FSession->PrevEnabled);
