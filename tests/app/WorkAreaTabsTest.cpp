@@ -79,6 +79,9 @@ struct WorkAreaTabs : ::testing::Test {
             return a;
         });
         W = std::make_unique<TForm3>();
+        // The window reads the shared settings file, which tests running beside
+        // this one may have just switched to another language.
+        W->CommandLayer->SetLanguage(QStringLiteral("en"));
         W->resize(1400, 900);
         W->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(W.get()));
