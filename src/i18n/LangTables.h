@@ -80,6 +80,8 @@ extern const TRowBlock OpenWindowRows;
 extern const TRowBlock LongTextRows;
 // Lost and renewed server links, encrypted connections, files two windows share.
 extern const TRowBlock LinkRows;
+// The editor's daily work: closing a connection's tabs, where a statement failed.
+extern const TRowBlock WorkdayRows;
 
 struct TTableBuilder {
     std::function<void(const QString &language, const QString &key, const QString &text)> Add;

@@ -27,6 +27,10 @@ struct TScriptStatement {
     int Line = 0; // 1-based line of its first code character
     TClientCommand Client = ccNone;
     QString Argument; // the unquoted database name of a USE
+    // Where Text's first character stands in the editor (1-based line, 0-based
+    // column); TextLine 0 when not known. Set by those who know the text's place.
+    int TextLine = 0;
+    int TextColumn = 0;
 };
 
 struct TScriptSplitOptions {

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 
 namespace qv {
 
@@ -17,6 +18,16 @@ namespace {
 
 const char *const TxDoneTexts[] = {"Transaction started.", "Transaction committed.", "Transaction rolled back."};
 const char *const TxErrorPrefixes[] = {"BEGIN error: ", "COMMIT error: ", "ROLLBACK error: "};
+
+// Where the text run starts in the editor: the selection's start, or the top (1-based line, column).
+std::pair<int, int> SourceOrigin(TSQLEditor *editor, bool selection)
+{
+    if (!selection || !editor->reEditor)
+        return {1, 0};
+    const int start = editor->reEditor->textCursor().selectionStart();
+    const QTextBlock block = editor->reEditor->document()->findBlock(start);
+    return {block.blockNumber() + 1, start - block.position()};
+}
 
 } // namespace
 
@@ -52,6 +63,11 @@ TSQLExecEditorLink::TTabExec &TSQLExecEditorLink::Tab(int tabId)
     };
     t.Result->AddToHistory = [this](const QString &s) { FEditor->AddToHistory(s); };
     t.Result->UpdateTransactionButtons = [this]() { FEditor->UpdateTransactionButtons(); };
+    // A failed statement marks its line while its text is on show.
+    connect(t.Result, &TResultSession::Finished, this, [this, tabId, result = t.Result](bool ok) {
+        if (!ok && result->ErrorLine > 0 && FEditor->GetActiveTabId() == tabId)
+            FEditor->MarkErrorLines({result->ErrorLine});
+    });
     t.Scripts = new TScriptExecutor(this);
     connect(t.Scripts, &TScriptExecutor::Logged, this, [this](const QString &text, bool e) { FEditor->LogMessage(text, e); });
     connect(t.Scripts, &TScriptExecutor::Progress, this, [this](int i, int n) {
@@ -66,6 +82,8 @@ TSQLExecEditorLink::TTabExec &TSQLExecEditorLink::Tab(int tabId)
         auto found = FTabs.find(tabId);
         if (found != FTabs.end())
             FEditor->AddToHistory(found->second.ScriptText);
+        if (!s.ErrorLines.empty() && FEditor->GetActiveTabId() == tabId)
+            FEditor->MarkErrorLines(s.ErrorLines);
         if (s.Lost)
             OfferReconnect(tabId, s.Ok + s.Errors);
     });
@@ -144,6 +162,7 @@ void TSQLExecEditorLink::ExecuteQuery(TSQLEditor *editor)
         ShowMessage(editor, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.no_sql")));
         return;
     }
+    const auto [originLine, originColumn] = SourceOrigin(editor, !sel.isEmpty());
     const int tabId = editor->GetActiveTabId();
     TSQLSession *sql = SessionFor(tabId, conn);
     if (!sql)
@@ -156,7 +175,11 @@ void TSQLExecEditorLink::ExecuteQuery(TSQLEditor *editor)
     t.Result->Dialect = editor->Dialect;
     const bool queued = sql->Busy();
     editor->ShowResultPanel(true);
-    const auto r = t.Result->Execute(source);
+    // Nothing of the last run (a script's summary, its marks) stays on show while this one runs.
+    editor->ClearErrorMarks();
+    if (editor->lblResultInfo)
+        editor->lblResultInfo->clear();
+    const auto r = t.Result->Execute(source, originLine, originColumn);
     if (r == TResultSession::srStarted && queued)
         editor->LogMessage(Tr(QStringLiteral("editor.session_queued")), false);
     if (editor->OnExecuteSQL && r == TResultSession::srStarted)
@@ -187,10 +210,17 @@ void TSQLExecEditorLink::ExecuteScript(TSQLEditor *editor)
         return;
     if (editor->memMessages)
         editor->memMessages->clear();
+    // Nothing of the last run stays on show while this one runs.
+    editor->ClearErrorMarks();
+    t.Result->ClearShown();
+    if (editor->lblResultInfo)
+        editor->lblResultInfo->clear();
     editor->LogMessage(QStringLiteral("Running script..."), false);
     editor->ShowResultPanel(true);
     editor->ShowMessagesPanel(true);
-    const std::vector<TScriptStatement> stmts = SplitScriptStatements(text, editor->Dialect);
+    std::vector<TScriptStatement> stmts = SplitScriptStatements(text, editor->Dialect);
+    const auto [originLine, originColumn] = SourceOrigin(editor, !sel.isEmpty());
+    PlaceScriptStatements(text, stmts, originLine, originColumn);
     if (stmts.empty()) {
         editor->LogMessage(QStringLiteral("No statements found (missing ';' or 'GO'?)"), false);
         return;

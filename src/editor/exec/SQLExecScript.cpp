@@ -1,5 +1,6 @@
 #include "editor/exec/SQLExecScript.h"
 
+#include "editor/exec/SQLExecErrorPlace.h"
 #include "editor/exec/SQLExecStatement.h"
 #include "editor/exec/SQLExecution.h"
 #include "editor/exec/SQLExecutionSession.h"
@@ -25,6 +26,37 @@ std::vector<TScriptStatement> SplitScriptStatements(const QString &script, TSQLD
     options.KeepComments = true;
     options.GoInEveryDialect = true;
     return SplitSqlScript(script, d, options);
+}
+
+void PlaceScriptStatements(const QString &script, std::vector<TScriptStatement> &statements, int originLine, int originColumn)
+{
+    // The statements come in order, each the script's own text: each is looked for
+    // a little past the one before, so the whole walk reads the script once.
+    int from = 0, line = originLine, lineStart = -originColumn;
+    auto advance = [&](int to) {
+        for (int i = from; i < to; ++i)
+            if (script[i] == QLatin1Char('\n')) {
+                ++line;
+                lineStart = i + 1;
+            }
+        from = to;
+    };
+    for (TScriptStatement &s : statements) {
+        if (s.Text.isEmpty())
+            continue;
+        const int window = int(s.Text.size()) + 65536;
+        const int at = int(QStringView(script).mid(from, window).indexOf(s.Text));
+        if (at < 0) {
+            // Not the script's text as it stands: its first line of code is the best known place.
+            s.TextLine = originLine + s.Line - 1;
+            s.TextColumn = 0;
+            continue;
+        }
+        advance(from + at);
+        s.TextLine = line;
+        s.TextColumn = from - lineStart;
+        advance(from + int(s.Text.size()));
+    }
 }
 
 QStringList SplitScript(const QString &script, TSQLDialect d)
@@ -132,6 +164,20 @@ TClientCommandRun RunClientCommand(QSqlDatabase db, const TScriptStatement &stat
 
 namespace {
 
+TSQLDialect DialectOfDriver(const QSqlDatabase &db)
+{
+    const QString d = db.driverName();
+    if (d == QLatin1String("QPSQL"))
+        return sdPostgreSQL;
+    if (d == QLatin1String("QMYSQL") || d == QLatin1String("QMARIADB"))
+        return sdMySQL;
+    if (d == QLatin1String("QIBASE"))
+        return sdFirebird;
+    if (d == QLatin1String("QSQLITE"))
+        return sdSQLite;
+    return sdStandard;
+}
+
 template <class TStatementAt>
 TScriptSummary RunEach(QSqlDatabase db, int n, const TStatementAt &at, const TScriptLog &log, const TScriptProgress &progress,
                        const std::atomic_bool *cancel)
@@ -183,8 +229,17 @@ TScriptSummary RunEach(QSqlDatabase db, int n, const TStatementAt &at, const TSc
             ++sum.Ok;
         } else {
             ++sum.Errors;
+            // The engine counts from the statement's start; the log and the marks count as the editor does.
+            const TErrorPlace at = statement.TextLine > 0
+                                       ? PlaceStatementError(DriverErrorText(db, error), statement.Text, statement.TextLine,
+                                                             statement.TextColumn, DialectOfDriver(db), ErrorLinePrefix())
+                                       : TErrorPlace{0, -1, DriverErrorText(db, error), false};
+            if (at.Line > 0)
+                sum.ErrorLines.push_back(at.Line);
+            else if (statement.TextLine > 0)
+                sum.ErrorLines.push_back(statement.TextLine);
             if (log)
-                log(place(i) + QStringLiteral("ERR: ") + DriverErrorText(db, error), true);
+                log(place(i) + QStringLiteral("ERR: ") + at.Text, true);
             // Nothing after a broken link reaches the server: stop here rather
             // than fail every statement left.
             if (!(cancel && cancel->load()) && NativeLinkLost(db, error)) {

@@ -26,6 +26,10 @@ namespace qv {
 // ends. The client commands of the engines' scripts (USE, SET SQL DIALECT ...)
 // come marked.
 std::vector<TScriptStatement> SplitScriptStatements(const QString &script, TSQLDialect dialect);
+// Sets TextLine and TextColumn of statements split from script, whose first
+// character stands at originLine and originColumn of the editor.
+void PlaceScriptStatements(const QString &script, std::vector<TScriptStatement> &statements, int originLine = 1,
+                           int originColumn = 0);
 // The texts of SplitScriptStatements.
 QStringList SplitScript(const QString &script, TSQLDialect dialect);
 
@@ -38,6 +42,8 @@ struct TScriptSummary {
     qint64 ElapsedMs = 0;
     QString Text;      // "Script done: ..."
     bool IsError = false;
+    // The editor lines where the failed statements went wrong (their first line when the engine tells no place).
+    std::vector<int> ErrorLines;
 };
 
 using TScriptLog = std::function<void(const QString &text, bool isError)>;

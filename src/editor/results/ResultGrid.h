@@ -42,11 +42,14 @@ public:
     void ResultTitleClick(int column);
     // Writes every row of the result; false when nothing was written.
     bool ExportResult(TExportFormat format);
-    // The search box: shows the loaded rows whose text fields match the box's
-    // text, and locates the first row that starts with it.
+    // The search box: shows the loaded rows where some column's shown text
+    // matches the box's text, and locates the first row that starts with it.
     void FilterChanged();
     bool LocateFilterText();
     int VisibleRowCount() const;
+    // What Ctrl+C puts on the clipboard: the current cell's text, or with several
+    // cells selected their block as lines of tab-separated cells.
+    QString SelectionText() const;
     // Opens an exported file with the desktop's application for it; tests replace it.
     std::function<void(const QUrl &)> OpenUrl;
 

@@ -392,10 +392,17 @@ void TPalvenor::RemoveConnection(TDBConnection *conn)
         Slots.erase(Slots.begin() + i);
         if (std::none_of(Slots.begin(), Slots.end(), [](const TConnectionSlot &s) { return s.SchemaReading; }))
             ShowSchemaStatus(QString(), false);
+        const bool wasActive = ActiveSlotIndex == i;
         if (ActiveSlotIndex >= int(Slots.size()))
             ActiveSlotIndex = int(Slots.size()) - 1;
         else if (ActiveSlotIndex > i)
             --ActiveSlotIndex;
+        // With the active slot gone the editor and the builder each picked a tab of
+        // their own; both now show the slot that becomes active, as its strip marks.
+        if (wasActive && ActiveSlotIndex >= 0) {
+            ActivateSlot(ActiveSlotIndex);
+            return;
+        }
         RebuildTree();
         emit OnActiveConnChanged();
         return;
