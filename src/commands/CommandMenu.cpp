@@ -117,10 +117,18 @@ void TVelmoraMenu::SetEditor(TCmdEditor *editor)
 {
     if (Editor) {
         Editor->OnTextChanged = SavedEditorChange;
+        Editor->OnConfirmUnsavedTabs = nullptr;
         SavedEditorChange = nullptr;
     }
     Editor = editor;
     if (Editor) {
+        // A tab closed by the user (its strip, its keys, the builder's query tab) asks
+        // about its text as closing the program does.
+        Editor->OnConfirmUnsavedTabs = [this](const std::vector<int> &tabIds) {
+            return ConfirmUnsavedTabIds(tabIds, [](const QString &names) {
+                return Fmt(Tr(QStringLiteral("editor.unsaved_tab_close")), names);
+            });
+        };
         SavedEditorChange = Editor->OnTextChanged;
         Editor->OnTextChanged = [this](QObject *sender, const QString &text, int tabId) {
             if (InEditorChange)
@@ -263,13 +271,7 @@ void TVelmoraMenu::HookExplorer()
     Explorer->Hooks.ProjectFileLoaded = projectHook(true);
     // Closing a connection closes its tabs: their unsaved text is asked about as at exit.
     Explorer->Hooks.ConfirmCloseTabs = [this](const QString &connection, const std::vector<int> &tabIds) {
-        if (!Editor)
-            return true;
-        std::vector<TCmdEditor::TTabText> closing;
-        for (const TCmdEditor::TTabText &t : Editor->ModifiedTabs())
-            if (std::find(tabIds.begin(), tabIds.end(), t.Id) != tabIds.end())
-                closing.push_back(t);
-        return ConfirmUnsavedTabs(closing, [&connection](const QString &names) {
+        return ConfirmUnsavedTabIds(tabIds, [&connection](const QString &names) {
             return Fmt(Tr(QStringLiteral("editor.unsaved_tabs_disconnect")), connection, names);
         });
     };

@@ -123,6 +123,8 @@ public:
     // from the list of their names; false on cancel.
     bool ConfirmUnsavedTabs(const std::vector<TCmdEditor::TTabText> &tabs,
                             const std::function<QString(const QString &names)> &question);
+    // The same for those of the given tabs whose text was not saved.
+    bool ConfirmUnsavedTabIds(const std::vector<int> &tabIds, const std::function<QString(const QString &names)> &question);
     // Opens text in a new editor tab named "Generated"; nothing for empty text or without editor.
     void OpenGenerated(const QString &text);
     // The schema AI assistant from the designer's context menu: a message without

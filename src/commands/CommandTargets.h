@@ -88,6 +88,9 @@ public:
 
     // Raised after every change of the editing surface's text (sender, text, tab id).
     std::function<void(QObject *, const QString &, int)> OnTextChanged;
+    // Asked by the editor before tabs whose text was not saved close (their ids):
+    // false keeps them. Unset, they close unasked.
+    std::function<bool(const std::vector<int> &tabIds)> OnConfirmUnsavedTabs;
 };
 
 // The explorer's operations that commands call.

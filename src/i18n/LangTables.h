@@ -82,6 +82,8 @@ extern const TRowBlock LongTextRows;
 extern const TRowBlock LinkRows;
 // The editor's daily work: closing a connection's tabs, where a statement failed.
 extern const TRowBlock WorkdayRows;
+// The questions that keep the user's work: closing a tab.
+extern const TRowBlock UnsavedWorkRows;
 
 struct TTableBuilder {
     std::function<void(const QString &language, const QString &key, const QString &text)> Add;

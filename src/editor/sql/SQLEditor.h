@@ -174,6 +174,9 @@ public:
     std::function<void(TSQLEditor *sender, const QString &sql, bool isSelection)> OnExecuteSQL;
     std::function<void(TSQLEditor *sender, const QString &text, int tabId)> OnTextChanged;
     std::function<void(TSQLEditor *sender)> OnCaretMove;
+    // Asked before tabs whose text was not saved close: save, discard or keep them;
+    // false keeps them. Without it they close unasked.
+    std::function<bool(const std::vector<int> &tabIds)> OnConfirmUnsavedTabs;
 
     // --- tabs ---
     // A tab of a group runs on the group's connection.
@@ -183,7 +186,12 @@ public:
     int NewTab();
     void ActivateTab(int id);
     void ActivateTabNoSync(int id);
+    // The user closes a tab: asks about its unsaved text and its session, then drops it.
     void CloseTab(int id);
+    // The questions before a tab closes; false when it stays (the last of its group, or an answer).
+    bool ConfirmCloseTab(int id);
+    // Closes a tab without asking, for callers that asked already.
+    void DropTab(int id);
     void StoreActiveTab();
     void LoadActiveTab();
     int GetActiveTabId() const;
@@ -323,6 +331,8 @@ private:
     void BuildUI();
     void BuildToolbar();
     void ActivateTabImpl(int id, bool syncBuilder);
+    // The tab's index when it may close (another tab of its group stays), else -1.
+    int ClosableTabIndex(int id) const;
     void DeleteRecoveryFile(int tabId);
     void HandBuilderSQL(const QString &sql, bool userChange);
     // Writes the builder's SQL into the active tab; text of the user's own is

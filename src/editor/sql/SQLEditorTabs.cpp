@@ -146,7 +146,7 @@ void TSQLEditor::ActivateTabImpl(int id, bool syncBuilder)
         QueryBuilder->SwitchToQueryTab(Tabs[size_t(index)].BuilderTabId);
 }
 
-void TSQLEditor::CloseTab(int id)
+int TSQLEditor::ClosableTabIndex(int id) const
 {
     int i = -1;
     for (size_t k = 0; k < Tabs.size(); ++k)
@@ -155,18 +155,41 @@ void TSQLEditor::CloseTab(int id)
             break;
         }
     if (i < 0)
+        return -1;
+    // The last tab of a group stays: the group's connection keeps a place to type.
+    const int g = Tabs[size_t(i)].GroupId;
+    for (size_t j = 0; j < Tabs.size(); ++j)
+        if (int(j) != i && (g >= 0 ? Tabs[j].GroupId == g : Tabs[j].GroupId < 0))
+            return i;
+    return -1;
+}
+
+bool TSQLEditor::ConfirmCloseTab(int id)
+{
+    if (ClosableTabIndex(id) < 0)
+        return false;
+    // Text typed there goes with the tab: only an answer discards it.
+    const std::vector<int> modified = ModifiedTabIds();
+    if (OnConfirmUnsavedTabs && std::find(modified.begin(), modified.end(), id) != modified.end() &&
+        !OnConfirmUnsavedTabs({id}))
+        return false;
+    // The tab's session ends with it: a running statement or an open transaction is the user's to settle.
+    return ConfirmEndSessions({id});
+}
+
+void TSQLEditor::CloseTab(int id)
+{
+    if (ConfirmCloseTab(id))
+        DropTab(id);
+}
+
+void TSQLEditor::DropTab(int id)
+{
+    const int i = ClosableTabIndex(id);
+    if (i < 0)
         return;
     const int g = Tabs[size_t(i)].GroupId;
     const int bt = Tabs[size_t(i)].BuilderTabId;
-    int others = 0;
-    for (size_t j = 0; j < Tabs.size(); ++j)
-        if (int(j) != i && (g >= 0 ? Tabs[j].GroupId == g : Tabs[j].GroupId < 0))
-            ++others;
-    if (others == 0)
-        return;
-    // The tab's session ends with it: a running statement or an open transaction is the user's to settle.
-    if (!ConfirmEndSessions({id}))
-        return;
     StoreActiveTab();
     if (BuilderTargetTabId == id)
         BuilderTargetTabId = -1;

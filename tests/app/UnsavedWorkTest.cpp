@@ -1,0 +1,116 @@
+// Typed text in the real main window never goes without a question: closing one tab,
+// each way the user can.
+#include "WorkAreaFixture.h"
+
+namespace {
+
+struct UnsavedWork : WorkAreaWindow {
+    // The x of a tab's close mark in the editor's strip.
+    int CloseMarkX(int tabId) const
+    {
+        int left = 2;
+        for (const TEditorTab &t : E->Tabs) {
+            if (!E->IsTabVisible(t))
+                continue;
+            if (t.Id == tabId)
+                return left + E->TabWidth(t) - 9;
+            left += E->TabWidth(t) + 1;
+        }
+        return -1;
+    }
+    // The x of a query tab's close mark in the builder's strip.
+    int BuilderCloseMarkX(int queryTabId) const
+    {
+        int x = 0;
+        for (const TQBTab &t : B->QueryTabs) {
+            if (B->ActiveQueryGroup >= 0 && t.GroupId != B->ActiveQueryGroup)
+                continue;
+            const int w = B->Canvas->TabBoxWidth(t.Name);
+            if (t.Id == queryTabId)
+                return x + w - 7;
+            x += w;
+        }
+        return -1;
+    }
+    // A second tab of the connection on show with text typed in it; its id.
+    int TypedTab(const QString &text)
+    {
+        E->reEditor->setFocus();
+        QTest::keyClick(E->reEditor, Qt::Key_T, Qt::ControlModifier);
+        QTest::keyClicks(E->reEditor, text);
+        return E->GetActiveTabId();
+    }
+};
+
+} // namespace
+
+// Every way of closing one tab asks about its typed text: Cancel keeps the tab, its text
+// and its query tab; No closes both and leaves no recovery file. A tab without typed
+// text closes unasked.
+TEST_F(UnsavedWork, ClosingATabAsksAboutItsText)
+{
+    Connect(QStringLiteral("alpha"));
+    struct {
+        const char *Name;
+        std::function<void(int tab)> Close;
+    } ways[] = {
+        {"the strip's close mark", [&](int tab) { QTest::mouseClick(E, Qt::LeftButton, {}, QPoint(CloseMarkX(tab), 14)); }},
+        {"a middle click on the tab", [&](int tab) { QTest::mouseClick(E, Qt::MiddleButton, {}, QPoint(CloseMarkX(tab) - 20, 14)); }},
+        {"Ctrl+W in the editor", [&](int) {
+             E->reEditor->setFocus();
+             QTest::keyClick(E->reEditor, Qt::Key_W, Qt::ControlModifier);
+         }},
+        {"the menu entry", [&](int) { M->Action(1)->trigger(); }},
+        {"the builder strip's close mark", [&](int tab) {
+             QTest::mouseClick(B, Qt::LeftButton, {}, QPoint(BuilderCloseMarkX(E->FindTab(tab)->BuilderTabId), 74));
+         }},
+        {"the builder's remove-query-tab command", [&](int) { M->Action(122)->trigger(); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.Name);
+        const int tab = TypedTab(QStringLiteral("SELECT 'typed work'"));
+        const int query = E->FindTab(tab)->BuilderTabId;
+        ASSERT_NE(BuilderTab(query), nullptr);
+        E->SaveRecoveryFile(); // as the editor's timer does
+        const QString recovery = RecoveryFilePath(E->RecoveryName(), tab);
+        ASSERT_TRUE(QFileInfo::exists(recovery));
+
+        Requests.clear();
+        Answers = {{QMessageBox::Cancel, {}}};
+        way.Close(tab);
+        ASSERT_EQ(Requests.size(), 1u);
+        EXPECT_TRUE(Requests[0].Text.startsWith(QStringLiteral("Closing the tab discards"))) << Requests[0].Text.toStdString();
+        EXPECT_TRUE(Requests[0].Text.contains(QStringLiteral("\n  ") + E->FindTab(tab)->Name + QLatin1Char('\n')));
+        ASSERT_NE(E->FindTab(tab), nullptr);
+        EXPECT_EQ(E->GetActiveTabId(), tab);
+        EXPECT_EQ(E->GetText(), QStringLiteral("SELECT 'typed work'"));
+        EXPECT_NE(BuilderTab(query), nullptr);
+
+        Requests.clear();
+        Answers = {{QMessageBox::No, {}}};
+        way.Close(tab);
+        EXPECT_EQ(Requests.size(), 1u);
+        EXPECT_EQ(E->FindTab(tab), nullptr);
+        EXPECT_EQ(BuilderTab(query), nullptr);
+        EXPECT_FALSE(QFileInfo::exists(recovery));
+
+        // A tab that holds only what the builder wrote goes unasked.
+        E->reEditor->setFocus();
+        QTest::keyClick(E->reEditor, Qt::Key_T, Qt::ControlModifier);
+        const int empty = E->GetActiveTabId();
+        Requests.clear();
+        way.Close(empty);
+        EXPECT_TRUE(Requests.empty()) << Requests.front().Text.toStdString();
+        EXPECT_EQ(E->FindTab(empty), nullptr);
+    }
+    // Yes writes the text to the file chosen, then the tab goes.
+    const QString file = qvtest::ScratchDir() + QStringLiteral("/closed-tab.sql");
+    QFile::remove(file);
+    const int tab = TypedTab(QStringLiteral("SELECT 'kept in a file'"));
+    Answers = {{QMessageBox::Yes, {}}, {QMessageBox::Ok, file}};
+    QTest::mouseClick(E, Qt::LeftButton, {}, QPoint(CloseMarkX(tab), 14));
+    EXPECT_EQ(E->FindTab(tab), nullptr);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("SELECT 'kept in a file'"));
+}
