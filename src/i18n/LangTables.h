@@ -82,7 +82,7 @@ extern const TRowBlock LongTextRows;
 extern const TRowBlock LinkRows;
 // The editor's daily work: closing a connection's tabs, where a statement failed.
 extern const TRowBlock WorkdayRows;
-// The questions that keep the user's work: closing a tab.
+// The questions that keep the user's work: closing a tab, running over result edits.
 extern const TRowBlock UnsavedWorkRows;
 
 struct TTableBuilder {

@@ -1,6 +1,13 @@
-// Typed text in the real main window never goes without a question: closing one tab,
-// each way the user can.
+// Typed text and unsaved result edits in the real main window never go without a
+// question: closing one tab (each way the user can), running a statement again over
+// its result's edits.
 #include "WorkAreaFixture.h"
+
+#include "editor/results/ResultGrid.h"
+
+#include <QSignalSpy>
+#include <QTableView>
+#include <QToolButton>
 
 namespace {
 
@@ -39,6 +46,15 @@ struct UnsavedWork : WorkAreaWindow {
         QTest::keyClick(E->reEditor, Qt::Key_T, Qt::ControlModifier);
         QTest::keyClicks(E->reEditor, text);
         return E->GetActiveTabId();
+    }
+    QString ValueInDb(const QString &db)
+    {
+        TDBConnection c;
+        c.Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + db};
+        if (!c.Open())
+            return QStringLiteral("<not open>");
+        QSqlQuery q(c.Database());
+        return q.exec(QStringLiteral("SELECT NAME FROM K")) && q.next() ? q.value(0).toString() : QStringLiteral("<none>");
     }
 };
 
@@ -113,4 +129,72 @@ TEST_F(UnsavedWork, ClosingATabAsksAboutItsText)
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("SELECT 'kept in a file'"));
+}
+
+// F5 over a result that holds unsaved edits asks as closing its tab does: Cancel keeps
+// the result with its edits and runs nothing, No runs over them, Yes saves them first.
+TEST_F(UnsavedWork, RunningAgainAsksAboutTheResultsEdits)
+{
+    struct {
+        QMessageBox::StandardButton Answer;
+        const char *InDb;
+        const char *Shown;
+        bool Ran;
+    } cases[] = {
+        {QMessageBox::Cancel, "alpha", "edited", false},
+        {QMessageBox::No, "alpha", "alpha", true},
+        {QMessageBox::Yes, "edited", "edited", true},
+    };
+    const TConnectionSlot &slot = Connect(QStringLiteral("alpha"));
+    const QString db = slot.Connection->Param(QStringLiteral("Database"));
+    {
+        QSqlQuery q(slot.Connection->Database());
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE K (ID INTEGER PRIMARY KEY, NAME TEXT)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO K VALUES (1, 'alpha')")));
+    }
+    TResultGrid *grid = W->ExecLink->Panel();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.Answer));
+        ASSERT_EQ(RunWithF5(QStringLiteral("SELECT NAME, ID FROM K")), QStringLiteral("alpha"));
+        TResultSession *session = W->ExecLink->Session();
+        TResultModel *before = session->Model();
+        grid->EditToggleButton()->click();
+        ASSERT_TRUE(before->EditMode());
+        QTableView *view = grid->Grid();
+        const QPoint cell = view->visualRect(before->index(0, 0)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell);
+        QWidget *cellEditor = QApplication::focusWidget();
+        ASSERT_NE(cellEditor, nullptr);
+        QTest::keyClick(cellEditor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(cellEditor, QStringLiteral("edited"));
+        QTest::keyClick(cellEditor, Qt::Key_Return);
+        // The cell editor hands its text on once its key event is over.
+        ASSERT_TRUE(WaitFor([&] { return before->HasPendingChanges(); }));
+
+        Requests.clear();
+        Answers = {{c.Answer, {}}};
+        QSignalSpy finished(session, &TResultSession::Finished);
+        E->reEditor->setFocus();
+        QTest::keyClick(E->reEditor, Qt::Key_F5);
+        ASSERT_EQ(Requests.size(), 1u);
+        EXPECT_TRUE(Requests[0].Text.startsWith(QStringLiteral("Running again replaces the results of the tab \"alpha\", which hold 1 unsaved edits.")))
+            << Requests[0].Text.toStdString();
+        if (c.Ran) {
+            ASSERT_TRUE(WaitFor([&] { return !finished.isEmpty() && !session->Busy() && session->HasResult(); }));
+        } else {
+            QTest::qWait(100);
+            EXPECT_TRUE(finished.isEmpty());
+            EXPECT_EQ(session->Model(), before);
+        }
+        EXPECT_EQ(session->Model()->data(session->Model()->index(0, 0)).toString(), QString::fromLatin1(c.Shown));
+        EXPECT_EQ(ValueInDb(db), QString::fromLatin1(c.InDb));
+        // Back to the table as it was for the next case.
+        if (session->Model()->HasPendingChanges())
+            session->Model()->CancelChanges();
+        if (session->Model()->EditMode())
+            grid->EditToggleButton()->click();
+        QSqlQuery q(slot.Connection->Database());
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE K SET NAME = 'alpha'")));
+    }
 }

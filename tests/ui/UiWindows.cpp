@@ -500,6 +500,11 @@ const std::vector<TUiWindow> &Windows()
                                                   Fmt(Tr(QStringLiteral("editor.unsaved_tab_close")), QStringLiteral("  warehouse orders")),
                                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
          }},
+        {"PendingEditsRerun", [] {
+             return std::make_unique<QMessageBox>(QMessageBox::Question, Tr(QStringLiteral("app.name")),
+                                                  Fmt(Tr(QStringLiteral("edit.pending_rerun")), QStringLiteral("warehouse orders"), 12),
+                                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+         }},
         // Qt's own texts: standard buttons, the line edit's menu and the file dialog.
         {"QtMessageBox", [] {
              auto box = std::make_unique<QMessageBox>(QMessageBox::Question, Tr(QStringLiteral("app.name")),

@@ -1,5 +1,5 @@
-// Texts of the questions that keep the user's work (a tab closed with its text) in
-// all nine languages, one key per row in the
+// Texts of the questions that keep the user's work (a tab closed with its text, a
+// result run again over its edits) in all nine languages, one key per row in the
 // order it, en, ru, de, fr, es, pt, zh, ja.
 #include "i18n/LangTables.h"
 
@@ -27,6 +27,25 @@ const TTextRow Rows[] = {
       "关闭选项卡会丢弃其中未保存的文本：\n%s\n\n先将它保存到文件吗？\n\n是：保存；否：丢弃文本；取消：保持选项卡打开。",
       "タブを閉じると、保存されていないテキストが破棄されます:\n%s\n\n"
       "先にファイルに保存しますか?\n\nはい: 保存、いいえ: テキストを破棄、キャンセル: タブを開いたままにします。"}},
+    // A new run would replace a result that holds edits: the tab's name, the number of edits.
+    {"edit.pending_rerun",
+     {"Eseguire di nuovo sostituisce i risultati della scheda \"%s\", che hanno %d modifiche non salvate.\n"
+      "Salvarle prima?\n\nSì le salva, No le scarta, Annulla tiene i risultati e non esegue.",
+      "Running again replaces the results of the tab \"%s\", which hold %d unsaved edits.\n"
+      "Save them first?\n\nYes saves them, No discards them, Cancel keeps the results and runs nothing.",
+      "Новый запуск заменит результаты вкладки \"%s\", где %d несохранённых изменений.\n"
+      "Сначала сохранить их?\n\nДа — сохранить, Нет — отбросить, Отмена — оставить результаты без запуска.",
+      "Erneutes Ausführen ersetzt die Ergebnisse des Tabs \"%s\" mit %d ungespeicherten Änderungen.\n"
+      "Zuerst speichern?\n\nJa speichert, Nein verwirft, Abbrechen behält die Ergebnisse und führt nichts aus.",
+      "Exécuter à nouveau remplace les résultats de l'onglet \"%s\", qui ont %d modifications non enregistrées.\n"
+      "Les enregistrer d'abord ?\n\nOui enregistre, Non abandonne, Annuler garde les résultats sans exécuter.",
+      "Ejecutar de nuevo reemplaza los resultados de la pestaña \"%s\", que tienen %d cambios sin guardar.\n"
+      "¿Guardarlos antes?\n\nSí los guarda, No los descarta, Cancelar mantiene los resultados sin ejecutar.",
+      "Executar de novo substitui os resultados do separador \"%s\", que têm %d alterações por guardar.\n"
+      "Guardá-las primeiro?\n\nSim guarda-as, Não descarta-as, Cancelar mantém os resultados sem executar.",
+      "再次运行会替换选项卡 \"%s\" 的结果，其中有 %d 处未保存的修改。\n先保存它们吗？\n\n是：保存；否：丢弃；取消：保留结果，不运行。",
+      "再実行するとタブ \"%s\" の結果が置き換わります。保存されていない変更が %d 件あります。\n"
+      "先に保存しますか?\n\nはい: 保存、いいえ: 破棄、キャンセル: 結果を残して実行しません。"}},
 };
 
 } // namespace
