@@ -381,7 +381,8 @@ void TVelmoraMenu::OnNewProject(QObject *sender)
 {
     if (OpeningProject)
         return;
-    if (!ConfirmSaveProject())
+    // The tabs go with the old workspace: their text and sessions are asked about as at exit.
+    if (!ConfirmSaveProject() || !ConfirmCloseEditor())
         return;
     if (Editor)
         Editor->ClearTabs();

@@ -1,6 +1,6 @@
 // Typed text and unsaved result edits in the real main window never go without a
 // question: closing one tab (each way the user can), running a statement again over
-// its result's edits.
+// its result's edits, a new or another project over the tabs.
 #include "WorkAreaFixture.h"
 
 #include "editor/results/ResultGrid.h"
@@ -196,5 +196,49 @@ TEST_F(UnsavedWork, RunningAgainAsksAboutTheResultsEdits)
             grid->EditToggleButton()->click();
         QSqlQuery q(slot.Connection->Database());
         ASSERT_TRUE(q.exec(QStringLiteral("UPDATE K SET NAME = 'alpha'")));
+    }
+}
+
+// A new project and opening a project take the tabs' place: typed text is asked about
+// first, Cancel keeps the workspace as it was, No replaces it.
+TEST_F(UnsavedWork, ReplacingTheWorkspaceAsksAboutTheTabsText)
+{
+    const QString path = qvtest::ScratchDir() + QStringLiteral("/other.mfdproj");
+    {
+        Connect(QStringLiteral("other"));
+        Answers = {{QMessageBox::Ok, path}};
+        QFile::remove(path);
+        M->Action(5)->trigger(); // Save project as
+        ASSERT_TRUE(QFileInfo::exists(path));
+        X->CloseAllConnections();
+        E->ClearTabs();
+        M->NoProject = true;
+    }
+    struct {
+        const char *Name;
+        std::deque<TDialogAnswer> Before; // what comes before the question about the tabs
+        std::function<void()> Replace;
+    } ways[] = {
+        {"New project", {}, [&] { M->Action(163)->trigger(); }},
+        {"Open project", {{QMessageBox::Ok, path}}, [&] { M->Action(6)->trigger(); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.Name);
+        Connect(QStringLiteral("alpha"));
+        const int tab = TypedTab(QStringLiteral("SELECT 'typed work'"));
+        for (const QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::No}) {
+            Requests.clear();
+            Answers = way.Before;
+            Answers.push_back({answer, {}});
+            way.Replace();
+            ASSERT_FALSE(Requests.empty());
+            EXPECT_TRUE(Requests.back().Text.startsWith(QStringLiteral("These editor tabs hold text that was not saved")))
+                << Requests.back().Text.toStdString();
+            EXPECT_EQ(E->FindTab(tab) != nullptr, answer == QMessageBox::Cancel);
+            EXPECT_EQ(SlotNamed(QStringLiteral("alpha")) != nullptr, answer == QMessageBox::Cancel);
+        }
+        X->CloseAllConnections();
+        E->ClearTabs();
+        M->NoProject = true;
     }
 }
