@@ -1,6 +1,7 @@
 // Typed text and unsaved result edits in the real main window never go without a
 // question: closing one tab (each way the user can), running a statement again over
-// its result's edits, a new or another project over the tabs.
+// its result's edits, a new or another project over the tabs, the first connection
+// over text typed before it.
 #include "WorkAreaFixture.h"
 
 #include "editor/results/ResultGrid.h"
@@ -241,4 +242,26 @@ TEST_F(UnsavedWork, ReplacingTheWorkspaceAsksAboutTheTabsText)
         E->ClearTabs();
         M->NoProject = true;
     }
+}
+
+// Text typed while no tab is open keeps a tab of its own when the first connection
+// opens its tab, and the connection's tab starts as the builder made it.
+TEST_F(UnsavedWork, TextTypedBeforeTheFirstConnectionKeepsATab)
+{
+    ASSERT_EQ(E->ActiveTab(), nullptr);
+    E->reEditor->setFocus();
+    QTest::keyClicks(E->reEditor, QStringLiteral("SELECT 'before any connection'"));
+    const TConnectionSlot &slot = Connect(QStringLiteral("alpha"));
+    ASSERT_EQ(E->Tabs.size(), 2u);
+    const TEditorTab *kept = nullptr;
+    for (const TEditorTab &t : E->Tabs)
+        if (t.GroupId < 0)
+            kept = &t;
+    ASSERT_NE(kept, nullptr);
+    // The builder's note of the empty diagram stood in the surface before the typing.
+    EXPECT_TRUE(kept->SQL.endsWith(QStringLiteral("SELECT 'before any connection'"))) << kept->SQL.toStdString();
+    EXPECT_TRUE(E->IsTabVisible(*kept));
+    EXPECT_EQ(E->ActiveTab()->GroupId, slot.GroupId);
+    std::vector<int> unsaved = E->ModifiedTabIds();
+    EXPECT_EQ(unsaved, std::vector<int>{kept->Id});
 }

@@ -331,6 +331,8 @@ private:
     void BuildUI();
     void BuildToolbar();
     void ActivateTabImpl(int id, bool syncBuilder);
+    // Text typed while the editor has no tab becomes a tab of its own, so that showing a tab keeps it.
+    void KeepLooseText();
     // The tab's index when it may close (another tab of its group stays), else -1.
     int ClosableTabIndex(int id) const;
     void DeleteRecoveryFile(int tabId);

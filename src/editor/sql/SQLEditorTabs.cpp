@@ -69,6 +69,9 @@ int TSQLEditor::GetActiveTabId() const
 
 int TSQLEditor::AddTab(const QString &name, const QString &sql, int group)
 {
+    // Text typed while no tab was open would go with the surface's next text; it
+    // was there first, so its tab comes first.
+    KeepLooseText();
     const int id = NextTabId++;
     TEditorTab tab;
     tab.Id = id;
@@ -118,6 +121,24 @@ int TSQLEditor::NewTab()
 
 void TSQLEditor::ActivateTab(int id) { ActivateTabImpl(id, true); }
 void TSQLEditor::ActivateTabNoSync(int id) { ActivateTabImpl(id, false); }
+
+void TSQLEditor::KeepLooseText()
+{
+    // Only a surface without any tab holds text of no tab.
+    if (!Tabs.empty() || !reEditor || !reEditor->document()->isModified())
+        return;
+    const QString text = GetText();
+    if (text.trimmed().isEmpty() || text == FLooseBuilderText)
+        return;
+    TEditorTab tab;
+    tab.Id = NextTabId++;
+    tab.Name = QStringLiteral("Query %1").arg(Tabs.size() + 1);
+    tab.SQL = text;
+    tab.Modified = true;
+    tab.Connection = ExecConnection;
+    Tabs.push_back(tab);
+    ActiveTabIndex = int(Tabs.size()) - 1;
+}
 
 void TSQLEditor::ActivateTabImpl(int id, bool syncBuilder)
 {
