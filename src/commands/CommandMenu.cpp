@@ -135,7 +135,7 @@ void TVelmoraMenu::SetEditor(TCmdEditor *editor)
                 return;
             InEditorChange = true;
             const auto clear = qScopeGuard([this] { InEditorChange = false; });
-            SetModified(true);
+            NoteTextChange();
             UpdateActionStates();
             if (SavedEditorChange)
                 SavedEditorChange(sender, text, tabId);
@@ -338,8 +338,10 @@ void TVelmoraMenu::SetModified(bool modified)
     if (modified && (NoProject || OpeningProject))
         return;
     // Clean: what the file holds now is what later changes are measured against.
-    if (!modified)
+    if (!modified) {
         CleanDigest = Explorer ? Explorer->ProjectDigest() : QByteArray();
+        CleanTexts = Explorer ? Explorer->ProjectTexts().value_or(std::vector<std::pair<int, QString>>()) : CleanTexts;
+    }
     if (modified == Modified)
         return;
     if (SettingModified)
@@ -356,13 +358,43 @@ void TVelmoraMenu::SetModified(bool modified)
     UpdateActionStates();
 }
 
+namespace {
+
+bool SameTexts(const std::vector<std::pair<int, QString>> &a, const std::vector<std::pair<int, QString>> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        // A text not touched since is shared with its clean copy: no characters to compare.
+        if (a[i].first != b[i].first || (!a[i].second.isSharedWith(b[i].second) && a[i].second != b[i].second))
+            return false;
+    return true;
+}
+
+} // namespace
+
 void TVelmoraMenu::NoteProjectChange()
 {
-    if (Modified || NoProject || OpeningProject)
+    if (NoProject || OpeningProject)
         return;
     const QByteArray digest = Explorer ? Explorer->ProjectDigest() : QByteArray();
-    if (digest.isEmpty() || CleanDigest.isEmpty() || digest != CleanDigest)
+    const auto texts = Explorer ? Explorer->ProjectTexts() : std::nullopt;
+    // Undo back to what the file holds clears the mark as a change set it.
+    const bool changed = digest.isEmpty() || CleanDigest.isEmpty() || digest != CleanDigest || !texts ||
+                         !SameTexts(*texts, CleanTexts);
+    if (changed != Modified)
+        SetModified(changed);
+}
+
+void TVelmoraMenu::NoteTextChange()
+{
+    if (NoProject || OpeningProject)
+        return;
+    const auto texts = Explorer ? Explorer->ProjectTexts() : std::nullopt;
+    if (!texts || !SameTexts(*texts, CleanTexts))
         SetModified(true);
+    else if (Modified)
+        NoteProjectChange(); // the texts are back: the rest of the project decides
 }
 
 void TVelmoraMenu::UpdateCaption()

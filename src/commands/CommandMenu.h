@@ -81,8 +81,10 @@ public:
     bool SettingModified = false;
     bool InEditorChange = false;
     bool NoProject = true;
-    // The explorer's project digest when the project was last saved, loaded or made new.
+    // The explorer's project digest and the tabs' texts when the project was last
+    // saved, loaded or made new.
     QByteArray CleanDigest;
+    std::vector<std::pair<int, QString>> CleanTexts;
     int LastNodeCount = -1;
     // Handlers found in the components when they were attached, chained after ours.
     std::function<void(QObject *, const QString &, int)> SavedEditorChange;
@@ -102,9 +104,11 @@ public:
     // ---- project state ----
     void SetModified(bool modified);
     void MarkModified() { SetModified(true); }
-    // Something of the workspace may have changed: marks the project modified when
-    // what its file would hold differs from the last save or load.
+    // Something of the workspace may have changed: the project is modified exactly
+    // when what its file would hold differs from the last save or load.
     void NoteProjectChange();
+    // The editor's text changed: as NoteProjectChange, looking at the texts first.
+    void NoteTextChange();
     // Rebuilds the window caption from the title, the project file and the modified mark.
     void UpdateCaption();
     void OnNewProject(QObject *sender);

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QObject;
@@ -141,6 +143,9 @@ public:
     // A digest of what a save would write, without the items on show; equal digests
     // mean the same project. Empty when the explorer cannot tell.
     virtual QByteArray ProjectDigest() { return {}; }
+    // The editor tabs' texts a save would write, by tab id; none when the explorer
+    // cannot tell. With the digest, what tells whether the project changed.
+    virtual std::optional<std::vector<std::pair<int, QString>>> ProjectTexts() { return std::nullopt; }
 
     // The database tools on the active connection. Find usage works on the selected
     // table or view node; false when no such node is selected.

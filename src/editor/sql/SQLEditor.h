@@ -49,6 +49,9 @@ struct TEditorTab {
     QString BuilderText;
     // The user's text that the user chose to keep over the builder's SQL.
     QString KeptText;
+    // The text as last saved (to a file or the project), line feeds only: the tab holds
+    // unsaved text exactly when its text differs from it.
+    QString SavedText;
 };
 
 // The editing surface: hands its keys to the editor control first.
@@ -264,8 +267,11 @@ public:
     bool ConfirmEndSessions(const std::vector<int> &tabIds);
     // Tabs whose text was changed and not saved (the designer's DDL tab excluded).
     std::vector<int> ModifiedTabIds();
-    // The tab's text was saved to a file: nothing of it is left to ask about or recover.
+    // The tab's text was saved to a file or the project: nothing of it is left to ask
+    // about or recover until it changes again.
     void MarkTabSaved(int tabId);
+    // The tab's text now: the surface's for the tab on show, line feeds only.
+    QString TabText(const TEditorTab &tab) const;
     // Marks the lines (1-based) where the last run failed and brings the first into
     // view; the marks go with the next edit, run or tab switch.
     void MarkErrorLines(const std::vector<int> &lines);

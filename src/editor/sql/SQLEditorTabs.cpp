@@ -296,6 +296,11 @@ QString TSQLEditor::GetText() const
     return FTextCache;
 }
 
+QString TSQLEditor::TabText(const TEditorTab &tab) const
+{
+    return tab.Id == GetActiveTabId() ? GetText() : NormaliseLineEnds(tab.SQL);
+}
+
 bool TSQLEditor::IsTextHeld() const { return FHeldTabId >= 0 && FHeldTabId == GetActiveTabId(); }
 
 void TSQLEditor::SetText(const QString &text)
@@ -358,6 +363,9 @@ void TSQLEditor::ClearModified()
 {
     if (TEditorTab *t = ActiveTab()) {
         t->Modified = false;
+        t->SavedText = GetText();
+        if (reEditor)
+            reEditor->document()->setModified(false);
         // A saved tab has nothing to recover.
         DeleteRecoveryFile(t->Id);
     }
