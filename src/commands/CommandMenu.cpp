@@ -309,8 +309,8 @@ void TVelmoraMenu::SetDesigner(TCmdDesigner *designer)
             LastDesignerDDL = ddl;
             return true;
         };
+        // The project file holds no design: a changed design leaves the project as it is.
         Designer->OnSchemaChanged = [this, changedScript] {
-            SetModified(true);
             if (QString ddl; changedScript(ddl))
                 Editor->SetDesignerDDL(ddl);
         };

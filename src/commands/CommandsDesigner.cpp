@@ -35,7 +35,6 @@ void TVelmoraMenu::OnSDImportDB()
         return;
     }
     Designer->SetSchema(DesignFromSnapshot(read.front()));
-    SetModified(true);
 }
 
 void TVelmoraMenu::ConnectDesignerCommands()

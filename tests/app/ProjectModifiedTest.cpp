@@ -1,5 +1,6 @@
 // The project's modified mark in the real main window is true exactly when something
-// its file holds has changed: typing and undoing back to the saved text.
+// its file holds has changed: typing and undoing back to the saved text, and the schema
+// designer's changes, which the file does not hold.
 #include "WorkAreaFixture.h"
 
 namespace {
@@ -83,4 +84,22 @@ TEST_F(ProjectModified, UndoBackToTheSavedTextIsNoChange)
     Requests.clear();
     EXPECT_TRUE(W->close());
     EXPECT_TRUE(Requests.empty()) << Requests.front().Text.toStdString();
+}
+
+// The project file holds no design: the designer's changes leave the project as it was.
+TEST_F(ProjectModified, DesignerChangesLeaveTheProjectClean)
+{
+    Connect(QStringLiteral("alpha"));
+    SaveProject();
+    QTabBar *pages = W->PageControl()->tabBar();
+    QTest::mouseClick(pages, Qt::LeftButton, {}, pages->tabRect(1).center());
+    ASSERT_EQ(M->PageMode, 1);
+    ASSERT_TRUE(W->SchemaDesigner1->ImportDDL(QStringLiteral("CREATE TABLE D (ID INTEGER NOT NULL PRIMARY KEY);")));
+    M->Action(169)->trigger(); // Add table
+    M->Action(172)->trigger(); // Auto layout
+    EXPECT_EQ(W->SchemaDesigner1->Schema().Tables.size(), 2);
+    EXPECT_FALSE(M->Modified);
+    EXPECT_FALSE(Marked());
+    QTest::mouseClick(pages, Qt::LeftButton, {}, pages->tabRect(0).center());
+    EXPECT_FALSE(M->Modified);
 }
