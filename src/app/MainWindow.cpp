@@ -597,6 +597,7 @@ void TForm3::CreateCommandLayer()
     Hooks.Modified = [this] { return CommandLayer->Modified && CommandLayer->CanSaveProject(); };
     Hooks.SaveProject = [this] { return CommandLayer->SaveProject(); };
     Hooks.ConfirmCloseEditor = [this] { return CommandLayer->ConfirmCloseEditor(); };
+    Hooks.ConfirmCloseDesigner = [this] { return CommandLayer->ConfirmUnsavedDesign(); };
     Hooks.OpenProjectFile = [this](const QString &p) { return CommandLayer->OpenProjectFile(p); };
     Hooks.ProjectPath = [this] { return CommandLayer->ProjectFile; };
     Hooks.ActivateBuilderPage = [this] { CommandLayer->ActivateBuilderPage(); };
@@ -724,7 +725,9 @@ bool TForm3::ConfirmEnd()
         if (answer == QMessageBox::Yes && !(Hooks.SaveProject && Hooks.SaveProject()))
             return false;
     }
-    // Text typed in the editor and open transactions are the user's too: only an answer discards them.
+    // The design, text typed in the editor and open transactions are the user's too: only an answer discards them.
+    if (Hooks.ConfirmCloseDesigner && !Hooks.ConfirmCloseDesigner())
+        return false;
     return !Hooks.ConfirmCloseEditor || Hooks.ConfirmCloseEditor();
 }
 

@@ -104,6 +104,8 @@ public:
         std::function<bool()> SaveProject;
         // The editor's unsaved tabs and open transactions; false keeps the window.
         std::function<bool()> ConfirmCloseEditor;
+        // The schema design not saved to its file; false keeps the window.
+        std::function<bool()> ConfirmCloseDesigner;
         std::function<bool(const QString &path)> OpenProjectFile;
         std::function<QString()> ProjectPath;
         std::function<QString()> EditorText;

@@ -129,6 +129,11 @@ public:
                             const std::function<QString(const QString &names)> &question);
     // The same for those of the given tabs whose text was not saved.
     bool ConfirmUnsavedTabIds(const std::vector<int> &tabIds, const std::function<QString(const QString &names)> &question);
+    // Before the window closes: a design not saved to its file is saved, discarded
+    // or keeps the window (false).
+    bool ConfirmUnsavedDesign();
+    // Saves the design to a file the user picks; false when cancelled or failed (told).
+    bool SaveDesignAs();
     // Opens text in a new editor tab named "Generated"; nothing for empty text or without editor.
     void OpenGenerated(const QString &text);
     // The schema AI assistant from the designer's context menu: a message without

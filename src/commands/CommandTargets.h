@@ -202,6 +202,8 @@ public:
     // False with the reason; the file or the design then stays as it was.
     virtual bool SaveToFile(const QString &path, QString *error) = 0;
     virtual bool LoadFromFile(const QString &path, QString *error) = 0;
+    // The design holds tables that no schema file holds as they are now.
+    virtual bool HasUnsavedDesign() const { return false; }
     virtual bool CanUndo() const = 0;
     virtual bool CanRedo() const = 0;
     virtual void Undo() = 0;

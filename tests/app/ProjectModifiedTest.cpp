@@ -103,3 +103,55 @@ TEST_F(ProjectModified, DesignerChangesLeaveTheProjectClean)
     QTest::mouseClick(pages, Qt::LeftButton, {}, pages->tabRect(0).center());
     EXPECT_FALSE(M->Modified);
 }
+
+// The design lives only in its own file: closing the window over changes no file holds
+// asks; Cancel keeps the window, Yes saves the file the user names, No lets it go.
+TEST_F(ProjectModified, ClosingOverAnUnsavedDesignAsks)
+{
+    const QString file = qvtest::ScratchDir() + QStringLiteral("/closing.sdschema");
+    QFile::remove(file);
+    QTabBar *pages = W->PageControl()->tabBar();
+    QTest::mouseClick(pages, Qt::LeftButton, {}, pages->tabRect(1).center());
+    ASSERT_EQ(M->PageMode, 1);
+    const QString question = Tr(QStringLiteral("sd.unsaved_close"));
+    // An empty design has nothing to lose.
+    EXPECT_TRUE(W->close());
+    EXPECT_TRUE(Requests.empty());
+    W->show();
+    M->Action(169)->trigger(); // Add table
+    struct {
+        const char *Name;
+        TDialogAnswer Answer;
+        bool Closes;
+    } cases[] = {
+        {"cancel", {QMessageBox::Cancel, {}}, false},
+        {"save", {QMessageBox::Yes, file}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Requests.clear();
+        Answers = {c.Answer, {QMessageBox::Ok, file}};
+        EXPECT_EQ(W->close(), c.Closes);
+        ASSERT_FALSE(Requests.empty());
+        EXPECT_EQ(Requests.front().Text, question);
+        W->show();
+    }
+    EXPECT_TRUE(QFileInfo::exists(file));
+    // As saved: nothing to ask; a change after it asks again, and No lets it go.
+    Requests.clear();
+    EXPECT_TRUE(W->close());
+    EXPECT_TRUE(Requests.empty());
+    W->show();
+    M->Action(169)->trigger();
+    Answers = {{QMessageBox::No, {}}};
+    EXPECT_TRUE(W->close());
+    ASSERT_EQ(Requests.size(), 1u);
+    EXPECT_EQ(Requests.front().Text, question);
+    // A design loaded from its file is in that file.
+    W->show();
+    Answers = {{QMessageBox::Ok, file}};
+    M->Action(180)->trigger(); // Load schema
+    Requests.clear();
+    EXPECT_TRUE(W->close());
+    EXPECT_TRUE(Requests.empty());
+}

@@ -505,6 +505,11 @@ const std::vector<TUiWindow> &Windows()
                                                   Fmt(Tr(QStringLiteral("edit.pending_rerun")), QStringLiteral("warehouse orders"), 12),
                                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
          }},
+        {"UnsavedDesignClose", [] {
+             return std::make_unique<QMessageBox>(QMessageBox::Question, Tr(QStringLiteral("app.name")),
+                                                  Tr(QStringLiteral("sd.unsaved_close")),
+                                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+         }},
         // Qt's own texts: standard buttons, the line edit's menu and the file dialog.
         {"QtMessageBox", [] {
              auto box = std::make_unique<QMessageBox>(QMessageBox::Question, Tr(QStringLiteral("app.name")),

@@ -1,5 +1,5 @@
 // Texts of the questions that keep the user's work (a tab closed with its text, a
-// result run again over its edits) in all nine languages, one key per row in the
+// result run again over its edits, a design left unsaved) in all nine languages, one key per row in the
 // order it, en, ru, de, fr, es, pt, zh, ja.
 #include "i18n/LangTables.h"
 
@@ -46,6 +46,25 @@ const TTextRow Rows[] = {
       "再次运行会替换选项卡 \"%s\" 的结果，其中有 %d 处未保存的修改。\n先保存它们吗？\n\n是：保存；否：丢弃；取消：保留结果，不运行。",
       "再実行するとタブ \"%s\" の結果が置き換わります。保存されていない変更が %d 件あります。\n"
       "先に保存しますか?\n\nはい: 保存、いいえ: 破棄、キャンセル: 結果を残して実行しません。"}},
+    // The window closes with a design no schema file holds.
+    {"sd.unsaved_close",
+     {"Lo schema del designer ha modifiche che nessun file di schema contiene.\n\n"
+      "Salvarlo prima?\n\nSì lo salva in un file, No scarta le modifiche, Annulla lascia aperta la finestra.",
+      "The schema design holds changes that no schema file holds.\n\n"
+      "Save it first?\n\nYes saves it to a file, No discards the changes, Cancel keeps the window open.",
+      "В схеме дизайнера есть изменения, которых нет ни в одном файле схемы.\n\n"
+      "Сначала сохранить её?\n\nДа сохраняет её в файл, Нет отбрасывает изменения, Отмена оставляет окно открытым.",
+      "Der Schemaentwurf enthält Änderungen, die keine Schemadatei enthält.\n\n"
+      "Zuerst speichern?\n\nJa speichert ihn in eine Datei, Nein verwirft die Änderungen, Abbrechen lässt das Fenster offen.",
+      "Le schéma du concepteur a des modifications qu'aucun fichier de schéma ne contient.\n\n"
+      "L'enregistrer d'abord ?\n\nOui l'enregistre dans un fichier, Non abandonne les modifications, Annuler garde la fenêtre ouverte.",
+      "El esquema del diseñador tiene cambios que ningún archivo de esquema guarda.\n\n"
+      "¿Guardarlo antes?\n\nSí lo guarda en un archivo, No descarta los cambios, Cancelar mantiene la ventana abierta.",
+      "O esquema do designer tem alterações que nenhum ficheiro de esquema guarda.\n\n"
+      "Guardá-lo primeiro?\n\nSim guarda-o num ficheiro, Não descarta as alterações, Cancelar mantém a janela aberta.",
+      "架构设计器中的修改尚未保存到架构文件。\n\n先保存吗？\n\n是：保存到文件；否：丢弃修改；取消：保持窗口打开。",
+      "スキーマデザイナーの変更はスキーマファイルに保存されていません。\n\n"
+      "先に保存しますか?\n\nはい: ファイルに保存、いいえ: 変更を破棄、キャンセル: ウィンドウを開いたままにします。"}},
 };
 
 } // namespace
