@@ -602,6 +602,19 @@ void TForm3::CreateCommandLayer()
     Hooks.ProjectPath = [this] { return CommandLayer->ProjectFile; };
     Hooks.ActivateBuilderPage = [this] { CommandLayer->ActivateBuilderPage(); };
     Hooks.ActivateDesignerPage = [this] { CommandLayer->ActivateDesignerPage(); };
+    // A command that switches the menus switches the page with them.
+    CommandLayer->ShowPageCallback = [this](int pageMode) {
+        int page = PageControl1->currentIndex();
+        if (pageMode == 1)
+            page = 1;
+        else if (page == 1)
+            page = 0;
+        ShownPage = page;
+        if (page != PageControl1->currentIndex()) {
+            const QSignalBlocker block(PageControl1);
+            PageControl1->setCurrentIndex(page);
+        }
+    };
     Hooks.SetActionImageIndex = [this](int a, int i) { CommandLayer->SetActionImageIndex(a, i); };
     CommandLayer->ImageList = QList<QIcon>(ImageList1.begin(), ImageList1.end());
     CommandLayer->BuildToolbar(ToolBar1);
@@ -794,16 +807,24 @@ void TForm3::ListRecent1GetIndexImage(QObject *, QString &templateName, int &ind
 
 void TForm3::PageControl1Change(int index)
 {
-    if (index == 0) {
-        if (Hooks.ActivateBuilderPage)
-            Hooks.ActivateBuilderPage();
-    } else if (index == 1) {
+    const int before = ShownPage;
+    ShownPage = index;
+    // The analysis page shares the builder's menus and the editor's own tabs: the
+    // designer's script tab leaves first, so the result read is the active tab's.
+    if (index == 1) {
         if (Hooks.ActivateDesignerPage)
             Hooks.ActivateDesignerPage();
-    } else if (!Hooks.LoadAnalyticsResult || !Hooks.LoadAnalyticsResult()) {
+    } else if (Hooks.ActivateBuilderPage) {
+        Hooks.ActivateBuilderPage();
+    }
+    if (index == 2 && (!Hooks.LoadAnalyticsResult || !Hooks.LoadAnalyticsResult())) {
+        // Refused: the page shown before comes back with its menus.
         ShowMessage(this, windowTitle(), Tr(QStringLiteral("app.w_active_query")));
+        ShownPage = before;
         const QSignalBlocker block(PageControl1);
-        PageControl1->setCurrentIndex(0);
+        PageControl1->setCurrentIndex(before);
+        if (before == 1 && Hooks.ActivateDesignerPage)
+            Hooks.ActivateDesignerPage();
     }
 }
 

@@ -198,6 +198,8 @@ public:
     std::unique_ptr<TComponentLinks> Links;
     QWidget *TabSheet2 = nullptr;
     QWidget *TabSheet3 = nullptr;
+    // The page last shown with its menus: a refused page gives way back to it.
+    int ShownPage = 0;
     QToolBar *ToolBar1 = nullptr;
     QLabel *Label9 = nullptr;
     QLabel *Label7 = nullptr;

@@ -50,6 +50,9 @@ public:
     // Asks for a sign-in again after a sign-out; the window ends the program on a refusal.
     TSenderCallback SignInCallback;
     std::function<void(QObject *, TSQLDialect)> DialectChangedCallback;
+    // Set by the window: shows a page that agrees with the page mode just set
+    // (0 builder, which the analysis page shares; 1 designer).
+    std::function<void(int pageMode)> ShowPageCallback;
 
     // ---- components (not owned) ----
     QWidget *MainForm = nullptr;

@@ -116,6 +116,45 @@ TEST_F(WorkAreaTabs, GeneratedDdlRunsOnTheConnectionOfTheUser)
     EXPECT_TRUE(recorded);
 }
 
+// The page on show and the menus agree however the page changes: a designer command that
+// switches to the builder's menus shows the builder, the analysis page takes the builder's
+// menus, and a refused analysis page gives way to the page shown before, menus included.
+TEST_F(WorkAreaTabs, ThePageOnShowAgreesWithItsMenus)
+{
+    Connect(QStringLiteral("alpha"));
+    X->ActivateSlot(0);
+    QTabWidget *pages = W->PageControl();
+    const auto click = [&](int page) {
+        QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(page).center());
+    };
+    click(1);
+    ASSERT_EQ(M->PageMode, 1);
+    M->Action(178)->trigger(); // Generate DDL to editor
+    EXPECT_EQ(pages->currentIndex(), 0);
+    EXPECT_EQ(M->PageMode, 0);
+
+    // No result yet: the analysis page is refused with a message.
+    click(1);
+    Requests.clear();
+    click(2);
+    ASSERT_EQ(Requests.size(), 1u);
+    EXPECT_EQ(Requests.front().Text, Tr(QStringLiteral("app.w_active_query")));
+    EXPECT_EQ(pages->currentIndex(), 1);
+    EXPECT_EQ(M->PageMode, 1);
+
+    click(0);
+    EXPECT_EQ(RunWithF5(QStringLiteral("SELECT NAME FROM T")), QStringLiteral("alpha"));
+    click(1);
+    click(2);
+    EXPECT_EQ(pages->currentIndex(), 2);
+    EXPECT_EQ(M->PageMode, 0);
+    // A builder command on the analysis page keeps the analysis page.
+    M->ActivateBuilderPage();
+    EXPECT_EQ(pages->currentIndex(), 2);
+    M->ActivateDesignerPage();
+    EXPECT_EQ(pages->currentIndex(), 1);
+}
+
 // Disconnect from the explorer's menu: with the slot on show gone, the strips, the
 // canvas and the editor show the slot that becomes active, and F5 runs there; with
 // another slot gone, the tabs on show stay as they were.
