@@ -105,7 +105,10 @@ private:
     // missing and the user does not want it created (Test never creates one).
     bool CheckSqliteFile(const QStringList &params, bool offerCreate);
     void FitStatus();
+    bool BeginWait();
+    void EndWait();
     bool FStatusError = false;
+    bool FWaiting = false; // Test or Connect is waiting for its answer
     // The user name the last driver change filled in; a name typed over it is kept.
     QString FDefaultUser;
     int FStatusBaseHeight = 0;
