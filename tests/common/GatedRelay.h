@@ -1,6 +1,7 @@
-// A loopback TCP relay to a test server that holds every connection until it is
-// opened: a client's connect then stays in progress for as long as a test needs,
-// whatever the window's thread does meanwhile (the relay runs on a thread of its own).
+// A loopback TCP relay to a test server that holds every connection (after the
+// first passFirst ones) until it is opened: a client's connect then stays in
+// progress for as long as a test needs, whatever the window's thread does
+// meanwhile (the relay runs on a thread of its own).
 #pragma once
 
 #include <QHostAddress>
@@ -15,7 +16,7 @@ namespace qvtest {
 
 class TGatedRelay {
 public:
-    TGatedRelay(const QString &host, int port) : FHost(host), FPort(port)
+    TGatedRelay(const QString &host, int port, int passFirst = 0) : FHost(host), FPort(port), FPassLeft(passFirst)
     {
         FThread.start();
         FContext.moveToThread(&FThread);
@@ -29,8 +30,10 @@ public:
                     FPairs.push_back({client, nullptr, {}});
                     const size_t i = FPairs.size() - 1;
                     QObject::connect(client, &QTcpSocket::readyRead, client, [this, i] { Forward(i); });
-                    if (FOpen)
+                    if (FOpen || FPassLeft > 0) {
+                        --FPassLeft;
                         Join(i);
+                    }
                 }
             });
         });
@@ -100,6 +103,7 @@ private:
 
     QString FHost;
     int FPort;
+    int FPassLeft;
     QThread FThread;
     QObject FContext;
     QTcpServer *FServer = nullptr;
