@@ -17,10 +17,12 @@
 #include <QFile>
 #include <QTableWidget>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QUuid>
@@ -185,6 +187,29 @@ TEST_F(ResultsWindow, PagesInBlocksAndAsksBeforeDroppingPendingEdits)
     EXPECT_FALSE(w->NextButton()->isEnabled());
     EXPECT_EQ(w->Model()->index(0, 0).data(Qt::UserRole).toInt(), 1001);
     EXPECT_EQ(Scalar("SELECT label FROM t WHERE id = 1").toString(), "l1");
+}
+
+// A block is read off the UI thread: presses of Next, Prev and the exports while it is
+// read are refused, and the block asked for first arrives.
+TEST_F(ResultsWindow, PressesWhileABlockIsReadAreRefused)
+{
+    auto w = Run("SELECT id, label FROM t ORDER BY id");
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    Asked.clear();
+    QSignalSpy finished(w->Session(), &TResultSession::Finished);
+    QTest::mouseClick(w->NextButton(), Qt::LeftButton);
+    EXPECT_FALSE(w->NextButton()->isEnabled());
+    QTest::mouseClick(w->NextButton(), Qt::LeftButton);
+    QTest::mouseClick(w->PrevButton(), Qt::LeftButton);
+    w->PageClick(false);
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(10000));
+    w->Wait();
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(w->Session()->BlockOffset(), 1000);
+    EXPECT_EQ(w->Model()->rowCount(), 503);
+    EXPECT_TRUE(Asked.isEmpty());
+    EXPECT_TRUE(w->PrevButton()->isEnabled());
 }
 
 TEST_F(ResultsWindow, FilterTakesPercentAndUnderscoreLiterallyAndSortFlips)
