@@ -500,6 +500,32 @@ TEST_F(ResultsWindow, BuilderRunsItsStatementAndRefusesWithoutConnectionOrTables
     EXPECT_TRUE(Asked.isEmpty());
 }
 
+// The statistics of a field are counted while the window goes on: a second request for
+// them meanwhile is refused, and the first one's figures arrive in their window.
+TEST_F(ResultsWindow, SecondFieldAnalysisWhileOneCountsIsRefused)
+{
+    TOstrivel b;
+    b.SetDialect(sdSQLite);
+    TQBTable *t = b.FindTable(b.Canvas->AddTable(QStringLiteral("u"), 40, 40));
+    t->Fields.clear();
+    t->Fields.emplace_back(QStringLiteral("id"), QStringLiteral("INTEGER"), true, false);
+    t->Fields.emplace_back(QStringLiteral("note"), QStringLiteral("TEXT"), false, false);
+    QStringList shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto *d = qobject_cast<TColumnStatsDialog *>(QApplication::activeModalWidget())) {
+            shown << d->windowTitle();
+            d->reject();
+        }
+    });
+    closer.start(10);
+    // The first event the count lets through: the user asks for the other field.
+    QTimer::singleShot(0, [&] { AnalyzeBuilderField(b, t->Id, 0, &Conn); });
+    AnalyzeBuilderField(b, t->Id, 1, &Conn);
+    QTest::qWait(50);
+    EXPECT_EQ(shown, QStringList{Tr("editor.qr_stats_title") + "u.note [OK]"});
+}
+
 TEST_F(ResultsWindow, CancelStopsALongRunAndTheWindowStaysUsable)
 {
     TQueryResultsWindow w(&Conn,
