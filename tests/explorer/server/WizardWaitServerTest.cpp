@@ -1,10 +1,11 @@
-// The connection wizard while it waits for a server that is slow to answer: the
-// server is PostgreSQL behind a relay that holds the connection until the test
-// lets it through.
+// The connection wizard and the explorer while they wait for a server that is slow
+// to answer: the server is PostgreSQL behind a relay that holds the connection until
+// the test lets it through.
 #include "../ExplorerFixtures.h"
 #include "GatedRelay.h"
 #include "TestSupport.h"
 
+#include "explorer/connections/ConnectionFiles.h"
 #include "explorer/connections/NewConnectionWizard.h"
 #include "i18n/LanguageManager.h"
 
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -106,4 +108,69 @@ TEST(WizardWait, ASecondPressWhileTheServerIsReachedIsRefused)
         }
         tree.CloseAllConnections();
     }
+}
+
+// A stored definition is connected while the window goes on: a second connect of it
+// meanwhile, by a double click on its node or by the menu's Connect, opens nothing more,
+// and the first one's slot arrives, one slot of that name.
+TEST(WizardWait, ASecondConnectOfADefinitionWhileItsServerIsReachedIsRefused)
+{
+    const auto s = PostgresSettings();
+    QV_REQUIRE_SERVER(s, "PostgreSQL");
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+    TGatedRelay relay(s->Host, s->Port);
+    const QString folder = ScratchDir() + QStringLiteral("/wait_defs/");
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    QString error;
+    ASSERT_TRUE(WriteFdcFile(folder + QStringLiteral("SlowPg.fdc"),
+                             {QStringLiteral("DriverID=PG"), QStringLiteral("Server=127.0.0.1"), QStringLiteral("Port=%1").arg(relay.Port()),
+                              QStringLiteral("Database=") + s->Database, QStringLiteral("User_Name=") + s->User,
+                              QStringLiteral("Password=") + s->Password},
+                             &error))
+        << error.toStdString();
+    TPalvenor tree;
+    TRecordingEditor editor;
+    TRecordingBuilder builder;
+    tree.Editor = &editor;
+    tree.QueryBuilder = &builder;
+    tree.SetConnectionsFolder(folder);
+    tree.RebuildTree();
+    tree.resize(400, 600);
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        Expand(tree, tree.topLevelItem(i));
+    QTreeWidgetItem *definition = nullptr;
+    for (QTreeWidgetItemIterator it(&tree); *it && !definition; ++it)
+        if (const TExplorerNodeData *rec = TPalvenor::NodeData(*it); rec && rec->Kind == TExplorerNodeKind::nkConnectionDef)
+            definition = *it;
+    ASSERT_NE(definition, nullptr);
+    tree.scrollToItem(definition);
+    const QPoint at = tree.visualItemRect(definition).center();
+
+    int heldAttempts = -1;
+    QTimer drive;
+    drive.setInterval(10);
+    QObject::connect(&drive, &QTimer::timeout, [&] {
+        if (relay.Accepted() == 0)
+            return;
+        drive.stop();
+        // Counted and let through from a timer: a second connect that did start would wait here.
+        QTimer::singleShot(150, [&] {
+            heldAttempts = relay.Accepted();
+            relay.Open();
+        });
+        QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, at);
+        tree.ContextNode = definition;
+        tree.OnMenuConnect();
+    });
+    drive.start();
+    QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, at);
+
+    EXPECT_EQ(heldAttempts, 1);
+    ASSERT_EQ(tree.Slots.size(), 1u);
+    EXPECT_EQ(tree.Slots[0].Name, QStringLiteral("SlowPg"));
+    EXPECT_TRUE(tree.Slots[0].Connection->Connected());
+    tree.CloseAllConnections();
 }
