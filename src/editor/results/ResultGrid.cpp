@@ -664,8 +664,7 @@ bool TResultGrid::ExportResult(TExportFormat format)
     tick->start(50);
     connect(progress, &QProgressDialog::canceled, job, &TExportJob::Cancel);
     connect(job, &TExportJob::Finished, this, [this, job, progress, format, file](const TExportOutcome &o) {
-        disconnect(progress, nullptr, job, nullptr);
-        progress->deleteLater();
+        delete progress; // at once: the report below must not show under it
         job->deleteLater();
         FExportJob = nullptr;
         const bool has = FSession && FSession->HasResult();
