@@ -133,10 +133,61 @@ TEST_F(ExecWidget, EditToggleSaveAndExportEveryRow)
     SetDialogHook([&](const TDialogRequest &r) {
         return TDialogAnswer{QMessageBox::Yes, r.Kind == TDialogKind::SaveFile ? file : QString()};
     });
+    QSignalSpy exported(p, &TResultGrid::ExportFinished);
     ASSERT_TRUE(p->ExportResult(efCSV));
+    ASSERT_TRUE(exported.count() > 0 || exported.wait(10000));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().count("\r\n"), 1501);
+}
+
+// An export that reads the result again runs off the UI thread: a second click on an export
+// button while it runs is refused (no second file asked for, none written), the first one's file
+// and report arrive, and the buttons come back. A tab closed while it runs neither crashes nor hangs.
+TEST_F(ExecWidget, SecondExportClickWhileOneRunsIsRefused)
+{
+    RunQuery(QStringLiteral("SELECT id, label FROM t ORDER BY id"));
+    TResultGrid *p = Link->Panel();
+    const QString first = qvtest::ScratchDir() + QStringLiteral("/first.csv"), second = qvtest::ScratchDir() + QStringLiteral("/second.json");
+    QFile::remove(first);
+    QFile::remove(second);
+    QList<TDialogRequest> asked;
+    SetDialogHook([&](const TDialogRequest &r) {
+        asked << r;
+        const bool firstAsk = std::count_if(asked.begin(), asked.end(), [](const TDialogRequest &a) { return a.Kind == TDialogKind::SaveFile; }) == 1;
+        return TDialogAnswer{QMessageBox::No, r.Kind == TDialogKind::SaveFile ? (firstAsk ? first : second) : QString()};
+    });
+    QSignalSpy exported(p, &TResultGrid::ExportFinished);
+    QTest::mouseClick(p->ExportButton(efCSV), Qt::LeftButton);
+    ASSERT_TRUE(p->Exporting());
+    EXPECT_FALSE(p->ExportButton(efJSON)->isEnabled());
+    QTest::mouseClick(p->ExportButton(efJSON), Qt::LeftButton);
+    EXPECT_FALSE(p->ExportResult(efJSON));
+    ASSERT_TRUE(exported.wait(10000));
+    EXPECT_EQ(exported.count(), 1);
+    EXPECT_TRUE(exported[0][0].toBool());
+    EXPECT_EQ(std::count_if(asked.begin(), asked.end(), [](const TDialogRequest &a) { return a.Kind == TDialogKind::SaveFile; }), 1);
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.back().Kind, TDialogKind::Question); // the report of the first export
+    QFile f(first);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().count("\r\n"), 1501);
+    EXPECT_FALSE(QFileInfo::exists(second));
+    EXPECT_FALSE(p->Exporting());
+    EXPECT_TRUE(p->ExportButton(efJSON)->isEnabled());
+
+    // Closing the editor while an export runs: the export stops, nothing is reported.
+    asked.clear();
+    QFile::remove(first);
+    QTest::mouseClick(p->ExportButton(efCSV), Qt::LeftButton);
+    ASSERT_TRUE(p->Exporting());
+    QElapsedTimer clock;
+    clock.start();
+    delete Editor;
+    Editor = nullptr;
+    EXPECT_LT(clock.elapsed(), 5000);
+    QTest::qWait(50);
+    EXPECT_TRUE(std::none_of(asked.begin(), asked.end(), [](const TDialogRequest &a) { return a.Kind != TDialogKind::SaveFile; }));
 }
 
 // Why a result or a column cannot be edited shows in the status line; a failed save says which row.
