@@ -167,8 +167,10 @@ int ScanAccountHost(const QString &s, int i)
 
 // Every token as a range of the input, handed to sink(kind, start, length,
 // terminator): whitespace included, so the ranges cover the text. Client
-// command lines (SET TERM, DELIMITER, USE, GO) come whole as tkCommand; the
-// terminator they set comes as a symbol marked as one.
+// command lines (SET TERM, DELIMITER, USE, GO, psql's backslash commands) come
+// whole as tkCommand; the terminator they set comes as a symbol marked as
+// one. The rows after a PostgreSQL COPY ... FROM STDIN come whole as tkData:
+// no layout may touch them.
 template <class TEmit>
 void ScanTokens(const QString &s, TSQLDialect dialect, TEmit &&sink)
 {
@@ -185,10 +187,32 @@ void ScanTokens(const QString &s, TSQLDialect dialect, TEmit &&sink)
     bool lineStart = true;
     const int n = s.size();
     int i = 0;
+    // A COPY ... FROM STDIN: 1 after COPY, 2 after its FROM (outside parentheses), 3 after STDIN.
+    int copy = 0, copyDepth = 0;
+    bool copyRows = false; // its rows start after the next line break
     auto push = [&](TSQLTokenKind k, int end, bool isTerminator = false) {
         sink(k, i, end - i, isTerminator);
+        if (pg && k != tkWhitespace && k != tkLineComment && k != tkBlockComment) {
+            const QStringView t = QStringView(s).mid(i, end - i);
+            const bool semicolon = k == tkSymbol && t == QLatin1String(";");
+            if (isTerminator || semicolon) {
+                copyRows = copy == 3;
+                copy = 0;
+                copyDepth = 0;
+            } else if (k == tkWord && !open) {
+                copy = t.compare(QLatin1String("COPY"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+            } else if (copy == 1 && k == tkWord && copyDepth == 0 && t.compare(QLatin1String("FROM"), Qt::CaseInsensitive) == 0) {
+                copy = 2;
+            } else if (copy == 2) {
+                copy = k == tkWord && t.compare(QLatin1String("STDIN"), Qt::CaseInsensitive) == 0 ? 3 : 1;
+            }
+            if (copy > 0 && k == tkSymbol && t == QLatin1String("("))
+                ++copyDepth;
+            else if (copy > 0 && k == tkSymbol && t == QLatin1String(")") && copyDepth > 0)
+                --copyDepth;
+        }
         if (k != tkWhitespace && k != tkLineComment && k != tkBlockComment)
-            open = !isTerminator && k != tkCommand && !(k == tkSymbol && end == i + 1 && s[i] == QLatin1Char(';') && terminator == QLatin1String(";"));
+            open = !isTerminator && k != tkCommand && k != tkData && !(k == tkSymbol && end == i + 1 && s[i] == QLatin1Char(';') && terminator == QLatin1String(";"));
         i = end;
     };
     auto lineEnd = [&](int from) {
@@ -255,8 +279,26 @@ void ScanTokens(const QString &s, TSQLDialect dialect, TEmit &&sink)
             while (j < n && s[j].isSpace()) {
                 lineStart = lineStart || s[j] == QLatin1Char('\n') || s[j] == QLatin1Char('\r');
                 ++j;
+                // COPY's rows start right after the line break, blanks and all.
+                if (copyRows && s[j - 1] == QLatin1Char('\n'))
+                    break;
             }
             push(tkWhitespace, j);
+            if (copyRows && s[j - 1] == QLatin1Char('\n')) {
+                copyRows = false;
+                const TCopyRows rows = PsqlCopyRows(s, j);
+                qsizetype e = rows.Next;
+                if (e > rows.End && s[e - 1] == QLatin1Char('\n'))
+                    --e;
+                if (e > rows.End && s[e - 1] == QLatin1Char('\r'))
+                    --e;
+                if (e > j)
+                    push(tkData, int(e));
+                lineStart = false;
+            }
+        } else if (pg && c == QLatin1Char('\\')) {
+            // A psql command runs to the end of its line.
+            push(tkCommand, lineEnd(i));
         } else if (c == QLatin1Char('0') && (nx == QLatin1Char('x') || nx == QLatin1Char('X')) && i + 2 < n && IsHexDigit(nx2)) {
             int j = i + 2;
             while (j < n && IsHexDigit(s[j]))
@@ -487,6 +529,15 @@ public:
         Protected = Out.size();
         if (endsLine)
             LineEnd = Protected;
+    }
+    // Ends the line that holds text, without an empty line after it.
+    void EndLine()
+    {
+        qsizetype e = Out.size();
+        while (e > Protected && Out[e - 1].isSpace())
+            --e;
+        Out.truncate(e);
+        Out += Eol;
     }
     // Takes the text back to the end of the last line that holds more than
     // blanks, so that what follows continues that line; the start of the
@@ -837,6 +888,12 @@ QString TFormatter::Run()
             W.AppendProtected(Text(tok), true);
             W.NewLine();
             Top().InSelectList = false;
+            break;
+        case tkData:
+            // The rows start on the line after their command, as they stand.
+            W.EndLine();
+            W.AppendProtected(Text(tok), true);
+            W.NewLine();
             break;
         case tkSymbol:
             Symbol(i, glued, next);

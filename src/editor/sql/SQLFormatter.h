@@ -30,7 +30,8 @@ enum TSQLTokenKind {
     tkSymbol,
     tkWhitespace,
     tkNumber,
-    tkCommand // a line the engine's client reads itself: SET TERM, DELIMITER, USE, GO
+    tkCommand, // a line the engine's client reads itself: SET TERM, DELIMITER, USE, GO, psql's backslash commands
+    tkData     // lines of data the client sends for a command (the rows after psql's COPY ... FROM STDIN)
 };
 
 struct TSQLToken {
