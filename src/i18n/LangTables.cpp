@@ -64,6 +64,7 @@ void BuildAll(TTableBuilder &b)
         Write(b, l.Language, l.Block);
     WriteRows(b, FillRows);
     WriteRows(b, WindowRows);
+    WriteRows(b, ScriptDumpRows);
     for (const TLanguageBlock &l : ResultBlocks)
         Write(b, l.Language, l.Block);
 }

@@ -72,6 +72,8 @@ extern const char *const RowLanguages[LanguageCount];
 // Texts of the windows in every language, and the languages' own texts for keys that
 // had only the English or Italian one; written after every block above.
 extern const TRowBlock WindowRows, FillRows;
+// The script runs on the engines' dumps: psql's commands, text that cannot be sent.
+extern const TRowBlock ScriptDumpRows;
 
 struct TTableBuilder {
     std::function<void(const QString &language, const QString &key, const QString &text)> Add;

@@ -250,6 +250,26 @@ TEST_F(ExecWidget, ScriptLogsAndAnalyticsDropsAReplacedResult)
     EXPECT_TRUE(frame.Chart()->SaveToPNG(qvtest::ScratchDir() + QStringLiteral("/c.png")));
 }
 
+// A NUL in the editor's text (pasted, or from a project file) would cut the
+// statement short on the server: neither run sends anything, and the log says where.
+TEST_F(ExecWidget, TextWithANulIsRefusedBeforeAnythingIsSent)
+{
+    const QString text = QStringLiteral("DELETE FROM t") + QChar(0) + QStringLiteral(" WHERE id = 1;");
+    const QString reason = Fmt(Tr(QStringLiteral("editor.script.nul_refused")), 1, 14, 1);
+    Editor->SetText(text);
+    ASSERT_TRUE(Editor->GetText().contains(QChar(0)));
+    Editor->ExecuteQuery();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Editor->memMessages->toPlainText().contains(reason)) << Editor->memMessages->toPlainText().toStdString();
+    QSignalSpy done(Link->Scripts(), &TScriptExecutor::Finished);
+    Editor->ExecuteScript();
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_TRUE(done.first().first().value<TScriptSummary>().Refused);
+    QSqlQuery q(Conn.Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM t")) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1500);
+}
+
 // The search box shows the loaded rows whose text holds the typed text, again after paging,
 // and counts them; Enter moves to the first row that starts with it, Escape clears it.
 TEST_F(ExecWidget, SearchBoxFiltersTheLoadedRows)

@@ -138,6 +138,13 @@ void TSQLExecEditorLink::ExecuteQuery(TSQLEditor *editor)
         ShowMessage(editor, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.no_sql")));
         return;
     }
+    // The driver sends text: a NUL would cut the statement short, a byte that is no UTF-8 would change.
+    const QString refusal = UnsendableText(source, false);
+    if (!refusal.isEmpty()) {
+        editor->LogMessage(refusal, true);
+        editor->ShowMessagesPanel(true);
+        return;
+    }
     const int tabId = editor->GetActiveTabId();
     TSQLSession *sql = SessionFor(tabId, conn);
     if (!sql)
