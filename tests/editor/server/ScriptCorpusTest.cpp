@@ -375,7 +375,7 @@ public:
             return false;
         }
         // Each statement sent stands between these two lines.
-        const QString text = QString::fromUtf8(f.readAll());
+        const QString text = ScriptTextFromBytes(f.readAll());
         const QString head = QStringLiteral("********* QUERY **********\n"), tail = QStringLiteral("\n**************************\n");
         for (qsizetype at = text.indexOf(head); at >= 0; at = text.indexOf(head, at)) {
             at += head.size();
@@ -716,9 +716,10 @@ TEST(ScriptCorpus, PostgreSqlShippedScripts)
                              "uuid-ossp--1.1", "lo--1.1"})
         scripts.push_back({path(ext + QString::fromLatin1(name) + QStringLiteral(".sql"))});
     scripts.push_back({path(ext + QStringLiteral("earthdistance--1.1.sql")), "CREATE EXTENSION cube"});
-    // pg_dump's plain scripts: \restrict lines, COPY's rows, large objects.
+    // pg_dump's plain scripts: \restrict lines, COPY's rows, large objects;
+    // one in LATIN1, whose bytes go as they stand (the rows with an emoji stay out).
     for (const char *options : {"-s", "", "--inserts", "--column-inserts --rows-per-insert=3", "-O --no-acl --quote-all-identifiers",
-                                "--disable-triggers"})
+                                "--disable-triggers", "-E LATIN1 --exclude-table-data=*.measure_2023 --exclude-table-data=public.log"})
         scripts.push_back({.Path = "dump_fixture_pg.sql", .Dump = options});
     CheckCorpus(engine, scripts);
 }
