@@ -7,9 +7,11 @@
 #include "platform/Dialogs.h"
 #include "platform/SafeFormat.h"
 
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QLayout>
 #include <QPlainTextEdit>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace qv {
 
@@ -134,18 +136,53 @@ void TSQLExecEditorLink::ExecuteQuery(TSQLEditor *editor)
         return;
     const QString sel = editor->SelectedText();
     const QString source = sel.isEmpty() ? editor->GetText() : sel;
-    if (source.trimmed().isEmpty()) {
+    const int tabId = editor->GetActiveTabId();
+    const TSQLDialect dialect = editor->Dialect;
+    auto read = [source, dialect] {
+        TReadAhead r;
+        r.Trimmed = source.trimmed();
+        // The driver sends text: a NUL would cut the statement short, a byte that is no UTF-8 would change.
+        r.Refusal = UnsendableText(source, false);
+        if (r.Refusal.isEmpty()) {
+            r.Statement = CleanStatement(r.Trimmed);
+            ReadStatementFacts(r.Statement, dialect);
+        }
+        return r;
+    };
+    const bool selected = !sel.isEmpty();
+    ReadAhead(source.size(), read, [this, editor, conn = QPointer<TDBConnection>(conn), tabId, selected](const TReadAhead &r) {
+        RunQuery(editor, conn, tabId, selected, r);
+    });
+}
+
+void TSQLExecEditorLink::ReadAhead(qsizetype size, std::function<TReadAhead()> read, std::function<void(const TReadAhead &)> then)
+{
+    if (size < LongStatementText) {
+        then(read());
+        return;
+    }
+    // A long text is read on a worker while the window goes on; its run follows.
+    auto *watcher = new QFutureWatcher<TReadAhead>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [watcher, then = std::move(then)] {
+        watcher->deleteLater();
+        then(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(std::move(read)));
+}
+
+void TSQLExecEditorLink::RunQuery(TSQLEditor *editor, TDBConnection *conn, int tabId, bool selected, const TReadAhead &r)
+{
+    if (!conn || !conn->Connected() || editor->ExecConnection != conn)
+        return;
+    if (r.Trimmed.isEmpty()) {
         ShowMessage(editor, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.no_sql")));
         return;
     }
-    // The driver sends text: a NUL would cut the statement short, a byte that is no UTF-8 would change.
-    const QString refusal = UnsendableText(source, false);
-    if (!refusal.isEmpty()) {
-        editor->LogMessage(refusal, true);
+    if (!r.Refusal.isEmpty()) {
+        editor->LogMessage(r.Refusal, true);
         editor->ShowMessagesPanel(true);
         return;
     }
-    const int tabId = editor->GetActiveTabId();
     TSQLSession *sql = SessionFor(tabId, conn);
     if (!sql)
         return;
@@ -157,11 +194,11 @@ void TSQLExecEditorLink::ExecuteQuery(TSQLEditor *editor)
     t.Result->Dialect = editor->Dialect;
     const bool queued = sql->Busy();
     editor->ShowResultPanel(true);
-    const auto r = t.Result->Execute(source);
-    if (r == TResultSession::srStarted && queued)
+    const auto result = t.Result->Execute(r.Statement);
+    if (result == TResultSession::srStarted && queued)
         editor->LogMessage(Tr(QStringLiteral("editor.session_queued")), false);
-    if (editor->OnExecuteSQL && r == TResultSession::srStarted)
-        editor->OnExecuteSQL(editor, source.trimmed(), !sel.isEmpty());
+    if (editor->OnExecuteSQL && result == TResultSession::srStarted)
+        editor->OnExecuteSQL(editor, r.Trimmed, selected);
 }
 
 void TSQLExecEditorLink::ExecuteScript(TSQLEditor *editor)
@@ -191,13 +228,29 @@ void TSQLExecEditorLink::ExecuteScript(TSQLEditor *editor)
     editor->LogMessage(QStringLiteral("Running script..."), false);
     editor->ShowResultPanel(true);
     editor->ShowMessagesPanel(true);
-    const std::vector<TScriptStatement> stmts = SplitScriptStatements(text, editor->Dialect);
-    if (stmts.empty()) {
-        editor->LogMessage(QStringLiteral("No statements found (missing ';' or 'GO'?)"), false);
-        return;
-    }
-    t.ScriptText = text;
-    t.Scripts->Start(sql, stmts);
+    const TSQLDialect dialect = editor->Dialect;
+    auto read = [text, dialect] {
+        TReadAhead r;
+        r.Statements = SplitScriptStatements(text, dialect);
+        return r;
+    };
+    ReadAhead(text.size(), read, [this, editor, conn = QPointer<TDBConnection>(conn), tabId, text](const TReadAhead &r) {
+        if (r.Statements.empty()) {
+            editor->LogMessage(QStringLiteral("No statements found (missing ';' or 'GO'?)"), false);
+            return;
+        }
+        TTabExec &t = Tab(tabId);
+        // Another script may have started while this one was read.
+        if (t.Scripts->Busy()) {
+            editor->LogMessage(QStringLiteral("A script is still running"), true);
+            return;
+        }
+        TSQLSession *sql = conn && conn->Connected() ? SessionFor(tabId, conn) : nullptr;
+        if (!sql)
+            return;
+        t.ScriptText = text;
+        t.Scripts->Start(sql, r.Statements);
+    });
 }
 
 bool TSQLExecEditorLink::TabInTransaction(int tabId) const
