@@ -141,13 +141,20 @@ void TSQLSyntaxHighlighter::highlightBlock(const QString &text)
         return;
     const TColor colours[] = {FTheme->Text,   FTheme->Keyword, FTheme->DataType, FTheme->Function,
                               FTheme->String, FTheme->Comment, FTheme->Number};
+    // A line of megabytes (a generated statement, a dump's row) is coloured at
+    // its start only: each coloured range is a piece the layout shapes apart,
+    // and a million of them would hold the window for minutes. Its state is
+    // still read whole, for the lines after it.
+    constexpr int ColouredLength = 20000;
     std::vector<THighlightRange> ranges;
     const int prev = previousBlockState();
     setCurrentBlockState(HighlightLine(text, prev < 0 ? hsNormal : prev, ranges));
     for (const THighlightRange &r : ranges) {
+        if (r.Start >= ColouredLength)
+            break;
         QTextCharFormat f;
         f.setForeground(TColorToQColor(colours[r.Class]));
-        setFormat(r.Start, r.Length, f);
+        setFormat(r.Start, qMin(r.Length, ColouredLength - r.Start), f);
     }
 }
 
