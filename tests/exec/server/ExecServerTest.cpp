@@ -534,8 +534,9 @@ TEST_P(ExecServer, ScriptsRunAsTheEnginesClientsRunThem)
         EXPECT_EQ(sum.Ok, r.Ok) << log.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(sum.Errors, r.Errors) << log.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(sum.Stopped, r.Stopped);
-        if (r.Logged)
+        if (r.Logged) {
             EXPECT_FALSE(log.filter(QString::fromUtf8(r.Logged)).isEmpty()) << log.join(QLatin1Char('\n')).toStdString();
+        }
         EXPECT_EQ(Scalar(QString::fromUtf8(r.Check)).toString(), r.Expected.toString());
     }
 
