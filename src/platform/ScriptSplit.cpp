@@ -1,6 +1,7 @@
 #include "platform/ScriptSplit.h"
 
 #include <QStringList>
+#include <array>
 
 namespace qv {
 
@@ -309,6 +310,10 @@ public:
             // isql's SET TERM may follow another statement on its line.
             if ((AtStart || (Isql && !HasCode)) && ClientCommand())
                 continue;
+            // Inside a statement, the characters that can open or end nothing
+            // go in one step: a long INSERT is mostly them.
+            if (HasCode && !AtStart && PlainRun())
+                continue;
             const QChar c = S[P];
             const QChar next = P + 1 < N ? S[P + 1] : QChar();
             if (c == Terminator[0] && Starts(Terminator) && TerminatorEnds()) {
@@ -371,7 +376,7 @@ public:
                 PsqlCommand();
                 continue;
             }
-            Code(P + 1);
+            Code(P + 1, false);
         }
         Finish();
         return std::move(Out);
@@ -388,6 +393,50 @@ private:
         st.TextLine = textLine;
         st.TextColumn = textColumn;
         return st;
+    }
+
+    // Passes over the plain characters at P: blanks, punctuation that opens
+    // nothing, and words where no word is looked at any more; false when P
+    // holds none of them.
+    bool PlainRun()
+    {
+        // ASCII that may start a literal, a comment, a quoted name, a psql
+        // command or a line break, or that words are made of.
+        static const std::array<char, 128> kind = [] {
+            std::array<char, 128> k{};
+            for (int c = 0x20; c < 0x7F; ++c)
+                k[size_t(c)] = 1; // plain
+            for (char c : {'\'', '"', '`', '-', '/', '#', '$', '\\', '['})
+                k[size_t(c)] = 0;
+            for (int c = '0'; c <= '9'; ++c)
+                k[size_t(c)] = 2;
+            for (int c = 'A'; c <= 'Z'; ++c)
+                k[size_t(c)] = k[size_t(c + 32)] = 2;
+            k['_'] = 2;
+            k['\t'] = 1;
+            return k;
+        }();
+        const bool wordsToo = !(Words.size() < 8 && !Plain) && !Routine;
+        const char16_t term = Terminator[0].unicode();
+        int e = P, last = -1;
+        while (e < N) {
+            const char16_t u = S[e].unicode();
+            if (u >= 128 || u == term)
+                break;
+            const char k = kind[u];
+            if (k == 0 || (k == 2 && !wordsToo))
+                break;
+            if (u != ' ' && u != '\t')
+                last = e;
+            ++e;
+        }
+        // A word goes whole or not at all: the one that goes on past e starts no new word.
+        if (e == P || (e < N && wordsToo && IsWordChar(S[e])))
+            return false;
+        if (last >= 0)
+            LastToken = last + 1;
+        P = e;
+        return true;
     }
 
     void NewLine(int start)
@@ -519,15 +568,16 @@ private:
         }
     }
 
-    // Code up to stop; its line breaks count.
-    void Code(int stop)
+    // Code up to stop; its line breaks count, unless the caller knows it has none.
+    void Code(int stop, bool mayBreakLines = true)
     {
         Begin(P);
         if (!HasCode) {
             HasCode = true;
             StartLine = Line;
         }
-        Lines(P, stop);
+        if (mayBreakLines)
+            Lines(P, stop);
         LastToken = stop;
         P = stop;
     }
@@ -551,23 +601,30 @@ private:
         const bool escapes = (D == sdMySQL && open != QLatin1Char('`'))
                              || (Psql && open == QLatin1Char('\'') && P > 0 && S[P - 1].toUpper() == QLatin1Char('E')
                                  && (P < 2 || !IsWordChar(S[P - 2])));
+        const char16_t end = close.unicode();
+        const QChar *s = S.constData();
+        bool breaks = false;
         int i = P + 1;
         while (i < N) {
-            if (escapes && S[i] == QLatin1Char('\\')) {
+            const char16_t c = s[i].unicode();
+            if (escapes && c == '\\') {
+                // An escaped line break is a line break too.
+                breaks = breaks || (i + 1 < N && (s[i + 1] == QLatin1Char('\n') || s[i + 1] == QLatin1Char('\r')));
                 i += 2;
                 continue;
             }
-            if (S[i] == close) {
-                if (i + 1 < N && S[i + 1] == close) {
+            if (c == end) {
+                if (i + 1 < N && s[i + 1] == close) {
                     i += 2;
                     continue;
                 }
                 ++i;
                 break;
             }
+            breaks = breaks || c == '\n' || c == '\r';
             ++i;
         }
-        Code(std::min(i, N));
+        Code(std::min(i, N), breaks);
     }
 
     bool DollarQuoted()
@@ -677,7 +734,7 @@ private:
                 RoutineWord(up, j);
             PrevWord = up;
         }
-        Code(j);
+        Code(j, false);
     }
 
     struct TSegment {
