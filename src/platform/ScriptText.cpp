@@ -1,5 +1,9 @@
 #include "platform/ScriptText.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace qv {
 
 namespace {
@@ -80,8 +84,20 @@ QString ScriptTextFromBytes(QByteArrayView bytes)
 
 qsizetype FirstRawByte(QStringView text)
 {
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (text[i].unicode() >= 0xDC80 && text[i].unicode() <= 0xDCFF && IsKept(text, i))
+    const char16_t *p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Nearly every text holds no kept byte: eight characters go in one test.
+    const __m128i mask = _mm_set1_epi16(short(0xFF80)), kept = _mm_set1_epi16(short(0xDC80));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, mask), kept)) != 0)
+            break;
+    }
+#endif
+    for (; i < n; ++i)
+        if (char16_t(p[i] - 0xDC80) < 0x80 && IsKept(text, i))
             return i;
     return -1;
 }

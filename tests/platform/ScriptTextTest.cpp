@@ -22,6 +22,9 @@ TEST(ScriptText, BytesComeBackAsTheyWere)
         {"a surrogate in UTF-8", "\xED\xA0\x80", 0},
         {"past U+10FFFF", "\xF4\x90\x80\x80", 0},
         {"a lead byte before ASCII", "\xC3" "A", 0},
+        {"a byte far into a long line", QByteArray(40, 'x') + "\xE9", 40},
+        // U+10080's second half looks like a kept byte; here it starts a block of eight.
+        {"a pair across a block's edge, a byte after it", "1234567\xF0\x90\x82\x80" + QByteArray(21, 'y') + "\xFF", 30},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
