@@ -226,6 +226,15 @@ void ScanTokens(const QString &s, TSQLDialect dialect, TEmit &&sink)
         const QChar nx = i + 1 < n ? s[i + 1] : QChar();
         const QChar nx2 = i + 2 < n ? s[i + 2] : QChar();
         const QChar lower = c.toLower();
+        // Text after COPY ... FROM STDIN; on its line: psql reads the rows from
+        // the next line whatever that text opens, and goes on with the text
+        // after the rows, so a literal it opens holds what follows them. Such
+        // text, rare as it is, stays as it stands to the end.
+        if (copyRows && !c.isSpace()) {
+            copyRows = false;
+            push(tkData, n);
+            continue;
+        }
         const bool atLineStart = lineStart;
         lineStart = false;
         // isql's SET TERM starts wherever a statement does; the MySQL and SQL
@@ -890,8 +899,12 @@ QString TFormatter::Run()
             Top().InSelectList = false;
             break;
         case tkData:
-            // The rows start on the line after their command, as they stand.
-            W.EndLine();
+            // The rows start on the line after their command, as they stand;
+            // what stood after the command on its line stays on it.
+            if (tok.Start > 0 && S[tok.Start - 1] != QLatin1Char('\n'))
+                W.StayOnLine();
+            else
+                W.EndLine();
             W.AppendProtected(Text(tok), true);
             W.NewLine();
             break;
