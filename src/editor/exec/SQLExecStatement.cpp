@@ -437,7 +437,7 @@ QVector<TSqlToken> TokenizeSql(const QString &s, TSQLDialect dialect, bool keepC
         QStringView Text;
         QString Upper;
     };
-    std::vector<TSeen> seen(1024);
+    std::vector<TSeen> seen(s.size() >= 4096 ? 1024 : 0);
     QVector<TSqlToken> out;
     out.reserve(s.size() / 4 + 16);
     LexSql(s, dialect, keepComments, [&](TSqlToken::TKind k, int pos, int len, int depth) {
@@ -445,7 +445,7 @@ QVector<TSqlToken> TokenizeSql(const QString &s, TSQLDialect dialect, bool keepC
         const QStringView text = QStringView(s).sliced(pos, len);
         if (k == TSqlToken::Symbol && len == 1 && text[0].unicode() < 128) {
             t.Upper = QString::fromRawData(reinterpret_cast<const QChar *>(&ascii[text[0].unicode()]), 1);
-        } else if (k == TSqlToken::Word && len <= 32) {
+        } else if (k == TSqlToken::Word && len <= 32 && !seen.empty()) {
             size_t h = size_t(len);
             for (QChar c : text)
                 h = h * 31 + c.unicode();
