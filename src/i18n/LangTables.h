@@ -85,6 +85,8 @@ extern const TRowBlock WorkdayRows;
 // The questions that keep the user's work: closing a tab, running over result edits,
 // closing with a design not saved.
 extern const TRowBlock UnsavedWorkRows;
+// The script runs on the engines' dumps: psql's commands, text that cannot be sent.
+extern const TRowBlock ScriptDumpRows;
 
 struct TTableBuilder {
     std::function<void(const QString &language, const QString &key, const QString &text)> Add;

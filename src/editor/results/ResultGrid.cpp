@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -334,7 +335,7 @@ void TResultGrid::ResultChanged()
     }
     const bool has = FSession && FSession->HasResult();
     for (QToolButton *b : FExportButtons)
-        b->setEnabled(has);
+        b->setEnabled(has && !FExportJob);
     FFilterBar->setVisible(has);
     const bool editable = m && m->CanModify();
     FEditToggle->setStyleSheet(ColorCss(editable ? 0x70A0D0 : 0x505050));
@@ -715,6 +716,8 @@ bool TResultGrid::eventFilter(QObject *watched, QEvent *event)
 
 bool TResultGrid::ExportResult(TExportFormat format)
 {
+    if (FExportJob)
+        return false; // one export at a time: its buttons are off until it ends
     if (!FSession || !FSession->HasResult()) {
         ShowMessage(this, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.no_result")));
         return false;
@@ -735,37 +738,49 @@ bool TResultGrid::ExportResult(TExportFormat format)
         opt.TableName = table.trimmed();
     }
     TResultModel *m = FSession->Model();
-    TExportOutcome out;
     if (FSession->CacheComplete() || !FSession->CanRerun() || !FSession->ResultSql() || !FSession->Connection ||
         !FSession->Connection->Connected()) {
         QVector<TResultRow> rows;
         rows.reserve(m->CachedRowCount());
         for (qint64 i = 0; i < m->CachedRowCount(); ++i)
             rows << m->CachedRow(i);
-        out = ExportRows(m->Fields(), rows, format, opt, file);
-    } else {
-        // Every row of the result, not only the block on screen: run it again off the UI thread.
-        TExportJob job;
-        QProgressDialog progress(Tr(QStringLiteral("grid.w_exporting")), Tr(QStringLiteral("btn.cancel")), 0, 0, this);
-        progress.setWindowModality(Qt::WindowModal);
-        progress.setMinimumDuration(300);
-        bool done = false;
-        connect(&job, &TExportJob::Finished, this, [&](const TExportOutcome &o) { out = o; done = true; });
-        connect(&progress, &QProgressDialog::canceled, &job, &TExportJob::Cancel);
-        job.Start(FSession->ResultSql(), FSession->Statement(), format, opt, file);
-        while (!done) {
-            progress.setLabelText(QStringLiteral("%1 ...").arg(job.RowsSoFar()));
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-        }
+        return FinishExport(ExportRows(m->Fields(), rows, format, opt, file), format, file);
     }
-    if (out.Cancelled)
-        return false;
-    if (!out.Ok) {
-        ShowError(this, Tr(QStringLiteral("app.name")), Tr(QString::fromLatin1(ExportErrorKeys[format])) + out.Error);
-        return false;
-    }
-    ReportExport(format, out.Rows, file);
+    // Every row of the result, not only the block on screen: run it again off the UI thread.
+    // The window goes on meanwhile; the exports stay off until this one has ended.
+    auto *job = new TExportJob(this);
+    FExportJob = job;
+    for (QToolButton *b : FExportButtons)
+        b->setEnabled(false);
+    auto *progress = new QProgressDialog(Tr(QStringLiteral("grid.w_exporting")), Tr(QStringLiteral("btn.cancel")), 0, 0, this);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(300);
+    auto *tick = new QTimer(progress);
+    connect(tick, &QTimer::timeout, progress, [progress, job] { progress->setLabelText(QStringLiteral("%1 ...").arg(job->RowsSoFar())); });
+    tick->start(50);
+    connect(progress, &QProgressDialog::canceled, job, &TExportJob::Cancel);
+    connect(job, &TExportJob::Finished, this, [this, job, progress, format, file](const TExportOutcome &o) {
+        delete progress; // at once: the report below must not show under it
+        job->deleteLater();
+        FExportJob = nullptr;
+        const bool has = FSession && FSession->HasResult();
+        for (QToolButton *b : FExportButtons)
+            b->setEnabled(has);
+        FinishExport(o, format, file);
+    });
+    job->Start(FSession->ResultSql(), FSession->Statement(), format, opt, file);
     return true;
+}
+
+bool TResultGrid::FinishExport(const TExportOutcome &out, TExportFormat format, const QString &file)
+{
+    const bool written = !out.Cancelled && out.Ok;
+    if (!out.Cancelled && !out.Ok)
+        ShowError(this, Tr(QStringLiteral("app.name")), Tr(QString::fromLatin1(ExportErrorKeys[format])) + out.Error);
+    if (written)
+        ReportExport(format, out.Rows, file);
+    emit ExportFinished(written);
+    return written;
 }
 
 void TResultGrid::ReportExport(TExportFormat format, qint64 rows, const QString &file)

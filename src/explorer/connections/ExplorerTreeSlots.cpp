@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMetaMethod>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
@@ -514,6 +515,12 @@ void TPalvenor::DoubleClickNode(QTreeWidgetItem *node)
 
 bool TPalvenor::ConnectDefinition(const QString &d, QString *errorOut)
 {
+    // The server is reached while the window goes on: a second connect meanwhile (from the
+    // menu, say) is refused, or the same definition would open two slots of one name.
+    if (FConnectingDefinition)
+        return false;
+    FConnectingDefinition = true;
+    const auto done = qScopeGuard([this] { FConnectingDefinition = false; });
     const bool table = DataSourceInUse();
     const QString key = table ? d : QFileInfo(d).completeBaseName();
     for (int i = 0; i < int(Slots.size()); ++i) {
