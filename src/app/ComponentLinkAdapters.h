@@ -30,6 +30,7 @@ public:
     // TQBEditorTabLink
     int AddTab(const QString &name, const QString &sql, int groupId) override;
     void CloseTab(int editorTabId) override;
+    bool ConfirmCloseTab(int editorTabId) override;
     void ActivateTabNoSync(int editorTabId) override;
     void SetTabGroupFilter(int groupId) override;
     void SetTabQueryTabId(int editorTabId, int queryTabId) override;

@@ -49,7 +49,8 @@ int TBuilderEditorLink::AddTab(const QString &name, const QString &sql, int grou
     return FEditor.AddTab(name, sql, groupId);
 }
 
-void TBuilderEditorLink::CloseTab(int editorTabId) { FEditor.CloseTab(editorTabId); }
+void TBuilderEditorLink::CloseTab(int editorTabId) { FEditor.DropTab(editorTabId); }
+bool TBuilderEditorLink::ConfirmCloseTab(int editorTabId) { return FEditor.ConfirmCloseTab(editorTabId); }
 void TBuilderEditorLink::ActivateTabNoSync(int editorTabId) { FEditor.ActivateTabNoSync(editorTabId); }
 void TBuilderEditorLink::SetTabGroupFilter(int groupId) { FEditor.SetTabGroupFilter(groupId); }
 

@@ -598,10 +598,24 @@ void TForm3::CreateCommandLayer()
     Hooks.Modified = [this] { return CommandLayer->Modified && CommandLayer->CanSaveProject(); };
     Hooks.SaveProject = [this] { return CommandLayer->SaveProject(); };
     Hooks.ConfirmCloseEditor = [this] { return CommandLayer->ConfirmCloseEditor(); };
+    Hooks.ConfirmCloseDesigner = [this] { return CommandLayer->ConfirmUnsavedDesign(); };
     Hooks.OpenProjectFile = [this](const QString &p) { return CommandLayer->OpenProjectFile(p); };
     Hooks.ProjectPath = [this] { return CommandLayer->ProjectFile; };
     Hooks.ActivateBuilderPage = [this] { CommandLayer->ActivateBuilderPage(); };
     Hooks.ActivateDesignerPage = [this] { CommandLayer->ActivateDesignerPage(); };
+    // A command that switches the menus switches the page with them.
+    CommandLayer->ShowPageCallback = [this](int pageMode) {
+        int page = PageControl1->currentIndex();
+        if (pageMode == 1)
+            page = 1;
+        else if (page == 1)
+            page = 0;
+        ShownPage = page;
+        if (page != PageControl1->currentIndex()) {
+            const QSignalBlocker block(PageControl1);
+            PageControl1->setCurrentIndex(page);
+        }
+    };
     Hooks.SetActionImageIndex = [this](int a, int i) { CommandLayer->SetActionImageIndex(a, i); };
     CommandLayer->ImageList = QList<QIcon>(ImageList1.begin(), ImageList1.end());
     CommandLayer->BuildToolbar(ToolBar1);
@@ -725,7 +739,9 @@ bool TForm3::ConfirmEnd()
         if (answer == QMessageBox::Yes && !(Hooks.SaveProject && Hooks.SaveProject()))
             return false;
     }
-    // Text typed in the editor and open transactions are the user's too: only an answer discards them.
+    // The design, text typed in the editor and open transactions are the user's too: only an answer discards them.
+    if (Hooks.ConfirmCloseDesigner && !Hooks.ConfirmCloseDesigner())
+        return false;
     return !Hooks.ConfirmCloseEditor || Hooks.ConfirmCloseEditor();
 }
 
@@ -797,16 +813,24 @@ void TForm3::ListRecent1GetIndexImage(QObject *, QString &templateName, int &ind
 
 void TForm3::PageControl1Change(int index)
 {
-    if (index == 0) {
-        if (Hooks.ActivateBuilderPage)
-            Hooks.ActivateBuilderPage();
-    } else if (index == 1) {
+    const int before = ShownPage;
+    ShownPage = index;
+    // The analysis page shares the builder's menus and the editor's own tabs: the
+    // designer's script tab leaves first, so the result read is the active tab's.
+    if (index == 1) {
         if (Hooks.ActivateDesignerPage)
             Hooks.ActivateDesignerPage();
-    } else if (!Hooks.LoadAnalyticsResult || !Hooks.LoadAnalyticsResult()) {
+    } else if (Hooks.ActivateBuilderPage) {
+        Hooks.ActivateBuilderPage();
+    }
+    if (index == 2 && (!Hooks.LoadAnalyticsResult || !Hooks.LoadAnalyticsResult())) {
+        // Refused: the page shown before comes back with its menus.
         ShowMessage(this, windowTitle(), Tr(QStringLiteral("app.w_active_query")));
+        ShownPage = before;
         const QSignalBlocker block(PageControl1);
-        PageControl1->setCurrentIndex(0);
+        PageControl1->setCurrentIndex(before);
+        if (before == 1 && Hooks.ActivateDesignerPage)
+            Hooks.ActivateDesignerPage();
     }
 }
 

@@ -104,6 +104,8 @@ public:
         std::function<bool()> SaveProject;
         // The editor's unsaved tabs and open transactions; false keeps the window.
         std::function<bool()> ConfirmCloseEditor;
+        // The schema design not saved to its file; false keeps the window.
+        std::function<bool()> ConfirmCloseDesigner;
         std::function<bool(const QString &path)> OpenProjectFile;
         std::function<QString()> ProjectPath;
         std::function<QString()> EditorText;
@@ -196,6 +198,8 @@ public:
     std::unique_ptr<TComponentLinks> Links;
     QWidget *TabSheet2 = nullptr;
     QWidget *TabSheet3 = nullptr;
+    // The page last shown with its menus: a refused page gives way back to it.
+    int ShownPage = 0;
     QToolBar *ToolBar1 = nullptr;
     QLabel *Label9 = nullptr;
     QLabel *Label7 = nullptr;

@@ -117,17 +117,25 @@ void TVelmoraMenu::SetEditor(TCmdEditor *editor)
 {
     if (Editor) {
         Editor->OnTextChanged = SavedEditorChange;
+        Editor->OnConfirmUnsavedTabs = nullptr;
         SavedEditorChange = nullptr;
     }
     Editor = editor;
     if (Editor) {
+        // A tab closed by the user (its strip, its keys, the builder's query tab) asks
+        // about its text as closing the program does.
+        Editor->OnConfirmUnsavedTabs = [this](const std::vector<int> &tabIds) {
+            return ConfirmUnsavedTabIds(tabIds, [](const QString &names) {
+                return Fmt(Tr(QStringLiteral("editor.unsaved_tab_close")), names);
+            });
+        };
         SavedEditorChange = Editor->OnTextChanged;
         Editor->OnTextChanged = [this](QObject *sender, const QString &text, int tabId) {
             if (InEditorChange)
                 return;
             InEditorChange = true;
             const auto clear = qScopeGuard([this] { InEditorChange = false; });
-            SetModified(true);
+            NoteTextChange();
             UpdateActionStates();
             if (SavedEditorChange)
                 SavedEditorChange(sender, text, tabId);
@@ -263,13 +271,7 @@ void TVelmoraMenu::HookExplorer()
     Explorer->Hooks.ProjectFileLoaded = projectHook(true);
     // Closing a connection closes its tabs: their unsaved text is asked about as at exit.
     Explorer->Hooks.ConfirmCloseTabs = [this](const QString &connection, const std::vector<int> &tabIds) {
-        if (!Editor)
-            return true;
-        std::vector<TCmdEditor::TTabText> closing;
-        for (const TCmdEditor::TTabText &t : Editor->ModifiedTabs())
-            if (std::find(tabIds.begin(), tabIds.end(), t.Id) != tabIds.end())
-                closing.push_back(t);
-        return ConfirmUnsavedTabs(closing, [&connection](const QString &names) {
+        return ConfirmUnsavedTabIds(tabIds, [&connection](const QString &names) {
             return Fmt(Tr(QStringLiteral("editor.unsaved_tabs_disconnect")), connection, names);
         });
     };
@@ -307,8 +309,8 @@ void TVelmoraMenu::SetDesigner(TCmdDesigner *designer)
             LastDesignerDDL = ddl;
             return true;
         };
+        // The project file holds no design: a changed design leaves the project as it is.
         Designer->OnSchemaChanged = [this, changedScript] {
-            SetModified(true);
             if (QString ddl; changedScript(ddl))
                 Editor->SetDesignerDDL(ddl);
         };
@@ -336,8 +338,10 @@ void TVelmoraMenu::SetModified(bool modified)
     if (modified && (NoProject || OpeningProject))
         return;
     // Clean: what the file holds now is what later changes are measured against.
-    if (!modified)
+    if (!modified) {
         CleanDigest = Explorer ? Explorer->ProjectDigest() : QByteArray();
+        CleanTexts = Explorer ? Explorer->ProjectTexts().value_or(std::vector<std::pair<int, QString>>()) : CleanTexts;
+    }
     if (modified == Modified)
         return;
     if (SettingModified)
@@ -354,13 +358,43 @@ void TVelmoraMenu::SetModified(bool modified)
     UpdateActionStates();
 }
 
+namespace {
+
+bool SameTexts(const std::vector<std::pair<int, QString>> &a, const std::vector<std::pair<int, QString>> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        // A text not touched since is shared with its clean copy: no characters to compare.
+        if (a[i].first != b[i].first || (!a[i].second.isSharedWith(b[i].second) && a[i].second != b[i].second))
+            return false;
+    return true;
+}
+
+} // namespace
+
 void TVelmoraMenu::NoteProjectChange()
 {
-    if (Modified || NoProject || OpeningProject)
+    if (NoProject || OpeningProject)
         return;
     const QByteArray digest = Explorer ? Explorer->ProjectDigest() : QByteArray();
-    if (digest.isEmpty() || CleanDigest.isEmpty() || digest != CleanDigest)
+    const auto texts = Explorer ? Explorer->ProjectTexts() : std::nullopt;
+    // Undo back to what the file holds clears the mark as a change set it.
+    const bool changed = digest.isEmpty() || CleanDigest.isEmpty() || digest != CleanDigest || !texts ||
+                         !SameTexts(*texts, CleanTexts);
+    if (changed != Modified)
+        SetModified(changed);
+}
+
+void TVelmoraMenu::NoteTextChange()
+{
+    if (NoProject || OpeningProject)
+        return;
+    const auto texts = Explorer ? Explorer->ProjectTexts() : std::nullopt;
+    if (!texts || !SameTexts(*texts, CleanTexts))
         SetModified(true);
+    else if (Modified)
+        NoteProjectChange(); // the texts are back: the rest of the project decides
 }
 
 void TVelmoraMenu::UpdateCaption()
@@ -379,7 +413,8 @@ void TVelmoraMenu::OnNewProject(QObject *sender)
 {
     if (OpeningProject)
         return;
-    if (!ConfirmSaveProject())
+    // The tabs go with the old workspace: their text and sessions are asked about as at exit.
+    if (!ConfirmSaveProject() || !ConfirmCloseEditor())
         return;
     if (Editor)
         Editor->ClearTabs();

@@ -50,6 +50,9 @@ public:
     // Asks for a sign-in again after a sign-out; the window ends the program on a refusal.
     TSenderCallback SignInCallback;
     std::function<void(QObject *, TSQLDialect)> DialectChangedCallback;
+    // Set by the window: shows a page that agrees with the page mode just set
+    // (0 builder, which the analysis page shares; 1 designer).
+    std::function<void(int pageMode)> ShowPageCallback;
 
     // ---- components (not owned) ----
     QWidget *MainForm = nullptr;
@@ -81,8 +84,10 @@ public:
     bool SettingModified = false;
     bool InEditorChange = false;
     bool NoProject = true;
-    // The explorer's project digest when the project was last saved, loaded or made new.
+    // The explorer's project digest and the tabs' texts when the project was last
+    // saved, loaded or made new.
     QByteArray CleanDigest;
+    std::vector<std::pair<int, QString>> CleanTexts;
     int LastNodeCount = -1;
     // Handlers found in the components when they were attached, chained after ours.
     std::function<void(QObject *, const QString &, int)> SavedEditorChange;
@@ -102,9 +107,11 @@ public:
     // ---- project state ----
     void SetModified(bool modified);
     void MarkModified() { SetModified(true); }
-    // Something of the workspace may have changed: marks the project modified when
-    // what its file would hold differs from the last save or load.
+    // Something of the workspace may have changed: the project is modified exactly
+    // when what its file would hold differs from the last save or load.
     void NoteProjectChange();
+    // The editor's text changed: as NoteProjectChange, looking at the texts first.
+    void NoteTextChange();
     // Rebuilds the window caption from the title, the project file and the modified mark.
     void UpdateCaption();
     void OnNewProject(QObject *sender);
@@ -123,6 +130,13 @@ public:
     // from the list of their names; false on cancel.
     bool ConfirmUnsavedTabs(const std::vector<TCmdEditor::TTabText> &tabs,
                             const std::function<QString(const QString &names)> &question);
+    // The same for those of the given tabs whose text was not saved.
+    bool ConfirmUnsavedTabIds(const std::vector<int> &tabIds, const std::function<QString(const QString &names)> &question);
+    // Before the window closes: a design not saved to its file is saved, discarded
+    // or keeps the window (false).
+    bool ConfirmUnsavedDesign();
+    // Saves the design to a file the user picks; false when cancelled or failed (told).
+    bool SaveDesignAs();
     // Opens text in a new editor tab named "Generated"; nothing for empty text or without editor.
     void OpenGenerated(const QString &text);
     // The schema AI assistant from the designer's context menu: a message without

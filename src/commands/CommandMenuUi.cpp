@@ -224,6 +224,8 @@ void TVelmoraMenu::ActivateBuilderPage()
         DesignerMenu->menuAction()->setVisible(false);
     if (Editor)
         Editor->LeaveDesignerMode();
+    if (ShowPageCallback)
+        ShowPageCallback(PageMode);
     RouteShortcuts();
     UpdateActionStates();
 }
@@ -251,6 +253,8 @@ void TVelmoraMenu::ActivateDesignerPage()
     } else if (Designer && Explorer) {
         Designer->SetDialect(Explorer->ActiveDialect());
     }
+    if (ShowPageCallback)
+        ShowPageCallback(PageMode);
     RouteShortcuts();
     UpdateActionStates();
 }

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QObject;
@@ -88,6 +90,9 @@ public:
 
     // Raised after every change of the editing surface's text (sender, text, tab id).
     std::function<void(QObject *, const QString &, int)> OnTextChanged;
+    // Asked by the editor before tabs whose text was not saved close (their ids):
+    // false keeps them. Unset, they close unasked.
+    std::function<bool(const std::vector<int> &tabIds)> OnConfirmUnsavedTabs;
 };
 
 // The explorer's operations that commands call.
@@ -138,6 +143,9 @@ public:
     // A digest of what a save would write, without the items on show; equal digests
     // mean the same project. Empty when the explorer cannot tell.
     virtual QByteArray ProjectDigest() { return {}; }
+    // The editor tabs' texts a save would write, by tab id; none when the explorer
+    // cannot tell. With the digest, what tells whether the project changed.
+    virtual std::optional<std::vector<std::pair<int, QString>>> ProjectTexts() { return std::nullopt; }
 
     // The database tools on the active connection. Find usage works on the selected
     // table or view node; false when no such node is selected.
@@ -194,6 +202,8 @@ public:
     // False with the reason; the file or the design then stays as it was.
     virtual bool SaveToFile(const QString &path, QString *error) = 0;
     virtual bool LoadFromFile(const QString &path, QString *error) = 0;
+    // The design holds tables that no schema file holds as they are now.
+    virtual bool HasUnsavedDesign() const { return false; }
     virtual bool CanUndo() const = 0;
     virtual bool CanRedo() const = 0;
     virtual void Undo() = 0;

@@ -35,7 +35,34 @@ void TVelmoraMenu::OnSDImportDB()
         return;
     }
     Designer->SetSchema(DesignFromSnapshot(read.front()));
-    SetModified(true);
+}
+
+bool TVelmoraMenu::SaveDesignAs()
+{
+    if (!Designer)
+        return false;
+    QString path = AskSaveFileName(nullptr, Tr(QStringLiteral("action.sd_save_schema")), SchemaFilter);
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".sdschema");
+    QString error;
+    if (Designer->SaveToFile(path, &error))
+        return true;
+    ShowError(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("sd.msg.save_failed")) + QLatin1Char('\n') + error);
+    return false;
+}
+
+bool TVelmoraMenu::ConfirmUnsavedDesign()
+{
+    // The project file holds no design: only its own file keeps it past the window.
+    if (!Designer || !Designer->HasUnsavedDesign())
+        return true;
+    const auto answer = AskQuestion(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("sd.unsaved_close")),
+                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::No)
+        return true;
+    return answer == QMessageBox::Yes && SaveDesignAs();
 }
 
 void TVelmoraMenu::ConnectDesignerCommands()
@@ -81,18 +108,7 @@ void TVelmoraMenu::ConnectDesignerCommands()
         if (Editor && !ddl.isEmpty())
             Editor->AddTab(QStringLiteral("Generated"), ddl, -1);
     });
-    Connect(179, [this] {
-        if (!Designer)
-            return;
-        QString path = AskSaveFileName(nullptr, Tr(QStringLiteral("action.sd_save_schema")), SchemaFilter);
-        if (path.isEmpty())
-            return;
-        if (QFileInfo(path).suffix().isEmpty())
-            path += QStringLiteral(".sdschema");
-        QString error;
-        if (!Designer->SaveToFile(path, &error))
-            ShowError(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("sd.msg.save_failed")) + QLatin1Char('\n') + error);
-    });
+    Connect(179, [this] { SaveDesignAs(); });
     Connect(180, [this] {
         if (!Designer)
             return;

@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace qv {
 
 namespace {
@@ -67,6 +69,18 @@ bool TVelmoraMenu::ConfirmUnsavedTabs(const std::vector<TCmdEditor::TTabText> &t
         Editor->MarkTabSaved(t.Id);
     }
     return true;
+}
+
+bool TVelmoraMenu::ConfirmUnsavedTabIds(const std::vector<int> &tabIds,
+                                        const std::function<QString(const QString &names)> &question)
+{
+    if (!Editor)
+        return true;
+    std::vector<TCmdEditor::TTabText> closing;
+    for (const TCmdEditor::TTabText &t : Editor->ModifiedTabs())
+        if (std::find(tabIds.begin(), tabIds.end(), t.Id) != tabIds.end())
+            closing.push_back(t);
+    return ConfirmUnsavedTabs(closing, question);
 }
 
 bool TVelmoraMenu::ConfirmCloseEditor()

@@ -150,7 +150,8 @@ bool TVelmoraMenu::LoadProject()
     if (!ConfirmSaveProject())
         return false;
     const QString path = AskFileName(Tr(QStringLiteral("dlg.load_project")), ProjectFilter, ProjectExtension, false);
-    return !path.isEmpty() && LoadProjectFrom(path);
+    // The loaded project takes the tabs' place: their text and sessions are asked about as at exit.
+    return !path.isEmpty() && ConfirmCloseEditor() && LoadProjectFrom(path);
 }
 
 bool TVelmoraMenu::OpenProjectFile(const QString &path)
@@ -169,7 +170,7 @@ bool TVelmoraMenu::OpenProjectFile(const QString &path)
         return false;
     OpeningProject = true;
     const auto clear = qScopeGuard([this] { OpeningProject = false; });
-    return ConfirmSaveProject() && LoadProjectFrom(path);
+    return ConfirmSaveProject() && ConfirmCloseEditor() && LoadProjectFrom(path);
 }
 
 bool TVelmoraMenu::LoadProjectFrom(const QString &path)

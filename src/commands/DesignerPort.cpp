@@ -5,7 +5,7 @@
 
 namespace qv {
 
-TSchemaDesignerPort::TSchemaDesignerPort(TSchemaDesigner *designer) : Designer(designer)
+TSchemaDesignerPort::TSchemaDesignerPort(TSchemaDesigner *designer) : Designer(designer), FSavedJSON(designer->ToJSON())
 {
     Designer->OnSchemaChanged = [this] {
         if (OnSchemaChanged)
@@ -44,8 +44,27 @@ void TSchemaDesignerPort::ShowImportDDL(QWidget *owner)
         Designer->ImportDDL(text);
 }
 
-bool TSchemaDesignerPort::SaveToFile(const QString &path, QString *error) { return Designer->SaveToFile(path, error); }
-bool TSchemaDesignerPort::LoadFromFile(const QString &path, QString *error) { return Designer->LoadFromFile(path, error); }
+bool TSchemaDesignerPort::SaveToFile(const QString &path, QString *error)
+{
+    if (!Designer->SaveToFile(path, error))
+        return false;
+    FSavedJSON = Designer->ToJSON();
+    return true;
+}
+
+bool TSchemaDesignerPort::LoadFromFile(const QString &path, QString *error)
+{
+    if (!Designer->LoadFromFile(path, error))
+        return false;
+    FSavedJSON = Designer->ToJSON();
+    return true;
+}
+
+// An empty design holds nothing to lose; one as last saved or loaded is in its file.
+bool TSchemaDesignerPort::HasUnsavedDesign() const
+{
+    return !Designer->Schema().Tables.isEmpty() && Designer->ToJSON() != FSavedJSON;
+}
 bool TSchemaDesignerPort::CanUndo() const { return Designer->CanUndo(); }
 bool TSchemaDesignerPort::CanRedo() const { return Designer->CanRedo(); }
 void TSchemaDesignerPort::Undo() { Designer->Undo(); }

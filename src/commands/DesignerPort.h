@@ -36,6 +36,11 @@ public:
     bool CanRedo() const override;
     void Undo() override;
     void Redo() override;
+    bool HasUnsavedDesign() const override;
+
+private:
+    // The design as its file holds it after the last save or load (or as it started).
+    QString FSavedJSON;
 };
 
 } // namespace qv

@@ -15,6 +15,9 @@ TSQLEditorPort::TSQLEditorPort(TSQLEditor *editor) : Editor(editor)
         if (OnTextChanged)
             OnTextChanged(sender, text, tabId);
     };
+    Editor->OnConfirmUnsavedTabs = [this](const std::vector<int> &tabIds) {
+        return !OnConfirmUnsavedTabs || OnConfirmUnsavedTabs(tabIds);
+    };
 }
 
 QWidget *TSQLEditorPort::Widget() { return Editor; }

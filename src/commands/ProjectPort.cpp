@@ -34,6 +34,13 @@ QByteArray TProjectPort::ProjectDigest()
     return Explorer ? WorkspaceContentDigest(*Explorer, Editor.data(), Builder.data()) : QByteArray();
 }
 
+std::optional<std::vector<std::pair<int, QString>>> TProjectPort::ProjectTexts()
+{
+    if (!Explorer)
+        return std::nullopt;
+    return WorkspaceTabTexts(Editor.data());
+}
+
 bool TProjectPort::LoadProjectFile(const QString &path, QString *error)
 {
     if (!Explorer) {

@@ -23,6 +23,7 @@ public:
     bool LoadProjectFile(const QString &path, QString *error) override;
     bool ProjectFileChanged(const QString &path) const override;
     QByteArray ProjectDigest() override;
+    std::optional<std::vector<std::pair<int, QString>>> ProjectTexts() override;
 };
 
 } // namespace qv

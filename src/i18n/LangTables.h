@@ -82,6 +82,9 @@ extern const TRowBlock LongTextRows;
 extern const TRowBlock LinkRows;
 // The editor's daily work: closing a connection's tabs, where a statement failed.
 extern const TRowBlock WorkdayRows;
+// The questions that keep the user's work: closing a tab, running over result edits,
+// closing with a design not saved.
+extern const TRowBlock UnsavedWorkRows;
 // The script runs on the engines' dumps: psql's commands, text that cannot be sent.
 extern const TRowBlock ScriptDumpRows;
 

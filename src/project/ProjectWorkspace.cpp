@@ -133,6 +133,17 @@ QByteArray WorkspaceContentDigest(TPalvenor &ex, TSQLEditor *ed, TOstrivel *qb)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
+std::vector<std::pair<int, QString>> WorkspaceTabTexts(TSQLEditor *ed)
+{
+    std::vector<std::pair<int, QString>> out;
+    if (!ed)
+        return out;
+    for (const TEditorTab &t : ed->Tabs)
+        if (t.Id != ed->DesignerTabId)
+            out.emplace_back(t.Id, ed->TabText(t));
+    return out;
+}
+
 void ApplyWorkspace(const TWorkspaceProject &p, TPalvenor &ex, TSQLEditor *ed, TOstrivel *qb, QStringList *notes)
 {
     // Connections are opened before anything is cleared: one that fails only leaves itself out.
@@ -279,7 +290,7 @@ void ApplyWorkspace(const TWorkspaceProject &p, TPalvenor &ex, TSQLEditor *ed, T
             }
             if (TEditorTab *tab = ed->FindTab(id)) {
                 // The project holds the text just restored: nothing of it is unsaved.
-                tab->Modified = false;
+                ed->MarkTabSaved(id);
                 // The saved text is the user's: the builder's SQL of the restored diagram must not replace it.
                 if (!t.SQL.trimmed().isEmpty())
                     tab->KeptText = t.SQL;

@@ -7,6 +7,9 @@
 
 #include <QByteArray>
 
+#include <utility>
+#include <vector>
+
 namespace qv {
 
 class TPalvenor;
@@ -19,6 +22,9 @@ TWorkspaceProject CollectWorkspace(TPalvenor &explorer, TSQLEditor *editor, TOst
 // tab and connection is on show), the save time and the editor tabs' text (its
 // edits are told by the editor as they are typed): equal digests, same content.
 QByteArray WorkspaceContentDigest(TPalvenor &explorer, TSQLEditor *editor, TOstrivel *builder);
+// The editor tabs' texts the document would hold, by tab id, the tab on show as its
+// surface holds it. Shared, not copied: cheap to take and to compare at every edit.
+std::vector<std::pair<int, QString>> WorkspaceTabTexts(TSQLEditor *editor);
 
 // Opens the document's connections first (off the UI thread), then replaces the
 // workspace: connections, editor tabs, builder tabs with their diagrams,

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMainWindow>
 #include <QTest>
@@ -107,7 +108,10 @@ TEST_F(EditorCommandsTest, EditsMarkTheProjectOnceStarted)
     EXPECT_FALSE(Menu->Modified);
     Menu->NewProjectCallback = [](QObject *) {};
     Menu->UpdateActionStates();
+    // The new project replaces the tab: its typed text is saved to a file first.
+    SaveAnswer = qvtest::ScratchDir() + QStringLiteral("/typed-before.sql");
     A(163)->trigger();
+    EXPECT_TRUE(QFileInfo::exists(SaveAnswer));
     QTest::keyClicks(Editor->reEditor, QStringLiteral("abc"));
     EXPECT_TRUE(Menu->Modified);
 }

@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1802u);
+    EXPECT_EQ(unique.size(), 1805u);
     EXPECT_EQ(perNs.size(), 40u);
-    EXPECT_EQ(perClass["core"], 1406);
+    EXPECT_EQ(perClass["core"], 1409);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1802, 1802, 0, 0});
-    ExpectTotals({"en", 1802, 1802, 0, 0});
+    ExpectTotals({"it", 1805, 1805, 0, 0});
+    ExpectTotals({"en", 1805, 1805, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -325,6 +325,8 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"editor.session_tx_commit", {"%s"}},
         {"editor.unsaved_tabs", {"%s"}},
         {"editor.unsaved_tabs_disconnect", {"%s", "%s"}},
+        {"editor.unsaved_tab_close", {"%s"}},
+        {"edit.pending_rerun", {"%s", "%d"}},
         {"editor.error_line", {"%d"}},
         {"editor.builder_replace", {"%s"}},
         {"tree.schema_reading", {"%s"}},
@@ -413,7 +415,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"tree.link_renew_failed", {"%s", "%s"}},
         {"msg.project_changed_on_disk", {"%s"}},
     };
-    ASSERT_EQ(expected.size(), 168u);
+    ASSERT_EQ(expected.size(), 170u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -483,7 +485,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1802, 1802, 0, 0});
+        ExpectTotals({code, 1805, 1805, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)

@@ -186,7 +186,7 @@ TEST(ProjectWorkspace, ATabLongerThanTheEditorTakesIsOpenedKeptAndSavedWhole)
     const TWorkspaceProject after = CollectWorkspace(w.Explorer, &w.Editor, &w.Builder);
     ASSERT_EQ(after.EditorTabs.size(), 1u);
     EXPECT_TRUE(after.EditorTabs[0].SQL == dump);
-    // Just opened, the tab holds what its project holds.
+    // The project holds the text it opened with: nothing of it is unsaved.
     EXPECT_FALSE(after.EditorTabs[0].Modified);
 }
 

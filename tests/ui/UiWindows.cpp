@@ -494,6 +494,22 @@ const std::vector<TUiWindow> &Windows()
              return std::make_unique<QMessageBox>(QMessageBox::Question, Tr(QStringLiteral("app.name")),
                                                   Tr(QStringLiteral("msg.secrets_kept_in_clear")), QMessageBox::Yes | QMessageBox::No);
          }},
+        // The questions that keep typed work and result edits, as the program asks them.
+        {"UnsavedTabClose", [] {
+             return std::make_unique<QMessageBox>(QMessageBox::Question, Tr(QStringLiteral("app.name")),
+                                                  Fmt(Tr(QStringLiteral("editor.unsaved_tab_close")), QStringLiteral("  warehouse orders")),
+                                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+         }},
+        {"PendingEditsRerun", [] {
+             return std::make_unique<QMessageBox>(QMessageBox::Question, Tr(QStringLiteral("app.name")),
+                                                  Fmt(Tr(QStringLiteral("edit.pending_rerun")), QStringLiteral("warehouse orders"), 12),
+                                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+         }},
+        {"UnsavedDesignClose", [] {
+             return std::make_unique<QMessageBox>(QMessageBox::Question, Tr(QStringLiteral("app.name")),
+                                                  Tr(QStringLiteral("sd.unsaved_close")),
+                                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+         }},
         // Qt's own texts: standard buttons, the line edit's menu and the file dialog.
         {"QtMessageBox", [] {
              auto box = std::make_unique<QMessageBox>(QMessageBox::Question, Tr(QStringLiteral("app.name")),

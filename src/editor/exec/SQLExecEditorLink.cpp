@@ -211,6 +211,9 @@ void TSQLExecEditorLink::RunQuery(TSQLEditor *editor, TDBConnection *conn, int t
         editor->ShowMessagesPanel(true);
         return;
     }
+    // A new run replaces the tab's result: edits not saved in it are asked about first.
+    if (!SettleEdits(tabId, QStringLiteral("edit.pending_rerun")))
+        return;
     TSQLSession *sql = SessionFor(tabId, conn);
     if (!sql)
         return;
@@ -401,7 +404,9 @@ void TSQLExecEditorLink::TabClosed(int tabId)
     FTabs.erase(it);
 }
 
-bool TSQLExecEditorLink::SettleTabEdits(int tabId)
+bool TSQLExecEditorLink::SettleTabEdits(int tabId) { return SettleEdits(tabId, QStringLiteral("edit.pending_close")); }
+
+bool TSQLExecEditorLink::SettleEdits(int tabId, const QString &questionKey)
 {
     auto it = FTabs.find(tabId);
     TResultSession *result = it == FTabs.end() ? nullptr : it->second.Result;
@@ -413,7 +418,7 @@ bool TSQLExecEditorLink::SettleTabEdits(int tabId)
         FEditor->ActivateTabNoSync(tabId);
     const TEditorTab *tab = FEditor->FindTab(tabId);
     const auto answer = AskQuestion(FEditor, Tr(QStringLiteral("app.name")),
-                                    Fmt(Tr(QStringLiteral("edit.pending_close")), tab ? tab->Name : QStringLiteral("Query"),
+                                    Fmt(Tr(questionKey), tab ? tab->Name : QStringLiteral("Query"),
                                         m->PendingCount()),
                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::No) {

@@ -67,6 +67,9 @@ private:
     // The tab's session on conn, made (or remade for another connection) as needed; null when refused.
     TSQLSession *SessionFor(int tabId, TDBConnection *conn);
     void DropSession(int tabId, const QString &why);
+    // Save, discard or keep the tab's unsaved result edits, asking the question of the
+    // key (the tab's name and the number of edits); false when they stay.
+    bool SettleEdits(int tabId, const QString &questionKey);
     // After a script lost its link: asks whether to open the tab's session again.
     void OfferReconnect(int tabId, int ran);
 

@@ -545,9 +545,13 @@ void TSQLEditor::reEditorChange()
         return;
     if (!FErrorLines.empty())
         ClearErrorMarks();
-    if (TEditorTab *t = ActiveTab(); t && !t->Modified) {
-        t->Modified = true;
-        update(0, 0, width(), 28);
+    // Back at the saved text (undo, or typed again) is no unsaved text.
+    if (TEditorTab *t = ActiveTab()) {
+        const bool modified = GetText() != t->SavedText;
+        if (modified != t->Modified) {
+            t->Modified = modified;
+            update(0, 0, width(), 28);
+        }
     }
     tmrHighlight->start();
     tmrGutterRefresh->start();

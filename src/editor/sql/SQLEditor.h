@@ -49,6 +49,9 @@ struct TEditorTab {
     QString BuilderText;
     // The user's text that the user chose to keep over the builder's SQL.
     QString KeptText;
+    // The text as last saved (to a file or the project), line feeds only: the tab holds
+    // unsaved text exactly when its text differs from it.
+    QString SavedText;
 };
 
 // The editing surface: hands its keys to the editor control first.
@@ -174,6 +177,9 @@ public:
     std::function<void(TSQLEditor *sender, const QString &sql, bool isSelection)> OnExecuteSQL;
     std::function<void(TSQLEditor *sender, const QString &text, int tabId)> OnTextChanged;
     std::function<void(TSQLEditor *sender)> OnCaretMove;
+    // Asked before tabs whose text was not saved close: save, discard or keep them;
+    // false keeps them. Without it they close unasked.
+    std::function<bool(const std::vector<int> &tabIds)> OnConfirmUnsavedTabs;
 
     // --- tabs ---
     // A tab of a group runs on the group's connection.
@@ -183,7 +189,12 @@ public:
     int NewTab();
     void ActivateTab(int id);
     void ActivateTabNoSync(int id);
+    // The user closes a tab: asks about its unsaved text and its session, then drops it.
     void CloseTab(int id);
+    // The questions before a tab closes; false when it stays (the last of its group, or an answer).
+    bool ConfirmCloseTab(int id);
+    // Closes a tab without asking, for callers that asked already.
+    void DropTab(int id);
     void StoreActiveTab();
     void LoadActiveTab();
     int GetActiveTabId() const;
@@ -256,8 +267,11 @@ public:
     bool ConfirmEndSessions(const std::vector<int> &tabIds);
     // Tabs whose text was changed and not saved (the designer's DDL tab excluded).
     std::vector<int> ModifiedTabIds();
-    // The tab's text was saved to a file: nothing of it is left to ask about or recover.
+    // The tab's text was saved to a file or the project: nothing of it is left to ask
+    // about or recover until it changes again.
     void MarkTabSaved(int tabId);
+    // The tab's text now: the surface's for the tab on show, line feeds only.
+    QString TabText(const TEditorTab &tab) const;
     // Marks the lines (1-based) where the last run failed and brings the first into
     // view; the marks go with the next edit, run or tab switch.
     void MarkErrorLines(const std::vector<int> &lines);
@@ -323,6 +337,10 @@ private:
     void BuildUI();
     void BuildToolbar();
     void ActivateTabImpl(int id, bool syncBuilder);
+    // Text typed while the editor has no tab becomes a tab of its own, so that showing a tab keeps it.
+    void KeepLooseText();
+    // The tab's index when it may close (another tab of its group stays), else -1.
+    int ClosableTabIndex(int id) const;
     void DeleteRecoveryFile(int tabId);
     void HandBuilderSQL(const QString &sql, bool userChange);
     // Writes the builder's SQL into the active tab; text of the user's own is

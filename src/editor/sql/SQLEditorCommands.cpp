@@ -98,6 +98,7 @@ void TSQLEditor::ClearActiveTab()
     if (TEditorTab *t = ActiveTab()) {
         t->SQL.clear();
         t->Modified = false;
+        t->SavedText.clear();
         DeleteRecoveryFile(t->Id);
     }
     tmrHighlight->start();
@@ -190,6 +191,10 @@ void TSQLEditor::MarkTabSaved(int tabId)
 {
     if (TEditorTab *t = FindTab(tabId)) {
         t->Modified = false;
+        t->SavedText = TabText(*t);
+        // A clean surface starts a new undo step: undo can come back to the saved text.
+        if (reEditor && tabId == GetActiveTabId())
+            reEditor->document()->setModified(false);
         DeleteRecoveryFile(tabId);
     } else if (tabId < 0 && reEditor) {
         reEditor->document()->setModified(false);

@@ -69,6 +69,9 @@ int TSQLEditor::GetActiveTabId() const
 
 int TSQLEditor::AddTab(const QString &name, const QString &sql, int group)
 {
+    // Text typed while no tab was open would go with the surface's next text; it
+    // was there first, so its tab comes first.
+    KeepLooseText();
     const int id = NextTabId++;
     TEditorTab tab;
     tab.Id = id;
@@ -119,6 +122,24 @@ int TSQLEditor::NewTab()
 void TSQLEditor::ActivateTab(int id) { ActivateTabImpl(id, true); }
 void TSQLEditor::ActivateTabNoSync(int id) { ActivateTabImpl(id, false); }
 
+void TSQLEditor::KeepLooseText()
+{
+    // Only a surface without any tab holds text of no tab.
+    if (!Tabs.empty() || !reEditor || !reEditor->document()->isModified())
+        return;
+    const QString text = GetText();
+    if (text.trimmed().isEmpty() || text == FLooseBuilderText)
+        return;
+    TEditorTab tab;
+    tab.Id = NextTabId++;
+    tab.Name = QStringLiteral("Query %1").arg(Tabs.size() + 1);
+    tab.SQL = text;
+    tab.Modified = true;
+    tab.Connection = ExecConnection;
+    Tabs.push_back(tab);
+    ActiveTabIndex = int(Tabs.size()) - 1;
+}
+
 void TSQLEditor::ActivateTabImpl(int id, bool syncBuilder)
 {
     StoreActiveTab();
@@ -146,7 +167,7 @@ void TSQLEditor::ActivateTabImpl(int id, bool syncBuilder)
         QueryBuilder->SwitchToQueryTab(Tabs[size_t(index)].BuilderTabId);
 }
 
-void TSQLEditor::CloseTab(int id)
+int TSQLEditor::ClosableTabIndex(int id) const
 {
     int i = -1;
     for (size_t k = 0; k < Tabs.size(); ++k)
@@ -155,18 +176,41 @@ void TSQLEditor::CloseTab(int id)
             break;
         }
     if (i < 0)
+        return -1;
+    // The last tab of a group stays: the group's connection keeps a place to type.
+    const int g = Tabs[size_t(i)].GroupId;
+    for (size_t j = 0; j < Tabs.size(); ++j)
+        if (int(j) != i && (g >= 0 ? Tabs[j].GroupId == g : Tabs[j].GroupId < 0))
+            return i;
+    return -1;
+}
+
+bool TSQLEditor::ConfirmCloseTab(int id)
+{
+    if (ClosableTabIndex(id) < 0)
+        return false;
+    // Text typed there goes with the tab: only an answer discards it.
+    const std::vector<int> modified = ModifiedTabIds();
+    if (OnConfirmUnsavedTabs && std::find(modified.begin(), modified.end(), id) != modified.end() &&
+        !OnConfirmUnsavedTabs({id}))
+        return false;
+    // The tab's session ends with it: a running statement or an open transaction is the user's to settle.
+    return ConfirmEndSessions({id});
+}
+
+void TSQLEditor::CloseTab(int id)
+{
+    if (ConfirmCloseTab(id))
+        DropTab(id);
+}
+
+void TSQLEditor::DropTab(int id)
+{
+    const int i = ClosableTabIndex(id);
+    if (i < 0)
         return;
     const int g = Tabs[size_t(i)].GroupId;
     const int bt = Tabs[size_t(i)].BuilderTabId;
-    int others = 0;
-    for (size_t j = 0; j < Tabs.size(); ++j)
-        if (int(j) != i && (g >= 0 ? Tabs[j].GroupId == g : Tabs[j].GroupId < 0))
-            ++others;
-    if (others == 0)
-        return;
-    // The tab's session ends with it: a running statement or an open transaction is the user's to settle.
-    if (!ConfirmEndSessions({id}))
-        return;
     StoreActiveTab();
     if (BuilderTargetTabId == id)
         BuilderTargetTabId = -1;
@@ -252,6 +296,11 @@ QString TSQLEditor::GetText() const
     return FTextCache;
 }
 
+QString TSQLEditor::TabText(const TEditorTab &tab) const
+{
+    return tab.Id == GetActiveTabId() ? GetText() : NormaliseLineEnds(tab.SQL);
+}
+
 bool TSQLEditor::IsTextHeld() const { return FHeldTabId >= 0 && FHeldTabId == GetActiveTabId(); }
 
 void TSQLEditor::SetText(const QString &text)
@@ -314,6 +363,9 @@ void TSQLEditor::ClearModified()
 {
     if (TEditorTab *t = ActiveTab()) {
         t->Modified = false;
+        t->SavedText = GetText();
+        if (reEditor)
+            reEditor->document()->setModified(false);
         // A saved tab has nothing to recover.
         DeleteRecoveryFile(t->Id);
     }

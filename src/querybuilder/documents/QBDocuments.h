@@ -29,7 +29,10 @@ class TQBEditorTabLink {
 public:
     virtual ~TQBEditorTabLink() = default;
     virtual int AddTab(const QString &name, const QString &sql, int groupId) = 0;
+    // Closes the editor's tab without asking: the builder asked with ConfirmCloseTab first.
     virtual void CloseTab(int editorTabId) = 0;
+    // The editor's questions before its tab closes with the query tab; false keeps both.
+    virtual bool ConfirmCloseTab(int editorTabId) { Q_UNUSED(editorTabId) return true; }
     virtual void ActivateTabNoSync(int editorTabId) = 0;
     virtual void SetTabGroupFilter(int groupId) = 0;
     virtual void SetTabQueryTabId(int editorTabId, int queryTabId) = 0;

@@ -137,6 +137,11 @@ void TQBDocuments::CloseQueryTab(int tabId)
         ShowMessage(&B, QString(), Tr(QStringLiteral("msg.cant_remove_tab")));
         return;
     }
+    // The editor's tab goes along: what it holds is asked about before anything closes.
+    const int editorTab = B.QueryTabs[size_t(index)].EditorTabId;
+    if (!B.SuspendEditorTabSync && editorTab >= 0)
+        if (TQBEditorTabLink *editor = EditorTabs(); editor && !editor->ConfirmCloseTab(editorTab))
+            return;
 
     Store();
     B.SaveUndo();
