@@ -514,7 +514,7 @@ QString BuildAlterSQL(const TDdlName &table, const std::vector<TAlterRow> &rows,
 
 namespace {
 
-QString FirebirdTypeText(int type, int subType, int length, int charLength, int precision, int scale)
+QString FirebirdColumnType(int type, int subType, int length, int charLength, int precision, int scale)
 {
     if ((type == 7 || type == 8 || type == 16) && subType > 0)
         return (subType == 2 ? QStringLiteral("DECIMAL(") : QStringLiteral("NUMERIC(")) + QString::number(precision) + QLatin1Char(',')
@@ -641,7 +641,7 @@ bool ReadAlterColumns(const TDBConnection &conn, TSQLDialect d, const TDdlName &
             break;
         case sdFirebird:
         case sdInterBase:
-            c.TypeName = FirebirdTypeText(row.value(1).toInt(), row.value(2).toInt(), row.value(3).toInt(), row.value(4).toInt(),
+            c.TypeName = FirebirdColumnType(row.value(1).toInt(), row.value(2).toInt(), row.value(3).toInt(), row.value(4).toInt(),
                                           row.value(5).toInt(), row.value(6).toInt());
             c.NotNull = row.value(7).toInt() != 0;
             break;
