@@ -218,6 +218,32 @@ inline QProcessEnvironment PgEnv()
     return env;
 }
 
+// The test MariaDB server's connection parameters from QV_TEST_MYSQL_*; empty when they are not set.
+inline QStringList MyParams()
+{
+    if (qEnvironmentVariableIsEmpty("QV_TEST_MYSQL_HOST"))
+        return {};
+    return {QStringLiteral("DriverID=MySQL"), QStringLiteral("Server=") + qEnvironmentVariable("QV_TEST_MYSQL_HOST"),
+            QStringLiteral("Port=") + qEnvironmentVariable("QV_TEST_MYSQL_PORT"),
+            QStringLiteral("Database=") + qEnvironmentVariable("QV_TEST_MYSQL_DB"),
+            QStringLiteral("User_Name=") + qEnvironmentVariable("QV_TEST_MYSQL_USER"),
+            QStringLiteral("Password=") + qEnvironmentVariable("QV_TEST_MYSQL_PASSWORD")};
+}
+
+// The mariadb client's arguments for the test server (its password goes in through MyEnv).
+inline QStringList MariadbArgs()
+{
+    return {QStringLiteral("-h"), qEnvironmentVariable("QV_TEST_MYSQL_HOST"), QStringLiteral("-P"), qEnvironmentVariable("QV_TEST_MYSQL_PORT"),
+            QStringLiteral("-u"), qEnvironmentVariable("QV_TEST_MYSQL_USER"), QStringLiteral("-D"), qEnvironmentVariable("QV_TEST_MYSQL_DB")};
+}
+
+inline QProcessEnvironment MyEnv()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MYSQL_PWD"), qEnvironmentVariable("QV_TEST_MYSQL_PASSWORD"));
+    return env;
+}
+
 // A bench that needs a server it was not given: said, and not counted as a miss.
 [[noreturn]] inline void Skip(const char *why)
 {

@@ -1,11 +1,29 @@
 // SQL editor figures: formatting and highlighting a 10,000-line script (and
-// twice that, to check the growth), and completion over 20,000 tables.
+// twice that, to check the growth), completion over 20,000 tables, and long
+// texts put into the editor the ways a user puts them there (a paste, a tab
+// opened with a text, a project tab's text set, a recovery file restored):
+// 20 MB is in the editor within 1 s; 200 MB never blocks the window for more
+// than 200 ms at a time and needs less than 10 times its size in memory, or is
+// refused with the reason and nothing lost.
+#include "BenchSupport.h"
+
+#include "editor/sql/RecoveryFiles.h"
 #include "editor/sql/SQLCompletion.h"
+#include "editor/sql/SQLEditor.h"
 #include "editor/sql/SQLFormatter.h"
 #include "editor/sql/SQLHighlighter.h"
+#include "i18n/LanguageManager.h"
+#include "platform/Dialogs.h"
+#include "platform/SafeFormat.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 
 using namespace qv;
@@ -41,11 +59,179 @@ double Best(int runs, const std::function<void()> &f)
     return best;
 }
 
+// A dump as a user pastes one: INSERT lines of about 90 characters.
+QString Dump(qint64 characters)
+{
+    QString s;
+    s.reserve(characters + 200);
+    for (qint64 i = 1; s.size() < characters; ++i)
+        s += QStringLiteral("INSERT INTO customers (id, name, note) VALUES (%1, 'name %1', 'a note -- with text');\n").arg(i);
+    return s;
+}
+
+struct TPutIn {
+    double ReachedMs = 0; // the call that puts the text in, which blocks the window
+    double StallMs = 0;   // the longest the window did not answer, the call included
+    double MemoryMb = 0;  // the peak above what was in use before (or above sinceKb)
+};
+
+// Runs put (which puts a text into an editor), then the event loop until it was
+// quiet for a second, with a timer ticking every 5 ms to find the longest stall.
+// The memory counts from sinceKb when given, so that the text itself is counted.
+TPutIn Measure(const std::function<void()> &put, long sinceKb = -1)
+{
+    QApplication::processEvents();
+    const long before = sinceKb >= 0 ? sinceKb : qvbench::StatusKb("VmRSS:");
+    QV_BENCH_CHECK(qvbench::ResetPeak(), "the peak memory cannot be reset");
+    QElapsedTimer sinceTick, clock;
+    qint64 worst = 0;
+    QTimer ticker;
+    ticker.setInterval(5);
+    ticker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        worst = std::max(worst, sinceTick.nsecsElapsed());
+        sinceTick.restart();
+    });
+    ticker.start();
+    clock.start();
+    sinceTick.start();
+    put();
+    TPutIn f;
+    f.ReachedMs = clock.nsecsElapsed() / 1e6;
+    qint64 quietSince = clock.elapsed();
+    while (clock.elapsed() - quietSince < 1000 && clock.elapsed() < 120000) {
+        const qint64 w = worst;
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (worst > w)
+            quietSince = clock.elapsed();
+    }
+    ticker.stop();
+    f.StallMs = std::max(f.ReachedMs, worst / 1e6);
+    f.MemoryMb = (qvbench::StatusKb("VmHWM:") - before) / 1024.0;
+    return f;
+}
+
+void Report(const char *way, qint64 mb, const TPutIn &f)
+{
+    std::printf("%3lld MB %-28s in after %7.0f ms, longest stall %7.0f ms, memory %6.0f MB (%.1fx)\n", mb, way, f.ReachedMs, f.StallMs,
+                f.MemoryMb, f.MemoryMb / double(mb));
+    std::fflush(stdout);
+}
+
+QString Warned;
+
+// A recovery file of a program that no longer runs, as a crash leaves one.
+QString OrphanRecoveryFile(const QString &text)
+{
+    const QString path = QDir(RecoveryFolder()).filePath(QStringLiteral("velmora_recovery_999999999_main_1.sql"));
+    QFile f(path);
+    const QByteArray data = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    QV_BENCH_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size(), "cannot write %s", qPrintable(path));
+    return path;
+}
+
+void LongTexts()
+{
+    SetDialogHook([](const TDialogRequest &r) {
+        Warned = r.Text;
+        return TDialogAnswer{QMessageBox::Yes, {}};
+    });
+    // 20 MB: in the editor within 1 s, each way.
+    {
+        const QString text = Dump(20 << 20);
+        {
+            // What Qt's own plain text widget takes for the same text: the floor under the editor's figures.
+            QPlainTextEdit plain;
+            plain.setLineWrapMode(QPlainTextEdit::NoWrap);
+            plain.resize(1200, 800);
+            plain.show();
+            Report("into a plain text widget", 20, Measure([&] { plain.setPlainText(text); }));
+        }
+        TSQLEditor editor;
+        editor.resize(1200, 800);
+        editor.show();
+        QApplication::clipboard()->setText(text);
+        const TPutIn paste = Measure([&] { editor.reEditor->paste(); });
+        QV_BENCH_CHECK(editor.GetText() == text, "the pasted 20 MB text is not the editor's");
+        Report("pasted", 20, paste);
+        qvbench::Target("20 MB text pasted: in the editor after", paste.ReachedMs, qvbench::AtMost, 1000, "ms");
+        QApplication::clipboard()->clear();
+
+        const TPutIn tab = Measure([&] { editor.AddTab(QStringLiteral("dump"), text, -1); });
+        QV_BENCH_CHECK(editor.GetText() == text && editor.Tabs.size() == 2, "the 20 MB tab does not hold its text");
+        Report("opened as a tab", 20, tab);
+        qvbench::Target("20 MB text opened as a tab: in the editor after", tab.ReachedMs, qvbench::AtMost, 1000, "ms");
+
+        editor.ActivateTab(editor.Tabs.front().Id);
+        const TPutIn set = Measure([&] { editor.SetText(text); });
+        QV_BENCH_CHECK(editor.GetText() == text, "the 20 MB text set is not the editor's");
+        Report("set (a project tab)", 20, set);
+        qvbench::Target("20 MB text set into a tab: in the editor after", set.ReachedMs, qvbench::AtMost, 1000, "ms");
+    }
+    {
+        const QString text = Dump(20 << 20);
+        const QString path = OrphanRecoveryFile(text);
+        std::unique_ptr<TSQLEditor> main;
+        const TPutIn restore = Measure([&] { main = std::make_unique<TSQLEditor>(nullptr, true); });
+        QV_BENCH_CHECK(main->GetText() == text && !QFile::exists(path), "the 20 MB recovery file was not restored");
+        Report("restored from recovery", 20, restore);
+        qvbench::Target("20 MB recovery file: in the editor after", restore.ReachedMs, qvbench::AtMost, 1000, "ms");
+    }
+
+    // 200 MB: kept or refused with the reason, the window answering, memory below 10 times the text,
+    // the text itself (held by the clipboard or the caller and shared with the editor) counted.
+    const qint64 big = 200;
+    QApplication::processEvents();
+    const long empty = qvbench::StatusKb("VmRSS:");
+    const QString text = Dump(big << 20);
+    TSQLEditor editor;
+    editor.resize(1200, 800);
+    editor.show();
+    editor.SetText(QStringLiteral("SELECT 1;"));
+    QApplication::clipboard()->setText(text);
+    Warned.clear();
+    const TPutIn paste = Measure([&] { editor.reEditor->paste(); }, empty);
+    const QString refused = Fmt(Tr(QStringLiteral("editor.text_refused")), QString::number((text.size() + 9 + (1 << 20) - 1) >> 20),
+                                QString::number(TSQLEditor::TextLimit >> 20));
+    QV_BENCH_CHECK(editor.GetText() == QStringLiteral("SELECT 1;") && Warned == refused &&
+                       QApplication::clipboard()->text().size() == text.size(),
+                   "a 200 MB paste was not refused with its reason, or it changed something: %s", qPrintable(Warned));
+    Report("pasted (refused)", big, paste);
+    QApplication::clipboard()->clear();
+    const TPutIn tab = Measure([&] { editor.AddTab(QStringLiteral("dump"), text, -1); }, empty);
+    QV_BENCH_CHECK(editor.IsTextHeld() && editor.GetText() == text && !editor.reEditor->placeholderText().isEmpty(),
+                   "a 200 MB tab does not keep its text with the reason");
+    Report("opened as a tab (kept)", big, tab);
+    editor.ActivateTab(editor.Tabs.front().Id);
+    const TPutIn set = Measure([&] { editor.SetText(text); }, empty);
+    QV_BENCH_CHECK(editor.IsTextHeld() && editor.GetText() == text, "a 200 MB text set into a tab is not kept");
+    Report("set (kept)", big, set);
+    const QString path = OrphanRecoveryFile(text);
+    Warned.clear();
+    std::unique_ptr<TSQLEditor> main;
+    const TPutIn restore = Measure([&] { main = std::make_unique<TSQLEditor>(nullptr, true); }, empty);
+    QV_BENCH_CHECK(QFile::exists(path) && Warned.contains(path), "a 200 MB recovery file was not kept with the reason");
+    Report("restored from recovery (kept)", big, restore);
+    QFile::remove(path);
+    const std::pair<const char *, TPutIn> ways[] = {{"pasted", paste}, {"opened as a tab", tab}, {"set into a tab", set}, {"recovery file", restore}};
+    for (const auto &[way, f] : ways) {
+        qvbench::Target((std::string("200 MB text ") + way + ": longest stall").c_str(), f.StallMs, qvbench::AtMost, 200, "ms");
+        qvbench::Target((std::string("200 MB text ") + way + ": memory / its size").c_str(), f.MemoryMb / double(big), qvbench::AtMost, 10, "x");
+    }
+    SetDialogHook(nullptr);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The recovery files go to a folder of this run.
+    QTemporaryDir scratch;
+    qputenv("TEMP", scratch.path().toLocal8Bit());
+    qputenv("TMP", scratch.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    qvbench::TWatchdog watchdog(900);
+    qvbench::PrintLoad();
     for (int lines : {5000, 10000, 20000, 40000}) {
         const QString sql = Script(lines);
         QString out;
@@ -90,5 +276,7 @@ int main(int argc, char **argv)
         const double ms = Best(5, [&]() { engine.Update(word, text, caret, true); });
         std::printf("completion, %s: %.2f ms, %zu rows\n", c.Label, ms, engine.Items.size());
     }
-    return 0;
+    LongTexts();
+    qvbench::PrintLoad();
+    return qvbench::Finish();
 }

@@ -1,6 +1,7 @@
 // Local data files of any bytes: CSV, TXT with a separator, JSON arrays and
 // table files, read to the end as a local-data connection reads them. The
-// first byte picks the kind and the options.
+// first byte picks the kind and the options, the second how text is decoded.
+// A file refused for its encoding says where; every text read is UTF-8.
 #include "FuzzSupport.h"
 #include "explorer/localdata/LocalDataReaders.h"
 
@@ -16,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const char *const Names[] = {"in.csv", "in.txt", "in.json", "in.qvt"};
     static const char Separators[] = {0, ',', ';', '\t', '|', ' ', 'x', '"'};
     const uint8_t pick = qvfuzz::TakeByte(data, size);
+    const uint8_t how = qvfuzz::TakeByte(data, size);
     const QString path = dir.filePath(QLatin1String(Names[pick & 3]));
     {
         QFile f(path);
@@ -27,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     options.Separator = Separators[(pick >> 2) & 7];
     options.EmptyAsNull = (pick & 0x20) != 0;
     options.TypeSampleRows = (pick & 0x40) ? 2 : 1000;
+    options.Decoding = TTextDecoding(how & 3);
     QString error;
     const std::unique_ptr<TLocalRowSource> source = MakeLocalRowSource(path, options, &error);
     if (!source)
@@ -34,14 +37,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!source->Open()) {
         if (source->Error().isEmpty())
             qvfuzz::Fail("a file that does not open without a reason");
+        const TTextEncodingCheck &c = source->EncodingCheck();
+        if (source->EncodingRefused() &&
+            (options.Decoding != TTextDecoding::Strict || c.Valid() || c.FirstBadLine < 1 || c.FirstBadOffset < 0 || c.FirstBadOffset >= qint64(size)))
+            qvfuzz::Fail("a refusal for the encoding that does not say where", source->Error());
         return 0;
     }
     const size_t columns = source->Columns().size();
     while (source->Next()) {
         if (source->Cells().size() != columns)
             qvfuzz::Fail("a row with another number of cells than columns");
-        for (const TLocalCell &c : source->Cells())
+        for (const TLocalCell &c : source->Cells()) {
+            if (c.Kind == TLocalCell::Text && !IsValidUtf8(c.Bytes.data(), qsizetype(c.Bytes.size())))
+                qvfuzz::Fail("a text that is not UTF-8", QString::fromLatin1(c.Bytes.data(), qsizetype(c.Bytes.size())));
             (void)LocalCellText(c);
+        }
         (void)source->Position();
     }
     return 0;

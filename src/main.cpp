@@ -1,8 +1,10 @@
-// Program entry: the dark style, the embedded fonts, the main window and the message loop.
+// Program entry: the dark style, the embedded fonts, windows kept on the screen, the main
+// window and the message loop.
 #include "app/MainWindow.h"
 #include "project/ProjectInspect.h"
 #include "platform/Style.h"
 #include "platform/UiFont.h"
+#include "platform/WindowPlacement.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -21,6 +23,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("qvsqlbuilder"));
     qv::ApplyDarkStyle(app);
     qv::ApplyUiFont(app);
+    qv::InstallWindowPlacement();
     // Any command-line parameter leaves the home lists empty at start.
     qv::TForm3::SignInAtStart = true;
     qv::TForm3 window(nullptr, argc > 1);

@@ -72,6 +72,15 @@ void TVelmoraMenu::RetranslateMenus()
             a->setStatusTip(text);
         }
     }
+    // The user commands keep a hint of their own, in the new language too.
+    for (const TActionDef &d : ActionTable()) {
+        QAction *a = d.HintKey ? Action(d.Index) : nullptr;
+        if (!a)
+            continue;
+        a->setText(lm->Translate(QString::fromUtf8(d.Key)));
+        a->setToolTip(lm->Translate(QString::fromUtf8(d.HintKey)));
+        a->setStatusTip(a->toolTip());
+    }
 }
 
 void TVelmoraMenu::BuildToolbar(QToolBar *toolBar)
@@ -180,7 +189,7 @@ void TVelmoraMenu::UpdateActionStates()
     const TCommandSituation s = Situation();
     if (Builder) {
         if (LastNodeCount >= 0 && LastNodeCount != s.NodeCount)
-            SetModified(true);
+            NoteProjectChange();
         LastNodeCount = s.NodeCount;
     }
     const std::bitset<ActionCount> on = EnabledActions(s);

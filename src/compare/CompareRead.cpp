@@ -47,8 +47,12 @@ std::vector<TDBTagSnapshot> ReadSnapshotsOffThread(QWidget *parent, const std::v
         c.Progress = [guard, name](const QString &step) {
             QMetaObject::invokeMethod(
                 guard.data(), [guard, name, step] {
-                    if (guard)
-                        guard->setText(Fmt(Tr(QStringLiteral("tc.reading")), name, step));
+                    if (!guard)
+                        return;
+                    guard->setText(Fmt(Tr(QStringLiteral("tc.reading")), name, step));
+                    // A longer step name would be cut off: the window grows to hold it.
+                    if (guard->sizeHint().width() > guard->width())
+                        guard->window()->adjustSize();
                 },
                 Qt::QueuedConnection);
         };

@@ -368,7 +368,10 @@ QString DCSqlValue(const TDCValue &v, TSQLDialect dialect)
         static const QRegularExpression number(QStringLiteral("^-?\\d+(\\.\\d+)?([eE][-+]?\\d+)?$"));
         if (!number.match(v.Text).hasMatch())
             return SqlStringLiteral(v.Text, dialect);
-        if (r.ExactDigits > 0 && TooManyDigits(v.Text, r.ExactDigits))
+        // A whole number in the 64-bit range is a BIGINT literal there, whatever its digits.
+        bool whole = false;
+        v.Text.toLongLong(&whole);
+        if (r.ExactDigits > 0 && !whole && TooManyDigits(v.Text, r.ExactDigits))
             return ExponentLiteral(v.Text);
         return v.Text;
     }

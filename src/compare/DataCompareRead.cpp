@@ -1,8 +1,10 @@
 #include "compare/DataCompareRead.h"
 
+#include "editor/results/ExactRows.h"
 #include "platform/ConnectionNative.h"
 #include "platform/NativeRowStream.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -157,35 +159,40 @@ std::optional<std::vector<TRawColumn>> ProbeRaw(const QSqlDatabase &db, TSQLDial
 // Reads through the driver: for the engines without a streamed read of our own.
 class TQueryRows : public TDCRowReader {
 public:
-    TQueryRows(const QSqlDatabase &db, std::vector<TDCColumn> columns) : FDb(db), FQuery(db), FColumns(std::move(columns))
+    TQueryRows(const QSqlDatabase &db, std::vector<TDCColumn> columns, bool forwardOnly)
+        : FDb(db), FQuery(db), FColumns(std::move(columns))
     {
-        FQuery.setForwardOnly(true);
+        FQuery.setForwardOnly(forwardOnly);
         // Exact decimals as their text: no rounding through double, and no conversion both ways.
         FQuery.setNumericalPrecisionPolicy(QSql::HighPrecision);
     }
     bool Open(const QString &sql)
     {
-        if (FQuery.exec(sql))
+        if (FQuery.exec(sql)) {
+            // The engine's text where the driver keeps it: its own values cut times to milliseconds.
+            FRows = std::make_unique<TExactRows>(FQuery);
             return true;
+        }
         Error = DriverErrorText(FDb, FQuery.lastError());
         return false;
     }
     bool Next(TDCValues &values) override
     {
-        if (!FQuery.next()) {
+        if (!FRows->Next()) {
             if (FQuery.lastError().isValid())
                 Error = DriverErrorText(FDb, FQuery.lastError());
             return false;
         }
         values.resize(FColumns.size());
         for (size_t i = 0; i < FColumns.size(); ++i)
-            values[i] = DCValueOf(FQuery.value(int(i)), FColumns[i].Type, FColumns[i].Form);
+            values[i] = DCValueOf(FRows->Value(int(i)), FColumns[i].Type, FColumns[i].Form);
         return true;
     }
 
 private:
     QSqlDatabase FDb;
     QSqlQuery FQuery;
+    std::unique_ptr<TExactRows> FRows;
     std::vector<TDCColumn> FColumns;
 };
 
@@ -252,7 +259,10 @@ std::unique_ptr<TDCRowReader> DCOpenRows(const QSqlDatabase &db, const QString &
         if (!error->isEmpty())
             return nullptr;
     }
-    auto q = std::make_unique<TQueryRows>(db, std::move(columns));
+    // PostgreSQL's driver reads a forward-only result row by row, which holds the
+    // session: two reads of one session take their results whole.
+    const bool forwardOnly = native || !db.driver() || db.driver()->dbmsType() != QSqlDriver::PostgreSQL;
+    auto q = std::make_unique<TQueryRows>(db, std::move(columns), forwardOnly);
     if (!q->Open(sql)) {
         *error = q->Error;
         return nullptr;

@@ -12,6 +12,7 @@ namespace {
 struct TToken {
     QString Text;
     bool Quoted = false; // a quoted identifier: never a keyword or punctuation
+    bool Open = false;   // a quote the text never closes
     bool IsEnd() const { return Text.isEmpty() && !Quoted; }
 };
 
@@ -69,6 +70,7 @@ TToken ReadToken(const QString &s, qsizetype &pos)
             }
             t.Text += s[pos++];
         }
+        t.Open = true;
         return t;
     }
     if (c == QLatin1Char('\'')) {
@@ -89,6 +91,7 @@ TToken ReadToken(const QString &s, qsizetype &pos)
             t.Text += s[pos++];
         }
         t.Text += QLatin1Char('\'');
+        t.Open = true;
         return t;
     }
     if (c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char(',') || c == QLatin1Char(';')) {
@@ -105,13 +108,14 @@ TToken ReadToken(const QString &s, qsizetype &pos)
             const QString tag = s.mid(pos, tagEnd + 1 - pos);
             const qsizetype close = s.indexOf(tag, tagEnd + 1);
             const qsizetype end = close < 0 ? n : close + tag.size();
-            TToken t{s.mid(pos, end - pos), false};
+            TToken t{s.mid(pos, end - pos), false, close < 0};
             pos = end;
             return t;
         }
     }
     // A literal inside a word (N'x y', COMMENT='a, b') belongs to the word whole.
     const qsizetype start = pos;
+    bool open = false;
     while (pos < n && !EndsWord(s[pos])) {
         // A quoted part of a qualified name (public."Order") is a token of its own.
         if (pos > start && s[pos - 1] == QLatin1Char('.') &&
@@ -119,9 +123,11 @@ TToken ReadToken(const QString &s, qsizetype &pos)
             break;
         if (s[pos] == QLatin1Char('\'')) {
             ++pos;
+            open = true;
             while (pos < n) {
                 if (s[pos] == QLatin1Char('\'') && !(pos + 1 < n && s[pos + 1] == QLatin1Char('\''))) {
                     ++pos;
+                    open = false;
                     break;
                 }
                 pos += s[pos] == QLatin1Char('\'') ? 2 : 1;
@@ -130,7 +136,7 @@ TToken ReadToken(const QString &s, qsizetype &pos)
         }
         ++pos;
     }
-    return {s.mid(start, pos - start), false};
+    return {s.mid(start, pos - start), false, open};
 }
 
 QString Unquote(const QString &literal, bool backslashEscapes)
@@ -902,38 +908,77 @@ QString FencedBlocks(const QString &text)
     return any ? blocks : text;
 }
 
+// True when a word holds "--" or "/*" outside its literals: this reader takes
+// them for part of the word, an engine for the start of a comment.
+bool HoldsCommentOutsideLiterals(QStringView word)
+{
+    bool literal = false;
+    for (qsizetype i = 0; i + 1 < word.size(); ++i) {
+        if (word[i] == QLatin1Char('\''))
+            literal = !literal;
+        else if (!literal && ((word[i] == QLatin1Char('-') && word[i + 1] == QLatin1Char('-')) ||
+                              (word[i] == QLatin1Char('/') && word[i + 1] == QLatin1Char('*'))))
+            return true;
+    }
+    return false;
+}
+
 // True when a type, default or condition read from a script is one balanced
-// phrase. A quote that a damaged script never closes swallows the lines and
-// statements after it into that text, and the designer writes such texts as
-// they stand. A type holds no back quote; elsewhere it quotes a name.
+// phrase as this reader reads it back: every quote and comment closed within it,
+// every parenthesis matched, no ";" and no control character. The designer writes
+// such texts as they stand, so one that is not (a quote a damaged script never
+// closes, brackets that cross parentheses) would swallow the lines and statements
+// after it. A quote that runs over a line end is taken for such a swallow too.
+// A type holds no back quote and no "," of its own; elsewhere a back quote quotes
+// a name.
 bool IsOnePhrase(const QString &t, bool isType)
 {
-    int depth = 0, brackets = 0;
-    QChar quote;
-    for (const QChar c : t) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            else if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-                return false;
-            continue;
+    if (std::any_of(t.cbegin(), t.cend(), [](QChar c) {
+            return c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QLatin1Char('\r') && c != QLatin1Char('\t');
+        }))
+        return false;
+    const qsizetype n = t.size();
+    qsizetype pos = 0;
+    int depth = 0;
+    while (true) {
+        // The reader passes over comments: one that does not end here would hide what the script puts after it.
+        while (pos < n) {
+            if (IsBlank(t[pos])) {
+                ++pos;
+            } else if (t[pos] == QLatin1Char('-') && pos + 1 < n && t[pos + 1] == QLatin1Char('-')) {
+                pos = t.indexOf(QLatin1Char('\n'), pos);
+                if (pos < 0)
+                    return false;
+            } else if (t[pos] == QLatin1Char('/') && pos + 1 < n && t[pos + 1] == QLatin1Char('*')) {
+                pos = t.indexOf(QLatin1String("*/"), pos + 2);
+                if (pos < 0)
+                    return false;
+                pos += 2;
+            } else {
+                break;
+            }
         }
-        if (c == QLatin1Char(';') || (isType && c == QLatin1Char('`')))
+        if (pos >= n)
+            return depth == 0;
+        const qsizetype start = pos;
+        const TToken tok = ReadToken(t, pos);
+        if (tok.Open)
             return false;
-        if (c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QLatin1Char('\r') && c != QLatin1Char('\t'))
+        const QStringView span = QStringView(t).mid(start, pos - start);
+        if (span.contains(QLatin1Char('\n')) || span.contains(QLatin1Char('\r')))
             return false;
-        if (c == QLatin1Char('['))
-            ++brackets;
-        else if (c == QLatin1Char(']') && --brackets < 0)
+        if (tok.Quoted || tok.Text.startsWith(QLatin1Char('$')))
+            continue;
+        if (HoldsCommentOutsideLiterals(span) || (isType && !span.startsWith(QLatin1Char('\'')) && span.contains(QLatin1Char('`'))))
             return false;
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`'))
-            quote = c;
-        else if (c == QLatin1Char('('))
+        if (tok.Text == QLatin1String(";") || (isType && depth == 0 && tok.Text == QLatin1String(","))) {
+            return false;
+        } else if (tok.Text == QLatin1String("(")) {
             ++depth;
-        else if (c == QLatin1Char(')') && --depth < 0)
+        } else if (tok.Text == QLatin1String(")") && --depth < 0) {
             return false;
+        }
     }
-    return depth == 0 && brackets == 0 && quote.isNull();
 }
 
 // A name that holds a control character (a NUL of a damaged file among them) is

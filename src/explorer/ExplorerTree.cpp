@@ -5,6 +5,7 @@
 #include "explorer/connections/SshTunnel.h"
 #include "explorer/connections/StoredSecrets.h"
 #include "i18n/LanguageManager.h"
+#include "i18n/LiveTexts.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -129,7 +130,7 @@ void TPalvenor::CreateSearchBox()
     QFont f = FSearchBox->font();
     f.setPointSize(9);
     FSearchBox->setFont(f);
-    FSearchBox->setPlaceholderText(Tr(QStringLiteral("tree.w_search_ph")));
+    SetLiveText(FSearchBox, QStringLiteral("tree.w_search_ph"), TLiveText::Placeholder);
     FSearchBox->installEventFilter(this);
     connect(FSearchBox, &QLineEdit::textChanged, this, [this] { SearchChange(); });
     setViewportMargins(0, SearchBoxHeight, 0, BottomMargin());

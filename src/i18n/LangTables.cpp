@@ -62,8 +62,15 @@ void BuildAll(TTableBuilder &b)
         Write(b, l.Language, l.Block);
     for (const TLanguageBlock &l : DataSafetyBlocks)
         Write(b, l.Language, l.Block);
+    for (const TLanguageBlock &l : TextEncodingBlocks)
+        Write(b, l.Language, l.Block);
     WriteRows(b, FillRows);
     WriteRows(b, WindowRows);
+    WriteRows(b, OpenWindowRows);
+    WriteRows(b, LongTextRows);
+    WriteRows(b, LinkRows);
+    WriteRows(b, WorkdayRows);
+    WriteRows(b, ScriptDumpRows);
     for (const TLanguageBlock &l : ResultBlocks)
         Write(b, l.Language, l.Block);
 }

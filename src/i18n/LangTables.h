@@ -55,6 +55,8 @@ extern const TLanguageBlock ResultBlocks[LanguageCount];
 extern const TLanguageBlock ScriptBlocks[LanguageCount];
 // The users file's checks and the question about unsaved result edits.
 extern const TLanguageBlock DataSafetyBlocks[LanguageCount];
+// The question how to read a text file that is not valid in its encoding.
+extern const TLanguageBlock TextEncodingBlocks[LanguageCount];
 
 // One key with its text in every language, in the order it, en, ru, de, fr, es, pt, zh, ja.
 // A null text leaves that language's entry as the blocks before wrote it.
@@ -72,6 +74,16 @@ extern const char *const RowLanguages[LanguageCount];
 // Texts of the windows in every language, and the languages' own texts for keys that
 // had only the English or Italian one; written after every block above.
 extern const TRowBlock WindowRows, FillRows;
+// Texts of the windows that stay open through a language switch.
+extern const TRowBlock OpenWindowRows;
+// The editor's texts for a text longer than it takes.
+extern const TRowBlock LongTextRows;
+// Lost and renewed server links, encrypted connections, files two windows share.
+extern const TRowBlock LinkRows;
+// The editor's daily work: closing a connection's tabs, where a statement failed.
+extern const TRowBlock WorkdayRows;
+// The script runs on the engines' dumps: psql's commands, text that cannot be sent.
+extern const TRowBlock ScriptDumpRows;
 
 struct TTableBuilder {
     std::function<void(const QString &language, const QString &key, const QString &text)> Add;

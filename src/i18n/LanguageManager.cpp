@@ -1,6 +1,7 @@
 #include "i18n/LanguageManager.h"
 
 #include "i18n/LangTables.h"
+#include "i18n/LiveTexts.h"
 #include "i18n/QtLanguage.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
@@ -207,6 +208,8 @@ void TLanguageManager::SetLanguage(const QString &code)
 
     if (OnChange)
         OnChange(nullptr);
+    // Windows already open take the new texts.
+    RetranslateLiveTexts();
 }
 
 void TLanguageManager::LoadFromIni()

@@ -1,13 +1,19 @@
 #include "platform/ConnectionNative.h"
 
+#include "platform/Connection.h"
+
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QVariant>
+#include <condition_variable>
 #include <dlfcn.h>
 #include <mutex>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
 #include <sqlite3.h>
 
 namespace qv {
@@ -53,8 +59,9 @@ int RefuseInfileError(void *, char *message, unsigned int length)
 // libpq's values of ConnStatusType and PGTransactionStatusType.
 constexpr int PqConnectionBad = 1;
 constexpr int PqTransIdle = 0, PqTransActive = 1, PqTransInTrans = 2, PqTransInError = 3;
-// Firebird's fb_cancel_operation option that interrupts the running request.
+// Firebird's fb_cancel_operation options: interrupt the running request; close the link.
 constexpr unsigned short FbCancelRaise = 3;
+constexpr unsigned short FbCancelAbort = 4;
 
 // A handle that holds a pointer of the named type. Qt names a pointer to a
 // typedef'd struct after the struct ("pg_conn*" for PGconn*), so both spellings count.
@@ -80,82 +87,6 @@ void *HandleOf(QSqlDatabase db, const char *typeName)
         return nullptr;
     return PointerHandle(db.driver()->handle(), typeName);
 }
-
-class TSqliteCancel : public TNativeCancel {
-public:
-    explicit TSqliteCancel(sqlite3 *db) : FDb(db) {}
-    bool Cancel() override
-    {
-        std::lock_guard<std::mutex> lock(FMutex);
-        if (!FDb)
-            return false;
-        sqlite3_interrupt(FDb);
-        return true;
-    }
-    void Release() override
-    {
-        std::lock_guard<std::mutex> lock(FMutex);
-        FDb = nullptr;
-    }
-
-private:
-    std::mutex FMutex;
-    sqlite3 *FDb;
-};
-
-// libpq's cancel object stays valid after its connection is gone, so only
-// its own end needs the library.
-class TPgCancel : public TNativeCancel {
-public:
-    TPgCancel(void *cancel, void *cancelFn, void *freeFn) : FCancel(cancel), FCancelFn(cancelFn), FFreeFn(freeFn) {}
-    ~TPgCancel() override { Release(); }
-    bool Cancel() override
-    {
-        std::lock_guard<std::mutex> lock(FMutex);
-        if (!FCancel)
-            return false;
-        char err[256] = {0};
-        return reinterpret_cast<int (*)(void *, char *, int)>(FCancelFn)(FCancel, err, int(sizeof err)) == 1;
-    }
-    void Release() override
-    {
-        std::lock_guard<std::mutex> lock(FMutex);
-        if (FCancel)
-            reinterpret_cast<void (*)(void *)>(FFreeFn)(FCancel);
-        FCancel = nullptr;
-    }
-
-private:
-    std::mutex FMutex;
-    void *FCancel;
-    void *FCancelFn;
-    void *FFreeFn;
-};
-
-class TFbCancel : public TNativeCancel {
-public:
-    TFbCancel(unsigned int handle, void *fn) : FHandle(handle), FFn(fn) {}
-    bool Cancel() override
-    {
-        std::lock_guard<std::mutex> lock(FMutex);
-        if (!FHandle)
-            return false;
-        intptr_t status[20] = {0};
-        unsigned int h = FHandle;
-        reinterpret_cast<intptr_t (*)(intptr_t *, unsigned int *, unsigned short)>(FFn)(status, &h, FbCancelRaise);
-        return status[1] == 0;
-    }
-    void Release() override
-    {
-        std::lock_guard<std::mutex> lock(FMutex);
-        FHandle = 0;
-    }
-
-private:
-    std::mutex FMutex;
-    unsigned int FHandle;
-    void *FFn;
-};
 
 } // namespace
 
@@ -257,6 +188,40 @@ bool NativeSelectDatabase(QSqlDatabase db, const QString &name, QString *error)
     return false;
 }
 
+bool NativeMyQuery(QSqlDatabase db, const QByteArray &sql, QString *error)
+{
+    void *my = HandleOf(db, "MYSQL*");
+    auto query = reinterpret_cast<int (*)(void *, const char *, unsigned long)>(MyClientSymbol("mysql_real_query"));
+    auto store = reinterpret_cast<void *(*)(void *)>(MyClientSymbol("mysql_store_result"));
+    auto release = reinterpret_cast<void (*)(void *)>(MyClientSymbol("mysql_free_result"));
+    auto fields = reinterpret_cast<unsigned int (*)(void *)>(MyClientSymbol("mysql_field_count"));
+    auto next = reinterpret_cast<int (*)(void *)>(MyClientSymbol("mysql_next_result"));
+    if (!my || !query || !store || !release || !fields || !next) {
+        *error = QStringLiteral("The client library of this connection cannot be reached");
+        return false;
+    }
+    if (query(my, sql.constData(), (unsigned long)sql.size()) != 0) {
+        *error = NativeErrorText(db);
+        return false;
+    }
+    for (;;) {
+        void *res = store(my);
+        if (res)
+            release(res);
+        else if (fields(my) > 0) {
+            *error = NativeErrorText(db);
+            return false;
+        }
+        const int more = next(my);
+        if (more < 0)
+            return true;
+        if (more > 0) {
+            *error = NativeErrorText(db);
+            return false;
+        }
+    }
+}
+
 QString DriverErrorText(QSqlDatabase db, const QSqlError &error)
 {
     // The server's words, when the driver passed them on.
@@ -272,40 +237,270 @@ QString DriverErrorText(QSqlDatabase db, const QSqlError &error)
                                       : QStringLiteral("The server gave no reason for the failure");
 }
 
-std::shared_ptr<TNativeCancel> MakeNativeCancel(QSqlDatabase db)
+enum class TCancelKind { Sqlite, Pg, My, Fb };
+
+struct TNativeCancel::TState {
+    TCancelKind Kind = TCancelKind::Sqlite;
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    bool Released = false;
+    bool Busy = true;      // work runs until Release unless bracketed
+    quint64 Work = 0;      // counts the brackets, so a late Abort sees the work moved on
+    void *Handle = nullptr;      // sqlite3*, PGconn*, MYSQL*
+    unsigned int FbHandle = 0;
+    void *PgCancel = nullptr;    // libpq's cancel object: valid after its connection is gone
+    QStringList Params;          // MySQL: the second connection's
+    qint64 MyId = 0;
+
+    ~TState()
+    {
+        if (PgCancel)
+            if (auto free = reinterpret_cast<void (*)(void *)>(ClientSymbol(PqLibrary, "PQfreeCancel")))
+                free(PgCancel);
+    }
+};
+
+namespace {
+
+// The socket under a PostgreSQL or MySQL handle; -1 when unknown.
+int SocketOf(TCancelKind kind, void *handle)
 {
-    if (auto *lite = static_cast<sqlite3 *>(HandleOf(db, "sqlite3*")))
-        return std::make_shared<TSqliteCancel>(lite);
-    if (void *pg = HandleOf(db, "PGconn*")) {
+    if (!handle)
+        return -1;
+    if (kind == TCancelKind::Pg) {
+        auto fn = reinterpret_cast<int (*)(const void *)>(ClientSymbol(PqLibrary, "PQsocket"));
+        return fn ? fn(handle) : -1;
+    }
+    if (kind == TCancelKind::My) {
+        auto fn = reinterpret_cast<int (*)(void *)>(MyClientSymbol("mysql_get_socket"));
+        return fn ? fn(handle) : -1;
+    }
+    return -1;
+}
+
+// The server's session of a PostgreSQL or MySQL connection closed its end of the
+// socket (unread data before the end does not hide it).
+bool PeerClosed(int fd)
+{
+    if (fd < 0)
+        return false;
+    pollfd p{fd, short(POLLIN | POLLRDHUP), 0};
+    if (::poll(&p, 1, 0) <= 0)
+        return false;
+    return (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+void SendKillQuery(const QStringList &params, qint64 id)
+{
+    // The server may not answer at all: the second connection gives up on its own.
+    TDBConnection second;
+    second.Params = params;
+    second.SetParam(QStringLiteral("LoginTimeout"), QString::number(CancelGraceMs / 1000 + 1));
+    if (second.Open()) {
+        QSqlQuery q(second.Database());
+        q.exec(QStringLiteral("KILL QUERY %1").arg(id));
+    }
+}
+
+// Gives the connection up; the caller holds the state's lock.
+bool AbortLocked(TNativeCancel::TState &s)
+{
+    if (s.Released)
+        return false;
+    switch (s.Kind) {
+    case TCancelKind::Sqlite:
+        sqlite3_interrupt(static_cast<sqlite3 *>(s.Handle));
+        return true;
+    case TCancelKind::Fb: {
+        auto fn = reinterpret_cast<intptr_t (*)(intptr_t *, unsigned int *, unsigned short)>(ClientSymbol(FbLibrary, "fb_cancel_operation"));
+        if (!fn)
+            return false;
+        intptr_t status[20] = {0};
+        unsigned int h = s.FbHandle;
+        fn(status, &h, FbCancelAbort);
+        return status[1] == 0;
+    }
+    case TCancelKind::Pg:
+    case TCancelKind::My: {
+        // Read now, not at open: the driver may have opened a new socket since.
+        // Shut, not closed: the number stays the connection's until it closes.
+        const int fd = SocketOf(s.Kind, s.Handle);
+        return fd >= 0 && ::shutdown(fd, SHUT_RDWR) == 0;
+    }
+    }
+    return false;
+}
+
+} // namespace
+
+TNativeCancel::TNativeCancel(std::shared_ptr<TState> state) : d(std::move(state)) {}
+
+TNativeCancel::~TNativeCancel()
+{
+    Release();
+}
+
+bool TNativeCancel::Cancel()
+{
+    std::lock_guard<std::mutex> lock(d->Mutex);
+    if (d->Released)
+        return false;
+    switch (d->Kind) {
+    case TCancelKind::Sqlite:
+        sqlite3_interrupt(static_cast<sqlite3 *>(d->Handle));
+        return true;
+    case TCancelKind::Fb: {
+        auto fn = reinterpret_cast<intptr_t (*)(intptr_t *, unsigned int *, unsigned short)>(ClientSymbol(FbLibrary, "fb_cancel_operation"));
+        if (!fn)
+            return false;
+        intptr_t status[20] = {0};
+        unsigned int h = d->FbHandle;
+        fn(status, &h, FbCancelRaise);
+        return status[1] == 0;
+    }
+    case TCancelKind::Pg: {
+        auto fn = reinterpret_cast<int (*)(void *, char *, int)>(ClientSymbol(PqLibrary, "PQcancel"));
+        if (!fn || !d->PgCancel)
+            return false;
+        // The request waits for the server's answer: the state lives as long as the thread.
+        std::thread([state = d, fn]() {
+            char err[256] = {0};
+            fn(state->PgCancel, err, int(sizeof err));
+        }).detach();
+        return true;
+    }
+    case TCancelKind::My:
+        if (d->MyId <= 0)
+            return false;
+        std::thread(SendKillQuery, d->Params, d->MyId).detach();
+        return true;
+    }
+    return false;
+}
+
+bool TNativeCancel::Abort()
+{
+    std::lock_guard<std::mutex> lock(d->Mutex);
+    return AbortLocked(*d);
+}
+
+void TNativeCancel::Stop(int graceMs)
+{
+    Cancel();
+    quint64 work = 0;
+    {
+        std::lock_guard<std::mutex> lock(d->Mutex);
+        if (d->Released || !d->Busy)
+            return;
+        work = d->Work;
+    }
+    std::thread([state = d, work, graceMs]() {
+        std::unique_lock<std::mutex> lock(state->Mutex);
+        const bool over = state->Changed.wait_for(lock, std::chrono::milliseconds(graceMs), [&] {
+            return state->Released || !state->Busy || state->Work != work;
+        });
+        if (!over)
+            AbortLocked(*state);
+    }).detach();
+}
+
+void TNativeCancel::WorkStarted()
+{
+    std::lock_guard<std::mutex> lock(d->Mutex);
+    d->Busy = true;
+    ++d->Work;
+    d->Changed.notify_all();
+}
+
+void TNativeCancel::WorkEnded()
+{
+    std::lock_guard<std::mutex> lock(d->Mutex);
+    d->Busy = false;
+    ++d->Work;
+    d->Changed.notify_all();
+}
+
+void TNativeCancel::Release()
+{
+    if (!d)
+        return;
+    std::lock_guard<std::mutex> lock(d->Mutex);
+    d->Released = true;
+    d->Handle = nullptr;
+    d->FbHandle = 0;
+    d->Changed.notify_all();
+}
+
+bool NativeLinkGone(QSqlDatabase db)
+{
+    if (void *pg = HandleOf(db, "PGconn*"))
+        return NativeConnectionBroken(db) || PeerClosed(SocketOf(TCancelKind::Pg, pg));
+    if (void *my = HandleOf(db, "MYSQL*"))
+        return PeerClosed(SocketOf(TCancelKind::My, my));
+    return false;
+}
+
+bool NativeLinkLost(QSqlDatabase db, const QSqlError &error)
+{
+    // The engines' numbers for a link that broke or a session the server ended.
+    static const char *const Codes[] = {
+        "2006", "2013", "2055", "1927", "4031",                // MySQL: gone away, lost, killed, timed out
+        "57P01", "57P02", "57P03",                             // PostgreSQL: the server shuts down or restarts
+        "335544721", "335544726", "335544727", "335544741", "335544856", // Firebird: network, read, write, lost, shutdown
+    };
+    const QString code = error.nativeErrorCode();
+    for (const char *c : Codes)
+        if (code == QLatin1String(c))
+            return true;
+    if (!db.isValid() || !db.isOpen())
+        return true;
+    return NativeConnectionBroken(db);
+}
+
+std::shared_ptr<TNativeCancel> MakeNativeCancel(QSqlDatabase db, const QStringList &params)
+{
+    auto state = std::make_shared<TNativeCancel::TState>();
+    if (auto *lite = static_cast<sqlite3 *>(HandleOf(db, "sqlite3*"))) {
+        state->Kind = TCancelKind::Sqlite;
+        state->Handle = lite;
+    } else if (void *pg = HandleOf(db, "PGconn*")) {
         auto get = reinterpret_cast<void *(*)(void *)>(ClientSymbol(PqLibrary, "PQgetCancel"));
-        void *cancelFn = ClientSymbol(PqLibrary, "PQcancel");
-        void *freeFn = ClientSymbol(PqLibrary, "PQfreeCancel");
-        if (!get || !cancelFn || !freeFn)
+        if (!get || !ClientSymbol(PqLibrary, "PQcancel"))
             return nullptr;
-        void *c = get(pg);
-        return c ? std::make_shared<TPgCancel>(c, cancelFn, freeFn) : nullptr;
-    }
-    if (db.isValid() && db.driver() && db.driverName() == QLatin1String("QIBASE")) {
+        state->Kind = TCancelKind::Pg;
+        state->Handle = pg;
+        state->PgCancel = get(pg);
+    } else if (void *my = HandleOf(db, "MYSQL*")) {
+        auto id = reinterpret_cast<unsigned long (*)(void *)>(MyClientSymbol("mysql_thread_id"));
+        state->Kind = TCancelKind::My;
+        state->Handle = my;
+        state->MyId = id ? qint64(id(my)) : 0;
+        state->Params = params;
+    } else if (db.isValid() && db.driver() && db.driverName() == QLatin1String("QIBASE")) {
         const QVariant h = db.driver()->handle();
-        void *fn = ClientSymbol(FbLibrary, "fb_cancel_operation");
-        if (!fn || !h.isValid() || h.metaType().sizeOf() != int(sizeof(unsigned int)))
+        if (!ClientSymbol(FbLibrary, "fb_cancel_operation") || !h.isValid() || h.metaType().sizeOf() != int(sizeof(unsigned int)))
             return nullptr;
-        const unsigned int handle = *static_cast<const unsigned int *>(h.constData());
-        return handle ? std::make_shared<TFbCancel>(handle, fn) : nullptr;
+        state->Kind = TCancelKind::Fb;
+        state->FbHandle = *static_cast<const unsigned int *>(h.constData());
+        if (!state->FbHandle)
+            return nullptr;
+    } else {
+        return nullptr;
     }
-    return nullptr;
+    return std::make_shared<TNativeCancel>(std::move(state));
 }
 
 namespace {
 
-// The start of the client library's MYSQL_FIELD, which has kept this order in
-// every version; fields are reached through mysql_fetch_field_direct, never by stride.
-struct TMyFieldHead {
-    const char *Name;
-    const char *OrgName;
-    const char *Table;
-    const char *OrgTable;
-    const char *Db;
+// The client library's MYSQL_FIELD, unchanged in layout since MySQL 4.1 and in
+// every MariaDB client; fields are reached through mysql_fetch_field_direct, never by stride.
+struct TMyField {
+    const char *Name, *OrgName, *Table, *OrgTable, *Db, *Catalog, *Def;
+    unsigned long Length, MaxLength;
+    unsigned NameLength, OrgNameLength, TableLength, OrgTableLength, DbLength, CatalogLength, DefLength;
+    unsigned Flags, Decimals, Charset;
+    int Type;
+    void *Extension;
 };
 
 // Firebird's XSQLVAR and XSQLDA (version 1), as the client's header lays them out.
@@ -331,7 +526,6 @@ struct TFbSqlDa {
     TFbSqlVar SqlVar[1];
 };
 constexpr short FbSqlDaVersion1 = 1;
-constexpr short FbSqlBlob = 520;
 
 QString Utf8OrEmpty(const char *s)
 {
@@ -371,15 +565,16 @@ QVector<TColumnOrigin> PgOrigins(void *res)
 QVector<TColumnOrigin> MyOrigins(void *res)
 {
     auto count = reinterpret_cast<unsigned int (*)(void *)>(MyClientSymbol("mysql_num_fields"));
-    auto field = reinterpret_cast<const TMyFieldHead *(*)(void *, unsigned int)>(MyClientSymbol("mysql_fetch_field_direct"));
+    auto field = reinterpret_cast<const TMyField *(*)(void *, unsigned int)>(MyClientSymbol("mysql_fetch_field_direct"));
     if (!count || !field)
         return {};
     QVector<TColumnOrigin> out(int(count(res)));
     for (int i = 0; i < out.size(); ++i) {
-        const TMyFieldHead *f = field(res, unsigned(i));
+        const TMyField *f = field(res, unsigned(i));
         if (!f)
             return {};
         out[i].Known = true;
+        out[i].Charset = int(f->Charset);
         out[i].Schema = Utf8OrEmpty(f->Db);
         out[i].Table = Utf8OrEmpty(f->OrgTable);
         out[i].Column = Utf8OrEmpty(f->OrgName);
@@ -389,31 +584,67 @@ QVector<TColumnOrigin> MyOrigins(void *res)
     return out;
 }
 
-QVector<TColumnOrigin> FbOrigins(unsigned int stmt, int columns)
+QVector<TFbColumnInfo> FbDescribeStatement(unsigned int stmt)
 {
     using TDescribe = intptr_t (*)(intptr_t *, unsigned int *, unsigned short, void *);
     auto describe = reinterpret_cast<TDescribe>(ClientSymbol(FbLibrary, "isc_dsql_describe"));
-    if (!describe || !stmt || columns <= 0)
+    if (!describe || !stmt)
         return {};
-    QByteArray buffer(int(sizeof(TFbSqlDa) + (columns - 1) * sizeof(TFbSqlVar)), '\0');
-    auto *da = reinterpret_cast<TFbSqlDa *>(buffer.data());
-    da->Version = FbSqlDaVersion1;
-    da->SqlN = short(columns);
-    intptr_t status[20] = {0};
-    describe(status, &stmt, 1, da);
-    if ((status[0] == 1 && status[1] != 0) || da->SqlD != columns)
+    // A first call with room for a few columns tells how many there are.
+    for (int room = 16;;) {
+        QByteArray buffer(int(sizeof(TFbSqlDa) + (room - 1) * sizeof(TFbSqlVar)), '\0');
+        auto *da = reinterpret_cast<TFbSqlDa *>(buffer.data());
+        da->Version = FbSqlDaVersion1;
+        da->SqlN = short(room);
+        intptr_t status[20] = {0};
+        describe(status, &stmt, 1, da);
+        if (status[0] == 1 && status[1] != 0)
+            return {};
+        if (da->SqlD > room) {
+            room = da->SqlD;
+            continue;
+        }
+        QVector<TFbColumnInfo> out(da->SqlD);
+        for (int i = 0; i < da->SqlD; ++i) {
+            const TFbSqlVar &v = da->SqlVar[i];
+            TFbColumnInfo &c = out[i];
+            c.SqlType = v.SqlType & ~1;
+            c.Scale = -v.SqlScale;
+            c.SubType = v.SqlSubType;
+            c.Length = v.SqlLen;
+            c.Alias = QString::fromUtf8(v.AliasName, qBound(0, int(v.AliasNameLength), 32));
+            c.Relation = QString::fromUtf8(v.RelName, qBound(0, int(v.RelNameLength), 32)).trimmed();
+            c.Column = QString::fromUtf8(v.SqlName, qBound(0, int(v.SqlNameLength), 32)).trimmed();
+        }
+        return out;
+    }
+}
+
+unsigned int FbStatementHandle(const QSqlQuery &query)
+{
+    const QSqlResult *result = query.result();
+    const QSqlDriver *driver = query.driver();
+    if (!result || !driver || driver->dbmsType() != QSqlDriver::Interbase)
+        return 0;
+    const QVariant h = result->handle();
+    if (!h.isValid() || h.metaType().sizeOf() != qsizetype(sizeof(unsigned int)))
+        return 0;
+    return *static_cast<const unsigned int *>(h.constData());
+}
+
+QVector<TColumnOrigin> FbOrigins(unsigned int stmt, int columns)
+{
+    const QVector<TFbColumnInfo> info = FbDescribeStatement(stmt);
+    if (info.size() != columns)
         return {};
     QVector<TColumnOrigin> out(columns);
     for (int i = 0; i < columns; ++i) {
-        const TFbSqlVar &v = da->SqlVar[i];
         TColumnOrigin &o = out[i];
         o.Known = true;
-        o.Table = QString::fromUtf8(v.RelName, qBound(0, int(v.RelNameLength), 32)).trimmed();
-        o.Column = QString::fromUtf8(v.SqlName, qBound(0, int(v.SqlNameLength), 32)).trimmed();
-        if (o.Table.isEmpty())
-            o.Column.clear();
-        if ((v.SqlType & ~1) == FbSqlBlob)
-            o.BlobSubType = v.SqlSubType;
+        o.Table = info[i].Relation;
+        o.Column = o.Table.isEmpty() ? QString() : info[i].Column;
+        if (info[i].SqlType == FbSqlBlob)
+            o.BlobSubType = info[i].SubType;
     }
     return out;
 }
@@ -441,12 +672,151 @@ QVector<TColumnOrigin> NativeColumnOrigins(const QSqlQuery &query)
             return MyOrigins(res);
         return {};
     case QSqlDriver::Interbase:
-        if (h.isValid() && h.metaType().sizeOf() == qsizetype(sizeof(unsigned int)))
-            return FbOrigins(*static_cast<const unsigned int *>(h.constData()), query.record().count());
-        return {};
+        return FbOrigins(FbStatementHandle(query), query.record().count());
     default:
         return {};
     }
+}
+
+QVector<TFbColumnInfo> FbDescribe(const QSqlQuery &query)
+{
+    return FbDescribeStatement(FbStatementHandle(query));
+}
+
+namespace {
+
+struct TPqRow {
+    int (*NTuples)(const void *) = nullptr;
+    int (*NFields)(const void *) = nullptr;
+    unsigned (*FType)(const void *, int) = nullptr;
+    char *(*GetValue)(const void *, int, int) = nullptr;
+    int (*GetLength)(const void *, int, int) = nullptr;
+    int (*GetIsNull)(const void *, int, int) = nullptr;
+};
+
+const TPqRow *PqRow()
+{
+    static const TPqRow pq = [] {
+        TPqRow p;
+        p.NTuples = reinterpret_cast<decltype(p.NTuples)>(ClientSymbol(PqLibrary, "PQntuples"));
+        p.NFields = reinterpret_cast<decltype(p.NFields)>(ClientSymbol(PqLibrary, "PQnfields"));
+        p.FType = reinterpret_cast<decltype(p.FType)>(ClientSymbol(PqLibrary, "PQftype"));
+        p.GetValue = reinterpret_cast<decltype(p.GetValue)>(ClientSymbol(PqLibrary, "PQgetvalue"));
+        p.GetLength = reinterpret_cast<decltype(p.GetLength)>(ClientSymbol(PqLibrary, "PQgetlength"));
+        p.GetIsNull = reinterpret_cast<decltype(p.GetIsNull)>(ClientSymbol(PqLibrary, "PQgetisnull"));
+        return p;
+    }();
+    return pq.NTuples && pq.NFields && pq.FType && pq.GetValue && pq.GetLength && pq.GetIsNull ? &pq : nullptr;
+}
+
+struct TMyRow {
+    unsigned (*NumFields)(void *) = nullptr;
+    unsigned long long (*NumRows)(void *) = nullptr;
+    const TMyField *(*FetchFieldDirect)(void *, unsigned) = nullptr;
+    void *(*RowTell)(void *) = nullptr;
+    void *(*RowSeek)(void *, void *) = nullptr;
+    char **(*FetchRow)(void *) = nullptr;
+    unsigned long *(*FetchLengths)(void *) = nullptr;
+};
+
+const TMyRow *MyRow()
+{
+    static const TMyRow my = [] {
+        TMyRow m;
+        m.NumFields = reinterpret_cast<decltype(m.NumFields)>(MyClientSymbol("mysql_num_fields"));
+        m.NumRows = reinterpret_cast<decltype(m.NumRows)>(MyClientSymbol("mysql_num_rows"));
+        m.FetchFieldDirect = reinterpret_cast<decltype(m.FetchFieldDirect)>(MyClientSymbol("mysql_fetch_field_direct"));
+        m.RowTell = reinterpret_cast<decltype(m.RowTell)>(MyClientSymbol("mysql_row_tell"));
+        m.RowSeek = reinterpret_cast<decltype(m.RowSeek)>(MyClientSymbol("mysql_row_seek"));
+        m.FetchRow = reinterpret_cast<decltype(m.FetchRow)>(MyClientSymbol("mysql_fetch_row"));
+        m.FetchLengths = reinterpret_cast<decltype(m.FetchLengths)>(MyClientSymbol("mysql_fetch_lengths"));
+        return m;
+    }();
+    return my.NumFields && my.NumRows && my.FetchFieldDirect && my.RowTell && my.RowSeek && my.FetchRow && my.FetchLengths ? &my : nullptr;
+}
+
+} // namespace
+
+TDriverRawRow::TDriverRawRow(const QSqlQuery &query)
+{
+    const QSqlResult *result = query.result();
+    const QSqlDriver *driver = query.driver();
+    if (!result || !driver || !query.isActive() || !query.isSelect())
+        return;
+    const QVariant h = result->handle();
+    const int columns = query.record().count();
+    if (driver->dbmsType() == QSqlDriver::PostgreSQL && PqRow()) {
+        void *res = PointerHandle(h, "PGresult*");
+        if (!res || PqRow()->NFields(res) != columns)
+            return;
+        FKind = Pg;
+        FColumns.resize(columns);
+        for (int c = 0; c < columns; ++c)
+            FColumns[c].Type = int(PqRow()->FType(res, c));
+    } else if (driver->dbmsType() == QSqlDriver::MySqlServer && MyRow()) {
+        // A prepared statement's result holds only the columns' description: its rows
+        // come through the statement, in the binary protocol.
+        void *res = PointerHandle(h, "MYSQL_RES*");
+        if (!res || int(MyRow()->NumFields(res)) != columns || query.boundValues().size() > 0)
+            return;
+        FColumns.resize(columns);
+        for (int c = 0; c < columns; ++c) {
+            const TMyField *f = MyRow()->FetchFieldDirect(res, unsigned(c));
+            if (!f)
+                return;
+            FColumns[c] = {f->Type, f->Flags, f->Charset};
+        }
+        FResult = res;
+        FKind = My;
+    }
+}
+
+void TDriverRawRow::Prepare()
+{
+    if (FKind == My)
+        FOffset = MyRow()->RowTell(FResult);
+}
+
+bool TDriverRawRow::Fetch(const QSqlQuery &query)
+{
+    switch (FKind) {
+    case None: return false;
+    case Pg: {
+        // The driver reads a forward-only result row by row: each row comes in a result of its own.
+        FResult = PointerHandle(query.result()->handle(), "PGresult*");
+        if (!FResult)
+            return false;
+        const int n = PqRow()->NTuples(FResult);
+        FRow = n == 1 ? 0 : query.at();
+        return FRow >= 0 && FRow < n;
+    }
+    case My:
+        // The driver has taken the row at the offset told before its step: the same row again,
+        // which leaves the result where the driver expects it.
+        if (!FOffset || MyRow()->NumRows(FResult) == 0)
+            return false;
+        MyRow()->RowSeek(FResult, FOffset);
+        FMyRow = MyRow()->FetchRow(FResult);
+        FMyLengths = FMyRow ? MyRow()->FetchLengths(FResult) : nullptr;
+        return FMyRow && FMyLengths;
+    }
+    return false;
+}
+
+bool TDriverRawRow::IsNull(int column) const
+{
+    if (FKind == Pg)
+        return PqRow()->GetIsNull(FResult, FRow, column) != 0;
+    return !FMyRow || !FMyRow[column];
+}
+
+QByteArrayView TDriverRawRow::Text(int column) const
+{
+    if (FKind == Pg)
+        return QByteArrayView(PqRow()->GetValue(FResult, FRow, column), PqRow()->GetLength(FResult, FRow, column));
+    if (IsNull(column))
+        return {};
+    return QByteArrayView(FMyRow[column], qsizetype(FMyLengths[column]));
 }
 
 bool ResolveColumnOrigins(QSqlDatabase db, QVector<TColumnOrigin> &origins)

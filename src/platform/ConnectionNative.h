@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <memory>
 
@@ -43,16 +44,50 @@ QString NativeErrorText(QSqlDatabase db);
 // (a PostgreSQL server that stops leaves the driver's text empty), never empty.
 QString DriverErrorText(QSqlDatabase db, const QSqlError &error);
 
-// Stops the statement running on one connection, from any thread. Taken on
-// the connection's own thread right after it opens; Release before the
-// connection closes so no cancel reaches a freed handle.
+// True when the link to the server is gone though nothing was sent yet: the
+// server closed its end (a restart, an administrator's kill). Asked before a
+// statement goes out, so a statement is never lost to a link known dead.
+bool NativeLinkGone(QSqlDatabase db);
+
+// True when a failed call lost the link to the server (the engines' own codes
+// for a lost or closed connection), as opposed to a statement the server refused.
+bool NativeLinkLost(QSqlDatabase db, const QSqlError &error);
+
+// Stops the work waiting on one connection, from any thread. Taken on the
+// connection's own thread right after it opens; Release before the connection
+// closes so nothing reaches a freed handle. No call waits on the server.
 class TNativeCancel {
 public:
-    virtual ~TNativeCancel() = default;
-    // False when the driver has no such cancel or it failed.
-    virtual bool Cancel() = 0;
-    virtual void Release() = 0;
+    struct TState;
+    explicit TNativeCancel(std::shared_ptr<TState> state);
+    ~TNativeCancel();
+    TNativeCancel(const TNativeCancel &) = delete;
+    TNativeCancel &operator=(const TNativeCancel &) = delete;
+
+    // Asks the server to stop the running statement (PostgreSQL's cancel
+    // request, KILL QUERY from a second MySQL connection, Firebird's cancel,
+    // SQLite's interrupt); the request travels on a thread of its own. False
+    // when the driver has no such cancel.
+    bool Cancel();
+    // Gives the connection up: the call waiting on the server returns at once
+    // with an error, and the connection is good only for closing.
+    bool Abort();
+    // Cancel, then Abort when the work is still going after graceMs: a server
+    // that stopped answering answers the cancel no better.
+    void Stop(int graceMs);
+    // Bracket each piece of work on a connection that outlives it, so a late
+    // Abort of Stop never hits the work after it. Without them the work runs
+    // until Release.
+    void WorkStarted();
+    void WorkEnded();
+    void Release();
+
+private:
+    std::shared_ptr<TState> d;
 };
+
+// How long Stop waits for the server to answer a cancel before it gives the connection up.
+constexpr int CancelGraceMs = 2000;
 
 // Makes a MySQL or MariaDB connection refuse every LOAD DATA LOCAL INFILE
 // request of the server; false when the client library offers no way to.
@@ -64,6 +99,11 @@ bool RefuseLocalInfile(QSqlDatabase db);
 // empty message when the driver has no such handle.
 bool NativeSelectDatabase(QSqlDatabase db, const QString &name, QString *error);
 
+// Runs sql, its bytes as they stand, on a MySQL or MariaDB connection through
+// the client library (the driver sends UTF-8 made from text), reading every
+// result to its end; false with the server's message.
+bool NativeMyQuery(QSqlDatabase db, const QByteArray &sql, QString *error);
+
 // Where one column of a result comes from, as the client library reports it.
 struct TColumnOrigin {
     bool Known = false;   // the driver reported the column's origin
@@ -74,6 +114,7 @@ struct TColumnOrigin {
     quint32 TableOid = 0; // PostgreSQL reports ids: named by ResolveColumnOrigins
     int ColumnNumber = 0;
     int BlobSubType = -1; // Firebird BLOB columns: 1 holds text
+    int Charset = -1;     // MySQL: the character set number (63 holds bytes)
 };
 
 // The origins of the columns of an executed query, one per column, read
@@ -83,8 +124,64 @@ QVector<TColumnOrigin> NativeColumnOrigins(const QSqlQuery &query);
 // relations that are not base tables; false when the catalogue could not be read.
 bool ResolveColumnOrigins(QSqlDatabase db, QVector<TColumnOrigin> &origins);
 
-// Null for drivers without a cancel through their handle (MySQL cancels with
-// KILL QUERY from a second connection instead).
-std::shared_ptr<TNativeCancel> MakeNativeCancel(QSqlDatabase db);
+// One column of a prepared or executed Firebird statement, as the client
+// library describes it (XSQLVAR).
+struct TFbColumnInfo {
+    int SqlType = 0;     // without the nullable bit
+    int Scale = 0;       // digits after the point of a scaled integer (0 or more)
+    int SubType = 0;
+    int Length = 0;
+    QString Alias;       // the result column's name
+    QString Relation;    // the base relation, empty for an expression
+    QString Column;      // the column's name there
+};
+// The columns of the driver's Firebird statement (prepared is enough); empty
+// when the driver is no Firebird one or the client library cannot tell.
+QVector<TFbColumnInfo> FbDescribe(const QSqlQuery &query);
+// Firebird's SQL types (XSQLVAR sqltype without the nullable bit).
+enum : int { FbSqlText = 452, FbSqlVarying = 448, FbSqlShort = 500, FbSqlLong = 496, FbSqlInt64 = 580,
+             FbSqlFloat = 482, FbSqlDouble = 480, FbSqlTimestamp = 510, FbSqlBlob = 520, FbSqlTime = 560,
+             FbSqlDate = 570, FbSqlBoolean = 32764 };
+
+// The engine's text of the current row of an executed forward-only query, read
+// from the result the driver holds: PostgreSQL's (the driver reads row by row,
+// so the current row is the result's only one) and MySQL's buffered one. The
+// drivers' own values lose part of some (dates, times and time stamps cut to
+// milliseconds, utf8mb4_bin text taken for bytes).
+class TDriverRawRow {
+public:
+    explicit TDriverRawRow(const QSqlQuery &query);
+    // False when the driver keeps no such text (another driver, a prepared MySQL statement).
+    bool Available() const { return FKind != None; }
+    bool IsPostgreSQL() const { return FKind == Pg; }
+    // MySQL moves through its buffered result: Prepare before each next() of
+    // the query, Fetch after it; false when the text is out of reach.
+    void Prepare();
+    bool Fetch(const QSqlQuery &query);
+    bool IsNull(int column) const;
+    QByteArrayView Text(int column) const;
+    // What the client library says of a column: PostgreSQL's type oid, MySQL's
+    // protocol type with its flags and character set.
+    struct TColumn {
+        int Type = 0;
+        unsigned Flags = 0;
+        unsigned Charset = 0;
+    };
+    const QVector<TColumn> &Columns() const { return FColumns; }
+
+private:
+    enum TKind { None, Pg, My } FKind = None;
+    void *FResult = nullptr;
+    int FRow = 0;
+    void *FOffset = nullptr;
+    char **FMyRow = nullptr;
+    const unsigned long *FMyLengths = nullptr;
+    QVector<TColumn> FColumns;
+};
+
+// The cancel of a connection, on its own thread right after it opens; params
+// are the connection's rows (MySQL's cancel opens a second connection with
+// them). Null for drivers without one.
+std::shared_ptr<TNativeCancel> MakeNativeCancel(QSqlDatabase db, const QStringList &params = {});
 
 } // namespace qv

@@ -1,6 +1,7 @@
 #include "platform/ConnectionStream.h"
 
 #include "platform/ConnectionNative.h"
+#include "platform/EngineText.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -33,11 +34,11 @@ struct TMyField {
 // Type ids and flags of the client protocol.
 enum : int {
     MyDecimal = 0, MyTiny = 1, MyShort = 2, MyLong = 3, MyFloat = 4, MyDouble = 5, MyTimestamp = 7, MyLongLong = 8,
-    MyInt24 = 9, MyDate = 10, MyTime = 11, MyDateTime = 12, MyYear = 13, MyJson = 245, MyNewDecimal = 246,
+    MyInt24 = 9, MyDate = 10, MyTime = 11, MyDateTime = 12, MyYear = 13, MyBit = 16, MyJson = 245, MyNewDecimal = 246,
     MyEnum = 247, MySet = 248, MyTinyBlob = 249, MyMediumBlob = 250, MyLongBlob = 251, MyBlob = 252, MyVarString = 253,
     MyString = 254, MyGeometry = 255
 };
-constexpr unsigned MyNotNullFlag = 1, MyUnsignedFlag = 32, MyBinaryFlag = 128, MyAutoIncrementFlag = 512;
+constexpr unsigned MyNotNullFlag = 1, MyUnsignedFlag = 32, MyAutoIncrementFlag = 512;
 
 struct TMy {
     int (*RealQuery)(void *, const char *, unsigned long) = nullptr;
@@ -84,8 +85,9 @@ const TMy &My()
     return my;
 }
 
-// The Qt type the MySQL driver reads a column of this type into.
-QMetaType MyQtType(int type, unsigned flags)
+// The Qt type of a column, as the MySQL driver types its field (text of a
+// binary collation is text all the same: only the binary character set holds bytes).
+QMetaType MyQtType(int type, unsigned flags, unsigned charset)
 {
     const bool isUnsigned = flags & MyUnsignedFlag;
     switch (type) {
@@ -100,8 +102,10 @@ QMetaType MyQtType(int type, unsigned flags)
     case MyDecimal:
     case MyNewDecimal: return QMetaType(QMetaType::Double);
     case MyDate: return QMetaType(QMetaType::QDate);
+    case MyTime: return QMetaType(QMetaType::QTime);
     case MyDateTime:
     case MyTimestamp: return QMetaType(QMetaType::QDateTime);
+    case MyBit: return QMetaType(QMetaType::ULongLong);
     case MyString:
     case MyVarString:
     case MyBlob:
@@ -109,8 +113,9 @@ QMetaType MyQtType(int type, unsigned flags)
     case MyMediumBlob:
     case MyLongBlob:
     case MyGeometry:
-    case MyJson: return QMetaType((flags & MyBinaryFlag) ? QMetaType::QByteArray : QMetaType::QString);
-    default: return QMetaType(QMetaType::QString); // bit fields too: their raw bytes as text
+    case MyJson:
+        return QMetaType(MyTextCell(type, flags, charset) == TTextCell::Bytes ? QMetaType::QByteArray : QMetaType::QString);
+    default: return QMetaType(QMetaType::QString);
     }
 }
 
@@ -123,33 +128,9 @@ QString Utf8(const char *s)
 
 QVariant MyTextValue(const TStreamColumn &column, const char *data, qsizetype size)
 {
-    const QMetaType type = column.Field.metaType();
     if (!data)
-        return QVariant(type);
-    if (type.id() == QMetaType::QByteArray)
-        return QByteArray(data, size);
-    QString val = QString::fromUtf8(data, size);
-    switch (type.id()) {
-    case QMetaType::LongLong: return QVariant(val.toLongLong());
-    case QMetaType::ULongLong: return QVariant(val.toULongLong());
-    case QMetaType::Char:
-    case QMetaType::Short:
-    case QMetaType::Int: return QVariant(val.toInt());
-    case QMetaType::UChar:
-    case QMetaType::UShort:
-    case QMetaType::UInt: return QVariant(val.toUInt());
-    // Decimals keep every digit as text (the high-precision reading).
-    case QMetaType::Double: return QVariant(val);
-    case QMetaType::QDate: return val.isEmpty() ? QVariant(QDate()) : QVariant(QDate::fromString(val, Qt::ISODate));
-    case QMetaType::QDateTime:
-        if (val.isEmpty())
-            return QVariant(QDateTime());
-        // Old TIMESTAMP columns come as yyyyMMddhhmmss.
-        if (val.size() == 14)
-            val.insert(4, u'-').insert(7, u'-').insert(10, u'T').insert(13, u':').insert(16, u':');
-        return QVariant(QDateTime::fromString(val, Qt::ISODate));
-    default: return QVariant(val);
-    }
+        return QVariant(column.Field.metaType());
+    return TextCellValue(QByteArrayView(data, size), MyTextCell(column.EngineType, column.Flags, unsigned(column.CharsetNr)));
 }
 
 TMyResultStream::~TMyResultStream()
@@ -200,7 +181,7 @@ bool TMyResultStream::Start(const QSqlDatabase &db, const QString &sql, QString 
             return false;
         }
         TStreamColumn c;
-        c.Field = QSqlField(Utf8(f->Name), MyQtType(f->Type, f->Flags), Utf8(f->Table));
+        c.Field = QSqlField(Utf8(f->Name), MyQtType(f->Type, f->Flags, f->CharsetNr), Utf8(f->Table));
         c.Field.setRequired(f->Flags & MyNotNullFlag);
         c.Field.setLength(int(f->Length));
         c.Field.setPrecision(int(f->Decimals));

@@ -59,7 +59,8 @@ private:
     QString FError;
 };
 
-// The value the MySQL driver gives for a cell of that column sent as text.
+// The value the program holds for a cell of that column sent as text (dates
+// and times stay the server's text, see EngineText.h).
 QVariant MyTextValue(const TStreamColumn &column, const char *data, qsizetype size);
 
 } // namespace qv

@@ -1,21 +1,39 @@
 #include "platform/CsvReader.h"
 
-#include <QStringDecoder>
+#include <QBuffer>
 
 namespace qv {
 
 namespace {
 
 constexpr qint64 ChunkSize = 1 << 20;
+constexpr char Replacement[] = "\xEF\xBF\xBD";
 
 bool StartsWith(const QByteArray &d, const char *bom, int n)
 {
     return d.size() >= n && memcmp(d.constData(), bom, size_t(n)) == 0;
 }
 
+TTextEncoding EncodingOf(const QByteArray &head)
+{
+    if (StartsWith(head, "\xEF\xBB\xBF", 3))
+        return TTextEncoding::Utf8Bom;
+    if (StartsWith(head, "\xFF\xFE", 2))
+        return TTextEncoding::Utf16LE;
+    if (StartsWith(head, "\xFE\xFF", 2))
+        return TTextEncoding::Utf16BE;
+    return TTextEncoding::Utf8;
+}
+
+int BomSize(TTextEncoding e)
+{
+    return e == TTextEncoding::Utf8Bom ? 3 : e == TTextEncoding::Utf8 ? 0 : 2;
+}
+
 // Length of the valid UTF-8 prefix; a sequence cut off by the end counts as
 // valid when partialOk, so chunks can be checked one after the other.
-qsizetype ValidUtf8Prefix(const unsigned char *s, qsizetype n, bool partialOk, bool *bad)
+// multi (optional) counts the characters of more than one byte.
+qsizetype ValidUtf8Prefix(const unsigned char *s, qsizetype n, bool partialOk, bool *bad, qint64 *multi = nullptr)
 {
     qsizetype i = 0;
     *bad = false;
@@ -58,21 +76,217 @@ qsizetype ValidUtf8Prefix(const unsigned char *s, qsizetype n, bool partialOk, b
             }
         }
         i += len;
+        if (multi)
+            ++*multi;
     }
     return i;
 }
 
-void AppendLatin1AsUtf8(std::string &out, const char *s, qsizetype n)
+void AppendCodePoint(std::string &out, char32_t u)
+{
+    if (u < 0x80) {
+        out += char(u);
+    } else if (u < 0x800) {
+        out += char(0xC0 | (u >> 6));
+        out += char(0x80 | (u & 0x3F));
+    } else {
+        out += char(0xE0 | (u >> 12));
+        out += char(0x80 | ((u >> 6) & 0x3F));
+        out += char(0x80 | (u & 0x3F));
+    }
+}
+
+// Windows-1252's characters for 0x80..0x9F; its five unassigned bytes read as Latin-1 does.
+const char16_t Cp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void AppendSingleByte(std::string &out, const char *s, qsizetype n, bool cp1252)
 {
     for (qsizetype i = 0; i < n; ++i) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
+        if (c < 0x80)
             out += char(c);
-        } else {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
+        else
+            AppendCodePoint(out, cp1252 && c < 0xA0 ? Cp1252High[c - 0x80] : char32_t(c));
+    }
+}
+
+// Appends UTF-8 bytes, each byte of a bad sequence as U+FFFD; a sequence cut
+// off at the end waits in carry unless last.
+void AppendUtf8Replacing(std::string &out, QByteArray &carry, QByteArray chunk, bool last)
+{
+    if (!carry.isEmpty()) {
+        chunk.prepend(carry);
+        carry.clear();
+    }
+    const auto *p = reinterpret_cast<const unsigned char *>(chunk.constData());
+    qsizetype pos = 0;
+    const qsizetype n = chunk.size();
+    while (pos < n) {
+        bool bad = false;
+        const qsizetype ok = ValidUtf8Prefix(p + pos, n - pos, !last, &bad);
+        out.append(chunk.constData() + pos, size_t(ok));
+        pos += ok;
+        if (!bad) {
+            carry = chunk.mid(pos);
+            return;
+        }
+        out += Replacement;
+        ++pos;
+    }
+}
+
+// Checks UTF-8 bytes chunk after chunk.
+class TUtf8Check {
+public:
+    TUtf8Check(TTextEncodingCheck &check, qint64 offset) : C(check), FOffset(offset) {}
+
+    void Feed(QByteArray chunk, bool last)
+    {
+        if (!FCarry.isEmpty()) {
+            chunk.prepend(FCarry);
+            FCarry.clear();
+        }
+        const auto *p = reinterpret_cast<const unsigned char *>(chunk.constData());
+        const qsizetype n = chunk.size();
+        qsizetype pos = 0;
+        while (pos < n) {
+            bool bad = false;
+            pos += ValidUtf8Prefix(p + pos, n - pos, !last, &bad, &C.MultiByteChars);
+            if (!bad) {
+                FCarry = chunk.mid(pos);
+                break;
+            }
+            if (C.FirstBadOffset < 0) {
+                C.FirstBadOffset = FOffset + pos;
+                C.FirstBadByte = p[pos];
+            }
+            ++C.InvalidBytes;
+            ++pos;
+        }
+        FOffset += n - FCarry.size();
+    }
+
+private:
+    TTextEncodingCheck &C;
+    qint64 FOffset;
+    QByteArray FCarry;
+};
+
+// UTF-16 units after the byte-order mark: unpaired surrogates are not valid.
+void CheckUtf16(const QByteArray &data, TTextEncodingCheck &check)
+{
+    const bool le = check.Encoding == TTextEncoding::Utf16LE;
+    const auto unit = [&](qsizetype i) {
+        const uchar a = uchar(data[i]), b = uchar(data[i + 1]);
+        return char16_t(le ? a | (b << 8) : (a << 8) | b);
+    };
+    const auto bad = [&](qsizetype at) {
+        if (check.FirstBadOffset < 0) {
+            check.FirstBadOffset = at;
+            check.FirstBadByte = uchar(data[at]);
+        }
+        ++check.InvalidBytes;
+    };
+    qsizetype i = 2;
+    for (; i + 1 < data.size(); i += 2) {
+        const char16_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 3 < data.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
+            i += 2;
+            ++check.MultiByteChars;
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            bad(i);
+        } else if (u >= 0x80) {
+            ++check.MultiByteChars;
         }
     }
+    if (i < data.size())
+        bad(i); // half a unit at the end
+}
+
+// The line of the first bad byte, counted as the reader counts lines (a line
+// feed, a carriage return and both together each end one), its column and bytes.
+void LocateFirstBad(QIODevice &in, qint64 start, TTextEncodingCheck &check)
+{
+    if (check.FirstBadOffset < 0 || !in.seek(start))
+        return;
+    const int width = check.Encoding == TTextEncoding::Utf16LE || check.Encoding == TTextEncoding::Utf16BE ? 2 : 1;
+    const int low = check.Encoding == TTextEncoding::Utf16BE ? 1 : 0; // where the unit's ASCII byte is
+    qint64 line = 1, lineStart = start, at = start;
+    bool cr = false;
+    while (at < check.FirstBadOffset) {
+        const QByteArray chunk = in.read(qMin<qint64>(ChunkSize, check.FirstBadOffset - at));
+        if (chunk.isEmpty())
+            return;
+        for (qsizetype i = 0; i + width <= chunk.size(); i += width) {
+            const char c = chunk[i + low];
+            const bool ascii = width == 1 || chunk[i + 1 - low] == 0;
+            if (ascii && c == '\n') {
+                if (!cr)
+                    ++line;
+                lineStart = at + i + width;
+                cr = false;
+            } else if (ascii && c == '\r') {
+                ++line;
+                lineStart = at + i + width;
+                cr = true;
+            } else {
+                cr = false;
+            }
+        }
+        at += chunk.size();
+    }
+    check.FirstBadLine = line;
+    check.FirstBadColumn = (check.FirstBadOffset - lineStart) / width + 1;
+    if (!in.seek(lineStart))
+        return;
+    QByteArray bytes = in.read(240);
+    for (qsizetype i = 0; i + width <= bytes.size(); i += width) {
+        const char c = bytes[i + low];
+        if ((width == 1 || bytes[i + 1 - low] == 0) && (c == '\n' || c == '\r')) {
+            bytes.truncate(i);
+            break;
+        }
+    }
+    check.FirstBadLineBytes = bytes;
+}
+
+// Appends bytes after any byte-order mark to out as UTF-8 by the decoding;
+// the last call of a text sets last.
+void DecodeInto(std::string &out, QByteArray &carry, const QByteArray &chunk, TTextDecoding decoding, bool last)
+{
+    switch (decoding) {
+    case TTextDecoding::Strict: out.append(chunk.constData(), size_t(chunk.size())); break;
+    case TTextDecoding::Replacing: AppendUtf8Replacing(out, carry, chunk, last); break;
+    case TTextDecoding::Windows1252: AppendSingleByte(out, chunk.constData(), chunk.size(), true); break;
+    case TTextDecoding::Latin1: AppendSingleByte(out, chunk.constData(), chunk.size(), false); break;
+    }
+}
+
+// UTF-16 units as text, an unpaired surrogate and half a unit at the end as U+FFFD.
+QString DecodeUtf16(const QByteArray &units, bool le)
+{
+    QString out;
+    out.reserve(units.size() / 2 + 1);
+    const auto unit = [&](qsizetype i) {
+        const uchar a = uchar(units[i]), b = uchar(units[i + 1]);
+        return char16_t(le ? a | (b << 8) : (a << 8) | b);
+    };
+    qsizetype i = 0;
+    for (; i + 1 < units.size(); i += 2) {
+        const char16_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 3 < units.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
+            out += QChar(u);
+            out += QChar(unit(i + 2));
+            i += 2;
+        } else {
+            out += u >= 0xD800 && u <= 0xDFFF ? QChar(QChar::ReplacementCharacter) : QChar(u);
+        }
+    }
+    if (i < units.size())
+        out += QChar(QChar::ReplacementCharacter);
+    return out;
 }
 
 } // namespace
@@ -84,28 +298,53 @@ bool IsValidUtf8(const char *data, qsizetype size)
     return !bad;
 }
 
-QString DecodeTextBytes(const QByteArray &data, TTextEncoding *encoding)
+QString DecodeTextBytes(const QByteArray &data, TTextDecoding decoding, TTextEncodingCheck *check)
 {
-    TTextEncoding e;
-    QString text;
-    if (StartsWith(data, "\xEF\xBB\xBF", 3)) {
-        const QByteArray rest = data.mid(3);
-        e = IsValidUtf8(rest.constData(), rest.size()) ? TTextEncoding::Utf8Bom : TTextEncoding::Latin1;
-        text = e == TTextEncoding::Latin1 ? QString::fromLatin1(data) : QString::fromUtf8(rest);
-    } else if (StartsWith(data, "\xFF\xFE", 2) || StartsWith(data, "\xFE\xFF", 2)) {
-        e = data.at(0) == '\xFF' ? TTextEncoding::Utf16LE : TTextEncoding::Utf16BE;
-        QStringDecoder dec(e == TTextEncoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-        text = dec(data.mid(2));
-    } else if (IsValidUtf8(data.constData(), data.size())) {
-        e = TTextEncoding::Utf8;
-        text = QString::fromUtf8(data);
-    } else {
-        e = TTextEncoding::Latin1;
-        text = QString::fromLatin1(data);
+    TTextEncodingCheck c;
+    c.Encoding = EncodingOf(data);
+    const int bom = BomSize(c.Encoding);
+    const bool utf16 = c.Encoding == TTextEncoding::Utf16LE || c.Encoding == TTextEncoding::Utf16BE;
+    if (decoding == TTextDecoding::Strict || check) {
+        if (utf16) {
+            CheckUtf16(data, c);
+        } else {
+            TUtf8Check scan(c, bom);
+            scan.Feed(data.mid(bom), true);
+        }
+        QBuffer buffer(const_cast<QByteArray *>(&data));
+        buffer.open(QIODevice::ReadOnly);
+        LocateFirstBad(buffer, bom, c);
     }
-    if (encoding)
-        *encoding = e;
-    return text;
+    if (check)
+        *check = c;
+    if (decoding == TTextDecoding::Strict && !c.Valid())
+        return QString();
+    if (utf16)
+        return DecodeUtf16(data.mid(2), c.Encoding == TTextEncoding::Utf16LE);
+    std::string out;
+    QByteArray carry;
+    DecodeInto(out, carry, data.mid(bom), decoding, true);
+    return QString::fromStdString(out);
+}
+
+QString DecodeTextLine(const QByteArray &line, TTextEncoding encoding, TTextDecoding decoding)
+{
+    if (encoding == TTextEncoding::Utf16LE || encoding == TTextEncoding::Utf16BE)
+        return DecodeUtf16(line, encoding == TTextEncoding::Utf16LE);
+    std::string out;
+    QByteArray carry;
+    DecodeInto(out, carry, line, decoding == TTextDecoding::Strict ? TTextDecoding::Replacing : decoding, true);
+    return QString::fromStdString(out);
+}
+
+QString EncodingProblemText(const TTextEncodingCheck &check)
+{
+    const bool utf16 = check.Encoding == TTextEncoding::Utf16LE || check.Encoding == TTextEncoding::Utf16BE;
+    return QStringLiteral("Line %1 holds the byte 0x%2 (byte %3 of the line), which is not valid %4; the file's encoding must be chosen")
+        .arg(check.FirstBadLine)
+        .arg(check.FirstBadByte, 2, 16, QLatin1Char('0'))
+        .arg(check.FirstBadColumn)
+        .arg(utf16 ? QStringLiteral("UTF-16") : QStringLiteral("UTF-8"));
 }
 
 char DetectSeparator(std::string_view line)
@@ -139,8 +378,9 @@ bool TCsvReader::Open(const QString &path, QString *error)
     }
     FFromFile = true;
     FTotal = FFile.size();
-    const QByteArray head = FFile.peek(4);
-    if (StartsWith(head, "\xFF\xFE", 2) || StartsWith(head, "\xFE\xFF", 2)) {
+    FCheck = TTextEncodingCheck();
+    FCheck.Encoding = EncodingOf(FFile.peek(4));
+    if (FCheck.Encoding == TTextEncoding::Utf16LE || FCheck.Encoding == TTextEncoding::Utf16BE) {
         // UTF-16 is rare here: decode it whole rather than stream it.
         const QByteArray all = FFile.readAll();
         if (FFile.error() != QFileDevice::NoError) {
@@ -148,51 +388,49 @@ bool TCsvReader::Open(const QString &path, QString *error)
                 *error = FFile.errorString();
             return false;
         }
-        OpenData(all);
+        const QString text = DecodeTextBytes(all, FDecoding, &FCheck);
+        if (FDecoding == TTextDecoding::Strict && !FCheck.Valid()) {
+            FEncodingRefused = true;
+            if (error)
+                *error = EncodingProblemText(FCheck);
+            return false;
+        }
+        FBuf = text.toStdString();
+        FFromFile = false;
+        FEof = true;
         FRawRead = FTotal;
+        Prepare();
         return true;
     }
-    qint64 skip = StartsWith(head, "\xEF\xBB\xBF", 3) ? 3 : 0;
-    // One pass to learn whether the whole file is UTF-8: Latin-1 applies to a
-    // file only as a whole, never from the first bad byte on.
-    FFile.seek(skip);
-    QByteArray carry;
-    bool bad = false;
-    while (!bad) {
-        QByteArray chunk = FFile.read(ChunkSize);
-        if (chunk.isEmpty())
-            break;
-        chunk.prepend(carry);
-        const qsizetype ok = ValidUtf8Prefix(reinterpret_cast<const unsigned char *>(chunk.constData()), chunk.size(), true, &bad);
-        carry = chunk.mid(ok);
+    const qint64 skip = BomSize(FCheck.Encoding);
+    if (FDecoding == TTextDecoding::Strict) {
+        // One pass over the whole file before any row: a file with a byte
+        // that is not UTF-8 anywhere is refused before the caller stores a row.
+        FFile.seek(skip);
+        TUtf8Check scan(FCheck, skip);
+        for (;;) {
+            const QByteArray chunk = FFile.read(ChunkSize);
+            scan.Feed(chunk, chunk.isEmpty());
+            if (chunk.isEmpty())
+                break;
+        }
+        if (FFile.error() != QFileDevice::NoError) {
+            if (error)
+                *error = FFile.errorString();
+            return false;
+        }
+        if (!FCheck.Valid()) {
+            LocateFirstBad(FFile, skip, FCheck);
+            FEncodingRefused = true;
+            if (error)
+                *error = EncodingProblemText(FCheck);
+            return false;
+        }
     }
-    if (FFile.error() != QFileDevice::NoError) {
-        if (error)
-            *error = FFile.errorString();
-        return false;
-    }
-    if (!carry.isEmpty())
-        bad = true;
-    FEncoding = bad ? TTextEncoding::Latin1 : (skip ? TTextEncoding::Utf8Bom : TTextEncoding::Utf8);
-    if (bad)
-        skip = 0; // the three bytes were Latin-1 text after all
     FFile.seek(skip);
     FRawRead = skip;
     Prepare();
     return true;
-}
-
-void TCsvReader::OpenData(const QByteArray &data)
-{
-    TTextEncoding e;
-    const QString text = DecodeTextBytes(data, &e);
-    FEncoding = e;
-    FBuf = text.toStdString();
-    FFromFile = false;
-    FEof = true;
-    FTotal = data.size();
-    FRawRead = data.size();
-    Prepare();
 }
 
 void TCsvReader::Prepare()
@@ -208,7 +446,8 @@ void TCsvReader::Prepare()
 
 qint64 TCsvReader::BytesRead() const
 {
-    if (!FFromFile || FEncoding == TTextEncoding::Latin1)
+    // Decoded text is longer than its bytes: the bytes taken from the file then tell.
+    if (!FFromFile || FDecoding != TTextDecoding::Strict)
         return qMin(FRawRead, FTotal);
     return FRawRead - qint64(FBuf.size() - FPos);
 }
@@ -224,12 +463,10 @@ bool TCsvReader::Fill()
         FEof = true;
         if (FFile.error() != QFileDevice::NoError && FError.isEmpty())
             FError = FFile.errorString();
+        DecodeInto(FBuf, FCarry, QByteArray(), FDecoding, true);
     } else {
         FRawRead += chunk.size();
-        if (FEncoding == TTextEncoding::Latin1)
-            AppendLatin1AsUtf8(FBuf, chunk.constData(), chunk.size());
-        else
-            FBuf.append(chunk.constData(), size_t(chunk.size()));
+        DecodeInto(FBuf, FCarry, chunk, FDecoding, false);
     }
     return FPos < FBuf.size();
 }

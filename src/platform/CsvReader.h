@@ -1,8 +1,10 @@
 // A streaming reader of delimited text files (CSV and separator-delimited
 // TXT): RFC 4180 quoting, UTF-8 with or without byte-order mark, UTF-16 with a
-// byte-order mark, and Latin-1 only for files that are not valid UTF-8.
-// Fields come out as UTF-8 bytes; the file is read in chunks, so memory does
-// not grow with the file.
+// byte-order mark. A file that is not valid in its encoding is refused with
+// where its first bad byte is, unless the caller chose how to read it (the
+// bad bytes replaced, or the file read as Windows-1252 or Latin-1): text is
+// never silently re-decoded. Fields come out as UTF-8 bytes; the file is
+// read in chunks, so memory does not grow with the file.
 #pragma once
 
 #include <QByteArray>
@@ -14,10 +16,38 @@
 
 namespace qv {
 
-enum class TTextEncoding { Utf8, Utf8Bom, Utf16LE, Utf16BE, Latin1 };
+// The encoding a file declares with its byte-order mark, else UTF-8.
+enum class TTextEncoding { Utf8, Utf8Bom, Utf16LE, Utf16BE };
 
-// Whole text of a file's bytes by the same rules as the reader.
-QString DecodeTextBytes(const QByteArray &data, TTextEncoding *encoding = nullptr);
+// How the bytes of a text file are read.
+enum class TTextDecoding {
+    Strict,      // in the file's encoding; a byte that is not valid in it refuses the file
+    Replacing,   // in the file's encoding, each byte (UTF-16: unit) that is not valid read as U+FFFD
+    Windows1252, // one character a byte, Windows-1252 (a UTF-8 byte-order mark dropped)
+    Latin1,      // one character a byte, ISO 8859-1 (a UTF-8 byte-order mark dropped)
+};
+
+// What the bytes of a text file hold: its encoding, and where the first
+// byte is that is not valid in it.
+struct TTextEncodingCheck {
+    TTextEncoding Encoding = TTextEncoding::Utf8;
+    qint64 InvalidBytes = 0;      // bytes (UTF-16: units) not valid in the encoding
+    qint64 MultiByteChars = 0;    // valid characters of more than one byte (UTF-8 beyond ASCII)
+    qint64 FirstBadOffset = -1;   // in the file
+    qint64 FirstBadLine = 0;      // from 1, as the reader counts lines
+    qint64 FirstBadColumn = 0;    // byte of that line, from 1
+    uchar FirstBadByte = 0;
+    QByteArray FirstBadLineBytes; // that line without its line break (at most 240 bytes)
+    bool Valid() const { return InvalidBytes == 0; }
+};
+
+// The text of bytes by the reader's rules; with Strict, empty when check
+// finds a byte that is not valid. check (optional) gets what the bytes hold.
+QString DecodeTextBytes(const QByteArray &data, TTextDecoding decoding, TTextEncodingCheck *check = nullptr);
+// A line of a file in an encoding, read by a decoding (for showing a choice).
+QString DecodeTextLine(const QByteArray &line, TTextEncoding encoding, TTextDecoding decoding);
+// "Line 12 holds the byte 0xE9, which is not valid UTF-8": the reader's refusal.
+QString EncodingProblemText(const TTextEncodingCheck &check);
 // True when the bytes are well-formed UTF-8.
 bool IsValidUtf8(const char *data, qsizetype size);
 // The separator of a delimited file from its first line: the most frequent of
@@ -26,14 +56,16 @@ char DetectSeparator(std::string_view firstLine);
 
 class TCsvReader {
 public:
-    explicit TCsvReader(char separator = ',') : FSeparator(separator) {}
+    explicit TCsvReader(char separator = ',', TTextDecoding decoding = TTextDecoding::Strict)
+        : FSeparator(separator), FDecoding(decoding)
+    {
+    }
     TCsvReader(const TCsvReader &) = delete;
     TCsvReader &operator=(const TCsvReader &) = delete;
 
-    // separator 0: detected from the first line.
+    // separator 0: detected from the first line. False with the reason, also
+    // for a file that Strict refuses (EncodingRefused, Check tell where).
     bool Open(const QString &path, QString *error);
-    // The same on bytes already in memory (tests, small files).
-    void OpenData(const QByteArray &data);
 
     // The next record, blank lines passed over. False at the end of the file
     // and after a malformed record (Error() then tells the line and why).
@@ -45,7 +77,10 @@ public:
     qint64 Line() const { return FRecordLine; }
     qint64 BytesRead() const;
     qint64 TotalBytes() const { return FTotal; }
-    TTextEncoding Encoding() const { return FEncoding; }
+    TTextEncoding Encoding() const { return FCheck.Encoding; }
+    // What Strict's pass over the file found (other decodings read without one).
+    const TTextEncodingCheck &Check() const { return FCheck; }
+    bool EncodingRefused() const { return FEncodingRefused; }
     char Separator() const { return FSeparator; }
     const QString &Error() const { return FError; }
 
@@ -55,6 +90,7 @@ private:
     void Prepare();
 
     char FSeparator;
+    TTextDecoding FDecoding;
     QFile FFile;
     bool FFromFile = false;
     bool FEof = false;
@@ -62,7 +98,9 @@ private:
     size_t FPos = 0;
     qint64 FRawRead = 0;
     qint64 FTotal = 0;
-    TTextEncoding FEncoding = TTextEncoding::Utf8;
+    TTextEncodingCheck FCheck;
+    bool FEncodingRefused = false;
+    QByteArray FCarry; // a UTF-8 sequence cut off by the end of a chunk
     std::string FData;
     std::vector<std::pair<size_t, size_t>> FSpans;
     std::vector<bool> FQuoted;

@@ -2,8 +2,6 @@
 
 #include "platform/ConnectionNative.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <QSqlDriver>
 #include <cctype>
 #include <dlfcn.h>
@@ -20,6 +18,7 @@ struct TPq {
     int (*PutCopyEnd)(void *, const char *) = nullptr;
     void *(*GetResult)(void *) = nullptr;
     char *(*ResultError)(const void *) = nullptr;
+    char *(*ResultErrorField)(const void *, int) = nullptr;
     char *(*ErrorMessage)(const void *) = nullptr;
     int (*GetCopyData)(void *, char **, int) = nullptr;
     void (*FreeMem)(void *) = nullptr;
@@ -30,14 +29,13 @@ struct TPq {
     unsigned (*FType)(const void *, int) = nullptr;
     unsigned (*FTable)(const void *, int) = nullptr;
     int (*FTableCol)(const void *, int) = nullptr;
-    void *(*GetCancel)(void *) = nullptr;
-    int (*CancelFn)(void *, char *, int) = nullptr;
-    void (*FreeCancel)(void *) = nullptr;
-    bool Ok() const { return Exec && Status && Clear && PutCopyData && PutCopyEnd && GetResult && ResultError && ErrorMessage; }
+    bool Ok() const
+    {
+        return Exec && Status && Clear && PutCopyData && PutCopyEnd && GetResult && ResultError && ResultErrorField && ErrorMessage;
+    }
     bool OutOk() const
     {
-        return Ok() && GetCopyData && FreeMem && Prepare && DescribePrepared && NFields && FName && FType && FTable && FTableCol &&
-               GetCancel && CancelFn && FreeCancel;
+        return Ok() && GetCopyData && FreeMem && Prepare && DescribePrepared && NFields && FName && FType && FTable && FTableCol;
     }
 };
 
@@ -56,6 +54,7 @@ const TPq &Pq()
         p.PutCopyEnd = reinterpret_cast<decltype(p.PutCopyEnd)>(dlsym(lib, "PQputCopyEnd"));
         p.GetResult = reinterpret_cast<decltype(p.GetResult)>(dlsym(lib, "PQgetResult"));
         p.ResultError = reinterpret_cast<decltype(p.ResultError)>(dlsym(lib, "PQresultErrorMessage"));
+        p.ResultErrorField = reinterpret_cast<decltype(p.ResultErrorField)>(dlsym(lib, "PQresultErrorField"));
         p.ErrorMessage = reinterpret_cast<decltype(p.ErrorMessage)>(dlsym(lib, "PQerrorMessage"));
         p.GetCopyData = reinterpret_cast<decltype(p.GetCopyData)>(dlsym(lib, "PQgetCopyData"));
         p.FreeMem = reinterpret_cast<decltype(p.FreeMem)>(dlsym(lib, "PQfreemem"));
@@ -66,9 +65,6 @@ const TPq &Pq()
         p.FType = reinterpret_cast<decltype(p.FType)>(dlsym(lib, "PQftype"));
         p.FTable = reinterpret_cast<decltype(p.FTable)>(dlsym(lib, "PQftable"));
         p.FTableCol = reinterpret_cast<decltype(p.FTableCol)>(dlsym(lib, "PQftablecol"));
-        p.GetCancel = reinterpret_cast<decltype(p.GetCancel)>(dlsym(lib, "PQgetCancel"));
-        p.CancelFn = reinterpret_cast<decltype(p.CancelFn)>(dlsym(lib, "PQcancel"));
-        p.FreeCancel = reinterpret_cast<decltype(p.FreeCancel)>(dlsym(lib, "PQfreeCancel"));
         dlclose(lib); // the driver keeps the library loaded
         return p;
     }();
@@ -109,61 +105,142 @@ bool PgCopyAvailable(const QSqlDatabase &db)
     return PgHandle(db) && Pq().Ok();
 }
 
-void AppendPgCopyValue(QByteArray &out, const QVariant &v)
+void AppendPgCopyText(std::string &out, std::string_view text)
 {
-    if (!v.isValid() || v.isNull()) {
-        out += "\\N";
-        return;
-    }
-    QByteArray text;
-    switch (v.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int: out += QByteArray::number(v.toLongLong()); return;
-    case QMetaType::Bool: out += v.toBool() ? "t" : "f"; return;
-    case QMetaType::QDate: out += v.toDate().toString(Qt::ISODate).toLatin1(); return;
-    case QMetaType::QDateTime: out += v.toDateTime().toString(Qt::ISODateWithMs).toLatin1(); return;
-    case QMetaType::QByteArray: text = "\\x" + v.toByteArray().toHex(); break;
-    default: text = v.toString().toUtf8();
-    }
-    AppendPgCopyText(out, std::string_view(text.constData(), size_t(text.size())));
-}
-
-void AppendPgCopyText(QByteArray &out, std::string_view text)
-{
-    for (char c : text) {
-        switch (c) {
+    const char *p = text.data();
+    const char *end = p + text.size();
+    while (p < end) {
+        const char *run = p;
+        while (p < end && *p != '\\' && *p != '\t' && *p != '\n' && *p != '\r')
+            ++p;
+        out.append(run, size_t(p - run));
+        if (p == end)
+            break;
+        switch (*p++) {
         case '\\': out += "\\\\"; break;
         case '\t': out += "\\t"; break;
         case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
+        default: out += "\\r";
         }
     }
 }
 
-bool PgCopyRows(const QSqlDatabase &db, const QString &copySql, const QByteArray &data, QString *error)
+void AppendPgCopyBytes(std::string &out, std::string_view bytes)
 {
-    void *conn = PgHandle(db);
+    static const char Hex[] = "0123456789abcdef";
+    out += "\\\\x";
+    for (char c : bytes) {
+        out += Hex[uchar(c) >> 4];
+        out += Hex[uchar(c) & 15];
+    }
+}
+
+namespace {
+
+// libpq's field codes of an error report.
+constexpr int PgDiagMessagePrimary = 'M';
+constexpr int PgDiagMessageDetail = 'D';
+constexpr int PgDiagContext = 'W';
+
+// The line number in a COPY's error context ("COPY t, line 3, column a: ..."):
+// the first ", <word> <number>" followed by a comma, a colon or the end of
+// the line. The name of the table may hold such text: callers check the line.
+qint64 CopyContextLine(const char *context)
+{
+    if (!context)
+        return 0;
+    std::string_view c(context);
+    c = c.substr(0, c.find('\n'));
+    for (size_t i = 0; i + 2 < c.size(); ++i) {
+        if (c[i] != ',' || c[i + 1] != ' ')
+            continue;
+        size_t j = i + 2;
+        while (j < c.size() && c[j] != ' ' && c[j] != ',' && !(c[j] >= '0' && c[j] <= '9'))
+            ++j;
+        if (j >= c.size() || c[j] != ' ')
+            continue;
+        const size_t digits = ++j;
+        qint64 line = 0;
+        while (j < c.size() && c[j] >= '0' && c[j] <= '9' && line < (qint64(1) << 50))
+            line = line * 10 + (c[j++] - '0');
+        if (j > digits && (j == c.size() || c[j] == ',' || c[j] == ':'))
+            return line;
+    }
+    return 0;
+}
+
+} // namespace
+
+TPgCopyIn::TPgCopyIn(const QSqlDatabase &db) : FConn(PgHandle(db)) {}
+
+TPgCopyIn::~TPgCopyIn()
+{
+    if (FActive) {
+        TPgCopyRefusal ignored;
+        FPutFailed = true;
+        End(&ignored);
+    }
+}
+
+bool TPgCopyIn::Begin(const QString &copySql, QString *error)
+{
     const TPq &pq = Pq();
-    if (!conn || !pq.Ok()) {
+    if (!FConn || !pq.Ok()) {
         *error = QStringLiteral("COPY is not available on this connection");
         return false;
     }
-    void *res = pq.Exec(conn, copySql.toUtf8().constData());
+    void *res = pq.Exec(FConn, copySql.toUtf8().constData());
     const int status = res ? pq.Status(res) : -1;
     if (status != PgresCopyIn) {
-        *error = QString::fromUtf8(res ? pq.ResultError(res) : pq.ErrorMessage(conn)).trimmed();
+        *error = QString::fromUtf8(res ? pq.ResultError(res) : pq.ErrorMessage(FConn)).trimmed();
         if (res)
             pq.Clear(res);
         return false;
     }
     pq.Clear(res);
-    bool sent = pq.PutCopyData(conn, data.constData(), int(data.size())) == 1;
-    if (pq.PutCopyEnd(conn, sent ? nullptr : "client failed to send the rows") != 1)
-        sent = false;
-    bool ok = DrainResults(conn, error) && sent;
-    if (!ok && error->isEmpty())
-        *error = QString::fromUtf8(pq.ErrorMessage(conn)).trimmed();
+    FActive = true;
+    FPutFailed = false;
+    return true;
+}
+
+void TPgCopyIn::Put(std::string_view data)
+{
+    constexpr size_t Piece = 1 << 20;
+    while (FActive && !FPutFailed && !data.empty()) {
+        const size_t n = qMin(data.size(), Piece);
+        FPutFailed = Pq().PutCopyData(FConn, data.data(), int(n)) != 1;
+        data.remove_prefix(n);
+    }
+}
+
+bool TPgCopyIn::End(TPgCopyRefusal *refusal)
+{
+    const TPq &pq = Pq();
+    if (!FActive) {
+        refusal->Message = QStringLiteral("no COPY is running");
+        return false;
+    }
+    FActive = false;
+    bool ok = pq.PutCopyEnd(FConn, FPutFailed ? "client failed to send the rows" : nullptr) == 1 && !FPutFailed;
+    bool refused = false;
+    while (void *r = pq.GetResult(FConn)) {
+        if (pq.Status(r) != PgresCommandOk && !refused) {
+            refused = true;
+            const char *primary = pq.ResultErrorField(r, PgDiagMessagePrimary);
+            const char *detail = pq.ResultErrorField(r, PgDiagMessageDetail);
+            refusal->Message = primary ? QString::fromUtf8(primary) : QString::fromUtf8(pq.ResultError(r)).trimmed();
+            if (detail && *detail)
+                refusal->Message += QLatin1Char(' ') + QString::fromUtf8(detail);
+            refusal->Line = CopyContextLine(pq.ResultErrorField(r, PgDiagContext));
+        }
+        pq.Clear(r);
+    }
+    if (refused)
+        return false;
+    if (!ok) {
+        refusal->Message = QString::fromUtf8(pq.ErrorMessage(FConn)).trimmed();
+        refusal->Line = 0;
+    }
     return ok;
 }
 
@@ -194,12 +271,11 @@ bool PgCopyOut(const QSqlDatabase &db, const QString &copySql, const std::functi
             const qsizetype size = n > 0 && buffer[n - 1] == '\n' ? n - 1 : n;
             if (!row(std::string_view(buffer, size_t(size)))) {
                 // The server stops sending on a cancel; what it sent meanwhile is dropped.
+                // The request goes from a thread of its own: a server that stopped
+                // answering would hold this one for good.
                 stopped = true;
-                if (void *cancel = pq.GetCancel(conn)) {
-                    char message[256] = {0};
-                    pq.CancelFn(cancel, message, int(sizeof message));
-                    pq.FreeCancel(cancel);
-                }
+                if (const std::shared_ptr<TNativeCancel> cancel = MakeNativeCancel(db))
+                    cancel->Cancel();
             }
         }
         pq.FreeMem(buffer);

@@ -2,11 +2,11 @@
 // connection the Qt driver holds, asked of the client library it loaded.
 #pragma once
 
-#include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <atomic>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,14 +16,41 @@ namespace qv {
 
 // True when db is a PostgreSQL connection whose client library offers COPY.
 bool PgCopyAvailable(const QSqlDatabase &db);
-// Appends one value in COPY's text format (NULL as \N, tabs, line breaks and
-// backslashes escaped); no separator.
-void AppendPgCopyValue(QByteArray &out, const QVariant &value);
-// Appends UTF-8 text escaped for COPY's text format.
-void AppendPgCopyText(QByteArray &out, std::string_view text);
-// Runs copySql ("COPY t (a, b) FROM STDIN") and sends data (rows of
-// tab-separated values, each ending in a line feed). False with the server's message.
-bool PgCopyRows(const QSqlDatabase &db, const QString &copySql, const QByteArray &data, QString *error);
+// Appends UTF-8 text escaped for COPY's text format (tabs, line breaks and
+// backslashes); no separator.
+void AppendPgCopyText(std::string &out, std::string_view text);
+// Appends bytes as a bytea value in COPY's text format (hex, escaped).
+void AppendPgCopyBytes(std::string &out, std::string_view bytes);
+
+// How the server refused a COPY: its message and the line of the data
+// (from 1) it names, 0 when it names none.
+struct TPgCopyRefusal {
+    QString Message;
+    qint64 Line = 0;
+};
+
+// A COPY ... FROM STDIN running on the connection the Qt driver holds: the
+// data goes out as it is put, so the server stores rows while the caller
+// makes the next ones. Nothing else may run on the connection meanwhile.
+class TPgCopyIn {
+public:
+    explicit TPgCopyIn(const QSqlDatabase &db);
+    TPgCopyIn(const TPgCopyIn &) = delete;
+    TPgCopyIn &operator=(const TPgCopyIn &) = delete;
+    ~TPgCopyIn();
+
+    // Starts copySql ("COPY t (a, b) FROM STDIN"); false with the server's message.
+    bool Begin(const QString &copySql, QString *error);
+    // Sends rows of tab-separated values, each ending in a line feed.
+    void Put(std::string_view data);
+    // Ends the data and reads the outcome; false with the refusal.
+    bool End(TPgCopyRefusal *refusal);
+
+private:
+    void *FConn = nullptr;
+    bool FActive = false;
+    bool FPutFailed = false;
+};
 
 // Runs copySql ("COPY (SELECT ...) TO STDOUT") and hands row every line of
 // COPY's text format without its line feed. When row returns false the
@@ -50,5 +77,14 @@ struct TPgCopyCell {
 // escapes; the unescaped bytes live in scratch until the next call. False
 // when the line does not hold the expected number of cells.
 bool SplitPgCopyLine(std::string_view line, int expected, std::vector<TPgCopyCell> &cells, std::string &scratch);
+
+// Runs a statement of a script, its bytes as they stand (the driver sends
+// UTF-8 made from text), whatever the server makes of it: for a COPY FROM
+// STDIN the rows (COPY's lines, as the script holds them) go in pieces, and a
+// cancel between two ends the COPY with nothing copied; the rows of a query
+// or a COPY TO STDOUT are read and dropped. False with the server's message;
+// the connection is ready for the next command either way.
+bool PgRunScriptStatement(const QSqlDatabase &db, const QByteArray &sql, const QByteArray &rows, const std::atomic_bool *cancel,
+                     QString *error);
 
 } // namespace qv

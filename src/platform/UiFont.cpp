@@ -30,14 +30,22 @@ const char *const MonospaceNames[] = {"Courier New", "Cascadia Code", "Consolas"
 
 } // namespace
 
+QStringList UiFontFiles()
+{
+    InitFontResources();
+    QStringList paths;
+    for (const char *file : FontFiles)
+        paths << QStringLiteral(":/fonts/") + QLatin1String(file);
+    return paths;
+}
+
 bool LoadUiFonts()
 {
     static const bool loaded = [] {
-        InitFontResources();
         bool ok = true;
-        for (const char *file : FontFiles)
-            if (QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + QLatin1String(file)) < 0) {
-                qWarning("Embedded font %s did not load", file);
+        for (const QString &path : UiFontFiles())
+            if (QFontDatabase::addApplicationFont(path) < 0) {
+                qWarning("Embedded font %s did not load", qPrintable(path));
                 ok = false;
             }
         return ok;

@@ -12,6 +12,9 @@ namespace qv {
 // Registers the embedded faces once (later calls do nothing); false when a face failed to load.
 bool LoadUiFonts();
 
+// Resource paths of the embedded face files, in the order they are registered.
+QStringList UiFontFiles();
+
 // Family lists: the text face first, then the faces holding symbols, emoji and CJK characters.
 QStringList UiFontFamilies();
 QStringList MonoFontFamilies();

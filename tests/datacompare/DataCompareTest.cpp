@@ -125,12 +125,13 @@ TEST(DataCompareValues, EngineTextTakesTheSameForm)
     const TDCValue utc{K::DateTimeUtc, QStringLiteral("2024-01-01 23:04:05.5")};
     EXPECT_EQ(DCSqlValue(utc, sdPostgreSQL), QStringLiteral("'2024-01-01 23:04:05.5+00'"));
     EXPECT_EQ(DCSqlValue(utc, sdMySQL), QStringLiteral("'2024-01-01 23:04:05.5'"));
-    // Firebird reads no exact literal of more than 18 digits: a longer number goes as a double.
+    // Firebird reads no exact literal of more than 18 digits but BIGINT's: a longer number goes as a double.
     struct Literal { const char *Plain; TSQLDialect Dialect; const char *Sql; };
     const Literal literals[] = {
         {"100000000000000000000", sdFirebird, "1E20"},        {"100000000000000000000", sdPostgreSQL, "100000000000000000000"},
         {"-0.000000000000000000015", sdFirebird, "-1.5E-20"}, {"1234567890123456.78", sdFirebird, "1234567890123456.78"},
         {"123456789012345678.9", sdFirebird, "1.234567890123456789E17"},
+        {"-9223372036854775808", sdFirebird, "-9223372036854775808"}, {"9223372036854775808", sdFirebird, "9.223372036854775808E18"},
     };
     for (const Literal &l : literals) {
         SCOPED_TRACE(l.Plain);

@@ -115,3 +115,57 @@ TEST(DdlImport, TextSwallowedByAnUnclosedQuoteIsNoType)
     ASSERT_EQ(nul.Tables[0].Columns.size(), 1);
     EXPECT_EQ(nul.Tables[0].Columns[0].Name, QStringLiteral("e"));
 }
+
+// A type, default or condition is written back as it stands, so one that the reader
+// would not read back as one phrase (brackets crossing parentheses, a comment that
+// swallows what follows it, a quoted type holding a list) is left out: the designer's
+// script then reads back as the same tables and columns in every dialect.
+TEST(DdlImport, TextThatDoesNotReadBackAsOnePhraseIsLeftOut)
+{
+    struct Case {
+        const char *Name;
+        const char *Script;
+        QStringList Tables;
+        QStringList Columns; // of the first table
+    };
+    const Case cases[] = {
+        {"brackets cross parentheses", "\nCREATE TABLE e(r `n([)]`)CREATE TABLE l(>", {"l"}, {">"}},
+        {"brackets cross, a column stays", "CREATE TABLE e (a INT, r `n([)]`, b INT);", {"e"}, {"a", "b"}},
+        {"brackets nest", "CREATE TABLE e (a INT, r `n([x])`);", {"e"}, {"a", "r"}},
+        {"an unclosed comment", "CREATE TABLE e (a INT, r `n/*`);\nCREATE TABLE f (x INT);", {"e", "f"}, {"a"}},
+        {"a line comment to the end", "CREATE TABLE e (r `n -- x`, a INT);", {"e"}, {"a"}},
+        {"a list in one quoted type", "CREATE TABLE e (r `x, b INT`, a INT);", {"e"}, {"a"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TSDSchema s = Import(QString::fromUtf8(c.Script));
+        QStringList tables;
+        for (const TSDTable &t : s.Tables)
+            tables << t.Name;
+        ASSERT_EQ(tables, c.Tables);
+        QStringList columns;
+        for (const TSDColumn &col : s.Tables[0].Columns)
+            columns << col.Name;
+        EXPECT_EQ(columns, c.Columns);
+        for (TSQLDialect d : {sdFirebird, sdInterBase, sdMySQL, sdSQLServer, sdPostgreSQL, sdOracle, sdSQLite, sdStandard}) {
+            SCOPED_TRACE(int(d));
+            TSDSchema back;
+            ASSERT_TRUE(SchemaFromDDL(SchemaToDDL(s, d, QDateTime(QDate(2025, 1, 1), QTime(0, 0))), back));
+            QStringList again;
+            for (const TSDTable &t : back.Tables)
+                again << t.Name;
+            EXPECT_EQ(again, tables);
+            ASSERT_FALSE(back.Tables.isEmpty());
+            QStringList againColumns;
+            for (const TSDColumn &col : back.Tables[0].Columns)
+                againColumns << col.Name;
+            EXPECT_EQ(againColumns, columns);
+        }
+    }
+    // A condition that ends in a line comment would swallow its own closing parenthesis.
+    const TSDSchema check = Import(QStringLiteral("CREATE TABLE c (d INT CHECK (d > 0 -- positive\n), e INT CHECK (e > 0));"));
+    ASSERT_EQ(check.Tables.size(), 1);
+    ASSERT_EQ(check.Tables[0].Columns.size(), 2);
+    EXPECT_EQ(check.Tables[0].Columns[0].Check, QString());
+    EXPECT_EQ(check.Tables[0].Columns[1].Check, QStringLiteral("e > 0"));
+}

@@ -29,9 +29,9 @@ TSQLFormatOptions With(void (*f)(TSQLFormatOptions &))
 
 const TFormatCase Cases[] = {
     {"standard select with join and group", "select a, b, count(*) as n from t1 inner join t2 on t1.id = t2.id where x = 1 and y = 'z' group by a, b order by a;",
-     "SELECT a,\n    b,\n    count(*) AS n\nFROM t1\nINNER JOIN t2\n    ON t1.id = t2.id\nWHERE x = 1\nAND y = 'z'\nGROUP BY a, b\nORDER BY a;"},
+     "SELECT a,\n    b,\n    count(*) AS n\nFROM t1\nINNER JOIN t2\n    ON t1.id = t2.id\nWHERE x = 1\n    AND y = 'z'\nGROUP BY a, b\nORDER BY a;"},
     {"leading comma", "select a, b, count(*) as n from t1 inner join t2 on t1.id = t2.id where x = 1 and y = 'z' group by a, b order by a;",
-     "SELECT a\n    , b\n    , count(*) AS n\nFROM t1\nINNER JOIN t2\n    ON t1.id = t2.id\nWHERE x = 1\nAND y = 'z'\nGROUP BY a\n, b\nORDER BY a;",
+     "SELECT a\n    , b\n    , count(*) AS n\nFROM t1\nINNER JOIN t2\n    ON t1.id = t2.id\nWHERE x = 1\n    AND y = 'z'\nGROUP BY a\n, b\nORDER BY a;",
      With([](TSQLFormatOptions &o) { o.LeadingComma = true; })},
     {"case and sub-query", "select case when x = 1 then 'a' else 'b' end as c from (select x from t) s",
      "SELECT CASE\n\n    WHEN x = 1\n    THEN 'a'\n    ELSE 'b'\nEND AS c\nFROM (\n\n    SELECT x\n    FROM t\n) s"},
@@ -40,8 +40,8 @@ const TFormatCase Cases[] = {
      With([](TSQLFormatOptions &o) { o.CompactCase = true; })},
     {"left outer join is no pair", "select a from t left outer join u on t.a = u.a",
      "SELECT a\nFROM t LEFT\nOUTER JOIN u\n    ON t.a = u.a"},
-    {"parenthesis closes the innermost level", "select a from t where b in (select c from u where d = max(e))",
-     "SELECT a\nFROM t\nWHERE b IN (\n\n    SELECT c\n    FROM u\n    WHERE d = max(e\n))"},
+    {"parenthesis closes its own level", "select a from t where b in (select c from u where d = max(e))",
+     "SELECT a\nFROM t\nWHERE b IN (\n\n    SELECT c\n    FROM u\n    WHERE d = max(e)\n)"},
     {"indent 2", "select a from (select b from t) x", "SELECT a\nFROM (\n\n  SELECT b\n  FROM t\n) x",
      With([](TSQLFormatOptions &o) { o.IndentSize = 2; })},
     {"and or kept on the line", "select a from t where x = 1 and y = 2 or z = 3", "select a\nfrom t\nwhere x = 1 and y = 2 or z = 3",
@@ -55,14 +55,14 @@ const TFormatCase Cases[] = {
     {"statements separated by one empty line", "select 1; select 2;", "SELECT 1;\n\nSELECT 2;"},
     // Operators, parameters and prefixed names stay whole.
     {"postgresql operators and parameters", "select a<>b, c<=d, e>=f, g!=h, i||j, k::int from t where x = $1 and y = :p",
-     "SELECT a <> b,\n    c <= d,\n    e >= f,\n    g != h,\n    i || j,\n    k :: INT\nFROM t\nWHERE x = $1\nAND y = :p"},
+     "SELECT a <> b,\n    c <= d,\n    e >= f,\n    g != h,\n    i || j,\n    k :: INT\nFROM t\nWHERE x = $1\n    AND y = :p"},
     {"postgresql dollar quoted body", "create function f() returns int as $$ select  1 $$ language sql",
      "CREATE FUNCTION f() RETURNS INT AS $$ select  1 $$ language sql"},
     {"sql server brackets, temp tables, variables, national strings", "select top 10 [order id] from #tmp where @v = N'x' and @@ROWCOUNT > 0",
-     "SELECT TOP 10 [order id]\nFROM #tmp\nWHERE @v = N'x'\nAND @@ROWCOUNT > 0"},
+     "SELECT TOP 10 [order id]\nFROM #tmp\nWHERE @v = N'x'\n    AND @@ROWCOUNT > 0"},
     {"mysql back quotes and limit", "select `a` from t where x = 1 limit 5", "SELECT `a`\nFROM t\nWHERE x = 1 LIMIT 5"},
     {"firebird system names", "select first 10 * from rdb$relations", "SELECT first 10 *\nFROM rdb$relations"},
-    {"oracle assignment and block", "begin x := 1; end;", "BEGIN x := 1;\n\n END;"},
+    {"oracle assignment and block", "begin x := 1; end;", "BEGIN x := 1;\n\nEND;"},
     {"oracle comparison", "select sysdate from dual where rownum <= 1", "SELECT sysdate\nFROM dual\nWHERE rownum <= 1"},
     {"sqlite escape literal", "select x from t where y like 'a''%' escape '\\'", "SELECT x\nFROM t\nWHERE y LIKE 'a''%' escape '\\'"},
     {"number does not swallow a comment", "select 1--c", "SELECT 1\n--c"},
@@ -184,18 +184,18 @@ TEST(FormatterTest, TokensStayWholePerDialect)
         const char *Expected; // with "\n" for CR LF
     } rows[] = {
         {sdStandard, "select \"x\"\"y\", c.id, public.customers.*, count (*), max(x), now () from public.customers c",
-         "SELECT \"x\"\"y\",\n    c.id,\n    public.customers.*,\n    count(*), max(x), now()\nFROM public.customers c"},
+         "SELECT \"x\"\"y\",\n    c.id,\n    public.customers.*,\n    count(*),\n    max(x),\n    now()\nFROM public.customers c"},
         {sdStandard, "select left(s, 2), cast (x as varchar(10)), substring(s, 1, 2) from t",
-         "SELECT LEFT(s,\n    2), cast(x AS VARCHAR(10)), substring(s, 1, 2)\nFROM t"},
+         "SELECT LEFT(s, 2),\n    cast(x AS VARCHAR(10)),\n    substring(s, 1, 2)\nFROM t"},
         {sdStandard, "insert into t (a, b) values (1, 2)", "INSERT INTO t (a, b)\nVALUES (1, 2)"},
-        {sdStandard, "select 1 where x in (1) and exists (select 1)", "SELECT 1\nWHERE x IN (1)\nAND EXISTS (\n\n    SELECT 1\n)"},
+        {sdStandard, "select 1 where x in (1) and exists (select 1)", "SELECT 1\nWHERE x IN (1)\n    AND EXISTS (\n\n    SELECT 1\n)"},
         {sdPostgreSQL, "select E'it\\'s', x'41', N'n', B'01', 1e-5, 1.5E+3, 0x1F",
          "SELECT E'it\\'s',\n    x'41',\n    N'n',\n    B'01',\n    1e-5,\n    1.5E+3,\n    0x1F"},
         {sdPostgreSQL, "select $$a; 'b$$, $q$ x $$ y $q$", "SELECT $$a; 'b$$,\n    $q$ x $$ y $q$"},
         {sdPostgreSQL, "select a<<b, a>>b, j->'k', j->>'k', j#>'{a}', j#>>'{a}', j@>k, k<@j, a&&b, a!~b, a~*b, a!~*b, a::int",
          "SELECT a << b,\n    a >> b,\n    j -> 'k',\n    j ->> 'k',\n    j #> '{a}',\n    j #>> '{a}',\n    j @> k,\n    k <@ j,\n"
          "    a && b,\n    a !~ b,\n    a ~* b,\n    a !~* b,\n    a :: INT"},
-        {sdPostgreSQL, "select f(x=>1, y:=2), a@@b", "SELECT f(x => 1,\n    y := 2), a @@ b"},
+        {sdPostgreSQL, "select f(x=>1, y:=2), a@@b", "SELECT f(x => 1, y := 2),\n    a @@ b"},
         // MySQL reads "\'" inside strings, "#" comments, and "--" as a comment only before a blank.
         {sdMySQL, "select 'it\\'s', \"a\\\"b\", `a``b` from t # note; 'x\nwhere x = 1--1",
          "SELECT 'it\\'s',\n    \"a\\\"b\",\n    `a``b`\nFROM t\n# note; 'x\n\nWHERE x = 1 - - 1"},
@@ -238,11 +238,11 @@ TEST(FormatterTest, KeywordCaseLeavesNamesAlone)
         const char *Upper; // with "\n" for CR LF
     } rows[] = {
         {"select temp, t.key, x.date from temp t join key on key.id = t.id where temp = 1 and date is null",
-         "SELECT temp,\n    t.key,\n    x.date\nFROM temp t\nJOIN key\n    ON key.id = t.id\nWHERE temp = 1\nAND date IS NULL"},
+         "SELECT temp,\n    t.key,\n    x.date\nFROM temp t\nJOIN key\n    ON key.id = t.id\nWHERE temp = 1\n    AND date IS NULL"},
         {"select a from t temp where temp.a > 0", "SELECT a\nFROM t temp\nWHERE temp.a > 0"},
         {"create temp table x (id int, temp text, primary key (id))", "CREATE TEMP TABLE x (id INT, temp TEXT, PRIMARY KEY (id))"},
         {"select cast(a as date), b::text, count(*) over (partition by c order by d rows between unbounded preceding and current row) from t",
-         "SELECT cast(a AS DATE), b :: TEXT, count(*) OVER (PARTITION BY c\nORDER BY d ROWS BETWEEN UNBOUNDED PRECEDING\nAND CURRENT ROW)\nFROM t"},
+         "SELECT cast(a AS DATE),\n    b :: TEXT,\n    count(*) OVER (PARTITION BY c ORDER BY d ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)\nFROM t"},
     };
     TSQLFormatOptions o;
     o.AndOrNewLine = true;
@@ -253,8 +253,9 @@ TEST(FormatterTest, KeywordCaseLeavesNamesAlone)
 }
 
 // Formatted as a whole editor text, a script keeps its client command lines
-// (SET TERM, DELIMITER, USE, GO) as they are, each on its own line, and ends
-// its statements at the terminator they set.
+// (SET TERM, DELIMITER, USE, GO, psql's backslash lines) as they are, each on
+// its own line, ends its statements at the terminator they set, and keeps a
+// COPY's rows as they stand.
 TEST(FormatterTest, ScriptsKeepTheirClientCommands)
 {
     struct Case {
@@ -266,11 +267,11 @@ TEST(FormatterTest, ScriptsKeepTheirClientCommands)
     } cases[] = {
         {"SET TERM with two characters", sdFirebird,
          "SET TERM !! ;\nCREATE TRIGGER t FOR x BEFORE INSERT AS BEGIN new.a = 1; END !!\nSET TERM ; !!\nCOMMIT;",
-         "SET TERM !! ;\n CREATE TRIGGER t FOR x BEFORE\nINSERT AS BEGIN new.a = 1;\n\n END!!\n\nSET TERM ; !!\n COMMIT;"},
+         "SET TERM !! ;\nCREATE TRIGGER t FOR x BEFORE INSERT AS BEGIN new.a = 1;\n\nEND!!\n\nSET TERM ; !!\nCOMMIT;"},
         {"set term without blanks", sdFirebird, "set term !;\ncreate or alter package p as begin procedure a; end!\nset term ;!\ncommit;",
-         "set term !;\n CREATE\nOR ALTER package p AS BEGIN PROCEDURE a;\n\n END!\n\nset term ;!\n COMMIT;"},
+         "set term !;\nCREATE OR ALTER package p AS BEGIN PROCEDURE a;\n\nEND!\n\nset term ;!\nCOMMIT;"},
         {"DELIMITER and USE", sdMySQL, "DELIMITER $$\nCREATE PROCEDURE p() BEGIN SELECT 1; END$$\nDELIMITER ;\nUSE sys\nSELECT 2;",
-         "DELIMITER $$\n CREATE PROCEDURE p() BEGIN\nSELECT 1;\n\n END$$\nDELIMITER ;\n\nUSE sys\n\nSELECT 2;"},
+         "DELIMITER $$\nCREATE PROCEDURE p() BEGIN\nSELECT 1;\n\nEND$$\nDELIMITER ;\n\nUSE sys\n\nSELECT 2;"},
         // A GO that shared its line with code stays there: it was no command.
         {"GO lines", sdSQLServer, "select 1\nGO\nselect 2 /* c */ go\nselect 3; go",
          "SELECT 1\nGO\n\nSELECT 2\n/* c */ go\nSELECT 3; go"},
@@ -281,6 +282,13 @@ TEST(FormatterTest, ScriptsKeepTheirClientCommands)
          "SELECT a, GO ]\nSELECT 1\n-- c\n\nGO\n\nSELECT 2\n-- c\n + GO\nSELECT 3\n-- c\n GO;"},
         {"GO before a leading comma", sdSQLServer, "GO,b\nselect 1 -- c\nGO,b", "GO, b\nSELECT 1\n-- c\n GO, b", true},
         {"DELIMITER as a name", sdMySQL, "select a, delimiter from t", "SELECT a, delimiter\r\nFROM t"},
+        // psql's backslash lines and a COPY's rows stand as they are.
+        {"psql lines and COPY rows", sdPostgreSQL, "\\restrict k\ncopy t (a, b) from stdin;\n1\tx  y\n\\.\nselect 1;\n\\unrestrict k",
+         "\\restrict k\ncopy t(a, b)\nFROM stdin;\n1\tx  y\n\\.\n\nSELECT 1;\n\n\\unrestrict k"},
+        // The rows start on the line after the COPY whatever stood after it on
+        // its line, and a literal opened there goes on after them.
+        {"text after COPY on its line", sdPostgreSQL, "copy t from stdin; select 'a\n1\t'\n\\.\n'; select  2;",
+         "copy t\nFROM stdin; select 'a\n1\t'\n\\.\n'; select  2;"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -311,4 +319,84 @@ TEST(FormatterTest, MinusSignsTogetherStayMinusSigns)
     }
     // A variable's name holds its dots: @sys.debug is one name.
     EXPECT_TRUE(FormatSQL(QStringLiteral("SET @sys.debug = 1"), TSQLFormatOptions(), sdMySQL).contains(QStringLiteral("@sys.debug")));
+}
+
+// A statement reads as its structure: its head on one line up to its body, a
+// keyword that stands as a column keeps its text and its line, each statement
+// starts its line, and the conditions of WHERE, ON and HAVING stand one a line
+// under their clause.
+TEST(FormatterTest, StatementsKeepTheirShape)
+{
+    struct Case {
+        const char *Name;
+        TSQLDialect D;
+        const char *Input;
+        const char *Expected; // with "\n" for CR LF
+    } cases[] = {
+        {"view head", sdStandard, "create or replace view v as select 1;", "CREATE OR replace VIEW v AS\nSELECT 1;"},
+        {"view head with options", sdPostgreSQL, "create view v with (security_barrier) as with x as (select 1 as a) select a from x",
+         "CREATE VIEW v WITH (security_barrier) AS\nWITH x AS (\n\n    SELECT 1 AS a\n)\nSELECT a\nFROM x"},
+        {"trigger head", sdPostgreSQL, "create trigger tr after insert or update on t for each row execute function f()",
+         "CREATE TRIGGER tr after INSERT OR UPDATE ON t FOR each ROW EXECUTE FUNCTION f()"},
+        {"foreign key rules", sdStandard, "alter table t add constraint c foreign key (a) references p (id) on delete set null on update cascade;",
+         "ALTER TABLE t ADD CONSTRAINT c FOREIGN KEY (a) REFERENCES p (id) ON DELETE SET NULL ON UPDATE cascade;"},
+        {"grant", sdStandard, "grant select, insert, update on t to u; revoke delete on t from u",
+         "grant SELECT, INSERT, UPDATE ON t TO u;\n\nrevoke DELETE ON t FROM u"},
+        {"table as select", sdPostgreSQL, "create table t2 as select a from t where b = 1 and c = 2",
+         "CREATE TABLE t2 AS\nSELECT a\nFROM t\nWHERE b = 1\n    AND c = 2"},
+        {"partial index", sdPostgreSQL, "create index i on t using btree (a) where b and c",
+         "CREATE INDEX i ON t USING btree(a) WHERE b AND c"},
+        {"character set option", sdMySQL, "create table t (a int) default character set = utf8mb4",
+         "CREATE TABLE t (a INT) DEFAULT character set = utf8mb4"},
+        {"routine body after BEGIN", sdMySQL, "create procedure p() begin select 1 from t where a and b; end",
+         "CREATE PROCEDURE p() BEGIN\nSELECT 1\nFROM t\nWHERE a\n    AND b;\n\nEND"},
+        // A keyword that is a column keeps its case and its line.
+        {"column values in a call", sdPostgreSQL, "select array_agg(values) as v from pg_mcv_list_items(x)",
+         "SELECT array_agg(values) AS v\nFROM pg_mcv_list_items(x)"},
+        {"keywords as columns", sdPostgreSQL, "select values, key, update from t where values = 1 and update in (1, 2) order by values",
+         "SELECT values,\n    key,\n    update\nFROM t\nWHERE values = 1\n    AND update IN (1, 2)\nORDER BY values"},
+        {"keywords as columns of an insert", sdPostgreSQL, "insert into t (values, update) values (1, default)",
+         "INSERT INTO t (values, update)\nVALUES (1, DEFAULT)"},
+        {"operator parameter", sdPostgreSQL, "create operator === (procedure = f, leftarg = int, rightarg = int, join = eqjoinsel)",
+         "CREATE operator === (procedure = f, leftarg = INT, rightarg = INT, join = eqjoinsel)"},
+        {"clause words inside a call", sdPostgreSQL, "select extract(year from d), array_agg(x order by y), trim(both from s) from t",
+         "SELECT extract(year FROM d),\n    array_agg(x ORDER BY y),\n    trim(both FROM s)\nFROM t"},
+        // Each statement starts its line.
+        {"after a blank line", sdStandard, "select 1; create table t (a int); commit;", "SELECT 1;\n\nCREATE TABLE t (a INT);\n\nCOMMIT;"},
+        {"after a comment", sdStandard, "select 1; -- next\ncommit;", "SELECT 1;\n\n-- next\nCOMMIT;"},
+        {"after SET TERM", sdFirebird, "set term ^ ;\nexecute block as begin end^\nset term ; ^\ncommit;",
+         "set term ^ ;\n\nEXECUTE block AS BEGIN END^\n\nset term ; ^\nCOMMIT;"},
+        {"after DELIMITER", sdMySQL, "delimiter //\ndrop procedure if exists p//\ndelimiter ;\ncommit;",
+         "delimiter //\nDROP PROCEDURE IF EXISTS p//\n\ndelimiter ;\nCOMMIT;"},
+        // Conditions under their clause.
+        {"where, on and having", sdStandard,
+         "select a from t join u on t.a = u.a and t.b = u.b or t.c = 1 where x = 1 and y = 2 or z = 3 group by a having count(*) > 1 and sum(b) > 2",
+         "SELECT a\nFROM t\nJOIN u\n    ON t.a = u.a\n        AND t.b = u.b\n        OR t.c = 1\nWHERE x = 1\n    AND y = 2\n    OR z = 3\nGROUP BY a\n"
+         "HAVING count(*) > 1\n    AND sum(b) > 2"},
+        {"parenthesised conditions and BETWEEN stay on the line", sdStandard,
+         "select a from t where (x = 1 or y = 2) and b between 1 and 2 and c not between 3 and 4",
+         "SELECT a\nFROM t\nWHERE (x = 1 OR y = 2)\n    AND b BETWEEN 1 AND 2\n    AND c NOT BETWEEN 3 AND 4"},
+        {"sub-query conditions under its own clause", sdStandard,
+         "select a from t where b in (select c from u where d = max(e) and f = 1) and g = 2",
+         "SELECT a\nFROM t\nWHERE b IN (\n\n    SELECT c\n    FROM u\n    WHERE d = max(e)\n        AND f = 1\n)\n    AND g = 2"},
+        {"AND outside a condition", sdMySQL, "create procedure p() begin if a and b then set c = 1; end if; end",
+         "CREATE PROCEDURE p() BEGIN IF a AND b THEN\nSET c = 1;\n\nEND IF;\n\nEND"},
+        {"CASE in parentheses", sdPostgreSQL, "select (case when (s.a).k = 1 then 2 end) as x, y from t",
+         "SELECT (CASE\n\n    WHEN (s.a).k = 1\n    THEN 2\nEND) AS x,\n    y\nFROM t"},
+        // psql reads a backslash command line itself.
+        {"psql command line", sdPostgreSQL, "\\echo Use \"CREATE EXTENSION x\" to load this file. \\quit\ncreate function f() returns int as 'x' language c;",
+         "\\echo Use \"CREATE EXTENSION x\" to load this file. \\quit\nCREATE FUNCTION f() RETURNS INT AS 'x' language c;"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString input = QString::fromUtf8(c.Input);
+        const QString expected = input.contains(QLatin1Char('\n')) ? QString::fromUtf8(c.Expected) : Crlf(c.Expected);
+        const QString once = FormatSQL(input, {}, c.D);
+        EXPECT_EQ(once.toStdString(), expected.toStdString());
+        EXPECT_EQ(FormatSQL(once, {}, c.D).toStdString(), once.toStdString());
+    }
+    // With AND/OR kept on their line, the conditions stay on the clause's line.
+    TSQLFormatOptions o;
+    o.AndOrNewLine = false;
+    EXPECT_EQ(FormatSQL(QStringLiteral("select a from t where x = 1 and y = 2"), o), Crlf("SELECT a\nFROM t\nWHERE x = 1 AND y = 2"));
 }

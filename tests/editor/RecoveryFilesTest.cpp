@@ -87,3 +87,27 @@ TEST(RecoveryFiles, EditorLogsAFailedTickOnce)
     ed.SaveRecoveryFile();
     EXPECT_TRUE(OwnRecoveryFiles(ed.RecoveryName()).isEmpty());
 }
+
+// A tick writes a tab's file only when its text changed since the last write:
+// rewriting a long text at every tick would hold the window each time.
+TEST(RecoveryFiles, AnUnchangedTabIsNotWrittenAgain)
+{
+    TSQLEditor ed;
+    ed.SetText(QStringLiteral("select 1"));
+    ed.SaveRecoveryFile();
+    const QStringList files = OwnRecoveryFiles(ed.RecoveryName());
+    ASSERT_EQ(files.size(), 1);
+    {
+        QFile f(files[0]);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("written by the test");
+    }
+    ed.SaveRecoveryFile();
+    EXPECT_EQ(ReadAll(files[0]), QByteArray("written by the test"));
+    ed.SetText(QStringLiteral("select 2"));
+    ed.SaveRecoveryFile();
+    EXPECT_EQ(ReadAll(files[0]), QByteArray("\xEF\xBB\xBF" "select 2\r\n"));
+    ed.ClearModified();
+    ed.SaveRecoveryFile();
+    EXPECT_TRUE(OwnRecoveryFiles(ed.RecoveryName()).isEmpty());
+}

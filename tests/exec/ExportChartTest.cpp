@@ -4,6 +4,7 @@
 
 #include "editor/charts/ChartModel.h"
 #include "editor/export/ExportFormats.h"
+#include "editor/results/ValueText.h"
 #include "editor/export/ExportRunner.h"
 #include "editor/results/ResultModel.h"
 #include "platform/SqlQuote.h"
@@ -15,6 +16,8 @@
 #include <QLocale>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
+
+#include <charconv>
 
 using namespace qv;
 
@@ -233,18 +236,18 @@ TEST(ExecExport, CsvCellsMatchTheGridText)
     for (const QLocale &l : {QLocale::c(), QLocale(QLocale::Italian, QLocale::Italy)}) {
         SCOPED_TRACE(l.name().toStdString());
         SetFileLocale(l);
-        const QByteArray point = FileLocale().decimalPoint().toUtf8();
         for (const Case &c : cases) {
             QByteArray fast;
-            AppendCsvCell(fast, c.V, c.T, point);
+            ValueTextFor(FileLocale()).AppendCsv(fast, c.V, c.T);
             const QString slow = IsBinaryField(c.T) ? QStringLiteral("\"<BLOB:%1 bytes>\"").arg(BinarySize(c.V))
                                                     : QLatin1Char('"') + FieldAsString(c.V, c.T, l).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
             EXPECT_EQ(fast, slow.toUtf8()) << c.V.toString().toStdString() << " type " << int(c.T) << " " << l.name().toStdString();
         }
     }
     SetFileLocale(QLocale::c());
-    // Floating-point cells over many magnitudes and digit counts.
-    const QByteArray point(".");
+    // Floating-point cells over many magnitudes and digit counts: the shortest text that
+    // reads back as the same double, which is the 15-digit text wherever that one does.
+    TValueText &c = ValueTextFor(QLocale::c());
     quint64 seed = 88172645463325252ULL;
     for (int i = 0; i < 200000; ++i) {
         seed ^= seed << 13; seed ^= seed >> 7; seed ^= seed << 17;
@@ -255,8 +258,21 @@ TEST(ExecExport, CsvCellsMatchTheGridText)
         for (double d : cases) {
             SCOPED_TRACE(d);
             QByteArray fast;
-            AppendCsvCell(fast, d, ftFloat, point);
-            ASSERT_EQ(fast, '"' + QString::number(d, 'g', 15).toUtf8() + '"');
+            c.AppendCsv(fast, d, ftFloat);
+            ASSERT_TRUE(fast.size() > 2 && fast.startsWith('"') && fast.endsWith('"'));
+            const QByteArray text = fast.mid(1, fast.size() - 2);
+            double back = 0;
+            const auto r = std::from_chars(text.constData(), text.constData() + text.size(), back);
+            ASSERT_TRUE(r.ec == std::errc() && r.ptr == text.constData() + text.size()) << text.constData();
+            ASSERT_EQ(back, d) << text.constData();
+            // A negative zero keeps its sign, which the 15-digit text drops.
+            const QByteArray g15 = QByteArray::number(d, 'g', 15);
+            if (d == 0)
+                ASSERT_EQ(text, std::signbit(d) ? QByteArray("-0") : QByteArray("0"));
+            else if (g15.toDouble() == d)
+                ASSERT_EQ(text, g15);
+            else
+                ASSERT_GE(text.size(), 16) << text.constData();
         }
     }
 }

@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QStandardItemModel>
@@ -96,6 +97,46 @@ TEST_F(WizardFixture, NetworkPageDefaultsAndParameterList)
     EXPECT_EQ(w.EditFdcPath->text(), Folder + QStringLiteral("MyConn.fdc"));
 }
 
+// The TLS list offers per driver what its driver does, and writes the rows the driver reads.
+TEST_F(WizardFixture, TlsChoicesWriteTheDriversRows)
+{
+    TNewConnectionWizard w(&Tree);
+    const QString ca = QStringLiteral("/etc/ssl/our ca.pem");
+    const struct {
+        const char *Name;
+        int Driver;   // index in the driver list
+        int Choice;   // index in the TLS list
+        bool Shown;
+        const char *Ca;
+        QStringList Rows;
+    } cases[] = {
+        {"Firebird has none", 0, 4, false, nullptr, {}},
+        {"PostgreSQL default", 4, 0, true, nullptr, {}},
+        {"PostgreSQL off", 4, 1, true, nullptr, {QStringLiteral("sslmode=disable")}},
+        {"PostgreSQL require", 4, 2, true, nullptr, {QStringLiteral("sslmode=require")}},
+        {"PostgreSQL verify-full with a CA", 4, 4, true, "x", {QStringLiteral("sslmode=verify-full"), QStringLiteral("sslrootcert=") + ca}},
+        {"MySQL checks against the system's authorities", 2, 3, true, nullptr, {QStringLiteral("SSL_CAPATH=/etc/ssl/certs")}},
+        {"MySQL checks against a CA file", 2, 3, true, "x", {QStringLiteral("SSL_CA=") + ca}},
+        {"MySQL cannot check the host name", 2, 4, true, nullptr, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        w.ComboDriver->setCurrentIndex(c.Driver);
+        w.ComboTls->setCurrentIndex(c.Choice);
+        w.EditTlsCa->setText(c.Ca ? ca : QString());
+        EXPECT_EQ(!w.ComboTls->isHidden(), c.Shown);
+        QStringList rows;
+        for (const QString &row : Params(w))
+            if (row.startsWith(QLatin1String("ssl")) || row.startsWith(QLatin1String("SSL_")))
+                rows << row;
+        // A choice the driver cannot do is greyed and writes nothing.
+        const bool enabled = w.ComboTls->model()->index(c.Choice, 0).flags().testFlag(Qt::ItemIsEnabled);
+        EXPECT_EQ(enabled, c.Shown && !(c.Driver == 2 && c.Choice != 0 && c.Choice != 3));
+        if (c.Shown && enabled)
+            EXPECT_EQ(rows, c.Rows);
+    }
+}
+
 TEST_F(WizardFixture, FileAndOdbcPages)
 {
     TNewConnectionWizard w(&Tree);
@@ -136,6 +177,7 @@ TEST_F(WizardFixture, FileAndOdbcPages)
 
 TEST_F(WizardFixture, ConnectWritesTheFileAndRegistersTheSlot)
 {
+    const qvtest::TSignedIn signedIn; // secrets are encrypted under a key of the user's
     const QString db = CreateSqliteFixture(ScratchDir() + QStringLiteral("/wiz.db"));
     TRecordingEditor editor;
     Tree.Editor = &editor;
@@ -381,4 +423,39 @@ TEST_F(WizardFixture, ALongDriverErrorWrapsAndIsShownWhole)
     EXPECT_GT(w.height(), before);
     EXPECT_GT(w.ButtonConnect->pos().y(), buttons.y()) << "the buttons move below the grown status";
     EXPECT_GE(w.ButtonConnect->geometry().top(), w.LabelStatus->geometry().bottom());
+}
+
+TEST_F(WizardFixture, TheHintUnderTheKindOfFileIsInTheInterfacesLanguage)
+{
+    struct TCase {
+        const char *Language;
+        int Kind; // entries down from the first in the kind list
+        const char *Hint;
+    };
+    const TCase cases[] = {
+        {"en", 0, "SQLite file (.db/.sqlite/.s3db)."},
+        {"de", 0, "SQLite-Datei (.db/.sqlite/.s3db)."},
+        {"it", 0, "File SQLite (.db/.sqlite/.s3db)."},
+        {"en", 1, "SQLite :memory: \u2014 data only for the session."},
+        {"en", 2, "LocalSQL ClientDataSet: folder with .cds/.cdc/.aff/.icp. Double-click to load a table."},
+        {"de", 3, "LocalSQL FDMemTable: Ordner mit .bin/.mem. Doppelklick l\u00e4dt eine Tabelle."},
+        {"en", 4, "LocalSQL CSV: folder with .csv/.txt. Imported into an in-memory table."},
+        {"it", 5, "LocalSQL SQLite: cartella con .db/.sqlite. Allegati con ATTACH DATABASE."},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(std::string(c.Language) + " " + std::to_string(c.Kind));
+        TLanguageManager::Instance()->SetLanguage(QLatin1String(c.Language));
+        TNewConnectionWizard w(&Tree);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        QTabBar *tabs = w.PageControl->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(w.PageControl->indexOf(w.TabFile)).center());
+        ASSERT_EQ(w.PageControl->currentWidget(), w.TabFile);
+        w.ComboFileKind->setFocus();
+        for (int i = 0; i < c.Kind; ++i)
+            QTest::keyClick(w.ComboFileKind, Qt::Key_Down);
+        ASSERT_EQ(w.ComboFileKind->currentIndex(), c.Kind);
+        EXPECT_EQ(w.LabelFileInfo->text(), QString::fromUtf8(c.Hint));
+    }
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("it"));
 }

@@ -68,6 +68,7 @@ inline std::string DumpTable(sqlite3 *db, const QString &table)
 } // namespace qvtest
 
 #include "explorer/localdata/LocalDataImport.h"
+#include "explorer/localdata/TextEncodingDialog.h"
 #include "explorer/ExplorerTree.h"
 #include "platform/Dialogs.h"
 
@@ -77,11 +78,33 @@ inline std::string DumpTable(sqlite3 *db, const QString &table)
 
 namespace qvtest {
 
+// Answers the question how to read a file when it comes: answer picks the
+// choice (return false to cancel); a question without an answer is cancelled.
+struct TEncodingAnswer {
+    std::function<bool(qv::TTextEncodingDialog &)> Answer;
+    bool Shown = false;
+    // Polled while modal dialogs run; true when it answered the dialog on top.
+    bool Poll()
+    {
+        auto *d = qobject_cast<qv::TTextEncodingDialog *>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible())
+            return false;
+        Shown = true;
+        if (Answer && Answer(*d))
+            d->accept();
+        else
+            d->reject();
+        return true;
+    }
+};
+
 // Runs the explorer's import on a table node as a user would: the file dialog
-// answers path, choose sets up the mapping dialog (return false to cancel it)
-// and the messages shown come back.
+// answers path, choose sets up the mapping dialog (return false to cancel it),
+// encoding (optional) answers the question how to read the file, and the
+// messages shown come back.
 inline QStringList DriveImport(qv::TPalvenor &tree, QTreeWidgetItem *tableNode, const QString &path,
-                               const std::function<bool(qv::TImportMappingDialog &)> &choose, bool *dialogShown = nullptr)
+                               const std::function<bool(qv::TImportMappingDialog &)> &choose, bool *dialogShown = nullptr,
+                               TEncodingAnswer *encoding = nullptr)
 {
     QStringList messages;
     qv::SetDialogHook([&](const qv::TDialogRequest &r) {
@@ -94,7 +117,11 @@ inline QStringList DriveImport(qv::TPalvenor &tree, QTreeWidgetItem *tableNode, 
     });
     bool shown = false;
     QTimer poll;
+    TEncodingAnswer noAnswer;
+    TEncodingAnswer &question = encoding ? *encoding : noAnswer;
     QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (question.Poll())
+            return;
         auto *d = qobject_cast<qv::TImportMappingDialog *>(QApplication::activeModalWidget());
         if (!d || !d->isVisible())
             return;

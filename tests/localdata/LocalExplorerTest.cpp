@@ -9,7 +9,14 @@
 #include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSqlQuery>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -108,4 +115,64 @@ TEST_F(LocalFolderFixture, DoubleClickLoadsTheTableAndOpensItInTheEditor)
     EXPECT_TRUE(items->text(0).startsWith(QStringLiteral("ITEMS [") + Tr(QStringLiteral("tree.localsql.done"))));
     ASSERT_FALSE(Editor.Tabs.empty());
     EXPECT_EQ(Editor.Tabs.back().Sql, QStringLiteral("SELECT * FROM \"ITEMS\""));
+}
+
+TEST_F(LocalFolderFixture, AFileThatIsNotUtf8LoadsOnlyAsTheUserChoseToReadIt)
+{
+    WriteFixture(Folder + QStringLiteral("/people.csv"), "id,name\n1,Jos\xE9\n2,M\xFCller\n");
+    TConnectionSlot &slot = Tree.Slots[0];
+    TEncodingAnswer ask;
+    QString explanation;
+    ask.Answer = [&](TTextEncodingDialog &d) {
+        explanation = d.Explanation()->text();
+        return false;
+    };
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] { ask.Poll(); });
+    poll.start(5);
+    EXPECT_FALSE(Tree.LoadLocalSQLTable(slot, QStringLiteral("PEOPLE")));
+    EXPECT_TRUE(ask.Shown);
+    EXPECT_TRUE(explanation.startsWith(QStringLiteral("people.csv is not valid UTF-8: line 2 holds the byte 0xE9"))) << explanation.toStdString();
+    EXPECT_EQ(Messages, QStringList{Tr(QStringLiteral("msg.local_cancelled"))});
+    EXPECT_TRUE(slot.LoadedTables.isEmpty());
+    EXPECT_TRUE(Query(QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'PEOPLE'")).isEmpty());
+
+    Messages.clear();
+    ask.Answer = [](TTextEncodingDialog &) { return true; }; // Windows-1252, the first choice here
+    EXPECT_TRUE(Tree.LoadLocalSQLTable(slot, QStringLiteral("PEOPLE")));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Query(QStringLiteral("SELECT id, name FROM PEOPLE ORDER BY id")),
+              (QStringList{QStringLiteral("1|Jos\u00e9"), QStringLiteral("2|M\u00fcller")}));
+}
+
+// A load that takes a while: its window shows once the first moments have passed (until
+// then the explorer takes no input, its handle being in use), and its Cancel reaches the work.
+TEST(LocalLoadProgress, ALongLoadShowsItsWindowAndCancelStopsIt)
+{
+    QWidget parent;
+    parent.show();
+    TLocalLoadProgress progress;
+    bool shown = false;
+    QElapsedTimer clock;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QProgressDialog *>(w); d && d->isVisible() && !shown) {
+                shown = true;
+                EXPECT_GE(clock.elapsed(), d->minimumDuration() - 50);
+                EXPECT_EQ(QApplication::activeModalWidget(), d);
+                QTest::mouseClick(d->findChild<QPushButton *>(), Qt::LeftButton);
+            }
+    });
+    poll.start(10);
+    clock.start();
+    RunWithProgress(&parent, QStringLiteral("long load"), progress, [&] {
+        QElapsedTimer waited;
+        waited.start();
+        while (!progress.Cancel && waited.elapsed() < 20000)
+            QThread::msleep(5);
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(progress.Cancel);
+    EXPECT_LT(clock.elapsed(), 10000);
 }

@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -191,4 +193,90 @@ TEST_F(ImportFixture, AFailingRowInsideABatchIsFoundAndSkippedOrStops)
     messages = DriveImport(Tree, Table, file, AcceptDefaults);
     EXPECT_EQ(messages, QStringList{ImportDoneText(1199, 1)});
     EXPECT_EQ(Rows().size(), 1199);
+}
+
+TEST_F(ImportFixture, AFileThatIsNotUtf8IsStoredOnlyAsTheUserChoseToReadIt)
+{
+    const QString latin1 = WriteFixture(QStringLiteral("latin1.csv"), "ID,Full Name\n1,Jos\xE9\n2,Ana\n");
+    // Asked before anything else; cancelled, nothing happens.
+    TEncodingAnswer ask;
+    QStringList choices, previews;
+    QString explanation;
+    ask.Answer = [&](TTextEncodingDialog &d) {
+        explanation = d.Explanation()->text();
+        for (const auto &[button, decoding] : d.Choices()) {
+            choices << button->text();
+            button->setChecked(true);
+            previews << d.Preview()->text();
+        }
+        return false;
+    };
+    bool mapping = true;
+    EXPECT_TRUE(DriveImport(Tree, Table, latin1, AcceptDefaults, &mapping, &ask).isEmpty());
+    EXPECT_TRUE(ask.Shown);
+    EXPECT_FALSE(mapping);
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_EQ(explanation, QStringLiteral("latin1.csv is not valid UTF-8: line 2 holds the byte 0xE9 (byte 6 of the line).\nNo other character of "
+                                          "the file is written in UTF-8, so it is most likely in a one-byte encoding such as Windows-1252."));
+    EXPECT_EQ(choices, (QStringList{QStringLiteral("Windows-1252 (Western European)"), QStringLiteral("ISO 8859-1 (Latin-1)"),
+                                    QStringLiteral("UTF-8, each byte that is not valid as \u00ab\uFFFD\u00bb")}));
+    EXPECT_EQ(previews, (QStringList{QStringLiteral("Line 2 read this way:\n1,Jos\u00e9"), QStringLiteral("Line 2 read this way:\n1,Jos\u00e9"),
+                                     QStringLiteral("Line 2 read this way:\n1,Jos\uFFFD")}));
+
+    // Read as Latin-1: the mapping dialog says so before the rows are stored.
+    ask.Answer = [](TTextEncodingDialog &d) {
+        d.Choices()[1].first->setChecked(true);
+        return true;
+    };
+    QString note;
+    EXPECT_EQ(DriveImport(
+                  Tree, Table, latin1,
+                  [&](TImportMappingDialog &d) {
+                      note = d.EncodingLabel()->text();
+                      return true;
+                  },
+                  nullptr, &ask),
+              QStringList{ImportDoneText(2, 0)});
+    EXPECT_EQ(note, QStringLiteral("Encoding: ISO 8859-1 (Latin-1), as chosen: line 2 holds a byte that is not valid UTF-8."));
+    EXPECT_EQ(Rows(), (QStringList{QStringLiteral("1|Jos\u00e9|NULL|NULL|null|NULL"), QStringLiteral("2|Ana|NULL|NULL|null|NULL")}));
+
+    // UTF-8 with one damaged byte: reading it as UTF-8 comes first and keeps every other character.
+    Exec(*Tree.Slots[0].Connection, {QStringLiteral("DELETE FROM \"My People\"")});
+    const QString damaged = WriteFixture(QStringLiteral("damaged.csv"), "ID,Full Name\n1,caf\xC3\xA9\n2,na\xEFve\n");
+    ask.Answer = [&](TTextEncodingDialog &d) {
+        explanation = d.Explanation()->text();
+        return true;
+    };
+    EXPECT_EQ(DriveImport(Tree, Table, damaged, AcceptDefaults, nullptr, &ask), QStringList{ImportDoneText(2, 0)});
+    EXPECT_TRUE(explanation.endsWith(QStringLiteral("\nThe rest of the file holds 1 characters written in UTF-8, so it is most likely UTF-8 "
+                                                    "with a few damaged bytes.")))
+        << explanation.toStdString();
+    EXPECT_EQ(Rows(), (QStringList{QStringLiteral("1|caf\u00e9|NULL|NULL|null|NULL"), QStringLiteral("2|na\uFFFDve|NULL|NULL|null|NULL")}));
+
+    // Valid files are not asked about; the note says why their encoding is the one read.
+    Exec(*Tree.Slots[0].Connection, {QStringLiteral("DELETE FROM \"My People\"")});
+    struct Case {
+        const char *File;
+        QByteArray Bytes;
+        QString Note;
+    } valid[] = {
+        {"utf8.csv", "ID,Full Name\n1,caf\xC3\xA9\n", QStringLiteral("Encoding: UTF-8, as every byte of the file is valid UTF-8.")},
+        {"bom.csv", "\xEF\xBB\xBFID,Full Name\n2,caf\xC3\xA9\n",
+         QStringLiteral("Encoding: UTF-8, as the byte-order mark at the start of the file says.")},
+    };
+    for (const Case &c : valid) {
+        SCOPED_TRACE(c.File);
+        TEncodingAnswer none;
+        EXPECT_EQ(DriveImport(
+                      Tree, Table, WriteFixture(QString::fromLatin1(c.File), c.Bytes),
+                      [&](TImportMappingDialog &d) {
+                          note = d.EncodingLabel()->text();
+                          return true;
+                      },
+                      nullptr, &none),
+                  QStringList{ImportDoneText(1, 0)});
+        EXPECT_FALSE(none.Shown);
+        EXPECT_EQ(note, c.Note);
+    }
+    EXPECT_EQ(Rows(), (QStringList{QStringLiteral("1|caf\u00e9|NULL|NULL|null|NULL"), QStringLiteral("2|caf\u00e9|NULL|NULL|null|NULL")}));
 }

@@ -43,7 +43,6 @@ TEST(LocalReaders, GoldenTablesFromDelimitedFiles)
          "id INTEGER|name VARCHAR(255)|note VARCHAR(255)\n1|'Smith, John'|'said \"hi\"'\n2|'two\\nlines'|''"},
         {"bom.csv", "\xEF\xBB\xBFname,city\nJos\xC3\xA9,\xE6\x9D\xB1\xE4\xBA\xAC\n",
          "name VARCHAR(255)|city VARCHAR(255)\n'Jos\xC3\xA9'|'\xE6\x9D\xB1\xE4\xBA\xAC'"},
-        {"latin1.csv", "name\nJos\xE9\n", "name VARCHAR(255)\n'Jos\xC3\xA9'"},
         {"types.csv", "i,r,d,z,c,t\n12,1.5,2024-02-29,007,\"1,5\",x\n-3,2,2024-03-01 10:20:30,010,2,\n",
          "i INTEGER|r REAL|d DATETIME|z VARCHAR(255)|c VARCHAR(255)|t VARCHAR(255)\n12|1.5|'2024-02-29'|'007'|'1,5'|'x'\n-3|2|'2024-03-01 10:20:30'|'010'|'2'|''"},
         {"badday.csv", "d\n2023-02-29\n", "d VARCHAR(255)\n'2023-02-29'"},
@@ -59,6 +58,64 @@ TEST(LocalReaders, GoldenTablesFromDelimitedFiles)
         SCOPED_TRACE(c.File);
         EXPECT_EQ(LoadAndDump(QString::fromLatin1(c.File), c.Bytes), c.Expected);
     }
+}
+
+TEST(LocalReaders, AFileNotValidInItsEncodingIsReadOnlyAsChosen)
+{
+    const QByteArray latin1 = "name\nJos\xE9\n";
+    const QByteArray cp1252 = "q\n\x93hi\x94 \x80 5\n";
+    const QByteArray oneBad = "a\ncaf\xC3\xA9\nna\xEFve\n"; // UTF-8 with one byte that is not
+    const QByteArray crlf = "a\r\n\"x\r\ny\"\r\nok\r\n\xE9\r\n";
+    const QByteArray bom = "\xEF\xBB\xBF" "a\n\xFF\n";
+    const QByteArray utf16 = QByteArray("\xFF\xFE" "a\0\n\0" "\x00\xD8" "\n\0", 10); // an unpaired surrogate
+    const QByteArray json = "[{\"a\":\"Jos\xE9\"}]";
+    struct Case {
+        const char *File;
+        QByteArray Bytes;
+        TTextDecoding Decoding;
+        std::string Expected;
+    } cases[] = {
+        {"latin1.csv", latin1, TTextDecoding::Strict,
+         "failed: Line 2 holds the byte 0xe9 (byte 4 of the line), which is not valid UTF-8; the file's encoding must be chosen"},
+        {"latin1.csv", latin1, TTextDecoding::Latin1, "name VARCHAR(255)\n'Jos\xC3\xA9'"},
+        {"latin1.csv", latin1, TTextDecoding::Windows1252, "name VARCHAR(255)\n'Jos\xC3\xA9'"},
+        {"latin1.csv", latin1, TTextDecoding::Replacing, "name VARCHAR(255)\n'Jos\xEF\xBF\xBD'"},
+        {"cp1252.csv", cp1252, TTextDecoding::Windows1252, "q VARCHAR(255)\n'\xE2\x80\x9Chi\xE2\x80\x9D \xE2\x82\xAC 5'"},
+        {"cp1252.csv", cp1252, TTextDecoding::Latin1, "q VARCHAR(255)\n'\xC2\x93hi\xC2\x94 \xC2\x80 5'"},
+        {"onebad.csv", oneBad, TTextDecoding::Strict,
+         "failed: Line 3 holds the byte 0xef (byte 3 of the line), which is not valid UTF-8; the file's encoding must be chosen"},
+        {"onebad.csv", oneBad, TTextDecoding::Replacing, "a VARCHAR(255)\n'caf\xC3\xA9'\n'na\xEF\xBF\xBDve'"},
+        {"onebad.csv", oneBad, TTextDecoding::Latin1, "a VARCHAR(255)\n'caf\xC3\x83\xC2\xA9'\n'na\xC3\xAFve'"},
+        {"crlf.csv", crlf, TTextDecoding::Strict,
+         "failed: Line 5 holds the byte 0xe9 (byte 1 of the line), which is not valid UTF-8; the file's encoding must be chosen"},
+        {"bom.csv", bom, TTextDecoding::Strict,
+         "failed: Line 2 holds the byte 0xff (byte 1 of the line), which is not valid UTF-8; the file's encoding must be chosen"},
+        {"bom.csv", bom, TTextDecoding::Replacing, "a VARCHAR(255)\n'\xEF\xBF\xBD'"},
+        {"bom.csv", bom, TTextDecoding::Windows1252, "a VARCHAR(255)\n'\xC3\xBF'"},
+        {"utf16.csv", utf16, TTextDecoding::Strict,
+         "failed: Line 2 holds the byte 0x00 (byte 1 of the line), which is not valid UTF-16; the file's encoding must be chosen"},
+        {"utf16.csv", utf16, TTextDecoding::Replacing, "a VARCHAR(255)\n'\xEF\xBF\xBD'"},
+        {"latin1.json", json, TTextDecoding::Strict,
+         "failed: Line 1 holds the byte 0xe9 (byte 11 of the line), which is not valid UTF-8; the file's encoding must be chosen"},
+        {"latin1.json", json, TTextDecoding::Windows1252, "a VARCHAR(255)\n'Jos\xC3\xA9'"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.File) + " " + std::to_string(int(c.Decoding)));
+        TLocalReadOptions o;
+        o.Decoding = c.Decoding;
+        EXPECT_EQ(LoadAndDump(QString::fromLatin1(c.File), c.Bytes, o), c.Expected);
+    }
+
+    // What the question shows: the first bad byte's line, and how much of the file is UTF-8.
+    TMemDb m;
+    const TLocalLoadResult r = LoadLocalDataFile(m.Db, QStringLiteral("T"), WriteFixture(QStringLiteral("onebad.csv"), oneBad), {}, nullptr);
+    EXPECT_TRUE(r.EncodingRefused);
+    EXPECT_EQ(r.Encoding.FirstBadLine, 3);
+    EXPECT_EQ(r.Encoding.FirstBadByte, 0xEF);
+    EXPECT_EQ(r.Encoding.FirstBadLineBytes, QByteArray("na\xEFve"));
+    EXPECT_EQ(r.Encoding.InvalidBytes, 1);
+    EXPECT_EQ(r.Encoding.MultiByteChars, 1);
+    EXPECT_EQ(DumpTable(m.Db, QStringLiteral("T")), "no table");
 }
 
 TEST(LocalReaders, EmptyFieldIsNullOnlyWhenChosen)

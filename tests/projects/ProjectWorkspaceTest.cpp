@@ -157,6 +157,39 @@ TEST(ProjectWorkspace, AFileThatDoesNotReadLeavesTheWorkspaceAsItWas)
     }
 }
 
+TEST(ProjectWorkspace, ATabLongerThanTheEditorTakesIsOpenedKeptAndSavedWhole)
+{
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+    QTemporaryDir dir;
+    const QString row = QStringLiteral("INSERT INTO t VALUES (1, 'a');\n");
+    const QString dump = row.repeated(int(TSQLEditor::TextLimit / row.size() + 1));
+    TWorkspaceProject p;
+    p.Connections.push_back({QStringLiteral("here"), QStringLiteral("SQLite"), true, 0,
+                             {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + dir.filePath(QStringLiteral("h.db"))}});
+    // The connection's own tab takes the text in place (a new tab is the editor's own test).
+    p.EditorTabs.push_back({1, QStringLiteral("of here"), dump, true, QStringLiteral("here"), 0});
+    p.ActiveConnection = QStringLiteral("here");
+    const QString path = dir.filePath(QStringLiteral("p.mfdproj"));
+    QString error;
+    ASSERT_TRUE(WriteProjectFile(path, p, &error)) << error.toStdString();
+
+    Workspace w;
+    QStringList notes;
+    ASSERT_TRUE(LoadWorkspaceProject(path, w.Explorer, &w.Editor, &w.Builder, &error, &notes)) << error.toStdString();
+    ASSERT_EQ(w.Explorer.Slots.size(), 1u);
+    w.Editor.ActivateTab(w.Explorer.Slots[0].EditorTabId);
+    EXPECT_EQ(w.Editor.Tabs.size(), 1u);
+    EXPECT_TRUE(w.Editor.IsTextHeld());
+    EXPECT_TRUE(w.Editor.GetText() == dump);
+    EXPECT_FALSE(w.Editor.reEditor->placeholderText().isEmpty());
+    // Saved again, the project holds the text whole.
+    const TWorkspaceProject after = CollectWorkspace(w.Explorer, &w.Editor, &w.Builder);
+    ASSERT_EQ(after.EditorTabs.size(), 1u);
+    EXPECT_TRUE(after.EditorTabs[0].SQL == dump);
+    // Just opened, the tab holds what its project holds.
+    EXPECT_FALSE(after.EditorTabs[0].Modified);
+}
+
 TEST(ProjectWorkspace, TunnelledConnectionIsSavedWithItsRealServer)
 {
     QTemporaryDir dir;

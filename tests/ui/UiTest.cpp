@@ -14,9 +14,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
-#include <QFontDatabase>
-#include <QFontMetrics>
 #include <QMainWindow>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -125,23 +124,28 @@ TEST_F(UiWindows, EveryWindowHoldsItsTextsInEveryLanguage)
 }
 
 // The characters the sources draw (texts, \u escapes, QChar values, the language tables) are
-// all held by the embedded faces, so none depends on a font installed on the machine.
+// all held by the embedded faces. Their character maps are read from the face files themselves:
+// a font lookup would also answer for the machine's fallback fonts.
 TEST(UiFonts, EmbeddedFacesHoldEveryCharacterTheProgramDraws)
 {
     ASSERT_TRUE(LoadUiFonts());
     const QStringList families = UiFontFamilies() + MonoFontFamilies();
-    const QStringList installed = QFontDatabase::families();
-    for (const QString &f : families)
-        ASSERT_TRUE(installed.contains(f)) << f.toStdString();
-    std::vector<QFontMetrics> faces;
-    for (const QString &f : families)
-        faces.emplace_back(QFont(f));
+    std::vector<QRawFont> faces;
+    for (const QString &path : UiFontFiles()) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        QRawFont face(file.readAll(), 12);
+        ASSERT_TRUE(face.isValid()) << path.toStdString();
+        // A face whose family the program never asks for draws nothing.
+        EXPECT_TRUE(families.contains(face.familyName())) << path.toStdString() << ": " << face.familyName().toStdString();
+        faces.push_back(face);
+    }
 
     std::set<char32_t> used;
     const QString src = QDir(qvtest::DataDir(QStringLiteral("ui"))).absoluteFilePath(QStringLiteral("../../../src"));
     QDirIterator it(QDir::cleanPath(src), {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.txt")},
                     QDir::Files, QDirIterator::Subdirectories);
-    const QRegularExpression escape(QStringLiteral(R"(\\u([0-9a-fA-F]{4})|QChar\(0x([0-9a-fA-F]+)\))"));
+    const QRegularExpression escape(QStringLiteral(R"(\\u([0-9a-fA-F]{4})|\\U([0-9a-fA-F]{8})|QChar\(0x([0-9a-fA-F]+)\))"));
     int files = 0;
     while (it.hasNext()) {
         QFile f(it.next());
@@ -153,7 +157,7 @@ TEST(UiFonts, EmbeddedFacesHoldEveryCharacterTheProgramDraws)
                 used.insert(c);
         for (auto m = escape.globalMatch(text); m.hasNext();) {
             const auto match = m.next();
-            const char32_t c = char32_t((match.captured(1).isEmpty() ? match.captured(2) : match.captured(1)).toUInt(nullptr, 16));
+            const char32_t c = char32_t(match.captured(match.lastCapturedIndex()).toUInt(nullptr, 16));
             // Control characters (separators, escapes) are data, never drawn.
             if (c >= 0x20 && !(c >= 0x7F && c < 0xA0))
                 used.insert(c);
@@ -165,7 +169,7 @@ TEST(UiFonts, EmbeddedFacesHoldEveryCharacterTheProgramDraws)
         used.erase(c);
     QStringList missing;
     for (char32_t c : used) {
-        const bool held = std::any_of(faces.begin(), faces.end(), [c](const QFontMetrics &fm) { return fm.inFontUcs4(c); });
+        const bool held = std::any_of(faces.begin(), faces.end(), [c](const QRawFont &face) { return face.supportsCharacter(c); });
         if (!held)
             missing << QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
     }

@@ -3,6 +3,7 @@
 #include "app/HttpFetch.h"
 
 #include "i18n/LanguageManager.h"
+#include "i18n/LiveTexts.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -151,10 +152,12 @@ void TThreadDownload01::OnUi(const std::function<void()> &f)
     if (!FPanel)
         return;
     QPointer<TPanelUpdate01> panel = FPanel;
+    // Sent to this thread object, which lives on the UI thread: a panel that waits for
+    // this thread as it goes can serve these calls alone.
     QMetaObject::invokeMethod(
-        qApp,
-        [panel, f] {
-            if (panel)
+        this,
+        [this, panel, f] {
+            if (panel && !FPanelGone)
                 f();
         },
         Qt::BlockingQueuedConnection);
@@ -321,10 +324,13 @@ TPanelUpdate01::~TPanelUpdate01()
     }
     if (FDownloadThread) {
         FDownloadThread->RequestStop();
-        // Its UI steps wait for this thread; drop the panel first so they do nothing.
+        // Its UI steps wait for this thread: they are answered, as steps that do nothing,
+        // and no other event is served while the panel goes.
         FDownloadThread->disconnect(this);
+        FDownloadThread->DropPanel();
         while (!FDownloadThread->wait(20))
-            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(FDownloadThread, QEvent::MetaCall);
+        delete FDownloadThread;
     }
     FreeUpdateControls();
 }
@@ -384,8 +390,10 @@ void TPanelUpdate01::BuildUpdateControls()
 {
     FreeUpdateControls();
     FProgress = new QProgressBar(this);
-    FUpdateButton = new QPushButton(Tr(QStringLiteral("app.w_upd_title")), this);
-    FCancelButton = new QPushButton(Tr(QStringLiteral("btn.cancel")), this);
+    FUpdateButton = new QPushButton(this);
+    FCancelButton = new QPushButton(this);
+    SetLiveText(FUpdateButton, QStringLiteral("app.w_upd_title"));
+    SetLiveText(FCancelButton, QStringLiteral("btn.cancel"));
     FLabel = new QLabel(Tr(QStringLiteral("app.w_upd_progress")), this);
     QFont f = FLabel->font();
     f.setPointSize(20);
@@ -413,6 +421,8 @@ void TPanelUpdate01::BuildUpdateControls()
 
 void TPanelUpdate01::UpdateClick()
 {
+    if (FDownloadThread)
+        return; // one download at a time: its button is off until it ends
     if (FManualUpdate) {
         ShowMessage(this, Tr(QStringLiteral("app.w_upd_title")),
                     Tr(QStringLiteral("app.w_upd_manual")));

@@ -2,6 +2,7 @@
 
 #include "editor/results/ResultModel.h"
 #include "i18n/LanguageManager.h"
+#include "i18n/LiveTexts.h"
 #include "platform/Colors.h"
 #include "platform/Dialogs.h"
 
@@ -53,17 +54,19 @@ void TFDAnalyticsFrame::BuildUI()
     toolbar->setStyleSheet(Css(0x21262D, 0xC9D1D9));
     auto *tb = new QHBoxLayout(toolbar);
     tb->setContentsMargins(6, 5, 6, 5);
-    auto button = [&](const QString &text, void (TFDAnalyticsFrame::*slot)()) {
-        auto *b = new QPushButton(text, toolbar);
+    auto button = [&](const QString &key, void (TFDAnalyticsFrame::*slot)()) {
+        auto *b = new QPushButton(toolbar);
+        SetLiveText(b, key);
         b->setFixedSize(100, 24);
         connect(b, &QPushButton::clicked, this, slot);
         tb->addWidget(b);
         return b;
     };
-    button(Tr(QStringLiteral("grid.w_chart_png")), &TFDAnalyticsFrame::OnSavePNGClick);
-    button(Tr(QStringLiteral("grid.w_chart_svg")), &TFDAnalyticsFrame::OnSaveSVGClick);
-    button(Tr(QStringLiteral("grid.w_chart_refresh")), &TFDAnalyticsFrame::OnRefreshClick);
-    auto *tl = new QLabel(Tr(QStringLiteral("grid.w_chart_title")), toolbar);
+    button(QStringLiteral("grid.w_chart_png"), &TFDAnalyticsFrame::OnSavePNGClick);
+    button(QStringLiteral("grid.w_chart_svg"), &TFDAnalyticsFrame::OnSaveSVGClick);
+    button(QStringLiteral("grid.w_chart_refresh"), &TFDAnalyticsFrame::OnRefreshClick);
+    auto *tl = new QLabel(toolbar);
+    SetLiveText(tl, QStringLiteral("grid.w_chart_title"));
     tl->setStyleSheet(QStringLiteral("color:") + TColorToQColor(0x808898).name());
     tb->addSpacing(10);
     tb->addWidget(tl);
@@ -79,37 +82,48 @@ void TFDAnalyticsFrame::BuildUI()
     auto *opts = new QWidget(this);
     opts->setFixedWidth(190);
     opts->setStyleSheet(Css(0x21262D, 0xC9D1D9));
-    auto label = [&](const QString &t, int x, int y) {
-        auto *l = new QLabel(t, opts);
+    auto label = [&](const QString &key, int x, int y) {
+        auto *l = new QLabel(opts);
+        SetLiveText(l, key);
+        // Placed without a layout: a translation of another length takes its own size.
+        OnLanguageSwitch(l, [l] { l->adjustSize(); });
         l->move(x, y);
         l->setStyleSheet(QStringLiteral("color:") + TColorToQColor(0x808898).name());
     };
-    label(Tr(QStringLiteral("grid.w_chart_type")), 6, 8);
+    label(QStringLiteral("grid.w_chart_type"), 6, 8);
     FChartTypeCombo = new QComboBox(opts);
     FChartTypeCombo->setGeometry(6, 24, 170, 22);
-    FChartTypeCombo->addItems({Tr(QStringLiteral("grid.w_chart_bar")), Tr(QStringLiteral("grid.w_chart_line")), Tr(QStringLiteral("grid.w_chart_area")), Tr(QStringLiteral("grid.w_chart_pie"))});
+    static const char *const chartTypeKeys[] = {"grid.w_chart_bar", "grid.w_chart_line", "grid.w_chart_area", "grid.w_chart_pie"};
+    for (const char *key : chartTypeKeys)
+        FChartTypeCombo->addItem(Tr(QLatin1String(key)));
+    OnLanguageSwitch(FChartTypeCombo, [c = FChartTypeCombo] {
+        for (int i = 0; i < c->count() && i < int(std::size(chartTypeKeys)); ++i)
+            c->setItemText(i, Tr(QLatin1String(chartTypeKeys[i])));
+    });
     FChartTypeCombo->setCurrentIndex(0);
     FChartTypeCombo->setStyleSheet(Css(0x0D1117, 0xC9D1D9));
-    label(Tr(QStringLiteral("grid.w_chart_x")), 6, 54);
+    label(QStringLiteral("grid.w_chart_x"), 6, 54);
     FXColumnCombo = new QComboBox(opts);
     FXColumnCombo->setGeometry(6, 70, 170, 22);
     FXColumnCombo->setStyleSheet(Css(0x0D1117, 0xC9D1D9));
-    label(Tr(QStringLiteral("grid.w_chart_y")), 6, 100);
+    label(QStringLiteral("grid.w_chart_y"), 6, 100);
     FYColumnsList = new QListWidget(opts);
     FYColumnsList->setGeometry(6, 116, 170, 160);
     FYColumnsList->setSelectionMode(QAbstractItemView::MultiSelection);
     FYColumnsList->setStyleSheet(Css(0x0D1117, 0xC9D1D9));
-    auto check = [&](const QString &t, int y, bool on) {
-        auto *c = new QCheckBox(t, opts);
+    auto check = [&](const QString &key, int y, bool on) {
+        auto *c = new QCheckBox(opts);
+        SetLiveText(c, key);
+        OnLanguageSwitch(c, [c] { c->adjustSize(); });
         c->move(6, y);
         c->setChecked(on);
         c->setStyleSheet(Css(0x161B22, 0xC9D1D9));
         return c;
     };
-    FLegendCheck = check(Tr(QStringLiteral("grid.w_chart_legend")), 284, true);
-    FGridCheck = check(Tr(QStringLiteral("grid.w_chart_grid")), 306, true);
-    FValuesCheck = check(Tr(QStringLiteral("grid.w_chart_values")), 328, false);
-    FVerticalLabelsCheck = check(Tr(QStringLiteral("grid.w_chart_vertical")), 350, false);
+    FLegendCheck = check(QStringLiteral("grid.w_chart_legend"), 284, true);
+    FGridCheck = check(QStringLiteral("grid.w_chart_grid"), 306, true);
+    FValuesCheck = check(QStringLiteral("grid.w_chart_values"), 328, false);
+    FVerticalLabelsCheck = check(QStringLiteral("grid.w_chart_vertical"), 350, false);
     body->addWidget(opts);
     FChart = new TFDChart(this);
     body->addWidget(FChart, 1);

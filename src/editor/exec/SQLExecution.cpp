@@ -1,10 +1,13 @@
 #include "editor/exec/SQLExecution.h"
 
+#include "editor/results/ExactRows.h"
 #include "editor/results/ResultCursor.h"
 #include "platform/ConnectionNative.h"
 
 #include <QElapsedTimer>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -19,10 +22,36 @@ bool Cancelled(const std::atomic_bool *c)
 
 } // namespace
 
+QString InlineParameters(const QSqlDriver *driver, const TSQLExecRequest &req, const QString &sql)
+{
+    const QVector<TParamUse> uses = ScanParameterUses(sql, req.Dialect);
+    if (uses.isEmpty() || !driver)
+        return sql;
+    QString out;
+    int last = 0;
+    for (const TParamUse &u : uses) {
+        const int i = req.ParamNames.indexOf(u.Name);
+        const QString v = i >= 0 && i < req.ParamValues.size() ? req.ParamValues[i] : QString();
+        QSqlField f(QString(), QMetaType::fromType<QString>());
+        if (!v.isEmpty())
+            f.setValue(v);
+        else if (!req.EmptyAsNull)
+            f.setValue(QString(QLatin1String("")));
+        out += sql.mid(last, u.Pos - last) + driver->formatValue(f);
+        last = u.Pos + u.Length;
+    }
+    return out + sql.mid(last);
+}
+
 bool ExecBoundRequest(QSqlQuery &q, const QString &sql, const TSQLExecRequest &req)
 {
     if (req.ParamNames.isEmpty())
         return q.exec(sql);
+    // MySQL sends a prepared statement's rows in its binary protocol, which the driver
+    // turns into values that lose part of some; written into the text, the values are
+    // escaped by the driver as a bound one would be, and the rows come as the server's text.
+    if (q.driver() && q.driver()->dbmsType() == QSqlDriver::MySqlServer)
+        return q.exec(InlineParameters(q.driver(), req, sql));
     QStringList order;
     if (!q.prepare(PositionalStatement(sql, req.Dialect, &order)))
         return false;
@@ -87,11 +116,12 @@ TSQLExecOutcome RunStatement(QSqlDatabase db, const TSQLExecRequest &req, const 
         return out;
     }
     const QString sent = req.SentSql.isEmpty() ? req.Statement : req.SentSql;
+    const TExactRead read(db, sent);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     // Decimals keep every digit as text instead of passing through a double.
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    const bool ok = ExecBoundRequest(q, sent, req);
+    const bool ok = ExecBoundRequest(q, read.Sql(), req);
     if (!ok) {
         out.Cancelled = Cancelled(cancel);
         out.Error = DriverErrorText(db, q.lastError());
@@ -106,15 +136,15 @@ TSQLExecOutcome RunStatement(QSqlDatabase db, const TSQLExecRequest &req, const 
         return out;
     }
     const QSqlRecord rec = q.record();
-    out.Fields = FieldsFromQuery(q, db.driverName());
+    out.Fields = read.Fields(q, db.driverName());
     const int n = rec.count();
+    TExactRows rows(q);
     bool first = true;
     while (req.FetchLimit < 0 || out.Rows.size() < req.FetchLimit) {
-        if (!q.next())
+        if (!rows.Next())
             break;
         TResultRow row(n);
-        for (int c = 0; c < n; ++c)
-            row[c] = q.value(c);
+        rows.Read(row);
         out.Rows.push_back(std::move(row));
         if (first) {
             out.ElapsedMs = timer.elapsed();
@@ -128,7 +158,7 @@ TSQLExecOutcome RunStatement(QSqlDatabase db, const TSQLExecRequest &req, const 
     if (first)
         out.ElapsedMs = timer.elapsed();
     if (!out.Cancelled && req.FetchLimit >= 0 && out.Rows.size() >= req.FetchLimit)
-        out.MoreRows = q.next();
+        out.MoreRows = rows.Next();
     if (q.lastError().isValid() && q.lastError().type() != QSqlError::NoError) {
         out.Ok = false;
         out.Error = DriverErrorText(db, q.lastError());

@@ -36,6 +36,10 @@ struct TSQLExecOutcome {
     qint64 ElapsedMs = 0;     // executing and the first fetch
 };
 
+// sql with each parameter written as the driver writes a bound value, for
+// statements that cannot be prepared (a cursor's declaration, an unbuffered read).
+QString InlineParameters(const class QSqlDriver *driver, const TSQLExecRequest &req, const QString &sql);
+
 // Executes sql with the request's parameters bound by position of use.
 bool ExecBoundRequest(class QSqlQuery &q, const QString &sql, const TSQLExecRequest &req);
 

@@ -1,6 +1,7 @@
 #include "editor/export/ExportFormats.h"
 
 #include "editor/results/ResultModel.h"
+#include "editor/results/ValueText.h"
 #include "platform/SqlQuote.h"
 
 #include <QIODevice>
@@ -43,135 +44,13 @@ QString CsvQuote(const QString &s)
     return QLatin1Char('"') + r + QLatin1Char('"');
 }
 
-// Reserves room for n more bytes, growing geometrically.
-char *GrowBy(QByteArray &out, qsizetype n)
+// A number JSON and SQL take bare: no NaN, no infinity, no currency sign.
+bool IsFiniteNumberText(const QString &n)
 {
-    const qsizetype old = out.size();
-    if (out.capacity() < old + n)
-        out.reserve(qMax(old + n, out.capacity() * 2));
-    out.resize(old + n);
-    return out.data() + old;
-}
-
-// Appends UTF-8 bytes inside double quotes with every quote doubled.
-void AppendQuotedBytes(QByteArray &out, const char *p, qsizetype n)
-{
-    const qsizetype quotes = std::count(p, p + n, '"');
-    char *d = GrowBy(out, n + quotes + 2);
-    *d++ = '"';
-    for (qsizetype i = 0; i < n; ++i) {
-        if (p[i] == '"')
-            *d++ = '"';
-        *d++ = p[i];
-    }
-    *d = '"';
-}
-
-void AppendQuoted(QByteArray &out, QStringView s)
-{
-    const qsizetype n = s.size();
-    const char16_t *p = s.utf16();
-    qsizetype quotes = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (p[i] >= 0x80) {
-            // Not plain ASCII: let the UTF-8 encoder handle the whole text.
-            const QByteArray u = s.toUtf8();
-            AppendQuotedBytes(out, u.constData(), u.size());
-            return;
-        }
-        quotes += p[i] == '"';
-    }
-    char *d = GrowBy(out, n + quotes + 2);
-    *d++ = '"';
-    for (qsizetype i = 0; i < n; ++i) {
-        if (p[i] == '"')
-            *d++ = '"';
-        *d++ = char(p[i]);
-    }
-    *d = '"';
-}
-
-// True for a plain decimal such as "-12.50": such a text always reads as a
-// number, so the costly conversion can be skipped.
-bool IsPlainDecimal(QStringView s)
-{
-    const qsizetype n = s.size();
-    if (n == 0 || n > 300)
-        return false;
-    qsizetype i = s[0] == QLatin1Char('-') || s[0] == QLatin1Char('+') ? 1 : 0;
-    bool digits = false, point = false;
-    for (; i < n; ++i) {
-        const char16_t c = s[i].unicode();
-        if (c >= '0' && c <= '9')
-            digits = true;
-        else if (c == '.' && !point)
-            point = true;
-        else
-            return false;
-    }
-    return digits;
-}
-
-// The text QByteArray::number(d, 'g', 15) gives, for a value whose shortest
-// form has at most 15 digits and needs no exponent; false otherwise. The
-// general conversion takes a slow exact path for most values.
-bool General15Fast(double d, char *out, int *len)
-{
-    if (!std::isfinite(d) || d == 0)
-        return false;
-    char tmp[40];
-    const auto r = std::to_chars(tmp, tmp + sizeof tmp, d, std::chars_format::scientific);
-    if (r.ec != std::errc())
-        return false;
-    const char *p = tmp;
-    const bool negative = *p == '-';
-    if (negative)
-        ++p;
-    char digits[24];
-    int nd = 0;
-    for (; p < r.ptr && *p != 'e'; ++p)
-        if (*p != '.') {
-            if (nd >= 20)
-                return false;
-            digits[nd++] = *p;
-        }
-    if (p == r.ptr || nd > 15)
-        return false;
-    int exp = 0;
-    std::from_chars(p + (p[1] == '+' ? 2 : 1), r.ptr, exp);
-    if (exp < -4 || exp >= 15)
-        return false;
-    char *o = out;
-    if (negative)
-        *o++ = '-';
-    if (exp >= 0) {
-        for (int i = 0; i <= exp; ++i)
-            *o++ = i < nd ? digits[i] : '0';
-        if (nd > exp + 1) {
-            *o++ = '.';
-            for (int i = exp + 1; i < nd; ++i)
-                *o++ = digits[i];
-        }
-    } else {
-        *o++ = '0';
-        *o++ = '.';
-        for (int i = 0; i < -exp - 1; ++i)
-            *o++ = '0';
-        for (int i = 0; i < nd; ++i)
-            *o++ = digits[i];
-    }
-    *len = int(o - out);
-    return true;
-}
-
-void AppendQuotedInteger(QByteArray &out, qlonglong v)
-{
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    char *d = GrowBy(out, (r.ptr - buf) + 2);
-    *d++ = '"';
-    d = std::copy(buf, r.ptr, d);
-    *d = '"';
+    bool ok = false;
+    const double d = n.toDouble(&ok);
+    return ok && std::isfinite(d) && !n.contains(QLatin1String("nan"), Qt::CaseInsensitive) &&
+           !n.contains(QLatin1String("inf"), Qt::CaseInsensitive);
 }
 
 QString LocalDateTimeText(const QDateTime &dt)
@@ -180,7 +59,7 @@ QString LocalDateTimeText(const QDateTime &dt)
 }
 
 class TCsvWriter : public TResultExportWriter {
-    QByteArray FPoint; // the regional decimal point, looked up once per export
+    TValueText *FText = nullptr; // the regional settings, looked up once per export
 
     void WriteHeader() override
     {
@@ -188,7 +67,7 @@ class TCsvWriter : public TResultExportWriter {
         for (const TResultField &f : FFields)
             cells << CsvQuote(f.FieldName);
         Line(cells.join(QLatin1Char(',')));
-        FPoint = FileLocale().decimalPoint().toUtf8();
+        FText = &ValueTextFor(FileLocale());
     }
     // Cells go straight into the output as UTF-8: a million rows must not
     // build a million intermediate strings.
@@ -198,7 +77,7 @@ class TCsvWriter : public TResultExportWriter {
         for (int i = 0; i < FFields.size(); ++i) {
             if (i)
                 out += ',';
-            AppendCsvCell(out, row[i], FFields[i].DataType, FPoint);
+            FText->AppendCsv(out, row[i], FFields[i].DataType);
         }
         out += "\r\n";
     }
@@ -223,12 +102,9 @@ class TJsonWriter : public TResultExportWriter {
             else if (t == ftBoolean)
                 line += FileFieldText(v, t) == QLatin1String("True") ? QStringLiteral("true") : QStringLiteral("false");
             else if (IsIntegerJsonField(t) || IsFloatField(t) || t == ftExtended || t == ftSingle) {
+                // NaN, the infinities and texts such as money have no JSON number form: they stay text.
                 const QString n = DecimalTextC(v, t);
-                bool ok = false;
-                n.toDouble(&ok);
-                // NaN and infinities have no JSON number form.
-                line += ok && !n.contains(QLatin1String("nan"), Qt::CaseInsensitive) && !n.contains(QLatin1String("inf"), Qt::CaseInsensitive)
-                            ? n : QStringLiteral("null");
+                line += IsFiniteNumberText(n) ? n : QLatin1Char('"') + JsonString(n) + QLatin1Char('"');
             } else if (IsBinaryField(t))
                 line += QStringLiteral("\"<BLOB:%1 bytes>\"").arg(BinarySize(v));
             else
@@ -505,14 +381,11 @@ QString SqlLiteral(const QVariant &v, TFieldType t, TSQLDialect d)
         return QStringLiteral("NULL");
     // These types are written as quoted text, still in the locale-independent form.
     if (t == ftSingle || t == ftExtended || t == ftLongWord || t == ftShortint || t == ftByte)
-        return QLatin1Char('\'') + DecimalTextC(v, t) + QLatin1Char('\'');
+        return SqlStringLiteral(DecimalTextC(v, t), d);
     if (IsIntegerJsonField(t) || IsFloatField(t)) {
+        // NaN, the infinities and money's text are no bare numbers: the engine reads them from a string.
         const QString n = DecimalTextC(v, t);
-        bool ok = false;
-        n.toDouble(&ok);
-        if (ok && !n.contains(QLatin1String("nan"), Qt::CaseInsensitive) && !n.contains(QLatin1String("inf"), Qt::CaseInsensitive))
-            return n;
-        return QStringLiteral("NULL");
+        return IsFiniteNumberText(n) ? n : SqlStringLiteral(n, d);
     }
     if (t == ftBoolean)
         return QString::fromLatin1(FileFieldText(v, t) == QLatin1String("True") ? rule.True : rule.False);
@@ -524,80 +397,24 @@ QString SqlLiteral(const QVariant &v, TFieldType t, TSQLDialect d)
     // Dates and times in ISO form, read the same by every server and locale.
     switch (v.metaType().id()) {
     case QMetaType::QDate: s = v.toDate().toString(Qt::ISODate); break;
-    case QMetaType::QTime: s = v.toTime().toString(QStringLiteral("HH:mm:ss")); break;
+    case QMetaType::QTime: {
+        const QTime tm = v.toTime();
+        s = tm.toString(tm.msec() ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss"));
+        break;
+    }
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
         s = dt.toString(dt.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz") : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        // A value with an offset of its own keeps it; a local time has none to tell.
+        if (dt.timeSpec() != Qt::LocalTime) {
+            const int off = dt.offsetFromUtc();
+            s += QString::asprintf("%c%02d:%02d", off < 0 ? '-' : '+', std::abs(off) / 3600, std::abs(off) / 60 % 60);
+        }
         break;
     }
     default: s = v.metaType().id() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : v.toString();
     }
     return SqlStringLiteral(s, d);
-}
-
-bool AppendCsvAsciiText(QByteArray &out, const char *p, qsizetype n, TFieldType t)
-{
-    if (t == ftBoolean || IsFloatField(t) || t == ftSingle || t == ftExtended || IsBinaryField(t))
-        return false;
-    for (qsizetype i = 0; i < n; ++i)
-        if (uchar(p[i]) >= 0x80)
-            return false;
-    AppendQuotedBytes(out, p, n);
-    return true;
-}
-
-void AppendCsvCell(QByteArray &out, const QVariant &v, TFieldType t, const QByteArray &decimalPoint)
-{
-    // Same text as FieldAsString, without the detours for the common cells.
-    if (IsBinaryField(t)) {
-        out += "\"<BLOB:" + QByteArray::number(BinarySize(v)) + " bytes>\"";
-        return;
-    }
-    if (v.isNull() || !v.isValid()) {
-        out += "\"\"";
-        return;
-    }
-    const int meta = v.metaType().id();
-    const bool floatType = IsFloatField(t) || t == ftSingle || t == ftExtended;
-    if (meta == QMetaType::QString && t != ftBoolean && !floatType) {
-        AppendQuoted(out, *static_cast<const QString *>(v.constData()));
-        return;
-    }
-    if ((meta == QMetaType::LongLong || meta == QMetaType::Int) && t != ftBoolean && !floatType) {
-        AppendQuotedInteger(out, v.toLongLong());
-        return;
-    }
-    if (floatType && decimalPoint == ".") {
-        if (meta == QMetaType::LongLong || meta == QMetaType::Int) {
-            AppendQuotedInteger(out, v.toLongLong());
-            return;
-        }
-        if (meta == QMetaType::QString) {
-            // High-precision decimals arrive as text and are kept as they are when they read as a number.
-            const QString &s = *static_cast<const QString *>(v.constData());
-            if (!s.isEmpty() && !s.front().isSpace() && !s.back().isSpace()) {
-                bool ok = IsPlainDecimal(s);
-                if (!ok)
-                    s.toDouble(&ok);
-                if (ok) {
-                    AppendQuoted(out, s);
-                    return;
-                }
-            }
-        }
-        if (meta == QMetaType::Double) {
-            char buf[48];
-            int len = 0;
-            if (General15Fast(v.toDouble(), buf, &len)) {
-                AppendQuotedBytes(out, buf, len);
-                return;
-            }
-            const QByteArray n = QByteArray::number(v.toDouble(), 'g', 15);
-            AppendQuotedBytes(out, n.constData(), n.size());
-            return;
-        }
-    }
-    AppendQuoted(out, FileFieldText(v, t));
 }
 
 } // namespace qv

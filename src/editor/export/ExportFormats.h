@@ -87,10 +87,4 @@ QString ExportDefaultName(TExportFormat format);
 QString XmlText(const QString &s);              // & < > " ' and no characters XML cannot hold
 QString JsonString(const QString &s);           // without the quotes
 QString SqlLiteral(const QVariant &v, TFieldType t, TSQLDialect dialect);
-// One CSV cell: the grid's text of the value in double quotes, as UTF-8.
-void AppendCsvCell(QByteArray &out, const QVariant &v, TFieldType t, const QByteArray &decimalPoint);
-// The same cell for a text value given as UTF-8 bytes; false (nothing written)
-// unless the bytes are plain ASCII and the type writes text as it stands.
-bool AppendCsvAsciiText(QByteArray &out, const char *p, qsizetype n, TFieldType t);
-
 } // namespace qv

@@ -1,9 +1,14 @@
 #include "editor/export/ExportRunner.h"
 
 #include "editor/export/ExportPgCopy.h"
+#include "editor/results/ExactRows.h"
+#include "editor/results/ValueText.h"
 #include "editor/exec/SQLExecution.h"
 #include "editor/exec/SQLExecutionSession.h"
+#include "editor/exec/SQLExecStatement.h"
 #include "platform/ConnectionNative.h"
+#include "platform/ConnectionStream.h"
+#include "platform/EngineText.h"
 #include "platform/AtomicFile.h"
 #include "platform/MemTable.h"
 
@@ -99,7 +104,7 @@ bool SqliteCsvRows(sqlite3_stmt *st, const QList<TResultField> &fields, TResultE
     const int n = fields.size();
     if (sqlite3_data_count(st) == 0)
         return true;
-    const QByteArray point = FileLocale().decimalPoint().toUtf8();
+    TValueText &text = ValueTextFor(FileLocale());
     const QVariant nullText(QMetaType::fromType<QString>());
     int rc = SQLITE_ROW;
     while (rc == SQLITE_ROW) {
@@ -109,19 +114,20 @@ bool SqliteCsvRows(sqlite3_stmt *st, const QList<TResultField> &fields, TResultE
                 o += ',';
             const TFieldType t = fields[c].DataType;
             switch (sqlite3_column_type(st, c)) {
-            case SQLITE_INTEGER: AppendCsvCell(o, QVariant(qlonglong(sqlite3_column_int64(st, c))), t, point); break;
-            case SQLITE_FLOAT: AppendCsvCell(o, QVariant(sqlite3_column_double(st, c)), t, point); break;
-            case SQLITE_NULL: AppendCsvCell(o, nullText, t, point); break;
+            case SQLITE_INTEGER: text.AppendCsv(o, QVariant(qlonglong(sqlite3_column_int64(st, c))), t); break;
+            case SQLITE_FLOAT: text.AppendCsv(o, QVariant(sqlite3_column_double(st, c)), t); break;
+            case SQLITE_NULL: text.AppendCsv(o, nullText, t); break;
             case SQLITE_BLOB: {
                 const char *b = static_cast<const char *>(sqlite3_column_blob(st, c));
-                AppendCsvCell(o, QVariant(QByteArray(b, sqlite3_column_bytes(st, c))), t, point);
+                text.AppendCsv(o, QVariant(QByteArray(b, sqlite3_column_bytes(st, c))), t);
                 break;
             }
             default: {
-                const char *text = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
-                if (!AppendCsvAsciiText(o, text, sqlite3_column_bytes(st, c), t)) {
+                const char *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+                // The driver reads text as UTF-16, which differs from the bytes only where they are no UTF-8.
+                if (!text.AppendCsvUtf8(o, QByteArrayView(utf8, sqlite3_column_bytes(st, c)), t)) {
                     const QChar *u = static_cast<const QChar *>(sqlite3_column_text16(st, c));
-                    AppendCsvCell(o, QVariant(QString(u, sqlite3_column_bytes16(st, c) / 2)), t, point);
+                    text.AppendCsv(o, QVariant(QString(u, sqlite3_column_bytes16(st, c) / 2)), t);
                 }
             }
             }
@@ -150,6 +156,76 @@ bool SqliteCsvRows(sqlite3_stmt *st, const QList<TResultField> &fields, TResultE
     return true;
 }
 
+// The CSV export of a MySQL statement read unbuffered: memory stays flat however
+// many rows come, and each cell is written from the server's text as the value the
+// grid reads from the same text would be.
+TExportOutcome MyCsvExport(QSqlDatabase db, const QString &statement, const TExportOptions &options, const QString &fileName,
+                           std::atomic<qint64> *progress, const std::atomic_bool *cancel)
+{
+    TExportOutcome out;
+    TMyResultStream s;
+    if (!s.Start(db, statement, &out.Error))
+        return out;
+    if (s.Columns().isEmpty()) {
+        out.Error = QStringLiteral("The statement returned no rows");
+        return out;
+    }
+    QList<TResultField> fields;
+    std::vector<TTextCell> kinds;
+    std::vector<QVariant> nulls;
+    for (const TStreamColumn &c : s.Columns()) {
+        QSqlRecord rec;
+        rec.append(c.Field);
+        fields << FieldsFromRecord(rec, db.driverName()).first();
+        kinds.push_back(MyTextCell(c.EngineType, c.Flags, unsigned(c.CharsetNr)));
+        nulls.push_back(QVariant(c.Field.metaType()));
+    }
+    TExportFile file(fileName);
+    if (!file.Open(&out.Error))
+        return out;
+    auto w = MakeExportWriter(efCSV, options);
+    w->Begin(fields, file.Device());
+    TValueText &text = ValueTextFor(FileLocale());
+    const int n = fields.size();
+    while (s.Next()) {
+        QByteArray &o = w->Output();
+        for (int c = 0; c < n; ++c) {
+            if (c)
+                o += ',';
+            if (s.IsNull(c)) {
+                text.AppendCsv(o, nulls[size_t(c)], fields[c].DataType);
+            } else {
+                const std::string_view b = s.Bytes(c);
+                text.AppendCsvFromText(o, QByteArrayView(b.data(), qsizetype(b.size())), kinds[size_t(c)], fields[c].DataType);
+            }
+        }
+        o += "\r\n";
+        w->RowAdded();
+        if ((w->RowsWritten() & 1023) == 0) {
+            if (progress)
+                *progress = w->RowsWritten();
+            if (cancel && cancel->load()) {
+                out.Cancelled = true;
+                out.Rows = w->RowsWritten();
+                return out;
+            }
+            if (w->Failed()) {
+                out.Error = w->ErrorString();
+                return out;
+            }
+        }
+    }
+    if (!s.Error().isEmpty()) {
+        out.Error = s.Error();
+        return out;
+    }
+    out.Rows = w->RowsWritten();
+    if (progress)
+        *progress = out.Rows;
+    out.Ok = file.Commit(*w, &out.Error);
+    return out;
+}
+
 } // namespace
 
 TExportOutcome ExportStatement(QSqlDatabase db, const QString &statement, TExportFormat format, const TExportOptions &options,
@@ -170,10 +246,14 @@ TExportOutcome ExportStatement(QSqlDatabase db, const QString &statement, TExpor
         out.Ok = file.Commit(*w, &out.Error);
         return out;
     }
+    // MySQL and MariaDB send the rows one by one as text, which becomes the cells as it is.
+    if (format == efCSV && TMyResultStream::Available(db) && IsPlainQuery(statement, sdMySQL))
+        return MyCsvExport(db, statement, options, fileName, progress, cancel);
+    const TExactRead read(db, statement);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.exec(statement) || !q.isSelect()) {
+    if (!q.exec(read.Sql()) || !q.isSelect()) {
         out.Error = DriverErrorText(db, q.lastError());
         return out;
     }
@@ -182,7 +262,7 @@ TExportOutcome ExportStatement(QSqlDatabase db, const QString &statement, TExpor
     if (!file.Open(&out.Error))
         return out;
     auto w = MakeExportWriter(format, options);
-    const QList<TResultField> fields = FieldsFromQuery(q, db.driverName());
+    const QList<TResultField> fields = read.Fields(q, db.driverName());
     w->Begin(fields, file.Device());
     const int n = rec.count();
     if (sqlite3_stmt *st = format == efCSV ? SqliteStatement(q) : nullptr) {
@@ -196,21 +276,21 @@ TExportOutcome ExportStatement(QSqlDatabase db, const QString &statement, TExpor
     }
     // CSV cells go from the driver's value straight into the output.
     const bool csv = format == efCSV;
-    const QByteArray point = FileLocale().decimalPoint().toUtf8();
+    TValueText &text = ValueTextFor(FileLocale());
     TResultRow row(n);
-    while (q.next()) {
+    TExactRows rows(q);
+    while (rows.Next()) {
         if (csv) {
             QByteArray &o = w->Output();
             for (int c = 0; c < n; ++c) {
                 if (c)
                     o += ',';
-                AppendCsvCell(o, q.value(c), fields[c].DataType, point);
+                text.AppendCsv(o, rows.Value(c), fields[c].DataType);
             }
             o += "\r\n";
             w->RowAdded();
         } else {
-            for (int c = 0; c < n; ++c)
-                row[c] = q.value(c);
+            rows.Read(row);
             w->AddRow(row);
         }
         if ((w->RowsWritten() & 1023) == 0) {
@@ -240,20 +320,21 @@ TExportOutcome ExportStatement(QSqlDatabase db, const QString &statement, TExpor
 
 bool FetchAllRows(QSqlDatabase db, const QString &statement, QVector<TResultRow> *rows, QString *error)
 {
+    const TExactRead read(db, statement);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.exec(statement) || !q.isSelect()) {
+    if (!q.exec(read.Sql()) || !q.isSelect()) {
         if (error)
             *error = q.lastError().text();
         return false;
     }
     const int n = q.record().count();
     rows->clear();
-    while (q.next()) {
+    TExactRows exact(q);
+    while (exact.Next()) {
         TResultRow r(n);
-        for (int c = 0; c < n; ++c)
-            r[c] = q.value(c);
+        exact.Read(r);
         rows->append(std::move(r));
     }
     if (q.lastError().type() != QSqlError::NoError) {
@@ -405,7 +486,12 @@ void TExportJob::Start(TSQLSession *session, const QString &statement, TExportFo
             return;
         }
         *result = ExportStatement(run.Db, statement, format, options, fileName, &state->Progress, &state->Cancel);
-        run.Failed = !result->Ok && !result->Cancelled;
+        // A statement stopped by Cancel (or a link given up for it) fails: that is the cancel.
+        if (!result->Ok && state->Cancel) {
+            result->Cancelled = true;
+            result->Error.clear();
+        }
+        run.Failed = !result->Ok;
     }, [self, result]() {
         if (!self)
             return;

@@ -1,5 +1,6 @@
 #include "editor/results/ResultCursor.h"
 
+#include "editor/results/ExactRows.h"
 #include "editor/results/ResultModel.h"
 #include "platform/ConnectionNative.h"
 #include "platform/ConnectionStream.h"
@@ -33,39 +34,26 @@ QString NextCursorName()
     return QStringLiteral("qv_result_%1").arg(++counter);
 }
 
-// The statement with each parameter written as the driver writes a bound value,
-// for statements that cannot be prepared (a cursor's declaration, an unbuffered read).
 QString InlineParameters(QSqlDatabase db, const TSQLExecRequest &req, const QString &sql)
 {
-    const QVector<TParamUse> uses = ScanParameterUses(sql, req.Dialect);
-    if (uses.isEmpty())
-        return sql;
-    QString out;
-    int last = 0;
-    for (const TParamUse &u : uses) {
-        const int i = req.ParamNames.indexOf(u.Name);
-        const QString v = i >= 0 && i < req.ParamValues.size() ? req.ParamValues[i] : QString();
-        QSqlField f(QString(), QMetaType::fromType<QString>());
-        if (!v.isEmpty())
-            f.setValue(v);
-        else if (!req.EmptyAsNull)
-            f.setValue(QString(QLatin1String("")));
-        out += sql.mid(last, u.Pos - last) + db.driver()->formatValue(f);
-        last = u.Pos + u.Length;
-    }
-    return out + sql.mid(last);
+    return qv::InlineParameters(db.driver(), req, sql);
 }
 
 // Reads up to limit + 1 rows of an executed query into out.
-void ReadFirstRows(QSqlQuery &q, int limit, TSQLExecOutcome &out)
+void ReadFirstRows(QSqlQuery &q, TExactRows &rows, int limit, TSQLExecOutcome &out)
 {
     const int n = q.record().count();
-    while (out.Rows.size() <= limit && q.next()) {
+    while (out.Rows.size() <= limit && rows.Next()) {
         TResultRow row(n);
-        for (int c = 0; c < n; ++c)
-            row[c] = q.value(c);
+        rows.Read(row);
         out.Rows.push_back(std::move(row));
     }
+}
+
+void ReadFirstRows(QSqlQuery &q, int limit, TSQLExecOutcome &out)
+{
+    TExactRows rows(q);
+    ReadFirstRows(q, rows, limit, out);
 }
 
 // ---------------------------------------------------------------------------
@@ -390,6 +378,7 @@ public:
 
     TSpoolSource Source = TSpoolSource::Query;
     std::unique_ptr<QSqlQuery> Query;          // Query and Sqlite
+    std::unique_ptr<TExactRows> QueryRows;     // Query: its values as the engine holds them
     std::unique_ptr<TMyResultStream> Stream;   // MyStream
     QVector<TStreamColumn> StreamColumns;      // decode the stream's raw cells
 
@@ -400,6 +389,7 @@ public:
     {
         const bool ok = ReadRest(db, cancel, error) && FSpool.Flush(true, error);
         // The source goes now, on the connection's thread, whatever happened.
+        QueryRows.reset();
         Query.reset();
         Stream.reset();
         FCompleted = ok;
@@ -472,10 +462,10 @@ private:
         }
         case TSpoolSource::Query: {
             const int columns = Query->record().count();
-            while (Query->next()) {
+            while (QueryRows->Next()) {
                 FSpool.BeginRow();
                 for (int c = 0; c < columns; ++c)
-                    FSpool.Value(Query->value(c));
+                    FSpool.Value(QueryRows->Value(c));
                 if (!tick())
                     return false;
             }
@@ -562,7 +552,8 @@ std::shared_ptr<TResultCursor> OpenSpooled(QSqlDatabase db, const TSQLExecReques
         auto q = std::make_unique<QSqlQuery>(db);
         q->setForwardOnly(true);
         q->setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!ExecBoundRequest(*q, req.Statement, req)) {
+        const TExactRead read(db, req.Statement);
+        if (!ExecBoundRequest(*q, read.Sql(), req)) {
             out.Error = DriverErrorText(db, q->lastError());
             return nullptr;
         }
@@ -572,8 +563,9 @@ std::shared_ptr<TResultCursor> OpenSpooled(QSqlDatabase db, const TSQLExecReques
             out.RowsAffected = q->numRowsAffected();
             return nullptr;
         }
-        out.Fields = FieldsFromQuery(*q, db.driverName());
-        ReadFirstRows(*q, limit, out);
+        out.Fields = read.Fields(*q, db.driverName());
+        auto rows = std::make_unique<TExactRows>(*q);
+        ReadFirstRows(*q, *rows, limit, out);
         if (q->lastError().isValid() && q->lastError().type() != QSqlError::NoError) {
             out.Ok = false;
             out.Error = DriverErrorText(db, q->lastError());
@@ -586,6 +578,7 @@ std::shared_ptr<TResultCursor> OpenSpooled(QSqlDatabase db, const TSQLExecReques
         cursor = std::make_shared<TSpoolCursor>(out.Fields.size());
         const QVariant h = q->result() ? q->result()->handle() : QVariant();
         cursor->Source = h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0 ? TSpoolSource::Sqlite : TSpoolSource::Query;
+        cursor->QueryRows = std::move(rows);
         cursor->Query = std::move(q);
     }
     if (!cursor->OpenSpool(&out.Error)) {

@@ -1,6 +1,8 @@
 #include "editor/results/ResultModel.h"
 
 #include "editor/exec/SQLExecStatement.h"
+#include "editor/results/ExactRows.h"
+#include "editor/results/ValueText.h"
 #include "i18n/LanguageManager.h"
 #include "platform/ConnectionNative.h"
 #include "platform/SafeFormat.h"
@@ -8,7 +10,9 @@
 
 #include <QLocale>
 #include <QMap>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlIndex>
 #include <QSqlQuery>
 
@@ -118,6 +122,13 @@ std::optional<QVariant> ConvertInput(const QVariant &v, TFieldType t)
         const QString l = s.trimmed().toLower();
         return l == QLatin1String("1") || l == QLatin1String("true") || l == QLatin1String("t");
     }
+    // A date or time typed as the grid shows it goes to the engine in the engine's own form.
+    TTemporalKind kind;
+    if (IsTemporalField(t, &kind)) {
+        const QString engine = ValueTextFor(QLocale()).TemporalInput(s, kind);
+        if (!engine.isEmpty())
+            return engine;
+    }
     return s;
 }
 
@@ -201,7 +212,12 @@ QVariant TResultModel::data(const QModelIndex &index, int role) const
             return QStringLiteral("(BLOB %1 bytes)").arg(BinarySize(v));
         return FieldAsString(v, t);
     case Qt::EditRole:
-        return IsBinaryField(t) ? QVariant() : QVariant(FieldAsString(v, t));
+        if (IsBinaryField(t))
+            return QVariant();
+        // A date or time held as the engine's text is edited in that form: it says the value whole.
+        if (IsTemporalField(t) && v.metaType().id() == QMetaType::QString)
+            return v;
+        return QVariant(FieldAsString(v, t));
     case Qt::UserRole:
         return v;
     case Qt::TextAlignmentRole:
@@ -235,6 +251,11 @@ bool TResultModel::setData(const QModelIndex &index, const QVariant &value, int 
     if (!FEditMode || role != Qt::EditRole || !index.isValid() || index.row() >= rowCount() || !ColumnEditable(index.column()))
         return false;
     const qint64 r = CacheRow(index.row());
+    // The cell's own text given back (an editor opened and left) is no change, even where
+    // that text is no input of the column's type (NaN, money).
+    if (value.metaType().id() == QMetaType::QString && !FRows[r][index.column()].isNull() &&
+        value.toString() == data(index, Qt::EditRole).toString())
+        return true;
     const std::optional<QVariant> input = ConvertInput(value, FFields[index.column()].DataType);
     if (!input) {
         emit InputRefused(Tr(QStringLiteral("edit.err_not_number"))
@@ -695,6 +716,17 @@ QString ValueText(const QVariant &v)
     return v.isNull() ? QStringLiteral("NULL") : v.toString().left(40);
 }
 
+// The parameter of a value. Firebird's driver turns a text bound to a NUMERIC,
+// TIME or TIMESTAMP parameter into a double or a millisecond time first; bound
+// as text the engine reads it whole.
+QString Placeholder(const QVariant &v, TFieldType t, TSQLDialect d)
+{
+    const bool exact = IsFloatField(t) || IsTemporalField(t);
+    if ((d == sdFirebird || d == sdInterBase) && exact && v.metaType().id() == QMetaType::QString)
+        return QStringLiteral("CAST(? AS VARCHAR(64))");
+    return QStringLiteral("?");
+}
+
 } // namespace
 
 QString TResultModel::KeyColumnSql(int k, TSQLDialect d) const
@@ -711,7 +743,7 @@ QString TResultModel::KeyWhere(const TResultRow &row, TSQLDialect d, QVariantLis
         if (v.isNull()) {
             conds << KeyColumnSql(k, d) + QStringLiteral(" IS NULL");
         } else {
-            conds << KeyColumnSql(k, d) + QStringLiteral(" = ?");
+            conds << KeyColumnSql(k, d) + QStringLiteral(" = ") + Placeholder(v, FFields[FKey.Columns[k]].DataType, d);
             binds << v;
         }
     }
@@ -753,7 +785,7 @@ QVector<TGeneratedStatement> TResultModel::GenerateStatements(TSQLDialect d) con
             const QVariant &a = orig[c], &b = FRows[r][c];
             if ((a.isNull() == b.isNull() && a == b) || !ColumnEditable(c))
                 continue;
-            sets << QuoteSqlIdent(FKey.ColumnOrigins[c], d) + QStringLiteral(" = ?");
+            sets << QuoteSqlIdent(FKey.ColumnOrigins[c], d) + QStringLiteral(" = ") + Placeholder(b, FFields[c].DataType, d);
             st.Binds << b;
         }
         if (sets.isEmpty())
@@ -774,7 +806,7 @@ QVector<TGeneratedStatement> TResultModel::GenerateStatements(TSQLDialect d) con
             if (FRows[r][c].isNull() || !ColumnEditable(c))
                 continue;
             cols << QuoteSqlIdent(FKey.ColumnOrigins[c], d);
-            marks << QStringLiteral("?");
+            marks << Placeholder(FRows[r][c], FFields[c].DataType, d);
             st.Binds << FRows[r][c];
         }
         st.Sql = cols.isEmpty() ? QString::fromLatin1(DefaultInsert[d]).arg(table)
@@ -807,6 +839,30 @@ bool ExecBoundStatement(QSqlQuery &q, const QString &sql, const QVariantList &bi
     for (const QVariant &b : binds)
         q.addBindValue(b);
     return q.exec();
+}
+
+// A read with its values written in, as the driver writes bound ones: MySQL sends
+// a prepared statement's rows in its binary protocol, where the driver cuts times
+// to milliseconds.
+bool ExecReadStatement(QSqlQuery &q, const QString &sql, const QVariantList &binds, TSQLDialect d)
+{
+    if (!q.driver() || q.driver()->dbmsType() != QSqlDriver::MySqlServer)
+        return ExecBoundStatement(q, sql, binds);
+    QString out;
+    int last = 0, k = 0;
+    for (const TSqlToken &t : TokenizeSql(sql, d)) {
+        if (t.Kind != TSqlToken::Symbol || t.Upper != QLatin1String("?"))
+            continue;
+        if (k >= binds.size())
+            return ExecBoundStatement(q, sql, binds);
+        QSqlField f(QString(), binds[k].metaType());
+        f.setValue(binds[k++]);
+        out += sql.mid(last, t.Pos - last) + q.driver()->formatValue(f);
+        last = t.Pos + t.Length;
+    }
+    if (k != binds.size())
+        return ExecBoundStatement(q, sql, binds);
+    return q.exec(out + sql.mid(last));
 }
 
 } // namespace
@@ -849,14 +905,18 @@ bool TResultModel::ReadBackInserted(QSqlDatabase db, TSQLDialect d, QSqlQuery &i
     const QString sql = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + FKey.Table +
                         KeyWhere(keyed, d, binds);
     QSqlQuery q(db);
-    if (!ExecBoundStatement(q, sql, binds))
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    const TExactRead read(db, sql);
+    if (!ExecReadStatement(q, read.Sql(), binds, d))
         return fail(DriverErrorText(db, q.lastError()));
-    if (!q.next())
+    TExactRows values(q);
+    if (!values.Next())
         return fail(Tr(QStringLiteral("edit.err_read_back")));
     row = FRows[st.CacheRow];
     for (int i = 0; i < at.size(); ++i)
-        row[at[i]] = q.value(i);
-    if (q.next())
+        row[at[i]] = values.Value(i);
+    if (values.Next())
         return fail(Tr(QStringLiteral("edit.err_read_back")));
     return true;
 }

@@ -1,5 +1,8 @@
 #include "editor/results/ResultTypes.h"
 
+#include "editor/results/ValueText.h"
+#include "platform/EngineText.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -33,7 +36,7 @@ const TDriverTypeRow DriverTypes[] = {
     {"QMYSQL", 0, ftFMTBcd},    {"QMYSQL", 246, ftFMTBcd},   {"QMYSQL", 2, ftSmallint},
     {"QMYSQL", 9, ftInteger},   {"QMYSQL", 4, ftSingle},     {"QMYSQL", 5, ftFloat},
     {"QMYSQL", 7, ftDateTime},  {"QMYSQL", 10, ftDate},      {"QMYSQL", 11, ftTime},
-    {"QMYSQL", 12, ftDateTime}, {"QMYSQL", 13, ftSmallint},
+    {"QMYSQL", 12, ftDateTime}, {"QMYSQL", 13, ftSmallint}, {"QMYSQL", 16, ftLargeint},
     {"QIBASE", 500, ftSmallint}, {"QIBASE", 496, ftInteger}, {"QIBASE", 580, ftLargeint},
     {"QIBASE", 482, ftSingle},  {"QIBASE", 480, ftFloat},    {"QIBASE", 452, ftFixedWideChar},
     {"QIBASE", 448, ftWideString}, {"QIBASE", 510, ftDateTime}, {"QIBASE", 570, ftDate},
@@ -66,27 +69,12 @@ TFieldType FromMetaType(int id)
 }
 
 
-QLocale DataLocale(const QLocale &locale)
-{
-    QLocale l = locale;
-    l.setNumberOptions(QLocale::OmitGroupSeparator);
-    return l;
-}
-
-QString LongTimeFormat(const QLocale &l)
-{
-    // The zone abbreviation of some locales' long format is not part of a stored value.
-    QString f = l.timeFormat(QLocale::LongFormat);
-    f.remove(QLatin1Char('t'));
-    return f.trimmed();
-}
-
 } // namespace
 
 TFieldType FieldTypeFromSql(const QSqlField &field, const QString &qtDriver)
 {
     const int meta = field.metaType().id();
-    const int tid = field.typeID();
+    int tid = field.typeID();
     if (qtDriver == QLatin1String("QMYSQL")) {
         // Text and binary share the BLOB and string type ids; Qt tells them apart.
         if (tid >= 249 && tid <= 252)
@@ -96,6 +84,8 @@ TFieldType FieldTypeFromSql(const QSqlField &field, const QString &qtDriver)
                                                  : (tid == 254 ? ftFixedWideChar : ftWideString);
     }
     if (qtDriver == QLatin1String("QIBASE")) {
+        // The lowest bit of Firebird's type says whether the column takes NULL.
+        tid &= ~1;
         if (tid == 520)
             return meta == QMetaType::QByteArray ? ftBlob : ftWideMemo;
         // Scaled integers are NUMERIC/DECIMAL columns.
@@ -141,8 +131,21 @@ QList<TResultField> FieldsFromQuery(const QSqlQuery &query, const QString &qtDri
         // The driver hands text BLOBs over as bytes; they are text all the same.
         if (origins[i].BlobSubType == 1 && IsBinaryField(out[i].DataType))
             out[i].DataType = ftWideMemo;
+        // The MySQL driver takes text of a binary collation (utf8mb4_bin) for bytes; only the
+        // binary character set holds bytes.
+        if (origins[i].Charset >= 0 && origins[i].Charset != int(MyBinaryCharset) && IsBinaryField(out[i].DataType))
+            out[i].DataType = MyTextFieldType(query.record().field(i).typeID());
     }
     return out;
+}
+
+TFieldType MyTextFieldType(int typeId)
+{
+    if (typeId == 254)
+        return ftFixedWideChar;
+    if (typeId == 253 || typeId == 15)
+        return ftWideString;
+    return ftWideMemo;
 }
 
 bool IsBinaryField(TFieldType t)
@@ -174,22 +177,23 @@ bool IsSpreadsheetNumeric(TFieldType t)
 
 QString FloatText(double d)
 {
-    return QString::number(d, 'g', 15);
+    return QString::fromLatin1(ShortestFloatText(d, false));
 }
 
 QString DecimalTextC(const QVariant &v, TFieldType t)
 {
-    if (v.metaType().id() == QMetaType::QString) {
-        // High-precision decimals arrive as text with a point; keep every digit.
-        bool ok = false;
+    const int meta = v.metaType().id();
+    if (meta == QMetaType::QString) {
+        // High-precision decimals arrive as text with a point, money with its sign: the engine's text, every digit kept.
         const QString s = v.toString().trimmed();
-        s.toDouble(&ok);
-        if (ok)
+        if (!s.isEmpty())
             return s;
     }
-    if (IsIntegerType(t) || v.metaType().id() == QMetaType::LongLong || v.metaType().id() == QMetaType::Int)
+    if (meta == QMetaType::ULongLong || meta == QMetaType::UInt)
+        return QString::number(v.toULongLong());
+    if (IsIntegerType(t) || meta == QMetaType::LongLong || meta == QMetaType::Int)
         return QString::number(v.toLongLong());
-    return FloatText(v.toDouble());
+    return QString::fromLatin1(ShortestFloatText(v.toDouble(), t == ftSingle || meta == QMetaType::Float));
 }
 
 std::optional<QString> NumberInputText(const QString &typed, bool whole, const QLocale &locale)
@@ -242,51 +246,7 @@ QString FieldAsString(const QVariant &v, TFieldType t) { return FieldAsString(v,
 
 QString FieldAsString(const QVariant &v, TFieldType t, const QLocale &locale)
 {
-    if (v.isNull() || !v.isValid())
-        return QString();
-    const int meta = v.metaType().id();
-    // Fast paths for the common cells: text and whole numbers need no locale.
-    if (meta == QMetaType::QString && t != ftBoolean && !IsFloatField(t) && t != ftSingle && t != ftExtended)
-        return v.toString();
-    if ((meta == QMetaType::LongLong || meta == QMetaType::Int) && t != ftBoolean && !IsFloatField(t))
-        return QString::number(v.toLongLong());
-    if (t == ftBoolean || meta == QMetaType::Bool) {
-        if (meta == QMetaType::QString) {
-            const QString s = v.toString().trimmed().toLower();
-            return (s == QLatin1String("t") || s == QLatin1String("true") || s == QLatin1String("1"))
-                       ? QStringLiteral("True") : QStringLiteral("False");
-        }
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    }
-    if (IsIntegerType(t) && meta != QMetaType::QString)
-        return QString::number(v.toLongLong());
-    if (IsFloatField(t) || t == ftSingle || t == ftExtended) {
-        QString s = DecimalTextC(v, t);
-        const QString point = locale.decimalPoint();
-        if (point != QLatin1String("."))
-            s.replace(QLatin1Char('.'), point);
-        return s;
-    }
-    const QLocale l = DataLocale(locale);
-    switch (meta) {
-    case QMetaType::QDate:
-        return l.toString(v.toDate(), QLocale::ShortFormat);
-    case QMetaType::QTime:
-        return l.toString(v.toTime(), LongTimeFormat(l));
-    case QMetaType::QDateTime: {
-        const QDateTime dt = v.toDateTime();
-        return l.toString(dt.date(), QLocale::ShortFormat) + QLatin1Char(' ') + l.toString(dt.time(), LongTimeFormat(l));
-    }
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return l.toString(v.toDouble(), 'g', 15);
-    case QMetaType::QByteArray:
-        return QString::fromUtf8(v.toByteArray());
-    case QMetaType::QUuid:
-        return v.toUuid().toString();
-    default:
-        return v.toString();
-    }
+    return ValueTextFor(locale).Text(v, t);
 }
 
 qint64 BinarySize(const QVariant &v)

@@ -44,6 +44,8 @@ QList<TResultField> FieldsFromRecord(const class QSqlRecord &rec, const QString 
 // The fields of an executed query with the origins its driver reports; a
 // Firebird text BLOB (sub-type 1) is a text field.
 QList<TResultField> FieldsFromQuery(const class QSqlQuery &query, const QString &qtDriver);
+// The text type of a MySQL string or BLOB column (by its protocol type id).
+TFieldType MyTextFieldType(int typeId);
 
 // Classes that the exports and the chart ask for.
 bool IsBinaryField(TFieldType t);        // ftBytes, ftVarBytes, ftBlob, ftGraphic, ftOraBlob
@@ -60,7 +62,7 @@ QString FieldAsString(const QVariant &v, TFieldType t);
 QLocale FileLocale();
 // FieldAsString in FileLocale(): the text a file receives.
 QString FileFieldText(const QVariant &v, TFieldType t);
-// General decimal text with "." whatever the locale (at most 15 significant digits).
+// The shortest text that reads back as the same double, with "." whatever the locale.
 QString FloatText(double d);
 // The same for a value read from a decimal column, kept exactly when the driver gave text.
 QString DecimalTextC(const QVariant &v, TFieldType t);

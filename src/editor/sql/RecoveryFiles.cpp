@@ -15,6 +15,35 @@
 
 namespace qv {
 
+namespace {
+
+// Every line followed by the given break, whatever break it had; an unbroken last
+// line gets one too. One pass: a text of millions of lines is never split into a list.
+QString BrokenLines(QStringView text, QStringView lineBreak)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 16 + 2);
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            continue;
+        out.append(text.mid(start, i - start));
+        out.append(lineBreak);
+        if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < n) {
+        out.append(text.mid(start));
+        out.append(lineBreak);
+    }
+    return out;
+}
+
+} // namespace
+
 QString RecoveryFolder()
 {
     const QString folder = JoinPath({TempFolder(), QStringLiteral("qv-recovery-%1").arg(getuid())});
@@ -48,13 +77,7 @@ bool WriteRecoveryFile(const QString &path, const QString &text, QString *error)
             *error = QStringLiteral("No private recovery folder");
         return false;
     }
-    QString body;
-    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
-    const QStringList lines = text.split(breaks);
-    const int count = lines.size() - (text.isEmpty() || lines.back().isEmpty() ? 1 : 0);
-    for (int i = 0; i < count; ++i)
-        body += lines[i] + QStringLiteral("\r\n");
-    const QByteArray data = QByteArray("\xEF\xBB\xBF") + body.toUtf8();
+    const QByteArray data = QByteArray("\xEF\xBB\xBF") + BrokenLines(text, u"\r\n").toUtf8();
     // A failed or interrupted write leaves the last good copy.
     return WriteFileAtomically(path, data, error, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
@@ -64,17 +87,9 @@ bool ReadRecoveryFile(const QString &path, QString &text)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    QByteArray data = f.readAll();
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
-    const QString raw = QString::fromUtf8(data);
-    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = raw.split(breaks);
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast();
-    text.clear();
-    for (const QString &l : lines)
-        text += l + QStringLiteral("\r\n");
+    const QByteArray data = f.readAll();
+    const bool bom = data.startsWith("\xEF\xBB\xBF");
+    text = BrokenLines(QString::fromUtf8(data.constData() + (bom ? 3 : 0), data.size() - (bom ? 3 : 0)), u"\n");
     return true;
 }
 

@@ -19,7 +19,8 @@ QString RecoveryFilePath(const QString &editorName, int tabId);
 // through a temporary file so that the previous copy survives a failed write;
 // false with the system's reason.
 bool WriteRecoveryFile(const QString &path, const QString &text, QString *error = nullptr);
-// The text with each line followed by CR LF; false when the file cannot be read.
+// The text with each line followed by a line feed, as the editor holds it; false
+// when the file cannot be read.
 bool ReadRecoveryFile(const QString &path, QString &text);
 
 // Files left by processes that no longer run, for the main editor to offer.

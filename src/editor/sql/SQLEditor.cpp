@@ -3,8 +3,12 @@
 #include "editor/EditorText.h"
 #include "editor/sql/SQLHighlighter.h"
 #include "i18n/LanguageManager.h"
+#include "i18n/LiveTexts.h"
 
+#include <QFutureWatcher>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QLabel>
@@ -54,6 +58,29 @@ void TSQLEditSurface::keyReleaseEvent(QKeyEvent *e)
     FOwner->reEditorKeyUp(e->key(), e->modifiers());
 }
 
+void TSQLEditSurface::paintEvent(QPaintEvent *e)
+{
+    // Lines are coloured when they are shown: a long text is never coloured whole.
+    if (FHighlighter) {
+        QTextBlock b = firstVisibleBlock();
+        const int first = b.blockNumber();
+        int last = first;
+        const QPointF offset = contentOffset();
+        const qreal bottom = viewport()->height();
+        for (; b.isValid() && blockBoundingGeometry(b).translated(offset).top() <= bottom; b = b.next())
+            ++last;
+        FHighlighter->ColourShown(first, last);
+    }
+    QPlainTextEdit::paintEvent(e);
+}
+
+void TSQLEditSurface::insertFromMimeData(const QMimeData *source)
+{
+    // Plain text goes in through the editor, which refuses one too long for it.
+    if (source && source->hasText())
+        FOwner->PasteText(source->text());
+}
+
 void TSQLEditSurface::scrollContentsBy(int dx, int dy)
 {
     QPlainTextEdit::scrollContentsBy(dx, dy);
@@ -87,8 +114,9 @@ TSQLEditor::TSQLEditor(QWidget *parent, bool mainEditor) : QWidget(parent), FMai
 
 TSQLEditor::~TSQLEditor()
 {
-    // A normal end leaves nothing to recover.
-    for (int id : FRecoveryTabs)
+    // A normal end leaves nothing to recover. The list is copied: each delete takes its id out.
+    const std::vector<int> written = FRecoveryTabs;
+    for (int id : written)
         DeleteRecoveryFile(id);
     delete CompletionEngine;
     CompletionEngine = nullptr;
@@ -150,12 +178,15 @@ void TSQLEditor::BuildUI()
     reEditor->setFont(QFont(QStringLiteral("Cascadia Code"), 10));
     reEditor->setStyleSheet(QStringLiteral("QPlainTextEdit{background:%1;color:%2;border:none;}")
                                 .arg(TColorToQColor(Theme.Background).name(), TColorToQColor(Theme.Text).name()));
+    // Any change of the document makes GetText take the text anew.
+    connect(reEditor->document(), &QTextDocument::contentsChange, this, [this] { ++FTextVersion; });
     connect(reEditor, &QPlainTextEdit::textChanged, this, &TSQLEditor::reEditorChange);
     connect(reEditor, &QPlainTextEdit::updateRequest, pbGutter, [this](const QRect &, int dy) {
         if (dy)
             pbGutter->update();
     });
     FHighlighter = new TSQLSyntaxHighlighter(reEditor->document(), &Theme);
+    reEditor->SetHighlighter(FHighlighter);
 
     CompletionEngine = new TSQLCompletionEngine(reEditor, &Theme);
 
@@ -221,10 +252,18 @@ void TSQLEditor::BuildUI()
     header->setFixedHeight(18);
     auto *hl = new QHBoxLayout(header);
     hl->setContentsMargins(6, 0, 0, 0);
-    hl->addWidget(Label(header, Tr(QStringLiteral("lbl.messages")), 0x909090, 8));
+    QLabel *messagesTitle = Label(header, QString(), 0x909090, 8);
+    SetLiveText(messagesTitle, QStringLiteral("lbl.messages"));
+    hl->addWidget(messagesTitle);
     hl->addStretch(1);
-    btnClearMessages = FlatButton(header, QStringLiteral("× Clear"), QString(), 0, 0, 56, 18, 0x8090A0, 8);
-    btnClearMessages->setFixedSize(56, 18);
+    btnClearMessages = FlatButton(header, QString(), QString(), 0, 0, 56, 18, 0x8090A0, 8);
+    // At least the room of its design, more for a longer translation.
+    const auto clearCaption = [b = btnClearMessages] {
+        b->setText(Tr(QStringLiteral("ed.w_clear_messages")));
+        b->setFixedSize(std::max(56, b->sizeHint().width()), 18);
+    };
+    clearCaption();
+    OnLanguageSwitch(btnClearMessages, clearCaption);
     btnClearMessages->setProperty("Tag", 1);
     connect(btnClearMessages, &QToolButton::clicked, this, [this]() { btnClearMessagesClick(btnClearMessages); });
     hl->addWidget(btnClearMessages);
@@ -246,6 +285,10 @@ void TSQLEditor::BuildUI()
     if (Tabs.empty() && !QueryBuilder)
         AddTab(QStringLiteral("Query 1"), QString(), -1);
     LayoutPanels();
+    OnLanguageSwitch(this, [this] {
+        RetranslateToolbar();
+        UpdateConnectionStatus();
+    });
 }
 
 void TSQLEditor::BuildToolbar()
@@ -437,7 +480,7 @@ void TSQLEditor::mousePressEvent(QMouseEvent *e)
         return;
     const int i = TabAtX(x);
     if (i < 0) {
-        AddTab(QString(), QString(), GroupFilter);
+        NewTab();
         return;
     }
     int left = 2;
@@ -500,6 +543,8 @@ void TSQLEditor::reEditorChange()
 {
     if (Highlighting)
         return;
+    if (!FErrorLines.empty())
+        ClearErrorMarks();
     if (TEditorTab *t = ActiveTab(); t && !t->Modified) {
         t->Modified = true;
         update(0, 0, width(), 28);
@@ -514,7 +559,7 @@ bool TSQLEditor::reEditorKeyDown(int key, Qt::KeyboardModifiers mods)
 {
     if (CompletionEngine && CompletionEnabled) {
         int k = key;
-        if (CompletionEngine->HandleKey(k))
+        if (CompletionEngine->HandleKey(k, mods))
             return true;
     }
     const bool ctrl = mods & Qt::ControlModifier;
@@ -527,7 +572,8 @@ bool TSQLEditor::reEditorKeyDown(int key, Qt::KeyboardModifiers mods)
             return true;
         }
         if (!shift) {
-            reEditor->textCursor().insertText(QStringLiteral("  "));
+            if (!IsTextHeld())
+                reEditor->textCursor().insertText(QStringLiteral("  "));
             return true;
         }
         return false;
@@ -574,7 +620,7 @@ bool TSQLEditor::reEditorKeyDown(int key, Qt::KeyboardModifiers mods)
         return false;
     case Qt::Key_T:
         if (ctrl) {
-            AddTab(QString(), QString(), -1);
+            NewTab();
             return true;
         }
         return false;
@@ -623,6 +669,10 @@ void TSQLEditor::reEditorKeyUp(int key, Qt::KeyboardModifiers mods)
         return;
     case Qt::Key_Space:
         if (!(mods & Qt::ControlModifier)) {
+            if (CaretInProse()) {
+                CompletionEngine->Hide();
+                return;
+            }
             const TCompletionContext c = TSQLCompletionEngine::DetectContext(GetText(), reEditor->textCursor().position());
             if (c == ccColumn || c == ccTable || c == ccCondition)
                 ShowCompletion();
@@ -636,7 +686,7 @@ void TSQLEditor::reEditorKeyUp(int key, Qt::KeyboardModifiers mods)
     const bool letterOrDigit = (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
     if ((letterOrDigit && !(mods & Qt::ControlModifier)) || key == Qt::Key_Period) {
         const QString w = WordBeforeCaret();
-        if (w.isEmpty()) {
+        if (w.isEmpty() || CaretInProse()) {
             CompletionEngine->Hide();
             return;
         }
@@ -660,6 +710,8 @@ void TSQLEditor::NextVisibleTab()
 
 void TSQLEditor::ToggleLineCommentAtCaret()
 {
+    if (IsTextHeld())
+        return;
     const TLineEdit edit = ToggleLineComment(GetText(), reEditor->textCursor().selectionStart());
     QTextCursor c = reEditor->textCursor();
     c.setPosition(edit.Start);
@@ -680,9 +732,26 @@ QString TSQLEditor::WordBeforeCaret() const
     return text.mid(i, k - i);
 }
 
+bool TSQLEditor::CaretInProse() const
+{
+    const QTextCursor c = reEditor->textCursor();
+    const QTextBlock block = c.block();
+    const int at = c.positionInBlock();
+    if (at <= 0)
+        return false;
+    // The line is classed as the highlighter classes it, from the state the line before ended in.
+    const int before = block.previous().isValid() ? block.previous().userState() : -1;
+    std::vector<THighlightRange> ranges;
+    HighlightLine(block.text(), before < 0 ? hsNormal : before, ranges);
+    for (const THighlightRange &r : ranges)
+        if ((r.Class == hcComment || r.Class == hcString) && at - 1 >= r.Start && at - 1 < r.Start + r.Length)
+            return true;
+    return false;
+}
+
 void TSQLEditor::ShowCompletion()
 {
-    if (!CompletionEngine || !CompletionEnabled || !reEditor)
+    if (!CompletionEngine || !CompletionEnabled || !reEditor || IsTextHeld())
         return;
     CompletionEngine->Update(WordBeforeCaret(), GetText(), reEditor->textCursor().selectionStart(), true);
     CompletionEngine->ShowAt(this, pbGutter->width(), 58);
@@ -715,9 +784,28 @@ void TSQLEditor::CheckSyntax()
 {
     if (!reEditor || !lblSyntax)
         return;
-    lblSyntax->setText(SyntaxLabelText(CheckSyntaxProblems(GetText())));
-    lblSyntax->adjustSize();
-    LayoutPanels();
+    const int ticket = ++FSyntaxTicket;
+    auto show = [this, ticket](const QStringList &problems) {
+        // Only the check of the latest text is shown.
+        if (ticket != FSyntaxTicket || !lblSyntax)
+            return;
+        lblSyntax->setText(SyntaxLabelText(problems));
+        lblSyntax->adjustSize();
+        LayoutPanels();
+    };
+    // A held text is not shown: there is nothing to mark in it.
+    const QString text = IsTextHeld() ? QString() : GetText();
+    // A long text is checked on a worker thread, so the window keeps answering.
+    if (text.size() > (qsizetype(1) << 20)) {
+        auto *watcher = new QFutureWatcher<QStringList>(this);
+        connect(watcher, &QFutureWatcher<QStringList>::finished, this, [watcher, show] {
+            watcher->deleteLater();
+            show(watcher->result());
+        });
+        watcher->setFuture(QtConcurrent::run([text] { return CheckSyntaxProblems(text); }));
+        return;
+    }
+    show(CheckSyntaxProblems(text));
 }
 
 void TSQLEditor::tmrCaretStatusTimer()

@@ -21,6 +21,7 @@
 #include <vector>
 
 class QLabel;
+class QMimeData;
 class QPlainTextEdit;
 class QTimer;
 class QToolButton;
@@ -59,15 +60,19 @@ public:
     QTextBlock FirstVisibleBlock() const { return firstVisibleBlock(); }
     QPointF ContentOffset() const { return contentOffset(); }
     QRectF BlockGeometry(const QTextBlock &b) const { return blockBoundingGeometry(b); }
+    void SetHighlighter(TSQLSyntaxHighlighter *highlighter) { FHighlighter = highlighter; }
 
 protected:
     bool event(QEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+    void insertFromMimeData(const QMimeData *source) override;
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
     TSQLEditor *FOwner;
+    TSQLSyntaxHighlighter *FHighlighter = nullptr;
 };
 
 // The line-number gutter.
@@ -86,6 +91,12 @@ private:
 class TSQLEditor : public QWidget {
     Q_OBJECT
 public:
+    // The longest text, in characters, the editing surface takes. A tab given a
+    // longer one keeps it as it is, read-only, and shows why; a paste that would
+    // pass it is refused. Beyond it the surface would block the window for
+    // seconds and take gigabytes.
+    static constexpr qsizetype TextLimit = qsizetype(32) << 20;
+
     // The main window's editor is the one that offers the crash-recovery
     // restore; editors of dialogs and wizards keep their recovery files apart.
     explicit TSQLEditor(QWidget *parent = nullptr, bool mainEditor = false);
@@ -165,7 +176,11 @@ public:
     std::function<void(TSQLEditor *sender)> OnCaretMove;
 
     // --- tabs ---
+    // A tab of a group runs on the group's connection.
     int AddTab(const QString &name, const QString &sql, int group);
+    // The empty tab of Ctrl+T, the strip's "+" and the window's new-tab command:
+    // in the group on show, on its connection.
+    int NewTab();
     void ActivateTab(int id);
     void ActivateTabNoSync(int id);
     void CloseTab(int id);
@@ -177,6 +192,11 @@ public:
     bool IsTabVisible(const TEditorTab &tab) const;
     QString GetText() const;
     void SetText(const QString &text);
+    // Puts pasted or dropped text in at the caret as one edit; false, with the
+    // reason told and nothing changed, when it would pass TextLimit.
+    bool PasteText(const QString &text);
+    // True when the active tab holds a text longer than TextLimit (kept, not shown).
+    bool IsTextHeld() const;
     // The selection when there is one, else empty.
     QString SelectedText() const;
     bool IsModified() const;
@@ -187,8 +207,9 @@ public:
     // --- connections and groups ---
     // Points one tab at a connection; the active tab's connection is the editor's.
     void SetTabConnection(int tabId, TDBConnection *connection);
-    // Points every tab of a group at the group's connection.
+    // Points every tab of a group, and the tabs added to it later, at the group's connection.
     void SetGroupConnection(int group, TDBConnection *connection);
+    TDBConnection *GroupConnection(int group) const;
     // The builder's SQL after the user changed its query: text of the user's own
     // is replaced only when the user says so (Enter keeps it).
     void SetBuilderSQL(const QString &sql);
@@ -237,6 +258,13 @@ public:
     std::vector<int> ModifiedTabIds();
     // The tab's text was saved to a file: nothing of it is left to ask about or recover.
     void MarkTabSaved(int tabId);
+    // Marks the lines (1-based) where the last run failed and brings the first into
+    // view; the marks go with the next edit, run or tab switch.
+    void MarkErrorLines(const std::vector<int> &lines);
+    void ClearErrorMarks();
+    const std::vector<int> &ErrorLines() const { return FErrorLines; }
+    // The user discarded the tab's text: no recovery file offers it at the next start.
+    void DiscardRecovery(int tabId) { DeleteRecoveryFile(tabId); }
     // The caption the strip shows: name, open-transaction mark and modified mark.
     QString TabCaption(const TEditorTab &tab) const;
     void RetranslateToolbar();
@@ -258,6 +286,8 @@ public:
     QWidget *ResultArea() const { return FResultArea; }
 
     // --- completion, highlighting, syntax ---
+    // The caret stands in a comment or a quoted literal: what is typed there is prose, not names.
+    bool CaretInProse() const;
     void ShowCompletion();
     QString WordBeforeCaret() const;
     void HighlightSyntax();
@@ -312,6 +342,17 @@ private:
     QString FRecoveryError; // the last recovery-write failure already logged
     // What the builder last wrote into the surface while no tab was active.
     QString FLooseBuilderText;
+    // The tab whose text is held outside the surface (-1: none).
+    int FHeldTabId = -1;
+    // The surface's text, taken once per change of the document.
+    mutable QString FTextCache;
+    mutable quint64 FTextCacheVersion = ~quint64(0);
+    quint64 FTextVersion = 0;
+    int FSyntaxTicket = 0;
+    // The text each recovery file holds, so an unchanged tab is not written again.
+    std::map<int, QString> FRecoveryTexts;
+    std::map<int, QPointer<TDBConnection>> FGroupConnections;
+    std::vector<int> FErrorLines;
 };
 
 } // namespace qv

@@ -5,6 +5,7 @@
 #include "editor/EditorText.h"
 #include "editor/sql/SQLHighlighter.h"
 #include "i18n/LanguageManager.h"
+#include "i18n/LiveTexts.h"
 #include "platform/Dialogs.h"
 #include "platform/SafeFormat.h"
 
@@ -78,7 +79,7 @@ QString TSQLEditor::FormatSQL(const QString &text) const { return qv::FormatSQL(
 
 void TSQLEditor::FormatText()
 {
-    if (!reEditor)
+    if (!reEditor || IsTextHeld())
         return;
     const QString text = GetText();
     if (text.trimmed().isEmpty())
@@ -268,6 +269,12 @@ void TSQLEditor::RetranslateToolbar()
         }
     if (lblSyntax)
         lblSyntax->setToolTip(Tr(QStringLiteral("ed.w_syntax_tip")));
+    if (btnMode)
+        btnMode->setToolTip(Tr(QStringLiteral("ed.w_mode_tip")));
+    if (lblCaretPos) {
+        lblCaretPos->setText(Tr(QStringLiteral("ed.w_caret")).arg(LastCaretLine).arg(LastCaretCol));
+        lblCaretPos->adjustSize();
+    }
     UpdateModeLabel();
     ReflowToolbar();
 }
@@ -402,7 +409,7 @@ void TSQLEditor::FloatEditor(int left, int top, int width, int height)
     DockIndex = DockParent->layout() ? DockParent->layout()->indexOf(this) : -1;
     auto *form = new QWidget(nullptr, Qt::Window);
     form->setAttribute(Qt::WA_DeleteOnClose, false);
-    form->setWindowTitle(Tr(QStringLiteral("dlg.title.editor_float")));
+    SetLiveText(form, QStringLiteral("dlg.title.editor_float"), TLiveText::Title);
     form->resize(width, height);
     if (left >= 0 || top >= 0)
         form->move(left >= 0 ? left : form->x(), top >= 0 ? top : form->y());

@@ -27,12 +27,25 @@ private:
     TEditorQueryBuilder *FBuilder;
 };
 
-QString NormaliseLineEnds(QString s)
+QString NormaliseLineEnds(const QString &s)
 {
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return s;
+    // Most texts have no CR: one scan, and the text is handed on without a copy.
+    qsizetype i = s.indexOf(QLatin1Char('\r'));
+    if (i < 0)
+        return s;
+    QString out = s.left(i);
+    out.reserve(s.size());
+    for (const qsizetype n = s.size(); i < n; ++i) {
+        if (s[i] != QLatin1Char('\r'))
+            out.append(s[i]);
+        else if (i + 1 >= n || s[i + 1] != QLatin1Char('\n'))
+            out.append(QLatin1Char('\n'));
+    }
+    return out;
 }
+
+// Sizes as the user reads them: a text just over the limit reads as more than it.
+QString Megabytes(qint64 size) { return QString::number((size + (1 << 20) - 1) >> 20); }
 
 } // namespace
 
@@ -62,16 +75,44 @@ int TSQLEditor::AddTab(const QString &name, const QString &sql, int group)
     tab.Name = name.isEmpty() ? QStringLiteral("Query %1").arg(Tabs.size() + 1) : name;
     tab.SQL = sql;
     tab.GroupId = group >= 0 ? group : (GroupFilter >= 0 && !sql.isEmpty() ? GroupFilter : -1);
+    if (tab.GroupId >= 0)
+        tab.Connection = GroupConnection(tab.GroupId);
     if (sql.isEmpty())
         BuilderTargetTabId = -1;
     Tabs.push_back(tab);
+    // The new tab is on show before the builder makes its query tab: the SQL the
+    // builder writes for the new, empty diagram lands here, not in the tab the
+    // user was typing in (which would be asked about and split into yet another tab).
+    ActivateTab(id);
     if (!SuspendBuilderTabSync && QueryBuilder && sql.isEmpty()) {
         TBuilderSyncGuard guard(QueryBuilder);
-        const int bt = QueryBuilder->AddQueryTab(Tabs.back().Name, Tabs.back().GroupId, 0, QString());
-        Tabs.back().BuilderTabId = bt;
+        const int bt = QueryBuilder->AddQueryTab(tab.Name, tab.GroupId, 0, QString());
+        if (TEditorTab *t = FindTab(id))
+            t->BuilderTabId = bt;
         QueryBuilder->SetQueryTabEditorTab(bt, id);
     }
-    ActivateTab(id);
+    return id;
+}
+
+int TSQLEditor::NewTab()
+{
+    int group = GroupFilter;
+    if (group < 0 && ActiveTab())
+        group = ActiveTab()->GroupId;
+    const int id = AddTab(QString(), QString(), group >= 0 ? group : -1);
+    // The builder wrote the note of its empty diagram ("-- No tables") here; the tab the
+    // user asked for starts empty, or what is typed would land on the note's line. The
+    // note stays the builder's text, so the diagram's first SQL replaces it unasked.
+    TEditorTab *t = FindTab(id);
+    if (t && reEditor && GetActiveTabId() == id && !t->BuilderText.isEmpty() && GetText() == t->BuilderText) {
+        const bool highlighting = Highlighting;
+        Highlighting = true;
+        reEditor->setPlainText(QString());
+        Highlighting = highlighting;
+        t->SQL.clear();
+        t->Modified = false;
+        update();
+    }
     return id;
 }
 
@@ -89,6 +130,7 @@ void TSQLEditor::ActivateTabImpl(int id, bool syncBuilder)
         }
     if (index < 0)
         return;
+    ClearErrorMarks(); // they belong to the text on show
     ActiveTabIndex = index;
     setUpdatesEnabled(false);
     LoadActiveTab();
@@ -158,7 +200,8 @@ void TSQLEditor::CloseTab(int id)
 void TSQLEditor::StoreActiveTab()
 {
     TEditorTab *t = ActiveTab();
-    if (!t || !reEditor)
+    // A held text is in the tab already; the surface shows none of it.
+    if (!t || !reEditor || t->Id == FHeldTabId)
         return;
     t->SQL = GetText();
     const QTextCursor c = reEditor->textCursor();
@@ -176,7 +219,14 @@ void TSQLEditor::LoadActiveTab()
     const bool wasModified = t->Modified;
     const bool highlighting = Highlighting;
     Highlighting = true;
-    reEditor->setPlainText(NormaliseLineEnds(t->SQL));
+    // A text too long for the surface stays in the tab, untouched; the surface says why.
+    const bool held = t->SQL.size() > TextLimit;
+    FHeldTabId = held ? t->Id : -1;
+    reEditor->setReadOnly(held);
+    reEditor->setPlaceholderText(held ? Fmt(Tr(QStringLiteral("editor.text_held")), Megabytes(t->SQL.size()), Megabytes(TextLimit))
+                                      : QString());
+    reEditor->setPlainText(held ? QString() : NormaliseLineEnds(t->SQL));
+    ++FTextVersion;
     Highlighting = highlighting;
     t = ActiveTab();
     t->Modified = wasModified;
@@ -189,12 +239,37 @@ void TSQLEditor::LoadActiveTab()
     tmrHighlight->start();
 }
 
-QString TSQLEditor::GetText() const { return reEditor ? reEditor->toPlainText() : QString(); }
+QString TSQLEditor::GetText() const
+{
+    if (!reEditor)
+        return {};
+    if (FHeldTabId >= 0 && FHeldTabId == GetActiveTabId())
+        return Tabs[size_t(ActiveTabIndex)].SQL;
+    if (FTextCacheVersion != FTextVersion) {
+        FTextCache = reEditor->toPlainText();
+        FTextCacheVersion = FTextVersion;
+    }
+    return FTextCache;
+}
+
+bool TSQLEditor::IsTextHeld() const { return FHeldTabId >= 0 && FHeldTabId == GetActiveTabId(); }
 
 void TSQLEditor::SetText(const QString &text)
 {
     if (!reEditor)
         return;
+    TEditorTab *t = ActiveTab();
+    if (t && (text.size() > TextLimit || t->Id == FHeldTabId)) {
+        // Into the tab itself: held when too long for the surface, shown again when not.
+        t->SQL = text;
+        LoadActiveTab();
+        reEditorChange();
+        return;
+    }
+    if (text.size() > TextLimit) {
+        ShowWarning(this, QString(), Fmt(Tr(QStringLiteral("editor.text_refused")), Megabytes(text.size()), Megabytes(TextLimit)));
+        return;
+    }
     // Replaced as one edit, so one undo brings the old text back.
     QTextCursor c(reEditor->document());
     c.beginEditBlock();
@@ -202,6 +277,23 @@ void TSQLEditor::SetText(const QString &text)
     c.insertText(NormaliseLineEnds(text));
     c.endEditBlock();
     tmrHighlight->start();
+}
+
+bool TSQLEditor::PasteText(const QString &text)
+{
+    if (!reEditor || reEditor->isReadOnly())
+        return false;
+    QTextCursor c = reEditor->textCursor();
+    const qsizetype after = reEditor->document()->characterCount() - 1 - (c.selectionEnd() - c.selectionStart()) + text.size();
+    if (after > TextLimit) {
+        ShowWarning(this, QString(), Fmt(Tr(QStringLiteral("editor.text_refused")), Megabytes(after), Megabytes(TextLimit)));
+        return false;
+    }
+    // One edit, as a paste is: one undo takes it back.
+    c.insertText(NormaliseLineEnds(text));
+    reEditor->setTextCursor(c);
+    reEditor->ensureCursorVisible();
+    return true;
 }
 
 QString TSQLEditor::SelectedText() const
@@ -269,8 +361,23 @@ void TSQLEditor::SetTabConnection(int tabId, TDBConnection *connection)
     }
 }
 
+TDBConnection *TSQLEditor::GroupConnection(int group) const
+{
+    if (group < 0)
+        return nullptr;
+    const auto it = FGroupConnections.find(group);
+    if (it != FGroupConnections.end())
+        return it->second;
+    for (const TEditorTab &t : Tabs)
+        if (t.GroupId == group && t.Connection)
+            return t.Connection;
+    return nullptr;
+}
+
 void TSQLEditor::SetGroupConnection(int group, TDBConnection *connection)
 {
+    if (group >= 0)
+        FGroupConnections[group] = connection;
     for (TEditorTab &t : Tabs)
         if (t.GroupId == group)
             t.Connection = connection;
@@ -495,6 +602,7 @@ void TSQLEditor::RemoveGroupTabs(int group)
     }
     if (GroupFilter == group)
         GroupFilter = -1;
+    FGroupConnections.erase(group);
     update();
 }
 
@@ -511,6 +619,7 @@ void TSQLEditor::ClearTabs()
     GroupFilter = -1;
     DesignerTabId = -1;
     ExecConnection = nullptr;
+    FGroupConnections.clear();
     if (reEditor) {
         const bool h = Highlighting;
         Highlighting = true;
@@ -614,9 +723,17 @@ void TSQLEditor::SaveRecoveryFile()
                 written.push_back(t.Id); // keeps its earlier text
             continue;
         }
+        // A file that holds the text already is not written again: a long text would block the window at every tick.
+        const auto last = FRecoveryTexts.find(t.Id);
+        if (last != FRecoveryTexts.end() && last->second == t.SQL &&
+            std::find(FRecoveryTabs.begin(), FRecoveryTabs.end(), t.Id) != FRecoveryTabs.end()) {
+            written.push_back(t.Id);
+            continue;
+        }
         QString error;
         if (WriteRecoveryFile(RecoveryFilePath(FRecoveryName, t.Id), t.SQL, &error)) {
             written.push_back(t.Id);
+            FRecoveryTexts[t.Id] = t.SQL;
         } else {
             failure = error;
             // An earlier copy stays listed: the failed write left it as it was.
@@ -633,6 +750,7 @@ void TSQLEditor::SaveRecoveryFile()
 
 void TSQLEditor::DeleteRecoveryFile(int tabId)
 {
+    FRecoveryTexts.erase(tabId);
     auto it = std::find(FRecoveryTabs.begin(), FRecoveryTabs.end(), tabId);
     if (it == FRecoveryTabs.end())
         return;
@@ -652,9 +770,16 @@ void TSQLEditor::RestoreRecoveryFiles()
     const bool yes = AskQuestion(this, QString(), Tr(QStringLiteral("msg.recovery_found"))) ==
                      QMessageBox::Yes;
     std::vector<std::pair<QString, int>> restored; // each file with the tab that holds its text (-1: none needed)
+    QStringList kept;
     for (const QString &path : files) {
         int id = -1;
         if (yes) {
+            // A file longer than the editor takes stays where it is, unread: reading it would block the window.
+            const qint64 size = QFileInfo(path).size();
+            if (size > TextLimit) {
+                kept << Fmt(Tr(QStringLiteral("editor.recovery_kept")), Megabytes(size), Megabytes(TextLimit), path);
+                continue;
+            }
             QString text;
             if (!ReadRecoveryFile(path, text))
                 break;
@@ -664,6 +789,13 @@ void TSQLEditor::RestoreRecoveryFiles()
                 // Restored text is unsaved work.
                 if (TEditorTab *t = FindTab(id))
                     t->Modified = true;
+                // The old file, renamed, is this session's file of the tab: a long text is not written again.
+                if (QFile::rename(path, RecoveryFilePath(FRecoveryName, id))) {
+                    StoreActiveTab();
+                    FRecoveryTabs.push_back(id);
+                    FRecoveryTexts[id] = FindTab(id)->SQL;
+                    continue;
+                }
             }
         }
         restored.emplace_back(path, id);
@@ -672,6 +804,8 @@ void TSQLEditor::RestoreRecoveryFiles()
     // so a crash right after the start still finds it.
     if (yes)
         SaveRecoveryFile();
+    if (!kept.isEmpty())
+        ShowWarning(this, QString(), kept.join(QLatin1Char('\n')));
     for (const auto &[path, id] : restored) {
         if (id >= 0 && std::find(FRecoveryTabs.begin(), FRecoveryTabs.end(), id) == FRecoveryTabs.end())
             continue;

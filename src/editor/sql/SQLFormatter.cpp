@@ -1,10 +1,8 @@
 #include "editor/sql/SQLFormatter.h"
 
 #include "editor/sql/SQLWords.h"
-#include "platform/ScriptSplit.h"
 
 #include <QHash>
-#include <cstring>
 
 namespace qv {
 
@@ -26,305 +24,13 @@ QString Spaces(int n) { return n <= 0 ? QString() : QString(n, QLatin1Char(' '))
 
 namespace {
 
-bool IsWordStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
-bool IsWordChar(QChar c, bool hash)
-{
-    // "$" and "#" occur inside identifiers of several dialects (V$SESSION, a#b);
-    // PostgreSQL has "#" operators instead (j#>'{a}').
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || (hash && c == QLatin1Char('#'));
-}
-
-int ScanWord(const QString &s, int i, bool hash = true)
-{
-    const int n = s.size();
-    while (i < n && IsWordChar(s[i], hash))
-        ++i;
-    return i;
-}
-
-// End of a dollar-quoted string ($$...$$ or $tag$...$tag$) starting at i, or -1
-// when the text at i is no dollar quote opener.
-int ScanDollarQuote(const QString &s, int i)
-{
-    const int n = s.size();
-    int j = i + 1;
-    if (j < n && IsWordStart(s[j])) {
-        while (j < n && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_')))
-            ++j;
-    }
-    if (j >= n || s[j] != QLatin1Char('$'))
-        return -1;
-    const QStringView tag = QStringView(s).mid(i, j - i + 1);
-    const int close = s.indexOf(tag, j + 1);
-    return close < 0 ? n : close + int(tag.size());
-}
-
-// Operators of several characters, longest first, so that "->>" is not read
-// as "->" and ">".
-int OperatorLength(const QString &s, int i)
-{
-    static const char *ops[] = {"->>", "#>>", "!~*", "!~~", "~~*", "<=>", "<<=", ">>=", "<>", "<=", ">=", "!=",
-                                "||",  "::",  ":=",  "<<",  ">>",  "->",  "#>",  "#-",  "@>", "<@", "&&", "=>",
-                                "!~",  "~*",  "~~",  "?|",  "?&",  "@?",  "-|-", "&<",  "&>", "**"};
-    const int n = s.size();
-    const char first = s[i].unicode() < 0x80 ? char(s[i].unicode()) : 0;
-    for (const char *op : ops) {
-        if (op[0] != first)
-            continue;
-        const int len = int(qstrlen(op));
-        if (i + len > n)
-            continue;
-        bool match = true;
-        for (int k = 1; k < len && match; ++k)
-            match = s[i + k] == QLatin1Char(op[k]);
-        if (match)
-            return len;
-    }
-    return 0;
-}
-
-bool IsPgOperatorChar(QChar c)
-{
-    const ushort u = c.unicode();
-    return u < 0x80 && u && std::strchr("+-*/<>=~!@#%^&|`?", char(u));
-}
-
-// PostgreSQL reads a run of operator characters as one operator, up to a
-// comment start; a run of several ends in + or - only when it also holds one
-// of ~ ! @ # % ^ & | ` ? (so "=-1" is "=" and "-1", "<->" stays whole).
-int PgOperatorLength(const QString &s, int i)
-{
-    const int n = s.size();
-    int j = i;
-    while (j < n && IsPgOperatorChar(s[j])) {
-        if (j > i && ((s[j] == QLatin1Char('-') && s[j - 1] == QLatin1Char('-')) || (s[j] == QLatin1Char('*') && s[j - 1] == QLatin1Char('/')))) {
-            --j;
-            break;
-        }
-        if (j + 1 < n && ((s[j] == QLatin1Char('-') && s[j + 1] == QLatin1Char('-')) || (s[j] == QLatin1Char('/') && s[j + 1] == QLatin1Char('*'))))
-            break;
-        ++j;
-    }
-    int len = j - i;
-    if (len > 1) {
-        bool special = false;
-        for (int k = i; k < j && !special; ++k)
-            special = std::strchr("~!@#%^&|`?", char(s[k].unicode())) != nullptr;
-        while (!special && len > 1 && (s[i + len - 1] == QLatin1Char('+') || s[i + len - 1] == QLatin1Char('-')))
-            --len;
-    }
-    return std::max(len, 1);
-}
-
-// End of a literal or quoted name opened at i: the closing character doubled
-// stands for itself, and a backslash escapes the next character where the
-// dialect reads it so.
-int ScanQuoted(const QString &s, int i, QChar close, bool backslash, bool doubled)
-{
-    const int n = s.size();
-    int j = i + 1;
-    while (j < n) {
-        const QChar c = s[j];
-        if (backslash && c == QLatin1Char('\\')) {
-            j += 2;
-            continue;
-        }
-        if (c == close) {
-            if (doubled && j + 1 < n && s[j + 1] == close) {
-                j += 2;
-                continue;
-            }
-            return j + 1;
-        }
-        ++j;
-    }
-    return n;
-}
-
-bool IsHexDigit(QChar c)
-{
-    return c.isDigit() || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
-}
-
-// End of the host of a MySQL account name user@host that starts at i (the
-// "@"), or -1: a quoted host or one made of name characters.
-int ScanAccountHost(const QString &s, int i)
-{
-    const int n = s.size();
-    if (i + 1 >= n || s[i] != QLatin1Char('@'))
-        return -1;
-    const QChar h = s[i + 1];
-    if (h == QLatin1Char('\'') || h == QLatin1Char('"'))
-        return ScanQuoted(s, i + 1, h, true, true);
-    if (h == QLatin1Char('`'))
-        return ScanQuoted(s, i + 1, h, false, true);
-    int j = i + 1;
-    while (j < n && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_') || s[j] == QLatin1Char('.') || s[j] == QLatin1Char('%')
-                     || s[j] == QLatin1Char('-') || s[j] == QLatin1Char('$')))
-        ++j;
-    return j > i + 1 ? j : -1;
-}
-
-// Every token as a range of the input, handed to sink(kind, start, length,
-// terminator): whitespace included, so the ranges cover the text. Client
-// command lines (SET TERM, DELIMITER, USE, GO) come whole as tkCommand; the
-// terminator they set comes as a symbol marked as one.
-template <class TEmit>
-void ScanTokens(const QString &s, TSQLDialect dialect, TEmit &&sink)
-{
-    // MySQL and MariaDB read "\'" inside strings (double quotes are strings there
-    // too), "#" comments, and "--" as a comment only before a blank.
-    const bool mysql = dialect == sdMySQL;
-    const bool pg = dialect == sdPostgreSQL;
-    // Only PostgreSQL quotes with dollars; MySQL's "$$" is a delimiter.
-    const bool dollars = pg || dialect == sdStandard;
-    const bool isql = dialect == sdFirebird || dialect == sdInterBase;
-    const bool clientLines = mysql || isql || dialect == sdSQLServer;
-    QString terminator = QStringLiteral(";");
-    bool open = false; // a statement has begun since the last terminator
-    bool lineStart = true;
-    const int n = s.size();
-    int i = 0;
-    auto push = [&](TSQLTokenKind k, int end, bool isTerminator = false) {
-        sink(k, i, end - i, isTerminator);
-        if (k != tkWhitespace && k != tkLineComment && k != tkBlockComment)
-            open = !isTerminator && k != tkCommand && !(k == tkSymbol && end == i + 1 && s[i] == QLatin1Char(';') && terminator == QLatin1String(";"));
-        i = end;
-    };
-    auto lineEnd = [&](int from) {
-        int e = from;
-        while (e < n && s[e] != QLatin1Char('\n') && s[e] != QLatin1Char('\r'))
-            ++e;
-        return e;
-    };
-    while (i < n) {
-        const QChar c = s[i];
-        const QChar nx = i + 1 < n ? s[i + 1] : QChar();
-        const QChar nx2 = i + 2 < n ? s[i + 2] : QChar();
-        const QChar lower = c.toLower();
-        const bool atLineStart = lineStart;
-        lineStart = false;
-        // isql's SET TERM starts wherever a statement does; the MySQL and SQL
-        // Server commands take a line of their own.
-        if (clientLines && !c.isSpace() && (atLineStart || (isql && !open))) {
-            const ushort f = c.toUpper().unicode();
-            if ((atLineStart && (f == 'D' || f == 'G')) || (!open && (f == 'S' || (atLineStart && f == 'U')))) {
-                const int e = lineEnd(i);
-                const TScriptCommandLine cmd = ReadScriptCommandLine(QStringView(s).mid(i, e - i), dialect, terminator);
-                if (cmd.Kind != slNone) {
-                    int end = i + cmd.Length;
-                    while (end > i && s[end - 1].isSpace())
-                        --end;
-                    if (cmd.Kind == slTerminator)
-                        terminator = cmd.Terminator;
-                    push(tkCommand, end);
-                    continue;
-                }
-            }
-        }
-        if (terminator != QLatin1String(";") && c == terminator[0] && QStringView(s).mid(i).startsWith(terminator)) {
-            push(tkSymbol, i + int(terminator.size()), true);
-        } else if (c == QLatin1Char('-') && nx == QLatin1Char('-') && (!mysql || i + 2 >= n || nx2.unicode() <= 0x20)) {
-            push(tkLineComment, lineEnd(i));
-        } else if (mysql && c == QLatin1Char('#')) {
-            push(tkLineComment, lineEnd(i));
-        } else if (c == QLatin1Char('/') && nx == QLatin1Char('*')) {
-            const int e = s.indexOf(QStringLiteral("*/"), i + 2);
-            push(tkBlockComment, e < 0 ? n : e + 2);
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('`')) {
-            int e = ScanQuoted(s, i, c, mysql && c == QLatin1Char('"'), true);
-            if (mysql && ScanAccountHost(s, e) > 0)
-                e = ScanAccountHost(s, e); // 'user'@'host' is one name
-            push(tkQuotedIdent, e);
-        } else if (c == QLatin1Char('[')) {
-            // "]]" stands for "]" only in SQL Server; elsewhere a bracket may be an
-            // array subscript that closes right after another one.
-            push(tkQuotedIdent, ScanQuoted(s, i, QLatin1Char(']'), false, dialect == sdSQLServer));
-        } else if (c == QLatin1Char('\'')) {
-            const int e = ScanQuoted(s, i, c, mysql, true);
-            if (mysql && ScanAccountHost(s, e) > 0)
-                push(tkQuotedIdent, ScanAccountHost(s, e));
-            else
-                push(tkString, e);
-        } else if (nx == QLatin1Char('\'') && (lower == QLatin1Char('n') || lower == QLatin1Char('e') || lower == QLatin1Char('x') || lower == QLatin1Char('b'))) {
-            // National, escape, hex and bit strings: the prefix belongs to the literal.
-            push(tkString, ScanQuoted(s, i + 1, nx, mysql || lower == QLatin1Char('e'), true));
-        } else if (c.isSpace()) {
-            int j = i;
-            lineStart = atLineStart;
-            while (j < n && s[j].isSpace()) {
-                lineStart = lineStart || s[j] == QLatin1Char('\n') || s[j] == QLatin1Char('\r');
-                ++j;
-            }
-            push(tkWhitespace, j);
-        } else if (c == QLatin1Char('0') && (nx == QLatin1Char('x') || nx == QLatin1Char('X')) && i + 2 < n && IsHexDigit(nx2)) {
-            int j = i + 2;
-            while (j < n && IsHexDigit(s[j]))
-                ++j;
-            push(tkNumber, j);
-        } else if (c.isDigit() || (c == QLatin1Char('.') && nx.isDigit())) {
-            int j = i + 1;
-            while (j < n) {
-                const QChar d = s[j];
-                const bool afterExponent = s[j - 1] == QLatin1Char('e') || s[j - 1] == QLatin1Char('E');
-                if (d.isDigit() || d == QLatin1Char('.') || d == QLatin1Char('e') || d == QLatin1Char('E'))
-                    ++j;
-                else if (d == QLatin1Char('-') && j + 1 < n && s[j + 1].isDigit())
-                    ++j; // 2024-01-01 stays one; a "-" before anything else is an operator
-                else if (d == QLatin1Char('+') && afterExponent)
-                    ++j;
-                else
-                    break;
-            }
-            push(tkNumber, j);
-        } else if (IsWordStart(c)) {
-            int e = ScanWord(s, i + 1, !pg);
-            if (mysql && ScanAccountHost(s, e) > 0)
-                push(tkQuotedIdent, ScanAccountHost(s, e)); // root@localhost
-            else
-                push(tkWord, e);
-        } else if (dollars && c == QLatin1Char('$') && ScanDollarQuote(s, i) >= 0) {
-            push(tkString, ScanDollarQuote(s, i));
-        } else if (pg && IsPgOperatorChar(c)) {
-            push(tkSymbol, i + PgOperatorLength(s, i));
-        } else if (const int len = OperatorLength(s, i)) {
-            push(tkSymbol, i + len);
-        } else if ((c == QLatin1Char('@') || c == QLatin1Char('#')) && i + 1 < n && !pg) {
-            // Variables, system variables and temporary tables: @v, @@ROWCOUNT, #tmp, ##tmp.
-            int j = i + 1;
-            if (s[j] == c)
-                ++j;
-            if (j < n && (IsWordStart(s[j]) || (c == QLatin1Char('@') && s[j].isDigit())))
-                push(tkWord, ScanWord(s, j));
-            else
-                push(tkSymbol, c == QLatin1Char('@') ? j : i + 1); // "@@" is one operator
-        } else if ((c == QLatin1Char(':') && (IsWordStart(nx) || nx.isDigit())) || (c == QLatin1Char('$') && (nx.isDigit() || IsWordStart(nx)))) {
-            // Parameters :p, :1 and $1.
-            push(tkWord, ScanWord(s, i + 1));
-        } else {
-            push(tkSymbol, i + 1);
-        }
-    }
-}
-
-} // namespace
-
-std::vector<TSQLToken> TokenizeSQL(const QString &s, TSQLDialect dialect)
-{
-    std::vector<TSQLToken> out;
-    ScanTokens(s, dialect, [&](TSQLTokenKind kind, int start, int length, bool) { out.push_back({kind, s.mid(start, length)}); });
-    return out;
-}
-
-namespace {
-
 // What the layout needs to know of a word, found with one lookup: its
 // classes and, for the words the layout treats apart, an id.
 enum TWordId : quint8 {
     wiNone, wiSelect, wiFrom, wiCase, wiWhen, wiThen, wiElse, wiEnd, wiJoin, wiOn, wiAnd, wiOr, wiAs, wiIs, wiIn,
     wiLike, wiInto, wiTable, wiView, wiReferences, wiExists, wiOrder, wiGroup, wiBy, wiLeft, wiRight, wiInner,
     wiFull, wiCross, wiOuter, wiUnion, wiAll, wiDelete, wiInsert, wiWhere, wiHaving, wiLimit, wiExcept,
-    wiIntersect, wiWindow, wiFor, wiLock
+    wiIntersect, wiWindow, wiFor, wiLock, wiWith, wiBetween, wiBegin
 };
 
 enum TWordClass : quint16 {
@@ -338,6 +44,16 @@ enum TWordClass : quint16 {
     wcNameBefore = 16,
     wcClause = 32,   // starts a line: SELECT, FROM, WHERE ...
     wcCallable = 64, // "(" follows without a blank: IF(...), ROW(...)
+    // Keywords that stay keywords where a name could stand: a lone NULL or
+    // DEFAULT in a list, SELECT DISTINCT, the END of a CASE.
+    wcNeverName = 128,
+    // Words that open a statement whose head (up to its body) is one line:
+    // CREATE OR REPLACE VIEW v AS, GRANT SELECT, INSERT ON t TO u.
+    wcHead = 256,
+    // Words that open a body after the AS of a head: CREATE VIEW v AS SELECT.
+    wcBody = 512,
+    wcGrant = 1024,     // GRANT and REVOKE, whose lists hold privileges
+    wcPrivilege = 2048, // a privilege in those lists, a name elsewhere: a column "update"
 };
 
 struct TWordInfo {
@@ -368,6 +84,17 @@ public:
             add(QLatin1String(w), wcClause);
         for (const char *w : {"IF", "ROW"})
             add(QLatin1String(w), wcCallable);
+        for (const char *w : {"NULL", "DEFAULT", "ALL", "DISTINCT", "END", "NOT", "SELECT"})
+            add(QLatin1String(w), wcNeverName);
+        for (const char *w : {"GRANT", "REVOKE"})
+            add(QLatin1String(w), wcGrant);
+        for (const char *w : {"INSERT", "UPDATE", "DELETE", "REFERENCES", "TRUNCATE", "CREATE", "ALTER", "DROP", "EXECUTE", "TRIGGER"})
+            add(QLatin1String(w), wcPrivilege);
+        for (const char *w : {"CREATE", "ALTER", "DROP", "RECREATE", "GRANT", "REVOKE", "COMMENT"})
+            add(QLatin1String(w), wcHead);
+        for (const char *w : {"SELECT", "WITH", "VALUES", "INSERT", "UPDATE", "DELETE", "MERGE", "SET", "EXEC", "EXECUTE",
+                              "DECLARE", "BEGIN"})
+            add(QLatin1String(w), wcBody);
         const struct {
             const char *Word;
             TWordId Id;
@@ -379,7 +106,7 @@ public:
                    {"FULL", wiFull}, {"CROSS", wiCross}, {"OUTER", wiOuter}, {"UNION", wiUnion}, {"ALL", wiAll},
                    {"DELETE", wiDelete}, {"INSERT", wiInsert}, {"WHERE", wiWhere}, {"HAVING", wiHaving},
                    {"LIMIT", wiLimit}, {"EXCEPT", wiExcept}, {"INTERSECT", wiIntersect}, {"WINDOW", wiWindow},
-                   {"FOR", wiFor}, {"LOCK", wiLock}};
+                   {"FOR", wiFor}, {"LOCK", wiLock}, {"WITH", wiWith}, {"BETWEEN", wiBetween}, {"BEGIN", wiBegin}};
         for (const auto &e : ids)
             Map[QByteArray(e.Word)].Id = e.Id;
     }
@@ -426,10 +153,17 @@ bool IsClausePair(TWordId first, TWordId second)
 // White space as the tokens see it: a control character is a token of its own and stays.
 bool IsTrimmable(QChar c) { return c.isSpace(); }
 
+// A level of indentation: the whole text, a sub-query or a CASE.
 struct TFormatLevel {
     int Indent = 0;
     bool InSelectList = false;
     bool JoinPending = false;
+    bool Case = false;    // opened by CASE, closed by its END
+    bool Query = false;   // opened by "(" before SELECT, closed by its ")"
+    bool InHead = false;  // in the head of a statement, laid out as one line
+    int Parens = 0;       // parentheses open on this level that opened none
+    int CondIndent = -1;  // where AND and OR of a WHERE, ON or HAVING start a line; -1 outside one
+    int BetweenAt = -1;   // the depth of parentheses of a BETWEEN whose AND is still to come
 };
 
 // The output text with the formatter's own white space rules. Text of strings,
@@ -454,8 +188,13 @@ public:
     {
         if (Out.isEmpty() || Out.endsWith(QLatin1Char(' ')) || Out.endsWith(QLatin1Char('(')))
             return;
+        if (StatementStart && Out.endsWith(QLatin1Char('\n')))
+            return;
         Out += QLatin1Char(' ');
     }
+    // While set, a blank is not written at the start of a line: the first
+    // token of a statement starts its line.
+    void SetStatementStart(bool on) { StatementStart = on; }
     void Blanks(int n)
     {
         if (n > 0)
@@ -488,6 +227,15 @@ public:
         if (endsLine)
             LineEnd = Protected;
     }
+    // Ends the line that holds text, without an empty line after it.
+    void EndLine()
+    {
+        qsizetype e = Out.size();
+        while (e > Protected && Out[e - 1].isSpace())
+            --e;
+        Out.truncate(e);
+        Out += Eol;
+    }
     // Takes the text back to the end of the last line that holds more than
     // blanks, so that what follows continues that line; the start of the
     // text and a line that must end stay as they are.
@@ -516,6 +264,7 @@ private:
     QString EolTwice;
     int Protected = 0;
     int LineEnd = -1; // where a line comment or client command ends: a line break must follow
+    bool StatementStart = false;
 };
 
 // The line end of the text's first line break; CR LF when it has none.
@@ -547,7 +296,7 @@ public:
     {
         Tokens.reserve(size_t(text.size() / 5 + 16));
         const TWordTable &words = Words();
-        ScanTokens(text, dialect, [&](TSQLTokenKind kind, int start, int length, bool terminator) {
+        ScanSQLTokens(text, dialect, [&](TSQLTokenKind kind, int start, int length, bool terminator) {
             if (kind == tkWhitespace)
                 return;
             TFormatToken t{start, length, kind};
@@ -559,9 +308,16 @@ public:
             t.Terminator = terminator || (kind == tkSymbol && length == 1 && text[start] == QLatin1Char(';'));
             Tokens.push_back(t);
         });
-        for (size_t i = 0; i < Tokens.size(); ++i)
-            if (Tokens[i].Kind == tkWord)
-                Tokens[i].Name = StandsAsName(i);
+        bool grant = false; // in a statement that grants or revokes privileges
+        for (size_t i = 0; i < Tokens.size(); ++i) {
+            TFormatToken &t = Tokens[i];
+            if (t.Terminator || t.Kind == tkCommand)
+                grant = false;
+            if (t.Kind != tkWord)
+                continue;
+            grant = grant || (t.Classes & wcGrant);
+            t.Name = !(grant && (t.Classes & wcPrivilege)) && StandsAsName(i);
+        }
         // MySQL and SQLite name a result column without an alias by the
         // text of its expression, and a view keeps that name.
         if (dialect == sdMySQL || dialect == sdSQLite)
@@ -574,6 +330,18 @@ private:
     QStringView Text(const TFormatToken &t) const { return QStringView(S).mid(t.Start, t.Length); }
     bool IsSymbol(const TFormatToken &t, char c) const { return t.Kind == tkSymbol && t.Length == 1 && S[t.Start] == QLatin1Char(c); }
     static bool IsWord(const TFormatToken &t, TWordId id) { return t.Kind == tkWord && t.Id == id; }
+
+    bool IsComparison(const TFormatToken &t) const
+    {
+        if (t.Kind != tkSymbol)
+            return false;
+        static const char *ops[] = {"=", "<>", "!=", "<", ">", "<=", ">=", "<=>"};
+        const QStringView text = Text(t);
+        for (const char *op : ops)
+            if (text == QLatin1String(op))
+                return true;
+        return false;
+    }
 
     bool IsComparisonOrArithmetic(const TFormatToken &t) const
     {
@@ -599,7 +367,7 @@ private:
             return true;
         const bool type = t.Classes & wcType;
         if (!type && !(t.Classes & wcSoft))
-            return false;
+            return (t.Classes & wcKeyword) && !(t.Classes & wcNeverName) && KeywordStandsAsName(i);
         if (prev && (IsSymbol(*prev, ',') || IsSymbol(*prev, '(')))
             return true;
         if (prev && prev->Kind == tkWord && (prev->Classes & wcNameBefore))
@@ -614,6 +382,23 @@ private:
         if (next && IsComparisonOrArithmetic(*next))
             return true;
         return next && (IsWord(*next, wiIs) || IsWord(*next, wiIn) || IsWord(*next, wiLike));
+    }
+
+    // Whether a keyword of the list stands as a name, as one that an engine
+    // reserves less than the list does (a column "values" in PostgreSQL): the
+    // operand of a comparison, or an item of a list standing alone.
+    bool KeywordStandsAsName(size_t i) const
+    {
+        const TFormatToken *prev = i > 0 ? &Tokens[i - 1] : nullptr;
+        const TFormatToken *next = i + 1 < Tokens.size() ? &Tokens[i + 1] : nullptr;
+        if (next && (IsComparison(*next) || IsWord(*next, wiIs) || IsWord(*next, wiIn) || IsWord(*next, wiLike) || IsWord(*next, wiBetween)))
+            return true;
+        const bool opens = prev
+                           && (IsSymbol(*prev, '(') || IsSymbol(*prev, ',')
+                               || (prev->Kind == tkWord && !prev->Name && (prev->Id == wiAs || (prev->Classes & wcNameBefore))));
+        const bool closes = !next || next->Terminator || next->Kind == tkCommand || IsSymbol(*next, ',') || IsSymbol(*next, ')')
+                            || EndsSelectList(*next);
+        return opens && closes;
     }
 
     // Whether the word ends a select list where it stands outside parentheses.
@@ -725,13 +510,38 @@ private:
 
     TFormatLevel &Top() { return Levels.back(); }
     void Indent() { W.Blanks(Top().Indent); }
-    void Push() { Levels.push_back({Top().Indent + Opt.IndentSize, false, false}); }
+    void Push(bool isCase)
+    {
+        TFormatLevel level;
+        level.Indent = Top().Indent + Opt.IndentSize;
+        level.Case = isCase;
+        level.Query = !isCase;
+        Levels.push_back(level);
+    }
     void Pop()
     {
         if (Levels.size() > 1)
             Levels.pop_back();
     }
+    // Clause words start lines only where they start a clause: not inside the
+    // parentheses of a call (EXTRACT(YEAR FROM d), array_agg(x ORDER BY y))
+    // and not in a statement's head.
+    bool AtClauseStart() { return Top().Parens == 0 && !Top().InHead; }
+    // What a statement's end leaves behind on the level it ended on.
+    void EndStatement()
+    {
+        TFormatLevel &top = Top();
+        top.InSelectList = false;
+        top.JoinPending = false;
+        top.InHead = false;
+        top.CondIndent = -1;
+        top.BetweenAt = -1;
+        StatementStart = true;
+    }
     void Symbol(size_t i, bool glued, TWordId next);
+    // Closes the innermost "(" and what opened inside it; true when that "("
+    // opened a sub-query, whose ")" starts a line.
+    bool CloseParenthesis();
     // Lays out the word at i; returns how many following tokens it took.
     size_t Word(size_t i, bool glued, TWordId next);
 
@@ -769,6 +579,7 @@ private:
     std::vector<TFormatToken> Tokens;
     std::vector<TFormatLevel> Levels = std::vector<TFormatLevel>(1);
     std::vector<std::pair<size_t, size_t>> Unnamed; // token ranges written as they stand, in order
+    bool StatementStart = true; // no token of a statement written yet but comments
 };
 
 QString TFormatter::Run()
@@ -785,6 +596,7 @@ QString TFormatter::Run()
             W.SpaceBefore();
             W.AppendProtected(QStringView(S).mid(tok.Start, last.Start + last.Length - tok.Start), last.Kind == tkLineComment);
             i = Unnamed[unnamed++].second;
+            StatementStart = false;
             continue;
         }
         // A qualified name and a call stay together: c.id, count(*).
@@ -802,12 +614,19 @@ QString TFormatter::Run()
         if (afterClientWord && (IsSymbol(tok, ',') || IsSymbol(tok, ')'))) {
             // A leading comma or a closing parenthesis would start a new line and
             // leave the word alone on its line.
-            if (IsSymbol(tok, ')')) {
-                Pop();
-                Top().InSelectList = false;
-            }
+            if (IsSymbol(tok, ')'))
+                CloseParenthesis();
             W.Append(Text(tok));
+            StatementStart = false;
             continue;
+        }
+        // A statement starts its line without a blank; a statement's head
+        // stays on one line.
+        const bool comment = tok.Kind == tkLineComment || tok.Kind == tkBlockComment;
+        W.SetStatementStart(StatementStart && !comment);
+        if (StatementStart && !comment) {
+            StatementStart = false;
+            Top().InHead = tok.Kind == tkWord && !tok.Name && (tok.Classes & wcHead);
         }
         switch (tok.Kind) {
         case tkString:
@@ -836,7 +655,17 @@ QString TFormatter::Run()
             W.NewLine();
             W.AppendProtected(Text(tok), true);
             W.NewLine();
-            Top().InSelectList = false;
+            EndStatement();
+            break;
+        case tkData:
+            // The rows start on the line after their command, as they stand;
+            // what stood after the command on its line stays on it.
+            if (tok.Start > 0 && S[tok.Start - 1] != QLatin1Char('\n'))
+                W.StayOnLine();
+            else
+                W.EndLine();
+            W.AppendProtected(Text(tok), true);
+            W.NewLine();
             break;
         case tkSymbol:
             Symbol(i, glued, next);
@@ -849,6 +678,7 @@ QString TFormatter::Run()
         case tkWhitespace:
             break;
         }
+        W.SetStatementStart(false);
     }
     return W.Finish();
 }
@@ -866,36 +696,38 @@ void TFormatter::Symbol(size_t i, bool glued, TWordId next)
             W.NewLine();
             W.NewLine();
         }
-        Top().InSelectList = false;
+        // A parenthesis left open does not hold the next statement's clauses.
+        Top().Parens = 0;
+        EndStatement();
     } else if (IsSymbol(tok, '(')) {
         if (!glued)
             W.SpaceBefore();
         W.Append(t);
-        if (next == wiSelect) {
-            Push();
+        if (next == wiSelect || next == wiWith) {
+            Push(false);
             W.NewLine();
             Indent();
+        } else {
+            ++Top().Parens;
         }
     } else if (IsSymbol(tok, ')')) {
-        if (Levels.size() == 1) {
-            W.Append(t);
-        } else {
+        if (CloseParenthesis()) {
             W.NewLine();
-            Pop();
             Indent();
-            W.Append(t);
         }
-        Top().InSelectList = false;
+        W.Append(t);
     } else if (IsSymbol(tok, ',')) {
+        // Only the commas of a select list end a line, not those of a call in it.
+        const bool listComma = Top().InSelectList && Top().Parens == 0;
         if (Opt.LeadingComma) {
             W.NewLine();
             Indent();
-            if (Top().InSelectList)
+            if (listComma)
                 W.Blanks(Opt.IndentSize);
             W.Append(u", ");
         } else {
             W.Append(t);
-            if (Top().InSelectList) {
+            if (listComma) {
                 W.NewLine();
                 Indent();
                 W.Blanks(Opt.IndentSize);
@@ -917,28 +749,50 @@ void TFormatter::Symbol(size_t i, bool glued, TWordId next)
     }
 }
 
+bool TFormatter::CloseParenthesis()
+{
+    for (;;) {
+        TFormatLevel &top = Top();
+        if (top.Parens > 0) {
+            --top.Parens;
+            if (top.BetweenAt > top.Parens)
+                top.BetweenAt = -1;
+            return false;
+        }
+        if (Levels.size() == 1)
+            return false;
+        const bool query = top.Query;
+        Pop();
+        if (query)
+            return true;
+        // A CASE without its END ends with the parentheses around it.
+    }
+}
+
 size_t TFormatter::Word(size_t i, bool glued, TWordId next)
 {
     const TFormatToken &tok = Tokens[i];
     const TWordId u = tok.Id;
-    const bool nested = Levels.size() > 1;
     auto spaceBefore = [&]() {
         if (!glued)
             W.SpaceBefore();
+    };
+    auto plain = [&]() {
+        spaceBefore();
+        AppendToken(tok);
     };
     if (tok.Name) {
         spaceBefore();
         W.Append(Text(tok));
     } else if (u == wiCase) {
-        spaceBefore();
-        AppendToken(tok);
-        Push();
+        plain();
+        Push(true);
         if (!Opt.CompactCase) {
             W.NewLine();
             Indent();
         }
     } else if (u == wiWhen || u == wiThen || u == wiElse) {
-        if (!Opt.CompactCase && nested) {
+        if (!Opt.CompactCase && Top().Case && Top().Parens == 0) {
             W.NewLine();
             Indent();
         } else {
@@ -946,8 +800,8 @@ size_t TFormatter::Word(size_t i, bool glued, TWordId next)
         }
         AppendToken(tok);
         W.Append(u" ");
-    } else if (u == wiEnd) {
-        if (!Opt.CompactCase && nested) {
+    } else if (u == wiEnd && Top().Case) {
+        if (!Opt.CompactCase) {
             W.NewLine();
             Pop();
             Indent();
@@ -956,44 +810,67 @@ size_t TFormatter::Word(size_t i, bool glued, TWordId next)
             spaceBefore();
         }
         AppendToken(tok);
-    } else if (next != wiNone && IsClausePair(u, next)) {
+    } else if (next != wiNone && IsClausePair(u, next) && AtClauseStart()) {
         W.NewLine();
         Indent();
         AppendToken(tok);
         W.Append(u" ");
         // The pair's second word is written in upper case unless lower case is chosen.
         W.AppendCased(Text(Tokens[i + 1]), Opt.KeywordCase == kcLower ? kcLower : kcUpper);
-        Top().JoinPending = next == wiJoin;
-        Top().InSelectList = false;
+        TFormatLevel &top = Top();
+        top.JoinPending = next == wiJoin;
+        top.InSelectList = false;
+        top.CondIndent = -1;
+        top.BetweenAt = -1;
         return 1;
-    } else if (tok.Classes & wcClause) {
+    } else if ((tok.Classes & wcClause) && AtClauseStart()) {
         W.NewLine();
         Indent();
         AppendToken(tok);
-        Top().InSelectList = u == wiSelect;
-        Top().JoinPending = false;
-    } else if (u == wiJoin) {
+        TFormatLevel &top = Top();
+        top.InSelectList = u == wiSelect;
+        top.JoinPending = false;
+        top.CondIndent = u == wiWhere || u == wiHaving ? top.Indent + Opt.IndentSize : -1;
+        top.BetweenAt = -1;
+    } else if (u == wiJoin && AtClauseStart()) {
         W.NewLine();
         Indent();
         AppendToken(tok);
-        Top().JoinPending = true;
-        Top().InSelectList = false;
-    } else if (u == wiOn && Top().JoinPending) {
+        TFormatLevel &top = Top();
+        top.JoinPending = true;
+        top.InSelectList = false;
+        top.CondIndent = -1;
+        top.BetweenAt = -1;
+    } else if (u == wiOn && Top().JoinPending && AtClauseStart()) {
         W.NewLine();
         Indent();
         W.Blanks(Opt.IndentSize);
         AppendToken(tok);
-        Top().JoinPending = false;
-    } else if ((u == wiAnd || u == wiOr) && !Top().InSelectList && Opt.AndOrNewLine) {
+        TFormatLevel &top = Top();
+        top.JoinPending = false;
+        top.CondIndent = top.Indent + 2 * Opt.IndentSize;
+    } else if (u == wiAnd && Top().BetweenAt == Top().Parens) {
+        // The AND of BETWEEN x AND y.
+        Top().BetweenAt = -1;
+        plain();
+    } else if ((u == wiAnd || u == wiOr) && Opt.AndOrNewLine && Top().CondIndent >= 0 && Top().Parens == 0) {
+        // The conditions of a WHERE, ON or HAVING, one a line under their clause.
         W.NewLine();
-        Indent();
+        W.Blanks(Top().CondIndent);
         AppendToken(tok);
     } else if (u == wiAs && Top().InSelectList && Opt.AlignAs) {
         W.Append(u" ");
         AppendToken(tok);
     } else {
-        spaceBefore();
-        AppendToken(tok);
+        plain();
+        TFormatLevel &top = Top();
+        if (u == wiBetween)
+            top.BetweenAt = top.Parens;
+        // The head ends where the body begins: AS SELECT, AS BEGIN, BEGIN.
+        if (top.InHead && top.Parens == 0
+            && (u == wiBegin || (u == wiAs && i + 1 < Tokens.size() && Tokens[i + 1].Kind == tkWord && !Tokens[i + 1].Name
+                                 && (Tokens[i + 1].Classes & wcBody))))
+            top.InHead = false;
     }
     return 0;
 }

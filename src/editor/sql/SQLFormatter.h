@@ -2,10 +2,9 @@
 // keywords at line starts, sub-queries and CASE indented, and keywords re-cased.
 #pragma once
 
-#include "platform/SQLDialect.h"
+#include "editor/sql/SQLTokenizer.h"
 
 #include <QString>
-#include <vector>
 
 namespace qv {
 
@@ -20,29 +19,6 @@ struct TSQLFormatOptions {
     bool AndOrNewLine = true;
     bool CompactCase = false;
 };
-
-enum TSQLTokenKind {
-    tkWord,
-    tkString,
-    tkLineComment,
-    tkBlockComment,
-    tkQuotedIdent,
-    tkSymbol,
-    tkWhitespace,
-    tkNumber,
-    tkCommand // a line the engine's client reads itself: SET TERM, DELIMITER, USE, GO
-};
-
-struct TSQLToken {
-    TSQLTokenKind Kind;
-    QString Text;
-};
-
-// Splits SQL into tokens whose texts, joined, give the input back unchanged.
-// The dialect decides how literals, comments and operators are read (MySQL
-// "\'", "#" and user@host, PostgreSQL runs of operator characters) and which
-// client command lines there are.
-std::vector<TSQLToken> TokenizeSQL(const QString &text, TSQLDialect dialect = sdStandard);
 
 // Lays the text out again; only the white space between tokens and the case
 // of keywords change. Blank text comes back unchanged.

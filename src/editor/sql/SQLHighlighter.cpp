@@ -2,15 +2,20 @@
 
 #include "editor/sql/SQLWords.h"
 
+#include <QElapsedTimer>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTimer>
+
 namespace qv {
 
 namespace {
 
 // Scans a string literal body from i; returns the end (after the closing
 // quote) and whether the literal was closed on this line.
-int ScanStringBody(const QString &s, int i, bool &closed)
+int ScanStringBody(QStringView s, int i, bool &closed)
 {
-    const int n = s.size();
+    const int n = int(s.size());
     while (i < n) {
         if (s[i] == QLatin1Char('\'')) {
             if (i + 1 < n && s[i + 1] == QLatin1Char('\'')) {
@@ -26,26 +31,30 @@ int ScanStringBody(const QString &s, int i, bool &closed)
     return n;
 }
 
-} // namespace
-
-int HighlightLine(const QString &s, int state, std::vector<THighlightRange> &ranges)
+// One scanner for both: with ranges it classes words too, without it follows
+// only what carries over to the next line.
+int ScanLine(QStringView s, int state, std::vector<THighlightRange> *ranges)
 {
-    const int n = s.size();
+    const int n = int(s.size());
+    auto add = [ranges](int start, int length, THighlightClass c) {
+        if (ranges)
+            ranges->push_back({start, length, c});
+    };
     int p = 0;
     if (state == hsBlockComment) {
-        const int e = s.indexOf(QStringLiteral("*/"));
+        const int e = int(s.indexOf(u"*/"));
         if (e < 0) {
             if (n > 0)
-                ranges.push_back({0, n, hcComment});
+                add(0, n, hcComment);
             return hsBlockComment;
         }
-        ranges.push_back({0, e + 2, hcComment});
+        add(0, e + 2, hcComment);
         p = e + 2;
     } else if (state == hsString) {
         bool closed = false;
         const int e = ScanStringBody(s, 0, closed);
         if (e > 0)
-            ranges.push_back({0, e, hcString});
+            add(0, e, hcString);
         if (!closed)
             return hsString;
         p = e;
@@ -54,23 +63,23 @@ int HighlightLine(const QString &s, int state, std::vector<THighlightRange> &ran
         const QChar c = s[p];
         const QChar nx = p + 1 < n ? s[p + 1] : QChar();
         if (c == QLatin1Char('-') && nx == QLatin1Char('-')) {
-            ranges.push_back({p, n - p, hcComment});
+            add(p, n - p, hcComment);
             return hsNormal;
         }
         if (c == QLatin1Char('/') && nx == QLatin1Char('*')) {
-            const int e = s.indexOf(QStringLiteral("*/"), p + 2);
+            const int e = int(s.indexOf(u"*/", p + 2));
             if (e < 0) {
-                ranges.push_back({p, n - p, hcComment});
+                add(p, n - p, hcComment);
                 return hsBlockComment;
             }
-            ranges.push_back({p, e + 2 - p, hcComment});
+            add(p, e + 2 - p, hcComment);
             p = e + 2;
             continue;
         }
         if (c == QLatin1Char('\'')) {
             bool closed = false;
             const int e = ScanStringBody(s, p + 1, closed);
-            ranges.push_back({p, e - p, hcString});
+            add(p, e - p, hcString);
             if (!closed)
                 return hsString;
             p = e;
@@ -80,7 +89,7 @@ int HighlightLine(const QString &s, int state, std::vector<THighlightRange> &ran
             int e = p + 1;
             while (e < n && (s[e].isDigit() || s[e] == QLatin1Char('.')))
                 ++e;
-            ranges.push_back({p, e - p, hcNumber});
+            add(p, e - p, hcNumber);
             p = e;
             continue;
         }
@@ -88,13 +97,15 @@ int HighlightLine(const QString &s, int state, std::vector<THighlightRange> &ran
             int e = p + 1;
             while (e < n && (s[e].isLetterOrNumber() || s[e] == QLatin1Char('_')))
                 ++e;
-            const QString w = s.mid(p, e - p);
-            if (IsSqlKeyword(w))
-                ranges.push_back({p, e - p, hcKeyword});
-            else if (IsSqlTypeName(w))
-                ranges.push_back({p, e - p, hcDataType});
-            else if (IsSqlFunctionName(w))
-                ranges.push_back({p, e - p, hcFunction});
+            if (ranges) {
+                const QString w = s.mid(p, e - p).toString();
+                if (IsSqlKeyword(w))
+                    add(p, e - p, hcKeyword);
+                else if (IsSqlTypeName(w))
+                    add(p, e - p, hcDataType);
+                else if (IsSqlFunctionName(w))
+                    add(p, e - p, hcFunction);
+            }
             p = e;
             continue;
         }
@@ -102,6 +113,23 @@ int HighlightLine(const QString &s, int state, std::vector<THighlightRange> &ran
     }
     return hsNormal;
 }
+
+// A block's user state: the state its line ends in (bits 0-1), the one it
+// starts in (bits 2-3) and the colouring it carries (bits 4 up; 0: none).
+// -1, the state of a new or changed block, is no state.
+int EndOf(int v) { return v & 3; }
+int StartOf(int v) { return (v >> 2) & 3; }
+int ColouringOf(int v) { return v >> 4; }
+int Pack(int end, int start, int colouring) { return end | (start << 2) | (colouring << 4); }
+
+} // namespace
+
+int HighlightLine(const QString &line, int state, std::vector<THighlightRange> &ranges)
+{
+    return ScanLine(line, state, &ranges);
+}
+
+int HighlightLineState(QStringView line, int state) { return ScanLine(line, state, nullptr); }
 
 std::vector<THighlightRange> HighlightText(const QString &text)
 {
@@ -114,7 +142,7 @@ std::vector<THighlightRange> HighlightText(const QString &text)
         if (e < 0)
             e = n;
         std::vector<THighlightRange> line;
-        state = HighlightLine(text.mid(start, e - start), state, line);
+        state = ScanLine(QStringView(text).mid(start, e - start), state, &line);
         for (THighlightRange r : line) {
             r.Start += start;
             out.push_back(r);
@@ -125,30 +153,154 @@ std::vector<THighlightRange> HighlightText(const QString &text)
 }
 
 TSQLSyntaxHighlighter::TSQLSyntaxHighlighter(QTextDocument *doc, const TSQLEditorTheme *theme)
-    : QSyntaxHighlighter(doc), FTheme(theme)
+    : QObject(doc), FDoc(doc), FTheme(theme), FIdle(new QTimer(this))
 {
+    FIdle->setSingleShot(true);
+    FIdle->setInterval(0);
+    connect(FIdle, &QTimer::timeout, this, &TSQLSyntaxHighlighter::IdleSlice);
+    connect(doc, &QTextDocument::contentsChange, this, &TSQLSyntaxHighlighter::OnContentsChange);
+    FKnownBlock = doc->firstBlock();
+    FIdle->start();
 }
 
 void TSQLSyntaxHighlighter::SetTheme(const TSQLEditorTheme *theme)
 {
     FTheme = theme;
-    rehighlight();
+    // Every coloured line is now out of date; the shown ones are done at once, the others when shown.
+    FGeneration = FGeneration >= (1 << 26) ? 1 : FGeneration + 1;
+    ColourShown(FShownFirst, std::max(FShownLast, FShownFirst + 99));
 }
 
-void TSQLSyntaxHighlighter::highlightBlock(const QString &text)
+bool TSQLSyntaxHighlighter::Settled() const { return !FDoc || FKnown >= FDoc->blockCount(); }
+
+void TSQLSyntaxHighlighter::OnContentsChange(int from, int removed, int added)
 {
-    if (!FTheme)
+    Q_UNUSED(removed);
+    if (!FDoc)
         return;
-    const TColor colours[] = {FTheme->Text,   FTheme->Keyword, FTheme->DataType, FTheme->Function,
-                              FTheme->String, FTheme->Comment, FTheme->Number};
-    std::vector<THighlightRange> ranges;
-    const int prev = previousBlockState();
-    setCurrentBlockState(HighlightLine(text, prev < 0 ? hsNormal : prev, ranges));
-    for (const THighlightRange &r : ranges) {
-        QTextCharFormat f;
-        f.setForeground(TColorToQColor(colours[r.Class]));
-        setFormat(r.Start, r.Length, f);
+    const QTextBlock first = FDoc->findBlock(from);
+    const QTextBlock last = FDoc->findBlock(std::min(from + added, FDoc->characterCount() - 1));
+    if (!first.isValid())
+        return;
+    const int a = first.blockNumber();
+    const int b = last.isValid() ? last.blockNumber() : a;
+    // The lines in between are new ones (no state yet) unless only formats changed,
+    // so a short range is marked whole and a long one at its ends.
+    if (b - a <= 256) {
+        for (QTextBlock k = first; k.isValid(); k = k.next()) {
+            k.setUserState(-1);
+            if (k == last)
+                break;
+        }
+    } else {
+        QTextBlock(first).setUserState(-1);
+        QTextBlock(last).setUserState(-1);
     }
+    FKnown = std::min(FKnown, a);
+    FKnownBlock = FDoc->findBlockByNumber(FKnown);
+    // Typed text is coloured as it is typed; a long insertion when it is shown.
+    if (b - a <= 64) {
+        Advance(b + 1, 5'000'000);
+        ColourRange(a, b);
+    }
+    if (!Settled())
+        FIdle->start();
+}
+
+void TSQLSyntaxHighlighter::Advance(int until, qint64 budgetNs)
+{
+    if (!FDoc)
+        return;
+    until = std::min(until, FDoc->blockCount());
+    if (FKnown >= until)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    QTextBlock b = FKnownBlock.isValid() ? FKnownBlock : FDoc->findBlockByNumber(FKnown);
+    int prevEnd = FKnown == 0 ? int(hsNormal) : EndOf(b.previous().userState());
+    for (int n = 1; b.isValid() && FKnown < until; ++n) {
+        const int v = b.userState();
+        if (v < 0 || StartOf(v) != prevEnd) {
+            // A line that changed, or that starts in another state now: its colours are stale too.
+            const int end = HighlightLineState(b.text(), prevEnd);
+            b.setUserState(Pack(end, prevEnd, 0));
+            prevEnd = end;
+        } else {
+            prevEnd = EndOf(v);
+        }
+        b = b.next();
+        ++FKnown;
+        if (n % 64 == 0 && clock.nsecsElapsed() > budgetNs)
+            break;
+    }
+    FKnownBlock = b;
+}
+
+void TSQLSyntaxHighlighter::IdleSlice()
+{
+    if (!FDoc)
+        return;
+    Advance(FDoc->blockCount(), 8'000'000);
+    ColourRange(FShownFirst, FShownLast);
+    if (!Settled())
+        FIdle->start();
+}
+
+void TSQLSyntaxHighlighter::ColourShown(int first, int last)
+{
+    if (!FDoc || FColouring)
+        return;
+    FShownFirst = first;
+    FShownLast = last;
+    Advance(last + 1, 15'000'000);
+    ColourRange(first, last);
+    if (!Settled())
+        FIdle->start();
+}
+
+void TSQLSyntaxHighlighter::ColourRange(int first, int last)
+{
+    last = std::min(last, FKnown - 1);
+    if (!FDoc || first > last)
+        return;
+    FColouring = true;
+    int i = first;
+    for (QTextBlock b = FDoc->findBlockByNumber(first); b.isValid() && i <= last; b = b.next(), ++i) {
+        const int v = b.userState();
+        if (v >= 0 && ColouringOf(v) != FGeneration)
+            Colour(b, v);
+    }
+    FColouring = false;
+}
+
+void TSQLSyntaxHighlighter::Colour(QTextBlock block, int state)
+{
+    std::vector<THighlightRange> ranges;
+    ScanLine(block.text(), StartOf(state), &ranges);
+    QList<QTextLayout::FormatRange> formats;
+    if (FTheme) {
+        const TColor colours[] = {FTheme->Text,   FTheme->Keyword, FTheme->DataType, FTheme->Function,
+                                  FTheme->String, FTheme->Comment, FTheme->Number};
+        // A line of megabytes (a generated statement, a dump's row) is coloured at
+        // its start only: each coloured range is a piece the layout shapes apart,
+        // and a million of them would hold the window for minutes. Its state is
+        // still read whole, for the lines after it.
+        constexpr int ColouredLength = 20000;
+        formats.reserve(qsizetype(ranges.size()));
+        for (const THighlightRange &r : ranges) {
+            if (r.Start >= ColouredLength)
+                break;
+            QTextLayout::FormatRange f;
+            f.start = r.Start;
+            f.length = std::min(r.Length, ColouredLength - r.Start);
+            f.format.setForeground(TColorToQColor(colours[r.Class]));
+            formats << f;
+        }
+    }
+    block.layout()->setFormats(formats);
+    block.setUserState(Pack(EndOf(state), StartOf(state), FGeneration));
+    // Lays the line out again with its colours and repaints it.
+    FDoc->markContentsDirty(block.position(), block.length());
 }
 
 } // namespace qv

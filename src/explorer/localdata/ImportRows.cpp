@@ -50,6 +50,11 @@ QString BuildImportInsertSQL(const QString &schema, const QString &table, const 
         + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + params.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
+QString ImportProbeSql(const QString &schema, const QString &table, TSQLDialect dialect)
+{
+    return QStringLiteral("SELECT * FROM ") + ExplorerQuoteName(schema, table, dialect) + QStringLiteral(" WHERE 1=0");
+}
+
 bool InsertImportRow(TImportMapping &mapping, const QStringList &row, QString *error)
 {
     if (!mapping.InsertQuery) {

@@ -24,6 +24,9 @@ struct TImportMapping {
 // "INSERT INTO t (c1, c2) VALUES (:p0, :p1)" with every name quoted for the dialect.
 QString BuildImportInsertSQL(const QString &schema, const QString &table, const QStringList &columns, TSQLDialect dialect);
 
+// "SELECT * FROM t WHERE 1=0": the table's columns and their types, no rows.
+QString ImportProbeSql(const QString &schema, const QString &table, TSQLDialect dialect);
+
 // Binds and executes one row; empty values become NULL. False with the
 // driver's message when binding or executing fails.
 bool InsertImportRow(TImportMapping &mapping, const QStringList &row, QString *error = nullptr);

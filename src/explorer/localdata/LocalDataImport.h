@@ -14,6 +14,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 
 namespace qv {
 
@@ -30,6 +31,7 @@ struct TImportPlan {
     std::vector<ImportColumnMapping> Mapping;
     bool SkipRowsWithErrors = true;
     bool EmptyAsNull = true;
+    TTextDecoding Decoding = TTextDecoding::Strict;
 };
 
 struct TImportResult {
@@ -41,8 +43,17 @@ struct TImportResult {
     QString Error;              // where and why (prepare, the stopping row, the file)
 };
 
-// Column names and the first data row's values of an import file; false with the reason.
-bool ReadImportColumns(const QString &path, QStringList *columns, QStringList *samples, QString *error);
+// Column names and the first data row's values of an import file read by
+// decoding, and what its bytes hold; false with the reason (encoding then
+// tells whether Strict refused the file for a byte that is not valid).
+struct TImportColumns {
+    QStringList Columns;
+    QStringList Samples;
+    TTextEncodingCheck Encoding;
+    bool EncodingRefused = false;
+    QString Error;
+};
+bool ReadImportColumns(const QString &path, TTextDecoding decoding, TImportColumns *out);
 
 // The value to bind for a cell into a column of that type: numbers and ISO
 // dates are converted by fixed rules, texts stay as the file wrote them.
@@ -59,8 +70,9 @@ TImportResult RunImport(const QStringList &connectionParams, const TImportPlan &
 class TImportMappingDialog : public QDialog {
     Q_OBJECT
 public:
+    // encodingNote: which encoding the file is read in and why.
     TImportMappingDialog(const QString &fileName, const QString &table, const QStringList &sources, const QStringList &samples,
-                         const QStringList &targets, QWidget *parent = nullptr);
+                         const QStringList &targets, const QString &encodingNote, QWidget *parent = nullptr);
 
     std::vector<ImportColumnMapping> Mapping() const;
     bool SkipRowsWithErrors() const;
@@ -68,12 +80,14 @@ public:
     const std::vector<QComboBox *> &Lists() const { return FLists; }
     QCheckBox *SkipBox() const { return FSkip; }
     QCheckBox *NullBox() const { return FNull; }
+    QLabel *EncodingLabel() const { return FEncoding; }
 
 private:
     QStringList FTargets;
     std::vector<QComboBox *> FLists;
     QCheckBox *FSkip = nullptr;
     QCheckBox *FNull = nullptr;
+    QLabel *FEncoding = nullptr;
 };
 
 } // namespace qv

@@ -1,6 +1,7 @@
 #include "explorer/localdata/LocalDataLoad.h"
 
 #include "explorer/ExplorerTree.h"
+#include "explorer/localdata/TextEncodingDialog.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
@@ -155,13 +156,18 @@ TLocalLoadResult LoadLocalDataFile(sqlite3 *db, const QString &table, const QStr
         return r;
     if (!source->Open()) {
         r.Error = source->Error();
+        r.EncodingRefused = source->EncodingRefused();
+        r.Encoding = source->EncodingCheck();
         return r;
     }
+    r.Encoding = source->EncodingCheck();
     if (source->Columns().empty()) {
         r.Error = QStringLiteral("the file names no columns");
         return r;
     }
-    return WriteLocalTable(db, table, *source, progress);
+    TLocalLoadResult w = WriteLocalTable(db, table, *source, progress);
+    w.Encoding = r.Encoding;
+    return w;
 }
 
 void RunWithProgress(QWidget *parent, const QString &title, TLocalLoadProgress &progress, const std::function<void()> &work)
@@ -192,6 +198,17 @@ void RunWithProgress(QWidget *parent, const QString &title, TLocalLoadProgress &
         dialog.setValue(total > 0 ? int(qMin<qint64>(1000, bytes * 1000 / total)) : 0);
     });
     timer.start(100);
+    // The dialog shows only when the work takes a while; until it does, and makes the window
+    // modal, nothing the user does reaches the window (it would find the handle in use).
+    QTimer shown;
+    shown.setSingleShot(true);
+    QObject::connect(&shown, &QTimer::timeout, &dialog, [&] {
+        dialog.show();
+        loop.quit();
+    });
+    shown.start(dialog.minimumDuration());
+    if (!done)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!done)
         loop.exec();
     worker.join();
@@ -275,12 +292,22 @@ bool TPalvenor::LoadLocalSQLTable(TConnectionSlot &slot, const QString &table)
         return false;
     }
     sqlite3 *db = SqliteHandle(slot.Connection->Database());
-    TLocalLoadProgress progress;
     TLocalLoadResult r;
-    // The slot's connection is idle while the modal progress dialog is up: the
-    // worker may use its handle (SQLite serialises calls on one handle anyway).
-    RunWithProgress(this, Tr(QStringLiteral("msg.local_progress")) + QStringLiteral(": ") + QFileInfo(path).fileName(), progress,
-                    [&] { r = LoadLocalDataFile(db, table, path, TLocalReadOptions(), &progress); });
+    TLocalReadOptions options;
+    for (;;) {
+        TLocalLoadProgress progress;
+        // The slot's connection is idle while the modal progress dialog is up: the
+        // worker may use its handle (SQLite serialises calls on one handle anyway).
+        RunWithProgress(this, Tr(QStringLiteral("msg.local_progress")) + QStringLiteral(": ") + QFileInfo(path).fileName(), progress,
+                        [&] { r = LoadLocalDataFile(db, table, path, options, &progress); });
+        // A file that is not valid in its encoding is read only as the user says.
+        if (!r.EncodingRefused || options.Decoding != TTextDecoding::Strict)
+            break;
+        if (!AskTextDecoding(this, QFileInfo(path).fileName(), r.Encoding, &options.Decoding)) {
+            ShowMessage(this, QStringLiteral("LocalSQL"), Tr(QStringLiteral("msg.local_cancelled")));
+            return false;
+        }
+    }
     if (r.Cancelled) {
         ShowMessage(this, QStringLiteral("LocalSQL"), Tr(QStringLiteral("msg.local_cancelled")));
         return false;

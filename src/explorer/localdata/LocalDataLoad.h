@@ -29,6 +29,10 @@ struct TLocalLoadResult {
     bool Ok = false;
     bool Cancelled = false;
     bool ReadFailed = false; // the file could not be read (else a statement failed)
+    // The file has a byte that is not valid in its encoding and the decoding
+    // was Strict: nothing was stored; Encoding tells where the byte is.
+    bool EncodingRefused = false;
+    TTextEncodingCheck Encoding;
     qint64 Rows = 0;         // rows stored; 0 unless Ok
     QString Error;           // where (line or element) and why
 };

@@ -202,11 +202,14 @@ QString EmptyFileText() { return QStringLiteral("the file holds no data"); }
 // Delimited text: the header names the columns, the first rows decide their types.
 class TDelimitedSource : public TLocalRowSource {
 public:
-    TDelimitedSource(const QString &path, const TLocalReadOptions &o) : FPath(path), FOptions(o), FReader(o.Separator) {}
+    TDelimitedSource(const QString &path, const TLocalReadOptions &o) : FPath(path), FOptions(o), FReader(o.Separator, o.Decoding) {}
 
     bool Open() override
     {
-        if (!FReader.Open(FPath, &FError))
+        const bool opened = FReader.Open(FPath, &FError);
+        FEncoding = FReader.Check();
+        FEncodingRefused = FReader.EncodingRefused();
+        if (!opened)
             return false;
         if (!FReader.Next()) {
             FError = FReader.Error().isEmpty() ? EmptyFileText() : FReader.Error();
@@ -403,7 +406,7 @@ QStringList KeysInFileOrder(const QByteArray &text, int rowDepth)
 // columns; nested values are kept as their JSON text, null is NULL.
 class TJsonSource : public TLocalRowSource {
 public:
-    explicit TJsonSource(const QString &path) : FPath(path) {}
+    TJsonSource(const QString &path, TTextDecoding decoding) : FPath(path), FDecoding(decoding) {}
 
     bool Open() override
     {
@@ -411,7 +414,12 @@ public:
         if (!FError.isEmpty())
             return false;
         FTotal = raw.size();
-        const QByteArray text = DecodeTextBytes(raw).toUtf8();
+        const QByteArray text = DecodeTextBytes(raw, FDecoding, &FEncoding).toUtf8();
+        if (FDecoding == TTextDecoding::Strict && !FEncoding.Valid()) {
+            FEncodingRefused = true;
+            FError = EncodingProblemText(FEncoding);
+            return false;
+        }
         if (text.trimmed().isEmpty()) {
             FError = EmptyFileText();
             return false;
@@ -515,6 +523,7 @@ private:
     }
 
     QString FPath;
+    TTextDecoding FDecoding;
     QJsonArray FRows;
     qsizetype FIndex = 0;
     qint64 FTotal = 0;
@@ -616,7 +625,7 @@ std::unique_ptr<TLocalRowSource> MakeLocalRowSource(const QString &path, const T
 {
     switch (LocalFileKindForPath(path)) {
     case TLocalFileKind::Delimited: return std::make_unique<TDelimitedSource>(path, options);
-    case TLocalFileKind::Json: return std::make_unique<TJsonSource>(path);
+    case TLocalFileKind::Json: return std::make_unique<TJsonSource>(path, options.Decoding);
     case TLocalFileKind::TableFile: return std::make_unique<TTableFileSource>(path);
     case TLocalFileKind::SqliteDatabase:
         if (error)

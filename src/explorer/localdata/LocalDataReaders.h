@@ -4,6 +4,8 @@
 // are typed by fixed rules that do not depend on the user's locale.
 #pragma once
 
+#include "platform/CsvReader.h"
+
 #include <QString>
 #include <memory>
 #include <string>
@@ -57,6 +59,8 @@ TLocalFileKind LocalFileKindForPath(const QString &path);
 
 struct TLocalReadOptions {
     char Separator = 0;       // 0: detected from the first line of a delimited file
+    // How text files are read; Strict refuses a file with a byte that is not valid in its encoding.
+    TTextDecoding Decoding = TTextDecoding::Strict;
     bool EmptyAsNull = false; // an empty delimited field becomes NULL instead of an empty text
     int TypeSampleRows = 1000;
 };
@@ -78,11 +82,17 @@ public:
     const std::vector<LocalTableColumn> &Columns() const { return FColumns; }
     const std::vector<TLocalCell> &Cells() const { return FCells; }
     const QString &Error() const { return FError; }
+    // Text files: what their bytes hold; EncodingRefused when Open failed
+    // because Strict found a byte that is not valid (the caller may ask how to read it).
+    const TTextEncodingCheck &EncodingCheck() const { return FEncoding; }
+    bool EncodingRefused() const { return FEncodingRefused; }
 
 protected:
     std::vector<LocalTableColumn> FColumns;
     std::vector<TLocalCell> FCells;
     QString FError;
+    TTextEncodingCheck FEncoding;
+    bool FEncodingRefused = false;
 };
 
 // The reader for the file's kind; null for a SQLite database file (error says why).

@@ -19,6 +19,7 @@ class QPushButton;
 namespace qv {
 
 class TPalvenor;
+struct TConnectionSlot;
 class TToolProcess;
 
 // The texts of a wizard's fields, used as typed.
@@ -57,6 +58,8 @@ public:
     // 1 without a run (missing fields, declined).
     int RunTool();
     bool Running() const { return FRunning != nullptr; }
+    // The wizard was closed while the run was freeing its target: the tool is not started.
+    bool StopRequested() const { return FStopRequested; }
     void StopTool();
 
     // Around a run: closes what holds the target and opens it again afterwards.
@@ -77,6 +80,8 @@ private:
     TToolKind FKind;
     TSQLDialect FDialect;
     TToolProcess *FRunning = nullptr;
+    bool FStarting = false; // BeforeRun is freeing the target
+    bool FStopRequested = false;
 };
 
 // Gives a wizard the explorer: before a restore, and before a backup through the embedded
@@ -89,7 +94,11 @@ void WatchToolTarget(TToolWizard &wizard, TPalvenor *explorer);
 // a message only for dialects without a tool.
 void RunBackupWizard(QWidget *parent, TSQLDialect dialect, const QStringList &params, TPalvenor *explorer = nullptr);
 void RunRestoreWizard(QWidget *parent, TSQLDialect dialect, const QStringList &params, TPalvenor *explorer = nullptr);
-// The same on the explorer's active connection. A restore onto a database the explorer
+// The connection the user works on: the one of the explorer's selected node while the
+// explorer has the focus, else the one the editor's active tab runs on, else the selected
+// node's, else the explorer's active one.
+const TConnectionSlot *WorkingSlot(TPalvenor *explorer);
+// The same on the connection the user works on. A restore onto a database the explorer
 // holds open closes that connection for the run, then reconnects and refreshes it (see WatchToolTarget).
 void ShowBackupWizard(TPalvenor *explorer);
 void ShowRestoreWizard(TPalvenor *explorer);

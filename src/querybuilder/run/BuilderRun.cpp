@@ -1,5 +1,6 @@
 #include "querybuilder/run/BuilderRun.h"
 
+#include "editor/results/ExactRows.h"
 #include "editor/results/ResultTypes.h"
 #include "editor/exec/SQLExecStatement.h"
 #include "editor/exec/SQLExecutionSession.h"
@@ -282,7 +283,7 @@ bool ReadColumnStats(TDBConnection *connection, const QString &statement, bool n
     }
     // On a session of its own, so the window keeps painting while the server counts.
     TSQLSession session(connection);
-    QSqlRecord rec;
+    QList<TResultField> fields;
     QVector<QVariant> values;
     QString err;
     bool ok = false, done = false;
@@ -292,16 +293,20 @@ bool ReadColumnStats(TDBConnection *connection, const QString &statement, bool n
             err = run.OpenError;
             return;
         }
+        // Read as the grid reads: a minimum, maximum or average whole, in the grid's text.
+        const TExactRead read(run.Db, statement);
         QSqlQuery q(run.Db);
         q.setForwardOnly(true);
-        if (!q.exec(statement)) {
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!q.exec(read.Sql())) {
             err = q.lastError().text();
             return;
         }
-        rec = q.record();
-        if (q.next())
-            for (int i = 0; i < rec.count(); ++i)
-                values << q.value(i);
+        fields = read.Fields(q, run.Db.driverName());
+        TExactRows rows(q);
+        if (rows.Next())
+            for (int i = 0; i < fields.size(); ++i)
+                values << rows.Value(i);
         ok = true;
     }, [&] {
         done = true;
@@ -313,10 +318,15 @@ bool ReadColumnStats(TDBConnection *connection, const QString &statement, bool n
         *error = err;
         return false;
     }
-    auto column = [&](const char *name) { return rec.indexOf(QString::fromLatin1(name)); };
+    auto column = [&](const char *name) {
+        for (int i = 0; i < fields.size(); ++i)
+            if (fields[i].FieldName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    };
     auto text = [&](int i) {
         const QVariant v = values.value(i);
-        return v.isNull() ? QStringLiteral("(null)") : v.toString();
+        return v.isNull() ? QStringLiteral("(null)") : FieldAsString(v, fields[i].DataType);
     };
     rows->clear();
     if (values.isEmpty())
@@ -385,7 +395,9 @@ void TColumnStatsDialog::ShowError(const QString &message)
 
 void AnalyzeBuilderField(TOstrivel &builder, int tableID, int fieldIdx, TDBConnection *connection)
 {
-    if (!Usable(connection))
+    // The server counts while the window goes on: a second request meanwhile is refused.
+    static bool counting = false;
+    if (counting || !Usable(connection))
         return;
     const TQBTable *t = builder.FindTable(tableID);
     if (!t || fieldIdx < 0 || fieldIdx >= int(t->Fields.size()))
@@ -396,7 +408,10 @@ void AnalyzeBuilderField(TOstrivel &builder, int tableID, int fieldIdx, TDBConne
     TColumnStatsDialog dlg(Tr(QStringLiteral("editor.qr_stats_title")) + t->Name + QLatin1Char('.') + f.Name, &builder);
     QList<TColumnStatsRow> rows;
     QString error;
-    if (ReadColumnStats(connection, sql, numeric, &rows, &error))
+    counting = true;
+    const bool read = ReadColumnStats(connection, sql, numeric, &rows, &error);
+    counting = false;
+    if (read)
         dlg.ShowRows(rows);
     else
         dlg.ShowError(error);

@@ -2,8 +2,10 @@
 
 #include "editor/export/ExportRunner.h"
 #include "editor/results/ResultSession.h"
+#include "editor/results/ValueText.h"
 #include "editor/exec/SQLExecutionSession.h"
 #include "i18n/LanguageManager.h"
+#include "i18n/LiveTexts.h"
 #include "platform/Colors.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
@@ -103,10 +105,10 @@ bool TResultFilterProxy::lessThan(const QModelIndex &left, const QModelIndex &ri
     const QVariant a = left.data(Qt::UserRole), b = right.data(Qt::UserRole);
     if (a.isNull() || b.isNull())
         return a.isNull() && !b.isNull();
-    const QPartialOrdering o = QVariant::compare(a, b);
-    if (o == QPartialOrdering::Unordered)
-        return a.toString() < b.toString();
-    return o == QPartialOrdering::Less;
+    const auto *m = qobject_cast<const TResultModel *>(sourceModel());
+    const TFieldType t = m && left.column() < m->Fields().size() ? m->Fields()[left.column()].DataType : ftUnknown;
+    // Exact decimals and time stamps are held as the engine's text: they sort by value, not by letter.
+    return CompareCellValues(a, b, t) < 0;
 }
 
 // ---------------------------------------------------------------- row scripts
@@ -209,19 +211,23 @@ TQueryResultsWindow::TQueryResultsWindow(TDBConnection *connection, const QStrin
     lay->addWidget(FMemo);
 
     auto *bar = new QHBoxLayout;
-    auto *filterLabel = new QLabel(Tr(QStringLiteral("editor.qr_filter")), this);
+    auto *filterLabel = new QLabel(this);
+    SetLiveText(filterLabel, QStringLiteral("editor.qr_filter"));
     filterLabel->setStyleSheet(Css(0x8090A0));
     FFilter = new QLineEdit(this);
     FFilter->setObjectName(QStringLiteral("edFilter"));
-    FFilter->setToolTip(Tr(QStringLiteral("editor.qr_filter_hint")));
-    FFilter->setPlaceholderText(Tr(QStringLiteral("editor.qr_filter_hint")));
-    FGo = new QPushButton(Tr(QStringLiteral("editor.qr_go")), this);
+    SetLiveText(FFilter, QStringLiteral("editor.qr_filter_hint"), TLiveText::ToolTip);
+    SetLiveText(FFilter, QStringLiteral("editor.qr_filter_hint"), TLiveText::Placeholder);
+    FGo = new QPushButton(this);
+    SetLiveText(FGo, QStringLiteral("editor.qr_go"));
     FClearFilter = new QPushButton(QStringLiteral("\u00D7"), this);
-    FClearFilter->setToolTip(Tr(QStringLiteral("editor.qr_clear_filter")));
+    SetLiveText(FClearFilter, QStringLiteral("editor.qr_clear_filter"), TLiveText::ToolTip);
     FEdit = new QPushButton(Tr(QStringLiteral("btn.edit")), this);
-    FApply = new QPushButton(Tr(QStringLiteral("editor.qr_apply")), this);
+    FApply = new QPushButton(this);
+    SetLiveText(FApply, QStringLiteral("editor.qr_apply"));
     FApply->setObjectName(QStringLiteral("btnApply"));
-    FUndo = new QPushButton(Tr(QStringLiteral("editor.qr_undo")), this);
+    FUndo = new QPushButton(this);
+    SetLiveText(FUndo, QStringLiteral("editor.qr_undo"));
     FUndo->setObjectName(QStringLiteral("btnUndo"));
     // Coloured only while it can be pressed, so a disabled Undo does not look live.
     FUndo->setStyleSheet(QStringLiteral("QPushButton:enabled{") + Css(0x4488FF) + QLatin1Char('}'));
@@ -257,9 +263,11 @@ TQueryResultsWindow::TQueryResultsWindow(TDBConnection *connection, const QStrin
     lay->addWidget(FGrid, 1);
 
     auto *pager = new QHBoxLayout;
-    FPrev = new QPushButton(Tr(QStringLiteral("editor.qr_prev")), this);
+    FPrev = new QPushButton(this);
+    SetLiveText(FPrev, QStringLiteral("editor.qr_prev"));
     FPrev->setObjectName(QStringLiteral("btnPrev"));
-    FNext = new QPushButton(Tr(QStringLiteral("editor.qr_next")), this);
+    FNext = new QPushButton(this);
+    SetLiveText(FNext, QStringLiteral("editor.qr_next"));
     FNext->setObjectName(QStringLiteral("btnNext"));
     FPage = new QLabel(this);
     FPage->setObjectName(QStringLiteral("lblPage"));
@@ -277,10 +285,16 @@ TQueryResultsWindow::TQueryResultsWindow(TDBConnection *connection, const QStrin
     FInfo->setObjectName(QStringLiteral("lblInfo"));
     FInfo->setStyleSheet(Css(0x8090A0));
     FInfo->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    FCancel = new QPushButton(Tr(QStringLiteral("btn.cancel")), this);
-    FCsv = new QPushButton(Tr(QStringLiteral("btn.export_csv_short")), this);
-    FJson = new QPushButton(Tr(QStringLiteral("btn.export_json_short")), this);
-    FClose = new QPushButton(Tr(QStringLiteral("editor.qr_close")), this);
+    // A long status (a read-only result says why) wraps instead of widening the window.
+    FInfo->setWordWrap(true);
+    FCancel = new QPushButton(this);
+    FCsv = new QPushButton(this);
+    FJson = new QPushButton(this);
+    FClose = new QPushButton(this);
+    SetLiveText(FCancel, QStringLiteral("btn.cancel"));
+    SetLiveText(FCsv, QStringLiteral("btn.export_csv_short"));
+    SetLiveText(FJson, QStringLiteral("btn.export_json_short"));
+    SetLiveText(FClose, QStringLiteral("editor.qr_close"));
     bottom->addWidget(FInfo, 1);
     for (QPushButton *b : {FCancel, FCsv, FJson, FClose}) {
         b->setAutoDefault(false);
@@ -289,8 +303,10 @@ TQueryResultsWindow::TQueryResultsWindow(TDBConnection *connection, const QStrin
     lay->addLayout(bottom);
 
     FMenu = new QMenu(this);
-    QAction *ins = FMenu->addAction(Tr(QStringLiteral("popup.copy_insert")));
-    QAction *upd = FMenu->addAction(Tr(QStringLiteral("popup.copy_update")));
+    QAction *ins = FMenu->addAction(QString());
+    QAction *upd = FMenu->addAction(QString());
+    SetLiveText(ins, QStringLiteral("popup.copy_insert"));
+    SetLiveText(upd, QStringLiteral("popup.copy_update"));
 
     connect(FGo, &QPushButton::clicked, this, &TQueryResultsWindow::ApplyFilter);
     connect(FClearFilter, &QPushButton::clicked, this, &TQueryResultsWindow::ClearFilter);
@@ -341,6 +357,17 @@ TQueryResultsWindow::TQueryResultsWindow(TDBConnection *connection, const QStrin
         });
     }
     UpdateButtons();
+    // The caption and the status line are made of several texts: laid out again after a
+    // switch of the language, as the last run left them.
+    OnLanguageSwitch(this, [this] {
+        if (FFinished && !FRunning)
+            OnFinished(FLastOk);
+        else
+            setWindowTitle(Tr(QStringLiteral("editor.qr_title")));
+        if (FRunning)
+            SetInfo(Tr(QStringLiteral("editor.qr_loading")), 0x8090A0);
+        UpdateButtons();
+    });
 }
 
 TQueryResultsWindow::~TQueryResultsWindow()
@@ -374,10 +401,11 @@ void TQueryResultsWindow::Start()
 
 void TQueryResultsWindow::Wait()
 {
+    // Only the session's own answers are delivered here: no input, so nothing the user
+    // does can reach the window while it waits.
     while (FSession && (FSession->Busy() || FRunning)) {
         FSession->Wait();
         QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         if (!FSession->Busy())
             FRunning = false;
     }
@@ -416,6 +444,8 @@ void TQueryResultsWindow::OnFinished(bool ok)
     FRunning = FSession && FSession->Busy();
     if (FRunning)
         return;
+    FFinished = true;
+    FLastOk = ok;
     const QString title = Tr(QStringLiteral("editor.qr_title"));
     if (!ok) {
         setWindowTitle(Tr(QStringLiteral("editor.qr_title_error")));

@@ -117,6 +117,8 @@ private:
     TResultFilterProxy *FProxy;
     bool FRows = false;
     bool FRunning = false;
+    bool FFinished = false; // a run has ended, FLastOk tells how
+    bool FLastOk = false;
     int FSortColumn = -1;
     bool FSortAscending = true;
 

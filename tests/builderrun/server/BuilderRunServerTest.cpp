@@ -144,6 +144,15 @@ TEST_P(BuilderRunServer, PagesFiltersSortsAndExports)
     const QList<QByteArray> lines = f.readAll().split('\n');
     EXPECT_EQ(lines.size(), 1 + w->Proxy()->rowCount() + 1);
     EXPECT_TRUE(lines[1].startsWith("\"1000\",\"l1000\"")) << lines[1].constData();
+
+    // Exact decimals, held as the engine's text, sort by value: 9.50 before 10.50.
+    auto amounts = Run("SELECT id, amount FROM " + Table + " WHERE id IN (19, 21, 201) ORDER BY id DESC");
+    ASSERT_TRUE(amounts->Model()) << amounts->InfoText().toStdString();
+    amounts->SortColumn(1);
+    QStringList order;
+    for (const TResultRow &row : amounts->VisibleRows())
+        order << row[0].toString();
+    EXPECT_EQ(order.join(QLatin1Char(' ')), "19 21 201");
 }
 
 TEST_P(BuilderRunServer, EditsApplyInOneTransactionAndFailuresStayPending)
@@ -186,7 +195,7 @@ TEST_P(BuilderRunServer, StatisticsPerColumnType)
         const char *Min, *Max;
     };
     for (const Case &c : {Case{"id", true, "1", "1500"}, Case{"label", false, "50%_off", "l999"},
-                          Case{"born", false, nullptr, nullptr}, Case{"amount", true, nullptr, nullptr}}) {
+                          Case{"born", false, nullptr, nullptr}, Case{"amount", true, "0.50", "749.50"}}) {
         const QString sql = ColumnStatsStatement(E->Dialect, Name(Table.toLatin1().constData()), Name(c.Column), c.Numeric);
         QList<TColumnStatsRow> rows;
         QString err;

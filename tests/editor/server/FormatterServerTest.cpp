@@ -14,7 +14,8 @@ namespace {
 qvtest::TCorpus PostgresCorpus()
 {
     qvtest::TCorpus c{sdPostgreSQL, qvtest::CorpusFixture("jsonb"), qvtest::CommonCorpusItems(),
-                      {"drop table if exists qv_fmt_orders", "drop table if exists qv_fmt_customers", "drop function if exists qv_fmt_f(int)"}};
+                      {"drop view if exists qv_fmt_v", "drop table if exists qv_fmt_orders", "drop table if exists qv_fmt_customers",
+                       "drop function if exists qv_fmt_f(int)"}};
     c.Items.push_back(qvtest::WindowFrameItem());
     c.Items.push_back({"select id, data->>'k' as k, data->'n' as n, data#>>'{a,b}' as ab, data#>'{a}' as a, data@>'{\"k\":\"x\"}' as has, "
                        "'{\"k\":\"x\"}'::jsonb<@data as within, data?'k' as haskey from qv_fmt_orders order by id"});
@@ -25,13 +26,19 @@ qvtest::TCorpus PostgresCorpus()
                        "end if; return 0; end $body$ language plpgsql",
                        "select qv_fmt_f(21) as a, qv_fmt_f(x => 1) as b, qv_fmt_f(x := 2) as c"});
     c.Items.push_back({"select city, count(*) as n from qv_fmt_customers group by rollup(city) order by city nulls last"});
+    // Keywords that PostgreSQL lets a column be named, in a view's head and body.
+    c.Items.push_back({"create or replace view qv_fmt_v as select id as values, name as key, temp as update from qv_fmt_customers "
+                       "where id between 1 and 3 and (city = 'Rome' or temp is null)",
+                       "select array_agg(values order by values) as v, count(key) as k, sum(update) as u from qv_fmt_v "
+                       "where values = 1 or key in ('Cy', 'Bob') and update is null or extract(year from current_date) > 2000"});
     return c;
 }
 
 qvtest::TCorpus MariaDbCorpus()
 {
     qvtest::TCorpus c{sdMySQL, qvtest::CorpusFixture("text"), qvtest::CommonCorpusItems(),
-                      {"drop table if exists qv_fmt_orders", "drop table if exists qv_fmt_customers", "drop function if exists qv_fmt_f"}};
+                      {"drop view if exists qv_fmt_v", "drop table if exists qv_fmt_orders", "drop table if exists qv_fmt_customers",
+                       "drop function if exists qv_fmt_f"}};
     c.Items.push_back(qvtest::WindowFrameItem());
     c.Items.push_back({"select 'it\\'s' as s, \"d\\\"q\" as d, `name`, 1 as `a``b` from qv_fmt_customers # a comment; 'x\nwhere id=1"});
     c.Items.push_back({"select count(id), max(id), min(temp), cast(max(id) as char) as c, substring(min(name), 1, 2) as s, "
@@ -39,6 +46,8 @@ qvtest::TCorpus MariaDbCorpus()
     c.Items.push_back({"select json_value(data, '$.k') as k, json_extract(data, '$.a.b') as ab, x'41' as h, @v:=id as v "
                        "from qv_fmt_orders order by id"});
     c.Items.push_back({"select city, count(*) as n from qv_fmt_customers group by city with rollup"});
+    c.Items.push_back({"create or replace view qv_fmt_v as select id, name from qv_fmt_customers where id between 1 and 3 and (city = 'Rome' or temp is null)",
+                       "select id, name from qv_fmt_v where id = 1 or name like 'C%' order by id"});
     c.Items.push_back({"drop function if exists qv_fmt_f",
                        "create function qv_fmt_f(x int) returns int deterministic begin declare y int; set y = x * 2; "
                        "if y > 40 then set y = y + 0; end if; return y; end",

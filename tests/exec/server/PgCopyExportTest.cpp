@@ -1,6 +1,6 @@
 // The PostgreSQL CSV export read through COPY: for every column type and the
-// values at its edges, the file equals the one written from the driver's
-// values, in time zones with and without summer time.
+// values at its edges, the file equals the one written from the rows the grid
+// reads, in time zones with and without summer time.
 #include "TestSupport.h"
 
 #include "editor/export/ExportPgCopy.h"
@@ -130,9 +130,9 @@ TEST_F(PgCopyExport, EveryTypeMatchesTheDriversValues)
         {"inet", "INET", "('192.168.0.1/24'), ('::1')", true},
         {"money", "MONEY", "(12.34), (-1)", true},
         {"oid", "OID", "(4294967295), (0)", false},
-        {"timetz", "TIMETZ", "('12:00:00+02'), ('23:59:59.9999-05')", false},
+        {"timetz", "TIMETZ", "('12:00:00+02'), ('23:59:59.9999-05')", true},
     };
-    QSet<QByteArray> zoned; // the time zone's part: the zones give different files
+    QSet<QByteArray> zoned; // an instant is written as the server gives it, whatever the machine's zone
     for (const char *zone : {"UTC", "Europe/Rome", "America/St_Johns"}) {
         const TZone tz(zone);
         for (const Case &c : cases) {
@@ -153,7 +153,7 @@ TEST_F(PgCopyExport, EveryTypeMatchesTheDriversValues)
                 zoned << copied;
         }
     }
-    EXPECT_EQ(zoned.size(), 3);
+    EXPECT_EQ(zoned.size(), 1);
 }
 
 // A statement COPY does not take, one that fails and a cancelled export.

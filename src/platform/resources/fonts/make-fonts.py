@@ -51,7 +51,8 @@ def cmap_of(path):
 
 
 def write_subset(source, family, style, codepoints, out_name):
-    font = TTFont(source)
+    # The source's timestamp is kept, so a rebuild changes only the faces whose characters changed.
+    font = TTFont(source, recalcTimestamp=False)
     options = subset.Options()
     options.layout_features = ['*']
     options.name_IDs = [0, 1, 2, 3, 4, 5, 6, 13, 14, 16, 17]

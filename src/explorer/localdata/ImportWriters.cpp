@@ -1,0 +1,511 @@
+#include "explorer/localdata/ImportWriters.h"
+
+#include "explorer/localdata/ImportRows.h"
+#include "platform/ConnectionNative.h"
+#include "platform/ConnectionText.h"
+#include "platform/MyStatement.h"
+#include "platform/PgCopy.h"
+
+#include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <charconv>
+
+namespace qv {
+
+void THeldBatch::Hold(qint64 position, const std::vector<TLocalCell> &cells)
+{
+    const TImportTarget &t = *FTarget;
+    THeldRow row;
+    row.Position = position;
+    const int width = int(t.Columns.size());
+    for (int i = 0; i < width; ++i) {
+        const int s = t.Sources[size_t(i)];
+        const TLocalCell cell = s >= 0 && size_t(s) < cells.size() ? cells[size_t(s)] : TLocalCell();
+        THeldCell h;
+        h.Kind = cell.Kind;
+        h.HasText = cell.HasText;
+        h.Int = cell.Int;
+        h.Dbl = cell.Dbl;
+        h.Offset = Texts.size();
+        if (cell.Kind != TLocalCell::Null) {
+            if (cell.HasText || cell.Kind == TLocalCell::Text || cell.Kind == TLocalCell::Blob)
+                Texts.append(cell.Bytes);
+            else // a number of a JSON file: the text a text column takes
+                Texts.append(LocalCellText(cell).toStdString());
+        }
+        h.Size = Texts.size() - h.Offset;
+        Cells.push_back(h);
+        if (t.Required[size_t(i)] && row.NullInRequired < 0 && IsNull(h)) {
+            row.NullInRequired = i;
+            FAnyNullInRequired = true;
+        }
+    }
+    Rows.push_back(row);
+}
+
+void THeldBatch::Clear()
+{
+    Rows.clear();
+    Cells.clear();
+    Texts.clear();
+    Encoded.clear();
+    FAnyNullInRequired = false;
+}
+
+TLocalCell THeldBatch::Cell(size_t row, int column) const
+{
+    const THeldCell &h = Held(row, column);
+    TLocalCell c;
+    c.Kind = h.Kind;
+    c.HasText = h.HasText;
+    c.Int = h.Int;
+    c.Dbl = h.Dbl;
+    c.Bytes = Text(h);
+    return c;
+}
+
+bool THeldBatch::IsNull(const THeldCell &c) const
+{
+    return c.Kind == TLocalCell::Null || ((c.HasText || c.Kind == TLocalCell::Text) && c.Size == 0 && FTarget->Plan->EmptyAsNull);
+}
+
+std::string_view THeldBatch::EncodedRows(size_t from, size_t to) const
+{
+    const size_t start = from ? Rows[from - 1].EncodedEnd : 0;
+    return std::string_view(Encoded.data() + start, Rows[to - 1].EncodedEnd - start);
+}
+
+namespace {
+
+// Engines whose transaction refuses every statement after a failed one until
+// a rollback: storing rows that may fail needs a savepoint around them.
+// Engines that take many rows in one INSERT ... VALUES (...),(...) statement
+// get rows in batches: one round trip per row is far too slow on a server.
+// Drivers that turn a text bound to a number, date or boolean into a value of
+// their own (the Firebird driver stores 'many' as 0) never see such a text.
+struct TImportDialectRule {
+    TSQLDialect Dialect;
+    bool FailureAbortsTransaction;
+    bool MultiRowValues;
+    bool DriverCoercesText;
+};
+const TImportDialectRule ImportRules[] = {
+    {sdPostgreSQL, true, true, false},
+    {sdMySQL, false, true, false},
+    {sdSQLite, false, true, false},
+    {sdFirebird, false, false, true},
+    {sdInterBase, false, false, true},
+    {sdStandard, false, false, false},
+};
+
+// What a column of the type takes, when the value's text is none of it; empty for a text column.
+QString TypedTargetName(int type)
+{
+    switch (type) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Char:
+    case QMetaType::Double:
+    case QMetaType::Float: return QStringLiteral("a number");
+    case QMetaType::QDate: return QStringLiteral("a date");
+    case QMetaType::QDateTime: return QStringLiteral("a date and time");
+    case QMetaType::QTime: return QStringLiteral("a time");
+    case QMetaType::Bool: return QStringLiteral("true or false");
+    default: return QString();
+    }
+}
+
+const TImportDialectRule &ImportRule(TSQLDialect d)
+{
+    for (const TImportDialectRule &r : ImportRules)
+        if (r.Dialect == d)
+            return r;
+    return ImportRules[std::size(ImportRules) - 1];
+}
+
+QString InsertHead(const TImportTarget &t)
+{
+    const QString one = BuildImportInsertSQL(t.Plan->Schema, t.Plan->Table, t.Columns, t.Plan->Dialect);
+    return one.left(one.indexOf(QStringLiteral(" VALUES (")) + 8);
+}
+
+QString ImportInsertRowsSql(const TImportTarget &t, int rows)
+{
+    QString sql = InsertHead(t);
+    int k = 0;
+    for (int r = 0; r < rows; ++r) {
+        sql += r ? QStringLiteral(",(") : QStringLiteral("(");
+        for (int c = 0; c < t.Columns.size(); ++c)
+            sql += (c ? QStringLiteral(",:p") : QStringLiteral(":p")) + QString::number(k++);
+        sql += QLatin1Char(')');
+    }
+    return sql;
+}
+
+// Prepared INSERTs of one row and of a full batch, values bound by ImportBindValue.
+class TPreparedWriter : public TImportWriter {
+public:
+    explicit TPreparedWriter(const TImportTarget &t)
+        : FTarget(t), FRule(ImportRule(t.Plan->Dialect)), FOne(t.Db), FMany(t.Db), FSavepoint(t.Db)
+    {
+        FBatchRows = FRule.MultiRowValues ? qBound(1, 20000 / qMax(1, int(t.Columns.size())), 500) : 1;
+    }
+
+    // checkOnly: the one-row statement only, to check the table and its columns.
+    bool Init(QString *error, bool checkOnly)
+    {
+        if (!FOne.prepare(BuildImportInsertSQL(FTarget.Plan->Schema, FTarget.Plan->Table, FTarget.Columns, FTarget.Plan->Dialect))) {
+            *error = DriverErrorText(FTarget.Db, FOne.lastError());
+            return false;
+        }
+        if (checkOnly) {
+            FOne.finish();
+            return true;
+        }
+        if (FBatchRows > 1 && !FMany.prepare(ImportInsertRowsSql(FTarget, FBatchRows))) {
+            *error = DriverErrorText(FTarget.Db, FMany.lastError());
+            return false;
+        }
+        return true;
+    }
+
+    size_t BatchRows() const override { return size_t(FBatchRows); }
+    bool Takes(size_t count) const override { return count == 1 || count == size_t(FBatchRows); }
+
+    bool Store(const THeldBatch &b, size_t from, size_t to, TImportRefusal *why) override
+    {
+        const bool one = to - from == 1;
+        QSqlQuery &q = one ? FOne : FMany;
+        const int width = int(FTarget.Columns.size());
+        int k = 0;
+        for (size_t row = from; row < to; ++row) {
+            for (int i = 0; i < width; ++i) {
+                const TLocalCell cell = b.Cell(row, i);
+                const QVariant v = ImportBindValue(cell, FTarget.Types[size_t(i)], FTarget.Plan->EmptyAsNull);
+                if (FRule.DriverCoercesText && !Converted(cell, v, FTarget.Types[size_t(i)].id())) {
+                    why->Message = QStringLiteral("the column %1 takes %2, not '%3'")
+                                       .arg(FTarget.Columns[i], TypedTargetName(FTarget.Types[size_t(i)].id()), v.toString());
+                    why->Row = qint64(row);
+                    return false;
+                }
+                q.bindValue(k++, v);
+            }
+        }
+        // A single row needs its savepoint only when the run goes on after it fails.
+        const bool guard = FRule.FailureAbortsTransaction && (!one || FTarget.Plan->SkipRowsWithErrors);
+        const QString name = one ? QStringLiteral("qv_import_row") : QStringLiteral("qv_import_batch");
+        if (guard)
+            FSavepoint.exec(QStringLiteral("SAVEPOINT ") + name);
+        if (q.exec()) {
+            if (guard)
+                FSavepoint.exec(QStringLiteral("RELEASE SAVEPOINT ") + name);
+            return true;
+        }
+        why->Message = DriverErrorText(FTarget.Db, q.lastError());
+        why->Row = -1;
+        if (guard)
+            FSavepoint.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
+        return false;
+    }
+
+private:
+    // False for a text the rules left as text for a typed column (a valid
+    // decimal stays text so that it keeps every digit).
+    static bool Converted(const TLocalCell &cell, const QVariant &v, int type)
+    {
+        if (v.typeId() != QMetaType::QString || TypedTargetName(type).isEmpty())
+            return true;
+        double d;
+        return (type == QMetaType::Double || type == QMetaType::Float) && ParseLocalReal(cell.Bytes, d);
+    }
+
+    const TImportTarget &FTarget;
+    const TImportDialectRule &FRule;
+    QSqlQuery FOne, FMany, FSavepoint;
+    int FBatchRows = 1;
+};
+
+// PostgreSQL: COPY in its text format, each value as the file wrote it (the
+// server reads numbers and ISO dates from their text whatever the locale).
+class TPgCopyWriter : public TImportWriter {
+public:
+    explicit TPgCopyWriter(const TImportTarget &t) : FTarget(t), FSavepoint(t.Db)
+    {
+        QStringList quoted;
+        for (const QString &c : t.Columns)
+            quoted << ExplorerQuoteIdent(c, t.Plan->Dialect);
+        FCopySql = QStringLiteral("COPY ") + ExplorerQuoteName(t.Plan->Schema, t.Plan->Table, t.Plan->Dialect) + QStringLiteral(" (") +
+                   quoted.join(QStringLiteral(", ")) + QStringLiteral(") FROM STDIN");
+    }
+
+    size_t BatchRows() const override { return 10000; }
+
+    void EncodeRow(THeldBatch &b) const override
+    {
+        const size_t row = b.Size() - 1;
+        for (int i = 0; i < int(FTarget.Columns.size()); ++i) {
+            if (i)
+                b.Encoded += '\t';
+            const THeldCell &c = b.Held(row, i);
+            if (b.IsNull(c))
+                b.Encoded += "\\N";
+            else if (c.Kind == TLocalCell::Blob)
+                AppendPgCopyBytes(b.Encoded, b.Text(c));
+            else
+                AppendPgCopyText(b.Encoded, b.Text(c));
+        }
+        b.Encoded += '\n';
+        b.EndEncodedRow();
+    }
+
+    bool Store(const THeldBatch &b, size_t from, size_t to, TImportRefusal *why) override
+    {
+        FSavepoint.exec(QStringLiteral("SAVEPOINT qv_import_batch"));
+        TPgCopyIn copy(FTarget.Db);
+        TPgCopyRefusal refusal;
+        bool ok = copy.Begin(FCopySql, &refusal.Message);
+        if (ok) {
+            copy.Put(b.EncodedRows(from, to));
+            ok = copy.End(&refusal);
+        }
+        if (ok) {
+            FSavepoint.exec(QStringLiteral("RELEASE SAVEPOINT qv_import_batch"));
+            return true;
+        }
+        FSavepoint.exec(QStringLiteral("ROLLBACK TO SAVEPOINT qv_import_batch"));
+        why->Message = refusal.Message;
+        why->Row = refusal.Line > 0 && refusal.Line <= qint64(to - from) ? qint64(from) + refusal.Line - 1 : -1;
+        return false;
+    }
+
+private:
+    const TImportTarget &FTarget;
+    QSqlQuery FSavepoint;
+    QString FCopySql;
+};
+
+bool IsIntegerType(int id)
+{
+    switch (id) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Char: return true;
+    default: return false;
+    }
+}
+
+void AppendNumber(std::string &out, qint64 v)
+{
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, v);
+    out.append(digits, size_t(r.ptr - digits));
+}
+
+// MySQL: multi-row INSERTs of literals, each statement sent while the next is
+// made. The literals follow ImportBindValue's rules, with the text of the
+// file where that converts to the same value, so nothing goes through a time
+// zone or the locale.
+class TMyInsertWriter : public TImportWriter {
+public:
+    explicit TMyInsertWriter(const TImportTarget &t) : FTarget(t), FMy(t.Db)
+    {
+        FHead = InsertHead(t).toStdString();
+        // A statement stays well below the largest packet the server takes.
+        FBatchBytes = size_t(qBound(qint64(16) << 10, FMy.Variable("max_allowed_packet", 1 << 20) / 4, qint64(512) << 10));
+    }
+
+    bool Valid() const { return FMy.Valid(); }
+    size_t BatchRows() const override { return 5000; }
+    size_t BatchBytes() const override { return FBatchBytes; }
+
+    void Prepare(THeldBatch &b) override
+    {
+        b.Encoded.clear();
+        const int width = int(FTarget.Columns.size());
+        for (size_t row = 0; row < b.Size(); ++row) {
+            b.Encoded += '(';
+            for (int i = 0; i < width; ++i) {
+                if (i)
+                    b.Encoded += ',';
+                AppendLiteral(b.Encoded, b, b.Held(row, i), FTarget.Types[size_t(i)].id());
+            }
+            b.Encoded += "),";
+            b.Rows[row].EncodedEnd = b.Encoded.size();
+        }
+    }
+
+    void Start(const THeldBatch &b) override
+    {
+        Build(b, 0, b.Size());
+        FSent = FMy.Send(FSql, &FSendRefusal);
+    }
+
+    bool Finish(const THeldBatch &b, TImportRefusal *why) override
+    {
+        TMyRefusal refusal = FSendRefusal;
+        if (FSent && FMy.Finish(&refusal))
+            return true;
+        Refused(refusal, 0, b.Size(), why);
+        return false;
+    }
+
+    bool Store(const THeldBatch &b, size_t from, size_t to, TImportRefusal *why) override
+    {
+        Build(b, from, to);
+        TMyRefusal refusal;
+        if (FMy.Run(FSql, &refusal))
+            return true;
+        Refused(refusal, from, to, why);
+        return false;
+    }
+
+private:
+    void Build(const THeldBatch &b, size_t from, size_t to)
+    {
+        const std::string_view rows = b.EncodedRows(from, to);
+        FSql.assign(FHead);
+        FSql.append(rows.substr(0, rows.size() - 1)); // without the last comma
+    }
+
+    static void Refused(const TMyRefusal &r, size_t from, size_t to, TImportRefusal *why)
+    {
+        why->Message = r.Message;
+        why->Row = r.Row > 0 && r.Row <= qint64(to - from) ? qint64(from) + r.Row - 1 : -1;
+    }
+
+    void AppendLiteral(std::string &out, const THeldBatch &b, const THeldCell &c, int type) const
+    {
+        if (b.IsNull(c)) {
+            out += "NULL";
+            return;
+        }
+        const std::string_view s = b.Text(c);
+        if (c.Kind == TLocalCell::Blob) {
+            static const char Hex[] = "0123456789abcdef";
+            out += "X'";
+            for (char ch : s) {
+                out += Hex[uchar(ch) >> 4];
+                out += Hex[uchar(ch) & 15];
+            }
+            out += '\'';
+            return;
+        }
+        if (IsIntegerType(type)) {
+            qint64 v;
+            if (c.Kind == TLocalCell::Integer) {
+                AppendNumber(out, c.Int);
+                return;
+            }
+            if ((c.HasText || c.Kind == TLocalCell::Text) && ParseLocalInteger(s, v)) {
+                AppendNumber(out, v);
+                return;
+            }
+        } else if (type == QMetaType::Bool) {
+            if (s == "true" || s == "1" || s == "false" || s == "0") {
+                out += s == "true" || s == "1" ? '1' : '0';
+                return;
+            }
+        } else if (type == QMetaType::QDate) {
+            if (IsIsoDateTime(s)) {
+                FMy.AppendQuoted(out, s.substr(0, 10));
+                return;
+            }
+        } else if (type == QMetaType::QDateTime) {
+            if (AppendZonedTime(out, s))
+                return;
+        }
+        // Numbers with a fraction, times and texts as written: the server
+        // reads them exactly, or refuses them with its own reason.
+        FMy.AppendQuoted(out, s);
+    }
+
+    // A time stamp with a zone (Z, +05:30): the server takes none, so it gets
+    // the moment in UTC turned into the session's time zone. False for any
+    // other text, and outside the years the server's conversion covers.
+    bool AppendZonedTime(std::string &out, std::string_view s) const
+    {
+        if (s.size() < 17 || !IsIsoDateTime(s))
+            return false;
+        const char last = s.back();
+        int offset = 0; // minutes east of UTC
+        size_t zone = s.size();
+        if (last == 'Z') {
+            zone = s.size() - 1;
+        } else if (s.size() >= 22 && (s[s.size() - 6] == '+' || s[s.size() - 6] == '-') && s[s.size() - 3] == ':') {
+            zone = s.size() - 6;
+            const int h = (s[zone + 1] - '0') * 10 + (s[zone + 2] - '0');
+            const int m = (s[zone + 4] - '0') * 10 + (s[zone + 5] - '0');
+            offset = (s[zone] == '-' ? -1 : 1) * (h * 60 + m);
+        } else {
+            return false;
+        }
+        const auto num = [&](size_t at, size_t n) {
+            int v = 0;
+            for (size_t i = at; i < at + n; ++i)
+                v = v * 10 + (s[i] - '0');
+            return v;
+        };
+        int minutes = num(11, 2) * 60 + num(14, 2) - offset;
+        int days = 0;
+        while (minutes < 0)
+            minutes += 1440, --days;
+        while (minutes >= 1440)
+            minutes -= 1440, ++days;
+        const QDate day = QDate(num(0, 4), num(5, 2), num(8, 2)).addDays(days);
+        if (day.year() < 1970 || day.year() > 2037)
+            return false;
+        const std::string_view rest = s.substr(16, zone - 16); // ":SS.fraction" or nothing
+        char head[20];
+        std::snprintf(head, sizeof head, "%04d-%02d-%02d %02d:%02d", day.year(), day.month(), day.day(), minutes / 60, minutes % 60);
+        std::string utc(head);
+        utc.append(rest);
+        out += "CONVERT_TZ(";
+        FMy.AppendQuoted(out, utc);
+        out += ",'+00:00',@@session.time_zone)";
+        return true;
+    }
+
+    const TImportTarget &FTarget;
+    TMyStatement FMy;
+    std::string FHead;
+    std::string FSql;
+    size_t FBatchBytes = 1 << 20;
+    bool FSent = false;
+    TMyRefusal FSendRefusal;
+};
+
+} // namespace
+
+std::unique_ptr<TImportWriter> MakeImportWriter(const TImportTarget &target, QString *error)
+{
+    std::unique_ptr<TImportWriter> bulk;
+    if (target.Plan->Dialect == sdPostgreSQL && PgCopyAvailable(target.Db)) {
+        bulk = std::make_unique<TPgCopyWriter>(target);
+    } else if (target.Plan->Dialect == sdMySQL) {
+        auto my = std::make_unique<TMyInsertWriter>(target);
+        if (my->Valid())
+            bulk = std::move(my);
+    }
+    // The prepared statement also checks the table and its columns for the bulk paths.
+    auto prepared = std::make_unique<TPreparedWriter>(target);
+    if (!prepared->Init(error, bulk != nullptr))
+        return nullptr;
+    if (bulk)
+        return bulk;
+    return prepared;
+}
+
+} // namespace qv

@@ -1,0 +1,49 @@
+// Statements of our own text on a MySQL or MariaDB connection that the Qt
+// driver holds: values quoted by the client library's escaping (which
+// follows the connection's character set and SQL mode), and a statement
+// sent without waiting for its answer, so the caller can make the next one
+// while the server runs it.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+// How the server refused a statement: its message, its error number and the
+// row of a multi-row INSERT it names ("... at row 3"), 0 when it names none.
+struct TMyRefusal {
+    QString Message;
+    unsigned Code = 0;
+    qint64 Row = 0;
+};
+
+class TMyStatement {
+public:
+    explicit TMyStatement(const QSqlDatabase &db);
+    TMyStatement(const TMyStatement &) = delete;
+    TMyStatement &operator=(const TMyStatement &) = delete;
+    ~TMyStatement();
+
+    // True when the connection is a MySQL one whose client library offers all of it.
+    bool Valid() const { return FHandle != nullptr; }
+    // Appends text as a quoted string literal.
+    void AppendQuoted(std::string &out, std::string_view text) const;
+    // Sends sql; its answer is read by Finish. False when it could not be sent.
+    bool Send(std::string_view sql, TMyRefusal *refusal);
+    // Reads the answer of the statement sent last; false with the refusal.
+    bool Finish(TMyRefusal *refusal);
+    bool Run(std::string_view sql, TMyRefusal *refusal) { return Send(sql, refusal) && Finish(refusal); }
+    // A server variable's value as a number ("max_allowed_packet"); fallback when it cannot be read.
+    qint64 Variable(const char *name, qint64 fallback);
+
+private:
+    void Refusal(TMyRefusal *refusal) const;
+
+    void *FHandle = nullptr;
+    bool FPending = false;
+};
+
+} // namespace qv

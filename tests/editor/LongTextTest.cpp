@@ -1,0 +1,239 @@
+// Long texts put into the editor as a user puts them there: a paste longer than
+// the editor takes is refused with the reason and changes nothing; a tab opened
+// with one keeps it whole, read-only, and says why; a recovery file of one stays
+// on disk. Lines are coloured where they are shown, with the states that block
+// comments carry from far above.
+#include "editor/sql/RecoveryFiles.h"
+#include "editor/EditorText.h"
+#include "editor/sql/SQLEditor.h"
+#include "i18n/LanguageManager.h"
+#include "platform/Dialogs.h"
+#include "platform/SafeFormat.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
+#include <QThreadPool>
+#include <QTextBlock>
+#include <QTextLayout>
+#include "EditorTestPrint.h"
+
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+class LongText : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetDialogHook([this](const TDialogRequest &r) {
+            Asked << r.Text;
+            return TDialogAnswer{QMessageBox::Yes, {}};
+        });
+        for (const QString &f : OrphanRecoveryFiles())
+            QFile::remove(f);
+    }
+    void TearDown() override
+    {
+        SetDialogHook(nullptr);
+        QApplication::clipboard()->clear();
+    }
+    QStringList Asked;
+};
+
+const QString Limit = QString::number(TSQLEditor::TextLimit >> 20);
+
+// Lines of a dump, just over the editor's limit.
+QString OverTheLimit()
+{
+    const QString line = QStringLiteral("INSERT INTO t VALUES (1, 'a');\n");
+    return line.repeated(TSQLEditor::TextLimit / line.size() + 1);
+}
+
+QColor ColourAt(const QTextBlock &b, int pos)
+{
+    for (const QTextLayout::FormatRange &r : b.layout()->formats())
+        if (pos >= r.start && pos < r.start + r.length)
+            return r.format.foreground().color();
+    return QColor();
+}
+
+// Lets the highlighter catch up in idle time, painting what the view shows, until done holds.
+bool Settle(TSQLEditor &ed, const std::function<bool()> &done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 20000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ed.reEditor->viewport()->repaint();
+    }
+    return done();
+}
+
+} // namespace
+
+TEST_F(LongText, APasteLongerThanTheEditorTakesIsRefusedWithTheReason)
+{
+    TSQLEditor ed;
+    ed.show();
+    ed.SetText(QStringLiteral("SELECT 1;"));
+    ed.ClearModified();
+    QTextCursor end = ed.reEditor->textCursor();
+    end.movePosition(QTextCursor::End);
+    ed.reEditor->setTextCursor(end);
+
+    // Just below the limit on its own, over it with the text already there.
+    const QString big(TSQLEditor::TextLimit - 4, QLatin1Char('x'));
+    QApplication::clipboard()->setText(big);
+    QTest::keyClick(ed.reEditor, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(Asked.size(), 1);
+    EXPECT_EQ(Asked[0], Fmt(Tr(QStringLiteral("editor.text_refused")), QString::number((TSQLEditor::TextLimit + 5 + (1 << 20) - 1) >> 20), Limit));
+    EXPECT_EQ(ed.GetText(), QStringLiteral("SELECT 1;"));
+    EXPECT_FALSE(ed.IsModified());
+    EXPECT_EQ(QApplication::clipboard()->text().size(), big.size()) << "the clipboard keeps the text";
+
+    // A paste that fits goes in at the caret as one edit.
+    QApplication::clipboard()->setText(QStringLiteral("\r\nSELECT 2;"));
+    QTest::keyClick(ed.reEditor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ed.GetText(), QStringLiteral("SELECT 1;\nSELECT 2;"));
+    EXPECT_TRUE(ed.IsModified());
+    QTest::keyClick(ed.reEditor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ed.GetText(), QStringLiteral("SELECT 1;"));
+    EXPECT_EQ(Asked.size(), 1);
+}
+
+// A project tab, a generated script or a restored text longer than the editor
+// takes is kept as it is: read-only, the reason shown, the text whole for saving
+// and running, untouched by typing and tab switches.
+TEST_F(LongText, ATabGivenALongerTextKeepsItWholeAndSaysWhy)
+{
+    TSQLEditor ed;
+    ed.show();
+    const int first = ed.GetActiveTabId();
+    const QString big = OverTheLimit();
+    const int tab = ed.AddTab(QStringLiteral("dump"), big, -1);
+    const QString reason = Fmt(Tr(QStringLiteral("editor.text_held")), QString::number((big.size() + (1 << 20) - 1) >> 20), Limit);
+    auto expectHeld = [&](const char *when) {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(ed.IsTextHeld());
+        EXPECT_TRUE(ed.reEditor->isReadOnly());
+        EXPECT_TRUE(ed.reEditor->document()->isEmpty());
+        EXPECT_EQ(ed.reEditor->placeholderText(), reason);
+        EXPECT_TRUE(ed.GetText() == big);
+    };
+    expectHeld("opened");
+    QTest::keyClicks(ed.reEditor, QStringLiteral("abc"));
+    QTest::keyClick(ed.reEditor, Qt::Key_Tab);
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    QTest::keyClick(ed.reEditor, Qt::Key_V, Qt::ControlModifier);
+    expectHeld("typed and pasted into");
+    ed.ActivateTab(first);
+    EXPECT_FALSE(ed.IsTextHeld());
+    EXPECT_FALSE(ed.reEditor->isReadOnly());
+    EXPECT_TRUE(ed.reEditor->placeholderText().isEmpty());
+    ed.ActivateTab(tab);
+    expectHeld("switched back");
+    EXPECT_TRUE(ed.FindTab(tab)->SQL == big);
+
+    // A text that fits is shown and edited again; one that does not is held once more.
+    ed.SetText(QStringLiteral("SELECT 2;"));
+    EXPECT_FALSE(ed.IsTextHeld());
+    EXPECT_FALSE(ed.reEditor->isReadOnly());
+    EXPECT_EQ(ed.GetText(), QStringLiteral("SELECT 2;"));
+    EXPECT_TRUE(ed.IsModified());
+    ed.SetText(big);
+    expectHeld("set again");
+    EXPECT_TRUE(Asked.isEmpty());
+}
+
+TEST_F(LongText, ARecoveryFileLongerThanTheEditorTakesStaysOnDisk)
+{
+    const QString folder = RecoveryFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    const QString bigFile = QDir(folder).filePath(QStringLiteral("velmora_recovery_2147483000_main_1.sql"));
+    const QString smallFile = QDir(folder).filePath(QStringLiteral("velmora_recovery_2147483000_main_2.sql"));
+    {
+        QFile f(bigFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray line = "SELECT 1;\r\n";
+        ASSERT_EQ(f.write(QByteArray("\xEF\xBB\xBF") + line.repeated(TSQLEditor::TextLimit / line.size() + 1)),
+                  3 + line.size() * (TSQLEditor::TextLimit / line.size() + 1));
+    }
+    ASSERT_TRUE(WriteRecoveryFile(smallFile, QStringLiteral("SELECT 'kept';")));
+    const qint64 bigSize = QFileInfo(bigFile).size();
+
+    TSQLEditor restarted(nullptr, true);
+    ASSERT_EQ(Asked.size(), 2);
+    EXPECT_EQ(Asked[0], Tr(QStringLiteral("msg.recovery_found")));
+    EXPECT_EQ(Asked[1], Fmt(Tr(QStringLiteral("editor.recovery_kept")), QString::number((bigSize + (1 << 20) - 1) >> 20), Limit, bigFile));
+    EXPECT_EQ(QFileInfo(bigFile).size(), bigSize) << "the long file is left as it was";
+    ASSERT_EQ(restarted.Tabs.size(), 1u);
+    EXPECT_EQ(restarted.GetText(), QStringLiteral("SELECT 'kept';\n"));
+    EXPECT_FALSE(QFile::exists(smallFile));
+    const QStringList own = OwnRecoveryFiles(restarted.RecoveryName());
+    ASSERT_EQ(own.size(), 1);
+    QFile f(own[0]);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("\xEF\xBB\xBF" "SELECT 'kept';\r\n")) << "the restored text has this run's file";
+    QFile::remove(bigFile);
+}
+
+// Only the lines shown are coloured, each in the state the lines above leave:
+// a block comment opened at the top still holds the last of 100,000 lines, and
+// closing it there recolours the end once the states catch up.
+TEST_F(LongText, LinesAreColouredWhereShownInTheStateCarriedFromAbove)
+{
+    TSQLEditor ed;
+    ed.resize(900, 600);
+    ed.show();
+    ed.SetText(QStringLiteral("/* open\n") + QStringLiteral("x = 1\n").repeated(100000) + QStringLiteral("done */ select 2"));
+    QTextCursor end = ed.reEditor->textCursor();
+    end.movePosition(QTextCursor::End);
+    ed.reEditor->setTextCursor(end);
+    ed.reEditor->ensureCursorVisible();
+    const QTextDocument *doc = ed.reEditor->document();
+    const QColor comment = TColorToQColor(ed.Theme.Comment), keyword = TColorToQColor(ed.Theme.Keyword);
+    ASSERT_TRUE(Settle(ed, [&] { return ColourAt(doc->lastBlock(), 8).isValid(); }));
+    EXPECT_EQ(ColourAt(doc->lastBlock(), 0), comment);
+    EXPECT_EQ(ColourAt(doc->lastBlock(), 8), keyword);
+    EXPECT_TRUE(doc->findBlockByNumber(50000).layout()->formats().isEmpty()) << "a line never shown is not coloured";
+
+    // The comment closed on the first line: the last line is code.
+    QTextCursor top(ed.reEditor->document());
+    top.movePosition(QTextCursor::EndOfBlock);
+    top.insertText(QStringLiteral(" */"));
+    ASSERT_TRUE(Settle(ed, [&] { return !ColourAt(doc->lastBlock(), 0).isValid(); }));
+    EXPECT_EQ(ColourAt(doc->firstBlock(), 0), comment);
+    EXPECT_EQ(ColourAt(doc->lastBlock(), 0), QColor());
+    EXPECT_EQ(ColourAt(doc->lastBlock(), 8), keyword);
+}
+
+// A long text's syntax check runs beside the window; only the check of the
+// latest text is shown, whichever finishes first.
+TEST_F(LongText, ALongTextIsCheckedBesideTheWindowAndTheLatestCheckShows)
+{
+    TSQLEditor ed;
+    ed.show();
+    const QString lines = QStringLiteral("SELECT a FROM t;\n").repeated(100000), open = QStringLiteral("SELECT (1 FROM t;\n") + lines;
+    auto checked = [&] {
+        QThreadPool::globalInstance()->waitForDone();
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        return ed.lblSyntax->text();
+    };
+    ed.SetText(open);
+    ed.tmrHighlightTimer();
+    EXPECT_EQ(checked(), SyntaxLabelText(CheckSyntaxProblems(open)));
+    EXPECT_FALSE(checked().isEmpty());
+    ed.tmrHighlightTimer();
+    ed.SetText(lines);
+    ed.tmrHighlightTimer();
+    EXPECT_EQ(checked(), QString());
+}
