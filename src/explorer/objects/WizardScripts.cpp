@@ -514,29 +514,6 @@ QString BuildAlterSQL(const TDdlName &table, const std::vector<TAlterRow> &rows,
 
 namespace {
 
-QString FirebirdColumnType(int type, int subType, int length, int charLength, int precision, int scale)
-{
-    if ((type == 7 || type == 8 || type == 16) && subType > 0)
-        return (subType == 2 ? QStringLiteral("DECIMAL(") : QStringLiteral("NUMERIC(")) + QString::number(precision) + QLatin1Char(',')
-            + QString::number(-scale) + QLatin1Char(')');
-    switch (type) {
-    case 7: return QStringLiteral("SMALLINT");
-    case 8: return QStringLiteral("INTEGER");
-    case 16: return QStringLiteral("BIGINT");
-    case 10: return QStringLiteral("FLOAT");
-    case 27: return QStringLiteral("DOUBLE PRECISION");
-    case 12: return QStringLiteral("DATE");
-    case 13: return QStringLiteral("TIME");
-    case 35: return QStringLiteral("TIMESTAMP");
-    case 23: return QStringLiteral("BOOLEAN");
-    case 14: return QStringLiteral("CHAR(") + QString::number(charLength > 0 ? charLength : length) + QLatin1Char(')');
-    case 37: return QStringLiteral("VARCHAR(") + QString::number(charLength > 0 ? charLength : length) + QLatin1Char(')');
-    case 261: return subType == 1 ? QStringLiteral("BLOB SUB_TYPE TEXT") : QStringLiteral("BLOB");
-    default: break;
-    }
-    return QStringLiteral("INTEGER");
-}
-
 // A MySQL 8 default is the bare value; MariaDB already gives an SQL expression.
 QString MySqlDefault(const QString &value, bool isNull, const QString &extra)
 {
@@ -558,39 +535,7 @@ bool ReadAlterColumns(const TDBConnection &conn, TSQLDialect d, const TDdlName &
 {
     const QString table = tableName.Name, schema = tableName.Schema;
     columns.clear();
-    const QSqlDatabase db = conn.Database();
-    TMetaRows r;
-    switch (d) {
-    case sdMySQL:
-        r = RunCatalogQuery(db, QStringLiteral("SELECT COLUMN_NAME, COLUMN_TYPE, IS_NULLABLE, COLUMN_DEFAULT, EXTRA, COLUMN_COMMENT "
-                                               "FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA = COALESCE(NULLIF(?, ''), DATABASE()) "
-                                               "AND TABLE_NAME = ? ORDER BY ORDINAL_POSITION"),
-                            {schema, table});
-        break;
-    case sdPostgreSQL:
-        r = RunCatalogQuery(db, QStringLiteral("SELECT a.attname, format_type(a.atttypid, a.atttypmod), a.attnotnull "
-                                               "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
-                                               "JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                               "WHERE c.relname = ? AND n.nspname = COALESCE(NULLIF(?, ''), current_schema()) "
-                                               "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"),
-                            {table, schema});
-        break;
-    case sdFirebird:
-    case sdInterBase:
-        r = RunCatalogQuery(db, QStringLiteral("SELECT TRIM(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, COALESCE(f.RDB$FIELD_SUB_TYPE, 0), "
-                                               "COALESCE(f.RDB$FIELD_LENGTH, 0), COALESCE(f.RDB$CHARACTER_LENGTH, 0), "
-                                               "COALESCE(f.RDB$FIELD_PRECISION, 0), COALESCE(f.RDB$FIELD_SCALE, 0), "
-                                               "COALESCE(rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0) "
-                                               "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
-                                               "WHERE rf.RDB$RELATION_NAME = ? ORDER BY rf.RDB$FIELD_POSITION"),
-                            {table});
-        break;
-    case sdSQLite:
-        r = schema.isEmpty() ? RunCatalogQuery(db, QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?) ORDER BY cid"), {table})
-                             : RunCatalogQuery(db, QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?, ?) ORDER BY cid"),
-                                               {table, schema});
-        break;
-    default: {
+    if (d == sdStandard) {
         // Without a catalogue of its own the driver's record describes the table.
         TMetaArgs args;
         args.Schema = schema;
@@ -613,42 +558,22 @@ bool ReadAlterColumns(const TDBConnection &conn, TSQLDialect d, const TDdlName &
         }
         return true;
     }
-    }
-    if (!r.Ok) {
+    const TCatalogList<TCatalogColumn> read = ReadCatalogColumns(conn.Database(), d, TCatalogScope::Of(schema, table));
+    if (!read.Ok) {
         if (error)
-            *error = r.Error;
+            *error = read.Error;
         return false;
     }
-    for (const QVariantList &row : r.Rows) {
+    for (const TCatalogColumn &col : read.Items) {
         TAlterColumnDef c;
-        c.Name = row.value(0).toString();
-        switch (d) {
-        case sdMySQL: {
-            c.TypeName = row.value(1).toString();
-            c.NotNull = row.value(2).toString().compare(QLatin1String("NO"), Qt::CaseInsensitive) == 0;
-            const QString extra = row.value(4).toString();
-            c.DefaultSql = MySqlDefault(row.value(3).toString(), row.value(3).isNull(), extra);
-            c.AutoIncrement = extra.contains(QLatin1String("auto_increment"), Qt::CaseInsensitive);
-            const int on = extra.indexOf(QLatin1String("on update "), 0, Qt::CaseInsensitive);
-            if (on >= 0)
-                c.OnUpdate = extra.mid(on + 10).trimmed();
-            c.Comment = row.value(5).toString();
-            break;
-        }
-        case sdPostgreSQL:
-            c.TypeName = row.value(1).toString();
-            c.NotNull = row.value(2).toBool();
-            break;
-        case sdFirebird:
-        case sdInterBase:
-            c.TypeName = FirebirdColumnType(row.value(1).toInt(), row.value(2).toInt(), row.value(3).toInt(), row.value(4).toInt(),
-                                          row.value(5).toInt(), row.value(6).toInt());
-            c.NotNull = row.value(7).toInt() != 0;
-            break;
-        default:
-            c.TypeName = row.value(1).toString();
-            c.NotNull = row.value(2).toInt() != 0;
-            break;
+        c.Name = col.Name;
+        c.TypeName = col.Type.Text;
+        c.NotNull = !col.Nullable;
+        if (d == sdMySQL) {
+            c.DefaultSql = MySqlDefault(col.Default.value_or(QString()), !col.Default.has_value(), QString());
+            c.AutoIncrement = col.Identity;
+            c.OnUpdate = col.OnUpdate;
+            c.Comment = col.Comment;
         }
         if (!c.Name.isEmpty())
             columns.push_back(c);
