@@ -9,6 +9,7 @@
 #include "platform/Connection.h"
 #include "platform/SqlQuote.h"
 
+#include <algorithm>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -367,32 +368,46 @@ QString SqliteRebuildSQL(const TDdlName &table, const TSqliteTable &def, const s
 bool ReadSqliteTable(const TDBConnection &conn, const TDdlName &table, TSqliteTable &def, QString *error)
 {
     def = TSqliteTable();
-    const QString master = table.Schema.isEmpty() ? QStringLiteral("sqlite_master")
-                                                  : QuoteSqlIdent(table.Schema, sdSQLite) + QStringLiteral(".sqlite_master");
     const QSqlDatabase db = conn.Database();
-    const TMetaRows create = RunCatalogQuery(db, QStringLiteral("SELECT sql FROM ") + master + QStringLiteral(" WHERE type = 'table' AND name = ?"),
-                                             {table.Name});
-    // Indexes of keys and unique constraints have no text of their own: the table makes them again.
-    const TMetaRows dependents = RunCatalogQuery(db, QStringLiteral("SELECT sql FROM ") + master
-        + QStringLiteral(" WHERE type IN ('index', 'trigger') AND tbl_name = ? AND sql IS NOT NULL ORDER BY type, name"), {table.Name});
-    const TMetaRows columns = RunCatalogQuery(db, QStringLiteral("SELECT name FROM pragma_table_xinfo(?") + (table.Schema.isEmpty() ? QString() : QStringLiteral(", ?"))
-        + QStringLiteral(") WHERE hidden = 0 ORDER BY cid"), table.Schema.isEmpty() ? QVariantList{table.Name} : QVariantList{table.Name, table.Schema});
-    for (const TMetaRows *r : {&create, &dependents, &columns})
-        if (!r->Ok) {
+    const TCatalogScope scope = TCatalogScope::Of(table.Schema, table.Name);
+    const TCatalogList<TCatalogTable> tables = ReadCatalogTables(db, sdSQLite, scope);
+    const TCatalogList<TCatalogIndex> indexes = ReadCatalogIndexes(db, sdSQLite, scope);
+    const TCatalogList<TCatalogTrigger> triggers = ReadCatalogTriggers(db, sdSQLite, scope);
+    const TCatalogList<TCatalogColumn> columns = ReadCatalogColumns(db, sdSQLite, scope);
+    for (const QString *e : {&tables.Error, &indexes.Error, &triggers.Error, &columns.Error})
+        if (!e->isEmpty()) {
             if (error)
-                *error = r->Error;
+                *error = *e;
             return false;
         }
-    if (create.Count() == 0) {
+    for (const TCatalogTable &t : tables.Items)
+        if (!t.IsView() && t.Name == table.Name)
+            def.Create = t.Sql;
+    if (def.Create.isEmpty()) {
         if (error)
             *error = QStringLiteral("No table ") + table.Sql(sdSQLite);
         return false;
     }
-    def.Create = create.Rows[0].value(0).toString();
-    for (const QVariantList &row : dependents.Rows)
-        def.Dependents << row.value(0).toString();
-    for (const QVariantList &row : columns.Rows)
-        def.Columns << row.value(0).toString();
+    // Indexes of keys and unique constraints have no text of their own: the table makes them again.
+    // The indexes come first, then the triggers, each by name.
+    std::vector<std::pair<QString, QString>> named;
+    for (const TCatalogIndex &ix : indexes.Items)
+        if (!ix.Sql.isEmpty())
+            named.emplace_back(ix.Name, ix.Sql);
+    std::sort(named.begin(), named.end());
+    for (const auto &[name, sql] : named)
+        def.Dependents << sql;
+    named.clear();
+    for (const TCatalogTrigger &tr : triggers.Items)
+        if (!tr.Sql.isEmpty())
+            named.emplace_back(tr.Name, tr.Sql);
+    std::sort(named.begin(), named.end());
+    for (const auto &[name, sql] : named)
+        def.Dependents << sql;
+    // Generated columns are not stored: the rebuild copies the others.
+    for (const TCatalogColumn &c : columns.Items)
+        if (c.Generated == TCatalogGenerated::None)
+            def.Columns << c.Name;
     return true;
 }
 
