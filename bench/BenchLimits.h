@@ -61,7 +61,7 @@ inline void StayOnThisProcessor()
 }
 
 // A value of /proc/self/status in kB ("VmRSS", "VmHWM"), -1 when unknown.
-inline qint64 StatusKb(const char *key)
+inline qint64 StatusFieldKb(const char *key)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
@@ -84,9 +84,9 @@ inline qint64 PeakBytesAdded(const std::function<void()> &work)
     if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1)
         return -1;
     reset.close();
-    const qint64 before = StatusKb("VmRSS");
+    const qint64 before = StatusFieldKb("VmRSS");
     work();
-    const qint64 peak = StatusKb("VmHWM");
+    const qint64 peak = StatusFieldKb("VmHWM");
     return before < 0 || peak < 0 ? -1 : (peak - before) * 1024;
 }
 

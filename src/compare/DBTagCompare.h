@@ -133,9 +133,6 @@ struct TDBTagCatalogSQL {
     bool SchemaBound = false;
 };
 TDBTagCatalogSQL TagCatalogSQL(TSQLDialect dialect);
-// Firebird's type codes as type text; charset 1 is OCTETS, dims the array bounds ("[1:5]").
-QString FirebirdTypeText(int fieldType, int subType, int length, int charLength, int precision, int scale,
-                         int charset = 0, const QString &dims = QString());
 // The table list, columns, indexes and foreign keys of one side, on the calling thread.
 TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadControl *control = nullptr,
                                   TDBTagReadParts parts = TDBTagReadParts::All);

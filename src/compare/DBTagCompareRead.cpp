@@ -77,47 +77,6 @@ QString LogicalTableName(const QString &name, const QString &initialTag, const Q
     return text;
 }
 
-QString FirebirdTypeText(int fieldType, int subType, int length, int charLength, int precision, int scale, int charset,
-                         const QString &dims)
-{
-    const int n = charLength > 0 ? charLength : length;
-    auto exact = [&](const char *integral) {
-        // Exact numerics live in SMALLINT, INTEGER and BIGINT storage; their
-        // declared precision and scale must survive, or a migration truncates money.
-        if (subType == 1 || subType == 2 || scale < 0) {
-            const int p = precision > 0 ? precision : (fieldType == 7 ? 4 : fieldType == 8 ? 9 : 18);
-            return QString::fromLatin1(subType == 2 ? "DECIMAL(%1,%2)" : "NUMERIC(%1,%2)").arg(p).arg(-scale);
-        }
-        return QString::fromLatin1(integral);
-    };
-    // OCTETS (character set 1) holds bytes, not text.
-    const QString octets = charset == 1 ? QStringLiteral(" CHARACTER SET OCTETS") : QString();
-    QString t;
-    switch (fieldType) {
-    case 7: t = exact("SMALLINT"); break;
-    case 8: t = exact("INTEGER"); break;
-    case 10: t = QStringLiteral("FLOAT"); break;
-    case 12: t = QStringLiteral("DATE"); break;
-    case 13: t = QStringLiteral("TIME"); break;
-    case 14: t = QStringLiteral("CHAR(%1)").arg(n > 0 ? n : 1) + octets; break;
-    case 16: t = exact("BIGINT"); break;
-    case 23: t = QStringLiteral("BOOLEAN"); break;
-    case 27: t = QStringLiteral("DOUBLE PRECISION"); break;
-    case 35: t = QStringLiteral("TIMESTAMP"); break;
-    case 37: t = QStringLiteral("VARCHAR(%1)").arg(n) + octets; break;
-    case 261:
-        if (subType == 0)
-            t = QStringLiteral("BLOB");
-        else if (subType == 1)
-            t = QStringLiteral("BLOB SUB_TYPE TEXT");
-        else
-            t = QStringLiteral("BLOB SUB_TYPE %1").arg(subType);
-        break;
-    default: t = QStringLiteral("TYPE_%1").arg(fieldType); break;
-    }
-    return dims.isEmpty() ? t : t + QStringLiteral(" [") + dims + QLatin1Char(']');
-}
-
 // Every statement returns its rows ordered by table, so one pass groups them;
 // result columns: TNAME; TNAME COLNAME POS TYPE_STR IS_NUL DEFVAL AUTOINC COMPUTED (plus
 // the Firebird type codes and domain); TNAME INAME UNIQUE_F IS_PK COLNAME CPOS DESCF

@@ -130,29 +130,19 @@ QString OneLine(const QString &s)
 std::vector<TDCTableEntry> DCListTables(const QSqlDatabase &db, TSQLDialect dialect, QString *error)
 {
     std::vector<TDCTableEntry> out;
-    if (MetaSQL(dialect, TMetaKind::Tables).isEmpty()) {
-        QStringList names = db.tables(QSql::Tables) + db.tables(QSql::Views);
-        for (const QString &n : names)
-            out.push_back({QString(), n, n});
-        return out;
+    const QString defaultSchema = ReadDefaultSchema(db, dialect).value_or(QString());
+    const TCatalogList<TCatalogTable> tables = ReadCatalogTables(db, dialect, TCatalogScope::AllUser());
+    if (!tables.Ok) {
+        if (error)
+            *error = tables.Error;
+        return {};
     }
-    const TMetaRows def = RunCatalogQuery(db, MetaSQL(dialect, TMetaKind::DefaultSchema));
-    const QString defaultSchema = def.Ok && def.Count() > 0 ? def.Text(0, QStringLiteral("SCHEMA_NAME")) : QString();
-    for (TMetaKind kind : {TMetaKind::Tables, TMetaKind::Views}) {
-        const TMetaRows rows = RunCatalogQuery(db, MetaSQL(dialect, kind));
-        if (!rows.Ok) {
-            if (error)
-                *error = rows.Error;
-            return {};
-        }
-        for (int i = 0; i < rows.Count(); ++i) {
-            TDCTableEntry e;
-            e.Schema = rows.Text(i, QStringLiteral("TABLE_SCHEMA"));
-            e.Name = rows.Text(i, QStringLiteral("TABLE_NAME"));
-            e.Display = e.Schema.isEmpty() || e.Schema == defaultSchema ? e.Name : e.Schema + QLatin1Char('.') + e.Name;
-            out.push_back(e);
-        }
-    }
+    // Tables first, then views.
+    for (bool views : {false, true})
+        for (const TCatalogTable &t : tables.Items)
+            if (t.IsView() == views)
+                out.push_back({t.Schema, t.Name,
+                               t.Schema.isEmpty() || t.Schema == defaultSchema ? t.Name : t.Schema + QLatin1Char('.') + t.Name});
     return out;
 }
 
@@ -257,113 +247,47 @@ QString DCQualifiedName(const TDCTable &t, TSQLDialect dialect)
     return QuoteSqlName({t.Schema, t.Name}, dialect);
 }
 
-QString DCKeyCandidatesSQL(TSQLDialect dialect)
+std::vector<TDCKeyCandidate> DCKeyCandidates(const std::vector<TCatalogIndex> &indexes, const std::vector<TCatalogKey> &keys,
+                                             const std::vector<TCatalogColumn> &columns)
 {
-    switch (dialect) {
-    case sdFirebird:
-    case sdInterBase:
-        return QStringLiteral(
-            "SELECT TRIM(i.RDB$INDEX_NAME) AS KEY_NAME,"
-            " CASE WHEN rc.RDB$CONSTRAINT_TYPE='PRIMARY KEY' THEN 1 ELSE 0 END AS IS_PK,"
-            " TRIM(rf.RDB$FIELD_NAME) AS COLUMN_NAME,"
-            " CASE WHEN COALESCE(rf.RDB$NULL_FLAG,f.RDB$NULL_FLAG,0)=1 THEN 1 ELSE 0 END AS NOT_NULL,"
-            " s.RDB$FIELD_POSITION AS POS"
-            " FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME=i.RDB$INDEX_NAME"
-            " LEFT JOIN RDB$RELATION_CONSTRAINTS rc ON rc.RDB$INDEX_NAME=i.RDB$INDEX_NAME"
-            " LEFT JOIN RDB$RELATION_FIELDS rf ON rf.RDB$RELATION_NAME=i.RDB$RELATION_NAME"
-            " AND rf.RDB$FIELD_NAME=s.RDB$FIELD_NAME"
-            " LEFT JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME=rf.RDB$FIELD_SOURCE"
-            " WHERE i.RDB$RELATION_NAME=? AND i.RDB$UNIQUE_FLAG=1 AND COALESCE(i.RDB$INDEX_INACTIVE,0)=0"
-            " ORDER BY 2 DESC, 1, 5");
-    case sdMySQL:
-        return QStringLiteral(
-            "SELECT s.INDEX_NAME AS KEY_NAME, CASE WHEN s.INDEX_NAME='PRIMARY' THEN 1 ELSE 0 END AS IS_PK,"
-            " c.COLUMN_NAME, CASE WHEN c.IS_NULLABLE='NO' THEN 1 ELSE 0 END AS NOT_NULL, s.SEQ_IN_INDEX AS POS"
-            " FROM information_schema.STATISTICS s LEFT JOIN information_schema.COLUMNS c"
-            " ON c.TABLE_SCHEMA=s.TABLE_SCHEMA AND c.TABLE_NAME=s.TABLE_NAME AND c.COLUMN_NAME=s.COLUMN_NAME"
-            " WHERE s.NON_UNIQUE=0 AND s.TABLE_SCHEMA=COALESCE(NULLIF(?,''),DATABASE()) AND s.TABLE_NAME=?"
-            " ORDER BY 2 DESC, 1, 5");
-    case sdSQLServer:
-        return QStringLiteral(
-            "SELECT i.name AS KEY_NAME, CAST(i.is_primary_key AS int) AS IS_PK, c.name AS COLUMN_NAME,"
-            " CASE WHEN c.is_nullable=0 THEN 1 ELSE 0 END AS NOT_NULL, ic.key_ordinal AS POS"
-            " FROM sys.indexes i JOIN sys.tables t ON t.object_id=i.object_id"
-            " JOIN sys.schemas s ON s.schema_id=t.schema_id"
-            " JOIN sys.index_columns ic ON ic.object_id=i.object_id AND ic.index_id=i.index_id AND ic.is_included_column=0"
-            " LEFT JOIN sys.columns c ON c.object_id=ic.object_id AND c.column_id=ic.column_id"
-            " WHERE i.is_unique=1 AND i.has_filter=0 AND i.is_disabled=0"
-            " AND s.name=COALESCE(NULLIF(?,''),SCHEMA_NAME()) AND t.name=?"
-            " ORDER BY 2 DESC, 1, 5");
-    case sdPostgreSQL:
-        return QStringLiteral(
-            "SELECT i.relname AS \"KEY_NAME\", CASE WHEN x.indisprimary THEN 1 ELSE 0 END AS \"IS_PK\","
-            " a.attname AS \"COLUMN_NAME\", CASE WHEN a.attnotnull THEN 1 ELSE 0 END AS \"NOT_NULL\", k.ord AS \"POS\""
-            " FROM pg_index x JOIN pg_class t ON t.oid=x.indrelid JOIN pg_class i ON i.oid=x.indexrelid"
-            " JOIN pg_namespace n ON n.oid=t.relnamespace"
-            " CROSS JOIN LATERAL unnest(x.indkey::int2[]) WITH ORDINALITY AS k(attnum, ord)"
-            " LEFT JOIN pg_attribute a ON a.attrelid=t.oid AND a.attnum=k.attnum AND k.attnum>0"
-            " WHERE x.indisunique AND x.indisvalid AND x.indpred IS NULL AND k.ord<=x.indnkeyatts"
-            " AND n.nspname=COALESCE(NULLIF(?,''),current_schema()) AND t.relname=?"
-            " ORDER BY 2 DESC, 1, 5");
-    case sdOracle:
-        return QStringLiteral(
-            "SELECT i.INDEX_NAME AS KEY_NAME, CASE WHEN EXISTS (SELECT 1 FROM ALL_CONSTRAINTS k"
-            " WHERE k.OWNER=i.TABLE_OWNER AND k.TABLE_NAME=i.TABLE_NAME AND k.INDEX_NAME=i.INDEX_NAME"
-            " AND k.CONSTRAINT_TYPE='P') THEN 1 ELSE 0 END AS IS_PK, tc.COLUMN_NAME,"
-            " CASE WHEN tc.NULLABLE='N' THEN 1 ELSE 0 END AS NOT_NULL, ic.COLUMN_POSITION AS POS"
-            " FROM ALL_INDEXES i JOIN ALL_IND_COLUMNS ic ON ic.INDEX_OWNER=i.OWNER AND ic.INDEX_NAME=i.INDEX_NAME"
-            " LEFT JOIN ALL_TAB_COLUMNS tc ON tc.OWNER=i.TABLE_OWNER AND tc.TABLE_NAME=i.TABLE_NAME"
-            " AND tc.COLUMN_NAME=ic.COLUMN_NAME"
-            " WHERE i.UNIQUENESS='UNIQUE' AND i.STATUS<>'UNUSABLE' AND i.TABLE_OWNER=COALESCE(?,USER) AND i.TABLE_NAME=?"
-            " ORDER BY 2 DESC, 1, 5");
-    case sdSQLite:
-        // An INTEGER PRIMARY KEY has no index of its own: the primary key comes from the column list.
-        return QStringLiteral(
-            "SELECT '' AS KEY_NAME, 1 AS IS_PK, name AS COLUMN_NAME, 1 AS NOT_NULL, pk AS POS"
-            " FROM pragma_table_info(?, NULLIF(?,'')) WHERE pk>0"
-            " UNION ALL"
-            " SELECT il.name, 0, ti.name, ti.\"notnull\", ii.seqno"
-            " FROM pragma_index_list(?, NULLIF(?,'')) il"
-            " JOIN pragma_index_info(il.name, NULLIF(?,'')) ii"
-            " LEFT JOIN pragma_table_info(?, NULLIF(?,'')) ti ON ti.cid=ii.cid AND ii.cid>=0"
-            " WHERE il.\"unique\"=1 AND il.origin<>'pk' AND il.partial=0"
-            " ORDER BY 2 DESC, 1, 5");
-    case sdStandard: break;
-    }
-    return QString();
-}
-
-QString DCKeyCandidatesParamOrder(TSQLDialect dialect)
-{
-    switch (dialect) {
-    case sdFirebird:
-    case sdInterBase: return QStringLiteral("T");
-    case sdSQLite: return QStringLiteral("TSTSSTS");
-    case sdStandard: return QString();
-    default: return QStringLiteral("ST");
-    }
-}
-
-std::vector<TDCKeyCandidate> DCKeyCandidatesFromRows(const TMetaRows &rows)
-{
+    QHash<QString, bool> notNull;
+    for (const TCatalogColumn &c : columns)
+        notNull.insert(c.Name, !c.Nullable);
     std::vector<TDCKeyCandidate> out;
-    for (int i = 0; i < rows.Count(); ++i) {
-        const QString name = rows.Text(i, QStringLiteral("KEY_NAME"));
-        const bool pk = rows.Text(i, QStringLiteral("IS_PK")).toInt() == 1;
-        if (out.empty() || out.back().Name != name || out.back().Primary != pk) {
-            out.push_back({});
-            out.back().Name = name;
-            out.back().Primary = pk;
+    auto add = [&](const QString &name, bool primary, const std::vector<TCatalogIndexPart> &parts) {
+        TDCKeyCandidate c;
+        c.Name = name;
+        c.Primary = primary;
+        for (const TCatalogIndexPart &p : parts) {
+            if (p.Included)
+                continue;
+            if (p.Column.isEmpty()) {
+                c.Complete = false;
+                continue;
+            }
+            c.Columns << p.Column;
+            // A primary key holds no NULL whatever the catalogue says of its columns (SQLite's row id).
+            if (!primary && !notNull.value(p.Column, false))
+                c.AllNotNull = false;
         }
-        TDCKeyCandidate &c = out.back();
-        const QString column = rows.Text(i, QStringLiteral("COLUMN_NAME"));
-        if (column.isEmpty())
-            c.Complete = false;
-        else
-            c.Columns << column;
-        if (rows.Text(i, QStringLiteral("NOT_NULL")).toInt() != 1)
-            c.AllNotNull = false;
+        out.push_back(std::move(c));
+    };
+    // SQLite's INTEGER PRIMARY KEY has no index of its own: its key comes from the columns.
+    for (const TCatalogKey &k : keys) {
+        std::vector<TCatalogIndexPart> parts;
+        for (const QString &column : k.Columns)
+            parts.push_back({column, QString(), false, 0, false});
+        add(QString(), true, parts);
     }
+    std::vector<const TCatalogIndex *> usable;
+    for (const TCatalogIndex &ix : indexes)
+        if (ix.Unique && ix.Active && !ix.Partial && (keys.empty() || !ix.PrimaryKey))
+            usable.push_back(&ix);
+    std::stable_sort(usable.begin(), usable.end(), [](const TCatalogIndex *a, const TCatalogIndex *b) {
+        return a->PrimaryKey != b->PrimaryKey ? a->PrimaryKey : a->Name < b->Name;
+    });
+    for (const TCatalogIndex *ix : usable)
+        add(ix->Name, ix->PrimaryKey, ix->Parts);
     return out;
 }
 
@@ -386,8 +310,7 @@ QStringList DCChooseKey(const std::vector<TDCKeyCandidate> &candidates)
 TDCKeyResult DCDetectKeyColumns(const QSqlDatabase &db, TSQLDialect dialect, const TDCTable &table)
 {
     TDCKeyResult r;
-    const QString sql = DCKeyCandidatesSQL(dialect);
-    if (sql.isEmpty()) {
+    if (dialect == sdStandard) {
         const QString name = table.Schema.isEmpty() ? table.Name : table.Schema + QLatin1Char('.') + table.Name;
         const QSqlIndex pk = db.primaryIndex(name);
         r.Ok = true;
@@ -395,16 +318,20 @@ TDCKeyResult DCDetectKeyColumns(const QSqlDatabase &db, TSQLDialect dialect, con
             r.Columns << pk.fieldName(i);
         return r;
     }
-    QVariantList values;
-    for (const QChar c : DCKeyCandidatesParamOrder(dialect))
-        values << (c == QLatin1Char('S') ? table.Schema : table.Name);
-    const TMetaRows rows = RunCatalogQuery(db, sql, values);
-    if (!rows.Ok) {
-        r.Error = rows.Error;
-        return r;
-    }
+    const TCatalogScope scope = TCatalogScope::Of(table.Schema, table.Name);
+    const TCatalogList<TCatalogIndex> indexes = ReadCatalogIndexes(db, dialect, scope);
+    const TCatalogList<TCatalogColumn> columns = indexes.Ok ? ReadCatalogColumns(db, dialect, scope) : TCatalogList<TCatalogColumn>();
+    // SQLite alone keeps its key apart from the indexes.
+    const TCatalogList<TCatalogKey> keys = indexes.Ok && columns.Ok && dialect == sdSQLite
+                                               ? ReadCatalogPrimaryKeys(db, dialect, scope)
+                                               : TCatalogList<TCatalogKey>();
+    for (const QString *error : {&indexes.Error, &columns.Error, &keys.Error})
+        if (!error->isEmpty()) {
+            r.Error = *error;
+            return r;
+        }
     r.Ok = true;
-    r.Columns = DCChooseKey(DCKeyCandidatesFromRows(rows));
+    r.Columns = DCChooseKey(DCKeyCandidates(indexes.Items, keys.Items, columns.Items));
     return r;
 }
 

@@ -13,7 +13,9 @@
 
 namespace qv {
 
-struct TMetaRows;
+struct TCatalogColumn;
+struct TCatalogIndex;
+struct TCatalogKey;
 
 // A table as schema and name as the catalogue stores them; Typed is what the user chose.
 struct TDCTable {
@@ -35,11 +37,6 @@ std::vector<TDCTableEntry> DCListTables(const QSqlDatabase &db, TSQLDialect dial
 TDCTable DCResolveTable(const QString &typed, const std::vector<TDCTableEntry> &listed, TSQLDialect dialect);
 QString DCQualifiedName(const TDCTable &t, TSQLDialect dialect);
 
-// The unique keys of one table, one row per key column: KEY_NAME, IS_PK,
-// COLUMN_NAME (null for an expression), NOT_NULL, POS; "?" bound schema then table
-// in the order DCKeyCandidatesParamOrder gives ('S', 'T'). Empty for sdStandard.
-QString DCKeyCandidatesSQL(TSQLDialect dialect);
-QString DCKeyCandidatesParamOrder(TSQLDialect dialect);
 struct TDCKeyCandidate {
     QString Name;
     bool Primary = false;
@@ -47,7 +44,9 @@ struct TDCKeyCandidate {
     bool Complete = true; // false when a part is an expression
     QStringList Columns;
 };
-std::vector<TDCKeyCandidate> DCKeyCandidatesFromRows(const TMetaRows &rows);
+// The primary key first, then the active unique indexes without a condition, by name.
+std::vector<TDCKeyCandidate> DCKeyCandidates(const std::vector<TCatalogIndex> &indexes, const std::vector<TCatalogKey> &keys,
+                                             const std::vector<TCatalogColumn> &columns);
 // The primary key, else the unique key whose columns are all NOT NULL (the
 // fewest columns, then by name); empty when there is none.
 QStringList DCChooseKey(const std::vector<TDCKeyCandidate> &candidates);

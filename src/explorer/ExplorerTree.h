@@ -217,7 +217,6 @@ public:
     std::optional<QString> FillViews(QTreeWidgetItem *node);
     std::optional<QString> FillSequences(QTreeWidgetItem *node);
     std::optional<QString> FillProcedures(QTreeWidgetItem *node);
-    QString TriggerListSQL(const QString &table, const QString &schema = QString()) const;
 
     // Slots
     int AddConnection(TDBConnection *conn, TExplorerEditorLink *editor, const QString &name, TExplorerBuilderLink *builder);
@@ -416,11 +415,6 @@ private:
 } // namespace qv
 
 namespace qv {
-// Firebird catalogue statements of the indexes folder, the name as a quoted literal.
-QString FirebirdIndexListSQL(const QString &table);
-QString FirebirdIndexColumnsSQL(const QString &index);
-// Timing text of a Firebird table trigger type code; empty for other codes.
-QString FirebirdTriggerTiming(int code);
 // The table a node belongs to (the node itself or the nearest table or table
 // sub-folder above it), with its schema; empty when there is none.
 TDdlName TableOfNode(const QTreeWidgetItem *node);

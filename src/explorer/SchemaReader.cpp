@@ -9,48 +9,13 @@
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
 namespace qv {
 
 namespace {
-
-// Indexed by TSQLDialect. The type names are those the per-table column
-// statements give, so the completion shows the same detail as the tree.
-const char *const AllColumnsStatements[] = {
-    // sdFirebird
-    "SELECT '' AS TABLE_SCHEMA, TRIM(rf.RDB$RELATION_NAME) AS TABLE_NAME, TRIM(rf.RDB$FIELD_NAME) AS COLUMN_NAME,"
-    " CASE WHEN f.RDB$FIELD_SCALE<0 THEN (CASE f.RDB$FIELD_SUB_TYPE WHEN 2 THEN 'DECIMAL' ELSE 'NUMERIC' END)"
-    " ELSE (CASE f.RDB$FIELD_TYPE WHEN 7 THEN 'SMALLINT' WHEN 8 THEN 'INTEGER' WHEN 10 THEN 'FLOAT'"
-    " WHEN 12 THEN 'DATE' WHEN 13 THEN 'TIME' WHEN 14 THEN 'CHAR' WHEN 16 THEN 'BIGINT' WHEN 23 THEN 'BOOLEAN'"
-    " WHEN 27 THEN 'DOUBLE PRECISION' WHEN 35 THEN 'TIMESTAMP' WHEN 37 THEN 'VARCHAR' WHEN 261 THEN 'BLOB'"
-    " ELSE 'UNKNOWN' END) END AS COLUMN_TYPENAME"
-    " FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME=rf.RDB$FIELD_SOURCE"
-    " JOIN RDB$RELATIONS r ON r.RDB$RELATION_NAME=rf.RDB$RELATION_NAME WHERE COALESCE(r.RDB$SYSTEM_FLAG,0)=0"
-    " ORDER BY rf.RDB$RELATION_NAME, rf.RDB$FIELD_POSITION",
-    // sdInterBase: the same catalogue
-    nullptr,
-    // sdMySQL
-    "SELECT TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME, DATA_TYPE AS COLUMN_TYPENAME FROM information_schema.COLUMNS"
-    " WHERE TABLE_SCHEMA=DATABASE() ORDER BY TABLE_NAME, ORDINAL_POSITION",
-    // sdSQLServer
-    "SELECT TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME, DATA_TYPE AS COLUMN_TYPENAME FROM INFORMATION_SCHEMA.COLUMNS"
-    " ORDER BY TABLE_SCHEMA, TABLE_NAME, ORDINAL_POSITION",
-    // sdPostgreSQL
-    "SELECT table_schema AS \"TABLE_SCHEMA\", table_name AS \"TABLE_NAME\", column_name AS \"COLUMN_NAME\","
-    " data_type AS \"COLUMN_TYPENAME\" FROM information_schema.columns"
-    " WHERE table_schema NOT IN ('pg_catalog','information_schema') OR table_schema=current_schema()"
-    " ORDER BY table_schema, table_name, ordinal_position",
-    // sdOracle
-    "SELECT OWNER AS TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME, DATA_TYPE AS COLUMN_TYPENAME FROM ALL_TAB_COLUMNS"
-    " WHERE OWNER NOT IN ('SYS','SYSTEM','XDB','MDSYS','CTXSYS','OUTLN','DBSNMP','ORDSYS','WMSYS','LBACSYS','OJVMSYS',"
-    "'GSMADMIN_INTERNAL') ORDER BY OWNER, TABLE_NAME, COLUMN_ID",
-    // sdSQLite
-    "SELECT '' AS TABLE_SCHEMA, m.name AS TABLE_NAME, p.name AS COLUMN_NAME, p.type AS COLUMN_TYPENAME"
-    " FROM sqlite_master m JOIN pragma_table_info(m.name) p WHERE m.type IN ('table','view')"
-    " ORDER BY m.name, p.cid",
-    // sdStandard
-    nullptr,
-};
-static_assert(std::size(AllColumnsStatements) == sdStandard + 1);
 
 QString Entry(const QString &column, const QString &type)
 {
@@ -64,16 +29,6 @@ QString TableKey(const QString &schema, const QString &table)
 
 } // namespace
 
-QString AllColumnsSQL(TSQLDialect dialect)
-{
-    if (dialect == sdInterBase)
-        dialect = sdFirebird;
-    const int i = int(dialect);
-    if (i < 0 || i > int(sdStandard) || !AllColumnsStatements[i])
-        return QString();
-    return QString::fromLatin1(AllColumnsStatements[i]);
-}
-
 TSchemaInfo ReadSchemaInfo(const TDBConnection &conn)
 {
     TSchemaInfo info;
@@ -85,52 +40,90 @@ TSchemaInfo ReadSchemaInfo(const TDBConnection &conn)
     };
     if (!conn.Connected())
         return fail(QStringLiteral("Not connected"));
-    const QString columnsSql = AllColumnsSQL(conn.Dialect());
-    QHash<QString, QStringList> byTable;
-    if (!columnsSql.isEmpty()) {
-        const TMetaRows cols = RunCatalogQuery(conn.Database(), columnsSql);
-        if (!cols.Ok)
-            return fail(cols.Error);
-        const int s = cols.Column(QStringLiteral("TABLE_SCHEMA")), t = cols.Column(QStringLiteral("TABLE_NAME"));
-        const int c = cols.Column(QStringLiteral("COLUMN_NAME")), y = cols.Column(QStringLiteral("COLUMN_TYPENAME"));
-        if (s < 0 || t < 0 || c < 0 || y < 0)
-            return fail(QStringLiteral("The column catalogue has not the expected columns"));
-        for (const QVariantList &row : cols.Rows)
-            byTable[TableKey(row[s].toString(), row[t].toString().trimmed())]
-                << Entry(row[c].toString().trimmed(), row[y].toString().trimmed());
-    }
-    for (TMetaKind kind : {TMetaKind::Tables, TMetaKind::Views}) {
-        const TMetaRows rows = ReadMeta(conn, kind);
-        if (!rows.Ok)
-            return fail(rows.Error);
-        for (int r = 0; r < rows.Count(); ++r) {
-            const QString name = rows.Text(r, QStringLiteral("TABLE_NAME")).trimmed();
-            if (name.isEmpty())
-                continue;
-            const QString schema = rows.Text(r, QStringLiteral("TABLE_SCHEMA"));
-            info.Tables << name;
-            QStringList entries;
-            if (!columnsSql.isEmpty()) {
-                entries = byTable.value(TableKey(schema, name));
-            } else {
-                // Only the driver knows the columns here: one read per table, still off the window's thread.
-                const TMetaRows f = ReadMeta(conn, TMetaKind::TableFields, {schema, name, QString()});
-                for (int i = 0; f.Ok && i < f.Count(); ++i)
-                    entries << Entry(f.Text(i, QStringLiteral("COLUMN_NAME")).trimmed(),
-                                     f.Text(i, QStringLiteral("COLUMN_TYPENAME")).trimmed());
-            }
-            // Same-named tables of two schemas share one entry; the later one wins.
-            info.Columns.insert(name, entries);
+    const QSqlDatabase db = conn.Database();
+    const TSQLDialect d = conn.Dialect();
+    // Every column of every table and view in one statement, names and types alone,
+    // visited row by row; only the driver of sdStandard lists them table by table.
+    // The rows may come unsorted: a table's entries are put in position order after.
+    TCatalogScope brief = TCatalogScope::AllUser();
+    brief.Brief = true;
+    brief.Current = ReadDefaultSchema(db, d).value_or(QString());
+    struct TEntries {
+        QStringList Names;
+        std::vector<int> Positions;
+        bool Sorted = true;
+    };
+    QHash<QString, TEntries> byTable;
+    QString error, lastSchema, lastTable;
+    TEntries *last = nullptr;
+    int s = -1, t = -1, c = -1, at = -1, y = -1;
+    const bool read = VisitCatalog(db, d, TMetaKind::TableFields, brief, [&](const TCatalogRow &row) {
+        if (s < 0) {
+            s = row.Column("TABLE_SCHEMA"), t = row.Column("TABLE_NAME");
+            c = row.Column("COLUMN_NAME"), at = row.Column("COLUMN_POSITION"), y = row.Column("COLUMN_TYPENAME");
         }
+        const QString schema = row.Text(s), table = row.Text(t).trimmed();
+        // A table's columns mostly come together: its list is looked up once.
+        if (!last || table != lastTable || schema != lastSchema) {
+            last = &byTable[TableKey(schema, table)];
+            lastSchema = schema;
+            lastTable = table;
+        }
+        const int position = at < 0 ? int(last->Positions.size()) : row.Text(at).toInt();
+        if (!last->Positions.empty() && position < last->Positions.back())
+            last->Sorted = false;
+        last->Positions.push_back(position);
+        last->Names << Entry(row.Text(c).trimmed(), row.Text(y).trimmed());
+    }, &error);
+    if (!read)
+        return fail(error);
+    if (!byTable.isEmpty() && (s < 0 || t < 0 || c < 0 || y < 0))
+        return fail(QStringLiteral("The column catalogue has not the expected columns"));
+    auto columnsOf = [&](const QString &key) {
+        const auto it = byTable.constFind(key);
+        if (it == byTable.constEnd())
+            return QStringList();
+        if (it->Sorted)
+            return it->Names;
+        std::vector<int> order(it->Names.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return it->Positions[a] < it->Positions[b]; });
+        QStringList sorted;
+        for (int i : order)
+            sorted << it->Names[i];
+        return sorted;
+    };
+    // Tables first, then views.
+    std::vector<std::pair<QString, QString>> views; // name, table key
+    int ts = -1, tn = -1, tk = -1;
+    const bool listed = VisitCatalog(db, d, TMetaKind::Tables, brief, [&](const TCatalogRow &row) {
+        if (tn < 0)
+            ts = row.Column("TABLE_SCHEMA"), tn = row.Column("TABLE_NAME"), tk = row.Column("TABLE_KIND");
+        const QString name = row.Text(tn).trimmed();
+        if (name.isEmpty())
+            return;
+        const QString kind = row.Text(tk).trimmed();
+        if (kind == QLatin1String("VIEW") || kind == QLatin1String("MATERIALIZED VIEW")) {
+            views.emplace_back(name, TableKey(row.Text(ts), name));
+            return;
+        }
+        info.Tables << name;
+        info.Columns.insert(name, columnsOf(TableKey(row.Text(ts), name)));
+    }, &error);
+    if (!listed)
+        return fail(error);
+    // Same-named tables of two schemas share one entry; the later one wins.
+    for (const auto &[name, key] : views) {
+        info.Tables << name;
+        info.Columns.insert(name, columnsOf(key));
     }
-    const TMetaRows procs = ReadMeta(conn, TMetaKind::Procedures);
+    TCatalogScope routines = TCatalogScope::AllUser();
+    routines.Current = brief.Current;
+    const TCatalogList<TCatalogRoutine> procs = ReadCatalogRoutines(db, d, routines);
     if (!procs.Ok)
         return fail(procs.Error);
-    for (int r = 0; r < procs.Count(); ++r) {
-        const QString name = procs.Text(r, QStringLiteral("PROC_NAME")).trimmed();
-        if (!name.isEmpty())
-            info.Routines << name;
-    }
+    for (const TCatalogRoutine &p : procs.Items)
+        info.Routines << p.Listed;
     return info;
 }
 

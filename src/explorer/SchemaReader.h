@@ -26,11 +26,6 @@ struct TSchemaInfo {
     QStringList Routines;
 };
 
-// Every column of every table and view in one statement, ordered by table and
-// position (TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME, COLUMN_TYPENAME); empty for
-// sdStandard, whose columns only the driver can list, table by table.
-QString AllColumnsSQL(TSQLDialect dialect);
-
 // Reads the completion schema on an open connection of the calling thread.
 TSchemaInfo ReadSchemaInfo(const TDBConnection &conn);
 

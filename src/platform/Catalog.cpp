@@ -1,7 +1,11 @@
 #include "platform/Catalog.h"
 
 #include "platform/Connection.h"
+#include "platform/NativeRowStream.h"
+#include "platform/SqlQuote.h"
+#include "platform/catalog/CatalogStatements.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlIndex>
@@ -10,282 +14,320 @@
 
 namespace qv {
 
+using catalog::TEngine;
+using catalog::TStatement;
+
 namespace {
 
-struct TMetaStatement {
-    const char *Sql;
-    const char *Params;
-};
-
-constexpr int MetaKindCount = 9;
-
-// Firebird and InterBase share one catalogue; names are stored blank-padded, hence TRIM.
-constexpr TMetaStatement FirebirdMeta[MetaKindCount] = {
-    {"SELECT '' AS TABLE_SCHEMA, TRIM(RDB$RELATION_NAME) AS TABLE_NAME FROM RDB$RELATIONS "
-     "WHERE COALESCE(RDB$SYSTEM_FLAG,0)=0 AND RDB$VIEW_BLR IS NULL ORDER BY RDB$RELATION_NAME", ""},
-    {"SELECT '' AS TABLE_SCHEMA, TRIM(RDB$RELATION_NAME) AS TABLE_NAME FROM RDB$RELATIONS "
-     "WHERE COALESCE(RDB$SYSTEM_FLAG,0)=0 AND RDB$VIEW_BLR IS NOT NULL ORDER BY RDB$RELATION_NAME", ""},
-    {"SELECT TRIM(rf.RDB$FIELD_NAME) AS COLUMN_NAME,"
-     " CASE WHEN f.RDB$FIELD_SCALE<0 THEN (CASE f.RDB$FIELD_SUB_TYPE WHEN 2 THEN 'DECIMAL' ELSE 'NUMERIC' END)"
-     " ELSE (CASE f.RDB$FIELD_TYPE WHEN 7 THEN 'SMALLINT' WHEN 8 THEN 'INTEGER' WHEN 10 THEN 'FLOAT'"
-     " WHEN 12 THEN 'DATE' WHEN 13 THEN 'TIME' WHEN 14 THEN 'CHAR' WHEN 16 THEN 'BIGINT' WHEN 23 THEN 'BOOLEAN'"
-     " WHEN 27 THEN 'DOUBLE PRECISION' WHEN 35 THEN 'TIMESTAMP' WHEN 37 THEN 'VARCHAR' WHEN 261 THEN 'BLOB'"
-     " ELSE 'UNKNOWN' END) END AS COLUMN_TYPENAME,"
-     " CASE WHEN f.RDB$FIELD_TYPE IN (14,37) THEN COALESCE(f.RDB$CHARACTER_LENGTH,f.RDB$FIELD_LENGTH) ELSE 0 END AS COLUMN_LENGTH,"
-     " CASE WHEN f.RDB$FIELD_SCALE<0 THEN COALESCE(f.RDB$FIELD_PRECISION,0) ELSE 0 END AS COLUMN_PRECISION,"
-     " -COALESCE(f.RDB$FIELD_SCALE,0) AS COLUMN_SCALE,"
-     " CASE WHEN COALESCE(rf.RDB$NULL_FLAG,f.RDB$NULL_FLAG,0)=1 THEN 0 ELSE 1 END AS COLUMN_NULLABLE"
-     " FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME=rf.RDB$FIELD_SOURCE"
-     " WHERE rf.RDB$RELATION_NAME=? ORDER BY rf.RDB$FIELD_POSITION", "T"},
-    {"SELECT TRIM(i.RDB$INDEX_NAME) AS INDEX_NAME, COALESCE(i.RDB$UNIQUE_FLAG,0) AS INDEX_ISUNIQUE,"
-     " CASE WHEN rc.RDB$CONSTRAINT_TYPE='PRIMARY KEY' THEN 1 ELSE 0 END AS INDEX_ISPK"
-     " FROM RDB$INDICES i LEFT JOIN RDB$RELATION_CONSTRAINTS rc ON rc.RDB$INDEX_NAME=i.RDB$INDEX_NAME"
-     " WHERE i.RDB$RELATION_NAME=? ORDER BY i.RDB$INDEX_NAME", "T"},
-    {"SELECT TRIM(s.RDB$FIELD_NAME) AS COLUMN_NAME FROM RDB$INDEX_SEGMENTS s JOIN RDB$INDICES i"
-     " ON i.RDB$INDEX_NAME=s.RDB$INDEX_NAME WHERE i.RDB$RELATION_NAME=? AND s.RDB$INDEX_NAME=?"
-     " ORDER BY s.RDB$FIELD_POSITION", "TI"},
-    {"SELECT TRIM(s.RDB$FIELD_NAME) AS COLUMN_NAME FROM RDB$RELATION_CONSTRAINTS rc JOIN RDB$INDEX_SEGMENTS s"
-     " ON s.RDB$INDEX_NAME=rc.RDB$INDEX_NAME WHERE rc.RDB$CONSTRAINT_TYPE='PRIMARY KEY' AND rc.RDB$RELATION_NAME=?"
-     " ORDER BY s.RDB$FIELD_POSITION", "T"},
-    {"SELECT TRIM(rc.RDB$CONSTRAINT_NAME) AS FKEY_NAME, TRIM(s.RDB$FIELD_NAME) AS COLUMN_NAME, '' AS PKTABLE_SCHEMA,"
-     " TRIM(rp.RDB$RELATION_NAME) AS PKTABLE_NAME, TRIM(sp.RDB$FIELD_NAME) AS PKCOLUMN_NAME"
-     " FROM RDB$RELATION_CONSTRAINTS rc JOIN RDB$REF_CONSTRAINTS rf ON rf.RDB$CONSTRAINT_NAME=rc.RDB$CONSTRAINT_NAME"
-     " JOIN RDB$RELATION_CONSTRAINTS rp ON rp.RDB$CONSTRAINT_NAME=rf.RDB$CONST_NAME_UQ"
-     " JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME=rc.RDB$INDEX_NAME"
-     " JOIN RDB$INDEX_SEGMENTS sp ON sp.RDB$INDEX_NAME=rp.RDB$INDEX_NAME AND sp.RDB$FIELD_POSITION=s.RDB$FIELD_POSITION"
-     " WHERE rc.RDB$CONSTRAINT_TYPE='FOREIGN KEY' AND rc.RDB$RELATION_NAME=?"
-     " ORDER BY rc.RDB$CONSTRAINT_NAME, s.RDB$FIELD_POSITION", "T"},
-    {"SELECT TRIM(RDB$PROCEDURE_NAME) AS PROC_NAME FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG,0)=0"
-     " ORDER BY RDB$PROCEDURE_NAME", ""},
-    {"SELECT '' AS SCHEMA_NAME FROM RDB$DATABASE", ""},
-};
-
-constexpr TMetaStatement MySqlMeta[MetaKindCount] = {
-    {"SELECT TABLE_SCHEMA, TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA=DATABASE()"
-     " AND TABLE_TYPE='BASE TABLE' ORDER BY TABLE_NAME", ""},
-    {"SELECT TABLE_SCHEMA, TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA=DATABASE()"
-     " AND TABLE_TYPE IN ('VIEW','SYSTEM VIEW') ORDER BY TABLE_NAME", ""},
-    {"SELECT COLUMN_NAME, DATA_TYPE AS COLUMN_TYPENAME,"
-     " CASE WHEN DATA_TYPE IN ('char','varchar','binary','varbinary') THEN CHARACTER_MAXIMUM_LENGTH ELSE 0 END AS COLUMN_LENGTH,"
-     " CASE WHEN DATA_TYPE IN ('decimal','numeric') THEN NUMERIC_PRECISION ELSE 0 END AS COLUMN_PRECISION,"
-     " CASE WHEN DATA_TYPE IN ('decimal','numeric') THEN NUMERIC_SCALE ELSE 0 END AS COLUMN_SCALE,"
-     " IS_NULLABLE AS COLUMN_NULLABLE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA=? AND TABLE_NAME=?"
-     " ORDER BY ORDINAL_POSITION", "ST"},
-    {"SELECT INDEX_NAME, MAX(CASE WHEN NON_UNIQUE=0 THEN 1 ELSE 0 END) AS INDEX_ISUNIQUE,"
-     " MAX(CASE WHEN INDEX_NAME='PRIMARY' THEN 1 ELSE 0 END) AS INDEX_ISPK FROM information_schema.STATISTICS"
-     " WHERE TABLE_SCHEMA=? AND TABLE_NAME=? GROUP BY INDEX_NAME ORDER BY INDEX_NAME", "ST"},
-    {"SELECT COLUMN_NAME FROM information_schema.STATISTICS WHERE TABLE_SCHEMA=? AND TABLE_NAME=? AND INDEX_NAME=?"
-     " ORDER BY SEQ_IN_INDEX", "STI"},
-    {"SELECT COLUMN_NAME FROM information_schema.STATISTICS WHERE TABLE_SCHEMA=? AND TABLE_NAME=?"
-     " AND INDEX_NAME='PRIMARY' ORDER BY SEQ_IN_INDEX", "ST"},
-    {"SELECT CONSTRAINT_NAME AS FKEY_NAME, COLUMN_NAME, REFERENCED_TABLE_SCHEMA AS PKTABLE_SCHEMA,"
-     " REFERENCED_TABLE_NAME AS PKTABLE_NAME, REFERENCED_COLUMN_NAME AS PKCOLUMN_NAME"
-     " FROM information_schema.KEY_COLUMN_USAGE WHERE TABLE_SCHEMA=? AND TABLE_NAME=?"
-     " AND REFERENCED_TABLE_NAME IS NOT NULL ORDER BY CONSTRAINT_NAME, ORDINAL_POSITION", "ST"},
-    {"SELECT ROUTINE_NAME AS PROC_NAME, ROUTINE_TYPE AS PROC_KIND FROM information_schema.ROUTINES"
-     " WHERE ROUTINE_SCHEMA=DATABASE() ORDER BY ROUTINE_NAME, ROUTINE_TYPE", ""},
-    {"SELECT DATABASE() AS SCHEMA_NAME", ""},
-};
-
-constexpr TMetaStatement SqlServerMeta[MetaKindCount] = {
-    {"SELECT TABLE_SCHEMA, TABLE_NAME FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_TYPE='BASE TABLE'"
-     " ORDER BY TABLE_SCHEMA, TABLE_NAME", ""},
-    {"SELECT TABLE_SCHEMA, TABLE_NAME FROM INFORMATION_SCHEMA.VIEWS ORDER BY TABLE_SCHEMA, TABLE_NAME", ""},
-    {"SELECT COLUMN_NAME, DATA_TYPE AS COLUMN_TYPENAME,"
-     " CASE WHEN CHARACTER_MAXIMUM_LENGTH > 0 THEN CHARACTER_MAXIMUM_LENGTH ELSE 0 END AS COLUMN_LENGTH,"
-     " CASE WHEN DATA_TYPE IN ('decimal','numeric') THEN NUMERIC_PRECISION ELSE 0 END AS COLUMN_PRECISION,"
-     " CASE WHEN DATA_TYPE IN ('decimal','numeric') THEN NUMERIC_SCALE ELSE 0 END AS COLUMN_SCALE,"
-     " IS_NULLABLE AS COLUMN_NULLABLE FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA=? AND TABLE_NAME=?"
-     " ORDER BY ORDINAL_POSITION", "ST"},
-    {"SELECT i.name AS INDEX_NAME, CAST(i.is_unique AS int) AS INDEX_ISUNIQUE, CAST(i.is_primary_key AS int) AS INDEX_ISPK"
-     " FROM sys.indexes i JOIN sys.tables t ON t.object_id=i.object_id JOIN sys.schemas s ON s.schema_id=t.schema_id"
-     " WHERE s.name=? AND t.name=? AND i.name IS NOT NULL ORDER BY i.name", "ST"},
-    {"SELECT c.name AS COLUMN_NAME FROM sys.indexes i JOIN sys.tables t ON t.object_id=i.object_id"
-     " JOIN sys.schemas s ON s.schema_id=t.schema_id JOIN sys.index_columns ic ON ic.object_id=i.object_id"
-     " AND ic.index_id=i.index_id JOIN sys.columns c ON c.object_id=ic.object_id AND c.column_id=ic.column_id"
-     " WHERE s.name=? AND t.name=? AND i.name=? ORDER BY ic.key_ordinal", "STI"},
-    {"SELECT k.COLUMN_NAME FROM INFORMATION_SCHEMA.TABLE_CONSTRAINTS c JOIN INFORMATION_SCHEMA.KEY_COLUMN_USAGE k"
-     " ON k.CONSTRAINT_NAME=c.CONSTRAINT_NAME AND k.CONSTRAINT_SCHEMA=c.CONSTRAINT_SCHEMA"
-     " WHERE c.CONSTRAINT_TYPE='PRIMARY KEY' AND c.TABLE_SCHEMA=? AND c.TABLE_NAME=? ORDER BY k.ORDINAL_POSITION", "ST"},
-    {"SELECT fk.name AS FKEY_NAME, pc.name AS COLUMN_NAME, rs.name AS PKTABLE_SCHEMA, rt.name AS PKTABLE_NAME,"
-     " rc.name AS PKCOLUMN_NAME FROM sys.foreign_keys fk JOIN sys.tables t ON t.object_id=fk.parent_object_id"
-     " JOIN sys.schemas s ON s.schema_id=t.schema_id JOIN sys.foreign_key_columns fc ON fc.constraint_object_id=fk.object_id"
-     " JOIN sys.columns pc ON pc.object_id=fc.parent_object_id AND pc.column_id=fc.parent_column_id"
-     " JOIN sys.tables rt ON rt.object_id=fk.referenced_object_id JOIN sys.schemas rs ON rs.schema_id=rt.schema_id"
-     " JOIN sys.columns rc ON rc.object_id=fc.referenced_object_id AND rc.column_id=fc.referenced_column_id"
-     " WHERE s.name=? AND t.name=? ORDER BY fk.name, fc.constraint_column_id", "ST"},
-    {"SELECT SCHEMA_NAME(schema_id) + '.' + name AS PROC_NAME, SCHEMA_NAME(schema_id) AS PROC_SCHEMA, name AS PROC_BASENAME"
-     " FROM sys.procedures ORDER BY 1", ""},
-    {"SELECT SCHEMA_NAME() AS SCHEMA_NAME", ""},
-};
-
-// Index and key columns come from pg_index and pg_constraint so that mixed-case names match exactly.
-constexpr TMetaStatement PostgresMeta[MetaKindCount] = {
-    {"SELECT table_schema AS \"TABLE_SCHEMA\", table_name AS \"TABLE_NAME\" FROM information_schema.tables"
-     " WHERE table_type='BASE TABLE' AND (table_schema NOT IN ('pg_catalog','information_schema')"
-     " OR table_schema=current_schema()) ORDER BY table_schema, table_name", ""},
-    {"SELECT table_schema AS \"TABLE_SCHEMA\", table_name AS \"TABLE_NAME\" FROM information_schema.views"
-     " WHERE table_schema NOT IN ('pg_catalog','information_schema') OR table_schema=current_schema()"
-     " ORDER BY table_schema, table_name", ""},
-    {"SELECT column_name AS \"COLUMN_NAME\", data_type AS \"COLUMN_TYPENAME\","
-     " COALESCE(character_maximum_length,0) AS \"COLUMN_LENGTH\","
-     " CASE WHEN data_type IN ('numeric','decimal') THEN COALESCE(numeric_precision,0) ELSE 0 END AS \"COLUMN_PRECISION\","
-     " CASE WHEN data_type IN ('numeric','decimal') THEN COALESCE(numeric_scale,0) ELSE 0 END AS \"COLUMN_SCALE\","
-     " is_nullable AS \"COLUMN_NULLABLE\" FROM information_schema.columns WHERE table_schema=? AND table_name=?"
-     " ORDER BY ordinal_position", "ST"},
-    {"SELECT i.relname AS \"INDEX_NAME\", CASE WHEN x.indisunique THEN 1 ELSE 0 END AS \"INDEX_ISUNIQUE\","
-     " CASE WHEN x.indisprimary THEN 1 ELSE 0 END AS \"INDEX_ISPK\" FROM pg_index x"
-     " JOIN pg_class t ON t.oid=x.indrelid JOIN pg_class i ON i.oid=x.indexrelid"
-     " JOIN pg_namespace n ON n.oid=t.relnamespace WHERE n.nspname=? AND t.relname=? ORDER BY i.relname", "ST"},
-    {"SELECT a.attname AS \"COLUMN_NAME\" FROM pg_index x JOIN pg_class t ON t.oid=x.indrelid"
-     " JOIN pg_class i ON i.oid=x.indexrelid JOIN pg_namespace n ON n.oid=t.relnamespace"
-     " CROSS JOIN LATERAL unnest(x.indkey::int2[]) WITH ORDINALITY AS k(attnum, ord)"
-     " JOIN pg_attribute a ON a.attrelid=t.oid AND a.attnum=k.attnum"
-     " WHERE n.nspname=? AND t.relname=? AND i.relname=? ORDER BY k.ord", "STI"},
-    {"SELECT a.attname AS \"COLUMN_NAME\" FROM pg_index x JOIN pg_class t ON t.oid=x.indrelid"
-     " JOIN pg_namespace n ON n.oid=t.relnamespace"
-     " CROSS JOIN LATERAL unnest(x.indkey::int2[]) WITH ORDINALITY AS k(attnum, ord)"
-     " JOIN pg_attribute a ON a.attrelid=t.oid AND a.attnum=k.attnum"
-     " WHERE x.indisprimary AND n.nspname=? AND t.relname=? ORDER BY k.ord", "ST"},
-    {"SELECT c.conname AS \"FKEY_NAME\", a.attname AS \"COLUMN_NAME\", rn.nspname AS \"PKTABLE_SCHEMA\","
-     " rt.relname AS \"PKTABLE_NAME\", ra.attname AS \"PKCOLUMN_NAME\" FROM pg_constraint c"
-     " JOIN pg_class t ON t.oid=c.conrelid JOIN pg_namespace n ON n.oid=t.relnamespace"
-     " JOIN pg_class rt ON rt.oid=c.confrelid JOIN pg_namespace rn ON rn.oid=rt.relnamespace"
-     " CROSS JOIN LATERAL unnest(c.conkey, c.confkey) WITH ORDINALITY AS k(col, refcol, ord)"
-     " JOIN pg_attribute a ON a.attrelid=t.oid AND a.attnum=k.col"
-     " JOIN pg_attribute ra ON ra.attrelid=rt.oid AND ra.attnum=k.refcol"
-     " WHERE c.contype='f' AND n.nspname=? AND t.relname=? ORDER BY c.conname, k.ord", "ST"},
-    {"SELECT n.nspname || '.' || p.proname AS \"PROC_NAME\","
-     " CASE p.prokind WHEN 'f' THEN 'FUNCTION' ELSE 'PROCEDURE' END AS \"PROC_KIND\", p.oid::text AS \"PROC_OID\","
-     " pg_get_function_identity_arguments(p.oid) AS \"PROC_ARGS\", n.nspname AS \"PROC_SCHEMA\", p.proname AS \"PROC_BASENAME\""
-     " FROM pg_proc p JOIN pg_namespace n ON n.oid=p.pronamespace"
-     " WHERE (n.nspname NOT IN ('pg_catalog','information_schema') OR n.nspname=current_schema()) AND p.prokind IN ('p','f')"
-     " ORDER BY n.nspname, p.proname, p.oid", ""},
-    {"SELECT current_schema() AS \"SCHEMA_NAME\"", ""},
-};
-
-constexpr TMetaStatement OracleMeta[MetaKindCount] = {
-    {"SELECT OWNER AS TABLE_SCHEMA, TABLE_NAME FROM ALL_TABLES WHERE OWNER NOT IN"
-     " ('SYS','SYSTEM','XDB','MDSYS','CTXSYS','OUTLN','DBSNMP','ORDSYS','WMSYS','LBACSYS','OJVMSYS','GSMADMIN_INTERNAL')"
-     " ORDER BY OWNER, TABLE_NAME", ""},
-    {"SELECT OWNER AS TABLE_SCHEMA, VIEW_NAME AS TABLE_NAME FROM ALL_VIEWS WHERE OWNER NOT IN"
-     " ('SYS','SYSTEM','XDB','MDSYS','CTXSYS','OUTLN','DBSNMP','ORDSYS','WMSYS','LBACSYS','OJVMSYS','GSMADMIN_INTERNAL')"
-     " ORDER BY OWNER, VIEW_NAME", ""},
-    {"SELECT COLUMN_NAME, DATA_TYPE AS COLUMN_TYPENAME,"
-     " CASE WHEN DATA_TYPE IN ('CHAR','VARCHAR2','NCHAR','NVARCHAR2') THEN CHAR_LENGTH ELSE 0 END AS COLUMN_LENGTH,"
-     " NVL(DATA_PRECISION,0) AS COLUMN_PRECISION, NVL(DATA_SCALE,0) AS COLUMN_SCALE, NULLABLE AS COLUMN_NULLABLE"
-     " FROM ALL_TAB_COLUMNS WHERE OWNER=? AND TABLE_NAME=? ORDER BY COLUMN_ID", "ST"},
-    {"SELECT i.INDEX_NAME, CASE WHEN i.UNIQUENESS='UNIQUE' THEN 1 ELSE 0 END AS INDEX_ISUNIQUE,"
-     " CASE WHEN EXISTS (SELECT 1 FROM ALL_CONSTRAINTS c WHERE c.OWNER=i.TABLE_OWNER AND c.INDEX_NAME=i.INDEX_NAME"
-     " AND c.CONSTRAINT_TYPE='P') THEN 1 ELSE 0 END AS INDEX_ISPK FROM ALL_INDEXES i"
-     " WHERE i.TABLE_OWNER=? AND i.TABLE_NAME=? ORDER BY i.INDEX_NAME", "ST"},
-    {"SELECT COLUMN_NAME FROM ALL_IND_COLUMNS WHERE TABLE_OWNER=? AND TABLE_NAME=? AND INDEX_NAME=?"
-     " ORDER BY COLUMN_POSITION", "STI"},
-    {"SELECT cc.COLUMN_NAME FROM ALL_CONSTRAINTS c JOIN ALL_CONS_COLUMNS cc ON cc.OWNER=c.OWNER"
-     " AND cc.CONSTRAINT_NAME=c.CONSTRAINT_NAME WHERE c.CONSTRAINT_TYPE='P' AND c.OWNER=? AND c.TABLE_NAME=?"
-     " ORDER BY cc.POSITION", "ST"},
-    {"SELECT c.CONSTRAINT_NAME AS FKEY_NAME, cc.COLUMN_NAME, r.OWNER AS PKTABLE_SCHEMA, r.TABLE_NAME AS PKTABLE_NAME,"
-     " rc.COLUMN_NAME AS PKCOLUMN_NAME FROM ALL_CONSTRAINTS c"
-     " JOIN ALL_CONS_COLUMNS cc ON cc.OWNER=c.OWNER AND cc.CONSTRAINT_NAME=c.CONSTRAINT_NAME"
-     " JOIN ALL_CONSTRAINTS r ON r.OWNER=c.R_OWNER AND r.CONSTRAINT_NAME=c.R_CONSTRAINT_NAME"
-     " JOIN ALL_CONS_COLUMNS rc ON rc.OWNER=r.OWNER AND rc.CONSTRAINT_NAME=r.CONSTRAINT_NAME AND rc.POSITION=cc.POSITION"
-     " WHERE c.CONSTRAINT_TYPE='R' AND c.OWNER=? AND c.TABLE_NAME=? ORDER BY c.CONSTRAINT_NAME, cc.POSITION", "ST"},
-    {"SELECT OBJECT_NAME AS PROC_NAME, OBJECT_TYPE AS PROC_KIND FROM USER_PROCEDURES WHERE OBJECT_TYPE IN ('PROCEDURE','FUNCTION','PACKAGE')"
-     " AND PROCEDURE_NAME IS NULL ORDER BY OBJECT_NAME", ""},
-    {"SELECT USER AS SCHEMA_NAME FROM DUAL", ""},
-};
-
-// SQLite's table-valued pragmas take the table name as a bound value.
-constexpr TMetaStatement SqliteMeta[MetaKindCount] = {
-    {"SELECT '' AS TABLE_SCHEMA, name AS TABLE_NAME FROM sqlite_master WHERE type='table'"
-     " AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name", ""},
-    {"SELECT '' AS TABLE_SCHEMA, name AS TABLE_NAME FROM sqlite_master WHERE type='view' ORDER BY name", ""},
-    {"SELECT name AS COLUMN_NAME, type AS COLUMN_TYPENAME, 0 AS COLUMN_LENGTH, 0 AS COLUMN_PRECISION,"
-     " 0 AS COLUMN_SCALE, CASE WHEN \"notnull\"<>0 THEN 'NO' ELSE 'YES' END AS COLUMN_NULLABLE"
-     " FROM pragma_table_info(?) ORDER BY cid", "T"},
-    {"SELECT name AS INDEX_NAME, \"unique\" AS INDEX_ISUNIQUE, CASE WHEN origin='pk' THEN 1 ELSE 0 END AS INDEX_ISPK"
-     " FROM pragma_index_list(?) ORDER BY name", "T"},
-    {"SELECT name AS COLUMN_NAME FROM pragma_index_info(?) ORDER BY seqno", "I"},
-    {"SELECT name AS COLUMN_NAME FROM pragma_table_info(?) WHERE pk>0 ORDER BY pk", "T"},
-    {"SELECT NULL AS FKEY_NAME, \"from\" AS COLUMN_NAME, '' AS PKTABLE_SCHEMA, \"table\" AS PKTABLE_NAME,"
-     " \"to\" AS PKCOLUMN_NAME, id AS FKEY_ID FROM pragma_foreign_key_list(?) ORDER BY id, seq", "T"},
-    {"SELECT NULL AS PROC_NAME WHERE 0", ""},
-    {"SELECT '' AS SCHEMA_NAME", ""},
-};
-
-const TMetaStatement *MetaTable(TSQLDialect d)
+const TEngine *EngineOf(TSQLDialect d)
 {
     switch (d) {
     case sdFirebird:
-    case sdInterBase: return FirebirdMeta;
-    case sdMySQL: return MySqlMeta;
-    case sdSQLServer: return SqlServerMeta;
-    case sdPostgreSQL: return PostgresMeta;
-    case sdOracle: return OracleMeta;
-    case sdSQLite: return SqliteMeta;
+    case sdInterBase: return &catalog::FirebirdCatalog;
+    case sdMySQL: return &catalog::MySqlCatalog;
+    case sdSQLServer: return &catalog::SqlServerCatalog;
+    case sdPostgreSQL: return &catalog::PostgresCatalog;
+    case sdOracle: return &catalog::OracleCatalog;
+    case sdSQLite: return &catalog::SqliteCatalog;
     case sdStandard: break;
     }
     return nullptr;
 }
 
-// sdStandard (ODBC and unknown drivers): what the Qt driver itself can tell.
-TMetaRows DriverMeta(const QSqlDatabase &db, TMetaKind kind, const TMetaArgs &args)
+QString L(const char *text) { return QString::fromLatin1(text); }
+
+struct TComposed {
+    QString Sql;
+    QString Order;
+    QVariantList Values;
+};
+
+TComposed Compose(const TEngine &e, const TStatement &s, TSQLDialect d, const TCatalogScope &scope)
+{
+    TComposed c;
+    const bool brief = scope.Brief && s.Brief;
+    c.Sql = L(brief ? s.Brief : s.Select);
+    c.Sql.replace(QLatin1String("{DEF}"), scope.Definitions && s.Definition ? L(s.Definition) : QStringLiteral("NULL"));
+    const bool named = scope.Schemas == TCatalogScope::Named && !scope.Schema.isEmpty();
+    if (d == sdSQLite) {
+        // An attached database is read through its own master table and pragmas.
+        c.Sql.replace(QLatin1String("{M}"), named ? QuoteSqlIdent(scope.Schema, d) + QStringLiteral(".sqlite_master")
+                                                  : QStringLiteral("sqlite_master"));
+        c.Sql.replace(QLatin1String("{PS}"), named ? QStringLiteral(", ") + SqlStringLiteral(scope.Schema, d) : QString());
+    }
+    if (s.Schema && e.CurrentSchema) {
+        const QString column = L(s.Schema);
+        if (named) {
+            c.Sql += QStringLiteral(" AND ") + column + QStringLiteral("=?");
+            c.Order += QLatin1Char('S');
+            c.Values << scope.Schema;
+        } else {
+            const QString current = scope.Current.isEmpty() ? L(e.CurrentSchema) : SqlStringLiteral(scope.Current, d);
+            if (scope.Schemas == TCatalogScope::User || scope.Schemas == TCatalogScope::Every) {
+                const char *schemas = scope.Schemas == TCatalogScope::Every && e.EverySchema ? e.EverySchema : e.UserSchemas;
+                c.Sql += QStringLiteral(" AND ") + L(schemas).arg(column).replace(L(e.CurrentSchema), current);
+            } else {
+                c.Sql += QStringLiteral(" AND ") + column + QLatin1Char('=') + current;
+            }
+        }
+    }
+    if (s.Table && !scope.Table.isEmpty()) {
+        c.Sql += QStringLiteral(" AND ") + L(s.Table) + QStringLiteral("=?");
+        c.Order += QLatin1Char('T');
+        c.Values << scope.Table;
+    }
+    if (s.Name && !scope.Name.isEmpty()) {
+        c.Sql += QStringLiteral(" AND ") + L(s.Name) + QStringLiteral("=?");
+        c.Order += QLatin1Char('I');
+        c.Values << scope.Name;
+    }
+    if (const char *order = brief ? s.BriefOrder : s.Order)
+        c.Sql += QStringLiteral(" ORDER BY ") + L(order);
+    return c;
+}
+
+TMetaRows Failed(const QString &error)
 {
     TMetaRows r;
-    auto fromNames = [&](const QStringList &names) {
-        r.Columns = {QStringLiteral("TABLE_SCHEMA"), QStringLiteral("TABLE_NAME")};
-        for (const QString &n : names)
-            r.Rows.push_back({QString(), n});
-    };
-    switch (kind) {
-    case TMetaKind::Tables: fromNames(db.tables(QSql::Tables)); break;
-    case TMetaKind::Views: fromNames(db.tables(QSql::Views)); break;
-    case TMetaKind::TableFields: {
-        r.Columns = {QStringLiteral("COLUMN_NAME"), QStringLiteral("COLUMN_TYPENAME"), QStringLiteral("COLUMN_LENGTH"),
-                     QStringLiteral("COLUMN_PRECISION"), QStringLiteral("COLUMN_SCALE"), QStringLiteral("COLUMN_NULLABLE")};
-        const QSqlRecord rec = db.record(args.Table);
-        for (int i = 0; i < rec.count(); ++i) {
-            const QSqlField f = rec.field(i);
-            r.Rows.push_back({f.name(), QString::fromLatin1(f.metaType().name()), qMax(0, f.length()),
-                              qMax(0, f.precision()), 0,
-                              f.requiredStatus() == QSqlField::Required ? 0 : 1});
-        }
-        break;
-    }
-    case TMetaKind::Indexes:
-    case TMetaKind::IndexFields:
-    case TMetaKind::PrimaryKey: {
-        const QSqlIndex pk = db.primaryIndex(args.Table);
-        if (kind == TMetaKind::Indexes) {
-            r.Columns = {QStringLiteral("INDEX_NAME"), QStringLiteral("INDEX_ISUNIQUE"), QStringLiteral("INDEX_ISPK")};
-            if (!pk.isEmpty())
-                r.Rows.push_back({pk.name().isEmpty() ? QStringLiteral("PRIMARY") : pk.name(), 1, 1});
-        } else {
-            r.Columns = {QStringLiteral("COLUMN_NAME")};
-            if (kind == TMetaKind::PrimaryKey || args.Index == pk.name() || (pk.name().isEmpty() && args.Index == QLatin1String("PRIMARY")))
-                for (int i = 0; i < pk.count(); ++i)
-                    r.Rows.push_back({pk.fieldName(i)});
-        }
-        break;
-    }
-    case TMetaKind::ForeignKeys:
-        r.Columns = {QStringLiteral("FKEY_NAME"), QStringLiteral("COLUMN_NAME"), QStringLiteral("PKTABLE_SCHEMA"),
-                     QStringLiteral("PKTABLE_NAME"), QStringLiteral("PKCOLUMN_NAME")};
-        break;
-    case TMetaKind::Procedures: r.Columns = {QStringLiteral("PROC_NAME")}; break;
-    case TMetaKind::DefaultSchema:
-        r.Columns = {QStringLiteral("SCHEMA_NAME")};
-        r.Rows.push_back({QString()});
-        break;
-    }
-    if (db.lastError().isValid() && db.lastError().type() != QSqlError::NoError) {
-        r.Ok = false;
-        r.Error = db.lastError().text();
-    }
+    r.Ok = false;
+    r.Error = error;
     return r;
 }
 
+// sdStandard (ODBC and unknown drivers): what the Qt driver itself can tell, table by table.
+TMetaRows DriverRows(const QSqlDatabase &db, TMetaKind kind, const TCatalogScope &scope)
+{
+    TMetaRows r;
+    auto named = [&](QSql::TableType type) {
+        QStringList names = db.tables(type);
+        if (!scope.Table.isEmpty())
+            names = names.contains(scope.Table) ? QStringList{scope.Table} : QStringList();
+        return names;
+    };
+    const QStringList tables = kind == TMetaKind::Views ? named(QSql::Views) : named(QSql::Tables);
+    auto everyTable = [&]() {
+        QStringList all = tables;
+        if (kind == TMetaKind::TableFields && scope.Table.isEmpty())
+            all += db.tables(QSql::Views);
+        return scope.Table.isEmpty() ? all : QStringList{scope.Table};
+    };
+    switch (kind) {
+    case TMetaKind::Tables:
+    case TMetaKind::Views:
+        r.Columns = QStringList{QStringLiteral("TABLE_SCHEMA"), QStringLiteral("TABLE_NAME"), QStringLiteral("TABLE_KIND")};
+        for (const QString &n : tables)
+            r.Rows.push_back({QString(), n, kind == TMetaKind::Views ? QStringLiteral("VIEW") : QStringLiteral("TABLE")});
+        if (kind == TMetaKind::Tables)
+            for (const QString &n : named(QSql::Views))
+                r.Rows.push_back({QString(), n, QStringLiteral("VIEW")});
+        break;
+    case TMetaKind::TableFields:
+        r.Columns = QStringList{QStringLiteral("TABLE_SCHEMA"),    QStringLiteral("TABLE_NAME"),       QStringLiteral("COLUMN_NAME"),
+                                QStringLiteral("COLUMN_POSITION"), QStringLiteral("COLUMN_TYPENAME"),  QStringLiteral("COLUMN_LENGTH"),
+                                QStringLiteral("COLUMN_PRECISION"), QStringLiteral("COLUMN_SCALE"),    QStringLiteral("COLUMN_NULLABLE")};
+        for (const QString &t : everyTable()) {
+            const QSqlRecord rec = db.record(t);
+            for (int i = 0; i < rec.count(); ++i) {
+                const QSqlField f = rec.field(i);
+                r.Rows.push_back({QString(), t, f.name(), i + 1, QString::fromLatin1(f.metaType().name()), qMax(0, f.length()),
+                                  qMax(0, f.precision()), 0, f.requiredStatus() == QSqlField::Required ? 0 : 1});
+            }
+        }
+        break;
+    case TMetaKind::Indexes:
+    case TMetaKind::IndexFields:
+    case TMetaKind::PrimaryKey: {
+        // The driver knows the primary key alone.
+        const bool pkKind = kind == TMetaKind::PrimaryKey;
+        r.Columns = pkKind ? QStringList{QStringLiteral("TABLE_SCHEMA"), QStringLiteral("TABLE_NAME"), QStringLiteral("CONSTRAINT_NAME"),
+                                         QStringLiteral("COLUMN_NAME"), QStringLiteral("COLUMN_POSITION")}
+                           : QStringList{QStringLiteral("TABLE_SCHEMA"), QStringLiteral("TABLE_NAME"), QStringLiteral("INDEX_NAME"),
+                                         QStringLiteral("INDEX_ISUNIQUE"), QStringLiteral("INDEX_ISPK"), QStringLiteral("COLUMN_NAME"),
+                                         QStringLiteral("COLUMN_POSITION")};
+        for (const QString &t : everyTable()) {
+            const QSqlIndex pk = db.primaryIndex(t);
+            const QString name = pk.name().isEmpty() ? QStringLiteral("PRIMARY") : pk.name();
+            if (!scope.Name.isEmpty() && scope.Name != name)
+                continue;
+            for (int i = 0; i < pk.count(); ++i)
+                r.Rows.push_back(pkKind ? QVariantList{QString(), t, pk.name(), pk.fieldName(i), i + 1}
+                                        : QVariantList{QString(), t, name, 1, 1, pk.fieldName(i), i + 1});
+        }
+        break;
+    }
+    case TMetaKind::DefaultSchema:
+        r.Columns = QStringList{QStringLiteral("SCHEMA_NAME")};
+        r.Rows.push_back({QString()});
+        break;
+    default:
+        // Keys, routines and the rest: the driver does not list them.
+        break;
+    }
+    if (db.lastError().isValid() && db.lastError().type() != QSqlError::NoError)
+        return Failed(db.lastError().text());
+    return r;
+}
+
+TCatalogScope MetaScope(TMetaKind kind, const TMetaArgs &args)
+{
+    switch (kind) {
+    case TMetaKind::Tables: {
+        // A list of names: the kind alone tells the views apart.
+        TCatalogScope names = TCatalogScope::AllUser();
+        names.Brief = true;
+        return names;
+    }
+    case TMetaKind::Views:
+    case TMetaKind::Procedures:
+    case TMetaKind::Sequences:
+    case TMetaKind::Domains:
+    case TMetaKind::EnumTypes: return TCatalogScope::AllUser();
+    case TMetaKind::IndexFields: return TCatalogScope::Of(args.Schema, args.Table, args.Index);
+    case TMetaKind::DefaultSchema: return TCatalogScope();
+    default: return TCatalogScope::Of(args.Schema, args.Table);
+    }
+}
+
+// Column positions of a kind's rows, looked up once.
+struct TCells {
+    const TMetaRows &R;
+    explicit TCells(const TMetaRows &rows) : R(rows) {}
+    int operator()(const char *name) const { return R.Column(L(name)); }
+    QString Text(int row, int c) const
+    {
+        if (c < 0 || c >= R.Rows[size_t(row)].size())
+            return QString();
+        const QVariant &v = R.Rows[size_t(row)][c];
+        return v.isNull() ? QString() : v.toString();
+    }
+    // Texts the engine pads (Firebird's CHAR results) come back trimmed.
+    QString Word(int row, int c) const { return Text(row, c).trimmed(); }
+    std::optional<QString> Optional(int row, int c) const
+    {
+        if (c < 0 || c >= R.Rows[size_t(row)].size() || R.Rows[size_t(row)][c].isNull())
+            return std::nullopt;
+        return R.Rows[size_t(row)][c].toString();
+    }
+    int Int(int row, int c, int fallback = 0) const
+    {
+        if (c < 0 || c >= R.Rows[size_t(row)].size() || R.Rows[size_t(row)][c].isNull())
+            return fallback;
+        const QVariant &v = R.Rows[size_t(row)][c];
+        if (v.typeId() == QMetaType::Bool)
+            return v.toBool() ? 1 : 0;
+        bool ok = false;
+        const int n = v.toInt(&ok);
+        return ok ? n : fallback;
+    }
+    bool Flag(int row, int c) const { return Int(row, c) != 0; }
+};
+
+TCatalogTypeKind TypeKindOf(const QString &code)
+{
+    if (code == QLatin1String("a"))
+        return TCatalogTypeKind::Array;
+    if (code == QLatin1String("d"))
+        return TCatalogTypeKind::Domain;
+    if (code == QLatin1String("e"))
+        return TCatalogTypeKind::Enum;
+    if (code == QLatin1String("c"))
+        return TCatalogTypeKind::Composite;
+    if (code == QLatin1String("r") || code == QLatin1String("m"))
+        return TCatalogTypeKind::Range;
+    if (code == QLatin1String("p"))
+        return TCatalogTypeKind::Other;
+    return TCatalogTypeKind::Base;
+}
+
+TCatalogGenerated GeneratedOf(const QString &text)
+{
+    if (text.isEmpty())
+        return TCatalogGenerated::None;
+    if (text.compare(QLatin1String("STORED"), Qt::CaseInsensitive) == 0)
+        return TCatalogGenerated::Stored;
+    if (text.compare(QLatin1String("VIRTUAL"), Qt::CaseInsensitive) == 0)
+        return TCatalogGenerated::Virtual;
+    return TCatalogGenerated::Computed;
+}
+
+// Firebird keeps a default as written, keyword and all ("DEFAULT 0").
+QString FirebirdDefault(const QString &raw)
+{
+    const QString text = raw.trimmed();
+    if (text.left(7).compare(QLatin1String("DEFAULT"), Qt::CaseInsensitive) == 0)
+        return text.mid(7).trimmed();
+    return text;
+}
+
+TFirebirdField FirebirdFieldOf(const TCells &c, int r)
+{
+    TFirebirdField f;
+    f.Type = c.Int(r, c("FB_TYPE"));
+    f.SubType = c.Int(r, c("FB_SUB_TYPE"));
+    f.Length = c.Int(r, c("FB_LENGTH"));
+    f.CharLength = c.Int(r, c("FB_CHAR_LENGTH"));
+    f.Precision = c.Int(r, c("FB_PRECISION"));
+    f.Scale = c.Int(r, c("FB_SCALE"));
+    f.Charset = c.Int(r, c("FB_CHARSET"));
+    f.Dimensions = c.Text(r, c("FB_DIMENSIONS")).remove(QLatin1Char(' '));
+    return f;
+}
+
+// Rows of one object (one table's key, one index) gathered in their order.
+template <class T>
+struct TGrouped {
+    std::vector<T> Items;
+    QHash<QString, size_t> At;
+    T *Find(const QString &key) { const auto it = At.constFind(key); return it == At.constEnd() ? nullptr : &Items[*it]; }
+    T &Add(const QString &key, T item)
+    {
+        At.insert(key, Items.size());
+        Items.push_back(std::move(item));
+        return Items.back();
+    }
+};
+
+QString Key(const QString &a, const QString &b, const QString &c = QString())
+{
+    return a + QChar(0x1F) + b + QChar(0x1F) + c;
+}
+
+template <class T, class F>
+TCatalogList<T> ListOf(const TMetaRows &rows, F parse)
+{
+    TCatalogList<T> out;
+    out.Ok = rows.Ok;
+    out.Error = rows.Error;
+    if (rows.Ok)
+        out.Items = parse(rows);
+    return out;
+}
+
 } // namespace
+
+TCatalogScope TCatalogScope::Of(const QString &schema, const QString &table, const QString &name)
+{
+    TCatalogScope s;
+    s.Schemas = schema.isEmpty() ? Default : Named;
+    s.Schema = schema;
+    s.Table = table;
+    s.Name = name;
+    return s;
+}
+
+TCatalogScope TCatalogScope::AllUser()
+{
+    TCatalogScope s;
+    s.Schemas = User;
+    return s;
+}
+
+TCatalogScope TCatalogScope::Everywhere()
+{
+    TCatalogScope s;
+    s.Schemas = Every;
+    return s;
+}
 
 int TMetaRows::Column(const QString &name) const
 {
@@ -309,40 +351,43 @@ QString TMetaRows::Text(int row, const QString &name) const
     return v && !v->isNull() ? v->toString() : QString();
 }
 
+QString CatalogSQL(TSQLDialect dialect, TMetaKind kind, const TCatalogScope &scope)
+{
+    const TEngine *e = EngineOf(dialect);
+    const TStatement *s = e ? e->Kinds[int(kind)] : nullptr;
+    return s ? Compose(*e, *s, dialect, scope).Sql : QString();
+}
+
+QString CatalogParamOrder(TSQLDialect dialect, TMetaKind kind, const TCatalogScope &scope)
+{
+    const TEngine *e = EngineOf(dialect);
+    const TStatement *s = e ? e->Kinds[int(kind)] : nullptr;
+    return s ? Compose(*e, *s, dialect, scope).Order : QString();
+}
+
 QString MetaSQL(TSQLDialect dialect, TMetaKind kind)
 {
-    const TMetaStatement *t = MetaTable(dialect);
-    return t ? QString::fromLatin1(t[int(kind)].Sql) : QString();
+    return CatalogSQL(dialect, kind, MetaScope(kind, {QStringLiteral("S"), QStringLiteral("T"), QStringLiteral("I")}));
 }
 
 QString MetaParamOrder(TSQLDialect dialect, TMetaKind kind)
 {
-    const TMetaStatement *t = MetaTable(dialect);
-    return t ? QString::fromLatin1(t[int(kind)].Params) : QString();
+    return CatalogParamOrder(dialect, kind, MetaScope(kind, {QStringLiteral("S"), QStringLiteral("T"), QStringLiteral("I")}));
 }
 
 TMetaRows RunCatalogQuery(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
+    if (!db.isOpen())
+        return Failed(QStringLiteral("Not connected"));
     TMetaRows r;
-    if (!db.isOpen()) {
-        r.Ok = false;
-        r.Error = QStringLiteral("Not connected");
-        return r;
-    }
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        r.Ok = false;
-        r.Error = q.lastError().text();
-        return r;
-    }
+    if (!q.prepare(sql))
+        return Failed(q.lastError().text());
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values[i]);
-    if (!q.exec()) {
-        r.Ok = false;
-        r.Error = q.lastError().text();
-        return r;
-    }
+    if (!q.exec())
+        return Failed(q.lastError().text());
     const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i)
         r.Columns << rec.fieldName(i);
@@ -353,73 +398,569 @@ TMetaRows RunCatalogQuery(const QSqlDatabase &db, const QString &sql, const QVar
             row << q.value(i);
         r.Rows.push_back(std::move(row));
     }
-    if (q.lastError().isValid() && q.lastError().type() != QSqlError::NoError) {
-        r.Ok = false;
-        r.Error = q.lastError().text();
-    }
+    if (q.lastError().isValid() && q.lastError().type() != QSqlError::NoError)
+        return Failed(q.lastError().text());
     return r;
+}
+
+TMetaRows ReadCatalog(const QSqlDatabase &db, TSQLDialect dialect, TMetaKind kind, const TCatalogScope &scope)
+{
+    if (!db.isOpen())
+        return Failed(QStringLiteral("Not connected"));
+    const TEngine *e = EngineOf(dialect);
+    if (!e)
+        return DriverRows(db, kind, scope);
+    TMetaRows rows;
+    for (const TStatement *s = e->Kinds[int(kind)]; s; s = s->Fallback) {
+        const TComposed c = Compose(*e, *s, dialect, scope);
+        rows = RunCatalogQuery(db, c.Sql, c.Values);
+        if (rows.Ok)
+            break;
+    }
+    return rows;
+}
+
+int TCatalogRow::Column(const char *name) const
+{
+    for (int i = 0; i < Columns.size(); ++i)
+        if (Columns[i].compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+namespace {
+
+class TNativeCatalogRow : public TCatalogRow {
+public:
+    const TNativeRowStream *Stream = nullptr;
+    QString Text(int c) const override
+    {
+        if (c < 0 || c >= Columns.size() || Stream->IsNull(c))
+            return QString();
+        return QString::fromUtf8(Stream->Data(c), Stream->Length(c));
+    }
+};
+
+class TStoredCatalogRow : public TCatalogRow {
+public:
+    const QVariantList *Row = nullptr;
+    QString Text(int c) const override
+    {
+        if (c < 0 || c >= Row->size() || (*Row)[c].isNull())
+            return QString();
+        return (*Row)[c].toString();
+    }
+};
+
+} // namespace
+
+bool VisitCatalog(const QSqlDatabase &db, TSQLDialect dialect, TMetaKind kind, const TCatalogScope &scope,
+                  const std::function<void(const TCatalogRow &)> &visit, QString *error)
+{
+    const TEngine *e = EngineOf(dialect);
+    QString failure;
+    for (const TStatement *s = e && db.isOpen() ? e->Kinds[int(kind)] : nullptr; s; s = s->Fallback) {
+        const TComposed c = Compose(*e, *s, dialect, scope);
+        if (!c.Values.isEmpty())
+            break; // the client library's read binds no values: the driver's does
+        std::unique_ptr<TNativeRowStream> stream = TNativeRowStream::Open(db, c.Sql, &failure);
+        if (!stream) {
+            if (failure.isEmpty())
+                break; // no such read on this connection
+            continue;
+        }
+        TNativeCatalogRow row;
+        row.Stream = stream.get();
+        for (const TNativeColumn &col : stream->Columns())
+            row.Columns << QString::fromUtf8(col.Name);
+        while (stream->Next())
+            visit(row);
+        if (!stream->Error.isEmpty()) {
+            if (error)
+                *error = stream->Error;
+            return false;
+        }
+        return true;
+    }
+    // Through the driver otherwise, which tells a failure of every form apart.
+    const TMetaRows rows = ReadCatalog(db, dialect, kind, scope);
+    if (!rows.Ok) {
+        if (error)
+            *error = rows.Error;
+        return false;
+    }
+    TStoredCatalogRow row;
+    row.Columns = rows.Columns;
+    for (const QVariantList &r : rows.Rows) {
+        row.Row = &r;
+        visit(row);
+    }
+    return true;
 }
 
 TMetaRows ReadMeta(const TDBConnection &conn, TMetaKind kind, const TMetaArgs &args)
 {
-    const QSqlDatabase db = conn.Database();
-    if (!conn.Connected()) {
-        TMetaRows r;
-        r.Ok = false;
-        r.Error = QStringLiteral("Not connected");
-        return r;
+    if (!conn.Connected())
+        return Failed(QStringLiteral("Not connected"));
+    TMetaRows rows = ReadCatalog(conn.Database(), conn.Dialect(), kind, MetaScope(kind, args));
+    // The explorer lists views in a folder of their own.
+    if (kind == TMetaKind::Tables && rows.Ok) {
+        const int k = rows.Column(QStringLiteral("TABLE_KIND"));
+        if (k >= 0)
+            rows.Rows.erase(std::remove_if(rows.Rows.begin(), rows.Rows.end(), [k](const QVariantList &row) {
+                const QString kind = row.value(k).toString().trimmed();
+                return kind == QLatin1String("VIEW") || kind == QLatin1String("MATERIALIZED VIEW");
+            }), rows.Rows.end());
     }
-    const TSQLDialect d = conn.Dialect();
-    if (!MetaTable(d))
-        return DriverMeta(db, kind, args);
-    QVariantList values;
-    for (QChar p : MetaParamOrder(d, kind))
-        values << (p == QLatin1Char('S') ? args.Schema : p == QLatin1Char('T') ? args.Table : args.Index);
-    return RunCatalogQuery(db, MetaSQL(d, kind), values);
+    return rows;
+}
+
+// ---- records ----
+
+QStringList TCatalogIndex::Columns() const
+{
+    QStringList out;
+    for (const TCatalogIndexPart &p : Parts)
+        if (!p.Included && !p.Column.isEmpty())
+            out << p.Column;
+    return out;
+}
+
+bool TCatalogTable::IsView() const
+{
+    return Kind == QLatin1String("VIEW") || Kind == QLatin1String("MATERIALIZED VIEW");
+}
+
+std::vector<TCatalogTable> CatalogTables(const TMetaRows &rows)
+{
+    const TCells c(rows);
+    const int s = c("TABLE_SCHEMA"), n = c("TABLE_NAME"), k = c("TABLE_KIND"), p = c("TABLE_PARTITION"), q = c("TABLE_SQL");
+    const int d = c("TABLE_DEFINITION");
+    std::vector<TCatalogTable> out;
+    out.reserve(size_t(rows.Count()));
+    for (int r = 0; r < rows.Count(); ++r) {
+        TCatalogTable t;
+        t.Schema = c.Text(r, s);
+        t.Name = c.Text(r, n);
+        if (k >= 0)
+            t.Kind = c.Word(r, k);
+        t.Partition = c.Flag(r, p);
+        t.Sql = c.Text(r, q);
+        t.Definition = c.Text(r, d);
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
+std::vector<TCatalogColumn> CatalogColumns(const TMetaRows &rows, TSQLDialect d)
+{
+    const TCells c(rows);
+    const int s = c("TABLE_SCHEMA"), t = c("TABLE_NAME"), n = c("COLUMN_NAME"), pos = c("COLUMN_POSITION");
+    const int tn = c("COLUMN_TYPENAME"), tt = c("COLUMN_TYPE"), udt = c("COLUMN_UDT"), len = c("COLUMN_LENGTH");
+    const int prec = c("COLUMN_PRECISION"), scale = c("COLUMN_SCALE"), time = c("COLUMN_TIME_PRECISION");
+    const int nul = c("COLUMN_NULLABLE"), def = c("COLUMN_DEFAULT"), id = c("COLUMN_IDENTITY"), gen = c("COLUMN_GENERATED");
+    const int expr = c("COLUMN_EXPRESSION"), dom = c("COLUMN_DOMAIN"), domCheck = c("COLUMN_DOMAIN_CHECK");
+    const int extra = c("COLUMN_EXTRA"), comment = c("COLUMN_COMMENT"), key = c("COLUMN_KEY_POSITION");
+    const int kind = c("COLUMN_TYPE_KIND"), typeSchema = c("COLUMN_TYPE_SCHEMA");
+    const bool firebird = d == sdFirebird || d == sdInterBase;
+    std::vector<TCatalogColumn> out;
+    out.reserve(size_t(rows.Count()));
+    QHash<QString, int> counted;
+    for (int r = 0; r < rows.Count(); ++r) {
+        TCatalogColumn col;
+        col.Schema = c.Text(r, s);
+        col.Table = c.Text(r, t);
+        col.Name = c.Text(r, n);
+        // Without positions (a brief read) a table's columns are counted as they come.
+        col.Position = pos >= 0 ? c.Int(r, pos, r + 1) : ++counted[Key(col.Schema, col.Table)];
+        col.Type.Name = c.Word(r, tn);
+        col.Type.Text = c.Text(r, tt).trimmed();
+        col.Type.Internal = c.Text(r, udt);
+        col.Type.Length = c.Int(r, len);
+        col.Type.Precision = c.Int(r, prec);
+        col.Type.Scale = c.Int(r, scale);
+        col.Type.TimePrecision = c.Int(r, time, -1);
+        col.Type.Kind = TypeKindOf(c.Text(r, kind));
+        col.Type.Schema = c.Text(r, typeSchema);
+        col.Nullable = nul < 0 || c.Flag(r, nul);
+        col.Default = c.Optional(r, def);
+        col.Identity = c.Flag(r, id);
+        col.Generated = GeneratedOf(c.Word(r, gen));
+        col.Expression = c.Text(r, expr).trimmed();
+        col.Domain = c.Text(r, dom);
+        col.DomainCheck = c.Text(r, domCheck);
+        col.Comment = c.Text(r, comment);
+        col.KeyPosition = c.Int(r, key);
+        const QString more = c.Text(r, extra);
+        const int on = int(more.indexOf(QLatin1String("on update "), 0, Qt::CaseInsensitive));
+        if (on >= 0)
+            col.OnUpdate = more.mid(on + 10).trimmed();
+        if (firebird) {
+            col.Fb = FirebirdFieldOf(c, r);
+            col.Type.Text = FirebirdTypeText(col.Fb.Type, col.Fb.SubType, col.Fb.Length, col.Fb.CharLength, col.Fb.Precision,
+                                             col.Fb.Scale, col.Fb.Charset, col.Fb.Dimensions);
+            if (col.Default)
+                col.Default = FirebirdDefault(*col.Default);
+        }
+        if (col.Type.Text.isEmpty())
+            col.Type.Text = col.Type.Name;
+        out.push_back(std::move(col));
+    }
+    return out;
+}
+
+std::vector<TCatalogIndex> CatalogIndexes(const TMetaRows &rows)
+{
+    const TCells c(rows);
+    const int s = c("TABLE_SCHEMA"), t = c("TABLE_NAME"), n = c("INDEX_NAME"), uq = c("INDEX_ISUNIQUE"), pk = c("INDEX_ISPK");
+    const int con = c("INDEX_CONSTRAINT"), fk = c("INDEX_FOREIGN"), method = c("INDEX_METHOD"), partial = c("INDEX_PARTIAL");
+    const int active = c("INDEX_ACTIVE"), sql = c("INDEX_SQL"), col = c("COLUMN_NAME"), desc = c("COLUMN_DESCENDING");
+    const int prefix = c("COLUMN_PREFIX"), included = c("COLUMN_INCLUDED"), expr = c("COLUMN_EXPRESSION");
+    TGrouped<TCatalogIndex> g;
+    for (int r = 0; r < rows.Count(); ++r) {
+        const QString schema = c.Text(r, s), table = c.Text(r, t), name = c.Text(r, n);
+        const QString key = Key(schema, table, name);
+        TCatalogIndex *ix = g.Find(key);
+        if (!ix) {
+            TCatalogIndex i;
+            i.Schema = schema;
+            i.Table = table;
+            i.Name = name;
+            i.Unique = c.Flag(r, uq);
+            i.PrimaryKey = c.Flag(r, pk);
+            i.Constraint = c.Text(r, con);
+            i.ForeignKey = c.Text(r, fk);
+            i.Method = c.Word(r, method);
+            i.Partial = c.Flag(r, partial);
+            i.Active = active < 0 || c.Flag(r, active);
+            i.Sql = c.Text(r, sql);
+            ix = &g.Add(key, std::move(i));
+        }
+        // Firebird's expression index has no segment: its one part is the expression.
+        const std::optional<QString> column = c.Optional(r, col);
+        TCatalogIndexPart p;
+        p.Column = column ? *column : QString();
+        p.Expression = c.Text(r, expr).trimmed();
+        p.Descending = c.Flag(r, desc);
+        p.Prefix = c.Int(r, prefix);
+        p.Included = c.Flag(r, included);
+        ix->Parts.push_back(std::move(p));
+    }
+    return std::move(g.Items);
+}
+
+std::vector<TCatalogKey> CatalogPrimaryKeys(const TMetaRows &rows)
+{
+    const TCells c(rows);
+    const int s = c("TABLE_SCHEMA"), t = c("TABLE_NAME"), n = c("CONSTRAINT_NAME"), col = c("COLUMN_NAME");
+    TGrouped<TCatalogKey> g;
+    for (int r = 0; r < rows.Count(); ++r) {
+        const QString key = Key(c.Text(r, s), c.Text(r, t));
+        TCatalogKey *k = g.Find(key);
+        if (!k)
+            k = &g.Add(key, {c.Text(r, s), c.Text(r, t), c.Text(r, n), {}});
+        k->Columns << c.Text(r, col);
+    }
+    return std::move(g.Items);
+}
+
+std::vector<TCatalogForeignKey> CatalogForeignKeys(const TMetaRows &rows)
+{
+    const TCells c(rows);
+    const int s = c("TABLE_SCHEMA"), t = c("TABLE_NAME"), n = c("FKEY_NAME"), id = c("FKEY_ID"), col = c("COLUMN_NAME");
+    const int rs = c("PKTABLE_SCHEMA"), rt = c("PKTABLE_NAME"), rc = c("PKCOLUMN_NAME"), upd = c("FKEY_UPDATE_RULE");
+    const int del = c("FKEY_DELETE_RULE");
+    TGrouped<TCatalogForeignKey> g;
+    for (int r = 0; r < rows.Count(); ++r) {
+        const QString name = c.Text(r, n);
+        const int number = c.Int(r, id, -1);
+        // Unnamed keys (SQLite) are told apart by their number.
+        const QString key = Key(c.Text(r, s), c.Text(r, t), name.isEmpty() ? QStringLiteral("#") + QString::number(number) : name);
+        TCatalogForeignKey *k = g.Find(key);
+        if (!k) {
+            TCatalogForeignKey f;
+            f.Schema = c.Text(r, s);
+            f.Table = c.Text(r, t);
+            f.Name = name;
+            f.Id = number;
+            f.RefSchema = c.Text(r, rs);
+            f.RefTable = c.Text(r, rt);
+            f.OnUpdate = c.Word(r, upd);
+            f.OnDelete = c.Word(r, del);
+            k = &g.Add(key, std::move(f));
+        }
+        k->Columns << c.Text(r, col);
+        k->RefColumns << c.Text(r, rc);
+    }
+    return std::move(g.Items);
+}
+
+TCatalogList<TCatalogTable> ReadCatalogTables(const QSqlDatabase &db, TSQLDialect d, const TCatalogScope &scope)
+{
+    return ListOf<TCatalogTable>(ReadCatalog(db, d, TMetaKind::Tables, scope), CatalogTables);
+}
+
+TCatalogList<TCatalogTable> ReadCatalogViews(const QSqlDatabase &db, TSQLDialect d, const TCatalogScope &scope)
+{
+    return ListOf<TCatalogTable>(ReadCatalog(db, d, TMetaKind::Views, scope), CatalogTables);
+}
+
+TCatalogList<TCatalogColumn> ReadCatalogColumns(const QSqlDatabase &db, TSQLDialect d, const TCatalogScope &scope)
+{
+    return ListOf<TCatalogColumn>(ReadCatalog(db, d, TMetaKind::TableFields, scope),
+                                  [d](const TMetaRows &rows) { return CatalogColumns(rows, d); });
+}
+
+TCatalogList<TCatalogIndex> ReadCatalogIndexes(const QSqlDatabase &db, TSQLDialect d, const TCatalogScope &scope)
+{
+    return ListOf<TCatalogIndex>(ReadCatalog(db, d, TMetaKind::Indexes, scope), CatalogIndexes);
+}
+
+TCatalogList<TCatalogKey> ReadCatalogPrimaryKeys(const QSqlDatabase &db, TSQLDialect d, const TCatalogScope &scope)
+{
+    return ListOf<TCatalogKey>(ReadCatalog(db, d, TMetaKind::PrimaryKey, scope), CatalogPrimaryKeys);
+}
+
+TCatalogList<TCatalogForeignKey> ReadCatalogForeignKeys(const QSqlDatabase &db, TSQLDialect d, const TCatalogScope &scope)
+{
+    return ListOf<TCatalogForeignKey>(ReadCatalog(db, d, TMetaKind::ForeignKeys, scope), CatalogForeignKeys);
+}
+
+TCatalogList<TCatalogCheck> ReadCatalogChecks(const QSqlDatabase &db, TSQLDialect d, const TCatalogScope &scope)
+{
+    return ListOf<TCatalogCheck>(ReadCatalog(db, d, TMetaKind::Checks, scope), [](const TMetaRows &rows) {
+        const TCells c(rows);
+        const int s = c("TABLE_SCHEMA"), t = c("TABLE_NAME"), n = c("CHECK_NAME"), cl = c("CHECK_CLAUSE");
+        const int col = c("CHECK_COLUMN"), sql = c("TABLE_SQL");
+        std::vector<TCatalogCheck> out;
+        for (int r = 0; r < rows.Count(); ++r)
+            out.push_back({c.Text(r, s), c.Text(r, t), c.Text(r, n), c.Text(r, cl), c.Text(r, col), c.Text(r, sql)});
+        return out;
+    });
+}
+
+TCatalogList<TCatalogRoutine> ReadCatalogRoutines(const QSqlDatabase &db, TSQLDialect d, const TCatalogScope &scope)
+{
+    return ListOf<TCatalogRoutine>(ReadCatalog(db, d, TMetaKind::Procedures, scope), [](const TMetaRows &rows) {
+        const TCells c(rows);
+        const int listed = c("PROC_NAME"), kind = c("PROC_KIND"), oid = c("PROC_OID"), args = c("PROC_ARGS");
+        const int schema = c("PROC_SCHEMA"), base = c("PROC_BASENAME");
+        std::vector<TCatalogRoutine> out;
+        for (int r = 0; r < rows.Count(); ++r) {
+            TCatalogRoutine p;
+            p.Listed = c.Word(r, listed);
+            if (p.Listed.isEmpty())
+                continue;
+            p.Schema = c.Text(r, schema);
+            p.Name = base >= 0 ? c.Text(r, base) : p.Listed;
+            p.Kind = c.Word(r, kind);
+            p.Function = p.Kind.compare(QLatin1String("FUNCTION"), Qt::CaseInsensitive) == 0;
+            p.Id = c.Word(r, oid);
+            p.Arguments = c.Text(r, args);
+            out.push_back(std::move(p));
+        }
+        return out;
+    });
+}
+
+TCatalogList<TCatalogTrigger> ReadCatalogTriggers(const QSqlDatabase &db, TSQLDialect d, const TCatalogScope &scope)
+{
+    return ListOf<TCatalogTrigger>(ReadCatalog(db, d, TMetaKind::Triggers, scope), [](const TMetaRows &rows) {
+        const TCells c(rows);
+        const int s = c("TABLE_SCHEMA"), t = c("TABLE_NAME"), n = c("TRIGGER_NAME"), timing = c("TRIGGER_TIMING");
+        const int event = c("TRIGGER_EVENT"), type = c("TRIGGER_TYPE"), active = c("TRIGGER_ACTIVE"), sql = c("TRIGGER_SQL");
+        std::vector<TCatalogTrigger> out;
+        for (int r = 0; r < rows.Count(); ++r) {
+            TCatalogTrigger g;
+            g.Schema = c.Text(r, s);
+            g.Table = c.Text(r, t);
+            g.Name = c.Text(r, n).trimmed();
+            g.FbType = c.Int(r, type, -1);
+            g.Timing = c.Text(r, timing);
+            g.Event = c.Text(r, event);
+            if (g.FbType >= 0 && g.Timing.isEmpty())
+                g.Timing = FirebirdTriggerTiming(g.FbType & 0x7FFF);
+            g.Active = active < 0 || c.Flag(r, active);
+            g.Sql = c.Text(r, sql);
+            out.push_back(std::move(g));
+        }
+        return out;
+    });
+}
+
+TCatalogList<TCatalogSequence> ReadCatalogSequences(const QSqlDatabase &db, TSQLDialect d, const TCatalogScope &scope)
+{
+    return ListOf<TCatalogSequence>(ReadCatalog(db, d, TMetaKind::Sequences, scope), [](const TMetaRows &rows) {
+        const TCells c(rows);
+        const int s = c("SEQUENCE_SCHEMA"), n = c("SEQUENCE_NAME"), inc = c("SEQUENCE_INCREMENT"), last = c("SEQUENCE_LAST");
+        const int owned = c("SEQUENCE_OWNED");
+        std::vector<TCatalogSequence> out;
+        for (int r = 0; r < rows.Count(); ++r)
+            out.push_back({c.Text(r, s), c.Text(r, n).trimmed(), c.Text(r, inc), c.Text(r, last), c.Flag(r, owned)});
+        return out;
+    });
+}
+
+TCatalogList<TCatalogDomain> ReadCatalogDomains(const QSqlDatabase &db, TSQLDialect d, const TCatalogScope &scope)
+{
+    return ListOf<TCatalogDomain>(ReadCatalog(db, d, TMetaKind::Domains, scope), [d](const TMetaRows &rows) {
+        const TCells c(rows);
+        const int s = c("DOMAIN_SCHEMA"), n = c("DOMAIN_NAME"), type = c("DOMAIN_TYPE"), nul = c("DOMAIN_NULLABLE");
+        const int def = c("DOMAIN_DEFAULT"), check = c("DOMAIN_CHECK");
+        const bool firebird = d == sdFirebird || d == sdInterBase;
+        std::vector<TCatalogDomain> out;
+        for (int r = 0; r < rows.Count(); ++r) {
+            TCatalogDomain m;
+            m.Schema = c.Text(r, s);
+            m.Name = c.Text(r, n);
+            m.Type.Name = c.Word(r, type);
+            m.Type.Text = m.Type.Name;
+            m.Nullable = c.Flag(r, nul);
+            m.Default = c.Optional(r, def);
+            m.Check = c.Text(r, check).trimmed();
+            if (firebird) {
+                m.Fb = FirebirdFieldOf(c, r);
+                m.Type.Text = FirebirdTypeText(m.Fb.Type, m.Fb.SubType, m.Fb.Length, m.Fb.CharLength, m.Fb.Precision,
+                                               m.Fb.Scale, m.Fb.Charset, m.Fb.Dimensions);
+                if (m.Default)
+                    m.Default = FirebirdDefault(*m.Default);
+            }
+            out.push_back(std::move(m));
+        }
+        return out;
+    });
+}
+
+TCatalogList<TCatalogEnumType> ReadCatalogEnumTypes(const QSqlDatabase &db, TSQLDialect d, const TCatalogScope &scope)
+{
+    return ListOf<TCatalogEnumType>(ReadCatalog(db, d, TMetaKind::EnumTypes, scope), [](const TMetaRows &rows) {
+        const TCells c(rows);
+        const int s = c("TYPE_SCHEMA"), n = c("TYPE_NAME"), label = c("ENUM_LABEL");
+        TGrouped<TCatalogEnumType> g;
+        for (int r = 0; r < rows.Count(); ++r) {
+            const QString key = Key(c.Text(r, s), c.Text(r, n));
+            TCatalogEnumType *e = g.Find(key);
+            if (!e)
+                e = &g.Add(key, {c.Text(r, s), c.Text(r, n), {}});
+            e->Labels << c.Text(r, label);
+        }
+        return std::move(g.Items);
+    });
+}
+
+TCatalogList<TCatalogViewRead> ReadCatalogViewReads(const QSqlDatabase &db, TSQLDialect d, const TCatalogScope &scope)
+{
+    return ListOf<TCatalogViewRead>(ReadCatalog(db, d, TMetaKind::ViewReads, scope), [](const TMetaRows &rows) {
+        const TCells c(rows);
+        const int s = c("TABLE_SCHEMA"), t = c("TABLE_NAME"), rs = c("READ_SCHEMA"), rn = c("READ_NAME");
+        std::vector<TCatalogViewRead> out;
+        for (int r = 0; r < rows.Count(); ++r)
+            out.push_back({c.Text(r, s), c.Word(r, t), c.Text(r, rs), c.Word(r, rn)});
+        return out;
+    });
+}
+
+std::optional<QString> ReadDefaultSchema(const QSqlDatabase &db, TSQLDialect d, QString *error)
+{
+    const TMetaRows rows = ReadCatalog(db, d, TMetaKind::DefaultSchema, TCatalogScope());
+    if (!rows.Ok) {
+        if (error)
+            *error = rows.Error;
+        return std::nullopt;
+    }
+    return rows.Count() > 0 ? rows.Text(0, QStringLiteral("SCHEMA_NAME")) : QString();
+}
+
+QString FirebirdTypeText(int fieldType, int subType, int length, int charLength, int precision, int scale, int charset,
+                         const QString &dims)
+{
+    const int n = charLength > 0 ? charLength : length;
+    auto exact = [&](const char *integral) {
+        // Exact numerics live in SMALLINT, INTEGER and BIGINT storage; their
+        // declared precision and scale must survive, or a migration truncates money.
+        if (subType == 1 || subType == 2 || scale < 0) {
+            const int p = precision > 0 ? precision : (fieldType == 7 ? 4 : fieldType == 8 ? 9 : 18);
+            return QString::fromLatin1(subType == 2 ? "DECIMAL(%1,%2)" : "NUMERIC(%1,%2)").arg(p).arg(-scale);
+        }
+        return QString::fromLatin1(integral);
+    };
+    // OCTETS (character set 1) holds bytes, not text.
+    const QString octets = charset == 1 ? QStringLiteral(" CHARACTER SET OCTETS") : QString();
+    QString t;
+    switch (fieldType) {
+    case 7: t = exact("SMALLINT"); break;
+    case 8: t = exact("INTEGER"); break;
+    case 10: t = QStringLiteral("FLOAT"); break;
+    case 12: t = QStringLiteral("DATE"); break;
+    case 13: t = QStringLiteral("TIME"); break;
+    case 14: t = QStringLiteral("CHAR(%1)").arg(n > 0 ? n : 1) + octets; break;
+    case 16: t = exact("BIGINT"); break;
+    case 23: t = QStringLiteral("BOOLEAN"); break;
+    case 27: t = QStringLiteral("DOUBLE PRECISION"); break;
+    case 35: t = QStringLiteral("TIMESTAMP"); break;
+    case 37: t = QStringLiteral("VARCHAR(%1)").arg(n) + octets; break;
+    case 261:
+        if (subType == 0)
+            t = QStringLiteral("BLOB");
+        else if (subType == 1)
+            t = QStringLiteral("BLOB SUB_TYPE TEXT");
+        else
+            t = QStringLiteral("BLOB SUB_TYPE %1").arg(subType);
+        break;
+    default: t = QStringLiteral("TYPE_%1").arg(fieldType); break;
+    }
+    return dims.isEmpty() ? t : t + QStringLiteral(" [") + dims + QLatin1Char(']');
+}
+
+QString FirebirdTriggerTiming(int code)
+{
+    static const struct {
+        int Code;
+        const char *Text;
+    } table[] = {
+        {1, "BEFORE INSERT"}, {2, "AFTER INSERT"}, {3, "BEFORE UPDATE"}, {4, "AFTER UPDATE"},
+        {5, "BEFORE DELETE"}, {6, "AFTER DELETE"},
+        {17, "BEFORE INSERT OR UPDATE"}, {18, "AFTER INSERT OR UPDATE"},
+        {25, "BEFORE INSERT OR DELETE"}, {26, "AFTER INSERT OR DELETE"},
+        {27, "BEFORE UPDATE OR DELETE"}, {28, "AFTER UPDATE OR DELETE"},
+        {113, "BEFORE INSERT OR UPDATE OR DELETE"}, {114, "AFTER INSERT OR UPDATE OR DELETE"},
+    };
+    for (const auto &e : table)
+        if (e.Code == code)
+            return QString::fromLatin1(e.Text);
+    return QString();
 }
 
 std::optional<TCatalogTableInfo> ReadTableInfo(const TDBConnection &conn, const QString &schema, const QString &table,
                                                QString *error)
 {
-    const TMetaArgs args{schema, table, QString()};
-    const TMetaRows fields = ReadMeta(conn, TMetaKind::TableFields, args);
-    const TMetaRows pk = fields.Ok ? ReadMeta(conn, TMetaKind::PrimaryKey, args) : TMetaRows();
-    const TMetaRows fks = fields.Ok && pk.Ok ? ReadMeta(conn, TMetaKind::ForeignKeys, args) : TMetaRows();
-    for (const TMetaRows *r : {&fields, &pk, &fks})
-        if (!r->Ok) {
-            if (error)
-                *error = r->Error;
-            return std::nullopt;
-        }
+    auto fail = [&](const QString &e) -> std::optional<TCatalogTableInfo> {
+        if (error)
+            *error = e;
+        return std::nullopt;
+    };
+    if (!conn.Connected())
+        return fail(QStringLiteral("Not connected"));
+    const QSqlDatabase db = conn.Database();
+    const TSQLDialect d = conn.Dialect();
+    const TCatalogScope scope = TCatalogScope::Of(schema, table);
+    const TCatalogList<TCatalogColumn> fields = ReadCatalogColumns(db, d, scope);
+    if (!fields.Ok)
+        return fail(fields.Error);
+    const TCatalogList<TCatalogKey> pk = ReadCatalogPrimaryKeys(db, d, scope);
+    if (!pk.Ok)
+        return fail(pk.Error);
+    const TCatalogList<TCatalogForeignKey> fks = ReadCatalogForeignKeys(db, d, scope);
+    if (!fks.Ok)
+        return fail(fks.Error);
     TCatalogTableInfo info;
     info.Schema = schema;
     info.Name = table;
-    for (int i = 0; i < fields.Count(); ++i) {
-        TCatalogField f;
-        f.Name = fields.Text(i, QStringLiteral("COLUMN_NAME"));
-        f.TypeName = fields.Text(i, QStringLiteral("COLUMN_TYPENAME"));
-        const QString n = fields.Text(i, QStringLiteral("COLUMN_NULLABLE")).toUpper();
-        f.Nullable = !(n == QLatin1String("NO") || n == QLatin1String("N") || n == QLatin1String("0") || n == QLatin1String("FALSE"));
-        info.Fields.push_back(f);
-    }
-    for (int i = 0; i < pk.Count(); ++i)
-        info.PrimaryKey << pk.Text(i, QStringLiteral("COLUMN_NAME"));
-    QString lastKey;
-    for (int i = 0; i < fks.Count(); ++i) {
-        const QString name = fks.Text(i, QStringLiteral("FKEY_NAME"));
-        // Unnamed keys (SQLite) are told apart by their id.
-        const QString key = name.isEmpty() ? QStringLiteral("#") + fks.Text(i, QStringLiteral("FKEY_ID")) : name;
-        if (info.ForeignKeys.empty() || lastKey != key) {
-            TCatalogForeignKey fk;
-            fk.Name = name;
-            fk.RefSchema = fks.Text(i, QStringLiteral("PKTABLE_SCHEMA"));
-            fk.RefTable = fks.Text(i, QStringLiteral("PKTABLE_NAME"));
-            info.ForeignKeys.push_back(fk);
-            lastKey = key;
-        }
-        info.ForeignKeys.back().Columns << fks.Text(i, QStringLiteral("COLUMN_NAME"));
-        info.ForeignKeys.back().RefColumns << fks.Text(i, QStringLiteral("PKCOLUMN_NAME"));
-    }
+    for (const TCatalogColumn &c : fields.Items)
+        info.Fields.push_back({c.Name, c.Type.Name, c.Nullable});
+    for (const TCatalogKey &k : pk.Items)
+        info.PrimaryKey << k.Columns;
+    info.ForeignKeys = fks.Items;
     return info;
 }
 

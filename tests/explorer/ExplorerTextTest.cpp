@@ -73,17 +73,6 @@ TEST(Catalog, EveryStatementBindsWhatItNames)
     EXPECT_EQ(MetaParamOrder(sdPostgreSQL, TMetaKind::IndexFields), QStringLiteral("STI"));
 }
 
-TEST(Catalog, FirebirdIndexTextsKeepTheirLayout)
-{
-    const QString list = FirebirdIndexListSQL(QStringLiteral("O'X"));
-    const int open = list.indexOf(QStringLiteral("O''X"));
-    EXPECT_EQ(open, 352);
-    EXPECT_EQ(list.mid(open + 4).size(), 27);
-    const QString cols = FirebirdIndexColumnsSQL(QStringLiteral("IX"));
-    EXPECT_EQ(cols.indexOf(QStringLiteral("IX'")), 100);
-    EXPECT_EQ(cols.size(), 100 + 2 + 31 - 0);
-}
-
 TEST(Catalog, FirebirdTriggerTypes)
 {
     EXPECT_EQ(FirebirdTriggerTiming(1), QStringLiteral("BEFORE INSERT"));
@@ -93,30 +82,4 @@ TEST(Catalog, FirebirdTriggerTypes)
     EXPECT_EQ(FirebirdTriggerTiming(0x8000 + 1 & 0x7FFF), QStringLiteral("BEFORE INSERT"));
     EXPECT_EQ(FirebirdTriggerTiming(0), QString());
     EXPECT_EQ(FirebirdTriggerTiming(8192), QString()); // database-level trigger
-}
-
-TEST(Catalog, TriggerListStatementsPerDialect)
-{
-    TPalvenor tree;
-    tree.Slots.resize(1);
-    tree.ActiveSlotIndex = 0;
-    struct Case {
-        TSQLDialect Dialect;
-        const char *Contains;
-    } cases[] = {
-        {sdFirebird, "FROM RDB$TRIGGERS WHERE RDB$RELATION_NAME='O''X' AND RDB$SYSTEM_FLAG=0 ORDER BY RDB$TRIGGER_NAME"},
-        {sdMySQL, "WHERE EVENT_OBJECT_TABLE='O''X' AND TRIGGER_SCHEMA='s' ORDER BY TRIGGER_NAME"},
-        {sdSQLServer, "WHERE t.name='O''X' AND SCHEMA_NAME(t.schema_id)='s' ORDER BY tr.name"},
-        {sdPostgreSQL, "WHERE event_object_table='O''X' AND event_object_schema='s' ORDER BY trigger_name"},
-        {sdOracle, "FROM ALL_TRIGGERS WHERE TABLE_NAME='O''X' AND TABLE_OWNER='s' ORDER BY TRIGGER_NAME"},
-        {sdSQLite, "FROM sqlite_master WHERE type='trigger' AND tbl_name='O''X' ORDER BY name"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(::testing::Message() << "dialect " << int(c.Dialect));
-        tree.Slots[0].Dialect = c.Dialect;
-        EXPECT_TRUE(tree.TriggerListSQL(QStringLiteral("O'X"), QStringLiteral("s")).contains(QLatin1String(c.Contains)))
-            << tree.TriggerListSQL(QStringLiteral("O'X"), QStringLiteral("s")).toStdString();
-    }
-    tree.Slots[0].Dialect = sdStandard;
-    EXPECT_TRUE(tree.TriggerListSQL(QStringLiteral("T")).isEmpty());
 }

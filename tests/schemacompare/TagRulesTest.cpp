@@ -1,6 +1,7 @@
 // The tag rule, dialect detection, Firebird type texts and the type spelling
 // that the compare and the migration work by.
 #include "compare/DBTagCompare.h"
+#include "platform/Catalog.h"
 
 #include <gtest/gtest.h>
 

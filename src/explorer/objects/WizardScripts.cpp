@@ -9,7 +9,9 @@
 #include "platform/Connection.h"
 #include "platform/SqlQuote.h"
 
+#include <algorithm>
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 
@@ -367,32 +369,46 @@ QString SqliteRebuildSQL(const TDdlName &table, const TSqliteTable &def, const s
 bool ReadSqliteTable(const TDBConnection &conn, const TDdlName &table, TSqliteTable &def, QString *error)
 {
     def = TSqliteTable();
-    const QString master = table.Schema.isEmpty() ? QStringLiteral("sqlite_master")
-                                                  : QuoteSqlIdent(table.Schema, sdSQLite) + QStringLiteral(".sqlite_master");
     const QSqlDatabase db = conn.Database();
-    const TMetaRows create = RunCatalogQuery(db, QStringLiteral("SELECT sql FROM ") + master + QStringLiteral(" WHERE type = 'table' AND name = ?"),
-                                             {table.Name});
-    // Indexes of keys and unique constraints have no text of their own: the table makes them again.
-    const TMetaRows dependents = RunCatalogQuery(db, QStringLiteral("SELECT sql FROM ") + master
-        + QStringLiteral(" WHERE type IN ('index', 'trigger') AND tbl_name = ? AND sql IS NOT NULL ORDER BY type, name"), {table.Name});
-    const TMetaRows columns = RunCatalogQuery(db, QStringLiteral("SELECT name FROM pragma_table_xinfo(?") + (table.Schema.isEmpty() ? QString() : QStringLiteral(", ?"))
-        + QStringLiteral(") WHERE hidden = 0 ORDER BY cid"), table.Schema.isEmpty() ? QVariantList{table.Name} : QVariantList{table.Name, table.Schema});
-    for (const TMetaRows *r : {&create, &dependents, &columns})
-        if (!r->Ok) {
+    const TCatalogScope scope = TCatalogScope::Of(table.Schema, table.Name);
+    const TCatalogList<TCatalogTable> tables = ReadCatalogTables(db, sdSQLite, scope);
+    const TCatalogList<TCatalogIndex> indexes = ReadCatalogIndexes(db, sdSQLite, scope);
+    const TCatalogList<TCatalogTrigger> triggers = ReadCatalogTriggers(db, sdSQLite, scope);
+    const TCatalogList<TCatalogColumn> columns = ReadCatalogColumns(db, sdSQLite, scope);
+    for (const QString *e : {&tables.Error, &indexes.Error, &triggers.Error, &columns.Error})
+        if (!e->isEmpty()) {
             if (error)
-                *error = r->Error;
+                *error = *e;
             return false;
         }
-    if (create.Count() == 0) {
+    for (const TCatalogTable &t : tables.Items)
+        if (!t.IsView() && t.Name == table.Name)
+            def.Create = t.Sql;
+    if (def.Create.isEmpty()) {
         if (error)
             *error = QStringLiteral("No table ") + table.Sql(sdSQLite);
         return false;
     }
-    def.Create = create.Rows[0].value(0).toString();
-    for (const QVariantList &row : dependents.Rows)
-        def.Dependents << row.value(0).toString();
-    for (const QVariantList &row : columns.Rows)
-        def.Columns << row.value(0).toString();
+    // Indexes of keys and unique constraints have no text of their own: the table makes them again.
+    // The indexes come first, then the triggers, each by name.
+    std::vector<std::pair<QString, QString>> named;
+    for (const TCatalogIndex &ix : indexes.Items)
+        if (!ix.Sql.isEmpty())
+            named.emplace_back(ix.Name, ix.Sql);
+    std::sort(named.begin(), named.end());
+    for (const auto &[name, sql] : named)
+        def.Dependents << sql;
+    named.clear();
+    for (const TCatalogTrigger &tr : triggers.Items)
+        if (!tr.Sql.isEmpty())
+            named.emplace_back(tr.Name, tr.Sql);
+    std::sort(named.begin(), named.end());
+    for (const auto &[name, sql] : named)
+        def.Dependents << sql;
+    // Generated columns are not stored: the rebuild copies the others.
+    for (const TCatalogColumn &c : columns.Items)
+        if (c.Generated == TCatalogGenerated::None)
+            def.Columns << c.Name;
     return true;
 }
 
@@ -514,29 +530,6 @@ QString BuildAlterSQL(const TDdlName &table, const std::vector<TAlterRow> &rows,
 
 namespace {
 
-QString FirebirdTypeText(int type, int subType, int length, int charLength, int precision, int scale)
-{
-    if ((type == 7 || type == 8 || type == 16) && subType > 0)
-        return (subType == 2 ? QStringLiteral("DECIMAL(") : QStringLiteral("NUMERIC(")) + QString::number(precision) + QLatin1Char(',')
-            + QString::number(-scale) + QLatin1Char(')');
-    switch (type) {
-    case 7: return QStringLiteral("SMALLINT");
-    case 8: return QStringLiteral("INTEGER");
-    case 16: return QStringLiteral("BIGINT");
-    case 10: return QStringLiteral("FLOAT");
-    case 27: return QStringLiteral("DOUBLE PRECISION");
-    case 12: return QStringLiteral("DATE");
-    case 13: return QStringLiteral("TIME");
-    case 35: return QStringLiteral("TIMESTAMP");
-    case 23: return QStringLiteral("BOOLEAN");
-    case 14: return QStringLiteral("CHAR(") + QString::number(charLength > 0 ? charLength : length) + QLatin1Char(')');
-    case 37: return QStringLiteral("VARCHAR(") + QString::number(charLength > 0 ? charLength : length) + QLatin1Char(')');
-    case 261: return subType == 1 ? QStringLiteral("BLOB SUB_TYPE TEXT") : QStringLiteral("BLOB");
-    default: break;
-    }
-    return QStringLiteral("INTEGER");
-}
-
 // A MySQL 8 default is the bare value; MariaDB already gives an SQL expression.
 QString MySqlDefault(const QString &value, bool isNull, const QString &extra)
 {
@@ -558,39 +551,7 @@ bool ReadAlterColumns(const TDBConnection &conn, TSQLDialect d, const TDdlName &
 {
     const QString table = tableName.Name, schema = tableName.Schema;
     columns.clear();
-    const QSqlDatabase db = conn.Database();
-    TMetaRows r;
-    switch (d) {
-    case sdMySQL:
-        r = RunCatalogQuery(db, QStringLiteral("SELECT COLUMN_NAME, COLUMN_TYPE, IS_NULLABLE, COLUMN_DEFAULT, EXTRA, COLUMN_COMMENT "
-                                               "FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA = COALESCE(NULLIF(?, ''), DATABASE()) "
-                                               "AND TABLE_NAME = ? ORDER BY ORDINAL_POSITION"),
-                            {schema, table});
-        break;
-    case sdPostgreSQL:
-        r = RunCatalogQuery(db, QStringLiteral("SELECT a.attname, format_type(a.atttypid, a.atttypmod), a.attnotnull "
-                                               "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
-                                               "JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                               "WHERE c.relname = ? AND n.nspname = COALESCE(NULLIF(?, ''), current_schema()) "
-                                               "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"),
-                            {table, schema});
-        break;
-    case sdFirebird:
-    case sdInterBase:
-        r = RunCatalogQuery(db, QStringLiteral("SELECT TRIM(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, COALESCE(f.RDB$FIELD_SUB_TYPE, 0), "
-                                               "COALESCE(f.RDB$FIELD_LENGTH, 0), COALESCE(f.RDB$CHARACTER_LENGTH, 0), "
-                                               "COALESCE(f.RDB$FIELD_PRECISION, 0), COALESCE(f.RDB$FIELD_SCALE, 0), "
-                                               "COALESCE(rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0) "
-                                               "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
-                                               "WHERE rf.RDB$RELATION_NAME = ? ORDER BY rf.RDB$FIELD_POSITION"),
-                            {table});
-        break;
-    case sdSQLite:
-        r = schema.isEmpty() ? RunCatalogQuery(db, QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?) ORDER BY cid"), {table})
-                             : RunCatalogQuery(db, QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?, ?) ORDER BY cid"),
-                                               {table, schema});
-        break;
-    default: {
+    if (d == sdStandard) {
         // Without a catalogue of its own the driver's record describes the table.
         TMetaArgs args;
         args.Schema = schema;
@@ -613,42 +574,22 @@ bool ReadAlterColumns(const TDBConnection &conn, TSQLDialect d, const TDdlName &
         }
         return true;
     }
-    }
-    if (!r.Ok) {
+    const TCatalogList<TCatalogColumn> read = ReadCatalogColumns(conn.Database(), d, TCatalogScope::Of(schema, table));
+    if (!read.Ok) {
         if (error)
-            *error = r.Error;
+            *error = read.Error;
         return false;
     }
-    for (const QVariantList &row : r.Rows) {
+    for (const TCatalogColumn &col : read.Items) {
         TAlterColumnDef c;
-        c.Name = row.value(0).toString();
-        switch (d) {
-        case sdMySQL: {
-            c.TypeName = row.value(1).toString();
-            c.NotNull = row.value(2).toString().compare(QLatin1String("NO"), Qt::CaseInsensitive) == 0;
-            const QString extra = row.value(4).toString();
-            c.DefaultSql = MySqlDefault(row.value(3).toString(), row.value(3).isNull(), extra);
-            c.AutoIncrement = extra.contains(QLatin1String("auto_increment"), Qt::CaseInsensitive);
-            const int on = extra.indexOf(QLatin1String("on update "), 0, Qt::CaseInsensitive);
-            if (on >= 0)
-                c.OnUpdate = extra.mid(on + 10).trimmed();
-            c.Comment = row.value(5).toString();
-            break;
-        }
-        case sdPostgreSQL:
-            c.TypeName = row.value(1).toString();
-            c.NotNull = row.value(2).toBool();
-            break;
-        case sdFirebird:
-        case sdInterBase:
-            c.TypeName = FirebirdTypeText(row.value(1).toInt(), row.value(2).toInt(), row.value(3).toInt(), row.value(4).toInt(),
-                                          row.value(5).toInt(), row.value(6).toInt());
-            c.NotNull = row.value(7).toInt() != 0;
-            break;
-        default:
-            c.TypeName = row.value(1).toString();
-            c.NotNull = row.value(2).toInt() != 0;
-            break;
+        c.Name = col.Name;
+        c.TypeName = col.Type.Text;
+        c.NotNull = !col.Nullable;
+        if (d == sdMySQL) {
+            c.DefaultSql = MySqlDefault(col.Default.value_or(QString()), !col.Default.has_value(), QString());
+            c.AutoIncrement = col.Identity;
+            c.OnUpdate = col.OnUpdate;
+            c.Comment = col.Comment;
         }
         if (!c.Name.isEmpty())
             columns.push_back(c);
@@ -932,34 +873,6 @@ QString DropScript(const std::vector<TDropObjectItem> &items, const std::vector<
 
 namespace {
 
-struct TKindQuery {
-    TDropObjectKind Kind;
-    QString Sql; // name, table; views on PostgreSQL also their relkind
-};
-
-// Pairs of views (reader, view read) where the engine will not drop a view that another reads.
-const char *ViewDependencySQL(TSQLDialect d)
-{
-    switch (d) {
-    case sdPostgreSQL:
-        return "SELECT DISTINCT dv.relname, rv.relname FROM pg_depend d JOIN pg_rewrite rw ON rw.oid = d.objid "
-               "JOIN pg_class dv ON dv.oid = rw.ev_class JOIN pg_class rv ON rv.oid = d.refobjid "
-               "JOIN pg_namespace dn ON dn.oid = dv.relnamespace JOIN pg_namespace rn ON rn.oid = rv.relnamespace "
-               "WHERE d.classid = 'pg_rewrite'::regclass AND d.refclassid = 'pg_class'::regclass AND dv.oid <> rv.oid "
-               "AND dv.relkind IN ('v', 'm') AND rv.relkind IN ('v', 'm') AND dn.nspname = current_schema() "
-               "AND rn.nspname = current_schema()";
-    case sdFirebird:
-    case sdInterBase:
-        return "SELECT DISTINCT TRIM(d.RDB$DEPENDENT_NAME), TRIM(d.RDB$DEPENDED_ON_NAME) FROM RDB$DEPENDENCIES d "
-               "JOIN RDB$RELATIONS a ON a.RDB$RELATION_NAME = d.RDB$DEPENDENT_NAME AND a.RDB$VIEW_BLR IS NOT NULL "
-               "JOIN RDB$RELATIONS b ON b.RDB$RELATION_NAME = d.RDB$DEPENDED_ON_NAME AND b.RDB$VIEW_BLR IS NOT NULL "
-               "WHERE d.RDB$DEPENDENT_TYPE = 1 AND d.RDB$DEPENDED_ON_TYPE = 0 AND d.RDB$DEPENDENT_NAME <> d.RDB$DEPENDED_ON_NAME";
-    default: break;
-    }
-    return nullptr;
-}
-
-// The views with every reader before the views it reads, else in the catalogue's order.
 void SortReadersFirst(std::vector<TDropObjectItem> &views, const std::vector<std::pair<QString, QString>> &reads)
 {
     QHash<QString, int> at;
@@ -997,117 +910,84 @@ void SortReadersFirst(std::vector<TDropObjectItem> &views, const std::vector<std
     views = std::move(out);
 }
 
-std::vector<TKindQuery> DropQueries(TSQLDialect d)
-{
-    switch (d) {
-    case sdSQLite:
-        return {{dokTable, "SELECT name, name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"},
-                {dokTrigger, "SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' ORDER BY name"},
-                // Indexes of keys and unique constraints have no SQL of their own.
-                {dokIndex, "SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"},
-                {dokView, "SELECT name, '' FROM sqlite_master WHERE type = 'view' ORDER BY name"}};
-    case sdPostgreSQL:
-        return {{dokTable, "SELECT c.relname, c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                           "WHERE c.relkind IN ('r', 'p') AND n.nspname = current_schema() ORDER BY c.relname"},
-                {dokForeignKey, "SELECT k.conname, c.relname FROM pg_constraint k JOIN pg_class c ON c.oid = k.conrelid "
-                                "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE k.contype = 'f' AND n.nspname = current_schema() ORDER BY k.conname"},
-                {dokTrigger, "SELECT g.tgname, c.relname FROM pg_trigger g JOIN pg_class c ON c.oid = g.tgrelid "
-                             "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE NOT g.tgisinternal AND n.nspname = current_schema() ORDER BY g.tgname"},
-                {dokIndex, "SELECT i.relname, c.relname FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
-                           "JOIN pg_class c ON c.oid = x.indrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
-                           "WHERE n.nspname = current_schema() AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = x.indexrelid "
-                           "AND k.contype IN ('p', 'u', 'x')) ORDER BY i.relname"},
-                {dokView, "SELECT c.relname, '', c.relkind::text FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                          "WHERE c.relkind IN ('v', 'm') AND n.nspname = current_schema() ORDER BY c.relname"},
-                // Sequences owned by a column go with their table.
-                {dokSequence, "SELECT c.relname, '' FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                              "WHERE c.relkind = 'S' AND n.nspname = current_schema() AND NOT EXISTS (SELECT 1 FROM pg_depend p "
-                              "WHERE p.objid = c.oid AND p.deptype IN ('a', 'i')) ORDER BY c.relname"}};
-    case sdMySQL:
-        return {{dokTable, "SELECT TABLE_NAME, TABLE_NAME FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_SCHEMA = DATABASE() "
-                           "AND TABLE_TYPE = 'BASE TABLE' ORDER BY TABLE_NAME"},
-                {dokForeignKey, "SELECT CONSTRAINT_NAME, TABLE_NAME FROM INFORMATION_SCHEMA.TABLE_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = DATABASE() "
-                                "AND CONSTRAINT_TYPE = 'FOREIGN KEY' ORDER BY CONSTRAINT_NAME"},
-                {dokTrigger, "SELECT TRIGGER_NAME, EVENT_OBJECT_TABLE FROM INFORMATION_SCHEMA.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE() "
-                             "ORDER BY TRIGGER_NAME"},
-                // An index whose leading columns are those of a foreign key backs it: InnoDB refuses to drop it.
-                {dokIndex, "SELECT DISTINCT s.INDEX_NAME, s.TABLE_NAME FROM INFORMATION_SCHEMA.STATISTICS s WHERE s.TABLE_SCHEMA = DATABASE() "
-                           "AND s.INDEX_NAME <> 'PRIMARY' AND NOT EXISTS (SELECT 1 FROM INFORMATION_SCHEMA.TABLE_CONSTRAINTS k "
-                           "WHERE k.CONSTRAINT_SCHEMA = s.TABLE_SCHEMA AND k.TABLE_NAME = s.TABLE_NAME AND k.CONSTRAINT_NAME = s.INDEX_NAME) "
-                           "AND NOT EXISTS (SELECT 1 FROM INFORMATION_SCHEMA.KEY_COLUMN_USAGE f WHERE f.TABLE_SCHEMA = s.TABLE_SCHEMA "
-                           "AND f.TABLE_NAME = s.TABLE_NAME AND f.REFERENCED_TABLE_NAME IS NOT NULL GROUP BY f.CONSTRAINT_NAME "
-                           "HAVING COUNT(*) = SUM(EXISTS (SELECT 1 FROM INFORMATION_SCHEMA.STATISTICS x WHERE x.TABLE_SCHEMA = s.TABLE_SCHEMA "
-                           "AND x.TABLE_NAME = s.TABLE_NAME AND x.INDEX_NAME = s.INDEX_NAME AND x.COLUMN_NAME = f.COLUMN_NAME "
-                           "AND x.SEQ_IN_INDEX = f.ORDINAL_POSITION))) "
-                           "ORDER BY s.INDEX_NAME"},
-                {dokView, "SELECT TABLE_NAME, '' FROM INFORMATION_SCHEMA.VIEWS WHERE TABLE_SCHEMA = DATABASE() ORDER BY TABLE_NAME"},
-                // MariaDB's sequences (MySQL has none, so the query finds none there).
-                {dokSequence, "SELECT TABLE_NAME, '' FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_SCHEMA = DATABASE() "
-                              "AND TABLE_TYPE = 'SEQUENCE' ORDER BY TABLE_NAME"}};
-    case sdFirebird:
-    case sdInterBase:
-        return {{dokTable, "SELECT TRIM(RDB$RELATION_NAME), TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-                           "AND RDB$VIEW_BLR IS NULL ORDER BY 1"},
-                {dokForeignKey, "SELECT TRIM(RDB$CONSTRAINT_NAME), TRIM(RDB$RELATION_NAME) FROM RDB$RELATION_CONSTRAINTS "
-                                "WHERE RDB$CONSTRAINT_TYPE = 'FOREIGN KEY' ORDER BY 1"},
-                {dokTrigger, "SELECT TRIM(RDB$TRIGGER_NAME), TRIM(RDB$RELATION_NAME) FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-                             "AND RDB$RELATION_NAME IS NOT NULL ORDER BY 1"},
-                // Key, unique and foreign-key indexes belong to their constraint.
-                {dokIndex, "SELECT TRIM(i.RDB$INDEX_NAME), TRIM(i.RDB$RELATION_NAME) FROM RDB$INDICES i WHERE COALESCE(i.RDB$SYSTEM_FLAG, 0) = 0 "
-                           "AND NOT EXISTS (SELECT 1 FROM RDB$RELATION_CONSTRAINTS c WHERE c.RDB$INDEX_NAME = i.RDB$INDEX_NAME) ORDER BY 1"},
-                {dokView, "SELECT TRIM(RDB$RELATION_NAME), '' FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-                          "AND RDB$VIEW_BLR IS NOT NULL ORDER BY 1"},
-                {dokSequence, "SELECT TRIM(RDB$GENERATOR_NAME), '' FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1"}};
-    case sdSQLServer:
-        return {{dokTable, "SELECT name, name FROM sys.tables WHERE is_ms_shipped = 0 ORDER BY name"},
-                {dokForeignKey, "SELECT f.name, t.name FROM sys.foreign_keys f JOIN sys.tables t ON t.object_id = f.parent_object_id ORDER BY f.name"},
-                {dokTrigger, "SELECT g.name, t.name FROM sys.triggers g JOIN sys.tables t ON t.object_id = g.parent_id ORDER BY g.name"},
-                {dokIndex, "SELECT i.name, t.name FROM sys.indexes i JOIN sys.tables t ON t.object_id = i.object_id WHERE i.name IS NOT NULL "
-                           "AND i.is_primary_key = 0 AND i.is_unique_constraint = 0 ORDER BY i.name"},
-                {dokView, "SELECT name, '' FROM sys.views WHERE is_ms_shipped = 0 ORDER BY name"}};
-    case sdOracle:
-        return {{dokTable, "SELECT table_name, table_name FROM user_tables ORDER BY table_name"},
-                {dokForeignKey, "SELECT constraint_name, table_name FROM user_constraints WHERE constraint_type = 'R' ORDER BY constraint_name"},
-                {dokTrigger, "SELECT trigger_name, table_name FROM user_triggers WHERE base_object_type = 'TABLE' ORDER BY trigger_name"},
-                {dokIndex, "SELECT i.index_name, i.table_name FROM user_indexes i WHERE NOT EXISTS (SELECT 1 FROM user_constraints c "
-                           "WHERE c.index_name = i.index_name AND c.constraint_type IN ('P', 'U')) ORDER BY i.index_name"},
-                {dokView, "SELECT view_name, '' FROM user_views ORDER BY view_name"},
-                {dokSequence, "SELECT sequence_name, '' FROM user_sequences ORDER BY sequence_name"}};
-    default: break;
-    }
-    return {};
-}
-
 } // namespace
 
 bool ReadDropObjects(const TDBConnection &conn, TSQLDialect d, std::vector<TDropObjectItem> &items, QString *error)
 {
     items.clear();
+    if (d == sdStandard)
+        return true;
     const QSqlDatabase db = conn.Database();
+    const TCatalogScope scope = TCatalogScope::Of(QString());
+    QString failure;
+    auto ok = [&](const auto &list) {
+        if (!list.Ok && failure.isEmpty())
+            failure = list.Error;
+        return list.Ok;
+    };
+    auto item = [](TDropObjectKind kind, const QString &name, const QString &table) {
+        TDropObjectItem it;
+        it.Kind = kind;
+        it.Name = name.trimmed();
+        it.TableName = table.trimmed();
+        return it;
+    };
     std::vector<TDropObjectItem> tables, views, sequences;
     std::vector<TDropObjectItem> dependents[3]; // foreign keys, triggers, indexes
-    for (const TKindQuery &q : DropQueries(d)) {
-        const TMetaRows r = RunCatalogQuery(db, q.Sql);
-        if (!r.Ok) {
-            if (error)
-                *error = r.Error;
-            return false;
-        }
-        for (const QVariantList &row : r.Rows) {
-            TDropObjectItem it;
-            it.Kind = q.Kind;
-            it.Name = row.value(0).toString().trimmed();
-            it.TableName = row.value(1).toString().trimmed();
-            it.Materialized = q.Kind == dokView && row.value(2).toString() == QLatin1String("m");
-            switch (q.Kind) {
-            case dokTable: tables.push_back(it); break;
-            case dokView: views.push_back(it); break;
-            case dokSequence: sequences.push_back(it); break;
-            case dokForeignKey: dependents[0].push_back(it); break;
-            case dokTrigger: dependents[1].push_back(it); break;
-            case dokIndex: dependents[2].push_back(it); break;
+    const TCatalogList<TCatalogTable> listed = ReadCatalogTables(db, d, scope);
+    if (ok(listed))
+        for (const TCatalogTable &t : listed.Items) {
+            if (t.Kind == QLatin1String("FOREIGN"))
+                continue;
+            if (!t.IsView()) {
+                tables.push_back(item(dokTable, t.Name, t.Name));
+                continue;
             }
+            TDropObjectItem v = item(dokView, t.Name, QString());
+            v.Materialized = d == sdPostgreSQL && t.Kind == QLatin1String("MATERIALIZED VIEW");
+            views.push_back(v);
         }
+    // SQLite's foreign keys are part of their table's text.
+    const TCatalogList<TCatalogForeignKey> keys =
+        d == sdSQLite ? TCatalogList<TCatalogForeignKey>() : ReadCatalogForeignKeys(db, d, scope);
+    if (ok(keys))
+        for (const TCatalogForeignKey &k : keys.Items)
+            dependents[0].push_back(item(dokForeignKey, k.Name, k.Table));
+    const TCatalogList<TCatalogTrigger> triggers = ReadCatalogTriggers(db, d, scope);
+    if (ok(triggers))
+        for (const TCatalogTrigger &t : triggers.Items)
+            dependents[1].push_back(item(dokTrigger, t.Name, t.Table));
+    const TCatalogList<TCatalogIndex> indexes = ReadCatalogIndexes(db, d, scope);
+    if (ok(indexes))
+        for (const TCatalogIndex &ix : indexes.Items) {
+            // Key, unique and foreign-key indexes belong to their constraint; SQLite's have no text of their own.
+            bool own = !ix.PrimaryKey && ix.Constraint.isEmpty() && ix.ForeignKey.isEmpty();
+            if (d == sdSQLite)
+                own = !ix.Sql.isEmpty();
+            // Every MariaDB/MySQL unique index is a constraint; an index named for a foreign key, or whose
+            // leading columns are those of one, backs it: InnoDB refuses to drop it.
+            if (own && d == sdMySQL && ix.Unique)
+                own = false;
+            if (own && d == sdMySQL)
+                for (const TCatalogForeignKey &k : keys.Items)
+                    if (k.Table == ix.Table
+                        && (k.Name == ix.Name || (!k.Columns.isEmpty() && ix.Columns().mid(0, k.Columns.size()) == k.Columns)))
+                        own = false;
+            if (own)
+                dependents[2].push_back(item(dokIndex, ix.Name, ix.Table));
+        }
+    // Sequences owned by a column go with their table.
+    if (d != sdSQLite && d != sdSQLServer) {
+        const TCatalogList<TCatalogSequence> listedSequences = ReadCatalogSequences(db, d, scope);
+        if (ok(listedSequences))
+            for (const TCatalogSequence &q : listedSequences.Items)
+                if (!q.Owned)
+                    sequences.push_back(item(dokSequence, q.Name, QString()));
+    }
+    if (!failure.isEmpty()) {
+        if (error)
+            *error = failure;
+        return false;
     }
     for (const TDropObjectItem &t : tables) {
         const int owner = int(items.size());
@@ -1120,16 +1000,21 @@ bool ReadDropObjects(const TDBConnection &conn, TSQLDialect d, std::vector<TDrop
                     items.push_back(dep);
                 }
     }
-    if (const char *order = ViewDependencySQL(d); order && views.size() > 1) {
-        const TMetaRows r = RunCatalogQuery(db, QString::fromLatin1(order));
-        if (!r.Ok) {
+    // The engines that refuse to drop a view another reads: readers go first.
+    if ((d == sdPostgreSQL || d == sdFirebird || d == sdInterBase) && views.size() > 1) {
+        const TCatalogList<TCatalogViewRead> read = ReadCatalogViewReads(db, d, scope);
+        if (!read.Ok) {
             if (error)
-                *error = r.Error;
+                *error = read.Error;
             return false;
         }
+        QSet<QString> viewNames;
+        for (const TDropObjectItem &v : views)
+            viewNames.insert(v.Name);
         std::vector<std::pair<QString, QString>> reads;
-        for (const QVariantList &row : r.Rows)
-            reads.emplace_back(row.value(0).toString().trimmed(), row.value(1).toString().trimmed());
+        for (const TCatalogViewRead &r : read.Items)
+            if (r.ReadSchema == r.Schema && viewNames.contains(r.Read.trimmed()) && r.View.trimmed() != r.Read.trimmed())
+                reads.emplace_back(r.View.trimmed(), r.Read.trimmed());
         SortReadersFirst(views, reads);
     }
     items.insert(items.end(), views.begin(), views.end());

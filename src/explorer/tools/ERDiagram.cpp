@@ -13,154 +13,6 @@ namespace qv {
 
 namespace {
 
-constexpr const char *PgSchemaFilter =
-    " n.nspname NOT IN ('pg_catalog','information_schema') AND n.nspname NOT LIKE 'pg\\_%'";
-
-constexpr const char *OracleOwners =
-    "('SYS','SYSTEM','XDB','MDSYS','CTXSYS','OUTLN','DBSNMP','ORDSYS','WMSYS','LBACSYS','OJVMSYS','GSMADMIN_INTERNAL')";
-
-constexpr const char *FirebirdType =
-    "CASE WHEN f.RDB$FIELD_SCALE<0 THEN (CASE f.RDB$FIELD_SUB_TYPE WHEN 2 THEN 'DECIMAL' ELSE 'NUMERIC' END)"
-    " ELSE (CASE f.RDB$FIELD_TYPE WHEN 7 THEN 'SMALLINT' WHEN 8 THEN 'INTEGER' WHEN 10 THEN 'FLOAT'"
-    " WHEN 12 THEN 'DATE' WHEN 13 THEN 'TIME' WHEN 14 THEN 'CHAR' WHEN 16 THEN 'BIGINT' WHEN 23 THEN 'BOOLEAN'"
-    " WHEN 27 THEN 'DOUBLE PRECISION' WHEN 35 THEN 'TIMESTAMP' WHEN 37 THEN 'VARCHAR' WHEN 261 THEN 'BLOB'"
-    " ELSE 'UNKNOWN' END) END";
-
-QString S(const char *text) { return QString::fromLatin1(text); }
-
-TERDStatements FirebirdStatements()
-{
-    TERDStatements s;
-    s.Tables = S("SELECT '', TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG,0)=0"
-                 " AND RDB$VIEW_BLR IS NULL AND COALESCE(RDB$RELATION_TYPE,0) IN (0,2) ORDER BY RDB$RELATION_NAME");
-    s.Columns = S("SELECT '', TRIM(rf.RDB$RELATION_NAME), TRIM(rf.RDB$FIELD_NAME), ") + S(FirebirdType)
-                + S(" FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME=rf.RDB$FIELD_SOURCE"
-                    " JOIN RDB$RELATIONS r ON r.RDB$RELATION_NAME=rf.RDB$RELATION_NAME"
-                    " WHERE COALESCE(r.RDB$SYSTEM_FLAG,0)=0 AND r.RDB$VIEW_BLR IS NULL"
-                    " ORDER BY rf.RDB$RELATION_NAME, rf.RDB$FIELD_POSITION");
-    s.PrimaryKeys = S("SELECT '', TRIM(rc.RDB$RELATION_NAME), TRIM(s.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS rc"
-                      " JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME=rc.RDB$INDEX_NAME"
-                      " WHERE rc.RDB$CONSTRAINT_TYPE='PRIMARY KEY' ORDER BY rc.RDB$RELATION_NAME, s.RDB$FIELD_POSITION");
-    s.ForeignKeys = S("SELECT '', TRIM(rc.RDB$RELATION_NAME), TRIM(s.RDB$FIELD_NAME), '', TRIM(rp.RDB$RELATION_NAME),"
-                      " TRIM(sp.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS rc"
-                      " JOIN RDB$REF_CONSTRAINTS rf ON rf.RDB$CONSTRAINT_NAME=rc.RDB$CONSTRAINT_NAME"
-                      " JOIN RDB$RELATION_CONSTRAINTS rp ON rp.RDB$CONSTRAINT_NAME=rf.RDB$CONST_NAME_UQ"
-                      " JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME=rc.RDB$INDEX_NAME"
-                      " JOIN RDB$INDEX_SEGMENTS sp ON sp.RDB$INDEX_NAME=rp.RDB$INDEX_NAME"
-                      " AND sp.RDB$FIELD_POSITION=s.RDB$FIELD_POSITION"
-                      " WHERE rc.RDB$CONSTRAINT_TYPE='FOREIGN KEY'"
-                      " ORDER BY rc.RDB$RELATION_NAME, rc.RDB$CONSTRAINT_NAME, s.RDB$FIELD_POSITION");
-    return s;
-}
-
-TERDStatements MySqlStatements()
-{
-    TERDStatements s;
-    s.Tables = S("SELECT TABLE_SCHEMA, TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA=DATABASE()"
-                 " AND TABLE_TYPE='BASE TABLE' ORDER BY TABLE_NAME");
-    s.Columns = S("SELECT TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME, COLUMN_TYPE FROM information_schema.COLUMNS"
-                  " WHERE TABLE_SCHEMA=DATABASE() ORDER BY TABLE_NAME, ORDINAL_POSITION");
-    s.PrimaryKeys = S("SELECT TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME FROM information_schema.KEY_COLUMN_USAGE"
-                      " WHERE TABLE_SCHEMA=DATABASE() AND CONSTRAINT_NAME='PRIMARY' ORDER BY TABLE_NAME, ORDINAL_POSITION");
-    s.ForeignKeys = S("SELECT TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME, REFERENCED_TABLE_SCHEMA, REFERENCED_TABLE_NAME,"
-                      " REFERENCED_COLUMN_NAME FROM information_schema.KEY_COLUMN_USAGE WHERE TABLE_SCHEMA=DATABASE()"
-                      " AND REFERENCED_TABLE_NAME IS NOT NULL ORDER BY TABLE_NAME, CONSTRAINT_NAME, ORDINAL_POSITION");
-    return s;
-}
-
-TERDStatements SqlServerStatements()
-{
-    TERDStatements s;
-    s.Tables = S("SELECT s.name, t.name FROM sys.tables t JOIN sys.schemas s ON s.schema_id=t.schema_id"
-                 " WHERE t.is_ms_shipped=0 ORDER BY s.name, t.name");
-    s.Columns = S("SELECT s.name, t.name, c.name, TYPE_NAME(c.user_type_id) FROM sys.columns c"
-                  " JOIN sys.tables t ON t.object_id=c.object_id JOIN sys.schemas s ON s.schema_id=t.schema_id"
-                  " WHERE t.is_ms_shipped=0 ORDER BY s.name, t.name, c.column_id");
-    s.PrimaryKeys = S("SELECT s.name, t.name, c.name FROM sys.indexes i JOIN sys.tables t ON t.object_id=i.object_id"
-                      " JOIN sys.schemas s ON s.schema_id=t.schema_id JOIN sys.index_columns ic ON ic.object_id=i.object_id"
-                      " AND ic.index_id=i.index_id JOIN sys.columns c ON c.object_id=ic.object_id AND c.column_id=ic.column_id"
-                      " WHERE i.is_primary_key=1 ORDER BY s.name, t.name, ic.key_ordinal");
-    s.ForeignKeys = S("SELECT s.name, t.name, pc.name, rs.name, rt.name, rc.name FROM sys.foreign_key_columns fc"
-                      " JOIN sys.foreign_keys fk ON fk.object_id=fc.constraint_object_id"
-                      " JOIN sys.tables t ON t.object_id=fc.parent_object_id JOIN sys.schemas s ON s.schema_id=t.schema_id"
-                      " JOIN sys.columns pc ON pc.object_id=fc.parent_object_id AND pc.column_id=fc.parent_column_id"
-                      " JOIN sys.tables rt ON rt.object_id=fc.referenced_object_id"
-                      " JOIN sys.schemas rs ON rs.schema_id=rt.schema_id"
-                      " JOIN sys.columns rc ON rc.object_id=fc.referenced_object_id AND rc.column_id=fc.referenced_column_id"
-                      " ORDER BY s.name, t.name, fk.name, fc.constraint_column_id");
-    return s;
-}
-
-TERDStatements PostgresStatements()
-{
-    TERDStatements s;
-    s.Tables = S("SELECT n.nspname, c.relname FROM pg_catalog.pg_class c"
-                 " JOIN pg_catalog.pg_namespace n ON n.oid=c.relnamespace WHERE c.relkind IN ('r','p') AND")
-               + S(PgSchemaFilter) + S(" ORDER BY n.nspname, c.relname");
-    s.Columns = S("SELECT n.nspname, c.relname, a.attname, pg_catalog.format_type(a.atttypid, a.atttypmod)"
-                  " FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_class c ON c.oid=a.attrelid"
-                  " JOIN pg_catalog.pg_namespace n ON n.oid=c.relnamespace"
-                  " WHERE a.attnum>0 AND NOT a.attisdropped AND c.relkind IN ('r','p') AND")
-                + S(PgSchemaFilter) + S(" ORDER BY n.nspname, c.relname, a.attnum");
-    s.PrimaryKeys = S("SELECT n.nspname, c.relname, a.attname FROM pg_catalog.pg_constraint k"
-                      " JOIN pg_catalog.pg_class c ON c.oid=k.conrelid JOIN pg_catalog.pg_namespace n ON n.oid=c.relnamespace"
-                      " CROSS JOIN LATERAL unnest(k.conkey) WITH ORDINALITY AS u(attnum, ord)"
-                      " JOIN pg_catalog.pg_attribute a ON a.attrelid=c.oid AND a.attnum=u.attnum"
-                      " WHERE k.contype='p' AND")
-                    + S(PgSchemaFilter) + S(" ORDER BY n.nspname, c.relname, u.ord");
-    s.ForeignKeys = S("SELECT n.nspname, c.relname, a.attname, rn.nspname, rc.relname, ra.attname"
-                      " FROM pg_catalog.pg_constraint k JOIN pg_catalog.pg_class c ON c.oid=k.conrelid"
-                      " JOIN pg_catalog.pg_namespace n ON n.oid=c.relnamespace"
-                      " JOIN pg_catalog.pg_class rc ON rc.oid=k.confrelid JOIN pg_catalog.pg_namespace rn ON rn.oid=rc.relnamespace"
-                      " CROSS JOIN LATERAL unnest(k.conkey, k.confkey) WITH ORDINALITY AS u(col, refcol, ord)"
-                      " JOIN pg_catalog.pg_attribute a ON a.attrelid=c.oid AND a.attnum=u.col"
-                      " JOIN pg_catalog.pg_attribute ra ON ra.attrelid=rc.oid AND ra.attnum=u.refcol"
-                      " WHERE k.contype='f' AND")
-                    + S(PgSchemaFilter) + S(" ORDER BY n.nspname, c.relname, k.conname, u.ord");
-    return s;
-}
-
-TERDStatements OracleStatements()
-{
-    TERDStatements s;
-    const QString owners = S(OracleOwners);
-    s.Tables = S("SELECT OWNER, TABLE_NAME FROM ALL_TABLES WHERE TEMPORARY='N' AND OWNER NOT IN ") + owners
-               + S(" ORDER BY OWNER, TABLE_NAME");
-    s.Columns = S("SELECT OWNER, TABLE_NAME, COLUMN_NAME, DATA_TYPE FROM ALL_TAB_COLUMNS WHERE OWNER NOT IN ") + owners
-                + S(" ORDER BY OWNER, TABLE_NAME, COLUMN_ID");
-    s.PrimaryKeys = S("SELECT c.OWNER, c.TABLE_NAME, cc.COLUMN_NAME FROM ALL_CONSTRAINTS c JOIN ALL_CONS_COLUMNS cc"
-                      " ON cc.OWNER=c.OWNER AND cc.CONSTRAINT_NAME=c.CONSTRAINT_NAME"
-                      " WHERE c.CONSTRAINT_TYPE='P' AND c.OWNER NOT IN ")
-                    + owners + S(" ORDER BY c.OWNER, c.TABLE_NAME, cc.POSITION");
-    s.ForeignKeys = S("SELECT c.OWNER, c.TABLE_NAME, cc.COLUMN_NAME, r.OWNER, r.TABLE_NAME, rc.COLUMN_NAME"
-                      " FROM ALL_CONSTRAINTS c JOIN ALL_CONS_COLUMNS cc ON cc.OWNER=c.OWNER AND cc.CONSTRAINT_NAME=c.CONSTRAINT_NAME"
-                      " JOIN ALL_CONSTRAINTS r ON r.OWNER=c.R_OWNER AND r.CONSTRAINT_NAME=c.R_CONSTRAINT_NAME"
-                      " JOIN ALL_CONS_COLUMNS rc ON rc.OWNER=r.OWNER AND rc.CONSTRAINT_NAME=r.CONSTRAINT_NAME"
-                      " AND rc.POSITION=cc.POSITION WHERE c.CONSTRAINT_TYPE='R' AND c.OWNER NOT IN ")
-                    + owners + S(" ORDER BY c.OWNER, c.TABLE_NAME, c.CONSTRAINT_NAME, cc.POSITION");
-    return s;
-}
-
-TERDStatements SqliteStatements()
-{
-    TERDStatements s;
-    const QString tables = S("m.type='table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
-    s.Tables = S("SELECT '', m.name FROM sqlite_master m WHERE ") + tables + S(" ORDER BY m.name");
-    s.Columns = S("SELECT '', m.name, p.name, p.type FROM sqlite_master m JOIN pragma_table_info(m.name) p WHERE ")
-                + tables + S(" ORDER BY m.name, p.cid");
-    s.PrimaryKeys = S("SELECT '', m.name, p.name FROM sqlite_master m JOIN pragma_table_info(m.name) p WHERE ") + tables
-                    + S(" AND p.pk>0 ORDER BY m.name, p.pk");
-    s.ForeignKeys = S("SELECT '', m.name, f.\"from\", '', f.\"table\", f.\"to\" FROM sqlite_master m"
-                      " JOIN pragma_foreign_key_list(m.name) f WHERE ")
-                    + tables + S(" ORDER BY m.name, f.id, f.seq");
-    return s;
-}
-
-QString Cell(const QVariantList &row, int i)
-{
-    return i < row.size() && !row[i].isNull() ? row[i].toString() : QString();
-}
-
 // The driver's own listing where no catalogue statement is known: one record per table.
 TERDReadResult ReadThroughDriver(const TDBConnection &conn)
 {
@@ -200,21 +52,6 @@ QString TERDTable::Key() const { return ERDTableKey(Schema, TableName); }
 QString TERDForeignKey::Key() const { return ERDTableKey(Schema, TableName); }
 QString TERDForeignKey::RefKey() const { return ERDTableKey(RefSchema, RefTableName); }
 
-TERDStatements ERDStatements(TSQLDialect dialect)
-{
-    switch (dialect) {
-    case sdFirebird:
-    case sdInterBase: return FirebirdStatements();
-    case sdMySQL: return MySqlStatements();
-    case sdSQLServer: return SqlServerStatements();
-    case sdPostgreSQL: return PostgresStatements();
-    case sdOracle: return OracleStatements();
-    case sdSQLite: return SqliteStatements();
-    case sdStandard: break;
-    }
-    return {};
-}
-
 TERDReadResult ReadERDSchema(const TDBConnection &conn)
 {
     if (!conn.Connected()) {
@@ -222,76 +59,74 @@ TERDReadResult ReadERDSchema(const TDBConnection &conn)
         r.Error = QStringLiteral("Not connected");
         return r;
     }
-    const TERDStatements st = ERDStatements(conn.Dialect());
-    if (st.Tables.isEmpty())
+    const TSQLDialect d = conn.Dialect();
+    if (d == sdStandard)
         return ReadThroughDriver(conn);
 
     TERDReadResult r;
     const QSqlDatabase db = conn.Database();
+    const TCatalogScope scope = TCatalogScope::AllUser();
     ++r.QueryCount;
-    const TMetaRows tables = RunCatalogQuery(db, st.Tables);
+    const TCatalogList<TCatalogTable> tables = ReadCatalogTables(db, d, scope);
     if (!tables.Ok) {
         r.Error = tables.Error;
         return r;
     }
     QHash<QString, int> byKey;
-    for (const QVariantList &row : tables.Rows) {
-        TERDTable t;
-        t.Schema = Cell(row, 0).trimmed();
-        t.TableName = Cell(row, 1);
-        if (t.TableName.isEmpty())
+    for (const TCatalogTable &ct : tables.Items) {
+        // Base tables alone: views, foreign and temporary tables hold no rows of the schema's own.
+        if (ct.IsView() || ct.Kind == QLatin1String("FOREIGN") || ct.Kind == QLatin1String("TEMPORARY") || ct.Name.isEmpty())
             continue;
+        TERDTable t;
+        t.Schema = ct.Schema.trimmed();
+        t.TableName = ct.Name;
         byKey.insert(t.Key(), int(r.Schema.Tables.size()));
         r.Schema.Tables.push_back(std::move(t));
     }
     QStringList missing;
-    auto detail = [&](const QString &sql, const char *what) -> std::optional<TMetaRows> {
+    auto detail = [&](const auto &list, const char *what) {
         ++r.QueryCount;
-        TMetaRows rows = RunCatalogQuery(db, sql);
-        if (!rows.Ok) {
-            missing << QString::fromLatin1(what) + QStringLiteral(": ") + rows.Error;
-            return std::nullopt;
-        }
-        return rows;
+        if (!list.Ok)
+            missing << QString::fromLatin1(what) + QStringLiteral(": ") + list.Error;
+        return list.Ok;
     };
-    if (auto cols = detail(st.Columns, "columns")) {
-        for (const QVariantList &row : cols->Rows) {
-            const auto it = byKey.constFind(ERDTableKey(Cell(row, 0).trimmed(), Cell(row, 1)));
-            if (it == byKey.constEnd())
-                continue;
-            TERDColumn c;
-            c.ColumnName = Cell(row, 2);
-            c.TypeName = Cell(row, 3).trimmed();
-            r.Schema.Tables[size_t(*it)].Columns.push_back(c);
-        }
-    }
-    if (auto pks = detail(st.PrimaryKeys, "primary keys")) {
-        for (const QVariantList &row : pks->Rows) {
-            const auto it = byKey.constFind(ERDTableKey(Cell(row, 0).trimmed(), Cell(row, 1)));
-            if (it == byKey.constEnd())
-                continue;
-            for (TERDColumn &c : r.Schema.Tables[size_t(*it)].Columns)
-                if (c.ColumnName == Cell(row, 2))
-                    c.IsPrimaryKey = true;
-        }
-    }
-    if (auto fks = detail(st.ForeignKeys, "foreign keys")) {
-        for (const QVariantList &row : fks->Rows) {
-            TERDForeignKey fk{Cell(row, 0).trimmed(), Cell(row, 1), Cell(row, 2),
-                              Cell(row, 3).trimmed(), Cell(row, 4), Cell(row, 5)};
-            if (fk.TableName.isEmpty() || fk.RefTableName.isEmpty())
-                continue;
-            r.Schema.ForeignKeys.push_back(fk);
-            const auto it = byKey.constFind(fk.Key());
-            if (it == byKey.constEnd())
-                continue;
-            for (TERDColumn &c : r.Schema.Tables[size_t(*it)].Columns)
-                if (c.ColumnName == fk.ColumnName) {
-                    c.IsForeignKey = true;
-                    c.RefTableName = fk.RefTableName;
-                }
-        }
-    }
+    auto tableOf = [&](const QString &schema, const QString &table) -> TERDTable * {
+        const auto it = byKey.constFind(ERDTableKey(schema.trimmed(), table));
+        return it == byKey.constEnd() ? nullptr : &r.Schema.Tables[size_t(*it)];
+    };
+    // Firebird and SQL Server show the type's name, the others the type as declared.
+    const bool typeName = d == sdFirebird || d == sdInterBase || d == sdSQLServer;
+    const TCatalogList<TCatalogColumn> cols = ReadCatalogColumns(db, d, scope);
+    if (detail(cols, "columns"))
+        for (const TCatalogColumn &cc : cols.Items)
+            if (TERDTable *t = tableOf(cc.Schema, cc.Table)) {
+                TERDColumn c;
+                c.ColumnName = cc.Name;
+                c.TypeName = (typeName ? cc.Type.Name : cc.Type.Text).trimmed();
+                t->Columns.push_back(c);
+            }
+    const TCatalogList<TCatalogKey> pks = ReadCatalogPrimaryKeys(db, d, scope);
+    if (detail(pks, "primary keys"))
+        for (const TCatalogKey &k : pks.Items)
+            if (TERDTable *t = tableOf(k.Schema, k.Table))
+                for (TERDColumn &c : t->Columns)
+                    if (k.Columns.contains(c.ColumnName))
+                        c.IsPrimaryKey = true;
+    const TCatalogList<TCatalogForeignKey> fks = ReadCatalogForeignKeys(db, d, scope);
+    if (detail(fks, "foreign keys"))
+        for (const TCatalogForeignKey &k : fks.Items)
+            for (qsizetype i = 0; i < k.Columns.size() && i < k.RefColumns.size(); ++i) {
+                TERDForeignKey fk{k.Schema.trimmed(), k.Table, k.Columns[i], k.RefSchema.trimmed(), k.RefTable, k.RefColumns[i]};
+                if (fk.TableName.isEmpty() || fk.RefTableName.isEmpty())
+                    continue;
+                r.Schema.ForeignKeys.push_back(fk);
+                if (TERDTable *t = tableOf(fk.Schema, fk.TableName))
+                    for (TERDColumn &c : t->Columns)
+                        if (c.ColumnName == fk.ColumnName) {
+                            c.IsForeignKey = true;
+                            c.RefTableName = fk.RefTableName;
+                        }
+            }
     r.Warning = missing.join(QLatin1Char('\n'));
     r.Ok = true;
     return r;

@@ -50,15 +50,6 @@ struct TERDSchema {
     std::vector<TERDForeignKey> ForeignKeys;
 };
 
-// The four bulk statements of a dialect, columns by position:
-// tables (schema, table), columns (schema, table, column, type) in column order,
-// primary keys (schema, table, column), foreign keys (schema, table, column,
-// ref schema, ref table, ref column). Empty for sdStandard (read through the driver).
-struct TERDStatements {
-    QString Tables, Columns, PrimaryKeys, ForeignKeys;
-};
-TERDStatements ERDStatements(TSQLDialect dialect);
-
 struct TERDReadResult {
     bool Ok = false;
     QString Error;       // the failed listing's message

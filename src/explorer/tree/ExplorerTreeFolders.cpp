@@ -277,21 +277,6 @@ std::optional<QString> TPalvenor::FillFields(QTreeWidgetItem *node)
     return std::nullopt;
 }
 
-QString FirebirdIndexListSQL(const QString &table)
-{
-    return QStringLiteral("SELECT TRIM(i.RDB$INDEX_NAME) AS IDX_NAME,        COALESCE(i.RDB$UNIQUE_FLAG, 0)  AS IS_UNIQUE,"
-                          "        CASE WHEN rc.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'             THEN 1 ELSE 0 END"
-                          "           AS IS_PK FROM RDB$INDICES i LEFT JOIN RDB$RELATION_CONSTRAINTS rc"
-                          "        ON TRIM(rc.RDB$INDEX_NAME) = TRIM(i.RDB$INDEX_NAME) WHERE TRIM(i.RDB$RELATION_NAME) = '")
-        + SqlStringBody(table, sdFirebird) + QStringLiteral("' ORDER BY i.RDB$INDEX_NAME");
-}
-
-QString FirebirdIndexColumnsSQL(const QString &index)
-{
-    return QStringLiteral("SELECT TRIM(s.RDB$FIELD_NAME) AS COL_NAME FROM RDB$INDEX_SEGMENTS s WHERE TRIM(s.RDB$INDEX_NAME) = '")
-        + SqlStringBody(index, sdFirebird) + QStringLiteral("' ORDER BY s.RDB$FIELD_POSITION");
-}
-
 std::optional<QString> TPalvenor::FillIndexes(QTreeWidgetItem *node)
 {
     const TExplorerNodeData *rec = nullptr;
@@ -299,119 +284,34 @@ std::optional<QString> TPalvenor::FillIndexes(QTreeWidgetItem *node)
     if (!conn)
         return std::nullopt;
     const QString table = rec->Name, schema = rec->Extra;
+    // The name is used as listed: quoted mixed-case names must match exactly.
+    TCatalogList<TCatalogIndex> list =
+        ReadCatalogIndexes(conn->Database(), ActiveDialect(), TCatalogScope::Of(schema, table.trimmed()));
+    if (!list.Ok)
+        return list.Error;
+    std::stable_sort(list.Items.begin(), list.Items.end(),
+                     [](const TCatalogIndex &a, const TCatalogIndex &b) { return a.Name < b.Name; });
     int count = 0;
-    auto addIndex = [&](const QString &name, bool pk, bool unique, const QStringList &cols) {
+    for (const TCatalogIndex &ix : list.Items) {
+        const QString name = ix.Name.trimmed();
+        if (name.isEmpty())
+            continue;
         QString text = name;
-        if (pk)
+        if (ix.PrimaryKey)
             text += QStringLiteral("  [PRIMARY KEY]");
-        else if (unique)
+        else if (ix.Unique)
             text += QStringLiteral("  [UNIQUE]");
+        QStringList cols;
+        for (const TCatalogIndexPart &p : ix.Parts)
+            if (!p.Column.trimmed().isEmpty())
+                cols << p.Column.trimmed();
         if (!cols.isEmpty())
             text += QStringLiteral("  (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')');
         AddChildNode(node, text, 9, TExplorerNodeKind::nkIndex, name, table);
         ++count;
-    };
-    if (ActiveDialect() == sdFirebird) {
-        // The name is used as listed: quoted mixed-case names must match exactly.
-        const TMetaRows list = RunCatalogQuery(conn->Database(), FirebirdIndexListSQL(table.trimmed()));
-        if (!list.Ok)
-            return list.Error;
-        for (int r = 0; r < list.Count(); ++r) {
-            const QString name = list.Text(r, QStringLiteral("IDX_NAME")).trimmed();
-            if (name.isEmpty())
-                continue;
-            const bool unique = list.Text(r, QStringLiteral("IS_UNIQUE")).toInt() != 0;
-            const bool pk = list.Text(r, QStringLiteral("IS_PK")).toInt() != 0;
-            QStringList cols;
-            const TMetaRows c = RunCatalogQuery(conn->Database(), FirebirdIndexColumnsSQL(name));
-            for (int k = 0; c.Ok && k < c.Count(); ++k) {
-                const QString col = c.Text(k, QStringLiteral("COL_NAME")).trimmed();
-                if (!col.isEmpty())
-                    cols << col;
-            }
-            addIndex(name, pk, unique, cols);
-        }
-    } else {
-        const TMetaRows list = ReadMeta(*conn, TMetaKind::Indexes, {schema, table, QString()});
-        if (!list.Ok)
-            return list.Error;
-        auto flag = [&](int r, const char *a, const char *b) {
-            auto v = list.Value(r, QString::fromLatin1(a));
-            if (!v)
-                v = list.Value(r, QString::fromLatin1(b));
-            return v && !v->isNull() && (v->toString() == QLatin1String("1") || v->toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
-                                         || v->toString() == QLatin1String("t") || v->toLongLong() != 0);
-        };
-        for (int r = 0; r < list.Count(); ++r) {
-            const QString name = list.Text(r, QStringLiteral("INDEX_NAME"));
-            const bool unique = flag(r, "INDEX_ISUNIQUE", "INDEX_UNIQUE");
-            const bool pk = flag(r, "INDEX_ISPK", "INDEX_ISPRIMARY");
-            if (name.isEmpty())
-                continue;
-            QStringList cols;
-            const TMetaRows c = ReadMeta(*conn, TMetaKind::IndexFields, {schema, table, name});
-            for (int k = 0; c.Ok && k < c.Count(); ++k) {
-                const QString col = c.Text(k, QStringLiteral("COLUMN_NAME"));
-                if (!col.isEmpty())
-                    cols << col;
-            }
-            addIndex(name, pk, unique, cols);
-        }
     }
     node->setText(0, Tr(QStringLiteral("tree.indexes")) + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')'));
     return std::nullopt;
-}
-
-QString TPalvenor::TriggerListSQL(const QString &table, const QString &schema) const
-{
-    const TSQLDialect dialect = const_cast<TPalvenor *>(this)->ActiveDialect();
-    const QString t = SqlStringBody(table, dialect);
-    const QString s = SqlStringBody(schema, dialect);
-    switch (dialect) {
-    case sdFirebird:
-    case sdInterBase:
-        return QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME) AS TRIGGER_NAME,RDB$TRIGGER_TYPE AS TRIGGER_TYPE FROM RDB$TRIGGERS WHERE RDB$RELATION_NAME='")
-            + t + QStringLiteral("' AND RDB$SYSTEM_FLAG=0 ORDER BY RDB$TRIGGER_NAME");
-    case sdMySQL:
-        return QStringLiteral("SELECT TRIGGER_NAME,ACTION_TIMING AS TRIGGER_TIMING,EVENT_MANIPULATION AS TRIGGER_EVENT FROM information_schema.TRIGGERS WHERE EVENT_OBJECT_TABLE='")
-            + t + (schema.isEmpty() ? QStringLiteral("' AND TRIGGER_SCHEMA=DATABASE()") : QStringLiteral("' AND TRIGGER_SCHEMA='") + s + QLatin1Char('\''))
-            + QStringLiteral(" ORDER BY TRIGGER_NAME");
-    case sdSQLServer:
-        return QStringLiteral("SELECT tr.name AS TRIGGER_NAME,CASE WHEN tr.is_instead_of_trigger=1 THEN 'INSTEAD OF' ELSE 'AFTER' END AS TRIGGER_TIMING,'' AS TRIGGER_EVENT FROM sys.triggers tr INNER JOIN sys.tables t ON t.object_id=tr.parent_id WHERE t.name='")
-            + t + (schema.isEmpty() ? QStringLiteral("'") : QStringLiteral("' AND SCHEMA_NAME(t.schema_id)='") + s + QLatin1Char('\''))
-            + QStringLiteral(" ORDER BY tr.name");
-    case sdPostgreSQL:
-        // The catalogue keeps names as created; an exact match finds mixed-case tables too.
-        return QStringLiteral("SELECT trigger_name AS TRIGGER_NAME,action_timing AS TRIGGER_TIMING,event_manipulation AS TRIGGER_EVENT FROM information_schema.triggers WHERE event_object_table='")
-            + t + (schema.isEmpty() ? QStringLiteral("'") : QStringLiteral("' AND event_object_schema='") + s + QLatin1Char('\''))
-            + QStringLiteral(" ORDER BY trigger_name");
-    case sdOracle:
-        return QStringLiteral("SELECT TRIGGER_NAME,TRIGGER_TYPE AS TRIGGER_TIMING,TRIGGERING_EVENT AS TRIGGER_EVENT FROM ALL_TRIGGERS WHERE TABLE_NAME='")
-            + t + (schema.isEmpty() ? QStringLiteral("'") : QStringLiteral("' AND TABLE_OWNER='") + s + QLatin1Char('\''))
-            + QStringLiteral(" ORDER BY TRIGGER_NAME");
-    case sdSQLite:
-        return QStringLiteral("SELECT name AS TRIGGER_NAME,'' AS TRIGGER_TIMING,'' AS TRIGGER_EVENT FROM sqlite_master WHERE type='trigger' AND tbl_name='")
-            + t + QStringLiteral("' ORDER BY name");
-    case sdStandard: break;
-    }
-    return QString();
-}
-
-// Firebird's encoding of table trigger types: 1 + phase, then two bits per further event.
-QString FirebirdTriggerTiming(int code)
-{
-    static const struct { int Code; const char *Text; } table[] = {
-        {1, "BEFORE INSERT"}, {2, "AFTER INSERT"}, {3, "BEFORE UPDATE"}, {4, "AFTER UPDATE"},
-        {5, "BEFORE DELETE"}, {6, "AFTER DELETE"},
-        {17, "BEFORE INSERT OR UPDATE"}, {18, "AFTER INSERT OR UPDATE"},
-        {25, "BEFORE INSERT OR DELETE"}, {26, "AFTER INSERT OR DELETE"},
-        {27, "BEFORE UPDATE OR DELETE"}, {28, "AFTER UPDATE OR DELETE"},
-        {113, "BEFORE INSERT OR UPDATE OR DELETE"}, {114, "AFTER INSERT OR UPDATE OR DELETE"},
-    };
-    for (const auto &e : table)
-        if (e.Code == code)
-            return QString::fromLatin1(e.Text);
-    return QString();
 }
 
 std::optional<QString> TPalvenor::FillTriggers(QTreeWidgetItem *node)
@@ -421,33 +321,21 @@ std::optional<QString> TPalvenor::FillTriggers(QTreeWidgetItem *node)
         TableFolderSource(node, Tr(QStringLiteral("tree.w_triggers_local")), rec, Tr(QStringLiteral("tree.triggers")) + QStringLiteral(" (n/a)"));
     if (!conn)
         return std::nullopt;
-    const QString sql = TriggerListSQL(rec->Name, rec->Extra);
-    if (sql.isEmpty()) {
+    const TSQLDialect dialect = ActiveDialect();
+    if (dialect == sdStandard) {
         node->setText(0, Tr(QStringLiteral("tree.triggers")) + QStringLiteral(" (n/a)"));
         return std::nullopt;
     }
-    const TMetaRows rows = RunCatalogQuery(conn->Database(), sql);
+    // The catalogue keeps names as created; an exact match finds mixed-case tables too.
+    const TCatalogList<TCatalogTrigger> rows = ReadCatalogTriggers(conn->Database(), dialect, TCatalogScope::Of(rec->Extra, rec->Name));
     int count = 0;
-    for (int r = 0; rows.Ok && r < rows.Count(); ++r) {
-        const QString name = rows.Text(r, QStringLiteral("TRIGGER_NAME")).trimmed();
-        QString timing;
-        const auto tv = rows.Value(r, QStringLiteral("TRIGGER_TIMING"));
-        if (tv && !tv->isNull()) {
-            timing = tv->toString();
-        } else {
-            const auto ty = rows.Value(r, QStringLiteral("TRIGGER_TYPE"));
-            bool ok = false;
-            const int code = ty && !ty->isNull() ? ty->toInt(&ok) : 0;
-            if (ok)
-                timing = FirebirdTriggerTiming(code & 0x7FFF);
-        }
-        const QString event = rows.Text(r, QStringLiteral("TRIGGER_EVENT"));
-        if (name.isEmpty())
+    for (const TCatalogTrigger &g : rows.Items) {
+        if (g.Name.isEmpty())
             continue;
-        QString text = name;
-        if (!timing.isEmpty())
-            text += QStringLiteral("  [") + timing + (event.isEmpty() ? QString() : QLatin1Char(' ') + event) + QLatin1Char(']');
-        AddChildNode(node, text, 11, TExplorerNodeKind::nkTrigger, name, rec->Name);
+        QString text = g.Name;
+        if (!g.Timing.isEmpty())
+            text += QStringLiteral("  [") + g.Timing + (g.Event.isEmpty() ? QString() : QLatin1Char(' ') + g.Event) + QLatin1Char(']');
+        AddChildNode(node, text, 11, TExplorerNodeKind::nkTrigger, g.Name, rec->Name);
         ++count;
     }
     if (!rows.Ok)
@@ -535,15 +423,13 @@ std::optional<QString> TPalvenor::FillSequences(QTreeWidgetItem *node)
     const QString label = d == sdFirebird ? Tr(QStringLiteral("tree.w_generators")) : Tr(QStringLiteral("tree.sequences"));
     int count = 0;
     if (d == sdFirebird || d == sdInterBase) {
-        // InterBase keeps its generators in the same catalogue table.
         TMetaRows rows;
         std::vector<std::pair<QString, QString>> generators;
         if (auto error = ReadRowsOffThread(*conn, [&](const TDBConnection &c) {
-                TMetaRows listed = RunCatalogQuery(c.Database(),
-                    QStringLiteral("SELECT TRIM(RDB$GENERATOR_NAME) AS GEN_NAME FROM RDB$GENERATORS WHERE RDB$SYSTEM_FLAG=0 ORDER BY RDB$GENERATOR_NAME"));
+                TMetaRows listed = ReadMeta(c, TMetaKind::Sequences);
                 QStringList names;
                 for (int r = 0; listed.Ok && r < listed.Count(); ++r) {
-                    const QString name = listed.Text(r, QStringLiteral("GEN_NAME")).trimmed();
+                    const QString name = listed.Text(r, QStringLiteral("SEQUENCE_NAME")).trimmed();
                     if (!name.isEmpty())
                         names << name;
                 }
@@ -559,18 +445,18 @@ std::optional<QString> TPalvenor::FillSequences(QTreeWidgetItem *node)
         const bool pg = d == sdPostgreSQL;
         TMetaRows rows;
         QString defaultSchema;
-        const QString query = pg ? QStringLiteral("SELECT sequence_schema,sequence_name,increment FROM information_schema.sequences ORDER BY sequence_name,sequence_schema")
-                                 : QStringLiteral("SELECT sequence_name,last_number FROM user_sequences ORDER BY sequence_name");
-        if (auto error = ReadRowsOffThread(*conn, [&](const TDBConnection &c) { return RunCatalogQuery(c.Database(), query); }, rows,
-                                           pg ? &defaultSchema : nullptr))
+        // Oracle lists the user's own sequences, PostgreSQL those of every schema.
+        const TCatalogScope scope = pg ? TCatalogScope::AllUser() : TCatalogScope();
+        if (auto error = ReadRowsOffThread(*conn, [&](const TDBConnection &c) { return ReadCatalog(c.Database(), d, TMetaKind::Sequences, scope); },
+                                           rows, pg ? &defaultSchema : nullptr))
             return error;
         for (int r = 0; r < rows.Count(); ++r) {
-            const QString name = rows.Text(r, QStringLiteral("sequence_name"));
+            const QString name = rows.Text(r, QStringLiteral("SEQUENCE_NAME"));
             // As with tables: the node keeps the schema apart from the name, and a sequence
             // outside the default schema shows it, so two schemas' same-named sequences stay apart.
-            const QString schema = pg ? rows.Text(r, QStringLiteral("sequence_schema")) : QString();
+            const QString schema = pg ? rows.Text(r, QStringLiteral("SEQUENCE_SCHEMA")) : QString();
             const QString shown = schema.isEmpty() || schema == defaultSchema ? name : schema + QLatin1Char('.') + name;
-            const QString v = rows.Text(r, pg ? QStringLiteral("increment") : QStringLiteral("last_number"));
+            const QString v = rows.Text(r, pg ? QStringLiteral("SEQUENCE_INCREMENT") : QStringLiteral("SEQUENCE_LAST"));
             AddChildNode(node, shown + (pg ? QStringLiteral("  (inc: ") : QStringLiteral("  (last: ")) + v + QLatin1Char(')'), 15, TExplorerNodeKind::nkSequence, name, schema);
             ++count;
         }

@@ -178,6 +178,7 @@ std::vector<TQBPlanRow> PlanTextRows(const QString &text, int blanksPerLevel)
 
 QString FirebirdPlanColumnSQL()
 {
+    // Asks the server's own monitoring table, which the catalogue reader leaves out with the system relations.
     return QStringLiteral("SELECT COUNT(*) AS CNT FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'MON$STATEMENTS' "
                           "AND RDB$FIELD_NAME = 'MON$EXPLAINED_PLAN'");
 }
