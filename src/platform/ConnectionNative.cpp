@@ -550,10 +550,10 @@ QVector<TColumnOrigin> MyOrigins(void *res)
     return out;
 }
 
-QVector<TFbColumnInfo> FbDescribeStatement(unsigned int stmt)
+QVector<TFbColumnInfo> FbDescribeStatement(unsigned int stmt, bool input = false)
 {
     using TDescribe = intptr_t (*)(intptr_t *, unsigned int *, unsigned short, void *);
-    auto describe = reinterpret_cast<TDescribe>(ClientSymbol(FbLibrary, "isc_dsql_describe"));
+    auto describe = reinterpret_cast<TDescribe>(ClientSymbol(FbLibrary, input ? "isc_dsql_describe_bind" : "isc_dsql_describe"));
     if (!describe || !stmt)
         return {};
     // A first call with room for a few columns tells how many there are.
@@ -578,6 +578,8 @@ QVector<TFbColumnInfo> FbDescribeStatement(unsigned int stmt)
             c.Scale = -v.SqlScale;
             c.SubType = v.SqlSubType;
             c.Length = v.SqlLen;
+            // Text keeps its character set in the sub-type, a BLOB in the scale.
+            c.Charset = c.SqlType == FbSqlBlob ? v.SqlScale : c.SqlType == FbSqlText || c.SqlType == FbSqlVarying ? v.SqlSubType & 0xff : 0;
             c.Alias = QString::fromUtf8(v.AliasName, qBound(0, int(v.AliasNameLength), 32));
             c.Relation = QString::fromUtf8(v.RelName, qBound(0, int(v.RelNameLength), 32)).trimmed();
             c.Column = QString::fromUtf8(v.SqlName, qBound(0, int(v.SqlNameLength), 32)).trimmed();
@@ -647,6 +649,35 @@ QVector<TColumnOrigin> NativeColumnOrigins(const QSqlQuery &query)
 QVector<TFbColumnInfo> FbDescribe(const QSqlQuery &query)
 {
     return FbDescribeStatement(FbStatementHandle(query));
+}
+
+QVector<TFbColumnInfo> FbDescribeInput(const QSqlQuery &query)
+{
+    return FbDescribeStatement(FbStatementHandle(query), true);
+}
+
+int FbStatementType(const QSqlQuery &query)
+{
+    using TInfo = intptr_t (*)(intptr_t *, unsigned int *, short, const char *, short, char *);
+    auto info = reinterpret_cast<TInfo>(ClientSymbol(FbLibrary, "isc_dsql_sql_info"));
+    unsigned int stmt = FbStatementHandle(query);
+    if (!info || !stmt)
+        return -1;
+    constexpr char StmtTypeItem = 21; // isc_info_sql_stmt_type
+    const char items[] = {StmtTypeItem};
+    char buffer[16] = {0};
+    intptr_t status[20] = {0};
+    info(status, &stmt, short(sizeof items), items, short(sizeof buffer), buffer);
+    if ((status[0] == 1 && status[1] != 0) || buffer[0] != StmtTypeItem)
+        return -1;
+    // The item, a two-byte length and the value, both little-endian.
+    const int length = uchar(buffer[1]) | (uchar(buffer[2]) << 8);
+    if (length < 1 || length > 4)
+        return -1;
+    int type = 0;
+    for (int i = length - 1; i >= 0; --i)
+        type = (type << 8) | uchar(buffer[3 + i]);
+    return type;
 }
 
 namespace {

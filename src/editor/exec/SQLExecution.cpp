@@ -129,7 +129,7 @@ TSQLExecOutcome RunStatement(QSqlDatabase db, const TSQLExecRequest &req, const 
         return out;
     }
     out.Ok = true;
-    out.IsSelect = q.isSelect();
+    out.IsSelect = HandsBackRows(q);
     if (!out.IsSelect) {
         out.RowsAffected = q.numRowsAffected();
         out.ElapsedMs = timer.elapsed();

@@ -253,7 +253,7 @@ TExportOutcome ExportStatement(QSqlDatabase db, const QString &statement, TExpor
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.exec(read.Sql()) || !q.isSelect()) {
+    if (!q.exec(read.Sql()) || !HandsBackRows(q)) {
         out.Error = DriverErrorText(db, q.lastError());
         return out;
     }
@@ -324,7 +324,7 @@ bool FetchAllRows(QSqlDatabase db, const QString &statement, QVector<TResultRow>
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.exec(read.Sql()) || !q.isSelect()) {
+    if (!q.exec(read.Sql()) || !HandsBackRows(q)) {
         if (error)
             *error = q.lastError().text();
         return false;
