@@ -70,6 +70,7 @@ void BuildAll(TTableBuilder &b)
     WriteRows(b, LongTextRows);
     WriteRows(b, LinkRows);
     WriteRows(b, WorkdayRows);
+    WriteRows(b, ScriptDumpRows);
     for (const TLanguageBlock &l : ResultBlocks)
         Write(b, l.Language, l.Block);
 }

@@ -82,6 +82,8 @@ extern const TRowBlock LongTextRows;
 extern const TRowBlock LinkRows;
 // The editor's daily work: closing a connection's tabs, where a statement failed.
 extern const TRowBlock WorkdayRows;
+// The script runs on the engines' dumps: psql's commands, text that cannot be sent.
+extern const TRowBlock ScriptDumpRows;
 
 struct TTableBuilder {
     std::function<void(const QString &language, const QString &key, const QString &text)> Add;

@@ -130,7 +130,7 @@ TEST(ErrorPlace, ScriptStatementsKnowTheirPlace)
     std::vector<TScriptStatement> statements = SplitScriptStatements(script, sdPostgreSQL);
     ASSERT_EQ(statements.size(), 4u);
     PlaceScriptStatements(script, statements, 20, 5);
-    const int expected[][2] = {{20, 5}, {21, 0}, {25, 0}, {25, 11}};
+    const int expected[][2] = {{20, 6}, {21, 1}, {25, 1}, {25, 12}};
     for (size_t i = 0; i < statements.size(); ++i) {
         SCOPED_TRACE(statements[i].Text.toStdString());
         EXPECT_EQ(statements[i].TextLine, expected[i][0]);

@@ -5,6 +5,7 @@
 #include "editor/charts/AnalyticsFrame.h"
 #include "editor/sql/SQLEditor.h"
 #include "editor/exec/SQLExecEditorLink.h"
+#include "editor/exec/SQLExecStatement.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Colors.h"
 #include "platform/Dialogs.h"
@@ -355,6 +356,65 @@ TEST_F(ExecWidget, CtrlCCopiesTheSelectedCellsAndTheSearchFindsNumbers)
     p->FilterEdit()->setText(QStringLiteral("22"));
     QTest::keyClick(p->FilterEdit(), Qt::Key_Return);
     EXPECT_EQ(grid->currentIndex().row(), 1);
+}
+
+// A NUL in the editor's text (pasted, or from a project file) would cut the
+// statement short on the server: neither run sends anything, and the log says where.
+TEST_F(ExecWidget, TextWithANulIsRefusedBeforeAnythingIsSent)
+{
+    const QString text = QStringLiteral("DELETE FROM t") + QChar(0) + QStringLiteral(" WHERE id = 1;");
+    const QString reason = Fmt(Tr(QStringLiteral("editor.script.nul_refused")), 1, 14, 1);
+    Editor->SetText(text);
+    ASSERT_TRUE(Editor->GetText().contains(QChar(0)));
+    Editor->ExecuteQuery();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Editor->memMessages->toPlainText().contains(reason)) << Editor->memMessages->toPlainText().toStdString();
+    QSignalSpy done(Link->Scripts(), &TScriptExecutor::Finished);
+    Editor->ExecuteScript();
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_TRUE(done.first().first().value<TScriptSummary>().Refused);
+    QSqlQuery q(Conn.Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM t")) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1500);
+}
+
+// A text of megabytes is read (checked, cleaned, split, its facts found) on a
+// worker: the commands return before anything starts, and the run follows.
+TEST_F(ExecWidget, LongTextsAreReadOffTheWindowThreadThenRun)
+{
+    QStringList ids;
+    for (int i = 1; i <= 1500; ++i)
+        ids << QString::number(i);
+    QString list = ids.join(QLatin1Char(','));
+    while (list.size() < LongStatementText)
+        list += QLatin1Char(',') + ids.join(QLatin1Char(','));
+    const QString query = QStringLiteral("SELECT COUNT(*), SUM(amount) FROM t WHERE id IN (%1);\n").arg(list);
+    QSignalSpy started(Link->Session(), &TResultSession::Started);
+    QSignalSpy done(Link->Session(), &TResultSession::Finished);
+    Editor->SetText(query);
+    Editor->ExecuteQuery();
+    EXPECT_EQ(started.count(), 0);
+    ASSERT_TRUE(done.wait(20000));
+    const QAbstractItemModel *m = Link->Panel()->Grid()->model();
+    ASSERT_TRUE(m && m->rowCount() == 1);
+    EXPECT_EQ(m->data(m->index(0, 0)).toInt(), 1500);
+
+    // The refusal of a long text comes the same way.
+    Editor->SetText(query + QChar(0));
+    Editor->ExecuteQuery();
+    QTRY_VERIFY_WITH_TIMEOUT(Editor->memMessages->toPlainText().contains(Fmt(Tr(QStringLiteral("editor.script.nul_refused")), 2, 1, 1)), 20000);
+
+    QString script;
+    for (int i = 1; script.size() < LongStatementText; ++i)
+        script += QStringLiteral("UPDATE t SET label = 'long %1' WHERE id = %1;\n").arg(i % 1500 + 1);
+    QSignalSpy scriptDone(Link->Scripts(), &TScriptExecutor::Finished);
+    Editor->SetText(script);
+    Editor->ExecuteScript();
+    ASSERT_TRUE(scriptDone.wait(60000));
+    EXPECT_EQ(scriptDone.first().first().value<TScriptSummary>().Errors, 0);
+    QSqlQuery q(Conn.Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM t WHERE label LIKE 'long %'")) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1500);
 }
 
 // The search box shows the loaded rows whose text holds the typed text, again after paging,

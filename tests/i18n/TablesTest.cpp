@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1785u);
+    EXPECT_EQ(unique.size(), 1802u);
     EXPECT_EQ(perNs.size(), 40u);
-    EXPECT_EQ(perClass["core"], 1389);
+    EXPECT_EQ(perClass["core"], 1406);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1785, 1785, 0, 0});
-    ExpectTotals({"en", 1785, 1785, 0, 0});
+    ExpectTotals({"it", 1802, 1802, 0, 0});
+    ExpectTotals({"en", 1802, 1802, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -307,6 +307,21 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"editor.script.client_skipped_n", {"%d"}},
         {"editor.script.use_done", {"%s"}},
         {"editor.script.use_unsupported", {"%s"}},
+        {"editor.script.stopped_n", {"%d"}},
+        {"editor.script.psql_restricted", {"%s"}},
+        {"editor.script.psql_no_argument", {"%s"}},
+        {"editor.script.restrict_on", {"%s"}},
+        {"editor.script.restrict_off", {"%s"}},
+        {"editor.script.unrestrict_none", {"%s"}},
+        {"editor.script.unrestrict_wrong", {"%s"}},
+        {"editor.script.psql_bad_value", {"%s"}},
+        {"editor.script.psql_not_here", {"%s"}},
+        {"editor.script.psql_done", {"%s"}},
+        {"editor.script.connect_same", {"%s"}},
+        {"editor.script.connect_other", {"%s", "%s"}},
+        {"editor.script.nul_refused", {"%d", "%d", "%d"}},
+        {"editor.script.bytes_refused", {"%d", "%d", "%d", "%s"}},
+        {"editor.script.encoding_back", {"%s"}},
         {"editor.session_tx_commit", {"%s"}},
         {"editor.unsaved_tabs", {"%s"}},
         {"editor.unsaved_tabs_disconnect", {"%s", "%s"}},
@@ -398,7 +413,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"tree.link_renew_failed", {"%s", "%s"}},
         {"msg.project_changed_on_disk", {"%s"}},
     };
-    ASSERT_EQ(expected.size(), 153u);
+    ASSERT_EQ(expected.size(), 168u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -468,7 +483,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1785, 1785, 0, 0});
+        ExpectTotals({code, 1802, 1802, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)

@@ -7,10 +7,12 @@
 #include "platform/Dialogs.h"
 #include "platform/SafeFormat.h"
 
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QLayout>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace qv {
 
@@ -158,12 +160,57 @@ void TSQLExecEditorLink::ExecuteQuery(TSQLEditor *editor)
         return;
     const QString sel = editor->SelectedText();
     const QString source = sel.isEmpty() ? editor->GetText() : sel;
-    if (source.trimmed().isEmpty()) {
+    const int tabId = editor->GetActiveTabId();
+    const TSQLDialect dialect = editor->Dialect;
+    auto read = [source, dialect] {
+        TReadAhead r;
+        r.Source = source;
+        r.Trimmed = source.trimmed();
+        // The driver sends text: a NUL would cut the statement short, a byte that is no UTF-8 would change.
+        r.Refusal = UnsendableText(source, false);
+        if (r.Refusal.isEmpty()) {
+            r.Statement = CleanStatement(r.Trimmed);
+            ReadStatementFacts(r.Statement, dialect);
+        }
+        return r;
+    };
+    const bool selected = !sel.isEmpty();
+    const auto [originLine, originColumn] = SourceOrigin(editor, selected);
+    ReadAhead(source.size(), read,
+              [this, editor, conn = QPointer<TDBConnection>(conn), tabId, selected, originLine, originColumn](const TReadAhead &r) {
+        RunQuery(editor, conn, tabId, selected, r, originLine, originColumn);
+    });
+}
+
+void TSQLExecEditorLink::ReadAhead(qsizetype size, std::function<TReadAhead()> read, std::function<void(const TReadAhead &)> then)
+{
+    if (size < LongStatementText) {
+        then(read());
+        return;
+    }
+    // A long text is read on a worker while the window goes on; its run follows.
+    auto *watcher = new QFutureWatcher<TReadAhead>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [watcher, then = std::move(then)] {
+        watcher->deleteLater();
+        then(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(std::move(read)));
+}
+
+void TSQLExecEditorLink::RunQuery(TSQLEditor *editor, TDBConnection *conn, int tabId, bool selected, const TReadAhead &r,
+                                  int originLine, int originColumn)
+{
+    if (!conn || !conn->Connected() || editor->ExecConnection != conn)
+        return;
+    if (r.Trimmed.isEmpty()) {
         ShowMessage(editor, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.no_sql")));
         return;
     }
-    const auto [originLine, originColumn] = SourceOrigin(editor, !sel.isEmpty());
-    const int tabId = editor->GetActiveTabId();
+    if (!r.Refusal.isEmpty()) {
+        editor->LogMessage(r.Refusal, true);
+        editor->ShowMessagesPanel(true);
+        return;
+    }
     TSQLSession *sql = SessionFor(tabId, conn);
     if (!sql)
         return;
@@ -179,11 +226,11 @@ void TSQLExecEditorLink::ExecuteQuery(TSQLEditor *editor)
     editor->ClearErrorMarks();
     if (editor->lblResultInfo)
         editor->lblResultInfo->clear();
-    const auto r = t.Result->Execute(source, originLine, originColumn);
-    if (r == TResultSession::srStarted && queued)
+    const auto result = t.Result->Execute(r.Source, originLine, originColumn);
+    if (result == TResultSession::srStarted && queued)
         editor->LogMessage(Tr(QStringLiteral("editor.session_queued")), false);
-    if (editor->OnExecuteSQL && r == TResultSession::srStarted)
-        editor->OnExecuteSQL(editor, source.trimmed(), !sel.isEmpty());
+    if (editor->OnExecuteSQL && result == TResultSession::srStarted)
+        editor->OnExecuteSQL(editor, r.Trimmed, selected);
 }
 
 void TSQLExecEditorLink::ExecuteScript(TSQLEditor *editor)
@@ -218,15 +265,33 @@ void TSQLExecEditorLink::ExecuteScript(TSQLEditor *editor)
     editor->LogMessage(QStringLiteral("Running script..."), false);
     editor->ShowResultPanel(true);
     editor->ShowMessagesPanel(true);
-    std::vector<TScriptStatement> stmts = SplitScriptStatements(text, editor->Dialect);
+    const TSQLDialect dialect = editor->Dialect;
+    auto read = [text, dialect] {
+        TReadAhead r;
+        r.Statements = SplitScriptStatements(text, dialect);
+        return r;
+    };
     const auto [originLine, originColumn] = SourceOrigin(editor, !sel.isEmpty());
-    PlaceScriptStatements(text, stmts, originLine, originColumn);
-    if (stmts.empty()) {
-        editor->LogMessage(QStringLiteral("No statements found (missing ';' or 'GO'?)"), false);
-        return;
-    }
-    t.ScriptText = text;
-    t.Scripts->Start(sql, stmts);
+    ReadAhead(text.size(), read,
+              [this, editor, conn = QPointer<TDBConnection>(conn), tabId, text, originLine, originColumn](const TReadAhead &r) {
+        if (r.Statements.empty()) {
+            editor->LogMessage(QStringLiteral("No statements found (missing ';' or 'GO'?)"), false);
+            return;
+        }
+        TTabExec &t = Tab(tabId);
+        // Another script may have started while this one was read.
+        if (t.Scripts->Busy()) {
+            editor->LogMessage(QStringLiteral("A script is still running"), true);
+            return;
+        }
+        TSQLSession *sql = conn && conn->Connected() ? SessionFor(tabId, conn) : nullptr;
+        if (!sql)
+            return;
+        std::vector<TScriptStatement> stmts = r.Statements;
+        PlaceScriptStatements(text, stmts, originLine, originColumn);
+        t.ScriptText = text;
+        t.Scripts->Start(sql, stmts);
+    });
 }
 
 void TSQLExecEditorLink::OfferReconnect(int tabId, int ran)
