@@ -222,6 +222,20 @@ bool NativeMyQuery(QSqlDatabase db, const QByteArray &sql, QString *error)
     }
 }
 
+QString MyStringLiteral(const QSqlDriver *driver, const QString &text)
+{
+    void *my = driver ? PointerHandle(driver->handle(), "MYSQL*") : nullptr;
+    auto escape = reinterpret_cast<unsigned long (*)(void *, char *, const char *, unsigned long)>(MyClientSymbol("mysql_real_escape_string"));
+    if (!my || !escape)
+        return QString();
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray out(utf8.size() * 2 + 1, Qt::Uninitialized);
+    const unsigned long n = escape(my, out.data(), utf8.constData(), (unsigned long)utf8.size());
+    if (n == (unsigned long)-1)
+        return QString();
+    return QLatin1Char('\'') + QString::fromUtf8(out.constData(), qsizetype(n)) + QLatin1Char('\'');
+}
+
 QString DriverErrorText(QSqlDatabase db, const QSqlError &error)
 {
     // The server's words, when the driver passed them on.

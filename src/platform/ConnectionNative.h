@@ -103,6 +103,10 @@ bool NativeSelectDatabase(QSqlDatabase db, const QString &name, QString *error);
 // the client library (the driver sends UTF-8 made from text), reading every
 // result to its end; false with the server's message.
 bool NativeMyQuery(QSqlDatabase db, const QByteArray &sql, QString *error);
+// text as a MySQL string literal, escaped by the client library for the
+// connection's character set and the server's backslash mode (NO_BACKSLASH_ESCAPES
+// takes a backslash for itself); empty when the driver is not MySQL's.
+QString MyStringLiteral(const class QSqlDriver *driver, const QString &text);
 
 // Where one column of a result comes from, as the client library reports it.
 struct TColumnOrigin {

@@ -354,6 +354,39 @@ TEST_P(ExecServer, ParametersPagingAndCount)
     EXPECT_EQ(Session.Model()->data(Session.Model()->index(0, 0), Qt::UserRole).toInt(), 8006);
 }
 
+// A statement with parameters: the values reach the server as typed, in MySQL's
+// modes with and without backslash escapes too, and its rows come back whole
+// (MySQL's prepared statements hand over times cut to milliseconds and text of a
+// binary collation as bytes).
+TEST_P(ExecServer, ParametersAndTheirRowsKeepEveryCharacter)
+{
+    const QString typed = QStringLiteral("it's a\\b \\' \u00e9\u65e5 \\n \"q\" %_");
+    Session.AskParams = [&](const QStringList &names, QStringList &values, bool &) {
+        values = QStringList(names.size(), typed);
+        return true;
+    };
+    const char *const sql[] = {
+        "SELECT CAST(:t AS VARCHAR(60)) AS t, TIMESTAMP '2026-01-02 03:04:05.123456' AS ts",
+        "SELECT CONVERT(:t USING utf8mb4) COLLATE utf8mb4_bin AS t, CAST('2026-01-02 03:04:05.123456' AS DATETIME(6)) AS ts",
+        "SELECT CAST(:t AS VARCHAR(60)) AS t, CAST('2026-01-02 03:04:05.1234' AS TIMESTAMP) AS ts FROM RDB$DATABASE"};
+    const char *const fraction[] = {".123456", ".123456", ".1234"};
+    QStringList modes{QString()};
+    if (E->Dialect == sdMySQL)
+        modes << QStringLiteral("SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')");
+    for (const QString &mode : modes) {
+        SCOPED_TRACE(mode.toStdString());
+        if (!mode.isEmpty()) {
+            ASSERT_TRUE(Run(mode));
+        }
+        ASSERT_TRUE(Run(QString::fromUtf8(sql[GetParam()])));
+        ASSERT_EQ(Session.Model()->rowCount(), 1);
+        EXPECT_EQ(Session.Model()->data(Session.Model()->index(0, 0), Qt::DisplayRole).toString(), typed);
+        EXPECT_EQ(Session.Model()->data(Session.Model()->index(0, 0), Qt::UserRole).metaType().id(), QMetaType::QString);
+        const QString ts = Session.Model()->data(Session.Model()->index(0, 1), Qt::DisplayRole).toString();
+        EXPECT_TRUE(ts.contains(QLatin1String(fraction[GetParam()]))) << ts.toStdString();
+    }
+}
+
 // Rows of some 300 bytes each. On PostgreSQL 120000 of them, 41 MB, more than a
 // quarter of the server's 128 MB of shared buffers: there a scan without ORDER
 // BY starts where the last one stopped, so a block run again would repeat some

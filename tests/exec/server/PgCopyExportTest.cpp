@@ -175,8 +175,9 @@ TEST_F(PgCopyExport, EveryTypeMatchesTheDriversValues)
             EXPECT_EQ(copied, fromRows);
             if (qstrcmp(c.Type, "TIMESTAMPTZ") == 0)
                 zoned << copied;
-            if (c.Holds)
+            if (c.Holds) {
                 EXPECT_TRUE(copied.contains(c.Holds)) << copied.constData();
+            }
         }
     }
     EXPECT_EQ(zoned.size(), 1);
