@@ -158,24 +158,42 @@ TEST_P(ExecServer, CsvStreamEqualsCsvFromRows)
     Exec("INSERT INTO qv_exec_types (a, b, c, d, e, f, g, h, i) VALUES (-3, 7, 9000000000, 12.5, 0.1, 2.5, 'x\"y', 'caf\u00e9', DATE '2024-03-05')");
     Exec("INSERT INTO qv_exec_types (a) VALUES (NULL)");
     const QString sql = T(QStringLiteral("SELECT * FROM qv_exec_types"));
-    const QString streamed = qvtest::ScratchDir() + QStringLiteral("/stream.csv");
-    const TExportOutcome a = ExportStatement(Conn.Database(), sql, efCSV, {}, streamed, nullptr, nullptr);
-    ASSERT_TRUE(a.Ok) << a.Error.toStdString();
-    EXPECT_EQ(a.Rows, 2);
-    QVector<TResultRow> rows;
-    QString err;
-    ASSERT_TRUE(FetchAllRows(Conn.Database(), sql, &rows, &err)) << err.toStdString();
-    QSqlQuery q(Conn.Database());
-    ASSERT_TRUE(q.exec(sql));
-    const QString fromRows = qvtest::ScratchDir() + QStringLiteral("/rows.csv");
-    ASSERT_TRUE(ExportRows(FieldsFromQuery(q, Conn.Database().driverName()), rows, efCSV, {}, fromRows).Ok);
-    QFile fa(streamed), fb(fromRows);
-    ASSERT_TRUE(fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly));
-    const QByteArray bytes = fa.readAll();
-    EXPECT_EQ(bytes, fb.readAll()) << E->Name;
-    EXPECT_TRUE(bytes.contains("\"x\"\"y\"")) << bytes.toStdString();
-    // Long text columns (a Firebird text BLOB too) are text, never a BLOB size.
-    EXPECT_TRUE(bytes.contains("\"caf\xc3\xa9\"")) << bytes.toStdString();
+    // In every language of the window, with the C and the Italian regional settings.
+    struct TLanguageGuard {
+        QString Before = TLanguageManager::Instance()->CurrentLanguage;
+        ~TLanguageGuard()
+        {
+            TLanguageManager::Instance()->SetLanguage(Before);
+            SetFileLocale(QLocale::c());
+        }
+    } language;
+    for (const char *code : {"it", "en", "ru", "de", "fr", "es", "pt", "zh", "ja"}) {
+        TLanguageManager::Instance()->SetLanguage(QString::fromLatin1(code));
+        for (const QLocale &regional : {QLocale::c(), QLocale(QLocale::Italian, QLocale::Italy)}) {
+            SCOPED_TRACE(std::string(code) + " with " + regional.name().toStdString());
+            SetFileLocale(regional);
+            const QString streamed = qvtest::ScratchDir() + QStringLiteral("/stream.csv");
+            const TExportOutcome a = ExportStatement(Conn.Database(), sql, efCSV, {}, streamed, nullptr, nullptr);
+            ASSERT_TRUE(a.Ok) << a.Error.toStdString();
+            EXPECT_EQ(a.Rows, 2);
+            QVector<TResultRow> rows;
+            QString err;
+            ASSERT_TRUE(FetchAllRows(Conn.Database(), sql, &rows, &err)) << err.toStdString();
+            QSqlQuery q(Conn.Database());
+            ASSERT_TRUE(q.exec(sql));
+            const QString fromRows = qvtest::ScratchDir() + QStringLiteral("/rows.csv");
+            ASSERT_TRUE(ExportRows(FieldsFromQuery(q, Conn.Database().driverName()), rows, efCSV, {}, fromRows).Ok);
+            QFile fa(streamed), fb(fromRows);
+            ASSERT_TRUE(fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly));
+            const QByteArray bytes = fa.readAll();
+            EXPECT_EQ(bytes, fb.readAll()) << E->Name;
+            EXPECT_TRUE(bytes.contains("\"x\"\"y\"")) << bytes.toStdString();
+            // Long text columns (a Firebird text BLOB too) are text, never a BLOB size.
+            EXPECT_TRUE(bytes.contains("\"caf\xc3\xa9\"")) << bytes.toStdString();
+            // The regional decimal separator, as the program's own writer puts it.
+            EXPECT_TRUE(bytes.contains(regional.language() == QLocale::Italian ? "\"12,5" : "\"12.5")) << bytes.toStdString();
+        }
+    }
     for (TExportFormat f : {efJSON, efSQLInsert, efXML}) {
         const QString file = qvtest::ScratchDir() + QStringLiteral("/text.out");
         TExportOptions o;
@@ -187,6 +205,27 @@ TEST_P(ExecServer, CsvStreamEqualsCsvFromRows)
         const QByteArray text = out.readAll();
         EXPECT_TRUE(text.contains("caf\xc3\xa9")) << int(f) << text.toStdString();
         EXPECT_EQ(text.count("BLOB"), 0) << int(f) << text.toStdString();
+    }
+}
+
+// An export of a statement that runs but hands back no rows fails with a reason
+// in the window's language, and writes no file.
+TEST_P(ExecServer, ExportOfAStatementWithoutRowsSaysSo)
+{
+    struct TLanguageGuard {
+        QString Before = TLanguageManager::Instance()->CurrentLanguage;
+        ~TLanguageGuard() { TLanguageManager::Instance()->SetLanguage(Before); }
+    } language;
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("de"));
+    const QString file = qvtest::ScratchDir() + QStringLiteral("/none.out");
+    for (TExportFormat f : {efCSV, efJSON}) {
+        SCOPED_TRACE(int(f));
+        QFile::remove(file);
+        const TExportOutcome out =
+            ExportStatement(Conn.Database(), T(QStringLiteral("UPDATE qv_exec_nokey SET b = 'y' WHERE a = 0")), f, {}, file, nullptr, nullptr);
+        EXPECT_FALSE(out.Ok);
+        EXPECT_EQ(out.Error, QStringLiteral("Die Anweisung hat keine Zeilen zur\u00fcckgegeben"));
+        EXPECT_FALSE(QFile::exists(file));
     }
 }
 
