@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QSqlDriver>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
@@ -234,6 +235,15 @@ QString MyStringLiteral(const QSqlDriver *driver, const QString &text)
     if (n == (unsigned long)-1)
         return QString();
     return QLatin1Char('\'') + QString::fromUtf8(out.constData(), qsizetype(n)) + QLatin1Char('\'');
+}
+
+QString DriverLiteral(const QSqlDriver *driver, const QSqlField &field)
+{
+    // The MySQL driver doubles backslashes whatever the server's mode; the client knows it.
+    if (driver->dbmsType() == QSqlDriver::MySqlServer && !field.isNull() && field.metaType().id() == QMetaType::QString)
+        if (const QString literal = MyStringLiteral(driver, field.value().toString()); !literal.isEmpty())
+            return literal;
+    return driver->formatValue(field);
 }
 
 QString DriverErrorText(QSqlDatabase db, const QSqlError &error)

@@ -37,11 +37,7 @@ QString InlineParameters(const QSqlDriver *driver, const TSQLExecRequest &req, c
             f.setValue(v);
         else if (!req.EmptyAsNull)
             f.setValue(QString(QLatin1String("")));
-        // The MySQL driver doubles backslashes whatever the server's mode; the client knows it.
-        QString literal = f.isNull() || driver->dbmsType() != QSqlDriver::MySqlServer ? QString() : MyStringLiteral(driver, v);
-        if (literal.isEmpty())
-            literal = driver->formatValue(f);
-        out += sql.mid(last, u.Pos - last) + literal;
+        out += sql.mid(last, u.Pos - last) + DriverLiteral(driver, f);
         last = u.Pos + u.Length;
     }
     return out + sql.mid(last);

@@ -393,10 +393,10 @@ TEST_P(ExecServer, ParametersPagingAndCount)
     EXPECT_EQ(Session.Model()->data(Session.Model()->index(0, 0), Qt::UserRole).toInt(), 8006);
 }
 
-// A statement with parameters: the values reach the server as typed, in MySQL's
-// modes with and without backslash escapes too, and its rows come back whole
-// (MySQL's prepared statements hand over times cut to milliseconds and text of a
-// binary collation as bytes).
+// A statement with parameters, and a row inserted in the grid and read back by its
+// key: the values reach the server as typed, in MySQL's modes with and without
+// backslash escapes too, and the rows come back whole (MySQL's prepared statements
+// hand over times cut to milliseconds and text of a binary collation as bytes).
 TEST_P(ExecServer, ParametersAndTheirRowsKeepEveryCharacter)
 {
     const QString typed = QStringLiteral("it's a\\b \\' \u00e9\u65e5 \\n \"q\" %_");
@@ -409,6 +409,10 @@ TEST_P(ExecServer, ParametersAndTheirRowsKeepEveryCharacter)
         "SELECT CONVERT(:t USING utf8mb4) COLLATE utf8mb4_bin AS t, CAST('2026-01-02 03:04:05.123456' AS DATETIME(6)) AS ts",
         "SELECT CAST(:t AS VARCHAR(60)) AS t, CAST('2026-01-02 03:04:05.1234' AS TIMESTAMP) AS ts FROM RDB$DATABASE"};
     const char *const fraction[] = {".123456", ".123456", ".1234"};
+    const QString keyed = QStringLiteral("qv_keyed_") + Suffix;
+    QSqlQuery(Conn.Database()).exec(QStringLiteral("DROP TABLE ") + keyed);
+    ASSERT_TRUE(QSqlQuery(Conn.Database()).exec(
+        QStringLiteral("CREATE TABLE %1 (k VARCHAR(20) NOT NULL PRIMARY KEY, d VARCHAR(20) DEFAULT 'dflt')").arg(keyed)));
     QStringList modes{QString()};
     if (E->Dialect == sdMySQL)
         modes << QStringLiteral("SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')");
@@ -423,7 +427,22 @@ TEST_P(ExecServer, ParametersAndTheirRowsKeepEveryCharacter)
         EXPECT_EQ(Session.Model()->data(Session.Model()->index(0, 0), Qt::UserRole).metaType().id(), QMetaType::QString);
         const QString ts = Session.Model()->data(Session.Model()->index(0, 1), Qt::DisplayRole).toString();
         EXPECT_TRUE(ts.contains(QLatin1String(fraction[GetParam()]))) << ts.toStdString();
+        // A row inserted in the grid is read back by its typed key.
+        ASSERT_TRUE(Run(QStringLiteral("SELECT k, d FROM ") + keyed));
+        TResultModel *m = Session.Model();
+        ASSERT_TRUE(m->SetEditMode(true)) << m->NotEditableReason().toStdString();
+        const int r = m->AppendNewRow();
+        const QString key = QStringLiteral("a\\b'%1").arg(m->rowCount());
+        m->setData(m->index(r, 0), key);
+        bool applied = false;
+        QString err;
+        ASSERT_TRUE(Session.RunOnSession([&](QSqlDatabase db) { applied = m->ApplyChanges(db, E->Dialect, &err); }, &err));
+        EXPECT_TRUE(applied) << err.toStdString();
+        EXPECT_EQ(m->data(m->index(r, 1)).toString(), QStringLiteral("dflt"));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE d = 'dflt'").arg(keyed)).toInt(), r + 1);
     }
+    Sql.reset();
+    QSqlQuery(Conn.Database()).exec(QStringLiteral("DROP TABLE ") + keyed);
 }
 
 // Rows of some 300 bytes each. On PostgreSQL 120000 of them, 41 MB, more than a
