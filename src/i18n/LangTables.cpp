@@ -64,6 +64,8 @@ void BuildAll(TTableBuilder &b)
         Write(b, l.Language, l.Block);
     for (const TLanguageBlock &l : TextEncodingBlocks)
         Write(b, l.Language, l.Block);
+    for (const TLanguageBlock &l : ExactValueBlocks)
+        Write(b, l.Language, l.Block);
     WriteRows(b, FillRows);
     WriteRows(b, WindowRows);
     WriteRows(b, OpenWindowRows);

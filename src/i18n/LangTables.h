@@ -57,6 +57,8 @@ extern const TLanguageBlock ScriptBlocks[LanguageCount];
 extern const TLanguageBlock DataSafetyBlocks[LanguageCount];
 // The question how to read a text file that is not valid in its encoding.
 extern const TLanguageBlock TextEncodingBlocks[LanguageCount];
+// The exports of a statement's rows.
+extern const TLanguageBlock ExactValueBlocks[LanguageCount];
 
 // One key with its text in every language, in the order it, en, ru, de, fr, es, pt, zh, ja.
 // A null text leaves that language's entry as the blocks before wrote it.

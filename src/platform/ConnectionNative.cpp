@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QSqlDriver>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
@@ -220,6 +221,29 @@ bool NativeMyQuery(QSqlDatabase db, const QByteArray &sql, QString *error)
             return false;
         }
     }
+}
+
+QString MyStringLiteral(const QSqlDriver *driver, const QString &text)
+{
+    void *my = driver ? PointerHandle(driver->handle(), "MYSQL*") : nullptr;
+    auto escape = reinterpret_cast<unsigned long (*)(void *, char *, const char *, unsigned long)>(MyClientSymbol("mysql_real_escape_string"));
+    if (!my || !escape)
+        return QString();
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray out(utf8.size() * 2 + 1, Qt::Uninitialized);
+    const unsigned long n = escape(my, out.data(), utf8.constData(), (unsigned long)utf8.size());
+    if (n == (unsigned long)-1)
+        return QString();
+    return QLatin1Char('\'') + QString::fromUtf8(out.constData(), qsizetype(n)) + QLatin1Char('\'');
+}
+
+QString DriverLiteral(const QSqlDriver *driver, const QSqlField &field)
+{
+    // The MySQL driver doubles backslashes whatever the server's mode; the client knows it.
+    if (driver->dbmsType() == QSqlDriver::MySqlServer && !field.isNull() && field.metaType().id() == QMetaType::QString)
+        if (const QString literal = MyStringLiteral(driver, field.value().toString()); !literal.isEmpty())
+            return literal;
+    return driver->formatValue(field);
 }
 
 QString DriverErrorText(QSqlDatabase db, const QSqlError &error)
@@ -584,10 +608,10 @@ QVector<TColumnOrigin> MyOrigins(void *res)
     return out;
 }
 
-QVector<TFbColumnInfo> FbDescribeStatement(unsigned int stmt)
+QVector<TFbColumnInfo> FbDescribeStatement(unsigned int stmt, bool input = false)
 {
     using TDescribe = intptr_t (*)(intptr_t *, unsigned int *, unsigned short, void *);
-    auto describe = reinterpret_cast<TDescribe>(ClientSymbol(FbLibrary, "isc_dsql_describe"));
+    auto describe = reinterpret_cast<TDescribe>(ClientSymbol(FbLibrary, input ? "isc_dsql_describe_bind" : "isc_dsql_describe"));
     if (!describe || !stmt)
         return {};
     // A first call with room for a few columns tells how many there are.
@@ -612,6 +636,8 @@ QVector<TFbColumnInfo> FbDescribeStatement(unsigned int stmt)
             c.Scale = -v.SqlScale;
             c.SubType = v.SqlSubType;
             c.Length = v.SqlLen;
+            // Text keeps its character set in the sub-type, a BLOB in the scale.
+            c.Charset = c.SqlType == FbSqlBlob ? v.SqlScale : c.SqlType == FbSqlText || c.SqlType == FbSqlVarying ? v.SqlSubType & 0xff : 0;
             c.Alias = QString::fromUtf8(v.AliasName, qBound(0, int(v.AliasNameLength), 32));
             c.Relation = QString::fromUtf8(v.RelName, qBound(0, int(v.RelNameLength), 32)).trimmed();
             c.Column = QString::fromUtf8(v.SqlName, qBound(0, int(v.SqlNameLength), 32)).trimmed();
@@ -681,6 +707,35 @@ QVector<TColumnOrigin> NativeColumnOrigins(const QSqlQuery &query)
 QVector<TFbColumnInfo> FbDescribe(const QSqlQuery &query)
 {
     return FbDescribeStatement(FbStatementHandle(query));
+}
+
+QVector<TFbColumnInfo> FbDescribeInput(const QSqlQuery &query)
+{
+    return FbDescribeStatement(FbStatementHandle(query), true);
+}
+
+int FbStatementType(const QSqlQuery &query)
+{
+    using TInfo = intptr_t (*)(intptr_t *, unsigned int *, short, const char *, short, char *);
+    auto info = reinterpret_cast<TInfo>(ClientSymbol(FbLibrary, "isc_dsql_sql_info"));
+    unsigned int stmt = FbStatementHandle(query);
+    if (!info || !stmt)
+        return -1;
+    constexpr char StmtTypeItem = 21; // isc_info_sql_stmt_type
+    const char items[] = {StmtTypeItem};
+    char buffer[16] = {0};
+    intptr_t status[20] = {0};
+    info(status, &stmt, short(sizeof items), items, short(sizeof buffer), buffer);
+    if ((status[0] == 1 && status[1] != 0) || buffer[0] != StmtTypeItem)
+        return -1;
+    // The item, a two-byte length and the value, both little-endian.
+    const int length = uchar(buffer[1]) | (uchar(buffer[2]) << 8);
+    if (length < 1 || length > 4)
+        return -1;
+    int type = 0;
+    for (int i = length - 1; i >= 0; --i)
+        type = (type << 8) | uchar(buffer[3 + i]);
+    return type;
 }
 
 namespace {

@@ -103,6 +103,12 @@ bool NativeSelectDatabase(QSqlDatabase db, const QString &name, QString *error);
 // the client library (the driver sends UTF-8 made from text), reading every
 // result to its end; false with the server's message.
 bool NativeMyQuery(QSqlDatabase db, const QByteArray &sql, QString *error);
+// text as a MySQL string literal, escaped by the client library for the
+// connection's character set and the server's backslash mode (NO_BACKSLASH_ESCAPES
+// takes a backslash for itself); empty when the driver is not MySQL's.
+QString MyStringLiteral(const class QSqlDriver *driver, const QString &text);
+// The value as the driver writes it into a statement, MySQL text as above.
+QString DriverLiteral(const class QSqlDriver *driver, const class QSqlField &field);
 
 // Where one column of a result comes from, as the client library reports it.
 struct TColumnOrigin {
@@ -131,6 +137,7 @@ struct TFbColumnInfo {
     int Scale = 0;       // digits after the point of a scaled integer (0 or more)
     int SubType = 0;
     int Length = 0;
+    int Charset = 0;     // text and text BLOBs: the character set's id
     QString Alias;       // the result column's name
     QString Relation;    // the base relation, empty for an expression
     QString Column;      // the column's name there
@@ -138,6 +145,15 @@ struct TFbColumnInfo {
 // The columns of the driver's Firebird statement (prepared is enough); empty
 // when the driver is no Firebird one or the client library cannot tell.
 QVector<TFbColumnInfo> FbDescribe(const QSqlQuery &query);
+// The same for the statement's parameters, in the order of their marks.
+QVector<TFbColumnInfo> FbDescribeInput(const QSqlQuery &query);
+// The kind of the driver's prepared Firebird statement (isc_info_sql_stmt_*);
+// -1 when it cannot be told.
+int FbStatementType(const QSqlQuery &query);
+// Statements whose one row of output comes with their execution (EXECUTE
+// PROCEDURE, a data change with RETURNING, a block without SUSPEND); the driver
+// hands that row back on every step of a forward-only read.
+constexpr int FbStmtSelect = 1, FbStmtExecProcedure = 8;
 // Firebird's SQL types (XSQLVAR sqltype without the nullable bit).
 enum : int { FbSqlText = 452, FbSqlVarying = 448, FbSqlShort = 500, FbSqlLong = 496, FbSqlInt64 = 580,
              FbSqlFloat = 482, FbSqlDouble = 480, FbSqlTimestamp = 510, FbSqlBlob = 520, FbSqlTime = 560,

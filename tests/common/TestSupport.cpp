@@ -106,6 +106,47 @@ bool CreateFirebirdDatabase(const QString &path, QString *error)
     return false;
 }
 
+bool BuildFirebirdEmployee(const QString &path, QString *error, bool *missing)
+{
+    const QString sample = QStringLiteral("/usr/share/doc/firebird3.0-examples/examples/employee.sql.gz");
+    if (missing)
+        *missing = !QFile::exists(sample);
+    if (!QFile::exists(sample)) {
+        *error = QStringLiteral("firebird3.0-examples is not installed");
+        return false;
+    }
+    QProcess unzip;
+    unzip.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), sample});
+    if (!unzip.waitForFinished(30000) || unzip.exitCode() != 0) {
+        *error = QStringLiteral("gzip could not read ") + sample;
+        return false;
+    }
+    QByteArray sql = unzip.readAllStandardOutput();
+    // The engine's own script, in a UTF8 database where CHAR values come back blank-padded.
+    const QByteArray create = "create database 'employee.fdb';";
+    if (!sql.contains(create)) {
+        *error = QStringLiteral("The sample script creates no employee.fdb");
+        return false;
+    }
+    QFile::remove(path);
+    sql.replace(create, "create database '" + path.toUtf8() + "' user 'SYSDBA' default character set UTF8;");
+    QFile script(path + QStringLiteral(".sql"));
+    if (!script.open(QIODevice::WriteOnly) || script.write(sql) != sql.size()) {
+        *error = QStringLiteral("Cannot write ") + script.fileName();
+        return false;
+    }
+    script.close();
+    QProcess isql;
+    isql.setProcessChannelMode(QProcess::MergedChannels);
+    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-i"), script.fileName()});
+    const bool finished = isql.waitForFinished(120000);
+    script.remove();
+    if (finished && QFile::exists(path))
+        return true;
+    *error = finished ? QString::fromUtf8(isql.readAll()) : QStringLiteral("isql-fb did not finish");
+    return false;
+}
+
 std::optional<TServerSettings> ServerSettingsFor(qv::TSQLDialect dialect)
 {
     if (dialect == qv::sdPostgreSQL)

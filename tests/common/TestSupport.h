@@ -51,6 +51,11 @@ bool OpenServerConnection(qv::TDBConnection &conn, const QString &driverId, cons
 // through isql-fb; on failure returns false with isql's output in error.
 bool CreateFirebirdDatabase(const QString &path, QString *error = nullptr);
 
+// Builds Firebird's EMPLOYEE sample database at path, in a UTF8 database, from the
+// script the Debian package firebird3.0-examples ships, through isql-fb. False with
+// the reason in error; missing is set when the package is not installed.
+bool BuildFirebirdEmployee(const QString &path, QString *error, bool *missing = nullptr);
+
 // Opens a Qt Sql connection under a unique name; the caller removes it with
 // CloseTestConnection. Returns an invalid database with lastError() on failure.
 QSqlDatabase OpenTestConnection(const QString &qtDriver, const TServerSettings &s);

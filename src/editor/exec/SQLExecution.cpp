@@ -37,7 +37,7 @@ QString InlineParameters(const QSqlDriver *driver, const TSQLExecRequest &req, c
             f.setValue(v);
         else if (!req.EmptyAsNull)
             f.setValue(QString(QLatin1String("")));
-        out += sql.mid(last, u.Pos - last) + driver->formatValue(f);
+        out += sql.mid(last, u.Pos - last) + DriverLiteral(driver, f);
         last = u.Pos + u.Length;
     }
     return out + sql.mid(last);
@@ -129,7 +129,7 @@ TSQLExecOutcome RunStatement(QSqlDatabase db, const TSQLExecRequest &req, const 
         return out;
     }
     out.Ok = true;
-    out.IsSelect = q.isSelect();
+    out.IsSelect = HandsBackRows(q);
     if (!out.IsSelect) {
         out.RowsAffected = q.numRowsAffected();
         out.ElapsedMs = timer.elapsed();

@@ -11,29 +11,34 @@
 #include <QLocale>
 #include <QSqlField>
 #include <QSqlRecord>
-#include <algorithm>
 #include <limits>
 
 namespace qv {
 
 namespace {
 
-// PostgreSQL type ids this export reads from their text.
+// PostgreSQL type ids the driver gives a type other than text.
 enum : quint32 {
-    PgBool = 16, PgBytea = 17, PgInt8 = 20, PgInt2 = 21, PgInt4 = 23, PgFloat4 = 700, PgFloat8 = 701, PgDate = 1082,
-    PgTime = 1083, PgTimestamp = 1114, PgTimestampTz = 1184, PgTimeTz = 1266, PgNumeric = 1700
+    PgBool = 16, PgBytea = 17, PgInt8 = 20, PgInt2 = 21, PgRegProc = 24, PgInt4 = 23, PgOid = 26, PgXid = 28, PgCid = 29,
+    PgFloat4 = 700, PgFloat8 = 701, PgAbsTime = 702, PgRelTime = 703, PgDate = 1082, PgTime = 1083, PgTimestamp = 1114,
+    PgTimestampTz = 1184, PgTimeTz = 1266, PgNumeric = 1700
 };
-// Types the driver reads into values other than text that this export does not rebuild.
-constexpr quint32 DriverOnlyTypes[] = {24, 26, 28, 29, 702, 703};
 
-// The Qt type the PostgreSQL driver gives a column of this type (text for every type it does not know).
+// The Qt type the PostgreSQL driver gives a column of this type (text for every type it does not know):
+// the field types, and so the cells, are the ones the grid's rows have.
 QMetaType DriverMetaType(quint32 oid)
 {
     switch (oid) {
     case PgBool: return QMetaType(QMetaType::Bool);
     case PgInt8: return QMetaType(QMetaType::LongLong);
     case PgInt2:
-    case PgInt4: return QMetaType(QMetaType::Int);
+    case PgInt4:
+    case PgOid:
+    case PgRegProc:
+    case PgXid:
+    case PgCid: return QMetaType(QMetaType::Int);
+    case PgAbsTime:
+    case PgRelTime: return QMetaType(QMetaType::QDate);
     case PgNumeric:
     case PgFloat4:
     case PgFloat8: return QMetaType(QMetaType::Double);
@@ -101,8 +106,6 @@ bool PlanPgCopyCsv(QSqlDatabase db, const QString &statement, TPgCsvPlan *plan)
     plan->Types.clear();
     QSqlRecord rec;
     for (const TPgColumn &c : columns) {
-        if (std::find(std::begin(DriverOnlyTypes), std::end(DriverOnlyTypes), c.TypeOid) != std::end(DriverOnlyTypes))
-            return false;
         QSqlField f(c.Name, DriverMetaType(c.TypeOid));
         f.setSqlType(int(c.TypeOid));
         rec.append(f);

@@ -6,6 +6,7 @@
 #include "editor/exec/SQLExecution.h"
 #include "editor/exec/SQLExecutionSession.h"
 #include "editor/exec/SQLExecStatement.h"
+#include "i18n/LanguageManager.h"
 #include "platform/ConnectionNative.h"
 #include "platform/ConnectionStream.h"
 #include "platform/EngineText.h"
@@ -167,7 +168,7 @@ TExportOutcome MyCsvExport(QSqlDatabase db, const QString &statement, const TExp
     if (!s.Start(db, statement, &out.Error))
         return out;
     if (s.Columns().isEmpty()) {
-        out.Error = QStringLiteral("The statement returned no rows");
+        out.Error = Tr(QStringLiteral("msg.statement_no_rows"));
         return out;
     }
     QList<TResultField> fields;
@@ -253,8 +254,13 @@ TExportOutcome ExportStatement(QSqlDatabase db, const QString &statement, TExpor
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.exec(read.Sql()) || !q.isSelect()) {
+    if (!q.exec(read.Sql())) {
         out.Error = DriverErrorText(db, q.lastError());
+        return out;
+    }
+    // A statement that ran but hands back no rows has no error of the driver's to tell.
+    if (!HandsBackRows(q)) {
+        out.Error = Tr(QStringLiteral("msg.statement_no_rows"));
         return out;
     }
     const QSqlRecord rec = q.record();
@@ -324,7 +330,7 @@ bool FetchAllRows(QSqlDatabase db, const QString &statement, QVector<TResultRow>
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.exec(read.Sql()) || !q.isSelect()) {
+    if (!q.exec(read.Sql()) || !HandsBackRows(q)) {
         if (error)
             *error = q.lastError().text();
         return false;

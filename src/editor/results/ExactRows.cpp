@@ -1,29 +1,18 @@
 #include "editor/results/ExactRows.h"
 
 #include "editor/exec/SQLExecStatement.h"
+#include "editor/results/ExactFirebirdSql.h"
 #include "platform/EngineText.h"
 #include "platform/SqlQuote.h"
 
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace qv {
 
 namespace {
-
-// The text a Firebird column is read as when the driver would round it; 0 for the others.
-int FirebirdTextLength(const TFbColumnInfo &c)
-{
-    switch (c.SqlType) {
-    case FbSqlShort:
-    case FbSqlLong:
-    case FbSqlInt64: return c.Scale > 0 ? 24 : 0; // a sign, 19 digits and the point
-    case FbSqlTimestamp: return 32;
-    case FbSqlTime: return 16;
-    default: return 0;
-    }
-}
 
 TFieldType FirebirdTextType(const TFbColumnInfo &c)
 {
@@ -72,22 +61,58 @@ QString TExactRead::FirebirdRead(const QString &sql, const QVector<TFbColumnInfo
            QStringLiteral("\n) QV_EXACT (") + names.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
+namespace {
+
+// The character sets a block's declarations name, read when one needs them.
+TFbCharsets FirebirdCharsets(QSqlDatabase db, const QVector<TFbColumnInfo> &columns, const QVector<TFbColumnInfo> &inputs)
+{
+    TFbCharsets out;
+    auto named = [](const TFbColumnInfo &c) {
+        return c.SqlType == FbSqlText || c.SqlType == FbSqlVarying || (c.SqlType == FbSqlBlob && c.SubType == 1);
+    };
+    if (std::none_of(columns.begin(), columns.end(), named) && std::none_of(inputs.begin(), inputs.end(), named))
+        return out;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT RDB$CHARACTER_SET_ID, TRIM(RDB$CHARACTER_SET_NAME), RDB$BYTES_PER_CHARACTER FROM RDB$CHARACTER_SETS")))
+        return out;
+    while (q.next())
+        out.insert(q.value(0).toInt(), {q.value(1).toString(), q.value(2).toInt()});
+    return out;
+}
+
+} // namespace
+
 TExactRead::TExactRead(QSqlDatabase db, const QString &sql) : FSql(sql)
 {
-    // Firebird's and InterBase's SQL read alike as far as a query's shape goes.
+    // Firebird's and InterBase's SQL read alike as far as a statement's shape goes.
     const TSQLDialect dialect = sdFirebird;
-    if (!db.driver() || db.driver()->dbmsType() != QSqlDriver::Interbase || !IsPlainQuery(sql, dialect))
+    if (!db.driver() || db.driver()->dbmsType() != QSqlDriver::Interbase)
+        return;
+    const TFbReadShape shape = FirebirdReadShape(sql);
+    if (shape == TFbReadShape::None)
         return;
     QStringList order;
     QSqlQuery probe(db);
+    // Prepared only: nothing runs before the statement itself.
     if (!probe.prepare(PositionalStatement(sql, dialect, &order)))
         return;
     const QVector<TFbColumnInfo> columns = FbDescribe(probe);
+    const QVector<TFbColumnInfo> inputs = shape == TFbReadShape::Procedure ? FbDescribeInput(probe) : QVector<TFbColumnInfo>();
     probe.finish();
-    const QString read = FirebirdRead(sql, columns);
+    if (std::none_of(columns.begin(), columns.end(), [](const TFbColumnInfo &c) { return FirebirdTextLength(c) > 0; }))
+        return;
+    QString read;
+    switch (shape) {
+    case TFbReadShape::Query: read = FirebirdRead(sql, columns); break;
+    case TFbReadShape::Returning: read = FirebirdReturningRead(sql, columns); break;
+    case TFbReadShape::Block: read = FirebirdBlockRead(sql, columns); break;
+    case TFbReadShape::Procedure: read = FirebirdProcedureRead(sql, columns, inputs, FirebirdCharsets(db, columns, inputs)); break;
+    case TFbReadShape::None: break;
+    }
     if (read.isEmpty())
         return;
-    // Not every statement can stand in a derived table: such a one runs as it is.
+    // A statement the rewrite does not take runs as it is.
     QSqlQuery check(db);
     if (!check.prepare(PositionalStatement(read, dialect, &order)) || FbDescribe(check).size() != columns.size())
         return;
@@ -117,9 +142,18 @@ QList<TResultField> TExactRead::Fields(const QSqlQuery &executed, const QString 
     return fields;
 }
 
+bool HandsBackRows(const QSqlQuery &executed)
+{
+    if (!executed.isSelect())
+        return false;
+    const QSqlDriver *driver = executed.driver();
+    return !driver || driver->dbmsType() != QSqlDriver::Interbase || !executed.record().isEmpty();
+}
+
 TExactRows::TExactRows(QSqlQuery &query) : FQuery(query)
 {
     const QVector<TFbColumnInfo> fb = FbDescribe(query);
+    FSingleton = !fb.isEmpty() && FbStatementType(query) == FbStmtExecProcedure;
     for (int c = 0; c < fb.size(); ++c) {
         const int bytes = fb[c].SqlType == FbSqlText ? FirebirdCharBytes(fb[c].SubType & 0xff) : 1;
         if (bytes > 1) {
@@ -144,6 +178,11 @@ TExactRows::~TExactRows() = default;
 
 bool TExactRows::Next()
 {
+    if (FSingleton) {
+        if (FSingletonRead)
+            return false;
+        FSingletonRead = true;
+    }
     if (FRaw)
         FRaw->Prepare();
     if (!FQuery.next())

@@ -23,9 +23,10 @@ namespace qv {
 // one's columns are.
 class TExactRead {
 public:
-    // On Firebird a query whose result holds scaled integers, times or time
-    // stamps is described first and then read through a derived table that
-    // casts those columns to text; every other statement runs as it is.
+    // On Firebird a statement whose result holds scaled integers, times or
+    // time stamps is described first and then read through a rewrite that
+    // has the engine write those columns as text; every other statement runs
+    // as it is.
     TExactRead(QSqlDatabase db, const QString &sql);
     const QString &Sql() const { return FSql; }
     bool Rewritten() const { return !FColumns.isEmpty(); }
@@ -41,6 +42,10 @@ private:
     QString FSql;
     QVector<TFbColumnInfo> FColumns; // Firebird: the described columns of a rewritten read
 };
+
+// Whether an executed statement hands back rows to read. The Firebird driver
+// calls a procedure or a block without outputs a query too, and fails on its first step.
+bool HandsBackRows(const QSqlQuery &executed);
 
 // Reads the rows of an executed forward-only query.
 class TExactRows {
@@ -59,6 +64,8 @@ private:
     QVector<QMetaType> FNulls;   // per column: the type of its NULL, as the driver gives it
     QVector<int> FChars;         // Firebird: per column, the characters of a CHAR the driver pads by bytes (0: none)
     bool FRawRow = false;        // the current row's text is in reach
+    bool FSingleton = false;     // Firebird: the one row comes with the execution, and the driver repeats it
+    bool FSingletonRead = false;
 };
 
 } // namespace qv

@@ -558,7 +558,7 @@ std::shared_ptr<TResultCursor> OpenSpooled(QSqlDatabase db, const TSQLExecReques
             return nullptr;
         }
         out.Ok = true;
-        out.IsSelect = q->isSelect();
+        out.IsSelect = HandsBackRows(*q);
         if (!out.IsSelect) {
             out.RowsAffected = q->numRowsAffected();
             return nullptr;

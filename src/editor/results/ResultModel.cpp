@@ -857,7 +857,7 @@ bool ExecReadStatement(QSqlQuery &q, const QString &sql, const QVariantList &bin
             return ExecBoundStatement(q, sql, binds);
         QSqlField f(QString(), binds[k].metaType());
         f.setValue(binds[k++]);
-        out += sql.mid(last, t.Pos - last) + q.driver()->formatValue(f);
+        out += sql.mid(last, t.Pos - last) + DriverLiteral(q.driver(), f);
         last = t.Pos + t.Length;
     }
     if (k != binds.size())

@@ -2,6 +2,7 @@
 
 #include "editor/exec/SQLExecStatement.h"
 #include "editor/exec/SQLExecutionSession.h"
+#include "editor/results/ExactRows.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
@@ -197,7 +198,8 @@ TExplainOutcome FirebirdExplain(TPlanSession &session, TDBConnection *connection
         *end = session.Run([road](TSQLSessionRun &run) {
             for (int i = 0; i < road->Binds; ++i)
                 road->Held->bindValue(i, QVariant());
-            if (road->Held->exec())
+            // A statement without outputs has no row: the driver fails on reading one.
+            if (road->Held->exec() && HandsBackRows(*road->Held))
                 road->Held->next();
             road->ReadMonitor(run.Db);
         }, parent);

@@ -337,29 +337,15 @@ TEST(DataCompareServerEmployee, FirebirdSampleSyncedToPostgreSQLComparesClean)
 {
     QV_REQUIRE_SERVER(SettingsOf(FB), "FB");
     QV_REQUIRE_SERVER(SettingsOf(PG), "PG");
-    const QString sample = QStringLiteral("/usr/share/doc/firebird3.0-examples/examples/employee.sql.gz");
-    if (!QFile::exists(sample)) {
-        if (qvtest::ServersRequired())
-            FAIL() << "firebird3.0-examples is not installed";
-        GTEST_SKIP() << "firebird3.0-examples is not installed";
-    }
     QTemporaryDir dir;
-    QProcess unzip;
-    unzip.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), sample});
-    ASSERT_TRUE(unzip.waitForFinished(30000) && unzip.exitCode() == 0);
-    QByteArray sql = unzip.readAllStandardOutput();
     const QString fdb = dir.filePath(QStringLiteral("employee.fdb"));
-    // The engine's own script, in a UTF8 database where CHAR values come back blank-padded.
-    const QByteArray create = "create database 'employee.fdb';";
-    ASSERT_TRUE(sql.contains(create));
-    sql.replace(create, "create database '" + fdb.toUtf8() + "' user 'SYSDBA' default character set UTF8;");
-    QFile script(dir.filePath(QStringLiteral("employee.sql")));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly) && script.write(sql) == sql.size());
-    script.close();
-    QProcess isql;
-    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-i"), script.fileName()});
-    ASSERT_TRUE(isql.waitForFinished(120000)) << "isql-fb did not finish";
-    ASSERT_TRUE(QFile::exists(fdb)) << isql.readAll().toStdString();
+    QString built;
+    bool missing = false;
+    if (!qvtest::BuildFirebirdEmployee(fdb, &built, &missing)) {
+        if (missing && !qvtest::ServersRequired())
+            GTEST_SKIP() << built.toStdString();
+        FAIL() << built.toStdString();
+    }
 
     Opened fb, pg;
     QString error;

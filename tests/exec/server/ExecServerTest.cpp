@@ -158,24 +158,42 @@ TEST_P(ExecServer, CsvStreamEqualsCsvFromRows)
     Exec("INSERT INTO qv_exec_types (a, b, c, d, e, f, g, h, i) VALUES (-3, 7, 9000000000, 12.5, 0.1, 2.5, 'x\"y', 'caf\u00e9', DATE '2024-03-05')");
     Exec("INSERT INTO qv_exec_types (a) VALUES (NULL)");
     const QString sql = T(QStringLiteral("SELECT * FROM qv_exec_types"));
-    const QString streamed = qvtest::ScratchDir() + QStringLiteral("/stream.csv");
-    const TExportOutcome a = ExportStatement(Conn.Database(), sql, efCSV, {}, streamed, nullptr, nullptr);
-    ASSERT_TRUE(a.Ok) << a.Error.toStdString();
-    EXPECT_EQ(a.Rows, 2);
-    QVector<TResultRow> rows;
-    QString err;
-    ASSERT_TRUE(FetchAllRows(Conn.Database(), sql, &rows, &err)) << err.toStdString();
-    QSqlQuery q(Conn.Database());
-    ASSERT_TRUE(q.exec(sql));
-    const QString fromRows = qvtest::ScratchDir() + QStringLiteral("/rows.csv");
-    ASSERT_TRUE(ExportRows(FieldsFromQuery(q, Conn.Database().driverName()), rows, efCSV, {}, fromRows).Ok);
-    QFile fa(streamed), fb(fromRows);
-    ASSERT_TRUE(fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly));
-    const QByteArray bytes = fa.readAll();
-    EXPECT_EQ(bytes, fb.readAll()) << E->Name;
-    EXPECT_TRUE(bytes.contains("\"x\"\"y\"")) << bytes.toStdString();
-    // Long text columns (a Firebird text BLOB too) are text, never a BLOB size.
-    EXPECT_TRUE(bytes.contains("\"caf\xc3\xa9\"")) << bytes.toStdString();
+    // In every language of the window, with the C and the Italian regional settings.
+    struct TLanguageGuard {
+        QString Before = TLanguageManager::Instance()->CurrentLanguage;
+        ~TLanguageGuard()
+        {
+            TLanguageManager::Instance()->SetLanguage(Before);
+            SetFileLocale(QLocale::c());
+        }
+    } language;
+    for (const char *code : {"it", "en", "ru", "de", "fr", "es", "pt", "zh", "ja"}) {
+        TLanguageManager::Instance()->SetLanguage(QString::fromLatin1(code));
+        for (const QLocale &regional : {QLocale::c(), QLocale(QLocale::Italian, QLocale::Italy)}) {
+            SCOPED_TRACE(std::string(code) + " with " + regional.name().toStdString());
+            SetFileLocale(regional);
+            const QString streamed = qvtest::ScratchDir() + QStringLiteral("/stream.csv");
+            const TExportOutcome a = ExportStatement(Conn.Database(), sql, efCSV, {}, streamed, nullptr, nullptr);
+            ASSERT_TRUE(a.Ok) << a.Error.toStdString();
+            EXPECT_EQ(a.Rows, 2);
+            QVector<TResultRow> rows;
+            QString err;
+            ASSERT_TRUE(FetchAllRows(Conn.Database(), sql, &rows, &err)) << err.toStdString();
+            QSqlQuery q(Conn.Database());
+            ASSERT_TRUE(q.exec(sql));
+            const QString fromRows = qvtest::ScratchDir() + QStringLiteral("/rows.csv");
+            ASSERT_TRUE(ExportRows(FieldsFromQuery(q, Conn.Database().driverName()), rows, efCSV, {}, fromRows).Ok);
+            QFile fa(streamed), fb(fromRows);
+            ASSERT_TRUE(fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly));
+            const QByteArray bytes = fa.readAll();
+            EXPECT_EQ(bytes, fb.readAll()) << E->Name;
+            EXPECT_TRUE(bytes.contains("\"x\"\"y\"")) << bytes.toStdString();
+            // Long text columns (a Firebird text BLOB too) are text, never a BLOB size.
+            EXPECT_TRUE(bytes.contains("\"caf\xc3\xa9\"")) << bytes.toStdString();
+            // The regional decimal separator, as the program's own writer puts it.
+            EXPECT_TRUE(bytes.contains(regional.language() == QLocale::Italian ? "\"12,5" : "\"12.5")) << bytes.toStdString();
+        }
+    }
     for (TExportFormat f : {efJSON, efSQLInsert, efXML}) {
         const QString file = qvtest::ScratchDir() + QStringLiteral("/text.out");
         TExportOptions o;
@@ -187,6 +205,27 @@ TEST_P(ExecServer, CsvStreamEqualsCsvFromRows)
         const QByteArray text = out.readAll();
         EXPECT_TRUE(text.contains("caf\xc3\xa9")) << int(f) << text.toStdString();
         EXPECT_EQ(text.count("BLOB"), 0) << int(f) << text.toStdString();
+    }
+}
+
+// An export of a statement that runs but hands back no rows fails with a reason
+// in the window's language, and writes no file.
+TEST_P(ExecServer, ExportOfAStatementWithoutRowsSaysSo)
+{
+    struct TLanguageGuard {
+        QString Before = TLanguageManager::Instance()->CurrentLanguage;
+        ~TLanguageGuard() { TLanguageManager::Instance()->SetLanguage(Before); }
+    } language;
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("de"));
+    const QString file = qvtest::ScratchDir() + QStringLiteral("/none.out");
+    for (TExportFormat f : {efCSV, efJSON}) {
+        SCOPED_TRACE(int(f));
+        QFile::remove(file);
+        const TExportOutcome out =
+            ExportStatement(Conn.Database(), T(QStringLiteral("UPDATE qv_exec_nokey SET b = 'y' WHERE a = 0")), f, {}, file, nullptr, nullptr);
+        EXPECT_FALSE(out.Ok);
+        EXPECT_EQ(out.Error, QStringLiteral("Die Anweisung hat keine Zeilen zur\u00fcckgegeben"));
+        EXPECT_FALSE(QFile::exists(file));
     }
 }
 
@@ -352,6 +391,58 @@ TEST_P(ExecServer, ParametersPagingAndCount)
     EXPECT_FALSE(Session.NextEnabled);
     ASSERT_TRUE(Wait([&] { return Session.FetchBlock(true); }));
     EXPECT_EQ(Session.Model()->data(Session.Model()->index(0, 0), Qt::UserRole).toInt(), 8006);
+}
+
+// A statement with parameters, and a row inserted in the grid and read back by its
+// key: the values reach the server as typed, in MySQL's modes with and without
+// backslash escapes too, and the rows come back whole (MySQL's prepared statements
+// hand over times cut to milliseconds and text of a binary collation as bytes).
+TEST_P(ExecServer, ParametersAndTheirRowsKeepEveryCharacter)
+{
+    const QString typed = QStringLiteral("it's a\\b \\' \u00e9\u65e5 \\n \"q\" %_");
+    Session.AskParams = [&](const QStringList &names, QStringList &values, bool &) {
+        values = QStringList(names.size(), typed);
+        return true;
+    };
+    const char *const sql[] = {
+        "SELECT CAST(:t AS VARCHAR(60)) AS t, TIMESTAMP '2026-01-02 03:04:05.123456' AS ts",
+        "SELECT CONVERT(:t USING utf8mb4) COLLATE utf8mb4_bin AS t, CAST('2026-01-02 03:04:05.123456' AS DATETIME(6)) AS ts",
+        "SELECT CAST(:t AS VARCHAR(60)) AS t, CAST('2026-01-02 03:04:05.1234' AS TIMESTAMP) AS ts FROM RDB$DATABASE"};
+    const char *const fraction[] = {".123456", ".123456", ".1234"};
+    const QString keyed = QStringLiteral("qv_keyed_") + Suffix;
+    QSqlQuery(Conn.Database()).exec(QStringLiteral("DROP TABLE ") + keyed);
+    ASSERT_TRUE(QSqlQuery(Conn.Database()).exec(
+        QStringLiteral("CREATE TABLE %1 (k VARCHAR(20) NOT NULL PRIMARY KEY, d VARCHAR(20) DEFAULT 'dflt')").arg(keyed)));
+    QStringList modes{QString()};
+    if (E->Dialect == sdMySQL)
+        modes << QStringLiteral("SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')");
+    for (const QString &mode : modes) {
+        SCOPED_TRACE(mode.toStdString());
+        if (!mode.isEmpty()) {
+            ASSERT_TRUE(Run(mode));
+        }
+        ASSERT_TRUE(Run(QString::fromUtf8(sql[GetParam()])));
+        ASSERT_EQ(Session.Model()->rowCount(), 1);
+        EXPECT_EQ(Session.Model()->data(Session.Model()->index(0, 0), Qt::DisplayRole).toString(), typed);
+        EXPECT_EQ(Session.Model()->data(Session.Model()->index(0, 0), Qt::UserRole).metaType().id(), QMetaType::QString);
+        const QString ts = Session.Model()->data(Session.Model()->index(0, 1), Qt::DisplayRole).toString();
+        EXPECT_TRUE(ts.contains(QLatin1String(fraction[GetParam()]))) << ts.toStdString();
+        // A row inserted in the grid is read back by its typed key.
+        ASSERT_TRUE(Run(QStringLiteral("SELECT k, d FROM ") + keyed));
+        TResultModel *m = Session.Model();
+        ASSERT_TRUE(m->SetEditMode(true)) << m->NotEditableReason().toStdString();
+        const int r = m->AppendNewRow();
+        const QString key = QStringLiteral("a\\b'%1").arg(m->rowCount());
+        m->setData(m->index(r, 0), key);
+        bool applied = false;
+        QString err;
+        ASSERT_TRUE(Session.RunOnSession([&](QSqlDatabase db) { applied = m->ApplyChanges(db, E->Dialect, &err); }, &err));
+        EXPECT_TRUE(applied) << err.toStdString();
+        EXPECT_EQ(m->data(m->index(r, 1)).toString(), QStringLiteral("dflt"));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE d = 'dflt'").arg(keyed)).toInt(), r + 1);
+    }
+    Sql.reset();
+    QSqlQuery(Conn.Database()).exec(QStringLiteral("DROP TABLE ") + keyed);
 }
 
 // Rows of some 300 bytes each. On PostgreSQL 120000 of them, 41 MB, more than a

@@ -1,10 +1,12 @@
 // The PostgreSQL CSV export read through COPY: for every column type and the
 // values at its edges, the file equals the one written from the rows the grid
-// reads, in time zones with and without summer time.
+// reads, in time zones with and without summer time, in every language of the
+// window and with the C and the Italian regional settings.
 #include "TestSupport.h"
 
 #include "editor/export/ExportPgCopy.h"
 #include "editor/export/ExportRunner.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 
 #include <QFile>
@@ -92,68 +94,116 @@ TEST_F(PgCopyExport, EveryTypeMatchesTheDriversValues)
         const char *Name;
         const char *Type;
         const char *Values; // one row per value
-        bool Copied;        // read through COPY (else through the driver)
+        const char *Holds = nullptr; // a line the file holds, the server's text of a value
     };
     const Case cases[] = {
-        {"small", "SMALLINT", "(-32768), (0), (32767), (NULL)", true},
-        {"int", "INTEGER", "(-2147483648), (2147483647)", true},
-        {"big", "BIGINT", "(-9223372036854775808), (9223372036854775807), (0)", true},
-        {"numeric", "NUMERIC(24,6)", "(12.5), (-0.000001), (999999999999999999.999999), (0), (NULL)", true},
-        {"numeric free", "NUMERIC", "(1e-20), ('NaN'), (123456789012345678901234567890)", true},
-        {"double", "DOUBLE PRECISION", "(0.1), (-2.5e-30), (1e300), ('NaN'), ('Infinity'), ('-Infinity'), (5e-324)", true},
-        {"real", "REAL", "(0.1), (3.4e38), ('-Infinity'), (1.17549435e-38)", true},
-        {"bool", "BOOLEAN", "(true), (false), (NULL)", true},
+        {"small", "SMALLINT", "(-32768), (0), (32767), (NULL)"},
+        {"int", "INTEGER", "(-2147483648), (2147483647)"},
+        {"big", "BIGINT", "(-9223372036854775808), (9223372036854775807), (0)"},
+        {"numeric", "NUMERIC(24,6)", "(12.5), (-0.000001), (999999999999999999.999999), (0), (NULL)"},
+        {"numeric free", "NUMERIC", "(1e-20), ('NaN'), (123456789012345678901234567890)"},
+        {"double", "DOUBLE PRECISION", "(0.1), (-2.5e-30), (1e300), ('NaN'), ('Infinity'), ('-Infinity'), (5e-324)"},
+        {"real", "REAL", "(0.1), (3.4e38), ('-Infinity'), (1.17549435e-38)"},
+        {"bool", "BOOLEAN", "(true), (false), (NULL)"},
         {"text", "TEXT",
          "(''), ('a\"b'), (E'line\\nbreak'), (E'tab\\there'), (E'back\\\\slash'), ('caf\u00e9 \u65e5\u672c'), (' pad '), (E'cr\\rlf'), "
-         "(','), ('NULL'), (NULL), (E'\\\\N')",
-         true},
-        {"char", "CHAR(4)", "('ab'), (''), (NULL)", true},
-        {"date", "DATE", "('2024-03-05'), ('0001-01-01'), ('9999-12-31'), ('infinity'), ('-infinity'), ('0044-03-15 BC'), (NULL)", true},
-        {"time", "TIME", "('00:00:00'), ('23:59:59.9999'), ('23:59:59.9994'), ('12:34:56.789'), ('12:34:56.0005'), ('24:00:00')", true},
+         "(','), ('NULL'), (NULL), (E'\\\\N')"},
+        {"char", "CHAR(4)", "('ab'), (''), (NULL)"},
+        {"date", "DATE", "('2024-03-05'), ('0001-01-01'), ('9999-12-31'), ('infinity'), ('-infinity'), ('0044-03-15 BC'), (NULL)"},
+        {"time", "TIME", "('00:00:00'), ('23:59:59.9999'), ('23:59:59.9994'), ('12:34:56.789'), ('12:34:56.0005'), ('24:00:00')"},
         {"timestamp", "TIMESTAMP",
          "('2024-03-05 01:02:03'), ('2024-03-05 01:02:03.123456'), ('1999-12-31 23:59:59.9996'), ('2024-02-29 12:00:00.0005'), "
          "('infinity'), ('-infinity'), ('0001-01-01 00:00:00'), ('1900-01-01 00:00:00'), ('2024-03-31 02:30:00'), "
-         "('2024-10-27 02:30:00'), ('12345-01-01 00:00:00'), ('0200-01-01 00:00:00 BC'), (NULL)",
-         true},
+         "('2024-10-27 02:30:00'), ('12345-01-01 00:00:00'), ('0200-01-01 00:00:00 BC'), (NULL)"},
         {"timestamptz", "TIMESTAMPTZ",
          "('2024-03-05 01:02:03+00'), ('2024-07-01 12:00:00.5+02'), ('2024-10-27 00:30:00+00'), ('2024-10-27 01:30:00+00'), "
          "('2024-03-31 01:30:00+00'), ('1901-12-13 20:45:52+00'), ('1850-06-01 00:00:00+00'), ('2100-01-01 00:00:00.9999+00'), "
-         "('infinity'), (NULL)",
-         true},
-        {"bytea", "BYTEA", "('\\x00ff10'), (''), (NULL), ('\\x5c')", true},
-        {"json", "JSON", "('{\"a\": [1, \"x\\\"y\"]}'), ('null')", true},
-        {"jsonb", "JSONB", "('{\"b\": 2, \"a\": 1}')", true},
-        {"array", "INTEGER[]", "('{1,2,NULL}'), ('{}')", true},
-        {"text array", "TEXT[]", "(ARRAY['a,b', 'c\"d', NULL])", true},
-        {"uuid", "UUID", "('a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11')", true},
-        {"interval", "INTERVAL", "('1 day 02:03:04'), ('-1 year'), ('00:00:00.000001')", true},
-        {"inet", "INET", "('192.168.0.1/24'), ('::1')", true},
-        {"money", "MONEY", "(12.34), (-1)", true},
-        {"oid", "OID", "(4294967295), (0)", false},
-        {"timetz", "TIMETZ", "('12:00:00+02'), ('23:59:59.9999-05')", true},
+         "('infinity'), (NULL)"},
+        {"bytea", "BYTEA", "('\\x00ff10'), (''), (NULL), ('\\x5c')"},
+        {"json", "JSON", "('{\"a\": [1, \"x\\\"y\"]}'), ('null')"},
+        {"jsonb", "JSONB", "('{\"b\": 2, \"a\": 1}')"},
+        {"array", "INTEGER[]", "('{1,2,NULL}'), ('{}')"},
+        {"text array", "TEXT[]", "(ARRAY['a,b', 'c\"d', NULL])"},
+        {"uuid", "UUID", "('a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11')"},
+        {"interval", "INTERVAL", "('1 day 02:03:04'), ('-1 year'), ('00:00:00.000001')"},
+        {"inet", "INET", "('192.168.0.1/24'), ('::1')"},
+        {"money", "MONEY", "(12.34), (-1)"},
+        // The catalogue's own types; the driver takes the first four for numbers whatever their text.
+        {"oid", "OID", "(4294967295), (0), (NULL)", "\"4294967295\",\"1\"\r\n"},
+        {"regproc", "REGPROC", "('boolin'), ('-'), (NULL)", "\"boolin\",\"1\"\r\n"},
+        {"xid", "XID", "('4294967295'), ('0')", "\"4294967295\",\"1\"\r\n"},
+        {"cid", "CID", "('4294967295'), ('7')", "\"4294967295\",\"1\"\r\n"},
+        {"regclass", "REGCLASS", "('pg_class'), ('-')"},
+        {"tid", "TID", "('(4294967295,65535)')", "\"(4294967295,65535)\",\"1\"\r\n"},
+        {"timetz", "TIMETZ", "('12:00:00+02'), ('23:59:59.9999-05')"},
     };
+    // Each case in a table of its own; one statement also reads them all side by side.
+    QStringList tables, columns;
+    struct TDropAll {
+        QSqlDatabase Db;
+        const QStringList &Tables;
+        ~TDropAll()
+        {
+            for (const QString &t : Tables)
+                QSqlQuery(Db).exec(QStringLiteral("DROP TABLE IF EXISTS ") + t);
+        }
+    } dropAll{Conn.Database(), tables};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString t = Table + QStringLiteral("_%1").arg(tables.size());
+        QSqlQuery q(Conn.Database());
+        q.exec(QStringLiteral("DROP TABLE IF EXISTS ") + t);
+        tables << t;
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE %1 (n SERIAL, v %2)").arg(t, QLatin1String(c.Type))))
+            << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO %1 (v) VALUES %2").arg(t, QString::fromUtf8(c.Values))))
+            << q.lastError().text().toStdString();
+        // A subquery per column: thirty joins would take the planner seconds.
+        columns << QStringLiteral("(SELECT v FROM %1 WHERE %1.n = g.n) AS c%2").arg(t).arg(tables.size());
+    }
     QSet<QByteArray> zoned; // an instant is written as the server gives it, whatever the machine's zone
     for (const char *zone : {"UTC", "Europe/Rome", "America/St_Johns"}) {
         const TZone tz(zone);
-        for (const Case &c : cases) {
+        for (int i = 0; i < tables.size(); ++i) {
+            const Case &c = cases[i];
             SCOPED_TRACE(std::string(c.Name) + " in " + zone);
-            QSqlQuery q(Conn.Database());
-            q.exec(QStringLiteral("DROP TABLE IF EXISTS ") + Table);
-            ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE %1 (n SERIAL, v %2)").arg(Table, QLatin1String(c.Type))))
-                << q.lastError().text().toStdString();
-            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO %1 (v) VALUES %2").arg(Table, QString::fromUtf8(c.Values))))
-                << q.lastError().text().toStdString();
-            const QString sql = QStringLiteral("SELECT v, n FROM %1 ORDER BY n").arg(Table);
+            const QString sql = QStringLiteral("SELECT v, n FROM %1 ORDER BY n").arg(tables[i]);
             TPgCsvPlan plan;
-            EXPECT_EQ(PlanPgCopyCsv(Conn.Database(), sql, &plan), c.Copied);
+            EXPECT_TRUE(PlanPgCopyCsv(Conn.Database(), sql, &plan));
             QByteArray copied, fromRows;
             ExportBoth(sql, &copied, &fromRows);
             EXPECT_EQ(copied, fromRows);
             if (qstrcmp(c.Type, "TIMESTAMPTZ") == 0)
                 zoned << copied;
+            if (c.Holds) {
+                EXPECT_TRUE(copied.contains(c.Holds)) << copied.constData();
+            }
         }
     }
     EXPECT_EQ(zoned.size(), 1);
+
+    // In every language of the window, with the C and the Italian regional settings.
+    struct TLanguageGuard {
+        QString Before = TLanguageManager::Instance()->CurrentLanguage;
+        ~TLanguageGuard()
+        {
+            TLanguageManager::Instance()->SetLanguage(Before);
+            SetFileLocale(QLocale::c());
+        }
+    } language;
+    const TZone tz("Europe/Rome");
+    const QString all =
+        QStringLiteral("SELECT g.n, %1 FROM generate_series(1, 16) g(n) ORDER BY g.n").arg(columns.join(QStringLiteral(", ")));
+    for (const char *code : {"it", "en", "ru", "de", "fr", "es", "pt", "zh", "ja"}) {
+        TLanguageManager::Instance()->SetLanguage(QString::fromLatin1(code));
+        for (const QLocale &regional : {QLocale::c(), QLocale(QLocale::Italian, QLocale::Italy)}) {
+            SCOPED_TRACE(std::string(code) + " with " + regional.name().toStdString());
+            SetFileLocale(regional);
+            QByteArray copied, fromRows;
+            ExportBoth(all, &copied, &fromRows);
+            EXPECT_EQ(copied, fromRows);
+        }
+    }
 }
 
 // A statement COPY does not take, one that fails and a cancelled export.

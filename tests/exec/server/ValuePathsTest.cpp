@@ -1,7 +1,9 @@
 // One table of values per engine through every path a value takes: the grid's
-// text (which the copy takes), the CSV, JSON, XML and INSERT exports, the data
-// compare and its sync script, and a grid edit of another column of the same
-// row, in the C and the Italian locale. Each value is checked against the
+// text (which the copy takes) and the CSV, JSON and XML exports of a SELECT and
+// of every other kind of statement that hands the row back (parameters bound,
+// procedures, blocks, RETURNING), the INSERT export, the data compare and its
+// sync script, and a grid edit of another column of the same row, in the C and
+// the Italian locale. Each value is checked against the
 // engine's own text of it, and the INSERT script and the sync script are run
 // back into the engine, which says whether the values came back whole.
 #include "TestSupport.h"
@@ -133,6 +135,8 @@ const TValueCase FbCases[] = {
     {"char", "CHAR(5) CHARACTER SET UTF8", "'ab'", "ab   ", "ab   ", nullptr, nullptr, "'ac'"},
     {"blob", "BLOB SUB_TYPE 0", "x'00ff10'", nullptr, "(BLOB 3 bytes)", nullptr, nullptr, "x'00ff11'", 3},
     {"boolean", "BOOLEAN", "true", "TRUE", "True", nullptr, "true", "false"},
+    {"text blob", "BLOB SUB_TYPE TEXT CHARACTER SET UTF8", "'caf\u00e9 \u65e5\u672c'", "caf\u00e9 \u65e5\u672c", "caf\u00e9 \u65e5\u672c",
+     nullptr, nullptr, "'cafe'"},
 };
 
 const TValueCase LiteCases[] = {
@@ -157,13 +161,37 @@ struct TEngine {
     const char *Text;  // %1 the column: the engine's own text of its value
     const char *Same;  // %1 and %2: the two values are the same, NULL included
     size_t KeyA, KeyB; // the cases a table's key is made of: an exact number and a time stamp
+    // Other statements that hand back the row of the values, each run and exported as the
+    // SELECT is: %1 the table, %2 its value columns, %3 their declarations, %4 a routine,
+    // %5 the value columns each under its own name. A :id parameter is given 1.
+    std::vector<const char *> Reads;
+    // Create %4, which hands back the row whose id it is given, and any other routine of the
+    // statements, named %4_<something>.
+    std::vector<const char *> Routines;
+    std::vector<const char *> Quiet; // statements that hand back nothing
 };
 
 const TEngine Engines[] = {
-    {"PostgreSQL", "PG", sdPostgreSQL, PgCases, std::size(PgCases), "%1::text", "%1 IS NOT DISTINCT FROM %2", 0, 12},
-    {"MariaDB", "MySQL", sdMySQL, MyCases, std::size(MyCases), "CAST(%1 AS CHAR)", "%1 <=> %2", 0, 8},
-    {"Firebird", "FB", sdFirebird, FbCases, std::size(FbCases), "CAST(%1 AS VARCHAR(200))", "%1 IS NOT DISTINCT FROM %2", 0, 8},
-    {"SQLite", "SQLite", sdSQLite, LiteCases, std::size(LiteCases), "CAST(%1 AS TEXT)", "%1 IS %2", 1, 4},
+    {"PostgreSQL", "PG", sdPostgreSQL, PgCases, std::size(PgCases), "%1::text", "%1 IS NOT DISTINCT FROM %2", 0, 12,
+     {"SELECT * FROM %1 WHERE id = :id", "SELECT * FROM %1 FOR UPDATE", "UPDATE %1 SET note = note RETURNING id, note, %5"},
+     {}, {"DO $$BEGIN END$$"}},
+    {"MariaDB", "MySQL", sdMySQL, MyCases, std::size(MyCases), "CAST(%1 AS CHAR)", "%1 <=> %2", 0, 8,
+     {"SELECT * FROM %1 WHERE id = :id", "SELECT * FROM %1 WHERE id = :id FOR UPDATE", "CALL %4(1)"},
+     {"CREATE PROCEDURE %4(k INTEGER) SELECT * FROM %1 WHERE id = k"}, {"DO 1"}},
+    {"Firebird", "FB", sdFirebird, FbCases, std::size(FbCases), "CAST(%1 AS VARCHAR(200))", "%1 IS NOT DISTINCT FROM %2", 0, 8,
+     {"SELECT * FROM %1 WHERE id = :id", "UPDATE %1 SET note = note WHERE id = :id RETURNING id, note, %5",
+      "EXECUTE PROCEDURE %4(1) -- the row", "EXECUTE PROCEDURE %4(:id)",
+      // A sub-routine's SUSPEND is its own; CASE ends with END too.
+      "EXECUTE BLOCK RETURNS (id INTEGER, note VARCHAR(20), %3) AS\n"
+      "DECLARE PROCEDURE one RETURNS (k INTEGER) AS BEGIN k = 1; SUSPEND; END\n"
+      "BEGIN FOR SELECT * FROM %1 INTO id, note, %2 DO\n"
+      "BEGIN IF (id = CASE WHEN id > 0 THEN (SELECT k FROM one) ELSE 0 END) THEN SUSPEND; ELSE EXIT; END END"},
+     {"CREATE PROCEDURE %4 (k INTEGER) RETURNS (id INTEGER, note VARCHAR(20), %3) AS BEGIN SELECT * FROM %1 WHERE id = :k INTO "
+      "id, note, %2; END",
+      "CREATE PROCEDURE %4_none AS BEGIN END"},
+     {"EXECUTE BLOCK AS BEGIN END", "EXECUTE PROCEDURE %4_none"}},
+    {"SQLite", "SQLite", sdSQLite, LiteCases, std::size(LiteCases), "CAST(%1 AS TEXT)", "%1 IS %2", 1, 4,
+     {"SELECT * FROM %1 WHERE id = :id", "UPDATE %1 SET note = note RETURNING id, note, %5"}, {}, {}},
 };
 
 // Sets an environment variable for the scope.
@@ -253,6 +281,7 @@ protected:
         Suffix = QString::number(QCoreApplication::applicationPid() % 100000);
         for (const char *t : {"v", "c", "n", "s", "k"})
             Tables << QStringLiteral("qv_val_%1_%2").arg(QLatin1String(t), Suffix);
+        Routine = QStringLiteral("qv_val_p_") + Suffix;
         Drop();
         QStringList cols;
         for (size_t i = 0; i < E->Count; ++i)
@@ -270,6 +299,25 @@ protected:
         }
         Exec(QStringLiteral("INSERT INTO %1 VALUES (1, 'n', %2)").arg(Tables[0], values.join(QStringLiteral(", "))));
         Exec(QStringLiteral("INSERT INTO %1 VALUES (1, 'n', %2)").arg(Tables[2], near.join(QStringLiteral(", "))));
+        for (const char *routine : E->Routines)
+            Exec(Statement(routine));
+    }
+    // A statement of the engine's table with the table's names filled in.
+    QString Statement(const char *text) const
+    {
+        QStringList cols, decls, named;
+        for (size_t i = 0; i < E->Count; ++i) {
+            cols << Column(i);
+            decls << Column(i) + QLatin1Char(' ') + QLatin1String(E->Cases[i].Type);
+            named << Column(i) + (i % 2 ? QStringLiteral(" ") : QStringLiteral(" AS ")) + Column(i);
+        }
+        // The table's name holds digits: it goes in last, so none is taken for a placeholder.
+        return QString::fromUtf8(text)
+            .replace(QLatin1String("%2"), cols.join(QStringLiteral(", ")))
+            .replace(QLatin1String("%3"), decls.join(QStringLiteral(", ")))
+            .replace(QLatin1String("%5"), named.join(QStringLiteral(", ")))
+            .replace(QLatin1String("%4"), Routine)
+            .replace(QLatin1String("%1"), Tables[0]);
     }
     void TearDown() override
     {
@@ -281,6 +329,9 @@ protected:
     }
     void Drop()
     {
+        for (const QString &routine : {Routine, Routine + QStringLiteral("_none")})
+            if (!E->Routines.empty())
+                QSqlQuery(Conn.Database()).exec(QStringLiteral("DROP PROCEDURE ") + routine);
         for (const QString &t : Tables)
             QSqlQuery(Conn.Database()).exec(QStringLiteral("DROP TABLE ") + t);
     }
@@ -303,8 +354,8 @@ protected:
         }
         return out.join(QStringLiteral(", ")).toStdString();
     }
-    // The grid of a fresh run of the statement.
-    TResultModel *Grid(const QString &sql)
+    // A fresh run of the statement in the grid's session; false when it failed.
+    bool Run(const QString &sql)
     {
         if (!Sql) {
             Sql = std::make_unique<TSQLSession>(&Conn);
@@ -312,21 +363,29 @@ protected:
             Session->Connection = &Conn;
             Session->Sql = Sql.get();
             Session->Dialect = E->Dialect;
+            Session->AskParams = [](const QStringList &names, QStringList &values, bool &) {
+                values = QStringList(names.size(), QStringLiteral("1"));
+                return true;
+            };
         }
         QSignalSpy done(Session.get(), &TResultSession::Finished);
         if (Session->Execute(sql) != TResultSession::srStarted || (done.isEmpty() && !done.wait(30000)) || !done.first().first().toBool()) {
             ADD_FAILURE() << sql.toStdString() << ": " << Session->StatusText.toStdString();
-            return nullptr;
+            return false;
         }
-        return Session->Model();
+        return true;
     }
-    QByteArray Export(TExportFormat format, const QString &table = QString())
+    // The grid of a fresh run of the statement.
+    TResultModel *Grid(const QString &sql) { return Run(sql) ? Session->Model() : nullptr; }
+    QByteArray Export(TExportFormat format, const QString &table = QString(), QString statement = QString())
     {
         const QString file = Dir.filePath(QStringLiteral("export.out"));
         TExportOptions o;
         o.Dialect = E->Dialect;
         o.TableName = table;
-        const TExportOutcome out = ExportStatement(Conn.Database(), QStringLiteral("SELECT * FROM ") + Tables[0], format, o, file, nullptr, nullptr);
+        // The export runs the statement as it stands: its parameter has its value written in.
+        statement = statement.isEmpty() ? QStringLiteral("SELECT * FROM ") + Tables[0] : statement.replace(QLatin1String(":id"), QLatin1String("1"));
+        const TExportOutcome out = ExportStatement(Conn.Database(), statement, format, o, file, nullptr, nullptr);
         EXPECT_TRUE(out.Ok) << out.Error.toStdString();
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -336,6 +395,7 @@ protected:
     QTemporaryDir Dir;
     TDBConnection Conn;
     QString Suffix;
+    QString Routine;
     QStringList Tables; // the values, their copy, the nearest other values, the sync's target, a table keyed by values
     std::unique_ptr<TSQLSession> Sql;
     std::unique_ptr<TResultSession> Session;
@@ -386,58 +446,71 @@ TEST_P(ValuePaths, EveryPathKeepsTheValue)
         SetFileLocale(locale);
         auto expected = [&](const TValueCase &c) { return QString::fromUtf8(italian && c.GridIt ? c.GridIt : c.GridC); };
 
-        TResultModel *m = Grid(select);
-        ASSERT_TRUE(m);
-        ASSERT_EQ(m->rowCount(), 1);
-        ASSERT_EQ(m->columnCount(), int(E->Count) + 2);
-        const QByteArray csv = Export(efCSV);
-        const QStringList csvLines = QString::fromUtf8(csv.mid(3)).split(QStringLiteral("\r\n"));
-        ASSERT_GE(csvLines.size(), 2);
-        const QStringList cells = CsvCells(csvLines[1]);
-        ASSERT_EQ(cells.size(), int(E->Count) + 2) << csvLines[1].toStdString();
-        // The streamed export writes the bytes the writer makes of the grid's own rows.
-        const QString fromGrid = Dir.filePath(QStringLiteral("grid.csv"));
-        QVector<TResultRow> rows{m->CachedRow(0)};
-        ASSERT_TRUE(ExportRows(m->Fields(), rows, efCSV, {}, fromGrid).Ok);
-        QFile gridFile(fromGrid);
-        ASSERT_TRUE(gridFile.open(QIODevice::ReadOnly));
-        EXPECT_EQ(csv, gridFile.readAll());
-        if (english)
-            continue;
-        const QString json = QString::fromUtf8(Export(efJSON));
-        QXmlStreamReader xml(Export(efXML));
-        QStringList xmlTexts;
-        bool inRow = false;
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isStartElement() && xml.name() == QLatin1String("row"))
-                inRow = true;
-            else if (inRow && xml.isStartElement())
-                xmlTexts << xml.readElementText();
-        }
-        ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-        ASSERT_EQ(xmlTexts.size(), int(E->Count) + 2);
-
-        for (size_t i = 0; i < E->Count; ++i) {
-            const TValueCase &c = E->Cases[i];
-            SCOPED_TRACE(c.Name);
-            const int col = int(i) + 2;
-            const QString grid = expected(c);
-            EXPECT_EQ(m->data(m->index(0, col)).toString().toStdString(), grid.toStdString());
-            const QString name = m->Fields()[col].FieldName;
-            if (c.Bytes >= 0) {
-                EXPECT_EQ(cells[col], QStringLiteral("<BLOB:%1 bytes>").arg(c.Bytes));
-                EXPECT_EQ(xmlTexts[col], QStringLiteral("[BLOB: %1 bytes]").arg(c.Bytes));
-                EXPECT_TRUE(json.contains(QStringLiteral("\"%1\":\"<BLOB:%2 bytes>\"").arg(name).arg(c.Bytes))) << json.toStdString();
+        QStringList statements{select};
+        for (const char *read : E->Reads)
+            statements << Statement(read);
+        for (const QString &statement : std::as_const(statements)) {
+            SCOPED_TRACE(statement.toStdString());
+            TResultModel *m = Grid(statement);
+            ASSERT_TRUE(m);
+            ASSERT_EQ(m->rowCount(), 1);
+            ASSERT_EQ(m->columnCount(), int(E->Count) + 2);
+            const QByteArray csv = Export(efCSV, QString(), statement);
+            const QStringList csvLines = QString::fromUtf8(csv.mid(3)).split(QStringLiteral("\r\n"));
+            ASSERT_GE(csvLines.size(), 2);
+            const QStringList cells = CsvCells(csvLines[1]);
+            ASSERT_EQ(cells.size(), int(E->Count) + 2) << csvLines[1].toStdString();
+            // The streamed export writes the bytes the writer makes of the grid's own rows.
+            const QString fromGrid = Dir.filePath(QStringLiteral("grid.csv"));
+            QVector<TResultRow> rows{m->CachedRow(0)};
+            ASSERT_TRUE(ExportRows(m->Fields(), rows, efCSV, {}, fromGrid).Ok);
+            QFile gridFile(fromGrid);
+            ASSERT_TRUE(gridFile.open(QIODevice::ReadOnly));
+            EXPECT_EQ(csv, gridFile.readAll());
+            if (english)
                 continue;
+            const QString json = QString::fromUtf8(Export(efJSON, QString(), statement));
+            QXmlStreamReader xml(Export(efXML, QString(), statement));
+            QStringList xmlTexts;
+            bool inRow = false;
+            while (!xml.atEnd()) {
+                xml.readNext();
+                if (xml.isStartElement() && xml.name() == QLatin1String("row"))
+                    inRow = true;
+                else if (inRow && xml.isStartElement())
+                    xmlTexts << xml.readElementText();
             }
-            EXPECT_EQ(cells[col].toStdString(), grid.toStdString());
-            EXPECT_EQ(xmlTexts[col].toStdString(), grid.toStdString());
-            const QString token = c.Json ? QString::fromUtf8(c.Json) : QLatin1Char('"') + JsonEscaped(grid) + QLatin1Char('"');
-            const QString pair = QLatin1Char('"') + name + QStringLiteral("\":") + token;
-            EXPECT_TRUE(json.contains(pair + QLatin1Char(',')) || json.contains(pair + QLatin1Char('}'))) << pair.toStdString() << "\n"
-                                                                                                          << json.toStdString();
+            ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+            ASSERT_EQ(xmlTexts.size(), int(E->Count) + 2);
+
+            for (size_t i = 0; i < E->Count; ++i) {
+                const TValueCase &c = E->Cases[i];
+                SCOPED_TRACE(c.Name);
+                const int col = int(i) + 2;
+                const QString grid = expected(c);
+                EXPECT_EQ(m->data(m->index(0, col)).toString().toStdString(), grid.toStdString());
+                const QString name = m->Fields()[col].FieldName;
+                if (c.Bytes >= 0) {
+                    EXPECT_EQ(cells[col], QStringLiteral("<BLOB:%1 bytes>").arg(c.Bytes));
+                    EXPECT_EQ(xmlTexts[col], QStringLiteral("[BLOB: %1 bytes]").arg(c.Bytes));
+                    EXPECT_TRUE(json.contains(QStringLiteral("\"%1\":\"<BLOB:%2 bytes>\"").arg(name).arg(c.Bytes))) << json.toStdString();
+                    continue;
+                }
+                EXPECT_EQ(cells[col].toStdString(), grid.toStdString());
+                EXPECT_EQ(xmlTexts[col].toStdString(), grid.toStdString());
+                const QString token = c.Json ? QString::fromUtf8(c.Json) : QLatin1Char('"') + JsonEscaped(grid) + QLatin1Char('"');
+                const QString pair = QLatin1Char('"') + name + QStringLiteral("\":") + token;
+                EXPECT_TRUE(json.contains(pair + QLatin1Char(',')) || json.contains(pair + QLatin1Char('}'))) << pair.toStdString() << "\n"
+                                                                                                              << json.toStdString();
+            }
         }
+    }
+
+    // Statements that hand back nothing run, and show no result.
+    for (const char *quiet : E->Quiet) {
+        SCOPED_TRACE(quiet);
+        ASSERT_TRUE(Run(Statement(quiet)));
+        EXPECT_FALSE(Session->HasResult());
     }
 
     // The INSERT script, run back into the engine, brings every value back the same.

@@ -195,6 +195,19 @@ TEST_P(ExplainServer, RejectedStatementBecomesOneErrorRow)
     EXPECT_TRUE(B.IsExplainPlanVisible());
 }
 
+// Run on the user's word to list its plan, a Firebird statement without outputs is read no row of.
+TEST_P(ExplainServer, StatementWithoutOutputsRunsForItsPlan)
+{
+    if (E->Dialect != sdFirebird)
+        GTEST_SKIP() << "the plan comes without running the statement";
+    PlanRunConfirm() = [this](QWidget *) {
+        ++Confirmations;
+        return true;
+    };
+    const TExplainOutcome out = RunExplain(&Conn, E->Dialect, QStringLiteral("EXECUTE BLOCK AS BEGIN END"), nullptr);
+    EXPECT_TRUE(out.Failure.isEmpty()) << out.Failure.toStdString();
+}
+
 TEST_P(ExplainServer, TimeOutStopsTheStatementOnTheServer)
 {
     if (!E->Sleep)
