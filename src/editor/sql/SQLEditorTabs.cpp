@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace qv {
@@ -42,6 +43,18 @@ QString NormaliseLineEnds(const QString &s)
             out.append(QLatin1Char('\n'));
     }
     return out;
+}
+
+// True when the document gives the text back as it was put in: it reads these
+// characters back as line breaks or spaces.
+bool ReadsBackAsIs(const QString &s)
+{
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u == u'\r' || (u >= 0xA0 && (u == 0xA0 || u == 0x2028 || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1)))
+            return false;
+    }
+    return true;
 }
 
 // Sizes as the user reads them: a text just over the limit reads as more than it.
@@ -225,8 +238,19 @@ void TSQLEditor::LoadActiveTab()
     reEditor->setReadOnly(held);
     reEditor->setPlaceholderText(held ? Fmt(Tr(QStringLiteral("editor.text_held")), Megabytes(t->SQL.size()), Megabytes(TextLimit))
                                       : QString());
-    reEditor->setPlainText(held ? QString() : NormaliseLineEnds(t->SQL));
+    const QString text = held ? QString() : NormaliseLineEnds(t->SQL);
+    // Into the document itself, which keeps no undo step of it: the widget's own
+    // call would then give every line the caret's character format again, a
+    // second pass over a long text.
+    QTextDocument *doc = reEditor->document();
+    doc->setPlainText(text);
+    doc->setModified(false);
     ++FTextVersion;
+    // The text just loaded is the surface's text: GetText need not read a long one back.
+    if (ReadsBackAsIs(text)) {
+        FTextCache = text;
+        FTextCacheVersion = FTextVersion;
+    }
     Highlighting = highlighting;
     t = ActiveTab();
     t->Modified = wasModified;
@@ -273,9 +297,14 @@ void TSQLEditor::SetText(const QString &text)
     // Replaced as one edit, so one undo brings the old text back.
     QTextCursor c(reEditor->document());
     c.beginEditBlock();
+    const QString normalised = NormaliseLineEnds(text);
     c.select(QTextCursor::Document);
-    c.insertText(NormaliseLineEnds(text));
+    c.insertText(normalised);
     c.endEditBlock();
+    if (FTextCacheVersion != FTextVersion && ReadsBackAsIs(normalised)) {
+        FTextCache = normalised;
+        FTextCacheVersion = FTextVersion;
+    }
     tmrHighlight->start();
 }
 
