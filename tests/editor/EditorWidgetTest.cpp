@@ -225,6 +225,17 @@ TEST_F(EditorWidgetTest, TextPutInReadsBackAsTheSurfaceHoldsIt)
         EXPECT_EQ(ed.GetText(), held);
         ed.UndoEdit();
         EXPECT_EQ(ed.GetText(), QStringLiteral("typed")) << "one undo takes the set back";
+
+        // Pasted over the middle of the text: "t[yp]ed".
+        QTextCursor sel = ed.reEditor->textCursor();
+        sel.setPosition(1);
+        sel.setPosition(3, QTextCursor::KeepAnchor);
+        ed.reEditor->setTextCursor(sel);
+        ASSERT_TRUE(ed.PasteText(c.Text));
+        EXPECT_EQ(ed.GetText(), QLatin1Char('t') + held + QStringLiteral("ed"));
+        EXPECT_EQ(ed.GetText(), ed.reEditor->document()->toPlainText());
+        ed.UndoEdit();
+        EXPECT_EQ(ed.GetText(), QStringLiteral("typed")) << "one undo takes the paste back";
     }
 }
 

@@ -318,8 +318,17 @@ bool TSQLEditor::PasteText(const QString &text)
         ShowWarning(this, QString(), Fmt(Tr(QStringLiteral("editor.text_refused")), Megabytes(after), Megabytes(TextLimit)));
         return false;
     }
+    const QString normalised = NormaliseLineEnds(text);
+    const int start = c.selectionStart(), end = c.selectionEnd();
+    const bool known = FTextCacheVersion == FTextVersion;
+    const quint64 version = FTextVersion;
     // One edit, as a paste is: one undo takes it back.
-    c.insertText(NormaliseLineEnds(text));
+    c.insertText(normalised);
+    // The text after the paste follows from the one before it, without reading a long document back.
+    if (known && FTextVersion == version + 1 && FTextCacheVersion != FTextVersion && ReadsBackAsIs(normalised)) {
+        FTextCache = FTextCache.left(start) + normalised + FTextCache.mid(end);
+        FTextCacheVersion = FTextVersion;
+    }
     reEditor->setTextCursor(c);
     reEditor->ensureCursorVisible();
     return true;
