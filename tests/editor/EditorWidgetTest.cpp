@@ -202,6 +202,8 @@ TEST_F(EditorWidgetTest, TextPutInReadsBackAsTheSurfaceHoldsIt)
         {"no-break space", QStringLiteral("select\u00A01")},
         {"line and paragraph separators", QStringLiteral("a\u2028b\u2029c")},
         {"frame marks", QStringLiteral("a\uFDD0b\uFDD1c")},
+        {"other letters", QStringLiteral("-- caf\u00E9 \u4E2D\nselect 1")},
+        {"a no-break space far down", QStringLiteral("select 1;\n").repeated(1000) + QStringLiteral("\u00A0")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);

@@ -49,10 +49,21 @@ QString NormaliseLineEnds(const QString &s)
 // characters back as line breaks or spaces.
 bool ReadsBackAsIs(const QString &s)
 {
-    for (const QChar c : s) {
-        const char16_t u = c.unicode();
-        if (u == u'\r' || (u >= 0xA0 && (u == 0xA0 || u == 0x2028 || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1)))
-            return false;
+    const QChar *p = s.constData();
+    const qsizetype n = s.size();
+    // A cheap test over a stretch first; only a stretch that may hold one is looked at closely.
+    for (qsizetype at = 0; at < n; at += 4096) {
+        const qsizetype end = std::min(n, at + 4096);
+        bool maybe = false;
+        for (qsizetype i = at; i < end; ++i)
+            maybe |= (p[i].unicode() == u'\r') | (p[i].unicode() >= 0xA0);
+        if (!maybe)
+            continue;
+        for (qsizetype i = at; i < end; ++i) {
+            const char16_t u = p[i].unicode();
+            if (u == u'\r' || u == 0xA0 || u == 0x2028 || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1)
+                return false;
+        }
     }
     return true;
 }
