@@ -188,6 +188,59 @@ TEST_F(EditorWidgetTest, TabsKeepTheirTextsAndKeysSwitchThem)
     EXPECT_EQ(ed.Tabs.back().Name, QStringLiteral("Query 2"));
 }
 
+// A text put in by a tab load or a set reads back as the surface holds it (line
+// ends made one, the characters it stores otherwise read as it reads them), with
+// no undo step for a load, one for a set, and the next edit seen at once.
+TEST_F(EditorWidgetTest, TextPutInReadsBackAsTheSurfaceHoldsIt)
+{
+    const struct {
+        const char *Name;
+        QString Text;
+    } cases[] = {
+        {"plain lines", QStringLiteral("select 1;\nselect 2;\n")},
+        {"CR LF and CR", QStringLiteral("select 1;\r\nselect 2;\rend")},
+        {"no-break space", QStringLiteral("select\u00A01")},
+        {"line and paragraph separators", QStringLiteral("a\u2028b\u2029c")},
+        {"frame marks", QStringLiteral("a\uFDD0b\uFDD1c")},
+        {"other letters", QStringLiteral("-- caf\u00E9 \u4E2D\nselect 1")},
+        {"a no-break space far down", QStringLiteral("select 1;\n").repeated(1000) + QStringLiteral("\u00A0")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSQLEditor ed;
+        ed.show();
+        Type(ed, QStringLiteral("typed"));
+        const int typed = ed.GetActiveTabId();
+        ed.AddTab(QStringLiteral("loaded"), c.Text, -1);
+        const QString held = ed.reEditor->document()->toPlainText();
+        EXPECT_EQ(ed.GetText(), held);
+        EXPECT_FALSE(ed.reEditor->document()->isModified());
+        ed.UndoEdit();
+        EXPECT_EQ(ed.GetText(), held) << "a load is no undo step";
+        Type(ed, QStringLiteral("!"));
+        EXPECT_EQ(ed.GetText(), QLatin1Char('!') + held);
+        EXPECT_EQ(ed.GetText(), ed.reEditor->document()->toPlainText());
+
+        ed.ActivateTab(typed);
+        ed.SetText(c.Text);
+        EXPECT_EQ(ed.GetText(), ed.reEditor->document()->toPlainText());
+        EXPECT_EQ(ed.GetText(), held);
+        ed.UndoEdit();
+        EXPECT_EQ(ed.GetText(), QStringLiteral("typed")) << "one undo takes the set back";
+
+        // Pasted over the middle of the text: "t[yp]ed".
+        QTextCursor sel = ed.reEditor->textCursor();
+        sel.setPosition(1);
+        sel.setPosition(3, QTextCursor::KeepAnchor);
+        ed.reEditor->setTextCursor(sel);
+        ASSERT_TRUE(ed.PasteText(c.Text));
+        EXPECT_EQ(ed.GetText(), QLatin1Char('t') + held + QStringLiteral("ed"));
+        EXPECT_EQ(ed.GetText(), ed.reEditor->document()->toPlainText());
+        ed.UndoEdit();
+        EXPECT_EQ(ed.GetText(), QStringLiteral("typed")) << "one undo takes the paste back";
+    }
+}
+
 TEST_F(EditorWidgetTest, CtrlEnterRunsOnTheActiveTabsConnectionOnly)
 {
     TSQLEditor ed;

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace qv {
@@ -42,6 +43,29 @@ QString NormaliseLineEnds(const QString &s)
             out.append(QLatin1Char('\n'));
     }
     return out;
+}
+
+// True when the document gives the text back as it was put in: it reads these
+// characters back as line breaks or spaces.
+bool ReadsBackAsIs(const QString &s)
+{
+    const QChar *p = s.constData();
+    const qsizetype n = s.size();
+    // A cheap test over a stretch first; only a stretch that may hold one is looked at closely.
+    for (qsizetype at = 0; at < n; at += 4096) {
+        const qsizetype end = std::min(n, at + 4096);
+        bool maybe = false;
+        for (qsizetype i = at; i < end; ++i)
+            maybe |= (p[i].unicode() == u'\r') | (p[i].unicode() >= 0xA0);
+        if (!maybe)
+            continue;
+        for (qsizetype i = at; i < end; ++i) {
+            const char16_t u = p[i].unicode();
+            if (u == u'\r' || u == 0xA0 || u == 0x2028 || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1)
+                return false;
+        }
+    }
+    return true;
 }
 
 // Sizes as the user reads them: a text just over the limit reads as more than it.
@@ -269,8 +293,19 @@ void TSQLEditor::LoadActiveTab()
     reEditor->setReadOnly(held);
     reEditor->setPlaceholderText(held ? Fmt(Tr(QStringLiteral("editor.text_held")), Megabytes(t->SQL.size()), Megabytes(TextLimit))
                                       : QString());
-    reEditor->setPlainText(held ? QString() : NormaliseLineEnds(t->SQL));
+    const QString text = held ? QString() : NormaliseLineEnds(t->SQL);
+    // Into the document itself, which keeps no undo step of it: the widget's own
+    // call would then give every line the caret's character format again, a
+    // second pass over a long text.
+    QTextDocument *doc = reEditor->document();
+    doc->setPlainText(text);
+    doc->setModified(false);
     ++FTextVersion;
+    // The text just loaded is the surface's text: GetText need not read a long one back.
+    if (ReadsBackAsIs(text)) {
+        FTextCache = text;
+        FTextCacheVersion = FTextVersion;
+    }
     Highlighting = highlighting;
     t = ActiveTab();
     t->Modified = wasModified;
@@ -322,9 +357,14 @@ void TSQLEditor::SetText(const QString &text)
     // Replaced as one edit, so one undo brings the old text back.
     QTextCursor c(reEditor->document());
     c.beginEditBlock();
+    const QString normalised = NormaliseLineEnds(text);
     c.select(QTextCursor::Document);
-    c.insertText(NormaliseLineEnds(text));
+    c.insertText(normalised);
     c.endEditBlock();
+    if (FTextCacheVersion != FTextVersion && ReadsBackAsIs(normalised)) {
+        FTextCache = normalised;
+        FTextCacheVersion = FTextVersion;
+    }
     tmrHighlight->start();
 }
 
@@ -338,8 +378,17 @@ bool TSQLEditor::PasteText(const QString &text)
         ShowWarning(this, QString(), Fmt(Tr(QStringLiteral("editor.text_refused")), Megabytes(after), Megabytes(TextLimit)));
         return false;
     }
+    const QString normalised = NormaliseLineEnds(text);
+    const int start = c.selectionStart(), end = c.selectionEnd();
+    const bool known = FTextCacheVersion == FTextVersion;
+    const quint64 version = FTextVersion;
     // One edit, as a paste is: one undo takes it back.
-    c.insertText(NormaliseLineEnds(text));
+    c.insertText(normalised);
+    // The text after the paste follows from the one before it, without reading a long document back.
+    if (known && FTextVersion == version + 1 && FTextCacheVersion != FTextVersion && ReadsBackAsIs(normalised)) {
+        FTextCache = FTextCache.left(start) + normalised + FTextCache.mid(end);
+        FTextCacheVersion = FTextVersion;
+    }
     reEditor->setTextCursor(c);
     reEditor->ensureCursorVisible();
     return true;
