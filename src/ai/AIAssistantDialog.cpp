@@ -2,6 +2,7 @@
 
 #include "editor/sql/SQLEditor.h"
 #include "platform/ConnectionText.h"
+#include "platform/SQLDialectInfo.h"
 #include "explorer/ExplorerTree.h"
 #include "explorer/SchemaReader.h"
 #include "i18n/LanguageManager.h"

@@ -8,25 +8,6 @@
 
 namespace qv {
 
-const QStringList DialectDisplayNames = {
-    QStringLiteral("Firebird"), QStringLiteral("InterBase"), QStringLiteral("MySQL"), QStringLiteral("SQL Server"),
-    QStringLiteral("PostgreSQL"), QStringLiteral("Oracle"), QStringLiteral("SQLite"), QStringLiteral("Standard")};
-
-QString SQLDialectName(int dialect)
-{
-    static const char *const names[] = {"Firebird", "InterBase", "MySQL", "SQLServer", "PostgreSQL", "Oracle", "SQLite"};
-    if (dialect < 0 || dialect > 6)
-        return QStringLiteral("Standard");
-    return QString::fromLatin1(names[dialect]);
-}
-
-QString DialectDisplayName(int dialect)
-{
-    if (dialect < 0 || dialect >= DialectDisplayNames.size())
-        return DialectDisplayNames.last();
-    return DialectDisplayNames[dialect];
-}
-
 QString ExplorerQuoteIdent(const QString &ident, TSQLDialect dialect)
 {
     return QuoteSqlIdent(ident, dialect);

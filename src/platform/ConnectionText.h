@@ -1,6 +1,6 @@
 // Small text helpers of the connection layer, shared by the explorer, the
-// project files and the AI assistant: dialect names, identifier quoting, JSON
-// escaping, parameter lookup and a first-column query.
+// project files and the AI assistant: identifier quoting, JSON escaping,
+// parameter lookup and a first-column query.
 #pragma once
 
 #include "platform/SQLDialect.h"
@@ -12,12 +12,6 @@
 namespace qv {
 
 class TDBConnection;
-
-// The stored dialect name of project files ("SQLServer" without a blank).
-QString SQLDialectName(int dialect);
-// The display name of connection nodes ("SQL Server" with a blank).
-QString DialectDisplayName(int dialect);
-extern const QStringList DialectDisplayNames;
 
 // One identifier between the dialect's delimiters, closing delimiters doubled.
 QString ExplorerQuoteIdent(const QString &ident, TSQLDialect dialect);

@@ -1,5 +1,6 @@
 // Text helpers, catalogue statement tables and the fixed catalogue texts.
 #include "platform/ConnectionText.h"
+#include "platform/SQLDialectInfo.h"
 #include "explorer/ExplorerTree.h"
 #include "platform/Catalog.h"
 

@@ -6,6 +6,7 @@
 
 #include "explorer/connections/ConnectionFiles.h"
 #include "platform/ConnectionText.h"
+#include "platform/SQLDialectInfo.h"
 #include "explorer/SchemaReader.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Connection.h"

@@ -1,6 +1,7 @@
 #include "explorer/connections/TeamProfiles.h"
 
 #include "platform/ConnectionText.h"
+#include "platform/SQLDialectInfo.h"
 #include "explorer/connections/StoredSecrets.h"
 #include "platform/Connection.h"
 #include "platform/SafeFormat.h"

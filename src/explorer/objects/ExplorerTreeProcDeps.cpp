@@ -6,6 +6,7 @@
 
 #include "explorer/objects/DDLBuilders.h"
 #include "platform/ConnectionText.h"
+#include "platform/SQLDialectInfo.h"
 #include "explorer/SchemaReader.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Colors.h"

@@ -3,6 +3,7 @@
 #include "explorer/ExplorerTree.h"
 
 #include "platform/ConnectionText.h"
+#include "platform/SQLDialectInfo.h"
 #include "explorer/connections/StoredSecrets.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
