@@ -1,21 +1,14 @@
 #include "ai/AIBuilderQuery.h"
 
+#include "platform/SQLDialectInfo.h"
 #include "querybuilder/QBModel.h"
 
 namespace qv {
 
 QString BuilderDialectName(TSQLDialect dialect)
 {
-    switch (dialect) {
-    case sdFirebird:
-    case sdInterBase: return QStringLiteral("Firebird");
-    case sdMySQL: return QStringLiteral("MySQL");
-    case sdSQLServer: return QStringLiteral("SQL Server");
-    case sdPostgreSQL: return QStringLiteral("PostgreSQL");
-    case sdOracle: return QStringLiteral("Oracle");
-    case sdSQLite: return QStringLiteral("SQLite");
-    default: return QStringLiteral("SQL");
-    }
+    // An engine unknown is named by its language alone: "SQL dialect".
+    return dialect == sdStandard ? QStringLiteral("SQL") : QString::fromLatin1(DialectInfo(dialect).FamilyName);
 }
 
 QString BuilderSchemaText(const TQBModel &model, TSQLDialect dialect)

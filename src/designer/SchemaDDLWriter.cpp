@@ -23,6 +23,12 @@ TTypeForm FormOf(TSQLDialect d)
     }
 }
 
+} // namespace
+
+TSQLDialect WrittenDialect(TSQLDialect dialect) { return FormOf(dialect) == tfStandard ? sdStandard : dialect; }
+
+namespace {
+
 // %L length, %P precision, %S scale, %G the fixed 36 of a GUID held as text.
 constexpr const char *TypeTable[ctCustom][6] = {
     /* ctInteger   */ {"INTEGER", "INTEGER", "INT", "INTEGER", "INTEGER", "INTEGER"},

@@ -11,6 +11,8 @@
 namespace qv {
 
 // The whole script; stamped with the given time (the current one when invalid).
+// The dialect whose DDL the designer writes for a dialect: its own, or the standard's where it has no forms of its own.
+TSQLDialect WrittenDialect(TSQLDialect dialect);
 QString SchemaToDDL(const TSDSchema &schema, TSQLDialect dialect, const QDateTime &stamp = {});
 QString CreateTableSQL(const TSDTable &table, TSQLDialect dialect, const QList<TSDForeignKey> &foreignKeys);
 QString ColumnDefinitionSQL(const TSDColumn &column, TSQLDialect dialect);

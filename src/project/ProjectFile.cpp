@@ -2,6 +2,7 @@
 
 #include "project/ProjectDataSet.h"
 #include "platform/ConnectionText.h"
+#include "platform/SQLDialectInfo.h"
 #include "explorer/connections/StoredSecrets.h"
 #include "platform/AtomicFile.h"
 #include "platform/Connection.h"
@@ -275,10 +276,6 @@ struct TReader {
     }
 };
 
-const QStringList DialectNames = {QStringLiteral("Firebird"), QStringLiteral("InterBase"), QStringLiteral("MySQL"),
-                                  QStringLiteral("SQLServer"), QStringLiteral("PostgreSQL"), QStringLiteral("Oracle"),
-                                  QStringLiteral("SQLite"), QStringLiteral("Standard")};
-
 // The members and types of one connection; its parameters as the file stores them.
 bool ReadConnection(TReader &r, const QJsonObject &o, int index, TProjectConnection *c)
 {
@@ -296,7 +293,7 @@ bool ReadConnection(TReader &r, const QJsonObject &o, int index, TProjectConnect
         !r.Str(o, "ssh_user", &c->SSHUser, where) || !r.Str(o, "ssh_key", &c->SSHKeyFile, where) ||
         !r.Str(o, "ssh_hostkey", &c->SSHHostKey, where))
         return false;
-    if (!DialectNames.contains(c->Dialect))
+    if (!IsStoredDialectName(c->Dialect))
         c->Dialect = QStringLiteral("Standard");
     const QString name = c->Label.isEmpty() ? where : QStringLiteral("Connection \"%1\"").arg(c->Label);
     const QJsonValue params = o.value(QLatin1String("params"));

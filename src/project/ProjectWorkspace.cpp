@@ -24,16 +24,6 @@ int SlotOfGroup(const TPalvenor &ex, int groupId)
     return -1;
 }
 
-const QStringList DialectNames = {QStringLiteral("Firebird"), QStringLiteral("InterBase"), QStringLiteral("MySQL"),
-                                  QStringLiteral("SQLServer"), QStringLiteral("PostgreSQL"), QStringLiteral("Oracle"),
-                                  QStringLiteral("SQLite")};
-
-TSQLDialect DialectOfName(const QString &name)
-{
-    const int i = DialectNames.indexOf(name);
-    return i < 0 ? sdStandard : TSQLDialect(i);
-}
-
 // The parameters as the project keeps them: a running tunnel has put its local
 // end into Server and Port, and the project needs the real server behind it.
 
@@ -171,7 +161,7 @@ void ApplyWorkspace(const TWorkspaceProject &p, TPalvenor &ex, TSQLEditor *ed, T
         TConnectionSlot &slot = ex.Slots[size_t(s)];
         if (c.Color != 0)
             slot.Color = TColor(c.Color);
-        slot.Dialect = DialectOfName(c.Dialect);
+        slot.Dialect = DialectOfStoredName(c.Dialect);
         if (slot.Editor)
             slot.Editor->SetDialect(slot.Dialect);
         if (slot.Builder)

@@ -107,7 +107,7 @@ int TPalvenor::ImportTeamProfiles(const QString &fileName)
         slot.Connection = conn;
         slot.Editor = Editor;
         slot.Builder = QueryBuilder;
-        slot.Dialect = DialectFromName(p.Dialect);
+        slot.Dialect = DialectOfStoredName(p.Dialect);
         slot.Name = p.Label;
         slot.GroupId = FNextGroupId++;
         slot.Color = SlotColor(conn->DriverID(), slot.GroupId);

@@ -208,14 +208,6 @@ bool ParseTeamProfiles(const QString &text, std::vector<TTeamProfile> &profiles)
     return true;
 }
 
-TSQLDialect DialectFromName(const QString &name)
-{
-    for (int d = sdFirebird; d <= sdStandard; ++d)
-        if (SQLDialectName(d) == name)
-            return TSQLDialect(d);
-    return sdStandard;
-}
-
 std::optional<QString> CheckConnectionParams(const QStringList &params)
 {
     for (const QString &line : params) {

@@ -231,20 +231,6 @@ QString BuildDiagramHTML(const QString &svg, const QString &sql)
            + QStringLiteral("</pre></div></div><footer>Generato da TOstrivel v3</footer></body></html>");
 }
 
-QString DialectDisplayName(TSQLDialect dialect)
-{
-    switch (dialect) {
-    case sdFirebird: return QStringLiteral("Firebird");
-    case sdInterBase: return QStringLiteral("InterBase");
-    case sdMySQL: return QStringLiteral("MySQL");
-    case sdSQLServer: return QStringLiteral("SQL Server");
-    case sdPostgreSQL: return QStringLiteral("PostgreSQL");
-    case sdOracle: return QStringLiteral("Oracle");
-    case sdSQLite: return QStringLiteral("SQLite");
-    default: return QStringLiteral("Standard");
-    }
-}
-
 QString BuildMarkdownDoc(const TQBModel &model, TSQLDialect dialect, const QString &sql, const QDateTime &when)
 {
     const QChar bq(u'`');
