@@ -1,6 +1,7 @@
 #include "platform/Connection.h"
 
 #include "platform/ConnectionNative.h"
+#include "platform/SQLDialectInfo.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -11,39 +12,20 @@ namespace qv {
 
 QString QtDriverForDriverID(const QString &driverId)
 {
-    const QString d = driverId.trimmed().toUpper();
-    if (d == QLatin1String("FB") || d == QLatin1String("IB") || d == QLatin1String("IBLITE") || d == QLatin1String("FBEMBED"))
-        return QStringLiteral("QIBASE");
-    if (d == QLatin1String("MYSQL"))
-        return QStringLiteral("QMYSQL");
-    if (d == QLatin1String("PG"))
-        return QStringLiteral("QPSQL");
-    if (d == QLatin1String("SQLITE"))
-        return QStringLiteral("QSQLITE");
-    if (d == QLatin1String("MSSQL") || d == QLatin1String("ODBC") || d == QLatin1String("MSACC"))
-        return QStringLiteral("QODBC");
-    if (d == QLatin1String("ORA"))
-        return QStringLiteral("QOCI");
-    return QString();
+    bool known = false;
+    const TSQLDialect d = DialectOfDriverId(driverId, &known);
+    return known ? QString::fromLatin1(DialectInfo(d).QtDriver) : QString();
 }
 
 TSQLDialect DialectFromDriverID(const QString &driverId, const QString &database)
 {
-    const QString d = driverId.trimmed().toUpper();
-    if (d == QLatin1String("FB") || d == QLatin1String("FBEMBED")) return sdFirebird;
-    if (d == QLatin1String("IB") || d == QLatin1String("IBLITE")) return sdInterBase;
-    if (d == QLatin1String("MYSQL")) return sdMySQL;
-    if (d == QLatin1String("MSSQL")) return sdSQLServer;
-    if (d == QLatin1String("PG")) return sdPostgreSQL;
-    if (d == QLatin1String("ORA")) return sdOracle;
-    if (d == QLatin1String("SQLITE")) return sdSQLite;
-    if (!d.isEmpty())
-        return sdStandard;
+    if (!driverId.trimmed().isEmpty())
+        return DialectOfDriverId(driverId);
     const QString ext = QFileInfo(database).suffix().toLower();
-    if (ext == QLatin1String("fdb")) return sdFirebird;
-    if (ext == QLatin1String("gdb") || ext == QLatin1String("ib")) return sdInterBase;
-    if (ext == QLatin1String("db") || ext == QLatin1String("sqlite") || ext == QLatin1String("sqlite3") || ext == QLatin1String("db3"))
-        return sdSQLite;
+    if (!ext.isEmpty())
+        for (const TSQLDialectInfo &r : DialectInfos())
+            if (QString::fromLatin1(r.FileSuffixes).split(QLatin1Char(' '), Qt::SkipEmptyParts).contains(ext))
+                return r.Dialect;
     return sdStandard;
 }
 
@@ -104,7 +86,7 @@ QString TDBConnection::DriverConnectOptions() const
     const QString id = DriverID().trimmed().toUpper();
     QStringList opts;
     const QString charset = Param(QStringLiteral("CharacterSet"));
-    if (id == QLatin1String("FB") || id == QLatin1String("IB") || id == QLatin1String("FBEMBED") || id == QLatin1String("IBLITE")) {
+    if (QtDriverForDriverID(id) == QLatin1String("QIBASE")) {
         if (!charset.isEmpty())
             opts << QStringLiteral("ISC_DPB_LC_CTYPE=") + charset;
     } else if (id == QLatin1String("MYSQL")) {
@@ -124,7 +106,7 @@ QString TDBConnection::DriverDatabaseName() const
 {
     const QString id = DriverID().trimmed().toUpper();
     const QString database = Param(QStringLiteral("Database"));
-    if (id == QLatin1String("ODBC") || id == QLatin1String("MSSQL") || id == QLatin1String("MSACC")) {
+    if (QtDriverForDriverID(id) == QLatin1String("QODBC")) {
         QStringList parts;
         const QString advanced = Param(QStringLiteral("ODBCAdvanced"));
         if (!advanced.isEmpty())

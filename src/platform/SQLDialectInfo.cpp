@@ -495,4 +495,9 @@ TSQLDialect DialectOfDriverId(const QString &driverId, bool *known)
     return sdStandard;
 }
 
+QString PrimaryDriverId(TSQLDialect dialect)
+{
+    return QString::fromLatin1(DialectInfo(dialect).DriverIds).section(QLatin1Char(' '), 0, 0);
+}
+
 } // namespace qv

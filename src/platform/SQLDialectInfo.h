@@ -221,6 +221,8 @@ bool IsStoredDialectName(const QString &name);
 
 // The dialect a driver id opens; sdStandard for an unknown one.
 TSQLDialect DialectOfDriverId(const QString &driverId, bool *known = nullptr);
+// The driver id a new connection of the dialect gets: the first of its record.
+QString PrimaryDriverId(TSQLDialect dialect);
 
 // A table with one entry per dialect, in the order of TSQLDialect: a list that names more
 // or fewer dialects does not compile.

@@ -198,8 +198,7 @@ bool CheckProjectParam(const QString &driverId, const QString &name, QString *er
     for (const QString &c : common)
         if (name.compare(c, Qt::CaseInsensitive) == 0)
             return true;
-    const QString id = driverId.trimmed().toUpper();
-    const bool odbc = id == QLatin1String("ODBC") || id == QLatin1String("MSSQL") || id == QLatin1String("MSACC");
+    const bool odbc = QtDriverForDriverID(driverId) == QLatin1String("QODBC");
     if (odbc && (name.compare(QLatin1String("ODBCAdvanced"), Qt::CaseInsensitive) == 0 ||
                  name.compare(QLatin1String("DataSource"), Qt::CaseInsensitive) == 0))
         return true;

@@ -7,6 +7,7 @@
 #include "platform/Colors.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "platform/SQLDialectInfo.h"
 #include "platform/SafeFormat.h"
 
 #include <QCheckBox>
@@ -33,16 +34,23 @@ namespace qv {
 
 namespace {
 
-struct TNetworkDriver {
-    const char *Text;
-    int Port;
-    const char *User;
-};
-constexpr TNetworkDriver NetworkDrivers[7] = {
-    {"FB (Firebird)", 3050, "SYSDBA"}, {"IB (InterBase)", 3050, "SYSDBA"}, {"MySQL", 3306, "root"},
-    {"MSSQL (SQL Server)", 1433, "sa"}, {"PG (PostgreSQL)", 5432, "postgres"}, {"Ora (Oracle)", 1521, "sys"},
-    {"SQLite", 0, ""},
-};
+// The network page's drivers: one per dialect with a driver of its own, in the order of
+// TSQLDialect; the entry is the driver id and, where it differs, the dialect's name.
+std::vector<const TSQLDialectInfo *> NetworkDrivers()
+{
+    std::vector<const TSQLDialectInfo *> out;
+    for (const TSQLDialectInfo &r : DialectInfos())
+        if (r.Dialect != sdStandard)
+            out.push_back(&r);
+    return out;
+}
+
+QString NetworkDriverText(const TSQLDialectInfo &r)
+{
+    const QString id = PrimaryDriverId(r.Dialect);
+    const QString name = QString::fromLatin1(r.Name);
+    return id == name ? id : id + QStringLiteral(" (") + name + QLatin1Char(')');
+}
 
 struct TFileKind {
     const char *Text; // the entry in the list, a key when it has words of a language
@@ -213,8 +221,8 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
 
     // Network page
     QStringList drivers;
-    for (const TNetworkDriver &d : NetworkDrivers)
-        drivers << QString::fromLatin1(d.Text);
+    for (const TSQLDialectInfo *d : NetworkDrivers())
+        drivers << NetworkDriverText(*d);
     FitCaption(MakeDlgLabel(TabNetwork, 12, 14, LW + 4, Tr(QStringLiteral("wiz.net.driver")), true), LW);
     ComboDriver = MakeDlgCombo(TabNetwork, FX, 10, 260, drivers);
     // A driver this system cannot load is listed, greyed, with the reason beside it.
@@ -453,16 +461,18 @@ QString DriverUnavailableReason(const QString &driverId)
 void TNewConnectionWizard::DriverChange()
 {
     const int i = ComboDriver->currentIndex();
-    if (i < 0 || i >= 7)
+    const std::vector<const TSQLDialectInfo *> drivers = NetworkDrivers();
+    if (i < 0 || i >= int(drivers.size()))
         return;
-    EditPort->setText(QString::number(NetworkDrivers[i].Port));
+    const TSQLDialectInfo &driver = *drivers[size_t(i)];
+    EditPort->setText(QString::number(driver.DefaultPort));
     // The previous driver's default user gives way to this driver's; a typed name stays.
-    const QString user = QString::fromLatin1(NetworkDrivers[i].User);
+    const QString user = QString::fromLatin1(driver.DefaultUser);
     if (EditUser->text().isEmpty() || EditUser->text() == FDefaultUser)
         EditUser->setText(user);
     FDefaultUser = user;
     // A file database has no server, port or login.
-    const bool server = NetworkDrivers[i].Port != 0;
+    const bool server = driver.DefaultPort != 0;
     for (QWidget *w : std::initializer_list<QWidget *>{LabelHost, EditHost, LabelPort, EditPort, LabelUser, EditUser, LabelPassword, EditPassword})
         if (w)
             w->setVisible(server);
