@@ -1,5 +1,7 @@
 #include "editor/exec/SQLExecStatement.h"
 
+#include "platform/SQLDialectInfo.h"
+
 #include <QSet>
 
 namespace qv {
@@ -8,26 +10,6 @@ namespace {
 
 bool IsWordStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
 bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
-
-// Per dialect: which quoting and comment forms the lexer knows.
-struct TLexRules {
-    bool BackslashEscapes; // in '...' literals
-    bool BackQuotes;       // `name`
-    bool Brackets;         // [name]
-    bool DollarQuotes;     // $tag$...$tag$
-    bool HashComments;     // # to end of line
-};
-
-const TLexRules LexRules[SQLDialectCount] = {
-    /* sdFirebird   */ {false, false, false, false, false},
-    /* sdInterBase  */ {false, false, false, false, false},
-    /* sdMySQL      */ {true, true, false, false, true},
-    /* sdSQLServer  */ {false, false, true, false, false},
-    /* sdPostgreSQL */ {false, false, false, true, false},
-    /* sdOracle     */ {false, false, false, false, false},
-    /* sdSQLite     */ {false, true, true, false, false},
-    /* sdStandard   */ {false, false, false, true, false},
-};
 
 int SkipQuoted(const QString &s, int i, QChar close, bool backslash)
 {
@@ -90,7 +72,7 @@ QString InsertAfterMainSelect(const QString &stmt, TSQLDialect d, const QString 
 
 QVector<TSqlToken> TokenizeSql(const QString &s, TSQLDialect dialect, bool keepComments)
 {
-    const TLexRules &r = LexRules[dialect];
+    const TDialectLexing &r = DialectInfo(dialect).Lexing;
     QVector<TSqlToken> out;
     const int n = s.size();
     int depth = 0;
@@ -126,7 +108,7 @@ QVector<TSqlToken> TokenizeSql(const QString &s, TSQLDialect dialect, bool keepC
             continue;
         }
         if (c == QLatin1Char('\'')) {
-            bool bs = r.BackslashEscapes;
+            bool bs = DialectInfo(dialect).Quoting.BackslashEscapes;
             // PostgreSQL E'...' strings take backslash escapes.
             if (!out.isEmpty() && out.back().Kind == TSqlToken::Word && out.back().Pos + out.back().Length == i &&
                 out.back().Upper == QLatin1String("E"))
