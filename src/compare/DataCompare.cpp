@@ -1,6 +1,7 @@
 #include "compare/DataCompare.h"
 
 #include "platform/Catalog.h"
+#include "platform/SQLDialectInfo.h"
 #include "platform/SqlQuote.h"
 
 #include <QRegularExpression>
@@ -174,15 +175,7 @@ TDCTable DCResolveTable(const QString &typed, const std::vector<TDCTableEntry> &
     bool quotedPart = false;
     qsizetype i = 0;
     const QString &s = t.Typed;
-    auto fold = [&](const QString &p) {
-        switch (dialect) {
-        case sdPostgreSQL: return p.toLower();
-        case sdFirebird:
-        case sdInterBase:
-        case sdOracle: return p.toUpper();
-        default: return p;
-        }
-    };
+    auto fold = [&](const QString &p) { return CatalogueFolded(p, dialect); };
     auto flush = [&] {
         parts << (quotedPart ? cur : fold(cur.trimmed()));
         rawParts << cur.trimmed();

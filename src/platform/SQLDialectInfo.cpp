@@ -168,7 +168,7 @@ constexpr TSQLDialectInfo Records[] = {
      .Quoting = {'"', '"', false, true, nfUpper, nfUpper},
      .Lexing = {false, false, false, false},
      .ReservedWords = FirebirdWords,
-     .Objects = {true, true, true, true, true, true},
+     .Objects = {true, true, true, true, true, true, true},
      .Limits = {.NameBytes = 31, .CharLength = 8191, .VarcharLength = 8191, .TimeDigits = 0}, // 32 765 bytes of UTF-8
      .Types = {"SMALLINT", "SMALLINT", "INTEGER", "INTEGER", "BIGINT", "BOOLEAN", "NUMERIC", "FLOAT", "DOUBLE PRECISION",
                "CHAR", "VARCHAR", "BLOB SUB_TYPE TEXT", "CHAR", "VARCHAR", "BLOB",
@@ -198,7 +198,7 @@ constexpr TSQLDialectInfo Records[] = {
      .Quoting = {'"', '"', false, true, nfUpper, nfUpper},
      .Lexing = {false, false, false, false},
      .ReservedWords = FirebirdWords,
-     .Objects = {true, true, true, true, true, false},
+     .Objects = {true, true, true, true, true, false, true},
      .Limits = {.NameBytes = 31, .CharLength = 8191, .VarcharLength = 8191, .TimeDigits = 0},
      .Types = {"SMALLINT", "SMALLINT", "INTEGER", "INTEGER", "BIGINT", "BOOLEAN", "NUMERIC", "FLOAT", "DOUBLE PRECISION",
                "CHAR", "VARCHAR", "BLOB SUB_TYPE TEXT", "CHAR", "VARCHAR", "BLOB",
@@ -228,7 +228,7 @@ constexpr TSQLDialectInfo Records[] = {
      .Quoting = {'`', '`', true, false, nfNone, nfNone},
      .Lexing = {true, false, false, true},
      .ReservedWords = MySQLWords,
-     .Objects = {true, true, false, true, true, false},
+     .Objects = {true, true, false, true, true, false, true},
      .Limits = {.NameBytes = 64, .CharLength = 255, .VarcharLength = 16383, .TimeDigits = 0},
      .Types = {"TINYINT", "SMALLINT", "MEDIUMINT", "INTEGER", "BIGINT", "BOOLEAN", "DECIMAL", "FLOAT", "DOUBLE",
                "CHAR", "VARCHAR", "LONGTEXT", "BINARY", "VARBINARY", "LONGBLOB",
@@ -257,7 +257,7 @@ constexpr TSQLDialectInfo Records[] = {
      .Quoting = {'[', ']', false, false, nfNone, nfNone},
      .Lexing = {false, true, false, false},
      .ReservedWords = SQLServerWords,
-     .Objects = {true, true, false, true, true, true},
+     .Objects = {true, true, false, true, true, true, false},
      .Limits = {.NameBytes = 128, .CharLength = 4000, .VarcharLength = 4000, .TimeDigits = 7},
      .Types = {"SMALLINT", "SMALLINT", "INT", "INTEGER", "BIGINT", "BIT", "NUMERIC", "REAL", "FLOAT",
                "NCHAR", "NVARCHAR", "NVARCHAR(MAX)", "BINARY", "VARBINARY", "VARBINARY(MAX)",
@@ -286,7 +286,7 @@ constexpr TSQLDialectInfo Records[] = {
      .Quoting = {'"', '"', false, false, nfLower, nfLower},
      .Lexing = {false, false, true, false},
      .ReservedWords = PostgreSQLWords,
-     .Objects = {true, true, true, true, true, false},
+     .Objects = {true, true, true, true, true, false, false},
      .Limits = {.NameBytes = 63, .CharLength = Unbounded, .VarcharLength = Unbounded, .TimeDigits = 6},
      .Types = {"SMALLINT", "SMALLINT", "INTEGER", "INTEGER", "BIGINT", "BOOLEAN", "NUMERIC", "REAL", "DOUBLE PRECISION",
                "CHAR", "VARCHAR", "TEXT", "BYTEA", "BYTEA", "BYTEA",
@@ -316,7 +316,7 @@ constexpr TSQLDialectInfo Records[] = {
      .Quoting = {'"', '"', false, true, nfUpper, nfUpper},
      .Lexing = {false, false, false, false},
      .ReservedWords = OracleWords,
-     .Objects = {true, true, true, true, true, false},
+     .Objects = {true, true, true, true, true, false, false},
      .Limits = {.NameBytes = 30, .CharLength = 4000, .VarcharLength = 4000, .TimeDigits = 0},
      .Types = {"NUMBER(3)", "NUMBER(5)", "NUMBER(7)", "NUMBER(10)", "NUMBER(19)", "NUMBER(1)", "NUMBER", "BINARY_FLOAT",
                "BINARY_DOUBLE", "CHAR", "VARCHAR2", "CLOB", "RAW", "RAW", "BLOB",
@@ -349,7 +349,7 @@ constexpr TSQLDialectInfo Records[] = {
      .Quoting = {'"', '"', false, false, nfNone, nfNone},
      .Lexing = {true, true, false, false},
      .ReservedWords = "",
-     .Objects = {true, true, false, false, false, false},
+     .Objects = {true, true, false, false, false, false, false},
      .Limits = {.NameBytes = 128, .CharLength = Unbounded, .VarcharLength = Unbounded, .TimeDigits = 0},
      .Types = {"SMALLINT", "SMALLINT", "INTEGER", "INTEGER", "BIGINT", "BOOLEAN", "NUMERIC", "REAL", "DOUBLE PRECISION",
                "CHAR", "VARCHAR", "TEXT", "BLOB", "BLOB", "BLOB",
@@ -379,7 +379,7 @@ constexpr TSQLDialectInfo Records[] = {
      .Quoting = {'"', '"', false, false, nfUpper, nfNone},
      .Lexing = {false, false, true, false},
      .ReservedWords = nullptr,
-     .Objects = {false, false, false, false, false, false},
+     .Objects = {false, false, false, false, false, false, false},
      .Limits = {.NameBytes = 128, .CharLength = Unbounded, .VarcharLength = Unbounded, .TimeDigits = 0},
      .Types = {"SMALLINT", "SMALLINT", "INTEGER", "INTEGER", "BIGINT", "BOOLEAN", "NUMERIC", "REAL", "DOUBLE PRECISION",
                "CHAR", "VARCHAR", "CLOB", "BINARY", "VARBINARY", "BLOB",
@@ -493,6 +493,16 @@ TSQLDialect DialectOfDriverId(const QString &driverId, bool *known)
     if (known)
         *known = false;
     return sdStandard;
+}
+
+QString CatalogueFolded(const QString &name, TSQLDialect dialect)
+{
+    switch (DialectInfo(dialect).Quoting.CatalogueFold) {
+    case nfUpper: return name.toUpper();
+    case nfLower: return name.toLower();
+    case nfNone: break;
+    }
+    return name;
 }
 
 QString PrimaryDriverId(TSQLDialect dialect)

@@ -36,7 +36,8 @@ struct TDialectLexing {
 // The kinds of object the dialect has, which decide the explorer's folders and commands.
 struct TDialectObjects {
     bool Views, Triggers, Sequences, Procedures, ForeignKeys;
-    bool IndexRebuild; // an index is rebuilt by a statement of its own
+    bool IndexRebuild;      // an index is rebuilt by a statement of its own
+    bool ForeignKeyIndexes; // the engine makes an index for each foreign key by itself
 };
 
 struct TDialectLimits {
@@ -223,6 +224,10 @@ bool IsStoredDialectName(const QString &name);
 TSQLDialect DialectOfDriverId(const QString &driverId, bool *known = nullptr);
 // The driver id a new connection of the dialect gets: the first of its record.
 QString PrimaryDriverId(TSQLDialect dialect);
+
+// A name written without quotes as the dialect's catalogue holds it; unchanged where the
+// engine keeps the case or is unknown.
+QString CatalogueFolded(const QString &name, TSQLDialect dialect);
 
 // A table with one entry per dialect, in the order of TSQLDialect: a list that names more
 // or fewer dialects does not compile.

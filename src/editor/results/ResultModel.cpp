@@ -5,6 +5,7 @@
 #include "editor/results/ValueText.h"
 #include "i18n/LanguageManager.h"
 #include "platform/ConnectionNative.h"
+#include "platform/SQLDialectInfo.h"
 #include "platform/SafeFormat.h"
 #include "platform/SqlQuote.h"
 
@@ -78,11 +79,7 @@ QString CatalogPart(const QString &written, TSQLDialect d)
         inner.replace(QString(2, close), QString(close));
         return inner;
     }
-    if (d == sdPostgreSQL)
-        return written.toLower();
-    if (d == sdFirebird || d == sdInterBase || d == sdOracle)
-        return written.toUpper();
-    return written;
+    return CatalogueFolded(written, d);
 }
 
 // Names the engine compares without regard to case.
