@@ -21,15 +21,8 @@ namespace qv {
 
 namespace {
 
-// The statement for a row made only of defaults.
-const char *const DefaultInsert[SQLDialectCount] = {
-    "INSERT INTO %1 DEFAULT VALUES", "INSERT INTO %1 DEFAULT VALUES", "INSERT INTO %1 () VALUES ()",
-    "INSERT INTO %1 DEFAULT VALUES", "INSERT INTO %1 DEFAULT VALUES", "INSERT INTO %1 (SELECT NULL FROM DUAL WHERE 1=0)",
-    "INSERT INTO %1 DEFAULT VALUES", "INSERT INTO %1 DEFAULT VALUES",
-};
-
 // Unique keys of a table: rows of (index name, column name) in key order.
-const char *const UniqueKeyQueries[SQLDialectCount] = {
+const TPerDialect<const char *> UniqueKeyQueries = {{
     "SELECT TRIM(i.RDB$INDEX_NAME), TRIM(s.RDB$FIELD_NAME) FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s "
     "ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME WHERE i.RDB$RELATION_NAME = ? AND i.RDB$UNIQUE_FLAG = 1 "
     "ORDER BY 1, s.RDB$FIELD_POSITION",
@@ -48,7 +41,7 @@ const char *const UniqueKeyQueries[SQLDialectCount] = {
     "WHERE i.table_name = ? AND i.uniqueness = 'UNIQUE' ORDER BY c.index_name, c.column_position",
     nullptr, // SQLite: PRAGMA index_list / index_info
     nullptr,
-};
+}};
 
 // Row identifiers that a result may carry when the table has no key.
 struct TRowIdRule {
@@ -696,18 +689,6 @@ TResultKey DetectResultKey(QSqlDatabase db, TSQLDialect d, const QString &statem
 
 namespace {
 
-// Dialects that hand the key of an inserted row back through INSERT ... RETURNING.
-constexpr bool InsertReturning[SQLDialectCount] = {
-    /* sdFirebird   */ true,
-    /* sdInterBase  */ false,
-    /* sdMySQL      */ false,
-    /* sdSQLServer  */ false,
-    /* sdPostgreSQL */ true,
-    /* sdOracle     */ false,
-    /* sdSQLite     */ true,
-    /* sdStandard   */ false,
-};
-
 QString ValueText(const QVariant &v)
 {
     return v.isNull() ? QStringLiteral("NULL") : v.toString().left(40);
@@ -806,14 +787,14 @@ QVector<TGeneratedStatement> TResultModel::GenerateStatements(TSQLDialect d) con
             marks << Placeholder(FRows[r][c], FFields[c].DataType, d);
             st.Binds << FRows[r][c];
         }
-        st.Sql = cols.isEmpty() ? QString::fromLatin1(DefaultInsert[d]).arg(table)
+        st.Sql = cols.isEmpty() ? QString::fromLatin1(DialectInfo(d).DefaultRowInsert).arg(table)
                                 : QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) +
                                       QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
         // A key the user did not type (a row id, a generated value) comes back from the engine.
         bool keyTyped = !FKey.IsRowId();
         for (int k = 0; keyTyped && k < FKey.Columns.size(); ++k)
             keyTyped = !FRows[r][FKey.Columns[k]].isNull();
-        if (!keyTyped && InsertReturning[d]) {
+        if (!keyTyped && DialectInfo(d).InsertReturning) {
             QStringList keys;
             for (int k = 0; k < FKey.Columns.size(); ++k)
                 keys << KeyColumnSql(k, d);
