@@ -1,6 +1,6 @@
 #include "QBTestModel.h"
 #include "i18n/LanguageManager.h"
-#include "querybuilder/sql/DialectTraits.h"
+#include "platform/SQLDialectInfo.h"
 #include "querybuilder/sql/QuerySql.h"
 
 #include <gtest/gtest.h>
@@ -316,7 +316,7 @@ TEST(SelectGeneration, RowLimitStaysWithTheMainBlockOfAUnion)
         {sdStandard, true, "SELECT DISTINCT\n  \"A\".\"x\"\nFROM \"A\"", "\nORDER BY\n  1 DESC;"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(QBDialectTraits(c.D).Name) + (c.Sorted ? " sorted" : ""));
+        SCOPED_TRACE(std::string(DialectInfo(c.D).EngineName) + (c.Sorted ? " sorted" : ""));
         TQBModel m;
         TQBTable &a = AddNode(m, "A", "", {"x"});
         TQBTable &b = AddNode(m, "B", "", {"y"});
