@@ -1,6 +1,7 @@
 #include "querybuilder/import/SchemaMigration.h"
 
 #include "i18n/LanguageManager.h"
+#include "platform/SQLDialectInfo.h"
 #include "platform/TypeMapping.h"
 #include "querybuilder/sql/QuerySql.h"
 #include "querybuilder/documents/QBStateJson.h"
@@ -15,38 +16,7 @@ namespace {
 
 const QString Terminator = QStringLiteral(";");
 
-enum TTypeForm { tfTypeKeyword, tfBlank, tfPgUsing, tfOracleModify, tfSqliteComment };
-enum TRenameForm { rfAlterTo, rfRenameColumn, rfSpRename };
-enum TTableRenameForm { trCopyRows, trRenameTable, trSpRename, trAlterRenameTo };
-
-// How each dialect writes the statements of a migration, indexed by TSQLDialect.
-struct TMigrationDialect {
-    TTypeForm TypeForm;
-    const char *TypeKeyword; // between the quoted column and the type
-    TRenameForm RenameForm;
-    const char *AddKeyword;
-    const char *DropColumnKeyword;
-    // Firebird, InterBase and Oracle (before 23) reject DROP TABLE IF EXISTS.
-    bool DropTableIfExists;
-    TTableRenameForm TableRename;
-};
-
-constexpr TMigrationDialect MigrationDialects[SQLDialectCount] = {
-    {tfTypeKeyword, " TYPE ", rfAlterTo, " ADD ", " DROP ", false, trCopyRows},                             // Firebird
-    {tfTypeKeyword, " TYPE ", rfAlterTo, " ADD ", " DROP ", false, trCopyRows},                             // InterBase
-    {tfBlank, " MODIFY COLUMN ", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", true, trRenameTable},     // MySQL
-    {tfBlank, " ALTER COLUMN ", rfSpRename, " ADD ", " DROP COLUMN ", true, trSpRename},                    // SQL Server
-    {tfPgUsing, " ALTER COLUMN ", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", true, trAlterRenameTo},  // PostgreSQL
-    {tfOracleModify, " MODIFY (", rfRenameColumn, " ADD ", " DROP COLUMN ", false, trAlterRenameTo},        // Oracle
-    {tfSqliteComment, "", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", true, trAlterRenameTo},          // SQLite
-    {tfTypeKeyword, " ALTER COLUMN ", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", true, trAlterRenameTo}, // Standard
-};
-
-const TMigrationDialect &Rules(TSQLDialect d)
-{
-    const int i = int(d);
-    return MigrationDialects[i >= 0 && i < SQLDialectCount ? i : int(sdStandard)];
-}
+const TAlterForms &Rules(TSQLDialect d) { return DialectInfo(d).Alter; }
 
 QString L(const char *text) { return QString::fromLatin1(text); }
 
@@ -211,12 +181,12 @@ public:
 
     void DropTable(const TQBTable &t)
     {
-        Destructive(QStringLiteral("DROP TABLE ") + (R.DropTableIfExists ? QStringLiteral("IF EXISTS ") : QString())
+        Destructive(QStringLiteral("DROP TABLE ") + (DialectInfo(D).DropIfExists ? QStringLiteral("IF EXISTS ") : QString())
                     + Q(t.Name) + Terminator);
     }
 
     TSQLDialect D;
-    const TMigrationDialect &R;
+    const TAlterForms &R;
     const TMigrationOptions &O;
     QString Out;
     bool HasDrops = false;
@@ -229,7 +199,7 @@ const QString ScriptHeader = QStringLiteral("-- ALTER TABLE migration script\n--
 
 QString AlterColumnTypeSQL(TSQLDialect dialect, const QString &table, const QString &column, const QString &newType)
 {
-    const TMigrationDialect &r = Rules(dialect);
+    const TAlterForms &r = Rules(dialect);
     if (r.TypeForm == tfSqliteComment)
         return QStringLiteral("-- SQLite does not support ALTER COLUMN TYPE\n-- Recreate table: ") + table
                + QStringLiteral(" with new type for ") + column;
