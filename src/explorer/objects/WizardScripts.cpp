@@ -7,6 +7,7 @@
 #include "platform/SafeFormat.h"
 #include "platform/Catalog.h"
 #include "platform/Connection.h"
+#include "platform/SQLDialectInfo.h"
 #include "platform/SqlQuote.h"
 
 #include <QHash>
@@ -879,7 +880,7 @@ QString DropItemLineMark(const TDropObjectItem &item)
 QString DropStatement(const TDropObjectItem &item, TSQLDialect d)
 {
     const QString n = ExactName(item.Name, d), t = ExactName(item.TableName, d);
-    const bool plain = IsFirebirdLike(d) || d == sdOracle; // no IF EXISTS there
+    const bool plain = !DialectInfo(d).DropIfExists;
     switch (item.Kind) {
     case dokForeignKey:
         return QStringLiteral("ALTER TABLE ") + t + (d == sdMySQL ? QStringLiteral(" DROP FOREIGN KEY ") : QStringLiteral(" DROP CONSTRAINT ")) + n;

@@ -1,6 +1,7 @@
 #include "querybuilder/generators/QBStatements.h"
 
 #include "i18n/LanguageManager.h"
+#include "platform/SQLDialectInfo.h"
 #include "platform/SqlQuote.h"
 #include "querybuilder/sql/QuerySql.h"
 
@@ -398,14 +399,9 @@ QString TQBStatementGenerator::GenerateMultiRowInsert(int id, int rows) const
 
 QString TQBStatementGenerator::CreateViewHead(TSQLDialect dialect)
 {
-    switch (dialect) {
-    case sdSQLServer: return QStringLiteral("CREATE OR ALTER VIEW ");
-    case sdSQLite: return QStringLiteral("CREATE VIEW IF NOT EXISTS ");
-    // Firebird and InterBase spell the replacing form OR ALTER.
-    case sdFirebird:
-    case sdInterBase: return QStringLiteral("CREATE OR ALTER VIEW ");
-    default: return QStringLiteral("CREATE OR REPLACE VIEW ");
-    }
+    // Without a replacing form the view is made where it is missing.
+    const char *head = DialectInfo(dialect).ReplaceView;
+    return head ? QString::fromLatin1(head) : QStringLiteral("CREATE VIEW IF NOT EXISTS ");
 }
 
 QString TQBStatementGenerator::GenerateCreateView(int id, const QString &selectSql, const TQBAsk &ask,
