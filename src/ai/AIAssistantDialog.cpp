@@ -1,7 +1,6 @@
 #include "ai/AIAssistantDialog.h"
 
 #include "editor/sql/SQLEditor.h"
-#include "platform/ConnectionText.h"
 #include "platform/SQLDialectInfo.h"
 #include "explorer/ExplorerTree.h"
 #include "explorer/SchemaReader.h"

@@ -196,7 +196,6 @@ QStringList TagNotCompared(const TDBTagSnapshot &source, const TDBTagSnapshot &t
 
 // ---- DDL statements ----
 
-QString TagQuoteIdent(const QString &name, TSQLDialect dialect);
 QString TagColumnListSQL(const QStringList &names, TSQLDialect dialect);
 QString TagColumnDefSQL(const TDBTagColumn &column, TSQLDialect dialect, bool createTable);
 QString TagFKRuleSQL(const QString &rule);

@@ -22,7 +22,6 @@ QString ForeignKeySQL(const TSDForeignKey &key, TSQLDialect dialect);
 QString TableIndexSQL(const TSDTable &table, const TSDIndex &index, TSQLDialect dialect);
 QString FKActionSQL(TSDFKAction action);
 QString FirebirdSequenceHint(const QString &tableName);
-QString QuoteDDLName(const QString &name, TSQLDialect dialect);
 // "Firebird", "MySQL/MariaDB", ... "Standard SQL": the label of script headers and AI prompts.
 QString DDLDialectLabel(TSQLDialect dialect);
 

@@ -8,18 +8,6 @@
 
 namespace qv {
 
-QString ExplorerQuoteIdent(const QString &ident, TSQLDialect dialect)
-{
-    return QuoteSqlIdent(ident, dialect);
-}
-
-QString ExplorerQuoteName(const QString &schema, const QString &name, TSQLDialect dialect)
-{
-    if (schema.isEmpty())
-        return ExplorerQuoteIdent(name, dialect);
-    return ExplorerQuoteIdent(schema, dialect) + QLatin1Char('.') + ExplorerQuoteIdent(name, dialect);
-}
-
 std::wstring ExplorerJsonEscape(const std::wstring &text)
 {
     std::wstring out;

@@ -13,11 +13,6 @@ namespace qv {
 
 class TDBConnection;
 
-// One identifier between the dialect's delimiters, closing delimiters doubled.
-QString ExplorerQuoteIdent(const QString &ident, TSQLDialect dialect);
-// A possibly schema-qualified name, each part quoted on its own ("s"."t").
-QString ExplorerQuoteName(const QString &schema, const QString &name, TSQLDialect dialect);
-
 // JSON string escaping: TAB, LF, CR, quote and backslash by their short
 // escapes, every other control character as \u00XX, the rest unchanged.
 std::wstring ExplorerJsonEscape(const std::wstring &text);

@@ -2,7 +2,6 @@
 
 #include "editor/sql/SQLEditor.h"
 #include "explorer/connections/ConnectionFiles.h"
-#include "platform/ConnectionText.h"
 #include "platform/SQLDialectInfo.h"
 #include "explorer/ExplorerTree.h"
 #include "explorer/connections/SshTunnel.h"

@@ -1,5 +1,6 @@
 // Text helpers, catalogue statement tables and the fixed catalogue texts.
 #include "platform/ConnectionText.h"
+#include "platform/SqlQuote.h"
 #include "platform/SQLDialectInfo.h"
 #include "explorer/ExplorerTree.h"
 #include "platform/Catalog.h"
@@ -36,11 +37,11 @@ TEST(ExplorerText, Quoting)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Ident.toStdString());
-        EXPECT_EQ(ExplorerQuoteIdent(c.Ident, c.Dialect), c.Expected);
+        EXPECT_EQ(QuoteSqlIdent(c.Ident, c.Dialect), c.Expected);
     }
-    EXPECT_EQ(ExplorerQuoteName(QStringLiteral("s"), QStringLiteral("t"), sdPostgreSQL), QStringLiteral("\"s\".\"t\""));
-    EXPECT_EQ(ExplorerQuoteName(QStringLiteral("dbo"), QStringLiteral("a.b"), sdSQLServer), QStringLiteral("[dbo].[a.b]"));
-    EXPECT_EQ(ExplorerQuoteName(QString(), QStringLiteral("t"), sdMySQL), QStringLiteral("`t`"));
+    EXPECT_EQ(QuoteSqlName({QStringLiteral("s"), QStringLiteral("t")}, sdPostgreSQL), QStringLiteral("\"s\".\"t\""));
+    EXPECT_EQ(QuoteSqlName({QStringLiteral("dbo"), QStringLiteral("a.b")}, sdSQLServer), QStringLiteral("[dbo].[a.b]"));
+    EXPECT_EQ(QuoteSqlName({QString(), QStringLiteral("t")}, sdMySQL), QStringLiteral("`t`"));
 }
 
 TEST(ExplorerText, JsonEscapeWritesEveryControlCharacter)

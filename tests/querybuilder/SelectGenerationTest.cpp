@@ -232,7 +232,7 @@ TEST(SelectGeneration, IdentifierQuoting)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.In);
-        EXPECT_EQ(QuoteIdentifier(c.D, c.In), c.Out);
+        EXPECT_EQ(QuoteSqlIdent(c.In, c.D), c.Out);
     }
 }
 
@@ -328,7 +328,7 @@ TEST(SelectGeneration, RowLimitStaysWithTheMainBlockOfAUnion)
         m.Options.useTop = true;
         m.Options.topCount = 3;
         m.Options.distinct = true;
-        const QString qb = QuoteIdentifier(c.D, "B"), y = QuoteIdentifier(c.D, "y");
+        const QString qb = QuoteSqlIdent("B", c.D), y = QuoteSqlIdent("y", c.D);
         EXPECT_EQ(Gen(m, c.D, true).toStdString(),
                   (QString(c.Main) + "\nUNION\nSELECT\n  " + qb + "." + y + "\nFROM " + qb + c.Tail).toStdString());
     }

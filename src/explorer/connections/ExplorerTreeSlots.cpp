@@ -5,7 +5,7 @@
 #include "explorer/connections/SshTunnel.h"
 
 #include "explorer/connections/ConnectionFiles.h"
-#include "platform/ConnectionText.h"
+#include "platform/SqlQuote.h"
 #include "platform/SQLDialectInfo.h"
 #include "explorer/SchemaReader.h"
 #include "i18n/LanguageManager.h"
@@ -455,7 +455,7 @@ void TPalvenor::DoubleClickNode(QTreeWidgetItem *node)
             FeedEditorSchema(*slot);
             if (Editor && slot->Connection && slot->Connection->Connected()) {
                 Editor->SetSuspendBuilderTabSync(true);
-                Editor->AddTab(name, QStringLiteral("SELECT * FROM ") + ExplorerQuoteIdent(name, slot->Dialect), slot->GroupId);
+                Editor->AddTab(name, QStringLiteral("SELECT * FROM ") + QuoteSqlIdent(name, slot->Dialect), slot->GroupId);
                 Editor->SetSuspendBuilderTabSync(false);
             }
             SendTableToBuilder(*slot, schema, name);

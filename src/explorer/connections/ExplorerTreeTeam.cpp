@@ -1,6 +1,5 @@
 // The explorer's team profile commands: export of every slot, import as unopened slots.
 #include "explorer/ExplorerTree.h"
-#include "platform/ConnectionText.h"
 #include "platform/SQLDialectInfo.h"
 #include "explorer/connections/SshTunnel.h"
 #include "explorer/connections/TeamProfiles.h"

@@ -303,7 +303,7 @@ QString GenerateCommentScript(const TQBModel &model, TSQLDialect dialect)
     for (const auto &n : model.Nodes) {
         if (n->Kind != nkTable)
             continue;
-        const QString qt = QuoteIdentifier(dialect, n->Name);
+        const QString qt = QuoteSqlIdent(n->Name, dialect);
         if (!n->Comment.isEmpty()) {
             if (dialect == sdMySQL)
                 s += QStringLiteral("ALTER TABLE ") + qt + QStringLiteral(" COMMENT '") + lit(n->Comment) + QStringLiteral("';\n");
@@ -317,7 +317,7 @@ QString GenerateCommentScript(const TQBModel &model, TSQLDialect dialect)
         for (const TQBField &f : n->Fields) {
             if (f.Comment.isEmpty())
                 continue;
-            const QString qf = QuoteIdentifier(dialect, f.Name);
+            const QString qf = QuoteSqlIdent(f.Name, dialect);
             if (dialect == sdMySQL)
                 s += QStringLiteral("ALTER TABLE ") + qt + QStringLiteral(" MODIFY COLUMN ") + qf + QLatin1Char(' ') + f.Type
                      + QStringLiteral(" COMMENT '") + lit(f.Comment) + QStringLiteral("';\n");

@@ -42,7 +42,7 @@ QStringList ReturnedColumns(const QString &retCols, const TQBTable &node, TSQLDi
             continue;
         if (c == QLatin1String("*") && expandStar) {
             for (const TQBField &f : node.Fields)
-                out << QuoteIdentifier(dialect, f.Name);
+                out << QuoteSqlIdent(f.Name, dialect);
             continue;
         }
         out << c;
@@ -124,7 +124,7 @@ bool IsGeneratedKey(const TQBField &field)
     return false;
 }
 
-QString TQBStatementGenerator::Q(const QString &name) const { return QuoteIdentifier(Dialect, name); }
+QString TQBStatementGenerator::Q(const QString &name) const { return QuoteSqlIdent(name, Dialect); }
 
 QString TQBStatementGenerator::TableRef(const TQBTable &node) const
 {
@@ -519,7 +519,7 @@ QString TQBStatementGenerator::GeneratePivot(int id, const TQBAsk &ask) const
     if (Dialect == sdSQLServer) {
         QStringList list;
         for (const QString &item : items)
-            list << QuoteIdentifier(sdSQLServer, item);
+            list << QuoteSqlIdent(item, sdSQLServer);
         const QString l = list.join(QStringLiteral(", "));
         return QStringLiteral("SELECT ") + Q(rowCol) + QStringLiteral(", ") + l + QStringLiteral("\nFROM ") + table
                + QStringLiteral("\nPIVOT (\n  ") + fn + QLatin1Char('(') + Q(aggCol) + QStringLiteral(")\n  FOR ")

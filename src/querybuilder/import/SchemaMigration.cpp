@@ -61,7 +61,7 @@ class TScriptWriter {
 public:
     TScriptWriter(TSQLDialect dialect, const TMigrationOptions &options) : D(dialect), R(Rules(dialect)), O(options) {}
 
-    QString Q(const QString &name) const { return QuoteIdentifier(D, name); }
+    QString Q(const QString &name) const { return QuoteSqlIdent(name, D); }
     // A diagram's type (any engine's spelling) as this dialect writes it, as the schema compare maps it.
     QString T(const QString &type) const { return MapDataType(type, sdStandard, D); }
     // What the mapping of a field's type gives up, as a comment line; empty when nothing.
@@ -203,8 +203,8 @@ QString AlterColumnTypeSQL(TSQLDialect dialect, const QString &table, const QStr
     if (r.TypeForm == tfSqliteComment)
         return QStringLiteral("-- SQLite does not support ALTER COLUMN TYPE\n-- Recreate table: ") + table
                + QStringLiteral(" with new type for ") + column;
-    const QString qc = QuoteIdentifier(dialect, column);
-    QString s = QStringLiteral("ALTER TABLE ") + QuoteIdentifier(dialect, table);
+    const QString qc = QuoteSqlIdent(column, dialect);
+    QString s = QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(table, dialect);
     switch (r.TypeForm) {
     case tfTypeKeyword: s += QStringLiteral(" ALTER COLUMN ") + qc + QStringLiteral(" TYPE ") + newType; break;
     case tfBlank: s += L(r.TypeKeyword) + qc + QLatin1Char(' ') + newType; break;
@@ -225,13 +225,13 @@ QString RenameColumnSQL(TSQLDialect dialect, const QString &table, const QString
         return QStringLiteral("EXEC sp_rename '") + InString(table) + QLatin1Char('.') + InString(oldName)
                + QStringLiteral("', '") + InString(newName) + QStringLiteral("', 'COLUMN'") + Terminator;
     case rfAlterTo:
-        return QStringLiteral("ALTER TABLE ") + QuoteIdentifier(dialect, table) + QStringLiteral(" ALTER COLUMN ")
-               + QuoteIdentifier(dialect, oldName) + QStringLiteral(" TO ") + QuoteIdentifier(dialect, newName)
+        return QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(table, dialect) + QStringLiteral(" ALTER COLUMN ")
+               + QuoteSqlIdent(oldName, dialect) + QStringLiteral(" TO ") + QuoteSqlIdent(newName, dialect)
                + Terminator;
     case rfRenameColumn: break;
     }
-    return QStringLiteral("ALTER TABLE ") + QuoteIdentifier(dialect, table) + QStringLiteral(" RENAME COLUMN ")
-           + QuoteIdentifier(dialect, oldName) + QStringLiteral(" TO ") + QuoteIdentifier(dialect, newName) + Terminator;
+    return QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(table, dialect) + QStringLiteral(" RENAME COLUMN ")
+           + QuoteSqlIdent(oldName, dialect) + QStringLiteral(" TO ") + QuoteSqlIdent(newName, dialect) + Terminator;
 }
 
 bool ReadDiagramNodes(const QString &stateJSON, TQBNodeList &nodes)
