@@ -224,7 +224,6 @@ QString TagDropViewSQL(const QString &viewName, TSQLDialect dialect);
 // ---- migration script ----
 
 QString TagScriptSectionHeader(const QString &title);
-QString TagDialectLabel(TSQLDialect dialect);
 // The tag swap of a created object's name: first source tag occurrence -> target tag.
 QString TagSwapName(const QString &name, const TDBTagSide &source, const TDBTagSide &target);
 // The name of an index or constraint created in the target: the source's with the

@@ -2,6 +2,7 @@
 #include "compare/DBTagCompare.h"
 
 #include "compare/SqlExpression.h"
+#include "designer/SchemaDDLWriter.h"
 #include "platform/SqlQuote.h"
 
 #include <QDateTime>
@@ -328,18 +329,6 @@ QString TagDropViewSQL(const QString &viewName, TSQLDialect dialect)
 QString TagScriptSectionHeader(const QString &title)
 {
     return QStringLiteral("-- \u2500\u2500 ") + title + QLatin1Char(' ') + QString(41, QChar(0x2500)) + CRLF;
-}
-
-QString TagDialectLabel(TSQLDialect dialect)
-{
-    switch (dialect) {
-    case sdFirebird: return QStringLiteral("Firebird");
-    case sdMySQL: return QStringLiteral("MySQL/MariaDB");
-    case sdSQLServer: return QStringLiteral("SQL Server");
-    case sdPostgreSQL: return QStringLiteral("PostgreSQL");
-    case sdSQLite: return QStringLiteral("SQLite");
-    default: return QStringLiteral("Standard SQL");
-    }
 }
 
 namespace {
@@ -722,7 +711,7 @@ private:
         if (body.isEmpty()) {
             TTagScriptStep s = Step(ssCreateView, diff, {TagCreateViewSQL(name, v->Body, D)}, true);
             s.Comments << QStringLiteral("-- La vista usa SQL proprio di %1: riscriverla per %2.")
-                              .arg(TagDialectLabel(Source.Dialect), TagDialectLabel(D));
+                              .arg(DDLDialectLabel(Source.Dialect), DDLDialectLabel(D));
             return s;
         }
         return Step(ssCreateView, diff, {TagCreateViewSQL(name, body, D)});
@@ -902,7 +891,7 @@ private:
         }
         s.Comments << WarningsFor(x.LogicalTable, wanted->Name);
         if (missed)
-            s.Comments << QStringLiteral("-- %1 non cambia questa proprietà sul posto: ricreare la colonna a mano.").arg(TagDialectLabel(D));
+            s.Comments << QStringLiteral("-- %1 non cambia questa proprietà sul posto: ricreare la colonna a mano.").arg(DDLDialectLabel(D));
         out.push_back(s);
     }
 
@@ -1083,7 +1072,7 @@ QString BuildTagMigrationScript(const std::vector<TDBTagDiff> &diffs, const TDBT
          QStringLiteral("...") + sourceSide.FinalTag + QLatin1Char(']') + CRLF;
     s += QStringLiteral("-- Target: ") + targetSide.DisplayName + QStringLiteral("  [TAG: ") + targetSide.InitialTag +
          QStringLiteral("...") + targetSide.FinalTag + QLatin1Char(']') + CRLF;
-    s += QStringLiteral("-- Dialetto DDL: ") + TagDialectLabel(d) + CRLF;
+    s += QStringLiteral("-- Dialetto DDL: ") + DDLDialectLabel(d) + CRLF;
     s += QStringLiteral("-- Differenze: ") + QString::number(diffs.size()) + CRLF;
     s += Rule() + CRLF + CRLF;
     // Unqualified names must land in the compared schema, not in the session's default one.

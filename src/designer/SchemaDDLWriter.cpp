@@ -1,5 +1,6 @@
 #include "designer/SchemaDDLWriter.h"
 
+#include "platform/SQLDialectInfo.h"
 #include "platform/SqlQuote.h"
 
 namespace qv {
@@ -123,17 +124,7 @@ QString ReferenceClause(const TSDForeignKey &k, TSQLDialect d)
 
 } // namespace
 
-QString DDLDialectLabel(TSQLDialect dialect)
-{
-    switch (FormOf(dialect)) {
-    case tfFirebird: return QStringLiteral("Firebird");
-    case tfMySQL: return QStringLiteral("MySQL/MariaDB");
-    case tfSQLServer: return QStringLiteral("SQL Server");
-    case tfPostgreSQL: return QStringLiteral("PostgreSQL");
-    case tfSQLite: return QStringLiteral("SQLite");
-    default: return QStringLiteral("Standard SQL");
-    }
-}
+QString DDLDialectLabel(TSQLDialect dialect) { return QString::fromLatin1(DialectInfo(WrittenDialect(dialect)).ScriptName); }
 
 QString ColumnTypeToSQL(const TSDColumn &column, TSQLDialect dialect)
 {

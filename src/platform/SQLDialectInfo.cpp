@@ -163,7 +163,7 @@ constexpr const char *DefaultValues = "INSERT INTO %1 DEFAULT VALUES";
 
 constexpr TSQLDialectInfo Records[] = {
     {.Dialect = sdFirebird,
-     .Name = "Firebird", .StoredName = "Firebird", .EngineName = "Firebird", .FamilyName = "Firebird",
+     .Name = "Firebird", .StoredName = "Firebird", .EngineName = "Firebird", .FamilyName = "Firebird", .ScriptName = "Firebird",
      .DriverIds = "FB FBEMBED", .QtDriver = "QIBASE", .FileSuffixes = "fdb", .DefaultPort = 3050, .DefaultUser = "SYSDBA",
      .Quoting = {'"', '"', false, true, nfUpper, nfUpper},
      .Lexing = {false, false, false, false},
@@ -193,7 +193,7 @@ constexpr TSQLDialectInfo Records[] = {
      .InsertReturning = true, .TransactionalDml = true},
 
     {.Dialect = sdInterBase,
-     .Name = "InterBase", .StoredName = "InterBase", .EngineName = "InterBase", .FamilyName = "Firebird",
+     .Name = "InterBase", .StoredName = "InterBase", .EngineName = "InterBase", .FamilyName = "Firebird", .ScriptName = "InterBase",
      .DriverIds = "IB IBLITE", .QtDriver = "QIBASE", .FileSuffixes = "gdb ib", .DefaultPort = 3050, .DefaultUser = "SYSDBA",
      .Quoting = {'"', '"', false, true, nfUpper, nfUpper},
      .Lexing = {false, false, false, false},
@@ -223,7 +223,7 @@ constexpr TSQLDialectInfo Records[] = {
      .InsertReturning = false, .TransactionalDml = true},
 
     {.Dialect = sdMySQL,
-     .Name = "MySQL", .StoredName = "MySQL", .EngineName = "MySQL and MariaDB", .FamilyName = "MySQL",
+     .Name = "MySQL", .StoredName = "MySQL", .EngineName = "MySQL and MariaDB", .FamilyName = "MySQL", .ScriptName = "MySQL/MariaDB",
      .DriverIds = "MySQL", .QtDriver = "QMYSQL", .FileSuffixes = "", .DefaultPort = 3306, .DefaultUser = "root",
      .Quoting = {'`', '`', true, false, nfNone, nfNone},
      .Lexing = {true, false, false, true},
@@ -252,7 +252,7 @@ constexpr TSQLDialectInfo Records[] = {
      .InsertReturning = false, .TransactionalDml = false}, // non-transactional tables keep what ran
 
     {.Dialect = sdSQLServer,
-     .Name = "SQL Server", .StoredName = "SQLServer", .EngineName = "SQL Server", .FamilyName = "SQL Server",
+     .Name = "SQL Server", .StoredName = "SQLServer", .EngineName = "SQL Server", .FamilyName = "SQL Server", .ScriptName = "SQL Server",
      .DriverIds = "MSSQL", .QtDriver = "QODBC", .FileSuffixes = "", .DefaultPort = 1433, .DefaultUser = "sa",
      .Quoting = {'[', ']', false, false, nfNone, nfNone},
      .Lexing = {false, true, false, false},
@@ -281,7 +281,7 @@ constexpr TSQLDialectInfo Records[] = {
      .InsertReturning = false, .TransactionalDml = true},
 
     {.Dialect = sdPostgreSQL,
-     .Name = "PostgreSQL", .StoredName = "PostgreSQL", .EngineName = "PostgreSQL", .FamilyName = "PostgreSQL",
+     .Name = "PostgreSQL", .StoredName = "PostgreSQL", .EngineName = "PostgreSQL", .FamilyName = "PostgreSQL", .ScriptName = "PostgreSQL",
      .DriverIds = "PG", .QtDriver = "QPSQL", .FileSuffixes = "", .DefaultPort = 5432, .DefaultUser = "postgres",
      .Quoting = {'"', '"', false, false, nfLower, nfLower},
      .Lexing = {false, false, true, false},
@@ -311,7 +311,7 @@ constexpr TSQLDialectInfo Records[] = {
      .InsertReturning = true, .TransactionalDml = true},
 
     {.Dialect = sdOracle,
-     .Name = "Oracle", .StoredName = "Oracle", .EngineName = "Oracle", .FamilyName = "Oracle",
+     .Name = "Oracle", .StoredName = "Oracle", .EngineName = "Oracle", .FamilyName = "Oracle", .ScriptName = "Oracle",
      .DriverIds = "Ora", .QtDriver = "QOCI", .FileSuffixes = "", .DefaultPort = 1521, .DefaultUser = "sys",
      .Quoting = {'"', '"', false, true, nfUpper, nfUpper},
      .Lexing = {false, false, false, false},
@@ -343,7 +343,7 @@ constexpr TSQLDialectInfo Records[] = {
      .TransactionalDml = true},
 
     {.Dialect = sdSQLite,
-     .Name = "SQLite", .StoredName = "SQLite", .EngineName = "SQLite", .FamilyName = "SQLite",
+     .Name = "SQLite", .StoredName = "SQLite", .EngineName = "SQLite", .FamilyName = "SQLite", .ScriptName = "SQLite",
      .DriverIds = "SQLite", .QtDriver = "QSQLITE", .FileSuffixes = "db sqlite sqlite3 db3", .DefaultPort = 0,
      .DefaultUser = "",
      .Quoting = {'"', '"', false, false, nfNone, nfNone},
@@ -374,7 +374,7 @@ constexpr TSQLDialectInfo Records[] = {
 
     // An engine unknown (ODBC and drivers without a dialect of their own): the standard's SQL.
     {.Dialect = sdStandard,
-     .Name = "Standard", .StoredName = "Standard", .EngineName = "standard SQL", .FamilyName = "Standard",
+     .Name = "Standard", .StoredName = "Standard", .EngineName = "standard SQL", .FamilyName = "Standard", .ScriptName = "Standard SQL",
      .DriverIds = "ODBC MSACC", .QtDriver = "QODBC", .FileSuffixes = "", .DefaultPort = 0, .DefaultUser = "",
      .Quoting = {'"', '"', false, false, nfUpper, nfNone},
      .Lexing = {false, false, true, false},
@@ -406,7 +406,7 @@ constexpr TSQLDialectInfo Records[] = {
 // writes into SQL or shows must be there.
 constexpr bool Complete(const TSQLDialectInfo &r)
 {
-    const char *const texts[] = {r.Name, r.StoredName, r.EngineName, r.FamilyName, r.DriverIds, r.QtDriver,
+    const char *const texts[] = {r.Name, r.StoredName, r.EngineName, r.FamilyName, r.ScriptName, r.DriverIds, r.QtDriver,
                                  r.FileSuffixes, r.DefaultUser, r.Select.TrueCondition, r.Select.Except,
                                  r.Patterns.Regexp, r.Patterns.Similar, r.Literals.HexOpen, r.Literals.HexClose,
                                  r.Literals.True, r.Literals.False, r.DataCompare.TextOrder, r.DataCompare.NullsFirst,

@@ -174,6 +174,7 @@ struct TSQLDialectInfo {
     const char *StoredName;  // in project files and team profiles: "SQLServer"
     const char *EngineName;  // the engines it stands for, in the generators' messages
     const char *FamilyName;  // the engine whose SQL it writes ("Firebird" for InterBase)
+    const char *ScriptName;  // in the comments of generated scripts: "MySQL/MariaDB"
 
     const char *DriverIds;    // the connection's DriverID values, blank-separated, matched in any case
     const char *QtDriver;     // the Qt driver those ids open
