@@ -1,5 +1,6 @@
 #include "ai/AIBuilderQuery.h"
 
+#include "platform/JsonEscape.h"
 #include "platform/SQLDialectInfo.h"
 #include "querybuilder/QBModel.h"
 
@@ -53,9 +54,9 @@ TAIRequest BuildBuilderAIRequest(const QString &apiKey, const QString &anthropic
         base.chop(1);
     r.Url = base + QStringLiteral("/v1/messages");
     r.Headers = {{QStringLiteral("x-api-key"), apiKey}, {QStringLiteral("anthropic-version"), QStringLiteral("2023-06-01")}};
-    r.Body = (QStringLiteral("{\"model\":\"") + AIJsonEscape(BuilderAIModel) +
+    r.Body = (QStringLiteral("{\"model\":\"") + JsonEscape(BuilderAIModel) +
               QStringLiteral("\",\"max_tokens\":1024,\"messages\":[{\"role\":\"user\",\"content\":\"") +
-              AIJsonEscape(prompt) + QStringLiteral("\"}]}"))
+              JsonEscape(prompt) + QStringLiteral("\"}]}"))
                  .toUtf8();
     return r;
 }

@@ -1,42 +1,11 @@
 #include "platform/ConnectionText.h"
 
 #include "platform/Connection.h"
-#include "platform/SqlQuote.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace qv {
-
-std::wstring ExplorerJsonEscape(const std::wstring &text)
-{
-    std::wstring out;
-    out.reserve(text.size());
-    for (wchar_t ch : text) {
-        switch (ch) {
-        case L'\t': out += L"\\t"; break;
-        case L'\n': out += L"\\n"; break;
-        case L'\r': out += L"\\r"; break;
-        case L'"': out += L"\\\""; break;
-        case L'\\': out += L"\\\\"; break;
-        default:
-            if (ch >= 0 && ch < 0x20) {
-                static const wchar_t hex[] = L"0123456789abcdef";
-                out += L"\\u00";
-                out += hex[(ch >> 4) & 0xF];
-                out += hex[ch & 0xF];
-            } else {
-                out += ch;
-            }
-        }
-    }
-    return out;
-}
-
-QString ExplorerJsonEscape(const QString &text)
-{
-    return QString::fromStdWString(ExplorerJsonEscape(text.toStdWString()));
-}
 
 QString GetConnectionParam(const TDBConnection *conn, const QString &name)
 {

@@ -1,7 +1,7 @@
 #include "project/ProjectFile.h"
 
 #include "project/ProjectDataSet.h"
-#include "platform/ConnectionText.h"
+#include "platform/JsonEscape.h"
 #include "platform/SQLDialectInfo.h"
 #include "explorer/connections/StoredSecrets.h"
 #include "platform/AtomicFile.h"
@@ -20,7 +20,7 @@ namespace qv {
 
 namespace {
 
-QString Q(const QString &text) { return QLatin1Char('"') + ExplorerJsonEscape(text) + QLatin1Char('"'); }
+QString Q(const QString &text) { return QLatin1Char('"') + JsonEscape(text) + QLatin1Char('"'); }
 QString B(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 QString N(int value) { return QString::number(value); }
 QString Member(const QString &key, const QString &value) { return Q(key) + QLatin1Char(':') + value; }

@@ -1,5 +1,5 @@
 // Text helpers, catalogue statement tables and the fixed catalogue texts.
-#include "platform/ConnectionText.h"
+#include "platform/JsonEscape.h"
 #include "platform/SqlQuote.h"
 #include "platform/SQLDialectInfo.h"
 #include "explorer/ExplorerTree.h"
@@ -46,11 +46,11 @@ TEST(ExplorerText, Quoting)
 
 TEST(ExplorerText, JsonEscapeWritesEveryControlCharacter)
 {
-    EXPECT_EQ(ExplorerJsonEscape(QString()), QString());
-    EXPECT_EQ(ExplorerJsonEscape(QStringLiteral("a\tb\nc\rd\"e\\f")), QStringLiteral("a\\tb\\nc\\rd\\\"e\\\\f"));
-    EXPECT_EQ(ExplorerJsonEscape(QStringLiteral("/\u00e8\u4e2d")), QStringLiteral("/\u00e8\u4e2d"));
-    EXPECT_EQ(ExplorerJsonEscape(QString(QChar(1)) + QChar(0x1F) + QChar(8)), QStringLiteral("\\u0001\\u001f\\u0008"));
-    const QString parsed = QJsonDocument::fromJson(("[\"" + ExplorerJsonEscape(QString(QChar(2)) + QStringLiteral("x\n")) + "\"]").toUtf8())
+    EXPECT_EQ(JsonEscape(QString()), QString());
+    EXPECT_EQ(JsonEscape(QStringLiteral("a\tb\nc\rd\"e\\f")), QStringLiteral("a\\tb\\nc\\rd\\\"e\\\\f"));
+    EXPECT_EQ(JsonEscape(QStringLiteral("/\u00e8\u4e2d")), QStringLiteral("/\u00e8\u4e2d"));
+    EXPECT_EQ(JsonEscape(QString(QChar(1)) + QChar(0x1F) + QChar(8)), QStringLiteral("\\u0001\\u001f\\u0008"));
+    const QString parsed = QJsonDocument::fromJson(("[\"" + JsonEscape(QString(QChar(2)) + QStringLiteral("x\n")) + "\"]").toUtf8())
                                .array().at(0).toString();
     EXPECT_EQ(parsed, QString(QChar(2)) + QStringLiteral("x\n"));
 }
