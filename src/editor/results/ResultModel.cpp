@@ -1,6 +1,5 @@
 #include "editor/results/ResultModel.h"
 
-#include "editor/exec/SQLExecStatement.h"
 #include "editor/results/ExactRows.h"
 #include "editor/results/ValueText.h"
 #include "i18n/LanguageManager.h"
@@ -8,6 +7,7 @@
 #include "platform/SQLDialectInfo.h"
 #include "platform/SafeFormat.h"
 #include "platform/SqlQuote.h"
+#include "platform/StatementTokenizer.h"
 
 #include <QLocale>
 #include <QMap>

@@ -1,6 +1,5 @@
 #include "explorer/objects/WizardScripts.h"
 
-#include "editor/exec/SQLExecStatement.h"
 #include "explorer/objects/DDLBuilders.h"
 #include "explorer/objects/ScriptRunner.h"
 #include "i18n/LanguageManager.h"
@@ -9,6 +8,7 @@
 #include "platform/Connection.h"
 #include "platform/SQLDialectInfo.h"
 #include "platform/SqlQuote.h"
+#include "platform/StatementTokenizer.h"
 
 #include <QHash>
 #include <QSqlDatabase>

@@ -1,7 +1,7 @@
 #include "querybuilder/sql/QuerySql.h"
 
-#include "editor/exec/SQLExecStatement.h"
 #include "i18n/LanguageManager.h"
+#include "platform/StatementTokenizer.h"
 #include "platform/TextTrim.h"
 #include "platform/SQLDialectInfo.h"
 
