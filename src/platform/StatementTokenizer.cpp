@@ -33,16 +33,16 @@ int SkipQuoted(const QString &s, int i, QChar close, bool backslash)
 
 } // namespace
 
-QVector<TSqlToken> TokenizeSql(const QString &s, TSQLDialect dialect, bool keepComments)
+QVector<TStatementToken> TokenizeStatement(const QString &s, TSQLDialect dialect, bool keepComments)
 {
     const TDialectLexing &r = DialectInfo(dialect).Lexing;
-    QVector<TSqlToken> out;
+    QVector<TStatementToken> out;
     const int n = s.size();
     int depth = 0;
     int i = 0;
-    auto push = [&](TSqlToken::TKind k, int pos, int len, int dep) {
-        TSqlToken t{k, pos, len, dep, QString()};
-        if (k == TSqlToken::Word || k == TSqlToken::Symbol)
+    auto push = [&](TStatementToken::TKind k, int pos, int len, int dep) {
+        TStatementToken t{k, pos, len, dep, QString()};
+        if (k == TStatementToken::Word || k == TStatementToken::Symbol)
             t.Upper = s.mid(pos, len).toUpper();
         out.push_back(t);
     };
@@ -58,7 +58,7 @@ QVector<TSqlToken> TokenizeSql(const QString &s, TSQLDialect dialect, bool keepC
             while (j < n && s[j] != QLatin1Char('\n') && s[j] != QLatin1Char('\r'))
                 ++j;
             if (keepComments)
-                push(TSqlToken::Comment, i, j - i, depth);
+                push(TStatementToken::Comment, i, j - i, depth);
             i = j;
             continue;
         }
@@ -66,25 +66,25 @@ QVector<TSqlToken> TokenizeSql(const QString &s, TSQLDialect dialect, bool keepC
             int j = s.indexOf(QLatin1String("*/"), i + 2);
             j = j < 0 ? n : j + 2;
             if (keepComments)
-                push(TSqlToken::Comment, i, j - i, depth);
+                push(TStatementToken::Comment, i, j - i, depth);
             i = j;
             continue;
         }
         if (c == QLatin1Char('\'')) {
             bool bs = DialectInfo(dialect).Quoting.BackslashEscapes;
             // PostgreSQL E'...' strings take backslash escapes.
-            if (!out.isEmpty() && out.back().Kind == TSqlToken::Word && out.back().Pos + out.back().Length == i &&
+            if (!out.isEmpty() && out.back().Kind == TStatementToken::Word && out.back().Pos + out.back().Length == i &&
                 out.back().Upper == QLatin1String("E"))
                 bs = true;
             const int j = SkipQuoted(s, i, QLatin1Char('\''), bs);
-            push(TSqlToken::Literal, i, j - i, depth);
+            push(TStatementToken::Literal, i, j - i, depth);
             i = j;
             continue;
         }
         if (c == QLatin1Char('"') || (r.BackQuotes && c == QLatin1Char('`')) || (r.Brackets && c == QLatin1Char('['))) {
             const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
             const int j = SkipQuoted(s, i, close, false);
-            push(TSqlToken::QuotedName, i, j - i, depth);
+            push(TStatementToken::QuotedName, i, j - i, depth);
             i = j;
             continue;
         }
@@ -96,7 +96,7 @@ QVector<TSqlToken> TokenizeSql(const QString &s, TSQLDialect dialect, bool keepC
                 const QString tag = s.mid(i, j - i + 1);
                 int e = s.indexOf(tag, j + 1);
                 e = e < 0 ? n : e + tag.size();
-                push(TSqlToken::Literal, i, e - i, depth);
+                push(TStatementToken::Literal, i, e - i, depth);
                 i = e;
                 continue;
             }
@@ -105,28 +105,28 @@ QVector<TSqlToken> TokenizeSql(const QString &s, TSQLDialect dialect, bool keepC
             int j = i + 1;
             while (j < n && (IsWordChar(s[j]) || (c.isDigit() && s[j] == QLatin1Char('.'))))
                 ++j;
-            push(TSqlToken::Word, i, j - i, depth);
+            push(TStatementToken::Word, i, j - i, depth);
             i = j;
             continue;
         }
         if (c == QLatin1Char('(')) {
-            push(TSqlToken::Symbol, i, 1, depth);
+            push(TStatementToken::Symbol, i, 1, depth);
             ++depth;
             ++i;
             continue;
         }
         if (c == QLatin1Char(')')) {
             depth = qMax(0, depth - 1);
-            push(TSqlToken::Symbol, i, 1, depth);
+            push(TStatementToken::Symbol, i, 1, depth);
             ++i;
             continue;
         }
         if (c == QLatin1Char(':') && nx == QLatin1Char(':')) {
-            push(TSqlToken::Symbol, i, 2, depth);
+            push(TStatementToken::Symbol, i, 2, depth);
             i += 2;
             continue;
         }
-        push(TSqlToken::Symbol, i, 1, depth);
+        push(TStatementToken::Symbol, i, 1, depth);
         ++i;
     }
     return out;

@@ -10,7 +10,7 @@ namespace qv {
 
 // One token of a statement; literals, quoted names and comments are skipped
 // whole, so their contents never look like keywords or parameters.
-struct TSqlToken {
+struct TStatementToken {
     enum TKind { Word, Symbol, Literal, QuotedName, Comment };
     TKind Kind;
     int Pos;      // offset in the text
@@ -19,6 +19,6 @@ struct TSqlToken {
     QString Upper; // upper-cased text for words and symbols
 };
 
-QVector<TSqlToken> TokenizeSql(const QString &sql, TSQLDialect dialect, bool keepComments = false);
+QVector<TStatementToken> TokenizeStatement(const QString &sql, TSQLDialect dialect, bool keepComments = false);
 
 } // namespace qv

@@ -6,23 +6,23 @@ namespace qv {
 
 namespace {
 
-QVector<TSqlToken> Significant(const QString &sql, TSQLDialect d)
+QVector<TStatementToken> Significant(const QString &sql, TSQLDialect d)
 {
-    return TokenizeSql(sql, d, false);
+    return TokenizeStatement(sql, d, false);
 }
 
-int MainSelectToken(const QVector<TSqlToken> &t)
+int MainSelectToken(const QVector<TStatementToken> &t)
 {
     for (int i = 0; i < t.size(); ++i)
-        if (t[i].Kind == TSqlToken::Word && t[i].Depth == 0 && t[i].Upper == QLatin1String("SELECT"))
+        if (t[i].Kind == TStatementToken::Word && t[i].Depth == 0 && t[i].Upper == QLatin1String("SELECT"))
             return i;
     return -1;
 }
 
-bool HasWord(const QVector<TSqlToken> &t, std::initializer_list<const char *> words, bool depthZero = false)
+bool HasWord(const QVector<TStatementToken> &t, std::initializer_list<const char *> words, bool depthZero = false)
 {
-    for (const TSqlToken &k : t) {
-        if (k.Kind != TSqlToken::Word || (depthZero && k.Depth != 0))
+    for (const TStatementToken &k : t) {
+        if (k.Kind != TStatementToken::Word || (depthZero && k.Depth != 0))
             continue;
         for (const char *w : words)
             if (k.Upper == QLatin1String(w))
@@ -33,7 +33,7 @@ bool HasWord(const QVector<TSqlToken> &t, std::initializer_list<const char *> wo
 
 QString InsertAfterMainSelect(const QString &stmt, TSQLDialect d, const QString &clause)
 {
-    const QVector<TSqlToken> t = Significant(stmt, d);
+    const QVector<TStatementToken> t = Significant(stmt, d);
     const int i = MainSelectToken(t);
     if (i < 0)
         return stmt;
@@ -56,19 +56,19 @@ QString CleanStatement(const QString &source)
 namespace {
 
 // The index of the statement's first word past its opening brackets; -1 when it starts otherwise.
-int LeadingWord(const QVector<TSqlToken> &t)
+int LeadingWord(const QVector<TStatementToken> &t)
 {
     int i = 0;
-    while (i < t.size() && t[i].Kind == TSqlToken::Symbol && t[i].Upper == QLatin1String("("))
+    while (i < t.size() && t[i].Kind == TStatementToken::Symbol && t[i].Upper == QLatin1String("("))
         ++i;
-    return i < t.size() && t[i].Kind == TSqlToken::Word ? i : -1;
+    return i < t.size() && t[i].Kind == TStatementToken::Word ? i : -1;
 }
 
 } // namespace
 
 bool ReturnsRows(const QString &sql, TSQLDialect d)
 {
-    const QVector<TSqlToken> t = Significant(sql, d);
+    const QVector<TStatementToken> t = Significant(sql, d);
     const int i = LeadingWord(t);
     if (i < 0)
         return false;
@@ -81,7 +81,7 @@ bool ReturnsRows(const QString &sql, TSQLDialect d)
         return true;
     if (w == QLatin1String("WITH")) {
         for (int j = i + 1; j < t.size(); ++j) {
-            if (t[j].Kind != TSqlToken::Word || t[j].Depth != 0)
+            if (t[j].Kind != TStatementToken::Word || t[j].Depth != 0)
                 continue;
             if (t[j].Upper == QLatin1String("SELECT"))
                 return true;
@@ -98,13 +98,13 @@ bool ReturnsRows(const QString &sql, TSQLDialect d)
 
 bool IsDataChanging(const QString &sql, TSQLDialect d)
 {
-    const QVector<TSqlToken> t = Significant(sql, d);
-    const bool firstIsSelectLike = !t.isEmpty() && t[0].Kind == TSqlToken::Word &&
+    const QVector<TStatementToken> t = Significant(sql, d);
+    const bool firstIsSelectLike = !t.isEmpty() && t[0].Kind == TStatementToken::Word &&
                                    (t[0].Upper == QLatin1String("SELECT") || t[0].Upper == QLatin1String("WITH") ||
                                     t[0].Upper == QLatin1String("TABLE") || t[0].Upper == QLatin1String("VALUES"));
     if (!firstIsSelectLike) {
         // SHOW, EXPLAIN and PRAGMA read; EXPLAIN ANALYZE and the rest may not.
-        if (!t.isEmpty() && t[0].Kind == TSqlToken::Word &&
+        if (!t.isEmpty() && t[0].Kind == TStatementToken::Word &&
             (t[0].Upper == QLatin1String("SHOW") || t[0].Upper == QLatin1String("DESCRIBE") ||
              t[0].Upper == QLatin1String("DESC")))
             return false;
@@ -115,7 +115,7 @@ bool IsDataChanging(const QString &sql, TSQLDialect d)
         return true;
     }
     for (int i = 0; i < t.size(); ++i) {
-        if (t[i].Kind != TSqlToken::Word)
+        if (t[i].Kind != TStatementToken::Word)
             continue;
         const QString &w = t[i].Upper;
         if (w == QLatin1String("INSERT") || w == QLatin1String("DELETE") || w == QLatin1String("MERGE") ||
@@ -133,10 +133,10 @@ bool IsDataChanging(const QString &sql, TSQLDialect d)
 
 bool HasOwnLimit(const QString &sql, TSQLDialect d)
 {
-    const QVector<TSqlToken> t = Significant(sql, d);
+    const QVector<TStatementToken> t = Significant(sql, d);
     const int sel = MainSelectToken(t);
     for (int i = 0; i < t.size(); ++i) {
-        if (t[i].Kind != TSqlToken::Word || t[i].Depth != 0)
+        if (t[i].Kind != TStatementToken::Word || t[i].Depth != 0)
             continue;
         const QString &w = t[i].Upper;
         const QString next = i + 1 < t.size() ? t[i + 1].Upper : QString();
@@ -160,7 +160,7 @@ bool HasOwnLimit(const QString &sql, TSQLDialect d)
 
 bool IsPlainQuery(const QString &sql, TSQLDialect d)
 {
-    const QVector<TSqlToken> t = Significant(sql, d);
+    const QVector<TStatementToken> t = Significant(sql, d);
     const int i = LeadingWord(t);
     if (i < 0)
         return false;
@@ -169,10 +169,10 @@ bool IsPlainQuery(const QString &sql, TSQLDialect d)
         return false;
     if (IsDataChanging(sql, d))
         return false;
-    for (const TSqlToken &k : t) {
-        if (k.Depth == 0 && k.Kind == TSqlToken::Symbol && k.Upper == QLatin1String(";"))
+    for (const TStatementToken &k : t) {
+        if (k.Depth == 0 && k.Kind == TStatementToken::Symbol && k.Upper == QLatin1String(";"))
             return false;
-        if (k.Depth == 0 && k.Kind == TSqlToken::Word && (k.Upper == QLatin1String("FOR") || k.Upper == QLatin1String("LOCK")))
+        if (k.Depth == 0 && k.Kind == TStatementToken::Word && (k.Upper == QLatin1String("FOR") || k.Upper == QLatin1String("LOCK")))
             return false;
     }
     return true;
@@ -180,7 +180,7 @@ bool IsPlainQuery(const QString &sql, TSQLDialect d)
 
 bool HasOwnOrderBy(const QString &sql, TSQLDialect d)
 {
-    const QVector<TSqlToken> t = Significant(sql, d);
+    const QVector<TStatementToken> t = Significant(sql, d);
     for (int i = 0; i + 1 < t.size(); ++i)
         if (t[i].Depth == 0 && t[i].Upper == QLatin1String("ORDER") && t[i + 1].Upper == QLatin1String("BY"))
             return true;
@@ -190,7 +190,7 @@ bool HasOwnOrderBy(const QString &sql, TSQLDialect d)
 QVector<TParamUse> ScanParameterUses(const QString &sql, TSQLDialect d)
 {
     const QChar prefix = d == sdSQLServer ? QLatin1Char('@') : QLatin1Char(':');
-    const QVector<TSqlToken> t = Significant(sql, d);
+    const QVector<TStatementToken> t = Significant(sql, d);
     QVector<TParamUse> uses;
     QSet<QString> declared; // SQL Server local variables (compared without case)
     auto nameAt = [&](int pos) {
@@ -202,8 +202,8 @@ QVector<TParamUse> ScanParameterUses(const QString &sql, TSQLDialect d)
     if (d == sdSQLServer) {
         bool inDeclare = false;
         for (int i = 0; i < t.size(); ++i) {
-            const TSqlToken &k = t[i];
-            if (k.Kind == TSqlToken::Word) {
+            const TStatementToken &k = t[i];
+            if (k.Kind == TStatementToken::Word) {
                 if (k.Upper == QLatin1String("DECLARE")) {
                     inDeclare = true;
                     if (i + 1 < t.size() && t[i + 1].Upper == QLatin1String("@"))
@@ -225,8 +225,8 @@ QVector<TParamUse> ScanParameterUses(const QString &sql, TSQLDialect d)
         }
     }
     for (int i = 0; i < t.size(); ++i) {
-        const TSqlToken &k = t[i];
-        if (k.Kind != TSqlToken::Symbol || k.Length != 1 || k.Upper[0] != prefix)
+        const TStatementToken &k = t[i];
+        if (k.Kind != TStatementToken::Symbol || k.Length != 1 || k.Upper[0] != prefix)
             continue;
         const int pos = k.Pos;
         if (pos > 0 && (sql[pos - 1].isLetterOrNumber() || sql[pos - 1] == prefix))
@@ -283,7 +283,7 @@ QString FirstBlockStatement(const QString &stmt, TSQLDialect dialect)
         return stmt;
     // Limited on the server, a sort keeps only the first rows; one row more
     // shows whether more exist.
-    const QVector<TSqlToken> t = Significant(stmt, dialect);
+    const QVector<TStatementToken> t = Significant(stmt, dialect);
     const int i = LeadingWord(t);
     if (i < 0 || IsDataChanging(stmt, dialect))
         return stmt;
@@ -293,8 +293,8 @@ QString FirstBlockStatement(const QString &stmt, TSQLDialect dialect)
         return stmt;
     // MySQL wants LIMIT before a locking clause.
     if (dialect == sdMySQL)
-        for (const TSqlToken &k : t)
-            if (k.Kind == TSqlToken::Word && k.Depth == 0 && (k.Upper == QLatin1String("FOR") || k.Upper == QLatin1String("LOCK")))
+        for (const TStatementToken &k : t)
+            if (k.Kind == TStatementToken::Word && k.Depth == 0 && (k.Upper == QLatin1String("FOR") || k.Upper == QLatin1String("LOCK")))
                 return stmt;
     return CleanStatement(stmt) + QStringLiteral("\nLIMIT %1").arg(ResultBlockSize + 1);
 }

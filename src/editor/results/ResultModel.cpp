@@ -385,7 +385,7 @@ void TResultModel::CancelChanges()
 namespace {
 
 // The select list's items at the top level, as token ranges [first, last).
-QVector<QPair<int, int>> SelectItems(const QVector<TSqlToken> &t, int from)
+QVector<QPair<int, int>> SelectItems(const QVector<TStatementToken> &t, int from)
 {
     QVector<QPair<int, int>> items;
     int start = 1;
@@ -402,9 +402,9 @@ QVector<QPair<int, int>> SelectItems(const QVector<TSqlToken> &t, int from)
     return items;
 }
 
-bool IsName(const TSqlToken &k)
+bool IsName(const TStatementToken &k)
 {
-    return k.Kind == TSqlToken::Word || k.Kind == TSqlToken::QuotedName;
+    return k.Kind == TStatementToken::Word || k.Kind == TStatementToken::QuotedName;
 }
 
 } // namespace
@@ -412,10 +412,10 @@ bool IsName(const TSqlToken &k)
 QVector<TColumnOrigin> OriginsFromSelectList(const QString &statement, TSQLDialect d, const QList<TResultField> &fields)
 {
     QVector<TColumnOrigin> out(fields.size());
-    const QVector<TSqlToken> t = TokenizeSql(statement, d);
+    const QVector<TStatementToken> t = TokenizeStatement(statement, d);
     int from = -1;
     for (int i = 0; i < t.size() && from < 0; ++i)
-        if (t[i].Depth == 0 && t[i].Kind == TSqlToken::Word && t[i].Upper == QLatin1String("FROM"))
+        if (t[i].Depth == 0 && t[i].Kind == TStatementToken::Word && t[i].Upper == QLatin1String("FROM"))
             from = i;
     if (t.isEmpty() || t[0].Upper != QLatin1String("SELECT") || from < 0 || from + 1 >= t.size() || !IsName(t[from + 1]))
         return out;
@@ -460,7 +460,7 @@ QVector<TColumnOrigin> OriginsFromSelectList(const QString &statement, TSQLDiale
             ++i;
         if (nameAt >= 0 && i < it.second && IsName(t[i]))
             ++i;
-        if (nameAt < 0 || i != it.second || t[nameAt].Depth != 0 || t[nameAt].Kind == TSqlToken::Literal)
+        if (nameAt < 0 || i != it.second || t[nameAt].Depth != 0 || t[nameAt].Kind == TStatementToken::Literal)
             continue;
         o.Table = table;
         o.Column = CatalogPart(text(nameAt), d);
@@ -541,12 +541,12 @@ TResultKey DetectResultKey(QSqlDatabase db, TSQLDialect d, const QString &statem
             *reason = m;
         return TResultKey();
     };
-    const QVector<TSqlToken> t = TokenizeSql(statement, d);
+    const QVector<TStatementToken> t = TokenizeStatement(statement, d);
     if (t.isEmpty() || t[0].Upper != QLatin1String("SELECT"))
         return fail(Tr(QStringLiteral("edit.reason_single_table")));
     int from = -1;
     for (int i = 0; i < t.size(); ++i) {
-        if (t[i].Depth != 0 || t[i].Kind != TSqlToken::Word)
+        if (t[i].Depth != 0 || t[i].Kind != TStatementToken::Word)
             continue;
         const QString &w = t[i].Upper;
         if (w == QLatin1String("JOIN") || w == QLatin1String("GROUP") || w == QLatin1String("HAVING") ||
@@ -562,7 +562,7 @@ TResultKey DetectResultKey(QSqlDatabase db, TSQLDialect d, const QString &statem
     int i = from + 1;
     QString table;
     QStringList tableParts;
-    while (i < t.size() && (t[i].Kind == TSqlToken::Word || t[i].Kind == TSqlToken::QuotedName)) {
+    while (i < t.size() && (t[i].Kind == TStatementToken::Word || t[i].Kind == TStatementToken::QuotedName)) {
         tableParts << statement.mid(t[i].Pos, t[i].Length);
         table += tableParts.back();
         if (i + 1 < t.size() && t[i + 1].Upper == QLatin1String(".")) {
@@ -828,8 +828,8 @@ bool ExecReadStatement(QSqlQuery &q, const QString &sql, const QVariantList &bin
         return ExecBoundStatement(q, sql, binds);
     QString out;
     int last = 0, k = 0;
-    for (const TSqlToken &t : TokenizeSql(sql, d)) {
-        if (t.Kind != TSqlToken::Symbol || t.Upper != QLatin1String("?"))
+    for (const TStatementToken &t : TokenizeStatement(sql, d)) {
+        if (t.Kind != TStatementToken::Symbol || t.Upper != QLatin1String("?"))
             continue;
         if (k >= binds.size())
             return ExecBoundStatement(q, sql, binds);

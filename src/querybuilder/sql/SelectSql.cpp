@@ -129,10 +129,10 @@ QString Terminate(QString sql, TSQLDialect dialect)
     const QStringView lastLine = QStringView(sql).mid(sql.lastIndexOf(QLatin1Char('\n')) + 1);
     if (!lastLine.contains(QLatin1String("--")) && !lastLine.contains(QLatin1Char('#')))
         return sql += QLatin1Char(';');
-    const QVector<TSqlToken> tokens = TokenizeSql(sql, dialect, true);
+    const QVector<TStatementToken> tokens = TokenizeStatement(sql, dialect, true);
     bool inLineComment = false;
-    if (!tokens.isEmpty() && tokens.back().Kind == TSqlToken::Comment) {
-        const TSqlToken &t = tokens.back();
+    if (!tokens.isEmpty() && tokens.back().Kind == TStatementToken::Comment) {
+        const TStatementToken &t = tokens.back();
         inLineComment = !sql.mid(t.Pos, 2).startsWith(QLatin1String("/*"))
                         && TrimRightControl(sql).size() == t.Pos + t.Length;
     }
