@@ -1,4 +1,4 @@
-#include "editor/sql/SQLTokenizer.h"
+#include "editor/sql/ScriptTokenizer.h"
 
 #include "platform/ScriptSplit.h"
 
