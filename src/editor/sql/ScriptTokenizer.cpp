@@ -149,7 +149,7 @@ int ScanAccountHost(const QString &s, int i)
 
 } // namespace
 
-void ScanSQLTokens(const QString &s, TSQLDialect dialect, const TSQLTokenSink &sink)
+void ScanScriptTokens(const QString &s, TSQLDialect dialect, const TScriptTokenSink &sink)
 {
     // MySQL and MariaDB read "\'" inside strings (double quotes are strings there
     // too), "#" comments, and "--" as a comment only before a blank.
@@ -164,7 +164,7 @@ void ScanSQLTokens(const QString &s, TSQLDialect dialect, const TSQLTokenSink &s
     bool lineStart = true;
     const int n = s.size();
     int i = 0;
-    auto push = [&](TSQLTokenKind k, int end, bool isTerminator = false) {
+    auto push = [&](TScriptTokenKind k, int end, bool isTerminator = false) {
         sink(k, i, end - i, isTerminator);
         if (k != tkWhitespace && k != tkLineComment && k != tkBlockComment)
             open = !isTerminator && k != tkCommand && !(k == tkSymbol && end == i + 1 && s[i] == QLatin1Char(';') && terminator == QLatin1String(";"));
@@ -289,10 +289,10 @@ void ScanSQLTokens(const QString &s, TSQLDialect dialect, const TSQLTokenSink &s
     }
 }
 
-std::vector<TSQLToken> TokenizeSQL(const QString &s, TSQLDialect dialect)
+std::vector<TScriptToken> TokenizeScript(const QString &s, TSQLDialect dialect)
 {
-    std::vector<TSQLToken> out;
-    ScanSQLTokens(s, dialect, [&](TSQLTokenKind kind, int start, int length, bool) { out.push_back({kind, s.mid(start, length)}); });
+    std::vector<TScriptToken> out;
+    ScanScriptTokens(s, dialect, [&](TScriptTokenKind kind, int start, int length, bool) { out.push_back({kind, s.mid(start, length)}); });
     return out;
 }
 

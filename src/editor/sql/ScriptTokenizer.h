@@ -10,7 +10,7 @@
 
 namespace qv {
 
-enum TSQLTokenKind {
+enum TScriptTokenKind {
     tkWord,
     tkString,
     tkLineComment,
@@ -22,8 +22,8 @@ enum TSQLTokenKind {
     tkCommand // a line the engine's client reads itself: SET TERM, DELIMITER, USE, GO, \echo
 };
 
-struct TSQLToken {
-    TSQLTokenKind Kind;
+struct TScriptToken {
+    TScriptTokenKind Kind;
     QString Text;
 };
 
@@ -31,14 +31,14 @@ struct TSQLToken {
 // The dialect decides how literals, comments and operators are read (MySQL
 // "\'", "#" and user@host, PostgreSQL runs of operator characters) and which
 // client command lines there are.
-std::vector<TSQLToken> TokenizeSQL(const QString &text, TSQLDialect dialect = sdStandard);
+std::vector<TScriptToken> TokenizeScript(const QString &text, TSQLDialect dialect = sdStandard);
 
 // Every token as a range of the input, handed to sink(kind, start, length,
 // terminator): whitespace included, so the ranges cover the text. Client
 // command lines (SET TERM, DELIMITER, USE, GO, psql's backslash commands)
 // come whole as tkCommand; the terminator they set comes as a symbol marked
 // as one.
-using TSQLTokenSink = std::function<void(TSQLTokenKind kind, int start, int length, bool terminator)>;
-void ScanSQLTokens(const QString &text, TSQLDialect dialect, const TSQLTokenSink &sink);
+using TScriptTokenSink = std::function<void(TScriptTokenKind kind, int start, int length, bool terminator)>;
+void ScanScriptTokens(const QString &text, TSQLDialect dialect, const TScriptTokenSink &sink);
 
 } // namespace qv
