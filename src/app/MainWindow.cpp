@@ -1,5 +1,7 @@
 #include "app/MainWindow.h"
 
+#include "explorer/connections/StoredSecrets.h"
+
 #include "ai/AIAssistantDialog.h"
 #include "compare/DataCompareDialog.h"
 
@@ -49,9 +51,11 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QStackedLayout>
 #include <QTabWidget>
+#include <QPointer>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -198,11 +202,27 @@ TForm3::TForm3(QWidget *parent, bool startedWithParameters)
     ReadSettings();
     PanelUpdate01->CheckUpdate();
 
+    // A secret written while nobody is signed in stays in clear: the user hears it
+    // once a run, after the save, with the offer to sign in.
+    QPointer<TForm3> self(this);
+    SetSecretInClearNotice([self]() {
+        static bool told = false;
+        if (told || !self)
+            return;
+        told = true;
+        QTimer::singleShot(0, self, [self]() {
+            if (self && AskQuestion(self, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.secrets_kept_in_clear")),
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes)
+                self->SignIn();
+        });
+    });
+
     FormCreate();
 }
 
 TForm3::~TForm3()
 {
+    SetSecretInClearNotice({});
     // The command layer lets go of the components before they are freed, so no late
     // event of theirs reaches it; the explorer's port goes before the explorer.
     if (CommandLayer) {
@@ -551,6 +571,11 @@ void TForm3::CreateCommandLayer()
     // The builder's own project buttons keep the command layer's current project,
     // modified mark and recent list in step with the menu's commands.
     QueryBuilder->Canvas->Services.SaveProjectFile = [this](const QString &path) {
+        switch (CommandLayer->AskChangedProjectFile(path)) {
+        case TVelmoraMenu::TChangedFileAnswer::Overwrite: break;
+        case TVelmoraMenu::TChangedFileAnswer::SaveAs: CommandLayer->SaveProjectAs(); return;
+        case TVelmoraMenu::TChangedFileAnswer::Stop: return;
+        }
         QString error;
         if (!ExplorerPort->SaveProjectFile(path, &error)) {
             ShowError(this, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.error_prefix")) + error);
@@ -749,7 +774,12 @@ void TForm3::SpeedButton14Click()
 
 void TForm3::ListRecent1OpenFile(QObject *, const QString &filePath)
 {
-    QCoreApplication::processEvents();
+    // Opening reaches the project's servers while the window goes on: a press on the
+    // list meanwhile is refused.
+    if (FOpeningRecent)
+        return;
+    FOpeningRecent = true;
+    const auto done = qScopeGuard([this] { FOpeningRecent = false; });
     if (Hooks.OpenProjectFile)
         Hooks.OpenProjectFile(filePath);
     ShowWorkArea(true);

@@ -5,6 +5,8 @@
 // does the work.
 #pragma once
 
+#include <QMessageBox>
+
 #include "commands/ActionTable.h"
 #include "commands/CommandTargets.h"
 
@@ -79,6 +81,8 @@ public:
     bool SettingModified = false;
     bool InEditorChange = false;
     bool NoProject = true;
+    // The explorer's project digest when the project was last saved, loaded or made new.
+    QByteArray CleanDigest;
     int LastNodeCount = -1;
     // Handlers found in the components when they were attached, chained after ours.
     std::function<void(QObject *, const QString &, int)> SavedEditorChange;
@@ -98,6 +102,9 @@ public:
     // ---- project state ----
     void SetModified(bool modified);
     void MarkModified() { SetModified(true); }
+    // Something of the workspace may have changed: marks the project modified when
+    // what its file would hold differs from the last save or load.
+    void NoteProjectChange();
     // Rebuilds the window caption from the title, the project file and the modified mark.
     void UpdateCaption();
     void OnNewProject(QObject *sender);
@@ -112,6 +119,10 @@ public:
     // Before the window closes: the editor's unsaved tabs (save each to a file,
     // discard, or keep the window) and its sessions; false keeps the window.
     bool ConfirmCloseEditor();
+    // Save, discard or cancel for tabs with unsaved text, asking the question made
+    // from the list of their names; false on cancel.
+    bool ConfirmUnsavedTabs(const std::vector<TCmdEditor::TTabText> &tabs,
+                            const std::function<QString(const QString &names)> &question);
     // Opens text in a new editor tab named "Generated"; nothing for empty text or without editor.
     void OpenGenerated(const QString &text);
     // The schema AI assistant from the designer's context menu: a message without
@@ -153,6 +164,10 @@ public:
     bool LoadProject();
     bool ConfirmSaveProject();
     bool OpenProjectFile(const QString &path);
+    // Before a save over path: when another program changed it since this window read
+    // or wrote it, asks whether to reload it, save under another name or overwrite it.
+    enum class TChangedFileAnswer { Overwrite, SaveAs, Stop };
+    TChangedFileAnswer AskChangedProjectFile(const QString &path);
     bool LoadProjectFrom(const QString &path);
 
     // ---- language and dialect ----
@@ -224,5 +239,8 @@ QString SkipLeadingSqlComments(const QString &sql);
 QString QuoteObjectName(const QString &name, TSQLDialect dialect);
 // True when a script holds nothing but blanks and "--" comment lines.
 bool IsCommentOnlyScript(const QString &script);
+
+// The answers of the question about a project file changed on disk: reload, save as, overwrite, cancel.
+std::vector<std::pair<QMessageBox::StandardButton, QString>> ChangedProjectButtons();
 
 } // namespace qv

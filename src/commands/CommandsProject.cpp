@@ -30,16 +30,47 @@ bool TVelmoraMenu::SaveProject()
         return false;
     if (ProjectFile.isEmpty())
         return SaveProjectAs();
+    switch (AskChangedProjectFile(ProjectFile)) {
+    case TChangedFileAnswer::Overwrite: break;
+    case TChangedFileAnswer::SaveAs: return SaveProjectAs();
+    case TChangedFileAnswer::Stop: return false;
+    }
     QString error;
     if (!Explorer->SaveProjectFile(ProjectFile, &error)) {
         ShowError(MainForm, Tr(QStringLiteral("app.name")), ErrorText(error));
         return false;
     }
+    NoProject = false;
     SetModified(false);
     UpdateCaption();
     if (ProjectSavedCallback)
         ProjectSavedCallback(nullptr);
     return true;
+}
+
+std::vector<std::pair<QMessageBox::StandardButton, QString>> ChangedProjectButtons()
+{
+    return {{QMessageBox::Reset, Tr(QStringLiteral("btn.project_reload"))},
+            {QMessageBox::Save, Tr(QStringLiteral("btn.project_save_as"))},
+            {QMessageBox::Ignore, Tr(QStringLiteral("btn.project_overwrite"))},
+            {QMessageBox::Cancel, Tr(QStringLiteral("btn.cancel"))}};
+}
+
+TVelmoraMenu::TChangedFileAnswer TVelmoraMenu::AskChangedProjectFile(const QString &path)
+{
+    if (!Explorer || !Explorer->ProjectFileChanged(path))
+        return TChangedFileAnswer::Overwrite;
+    const auto answer = AskQuestionWith(MainForm, Tr(QStringLiteral("app.name")),
+                                        Fmt(Tr(QStringLiteral("msg.project_changed_on_disk")), QFileInfo(path).fileName()),
+                                        ChangedProjectButtons(), QMessageBox::Cancel);
+    if (answer == QMessageBox::Ignore)
+        return TChangedFileAnswer::Overwrite;
+    if (answer == QMessageBox::Save)
+        return TChangedFileAnswer::SaveAs;
+    // Reloading shows the other window's work in place of this one's, as the question says.
+    if (answer == QMessageBox::Reset)
+        LoadProjectFrom(path);
+    return TChangedFileAnswer::Stop;
 }
 
 bool TVelmoraMenu::SaveProjectAs()
@@ -61,6 +92,7 @@ bool TVelmoraMenu::SaveProjectAs()
         return false;
     }
     ProjectFile = path;
+    NoProject = false;
     SetModified(false);
     UpdateCaption();
     if (ProjectSavedCallback)
@@ -90,12 +122,18 @@ bool TVelmoraMenu::ConfirmSaveProject()
         return false;
     if (!Explorer)
         return true;
+    switch (AskChangedProjectFile(path)) {
+    case TChangedFileAnswer::Overwrite: break;
+    case TChangedFileAnswer::SaveAs: return SaveProjectAs();
+    case TChangedFileAnswer::Stop: return false;
+    }
     QString error;
     if (!Explorer->SaveProjectFile(path, &error)) {
         ShowError(MainForm, Tr(QStringLiteral("app.name")), ErrorText(error));
         return false;
     }
     ProjectFile = path;
+    NoProject = false;
     SetModified(false);
     UpdateCaption();
     if (ProjectSavedCallback)

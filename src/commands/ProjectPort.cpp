@@ -24,6 +24,16 @@ bool TProjectPort::SaveProjectFile(const QString &path, QString *error)
     return SaveWorkspaceProject(path, *Explorer, Editor.data(), Builder.data(), error, Form);
 }
 
+bool TProjectPort::ProjectFileChanged(const QString &path) const
+{
+    return Explorer && ProjectChangedOnDisk(*Explorer, path);
+}
+
+QByteArray TProjectPort::ProjectDigest()
+{
+    return Explorer ? WorkspaceContentDigest(*Explorer, Editor.data(), Builder.data()) : QByteArray();
+}
+
 bool TProjectPort::LoadProjectFile(const QString &path, QString *error)
 {
     if (!Explorer) {

@@ -58,14 +58,18 @@ struct TDCCancelState {
     {
         Flag = true;
         std::lock_guard<std::mutex> l(Mutex);
+        // A server that answers neither the cancel nor the statement loses the connection.
         for (const auto &s : Statements)
             if (s)
-                s->Cancel();
+                s->Stop(CancelGraceMs);
     }
-    void Watch(const QSqlDatabase &db)
+    void Watch(const TDBConnection &c)
     {
+        std::shared_ptr<TNativeCancel> s = MakeNativeCancel(c.Database(), c.Params);
         std::lock_guard<std::mutex> l(Mutex);
-        Statements.push_back(MakeNativeCancel(db));
+        Statements.push_back(s);
+        if (Flag && s)
+            s->Stop(CancelGraceMs); // cancelled while this side was connecting
     }
     void Release()
     {
@@ -415,8 +419,8 @@ void TDataCompareDialog::CompareClick()
                 r.Error = e.isEmpty() ? QStringLiteral("Connection failed") : e;
                 return r;
             }
-            cancel->Watch(a.Database());
-            cancel->Watch(b.Database());
+            cancel->Watch(a);
+            cancel->Watch(b);
             TDCRunResult r;
             if (!cancel->Flag)
                 r = DCRunCompare({a.Database(), a.Dialect(), stab}, {b.Database(), b.Dialect(), ttab}, options);
@@ -431,6 +435,7 @@ void TDataCompareDialog::CompareClick()
         return;
     }
     // An in-memory database is seen only through its own connection: read here, keeping the window alive.
+    // Nothing re-enters it meanwhile: the dialog is modal, Compare and Run are off, Cancel or a close stops it.
     options.Progress = [this](qint64 a, qint64 b) {
         ShowProgress(a, b);
         QCoreApplication::processEvents();
@@ -590,7 +595,7 @@ void TDataCompareDialog::RunClick()
                 r.Error = e.isEmpty() ? QStringLiteral("Connection failed") : e;
                 return r;
             }
-            cancel->Watch(c.Database());
+            cancel->Watch(c);
             r = DCRunSyncScript(c.Database(), c.Dialect(), script, &cancel->Flag, progress);
             cancel->Release();
             // A statement stopped by Cancel fails: that is the cancel.
@@ -600,6 +605,7 @@ void TDataCompareDialog::RunClick()
         return;
     }
     // An in-memory database is seen only through its own connection: run here, keeping the window alive.
+    // Nothing re-enters it meanwhile: the dialog is modal, Compare and Run are off, Cancel or a close stops it.
     const TDCSyncReport r = DCRunSyncScript(tc->Database(), dialect, script, &FCancel->Flag, [this](int i, int n) {
         FProgress->setText(Fmt(T("dc.run_progress"), i + 1, n));
         QCoreApplication::processEvents();

@@ -3,6 +3,7 @@
 #include "explorer/SchemaReader.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
+#include "platform/ConnectionNative.h"
 #include "platform/SafeFormat.h"
 #include "platform/ScriptSplit.h"
 
@@ -17,6 +18,7 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+#include <mutex>
 
 namespace qv {
 
@@ -127,6 +129,15 @@ TSchemaRunReport RunSchemaStatementsOffThread(QWidget *parent, TDBConnection *co
     if (!connection || !connection->Connected() || !CanOpenCopy(*connection))
         return RunSchemaStatements(connection, dialect, statements); // only this connection sees the database
     std::atomic<bool> cancel{false};
+    // The statement running on the server stops too, or the connection is given up.
+    std::mutex nativeMutex;
+    std::shared_ptr<TNativeCancel> native;
+    auto stop = [&] {
+        cancel = true;
+        std::lock_guard<std::mutex> lock(nativeMutex);
+        if (native)
+            native->Stop(CancelGraceMs);
+    };
     QDialog window(parent);
     window.setWindowTitle(Tr(QStringLiteral("tc.run_title")));
     auto *layout = new QVBoxLayout(&window);
@@ -135,11 +146,11 @@ TSchemaRunReport RunSchemaStatementsOffThread(QWidget *parent, TDBConnection *co
     auto *buttons = new QDialogButtonBox(&window);
     QPushButton *cancelButton = buttons->addButton(Tr(QStringLiteral("btn.cancel")), QDialogButtonBox::RejectRole);
     layout->addWidget(buttons);
-    QObject::connect(cancelButton, &QPushButton::clicked, &window, [&cancel, cancelButton] {
-        cancel = true;
+    QObject::connect(cancelButton, &QPushButton::clicked, &window, [&stop, cancelButton] {
+        stop();
         cancelButton->setEnabled(false);
     });
-    QObject::connect(&window, &QDialog::rejected, &window, [&cancel] { cancel = true; });
+    QObject::connect(&window, &QDialog::rejected, &window, [&stop] { stop(); });
     QPointer<QLabel> guard(label);
     const QStringList params = connection->Params;
     TSchemaRunReport report;
@@ -154,6 +165,10 @@ TSchemaRunReport RunSchemaStatementsOffThread(QWidget *parent, TDBConnection *co
             report.Error = error.isEmpty() ? QStringLiteral("Connection failed") : error;
             return;
         }
+        {
+            std::lock_guard<std::mutex> lock(nativeMutex);
+            native = MakeNativeCancel(copy.Database(), params);
+        }
         report = RunSchemaStatements(&copy, dialect, statements, &cancel, [guard](int done, int total) {
             QMetaObject::invokeMethod(
                 guard.data(), [guard, done, total] {
@@ -162,6 +177,15 @@ TSchemaRunReport RunSchemaStatementsOffThread(QWidget *parent, TDBConnection *co
                 },
                 Qt::QueuedConnection);
         });
+        {
+            std::lock_guard<std::mutex> lock(nativeMutex);
+            if (native)
+                native->Release();
+            native.reset();
+        }
+        // A statement stopped by Cancel fails: that is the cancel.
+        if (cancel && !report.Ok())
+            report.Cancelled = true;
         copy.Close();
     }));
     window.setModal(true);

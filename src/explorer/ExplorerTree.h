@@ -147,6 +147,8 @@ public:
     bool AutoExecuteDDL = false;
     int SelectTopRows = 200;
     QString CurrentProjectFile;
+    // The content hash of CurrentProjectFile when this window last read or wrote it.
+    QByteArray CurrentProjectStamp;
     QTreeWidgetItem *ContextNode = nullptr;
     QStringList ActiveTableNames;
     std::vector<QTreeWidgetItem *> FilterMatches;
@@ -377,6 +379,8 @@ private:
     void PositionSearchBox();
     void SearchChange();
     void SlotAfterConnect(TDBConnection *conn);
+    // The server had closed conn's link and it was opened again (or could not be): told in the editor's log.
+    void SlotLinkRenewed(TDBConnection *conn, bool lostTransaction, const QString &error);
     void AddSlotNode(const TConnectionSlot &slot);
     void ApplyLocalSQLSettings(TConnectionSlot &slot);
     void RebuildTablesFolder(QTreeWidgetItem *folder, bool collect);
@@ -406,6 +410,7 @@ private:
     QLabel *FSchemaStatus = nullptr;
     QString FSearchHint;
     int FNextGroupId = 0;
+    bool FConnectingDefinition = false; // ConnectDefinition is reaching its server
 };
 
 } // namespace qv

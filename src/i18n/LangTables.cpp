@@ -68,6 +68,9 @@ void BuildAll(TTableBuilder &b)
     WriteRows(b, WindowRows);
     WriteRows(b, OpenWindowRows);
     WriteRows(b, LongTextRows);
+    WriteRows(b, LinkRows);
+    WriteRows(b, WorkdayRows);
+    WriteRows(b, ScriptDumpRows);
     for (const TLanguageBlock &l : ResultBlocks)
         Write(b, l.Language, l.Block);
 }

@@ -78,6 +78,12 @@ extern const TRowBlock WindowRows, FillRows;
 extern const TRowBlock OpenWindowRows;
 // The editor's texts for a text longer than it takes.
 extern const TRowBlock LongTextRows;
+// Lost and renewed server links, encrypted connections, files two windows share.
+extern const TRowBlock LinkRows;
+// The editor's daily work: closing a connection's tabs, where a statement failed.
+extern const TRowBlock WorkdayRows;
+// The script runs on the engines' dumps: psql's commands, text that cannot be sent.
+extern const TRowBlock ScriptDumpRows;
 
 struct TTableBuilder {
     std::function<void(const QString &language, const QString &key, const QString &text)> Add;

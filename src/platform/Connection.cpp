@@ -81,6 +81,143 @@ TSQLDialect TDBConnection::Dialect() const
     return DialectFromDriverID(DriverID(), Param(QStringLiteral("Database")));
 }
 
+namespace {
+
+// Rows the program reads itself; every other row is handed to the driver.
+const char *const OwnParams[] = {
+    "DriverID", "Server", "Port", "Database", "User_Name", "Password", "CharacterSet", "LoginTimeout",
+    "ODBCAdvanced", "LoginPrompt", "LocalSQLType", "LocalSQLFolder", "LocalSQLExt", "HostName",
+    // Kept from the files of the original data layer; read where they mean something here.
+    "ApplicationName", "MetaDefSchema", "MetaDefCatalog", "LocalSQLMemFiles", "DataSource",
+};
+
+// The options each Qt driver reads, by the names it gives them (libpq's are
+// asked of libpq itself). A row by any other name would be dropped by the
+// driver (the MySQL driver also drops CLIENT_SSL: its SSL_ options turn TLS on).
+const char *const MySqlOptions[] = {
+    "CLIENT_COMPRESS", "CLIENT_FOUND_ROWS", "CLIENT_IGNORE_SPACE", "CLIENT_ODBC", "CLIENT_NO_SCHEMA",
+    "CLIENT_INTERACTIVE", "UNIX_SOCKET", "MYSQL_OPT_RECONNECT", "MYSQL_OPT_CONNECT_TIMEOUT",
+    "MYSQL_OPT_READ_TIMEOUT", "MYSQL_OPT_WRITE_TIMEOUT", "SSL_KEY", "SSL_CERT", "SSL_CA", "SSL_CAPATH", "SSL_CIPHER",
+};
+const char *const IbaseOptions[] = {"ISC_DPB_LC_CTYPE", "ISC_DPB_SQL_ROLE_NAME"};
+const char *const SqliteOptions[] = {
+    "QSQLITE_BUSY_TIMEOUT", "QSQLITE_OPEN_READONLY", "QSQLITE_OPEN_URI", "QSQLITE_ENABLE_SHARED_CACHE",
+    "QSQLITE_ENABLE_REGEXP", "QSQLITE_NO_USE_EXTENDED_RESULT_CODES",
+};
+const char *const OdbcOptions[] = {
+    "SQL_ATTR_ACCESS_MODE", "SQL_ATTR_LOGIN_TIMEOUT", "SQL_ATTR_CONNECTION_TIMEOUT", "SQL_ATTR_CURRENT_CATALOG",
+    "SQL_ATTR_METADATA_ID", "SQL_ATTR_PACKET_SIZE", "SQL_ATTR_TRACEFILE", "SQL_ATTR_TRACE",
+    "SQL_ATTR_CONNECTION_POOLING", "SQL_ATTR_ODBC_VERSION",
+};
+
+QStringList ReadPqKeywords();
+
+template <size_t N>
+bool InList(const char *const (&list)[N], const QString &name, Qt::CaseSensitivity cs)
+{
+    for (const char *n : list)
+        if (name.compare(QLatin1String(n), cs) == 0)
+            return true;
+    return false;
+}
+
+// libpq's own list of connection keywords, read once; the driver loads libpq.
+QStringList PqKeywords()
+{
+    static const QStringList keywords = [] {
+        if (!PqFunction("PQconndefaults") && QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
+            const QString probe = QStringLiteral("qv_pq_keywords");
+            QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), probe);
+            QSqlDatabase::removeDatabase(probe);
+        }
+        return ReadPqKeywords();
+    }();
+    return keywords;
+}
+
+QStringList ReadPqKeywords()
+{
+    struct TOption {
+        char *keyword, *envvar, *compiled, *val, *label, *dispchar;
+        int dispsize;
+    };
+    auto defaults = reinterpret_cast<TOption *(*)()>(PqFunction("PQconndefaults"));
+    auto free = reinterpret_cast<void (*)(TOption *)>(PqFunction("PQconninfoFree"));
+    QStringList out;
+    if (!defaults || !free)
+        return out;
+    TOption *options = defaults();
+    for (TOption *o = options; o && o->keyword; ++o)
+        out << QString::fromLatin1(o->keyword);
+    free(options);
+    return out;
+}
+
+// A value in libpq's conninfo syntax: quoted, with its quotes and backslashes escaped.
+QString PqValue(const QString &value)
+{
+    QString v = value;
+    v.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
+} // namespace
+
+bool IsOwnConnectionParam(const QString &key)
+{
+    // Rows beginning with "_" are the program's notes in connection files (_Dialect, _ConnColor).
+    const QString k = key.trimmed();
+    return k.startsWith(QLatin1Char('_')) || InList(OwnParams, k, Qt::CaseInsensitive);
+}
+
+QStringList TDBConnection::DriverParams() const
+{
+    QStringList out;
+    for (const QString &row : Params) {
+        const int eq = row.indexOf(QLatin1Char('='));
+        const QString key = eq < 0 ? row.trimmed() : row.left(eq).trimmed();
+        if (!key.isEmpty() && !key.startsWith(QLatin1Char('#')) && !IsOwnConnectionParam(key))
+            out << row.trimmed();
+    }
+    return out;
+}
+
+bool DriverTakesParam(const QString &driverId, const QString &key)
+{
+    if (IsOwnConnectionParam(key))
+        return true;
+    const QString qtDriver = QtDriverForDriverID(driverId);
+    if (qtDriver == QLatin1String("QPSQL")) {
+        const QStringList pq = PqKeywords();
+        return pq.isEmpty() || pq.contains(key); // without libpq the client library says no itself
+    }
+    if (qtDriver == QLatin1String("QMYSQL"))
+        return InList(MySqlOptions, key, Qt::CaseSensitive);
+    if (qtDriver == QLatin1String("QIBASE"))
+        return InList(IbaseOptions, key, Qt::CaseSensitive);
+    if (qtDriver == QLatin1String("QSQLITE"))
+        return InList(SqliteOptions, key, Qt::CaseSensitive);
+    if (qtDriver == QLatin1String("QODBC"))
+        return InList(OdbcOptions, key, Qt::CaseSensitive);
+    return false;
+}
+
+QString TDBConnection::CheckDriverParams() const
+{
+    for (const QString &row : DriverParams()) {
+        const int eq = row.indexOf(QLatin1Char('='));
+        const QString key = eq < 0 ? row : row.left(eq).trimmed();
+        const QString value = eq < 0 ? QString() : row.mid(eq + 1).trimmed();
+        const bool known = DriverTakesParam(DriverID(), key);
+        if (!known)
+            return QStringLiteral("The connection parameter \"%1\" is not known to the %2 driver").arg(key, DriverID());
+        // The drivers split their options at semicolons.
+        if (value.contains(QLatin1Char(';')))
+            return QStringLiteral("The value of the connection parameter \"%1\" may not hold a semicolon").arg(key);
+    }
+    return QString();
+}
+
 QString TDBConnection::DriverConnectOptions() const
 {
     const QString id = DriverID().trimmed().toUpper();
@@ -98,6 +235,22 @@ QString TDBConnection::DriverConnectOptions() const
         const QString timeout = Param(QStringLiteral("LoginTimeout"));
         if (!timeout.isEmpty())
             opts << QStringLiteral("connect_timeout=") + timeout;
+        const QString application = Param(QStringLiteral("ApplicationName"));
+        if (!application.isEmpty() && !application.contains(QLatin1Char(';')))
+            opts << QStringLiteral("application_name=") + PqValue(application);
+    }
+    if (id == QLatin1String("MYSQL")) {
+        const QString timeout = Param(QStringLiteral("LoginTimeout"));
+        if (timeout.toInt() > 0)
+            opts << QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=") + QString::number(timeout.toInt());
+    }
+    const bool pg = id == QLatin1String("PG");
+    for (const QString &row : DriverParams()) {
+        const int eq = row.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            opts << row;
+        else
+            opts << row.left(eq).trimmed() + QLatin1Char('=') + (pg ? PqValue(row.mid(eq + 1).trimmed()) : row.mid(eq + 1).trimmed());
     }
     return opts.join(QLatin1Char(';'));
 }
@@ -143,6 +296,13 @@ bool TDBConnection::Open(QString *error)
         return fail(QStringLiteral("The database driver %1 for \"%2\" is not installed").arg(qtDriver, DriverID()));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(qtDriver, FQtName);
+        // Asked once the driver is loaded: libpq names its own keywords.
+        const QString refused = CheckDriverParams();
+        if (!refused.isEmpty()) {
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(FQtName);
+            return fail(refused);
+        }
         const QString server = Param(QStringLiteral("Server"));
         const bool odbc = qtDriver == QLatin1String("QODBC");
         if (!server.isEmpty() && !odbc)
@@ -202,7 +362,28 @@ QSqlDatabase TDBConnection::Database() const
 {
     if (!QSqlDatabase::contains(FQtName))
         return QSqlDatabase();
-    return QSqlDatabase::database(FQtName, false);
+    QSqlDatabase db = QSqlDatabase::database(FQtName, false);
+    if (RenewLink && db.isOpen() && NativeLinkGone(db))
+        const_cast<TDBConnection *>(this)->Renew(db);
+    return db;
+}
+
+void TDBConnection::Renew(QSqlDatabase &db)
+{
+    // Read before the close: afterwards the client library no longer knows.
+    const bool inTx = NativeTransactionState(db) == TNativeTxState::InTransaction;
+    db.close();
+    // The same Qt connection opens again, so copies of it held elsewhere stay good.
+    QString error;
+    if (!db.open()) {
+        error = db.lastError().text().trimmed();
+        if (error.isEmpty())
+            error = QStringLiteral("The connection could not be opened");
+    } else if (db.driverName() == QLatin1String("QMYSQL") && !RefuseLocalInfile(db)) {
+        db.close();
+        error = QStringLiteral("The MySQL client library does not let local file requests of the server be refused");
+    }
+    emit LinkRenewed(inTx, error);
 }
 
 } // namespace qv

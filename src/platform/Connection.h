@@ -18,6 +18,11 @@ QString QtDriverForDriverID(const QString &driverId);
 // Dialect from the stored driver id, else from the database file's extension.
 TSQLDialect DialectFromDriverID(const QString &driverId, const QString &database = QString());
 
+// True for the rows the program reads itself (DriverID, Server, Password ...).
+bool IsOwnConnectionParam(const QString &key);
+// True for the program's own rows and the options the driver of driverId takes by that name.
+bool DriverTakesParam(const QString &driverId, const QString &key);
+
 class TDBConnection : public QObject {
     Q_OBJECT
 public:
@@ -40,6 +45,10 @@ public:
     // The options string handed to the Qt driver for the current parameters
     // (extra rows such as CharacterSet); exposed so it can be checked as text.
     QString DriverConnectOptions() const;
+    // The rows handed to the driver as written (every row the program does not read itself).
+    QStringList DriverParams() const;
+    // Why the driver cannot take those rows (a name it does not know); empty when it can.
+    QString CheckDriverParams() const;
     // The database name handed to the Qt driver (an ODBC connection string for ODBC ids).
     QString DriverDatabaseName() const;
 
@@ -48,16 +57,26 @@ public:
     void Close();
     bool Connected() const;
 
-    // The Qt connection to run queries on; invalid while closed.
+    // The Qt connection to run queries on; invalid while closed. A link the
+    // server has closed (a restart, a kill) is opened again before it is
+    // handed out, so no statement goes to a link known dead; LinkRenewed tells.
     QSqlDatabase Database() const;
+    // Off for connections whose owner looks at the link itself (and must let go
+    // of its handles before the connection opens again).
+    bool RenewLink = true;
     // Unique Qt connection name of this object.
     QString QtConnectionName() const { return FQtName; }
 
 signals:
     void AfterConnect();
     void AfterDisconnect();
+    // The server had ended the session and it was opened anew; lostTransaction
+    // when a transaction was open then. error is set when opening failed: the
+    // connection is closed.
+    void LinkRenewed(bool lostTransaction, const QString &error);
 
 private:
+    void Renew(QSqlDatabase &db);
     QString FQtName;
 };
 

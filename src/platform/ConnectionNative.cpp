@@ -1,13 +1,19 @@
 #include "platform/ConnectionNative.h"
 
+#include "platform/Connection.h"
+
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QVariant>
+#include <condition_variable>
 #include <dlfcn.h>
 #include <mutex>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
 #include <sqlite3.h>
 
 namespace qv {
@@ -53,8 +59,9 @@ int RefuseInfileError(void *, char *message, unsigned int length)
 // libpq's values of ConnStatusType and PGTransactionStatusType.
 constexpr int PqConnectionBad = 1;
 constexpr int PqTransIdle = 0, PqTransActive = 1, PqTransInTrans = 2, PqTransInError = 3;
-// Firebird's fb_cancel_operation option that interrupts the running request.
+// Firebird's fb_cancel_operation options: interrupt the running request; close the link.
 constexpr unsigned short FbCancelRaise = 3;
+constexpr unsigned short FbCancelAbort = 4;
 
 // A handle that holds a pointer of the named type. Qt names a pointer to a
 // typedef'd struct after the struct ("pg_conn*" for PGconn*), so both spellings count.
@@ -80,82 +87,6 @@ void *HandleOf(QSqlDatabase db, const char *typeName)
         return nullptr;
     return PointerHandle(db.driver()->handle(), typeName);
 }
-
-class TSqliteCancel : public TNativeCancel {
-public:
-    explicit TSqliteCancel(sqlite3 *db) : FDb(db) {}
-    bool Cancel() override
-    {
-        std::lock_guard<std::mutex> lock(FMutex);
-        if (!FDb)
-            return false;
-        sqlite3_interrupt(FDb);
-        return true;
-    }
-    void Release() override
-    {
-        std::lock_guard<std::mutex> lock(FMutex);
-        FDb = nullptr;
-    }
-
-private:
-    std::mutex FMutex;
-    sqlite3 *FDb;
-};
-
-// libpq's cancel object stays valid after its connection is gone, so only
-// its own end needs the library.
-class TPgCancel : public TNativeCancel {
-public:
-    TPgCancel(void *cancel, void *cancelFn, void *freeFn) : FCancel(cancel), FCancelFn(cancelFn), FFreeFn(freeFn) {}
-    ~TPgCancel() override { Release(); }
-    bool Cancel() override
-    {
-        std::lock_guard<std::mutex> lock(FMutex);
-        if (!FCancel)
-            return false;
-        char err[256] = {0};
-        return reinterpret_cast<int (*)(void *, char *, int)>(FCancelFn)(FCancel, err, int(sizeof err)) == 1;
-    }
-    void Release() override
-    {
-        std::lock_guard<std::mutex> lock(FMutex);
-        if (FCancel)
-            reinterpret_cast<void (*)(void *)>(FFreeFn)(FCancel);
-        FCancel = nullptr;
-    }
-
-private:
-    std::mutex FMutex;
-    void *FCancel;
-    void *FCancelFn;
-    void *FFreeFn;
-};
-
-class TFbCancel : public TNativeCancel {
-public:
-    TFbCancel(unsigned int handle, void *fn) : FHandle(handle), FFn(fn) {}
-    bool Cancel() override
-    {
-        std::lock_guard<std::mutex> lock(FMutex);
-        if (!FHandle)
-            return false;
-        intptr_t status[20] = {0};
-        unsigned int h = FHandle;
-        reinterpret_cast<intptr_t (*)(intptr_t *, unsigned int *, unsigned short)>(FFn)(status, &h, FbCancelRaise);
-        return status[1] == 0;
-    }
-    void Release() override
-    {
-        std::lock_guard<std::mutex> lock(FMutex);
-        FHandle = 0;
-    }
-
-private:
-    std::mutex FMutex;
-    unsigned int FHandle;
-    void *FFn;
-};
 
 } // namespace
 
@@ -257,6 +188,40 @@ bool NativeSelectDatabase(QSqlDatabase db, const QString &name, QString *error)
     return false;
 }
 
+bool NativeMyQuery(QSqlDatabase db, const QByteArray &sql, QString *error)
+{
+    void *my = HandleOf(db, "MYSQL*");
+    auto query = reinterpret_cast<int (*)(void *, const char *, unsigned long)>(MyClientSymbol("mysql_real_query"));
+    auto store = reinterpret_cast<void *(*)(void *)>(MyClientSymbol("mysql_store_result"));
+    auto release = reinterpret_cast<void (*)(void *)>(MyClientSymbol("mysql_free_result"));
+    auto fields = reinterpret_cast<unsigned int (*)(void *)>(MyClientSymbol("mysql_field_count"));
+    auto next = reinterpret_cast<int (*)(void *)>(MyClientSymbol("mysql_next_result"));
+    if (!my || !query || !store || !release || !fields || !next) {
+        *error = QStringLiteral("The client library of this connection cannot be reached");
+        return false;
+    }
+    if (query(my, sql.constData(), (unsigned long)sql.size()) != 0) {
+        *error = NativeErrorText(db);
+        return false;
+    }
+    for (;;) {
+        void *res = store(my);
+        if (res)
+            release(res);
+        else if (fields(my) > 0) {
+            *error = NativeErrorText(db);
+            return false;
+        }
+        const int more = next(my);
+        if (more < 0)
+            return true;
+        if (more > 0) {
+            *error = NativeErrorText(db);
+            return false;
+        }
+    }
+}
+
 QString DriverErrorText(QSqlDatabase db, const QSqlError &error)
 {
     // The server's words, when the driver passed them on.
@@ -272,28 +237,257 @@ QString DriverErrorText(QSqlDatabase db, const QSqlError &error)
                                       : QStringLiteral("The server gave no reason for the failure");
 }
 
-std::shared_ptr<TNativeCancel> MakeNativeCancel(QSqlDatabase db)
+enum class TCancelKind { Sqlite, Pg, My, Fb };
+
+struct TNativeCancel::TState {
+    TCancelKind Kind = TCancelKind::Sqlite;
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    bool Released = false;
+    bool Busy = true;      // work runs until Release unless bracketed
+    quint64 Work = 0;      // counts the brackets, so a late Abort sees the work moved on
+    void *Handle = nullptr;      // sqlite3*, PGconn*, MYSQL*
+    unsigned int FbHandle = 0;
+    void *PgCancel = nullptr;    // libpq's cancel object: valid after its connection is gone
+    QStringList Params;          // MySQL: the second connection's
+    qint64 MyId = 0;
+
+    ~TState()
+    {
+        if (PgCancel)
+            if (auto free = reinterpret_cast<void (*)(void *)>(ClientSymbol(PqLibrary, "PQfreeCancel")))
+                free(PgCancel);
+    }
+};
+
+namespace {
+
+// The socket under a PostgreSQL or MySQL handle; -1 when unknown.
+int SocketOf(TCancelKind kind, void *handle)
 {
-    if (auto *lite = static_cast<sqlite3 *>(HandleOf(db, "sqlite3*")))
-        return std::make_shared<TSqliteCancel>(lite);
-    if (void *pg = HandleOf(db, "PGconn*")) {
+    if (!handle)
+        return -1;
+    if (kind == TCancelKind::Pg) {
+        auto fn = reinterpret_cast<int (*)(const void *)>(ClientSymbol(PqLibrary, "PQsocket"));
+        return fn ? fn(handle) : -1;
+    }
+    if (kind == TCancelKind::My) {
+        auto fn = reinterpret_cast<int (*)(void *)>(MyClientSymbol("mysql_get_socket"));
+        return fn ? fn(handle) : -1;
+    }
+    return -1;
+}
+
+// The server's session of a PostgreSQL or MySQL connection closed its end of the
+// socket (unread data before the end does not hide it).
+bool PeerClosed(int fd)
+{
+    if (fd < 0)
+        return false;
+    pollfd p{fd, short(POLLIN | POLLRDHUP), 0};
+    if (::poll(&p, 1, 0) <= 0)
+        return false;
+    return (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+void SendKillQuery(const QStringList &params, qint64 id)
+{
+    // The server may not answer at all: the second connection gives up on its own.
+    TDBConnection second;
+    second.Params = params;
+    second.SetParam(QStringLiteral("LoginTimeout"), QString::number(CancelGraceMs / 1000 + 1));
+    if (second.Open()) {
+        QSqlQuery q(second.Database());
+        q.exec(QStringLiteral("KILL QUERY %1").arg(id));
+    }
+}
+
+// Gives the connection up; the caller holds the state's lock.
+bool AbortLocked(TNativeCancel::TState &s)
+{
+    if (s.Released)
+        return false;
+    switch (s.Kind) {
+    case TCancelKind::Sqlite:
+        sqlite3_interrupt(static_cast<sqlite3 *>(s.Handle));
+        return true;
+    case TCancelKind::Fb: {
+        auto fn = reinterpret_cast<intptr_t (*)(intptr_t *, unsigned int *, unsigned short)>(ClientSymbol(FbLibrary, "fb_cancel_operation"));
+        if (!fn)
+            return false;
+        intptr_t status[20] = {0};
+        unsigned int h = s.FbHandle;
+        fn(status, &h, FbCancelAbort);
+        return status[1] == 0;
+    }
+    case TCancelKind::Pg:
+    case TCancelKind::My: {
+        // Read now, not at open: the driver may have opened a new socket since.
+        // Shut, not closed: the number stays the connection's until it closes.
+        const int fd = SocketOf(s.Kind, s.Handle);
+        return fd >= 0 && ::shutdown(fd, SHUT_RDWR) == 0;
+    }
+    }
+    return false;
+}
+
+} // namespace
+
+TNativeCancel::TNativeCancel(std::shared_ptr<TState> state) : d(std::move(state)) {}
+
+TNativeCancel::~TNativeCancel()
+{
+    Release();
+}
+
+bool TNativeCancel::Cancel()
+{
+    std::lock_guard<std::mutex> lock(d->Mutex);
+    if (d->Released)
+        return false;
+    switch (d->Kind) {
+    case TCancelKind::Sqlite:
+        sqlite3_interrupt(static_cast<sqlite3 *>(d->Handle));
+        return true;
+    case TCancelKind::Fb: {
+        auto fn = reinterpret_cast<intptr_t (*)(intptr_t *, unsigned int *, unsigned short)>(ClientSymbol(FbLibrary, "fb_cancel_operation"));
+        if (!fn)
+            return false;
+        intptr_t status[20] = {0};
+        unsigned int h = d->FbHandle;
+        fn(status, &h, FbCancelRaise);
+        return status[1] == 0;
+    }
+    case TCancelKind::Pg: {
+        auto fn = reinterpret_cast<int (*)(void *, char *, int)>(ClientSymbol(PqLibrary, "PQcancel"));
+        if (!fn || !d->PgCancel)
+            return false;
+        // The request waits for the server's answer: the state lives as long as the thread.
+        std::thread([state = d, fn]() {
+            char err[256] = {0};
+            fn(state->PgCancel, err, int(sizeof err));
+        }).detach();
+        return true;
+    }
+    case TCancelKind::My:
+        if (d->MyId <= 0)
+            return false;
+        std::thread(SendKillQuery, d->Params, d->MyId).detach();
+        return true;
+    }
+    return false;
+}
+
+bool TNativeCancel::Abort()
+{
+    std::lock_guard<std::mutex> lock(d->Mutex);
+    return AbortLocked(*d);
+}
+
+void TNativeCancel::Stop(int graceMs)
+{
+    Cancel();
+    quint64 work = 0;
+    {
+        std::lock_guard<std::mutex> lock(d->Mutex);
+        if (d->Released || !d->Busy)
+            return;
+        work = d->Work;
+    }
+    std::thread([state = d, work, graceMs]() {
+        std::unique_lock<std::mutex> lock(state->Mutex);
+        const bool over = state->Changed.wait_for(lock, std::chrono::milliseconds(graceMs), [&] {
+            return state->Released || !state->Busy || state->Work != work;
+        });
+        if (!over)
+            AbortLocked(*state);
+    }).detach();
+}
+
+void TNativeCancel::WorkStarted()
+{
+    std::lock_guard<std::mutex> lock(d->Mutex);
+    d->Busy = true;
+    ++d->Work;
+    d->Changed.notify_all();
+}
+
+void TNativeCancel::WorkEnded()
+{
+    std::lock_guard<std::mutex> lock(d->Mutex);
+    d->Busy = false;
+    ++d->Work;
+    d->Changed.notify_all();
+}
+
+void TNativeCancel::Release()
+{
+    if (!d)
+        return;
+    std::lock_guard<std::mutex> lock(d->Mutex);
+    d->Released = true;
+    d->Handle = nullptr;
+    d->FbHandle = 0;
+    d->Changed.notify_all();
+}
+
+bool NativeLinkGone(QSqlDatabase db)
+{
+    if (void *pg = HandleOf(db, "PGconn*"))
+        return NativeConnectionBroken(db) || PeerClosed(SocketOf(TCancelKind::Pg, pg));
+    if (void *my = HandleOf(db, "MYSQL*"))
+        return PeerClosed(SocketOf(TCancelKind::My, my));
+    return false;
+}
+
+bool NativeLinkLost(QSqlDatabase db, const QSqlError &error)
+{
+    // The engines' numbers for a link that broke or a session the server ended.
+    static const char *const Codes[] = {
+        "2006", "2013", "2055", "1927", "4031",                // MySQL: gone away, lost, killed, timed out
+        "57P01", "57P02", "57P03",                             // PostgreSQL: the server shuts down or restarts
+        "335544721", "335544726", "335544727", "335544741", "335544856", // Firebird: network, read, write, lost, shutdown
+    };
+    const QString code = error.nativeErrorCode();
+    for (const char *c : Codes)
+        if (code == QLatin1String(c))
+            return true;
+    if (!db.isValid() || !db.isOpen())
+        return true;
+    return NativeConnectionBroken(db);
+}
+
+std::shared_ptr<TNativeCancel> MakeNativeCancel(QSqlDatabase db, const QStringList &params)
+{
+    auto state = std::make_shared<TNativeCancel::TState>();
+    if (auto *lite = static_cast<sqlite3 *>(HandleOf(db, "sqlite3*"))) {
+        state->Kind = TCancelKind::Sqlite;
+        state->Handle = lite;
+    } else if (void *pg = HandleOf(db, "PGconn*")) {
         auto get = reinterpret_cast<void *(*)(void *)>(ClientSymbol(PqLibrary, "PQgetCancel"));
-        void *cancelFn = ClientSymbol(PqLibrary, "PQcancel");
-        void *freeFn = ClientSymbol(PqLibrary, "PQfreeCancel");
-        if (!get || !cancelFn || !freeFn)
+        if (!get || !ClientSymbol(PqLibrary, "PQcancel"))
             return nullptr;
-        void *c = get(pg);
-        return c ? std::make_shared<TPgCancel>(c, cancelFn, freeFn) : nullptr;
-    }
-    if (db.isValid() && db.driver() && db.driverName() == QLatin1String("QIBASE")) {
+        state->Kind = TCancelKind::Pg;
+        state->Handle = pg;
+        state->PgCancel = get(pg);
+    } else if (void *my = HandleOf(db, "MYSQL*")) {
+        auto id = reinterpret_cast<unsigned long (*)(void *)>(MyClientSymbol("mysql_thread_id"));
+        state->Kind = TCancelKind::My;
+        state->Handle = my;
+        state->MyId = id ? qint64(id(my)) : 0;
+        state->Params = params;
+    } else if (db.isValid() && db.driver() && db.driverName() == QLatin1String("QIBASE")) {
         const QVariant h = db.driver()->handle();
-        void *fn = ClientSymbol(FbLibrary, "fb_cancel_operation");
-        if (!fn || !h.isValid() || h.metaType().sizeOf() != int(sizeof(unsigned int)))
+        if (!ClientSymbol(FbLibrary, "fb_cancel_operation") || !h.isValid() || h.metaType().sizeOf() != int(sizeof(unsigned int)))
             return nullptr;
-        const unsigned int handle = *static_cast<const unsigned int *>(h.constData());
-        return handle ? std::make_shared<TFbCancel>(handle, fn) : nullptr;
+        state->Kind = TCancelKind::Fb;
+        state->FbHandle = *static_cast<const unsigned int *>(h.constData());
+        if (!state->FbHandle)
+            return nullptr;
+    } else {
+        return nullptr;
     }
-    return nullptr;
+    return std::make_shared<TNativeCancel>(std::move(state));
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <memory>
 
@@ -43,16 +44,50 @@ QString NativeErrorText(QSqlDatabase db);
 // (a PostgreSQL server that stops leaves the driver's text empty), never empty.
 QString DriverErrorText(QSqlDatabase db, const QSqlError &error);
 
-// Stops the statement running on one connection, from any thread. Taken on
-// the connection's own thread right after it opens; Release before the
-// connection closes so no cancel reaches a freed handle.
+// True when the link to the server is gone though nothing was sent yet: the
+// server closed its end (a restart, an administrator's kill). Asked before a
+// statement goes out, so a statement is never lost to a link known dead.
+bool NativeLinkGone(QSqlDatabase db);
+
+// True when a failed call lost the link to the server (the engines' own codes
+// for a lost or closed connection), as opposed to a statement the server refused.
+bool NativeLinkLost(QSqlDatabase db, const QSqlError &error);
+
+// Stops the work waiting on one connection, from any thread. Taken on the
+// connection's own thread right after it opens; Release before the connection
+// closes so nothing reaches a freed handle. No call waits on the server.
 class TNativeCancel {
 public:
-    virtual ~TNativeCancel() = default;
-    // False when the driver has no such cancel or it failed.
-    virtual bool Cancel() = 0;
-    virtual void Release() = 0;
+    struct TState;
+    explicit TNativeCancel(std::shared_ptr<TState> state);
+    ~TNativeCancel();
+    TNativeCancel(const TNativeCancel &) = delete;
+    TNativeCancel &operator=(const TNativeCancel &) = delete;
+
+    // Asks the server to stop the running statement (PostgreSQL's cancel
+    // request, KILL QUERY from a second MySQL connection, Firebird's cancel,
+    // SQLite's interrupt); the request travels on a thread of its own. False
+    // when the driver has no such cancel.
+    bool Cancel();
+    // Gives the connection up: the call waiting on the server returns at once
+    // with an error, and the connection is good only for closing.
+    bool Abort();
+    // Cancel, then Abort when the work is still going after graceMs: a server
+    // that stopped answering answers the cancel no better.
+    void Stop(int graceMs);
+    // Bracket each piece of work on a connection that outlives it, so a late
+    // Abort of Stop never hits the work after it. Without them the work runs
+    // until Release.
+    void WorkStarted();
+    void WorkEnded();
+    void Release();
+
+private:
+    std::shared_ptr<TState> d;
 };
+
+// How long Stop waits for the server to answer a cancel before it gives the connection up.
+constexpr int CancelGraceMs = 2000;
 
 // Makes a MySQL or MariaDB connection refuse every LOAD DATA LOCAL INFILE
 // request of the server; false when the client library offers no way to.
@@ -63,6 +98,11 @@ bool RefuseLocalInfile(QSqlDatabase db);
 // statement); false with the client's message when it fails, false with an
 // empty message when the driver has no such handle.
 bool NativeSelectDatabase(QSqlDatabase db, const QString &name, QString *error);
+
+// Runs sql, its bytes as they stand, on a MySQL or MariaDB connection through
+// the client library (the driver sends UTF-8 made from text), reading every
+// result to its end; false with the server's message.
+bool NativeMyQuery(QSqlDatabase db, const QByteArray &sql, QString *error);
 
 // Where one column of a result comes from, as the client library reports it.
 struct TColumnOrigin {
@@ -139,8 +179,9 @@ private:
     QVector<TColumn> FColumns;
 };
 
-// Null for drivers without a cancel through their handle (MySQL cancels with
-// KILL QUERY from a second connection instead).
-std::shared_ptr<TNativeCancel> MakeNativeCancel(QSqlDatabase db);
+// The cancel of a connection, on its own thread right after it opens; params
+// are the connection's rows (MySQL's cancel opens a second connection with
+// them). Null for drivers without one.
+std::shared_ptr<TNativeCancel> MakeNativeCancel(QSqlDatabase db, const QStringList &params = {});
 
 } // namespace qv

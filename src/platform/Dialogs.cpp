@@ -1,5 +1,8 @@
 #include "platform/Dialogs.h"
 
+#include <QPushButton>
+#include <memory>
+
 #include <QFileDialog>
 #include <QInputDialog>
 
@@ -54,6 +57,34 @@ QMessageBox::StandardButton AskQuestion(QWidget *parent, const QString &title, c
     if (Hook())
         return Ask({TDialogKind::Question, title, text, buttons, QString(), defaultButton}).Button;
     return QMessageBox::question(parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton AskQuestionWith(QWidget *parent, const QString &title, const QString &text,
+                                            const std::vector<std::pair<QMessageBox::StandardButton, QString>> &buttons,
+                                            QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox::StandardButtons all;
+    for (const auto &b : buttons)
+        all |= b.first;
+    if (Hook())
+        return Ask({TDialogKind::Question, title, text, all, QString(), defaultButton}).Button;
+    std::unique_ptr<QMessageBox> box(CreateQuestionBox(parent, title, text, buttons, defaultButton));
+    return QMessageBox::StandardButton(box->exec());
+}
+
+QMessageBox *CreateQuestionBox(QWidget *parent, const QString &title, const QString &text,
+                               const std::vector<std::pair<QMessageBox::StandardButton, QString>> &buttons,
+                               QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox::StandardButtons all;
+    for (const auto &b : buttons)
+        all |= b.first;
+    auto *box = new QMessageBox(QMessageBox::Question, title, text, all, parent);
+    for (const auto &[button, label] : buttons)
+        box->button(button)->setText(label);
+    if (defaultButton != QMessageBox::NoButton)
+        box->setDefaultButton(defaultButton);
+    return box;
 }
 
 QString AskOpenFileName(QWidget *parent, const QString &title, const QString &filter, const QString &start)

@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QString>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -38,6 +40,16 @@ void ShowError(QWidget *parent, const QString &title, const QString &text);
 QMessageBox::StandardButton AskQuestion(QWidget *parent, const QString &title, const QString &text,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
                                         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+// A question whose buttons say what they do in words of the caller's: each
+// standard button stands for one answer and shows the text given with it. The
+// hook sees it as AskQuestion with those buttons.
+QMessageBox::StandardButton AskQuestionWith(QWidget *parent, const QString &title, const QString &text,
+                                            const std::vector<std::pair<QMessageBox::StandardButton, QString>> &buttons,
+                                            QMessageBox::StandardButton defaultButton);
+// The box AskQuestionWith shows, for the caller to exec (and for the window tests).
+QMessageBox *CreateQuestionBox(QWidget *parent, const QString &title, const QString &text,
+                               const std::vector<std::pair<QMessageBox::StandardButton, QString>> &buttons,
+                               QMessageBox::StandardButton defaultButton);
 // Empty text when cancelled.
 QString AskOpenFileName(QWidget *parent, const QString &title, const QString &filter, const QString &start = {});
 QString AskSaveFileName(QWidget *parent, const QString &title, const QString &filter, const QString &start = {});

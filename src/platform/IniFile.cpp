@@ -3,7 +3,10 @@
 #include "platform/AtomicFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
+#include <QThread>
 
 namespace qv {
 
@@ -135,7 +138,7 @@ QString IniNameProblem(const QString &name, bool isKey)
     return {};
 }
 
-TIniFile::TIniFile(const QString &fileName) : FFileName(fileName)
+TIniFile::TIniFile(const QString &fileName) : FFileName(fileName), FMerge(!fileName.isEmpty())
 {
     QFile f(fileName);
     if (!f.exists())
@@ -160,6 +163,7 @@ TIniFile TIniFile::FromBytes(const QByteArray &bytes, const QString &fileName)
 {
     TIniFile ini{QString()};
     ini.FFileName = fileName;
+    ini.FMerge = false;
     QByteArray b = bytes;
     if (b.startsWith("\xEF\xBB\xBF"))
         b.remove(0, 3);
@@ -271,18 +275,49 @@ bool TIniFile::WriteString(const QString &section, const QString &key, const QSt
 {
     if (!CheckNames(section, key))
         return false;
-    TSection &s = FindOrAdd(section);
-    const QString stored = EscapeIniText(value);
-    bool found = false;
-    for (auto &p : s.Pairs)
-        if (SameName(p.first, key)) {
-            p.second = stored;
-            found = true;
-            break;
-        }
-    if (!found)
-        s.Pairs.emplace_back(key, stored);
+    Change({TChange::Set, section, key, EscapeIniText(value), {}});
     return Save();
+}
+
+void TIniFile::Change(const TChange &c)
+{
+    Apply(c);
+    if (FMerge)
+        FChanges.push_back(c);
+}
+
+void TIniFile::Apply(const TChange &c)
+{
+    switch (c.Kind) {
+    case TChange::Set: {
+        TSection &s = FindOrAdd(c.Section);
+        for (auto &p : s.Pairs)
+            if (SameName(p.first, c.Key)) {
+                p.second = c.Value;
+                return;
+            }
+        s.Pairs.emplace_back(c.Key, c.Value);
+        return;
+    }
+    case TChange::Delete:
+        if (TSection *s = Find(c.Section))
+            for (auto it = s->Pairs.begin(); it != s->Pairs.end(); ++it)
+                if (SameName(it->first, c.Key)) {
+                    s->Pairs.erase(it);
+                    return;
+                }
+        return;
+    case TChange::Erase:
+        for (auto it = FSections.begin(); it != FSections.end(); ++it)
+            if (SameName(it->Name, c.Section)) {
+                FSections.erase(it);
+                return;
+            }
+        return;
+    case TChange::Replace:
+        FindOrAdd(c.Section).Pairs = c.Pairs;
+        return;
+    }
 }
 
 bool TIniFile::WriteInteger(const QString &section, const QString &key, int value)
@@ -337,23 +372,18 @@ QStringList TIniFile::ReadSectionValues(const QString &section) const
 
 bool TIniFile::EraseSection(const QString &section)
 {
-    for (auto it = FSections.begin(); it != FSections.end(); ++it)
-        if (SameName(it->Name, section)) {
-            FSections.erase(it);
-            return Save();
-        }
-    return true;
+    if (!Find(section) && !FMerge)
+        return true;
+    Change({TChange::Erase, section, {}, {}, {}});
+    return Save();
 }
 
 bool TIniFile::DeleteKey(const QString &section, const QString &key)
 {
-    if (TSection *s = Find(section))
-        for (auto it = s->Pairs.begin(); it != s->Pairs.end(); ++it)
-            if (SameName(it->first, key)) {
-                s->Pairs.erase(it);
-                return Save();
-            }
-    return true;
+    if (!ValueExists(section, key) && !FMerge)
+        return true;
+    Change({TChange::Delete, section, key, {}, {}});
+    return Save();
 }
 
 bool TIniFile::WriteSectionPairs(const QString &section, const std::vector<std::pair<QString, QString>> &pairs)
@@ -361,10 +391,10 @@ bool TIniFile::WriteSectionPairs(const QString &section, const std::vector<std::
     for (const auto &p : pairs)
         if (!CheckNames(section, p.first))
             return false;
-    TSection &s = FindOrAdd(section);
-    s.Pairs.clear();
+    std::vector<std::pair<QString, QString>> stored;
     for (const auto &[key, value] : pairs)
-        s.Pairs.emplace_back(key, EscapeIniText(value));
+        stored.emplace_back(key, EscapeIniText(value));
+    Change({TChange::Replace, section, {}, {}, std::move(stored)});
     return Save();
 }
 
@@ -385,7 +415,7 @@ QByteArray TIniFile::ToBytes() const
     return out.toUtf8();
 }
 
-bool TIniFile::Save() const
+bool TIniFile::Save()
 {
     // A file that could not be read holds what this document lacks: writing
     // the document would put its few new values in place of all of it.
@@ -394,7 +424,43 @@ bool TIniFile::Save() const
         return false;
     }
     FError.clear();
-    return WriteFileAtomically(FFileName, ToBytes(), &FError, FPermissions);
+    if (!FMerge)
+        return WriteFileAtomically(FFileName, ToBytes(), &FError, FPermissions);
+    // Another program (a second window) may have written the file since it was
+    // read: the save takes the file as it is now and puts only this document's
+    // own changes on it, one writer at a time.
+    QLockFile lock(FFileName + QStringLiteral(".lock"));
+    lock.setStaleLockTime(30000);
+    // A lock that cannot be made at all (a full disk, a folder without write
+    // rights) leaves the save to fail on its own with the true reason.
+    // Polled in short steps: QLockFile's own wait doubles its sleeps up to
+    // seconds, and a second window saving in a row would keep it out for good.
+    QElapsedTimer waited;
+    waited.start();
+    bool locked = lock.tryLock(0);
+    while (!locked && lock.error() == QLockFile::LockFailedError && waited.elapsed() < 10000) {
+        QThread::msleep(5);
+        locked = lock.tryLock(0);
+    }
+    if (!locked && lock.error() == QLockFile::LockFailedError) {
+        FError = QStringLiteral("%1 is being written by another program; try again").arg(QDir::toNativeSeparators(FFileName));
+        return false;
+    }
+    TIniFile now(FFileName);
+    if (!now.FLoaded) {
+        FError = QStringLiteral("%1 could not be read (%2); it is left as it is").arg(QDir::toNativeSeparators(FFileName), now.FError);
+        return false;
+    }
+    if (QFile::exists(FFileName)) {
+        for (const TChange &c : FChanges)
+            now.Apply(c);
+        FPreamble = std::move(now.FPreamble);
+        FSections = std::move(now.FSections);
+    }
+    if (!WriteFileAtomically(FFileName, ToBytes(), &FError, FPermissions))
+        return false;
+    FChanges.clear();
+    return true;
 }
 
 } // namespace qv

@@ -70,7 +70,11 @@ public:
     bool WriteSectionPairs(const QString &section, const std::vector<std::pair<QString, QString>> &pairs);
 
     QByteArray ToBytes() const;
-    bool Save() const;
+    // Writes the file. A document read from its file reads it again first and
+    // writes only its own changes since its last save onto what it finds (a
+    // second program may have written other keys); the document then holds
+    // the file as written.
+    bool Save();
     // Permissions every save gives the file (none: a new file gets the default
     // mode, an existing one keeps its own).
     void SetFilePermissions(QFileDevice::Permissions permissions) { FPermissions = permissions; }
@@ -88,6 +92,16 @@ private:
     TSection &FindOrAdd(const QString &section);
     void Parse(const QString &text);
     bool CheckNames(const QString &section, const QString &key) const;
+    // One change of this document, kept until a save has written it.
+    struct TChange {
+        enum TKind { Set, Delete, Erase, Replace } Kind;
+        QString Section, Key, Value; // Value as stored (escaped)
+        std::vector<std::pair<QString, QString>> Pairs;
+    };
+    void Change(const TChange &c);
+    void Apply(const TChange &c);
+    std::vector<TChange> FChanges;
+    bool FMerge = false;
 
     QString FFileName;
     QFileDevice::Permissions FPermissions;

@@ -29,17 +29,13 @@ struct TPq {
     unsigned (*FType)(const void *, int) = nullptr;
     unsigned (*FTable)(const void *, int) = nullptr;
     int (*FTableCol)(const void *, int) = nullptr;
-    void *(*GetCancel)(void *) = nullptr;
-    int (*CancelFn)(void *, char *, int) = nullptr;
-    void (*FreeCancel)(void *) = nullptr;
     bool Ok() const
     {
         return Exec && Status && Clear && PutCopyData && PutCopyEnd && GetResult && ResultError && ResultErrorField && ErrorMessage;
     }
     bool OutOk() const
     {
-        return Ok() && GetCopyData && FreeMem && Prepare && DescribePrepared && NFields && FName && FType && FTable && FTableCol &&
-               GetCancel && CancelFn && FreeCancel;
+        return Ok() && GetCopyData && FreeMem && Prepare && DescribePrepared && NFields && FName && FType && FTable && FTableCol;
     }
 };
 
@@ -69,9 +65,6 @@ const TPq &Pq()
         p.FType = reinterpret_cast<decltype(p.FType)>(dlsym(lib, "PQftype"));
         p.FTable = reinterpret_cast<decltype(p.FTable)>(dlsym(lib, "PQftable"));
         p.FTableCol = reinterpret_cast<decltype(p.FTableCol)>(dlsym(lib, "PQftablecol"));
-        p.GetCancel = reinterpret_cast<decltype(p.GetCancel)>(dlsym(lib, "PQgetCancel"));
-        p.CancelFn = reinterpret_cast<decltype(p.CancelFn)>(dlsym(lib, "PQcancel"));
-        p.FreeCancel = reinterpret_cast<decltype(p.FreeCancel)>(dlsym(lib, "PQfreeCancel"));
         dlclose(lib); // the driver keeps the library loaded
         return p;
     }();
@@ -278,12 +271,11 @@ bool PgCopyOut(const QSqlDatabase &db, const QString &copySql, const std::functi
             const qsizetype size = n > 0 && buffer[n - 1] == '\n' ? n - 1 : n;
             if (!row(std::string_view(buffer, size_t(size)))) {
                 // The server stops sending on a cancel; what it sent meanwhile is dropped.
+                // The request goes from a thread of its own: a server that stopped
+                // answering would hold this one for good.
                 stopped = true;
-                if (void *cancel = pq.GetCancel(conn)) {
-                    char message[256] = {0};
-                    pq.CancelFn(cancel, message, int(sizeof message));
-                    pq.FreeCancel(cancel);
-                }
+                if (const std::shared_ptr<TNativeCancel> cancel = MakeNativeCancel(db))
+                    cancel->Cancel();
             }
         }
         pq.FreeMem(buffer);

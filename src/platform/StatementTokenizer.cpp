@@ -1,134 +1,48 @@
 #include "platform/StatementTokenizer.h"
 
-#include "platform/SQLDialectInfo.h"
+#include <array>
+#include <vector>
 
 namespace qv {
 
-namespace {
-
-bool IsWordStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
-bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
-
-int SkipQuoted(const QString &s, int i, QChar close, bool backslash)
-{
-    const int n = s.size();
-    ++i;
-    while (i < n) {
-        const QChar c = s[i];
-        if (backslash && c == QLatin1Char('\\')) {
-            i += 2;
-            continue;
-        }
-        if (c == close) {
-            if (i + 1 < n && s[i + 1] == close && close != QLatin1Char(']')) {
-                i += 2;
-                continue;
-            }
-            return i + 1;
-        }
-        ++i;
-    }
-    return n;
-}
-
-} // namespace
-
 QVector<TStatementToken> TokenizeStatement(const QString &s, TSQLDialect dialect, bool keepComments)
 {
-    const TDialectLexing &r = DialectInfo(dialect).Lexing;
-    QVector<TStatementToken> out;
-    const int n = s.size();
-    int depth = 0;
-    int i = 0;
-    auto push = [&](TStatementToken::TKind k, int pos, int len, int dep) {
-        TStatementToken t{k, pos, len, dep, QString()};
-        if (k == TStatementToken::Word || k == TStatementToken::Symbol)
-            t.Upper = s.mid(pos, len).toUpper();
-        out.push_back(t);
+    // One character of ASCII as a string that copies without allocating.
+    static const std::array<char16_t, 128> ascii = [] {
+        std::array<char16_t, 128> a{};
+        for (int c = 0; c < 128; ++c)
+            a[size_t(c)] = char16_t(c >= 'a' && c <= 'z' ? c - 32 : c);
+        return a;
+    }();
+    // The words met last, by a hash of their text: a long statement repeats
+    // its words, and a repeated word then shares one upper-cased string.
+    struct TSeen {
+        QStringView Text;
+        QString Upper;
     };
-    while (i < n) {
-        const QChar c = s[i];
-        if (c.isSpace() || c.unicode() < 32) {
-            ++i;
-            continue;
-        }
-        const QChar nx = i + 1 < n ? s[i + 1] : QChar();
-        if ((c == QLatin1Char('-') && nx == QLatin1Char('-')) || (r.HashComments && c == QLatin1Char('#'))) {
-            int j = i;
-            while (j < n && s[j] != QLatin1Char('\n') && s[j] != QLatin1Char('\r'))
-                ++j;
-            if (keepComments)
-                push(TStatementToken::Comment, i, j - i, depth);
-            i = j;
-            continue;
-        }
-        if (c == QLatin1Char('/') && nx == QLatin1Char('*')) {
-            int j = s.indexOf(QLatin1String("*/"), i + 2);
-            j = j < 0 ? n : j + 2;
-            if (keepComments)
-                push(TStatementToken::Comment, i, j - i, depth);
-            i = j;
-            continue;
-        }
-        if (c == QLatin1Char('\'')) {
-            bool bs = DialectInfo(dialect).Quoting.BackslashEscapes;
-            // PostgreSQL E'...' strings take backslash escapes.
-            if (!out.isEmpty() && out.back().Kind == TStatementToken::Word && out.back().Pos + out.back().Length == i &&
-                out.back().Upper == QLatin1String("E"))
-                bs = true;
-            const int j = SkipQuoted(s, i, QLatin1Char('\''), bs);
-            push(TStatementToken::Literal, i, j - i, depth);
-            i = j;
-            continue;
-        }
-        if (c == QLatin1Char('"') || (r.BackQuotes && c == QLatin1Char('`')) || (r.Brackets && c == QLatin1Char('['))) {
-            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
-            const int j = SkipQuoted(s, i, close, false);
-            push(TStatementToken::QuotedName, i, j - i, depth);
-            i = j;
-            continue;
-        }
-        if (r.DollarQuotes && c == QLatin1Char('$') && (i == 0 || !IsWordChar(s[i - 1]))) {
-            int j = i + 1;
-            while (j < n && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_')))
-                ++j;
-            if (j < n && s[j] == QLatin1Char('$') && !(j > i + 1 && s[i + 1].isDigit())) {
-                const QString tag = s.mid(i, j - i + 1);
-                int e = s.indexOf(tag, j + 1);
-                e = e < 0 ? n : e + tag.size();
-                push(TStatementToken::Literal, i, e - i, depth);
-                i = e;
-                continue;
+    std::vector<TSeen> seen(s.size() >= 4096 ? 1024 : 0);
+    QVector<TStatementToken> out;
+    out.reserve(s.size() / 4 + 16);
+    LexStatement(s, dialect, keepComments, [&](TStatementToken::TKind k, int pos, int len, int depth) {
+        TStatementToken t{k, pos, len, depth, QString()};
+        const QStringView text = QStringView(s).sliced(pos, len);
+        if (k == TStatementToken::Symbol && len == 1 && text[0].unicode() < 128) {
+            t.Upper = QString::fromRawData(reinterpret_cast<const QChar *>(&ascii[text[0].unicode()]), 1);
+        } else if (k == TStatementToken::Word && len <= 32 && !seen.empty()) {
+            size_t h = size_t(len);
+            for (QChar c : text)
+                h = h * 31 + c.unicode();
+            TSeen &e = seen[h & (seen.size() - 1)];
+            if (e.Text != text) {
+                e.Text = text;
+                e.Upper = text.toString().toUpper();
             }
+            t.Upper = e.Upper;
+        } else if (k == TStatementToken::Word || k == TStatementToken::Symbol) {
+            t.Upper = text.toString().toUpper();
         }
-        if (IsWordStart(c) || c.isDigit()) {
-            int j = i + 1;
-            while (j < n && (IsWordChar(s[j]) || (c.isDigit() && s[j] == QLatin1Char('.'))))
-                ++j;
-            push(TStatementToken::Word, i, j - i, depth);
-            i = j;
-            continue;
-        }
-        if (c == QLatin1Char('(')) {
-            push(TStatementToken::Symbol, i, 1, depth);
-            ++depth;
-            ++i;
-            continue;
-        }
-        if (c == QLatin1Char(')')) {
-            depth = qMax(0, depth - 1);
-            push(TStatementToken::Symbol, i, 1, depth);
-            ++i;
-            continue;
-        }
-        if (c == QLatin1Char(':') && nx == QLatin1Char(':')) {
-            push(TStatementToken::Symbol, i, 2, depth);
-            i += 2;
-            continue;
-        }
-        push(TStatementToken::Symbol, i, 1, depth);
-        ++i;
-    }
+        out.push_back(std::move(t));
+    });
     return out;
 }
 

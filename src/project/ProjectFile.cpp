@@ -7,6 +7,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Connection.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -202,7 +203,8 @@ bool CheckProjectParam(const QString &driverId, const QString &name, QString *er
     if (odbc && (name.compare(QLatin1String("ODBCAdvanced"), Qt::CaseInsensitive) == 0 ||
                  name.compare(QLatin1String("DataSource"), Qt::CaseInsensitive) == 0))
         return true;
-    return false;
+    // The driver's own options (sslmode and the like) reach it as written.
+    return !name.startsWith(QLatin1Char('_')) && DriverTakesParam(driverId, name.trimmed()) && !IsOwnConnectionParam(name);
 }
 
 namespace {
@@ -491,8 +493,19 @@ bool ParseProjectDocument(const QByteArray &bytes, TWorkspaceProject *out, QStri
     return true;
 }
 
+QByteArray ProjectFileStamp(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file) || file.error() != QFileDevice::NoError)
+        return QByteArray();
+    return hash.result();
+}
+
 bool ReadProjectFile(const QString &path, TWorkspaceProject *out, QString *error, QStringList *warnings,
-                     TProjectForm *form)
+                     TProjectForm *form, QByteArray *stamp)
 {
     QFile file(path);
     if (!QFileInfo::exists(path) || !file.open(QIODevice::ReadOnly)) {
@@ -507,7 +520,11 @@ bool ReadProjectFile(const QString &path, TWorkspaceProject *out, QString *error
             *error = QStringLiteral("The project file \"%1\" cannot be read: %2").arg(path, file.errorString());
         return false;
     }
-    return ParseProjectBytes(bytes, out, error, warnings, form);
+    if (!ParseProjectBytes(bytes, out, error, warnings, form))
+        return false;
+    if (stamp)
+        *stamp = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    return true;
 }
 
 TProjectTabPlan PlanProjectTabs(const TWorkspaceProject &p, const std::vector<bool> &restored)

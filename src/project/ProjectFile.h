@@ -104,8 +104,12 @@ bool CheckProjectDocument(const QByteArray &bytes, QString *error);
 // member of a table file, else the text form.
 TProjectForm ProjectFormOfContent(const QByteArray &bytes);
 // As ParseProjectBytes from a file; a missing or unreadable file is an error.
+// stamp gets the content hash of the bytes read (see ProjectFileStamp).
 bool ReadProjectFile(const QString &path, TWorkspaceProject *out, QString *error,
-                     QStringList *warnings = nullptr, TProjectForm *form = nullptr);
+                     QStringList *warnings = nullptr, TProjectForm *form = nullptr, QByteArray *stamp = nullptr);
+// The hash of a file's content, to tell a later change by another program;
+// empty when the file is missing or cannot be read.
+QByteArray ProjectFileStamp(const QString &path);
 
 // Parameter lines as a file stores them (secrets encrypted) to the lines a
 // connection opens with: decrypted, LoginPrompt dropped, each name checked with

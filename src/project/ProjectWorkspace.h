@@ -5,6 +5,8 @@
 
 #include "project/ProjectFile.h"
 
+#include <QByteArray>
+
 namespace qv {
 
 class TPalvenor;
@@ -13,6 +15,10 @@ class TOstrivel;
 
 // The editor and the builder may be null; their parts of the document stay empty.
 TWorkspaceProject CollectWorkspace(TPalvenor &explorer, TSQLEditor *editor, TOstrivel *builder);
+// A digest of what the document would hold, leaving out the active items (which
+// tab and connection is on show), the save time and the editor tabs' text (its
+// edits are told by the editor as they are typed): equal digests, same content.
+QByteArray WorkspaceContentDigest(TPalvenor &explorer, TSQLEditor *editor, TOstrivel *builder);
 
 // Opens the document's connections first (off the UI thread), then replaces the
 // workspace: connections, editor tabs, builder tabs with their diagrams,
@@ -27,5 +33,9 @@ bool SaveWorkspaceProject(const QString &path, TPalvenor &explorer, TSQLEditor *
                           QString *error, TProjectForm form = TProjectForm::Text);
 bool LoadWorkspaceProject(const QString &path, TPalvenor &explorer, TSQLEditor *editor, TOstrivel *builder,
                           QString *error, QStringList *notes, TProjectForm *form = nullptr);
+
+// True when another program (a second window) changed path since this
+// workspace last read or wrote it: saving would put this window's state over that.
+bool ProjectChangedOnDisk(const TPalvenor &explorer, const QString &path);
 
 } // namespace qv

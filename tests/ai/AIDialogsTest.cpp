@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -108,6 +110,7 @@ TEST_F(AIChat, OpensWithTheSavedChoicesAndSwitchesModelListsWithTheProvider)
 
 TEST_F(AIChat, ATurnSendsTheConversationAndOffersTheSqlOfTheAnswer)
 {
+    const qvtest::TSignedIn signedIn; // secrets are encrypted under a key of the user's
     Server.Routes["/v1/chat/completions"] = {200, R"({"choices":[{"message":{"content":"Try:\n```sql\nSELECT A FROM T;\n```"}}]})"};
     History = {{"user", "earlier"}, {"assistant", "before"}};
     TAnswered answers;

@@ -26,6 +26,7 @@ protected:
 
 TEST_F(AISettingsFile, LivesInTheUserFolderAndKeepsTheKeyOnlyEncrypted)
 {
+    const qvtest::TSignedIn signedIn; // secrets are encrypted under a key of the user's
     EXPECT_EQ(AISettingsPath(), QDir(qvtest::ScratchDir()).filePath("Velmora/settings.ini"));
     TAISettings fresh;
     QString error;

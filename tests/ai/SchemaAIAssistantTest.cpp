@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -227,6 +229,7 @@ TEST_F(SchemaAIDialogTest, OpensWithTheSavedChoicesAndSwitchesTheProvider)
 
 TEST_F(SchemaAIDialogTest, ARunShowsItsStepsAndReplacesTheSchemaUndoably)
 {
+    const qvtest::TSignedIn signedIn; // secrets are encrypted under a key of the user's
     const TSDSchema before = Designer.Schema();
     TSchemaAIDialog d(false, QString(), &Tree, &Designer);
     Dialog = &d;

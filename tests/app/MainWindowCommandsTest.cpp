@@ -22,6 +22,7 @@
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "platform/SafeFormat.h"
+#include "project/ProjectFile.h"
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/canvas/QBCanvas.h"
 #include "querybuilder/documents/QBDocuments.h"
@@ -759,6 +760,78 @@ TEST_F(MainCommandsFixture, ProjectSavedFromTheMenuReopensFromTheRecentList)
     EXPECT_TRUE(QFileInfo::exists(builderPath));
     EXPECT_EQ(M->ProjectFile, builderPath);
     EXPECT_FALSE(M->Modified);
+}
+
+// Two windows on one project add a connection each: the second save asks
+// before it writes over the first's, and each answer does what it says.
+TEST_F(MainCommandsFixture, SecondWindowAsksBeforeSavingOverAChangedProject)
+{
+    const QString path = qvtest::ScratchDir() + QStringLiteral("/shared.mfdproj");
+    const QString other = qvtest::ScratchDir() + QStringLiteral("/shared-copy.mfdproj");
+    const QString db = CreateShop(QStringLiteral("shared-shop.db"));
+    auto labels = [](const QString &file) {
+        TWorkspaceProject p;
+        QString error;
+        QStringList out;
+        if (ReadProjectFile(file, &p, &error))
+            for (const TProjectConnection &c : p.Connections)
+                out << c.Label;
+        return out;
+    };
+    auto slotNames = [](TPalvenor *x) {
+        QStringList out;
+        for (const TConnectionSlot &s : x->Slots)
+            out << s.Name;
+        return out;
+    };
+    auto add = [&](TPalvenor *x, const QString &name) {
+        auto *conn = new TDBConnection;
+        conn->Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + db};
+        ASSERT_TRUE(conn->Open());
+        x->AddConnection(conn, x->Editor, name, x->QueryBuilder);
+    };
+    const struct {
+        const char *Name;
+        QMessageBox::StandardButton Answer;
+        QStringList InFile, InSecondWindow, InOtherFile;
+    } cases[] = {
+        {"overwrite", QMessageBox::Ignore, {"second"}, {"second"}, {}},
+        {"reload", QMessageBox::Reset, {"first"}, {"first"}, {}},
+        {"save as", QMessageBox::Save, {"first"}, {"second"}, {"second"}},
+        {"cancel", QMessageBox::Cancel, {"first"}, {"second"}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QFile::remove(path);
+        QFile::remove(other);
+        X->CloseAllConnections();
+        Answer(QMessageBox::Ok, path);
+        ASSERT_TRUE(M->SaveProjectAs());
+        auto second = std::make_unique<TForm3>();
+        TVelmoraMenu *m2 = second->CommandLayer;
+        ASSERT_TRUE(m2->OpenProjectFile(path));
+        add(X, QStringLiteral("first"));
+        M->MarkModified();
+        Requests.clear();
+        ASSERT_TRUE(M->SaveProject());
+        EXPECT_TRUE(Requests.empty()) << "the file was as the first window left it";
+        ASSERT_EQ(labels(path), QStringList{QStringLiteral("first")});
+
+        add(second->Palvenor1, QStringLiteral("second"));
+        m2->MarkModified();
+        Answer(c.Answer);
+        if (c.Answer == QMessageBox::Save)
+            Answer(QMessageBox::Ok, other);
+        const bool saved = m2->SaveProject();
+        ASSERT_FALSE(Requests.empty());
+        EXPECT_EQ(Requests.front().Text, Fmt(Tr(QStringLiteral("msg.project_changed_on_disk")), QStringLiteral("shared.mfdproj")));
+        EXPECT_EQ(saved, c.Answer == QMessageBox::Ignore || c.Answer == QMessageBox::Save);
+        EXPECT_EQ(labels(path), c.InFile);
+        EXPECT_EQ(slotNames(second->Palvenor1), c.InSecondWindow);
+        EXPECT_EQ(labels(other), c.InOtherFile);
+        second->Palvenor1->CloseAllConnections();
+        Answers.clear();
+    }
 }
 
 // The data compare from the menu: the script lands in a new tab of the target's

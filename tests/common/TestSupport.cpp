@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "explorer/connections/StoredSecrets.h"
+
 #include "platform/AtomicFile.h"
 
 #include <QDir>
@@ -127,6 +129,16 @@ bool OpenServerConnection(qv::TDBConnection &conn, const QString &driverId, cons
         QThread::msleep(200);
     }
     return false;
+}
+
+TSignedIn::TSignedIn(const QString &sessionKey)
+{
+    qv::SetSessionKeyProvider([sessionKey] { return std::optional<QString>(sessionKey); });
+}
+
+TSignedIn::~TSignedIn()
+{
+    qv::SetSessionKeyProvider({});
 }
 
 bool ServersRequired()

@@ -56,6 +56,14 @@ bool CreateFirebirdDatabase(const QString &path, QString *error = nullptr);
 QSqlDatabase OpenTestConnection(const QString &qtDriver, const TServerSettings &s);
 void CloseTestConnection(QSqlDatabase &db);
 
+// Stands for a signed-in user while it lives: secrets are then written
+// encrypted under that user's key (with nobody signed in they are kept in clear).
+class TSignedIn {
+public:
+    explicit TSignedIn(const QString &sessionKey = QStringLiteral("test-session-key"));
+    ~TSignedIn();
+};
+
 } // namespace qvtest
 
 // Skips (or, in CI, fails) a server test whose engine is not available.

@@ -33,6 +33,7 @@ struct TSessionEngine {
     const char *ServerId;   // the session's id on the server
     const char *Kill;       // %1: that id; ends the session from a second connection
     const char *DropTemp;   // what the temporary table leaves behind, dropped at the end
+    const char *Alive;      // %1: the id; non-zero while the server still holds that session
 };
 
 class TSessionFixture {
@@ -172,20 +173,31 @@ inline void CheckCancelStopsLongStatement(TSessionFixture &f)
     ASSERT_TRUE(f.Run("SELECT COUNT(*) FROM qv_sess_%1")) << f.Status().toStdString();
 }
 
-// The server ends the session: that run fails with the server's reason, the
-// next run opens a new session and says the state was lost.
+// The server ends the session. Where the link is a socket the tab finds it
+// closed before it sends and the run goes through; elsewhere (the embedded
+// Firebird engine) that run fails with the server's reason. Either way the run
+// after opens a new session and says the state was lost.
 inline void CheckLostSessionReconnects(TSessionFixture &f)
 {
     ASSERT_TRUE(f.Run(QString::fromLatin1(f.E->ServerId))) << f.Status().toStdString();
     const qint64 id = f.Value().toLongLong();
     ASSERT_GT(id, 0);
     ASSERT_TRUE(f.Exec(QString::fromLatin1(f.E->Kill).arg(id))) << f.Conn.Database().lastError().text().toStdString();
-    EXPECT_FALSE(f.Run("SELECT COUNT(*) FROM qv_sess_%1"));
-    const QString failure = f.Status();
-    const QString prefix = qv::Tr(QStringLiteral("msg.error_prefix"));
-    EXPECT_GT(failure.size(), prefix.size() + 3) << "no reason given: " << failure.toStdString();
+    if (f.E->Alive)
+        for (int i = 0; i < 200 && f.Scalar(QString::fromLatin1(f.E->Alive).arg(id)).toInt() != 0; ++i)
+            QTest::qWait(25);
+    QTest::qWait(100);
     const QString lost = qv::Tr(QStringLiteral("editor.session_lost")), lostTx = qv::Tr(QStringLiteral("editor.session_lost_tx"));
-    EXPECT_FALSE(f.Log().contains(lost) || f.Log().contains(lostTx));
+    const bool first = f.Run("SELECT COUNT(*) FROM qv_sess_%1");
+    const QString failure = f.Status();
+    if (f.E->Alive) {
+        EXPECT_TRUE(first) << "the run went to the closed link: " << failure.toStdString();
+    } else {
+        EXPECT_FALSE(first);
+        const QString prefix = qv::Tr(QStringLiteral("msg.error_prefix"));
+        EXPECT_GT(failure.size(), prefix.size() + 3) << "no reason given: " << failure.toStdString();
+        EXPECT_FALSE(f.Log().contains(lost) || f.Log().contains(lostTx));
+    }
     ASSERT_TRUE(f.Run(QString::fromLatin1(f.E->ServerId))) << f.Status().toStdString();
     EXPECT_NE(f.Value().toLongLong(), id);
     EXPECT_TRUE(f.Log().contains(lost) || f.Log().contains(lostTx))

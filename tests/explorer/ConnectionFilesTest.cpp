@@ -54,6 +54,7 @@ TEST(ConnectionFiles, FdcFileByteForByte)
 
 TEST(ConnectionFiles, SecretsAreStoredEncrypted)
 {
+    const qvtest::TSignedIn signedIn; // secrets are encrypted under a key of the user's
     QString text, error;
     ASSERT_TRUE(BuildDefinitionText({QStringLiteral("DriverID=PG"), QStringLiteral("Password=masterkey"),
                                      QStringLiteral("ODBCAdvanced=DRIVER={x};PWD=inner")}, &text, &error));
@@ -153,6 +154,7 @@ TEST(ConnectionFiles, ProbeRunsBeforeTheOpen)
 // from a PARAMS text, and no value adds a parameter of its own.
 TEST(ConnectionFiles, AwkwardValuesRoundTripThroughBothForms)
 {
+    const qvtest::TSignedIn signedIn; // secrets are encrypted under a key of the user's
     const QStringList params = {
         "DriverID=PG",
         "Server=host\nDriverID=SQLite",
@@ -216,6 +218,7 @@ TEST(ConnectionFiles, LinesTheFormatCannotHoldAreRefused)
 // also when it replaces a file that others could read.
 TEST(ConnectionFiles, SecretsOfEveryNameAreEncryptedInAPrivateFile)
 {
+    const qvtest::TSignedIn signedIn; // secrets are encrypted under a key of the user's
     const QStringList secrets = {"Password", "Passwd", "Secret", "ApiKey", "SSHPassword", "ClientSecret", "pwd"};
     QStringList params = {"DriverID=PG", "User_Name=bob"};
     for (const QString &name : secrets)

@@ -1,6 +1,9 @@
 // Stored secrets: the text form, round trips, damaged texts, the key's
 // dependence on the login state and pass phrase, and secret parameters.
 #include "explorer/connections/StoredSecrets.h"
+#include "platform/Crypto.h"
+
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,7 @@ struct SessionGuard {
 
 TEST(StoredSecrets, TextFormAndRoundTrips)
 {
+    const qvtest::TSignedIn signedIn; // secrets are encrypted under a key of the user's
     const TSecretResult one = EncryptSecret(QStringLiteral("x"));
     ASSERT_TRUE(one.Ok);
     EXPECT_EQ(one.Text.size(), 53);
@@ -41,6 +45,7 @@ TEST(StoredSecrets, TextFormAndRoundTrips)
 
 TEST(StoredSecrets, OlderColonSeparatorIsRead)
 {
+    const qvtest::TSignedIn signedIn; // secrets are encrypted under a key of the user's
     QString stored = EncryptSecret(QStringLiteral("secret")).Text;
     stored[28] = QLatin1Char(':');
     const TSecretResult dec = DecryptSecret(stored);
@@ -75,7 +80,10 @@ TEST(StoredSecrets, PlainTextsPassAndDamagedTextsFail)
 TEST(StoredSecrets, KeyFollowsLoginAndPassPhrase)
 {
     SessionGuard guard;
+    ASSERT_TRUE(SetSecretPassPhrase(QStringLiteral("a phrase of the user")));
+    ASSERT_TRUE(SecretsEncrypted());
     const QString underPhrase = EncryptSecret(QStringLiteral("top secret value")).Text;
+    ASSERT_TRUE(underPhrase.startsWith(QLatin1String("ENC:")));
     SetSessionKeyProvider([] { return std::optional<QString>(QStringLiteral("session-of-A")); });
     const QString underA = EncryptSecret(QStringLiteral("top secret value")).Text;
     EXPECT_TRUE(DecryptSecret(underA).Ok);
@@ -84,13 +92,49 @@ TEST(StoredSecrets, KeyFollowsLoginAndPassPhrase)
     EXPECT_FALSE(DecryptSecret(underA).Ok);
     SetSessionKeyProvider({});
     EXPECT_TRUE(DecryptSecret(underPhrase).Ok);
-
-    EXPECT_EQ(SecretPassPhrase(), DefaultSecretPassPhrase());
-    EXPECT_EQ(DefaultSecretPassPhrase(), QStringLiteral("GridNavigator|Holmvik|XTS512|r7|1984"));
     ASSERT_TRUE(SetSecretPassPhrase(QStringLiteral("another phrase")));
     EXPECT_FALSE(DecryptSecret(underPhrase).Ok);
     ASSERT_TRUE(SetSecretPassPhrase(DefaultSecretPassPhrase()));
-    EXPECT_TRUE(DecryptSecret(underPhrase).Ok);
+    EXPECT_EQ(SecretPassPhrase(), DefaultSecretPassPhrase());
+    EXPECT_EQ(DefaultSecretPassPhrase(), QStringLiteral("GridNavigator|Holmvik|XTS512|r7|1984"));
+}
+
+// With nobody signed in and no pass phrase of the user's, the built-in phrase
+// protects nothing: a secret is kept in clear and the window is told each time;
+// a file written under the built-in phrase by an older version still reads.
+TEST(StoredSecrets, NobodySignedInKeepsSecretsInClearAndSaysSo)
+{
+    SessionGuard guard;
+    ASSERT_TRUE(SetSecretPassPhrase(DefaultSecretPassPhrase()));
+    int told = 0;
+    SetSecretInClearNotice([&] { ++told; });
+    EXPECT_FALSE(SecretsEncrypted());
+    const TSecretResult r = EncryptSecret(QStringLiteral("masterkey"));
+    EXPECT_TRUE(r.Ok);
+    EXPECT_TRUE(r.InClear);
+    EXPECT_EQ(r.Text, QStringLiteral("masterkey"));
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(DecryptSecret(r.Text).Text, QStringLiteral("masterkey"));
+    EXPECT_EQ(EncryptParamLines({QStringLiteral("Password=pw"), QStringLiteral("ODBCAdvanced=DSN=x;PWD=p2")}),
+              (QStringList{QStringLiteral("Password=pw"), QStringLiteral("ODBCAdvanced=DSN=x;PWD=p2")}));
+    EXPECT_EQ(told, 3);
+    // Read back, a clear text of the stored form would be taken for cipher text.
+    const TSecretResult refused = EncryptSecret(QStringLiteral("ENC:looks encrypted"));
+    EXPECT_FALSE(refused.Ok);
+    EXPECT_TRUE(refused.Text.isEmpty());
+    SetSecretInClearNotice({});
+
+    // An older file's secret, written under the built-in phrase.
+    const QByteArray key = Sha256(DefaultSecretPassPhrase().toUtf8());
+    const QByteArray iv(16, '\x07');
+    QByteArray data = QByteArrayLiteral("legacy pw");
+    data.append(QByteArray(16 - data.size(), char(16 - data.size())));
+    const std::optional<QByteArray> cipher = Aes256CbcEncryptRaw(key, iv, data);
+    ASSERT_TRUE(cipher);
+    const QString legacy = QStringLiteral("ENC:") + Base64Encode(iv) + QLatin1Char('.') + Base64Encode(*cipher);
+    const TSecretResult old = DecryptSecret(legacy);
+    EXPECT_TRUE(old.Ok) << old.Error.toStdString();
+    EXPECT_EQ(old.Text, QStringLiteral("legacy pw"));
 }
 
 TEST(StoredSecrets, SecretParameterNames)
@@ -111,6 +155,7 @@ TEST(StoredSecrets, SecretParameterNames)
 
 TEST(StoredSecrets, SecretPartsInsideCompositeValues)
 {
+    const qvtest::TSignedIn signedIn; // secrets are encrypted under a key of the user's
     const QString odbc = QStringLiteral("DRIVER={PostgreSQL Unicode};PWD=s3cr;et;UID=bob");
     // "PWD=s3cr" is one part: ";" ends it, as ODBC strings read.
     const TSecretResult enc = EncryptParamValue(QStringLiteral("ODBCAdvanced"), odbc);

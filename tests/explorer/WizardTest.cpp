@@ -97,6 +97,46 @@ TEST_F(WizardFixture, NetworkPageDefaultsAndParameterList)
     EXPECT_EQ(w.EditFdcPath->text(), Folder + QStringLiteral("MyConn.fdc"));
 }
 
+// The TLS list offers per driver what its driver does, and writes the rows the driver reads.
+TEST_F(WizardFixture, TlsChoicesWriteTheDriversRows)
+{
+    TNewConnectionWizard w(&Tree);
+    const QString ca = QStringLiteral("/etc/ssl/our ca.pem");
+    const struct {
+        const char *Name;
+        int Driver;   // index in the driver list
+        int Choice;   // index in the TLS list
+        bool Shown;
+        const char *Ca;
+        QStringList Rows;
+    } cases[] = {
+        {"Firebird has none", 0, 4, false, nullptr, {}},
+        {"PostgreSQL default", 4, 0, true, nullptr, {}},
+        {"PostgreSQL off", 4, 1, true, nullptr, {QStringLiteral("sslmode=disable")}},
+        {"PostgreSQL require", 4, 2, true, nullptr, {QStringLiteral("sslmode=require")}},
+        {"PostgreSQL verify-full with a CA", 4, 4, true, "x", {QStringLiteral("sslmode=verify-full"), QStringLiteral("sslrootcert=") + ca}},
+        {"MySQL checks against the system's authorities", 2, 3, true, nullptr, {QStringLiteral("SSL_CAPATH=/etc/ssl/certs")}},
+        {"MySQL checks against a CA file", 2, 3, true, "x", {QStringLiteral("SSL_CA=") + ca}},
+        {"MySQL cannot check the host name", 2, 4, true, nullptr, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        w.ComboDriver->setCurrentIndex(c.Driver);
+        w.ComboTls->setCurrentIndex(c.Choice);
+        w.EditTlsCa->setText(c.Ca ? ca : QString());
+        EXPECT_EQ(!w.ComboTls->isHidden(), c.Shown);
+        QStringList rows;
+        for (const QString &row : Params(w))
+            if (row.startsWith(QLatin1String("ssl")) || row.startsWith(QLatin1String("SSL_")))
+                rows << row;
+        // A choice the driver cannot do is greyed and writes nothing.
+        const bool enabled = w.ComboTls->model()->index(c.Choice, 0).flags().testFlag(Qt::ItemIsEnabled);
+        EXPECT_EQ(enabled, c.Shown && !(c.Driver == 2 && c.Choice != 0 && c.Choice != 3));
+        if (c.Shown && enabled)
+            EXPECT_EQ(rows, c.Rows);
+    }
+}
+
 TEST_F(WizardFixture, FileAndOdbcPages)
 {
     TNewConnectionWizard w(&Tree);
@@ -137,6 +177,7 @@ TEST_F(WizardFixture, FileAndOdbcPages)
 
 TEST_F(WizardFixture, ConnectWritesTheFileAndRegistersTheSlot)
 {
+    const qvtest::TSignedIn signedIn; // secrets are encrypted under a key of the user's
     const QString db = CreateSqliteFixture(ScratchDir() + QStringLiteral("/wiz.db"));
     TRecordingEditor editor;
     Tree.Editor = &editor;

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace qv;
@@ -199,4 +200,43 @@ TEST(IniFileEscape, AFileThatCouldNotBeReadIsNeverWrittenOver)
         ::testing::ExitedWithCode(0), "");
     ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0644), 0);
     EXPECT_EQ(ReadAll(path), before);
+}
+
+// Two programs with the settings file open write 300 keys each, turn about and
+// at once: every key of both is in the file, and what one deleted stays deleted.
+TEST(IniFileWriters, TwoWritersLoseNothing)
+{
+    const QString path = Scratch(QStringLiteral("two-writers.ini"));
+    QFile::remove(path);
+    {
+        TIniFile seed(path);
+        ASSERT_TRUE(seed.WriteString(QStringLiteral("Shared"), QStringLiteral("Gone"), QStringLiteral("x")));
+    }
+    auto writer = [&](const QString &who) {
+        TIniFile ini(path); // opened once, as a running window holds it
+        for (int i = 0; i < 300; ++i)
+            if (!ini.WriteString(QStringLiteral("Keys"), who + QString::number(i), QString::number(i)))
+                return false;
+        return ini.WriteInteger(QStringLiteral("Shared"), who, 300);
+    };
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(writer(QStringLiteral("b")) ? 0 : 1);
+    TIniFile deleter(path);
+    ASSERT_TRUE(deleter.DeleteKey(QStringLiteral("Shared"), QStringLiteral("Gone")));
+    const bool mine = writer(QStringLiteral("a"));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(mine);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const TIniFile after(path);
+    EXPECT_EQ(after.ReadSection(QStringLiteral("Keys")).size(), 600);
+    for (const char *who : {"a", "b"})
+        for (int i = 0; i < 300; ++i)
+            ASSERT_EQ(after.ReadInteger(QStringLiteral("Keys"), QLatin1String(who) + QString::number(i), -1), i) << who << i;
+    EXPECT_FALSE(after.ValueExists(QStringLiteral("Shared"), QStringLiteral("Gone")));
+    EXPECT_EQ(after.ReadInteger(QStringLiteral("Shared"), QStringLiteral("a"), 0), 300);
+    EXPECT_EQ(after.ReadInteger(QStringLiteral("Shared"), QStringLiteral("b"), 0), 300);
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".lock")));
 }

@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -231,6 +233,7 @@ TEST(ProjectText, FailedWriteReportsAndKeepsThePreviousFile)
 
 TEST(ProjectText, SecretsAreEncryptedAndReadBack)
 {
+    const qvtest::TSignedIn signedIn; // secrets are encrypted under a key of the user's
     TWorkspaceProject p = ExampleProject();
     p.Connections[0].Params << QStringLiteral("Password=s3cret\"x") << QStringLiteral("ODBCAdvanced=DRIVER={x};PWD=hidden");
     p.Connections[0].Params[0] = QStringLiteral("DriverID=ODBC");

@@ -14,6 +14,7 @@
 #include "auth/LoginDialog.h"
 #include "auth/UserManagementDialog.h"
 #include "auth/UsersStore.h"
+#include "commands/CommandMenu.h"
 #include "compare/DataCompareDialog.h"
 #include "compare/DBTagCompareDialog.h"
 #include "compare/SchemaDiffDialog.h"
@@ -31,6 +32,8 @@
 #include "explorer/connections/SshSettingsDialog.h"
 #include "explorer/tools/ToolWizards.h"
 #include "i18n/LanguageManager.h"
+#include "platform/Dialogs.h"
+#include "platform/SafeFormat.h"
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/canvas/QBCanvas.h"
 #include "querybuilder/documents/QBDocuments.h"
@@ -169,6 +172,7 @@ const std::vector<TUiWindow> &Windows()
                  TNewConnectionWizard Wizard{&Tree, this};
              };
              auto *host = new THost;
+             host->Wizard.ComboDriver->setCurrentIndex(4); // PostgreSQL: every field of the page, TLS too
              host->Wizard.exec();
              delete host;
              return std::unique_ptr<QWidget>();
@@ -472,6 +476,23 @@ const std::vector<TUiWindow> &Windows()
                      top->child(k)->setExpanded(true);
              }
              return std::unique_ptr<QWidget>(std::move(tree));
+         }},
+        // The questions about a project another window changed, a script that lost its
+        // server and a secret kept in clear, as the program asks them.
+        {"ProjectChangedOnDisk", [] {
+             return std::unique_ptr<QWidget>(CreateQuestionBox(nullptr, Tr(QStringLiteral("app.name")),
+                                                               Fmt(Tr(QStringLiteral("msg.project_changed_on_disk")),
+                                                                   QStringLiteral("warehouse.mfdproj")),
+                                                               ChangedProjectButtons(), QMessageBox::Cancel));
+         }},
+        {"ScriptReconnect", [] {
+             return std::make_unique<QMessageBox>(QMessageBox::Question, Tr(QStringLiteral("app.name")),
+                                                  Fmt(Tr(QStringLiteral("editor.script.reconnect_ask")), 6412),
+                                                  QMessageBox::Yes | QMessageBox::No);
+         }},
+        {"SecretsInClear", [] {
+             return std::make_unique<QMessageBox>(QMessageBox::Question, Tr(QStringLiteral("app.name")),
+                                                  Tr(QStringLiteral("msg.secrets_kept_in_clear")), QMessageBox::Yes | QMessageBox::No);
          }},
         // Qt's own texts: standard buttons, the line edit's menu and the file dialog.
         {"QtMessageBox", [] {

@@ -9,8 +9,8 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QDeadlineTimer>
 #include <QThread>
-#include <QtConcurrent>
 #include <iterator>
 #include <mutex>
 
@@ -18,26 +18,29 @@ namespace qv {
 
 namespace {
 
-// How each engine's session is watched and stopped where its client library
-// cannot do it through the driver's handle.
+// How each engine's session is watched where its client library cannot tell.
 struct TSessionRule {
     TSQLDialect Dialect;
-    const char *SessionIdQuery;   // asked once per connect, for the kill statement
-    const char *KillStatement;    // %1: that id; sent from a second connection
     const char *TxStateQuery;     // first column non-zero: a transaction is open
     const char *Ping;             // after a failed statement: does the session still answer?
 };
 const TSessionRule SessionRules[] = {
-    {sdFirebird, nullptr, nullptr, nullptr, "SELECT 1 FROM RDB$DATABASE"},
-    {sdInterBase, nullptr, nullptr, nullptr, "SELECT 1 FROM RDB$DATABASE"},
+    {sdFirebird, nullptr, "SELECT 1 FROM RDB$DATABASE"},
+    {sdInterBase, nullptr, "SELECT 1 FROM RDB$DATABASE"},
     // @@in_transaction also sees the implicit commit of DDL and autocommit switched off.
-    {sdMySQL, "SELECT CONNECTION_ID()", "KILL QUERY %1", "SELECT @@in_transaction", "SELECT 1"},
-    {sdSQLServer, nullptr, nullptr, "SELECT @@TRANCOUNT", "SELECT 1"},
-    {sdPostgreSQL, nullptr, nullptr, nullptr, "SELECT 1"},
-    {sdOracle, nullptr, nullptr, nullptr, "SELECT 1 FROM DUAL"},
-    {sdSQLite, nullptr, nullptr, nullptr, nullptr},
-    {sdStandard, nullptr, nullptr, nullptr, "SELECT 1"},
+    {sdMySQL, "SELECT @@in_transaction", "SELECT 1"},
+    {sdSQLServer, "SELECT @@TRANCOUNT", "SELECT 1"},
+    {sdPostgreSQL, nullptr, "SELECT 1"},
+    {sdOracle, nullptr, "SELECT 1 FROM DUAL"},
+    {sdSQLite, nullptr, nullptr},
+    {sdStandard, nullptr, "SELECT 1"},
 };
+
+// How long closing a session waits for its thread before it leaves the thread
+// to end on its own: a server that does not answer never holds the window.
+constexpr int CloseWaitMs = CancelGraceMs + 1500;
+// How long a session waits for a server to take a new connection.
+constexpr int SessionLoginTimeoutS = 15;
 
 const TSessionRule &RuleFor(TSQLDialect d)
 {
@@ -64,7 +67,6 @@ QString LostStateText(bool hadTransaction)
 struct TCancelPoint {
     std::mutex Mutex;
     std::shared_ptr<TNativeCancel> Native;
-    qint64 ServerId = -1;
 };
 
 } // namespace
@@ -84,25 +86,28 @@ public:
 
     bool Connected() const { return Conn && Conn->Connected(); }
 
+    std::shared_ptr<TNativeCancel> Native()
+    {
+        std::lock_guard<std::mutex> lock(CancelPoint->Mutex);
+        return CancelPoint->Native;
+    }
+
     bool Open(QString *error)
     {
         Conn = std::make_unique<TDBConnection>();
         Conn->Params = Params;
+        // The session finds a dead link itself: it must let go of the cancel first.
+        Conn->RenewLink = false;
+        // A server that accepts the connection and then says nothing must not hold the tab for good.
+        if (!Conn->HasParam(QStringLiteral("LoginTimeout")) && (Dialect == sdPostgreSQL || Dialect == sdMySQL))
+            Conn->SetParam(QStringLiteral("LoginTimeout"), QString::number(SessionLoginTimeoutS));
         if (!Conn->Open(error)) {
             Conn.reset();
             return false;
         }
-        const TSessionRule &rule = RuleFor(Dialect);
-        qint64 id = -1;
-        if (rule.SessionIdQuery) {
-            QSqlQuery q(Conn->Database());
-            if (q.exec(QString::fromLatin1(rule.SessionIdQuery)) && q.next())
-                id = q.value(0).toLongLong();
-        }
         OpenedId = NativeSessionId(Conn->Database());
         std::lock_guard<std::mutex> lock(CancelPoint->Mutex);
-        CancelPoint->Native = MakeNativeCancel(Conn->Database());
-        CancelPoint->ServerId = id;
+        CancelPoint->Native = MakeNativeCancel(Conn->Database(), Params);
         return true;
     }
 
@@ -113,7 +118,6 @@ public:
             if (CancelPoint->Native)
                 CancelPoint->Native->Release();
             CancelPoint->Native.reset();
-            CancelPoint->ServerId = -1;
         }
         Conn.reset();
         OwnTx = false;
@@ -156,6 +160,13 @@ public:
     // Opens the session when it is not, runs the job, then looks at what it left.
     void Run(TSQLSessionRun &run, const TSQLSession::TJob &job, QString *notice)
     {
+        // A server that restarted closed the link: open a new one rather than
+        // lose the job's first statement to the old.
+        if (Connected() && NativeLinkGone(Conn->Database())) {
+            LostInTx = InTx;
+            Close();
+            Lost = true;
+        }
         if (!Connected()) {
             QString err;
             if (!Open(&err)) {
@@ -167,7 +178,12 @@ public:
         }
         if (Connected())
             run.Db = Conn->Database();
+        std::shared_ptr<TNativeCancel> native = Native();
+        if (native)
+            native->WorkStarted();
         job(run);
+        if (native)
+            native->WorkEnded();
         // The job's copy of the connection goes before the connection may close.
         run.Db = QSqlDatabase();
         if (!Conn)
@@ -195,6 +211,7 @@ TSQLSession::TSQLSession(TDBConnection *source, QObject *parent) : QObject(paren
         return;
     FThread = new QThread;
     FThread->setObjectName(QStringLiteral("qv-session"));
+    FRelay = new QObject;
     FWorker = new TSQLSessionWorker;
     FWorker->Params = FParams;
     FWorker->Dialect = FDialect;
@@ -209,6 +226,7 @@ TSQLSession::~TSQLSession()
     if (FThread->isFinished()) {
         delete FWorker;
         delete FThread;
+        delete FRelay;
         return;
     }
     Cancel();
@@ -217,9 +235,32 @@ TSQLSession::~TSQLSession()
         w->Close();
         QThread::currentThread()->quit();
     }, Qt::QueuedConnection);
-    FThread->wait();
+    if (!FThread->wait(QDeadlineTimer(CloseWaitMs))) {
+        // The server answers neither the statement nor the cancel: give the link up.
+        if (std::shared_ptr<TNativeCancel> native = w->Native())
+            native->Abort();
+        if (!FThread->wait(QDeadlineTimer(1000))) {
+            // Still held (a connect that waits on a silent server): the thread ends
+            // on its own, and takes its worker and the relay along.
+            QThread *t = FThread;
+            QObject *relay = FRelay;
+            auto once = std::make_shared<std::atomic_bool>(false);
+            auto release = [t, w, relay, once]() {
+                if (once->exchange(true))
+                    return;
+                delete w;
+                relay->deleteLater();
+                t->deleteLater();
+            };
+            QObject::connect(t, &QThread::finished, t, release, Qt::DirectConnection);
+            if (t->isFinished())
+                release();
+            return;
+        }
+    }
     delete FWorker;
     delete FThread;
+    delete FRelay;
 }
 
 bool TSQLSession::CanClone(TDBConnection *source)
@@ -251,8 +292,9 @@ TSQLSession::TJobRef TSQLSession::Post(TJob job, std::function<void()> done, boo
         return entry;
     }
     auto *w = FWorker;
-    // The session outlives every job of its thread (its end waits for the thread).
-    TSQLSession *owner = this;
+    // Answers go to the relay, which outlives the thread even when the session
+    // gave up waiting for it.
+    QObject *owner = FRelay;
     QPointer<TSQLSession> self(this);
     QMetaObject::invokeMethod(w, [w, owner, self, entry, job, done]() {
         TSQLSessionRun run;
@@ -389,9 +431,24 @@ bool TSQLSession::TransactionSync(TTxStep step, QString *error)
     Wait();
     // The answer is queued to this object: take it (and any earlier ones) now.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    if (FRelay)
+        QCoreApplication::sendPostedEvents(FRelay, QEvent::MetaCall);
     if (!answered && error)
         *error = Tr(QStringLiteral("editor.session_no_answer"));
     return ok && answered;
+}
+
+void TSQLSession::Reconnect(std::function<void(const QString &)> done)
+{
+    auto error = std::make_shared<QString>();
+    // The session opens a connection it lost before any job: an empty job is enough.
+    Post([error](TSQLSessionRun &run) {
+        if (!run.Db.isOpen())
+            *error = run.OpenError.isEmpty() ? Tr(QStringLiteral("editor.conn_closed")) : run.OpenError;
+    }, [error, done]() {
+        if (done)
+            done(*error);
+    }, false);
 }
 
 void TSQLSession::CloseAsync()
@@ -424,31 +481,15 @@ void TSQLSession::Cancel()
 
 void TSQLSession::CancelOnServer()
 {
-    std::shared_ptr<TCancelPoint> point = FWorker->CancelPoint;
-    const QStringList params = FParams;
-    const TSessionRule &rule = RuleFor(FDialect);
-    // Reaching the server takes a round trip: never on the window's thread.
-    (void)QtConcurrent::run([point, params, kill = rule.KillStatement]() {
-        std::shared_ptr<TNativeCancel> native;
-        qint64 id = -1;
-        {
-            std::lock_guard<std::mutex> lock(point->Mutex);
-            native = point->Native;
-            id = point->ServerId;
-        }
-        if (native) {
-            native->Cancel();
-            return;
-        }
-        if (!kill || id <= 0)
-            return;
-        TDBConnection second;
-        second.Params = params;
-        if (second.Open()) {
-            QSqlQuery q(second.Database());
-            q.exec(QString::fromLatin1(kill).arg(id));
-        }
-    });
+    std::shared_ptr<TNativeCancel> native;
+    {
+        std::lock_guard<std::mutex> lock(FWorker->CancelPoint->Mutex);
+        native = FWorker->CancelPoint->Native;
+    }
+    // Never waits on the server: the cancel travels on threads of its own, and a
+    // server that answers neither it nor the statement loses the connection.
+    if (native)
+        native->Stop(CancelGraceMs);
 }
 
 void TSQLSession::Wait()

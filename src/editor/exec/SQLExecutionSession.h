@@ -43,7 +43,8 @@ public:
     // caller's. In-memory SQLite databases cannot be opened a second time: such
     // a session runs its jobs on the source connection itself, on the caller's thread.
     explicit TSQLSession(TDBConnection *source, QObject *parent = nullptr);
-    // Cancels what runs, then closes the connection (the server rolls back an open transaction).
+    // Cancels what runs, then closes the connection (the server rolls back an
+    // open transaction); waits a few seconds at most on a server that does not answer.
     ~TSQLSession() override;
 
     TDBConnection *Source() const { return FSource; }
@@ -69,6 +70,9 @@ public:
     void Transaction(TTxStep step, std::function<void(bool ok, const QString &error)> done);
     // The same, waiting for the answer behind whatever is queued before it.
     bool TransactionSync(TTxStep step, QString *error);
+    // Opens the connection again once the jobs before it are done (after a
+    // lost link); done gets the driver's error, empty when it worked.
+    void Reconnect(std::function<void(const QString &error)> done);
     // Cancels what runs and closes the connection in the background; Closed
     // follows, after which deleting the session no longer waits.
     void CloseAsync();
@@ -102,6 +106,8 @@ private:
     bool FClosing = false;
     QThread *FThread = nullptr;
     TSQLSessionWorker *FWorker = nullptr;
+    QObject *FRelay = nullptr; // on this object's thread: where the worker's answers go
+
     std::deque<std::shared_ptr<TEntry>> FEntries; // posted and not yet finished, in order
     int FPending = 0;
     bool FInTransaction = false;

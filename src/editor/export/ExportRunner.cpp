@@ -486,7 +486,12 @@ void TExportJob::Start(TSQLSession *session, const QString &statement, TExportFo
             return;
         }
         *result = ExportStatement(run.Db, statement, format, options, fileName, &state->Progress, &state->Cancel);
-        run.Failed = !result->Ok && !result->Cancelled;
+        // A statement stopped by Cancel (or a link given up for it) fails: that is the cancel.
+        if (!result->Ok && state->Cancel) {
+            result->Cancelled = true;
+            result->Error.clear();
+        }
+        run.Failed = !result->Ok;
     }, [self, result]() {
         if (!self)
             return;

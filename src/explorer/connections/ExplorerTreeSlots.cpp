@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMetaMethod>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
@@ -138,6 +139,7 @@ int TPalvenor::AddConnection(TDBConnection *conn, TExplorerEditorLink *editor, c
     }
     slot.ActiveBuilderTabId = slot.BuilderTabId;
     slot.AfterConnectHook = connect(conn, &TDBConnection::AfterConnect, this, [this, conn] { SlotAfterConnect(conn); });
+    connect(conn, &TDBConnection::LinkRenewed, this, [this, conn](bool tx, const QString &e) { SlotLinkRenewed(conn, tx, e); });
     Slots.push_back(slot);
     AddSlotNode(Slots.back());
     SetActiveSlot(i);
@@ -179,6 +181,21 @@ void TPalvenor::SetAutoDetectDialect(bool value)
     AutoDetectDialect = value;
     if (value && ActiveSlot() && ActiveSlot()->Connection)
         ActiveSlot()->Dialect = DetectDialect(ActiveSlot()->Connection);
+}
+
+void TPalvenor::SlotLinkRenewed(TDBConnection *conn, bool lostTransaction, const QString &error)
+{
+    QString name = conn->ConnectionName;
+    for (const TConnectionSlot &s : Slots)
+        if (s.Connection == conn)
+            name = s.Name;
+    QString text;
+    if (!error.isEmpty())
+        text = Fmt(Tr(QStringLiteral("tree.link_renew_failed")), name, error);
+    else
+        text = Fmt(Tr(lostTransaction ? QStringLiteral("tree.link_renewed_tx") : QStringLiteral("tree.link_renewed")), name);
+    if (Editor)
+        Editor->LogMessage(text, lostTransaction || !error.isEmpty());
 }
 
 void TPalvenor::SlotAfterConnect(TDBConnection *conn)
@@ -365,10 +382,17 @@ void TPalvenor::RemoveConnection(TDBConnection *conn)
         Slots.erase(Slots.begin() + i);
         if (std::none_of(Slots.begin(), Slots.end(), [](const TConnectionSlot &s) { return s.SchemaReading; }))
             ShowSchemaStatus(QString(), false);
+        const bool wasActive = ActiveSlotIndex == i;
         if (ActiveSlotIndex >= int(Slots.size()))
             ActiveSlotIndex = int(Slots.size()) - 1;
         else if (ActiveSlotIndex > i)
             --ActiveSlotIndex;
+        // With the active slot gone the editor and the builder each picked a tab of
+        // their own; both now show the slot that becomes active, as its strip marks.
+        if (wasActive && ActiveSlotIndex >= 0) {
+            ActivateSlot(ActiveSlotIndex);
+            return;
+        }
         RebuildTree();
         emit OnActiveConnChanged();
         return;
@@ -480,6 +504,12 @@ void TPalvenor::DoubleClickNode(QTreeWidgetItem *node)
 
 bool TPalvenor::ConnectDefinition(const QString &d, QString *errorOut)
 {
+    // The server is reached while the window goes on: a second connect meanwhile (from the
+    // menu, say) is refused, or the same definition would open two slots of one name.
+    if (FConnectingDefinition)
+        return false;
+    FConnectingDefinition = true;
+    const auto done = qScopeGuard([this] { FConnectingDefinition = false; });
     const bool table = DataSourceInUse();
     const QString key = table ? d : QFileInfo(d).completeBaseName();
     for (int i = 0; i < int(Slots.size()); ++i) {

@@ -46,7 +46,8 @@ bool TPalvenor::ExportTeamProfiles(const QString &fileName, bool withSecrets)
         return false;
     }
     ShowMessage(this, title, Tr(QStringLiteral("team.export.done")) + fileName
-                               + Tr(withSecrets ? QStringLiteral("team.export.note_encrypted") : QStringLiteral("team.export.note")));
+                               + Tr(!withSecrets ? QStringLiteral("team.export.note")
+                                   : SecretsEncrypted() ? QStringLiteral("team.export.note_encrypted") : QStringLiteral("team.export.note_clear")));
     return true;
 }
 
@@ -111,6 +112,8 @@ int TPalvenor::ImportTeamProfiles(const QString &fileName)
         slot.GroupId = FNextGroupId++;
         slot.Color = SlotColor(conn->DriverID(), slot.GroupId);
         slot.AfterConnectHook = connect(conn, &TDBConnection::AfterConnect, this, [this, conn] { SlotAfterConnect(conn); });
+        connect(conn, &TDBConnection::LinkRenewed, this, [this, conn](bool tx, const QString &e) { SlotLinkRenewed(conn, tx, e); });
+    connect(conn, &TDBConnection::LinkRenewed, this, [this, conn](bool tx, const QString &e) { SlotLinkRenewed(conn, tx, e); });
         Slots.push_back(slot);
         setUpdatesEnabled(false);
         QTreeWidgetItem *node = AddChildNode(nullptr, Tr(QStringLiteral("team.node.prefix")) + p.Label + Tr(QStringLiteral("team.node.suffix")),
@@ -132,7 +135,7 @@ void TPalvenor::ExportTeamProfilesCommand()
     const QString file = AskSaveFileName(this, Tr(QStringLiteral("team.export.title")), ProfileFilter, QStringLiteral("team_profiles.json"));
     if (file.isEmpty())
         return;
-    const bool withSecrets = AskQuestion(this, Tr(QStringLiteral("team.export.title")), Tr(QStringLiteral("team.export.ask_secrets")))
+    const bool withSecrets = AskQuestion(this, Tr(QStringLiteral("team.export.title")), Tr(SecretsEncrypted() ? QStringLiteral("team.export.ask_secrets") : QStringLiteral("team.export.ask_secrets_clear")))
         == QMessageBox::Yes;
     ExportTeamProfiles(file, withSecrets);
 }

@@ -52,6 +52,23 @@ QString NetworkDriverText(const TSQLDialectInfo &r)
     return id == name ? id : id + QStringLiteral(" (") + name + QLatin1Char(')');
 }
 
+// The parameter rows of each choice of the TLS list, per driver, as the drivers
+// name them; null where the driver cannot do it (it is shown greyed).
+struct TTlsChoice {
+    const char *Key;
+    const char *Pg;
+    const char *My;
+};
+constexpr TTlsChoice TlsChoices[] = {
+    {"wiz.tls.default", "", ""},
+    {"wiz.tls.off", "sslmode=disable", nullptr},
+    {"wiz.tls.require", "sslmode=require", nullptr},
+    // The MySQL driver turns TLS on only with authorities to check the certificate
+    // against (the host name it does not check): the system's serve without a CA file.
+    {"wiz.tls.verify_ca", "sslmode=verify-ca", "SSL_CAPATH=/etc/ssl/certs"},
+    {"wiz.tls.verify_full", "sslmode=verify-full", nullptr},
+};
+
 struct TFileKind {
     const char *Text; // the entry in the list, a key when it has words of a language
     const char *Masks;
@@ -184,7 +201,7 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
         bold.setBold(true);
         const QFontMetrics fm(bold);
         for (const char *key : {"wiz.alias", "wiz.net.driver", "wiz.net.host", "wiz.net.port", "wiz.net.database",
-                                "wiz.net.user", "wiz.net.password", "wiz.file.type_label", "wiz.file.folder_label",
+                                "wiz.net.user", "wiz.net.password", "wiz.net.tls", "wiz.net.tls_ca", "wiz.file.type_label", "wiz.file.folder_label",
                                 "wiz.file.ext_label", "wiz.odbc.dsn", "wiz.odbc.server", "wiz.odbc.database", "wiz.odbc.user",
                                 "wiz.odbc.password", "ssh.host", "ssh.port", "ssh.user", "ssh.password", "ssh.key_file"})
             LW = std::max(LW, fm.horizontalAdvance(Tr(QLatin1String(key))) + 4);
@@ -252,6 +269,17 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
     LabelPassword = FitCaption(MakeDlgLabel(TabNetwork, 12, 184, LW + 4, Tr(QStringLiteral("wiz.net.password")), true), LW);
     EditPassword = MakeEdit(TabNetwork, FX, 180, 260);
     EditPassword->setEchoMode(QLineEdit::Password);
+    LabelTls = FitCaption(MakeDlgLabel(TabNetwork, 12, 218, LW + 4, Tr(QStringLiteral("wiz.net.tls")), true), LW);
+    QStringList tls;
+    for (const TTlsChoice &c : TlsChoices)
+        tls << Tr(QLatin1String(c.Key));
+    ComboTls = MakeDlgCombo(TabNetwork, FX, 214, 260, tls);
+    ComboTls->setObjectName(QStringLiteral("ComboTls"));
+    LabelTlsCa = FitCaption(MakeDlgLabel(TabNetwork, 12, 252, LW + 4, Tr(QStringLiteral("wiz.net.tls_ca")), true), LW);
+    EditTlsCa = MakeEdit(TabNetwork, FX, 248, 156);
+    EditTlsCa->setObjectName(QStringLiteral("EditTlsCa"));
+    ButtonTlsCa = new QPushButton(Tr(QStringLiteral("wiz.file.browse")), TabNetwork);
+    ButtonTlsCa->setGeometry(300 + dx, 248, 100, EditTlsCa->height());
 
     // File / LocalSQL page
     QStringList kinds;
@@ -388,6 +416,8 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
     connect(ListOdbcDrivers, &QListWidget::itemClicked, this, &TNewConnectionWizard::OdbcDriverClick);
     connect(ButtonOdbcFile, &QToolButton::clicked, this, &TNewConnectionWizard::OdbcFileClick);
     connect(browseKey, &QPushButton::clicked, this, &TNewConnectionWizard::BrowseKeyFileClick);
+    connect(ButtonTlsCa, &QPushButton::clicked, this, &TNewConnectionWizard::BrowseTlsCaClick);
+    UpdateTlsFields();
     if (browseFdc)
         connect(browseFdc, &QPushButton::clicked, this, &TNewConnectionWizard::BrowseFdcClick);
     connect(ButtonTest, &QPushButton::clicked, this, &TNewConnectionWizard::TestClick);
@@ -476,6 +506,7 @@ void TNewConnectionWizard::DriverChange()
     for (QWidget *w : std::initializer_list<QWidget *>{LabelHost, EditHost, LabelPort, EditPort, LabelUser, EditUser, LabelPassword, EditPassword})
         if (w)
             w->setVisible(server);
+    UpdateTlsFields();
     if (EditAlias->text().isEmpty() || EditAlias->text() == QLatin1String("MyConn"))
         EditAlias->setText(SelectedDriverId() + QStringLiteral("_Conn"));
     const QString reason = DriverUnavailableReason(SelectedDriverId());
@@ -550,6 +581,48 @@ void TNewConnectionWizard::BrowseKeyFileClick()
                                       QtFilter(Tr(QStringLiteral("wiz.w_key_filter"))));
     if (!f.isEmpty())
         EditSshKeyFile->setText(f);
+}
+
+void TNewConnectionWizard::UpdateTlsFields()
+{
+    // TLS as far as the driver takes it: PostgreSQL every level, MySQL with its certificate check.
+    const QString id = SelectedDriverId().toUpper();
+    const bool pg = id == QLatin1String("PG"), my = id == QLatin1String("MYSQL");
+    if (auto *model = qobject_cast<QStandardItemModel *>(ComboTls->model()))
+        for (int c = 0; c < model->rowCount() && c < int(std::size(TlsChoices)); ++c) {
+            const bool can = (pg && TlsChoices[c].Pg) || (my && TlsChoices[c].My);
+            model->item(c)->setEnabled(can);
+            model->item(c)->setToolTip(can ? QString() : Tr(QStringLiteral("wiz.tls.unsupported")));
+        }
+    if (!(pg || my) || !ComboTls->model()->index(ComboTls->currentIndex(), 0).flags().testFlag(Qt::ItemIsEnabled))
+        ComboTls->setCurrentIndex(0);
+    for (QWidget *w : std::initializer_list<QWidget *>{LabelTls, ComboTls, LabelTlsCa, EditTlsCa, ButtonTlsCa})
+        w->setVisible(pg || my);
+}
+
+void TNewConnectionWizard::BrowseTlsCaClick()
+{
+    const QString f = AskOpenFileName(this, Tr(QStringLiteral("wiz.net.tls_ca")), QtFilter(Tr(QStringLiteral("wiz.tls.ca_filter"))));
+    if (!f.isEmpty())
+        EditTlsCa->setText(f);
+}
+
+QStringList TlsParams(const QString &driverId, int choice, const QString &caFile)
+{
+    QStringList out;
+    const QString id = driverId.toUpper();
+    const bool pg = id == QLatin1String("PG"), my = id == QLatin1String("MYSQL");
+    if (!pg && !my)
+        return out;
+    if (choice > 0 && choice < int(std::size(TlsChoices))) {
+        const char *row = pg ? TlsChoices[choice].Pg : TlsChoices[choice].My;
+        // A CA file of the user's takes the place of MySQL's system folder.
+        if (row && *row && (pg || caFile.trimmed().isEmpty()))
+            out << QString::fromLatin1(row);
+    }
+    if (!caFile.trimmed().isEmpty())
+        out << (pg ? QStringLiteral("sslrootcert=") : QStringLiteral("SSL_CA=")) + caFile.trimmed();
+    return out;
 }
 
 void TNewConnectionWizard::BrowseFdcClick()

@@ -47,6 +47,12 @@ public:
     QLineEdit *EditDatabase = nullptr;
     QLineEdit *EditUser = nullptr;
     QLineEdit *EditPassword = nullptr;
+    // How the link is protected: driver default, off, required, certificate checked, host name checked too.
+    QComboBox *ComboTls = nullptr;
+    QLineEdit *EditTlsCa = nullptr;
+    QLabel *LabelTls = nullptr;
+    QLabel *LabelTlsCa = nullptr;
+    QPushButton *ButtonTlsCa = nullptr;
     // Captions of the network fields a file database has no use for.
     QLabel *LabelHost = nullptr;
     QLabel *LabelPort = nullptr;
@@ -89,6 +95,7 @@ public:
     void OdbcDriverClick();
     void OdbcFileClick();
     void BrowseKeyFileClick();
+    void BrowseTlsCaClick();
     void BrowseFdcClick();
     void TestClick();
     void AdvancedClick();
@@ -105,11 +112,21 @@ private:
     // missing and the user does not want it created (Test never creates one).
     bool CheckSqliteFile(const QStringList &params, bool offerCreate);
     void FitStatus();
+    // Shows the TLS fields for the drivers that take them, with the choices each offers.
+    void UpdateTlsFields();
+    bool BeginWait();
+    void EndWait();
     bool FStatusError = false;
+    bool FWaiting = false; // Test or Connect is waiting for its answer
     // The user name the last driver change filled in; a name typed over it is kept.
     QString FDefaultUser;
     int FStatusBaseHeight = 0;
 };
+
+// The parameter rows of a choice of the wizard's TLS list and a CA certificate
+// file, as the driver of driverId names them (PostgreSQL's sslmode and
+// sslrootcert, MySQL's CLIENT_SSL and SSL_CA); none for other drivers.
+QStringList TlsParams(const QString &driverId, int choice, const QString &caFile);
 
 // Why the Qt driver for a driver id cannot connect on this system; empty when it can.
 QString DriverUnavailableReason(const QString &driverId);

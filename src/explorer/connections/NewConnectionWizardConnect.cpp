@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 namespace qv {
@@ -75,6 +76,7 @@ void TNewConnectionWizard::BuildConnectionParams(QStringList &params) const
             params << QStringLiteral("User_Name=") + EditUser->text();
         if (!EditPassword->text().isEmpty())
             params << QStringLiteral("Password=") + EditPassword->text();
+        params << TlsParams(SelectedDriverId(), ComboTls ? ComboTls->currentIndex() : 0, EditTlsCa ? EditTlsCa->text() : QString());
     }
     for (const QString &raw : MemoExtraParams->toPlainText().split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
@@ -109,10 +111,33 @@ bool TNewConnectionWizard::StartTunnel(TConnectionSlot &slot)
     return StartSSHTunnel(Explorer, slot);
 }
 
+// Test and Connect wait for the tunnel and the server while the window goes on
+// painting: a second press of either is refused until the first has its answer.
+bool TNewConnectionWizard::BeginWait()
+{
+    if (FWaiting)
+        return false;
+    FWaiting = true;
+    for (QPushButton *b : {ButtonTest, ButtonAdvanced, ButtonConnect})
+        if (b)
+            b->setEnabled(false);
+    return true;
+}
+
+void TNewConnectionWizard::EndWait()
+{
+    FWaiting = false;
+    for (QPushButton *b : {ButtonTest, ButtonAdvanced, ButtonConnect})
+        if (b)
+            b->setEnabled(true);
+}
+
 void TNewConnectionWizard::TestClick()
 {
+    if (!BeginWait())
+        return;
+    const auto end = qScopeGuard([this] { EndWait(); });
     SetStatus(Tr(QStringLiteral("wiz.w_testing")), false);
-    QApplication::processEvents();
     QStringList params;
     BuildConnectionParams(params);
     if (!CheckSqliteFile(params, false))
@@ -187,6 +212,9 @@ void TNewConnectionWizard::AdvancedClick()
     static const QStringList standard = {QStringLiteral("DRIVERID"), QStringLiteral("SERVER"), QStringLiteral("PORT"),
                                          QStringLiteral("DATABASE"), QStringLiteral("USER_NAME"), QStringLiteral("PASSWORD"),
                                          QStringLiteral("LOGINPROMPT"), QStringLiteral("ODBCADVANCED")};
+    const QStringList tlsRows = PageControl->currentWidget() == TabNetwork
+                                    ? TlsParams(SelectedDriverId(), ComboTls->currentIndex(), EditTlsCa->text())
+                                    : QStringList();
     QStringList extra;
     for (const QString &raw : memo->toPlainText().split(QLatin1Char('\n'))) {
         const QString t = raw.trimmed();
@@ -194,7 +222,8 @@ void TNewConnectionWizard::AdvancedClick()
             continue;
         const int eq = t.indexOf(QLatin1Char('='));
         const QString key = eq < 0 ? QString() : t.left(eq).toUpper();
-        if (standard.contains(key))
+        // The TLS fields write their own rows.
+        if (standard.contains(key) || tlsRows.contains(t))
             continue;
         extra << t;
     }
@@ -275,6 +304,9 @@ bool TNewConnectionWizard::StoreDefinition(const QStringList &params, QString &n
 
 void TNewConnectionWizard::ConnectClick()
 {
+    if (!BeginWait())
+        return;
+    const auto end = qScopeGuard([this] { EndWait(); });
     QString name = EditAlias->text().trimmed();
     if (name.isEmpty()) {
         ShowWarning(this, windowTitle(), Tr(QStringLiteral("msg.need_alias")));
@@ -291,7 +323,6 @@ void TNewConnectionWizard::ConnectClick()
     if (!CheckSqliteFile(params, true))
         return;
     SetStatus(Tr(QStringLiteral("wiz.w_connecting")), false);
-    QApplication::processEvents();
     QString error;
     std::unique_ptr<TDBConnection> conn = CreateConnectionFromParams(params, &error);
     if (!conn) {

@@ -18,6 +18,17 @@ TSessionKeyProvider &SessionKeyProvider()
     return provider;
 }
 
+std::function<void()> &ClearNotice()
+{
+    static std::function<void()> notice;
+    return notice;
+}
+
+std::optional<QString> SessionKey()
+{
+    return SessionKeyProvider() ? SessionKeyProvider()() : LoginSessionKey();
+}
+
 const QString SecretPrefix = QStringLiteral("ENC:");
 
 QByteArray KeyMaterial(const QString &text)
@@ -117,12 +128,19 @@ void SetSessionKeyProvider(TSessionKeyProvider provider)
 
 QByteArray DeriveSecretKey()
 {
-    std::optional<QString> session;
-    if (SessionKeyProvider())
-        session = SessionKeyProvider()();
-    else
-        session = LoginSessionKey();
+    const std::optional<QString> session = SessionKey();
     return Sha256(KeyMaterial(session ? *session : SecretPassPhrase()));
+}
+
+bool SecretsEncrypted()
+{
+    // The built-in phrase is in every copy of the program: what it encrypts anyone can read.
+    return SessionKey().has_value() || SecretPassPhrase() != DefaultSecretPassPhrase();
+}
+
+void SetSecretInClearNotice(std::function<void()> notice)
+{
+    ClearNotice() = std::move(notice);
 }
 
 QString Base64Encode(const QByteArray &data)
@@ -139,6 +157,16 @@ TSecretResult EncryptSecret(const QString &plain)
 {
     if (plain.isEmpty())
         return Pass(QString());
+    if (!SecretsEncrypted()) {
+        // Read back, such a text would be taken for an encrypted one.
+        if (IsStoredSecret(plain))
+            return Fail(QStringLiteral("A secret beginning with \"%1\" cannot be kept in clear: sign in to store it").arg(SecretPrefix));
+        if (ClearNotice())
+            ClearNotice()();
+        TSecretResult r = Pass(plain);
+        r.InClear = true;
+        return r;
+    }
     const std::optional<QByteArray> iv = RandomBytes(16);
     if (!iv)
         return Fail(QStringLiteral("The secret could not be encrypted"));

@@ -1,7 +1,9 @@
 // Stored secrets: connection passwords and other secret parameters written to
 // definition and project files as "ENC:" + Base64 IV + "." + Base64
 // AES-256-CBC cipher text, with the key bound to the logged-in user's session
-// key or, while nobody is logged in, to the SecretPassPhrase setting.
+// key or, while nobody is logged in, to a SecretPassPhrase setting of the
+// user's. With neither a secret is kept in clear, and the user is told so:
+// the built-in phrase only reads files written under it.
 #pragma once
 
 #include <QString>
@@ -16,6 +18,7 @@ struct TSecretResult {
     bool Ok = true;
     QString Text;
     QString Error;
+    bool InClear = false; // the secret was kept as it is: no key of the user's to encrypt it
 };
 
 // The factory default of the SecretPassPhrase setting.
@@ -32,6 +35,12 @@ void SetSessionKeyProvider(TSessionKeyProvider provider);
 
 // The 32-byte AES key for the current login state.
 QByteArray DeriveSecretKey();
+// True when a secret written now is encrypted under a key of the user's (a
+// signed-in user's session key or a pass phrase the user set).
+bool SecretsEncrypted();
+// Called whenever a secret is kept in clear for want of such a key (the window
+// tells the user); an empty function removes it.
+void SetSecretInClearNotice(std::function<void()> notice);
 QString Base64Encode(const QByteArray &data);
 
 // Empty text gives empty text; anything else becomes the stored form. Fails

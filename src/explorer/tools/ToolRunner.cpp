@@ -5,6 +5,8 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+
 namespace qv {
 
 QString FindFirstExistingTool(const QStringList &candidates, const QString &fallback)
@@ -72,6 +74,10 @@ bool TToolProcess::Start(const QString &exe, const QStringList &arguments)
     FDone = false;
     FExitCode = -1;
     FProcess.setProcessEnvironment(Environment);
+    if (PrivateFiles)
+        FProcess.setChildProcessModifier([] { ::umask(077); });
+    else
+        FProcess.setChildProcessModifier({});
     FProcess.start(exe, arguments, QIODevice::ReadOnly);
     return FProcess.waitForStarted(5000) || FDone;
 }
@@ -113,10 +119,11 @@ void TToolProcess::ReadAvailable(bool flush)
 }
 
 int RunProcessCapture(const QString &exe, const QStringList &arguments, QPlainTextEdit *log,
-                      const QProcessEnvironment &env, TToolProcess **running)
+                      const QProcessEnvironment &env, TToolProcess **running, bool privateFiles)
 {
     TToolProcess proc;
     proc.Environment = env;
+    proc.PrivateFiles = privateFiles;
     QEventLoop loop;
     QObject::connect(&proc, &TToolProcess::LineRead, &proc, [log](const QString &line) {
         if (log)

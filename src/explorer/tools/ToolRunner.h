@@ -30,6 +30,8 @@ public:
 
     // Extra variables only for the child (PGPASSWORD and the like).
     QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    // Files the child makes are its user's alone (a backup holds the whole database).
+    bool PrivateFiles = false;
     bool Start(const QString &exe, const QStringList &arguments);
     void Stop();
     bool Running() const;
@@ -53,6 +55,6 @@ private:
 // started, -3 when stopped through *running (set for the call's duration).
 int RunProcessCapture(const QString &exe, const QStringList &arguments, QPlainTextEdit *log,
                       const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
-                      TToolProcess **running = nullptr);
+                      TToolProcess **running = nullptr, bool privateFiles = false);
 
 } // namespace qv

@@ -16,11 +16,13 @@ namespace {
 const TSessionEngine Engines[] = {
     {"PostgreSQL", sdPostgreSQL, "BEGIN", "ROLLBACK", "CREATE TEMP TABLE qv_tmp_%1 (a INTEGER)",
      "SET search_path TO qv_path_%1, public", "SELECT current_setting('search_path')", "qv_path_%1, public",
-     "SELECT pg_sleep(120)", "SELECT pg_backend_pid()", "SELECT pg_terminate_backend(%1)", nullptr},
+     "SELECT pg_sleep(120)", "SELECT pg_backend_pid()", "SELECT pg_terminate_backend(%1)", nullptr,
+     "SELECT COUNT(*) FROM pg_stat_activity WHERE pid = %1"},
     {"MariaDB", sdMySQL, "START TRANSACTION", "ROLLBACK", "CREATE TEMPORARY TABLE qv_tmp_%1 (a INTEGER)",
      "SET @qv_kept = 'kept%1'", "SELECT @qv_kept", "kept%1",
      // SLEEP and BENCHMARK end without an error when killed; a long join fails.
-     "SELECT COUNT(*) FROM information_schema.columns a, information_schema.columns b, information_schema.columns c", "SELECT CONNECTION_ID()", "KILL %1", nullptr},
+     "SELECT COUNT(*) FROM information_schema.columns a, information_schema.columns b, information_schema.columns c", "SELECT CONNECTION_ID()", "KILL %1", nullptr,
+     "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1"},
     // Firebird takes no BEGIN statement through the driver: the editor's buttons start and end it.
     {"Firebird", sdFirebird, nullptr, nullptr,
      "CREATE GLOBAL TEMPORARY TABLE qv_tmp_%1 (a INTEGER) ON COMMIT PRESERVE ROWS",

@@ -33,6 +33,7 @@ QStringList ServerParams(const QString &driver, const TServerSettings &s, const 
 
 TEST(ProjectServer, EngineConnectionsRoundTripThroughAProject)
 {
+    const TSignedIn signedIn; // secrets are encrypted under a key of the user's
     auto pg = PostgresSettings();
     QV_REQUIRE_SERVER(pg, "PostgreSQL");
     auto my = MariaDbSettings();

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QSqlError>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -191,16 +192,23 @@ TEST_F(ImportServer, PostgreSqlLostConnectionIsReportedAndImportsNothing)
     // The window's own connection was never touched and still works.
     EXPECT_TRUE(Exec(conn, "SELECT 1"));
 
-    // A connection lost before the read: the worker says so instead of returning empty tables.
-    TDBConnection doomed;
-    ASSERT_TRUE(Open(doomed, sdPostgreSQL, "PG"));
-    QSqlQuery pid(doomed.Database());
-    ASSERT_TRUE(pid.exec("SELECT pg_backend_pid()") && pid.next());
-    ASSERT_TRUE(Exec(locker, "SELECT pg_terminate_backend(" + pid.value(0).toString() + ")"));
-    QThread::msleep(200);
-    const TSchemaImportResult r = ReadSchemaMetadata(doomed, QStringLiteral("qi_a"));
-    EXPECT_FALSE(r.Error.isEmpty());
-    EXPECT_TRUE(r.Tables.empty());
+    // A connection lost before the read: the worker says so instead of returning empty
+    // tables; a connection that opens a closed link again reads the schema whole.
+    for (const bool renew : {false, true}) {
+        SCOPED_TRACE(renew ? "renewed" : "kept closed");
+        TDBConnection doomed;
+        ASSERT_TRUE(Open(doomed, sdPostgreSQL, "PG"));
+        doomed.RenewLink = renew;
+        QSignalSpy renewed(&doomed, &TDBConnection::LinkRenewed);
+        QSqlQuery pid(doomed.Database());
+        ASSERT_TRUE(pid.exec("SELECT pg_backend_pid()") && pid.next());
+        ASSERT_TRUE(Exec(locker, "SELECT pg_terminate_backend(" + pid.value(0).toString() + ")"));
+        QThread::msleep(200);
+        const TSchemaImportResult r = ReadSchemaMetadata(doomed, QStringLiteral("qi_a"));
+        EXPECT_EQ(r.Error.isEmpty(), renew) << r.Error.toStdString();
+        EXPECT_EQ(r.Tables.empty(), !renew);
+        EXPECT_EQ(renewed.size(), renew ? 1 : 0);
+    }
     Exec(conn, "DROP SCHEMA qi_a CASCADE");
     Exec(conn, "DROP SCHEMA qi_b CASCADE");
 }

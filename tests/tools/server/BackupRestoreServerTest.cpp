@@ -17,6 +17,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -90,6 +91,13 @@ struct RoundTrip : ::testing::Test {
 
 } // namespace
 
+// The permission bits of a file, as every user of the machine sees them.
+static int ModeOf(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
 TEST_F(RoundTrip, FirebirdThroughGbak)
 {
     auto s = FirebirdSettings();
@@ -125,6 +133,7 @@ TEST_F(RoundTrip, FirebirdThroughGbak)
         backup.EditFile->setText(backupFile);
         RunWatched(backup, QStringLiteral("gbak"));
         EXPECT_TRUE(QFileInfo(backupFile).size() > 0);
+        EXPECT_EQ(ModeOf(backupFile), 0600);
         EXPECT_EQ(answers.Seen.back().Text, QStringLiteral("Backup completed.\n") + backupFile);
     }
 
@@ -171,7 +180,10 @@ TEST_F(RoundTrip, PostgreSQLThroughPgDumpAndPgRestore)
     const QString dump = ScratchDir() + QStringLiteral("/roundtrip.dump");
     QFile::remove(dump);
     Answers answers;
-    {
+    // A backup made before, readable by all: the new one in its place is not.
+    for (const bool existing : {false, true}) {
+        if (existing)
+            QFile::setPermissions(dump, QFile::permissions(dump) | QFileDevice::ReadOther | QFileDevice::ReadGroup);
         TToolWizard backup(TToolKind::Backup, sdPostgreSQL, conn.Params);
         EXPECT_EQ(backup.EditHost->text(), s->Host);
         EXPECT_EQ(backup.EditPort->text(), QString::number(s->Port));
@@ -179,6 +191,7 @@ TEST_F(RoundTrip, PostgreSQLThroughPgDumpAndPgRestore)
         backup.EditFile->setText(dump);
         RunWatched(backup, QStringLiteral("pg_dump"));
         EXPECT_TRUE(QFileInfo(dump).size() > 0);
+        EXPECT_EQ(ModeOf(dump), 0600) << existing;
     }
     EXPECT_FALSE(qEnvironmentVariableIsSet("PGPASSWORD") && qEnvironmentVariable("PGPASSWORD") == Secret);
 
