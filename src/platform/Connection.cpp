@@ -220,18 +220,19 @@ QString TDBConnection::CheckDriverParams() const
 
 QString TDBConnection::DriverConnectOptions() const
 {
-    const QString id = DriverID().trimmed().toUpper();
+    const QString id = DriverID();
+    const TSQLDialect dialect = DialectOfDriverId(id);
     QStringList opts;
     const QString charset = Param(QStringLiteral("CharacterSet"));
     if (QtDriverForDriverID(id) == QLatin1String("QIBASE")) {
         if (!charset.isEmpty())
             opts << QStringLiteral("ISC_DPB_LC_CTYPE=") + charset;
-    } else if (id == QLatin1String("MYSQL")) {
+    } else if (dialect == sdMySQL) {
         // The driver takes no option for local files: Open refuses them through the client library.
-    } else if (id == QLatin1String("SQLITE")) {
+    } else if (dialect == sdSQLite) {
         // SQLite has no REGEXP function of its own; the driver supplies one on request.
         opts << QStringLiteral("QSQLITE_ENABLE_REGEXP");
-    } else if (id == QLatin1String("PG")) {
+    } else if (dialect == sdPostgreSQL) {
         const QString timeout = Param(QStringLiteral("LoginTimeout"));
         if (!timeout.isEmpty())
             opts << QStringLiteral("connect_timeout=") + timeout;
@@ -239,12 +240,12 @@ QString TDBConnection::DriverConnectOptions() const
         if (!application.isEmpty() && !application.contains(QLatin1Char(';')))
             opts << QStringLiteral("application_name=") + PqValue(application);
     }
-    if (id == QLatin1String("MYSQL")) {
+    if (dialect == sdMySQL) {
         const QString timeout = Param(QStringLiteral("LoginTimeout"));
         if (timeout.toInt() > 0)
             opts << QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=") + QString::number(timeout.toInt());
     }
-    const bool pg = id == QLatin1String("PG");
+    const bool pg = dialect == sdPostgreSQL;
     for (const QString &row : DriverParams()) {
         const int eq = row.indexOf(QLatin1Char('='));
         if (eq < 0)
@@ -257,20 +258,21 @@ QString TDBConnection::DriverConnectOptions() const
 
 QString TDBConnection::DriverDatabaseName() const
 {
-    const QString id = DriverID().trimmed().toUpper();
+    const QString id = DriverID();
+    const bool sqlServer = DialectOfDriverId(id) == sdSQLServer;
     const QString database = Param(QStringLiteral("Database"));
     if (QtDriverForDriverID(id) == QLatin1String("QODBC")) {
         QStringList parts;
         const QString advanced = Param(QStringLiteral("ODBCAdvanced"));
         if (!advanced.isEmpty())
             parts << advanced;
-        else if (id == QLatin1String("MSSQL"))
+        else if (sqlServer)
             parts << QStringLiteral("DRIVER={FreeTDS}");
         const QString server = Param(QStringLiteral("Server"));
         if (!server.isEmpty())
             parts << QStringLiteral("SERVER=") + server;
         const QString port = Param(QStringLiteral("Port"));
-        if (!port.isEmpty() && id == QLatin1String("MSSQL"))
+        if (!port.isEmpty() && sqlServer)
             parts << QStringLiteral("PORT=") + port;
         if (!database.isEmpty())
             parts << QStringLiteral("DATABASE=") + database;

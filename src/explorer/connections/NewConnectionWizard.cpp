@@ -586,8 +586,8 @@ void TNewConnectionWizard::BrowseKeyFileClick()
 void TNewConnectionWizard::UpdateTlsFields()
 {
     // TLS as far as the driver takes it: PostgreSQL every level, MySQL with its certificate check.
-    const QString id = SelectedDriverId().toUpper();
-    const bool pg = id == QLatin1String("PG"), my = id == QLatin1String("MYSQL");
+    const TSQLDialect dialect = DialectOfDriverId(SelectedDriverId());
+    const bool pg = dialect == sdPostgreSQL, my = dialect == sdMySQL;
     if (auto *model = qobject_cast<QStandardItemModel *>(ComboTls->model()))
         for (int c = 0; c < model->rowCount() && c < int(std::size(TlsChoices)); ++c) {
             const bool can = (pg && TlsChoices[c].Pg) || (my && TlsChoices[c].My);
@@ -610,8 +610,8 @@ void TNewConnectionWizard::BrowseTlsCaClick()
 QStringList TlsParams(const QString &driverId, int choice, const QString &caFile)
 {
     QStringList out;
-    const QString id = driverId.toUpper();
-    const bool pg = id == QLatin1String("PG"), my = id == QLatin1String("MYSQL");
+    const TSQLDialect dialect = DialectOfDriverId(driverId);
+    const bool pg = dialect == sdPostgreSQL, my = dialect == sdMySQL;
     if (!pg && !my)
         return out;
     if (choice > 0 && choice < int(std::size(TlsChoices))) {
