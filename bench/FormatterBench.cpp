@@ -51,7 +51,7 @@ QString Script(qsizetype bytes)
 QStringList Meaning(const QString &text, TSQLDialect d)
 {
     QStringList out;
-    for (const TSQLToken &t : TokenizeSQL(text, d))
+    for (const TScriptToken &t : TokenizeScript(text, d))
         if (t.Kind != tkWhitespace)
             out << QString::number(t.Kind) + (t.Kind == tkWord ? t.Text.toUpper() : t.Text);
     return out;

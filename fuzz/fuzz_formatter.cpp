@@ -15,7 +15,7 @@ namespace {
 QStringList Meaning(const QString &text, TSQLDialect dialect)
 {
     QStringList out;
-    for (const TSQLToken &t : TokenizeSQL(text, dialect)) {
+    for (const TScriptToken &t : TokenizeScript(text, dialect)) {
         if (t.Kind == tkWhitespace)
             continue;
         if (t.Kind == tkCommand)
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto dialect = TSQLDialect(qvfuzz::TakeByte(data, size) % SQLDialectCount);
     const QString text = qvfuzz::Text(data, size);
     QString joined;
-    for (const TSQLToken &t : TokenizeSQL(text, dialect)) {
+    for (const TScriptToken &t : TokenizeScript(text, dialect)) {
         if (t.Text.isEmpty())
             qvfuzz::Fail("empty token");
         joined += t.Text;

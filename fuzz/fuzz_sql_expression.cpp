@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto to = TSQLDialect((pick >> 4) % SQLDialectCount);
 
     int last = 0;
-    for (const TSqlToken &t : TokenizeSql(text, from)) {
+    for (const TExpressionToken &t : TokenizeExpression(text, from)) {
         if (t.Start < last || t.End <= t.Start || t.End > text.size())
             qvfuzz::Fail("token outside the text or out of order", text.mid(t.Start, t.End - t.Start));
         last = t.Start;
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const QString view = PortableViewBody(text, from, to);
     bool ok = false;
-    if (!view.isEmpty() && (TokenizeSql(view, to, &ok), !ok))
+    if (!view.isEmpty() && (TokenizeExpression(view, to, &ok), !ok))
         qvfuzz::Fail("a ported view body does not read back", view);
     CanonicalViewBody(text, from, {QStringLiteral("s")}, [](const QString &n) { return n == QLatin1String("T") ? QStringLiteral("u") : QString(); });
     RewriteViewBody(text, from, {QStringLiteral("s")}, [](const QString &n) { return n == QLatin1String("T") ? QStringLiteral("u") : QString(); });

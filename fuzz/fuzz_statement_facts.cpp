@@ -30,10 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto d = TSQLDialect((pick & 0x0F) % SQLDialectCount);
 
     qsizetype last = 0;
-    for (const TSqlToken &t : TokenizeSql(text, d, pick & 0x10)) {
+    for (const TStatementToken &t : TokenizeStatement(text, d, pick & 0x10)) {
         if (t.Pos < last || t.Length <= 0 || t.Pos + t.Length > text.size() || t.Depth < 0)
             qvfuzz::Fail("token outside the text or out of order", text.mid(t.Pos, t.Length));
-        if ((t.Kind == TSqlToken::Word || t.Kind == TSqlToken::Symbol) && t.Upper != text.mid(t.Pos, t.Length).toUpper())
+        if ((t.Kind == TStatementToken::Word || t.Kind == TStatementToken::Symbol) && t.Upper != text.mid(t.Pos, t.Length).toUpper())
             qvfuzz::Fail("a token's upper case is not its text's", t.Upper);
         last = t.Pos + t.Length;
     }

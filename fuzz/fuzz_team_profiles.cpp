@@ -2,6 +2,7 @@
 // the check every parameter row passes before it reaches a connection.
 #include "FuzzSupport.h"
 #include "explorer/connections/TeamProfiles.h"
+#include "platform/SQLDialectInfo.h"
 
 using namespace qv;
 
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const TTeamProfile &p : profiles) {
         if (p.Label.isEmpty())
             qvfuzz::Fail("a profile without a label");
-        (void)DialectFromName(p.Dialect);
+        (void)DialectOfStoredName(p.Dialect);
         if (const std::optional<QString> refused = CheckConnectionParams(p.Params); refused && refused->isEmpty())
             qvfuzz::Fail("a refused parameter row without a reason");
     }

@@ -1,7 +1,7 @@
 #include "ai/AIAssistantDialog.h"
 
 #include "editor/sql/SQLEditor.h"
-#include "platform/ConnectionText.h"
+#include "platform/SQLDialectInfo.h"
 #include "explorer/ExplorerTree.h"
 #include "explorer/SchemaReader.h"
 #include "i18n/LanguageManager.h"

@@ -1,21 +1,15 @@
 #include "ai/AIBuilderQuery.h"
 
+#include "platform/JsonEscape.h"
+#include "platform/SQLDialectInfo.h"
 #include "querybuilder/QBModel.h"
 
 namespace qv {
 
 QString BuilderDialectName(TSQLDialect dialect)
 {
-    switch (dialect) {
-    case sdFirebird:
-    case sdInterBase: return QStringLiteral("Firebird");
-    case sdMySQL: return QStringLiteral("MySQL");
-    case sdSQLServer: return QStringLiteral("SQL Server");
-    case sdPostgreSQL: return QStringLiteral("PostgreSQL");
-    case sdOracle: return QStringLiteral("Oracle");
-    case sdSQLite: return QStringLiteral("SQLite");
-    default: return QStringLiteral("SQL");
-    }
+    // An engine unknown is named by its language alone: "SQL dialect".
+    return dialect == sdStandard ? QStringLiteral("SQL") : QString::fromLatin1(DialectInfo(dialect).FamilyName);
 }
 
 QString BuilderSchemaText(const TQBModel &model, TSQLDialect dialect)
@@ -60,9 +54,9 @@ TAIRequest BuildBuilderAIRequest(const QString &apiKey, const QString &anthropic
         base.chop(1);
     r.Url = base + QStringLiteral("/v1/messages");
     r.Headers = {{QStringLiteral("x-api-key"), apiKey}, {QStringLiteral("anthropic-version"), QStringLiteral("2023-06-01")}};
-    r.Body = (QStringLiteral("{\"model\":\"") + AIJsonEscape(BuilderAIModel) +
+    r.Body = (QStringLiteral("{\"model\":\"") + JsonEscape(BuilderAIModel) +
               QStringLiteral("\",\"max_tokens\":1024,\"messages\":[{\"role\":\"user\",\"content\":\"") +
-              AIJsonEscape(prompt) + QStringLiteral("\"}]}"))
+              JsonEscape(prompt) + QStringLiteral("\"}]}"))
                  .toUtf8();
     return r;
 }

@@ -1,6 +1,7 @@
 #include "ai/AIProvider.h"
 
 #include "i18n/LanguageManager.h"
+#include "platform/JsonEscape.h"
 #include "querybuilder/sql/QuerySql.h"
 
 #include <QJsonArray>
@@ -30,31 +31,9 @@ bool IsLocalModelProvider(const QString &provider)
            provider.contains(QLatin1String("Ollama"));
 }
 
-QString AIJsonEscape(const QString &text)
-{
-    QString out;
-    out.reserve(text.size() + 16);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '\t': out += QLatin1String("\\t"); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        case '"': out += QLatin1String("\\\""); break;
-        case '\\': out += QLatin1String("\\\\"); break;
-        default:
-            // Any other control character would make the body invalid JSON.
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
-    }
-    return out;
-}
-
 namespace {
 
-QString JStr(const QString &text) { return QLatin1Char('"') + AIJsonEscape(text) + QLatin1Char('"'); }
+QString JStr(const QString &text) { return QLatin1Char('"') + JsonEscape(text) + QLatin1Char('"'); }
 
 QString Message(const QString &role, const QString &content)
 {

@@ -43,10 +43,6 @@ struct TAIRequest {
     bool LocalServer = false;
 };
 
-// The text of a JSON string value without its quotes: quote, backslash and every
-// control character escaped (TAB, LF, CR by letter, the others as \u00XX).
-QString AIJsonEscape(const QString &text);
-
 // One chat turn for the chosen service. The local server's URL is the endpoint
 // with its trailing slashes removed, then "/api/chat"; it takes no token limit.
 TAIRequest BuildChatRequest(const QString &provider, const QString &model, const QString &apiKey,

@@ -35,6 +35,7 @@
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "platform/SQLDialectInfo.h"
 #include "explorer/objects/ObjectWizards.h"
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/canvas/QBCanvas.h"
@@ -113,9 +114,8 @@ std::optional<TSQLDialect> DialectForComboIndex(int index)
 
 int ComboIndexForDriver(const QString &driverName)
 {
-    static const char *const drivers[] = {"FB", "MySQL", "MSSQL", "PG", "Ora", "SQLite"};
-    for (int i = 0; i < 6; ++i)
-        if (driverName == QLatin1String(drivers[i]))
+    for (int i = 0; const std::optional<TSQLDialect> d = DialectForComboIndex(i); ++i)
+        if (driverName == PrimaryDriverId(*d))
             return i;
     return -1;
 }

@@ -5,30 +5,15 @@
 #include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "platform/SqlQuote.h"
 
 namespace qv {
 
-namespace {
-struct TQuoteChars {
-    QChar Open, Close;
-};
-// Brackets for SQL Server, back quotes for MySQL, double quotes for every other dialect.
-TQuoteChars QuoteCharsFor(TSQLDialect d)
-{
-    static const TQuoteChars table[SQLDialectCount] = {
-        {'"', '"'}, {'"', '"'}, {'`', '`'}, {'[', ']'}, {'"', '"'}, {'"', '"'}, {'"', '"'}, {'"', '"'}};
-    return table[int(d)];
-}
-} // namespace
-
 QString QuoteObjectName(const QString &name, TSQLDialect dialect)
 {
-    const TQuoteChars q = QuoteCharsFor(dialect);
     QStringList parts;
-    for (QString part : name.split(QLatin1Char('.'))) {
-        part.replace(q.Close, QString(q.Close) + q.Close);
-        parts << q.Open + part + q.Close;
-    }
+    for (const QString &part : name.split(QLatin1Char('.')))
+        parts << QuoteSqlIdent(part, dialect);
     return parts.join(QLatin1Char('.'));
 }
 

@@ -193,7 +193,6 @@ QStringList TagNotCompared(const TDBTagSnapshot &source, const TDBTagSnapshot &t
 
 // ---- DDL statements ----
 
-QString TagQuoteIdent(const QString &name, TSQLDialect dialect);
 QString TagColumnListSQL(const QStringList &names, TSQLDialect dialect);
 QString TagColumnDefSQL(const TDBTagColumn &column, TSQLDialect dialect, bool createTable);
 QString TagFKRuleSQL(const QString &rule);
@@ -222,7 +221,6 @@ QString TagDropViewSQL(const QString &viewName, TSQLDialect dialect);
 // ---- migration script ----
 
 QString TagScriptSectionHeader(const QString &title);
-QString TagDialectLabel(TSQLDialect dialect);
 // The tag swap of a created object's name: first source tag occurrence -> target tag.
 QString TagSwapName(const QString &name, const TDBTagSide &source, const TDBTagSide &target);
 // The name of an index or constraint created in the target: the source's with the

@@ -2,6 +2,8 @@
 #include "compare/DBTagCompare.h"
 
 #include "compare/SqlExpression.h"
+#include "designer/SchemaDDLWriter.h"
+#include "platform/SqlQuote.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -50,7 +52,7 @@ QString ForeignKeyClauseSQL(const TDBTagForeignKey &k, TSQLDialect dialect)
 {
     const QString ref = k.RefPhysicalTable.isEmpty() ? k.RefLogicalTable : k.RefPhysicalTable;
     QString s = QStringLiteral("FOREIGN KEY (") + TagColumnListSQL(k.Columns, dialect) + QStringLiteral(") REFERENCES ") +
-                TagQuoteIdent(ref, dialect) + QStringLiteral(" (") + TagColumnListSQL(k.RefColumns, dialect) + QLatin1Char(')');
+                QuoteSqlIdent(ref, dialect) + QStringLiteral(" (") + TagColumnListSQL(k.RefColumns, dialect) + QLatin1Char(')');
     const QString del = RuleFor(k.OnDelete, dialect), upd = RuleFor(k.OnUpdate, dialect);
     if (del != QLatin1String("NO ACTION"))
         s += QStringLiteral(" ON DELETE ") + del;
@@ -74,29 +76,17 @@ QStringList TagPrimaryKeyOf(const TDBTagTable &table)
     return key;
 }
 
-QString TagQuoteIdent(const QString &name, TSQLDialect dialect)
-{
-    QChar open = QLatin1Char('"'), close = QLatin1Char('"');
-    if (dialect == sdSQLServer)
-        open = QLatin1Char('['), close = QLatin1Char(']');
-    else if (dialect == sdMySQL)
-        open = close = QLatin1Char('`');
-    QString body = name;
-    body.replace(close, QString(close) + close);
-    return open + body + close;
-}
-
 QString TagColumnListSQL(const QStringList &names, TSQLDialect dialect)
 {
     QStringList q;
     for (const QString &n : names)
-        q << TagQuoteIdent(n, dialect);
+        q << QuoteSqlIdent(n, dialect);
     return q.join(QStringLiteral(", "));
 }
 
 QString TagColumnDefSQL(const TDBTagColumn &column, TSQLDialect dialect, bool createTable)
 {
-    QString s = TagQuoteIdent(column.Name, dialect) + QLatin1Char(' ') + column.DataType;
+    QString s = QuoteSqlIdent(column.Name, dialect) + QLatin1Char(' ') + column.DataType;
     if (column.AutoIncrement)
         s += AutoIncrementSQL(dialect);
     // SQLite adds a NOT NULL column only with a default to fill the rows it has.
@@ -125,7 +115,7 @@ QString TagFKRuleSQL(const QString &rule)
 QString TagCheckClauseSQL(const TDBTagCheck &check, TSQLDialect dialect)
 {
     const QString name = TagTrim(check.Name);
-    return (name.isEmpty() ? QString() : QStringLiteral("CONSTRAINT ") + TagQuoteIdent(name, dialect) + QLatin1Char(' ')) +
+    return (name.isEmpty() ? QString() : QStringLiteral("CONSTRAINT ") + QuoteSqlIdent(name, dialect) + QLatin1Char(' ')) +
            QStringLiteral("CHECK (") + check.Condition + QLatin1Char(')');
 }
 
@@ -139,7 +129,7 @@ QString TagCreateTableSQL(const TDBTagTable &table, const QString &tableName, TS
             inlineKey = inlineKey || SQLiteInlineKey(table, c, key);
     for (const TDBTagColumn &c : table.Columns) {
         if (inlineKey && SQLiteInlineKey(table, c, key))
-            items << TagQuoteIdent(c.Name, dialect) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+            items << QuoteSqlIdent(c.Name, dialect) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
         else
             items << TagColumnDefSQL(c, dialect, true);
     }
@@ -151,7 +141,7 @@ QString TagCreateTableSQL(const TDBTagTable &table, const QString &tableName, TS
             items << ForeignKeyClauseSQL(k, dialect);
     for (const TDBTagCheck &k : table.Checks)
         items << TagCheckClauseSQL(k, dialect);
-    QString s = QStringLiteral("CREATE TABLE ") + TagQuoteIdent(tableName, dialect) + QStringLiteral(" (") + CRLF;
+    QString s = QStringLiteral("CREATE TABLE ") + QuoteSqlIdent(tableName, dialect) + QStringLiteral(" (") + CRLF;
     for (int i = 0; i < items.size(); ++i)
         s += QStringLiteral("  ") + items[i] + (i + 1 < items.size() ? QStringLiteral(",") : QString()) + CRLF;
     s += QLatin1Char(')');
@@ -161,7 +151,7 @@ QString TagCreateTableSQL(const TDBTagTable &table, const QString &tableName, TS
 
 QString TagDropTableSQL(const QString &tableName, TSQLDialect dialect)
 {
-    const QString q = TagQuoteIdent(tableName, dialect);
+    const QString q = QuoteSqlIdent(tableName, dialect);
     if (dialect == sdMySQL || dialect == sdSQLite)
         return QStringLiteral("DROP TABLE IF EXISTS ") + q + QLatin1Char(';');
     if (dialect == sdPostgreSQL)
@@ -173,14 +163,14 @@ QString TagAddColumnSQL(const QString &tableName, const TDBTagColumn &column, TS
 {
     // Firebird, InterBase, SQL Server and Oracle know no COLUMN keyword after ADD.
     const bool bare = dialect == sdFirebird || dialect == sdInterBase || dialect == sdSQLServer || dialect == sdOracle;
-    return QStringLiteral("ALTER TABLE ") + TagQuoteIdent(tableName, dialect) +
+    return QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(tableName, dialect) +
            (bare ? QStringLiteral(" ADD ") : QStringLiteral(" ADD COLUMN ")) +
            TagColumnDefSQL(column, dialect, false) + QLatin1Char(';');
 }
 
 QString TagDropColumnSQL(const QString &tableName, const QString &columnName, TSQLDialect dialect)
 {
-    const QString t = TagQuoteIdent(tableName, dialect), c = TagQuoteIdent(columnName, dialect);
+    const QString t = QuoteSqlIdent(tableName, dialect), c = QuoteSqlIdent(columnName, dialect);
     if (dialect == sdSQLite)
         return QStringLiteral("-- SQLite: DROP COLUMN richiede la ricreazione della tabella") + CRLF +
                QStringLiteral("-- ALTER TABLE ") + t + QStringLiteral(" DROP COLUMN ") + c + QLatin1Char(';');
@@ -192,23 +182,23 @@ QString TagDropColumnSQL(const QString &tableName, const QString &columnName, TS
 QStringList TagAlterColumnStatements(const QString &tableName, const TDBTagColumn &wanted, const TDBTagColumn &current,
                                      TColumnChange change, TSQLDialect dialect)
 {
-    const QString head = QStringLiteral("ALTER TABLE ") + TagQuoteIdent(tableName, dialect) + QStringLiteral(" ALTER COLUMN ") +
-                         TagQuoteIdent(wanted.Name, dialect);
-    const QString c = TagQuoteIdent(wanted.Name, dialect);
+    const QString head = QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(tableName, dialect) + QStringLiteral(" ALTER COLUMN ") +
+                         QuoteSqlIdent(wanted.Name, dialect);
+    const QString c = QuoteSqlIdent(wanted.Name, dialect);
     const bool firebird = dialect == sdFirebird || dialect == sdInterBase;
     QStringList out;
     switch (dialect) {
     case sdSQLite: return out;
     case sdMySQL:
         // One definition sets every property of the column at once.
-        return {QStringLiteral("ALTER TABLE ") + TagQuoteIdent(tableName, dialect) + QStringLiteral(" MODIFY COLUMN ") +
+        return {QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(tableName, dialect) + QStringLiteral(" MODIFY COLUMN ") +
                 TagColumnDefSQL(wanted, dialect, false) + QLatin1Char(';')};
     case sdSQLServer:
         if (change == TColumnChange::Default) {
             // The default is a named constraint; one the catalogue holds is dropped by its name only.
             if (!current.DefaultValue.isEmpty() || wanted.DefaultValue.isEmpty() || wanted.AutoIncrement || current.AutoIncrement)
                 return out;
-            return {QStringLiteral("ALTER TABLE ") + TagQuoteIdent(tableName, dialect) + QStringLiteral(" ADD DEFAULT ") +
+            return {QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(tableName, dialect) + QStringLiteral(" ADD DEFAULT ") +
                     wanted.DefaultValue + QStringLiteral(" FOR ") + c + QLatin1Char(';')};
         }
         return {head + QLatin1Char(' ') + wanted.DataType + (wanted.Nullable ? QStringLiteral(" NULL;") : QStringLiteral(" NOT NULL;"))};
@@ -256,7 +246,7 @@ QString TagAlterColumnSQL(const QString &tableName, const TDBTagColumn &column, 
 {
     if (dialect == sdSQLite)
         return QStringLiteral("-- SQLite: modifica tipo colonna richiede ricreazione tabella") + CRLF + QStringLiteral("-- ALTER TABLE ") +
-               TagQuoteIdent(tableName, dialect) + QStringLiteral(" MODIFY ") + TagQuoteIdent(column.Name, dialect) + QLatin1Char(' ') +
+               QuoteSqlIdent(tableName, dialect) + QStringLiteral(" MODIFY ") + QuoteSqlIdent(column.Name, dialect) + QLatin1Char(' ') +
                column.DataType + QLatin1Char(';');
     TDBTagColumn current = column;
     current.DefaultValue.clear(); // the type alone changes
@@ -268,69 +258,69 @@ QString TagCreateIndexSQL(const QString &tableName, const TDBTagIndex &index, TS
     const bool firebird = dialect == sdFirebird || dialect == sdInterBase;
     QStringList cols;
     for (const QString &c : index.Columns)
-        cols << TagQuoteIdent(c, dialect) + (index.Descending && !firebird ? QStringLiteral(" DESC") : QString());
+        cols << QuoteSqlIdent(c, dialect) + (index.Descending && !firebird ? QStringLiteral(" DESC") : QString());
     return QStringLiteral("CREATE ") + (index.IsUnique ? QStringLiteral("UNIQUE ") : QString()) +
            (index.Descending && firebird ? QStringLiteral("DESCENDING ") : QString()) + QStringLiteral("INDEX ") +
-           TagQuoteIdent(index.Name, dialect) + QStringLiteral(" ON ") + TagQuoteIdent(tableName, dialect) + QStringLiteral(" (") +
+           QuoteSqlIdent(index.Name, dialect) + QStringLiteral(" ON ") + QuoteSqlIdent(tableName, dialect) + QStringLiteral(" (") +
            cols.join(QStringLiteral(", ")) + QStringLiteral(");");
 }
 
 QString TagDropIndexSQL(const QString &tableName, const QString &indexName, TSQLDialect dialect)
 {
     if (dialect == sdMySQL || dialect == sdSQLServer)
-        return QStringLiteral("DROP INDEX ") + TagQuoteIdent(indexName, dialect) + QStringLiteral(" ON ") +
-               TagQuoteIdent(tableName, dialect) + QLatin1Char(';');
-    return QStringLiteral("DROP INDEX ") + TagQuoteIdent(indexName, dialect) + QLatin1Char(';');
+        return QStringLiteral("DROP INDEX ") + QuoteSqlIdent(indexName, dialect) + QStringLiteral(" ON ") +
+               QuoteSqlIdent(tableName, dialect) + QLatin1Char(';');
+    return QStringLiteral("DROP INDEX ") + QuoteSqlIdent(indexName, dialect) + QLatin1Char(';');
 }
 
 QString TagAddPrimaryKeySQL(const QString &tableName, const QStringList &columns, TSQLDialect dialect)
 {
-    return QStringLiteral("ALTER TABLE ") + TagQuoteIdent(tableName, dialect) + QStringLiteral(" ADD PRIMARY KEY (") +
+    return QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(tableName, dialect) + QStringLiteral(" ADD PRIMARY KEY (") +
            TagColumnListSQL(columns, dialect) + QStringLiteral(");");
 }
 
 QString TagDropPrimaryKeySQL(const QString &tableName, const QString &constraintName, TSQLDialect dialect)
 {
     if (dialect == sdMySQL)
-        return QStringLiteral("ALTER TABLE ") + TagQuoteIdent(tableName, dialect) + QStringLiteral(" DROP PRIMARY KEY;");
+        return QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(tableName, dialect) + QStringLiteral(" DROP PRIMARY KEY;");
     return TagDropConstraintSQL(tableName, constraintName, dialect);
 }
 
 QString TagAddForeignKeySQL(const QString &tableName, const TDBTagForeignKey &key, TSQLDialect dialect)
 {
-    return QStringLiteral("ALTER TABLE ") + TagQuoteIdent(tableName, dialect) + QStringLiteral(" ADD CONSTRAINT ") +
-           TagQuoteIdent(key.Name, dialect) + QLatin1Char(' ') + ForeignKeyClauseSQL(key, dialect) + QLatin1Char(';');
+    return QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(tableName, dialect) + QStringLiteral(" ADD CONSTRAINT ") +
+           QuoteSqlIdent(key.Name, dialect) + QLatin1Char(' ') + ForeignKeyClauseSQL(key, dialect) + QLatin1Char(';');
 }
 
 QString TagDropForeignKeySQL(const QString &tableName, const QString &constraintName, TSQLDialect dialect)
 {
-    return QStringLiteral("ALTER TABLE ") + TagQuoteIdent(tableName, dialect) +
+    return QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(tableName, dialect) +
            (dialect == sdMySQL ? QStringLiteral(" DROP FOREIGN KEY ") : QStringLiteral(" DROP CONSTRAINT ")) +
-           TagQuoteIdent(constraintName, dialect) + QLatin1Char(';');
+           QuoteSqlIdent(constraintName, dialect) + QLatin1Char(';');
 }
 
 QString TagAddCheckSQL(const QString &tableName, const TDBTagCheck &check, TSQLDialect dialect)
 {
-    return QStringLiteral("ALTER TABLE ") + TagQuoteIdent(tableName, dialect) + QStringLiteral(" ADD ") +
+    return QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(tableName, dialect) + QStringLiteral(" ADD ") +
            TagCheckClauseSQL(check, dialect) + QLatin1Char(';');
 }
 
 QString TagDropConstraintSQL(const QString &tableName, const QString &constraintName, TSQLDialect dialect)
 {
-    return QStringLiteral("ALTER TABLE ") + TagQuoteIdent(tableName, dialect) + QStringLiteral(" DROP CONSTRAINT ") +
-           TagQuoteIdent(constraintName, dialect) + QLatin1Char(';');
+    return QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(tableName, dialect) + QStringLiteral(" DROP CONSTRAINT ") +
+           QuoteSqlIdent(constraintName, dialect) + QLatin1Char(';');
 }
 
 QString TagCreateViewSQL(const QString &viewName, const QString &body, TSQLDialect dialect)
 {
-    return QStringLiteral("CREATE VIEW ") + TagQuoteIdent(viewName, dialect) + QStringLiteral(" AS") + CRLF + body.trimmed() +
+    return QStringLiteral("CREATE VIEW ") + QuoteSqlIdent(viewName, dialect) + QStringLiteral(" AS") + CRLF + body.trimmed() +
            QLatin1Char(';');
 }
 
 QString TagDropViewSQL(const QString &viewName, TSQLDialect dialect)
 {
     const bool ifExists = dialect == sdPostgreSQL || dialect == sdMySQL || dialect == sdSQLite;
-    return QStringLiteral("DROP VIEW ") + (ifExists ? QStringLiteral("IF EXISTS ") : QString()) + TagQuoteIdent(viewName, dialect) +
+    return QStringLiteral("DROP VIEW ") + (ifExists ? QStringLiteral("IF EXISTS ") : QString()) + QuoteSqlIdent(viewName, dialect) +
            QLatin1Char(';');
 }
 
@@ -339,18 +329,6 @@ QString TagDropViewSQL(const QString &viewName, TSQLDialect dialect)
 QString TagScriptSectionHeader(const QString &title)
 {
     return QStringLiteral("-- \u2500\u2500 ") + title + QLatin1Char(' ') + QString(41, QChar(0x2500)) + CRLF;
-}
-
-QString TagDialectLabel(TSQLDialect dialect)
-{
-    switch (dialect) {
-    case sdFirebird: return QStringLiteral("Firebird");
-    case sdMySQL: return QStringLiteral("MySQL/MariaDB");
-    case sdSQLServer: return QStringLiteral("SQL Server");
-    case sdPostgreSQL: return QStringLiteral("PostgreSQL");
-    case sdSQLite: return QStringLiteral("SQLite");
-    default: return QStringLiteral("Standard SQL");
-    }
 }
 
 namespace {
@@ -733,7 +711,7 @@ private:
         if (body.isEmpty()) {
             TTagScriptStep s = Step(ssCreateView, diff, {TagCreateViewSQL(name, v->Body, D)}, true);
             s.Comments << QStringLiteral("-- La vista usa SQL proprio di %1: riscriverla per %2.")
-                              .arg(TagDialectLabel(Source.Dialect), TagDialectLabel(D));
+                              .arg(DDLDialectLabel(Source.Dialect), DDLDialectLabel(D));
             return s;
         }
         return Step(ssCreateView, diff, {TagCreateViewSQL(name, body, D)});
@@ -765,7 +743,7 @@ private:
         case dkCheckExtra: {
             const TDBTagCheck *k = TargetCheck(x);
             if (k && !k->Domain.isEmpty()) {
-                TTagScriptStep s = Step(ssDropCheck, i, {QStringLiteral("ALTER DOMAIN ") + TagQuoteIdent(k->Domain, D) +
+                TTagScriptStep s = Step(ssDropCheck, i, {QStringLiteral("ALTER DOMAIN ") + QuoteSqlIdent(k->Domain, D) +
                                                              QStringLiteral(" DROP CONSTRAINT;")},
                                         true);
                 s.Comments << QStringLiteral("-- Il CHECK viene dal dominio %1 e vale per ogni colonna che lo usa.").arg(k->Domain);
@@ -791,8 +769,8 @@ private:
             TTagScriptStep s = Step(ssDropColumn, i, {}, !Options.WriteDrops);
             if (D == sdSQLite) {
                 s.Comments << QStringLiteral("-- SQLite: DROP COLUMN richiede la ricreazione della tabella");
-                s.Statements << QStringLiteral("ALTER TABLE ") + TagQuoteIdent(x.TargetTable, D) + QStringLiteral(" DROP COLUMN ") +
-                                    TagQuoteIdent(x.ObjectName, D) + QLatin1Char(';');
+                s.Statements << QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(x.TargetTable, D) + QStringLiteral(" DROP COLUMN ") +
+                                    QuoteSqlIdent(x.ObjectName, D) + QLatin1Char(';');
             } else {
                 s.Statements << TagDropColumnSQL(x.TargetTable, x.ObjectName, D);
             }
@@ -804,7 +782,7 @@ private:
             const TDBTagTable *t = MappedTable(x.LogicalTable);
             TTagScriptStep s = Step(ssCreateTable, i, {});
             if (!t || !createTables) {
-                s.Comments << QStringLiteral("-- CREATE TABLE ") + TagQuoteIdent(x.TargetTable, D) + QStringLiteral("  /* [") + x.SourceTable +
+                s.Comments << QStringLiteral("-- CREATE TABLE ") + QuoteSqlIdent(x.TargetTable, D) + QStringLiteral("  /* [") + x.SourceTable +
                                   QStringLiteral("] ") + x.SourceDetail + QStringLiteral(" */")
                            << QStringLiteral("-- Eseguire lo script DDL completo dal source DB.");
             } else {
@@ -913,7 +891,7 @@ private:
         }
         s.Comments << WarningsFor(x.LogicalTable, wanted->Name);
         if (missed)
-            s.Comments << QStringLiteral("-- %1 non cambia questa proprietà sul posto: ricreare la colonna a mano.").arg(TagDialectLabel(D));
+            s.Comments << QStringLiteral("-- %1 non cambia questa proprietà sul posto: ricreare la colonna a mano.").arg(DDLDialectLabel(D));
         out.push_back(s);
     }
 
@@ -1034,11 +1012,11 @@ private:
         TTagScriptStep s = Step(ssRebuild, first, {});
         s.Comments << QStringLiteral("-- ") + table + QStringLiteral(": con PRAGMA foreign_keys=OFF (lo strumento lo imposta da sé)");
         s.Statements << QStringLiteral("PRAGMA legacy_alter_table=ON;") << TagCreateTableSQL(p, temp, D)
-                     << QStringLiteral("INSERT INTO ") + TagQuoteIdent(temp, D) + QStringLiteral(" (") + TagColumnListSQL(common, D) +
-                            QStringLiteral(") SELECT ") + TagColumnListSQL(common, D) + QStringLiteral(" FROM ") + TagQuoteIdent(table, D) +
+                     << QStringLiteral("INSERT INTO ") + QuoteSqlIdent(temp, D) + QStringLiteral(" (") + TagColumnListSQL(common, D) +
+                            QStringLiteral(") SELECT ") + TagColumnListSQL(common, D) + QStringLiteral(" FROM ") + QuoteSqlIdent(table, D) +
                             QLatin1Char(';')
                      << TagDropTableSQL(table, D)
-                     << QStringLiteral("ALTER TABLE ") + TagQuoteIdent(temp, D) + QStringLiteral(" RENAME TO ") + TagQuoteIdent(table, D) +
+                     << QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(temp, D) + QStringLiteral(" RENAME TO ") + QuoteSqlIdent(table, D) +
                             QLatin1Char(';');
         for (TDBTagIndex ix : p.Indexes) {
             if (ix.IsPrimaryKey)
@@ -1094,15 +1072,15 @@ QString BuildTagMigrationScript(const std::vector<TDBTagDiff> &diffs, const TDBT
          QStringLiteral("...") + sourceSide.FinalTag + QLatin1Char(']') + CRLF;
     s += QStringLiteral("-- Target: ") + targetSide.DisplayName + QStringLiteral("  [TAG: ") + targetSide.InitialTag +
          QStringLiteral("...") + targetSide.FinalTag + QLatin1Char(']') + CRLF;
-    s += QStringLiteral("-- Dialetto DDL: ") + TagDialectLabel(d) + CRLF;
+    s += QStringLiteral("-- Dialetto DDL: ") + DDLDialectLabel(d) + CRLF;
     s += QStringLiteral("-- Differenze: ") + QString::number(diffs.size()) + CRLF;
     s += Rule() + CRLF + CRLF;
     // Unqualified names must land in the compared schema, not in the session's default one.
     const QString schema = TagTrim(targetSide.Schema);
     if (!schema.isEmpty() && d == sdPostgreSQL)
-        s += QStringLiteral("SET search_path TO ") + TagQuoteIdent(schema, d) + QLatin1Char(';') + CRLF + CRLF;
+        s += QStringLiteral("SET search_path TO ") + QuoteSqlIdent(schema, d) + QLatin1Char(';') + CRLF + CRLF;
     else if (!schema.isEmpty() && d == sdMySQL)
-        s += QStringLiteral("USE ") + TagQuoteIdent(schema, d) + QLatin1Char(';') + CRLF + CRLF;
+        s += QStringLiteral("USE ") + QuoteSqlIdent(schema, d) + QLatin1Char(';') + CRLF + CRLF;
 
     const std::vector<TTagScriptStep> steps = TagScriptSteps(diffs, source, target, sourceSide, targetSide, options, false);
     for (int section = 0; section < SectionCount; ++section) {
@@ -1146,7 +1124,7 @@ QString CompleteTagCreateTables(const QString &script, const std::vector<TDBTagD
         QString stmt = TagCreateTableSQL(mappedTable, name, options.Dialect);
         if (!warnings.isEmpty())
             stmt = warnings.join(CRLF) + CRLF + stmt;
-        const QString marker = QStringLiteral("-- CREATE TABLE ") + TagQuoteIdent(name, options.Dialect);
+        const QString marker = QStringLiteral("-- CREATE TABLE ") + QuoteSqlIdent(name, options.Dialect);
         const int p = int(s.indexOf(marker));
         if (p < 0)
             continue;

@@ -3,6 +3,7 @@
 #include "compare/DBTagCompare.h"
 
 #include "compare/SqlExpression.h"
+#include "designer/SchemaDDLWriter.h"
 #include "i18n/LanguageManager.h"
 #include "platform/SafeFormat.h"
 #include "platform/SqlQuote.h"
@@ -146,12 +147,12 @@ TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from,
         c.Name = spell(c.Name);
         if (m.Unmapped && warnings)
             warnings->append(QStringLiteral("-- ATTENZIONE: tipo %1 della colonna %2 senza equivalente in %3, copiato com'è")
-                                 .arg(original.DataType, c.Name, TagDialectLabel(to)));
+                                 .arg(original.DataType, c.Name, DDLDialectLabel(to)));
         if (!m.Note.isEmpty() && warnings)
             warnings->append(QStringLiteral("-- NOTA: colonna %1 (%2): %3").arg(c.Name, original.DataType, m.Note));
         if (dropped && warnings)
             warnings->append(QStringLiteral("-- ATTENZIONE: default %1 della colonna %2 non riportato in %3")
-                                 .arg(original.DefaultValue, c.Name, TagDialectLabel(to)));
+                                 .arg(original.DefaultValue, c.Name, DDLDialectLabel(to)));
         if (!m.Values.isEmpty()) {
             // The values an enumeration held stay the only ones the column takes.
             QStringList literals;

@@ -1,6 +1,7 @@
 #include "compare/DataCompare.h"
 
 #include "platform/Catalog.h"
+#include "platform/SQLDialectInfo.h"
 #include "platform/SqlQuote.h"
 
 #include <QRegularExpression>
@@ -11,38 +12,6 @@
 namespace qv {
 
 namespace {
-
-// Per dialect: how a row limit is written, how a text key is ordered by code
-// point whatever the column's collation, and where NULL keys go.
-struct TDCDialectRules {
-    const char *Top;        // after SELECT, %1 the row count
-    const char *Limit;      // at the end, %1 the row count
-    const char *TextOrder;  // %1 the quoted column
-    const char *NullsFirst; // after each key of the ORDER BY
-    bool BoolWords;         // TRUE/FALSE rather than 1/0
-    const char *Bytes;      // %1 the hex digits
-    const char *ExactText;  // %1 an exact decimal, timestamp or time read as the engine's text
-    const char *WideFloat;  // %1 a single-precision float read at double precision
-    const char *UtcSuffix;  // after an instant's UTC wall time in a literal
-    int ExactDigits;        // the most digits an exact numeric literal may have; 0: no limit
-};
-
-// Firebird's driver rounds scaled integers through double and timestamps to
-// milliseconds; MySQL writes a FLOAT with six digits.
-constexpr TDCDialectRules Rules[SQLDialectCount] = {
-    /* sdFirebird   */ {nullptr, " ROWS %1", "CAST(%1 AS VARCHAR(8191) CHARACTER SET OCTETS)", "", true, "X'%1'",
-                        "CAST(%1 AS VARCHAR(64))", nullptr, "", 18},
-    /* sdInterBase  */ {nullptr, " ROWS %1", "CAST(%1 AS VARCHAR(8191) CHARACTER SET OCTETS)", "", true, "X'%1'",
-                        "CAST(%1 AS VARCHAR(64))", nullptr, "", 18},
-    /* sdMySQL      */ {nullptr, " LIMIT %1", "CAST(%1 AS BINARY)", "", true, "X'%1'", nullptr, "CAST(%1 AS DOUBLE)", "", 0},
-    /* sdSQLServer  */ {"TOP (%1) ", nullptr, "%1 COLLATE Latin1_General_BIN2", "", false, "0x%1", nullptr, nullptr, "", 0},
-    /* sdPostgreSQL */ {nullptr, " LIMIT %1", "%1 COLLATE \"C\"", " NULLS FIRST", true, "decode('%1', 'hex')", nullptr,
-                        nullptr, "+00", 0},
-    /* sdOracle     */ {nullptr, " FETCH FIRST %1 ROWS ONLY", "NLSSORT(%1, 'NLS_SORT=BINARY')", " NULLS FIRST", false,
-                        "HEXTORAW('%1')", nullptr, nullptr, "", 0},
-    /* sdSQLite     */ {nullptr, " LIMIT %1", "%1 COLLATE BINARY", "", true, "X'%1'", nullptr, nullptr, "", 0},
-    /* sdStandard   */ {nullptr, nullptr, "%1", "", false, "X'%1'", nullptr, nullptr, "", 0},
-};
 
 // A plain decimal ("-12.5") with more digits than the dialect's exact literals hold.
 bool TooManyDigits(const QString &plain, int limit)
@@ -87,7 +56,7 @@ QString ExponentLiteral(const QString &plain)
 }
 
 // How a column is named in the select list of a read.
-QString ReadExpression(const TDCDialectRules &r, const QString &quoted, TDCForm form)
+QString ReadExpression(const TDataCompareForms &r, const QString &quoted, TDCForm form)
 {
     if (r.ExactText && (form == TDCForm::Decimal || form == TDCForm::DateTime || form == TDCForm::Time))
         return QString::fromLatin1(r.ExactText).arg(quoted);
@@ -96,7 +65,7 @@ QString ReadExpression(const TDCDialectRules &r, const QString &quoted, TDCForm 
     return quoted;
 }
 
-const TDCDialectRules &RulesOf(TSQLDialect d) { return Rules[std::clamp(int(d), 0, SQLDialectCount - 1)]; }
+const TDataCompareForms &RulesOf(TSQLDialect d) { return DialectInfo(d).DataCompare; }
 
 QString Latin(const char *s) { return s ? QString::fromLatin1(s) : QString(); }
 
@@ -164,15 +133,7 @@ TDCTable DCResolveTable(const QString &typed, const std::vector<TDCTableEntry> &
     bool quotedPart = false;
     qsizetype i = 0;
     const QString &s = t.Typed;
-    auto fold = [&](const QString &p) {
-        switch (dialect) {
-        case sdPostgreSQL: return p.toLower();
-        case sdFirebird:
-        case sdInterBase:
-        case sdOracle: return p.toUpper();
-        default: return p;
-        }
-    };
+    auto fold = [&](const QString &p) { return CatalogueFolded(p, dialect); };
     auto flush = [&] {
         parts << (quotedPart ? cur : fold(cur.trimmed()));
         rawParts << cur.trimmed();
@@ -338,7 +299,7 @@ TDCKeyResult DCDetectKeyColumns(const QSqlDatabase &db, TSQLDialect dialect, con
 QString DCSelectSQL(TSQLDialect dialect, const TDCTable &table, const QStringList &columns, const QStringList &keyColumns,
                     const std::vector<bool> &textKeys, qint64 limit, const std::vector<TDCForm> &forms)
 {
-    const TDCDialectRules &r = RulesOf(dialect);
+    const TDataCompareForms &r = RulesOf(dialect);
     QString sql = QStringLiteral("SELECT ");
     if (limit > 0 && r.Top)
         sql += Latin(r.Top).arg(limit);
@@ -361,7 +322,7 @@ QString DCSelectSQL(TSQLDialect dialect, const TDCTable &table, const QStringLis
 
 QString DCSqlValue(const TDCValue &v, TSQLDialect dialect)
 {
-    const TDCDialectRules &r = RulesOf(dialect);
+    const TDataCompareForms &r = RulesOf(dialect);
     switch (v.Kind) {
     case TDCValueKind::Null: return QStringLiteral("NULL");
     case TDCValueKind::Number: {

@@ -2,6 +2,7 @@
 
 #include "i18n/LanguageManager.h"
 #include "platform/ConnectionNative.h"
+#include "platform/SQLDialectInfo.h"
 #include "platform/SafeFormat.h"
 #include "platform/ScriptSplit.h"
 
@@ -16,20 +17,7 @@ QString T(const char *key) { return Tr(QString::fromLatin1(key)); }
 
 } // namespace
 
-bool DCSyncInOneTransaction(TSQLDialect dialect)
-{
-    switch (dialect) {
-    case sdPostgreSQL:
-    case sdSQLite:
-    case sdFirebird:
-    case sdInterBase:
-    case sdSQLServer:
-    case sdOracle: return true;
-    case sdMySQL:
-    case sdStandard: break;
-    }
-    return false;
-}
+bool DCSyncInOneTransaction(TSQLDialect dialect) { return DialectInfo(dialect).TransactionalDml; }
 
 TDCSyncReport DCRunSyncScript(const QSqlDatabase &db, TSQLDialect dialect, const QString &script, const std::atomic<bool> *cancel,
                               const std::function<void(int, int)> &progress)

@@ -6,9 +6,9 @@
 
 namespace qv {
 
-std::vector<TSqlToken> TokenizeSql(const QString &text, TSQLDialect dialect, bool *ok)
+std::vector<TExpressionToken> TokenizeExpression(const QString &text, TSQLDialect dialect, bool *ok)
 {
-    std::vector<TSqlToken> out;
+    std::vector<TExpressionToken> out;
     if (ok)
         *ok = true;
     const int n = int(text.size());
@@ -60,23 +60,23 @@ std::vector<TSqlToken> TokenizeSql(const QString &text, TSQLDialect dialect, boo
             i = end + 2;
             continue;
         }
-        TSqlToken t;
+        TExpressionToken t;
         t.Start = i;
         if (c == QLatin1Char('\'')) {
-            t.Kind = TSqlToken::String;
+            t.Kind = TExpressionToken::String;
             t.Text = quoted(i, c, dialect == sdMySQL);
         } else if (c == QLatin1Char('"')) {
             // Without ANSI quotes MySQL reads a double-quoted text as a string.
-            t.Kind = dialect == sdMySQL ? TSqlToken::String : TSqlToken::QuotedName;
+            t.Kind = dialect == sdMySQL ? TExpressionToken::String : TExpressionToken::QuotedName;
             t.Text = quoted(i, c, dialect == sdMySQL);
         } else if (c == QLatin1Char('`')) {
-            t.Kind = TSqlToken::QuotedName;
+            t.Kind = TExpressionToken::QuotedName;
             t.Text = quoted(i, c, false);
         } else if (c == QLatin1Char('[') && dialect == sdSQLServer) {
-            t.Kind = TSqlToken::QuotedName;
+            t.Kind = TExpressionToken::QuotedName;
             t.Text = quoted(i, QLatin1Char(']'), false);
         } else if (c.isDigit() || (c == QLatin1Char('.') && next.isDigit())) {
-            t.Kind = TSqlToken::Number;
+            t.Kind = TExpressionToken::Number;
             int j = i;
             while (j < n && text.at(j).isDigit())
                 ++j;
@@ -104,7 +104,7 @@ std::vector<TSqlToken> TokenizeSql(const QString &text, TSQLDialect dialect, boo
             t.Text = text.mid(i, j - i);
             i = j;
         } else {
-            t.Kind = TSqlToken::Symbol;
+            t.Kind = TExpressionToken::Symbol;
             static const char *const pairs[] = {"<=", ">=", "<>", "!=", "||", "::"};
             t.Text = QString(c);
             for (const char *p : pairs)
@@ -120,11 +120,11 @@ std::vector<TSqlToken> TokenizeSql(const QString &text, TSQLDialect dialect, boo
 
 namespace {
 
-bool IsWord(const TSqlToken &t, const char *word)
+bool IsWord(const TExpressionToken &t, const char *word)
 {
-    return t.Kind == TSqlToken::Word && t.Text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    return t.Kind == TExpressionToken::Word && t.Text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
 }
-bool IsSymbol(const TSqlToken &t, const char *symbol) { return t.Kind == TSqlToken::Symbol && t.Text == QLatin1String(symbol); }
+bool IsSymbol(const TExpressionToken &t, const char *symbol) { return t.Kind == TExpressionToken::Symbol && t.Text == QLatin1String(symbol); }
 
 struct TNode {
     enum TType { Or, And, Not, Compare, In, Between, IsNull, Like, Binary, Negate, Name, Number, String, Bool, Null, Call, Array };
@@ -139,7 +139,7 @@ struct TNode {
 
 
 // Words that end a condition this reader understands: subqueries and engine-own predicates.
-bool IsForeignWord(const TSqlToken &t)
+bool IsForeignWord(const TExpressionToken &t)
 {
     static const char *const words[] = {"select", "exists", "case", "when", "then", "else", "end", "starting",
                                         "containing", "similar", "from", "where", "over", "collate", "regexp", "rlike"};
@@ -149,7 +149,7 @@ bool IsForeignWord(const TSqlToken &t)
     return false;
 }
 
-bool IsReserved(const TSqlToken &t)
+bool IsReserved(const TExpressionToken &t)
 {
     static const char *const words[] = {"and", "or", "not", "in", "between", "is", "null", "like", "true", "false",
                                         "any", "all", "some", "array", "cast", "as", "escape"};
@@ -161,7 +161,7 @@ bool IsReserved(const TSqlToken &t)
 
 class TParser {
 public:
-    TParser(const std::vector<TSqlToken> &tokens) : T(tokens) {}
+    TParser(const std::vector<TExpressionToken> &tokens) : T(tokens) {}
 
     bool Parse(TNode &out)
     {
@@ -170,11 +170,11 @@ public:
     }
 
 private:
-    const std::vector<TSqlToken> &T;
+    const std::vector<TExpressionToken> &T;
     int P = 0;
     bool Failed = false;
 
-    const TSqlToken *Peek(int ahead = 0) const { return P + ahead < int(T.size()) ? &T[size_t(P + ahead)] : nullptr; }
+    const TExpressionToken *Peek(int ahead = 0) const { return P + ahead < int(T.size()) ? &T[size_t(P + ahead)] : nullptr; }
     bool Word(const char *w, int ahead = 0) const { return Peek(ahead) && IsWord(*Peek(ahead), w); }
     bool Symbol(const char *s, int ahead = 0) const { return Peek(ahead) && IsSymbol(*Peek(ahead), s); }
     TNode Fail()
@@ -369,7 +369,7 @@ private:
     {
         QStringList words;
         static const char *const tails[] = {"varying", "precision", "without", "with", "time", "zone", "unsigned", "signed"};
-        while (Peek() && (Peek()->Kind == TSqlToken::Word || Peek()->Kind == TSqlToken::QuotedName)) {
+        while (Peek() && (Peek()->Kind == TExpressionToken::Word || Peek()->Kind == TExpressionToken::QuotedName)) {
             bool tail = false;
             for (const char *w : tails)
                 tail = tail || Word(w);
@@ -426,22 +426,22 @@ private:
 
     TNode Primary()
     {
-        const TSqlToken *t = Peek();
+        const TExpressionToken *t = Peek();
         if (!t)
             return Fail();
         TNode n;
         switch (t->Kind) {
-        case TSqlToken::Number:
+        case TExpressionToken::Number:
             ++P;
             n.Type = TNode::Number;
             n.Text = t->Text;
             return n;
-        case TSqlToken::String:
+        case TExpressionToken::String:
             ++P;
             n.Type = TNode::String;
             n.Text = t->Text;
             return n;
-        case TSqlToken::Symbol:
+        case TExpressionToken::Symbol:
             if (t->Text == QLatin1String("(")) {
                 ++P;
                 n = Expression();
@@ -449,10 +449,10 @@ private:
                 return n;
             }
             return Fail();
-        case TSqlToken::QuotedName:
-        case TSqlToken::Word: break;
+        case TExpressionToken::QuotedName:
+        case TExpressionToken::Word: break;
         }
-        if (t->Kind == TSqlToken::Word) {
+        if (t->Kind == TExpressionToken::Word) {
             if (Word("true") || Word("false")) {
                 n.Type = TNode::Bool;
                 n.Text = Word("true") ? QStringLiteral("true") : QStringLiteral("false");
@@ -486,11 +486,11 @@ private:
         n.Type = TNode::Name;
         n.Parts << t->Text;
         ++P;
-        while (Symbol(".") && Peek(1) && (Peek(1)->Kind == TSqlToken::Word || Peek(1)->Kind == TSqlToken::QuotedName)) {
+        while (Symbol(".") && Peek(1) && (Peek(1)->Kind == TExpressionToken::Word || Peek(1)->Kind == TExpressionToken::QuotedName)) {
             n.Parts << Peek(1)->Text;
             P += 2;
         }
-        if (Symbol("(") && n.Parts.size() == 1 && t->Kind == TSqlToken::Word) {
+        if (Symbol("(") && n.Parts.size() == 1 && t->Kind == TExpressionToken::Word) {
             ++P;
             n.Type = TNode::Call;
             n.Op = n.Parts.first().toLower();
@@ -718,24 +718,24 @@ bool PortableText(const TNode &n, TSQLDialect to, const std::function<QString(co
 bool ParseCondition(const QString &text, TSQLDialect dialect, TNode &tree)
 {
     bool ok = false;
-    const std::vector<TSqlToken> tokens = TokenizeSql(text, dialect, &ok);
+    const std::vector<TExpressionToken> tokens = TokenizeExpression(text, dialect, &ok);
     if (!ok || tokens.empty())
         return false;
-    for (const TSqlToken &t : tokens)
+    for (const TExpressionToken &t : tokens)
         if (IsForeignWord(t))
             return false;
     TParser parser(tokens);
     return parser.Parse(tree);
 }
 
-QString TokenText(const TSqlToken &t)
+QString TokenText(const TExpressionToken &t)
 {
     switch (t.Kind) {
-    case TSqlToken::Word:
-    case TSqlToken::QuotedName: return t.Text.toLower();
-    case TSqlToken::String: return QLatin1Char('\'') + QString(t.Text).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
-    case TSqlToken::Number:
-    case TSqlToken::Symbol: return t.Text;
+    case TExpressionToken::Word:
+    case TExpressionToken::QuotedName: return t.Text.toLower();
+    case TExpressionToken::String: return QLatin1Char('\'') + QString(t.Text).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+    case TExpressionToken::Number:
+    case TExpressionToken::Symbol: return t.Text;
     }
     return t.Text;
 }
@@ -753,7 +753,7 @@ QString CanonicalCheck(const QString &condition, TSQLDialect dialect)
         return text;
     }
     QStringList words;
-    for (const TSqlToken &t : TokenizeSql(condition, dialect))
+    for (const TExpressionToken &t : TokenizeExpression(condition, dialect))
         words << TokenText(t);
     return words.join(QLatin1Char(' '));
 }
@@ -776,7 +776,7 @@ QString PortableCheck(const QString &condition, TSQLDialect from, TSQLDialect to
 
 QString BareCheckCondition(const QString &text, TSQLDialect dialect, const QString &column)
 {
-    std::vector<TSqlToken> tokens = TokenizeSql(text, dialect);
+    std::vector<TExpressionToken> tokens = TokenizeExpression(text, dialect);
     size_t first = 0, last = tokens.size();
     if (first < last && IsWord(tokens[first], "check"))
         ++first;
@@ -816,11 +816,11 @@ namespace {
 // The tokens of a view body with dropped qualifiers (and their dots) left out; renamed
 // tokens carry their new name.
 struct TViewToken {
-    const TSqlToken *Token;
+    const TExpressionToken *Token;
     QString Renamed;
 };
 
-std::vector<TViewToken> ViewTokens(const std::vector<TSqlToken> &tokens, const QStringList &dropQualifiers,
+std::vector<TViewToken> ViewTokens(const std::vector<TExpressionToken> &tokens, const QStringList &dropQualifiers,
                                    const std::function<QString(const QString &)> &rename)
 {
     std::vector<TViewToken> out;
@@ -828,8 +828,8 @@ std::vector<TViewToken> ViewTokens(const std::vector<TSqlToken> &tokens, const Q
     while (end > 0 && IsSymbol(tokens[end - 1], ";"))
         --end;
     for (size_t i = 0; i < end; ++i) {
-        const TSqlToken &t = tokens[i];
-        const bool name = t.Kind == TSqlToken::Word || t.Kind == TSqlToken::QuotedName;
+        const TExpressionToken &t = tokens[i];
+        const bool name = t.Kind == TExpressionToken::Word || t.Kind == TExpressionToken::QuotedName;
         if (name && i + 1 < end && IsSymbol(tokens[i + 1], ".") &&
             dropQualifiers.contains(t.Text, Qt::CaseInsensitive)) {
             ++i;
@@ -848,7 +848,7 @@ std::vector<TViewToken> ViewTokens(const std::vector<TSqlToken> &tokens, const Q
 QString CanonicalViewBody(const QString &body, TSQLDialect dialect, const QStringList &dropQualifiers,
                           const std::function<QString(const QString &)> &rename)
 {
-    const std::vector<TSqlToken> tokens = TokenizeSql(body, dialect);
+    const std::vector<TExpressionToken> tokens = TokenizeExpression(body, dialect);
     QStringList words;
     for (const TViewToken &v : ViewTokens(tokens, dropQualifiers, rename))
         words << (v.Renamed.isEmpty() ? TokenText(*v.Token) : v.Renamed.toLower());
@@ -858,13 +858,13 @@ QString CanonicalViewBody(const QString &body, TSQLDialect dialect, const QStrin
 QString RewriteViewBody(const QString &body, TSQLDialect dialect, const QStringList &dropQualifiers,
                         const std::function<QString(const QString &)> &rename)
 {
-    const std::vector<TSqlToken> tokens = TokenizeSql(body, dialect);
+    const std::vector<TExpressionToken> tokens = TokenizeExpression(body, dialect);
     const std::vector<TViewToken> kept = ViewTokens(tokens, dropQualifiers, rename);
     QString out;
     int at = 0;
     size_t k = 0;
     for (size_t i = 0; i < tokens.size(); ++i) {
-        const TSqlToken &t = tokens[i];
+        const TExpressionToken &t = tokens[i];
         const bool keep = k < kept.size() && kept[k].Token == &t;
         if (!keep) {
             // A dropped qualifier, its dot, or the final semicolon.
@@ -891,7 +891,7 @@ namespace {
 // After a literal at i (bare or in parentheses), a :: cast that only spells the
 // literal's own kind: a number as a number type, a string as a text type. Gives
 // the index past the cast, or 0 when there is none such.
-size_t PastLiteralCast(const std::vector<TSqlToken> &t, size_t i, size_t end, const TSqlToken **literal)
+size_t PastLiteralCast(const std::vector<TExpressionToken> &t, size_t i, size_t end, const TExpressionToken **literal)
 {
     size_t at = i;
     if (IsSymbol(t[at], "(")) {
@@ -899,7 +899,7 @@ size_t PastLiteralCast(const std::vector<TSqlToken> &t, size_t i, size_t end, co
             return 0;
         ++at;
     }
-    if (t[at].Kind != TSqlToken::Number && t[at].Kind != TSqlToken::String)
+    if (t[at].Kind != TExpressionToken::Number && t[at].Kind != TExpressionToken::String)
         return 0;
     *literal = &t[at];
     at += IsSymbol(t[i], "(") ? 2 : 1;
@@ -908,7 +908,7 @@ size_t PastLiteralCast(const std::vector<TSqlToken> &t, size_t i, size_t end, co
     ++at;
     QStringList words;
     static const char *const tails[] = {"varying", "precision"};
-    while (at < end && t[at].Kind == TSqlToken::Word) {
+    while (at < end && t[at].Kind == TExpressionToken::Word) {
         bool tail = false;
         for (const char *w : tails)
             tail = tail || IsWord(t[at], w);
@@ -916,14 +916,14 @@ size_t PastLiteralCast(const std::vector<TSqlToken> &t, size_t i, size_t end, co
             break;
         words << t[at++].Text.toLower();
     }
-    if (at + 2 < end && IsSymbol(t[at], "(") && t[at + 1].Kind == TSqlToken::Number && IsSymbol(t[at + 2], ")"))
+    if (at + 2 < end && IsSymbol(t[at], "(") && t[at + 1].Kind == TExpressionToken::Number && IsSymbol(t[at + 2], ")"))
         at += 3;
     const QString type = words.join(QLatin1Char(' '));
     static const char *const numbers[] = {"integer", "int", "int4", "int8", "bigint", "smallint", "numeric", "decimal",
                                           "double precision", "real"};
     static const char *const texts[] = {"text", "character varying", "varchar", "character", "char", "bpchar"};
     bool fits = false;
-    if ((*literal)->Kind == TSqlToken::Number) {
+    if ((*literal)->Kind == TExpressionToken::Number) {
         for (const char *n : numbers)
             fits = fits || type == QLatin1String(n);
     } else {
@@ -945,7 +945,7 @@ QString PortableViewBody(const QString &body, TSQLDialect from, TSQLDialect to,
         "between", "case", "when", "then", "else", "end", "asc", "desc", "count", "sum", "min", "max", "avg",
         "upper", "lower", "coalesce", "exists"};
     bool ok = false;
-    const std::vector<TSqlToken> tokens = TokenizeSql(body, from, &ok);
+    const std::vector<TExpressionToken> tokens = TokenizeExpression(body, from, &ok);
     if (!ok || tokens.empty())
         return QString();
     size_t end = tokens.size();
@@ -957,16 +957,16 @@ QString PortableViewBody(const QString &body, TSQLDialect from, TSQLDialect to,
     const bool upperFold = from == sdFirebird || from == sdInterBase || from == sdOracle;
     QStringList out;
     for (size_t i = 0; i < end; ++i) {
-        const TSqlToken &t = tokens[i];
+        const TExpressionToken &t = tokens[i];
         // PostgreSQL spells the type of a literal it keeps: the literal alone says the same.
-        const TSqlToken *literal = nullptr;
+        const TExpressionToken *literal = nullptr;
         if (const size_t past = PastLiteralCast(tokens, i, end, &literal)) {
-            out << (literal->Kind == TSqlToken::String ? SqlStringLiteral(literal->Text, to) : literal->Text);
+            out << (literal->Kind == TExpressionToken::String ? SqlStringLiteral(literal->Text, to) : literal->Text);
             i = past - 1;
             continue;
         }
         switch (t.Kind) {
-        case TSqlToken::Word: {
+        case TExpressionToken::Word: {
             bool keyword = false;
             for (const char *k : keywords)
                 keyword = keyword || IsWord(t, k);
@@ -982,14 +982,14 @@ QString PortableViewBody(const QString &body, TSQLDialect from, TSQLDialect to,
             out << QuoteSqlIdent(spelled.isEmpty() ? folded : spelled, to);
             break;
         }
-        case TSqlToken::QuotedName: {
+        case TExpressionToken::QuotedName: {
             const QString spelled = spellName ? spellName(t.Text) : QString();
             out << QuoteSqlIdent(spelled.isEmpty() ? t.Text : spelled, to);
             break;
         }
-        case TSqlToken::String: out << SqlStringLiteral(t.Text, to); break;
-        case TSqlToken::Number: out << t.Text; break;
-        case TSqlToken::Symbol: {
+        case TExpressionToken::String: out << SqlStringLiteral(t.Text, to); break;
+        case TExpressionToken::Number: out << t.Text; break;
+        case TExpressionToken::Symbol: {
             bool known = false;
             for (const char *k : symbols)
                 known = known || t.Text == QLatin1String(k);
@@ -1018,7 +1018,7 @@ QString PortableViewBody(const QString &body, TSQLDialect from, TSQLDialect to,
 std::vector<TSqliteCheck> SqliteTableChecks(const QString &createTable)
 {
     std::vector<TSqliteCheck> out;
-    const std::vector<TSqlToken> t = TokenizeSql(createTable, sdSQLite);
+    const std::vector<TExpressionToken> t = TokenizeExpression(createTable, sdSQLite);
     size_t i = 0;
     while (i < t.size() && !IsSymbol(t[i], "("))
         ++i;
@@ -1085,7 +1085,7 @@ std::vector<TSqliteCheck> SqliteTableChecks(const QString &createTable)
 
 QString CreateViewBody(const QString &createView, TSQLDialect dialect)
 {
-    const std::vector<TSqlToken> t = TokenizeSql(createView, dialect);
+    const std::vector<TExpressionToken> t = TokenizeExpression(createView, dialect);
     size_t i = 0;
     if (i >= t.size() || !IsWord(t[i], "create"))
         return QString();

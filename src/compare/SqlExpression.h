@@ -13,7 +13,7 @@
 
 namespace qv {
 
-struct TSqlToken {
+struct TExpressionToken {
     enum TKind { Word, QuotedName, String, Number, Symbol };
     TKind Kind = Word;
     QString Text;  // a word as written, a quoted name or string without its quotes, a symbol
@@ -22,7 +22,7 @@ struct TSqlToken {
 };
 
 // Comments are dropped; false in ok when the text ends inside a quote or a comment.
-std::vector<TSqlToken> TokenizeSql(const QString &text, TSQLDialect dialect, bool *ok = nullptr);
+std::vector<TExpressionToken> TokenizeExpression(const QString &text, TSQLDialect dialect, bool *ok = nullptr);
 
 // The text a CHECK condition is compared by: names and keywords in lower case
 // without quotes, casts dropped, BETWEEN as two comparisons, = ANY (ARRAY[...])

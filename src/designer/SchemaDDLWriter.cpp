@@ -1,5 +1,6 @@
 #include "designer/SchemaDDLWriter.h"
 
+#include "platform/SQLDialectInfo.h"
 #include "platform/SqlQuote.h"
 
 namespace qv {
@@ -22,6 +23,12 @@ TTypeForm FormOf(TSQLDialect d)
     default: return tfStandard;
     }
 }
+
+} // namespace
+
+TSQLDialect WrittenDialect(TSQLDialect dialect) { return FormOf(dialect) == tfStandard ? sdStandard : dialect; }
+
+namespace {
 
 // %L length, %P precision, %S scale, %G the fixed 36 of a GUID held as text.
 constexpr const char *TypeTable[ctCustom][6] = {
@@ -78,7 +85,7 @@ QString QuotedList(const QStringList &names, TSQLDialect d, const QString &sep)
 {
     QStringList q;
     for (const QString &n : names)
-        q << QuoteDDLName(n, d);
+        q << QuoteSqlIdent(n, d);
     return q.join(sep);
 }
 
@@ -102,7 +109,7 @@ QString ReferenceClause(const TSDForeignKey &k, TSQLDialect d)
     QStringList src, dst;
     PairedKeyColumns(k, src, dst);
     QString s = QStringLiteral("FOREIGN KEY (") + QuotedList(src, d, QStringLiteral(",")) + QStringLiteral(")") +
-                QStringLiteral(" REFERENCES ") + QuoteDDLName(k.TargetTable, d);
+                QStringLiteral(" REFERENCES ") + QuoteSqlIdent(k.TargetTable, d);
     if (!dst.isEmpty())
         s += QStringLiteral(" (") + QuotedList(dst, d, QStringLiteral(",")) + QStringLiteral(")");
     // Firebird and SQL Server have no RESTRICT; their NO ACTION checks at once, which is what RESTRICT means.
@@ -117,19 +124,7 @@ QString ReferenceClause(const TSDForeignKey &k, TSQLDialect d)
 
 } // namespace
 
-QString QuoteDDLName(const QString &name, TSQLDialect dialect) { return QuoteSqlIdent(name, dialect); }
-
-QString DDLDialectLabel(TSQLDialect dialect)
-{
-    switch (FormOf(dialect)) {
-    case tfFirebird: return QStringLiteral("Firebird");
-    case tfMySQL: return QStringLiteral("MySQL/MariaDB");
-    case tfSQLServer: return QStringLiteral("SQL Server");
-    case tfPostgreSQL: return QStringLiteral("PostgreSQL");
-    case tfSQLite: return QStringLiteral("SQLite");
-    default: return QStringLiteral("Standard SQL");
-    }
-}
+QString DDLDialectLabel(TSQLDialect dialect) { return QString::fromLatin1(DialectInfo(WrittenDialect(dialect)).ScriptName); }
 
 QString ColumnTypeToSQL(const TSDColumn &column, TSQLDialect dialect)
 {
@@ -166,7 +161,7 @@ QString IdentityTypeToSQL(const TSDColumn &column, TSQLDialect dialect)
 
 QString ColumnDefinitionSQL(const TSDColumn &column, TSQLDialect dialect)
 {
-    QString s = QuoteDDLName(column.Name, dialect) + QLatin1Char(' ');
+    QString s = QuoteSqlIdent(column.Name, dialect) + QLatin1Char(' ');
     s += column.AutoIncrement ? IdentityTypeToSQL(column, dialect) : ColumnTypeToSQL(column, dialect);
     QString def = column.DefaultValue;
     if (def.compare(QLatin1String("now()"), Qt::CaseInsensitive) == 0)
@@ -192,7 +187,7 @@ QString CreateTableSQL(const TSDTable &table, TSQLDialect dialect, const QList<T
             autoKey = c.AutoIncrement;
         }
     const bool sqliteRowId = dialect == sdSQLite && key.size() == 1 && autoKey;
-    QString s = QStringLiteral("CREATE TABLE ") + QuoteDDLName(table.Name, dialect) + QStringLiteral(" (") + CRLF;
+    QString s = QStringLiteral("CREATE TABLE ") + QuoteSqlIdent(table.Name, dialect) + QStringLiteral(" (") + CRLF;
     for (qsizetype i = 0; i < table.Columns.size(); ++i) {
         if (i > 0)
             s += QLatin1Char(',') + CRLF;
@@ -201,34 +196,34 @@ QString CreateTableSQL(const TSDTable &table, TSQLDialect dialect, const QList<T
             s += QStringLiteral(" PRIMARY KEY AUTOINCREMENT");
     }
     if (!key.isEmpty() && !sqliteRowId)
-        s += QLatin1Char(',') + CRLF + QStringLiteral("  CONSTRAINT ") + QuoteDDLName(QStringLiteral("PK_") + table.Name, dialect) +
+        s += QLatin1Char(',') + CRLF + QStringLiteral("  CONSTRAINT ") + QuoteSqlIdent(QStringLiteral("PK_") + table.Name, dialect) +
              QStringLiteral(" PRIMARY KEY (") + QuotedList(key, dialect, QStringLiteral(", ")) + QLatin1Char(')');
     for (const TSDColumn &c : table.Columns)
         if (c.Unique && !c.PrimaryKey)
             s += QLatin1Char(',') + CRLF + QStringLiteral("  CONSTRAINT ") +
-                 QuoteDDLName(QStringLiteral("UQ_") + table.Name + QLatin1Char('_') + c.Name, dialect) + QStringLiteral(" UNIQUE (") +
-                 QuoteDDLName(c.Name, dialect) + QLatin1Char(')');
+                 QuoteSqlIdent(QStringLiteral("UQ_") + table.Name + QLatin1Char('_') + c.Name, dialect) + QStringLiteral(" UNIQUE (") +
+                 QuoteSqlIdent(c.Name, dialect) + QLatin1Char(')');
     for (const TSDCheck &ck : table.Checks)
         if (!ck.Name.isEmpty() && !ck.Expression.isEmpty())
-            s += QLatin1Char(',') + CRLF + QStringLiteral("  CONSTRAINT ") + QuoteDDLName(ck.Name, dialect) + QStringLiteral(" CHECK (") +
+            s += QLatin1Char(',') + CRLF + QStringLiteral("  CONSTRAINT ") + QuoteSqlIdent(ck.Name, dialect) + QStringLiteral(" CHECK (") +
                  ck.Expression + QLatin1Char(')');
     for (const TSDColumn &c : table.Columns)
         if (!c.Check.isEmpty())
             s += QLatin1Char(',') + CRLF + QStringLiteral("  CONSTRAINT ") +
-                 QuoteDDLName(QStringLiteral("CHK_") + table.Name + QLatin1Char('_') + c.Name, dialect) + QStringLiteral(" CHECK (") +
+                 QuoteSqlIdent(QStringLiteral("CHK_") + table.Name + QLatin1Char('_') + c.Name, dialect) + QStringLiteral(" CHECK (") +
                  c.Check + QLatin1Char(')');
     // SQLite cannot add a foreign key to an existing table: they go in here.
     if (dialect == sdSQLite)
         for (const TSDForeignKey &k : foreignKeys)
             if (SameNameAscii(k.SourceTable, table.Name))
-                s += QLatin1Char(',') + CRLF + QStringLiteral("  CONSTRAINT ") + QuoteDDLName(k.Name, dialect) + QLatin1Char(' ') +
+                s += QLatin1Char(',') + CRLF + QStringLiteral("  CONSTRAINT ") + QuoteSqlIdent(k.Name, dialect) + QLatin1Char(' ') +
                      ReferenceClause(k, dialect);
     s += CRLF + QLatin1String(form.TableClose);
     if (!table.Comment.isEmpty() && dialect == sdMySQL)
         s += QStringLiteral(" COMMENT='") + SqlStringBody(table.Comment, sdMySQL) + QLatin1Char('\'');
     s += QLatin1Char(';');
     if (!table.Comment.isEmpty() && dialect == sdPostgreSQL)
-        s += CRLF + QStringLiteral("COMMENT ON TABLE ") + QuoteDDLName(table.Name, dialect) + QStringLiteral(" IS '") +
+        s += CRLF + QStringLiteral("COMMENT ON TABLE ") + QuoteSqlIdent(table.Name, dialect) + QStringLiteral(" IS '") +
              SqlStringBody(table.Comment, sdPostgreSQL) + QStringLiteral("';");
     if (dialect == sdFirebird)
         for (const TSDColumn &c : table.Columns)
@@ -261,14 +256,14 @@ QString ForeignKeySQL(const TSDForeignKey &key, TSQLDialect dialect)
         return QStringLiteral("-- SQLite: FK definita nel CREATE TABLE (PRAGMA foreign_keys=ON)") + CRLF + QStringLiteral("-- ") +
                OneLine(key.Name) + QStringLiteral(": ") + OneLine(key.SourceTable) + QString::fromUtf8(" \u2192 ") +
                OneLine(key.TargetTable);
-    return QStringLiteral("ALTER TABLE ") + QuoteDDLName(key.SourceTable, dialect) + QStringLiteral(" ADD CONSTRAINT ") +
-           QuoteDDLName(key.Name, dialect) + QLatin1Char(' ') + ReferenceClause(key, dialect) + QLatin1Char(';');
+    return QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(key.SourceTable, dialect) + QStringLiteral(" ADD CONSTRAINT ") +
+           QuoteSqlIdent(key.Name, dialect) + QLatin1Char(' ') + ReferenceClause(key, dialect) + QLatin1Char(';');
 }
 
 QString TableIndexSQL(const TSDTable &table, const TSDIndex &index, TSQLDialect dialect)
 {
     QString s = index.Unique ? QStringLiteral("CREATE UNIQUE INDEX ") : QStringLiteral("CREATE INDEX ");
-    s += QuoteDDLName(index.Name, dialect) + QStringLiteral(" ON ") + QuoteDDLName(table.Name, dialect) + QStringLiteral(" (") +
+    s += QuoteSqlIdent(index.Name, dialect) + QStringLiteral(" ON ") + QuoteSqlIdent(table.Name, dialect) + QStringLiteral(" (") +
          QuotedList(index.Columns, dialect, QStringLiteral(", ")) + QLatin1Char(')');
     if (dialect == sdPostgreSQL && !index.Where.isEmpty())
         s += QStringLiteral(" WHERE ") + index.Where;

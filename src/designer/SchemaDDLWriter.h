@@ -11,6 +11,8 @@
 namespace qv {
 
 // The whole script; stamped with the given time (the current one when invalid).
+// The dialect whose DDL the designer writes for a dialect: its own, or the standard's where it has no forms of its own.
+TSQLDialect WrittenDialect(TSQLDialect dialect);
 QString SchemaToDDL(const TSDSchema &schema, TSQLDialect dialect, const QDateTime &stamp = {});
 QString CreateTableSQL(const TSDTable &table, TSQLDialect dialect, const QList<TSDForeignKey> &foreignKeys);
 QString ColumnDefinitionSQL(const TSDColumn &column, TSQLDialect dialect);
@@ -20,7 +22,6 @@ QString ForeignKeySQL(const TSDForeignKey &key, TSQLDialect dialect);
 QString TableIndexSQL(const TSDTable &table, const TSDIndex &index, TSQLDialect dialect);
 QString FKActionSQL(TSDFKAction action);
 QString FirebirdSequenceHint(const QString &tableName);
-QString QuoteDDLName(const QString &name, TSQLDialect dialect);
 // "Firebird", "MySQL/MariaDB", ... "Standard SQL": the label of script headers and AI prompts.
 QString DDLDialectLabel(TSQLDialect dialect);
 

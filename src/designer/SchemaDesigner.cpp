@@ -4,6 +4,7 @@
 #include "designer/SchemaDDLWriter.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Colors.h"
+#include "platform/SQLDialectInfo.h"
 
 #include <QAction>
 #include <QDialog>
@@ -55,17 +56,7 @@ TSDDialogRunner &TSchemaDesigner::DialogRunner()
     return runner;
 }
 
-QString DesignerDialectName(TSQLDialect dialect)
-{
-    switch (dialect) {
-    case sdFirebird: return QStringLiteral("Firebird");
-    case sdMySQL: return QStringLiteral("MySQL");
-    case sdSQLServer: return QStringLiteral("SQL Server");
-    case sdPostgreSQL: return QStringLiteral("PostgreSQL");
-    case sdSQLite: return QStringLiteral("SQLite");
-    default: return QStringLiteral("Standard");
-    }
-}
+QString DesignerDialectName(TSQLDialect dialect) { return DialectDisplayName(WrittenDialect(dialect)); }
 
 TSchemaDesigner::TSchemaDesigner(QWidget *parent) : QWidget(parent)
 {

@@ -156,11 +156,6 @@ QString ReplaceAllOccurrences(const QString &text, const QString &find, const QS
     return out;
 }
 
-QString QuoteIdentifier(const QString &name, TSQLDialect dialect)
-{
-    return QuoteSqlIdent(name, dialect);
-}
-
 QString BuildResultFilter(const QStringList &textFields, const QString &text, TSQLDialect dialect)
 {
     const QString t = text.trimmed();
@@ -170,7 +165,7 @@ QString BuildResultFilter(const QStringList &textFields, const QString &text, TS
     const QString escaped = SqlStringBody(t, dialect);
     QStringList parts;
     for (const QString &f : textFields)
-        parts << QStringLiteral("(") + QuoteIdentifier(f, dialect) + QStringLiteral(" LIKE '%") + escaped + QStringLiteral("%')");
+        parts << QStringLiteral("(") + QuoteSqlIdent(f, dialect) + QStringLiteral(" LIKE '%") + escaped + QStringLiteral("%')");
     return parts.join(QStringLiteral(" OR "));
 }
 

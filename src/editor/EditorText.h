@@ -42,8 +42,6 @@ int FindNextOccurrence(const QString &text, const QString &find, int selStart, i
 // Every occurrence replaced, left to right, without searching replaced text.
 QString ReplaceAllOccurrences(const QString &text, const QString &find, const QString &replacement);
 
-// The identifier quoted for the dialect, closing quote characters doubled.
-QString QuoteIdentifier(const QString &name, TSQLDialect dialect);
 // The result filter: every text field LIKE '%text%', joined with OR; field
 // names quoted for the dialect and the text's apostrophes doubled. Empty when
 // there is no text field or no text.

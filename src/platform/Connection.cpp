@@ -1,6 +1,7 @@
 #include "platform/Connection.h"
 
 #include "platform/ConnectionNative.h"
+#include "platform/SQLDialectInfo.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -11,39 +12,20 @@ namespace qv {
 
 QString QtDriverForDriverID(const QString &driverId)
 {
-    const QString d = driverId.trimmed().toUpper();
-    if (d == QLatin1String("FB") || d == QLatin1String("IB") || d == QLatin1String("IBLITE") || d == QLatin1String("FBEMBED"))
-        return QStringLiteral("QIBASE");
-    if (d == QLatin1String("MYSQL"))
-        return QStringLiteral("QMYSQL");
-    if (d == QLatin1String("PG"))
-        return QStringLiteral("QPSQL");
-    if (d == QLatin1String("SQLITE"))
-        return QStringLiteral("QSQLITE");
-    if (d == QLatin1String("MSSQL") || d == QLatin1String("ODBC") || d == QLatin1String("MSACC"))
-        return QStringLiteral("QODBC");
-    if (d == QLatin1String("ORA"))
-        return QStringLiteral("QOCI");
-    return QString();
+    bool known = false;
+    const TSQLDialect d = DialectOfDriverId(driverId, &known);
+    return known ? QString::fromLatin1(DialectInfo(d).QtDriver) : QString();
 }
 
 TSQLDialect DialectFromDriverID(const QString &driverId, const QString &database)
 {
-    const QString d = driverId.trimmed().toUpper();
-    if (d == QLatin1String("FB") || d == QLatin1String("FBEMBED")) return sdFirebird;
-    if (d == QLatin1String("IB") || d == QLatin1String("IBLITE")) return sdInterBase;
-    if (d == QLatin1String("MYSQL")) return sdMySQL;
-    if (d == QLatin1String("MSSQL")) return sdSQLServer;
-    if (d == QLatin1String("PG")) return sdPostgreSQL;
-    if (d == QLatin1String("ORA")) return sdOracle;
-    if (d == QLatin1String("SQLITE")) return sdSQLite;
-    if (!d.isEmpty())
-        return sdStandard;
+    if (!driverId.trimmed().isEmpty())
+        return DialectOfDriverId(driverId);
     const QString ext = QFileInfo(database).suffix().toLower();
-    if (ext == QLatin1String("fdb")) return sdFirebird;
-    if (ext == QLatin1String("gdb") || ext == QLatin1String("ib")) return sdInterBase;
-    if (ext == QLatin1String("db") || ext == QLatin1String("sqlite") || ext == QLatin1String("sqlite3") || ext == QLatin1String("db3"))
-        return sdSQLite;
+    if (!ext.isEmpty())
+        for (const TSQLDialectInfo &r : DialectInfos())
+            if (QString::fromLatin1(r.FileSuffixes).split(QLatin1Char(' '), Qt::SkipEmptyParts).contains(ext))
+                return r.Dialect;
     return sdStandard;
 }
 
@@ -238,18 +220,19 @@ QString TDBConnection::CheckDriverParams() const
 
 QString TDBConnection::DriverConnectOptions() const
 {
-    const QString id = DriverID().trimmed().toUpper();
+    const QString id = DriverID();
+    const TSQLDialect dialect = DialectOfDriverId(id);
     QStringList opts;
     const QString charset = Param(QStringLiteral("CharacterSet"));
-    if (id == QLatin1String("FB") || id == QLatin1String("IB") || id == QLatin1String("FBEMBED") || id == QLatin1String("IBLITE")) {
+    if (QtDriverForDriverID(id) == QLatin1String("QIBASE")) {
         if (!charset.isEmpty())
             opts << QStringLiteral("ISC_DPB_LC_CTYPE=") + charset;
-    } else if (id == QLatin1String("MYSQL")) {
+    } else if (dialect == sdMySQL) {
         // The driver takes no option for local files: Open refuses them through the client library.
-    } else if (id == QLatin1String("SQLITE")) {
+    } else if (dialect == sdSQLite) {
         // SQLite has no REGEXP function of its own; the driver supplies one on request.
         opts << QStringLiteral("QSQLITE_ENABLE_REGEXP");
-    } else if (id == QLatin1String("PG")) {
+    } else if (dialect == sdPostgreSQL) {
         const QString timeout = Param(QStringLiteral("LoginTimeout"));
         if (!timeout.isEmpty())
             opts << QStringLiteral("connect_timeout=") + timeout;
@@ -257,12 +240,12 @@ QString TDBConnection::DriverConnectOptions() const
         if (!application.isEmpty() && !application.contains(QLatin1Char(';')))
             opts << QStringLiteral("application_name=") + PqValue(application);
     }
-    if (id == QLatin1String("MYSQL")) {
+    if (dialect == sdMySQL) {
         const QString timeout = Param(QStringLiteral("LoginTimeout"));
         if (timeout.toInt() > 0)
             opts << QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=") + QString::number(timeout.toInt());
     }
-    const bool pg = id == QLatin1String("PG");
+    const bool pg = dialect == sdPostgreSQL;
     for (const QString &row : DriverParams()) {
         const int eq = row.indexOf(QLatin1Char('='));
         if (eq < 0)
@@ -275,20 +258,21 @@ QString TDBConnection::DriverConnectOptions() const
 
 QString TDBConnection::DriverDatabaseName() const
 {
-    const QString id = DriverID().trimmed().toUpper();
+    const QString id = DriverID();
+    const bool sqlServer = DialectOfDriverId(id) == sdSQLServer;
     const QString database = Param(QStringLiteral("Database"));
-    if (id == QLatin1String("ODBC") || id == QLatin1String("MSSQL") || id == QLatin1String("MSACC")) {
+    if (QtDriverForDriverID(id) == QLatin1String("QODBC")) {
         QStringList parts;
         const QString advanced = Param(QStringLiteral("ODBCAdvanced"));
         if (!advanced.isEmpty())
             parts << advanced;
-        else if (id == QLatin1String("MSSQL"))
+        else if (sqlServer)
             parts << QStringLiteral("DRIVER={FreeTDS}");
         const QString server = Param(QStringLiteral("Server"));
         if (!server.isEmpty())
             parts << QStringLiteral("SERVER=") + server;
         const QString port = Param(QStringLiteral("Port"));
-        if (!port.isEmpty() && id == QLatin1String("MSSQL"))
+        if (!port.isEmpty() && sqlServer)
             parts << QStringLiteral("PORT=") + port;
         if (!database.isEmpty())
             parts << QStringLiteral("DATABASE=") + database;

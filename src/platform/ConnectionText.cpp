@@ -1,73 +1,11 @@
 #include "platform/ConnectionText.h"
 
 #include "platform/Connection.h"
-#include "platform/SqlQuote.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace qv {
-
-const QStringList DialectDisplayNames = {
-    QStringLiteral("Firebird"), QStringLiteral("InterBase"), QStringLiteral("MySQL"), QStringLiteral("SQL Server"),
-    QStringLiteral("PostgreSQL"), QStringLiteral("Oracle"), QStringLiteral("SQLite"), QStringLiteral("Standard")};
-
-QString SQLDialectName(int dialect)
-{
-    static const char *const names[] = {"Firebird", "InterBase", "MySQL", "SQLServer", "PostgreSQL", "Oracle", "SQLite"};
-    if (dialect < 0 || dialect > 6)
-        return QStringLiteral("Standard");
-    return QString::fromLatin1(names[dialect]);
-}
-
-QString DialectDisplayName(int dialect)
-{
-    if (dialect < 0 || dialect >= DialectDisplayNames.size())
-        return DialectDisplayNames.last();
-    return DialectDisplayNames[dialect];
-}
-
-QString ExplorerQuoteIdent(const QString &ident, TSQLDialect dialect)
-{
-    return QuoteSqlIdent(ident, dialect);
-}
-
-QString ExplorerQuoteName(const QString &schema, const QString &name, TSQLDialect dialect)
-{
-    if (schema.isEmpty())
-        return ExplorerQuoteIdent(name, dialect);
-    return ExplorerQuoteIdent(schema, dialect) + QLatin1Char('.') + ExplorerQuoteIdent(name, dialect);
-}
-
-std::wstring ExplorerJsonEscape(const std::wstring &text)
-{
-    std::wstring out;
-    out.reserve(text.size());
-    for (wchar_t ch : text) {
-        switch (ch) {
-        case L'\t': out += L"\\t"; break;
-        case L'\n': out += L"\\n"; break;
-        case L'\r': out += L"\\r"; break;
-        case L'"': out += L"\\\""; break;
-        case L'\\': out += L"\\\\"; break;
-        default:
-            if (ch >= 0 && ch < 0x20) {
-                static const wchar_t hex[] = L"0123456789abcdef";
-                out += L"\\u00";
-                out += hex[(ch >> 4) & 0xF];
-                out += hex[ch & 0xF];
-            } else {
-                out += ch;
-            }
-        }
-    }
-    return out;
-}
-
-QString ExplorerJsonEscape(const QString &text)
-{
-    return QString::fromStdWString(ExplorerJsonEscape(text.toStdWString()));
-}
 
 QString GetConnectionParam(const TDBConnection *conn, const QString &name)
 {

@@ -1,33 +1,15 @@
 // Small text helpers of the connection layer, shared by the explorer, the
-// project files and the AI assistant: dialect names, identifier quoting, JSON
-// escaping, parameter lookup and a first-column query.
+// project files and the AI assistant: parameter lookup and a first-column query.
 #pragma once
 
 #include "platform/SQLDialect.h"
 
 #include <QString>
 #include <QStringList>
-#include <string>
 
 namespace qv {
 
 class TDBConnection;
-
-// The stored dialect name of project files ("SQLServer" without a blank).
-QString SQLDialectName(int dialect);
-// The display name of connection nodes ("SQL Server" with a blank).
-QString DialectDisplayName(int dialect);
-extern const QStringList DialectDisplayNames;
-
-// One identifier between the dialect's delimiters, closing delimiters doubled.
-QString ExplorerQuoteIdent(const QString &ident, TSQLDialect dialect);
-// A possibly schema-qualified name, each part quoted on its own ("s"."t").
-QString ExplorerQuoteName(const QString &schema, const QString &name, TSQLDialect dialect);
-
-// JSON string escaping: TAB, LF, CR, quote and backslash by their short
-// escapes, every other control character as \u00XX, the rest unchanged.
-std::wstring ExplorerJsonEscape(const std::wstring &text);
-QString ExplorerJsonEscape(const QString &text);
 
 // The value of a connection parameter (name matched in any case); empty without one.
 QString GetConnectionParam(const TDBConnection *conn, const QString &name);

@@ -8,7 +8,7 @@
 
 namespace qv {
 
-// Case is ignored. SQLite asks the linked library; the others read a table of their own.
+// Case is ignored. SQLite asks the linked library; the others read their dialect's record.
 // A word listed that the engine would also take bare is harmless: quoting it in the
 // engine's own letter case names the same object.
 bool IsReservedSqlWord(const QString &word, TSQLDialect dialect);

@@ -1,5 +1,6 @@
 #include "platform/SqlQuote.h"
 
+#include "platform/SQLDialectInfo.h"
 #include "platform/SqlKeywords.h"
 
 #include <QRegularExpression>
@@ -9,30 +10,7 @@ namespace qv {
 
 namespace {
 
-struct TDialectQuoting {
-    char Open;
-    char Close;
-    bool BackslashEscapes; // in string literals
-    bool AsciiNames;       // an unquoted name holds ASCII letters only
-    int Fold;              // what the engine makes of an unquoted name: 1 upper case, -1 lower case, 0 kept
-};
-
-// Indexed by TSQLDialect.
-constexpr TDialectQuoting Quoting[SQLDialectCount] = {
-    /* sdFirebird   */ {'"', '"', false, true, 1},
-    /* sdInterBase  */ {'"', '"', false, true, 1},
-    /* sdMySQL      */ {'`', '`', true, false, 0},
-    /* sdSQLServer  */ {'[', ']', false, false, 0},
-    /* sdPostgreSQL */ {'"', '"', false, false, -1},
-    /* sdOracle     */ {'"', '"', false, true, 1},
-    /* sdSQLite     */ {'"', '"', false, false, 0},
-    /* sdStandard   */ {'"', '"', false, false, 1},
-};
-
-const TDialectQuoting &RuleOf(TSQLDialect d)
-{
-    return Quoting[std::clamp(int(d), 0, SQLDialectCount - 1)];
-}
+const TDialectQuoting &RuleOf(TSQLDialect d) { return DialectInfo(d).Quoting; }
 
 bool IsIdentStart(QChar c)
 {
@@ -52,11 +30,11 @@ bool IsAsciiLetter(QChar c)
 // A name part as the engine keeps an unquoted one; only ASCII letters change case.
 QString Folded(const QString &part, TSQLDialect d)
 {
-    const int fold = RuleOf(d).Fold;
+    const TNameFold fold = RuleOf(d).Fold;
     QString out = part;
     for (QChar &c : out)
         if (IsAsciiLetter(c))
-            c = fold > 0 ? c.toUpper() : fold < 0 ? c.toLower() : c;
+            c = fold == nfUpper ? c.toUpper() : fold == nfLower ? c.toLower() : c;
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/TypeMapping.h"
 
+#include "platform/SQLDialectInfo.h"
 #include "platform/SqlQuote.h"
 #include "platform/TextTrim.h"
 
@@ -264,7 +265,7 @@ TParsedType ParseType(const QString &type, TSQLDialect dialect)
 }
 
 // Fractional digits of a time type that the dialect gives when none are written.
-int DefaultFsp(TSQLDialect d) { return d == sdPostgreSQL ? 6 : d == sdSQLServer ? 7 : 0; }
+int DefaultFsp(TSQLDialect d) { return DialectInfo(d).Limits.TimeDigits; }
 
 QString Num(int n) { return QString::number(n); }
 
@@ -344,64 +345,49 @@ QString CanonicalOf(const TParsedType &p, TSQLDialect d)
     return r;
 }
 
-// How each kind is written, indexed by TSQLDialect (Firebird, InterBase, MySQL, SQL Server,
-// PostgreSQL, Oracle, SQLite, Standard); arguments are added by WriteType.
-struct TWritten {
-    TKind Kind;
-    const char *Names[SQLDialectCount];
-};
-
-const TWritten Written[] = {
-    {kTinyInt, {"SMALLINT", "SMALLINT", "TINYINT", "SMALLINT", "SMALLINT", "NUMBER(3)", "SMALLINT", "SMALLINT"}},
-    {kSmallInt, {"SMALLINT", "SMALLINT", "SMALLINT", "SMALLINT", "SMALLINT", "NUMBER(5)", "SMALLINT", "SMALLINT"}},
-    {kMediumInt, {"INTEGER", "INTEGER", "MEDIUMINT", "INT", "INTEGER", "NUMBER(7)", "INTEGER", "INTEGER"}},
-    {kInteger, {"INTEGER", "INTEGER", "INTEGER", "INTEGER", "INTEGER", "NUMBER(10)", "INTEGER", "INTEGER"}},
-    {kBigInt, {"BIGINT", "BIGINT", "BIGINT", "BIGINT", "BIGINT", "NUMBER(19)", "BIGINT", "BIGINT"}},
-    {kBoolean, {"BOOLEAN", "BOOLEAN", "BOOLEAN", "BIT", "BOOLEAN", "NUMBER(1)", "BOOLEAN", "BOOLEAN"}},
-    {kNumeric, {"NUMERIC", "NUMERIC", "DECIMAL", "NUMERIC", "NUMERIC", "NUMBER", "NUMERIC", "NUMERIC"}},
-    {kReal, {"FLOAT", "FLOAT", "FLOAT", "REAL", "REAL", "BINARY_FLOAT", "REAL", "REAL"}},
-    {kDouble, {"DOUBLE PRECISION", "DOUBLE PRECISION", "DOUBLE", "FLOAT", "DOUBLE PRECISION", "BINARY_DOUBLE",
-               "DOUBLE PRECISION", "DOUBLE PRECISION"}},
-    {kChar, {"CHAR", "CHAR", "CHAR", "NCHAR", "CHAR", "CHAR", "CHAR", "CHAR"}},
-    {kVarchar, {"VARCHAR", "VARCHAR", "VARCHAR", "NVARCHAR", "VARCHAR", "VARCHAR2", "VARCHAR", "VARCHAR"}},
-    {kText, {"BLOB SUB_TYPE TEXT", "BLOB SUB_TYPE TEXT", "LONGTEXT", "NVARCHAR(MAX)", "TEXT", "CLOB", "TEXT", "CLOB"}},
-    {kBinary, {"CHAR", "CHAR", "BINARY", "BINARY", "BYTEA", "RAW", "BLOB", "BINARY"}},
-    {kVarbinary, {"VARCHAR", "VARCHAR", "VARBINARY", "VARBINARY", "BYTEA", "RAW", "BLOB", "VARBINARY"}},
-    {kBlob, {"BLOB", "BLOB", "LONGBLOB", "VARBINARY(MAX)", "BYTEA", "BLOB", "BLOB", "BLOB"}},
-    {kDate, {"DATE", "DATE", "DATE", "DATE", "DATE", "DATE", "DATE", "DATE"}},
-    {kTime, {"TIME", "TIME", "TIME", "TIME", "TIME", "TIMESTAMP", "TIME", "TIME"}},
-    {kTimeTz, {"TIME", "TIME", "TIME", "TIME", "TIMETZ", "TIMESTAMP WITH TIME ZONE", "TIME", "TIME WITH TIME ZONE"}},
-    {kTimestamp, {"TIMESTAMP", "TIMESTAMP", "DATETIME", "DATETIME2", "TIMESTAMP", "TIMESTAMP", "TIMESTAMP", "TIMESTAMP"}},
-    {kTimestampTz, {"TIMESTAMP", "TIMESTAMP", "DATETIME", "DATETIMEOFFSET", "TIMESTAMPTZ", "TIMESTAMP WITH TIME ZONE",
-                    "TIMESTAMP", "TIMESTAMP WITH TIME ZONE"}},
-    {kLocalTimestamp, {"TIMESTAMP", "TIMESTAMP", "TIMESTAMP", "DATETIME2", "TIMESTAMP", "TIMESTAMP", "TIMESTAMP", "TIMESTAMP"}},
-    {kJson, {"BLOB SUB_TYPE TEXT", "BLOB SUB_TYPE TEXT", "JSON", "NVARCHAR(MAX)", "JSON", "CLOB", "TEXT", "CLOB"}},
-    {kJsonb, {"BLOB SUB_TYPE TEXT", "BLOB SUB_TYPE TEXT", "JSON", "NVARCHAR(MAX)", "JSONB", "CLOB", "TEXT", "CLOB"}},
-    {kUuid, {"CHAR(36)", "CHAR(36)", "CHAR(36)", "UNIQUEIDENTIFIER", "UUID", "CHAR(36)", "CHAR(36)", "CHAR(36)"}},
-    {kEnum, {"VARCHAR", "VARCHAR", "ENUM", "NVARCHAR", "VARCHAR", "VARCHAR2", "VARCHAR", "VARCHAR"}},
-    {kSet, {"VARCHAR", "VARCHAR", "SET", "NVARCHAR", "VARCHAR", "VARCHAR2", "VARCHAR", "VARCHAR"}},
-    {kYear, {"SMALLINT", "SMALLINT", "YEAR", "SMALLINT", "SMALLINT", "NUMBER(4)", "INTEGER", "SMALLINT"}},
-};
-
 const char *WrittenName(TKind kind, TSQLDialect to)
 {
-    for (const TWritten &w : Written)
-        if (w.Kind == kind)
-            return w.Names[int(to)];
+    const TDialectTypeNames &n = DialectInfo(to).Types;
+    switch (kind) {
+    case kTinyInt: return n.TinyInt;
+    case kSmallInt: return n.SmallInt;
+    case kMediumInt: return n.MediumInt;
+    case kInteger: return n.Integer;
+    case kBigInt: return n.BigInt;
+    case kBoolean: return n.Boolean;
+    case kNumeric: return n.Numeric;
+    case kReal: return n.Real;
+    case kDouble: return n.Double;
+    case kChar: return n.Char;
+    case kVarchar: return n.Varchar;
+    case kText: return n.Text;
+    case kBinary: return n.Binary;
+    case kVarbinary: return n.Varbinary;
+    case kBlob: return n.Blob;
+    case kDate: return n.Date;
+    case kTime: return n.Time;
+    case kTimeTz: return n.TimeTz;
+    case kTimestamp: return n.Timestamp;
+    case kTimestampTz: return n.TimestampTz;
+    case kLocalTimestamp: return n.LocalTimestamp;
+    case kJson: return n.Json;
+    case kJsonb: return n.Jsonb;
+    case kUuid: return n.Uuid;
+    case kEnum: return n.Enum;
+    case kSet: return n.Set;
+    case kYear: return n.Year;
+    case kUnknown:
+    case kBit:
+    case KindCount: break;
+    }
     return nullptr;
 }
 
 // The longest text a bounded character type holds on the target; longer ones become its text type.
 int MaxChars(TKind kind, TSQLDialect to)
 {
-    switch (to) {
-    case sdFirebird:
-    case sdInterBase: return 8191; // 32 765 bytes of UTF-8
-    case sdMySQL: return kind == kChar ? 255 : 16383;
-    case sdSQLServer: return 4000;
-    case sdOracle: return 4000;
-    default: return 10485760;
-    }
+    const TDialectLimits &l = DialectInfo(to).Limits;
+    return kind == kChar ? l.CharLength : l.VarcharLength;
 }
 
 TMappedType WriteType(const TParsedType &p, TSQLDialect from, TSQLDialect to)

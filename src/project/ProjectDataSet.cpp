@@ -1,15 +1,13 @@
 #include "project/ProjectDataSet.h"
 
+#include "platform/SQLDialectInfo.h"
+
 namespace qv {
 
 namespace {
 
 const QString SchemaField = QStringLiteral("SCHEMA");
 const QString ConnectionField = QStringLiteral("Connection");
-
-const QStringList DialectNames = {QStringLiteral("Firebird"), QStringLiteral("InterBase"), QStringLiteral("MySQL"),
-                                  QStringLiteral("SQLServer"), QStringLiteral("PostgreSQL"), QStringLiteral("Oracle"),
-                                  QStringLiteral("SQLite"), QStringLiteral("Standard")};
 
 bool Fail(QString *error, const QString &text)
 {
@@ -131,7 +129,7 @@ bool ReadProjectConnectionRows(const TMemTable &table, std::vector<TProjectConne
             const QString key = line.left(eq);
             const QString value = line.mid(eq + 1);
             if (key.compare(QLatin1String("_Dialect"), Qt::CaseInsensitive) == 0) {
-                c.Dialect = DialectNames.contains(value) ? value : QStringLiteral("Standard");
+                c.Dialect = IsStoredDialectName(value) ? value : QStringLiteral("Standard");
                 continue;
             }
             if (key.compare(QLatin1String("_ConnColor"), Qt::CaseInsensitive) == 0) {

@@ -1,7 +1,8 @@
 #include "project/ProjectFile.h"
 
 #include "project/ProjectDataSet.h"
-#include "platform/ConnectionText.h"
+#include "platform/JsonEscape.h"
+#include "platform/SQLDialectInfo.h"
 #include "explorer/connections/StoredSecrets.h"
 #include "platform/AtomicFile.h"
 #include "platform/Connection.h"
@@ -20,7 +21,7 @@ namespace qv {
 
 namespace {
 
-QString Q(const QString &text) { return QLatin1Char('"') + ExplorerJsonEscape(text) + QLatin1Char('"'); }
+QString Q(const QString &text) { return QLatin1Char('"') + JsonEscape(text) + QLatin1Char('"'); }
 QString B(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 QString N(int value) { return QString::number(value); }
 QString Member(const QString &key, const QString &value) { return Q(key) + QLatin1Char(':') + value; }
@@ -198,8 +199,7 @@ bool CheckProjectParam(const QString &driverId, const QString &name, QString *er
     for (const QString &c : common)
         if (name.compare(c, Qt::CaseInsensitive) == 0)
             return true;
-    const QString id = driverId.trimmed().toUpper();
-    const bool odbc = id == QLatin1String("ODBC") || id == QLatin1String("MSSQL") || id == QLatin1String("MSACC");
+    const bool odbc = QtDriverForDriverID(driverId) == QLatin1String("QODBC");
     if (odbc && (name.compare(QLatin1String("ODBCAdvanced"), Qt::CaseInsensitive) == 0 ||
                  name.compare(QLatin1String("DataSource"), Qt::CaseInsensitive) == 0))
         return true;
@@ -277,10 +277,6 @@ struct TReader {
     }
 };
 
-const QStringList DialectNames = {QStringLiteral("Firebird"), QStringLiteral("InterBase"), QStringLiteral("MySQL"),
-                                  QStringLiteral("SQLServer"), QStringLiteral("PostgreSQL"), QStringLiteral("Oracle"),
-                                  QStringLiteral("SQLite"), QStringLiteral("Standard")};
-
 // The members and types of one connection; its parameters as the file stores them.
 bool ReadConnection(TReader &r, const QJsonObject &o, int index, TProjectConnection *c)
 {
@@ -298,7 +294,7 @@ bool ReadConnection(TReader &r, const QJsonObject &o, int index, TProjectConnect
         !r.Str(o, "ssh_user", &c->SSHUser, where) || !r.Str(o, "ssh_key", &c->SSHKeyFile, where) ||
         !r.Str(o, "ssh_hostkey", &c->SSHHostKey, where))
         return false;
-    if (!DialectNames.contains(c->Dialect))
+    if (!IsStoredDialectName(c->Dialect))
         c->Dialect = QStringLiteral("Standard");
     const QString name = c->Label.isEmpty() ? where : QStringLiteral("Connection \"%1\"").arg(c->Label);
     const QJsonValue params = o.value(QLatin1String("params"));

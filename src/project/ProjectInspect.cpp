@@ -1,7 +1,7 @@
 #include "project/ProjectInspect.h"
 
 #include "project/ProjectDataSet.h"
-#include "platform/ConnectionText.h"
+#include "platform/JsonEscape.h"
 #include "explorer/connections/StoredSecrets.h"
 
 #include <QFile>
@@ -57,7 +57,7 @@ QString MaskDocument(const QString &doc)
             if (k < n && doc[k] == QLatin1Char(':'))
                 pendingKey = DecodeString(token);
             else if (!inParams.empty() && inParams.back()) {
-                out += QLatin1Char('"') + ExplorerJsonEscape(MaskLine(DecodeString(token))) + QLatin1Char('"');
+                out += QLatin1Char('"') + JsonEscape(MaskLine(DecodeString(token))) + QLatin1Char('"');
                 continue;
             }
             out += token;

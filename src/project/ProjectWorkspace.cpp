@@ -2,7 +2,7 @@
 
 #include "editor/sql/SQLEditor.h"
 #include "explorer/connections/ConnectionFiles.h"
-#include "platform/ConnectionText.h"
+#include "platform/SQLDialectInfo.h"
 #include "explorer/ExplorerTree.h"
 #include "explorer/connections/SshTunnel.h"
 #include "i18n/LanguageManager.h"
@@ -24,16 +24,6 @@ int SlotOfGroup(const TPalvenor &ex, int groupId)
         if (groupId >= 0 && ex.Slots[size_t(i)].GroupId == groupId)
             return i;
     return -1;
-}
-
-const QStringList DialectNames = {QStringLiteral("Firebird"), QStringLiteral("InterBase"), QStringLiteral("MySQL"),
-                                  QStringLiteral("SQLServer"), QStringLiteral("PostgreSQL"), QStringLiteral("Oracle"),
-                                  QStringLiteral("SQLite")};
-
-TSQLDialect DialectOfName(const QString &name)
-{
-    const int i = DialectNames.indexOf(name);
-    return i < 0 ? sdStandard : TSQLDialect(i);
 }
 
 // The parameters as the project keeps them: a running tunnel has put its local
@@ -212,7 +202,7 @@ void ApplyWorkspace(const TWorkspaceProject &p, TPalvenor &ex, TSQLEditor *ed, T
         TConnectionSlot &slot = ex.Slots[size_t(s)];
         if (c.Color != 0)
             slot.Color = TColor(c.Color);
-        slot.Dialect = DialectOfName(c.Dialect);
+        slot.Dialect = DialectOfStoredName(c.Dialect);
         if (slot.Editor)
             slot.Editor->SetDialect(slot.Dialect);
         if (slot.Builder)

@@ -202,7 +202,6 @@ public:
     {
         return Generator().ScalarFunctionSQL(node, field);
     }
-    QString QuoteIdentifier(const QString &name) const { return qv::QuoteIdentifier(FDialect, name); }
     QString MapTypeToDialect(const QString &typeText) const { return qv::MapTypeToDialect(FDialect, typeText); }
     TWhereNode *FindWhereNode(int id) const { return Model.FindWhereNode(id); }
     QString WhereOperatorText(int op) const { return Generator().WhereOperatorText(op); }

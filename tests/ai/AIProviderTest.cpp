@@ -2,6 +2,7 @@
 // prompt, as exact text.
 #include "ai/AIBuilderQuery.h"
 #include "ai/AIProvider.h"
+#include "platform/JsonEscape.h"
 #include "querybuilder/QBModel.h"
 
 #include <QJsonDocument>
@@ -71,7 +72,7 @@ TEST(AIRequest, BodiesHoldTheMembersInOrderForEachService)
 
 TEST(AIRequest, EveryControlCharacterIsEscapedSoTheBodyStaysJson)
 {
-    EXPECT_EQ(AIJsonEscape(QString::fromUtf8("a\"b\\c\td\re\nf\x01g/h\u00e9")).toStdString(),
+    EXPECT_EQ(JsonEscape(QString::fromUtf8("a\"b\\c\td\re\nf\x01g/h\u00e9")).toStdString(),
               "a\\\"b\\\\c\\td\\re\\nf\\u0001g/h\u00e9");
     const QString nasty = QString::fromUtf8("x\x02\x1f\"}]{") + QChar(0x7f);
     const TAIRequest r = BuildChatRequest("OpenAI", nasty, "k", {}, nasty, {{nasty, nasty}}, nasty);

@@ -4,6 +4,7 @@
 
 #include "designer/SchemaModel.h"
 #include "designer/SchemaDDLWriter.h"
+#include "platform/SqlQuote.h"
 
 #include <QDateTime>
 #include <QString>
@@ -48,7 +49,7 @@ inline qv::TSDSchema RichSchema(qv::TSQLDialect d = qv::sdStandard)
     score.Precision = 8;
     score.Scale = 2;
     score.DefaultValue = QStringLiteral("0");
-    score.Check = qv::QuoteDDLName(QStringLiteral("score"), d) + QStringLiteral(" >= 0");
+    score.Check = qv::QuoteSqlIdent(QStringLiteral("score"), d) + QStringLiteral(" >= 0");
     TSDColumn created = Col(QStringLiteral("created_at"), ctTimestamp, false);
     created.DefaultValue = QStringLiteral("now()");
     cust.Columns = {id, name, email, score, created};
@@ -112,7 +113,7 @@ inline qv::TSDSchema RichSchema(qv::TSQLDialect d = qv::sdStandard)
     TSDColumn lc = Col(QStringLiteral("item_code"), ctChar, false);
     lc.Length = 8;
     line.Columns = {lo, ln, lc, Col(QStringLiteral("qty"), ctInteger, false)};
-    line.Checks = {{QStringLiteral("chk_line_qty"), qv::QuoteDDLName(QStringLiteral("qty"), d) + QStringLiteral(" > 0")},
+    line.Checks = {{QStringLiteral("chk_line_qty"), qv::QuoteSqlIdent(QStringLiteral("qty"), d) + QStringLiteral(" > 0")},
                    {QString(), QStringLiteral("skipped")}};
 
     s.Tables = {cust, item, order, line};
@@ -157,7 +158,7 @@ inline qv::TSDSchema WideSchema(int n, qv::TSQLDialect d = qv::sdStandard)
         TSDColumn amount = Col(QStringLiteral("amount"), ctDecimal);
         amount.Precision = 10;
         amount.Scale = 2;
-        amount.Check = qv::QuoteDDLName(QStringLiteral("amount"), d) + QStringLiteral(" >= 0");
+        amount.Check = qv::QuoteSqlIdent(QStringLiteral("amount"), d) + QStringLiteral(" >= 0");
         TSDColumn code = Col(QStringLiteral("code"), ctChar);
         code.Length = 6;
         code.Unique = true;

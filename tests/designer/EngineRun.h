@@ -6,6 +6,7 @@
 
 #include "commands/CommandMenu.h"
 #include "designer/SchemaDDLWriter.h"
+#include "platform/SqlQuote.h"
 #include "platform/Connection.h"
 
 #include <QSqlError>
@@ -51,11 +52,11 @@ inline void DropSchemaTables(qv::TDBConnection &conn, const QList<qv::TSDSchema>
         for (const qv::TSDForeignKey &k : s.ForeignKeys)
             if (d != qv::sdSQLite)
                 QSqlQuery(conn.Database()).exec(QStringLiteral("ALTER TABLE %1 DROP %2 %3")
-                                                    .arg(qv::QuoteDDLName(k.SourceTable, d),
+                                                    .arg(qv::QuoteSqlIdent(k.SourceTable, d),
                                                          d == qv::sdMySQL ? QStringLiteral("FOREIGN KEY") : QStringLiteral("CONSTRAINT"),
-                                                         qv::QuoteDDLName(k.Name, d)));
+                                                         qv::QuoteSqlIdent(k.Name, d)));
         for (qsizetype i = s.Tables.size() - 1; i >= 0; --i)
-            QSqlQuery(conn.Database()).exec(QStringLiteral("DROP TABLE ") + qv::QuoteDDLName(s.Tables[i].Name, d));
+            QSqlQuery(conn.Database()).exec(QStringLiteral("DROP TABLE ") + qv::QuoteSqlIdent(s.Tables[i].Name, d));
     }
 }
 

@@ -129,7 +129,7 @@ TEST(SchemaDDL, KeysAndNames)
     } names[] = {{"a`b", sdMySQL, "`a``b`"}, {"a]b", sdSQLServer, "[a]]b]"}, {"a\"b", sdFirebird, "\"a\"\"b\""}};
     for (const NameCase &n : names) {
         SCOPED_TRACE(n.Name);
-        EXPECT_EQ(QuoteDDLName(QLatin1String(n.Name), n.Dialect), QLatin1String(n.Expected));
+        EXPECT_EQ(QuoteSqlIdent(QLatin1String(n.Name), n.Dialect), QLatin1String(n.Expected));
     }
 
     TSDTable t;

@@ -306,7 +306,7 @@ TEST(FormatterTest, MinusSignsTogetherStayMinusSigns)
 {
     auto meaning = [](const QString &text) {
         QStringList out;
-        for (const TSQLToken &t : TokenizeSQL(text, sdMySQL))
+        for (const TScriptToken &t : TokenizeScript(text, sdMySQL))
             if (t.Kind != tkWhitespace)
                 out << t.Text;
         return out;

@@ -1,5 +1,7 @@
 // Text helpers, catalogue statement tables and the fixed catalogue texts.
-#include "platform/ConnectionText.h"
+#include "platform/JsonEscape.h"
+#include "platform/SqlQuote.h"
+#include "platform/SQLDialectInfo.h"
 #include "explorer/ExplorerTree.h"
 #include "platform/Catalog.h"
 
@@ -35,20 +37,20 @@ TEST(ExplorerText, Quoting)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Ident.toStdString());
-        EXPECT_EQ(ExplorerQuoteIdent(c.Ident, c.Dialect), c.Expected);
+        EXPECT_EQ(QuoteSqlIdent(c.Ident, c.Dialect), c.Expected);
     }
-    EXPECT_EQ(ExplorerQuoteName(QStringLiteral("s"), QStringLiteral("t"), sdPostgreSQL), QStringLiteral("\"s\".\"t\""));
-    EXPECT_EQ(ExplorerQuoteName(QStringLiteral("dbo"), QStringLiteral("a.b"), sdSQLServer), QStringLiteral("[dbo].[a.b]"));
-    EXPECT_EQ(ExplorerQuoteName(QString(), QStringLiteral("t"), sdMySQL), QStringLiteral("`t`"));
+    EXPECT_EQ(QuoteSqlName({QStringLiteral("s"), QStringLiteral("t")}, sdPostgreSQL), QStringLiteral("\"s\".\"t\""));
+    EXPECT_EQ(QuoteSqlName({QStringLiteral("dbo"), QStringLiteral("a.b")}, sdSQLServer), QStringLiteral("[dbo].[a.b]"));
+    EXPECT_EQ(QuoteSqlName({QString(), QStringLiteral("t")}, sdMySQL), QStringLiteral("`t`"));
 }
 
 TEST(ExplorerText, JsonEscapeWritesEveryControlCharacter)
 {
-    EXPECT_EQ(ExplorerJsonEscape(QString()), QString());
-    EXPECT_EQ(ExplorerJsonEscape(QStringLiteral("a\tb\nc\rd\"e\\f")), QStringLiteral("a\\tb\\nc\\rd\\\"e\\\\f"));
-    EXPECT_EQ(ExplorerJsonEscape(QStringLiteral("/\u00e8\u4e2d")), QStringLiteral("/\u00e8\u4e2d"));
-    EXPECT_EQ(ExplorerJsonEscape(QString(QChar(1)) + QChar(0x1F) + QChar(8)), QStringLiteral("\\u0001\\u001f\\u0008"));
-    const QString parsed = QJsonDocument::fromJson(("[\"" + ExplorerJsonEscape(QString(QChar(2)) + QStringLiteral("x\n")) + "\"]").toUtf8())
+    EXPECT_EQ(JsonEscape(QString()), QString());
+    EXPECT_EQ(JsonEscape(QStringLiteral("a\tb\nc\rd\"e\\f")), QStringLiteral("a\\tb\\nc\\rd\\\"e\\\\f"));
+    EXPECT_EQ(JsonEscape(QStringLiteral("/\u00e8\u4e2d")), QStringLiteral("/\u00e8\u4e2d"));
+    EXPECT_EQ(JsonEscape(QString(QChar(1)) + QChar(0x1F) + QChar(8)), QStringLiteral("\\u0001\\u001f\\u0008"));
+    const QString parsed = QJsonDocument::fromJson(("[\"" + JsonEscape(QString(QChar(2)) + QStringLiteral("x\n")) + "\"]").toUtf8())
                                .array().at(0).toString();
     EXPECT_EQ(parsed, QString(QChar(2)) + QStringLiteral("x\n"));
 }

@@ -26,7 +26,7 @@ struct TEngineRun {
     QSqlDatabase Db;
     qv::TSQLDialect D;
 
-    QString Q(const QString &n) const { return qv::QuoteIdentifier(D, n); }
+    QString Q(const QString &n) const { return qv::QuoteSqlIdent(n, D); }
 
     bool Exec(const QString &sql, const QVariantMap &params = {}, QString *error = nullptr)
     {

@@ -15,7 +15,7 @@ using namespace qv;
 constexpr unsigned SL = 1u << sdSQLite, PG = 1u << sdPostgreSQL, MY = 1u << sdMySQL, FB = 1u << sdFirebird;
 constexpr unsigned AllEngines = SL | PG | MY | FB;
 
-inline QString Q(TSQLDialect d, const QString &name) { return QuoteIdentifier(d, name); }
+inline QString Q(TSQLDialect d, const QString &name) { return QuoteSqlIdent(name, d); }
 
 inline TQBTable &Customers(TQBModel &m, const QString &alias = "c")
 {

@@ -1,6 +1,6 @@
 #include "QBTestModel.h"
 #include "i18n/LanguageManager.h"
-#include "querybuilder/sql/DialectTraits.h"
+#include "platform/SQLDialectInfo.h"
 #include "querybuilder/sql/QuerySql.h"
 
 #include <gtest/gtest.h>
@@ -232,7 +232,7 @@ TEST(SelectGeneration, IdentifierQuoting)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.In);
-        EXPECT_EQ(QuoteIdentifier(c.D, c.In), c.Out);
+        EXPECT_EQ(QuoteSqlIdent(c.In, c.D), c.Out);
     }
 }
 
@@ -316,7 +316,7 @@ TEST(SelectGeneration, RowLimitStaysWithTheMainBlockOfAUnion)
         {sdStandard, true, "SELECT DISTINCT\n  \"A\".\"x\"\nFROM \"A\"", "\nORDER BY\n  1 DESC;"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(QBDialectTraits(c.D).Name) + (c.Sorted ? " sorted" : ""));
+        SCOPED_TRACE(std::string(DialectInfo(c.D).EngineName) + (c.Sorted ? " sorted" : ""));
         TQBModel m;
         TQBTable &a = AddNode(m, "A", "", {"x"});
         TQBTable &b = AddNode(m, "B", "", {"y"});
@@ -328,7 +328,7 @@ TEST(SelectGeneration, RowLimitStaysWithTheMainBlockOfAUnion)
         m.Options.useTop = true;
         m.Options.topCount = 3;
         m.Options.distinct = true;
-        const QString qb = QuoteIdentifier(c.D, "B"), y = QuoteIdentifier(c.D, "y");
+        const QString qb = QuoteSqlIdent("B", c.D), y = QuoteSqlIdent("y", c.D);
         EXPECT_EQ(Gen(m, c.D, true).toStdString(),
                   (QString(c.Main) + "\nUNION\nSELECT\n  " + qb + "." + y + "\nFROM " + qb + c.Tail).toStdString());
     }

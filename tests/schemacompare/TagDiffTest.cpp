@@ -1,6 +1,7 @@
 // The difference engine, the DDL statements and the migration script on
 // snapshots built in memory; the script layout is checked against a golden file.
 #include "compare/DBTagCompare.h"
+#include "platform/SqlQuote.h"
 
 #include "TestSupport.h"
 
@@ -210,9 +211,9 @@ TEST(TagDDL, Statements)
         const char *Expected;
     };
     const Case cases[] = {
-        {TagQuoteIdent(QStringLiteral("a]b"), sdSQLServer), "[a]]b]"},
-        {TagQuoteIdent(QStringLiteral("a`b"), sdMySQL), "`a``b`"},
-        {TagQuoteIdent(QStringLiteral("a\"b"), sdFirebird), "\"a\"\"b\""},
+        {QuoteSqlIdent(QStringLiteral("a]b"), sdSQLServer), "[a]]b]"},
+        {QuoteSqlIdent(QStringLiteral("a`b"), sdMySQL), "`a``b`"},
+        {QuoteSqlIdent(QStringLiteral("a\"b"), sdFirebird), "\"a\"\"b\""},
         {TagAddColumnSQL(QStringLiteral("t"), c, sdFirebird), "ALTER TABLE \"t\" ADD \"qty\" INTEGER DEFAULT 0 NOT NULL;"},
         {TagAddColumnSQL(QStringLiteral("t"), c, sdInterBase), "ALTER TABLE \"t\" ADD \"qty\" INTEGER DEFAULT 0 NOT NULL;"},
         {TagAddColumnSQL(QStringLiteral("t"), c, sdSQLServer), "ALTER TABLE [t] ADD [qty] INTEGER NOT NULL DEFAULT 0;"},

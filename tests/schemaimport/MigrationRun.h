@@ -63,7 +63,7 @@ inline QString One(const qv::TDBConnection &conn, const QString &sql)
 inline void CheckMigrationRuns(const qv::TDBConnection &conn, const QString &schema)
 {
     const qv::TSQLDialect d = conn.Dialect();
-    auto Q = [&](const char *n) { return qv::QuoteIdentifier(d, QString::fromLatin1(n)); };
+    auto Q = [&](const char *n) { return qv::QuoteSqlIdent(QString::fromLatin1(n), d); };
     for (const char *t : {"customers", "logs", "clients", "orders", "accounts"}) {
         QSqlQuery q(conn.Database());
         q.exec("DROP TABLE " + Q(t));

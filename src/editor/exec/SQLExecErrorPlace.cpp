@@ -141,11 +141,11 @@ std::vector<int> FindName(const QString &statement, const QString &name, TSQLDia
     const QString qualifier = parts.size() > 1 ? parts[parts.size() - 2].toUpper() : QString();
     if (last.isEmpty())
         return {};
-    const QVector<TSqlToken> tokens = TokenizeSql(statement, dialect);
-    auto text = [&](const TSqlToken &t) {
-        if (t.Kind == TSqlToken::QuotedName)
+    const QVector<TStatementToken> tokens = TokenizeStatement(statement, dialect);
+    auto text = [&](const TStatementToken &t) {
+        if (t.Kind == TStatementToken::QuotedName)
             return statement.mid(t.Pos + 1, t.Length - 2).toUpper();
-        return t.Kind == TSqlToken::Literal ? QString() : t.Upper;
+        return t.Kind == TStatementToken::Literal ? QString() : t.Upper;
     };
     std::vector<int> found;
     for (int i = 0; i < tokens.size(); ++i) {

@@ -9,168 +9,6 @@ namespace qv {
 
 namespace {
 
-bool IsWordStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
-bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
-
-// Per dialect: which quoting and comment forms the lexer knows.
-struct TLexRules {
-    bool BackslashEscapes; // in '...' literals
-    bool BackQuotes;       // `name`
-    bool Brackets;         // [name]
-    bool DollarQuotes;     // $tag$...$tag$
-    bool HashComments;     // # to end of line
-};
-
-const TLexRules LexRules[SQLDialectCount] = {
-    /* sdFirebird   */ {false, false, false, false, false},
-    /* sdInterBase  */ {false, false, false, false, false},
-    /* sdMySQL      */ {true, true, false, false, true},
-    /* sdSQLServer  */ {false, false, true, false, false},
-    /* sdPostgreSQL */ {false, false, false, true, false},
-    /* sdOracle     */ {false, false, false, false, false},
-    /* sdSQLite     */ {false, true, true, false, false},
-    /* sdStandard   */ {false, false, false, true, false},
-};
-
-int SkipQuoted(QStringView s, int i, QChar close, bool backslash)
-{
-    const int n = int(s.size());
-    ++i;
-    while (i < n) {
-        const QChar c = s[i];
-        if (backslash && c == QLatin1Char('\\')) {
-            i += 2;
-            continue;
-        }
-        if (c == close) {
-            if (i + 1 < n && s[i + 1] == close && close != QLatin1Char(']')) {
-                i += 2;
-                continue;
-            }
-            return i + 1;
-        }
-        ++i;
-    }
-    return n;
-}
-
-// Hands every token of s to token(kind, pos, length, depth), in order. One
-// pass and no copy: a statement of megabytes costs one reading.
-template <class TToken>
-void LexSql(QStringView s, TSQLDialect dialect, bool keepComments, TToken &&token)
-{
-    const TLexRules &r = LexRules[dialect];
-    const int n = int(s.size());
-    int depth = 0;
-    int i = 0;
-    // The last word, for PostgreSQL's E'...' strings.
-    int lastWordEnd = -1;
-    bool lastWordIsE = false;
-    while (i < n) {
-        const QChar c = s[i];
-        const char16_t u = c.unicode();
-        if (u <= 32 || (u >= 0x7F && c.isSpace())) {
-            ++i;
-            continue;
-        }
-        // Digits and letters of ASCII come first: a long statement is mostly them.
-        const bool digit = u >= '0' && u <= '9';
-        if (digit || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || (u >= 0x80 && c.isLetter())) {
-            int j = i + 1;
-            while (j < n) {
-                const QChar d = s[j];
-                const char16_t v = d.unicode();
-                if ((v >= '0' && v <= '9') || (v >= 'a' && v <= 'z') || (v >= 'A' && v <= 'Z') || v == '_' || v == '$'
-                    || (digit && v == '.') || (v >= 0x80 && d.isLetterOrNumber()))
-                    ++j;
-                else
-                    break;
-            }
-            token(TSqlToken::Word, i, j - i, depth);
-            lastWordEnd = j;
-            lastWordIsE = j == i + 1 && (u == 'E' || u == 'e');
-            i = j;
-            continue;
-        }
-        const QChar nx = i + 1 < n ? s[i + 1] : QChar();
-        if ((c == QLatin1Char('-') && nx == QLatin1Char('-')) || (r.HashComments && c == QLatin1Char('#'))) {
-            int j = i;
-            while (j < n && s[j] != QLatin1Char('\n') && s[j] != QLatin1Char('\r'))
-                ++j;
-            if (keepComments)
-                token(TSqlToken::Comment, i, j - i, depth);
-            i = j;
-            continue;
-        }
-        if (c == QLatin1Char('/') && nx == QLatin1Char('*')) {
-            int j = int(s.indexOf(QLatin1String("*/"), i + 2));
-            j = j < 0 ? n : j + 2;
-            if (keepComments)
-                token(TSqlToken::Comment, i, j - i, depth);
-            i = j;
-            continue;
-        }
-        if (c == QLatin1Char('\'')) {
-            // PostgreSQL E'...' strings take backslash escapes.
-            const bool bs = r.BackslashEscapes || (lastWordIsE && lastWordEnd == i);
-            const int j = SkipQuoted(s, i, QLatin1Char('\''), bs);
-            token(TSqlToken::Literal, i, j - i, depth);
-            i = j;
-            continue;
-        }
-        if (c == QLatin1Char('"') || (r.BackQuotes && c == QLatin1Char('`')) || (r.Brackets && c == QLatin1Char('['))) {
-            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
-            const int j = SkipQuoted(s, i, close, false);
-            token(TSqlToken::QuotedName, i, j - i, depth);
-            i = j;
-            continue;
-        }
-        if (r.DollarQuotes && c == QLatin1Char('$') && (i == 0 || !IsWordChar(s[i - 1]))) {
-            int j = i + 1;
-            while (j < n && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_')))
-                ++j;
-            if (j < n && s[j] == QLatin1Char('$') && !(j > i + 1 && s[i + 1].isDigit())) {
-                const QStringView tag = s.sliced(i, j - i + 1);
-                int e = int(s.indexOf(tag, j + 1));
-                e = e < 0 ? n : e + int(tag.size());
-                token(TSqlToken::Literal, i, e - i, depth);
-                i = e;
-                continue;
-            }
-        }
-        if (IsWordStart(c) || c.isDigit()) {
-            // Letters and digits outside ASCII that the fast path above leaves.
-            int j = i + 1;
-            while (j < n && (IsWordChar(s[j]) || (c.isDigit() && s[j] == QLatin1Char('.'))))
-                ++j;
-            token(TSqlToken::Word, i, j - i, depth);
-            lastWordEnd = j;
-            lastWordIsE = false;
-            i = j;
-            continue;
-        }
-        if (c == QLatin1Char('(')) {
-            token(TSqlToken::Symbol, i, 1, depth);
-            ++depth;
-            ++i;
-            continue;
-        }
-        if (c == QLatin1Char(')')) {
-            depth = qMax(0, depth - 1);
-            token(TSqlToken::Symbol, i, 1, depth);
-            ++i;
-            continue;
-        }
-        if (c == QLatin1Char(':') && nx == QLatin1Char(':')) {
-            token(TSqlToken::Symbol, i, 2, depth);
-            i += 2;
-            continue;
-        }
-        token(TSqlToken::Symbol, i, 1, depth);
-        ++i;
-    }
-}
-
 // The words the statement's facts turn on.
 enum TKeyword : quint8 {
     kwNone, kwSelect, kwTable, kwValues, kwShow, kwExplain, kwPragma, kwCall, kwDescribe, kwDesc, kwWith, kwInsert, kwUpdate,
@@ -241,7 +79,7 @@ TStatementFacts ReadFacts(const QString &sql, TSQLDialect d)
     TStatementFacts f;
     const QChar prefix = d == sdSQLServer ? QLatin1Char('@') : QLatin1Char(':');
     struct TTok {
-        TSqlToken::TKind Kind = TSqlToken::Symbol;
+        TStatementToken::TKind Kind = TStatementToken::Symbol;
         int Pos = 0, Length = 0, Depth = 0;
         TKeyword Kw = kwNone;
         char16_t Sym = 0; // a symbol of one character
@@ -264,13 +102,13 @@ TStatementFacts ReadFacts(const QString &sql, TSQLDialect d)
             ++j;
         return sql.mid(pos, j - pos);
     };
-    LexSql(sql, d, false, [&](TSqlToken::TKind kind, int pos, int len, int depth) {
+    LexStatement(sql, d, false, [&](TStatementToken::TKind kind, int pos, int len, int depth) {
         TTok t{kind, pos, len, depth, kwNone, 0};
-        if (kind == TSqlToken::Word)
+        if (kind == TStatementToken::Word)
             t.Kw = KeywordOf(QStringView(sql).sliced(pos, len));
-        else if (kind == TSqlToken::Symbol && len == 1)
+        else if (kind == TStatementToken::Symbol && len == 1)
             t.Sym = sql[pos].unicode();
-        const bool word = kind == TSqlToken::Word;
+        const bool word = kind == TStatementToken::Word;
         // The fact a word outside brackets left for its next token.
         if (pendingLimit == kwRows)
             f.OwnLimit = f.OwnLimit || !(word && IsAnyOf<kwBetween, kwUnbounded, kwOnly, kwFetch>(t.Kw));
@@ -294,7 +132,7 @@ TStatementFacts ReadFacts(const QString &sql, TSQLDialect d)
             analyze = analyze || t.Kw == kwAnalyze || t.Kw == kwAnalyse;
             dml = dml || IsAnyOf<kwInsert, kwUpdate, kwDelete, kwMerge>(t.Kw);
             changing = changing || IsAnyOf<kwInsert, kwDelete, kwMerge, kwCall, kwExec, kwExecute>(t.Kw)
-                       || (t.Kw == kwUpdate && !(any && prev.Kind == TSqlToken::Word && prev.Kw == kwFor))
+                       || (t.Kw == kwUpdate && !(any && prev.Kind == TStatementToken::Word && prev.Kw == kwFor))
                        || (t.Kw == kwInto && depth == 0);
             if (depth == 0) {
                 f.Depth0ForOrLock = f.Depth0ForOrLock || t.Kw == kwFor || t.Kw == kwLock;
@@ -305,7 +143,7 @@ TStatementFacts ReadFacts(const QString &sql, TSQLDialect d)
                 if (selectRun && (t.Kw == kwTop || t.Kw == kwFirst || t.Kw == kwSkip))
                     f.OwnLimit = true;
             }
-            if (any && prev.Kind == TSqlToken::Word && prev.Depth == 0 && prev.Kw == kwOrder && t.Kw == kwBy)
+            if (any && prev.Kind == TStatementToken::Word && prev.Depth == 0 && prev.Kw == kwOrder && t.Kw == kwBy)
                 f.OwnOrderBy = true;
         }
         // After the main SELECT only DISTINCT and ALL may stand before TOP, FIRST or SKIP.
@@ -319,7 +157,7 @@ TStatementFacts ReadFacts(const QString &sql, TSQLDialect d)
             semicolon0 = true;
         // SQL Server's DECLARE @a, @b names local variables, not parameters.
         if (d == sdSQLServer && t.Sym == '@' && any
-            && ((prev.Kind == TSqlToken::Word && prev.Kw == kwDeclare) || (inDeclare && prev.Sym == ',' && prev.Depth == 0)))
+            && ((prev.Kind == TStatementToken::Word && prev.Kw == kwDeclare) || (inDeclare && prev.Sym == ',' && prev.Depth == 0)))
             declared.insert(nameAt(pos + 1).toUpper());
         // Parameters: the prefix alone, not inside a word, not doubled.
         if (skipNext) {
@@ -421,47 +259,6 @@ QString InsertAfterMainSelect(const QString &stmt, TSQLDialect d, const QString 
 }
 
 } // namespace
-
-QVector<TSqlToken> TokenizeSql(const QString &s, TSQLDialect dialect, bool keepComments)
-{
-    // One character of ASCII as a string that copies without allocating.
-    static const std::array<char16_t, 128> ascii = [] {
-        std::array<char16_t, 128> a{};
-        for (int c = 0; c < 128; ++c)
-            a[size_t(c)] = char16_t(c >= 'a' && c <= 'z' ? c - 32 : c);
-        return a;
-    }();
-    // The words met last, by a hash of their text: a long statement repeats
-    // its words, and a repeated word then shares one upper-cased string.
-    struct TSeen {
-        QStringView Text;
-        QString Upper;
-    };
-    std::vector<TSeen> seen(s.size() >= 4096 ? 1024 : 0);
-    QVector<TSqlToken> out;
-    out.reserve(s.size() / 4 + 16);
-    LexSql(s, dialect, keepComments, [&](TSqlToken::TKind k, int pos, int len, int depth) {
-        TSqlToken t{k, pos, len, depth, QString()};
-        const QStringView text = QStringView(s).sliced(pos, len);
-        if (k == TSqlToken::Symbol && len == 1 && text[0].unicode() < 128) {
-            t.Upper = QString::fromRawData(reinterpret_cast<const QChar *>(&ascii[text[0].unicode()]), 1);
-        } else if (k == TSqlToken::Word && len <= 32 && !seen.empty()) {
-            size_t h = size_t(len);
-            for (QChar c : text)
-                h = h * 31 + c.unicode();
-            TSeen &e = seen[h & (seen.size() - 1)];
-            if (e.Text != text) {
-                e.Text = text;
-                e.Upper = text.toString().toUpper();
-            }
-            t.Upper = e.Upper;
-        } else if (k == TSqlToken::Word || k == TSqlToken::Symbol) {
-            t.Upper = text.toString().toUpper();
-        }
-        out.push_back(std::move(t));
-    });
-    return out;
-}
 
 QString CleanStatement(const QString &source)
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/SQLDialect.h"
+#include "platform/StatementTokenizer.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,19 +13,6 @@
 namespace qv {
 
 constexpr int ResultBlockSize = 1000;
-
-// One token of a statement; literals, quoted names and comments are skipped
-// whole, so their contents never look like keywords or parameters.
-struct TSqlToken {
-    enum TKind { Word, Symbol, Literal, QuotedName, Comment };
-    TKind Kind;
-    int Pos;      // offset in the text
-    int Length;
-    int Depth;    // parenthesis depth at the token
-    QString Upper; // upper-cased text for words and symbols
-};
-
-QVector<TSqlToken> TokenizeSql(const QString &sql, TSQLDialect dialect, bool keepComments = false);
 
 // The text sent to the server: trimmed, trailing semicolons and blanks removed.
 QString CleanStatement(const QString &source);
@@ -78,6 +66,3 @@ QString CountStatement(const QString &stmt);
 QString ElapsedText(qint64 ms);
 
 } // namespace qv
-
-// Tokens move in memory as bytes: a long statement has millions of them.
-Q_DECLARE_TYPEINFO(qv::TSqlToken, Q_RELOCATABLE_TYPE);

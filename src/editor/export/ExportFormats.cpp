@@ -2,6 +2,7 @@
 
 #include "editor/results/ResultModel.h"
 #include "editor/results/ValueText.h"
+#include "platform/SQLDialectInfo.h"
 #include "platform/SqlQuote.h"
 
 #include <QIODevice>
@@ -16,24 +17,6 @@ namespace qv {
 namespace {
 
 const QChar EmDash(0x2014);
-
-// Literals of the INSERT script per dialect.
-struct TSqlLiteralRule {
-    const char *HexOpen;   // binary literal: open + hex digits + close
-    const char *HexClose;
-    const char *True;
-    const char *False;
-};
-const TSqlLiteralRule SqlLiteralRules[SQLDialectCount] = {
-    /* sdFirebird   */ {"X'", "'", "TRUE", "FALSE"},
-    /* sdInterBase  */ {"X'", "'", "1", "0"},
-    /* sdMySQL      */ {"X'", "'", "1", "0"},
-    /* sdSQLServer  */ {"0x", "", "1", "0"},
-    /* sdPostgreSQL */ {"'\\x", "'::bytea", "TRUE", "FALSE"},
-    /* sdOracle     */ {"HEXTORAW('", "')", "1", "0"},
-    /* sdSQLite     */ {"X'", "'", "1", "0"},
-    /* sdStandard   */ {"X'", "'", "1", "0"},
-};
 
 QString CsvQuote(const QString &s)
 {
@@ -376,7 +359,7 @@ QString JsonString(const QString &s)
 
 QString SqlLiteral(const QVariant &v, TFieldType t, TSQLDialect d)
 {
-    const TSqlLiteralRule &rule = SqlLiteralRules[d];
+    const TLiteralForms &rule = DialectInfo(d).Literals;
     if (v.isNull())
         return QStringLiteral("NULL");
     // These types are written as quoted text, still in the locale-independent form.

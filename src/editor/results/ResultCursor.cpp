@@ -602,7 +602,7 @@ std::shared_ptr<TResultCursor> OpenSpooled(QSqlDatabase db, const TSQLExecReques
 }
 
 // Items of the statement's own ORDER BY: [start, end) token ranges at depth 0.
-QVector<QPair<int, int>> OwnOrderByItems(const QVector<TSqlToken> &t, int *clauseStart, int *clauseEnd)
+QVector<QPair<int, int>> OwnOrderByItems(const QVector<TStatementToken> &t, int *clauseStart, int *clauseEnd)
 {
     QVector<QPair<int, int>> items;
     int i = -1;
@@ -614,14 +614,14 @@ QVector<QPair<int, int>> OwnOrderByItems(const QVector<TSqlToken> &t, int *claus
     *clauseStart = i;
     int k = i + 2, start = k;
     for (; k < t.size(); ++k) {
-        const TSqlToken &x = t[k];
+        const TStatementToken &x = t[k];
         if (x.Depth != 0)
             continue;
-        if (x.Kind == TSqlToken::Word && (x.Upper == QLatin1String("LIMIT") || x.Upper == QLatin1String("OFFSET") ||
+        if (x.Kind == TStatementToken::Word && (x.Upper == QLatin1String("LIMIT") || x.Upper == QLatin1String("OFFSET") ||
                                           x.Upper == QLatin1String("FETCH") || x.Upper == QLatin1String("FOR") ||
                                           x.Upper == QLatin1String("ROWS")))
             break;
-        if (x.Kind == TSqlToken::Symbol && (x.Upper == QLatin1String(",") || x.Upper == QLatin1String(";"))) {
+        if (x.Kind == TStatementToken::Symbol && (x.Upper == QLatin1String(",") || x.Upper == QLatin1String(";"))) {
             items << qMakePair(start, k);
             start = k + 1;
             if (x.Upper == QLatin1String(";"))
@@ -669,7 +669,7 @@ std::shared_ptr<TResultCursor> TResultCursor::Open(QSqlDatabase db, const TSQLEx
 
 QString WithoutOwnOrderBy(const QString &statement, TSQLDialect dialect)
 {
-    const QVector<TSqlToken> t = TokenizeSql(statement, dialect);
+    const QVector<TStatementToken> t = TokenizeStatement(statement, dialect);
     int from = -1, to = -1;
     if (OwnOrderByItems(t, &from, &to).isEmpty())
         return statement;
@@ -682,19 +682,19 @@ bool OrderFixesRows(const QString &statement, TSQLDialect dialect, const TResult
 {
     if (!key.Valid() || (key.KindText != QLatin1String("primary key") && !key.IsRowId()))
         return false;
-    const QVector<TSqlToken> t = TokenizeSql(statement, dialect);
+    const QVector<TStatementToken> t = TokenizeStatement(statement, dialect);
     int from = -1, to = -1;
     const QVector<QPair<int, int>> items = OwnOrderByItems(t, &from, &to);
     QStringList sorted;
     for (const auto &[a, b] : items) {
         int e = b;
         // Direction and NULLS placement say nothing about which column it is.
-        while (e > a && t[e - 1].Kind == TSqlToken::Word &&
+        while (e > a && t[e - 1].Kind == TStatementToken::Word &&
                (t[e - 1].Upper == QLatin1String("ASC") || t[e - 1].Upper == QLatin1String("DESC") ||
                 t[e - 1].Upper == QLatin1String("FIRST") || t[e - 1].Upper == QLatin1String("LAST") ||
                 t[e - 1].Upper == QLatin1String("NULLS")))
             --e;
-        if (e - a == 1 && t[a].Kind == TSqlToken::Word && t[a].Upper.front().isDigit()) {
+        if (e - a == 1 && t[a].Kind == TStatementToken::Word && t[a].Upper.front().isDigit()) {
             bool ok = false;
             const int pos = t[a].Upper.toInt(&ok) - 1;
             if (ok && pos >= 0 && pos < fields.size())
@@ -702,9 +702,9 @@ bool OrderFixesRows(const QString &statement, TSQLDialect dialect, const TResult
             continue;
         }
         // A bare column, maybe qualified: the last name counts.
-        const bool bare = (e - a) % 2 == 1 && std::all_of(t.begin() + a, t.begin() + e, [&](const TSqlToken &x) {
+        const bool bare = (e - a) % 2 == 1 && std::all_of(t.begin() + a, t.begin() + e, [&](const TStatementToken &x) {
             const int k = int(&x - t.data()) - a;
-            return k % 2 == 0 ? (x.Kind == TSqlToken::Word || x.Kind == TSqlToken::QuotedName) : x.Upper == QLatin1String(".");
+            return k % 2 == 0 ? (x.Kind == TStatementToken::Word || x.Kind == TStatementToken::QuotedName) : x.Upper == QLatin1String(".");
         });
         if (bare)
             sorted << Unquoted(statement.mid(t[e - 1].Pos, t[e - 1].Length));

@@ -1,12 +1,13 @@
 #include "editor/results/ResultModel.h"
 
-#include "editor/exec/SQLExecStatement.h"
 #include "editor/results/ExactRows.h"
 #include "editor/results/ValueText.h"
 #include "i18n/LanguageManager.h"
 #include "platform/ConnectionNative.h"
+#include "platform/SQLDialectInfo.h"
 #include "platform/SafeFormat.h"
 #include "platform/SqlQuote.h"
+#include "platform/StatementTokenizer.h"
 
 #include <QLocale>
 #include <QMap>
@@ -20,15 +21,8 @@ namespace qv {
 
 namespace {
 
-// The statement for a row made only of defaults.
-const char *const DefaultInsert[SQLDialectCount] = {
-    "INSERT INTO %1 DEFAULT VALUES", "INSERT INTO %1 DEFAULT VALUES", "INSERT INTO %1 () VALUES ()",
-    "INSERT INTO %1 DEFAULT VALUES", "INSERT INTO %1 DEFAULT VALUES", "INSERT INTO %1 (SELECT NULL FROM DUAL WHERE 1=0)",
-    "INSERT INTO %1 DEFAULT VALUES", "INSERT INTO %1 DEFAULT VALUES",
-};
-
 // Unique keys of a table: rows of (index name, column name) in key order.
-const char *const UniqueKeyQueries[SQLDialectCount] = {
+const TPerDialect<const char *> UniqueKeyQueries = {{
     "SELECT TRIM(i.RDB$INDEX_NAME), TRIM(s.RDB$FIELD_NAME) FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s "
     "ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME WHERE i.RDB$RELATION_NAME = ? AND i.RDB$UNIQUE_FLAG = 1 "
     "ORDER BY 1, s.RDB$FIELD_POSITION",
@@ -47,7 +41,7 @@ const char *const UniqueKeyQueries[SQLDialectCount] = {
     "WHERE i.table_name = ? AND i.uniqueness = 'UNIQUE' ORDER BY c.index_name, c.column_position",
     nullptr, // SQLite: PRAGMA index_list / index_info
     nullptr,
-};
+}};
 
 // Row identifiers that a result may carry when the table has no key.
 struct TRowIdRule {
@@ -78,11 +72,7 @@ QString CatalogPart(const QString &written, TSQLDialect d)
         inner.replace(QString(2, close), QString(close));
         return inner;
     }
-    if (d == sdPostgreSQL)
-        return written.toLower();
-    if (d == sdFirebird || d == sdInterBase || d == sdOracle)
-        return written.toUpper();
-    return written;
+    return CatalogueFolded(written, d);
 }
 
 // Names the engine compares without regard to case.
@@ -395,7 +385,7 @@ void TResultModel::CancelChanges()
 namespace {
 
 // The select list's items at the top level, as token ranges [first, last).
-QVector<QPair<int, int>> SelectItems(const QVector<TSqlToken> &t, int from)
+QVector<QPair<int, int>> SelectItems(const QVector<TStatementToken> &t, int from)
 {
     QVector<QPair<int, int>> items;
     int start = 1;
@@ -412,9 +402,9 @@ QVector<QPair<int, int>> SelectItems(const QVector<TSqlToken> &t, int from)
     return items;
 }
 
-bool IsName(const TSqlToken &k)
+bool IsName(const TStatementToken &k)
 {
-    return k.Kind == TSqlToken::Word || k.Kind == TSqlToken::QuotedName;
+    return k.Kind == TStatementToken::Word || k.Kind == TStatementToken::QuotedName;
 }
 
 } // namespace
@@ -422,10 +412,10 @@ bool IsName(const TSqlToken &k)
 QVector<TColumnOrigin> OriginsFromSelectList(const QString &statement, TSQLDialect d, const QList<TResultField> &fields)
 {
     QVector<TColumnOrigin> out(fields.size());
-    const QVector<TSqlToken> t = TokenizeSql(statement, d);
+    const QVector<TStatementToken> t = TokenizeStatement(statement, d);
     int from = -1;
     for (int i = 0; i < t.size() && from < 0; ++i)
-        if (t[i].Depth == 0 && t[i].Kind == TSqlToken::Word && t[i].Upper == QLatin1String("FROM"))
+        if (t[i].Depth == 0 && t[i].Kind == TStatementToken::Word && t[i].Upper == QLatin1String("FROM"))
             from = i;
     if (t.isEmpty() || t[0].Upper != QLatin1String("SELECT") || from < 0 || from + 1 >= t.size() || !IsName(t[from + 1]))
         return out;
@@ -470,7 +460,7 @@ QVector<TColumnOrigin> OriginsFromSelectList(const QString &statement, TSQLDiale
             ++i;
         if (nameAt >= 0 && i < it.second && IsName(t[i]))
             ++i;
-        if (nameAt < 0 || i != it.second || t[nameAt].Depth != 0 || t[nameAt].Kind == TSqlToken::Literal)
+        if (nameAt < 0 || i != it.second || t[nameAt].Depth != 0 || t[nameAt].Kind == TStatementToken::Literal)
             continue;
         o.Table = table;
         o.Column = CatalogPart(text(nameAt), d);
@@ -551,12 +541,12 @@ TResultKey DetectResultKey(QSqlDatabase db, TSQLDialect d, const QString &statem
             *reason = m;
         return TResultKey();
     };
-    const QVector<TSqlToken> t = TokenizeSql(statement, d);
+    const QVector<TStatementToken> t = TokenizeStatement(statement, d);
     if (t.isEmpty() || t[0].Upper != QLatin1String("SELECT"))
         return fail(Tr(QStringLiteral("edit.reason_single_table")));
     int from = -1;
     for (int i = 0; i < t.size(); ++i) {
-        if (t[i].Depth != 0 || t[i].Kind != TSqlToken::Word)
+        if (t[i].Depth != 0 || t[i].Kind != TStatementToken::Word)
             continue;
         const QString &w = t[i].Upper;
         if (w == QLatin1String("JOIN") || w == QLatin1String("GROUP") || w == QLatin1String("HAVING") ||
@@ -572,7 +562,7 @@ TResultKey DetectResultKey(QSqlDatabase db, TSQLDialect d, const QString &statem
     int i = from + 1;
     QString table;
     QStringList tableParts;
-    while (i < t.size() && (t[i].Kind == TSqlToken::Word || t[i].Kind == TSqlToken::QuotedName)) {
+    while (i < t.size() && (t[i].Kind == TStatementToken::Word || t[i].Kind == TStatementToken::QuotedName)) {
         tableParts << statement.mid(t[i].Pos, t[i].Length);
         table += tableParts.back();
         if (i + 1 < t.size() && t[i + 1].Upper == QLatin1String(".")) {
@@ -699,18 +689,6 @@ TResultKey DetectResultKey(QSqlDatabase db, TSQLDialect d, const QString &statem
 
 namespace {
 
-// Dialects that hand the key of an inserted row back through INSERT ... RETURNING.
-constexpr bool InsertReturning[SQLDialectCount] = {
-    /* sdFirebird   */ true,
-    /* sdInterBase  */ false,
-    /* sdMySQL      */ false,
-    /* sdSQLServer  */ false,
-    /* sdPostgreSQL */ true,
-    /* sdOracle     */ false,
-    /* sdSQLite     */ true,
-    /* sdStandard   */ false,
-};
-
 QString ValueText(const QVariant &v)
 {
     return v.isNull() ? QStringLiteral("NULL") : v.toString().left(40);
@@ -809,14 +787,14 @@ QVector<TGeneratedStatement> TResultModel::GenerateStatements(TSQLDialect d) con
             marks << Placeholder(FRows[r][c], FFields[c].DataType, d);
             st.Binds << FRows[r][c];
         }
-        st.Sql = cols.isEmpty() ? QString::fromLatin1(DefaultInsert[d]).arg(table)
+        st.Sql = cols.isEmpty() ? QString::fromLatin1(DialectInfo(d).DefaultRowInsert).arg(table)
                                 : QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) +
                                       QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
         // A key the user did not type (a row id, a generated value) comes back from the engine.
         bool keyTyped = !FKey.IsRowId();
         for (int k = 0; keyTyped && k < FKey.Columns.size(); ++k)
             keyTyped = !FRows[r][FKey.Columns[k]].isNull();
-        if (!keyTyped && InsertReturning[d]) {
+        if (!keyTyped && DialectInfo(d).InsertReturning) {
             QStringList keys;
             for (int k = 0; k < FKey.Columns.size(); ++k)
                 keys << KeyColumnSql(k, d);
@@ -850,8 +828,8 @@ bool ExecReadStatement(QSqlQuery &q, const QString &sql, const QVariantList &bin
         return ExecBoundStatement(q, sql, binds);
     QString out;
     int last = 0, k = 0;
-    for (const TSqlToken &t : TokenizeSql(sql, d)) {
-        if (t.Kind != TSqlToken::Symbol || t.Upper != QLatin1String("?"))
+    for (const TStatementToken &t : TokenizeStatement(sql, d)) {
+        if (t.Kind != TStatementToken::Symbol || t.Upper != QLatin1String("?"))
             continue;
         if (k >= binds.size())
             return ExecBoundStatement(q, sql, binds);

@@ -281,7 +281,7 @@ QString LineEndOf(const QString &text)
 struct TFormatToken {
     int Start;
     int Length;
-    TSQLTokenKind Kind;
+    TScriptTokenKind Kind;
     TWordId Id = wiNone;
     quint16 Classes = 0;
     bool Name = false;       // a word standing as a name: plain layout, case kept
@@ -296,7 +296,7 @@ public:
     {
         Tokens.reserve(size_t(text.size() / 5 + 16));
         const TWordTable &words = Words();
-        ScanSQLTokens(text, dialect, [&](TSQLTokenKind kind, int start, int length, bool terminator) {
+        ScanScriptTokens(text, dialect, [&](TScriptTokenKind kind, int start, int length, bool terminator) {
             if (kind == tkWhitespace)
                 return;
             TFormatToken t{start, length, kind};

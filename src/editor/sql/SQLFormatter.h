@@ -2,7 +2,7 @@
 // keywords at line starts, sub-queries and CASE indented, and keywords re-cased.
 #pragma once
 
-#include "editor/sql/SQLTokenizer.h"
+#include "editor/sql/ScriptTokenizer.h"
 
 #include <QString>
 

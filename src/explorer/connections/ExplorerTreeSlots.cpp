@@ -5,7 +5,8 @@
 #include "explorer/connections/SshTunnel.h"
 
 #include "explorer/connections/ConnectionFiles.h"
-#include "platform/ConnectionText.h"
+#include "platform/SqlQuote.h"
+#include "platform/SQLDialectInfo.h"
 #include "explorer/SchemaReader.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
@@ -44,23 +45,11 @@ TSQLDialect TPalvenor::ActiveDialect()
     return s ? s->Dialect : sdStandard;
 }
 
-bool TPalvenor::SupportsViews() { return ActiveDialect() != sdStandard; }
-bool TPalvenor::SupportsTriggers() { return ActiveDialect() != sdStandard; }
-bool TPalvenor::SupportsSequences()
-{
-    const TSQLDialect d = ActiveDialect();
-    return d == sdFirebird || d == sdInterBase || d == sdPostgreSQL || d == sdOracle;
-}
-bool TPalvenor::SupportsProcedures()
-{
-    const TSQLDialect d = ActiveDialect();
-    return d != sdSQLite && d != sdStandard;
-}
-bool TPalvenor::SupportsForeignKeys()
-{
-    const TSQLDialect d = ActiveDialect();
-    return d != sdSQLite && d != sdStandard;
-}
+bool TPalvenor::SupportsViews() { return DialectInfo(ActiveDialect()).Objects.Views; }
+bool TPalvenor::SupportsTriggers() { return DialectInfo(ActiveDialect()).Objects.Triggers; }
+bool TPalvenor::SupportsSequences() { return DialectInfo(ActiveDialect()).Objects.Sequences; }
+bool TPalvenor::SupportsProcedures() { return DialectInfo(ActiveDialect()).Objects.Procedures; }
+bool TPalvenor::SupportsForeignKeys() { return DialectInfo(ActiveDialect()).Objects.ForeignKeys; }
 
 // The stored driver id decides; for ids without a dialect of their own (ODBC)
 // the extension of an open connection's database file does.
@@ -490,7 +479,7 @@ void TPalvenor::DoubleClickNode(QTreeWidgetItem *node)
             FeedEditorSchema(*slot);
             if (Editor && slot->Connection && slot->Connection->Connected()) {
                 Editor->SetSuspendBuilderTabSync(true);
-                Editor->AddTab(name, QStringLiteral("SELECT * FROM ") + ExplorerQuoteIdent(name, slot->Dialect), slot->GroupId);
+                Editor->AddTab(name, QStringLiteral("SELECT * FROM ") + QuoteSqlIdent(name, slot->Dialect), slot->GroupId);
                 Editor->SetSuspendBuilderTabSync(false);
             }
             SendTableToBuilder(*slot, schema, name);

@@ -1,6 +1,6 @@
 // The explorer's team profile commands: export of every slot, import as unopened slots.
 #include "explorer/ExplorerTree.h"
-#include "platform/ConnectionText.h"
+#include "platform/SQLDialectInfo.h"
 #include "explorer/connections/SshTunnel.h"
 #include "explorer/connections/TeamProfiles.h"
 #include "i18n/LanguageManager.h"
@@ -107,7 +107,7 @@ int TPalvenor::ImportTeamProfiles(const QString &fileName)
         slot.Connection = conn;
         slot.Editor = Editor;
         slot.Builder = QueryBuilder;
-        slot.Dialect = DialectFromName(p.Dialect);
+        slot.Dialect = DialectOfStoredName(p.Dialect);
         slot.Name = p.Label;
         slot.GroupId = FNextGroupId++;
         slot.Color = SlotColor(conn->DriverID(), slot.GroupId);

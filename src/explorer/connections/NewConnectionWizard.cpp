@@ -7,6 +7,7 @@
 #include "platform/Colors.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "platform/SQLDialectInfo.h"
 #include "platform/SafeFormat.h"
 
 #include <QCheckBox>
@@ -33,11 +34,24 @@ namespace qv {
 
 namespace {
 
-struct TNetworkDriver {
-    const char *Text;
-    int Port;
-    const char *User;
-};
+// The network page's drivers: one per dialect with a driver of its own, in the order of
+// TSQLDialect; the entry is the driver id and, where it differs, the dialect's name.
+std::vector<const TSQLDialectInfo *> NetworkDrivers()
+{
+    std::vector<const TSQLDialectInfo *> out;
+    for (const TSQLDialectInfo &r : DialectInfos())
+        if (r.Dialect != sdStandard)
+            out.push_back(&r);
+    return out;
+}
+
+QString NetworkDriverText(const TSQLDialectInfo &r)
+{
+    const QString id = PrimaryDriverId(r.Dialect);
+    const QString name = QString::fromLatin1(r.Name);
+    return id == name ? id : id + QStringLiteral(" (") + name + QLatin1Char(')');
+}
+
 // The parameter rows of each choice of the TLS list, per driver, as the drivers
 // name them; null where the driver cannot do it (it is shown greyed).
 struct TTlsChoice {
@@ -53,12 +67,6 @@ constexpr TTlsChoice TlsChoices[] = {
     // against (the host name it does not check): the system's serve without a CA file.
     {"wiz.tls.verify_ca", "sslmode=verify-ca", "SSL_CAPATH=/etc/ssl/certs"},
     {"wiz.tls.verify_full", "sslmode=verify-full", nullptr},
-};
-
-constexpr TNetworkDriver NetworkDrivers[7] = {
-    {"FB (Firebird)", 3050, "SYSDBA"}, {"IB (InterBase)", 3050, "SYSDBA"}, {"MySQL", 3306, "root"},
-    {"MSSQL (SQL Server)", 1433, "sa"}, {"PG (PostgreSQL)", 5432, "postgres"}, {"Ora (Oracle)", 1521, "sys"},
-    {"SQLite", 0, ""},
 };
 
 struct TFileKind {
@@ -230,8 +238,8 @@ TNewConnectionWizard::TNewConnectionWizard(TPalvenor *explorer, QWidget *parent)
 
     // Network page
     QStringList drivers;
-    for (const TNetworkDriver &d : NetworkDrivers)
-        drivers << QString::fromLatin1(d.Text);
+    for (const TSQLDialectInfo *d : NetworkDrivers())
+        drivers << NetworkDriverText(*d);
     FitCaption(MakeDlgLabel(TabNetwork, 12, 14, LW + 4, Tr(QStringLiteral("wiz.net.driver")), true), LW);
     ComboDriver = MakeDlgCombo(TabNetwork, FX, 10, 260, drivers);
     // A driver this system cannot load is listed, greyed, with the reason beside it.
@@ -483,16 +491,18 @@ QString DriverUnavailableReason(const QString &driverId)
 void TNewConnectionWizard::DriverChange()
 {
     const int i = ComboDriver->currentIndex();
-    if (i < 0 || i >= 7)
+    const std::vector<const TSQLDialectInfo *> drivers = NetworkDrivers();
+    if (i < 0 || i >= int(drivers.size()))
         return;
-    EditPort->setText(QString::number(NetworkDrivers[i].Port));
+    const TSQLDialectInfo &driver = *drivers[size_t(i)];
+    EditPort->setText(QString::number(driver.DefaultPort));
     // The previous driver's default user gives way to this driver's; a typed name stays.
-    const QString user = QString::fromLatin1(NetworkDrivers[i].User);
+    const QString user = QString::fromLatin1(driver.DefaultUser);
     if (EditUser->text().isEmpty() || EditUser->text() == FDefaultUser)
         EditUser->setText(user);
     FDefaultUser = user;
     // A file database has no server, port or login.
-    const bool server = NetworkDrivers[i].Port != 0;
+    const bool server = driver.DefaultPort != 0;
     for (QWidget *w : std::initializer_list<QWidget *>{LabelHost, EditHost, LabelPort, EditPort, LabelUser, EditUser, LabelPassword, EditPassword})
         if (w)
             w->setVisible(server);
@@ -576,8 +586,8 @@ void TNewConnectionWizard::BrowseKeyFileClick()
 void TNewConnectionWizard::UpdateTlsFields()
 {
     // TLS as far as the driver takes it: PostgreSQL every level, MySQL with its certificate check.
-    const QString id = SelectedDriverId().toUpper();
-    const bool pg = id == QLatin1String("PG"), my = id == QLatin1String("MYSQL");
+    const TSQLDialect dialect = DialectOfDriverId(SelectedDriverId());
+    const bool pg = dialect == sdPostgreSQL, my = dialect == sdMySQL;
     if (auto *model = qobject_cast<QStandardItemModel *>(ComboTls->model()))
         for (int c = 0; c < model->rowCount() && c < int(std::size(TlsChoices)); ++c) {
             const bool can = (pg && TlsChoices[c].Pg) || (my && TlsChoices[c].My);
@@ -600,8 +610,8 @@ void TNewConnectionWizard::BrowseTlsCaClick()
 QStringList TlsParams(const QString &driverId, int choice, const QString &caFile)
 {
     QStringList out;
-    const QString id = driverId.toUpper();
-    const bool pg = id == QLatin1String("PG"), my = id == QLatin1String("MYSQL");
+    const TSQLDialect dialect = DialectOfDriverId(driverId);
+    const bool pg = dialect == sdPostgreSQL, my = dialect == sdMySQL;
     if (!pg && !my)
         return out;
     if (choice > 0 && choice < int(std::size(TlsChoices))) {

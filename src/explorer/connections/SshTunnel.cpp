@@ -4,6 +4,7 @@
 #include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "platform/SQLDialectInfo.h"
 #include "platform/SafeFormat.h"
 
 #include <QDir>
@@ -26,14 +27,6 @@
 namespace qv {
 
 namespace {
-
-struct TDriverPort {
-    const char *DriverID;
-    int Port;
-};
-const TDriverPort DriverPorts[] = {
-    {"PG", 5432}, {"MySQL", 3306}, {"FB", 3050}, {"IB", 3050}, {"MSSQL", 1433}, {"Ora", 1521},
-};
 
 // How long the client may take to log in and open the forward.
 constexpr int StartTimeoutMs = 15000;
@@ -145,10 +138,9 @@ enum class TStartResult { Up, Failed, UnknownHostKey };
 
 int DriverDefaultPort(const QString &driverId)
 {
-    for (const TDriverPort &d : DriverPorts)
-        if (driverId.compare(QLatin1String(d.DriverID), Qt::CaseInsensitive) == 0)
-            return d.Port;
-    return 5432;
+    bool known = false;
+    const int port = DialectInfo(DialectOfDriverId(driverId, &known)).DefaultPort;
+    return known && port > 0 ? port : 5432;
 }
 
 QStringList SSHTunnelArguments(const TConnectionSlot &slot, int localPort, const QString &server, const QString &port,

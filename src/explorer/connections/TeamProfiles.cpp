@@ -1,6 +1,7 @@
 #include "explorer/connections/TeamProfiles.h"
 
-#include "platform/ConnectionText.h"
+#include "platform/JsonEscape.h"
+#include "platform/SQLDialectInfo.h"
 #include "explorer/connections/StoredSecrets.h"
 #include "platform/Connection.h"
 #include "platform/SafeFormat.h"
@@ -11,7 +12,7 @@ namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
 
-QString Quoted(const QString &text) { return QLatin1Char('"') + ExplorerJsonEscape(text) + QLatin1Char('"'); }
+QString Quoted(const QString &text) { return QLatin1Char('"') + JsonEscape(text) + QLatin1Char('"'); }
 
 // The parts of a composite value ("DRIVER=x;PWD=y") whose keys are not secret.
 QString WithoutSecretParts(const QString &value)
@@ -205,14 +206,6 @@ bool ParseTeamProfiles(const QString &text, std::vector<TTeamProfile> &profiles)
                             ArrayStrings(object, QStringLiteral("params"))});
     }
     return true;
-}
-
-TSQLDialect DialectFromName(const QString &name)
-{
-    for (int d = sdFirebird; d <= sdStandard; ++d)
-        if (SQLDialectName(d) == name)
-            return TSQLDialect(d);
-    return sdStandard;
 }
 
 std::optional<QString> CheckConnectionParams(const QStringList &params)

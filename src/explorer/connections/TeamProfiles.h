@@ -29,9 +29,6 @@ QString TeamProfilesText(const std::vector<TTeamProfile> &profiles, const QDate 
 // a label are skipped; the strings of "params" come back unescaped.
 bool ParseTeamProfiles(const QString &text, std::vector<TTeamProfile> &profiles);
 
-// The dialect of a SQLDialectName; sdStandard for a name that is none.
-TSQLDialect DialectFromName(const QString &name);
-
 // Checks parameter rows that come from a file before they reach a connection: only the names the
 // connection layer takes, a known driver id, and no ODBC part that names a library or a file.
 // The first refused row with the reason, else nullopt.

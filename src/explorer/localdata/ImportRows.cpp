@@ -1,6 +1,6 @@
 #include "explorer/localdata/ImportRows.h"
 
-#include "platform/ConnectionText.h"
+#include "platform/SqlQuote.h"
 
 #include <QSqlError>
 
@@ -43,16 +43,16 @@ QString BuildImportInsertSQL(const QString &schema, const QString &table, const 
 {
     QStringList cols, params;
     for (int i = 0; i < columns.size(); ++i) {
-        cols << ExplorerQuoteIdent(columns[i], dialect);
+        cols << QuoteSqlIdent(columns[i], dialect);
         params << QStringLiteral(":p%1").arg(i);
     }
-    return QStringLiteral("INSERT INTO ") + ExplorerQuoteName(schema, table, dialect) + QStringLiteral(" (")
+    return QStringLiteral("INSERT INTO ") + QuoteSqlName({schema, table}, dialect) + QStringLiteral(" (")
         + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + params.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 QString ImportProbeSql(const QString &schema, const QString &table, TSQLDialect dialect)
 {
-    return QStringLiteral("SELECT * FROM ") + ExplorerQuoteName(schema, table, dialect) + QStringLiteral(" WHERE 1=0");
+    return QStringLiteral("SELECT * FROM ") + QuoteSqlName({schema, table}, dialect) + QStringLiteral(" WHERE 1=0");
 }
 
 bool InsertImportRow(TImportMapping &mapping, const QStringList &row, QString *error)

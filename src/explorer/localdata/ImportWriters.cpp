@@ -2,7 +2,7 @@
 
 #include "explorer/localdata/ImportRows.h"
 #include "platform/ConnectionNative.h"
-#include "platform/ConnectionText.h"
+#include "platform/SqlQuote.h"
 #include "platform/MyStatement.h"
 #include "platform/PgCopy.h"
 
@@ -240,8 +240,8 @@ public:
     {
         QStringList quoted;
         for (const QString &c : t.Columns)
-            quoted << ExplorerQuoteIdent(c, t.Plan->Dialect);
-        FCopySql = QStringLiteral("COPY ") + ExplorerQuoteName(t.Plan->Schema, t.Plan->Table, t.Plan->Dialect) + QStringLiteral(" (") +
+            quoted << QuoteSqlIdent(c, t.Plan->Dialect);
+        FCopySql = QStringLiteral("COPY ") + QuoteSqlName({t.Plan->Schema, t.Plan->Table}, t.Plan->Dialect) + QStringLiteral(" (") +
                    quoted.join(QStringLiteral(", ")) + QStringLiteral(") FROM STDIN");
     }
 

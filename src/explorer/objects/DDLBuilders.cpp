@@ -1,5 +1,6 @@
 #include "explorer/objects/DDLBuilders.h"
 
+#include "platform/SQLDialectInfo.h"
 #include "platform/SqlQuote.h"
 
 #include <QRegularExpression>
@@ -273,16 +274,8 @@ QString ToggleTriggerSQL(const TDdlName &trigger, const TDdlName &table, bool en
 
 QString CreateViewSQL(const TDdlName &view, const QString &select, bool orReplace, TSQLDialect dialect)
 {
-    QString head = QStringLiteral("CREATE VIEW ");
-    if (orReplace) {
-        switch (dialect) {
-        case sdSQLServer:
-        case sdFirebird:
-        case sdInterBase: head = QStringLiteral("CREATE OR ALTER VIEW "); break;
-        case sdSQLite: break;
-        default: head = QStringLiteral("CREATE OR REPLACE VIEW "); break;
-        }
-    }
+    const char *replace = DialectInfo(dialect).ReplaceView;
+    const QString head = orReplace && replace ? QString::fromLatin1(replace) : QStringLiteral("CREATE VIEW ");
     // The statement's own terminator follows; one the user typed would make a second, empty statement.
     QString sel = select;
     while (sel.trimmed().endsWith(QLatin1Char(';'))) {

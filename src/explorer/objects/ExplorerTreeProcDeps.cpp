@@ -5,7 +5,7 @@
 #include "explorer/ExplorerTree.h"
 
 #include "explorer/objects/DDLBuilders.h"
-#include "platform/ConnectionText.h"
+#include "platform/SQLDialectInfo.h"
 #include "explorer/SchemaReader.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Colors.h"

@@ -1,13 +1,14 @@
 #include "explorer/objects/WizardScripts.h"
 
-#include "editor/exec/SQLExecStatement.h"
 #include "explorer/objects/DDLBuilders.h"
 #include "explorer/objects/ScriptRunner.h"
 #include "i18n/LanguageManager.h"
 #include "platform/SafeFormat.h"
 #include "platform/Catalog.h"
 #include "platform/Connection.h"
+#include "platform/SQLDialectInfo.h"
 #include "platform/SqlQuote.h"
+#include "platform/StatementTokenizer.h"
 
 #include <algorithm>
 #include <QHash>
@@ -237,13 +238,13 @@ QString RenameColumnSQL(const QString &t, const QString &from, const QString &to
 
 namespace {
 
-bool IsWordToken(const TSqlToken &k, const char *word) { return k.Kind == TSqlToken::Word && k.Upper == QLatin1String(word); }
+bool IsWordToken(const TStatementToken &k, const char *word) { return k.Kind == TStatementToken::Word && k.Upper == QLatin1String(word); }
 
 // The name a token spells: a quoted one without its quotes.
-QString TokenName(const QString &sql, const TSqlToken &k)
+QString TokenName(const QString &sql, const TStatementToken &k)
 {
     const QString text = sql.mid(k.Pos, k.Length);
-    if (k.Kind != TSqlToken::QuotedName || text.size() < 2)
+    if (k.Kind != TStatementToken::QuotedName || text.size() < 2)
         return text;
     const QChar close = text[0] == QLatin1Char('[') ? QLatin1Char(']') : text[0];
     return text.mid(1, text.size() - 2).replace(QString(2, close), QString(close));
@@ -251,7 +252,7 @@ QString TokenName(const QString &sql, const TSqlToken &k)
 
 // One column definition with a new type and nullability: the rest of its constraints
 // (key, default, check, collation, references) are kept as written.
-QString RetypedColumn(const QString &sql, const QVector<TSqlToken> &t, int first, int last, const TSqliteRetype &c)
+QString RetypedColumn(const QString &sql, const QVector<TStatementToken> &t, int first, int last, const TSqliteRetype &c)
 {
     static const char *const constraintWords[] = {"CONSTRAINT", "PRIMARY", "NOT", "NULL", "UNIQUE", "CHECK", "DEFAULT",
                                                   "COLLATE", "REFERENCES", "GENERATED", "AS"};
@@ -296,10 +297,10 @@ QString RetypedColumn(const QString &sql, const QVector<TSqlToken> &t, int first
 
 QString RetypeSqliteColumns(const QString &create, const std::vector<TSqliteRetype> &changes, QString *missing)
 {
-    const QVector<TSqlToken> t = TokenizeSql(create, sdSQLite);
+    const QVector<TStatementToken> t = TokenizeStatement(create, sdSQLite);
     int open = -1;
     for (int i = 0; i < t.size() && open < 0; ++i)
-        if (t[i].Kind == TSqlToken::Symbol && t[i].Upper == QLatin1String("("))
+        if (t[i].Kind == TStatementToken::Symbol && t[i].Upper == QLatin1String("("))
             open = i;
     if (open < 0)
         return QString();
@@ -309,8 +310,8 @@ QString RetypeSqliteColumns(const QString &create, const std::vector<TSqliteRety
     int copied = t[open].Pos + 1; // the text of the original copied so far
     int first = open + 1;
     for (int i = open + 1; i < t.size(); ++i) {
-        const bool end = t[i].Kind == TSqlToken::Symbol && t[i].Depth == depth - 1 && t[i].Upper == QLatin1String(")");
-        const bool comma = t[i].Kind == TSqlToken::Symbol && t[i].Depth == depth && t[i].Upper == QLatin1String(",");
+        const bool end = t[i].Kind == TStatementToken::Symbol && t[i].Depth == depth - 1 && t[i].Upper == QLatin1String(")");
+        const bool comma = t[i].Kind == TStatementToken::Symbol && t[i].Depth == depth && t[i].Upper == QLatin1String(",");
         if (!end && !comma)
             continue;
         const int last = i - 1;
@@ -820,7 +821,7 @@ QString DropItemLineMark(const TDropObjectItem &item)
 QString DropStatement(const TDropObjectItem &item, TSQLDialect d)
 {
     const QString n = ExactName(item.Name, d), t = ExactName(item.TableName, d);
-    const bool plain = IsFirebirdLike(d) || d == sdOracle; // no IF EXISTS there
+    const bool plain = !DialectInfo(d).DropIfExists;
     switch (item.Kind) {
     case dokForeignKey:
         return QStringLiteral("ALTER TABLE ") + t + (d == sdMySQL ? QStringLiteral(" DROP FOREIGN KEY ") : QStringLiteral(" DROP CONSTRAINT ")) + n;

@@ -1,5 +1,7 @@
 #include "explorer/tree/ExplorerMenu.h"
 
+#include "platform/SQLDialectInfo.h"
+
 #include <map>
 
 namespace qv {
@@ -47,7 +49,7 @@ const std::map<int, std::vector<TMenuEntryDef>> &Entries()
 
 bool Holds(TMenuCond cond, bool connected, TSQLDialect d)
 {
-    const TDialectCaps caps = DialectCapabilities(d);
+    const TDialectObjects &caps = DialectInfo(d).Objects;
     switch (cond) {
     case C::Always: return true;
     case C::Connected: return connected;
@@ -56,7 +58,7 @@ bool Holds(TMenuCond cond, bool connected, TSQLDialect d)
     case C::ConnectedSequences: return connected && caps.Sequences;
     case C::ConnectedProcedures: return connected && caps.Procedures;
     case C::ConnectedForeignKeys: return connected && caps.ForeignKeys;
-    case C::ConnectedRebuildIndex: return connected && (d == sdFirebird || d == sdSQLServer);
+    case C::ConnectedRebuildIndex: return connected && caps.IndexRebuild;
     }
     return false;
 }
@@ -68,18 +70,6 @@ const std::vector<TMenuEntryDef> &MenuEntriesOfKind(int kind)
     static const std::vector<TMenuEntryDef> refreshOnly = {{"tree.conn.refresh", C::Always}};
     const auto it = Entries().find(kind);
     return it == Entries().end() ? refreshOnly : it->second;
-}
-
-TDialectCaps DialectCapabilities(TSQLDialect dialect)
-{
-    // Indexed by TSQLDialect: views, triggers, sequences, procedures, foreign keys.
-    static const TDialectCaps table[SQLDialectCount] = {
-        {true, true, true, true, true},    {true, true, true, true, true},  {true, true, false, true, true},
-        {true, true, false, true, true},   {true, true, true, true, true},  {true, true, true, true, true},
-        {true, true, false, false, false}, {false, false, false, false, false},
-    };
-    const int i = int(dialect);
-    return i >= 0 && i < SQLDialectCount ? table[i] : table[sdStandard];
 }
 
 std::vector<QString> ContextMenuKeys(int kind, bool connected, TSQLDialect dialect)

@@ -31,12 +31,6 @@ struct TMenuEntryDef {
 // The entries of a node kind in their order, before the conditions are applied.
 const std::vector<TMenuEntryDef> &MenuEntriesOfKind(int kind);
 
-// The capabilities of a dialect that decide which folders and commands it has.
-struct TDialectCaps {
-    bool Views, Triggers, Sequences, Procedures, ForeignKeys;
-};
-TDialectCaps DialectCapabilities(TSQLDialect dialect);
-
 // What the menu of a node of this kind holds: text keys, "-" for a separator.
 // Kinds whose menu is empty while disconnected give nothing then.
 std::vector<QString> ContextMenuKeys(int kind, bool connected, TSQLDialect dialect);

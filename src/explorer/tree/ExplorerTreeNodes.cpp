@@ -2,7 +2,7 @@
 // loaders of the first tree levels (root, connection, connection info).
 #include "explorer/ExplorerTree.h"
 
-#include "platform/ConnectionText.h"
+#include "platform/SQLDialectInfo.h"
 #include "explorer/connections/StoredSecrets.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Connection.h"

@@ -6,6 +6,7 @@
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/QueryBuilderHelpers.h"
 #include "querybuilder/sql/QuerySql.h"
+#include "platform/SQLDialectInfo.h"
 #include "platform/UiFont.h"
 
 #include <QApplication>
@@ -117,26 +118,7 @@ const char *const WindowFunctionNames[14] = {"qb.win_none",        "ROW_NUMBER()
                                              "SUM(...) OVER", "AVG(...) OVER",      "COUNT(*) OVER",
                                              "MIN(...) OVER", "MAX(...) OVER"};
 
-QString DialectName(TSQLDialect d)
-{
-    switch (d) {
-    case sdFirebird:
-    case sdInterBase:
-        return QStringLiteral("Firebird");
-    case sdMySQL:
-        return QStringLiteral("MySQL");
-    case sdSQLServer:
-        return QStringLiteral("SQL Server");
-    case sdPostgreSQL:
-        return QStringLiteral("PostgreSQL");
-    case sdOracle:
-        return QStringLiteral("Oracle");
-    case sdSQLite:
-        return QStringLiteral("SQLite");
-    default:
-        return QStringLiteral("Standard");
-    }
-}
+QString DialectName(TSQLDialect d) { return QString::fromLatin1(DialectInfo(d).FamilyName); }
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "platform/Catalog.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "platform/SQLDialectInfo.h"
 #include "platform/SafeFormat.h"
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/generators/QBObjectName.h"
@@ -21,27 +22,6 @@ std::unique_ptr<TQBTable> NewNode(TOstrivel &b)
     auto n = std::make_unique<TQBTable>();
     n->Id = b.TakeId();
     return n;
-}
-
-// How each catalogue stores a name written without quotes (indexed by TSQLDialect): a
-// table not found under the name as given is looked up once more in that case.
-enum TNameFold { nfNone, nfUpper, nfLower };
-constexpr TNameFold CatalogueNameFold[SQLDialectCount] = {
-    nfUpper,  // Firebird
-    nfUpper,  // InterBase
-    nfNone,   // MySQL
-    nfNone,   // SQL Server
-    nfLower,  // PostgreSQL
-    nfUpper,  // Oracle
-    nfNone,   // SQLite
-    nfNone,   // Standard
-};
-
-QString FoldName(TSQLDialect d, const QString &name)
-{
-    const int i = int(d);
-    const TNameFold f = i >= 0 && i < SQLDialectCount ? CatalogueNameFold[i] : nfNone;
-    return f == nfUpper ? name.toUpper() : f == nfLower ? name.toLower() : name;
 }
 
 QString ComposeType(const QString &type, int length)
@@ -94,10 +74,10 @@ bool ReadCatalogueTable(const TDBConnection &conn, const QString &name, const QS
     out.Schema = schema.isEmpty() ? out.DefaultSchema : schema;
     out.Name = name;
     out.Columns = ReadMeta(conn, TMetaKind::TableFields, {out.Schema, name, QString()});
-    if (out.Columns.Ok && out.Columns.Count() == 0 && FoldName(d, name) != name) {
-        TMetaRows folded = ReadMeta(conn, TMetaKind::TableFields, {out.Schema, FoldName(d, name), QString()});
+    if (out.Columns.Ok && out.Columns.Count() == 0 && CatalogueFolded(name, d) != name) {
+        TMetaRows folded = ReadMeta(conn, TMetaKind::TableFields, {out.Schema, CatalogueFolded(name, d), QString()});
         if (folded.Ok && folded.Count() > 0) {
-            out.Name = FoldName(d, name);
+            out.Name = CatalogueFolded(name, d);
             out.Columns = std::move(folded);
         }
     }

@@ -2,6 +2,7 @@
 #include "querybuilder/canvas/QBCanvas.h"
 
 #include "i18n/LanguageManager.h"
+#include "platform/SQLDialectInfo.h"
 #include "querybuilder/QueryBuilder.h"
 
 #include <QHash>
@@ -26,19 +27,20 @@ constexpr TJoinTypeInfo JoinTypes[8] = {{"INNER JOIN", 0xFF6A58},  {"LEFT JOIN",
 
 constexpr unsigned JoinBit(int joinType) { return 1u << joinType; }
 constexpr unsigned EveryJoin = 0xFF;
-constexpr unsigned NoApply = EveryJoin & ~JoinBit(jtCrossApply) & ~JoinBit(jtOuterApply);
 
-// The join types each dialect's SQL has, as bits by TQBJoinType; indexed by TSQLDialect.
-constexpr unsigned DialectJoinTypes[SQLDialectCount] = {
-    NoApply,                         // Firebird (LATERAL since 4.0)
-    NoApply & ~JoinBit(jtLateral),   // InterBase
-    NoApply & ~JoinBit(jtFull),      // MySQL and MariaDB read FULL as a table alias
-    EveryJoin & ~JoinBit(jtLateral), // SQL Server has APPLY in its place
-    NoApply,                         // PostgreSQL
-    EveryJoin,                       // Oracle
-    NoApply & ~JoinBit(jtLateral),   // SQLite
-    NoApply,                         // Standard
-};
+// The join types the dialect's SQL has, as bits by TQBJoinType.
+unsigned DialectJoinTypes(TSQLDialect d)
+{
+    const TSQLDialectInfo &r = DialectInfo(d);
+    unsigned bits = EveryJoin;
+    if (!r.Select.FullJoin)
+        bits &= ~JoinBit(jtFull);
+    if (!r.Select.Apply)
+        bits &= ~(JoinBit(jtCrossApply) | JoinBit(jtOuterApply));
+    if (!r.LateralJoins)
+        bits &= ~JoinBit(jtLateral);
+    return bits;
+}
 
 struct TSetOpInfo {
     const char *Label;
@@ -70,8 +72,7 @@ TColor TQBCanvas::JoinTypeColor(int joinType) { return joinType >= 0 && joinType
 
 std::vector<int> TQBCanvas::OfferedJoinTypes(TSQLDialect dialect)
 {
-    const int d = int(dialect);
-    const unsigned bits = DialectJoinTypes[d >= 0 && d < SQLDialectCount ? d : int(sdStandard)];
+    const unsigned bits = DialectJoinTypes(dialect);
     std::vector<int> types;
     for (int t = 0; t < 8; ++t)
         if (bits & JoinBit(t))

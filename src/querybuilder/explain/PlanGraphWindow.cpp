@@ -3,7 +3,7 @@
 #include "i18n/LanguageManager.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
-#include "platform/SQLDialect.h"
+#include "platform/SQLDialectInfo.h"
 #include "platform/UiFont.h"
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/explain/ExplainRunner.h"
@@ -59,9 +59,7 @@ void TPlanGraphCanvas::mousePressEvent(QMouseEvent *event)
 
 QString PlanGraphDialectName(int dialect)
 {
-    static const char *const names[SQLDialectCount] = {"Firebird",   "Standard", "MySQL",  "SQL Server",
-                                                       "PostgreSQL", "Oracle",   "SQLite", "Standard"};
-    return QString::fromLatin1(dialect >= 0 && dialect < SQLDialectCount ? names[dialect] : names[sdStandard]);
+    return DialectDisplayName(dialect == sdInterBase ? sdStandard : dialect);
 }
 
 TPlanGraphWindow::TPlanGraphWindow(const std::vector<TQBPlanRow> &rows, const QString &dialectName, QWidget *parent)

@@ -77,7 +77,7 @@ public:
     }
 
 private:
-    QString Q(const QString &n) const { return QuoteIdentifier(D, n); }
+    QString Q(const QString &n) const { return QuoteSqlIdent(n, D); }
 
     QString ForeignKeyClause(const TQBDDLForeignKey &k) const
     {

@@ -231,20 +231,6 @@ QString BuildDiagramHTML(const QString &svg, const QString &sql)
            + QStringLiteral("</pre></div></div><footer>Generato da TOstrivel v3</footer></body></html>");
 }
 
-QString DialectDisplayName(TSQLDialect dialect)
-{
-    switch (dialect) {
-    case sdFirebird: return QStringLiteral("Firebird");
-    case sdInterBase: return QStringLiteral("InterBase");
-    case sdMySQL: return QStringLiteral("MySQL");
-    case sdSQLServer: return QStringLiteral("SQL Server");
-    case sdPostgreSQL: return QStringLiteral("PostgreSQL");
-    case sdOracle: return QStringLiteral("Oracle");
-    case sdSQLite: return QStringLiteral("SQLite");
-    default: return QStringLiteral("Standard");
-    }
-}
-
 QString BuildMarkdownDoc(const TQBModel &model, TSQLDialect dialect, const QString &sql, const QDateTime &when)
 {
     const QChar bq(u'`');
@@ -317,7 +303,7 @@ QString GenerateCommentScript(const TQBModel &model, TSQLDialect dialect)
     for (const auto &n : model.Nodes) {
         if (n->Kind != nkTable)
             continue;
-        const QString qt = QuoteIdentifier(dialect, n->Name);
+        const QString qt = QuoteSqlIdent(n->Name, dialect);
         if (!n->Comment.isEmpty()) {
             if (dialect == sdMySQL)
                 s += QStringLiteral("ALTER TABLE ") + qt + QStringLiteral(" COMMENT '") + lit(n->Comment) + QStringLiteral("';\n");
@@ -331,7 +317,7 @@ QString GenerateCommentScript(const TQBModel &model, TSQLDialect dialect)
         for (const TQBField &f : n->Fields) {
             if (f.Comment.isEmpty())
                 continue;
-            const QString qf = QuoteIdentifier(dialect, f.Name);
+            const QString qf = QuoteSqlIdent(f.Name, dialect);
             if (dialect == sdMySQL)
                 s += QStringLiteral("ALTER TABLE ") + qt + QStringLiteral(" MODIFY COLUMN ") + qf + QLatin1Char(' ') + f.Type
                      + QStringLiteral(" COMMENT '") + lit(f.Comment) + QStringLiteral("';\n");

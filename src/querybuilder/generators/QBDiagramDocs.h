@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/Colors.h"
-#include "platform/SQLDialect.h"
+#include "platform/SQLDialectInfo.h"
 #include "querybuilder/QBModel.h"
 
 #include <QDateTime>
@@ -30,7 +30,6 @@ QString BuildDiagramHTML(const QString &svg, const QString &sql);
 // Wraps the listed keywords of already escaped SQL in keyword spans.
 QString MarkSqlKeywords(const QString &escapedSql);
 
-QString DialectDisplayName(TSQLDialect dialect);
 QString BuildMarkdownDoc(const TQBModel &model, TSQLDialect dialect, const QString &sql, const QDateTime &when);
 
 QString GenerateCommentScript(const TQBModel &model, TSQLDialect dialect);

@@ -1,6 +1,7 @@
 #include "querybuilder/generators/QBStatements.h"
 
 #include "i18n/LanguageManager.h"
+#include "platform/SQLDialectInfo.h"
 #include "platform/SqlQuote.h"
 #include "querybuilder/sql/QuerySql.h"
 
@@ -41,7 +42,7 @@ QStringList ReturnedColumns(const QString &retCols, const TQBTable &node, TSQLDi
             continue;
         if (c == QLatin1String("*") && expandStar) {
             for (const TQBField &f : node.Fields)
-                out << QuoteIdentifier(dialect, f.Name);
+                out << QuoteSqlIdent(f.Name, dialect);
             continue;
         }
         out << c;
@@ -123,7 +124,7 @@ bool IsGeneratedKey(const TQBField &field)
     return false;
 }
 
-QString TQBStatementGenerator::Q(const QString &name) const { return QuoteIdentifier(Dialect, name); }
+QString TQBStatementGenerator::Q(const QString &name) const { return QuoteSqlIdent(name, Dialect); }
 
 QString TQBStatementGenerator::TableRef(const TQBTable &node) const
 {
@@ -398,14 +399,9 @@ QString TQBStatementGenerator::GenerateMultiRowInsert(int id, int rows) const
 
 QString TQBStatementGenerator::CreateViewHead(TSQLDialect dialect)
 {
-    switch (dialect) {
-    case sdSQLServer: return QStringLiteral("CREATE OR ALTER VIEW ");
-    case sdSQLite: return QStringLiteral("CREATE VIEW IF NOT EXISTS ");
-    // Firebird and InterBase spell the replacing form OR ALTER.
-    case sdFirebird:
-    case sdInterBase: return QStringLiteral("CREATE OR ALTER VIEW ");
-    default: return QStringLiteral("CREATE OR REPLACE VIEW ");
-    }
+    // Without a replacing form the view is made where it is missing.
+    const char *head = DialectInfo(dialect).ReplaceView;
+    return head ? QString::fromLatin1(head) : QStringLiteral("CREATE VIEW IF NOT EXISTS ");
 }
 
 QString TQBStatementGenerator::GenerateCreateView(int id, const QString &selectSql, const TQBAsk &ask,
@@ -523,7 +519,7 @@ QString TQBStatementGenerator::GeneratePivot(int id, const TQBAsk &ask) const
     if (Dialect == sdSQLServer) {
         QStringList list;
         for (const QString &item : items)
-            list << QuoteIdentifier(sdSQLServer, item);
+            list << QuoteSqlIdent(item, sdSQLServer);
         const QString l = list.join(QStringLiteral(", "));
         return QStringLiteral("SELECT ") + Q(rowCol) + QStringLiteral(", ") + l + QStringLiteral("\nFROM ") + table
                + QStringLiteral("\nPIVOT (\n  ") + fn + QLatin1Char('(') + Q(aggCol) + QStringLiteral(")\n  FOR ")

@@ -1,6 +1,7 @@
 #include "querybuilder/import/SchemaMigration.h"
 
 #include "i18n/LanguageManager.h"
+#include "platform/SQLDialectInfo.h"
 #include "platform/TypeMapping.h"
 #include "querybuilder/sql/QuerySql.h"
 #include "querybuilder/documents/QBStateJson.h"
@@ -15,38 +16,7 @@ namespace {
 
 const QString Terminator = QStringLiteral(";");
 
-enum TTypeForm { tfTypeKeyword, tfBlank, tfPgUsing, tfOracleModify, tfSqliteComment };
-enum TRenameForm { rfAlterTo, rfRenameColumn, rfSpRename };
-enum TTableRenameForm { trCopyRows, trRenameTable, trSpRename, trAlterRenameTo };
-
-// How each dialect writes the statements of a migration, indexed by TSQLDialect.
-struct TMigrationDialect {
-    TTypeForm TypeForm;
-    const char *TypeKeyword; // between the quoted column and the type
-    TRenameForm RenameForm;
-    const char *AddKeyword;
-    const char *DropColumnKeyword;
-    // Firebird, InterBase and Oracle (before 23) reject DROP TABLE IF EXISTS.
-    bool DropTableIfExists;
-    TTableRenameForm TableRename;
-};
-
-constexpr TMigrationDialect MigrationDialects[SQLDialectCount] = {
-    {tfTypeKeyword, " TYPE ", rfAlterTo, " ADD ", " DROP ", false, trCopyRows},                             // Firebird
-    {tfTypeKeyword, " TYPE ", rfAlterTo, " ADD ", " DROP ", false, trCopyRows},                             // InterBase
-    {tfBlank, " MODIFY COLUMN ", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", true, trRenameTable},     // MySQL
-    {tfBlank, " ALTER COLUMN ", rfSpRename, " ADD ", " DROP COLUMN ", true, trSpRename},                    // SQL Server
-    {tfPgUsing, " ALTER COLUMN ", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", true, trAlterRenameTo},  // PostgreSQL
-    {tfOracleModify, " MODIFY (", rfRenameColumn, " ADD ", " DROP COLUMN ", false, trAlterRenameTo},        // Oracle
-    {tfSqliteComment, "", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", true, trAlterRenameTo},          // SQLite
-    {tfTypeKeyword, " ALTER COLUMN ", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", true, trAlterRenameTo}, // Standard
-};
-
-const TMigrationDialect &Rules(TSQLDialect d)
-{
-    const int i = int(d);
-    return MigrationDialects[i >= 0 && i < SQLDialectCount ? i : int(sdStandard)];
-}
+const TAlterForms &Rules(TSQLDialect d) { return DialectInfo(d).Alter; }
 
 QString L(const char *text) { return QString::fromLatin1(text); }
 
@@ -91,7 +61,7 @@ class TScriptWriter {
 public:
     TScriptWriter(TSQLDialect dialect, const TMigrationOptions &options) : D(dialect), R(Rules(dialect)), O(options) {}
 
-    QString Q(const QString &name) const { return QuoteIdentifier(D, name); }
+    QString Q(const QString &name) const { return QuoteSqlIdent(name, D); }
     // A diagram's type (any engine's spelling) as this dialect writes it, as the schema compare maps it.
     QString T(const QString &type) const { return MapDataType(type, sdStandard, D); }
     // What the mapping of a field's type gives up, as a comment line; empty when nothing.
@@ -211,12 +181,12 @@ public:
 
     void DropTable(const TQBTable &t)
     {
-        Destructive(QStringLiteral("DROP TABLE ") + (R.DropTableIfExists ? QStringLiteral("IF EXISTS ") : QString())
+        Destructive(QStringLiteral("DROP TABLE ") + (DialectInfo(D).DropIfExists ? QStringLiteral("IF EXISTS ") : QString())
                     + Q(t.Name) + Terminator);
     }
 
     TSQLDialect D;
-    const TMigrationDialect &R;
+    const TAlterForms &R;
     const TMigrationOptions &O;
     QString Out;
     bool HasDrops = false;
@@ -229,12 +199,12 @@ const QString ScriptHeader = QStringLiteral("-- ALTER TABLE migration script\n--
 
 QString AlterColumnTypeSQL(TSQLDialect dialect, const QString &table, const QString &column, const QString &newType)
 {
-    const TMigrationDialect &r = Rules(dialect);
+    const TAlterForms &r = Rules(dialect);
     if (r.TypeForm == tfSqliteComment)
         return QStringLiteral("-- SQLite does not support ALTER COLUMN TYPE\n-- Recreate table: ") + table
                + QStringLiteral(" with new type for ") + column;
-    const QString qc = QuoteIdentifier(dialect, column);
-    QString s = QStringLiteral("ALTER TABLE ") + QuoteIdentifier(dialect, table);
+    const QString qc = QuoteSqlIdent(column, dialect);
+    QString s = QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(table, dialect);
     switch (r.TypeForm) {
     case tfTypeKeyword: s += QStringLiteral(" ALTER COLUMN ") + qc + QStringLiteral(" TYPE ") + newType; break;
     case tfBlank: s += L(r.TypeKeyword) + qc + QLatin1Char(' ') + newType; break;
@@ -255,13 +225,13 @@ QString RenameColumnSQL(TSQLDialect dialect, const QString &table, const QString
         return QStringLiteral("EXEC sp_rename '") + InString(table) + QLatin1Char('.') + InString(oldName)
                + QStringLiteral("', '") + InString(newName) + QStringLiteral("', 'COLUMN'") + Terminator;
     case rfAlterTo:
-        return QStringLiteral("ALTER TABLE ") + QuoteIdentifier(dialect, table) + QStringLiteral(" ALTER COLUMN ")
-               + QuoteIdentifier(dialect, oldName) + QStringLiteral(" TO ") + QuoteIdentifier(dialect, newName)
+        return QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(table, dialect) + QStringLiteral(" ALTER COLUMN ")
+               + QuoteSqlIdent(oldName, dialect) + QStringLiteral(" TO ") + QuoteSqlIdent(newName, dialect)
                + Terminator;
     case rfRenameColumn: break;
     }
-    return QStringLiteral("ALTER TABLE ") + QuoteIdentifier(dialect, table) + QStringLiteral(" RENAME COLUMN ")
-           + QuoteIdentifier(dialect, oldName) + QStringLiteral(" TO ") + QuoteIdentifier(dialect, newName) + Terminator;
+    return QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(table, dialect) + QStringLiteral(" RENAME COLUMN ")
+           + QuoteSqlIdent(oldName, dialect) + QStringLiteral(" TO ") + QuoteSqlIdent(newName, dialect) + Terminator;
 }
 
 bool ReadDiagramNodes(const QString &stateJSON, TQBNodeList &nodes)

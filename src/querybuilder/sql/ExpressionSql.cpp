@@ -1,7 +1,7 @@
 #include "querybuilder/sql/QuerySql.h"
 
 #include "platform/TextTrim.h"
-#include "querybuilder/sql/DialectTraits.h"
+#include "platform/SQLDialectInfo.h"
 
 namespace qv {
 
@@ -70,7 +70,7 @@ QString TQBSqlGenerator::ColumnExpression(const TQBTable &node, const TQBField &
         case ewIIf: {
             // Where the engine has no IIF, its three arguments make the CASE it stands for.
             const QStringList args = SplitTopLevel(field.WrapperText);
-            if (!QBDialectTraits(Dialect).Iif && args.size() == 3)
+            if (!DialectInfo(Dialect).Select.Iif && args.size() == 3)
                 return QStringLiteral("CASE WHEN ") + TrimControl(args[0]) + QStringLiteral(" THEN ")
                        + TrimControl(args[1]) + QStringLiteral(" ELSE ") + TrimControl(args[2]) + QStringLiteral(" END");
             return QStringLiteral("IIF(") + field.WrapperText + QLatin1Char(')');

@@ -1,8 +1,9 @@
-// The headless SQL side of the query builder: identifier quoting, the SELECT generator,
+// The headless SQL side of the query builder: the SELECT generator,
 // select-list expressions, scalar function templates, the WHERE text and DDL type mapping.
 #pragma once
 
 #include "platform/SQLDialect.h"
+#include "platform/SqlQuote.h"
 #include "platform/TextTrim.h"
 #include "querybuilder/QBModel.h"
 
@@ -13,9 +14,6 @@
 #include <vector>
 
 namespace qv {
-
-// Wraps one name whole in the dialect's identifier quotes, doubling the closing quote inside.
-QString QuoteIdentifier(TSQLDialect dialect, const QString &name);
 
 // Maps a column type text onto the dialect's vocabulary for DDL; unchanged when no rule fits.
 QString MapTypeToDialect(TSQLDialect dialect, const QString &typeText);
@@ -92,7 +90,7 @@ public:
     // DATE_TRUNC and DATE_ADD units of selected fields that the dialect has no form for.
     QStringList ScalarArgumentProblems() const;
 
-    QString Quote(const QString &name) const { return QuoteIdentifier(Dialect, name); }
+    QString Quote(const QString &name) const { return QuoteSqlIdent(name, Dialect); }
     // Quoted label of the node (alias, else name), "." and the quoted column name.
     QString ColumnRef(const TQBTable &node, const QString &fieldName) const;
 

@@ -1,6 +1,6 @@
 #include "querybuilder/sql/QuerySql.h"
 
-#include "querybuilder/sql/DialectTraits.h"
+#include "platform/SQLDialectInfo.h"
 
 #include <QMap>
 
@@ -374,7 +374,7 @@ QStringList TQBSqlGenerator::ScalarArgumentProblems() const
                                                                              : QStringLiteral("DATE_ADD"))
                            + QStringLiteral(" by '") + unit + QStringLiteral("' on ") + n->Name + QLatin1Char('.')
                            + f.Name + QStringLiteral(" cannot be written for ")
-                           + QLatin1String(QBDialectTraits(Dialect).Name)
+                           + QLatin1String(DialectInfo(Dialect).EngineName)
                            + QStringLiteral(" -- the statement is not written");
         }
     }

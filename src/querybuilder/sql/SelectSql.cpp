@@ -1,9 +1,9 @@
 #include "querybuilder/sql/QuerySql.h"
 
-#include "editor/exec/SQLExecStatement.h"
 #include "i18n/LanguageManager.h"
+#include "platform/StatementTokenizer.h"
 #include "platform/TextTrim.h"
-#include "querybuilder/sql/DialectTraits.h"
+#include "platform/SQLDialectInfo.h"
 
 #include <QHash>
 #include <QSet>
@@ -30,7 +30,7 @@ struct TJoinForm {
 };
 
 // LATERAL and APPLY only matter for a sub-query; on a table they are the plain join they stand for.
-TJoinForm JoinForm(const TQBDialectTraits &t, int joinType, bool subquery)
+TJoinForm JoinForm(const TSelectTraits &t, int joinType, bool subquery)
 {
     const TJoinForm cross = t.CrossJoin ? TJoinForm{"CROSS JOIN", jcNone, true} : TJoinForm{"INNER JOIN", jcTrue, true};
     switch (joinType) {
@@ -67,7 +67,7 @@ bool IsOuter(const TJoinForm &f)
 }
 
 // The keyword of a set operation, or empty when the engine has none.
-QString SetOperationKeyword(const TQBDialectTraits &t, int op)
+QString SetOperationKeyword(const TSelectTraits &t, int op)
 {
     switch (op) {
     case soUnionAll:
@@ -129,10 +129,10 @@ QString Terminate(QString sql, TSQLDialect dialect)
     const QStringView lastLine = QStringView(sql).mid(sql.lastIndexOf(QLatin1Char('\n')) + 1);
     if (!lastLine.contains(QLatin1String("--")) && !lastLine.contains(QLatin1Char('#')))
         return sql += QLatin1Char(';');
-    const QVector<TSqlToken> tokens = TokenizeSql(sql, dialect, true);
+    const QVector<TStatementToken> tokens = TokenizeStatement(sql, dialect, true);
     bool inLineComment = false;
-    if (!tokens.isEmpty() && tokens.back().Kind == TSqlToken::Comment) {
-        const TSqlToken &t = tokens.back();
+    if (!tokens.isEmpty() && tokens.back().Kind == TStatementToken::Comment) {
+        const TStatementToken &t = tokens.back();
         inLineComment = !sql.mid(t.Pos, 2).startsWith(QLatin1String("/*"))
                         && TrimRightControl(sql).size() == t.Pos + t.Length;
     }
@@ -209,7 +209,7 @@ QString TQBSqlGenerator::Generate(TQBGenerationReport &report) const
     if (sqlNodes.empty())
         return Tr(QStringLiteral("sql.no_sql_tables"));
 
-    const TQBDialectTraits &tr = QBDialectTraits(Dialect);
+    const TSelectTraits &tr = DialectInfo(Dialect).Select;
     const TQBSelectOptions &o = M.Options;
     QStringList &problems = report.Problems;
 
@@ -288,7 +288,7 @@ QString TQBSqlGenerator::Generate(TQBGenerationReport &report) const
             }
             TJoinStep step{added, JoinForm(tr, joinType, added->Kind == nkSubquery), QString()};
             if (!step.Form.Supported)
-                problems << QStringLiteral("ERROR: ") + QLatin1String(tr.Name) + QStringLiteral(" have no ")
+                problems << QStringLiteral("ERROR: ") + QLatin1String(DialectInfo(Dialect).EngineName) + QStringLiteral(" have no ")
                                 + QLatin1String(step.Form.Keyword) + QStringLiteral(" (table ") + added->Name
                                 + QStringLiteral(") -- the statement is not written");
             if (step.Form.Condition == jcTrue)
@@ -387,7 +387,7 @@ QString TQBSqlGenerator::Generate(TQBGenerationReport &report) const
     std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.Key < b.Key; });
 
     int mode = gbPlain;
-    TQBGroupingForm grouping = gfNative;
+    TGroupingForm grouping = gfNative;
     if (!groups.isEmpty() && o.gbMode >= gbRollup && o.gbMode <= gbGroupingSets) {
         mode = o.gbMode;
         grouping = tr.Grouping[mode - gbRollup];
@@ -397,7 +397,7 @@ QString TQBSqlGenerator::Generate(TQBGenerationReport &report) const
             problems << QStringLiteral("ERROR: CUBE over more than %1 columns cannot be written for %2 -- the "
                                        "statement is not written")
                             .arg(MaxEmulatedCubeColumns)
-                            .arg(QLatin1String(tr.Name));
+                            .arg(QLatin1String(DialectInfo(Dialect).EngineName));
     }
     const bool emulated = mode != gbPlain && grouping == gfEmulated;
 
@@ -405,7 +405,7 @@ QString TQBSqlGenerator::Generate(TQBGenerationReport &report) const
     for (const auto &[r, t] : setBlocks) {
         const QString kw = SetOperationKeyword(tr, r->SetOperation);
         if (kw.isEmpty())
-            problems << QStringLiteral("ERROR: ") + QLatin1String(tr.Name) + QStringLiteral(" has no ")
+            problems << QStringLiteral("ERROR: ") + QLatin1String(DialectInfo(Dialect).EngineName) + QStringLiteral(" has no ")
                             + (r->SetOperation == soIntersect ? QStringLiteral("INTERSECT") : QStringLiteral("EXCEPT"))
                             + QStringLiteral(" -- the statement is not written");
         setKeywords.append(kw);
@@ -427,7 +427,7 @@ QString TQBSqlGenerator::Generate(TQBGenerationReport &report) const
             reason = QLatin1String(tr.NoLockReason);
         else if (!form)
             reason = o.lockHint >= lhNoLockComment ? name + QStringLiteral(" is a SQL Server table hint")
-                                                   : QLatin1String(tr.Name) + QStringLiteral(" has no ") + name;
+                                                   : QLatin1String(DialectInfo(Dialect).EngineName) + QStringLiteral(" has no ") + name;
         else {
             unsigned shape = 0;
             if (aggregate)
@@ -448,7 +448,7 @@ QString TQBSqlGenerator::Generate(TQBGenerationReport &report) const
                 shape |= llDerived;
             const unsigned hit = shape & tr.LockLimits;
             if (hit)
-                reason = QLatin1String(tr.Name) + QStringLiteral(" cannot lock rows ")
+                reason = QLatin1String(DialectInfo(Dialect).EngineName) + QStringLiteral(" cannot lock rows ")
                          + LockLimitPhrase(hit & ~(hit - 1));
         }
         if (!reason.isEmpty())

@@ -1,6 +1,6 @@
 #include "querybuilder/sql/QuerySql.h"
 
-#include "querybuilder/sql/DialectTraits.h"
+#include "platform/SQLDialectInfo.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -13,28 +13,6 @@ namespace {
 const char *const OperatorWords[] = {"=",       "<>",     "<",      ">",  "<=",          ">=",
                                      "LIKE",    "NOT LIKE", "IN",   "NOT IN", "BETWEEN", "IS NULL",
                                      "IS NOT NULL", "EXISTS", "NOT EXISTS", "REGEXP", "SIMILAR TO"};
-
-// How the pattern operators are written, and whose pattern language the engine reads.
-struct TPatternForms {
-    const char *Regexp;    // "{col}" and "{v}" placeholders
-    const char *Similar;
-    bool RegexpAsSimilar;  // the engine only has SIMILAR TO: the regular expression is rewritten
-    bool SimilarAsRegexp;  // the engine has no SIMILAR TO: the pattern is rewritten as a regular expression
-};
-
-// Indexed by TSQLDialect.
-const TPatternForms PatternForms[SQLDialectCount] = {
-    {"{col} SIMILAR TO {v}", "{col} SIMILAR TO {v}", true, false},                        // Firebird
-    {"{col} LIKE {v}  /* no native REGEXP in InterBase */",
-     "{col} LIKE {v}  /* no SIMILAR TO in InterBase */", false, false},                   // InterBase
-    {"{col} REGEXP {v}", "{col} REGEXP {v}", false, true},                                // MySQL
-    {"{col} LIKE {v}  /* no native REGEXP in SQL Server */",
-     "{col} LIKE {v}  /* no SIMILAR TO in SQL Server */", false, false},                  // SQL Server
-    {"{col} ~ {v}", "{col} SIMILAR TO {v}", false, false},                                // PostgreSQL
-    {"REGEXP_LIKE({col}, {v})", "REGEXP_LIKE({col}, {v})", false, true},                  // Oracle
-    {"{col} REGEXP {v}", "{col} REGEXP {v}", false, true},                                // SQLite
-    {"{col} REGEXP {v}", "{col} SIMILAR TO {v}", false, false},                           // Standard
-};
 
 // What a literal must look like for its column, from the column's type text.
 enum TValueKind { vkUnknown, vkText, vkNumber, vkBoolean, vkDate, vkTime, vkTimestamp };
@@ -328,7 +306,7 @@ QString TQBSqlGenerator::FormatLiteralValue(const QString &value, int kind) cons
         break;
     case vkDate:
     case vkTimestamp:
-        if (QBDialectTraits(Dialect).TypedDateLiterals && KindProblem(t, TValueKind(kind)).isEmpty()) {
+        if (DialectInfo(Dialect).Select.TypedDateLiterals && KindProblem(t, TValueKind(kind)).isEmpty()) {
             if (IsIsoDate(t))
                 return QStringLiteral("DATE ") + StringLiteral(t);
             QString stamp = t;
@@ -357,7 +335,7 @@ QString TQBSqlGenerator::StringLiteral(const QString &text) const
 {
     QString e = text;
     e.replace(QLatin1Char('\''), QLatin1String("''"));
-    if (QBDialectTraits(Dialect).BackslashEscapes)
+    if (DialectInfo(Dialect).Quoting.BackslashEscapes)
         e.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
     return QLatin1Char('\'') + e + QLatin1Char('\'');
 }
@@ -373,8 +351,7 @@ QString TQBSqlGenerator::FormatInList(const QString &value, int kind) const
 
 QString TQBSqlGenerator::PatternCondition(const TWhereNode &node, const QString &col, int op) const
 {
-    const TPatternForms &f = PatternForms[int(Dialect) >= 0 && int(Dialect) < SQLDialectCount ? int(Dialect)
-                                                                                               : int(sdStandard)];
+    const TPatternForms &f = DialectInfo(Dialect).Patterns;
     const char *form = op == woRegexp ? f.Regexp : f.Similar;
     const bool literal = node.ValueType != wvParameter && node.ValueType != wvSubquery;
     const QString typed = TrimControl(node.Value1);

@@ -174,8 +174,8 @@ TEST_P(ImportRoundTrip, TheWrittenDesignBehavesLikeTheOriginal)
     EXPECT_EQ(Behaviour(after).toStdString(), Behaviour(before).toStdString()) << ddl.toStdString();
 
     // And it behaves so: the keys are generated, the defaults fill in, a delete cascades.
-    const QString lines = QuoteDDLName(QStringLiteral("Order Lines"), e.Dialect);
-    const QString customers = QuoteDDLName(e.Dialect == sdFirebird ? QStringLiteral("CUSTOMERS") : QStringLiteral("customers"), e.Dialect);
+    const QString lines = QuoteSqlIdent(QStringLiteral("Order Lines"), e.Dialect);
+    const QString customers = QuoteSqlIdent(e.Dialect == sdFirebird ? QStringLiteral("CUSTOMERS") : QStringLiteral("customers"), e.Dialect);
     QSqlQuery q(copy.Conn.Database());
     ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO %1 (code, region) VALUES ('c1', 1)").arg(customers))) << q.lastError().text().toStdString();
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT id, name FROM %1").arg(customers)) && q.next()) << q.lastError().text().toStdString();

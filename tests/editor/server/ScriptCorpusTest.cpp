@@ -82,7 +82,7 @@ bool WriteText(const QString &path, const QString &text)
 QString Normal(const QString &sql, TSQLDialect d, bool foldCase = false)
 {
     QStringList parts;
-    for (const TSQLToken &t : TokenizeSQL(sql, d)) {
+    for (const TScriptToken &t : TokenizeScript(sql, d)) {
         if (t.Kind == tkWhitespace || t.Kind == tkLineComment)
             continue;
         if (t.Kind == tkBlockComment) {

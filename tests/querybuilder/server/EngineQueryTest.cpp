@@ -26,7 +26,7 @@ struct TEngine {
     TSQLDialect Dialect;
     QString Name;
 
-    QString Q(const QString &n) const { return QuoteIdentifier(Dialect, n); }
+    QString Q(const QString &n) const { return QuoteSqlIdent(n, Dialect); }
 
     bool Exec(const QString &sql, QString *error = nullptr)
     {

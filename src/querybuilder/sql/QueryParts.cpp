@@ -6,11 +6,6 @@
 
 namespace qv {
 
-QString QuoteIdentifier(TSQLDialect dialect, const QString &name)
-{
-    return QuoteSqlIdent(name, dialect);
-}
-
 QString WhereParamPrefix(TSQLDialect dialect)
 {
     return dialect == sdSQLServer ? QStringLiteral("@") : QStringLiteral(":");

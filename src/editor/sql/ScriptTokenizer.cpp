@@ -1,4 +1,4 @@
-#include "editor/sql/SQLTokenizer.h"
+#include "editor/sql/ScriptTokenizer.h"
 
 #include "platform/ScriptSplit.h"
 
@@ -149,7 +149,7 @@ int ScanAccountHost(const QString &s, int i)
 
 } // namespace
 
-void ScanSQLTokens(const QString &s, TSQLDialect dialect, const TSQLTokenSink &sink)
+void ScanScriptTokens(const QString &s, TSQLDialect dialect, const TScriptTokenSink &sink)
 {
     // MySQL and MariaDB read "\'" inside strings (double quotes are strings there
     // too), "#" comments, and "--" as a comment only before a blank.
@@ -167,7 +167,7 @@ void ScanSQLTokens(const QString &s, TSQLDialect dialect, const TSQLTokenSink &s
     // A COPY ... FROM STDIN: 1 after COPY, 2 after its FROM (outside parentheses), 3 after STDIN.
     int copy = 0, copyDepth = 0;
     bool copyRows = false; // its rows start after the next line break
-    auto push = [&](TSQLTokenKind k, int end, bool isTerminator = false) {
+    auto push = [&](TScriptTokenKind k, int end, bool isTerminator = false) {
         sink(k, i, end - i, isTerminator);
         if (pg && k != tkWhitespace && k != tkLineComment && k != tkBlockComment) {
             const QStringView t = QStringView(s).mid(i, end - i);
@@ -335,10 +335,10 @@ void ScanSQLTokens(const QString &s, TSQLDialect dialect, const TSQLTokenSink &s
     }
 }
 
-std::vector<TSQLToken> TokenizeSQL(const QString &s, TSQLDialect dialect)
+std::vector<TScriptToken> TokenizeScript(const QString &s, TSQLDialect dialect)
 {
-    std::vector<TSQLToken> out;
-    ScanSQLTokens(s, dialect, [&](TSQLTokenKind kind, int start, int length, bool) { out.push_back({kind, s.mid(start, length)}); });
+    std::vector<TScriptToken> out;
+    ScanScriptTokens(s, dialect, [&](TScriptTokenKind kind, int start, int length, bool) { out.push_back({kind, s.mid(start, length)}); });
     return out;
 }
 

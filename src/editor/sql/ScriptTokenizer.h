@@ -10,7 +10,7 @@
 
 namespace qv {
 
-enum TSQLTokenKind {
+enum TScriptTokenKind {
     tkWord,
     tkString,
     tkLineComment,
@@ -23,8 +23,8 @@ enum TSQLTokenKind {
     tkData     // lines of data the client sends for a command (the rows after psql's COPY ... FROM STDIN)
 };
 
-struct TSQLToken {
-    TSQLTokenKind Kind;
+struct TScriptToken {
+    TScriptTokenKind Kind;
     QString Text;
 };
 
@@ -32,7 +32,7 @@ struct TSQLToken {
 // The dialect decides how literals, comments and operators are read (MySQL
 // "\'", "#" and user@host, PostgreSQL runs of operator characters) and which
 // client command lines there are.
-std::vector<TSQLToken> TokenizeSQL(const QString &text, TSQLDialect dialect = sdStandard);
+std::vector<TScriptToken> TokenizeScript(const QString &text, TSQLDialect dialect = sdStandard);
 
 // Every token as a range of the input, handed to sink(kind, start, length,
 // terminator): whitespace included, so the ranges cover the text. Client
@@ -40,7 +40,7 @@ std::vector<TSQLToken> TokenizeSQL(const QString &text, TSQLDialect dialect = sd
 // come whole as tkCommand; the terminator they set comes as a symbol marked
 // as one. The rows after a PostgreSQL COPY ... FROM STDIN come whole as tkData:
 // no layout may touch them.
-using TSQLTokenSink = std::function<void(TSQLTokenKind kind, int start, int length, bool terminator)>;
-void ScanSQLTokens(const QString &text, TSQLDialect dialect, const TSQLTokenSink &sink);
+using TScriptTokenSink = std::function<void(TScriptTokenKind kind, int start, int length, bool terminator)>;
+void ScanScriptTokens(const QString &text, TSQLDialect dialect, const TScriptTokenSink &sink);
 
 } // namespace qv

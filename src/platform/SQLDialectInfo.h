@@ -1,0 +1,254 @@
+// One record per SQL dialect: its names, the driver ids that open it, how names and
+// literals are quoted and read, its reserved words, the type names and limits it writes,
+// the objects it has and the forms of the statements the generators build for it. Every
+// fact about an engine that is a value rather than code is read from here.
+#pragma once
+
+#include "platform/SQLDialect.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <span>
+
+namespace qv {
+
+// What an engine makes of a name written without quotes.
+enum TNameFold { nfNone, nfUpper, nfLower };
+
+struct TDialectQuoting {
+    char Open;             // identifier delimiters
+    char Close;
+    bool BackslashEscapes; // '\' escapes inside '...'
+    bool AsciiNames;       // an unquoted name holds ASCII letters only
+    TNameFold Fold;        // an unquoted name as the engine keeps it (the standard's upper case for an engine unknown)
+    TNameFold CatalogueFold; // how a lookup retries a name not found as given: nothing assumed of an engine unknown
+};
+
+// The quoting and comment forms a reader of the dialect's SQL must know.
+struct TDialectLexing {
+    bool BackQuotes;   // `name`
+    bool Brackets;     // [name]
+    bool DollarQuotes; // $tag$...$tag$
+    bool HashComments; // # to end of line
+};
+
+// The kinds of object the dialect has, which decide the explorer's folders and commands.
+struct TDialectObjects {
+    bool Views, Triggers, Sequences, Procedures, ForeignKeys;
+    bool IndexRebuild;      // an index is rebuilt by a statement of its own
+    bool ForeignKeyIndexes; // the engine makes an index for each foreign key by itself
+};
+
+struct TDialectLimits {
+    int NameBytes;      // longest identifier, in UTF-8 bytes
+    int CharLength;     // longest CHAR, in characters; longer ones become a text type
+    int VarcharLength;  // longest VARCHAR
+    int TimeDigits;     // fractional digits of a time type written without any
+};
+
+// How the dialect writes each kind of column type; arguments are added by the writer.
+struct TDialectTypeNames {
+    const char *TinyInt, *SmallInt, *MediumInt, *Integer, *BigInt, *Boolean, *Numeric, *Real, *Double;
+    const char *Char, *Varchar, *Text, *Binary, *Varbinary, *Blob;
+    const char *Date, *Time, *TimeTz, *Timestamp, *TimestampTz, *LocalTimestamp;
+    const char *Json, *Jsonb, *Uuid, *Enum, *Set, *Year;
+};
+
+// A canvas field's type as the builder writes it for the dialect: the first rule whose
+// pattern the upper-cased type contains decides; without one the type stays as written.
+enum TTypeRewriteKind { rwFixed, rwUnchanged, rwNPrefix };
+struct TTypeRewrite {
+    const char *Pattern;
+    TTypeRewriteKind Kind;
+    const char *Fixed;
+    const char *Wide; // used instead for a 64-bit type, so that a BIGINT key keeps its width
+};
+
+// How a grouping mode is written.
+enum TGroupingForm {
+    gfNative,      // GROUP BY ROLLUP(...) / CUBE(...) / GROUPING SETS (...)
+    gfWithRollup,  // GROUP BY a, b WITH ROLLUP
+    gfEmulated,    // one UNION ALL block per grouping set
+};
+
+// Where a lock hint goes.
+enum TLockPlace {
+    lpTail,       // after the row limit: FOR UPDATE, WITH LOCK
+    lpTableHint,  // WITH (...) after every table of FROM
+    lpBeforeOrder // PLAN, between HAVING and ORDER BY
+};
+
+// Query shapes on which an engine refuses row locks.
+enum TLockLimit : unsigned {
+    llAggregate = 1u << 0,  // aggregates, GROUP BY
+    llDistinct = 1u << 1,
+    llWindow = 1u << 2,
+    llJoin = 1u << 3,
+    llOuterJoin = 1u << 4,  // the nullable side of an outer join
+    llCompound = 1u << 5,   // set operations
+    llRowLimit = 1u << 6,
+    llDerived = 1u << 7,    // a sub-query as the row source
+};
+
+// How the builder's SELECT is written: row limits, grouping modes, joins, set operations,
+// lock hints and literals.
+struct TSelectTraits {
+    bool Materialized;         // MATERIALIZED in CTEs
+    bool Recursive;            // accepts WITH RECURSIVE
+    const char *HeadLimit;     // " FIRST " / " TOP " in the head, or null
+    bool HeadLimitFirst;       // the head limit goes before DISTINCT
+    const char *TailLimit;     // "\nLIMIT " / "\nFETCH FIRST ", or null
+    const char *TailLimitEnd;
+    const char *CompoundLimit; // row limit after a run of set-operation blocks, "%1" the count
+    bool BlockParentheses;     // a block of a set operation may stand in parentheses with its own limit
+    bool LimitOffsetPaging;    // LIMIT p OFFSET m instead of OFFSET ... FETCH NEXT
+    bool PagingNeedsOrder;     // OFFSET needs an ORDER BY
+    bool RowsPaging;           // paging as "ROWS m+1 TO m+p" (the engine has no OFFSET)
+    TGroupingForm Grouping[3]; // ROLLUP, CUBE, GROUPING SETS
+    bool RollupTakesOrder;     // WITH ROLLUP accepts an ORDER BY in the same block
+    bool FullJoin;
+    bool CrossJoin;            // CROSS JOIN exists (else INNER JOIN ... ON a true condition)
+    bool Apply;                // CROSS APPLY / OUTER APPLY
+    bool Lateral;              // LATERAL before a sub-query
+    const char *TrueCondition; // an ON condition that always holds
+    bool Intersect;            // INTERSECT and EXCEPT exist
+    const char *Except;        // the keyword of EXCEPT
+    bool IntersectFirst;       // INTERSECT binds tighter than UNION and EXCEPT
+    const char *Locks[7];      // per lock hint of the builder (none, for update, for share, skip locked,
+                               // no lock, update lock, plan); null: the engine has no such hint
+    TLockPlace LockPlace;      // of hints 1 to 5; PLAN always goes before ORDER BY
+    unsigned LockLimits;       // TLockLimit bits
+    const char *NoLockReason;  // why the engine has none of the hints, or null
+    bool Iif;                  // IIF(c, a, b) exists
+    bool TypedDateLiterals;    // dates as DATE '...' / TIMESTAMP '...': a bare string depends on the session
+};
+
+// How the pattern operators of a condition are written, and whose pattern language the engine reads.
+struct TPatternForms {
+    const char *Regexp;   // "{col}" and "{v}" placeholders
+    const char *Similar;
+    bool RegexpAsSimilar; // the engine only has SIMILAR TO: the regular expression is rewritten
+    bool SimilarAsRegexp; // the engine has no SIMILAR TO: the pattern is rewritten as a regular expression
+};
+
+// Literals of an INSERT script.
+struct TLiteralForms {
+    const char *HexOpen;  // binary literal: open + hex digits + close
+    const char *HexClose;
+    const char *True;
+    const char *False;
+};
+
+// How the data compare limits rows, orders text keys by code point whatever the column's
+// collation, places NULL keys and writes the literals of its sync script.
+struct TDataCompareForms {
+    const char *Top;        // after SELECT, %1 the row count
+    const char *Limit;      // at the end, %1 the row count
+    const char *TextOrder;  // %1 the quoted column
+    const char *NullsFirst; // after each key of the ORDER BY
+    bool BoolWords;         // TRUE/FALSE rather than 1/0
+    const char *Bytes;      // %1 the hex digits
+    const char *ExactText;  // %1 an exact decimal, timestamp or time read as the engine's text
+    const char *WideFloat;  // %1 a single-precision float read at double precision
+    const char *UtcSuffix;  // after an instant's UTC wall time in a literal
+    int ExactDigits;        // the most digits an exact numeric literal may have; 0: no limit
+};
+
+// How the statements of a schema migration are written.
+enum TAlterTypeForm { tfTypeKeyword, tfBlank, tfPgUsing, tfOracleModify, tfSqliteComment };
+enum TColumnRenameForm { rfAlterTo, rfRenameColumn, rfSpRename };
+enum TTableRenameForm { trCopyRows, trRenameTable, trSpRename, trAlterRenameTo };
+struct TAlterForms {
+    TAlterTypeForm TypeForm;
+    const char *TypeKeyword; // between the quoted column and the type
+    TColumnRenameForm RenameForm;
+    const char *AddKeyword;
+    const char *DropColumnKeyword;
+    TTableRenameForm TableRename;
+};
+
+struct TSQLDialectInfo {
+    TSQLDialect Dialect;
+    const char *Name;        // shown to the user: "SQL Server"
+    const char *StoredName;  // in project files and team profiles: "SQLServer"
+    const char *EngineName;  // the engines it stands for, in the generators' messages
+    const char *FamilyName;  // the engine whose SQL it writes ("Firebird" for InterBase)
+    const char *ScriptName;  // in the comments of generated scripts: "MySQL/MariaDB"
+
+    const char *DriverIds;    // the connection's DriverID values, blank-separated, matched in any case
+    const char *QtDriver;     // the Qt driver those ids open
+    const char *FileSuffixes; // database files of the dialect, blank-separated, for a connection without a driver id
+    int DefaultPort;          // of the server; 0 for a file database
+    const char *DefaultUser;
+
+    TDialectQuoting Quoting;
+    TDialectLexing Lexing;
+    // Blank-separated; empty: the linked SQLite library is asked; null: the engine is
+    // unknown and any dialect's reserved word may be one there.
+    const char *ReservedWords;
+    TDialectObjects Objects;
+    TDialectLimits Limits;
+    TDialectTypeNames Types;
+    std::span<const TTypeRewrite> BuilderTypes;
+
+    TSelectTraits Select;
+    TPatternForms Patterns;
+    bool LateralJoins;   // the canvas offers JOIN LATERAL (engines that read it since some version)
+    TLiteralForms Literals;
+    TDataCompareForms DataCompare;
+    TAlterForms Alter;
+
+    const char *ReplaceView;      // CREATE OR REPLACE VIEW in the dialect's spelling, or null
+    bool DropIfExists;            // DROP ... IF EXISTS is read
+    const char *DefaultRowInsert; // an INSERT of a row made only of defaults, %1 the table
+    bool InsertReturning;         // an INSERT hands the new row's key back through RETURNING
+    bool TransactionalDml;        // every data change can be taken back in one transaction
+};
+
+// The record of a dialect; sdStandard's for a value out of range.
+const TSQLDialectInfo &DialectInfo(TSQLDialect dialect);
+// Every record, in the order of TSQLDialect.
+std::span<const TSQLDialectInfo> DialectInfos();
+
+// The display name of connection nodes ("SQL Server" with a blank); sdStandard's out of range.
+QString DialectDisplayName(int dialect);
+// Every display name, in the order of TSQLDialect.
+extern const QStringList DialectDisplayNames;
+// The stored dialect name of project files ("SQLServer" without a blank).
+QString SQLDialectName(int dialect);
+// The dialect of a stored name (exact case); sdStandard for a name that is none.
+TSQLDialect DialectOfStoredName(const QString &name);
+bool IsStoredDialectName(const QString &name);
+
+// The dialect a driver id opens; sdStandard for an unknown one.
+TSQLDialect DialectOfDriverId(const QString &driverId, bool *known = nullptr);
+// The driver id a new connection of the dialect gets: the first of its record.
+QString PrimaryDriverId(TSQLDialect dialect);
+
+// A name written without quotes as the dialect's catalogue holds it; unchanged where the
+// engine keeps the case or is unknown.
+QString CatalogueFolded(const QString &name, TSQLDialect dialect);
+
+// A table with one entry per dialect, in the order of TSQLDialect: a list that names more
+// or fewer dialects does not compile.
+template <typename T> class TPerDialect {
+public:
+    template <size_t N>
+        requires(N == SQLDialectCount)
+    constexpr TPerDialect(const T (&items)[N])
+    {
+        for (size_t i = 0; i < N; ++i)
+            FItems[i] = items[i];
+    }
+    // sdStandard's entry for a value out of range.
+    constexpr const T &operator[](TSQLDialect d) const
+    {
+        return FItems[int(d) >= 0 && int(d) < SQLDialectCount ? int(d) : int(sdStandard)];
+    }
+
+private:
+    T FItems[SQLDialectCount] = {};
+};
+
+} // namespace qv
