@@ -1,6 +1,7 @@
 #include "editor/results/ExactFirebirdSql.h"
 
 #include "editor/exec/SQLExecStatement.h"
+#include "platform/StatementTokenizer.h"
 #include "platform/SqlKeywords.h"
 
 #include <algorithm>
@@ -15,12 +16,12 @@ constexpr TSQLDialect Fb = sdFirebird;
 QString OutputName(int i) { return QStringLiteral("QV_EXACT_%1").arg(i + 1); }
 QString InputName(int i) { return QStringLiteral("QV_EXACT_IN_%1").arg(i + 1); }
 
-bool Is(const TSqlToken &t, const char *upper)
+bool Is(const TStatementToken &t, const char *upper)
 {
-    return (t.Kind == TSqlToken::Word || t.Kind == TSqlToken::Symbol) && t.Upper == QLatin1String(upper);
+    return (t.Kind == TStatementToken::Word || t.Kind == TStatementToken::Symbol) && t.Upper == QLatin1String(upper);
 }
 
-int End(const TSqlToken &t) { return t.Pos + t.Length; }
+int End(const TStatementToken &t) { return t.Pos + t.Length; }
 
 // A piece of text put in place of [Pos, Pos + Length).
 struct TEdit {
@@ -37,7 +38,7 @@ QString Apply(QString sql, std::vector<TEdit> edits)
 }
 
 // The ranges [first, last) of tokens between separating commas at the given depth.
-std::vector<std::pair<int, int>> Items(const QVector<TSqlToken> &t, int from, int to, int depth)
+std::vector<std::pair<int, int>> Items(const QVector<TStatementToken> &t, int from, int to, int depth)
 {
     std::vector<std::pair<int, int>> out;
     int start = from;
@@ -51,7 +52,7 @@ std::vector<std::pair<int, int>> Items(const QVector<TSqlToken> &t, int from, in
 }
 
 // The closing parenthesis of the one at open.
-int Closing(const QVector<TSqlToken> &t, int open)
+int Closing(const QVector<TStatementToken> &t, int open)
 {
     for (int k = open + 1; k < t.size(); ++k)
         if (Is(t[k], ")") && t[k].Depth == t[open].Depth)
@@ -65,15 +66,15 @@ bool AnyNeedsText(const QVector<TFbColumnInfo> &columns)
 }
 
 // Whether the token may be an item's alias, and the one before it may end a value.
-bool IsAlias(const TSqlToken &t)
+bool IsAlias(const TStatementToken &t)
 {
-    if (t.Kind == TSqlToken::QuotedName)
+    if (t.Kind == TStatementToken::QuotedName)
         return true;
-    return t.Kind == TSqlToken::Word && !t.Upper.front().isDigit() && !IsReservedSqlWord(t.Upper, Fb);
+    return t.Kind == TStatementToken::Word && !t.Upper.front().isDigit() && !IsReservedSqlWord(t.Upper, Fb);
 }
-bool EndsValue(const TSqlToken &t)
+bool EndsValue(const TStatementToken &t)
 {
-    return t.Kind == TSqlToken::Word || t.Kind == TSqlToken::QuotedName || t.Kind == TSqlToken::Literal || Is(t, ")");
+    return t.Kind == TStatementToken::Word || t.Kind == TStatementToken::QuotedName || t.Kind == TStatementToken::Literal || Is(t, ")");
 }
 
 } // namespace
@@ -94,19 +95,19 @@ TFbReadShape FirebirdReadShape(const QString &sql)
 {
     if (IsPlainQuery(sql, Fb))
         return TFbReadShape::Query;
-    const QVector<TSqlToken> t = TokenizeSql(sql, Fb);
-    if (t.size() < 2 || t[0].Kind != TSqlToken::Word)
+    const QVector<TStatementToken> t = TokenizeStatement(sql, Fb);
+    if (t.size() < 2 || t[0].Kind != TStatementToken::Word)
         return TFbReadShape::None;
     if (Is(t[0], "EXECUTE") && Is(t[1], "BLOCK"))
         return TFbReadShape::Block;
     // Only a block holds statements of its own.
-    for (const TSqlToken &k : t)
+    for (const TStatementToken &k : t)
         if (k.Depth == 0 && Is(k, ";"))
             return TFbReadShape::None;
     if (Is(t[0], "EXECUTE"))
         return Is(t[1], "PROCEDURE") ? TFbReadShape::Procedure : TFbReadShape::None;
     if (Is(t[0], "INSERT") || Is(t[0], "UPDATE") || Is(t[0], "DELETE"))
-        for (const TSqlToken &k : t)
+        for (const TStatementToken &k : t)
             if (k.Depth == 0 && Is(k, "RETURNING"))
                 return TFbReadShape::Returning;
     return TFbReadShape::None;
@@ -161,7 +162,7 @@ QString FirebirdReturningRead(const QString &sql, const QVector<TFbColumnInfo> &
 {
     if (!AnyNeedsText(columns))
         return QString();
-    const QVector<TSqlToken> t = TokenizeSql(sql, Fb);
+    const QVector<TStatementToken> t = TokenizeStatement(sql, Fb);
     int from = -1, to = int(t.size());
     for (int k = 0; k < t.size(); ++k) {
         if (t[k].Depth != 0)
@@ -202,7 +203,7 @@ QString FirebirdBlockRead(const QString &sql, const QVector<TFbColumnInfo> &colu
 {
     if (!AnyNeedsText(columns))
         return QString();
-    const QVector<TSqlToken> t = TokenizeSql(sql, Fb);
+    const QVector<TStatementToken> t = TokenizeStatement(sql, Fb);
     if (t.size() < 3 || !Is(t[0], "EXECUTE") || !Is(t[1], "BLOCK"))
         return QString();
     int i = 2;
@@ -224,7 +225,7 @@ QString FirebirdBlockRead(const QString &sql, const QVector<TFbColumnInfo> &colu
     // before it have bodies of their own, whose SUSPEND is theirs.
     int level = 0, body = -1;
     for (int k = as + 1; k < t.size(); ++k) {
-        if (t[k].Kind != TSqlToken::Word)
+        if (t[k].Kind != TStatementToken::Word)
             continue;
         if (Is(t[k], "BEGIN") || Is(t[k], "CASE")) {
             if (level == 0 && Is(t[k], "BEGIN"))
@@ -243,7 +244,7 @@ QString FirebirdBlockRead(const QString &sql, const QVector<TFbColumnInfo> &colu
         const auto [a, b] = outputs[size_t(c)];
         if (length == 0)
             continue;
-        if (b - a < 2 || (t[a].Kind != TSqlToken::Word && t[a].Kind != TSqlToken::QuotedName))
+        if (b - a < 2 || (t[a].Kind != TStatementToken::Word && t[a].Kind != TStatementToken::QuotedName))
             return QString();
         const QString declared = sql.mid(t[a].Pos, End(t[b - 1]) - t[a].Pos);
         const QString name = sql.mid(t[a].Pos, t[a].Length);
@@ -253,7 +254,7 @@ QString FirebirdBlockRead(const QString &sql, const QVector<TFbColumnInfo> &colu
     }
     edits.push_back({End(t[as]), 0, declarations + QLatin1Char('\n')});
     for (int k = body + 1; k < t.size(); ++k) {
-        if (t[k].Kind != TSqlToken::Word || !Is(t[k], "SUSPEND"))
+        if (t[k].Kind != TStatementToken::Word || !Is(t[k], "SUSPEND"))
             continue;
         if (k + 1 >= t.size() || !Is(t[k + 1], ";"))
             return QString();
@@ -267,7 +268,7 @@ QString FirebirdProcedureRead(const QString &sql, const QVector<TFbColumnInfo> &
 {
     if (!AnyNeedsText(columns))
         return QString();
-    const QVector<TSqlToken> t = TokenizeSql(sql, Fb);
+    const QVector<TStatementToken> t = TokenizeStatement(sql, Fb);
     if (t.size() < 3 || !Is(t[0], "EXECUTE") || !Is(t[1], "PROCEDURE"))
         return QString();
     const int restPos = t[2].Pos;
