@@ -44,7 +44,10 @@ QString TagDiffCaption(TDBTagDiffKind kind)
     static const char *const captions[] = {"[T] MISSING",  "[T] EXTRA",       "[C] MISSING",       "[C] EXTRA",
                                            "[C] TYPE-DIFF", "[I] MISSING",    "[I] EXTRA",         "[K] MISSING",
                                            "[K] EXTRA",    "[C] NULL-DIFF",   "[C] DEFAULT-DIFF",  "[CK] MISSING",
-                                           "[CK] EXTRA",   "[V] MISSING",     "[V] EXTRA",         "[V] DIFF"};
+                                           "[CK] EXTRA",   "[V] MISSING",     "[V] EXTRA",         "[V] DIFF",
+                                           "[TY] MISSING", "[TY] EXTRA",      "[TY] DIFF",         "[C] KIND-DIFF",
+                                           "[X] MISSING",  "[X] EXTRA"};
+    static_assert(std::size(captions) == dkExclusionExtra + 1);
     return QString::fromLatin1(captions[int(kind)]);
 }
 
@@ -56,11 +59,15 @@ int TagDiffClass(TDBTagDiffKind kind)
     case dkIndexExtra:
     case dkForeignKeyExtra:
     case dkCheckExtra:
-    case dkViewExtra: return 1;
+    case dkViewExtra:
+    case dkTypeExtra:
+    case dkExclusionExtra: return 1;
     case dkColumnTypeDiff:
     case dkColumnNullDiff:
     case dkColumnDefaultDiff:
-    case dkViewDiff: return 2;
+    case dkViewDiff:
+    case dkTypeDiff:
+    case dkColumnKindDiff: return 2;
     default: return 0;
     }
 }
@@ -72,6 +79,8 @@ TDBTagColumn TagColumnForTarget(const TDBTagColumn &column, TSQLDialect from, TS
     const TMappedType m = MapColumnType(column.DataType, from, to);
     c.DataType = m.Type;
     bool dropped = false;
+    if (from != to && to != sdMySQL)
+        c.OnUpdate.clear();
     if (column.AutoIncrement || column.Computed)
         c.DefaultValue.clear();
     else
@@ -101,11 +110,45 @@ bool GeneratedConstraintName(const QString &name, TSQLDialect dialect)
 
 } // namespace
 
+const TDBTagUserType *TagUserTypeOf(const TDBTagColumn &column, const std::vector<TDBTagUserType> &types)
+{
+    if (column.UserType.isEmpty())
+        return nullptr;
+    for (const TDBTagUserType &u : types)
+        if (u.Name == column.UserType)
+            return &u;
+    for (const TDBTagUserType &u : types)
+        if (u.Name.compare(column.UserType, Qt::CaseInsensitive) == 0)
+            return &u;
+    return nullptr;
+}
+
+namespace {
+
+QString EnumTypeText(const QStringList &values)
+{
+    QStringList q;
+    for (const QString &v : values)
+        q << SqlStringLiteral(v, sdMySQL);
+    return QStringLiteral("ENUM(") + q.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+} // namespace
+
 TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from, TSQLDialect to,
                                      std::vector<std::pair<QString, QString>> *notes, QStringList *warnings,
-                                     const TDBTagTable *targetTable)
+                                     const TDBTagTable *targetTable, const std::vector<TDBTagUserType> *types)
 {
     TDBTagTable t = table;
+    t.NeededTypes.clear();
+    auto note = [&](const char *key, const QString &object) {
+        if (notes)
+            notes->emplace_back(QString::fromLatin1(key), object);
+    };
+    auto warn = [&](const QString &text) {
+        if (warnings)
+            warnings->append(text);
+    };
     // A column keeps the spelling the target table gives it, else the source's.
     auto spell = [&table, targetTable](const QString &name) -> QString {
         if (targetTable)
@@ -138,11 +181,95 @@ TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from,
         }
         checks.push_back(m);
     }
+    // An exclusion constraint is PostgreSQL's own.
+    if (from != to && to != sdPostgreSQL) {
+        for (const TDBTagExclusion &x : table.Exclusions) {
+            note("tc.nc_exclusion", table.LogicalName + QLatin1Char('.') + x.Name);
+            warn(QStringLiteral("-- ATTENZIONE: il vincolo %1 (%2) non ha equivalente in %3, non riportato")
+                     .arg(x.Name, x.Definition, TagDialectLabel(to)));
+        }
+        t.Exclusions.clear();
+    }
     for (TDBTagColumn &c : t.Columns) {
         TMappedType m;
         bool dropped = false;
-        const TDBTagColumn original = c;
+        TDBTagColumn original = c;
+        const QString object = table.LogicalName + QLatin1Char('.') + c.Name;
+        QStringList domainChecks;
+        if (const TDBTagUserType *u = from != to && types ? TagUserTypeOf(c, *types) : nullptr) {
+            // Another engine has no such type: the column takes what the type holds.
+            original.UserType.clear();
+            switch (u->Kind) {
+            case TUserTypeKind::Enum:
+                original.DataType = EnumTypeText(u->Values);
+                break;
+            case TUserTypeKind::Domain:
+                original.DataType = u->BaseType;
+                original.Nullable = original.Nullable && !u->NotNull;
+                if (original.DefaultValue.isEmpty())
+                    original.DefaultValue = u->DefaultValue;
+                domainChecks = u->Checks;
+                break;
+            case TUserTypeKind::Composite:
+                original.DataType = QStringLiteral("TEXT");
+                note("tc.nc_composite", object + QStringLiteral(" (") + u->Name + QLatin1Char(')'));
+                break;
+            }
+        }
         c = TagColumnForTarget(original, from, to, &m, &dropped);
+        // An enumeration (a MariaDB ENUM or a PostgreSQL enum type) maps as MariaDB's ENUM does.
+        const bool enumeration = from != to && original.UserType.isEmpty() &&
+                                 original.DataType.startsWith(QLatin1String("ENUM("), Qt::CaseInsensitive);
+        if (enumeration) {
+            m = MapColumnType(original.DataType, sdMySQL, to);
+            c.DataType = m.Type;
+        }
+        if (from != to && !original.OnUpdate.isEmpty() && to != sdMySQL) {
+            note("tc.nc_on_update", object);
+            warn(QStringLiteral("-- ATTENZIONE: ON UPDATE %1 della colonna %2 senza equivalente in %3, non riportato")
+                     .arg(original.OnUpdate, c.Name, TagDialectLabel(to)));
+        } else if (from != to && !original.OnUpdate.isEmpty()) {
+            c.OnUpdate = MapDefaultValue(original.OnUpdate, original.DataType, from, to);
+        }
+        if (from != to && TagIsGenerated(original)) {
+            // A generated column keeps its expression where the target reads it, else it becomes a plain column.
+            const QString expression = PortableCheck(original.GeneratedExpression, from, to, spell);
+            if (expression.isEmpty()) {
+                c.Computed = false;
+                c.GeneratedExpression.clear();
+                c.GeneratedStored = false;
+                note("tc.nc_generated_not_portable", object);
+                warn(QStringLiteral("-- ATTENZIONE: l'espressione %1 della colonna generata %2 non si scrive in %3: colonna semplice")
+                         .arg(original.GeneratedExpression, c.Name, TagDialectLabel(to)));
+            } else {
+                c.GeneratedExpression = expression;
+                const bool stored = to == sdPostgreSQL ? true : to == sdFirebird || to == sdInterBase ? false : original.GeneratedStored;
+                if (stored != original.GeneratedStored)
+                    warn(QStringLiteral("-- NOTA: colonna generata %1: %2 la calcola %3").arg(c.Name, TagDialectLabel(to),
+                         stored ? QStringLiteral("e la memorizza (STORED)") : QStringLiteral("a ogni lettura (VIRTUAL)")));
+                c.GeneratedStored = stored;
+            }
+        }
+        if (enumeration && to == sdPostgreSQL) {
+            // PostgreSQL holds an enumeration as a type of its own, named after its table and column.
+            TDBTagUserType u;
+            u.Kind = TUserTypeKind::Enum;
+            u.Name = table.LogicalName + QLatin1Char('_') + original.Name;
+            u.Values = m.Values;
+            c.UserType = u.Name;
+            c.DataType = QuoteSqlIdent(u.Name, to);
+            m.Values.clear();
+            t.NeededTypes.push_back(u);
+        }
+        for (const QString &k : domainChecks) {
+            TDBTagCheck check;
+            check.Column = spell(c.Name).isEmpty() ? c.Name : spell(c.Name);
+            check.Condition = PortableCheck(BareCheckCondition(k, from, c.Name), from, to, spell);
+            if (check.Condition.isEmpty())
+                note("tc.nc_check_not_portable", table.LogicalName + QStringLiteral(": ") + k);
+            else
+                checks.push_back(check);
+        }
         c.Name = spell(c.Name);
         if (m.Unmapped && warnings)
             warnings->append(QStringLiteral("-- ATTENZIONE: tipo %1 della colonna %2 senza equivalente in %3, copiato com'è")
@@ -239,7 +366,95 @@ QStringList Qualifiers(const TDBTagSnapshot &snap)
     return snap.Schema.isEmpty() ? QStringList() : QStringList{snap.Schema};
 }
 
+// The type a column is compared by: a user type by its name within one engine, an
+// enumeration by its values across engines, anything else in the engine's canonical spelling.
+QString ColumnTypeKey(const TDBTagColumn &c, const std::vector<TDBTagUserType> &types, bool sameEngine, TSQLDialect d)
+{
+    if (!c.UserType.isEmpty()) {
+        if (sameEngine)
+            return QStringLiteral("TYPE:") + c.UserType;
+        const TDBTagUserType *u = TagUserTypeOf(c, types);
+        if (u && u->Kind == TUserTypeKind::Enum)
+            return CanonicalDataType(EnumTypeText(u->Values), sdMySQL);
+    }
+    if (!sameEngine && d == sdPostgreSQL && c.DataType.startsWith(QLatin1String("ENUM("), Qt::CaseInsensitive))
+        return CanonicalDataType(c.DataType, sdMySQL);
+    return CanonicalDataType(c.DataType, d);
+}
+
+// What makes a column's kind: generated (with its expression and storage) and ON UPDATE.
+QString ColumnKindText(const TDBTagColumn &c, TSQLDialect d)
+{
+    QString s;
+    if (TagIsGenerated(c))
+        s = (c.GeneratedStored ? QStringLiteral("STORED AS ") : QStringLiteral("VIRTUAL AS ")) + CanonicalCheck(c.GeneratedExpression, d);
+    if (!c.OnUpdate.trimmed().isEmpty())
+        s += (s.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("ON UPDATE ") + CanonicalDefault(c.OnUpdate, c.DataType, d);
+    return s;
+}
+
+QString ColumnKindDetail(const TDBTagColumn &c)
+{
+    QString s;
+    if (TagIsGenerated(c))
+        s = QStringLiteral("AS (") + c.GeneratedExpression.simplified() + (c.GeneratedStored ? QStringLiteral(") STORED") : QStringLiteral(") VIRTUAL"));
+    if (!c.OnUpdate.trimmed().isEmpty())
+        s += (s.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("ON UPDATE ") + c.OnUpdate.trimmed();
+    return s.isEmpty() ? QStringLiteral("(plain)") : s;
+}
+
+QString ExclusionKey(const TDBTagExclusion &x)
+{
+    QString s;
+    bool quoted = false;
+    for (const QChar ch : x.Definition) {
+        if (ch == QLatin1Char('\''))
+            quoted = !quoted;
+        if (!quoted && (ch.isSpace() || ch == QLatin1Char('"')))
+            continue;
+        s += quoted ? ch : ch.toLower();
+    }
+    return s;
+}
+
+QString UserTypeDetail(const TDBTagUserType &u)
+{
+    switch (u.Kind) {
+    case TUserTypeKind::Enum: return QStringLiteral("ENUM (") + u.Values.join(QStringLiteral(", ")) + QLatin1Char(')');
+    case TUserTypeKind::Domain:
+        return QStringLiteral("DOMAIN ") + u.BaseType + (u.NotNull ? QStringLiteral(" NOT NULL") : QString()) +
+               (u.DefaultValue.isEmpty() ? QString() : QStringLiteral(" DEFAULT ") + u.DefaultValue) +
+               (u.Checks.isEmpty() ? QString() : QStringLiteral(" CHECK (") + u.Checks.join(QStringLiteral(") CHECK (")) + QLatin1Char(')'));
+    case TUserTypeKind::Composite: {
+        QStringList fields;
+        for (const auto &[n, t] : u.Attributes)
+            fields << n + QLatin1Char(' ') + t;
+        return QStringLiteral("(") + fields.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    }
+    return QString();
+}
+
 } // namespace
+
+QString TagUserTypeKey(const TDBTagUserType &u, TSQLDialect dialect)
+{
+    QString s = UserTypeDetail(u);
+    if (u.Kind == TUserTypeKind::Domain) {
+        QStringList checks;
+        for (const QString &k : u.Checks)
+            checks << CanonicalCheck(k, dialect);
+        checks.sort();
+        s = QStringLiteral("DOMAIN ") + CanonicalDataType(u.BaseType, dialect) + (u.NotNull ? QStringLiteral(" NOT NULL") : QString()) +
+            QStringLiteral(" DEFAULT ") + CanonicalDefault(u.DefaultValue, u.BaseType, dialect) + QStringLiteral(" CHECK ") + checks.join(QLatin1Char('|'));
+    } else if (u.Kind == TUserTypeKind::Composite) {
+        QStringList fields;
+        for (const auto &[n, t] : u.Attributes)
+            fields << n.toLower() + QLatin1Char(' ') + CanonicalDataType(t, dialect);
+        s = QStringLiteral("(") + fields.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    return s;
+}
 
 std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TDBTagSnapshot &target,
                                           const TDBTagSide &targetSide, const TDBTagCompareOptions &options)
@@ -250,6 +465,36 @@ std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TD
     const bool foldRestrict = !(from == to && (to == sdPostgreSQL || to == sdSQLite));
     const auto src = ByUpperName<TDBTagTable>(source.Tables, TableKey);
     const auto dst = ByUpperName<TDBTagTable>(target.Tables, TableKey);
+    // Types are objects only within one engine; across engines their columns carry what they hold.
+    if (options.CompareTables && from == to) {
+        std::map<QString, const TDBTagUserType *> st, tt;
+        for (const TDBTagUserType &u : source.Types)
+            st[u.Name] = &u;
+        for (const TDBTagUserType &u : target.Types)
+            tt[u.Name] = &u;
+        for (const auto &[name, u] : st) {
+            TDBTagDiff d;
+            d.LogicalTable = d.ObjectName = d.SourceTable = d.TargetTable = name;
+            d.SourceDetail = UserTypeDetail(*u);
+            auto other = tt.find(name);
+            if (other == tt.end()) {
+                d.Kind = dkTypeMissing;
+                out.push_back(d);
+            } else if (other->second->Kind != u->Kind || TagUserTypeKey(*u, from) != TagUserTypeKey(*other->second, to)) {
+                d.Kind = dkTypeDiff;
+                d.TargetDetail = UserTypeDetail(*other->second);
+                out.push_back(d);
+            }
+        }
+        for (const auto &[name, u] : tt)
+            if (!st.count(name)) {
+                TDBTagDiff d;
+                d.Kind = dkTypeExtra;
+                d.LogicalTable = d.ObjectName = d.TargetTable = name;
+                d.TargetDetail = UserTypeDetail(*u);
+                out.push_back(d);
+            }
+    }
     if (options.CompareTables) {
         for (const auto &[key, t] : src)
             if (!dst.count(key)) {
@@ -276,7 +521,7 @@ std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TD
         if (found == dst.end())
             continue;
         const TDBTagTable *t = found->second;
-        const TDBTagTable m = TagTableContentForTarget(*s, from, to, nullptr, nullptr, t);
+        const TDBTagTable m = TagTableContentForTarget(*s, from, to, nullptr, nullptr, t, &source.Types);
         auto diff = [&](TDBTagDiffKind kind, const QString &object) {
             TDBTagDiff d;
             d.Kind = kind;
@@ -299,7 +544,9 @@ std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TD
                     continue;
                 }
                 const TDBTagColumn &want = *mc.at(ck), &have = *other->second;
-                if (CanonicalDataType(want.DataType, to) != CanonicalDataType(have.DataType, to)) {
+                const std::vector<TDBTagUserType> &wantTypes = from == to ? source.Types : m.NeededTypes;
+                if (ColumnTypeKey(want, wantTypes.empty() ? target.Types : wantTypes, from == to, to) !=
+                    ColumnTypeKey(have, target.Types, from == to, to)) {
                     TDBTagDiff d = diff(dkColumnTypeDiff, c->Name);
                     d.SourceDetail = c->DataType;
                     d.TargetDetail = have.DataType;
@@ -309,6 +556,12 @@ std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TD
                     TDBTagDiff d = diff(dkColumnNullDiff, c->Name);
                     d.SourceDetail = NullText(EffectiveNullable(want, to));
                     d.TargetDetail = NullText(EffectiveNullable(have, to));
+                    out.push_back(d);
+                }
+                if (ColumnKindText(want, to) != ColumnKindText(have, to)) {
+                    TDBTagDiff d = diff(dkColumnKindDiff, c->Name);
+                    d.SourceDetail = ColumnKindDetail(*c);
+                    d.TargetDetail = ColumnKindDetail(have);
                     out.push_back(d);
                 }
                 // A computed column has no default of its own to compare.
@@ -356,6 +609,23 @@ std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TD
                 d.TargetDetail = k.Condition;
                 out.push_back(d);
             }
+            std::set<QString> haveX, wantX;
+            for (const TDBTagExclusion &x : t->Exclusions)
+                haveX.insert(ExclusionKey(x));
+            for (const TDBTagExclusion &x : m.Exclusions) {
+                wantX.insert(ExclusionKey(x));
+                if (!haveX.count(ExclusionKey(x))) {
+                    TDBTagDiff d = diff(dkExclusionMissing, x.Name);
+                    d.SourceDetail = x.Definition;
+                    out.push_back(d);
+                }
+            }
+            for (const TDBTagExclusion &x : t->Exclusions)
+                if (!wantX.count(ExclusionKey(x))) {
+                    TDBTagDiff d = diff(dkExclusionExtra, x.Name);
+                    d.TargetDetail = x.Definition;
+                    out.push_back(d);
+                }
         }
         if (options.CompareIndexes) {
             const QStringList sk0 = TagPrimaryKeyOf(m), tk0 = TagPrimaryKeyOf(*t);
@@ -457,6 +727,20 @@ std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TD
     return out;
 }
 
+int TagUncomparedCount(const TDBTagSnapshot &source, const TDBTagSnapshot &target)
+{
+    std::set<std::pair<QString, QString>> objects;
+    for (const TDBTagSnapshot *snap : {&source, &target})
+        for (const auto &note : snap->NotCompared)
+            objects.insert(note);
+    std::vector<std::pair<QString, QString>> mapped;
+    for (const TDBTagTable &t : source.Tables)
+        TagTableContentForTarget(t, source.Dialect, target.Dialect, &mapped, nullptr, nullptr, &source.Types);
+    for (const auto &note : mapped)
+        objects.insert(note);
+    return int(objects.size());
+}
+
 QStringList TagNotCompared(const TDBTagSnapshot &source, const TDBTagSnapshot &target)
 {
     QStringList lines;
@@ -479,7 +763,7 @@ QStringList TagNotCompared(const TDBTagSnapshot &source, const TDBTagSnapshot &t
             add(key, object);
     std::vector<std::pair<QString, QString>> mapped;
     for (const TDBTagTable &t : source.Tables)
-        TagTableContentForTarget(t, source.Dialect, target.Dialect, &mapped, nullptr);
+        TagTableContentForTarget(t, source.Dialect, target.Dialect, &mapped, nullptr, nullptr, &source.Types);
     for (const auto &[key, object] : mapped)
         add(key, object);
     for (const auto &[key, objects] : grouped)

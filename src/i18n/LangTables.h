@@ -80,6 +80,8 @@ extern const TRowBlock OpenWindowRows;
 extern const TRowBlock LongTextRows;
 // Lost and renewed server links, encrypted connections, files two windows share.
 extern const TRowBlock LinkRows;
+// The schema compares' texts for column kinds and types a migration may not carry over.
+extern const TRowBlock CompareKindRows;
 
 struct TTableBuilder {
     std::function<void(const QString &language, const QString &key, const QString &text)> Add;

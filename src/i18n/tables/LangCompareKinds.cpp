@@ -1,0 +1,90 @@
+// The schema compares' texts for the column kinds and types a migration may not carry
+// over, and for a compare that finds nothing among what it read. One key per row: it,
+// en, ru, de, fr, es, pt, zh, ja.
+#include "i18n/LangTables.h"
+
+namespace qv::lang {
+
+namespace {
+
+const TTextRow Rows[] = {
+    {"tc.nc_generated_not_portable",
+     {"colonne generate la cui espressione il target non legge, create come colonne semplici: %s",
+      "generated columns whose expression the target cannot read, created as plain columns: %s",
+      "генерируемые столбцы, выражение которых целевая база не понимает, созданы как обычные: %s",
+      "Generierte Spalten, deren Ausdruck das Ziel nicht lesen kann, als einfache Spalten angelegt: %s",
+      "colonnes générées dont la cible ne lit pas l'expression, créées comme colonnes simples : %s",
+      "columnas generadas cuya expresión el destino no entiende, creadas como columnas simples: %s",
+      "colunas geradas cuja expressão o destino não lê, criadas como colunas simples: %s",
+      "目标无法读取其表达式的生成列，已作为普通列创建：%s",
+      "ターゲットが式を読めない生成列（通常の列として作成）: %s"}},
+    {"tc.nc_on_update",
+     {"clausole ON UPDATE senza equivalente nel target, non riportate: %s",
+      "ON UPDATE clauses the target has no equivalent for, not carried over: %s",
+      "предложения ON UPDATE, которым нет соответствия в целевой базе, не перенесены: %s",
+      "ON-UPDATE-Klauseln ohne Entsprechung im Ziel, nicht übernommen: %s",
+      "clauses ON UPDATE sans équivalent dans la cible, non reprises : %s",
+      "cláusulas ON UPDATE sin equivalente en el destino, no trasladadas: %s",
+      "cláusulas ON UPDATE sem equivalente no destino, não transportadas: %s",
+      "目标中没有对应项的 ON UPDATE 子句，未迁移：%s",
+      "ターゲットに相当するものがない ON UPDATE 句（移行しません）: %s"}},
+    {"tc.nc_exclusion",
+     {"vincoli di esclusione, propri di PostgreSQL, non riportati: %s",
+      "exclusion constraints, PostgreSQL's own, not carried over: %s",
+      "ограничения-исключения (только в PostgreSQL) не перенесены: %s",
+      "Ausschluss-Constraints, nur in PostgreSQL, nicht übernommen: %s",
+      "contraintes d'exclusion, propres à PostgreSQL, non reprises : %s",
+      "restricciones de exclusión, propias de PostgreSQL, no trasladadas: %s",
+      "restrições de exclusão, próprias do PostgreSQL, não transportadas: %s",
+      "排除约束（PostgreSQL 特有），未迁移：%s",
+      "排他制約（PostgreSQL 固有、移行しません）: %s"}},
+    {"tc.nc_composite",
+     {"colonne di un tipo composito, tenute come testo: %s",
+      "columns of a composite type, kept as their text: %s",
+      "столбцы составного типа сохранены как текст: %s",
+      "Spalten eines zusammengesetzten Typs, als Text übernommen: %s",
+      "colonnes d'un type composite, gardées en texte : %s",
+      "columnas de un tipo compuesto, guardadas como texto: %s",
+      "colunas de um tipo composto, guardadas como texto: %s",
+      "复合类型的列，以文本保存：%s",
+      "複合型の列（テキストとして保持）: %s"}},
+    {"tc.not_identical",
+     {"Nessuna differenza in ciò che è stato confrontato, ma gli schemi contengono %d oggetti che il confronto non legge "
+      "(elencati sotto): non sono dichiarati identici.",
+      "No differences in what was compared, but the schemas hold %d objects the compare does not read (listed below): "
+      "they are not reported identical.",
+      "В сравнённом различий нет, но схемы содержат объекты (%d), которые сравнение не читает (перечислены ниже): "
+      "они не объявлены одинаковыми.",
+      "Keine Unterschiede im Verglichenen, aber die Schemata enthalten %d Objekte, die der Vergleich nicht liest "
+      "(unten aufgeführt): Sie gelten nicht als gleich.",
+      "Aucune différence dans ce qui a été comparé, mais les schémas contiennent %d objets que la comparaison ne lit pas "
+      "(listés ci-dessous) : ils ne sont pas déclarés identiques.",
+      "No hay diferencias en lo comparado, pero los esquemas contienen %d objetos que la comparación no lee "
+      "(listados abajo): no se declaran idénticos.",
+      "Nenhuma diferença no que foi comparado, mas os esquemas contêm %d objetos que a comparação não lê "
+      "(listados abaixo): não são dados como idênticos.",
+      "已比较的内容没有差异，但架构中有 %d 个比较未读取的对象（见下方列表）：不视为相同。",
+      "比較した範囲に差異はありませんが、スキーマには比較で読まないオブジェクトが %d 個あります（下に一覧）。同一とはみなしません。"}},
+    {"sc.in_sync_except",
+     {"Nessuna differenza in ciò che è stato confrontato, ma il database contiene oggetti che il confronto non legge: "
+      "non è dichiarato sincronizzato.",
+      "No differences in what was compared, but the database holds objects the compare does not read: it is not "
+      "reported in sync.",
+      "В сравнённом различий нет, но база содержит объекты, которые сравнение не читает: она не объявлена синхронной.",
+      "Keine Unterschiede im Verglichenen, aber die Datenbank enthält Objekte, die der Vergleich nicht liest: Sie gilt "
+      "nicht als synchron.",
+      "Aucune différence dans ce qui a été comparé, mais la base contient des objets que la comparaison ne lit pas : "
+      "elle n'est pas déclarée synchronisée.",
+      "No hay diferencias en lo comparado, pero la base de datos contiene objetos que la comparación no lee: no se "
+      "declara sincronizada.",
+      "Nenhuma diferença no que foi comparado, mas a base de dados contém objetos que a comparação não lê: não é dada "
+      "como sincronizada.",
+      "已比较的内容没有差异，但数据库中有比较未读取的对象：不视为已同步。",
+      "比較した範囲に差異はありませんが、データベースには比較で読まないオブジェクトがあります。同期済みとはみなしません。"}},
+};
+
+} // namespace
+
+const TRowBlock CompareKindRows = MakeRows(Rows);
+
+} // namespace qv::lang
