@@ -415,11 +415,15 @@ TMappedType WriteType(const TParsedType &p, TSQLDialect from, TSQLDialect to)
     };
     auto named = [&](TKind k) { return QString::fromLatin1(WrittenName(k, to)); };
     const bool toMy = to == sdMySQL, toFb = IsFirebirdFamily(to);
-    if (p.Kind == kUnknown || p.Kind == KindCount) {
-        m.Type = p.Text;
+    // A type the target has no equivalent for keeps its values as text, so the script still runs.
+    auto asText = [&]() {
+        m.Type = named(kText);
         m.Unmapped = true;
+        m.Note = QStringLiteral("no equivalent here: %1 is kept as text").arg(p.Text);
         return m;
-    }
+    };
+    if (p.Kind == kUnknown || p.Kind == KindCount)
+        return asText();
     if (p.Array) {
         if (to == sdPostgreSQL) {
             TParsedType element = p;
@@ -428,11 +432,8 @@ TMappedType WriteType(const TParsedType &p, TSQLDialect from, TSQLDialect to)
             e.Type += QStringLiteral("[]");
             return e;
         }
-        if (toFb) {
-            m.Type = p.Text;
-            m.Unmapped = true;
-            return m;
-        }
+        if (toFb)
+            return asText();
         m.Type = named(kText);
         m.Note = QStringLiteral("an array is kept as text");
         return m;
@@ -565,10 +566,8 @@ TMappedType WriteType(const TParsedType &p, TSQLDialect from, TSQLDialect to)
             m.Type = QStringLiteral("BIT(%1)").arg(bits);
         else if (bits == 1)
             m.Type = named(kBoolean);
-        else {
-            m.Type = p.Text;
-            m.Unmapped = true;
-        }
+        else
+            return asText();
         return m;
     }
     default:

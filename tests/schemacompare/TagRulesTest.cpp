@@ -130,7 +130,7 @@ TEST(TagRules, MappedTypesReadBackAsWritten)
         }
     }
     bool unmapped = false;
-    EXPECT_EQ(MapDataType(QStringLiteral("INTERVAL"), sdPostgreSQL, sdMySQL, &unmapped), QStringLiteral("INTERVAL"));
+    EXPECT_EQ(MapDataType(QStringLiteral("INTERVAL"), sdPostgreSQL, sdMySQL, &unmapped), QStringLiteral("LONGTEXT"));
     EXPECT_TRUE(unmapped);
     EXPECT_EQ(MapDataType(QStringLiteral("INT4"), sdPostgreSQL, sdPostgreSQL), QStringLiteral("INT4"));
 }
