@@ -218,7 +218,7 @@ TDBTagColumn TagColumnForTarget(const TDBTagColumn &column, TSQLDialect from, TS
 // kept in a CHECK, columns spelled as the target table has them when it exists.
 // Columns of a user-defined type take what the type holds where the target has no such type:
 // an enum's values, a domain's base type with its NOT NULL, default and CHECKs, a composite's
-// text; a MariaDB ENUM becomes a PostgreSQL enum type of its own (in NeededTypes). Generated
+// text; types the target must create first go in NeededTypes. Generated
 // columns keep their expression where it is portable, else they become plain columns (noted).
 TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from, TSQLDialect to,
                                      std::vector<std::pair<QString, QString>> *notes, QStringList *warnings,

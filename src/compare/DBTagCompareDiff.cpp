@@ -250,17 +250,6 @@ TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from,
                 c.GeneratedStored = stored;
             }
         }
-        if (enumeration && to == sdPostgreSQL) {
-            // PostgreSQL holds an enumeration as a type of its own, named after its table and column.
-            TDBTagUserType u;
-            u.Kind = TUserTypeKind::Enum;
-            u.Name = table.LogicalName + QLatin1Char('_') + original.Name;
-            u.Values = m.Values;
-            c.UserType = u.Name;
-            c.DataType = QuoteSqlIdent(u.Name, to);
-            m.Values.clear();
-            t.NeededTypes.push_back(u);
-        }
         for (const QString &k : domainChecks) {
             TDBTagCheck check;
             check.Column = spell(c.Name).isEmpty() ? c.Name : spell(c.Name);
@@ -271,10 +260,12 @@ TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from,
                 checks.push_back(check);
         }
         c.Name = spell(c.Name);
-        if (m.Unmapped && warnings)
-            warnings->append(QStringLiteral("-- ATTENZIONE: tipo %1 della colonna %2 senza equivalente in %3, copiato com'è")
-                                 .arg(original.DataType, c.Name, TagDialectLabel(to)));
-        if (!m.Note.isEmpty() && warnings)
+        if (m.Unmapped) {
+            note("tc.nc_type_as_text", object + QStringLiteral(" (") + original.DataType + QLatin1Char(')'));
+            warn(QStringLiteral("-- ATTENZIONE: tipo %1 della colonna %2 senza equivalente in %3, tenuto come testo (%4)")
+                     .arg(original.DataType, c.Name, TagDialectLabel(to), c.DataType));
+        }
+        if (!m.Note.isEmpty() && !m.Unmapped && warnings)
             warnings->append(QStringLiteral("-- NOTA: colonna %1 (%2): %3").arg(c.Name, original.DataType, m.Note));
         if (dropped && warnings)
             warnings->append(QStringLiteral("-- ATTENZIONE: default %1 della colonna %2 non riportato in %3")

@@ -166,7 +166,9 @@ TEST(ColumnKinds, KindsCrossEnginesOrAreNamed)
     ASSERT_EQ(my.Checks.size(), 1u);
     EXPECT_EQ(my.Checks[0].Condition.toStdString(), "`qty` > 0");
     EXPECT_TRUE(my.Exclusions.empty());
-    EXPECT_EQ(Notes(notes).toStdString(), "tc.nc_exclusion items.no_overlap|tc.nc_composite items.spot (pair)");
+    EXPECT_EQ(Notes(notes).toStdString(),
+              "tc.nc_exclusion items.no_overlap|tc.nc_composite items.spot (pair)|tc.nc_type_as_text items.during (TSRANGE)");
+    EXPECT_EQ(ColumnIn(my, "during")->DataType.toStdString(), "LONGTEXT");
     // Firebird computes on read only: the stored column becomes COMPUTED BY, and says so.
     warnings.clear();
     const TDBTagTable fb = TagTableContentForTarget(pg.Tables[0], sdPostgreSQL, sdFirebird, nullptr, &warnings, nullptr, &pg.Types);
@@ -175,7 +177,7 @@ TEST(ColumnKinds, KindsCrossEnginesOrAreNamed)
     EXPECT_EQ(fb.Checks.size(), 2u); // the enum's values and the domain's CHECK
     EXPECT_TRUE(warnings.join(QLatin1Char('\n')).contains(QStringLiteral("colonna generata total"))) << warnings.join('\n').toStdString();
 
-    // MariaDB's ENUM becomes a PostgreSQL enum type; its ON UPDATE has no equivalent there.
+    // MariaDB's ON UPDATE has no equivalent in PostgreSQL, nor has its CONCAT.
     TDBTagTable maria;
     maria.LogicalName = maria.PhysicalName = QStringLiteral("log");
     TDBTagColumn level = Column("level", "ENUM('low','high')", false);
@@ -185,11 +187,9 @@ TEST(ColumnKinds, KindsCrossEnginesOrAreNamed)
     maria.Columns = {level, stamp, Column("a", "VARCHAR(10)"), Column("b", "VARCHAR(10)"), bad};
     notes.clear();
     const TDBTagTable pgT = TagTableContentForTarget(maria, sdMySQL, sdPostgreSQL, &notes, nullptr);
-    ASSERT_EQ(pgT.NeededTypes.size(), 1u);
-    EXPECT_EQ(pgT.NeededTypes[0].Name.toStdString(), "log_level");
-    EXPECT_EQ(pgT.NeededTypes[0].Values.join(',').toStdString(), "low,high");
-    EXPECT_EQ(ColumnIn(pgT, "level")->UserType.toStdString(), "log_level");
-    EXPECT_TRUE(pgT.Checks.empty());
+    EXPECT_EQ(ColumnIn(pgT, "level")->DataType.toStdString(), "VARCHAR(4)");
+    ASSERT_EQ(pgT.Checks.size(), 1u);
+    EXPECT_EQ(pgT.Checks[0].Condition.toStdString(), "\"level\" IN ('low', 'high')");
     EXPECT_TRUE(ColumnIn(pgT, "ts")->OnUpdate.isEmpty());
     EXPECT_FALSE(ColumnIn(pgT, "label")->Computed);
     EXPECT_EQ(Notes(notes).toStdString(), "tc.nc_on_update log.ts|tc.nc_generated_not_portable log.label");
@@ -252,8 +252,8 @@ TEST(ColumnKinds, NothingFoundIsNoIdentityWhileObjectsAreNotCompared)
     TDBTagSide side;
     TDBTagCompareOptions o;
     o.Dialect = sdMySQL;
-    EXPECT_EQ(TagUncomparedCount(source, target), 2);
-    EXPECT_TRUE(BuildTagMigrationScript({}, source, target, side, side, o).contains(QStringLiteral("2 oggetti non sono confrontati")));
+    EXPECT_EQ(TagUncomparedCount(source, target), 3);
+    EXPECT_TRUE(BuildTagMigrationScript({}, source, target, side, side, o).contains(QStringLiteral("3 oggetti non sono confrontati")));
     source.Tables.clear();
     EXPECT_EQ(TagUncomparedCount(source, target), 0);
     EXPECT_EQ(BuildTagMigrationScript({}, source, target, side, side, o).toStdString(), "-- Nessuna differenza trovata.\r\n");
