@@ -1,6 +1,7 @@
 #include "designer/SchemaDDLWriter.h"
 
 #include "platform/SqlQuote.h"
+#include "platform/TypeMapping.h"
 
 namespace qv {
 
@@ -133,8 +134,10 @@ QString DDLDialectLabel(TSQLDialect dialect)
 
 QString ColumnTypeToSQL(const TSDColumn &column, TSQLDialect dialect)
 {
+    // A custom type may be any engine's spelling (a design imported from a database): it is
+    // written as the one type mapping writes it for the dialect.
     if (column.Type == ctCustom)
-        return column.CustomType.isEmpty() ? QStringLiteral("VARCHAR(255)") : column.CustomType;
+        return column.CustomType.isEmpty() ? QStringLiteral("VARCHAR(255)") : MapDataType(column.CustomType, sdStandard, dialect);
     if (int(column.Type) < 0 || int(column.Type) >= int(ctCustom))
         return QStringLiteral("VARCHAR(255)");
     QString s = QLatin1String(TypeTable[column.Type][FormOf(dialect)]);
