@@ -37,7 +37,9 @@ namespace {
 enum TKind {
     kUnknown, kTinyInt, kSmallInt, kMediumInt, kInteger, kBigInt, kBoolean, kNumeric, kReal, kDouble,
     kChar, kVarchar, kText, kBinary, kVarbinary, kBlob, kDate, kTime, kTimeTz, kTimestamp, kTimestampTz,
-    kLocalTimestamp, kJson, kJsonb, kUuid, kEnum, kSet, kYear, kBit, KindCount
+    kLocalTimestamp, kJson, kJsonb, kUuid, kEnum, kSet, kYear, kBit,
+    kPostgresOwn, // a type only PostgreSQL has (interval, inet, ranges...): elsewhere its values are text
+    KindCount
 };
 
 constexpr unsigned FB = 1u << sdFirebird | 1u << sdInterBase, MY = 1u << sdMySQL, MS = 1u << sdSQLServer,
@@ -85,6 +87,14 @@ const TTypeName TypeNames[] = {
     {"JSON", kJson, MY | PG, 0},         {"JSONB", kJsonb, PG, 0},
     {"UUID", kUuid, PG | MY, 0},         {"UNIQUEIDENTIFIER", kUuid, MS, 0},
     {"ENUM", kEnum, MY, 0},              {"SET", kSet, MY, 0},               {"YEAR", kYear, MY, 0},
+    {"INTERVAL", kPostgresOwn, PG, 0},   {"INET", kPostgresOwn, PG, 0},      {"CIDR", kPostgresOwn, PG, 0},
+    {"MACADDR", kPostgresOwn, PG, 0},    {"MACADDR8", kPostgresOwn, PG, 0},  {"MONEY", kPostgresOwn, PG, 0},
+    {"XML", kPostgresOwn, PG, 0},        {"TSVECTOR", kPostgresOwn, PG, 0},  {"TSQUERY", kPostgresOwn, PG, 0},
+    {"INT4RANGE", kPostgresOwn, PG, 0},  {"INT8RANGE", kPostgresOwn, PG, 0}, {"NUMRANGE", kPostgresOwn, PG, 0},
+    {"TSRANGE", kPostgresOwn, PG, 0},    {"TSTZRANGE", kPostgresOwn, PG, 0}, {"DATERANGE", kPostgresOwn, PG, 0},
+    {"POINT", kPostgresOwn, PG, 0},      {"LINE", kPostgresOwn, PG, 0},      {"LSEG", kPostgresOwn, PG, 0},
+    {"BOX", kPostgresOwn, PG, 0},        {"PATH", kPostgresOwn, PG, 0},      {"POLYGON", kPostgresOwn, PG, 0},
+    {"CIRCLE", kPostgresOwn, PG, 0},
 };
 
 struct TParsedType {
@@ -257,8 +267,10 @@ TParsedType ParseType(const QString &type, TSQLDialect dialect)
     if (p.Kind == kEnum || p.Kind == kSet)
         p.Values = QuotedValues(p.Args);
     // A known name with what the dialect does not write after it is another engine's spelling.
+    // PostgreSQL writes an array without bounds, Firebird with them; no other engine has arrays.
+    const bool arrayOfDialect = (dialect == sdPostgreSQL && p.Dims.isEmpty()) || (IsFirebirdFamily(dialect) && !p.Dims.isEmpty());
     if ((p.WithTimeZone && dialect != sdPostgreSQL && dialect != sdOracle && dialect != sdStandard) ||
-        (p.Unsigned && dialect != sdMySQL) || (p.Array && dialect != sdPostgreSQL && !p.Dims.isEmpty() != IsFirebirdFamily(dialect)))
+        (p.Unsigned && dialect != sdMySQL) || (p.Array && !arrayOfDialect))
         p.Native = false;
     return p;
 }
@@ -300,7 +312,8 @@ QString CanonicalOf(const TParsedType &p, TSQLDialect d)
     };
     QString r;
     switch (p.Kind) {
-    case kUnknown: return NormalizeDataType(p.Text);
+    case kUnknown:
+    case kPostgresOwn: return NormalizeDataType(p.Text);
     case kTinyInt: r = integral("TINYINT"); break;
     case kSmallInt: r = integral("SMALLINT"); break;
     case kMediumInt: r = integral("MEDIUMINT"); break;
@@ -422,8 +435,12 @@ TMappedType WriteType(const TParsedType &p, TSQLDialect from, TSQLDialect to)
         m.Note = QStringLiteral("no equivalent here: %1 is kept as text").arg(p.Text);
         return m;
     };
-    if (p.Kind == kUnknown || p.Kind == KindCount)
+    if (p.Kind == kUnknown || p.Kind == KindCount || (p.Kind == kPostgresOwn && to != sdPostgreSQL))
         return asText();
+    if (p.Kind == kPostgresOwn) {
+        m.Type = p.Text;
+        return m;
+    }
     if (p.Array) {
         if (to == sdPostgreSQL) {
             TParsedType element = p;

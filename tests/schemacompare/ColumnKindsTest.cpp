@@ -260,3 +260,4 @@ TEST(ColumnKinds, NothingFoundIsNoIdentityWhileObjectsAreNotCompared)
     source.NotCompared.emplace_back(QStringLiteral("tc.nc_expression_index"), QStringLiteral("t.ix"));
     EXPECT_EQ(TagUncomparedCount(source, target), 1);
 }
+

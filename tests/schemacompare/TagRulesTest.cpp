@@ -182,6 +182,10 @@ TEST(TagRules, TypesAcrossEngines)
         {"timestamp with time zone", sdMySQL, "DATETIME(6)"}, {"int4", sdPostgreSQL, "int4"},
         {"nvarchar(20)", sdPostgreSQL, "VARCHAR(20)"},        {"numeric(12,2)", sdFirebird, "numeric(12,2)"},
         {"jsonb", sdFirebird, "BLOB SUB_TYPE TEXT"},          {"varchar(30)", sdMySQL, "varchar(30)"},
+        // PostgreSQL's own types and an array without bounds are no other engine's: their values stay as text.
+        {"interval", sdMySQL, "LONGTEXT"},                    {"INTERVAL", sdPostgreSQL, "INTERVAL"},
+        {"TEXT[]", sdMySQL, "LONGTEXT"},                      {"tsrange", sdSQLite, "TEXT"},
+        {"inet", sdFirebird, "BLOB SUB_TYPE TEXT"},           {"INTEGER [1:4]", sdFirebird, "INTEGER [1:4]"},
     };
     for (const auto &[type, to, written] : diagram) {
         SCOPED_TRACE(type);
