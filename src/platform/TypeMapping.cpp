@@ -764,6 +764,10 @@ TDefault ParseDefault(const QString &raw, TSQLDialect d, TTypeClass cls)
         def.Kind = dNumber;
         def.Text = v;
     } else if (StringValue(v, d, &text)) {
+        // MariaDB pads a BINARY(n) default with NUL bytes to its length: the value is what was written.
+        if (d == sdMySQL)
+            while (text.endsWith(QChar(0)))
+                text.chop(1);
         def.Kind = dString;
         def.Text = text;
         const QString t = text.toUpper();

@@ -246,6 +246,8 @@ TEST(TagRules, CanonicalDefaults)
         {"current_timestamp()", "CURRENT_TIMESTAMP", "datetime", sdMySQL, true},
         {"'NOW'", "CURRENT_TIMESTAMP", "TIMESTAMP", sdFirebird, true},
         {"0", "FALSE", "tinyint(1)", sdMySQL, true},
+        {"'\\0\\0'", "''", "binary(2)", sdMySQL, true},
+        {"'a\\0'", "'a'", "binary(2)", sdMySQL, true},
         {"nextval('s'::regclass)", "nextval('t'::regclass)", "integer", sdPostgreSQL, false},
     };
     for (const Case &c : cases) {
