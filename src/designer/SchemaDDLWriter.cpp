@@ -271,9 +271,15 @@ QString ForeignKeySQL(const TSDForeignKey &key, TSQLDialect dialect)
 QString TableIndexSQL(const TSDTable &table, const TSDIndex &index, TSQLDialect dialect)
 {
     QString s = index.Unique ? QStringLiteral("CREATE UNIQUE INDEX ") : QStringLiteral("CREATE INDEX ");
+    // MySQL indexes a prefix of a column where one is given (a TEXT or BLOB column needs one); elsewhere the whole column.
+    QStringList parts;
+    for (qsizetype i = 0; i < index.Columns.size(); ++i)
+        parts << QuoteDDLName(index.Columns[i], dialect) +
+                     (dialect == sdMySQL && i < index.Lengths.size() && index.Lengths[i] > 0
+                          ? QStringLiteral("(%1)").arg(index.Lengths[i]) : QString());
     s += QuoteDDLName(index.Name, dialect) + QStringLiteral(" ON ") + QuoteDDLName(table.Name, dialect) + QStringLiteral(" (") +
-         QuotedList(index.Columns, dialect, QStringLiteral(", ")) + QLatin1Char(')');
-    if (dialect == sdPostgreSQL && !index.Where.isEmpty())
+         parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if ((dialect == sdPostgreSQL || dialect == sdSQLite) && !index.Where.isEmpty())
         s += QStringLiteral(" WHERE ") + index.Where;
     return s + QLatin1Char(';');
 }

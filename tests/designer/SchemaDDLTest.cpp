@@ -145,5 +145,9 @@ TEST(SchemaDDL, KeysAndNames)
     ix.Columns = {QStringLiteral("a"), QStringLiteral("b")};
     ix.Where = QStringLiteral("a > 0");
     EXPECT_EQ(TableIndexSQL(t, ix, sdPostgreSQL), QStringLiteral("CREATE UNIQUE INDEX \"ix\" ON \"T\" (\"a\", \"b\") WHERE a > 0;"));
-    EXPECT_EQ(TableIndexSQL(t, ix, sdSQLite), QStringLiteral("CREATE UNIQUE INDEX \"ix\" ON \"T\" (\"a\", \"b\");"));
+    EXPECT_EQ(TableIndexSQL(t, ix, sdSQLite), QStringLiteral("CREATE UNIQUE INDEX \"ix\" ON \"T\" (\"a\", \"b\") WHERE a > 0;"));
+    ix.Where.clear();
+    ix.Lengths = {255, 0};
+    EXPECT_EQ(TableIndexSQL(t, ix, sdMySQL), QStringLiteral("CREATE UNIQUE INDEX `ix` ON `T` (`a`(255), `b`);"));
+    EXPECT_EQ(TableIndexSQL(t, ix, sdPostgreSQL), QStringLiteral("CREATE UNIQUE INDEX \"ix\" ON \"T\" (\"a\", \"b\");"));
 }
