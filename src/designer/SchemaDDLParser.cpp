@@ -598,8 +598,11 @@ private:
         } else if (Is(kind, "UNIQUE")) {
             if (!TakeIf("KEY"))
                 TakeIf("INDEX");
-            if (!PeekIs("("))
-                Take(); // MySQL's index name
+            if (!PeekIs("(")) {
+                const TToken own = Take(); // MySQL's index name, the one the engine keeps
+                if (name.isEmpty())
+                    name = own.Text;
+            }
             QList<int> lengths;
             const QStringList cols = TakeNameList(&lengths);
             const int i = cols.size() == 1 && lengths.isEmpty() ? FindTableColumn(t, cols[0]) : -1;

@@ -210,6 +210,7 @@ TEST(SchemaParser, IndexPrefixLengthsAreKept)
         ASSERT_EQ(s.Tables.size(), 1);
         ASSERT_EQ(s.Tables[0].Indexes.size(), 1);
         const TSDIndex &ix = s.Tables[0].Indexes[0];
+        EXPECT_EQ(ix.Name, QStringLiteral("ix")); // the name the script gives, which the engine keeps
         EXPECT_EQ(ix.Columns, c.Columns);
         EXPECT_EQ(ix.Lengths, c.Lengths);
         EXPECT_EQ(ix.Unique, c.Unique);
