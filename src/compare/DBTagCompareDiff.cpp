@@ -76,7 +76,17 @@ TDBTagColumn TagColumnForTarget(const TDBTagColumn &column, TSQLDialect from, TS
                                 bool *defaultDropped)
 {
     TDBTagColumn c = column;
-    const TMappedType m = MapColumnType(column.DataType, from, to);
+    TMappedType m = MapColumnType(column.DataType, from, to);
+    // An identity counts in a whole number the target can count in: SQLite's only one is its
+    // 64-bit INTEGER key, PostgreSQL's are its integers, which an unsigned one outgrows.
+    if (column.AutoIncrement && from != to && ClassOfType(m.Type, to) == TTypeClass::Number) {
+        if (to == sdSQLite)
+            m.Type = QStringLiteral("INTEGER");
+        else if (to == sdPostgreSQL && !m.Type.startsWith(QLatin1String("INT"), Qt::CaseInsensitive) &&
+                 !m.Type.startsWith(QLatin1String("SMALLINT"), Qt::CaseInsensitive) &&
+                 !m.Type.startsWith(QLatin1String("BIGINT"), Qt::CaseInsensitive))
+            m.Type = QStringLiteral("BIGINT");
+    }
     c.DataType = m.Type;
     bool dropped = false;
     if (from != to && to != sdMySQL)

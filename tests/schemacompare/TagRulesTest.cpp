@@ -257,3 +257,29 @@ TEST(TagRules, CanonicalDefaults)
                   c.Same);
     }
 }
+
+// An identity column counts in a whole number the target can count in.
+TEST(TagRules, IdentityColumnsTakeTheTargetsCountingType)
+{
+    struct Case {
+        const char *Type;
+        TSQLDialect From, To;
+        const char *Expected;
+    };
+    const Case cases[] = {
+        {"bigint", sdPostgreSQL, sdSQLite, "INTEGER"},
+        {"int(10) unsigned", sdMySQL, sdSQLite, "INTEGER"},
+        {"bigint(20) unsigned", sdMySQL, sdPostgreSQL, "BIGINT"},
+        {"int(10) unsigned", sdMySQL, sdPostgreSQL, "BIGINT"},
+        {"int(11)", sdMySQL, sdPostgreSQL, "INTEGER"},
+        {"integer", sdPostgreSQL, sdMySQL, "INTEGER"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Type);
+        TDBTagColumn col;
+        col.Name = QStringLiteral("id");
+        col.DataType = QString::fromLatin1(c.Type);
+        col.AutoIncrement = true;
+        EXPECT_EQ(TagColumnForTarget(col, c.From, c.To).DataType.toUpper().toStdString(), c.Expected);
+    }
+}
