@@ -2,12 +2,15 @@
 // name, the source seen as the target's engine would hold it.
 #include "compare/DBTagCompare.h"
 
+#include <QSet>
+
 #include "compare/SqlExpression.h"
 #include "i18n/LanguageManager.h"
 #include "platform/SafeFormat.h"
 #include "platform/SqlQuote.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <memory>
 
 #include <map>
@@ -118,6 +121,24 @@ bool GeneratedConstraintName(const QString &name, TSQLDialect dialect)
     return false;
 }
 
+// The bounded type a key or index column of an unbounded text or binary type takes in MariaDB
+// or Firebird; empty when the type is bounded already.
+QString BoundedKeyType(const QString &type, TSQLDialect to)
+{
+    const QString t = type.simplified().toUpper();
+    static const QStringList texts = {QStringLiteral("TEXT"), QStringLiteral("TINYTEXT"), QStringLiteral("MEDIUMTEXT"),
+                                      QStringLiteral("LONGTEXT"), QStringLiteral("BLOB SUB_TYPE TEXT"), QStringLiteral("BLOB SUB_TYPE 1")};
+    static const QStringList binaries = {QStringLiteral("BLOB"), QStringLiteral("TINYBLOB"), QStringLiteral("MEDIUMBLOB"),
+                                         QStringLiteral("LONGBLOB"), QStringLiteral("BLOB SUB_TYPE BINARY"), QStringLiteral("BLOB SUB_TYPE 0")};
+    const QString base = t.section(QLatin1String(" CHARACTER SET"), 0, 0).section(QLatin1String(" COLLATE"), 0, 0);
+    // Firebird's key holds some 2000 bytes, four a character: a few such columns must share it.
+    if (texts.contains(base))
+        return to == sdMySQL ? QStringLiteral("VARCHAR(255)") : QStringLiteral("VARCHAR(128)");
+    if (binaries.contains(base))
+        return to == sdMySQL ? QStringLiteral("VARBINARY(255)") : QStringLiteral("VARCHAR(255) CHARACTER SET OCTETS");
+    return QString();
+}
+
 } // namespace
 
 const TDBTagUserType *TagUserTypeOf(const TDBTagColumn &column, const std::vector<TDBTagUserType> &types)
@@ -200,6 +221,19 @@ TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from,
         }
         t.Exclusions.clear();
     }
+    // The columns a key, an index or a foreign key holds: MariaDB indexes a text of any length
+    // only by a prefix, Firebird not at all, so there such a column takes a bounded one.
+    QSet<QString> keyed;
+    for (const TDBTagIndex &ix : table.Indexes)
+        for (const QString &n : ix.Columns)
+            keyed.insert(n.toUpper());
+    for (const TDBTagForeignKey &k : table.ForeignKeys)
+        for (const QString &n : k.Columns)
+            keyed.insert(n.toUpper());
+    for (const TDBTagColumn &c : table.Columns)
+        if (c.IsPrimaryKey)
+            keyed.insert(c.Name.toUpper());
+    const bool boundsKeys = from != to && (to == sdMySQL || FirebirdFamily(to));
     for (TDBTagColumn &c : t.Columns) {
         TMappedType m;
         bool dropped = false;
@@ -268,6 +302,15 @@ TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from,
                 note("tc.nc_check_not_portable", table.LogicalName + QStringLiteral(": ") + k);
             else
                 checks.push_back(check);
+        }
+        if (boundsKeys && keyed.contains(original.Name.toUpper()) && !TagIsGenerated(c)) {
+            const QString bounded = BoundedKeyType(c.DataType, to);
+            if (!bounded.isEmpty()) {
+                note("tc.nc_key_text", object + QStringLiteral(" (") + original.DataType + QLatin1Char(')'));
+                warn(QStringLiteral("-- ATTENZIONE: la colonna %1 (%2) è in una chiave o un indice: in %3 diventa %4")
+                         .arg(c.Name, original.DataType, TagDialectLabel(to), bounded));
+                c.DataType = bounded;
+            }
         }
         c.Name = spell(c.Name);
         if (m.Unmapped) {
