@@ -3,6 +3,8 @@
 #include "platform/SqlQuote.h"
 #include "platform/TextTrim.h"
 
+#include <QDateTime>
+#include <QTimeZone>
 #include <QRegularExpression>
 
 namespace qv {
@@ -829,6 +831,35 @@ int FspOf(const QString &type)
 
 } // namespace
 
+namespace {
+
+// A moment written with its offset from UTC ('1970-01-01 00:00:00+00') as the moment in UTC,
+// which an engine without offsets reads; a target type that keeps a zone gets "+00:00".
+QString MomentWithoutOffset(const QString &text, const QString &targetType)
+{
+    static const QRegularExpression moment(QStringLiteral(
+        "^(\\d{4}-\\d\\d-\\d\\d[ T]\\d\\d:\\d\\d(?::\\d\\d)?)(\\.\\d+)?\\s*(?:([+-])(\\d\\d):?(\\d\\d)?|Z|UTC)$"));
+    const QRegularExpressionMatch m = moment.match(text.trimmed());
+    if (!m.hasMatch())
+        return text;
+    QString whole = m.captured(1);
+    whole.replace(QLatin1Char('T'), QLatin1Char(' '));
+    QDateTime at = QDateTime::fromString(whole, whole.size() > 16 ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd HH:mm"));
+    if (!at.isValid())
+        return text;
+    at.setTimeZone(QTimeZone::utc());
+    if (!m.captured(3).isEmpty()) {
+        const int minutes = m.captured(4).toInt() * 60 + m.captured(5).toInt();
+        at = at.addSecs((m.captured(3) == QLatin1String("+") ? -60 : 60) * minutes);
+    }
+    QString out = at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + m.captured(2);
+    if (targetType.contains(QLatin1String("TIME ZONE"), Qt::CaseInsensitive))
+        out += QStringLiteral(" +00:00");
+    return out;
+}
+
+} // namespace
+
 QString MapDefaultValue(const QString &value, const QString &type, TSQLDialect from, TSQLDialect to, bool *dropped)
 {
     if (dropped)
@@ -851,6 +882,8 @@ QString MapDefaultValue(const QString &value, const QString &type, TSQLDialect f
     case dString:
         if (def.ZeroDate && !toMy)
             return drop();
+        if (cls == TTypeClass::Timestamp && to != sdPostgreSQL)
+            return SqlStringLiteral(MomentWithoutOffset(def.Text, MapDataType(type, from, to)), to);
         return SqlStringLiteral(def.Text, to);
     case dBool:
         if (toMy || to == sdSQLServer || to == sdOracle)
@@ -887,7 +920,14 @@ QString CanonicalDefault(const QString &value, const QString &type, TSQLDialect 
     case dNone:
     case dNull: return QString();
     case dNumber: return CanonicalSqlNumber(def.Text);
-    case dString: return QLatin1Char('\'') + def.Text + QLatin1Char('\'');
+    case dString: {
+        // A moment reads alike with its fraction of zeros or without (MariaDB's DATETIME(6) adds one).
+        QString text = def.Text;
+        static const QRegularExpression zeros(QStringLiteral("^(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)\\.0+$"));
+        if (const QRegularExpressionMatch m = zeros.match(text); m.hasMatch())
+            text = m.captured(1);
+        return QLatin1Char('\'') + text + QLatin1Char('\'');
+    }
     case dBool: return def.Truth ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     case dNow: return QStringLiteral("CURRENT_TIMESTAMP");
     case dToday: return QStringLiteral("CURRENT_DATE");

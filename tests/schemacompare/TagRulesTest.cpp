@@ -214,6 +214,10 @@ TEST(TagRules, MappedDefaults)
         {"'TODAY'", "DATE", sdFirebird, sdPostgreSQL, "CURRENT_DATE", false},
         {"CURRENT_TIMESTAMP", "timestamp with time zone", sdPostgreSQL, sdMySQL, "CURRENT_TIMESTAMP(6)", false},
         {"'0000-00-00 00:00:00'", "timestamp", sdMySQL, sdPostgreSQL, "", true},
+        {"'1970-01-01 00:00:00+00'::timestamp with time zone", "timestamp with time zone", sdPostgreSQL, sdMySQL, "'1970-01-01 00:00:00'", false},
+        {"'2001-02-03 04:05:06.5+02:30'", "timestamp with time zone", sdPostgreSQL, sdSQLite, "'2001-02-03 01:35:06.5'", false},
+        {"'1970-01-01 00:00:00+00'", "timestamp with time zone", sdPostgreSQL, sdFirebird, "'1970-01-01 00:00:00'", false},
+        {"'1970-01-01 00:00:00'", "timestamp", sdPostgreSQL, sdMySQL, "'1970-01-01 00:00:00'", false},
         {"'it''s'", "VARCHAR(10)", sdFirebird, sdMySQL, "'it''s'", false},
         {"NULL", "int(11)", sdMySQL, sdPostgreSQL, "", false},
         {"gen_random_uuid()", "uuid", sdPostgreSQL, sdMySQL, "", true},
@@ -248,6 +252,8 @@ TEST(TagRules, CanonicalDefaults)
         {"0", "FALSE", "tinyint(1)", sdMySQL, true},
         {"'\\0\\0'", "''", "binary(2)", sdMySQL, true},
         {"'a\\0'", "'a'", "binary(2)", sdMySQL, true},
+        {"'1970-01-01 00:00:00.000000'", "'1970-01-01 00:00:00'", "datetime(6)", sdMySQL, true},
+        {"'1970-01-01 00:00:00.5'", "'1970-01-01 00:00:00'", "datetime(6)", sdMySQL, false},
         {"nextval('s'::regclass)", "nextval('t'::regclass)", "integer", sdPostgreSQL, false},
     };
     for (const Case &c : cases) {
