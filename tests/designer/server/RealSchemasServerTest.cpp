@@ -4,7 +4,9 @@
 // columns, nullability, defaults, keys, unique indexes and foreign keys.
 #include "TestSupport.h"
 
+#include "../../schemacompare/server/ServerEngines.h"
 #include "compare/DBTagCompare.h"
+#include "compare/SchemaScriptRun.h"
 #include "designer/SchemaDDLWriter.h"
 #include "explorer/objects/ScriptRunner.h"
 #include "platform/Connection.h"
@@ -152,7 +154,111 @@ QStringList DesignFacts(const TSDSchema &schema, TSQLDialect d)
     return f;
 }
 
+QString SpaceOf(const TRealSchema &s, const char *role)
+{
+    return QStringLiteral("rs_") + QString::fromLatin1(s.File).section(QLatin1Char('.'), 0, 1).replace(QLatin1Char('.'), QLatin1Char('_')) +
+           QLatin1String(role) + QString::number(QCoreApplication::applicationPid());
+}
+
+void DropSpace(const TRealSchema &s, TDBConnection &conn, const QString &space)
+{
+    if (s.Dialect == sdPostgreSQL)
+        RunSqlScript(&conn, QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(space));
+    else if (s.Dialect == sdMySQL)
+        RunSqlScript(&conn, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(space));
+}
+
+const char *EngineName(TSQLDialect d)
+{
+    switch (d) {
+    case sdPostgreSQL: return "pg";
+    case sdMySQL: return "my";
+    case sdSQLite: return "lite";
+    default: return "fb";
+    }
+}
+
+// An empty side of the engine.
+bool OpenEmptyEngine(Engine &e, TSQLDialect d, const QString &name)
+{
+    switch (d) {
+    case sdPostgreSQL: return OpenPg(e, QStringLiteral("rq_") + name);
+    case sdMySQL: return OpenMy(e, QStringLiteral("rq_") + name + QLatin1Char('_'));
+    case sdFirebird: return OpenFb(e, QStringLiteral("rq_") + name + QStringLiteral(".fdb"));
+    default: {
+        const QString path = ScratchDir() + QStringLiteral("/rq_") + name + QStringLiteral(".db");
+        QFile::remove(path);
+        e.Conn->Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + path};
+        e.Side.Connection = e.Conn.get();
+        return e.Conn->Open();
+    }
+    }
+}
+
+// Two migrations need what the schema read does not give yet: a MariaDB table's character set
+// (pdns keeps a VARCHAR(64000) in a latin1 table, too long in utf8mb4) and PostgreSQL's enum
+// types (MediaWiki's media_type), which a script to PostgreSQL must create.
+bool AwaitsARead(const TRealSchema &s, TSQLDialect to)
+{
+    const QString file = QString::fromLatin1(s.File);
+    return (file == QLatin1String("pdns.mysql.sql") && to == sdMySQL) || (file == QLatin1String("mediawiki.postgres.sql") && to == sdPostgreSQL);
+}
+
+QString DiffLines(const std::vector<TDBTagDiff> &diffs)
+{
+    QStringList lines;
+    for (const TDBTagDiff &d : diffs)
+        lines << TagDiffCaption(d.Kind) + QLatin1Char(' ') + d.LogicalTable + QLatin1Char('.') + d.ObjectName + QStringLiteral(": ") +
+                     d.SourceDetail + QStringLiteral(" | ") + d.TargetDetail;
+    return lines.join(QLatin1Char('\n'));
+}
+
 } // namespace
+
+// Each real schema goes into an empty database of every engine: the script runs to its end, and
+// a second compare finds nothing left but what the report names as not carried over.
+TEST(RealSchemas, EachMigratesIntoAnEmptyDatabaseOfEveryEngine)
+{
+    QV_REQUIRE_SERVER(PostgresSettings(), "PostgreSQL");
+    QV_REQUIRE_SERVER(MariaDbSettings(), "MariaDB");
+    QV_REQUIRE_SERVER(FirebirdSettings(), "Firebird");
+    const TSQLDialect engines[] = {sdPostgreSQL, sdMySQL, sdSQLite, sdFirebird};
+    for (const TRealSchema &s : RealSchemas) {
+        SCOPED_TRACE(s.File);
+        const QString space = SpaceOf(s, "_m");
+        TDBConnection conn;
+        TDBTagSide side;
+        QString error;
+        ASSERT_TRUE(LoadWithClient(s, space, conn, side, &error)) << error.toStdString();
+        const TDBTagSnapshot source = ReadSchemaSnapshot(side);
+        ASSERT_TRUE(source.Ok) << source.Error.toStdString();
+        for (TSQLDialect to : engines) {
+            if (AwaitsARead(s, to))
+                continue;
+            const QString pair = QString::fromLatin1(s.File).section(QLatin1Char('.'), 0, 0).left(2) + QString::fromLatin1(EngineName(s.Dialect)) +
+                                 QLatin1Char('_') + QString::fromLatin1(EngineName(to));
+            SCOPED_TRACE(pair.toStdString());
+            Engine dst;
+            ASSERT_TRUE(OpenEmptyEngine(dst, to, pair));
+            TDBTagSnapshot empty;
+            empty.Dialect = to;
+            TDBTagCompareOptions o;
+            o.Dialect = to;
+            const std::vector<TDBTagDiff> diffs = CompareTagSchemas(source, empty, dst.Side, o);
+            QString script = BuildTagMigrationScript(diffs, source, empty, side, dst.Side, o);
+            script = CompleteTagCreateTables(script, diffs, source, empty, side, dst.Side, o);
+            const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), to, SchemaScriptStatements(script, to));
+            EXPECT_TRUE(run.Ok()) << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString();
+            if (!run.Ok())
+                continue;
+            const TDBTagSnapshot target = ReadSchemaSnapshot(dst.Side);
+            ASSERT_TRUE(target.Ok) << target.Error.toStdString();
+            EXPECT_EQ(target.Tables.size(), source.Tables.size());
+            EXPECT_EQ(DiffLines(CompareTagSchemas(source, target, dst.Side, o)).toStdString(), std::string());
+        }
+        DropSpace(s, conn, space);
+    }
+}
 
 TEST(RealSchemas, TheDesignersImportAgreesWithTheCatalogueOfTheLoadedFile)
 {
