@@ -13,7 +13,8 @@ namespace qv {
 namespace {
 
 // Per dialect: how a row limit is written, how a text key is ordered by code
-// point whatever the column's collation, and where NULL keys go.
+// point whatever the column's collation (PostgreSQL's by its text, as an inet or
+// other type read as text takes no collation), and where NULL keys go.
 struct TDCDialectRules {
     const char *Top;        // after SELECT, %1 the row count
     const char *Limit;      // at the end, %1 the row count
@@ -36,7 +37,7 @@ constexpr TDCDialectRules Rules[SQLDialectCount] = {
                         "CAST(%1 AS VARCHAR(64))", nullptr, "", 18},
     /* sdMySQL      */ {nullptr, " LIMIT %1", "CAST(%1 AS BINARY)", "", true, "X'%1'", nullptr, "CAST(%1 AS DOUBLE)", "", 0},
     /* sdSQLServer  */ {"TOP (%1) ", nullptr, "%1 COLLATE Latin1_General_BIN2", "", false, "0x%1", nullptr, nullptr, "", 0},
-    /* sdPostgreSQL */ {nullptr, " LIMIT %1", "%1 COLLATE \"C\"", " NULLS FIRST", true, "decode('%1', 'hex')", nullptr,
+    /* sdPostgreSQL */ {nullptr, " LIMIT %1", "CAST(%1 AS TEXT) COLLATE \"C\"", " NULLS FIRST", true, "decode('%1', 'hex')", nullptr,
                         nullptr, "+00", 0},
     /* sdOracle     */ {nullptr, " FETCH FIRST %1 ROWS ONLY", "NLSSORT(%1, 'NLS_SORT=BINARY')", " NULLS FIRST", false,
                         "HEXTORAW('%1')", nullptr, nullptr, "", 0},

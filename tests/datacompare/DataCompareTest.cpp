@@ -278,7 +278,7 @@ TEST(DataCompareSelect, ReadsInCodePointOrderWithTheLimitOfTheDialect)
         {sdFirebird, "SELECT \"k\", \"n\", \"v\" FROM \"s\".\"t\" ORDER BY CAST(\"k\" AS VARCHAR(8191) CHARACTER SET OCTETS),"
                      " \"n\" ROWS 11"},
         {sdMySQL, "SELECT `k`, `n`, `v` FROM `s`.`t` ORDER BY CAST(`k` AS BINARY), `n` LIMIT 11"},
-        {sdPostgreSQL, "SELECT \"k\", \"n\", \"v\" FROM \"s\".\"t\" ORDER BY \"k\" COLLATE \"C\" NULLS FIRST, \"n\" NULLS FIRST LIMIT 11"},
+        {sdPostgreSQL, "SELECT \"k\", \"n\", \"v\" FROM \"s\".\"t\" ORDER BY CAST(\"k\" AS TEXT) COLLATE \"C\" NULLS FIRST, \"n\" NULLS FIRST LIMIT 11"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Sql);
