@@ -4,6 +4,7 @@
 // columns, nullability, defaults, keys, unique indexes and foreign keys.
 #include "TestSupport.h"
 
+#include "../../datacompare/DataCompareFixtures.h"
 #include "../../schemacompare/server/ServerEngines.h"
 #include "compare/DBTagCompare.h"
 #include "compare/SchemaScriptRun.h"
@@ -195,6 +196,21 @@ bool OpenEmptyEngine(Engine &e, TSQLDialect d, const QString &name)
     }
 }
 
+// Rows a PowerDNS database holds, the same text for each of its engines (booleans as '0' and '1',
+// which each reads), parents first.
+const char *const PdnsSeed =
+    "INSERT INTO domains (id, name, type) VALUES (1, 'example.org', 'NATIVE'), (2, 'caf\xc3\xa9.example', 'MASTER');\n"
+    "INSERT INTO records (id, domain_id, name, type, content, ttl, prio, disabled, auth) VALUES"
+    " (1, 1, 'example.org', 'SOA', 'ns1.example.org hostmaster.example.org 1 10800 3600 604800 3600', 3600, 0, '0', '1'),"
+    " (2, 1, 'www.example.org', 'A', '192.0.2.10', 300, NULL, '1', '1'), (3, 2, 'caf\xc3\xa9.example', 'TXT', '\"v=spf1 -all\"', 60, 0, '0', '0');\n"
+    "INSERT INTO supermasters (ip, nameserver, account) VALUES ('192.0.2.1', 'ns1.example.org', 'admin');\n"
+    "INSERT INTO comments (id, domain_id, name, type, modified_at, account, comment) VALUES"
+    " (1, 1, 'www.example.org', 'A', 1700000000, 'admin', 'it''s the web');\n"
+    "INSERT INTO domainmetadata (id, domain_id, kind, content) VALUES (1, 1, 'ALLOW-AXFR-FROM', 'AUTO-NS');\n"
+    "INSERT INTO cryptokeys (id, domain_id, flags, active, published, content) VALUES (1, 1, 257, '1', '1', 'Private-key-format: v1.2');\n"
+    "INSERT INTO tsigkeys (id, name, algorithm, secret) VALUES (1, 'key1', 'hmac-sha256', 'c2VjcmV0');\n";
+const char *const PdnsTables[] = {"domains", "records", "supermasters", "comments", "domainmetadata", "cryptokeys", "tsigkeys"};
+
 // Two migrations need what the schema read does not give yet: a MariaDB table's character set
 // (pdns keeps a VARCHAR(64000) in a latin1 table, too long in utf8mb4) and PostgreSQL's enum
 // types (MediaWiki's media_type), which a script to PostgreSQL must create.
@@ -232,6 +248,20 @@ TEST(RealSchemas, EachMigratesIntoAnEmptyDatabaseOfEveryEngine)
         ASSERT_TRUE(LoadWithClient(s, space, conn, side, &error)) << error.toStdString();
         const TDBTagSnapshot source = ReadSchemaSnapshot(side);
         ASSERT_TRUE(source.Ok) << source.Error.toStdString();
+        // The data compare reads the source where its tables are: its own MariaDB database.
+        const bool seeded = QString::fromLatin1(s.File).startsWith(QLatin1String("pdns."));
+        TDBConnection data;
+        QString prefix;
+        if (s.Dialect == sdMySQL) {
+            auto settings = MariaDbSettings();
+            settings->Database = space;
+            ASSERT_TRUE(OpenServerConnection(data, QStringLiteral("MySQL"), *settings, &error)) << error.toStdString();
+        } else if (s.Dialect == sdPostgreSQL) {
+            prefix = space + QLatin1Char('.');
+        }
+        TDBConnection &rows = s.Dialect == sdMySQL ? data : conn;
+        if (seeded)
+            Exec(rows, QString::fromUtf8(PdnsSeed).replace(QStringLiteral("INTO "), QStringLiteral("INTO ") + prefix));
         for (TSQLDialect to : engines) {
             if (AwaitsARead(s, to))
                 continue;
@@ -255,6 +285,26 @@ TEST(RealSchemas, EachMigratesIntoAnEmptyDatabaseOfEveryEngine)
             ASSERT_TRUE(target.Ok) << target.Error.toStdString();
             EXPECT_EQ(target.Tables.size(), source.Tables.size());
             EXPECT_EQ(DiffLines(CompareTagSchemas(source, target, dst.Side, o)).toStdString(), std::string());
+            if (!seeded)
+                continue;
+            // The data compare's script fills the new tables, and a second data compare finds nothing.
+            for (const char *table : PdnsTables) {
+                SCOPED_TRACE(table);
+                const QString from = prefix + QLatin1String(table);
+                const QString into = dst.Side.InitialTag + QLatin1String(table);
+                const TDCRunResult first = dctest::Compare(rows, from, *dst.Conn, into);
+                ASSERT_EQ(int(first.Status), int(TDCRunStatus::Completed)) << first.Error.toStdString();
+                EXPECT_GT(first.Rows.size(), 0u);
+                const TDCScript sync = dctest::Script(first, *dst.Conn, into);
+                dctest::ApplyScript(*dst.Conn, sync.Text);
+                const TDCRunResult again = dctest::Compare(rows, from, *dst.Conn, into);
+                ASSERT_EQ(int(again.Status), int(TDCRunStatus::Completed)) << again.Error.toStdString();
+                QStringList left;
+                for (const TDCDiffRow &d : again.Rows)
+                    left << QString::number(d.Kind) + QLatin1Char(':') + d.Key;
+                EXPECT_EQ(left.join(QLatin1Char(' ')).toStdString(), std::string()) << sync.Text.toStdString();
+                EXPECT_TRUE(again.SourceOnlyColumns.isEmpty() && again.TargetOnlyColumns.isEmpty());
+            }
         }
         DropSpace(s, conn, space);
     }
