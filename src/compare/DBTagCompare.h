@@ -81,6 +81,15 @@ struct TDBTagIndex {
     bool Descending = false;
     // The UNIQUE or PRIMARY KEY constraint the index belongs to, which is dropped in its place.
     QString Constraint;
+    // Each part's direction where they differ (empty: every part as Descending says).
+    std::vector<bool> DescendingParts;
+    // MariaDB's prefix length of each part, 0 for the whole column (empty: none has one).
+    std::vector<int> PrefixLengths;
+    // Each part's expression where the part is one (its Columns entry then names nothing);
+    // empty when every part is a column.
+    QStringList Expressions;
+    QString Predicate; // a partial index's condition, without WHERE
+    QString Method;    // the access method when not the engine's B-tree, lower case: gin, gist, hash, fulltext...
 };
 
 struct TDBTagForeignKey {
@@ -205,8 +214,12 @@ struct TDBTagDiff {
     QString TargetDetail;
 };
 
-// Uniqueness, then the columns in key order (and DESC).
-QString IndexMatchKey(const TDBTagIndex &index);
+// Uniqueness, then the parts in key order (column or expression, prefix, DESC), the method
+// and a partial index's condition; expressions compare in the form CHECKs do.
+QString IndexMatchKey(const TDBTagIndex &index, TSQLDialect dialect = sdStandard);
+// Whether the index is more than columns in one direction: a prefix, an expression, a
+// condition, another method or mixed directions.
+bool TagIndexHasKinds(const TDBTagIndex &index);
 // The referenced logical table, the columns, the referenced columns and both rules;
 // foldRestrict reads RESTRICT as NO ACTION, for engines that do not tell them apart.
 QString ForeignKeyMatchKey(const TDBTagForeignKey &key, bool foldRestrict = false);

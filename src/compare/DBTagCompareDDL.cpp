@@ -304,12 +304,38 @@ QString TagCreateIndexSQL(const QString &tableName, const TDBTagIndex &index, TS
 {
     const bool firebird = dialect == sdFirebird || dialect == sdInterBase;
     QStringList cols;
-    for (const QString &c : index.Columns)
-        cols << TagQuoteIdent(c, dialect) + (index.Descending && !firebird ? QStringLiteral(" DESC") : QString());
-    return QStringLiteral("CREATE ") + (index.IsUnique ? QStringLiteral("UNIQUE ") : QString()) +
-           (index.Descending && firebird ? QStringLiteral("DESCENDING ") : QString()) + QStringLiteral("INDEX ") +
-           TagQuoteIdent(index.Name, dialect) + QStringLiteral(" ON ") + TagQuoteIdent(tableName, dialect) + QStringLiteral(" (") +
-           cols.join(QStringLiteral(", ")) + QStringLiteral(");");
+    QString computed; // Firebird's one expression
+    for (qsizetype i = 0; i < index.Columns.size(); ++i) {
+        const size_t p = size_t(i);
+        const QString expression = i < index.Expressions.size() ? index.Expressions[i] : QString();
+        if (firebird && !expression.isEmpty()) {
+            computed = expression;
+            continue;
+        }
+        QString part = expression.isEmpty() ? TagQuoteIdent(index.Columns[i], dialect) : QLatin1Char('(') + expression + QLatin1Char(')');
+        if (dialect == sdMySQL && p < index.PrefixLengths.size() && index.PrefixLengths[p] > 0)
+            part += QStringLiteral("(%1)").arg(index.PrefixLengths[p]);
+        const bool desc = p < index.DescendingParts.size() ? index.DescendingParts[p] : index.Descending;
+        if (desc && !firebird)
+            part += QStringLiteral(" DESC");
+        cols << part;
+    }
+    const QString method = index.Method.toLower();
+    // MariaDB writes a full-text or spatial index by its kind, PostgreSQL an access method after the table.
+    const bool myKind = dialect == sdMySQL && (method == QLatin1String("fulltext") || method == QLatin1String("spatial"));
+    QString s = QStringLiteral("CREATE ") + (index.IsUnique ? QStringLiteral("UNIQUE ") : QString()) +
+                (myKind ? method.toUpper() + QLatin1Char(' ') : QString()) +
+                (index.Descending && firebird ? QStringLiteral("DESCENDING ") : QString()) + QStringLiteral("INDEX ") +
+                TagQuoteIdent(index.Name, dialect) + QStringLiteral(" ON ") + TagQuoteIdent(tableName, dialect);
+    if (dialect == sdPostgreSQL && !method.isEmpty() && method != QLatin1String("btree"))
+        s += QStringLiteral(" USING ") + method;
+    s += computed.isEmpty() ? QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')')
+                            : QStringLiteral(" COMPUTED BY (") + computed + QLatin1Char(')');
+    if (dialect == sdMySQL && method == QLatin1String("hash"))
+        s += QStringLiteral(" USING HASH");
+    if (!index.Predicate.isEmpty() && (dialect == sdPostgreSQL || dialect == sdSQLite))
+        s += QStringLiteral(" WHERE ") + index.Predicate;
+    return s + QLatin1Char(';');
 }
 
 QString TagDropIndexSQL(const QString &tableName, const QString &indexName, TSQLDialect dialect)

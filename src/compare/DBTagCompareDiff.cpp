@@ -3,6 +3,7 @@
 #include "compare/DBTagCompare.h"
 
 #include <QSet>
+#include <algorithm>
 
 #include "compare/SqlExpression.h"
 #include "i18n/LanguageManager.h"
@@ -11,6 +12,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <memory>
 
 #include <map>
@@ -18,13 +20,35 @@
 
 namespace qv {
 
-QString IndexMatchKey(const TDBTagIndex &index)
+QString IndexMatchKey(const TDBTagIndex &index, TSQLDialect dialect)
 {
     QStringList cols;
-    for (const QString &c : index.Columns)
-        cols << c.toUpper();
+    for (qsizetype i = 0; i < index.Columns.size(); ++i) {
+        const size_t p = size_t(i);
+        QString part = i < index.Expressions.size() && !index.Expressions[i].isEmpty()
+                           ? QStringLiteral("(") + CanonicalCheck(index.Expressions[i], dialect) + QLatin1Char(')')
+                           : index.Columns[i].toUpper();
+        if (p < index.PrefixLengths.size() && index.PrefixLengths[p] > 0)
+            part += QStringLiteral("(%1)").arg(index.PrefixLengths[p]);
+        if (p < index.DescendingParts.size() && index.DescendingParts[p])
+            part += QStringLiteral(" DESC");
+        cols << part;
+    }
     const QString prefix = index.IsPrimaryKey ? QStringLiteral("PK:") : index.IsUnique ? QStringLiteral("UQ:") : QStringLiteral("IX:");
-    return prefix + cols.join(QLatin1Char(',')) + (index.Descending ? QStringLiteral(":DESC") : QString());
+    QString key = prefix + cols.join(QLatin1Char(',')) + (index.Descending ? QStringLiteral(":DESC") : QString());
+    if (!index.Method.isEmpty())
+        key += QStringLiteral(":USING ") + index.Method.toLower();
+    if (!index.Predicate.isEmpty())
+        key += QStringLiteral(":WHERE ") + CanonicalCheck(index.Predicate, dialect);
+    return key;
+}
+
+bool TagIndexHasKinds(const TDBTagIndex &index)
+{
+    const bool prefix = std::any_of(index.PrefixLengths.cbegin(), index.PrefixLengths.cend(), [](int n) { return n > 0; });
+    const bool expression = std::any_of(index.Expressions.cbegin(), index.Expressions.cend(), [](const QString &e) { return !e.isEmpty(); });
+    const bool mixed = std::any_of(index.DescendingParts.cbegin(), index.DescendingParts.cend(), [](bool d) { return d; });
+    return prefix || expression || mixed || !index.Predicate.isEmpty() || !index.Method.isEmpty();
 }
 
 QString ForeignKeyMatchKey(const TDBTagForeignKey &key, bool foldRestrict)
@@ -166,6 +190,10 @@ QString EnumTypeText(const QStringList &values)
 
 } // namespace
 
+namespace {
+QString IndexDetail(const TDBTagIndex &ix);
+} // namespace
+
 TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from, TSQLDialect to,
                                      std::vector<std::pair<QString, QString>> *notes, QStringList *warnings,
                                      const TDBTagTable *targetTable, const std::vector<TDBTagUserType> *types)
@@ -234,6 +262,47 @@ TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from,
         if (c.IsPrimaryKey)
             keyed.insert(c.Name.toUpper());
     const bool boundsKeys = from != to && (to == sdMySQL || FirebirdFamily(to));
+    if (from != to) {
+        // An index keeps its kinds where the target writes them; one it cannot hold is named and left out.
+        std::vector<TDBTagIndex> indexes;
+        for (const TDBTagIndex &source : table.Indexes) {
+            TDBTagIndex ix = source;
+            const char *why = nullptr;
+            if (to != sdMySQL)
+                ix.PrefixLengths.clear(); // the whole column: no other engine indexes a prefix
+            if (!ix.Method.isEmpty())
+                why = "tc.nc_index_kind_here";
+            if (!ix.Predicate.isEmpty()) {
+                ix.Predicate = to == sdPostgreSQL || to == sdSQLite ? PortableCheck(source.Predicate, from, to, spell) : QString();
+                if (ix.Predicate.isEmpty())
+                    why = "tc.nc_index_kind_here";
+            }
+            bool anyExpression = false;
+            for (QString &e : ix.Expressions)
+                if (!e.isEmpty()) {
+                    anyExpression = true;
+                    const QString original = e;
+                    e = to == sdPostgreSQL || to == sdSQLite || FirebirdFamily(to) ? PortableCheck(original, from, to, spell) : QString();
+                    if (e.isEmpty())
+                        why = "tc.nc_index_kind_here";
+                }
+            // Firebird indexes one expression, or columns in one direction.
+            if (FirebirdFamily(to) && ((anyExpression && ix.Columns.size() > 1) ||
+                                       std::any_of(ix.DescendingParts.cbegin(), ix.DescendingParts.cend(), [](bool d) { return d; })))
+                why = "tc.nc_index_kind_here";
+            if (why && !ix.IsPrimaryKey) {
+                note(why, table.LogicalName + QLatin1Char('.') + source.Name);
+                warn(QStringLiteral("-- ATTENZIONE: l'indice %1 (%2) non ha equivalente in %3, non riportato")
+                         .arg(source.Name, IndexDetail(source), TagDialectLabel(to)));
+                continue;
+            }
+            for (QString &c : ix.Columns)
+                if (!spell(c).isEmpty())
+                    c = spell(c);
+            indexes.push_back(std::move(ix));
+        }
+        t.Indexes = std::move(indexes);
+    }
     for (TDBTagColumn &c : t.Columns) {
         TMappedType m;
         bool dropped = false;
@@ -365,8 +434,21 @@ QString FkDetail(const TDBTagForeignKey &k)
 
 QString IndexDetail(const TDBTagIndex &ix)
 {
-    return (ix.IsUnique ? QStringLiteral("UNIQUE ") : QString()) + JoinCols(ix.Columns) +
-           (ix.Descending ? QStringLiteral(" DESC") : QString());
+    QStringList parts;
+    for (qsizetype i = 0; i < ix.Columns.size(); ++i) {
+        const size_t p = size_t(i);
+        QString part = i < ix.Expressions.size() && !ix.Expressions[i].isEmpty() ? QLatin1Char('(') + ix.Expressions[i] + QLatin1Char(')')
+                                                                                : ix.Columns[i];
+        if (p < ix.PrefixLengths.size() && ix.PrefixLengths[p] > 0)
+            part += QStringLiteral("(%1)").arg(ix.PrefixLengths[p]);
+        if (p < ix.DescendingParts.size() && ix.DescendingParts[p])
+            part += QStringLiteral(" DESC");
+        parts << part;
+    }
+    return (ix.IsUnique ? QStringLiteral("UNIQUE ") : QString()) + parts.join(QLatin1Char(',')) +
+           (ix.Descending ? QStringLiteral(" DESC") : QString()) +
+           (ix.Method.isEmpty() ? QString() : QStringLiteral(" USING ") + ix.Method) +
+           (ix.Predicate.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ix.Predicate);
 }
 
 QString TableKey(const TDBTagTable &t) { return t.LogicalName; }
@@ -689,19 +771,20 @@ std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TD
                     out.push_back(d);
                 }
             }
+            // The source's indexes as the target holds them: an index the target cannot hold is named, not compared.
             std::set<QString> sk, tk;
-            for (const TDBTagIndex &ix : s->Indexes)
-                sk.insert(IndexMatchKey(ix));
+            for (const TDBTagIndex &ix : m.Indexes)
+                sk.insert(IndexMatchKey(ix, to));
             for (const TDBTagIndex &ix : t->Indexes)
-                tk.insert(IndexMatchKey(ix));
-            for (const TDBTagIndex &ix : s->Indexes)
-                if (!ix.IsPrimaryKey && !tk.count(IndexMatchKey(ix))) {
+                tk.insert(IndexMatchKey(ix, to));
+            for (const TDBTagIndex &ix : m.Indexes)
+                if (!ix.IsPrimaryKey && !tk.count(IndexMatchKey(ix, to))) {
                     TDBTagDiff d = diff(dkIndexMissing, ix.Name);
                     d.SourceDetail = IndexDetail(ix);
                     out.push_back(d);
                 }
             for (const TDBTagIndex &ix : t->Indexes)
-                if (!ix.IsPrimaryKey && !sk.count(IndexMatchKey(ix))) {
+                if (!ix.IsPrimaryKey && !sk.count(IndexMatchKey(ix, to))) {
                     TDBTagDiff d = diff(dkIndexExtra, ix.Name);
                     d.TargetDetail = IndexDetail(ix);
                     out.push_back(d);

@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1791u);
+    EXPECT_EQ(unique.size(), 1792u);
     EXPECT_EQ(perNs.size(), 40u);
-    EXPECT_EQ(perClass["core"], 1395);
+    EXPECT_EQ(perClass["core"], 1396);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1791, 1791, 0, 0});
-    ExpectTotals({"en", 1791, 1791, 0, 0});
+    ExpectTotals({"it", 1792, 1792, 0, 0});
+    ExpectTotals({"en", 1792, 1792, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -401,9 +401,10 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"tc.nc_composite", {"%s"}},
         {"tc.nc_type_as_text", {"%s"}},
         {"tc.nc_key_text", {"%s"}},
+        {"tc.nc_index_kind_here", {"%s"}},
         {"tc.not_identical", {"%d"}},
     };
-    ASSERT_EQ(expected.size(), 158u);
+    ASSERT_EQ(expected.size(), 159u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -473,7 +474,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1791, 1791, 0, 0});
+        ExpectTotals({code, 1792, 1792, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)
