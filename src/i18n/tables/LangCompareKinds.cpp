@@ -76,7 +76,7 @@ const TTextRow Rows[] = {
       "index que la cible ne peut avoir (une expression, une condition ou un genre d'index qu'elle ignore), non reportés : %s",
       "índices que el destino no admite (una expresión, una condición o un tipo de índice que no conoce), no trasladados: %s",
       "índices que o destino não admite (uma expressão, uma condição ou um tipo de índice que não conhece), não transferidos: %s",
-      "目标无法容纳的索引（表达式、条件或其不支持的索引类型），未迁移：%s",
+      "目标不支持的索引（表达式、条件或索引类型），未迁移：%s",
       "ターゲットが持てないインデックス（式、条件、または未対応の種類）、移行せず: %s"}},
     {"tc.not_identical",
      {"Nessuna differenza in ciò che è stato confrontato, ma gli schemi contengono %d oggetti che il confronto non legge "
