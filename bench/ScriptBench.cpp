@@ -101,6 +101,13 @@ qint64 RunProgram(const QString &db, const QString &script, qint64 *splitMs)
     return ms;
 }
 
+void PrintLoad()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (f.open(QIODevice::ReadOnly))
+        std::printf("load average: %s\n", f.readAll().trimmed().constData());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -120,6 +127,7 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("%d INSERT statements, files in %s\n", statements, qPrintable(dir.path()));
+    PrintLoad();
     const QString only = args.size() > 3 ? args[3] : QString();
     int failures = 0;
     for (const bool transaction : {true, false}) {
@@ -164,9 +172,13 @@ int main(int argc, char **argv)
             std::printf("WRONG: %d rows expected on each side\n", statements);
             ++failures;
         }
-        if (transaction && ratio > 1.2) {
-            std::printf("MISSED: the runner takes more than 1.2 times sqlite3 inside one transaction\n");
-            ++failures;
+        PrintLoad();
+        // The line scripts/bench reads.
+        if (transaction) {
+            const bool met = ratio <= 1.2;
+            std::printf("TARGET %-8s %-56s %12.3f %-6s (<= 1.2) %s\n", "ratio", "SQLite script in one transaction / sqlite3", ratio, "x",
+                        met ? "met" : "MISSED");
+            failures += met ? 0 : 1;
         }
     }
     std::fflush(stdout);

@@ -1,23 +1,31 @@
-// The script splitter on any text, in every dialect and option set.
+// The script splitter on any bytes, read as a script file is read, in every
+// dialect and option set: the bytes come back whole from the text, and every
+// statement, its place and its COPY rows lie within the script.
 #include "FuzzSupport.h"
 #include "platform/ScriptSplit.h"
+#include "platform/ScriptText.h"
 
 using namespace qv;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const uint8_t pick = qvfuzz::TakeByte(data, size);
-    const QString script = qvfuzz::Text(data, size);
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QString script = ScriptTextFromBytes(bytes);
+    if (ScriptTextBytes(script) != bytes)
+        qvfuzz::Fail("the script's bytes do not come back", script);
     TScriptSplitOptions options;
     options.KeepComments = pick & 0x10;
     options.GoInEveryDialect = pick & 0x20;
     const auto dialect = TSQLDialect((pick & 0x0F) % SQLDialectCount);
     const qsizetype lines = script.count(QLatin1Char('\n')) + script.count(QLatin1Char('\r')) + 1;
     for (const TScriptStatement &s : SplitSqlScript(script, dialect, options)) {
-        if (s.Line < 1 || s.Line > lines)
-            qvfuzz::Fail("statement line outside the script", QString::number(s.Line));
+        if (s.Line < 1 || s.Line > lines || s.TextLine < 1 || s.TextLine > lines || s.TextColumn < 1)
+            qvfuzz::Fail("statement place outside the script", QStringLiteral("%1 %2:%3").arg(s.Line).arg(s.TextLine).arg(s.TextColumn));
         if (s.Text.size() > script.size())
             qvfuzz::Fail("statement longer than the script", s.Text);
+        if (!s.CopyData.isEmpty() && (s.Copy != ckFromStdin || !script.contains(s.CopyData)))
+            qvfuzz::Fail("COPY rows that are not the script's", s.CopyData);
     }
     return 0;
 }

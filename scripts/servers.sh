@@ -41,8 +41,11 @@ qv_my_start() {
   rm -rf "$dir"; mkdir -p "$dir"
   mariadb-install-db --user=root --datadir="$dir/data" --auth-root-authentication-method=normal \
     >"$QV_SRV/mariadb-init.log" 2>&1
+  # Temporary tables go to a folder of this server's own, not to the /tmp all
+  # the machine's servers and tests share.
+  mkdir -p "$dir/tmp"
   mariadbd --no-defaults --user=root --datadir="$dir/data" --socket="$dir/sock" --port="$QV_MY_PORT" \
-    --bind-address=127.0.0.1 --pid-file="$dir/pid" --skip-log-bin --innodb-flush-log-at-trx-commit=0 \
+    --tmpdir="$dir/tmp" --bind-address=127.0.0.1 --pid-file="$dir/pid" --skip-log-bin --innodb-flush-log-at-trx-commit=0 \
     >"$dir/log" 2>&1 &
   QV_PIDS+=($!)
   qv_wait 60 MariaDB mariadb-admin --socket="$dir/sock" -uroot ping

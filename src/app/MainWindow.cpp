@@ -50,6 +50,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QStackedLayout>
 #include <QTabWidget>
@@ -773,7 +774,12 @@ void TForm3::SpeedButton14Click()
 
 void TForm3::ListRecent1OpenFile(QObject *, const QString &filePath)
 {
-    QCoreApplication::processEvents();
+    // Opening reaches the project's servers while the window goes on: a press on the
+    // list meanwhile is refused.
+    if (FOpeningRecent)
+        return;
+    FOpeningRecent = true;
+    const auto done = qScopeGuard([this] { FOpeningRecent = false; });
     if (Hooks.OpenProjectFile)
         Hooks.OpenProjectFile(filePath);
     ShowWorkArea(true);

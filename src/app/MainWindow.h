@@ -242,6 +242,7 @@ private:
     bool FStartedWithParameters = false;
     bool FShown = false;
     bool FTerminated = false;
+    bool FOpeningRecent = false; // a recent project is being opened
     QString FFavouritesWarning;
     QStackedLayout *FPages = nullptr;
     QWidget *FExplorerArea = nullptr;

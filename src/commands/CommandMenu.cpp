@@ -8,6 +8,7 @@
 
 #include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
+#include "platform/SafeFormat.h"
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/documents/QBDocuments.h"
 #include "querybuilder/canvas/QBCanvas.h"
@@ -24,6 +25,8 @@
 #include <QMenuBar>
 #include <QScopeGuard>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace qv {
 
@@ -174,8 +177,9 @@ void TVelmoraMenu::SetQueryBuilder(TOstrivel *builder)
                     SavedAutoSaveFailed(path, error);
             };
         }
+        // Switching tabs regenerates the SQL too: only a changed diagram marks.
         Builder->OnSQLChanged = [this](QObject *sender, const QString &sql) {
-            SetModified(true);
+            NoteProjectChange();
             UpdateActionStates();
             if (SavedSQLChanged)
                 SavedSQLChanged(sender, sql);
@@ -210,7 +214,7 @@ void TVelmoraMenu::SetQueryBuilder(TOstrivel *builder)
         }
         Builder->OnImportComplete = [this](QObject *sender, int count, const QString &text) {
             if (count > 0)
-                SetModified(true);
+                NoteProjectChange();
             UpdateActionStates();
             if (SavedImportComplete)
                 SavedImportComplete(sender, count, text);
@@ -225,9 +229,11 @@ void TVelmoraMenu::HookExplorer()
     SavedExplorerHooks = Explorer->Hooks;
     SavedExplorerHooks.ProjectFileSaved = nullptr;
     SavedExplorerHooks.ProjectFileLoaded = nullptr;
+    // Choosing another connection changes only what is on show; opening or closing one
+    // changes the project's connections.
     auto chained = [this](const std::function<void()> &saved) {
         return [this, saved] {
-            SetModified(true);
+            NoteProjectChange();
             UpdateActionStates();
             if (saved)
                 saved();
@@ -236,7 +242,7 @@ void TVelmoraMenu::HookExplorer()
     Explorer->Hooks.AfterConnect = chained(SavedExplorerHooks.AfterConnect);
     Explorer->Hooks.ActiveConnChanged = chained(SavedExplorerHooks.ActiveConnChanged);
     Explorer->Hooks.NewConnection = [this](const QString &path, bool isNew) {
-        SetModified(true);
+        NoteProjectChange();
         UpdateActionStates();
         if (SavedExplorerHooks.NewConnection)
             SavedExplorerHooks.NewConnection(path, isNew);
@@ -245,6 +251,7 @@ void TVelmoraMenu::HookExplorer()
         return [this, loaded] {
             if (Explorer)
                 ProjectFile = Explorer->GetCurrentProjectFile();
+            NoProject = false;
             SetModified(false);
             UpdateCaption();
             const TSenderCallback &cb = loaded ? ProjectOpenedCallback : ProjectSavedCallback;
@@ -254,6 +261,18 @@ void TVelmoraMenu::HookExplorer()
     };
     Explorer->Hooks.ProjectFileSaved = projectHook(false);
     Explorer->Hooks.ProjectFileLoaded = projectHook(true);
+    // Closing a connection closes its tabs: their unsaved text is asked about as at exit.
+    Explorer->Hooks.ConfirmCloseTabs = [this](const QString &connection, const std::vector<int> &tabIds) {
+        if (!Editor)
+            return true;
+        std::vector<TCmdEditor::TTabText> closing;
+        for (const TCmdEditor::TTabText &t : Editor->ModifiedTabs())
+            if (std::find(tabIds.begin(), tabIds.end(), t.Id) != tabIds.end())
+                closing.push_back(t);
+        return ConfirmUnsavedTabs(closing, [&connection](const QString &names) {
+            return Fmt(Tr(QStringLiteral("editor.unsaved_tabs_disconnect")), connection, names);
+        });
+    };
 }
 
 void TVelmoraMenu::UnhookExplorer()
@@ -316,6 +335,9 @@ void TVelmoraMenu::SetModified(bool modified)
 {
     if (modified && (NoProject || OpeningProject))
         return;
+    // Clean: what the file holds now is what later changes are measured against.
+    if (!modified)
+        CleanDigest = Explorer ? Explorer->ProjectDigest() : QByteArray();
     if (modified == Modified)
         return;
     if (SettingModified)
@@ -330,6 +352,15 @@ void TVelmoraMenu::SetModified(bool modified)
     Modified = modified;
     UpdateCaption();
     UpdateActionStates();
+}
+
+void TVelmoraMenu::NoteProjectChange()
+{
+    if (Modified || NoProject || OpeningProject)
+        return;
+    const QByteArray digest = Explorer ? Explorer->ProjectDigest() : QByteArray();
+    if (digest.isEmpty() || CleanDigest.isEmpty() || digest != CleanDigest)
+        SetModified(true);
 }
 
 void TVelmoraMenu::UpdateCaption()
@@ -477,7 +508,7 @@ void TVelmoraMenu::OnNewEditorTab()
 {
     if (!Editor)
         return;
-    Editor->AddTab(QString(), QString(), -1);
+    Editor->NewTab();
     UpdateActionStates();
 }
 

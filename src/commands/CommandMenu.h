@@ -81,6 +81,8 @@ public:
     bool SettingModified = false;
     bool InEditorChange = false;
     bool NoProject = true;
+    // The explorer's project digest when the project was last saved, loaded or made new.
+    QByteArray CleanDigest;
     int LastNodeCount = -1;
     // Handlers found in the components when they were attached, chained after ours.
     std::function<void(QObject *, const QString &, int)> SavedEditorChange;
@@ -100,6 +102,9 @@ public:
     // ---- project state ----
     void SetModified(bool modified);
     void MarkModified() { SetModified(true); }
+    // Something of the workspace may have changed: marks the project modified when
+    // what its file would hold differs from the last save or load.
+    void NoteProjectChange();
     // Rebuilds the window caption from the title, the project file and the modified mark.
     void UpdateCaption();
     void OnNewProject(QObject *sender);
@@ -114,6 +119,10 @@ public:
     // Before the window closes: the editor's unsaved tabs (save each to a file,
     // discard, or keep the window) and its sessions; false keeps the window.
     bool ConfirmCloseEditor();
+    // Save, discard or cancel for tabs with unsaved text, asking the question made
+    // from the list of their names; false on cancel.
+    bool ConfirmUnsavedTabs(const std::vector<TCmdEditor::TTabText> &tabs,
+                            const std::function<QString(const QString &names)> &question);
     // Opens text in a new editor tab named "Generated"; nothing for empty text or without editor.
     void OpenGenerated(const QString &text);
     // The schema AI assistant from the designer's context menu: a message without

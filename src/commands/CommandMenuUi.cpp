@@ -189,7 +189,7 @@ void TVelmoraMenu::UpdateActionStates()
     const TCommandSituation s = Situation();
     if (Builder) {
         if (LastNodeCount >= 0 && LastNodeCount != s.NodeCount)
-            SetModified(true);
+            NoteProjectChange();
         LastNodeCount = s.NodeCount;
     }
     const std::bitset<ActionCount> on = EnabledActions(s);

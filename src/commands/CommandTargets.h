@@ -5,6 +5,7 @@
 
 #include "platform/SQLDialect.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -37,6 +38,8 @@ public:
     virtual int GetHistoryCount() const = 0;
 
     virtual int AddTab(const QString &name, const QString &sql, int groupId) = 0;
+    // An empty tab where the user works: in the group on show, on its connection.
+    virtual int NewTab() { return AddTab(QString(), QString(), -1); }
     virtual void CloseTab(int tabId) = 0;
     virtual int GetActiveTabId() const = 0;
     virtual void StoreActiveTab() = 0;
@@ -77,6 +80,8 @@ public:
     };
     virtual std::vector<TTabText> ModifiedTabs() { return {}; }
     virtual void MarkTabSaved(int tabId) { (void)tabId; }
+    // The user discarded the tab's unsaved text: nothing of it is kept for recovery.
+    virtual void DiscardTabText(int tabId) { (void)tabId; }
     // Settles what the tabs still run and their open transactions, asking the
     // user; false when the user keeps the window open.
     virtual bool ConfirmEndSessions() { return true; }
@@ -130,6 +135,9 @@ public:
     virtual bool LoadProjectFile(const QString &path, QString *error) = 0;
     // True when path was changed on disk by another program since this window read or wrote it.
     virtual bool ProjectFileChanged(const QString &path) const { Q_UNUSED(path) return false; }
+    // A digest of what a save would write, without the items on show; equal digests
+    // mean the same project. Empty when the explorer cannot tell.
+    virtual QByteArray ProjectDigest() { return {}; }
 
     // The database tools on the active connection. Find usage works on the selected
     // table or view node; false when no such node is selected.
@@ -144,6 +152,9 @@ public:
         std::function<void(const QString &fdcFilePath, bool isNew)> NewConnection;
         std::function<void()> ProjectFileSaved;
         std::function<void()> ProjectFileLoaded;
+        // Asked before closing a connection closes its editor tabs (connection name,
+        // tab ids): false keeps the connection and the tabs.
+        std::function<bool(const QString &connection, const std::vector<int> &tabIds)> ConfirmCloseTabs;
     };
     THooks Hooks;
 };

@@ -33,39 +33,48 @@ bool WriteTextFile(const QString &path, const QString &text, QString *error)
 }
 } // namespace
 
+bool TVelmoraMenu::ConfirmUnsavedTabs(const std::vector<TCmdEditor::TTabText> &tabs,
+                                      const std::function<QString(const QString &names)> &question)
+{
+    if (!Editor || tabs.empty())
+        return true;
+    QStringList names;
+    for (const auto &t : tabs)
+        names << QStringLiteral("  ") + t.Name;
+    const auto answer = AskQuestion(MainForm, Tr(QStringLiteral("app.name")), question(names.join(QLatin1Char('\n'))),
+                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::No) {
+        // Discarded text is not offered back at the next start.
+        for (const auto &t : tabs)
+            Editor->DiscardTabText(t.Id);
+        return true;
+    }
+    if (answer != QMessageBox::Yes)
+        return false;
+    for (const auto &t : tabs) {
+        QString path = AskSaveFileName(MainForm, Tr(QStringLiteral("dlg.export_sql")) + QStringLiteral(" - ") + t.Name,
+                                       QStringLiteral("SQL files (*.sql)"), t.Name + QStringLiteral(".sql"));
+        // A cancelled file dialog keeps the window and the text.
+        if (path.isEmpty())
+            return false;
+        if (QFileInfo(path).suffix().isEmpty())
+            path += QStringLiteral(".sql");
+        QString error;
+        if (!WriteTextFile(path, t.Text, &error)) {
+            ShowError(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.error_prefix")) + error);
+            return false;
+        }
+        Editor->MarkTabSaved(t.Id);
+    }
+    return true;
+}
+
 bool TVelmoraMenu::ConfirmCloseEditor()
 {
     if (!Editor)
         return true;
-    const std::vector<TCmdEditor::TTabText> tabs = Editor->ModifiedTabs();
-    if (!tabs.empty()) {
-        QStringList names;
-        for (const auto &t : tabs)
-            names << QStringLiteral("  ") + t.Name;
-        const auto answer = AskQuestion(MainForm, Tr(QStringLiteral("app.name")),
-                                        Fmt(Tr(QStringLiteral("editor.unsaved_tabs")), names.join(QLatin1Char('\n'))),
-                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        if (answer != QMessageBox::Yes && answer != QMessageBox::No)
-            return false;
-        if (answer == QMessageBox::Yes) {
-            for (const auto &t : tabs) {
-                QString path = AskSaveFileName(MainForm, Tr(QStringLiteral("dlg.export_sql")) + QStringLiteral(" - ") + t.Name,
-                                               QStringLiteral("SQL files (*.sql)"), t.Name + QStringLiteral(".sql"));
-                // A cancelled file dialog keeps the window and the text.
-                if (path.isEmpty())
-                    return false;
-                if (QFileInfo(path).suffix().isEmpty())
-                    path += QStringLiteral(".sql");
-                QString error;
-                if (!WriteTextFile(path, t.Text, &error)) {
-                    ShowError(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.error_prefix")) + error);
-                    return false;
-                }
-                Editor->MarkTabSaved(t.Id);
-            }
-        }
-    }
-    return Editor->ConfirmEndSessions();
+    const auto question = [](const QString &names) { return Fmt(Tr(QStringLiteral("editor.unsaved_tabs")), names); };
+    return ConfirmUnsavedTabs(Editor->ModifiedTabs(), question) && Editor->ConfirmEndSessions();
 }
 
 void TVelmoraMenu::ConnectExportEditorCommands()

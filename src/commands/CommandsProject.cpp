@@ -40,6 +40,7 @@ bool TVelmoraMenu::SaveProject()
         ShowError(MainForm, Tr(QStringLiteral("app.name")), ErrorText(error));
         return false;
     }
+    NoProject = false;
     SetModified(false);
     UpdateCaption();
     if (ProjectSavedCallback)
@@ -91,6 +92,7 @@ bool TVelmoraMenu::SaveProjectAs()
         return false;
     }
     ProjectFile = path;
+    NoProject = false;
     SetModified(false);
     UpdateCaption();
     if (ProjectSavedCallback)
@@ -131,6 +133,7 @@ bool TVelmoraMenu::ConfirmSaveProject()
         return false;
     }
     ProjectFile = path;
+    NoProject = false;
     SetModified(false);
     UpdateCaption();
     if (ProjectSavedCallback)

@@ -26,6 +26,7 @@ bool TSQLEditorPort::IsModified() const { return Editor->IsModified(); }
 bool TSQLEditorPort::IsFloating() const { return Editor->Floating; }
 int TSQLEditorPort::GetHistoryCount() const { return int(Editor->QueryHistory.size()); }
 int TSQLEditorPort::AddTab(const QString &name, const QString &sql, int groupId) { return Editor->AddTab(name, sql, groupId); }
+int TSQLEditorPort::NewTab() { return Editor->NewTab(); }
 void TSQLEditorPort::CloseTab(int tabId) { Editor->CloseTab(tabId); }
 int TSQLEditorPort::GetActiveTabId() const { return Editor->GetActiveTabId(); }
 void TSQLEditorPort::StoreActiveTab() { Editor->StoreActiveTab(); }
@@ -69,6 +70,7 @@ std::vector<TCmdEditor::TTabText> TSQLEditorPort::ModifiedTabs()
 }
 
 void TSQLEditorPort::MarkTabSaved(int tabId) { Editor->MarkTabSaved(tabId); }
+void TSQLEditorPort::DiscardTabText(int tabId) { Editor->DiscardRecovery(tabId); }
 
 bool TSQLEditorPort::ConfirmEndSessions()
 {

@@ -24,6 +24,7 @@ public:
     bool IsFloating() const override;
     int GetHistoryCount() const override;
     int AddTab(const QString &name, const QString &sql, int groupId) override;
+    int NewTab() override;
     void CloseTab(int tabId) override;
     int GetActiveTabId() const override;
     void StoreActiveTab() override;
@@ -51,6 +52,7 @@ public:
     void SetDarkMode(bool dark) override;
     std::vector<TTabText> ModifiedTabs() override;
     void MarkTabSaved(int tabId) override;
+    void DiscardTabText(int tabId) override;
     bool ConfirmEndSessions() override;
 };
 

@@ -29,6 +29,11 @@ bool TProjectPort::ProjectFileChanged(const QString &path) const
     return Explorer && ProjectChangedOnDisk(*Explorer, path);
 }
 
+QByteArray TProjectPort::ProjectDigest()
+{
+    return Explorer ? WorkspaceContentDigest(*Explorer, Editor.data(), Builder.data()) : QByteArray();
+}
+
 bool TProjectPort::LoadProjectFile(const QString &path, QString *error)
 {
     if (!Explorer) {

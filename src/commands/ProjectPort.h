@@ -22,6 +22,7 @@ public:
     // Connections left out and parameters dropped are told in one message after the load.
     bool LoadProjectFile(const QString &path, QString *error) override;
     bool ProjectFileChanged(const QString &path) const override;
+    QByteArray ProjectDigest() override;
 };
 
 } // namespace qv

@@ -435,6 +435,7 @@ void TDataCompareDialog::CompareClick()
         return;
     }
     // An in-memory database is seen only through its own connection: read here, keeping the window alive.
+    // Nothing re-enters it meanwhile: the dialog is modal, Compare and Run are off, Cancel or a close stops it.
     options.Progress = [this](qint64 a, qint64 b) {
         ShowProgress(a, b);
         QCoreApplication::processEvents();
@@ -605,6 +606,7 @@ void TDataCompareDialog::RunClick()
         return;
     }
     // An in-memory database is seen only through its own connection: run here, keeping the window alive.
+    // Nothing re-enters it meanwhile: the dialog is modal, Compare and Run are off, Cancel or a close stops it.
     const TDCSyncReport r = DCRunSyncScript(tc->Database(), dialect, script, &FCancel->Flag, [this](int i, int n) {
         FProgress->setText(Fmt(T("dc.run_progress"), i + 1, n));
         QCoreApplication::processEvents();

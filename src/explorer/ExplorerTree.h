@@ -410,6 +410,7 @@ private:
     QLabel *FSchemaStatus = nullptr;
     QString FSearchHint;
     int FNextGroupId = 0;
+    bool FConnectingDefinition = false; // ConnectDefinition is reaching its server
 };
 
 } // namespace qv

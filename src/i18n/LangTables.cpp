@@ -69,6 +69,8 @@ void BuildAll(TTableBuilder &b)
     WriteRows(b, OpenWindowRows);
     WriteRows(b, LongTextRows);
     WriteRows(b, LinkRows);
+    WriteRows(b, WorkdayRows);
+    WriteRows(b, ScriptDumpRows);
     WriteRows(b, CompareKindRows);
     for (const TLanguageBlock &l : ResultBlocks)
         Write(b, l.Language, l.Block);

@@ -80,6 +80,10 @@ extern const TRowBlock OpenWindowRows;
 extern const TRowBlock LongTextRows;
 // Lost and renewed server links, encrypted connections, files two windows share.
 extern const TRowBlock LinkRows;
+// The editor's daily work: closing a connection's tabs, where a statement failed.
+extern const TRowBlock WorkdayRows;
+// The script runs on the engines' dumps: psql's commands, text that cannot be sent.
+extern const TRowBlock ScriptDumpRows;
 // The schema compares' texts for column kinds and types a migration may not carry over.
 extern const TRowBlock CompareKindRows;
 

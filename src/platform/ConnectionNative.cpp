@@ -188,6 +188,40 @@ bool NativeSelectDatabase(QSqlDatabase db, const QString &name, QString *error)
     return false;
 }
 
+bool NativeMyQuery(QSqlDatabase db, const QByteArray &sql, QString *error)
+{
+    void *my = HandleOf(db, "MYSQL*");
+    auto query = reinterpret_cast<int (*)(void *, const char *, unsigned long)>(MyClientSymbol("mysql_real_query"));
+    auto store = reinterpret_cast<void *(*)(void *)>(MyClientSymbol("mysql_store_result"));
+    auto release = reinterpret_cast<void (*)(void *)>(MyClientSymbol("mysql_free_result"));
+    auto fields = reinterpret_cast<unsigned int (*)(void *)>(MyClientSymbol("mysql_field_count"));
+    auto next = reinterpret_cast<int (*)(void *)>(MyClientSymbol("mysql_next_result"));
+    if (!my || !query || !store || !release || !fields || !next) {
+        *error = QStringLiteral("The client library of this connection cannot be reached");
+        return false;
+    }
+    if (query(my, sql.constData(), (unsigned long)sql.size()) != 0) {
+        *error = NativeErrorText(db);
+        return false;
+    }
+    for (;;) {
+        void *res = store(my);
+        if (res)
+            release(res);
+        else if (fields(my) > 0) {
+            *error = NativeErrorText(db);
+            return false;
+        }
+        const int more = next(my);
+        if (more < 0)
+            return true;
+        if (more > 0) {
+            *error = NativeErrorText(db);
+            return false;
+        }
+    }
+}
+
 QString DriverErrorText(QSqlDatabase db, const QSqlError &error)
 {
     // The server's words, when the driver passed them on.

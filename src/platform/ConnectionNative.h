@@ -99,6 +99,11 @@ bool RefuseLocalInfile(QSqlDatabase db);
 // empty message when the driver has no such handle.
 bool NativeSelectDatabase(QSqlDatabase db, const QString &name, QString *error);
 
+// Runs sql, its bytes as they stand, on a MySQL or MariaDB connection through
+// the client library (the driver sends UTF-8 made from text), reading every
+// result to its end; false with the server's message.
+bool NativeMyQuery(QSqlDatabase db, const QByteArray &sql, QString *error);
+
 // Where one column of a result comes from, as the client library reports it.
 struct TColumnOrigin {
     bool Known = false;   // the driver reported the column's origin

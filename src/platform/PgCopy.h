@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <atomic>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -76,5 +77,14 @@ struct TPgCopyCell {
 // escapes; the unescaped bytes live in scratch until the next call. False
 // when the line does not hold the expected number of cells.
 bool SplitPgCopyLine(std::string_view line, int expected, std::vector<TPgCopyCell> &cells, std::string &scratch);
+
+// Runs a statement of a script, its bytes as they stand (the driver sends
+// UTF-8 made from text), whatever the server makes of it: for a COPY FROM
+// STDIN the rows (COPY's lines, as the script holds them) go in pieces, and a
+// cancel between two ends the COPY with nothing copied; the rows of a query
+// or a COPY TO STDOUT are read and dropped. False with the server's message;
+// the connection is ready for the next command either way.
+bool PgRunScriptStatement(const QSqlDatabase &db, const QByteArray &sql, const QByteArray &rows, const std::atomic_bool *cancel,
+                     QString *error);
 
 } // namespace qv

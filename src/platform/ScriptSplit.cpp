@@ -1,6 +1,7 @@
 #include "platform/ScriptSplit.h"
 
 #include <QStringList>
+#include <array>
 
 namespace qv {
 
@@ -175,6 +176,94 @@ TScriptCommandLine ReadScriptCommandLine(QStringView line, TSQLDialect d, const 
     return r;
 }
 
+TCopyKind PsqlCopyKind(QStringView t)
+{
+    const qsizetype n = t.size();
+    int depth = 0;
+    QStringView prev; // the word before, at depth 0
+    bool first = true;
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = t[i];
+        const QChar next = i + 1 < n ? t[i + 1] : QChar();
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+            while (i < n && !IsLineBreak(t[i]))
+                ++i;
+        } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            const qsizetype e = t.indexOf(QLatin1String("*/"), i + 2);
+            i = e < 0 ? n : e + 2;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const bool escapes = c == QLatin1Char('\'') && i > 0 && t[i - 1].toUpper() == QLatin1Char('E');
+            for (++i; i < n; ++i) {
+                if (escapes && t[i] == QLatin1Char('\\')) {
+                    ++i;
+                } else if (t[i] == c) {
+                    if (i + 1 < n && t[i + 1] == c)
+                        ++i;
+                    else
+                        break;
+                }
+            }
+            ++i;
+            prev = {};
+        } else if (c == QLatin1Char('$') && i + 1 < n) {
+            qsizetype j = i + 1;
+            while (j < n && IsWordChar(t[j]))
+                ++j;
+            if (j < n && t[j] == QLatin1Char('$')) {
+                const qsizetype e = t.indexOf(t.sliced(i, j - i + 1), j + 1);
+                i = e < 0 ? n : e + (j - i + 1);
+            } else {
+                i = j;
+            }
+            prev = {};
+        } else if (IsWordChar(c)) {
+            qsizetype j = i;
+            while (j < n && IsWordChar(t[j]))
+                ++j;
+            const QStringView w = t.sliced(i, j - i);
+            if (first && w.compare(QLatin1String("COPY"), Qt::CaseInsensitive) != 0)
+                return ckNone;
+            first = false;
+            if (depth == 0) {
+                if (prev.compare(QLatin1String("FROM"), Qt::CaseInsensitive) == 0 && w.compare(QLatin1String("STDIN"), Qt::CaseInsensitive) == 0)
+                    return ckFromStdin;
+                if (prev.compare(QLatin1String("TO"), Qt::CaseInsensitive) == 0 && w.compare(QLatin1String("STDOUT"), Qt::CaseInsensitive) == 0)
+                    return ckToStdout;
+                prev = w;
+            }
+            i = j;
+        } else {
+            if (first)
+                return ckNone;
+            if (c == QLatin1Char('('))
+                ++depth;
+            else if (c == QLatin1Char(')') && depth > 0)
+                --depth;
+            prev = {};
+            ++i;
+        }
+    }
+    return ckNone;
+}
+
+TCopyRows PsqlCopyRows(QStringView text, qsizetype from)
+{
+    const qsizetype n = text.size();
+    for (qsizetype pos = from; pos < n;) {
+        const qsizetype nl = text.indexOf(QLatin1Char('\n'), pos);
+        const qsizetype end = nl < 0 ? n : nl;
+        const QStringView line = text.sliced(pos, end - pos);
+        if (line == QLatin1String("\\.") || line == QLatin1String("\\.\r"))
+            return {pos, nl < 0 ? n : nl + 1};
+        if (nl < 0)
+            break;
+        pos = nl + 1;
+    }
+    return {n, n};
+}
+
 namespace {
 
 // The isql commands that stand among a Firebird script's statements, by
@@ -211,7 +300,7 @@ class TScriptSplitter {
 public:
     TScriptSplitter(const QString &text, TSQLDialect dialect, const TScriptSplitOptions &options)
         : S(text), N(text.size()), D(dialect), O(options), Declaring(DeclaresBeforeBegin(dialect)),
-          Isql(dialect == sdFirebird || dialect == sdInterBase)
+          Isql(dialect == sdFirebird || dialect == sdInterBase), Psql(dialect == sdPostgreSQL)
     {
     }
 
@@ -220,6 +309,10 @@ public:
         while (P < N) {
             // isql's SET TERM may follow another statement on its line.
             if ((AtStart || (Isql && !HasCode)) && ClientCommand())
+                continue;
+            // Inside a statement, the characters that can open or end nothing
+            // go in one step: a long INSERT is mostly them.
+            if (HasCode && !AtStart && PlainRun())
                 continue;
             const QChar c = S[P];
             const QChar next = P + 1 < N ? S[P + 1] : QChar();
@@ -233,12 +326,15 @@ public:
                 // A lone CR ends a line as well as LF and CR LF.
                 const bool lineBreak = c == QLatin1Char('\n') || (c == QLatin1Char('\r') && next != QLatin1Char('\n'));
                 if (lineBreak)
-                    ++Line;
+                    NewLine(P + 1);
                 if (IsLineBreak(c))
                     AtStart = true;
                 else if (!IsBlank(c))
                     AtStart = false;
                 ++P;
+                // psql reads a COPY's rows from the line after it.
+                if (c == QLatin1Char('\n') && CopyPending >= 0)
+                    CopyRows();
                 continue;
             }
             AtStart = false;
@@ -274,13 +370,119 @@ public:
                 Word();
                 continue;
             }
-            Code(P + 1);
+            // Outside literals and comments a backslash starts a psql command,
+            // which runs to the end of its line.
+            if (Psql && c == QLatin1Char('\\')) {
+                PsqlCommand();
+                continue;
+            }
+            Code(P + 1, false);
         }
         Finish();
         return std::move(Out);
     }
 
 private:
+    static TScriptStatement Made(QString text, int line, TClientCommand client, QString argument, int textLine, int textColumn)
+    {
+        TScriptStatement st;
+        st.Text = std::move(text);
+        st.Line = line;
+        st.Client = client;
+        st.Argument = std::move(argument);
+        st.TextLine = textLine;
+        st.TextColumn = textColumn;
+        return st;
+    }
+
+    // Passes over the plain characters at P: blanks, punctuation that opens
+    // nothing, and words where no word is looked at any more; false when P
+    // holds none of them.
+    bool PlainRun()
+    {
+        // ASCII that may start a literal, a comment, a quoted name, a psql
+        // command or a line break, or that words are made of.
+        static const std::array<char, 128> kind = [] {
+            std::array<char, 128> k{};
+            for (int c = 0x20; c < 0x7F; ++c)
+                k[size_t(c)] = 1; // plain
+            for (char c : {'\'', '"', '`', '-', '/', '#', '$', '\\', '['})
+                k[size_t(c)] = 0;
+            for (int c = '0'; c <= '9'; ++c)
+                k[size_t(c)] = 2;
+            for (int c = 'A'; c <= 'Z'; ++c)
+                k[size_t(c)] = k[size_t(c + 32)] = 2;
+            k['_'] = 2;
+            k['\t'] = 1;
+            return k;
+        }();
+        const bool wordsToo = !(Words.size() < 8 && !Plain) && !Routine;
+        const char16_t term = Terminator[0].unicode();
+        int e = P, last = -1;
+        while (e < N) {
+            const char16_t u = S[e].unicode();
+            if (u >= 128 || u == term)
+                break;
+            const char k = kind[u];
+            if (k == 0 || (k == 2 && !wordsToo))
+                break;
+            if (u != ' ' && u != '\t')
+                last = e;
+            ++e;
+        }
+        // A word goes whole or not at all: the one that goes on past e starts no new word.
+        if (e == P || (e < N && wordsToo && IsWordChar(S[e])))
+            return false;
+        if (last >= 0)
+            LastToken = last + 1;
+        P = e;
+        return true;
+    }
+
+    void NewLine(int start)
+    {
+        ++Line;
+        LineStart = start;
+    }
+
+    // A psql command: \g and its kin send the statement before them, any
+    // other is done where it stands, before the statement around it goes.
+    void PsqlCommand()
+    {
+        const QStringView line = RestOfLine();
+        qsizetype nameEnd = 1;
+        while (nameEnd < line.size() && !line[nameEnd].isSpace() && line[nameEnd] != QLatin1Char('\\'))
+            ++nameEnd;
+        const QString name = line.sliced(1, nameEnd - 1).toString();
+        const bool sends = name.startsWith(QLatin1Char('g'));
+        if (sends)
+            Finish();
+        else if (Started) {
+            Segments.push_back({SegStart, P});
+            SegStart = P + int(line.size());
+        }
+        if (name != QLatin1String("g")) {
+            Out.push_back(Made(line.trimmed().toString(), Line, ccPsql, name, Line, P - LineStart + 1));
+        }
+        P += int(line.size());
+        AtStart = false;
+    }
+
+    // The rows of the COPY FROM STDIN just ended start at P.
+    void CopyRows()
+    {
+        const TCopyRows rows = PsqlCopyRows(S, P);
+        Out[size_t(CopyPending)].CopyData = S.mid(P, rows.End - P);
+        CopyPending = -1;
+        // A statement begun after the COPY on its line goes on after the rows.
+        if (Started) {
+            Segments.push_back({SegStart, P});
+            SegStart = int(rows.Next);
+        }
+        Lines(P, int(rows.Next));
+        P = int(rows.Next);
+    }
+
     QStringView RestOfLine() const
     {
         int e = P;
@@ -319,7 +521,7 @@ private:
             if (cmd.Kind == slTerminator)
                 Terminator = cmd.Terminator;
             else if (cmd.Kind == slUse)
-                Out.push_back({UseText(line, Terminator), Line, ccUse, cmd.Argument});
+                Out.push_back(Made(UseText(line, Terminator), Line, ccUse, cmd.Argument, Line, P - LineStart + 1));
         }
         P += cmd.Length;
         AtStart = false;
@@ -352,7 +554,7 @@ private:
         for (int i = from; i < to; ++i) {
             const QChar c = S[i];
             if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && !(i + 1 < N && S[i + 1] == QLatin1Char('\n'))))
-                ++Line;
+                NewLine(i + 1);
         }
     }
 
@@ -361,18 +563,21 @@ private:
         if (!Started) {
             Started = true;
             SegStart = at;
+            TextLine = Line;
+            TextColumn = at - LineStart + 1;
         }
     }
 
-    // Code up to stop; its line breaks count.
-    void Code(int stop)
+    // Code up to stop; its line breaks count, unless the caller knows it has none.
+    void Code(int stop, bool mayBreakLines = true)
     {
         Begin(P);
         if (!HasCode) {
             HasCode = true;
             StartLine = Line;
         }
-        Lines(P, stop);
+        if (mayBreakLines)
+            Lines(P, stop);
         LastToken = stop;
         P = stop;
     }
@@ -392,23 +597,34 @@ private:
     // A literal keeps its bytes, line ends included.
     void Quoted(QChar open, QChar close)
     {
+        // PostgreSQL's E'...' takes backslash escapes, as MySQL's strings do.
+        const bool escapes = (D == sdMySQL && open != QLatin1Char('`'))
+                             || (Psql && open == QLatin1Char('\'') && P > 0 && S[P - 1].toUpper() == QLatin1Char('E')
+                                 && (P < 2 || !IsWordChar(S[P - 2])));
+        const char16_t end = close.unicode();
+        const QChar *s = S.constData();
+        bool breaks = false;
         int i = P + 1;
         while (i < N) {
-            if (D == sdMySQL && open != QLatin1Char('`') && S[i] == QLatin1Char('\\')) {
+            const char16_t c = s[i].unicode();
+            if (escapes && c == '\\') {
+                // An escaped line break is a line break too.
+                breaks = breaks || (i + 1 < N && (s[i + 1] == QLatin1Char('\n') || s[i + 1] == QLatin1Char('\r')));
                 i += 2;
                 continue;
             }
-            if (S[i] == close) {
-                if (i + 1 < N && S[i + 1] == close) {
+            if (c == end) {
+                if (i + 1 < N && s[i + 1] == close) {
                     i += 2;
                     continue;
                 }
                 ++i;
                 break;
             }
+            breaks = breaks || c == '\n' || c == '\r';
             ++i;
         }
-        Code(std::min(i, N));
+        Code(std::min(i, N), breaks);
     }
 
     bool DollarQuoted()
@@ -518,7 +734,7 @@ private:
                 RoutineWord(up, j);
             PrevWord = up;
         }
-        Code(j);
+        Code(j, false);
     }
 
     struct TSegment {
@@ -542,8 +758,13 @@ private:
             }
             text = std::move(text).trimmed();
             if (!text.isEmpty()) {
-                const TClientCommand client = Isql ? IsqlCommand(Words) : ccNone;
-                Out.push_back({std::move(text), StartLine, client, QString()});
+                TScriptStatement st = Made(std::move(text), StartLine, Isql ? IsqlCommand(Words) : ccNone, QString(), TextLine, TextColumn);
+                if (Psql && Words.value(0) == QLatin1String("COPY")) {
+                    st.Copy = PsqlCopyKind(st.Text);
+                    if (st.Copy == ckFromStdin)
+                        CopyPending = qsizetype(Out.size());
+                }
+                Out.push_back(std::move(st));
             }
         }
         Segments.clear();
@@ -567,8 +788,13 @@ private:
     TScriptSplitOptions O;
     const bool Declaring; // declarations with ";" may stand between AS and the body
     const bool Isql;      // a script of isql: its commands are statements
+    const bool Psql;      // a script of psql: backslash commands, COPY rows
     int P = 0;
     int Line = 1;
+    int LineStart = 0;    // where the line of P starts
+    int TextLine = 1;     // where the statement's text starts
+    int TextColumn = 1;
+    qsizetype CopyPending = -1; // the COPY FROM STDIN whose rows start on the next line
     int StartLine = 1;
     bool AtStart = true;
     QString Terminator = QStringLiteral(";");

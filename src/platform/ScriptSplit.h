@@ -20,13 +20,24 @@ enum TClientCommand {
     ccSetAutoDdl,     // isql SET AUTODDL ON|OFF
     ccConnect,        // isql CONNECT 'database' ...
     ccCreateDatabase, // isql CREATE DATABASE 'file' ...
+    ccPsql,           // psql's backslash command (\restrict, \connect ...): Argument holds its name
 };
+
+// What a PostgreSQL COPY moves through the client: rows that follow it in the
+// script (FROM STDIN, as psql reads them), rows for the client (TO STDOUT).
+enum TCopyKind { ckNone, ckFromStdin, ckToStdout };
 
 struct TScriptStatement {
     QString Text; // the script's own text, line ends included, without its terminator and the comments after it
     int Line = 0; // 1-based line of its first code character
     TClientCommand Client = ccNone;
-    QString Argument; // the unquoted database name of a USE
+    QString Argument; // the unquoted database name of a USE, the name of a psql command
+    TCopyKind Copy = ckNone;
+    QString CopyData; // ckFromStdin: the script's lines after the statement up to "\.", line ends included
+    // Where Text starts in the script (1-based; the column counts characters). The
+    // editor's run moves it to the editor's place of the script (PlaceScriptStatements).
+    int TextLine = 0;
+    int TextColumn = 0;
 };
 
 struct TScriptSplitOptions {
@@ -38,8 +49,10 @@ struct TScriptSplitOptions {
 };
 
 // Line ends are LF, CR LF or a lone CR. The client command lines below change
-// the terminator or end a statement; USE lines and the isql commands among
-// the statements come out marked with their TClientCommand.
+// the terminator or end a statement; USE lines, the isql commands among the
+// statements and psql's backslash commands come out marked with their
+// TClientCommand. A PostgreSQL COPY ... FROM STDIN takes the lines after it
+// as its rows, as psql does.
 std::vector<TScriptStatement> SplitSqlScript(const QString &script, TSQLDialect dialect,
                                              const TScriptSplitOptions &options = {});
 
@@ -57,5 +70,17 @@ struct TScriptCommandLine {
 };
 TScriptCommandLine ReadScriptCommandLine(QStringView line, TSQLDialect dialect, const QString &terminator,
                                          bool goInEveryDialect = false);
+
+// The COPY kind of a PostgreSQL statement (FROM STDIN or TO STDOUT outside
+// parentheses, quotes and comments).
+TCopyKind PsqlCopyKind(QStringView statement);
+// The rows of a COPY FROM STDIN that start at from, as psql reads them: up to
+// a line that holds only "\." or to the end of the text. End is where the
+// rows end, Next where the script goes on (after the "\." line).
+struct TCopyRows {
+    qsizetype End = 0;
+    qsizetype Next = 0;
+};
+TCopyRows PsqlCopyRows(QStringView text, qsizetype from);
 
 } // namespace qv

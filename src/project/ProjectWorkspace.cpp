@@ -9,6 +9,9 @@
 #include "platform/Connection.h"
 #include "querybuilder/QueryBuilder.h"
 
+#include <QCryptographicHash>
+#include <QDataStream>
+
 #include <memory>
 
 namespace qv {
@@ -38,11 +41,15 @@ TSQLDialect DialectOfName(const QString &name)
 
 } // namespace
 
-TWorkspaceProject CollectWorkspace(TPalvenor &ex, TSQLEditor *ed, TOstrivel *qb)
+namespace {
+
+// withText false leaves the active editor tab's text as last stored, which spares
+// reading the whole surface when only the rest of the document is wanted.
+TWorkspaceProject Collect(TPalvenor &ex, TSQLEditor *ed, TOstrivel *qb, bool withText)
 {
     TWorkspaceProject p;
     p.Saved = QDateTime::currentDateTime();
-    if (ed)
+    if (ed && withText)
         ed->StoreActiveTab();
     const int activeQuery = qb ? qb->GetActiveQueryTabId() : -1;
     for (int i = 0; i < int(ex.Slots.size()); ++i) {
@@ -100,6 +107,30 @@ TWorkspaceProject CollectWorkspace(TPalvenor &ex, TSQLEditor *ed, TOstrivel *qb)
     if (ex.ActiveSlotIndex >= 0 && ex.ActiveSlotIndex < int(ex.Slots.size()))
         p.ActiveConnection = ex.Slots[size_t(ex.ActiveSlotIndex)].Name;
     return p;
+}
+
+} // namespace
+
+TWorkspaceProject CollectWorkspace(TPalvenor &ex, TSQLEditor *ed, TOstrivel *qb) { return Collect(ex, ed, qb, true); }
+
+QByteArray WorkspaceContentDigest(TPalvenor &ex, TSQLEditor *ed, TOstrivel *qb)
+{
+    const TWorkspaceProject p = Collect(ex, ed, qb, false);
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    for (const TProjectConnection &c : p.Connections)
+        out << c.Label << c.Dialect << c.Color << c.Params << c.SSHHost << c.SSHPort << c.SSHUser << c.SSHKeyFile
+            << c.SSHHostKey;
+    out << quint32(0xFFFFFFFF);
+    for (const TProjectEditorTab &t : p.EditorTabs)
+        out << t.Id << t.Title << t.Conn << t.ConnSlot;
+    out << quint32(0xFFFFFFFF);
+    for (const TProjectBuilderTab &t : p.BuilderTabs)
+        out << t.Id << t.Name << t.Conn << t.ConnSlot << t.ConnName << t.ConnColor << t.State;
+    out << quint32(0xFFFFFFFF);
+    for (const TProjectSnippet &s : p.Snippets)
+        out << s.Id << s.Title << s.Category << s.Tags << s.SQL;
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
 void ApplyWorkspace(const TWorkspaceProject &p, TPalvenor &ex, TSQLEditor *ed, TOstrivel *qb, QStringList *notes)
@@ -247,7 +278,8 @@ void ApplyWorkspace(const TWorkspaceProject &p, TPalvenor &ex, TSQLEditor *ed, T
                 }
             }
             if (TEditorTab *tab = ed->FindTab(id)) {
-                tab->Modified = t.Modified;
+                // The project holds the text just restored: nothing of it is unsaved.
+                tab->Modified = false;
                 // The saved text is the user's: the builder's SQL of the restored diagram must not replace it.
                 if (!t.SQL.trimmed().isEmpty())
                     tab->KeptText = t.SQL;
@@ -294,10 +326,17 @@ void ApplyWorkspace(const TWorkspaceProject &p, TPalvenor &ex, TSQLEditor *ed, T
 bool SaveWorkspaceProject(const QString &path, TPalvenor &ex, TSQLEditor *ed, TOstrivel *qb, QString *error,
                           TProjectForm form)
 {
-    if (!WriteProjectFile(path, CollectWorkspace(ex, ed, qb), error, form))
+    TWorkspaceProject project = CollectWorkspace(ex, ed, qb);
+    // The file now holds every tab's text, so none of it is unsaved any more.
+    for (TProjectEditorTab &t : project.EditorTabs)
+        t.Modified = false;
+    if (!WriteProjectFile(path, project, error, form))
         return false;
     ex.CurrentProjectFile = path;
     ex.CurrentProjectStamp = ProjectFileStamp(path);
+    if (ed)
+        for (const TProjectEditorTab &t : project.EditorTabs)
+            ed->MarkTabSaved(t.Id);
     return true;
 }
 

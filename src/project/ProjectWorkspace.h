@@ -5,6 +5,8 @@
 
 #include "project/ProjectFile.h"
 
+#include <QByteArray>
+
 namespace qv {
 
 class TPalvenor;
@@ -13,6 +15,10 @@ class TOstrivel;
 
 // The editor and the builder may be null; their parts of the document stay empty.
 TWorkspaceProject CollectWorkspace(TPalvenor &explorer, TSQLEditor *editor, TOstrivel *builder);
+// A digest of what the document would hold, leaving out the active items (which
+// tab and connection is on show), the save time and the editor tabs' text (its
+// edits are told by the editor as they are typed): equal digests, same content.
+QByteArray WorkspaceContentDigest(TPalvenor &explorer, TSQLEditor *editor, TOstrivel *builder);
 
 // Opens the document's connections first (off the UI thread), then replaces the
 // workspace: connections, editor tabs, builder tabs with their diagrams,

@@ -1,11 +1,13 @@
 // A small HTTP server for tests: canned answers by path, one request per
-// connection, on a free loopback port.
+// connection, on a free loopback port. Requests for a held path wait for Release().
 #pragma once
 
+#include <QPointer>
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <map>
+#include <vector>
 
 class TCannedHttpServer : public QTcpServer {
 public:
@@ -16,6 +18,7 @@ public:
     };
     std::map<QString, TReply> Routes; // by path, query ignored
     QStringList Requests;
+    QStringList Held; // paths answered only once released
 
     TCannedHttpServer()
     {
@@ -28,6 +31,16 @@ public:
         });
     }
     QString Base() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
+    // Answers the held requests and every later one.
+    void Release()
+    {
+        Held.clear();
+        const std::vector<QPointer<QTcpSocket>> waiting = std::move(FWaiting);
+        FWaiting.clear();
+        for (const QPointer<QTcpSocket> &s : waiting)
+            if (s) // a client that gave up is gone
+                Answer(s);
+    }
 
 private:
     void Serve(QTcpSocket *s)
@@ -38,6 +51,15 @@ private:
             return;
         const QByteArray target = buf.split(' ').value(1);
         Requests << QString::fromUtf8(target);
+        if (Held.contains(QString::fromUtf8(target).section(QLatin1Char('?'), 0, 0))) {
+            FWaiting.push_back(s);
+            return;
+        }
+        Answer(s);
+    }
+    void Answer(QTcpSocket *s)
+    {
+        const QByteArray target = FBuffers[s].split(' ').value(1);
         const QString path = QString::fromUtf8(target).section(QLatin1Char('?'), 0, 0);
         auto it = Routes.find(path);
         const TReply r = it == Routes.end() ? TReply{404, "text/plain", "not found"} : it->second;
@@ -49,4 +71,5 @@ private:
         FBuffers.erase(s);
     }
     std::map<QTcpSocket *, QByteArray> FBuffers;
+    std::vector<QPointer<QTcpSocket>> FWaiting;
 };

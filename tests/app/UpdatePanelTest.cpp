@@ -156,3 +156,55 @@ TEST(UpdatePanel, StartsOnlyASignedProgramAfterAsking)
         }
     }
 }
+
+// The download runs on a worker thread: a press of Update while it runs is refused (the
+// question is asked once) and the first download's answer arrives. A panel taken down while
+// a download runs stops it and goes at once, with no message after it.
+TEST(UpdatePanel, UpdatePressesWhileDownloadingAreRefused)
+{
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+    TCannedHttpServer server;
+    server.Routes[QStringLiteral("/zentaro/version.txt")] = {
+        200, "text/plain", "1.0.0.2+" + server.Base().toUtf8() + "/dl/setup.zip+x+0"};
+    server.Routes[QStringLiteral("/dl/setup.zip")] = {200, "application/octet-stream", "#!/bin/sh\nexit 0\n"};
+    server.Routes[QStringLiteral("/dl/setup.zip.sig")] = {200, "application/octet-stream", "not a signature"};
+    const QString download = QStringLiteral("/dl/setup.zip");
+    TDialogLog dialogs;
+    auto offered = [&](TPanelUpdate01 &panel) {
+        panel.resize(600, 40);
+        panel.CurVersion = QStringLiteral("1.0.0.1");
+        panel.FileVersionHttp = server.Base() + QStringLiteral("/zentaro/version.txt");
+        panel.CheckUpdate();
+        return WaitUntil([&] { return panel.UpdateButton() != nullptr; });
+    };
+    {
+        server.Held = {download};
+        TPanelUpdate01 panel;
+        ASSERT_TRUE(offered(panel));
+        QTest::mouseClick(panel.UpdateButton(), Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([&] { return server.Requests.contains(download); }));
+        EXPECT_FALSE(panel.UpdateButton()->isEnabled());
+        QTest::mouseClick(panel.UpdateButton(), Qt::LeftButton);
+        panel.UpdateClick();
+        EXPECT_EQ(dialogs.Requests.size(), 1u);
+        server.Release();
+        ASSERT_TRUE(WaitUntil([&] { return panel.isHidden(); }));
+        QTest::qWait(20);
+        ASSERT_EQ(dialogs.Requests.size(), 2u);
+        EXPECT_EQ(dialogs.Requests[1].Kind, TDialogKind::Error);
+        EXPECT_TRUE(dialogs.Requests[1].Text.startsWith(QStringLiteral("Error during download:\n")));
+        EXPECT_EQ(server.Requests.count(download), 1);
+    }
+    dialogs.Requests.clear();
+    server.Held = {download};
+    auto panel = std::make_unique<TPanelUpdate01>();
+    ASSERT_TRUE(offered(*panel));
+    panel->UpdateClick();
+    ASSERT_TRUE(WaitUntil([&] { return server.Requests.count(download) == 2; }));
+    QElapsedTimer clock;
+    clock.start();
+    panel.reset();
+    EXPECT_LT(clock.elapsed(), 3000);
+    QTest::qWait(50);
+    EXPECT_EQ(dialogs.Requests.size(), 1u) << "only the question before the download";
+}

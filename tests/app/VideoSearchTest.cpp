@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -141,8 +142,14 @@ TEST(VideoList, LoadsInTheBackground)
     list.ImageCollection = &images;
     list.resize(400, 300);
     list.show();
+    QSignalSpy loaded(&list, &TLBYuotube::Loaded);
     list.LoadVideos(&rest);
-    list.WaitForLoad();
+    // A second load asked for while the first runs is refused: one search, each video once.
+    EXPECT_TRUE(list.Loading());
+    list.LoadVideos(&rest);
+    ASSERT_TRUE(loaded.wait(10000));
+    EXPECT_EQ(loaded.count(), 1);
+    EXPECT_EQ(server.Requests.filter(QStringLiteral("/youtube/v3/search")).size(), 1);
     ASSERT_EQ(list.count(), 2);
     EXPECT_EQ(list.Record(0)->Text1, KTitle);
     EXPECT_EQ(list.Record(0)->ImageIndex, 0);
@@ -157,4 +164,14 @@ TEST(VideoList, LoadsInTheBackground)
     list.SetItemIndex(1);
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(1)).center());
     EXPECT_EQ(opened, QStringLiteral("https://watch.example/watch?v=v2"));
+
+    // A list taken down while its load runs stops the search and goes at once.
+    auto early = std::make_unique<TLBYuotube>();
+    early->ImageCollection = &images;
+    early->LoadVideos(&rest);
+    ASSERT_TRUE(early->Loading());
+    QElapsedTimer clock;
+    clock.start();
+    early.reset();
+    EXPECT_LT(clock.elapsed(), 3000);
 }

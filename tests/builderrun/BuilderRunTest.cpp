@@ -17,10 +17,12 @@
 #include <QFile>
 #include <QTableWidget>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QUuid>
@@ -185,6 +187,29 @@ TEST_F(ResultsWindow, PagesInBlocksAndAsksBeforeDroppingPendingEdits)
     EXPECT_FALSE(w->NextButton()->isEnabled());
     EXPECT_EQ(w->Model()->index(0, 0).data(Qt::UserRole).toInt(), 1001);
     EXPECT_EQ(Scalar("SELECT label FROM t WHERE id = 1").toString(), "l1");
+}
+
+// A block is read off the UI thread: presses of Next, Prev and the exports while it is
+// read are refused, and the block asked for first arrives.
+TEST_F(ResultsWindow, PressesWhileABlockIsReadAreRefused)
+{
+    auto w = Run("SELECT id, label FROM t ORDER BY id");
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    Asked.clear();
+    QSignalSpy finished(w->Session(), &TResultSession::Finished);
+    QTest::mouseClick(w->NextButton(), Qt::LeftButton);
+    EXPECT_FALSE(w->NextButton()->isEnabled());
+    QTest::mouseClick(w->NextButton(), Qt::LeftButton);
+    QTest::mouseClick(w->PrevButton(), Qt::LeftButton);
+    w->PageClick(false);
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(10000));
+    w->Wait();
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(w->Session()->BlockOffset(), 1000);
+    EXPECT_EQ(w->Model()->rowCount(), 503);
+    EXPECT_TRUE(Asked.isEmpty());
+    EXPECT_TRUE(w->PrevButton()->isEnabled());
 }
 
 TEST_F(ResultsWindow, FilterTakesPercentAndUnderscoreLiterallyAndSortFlips)
@@ -473,6 +498,32 @@ TEST_F(ResultsWindow, BuilderRunsItsStatementAndRefusesWithoutConnectionOrTables
     AnalyzeBuilderField(b, t->Id + 100, 0, &Conn);
     AnalyzeBuilderField(b, t->Id, 0, nullptr);
     EXPECT_TRUE(Asked.isEmpty());
+}
+
+// The statistics of a field are counted while the window goes on: a second request for
+// them meanwhile is refused, and the first one's figures arrive in their window.
+TEST_F(ResultsWindow, SecondFieldAnalysisWhileOneCountsIsRefused)
+{
+    TOstrivel b;
+    b.SetDialect(sdSQLite);
+    TQBTable *t = b.FindTable(b.Canvas->AddTable(QStringLiteral("u"), 40, 40));
+    t->Fields.clear();
+    t->Fields.emplace_back(QStringLiteral("id"), QStringLiteral("INTEGER"), true, false);
+    t->Fields.emplace_back(QStringLiteral("note"), QStringLiteral("TEXT"), false, false);
+    QStringList shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto *d = qobject_cast<TColumnStatsDialog *>(QApplication::activeModalWidget())) {
+            shown << d->windowTitle();
+            d->reject();
+        }
+    });
+    closer.start(10);
+    // The first event the count lets through: the user asks for the other field.
+    QTimer::singleShot(0, [&] { AnalyzeBuilderField(b, t->Id, 0, &Conn); });
+    AnalyzeBuilderField(b, t->Id, 1, &Conn);
+    QTest::qWait(50);
+    EXPECT_EQ(shown, QStringList{Tr("editor.qr_stats_title") + "u.note [OK]"});
 }
 
 TEST_F(ResultsWindow, CancelStopsALongRunAndTheWindowStaysUsable)

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -315,6 +316,59 @@ TEST_F(DataCompareDialogTest, InMemoryDatabaseComparesOnItsOwnConnection)
     ASSERT_TRUE(Run(d));
     EXPECT_TRUE(Asked.empty());
     EXPECT_EQ(Column(*d.Model(), 0), QStringList({"- TARGET", "- TARGET"}));
+}
+
+// An in-memory target is read and written on the window's thread, which goes on with its
+// events meanwhile: presses of Compare and Run then are refused, and the first one's answer
+// arrives (the differences, then the script applied to the in-memory table).
+TEST_F(DataCompareDialogTest, InMemoryPressesWhileItRunsAreRefused)
+{
+    TDBConnection mem;
+    mem.Params << QStringLiteral("DriverID=SQLite") << QStringLiteral("Database=:memory:");
+    QString e;
+    ASSERT_TRUE(mem.Open(&e)) << e.toStdString();
+    const QString fill = QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 20000)"
+                                        " INSERT INTO big SELECT x, CASE WHEN x % 100 = 0 THEN 'old' ELSE 'v' || x END FROM c");
+    ExecAll(A.Database(), {QStringLiteral("CREATE TABLE big (id INTEGER PRIMARY KEY, v TEXT)"),
+                           QString(fill).replace(QStringLiteral("'old'"), QStringLiteral("'new'"))});
+    ExecAll(mem.Database(), {QStringLiteral("CREATE TABLE big (id INTEGER PRIMARY KEY, v TEXT)"), fill});
+    std::vector<TDCConnectionChoice> c = {{QStringLiteral("A"), &A, 1}, {QStringLiteral("mem"), &mem, 2}};
+    TDataCompareDialog d(std::move(c), nullptr);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    d.SourceTableCombo()->setCurrentText(QStringLiteral("big"));
+    d.TargetTableCombo()->setCurrentText(QStringLiteral("big"));
+    d.RowLimitEdit()->setText(QStringLiteral("0")); // every row: the read lets events through on its way
+    struct Case {
+        const char *Name;
+        QPushButton *Button;
+        int Questions; // asked by the first press
+    };
+    const Case cases[] = {{"Compare", d.CompareButton(), 0}, {"Run on the target", d.RunButton(), 2}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.Name);
+        Asked.clear();
+        bool pressedWhileRunning = false;
+        // The first event the run lets through: the user presses both buttons again.
+        QTimer::singleShot(0, &d, [&] {
+            pressedWhileRunning = d.IsRunning();
+            QTest::mouseClick(d.CompareButton(), Qt::LeftButton);
+            QTest::mouseClick(d.RunButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(k.Button, Qt::LeftButton);
+        EXPECT_TRUE(pressedWhileRunning);
+        EXPECT_FALSE(d.IsRunning());
+        EXPECT_EQ(int(Asked.size()), k.Questions);
+        if (k.Button == d.CompareButton()) {
+            EXPECT_EQ(d.Model()->rowCount(), 200);
+        } else {
+            ASSERT_EQ(Asked.size(), 2u);
+            EXPECT_EQ(Asked[1].Text, QStringLiteral("Script applied in one transaction: 200 statements."));
+            QSqlQuery q(mem.Database());
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM big WHERE v = 'new'")) && q.next());
+            EXPECT_EQ(q.value(0).toInt(), 200);
+        }
+    }
 }
 
 // The command's dialog over the explorer's slots: the script goes to a new tab

@@ -160,6 +160,33 @@ TEST(CompletionTest, RanksByKindThenCodeUnitsAndCapsAtSixty)
     EXPECT_EQ(Texts(e), (QStringList{QStringLiteral("B_TAB"), QStringLiteral("a"), QStringLiteral("b_tab"), QStringLiteral("(SELECT")}));
 }
 
+TEST(CompletionTest, TheTypedWordRanksFirst)
+{
+    TSQLCompletionEngine e(nullptr, nullptr);
+    QStringList many{QStringLiteral("zz")};
+    for (int i = 0; i < 70; ++i)
+        many << QStringLiteral("z_z_%1").arg(i);
+    e.SetSchema(many, {{QStringLiteral("orders"), {QStringLiteral("id  INTEGER"), QStringLiteral("total")}}});
+    struct {
+        const char *Text, *First;
+    } cases[] = {
+        {"SELECT * FROM orders ORDER BY id", "id"},          // before functions holding I and D
+        {"SELECT count", "COUNT"},                           // letter case aside
+        {"SELECT * FROM zz", "zz"},                          // kept past the row cap
+        {"SELECT * FROM orders o WHERE o.total", "total"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Text);
+        CompleteAt(e, QString::fromUtf8(c.Text));
+        ASSERT_FALSE(e.Items.empty());
+        EXPECT_EQ(e.Items.front().Text, QString::fromUtf8(c.First));
+        EXPECT_TRUE(e.SelectedIsTypedWord());
+        EXPECT_LE(e.Items.size(), size_t(TSQLCompletionEngine::MaxRows));
+    }
+    CompleteAt(e, QStringLiteral("SELECT * FROM orders ORDER BY i"));
+    EXPECT_FALSE(e.SelectedIsTypedWord());
+}
+
 TEST(CompletionTest, MatchesPrefixOrLettersInOrder)
 {
     struct {

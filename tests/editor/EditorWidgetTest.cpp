@@ -260,6 +260,68 @@ TEST_F(EditorWidgetTest, CtrlSpaceCompletesAndEnterAccepts)
     EXPECT_EQ(ed.GetText(), QStringLiteral("SELECT * FROM customers c WHERE c.na"));
 }
 
+// A word typed in full stays as typed: its exact match ranks first, Enter after it
+// breaks the line and Ctrl+Enter runs the text, where a longer name holding the same
+// letters (JSON_BUILD_OBJECT for bid) would otherwise replace it.
+TEST_F(EditorWidgetTest, EnterAfterAFinishedWordKeepsIt)
+{
+    TSQLEditor ed;
+    ed.show();
+    ed.SetSchemaInfo({QStringLiteral("pgbench_branches")},
+                     {{QStringLiteral("pgbench_branches"), {QStringLiteral("bid  INTEGER"), QStringLiteral("bbalance  INTEGER"),
+                                                            QStringLiteral("filler  CHAR")}}});
+    QStringList run;
+    ed.OnExecuteSQL = [&](TSQLEditor *, const QString &sql, bool) { run << sql; };
+    const QString query = QStringLiteral("SELECT * FROM pgbench_branches ORDER BY bid");
+    struct {
+        const char *Name;
+        Qt::KeyboardModifiers Mods;
+        const char *Text; // after the key
+        int Runs;
+    } cases[] = {
+        {"Enter", Qt::NoModifier, "SELECT * FROM pgbench_branches ORDER BY bid\n", 0},
+        {"Ctrl+Enter", Qt::ControlModifier, "SELECT * FROM pgbench_branches ORDER BY bid", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        run.clear();
+        ed.SetText(QString());
+        Type(ed, query);
+        ASSERT_TRUE(ed.CompletionEngine->Active);
+        ASSERT_FALSE(ed.CompletionEngine->Items.empty());
+        EXPECT_EQ(ed.CompletionEngine->Items.front().Text, QStringLiteral("bid"));
+        EXPECT_TRUE(std::any_of(ed.CompletionEngine->Items.begin(), ed.CompletionEngine->Items.end(),
+                                [](const TCompletionItem &i) { return i.Text == QLatin1String("JSON_BUILD_OBJECT"); }))
+            << "the longer name is still offered, after the exact one";
+        Key(ed, Qt::Key_Return, c.Mods);
+        EXPECT_EQ(ed.GetText(), QString::fromUtf8(c.Text));
+        EXPECT_FALSE(ed.CompletionEngine->Active);
+        EXPECT_EQ(run.size(), c.Runs);
+    }
+    // A word not yet complete is still completed by Enter, and so is a row the user chose.
+    ed.SetText(QString());
+    Type(ed, QStringLiteral("SELECT * FROM pgbench_branches ORDER BY bba"));
+    ASSERT_TRUE(ed.CompletionEngine->Active);
+    Key(ed, Qt::Key_Return);
+    EXPECT_EQ(ed.GetText(), QStringLiteral("SELECT * FROM pgbench_branches ORDER BY bbalance"));
+    ed.SetText(QString());
+    Type(ed, query);
+    ASSERT_TRUE(ed.CompletionEngine->Active);
+    Key(ed, Qt::Key_Down);
+    const QString chosen = ed.CompletionEngine->Items[1].Text;
+    Key(ed, Qt::Key_Return);
+    EXPECT_EQ(ed.GetText(), QStringLiteral("SELECT * FROM pgbench_branches ORDER BY ") + chosen);
+    // In comments and quoted text the words are prose: nothing pops up, Enter starts a line.
+    for (const char *prose : {"-- the branches", "/* rows FROM branches", "SELECT 'branches"}) {
+        SCOPED_TRACE(prose);
+        ed.SetText(QString());
+        Type(ed, QString::fromLatin1(prose));
+        EXPECT_FALSE(ed.CompletionEngine->Active);
+        Key(ed, Qt::Key_Return);
+        EXPECT_EQ(ed.GetText(), QString::fromLatin1(prose) + QLatin1Char('\n'));
+    }
+}
+
 TEST_F(EditorWidgetTest, CtrlSlashTogglesTheLineComment)
 {
     TSQLEditor ed;

@@ -253,8 +253,9 @@ TEST(FormatterTest, KeywordCaseLeavesNamesAlone)
 }
 
 // Formatted as a whole editor text, a script keeps its client command lines
-// (SET TERM, DELIMITER, USE, GO) as they are, each on its own line, and ends
-// its statements at the terminator they set.
+// (SET TERM, DELIMITER, USE, GO, psql's backslash lines) as they are, each on
+// its own line, ends its statements at the terminator they set, and keeps a
+// COPY's rows as they stand.
 TEST(FormatterTest, ScriptsKeepTheirClientCommands)
 {
     struct Case {
@@ -281,6 +282,13 @@ TEST(FormatterTest, ScriptsKeepTheirClientCommands)
          "SELECT a, GO ]\nSELECT 1\n-- c\n\nGO\n\nSELECT 2\n-- c\n + GO\nSELECT 3\n-- c\n GO;"},
         {"GO before a leading comma", sdSQLServer, "GO,b\nselect 1 -- c\nGO,b", "GO, b\nSELECT 1\n-- c\n GO, b", true},
         {"DELIMITER as a name", sdMySQL, "select a, delimiter from t", "SELECT a, delimiter\r\nFROM t"},
+        // psql's backslash lines and a COPY's rows stand as they are.
+        {"psql lines and COPY rows", sdPostgreSQL, "\\restrict k\ncopy t (a, b) from stdin;\n1\tx  y\n\\.\nselect 1;\n\\unrestrict k",
+         "\\restrict k\n copy t(a, b)\nFROM stdin;\n1\tx  y\n\\.\n\nSELECT 1;\n\n\\unrestrict k"},
+        // The rows start on the line after the COPY whatever stood after it on
+        // its line, and a literal opened there goes on after them.
+        {"text after COPY on its line", sdPostgreSQL, "copy t from stdin; select 'a\n1\t'\n\\.\n'; select  2;",
+         "copy t\nFROM stdin; select 'a\n1\t'\n\\.\n'; select  2;"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);

@@ -1,10 +1,16 @@
 // Syntax highlighting classes of tricky text, as one mask character per
-// position: K keyword, T type, F function, S string, C comment, N number.
+// position: K keyword, T type, F function, S string, C comment, N number; and
+// the colours a document gets.
 #include "editor/sql/SQLHighlighter.h"
 #include "editor/sql/SQLWords.h"
 
 #include "EditorTestPrint.h"
 
+#include "platform/Colors.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -63,4 +69,30 @@ TEST(HighlightTest, WordListsAndLooksLikeSql)
     EXPECT_TRUE(LooksLikeSql(QStringLiteral("group by x")));
     EXPECT_FALSE(LooksLikeSql(QStringLiteral("group  by")));
     EXPECT_FALSE(LooksLikeSql(QString()));
+}
+
+// A line of megabytes is coloured at its start only (each coloured range is a
+// piece the layout shapes apart), yet what it leaves open still colours the
+// lines after it.
+TEST(HighlightTest, ALongLineIsColouredAtItsStartAndCarriesItsState)
+{
+    QString longLine = QStringLiteral("SELECT 1");
+    while (longLine.size() < 60000)
+        longLine += QStringLiteral(",1");
+    longLine += QStringLiteral(" /* open");
+    QTextDocument doc;
+    const TSQLEditorTheme theme;
+    TSQLSyntaxHighlighter highlighter(&doc, &theme);
+    doc.setPlainText(longLine + QStringLiteral("\nstill */ select"));
+    highlighter.ColourShown(0, doc.blockCount() - 1);
+    const QList<QTextLayout::FormatRange> first = doc.firstBlock().layout()->formats();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_LE(first.back().start + first.back().length, 20000);
+    EXPECT_EQ(first.front().format.foreground().color(), TColorToQColor(theme.Keyword));
+    const QList<QTextLayout::FormatRange> second = doc.lastBlock().layout()->formats();
+    ASSERT_EQ(second.size(), 2);
+    EXPECT_EQ(second[0].start, 0);
+    EXPECT_EQ(second[0].length, 8);
+    EXPECT_EQ(second[0].format.foreground().color(), TColorToQColor(theme.Comment));
+    EXPECT_EQ(second[1].format.foreground().color(), TColorToQColor(theme.Keyword));
 }

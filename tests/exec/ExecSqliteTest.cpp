@@ -8,7 +8,10 @@
 #include "editor/export/ExportRunner.h"
 #include "editor/results/ResultSession.h"
 #include "editor/exec/SQLExecScript.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
+#include "platform/SafeFormat.h"
+#include "platform/ScriptText.h"
 
 #include <QFile>
 #include <QLocale>
@@ -394,6 +397,22 @@ TEST_F(ExecSqlite, ScriptStoresLiteralBytesAsWritten)
     EXPECT_TRUE(log[0].startsWith(QStringLiteral("[3/3] ERR: "))) << log[0].toStdString();
     EXPECT_TRUE(log[0].endsWith(QStringLiteral("table s3 has 1 columns but 2 values were supplied Unable to execute statement"))) << log[0].toStdString();
     EXPECT_EQ(Scalar("SELECT x FROM s3").toString(), value);
+}
+
+// Bytes that are not UTF-8 reach the table as the script holds them, as the
+// command line stores them; a NUL refuses the whole script before it runs.
+TEST_F(ExecSqlite, ScriptSendsItsBytesAndRefusesNul)
+{
+    const QString bytes = ScriptTextFromBytes("CREATE TABLE s4 (x TEXT);\nINSERT INTO s4 VALUES ('caf\xE9 \xFF');\n");
+    const TScriptSummary s = RunScript(Conn.Database(), SplitScriptStatements(bytes, sdSQLite), {}, {}, nullptr);
+    EXPECT_EQ(s.Ok, 2) << s.Text.toStdString();
+    EXPECT_EQ(Scalar("SELECT hex(x) FROM s4").toString(), QStringLiteral("636166E920FF"));
+
+    const QString nul = QStringLiteral("INSERT INTO s4 VALUES ('more');\nDELETE FROM s4") + QChar(0) + QStringLiteral(" WHERE x = 'none';");
+    const TScriptSummary n = RunScript(Conn.Database(), SplitScriptStatements(nul, sdSQLite), {}, {}, nullptr);
+    EXPECT_TRUE(n.Refused);
+    EXPECT_EQ(n.Text, Fmt(Tr(QStringLiteral("editor.script.nul_refused")), 2, 15, 2));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM s4").toInt(), 1);
 }
 
 // The CSV export reads SQLite's statement directly; its file must be the one

@@ -5,13 +5,18 @@
 #include "editor/charts/AnalyticsFrame.h"
 #include "editor/sql/SQLEditor.h"
 #include "editor/exec/SQLExecEditorLink.h"
+#include "editor/exec/SQLExecStatement.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Colors.h"
 #include "platform/Dialogs.h"
 #include "platform/MemTable.h"
 #include "platform/SafeFormat.h"
+#include "platform/UiFont.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QTextBlock>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -129,10 +134,61 @@ TEST_F(ExecWidget, EditToggleSaveAndExportEveryRow)
     SetDialogHook([&](const TDialogRequest &r) {
         return TDialogAnswer{QMessageBox::Yes, r.Kind == TDialogKind::SaveFile ? file : QString()};
     });
+    QSignalSpy exported(p, &TResultGrid::ExportFinished);
     ASSERT_TRUE(p->ExportResult(efCSV));
+    ASSERT_TRUE(exported.count() > 0 || exported.wait(10000));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().count("\r\n"), 1501);
+}
+
+// An export that reads the result again runs off the UI thread: a second click on an export
+// button while it runs is refused (no second file asked for, none written), the first one's file
+// and report arrive, and the buttons come back. A tab closed while it runs neither crashes nor hangs.
+TEST_F(ExecWidget, SecondExportClickWhileOneRunsIsRefused)
+{
+    RunQuery(QStringLiteral("SELECT id, label FROM t ORDER BY id"));
+    TResultGrid *p = Link->Panel();
+    const QString first = qvtest::ScratchDir() + QStringLiteral("/first.csv"), second = qvtest::ScratchDir() + QStringLiteral("/second.json");
+    QFile::remove(first);
+    QFile::remove(second);
+    QList<TDialogRequest> asked;
+    SetDialogHook([&](const TDialogRequest &r) {
+        asked << r;
+        const bool firstAsk = std::count_if(asked.begin(), asked.end(), [](const TDialogRequest &a) { return a.Kind == TDialogKind::SaveFile; }) == 1;
+        return TDialogAnswer{QMessageBox::No, r.Kind == TDialogKind::SaveFile ? (firstAsk ? first : second) : QString()};
+    });
+    QSignalSpy exported(p, &TResultGrid::ExportFinished);
+    QTest::mouseClick(p->ExportButton(efCSV), Qt::LeftButton);
+    ASSERT_TRUE(p->Exporting());
+    EXPECT_FALSE(p->ExportButton(efJSON)->isEnabled());
+    QTest::mouseClick(p->ExportButton(efJSON), Qt::LeftButton);
+    EXPECT_FALSE(p->ExportResult(efJSON));
+    ASSERT_TRUE(exported.wait(10000));
+    EXPECT_EQ(exported.count(), 1);
+    EXPECT_TRUE(exported[0][0].toBool());
+    EXPECT_EQ(std::count_if(asked.begin(), asked.end(), [](const TDialogRequest &a) { return a.Kind == TDialogKind::SaveFile; }), 1);
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.back().Kind, TDialogKind::Question); // the report of the first export
+    QFile f(first);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().count("\r\n"), 1501);
+    EXPECT_FALSE(QFileInfo::exists(second));
+    EXPECT_FALSE(p->Exporting());
+    EXPECT_TRUE(p->ExportButton(efJSON)->isEnabled());
+
+    // Closing the editor while an export runs: the export stops, nothing is reported.
+    asked.clear();
+    QFile::remove(first);
+    QTest::mouseClick(p->ExportButton(efCSV), Qt::LeftButton);
+    ASSERT_TRUE(p->Exporting());
+    QElapsedTimer clock;
+    clock.start();
+    delete Editor;
+    Editor = nullptr;
+    EXPECT_LT(clock.elapsed(), 5000);
+    QTest::qWait(50);
+    EXPECT_TRUE(std::none_of(asked.begin(), asked.end(), [](const TDialogRequest &a) { return a.Kind != TDialogKind::SaveFile; }));
 }
 
 // Why a result or a column cannot be edited shows in the status line; a failed save says which row.
@@ -250,6 +306,117 @@ TEST_F(ExecWidget, ScriptLogsAndAnalyticsDropsAReplacedResult)
     EXPECT_TRUE(frame.Chart()->SaveToPNG(qvtest::ScratchDir() + QStringLiteral("/c.png")));
 }
 
+// Ctrl+C on the grid copies the selected block as tab-separated lines (a cell of the block
+// left out of the selection, and NULL, empty; text with tabs or quotes quoted), the current
+// cell alone when one is selected. The search looks at every column as the grid shows it.
+TEST_F(ExecWidget, CtrlCCopiesTheSelectedCellsAndTheSearchFindsNumbers)
+{
+    RunQuery(QStringLiteral("SELECT id, label, id * 111 AS n, NULL AS missing, 'a' || char(9) || 'b \"q\"' AS odd FROM t "
+                            "WHERE id <= 3 ORDER BY id"));
+    TResultGrid *p = Link->Panel();
+    QTableView *grid = p->Grid();
+    ASSERT_TRUE(grid->model()) << p->InfoLabel()->text().toStdString();
+    Editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Editor));
+    auto click = [&](int row, int column, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        const QModelIndex i = grid->model()->index(row, column);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, grid->visualRect(i).center());
+    };
+    auto copied = [&] {
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+        return QGuiApplication::clipboard()->text();
+    };
+    struct {
+        const char *Name;
+        std::function<void()> Select;
+        const char *Expected;
+    } cases[] = {
+        {"one cell", [&] { click(1, 1); }, "l2"},
+        {"a block", [&] { click(0, 0); click(1, 2, Qt::ShiftModifier); }, "1\tl1\t111\n2\tl2\t222\n"},
+        {"cells apart", [&] { click(0, 0); click(2, 1, Qt::ControlModifier); }, "1\t\n\tl3\n"},
+        {"NULL and quoted text", [&] { click(0, 3); click(0, 4, Qt::ShiftModifier); }, "\t\"a\tb \"\"q\"\"\"\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Select();
+        EXPECT_EQ(copied(), QString::fromUtf8(c.Expected));
+    }
+
+    struct {
+        const char *Text;
+        int Shown;
+    } searches[] = {{"2", 1}, {"11", 1}, {"3", 1}, {"l", 3}, {"null", 0}};
+    for (const auto &c : searches) {
+        SCOPED_TRACE(c.Text);
+        p->FilterEdit()->setText(QString::fromUtf8(c.Text));
+        EXPECT_EQ(p->VisibleRowCount(), c.Shown);
+    }
+    // Enter locates on a number as well.
+    p->FilterEdit()->setText(QStringLiteral("22"));
+    QTest::keyClick(p->FilterEdit(), Qt::Key_Return);
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+}
+
+// A NUL in the editor's text (pasted, or from a project file) would cut the
+// statement short on the server: neither run sends anything, and the log says where.
+TEST_F(ExecWidget, TextWithANulIsRefusedBeforeAnythingIsSent)
+{
+    const QString text = QStringLiteral("DELETE FROM t") + QChar(0) + QStringLiteral(" WHERE id = 1;");
+    const QString reason = Fmt(Tr(QStringLiteral("editor.script.nul_refused")), 1, 14, 1);
+    Editor->SetText(text);
+    ASSERT_TRUE(Editor->GetText().contains(QChar(0)));
+    Editor->ExecuteQuery();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Editor->memMessages->toPlainText().contains(reason)) << Editor->memMessages->toPlainText().toStdString();
+    QSignalSpy done(Link->Scripts(), &TScriptExecutor::Finished);
+    Editor->ExecuteScript();
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_TRUE(done.first().first().value<TScriptSummary>().Refused);
+    QSqlQuery q(Conn.Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM t")) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1500);
+}
+
+// A text of megabytes is read (checked, cleaned, split, its facts found) on a
+// worker: the commands return before anything starts, and the run follows.
+TEST_F(ExecWidget, LongTextsAreReadOffTheWindowThreadThenRun)
+{
+    QStringList ids;
+    for (int i = 1; i <= 1500; ++i)
+        ids << QString::number(i);
+    QString list = ids.join(QLatin1Char(','));
+    while (list.size() < LongStatementText)
+        list += QLatin1Char(',') + ids.join(QLatin1Char(','));
+    const QString query = QStringLiteral("SELECT COUNT(*), SUM(amount) FROM t WHERE id IN (%1);\n").arg(list);
+    QSignalSpy started(Link->Session(), &TResultSession::Started);
+    QSignalSpy done(Link->Session(), &TResultSession::Finished);
+    Editor->SetText(query);
+    Editor->ExecuteQuery();
+    EXPECT_EQ(started.count(), 0);
+    ASSERT_TRUE(done.wait(20000));
+    const QAbstractItemModel *m = Link->Panel()->Grid()->model();
+    ASSERT_TRUE(m && m->rowCount() == 1);
+    EXPECT_EQ(m->data(m->index(0, 0)).toInt(), 1500);
+
+    // The refusal of a long text comes the same way.
+    Editor->SetText(query + QChar(0));
+    Editor->ExecuteQuery();
+    QTRY_VERIFY_WITH_TIMEOUT(Editor->memMessages->toPlainText().contains(Fmt(Tr(QStringLiteral("editor.script.nul_refused")), 2, 1, 1)), 20000);
+
+    QString script;
+    for (int i = 1; script.size() < LongStatementText; ++i)
+        script += QStringLiteral("UPDATE t SET label = 'long %1' WHERE id = %1;\n").arg(i % 1500 + 1);
+    QSignalSpy scriptDone(Link->Scripts(), &TScriptExecutor::Finished);
+    Editor->SetText(script);
+    Editor->ExecuteScript();
+    ASSERT_TRUE(scriptDone.wait(60000));
+    EXPECT_EQ(scriptDone.first().first().value<TScriptSummary>().Errors, 0);
+    QSqlQuery q(Conn.Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM t WHERE label LIKE 'long %'")) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1500);
+}
+
 // The search box shows the loaded rows whose text holds the typed text, again after paging,
 // and counts them; Enter moves to the first row that starts with it, Escape clears it.
 TEST_F(ExecWidget, SearchBoxFiltersTheLoadedRows)
@@ -270,8 +437,10 @@ TEST_F(ExecWidget, SearchBoxFiltersTheLoadedRows)
         SCOPED_TRACE(c.Text);
         p->FilterEdit()->setText(QString::fromUtf8(c.Text));
         EXPECT_EQ(p->VisibleRowCount(), c.Shown);
-        if (QString::fromUtf8(c.Text).trimmed().isEmpty())
+        if (QString::fromUtf8(c.Text).trimmed().isEmpty()) {
+            EXPECT_EQ(p->FilterIcon()->text(), QStringLiteral("\U0001F50D")) << "no count without a text";
             continue;
+        }
         EXPECT_EQ(p->FilterIcon()->text(), QStringLiteral("\U0001F50D %1").arg(c.Shown));
         EXPECT_TRUE(p->FilterIcon()->styleSheet().contains(c.Shown ? QStringLiteral("#50c050") : QStringLiteral("#ff6040")));
     }
@@ -308,10 +477,12 @@ TEST_F(ExecWidget, SearchBoxFiltersTheLoadedRows)
     }
     Editor->ExecConnection = &Conn;
 
-    // A result without text columns has nothing to search: every row stays.
-    RunQuery(QStringLiteral("SELECT id, amount FROM t WHERE id <= 20"));
+    // A result of numbers alone is searched as the grid shows them.
+    RunQuery(QStringLiteral("SELECT id, id * 2 AS twice FROM t WHERE id <= 20"));
     p->FilterEdit()->setText(QStringLiteral("1"));
-    EXPECT_EQ(p->VisibleRowCount(), 20);
+    EXPECT_EQ(p->VisibleRowCount(), 16); // 1, 10..19, and 6, 7, 8 doubled to 12, 14, 16
+    p->FilterEdit()->setText(QStringLiteral("778"));
+    EXPECT_EQ(p->VisibleRowCount(), 0);
 }
 
 // A title click draws the sort column's title in its colour, the others in the normal one.
@@ -479,4 +650,65 @@ TEST_F(ExecWidget, TypedNumbersFollowTheLanguageAndWordsAreRefused)
     EXPECT_EQ(asked[0].Kind, TDialogKind::Error);
     EXPECT_EQ(asked[0].Text, Tr(QStringLiteral("edit.err_not_number")).arg(QStringLiteral("dodici"), QStringLiteral("amount")));
     EXPECT_EQ(m->data(m->index(0, 2)).toString(), QStringLiteral("12,5"));
+}
+
+// A failed run from the keys: the line is marked, the message counts the editor's lines and
+// shows its caret in a fixed-pitch font; the next run starts with nothing of the last one
+// on show; an edit takes the marks away; a script marks each failed statement's line.
+TEST_F(ExecWidget, AFailedRunMarksItsLineAndTheNextRunStartsClean)
+{
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+    TResultGrid *p = Link->Panel();
+    TResultSession *session = Link->Session();
+    RunQuery(QStringLiteral("SELECT id FROM t WHERE id <= 3"));
+    ASSERT_EQ(p->Grid()->model()->rowCount(), 3);
+    const QStringList shownFamilies = p->InfoLabel()->font().families();
+    ASSERT_NE(shownFamilies, MonoFontFamilies());
+
+    // Line 3 selected with the keys and run with F5.
+    Editor->SetText(QStringLiteral("SELECT 1;\n\n  SELECT id, nosuch FROM t;\nSELECT 2;"));
+    QTest::keyClick(Editor->reEditor, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(Editor->reEditor, Qt::Key_Down);
+    QTest::keyClick(Editor->reEditor, Qt::Key_Down);
+    QTest::keyClick(Editor->reEditor, Qt::Key_End, Qt::ShiftModifier);
+    QSignalSpy done(session, &TResultSession::Finished);
+    QTest::keyClick(Editor->reEditor, Qt::Key_F5);
+    EXPECT_TRUE(p->InfoLabel()->text().isEmpty()) << p->InfoLabel()->text().toStdString();
+    EXPECT_FALSE(p->Grid()->model() && p->Grid()->model()->rowCount() > 0);
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_EQ(Editor->ErrorLines(), std::vector<int>{3});
+    ASSERT_EQ(Editor->reEditor->extraSelections().size(), 1);
+    EXPECT_EQ(Editor->reEditor->extraSelections().front().cursor.blockNumber(), 2);
+    const QString status = p->InfoLabel()->text();
+    EXPECT_TRUE(status.contains(QStringLiteral("no such column: nosuch"))) << status.toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral("\nLine 3: SELECT id, nosuch FROM t\n") + QString(19, QLatin1Char(' ')) +
+                                QLatin1Char('^')))
+        << status.toStdString();
+    EXPECT_EQ(p->InfoLabel()->font().families(), MonoFontFamilies());
+    EXPECT_EQ(Editor->reEditor->textCursor().selectedText(), QStringLiteral("  SELECT id, nosuch FROM t;"));
+
+    // The next run: the message goes at once and its font with it.
+    Editor->reEditor->moveCursor(QTextCursor::End);
+    QTest::keyClick(Editor->reEditor, Qt::Key_Home, Qt::ShiftModifier);
+    ASSERT_EQ(Editor->reEditor->textCursor().selectedText(), QStringLiteral("SELECT 2;"));
+    done.clear();
+    QTest::keyClick(Editor->reEditor, Qt::Key_F5);
+    EXPECT_TRUE(p->InfoLabel()->text().isEmpty());
+    EXPECT_TRUE(Editor->ErrorLines().empty());
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_EQ(p->InfoLabel()->font().families(), shownFamilies);
+
+    // A script: the failed statements' lines, and an edit clears them.
+    QSignalSpy scriptDone(Link->Scripts(), &TScriptExecutor::Finished);
+    Editor->SetText(QStringLiteral("SELECT 1;\n-- note\nSELECT nosuch\n  FROM t;\nSELECT 2; SELECT * FROM nosuch_t;\n"));
+    QTest::keyClick(Editor->reEditor, Qt::Key_F6);
+    EXPECT_FALSE(p->Grid()->model() && p->Grid()->model()->rowCount() > 0);
+    ASSERT_TRUE(scriptDone.wait(10000));
+    EXPECT_EQ(Editor->ErrorLines(), (std::vector<int>{3, 5}));
+    EXPECT_TRUE(Editor->memMessages->toPlainText().contains(QStringLiteral("Line 5: SELECT * FROM nosuch_t\n") +
+                                                            QString(22, QLatin1Char(' ')) + QLatin1Char('^')))
+        << Editor->memMessages->toPlainText().toStdString();
+    QTest::keyClicks(Editor->reEditor, QStringLiteral(" "));
+    EXPECT_TRUE(Editor->ErrorLines().empty());
+    EXPECT_TRUE(Editor->reEditor->extraSelections().isEmpty());
 }

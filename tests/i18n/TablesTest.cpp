@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1792u);
+    EXPECT_EQ(unique.size(), 1811u);
     EXPECT_EQ(perNs.size(), 40u);
-    EXPECT_EQ(perClass["core"], 1396);
+    EXPECT_EQ(perClass["core"], 1415);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1792, 1792, 0, 0});
-    ExpectTotals({"en", 1792, 1792, 0, 0});
+    ExpectTotals({"it", 1811, 1811, 0, 0});
+    ExpectTotals({"en", 1811, 1811, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -307,8 +307,25 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"editor.script.client_skipped_n", {"%d"}},
         {"editor.script.use_done", {"%s"}},
         {"editor.script.use_unsupported", {"%s"}},
+        {"editor.script.stopped_n", {"%d"}},
+        {"editor.script.psql_restricted", {"%s"}},
+        {"editor.script.psql_no_argument", {"%s"}},
+        {"editor.script.restrict_on", {"%s"}},
+        {"editor.script.restrict_off", {"%s"}},
+        {"editor.script.unrestrict_none", {"%s"}},
+        {"editor.script.unrestrict_wrong", {"%s"}},
+        {"editor.script.psql_bad_value", {"%s"}},
+        {"editor.script.psql_not_here", {"%s"}},
+        {"editor.script.psql_done", {"%s"}},
+        {"editor.script.connect_same", {"%s"}},
+        {"editor.script.connect_other", {"%s", "%s"}},
+        {"editor.script.nul_refused", {"%d", "%d", "%d"}},
+        {"editor.script.bytes_refused", {"%d", "%d", "%d", "%s"}},
+        {"editor.script.encoding_back", {"%s"}},
         {"editor.session_tx_commit", {"%s"}},
         {"editor.unsaved_tabs", {"%s"}},
+        {"editor.unsaved_tabs_disconnect", {"%s", "%s"}},
+        {"editor.error_line", {"%d"}},
         {"editor.builder_replace", {"%s"}},
         {"tree.schema_reading", {"%s"}},
         {"tree.schema_failed", {"%s"}},
@@ -404,7 +421,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"tc.nc_index_kind_here", {"%s"}},
         {"tc.not_identical", {"%d"}},
     };
-    ASSERT_EQ(expected.size(), 159u);
+    ASSERT_EQ(expected.size(), 176u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -474,7 +491,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1792, 1792, 0, 0});
+        ExpectTotals({code, 1811, 1811, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)

@@ -9,7 +9,14 @@
 #include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSqlQuery>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -136,4 +143,36 @@ TEST_F(LocalFolderFixture, AFileThatIsNotUtf8LoadsOnlyAsTheUserChoseToReadIt)
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Query(QStringLiteral("SELECT id, name FROM PEOPLE ORDER BY id")),
               (QStringList{QStringLiteral("1|Jos\u00e9"), QStringLiteral("2|M\u00fcller")}));
+}
+
+// A load that takes a while: its window shows once the first moments have passed (until
+// then the explorer takes no input, its handle being in use), and its Cancel reaches the work.
+TEST(LocalLoadProgress, ALongLoadShowsItsWindowAndCancelStopsIt)
+{
+    QWidget parent;
+    parent.show();
+    TLocalLoadProgress progress;
+    bool shown = false;
+    QElapsedTimer clock;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QProgressDialog *>(w); d && d->isVisible() && !shown) {
+                shown = true;
+                EXPECT_GE(clock.elapsed(), d->minimumDuration() - 50);
+                EXPECT_EQ(QApplication::activeModalWidget(), d);
+                QTest::mouseClick(d->findChild<QPushButton *>(), Qt::LeftButton);
+            }
+    });
+    poll.start(10);
+    clock.start();
+    RunWithProgress(&parent, QStringLiteral("long load"), progress, [&] {
+        QElapsedTimer waited;
+        waited.start();
+        while (!progress.Cancel && waited.elapsed() < 20000)
+            QThread::msleep(5);
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(progress.Cancel);
+    EXPECT_LT(clock.elapsed(), 10000);
 }

@@ -9,17 +9,24 @@ using namespace qv;
 
 namespace {
 
-// Each statement as "text" or, for a client command, "[command] text".
-QStringList Split(const char *script, TSQLDialect d)
+// Each statement as "text" or, for a client command, "[command] text"; a
+// COPY's rows follow in <<...>>.
+QStringList Split(const char *script, TSQLDialect d, bool keepComments = false)
 {
-    static const char *names[] = {"", "use", "dialect", "names", "autoddl", "connect", "create database"};
+    static const char *names[] = {"", "use", "dialect", "names", "autoddl", "connect", "create database", "psql"};
+    TScriptSplitOptions options;
+    options.KeepComments = keepComments;
     QStringList out;
-    for (const TScriptStatement &s : SplitSqlScript(QString::fromUtf8(script), d)) {
+    for (const TScriptStatement &s : SplitSqlScript(QString::fromUtf8(script), d, options)) {
         QString text = s.Text;
         if (s.Client != ccNone)
             text = QStringLiteral("[%1] ").arg(QLatin1String(names[s.Client])) + text;
-        if (s.Client == ccUse)
+        if (s.Client == ccUse || s.Client == ccPsql)
             text += QStringLiteral(" -> ") + s.Argument;
+        if (s.Copy == ckFromStdin)
+            text += QStringLiteral(" <<") + s.CopyData + QStringLiteral(">>");
+        if (s.Copy == ckToStdout)
+            text += QStringLiteral(" [to stdout]");
         out << text;
     }
     return out;
@@ -126,6 +133,54 @@ TEST(ScriptSplit, ClientCommandsAsTheClientsReadThem)
          {"CREATE FUNCTION f() RETURNS INT RETURN 1", "SELECT f()"}},
         {"USE is no client command in PostgreSQL", sdPostgreSQL, "USE x;", {"USE x"}},
     });
+}
+
+// psql's own reading of a script: backslash commands run to the end of their
+// line and are never SQL; the rows of a COPY FROM STDIN are the lines after
+// it up to "\.", whatever they hold.
+TEST(ScriptSplit, PsqlCommandsAndCopyRows)
+{
+    ExpectSplits({
+        {"restrict lines of a dump", sdPostgreSQL, "\\restrict AbC123\nSET x = 1;\nCREATE TABLE t (a int);\n\\unrestrict AbC123\n",
+         {"[psql] \\restrict AbC123 -> restrict", "SET x = 1", "CREATE TABLE t (a int)", "[psql] \\unrestrict AbC123 -> unrestrict"}},
+        {"a command inside a statement is done first", sdPostgreSQL, "SELECT 1\n\\echo hi\n, 2;",
+         {"[psql] \\echo hi -> echo", "SELECT 1\n\n, 2"}},
+        {"\\g sends the statement before it", sdPostgreSQL, "SELECT 1 \\g\nSELECT 2 \\gset\nSELECT 3;",
+         {"SELECT 1", "SELECT 2", "[psql] \\gset -> gset", "SELECT 3"}},
+        {"backslashes inside literals", sdPostgreSQL, "SELECT E'it\\'s \\n', '\\', $$\\x$$;\n\\c other",
+         {"SELECT E'it\\'s \\n', '\\', $$\\x$$", "[psql] \\c other -> c"}},
+        {"a backslash is no command elsewhere", sdMySQL, "SELECT '\\\\';\n\\G", {"SELECT '\\\\'", "\\G"}},
+        {"COPY rows with a semicolon, quotes and a terminator in them", sdPostgreSQL,
+         "COPY t (a, b) FROM stdin;\n1\tit's; done\n2\t\\N\n\\.\nSELECT 1;",
+         {"COPY t (a, b) FROM stdin <<1\tit's; done\n2\t\\N\n>>", "SELECT 1"}},
+        {"CR LF rows and a marker line with CR", sdPostgreSQL, "copy t from STDIN;\r\na\r\n\\.\r\nSELECT 1;",
+         {"copy t from STDIN <<a\r\n>>", "SELECT 1"}},
+        {"rows up to the end without a marker", sdPostgreSQL, "COPY t FROM STDIN WITH (FORMAT csv);\n\"a;b\",1\n\\.x\n",
+         {"COPY t FROM STDIN WITH (FORMAT csv) <<\"a;b\",1\n\\.x\n>>"}},
+        {"no rows at the end of the script", sdPostgreSQL, "COPY t FROM stdin;", {"COPY t FROM stdin <<>>"}},
+        {"the rest of the COPY line goes on after the rows", sdPostgreSQL, "COPY t FROM stdin; SELECT\n1\n\\.\n2;",
+         {"COPY t FROM stdin <<1\n>>", "SELECT\n2"}},
+        {"a table named stdin in a query is no COPY FROM STDIN", sdPostgreSQL,
+         "COPY (SELECT * FROM stdin) TO STDOUT;\nCOPY t FROM '/tmp/f';\nCOPY \"stdin\" TO stdout;",
+         {"COPY (SELECT * FROM stdin) TO STDOUT [to stdout]", "COPY t FROM '/tmp/f'", "COPY \"stdin\" TO stdout [to stdout]"}},
+        {"COPY FROM STDIN is PostgreSQL's alone", sdMySQL, "COPY t FROM stdin;\n1\n\\.\n", {"COPY t FROM stdin", "1\n\\."}},
+    });
+}
+
+// A statement knows where its text starts in the script, comments kept or not.
+TEST(ScriptSplit, StatementsKnowWhereTheirTextStarts)
+{
+    const QString script = QStringLiteral("SELECT 1;  -- one\r\n  /* two */ SELECT\n2;\rCOPY t FROM stdin;\nx\n\\.\n  SELECT 3;");
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        TScriptSplitOptions options;
+        options.KeepComments = keep;
+        QStringList places;
+        for (const TScriptStatement &s : SplitSqlScript(script, sdPostgreSQL, options))
+            places << QStringLiteral("%1:%2 %3").arg(s.TextLine).arg(s.TextColumn).arg(s.Text.left(8));
+        EXPECT_EQ(places, keep ? QStringList({"1:1 SELECT 1", "1:12 -- one\r\n", "4:1 COPY t F", "7:3 SELECT 3"})
+                               : QStringList({"1:1 SELECT 1", "2:13 SELECT\n2", "4:1 COPY t F", "7:3 SELECT 3"}));
+    }
 }
 
 // What the formatter asks of a line: the client reads it, and which

@@ -186,7 +186,8 @@ TEST(ProjectWorkspace, ATabLongerThanTheEditorTakesIsOpenedKeptAndSavedWhole)
     const TWorkspaceProject after = CollectWorkspace(w.Explorer, &w.Editor, &w.Builder);
     ASSERT_EQ(after.EditorTabs.size(), 1u);
     EXPECT_TRUE(after.EditorTabs[0].SQL == dump);
-    EXPECT_TRUE(after.EditorTabs[0].Modified);
+    // Just opened, the tab holds what its project holds.
+    EXPECT_FALSE(after.EditorTabs[0].Modified);
 }
 
 TEST(ProjectWorkspace, TunnelledConnectionIsSavedWithItsRealServer)

@@ -255,16 +255,24 @@ TEST(QueryTabs, GroupSwitchAndRemoval)
     EXPECT_EQ(b.GetActiveQueryTabId(), g1);
     EXPECT_EQ(Names(b), QStringList{QStringLiteral("G1")});
 
-    // Removing the active group: the index is clamped onto the group-3 tab while the
-    // strip shows the first remaining tab's group.
+    // Removing the active group: the index is clamped onto the group-3 tab and the
+    // strip marks the group of that tab, the one on show.
     b.SwitchToQueryTab(b.GetQueryTabs()[1].Id);
     b.SwitchToQueryGroup(2);
     b.RemoveQueryGroup(2);
     EXPECT_EQ(b.GetQueryTabCount(), 2);
     EXPECT_EQ(b.GetActiveQueryTabId(), g3);
-    EXPECT_EQ(b.ActiveQueryGroup, 1);
+    EXPECT_EQ(b.ActiveQueryGroup, 3);
     EXPECT_EQ(Names(b), QStringList{QStringLiteral("G3")});
     EXPECT_EQ(b.UndoStates.size(), 1);  // G3's own snapshot came back with it
+
+    // Removing a group before the tab on show leaves that tab on show.
+    b.AddQueryTab(QStringLiteral("four"), 4, QString(), 0);
+    b.SwitchToQueryTab(g3);
+    b.RemoveQueryGroup(1);
+    EXPECT_EQ(b.GetActiveQueryTabId(), g3);
+    EXPECT_EQ(b.ActiveQueryGroup, 3);
+    EXPECT_EQ(Names(b), QStringList{QStringLiteral("G3")});
 }
 
 TEST(QueryTabs, EditorTabsAreMirroredUnderTheGuard)

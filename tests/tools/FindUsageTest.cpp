@@ -98,6 +98,26 @@ TEST_F(FindUsageDialogFixture, OpenWithoutSelectionStaysThenOpensFallback)
     EXPECT_EQ(Editor.Tabs[0].Group, -1);
 }
 
+// With a connection closed before it, the slot on show is no longer at the place of its
+// group's id: the tab still joins that connection's group.
+TEST_F(FindUsageDialogFixture, TheOpenedTabJoinsTheGroupOfTheConnectionOnShow)
+{
+    const QString path = qvtest::CreateSqliteFixture(qvtest::ScratchDir() + QStringLiteral("/fu_group.sqlite"));
+    Tree.AddConnection(qvtest::OpenSqlite(path), &Editor, QStringLiteral("first"), nullptr);
+    Tree.AddConnection(qvtest::OpenSqlite(path), &Editor, QStringLiteral("second"), nullptr);
+    Tree.RemoveConnection(Tree.Slots[0].Connection);
+    ASSERT_EQ(Tree.ActiveSlotIndex, 0);
+    ASSERT_NE(Tree.Slots[0].GroupId, 0);
+    Editor.Tabs.clear();
+    Run([](QDialog *d) {
+        d->findChild<QListWidget *>(QStringLiteral("fuList"))->setCurrentRow(0);
+        d->findChild<QPushButton *>(QStringLiteral("fuOpen"))->click();
+    });
+    ASSERT_EQ(Editor.Tabs.size(), 1u);
+    EXPECT_EQ(Editor.Tabs[0].Group, Tree.Slots[0].GroupId);
+    Tree.CloseAllConnections();
+}
+
 TEST_F(FindUsageDialogFixture, CloseOpensNothing)
 {
     Run([](QDialog *d) {

@@ -152,10 +152,12 @@ void TThreadDownload01::OnUi(const std::function<void()> &f)
     if (!FPanel)
         return;
     QPointer<TPanelUpdate01> panel = FPanel;
+    // Sent to this thread object, which lives on the UI thread: a panel that waits for
+    // this thread as it goes can serve these calls alone.
     QMetaObject::invokeMethod(
-        qApp,
-        [panel, f] {
-            if (panel)
+        this,
+        [this, panel, f] {
+            if (panel && !FPanelGone)
                 f();
         },
         Qt::BlockingQueuedConnection);
@@ -322,10 +324,13 @@ TPanelUpdate01::~TPanelUpdate01()
     }
     if (FDownloadThread) {
         FDownloadThread->RequestStop();
-        // Its UI steps wait for this thread; drop the panel first so they do nothing.
+        // Its UI steps wait for this thread: they are answered, as steps that do nothing,
+        // and no other event is served while the panel goes.
         FDownloadThread->disconnect(this);
+        FDownloadThread->DropPanel();
         while (!FDownloadThread->wait(20))
-            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(FDownloadThread, QEvent::MetaCall);
+        delete FDownloadThread;
     }
     FreeUpdateControls();
 }
@@ -416,6 +421,8 @@ void TPanelUpdate01::BuildUpdateControls()
 
 void TPanelUpdate01::UpdateClick()
 {
+    if (FDownloadThread)
+        return; // one download at a time: its button is off until it ends
     if (FManualUpdate) {
         ShowMessage(this, Tr(QStringLiteral("app.w_upd_title")),
                     Tr(QStringLiteral("app.w_upd_manual")));

@@ -63,6 +63,8 @@ public:
     TThreadDownload01(const QString &url, TPanelUpdate01 *panel, QProgressBar *progress);
     void RequestStop() { FStop = true; }
     bool StopRequested() const { return FStop; }
+    // The panel is going: the UI steps not yet run do nothing. Called on the UI thread.
+    void DropPanel() { FPanelGone = true; }
 
     QString Url;
     QString SignatureUrl;
@@ -92,6 +94,7 @@ private:
     qint64 FReceived = 0;
     qint64 FTotal = 0;
     std::atomic<bool> FStop{false};
+    bool FPanelGone = false; // read and written on the UI thread only
 };
 
 class TPanelUpdate01 : public QWidget {

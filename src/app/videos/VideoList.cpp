@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QThread>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -24,16 +25,15 @@ TLBYuotube::~TLBYuotube()
     FClosing = true;
     if (FRest)
         FRest->Cancelled = true;
-    // The task may be waiting for this thread to add a thumbnail, so keep serving it.
-    while (FTask.isRunning())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-}
-
-void TLBYuotube::WaitForLoad()
-{
-    while (FTask.isRunning())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QCoreApplication::processEvents();
+    // The task may be waiting for this thread to change the image collection: serve those
+    // calls alone, so no other event reaches a window that is being taken down. A cancelled
+    // search ends within a moment.
+    QObject *collection = FRest ? FRest->ImageCollection : nullptr;
+    while (!FTask.isFinished()) {
+        if (collection)
+            QCoreApplication::sendPostedEvents(collection, QEvent::MetaCall);
+        QThread::msleep(5);
+    }
 }
 
 void TLBYuotube::LoadVideos(TYuotubeRest *rest)
@@ -63,8 +63,10 @@ void TLBYuotube::LoadVideos(TYuotubeRest *rest)
         QMetaObject::invokeMethod(
             qApp,
             [list] {
-                if (list)
-                    list->setUpdatesEnabled(true);
+                if (!list)
+                    return;
+                list->setUpdatesEnabled(true);
+                emit list->Loaded();
             },
             Qt::QueuedConnection);
     });

@@ -23,19 +23,22 @@ public:
     TImageCollection *ImageCollection = nullptr;
 
     // Starts the search on a pool thread and returns at once; the list repaints when it ends.
+    // A load asked for while one runs is refused.
     void LoadVideos(TYuotubeRest *rest);
     void AddVideo(int index, const QString &link, const QString &title, const QString &description,
                   int imageIndex);
     void SetStyledTitles(bool value);
     bool Loading() const { return FTask.isRunning(); }
-    // Waits for a running load (tests and shutdown).
-    void WaitForLoad();
 
     const THomeListItem *Record(int index) const;
     std::function<void(const QString &)> OpenLink;
 
     int MeasureItem(int index) const override;
     void DrawItem(QPainter &p, int index, const QRect &rect, TOwnerDrawState state) override;
+
+signals:
+    // A load has ended and every video it found is in the list.
+    void Loaded();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *e) override;

@@ -7,9 +7,12 @@
 #include "platform/Dialogs.h"
 #include "platform/SafeFormat.h"
 
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QLayout>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace qv {
 
@@ -17,6 +20,16 @@ namespace {
 
 const char *const TxDoneTexts[] = {"Transaction started.", "Transaction committed.", "Transaction rolled back."};
 const char *const TxErrorPrefixes[] = {"BEGIN error: ", "COMMIT error: ", "ROLLBACK error: "};
+
+// Where the text run starts in the editor: the selection's start, or the top (1-based line, column).
+std::pair<int, int> SourceOrigin(TSQLEditor *editor, bool selection)
+{
+    if (!selection || !editor->reEditor)
+        return {1, 0};
+    const int start = editor->reEditor->textCursor().selectionStart();
+    const QTextBlock block = editor->reEditor->document()->findBlock(start);
+    return {block.blockNumber() + 1, start - block.position()};
+}
 
 } // namespace
 
@@ -52,6 +65,11 @@ TSQLExecEditorLink::TTabExec &TSQLExecEditorLink::Tab(int tabId)
     };
     t.Result->AddToHistory = [this](const QString &s) { FEditor->AddToHistory(s); };
     t.Result->UpdateTransactionButtons = [this]() { FEditor->UpdateTransactionButtons(); };
+    // A failed statement marks its line while its text is on show.
+    connect(t.Result, &TResultSession::Finished, this, [this, tabId, result = t.Result](bool ok) {
+        if (!ok && result->ErrorLine > 0 && FEditor->GetActiveTabId() == tabId)
+            FEditor->MarkErrorLines({result->ErrorLine});
+    });
     t.Scripts = new TScriptExecutor(this);
     connect(t.Scripts, &TScriptExecutor::Logged, this, [this](const QString &text, bool e) { FEditor->LogMessage(text, e); });
     connect(t.Scripts, &TScriptExecutor::Progress, this, [this](int i, int n) {
@@ -66,6 +84,8 @@ TSQLExecEditorLink::TTabExec &TSQLExecEditorLink::Tab(int tabId)
         auto found = FTabs.find(tabId);
         if (found != FTabs.end())
             FEditor->AddToHistory(found->second.ScriptText);
+        if (!s.ErrorLines.empty() && FEditor->GetActiveTabId() == tabId)
+            FEditor->MarkErrorLines(s.ErrorLines);
         if (s.Lost)
             OfferReconnect(tabId, s.Ok + s.Errors);
     });
@@ -140,11 +160,57 @@ void TSQLExecEditorLink::ExecuteQuery(TSQLEditor *editor)
         return;
     const QString sel = editor->SelectedText();
     const QString source = sel.isEmpty() ? editor->GetText() : sel;
-    if (source.trimmed().isEmpty()) {
+    const int tabId = editor->GetActiveTabId();
+    const TSQLDialect dialect = editor->Dialect;
+    auto read = [source, dialect] {
+        TReadAhead r;
+        r.Source = source;
+        r.Trimmed = source.trimmed();
+        // The driver sends text: a NUL would cut the statement short, a byte that is no UTF-8 would change.
+        r.Refusal = UnsendableText(source, false);
+        if (r.Refusal.isEmpty()) {
+            r.Statement = CleanStatement(r.Trimmed);
+            ReadStatementFacts(r.Statement, dialect);
+        }
+        return r;
+    };
+    const bool selected = !sel.isEmpty();
+    const auto [originLine, originColumn] = SourceOrigin(editor, selected);
+    ReadAhead(source.size(), read,
+              [this, editor, conn = QPointer<TDBConnection>(conn), tabId, selected, originLine, originColumn](const TReadAhead &r) {
+        RunQuery(editor, conn, tabId, selected, r, originLine, originColumn);
+    });
+}
+
+void TSQLExecEditorLink::ReadAhead(qsizetype size, std::function<TReadAhead()> read, std::function<void(const TReadAhead &)> then)
+{
+    if (size < LongStatementText) {
+        then(read());
+        return;
+    }
+    // A long text is read on a worker while the window goes on; its run follows.
+    auto *watcher = new QFutureWatcher<TReadAhead>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [watcher, then = std::move(then)] {
+        watcher->deleteLater();
+        then(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(std::move(read)));
+}
+
+void TSQLExecEditorLink::RunQuery(TSQLEditor *editor, TDBConnection *conn, int tabId, bool selected, const TReadAhead &r,
+                                  int originLine, int originColumn)
+{
+    if (!conn || !conn->Connected() || editor->ExecConnection != conn)
+        return;
+    if (r.Trimmed.isEmpty()) {
         ShowMessage(editor, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.no_sql")));
         return;
     }
-    const int tabId = editor->GetActiveTabId();
+    if (!r.Refusal.isEmpty()) {
+        editor->LogMessage(r.Refusal, true);
+        editor->ShowMessagesPanel(true);
+        return;
+    }
     TSQLSession *sql = SessionFor(tabId, conn);
     if (!sql)
         return;
@@ -156,11 +222,15 @@ void TSQLExecEditorLink::ExecuteQuery(TSQLEditor *editor)
     t.Result->Dialect = editor->Dialect;
     const bool queued = sql->Busy();
     editor->ShowResultPanel(true);
-    const auto r = t.Result->Execute(source);
-    if (r == TResultSession::srStarted && queued)
+    // Nothing of the last run (a script's summary, its marks) stays on show while this one runs.
+    editor->ClearErrorMarks();
+    if (editor->lblResultInfo)
+        editor->lblResultInfo->clear();
+    const auto result = t.Result->Execute(r.Source, originLine, originColumn);
+    if (result == TResultSession::srStarted && queued)
         editor->LogMessage(Tr(QStringLiteral("editor.session_queued")), false);
-    if (editor->OnExecuteSQL && r == TResultSession::srStarted)
-        editor->OnExecuteSQL(editor, source.trimmed(), !sel.isEmpty());
+    if (editor->OnExecuteSQL && result == TResultSession::srStarted)
+        editor->OnExecuteSQL(editor, r.Trimmed, selected);
 }
 
 void TSQLExecEditorLink::ExecuteScript(TSQLEditor *editor)
@@ -187,16 +257,41 @@ void TSQLExecEditorLink::ExecuteScript(TSQLEditor *editor)
         return;
     if (editor->memMessages)
         editor->memMessages->clear();
+    // Nothing of the last run stays on show while this one runs.
+    editor->ClearErrorMarks();
+    t.Result->ClearShown();
+    if (editor->lblResultInfo)
+        editor->lblResultInfo->clear();
     editor->LogMessage(QStringLiteral("Running script..."), false);
     editor->ShowResultPanel(true);
     editor->ShowMessagesPanel(true);
-    const std::vector<TScriptStatement> stmts = SplitScriptStatements(text, editor->Dialect);
-    if (stmts.empty()) {
-        editor->LogMessage(QStringLiteral("No statements found (missing ';' or 'GO'?)"), false);
-        return;
-    }
-    t.ScriptText = text;
-    t.Scripts->Start(sql, stmts);
+    const TSQLDialect dialect = editor->Dialect;
+    auto read = [text, dialect] {
+        TReadAhead r;
+        r.Statements = SplitScriptStatements(text, dialect);
+        return r;
+    };
+    const auto [originLine, originColumn] = SourceOrigin(editor, !sel.isEmpty());
+    ReadAhead(text.size(), read,
+              [this, editor, conn = QPointer<TDBConnection>(conn), tabId, text, originLine, originColumn](const TReadAhead &r) {
+        if (r.Statements.empty()) {
+            editor->LogMessage(QStringLiteral("No statements found (missing ';' or 'GO'?)"), false);
+            return;
+        }
+        TTabExec &t = Tab(tabId);
+        // Another script may have started while this one was read.
+        if (t.Scripts->Busy()) {
+            editor->LogMessage(QStringLiteral("A script is still running"), true);
+            return;
+        }
+        TSQLSession *sql = conn && conn->Connected() ? SessionFor(tabId, conn) : nullptr;
+        if (!sql)
+            return;
+        std::vector<TScriptStatement> stmts = r.Statements;
+        PlaceScriptStatements(text, stmts, originLine, originColumn);
+        t.ScriptText = text;
+        t.Scripts->Start(sql, stmts);
+    });
 }
 
 void TSQLExecEditorLink::OfferReconnect(int tabId, int ran)

@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -48,6 +49,20 @@ private:
         TScriptExecutor *Scripts = nullptr;
         QString ScriptText;
     };
+    // What a run needs of its text, read before it starts.
+    struct TReadAhead {
+        QString Source;    // the text as the editor holds it
+        QString Trimmed;
+        QString Refusal;   // why the text cannot be sent, or empty
+        QString Statement; // the statement run
+        std::vector<TScriptStatement> Statements; // a script's
+    };
+    // Calls then with what read gives: at once for a short text, after a
+    // worker read a long one (the window's thread never waits on it).
+    void ReadAhead(qsizetype size, std::function<TReadAhead()> read, std::function<void(const TReadAhead &)> then);
+    // originLine (1-based) and originColumn (0-based): where the text run starts in the editor.
+    void RunQuery(TSQLEditor *editor, TDBConnection *conn, int tabId, bool selected, const TReadAhead &r, int originLine,
+                  int originColumn);
     TTabExec &Tab(int tabId);
     // The tab's session on conn, made (or remade for another connection) as needed; null when refused.
     TSQLSession *SessionFor(int tabId, TDBConnection *conn);

@@ -1,18 +1,22 @@
 #include "editor/exec/SQLExecScript.h"
 
+#include "editor/exec/SQLExecErrorPlace.h"
 #include "editor/exec/SQLExecStatement.h"
 #include "editor/exec/SQLExecution.h"
 #include "editor/exec/SQLExecutionSession.h"
 #include "i18n/LanguageManager.h"
 #include "platform/ConnectionNative.h"
+#include "platform/PgCopy.h"
 #include "platform/SafeFormat.h"
 #include "platform/ScriptSplit.h"
+#include "platform/ScriptText.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <sqlite3.h>
 
 namespace qv {
@@ -25,6 +29,37 @@ std::vector<TScriptStatement> SplitScriptStatements(const QString &script, TSQLD
     options.KeepComments = true;
     options.GoInEveryDialect = true;
     return SplitSqlScript(script, d, options);
+}
+
+void PlaceScriptStatements(const QString &script, std::vector<TScriptStatement> &statements, int originLine, int originColumn)
+{
+    // The statements come in order, each the script's own text: each is looked for
+    // a little past the one before, so the whole walk reads the script once.
+    int from = 0, line = originLine, lineStart = -originColumn;
+    auto advance = [&](int to) {
+        for (int i = from; i < to; ++i)
+            if (script[i] == QLatin1Char('\n')) {
+                ++line;
+                lineStart = i + 1;
+            }
+        from = to;
+    };
+    for (TScriptStatement &s : statements) {
+        if (s.Text.isEmpty())
+            continue;
+        const int window = int(s.Text.size()) + 65536;
+        const int at = int(QStringView(script).mid(from, window).indexOf(s.Text));
+        if (at < 0) {
+            // Not the script's text as it stands: its first line of code is the best known place.
+            s.TextLine = originLine + s.Line - 1;
+            s.TextColumn = 1;
+            continue;
+        }
+        advance(from + at);
+        s.TextLine = line;
+        s.TextColumn = from - lineStart + 1;
+        advance(from + int(s.Text.size()));
+    }
 }
 
 QStringList SplitScript(const QString &script, TSQLDialect d)
@@ -45,6 +80,8 @@ QString ScriptSummaryText(const TScriptSummary &s)
     QString text = QStringLiteral("Script done: %1 OK, %2 error(s)").arg(s.Ok).arg(s.Errors);
     if (s.ClientSkipped > 0)
         text += Fmt(Tr(QStringLiteral("editor.script.client_skipped_n")), s.ClientSkipped);
+    if (s.Stopped > 0)
+        text += Fmt(Tr(QStringLiteral("editor.script.stopped_n")), s.Stopped);
     if (s.Skipped > 0)
         text += QStringLiteral(", %1 not run (cancelled)").arg(s.Skipped);
     return text + QStringLiteral(", ") + ElapsedText(s.ElapsedMs);
@@ -63,20 +100,23 @@ sqlite3 *SqliteHandle(QSqlDatabase db)
     return *static_cast<sqlite3 *const *>(h.constData());
 }
 
+void *PgConn(QSqlDatabase db)
+{
+    return NativeHandle(db, "PGconn*");
+}
+
 enum class TNativeRun { Ok, Failed, NotHandled };
 
 // Runs one statement straight on the SQLite handle, as the driver would, but
 // without its result object for every statement: a script of many small
-// statements spends most of its time there. Texts the driver would refuse
-// (more than one statement) are left to it so the message stays its own.
-TNativeRun RunOnSqlite(sqlite3 *lite, const QString &sql, QSqlError &error)
+// statements spends most of its time there. The bytes go as the script holds
+// them, as the command line sends them. Texts the driver would refuse (more
+// than one statement) are left to it so the message stays its own.
+TNativeRun RunOnSqlite(sqlite3 *lite, const QByteArray &sql, QSqlError &error)
 {
-    // SQLite parses UTF-8; handing it UTF-16 makes it convert the text and then
-    // count characters back to find the tail, which costs more than the insert.
-    const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt *stmt = nullptr;
     const char *tail = nullptr;
-    int rc = sqlite3_prepare_v2(lite, utf8.constData(), int(utf8.size()), &stmt, &tail);
+    int rc = sqlite3_prepare_v2(lite, sql.constData(), int(sql.size()), &stmt, &tail);
     if (rc != SQLITE_OK) {
         error = QSqlError(QCoreApplication::translate("QSQLiteResult", "Unable to execute statement"),
                           QString::fromUtf8(sqlite3_errmsg(lite)), QSqlError::StatementError, QString::number(rc));
@@ -84,7 +124,7 @@ TNativeRun RunOnSqlite(sqlite3 *lite, const QString &sql, QSqlError &error)
         return TNativeRun::Failed;
     }
     if (tail) {
-        const char *end = utf8.constData() + utf8.size();
+        const char *end = sql.constData() + sql.size();
         while (tail < end && (*tail == ' ' || *tail == '\n' || *tail == '\r' || *tail == '\t'))
             ++tail;
         if (tail < end && !QString::fromUtf8(tail, end - tail).trimmed().isEmpty()) {
@@ -94,10 +134,12 @@ TNativeRun RunOnSqlite(sqlite3 *lite, const QString &sql, QSqlError &error)
     }
     if (!stmt)
         return TNativeRun::Ok; // nothing but blanks and comments
-    // One step runs a changing statement whole; a query's rows are not read,
-    // as the driver reads only its first row on exec.
-    rc = sqlite3_step(stmt);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+    // Every row is stepped through, as the command line reads them: the
+    // functions a query calls run to its end.
+    do
+        rc = sqlite3_step(stmt);
+    while (rc == SQLITE_ROW);
+    if (rc != SQLITE_DONE) {
         const int code = sqlite3_reset(stmt);
         error = QSqlError(QCoreApplication::translate("QSQLiteResult", "Unable to fetch row"),
                           QString::fromUtf8(sqlite3_errmsg(lite)), QSqlError::ConnectionError, QString::number(code));
@@ -108,11 +150,170 @@ TNativeRun RunOnSqlite(sqlite3 *lite, const QString &sql, QSqlError &error)
     return TNativeRun::Ok;
 }
 
-} // namespace
+// Whether the connection's client library takes a statement's bytes as they stand.
+bool SendsBytes(QSqlDatabase db)
+{
+    return SqliteHandle(db) || PgConn(db) || NativeHandle(db, "MYSQL*");
+}
 
-TClientCommandRun RunClientCommand(QSqlDatabase db, const TScriptStatement &statement)
+// The words of a psql command after its name: plain, 'quoted' or "quoted".
+QStringList PsqlArguments(const QString &line)
+{
+    QStringList out;
+    qsizetype i = line.indexOf(QLatin1Char(' '));
+    const qsizetype n = line.size();
+    while (i >= 0 && i < n) {
+        while (i < n && line[i].isSpace())
+            ++i;
+        if (i >= n)
+            break;
+        QString word;
+        if (line[i] == QLatin1Char('\'') || line[i] == QLatin1Char('"')) {
+            const QChar q = line[i++];
+            while (i < n) {
+                if (line[i] == q && i + 1 < n && line[i + 1] == q) {
+                    word += q;
+                    i += 2;
+                } else if (line[i] == q) {
+                    ++i;
+                    break;
+                } else {
+                    word += line[i++];
+                }
+            }
+        } else {
+            while (i < n && !line[i].isSpace())
+                word += line[i++];
+        }
+        out << word;
+    }
+    return out;
+}
+
+// The value of key in a connection string (key=value key='va''lue').
+QString ConnInfoValue(const QString &info, const QString &key, bool *other)
+{
+    QString value;
+    qsizetype i = 0;
+    const qsizetype n = info.size();
+    while (i < n) {
+        while (i < n && info[i].isSpace())
+            ++i;
+        const qsizetype eq = info.indexOf(QLatin1Char('='), i);
+        if (eq < 0)
+            break;
+        const QString k = info.mid(i, eq - i).trimmed();
+        i = eq + 1;
+        while (i < n && info[i].isSpace())
+            ++i;
+        QString v;
+        if (i < n && info[i] == QLatin1Char('\'')) {
+            for (++i; i < n && info[i] != QLatin1Char('\''); ++i)
+                v += info[i] == QLatin1Char('\\') && i + 1 < n ? info[++i] : info[i];
+            ++i;
+        } else {
+            while (i < n && !info[i].isSpace())
+                v += info[i++];
+        }
+        if (k == key)
+            value = v;
+        else
+            *other = true;
+    }
+    return value;
+}
+
+TClientCommandRun PsqlCommand(QSqlDatabase db, const TScriptStatement &st, TScriptClientState &state)
 {
     TClientCommandRun r;
+    const QString &name = st.Argument;
+    const QStringList args = PsqlArguments(st.Text);
+    auto fail = [&](const QString &text) {
+        r.Ok = false;
+        r.Text = text;
+        return r;
+    };
+    auto done = [&](const QString &text) {
+        r.Text = text;
+        return r;
+    };
+    if (!state.RestrictKey.isEmpty() && name != QLatin1String("unrestrict"))
+        return fail(Fmt(Tr(QStringLiteral("editor.script.psql_restricted")), st.Text));
+    if (name == QLatin1String("restrict")) {
+        if (args.isEmpty())
+            return fail(Fmt(Tr(QStringLiteral("editor.script.psql_no_argument")), st.Text));
+        state.RestrictKey = args.first();
+        return done(Fmt(Tr(QStringLiteral("editor.script.restrict_on")), st.Text));
+    }
+    if (name == QLatin1String("unrestrict")) {
+        if (state.RestrictKey.isEmpty())
+            return fail(Fmt(Tr(QStringLiteral("editor.script.unrestrict_none")), st.Text));
+        if (args.value(0) != state.RestrictKey)
+            return fail(Fmt(Tr(QStringLiteral("editor.script.unrestrict_wrong")), st.Text));
+        state.RestrictKey.clear();
+        return done(Fmt(Tr(QStringLiteral("editor.script.restrict_off")), st.Text));
+    }
+    if (name == QLatin1String("set") && args.value(0) == QLatin1String("ON_ERROR_STOP")) {
+        // psql takes a prefix of on, off, true, false, yes, no, or 1 and 0; no value is on.
+        const QString v = args.mid(1).join(QString()).toLower();
+        const auto is = [&](const char *word) { return !v.isEmpty() && QLatin1String(word).startsWith(v); };
+        if (v.isEmpty() || is("on") || is("true") || is("yes") || v == QLatin1String("1"))
+            state.StopOnError = true;
+        else if (is("off") || is("false") || is("no") || v == QLatin1String("0"))
+            state.StopOnError = false;
+        else
+            return fail(Fmt(Tr(QStringLiteral("editor.script.psql_bad_value")), st.Text));
+        return done(Tr(state.StopOnError ? QStringLiteral("editor.script.error_stop_on") : QStringLiteral("editor.script.error_stop_off")));
+    }
+    if (name == QLatin1String("encoding") && !args.isEmpty()) {
+        auto set = reinterpret_cast<int (*)(void *, const char *)>(PqFunction("PQsetClientEncoding"));
+        void *pg = PgConn(db);
+        if (!pg || !set)
+            return fail(Fmt(Tr(QStringLiteral("editor.script.psql_not_here")), st.Text));
+        if (set(pg, args.first().toUtf8().constData()) != 0)
+            return fail(NativeErrorText(db).isEmpty() ? Fmt(Tr(QStringLiteral("editor.script.psql_bad_value")), st.Text) : NativeErrorText(db));
+        state.EncodingChanged = true;
+        return done(Fmt(Tr(QStringLiteral("editor.script.psql_done")), st.Text));
+    }
+    if (name == QLatin1String("c") || name == QLatin1String("connect")) {
+        // The run stays on its connection: a \connect to where it already is
+        // changes nothing, one anywhere else stops the run before its
+        // statements land in the wrong database.
+        QSqlQuery q(db);
+        QString current, user;
+        if (q.exec(QStringLiteral("SELECT current_database(), current_user")) && q.next()) {
+            current = q.value(0).toString();
+            user = q.value(1).toString();
+        }
+        QStringList rest = args;
+        while (!rest.isEmpty() && rest.first().startsWith(QLatin1String("-reuse-previous")))
+            rest.removeFirst();
+        QString target = rest.value(0);
+        bool elsewhere = rest.size() > 2 && rest[2] != QLatin1String("-"); // a host
+        if (target.contains(QLatin1Char('=')))
+            target = ConnInfoValue(target, QStringLiteral("dbname"), &elsewhere);
+        else if (target.contains(QLatin1String("://")))
+            elsewhere = true;
+        if (target.isEmpty() || target == QLatin1String("-"))
+            target = current;
+        if (rest.size() > 1 && rest[1] != QLatin1String("-") && rest[1] != user)
+            elsewhere = true;
+        if (!current.isEmpty() && target == current && !elsewhere)
+            return done(Fmt(Tr(QStringLiteral("editor.script.connect_same")), current));
+        r.Stop = true;
+        return fail(Fmt(Tr(QStringLiteral("editor.script.connect_other")), st.Text, current.isEmpty() ? db.databaseName() : current));
+    }
+    r.Skipped = true;
+    return done(Fmt(Tr(QStringLiteral("editor.script.client_skipped")), st.Text));
+}
+
+} // namespace
+
+TClientCommandRun RunClientCommand(QSqlDatabase db, const TScriptStatement &statement, TScriptClientState &state)
+{
+    TClientCommandRun r;
+    if (statement.Client == ccPsql)
+        return PsqlCommand(db, statement, state);
     if (statement.Client == ccUse) {
         QString error;
         if (NativeSelectDatabase(db, statement.Argument, &error)) {
@@ -130,23 +331,175 @@ TClientCommandRun RunClientCommand(QSqlDatabase db, const TScriptStatement &stat
     return r;
 }
 
+QString UnsendableText(QStringView text, bool bytesGo, int statement, int firstLine, int firstColumn)
+{
+    const qsizetype nul = text.indexOf(QChar(0));
+    const qsizetype raw = bytesGo ? -1 : FirstRawByte(text);
+    if (nul < 0 && raw < 0)
+        return {};
+    const qsizetype at = nul >= 0 && (raw < 0 || nul < raw) ? nul : raw;
+    const TTextPlace place = PlaceInText(text, at, firstLine, firstColumn);
+    if (at == nul)
+        return Fmt(Tr(QStringLiteral("editor.script.nul_refused")), place.Line, place.Column, statement);
+    return Fmt(Tr(QStringLiteral("editor.script.bytes_refused")), place.Line, place.Column, statement,
+               QString::number(text[at].unicode() - 0xDC00, 16).toUpper());
+}
+
+QString ScriptRefusal(QSqlDatabase db, const std::vector<TScriptStatement> &statements)
+{
+    const bool bytes = SendsBytes(db);
+    for (size_t i = 0; i < statements.size(); ++i) {
+        const TScriptStatement &st = statements[i];
+        const int line = std::max(st.TextLine, 1);
+        QString why = UnsendableText(st.Text, bytes, int(i + 1), line, std::max(st.TextColumn, 1));
+        // A COPY's rows start on the line after the COPY.
+        if (why.isEmpty() && !st.CopyData.isEmpty())
+            why = UnsendableText(st.CopyData, bytes, int(i + 1), line + PlaceInText(st.Text, st.Text.size()).Line);
+        if (!why.isEmpty())
+            return why;
+    }
+    return {};
+}
+
 namespace {
+
+TSQLDialect DialectOfDriver(const QSqlDatabase &db)
+{
+    const QString d = db.driverName();
+    if (d == QLatin1String("QPSQL"))
+        return sdPostgreSQL;
+    if (d == QLatin1String("QMYSQL") || d == QLatin1String("QMARIADB"))
+        return sdMySQL;
+    if (d == QLatin1String("QIBASE"))
+        return sdFirebird;
+    if (d == QLatin1String("QSQLITE"))
+        return sdSQLite;
+    return sdStandard;
+}
+
+// Whether the statement starts (past blanks and comments) with the two words.
+bool StartsWithWords(QStringView t, QLatin1String first, QLatin1String second)
+{
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    int matched = 0;
+    while (i < n && matched < 2) {
+        if (t[i].isSpace()) {
+            ++i;
+        } else if (t.sliced(i).startsWith(QLatin1String("--"))) {
+            while (i < n && t[i] != QLatin1Char('\n'))
+                ++i;
+        } else if (t.sliced(i).startsWith(QLatin1String("/*"))) {
+            const qsizetype e = t.indexOf(QLatin1String("*/"), i + 2);
+            i = e < 0 ? n : e + 2;
+        } else {
+            const QLatin1String word = matched == 0 ? first : second;
+            if (!t.sliced(i).startsWith(word, Qt::CaseInsensitive) || (i + word.size() < n && t[i + word.size()].isLetterOrNumber()))
+                return false;
+            i += word.size();
+            ++matched;
+        }
+    }
+    return matched == 2;
+}
+
+// One statement of a script on the connection; q serves every statement the driver runs.
+bool RunOne(QSqlDatabase db, sqlite3 *lite, QSqlQuery &q, const TScriptStatement &st, const std::atomic_bool *cancel, QString *error,
+            QSqlError *failure = nullptr)
+{
+    if (lite) {
+        QSqlError e;
+        const TNativeRun run = RunOnSqlite(lite, ScriptTextBytes(st.Text), e);
+        if (run != TNativeRun::NotHandled) {
+            if (run == TNativeRun::Failed)
+                *error = DriverErrorText(db, e);
+            if (failure)
+                *failure = e;
+            return run == TNativeRun::Ok;
+        }
+    }
+    // COPY's rows, and bytes that are no UTF-8, go past the driver.
+    const bool raw = HoldsRawBytes(st.Text);
+    if ((st.Copy != ckNone || raw) && PgConn(db))
+        return PgRunScriptStatement(db, ScriptTextBytes(st.Text), ScriptTextBytes(st.CopyData), cancel, error);
+    if (raw && NativeHandle(db, "MYSQL*"))
+        return NativeMyQuery(db, ScriptTextBytes(st.Text), error);
+    if (st.Copy != ckNone) {
+        *error = QStringLiteral("COPY is not available on this connection");
+        return false;
+    }
+    bool ok = q.exec(st.Text);
+    // Firebird's EXECUTE PROCEDURE hands back at most one row, which the
+    // driver, asked for more, gives again and again; it has run when executed.
+    const bool rows = q.isSelect() && !(db.driverName() == QLatin1String("QIBASE")
+                                        && StartsWithWords(st.Text, QLatin1String("EXECUTE"), QLatin1String("PROCEDURE")));
+    if (ok && rows && !q.record().isEmpty()) {
+        // The client reads every row: a selectable procedure does its work as they are fetched.
+        for (qint64 n = 1; q.next(); ++n)
+            if ((n & 1023) == 0 && cancel && cancel->load())
+                break;
+    }
+    if (!ok) {
+        *error = DriverErrorText(db, q.lastError());
+        if (failure)
+            *failure = q.lastError();
+    }
+    q.finish();
+    return ok;
+}
+
+} // namespace
+
+bool RunScriptStatement(QSqlDatabase db, const TScriptStatement &statement, const std::atomic_bool *cancel, QString *error)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    return RunOne(db, SqliteHandle(db), q, statement, cancel, error);
+}
+
+namespace {
+
+// A script that set another client encoding leaves the connection reading
+// UTF-8 again, as the driver reads every text.
+QString RestoreClientEncoding(QSqlDatabase db)
+{
+    void *pg = PgConn(db);
+    auto get = reinterpret_cast<int (*)(const void *)>(PqFunction("PQclientEncoding"));
+    auto name = reinterpret_cast<const char *(*)(int)>(PqFunction("pg_encoding_to_char"));
+    auto set = reinterpret_cast<int (*)(void *, const char *)>(PqFunction("PQsetClientEncoding"));
+    if (!pg || !get || !name || !set)
+        return {};
+    const QString current = QString::fromLatin1(name(get(pg)));
+    if (current.isEmpty() || current == QLatin1String("UTF8") || set(pg, "UTF8") != 0)
+        return {};
+    return Fmt(Tr(QStringLiteral("editor.script.encoding_back")), current);
+}
 
 template <class TStatementAt>
 TScriptSummary RunEach(QSqlDatabase db, int n, const TStatementAt &at, const TScriptLog &log, const TScriptProgress &progress,
-                       const std::atomic_bool *cancel)
+                       const std::atomic_bool *cancel, const QString &refusal)
 {
     TScriptSummary sum;
     QElapsedTimer timer;
     timer.start();
+    if (!refusal.isEmpty()) {
+        sum.Refused = true;
+        sum.IsError = true;
+        sum.Text = refusal;
+        if (log)
+            log(sum.Text, true);
+        return sum;
+    }
     sqlite3 *lite = SqliteHandle(db);
+    const bool pg = PgConn(db) != nullptr;
     // One query object serves every statement the driver runs.
     QSqlQuery q(db);
     q.setForwardOnly(true);
+    TScriptClientState state;
     // Progress goes to the window by a queued call; a few a second are enough.
     qint64 lastProgress = -1;
     auto place = [n](int i) { return QStringLiteral("[%1/%2] ").arg(i + 1).arg(n); };
-    QSqlError error; // built once: each one allocates
+    QString error;
     for (int i = 0; i < n; ++i) {
         if (cancel && cancel->load()) {
             sum.Skipped = n - i;
@@ -160,42 +513,57 @@ TScriptSummary RunEach(QSqlDatabase db, int n, const TStatementAt &at, const TSc
             }
         }
         const TScriptStatement &statement = at(i);
+        bool ok = true;
+        bool stop = false;
+        QSqlError failure; // the driver's error of this statement, when it gave one
         if (statement.Client != ccNone) {
-            const TClientCommandRun c = RunClientCommand(db, statement);
+            const TClientCommandRun c = RunClientCommand(db, statement, state);
             if (c.Skipped)
                 ++sum.ClientSkipped;
             else if (c.Ok)
                 ++sum.Ok;
             else
                 ++sum.Errors;
+            ok = c.Ok;
+            stop = c.Stop;
             if (log)
                 log(place(i) + (c.Ok ? QString() : QStringLiteral("ERR: ")) + c.Text, !c.Ok);
-            continue;
-        }
-        TNativeRun run = lite ? RunOnSqlite(lite, statement.Text, error) : TNativeRun::NotHandled;
-        if (run == TNativeRun::NotHandled) {
-            run = q.exec(statement.Text) ? TNativeRun::Ok : TNativeRun::Failed;
-            if (run == TNativeRun::Failed)
-                error = q.lastError();
-            q.finish();
-        }
-        if (run == TNativeRun::Ok) {
+        } else if (RunOne(db, lite, q, statement, cancel, &error, &failure)) {
             ++sum.Ok;
         } else {
+            ok = false;
             ++sum.Errors;
+            // The engine counts from the statement's start; the log and the marks count as the editor does.
+            const TErrorPlace at = statement.TextLine > 0
+                                       ? PlaceStatementError(error, statement.Text, statement.TextLine,
+                                                             statement.TextColumn - 1, DialectOfDriver(db), ErrorLinePrefix())
+                                       : TErrorPlace{0, -1, error, false};
+            if (at.Line > 0)
+                sum.ErrorLines.push_back(at.Line);
+            else if (statement.TextLine > 0)
+                sum.ErrorLines.push_back(statement.TextLine);
             if (log)
-                log(place(i) + QStringLiteral("ERR: ") + DriverErrorText(db, error), true);
+                log(place(i) + QStringLiteral("ERR: ") + at.Text, true);
             // Nothing after a broken link reaches the server: stop here rather
             // than fail every statement left.
-            if (!(cancel && cancel->load()) && NativeLinkLost(db, error)) {
+            if (!(cancel && cancel->load()) && NativeLinkLost(db, failure)) {
                 sum.Lost = true;
                 sum.Skipped = n - i - 1;
                 break;
             }
         }
+        if (stop || (!ok && state.StopOnError)) {
+            sum.Stopped = n - i - 1;
+            break;
+        }
+    }
+    if (pg) {
+        const QString back = RestoreClientEncoding(db);
+        if (!back.isEmpty() && log)
+            log(back, false);
     }
     sum.ElapsedMs = timer.elapsed();
-    sum.IsError = sum.Errors > 0 || sum.Skipped > 0;
+    sum.IsError = sum.Errors > 0 || sum.Skipped > 0 || sum.Stopped > 0;
     sum.Text = ScriptSummaryText(sum);
     if (log)
         log(sum.Text, sum.IsError);
@@ -208,17 +576,16 @@ TScriptSummary RunScript(QSqlDatabase db, const std::vector<TScriptStatement> &s
                          const TScriptProgress &progress, const std::atomic_bool *cancel)
 {
     return RunEach(db, int(statements.size()), [&](int i) -> const TScriptStatement & { return statements[size_t(i)]; },
-                   log, progress, cancel);
+                   log, progress, cancel, ScriptRefusal(db, statements));
 }
 
 TScriptSummary RunScript(QSqlDatabase db, const QStringList &statements, const TScriptLog &log,
                          const TScriptProgress &progress, const std::atomic_bool *cancel)
 {
-    TScriptStatement current;
-    return RunEach(db, int(statements.size()), [&](int i) -> const TScriptStatement & {
-        current.Text = statements[i];
-        return current;
-    }, log, progress, cancel);
+    std::vector<TScriptStatement> all(size_t(statements.size()));
+    for (qsizetype i = 0; i < statements.size(); ++i)
+        all[size_t(i)].Text = statements[i];
+    return RunScript(db, all, log, progress, cancel);
 }
 
 TScriptExecutor::TScriptExecutor(QObject *parent) : QObject(parent)

@@ -26,6 +26,10 @@ namespace qv {
 // ends. The client commands of the engines' scripts (USE, SET SQL DIALECT ...)
 // come marked.
 std::vector<TScriptStatement> SplitScriptStatements(const QString &script, TSQLDialect dialect);
+// Sets TextLine and TextColumn (1-based) of statements split from script, whose
+// first character stands at originLine (1-based) and originColumn (0-based) of the editor.
+void PlaceScriptStatements(const QString &script, std::vector<TScriptStatement> &statements, int originLine = 1,
+                           int originColumn = 0);
 // The texts of SplitScriptStatements.
 QStringList SplitScript(const QString &script, TSQLDialect dialect);
 
@@ -33,28 +37,62 @@ struct TScriptSummary {
     int Ok = 0;
     int Errors = 0;
     int Skipped = 0;   // not run because the run was cancelled
+    int Stopped = 0;   // not run because the run stopped (an error under ON_ERROR_STOP, a \connect elsewhere)
     int ClientSkipped = 0; // client commands not sent (a note each in the log)
     bool Lost = false; // the link to the server broke: the statements after it were not sent (Skipped)
+    bool Refused = false;  // nothing ran: the script holds text the connection cannot send (Text says where)
     qint64 ElapsedMs = 0;
     QString Text;      // "Script done: ..."
     bool IsError = false;
+    // The editor lines where the failed statements went wrong (their first line when the engine tells no place).
+    std::vector<int> ErrorLines;
 };
 
 using TScriptLog = std::function<void(const QString &text, bool isError)>;
 using TScriptProgress = std::function<void(int index, int count)>;
 
+// What a script's client commands set for the rest of its run.
+struct TScriptClientState {
+    QString RestrictKey;      // psql's \restrict: until \unrestrict with this key, no other command
+    bool StopOnError = false; // psql's ON_ERROR_STOP
+    bool EncodingChanged = false; // the script set the client encoding
+};
+
 // A client command of a script, done on db as the engine's client does it (USE
-// changes the current database) or skipped: Ok with a note for the log, or
-// the reason it failed.
+// changes the current database, psql's \restrict and \set ON_ERROR_STOP
+// hold for the rest of the run) or skipped: Ok with a note for the log, or
+// the reason it failed. Stop: the run cannot go on as the client's would
+// (psql's \connect to another database).
 struct TClientCommandRun {
     bool Ok = true;
     bool Skipped = false;
+    bool Stop = false;
     QString Text; // the note, or the error
 };
-TClientCommandRun RunClientCommand(QSqlDatabase db, const TScriptStatement &statement);
+TClientCommandRun RunClientCommand(QSqlDatabase db, const TScriptStatement &statement, TScriptClientState &state);
+
+// Why text cannot be sent as SQL, with the line and column of the first
+// character that cannot go: a NUL, which would cut the statement short on the
+// server, or, unless bytes go as they stand, a byte that is not UTF-8. The
+// text starts at firstLine, firstColumn and is the run's statement-th; empty
+// when it can be sent.
+QString UnsendableText(QStringView text, bool bytesGo, int statement = 1, int firstLine = 1, int firstColumn = 1);
+
+// Why the statements cannot be sent on db, with the line and column of the
+// first character that cannot go (a NUL, which would cut the statement short
+// on the server; a byte that is not UTF-8 where the connection sends text);
+// empty when they can.
+QString ScriptRefusal(QSqlDatabase db, const std::vector<TScriptStatement> &statements);
+
+// Runs one statement of a script that is no client command: its bytes as the
+// script holds them, a COPY's rows through the COPY protocol, every row a query
+// returns read to its end (a selectable procedure does its work). False with
+// the driver's message in error.
+bool RunScriptStatement(QSqlDatabase db, const TScriptStatement &statement, const std::atomic_bool *cancel, QString *error);
 
 // Runs the statements on the calling thread; client commands are done or
-// skipped by RunClientCommand, never sent as SQL.
+// skipped by RunClientCommand, never sent as SQL. Statements that
+// ScriptRefusal refuses leave the run refused before anything runs.
 TScriptSummary RunScript(QSqlDatabase db, const std::vector<TScriptStatement> &statements, const TScriptLog &log,
                          const TScriptProgress &progress, const std::atomic_bool *cancel);
 // Runs SQL texts, each sent as it is.

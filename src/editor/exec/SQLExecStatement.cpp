@@ -1,6 +1,9 @@
 #include "editor/exec/SQLExecStatement.h"
 
 #include <QSet>
+#include <array>
+#include <cstring>
+#include <mutex>
 
 namespace qv {
 
@@ -29,9 +32,9 @@ const TLexRules LexRules[SQLDialectCount] = {
     /* sdStandard   */ {false, false, false, true, false},
 };
 
-int SkipQuoted(const QString &s, int i, QChar close, bool backslash)
+int SkipQuoted(QStringView s, int i, QChar close, bool backslash)
 {
-    const int n = s.size();
+    const int n = int(s.size());
     ++i;
     while (i < n) {
         const QChar c = s[i];
@@ -51,60 +54,42 @@ int SkipQuoted(const QString &s, int i, QChar close, bool backslash)
     return n;
 }
 
-QVector<TSqlToken> Significant(const QString &sql, TSQLDialect d)
-{
-    return TokenizeSql(sql, d, false);
-}
-
-int MainSelectToken(const QVector<TSqlToken> &t)
-{
-    for (int i = 0; i < t.size(); ++i)
-        if (t[i].Kind == TSqlToken::Word && t[i].Depth == 0 && t[i].Upper == QLatin1String("SELECT"))
-            return i;
-    return -1;
-}
-
-bool HasWord(const QVector<TSqlToken> &t, std::initializer_list<const char *> words, bool depthZero = false)
-{
-    for (const TSqlToken &k : t) {
-        if (k.Kind != TSqlToken::Word || (depthZero && k.Depth != 0))
-            continue;
-        for (const char *w : words)
-            if (k.Upper == QLatin1String(w))
-                return true;
-    }
-    return false;
-}
-
-QString InsertAfterMainSelect(const QString &stmt, TSQLDialect d, const QString &clause)
-{
-    const QVector<TSqlToken> t = Significant(stmt, d);
-    const int i = MainSelectToken(t);
-    if (i < 0)
-        return stmt;
-    const int end = t[i].Pos + t[i].Length;
-    return stmt.left(end) + clause + stmt.mid(end);
-}
-
-} // namespace
-
-QVector<TSqlToken> TokenizeSql(const QString &s, TSQLDialect dialect, bool keepComments)
+// Hands every token of s to token(kind, pos, length, depth), in order. One
+// pass and no copy: a statement of megabytes costs one reading.
+template <class TToken>
+void LexSql(QStringView s, TSQLDialect dialect, bool keepComments, TToken &&token)
 {
     const TLexRules &r = LexRules[dialect];
-    QVector<TSqlToken> out;
-    const int n = s.size();
+    const int n = int(s.size());
     int depth = 0;
     int i = 0;
-    auto push = [&](TSqlToken::TKind k, int pos, int len, int dep) {
-        TSqlToken t{k, pos, len, dep, QString()};
-        if (k == TSqlToken::Word || k == TSqlToken::Symbol)
-            t.Upper = s.mid(pos, len).toUpper();
-        out.push_back(t);
-    };
+    // The last word, for PostgreSQL's E'...' strings.
+    int lastWordEnd = -1;
+    bool lastWordIsE = false;
     while (i < n) {
         const QChar c = s[i];
-        if (c.isSpace() || c.unicode() < 32) {
+        const char16_t u = c.unicode();
+        if (u <= 32 || (u >= 0x7F && c.isSpace())) {
             ++i;
+            continue;
+        }
+        // Digits and letters of ASCII come first: a long statement is mostly them.
+        const bool digit = u >= '0' && u <= '9';
+        if (digit || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || (u >= 0x80 && c.isLetter())) {
+            int j = i + 1;
+            while (j < n) {
+                const QChar d = s[j];
+                const char16_t v = d.unicode();
+                if ((v >= '0' && v <= '9') || (v >= 'a' && v <= 'z') || (v >= 'A' && v <= 'Z') || v == '_' || v == '$'
+                    || (digit && v == '.') || (v >= 0x80 && d.isLetterOrNumber()))
+                    ++j;
+                else
+                    break;
+            }
+            token(TSqlToken::Word, i, j - i, depth);
+            lastWordEnd = j;
+            lastWordIsE = j == i + 1 && (u == 'E' || u == 'e');
+            i = j;
             continue;
         }
         const QChar nx = i + 1 < n ? s[i + 1] : QChar();
@@ -113,33 +98,30 @@ QVector<TSqlToken> TokenizeSql(const QString &s, TSQLDialect dialect, bool keepC
             while (j < n && s[j] != QLatin1Char('\n') && s[j] != QLatin1Char('\r'))
                 ++j;
             if (keepComments)
-                push(TSqlToken::Comment, i, j - i, depth);
+                token(TSqlToken::Comment, i, j - i, depth);
             i = j;
             continue;
         }
         if (c == QLatin1Char('/') && nx == QLatin1Char('*')) {
-            int j = s.indexOf(QLatin1String("*/"), i + 2);
+            int j = int(s.indexOf(QLatin1String("*/"), i + 2));
             j = j < 0 ? n : j + 2;
             if (keepComments)
-                push(TSqlToken::Comment, i, j - i, depth);
+                token(TSqlToken::Comment, i, j - i, depth);
             i = j;
             continue;
         }
         if (c == QLatin1Char('\'')) {
-            bool bs = r.BackslashEscapes;
             // PostgreSQL E'...' strings take backslash escapes.
-            if (!out.isEmpty() && out.back().Kind == TSqlToken::Word && out.back().Pos + out.back().Length == i &&
-                out.back().Upper == QLatin1String("E"))
-                bs = true;
+            const bool bs = r.BackslashEscapes || (lastWordIsE && lastWordEnd == i);
             const int j = SkipQuoted(s, i, QLatin1Char('\''), bs);
-            push(TSqlToken::Literal, i, j - i, depth);
+            token(TSqlToken::Literal, i, j - i, depth);
             i = j;
             continue;
         }
         if (c == QLatin1Char('"') || (r.BackQuotes && c == QLatin1Char('`')) || (r.Brackets && c == QLatin1Char('['))) {
             const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
             const int j = SkipQuoted(s, i, close, false);
-            push(TSqlToken::QuotedName, i, j - i, depth);
+            token(TSqlToken::QuotedName, i, j - i, depth);
             i = j;
             continue;
         }
@@ -148,42 +130,336 @@ QVector<TSqlToken> TokenizeSql(const QString &s, TSQLDialect dialect, bool keepC
             while (j < n && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_')))
                 ++j;
             if (j < n && s[j] == QLatin1Char('$') && !(j > i + 1 && s[i + 1].isDigit())) {
-                const QString tag = s.mid(i, j - i + 1);
-                int e = s.indexOf(tag, j + 1);
-                e = e < 0 ? n : e + tag.size();
-                push(TSqlToken::Literal, i, e - i, depth);
+                const QStringView tag = s.sliced(i, j - i + 1);
+                int e = int(s.indexOf(tag, j + 1));
+                e = e < 0 ? n : e + int(tag.size());
+                token(TSqlToken::Literal, i, e - i, depth);
                 i = e;
                 continue;
             }
         }
         if (IsWordStart(c) || c.isDigit()) {
+            // Letters and digits outside ASCII that the fast path above leaves.
             int j = i + 1;
             while (j < n && (IsWordChar(s[j]) || (c.isDigit() && s[j] == QLatin1Char('.'))))
                 ++j;
-            push(TSqlToken::Word, i, j - i, depth);
+            token(TSqlToken::Word, i, j - i, depth);
+            lastWordEnd = j;
+            lastWordIsE = false;
             i = j;
             continue;
         }
         if (c == QLatin1Char('(')) {
-            push(TSqlToken::Symbol, i, 1, depth);
+            token(TSqlToken::Symbol, i, 1, depth);
             ++depth;
             ++i;
             continue;
         }
         if (c == QLatin1Char(')')) {
             depth = qMax(0, depth - 1);
-            push(TSqlToken::Symbol, i, 1, depth);
+            token(TSqlToken::Symbol, i, 1, depth);
             ++i;
             continue;
         }
         if (c == QLatin1Char(':') && nx == QLatin1Char(':')) {
-            push(TSqlToken::Symbol, i, 2, depth);
+            token(TSqlToken::Symbol, i, 2, depth);
             i += 2;
             continue;
         }
-        push(TSqlToken::Symbol, i, 1, depth);
+        token(TSqlToken::Symbol, i, 1, depth);
         ++i;
     }
+}
+
+// The words the statement's facts turn on.
+enum TKeyword : quint8 {
+    kwNone, kwSelect, kwTable, kwValues, kwShow, kwExplain, kwPragma, kwCall, kwDescribe, kwDesc, kwWith, kwInsert, kwUpdate,
+    kwDelete, kwMerge, kwReturning, kwOutput, kwAnalyze, kwAnalyse, kwExec, kwExecute, kwInto, kwFor, kwLimit, kwOffset, kwFetch,
+    kwFirst, kwNext, kwRows, kwBetween, kwUnbounded, kwOnly, kwTop, kwSkip, kwDistinct, kwAll, kwLock, kwOrder, kwBy, kwDeclare,
+    kwSet, kwIf, kwBegin, kwWhile, kwReturn, kwPrint
+};
+
+struct TKeywordName {
+    const char *Name;
+    TKeyword Id;
+};
+const TKeywordName KeywordNames[] = {
+    {"SELECT", kwSelect}, {"TABLE", kwTable}, {"VALUES", kwValues}, {"SHOW", kwShow}, {"EXPLAIN", kwExplain}, {"PRAGMA", kwPragma},
+    {"CALL", kwCall}, {"DESCRIBE", kwDescribe}, {"DESC", kwDesc}, {"WITH", kwWith}, {"INSERT", kwInsert}, {"UPDATE", kwUpdate},
+    {"DELETE", kwDelete}, {"MERGE", kwMerge}, {"RETURNING", kwReturning}, {"OUTPUT", kwOutput}, {"ANALYZE", kwAnalyze},
+    {"ANALYSE", kwAnalyse}, {"EXEC", kwExec}, {"EXECUTE", kwExecute}, {"INTO", kwInto}, {"FOR", kwFor}, {"LIMIT", kwLimit},
+    {"OFFSET", kwOffset}, {"FETCH", kwFetch}, {"FIRST", kwFirst}, {"NEXT", kwNext}, {"ROWS", kwRows}, {"BETWEEN", kwBetween},
+    {"UNBOUNDED", kwUnbounded}, {"ONLY", kwOnly}, {"TOP", kwTop}, {"SKIP", kwSkip}, {"DISTINCT", kwDistinct}, {"ALL", kwAll},
+    {"LOCK", kwLock}, {"ORDER", kwOrder}, {"BY", kwBy}, {"DECLARE", kwDeclare}, {"SET", kwSet}, {"IF", kwIf}, {"BEGIN", kwBegin},
+    {"WHILE", kwWhile}, {"RETURN", kwReturn}, {"PRINT", kwPrint},
+};
+
+TKeyword KeywordOf(QStringView w)
+{
+    const qsizetype n = w.size();
+    if (n < 2 || n > 9 || w[0].isDigit())
+        return kwNone;
+    char up[10];
+    for (qsizetype k = 0; k < n; ++k) {
+        const char16_t c = w[k].unicode();
+        if (c >= 'a' && c <= 'z')
+            up[k] = char(c - 32);
+        else if ((c >= 'A' && c <= 'Z') || c == '_')
+            up[k] = char(c);
+        else
+            return kwNone;
+    }
+    for (const TKeywordName &k : KeywordNames)
+        if (qsizetype(std::strlen(k.Name)) == n && std::memcmp(k.Name, up, size_t(n)) == 0)
+            return k.Id;
+    return kwNone;
+}
+
+// What the execution asks of a statement, read in one pass over its tokens
+// (comments left out), each fact as the token rules below give it.
+struct TStatementFacts {
+    bool ReturnsRows = false;
+    bool DataChanging = false;
+    bool OwnLimit = false;
+    bool PlainQuery = false;
+    bool OwnOrderBy = false;
+    TKeyword Leading = kwNone;    // the first word past opening brackets, when it is one of ours
+    bool HasLeadingWord = false;  // ... and there is such a word
+    bool Depth0ForOrLock = false; // FOR or LOCK outside brackets
+    int MainSelectEnd = -1;       // where the first SELECT outside brackets ends
+    QVector<TParamUse> Params;
+};
+
+template <TKeyword... Set>
+bool IsAnyOf(TKeyword k)
+{
+    return ((k == Set) || ...);
+}
+
+TStatementFacts ReadFacts(const QString &sql, TSQLDialect d)
+{
+    TStatementFacts f;
+    const QChar prefix = d == sdSQLServer ? QLatin1Char('@') : QLatin1Char(':');
+    struct TTok {
+        TSqlToken::TKind Kind = TSqlToken::Symbol;
+        int Pos = 0, Length = 0, Depth = 0;
+        TKeyword Kw = kwNone;
+        char16_t Sym = 0; // a symbol of one character
+    };
+    TTok prev;
+    bool any = false, leadingFound = false;
+    TKeyword first = kwNone;      // the first token's word
+    bool firstIsWord = false;
+    TKeyword withFirst = kwNone;  // after a leading WITH: the first SELECT or data change outside brackets
+    bool returning = false, analyze = false, dml = false, changing = false;
+    bool semicolon0 = false, mainSelect = false, selectRun = false;
+    TKeyword pendingLimit = kwNone; // a word outside brackets whose fact waits for the next token
+    bool skipNext = false;          // the second character of "::" or "@@"
+    bool inDeclare = false;
+    QSet<QString> declared; // SQL Server's local variables, without case
+    QVector<TParamUse> uses;
+    auto nameAt = [&](int pos) {
+        int j = pos;
+        while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_')))
+            ++j;
+        return sql.mid(pos, j - pos);
+    };
+    LexSql(sql, d, false, [&](TSqlToken::TKind kind, int pos, int len, int depth) {
+        TTok t{kind, pos, len, depth, kwNone, 0};
+        if (kind == TSqlToken::Word)
+            t.Kw = KeywordOf(QStringView(sql).sliced(pos, len));
+        else if (kind == TSqlToken::Symbol && len == 1)
+            t.Sym = sql[pos].unicode();
+        const bool word = kind == TSqlToken::Word;
+        // The fact a word outside brackets left for its next token.
+        if (pendingLimit == kwRows)
+            f.OwnLimit = f.OwnLimit || !(word && IsAnyOf<kwBetween, kwUnbounded, kwOnly, kwFetch>(t.Kw));
+        else if (pendingLimit == kwFetch)
+            f.OwnLimit = f.OwnLimit || (word && (t.Kw == kwFirst || t.Kw == kwNext));
+        pendingLimit = kwNone;
+        if (!any) {
+            first = t.Kw;
+            firstIsWord = word;
+        }
+        if (!leadingFound && !(t.Sym == '(')) {
+            leadingFound = true;
+            f.HasLeadingWord = word;
+            f.Leading = word ? t.Kw : kwNone;
+        } else if (leadingFound && f.Leading == kwWith && withFirst == kwNone && word && depth == 0
+                   && IsAnyOf<kwSelect, kwInsert, kwUpdate, kwDelete, kwMerge>(t.Kw)) {
+            withFirst = t.Kw;
+        }
+        if (word) {
+            returning = returning || t.Kw == kwReturning || t.Kw == kwOutput;
+            analyze = analyze || t.Kw == kwAnalyze || t.Kw == kwAnalyse;
+            dml = dml || IsAnyOf<kwInsert, kwUpdate, kwDelete, kwMerge>(t.Kw);
+            changing = changing || IsAnyOf<kwInsert, kwDelete, kwMerge, kwCall, kwExec, kwExecute>(t.Kw)
+                       || (t.Kw == kwUpdate && !(any && prev.Kind == TSqlToken::Word && prev.Kw == kwFor))
+                       || (t.Kw == kwInto && depth == 0);
+            if (depth == 0) {
+                f.Depth0ForOrLock = f.Depth0ForOrLock || t.Kw == kwFor || t.Kw == kwLock;
+                if (t.Kw == kwLimit || t.Kw == kwOffset)
+                    f.OwnLimit = true;
+                else if (t.Kw == kwRows || t.Kw == kwFetch)
+                    pendingLimit = t.Kw;
+                if (selectRun && (t.Kw == kwTop || t.Kw == kwFirst || t.Kw == kwSkip))
+                    f.OwnLimit = true;
+            }
+            if (any && prev.Kind == TSqlToken::Word && prev.Depth == 0 && prev.Kw == kwOrder && t.Kw == kwBy)
+                f.OwnOrderBy = true;
+        }
+        // After the main SELECT only DISTINCT and ALL may stand before TOP, FIRST or SKIP.
+        if (mainSelect)
+            selectRun = selectRun && word && (t.Kw == kwDistinct || t.Kw == kwAll);
+        if (word && depth == 0 && t.Kw == kwSelect && !mainSelect) {
+            mainSelect = selectRun = true;
+            f.MainSelectEnd = pos + len;
+        }
+        if (t.Sym == ';' && depth == 0)
+            semicolon0 = true;
+        // SQL Server's DECLARE @a, @b names local variables, not parameters.
+        if (d == sdSQLServer && t.Sym == '@' && any
+            && ((prev.Kind == TSqlToken::Word && prev.Kw == kwDeclare) || (inDeclare && prev.Sym == ',' && prev.Depth == 0)))
+            declared.insert(nameAt(pos + 1).toUpper());
+        // Parameters: the prefix alone, not inside a word, not doubled.
+        if (skipNext) {
+            skipNext = false;
+        } else if (t.Sym == prefix.unicode()) {
+            if (!(pos > 0 && (sql[pos - 1].isLetterOrNumber() || sql[pos - 1] == prefix))) {
+                if (pos + 1 < sql.size() && sql[pos + 1] == prefix)
+                    skipNext = true; // "@@ROWCOUNT": a system variable
+                else if (const QString name = nameAt(pos + 1); !name.isEmpty())
+                    uses.push_back({pos, int(name.size()) + 1, name});
+            }
+        }
+        if (d == sdSQLServer) {
+            if (word && t.Kw == kwDeclare)
+                inDeclare = true;
+            else if ((word && IsAnyOf<kwSelect, kwSet, kwInsert, kwUpdate, kwDelete, kwIf, kwBegin, kwExec, kwExecute, kwWhile,
+                                             kwReturn, kwPrint>(t.Kw))
+                     || t.Sym == ';')
+                inDeclare = false;
+        }
+        prev = t;
+        any = true;
+    });
+    if (pendingLimit == kwRows)
+        f.OwnLimit = true;
+
+    // SELECT, TABLE, VALUES and the like hand back rows; a WITH as its main
+    // statement does; a data change with RETURNING (or OUTPUT) does.
+    if (f.HasLeadingWord) {
+        if (IsAnyOf<kwSelect, kwTable, kwValues, kwShow, kwExplain, kwPragma, kwCall, kwDescribe, kwDesc>(f.Leading))
+            f.ReturnsRows = true;
+        else if (f.Leading == kwWith)
+            f.ReturnsRows = withFirst == kwSelect || (withFirst != kwNone && returning);
+        else if (IsAnyOf<kwInsert, kwUpdate, kwDelete>(f.Leading))
+            f.ReturnsRows = returning;
+    }
+    // Anything but a query may change data; SHOW and DESCRIBE read, EXPLAIN
+    // ANALYZE runs what it explains, PRAGMA with "=" sets.
+    const bool selectLike = firstIsWord && IsAnyOf<kwSelect, kwWith, kwTable, kwValues>(first);
+    if (!selectLike) {
+        if (firstIsWord && IsAnyOf<kwShow, kwDescribe, kwDesc>(first))
+            f.DataChanging = false;
+        else if (firstIsWord && first == kwExplain)
+            f.DataChanging = analyze && dml;
+        else if (firstIsWord && first == kwPragma)
+            f.DataChanging = sql.contains(QLatin1Char('='));
+        else
+            f.DataChanging = true;
+    } else {
+        f.DataChanging = changing;
+    }
+    f.PlainQuery = f.HasLeadingWord && IsAnyOf<kwSelect, kwWith, kwValues, kwTable>(f.Leading) && !f.DataChanging && !semicolon0
+                   && !f.Depth0ForOrLock;
+    for (const TParamUse &u : uses)
+        if (!(d == sdSQLServer && declared.contains(u.Name.toUpper())))
+            f.Params.push_back(u);
+    return f;
+}
+
+// The facts of the statements read last: one statement is asked about many
+// times on its way (whether it returns rows, may change data, pages ...), and
+// reading a long one again each time would cost more than running it.
+std::shared_ptr<const TStatementFacts> FactsOf(const QString &sql, TSQLDialect d)
+{
+    // Short texts are read faster than they are looked up.
+    constexpr qsizetype CachedFrom = 4096;
+    static_assert(LongStatementText >= CachedFrom);
+    // Only texts with data of their own: the copy kept here holds that data
+    // unchanged, so the same data means the same text.
+    if (sql.size() < CachedFrom || sql.capacity() == 0)
+        return std::make_shared<const TStatementFacts>(ReadFacts(sql, d));
+    struct TEntry {
+        QString Text;
+        TSQLDialect Dialect;
+        std::shared_ptr<const TStatementFacts> Facts;
+    };
+    static std::mutex mutex;
+    static TEntry entries[4];
+    static int next = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const TEntry &e : entries)
+            if (e.Facts && e.Dialect == d && e.Text.constData() == sql.constData() && e.Text.size() == sql.size())
+                return e.Facts;
+    }
+    auto facts = std::make_shared<const TStatementFacts>(ReadFacts(sql, d));
+    std::lock_guard<std::mutex> lock(mutex);
+    entries[next] = {sql, d, facts};
+    next = (next + 1) % int(std::size(entries));
+    return facts;
+}
+
+QString InsertAfterMainSelect(const QString &stmt, TSQLDialect d, const QString &clause)
+{
+    const int end = FactsOf(stmt, d)->MainSelectEnd;
+    if (end < 0)
+        return stmt;
+    return stmt.left(end) + clause + stmt.mid(end);
+}
+
+} // namespace
+
+QVector<TSqlToken> TokenizeSql(const QString &s, TSQLDialect dialect, bool keepComments)
+{
+    // One character of ASCII as a string that copies without allocating.
+    static const std::array<char16_t, 128> ascii = [] {
+        std::array<char16_t, 128> a{};
+        for (int c = 0; c < 128; ++c)
+            a[size_t(c)] = char16_t(c >= 'a' && c <= 'z' ? c - 32 : c);
+        return a;
+    }();
+    // The words met last, by a hash of their text: a long statement repeats
+    // its words, and a repeated word then shares one upper-cased string.
+    struct TSeen {
+        QStringView Text;
+        QString Upper;
+    };
+    std::vector<TSeen> seen(s.size() >= 4096 ? 1024 : 0);
+    QVector<TSqlToken> out;
+    out.reserve(s.size() / 4 + 16);
+    LexSql(s, dialect, keepComments, [&](TSqlToken::TKind k, int pos, int len, int depth) {
+        TSqlToken t{k, pos, len, depth, QString()};
+        const QStringView text = QStringView(s).sliced(pos, len);
+        if (k == TSqlToken::Symbol && len == 1 && text[0].unicode() < 128) {
+            t.Upper = QString::fromRawData(reinterpret_cast<const QChar *>(&ascii[text[0].unicode()]), 1);
+        } else if (k == TSqlToken::Word && len <= 32 && !seen.empty()) {
+            size_t h = size_t(len);
+            for (QChar c : text)
+                h = h * 31 + c.unicode();
+            TSeen &e = seen[h & (seen.size() - 1)];
+            if (e.Text != text) {
+                e.Text = text;
+                e.Upper = text.toString().toUpper();
+            }
+            t.Upper = e.Upper;
+        } else if (k == TSqlToken::Word || k == TSqlToken::Symbol) {
+            t.Upper = text.toString().toUpper();
+        }
+        out.push_back(std::move(t));
+    });
     return out;
 }
 
@@ -197,196 +473,39 @@ QString CleanStatement(const QString &source)
     return s;
 }
 
-namespace {
-
-// The index of the statement's first word past its opening brackets; -1 when it starts otherwise.
-int LeadingWord(const QVector<TSqlToken> &t)
+void ReadStatementFacts(const QString &sql, TSQLDialect d)
 {
-    int i = 0;
-    while (i < t.size() && t[i].Kind == TSqlToken::Symbol && t[i].Upper == QLatin1String("("))
-        ++i;
-    return i < t.size() && t[i].Kind == TSqlToken::Word ? i : -1;
+    FactsOf(sql, d);
 }
-
-} // namespace
 
 bool ReturnsRows(const QString &sql, TSQLDialect d)
 {
-    const QVector<TSqlToken> t = Significant(sql, d);
-    const int i = LeadingWord(t);
-    if (i < 0)
-        return false;
-    const QString &w = t[i].Upper;
-    static const QSet<QString> rowWords = {
-        QStringLiteral("SELECT"), QStringLiteral("TABLE"), QStringLiteral("VALUES"), QStringLiteral("SHOW"),
-        QStringLiteral("EXPLAIN"), QStringLiteral("PRAGMA"), QStringLiteral("CALL"), QStringLiteral("DESCRIBE"),
-        QStringLiteral("DESC")};
-    if (rowWords.contains(w))
-        return true;
-    if (w == QLatin1String("WITH")) {
-        for (int j = i + 1; j < t.size(); ++j) {
-            if (t[j].Kind != TSqlToken::Word || t[j].Depth != 0)
-                continue;
-            if (t[j].Upper == QLatin1String("SELECT"))
-                return true;
-            if (t[j].Upper == QLatin1String("INSERT") || t[j].Upper == QLatin1String("UPDATE") ||
-                t[j].Upper == QLatin1String("DELETE") || t[j].Upper == QLatin1String("MERGE"))
-                return HasWord(t, {"RETURNING", "OUTPUT"});
-        }
-        return false;
-    }
-    if (w == QLatin1String("INSERT") || w == QLatin1String("UPDATE") || w == QLatin1String("DELETE"))
-        return HasWord(t, {"RETURNING", "OUTPUT"});
-    return false;
+    return FactsOf(sql, d)->ReturnsRows;
 }
 
 bool IsDataChanging(const QString &sql, TSQLDialect d)
 {
-    const QVector<TSqlToken> t = Significant(sql, d);
-    const bool firstIsSelectLike = !t.isEmpty() && t[0].Kind == TSqlToken::Word &&
-                                   (t[0].Upper == QLatin1String("SELECT") || t[0].Upper == QLatin1String("WITH") ||
-                                    t[0].Upper == QLatin1String("TABLE") || t[0].Upper == QLatin1String("VALUES"));
-    if (!firstIsSelectLike) {
-        // SHOW, EXPLAIN and PRAGMA read; EXPLAIN ANALYZE and the rest may not.
-        if (!t.isEmpty() && t[0].Kind == TSqlToken::Word &&
-            (t[0].Upper == QLatin1String("SHOW") || t[0].Upper == QLatin1String("DESCRIBE") ||
-             t[0].Upper == QLatin1String("DESC")))
-            return false;
-        if (!t.isEmpty() && t[0].Upper == QLatin1String("EXPLAIN"))
-            return HasWord(t, {"ANALYZE", "ANALYSE"}) && HasWord(t, {"INSERT", "UPDATE", "DELETE", "MERGE"});
-        if (!t.isEmpty() && t[0].Upper == QLatin1String("PRAGMA"))
-            return sql.contains(QLatin1Char('='));
-        return true;
-    }
-    for (int i = 0; i < t.size(); ++i) {
-        if (t[i].Kind != TSqlToken::Word)
-            continue;
-        const QString &w = t[i].Upper;
-        if (w == QLatin1String("INSERT") || w == QLatin1String("DELETE") || w == QLatin1String("MERGE") ||
-            w == QLatin1String("CALL") || w == QLatin1String("EXEC") || w == QLatin1String("EXECUTE"))
-            return true;
-        // UPDATE counts unless it is the locking clause FOR UPDATE.
-        if (w == QLatin1String("UPDATE") && !(i > 0 && t[i - 1].Upper == QLatin1String("FOR")))
-            return true;
-        // SELECT ... INTO creates or fills a table (not MySQL's INTO @var, which is rare enough to treat alike).
-        if (w == QLatin1String("INTO") && t[i].Depth == 0)
-            return true;
-    }
-    return false;
+    return FactsOf(sql, d)->DataChanging;
 }
 
 bool HasOwnLimit(const QString &sql, TSQLDialect d)
 {
-    const QVector<TSqlToken> t = Significant(sql, d);
-    const int sel = MainSelectToken(t);
-    for (int i = 0; i < t.size(); ++i) {
-        if (t[i].Kind != TSqlToken::Word || t[i].Depth != 0)
-            continue;
-        const QString &w = t[i].Upper;
-        const QString next = i + 1 < t.size() ? t[i + 1].Upper : QString();
-        if (w == QLatin1String("LIMIT") || w == QLatin1String("OFFSET"))
-            return true;
-        if (w == QLatin1String("FETCH") && (next == QLatin1String("FIRST") || next == QLatin1String("NEXT")))
-            return true;
-        if (w == QLatin1String("ROWS") && next != QLatin1String("BETWEEN") && next != QLatin1String("UNBOUNDED") &&
-            next != QLatin1String("ONLY") && next != QLatin1String("FETCH"))
-            return true;
-        if (sel >= 0 && (w == QLatin1String("TOP") || w == QLatin1String("FIRST") || w == QLatin1String("SKIP"))) {
-            int j = sel + 1;
-            while (j < i && (t[j].Upper == QLatin1String("DISTINCT") || t[j].Upper == QLatin1String("ALL")))
-                ++j;
-            if (j == i)
-                return true;
-        }
-    }
-    return false;
+    return FactsOf(sql, d)->OwnLimit;
 }
 
 bool IsPlainQuery(const QString &sql, TSQLDialect d)
 {
-    const QVector<TSqlToken> t = Significant(sql, d);
-    const int i = LeadingWord(t);
-    if (i < 0)
-        return false;
-    const QString &w = t[i].Upper;
-    if (w != QLatin1String("SELECT") && w != QLatin1String("WITH") && w != QLatin1String("VALUES") && w != QLatin1String("TABLE"))
-        return false;
-    if (IsDataChanging(sql, d))
-        return false;
-    for (const TSqlToken &k : t) {
-        if (k.Depth == 0 && k.Kind == TSqlToken::Symbol && k.Upper == QLatin1String(";"))
-            return false;
-        if (k.Depth == 0 && k.Kind == TSqlToken::Word && (k.Upper == QLatin1String("FOR") || k.Upper == QLatin1String("LOCK")))
-            return false;
-    }
-    return true;
+    return FactsOf(sql, d)->PlainQuery;
 }
 
 bool HasOwnOrderBy(const QString &sql, TSQLDialect d)
 {
-    const QVector<TSqlToken> t = Significant(sql, d);
-    for (int i = 0; i + 1 < t.size(); ++i)
-        if (t[i].Depth == 0 && t[i].Upper == QLatin1String("ORDER") && t[i + 1].Upper == QLatin1String("BY"))
-            return true;
-    return false;
+    return FactsOf(sql, d)->OwnOrderBy;
 }
 
 QVector<TParamUse> ScanParameterUses(const QString &sql, TSQLDialect d)
 {
-    const QChar prefix = d == sdSQLServer ? QLatin1Char('@') : QLatin1Char(':');
-    const QVector<TSqlToken> t = Significant(sql, d);
-    QVector<TParamUse> uses;
-    QSet<QString> declared; // SQL Server local variables (compared without case)
-    auto nameAt = [&](int pos) {
-        int j = pos;
-        while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_')))
-            ++j;
-        return sql.mid(pos, j - pos);
-    };
-    if (d == sdSQLServer) {
-        bool inDeclare = false;
-        for (int i = 0; i < t.size(); ++i) {
-            const TSqlToken &k = t[i];
-            if (k.Kind == TSqlToken::Word) {
-                if (k.Upper == QLatin1String("DECLARE")) {
-                    inDeclare = true;
-                    if (i + 1 < t.size() && t[i + 1].Upper == QLatin1String("@"))
-                        declared.insert(nameAt(t[i + 1].Pos + 1).toUpper());
-                    continue;
-                }
-                static const QSet<QString> enders = {QStringLiteral("SELECT"), QStringLiteral("SET"),
-                    QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"), QStringLiteral("IF"),
-                    QStringLiteral("BEGIN"), QStringLiteral("EXEC"), QStringLiteral("EXECUTE"), QStringLiteral("WHILE"),
-                    QStringLiteral("RETURN"), QStringLiteral("PRINT")};
-                if (enders.contains(k.Upper))
-                    inDeclare = false;
-            } else if (k.Upper == QLatin1String(";")) {
-                inDeclare = false;
-            } else if (inDeclare && k.Upper == QLatin1String(",") && k.Depth == 0 && i + 1 < t.size() &&
-                       t[i + 1].Upper == QLatin1String("@")) {
-                declared.insert(nameAt(t[i + 1].Pos + 1).toUpper());
-            }
-        }
-    }
-    for (int i = 0; i < t.size(); ++i) {
-        const TSqlToken &k = t[i];
-        if (k.Kind != TSqlToken::Symbol || k.Length != 1 || k.Upper[0] != prefix)
-            continue;
-        const int pos = k.Pos;
-        if (pos > 0 && (sql[pos - 1].isLetterOrNumber() || sql[pos - 1] == prefix))
-            continue;
-        if (pos + 1 < sql.size() && sql[pos + 1] == prefix) {
-            ++i; // "@@ROWCOUNT": a system variable
-            continue;
-        }
-        const QString name = nameAt(pos + 1);
-        if (name.isEmpty())
-            continue;
-        if (d == sdSQLServer && declared.contains(name.toUpper()))
-            continue;
-        uses.push_back({pos, int(name.size()) + 1, name});
-    }
-    return uses;
+    return FactsOf(sql, d)->Params;
 }
 
 QStringList ScanParameters(const QString &sql, TSQLDialect d)
@@ -419,7 +538,8 @@ bool UsesServerPaging(TSQLDialect dialect, const QString &driverId)
 
 QString FirstBlockStatement(const QString &stmt, TSQLDialect dialect)
 {
-    if (!ReturnsRows(stmt, dialect) || HasOwnLimit(stmt, dialect))
+    const auto facts = FactsOf(stmt, dialect);
+    if (!facts->ReturnsRows || facts->OwnLimit)
         return stmt;
     if (dialect == sdFirebird)
         return InsertAfterMainSelect(stmt, dialect, QStringLiteral(" FIRST %1").arg(ResultBlockSize));
@@ -427,19 +547,13 @@ QString FirstBlockStatement(const QString &stmt, TSQLDialect dialect)
         return stmt;
     // Limited on the server, a sort keeps only the first rows; one row more
     // shows whether more exist.
-    const QVector<TSqlToken> t = Significant(stmt, dialect);
-    const int i = LeadingWord(t);
-    if (i < 0 || IsDataChanging(stmt, dialect))
+    if (!facts->HasLeadingWord || facts->DataChanging)
         return stmt;
-    static const QSet<QString> queryWords = {QStringLiteral("SELECT"), QStringLiteral("WITH"), QStringLiteral("VALUES"),
-                                             QStringLiteral("TABLE")};
-    if (!queryWords.contains(t[i].Upper) || (dialect == sdMySQL && t[i].Upper != QLatin1String("SELECT")))
+    if (!IsAnyOf<kwSelect, kwWith, kwValues, kwTable>(facts->Leading) || (dialect == sdMySQL && facts->Leading != kwSelect))
         return stmt;
     // MySQL wants LIMIT before a locking clause.
-    if (dialect == sdMySQL)
-        for (const TSqlToken &k : t)
-            if (k.Kind == TSqlToken::Word && k.Depth == 0 && (k.Upper == QLatin1String("FOR") || k.Upper == QLatin1String("LOCK")))
-                return stmt;
+    if (dialect == sdMySQL && facts->Depth0ForOrLock)
+        return stmt;
     return CleanStatement(stmt) + QStringLiteral("\nLIMIT %1").arg(ResultBlockSize + 1);
 }
 

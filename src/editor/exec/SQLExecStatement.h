@@ -43,6 +43,13 @@ bool IsPlainQuery(const QString &sql, TSQLDialect dialect);
 // True when the main query (not a sub-query or window) has its own ORDER BY.
 bool HasOwnOrderBy(const QString &sql, TSQLDialect dialect);
 
+// Reads the facts the calls above give, on any thread, so that those calls on
+// the same text that follow find them: a text of megabytes is read once, off
+// the window's thread. Long texts are kept, the last few of them.
+void ReadStatementFacts(const QString &sql, TSQLDialect dialect);
+// From this size on a text is worth reading ahead off the window's thread.
+constexpr qsizetype LongStatementText = 256 * 1024;
+
 // Named parameters in order of first appearance, without duplicates (case-sensitive).
 // Literals, comments, quoted names, casts ("::int"), "@@" system variables and
 // variables declared with DECLARE are not parameters.
@@ -71,3 +78,6 @@ QString CountStatement(const QString &stmt);
 QString ElapsedText(qint64 ms);
 
 } // namespace qv
+
+// Tokens move in memory as bytes: a long statement has millions of them.
+Q_DECLARE_TYPEINFO(qv::TSqlToken, Q_RELOCATABLE_TYPE);

@@ -7,8 +7,10 @@
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "platform/SafeFormat.h"
+#include "platform/UiFont.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QShortcut>
 #include <QStyleOptionHeader>
 #include <QPlainTextEdit>
@@ -27,6 +30,7 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -94,14 +98,26 @@ const char *const ExportDefaultExt[5] = {"csv", "json", "sql", "xml", "xls"};
 const quint32 TitleColor = 0x58AAFF;
 const quint32 SortTitleColor = 0xFFAA00;
 
-// Fields the search box filters on, and the narrower set it locates on.
-bool IsFilterTextField(TFieldType t)
+// The text a cell shows, for the search and the clipboard; false for NULL, which
+// shows a marker and holds no text.
+bool CellText(const QAbstractItemModel *m, const QModelIndex &index, QString *text)
 {
-    return t == ftString || t == ftMemo || t == ftFixedChar || t == ftWideString || t == ftFixedWideChar || t == ftWideMemo;
+    if (m->data(index, Qt::UserRole).isNull())
+        return false;
+    *text = m->data(index, Qt::DisplayRole).toString();
+    return true;
 }
-bool IsLocateTextField(TFieldType t)
+
+// A cell of a copied block: text with a tab, a line break or a quote goes in
+// quotes (inner quotes doubled), as spreadsheets read and write it.
+QString ClipboardCell(const QString &text)
 {
-    return t == ftString || t == ftMemo || t == ftWideString || t == ftWideMemo;
+    if (!text.contains(QLatin1Char('\t')) && !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')) &&
+        !text.contains(QLatin1Char('"')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
 // "%" and "_" of the typed text keep their LIKE meaning; the text may stand anywhere in the value.
@@ -215,6 +231,7 @@ TResultGrid::TResultGrid(QWidget *parent) : QWidget(parent)
     // Title colours go through the header's palette per section; a style sheet colour would hide the sort column's.
     FHeader = new TResultHeader(FGrid);
     FGrid->setHorizontalHeader(FHeader);
+    FGrid->installEventFilter(this);
     auto *find = new QShortcut(QKeySequence::Find, FGrid, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(find, &QShortcut::activated, this, [this]() {
         if (FFilterBar->isVisible()) {
@@ -318,7 +335,7 @@ void TResultGrid::ResultChanged()
     }
     const bool has = FSession && FSession->HasResult();
     for (QToolButton *b : FExportButtons)
-        b->setEnabled(has);
+        b->setEnabled(has && !FExportJob);
     FFilterBar->setVisible(has);
     const bool editable = m && m->CanModify();
     FEditToggle->setStyleSheet(ColorCss(editable ? 0x70A0D0 : 0x505050));
@@ -342,6 +359,10 @@ void TResultGrid::Refresh()
     const bool readOnly = m && FSession->HasResult() && !m->CanModify() && !m->NotEditableReason().isEmpty();
     SetInfo(readOnly ? FSession->StatusText + QStringLiteral("  \u2014  ") + m->NotEditableReason() : FSession->StatusText,
             FSession->StatusColor);
+    // A caret under an excerpt points at its character only where every character is as
+    // wide; where the bar is low, the message and its caret line are the lines kept in view.
+    FInfoLabel->setFont(FSession->StatusHasCaret ? MonoFont(font().pointSize()) : QFont());
+    FInfoLabel->setAlignment(Qt::AlignLeft | (FSession->StatusHasCaret ? Qt::AlignTop : Qt::AlignVCenter));
     FFooter->setVisible(FSession->FooterVisible);
     FNextButton->setEnabled(FSession->NextEnabled);
     FPrevButton->setEnabled(FSession->PrevEnabled);
@@ -560,17 +581,21 @@ void TResultGrid::FilterChanged()
     if (!m || FGrid->model() != m)
         return;
     const QString t = FFilterEdit->text().trimmed();
+    // Every column is searched as the grid shows it: numbers and dates too, in the
+    // interface language's form; binary values show only their size.
     QVector<int> fields;
     for (int c = 0; c < m->Fields().size(); ++c)
-        if (IsFilterTextField(m->Fields()[c].DataType))
+        if (!IsBinaryField(m->Fields()[c].DataType))
             fields << c;
     const int rows = m->rowCount();
     if (t.isEmpty() || fields.isEmpty()) {
         for (int r = 0; r < rows; ++r)
             FGrid->setRowHidden(r, false);
-        // Without text fields the search has nothing to look at and the count stays as it was.
-        if (t.isEmpty())
+        // Without a text there is no count to show; without searchable fields it stays as it was.
+        if (t.isEmpty()) {
+            FFilterIcon->setText(QStringLiteral("\U0001F50D"));
             FFilterIcon->setStyleSheet(ColorCss(0x8090A0));
+        }
         return;
     }
     const QRegularExpression like = LikeContains(t);
@@ -578,8 +603,8 @@ void TResultGrid::FilterChanged()
     for (int r = 0; r < rows; ++r) {
         bool match = false;
         for (int c : fields) {
-            const QVariant v = m->data(m->index(r, c), Qt::EditRole);
-            if (!v.isNull() && like.match(v.toString()).hasMatch()) {
+            QString text;
+            if (CellText(m, m->index(r, c), &text) && like.match(text).hasMatch()) {
                 match = true;
                 break;
             }
@@ -608,13 +633,13 @@ bool TResultGrid::LocateFilterText()
         return false;
     // Field by field, the first shown row whose value starts with the text, letter case aside.
     for (int c = 0; c < m->Fields().size(); ++c) {
-        if (!IsLocateTextField(m->Fields()[c].DataType))
+        if (IsBinaryField(m->Fields()[c].DataType))
             continue;
         for (int r = 0; r < m->rowCount(); ++r) {
             if (FGrid->isRowHidden(r))
                 continue;
-            const QVariant v = m->data(m->index(r, c), Qt::EditRole);
-            if (!v.isNull() && v.toString().startsWith(t, Qt::CaseInsensitive)) {
+            QString text;
+            if (CellText(m, m->index(r, c), &text) && text.startsWith(t, Qt::CaseInsensitive)) {
                 FGrid->setCurrentIndex(m->index(r, FGrid->currentIndex().isValid() ? FGrid->currentIndex().column() : 0));
                 FGrid->scrollTo(FGrid->currentIndex());
                 return true;
@@ -625,8 +650,54 @@ bool TResultGrid::LocateFilterText()
     return false;
 }
 
+QString TResultGrid::SelectionText() const
+{
+    const QAbstractItemModel *m = FGrid->model();
+    if (!m)
+        return {};
+    const QModelIndexList cells = FGrid->selectionModel() ? FGrid->selectionModel()->selectedIndexes() : QModelIndexList();
+    if (cells.size() <= 1) {
+        const QModelIndex current = cells.size() == 1 ? cells.front() : FGrid->currentIndex();
+        QString text;
+        return current.isValid() && CellText(m, current, &text) ? text : QString();
+    }
+    // The rows and columns the selection touches, in the order the grid shows
+    // them; a cell of that block the selection left out stays empty.
+    std::vector<int> rows, columns;
+    QSet<quint64> chosen;
+    for (const QModelIndex &i : cells) {
+        if (FGrid->isRowHidden(i.row()) || FGrid->isColumnHidden(i.column()))
+            continue;
+        rows.push_back(i.row());
+        columns.push_back(FGrid->horizontalHeader()->visualIndex(i.column()));
+        chosen.insert(quint64(i.row()) << 32 | quint32(i.column()));
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+    QString out;
+    for (int r : rows) {
+        QStringList line;
+        for (int visual : columns) {
+            const int c = FGrid->horizontalHeader()->logicalIndex(visual);
+            QString text;
+            if (chosen.contains(quint64(r) << 32 | quint32(c)) && CellText(m, m->index(r, c), &text))
+                line << ClipboardCell(text);
+            else
+                line << QString();
+        }
+        out += line.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+    return out;
+}
+
 bool TResultGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == FGrid && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)) {
+        QGuiApplication::clipboard()->setText(SelectionText());
+        return true;
+    }
     if (watched == FFilterEdit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Escape) {
@@ -645,6 +716,8 @@ bool TResultGrid::eventFilter(QObject *watched, QEvent *event)
 
 bool TResultGrid::ExportResult(TExportFormat format)
 {
+    if (FExportJob)
+        return false; // one export at a time: its buttons are off until it ends
     if (!FSession || !FSession->HasResult()) {
         ShowMessage(this, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.no_result")));
         return false;
@@ -665,37 +738,49 @@ bool TResultGrid::ExportResult(TExportFormat format)
         opt.TableName = table.trimmed();
     }
     TResultModel *m = FSession->Model();
-    TExportOutcome out;
     if (FSession->CacheComplete() || !FSession->CanRerun() || !FSession->ResultSql() || !FSession->Connection ||
         !FSession->Connection->Connected()) {
         QVector<TResultRow> rows;
         rows.reserve(m->CachedRowCount());
         for (qint64 i = 0; i < m->CachedRowCount(); ++i)
             rows << m->CachedRow(i);
-        out = ExportRows(m->Fields(), rows, format, opt, file);
-    } else {
-        // Every row of the result, not only the block on screen: run it again off the UI thread.
-        TExportJob job;
-        QProgressDialog progress(Tr(QStringLiteral("grid.w_exporting")), Tr(QStringLiteral("btn.cancel")), 0, 0, this);
-        progress.setWindowModality(Qt::WindowModal);
-        progress.setMinimumDuration(300);
-        bool done = false;
-        connect(&job, &TExportJob::Finished, this, [&](const TExportOutcome &o) { out = o; done = true; });
-        connect(&progress, &QProgressDialog::canceled, &job, &TExportJob::Cancel);
-        job.Start(FSession->ResultSql(), FSession->Statement(), format, opt, file);
-        while (!done) {
-            progress.setLabelText(QStringLiteral("%1 ...").arg(job.RowsSoFar()));
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-        }
+        return FinishExport(ExportRows(m->Fields(), rows, format, opt, file), format, file);
     }
-    if (out.Cancelled)
-        return false;
-    if (!out.Ok) {
-        ShowError(this, Tr(QStringLiteral("app.name")), Tr(QString::fromLatin1(ExportErrorKeys[format])) + out.Error);
-        return false;
-    }
-    ReportExport(format, out.Rows, file);
+    // Every row of the result, not only the block on screen: run it again off the UI thread.
+    // The window goes on meanwhile; the exports stay off until this one has ended.
+    auto *job = new TExportJob(this);
+    FExportJob = job;
+    for (QToolButton *b : FExportButtons)
+        b->setEnabled(false);
+    auto *progress = new QProgressDialog(Tr(QStringLiteral("grid.w_exporting")), Tr(QStringLiteral("btn.cancel")), 0, 0, this);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(300);
+    auto *tick = new QTimer(progress);
+    connect(tick, &QTimer::timeout, progress, [progress, job] { progress->setLabelText(QStringLiteral("%1 ...").arg(job->RowsSoFar())); });
+    tick->start(50);
+    connect(progress, &QProgressDialog::canceled, job, &TExportJob::Cancel);
+    connect(job, &TExportJob::Finished, this, [this, job, progress, format, file](const TExportOutcome &o) {
+        delete progress; // at once: the report below must not show under it
+        job->deleteLater();
+        FExportJob = nullptr;
+        const bool has = FSession && FSession->HasResult();
+        for (QToolButton *b : FExportButtons)
+            b->setEnabled(has);
+        FinishExport(o, format, file);
+    });
+    job->Start(FSession->ResultSql(), FSession->Statement(), format, opt, file);
     return true;
+}
+
+bool TResultGrid::FinishExport(const TExportOutcome &out, TExportFormat format, const QString &file)
+{
+    const bool written = !out.Cancelled && out.Ok;
+    if (!out.Cancelled && !out.Ok)
+        ShowError(this, Tr(QStringLiteral("app.name")), Tr(QString::fromLatin1(ExportErrorKeys[format])) + out.Error);
+    if (written)
+        ReportExport(format, out.Rows, file);
+    emit ExportFinished(written);
+    return written;
 }
 
 void TResultGrid::ReportExport(TExportFormat format, qint64 rows, const QString &file)

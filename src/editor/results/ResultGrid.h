@@ -20,6 +20,7 @@ namespace qv {
 
 class TExportJob;
 class TResultHeader;
+struct TExportOutcome;
 
 class TResultGrid : public QWidget {
     Q_OBJECT
@@ -40,13 +41,19 @@ public:
     void CancelEditsClick();
     void PagerButtonClick(bool previous);
     void ResultTitleClick(int column);
-    // Writes every row of the result; false when nothing was written.
+    // Writes every row of the result; false when nothing was written. A result
+    // not wholly in memory is read again off the UI thread: then true means the
+    // export started, ExportFinished tells how it ended, and the exports are
+    // refused until it has.
     bool ExportResult(TExportFormat format);
-    // The search box: shows the loaded rows whose text fields match the box's
-    // text, and locates the first row that starts with it.
+    // The search box: shows the loaded rows where some column's shown text
+    // matches the box's text, and locates the first row that starts with it.
     void FilterChanged();
     bool LocateFilterText();
     int VisibleRowCount() const;
+    // What Ctrl+C puts on the clipboard: the current cell's text, or with several
+    // cells selected their block as lines of tab-separated cells.
+    QString SelectionText() const;
     // Opens an exported file with the desktop's application for it; tests replace it.
     std::function<void(const QUrl &)> OpenUrl;
 
@@ -59,11 +66,16 @@ public:
     QWidget *EditBar() const { return FEditBar; }
     QWidget *Footer() const { return FFooter; }
     QToolButton *ExportButton(TExportFormat f) const { return FExportButtons[f]; }
+    bool Exporting() const { return FExportJob != nullptr; }
     QWidget *FilterBar() const { return FFilterBar; }
     QLineEdit *FilterEdit() const { return FFilterEdit; }
     QLabel *FilterIcon() const { return FFilterIcon; }
     // The grid column whose title shows the sort colour, -1 for none.
     int HighlightedColumn() const;
+
+signals:
+    // An export has ended; written is false when it failed or was cancelled.
+    void ExportFinished(bool written);
 
 private:
     void Refresh();
@@ -74,6 +86,7 @@ private:
     // Saves the result's rows to a file the user picks; false when cancelled or failed.
     bool SaveDataAs(QString *savedFile);
     void ReportExport(TExportFormat format, qint64 rows, const QString &file);
+    bool FinishExport(const TExportOutcome &out, TExportFormat format, const QString &file);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     TResultSession *FSession = nullptr;
@@ -91,6 +104,7 @@ private:
     QLabel *FFilterIcon;
     QLineEdit *FFilterEdit;
     TResultHeader *FHeader;
+    TExportJob *FExportJob = nullptr; // the export that is running, owned by this grid
 };
 
 } // namespace qv

@@ -1,6 +1,7 @@
 #include "editor/results/ResultSession.h"
 
 #include "editor/results/ResultCursor.h"
+#include "editor/exec/SQLExecErrorPlace.h"
 #include "editor/exec/SQLExecutionSession.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
@@ -273,13 +274,31 @@ bool TResultSession::CacheComplete() const
     return FBlockOffset == 0 && !FMoreRows && FModel->CachedRowCount() < ResultBlockSize + 1;
 }
 
-TResultSession::TStartResult TResultSession::Execute(const QString &source)
+TResultSession::TStartResult TResultSession::Execute(const QString &source, int originLine, int originColumn)
 {
     if (!Connection || !Connection->Connected() || !Sql)
         return srNotConnected;
     const QString trimmed = source.trimmed();
     if (trimmed.isEmpty())
         return srEmpty;
+    // The text sent starts past the blanks trimmed off: its place in the editor moves with them.
+    FOriginLine = originLine;
+    FOriginColumn = originColumn;
+    for (qsizetype i = 0; i < source.size() && source[i].isSpace(); ++i) {
+        if (source[i] == QLatin1Char('\n')) {
+            ++FOriginLine;
+            FOriginColumn = 0;
+        } else {
+            ++FOriginColumn;
+        }
+    }
+    // Nothing of the last run stays on show while this one runs.
+    StatusText.clear();
+    StatusColor = ColorOk;
+    StatusHasCaret = false;
+    ErrorLine = 0;
+    RowsAffected = -1;
+    PagerText.clear();
     // The previous result goes now; whoever still points at it sees a null pointer.
     CloseCursor();
     if (FModel) {
@@ -290,6 +309,7 @@ TResultSession::TStartResult TResultSession::Execute(const QString &source)
     NextEnabled = false;
     PrevEnabled = false;
     emit ResultChanged();
+    emit StatusChanged();
 
     const QString stmt = CleanStatement(trimmed);
     TSQLExecRequest req;
@@ -328,6 +348,26 @@ TResultSession::TStartResult TResultSession::Execute(const QString &source)
     return srStarted;
 }
 
+void TResultSession::ClearShown()
+{
+    StatusText.clear();
+    StatusColor = ColorOk;
+    StatusHasCaret = false;
+    ErrorLine = 0;
+    RowsAffected = -1;
+    PagerText.clear();
+    if (FModel && !FModel->HasPendingChanges()) {
+        CloseCursor();
+        FModel->deleteLater();
+        FModel = nullptr;
+        FooterVisible = false;
+        NextEnabled = false;
+        PrevEnabled = false;
+        emit ResultChanged();
+    }
+    emit StatusChanged();
+}
+
 void TResultSession::Cancel()
 {
     if (FResultSql)
@@ -354,8 +394,14 @@ void TResultSession::FinishRun(const TSQLExecOutcome &out, const TResultKey &key
 {
     RowsAffected = -1;
     if (!out.Ok) {
+        // The engine counts lines from the text it was sent; the editor from its own start.
+        const TErrorPlace at = out.Cancelled ? TErrorPlace{0, -1, out.Error, false}
+                                             : PlaceStatementError(out.Error, FStatement, FOriginLine, FOriginColumn, Dialect,
+                                                                   ErrorLinePrefix());
+        ErrorLine = at.Line > 0 ? at.Line : out.Cancelled ? 0 : FOriginLine;
+        StatusHasCaret = at.HasCaret;
         StatusText = Tr(QStringLiteral("msg.error_prefix")) +
-                     (out.Cancelled ? Tr(QStringLiteral("editor.w_cancelled")) : QString()) + out.Error;
+                     (out.Cancelled ? Tr(QStringLiteral("editor.w_cancelled")) : QString()) + at.Text;
         StatusColor = ColorError;
         emit StatusChanged();
         emit Finished(false);

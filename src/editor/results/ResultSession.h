@@ -37,8 +37,12 @@ public:
 
     enum TStartResult { srStarted, srNotConnected, srEmpty, srCancelled, srBusy };
     // Runs the source text (the selection or the whole text); a run given while
-    // another is still going waits behind it in the session's queue.
-    TStartResult Execute(const QString &source);
+    // another is still going waits behind it in the session's queue. The source's
+    // first character stands at originLine (1-based) and originColumn of the editor.
+    TStartResult Execute(const QString &source, int originLine = 1, int originColumn = 0);
+    // Takes the last run's texts off show, and its rows unless they hold unsaved edits
+    // (a script run starts, which gives no rows of its own).
+    void ClearShown();
     // Next (or previous) block; false when nothing was started.
     bool FetchBlock(bool previous);
     void Cancel();
@@ -69,6 +73,10 @@ public:
     qint64 RowsAffected = -1;
     QString StatusText;
     quint32 StatusColor = 0x50C050;
+    // After a failure: the editor line where it went wrong (0 when not known), and
+    // whether StatusText ends with an excerpt and a caret line (shown in a fixed-pitch font).
+    int ErrorLine = 0;
+    bool StatusHasCaret = false;
     QString PagerText;
     bool FooterVisible = false;
     bool NextEnabled = false;
@@ -107,6 +115,8 @@ private:
     int FGeneration = 0; // bumped by every run: late answers of an older result are dropped
     QPointer<TResultModel> FModel;
     QString FStatement;
+    int FOriginLine = 1;
+    int FOriginColumn = 0;
     qint64 FBlockOffset = 0;
     qint64 FPendingOffset = 0;
     qint64 FTotal = -1;

@@ -27,31 +27,51 @@ bool MatchesUpper(const QString &candidate, const QString &upperFilter)
     return false;
 }
 
+// A row whose text is the typed word itself comes first: Enter on a finished
+// word must not trade it for a longer one that merely contains its letters.
+struct TRankedItem {
+    bool Exact;
+    TCompletionItem Item;
+};
+
 struct TItemLess {
-    bool operator()(const TCompletionItem &a, const TCompletionItem &b) const
+    bool operator()(const TRankedItem &a, const TRankedItem &b) const
     {
-        if (a.Kind != b.Kind)
-            return a.Kind < b.Kind;
-        return a.Text < b.Text;
+        if (a.Exact != b.Exact)
+            return a.Exact;
+        if (a.Item.Kind != b.Item.Kind)
+            return a.Item.Kind < b.Item.Kind;
+        return a.Item.Text < b.Item.Text;
     }
 };
 
-// Keeps the first MaxRows distinct rows in (kind, text) order without sorting
+// Keeps the first MaxRows distinct rows in (exact, kind, text) order without sorting
 // everything: a schema of many thousand tables yields far more candidates.
 class TRowCollector {
 public:
+    explicit TRowCollector(const QString &upperFilter) : FFilter(upperFilter) {}
     void Add(TCompletionItem item)
     {
-        if (FRows.size() >= size_t(TSQLCompletionEngine::MaxRows) && !TItemLess()(item, *FRows.rbegin()))
+        const bool exact = !FFilter.isEmpty() && item.Text.size() == FFilter.size() && item.Text.toUpper() == FFilter;
+        TRankedItem ranked{exact, std::move(item)};
+        if (FRows.size() >= size_t(TSQLCompletionEngine::MaxRows) && !TItemLess()(ranked, *FRows.rbegin()))
             return;
-        FRows.insert(std::move(item));
+        FRows.insert(std::move(ranked));
         if (FRows.size() > size_t(TSQLCompletionEngine::MaxRows))
             FRows.erase(std::prev(FRows.end()));
     }
-    std::vector<TCompletionItem> Take() { return {FRows.begin(), FRows.end()}; }
+    std::vector<TCompletionItem> Take()
+    {
+        std::vector<TCompletionItem> out;
+        out.reserve(FRows.size());
+        for (const TRankedItem &r : FRows)
+            out.push_back(r.Item);
+        return out;
+    }
 
 private:
-    std::set<TCompletionItem, TItemLess> FRows;
+    QString FFilter;
+    std::set<TRankedItem, TItemLess> FRows;
 };
 
 QString CleanToken(QString t)
@@ -312,7 +332,7 @@ void TSQLCompletionEngine::BuildItems(const QString &word, TCompletionContext co
         if (it != Aliases.end())
             r = it->second;
     }
-    TRowCollector rows;
+    TRowCollector rows(f);
     auto words = [&](const QStringList &list, TCompletionKind kind, const QString &detail) {
         for (const QString &w : list)
             if (MatchesUpper(w, f))
@@ -395,14 +415,29 @@ void TSQLCompletionEngine::Hide()
         Popup->hide();
 }
 
-bool TSQLCompletionEngine::HandleKey(int &key)
+bool TSQLCompletionEngine::SelectedIsTypedWord() const
+{
+    if (SelectedIndex < 0 || SelectedIndex >= int(Items.size()))
+        return false;
+    const QString typed = FilterText();
+    return !typed.isEmpty() && Items[size_t(SelectedIndex)].Text.compare(typed, Qt::CaseInsensitive) == 0;
+}
+
+bool TSQLCompletionEngine::HandleKey(int &key, Qt::KeyboardModifiers mods)
 {
     if (!Active)
         return false;
     switch (key) {
-    case Qt::Key_Tab:
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // Ctrl+Enter runs the text as it stands; Enter after a word that is
+        // already complete is a line break, and the word stays as typed.
+        if ((mods & Qt::ControlModifier) || SelectedIsTypedWord()) {
+            Hide();
+            return false;
+        }
+        [[fallthrough]];
+    case Qt::Key_Tab:
         Accept();
         if (Editor)
             Editor->setFocus();

@@ -74,7 +74,9 @@ public:
     void ShowAt(QWidget *window, int across, int down);
     void Hide();
     // Offered each key-down first; true (and key set to 0) when consumed.
-    bool HandleKey(int &key);
+    bool HandleKey(int &key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    // The selected row is the word typed so far (letter case aside).
+    bool SelectedIsTypedWord() const;
     void Accept();
     void ShowDetail();
     void ApplyTheme();

@@ -114,8 +114,9 @@ TSQLEditor::TSQLEditor(QWidget *parent, bool mainEditor) : QWidget(parent), FMai
 
 TSQLEditor::~TSQLEditor()
 {
-    // A normal end leaves nothing to recover.
-    for (int id : FRecoveryTabs)
+    // A normal end leaves nothing to recover. The list is copied: each delete takes its id out.
+    const std::vector<int> written = FRecoveryTabs;
+    for (int id : written)
         DeleteRecoveryFile(id);
     delete CompletionEngine;
     CompletionEngine = nullptr;
@@ -479,7 +480,7 @@ void TSQLEditor::mousePressEvent(QMouseEvent *e)
         return;
     const int i = TabAtX(x);
     if (i < 0) {
-        AddTab(QString(), QString(), GroupFilter);
+        NewTab();
         return;
     }
     int left = 2;
@@ -542,6 +543,8 @@ void TSQLEditor::reEditorChange()
 {
     if (Highlighting)
         return;
+    if (!FErrorLines.empty())
+        ClearErrorMarks();
     if (TEditorTab *t = ActiveTab(); t && !t->Modified) {
         t->Modified = true;
         update(0, 0, width(), 28);
@@ -556,7 +559,7 @@ bool TSQLEditor::reEditorKeyDown(int key, Qt::KeyboardModifiers mods)
 {
     if (CompletionEngine && CompletionEnabled) {
         int k = key;
-        if (CompletionEngine->HandleKey(k))
+        if (CompletionEngine->HandleKey(k, mods))
             return true;
     }
     const bool ctrl = mods & Qt::ControlModifier;
@@ -617,7 +620,7 @@ bool TSQLEditor::reEditorKeyDown(int key, Qt::KeyboardModifiers mods)
         return false;
     case Qt::Key_T:
         if (ctrl) {
-            AddTab(QString(), QString(), -1);
+            NewTab();
             return true;
         }
         return false;
@@ -666,6 +669,10 @@ void TSQLEditor::reEditorKeyUp(int key, Qt::KeyboardModifiers mods)
         return;
     case Qt::Key_Space:
         if (!(mods & Qt::ControlModifier)) {
+            if (CaretInProse()) {
+                CompletionEngine->Hide();
+                return;
+            }
             const TCompletionContext c = TSQLCompletionEngine::DetectContext(GetText(), reEditor->textCursor().position());
             if (c == ccColumn || c == ccTable || c == ccCondition)
                 ShowCompletion();
@@ -679,7 +686,7 @@ void TSQLEditor::reEditorKeyUp(int key, Qt::KeyboardModifiers mods)
     const bool letterOrDigit = (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
     if ((letterOrDigit && !(mods & Qt::ControlModifier)) || key == Qt::Key_Period) {
         const QString w = WordBeforeCaret();
-        if (w.isEmpty()) {
+        if (w.isEmpty() || CaretInProse()) {
             CompletionEngine->Hide();
             return;
         }
@@ -723,6 +730,23 @@ QString TSQLEditor::WordBeforeCaret() const
     while (i > 0 && (text[i - 1].isLetterOrNumber() || text[i - 1] == QLatin1Char('.') || text[i - 1] == QLatin1Char('_')))
         --i;
     return text.mid(i, k - i);
+}
+
+bool TSQLEditor::CaretInProse() const
+{
+    const QTextCursor c = reEditor->textCursor();
+    const QTextBlock block = c.block();
+    const int at = c.positionInBlock();
+    if (at <= 0)
+        return false;
+    // The line is classed as the highlighter classes it, from the state the line before ended in.
+    const int before = block.previous().isValid() ? block.previous().userState() : -1;
+    std::vector<THighlightRange> ranges;
+    HighlightLine(block.text(), before < 0 ? hsNormal : before, ranges);
+    for (const THighlightRange &r : ranges)
+        if ((r.Class == hcComment || r.Class == hcString) && at - 1 >= r.Start && at - 1 < r.Start + r.Length)
+            return true;
+    return false;
 }
 
 void TSQLEditor::ShowCompletion()

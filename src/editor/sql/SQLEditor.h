@@ -176,7 +176,11 @@ public:
     std::function<void(TSQLEditor *sender)> OnCaretMove;
 
     // --- tabs ---
+    // A tab of a group runs on the group's connection.
     int AddTab(const QString &name, const QString &sql, int group);
+    // The empty tab of Ctrl+T, the strip's "+" and the window's new-tab command:
+    // in the group on show, on its connection.
+    int NewTab();
     void ActivateTab(int id);
     void ActivateTabNoSync(int id);
     void CloseTab(int id);
@@ -203,8 +207,9 @@ public:
     // --- connections and groups ---
     // Points one tab at a connection; the active tab's connection is the editor's.
     void SetTabConnection(int tabId, TDBConnection *connection);
-    // Points every tab of a group at the group's connection.
+    // Points every tab of a group, and the tabs added to it later, at the group's connection.
     void SetGroupConnection(int group, TDBConnection *connection);
+    TDBConnection *GroupConnection(int group) const;
     // The builder's SQL after the user changed its query: text of the user's own
     // is replaced only when the user says so (Enter keeps it).
     void SetBuilderSQL(const QString &sql);
@@ -253,6 +258,13 @@ public:
     std::vector<int> ModifiedTabIds();
     // The tab's text was saved to a file: nothing of it is left to ask about or recover.
     void MarkTabSaved(int tabId);
+    // Marks the lines (1-based) where the last run failed and brings the first into
+    // view; the marks go with the next edit, run or tab switch.
+    void MarkErrorLines(const std::vector<int> &lines);
+    void ClearErrorMarks();
+    const std::vector<int> &ErrorLines() const { return FErrorLines; }
+    // The user discarded the tab's text: no recovery file offers it at the next start.
+    void DiscardRecovery(int tabId) { DeleteRecoveryFile(tabId); }
     // The caption the strip shows: name, open-transaction mark and modified mark.
     QString TabCaption(const TEditorTab &tab) const;
     void RetranslateToolbar();
@@ -274,6 +286,8 @@ public:
     QWidget *ResultArea() const { return FResultArea; }
 
     // --- completion, highlighting, syntax ---
+    // The caret stands in a comment or a quoted literal: what is typed there is prose, not names.
+    bool CaretInProse() const;
     void ShowCompletion();
     QString WordBeforeCaret() const;
     void HighlightSyntax();
@@ -337,6 +351,8 @@ private:
     int FSyntaxTicket = 0;
     // The text each recovery file holds, so an unchanged tab is not written again.
     std::map<int, QString> FRecoveryTexts;
+    std::map<int, QPointer<TDBConnection>> FGroupConnections;
+    std::vector<int> FErrorLines;
 };
 
 } // namespace qv

@@ -75,16 +75,44 @@ int TSQLEditor::AddTab(const QString &name, const QString &sql, int group)
     tab.Name = name.isEmpty() ? QStringLiteral("Query %1").arg(Tabs.size() + 1) : name;
     tab.SQL = sql;
     tab.GroupId = group >= 0 ? group : (GroupFilter >= 0 && !sql.isEmpty() ? GroupFilter : -1);
+    if (tab.GroupId >= 0)
+        tab.Connection = GroupConnection(tab.GroupId);
     if (sql.isEmpty())
         BuilderTargetTabId = -1;
     Tabs.push_back(tab);
+    // The new tab is on show before the builder makes its query tab: the SQL the
+    // builder writes for the new, empty diagram lands here, not in the tab the
+    // user was typing in (which would be asked about and split into yet another tab).
+    ActivateTab(id);
     if (!SuspendBuilderTabSync && QueryBuilder && sql.isEmpty()) {
         TBuilderSyncGuard guard(QueryBuilder);
-        const int bt = QueryBuilder->AddQueryTab(Tabs.back().Name, Tabs.back().GroupId, 0, QString());
-        Tabs.back().BuilderTabId = bt;
+        const int bt = QueryBuilder->AddQueryTab(tab.Name, tab.GroupId, 0, QString());
+        if (TEditorTab *t = FindTab(id))
+            t->BuilderTabId = bt;
         QueryBuilder->SetQueryTabEditorTab(bt, id);
     }
-    ActivateTab(id);
+    return id;
+}
+
+int TSQLEditor::NewTab()
+{
+    int group = GroupFilter;
+    if (group < 0 && ActiveTab())
+        group = ActiveTab()->GroupId;
+    const int id = AddTab(QString(), QString(), group >= 0 ? group : -1);
+    // The builder wrote the note of its empty diagram ("-- No tables") here; the tab the
+    // user asked for starts empty, or what is typed would land on the note's line. The
+    // note stays the builder's text, so the diagram's first SQL replaces it unasked.
+    TEditorTab *t = FindTab(id);
+    if (t && reEditor && GetActiveTabId() == id && !t->BuilderText.isEmpty() && GetText() == t->BuilderText) {
+        const bool highlighting = Highlighting;
+        Highlighting = true;
+        reEditor->setPlainText(QString());
+        Highlighting = highlighting;
+        t->SQL.clear();
+        t->Modified = false;
+        update();
+    }
     return id;
 }
 
@@ -102,6 +130,7 @@ void TSQLEditor::ActivateTabImpl(int id, bool syncBuilder)
         }
     if (index < 0)
         return;
+    ClearErrorMarks(); // they belong to the text on show
     ActiveTabIndex = index;
     setUpdatesEnabled(false);
     LoadActiveTab();
@@ -332,8 +361,23 @@ void TSQLEditor::SetTabConnection(int tabId, TDBConnection *connection)
     }
 }
 
+TDBConnection *TSQLEditor::GroupConnection(int group) const
+{
+    if (group < 0)
+        return nullptr;
+    const auto it = FGroupConnections.find(group);
+    if (it != FGroupConnections.end())
+        return it->second;
+    for (const TEditorTab &t : Tabs)
+        if (t.GroupId == group && t.Connection)
+            return t.Connection;
+    return nullptr;
+}
+
 void TSQLEditor::SetGroupConnection(int group, TDBConnection *connection)
 {
+    if (group >= 0)
+        FGroupConnections[group] = connection;
     for (TEditorTab &t : Tabs)
         if (t.GroupId == group)
             t.Connection = connection;
@@ -558,6 +602,7 @@ void TSQLEditor::RemoveGroupTabs(int group)
     }
     if (GroupFilter == group)
         GroupFilter = -1;
+    FGroupConnections.erase(group);
     update();
 }
 
@@ -574,6 +619,7 @@ void TSQLEditor::ClearTabs()
     GroupFilter = -1;
     DesignerTabId = -1;
     ExecConnection = nullptr;
+    FGroupConnections.clear();
     if (reEditor) {
         const bool h = Highlighting;
         Highlighting = true;

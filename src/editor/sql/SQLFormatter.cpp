@@ -227,6 +227,15 @@ public:
         if (endsLine)
             LineEnd = Protected;
     }
+    // Ends the line that holds text, without an empty line after it.
+    void EndLine()
+    {
+        qsizetype e = Out.size();
+        while (e > Protected && Out[e - 1].isSpace())
+            --e;
+        Out.truncate(e);
+        Out += Eol;
+    }
     // Takes the text back to the end of the last line that holds more than
     // blanks, so that what follows continues that line; the start of the
     // text and a line that must end stay as they are.
@@ -647,6 +656,16 @@ QString TFormatter::Run()
             W.AppendProtected(Text(tok), true);
             W.NewLine();
             EndStatement();
+            break;
+        case tkData:
+            // The rows start on the line after their command, as they stand;
+            // what stood after the command on its line stays on it.
+            if (tok.Start > 0 && S[tok.Start - 1] != QLatin1Char('\n'))
+                W.StayOnLine();
+            else
+                W.EndLine();
+            W.AppendProtected(Text(tok), true);
+            W.NewLine();
             break;
         case tkSymbol:
             Symbol(i, glued, next);

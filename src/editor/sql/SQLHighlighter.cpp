@@ -281,11 +281,18 @@ void TSQLSyntaxHighlighter::Colour(QTextBlock block, int state)
     if (FTheme) {
         const TColor colours[] = {FTheme->Text,   FTheme->Keyword, FTheme->DataType, FTheme->Function,
                                   FTheme->String, FTheme->Comment, FTheme->Number};
+        // A line of megabytes (a generated statement, a dump's row) is coloured at
+        // its start only: each coloured range is a piece the layout shapes apart,
+        // and a million of them would hold the window for minutes. Its state is
+        // still read whole, for the lines after it.
+        constexpr int ColouredLength = 20000;
         formats.reserve(qsizetype(ranges.size()));
         for (const THighlightRange &r : ranges) {
+            if (r.Start >= ColouredLength)
+                break;
             QTextLayout::FormatRange f;
             f.start = r.Start;
-            f.length = r.Length;
+            f.length = std::min(r.Length, ColouredLength - r.Start);
             f.format.setForeground(TColorToQColor(colours[r.Class]));
             formats << f;
         }

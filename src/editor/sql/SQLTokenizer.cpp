@@ -164,10 +164,32 @@ void ScanSQLTokens(const QString &s, TSQLDialect dialect, const TSQLTokenSink &s
     bool lineStart = true;
     const int n = s.size();
     int i = 0;
+    // A COPY ... FROM STDIN: 1 after COPY, 2 after its FROM (outside parentheses), 3 after STDIN.
+    int copy = 0, copyDepth = 0;
+    bool copyRows = false; // its rows start after the next line break
     auto push = [&](TSQLTokenKind k, int end, bool isTerminator = false) {
         sink(k, i, end - i, isTerminator);
+        if (pg && k != tkWhitespace && k != tkLineComment && k != tkBlockComment) {
+            const QStringView t = QStringView(s).mid(i, end - i);
+            const bool semicolon = k == tkSymbol && t == QLatin1String(";");
+            if (isTerminator || semicolon) {
+                copyRows = copy == 3;
+                copy = 0;
+                copyDepth = 0;
+            } else if (k == tkWord && !open) {
+                copy = t.compare(QLatin1String("COPY"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+            } else if (copy == 1 && k == tkWord && copyDepth == 0 && t.compare(QLatin1String("FROM"), Qt::CaseInsensitive) == 0) {
+                copy = 2;
+            } else if (copy == 2) {
+                copy = k == tkWord && t.compare(QLatin1String("STDIN"), Qt::CaseInsensitive) == 0 ? 3 : 1;
+            }
+            if (copy > 0 && k == tkSymbol && t == QLatin1String("("))
+                ++copyDepth;
+            else if (copy > 0 && k == tkSymbol && t == QLatin1String(")") && copyDepth > 0)
+                --copyDepth;
+        }
         if (k != tkWhitespace && k != tkLineComment && k != tkBlockComment)
-            open = !isTerminator && k != tkCommand && !(k == tkSymbol && end == i + 1 && s[i] == QLatin1Char(';') && terminator == QLatin1String(";"));
+            open = !isTerminator && k != tkCommand && k != tkData && !(k == tkSymbol && end == i + 1 && s[i] == QLatin1Char(';') && terminator == QLatin1String(";"));
         i = end;
     };
     auto lineEnd = [&](int from) {
@@ -181,6 +203,15 @@ void ScanSQLTokens(const QString &s, TSQLDialect dialect, const TSQLTokenSink &s
         const QChar nx = i + 1 < n ? s[i + 1] : QChar();
         const QChar nx2 = i + 2 < n ? s[i + 2] : QChar();
         const QChar lower = c.toLower();
+        // Text after COPY ... FROM STDIN; on its line: psql reads the rows from
+        // the next line whatever that text opens, and goes on with the text
+        // after the rows, so a literal it opens holds what follows them. Such
+        // text, rare as it is, stays as it stands to the end.
+        if (copyRows && !c.isSpace()) {
+            copyRows = false;
+            push(tkData, n);
+            continue;
+        }
         const bool atLineStart = lineStart;
         lineStart = false;
         // isql's SET TERM starts wherever a statement does; the MySQL and SQL
@@ -237,8 +268,23 @@ void ScanSQLTokens(const QString &s, TSQLDialect dialect, const TSQLTokenSink &s
             while (j < n && s[j].isSpace()) {
                 lineStart = lineStart || s[j] == QLatin1Char('\n') || s[j] == QLatin1Char('\r');
                 ++j;
+                // COPY's rows start right after the line break, blanks and all.
+                if (copyRows && s[j - 1] == QLatin1Char('\n'))
+                    break;
             }
             push(tkWhitespace, j);
+            if (copyRows && s[j - 1] == QLatin1Char('\n')) {
+                copyRows = false;
+                const TCopyRows rows = PsqlCopyRows(s, j);
+                qsizetype e = rows.Next;
+                if (e > rows.End && s[e - 1] == QLatin1Char('\n'))
+                    --e;
+                if (e > rows.End && s[e - 1] == QLatin1Char('\r'))
+                    --e;
+                if (e > j)
+                    push(tkData, int(e));
+                lineStart = false;
+            }
         } else if (c == QLatin1Char('0') && (nx == QLatin1Char('x') || nx == QLatin1Char('X')) && i + 2 < n && IsHexDigit(nx2)) {
             int j = i + 2;
             while (j < n && IsHexDigit(s[j]))

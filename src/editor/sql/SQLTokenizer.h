@@ -19,7 +19,8 @@ enum TSQLTokenKind {
     tkSymbol,
     tkWhitespace,
     tkNumber,
-    tkCommand // a line the engine's client reads itself: SET TERM, DELIMITER, USE, GO, \echo
+    tkCommand, // a line the engine's client reads itself: SET TERM, DELIMITER, USE, GO, \echo
+    tkData     // lines of data the client sends for a command (the rows after psql's COPY ... FROM STDIN)
 };
 
 struct TSQLToken {
@@ -37,7 +38,8 @@ std::vector<TSQLToken> TokenizeSQL(const QString &text, TSQLDialect dialect = sd
 // terminator): whitespace included, so the ranges cover the text. Client
 // command lines (SET TERM, DELIMITER, USE, GO, psql's backslash commands)
 // come whole as tkCommand; the terminator they set comes as a symbol marked
-// as one.
+// as one. The rows after a PostgreSQL COPY ... FROM STDIN come whole as tkData:
+// no layout may touch them.
 using TSQLTokenSink = std::function<void(TSQLTokenKind kind, int start, int length, bool terminator)>;
 void ScanSQLTokens(const QString &text, TSQLDialect dialect, const TSQLTokenSink &sink);
 

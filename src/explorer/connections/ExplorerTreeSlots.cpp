@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMetaMethod>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
@@ -392,10 +393,17 @@ void TPalvenor::RemoveConnection(TDBConnection *conn)
         Slots.erase(Slots.begin() + i);
         if (std::none_of(Slots.begin(), Slots.end(), [](const TConnectionSlot &s) { return s.SchemaReading; }))
             ShowSchemaStatus(QString(), false);
+        const bool wasActive = ActiveSlotIndex == i;
         if (ActiveSlotIndex >= int(Slots.size()))
             ActiveSlotIndex = int(Slots.size()) - 1;
         else if (ActiveSlotIndex > i)
             --ActiveSlotIndex;
+        // With the active slot gone the editor and the builder each picked a tab of
+        // their own; both now show the slot that becomes active, as its strip marks.
+        if (wasActive && ActiveSlotIndex >= 0) {
+            ActivateSlot(ActiveSlotIndex);
+            return;
+        }
         RebuildTree();
         emit OnActiveConnChanged();
         return;
@@ -507,6 +515,12 @@ void TPalvenor::DoubleClickNode(QTreeWidgetItem *node)
 
 bool TPalvenor::ConnectDefinition(const QString &d, QString *errorOut)
 {
+    // The server is reached while the window goes on: a second connect meanwhile (from the
+    // menu, say) is refused, or the same definition would open two slots of one name.
+    if (FConnectingDefinition)
+        return false;
+    FConnectingDefinition = true;
+    const auto done = qScopeGuard([this] { FConnectingDefinition = false; });
     const bool table = DataSourceInUse();
     const QString key = table ? d : QFileInfo(d).completeBaseName();
     for (int i = 0; i < int(Slots.size()); ++i) {

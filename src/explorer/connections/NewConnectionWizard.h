@@ -114,7 +114,10 @@ private:
     void FitStatus();
     // Shows the TLS fields for the drivers that take them, with the choices each offers.
     void UpdateTlsFields();
+    bool BeginWait();
+    void EndWait();
     bool FStatusError = false;
+    bool FWaiting = false; // Test or Connect is waiting for its answer
     // The user name the last driver change filled in; a name typed over it is kept.
     QString FDefaultUser;
     int FStatusBaseHeight = 0;

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 namespace qv {
@@ -110,10 +111,33 @@ bool TNewConnectionWizard::StartTunnel(TConnectionSlot &slot)
     return StartSSHTunnel(Explorer, slot);
 }
 
+// Test and Connect wait for the tunnel and the server while the window goes on
+// painting: a second press of either is refused until the first has its answer.
+bool TNewConnectionWizard::BeginWait()
+{
+    if (FWaiting)
+        return false;
+    FWaiting = true;
+    for (QPushButton *b : {ButtonTest, ButtonAdvanced, ButtonConnect})
+        if (b)
+            b->setEnabled(false);
+    return true;
+}
+
+void TNewConnectionWizard::EndWait()
+{
+    FWaiting = false;
+    for (QPushButton *b : {ButtonTest, ButtonAdvanced, ButtonConnect})
+        if (b)
+            b->setEnabled(true);
+}
+
 void TNewConnectionWizard::TestClick()
 {
+    if (!BeginWait())
+        return;
+    const auto end = qScopeGuard([this] { EndWait(); });
     SetStatus(Tr(QStringLiteral("wiz.w_testing")), false);
-    QApplication::processEvents();
     QStringList params;
     BuildConnectionParams(params);
     if (!CheckSqliteFile(params, false))
@@ -280,6 +304,9 @@ bool TNewConnectionWizard::StoreDefinition(const QStringList &params, QString &n
 
 void TNewConnectionWizard::ConnectClick()
 {
+    if (!BeginWait())
+        return;
+    const auto end = qScopeGuard([this] { EndWait(); });
     QString name = EditAlias->text().trimmed();
     if (name.isEmpty()) {
         ShowWarning(this, windowTitle(), Tr(QStringLiteral("msg.need_alias")));
@@ -296,7 +323,6 @@ void TNewConnectionWizard::ConnectClick()
     if (!CheckSqliteFile(params, true))
         return;
     SetStatus(Tr(QStringLiteral("wiz.w_connecting")), false);
-    QApplication::processEvents();
     QString error;
     std::unique_ptr<TDBConnection> conn = CreateConnectionFromParams(params, &error);
     if (!conn) {

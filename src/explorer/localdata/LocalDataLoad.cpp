@@ -198,6 +198,17 @@ void RunWithProgress(QWidget *parent, const QString &title, TLocalLoadProgress &
         dialog.setValue(total > 0 ? int(qMin<qint64>(1000, bytes * 1000 / total)) : 0);
     });
     timer.start(100);
+    // The dialog shows only when the work takes a while; until it does, and makes the window
+    // modal, nothing the user does reaches the window (it would find the handle in use).
+    QTimer shown;
+    shown.setSingleShot(true);
+    QObject::connect(&shown, &QTimer::timeout, &dialog, [&] {
+        dialog.show();
+        loop.quit();
+    });
+    shown.start(dialog.minimumDuration());
+    if (!done)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!done)
         loop.exec();
     worker.join();

@@ -66,14 +66,18 @@ TScriptResult RunStatements(TDBConnection &conn, const std::vector<TScriptStatem
 {
     TScriptResult r;
     r.Total = int(statements.size());
+    TScriptClientState state;
     for (int i = 0; i < int(statements.size()); ++i) {
         QString error;
         bool ok = true;
         if (statements[i].Client != ccNone) {
             // A client command is done as the client does it, or passed over; never sent.
-            const TClientCommandRun c = RunClientCommand(conn.Database(), statements[i]);
-            ok = c.Ok;
+            const TClientCommandRun c = RunClientCommand(conn.Database(), statements[i], state);
+            ok = c.Ok && !c.Stop;
             error = c.Text;
+        } else if (statements[i].Copy != ckNone) {
+            // A COPY's rows go through the COPY protocol, never as statements.
+            ok = RunScriptStatement(conn.Database(), statements[i], nullptr, &error);
         } else {
             ok = ExecOneStatement(conn, statements[i].Text, &error);
         }
@@ -130,6 +134,12 @@ QString RepairFirebirdTokenText(const QString &message, const QString &statement
 
 bool ExecOneStatement(TDBConnection &conn, const QString &statement, QString *error)
 {
+    // A NUL would cut the statement short on the server.
+    if (const QString why = UnsendableText(statement, true); !why.isEmpty()) {
+        if (error)
+            *error = why;
+        return false;
+    }
     QSqlQuery q(conn.Database());
     if (q.exec(statement))
         return true;

@@ -244,7 +244,10 @@ void ShowFindUsageDialog(TPalvenor *explorer, TDBConnection *conn, const QString
     const TUsageRow row = index < int(result.Rows.size()) ? result.Rows[size_t(index)]
                                                           : TUsageRow{QString(), UsageChosenName(result.Lines[index]), QString(), QString()};
     const QString text = LookupDefinition(*conn, dialect, row);
-    explorer->Editor->AddTab(ChosenOf(row), text, explorer->ActiveSlotIndex);
+    // The tab joins the group of the connection on show (groups go by the slot's id, not its place).
+    const int slot = explorer->ActiveSlotIndex;
+    const int group = slot >= 0 && slot < int(explorer->Slots.size()) ? explorer->Slots[size_t(slot)].GroupId : -1;
+    explorer->Editor->AddTab(ChosenOf(row), text, group);
 }
 
 void FindUsage(TPalvenor *explorer, const QString &objectName)

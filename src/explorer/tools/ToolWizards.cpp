@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <memory>
@@ -286,7 +288,7 @@ void TToolWizard::Browse()
 
 int TToolWizard::RunTool()
 {
-    if (FRunning)
+    if (FRunning || FStarting)
         return 1;
     const bool backup = FKind == TToolKind::Backup;
     const TToolForm f = Form();
@@ -303,9 +305,21 @@ int TToolWizard::RunTool()
     const TToolJob job = backup ? BackupJob(f) : RestoreJob(f);
     Log->clear();
     Log->appendPlainText(Tr(QStringLiteral("tool.w_running")) + job.Shown);
+    // Freeing the target may wait for the explorer: Run is off meanwhile, and a close ends
+    // the run before the tool starts.
+    ButtonRun->setEnabled(false);
+    FStarting = true;
+    FStopRequested = false;
     if (BeforeRun)
         BeforeRun(f);
-    ButtonRun->setEnabled(false);
+    FStarting = false;
+    if (FStopRequested) {
+        if (AfterRun)
+            AfterRun(f);
+        ButtonRun->setEnabled(true);
+        QDialog::reject();
+        return 1;
+    }
     ButtonStop->setEnabled(true);
     // A backup holds the whole database: only its owner may read it, from its first byte
     // (the tool writes a new file under a private mask, an old one is closed first).
@@ -342,14 +356,43 @@ void TToolWizard::reject()
         StopTool();
         return;
     }
+    if (FStarting) {
+        FStopRequested = true;
+        return;
+    }
     QDialog::reject();
 }
+
+namespace {
+
+// Waits up to 15 s for a completion read of the slot to end: the window's thread sleeps
+// between the events of the other threads and takes no input meanwhile (the wizard is
+// modal and its Run is off). False when the wizard was closed while it waited.
+bool WaitForSchemaRead(TPalvenor *explorer, int slot, const TToolWizard &wizard)
+{
+    auto reading = [explorer, slot] { return slot < int(explorer->Slots.size()) && explorer->Slots[size_t(slot)].SchemaReading; };
+    if (reading()) {
+        QEventLoop loop;
+        QElapsedTimer waited;
+        waited.start();
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (!reading() || wizard.StopRequested() || waited.elapsed() >= 15000)
+                loop.quit();
+        });
+        poll.start(50);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    return !wizard.StopRequested();
+}
+
+} // namespace
 
 void WatchToolTarget(TToolWizard &wizard, TPalvenor *explorer)
 {
     auto closed = std::make_shared<std::vector<int>>();
     const bool restore = wizard.Kind() == TToolKind::Restore;
-    wizard.BeforeRun = [explorer, closed, restore](const TToolForm &f) {
+    wizard.BeforeRun = [explorer, closed, restore, w = &wizard](const TToolForm &f) {
         closed->clear();
         if (!explorer || (!restore && !(IsGbakTool(f.Tool) && f.Host.isEmpty())))
             return;
@@ -366,10 +409,8 @@ void WatchToolTarget(TToolWizard &wizard, TPalvenor *explorer)
             if (!port.isEmpty() && !f.Port.isEmpty() && port != f.Port)
                 continue;
             // A completion read of the slot runs on a connection of its own: let it end first.
-            QElapsedTimer waited;
-            waited.start();
-            while (explorer->Slots[size_t(i)].SchemaReading && waited.elapsed() < 15000)
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+            if (!WaitForSchemaRead(explorer, i, *w))
+                return;
             c->Close();
             closed->push_back(i);
         }

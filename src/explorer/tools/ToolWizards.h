@@ -58,6 +58,8 @@ public:
     // 1 without a run (missing fields, declined).
     int RunTool();
     bool Running() const { return FRunning != nullptr; }
+    // The wizard was closed while the run was freeing its target: the tool is not started.
+    bool StopRequested() const { return FStopRequested; }
     void StopTool();
 
     // Around a run: closes what holds the target and opens it again afterwards.
@@ -78,6 +80,8 @@ private:
     TToolKind FKind;
     TSQLDialect FDialect;
     TToolProcess *FRunning = nullptr;
+    bool FStarting = false; // BeforeRun is freeing the target
+    bool FStopRequested = false;
 };
 
 // Gives a wizard the explorer: before a restore, and before a backup through the embedded

@@ -71,7 +71,20 @@ int TQBDocuments::AddQueryTab(const QString &name, int groupId, const QString &g
     tab.Name = name.isEmpty() ? QStringLiteral("Query ") + QString::number(tab.Id) : name;
     tab.GroupId = groupId;
     tab.GroupName = groupName;
-    tab.Color = color != 0 ? color : groupId >= 0 ? ConnectionPaletteColour(groupId) : QBUngroupedTabColor;
+    tab.Color = color;
+    // A tab added to a connection's group without its name (an editor tab of
+    // that group) takes the group's name and colour: no group shows blank.
+    if (groupId >= 0)
+        for (const TQBTab &other : B.QueryTabs)
+            if (other.GroupId == groupId) {
+                if (tab.GroupName.isEmpty())
+                    tab.GroupName = other.GroupName;
+                if (tab.Color == 0)
+                    tab.Color = other.Color;
+                break;
+            }
+    if (tab.Color == 0)
+        tab.Color = groupId >= 0 ? ConnectionPaletteColour(groupId) : QBUngroupedTabColor;
     tab.EditorTabId = -1;
     const int id = tab.Id;
     B.QueryTabs.push_back(std::move(tab));
@@ -232,11 +245,14 @@ void TQBDocuments::RemoveQueryGroup(int groupId)
         ForgetTab(id);
 
     const int count = int(B.QueryTabs.size());
-    B.ActiveTab = std::min(B.ActiveTab, count - 1);
+    // A tab of another group that was on show stays on show.
+    const int kept = IndexOfTab(leaving);
+    B.ActiveTab = kept >= 0 ? kept : std::min(B.ActiveTab, count - 1);
     if (B.ActiveTab < 0 && count > 0)
         B.ActiveTab = 0;
+    // The strip marks the group of the tab whose diagram is on show.
     if (B.ActiveQueryGroup == groupId)
-        B.ActiveQueryGroup = count > 0 ? B.QueryTabs.front().GroupId : -1;
+        B.ActiveQueryGroup = B.ActiveTab >= 0 ? B.QueryTabs[size_t(B.ActiveTab)].GroupId : -1;
     SwapHistory(leaving, GetActiveQueryTabId());
     if (B.ActiveTab >= 0)
         LoadTab(B.ActiveTab);

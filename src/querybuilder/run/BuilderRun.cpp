@@ -395,7 +395,9 @@ void TColumnStatsDialog::ShowError(const QString &message)
 
 void AnalyzeBuilderField(TOstrivel &builder, int tableID, int fieldIdx, TDBConnection *connection)
 {
-    if (!Usable(connection))
+    // The server counts while the window goes on: a second request meanwhile is refused.
+    static bool counting = false;
+    if (counting || !Usable(connection))
         return;
     const TQBTable *t = builder.FindTable(tableID);
     if (!t || fieldIdx < 0 || fieldIdx >= int(t->Fields.size()))
@@ -406,7 +408,10 @@ void AnalyzeBuilderField(TOstrivel &builder, int tableID, int fieldIdx, TDBConne
     TColumnStatsDialog dlg(Tr(QStringLiteral("editor.qr_stats_title")) + t->Name + QLatin1Char('.') + f.Name, &builder);
     QList<TColumnStatsRow> rows;
     QString error;
-    if (ReadColumnStats(connection, sql, numeric, &rows, &error))
+    counting = true;
+    const bool read = ReadColumnStats(connection, sql, numeric, &rows, &error);
+    counting = false;
+    if (read)
         dlg.ShowRows(rows);
     else
         dlg.ShowError(error);

@@ -401,10 +401,11 @@ void TQueryResultsWindow::Start()
 
 void TQueryResultsWindow::Wait()
 {
+    // Only the session's own answers are delivered here: no input, so nothing the user
+    // does can reach the window while it waits.
     while (FSession && (FSession->Busy() || FRunning)) {
         FSession->Wait();
         QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         if (!FSession->Busy())
             FRunning = false;
     }

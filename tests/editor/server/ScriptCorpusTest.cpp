@@ -1,13 +1,15 @@
-// The engines' own shipped scripts, as the engines' clients run them: the
-// script splitter cuts each into the statements the client sends (psql -L,
-// mariadb -vvv, isql -e with its statistics after each statement), each runs
-// on a scratch database through the editor's script run, the formatted script
-// runs the same, and the catalogue (pg_dump -s, mariadb-dump --no-data,
-// isql -x) and the rows equal those of the client's own run.
+// The engines' own shipped scripts and the dumps their tools write, as the
+// engines' clients run them: the script splitter cuts each into the
+// statements the client sends (psql -L, mariadb -vvv, isql -e with its
+// statistics after each statement), each runs on a scratch database through
+// the editor's script run, the formatted script runs the same, and the
+// catalogue (pg_dump -s, mariadb-dump --no-data, isql -x) and the rows (bytes
+// compared) equal those of the client's own run.
 #include "TestSupport.h"
 
 #include "editor/exec/SQLExecScript.h"
 #include "editor/sql/SQLFormatter.h"
+#include "platform/ScriptText.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -31,15 +33,22 @@ struct TScript {
     const char *Setup = "";  // statements run on the fresh scratch database before each run, one a line
     const char *Target = ""; // the database the script fills when it is not the scratch one (MariaDB USE)
     const char *Tables = ""; // the tables of Target compared, all when empty
+    // Set: the script is what the engine's dump tool, with these arguments,
+    // writes of a database that the client filled from Path (a fixture of tests/editor/data).
+    const char *Dump = nullptr;
 };
 
 const char *const ScratchName = "qv_corpus";
+const char *const SourceName = "qv_corpus_src"; // the database a dump is made of
 // Rows stamped with the time of the run say "<now>", not the time.
 const QDateTime TestStart = QDateTime::currentDateTime().addSecs(-60);
 
 QString Str(const char *s) { return QString::fromUtf8(s); }
 
-// A program's output, or a null text when it cannot start, fails or times out.
+QString Fixture(const char *name) { return qvtest::DataDir(QStringLiteral("editor")) + QLatin1Char('/') + Str(name); }
+
+// A program's output (bytes that are no UTF-8 kept as they are), or a null
+// text when it cannot start, fails or times out.
 QString RunProgram(const QString &program, const QStringList &args, const QString &input = {},
                    const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(), QString *failure = nullptr)
 {
@@ -50,7 +59,7 @@ QString RunProgram(const QString &program, const QStringList &args, const QStrin
         p.setStandardInputFile(input);
     p.start(program, args);
     const bool done = p.waitForFinished(240000);
-    const QString out = QString::fromUtf8(p.readAll());
+    const QString out = ScriptTextFromBytes(p.readAll());
     if (!done || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         if (!done)
             p.kill();
@@ -64,7 +73,7 @@ QString RunProgram(const QString &program, const QStringList &args, const QStrin
 bool WriteText(const QString &path, const QString &text)
 {
     QFile f(path);
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = ScriptTextBytes(text);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
@@ -167,7 +176,7 @@ public:
             *error = Str(s.Path) + QStringLiteral(" cannot be read: ") + f.errorString();
             return QString();
         }
-        return QString::fromUtf8(f.readAll());
+        return ScriptTextFromBytes(f.readAll());
     }
     // A fresh scratch database with the script's setup; client: for the client's own run.
     virtual bool Reset(const TScript &s, bool client, QString *error) = 0;
@@ -236,7 +245,7 @@ void CheckCorpus(TEngineCorpus &e, const std::vector<TScript> &scripts)
 {
     const QString file = qvtest::ScratchDir() + QStringLiteral("/corpus.sql");
     for (const TScript &s : scripts) {
-        SCOPED_TRACE(s.Path);
+        SCOPED_TRACE(s.Dump ? std::string(s.Path) + " dumped with \"" + s.Dump + "\"" : std::string(s.Path));
         QString error;
         const QString text = e.Script(s, &error);
         ASSERT_FALSE(text.isNull()) << error.toStdString();
@@ -308,6 +317,18 @@ public:
     // objects do not exist yet.
     QString Script(const TScript &s, QString *error) override
     {
+        if (s.Dump) {
+            // The role of the fixture's grants lives in the whole cluster: it goes with the databases that use it.
+            const QStringList fresh = {QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(Str(ScratchName)),
+                                       QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(Str(SourceName)),
+                                       QStringLiteral("DROP ROLE IF EXISTS qv_corpus_reader"),
+                                       QStringLiteral("CREATE DATABASE %1").arg(Str(SourceName))};
+            if (!Psql(Settings.Database, fresh, error)
+                || RunProgram(QStringLiteral("psql"), Args(Str(SourceName)) << QStringLiteral("-f") << Fixture(s.Path), {}, Env, error).isNull())
+                return QString();
+            return RunProgram(QStringLiteral("pg_dump"), Connection() << Str(s.Dump).split(QLatin1Char(' '), Qt::SkipEmptyParts) << Str(SourceName),
+                              {}, Env, error);
+        }
         QString text = TEngineCorpus::Script(s, error);
         const QFileInfo info(Str(s.Path));
         if (text.isNull())
@@ -354,7 +375,7 @@ public:
             return false;
         }
         // Each statement sent stands between these two lines.
-        const QString text = QString::fromUtf8(f.readAll());
+        const QString text = ScriptTextFromBytes(f.readAll());
         const QString head = QStringLiteral("********* QUERY **********\n"), tail = QStringLiteral("\n**************************\n");
         for (qsizetype at = text.indexOf(head); at >= 0; at = text.indexOf(head, at)) {
             at += head.size();
@@ -374,29 +395,37 @@ public:
         return qvtest::OpenTestConnection(QStringLiteral("QPSQL"), s);
     }
 
+    // Every schema, and information_schema, which a dump of the whole database leaves out.
     QString Catalogue(const TScript &) override
     {
-        QString error;
-        QString dump = RunProgram(QStringLiteral("pg_dump"),
-                                  {QStringLiteral("-s"), QStringLiteral("-n"), QStringLiteral("public"), QStringLiteral("-n"),
-                                   QStringLiteral("information_schema"), QStringLiteral("-h"), Settings.Host, QStringLiteral("-p"),
-                                   QString::number(Settings.Port), QStringLiteral("-U"), Settings.User, Str(ScratchName)},
-                                  {}, Env, &error);
+        QString dump;
+        for (const QStringList &schemas : {QStringList(), QStringList{QStringLiteral("-n"), QStringLiteral("information_schema")}}) {
+            QString error;
+            const QString part = RunProgram(QStringLiteral("pg_dump"), Connection() << QStringLiteral("-s") << schemas << Str(ScratchName), {},
+                                            Env, &error);
+            dump += part.isNull() ? error : part;
+        }
         // The random key of \restrict differs from dump to dump.
         static const QRegularExpression restrict(QStringLiteral("^\\\\(un)?restrict .*$"), QRegularExpression::MultilineOption);
-        return dump.isNull() ? error : dump.replace(restrict, QString());
+        return dump.replace(restrict, QString());
     }
 
+    // The tables and sequences of every schema, and the large objects.
     QString Rows(QSqlDatabase db, const TScript &) override
     {
         return RowsOf(db,
                       QStringLiteral("SELECT quote_ident(n.nspname) || '.' || quote_ident(c.relname) FROM pg_class c "
-                                     "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.relkind IN ('r', 'p') "
-                                     "AND n.nspname IN ('public', 'information_schema') ORDER BY 1"),
+                                     "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.relkind IN ('r', 'p', 'S') "
+                                     "AND n.nspname NOT IN ('pg_catalog', 'pg_toast') AND n.nspname NOT LIKE 'pg\\_%temp%' "
+                                     "UNION ALL SELECT 'pg_catalog.pg_largeobject' ORDER BY 1"),
                       [](const QString &t) { return t; });
     }
 
 private:
+    QStringList Connection() const
+    {
+        return {QStringLiteral("-h"), Settings.Host, QStringLiteral("-p"), QString::number(Settings.Port), QStringLiteral("-U"), Settings.User};
+    }
     QStringList Args(const QString &database) const
     {
         return {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"),
@@ -425,6 +454,14 @@ public:
     QString Script(const TScript &s, QString *error) override
     {
         const QString path = Str(s.Path);
+        if (s.Dump) {
+            const QString fresh = QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1 CHARACTER SET utf8mb4").arg(Str(SourceName));
+            if (RunProgram(QStringLiteral("mariadb"), Args() << QStringLiteral("-e") << fresh, {}, Env, error).isNull()
+                || RunProgram(QStringLiteral("mariadb"), Args() << Str(SourceName), Fixture(s.Path), Env, error).isNull())
+                return QString();
+            return RunProgram(QStringLiteral("mariadb-dump"), Args() << Str(s.Dump).split(QLatin1Char(' '), Qt::SkipEmptyParts) << Str(SourceName),
+                              {}, Env, error);
+        }
         if (!path.startsWith(QLatin1String("dump:")))
             return TEngineCorpus::Script(s, error);
         // mariadb-dump's own script of what the rows before left there.
@@ -497,7 +534,7 @@ public:
         QString error;
         const QString dump = RunProgram(QStringLiteral("mariadb-dump"),
                                         Args() << QStringLiteral("--no-data") << QStringLiteral("--routines") << QStringLiteral("--triggers")
-                                               << Target(s) << Str(s.Tables).split(QLatin1Char(' '), Qt::SkipEmptyParts),
+                                               << QStringLiteral("--events") << Target(s) << Str(s.Tables).split(QLatin1Char(' '), Qt::SkipEmptyParts),
                                         {}, Env, &error);
         return dump.isNull() ? error : dump;
     }
@@ -579,7 +616,8 @@ public:
         if (!f.open(QIODevice::ReadOnly))
             return false;
         const QString input = file + QStringLiteral(".isql");
-        if (!WriteText(input, head.join(QLatin1Char('\n')) + QLatin1Char('\n') + QString::fromUtf8(f.readAll())))
+        const QString text = head.join(QLatin1Char('\n')) + QLatin1Char('\n') + ScriptTextFromBytes(f.readAll());
+        if (!WriteText(input, text))
             return false;
         // The character set of the program's connections, which the types of computed columns take.
         const QString out = RunProgram(QStringLiteral("isql-fb"), {QStringLiteral("-e"), QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-ch"),
@@ -591,13 +629,14 @@ public:
             *error = out.right(4000);
             return false;
         }
-        static const QRegularExpression stats(QStringLiteral("^(Current memory|Delta memory|Max memory|Elapsed time|Cpu|Buffers|Reads|Writes|Fetches) ?= "));
-        int line = -int(head.size());
+        // The echo of the input, line by line; the rows of a query stand between.
+        const QStringList inputLines = text.split(QLatin1Char('\n'));
+        qsizetype next = 0;
         for (const QString &l : out.split(QLatin1Char('\n'))) {
             if (l.startsWith(QLatin1String("Current memory = ")))
-                *statements << QStringLiteral("ends on line %1").arg(line);
-            else if (!stats.match(l).hasMatch())
-                ++line;
+                *statements << QStringLiteral("ends on line %1").arg(next - head.size());
+            else if (next < inputLines.size() && l.trimmed() == inputLines[next].trimmed())
+                ++next;
         }
         return true;
     }
@@ -677,6 +716,11 @@ TEST(ScriptCorpus, PostgreSqlShippedScripts)
                              "uuid-ossp--1.1", "lo--1.1"})
         scripts.push_back({path(ext + QString::fromLatin1(name) + QStringLiteral(".sql"))});
     scripts.push_back({path(ext + QStringLiteral("earthdistance--1.1.sql")), "CREATE EXTENSION cube"});
+    // pg_dump's plain scripts: \restrict lines, COPY's rows, large objects;
+    // one in LATIN1, whose bytes go as they stand (the rows with an emoji stay out).
+    for (const char *options : {"-s", "", "--inserts", "--column-inserts --rows-per-insert=3", "-O --no-acl --quote-all-identifiers",
+                                "--disable-triggers", "-E LATIN1 --exclude-table-data=*.measure_2023 --exclude-table-data=public.log"})
+        scripts.push_back({.Path = "dump_fixture_pg.sql", .Dump = options});
     CheckCorpus(engine, scripts);
 }
 
@@ -691,6 +735,12 @@ TEST(ScriptCorpus, MariaDbShippedScripts)
         {"/usr/share/mysql/fill_help_tables.sql", "", "mysql", "help_topic help_category help_keyword help_relation"},
         {"dump:sys"},
         {"dump:mysql help_topic help_category help_keyword help_relation"},
+        // mariadb-dump's scripts: binary values raw inside literals unless --hex-blob.
+        {.Path = "dump_fixture_mariadb.sql", .Dump = ""},
+        {.Path = "dump_fixture_mariadb.sql", .Dump = "--hex-blob"},
+        {.Path = "dump_fixture_mariadb.sql", .Dump = "--routines --triggers --events"},
+        {.Path = "dump_fixture_mariadb.sql", .Dump = "--extended-insert=false --complete-insert --routines"},
+        {.Path = "dump_fixture_mariadb.sql", .Dump = "--skip-opt --events --insert-ignore"},
     });
 }
 
@@ -703,5 +753,7 @@ TEST(ScriptCorpus, FirebirdExampleScripts)
     const QByteArray employee = QByteArray(examples) + "/employee.sql.gz", header = QByteArray(examples) + "/package/fbout-header.sql",
                      body = QByteArray(examples) + "/package/fbout-body.sql";
     const QByteArray input = "INPUT '" + header + "';";
-    CheckCorpus(engine, {{employee.constData()}, {header.constData()}, {body.constData(), input.constData()}});
+    // A selectable procedure that writes as its rows are fetched, and a package.
+    const QByteArray selectable = Fixture("dump_firebird_selectable.sql").toUtf8();
+    CheckCorpus(engine, {{employee.constData()}, {header.constData()}, {body.constData(), input.constData()}, {selectable.constData()}});
 }

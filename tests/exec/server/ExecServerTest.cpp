@@ -11,12 +11,15 @@
 #include "editor/exec/SQLExecScript.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
+#include "platform/SafeFormat.h"
+#include "platform/ScriptText.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -91,6 +94,8 @@ protected:
         QSqlQuery q(Conn.Database());
         for (const char *t : {"qv_exec_big", "qv_exec_nokey", "qv_exec_types", "qv_exec_wide"})
             q.exec(T(QStringLiteral("DROP TABLE ") + QLatin1String(t)));
+        if (E->Dialect == sdPostgreSQL)
+            q.exec(T(QStringLiteral("DROP FUNCTION IF EXISTS qv_exec_slow()")));
     }
     void Exec(const char *sql)
     {
@@ -99,7 +104,7 @@ protected:
     }
     QString T(QString sql) const
     {
-        for (const char *t : {"qv_exec_big", "qv_exec_nokey", "qv_exec_types", "qv_exec_wide", "qv_missing"})
+        for (const char *t : {"qv_exec_big", "qv_exec_nokey", "qv_exec_types", "qv_exec_wide", "qv_missing", "qv_exec_slow"})
             sql.replace(QLatin1String(t), QLatin1String(t) + QLatin1Char('_') + Suffix);
         return sql;
     }
@@ -473,6 +478,119 @@ TEST_P(ExecServer, ScriptClientCommandsAreDoneOrSkipped)
         // The row went to the test database, where the connection is again.
         EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM qv_exec_nokey WHERE a = 7")).toInt(), 1);
     }
+}
+
+// What the engines' clients read in a script besides SQL: psql's backslash
+// commands and COPY's rows, text no engine may be sent (a NUL would cut a
+// statement short), bytes that are not UTF-8 (sent as they stand where the
+// client library takes bytes, refused where it takes text). A refused script
+// runs nothing.
+TEST_P(ExecServer, ScriptsRunAsTheEnginesClientsRunThem)
+{
+    const QString database = qvtest::ServerSettingsFor(E->Dialect)->Database;
+    const QString nul = QStringLiteral("DELETE") + QChar(0) + QStringLiteral(" FROM qv_exec_nokey WHERE a = 7;");
+    const struct {
+        const char *Name;
+        TSQLDialect D;
+        QString Script;
+        int Ok, Errors, Stopped;
+        const char *Logged;  // a line of the log holds it
+        const char *Check;   // a query whose first value follows
+        QVariant Expected;
+    } rows[] = {
+        {"restricted psql commands", sdPostgreSQL,
+         QStringLiteral("\\restrict Key1\nINSERT INTO qv_exec_nokey (a, b) VALUES (21, 'r');\n\\echo no\n\\unrestrict Key1\n\\echo yes\n"), 3, 1, 0,
+         "\\echo no", "SELECT COUNT(*) FROM qv_exec_nokey WHERE a = 21", 1},
+        {"COPY rows with quotes and semicolons", sdPostgreSQL,
+         QStringLiteral("COPY qv_exec_nokey (a, b) FROM stdin;\n23\tit's; ok\n24\t\\N\n\\.\nUPDATE qv_exec_nokey SET a = 25 WHERE a = 24;"), 2, 0, 0,
+         nullptr, "SELECT b FROM qv_exec_nokey WHERE a = 23", QStringLiteral("it's; ok")},
+        {"COPY without rows at the end", sdPostgreSQL, QStringLiteral("COPY qv_exec_nokey (a, b) FROM stdin;"), 1, 0, 0, nullptr,
+         "SELECT COUNT(*) FROM qv_exec_nokey WHERE a > 100", 0},
+        {"COPY whose rows the server refuses", sdPostgreSQL,
+         QStringLiteral("COPY qv_exec_nokey (a, b) FROM stdin;\n26\tx\nnot a number\ty\n\\.\nINSERT INTO qv_exec_nokey (a, b) VALUES (27, 'after');"), 1, 1,
+         0, "invalid input syntax", "SELECT COUNT(*) FROM qv_exec_nokey WHERE a IN (26, 27)", 1},
+        {"COPY TO STDOUT", sdPostgreSQL, QStringLiteral("COPY qv_exec_nokey TO STDOUT;\nINSERT INTO qv_exec_nokey (a, b) VALUES (28, 'o');"), 2, 0, 0,
+         nullptr, "SELECT COUNT(*) FROM qv_exec_nokey WHERE a = 28", 1},
+        {"ON_ERROR_STOP stops the run", sdPostgreSQL,
+         QStringLiteral("\\set ON_ERROR_STOP on\nINSERT INTO qv_missing VALUES (1);\nINSERT INTO qv_exec_nokey (a, b) VALUES (29, 's');"), 1, 1, 1,
+         nullptr, "SELECT COUNT(*) FROM qv_exec_nokey WHERE a = 29", 0},
+        {"\\connect to another database stops the run", sdPostgreSQL,
+         QStringLiteral("\\connect qv_other_database\nINSERT INTO qv_exec_nokey (a, b) VALUES (30, 'c');"), 0, 1, 1, "qv_other_database",
+         "SELECT COUNT(*) FROM qv_exec_nokey WHERE a = 30", 0},
+        {"\\connect to the same database", sdPostgreSQL,
+         QStringLiteral("\\c -reuse-previous=on \"dbname='%1'\"\nINSERT INTO qv_exec_nokey (a, b) VALUES (31, 'c');").arg(database), 2, 0, 0,
+         nullptr, "SELECT COUNT(*) FROM qv_exec_nokey WHERE a = 31", 1},
+        {"bytes that are not UTF-8 reach MariaDB as they stand", sdMySQL,
+         QStringLiteral("INSERT INTO qv_exec_nokey (a, b) VALUES (32, HEX(_binary'%1'));").arg(ScriptTextFromBytes("\xFF\x80")), 1, 0, 0, nullptr,
+         "SELECT b FROM qv_exec_nokey WHERE a = 32", QStringLiteral("FF80")},
+    };
+    for (const auto &r : rows) {
+        if (r.D != E->Dialect)
+            continue;
+        SCOPED_TRACE(r.Name);
+        QStringList log;
+        const TScriptSummary sum = RunScript(Conn.Database(), SplitScriptStatements(T(r.Script), r.D),
+                                             [&](const QString &text, bool) { log << text; }, {}, nullptr);
+        EXPECT_EQ(sum.Ok, r.Ok) << log.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(sum.Errors, r.Errors) << log.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(sum.Stopped, r.Stopped);
+        if (r.Logged) {
+            EXPECT_FALSE(log.filter(QString::fromUtf8(r.Logged)).isEmpty()) << log.join(QLatin1Char('\n')).toStdString();
+        }
+        EXPECT_EQ(Scalar(QString::fromUtf8(r.Check)).toString(), r.Expected.toString());
+    }
+
+    // Refused before anything runs, with the place of what cannot be sent.
+    const struct {
+        QString Script;
+        bool Refused;
+        QString Reason;
+    } refusals[] = {
+        {QStringLiteral("INSERT INTO qv_exec_nokey (a, b) VALUES (7, 'n');\n  ") + nul, true,
+         Fmt(Tr(QStringLiteral("editor.script.nul_refused")), 2, 9, 2)},
+        {ScriptTextFromBytes("/* caf\xE9 */ DELETE FROM qv_exec_nokey WHERE a = 7;"), E->Dialect == sdFirebird,
+         Fmt(Tr(QStringLiteral("editor.script.bytes_refused")), 1, 7, 1, QStringLiteral("E9"))},
+    };
+    for (const auto &r : refusals) {
+        SCOPED_TRACE(r.Script.toStdString());
+        const qint64 before = Scalar(QStringLiteral("SELECT COUNT(*) FROM qv_exec_nokey")).toLongLong();
+        const TScriptSummary sum = RunScript(Conn.Database(), SplitScriptStatements(T(r.Script), E->Dialect), {}, {}, nullptr);
+        EXPECT_EQ(sum.Refused, r.Refused) << sum.Text.toStdString();
+        if (r.Refused) {
+            EXPECT_EQ(sum.Ok + sum.Errors, 0);
+            EXPECT_EQ(sum.Text.toStdString(), r.Reason.toStdString());
+            EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM qv_exec_nokey")).toLongLong(), before);
+        }
+    }
+}
+
+// Cancel ends a COPY whose rows the server is still taking: nothing of it
+// stays, and the session runs the next statement.
+TEST_P(ExecServer, CancelEndsACopyInAScript)
+{
+    if (E->Dialect != sdPostgreSQL)
+        GTEST_SKIP() << "COPY FROM STDIN is PostgreSQL's";
+    Exec("CREATE FUNCTION qv_exec_slow() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN PERFORM pg_sleep(0.01); RETURN NEW; END $$");
+    Exec("CREATE TRIGGER qv_exec_slow BEFORE INSERT ON qv_exec_nokey FOR EACH ROW EXECUTE FUNCTION qv_exec_slow()");
+    QString script = T(QStringLiteral("COPY qv_exec_nokey (a, b) FROM stdin;\n"));
+    for (int i = 0; i < 20000; ++i)
+        script += QStringLiteral("%1\trow %1\n").arg(100 + i);
+    script += QStringLiteral("\\.\n");
+    TScriptExecutor scripts;
+    QSignalSpy finished(&scripts, &TScriptExecutor::Finished);
+    ASSERT_TRUE(scripts.Start(Sql.get(), SplitScriptStatements(script, sdPostgreSQL)));
+    QTest::qWait(500);
+    ASSERT_TRUE(finished.isEmpty()) << "the COPY ended on its own";
+    scripts.Cancel();
+    ASSERT_TRUE(finished.wait(30000)) << "Cancel did not end the COPY";
+    const auto summary = finished.first().first().value<TScriptSummary>();
+    EXPECT_EQ(summary.Ok, 0);
+    EXPECT_TRUE(summary.IsError);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM qv_exec_nokey WHERE a >= 100").toInt(), 0);
+    QSignalSpy again(&scripts, &TScriptExecutor::Finished);
+    ASSERT_TRUE(scripts.Start(Sql.get(), SplitScriptStatements(T(QStringLiteral("SELECT 1;")), sdPostgreSQL)));
+    ASSERT_TRUE(again.wait(30000));
+    EXPECT_EQ(again.first().first().value<TScriptSummary>().Ok, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ExecServer, ::testing::Values(0, 1, 2),

@@ -36,6 +36,9 @@ TRecordingEditor::TTab OpenThroughDialog(TDBConnection &conn, TSQLDialect d, con
     TPalvenor tree;
     TRecordingEditor editor;
     tree.Editor = &editor;
+    // The slot on show is the fourth; its group's id is not its place.
+    tree.Slots.resize(4);
+    tree.Slots[3].GroupId = 7;
     tree.ActiveSlotIndex = 3;
     // The search runs in a local event loop first: act once the dialog is up.
     QTimer poll;
@@ -59,7 +62,7 @@ TRecordingEditor::TTab OpenThroughDialog(TDBConnection &conn, TSQLDialect d, con
     EXPECT_EQ(editor.Tabs.size(), 1u);
     if (editor.Tabs.empty())
         return {};
-    EXPECT_EQ(editor.Tabs[0].Group, 3);
+    EXPECT_EQ(editor.Tabs[0].Group, 7);
     return editor.Tabs[0];
 }
 

@@ -1,0 +1,273 @@
+// One statement on one long line (SELECT 1 WHERE 1 IN (1,1,...), 10 MB by
+// default, 2 MB in CI) run the ways a user runs it: through the editor's
+// statement run (the result session of an editor tab) and through its script
+// run (split, then run on the tab's session), each against the engine's own
+// client reading the same file, on PostgreSQL (psql) and MariaDB (mariadb).
+// Pairs alternate, the tools stay on this processor, and the target is the
+// median of the pairs' ratios: at most 1.5 times the client; the window's
+// thread never works over 50 ms at a stretch on the way.
+//   bench_LongStatementBench [megabytes] [pg|mariadb]
+#include "BenchSupport.h"
+
+#include "editor/exec/SQLExecScript.h"
+#include "editor/exec/SQLExecStatement.h"
+#include "editor/exec/SQLExecutionSession.h"
+#include "editor/results/ResultSession.h"
+#include "platform/Connection.h"
+
+#include <QCoreApplication>
+#include <QFutureWatcher>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <QtConcurrent/QtConcurrentRun>
+#include <sched.h>
+#include <time.h>
+
+using namespace qv;
+
+namespace {
+
+void WaitFor(const std::function<bool()> &cond, const char *what, int limitMs = 600000)
+{
+    QElapsedTimer t;
+    t.start();
+    // Sleeps until the next event: a polling loop would take the processor
+    // the statement's own work runs on.
+    QTimer wake;
+    wake.start(1000);
+    while (!cond()) {
+        QV_BENCH_CHECK(t.elapsed() < limitMs, "no %s after %d s", what, limitMs / 1000);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+QString Statement(qint64 bytes)
+{
+    QString s = QStringLiteral("SELECT 1 WHERE 1 IN (1");
+    s.reserve(bytes + 16);
+    while (s.size() < bytes)
+        s += QStringLiteral(",1");
+    return s + QStringLiteral(");\n");
+}
+
+struct TEngine {
+    const char *Name;
+    QStringList Params;
+    QString Client;
+    QStringList ClientArgs;
+    QProcessEnvironment Env;
+    bool FileArgument; // the client reads the file named in its arguments, else from its input
+};
+
+// The client reading the file, its output dropped; ms.
+double RunClient(const TEngine &e, const QString &file)
+{
+    if (e.FileArgument)
+        return qvbench::RunTool(e.Client, QStringList(e.ClientArgs) << QStringLiteral("-f") << file, {}, e.Env);
+    QProcess p;
+    p.setProcessEnvironment(e.Env);
+    p.setStandardInputFile(file);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start(e.Client, e.ClientArgs);
+    QV_BENCH_CHECK(p.waitForStarted(30000), "%s did not start", qPrintable(e.Client));
+    p.waitForFinished(-1);
+    const double ms = t.nsecsElapsed() / 1e6;
+    QV_BENCH_CHECK(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, "%s failed: %s", qPrintable(e.Client),
+                   p.readAllStandardError().constData());
+    return ms;
+}
+
+// The longest work the window's thread did without running its events, while
+// the object lives: its own processor time between two ticks of a timer, so
+// that the waits of a shared machine's scheduler (this process keeps to one
+// processor) do not count as work.
+class TWindowThreadWatch {
+public:
+    TWindowThreadWatch()
+    {
+        FLast = ThreadCpuMs();
+        QObject::connect(&FTick, &QTimer::timeout, [this] { Beat(); });
+        FTick.start(5);
+    }
+    double LongestMs()
+    {
+        Beat();
+        return FLongest;
+    }
+
+private:
+    static double ThreadCpuMs()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    }
+    void Beat()
+    {
+        const double now = ThreadCpuMs();
+        FLongest = std::max(FLongest, now - FLast);
+        FLast = now;
+    }
+    QTimer FTick;
+    double FLast = 0;
+    double FLongest = 0;
+};
+
+template <class T> T OnAWorker(std::function<T()> work)
+{
+    QFutureWatcher<T> watcher;
+    bool done = false;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, [&] { done = true; });
+    watcher.setFuture(QtConcurrent::run(std::move(work)));
+    WaitFor([&] { return done; }, "the read of the text");
+    return watcher.result();
+}
+
+struct TRun {
+    double Ms = 0;
+    double WindowMs = 0; // the window thread's longest block
+};
+
+// The editor's statement run, from the text to the result shown: the text is
+// checked, cleaned and read on a worker as the editor does, then run on the
+// tab's result session; checks the one row.
+TRun RunStatement(TDBConnection &conn, TSQLSession &sql, TSQLDialect d, const QString &text)
+{
+    TResultSession result;
+    result.Connection = &conn;
+    result.Sql = &sql;
+    result.Dialect = d;
+    int finished = 0;
+    bool ok = false;
+    QObject::connect(&result, &TResultSession::Finished, [&](bool good) {
+        ++finished;
+        ok = good;
+    });
+    TWindowThreadWatch watch;
+    QElapsedTimer t;
+    t.start();
+    const QString statement = OnAWorker<QString>([text, d] {
+        QV_BENCH_CHECK(UnsendableText(text, false).isEmpty(), "the statement is refused");
+        const QString s = CleanStatement(text.trimmed());
+        ReadStatementFacts(s, d);
+        return s;
+    });
+    QV_BENCH_CHECK(result.Execute(statement) == TResultSession::srStarted, "the statement did not start: %s",
+                   qPrintable(result.StatusText));
+    WaitFor([&] { return finished > 0 && !result.Busy(); }, "end of the statement");
+    TRun run{t.nsecsElapsed() / 1e6, watch.LongestMs()};
+    QV_BENCH_CHECK(ok && result.Model() && result.Model()->rowCount() == 1, "the statement failed: %s", qPrintable(result.StatusText));
+    QV_BENCH_CHECK(result.Model()->data(result.Model()->index(0, 0)).toInt() == 1, "the statement's row is not 1");
+    return run;
+}
+
+// The editor's script run, from the text to the summary: split on a worker as
+// the editor does, then run on the tab's session; checks one statement ran.
+TRun RunScriptRun(TSQLSession &sql, TSQLDialect d, const QString &text)
+{
+    TScriptExecutor scripts;
+    bool done = false;
+    TScriptSummary summary;
+    QObject::connect(&scripts, &TScriptExecutor::Finished, [&](const TScriptSummary &s) {
+        summary = s;
+        done = true;
+    });
+    TWindowThreadWatch watch;
+    QElapsedTimer t;
+    t.start();
+    const std::vector<TScriptStatement> statements =
+        OnAWorker<std::vector<TScriptStatement>>([text, d] { return SplitScriptStatements(text, d); });
+    QV_BENCH_CHECK(scripts.Start(&sql, statements), "the script did not start");
+    WaitFor([&] { return done; }, "end of the script");
+    TRun run{t.nsecsElapsed() / 1e6, watch.LongestMs()};
+    QV_BENCH_CHECK(summary.Ok == 1 && summary.Errors == 0, "the script failed: %s", qPrintable(summary.Text));
+    return run;
+}
+
+void Measure(const TEngine &e, TSQLDialect d, const QString &text, const QString &file, int rounds)
+{
+    TDBConnection conn;
+    conn.Params = e.Params;
+    QString error;
+    QV_BENCH_CHECK(conn.Open(&error), "%s: %s", e.Name, qPrintable(error));
+    TSQLSession sql(&conn);
+    std::vector<double> statementRatios, scriptRatios;
+    double window = 0;
+    for (int round = 0; round <= rounds; ++round) {
+        const double c1 = RunClient(e, file);
+        const TRun st = RunStatement(conn, sql, d, text);
+        const double c2 = RunClient(e, file);
+        const TRun sc = RunScriptRun(sql, d, text);
+        std::printf("  %s round %d: client %.0f ms, statement run %.0f ms (window thread worked %.0f ms at most at a stretch), client %.0f ms, "
+                    "script run %.0f ms (%.0f ms)\n",
+                    e.Name, round, c1, st.Ms, st.WindowMs, c2, sc.Ms, sc.WindowMs);
+        std::fflush(stdout);
+        // The first round warms the server's and the tools' caches.
+        if (round == 0)
+            continue;
+        statementRatios.push_back(st.Ms / c1);
+        scriptRatios.push_back(sc.Ms / c2);
+        window = std::max({window, st.WindowMs, sc.WindowMs});
+    }
+    qvbench::PrintLoad();
+    const QByteArray a = QByteArray(e.Name) + " statement run / client", b = QByteArray(e.Name) + " script run / client";
+    qvbench::Target(a.constData(), qvbench::Median(statementRatios), qvbench::AtMost, 1.5, "x", qvbench::Ratio);
+    qvbench::Target(b.constData(), qvbench::Median(scriptRatios), qvbench::AtMost, 1.5, "x", qvbench::Ratio);
+    const QByteArray c = QByteArray(e.Name) + " window thread work at a stretch";
+    qvbench::Target(c.constData(), window, qvbench::AtMost, 50, "ms");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    qvbench::TWatchdog watchdog(1200);
+    // The clients and this process share one processor (children inherit it);
+    // the server's work, the bulk of either side, runs where it may.
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    sched_setaffinity(0, sizeof(one), &one);
+    const QStringList args = app.arguments();
+    const qint64 mb = args.size() > 1 ? args[1].toLongLong() : qvbench::Size(10, 2);
+    const QString only = args.value(2);
+    const QString text = Statement(mb * 1024 * 1024);
+    QTemporaryDir dir;
+    QV_BENCH_CHECK(dir.isValid(), "no temporary folder");
+    const QString file = dir.filePath(QStringLiteral("long.sql"));
+    {
+        QFile f(file);
+        const QByteArray bytes = text.toUtf8();
+        QV_BENCH_CHECK(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size(), "cannot write %s", qPrintable(file));
+    }
+    std::printf("one statement of %lld MB on one line\n", mb);
+    qvbench::PrintLoad();
+    const int rounds = 3;
+    bool any = false;
+    if ((only.isEmpty() || only == QLatin1String("pg")) && !qvbench::PgParams().isEmpty()) {
+        any = true;
+        Measure({"PostgreSQL", qvbench::PgParams(), QStringLiteral("psql"), qvbench::PsqlArgs(), qvbench::PgEnv(), true}, sdPostgreSQL, text,
+                file, rounds);
+    }
+    if ((only.isEmpty() || only == QLatin1String("mariadb")) && !qEnvironmentVariableIsEmpty("QV_TEST_MYSQL_HOST")) {
+        any = true;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MYSQL_PWD"), qEnvironmentVariable("QV_TEST_MYSQL_PASSWORD"));
+        const QStringList params = {QStringLiteral("DriverID=MySQL"), QStringLiteral("Server=") + qEnvironmentVariable("QV_TEST_MYSQL_HOST"),
+                                    QStringLiteral("Port=") + qEnvironmentVariable("QV_TEST_MYSQL_PORT"),
+                                    QStringLiteral("Database=") + qEnvironmentVariable("QV_TEST_MYSQL_DB"),
+                                    QStringLiteral("User_Name=") + qEnvironmentVariable("QV_TEST_MYSQL_USER"),
+                                    QStringLiteral("Password=") + qEnvironmentVariable("QV_TEST_MYSQL_PASSWORD")};
+        const QStringList clientArgs = {QStringLiteral("--protocol=TCP"), QStringLiteral("-h"), qEnvironmentVariable("QV_TEST_MYSQL_HOST"),
+                                        QStringLiteral("-P"), qEnvironmentVariable("QV_TEST_MYSQL_PORT"), QStringLiteral("-u"),
+                                        qEnvironmentVariable("QV_TEST_MYSQL_USER"), qEnvironmentVariable("QV_TEST_MYSQL_DB")};
+        Measure({"MariaDB", params, QStringLiteral("mariadb"), clientArgs, env, false}, sdMySQL, text, file, rounds);
+    }
+    if (!any)
+        qvbench::Skip("no server settings (QV_TEST_PG_* or QV_TEST_MYSQL_*)");
+    return qvbench::Finish();
+}

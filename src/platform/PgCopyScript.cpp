@@ -1,0 +1,126 @@
+// The COPY statements of a script, as psql runs them.
+#include "platform/ConnectionNative.h"
+#include "platform/PgCopy.h"
+
+namespace qv {
+
+namespace {
+
+// libpq's ExecStatusType values.
+constexpr int PgresEmptyQuery = 0, PgresCommandOk = 1, PgresTuplesOk = 2, PgresCopyOut = 3, PgresCopyIn = 4;
+// Rows go to the server in pieces of this size, a cancel is seen between two.
+constexpr qsizetype CopyPiece = 1 << 20;
+
+struct TPqCopy {
+    void *(*Exec)(void *, const char *) = nullptr;
+    int (*Status)(const void *) = nullptr;
+    void (*Clear)(void *) = nullptr;
+    void *(*GetResult)(void *) = nullptr;
+    char *(*ResultError)(const void *) = nullptr;
+    char *(*ErrorMessage)(const void *) = nullptr;
+    int (*PutCopyData)(void *, const char *, int) = nullptr;
+    int (*PutCopyEnd)(void *, const char *) = nullptr;
+    int (*GetCopyData)(void *, char **, int) = nullptr;
+    void (*FreeMem)(void *) = nullptr;
+    bool Ok() const
+    {
+        return Exec && Status && Clear && GetResult && ResultError && ErrorMessage && PutCopyData && PutCopyEnd && GetCopyData && FreeMem;
+    }
+};
+
+const TPqCopy &Pq()
+{
+    static const TPqCopy pq = [] {
+        TPqCopy p;
+        p.Exec = reinterpret_cast<decltype(p.Exec)>(PqFunction("PQexec"));
+        p.Status = reinterpret_cast<decltype(p.Status)>(PqFunction("PQresultStatus"));
+        p.Clear = reinterpret_cast<decltype(p.Clear)>(PqFunction("PQclear"));
+        p.GetResult = reinterpret_cast<decltype(p.GetResult)>(PqFunction("PQgetResult"));
+        p.ResultError = reinterpret_cast<decltype(p.ResultError)>(PqFunction("PQresultErrorMessage"));
+        p.ErrorMessage = reinterpret_cast<decltype(p.ErrorMessage)>(PqFunction("PQerrorMessage"));
+        p.PutCopyData = reinterpret_cast<decltype(p.PutCopyData)>(PqFunction("PQputCopyData"));
+        p.PutCopyEnd = reinterpret_cast<decltype(p.PutCopyEnd)>(PqFunction("PQputCopyEnd"));
+        p.GetCopyData = reinterpret_cast<decltype(p.GetCopyData)>(PqFunction("PQgetCopyData"));
+        p.FreeMem = reinterpret_cast<decltype(p.FreeMem)>(PqFunction("PQfreemem"));
+        return p;
+    }();
+    return pq;
+}
+
+bool IsFailure(int status)
+{
+    return status != PgresEmptyQuery && status != PgresCommandOk && status != PgresTuplesOk;
+}
+
+} // namespace
+
+bool PgRunScriptStatement(const QSqlDatabase &db, const QByteArray &sql, const QByteArray &rows, const std::atomic_bool *cancel,
+                     QString *error)
+{
+    void *conn = NativeHandle(db, "PGconn*");
+    const TPqCopy &pq = Pq();
+    if (!conn || !pq.Ok()) {
+        *error = QStringLiteral("COPY is not available on this connection");
+        return false;
+    }
+    QString failure;
+    auto note = [&](const char *message) {
+        if (failure.isEmpty())
+            failure = QString::fromUtf8(message).trimmed();
+    };
+    void *res = pq.Exec(conn, sql.constData());
+    int status = res ? pq.Status(res) : -1;
+    if (!res)
+        note(pq.ErrorMessage(conn));
+    else if (IsFailure(status) && status != PgresCopyIn && status != PgresCopyOut)
+        note(pq.ResultError(res));
+    if (res)
+        pq.Clear(res);
+    if (status == PgresCopyIn) {
+        bool sent = true;
+        for (qsizetype at = 0; sent && at < rows.size(); at += CopyPiece) {
+            if (cancel && cancel->load()) {
+                pq.PutCopyEnd(conn, "canceled by the user");
+                sent = false;
+                break;
+            }
+            if (pq.PutCopyData(conn, rows.constData() + at, int(std::min(CopyPiece, rows.size() - at))) != 1) {
+                note(pq.ErrorMessage(conn));
+                sent = false;
+            }
+        }
+        if (sent && pq.PutCopyEnd(conn, nullptr) != 1)
+            note(pq.ErrorMessage(conn));
+    } else if (status == PgresCopyOut) {
+        char *buffer = nullptr;
+        while (pq.GetCopyData(conn, &buffer, 0) >= 0) {
+            pq.FreeMem(buffer);
+            buffer = nullptr;
+        }
+    }
+    // Every result left: the COPY's own outcome, and whatever a broken link left behind.
+    while (void *r = pq.GetResult(conn)) {
+        const int st = pq.Status(r);
+        if (IsFailure(st) && st != PgresCopyIn && st != PgresCopyOut)
+            note(pq.ResultError(r));
+        pq.Clear(r);
+        // A COPY still open here lost its rows on the way: end it, so nothing waits.
+        if (st == PgresCopyIn) {
+            note("the rows could not be sent");
+            if (pq.PutCopyEnd(conn, "the rows could not be sent") != 1)
+                break;
+            continue;
+        }
+        if (st == PgresCopyOut) {
+            char *buffer = nullptr;
+            while (pq.GetCopyData(conn, &buffer, 0) >= 0)
+                pq.FreeMem(buffer);
+        }
+    }
+    if (failure.isEmpty())
+        return true;
+    *error = failure;
+    return false;
+}
+
+} // namespace qv
