@@ -3,8 +3,10 @@
 #include "platform/AtomicFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
+#include <QThread>
 
 namespace qv {
 
@@ -431,7 +433,16 @@ bool TIniFile::Save()
     lock.setStaleLockTime(30000);
     // A lock that cannot be made at all (a full disk, a folder without write
     // rights) leaves the save to fail on its own with the true reason.
-    if (!lock.tryLock(10000) && lock.error() == QLockFile::LockFailedError) {
+    // Polled in short steps: QLockFile's own wait doubles its sleeps up to
+    // seconds, and a second window saving in a row would keep it out for good.
+    QElapsedTimer waited;
+    waited.start();
+    bool locked = lock.tryLock(0);
+    while (!locked && lock.error() == QLockFile::LockFailedError && waited.elapsed() < 10000) {
+        QThread::msleep(5);
+        locked = lock.tryLock(0);
+    }
+    if (!locked && lock.error() == QLockFile::LockFailedError) {
         FError = QStringLiteral("%1 is being written by another program; try again").arg(QDir::toNativeSeparators(FFileName));
         return false;
     }

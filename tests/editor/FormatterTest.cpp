@@ -284,7 +284,7 @@ TEST(FormatterTest, ScriptsKeepTheirClientCommands)
         {"DELIMITER as a name", sdMySQL, "select a, delimiter from t", "SELECT a, delimiter\r\nFROM t"},
         // psql's backslash lines and a COPY's rows stand as they are.
         {"psql lines and COPY rows", sdPostgreSQL, "\\restrict k\ncopy t (a, b) from stdin;\n1\tx  y\n\\.\nselect 1;\n\\unrestrict k",
-         "\\restrict k\n copy t(a, b)\nFROM stdin;\n1\tx  y\n\\.\n\nSELECT 1;\n\n\\unrestrict k"},
+         "\\restrict k\ncopy t(a, b)\nFROM stdin;\n1\tx  y\n\\.\n\nSELECT 1;\n\n\\unrestrict k"},
         // The rows start on the line after the COPY whatever stood after it on
         // its line, and a literal opened there goes on after them.
         {"text after COPY on its line", sdPostgreSQL, "copy t from stdin; select 'a\n1\t'\n\\.\n'; select  2;",

@@ -8,6 +8,7 @@
 
 #include "platform/Colors.h"
 
+#include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -81,6 +82,8 @@ TEST(HighlightTest, ALongLineIsColouredAtItsStartAndCarriesItsState)
         longLine += QStringLiteral(",1");
     longLine += QStringLiteral(" /* open");
     QTextDocument doc;
+    // As in the editor: a document without a layout tells no one of its changes.
+    doc.setDocumentLayout(new QPlainTextDocumentLayout(&doc));
     const TSQLEditorTheme theme;
     TSQLSyntaxHighlighter highlighter(&doc, &theme);
     doc.setPlainText(longLine + QStringLiteral("\nstill */ select"));
