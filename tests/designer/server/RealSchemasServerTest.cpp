@@ -270,6 +270,7 @@ TEST(RealSchemas, EachMigratesIntoAnEmptyDatabaseOfEveryEngine)
             SCOPED_TRACE(pair.toStdString());
             Engine dst;
             ASSERT_TRUE(OpenEmptyEngine(dst, to, pair));
+            const MyTagCleanup cleanTarget{to == sdMySQL ? dst.Side.InitialTag : QString()};
             TDBTagSnapshot empty;
             empty.Dialect = to;
             TDBTagCompareOptions o;

@@ -66,6 +66,19 @@ inline bool OpenMy(Engine &e, const QString &tag)
     return true;
 }
 
+// Empties a MariaDB side's tag when it goes out of scope, so later tests find the test
+// database as they left it.
+struct MyTagCleanup {
+    QString Tag;
+    ~MyTagCleanup()
+    {
+        if (Tag.isEmpty())
+            return;
+        Engine e;
+        OpenMy(e, Tag);
+    }
+};
+
 // A fresh Firebird database file per side.
 inline bool OpenFb(Engine &e, const QString &file)
 {
