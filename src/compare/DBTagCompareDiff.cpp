@@ -194,6 +194,29 @@ namespace {
 QString IndexDetail(const TDBTagIndex &ix);
 } // namespace
 
+namespace {
+
+// Whether an expression adds to or subtracts from a date or time column: each engine counts
+// that in its own unit (days, an interval, digits of a number), so it means another thing elsewhere.
+bool DateArithmetic(const QString &expression, const TDBTagTable &table, TSQLDialect dialect)
+{
+    bool dated = false, arithmetic = false;
+    for (const TSqlToken &t : TokenizeSql(expression, dialect)) {
+        if (t.Kind == TSqlToken::Symbol && (t.Text == QLatin1String("-") || t.Text == QLatin1String("+")))
+            arithmetic = true;
+        if (t.Kind != TSqlToken::Word && t.Kind != TSqlToken::QuotedName)
+            continue;
+        for (const TDBTagColumn &c : table.Columns)
+            if (c.Name.compare(t.Text, Qt::CaseInsensitive) == 0) {
+                const TTypeClass k = ClassOfType(c.DataType, dialect);
+                dated = dated || k == TTypeClass::Date || k == TTypeClass::Time || k == TTypeClass::Timestamp;
+            }
+    }
+    return dated && arithmetic;
+}
+
+} // namespace
+
 TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from, TSQLDialect to,
                                      std::vector<std::pair<QString, QString>> *notes, QStringList *warnings,
                                      const TDBTagTable *targetTable, const std::vector<TDBTagUserType> *types)
@@ -346,7 +369,9 @@ TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from,
         }
         if (from != to && TagIsGenerated(original)) {
             // A generated column keeps its expression where the target reads it, else it becomes a plain column.
-            const QString expression = PortableCheck(original.GeneratedExpression, from, to, spell);
+            const QString expression = DateArithmetic(original.GeneratedExpression, table, from)
+                                           ? QString()
+                                           : PortableCheck(original.GeneratedExpression, from, to, spell);
             if (expression.isEmpty()) {
                 c.Computed = false;
                 c.GeneratedExpression.clear();
