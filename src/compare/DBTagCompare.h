@@ -168,6 +168,9 @@ QString TagTrim(const QString &text);
 // The statements of one dialect; "?" is the schema (bound, never spliced in).
 struct TDBTagCatalogSQL {
     QString Tables, Columns, Indexes, ForeignKeys, Checks, Views;
+    // The types the schema defines (PostgreSQL): TYPNAME TYPKIND ITEM ITEMTYPE NOTNULL DEFVAL, an
+    // enum's label, a composite's field or a domain's CHECK a row.
+    QString Types;
     // Tried when Columns fails: the column list of engines without identity columns
     // (Firebird before 3, InterBase).
     QString ColumnsFallback;

@@ -211,13 +211,11 @@ const char *const PdnsSeed =
     "INSERT INTO tsigkeys (id, name, algorithm, secret) VALUES (1, 'key1', 'hmac-sha256', 'c2VjcmV0');\n";
 const char *const PdnsTables[] = {"domains", "records", "supermasters", "comments", "domainmetadata", "cryptokeys", "tsigkeys"};
 
-// Two migrations need what the schema read does not give yet: a MariaDB table's character set
-// (pdns keeps a VARCHAR(64000) in a latin1 table, too long in utf8mb4) and PostgreSQL's enum
-// types (MediaWiki's media_type), which a script to PostgreSQL must create.
+// One migration needs what the schema read does not give yet: a MariaDB table's character set
+// (pdns keeps a VARCHAR(64000) in a latin1 table, too long in utf8mb4).
 bool AwaitsARead(const TRealSchema &s, TSQLDialect to)
 {
-    const QString file = QString::fromLatin1(s.File);
-    return (file == QLatin1String("pdns.mysql.sql") && to == sdMySQL) || (file == QLatin1String("mediawiki.postgres.sql") && to == sdPostgreSQL);
+    return QString::fromLatin1(s.File) == QLatin1String("pdns.mysql.sql") && to == sdMySQL;
 }
 
 QString DiffLines(const std::vector<TDBTagDiff> &diffs)

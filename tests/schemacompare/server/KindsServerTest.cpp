@@ -287,6 +287,7 @@ TEST(KindsServer, EachKindArrivesInAnEmptyDatabaseOfEveryEngine)
         // The fixture loads on its engine as written.
         Engine src;
         ASSERT_TRUE(OpenEmpty(src, from, QString::fromLatin1(Name(from)) + QStringLiteral("_src")));
+        const MyTagCleanup cleanup{from == sdMySQL ? src.Side.InitialTag : QString()};
         Exec(*src.Conn, KindsFixture(from, src.Side.InitialTag));
         const TDBTagSnapshot source = KindsSnapshot(from);
         for (TSQLDialect to : engines) {
@@ -294,6 +295,7 @@ TEST(KindsServer, EachKindArrivesInAnEmptyDatabaseOfEveryEngine)
             SCOPED_TRACE(pair.toStdString());
             Engine dst;
             ASSERT_TRUE(OpenEmpty(dst, to, pair));
+            const MyTagCleanup cleanTarget{to == sdMySQL ? dst.Side.InitialTag : QString()};
             TDBTagSnapshot empty;
             empty.Dialect = to;
             TDBTagSide sourceSide;
@@ -337,5 +339,138 @@ TEST(KindsServer, EachKindArrivesInAnEmptyDatabaseOfEveryEngine)
                 expected << QStringLiteral("tc.nc_on_update");
             EXPECT_EQ(named.join(QLatin1Char(' ')), expected.join(QLatin1Char(' ')));
         }
+    }
+}
+
+namespace {
+
+// The kinds a snapshot holds, one a line, in the same spelling for a read and a record.
+QStringList SnapshotKinds(const TDBTagSnapshot &s)
+{
+    QStringList f;
+    for (const TDBTagTable &t : s.Tables) {
+        for (const TDBTagColumn &c : t.Columns) {
+            const QString name = t.LogicalName.toLower() + QLatin1Char('.') + c.Name.toLower();
+            if (c.Computed)
+                f << QStringLiteral("col %1 %2 %3").arg(name, QLatin1String(c.GeneratedStored ? "stored" : "virtual"),
+                                                        PlainExpression(c.GeneratedExpression));
+            if (!c.OnUpdate.isEmpty())
+                f << QStringLiteral("col %1 on update %2").arg(name, c.OnUpdate.toLower());
+            if (!c.UserType.isEmpty())
+                f << QStringLiteral("col %1 of %2").arg(name, c.UserType);
+        }
+        for (const TDBTagExclusion &x : t.Exclusions)
+            f << QStringLiteral("exclusion %1 %2").arg(x.Name, x.Definition);
+    }
+    for (const TDBTagUserType &u : s.Types) {
+        QStringList parts{u.Values.join(QLatin1Char(',')), u.BaseType, QLatin1String(u.NotNull ? "not null" : ""), u.DefaultValue,
+                          u.Checks.join(QLatin1Char(','))};
+        for (const auto &[n, type] : u.Attributes)
+            parts << n + QLatin1Char(' ') + type;
+        parts.removeAll(QString());
+        f << QStringLiteral("type %1 %2 %3").arg(u.Name).arg(int(u.Kind)).arg(parts.join(QLatin1Char(';')));
+    }
+    f.sort();
+    return f;
+}
+
+QString DiffLines(const std::vector<TDBTagDiff> &diffs)
+{
+    QStringList lines;
+    for (const TDBTagDiff &d : diffs)
+        lines << TagDiffCaption(d.Kind) + QLatin1Char(' ') + d.LogicalTable + QLatin1Char('.') + d.ObjectName + QStringLiteral(": ") +
+                     d.SourceDetail + QStringLiteral(" | ") + d.TargetDetail;
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+// The one catalogue reader gives each kind of the loaded fixture, leaves nothing of it unread,
+// and a second compare after the migration into each engine agrees with the target.
+TEST(KindsServer, TheCatalogueReadGivesEachKindAndTheSecondCompareAgrees)
+{
+    QV_REQUIRE_SERVER(PostgresSettings(), "PostgreSQL");
+    QV_REQUIRE_SERVER(MariaDbSettings(), "MariaDB");
+    QV_REQUIRE_SERVER(FirebirdSettings(), "Firebird");
+    const TSQLDialect engines[] = {sdPostgreSQL, sdMySQL, sdSQLite, sdFirebird};
+    for (TSQLDialect from : engines) {
+        SCOPED_TRACE(Name(from));
+        Engine src;
+        ASSERT_TRUE(OpenEmpty(src, from, QString::fromLatin1(Name(from)) + QStringLiteral("_rd")));
+        const MyTagCleanup cleanup{from == sdMySQL ? src.Side.InitialTag : QString()};
+        Exec(*src.Conn, KindsFixture(from, src.Side.InitialTag));
+        const TDBTagSnapshot source = ReadSchemaSnapshot(src.Side);
+        ASSERT_TRUE(source.Ok) << source.Error.toStdString();
+        EXPECT_EQ(SnapshotKinds(source).join(QLatin1Char('\n')).toStdString(), SnapshotKinds(KindsSnapshot(from)).join(QLatin1Char('\n')).toStdString());
+        QStringList unread;
+        for (const auto &[key, object] : source.NotCompared)
+            unread << key + QLatin1Char(' ') + object;
+        EXPECT_EQ(unread.join(QLatin1Char('\n')).toStdString(), std::string());
+        for (TSQLDialect to : engines) {
+            const QString pair = QString::fromLatin1(Name(from)) + QStringLiteral("_rd_") + QString::fromLatin1(Name(to));
+            SCOPED_TRACE(pair.toStdString());
+            Engine dst;
+            ASSERT_TRUE(OpenEmpty(dst, to, pair));
+            const MyTagCleanup cleanTarget{to == sdMySQL ? dst.Side.InitialTag : QString()};
+            TDBTagSnapshot empty;
+            empty.Dialect = to;
+            TDBTagCompareOptions o;
+            o.Dialect = to;
+            const std::vector<TDBTagDiff> diffs = CompareTagSchemas(source, empty, dst.Side, o);
+            QString script = BuildTagMigrationScript(diffs, source, empty, src.Side, dst.Side, o);
+            script = CompleteTagCreateTables(script, diffs, source, empty, src.Side, dst.Side, o);
+            const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), to, SchemaScriptStatements(script, to));
+            ASSERT_TRUE(run.Ok()) << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString() << "\n" << script.toStdString();
+            const TDBTagSnapshot target = ReadSchemaSnapshot(dst.Side);
+            ASSERT_TRUE(target.Ok) << target.Error.toStdString();
+            EXPECT_EQ(DiffLines(CompareTagSchemas(source, target, dst.Side, o)).toStdString(), std::string()) << script.toStdString();
+            if (from == to) {
+                EXPECT_EQ(SnapshotKinds(target), SnapshotKinds(source));
+            }
+        }
+    }
+}
+
+// A target that holds the same columns as plain ones, without ON UPDATE or the exclusion, is no
+// equal: the second compare names each kind it lost.
+TEST(KindsServer, APlainCopyOfTheKindsIsADifference)
+{
+    QV_REQUIRE_SERVER(PostgresSettings(), "PostgreSQL");
+    QV_REQUIRE_SERVER(MariaDbSettings(), "MariaDB");
+    QV_REQUIRE_SERVER(FirebirdSettings(), "Firebird");
+    const struct {
+        TSQLDialect Dialect;
+        std::vector<std::pair<const char *, const char *>> Plain; // what the copy writes in place of a kind
+        const char *Lost;
+    } cases[] = {
+        {sdPostgreSQL, {{" GENERATED ALWAYS AS (price * qty) STORED", ""}, {", CONSTRAINT no_overlap EXCLUDE USING gist (during WITH &&)", ""}},
+         "exclusion no_overlap, kind total"},
+        {sdMySQL, {{" AS (price * qty) STORED", ""}, {" AS (price / 2) VIRTUAL", ""}, {" ON UPDATE CURRENT_TIMESTAMP", ""}},
+         "kind half, kind total, kind ts"},
+        {sdSQLite, {{" GENERATED ALWAYS AS (price * qty) STORED", ""}, {" GENERATED ALWAYS AS (price / 2) VIRTUAL", ""}},
+         "kind half, kind total"},
+        {sdFirebird, {{"COMPUTED BY (PRICE * QTY)", "NUMERIC(18,2)"}}, "kind TOTAL"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(Name(c.Dialect));
+        Engine src, dst;
+        ASSERT_TRUE(OpenEmpty(src, c.Dialect, QString::fromLatin1(Name(c.Dialect)) + QStringLiteral("_full")));
+        ASSERT_TRUE(OpenEmpty(dst, c.Dialect, QString::fromLatin1(Name(c.Dialect)) + QStringLiteral("_plain")));
+        const MyTagCleanup cleanSrc{c.Dialect == sdMySQL ? src.Side.InitialTag : QString()};
+        const MyTagCleanup cleanDst{c.Dialect == sdMySQL ? dst.Side.InitialTag : QString()};
+        Exec(*src.Conn, KindsFixture(c.Dialect, src.Side.InitialTag));
+        QString plain = KindsFixture(c.Dialect, dst.Side.InitialTag);
+        for (const auto &[kind, instead] : c.Plain)
+            plain.replace(QLatin1String(kind), QLatin1String(instead));
+        Exec(*dst.Conn, plain);
+        const TDBTagSnapshot source = ReadSchemaSnapshot(src.Side), target = ReadSchemaSnapshot(dst.Side);
+        ASSERT_TRUE(source.Ok && target.Ok) << source.Error.toStdString() << target.Error.toStdString();
+        TDBTagCompareOptions o;
+        o.Dialect = c.Dialect;
+        QStringList lost;
+        for (const TDBTagDiff &d : CompareTagSchemas(source, target, dst.Side, o))
+            lost << QLatin1String(d.Kind == dkColumnKindDiff ? "kind " : d.Kind == dkExclusionMissing ? "exclusion " : "other ") + d.ObjectName;
+        lost.sort();
+        EXPECT_EQ(lost.join(QStringLiteral(", ")).toStdString(), c.Lost);
     }
 }

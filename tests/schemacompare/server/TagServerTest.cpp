@@ -87,7 +87,7 @@ TEST(TagServer, PostgreSQLToPostgreSQL)
     a.Side.Schema = QStringLiteral("scq_src");
     const TDBTagSnapshot before = ReadSchemaSnapshot(a.Side);
     EXPECT_TRUE(before.Ok && before.Tables.empty());
-    EXPECT_EQ(before.QueryCount, 6);
+    EXPECT_EQ(before.QueryCount, 7); // tables, types, columns, keys, indexes, checks, views
     // The target's session looks at public: the script itself must go to the compared schema.
     ExpectCleanRoundTrip(a, b, sdPostgreSQL, sdPostgreSQL, FixtureDiffs(true), [&] {
         Exec(*b.Conn, QStringLiteral("SET search_path TO public;"));
