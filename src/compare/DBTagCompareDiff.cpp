@@ -359,6 +359,17 @@ TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from,
         if (enumeration) {
             m = MapColumnType(original.DataType, sdMySQL, to);
             c.DataType = m.Type;
+            // PostgreSQL has enumerations of its own: the column gets a type made for it.
+            if (to == sdPostgreSQL && !m.Values.isEmpty()) {
+                TDBTagUserType u;
+                u.Kind = TUserTypeKind::Enum;
+                u.Name = c.Name;
+                u.Values = m.Values;
+                t.NeededTypes.push_back(u);
+                c.UserType = u.Name;
+                c.DataType = TagQuoteIdent(u.Name, to);
+                m.Values.clear();
+            }
         }
         if (from != to && !original.OnUpdate.isEmpty() && to != sdMySQL) {
             note("tc.nc_on_update", object);

@@ -187,12 +187,27 @@ TEST(ColumnKinds, KindsCrossEnginesOrAreNamed)
     maria.Columns = {level, stamp, Column("a", "VARCHAR(10)"), Column("b", "VARCHAR(10)"), bad};
     notes.clear();
     const TDBTagTable pgT = TagTableContentForTarget(maria, sdMySQL, sdPostgreSQL, &notes, nullptr);
-    EXPECT_EQ(ColumnIn(pgT, "level")->DataType.toStdString(), "VARCHAR(4)");
-    ASSERT_EQ(pgT.Checks.size(), 1u);
-    EXPECT_EQ(pgT.Checks[0].Condition.toStdString(), "\"level\" IN ('low', 'high')");
+    // MariaDB's ENUM becomes an enum type of PostgreSQL's, made for the column.
+    EXPECT_EQ(ColumnIn(pgT, "level")->DataType.toStdString(), "\"level\"");
+    EXPECT_EQ(ColumnIn(pgT, "level")->UserType.toStdString(), "level");
+    ASSERT_EQ(pgT.NeededTypes.size(), 1u);
+    EXPECT_EQ(pgT.NeededTypes[0].Values.join(QLatin1Char(',')).toStdString(), "low,high");
+    EXPECT_TRUE(pgT.Checks.empty());
     EXPECT_TRUE(ColumnIn(pgT, "ts")->OnUpdate.isEmpty());
     EXPECT_FALSE(ColumnIn(pgT, "label")->Computed);
     EXPECT_EQ(Notes(notes).toStdString(), "tc.nc_on_update log.ts|tc.nc_generated_not_portable log.label");
+
+    // Firebird counts a difference of moments in days, PostgreSQL as an interval: such a column
+    // stays plain elsewhere, while plain arithmetic on numbers crosses.
+    TDBTagTable sales;
+    sales.LogicalName = sales.PhysicalName = QStringLiteral("SALES");
+    sales.Columns = {Column("ORDER_DATE", "TIMESTAMP"), Column("SHIP_DATE", "TIMESTAMP"), Column("QTY", "INTEGER"),
+                     Generated("AGED", "NUMERIC(18,9)", "SHIP_DATE - ORDER_DATE", false), Generated("NEXT_QTY", "INTEGER", "QTY + 1", false)};
+    notes.clear();
+    const TDBTagTable pgSales = TagTableContentForTarget(sales, sdFirebird, sdPostgreSQL, &notes, nullptr);
+    EXPECT_FALSE(ColumnIn(pgSales, "AGED")->Computed);
+    EXPECT_TRUE(TagIsGenerated(*ColumnIn(pgSales, "NEXT_QTY")));
+    EXPECT_EQ(Notes(notes).toStdString(), "tc.nc_generated_not_portable SALES.AGED");
 }
 
 // Within one engine types are objects of their own: made before the tables that use them,

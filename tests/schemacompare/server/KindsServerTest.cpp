@@ -262,6 +262,8 @@ QString ExpectedFacts(TSQLDialect from, TSQLDialect to)
           << QStringLiteral("col half %1 price/2").arg(QLatin1String(onRead));
         if (my)
             f << "col state of enum('new','it''s','done')" << "col ts on update";
+        if (pg)
+            f << "col state of items_state" << "type items_state e new,it's,done";
         break;
     case sdSQLite:
         f << QStringLiteral("col total %1 price*qty").arg(QLatin1String(fb ? "virtual" : "stored"))
