@@ -36,6 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const TSqliteCheck &c : SqliteTableChecks(text))
         if (c.Condition.size() > text.size() || c.Column.size() > text.size())
             qvfuzz::Fail("a CHECK longer than its statement", c.Condition);
+    for (const TSqliteCheck &g : SqliteGeneratedColumns(text))
+        if (g.Column.isEmpty() || g.Condition.size() > text.size() || g.Column.size() > text.size())
+            qvfuzz::Fail("a generated column without a name or longer than its statement", g.Condition);
     if (CreateViewBody(text, from).size() > text.size())
         qvfuzz::Fail("a view body longer than its statement", text);
     return 0;

@@ -39,8 +39,38 @@ struct TDBTagColumn {
     bool IsPrimaryKey = false;
     // Identity, serial or AUTO_INCREMENT column; its default (a sequence call) is not kept.
     bool AutoIncrement = false;
-    // A computed (generated) column: it is compared and created by its type, not by its expression.
+    // A generated (computed) column: its value comes from GeneratedExpression, in its engine's
+    // own SQL, and is kept on disk when GeneratedStored (STORED, PERSISTED) or worked out on
+    // each read (VIRTUAL, Firebird's COMPUTED BY).
     bool Computed = false;
+    QString GeneratedExpression = {};
+    bool GeneratedStored = false;
+    // What the engine sets the column to whenever its row changes (MariaDB's ON UPDATE
+    // CURRENT_TIMESTAMP); empty when nothing.
+    QString OnUpdate = {};
+    // The user-defined type (a PostgreSQL enum, domain or composite type) the column is of, by its
+    // exact name; DataType then names it as the engine writes it.
+    QString UserType = {};
+};
+
+enum class TUserTypeKind { Enum, Domain, Composite };
+
+// A type a schema defines for its columns.
+struct TDBTagUserType {
+    TUserTypeKind Kind = TUserTypeKind::Enum;
+    QString Name;
+    QStringList Values;      // an enum's labels, in their order
+    QString BaseType;        // a domain's type
+    bool NotNull = false;    // a domain's NOT NULL
+    QString DefaultValue;    // a domain's default
+    QStringList Checks;      // a domain's CHECK conditions, bare
+    std::vector<std::pair<QString, QString>> Attributes; // a composite's fields: name, type
+};
+
+// A constraint that only its engine has (PostgreSQL's EXCLUDE): kept as the engine writes it.
+struct TDBTagExclusion {
+    QString Name;
+    QString Definition; // "EXCLUDE USING gist (room WITH =, during WITH &&)"
 };
 
 struct TDBTagIndex {
@@ -51,6 +81,15 @@ struct TDBTagIndex {
     bool Descending = false;
     // The UNIQUE or PRIMARY KEY constraint the index belongs to, which is dropped in its place.
     QString Constraint;
+    // Each part's direction where they differ (empty: every part as Descending says).
+    std::vector<bool> DescendingParts;
+    // MariaDB's prefix length of each part, 0 for the whole column (empty: none has one).
+    std::vector<int> PrefixLengths;
+    // Each part's expression where the part is one (its Columns entry then names nothing);
+    // empty when every part is a column.
+    QStringList Expressions;
+    QString Predicate; // a partial index's condition, without WHERE
+    QString Method;    // the access method when not the engine's B-tree, lower case: gin, gist, hash, fulltext...
 };
 
 struct TDBTagForeignKey {
@@ -77,6 +116,9 @@ struct TDBTagTable {
     std::vector<TDBTagIndex> Indexes;
     std::vector<TDBTagForeignKey> ForeignKeys;
     std::vector<TDBTagCheck> Checks;
+    std::vector<TDBTagExclusion> Exclusions;
+    // The types a script must create before the table, for a table written for another engine.
+    std::vector<TDBTagUserType> NeededTypes;
 };
 
 struct TDBTagView {
@@ -94,6 +136,7 @@ struct TDBTagSnapshot {
     TSQLDialect Dialect = sdStandard;
     std::vector<TDBTagTable> Tables;
     std::vector<TDBTagView> Views;
+    std::vector<TDBTagUserType> Types;
     // What the snapshot holds but the compare does not look at: a language key
     // ("tc.nc_expression_index") and the object it names ("t.ix_a").
     std::vector<std::pair<QString, QString>> NotCompared;
@@ -125,6 +168,9 @@ QString TagTrim(const QString &text);
 // The statements of one dialect; "?" is the schema (bound, never spliced in).
 struct TDBTagCatalogSQL {
     QString Tables, Columns, Indexes, ForeignKeys, Checks, Views;
+    // The types the schema defines (PostgreSQL): TYPNAME TYPKIND ITEM ITEMTYPE NOTNULL DEFVAL, an
+    // enum's label, a composite's field or a domain's CHECK a row.
+    QString Types;
     // Tried when Columns fails: the column list of engines without identity columns
     // (Firebird before 3, InterBase).
     QString ColumnsFallback;
@@ -143,7 +189,8 @@ enum TDBTagDiffKind {
     dkTableMissing, dkTableExtra, dkColumnMissing, dkColumnExtra, dkColumnTypeDiff,
     dkIndexMissing, dkIndexExtra, dkForeignKeyMissing, dkForeignKeyExtra,
     dkColumnNullDiff, dkColumnDefaultDiff, dkCheckMissing, dkCheckExtra,
-    dkViewMissing, dkViewExtra, dkViewDiff
+    dkViewMissing, dkViewExtra, dkViewDiff, dkTypeMissing, dkTypeExtra, dkTypeDiff, dkColumnKindDiff,
+    dkExclusionMissing, dkExclusionExtra
 };
 
 // Views go with the tables, CHECKs, nullability and defaults with the columns.
@@ -167,8 +214,12 @@ struct TDBTagDiff {
     QString TargetDetail;
 };
 
-// Uniqueness, then the columns in key order (and DESC).
-QString IndexMatchKey(const TDBTagIndex &index);
+// Uniqueness, then the parts in key order (column or expression, prefix, DESC), the method
+// and a partial index's condition; expressions compare in the form CHECKs do.
+QString IndexMatchKey(const TDBTagIndex &index, TSQLDialect dialect = sdStandard);
+// Whether the index is more than columns in one direction: a prefix, an expression, a
+// condition, another method or mixed directions.
+bool TagIndexHasKinds(const TDBTagIndex &index);
 // The referenced logical table, the columns, the referenced columns and both rules;
 // foldRestrict reads RESTRICT as NO ACTION, for engines that do not tell them apart.
 QString ForeignKeyMatchKey(const TDBTagForeignKey &key, bool foldRestrict = false);
@@ -178,9 +229,18 @@ TDBTagColumn TagColumnForTarget(const TDBTagColumn &column, TSQLDialect from, TS
 // A source table's columns and CHECKs as the target dialect holds them: types and defaults
 // mapped, CHECKs rewritten (those that cannot be go to notes), an enumeration's values
 // kept in a CHECK, columns spelled as the target table has them when it exists.
+// Columns of a user-defined type take what the type holds where the target has no such type:
+// an enum's values, a domain's base type with its NOT NULL, default and CHECKs, a composite's
+// text; types the target must create first go in NeededTypes. Generated
+// columns keep their expression where it is portable, else they become plain columns (noted).
 TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from, TSQLDialect to,
                                      std::vector<std::pair<QString, QString>> *notes, QStringList *warnings,
-                                     const TDBTagTable *targetTable = nullptr);
+                                     const TDBTagTable *targetTable = nullptr,
+                                     const std::vector<TDBTagUserType> *types = nullptr);
+// The user type of a column in a snapshot's list, or null.
+const TDBTagUserType *TagUserTypeOf(const TDBTagColumn &column, const std::vector<TDBTagUserType> &types);
+// The text a user type is compared by within one engine.
+QString TagUserTypeKey(const TDBTagUserType &type, TSQLDialect dialect);
 // The key columns in key order: the key index's, else the flagged columns'.
 QStringList TagPrimaryKeyOf(const TDBTagTable &table);
 std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TDBTagSnapshot &target,
@@ -190,11 +250,16 @@ QString TagDiffCaption(TDBTagDiffKind kind);
 int TagDiffClass(TDBTagDiffKind kind);
 // What the compare of these two snapshots leaves out, one line each, in the language of the user.
 QStringList TagNotCompared(const TDBTagSnapshot &source, const TDBTagSnapshot &target);
+// How many objects the two snapshots hold that the compare names but does not compare or
+// carry over; with any, no difference found never means the schemas are identical.
+int TagUncomparedCount(const TDBTagSnapshot &source, const TDBTagSnapshot &target);
 
 // ---- DDL statements ----
 
 QString TagColumnListSQL(const QStringList &names, TSQLDialect dialect);
 QString TagColumnDefSQL(const TDBTagColumn &column, TSQLDialect dialect, bool createTable);
+// A column whose value its engine computes from an expression the snapshot holds.
+bool TagIsGenerated(const TDBTagColumn &column);
 QString TagFKRuleSQL(const QString &rule);
 QString TagCreateTableSQL(const TDBTagTable &table, const QString &tableName, TSQLDialect dialect);
 QString TagDropTableSQL(const QString &tableName, TSQLDialect dialect);
@@ -215,6 +280,12 @@ QString TagDropPrimaryKeySQL(const QString &tableName, const QString &constraint
 QString TagCheckClauseSQL(const TDBTagCheck &check, TSQLDialect dialect);
 QString TagAddCheckSQL(const QString &tableName, const TDBTagCheck &check, TSQLDialect dialect);
 QString TagDropConstraintSQL(const QString &tableName, const QString &constraintName, TSQLDialect dialect);
+QString TagAddExclusionSQL(const QString &tableName, const TDBTagExclusion &exclusion, TSQLDialect dialect);
+QString TagCreateTypeSQL(const TDBTagUserType &type, TSQLDialect dialect);
+QString TagDropTypeSQL(const TDBTagUserType &type, TSQLDialect dialect);
+// The statements that turn current into wanted in place; empty when the engine cannot (an
+// enum's labels removed or reordered, a domain's base type or CHECKs changed, a composite).
+QStringList TagAlterTypeStatements(const TDBTagUserType &wanted, const TDBTagUserType &current, TSQLDialect dialect);
 QString TagCreateViewSQL(const QString &viewName, const QString &body, TSQLDialect dialect);
 QString TagDropViewSQL(const QString &viewName, TSQLDialect dialect);
 

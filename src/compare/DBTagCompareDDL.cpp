@@ -84,8 +84,37 @@ QString TagColumnListSQL(const QStringList &names, TSQLDialect dialect)
     return q.join(QStringLiteral(", "));
 }
 
+namespace {
+
+// A generated column's clause, after its type: each engine has its own words and its own kinds.
+QString GeneratedSQL(const TDBTagColumn &c, TSQLDialect d)
+{
+    const QString expr = QStringLiteral("(") + c.GeneratedExpression.trimmed() + QLatin1Char(')');
+    switch (d) {
+    case sdFirebird:
+    case sdInterBase: return QStringLiteral(" COMPUTED BY ") + expr;
+    case sdSQLServer: return QStringLiteral(" AS ") + expr + (c.GeneratedStored ? QStringLiteral(" PERSISTED") : QString());
+    case sdPostgreSQL: return QStringLiteral(" GENERATED ALWAYS AS ") + expr + QStringLiteral(" STORED"); // its only kind
+    case sdMySQL: return QStringLiteral(" AS ") + expr + (c.GeneratedStored ? QStringLiteral(" STORED") : QStringLiteral(" VIRTUAL"));
+    default:
+        return QStringLiteral(" GENERATED ALWAYS AS ") + expr + (c.GeneratedStored ? QStringLiteral(" STORED") : QStringLiteral(" VIRTUAL"));
+    }
+}
+
+} // namespace
+
+bool TagIsGenerated(const TDBTagColumn &column) { return column.Computed && !column.GeneratedExpression.trimmed().isEmpty(); }
+
 QString TagColumnDefSQL(const TDBTagColumn &column, TSQLDialect dialect, bool createTable)
 {
+    if (TagIsGenerated(column)) {
+        // SQL Server takes no type for a computed column; MariaDB refuses NOT NULL on one.
+        QString g = QuoteSqlIdent(column.Name, dialect) + (dialect == sdSQLServer ? QString() : QLatin1Char(' ') + column.DataType) +
+                    GeneratedSQL(column, dialect);
+        const bool notNull = !column.Nullable && dialect != sdMySQL && dialect != sdSQLServer && dialect != sdFirebird &&
+                             dialect != sdInterBase;
+        return g + (notNull ? QStringLiteral(" NOT NULL") : QString());
+    }
     QString s = QuoteSqlIdent(column.Name, dialect) + QLatin1Char(' ') + column.DataType;
     if (column.AutoIncrement)
         s += AutoIncrementSQL(dialect);
@@ -94,8 +123,12 @@ QString TagColumnDefSQL(const TDBTagColumn &column, TSQLDialect dialect, bool cr
     const QString notNull = !column.Nullable && !(sqliteAdd && column.DefaultValue.isEmpty()) ? QStringLiteral(" NOT NULL") : QString();
     const QString def = !column.DefaultValue.isEmpty() && !column.AutoIncrement ? QStringLiteral(" DEFAULT ") + column.DefaultValue
                                                                                  : QString();
+    // Only MariaDB and MySQL keep an ON UPDATE clause; the mapping drops it elsewhere.
+    const QString onUpdate = dialect == sdMySQL && !column.OnUpdate.trimmed().isEmpty()
+                                 ? QStringLiteral(" ON UPDATE ") + column.OnUpdate.trimmed()
+                                 : QString();
     // Firebird accepts the default only before the constraint.
-    return s + (IsFirebird(dialect) || dialect == sdInterBase ? def + notNull : notNull + def);
+    return s + (IsFirebird(dialect) || dialect == sdInterBase ? def + notNull : notNull + def) + onUpdate;
 }
 
 QString TagFKRuleSQL(const QString &rule)
@@ -141,6 +174,9 @@ QString TagCreateTableSQL(const TDBTagTable &table, const QString &tableName, TS
             items << ForeignKeyClauseSQL(k, dialect);
     for (const TDBTagCheck &k : table.Checks)
         items << TagCheckClauseSQL(k, dialect);
+    if (dialect == sdPostgreSQL)
+        for (const TDBTagExclusion &x : table.Exclusions)
+            items << QStringLiteral("CONSTRAINT ") + QuoteSqlIdent(x.Name, dialect) + QLatin1Char(' ') + x.Definition;
     QString s = QStringLiteral("CREATE TABLE ") + QuoteSqlIdent(tableName, dialect) + QStringLiteral(" (") + CRLF;
     for (int i = 0; i < items.size(); ++i)
         s += QStringLiteral("  ") + items[i] + (i + 1 < items.size() ? QStringLiteral(",") : QString()) + CRLF;
@@ -257,12 +293,38 @@ QString TagCreateIndexSQL(const QString &tableName, const TDBTagIndex &index, TS
 {
     const bool firebird = dialect == sdFirebird || dialect == sdInterBase;
     QStringList cols;
-    for (const QString &c : index.Columns)
-        cols << QuoteSqlIdent(c, dialect) + (index.Descending && !firebird ? QStringLiteral(" DESC") : QString());
-    return QStringLiteral("CREATE ") + (index.IsUnique ? QStringLiteral("UNIQUE ") : QString()) +
-           (index.Descending && firebird ? QStringLiteral("DESCENDING ") : QString()) + QStringLiteral("INDEX ") +
-           QuoteSqlIdent(index.Name, dialect) + QStringLiteral(" ON ") + QuoteSqlIdent(tableName, dialect) + QStringLiteral(" (") +
-           cols.join(QStringLiteral(", ")) + QStringLiteral(");");
+    QString computed; // Firebird's one expression
+    for (qsizetype i = 0; i < index.Columns.size(); ++i) {
+        const size_t p = size_t(i);
+        const QString expression = i < index.Expressions.size() ? index.Expressions[i] : QString();
+        if (firebird && !expression.isEmpty()) {
+            computed = expression;
+            continue;
+        }
+        QString part = expression.isEmpty() ? QuoteSqlIdent(index.Columns[i], dialect) : QLatin1Char('(') + expression + QLatin1Char(')');
+        if (dialect == sdMySQL && p < index.PrefixLengths.size() && index.PrefixLengths[p] > 0)
+            part += QStringLiteral("(%1)").arg(index.PrefixLengths[p]);
+        const bool desc = p < index.DescendingParts.size() ? index.DescendingParts[p] : index.Descending;
+        if (desc && !firebird)
+            part += QStringLiteral(" DESC");
+        cols << part;
+    }
+    const QString method = index.Method.toLower();
+    // MariaDB writes a full-text or spatial index by its kind, PostgreSQL an access method after the table.
+    const bool myKind = dialect == sdMySQL && (method == QLatin1String("fulltext") || method == QLatin1String("spatial"));
+    QString s = QStringLiteral("CREATE ") + (index.IsUnique ? QStringLiteral("UNIQUE ") : QString()) +
+                (myKind ? method.toUpper() + QLatin1Char(' ') : QString()) +
+                (index.Descending && firebird ? QStringLiteral("DESCENDING ") : QString()) + QStringLiteral("INDEX ") +
+                QuoteSqlIdent(index.Name, dialect) + QStringLiteral(" ON ") + QuoteSqlIdent(tableName, dialect);
+    if (dialect == sdPostgreSQL && !method.isEmpty() && method != QLatin1String("btree"))
+        s += QStringLiteral(" USING ") + method;
+    s += computed.isEmpty() ? QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')')
+                            : QStringLiteral(" COMPUTED BY (") + computed + QLatin1Char(')');
+    if (dialect == sdMySQL && method == QLatin1String("hash"))
+        s += QStringLiteral(" USING HASH");
+    if (!index.Predicate.isEmpty() && (dialect == sdPostgreSQL || dialect == sdSQLite))
+        s += QStringLiteral(" WHERE ") + index.Predicate;
+    return s + QLatin1Char(';');
 }
 
 QString TagDropIndexSQL(const QString &tableName, const QString &indexName, TSQLDialect dialect)
@@ -309,6 +371,89 @@ QString TagDropConstraintSQL(const QString &tableName, const QString &constraint
 {
     return QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(tableName, dialect) + QStringLiteral(" DROP CONSTRAINT ") +
            QuoteSqlIdent(constraintName, dialect) + QLatin1Char(';');
+}
+
+QString TagAddExclusionSQL(const QString &tableName, const TDBTagExclusion &exclusion, TSQLDialect dialect)
+{
+    return QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(tableName, dialect) + QStringLiteral(" ADD CONSTRAINT ") +
+           QuoteSqlIdent(exclusion.Name, dialect) + QLatin1Char(' ') + exclusion.Definition + QLatin1Char(';');
+}
+
+QString TagCreateTypeSQL(const TDBTagUserType &type, TSQLDialect dialect)
+{
+    const QString name = QuoteSqlIdent(type.Name, dialect);
+    switch (type.Kind) {
+    case TUserTypeKind::Enum: {
+        QStringList values;
+        for (const QString &v : type.Values)
+            values << SqlStringLiteral(v, dialect);
+        return QStringLiteral("CREATE TYPE ") + name + QStringLiteral(" AS ENUM (") + values.join(QStringLiteral(", ")) + QStringLiteral(");");
+    }
+    case TUserTypeKind::Domain: {
+        QString s = QStringLiteral("CREATE DOMAIN ") + name + QStringLiteral(" AS ") + type.BaseType;
+        if (!type.DefaultValue.isEmpty())
+            s += QStringLiteral(" DEFAULT ") + type.DefaultValue;
+        if (type.NotNull)
+            s += QStringLiteral(" NOT NULL");
+        for (const QString &k : type.Checks)
+            s += QStringLiteral(" CHECK (") + k + QLatin1Char(')');
+        return s + QLatin1Char(';');
+    }
+    case TUserTypeKind::Composite: {
+        QStringList fields;
+        for (const auto &[n, t] : type.Attributes)
+            fields << QuoteSqlIdent(n, dialect) + QLatin1Char(' ') + t;
+        return QStringLiteral("CREATE TYPE ") + name + QStringLiteral(" AS (") + fields.join(QStringLiteral(", ")) + QStringLiteral(");");
+    }
+    }
+    return QString();
+}
+
+QString TagDropTypeSQL(const TDBTagUserType &type, TSQLDialect dialect)
+{
+    const bool domain = type.Kind == TUserTypeKind::Domain;
+    const bool ifExists = dialect == sdPostgreSQL;
+    return QString::fromLatin1(domain ? "DROP DOMAIN " : "DROP TYPE ") + (ifExists ? QStringLiteral("IF EXISTS ") : QString()) +
+           QuoteSqlIdent(type.Name, dialect) + QLatin1Char(';');
+}
+
+QStringList TagAlterTypeStatements(const TDBTagUserType &wanted, const TDBTagUserType &current, TSQLDialect dialect)
+{
+    const QString name = QuoteSqlIdent(wanted.Name, dialect);
+    QStringList out;
+    if (wanted.Kind != current.Kind)
+        return out;
+    if (wanted.Kind == TUserTypeKind::Enum) {
+        // Labels can only be added, each next to one the type has, and never reordered.
+        int at = 0;
+        for (const QString &v : current.Values) {
+            const int i = int(wanted.Values.indexOf(v, at));
+            if (i < 0)
+                return {};
+            at = i + 1;
+        }
+        for (int i = 0; i < wanted.Values.size(); ++i) {
+            const QString &v = wanted.Values[i];
+            if (current.Values.contains(v))
+                continue;
+            QString where;
+            for (int j = i + 1; j < wanted.Values.size() && where.isEmpty(); ++j)
+                if (current.Values.contains(wanted.Values[j]))
+                    where = QStringLiteral(" BEFORE ") + SqlStringLiteral(wanted.Values[j], dialect);
+            out << QStringLiteral("ALTER TYPE ") + name + QStringLiteral(" ADD VALUE ") + SqlStringLiteral(v, dialect) + where + QLatin1Char(';');
+        }
+        return out;
+    }
+    if (wanted.Kind == TUserTypeKind::Domain) {
+        if (CanonicalDataType(wanted.BaseType, dialect) != CanonicalDataType(current.BaseType, dialect) || wanted.Checks != current.Checks)
+            return {}; // a new base type or other CHECKs: the domain is made again by hand
+        const QString head = QStringLiteral("ALTER DOMAIN ") + name;
+        if (CanonicalDefault(wanted.DefaultValue, wanted.BaseType, dialect) != CanonicalDefault(current.DefaultValue, current.BaseType, dialect))
+            out << head + (wanted.DefaultValue.isEmpty() ? QStringLiteral(" DROP DEFAULT;") : QStringLiteral(" SET DEFAULT ") + wanted.DefaultValue + QLatin1Char(';'));
+        if (wanted.NotNull != current.NotNull)
+            out << head + (wanted.NotNull ? QStringLiteral(" SET NOT NULL;") : QStringLiteral(" DROP NOT NULL;"));
+    }
+    return out;
 }
 
 QString TagCreateViewSQL(const QString &viewName, const QString &body, TSQLDialect dialect)
@@ -443,8 +588,16 @@ TDBTagTable TagTableForTarget(const TDBTagTable &table, const TDBTagSnapshot &so
                               QStringList *warnings)
 {
     const TDBTagTable *existing = TargetTableOf(target, table.LogicalName);
-    TDBTagTable t = TagTableContentForTarget(table, source.Dialect, to, nullptr, warnings, existing);
+    TDBTagTable t = TagTableContentForTarget(table, source.Dialect, to, nullptr, warnings, existing, &source.Types);
     const QString targetName = existing ? existing->PhysicalName : targetSide.InitialTag + table.LogicalName + targetSide.FinalTag;
+    // A type made for one column is named after the target's table.
+    for (TDBTagUserType &u : t.NeededTypes)
+        for (TDBTagColumn &c : t.Columns)
+            if (c.UserType == u.Name) {
+                u.Name = targetName + QLatin1Char('_') + c.Name;
+                c.UserType = u.Name;
+                c.DataType = QuoteSqlIdent(u.Name, to);
+            }
     auto name = [&](const QString &n, int tables) { return TagTargetObjectName(n, tables > 1, targetName, sourceSide, targetSide, to); };
     for (TDBTagCheck &k : t.Checks)
         if (!k.Name.isEmpty())
@@ -469,8 +622,9 @@ TDBTagTable TagTableForTarget(const TDBTagTable &table, const TDBTagSnapshot &so
 namespace {
 
 enum TSection {
-    ssDropView, ssDropForeignKey, ssDropCheck, ssDropIndex, ssDropColumn, ssDropTable, ssCreateTable, ssAddColumn,
-    ssAlterColumn, ssRebuild, ssCreateIndex, ssAddCheck, ssAddForeignKey, ssCreateView, SectionCount
+    ssDropView, ssDropForeignKey, ssDropCheck, ssDropIndex, ssDropColumn, ssDropTable, ssDropType, ssCreateType,
+    ssCreateTable, ssAddColumn, ssAlterColumn, ssRebuild, ssCreateIndex, ssAddCheck, ssAddForeignKey, ssCreateView,
+    SectionCount
 };
 
 const char *SectionTitle(int section, bool writeDrops)
@@ -484,6 +638,10 @@ const char *SectionTitle(int section, bool writeDrops)
     case ssDropTable:
         return writeDrops ? "DROP TABLE (in eccesso nel target)"
                           : "DROP TABLE \u2014 COMMENTATO PER SICUREZZA (sblocca manualmente)";
+    case ssDropType:
+        return writeDrops ? "DROP TYPE / DOMAIN (in eccesso nel target)"
+                          : "DROP TYPE / DOMAIN \u2014 COMMENTATO PER SICUREZZA (sblocca manualmente)";
+    case ssCreateType: return "CREATE TYPE / DOMAIN (tipi mancanti o diversi nel target)";
     case ssCreateTable: return "CREATE TABLE (mancanti nel target)";
     case ssAddColumn: return "ADD COLUMN (mancanti nel target)";
     case ssAlterColumn: return "ALTER COLUMN (tipo, NULL, default: source \u2192 target)";
@@ -540,6 +698,7 @@ private:
     std::set<QString> Rebuilt;
     QStringList RebuildOrder;
     std::set<std::pair<QString, QString>> ColumnsDone;
+    std::set<QString> TypesMade;
 
     static QString Key(const QString &logical) { return logical.toUpper(); }
 
@@ -605,7 +764,7 @@ private:
         if (D != sdSQLite)
             return;
         for (const TDBTagDiff &x : Diffs) {
-            bool rebuild = IsColumnChange(x.Kind) || x.Kind == dkForeignKeyMissing || x.Kind == dkForeignKeyExtra ||
+            bool rebuild = IsColumnChange(x.Kind) || x.Kind == dkColumnKindDiff || x.Kind == dkForeignKeyMissing || x.Kind == dkForeignKeyExtra ||
                            x.Kind == dkCheckMissing || x.Kind == dkCheckExtra || (x.Kind == dkColumnExtra && Options.WriteDrops);
             if (x.Kind == dkColumnMissing) {
                 const TDBTagColumn *c = MappedColumn(x.LogicalTable, x.ObjectName);
@@ -721,9 +880,41 @@ private:
     {
         const TDBTagDiff &x = Diffs[size_t(i)];
         if (Rebuilt.count(Key(x.LogicalTable)) && x.Kind != dkViewMissing && x.Kind != dkViewExtra && x.Kind != dkViewDiff &&
-            x.Kind != dkTableMissing && x.Kind != dkTableExtra && !(x.Kind == dkColumnExtra && !Options.WriteDrops))
+            !IsTypeKind(x.Kind) && x.Kind != dkTableMissing && x.Kind != dkTableExtra &&
+            !(x.Kind == dkColumnExtra && !Options.WriteDrops))
             return; // the rebuild writes it
         switch (x.Kind) {
+        case dkTypeMissing:
+            if (const TDBTagUserType *u = SourceType(x.ObjectName))
+                CreateType(i, *u, out);
+            break;
+        case dkTypeExtra:
+            if (const TDBTagUserType *u = TypeIn(Target, x.ObjectName))
+                out.push_back(Step(ssDropType, i, {TagDropTypeSQL(*u, D)}, !Options.WriteDrops));
+            break;
+        case dkTypeDiff: {
+            const TDBTagUserType *u = SourceType(x.ObjectName), *have = TypeIn(Target, x.ObjectName);
+            if (!u || !have)
+                break;
+            const QStringList statements = TagAlterTypeStatements(*u, *have, D);
+            TTagScriptStep st = Step(ssCreateType, i, statements, statements.isEmpty());
+            st.Comments << QStringLiteral("-- ") + x.ObjectName + QStringLiteral(": source=") + x.SourceDetail +
+                               QStringLiteral("  target=") + x.TargetDetail;
+            if (statements.isEmpty()) {
+                st.Comments << QStringLiteral("-- %1 non cambia questo tipo sul posto: ricrearlo a mano.").arg(DDLDialectLabel(D));
+                st.Statements << TagDropTypeSQL(*have, D) << TagCreateTypeSQL(*u, D);
+            }
+            out.push_back(st);
+            break;
+        }
+        case dkColumnKindDiff: WriteKindChange(i, out); break;
+        case dkExclusionMissing:
+            if (const TDBTagTable *m = MappedTable(x.LogicalTable))
+                for (const TDBTagExclusion &e : m->Exclusions)
+                    if (e.Name.compare(x.ObjectName, Qt::CaseInsensitive) == 0)
+                        out.push_back(Step(ssAddCheck, i, {TagAddExclusionSQL(x.TargetTable, e, D)}));
+            break;
+        case dkExclusionExtra: out.push_back(Step(ssDropCheck, i, {TagDropConstraintSQL(x.TargetTable, x.ObjectName, D)})); break;
         case dkViewExtra: {
             const QString stmt = TagDropViewSQL(x.TargetTable, D);
             out.push_back(Step(ssDropView, i, {stmt}, !Options.WriteDrops));
@@ -780,6 +971,9 @@ private:
         case dkTableExtra: out.push_back(Step(ssDropTable, i, {TagDropTableSQL(x.TargetTable, D)}, !Options.WriteDrops)); break;
         case dkTableMissing: {
             const TDBTagTable *t = MappedTable(x.LogicalTable);
+            if (t)
+                for (const TDBTagUserType &u : t->NeededTypes)
+                    CreateType(i, u, out);
             TTagScriptStep s = Step(ssCreateTable, i, {});
             if (!t || !createTables) {
                 s.Comments << QStringLiteral("-- CREATE TABLE ") + QuoteSqlIdent(x.TargetTable, D) + QStringLiteral("  /* [") + x.SourceTable +
@@ -814,6 +1008,7 @@ private:
             if (const TDBTagColumn *c = MappedColumn(x.LogicalTable, x.ObjectName)) {
                 col = *c;
                 s.Comments = WarningsFor(x.LogicalTable, c->Name);
+                NeedTypeOf(i, x.LogicalTable, *c, out);
             }
             // A key column cannot be added as an identity here without its key.
             col.IsPrimaryKey = false;
@@ -856,6 +1051,68 @@ private:
         }
     }
 
+    static bool IsTypeKind(TDBTagDiffKind k) { return k == dkTypeMissing || k == dkTypeExtra || k == dkTypeDiff; }
+
+    static const TDBTagUserType *TypeIn(const TDBTagSnapshot &snap, const QString &name)
+    {
+        for (const TDBTagUserType &u : snap.Types)
+            if (u.Name == name)
+                return &u;
+        return nullptr;
+    }
+    const TDBTagUserType *SourceType(const QString &name) const { return TypeIn(Source, name); }
+
+    // A type the script creates, once, unless the target has it already.
+    void CreateType(int diff, const TDBTagUserType &u, std::vector<TTagScriptStep> &out)
+    {
+        if (TypesMade.count(u.Name) || TypeIn(Target, u.Name))
+            return;
+        TypesMade.insert(u.Name);
+        out.push_back(Step(ssCreateType, diff, {TagCreateTypeSQL(u, D)}));
+    }
+
+    // The type a mapped column needs in the target, made before the column.
+    void NeedTypeOf(int diff, const QString &logical, const TDBTagColumn &c, std::vector<TTagScriptStep> &out)
+    {
+        if (const TDBTagTable *m = MappedTable(logical))
+            for (const TDBTagUserType &u : m->NeededTypes)
+                if (u.Name == c.UserType)
+                    CreateType(diff, u, out);
+    }
+
+    // A column that becomes or stops being generated, or changes its expression or ON UPDATE.
+    void WriteKindChange(int i, std::vector<TTagScriptStep> &out)
+    {
+        const TDBTagDiff &x = Diffs[size_t(i)];
+        const TDBTagColumn *wanted = MappedColumn(x.LogicalTable, x.ObjectName);
+        const TDBTagColumn *current = ColumnOf(TargetTable(x.LogicalTable), x.ObjectName);
+        if (!wanted || !current)
+            return;
+        TDBTagColumn want = *wanted;
+        want.Name = current->Name;
+        const QString table = QuoteSqlIdent(x.TargetTable, D), column = QuoteSqlIdent(current->Name, D);
+        TTagScriptStep s = Step(ssAlterColumn, i, {});
+        s.Comments << QStringLiteral("-- ") + x.ObjectName + QStringLiteral(" KIND: source=") + x.SourceDetail +
+                          QStringLiteral("  target=") + x.TargetDetail;
+        s.Comments << WarningsFor(x.LogicalTable, wanted->Name);
+        const bool both = TagIsGenerated(want) && TagIsGenerated(*current);
+        if (D == sdMySQL && (both || (!TagIsGenerated(want) && !TagIsGenerated(*current)))) {
+            s.Statements << QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" MODIFY COLUMN ") + TagColumnDefSQL(want, D, false) +
+                                QLatin1Char(';');
+        } else if (D == sdPostgreSQL && !TagIsGenerated(want) && TagIsGenerated(*current)) {
+            // The values stay: the column keeps what it computed.
+            s.Statements << QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ALTER COLUMN ") + column + QStringLiteral(" DROP EXPRESSION;");
+        } else if ((D == sdFirebird || D == sdInterBase) && both) {
+            s.Statements << QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ALTER ") + column + QStringLiteral(" COMPUTED BY (") +
+                                want.GeneratedExpression.trimmed() + QStringLiteral(");");
+        } else {
+            // No engine turns a plain column into a computed one in place: it is made anew.
+            s.Comments << QStringLiteral("-- La colonna %1 viene ricreata: i suoi valori si calcolano dall'espressione.").arg(current->Name);
+            s.Statements << TagDropColumnSQL(x.TargetTable, current->Name, D) << TagAddColumnSQL(x.TargetTable, want, D);
+        }
+        out.push_back(s);
+    }
+
     // Every change of one column in one step: MySQL rewrites the whole definition once.
     void WriteColumnChanges(int i, std::vector<TTagScriptStep> &out)
     {
@@ -890,6 +1147,7 @@ private:
                     s.Statements << st;
         }
         s.Comments << WarningsFor(x.LogicalTable, wanted->Name);
+        NeedTypeOf(i, x.LogicalTable, *wanted, out);
         if (missed)
             s.Comments << QStringLiteral("-- %1 non cambia questa proprietà sul posto: ricreare la colonna a mano.").arg(DDLDialectLabel(D));
         out.push_back(s);
@@ -930,7 +1188,7 @@ private:
             for (int i = 0; i < int(Diffs.size()); ++i) {
                 const TDBTagDiff &x = Diffs[size_t(i)];
                 if (Key(x.LogicalTable) != Key(logical) || x.Kind == dkTableMissing || x.Kind == dkTableExtra ||
-                    (x.Kind >= dkViewMissing))
+                    x.Kind == dkViewMissing || x.Kind == dkViewExtra || x.Kind == dkViewDiff || IsTypeKind(x.Kind))
                     continue;
                 if (first < 0)
                     first = i;
@@ -1001,13 +1259,26 @@ private:
                         p.ForeignKeys.push_back(*k);
                     break;
                 case dkCheckMissing: p.Checks.push_back({QString(), x.SourceDetail, QString(), QString()}); break;
+                case dkColumnKindDiff:
+                    if (const TDBTagColumn *c = MappedColumn(logical, x.ObjectName))
+                        for (TDBTagColumn &have : p.Columns)
+                            if (have.Name.compare(x.ObjectName, Qt::CaseInsensitive) == 0) {
+                                have.Computed = c->Computed;
+                                have.GeneratedExpression = c->GeneratedExpression;
+                                have.GeneratedStored = c->GeneratedStored;
+                                have.OnUpdate = c->OnUpdate;
+                                if (TagIsGenerated(have))
+                                    have.DefaultValue.clear();
+                            }
+                    break;
                 default: break;
                 }
             }
         const QString table = tt->PhysicalName, temp = tt->PhysicalName + QStringLiteral("__rebuild");
+        // A generated column takes no value: the new table computes its own.
         QStringList common;
         for (const TDBTagColumn &c : p.Columns)
-            if (ColumnOf(tt, c.Name))
+            if (const TDBTagColumn *old = ColumnOf(tt, c.Name); old && !TagIsGenerated(c) && !TagIsGenerated(*old))
                 common << c.Name;
         TTagScriptStep s = Step(ssRebuild, first, {});
         s.Comments << QStringLiteral("-- ") + table + QStringLiteral(": con PRAGMA foreign_keys=OFF (lo strumento lo imposta da sé)");
@@ -1061,8 +1332,13 @@ QString BuildTagMigrationScript(const std::vector<TDBTagDiff> &diffs, const TDBT
                                 const TDBTagSnapshot &target, const TDBTagSide &sourceSide,
                                 const TDBTagSide &targetSide, const TDBTagCompareOptions &options)
 {
-    if (diffs.empty())
+    if (diffs.empty()) {
+        const int uncompared = TagUncomparedCount(source, target);
+        if (uncompared > 0)
+            return QStringLiteral("-- Nessuna differenza in ciò che è stato confrontato; %1 oggetti non sono confrontati "
+                                  "(vedere l'elenco): gli schemi non sono dichiarati identici.").arg(uncompared) + CRLF;
         return QStringLiteral("-- Nessuna differenza trovata.") + CRLF;
+    }
     const TSQLDialect d = options.Dialect;
     QString s;
     s += Rule() + CRLF;

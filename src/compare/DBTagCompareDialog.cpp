@@ -297,6 +297,8 @@ void TDBTagCompareDialog::OnCompareClick()
     FillDiffList();
     // "0 differences" holds only for what was compared: the rest is named.
     FNotComparedLabel->setText(Tr(QStringLiteral("tc.nc_heading")) + QLatin1Char('\n') + TagNotCompared(snaps[0], snaps[1]).join(QLatin1Char('\n')));
+    if (const int uncompared = TagUncomparedCount(snaps[0], snaps[1]); FDiffs.empty() && uncompared > 0)
+        FStatusLabel->setText(Fmt(Tr(QStringLiteral("tc.not_identical")), uncompared));
     FNotComparedLabel->setVisible(true);
     FScriptTarget = target.Connection;
     FRunButton->setEnabled(!FDiffs.empty());

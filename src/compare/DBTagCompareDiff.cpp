@@ -2,6 +2,9 @@
 // name, the source seen as the target's engine would hold it.
 #include "compare/DBTagCompare.h"
 
+#include <QSet>
+#include <algorithm>
+
 #include "compare/SqlExpression.h"
 #include "designer/SchemaDDLWriter.h"
 #include "i18n/LanguageManager.h"
@@ -9,6 +12,8 @@
 #include "platform/SqlQuote.h"
 
 #include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
 #include <memory>
 
 #include <map>
@@ -16,13 +21,35 @@
 
 namespace qv {
 
-QString IndexMatchKey(const TDBTagIndex &index)
+QString IndexMatchKey(const TDBTagIndex &index, TSQLDialect dialect)
 {
     QStringList cols;
-    for (const QString &c : index.Columns)
-        cols << c.toUpper();
+    for (qsizetype i = 0; i < index.Columns.size(); ++i) {
+        const size_t p = size_t(i);
+        QString part = i < index.Expressions.size() && !index.Expressions[i].isEmpty()
+                           ? QStringLiteral("(") + CanonicalCheck(index.Expressions[i], dialect) + QLatin1Char(')')
+                           : index.Columns[i].toUpper();
+        if (p < index.PrefixLengths.size() && index.PrefixLengths[p] > 0)
+            part += QStringLiteral("(%1)").arg(index.PrefixLengths[p]);
+        if (p < index.DescendingParts.size() && index.DescendingParts[p])
+            part += QStringLiteral(" DESC");
+        cols << part;
+    }
     const QString prefix = index.IsPrimaryKey ? QStringLiteral("PK:") : index.IsUnique ? QStringLiteral("UQ:") : QStringLiteral("IX:");
-    return prefix + cols.join(QLatin1Char(',')) + (index.Descending ? QStringLiteral(":DESC") : QString());
+    QString key = prefix + cols.join(QLatin1Char(',')) + (index.Descending ? QStringLiteral(":DESC") : QString());
+    if (!index.Method.isEmpty())
+        key += QStringLiteral(":USING ") + index.Method.toLower();
+    if (!index.Predicate.isEmpty())
+        key += QStringLiteral(":WHERE ") + CanonicalCheck(index.Predicate, dialect);
+    return key;
+}
+
+bool TagIndexHasKinds(const TDBTagIndex &index)
+{
+    const bool prefix = std::any_of(index.PrefixLengths.cbegin(), index.PrefixLengths.cend(), [](int n) { return n > 0; });
+    const bool expression = std::any_of(index.Expressions.cbegin(), index.Expressions.cend(), [](const QString &e) { return !e.isEmpty(); });
+    const bool mixed = std::any_of(index.DescendingParts.cbegin(), index.DescendingParts.cend(), [](bool d) { return d; });
+    return prefix || expression || mixed || !index.Predicate.isEmpty() || !index.Method.isEmpty();
 }
 
 QString ForeignKeyMatchKey(const TDBTagForeignKey &key, bool foldRestrict)
@@ -45,7 +72,10 @@ QString TagDiffCaption(TDBTagDiffKind kind)
     static const char *const captions[] = {"[T] MISSING",  "[T] EXTRA",       "[C] MISSING",       "[C] EXTRA",
                                            "[C] TYPE-DIFF", "[I] MISSING",    "[I] EXTRA",         "[K] MISSING",
                                            "[K] EXTRA",    "[C] NULL-DIFF",   "[C] DEFAULT-DIFF",  "[CK] MISSING",
-                                           "[CK] EXTRA",   "[V] MISSING",     "[V] EXTRA",         "[V] DIFF"};
+                                           "[CK] EXTRA",   "[V] MISSING",     "[V] EXTRA",         "[V] DIFF",
+                                           "[TY] MISSING", "[TY] EXTRA",      "[TY] DIFF",         "[C] KIND-DIFF",
+                                           "[X] MISSING",  "[X] EXTRA"};
+    static_assert(std::size(captions) == dkExclusionExtra + 1);
     return QString::fromLatin1(captions[int(kind)]);
 }
 
@@ -57,11 +87,15 @@ int TagDiffClass(TDBTagDiffKind kind)
     case dkIndexExtra:
     case dkForeignKeyExtra:
     case dkCheckExtra:
-    case dkViewExtra: return 1;
+    case dkViewExtra:
+    case dkTypeExtra:
+    case dkExclusionExtra: return 1;
     case dkColumnTypeDiff:
     case dkColumnNullDiff:
     case dkColumnDefaultDiff:
-    case dkViewDiff: return 2;
+    case dkViewDiff:
+    case dkTypeDiff:
+    case dkColumnKindDiff: return 2;
     default: return 0;
     }
 }
@@ -70,9 +104,21 @@ TDBTagColumn TagColumnForTarget(const TDBTagColumn &column, TSQLDialect from, TS
                                 bool *defaultDropped)
 {
     TDBTagColumn c = column;
-    const TMappedType m = MapColumnType(column.DataType, from, to);
+    TMappedType m = MapColumnType(column.DataType, from, to);
+    // An identity counts in a whole number the target can count in: SQLite's only one is its
+    // 64-bit INTEGER key, PostgreSQL's are its integers, which an unsigned one outgrows.
+    if (column.AutoIncrement && from != to && ClassOfType(m.Type, to) == TTypeClass::Number) {
+        if (to == sdSQLite)
+            m.Type = QStringLiteral("INTEGER");
+        else if (to == sdPostgreSQL && !m.Type.startsWith(QLatin1String("INT"), Qt::CaseInsensitive) &&
+                 !m.Type.startsWith(QLatin1String("SMALLINT"), Qt::CaseInsensitive) &&
+                 !m.Type.startsWith(QLatin1String("BIGINT"), Qt::CaseInsensitive))
+            m.Type = QStringLiteral("BIGINT");
+    }
     c.DataType = m.Type;
     bool dropped = false;
+    if (from != to && to != sdMySQL)
+        c.OnUpdate.clear();
     if (column.AutoIncrement || column.Computed)
         c.DefaultValue.clear();
     else
@@ -100,13 +146,92 @@ bool GeneratedConstraintName(const QString &name, TSQLDialect dialect)
     return false;
 }
 
+// The bounded type a key or index column of an unbounded text or binary type takes in MariaDB
+// or Firebird; empty when the type is bounded already.
+QString BoundedKeyType(const QString &type, TSQLDialect to)
+{
+    const QString t = type.simplified().toUpper();
+    static const QStringList texts = {QStringLiteral("TEXT"), QStringLiteral("TINYTEXT"), QStringLiteral("MEDIUMTEXT"),
+                                      QStringLiteral("LONGTEXT"), QStringLiteral("BLOB SUB_TYPE TEXT"), QStringLiteral("BLOB SUB_TYPE 1")};
+    static const QStringList binaries = {QStringLiteral("BLOB"), QStringLiteral("TINYBLOB"), QStringLiteral("MEDIUMBLOB"),
+                                         QStringLiteral("LONGBLOB"), QStringLiteral("BLOB SUB_TYPE BINARY"), QStringLiteral("BLOB SUB_TYPE 0")};
+    const QString base = t.section(QLatin1String(" CHARACTER SET"), 0, 0).section(QLatin1String(" COLLATE"), 0, 0);
+    // Firebird's key holds some 2000 bytes, four a character: a few such columns must share it.
+    if (texts.contains(base))
+        return to == sdMySQL ? QStringLiteral("VARCHAR(255)") : QStringLiteral("VARCHAR(128)");
+    if (binaries.contains(base))
+        return to == sdMySQL ? QStringLiteral("VARBINARY(255)") : QStringLiteral("VARCHAR(255) CHARACTER SET OCTETS");
+    return QString();
+}
+
+} // namespace
+
+const TDBTagUserType *TagUserTypeOf(const TDBTagColumn &column, const std::vector<TDBTagUserType> &types)
+{
+    if (column.UserType.isEmpty())
+        return nullptr;
+    for (const TDBTagUserType &u : types)
+        if (u.Name == column.UserType)
+            return &u;
+    for (const TDBTagUserType &u : types)
+        if (u.Name.compare(column.UserType, Qt::CaseInsensitive) == 0)
+            return &u;
+    return nullptr;
+}
+
+namespace {
+
+QString EnumTypeText(const QStringList &values)
+{
+    QStringList q;
+    for (const QString &v : values)
+        q << SqlStringLiteral(v, sdMySQL);
+    return QStringLiteral("ENUM(") + q.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+} // namespace
+
+namespace {
+QString IndexDetail(const TDBTagIndex &ix);
+} // namespace
+
+namespace {
+
+// Whether an expression adds to or subtracts from a date or time column: each engine counts
+// that in its own unit (days, an interval, digits of a number), so it means another thing elsewhere.
+bool DateArithmetic(const QString &expression, const TDBTagTable &table, TSQLDialect dialect)
+{
+    bool dated = false, arithmetic = false;
+    for (const TExpressionToken &t : TokenizeExpression(expression, dialect)) {
+        if (t.Kind == TExpressionToken::Symbol && (t.Text == QLatin1String("-") || t.Text == QLatin1String("+")))
+            arithmetic = true;
+        if (t.Kind != TExpressionToken::Word && t.Kind != TExpressionToken::QuotedName)
+            continue;
+        for (const TDBTagColumn &c : table.Columns)
+            if (c.Name.compare(t.Text, Qt::CaseInsensitive) == 0) {
+                const TTypeClass k = ClassOfType(c.DataType, dialect);
+                dated = dated || k == TTypeClass::Date || k == TTypeClass::Time || k == TTypeClass::Timestamp;
+            }
+    }
+    return dated && arithmetic;
+}
+
 } // namespace
 
 TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from, TSQLDialect to,
                                      std::vector<std::pair<QString, QString>> *notes, QStringList *warnings,
-                                     const TDBTagTable *targetTable)
+                                     const TDBTagTable *targetTable, const std::vector<TDBTagUserType> *types)
 {
     TDBTagTable t = table;
+    t.NeededTypes.clear();
+    auto note = [&](const char *key, const QString &object) {
+        if (notes)
+            notes->emplace_back(QString::fromLatin1(key), object);
+    };
+    auto warn = [&](const QString &text) {
+        if (warnings)
+            warnings->append(text);
+    };
     // A column keeps the spelling the target table gives it, else the source's.
     auto spell = [&table, targetTable](const QString &name) -> QString {
         if (targetTable)
@@ -139,16 +264,167 @@ TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from,
         }
         checks.push_back(m);
     }
+    // An exclusion constraint is PostgreSQL's own.
+    if (from != to && to != sdPostgreSQL) {
+        for (const TDBTagExclusion &x : table.Exclusions) {
+            note("tc.nc_exclusion", table.LogicalName + QLatin1Char('.') + x.Name);
+            warn(QStringLiteral("-- ATTENZIONE: il vincolo %1 (%2) non ha equivalente in %3, non riportato")
+                     .arg(x.Name, x.Definition, DDLDialectLabel(to)));
+        }
+        t.Exclusions.clear();
+    }
+    // The columns a key, an index or a foreign key holds: MariaDB indexes a text of any length
+    // only by a prefix, Firebird not at all, so there such a column takes a bounded one.
+    QSet<QString> keyed;
+    for (const TDBTagIndex &ix : table.Indexes)
+        for (const QString &n : ix.Columns)
+            keyed.insert(n.toUpper());
+    for (const TDBTagForeignKey &k : table.ForeignKeys)
+        for (const QString &n : k.Columns)
+            keyed.insert(n.toUpper());
+    for (const TDBTagColumn &c : table.Columns)
+        if (c.IsPrimaryKey)
+            keyed.insert(c.Name.toUpper());
+    const bool boundsKeys = from != to && (to == sdMySQL || FirebirdFamily(to));
+    if (from != to) {
+        // An index keeps its kinds where the target writes them; one it cannot hold is named and left out.
+        std::vector<TDBTagIndex> indexes;
+        for (const TDBTagIndex &source : table.Indexes) {
+            TDBTagIndex ix = source;
+            const char *why = nullptr;
+            if (to != sdMySQL)
+                ix.PrefixLengths.clear(); // the whole column: no other engine indexes a prefix
+            if (!ix.Method.isEmpty())
+                why = "tc.nc_index_kind_here";
+            if (!ix.Predicate.isEmpty()) {
+                ix.Predicate = to == sdPostgreSQL || to == sdSQLite ? PortableCheck(source.Predicate, from, to, spell) : QString();
+                if (ix.Predicate.isEmpty())
+                    why = "tc.nc_index_kind_here";
+            }
+            bool anyExpression = false;
+            for (QString &e : ix.Expressions)
+                if (!e.isEmpty()) {
+                    anyExpression = true;
+                    const QString original = e;
+                    e = to == sdPostgreSQL || to == sdSQLite || FirebirdFamily(to) ? PortableCheck(original, from, to, spell) : QString();
+                    if (e.isEmpty())
+                        why = "tc.nc_index_kind_here";
+                }
+            // Firebird indexes one expression, or columns in one direction.
+            if (FirebirdFamily(to) && ((anyExpression && ix.Columns.size() > 1) ||
+                                       std::any_of(ix.DescendingParts.cbegin(), ix.DescendingParts.cend(), [](bool d) { return d; })))
+                why = "tc.nc_index_kind_here";
+            if (why && !ix.IsPrimaryKey) {
+                note(why, table.LogicalName + QLatin1Char('.') + source.Name);
+                warn(QStringLiteral("-- ATTENZIONE: l'indice %1 (%2) non ha equivalente in %3, non riportato")
+                         .arg(source.Name, IndexDetail(source), DDLDialectLabel(to)));
+                continue;
+            }
+            for (QString &c : ix.Columns)
+                if (!spell(c).isEmpty())
+                    c = spell(c);
+            indexes.push_back(std::move(ix));
+        }
+        t.Indexes = std::move(indexes);
+    }
     for (TDBTagColumn &c : t.Columns) {
         TMappedType m;
         bool dropped = false;
-        const TDBTagColumn original = c;
+        TDBTagColumn original = c;
+        const QString object = table.LogicalName + QLatin1Char('.') + c.Name;
+        QStringList domainChecks;
+        if (const TDBTagUserType *u = from != to && types ? TagUserTypeOf(c, *types) : nullptr) {
+            // Another engine has no such type: the column takes what the type holds.
+            original.UserType.clear();
+            switch (u->Kind) {
+            case TUserTypeKind::Enum:
+                original.DataType = EnumTypeText(u->Values);
+                break;
+            case TUserTypeKind::Domain:
+                original.DataType = u->BaseType;
+                original.Nullable = original.Nullable && !u->NotNull;
+                if (original.DefaultValue.isEmpty())
+                    original.DefaultValue = u->DefaultValue;
+                domainChecks = u->Checks;
+                break;
+            case TUserTypeKind::Composite:
+                original.DataType = QStringLiteral("TEXT");
+                note("tc.nc_composite", object + QStringLiteral(" (") + u->Name + QLatin1Char(')'));
+                break;
+            }
+        }
         c = TagColumnForTarget(original, from, to, &m, &dropped);
+        // An enumeration (a MariaDB ENUM or a PostgreSQL enum type) maps as MariaDB's ENUM does.
+        const bool enumeration = from != to && original.UserType.isEmpty() &&
+                                 original.DataType.startsWith(QLatin1String("ENUM("), Qt::CaseInsensitive);
+        if (enumeration) {
+            m = MapColumnType(original.DataType, sdMySQL, to);
+            c.DataType = m.Type;
+            // PostgreSQL has enumerations of its own: the column gets a type made for it.
+            if (to == sdPostgreSQL && !m.Values.isEmpty()) {
+                TDBTagUserType u;
+                u.Kind = TUserTypeKind::Enum;
+                u.Name = c.Name;
+                u.Values = m.Values;
+                t.NeededTypes.push_back(u);
+                c.UserType = u.Name;
+                c.DataType = QuoteSqlIdent(u.Name, to);
+                m.Values.clear();
+            }
+        }
+        if (from != to && !original.OnUpdate.isEmpty() && to != sdMySQL) {
+            note("tc.nc_on_update", object);
+            warn(QStringLiteral("-- ATTENZIONE: ON UPDATE %1 della colonna %2 senza equivalente in %3, non riportato")
+                     .arg(original.OnUpdate, c.Name, DDLDialectLabel(to)));
+        } else if (from != to && !original.OnUpdate.isEmpty()) {
+            c.OnUpdate = MapDefaultValue(original.OnUpdate, original.DataType, from, to);
+        }
+        if (from != to && TagIsGenerated(original)) {
+            // A generated column keeps its expression where the target reads it, else it becomes a plain column.
+            const QString expression = DateArithmetic(original.GeneratedExpression, table, from)
+                                           ? QString()
+                                           : PortableCheck(original.GeneratedExpression, from, to, spell);
+            if (expression.isEmpty()) {
+                c.Computed = false;
+                c.GeneratedExpression.clear();
+                c.GeneratedStored = false;
+                note("tc.nc_generated_not_portable", object);
+                warn(QStringLiteral("-- ATTENZIONE: l'espressione %1 della colonna generata %2 non si scrive in %3: colonna semplice")
+                         .arg(original.GeneratedExpression, c.Name, DDLDialectLabel(to)));
+            } else {
+                c.GeneratedExpression = expression;
+                const bool stored = to == sdPostgreSQL ? true : to == sdFirebird || to == sdInterBase ? false : original.GeneratedStored;
+                if (stored != original.GeneratedStored)
+                    warn(QStringLiteral("-- NOTA: colonna generata %1: %2 la calcola %3").arg(c.Name, DDLDialectLabel(to),
+                         stored ? QStringLiteral("e la memorizza (STORED)") : QStringLiteral("a ogni lettura (VIRTUAL)")));
+                c.GeneratedStored = stored;
+            }
+        }
+        for (const QString &k : domainChecks) {
+            TDBTagCheck check;
+            check.Column = spell(c.Name).isEmpty() ? c.Name : spell(c.Name);
+            check.Condition = PortableCheck(BareCheckCondition(k, from, c.Name), from, to, spell);
+            if (check.Condition.isEmpty())
+                note("tc.nc_check_not_portable", table.LogicalName + QStringLiteral(": ") + k);
+            else
+                checks.push_back(check);
+        }
+        if (boundsKeys && keyed.contains(original.Name.toUpper()) && !TagIsGenerated(c)) {
+            const QString bounded = BoundedKeyType(c.DataType, to);
+            if (!bounded.isEmpty()) {
+                note("tc.nc_key_text", object + QStringLiteral(" (") + original.DataType + QLatin1Char(')'));
+                warn(QStringLiteral("-- ATTENZIONE: la colonna %1 (%2) è in una chiave o un indice: in %3 diventa %4")
+                         .arg(c.Name, original.DataType, DDLDialectLabel(to), bounded));
+                c.DataType = bounded;
+            }
+        }
         c.Name = spell(c.Name);
-        if (m.Unmapped && warnings)
-            warnings->append(QStringLiteral("-- ATTENZIONE: tipo %1 della colonna %2 senza equivalente in %3, copiato com'è")
-                                 .arg(original.DataType, c.Name, DDLDialectLabel(to)));
-        if (!m.Note.isEmpty() && warnings)
+        if (m.Unmapped) {
+            note("tc.nc_type_as_text", object + QStringLiteral(" (") + original.DataType + QLatin1Char(')'));
+            warn(QStringLiteral("-- ATTENZIONE: tipo %1 della colonna %2 senza equivalente in %3, tenuto come testo (%4)")
+                     .arg(original.DataType, c.Name, DDLDialectLabel(to), c.DataType));
+        }
+        if (!m.Note.isEmpty() && !m.Unmapped && warnings)
             warnings->append(QStringLiteral("-- NOTA: colonna %1 (%2): %3").arg(c.Name, original.DataType, m.Note));
         if (dropped && warnings)
             warnings->append(QStringLiteral("-- ATTENZIONE: default %1 della colonna %2 non riportato in %3")
@@ -195,8 +471,21 @@ QString FkDetail(const TDBTagForeignKey &k)
 
 QString IndexDetail(const TDBTagIndex &ix)
 {
-    return (ix.IsUnique ? QStringLiteral("UNIQUE ") : QString()) + JoinCols(ix.Columns) +
-           (ix.Descending ? QStringLiteral(" DESC") : QString());
+    QStringList parts;
+    for (qsizetype i = 0; i < ix.Columns.size(); ++i) {
+        const size_t p = size_t(i);
+        QString part = i < ix.Expressions.size() && !ix.Expressions[i].isEmpty() ? QLatin1Char('(') + ix.Expressions[i] + QLatin1Char(')')
+                                                                                : ix.Columns[i];
+        if (p < ix.PrefixLengths.size() && ix.PrefixLengths[p] > 0)
+            part += QStringLiteral("(%1)").arg(ix.PrefixLengths[p]);
+        if (p < ix.DescendingParts.size() && ix.DescendingParts[p])
+            part += QStringLiteral(" DESC");
+        parts << part;
+    }
+    return (ix.IsUnique ? QStringLiteral("UNIQUE ") : QString()) + parts.join(QLatin1Char(',')) +
+           (ix.Descending ? QStringLiteral(" DESC") : QString()) +
+           (ix.Method.isEmpty() ? QString() : QStringLiteral(" USING ") + ix.Method) +
+           (ix.Predicate.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ix.Predicate);
 }
 
 QString TableKey(const TDBTagTable &t) { return t.LogicalName; }
@@ -240,7 +529,95 @@ QStringList Qualifiers(const TDBTagSnapshot &snap)
     return snap.Schema.isEmpty() ? QStringList() : QStringList{snap.Schema};
 }
 
+// The type a column is compared by: a user type by its name within one engine, an
+// enumeration by its values across engines, anything else in the engine's canonical spelling.
+QString ColumnTypeKey(const TDBTagColumn &c, const std::vector<TDBTagUserType> &types, bool sameEngine, TSQLDialect d)
+{
+    if (!c.UserType.isEmpty()) {
+        if (sameEngine)
+            return QStringLiteral("TYPE:") + c.UserType;
+        const TDBTagUserType *u = TagUserTypeOf(c, types);
+        if (u && u->Kind == TUserTypeKind::Enum)
+            return CanonicalDataType(EnumTypeText(u->Values), sdMySQL);
+    }
+    if (!sameEngine && d == sdPostgreSQL && c.DataType.startsWith(QLatin1String("ENUM("), Qt::CaseInsensitive))
+        return CanonicalDataType(c.DataType, sdMySQL);
+    return CanonicalDataType(c.DataType, d);
+}
+
+// What makes a column's kind: generated (with its expression and storage) and ON UPDATE.
+QString ColumnKindText(const TDBTagColumn &c, TSQLDialect d)
+{
+    QString s;
+    if (TagIsGenerated(c))
+        s = (c.GeneratedStored ? QStringLiteral("STORED AS ") : QStringLiteral("VIRTUAL AS ")) + CanonicalCheck(c.GeneratedExpression, d);
+    if (!c.OnUpdate.trimmed().isEmpty())
+        s += (s.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("ON UPDATE ") + CanonicalDefault(c.OnUpdate, c.DataType, d);
+    return s;
+}
+
+QString ColumnKindDetail(const TDBTagColumn &c)
+{
+    QString s;
+    if (TagIsGenerated(c))
+        s = QStringLiteral("AS (") + c.GeneratedExpression.simplified() + (c.GeneratedStored ? QStringLiteral(") STORED") : QStringLiteral(") VIRTUAL"));
+    if (!c.OnUpdate.trimmed().isEmpty())
+        s += (s.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("ON UPDATE ") + c.OnUpdate.trimmed();
+    return s.isEmpty() ? QStringLiteral("(plain)") : s;
+}
+
+QString ExclusionKey(const TDBTagExclusion &x)
+{
+    QString s;
+    bool quoted = false;
+    for (const QChar ch : x.Definition) {
+        if (ch == QLatin1Char('\''))
+            quoted = !quoted;
+        if (!quoted && (ch.isSpace() || ch == QLatin1Char('"')))
+            continue;
+        s += quoted ? ch : ch.toLower();
+    }
+    return s;
+}
+
+QString UserTypeDetail(const TDBTagUserType &u)
+{
+    switch (u.Kind) {
+    case TUserTypeKind::Enum: return QStringLiteral("ENUM (") + u.Values.join(QStringLiteral(", ")) + QLatin1Char(')');
+    case TUserTypeKind::Domain:
+        return QStringLiteral("DOMAIN ") + u.BaseType + (u.NotNull ? QStringLiteral(" NOT NULL") : QString()) +
+               (u.DefaultValue.isEmpty() ? QString() : QStringLiteral(" DEFAULT ") + u.DefaultValue) +
+               (u.Checks.isEmpty() ? QString() : QStringLiteral(" CHECK (") + u.Checks.join(QStringLiteral(") CHECK (")) + QLatin1Char(')'));
+    case TUserTypeKind::Composite: {
+        QStringList fields;
+        for (const auto &[n, t] : u.Attributes)
+            fields << n + QLatin1Char(' ') + t;
+        return QStringLiteral("(") + fields.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    }
+    return QString();
+}
+
 } // namespace
+
+QString TagUserTypeKey(const TDBTagUserType &u, TSQLDialect dialect)
+{
+    QString s = UserTypeDetail(u);
+    if (u.Kind == TUserTypeKind::Domain) {
+        QStringList checks;
+        for (const QString &k : u.Checks)
+            checks << CanonicalCheck(k, dialect);
+        checks.sort();
+        s = QStringLiteral("DOMAIN ") + CanonicalDataType(u.BaseType, dialect) + (u.NotNull ? QStringLiteral(" NOT NULL") : QString()) +
+            QStringLiteral(" DEFAULT ") + CanonicalDefault(u.DefaultValue, u.BaseType, dialect) + QStringLiteral(" CHECK ") + checks.join(QLatin1Char('|'));
+    } else if (u.Kind == TUserTypeKind::Composite) {
+        QStringList fields;
+        for (const auto &[n, t] : u.Attributes)
+            fields << n.toLower() + QLatin1Char(' ') + CanonicalDataType(t, dialect);
+        s = QStringLiteral("(") + fields.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    return s;
+}
 
 std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TDBTagSnapshot &target,
                                           const TDBTagSide &targetSide, const TDBTagCompareOptions &options)
@@ -251,6 +628,36 @@ std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TD
     const bool foldRestrict = !(from == to && (to == sdPostgreSQL || to == sdSQLite));
     const auto src = ByUpperName<TDBTagTable>(source.Tables, TableKey);
     const auto dst = ByUpperName<TDBTagTable>(target.Tables, TableKey);
+    // Types are objects only within one engine; across engines their columns carry what they hold.
+    if (options.CompareTables && from == to) {
+        std::map<QString, const TDBTagUserType *> st, tt;
+        for (const TDBTagUserType &u : source.Types)
+            st[u.Name] = &u;
+        for (const TDBTagUserType &u : target.Types)
+            tt[u.Name] = &u;
+        for (const auto &[name, u] : st) {
+            TDBTagDiff d;
+            d.LogicalTable = d.ObjectName = d.SourceTable = d.TargetTable = name;
+            d.SourceDetail = UserTypeDetail(*u);
+            auto other = tt.find(name);
+            if (other == tt.end()) {
+                d.Kind = dkTypeMissing;
+                out.push_back(d);
+            } else if (other->second->Kind != u->Kind || TagUserTypeKey(*u, from) != TagUserTypeKey(*other->second, to)) {
+                d.Kind = dkTypeDiff;
+                d.TargetDetail = UserTypeDetail(*other->second);
+                out.push_back(d);
+            }
+        }
+        for (const auto &[name, u] : tt)
+            if (!st.count(name)) {
+                TDBTagDiff d;
+                d.Kind = dkTypeExtra;
+                d.LogicalTable = d.ObjectName = d.TargetTable = name;
+                d.TargetDetail = UserTypeDetail(*u);
+                out.push_back(d);
+            }
+    }
     if (options.CompareTables) {
         for (const auto &[key, t] : src)
             if (!dst.count(key)) {
@@ -277,7 +684,7 @@ std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TD
         if (found == dst.end())
             continue;
         const TDBTagTable *t = found->second;
-        const TDBTagTable m = TagTableContentForTarget(*s, from, to, nullptr, nullptr, t);
+        const TDBTagTable m = TagTableContentForTarget(*s, from, to, nullptr, nullptr, t, &source.Types);
         auto diff = [&](TDBTagDiffKind kind, const QString &object) {
             TDBTagDiff d;
             d.Kind = kind;
@@ -300,7 +707,9 @@ std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TD
                     continue;
                 }
                 const TDBTagColumn &want = *mc.at(ck), &have = *other->second;
-                if (CanonicalDataType(want.DataType, to) != CanonicalDataType(have.DataType, to)) {
+                const std::vector<TDBTagUserType> &wantTypes = from == to ? source.Types : m.NeededTypes;
+                if (ColumnTypeKey(want, wantTypes.empty() ? target.Types : wantTypes, from == to, to) !=
+                    ColumnTypeKey(have, target.Types, from == to, to)) {
                     TDBTagDiff d = diff(dkColumnTypeDiff, c->Name);
                     d.SourceDetail = c->DataType;
                     d.TargetDetail = have.DataType;
@@ -310,6 +719,12 @@ std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TD
                     TDBTagDiff d = diff(dkColumnNullDiff, c->Name);
                     d.SourceDetail = NullText(EffectiveNullable(want, to));
                     d.TargetDetail = NullText(EffectiveNullable(have, to));
+                    out.push_back(d);
+                }
+                if (ColumnKindText(want, to) != ColumnKindText(have, to)) {
+                    TDBTagDiff d = diff(dkColumnKindDiff, c->Name);
+                    d.SourceDetail = ColumnKindDetail(*c);
+                    d.TargetDetail = ColumnKindDetail(have);
                     out.push_back(d);
                 }
                 // A computed column has no default of its own to compare.
@@ -357,6 +772,23 @@ std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TD
                 d.TargetDetail = k.Condition;
                 out.push_back(d);
             }
+            std::set<QString> haveX, wantX;
+            for (const TDBTagExclusion &x : t->Exclusions)
+                haveX.insert(ExclusionKey(x));
+            for (const TDBTagExclusion &x : m.Exclusions) {
+                wantX.insert(ExclusionKey(x));
+                if (!haveX.count(ExclusionKey(x))) {
+                    TDBTagDiff d = diff(dkExclusionMissing, x.Name);
+                    d.SourceDetail = x.Definition;
+                    out.push_back(d);
+                }
+            }
+            for (const TDBTagExclusion &x : t->Exclusions)
+                if (!wantX.count(ExclusionKey(x))) {
+                    TDBTagDiff d = diff(dkExclusionExtra, x.Name);
+                    d.TargetDetail = x.Definition;
+                    out.push_back(d);
+                }
         }
         if (options.CompareIndexes) {
             const QStringList sk0 = TagPrimaryKeyOf(m), tk0 = TagPrimaryKeyOf(*t);
@@ -376,19 +808,20 @@ std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TD
                     out.push_back(d);
                 }
             }
+            // The source's indexes as the target holds them: an index the target cannot hold is named, not compared.
             std::set<QString> sk, tk;
-            for (const TDBTagIndex &ix : s->Indexes)
-                sk.insert(IndexMatchKey(ix));
+            for (const TDBTagIndex &ix : m.Indexes)
+                sk.insert(IndexMatchKey(ix, to));
             for (const TDBTagIndex &ix : t->Indexes)
-                tk.insert(IndexMatchKey(ix));
-            for (const TDBTagIndex &ix : s->Indexes)
-                if (!ix.IsPrimaryKey && !tk.count(IndexMatchKey(ix))) {
+                tk.insert(IndexMatchKey(ix, to));
+            for (const TDBTagIndex &ix : m.Indexes)
+                if (!ix.IsPrimaryKey && !tk.count(IndexMatchKey(ix, to))) {
                     TDBTagDiff d = diff(dkIndexMissing, ix.Name);
                     d.SourceDetail = IndexDetail(ix);
                     out.push_back(d);
                 }
             for (const TDBTagIndex &ix : t->Indexes)
-                if (!ix.IsPrimaryKey && !sk.count(IndexMatchKey(ix))) {
+                if (!ix.IsPrimaryKey && !sk.count(IndexMatchKey(ix, to))) {
                     TDBTagDiff d = diff(dkIndexExtra, ix.Name);
                     d.TargetDetail = IndexDetail(ix);
                     out.push_back(d);
@@ -458,6 +891,20 @@ std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TD
     return out;
 }
 
+int TagUncomparedCount(const TDBTagSnapshot &source, const TDBTagSnapshot &target)
+{
+    std::set<std::pair<QString, QString>> objects;
+    for (const TDBTagSnapshot *snap : {&source, &target})
+        for (const auto &note : snap->NotCompared)
+            objects.insert(note);
+    std::vector<std::pair<QString, QString>> mapped;
+    for (const TDBTagTable &t : source.Tables)
+        TagTableContentForTarget(t, source.Dialect, target.Dialect, &mapped, nullptr, nullptr, &source.Types);
+    for (const auto &note : mapped)
+        objects.insert(note);
+    return int(objects.size());
+}
+
 QStringList TagNotCompared(const TDBTagSnapshot &source, const TDBTagSnapshot &target)
 {
     QStringList lines;
@@ -480,7 +927,7 @@ QStringList TagNotCompared(const TDBTagSnapshot &source, const TDBTagSnapshot &t
             add(key, object);
     std::vector<std::pair<QString, QString>> mapped;
     for (const TDBTagTable &t : source.Tables)
-        TagTableContentForTarget(t, source.Dialect, target.Dialect, &mapped, nullptr);
+        TagTableContentForTarget(t, source.Dialect, target.Dialect, &mapped, nullptr, nullptr, &source.Types);
     for (const auto &[key, object] : mapped)
         add(key, object);
     for (const auto &[key, objects] : grouped)

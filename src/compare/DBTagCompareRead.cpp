@@ -8,6 +8,7 @@
 #include "platform/TextTrim.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <map>
 
@@ -103,6 +104,7 @@ TDBTagCatalogSQL TagCatalogSQL(TSQLDialect dialect)
             " COALESCE(RF.RDB$DEFAULT_SOURCE,F.RDB$DEFAULT_SOURCE) AS DEFVAL,"
             " CASE WHEN RF.RDB$IDENTITY_TYPE IS NULL THEN 0 ELSE 1 END AS AUTOINC,"
             " CASE WHEN F.RDB$COMPUTED_BLR IS NULL THEN 0 ELSE 1 END AS COMPUTED,"
+            " F.RDB$COMPUTED_SOURCE AS GENEXPR,"
             " CASE WHEN F.RDB$FIELD_NAME STARTING WITH 'RDB$' THEN NULL ELSE TRIM(F.RDB$FIELD_NAME) END AS DOMNAME,"
             " F.RDB$VALIDATION_SOURCE AS DOMCHECK"
             " FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME=RF.RDB$FIELD_SOURCE"
@@ -162,9 +164,14 @@ TDBTagCatalogSQL TagCatalogSQL(TSQLDialect dialect)
             " CASE WHEN COLUMN_DEFAULT IS NULL OR VERSION() LIKE '%MariaDB%' OR EXTRA LIKE '%DEFAULT_GENERATED%'"
             " THEN COLUMN_DEFAULT ELSE CONCAT('''', REPLACE(COLUMN_DEFAULT, '''', ''''''), '''') END AS DEFVAL,"
             " CASE WHEN EXTRA LIKE '%auto_increment%' THEN 1 ELSE 0 END AS AUTOINC,"
-            " CASE WHEN EXTRA LIKE '%GENERATED%' AND EXTRA NOT LIKE '%DEFAULT_GENERATED%' THEN 1 ELSE 0 END AS COMPUTED"
+            " CASE WHEN EXTRA LIKE '%GENERATED%' AND EXTRA NOT LIKE '%DEFAULT_GENERATED%' THEN 1 ELSE 0 END AS COMPUTED,"
+            " GENERATION_EXPRESSION AS GENEXPR, CASE WHEN EXTRA LIKE '%STORED%' OR EXTRA LIKE '%PERSISTENT%' THEN 1 ELSE 0 END"
+            " AS GENSTORED, EXTRA AS EXTRA"
             " FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA=%1"
             " ORDER BY TABLE_NAME, ORDINAL_POSITION").arg(schema);
+        // Servers before generated columns have no GENERATION_EXPRESSION.
+        s.ColumnsFallback = s.Columns;
+        s.ColumnsFallback.replace(QStringLiteral(" GENERATION_EXPRESSION AS GENEXPR,"), QString());
         s.Indexes = QStringLiteral(
             "SELECT TABLE_NAME AS TNAME, INDEX_NAME AS INAME, CASE NON_UNIQUE WHEN 0 THEN 1 ELSE 0 END AS UNIQUE_F,"
             " CASE INDEX_NAME WHEN 'PRIMARY' THEN 1 ELSE 0 END AS IS_PK, COLUMN_NAME AS COLNAME, SEQ_IN_INDEX AS CPOS,"
@@ -252,7 +259,8 @@ TDBTagCatalogSQL TagCatalogSQL(TSQLDialect dialect)
             "SELECT m.name AS TNAME, p.name AS COLNAME, p.cid AS POS, p.type AS TYPE_STR,"
             " CASE WHEN p.\"notnull\"=0 THEN 1 ELSE 0 END AS IS_NUL, p.dflt_value AS DEFVAL, p.pk AS PK,"
             " CASE WHEN p.pk=1 AND upper(p.type)='INTEGER' AND instr(upper(m.sql),'AUTOINCREMENT')>0"
-            " THEN 1 ELSE 0 END AS AUTOINC, CASE WHEN p.hidden IN (2,3) THEN 1 ELSE 0 END AS COMPUTED"
+            " THEN 1 ELSE 0 END AS AUTOINC, CASE WHEN p.hidden IN (2,3) THEN 1 ELSE 0 END AS COMPUTED,"
+            " CASE WHEN p.hidden=3 THEN 1 ELSE 0 END AS GENSTORED"
             " FROM sqlite_master m JOIN pragma_table_xinfo(m.name) p WHERE m.type='table' AND p.hidden<>1 ORDER BY m.name, p.cid");
         s.Indexes = QStringLiteral(
             "SELECT m.name AS TNAME, il.name AS INAME, il.\"unique\" AS UNIQUE_F,"
@@ -293,8 +301,25 @@ TDBTagCatalogSQL TagCatalogSQL(TSQLDialect dialect)
             " THEN upper(udt_name)||'('||datetime_precision||')' ELSE upper(udt_name) END AS \"TYPE_STR\","
             " CASE is_nullable WHEN 'YES' THEN 1 ELSE 0 END AS \"IS_NUL\", column_default AS \"DEFVAL\","
             " CASE WHEN is_identity='YES' OR column_default LIKE 'nextval(%' THEN 1 ELSE 0 END AS \"AUTOINC\","
-            " CASE WHEN is_generated='ALWAYS' THEN 1 ELSE 0 END AS \"COMPUTED\", domain_name AS \"DOMNAME\""
+            " CASE WHEN is_generated='ALWAYS' THEN 1 ELSE 0 END AS \"COMPUTED\", domain_name AS \"DOMNAME\","
+            // Every generated column up to PostgreSQL 17 is stored.
+            " generation_expression AS \"GENEXPR\", CASE WHEN is_generated='ALWAYS' THEN 1 ELSE 0 END AS \"GENSTORED\","
+            " CASE WHEN domain_name IS NOT NULL AND domain_schema=table_schema THEN domain_name"
+            " WHEN data_type='USER-DEFINED' AND udt_schema=table_schema THEN udt_name END AS \"UTYPE\""
             " FROM information_schema.columns WHERE table_schema=%1 ORDER BY table_name, ordinal_position").arg(schema);
+        // One schema value serves the three parts.
+        s.Types = QStringLiteral(
+            "WITH s AS (SELECT %1 AS nsp) SELECT t.typname AS \"TYPNAME\", t.typtype AS \"TYPKIND\", e.enumlabel AS \"ITEM\", NULL AS \"ITEMTYPE\","
+            " 0 AS \"NOTNULL\", NULL AS \"DEFVAL\", e.enumsortorder::FLOAT8 AS \"ORD\""
+            " FROM pg_type t JOIN pg_namespace n ON n.oid=t.typnamespace JOIN pg_enum e ON e.enumtypid=t.oid"
+            " WHERE t.typtype='e' AND n.nspname=(SELECT nsp FROM s)"
+            " UNION ALL SELECT t.typname, t.typtype, pg_get_constraintdef(k.oid), format_type(t.typbasetype, t.typtypmod),"
+            " t.typnotnull::INT, t.typdefault, 0 FROM pg_type t JOIN pg_namespace n ON n.oid=t.typnamespace"
+            " LEFT JOIN pg_constraint k ON k.contypid=t.oid AND k.contype='c' WHERE t.typtype='d' AND n.nspname=(SELECT nsp FROM s)"
+            " UNION ALL SELECT t.typname, t.typtype, a.attname, format_type(a.atttypid, a.atttypmod), 0, NULL, a.attnum"
+            " FROM pg_type t JOIN pg_namespace n ON n.oid=t.typnamespace JOIN pg_class c ON c.oid=t.typrelid AND c.relkind='c'"
+            " JOIN pg_attribute a ON a.attrelid=c.oid AND a.attnum>0 AND NOT a.attisdropped WHERE t.typtype='c' AND n.nspname=(SELECT nsp FROM s)"
+            " ORDER BY 1, 7, 3").arg(schema);
         // Key order comes from the position within the index; an expression part comes back
         // without a column name.
         s.Indexes = QStringLiteral(
@@ -309,6 +334,8 @@ TDBTagCatalogSQL TagCatalogSQL(TSQLDialect dialect)
             " CROSS JOIN LATERAL unnest(ix.indkey::int2[]) WITH ORDINALITY AS k(attnum, ord)"
             " LEFT JOIN pg_attribute a ON a.attrelid=tc.oid AND a.attnum=k.attnum AND k.attnum>0"
             " WHERE n.nspname=%1 AND tc.relkind IN ('r','p') AND k.ord<=ix.indnkeyatts"
+            // An exclusion's index comes and goes with the constraint.
+            " AND NOT EXISTS (SELECT 1 FROM pg_constraint x WHERE x.conindid=ix.indexrelid AND x.contype='x')"
             " ORDER BY tc.relname, i.relname, k.ord").arg(schema);
         s.ForeignKeys = QStringLiteral(
             "SELECT tc.relname AS \"TNAME\", con.conname AS \"FKNAME\", a.attname AS \"COLNAME\", k.ord AS \"CPOS\","
@@ -324,9 +351,10 @@ TDBTagCatalogSQL TagCatalogSQL(TSQLDialect dialect)
             " JOIN pg_attribute ra ON ra.attrelid=con.confrelid AND ra.attnum=k.refatt"
             " WHERE con.contype='f' AND n.nspname=%1 ORDER BY tc.relname, con.conname, k.ord").arg(schema);
         s.Checks = QStringLiteral(
-            "SELECT tc.relname AS \"TNAME\", con.conname AS \"CKNAME\", pg_get_constraintdef(con.oid) AS \"CKTEXT\""
+            "SELECT tc.relname AS \"TNAME\", con.conname AS \"CKNAME\", pg_get_constraintdef(con.oid) AS \"CKTEXT\","
+            " con.contype AS \"CKKIND\""
             " FROM pg_constraint con JOIN pg_class tc ON tc.oid=con.conrelid JOIN pg_namespace n ON n.oid=tc.relnamespace"
-            " WHERE con.contype='c' AND tc.relkind IN ('r','p') AND n.nspname=%1 ORDER BY tc.relname, con.conname").arg(schema);
+            " WHERE con.contype IN ('c','x') AND tc.relkind IN ('r','p') AND n.nspname=%1 ORDER BY tc.relname, con.conname").arg(schema);
         s.Views = QStringLiteral(
             "SELECT c.relname AS \"VNAME\", pg_get_viewdef(c.oid) AS \"VBODY\" FROM pg_class c"
             " JOIN pg_namespace n ON n.oid=c.relnamespace WHERE c.relkind='v' AND n.nspname=%1 ORDER BY c.relname").arg(schema);
@@ -337,6 +365,26 @@ TDBTagCatalogSQL TagCatalogSQL(TSQLDialect dialect)
 }
 
 namespace {
+
+// Whether the parentheses of a text outside its quotes pair up from left to right.
+bool BalancedParentheses(const QString &text)
+{
+    int depth = 0;
+    QChar quote;
+    for (const QChar ch : text) {
+        if (!quote.isNull()) {
+            if (ch == quote)
+                quote = QChar();
+        } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
+            quote = ch;
+        } else if (ch == QLatin1Char('(')) {
+            ++depth;
+        } else if (ch == QLatin1Char(')') && --depth < 0) {
+            return false;
+        }
+    }
+    return depth == 0;
+}
 
 QString FirebirdDefault(const QString &raw)
 {
@@ -463,6 +511,44 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
         return nullptr;
     };
 
+    // The schema's own types, before the columns that use them.
+    if (!sql.Types.isEmpty() && parts == TDBTagReadParts::All) {
+        if (!Run(st, QStringLiteral("types"), sql.Types, sql.SchemaBound, rows) ||
+            !HasColumns(rows, {"TYPNAME", "TYPKIND", "ITEM", "ITEMTYPE", "NOTNULL", "DEFVAL"}, st, QStringLiteral("types")))
+            return failed();
+        const int nm = rows.Column(QStringLiteral("TYPNAME")), kind = rows.Column(QStringLiteral("TYPKIND"));
+        const int item = rows.Column(QStringLiteral("ITEM")), itemType = rows.Column(QStringLiteral("ITEMTYPE"));
+        const int nn = rows.Column(QStringLiteral("NOTNULL")), def = rows.Column(QStringLiteral("DEFVAL"));
+        for (int r = 0; r < rows.Count(); ++r) {
+            const QString name = Text(rows, r, nm), k = Text(rows, r, kind);
+            if (snap.Types.empty() || snap.Types.back().Name != name) {
+                TDBTagUserType u;
+                u.Name = name;
+                u.Kind = k == QLatin1String("d") ? TUserTypeKind::Domain : k == QLatin1String("c") ? TUserTypeKind::Composite : TUserTypeKind::Enum;
+                if (u.Kind == TUserTypeKind::Domain) {
+                    u.BaseType = Text(rows, r, itemType);
+                    u.NotNull = Int(rows, r, nn) != 0;
+                    u.DefaultValue = Text(rows, r, def);
+                }
+                snap.Types.push_back(std::move(u));
+            }
+            TDBTagUserType &u = snap.Types.back();
+            const QString value = Text(rows, r, item);
+            if (u.Kind == TUserTypeKind::Enum)
+                u.Values << value;
+            else if (u.Kind == TUserTypeKind::Composite)
+                u.Attributes.emplace_back(value, Text(rows, r, itemType));
+            else if (!value.isEmpty())
+                u.Checks << BareCheckCondition(value, snap.Dialect);
+        }
+    }
+    auto readType = [&snap](const QString &name) {
+        for (const TDBTagUserType &u : snap.Types)
+            if (u.Name == name)
+                return true;
+        return false;
+    };
+
     // Columns.
     if (!RunWithFallback(st, QStringLiteral("columns"), sql.Columns, sql.ColumnsFallback, sql.SchemaBound, rows) ||
         !HasColumns(rows, {"TNAME", "COLNAME", "POS", "AUTOINC"}, st, QStringLiteral("columns")))
@@ -478,6 +564,9 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
         const int fcs = rows.Column(QStringLiteral("FCSET")), fdims = rows.Column(QStringLiteral("FDIMS"));
         const int nn = rows.Column(QStringLiteral("NOTNULL")), dom = rows.Column(QStringLiteral("DOMNAME"));
         const int domCheck = rows.Column(QStringLiteral("DOMCHECK"));
+        const int genExpr = rows.Column(QStringLiteral("GENEXPR")), genStored = rows.Column(QStringLiteral("GENSTORED"));
+        const int extra = rows.Column(QStringLiteral("EXTRA")), userType = rows.Column(QStringLiteral("UTYPE"));
+        static const QRegularExpression onUpdate(QStringLiteral("\\bon update (.+)$"), QRegularExpression::CaseInsensitiveOption);
         for (int r = 0; r < rows.Count(); ++r) {
             TDBTagTable *t = tableOf(rows, r);
             if (!t)
@@ -515,20 +604,43 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
                 }
                 c.Nullable = Int(rows, r, nul) == 1;
                 c.DefaultValue = Text(rows, r, def);
-                if (!Text(rows, r, dom).isEmpty())
+                const QString type = Text(rows, r, userType);
+                if (!type.isEmpty() && readType(type)) {
+                    c.UserType = type;
+                    c.DataType = QuoteSqlIdent(type, snap.Dialect);
+                } else if (!Text(rows, r, dom).isEmpty()) {
                     note("tc.nc_domain", t->LogicalName + QLatin1Char('.') + c.Name + QStringLiteral(" (") + Text(rows, r, dom) +
                                              QLatin1Char(')'));
+                }
+                const QRegularExpressionMatch update = onUpdate.match(TagTrim(Text(rows, r, extra)));
+                if (update.hasMatch())
+                    c.OnUpdate = TagTrim(update.captured(1));
+            }
+            if (c.Computed) {
+                c.GeneratedExpression = TagTrim(Text(rows, r, genExpr));
+                c.GeneratedStored = Int(rows, r, genStored) != 0;
+                // Firebird keeps COMPUTED BY's parentheses with the expression.
+                if (firebird && c.GeneratedExpression.startsWith(QLatin1Char('(')) && c.GeneratedExpression.endsWith(QLatin1Char(')')) &&
+                    BalancedParentheses(c.GeneratedExpression.mid(1, c.GeneratedExpression.size() - 2)))
+                    c.GeneratedExpression = TagTrim(c.GeneratedExpression.mid(1, c.GeneratedExpression.size() - 2));
             }
             // A serial's sequence call belongs to the identity, not to the column's value.
             if (c.AutoIncrement && c.DefaultValue.startsWith(QLatin1String("nextval("), Qt::CaseInsensitive))
                 c.DefaultValue.clear();
-            if (c.Computed)
-                note("tc.nc_computed", t->LogicalName + QLatin1Char('.') + c.Name);
             t->Columns.push_back(std::move(c));
         }
     }
-    if (parts == TDBTagReadParts::ColumnsOnly)
+    // A computed column whose expression the catalogue does not give is named, not compared.
+    auto noteComputed = [&]() {
+        for (const TDBTagTable &t : snap.Tables)
+            for (const TDBTagColumn &c : t.Columns)
+                if (c.Computed && !TagIsGenerated(c))
+                    note("tc.nc_computed", t.LogicalName + QLatin1Char('.') + c.Name);
+    };
+    if (parts == TDBTagReadParts::ColumnsOnly) {
+        noteComputed();
         return snap;
+    }
 
     // Foreign keys before indexes: MySQL's implicit key indexes are told apart by them.
     if (!Run(st, QStringLiteral("foreign keys"), sql.ForeignKeys, sql.SchemaBound, rows) ||
@@ -700,13 +812,23 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
     {
         const int ck = rows.Column(QStringLiteral("CKNAME")), text = rows.Column(QStringLiteral("CKTEXT"));
         const int col = rows.Column(QStringLiteral("CKCOL")), create = rows.Column(QStringLiteral("TSQL"));
+        const int kind = rows.Column(QStringLiteral("CKKIND"));
         for (int r = 0; r < rows.Count(); ++r) {
             TDBTagTable *t = tableOf(rows, r);
             if (!t)
                 continue;
             if (sqlite) {
-                for (const TSqliteCheck &c : SqliteTableChecks(Text(rows, r, create)))
+                const QString createTable = Text(rows, r, create);
+                for (const TSqliteCheck &c : SqliteTableChecks(createTable))
                     t->Checks.push_back({QString(), TagTrim(c.Condition), c.Column, QString()});
+                // SQLite keeps a generated column's expression only in the table's text.
+                for (const TSqliteCheck &g : SqliteGeneratedColumns(createTable))
+                    if (TDBTagColumn *c = columnOf(*t, g.Column); c && c->Computed)
+                        c->GeneratedExpression = TagTrim(g.Condition);
+                continue;
+            }
+            if (Text(rows, r, kind) == QLatin1String("x")) {
+                t->Exclusions.push_back({TagTrim(Text(rows, r, ck)), TagTrim(Text(rows, r, text))});
                 continue;
             }
             TDBTagCheck k;
@@ -752,6 +874,7 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
             snap.Views.push_back(std::move(v));
         }
     }
+    noteComputed();
     return snap;
 }
 

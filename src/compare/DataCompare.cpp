@@ -401,12 +401,19 @@ TDCScript BuildSyncScript(const TDCScriptInput &in)
     static const std::vector<TDCDiffRow> none;
     const std::vector<TDCDiffRow> &rows = in.Rows ? *in.Rows : none;
 
+    // A source's 0 or 1 (MariaDB's TINYINT(1), SQLite's integer) goes into a boolean column as a boolean.
+    auto value = [&in](const TDCValue &v, size_t column) {
+        if (column < in.Booleans.size() && in.Booleans[column] && v.Kind == TDCValueKind::Number &&
+            (v.Text == QLatin1String("0") || v.Text == QLatin1String("1")))
+            return DCSqlValue(TDCValue{TDCValueKind::Bool, v.Text}, in.Dialect);
+        return DCSqlValue(v, in.Dialect);
+    };
     for (const TDCDiffRow &r : rows) {
         if (r.Kind != dkSourceOnly)
             continue;
         QStringList vals;
-        for (const TDCValue &v : r.SourceValues)
-            vals << DCSqlValue(v, in.Dialect);
+        for (size_t i = 0; i < r.SourceValues.size(); ++i)
+            vals << value(r.SourceValues[i], i);
         text += insertHead + vals.join(QLatin1Char(',')) + QStringLiteral(");\n");
         ++s.Inserts;
     }
@@ -420,7 +427,7 @@ TDCScript BuildSyncScript(const TDCScriptInput &in)
         for (int i = 0; i < in.Columns.size(); ++i) {
             if (isKey[size_t(i)] || size_t(i) >= r.Changed.size() || !r.Changed[size_t(i)] || size_t(i) >= r.SourceValues.size())
                 continue;
-            sets << colIdents[i] + QStringLiteral(" = ") + DCSqlValue(r.SourceValues[size_t(i)], in.Dialect);
+            sets << colIdents[i] + QStringLiteral(" = ") + value(r.SourceValues[size_t(i)], size_t(i));
         }
         if (sets.isEmpty())
             continue;

@@ -83,6 +83,7 @@ struct TDCScriptInput {
     TDCTable Table;                   // the target table
     QStringList Columns;              // the target's names of the compared columns
     QStringList KeyColumns;           // the target's names of the key columns
+    std::vector<bool> Booleans;       // per column, whether the target's takes a boolean (a 0 or 1 is written as one)
     const std::vector<TDCDiffRow> *Rows = nullptr;
 };
 struct TDCScript {

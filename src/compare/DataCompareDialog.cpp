@@ -465,6 +465,7 @@ void TDataCompareDialog::Finish(TDCRunResult result, const TDCSide &target, int 
         in.Table = target.Table;
         in.Columns = FState.Result.TargetColumns;
         in.KeyColumns = FState.Result.TargetKeyColumns;
+        in.Booleans = FState.Result.TargetBooleans;
         in.Rows = &FState.Result.Rows;
         const TDCScript script = BuildSyncScript(in);
         FScript->setPlainText(script.Text);

@@ -98,6 +98,7 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
         tgtIdx.push_back(j);
         r.Columns << srcNames[i];
         r.TargetColumns << tgtNames[j];
+        r.TargetBooleans.push_back((*tgt)[size_t(j)].Type == QMetaType::Bool);
     }
     for (int j = 0; j < tgtNames.size(); ++j)
         if (!targetPaired[size_t(j)])
@@ -111,6 +112,7 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
             r.Error = k;
             r.Columns.clear();
             r.TargetColumns.clear();
+            r.TargetBooleans.clear();
             return r;
         }
         keyPos.push_back(p);

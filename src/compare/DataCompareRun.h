@@ -41,6 +41,7 @@ struct TDCRunResult {
     QStringList TargetColumns; // the target's names of the same columns
     QStringList KeyColumns;    // source names
     QStringList TargetKeyColumns;
+    std::vector<bool> TargetBooleans; // per compared column, whether the target's takes a boolean
     QStringList SourceOnlyColumns; // not compared: missing on the other side
     QStringList TargetOnlyColumns;
     std::vector<TDCDiffRow> Rows; // source key order, then the target-only rows

@@ -49,6 +49,11 @@ const char *ObjectTypeOf(TDBTagDiffKind kind)
     case dkViewMissing:
     case dkViewExtra:
     case dkViewDiff: return "VIEW";
+    case dkTypeMissing:
+    case dkTypeExtra:
+    case dkTypeDiff: return "TYPE";
+    case dkExclusionMissing:
+    case dkExclusionExtra: return "EXCLUDE";
     default: return "COLUMN";
     }
 }
@@ -71,7 +76,8 @@ std::vector<TSchemaDiffEntry> BuildSchemaDiff(const TDBTagSnapshot &model, const
         e.Kind = cls == 0 ? 0 : cls == 1 ? 1 : 2;
         e.ObjectType = QString::fromLatin1(ObjectTypeOf(d.Kind));
         e.ObjectName = NormalizeSchemaName(d.LogicalTable);
-        if (d.Kind != dkTableMissing && d.Kind != dkTableExtra && ObjectTypeOf(d.Kind) != QLatin1String("VIEW"))
+        if (d.Kind != dkTableMissing && d.Kind != dkTableExtra && ObjectTypeOf(d.Kind) != QLatin1String("VIEW") &&
+            ObjectTypeOf(d.Kind) != QLatin1String("TYPE"))
             e.ObjectName += QLatin1Char('.') + NormalizeSchemaName(d.ObjectName);
         if (e.Kind == 1) {
             // A removal is never run from here; its own SQLite note stays a note.

@@ -21,7 +21,7 @@ QString NormalizeSchemaName(const QString &name);
 
 struct TSchemaDiffEntry {
     int Kind = 0; // 0 adds to the database, 1 removes from it, 2 changes what it has
-    QString ObjectType; // "TABLE", "COLUMN", "INDEX", "FOREIGN KEY", "CHECK" or "VIEW"
+    QString ObjectType; // "TABLE", "COLUMN", "INDEX", "FOREIGN KEY", "CHECK", "VIEW", "TYPE" or "EXCLUDE"
     QString ObjectName; // normalised table, or table "." object
     QString DDL;        // as shown and exported; a removal stands commented out
     QStringList Statements; // what runs for it; empty: the DDL's own text

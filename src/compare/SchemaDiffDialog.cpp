@@ -163,7 +163,9 @@ void RunSchemaCompareCommand(QWidget *owner, TPalvenor *explorer, TExplorerSchem
         const QString rest = notCompared.isEmpty() ? QString()
                                                    : QStringLiteral("\n\n") + Tr(QStringLiteral("tc.nc_heading")) + QLatin1Char('\n') +
                                                          notCompared.join(QLatin1Char('\n'));
-        ShowMessage(owner, title, Tr(QStringLiteral("sc.in_sync")) + rest);
+        // A database holding what the compare does not read is never called in sync.
+        const bool held = TagUncomparedCount(*model, live) > 0;
+        ShowMessage(owner, title, Tr(held ? QStringLiteral("sc.in_sync_except") : QStringLiteral("sc.in_sync")) + rest);
         return;
     }
     TSchemaDiffDialog dialog(owner, entries, conn, dialect, slot->Name, notCompared);

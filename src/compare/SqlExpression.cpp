@@ -1015,7 +1015,11 @@ QString PortableViewBody(const QString &body, TSQLDialect from, TSQLDialect to,
     return s;
 }
 
-std::vector<TSqliteCheck> SqliteTableChecks(const QString &createTable)
+namespace {
+
+// Each "word (...)" clause of a stored CREATE TABLE statement's items, at the item's own level,
+// with the column it belongs to (empty for a table constraint's).
+std::vector<TSqliteCheck> SqliteTableClauses(const QString &createTable, const char *word)
 {
     std::vector<TSqliteCheck> out;
     const std::vector<TExpressionToken> t = TokenizeExpression(createTable, sdSQLite);
@@ -1056,7 +1060,7 @@ std::vector<TSqliteCheck> SqliteTableChecks(const QString &createTable)
                 ++inner;
             else if (IsSymbol(t[m], ")"))
                 --inner;
-            else if (inner == 0 && IsWord(t[m], "check")) {
+            else if (inner == 0 && IsWord(t[m], word)) {
                 size_t after = m;
                 const QString c = condition(m, &after);
                 if (!c.isEmpty())
@@ -1080,6 +1084,20 @@ std::vector<TSqliteCheck> SqliteTableChecks(const QString &createTable)
             itemStart = j + 1;
         }
     }
+    return out;
+}
+
+} // namespace
+
+std::vector<TSqliteCheck> SqliteTableChecks(const QString &createTable) { return SqliteTableClauses(createTable, "check"); }
+
+std::vector<TSqliteCheck> SqliteGeneratedColumns(const QString &createTable)
+{
+    std::vector<TSqliteCheck> out;
+    // A column's AS (...) is its generated expression; no table constraint has one.
+    for (TSqliteCheck &c : SqliteTableClauses(createTable, "as"))
+        if (!c.Column.isEmpty())
+            out.push_back(std::move(c));
     return out;
 }
 

@@ -61,6 +61,8 @@ struct TSqliteCheck {
 };
 // The CHECKs of a stored CREATE TABLE statement, in order.
 std::vector<TSqliteCheck> SqliteTableChecks(const QString &createTable);
+// The generated columns of a stored CREATE TABLE statement: each column with its expression.
+std::vector<TSqliteCheck> SqliteGeneratedColumns(const QString &createTable);
 // The SELECT of a CREATE VIEW statement (SQLite and SQL Server keep the whole
 // statement); empty when it is not one.
 QString CreateViewBody(const QString &createView, TSQLDialect dialect);

@@ -290,23 +290,50 @@ private:
 
 
     // A parenthesised list of names; prefix lengths and sort words are passed over.
-    QStringList TakeNameList()
+    // A list of names in parentheses; an index's column may carry MySQL's prefix length, name(n),
+    // given back in lengths (0 for a whole column, empty when none has one).
+    QStringList TakeNameList(QList<int> *lengths = nullptr)
     {
         QStringList names;
-        if (!TakeIf("("))
+        QList<int> found;
+        auto done = [&]() {
+            if (lengths)
+                *lengths = std::any_of(found.cbegin(), found.cend(), [](int n) { return n > 0; }) ? found : QList<int>();
             return names;
+        };
+        if (!TakeIf("("))
+            return done();
         int depth = 1;
+        bool afterName = false;
         while (true) {
             const TToken t = Take();
             if (t.IsEnd())
-                return names;
+                return done();
             if (Is(t, "(")) {
                 ++depth;
+                if (depth == 2 && afterName) {
+                    bool number = false;
+                    const int n = Peek().Text.toInt(&number);
+                    qsizetype p = Pos;
+                    ReadToken(S, p);
+                    qsizetype q = p;
+                    if (number && n > 0 && Is(ReadToken(S, q), ")")) {
+                        Take(), Take();
+                        --depth;
+                        found.last() = n;
+                    }
+                }
+                afterName = false;
             } else if (Is(t, ")")) {
+                afterName = false;
                 if (--depth == 0)
-                    return names;
+                    return done();
             } else if (depth == 1 && !Is(t, ",") && !Is(t, "ASC") && !Is(t, "DESC")) {
                 names << t.Text;
+                found << 0;
+                afterName = true;
+            } else {
+                afterName = false;
             }
         }
     }
@@ -372,7 +399,7 @@ private:
         const QString table = TakeName();
         if (TakeIf("USING"))
             Take(); // the access method (btree, hash...)
-        ix.Columns = TakeNameList();
+        ix.Columns = TakeNameList(&ix.Lengths);
         if (TakeIf("WHERE")) {
             const qsizetype start = Pos;
             qsizetype end = Pos;
@@ -522,7 +549,7 @@ private:
             ix.Name = Take().Text;
         if (TakeIf("USING"))
             Take();
-        ix.Columns = TakeNameList();
+        ix.Columns = TakeNameList(&ix.Lengths);
         if (ix.Name.isEmpty())
             ix.Name = QStringLiteral("IX_") + t.Name + QLatin1Char('_') + ix.Columns.join(QLatin1Char('_'));
         if (!ix.Columns.isEmpty())
@@ -571,10 +598,14 @@ private:
         } else if (Is(kind, "UNIQUE")) {
             if (!TakeIf("KEY"))
                 TakeIf("INDEX");
-            if (!PeekIs("("))
-                Take(); // MySQL's index name
-            const QStringList cols = TakeNameList();
-            const int i = cols.size() == 1 ? FindTableColumn(t, cols[0]) : -1;
+            if (!PeekIs("(")) {
+                const TToken own = Take(); // MySQL's index name, the one the engine keeps
+                if (name.isEmpty())
+                    name = own.Text;
+            }
+            QList<int> lengths;
+            const QStringList cols = TakeNameList(&lengths);
+            const int i = cols.size() == 1 && lengths.isEmpty() ? FindTableColumn(t, cols[0]) : -1;
             if (i >= 0) {
                 t.Columns[i].Unique = true;
             } else if (!cols.isEmpty()) {
@@ -582,6 +613,7 @@ private:
                 ix.Name = name.isEmpty() ? QStringLiteral("UQ_") + t.Name + QLatin1Char('_') + cols.join(QLatin1Char('_')) : name;
                 ix.Unique = true;
                 ix.Columns = cols;
+                ix.Lengths = lengths;
                 t.Indexes << ix;
             }
         } else if (Is(kind, "CHECK")) {

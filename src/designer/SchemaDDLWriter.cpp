@@ -2,6 +2,7 @@
 
 #include "platform/SQLDialectInfo.h"
 #include "platform/SqlQuote.h"
+#include "platform/TypeMapping.h"
 
 namespace qv {
 
@@ -128,8 +129,10 @@ QString DDLDialectLabel(TSQLDialect dialect) { return QString::fromLatin1(Dialec
 
 QString ColumnTypeToSQL(const TSDColumn &column, TSQLDialect dialect)
 {
+    // A custom type may be any engine's spelling (a design imported from a database): it is
+    // written as the one type mapping writes it for the dialect.
     if (column.Type == ctCustom)
-        return column.CustomType.isEmpty() ? QStringLiteral("VARCHAR(255)") : column.CustomType;
+        return column.CustomType.isEmpty() ? QStringLiteral("VARCHAR(255)") : MapDataType(column.CustomType, sdStandard, dialect);
     if (int(column.Type) < 0 || int(column.Type) >= int(ctCustom))
         return QStringLiteral("VARCHAR(255)");
     QString s = QLatin1String(TypeTable[column.Type][FormOf(dialect)]);
@@ -263,9 +266,15 @@ QString ForeignKeySQL(const TSDForeignKey &key, TSQLDialect dialect)
 QString TableIndexSQL(const TSDTable &table, const TSDIndex &index, TSQLDialect dialect)
 {
     QString s = index.Unique ? QStringLiteral("CREATE UNIQUE INDEX ") : QStringLiteral("CREATE INDEX ");
+    // MySQL indexes a prefix of a column where one is given (a TEXT or BLOB column needs one); elsewhere the whole column.
+    QStringList parts;
+    for (qsizetype i = 0; i < index.Columns.size(); ++i)
+        parts << QuoteSqlIdent(index.Columns[i], dialect) +
+                     (dialect == sdMySQL && i < index.Lengths.size() && index.Lengths[i] > 0
+                          ? QStringLiteral("(%1)").arg(index.Lengths[i]) : QString());
     s += QuoteSqlIdent(index.Name, dialect) + QStringLiteral(" ON ") + QuoteSqlIdent(table.Name, dialect) + QStringLiteral(" (") +
-         QuotedList(index.Columns, dialect, QStringLiteral(", ")) + QLatin1Char(')');
-    if (dialect == sdPostgreSQL && !index.Where.isEmpty())
+         parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if ((dialect == sdPostgreSQL || dialect == sdSQLite) && !index.Where.isEmpty())
         s += QStringLiteral(" WHERE ") + index.Where;
     return s + QLatin1Char(';');
 }

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <algorithm>
 
 namespace qv {
 
@@ -174,9 +175,15 @@ QString SchemaToJSON(const TSDSchema &schema)
             s += QStringLiteral("      ]");
         };
         QStringList indexes, checks;
-        for (const TSDIndex &ix : tb.Indexes)
+        for (const TSDIndex &ix : tb.Indexes) {
+            QStringList lengths;
+            for (int n : ix.Lengths)
+                lengths << QString::number(n);
             indexes << Str("name", ix.Name) + QStringLiteral(", ") + Bool("unique", ix.Unique) + QStringLiteral(", ") +
-                           Pair("columns", StrArray(ix.Columns)) + QStringLiteral(", ") + Str("where", ix.Where);
+                           Pair("columns", StrArray(ix.Columns)) + QStringLiteral(", ") + Str("where", ix.Where) +
+                           (lengths.isEmpty() ? QString()
+                                              : QStringLiteral(", ") + Pair("lengths", QLatin1Char('[') + lengths.join(QLatin1Char(',')) + QLatin1Char(']')));
+        }
         for (const TSDCheck &ck : tb.Checks)
             checks << Str("name", ck.Name) + QStringLiteral(", ") + Str("expr", ck.Expression);
         member("indexes", indexes);
@@ -254,6 +261,10 @@ bool SchemaFromJSON(TSDSchema &schema, const QString &text, TSchemaReadError *er
             ix.Unique = TReader::Bool(io, "unique");
             ix.Columns = TReader::Strings(io, "columns");
             ix.Where = TReader::Str(io, "where");
+            for (const QJsonValue &v : io.value(QLatin1String("lengths")).toArray())
+                ix.Lengths << std::clamp(v.toInt(), 0, 65535);
+            if (ix.Lengths.size() != ix.Columns.size() || std::none_of(ix.Lengths.cbegin(), ix.Lengths.cend(), [](int n) { return n > 0; }))
+                ix.Lengths.clear();
             t.Indexes << ix;
         }
         // Kept as written, an unnamed one too: the script passes over what it cannot name.

@@ -44,6 +44,8 @@ struct TSDIndex {
     bool Unique = false;
     QStringList Columns;
     QString Where;
+    // MySQL's prefix length of each column, 0 for the whole column; empty when none has one.
+    QList<int> Lengths;
     bool operator==(const TSDIndex &) const = default;
 };
 

@@ -74,6 +74,7 @@ void BuildAll(TTableBuilder &b)
     WriteRows(b, WorkdayRows);
     WriteRows(b, UnsavedWorkRows);
     WriteRows(b, ScriptDumpRows);
+    WriteRows(b, CompareKindRows);
     for (const TLanguageBlock &l : ResultBlocks)
         Write(b, l.Language, l.Block);
 }

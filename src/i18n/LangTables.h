@@ -89,6 +89,8 @@ extern const TRowBlock WorkdayRows;
 extern const TRowBlock UnsavedWorkRows;
 // The script runs on the engines' dumps: psql's commands, text that cannot be sent.
 extern const TRowBlock ScriptDumpRows;
+// The schema compares' texts for column kinds and types a migration may not carry over.
+extern const TRowBlock CompareKindRows;
 
 struct TTableBuilder {
     std::function<void(const QString &language, const QString &key, const QString &text)> Add;

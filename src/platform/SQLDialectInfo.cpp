@@ -304,7 +304,7 @@ constexpr TSQLDialectInfo Records[] = {
      .Patterns = {"{col} ~ {v}", "{col} SIMILAR TO {v}", false, false},
      .LateralJoins = true,
      .Literals = {"'\\x", "'::bytea", "TRUE", "FALSE"},
-     .DataCompare = {nullptr, " LIMIT %1", "%1 COLLATE \"C\"", " NULLS FIRST", true, "decode('%1', 'hex')", nullptr,
+     .DataCompare = {nullptr, " LIMIT %1", "CAST(%1 AS TEXT) COLLATE \"C\"", " NULLS FIRST", true, "decode('%1', 'hex')", nullptr,
                      nullptr, "+00", 0},
      .Alter = {tfPgUsing, " ALTER COLUMN ", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", trAlterRenameTo},
      .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = true, .DefaultRowInsert = DefaultValues,

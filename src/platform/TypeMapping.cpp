@@ -4,6 +4,8 @@
 #include "platform/SqlQuote.h"
 #include "platform/TextTrim.h"
 
+#include <QDateTime>
+#include <QTimeZone>
 #include <QRegularExpression>
 
 namespace qv {
@@ -38,7 +40,9 @@ namespace {
 enum TKind {
     kUnknown, kTinyInt, kSmallInt, kMediumInt, kInteger, kBigInt, kBoolean, kNumeric, kReal, kDouble,
     kChar, kVarchar, kText, kBinary, kVarbinary, kBlob, kDate, kTime, kTimeTz, kTimestamp, kTimestampTz,
-    kLocalTimestamp, kJson, kJsonb, kUuid, kEnum, kSet, kYear, kBit, KindCount
+    kLocalTimestamp, kJson, kJsonb, kUuid, kEnum, kSet, kYear, kBit,
+    kPostgresOwn, // a type only PostgreSQL has (interval, inet, ranges...): elsewhere its values are text
+    KindCount
 };
 
 constexpr unsigned FB = 1u << sdFirebird | 1u << sdInterBase, MY = 1u << sdMySQL, MS = 1u << sdSQLServer,
@@ -86,6 +90,14 @@ const TTypeName TypeNames[] = {
     {"JSON", kJson, MY | PG, 0},         {"JSONB", kJsonb, PG, 0},
     {"UUID", kUuid, PG | MY, 0},         {"UNIQUEIDENTIFIER", kUuid, MS, 0},
     {"ENUM", kEnum, MY, 0},              {"SET", kSet, MY, 0},               {"YEAR", kYear, MY, 0},
+    {"INTERVAL", kPostgresOwn, PG, 0},   {"INET", kPostgresOwn, PG, 0},      {"CIDR", kPostgresOwn, PG, 0},
+    {"MACADDR", kPostgresOwn, PG, 0},    {"MACADDR8", kPostgresOwn, PG, 0},  {"MONEY", kPostgresOwn, PG, 0},
+    {"XML", kPostgresOwn, PG, 0},        {"TSVECTOR", kPostgresOwn, PG, 0},  {"TSQUERY", kPostgresOwn, PG, 0},
+    {"INT4RANGE", kPostgresOwn, PG, 0},  {"INT8RANGE", kPostgresOwn, PG, 0}, {"NUMRANGE", kPostgresOwn, PG, 0},
+    {"TSRANGE", kPostgresOwn, PG, 0},    {"TSTZRANGE", kPostgresOwn, PG, 0}, {"DATERANGE", kPostgresOwn, PG, 0},
+    {"POINT", kPostgresOwn, PG, 0},      {"LINE", kPostgresOwn, PG, 0},      {"LSEG", kPostgresOwn, PG, 0},
+    {"BOX", kPostgresOwn, PG, 0},        {"PATH", kPostgresOwn, PG, 0},      {"POLYGON", kPostgresOwn, PG, 0},
+    {"CIRCLE", kPostgresOwn, PG, 0},
 };
 
 struct TParsedType {
@@ -258,8 +270,10 @@ TParsedType ParseType(const QString &type, TSQLDialect dialect)
     if (p.Kind == kEnum || p.Kind == kSet)
         p.Values = QuotedValues(p.Args);
     // A known name with what the dialect does not write after it is another engine's spelling.
+    // PostgreSQL writes an array without bounds, Firebird with them; no other engine has arrays.
+    const bool arrayOfDialect = (dialect == sdPostgreSQL && p.Dims.isEmpty()) || (IsFirebirdFamily(dialect) && !p.Dims.isEmpty());
     if ((p.WithTimeZone && dialect != sdPostgreSQL && dialect != sdOracle && dialect != sdStandard) ||
-        (p.Unsigned && dialect != sdMySQL) || (p.Array && dialect != sdPostgreSQL && !p.Dims.isEmpty() != IsFirebirdFamily(dialect)))
+        (p.Unsigned && dialect != sdMySQL) || (p.Array && !arrayOfDialect))
         p.Native = false;
     return p;
 }
@@ -301,7 +315,8 @@ QString CanonicalOf(const TParsedType &p, TSQLDialect d)
     };
     QString r;
     switch (p.Kind) {
-    case kUnknown: return NormalizeDataType(p.Text);
+    case kUnknown:
+    case kPostgresOwn: return NormalizeDataType(p.Text);
     case kTinyInt: r = integral("TINYINT"); break;
     case kSmallInt: r = integral("SMALLINT"); break;
     case kMediumInt: r = integral("MEDIUMINT"); break;
@@ -401,9 +416,17 @@ TMappedType WriteType(const TParsedType &p, TSQLDialect from, TSQLDialect to)
     };
     auto named = [&](TKind k) { return QString::fromLatin1(WrittenName(k, to)); };
     const bool toMy = to == sdMySQL, toFb = IsFirebirdFamily(to);
-    if (p.Kind == kUnknown || p.Kind == KindCount) {
-        m.Type = p.Text;
+    // A type the target has no equivalent for keeps its values as text, so the script still runs.
+    auto asText = [&]() {
+        m.Type = named(kText);
         m.Unmapped = true;
+        m.Note = QStringLiteral("no equivalent here: %1 is kept as text").arg(p.Text);
+        return m;
+    };
+    if (p.Kind == kUnknown || p.Kind == KindCount || (p.Kind == kPostgresOwn && to != sdPostgreSQL))
+        return asText();
+    if (p.Kind == kPostgresOwn) {
+        m.Type = p.Text;
         return m;
     }
     if (p.Array) {
@@ -414,11 +437,8 @@ TMappedType WriteType(const TParsedType &p, TSQLDialect from, TSQLDialect to)
             e.Type += QStringLiteral("[]");
             return e;
         }
-        if (toFb) {
-            m.Type = p.Text;
-            m.Unmapped = true;
-            return m;
-        }
+        if (toFb)
+            return asText();
         m.Type = named(kText);
         m.Note = QStringLiteral("an array is kept as text");
         return m;
@@ -551,10 +571,8 @@ TMappedType WriteType(const TParsedType &p, TSQLDialect from, TSQLDialect to)
             m.Type = QStringLiteral("BIT(%1)").arg(bits);
         else if (bits == 1)
             m.Type = named(kBoolean);
-        else {
-            m.Type = p.Text;
-            m.Unmapped = true;
-        }
+        else
+            return asText();
         return m;
     }
     default:
@@ -734,6 +752,10 @@ TDefault ParseDefault(const QString &raw, TSQLDialect d, TTypeClass cls)
         def.Kind = dNumber;
         def.Text = v;
     } else if (StringValue(v, d, &text)) {
+        // MariaDB pads a BINARY(n) default with NUL bytes to its length: the value is what was written.
+        if (d == sdMySQL)
+            while (text.endsWith(QChar(0)))
+                text.chop(1);
         def.Kind = dString;
         def.Text = text;
         const QString t = text.toUpper();
@@ -795,6 +817,35 @@ int FspOf(const QString &type)
 
 } // namespace
 
+namespace {
+
+// A moment written with its offset from UTC ('1970-01-01 00:00:00+00') as the moment in UTC,
+// which an engine without offsets reads; a target type that keeps a zone gets "+00:00".
+QString MomentWithoutOffset(const QString &text, const QString &targetType)
+{
+    static const QRegularExpression moment(QStringLiteral(
+        "^(\\d{4}-\\d\\d-\\d\\d[ T]\\d\\d:\\d\\d(?::\\d\\d)?)(\\.\\d+)?\\s*(?:([+-])(\\d\\d):?(\\d\\d)?|Z|UTC)$"));
+    const QRegularExpressionMatch m = moment.match(text.trimmed());
+    if (!m.hasMatch())
+        return text;
+    QString whole = m.captured(1);
+    whole.replace(QLatin1Char('T'), QLatin1Char(' '));
+    QDateTime at = QDateTime::fromString(whole, whole.size() > 16 ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd HH:mm"));
+    if (!at.isValid())
+        return text;
+    at.setTimeZone(QTimeZone::utc());
+    if (!m.captured(3).isEmpty()) {
+        const int minutes = m.captured(4).toInt() * 60 + m.captured(5).toInt();
+        at = at.addSecs((m.captured(3) == QLatin1String("+") ? -60 : 60) * minutes);
+    }
+    QString out = at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + m.captured(2);
+    if (targetType.contains(QLatin1String("TIME ZONE"), Qt::CaseInsensitive))
+        out += QStringLiteral(" +00:00");
+    return out;
+}
+
+} // namespace
+
 QString MapDefaultValue(const QString &value, const QString &type, TSQLDialect from, TSQLDialect to, bool *dropped)
 {
     if (dropped)
@@ -817,6 +868,8 @@ QString MapDefaultValue(const QString &value, const QString &type, TSQLDialect f
     case dString:
         if (def.ZeroDate && !toMy)
             return drop();
+        if (cls == TTypeClass::Timestamp && to != sdPostgreSQL)
+            return SqlStringLiteral(MomentWithoutOffset(def.Text, MapDataType(type, from, to)), to);
         return SqlStringLiteral(def.Text, to);
     case dBool:
         if (toMy || to == sdSQLServer || to == sdOracle)
@@ -853,7 +906,14 @@ QString CanonicalDefault(const QString &value, const QString &type, TSQLDialect 
     case dNone:
     case dNull: return QString();
     case dNumber: return CanonicalSqlNumber(def.Text);
-    case dString: return QLatin1Char('\'') + def.Text + QLatin1Char('\'');
+    case dString: {
+        // A moment reads alike with its fraction of zeros or without (MariaDB's DATETIME(6) adds one).
+        QString text = def.Text;
+        static const QRegularExpression zeros(QStringLiteral("^(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)\\.0+$"));
+        if (const QRegularExpressionMatch m = zeros.match(text); m.hasMatch())
+            text = m.captured(1);
+        return QLatin1Char('\'') + text + QLatin1Char('\'');
+    }
     case dBool: return def.Truth ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     case dNow: return QStringLiteral("CURRENT_TIMESTAMP");
     case dToday: return QStringLiteral("CURRENT_DATE");

@@ -23,7 +23,7 @@ QString CanonicalDataType(const QString &type, TSQLDialect dialect);
 
 struct TMappedType {
     QString Type;          // as the target writes it
-    bool Unmapped = false; // no equivalent: the text is copied as it stands
+    bool Unmapped = false; // no equivalent: the target's text type holds the values (Note says which type)
     QString Note;          // what the mapping gave up (an array kept as text...), in English, or empty
     QStringList Values;    // an enumeration's values, which the target keeps in a CHECK; empty otherwise
 };

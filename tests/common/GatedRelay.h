@@ -41,6 +41,12 @@ public:
     ~TGatedRelay()
     {
         OnRelayThread([this] {
+            // A socket deleted while connected says it disconnected: its peer must not hear it then.
+            for (TPair &p : FPairs) {
+                QObject::disconnect(p.Client, nullptr, nullptr, nullptr);
+                if (p.Server)
+                    QObject::disconnect(p.Server, nullptr, nullptr, nullptr);
+            }
             for (TPair &p : FPairs) {
                 delete p.Client;
                 delete p.Server;

@@ -50,6 +50,7 @@ inline qv::TDCScript Script(const qv::TDCRunResult &r, const qv::TDBConnection &
     in.Table = t.Table;
     in.Columns = r.TargetColumns;
     in.KeyColumns = r.TargetKeyColumns;
+    in.Booleans = r.TargetBooleans;
     in.Rows = &r.Rows;
     return qv::BuildSyncScript(in);
 }

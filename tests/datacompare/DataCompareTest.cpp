@@ -265,6 +265,36 @@ TEST(DataCompareScript, WritesEveryDialectsLiterals)
     EXPECT_EQ(BuildSyncScript(empty).Text, QStringLiteral("-- Data Sync Script: t\n-- Source \u2192 Target\n\n"));
 }
 
+// A source's 0 or 1 goes into a target's boolean column as the target's boolean, elsewhere as the number.
+TEST(DataCompareScript, ZeroAndOneIntoABooleanColumnAreBooleans)
+{
+    struct Case { TSQLDialect Dialect; const char *Expected; };
+    const Case cases[] = {
+        {sdPostgreSQL, "INSERT INTO \"t\" (\"id\",\"flag\",\"n\") VALUES (1,TRUE,1);\nUPDATE \"t\" SET \"flag\" = FALSE WHERE \"id\" = 2;"},
+        {sdFirebird, "INSERT INTO \"t\" (\"id\",\"flag\",\"n\") VALUES (1,TRUE,1);\nUPDATE \"t\" SET \"flag\" = FALSE WHERE \"id\" = 2;"},
+    };
+    std::vector<TDCDiffRow> rows;
+    rows.push_back({dkSourceOnly, QString(), {Num("1"), Num("1"), Num("1")}, {}, {}});
+    rows.push_back({dkDifferent, QString(), {Num("2"), Num("0"), Num("5")}, {Num("2"), {TDCValueKind::Bool, QStringLiteral("1")}, Num("5")},
+                    {false, true, false}});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.Dialect));
+        TDCScriptInput in;
+        in.Dialect = c.Dialect;
+        in.Table = {QString(), QStringLiteral("t"), QStringLiteral("t")};
+        in.Columns = {QStringLiteral("id"), QStringLiteral("flag"), QStringLiteral("n")};
+        in.KeyColumns = {QStringLiteral("id")};
+        in.Booleans = {false, true, false};
+        in.Rows = &rows;
+        const QString text = BuildSyncScript(in).Text;
+        QStringList statements;
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("INSERT")) || line.startsWith(QLatin1String("UPDATE")))
+                statements << line;
+        EXPECT_EQ(statements.join(QLatin1Char('\n')).toStdString(), c.Expected);
+    }
+}
+
 TEST(DataCompareSelect, ReadsInCodePointOrderWithTheLimitOfTheDialect)
 {
     const TDCTable t{QStringLiteral("s"), QStringLiteral("t"), QString()};
@@ -278,7 +308,7 @@ TEST(DataCompareSelect, ReadsInCodePointOrderWithTheLimitOfTheDialect)
         {sdFirebird, "SELECT \"k\", \"n\", \"v\" FROM \"s\".\"t\" ORDER BY CAST(\"k\" AS VARCHAR(8191) CHARACTER SET OCTETS),"
                      " \"n\" ROWS 11"},
         {sdMySQL, "SELECT `k`, `n`, `v` FROM `s`.`t` ORDER BY CAST(`k` AS BINARY), `n` LIMIT 11"},
-        {sdPostgreSQL, "SELECT \"k\", \"n\", \"v\" FROM \"s\".\"t\" ORDER BY \"k\" COLLATE \"C\" NULLS FIRST, \"n\" NULLS FIRST LIMIT 11"},
+        {sdPostgreSQL, "SELECT \"k\", \"n\", \"v\" FROM \"s\".\"t\" ORDER BY CAST(\"k\" AS TEXT) COLLATE \"C\" NULLS FIRST, \"n\" NULLS FIRST LIMIT 11"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Sql);

@@ -155,7 +155,7 @@ TEST(DumpImport, MariadbDumpWithEnumSetAndKeyLines)
     EXPECT_EQ(ColumnOf(customer, "created").DefaultValue, QStringLiteral("current_timestamp()"));
     EXPECT_EQ(customer.Comment, QStringLiteral("who buys, and why"));
     ASSERT_EQ(customer.Indexes.size(), 1);
-    EXPECT_EQ(customer.Indexes[0], (TSDIndex{QStringLiteral("ix_customer_name"), false, {"name"}, QString()}));
+    EXPECT_EQ(customer.Indexes[0], (TSDIndex{QStringLiteral("ix_customer_name"), false, {"name"}, QString(), {20}}));
 
     const TSDTable &delivery = TableOf(s, "delivery");
     EXPECT_EQ(ColumnNames(delivery), (QStringList{"id", "customer_id", "days", "slot", "price", "note"}));

@@ -63,6 +63,8 @@ TEST(SchemaDDL, ColumnDefinitions)
     TSDColumn custom = Col(QStringLiteral("c"), ctCustom);
     TSDColumn number = custom;
     number.CustomType = QStringLiteral("NUMBER(10)");
+    TSDColumn zoned = custom;
+    zoned.CustomType = QStringLiteral("timestamp with time zone");
     TSDColumn std14 = Col(QStringLiteral("s"), ctTimestamp);
     struct Case {
         TSDColumn Column;
@@ -84,7 +86,10 @@ TEST(SchemaDDL, ColumnDefinitions)
         {now, sdPostgreSQL, "\"at\" TIMESTAMPTZ DEFAULT NOW()"},
         {nowPlus, sdPostgreSQL, "\"at\" TIMESTAMPTZ DEFAULT now() + 1"},
         {custom, sdFirebird, "\"c\" VARCHAR(255)"},
-        {number, sdMySQL, "`c` NUMBER(10)"},
+        // A custom type is any engine's spelling (a design read from a database): the one mapping writes it.
+        {number, sdMySQL, "`c` DECIMAL(10,0)"},
+        {zoned, sdMySQL, "`c` DATETIME(6)"},
+        {zoned, sdPostgreSQL, "\"c\" timestamp with time zone"},
         {std14, sdStandard, "\"s\" TIMESTAMP WITH TIME ZONE"},
     };
     for (const Case &c : cases) {
@@ -140,5 +145,9 @@ TEST(SchemaDDL, KeysAndNames)
     ix.Columns = {QStringLiteral("a"), QStringLiteral("b")};
     ix.Where = QStringLiteral("a > 0");
     EXPECT_EQ(TableIndexSQL(t, ix, sdPostgreSQL), QStringLiteral("CREATE UNIQUE INDEX \"ix\" ON \"T\" (\"a\", \"b\") WHERE a > 0;"));
-    EXPECT_EQ(TableIndexSQL(t, ix, sdSQLite), QStringLiteral("CREATE UNIQUE INDEX \"ix\" ON \"T\" (\"a\", \"b\");"));
+    EXPECT_EQ(TableIndexSQL(t, ix, sdSQLite), QStringLiteral("CREATE UNIQUE INDEX \"ix\" ON \"T\" (\"a\", \"b\") WHERE a > 0;"));
+    ix.Where.clear();
+    ix.Lengths = {255, 0};
+    EXPECT_EQ(TableIndexSQL(t, ix, sdMySQL), QStringLiteral("CREATE UNIQUE INDEX `ix` ON `T` (`a`(255), `b`);"));
+    EXPECT_EQ(TableIndexSQL(t, ix, sdPostgreSQL), QStringLiteral("CREATE UNIQUE INDEX \"ix\" ON \"T\" (\"a\", \"b\");"));
 }

@@ -133,6 +133,10 @@ TEST(SchemaFile, IndexesAndChecksSurviveSaveAndReopen)
         "        { \"name\": \"ux \\\"both\\\"\", \"unique\": true, \"columns\": [\"Id\",\"Total\"], \"where\": \"Total > 0\" }\r\n"
         "      ],\r\n      \"checks\": [\r\n        { \"name\": \"chk_total\", \"expr\": \"Total >= 0\" }\r\n      ] }")));
     EXPECT_EQ(Read(text), AsStored(s));
+    // A prefix length is written only where an index has one.
+    s.Tables[1].Indexes[0].Lengths = {12};
+    EXPECT_TRUE(SchemaToJSON(s).contains(QStringLiteral("\"columns\": [\"Total\"], \"where\": \"\", \"lengths\": [12] }")));
+    EXPECT_EQ(Read(SchemaToJSON(s)), AsStored(s));
     // A table without either is written as before, so files without them keep their bytes.
     s.Tables[1].Indexes.clear();
     s.Tables[1].Checks.clear();

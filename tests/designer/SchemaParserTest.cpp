@@ -188,6 +188,36 @@ TEST(SchemaParser, ConstraintsAndColumnOptionsAreKept)
     EXPECT_EQ(s.Tables[1].Comment, QStringLiteral("it's"));
 }
 
+// MySQL's prefix length of an index column is kept with the index, in each way of writing one.
+TEST(SchemaParser, IndexPrefixLengthsAreKept)
+{
+    struct Case {
+        const char *Sql;
+        QStringList Columns;
+        QList<int> Lengths;
+        bool Unique;
+    };
+    const Case cases[] = {
+        {"CREATE TABLE t (a TINYBLOB, b INT, UNIQUE INDEX ix (a(255), b));", {"a", "b"}, {255, 0}, true},
+        {"CREATE TABLE t (a TEXT, b INT, KEY ix (b, a(10)));", {"b", "a"}, {0, 10}, false},
+        {"CREATE TABLE t (a TEXT, b INT, UNIQUE KEY ix (a(8)));", {"a"}, {8}, true},
+        {"CREATE TABLE t (a TEXT, b INT); CREATE INDEX ix ON t (a(4) DESC, b);", {"a", "b"}, {4, 0}, false},
+        {"CREATE TABLE t (a TEXT, b INT, KEY ix (a, b));", {"a", "b"}, {}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Sql);
+        const TSDSchema s = Parse(QString::fromLatin1(c.Sql));
+        ASSERT_EQ(s.Tables.size(), 1);
+        ASSERT_EQ(s.Tables[0].Indexes.size(), 1);
+        const TSDIndex &ix = s.Tables[0].Indexes[0];
+        EXPECT_EQ(ix.Name, QStringLiteral("ix")); // the name the script gives, which the engine keeps
+        EXPECT_EQ(ix.Columns, c.Columns);
+        EXPECT_EQ(ix.Lengths, c.Lengths);
+        EXPECT_EQ(ix.Unique, c.Unique);
+        EXPECT_FALSE(s.Tables[0].Columns[0].Unique);
+    }
+}
+
 // The designer's own script read back gives the same script again, on every dialect.
 TEST(SchemaParser, DesignerDDLRoundTrips)
 {

@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1806u);
+    EXPECT_EQ(unique.size(), 1815u);
     EXPECT_EQ(perNs.size(), 40u);
-    EXPECT_EQ(perClass["core"], 1410);
+    EXPECT_EQ(perClass["core"], 1419);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1806, 1806, 0, 0});
-    ExpectTotals({"en", 1806, 1806, 0, 0});
+    ExpectTotals({"it", 1815, 1815, 0, 0});
+    ExpectTotals({"en", 1815, 1815, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -414,8 +414,16 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"tree.link_renewed_tx", {"%s"}},
         {"tree.link_renew_failed", {"%s", "%s"}},
         {"msg.project_changed_on_disk", {"%s"}},
+        {"tc.nc_generated_not_portable", {"%s"}},
+        {"tc.nc_on_update", {"%s"}},
+        {"tc.nc_exclusion", {"%s"}},
+        {"tc.nc_composite", {"%s"}},
+        {"tc.nc_type_as_text", {"%s"}},
+        {"tc.nc_key_text", {"%s"}},
+        {"tc.nc_index_kind_here", {"%s"}},
+        {"tc.not_identical", {"%d"}},
     };
-    ASSERT_EQ(expected.size(), 170u);
+    ASSERT_EQ(expected.size(), 178u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -485,7 +493,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1806, 1806, 0, 0});
+        ExpectTotals({code, 1815, 1815, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)

@@ -288,6 +288,12 @@ inline QStringList CatalogFacts(const TCatalogSide &side, bool exact)
                  "SELECT t.relname, pg_get_constraintdef(c.oid) FROM pg_constraint c JOIN pg_class t ON t.oid=c.conrelid"
                  " JOIN pg_namespace n ON n.oid=t.relnamespace WHERE c.contype='c' AND n.nspname=?"), 2))
             check(r[0], r[1]);
+        // A column of an enum type holds a list of values, as MariaDB's ENUM column does.
+        for (const QStringList &r : CatalogRows(side, QStringLiteral(
+                 "SELECT c.relname, a.attname FROM pg_attribute a JOIN pg_class c ON c.oid=a.attrelid"
+                 " JOIN pg_namespace n ON n.oid=c.relnamespace JOIN pg_type ty ON ty.oid=a.atttypid"
+                 " WHERE n.nspname=? AND c.relkind='r' AND a.attnum>0 AND NOT a.attisdropped AND ty.typtype='e'"), 2))
+            check(r[0], QStringLiteral("enum ") + r[1]);
         for (const QStringList &r : CatalogRows(side, QStringLiteral("SELECT viewname, definition FROM pg_views WHERE schemaname=?"), 2))
             view(r[0], r[1]);
     } else if (side.Dialect == sdMySQL) {

@@ -131,7 +131,7 @@ TEST(TagRules, MappedTypesReadBackAsWritten)
         }
     }
     bool unmapped = false;
-    EXPECT_EQ(MapDataType(QStringLiteral("INTERVAL"), sdPostgreSQL, sdMySQL, &unmapped), QStringLiteral("INTERVAL"));
+    EXPECT_EQ(MapDataType(QStringLiteral("INTERVAL"), sdPostgreSQL, sdMySQL, &unmapped), QStringLiteral("LONGTEXT"));
     EXPECT_TRUE(unmapped);
     EXPECT_EQ(MapDataType(QStringLiteral("INT4"), sdPostgreSQL, sdPostgreSQL), QStringLiteral("INT4"));
 }
@@ -183,6 +183,10 @@ TEST(TagRules, TypesAcrossEngines)
         {"timestamp with time zone", sdMySQL, "DATETIME(6)"}, {"int4", sdPostgreSQL, "int4"},
         {"nvarchar(20)", sdPostgreSQL, "VARCHAR(20)"},        {"numeric(12,2)", sdFirebird, "numeric(12,2)"},
         {"jsonb", sdFirebird, "BLOB SUB_TYPE TEXT"},          {"varchar(30)", sdMySQL, "varchar(30)"},
+        // PostgreSQL's own types and an array without bounds are no other engine's: their values stay as text.
+        {"interval", sdMySQL, "LONGTEXT"},                    {"INTERVAL", sdPostgreSQL, "INTERVAL"},
+        {"TEXT[]", sdMySQL, "LONGTEXT"},                      {"tsrange", sdSQLite, "TEXT"},
+        {"inet", sdFirebird, "BLOB SUB_TYPE TEXT"},           {"INTEGER [1:4]", sdFirebird, "INTEGER [1:4]"},
     };
     for (const auto &[type, to, written] : diagram) {
         SCOPED_TRACE(type);
@@ -211,6 +215,10 @@ TEST(TagRules, MappedDefaults)
         {"'TODAY'", "DATE", sdFirebird, sdPostgreSQL, "CURRENT_DATE", false},
         {"CURRENT_TIMESTAMP", "timestamp with time zone", sdPostgreSQL, sdMySQL, "CURRENT_TIMESTAMP(6)", false},
         {"'0000-00-00 00:00:00'", "timestamp", sdMySQL, sdPostgreSQL, "", true},
+        {"'1970-01-01 00:00:00+00'::timestamp with time zone", "timestamp with time zone", sdPostgreSQL, sdMySQL, "'1970-01-01 00:00:00'", false},
+        {"'2001-02-03 04:05:06.5+02:30'", "timestamp with time zone", sdPostgreSQL, sdSQLite, "'2001-02-03 01:35:06.5'", false},
+        {"'1970-01-01 00:00:00+00'", "timestamp with time zone", sdPostgreSQL, sdFirebird, "'1970-01-01 00:00:00'", false},
+        {"'1970-01-01 00:00:00'", "timestamp", sdPostgreSQL, sdMySQL, "'1970-01-01 00:00:00'", false},
         {"'it''s'", "VARCHAR(10)", sdFirebird, sdMySQL, "'it''s'", false},
         {"NULL", "int(11)", sdMySQL, sdPostgreSQL, "", false},
         {"gen_random_uuid()", "uuid", sdPostgreSQL, sdMySQL, "", true},
@@ -243,6 +251,10 @@ TEST(TagRules, CanonicalDefaults)
         {"current_timestamp()", "CURRENT_TIMESTAMP", "datetime", sdMySQL, true},
         {"'NOW'", "CURRENT_TIMESTAMP", "TIMESTAMP", sdFirebird, true},
         {"0", "FALSE", "tinyint(1)", sdMySQL, true},
+        {"'\\0\\0'", "''", "binary(2)", sdMySQL, true},
+        {"'a\\0'", "'a'", "binary(2)", sdMySQL, true},
+        {"'1970-01-01 00:00:00.000000'", "'1970-01-01 00:00:00'", "datetime(6)", sdMySQL, true},
+        {"'1970-01-01 00:00:00.5'", "'1970-01-01 00:00:00'", "datetime(6)", sdMySQL, false},
         {"nextval('s'::regclass)", "nextval('t'::regclass)", "integer", sdPostgreSQL, false},
     };
     for (const Case &c : cases) {
@@ -250,5 +262,31 @@ TEST(TagRules, CanonicalDefaults)
         const QString type = QString::fromLatin1(c.Type);
         EXPECT_EQ(CanonicalDefault(QString::fromLatin1(c.A), type, c.Dialect) == CanonicalDefault(QString::fromLatin1(c.B), type, c.Dialect),
                   c.Same);
+    }
+}
+
+// An identity column counts in a whole number the target can count in.
+TEST(TagRules, IdentityColumnsTakeTheTargetsCountingType)
+{
+    struct Case {
+        const char *Type;
+        TSQLDialect From, To;
+        const char *Expected;
+    };
+    const Case cases[] = {
+        {"bigint", sdPostgreSQL, sdSQLite, "INTEGER"},
+        {"int(10) unsigned", sdMySQL, sdSQLite, "INTEGER"},
+        {"bigint(20) unsigned", sdMySQL, sdPostgreSQL, "BIGINT"},
+        {"int(10) unsigned", sdMySQL, sdPostgreSQL, "BIGINT"},
+        {"int(11)", sdMySQL, sdPostgreSQL, "INTEGER"},
+        {"integer", sdPostgreSQL, sdMySQL, "INTEGER"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Type);
+        TDBTagColumn col;
+        col.Name = QStringLiteral("id");
+        col.DataType = QString::fromLatin1(c.Type);
+        col.AutoIncrement = true;
+        EXPECT_EQ(TagColumnForTarget(col, c.From, c.To).DataType.toUpper().toStdString(), c.Expected);
     }
 }

@@ -102,7 +102,7 @@ TEST_F(Migration, TypesOfAnotherEngineAreWrittenForTheTarget)
     // What a mapping gives up is said above the statement.
     const QString lite = Script({{"t", {{"c", "timestamp with time zone"}, {"d", "bit(8)"}}}}, {}, sdSQLite);
     EXPECT_TRUE(lite.contains(QStringLiteral("-- NEW TABLE\n-- t.c: the time zone is not kept\n"
-                                             "-- t.d: no equivalent here, written as it stands\nCREATE TABLE")))
+                                             "-- t.d: no equivalent here: bit(8) is kept as text\nCREATE TABLE")))
         << lite.toStdString();
 }
 

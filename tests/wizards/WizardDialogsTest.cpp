@@ -268,3 +268,34 @@ TEST_F(WizardDialogs, DropWizardPropagatesChecksCopiesAndRuns)
 }
 
 } // namespace
+
+// MODIFY on SQLite rebuilds a table whose name needs quotes as it does any other, from the
+// table the explorer's node names.
+TEST_F(WizardDialogs, AlterWizardRebuildsATableWhoseNameNeedsQuotes)
+{
+    TDBConnection *conn = Connect();
+    QSqlQuery q(conn->Database());
+    ASSERT_TRUE(q.exec("CREATE TABLE \"Alt T\" (id INTEGER NOT NULL PRIMARY KEY, nm VARCHAR(50) DEFAULT 'x' NOT NULL,"
+                       " note VARCHAR(10), gone INTEGER)"));
+    ASSERT_TRUE(q.exec("INSERT INTO \"Alt T\" (id, nm, note) VALUES (1, 'a', 'b')"));
+    Tree.RebuildTree();
+    QTreeWidgetItem *tables = Expand(Tree, Child(Expand(Tree, ConnectionNode(Tree, QStringLiteral("Local"))), QStringLiteral("Tables")));
+    QTreeWidgetItem *node = Child(tables, QStringLiteral("Alt T"));
+    ASSERT_TRUE(node);
+    const TDdlName table = TableOfNode(node);
+    std::vector<TAlterColumnDef> cols;
+    TSqliteTable def;
+    QString error;
+    ASSERT_TRUE(ReadAlterColumns(*conn, sdSQLite, table, cols, &error)) << error.toStdString();
+    ASSERT_TRUE(ReadSqliteTable(*conn, table, def, &error)) << error.toStdString();
+    TAlterTableWizard w(nullptr, &Tree, cols, conn, sdSQLite, table, &def);
+    w.show();
+    w.Grid->SetCell(2, 2, QStringLiteral("VARCHAR(40)"));
+    w.Grid->SetCell(2, 5, QStringLiteral("MODIFY"));
+    w.RefreshPreview();
+    EXPECT_TRUE(w.PreviewEditor->toPlainText().contains("CREATE TABLE \"qv_rebuild_Alt T\"")) << w.PreviewEditor->toPlainText().toStdString();
+    w.RunAndCloseClick();
+    ASSERT_TRUE(w.Executed) << Asked.join("\n").toStdString();
+    EXPECT_EQ(Scalar("SELECT type FROM pragma_table_info('Alt T') WHERE name = 'note'"), "VARCHAR(40)");
+    EXPECT_EQ(Scalar("SELECT nm || note FROM \"Alt T\""), "ab");
+}

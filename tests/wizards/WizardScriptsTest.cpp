@@ -299,3 +299,26 @@ TEST_F(WizardScriptsOnSqlite, UndoTheWholeDropScriptWhenOneStatementFails)
 }
 
 } // namespace
+
+// A table whose name needs quotes rebuilds as one that does not.
+TEST_F(WizardScriptsOnSqlite, ModifyRebuildsATableWhoseNameNeedsQuotes)
+{
+    for (const char *name : {"alt_t", "Alt T"}) {
+        SCOPED_TRACE(name);
+        const TDdlName table(name);
+        Run("CREATE TABLE " + table.Sql(sdSQLite) + " (id INTEGER NOT NULL PRIMARY KEY, nm VARCHAR(50) DEFAULT 'x' NOT NULL,"
+            " note VARCHAR(10), gone INTEGER);"
+            "INSERT INTO " + table.Sql(sdSQLite) + " (id, nm, note) VALUES (1, 'a', 'b');");
+        std::vector<TAlterColumnDef> cols;
+        TSqliteTable def;
+        QString error;
+        ASSERT_TRUE(ReadAlterColumns(Conn, sdSQLite, table, cols, &error)) << error.toStdString();
+        ASSERT_TRUE(ReadSqliteTable(Conn, table, def, &error)) << error.toStdString();
+        ASSERT_EQ(cols.size(), 4u);
+        const QString script = BuildAlterSQL(table, {Row("note", "VARCHAR", "40", "N", "MODIFY", cols[2])}, sdSQLite, QString(), &def);
+        const TScriptResult r = RunSqlScriptAtomic(&Conn, script);
+        ASSERT_TRUE(r.Ok) << r.Message.toStdString() << "\n" << script.toStdString();
+        EXPECT_EQ(Scalar("SELECT type FROM pragma_table_info('" + QString::fromUtf8(name) + "') WHERE name = 'note'"), "VARCHAR(40)");
+        EXPECT_EQ(Scalar("SELECT nm || note FROM " + table.Sql(sdSQLite)), "ab");
+    }
+}

@@ -68,7 +68,7 @@ public:
     QString Noted(const QString &table, const TQBField &f) const
     {
         const TMappedType m = MapColumnType(f.Type, sdStandard, D);
-        const QString note = m.Unmapped ? QStringLiteral("no equivalent here, written as it stands") : m.Note;
+        const QString note = m.Note;
         return note.isEmpty() ? QString() : QStringLiteral("-- ") + table + QLatin1Char('.') + f.Name + QStringLiteral(": ") + note + QLatin1Char('\n');
     }
 

@@ -70,7 +70,7 @@ CREATE TABLE "Line""s" (
 -- fk_line_item: Line"s → Item
 
 -- - INDICI -
-CREATE INDEX "ix_item_qty" ON "Item" ("qty", "big");
+CREATE INDEX "ix_item_qty" ON "Item" ("qty", "big") WHERE "qty" > 0;
 CREATE UNIQUE INDEX "ux_item_uid" ON "Item" ("uid");
 
 

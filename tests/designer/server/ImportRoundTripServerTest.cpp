@@ -239,3 +239,36 @@ TEST(ImportedDump, RunsOnItsEngineWithItsKeys)
         DropSpace(c.Engine, space);
     }
 }
+
+// A design read from PostgreSQL and written for MariaDB takes MariaDB's types, through the
+// one mapping the compares use: it runs there and keeps what each column holds.
+TEST(ImportedDesign, ReadFromPostgreSQLRunsOnMariaDB)
+{
+    QV_REQUIRE_SERVER(ServerSettingsFor(sdPostgreSQL), "PG");
+    QV_REQUIRE_SERVER(ServerSettingsFor(sdMySQL), "MySQL");
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    TSpace pg, my;
+    QString error;
+    ASSERT_TRUE(OpenSpace(Engines[0], pg, QStringLiteral("sdpgx") + pid, &error)) << error.toStdString();
+    ASSERT_TRUE(OpenSpace(Engines[1], my, QStringLiteral("sdmyx") + pid, &error)) << error.toStdString();
+    const TScriptResult made = RunSqlScript(&pg.Conn, QStringLiteral(
+        "CREATE TABLE ev (id integer NOT NULL PRIMARY KEY, at timestamp with time zone DEFAULT now() NOT NULL,"
+        " stamp timestamp(3) with time zone, span interval, tags text[], doc jsonb, flag boolean DEFAULT true, uid uuid);"));
+    ASSERT_TRUE(made.Ok) << made.Message.toStdString();
+    const TDBTagSnapshot read = ReadSchemaSnapshot(pg.Side);
+    ASSERT_TRUE(read.Ok) << read.Error.toStdString();
+    const QString ddl = SchemaToDDL(DesignFromSnapshot(read), sdMySQL, FixedStamp);
+    RunScriptOn(my.Conn, ddl);
+    QSqlQuery q(my.Conn.Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT COLUMN_NAME, COLUMN_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = '%1'"
+                                      " AND TABLE_NAME = 'ev' ORDER BY ORDINAL_POSITION").arg(my.Name)))
+        << q.lastError().text().toStdString();
+    QStringList types;
+    while (q.next())
+        types << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+    EXPECT_EQ(types.join(QStringLiteral(", ")).toStdString(),
+              "id int(11), at datetime(6), stamp datetime(3), span longtext, tags longtext, doc longtext, flag tinyint(1), uid uuid")
+        << ddl.toStdString();
+    DropSpace(Engines[1], my);
+    DropSpace(Engines[0], pg);
+}

@@ -22,9 +22,10 @@ DROP INDEX `ix_old` ON `T_customers`;
 -- DROP TABLE IF EXISTS `T_archive`;
 
 -- ── CREATE TABLE (mancanti nel target) ─────────────────────────────────────────
+-- ATTENZIONE: la colonna body (TEXT) è in una chiave o un indice: in MySQL/MariaDB diventa VARCHAR(255)
 CREATE TABLE `T_notes` (
   `id` INTEGER NOT NULL,
-  `body` LONGTEXT,
+  `body` VARCHAR(255),
   PRIMARY KEY (`id`)
 )
 ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -2,6 +2,7 @@
 // difference on one engine and across engines, the script run on the target,
 // and a second compare that finds nothing; readers keep to the chosen schema.
 #include "../RoundTrip.h"
+#include "ServerEngines.h"
 #include "compare/SchemaDiff.h"
 #include "TestSupport.h"
 
@@ -13,72 +14,6 @@ using namespace qv;
 using namespace qvtest;
 
 namespace {
-
-struct Engine {
-    std::unique_ptr<TDBConnection> Conn = std::make_unique<TDBConnection>();
-    TDBTagSide Side;
-    QString Schema; // where the test's own catalogue queries look
-};
-
-void Exec(TDBConnection &c, const QString &sql)
-{
-    const TScriptResult r = RunSqlScript(&c, sql);
-    ASSERT_TRUE(r.Ok) << r.Message.toStdString() << "\n" << sql.toStdString();
-}
-
-// A PostgreSQL schema of its own, the session's search path on it.
-bool OpenPg(Engine &e, const QString &schema)
-{
-    auto s = PostgresSettings();
-    QString error;
-    if (!s || !OpenServerConnection(*e.Conn, QStringLiteral("PG"), *s, &error))
-        return false;
-    RunSqlScript(e.Conn.get(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE; CREATE SCHEMA %1; SET search_path TO %1;").arg(schema));
-    e.Side.Connection = e.Conn.get();
-    e.Schema = schema;
-    return true;
-}
-
-// MariaDB has one test database: a side is a tag in it, emptied of what an earlier run left.
-bool OpenMy(Engine &e, const QString &tag)
-{
-    auto s = MariaDbSettings();
-    QString error;
-    if (!s || !OpenServerConnection(*e.Conn, QStringLiteral("MySQL"), *s, &error))
-        return false;
-    QStringList tables, views;
-    QSqlQuery q(e.Conn->Database());
-    if (!q.exec(QStringLiteral("SELECT TABLE_NAME, TABLE_TYPE FROM information_schema.TABLES WHERE TABLE_SCHEMA=DATABASE()")))
-        return false;
-    while (!tag.isEmpty() && q.next())
-        if (q.value(0).toString().startsWith(tag, Qt::CaseInsensitive))
-            (q.value(1).toString() == QLatin1String("VIEW") ? views : tables) << QLatin1Char('`') + q.value(0).toString() + QLatin1Char('`');
-    QString drop;
-    if (!views.isEmpty())
-        drop += QStringLiteral("DROP VIEW %1;").arg(views.join(QLatin1Char(',')));
-    if (!tables.isEmpty())
-        drop += QStringLiteral("SET FOREIGN_KEY_CHECKS=0; DROP TABLE %1; SET FOREIGN_KEY_CHECKS=1;").arg(tables.join(QLatin1Char(',')));
-    if (!drop.isEmpty() && !RunSqlScript(e.Conn.get(), drop).Ok)
-        return false;
-    e.Side.Connection = e.Conn.get();
-    e.Side.InitialTag = tag;
-    e.Schema = s->Database;
-    return true;
-}
-
-// A fresh Firebird database file per side.
-bool OpenFb(Engine &e, const QString &file)
-{
-    auto s = FirebirdSettings();
-    if (!s)
-        return false;
-    s->Database = QFileInfo(s->Database).absolutePath() + QLatin1Char('/') + file;
-    QString error;
-    if (!CreateFirebirdDatabase(s->Database, &error) || !OpenServerConnection(*e.Conn, QStringLiteral("FB"), *s, &error))
-        return false;
-    e.Side.Connection = e.Conn.get();
-    return true;
-}
 
 QString Untagged(const QString &list, const QString &tag)
 {
@@ -152,7 +87,7 @@ TEST(TagServer, PostgreSQLToPostgreSQL)
     a.Side.Schema = QStringLiteral("scq_src");
     const TDBTagSnapshot before = ReadSchemaSnapshot(a.Side);
     EXPECT_TRUE(before.Ok && before.Tables.empty());
-    EXPECT_EQ(before.QueryCount, 6);
+    EXPECT_EQ(before.QueryCount, 7); // tables, types, columns, keys, indexes, checks, views
     // The target's session looks at public: the script itself must go to the compared schema.
     ExpectCleanRoundTrip(a, b, sdPostgreSQL, sdPostgreSQL, FixtureDiffs(true), [&] {
         Exec(*b.Conn, QStringLiteral("SET search_path TO public;"));

@@ -1,0 +1,334 @@
+// Schemas of real server programs, one file per engine as their packages ship them (see
+// data/real/README): each is loaded with the engine's own client, and the designer's DDL
+// import of the same file must agree with what the engine's catalogue then holds: tables,
+// columns, nullability, defaults, keys, unique indexes and foreign keys.
+#include "TestSupport.h"
+
+#include "../../datacompare/DataCompareFixtures.h"
+#include "../../schemacompare/server/ServerEngines.h"
+#include "compare/DBTagCompare.h"
+#include "compare/SchemaScriptRun.h"
+#include "designer/SchemaDDLWriter.h"
+#include "explorer/objects/ScriptRunner.h"
+#include "platform/Connection.h"
+#include "platform/TypeMapping.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+using namespace qv;
+using namespace qvtest;
+
+namespace {
+
+struct TRealSchema {
+    const char *File;
+    TSQLDialect Dialect;
+};
+
+const TRealSchema RealSchemas[] = {
+    {"pdns.pgsql.sql", sdPostgreSQL},    {"pdns.mysql.sql", sdMySQL},    {"pdns.sqlite3.sql", sdSQLite},
+    {"mediawiki.postgres.sql", sdPostgreSQL}, {"mediawiki.mysql.sql", sdMySQL}, {"mediawiki.sqlite.sql", sdSQLite},
+};
+
+// Runs the engine's own client on the file, into a fresh schema, database or file.
+bool LoadWithClient(const TRealSchema &s, const QString &space, TDBConnection &conn, TDBTagSide &side, QString *error)
+{
+    const QString path = DataDir(QStringLiteral("designer")) + QStringLiteral("/real/") + QLatin1String(s.File);
+    QProcess client;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QStringList args;
+    QString program;
+    if (s.Dialect == sdSQLite) {
+        const QString db = ScratchDir() + QLatin1Char('/') + space + QStringLiteral(".db");
+        QFile::remove(db);
+        program = QStringLiteral("sqlite3");
+        args = {QStringLiteral("-bail"), db};
+        conn.Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + db};
+    } else {
+        const std::optional<TServerSettings> settings = s.Dialect == sdPostgreSQL ? PostgresSettings() : MariaDbSettings();
+        if (!settings)
+            return false;
+        if (!OpenServerConnection(conn, QLatin1String(s.Dialect == sdPostgreSQL ? "PG" : "MySQL"), *settings, error))
+            return false;
+        const QString setup = s.Dialect == sdPostgreSQL
+                                  ? QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE; CREATE SCHEMA %1;").arg(space)
+                                  : QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1;").arg(space);
+        if (const TScriptResult r = RunSqlScript(&conn, setup); !r.Ok) {
+            *error = r.Message;
+            return false;
+        }
+        side.Schema = space;
+        if (s.Dialect == sdPostgreSQL) {
+            program = QStringLiteral("psql");
+            env.insert(QStringLiteral("PGPASSWORD"), settings->Password);
+            env.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c search_path=") + space);
+            args = {QStringLiteral("-h"), settings->Host, QStringLiteral("-p"), QString::number(settings->Port), QStringLiteral("-U"),
+                    settings->User, QStringLiteral("-d"), settings->Database, QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+                    QStringLiteral("-q")};
+        } else {
+            program = QStringLiteral("mariadb");
+            env.insert(QStringLiteral("MYSQL_PWD"), settings->Password);
+            args = {QStringLiteral("-h"), settings->Host, QStringLiteral("-P"), QString::number(settings->Port), QStringLiteral("-u"),
+                    settings->User, space};
+        }
+    }
+    client.setProcessEnvironment(env);
+    client.setStandardInputFile(path);
+    client.start(program, args);
+    if (!client.waitForFinished(120000) || client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0) {
+        *error = program + QStringLiteral(": ") + QString::fromUtf8(client.readAllStandardError());
+        return false;
+    }
+    side.Connection = &conn;
+    return s.Dialect != sdSQLite || conn.Open(error);
+}
+
+QString Default(const QString &value, const QString &type, TSQLDialect d)
+{
+    const QString canon = CanonicalDefault(value, type, d);
+    return canon.isEmpty() ? QString() : QStringLiteral(" default ") + canon;
+}
+
+// The facts a catalogue read gives, one a line, sorted.
+QStringList CatalogueFacts(const TDBTagSnapshot &snap)
+{
+    QStringList f;
+    for (const TDBTagTable &t : snap.Tables) {
+        const QString table = t.PhysicalName.toLower();
+        f << QStringLiteral("T ") + table;
+        for (const TDBTagColumn &c : t.Columns)
+            f << QStringLiteral("C %1.%2 %3%4").arg(table, c.Name.toLower(), c.Nullable && !c.IsPrimaryKey ? QStringLiteral("null") : QStringLiteral("not null"),
+                                                   c.AutoIncrement ? QStringLiteral(" identity") : Default(c.DefaultValue, c.DataType, snap.Dialect));
+        const QStringList key = TagPrimaryKeyOf(t);
+        if (!key.isEmpty())
+            f << QStringLiteral("P %1 (%2)").arg(table, key.join(QLatin1Char(',')).toLower());
+        for (const TDBTagIndex &ix : t.Indexes)
+            if (ix.IsUnique && !ix.IsPrimaryKey)
+                f << QStringLiteral("U %1 (%2)").arg(table, ix.Columns.join(QLatin1Char(',')).toLower());
+        for (const TDBTagForeignKey &k : t.ForeignKeys)
+            f << QStringLiteral("F %1 (%2) -> %3 (%4)").arg(table, k.Columns.join(QLatin1Char(',')).toLower(), k.RefPhysicalTable.toLower(),
+                                                           k.RefColumns.join(QLatin1Char(',')).toLower());
+    }
+    // What the read leaves out it names: a partial or prefix index is one such.
+    for (const auto &[why, object] : snap.NotCompared)
+        if (why == QLatin1String("tc.nc_partial_index") || why == QLatin1String("tc.nc_prefix_index"))
+            f << QStringLiteral("N ") + object.toLower();
+    f.sort();
+    f.removeDuplicates();
+    return f;
+}
+
+// The same facts from the designer's reading of the file.
+QStringList DesignFacts(const TSDSchema &schema, TSQLDialect d)
+{
+    QStringList f;
+    for (const TSDTable &t : schema.Tables) {
+        const QString table = t.Name.toLower();
+        f << QStringLiteral("T ") + table;
+        QStringList key;
+        for (const TSDColumn &c : t.Columns) {
+            f << QStringLiteral("C %1.%2 %3%4").arg(table, c.Name.toLower(), c.Nullable && !c.PrimaryKey ? QStringLiteral("null") : QStringLiteral("not null"),
+                                                   c.AutoIncrement ? QStringLiteral(" identity") : Default(c.DefaultValue, ColumnTypeToSQL(c, sdStandard), d));
+            if (c.PrimaryKey)
+                key << c.Name.toLower();
+            if (c.Unique)
+                f << QStringLiteral("U %1 (%2)").arg(table, c.Name.toLower());
+        }
+        if (!key.isEmpty())
+            f << QStringLiteral("P %1 (%2)").arg(table, key.join(QLatin1Char(',')));
+        for (const TSDIndex &ix : t.Indexes) {
+            if (!ix.Where.isEmpty() || !ix.Lengths.isEmpty())
+                f << QStringLiteral("N %1.%2").arg(table, ix.Name.toLower());
+            else if (ix.Unique)
+                f << QStringLiteral("U %1 (%2)").arg(table, ix.Columns.join(QLatin1Char(',')).toLower());
+        }
+    }
+    for (const TSDForeignKey &k : schema.ForeignKeys)
+        f << QStringLiteral("F %1 (%2) -> %3 (%4)").arg(k.SourceTable.toLower(), k.SourceColumns.join(QLatin1Char(',')).toLower(),
+                                                       k.TargetTable.toLower(), k.TargetColumns.join(QLatin1Char(',')).toLower());
+    f.sort();
+    f.removeDuplicates();
+    return f;
+}
+
+QString SpaceOf(const TRealSchema &s, const char *role)
+{
+    return QStringLiteral("rs_") + QString::fromLatin1(s.File).section(QLatin1Char('.'), 0, 1).replace(QLatin1Char('.'), QLatin1Char('_')) +
+           QLatin1String(role) + QString::number(QCoreApplication::applicationPid());
+}
+
+void DropSpace(const TRealSchema &s, TDBConnection &conn, const QString &space)
+{
+    if (s.Dialect == sdPostgreSQL)
+        RunSqlScript(&conn, QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(space));
+    else if (s.Dialect == sdMySQL)
+        RunSqlScript(&conn, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(space));
+}
+
+const char *EngineName(TSQLDialect d)
+{
+    switch (d) {
+    case sdPostgreSQL: return "pg";
+    case sdMySQL: return "my";
+    case sdSQLite: return "lite";
+    default: return "fb";
+    }
+}
+
+// An empty side of the engine.
+bool OpenEmptyEngine(Engine &e, TSQLDialect d, const QString &name)
+{
+    switch (d) {
+    case sdPostgreSQL: return OpenPg(e, QStringLiteral("rq_") + name);
+    case sdMySQL: return OpenMy(e, QStringLiteral("rq_") + name + QLatin1Char('_'));
+    case sdFirebird: return OpenFb(e, QStringLiteral("rq_") + name + QStringLiteral(".fdb"));
+    default: {
+        const QString path = ScratchDir() + QStringLiteral("/rq_") + name + QStringLiteral(".db");
+        QFile::remove(path);
+        e.Conn->Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + path};
+        e.Side.Connection = e.Conn.get();
+        return e.Conn->Open();
+    }
+    }
+}
+
+// Rows a PowerDNS database holds, the same text for each of its engines (booleans as '0' and '1',
+// which each reads), parents first.
+const char *const PdnsSeed =
+    "INSERT INTO domains (id, name, type) VALUES (1, 'example.org', 'NATIVE'), (2, 'caf\xc3\xa9.example', 'MASTER');\n"
+    "INSERT INTO records (id, domain_id, name, type, content, ttl, prio, disabled, auth) VALUES"
+    " (1, 1, 'example.org', 'SOA', 'ns1.example.org hostmaster.example.org 1 10800 3600 604800 3600', 3600, 0, '0', '1'),"
+    " (2, 1, 'www.example.org', 'A', '192.0.2.10', 300, NULL, '1', '1'), (3, 2, 'caf\xc3\xa9.example', 'TXT', '\"v=spf1 -all\"', 60, 0, '0', '0');\n"
+    "INSERT INTO supermasters (ip, nameserver, account) VALUES ('192.0.2.1', 'ns1.example.org', 'admin');\n"
+    "INSERT INTO comments (id, domain_id, name, type, modified_at, account, comment) VALUES"
+    " (1, 1, 'www.example.org', 'A', 1700000000, 'admin', 'it''s the web');\n"
+    "INSERT INTO domainmetadata (id, domain_id, kind, content) VALUES (1, 1, 'ALLOW-AXFR-FROM', 'AUTO-NS');\n"
+    "INSERT INTO cryptokeys (id, domain_id, flags, active, published, content) VALUES (1, 1, 257, '1', '1', 'Private-key-format: v1.2');\n"
+    "INSERT INTO tsigkeys (id, name, algorithm, secret) VALUES (1, 'key1', 'hmac-sha256', 'c2VjcmV0');\n";
+const char *const PdnsTables[] = {"domains", "records", "supermasters", "comments", "domainmetadata", "cryptokeys", "tsigkeys"};
+
+// One migration needs what the schema read does not give yet: a MariaDB table's character set
+// (pdns keeps a VARCHAR(64000) in a latin1 table, too long in utf8mb4).
+bool AwaitsARead(const TRealSchema &s, TSQLDialect to)
+{
+    return QString::fromLatin1(s.File) == QLatin1String("pdns.mysql.sql") && to == sdMySQL;
+}
+
+QString DiffLines(const std::vector<TDBTagDiff> &diffs)
+{
+    QStringList lines;
+    for (const TDBTagDiff &d : diffs)
+        lines << TagDiffCaption(d.Kind) + QLatin1Char(' ') + d.LogicalTable + QLatin1Char('.') + d.ObjectName + QStringLiteral(": ") +
+                     d.SourceDetail + QStringLiteral(" | ") + d.TargetDetail;
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+// Each real schema goes into an empty database of every engine: the script runs to its end, and
+// a second compare finds nothing left but what the report names as not carried over.
+TEST(RealSchemas, EachMigratesIntoAnEmptyDatabaseOfEveryEngine)
+{
+    QV_REQUIRE_SERVER(PostgresSettings(), "PostgreSQL");
+    QV_REQUIRE_SERVER(MariaDbSettings(), "MariaDB");
+    QV_REQUIRE_SERVER(FirebirdSettings(), "Firebird");
+    const TSQLDialect engines[] = {sdPostgreSQL, sdMySQL, sdSQLite, sdFirebird};
+    for (const TRealSchema &s : RealSchemas) {
+        SCOPED_TRACE(s.File);
+        const QString space = SpaceOf(s, "_m");
+        TDBConnection conn;
+        TDBTagSide side;
+        QString error;
+        ASSERT_TRUE(LoadWithClient(s, space, conn, side, &error)) << error.toStdString();
+        const TDBTagSnapshot source = ReadSchemaSnapshot(side);
+        ASSERT_TRUE(source.Ok) << source.Error.toStdString();
+        // The data compare reads the source where its tables are: its own MariaDB database.
+        const bool seeded = QString::fromLatin1(s.File).startsWith(QLatin1String("pdns."));
+        TDBConnection data;
+        QString prefix;
+        if (s.Dialect == sdMySQL) {
+            auto settings = MariaDbSettings();
+            settings->Database = space;
+            ASSERT_TRUE(OpenServerConnection(data, QStringLiteral("MySQL"), *settings, &error)) << error.toStdString();
+        } else if (s.Dialect == sdPostgreSQL) {
+            prefix = space + QLatin1Char('.');
+        }
+        TDBConnection &rows = s.Dialect == sdMySQL ? data : conn;
+        if (seeded)
+            Exec(rows, QString::fromUtf8(PdnsSeed).replace(QStringLiteral("INTO "), QStringLiteral("INTO ") + prefix));
+        for (TSQLDialect to : engines) {
+            if (AwaitsARead(s, to))
+                continue;
+            const QString pair = QString::fromLatin1(s.File).section(QLatin1Char('.'), 0, 0).left(2) + QString::fromLatin1(EngineName(s.Dialect)) +
+                                 QLatin1Char('_') + QString::fromLatin1(EngineName(to));
+            SCOPED_TRACE(pair.toStdString());
+            Engine dst;
+            ASSERT_TRUE(OpenEmptyEngine(dst, to, pair));
+            const MyTagCleanup cleanTarget{to == sdMySQL ? dst.Side.InitialTag : QString()};
+            TDBTagSnapshot empty;
+            empty.Dialect = to;
+            TDBTagCompareOptions o;
+            o.Dialect = to;
+            const std::vector<TDBTagDiff> diffs = CompareTagSchemas(source, empty, dst.Side, o);
+            QString script = BuildTagMigrationScript(diffs, source, empty, side, dst.Side, o);
+            script = CompleteTagCreateTables(script, diffs, source, empty, side, dst.Side, o);
+            const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), to, SchemaScriptStatements(script, to));
+            EXPECT_TRUE(run.Ok()) << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString();
+            if (!run.Ok())
+                continue;
+            const TDBTagSnapshot target = ReadSchemaSnapshot(dst.Side);
+            ASSERT_TRUE(target.Ok) << target.Error.toStdString();
+            EXPECT_EQ(target.Tables.size(), source.Tables.size());
+            EXPECT_EQ(DiffLines(CompareTagSchemas(source, target, dst.Side, o)).toStdString(), std::string());
+            if (!seeded)
+                continue;
+            // The data compare's script fills the new tables, and a second data compare finds nothing.
+            for (const char *table : PdnsTables) {
+                SCOPED_TRACE(table);
+                const QString from = prefix + QLatin1String(table);
+                const QString into = dst.Side.InitialTag + QLatin1String(table);
+                const TDCRunResult first = dctest::Compare(rows, from, *dst.Conn, into);
+                ASSERT_EQ(int(first.Status), int(TDCRunStatus::Completed)) << first.Error.toStdString();
+                EXPECT_GT(first.Rows.size(), 0u);
+                const TDCScript sync = dctest::Script(first, *dst.Conn, into);
+                dctest::ApplyScript(*dst.Conn, sync.Text);
+                const TDCRunResult again = dctest::Compare(rows, from, *dst.Conn, into);
+                ASSERT_EQ(int(again.Status), int(TDCRunStatus::Completed)) << again.Error.toStdString();
+                QStringList left;
+                for (const TDCDiffRow &d : again.Rows)
+                    left << QString::number(d.Kind) + QLatin1Char(':') + d.Key;
+                EXPECT_EQ(left.join(QLatin1Char(' ')).toStdString(), std::string()) << sync.Text.toStdString();
+                EXPECT_TRUE(again.SourceOnlyColumns.isEmpty() && again.TargetOnlyColumns.isEmpty());
+            }
+        }
+        DropSpace(s, conn, space);
+    }
+}
+
+TEST(RealSchemas, TheDesignersImportAgreesWithTheCatalogueOfTheLoadedFile)
+{
+    QV_REQUIRE_SERVER(PostgresSettings(), "PostgreSQL");
+    QV_REQUIRE_SERVER(MariaDbSettings(), "MariaDB");
+    for (const TRealSchema &s : RealSchemas) {
+        SCOPED_TRACE(s.File);
+        const QString space = QStringLiteral("rs_") + QString::fromLatin1(s.File).section(QLatin1Char('.'), 0, 1).replace(QLatin1Char('.'), QLatin1Char('_')) +
+                              QString::number(QCoreApplication::applicationPid());
+        TDBConnection conn;
+        TDBTagSide side;
+        QString error;
+        ASSERT_TRUE(LoadWithClient(s, space, conn, side, &error)) << error.toStdString();
+        const TDBTagSnapshot snap = ReadSchemaSnapshot(side);
+        ASSERT_TRUE(snap.Ok) << snap.Error.toStdString();
+        TSDSchema design;
+        ASSERT_TRUE(DdlImportParse(design, QString::fromUtf8(ReadData(QStringLiteral("designer"), QStringLiteral("real/") + QLatin1String(s.File)))));
+        EXPECT_EQ(DesignFacts(design, s.Dialect).join(QLatin1Char('\n')).toStdString(), CatalogueFacts(snap).join(QLatin1Char('\n')).toStdString());
+        if (s.Dialect == sdPostgreSQL)
+            RunSqlScript(&conn, QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(space));
+        else if (s.Dialect == sdMySQL)
+            RunSqlScript(&conn, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(space));
+    }
+}

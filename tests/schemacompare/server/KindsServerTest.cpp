@@ -1,0 +1,479 @@
+// Column kinds across every engine: a fixture table per engine with generated columns (stored
+// and computed on read), ON UPDATE, an enum, a domain, a composite type and an exclusion
+// constraint, migrated into an empty database of each engine. The target's catalogue, read
+// by the test's own queries, holds each kind or what the report names instead, and a row
+// put in computes its generated columns.
+#include "ServerEngines.h"
+
+#include "compare/SchemaScriptRun.h"
+#include "platform/SqlQuote.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <set>
+
+using namespace qv;
+using namespace qvtest;
+
+namespace {
+
+// The fixture table of each engine, as its own client would load it.
+QString KindsFixture(TSQLDialect d, const QString &tag)
+{
+    switch (d) {
+    case sdPostgreSQL:
+        return QStringLiteral(
+            "CREATE TYPE st AS ENUM ('new', 'it''s', 'done');\n"
+            "CREATE DOMAIN posint AS integer DEFAULT 1 NOT NULL CHECK (VALUE > 0);\n"
+            "CREATE TYPE pair AS (x integer, y text);\n"
+            "CREATE TABLE items (id integer NOT NULL PRIMARY KEY, state st DEFAULT 'new', qty posint, price numeric(10,2),"
+            " total numeric GENERATED ALWAYS AS (price * qty) STORED, spot pair, during tsrange,"
+            " CONSTRAINT no_overlap EXCLUDE USING gist (during WITH &&));\n");
+    case sdMySQL:
+        return QStringLiteral(
+                   "CREATE TABLE %1items (id INT NOT NULL PRIMARY KEY, state ENUM('new','it''s','done') DEFAULT 'new',"
+                   " qty INT, price DECIMAL(10,2), total DECIMAL(20,2) AS (price * qty) STORED,"
+                   " half DECIMAL(20,2) AS (price / 2) VIRTUAL,"
+                   " ts TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP);\n")
+            .arg(tag);
+    case sdSQLite:
+        return QStringLiteral("CREATE TABLE items (id INTEGER NOT NULL PRIMARY KEY, qty INTEGER, price NUMERIC(10,2),"
+                              " total REAL GENERATED ALWAYS AS (price * qty) STORED,"
+                              " half REAL GENERATED ALWAYS AS (price / 2) VIRTUAL);\n");
+    default:
+        return QStringLiteral("CREATE TABLE ITEMS (ID INTEGER NOT NULL PRIMARY KEY, QTY INTEGER, PRICE NUMERIC(10,2),"
+                              " TOTAL COMPUTED BY (PRICE * QTY));\n");
+    }
+}
+
+TDBTagColumn Col(const char *name, const char *type, bool nullable = true, const char *def = "")
+{
+    TDBTagColumn c;
+    c.Name = QString::fromUtf8(name);
+    c.DataType = QString::fromUtf8(type);
+    c.Nullable = nullable;
+    c.DefaultValue = QString::fromUtf8(def);
+    return c;
+}
+
+TDBTagColumn Gen(const char *name, const char *type, const char *expression, bool stored)
+{
+    TDBTagColumn c = Col(name, type);
+    c.Computed = true;
+    c.GeneratedExpression = QString::fromUtf8(expression);
+    c.GeneratedStored = stored;
+    return c;
+}
+
+// What a catalogue read of the fixture gives: the records the script is written from.
+TDBTagSnapshot KindsSnapshot(TSQLDialect d)
+{
+    TDBTagSnapshot s;
+    s.Dialect = d;
+    TDBTagTable t;
+    t.LogicalName = t.PhysicalName = d == sdFirebird ? QStringLiteral("ITEMS") : QStringLiteral("items");
+    TDBTagColumn id = d == sdFirebird ? Col("ID", "INTEGER", false) : Col("id", d == sdPostgreSQL ? "INT4" : d == sdMySQL ? "INT(11)" : "INTEGER", false);
+    id.IsPrimaryKey = true;
+    TDBTagIndex key;
+    key.Name = key.Constraint = QStringLiteral("pk_items");
+    key.IsPrimaryKey = key.IsUnique = true;
+    key.Columns = {id.Name};
+    t.Indexes = {key};
+    switch (d) {
+    case sdPostgreSQL: {
+        TDBTagUserType st, posint, pair;
+        st.Name = QStringLiteral("st");
+        st.Values = {QStringLiteral("new"), QStringLiteral("it's"), QStringLiteral("done")};
+        posint.Kind = TUserTypeKind::Domain;
+        posint.Name = QStringLiteral("posint");
+        posint.BaseType = QStringLiteral("integer");
+        posint.NotNull = true;
+        posint.DefaultValue = QStringLiteral("1");
+        posint.Checks = {QStringLiteral("VALUE > 0")};
+        pair.Kind = TUserTypeKind::Composite;
+        pair.Name = QStringLiteral("pair");
+        pair.Attributes = {{QStringLiteral("x"), QStringLiteral("integer")}, {QStringLiteral("y"), QStringLiteral("text")}};
+        s.Types = {st, posint, pair};
+        TDBTagColumn state = Col("state", "st", true, "'new'::st"), qty = Col("qty", "posint"), spot = Col("spot", "pair");
+        state.UserType = QStringLiteral("st");
+        qty.UserType = QStringLiteral("posint");
+        spot.UserType = QStringLiteral("pair");
+        t.Columns = {id, state, qty, Col("price", "NUMERIC(10,2)"), Gen("total", "NUMERIC", "(price * (qty)::numeric)", true), spot,
+                     Col("during", "TSRANGE")};
+        t.Exclusions = {{QStringLiteral("no_overlap"), QStringLiteral("EXCLUDE USING gist (during WITH &&)")}};
+        break;
+    }
+    case sdMySQL: {
+        TDBTagColumn ts = Col("ts", "TIMESTAMP", false, "current_timestamp()");
+        ts.OnUpdate = QStringLiteral("current_timestamp()");
+        t.Columns = {id, Col("state", "ENUM('new','it''s','done')", true, "'new'"), Col("qty", "INT(11)"), Col("price", "DECIMAL(10,2)"),
+                     Gen("total", "DECIMAL(20,2)", "`price` * `qty`", true), Gen("half", "DECIMAL(20,2)", "`price` / 2", false), ts};
+        break;
+    }
+    case sdSQLite:
+        t.Columns = {id, Col("qty", "INTEGER"), Col("price", "NUMERIC(10,2)"), Gen("total", "REAL", "price * qty", true),
+                     Gen("half", "REAL", "price / 2", false)};
+        break;
+    default:
+        t.Columns = {id, Col("QTY", "INTEGER"), Col("PRICE", "NUMERIC(10,2)"), Gen("TOTAL", "NUMERIC(18,2)", "PRICE * QTY", false)};
+        break;
+    }
+    s.Tables = {t};
+    return s;
+}
+
+const char *Name(TSQLDialect d)
+{
+    switch (d) {
+    case sdPostgreSQL: return "pg";
+    case sdMySQL: return "my";
+    case sdSQLite: return "lite";
+    default: return "fb";
+    }
+}
+
+// An empty side of the engine; true when its server runs.
+bool OpenEmpty(Engine &e, TSQLDialect d, const QString &name)
+{
+    switch (d) {
+    case sdPostgreSQL: return OpenPg(e, QStringLiteral("kq_") + name);
+    case sdMySQL: return OpenMy(e, QStringLiteral("kq_") + name + QLatin1Char('_'));
+    case sdFirebird: return OpenFb(e, QStringLiteral("kq_") + name + QStringLiteral(".fdb"));
+    default: {
+        const QString path = ScratchDir() + QStringLiteral("/kq_") + name + QStringLiteral(".db");
+        QFile::remove(path);
+        e.Conn->Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + path};
+        e.Side.Connection = e.Conn.get();
+        return e.Conn->Open();
+    }
+    }
+}
+
+std::vector<QStringList> Rows(const Engine &e, const QString &sql, const QVariantList &values = {})
+{
+    std::vector<QStringList> out;
+    QSqlQuery q(e.Conn->Database());
+    EXPECT_TRUE(q.prepare(sql)) << q.lastError().text().toStdString() << "\n" << sql.toStdString();
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString() << "\n" << sql.toStdString();
+    while (q.next()) {
+        QStringList row;
+        for (int i = 0; i < q.record().count(); ++i)
+            row << (q.value(i).typeId() == QMetaType::QByteArray ? QString::fromUtf8(q.value(i).toByteArray()) : q.value(i).toString()).trimmed();
+        out.push_back(row);
+    }
+    return out;
+}
+
+// An expression as every engine's catalogue spells it alike: no quotes, casts, parentheses or blanks.
+QString PlainExpression(QString e)
+{
+    static const QRegularExpression cast(QStringLiteral("::[a-z ]+"));
+    e = e.toLower().remove(cast);
+    for (const char *c : {"\"", "`", "(", ")", " "})
+        e.remove(QLatin1String(c));
+    return e;
+}
+
+// The kinds the target's catalogue holds for the table, one fact a line, sorted.
+QStringList KindFacts(const Engine &e, TSQLDialect d, const QString &table)
+{
+    QStringList facts;
+    auto column = [&](const QString &name, const QString &kind, const QString &expression) {
+        facts << QStringLiteral("col %1 %2 %3").arg(name.toLower(), kind, PlainExpression(expression)).trimmed();
+    };
+    if (d == sdPostgreSQL) {
+        for (const QStringList &r : Rows(e, QStringLiteral(
+                 "SELECT a.attname, a.attgenerated, COALESCE(pg_get_expr(ad.adbin, ad.adrelid), ''), t.typtype, t.typname"
+                 " FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace"
+                 " JOIN pg_type t ON t.oid = a.atttypid LEFT JOIN pg_attrdef ad ON ad.adrelid = a.attrelid AND ad.adnum = a.attnum"
+                 " WHERE n.nspname = ? AND c.relname = ? AND a.attnum > 0 AND NOT a.attisdropped"), {e.Schema, table})) {
+            if (r[1] == QLatin1String("s"))
+                column(r[0], QStringLiteral("stored"), r[2]);
+            if (r[3] != QLatin1String("b"))
+                facts << QStringLiteral("col %1 of %2").arg(r[0], r[4]);
+        }
+        for (const QStringList &r : Rows(e, QStringLiteral(
+                 "SELECT t.typname, t.typtype, COALESCE((SELECT string_agg(x.enumlabel, ',' ORDER BY x.enumsortorder) FROM pg_enum x"
+                 " WHERE x.enumtypid = t.oid), ''), CASE WHEN t.typtype = 'd' THEN format_type(t.typbasetype, t.typtypmod) ||"
+                 " CASE WHEN t.typnotnull THEN ' not null' ELSE '' END ELSE '' END"
+                 " FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace WHERE n.nspname = ? AND (t.typtype IN ('e', 'd')"
+                 " OR (t.typtype = 'c' AND EXISTS (SELECT 1 FROM pg_class k WHERE k.oid = t.typrelid AND k.relkind = 'c')))"),
+                 {e.Schema}))
+            facts << QStringLiteral("type %1 %2 %3").arg(r[0], r[1], r[2] + r[3]).trimmed();
+        for (const QStringList &r : Rows(e, QStringLiteral(
+                 "SELECT con.conname FROM pg_constraint con JOIN pg_class c ON c.oid = con.conrelid JOIN pg_namespace n"
+                 " ON n.oid = c.relnamespace WHERE n.nspname = ? AND c.relname = ? AND con.contype = 'x'"), {e.Schema, table}))
+            facts << QStringLiteral("exclusion ") + r[0];
+    } else if (d == sdMySQL) {
+        for (const QStringList &r : Rows(e, QStringLiteral(
+                 "SELECT COLUMN_NAME, EXTRA, COALESCE(GENERATION_EXPRESSION, ''), COLUMN_TYPE FROM information_schema.COLUMNS"
+                 " WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"), {table})) {
+            const QString extra = r[1].toLower();
+            if (extra.contains(QLatin1String("stored generated")))
+                column(r[0], QStringLiteral("stored"), r[2]);
+            else if (extra.contains(QLatin1String("virtual generated")))
+                column(r[0], QStringLiteral("virtual"), r[2]);
+            if (extra.contains(QLatin1String("on update")))
+                facts << QStringLiteral("col %1 on update").arg(r[0]);
+            if (r[3].startsWith(QLatin1String("enum(")))
+                facts << QStringLiteral("col %1 of ").arg(r[0]) + r[3];
+        }
+    } else if (d == sdSQLite) {
+        const std::vector<QStringList> create = Rows(e, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {table});
+        const QString sql = create.empty() ? QString() : create[0][0];
+        for (const QStringList &r : Rows(e, QStringLiteral("SELECT name, hidden FROM pragma_table_xinfo(?)"), {table})) {
+            if (r[1] != QLatin1String("2") && r[1] != QLatin1String("3"))
+                continue;
+            // SQLite keeps a generated column's expression only in the table's text.
+            const QRegularExpression gen(QStringLiteral("\"?") + QRegularExpression::escape(r[0]) +
+                                         QStringLiteral("\"?\\s+\\S+\\s+GENERATED ALWAYS AS \\((.*?)\\) (STORED|VIRTUAL)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+            column(r[0], r[1] == QLatin1String("3") ? QStringLiteral("stored") : QStringLiteral("virtual"), gen.match(sql).captured(1));
+        }
+    } else {
+        for (const QStringList &r : Rows(e, QStringLiteral(
+                 "SELECT TRIM(rf.RDB$FIELD_NAME), f.RDB$COMPUTED_SOURCE FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f"
+                 " ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE WHERE rf.RDB$RELATION_NAME = ? AND f.RDB$COMPUTED_SOURCE IS NOT NULL"),
+                 {table}))
+            column(r[0], QStringLiteral("virtual"), r[1]);
+    }
+    facts.sort();
+    return facts;
+}
+
+// What each target holds of each source's kinds.
+QString ExpectedFacts(TSQLDialect from, TSQLDialect to)
+{
+    const bool pg = to == sdPostgreSQL, my = to == sdMySQL, fb = to == sdFirebird;
+    QStringList f;
+    const char *onRead = pg ? "stored" : "virtual"; // PostgreSQL stores every generated column
+    switch (from) {
+    case sdPostgreSQL:
+        f << QStringLiteral("col total %1 price*qty").arg(QLatin1String(pg || my ? "stored" : fb ? "virtual" : "stored"));
+        if (pg)
+            f << "col qty of posint" << "col spot of pair" << "col state of st" << "exclusion no_overlap" << "type pair c"
+              << "type posint d integer not null" << "type st e new,it's,done" << "col during of tsrange";
+        if (my)
+            f << "col state of enum('new','it''s','done')";
+        break;
+    case sdMySQL:
+        f << QStringLiteral("col total %1 price*qty").arg(QLatin1String(fb ? "virtual" : "stored"))
+          << QStringLiteral("col half %1 price/2").arg(QLatin1String(onRead));
+        if (my)
+            f << "col state of enum('new','it''s','done')" << "col ts on update";
+        if (pg)
+            f << "col state of items_state" << "type items_state e new,it's,done";
+        break;
+    case sdSQLite:
+        f << QStringLiteral("col total %1 price*qty").arg(QLatin1String(fb ? "virtual" : "stored"))
+          << QStringLiteral("col half %1 price/2").arg(QLatin1String(onRead));
+        break;
+    default: f << QStringLiteral("col total %1 price*qty").arg(QLatin1String(onRead)); break;
+    }
+    f.sort();
+    return f.join(QLatin1Char('\n'));
+}
+
+QString Q(const QString &name, TSQLDialect d) { return QuoteSqlIdent(name, d); }
+
+} // namespace
+
+TEST(KindsServer, EachKindArrivesInAnEmptyDatabaseOfEveryEngine)
+{
+    QV_REQUIRE_SERVER(PostgresSettings(), "PostgreSQL");
+    QV_REQUIRE_SERVER(MariaDbSettings(), "MariaDB");
+    QV_REQUIRE_SERVER(FirebirdSettings(), "Firebird");
+    const TSQLDialect engines[] = {sdPostgreSQL, sdMySQL, sdSQLite, sdFirebird};
+    for (TSQLDialect from : engines) {
+        // The fixture loads on its engine as written.
+        Engine src;
+        ASSERT_TRUE(OpenEmpty(src, from, QString::fromLatin1(Name(from)) + QStringLiteral("_src")));
+        const MyTagCleanup cleanup{from == sdMySQL ? src.Side.InitialTag : QString()};
+        Exec(*src.Conn, KindsFixture(from, src.Side.InitialTag));
+        const TDBTagSnapshot source = KindsSnapshot(from);
+        for (TSQLDialect to : engines) {
+            const QString pair = QString::fromLatin1(Name(from)) + QLatin1Char('_') + QString::fromLatin1(Name(to));
+            SCOPED_TRACE(pair.toStdString());
+            Engine dst;
+            ASSERT_TRUE(OpenEmpty(dst, to, pair));
+            const MyTagCleanup cleanTarget{to == sdMySQL ? dst.Side.InitialTag : QString()};
+            TDBTagSnapshot empty;
+            empty.Dialect = to;
+            TDBTagSide sourceSide;
+            TDBTagCompareOptions o;
+            o.Dialect = to;
+            const std::vector<TDBTagDiff> diffs = CompareTagSchemas(source, empty, dst.Side, o);
+            QString script = BuildTagMigrationScript(diffs, source, empty, sourceSide, dst.Side, o);
+            script = CompleteTagCreateTables(script, diffs, source, empty, sourceSide, dst.Side, o);
+            const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), to, SchemaScriptStatements(script, to));
+            ASSERT_TRUE(run.Ok()) << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString() << "\n" << script.toStdString();
+
+            const QString table = dst.Side.InitialTag + source.Tables[0].PhysicalName;
+            EXPECT_EQ(KindFacts(dst, to, table).join(QLatin1Char('\n')).toStdString(), ExpectedFacts(from, to).toStdString())
+                << script.toStdString();
+
+            // A row put in computes its generated columns; ON UPDATE sets its column on a change.
+            const bool upper = from == sdFirebird;
+            auto n = [&](const char *name) { return Q(upper ? QString::fromLatin1(name).toUpper() : QString::fromLatin1(name), to); };
+            Exec(*dst.Conn, QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (1, 2.5, 4);").arg(Q(table, to), n("id"), n("price"), n("qty")));
+            const std::vector<QStringList> got = Rows(dst, QStringLiteral("SELECT %1 FROM %2").arg(n("total"), Q(table, to)));
+            ASSERT_EQ(got.size(), 1u);
+            EXPECT_EQ(got[0][0].toDouble(), 10.0) << got[0][0].toStdString();
+            if (from == sdMySQL && to == sdMySQL) {
+                Exec(*dst.Conn, QStringLiteral("UPDATE %1 SET ts = '2001-02-03 04:05:06';").arg(Q(table, to)));
+                Exec(*dst.Conn, QStringLiteral("UPDATE %1 SET price = 3;").arg(Q(table, to)));
+                const std::vector<QStringList> ts = Rows(dst, QStringLiteral("SELECT ts > '2001-02-03 04:05:06', half FROM %1").arg(Q(table, to)));
+                ASSERT_EQ(ts.size(), 1u);
+                EXPECT_EQ(ts[0][0], QStringLiteral("1"));
+                EXPECT_EQ(ts[0][1].toDouble(), 1.5);
+            }
+            // What the target cannot hold is named in the report.
+            std::vector<std::pair<QString, QString>> notes;
+            TagTableContentForTarget(source.Tables[0], from, to, &notes, nullptr, nullptr, &source.Types);
+            QStringList named;
+            for (const auto &[key, object] : notes)
+                named << key;
+            QStringList expected;
+            if (from == sdPostgreSQL && to != sdPostgreSQL)
+                expected << QStringLiteral("tc.nc_exclusion") << QStringLiteral("tc.nc_composite") << QStringLiteral("tc.nc_type_as_text");
+            if (from == sdMySQL && to != sdMySQL)
+                expected << QStringLiteral("tc.nc_on_update");
+            EXPECT_EQ(named.join(QLatin1Char(' ')), expected.join(QLatin1Char(' ')));
+        }
+    }
+}
+
+namespace {
+
+// The kinds a snapshot holds, one a line, in the same spelling for a read and a record.
+QStringList SnapshotKinds(const TDBTagSnapshot &s)
+{
+    QStringList f;
+    for (const TDBTagTable &t : s.Tables) {
+        for (const TDBTagColumn &c : t.Columns) {
+            const QString name = t.LogicalName.toLower() + QLatin1Char('.') + c.Name.toLower();
+            if (c.Computed)
+                f << QStringLiteral("col %1 %2 %3").arg(name, QLatin1String(c.GeneratedStored ? "stored" : "virtual"),
+                                                        PlainExpression(c.GeneratedExpression));
+            if (!c.OnUpdate.isEmpty())
+                f << QStringLiteral("col %1 on update %2").arg(name, c.OnUpdate.toLower());
+            if (!c.UserType.isEmpty())
+                f << QStringLiteral("col %1 of %2").arg(name, c.UserType);
+        }
+        for (const TDBTagExclusion &x : t.Exclusions)
+            f << QStringLiteral("exclusion %1 %2").arg(x.Name, x.Definition);
+    }
+    for (const TDBTagUserType &u : s.Types) {
+        QStringList parts{u.Values.join(QLatin1Char(',')), u.BaseType, QLatin1String(u.NotNull ? "not null" : ""), u.DefaultValue,
+                          u.Checks.join(QLatin1Char(','))};
+        for (const auto &[n, type] : u.Attributes)
+            parts << n + QLatin1Char(' ') + type;
+        parts.removeAll(QString());
+        f << QStringLiteral("type %1 %2 %3").arg(u.Name).arg(int(u.Kind)).arg(parts.join(QLatin1Char(';')));
+    }
+    f.sort();
+    return f;
+}
+
+QString DiffLines(const std::vector<TDBTagDiff> &diffs)
+{
+    QStringList lines;
+    for (const TDBTagDiff &d : diffs)
+        lines << TagDiffCaption(d.Kind) + QLatin1Char(' ') + d.LogicalTable + QLatin1Char('.') + d.ObjectName + QStringLiteral(": ") +
+                     d.SourceDetail + QStringLiteral(" | ") + d.TargetDetail;
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+// The one catalogue reader gives each kind of the loaded fixture, leaves nothing of it unread,
+// and a second compare after the migration into each engine agrees with the target.
+TEST(KindsServer, TheCatalogueReadGivesEachKindAndTheSecondCompareAgrees)
+{
+    QV_REQUIRE_SERVER(PostgresSettings(), "PostgreSQL");
+    QV_REQUIRE_SERVER(MariaDbSettings(), "MariaDB");
+    QV_REQUIRE_SERVER(FirebirdSettings(), "Firebird");
+    const TSQLDialect engines[] = {sdPostgreSQL, sdMySQL, sdSQLite, sdFirebird};
+    for (TSQLDialect from : engines) {
+        SCOPED_TRACE(Name(from));
+        Engine src;
+        ASSERT_TRUE(OpenEmpty(src, from, QString::fromLatin1(Name(from)) + QStringLiteral("_rd")));
+        const MyTagCleanup cleanup{from == sdMySQL ? src.Side.InitialTag : QString()};
+        Exec(*src.Conn, KindsFixture(from, src.Side.InitialTag));
+        const TDBTagSnapshot source = ReadSchemaSnapshot(src.Side);
+        ASSERT_TRUE(source.Ok) << source.Error.toStdString();
+        EXPECT_EQ(SnapshotKinds(source).join(QLatin1Char('\n')).toStdString(), SnapshotKinds(KindsSnapshot(from)).join(QLatin1Char('\n')).toStdString());
+        QStringList unread;
+        for (const auto &[key, object] : source.NotCompared)
+            unread << key + QLatin1Char(' ') + object;
+        EXPECT_EQ(unread.join(QLatin1Char('\n')).toStdString(), std::string());
+        for (TSQLDialect to : engines) {
+            const QString pair = QString::fromLatin1(Name(from)) + QStringLiteral("_rd_") + QString::fromLatin1(Name(to));
+            SCOPED_TRACE(pair.toStdString());
+            Engine dst;
+            ASSERT_TRUE(OpenEmpty(dst, to, pair));
+            const MyTagCleanup cleanTarget{to == sdMySQL ? dst.Side.InitialTag : QString()};
+            TDBTagSnapshot empty;
+            empty.Dialect = to;
+            TDBTagCompareOptions o;
+            o.Dialect = to;
+            const std::vector<TDBTagDiff> diffs = CompareTagSchemas(source, empty, dst.Side, o);
+            QString script = BuildTagMigrationScript(diffs, source, empty, src.Side, dst.Side, o);
+            script = CompleteTagCreateTables(script, diffs, source, empty, src.Side, dst.Side, o);
+            const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), to, SchemaScriptStatements(script, to));
+            ASSERT_TRUE(run.Ok()) << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString() << "\n" << script.toStdString();
+            const TDBTagSnapshot target = ReadSchemaSnapshot(dst.Side);
+            ASSERT_TRUE(target.Ok) << target.Error.toStdString();
+            EXPECT_EQ(DiffLines(CompareTagSchemas(source, target, dst.Side, o)).toStdString(), std::string()) << script.toStdString();
+            if (from == to) {
+                EXPECT_EQ(SnapshotKinds(target), SnapshotKinds(source));
+            }
+        }
+    }
+}
+
+// A target that holds the same columns as plain ones, without ON UPDATE or the exclusion, is no
+// equal: the second compare names each kind it lost.
+TEST(KindsServer, APlainCopyOfTheKindsIsADifference)
+{
+    QV_REQUIRE_SERVER(PostgresSettings(), "PostgreSQL");
+    QV_REQUIRE_SERVER(MariaDbSettings(), "MariaDB");
+    QV_REQUIRE_SERVER(FirebirdSettings(), "Firebird");
+    const struct {
+        TSQLDialect Dialect;
+        std::vector<std::pair<const char *, const char *>> Plain; // what the copy writes in place of a kind
+        const char *Lost;
+    } cases[] = {
+        {sdPostgreSQL, {{" GENERATED ALWAYS AS (price * qty) STORED", ""}, {", CONSTRAINT no_overlap EXCLUDE USING gist (during WITH &&)", ""}},
+         "exclusion no_overlap, kind total"},
+        {sdMySQL, {{" AS (price * qty) STORED", ""}, {" AS (price / 2) VIRTUAL", ""}, {" ON UPDATE CURRENT_TIMESTAMP", ""}},
+         "kind half, kind total, kind ts"},
+        {sdSQLite, {{" GENERATED ALWAYS AS (price * qty) STORED", ""}, {" GENERATED ALWAYS AS (price / 2) VIRTUAL", ""}},
+         "kind half, kind total"},
+        {sdFirebird, {{"COMPUTED BY (PRICE * QTY)", "NUMERIC(18,2)"}}, "kind TOTAL"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(Name(c.Dialect));
+        Engine src, dst;
+        ASSERT_TRUE(OpenEmpty(src, c.Dialect, QString::fromLatin1(Name(c.Dialect)) + QStringLiteral("_full")));
+        ASSERT_TRUE(OpenEmpty(dst, c.Dialect, QString::fromLatin1(Name(c.Dialect)) + QStringLiteral("_plain")));
+        const MyTagCleanup cleanSrc{c.Dialect == sdMySQL ? src.Side.InitialTag : QString()};
+        const MyTagCleanup cleanDst{c.Dialect == sdMySQL ? dst.Side.InitialTag : QString()};
+        Exec(*src.Conn, KindsFixture(c.Dialect, src.Side.InitialTag));
+        QString plain = KindsFixture(c.Dialect, dst.Side.InitialTag);
+        for (const auto &[kind, instead] : c.Plain)
+            plain.replace(QLatin1String(kind), QLatin1String(instead));
+        Exec(*dst.Conn, plain);
+        const TDBTagSnapshot source = ReadSchemaSnapshot(src.Side), target = ReadSchemaSnapshot(dst.Side);
+        ASSERT_TRUE(source.Ok && target.Ok) << source.Error.toStdString() << target.Error.toStdString();
+        TDBTagCompareOptions o;
+        o.Dialect = c.Dialect;
+        QStringList lost;
+        for (const TDBTagDiff &d : CompareTagSchemas(source, target, dst.Side, o))
+            lost << QLatin1String(d.Kind == dkColumnKindDiff ? "kind " : d.Kind == dkExclusionMissing ? "exclusion " : "other ") + d.ObjectName;
+        lost.sort();
+        EXPECT_EQ(lost.join(QStringLiteral(", ")).toStdString(), c.Lost);
+    }
+}
