@@ -11,6 +11,8 @@
 #include <QVector>
 #include <memory>
 
+class QSqlDriver;
+class QSqlField;
 class QSqlQuery;
 
 namespace qv {
@@ -106,9 +108,9 @@ bool NativeMyQuery(QSqlDatabase db, const QByteArray &sql, QString *error);
 // text as a MySQL string literal, escaped by the client library for the
 // connection's character set and the server's backslash mode (NO_BACKSLASH_ESCAPES
 // takes a backslash for itself); empty when the driver is not MySQL's.
-QString MyStringLiteral(const class QSqlDriver *driver, const QString &text);
+QString MyStringLiteral(const QSqlDriver *driver, const QString &text);
 // The value as the driver writes it into a statement, MySQL text as above.
-QString DriverLiteral(const class QSqlDriver *driver, const class QSqlField &field);
+QString DriverLiteral(const QSqlDriver *driver, const QSqlField &field);
 
 // Where one column of a result comes from, as the client library reports it.
 struct TColumnOrigin {
