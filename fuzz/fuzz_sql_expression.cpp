@@ -39,6 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const TSqliteCheck &g : SqliteGeneratedColumns(text))
         if (g.Column.isEmpty() || g.Condition.size() > text.size() || g.Column.size() > text.size())
             qvfuzz::Fail("a generated column without a name or longer than its statement", g.Condition);
+    QString where;
+    for (const QString &part : SqliteIndexParts(text, &where))
+        if (part.isEmpty() || part.size() > text.size())
+            qvfuzz::Fail("an index part empty or longer than its statement", part);
+    if (where.size() > text.size())
+        qvfuzz::Fail("an index condition longer than its statement", where);
     if (CreateViewBody(text, from).size() > text.size())
         qvfuzz::Fail("a view body longer than its statement", text);
     return 0;

@@ -90,6 +90,8 @@ struct TDBTagIndex {
     QStringList Expressions;
     QString Predicate; // a partial index's condition, without WHERE
     QString Method;    // the access method when not the engine's B-tree, lower case: gin, gist, hash, fulltext...
+    // PostgreSQL's operator class of each part where it is not the type's default (empty: none is).
+    QStringList OperatorClasses;
 };
 
 struct TDBTagForeignKey {

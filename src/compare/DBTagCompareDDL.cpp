@@ -304,6 +304,9 @@ QString TagCreateIndexSQL(const QString &tableName, const TDBTagIndex &index, TS
         QString part = expression.isEmpty() ? QuoteSqlIdent(index.Columns[i], dialect) : QLatin1Char('(') + expression + QLatin1Char(')');
         if (dialect == sdMySQL && p < index.PrefixLengths.size() && index.PrefixLengths[p] > 0)
             part += QStringLiteral("(%1)").arg(index.PrefixLengths[p]);
+        // The class comes qualified and quoted from the catalogue where it needs to be.
+        if (dialect == sdPostgreSQL && i < index.OperatorClasses.size() && !index.OperatorClasses[i].isEmpty())
+            part += QLatin1Char(' ') + index.OperatorClasses[i];
         const bool desc = p < index.DescendingParts.size() ? index.DescendingParts[p] : index.Descending;
         if (desc && !firebird)
             part += QStringLiteral(" DESC");

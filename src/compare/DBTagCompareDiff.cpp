@@ -31,6 +31,8 @@ QString IndexMatchKey(const TDBTagIndex &index, TSQLDialect dialect)
                            : index.Columns[i].toUpper();
         if (p < index.PrefixLengths.size() && index.PrefixLengths[p] > 0)
             part += QStringLiteral("(%1)").arg(index.PrefixLengths[p]);
+        if (i < index.OperatorClasses.size() && !index.OperatorClasses[i].isEmpty())
+            part += QLatin1Char(' ') + index.OperatorClasses[i].toLower();
         if (p < index.DescendingParts.size() && index.DescendingParts[p])
             part += QStringLiteral(" DESC");
         cols << part;
@@ -49,7 +51,8 @@ bool TagIndexHasKinds(const TDBTagIndex &index)
     const bool prefix = std::any_of(index.PrefixLengths.cbegin(), index.PrefixLengths.cend(), [](int n) { return n > 0; });
     const bool expression = std::any_of(index.Expressions.cbegin(), index.Expressions.cend(), [](const QString &e) { return !e.isEmpty(); });
     const bool mixed = std::any_of(index.DescendingParts.cbegin(), index.DescendingParts.cend(), [](bool d) { return d; });
-    return prefix || expression || mixed || !index.Predicate.isEmpty() || !index.Method.isEmpty();
+    const bool opclass = std::any_of(index.OperatorClasses.cbegin(), index.OperatorClasses.cend(), [](const QString &c) { return !c.isEmpty(); });
+    return prefix || expression || mixed || opclass || !index.Predicate.isEmpty() || !index.Method.isEmpty();
 }
 
 QString ForeignKeyMatchKey(const TDBTagForeignKey &key, bool foldRestrict)
@@ -294,6 +297,12 @@ TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from,
             const char *why = nullptr;
             if (to != sdMySQL)
                 ix.PrefixLengths.clear(); // the whole column: no other engine indexes a prefix
+            // Operator classes are PostgreSQL's own: the index serves its plain lookups without them.
+            if (std::any_of(ix.OperatorClasses.cbegin(), ix.OperatorClasses.cend(), [](const QString &c) { return !c.isEmpty(); }) &&
+                to != sdPostgreSQL) {
+                note("tc.nc_index_opclass", table.LogicalName + QLatin1Char('.') + source.Name);
+                ix.OperatorClasses.clear();
+            }
             if (!ix.Method.isEmpty())
                 why = "tc.nc_index_kind_here";
             if (!ix.Predicate.isEmpty()) {
@@ -478,6 +487,8 @@ QString IndexDetail(const TDBTagIndex &ix)
                                                                                 : ix.Columns[i];
         if (p < ix.PrefixLengths.size() && ix.PrefixLengths[p] > 0)
             part += QStringLiteral("(%1)").arg(ix.PrefixLengths[p]);
+        if (i < ix.OperatorClasses.size() && !ix.OperatorClasses[i].isEmpty())
+            part += QLatin1Char(' ') + ix.OperatorClasses[i];
         if (p < ix.DescendingParts.size() && ix.DescendingParts[p])
             part += QStringLiteral(" DESC");
         parts << part;

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
+#include <algorithm>
 #include <map>
 
 namespace qv {
@@ -81,7 +82,7 @@ QString LogicalTableName(const QString &name, const QString &initialTag, const Q
 // Every statement returns its rows ordered by table, so one pass groups them;
 // result columns: TNAME; TNAME COLNAME POS TYPE_STR IS_NUL DEFVAL AUTOINC COMPUTED (plus
 // the Firebird type codes and domain); TNAME INAME UNIQUE_F IS_PK COLNAME CPOS DESCF
-// (plus PARTIAL, PREFIXED, METHOD, CONSTR); TNAME FKNAME COLNAME CPOS REFTBL REFCOL UPD DEL;
+// (plus PARTIAL, PRED, EXPR, SUBPART, OPCLASS, METHOD, CONSTR); TNAME FKNAME COLNAME CPOS REFTBL REFCOL UPD DEL;
 // TNAME CKNAME CKTEXT; VNAME VBODY.
 TDBTagCatalogSQL TagCatalogSQL(TSQLDialect dialect)
 {
@@ -120,7 +121,7 @@ TDBTagCatalogSQL TagCatalogSQL(TSQLDialect dialect)
             " COALESCE(I.RDB$UNIQUE_FLAG,0) AS UNIQUE_F,"
             " CASE WHEN RC.RDB$CONSTRAINT_TYPE='PRIMARY KEY' THEN 1 ELSE 0 END AS IS_PK,"
             " TRIM(RC.RDB$CONSTRAINT_NAME) AS CONSTR, COALESCE(I.RDB$INDEX_TYPE,0) AS DESCF,"
-            " TRIM(S.RDB$FIELD_NAME) AS COLNAME, S.RDB$FIELD_POSITION AS CPOS"
+            " TRIM(S.RDB$FIELD_NAME) AS COLNAME, S.RDB$FIELD_POSITION AS CPOS, I.RDB$EXPRESSION_SOURCE AS EXPR"
             " FROM RDB$INDICES I LEFT JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME=I.RDB$INDEX_NAME"
             " LEFT JOIN RDB$RELATION_CONSTRAINTS RC ON RC.RDB$INDEX_NAME=I.RDB$INDEX_NAME"
             " AND RC.RDB$CONSTRAINT_TYPE IN ('PRIMARY KEY','UNIQUE')"
@@ -175,7 +176,7 @@ TDBTagCatalogSQL TagCatalogSQL(TSQLDialect dialect)
         s.Indexes = QStringLiteral(
             "SELECT TABLE_NAME AS TNAME, INDEX_NAME AS INAME, CASE NON_UNIQUE WHEN 0 THEN 1 ELSE 0 END AS UNIQUE_F,"
             " CASE INDEX_NAME WHEN 'PRIMARY' THEN 1 ELSE 0 END AS IS_PK, COLUMN_NAME AS COLNAME, SEQ_IN_INDEX AS CPOS,"
-            " CASE WHEN COLLATION='D' THEN 1 ELSE 0 END AS DESCF, CASE WHEN SUB_PART IS NULL THEN 0 ELSE 1 END AS PREFIXED,"
+            " CASE WHEN COLLATION='D' THEN 1 ELSE 0 END AS DESCF, COALESCE(SUB_PART,0) AS SUBPART,"
             " CASE WHEN INDEX_TYPE IN ('BTREE','') THEN NULL ELSE INDEX_TYPE END AS METHOD"
             " FROM INFORMATION_SCHEMA.STATISTICS WHERE TABLE_SCHEMA=%1"
             " ORDER BY TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX").arg(schema);
@@ -266,7 +267,8 @@ TDBTagCatalogSQL TagCatalogSQL(TSQLDialect dialect)
             "SELECT m.name AS TNAME, il.name AS INAME, il.\"unique\" AS UNIQUE_F,"
             " CASE WHEN upper(il.origin)='PK' THEN 1 ELSE 0 END AS IS_PK,"
             " CASE WHEN il.origin IN ('u','pk') THEN il.name END AS CONSTR, il.partial AS PARTIAL,"
-            " ii.name AS COLNAME, ii.seqno AS CPOS, ii.\"desc\" AS DESCF"
+            " ii.name AS COLNAME, ii.seqno AS CPOS, ii.\"desc\" AS DESCF,"
+            " (SELECT x.sql FROM sqlite_master x WHERE x.type='index' AND x.name=il.name) AS ISQL"
             " FROM sqlite_master m JOIN pragma_index_list(m.name) il JOIN pragma_index_xinfo(il.name) ii"
             " WHERE m.type='table' AND ii.key=1 ORDER BY m.name, il.seq DESC, ii.seqno");
         s.ForeignKeys = QStringLiteral(
@@ -326,7 +328,12 @@ TDBTagCatalogSQL TagCatalogSQL(TSQLDialect dialect)
             "SELECT tc.relname AS \"TNAME\", i.relname AS \"INAME\", ix.indisunique::INT AS \"UNIQUE_F\","
             " ix.indisprimary::INT AS \"IS_PK\", a.attname AS \"COLNAME\", k.ord AS \"CPOS\","
             " ((ix.indoption::int2[])[k.ord-1] & 1) AS \"DESCF\", (ix.indpred IS NOT NULL)::INT AS \"PARTIAL\","
-            " NULLIF(am.amname,'btree') AS \"METHOD\","
+            " NULLIF(am.amname,'btree') AS \"METHOD\", pg_get_expr(ix.indpred, ix.indrelid, true) AS \"PRED\","
+            " CASE WHEN k.attnum=0 THEN pg_get_indexdef(ix.indexrelid, k.ord::int, true) END AS \"EXPR\","
+            // An operator class other than the type's default changes what the index serves.
+            " (SELECT CASE WHEN oc.opcdefault THEN NULL WHEN ocn.nspname='pg_catalog' THEN oc.opcname"
+            " ELSE quote_ident(ocn.nspname)||'.'||quote_ident(oc.opcname) END FROM pg_opclass oc"
+            " JOIN pg_namespace ocn ON ocn.oid=oc.opcnamespace WHERE oc.oid=ix.indclass[k.ord-1]) AS \"OPCLASS\","
             " (SELECT con.conname FROM pg_constraint con WHERE con.conindid=ix.indexrelid AND con.conrelid=tc.oid"
             " AND con.contype IN ('p','u','x') LIMIT 1) AS \"CONSTR\""
             " FROM pg_index ix JOIN pg_class tc ON tc.oid=ix.indrelid JOIN pg_namespace n ON n.oid=tc.relnamespace"
@@ -698,19 +705,34 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
         const int in = rows.Column(QStringLiteral("INAME")), uq = rows.Column(QStringLiteral("UNIQUE_F"));
         const int ipk = rows.Column(QStringLiteral("IS_PK")), cn = rows.Column(QStringLiteral("COLNAME"));
         const int desc = rows.Column(QStringLiteral("DESCF")), partial = rows.Column(QStringLiteral("PARTIAL"));
-        const int prefixed = rows.Column(QStringLiteral("PREFIXED")), constr = rows.Column(QStringLiteral("CONSTR"));
-        const int method = rows.Column(QStringLiteral("METHOD"));
+        const int constr = rows.Column(QStringLiteral("CONSTR"));
+        const int method = rows.Column(QStringLiteral("METHOD")), pred = rows.Column(QStringLiteral("PRED"));
+        const int expr = rows.Column(QStringLiteral("EXPR")), subPart = rows.Column(QStringLiteral("SUBPART"));
+        const int opclass = rows.Column(QStringLiteral("OPCLASS")), isql = rows.Column(QStringLiteral("ISQL"));
+        const int cpos = rows.Column(QStringLiteral("CPOS"));
         TDBTagTable *current = nullptr;
         std::map<QString, size_t> indexOf;
-        std::map<size_t, std::pair<int, int>> directions; // descending and ascending parts per index
+        std::map<size_t, std::vector<bool>> directions; // each part's direction per index
         auto settle = [&]() {
             for (const auto &[i, d] : directions) {
-                current->Indexes[i].Descending = d.first > 0 && d.second == 0;
-                // An index of mixed directions cannot be written with one flag.
-                if (d.first > 0 && d.second > 0)
-                    unwritable.emplace(std::make_pair(static_cast<const TDBTagTable *>(current), i), "tc.nc_mixed_index");
+                TDBTagIndex &ix = current->Indexes[i];
+                const bool anyDesc = std::find(d.cbegin(), d.cend(), true) != d.cend();
+                const bool anyAsc = std::find(d.cbegin(), d.cend(), false) != d.cend();
+                ix.Descending = anyDesc && !anyAsc;
+                // Mixed directions are told part by part.
+                if (anyDesc && anyAsc)
+                    ix.DescendingParts = d;
             }
             directions.clear();
+            // A kind no part has is left empty, as a record written by hand leaves it.
+            for (TDBTagIndex &ix : current->Indexes) {
+                if (std::all_of(ix.Expressions.cbegin(), ix.Expressions.cend(), [](const QString &e) { return e.isEmpty(); }))
+                    ix.Expressions.clear();
+                if (std::all_of(ix.PrefixLengths.cbegin(), ix.PrefixLengths.cend(), [](int n) { return n == 0; }))
+                    ix.PrefixLengths.clear();
+                if (std::all_of(ix.OperatorClasses.cbegin(), ix.OperatorClasses.cend(), [](const QString &e) { return e.isEmpty(); }))
+                    ix.OperatorClasses.clear();
+            }
         };
         for (int r = 0; r < rows.Count(); ++r) {
             TDBTagTable *t = tableOf(rows, r);
@@ -731,23 +753,41 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
                 ix.IsPrimaryKey = Int(rows, r, ipk) != 0;
                 ix.IsUnique = Int(rows, r, uq) != 0 || ix.IsPrimaryKey;
                 ix.Constraint = TagTrim(Text(rows, r, constr));
+                ix.Method = TagTrim(Text(rows, r, method)).toLower();
+                ix.Predicate = TagTrim(Text(rows, r, pred));
                 t->Indexes.push_back(std::move(ix));
                 it = indexOf.emplace(lookup, t->Indexes.size() - 1).first;
             }
             const auto key = std::make_pair(static_cast<const TDBTagTable *>(t), it->second);
+            TDBTagIndex &ix = t->Indexes[it->second];
             const QVariant &col = rows.Rows[size_t(r)][cn];
-            if (col.isNull() || TagTrim(col.toString()).isEmpty())
+            const bool noColumn = col.isNull() || TagTrim(col.toString()).isEmpty();
+            QString expression = noColumn ? TagTrim(Text(rows, r, expr)) : QString();
+            // SQLite keeps an expression part and a partial index's condition only in the index's text.
+            if (sqlite && (noColumn || Int(rows, r, partial) != 0)) {
+                QString where;
+                const QStringList parts = SqliteIndexParts(Text(rows, r, isql), &where);
+                const int at = Int(rows, r, cpos);
+                if (noColumn && at >= 0 && at < parts.size())
+                    expression = parts[at];
+                ix.Predicate = where;
+            }
+            // Firebird keeps COMPUTED BY's parentheses with the expression, SQLite those it was written with.
+            if ((firebird || sqlite) && expression.startsWith(QLatin1Char('(')) && expression.endsWith(QLatin1Char(')')) &&
+                BalancedParentheses(expression.mid(1, expression.size() - 2)))
+                expression = TagTrim(expression.mid(1, expression.size() - 2));
+            if (noColumn && expression.isEmpty())
                 unwritable.emplace(key, "tc.nc_expression_index");
-            else if (Int(rows, r, partial) != 0)
+            else if (Int(rows, r, partial) != 0 && ix.Predicate.isEmpty())
                 unwritable.emplace(key, "tc.nc_partial_index");
-            else if (Int(rows, r, prefixed) != 0)
-                unwritable.emplace(key, "tc.nc_prefix_index");
-            else if (!Text(rows, r, method).isEmpty())
+            else if (method >= 0 && !ix.Method.isEmpty() && snap.Dialect != sdPostgreSQL && snap.Dialect != sdMySQL)
                 unwritable.emplace(key, "tc.nc_index_method");
-            // Firebird marks the whole index, the others each part.
             if (desc >= 0)
-                ++(Int(rows, r, desc) != 0 ? directions[it->second].first : directions[it->second].second);
-            t->Indexes[it->second].Columns << (sqlite ? col.toString() : TagTrim(col.toString()));
+                directions[it->second].push_back(Int(rows, r, desc) != 0);
+            ix.Columns << (noColumn ? QString() : sqlite ? col.toString() : TagTrim(col.toString()));
+            ix.Expressions << expression;
+            ix.PrefixLengths.push_back(Int(rows, r, subPart));
+            ix.OperatorClasses << TagTrim(Text(rows, r, opclass));
         }
         if (current)
             settle();

@@ -69,7 +69,8 @@ TSDSchema DesignFromSnapshot(const TDBTagSnapshot &snapshot)
         }
         // A unique key of one column is that column's flag; one of several columns is a unique index.
         for (const TDBTagIndex &ix : t.Indexes) {
-            if (!ix.IsUnique || ix.IsPrimaryKey || ix.Columns.isEmpty())
+            // A partial, prefix or expression index is no plain unique key of its columns.
+            if (!ix.IsUnique || ix.IsPrimaryKey || ix.Columns.isEmpty() || TagIndexHasKinds(ix))
                 continue;
             const int single = ix.Columns.size() == 1 ? FindTableColumn(table, ix.Columns.front()) : -1;
             if (single >= 0) {

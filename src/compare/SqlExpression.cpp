@@ -1101,6 +1101,60 @@ std::vector<TSqliteCheck> SqliteGeneratedColumns(const QString &createTable)
     return out;
 }
 
+QStringList SqliteIndexParts(const QString &createIndex, QString *where)
+{
+    if (where)
+        where->clear();
+    bool ok = false;
+    const std::vector<TExpressionToken> t = TokenizeExpression(createIndex, sdSQLite, &ok);
+    if (!ok || t.empty() || !IsWord(t[0], "create"))
+        return {};
+    // The part list opens at the first parenthesis after ON.
+    size_t i = 1;
+    while (i < t.size() && !IsWord(t[i], "on"))
+        ++i;
+    while (i < t.size() && !IsSymbol(t[i], "("))
+        ++i;
+    if (i >= t.size())
+        return {};
+    QStringList parts;
+    auto take = [&](size_t first, size_t last) { // tokens [first, last)
+        // ASC or DESC closes a part; a COLLATE stays with the expression, which it changes.
+        while (last > first && (IsWord(t[last - 1], "asc") || IsWord(t[last - 1], "desc")))
+            --last;
+        if (last <= first)
+            return false;
+        parts << createIndex.mid(t[first].Start, t[last - 1].End - t[first].Start).trimmed();
+        return true;
+    };
+    int depth = 0;
+    size_t start = i + 1;
+    for (++i; i < t.size(); ++i) {
+        if (IsSymbol(t[i], "(")) {
+            ++depth;
+        } else if (IsSymbol(t[i], ")") && depth > 0) {
+            --depth;
+        } else if (depth == 0 && (IsSymbol(t[i], ",") || IsSymbol(t[i], ")"))) {
+            if (!take(start, i))
+                return {};
+            start = i + 1;
+            if (IsSymbol(t[i], ")"))
+                break;
+        }
+    }
+    if (i >= t.size())
+        return {};
+    ++i;
+    if (i < t.size() && IsWord(t[i], "where") && i + 1 < t.size() && where) {
+        size_t last = t.size();
+        if (IsSymbol(t[last - 1], ";"))
+            --last;
+        if (last > i + 1)
+            *where = createIndex.mid(t[i + 1].Start, t[last - 1].End - t[i + 1].Start).trimmed();
+    }
+    return parts;
+}
+
 QString CreateViewBody(const QString &createView, TSQLDialect dialect)
 {
     const std::vector<TExpressionToken> t = TokenizeExpression(createView, dialect);

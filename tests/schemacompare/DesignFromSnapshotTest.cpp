@@ -125,3 +125,25 @@ TEST(DesignFromSnapshot, RulesAndNamesOfEveryCatalogue)
 }
 
 } // namespace
+
+// A unique index with a condition, an expression or a prefix holds its columns unique only in
+// part: the design marks nothing unique for it.
+TEST(DesignFromSnapshot, AUniqueIndexOfAnotherKindIsNoUniqueKey)
+{
+    TDBTagSnapshot snap;
+    snap.Dialect = sdPostgreSQL;
+    TDBTagTable t;
+    t.LogicalName = "docs";
+    t.Columns = {{"id", "INT4", false, "", 1, true, false}, {"ns", "INT4", true, "", 2, false, false}, {"title", "TEXT", true, "", 3, false, false}};
+    TDBTagIndex partial{"ix_part", true, false, {"ns"}}, expression{"ix_lower", true, false, {"", "ns"}}, prefix{"ix_pre", true, false, {"title", "ns"}};
+    partial.Predicate = "ns > 0";
+    expression.Expressions = {"lower(title)", ""};
+    prefix.PrefixLengths = {10, 0};
+    t.Indexes = {partial, expression, prefix};
+    snap.Tables = {t};
+    const TSDSchema s = DesignFromSnapshot(snap);
+    ASSERT_EQ(s.Tables.size(), 1);
+    for (const TSDColumn &c : s.Tables[0].Columns)
+        EXPECT_FALSE(c.Unique) << c.Name.toStdString();
+    EXPECT_TRUE(s.Tables[0].Indexes.isEmpty());
+}

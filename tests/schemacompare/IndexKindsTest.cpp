@@ -53,6 +53,14 @@ TDBTagIndex WithMethod(const char *method)
     return ix;
 }
 
+TDBTagIndex Patterned()
+{
+    TDBTagIndex ix = Index("ix_pattern", {"ns", "name"});
+    ix.OperatorClasses = {QString(), QStringLiteral("text_pattern_ops")};
+    ix.DescendingParts = {false, true};
+    return ix;
+}
+
 QString Names(const TDBTagTable &t)
 {
     QStringList names;
@@ -82,6 +90,8 @@ TEST(IndexKinds, EachEngineWritesTheKindsItHolds)
         {WithMethod("gin"), sdPostgreSQL, "CREATE INDEX \"ix_method\" ON \"t\" USING gin (\"body\");"},
         {WithMethod("fulltext"), sdMySQL, "CREATE FULLTEXT INDEX `ix_method` ON `t` (`body`);"},
         {WithMethod("hash"), sdMySQL, "CREATE INDEX `ix_method` ON `t` (`body`) USING HASH;"},
+        {Patterned(), sdPostgreSQL, "CREATE INDEX \"ix_pattern\" ON \"t\" (\"ns\", \"name\" text_pattern_ops DESC);"},
+        {Patterned(), sdMySQL, "CREATE INDEX `ix_pattern` ON `t` (`ns`, `name` DESC);"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Sql);
@@ -116,6 +126,7 @@ TEST(IndexKinds, AKindMakesAnotherIndex)
         {"the same expression quoted", OnExpression(), quoted, true},
         {"mixed directions", Index("c", {"ns", "stamp"}), Mixed(), false},
         {"a method", Index("d", {"body"}), WithMethod("gin"), false},
+        {"an operator class", Index("e", {"ns", "name"}), [] { TDBTagIndex ix = Patterned(); ix.DescendingParts.clear(); return ix; }(), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.What);

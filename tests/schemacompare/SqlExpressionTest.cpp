@@ -190,3 +190,28 @@ TEST(SqlExpression, PortableViewBodies)
         EXPECT_TRUE(PortableViewBody(L(c.Body), c.From, sdMySQL).isEmpty());
     }
 }
+
+// SQLite keeps an index's expressions and condition only in its stored statement: each part
+// comes back as written, without its direction, and the condition after the list.
+TEST(SqlExpression, ReadsTheIndexPartsOfAStoredCreateIndex)
+{
+    struct Case {
+        const char *Sql, *Parts, *Where;
+    };
+    const Case cases[] = {
+        {"CREATE INDEX ix ON t (a, b DESC)", "a|b", ""},
+        {"CREATE UNIQUE INDEX \"i(x\" ON \"t (y\" (lower(a) COLLATE NOCASE ASC, (b + c), substr(d, 1, 2)) WHERE a > 0 AND b <> ','",
+         "lower(a) COLLATE NOCASE|(b + c)|substr(d, 1, 2)", "a > 0 AND b <> ','"},
+        {"create index if not exists ix on t(\"a,b\" desc) where (x) ;", "\"a,b\"", "(x)"},
+        {"CREATE INDEX ix ON t (a", "", ""},
+        {"CREATE INDEX ix ON t (a, )", "", ""},
+        {"CREATE TABLE t (a)", "", ""},
+        {"CREATE INDEX ix ON t ('unclosed)", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Sql);
+        QString where = QStringLiteral("stale");
+        EXPECT_EQ(SqliteIndexParts(QString::fromUtf8(c.Sql), &where).join(QLatin1Char('|')).toStdString(), c.Parts);
+        EXPECT_EQ(where.toStdString(), c.Where);
+    }
+}

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -106,9 +107,13 @@ QStringList CatalogueFacts(const TDBTagSnapshot &snap)
         const QStringList key = TagPrimaryKeyOf(t);
         if (!key.isEmpty())
             f << QStringLiteral("P %1 (%2)").arg(table, key.join(QLatin1Char(',')).toLower());
-        for (const TDBTagIndex &ix : t.Indexes)
-            if (ix.IsUnique && !ix.IsPrimaryKey)
+        for (const TDBTagIndex &ix : t.Indexes) {
+            // The designer names a partial or prefix index as one it keeps apart.
+            if (!ix.Predicate.isEmpty() || !ix.PrefixLengths.empty())
+                f << QStringLiteral("N %1.%2").arg(table, ix.Name.toLower());
+            else if (ix.IsUnique && !ix.IsPrimaryKey)
                 f << QStringLiteral("U %1 (%2)").arg(table, ix.Columns.join(QLatin1Char(',')).toLower());
+        }
         for (const TDBTagForeignKey &k : t.ForeignKeys)
             f << QStringLiteral("F %1 (%2) -> %3 (%4)").arg(table, k.Columns.join(QLatin1Char(',')).toLower(), k.RefPhysicalTable.toLower(),
                                                            k.RefColumns.join(QLatin1Char(',')).toLower());
@@ -284,6 +289,12 @@ TEST(RealSchemas, EachMigratesIntoAnEmptyDatabaseOfEveryEngine)
             ASSERT_TRUE(target.Ok) << target.Error.toStdString();
             EXPECT_EQ(target.Tables.size(), source.Tables.size());
             EXPECT_EQ(DiffLines(CompareTagSchemas(source, target, dst.Side, o)).toStdString(), std::string());
+            // PowerDNS orders its records by a pattern operator class, which the same engine keeps.
+            if (QString::fromLatin1(s.File) == QLatin1String("pdns.pgsql.sql") && to == sdPostgreSQL) {
+                QSqlQuery q(dst.Conn->Database());
+                ASSERT_TRUE(q.exec(QStringLiteral("SELECT pg_get_indexdef('%1.recordorder'::regclass)").arg(dst.Schema)) && q.next());
+                EXPECT_TRUE(q.value(0).toString().endsWith(QLatin1String("(domain_id, ordername text_pattern_ops)"))) << q.value(0).toString().toStdString();
+            }
             if (!seeded)
                 continue;
             // The data compare's script fills the new tables, and a second data compare finds nothing.

@@ -477,3 +477,218 @@ TEST(KindsServer, APlainCopyOfTheKindsIsADifference)
         EXPECT_EQ(lost.join(QStringLiteral(", ")).toStdString(), c.Lost);
     }
 }
+
+namespace {
+
+// A table with an index of each kind its engine has, as its own client would load it.
+QString IndexFixture(TSQLDialect d, const QString &tag)
+{
+    switch (d) {
+    case sdPostgreSQL:
+        return QStringLiteral(
+            "CREATE TABLE docs (id integer PRIMARY KEY, title varchar(200), ns integer, stamp timestamp, tags text[], code varchar(20));\n"
+            "CREATE INDEX ix_lower ON docs (lower(title));\n"
+            "CREATE UNIQUE INDEX ix_part ON docs (ns, title) WHERE ns > 0;\n"
+            "CREATE INDEX ix_mixed ON docs (ns, stamp DESC);\n"
+            "CREATE INDEX ix_desc ON docs (stamp DESC);\n"
+            "CREATE INDEX ix_gin ON docs USING gin (tags);\n"
+            "CREATE INDEX ix_ops ON docs (ns, code text_pattern_ops);\n");
+    case sdMySQL:
+        return QStringLiteral(
+                   "CREATE TABLE %1docs (id INT NOT NULL PRIMARY KEY, title VARCHAR(200), ns INT, stamp DATETIME, body TEXT,"
+                   " INDEX ix_prefix (title(10), ns), INDEX ix_mixed (ns, stamp DESC), INDEX ix_desc (stamp DESC),"
+                   " FULLTEXT INDEX ix_full (body)) ENGINE=InnoDB;\n")
+            .arg(tag);
+    case sdSQLite:
+        return QStringLiteral("CREATE TABLE docs (id INTEGER PRIMARY KEY, title VARCHAR(200), ns INTEGER, stamp TIMESTAMP);\n"
+                              "CREATE INDEX ix_lower ON docs ((lower(title) COLLATE NOCASE));\n"
+                              "CREATE UNIQUE INDEX ix_part ON docs (ns, title) WHERE ns > 0;\n"
+                              "CREATE INDEX ix_mixed ON docs (ns, stamp DESC);\n"
+                              "CREATE INDEX ix_desc ON docs (stamp DESC);\n");
+    default:
+        return QStringLiteral("CREATE TABLE DOCS (ID INTEGER NOT NULL PRIMARY KEY, TITLE VARCHAR(200), NS INTEGER, STAMP TIMESTAMP);\n"
+                              "CREATE INDEX IX_UPPER ON DOCS COMPUTED BY (UPPER(TITLE));\n"
+                              "CREATE DESCENDING INDEX IX_DESC ON DOCS (STAMP);\n");
+    }
+}
+
+// The indexes a snapshot holds besides the key, one a line, sorted.
+QStringList ReadIndexes(const TDBTagSnapshot &s, const QString &tag = QString())
+{
+    QStringList f;
+    for (const TDBTagTable &t : s.Tables)
+        for (const TDBTagIndex &ix : t.Indexes) {
+            if (ix.IsPrimaryKey)
+                continue;
+            QStringList parts;
+            for (qsizetype i = 0; i < ix.Columns.size(); ++i) {
+                QString part = i < ix.Expressions.size() && !ix.Expressions[i].isEmpty() ? QLatin1Char('(') + PlainExpression(ix.Expressions[i]) + QLatin1Char(')')
+                                                                                          : ix.Columns[i].toLower();
+                if (size_t(i) < ix.PrefixLengths.size() && ix.PrefixLengths[size_t(i)] > 0)
+                    part += QStringLiteral("(%1)").arg(ix.PrefixLengths[size_t(i)]);
+                if (i < ix.OperatorClasses.size() && !ix.OperatorClasses[i].isEmpty())
+                    part += QLatin1Char(' ') + ix.OperatorClasses[i];
+                if (size_t(i) < ix.DescendingParts.size() ? ix.DescendingParts[size_t(i)] : ix.Descending)
+                    part += QStringLiteral(" desc");
+                parts << part;
+            }
+            f << QStringLiteral("%1%2 %3%4%5").arg(QLatin1String(ix.IsUnique ? "unique " : ""), ix.Name.toLower().remove(tag.toLower()), parts.join(QLatin1Char(',')),
+                                                  ix.Method.isEmpty() ? QString() : QStringLiteral(" using ") + ix.Method,
+                                                  ix.Predicate.isEmpty() ? QString() : QStringLiteral(" where ") + PlainExpression(ix.Predicate));
+        }
+    f.sort();
+    return f;
+}
+
+// The indexes of a table as the engine's catalogue tells them, besides the key, read by the
+// test's own queries: one line an index, in each engine's own words, sorted.
+QStringList CatalogueIndexes(const Engine &e, TSQLDialect d, const QString &table)
+{
+    const QString tag = e.Side.InitialTag.toLower();
+    QStringList f;
+    if (d == sdPostgreSQL) {
+        for (const QStringList &r : Rows(e, QStringLiteral(
+                 "SELECT c.relname, pg_get_indexdef(ix.indexrelid) FROM pg_index ix JOIN pg_class c ON c.oid = ix.indexrelid"
+                 " JOIN pg_class t ON t.oid = ix.indrelid JOIN pg_namespace n ON n.oid = t.relnamespace"
+                 " WHERE n.nspname = ? AND t.relname = ? AND NOT ix.indisprimary"), {e.Schema, table}))
+            f << r[0] + QStringLiteral(": ") + QString(r[1]).section(QStringLiteral(" USING "), 1);
+    } else if (d == sdMySQL) {
+        std::map<QString, QStringList> parts;
+        for (const QStringList &r : Rows(e, QStringLiteral(
+                 "SELECT INDEX_NAME, COLUMN_NAME, COALESCE(SUB_PART, ''), COALESCE(COLLATION, ''), INDEX_TYPE, NON_UNIQUE"
+                 " FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? AND INDEX_NAME <> 'PRIMARY'"
+                 " ORDER BY INDEX_NAME, SEQ_IN_INDEX"), {table}))
+            parts[r[0] + QStringLiteral(": ") + r[4] + (r[5] == QLatin1String("0") ? QStringLiteral(" unique") : QString())]
+                << r[1] + (r[2].isEmpty() ? QString() : QLatin1Char('(') + r[2] + QLatin1Char(')')) + (r[3] == QLatin1String("D") ? QStringLiteral(" D") : QString());
+        for (const auto &[head, p] : parts)
+            f << head + QLatin1Char(' ') + p.join(QLatin1Char(','));
+    } else if (d == sdSQLite) {
+        for (const QStringList &r : Rows(e, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL"),
+                                         {table}))
+            f << r[0] + QStringLiteral(": ") + QString(r[1]).section(QLatin1Char('('), 1);
+    } else {
+        for (const QStringList &r : Rows(e, QStringLiteral(
+                 "SELECT TRIM(i.RDB$INDEX_NAME), COALESCE(i.RDB$INDEX_TYPE, 0), COALESCE(i.RDB$UNIQUE_FLAG, 0),"
+                 " COALESCE(i.RDB$EXPRESSION_SOURCE, (SELECT LIST(TRIM(s.RDB$FIELD_NAME)) FROM RDB$INDEX_SEGMENTS s"
+                 " WHERE s.RDB$INDEX_NAME = i.RDB$INDEX_NAME)) FROM RDB$INDICES i WHERE i.RDB$RELATION_NAME = ?"
+                 " AND COALESCE(i.RDB$SYSTEM_FLAG, 0) = 0 AND NOT EXISTS (SELECT 1 FROM RDB$RELATION_CONSTRAINTS c"
+                 " WHERE c.RDB$INDEX_NAME = i.RDB$INDEX_NAME AND c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY')"), {table}))
+            f << QStringLiteral("%1: %2%3%4").arg(r[0], r[1] == QLatin1String("1") ? QStringLiteral("desc ") : QString(),
+                                                  r[2] == QLatin1String("1") ? QStringLiteral("unique ") : QString(), r[3]);
+    }
+    // The target's table name stands in a MariaDB side's tag, and a copied name in the target's spelling.
+    for (QString &line : f) {
+        line = line.toLower().remove(QLatin1Char('"')).remove(QLatin1Char('`'));
+        if (!tag.isEmpty())
+            line.remove(tag);
+    }
+    f.sort();
+    return f;
+}
+
+} // namespace
+
+// Each engine's index kinds are read from its catalogue; a migration into an empty database of
+// every engine writes each kind the target holds (checked in its catalogue), names each it
+// cannot, and the second compare finds the target equal.
+TEST(KindsServer, IndexKindsAreReadCarriedAndNamed)
+{
+    QV_REQUIRE_SERVER(PostgresSettings(), "PostgreSQL");
+    QV_REQUIRE_SERVER(MariaDbSettings(), "MariaDB");
+    QV_REQUIRE_SERVER(FirebirdSettings(), "Firebird");
+    const struct {
+        TSQLDialect Dialect;
+        const char *Read;
+    } sources[] = {
+        {sdPostgreSQL, "ix_desc stamp desc\nix_gin tags using gin\nix_lower (lowertitle)\nix_mixed ns,stamp desc\n"
+                       "ix_ops ns,code text_pattern_ops\nunique ix_part ns,title where ns>0"},
+        {sdMySQL, "ix_desc stamp desc\nix_full body using fulltext\nix_mixed ns,stamp desc\nix_prefix title(10),ns"},
+        {sdSQLite, "ix_desc stamp desc\nix_lower (lowertitlecollatenocase)\nix_mixed ns,stamp desc\nunique ix_part ns,title where ns>0"},
+        {sdFirebird, "ix_desc stamp desc\nix_upper (uppertitle)"},
+    };
+    // Per pair: the indexes the target's catalogue then holds, and those the report names.
+    const struct {
+        TSQLDialect From, To;
+        const char *Held, *Named;
+    } pairs[] = {
+        {sdPostgreSQL, sdMySQL, "ix_desc ix_mixed ix_ops", "tc.nc_index_kind_here ix_gin, tc.nc_index_kind_here ix_lower, "
+                                                           "tc.nc_index_kind_here ix_part, tc.nc_index_opclass ix_ops"},
+        {sdPostgreSQL, sdSQLite, "ix_desc ix_lower ix_mixed ix_ops ix_part", "tc.nc_index_kind_here ix_gin, tc.nc_index_opclass ix_ops"},
+        {sdPostgreSQL, sdFirebird, "ix_desc ix_lower ix_ops", "tc.nc_index_kind_here ix_gin, tc.nc_index_kind_here ix_mixed, "
+                                                              "tc.nc_index_kind_here ix_part, tc.nc_index_opclass ix_ops"},
+        // A collation is SQLite's own.
+        {sdSQLite, sdPostgreSQL, "ix_desc ix_mixed ix_part", "tc.nc_index_kind_here ix_lower"},
+        {sdSQLite, sdMySQL, "ix_desc ix_mixed", "tc.nc_index_kind_here ix_lower, tc.nc_index_kind_here ix_part"},
+        {sdSQLite, sdFirebird, "ix_desc", "tc.nc_index_kind_here ix_lower, tc.nc_index_kind_here ix_mixed, tc.nc_index_kind_here ix_part"},
+        {sdMySQL, sdPostgreSQL, "ix_desc ix_mixed ix_prefix", "tc.nc_index_kind_here ix_full"},
+        {sdMySQL, sdSQLite, "ix_desc ix_mixed ix_prefix", "tc.nc_index_kind_here ix_full"},
+        {sdMySQL, sdFirebird, "ix_desc ix_prefix", "tc.nc_index_kind_here ix_full, tc.nc_index_kind_here ix_mixed"},
+        {sdFirebird, sdPostgreSQL, "ix_desc ix_upper", ""},
+        {sdFirebird, sdMySQL, "ix_desc", "tc.nc_index_kind_here IX_UPPER"},
+        {sdFirebird, sdSQLite, "ix_desc ix_upper", ""},
+    };
+    const TSQLDialect engines[] = {sdPostgreSQL, sdMySQL, sdSQLite, sdFirebird};
+    for (const auto &s : sources) {
+        SCOPED_TRACE(Name(s.Dialect));
+        Engine src;
+        ASSERT_TRUE(OpenEmpty(src, s.Dialect, QString::fromLatin1(Name(s.Dialect)) + QStringLiteral("_ix")));
+        const MyTagCleanup cleanup{s.Dialect == sdMySQL ? src.Side.InitialTag : QString()};
+        Exec(*src.Conn, IndexFixture(s.Dialect, src.Side.InitialTag));
+        const TDBTagSnapshot source = ReadSchemaSnapshot(src.Side);
+        ASSERT_TRUE(source.Ok) << source.Error.toStdString();
+        EXPECT_EQ(ReadIndexes(source).join(QLatin1Char('\n')).toStdString(), s.Read);
+        QStringList unread;
+        for (const auto &[key, object] : source.NotCompared)
+            unread << key + QLatin1Char(' ') + object;
+        EXPECT_EQ(unread.join(QLatin1Char('\n')).toStdString(), std::string());
+        const QString sourceTable = source.Tables[0].PhysicalName;
+        for (TSQLDialect to : engines) {
+            const QString pair = QString::fromLatin1(Name(s.Dialect)) + QStringLiteral("_ix_") + QString::fromLatin1(Name(to));
+            SCOPED_TRACE(pair.toStdString());
+            Engine dst;
+            ASSERT_TRUE(OpenEmpty(dst, to, pair));
+            const MyTagCleanup cleanTarget{to == sdMySQL ? dst.Side.InitialTag : QString()};
+            TDBTagSnapshot empty;
+            empty.Dialect = to;
+            TDBTagCompareOptions o;
+            o.Dialect = to;
+            const std::vector<TDBTagDiff> diffs = CompareTagSchemas(source, empty, dst.Side, o);
+            QString script = BuildTagMigrationScript(diffs, source, empty, src.Side, dst.Side, o);
+            script = CompleteTagCreateTables(script, diffs, source, empty, src.Side, dst.Side, o);
+            const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), to, SchemaScriptStatements(script, to));
+            ASSERT_TRUE(run.Ok()) << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString() << "\n" << script.toStdString();
+            const QString table = dst.Side.InitialTag + source.Tables[0].LogicalName;
+            const QStringList held = CatalogueIndexes(dst, to, table);
+            if (to == s.Dialect) {
+                // Within one engine the target's catalogue tells each index as the source's does.
+                const QStringList want = CatalogueIndexes(src, s.Dialect, sourceTable);
+                EXPECT_EQ(held.join(QLatin1Char('\n')).toStdString(), want.join(QLatin1Char('\n')).toStdString()) << script.toStdString();
+            } else {
+                QStringList names;
+                for (const QString &line : held)
+                    names << line.section(QLatin1Char(':'), 0, 0);
+                for (const auto &p : pairs)
+                    if (p.From == s.Dialect && p.To == to)
+                        EXPECT_EQ(names.join(QLatin1Char(' ')).toStdString(), p.Held) << held.join(QLatin1Char('\n')).toStdString();
+            }
+            std::vector<std::pair<QString, QString>> notes;
+            TagTableContentForTarget(source.Tables[0], s.Dialect, to, &notes, nullptr);
+            QStringList named;
+            for (const auto &[key, object] : notes)
+                if (key.contains(QLatin1String("index")))
+                    named << key + QLatin1Char(' ') + object.section(QLatin1Char('.'), 1);
+            named.sort();
+            const char *expected = "";
+            for (const auto &p : pairs)
+                if (p.From == s.Dialect && p.To == to)
+                    expected = p.Named;
+            EXPECT_EQ(named.join(QStringLiteral(", ")).toStdString(), expected);
+            // The second compare reads the target and finds it equal to the source.
+            const TDBTagSnapshot target = ReadSchemaSnapshot(dst.Side);
+            ASSERT_TRUE(target.Ok) << target.Error.toStdString();
+            EXPECT_EQ(DiffLines(CompareTagSchemas(source, target, dst.Side, o)).toStdString(), std::string()) << script.toStdString();
+            if (to == s.Dialect)
+                EXPECT_EQ(ReadIndexes(target, dst.Side.InitialTag), ReadIndexes(source));
+        }
+    }
+}

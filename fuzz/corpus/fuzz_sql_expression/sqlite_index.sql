@@ -1,0 +1,1 @@
+3CREATE UNIQUE INDEX "i x" ON t ((lower(a) COLLATE NOCASE), b DESC) WHERE a > 0 AND b <> ',';
