@@ -677,7 +677,8 @@ void TSQLEditor::reEditorKeyUp(int key, Qt::KeyboardModifiers mods)
                 CompletionEngine->Hide();
                 return;
             }
-            const TCompletionContext c = TSQLCompletionEngine::DetectContext(GetText(), reEditor->textCursor().position());
+            const TTextAround around = TextAroundCaret(reEditor->textCursor().position());
+            const TCompletionContext c = TSQLCompletionEngine::DetectContext(around.Text, around.Caret);
             if (c == ccColumn || c == ccTable || c == ccCondition)
                 ShowCompletion();
             else
@@ -694,7 +695,7 @@ void TSQLEditor::reEditorKeyUp(int key, Qt::KeyboardModifiers mods)
             CompletionEngine->Hide();
             return;
         }
-        CompletionEngine->Update(w, GetText(), reEditor->textCursor().position(), false);
+        UpdateCompletion(w, reEditor->textCursor().position(), false);
         CompletionEngine->ShowAt(this, pbGutter->width(), 58);
     }
 }
@@ -728,8 +729,11 @@ QString TSQLEditor::WordBeforeCaret() const
 {
     if (!reEditor)
         return {};
-    const QString text = GetText();
-    const int k = std::min<int>(reEditor->textCursor().selectionStart(), text.size());
+    // A word never spans lines: the caret's line is all there is to read.
+    QTextCursor c(reEditor->document());
+    c.setPosition(reEditor->textCursor().selectionStart());
+    const QString text = c.block().text();
+    const int k = std::min<int>(c.positionInBlock(), text.size());
     int i = k;
     while (i > 0 && (text[i - 1].isLetterOrNumber() || text[i - 1] == QLatin1Char('.') || text[i - 1] == QLatin1Char('_')))
         --i;
@@ -757,8 +761,50 @@ void TSQLEditor::ShowCompletion()
 {
     if (!CompletionEngine || !CompletionEnabled || !reEditor || IsTextHeld())
         return;
-    CompletionEngine->Update(WordBeforeCaret(), GetText(), reEditor->textCursor().selectionStart(), true);
+    UpdateCompletion(WordBeforeCaret(), reEditor->textCursor().selectionStart(), true);
     CompletionEngine->ShowAt(this, pbGutter->width(), 58);
+}
+
+TSQLEditor::TTextAround TSQLEditor::TextAroundCaret(int caret) const
+{
+    // Lines are added on each side until this many characters stand there: a
+    // statement around the caret, however long the whole text.
+    constexpr qsizetype reach = 32768;
+    TTextAround out;
+    if (!reEditor)
+        return out;
+    QTextCursor c(reEditor->document());
+    c.setPosition(std::clamp(caret, 0, reEditor->document()->characterCount() - 1));
+    const QTextBlock at = c.block();
+    QTextBlock first = at, last = at;
+    for (qsizetype before = c.positionInBlock(); before < reach && first.previous().isValid(); before += first.length())
+        first = first.previous();
+    for (qsizetype after = at.length() - c.positionInBlock(); after < reach && last.next().isValid(); after += last.length())
+        last = last.next();
+    for (QTextBlock b = first;; b = b.next()) {
+        out.Text += b.text();
+        if (b == last)
+            break;
+        out.Text += QLatin1Char('\n');
+    }
+    // As GetText reads these characters, so that a window reads as the whole text does.
+    for (QChar &ch : out.Text) {
+        const char16_t u = ch.unicode();
+        if (u == 0x2028 || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1)
+            ch = QLatin1Char('\n');
+        else if (u == 0xA0)
+            ch = QLatin1Char(' ');
+    }
+    out.Start = first.position();
+    out.Caret = c.position() - out.Start;
+    return out;
+}
+
+void TSQLEditor::UpdateCompletion(const QString &word, int caret, bool force)
+{
+    const TTextAround around = TextAroundCaret(caret);
+    CompletionEngine->Update(word, around.Text, around.Caret, force);
+    CompletionEngine->WordStart += around.Start; // the engine counts from the window's start
 }
 
 void TSQLEditor::HighlightSyntax()

@@ -334,6 +334,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The lines around a caret, as GetText reads them, with where they start in the text.
+    struct TTextAround {
+        QString Text;
+        int Start = 0;
+        int Caret = 0;
+    };
+    TTextAround TextAroundCaret(int caret) const;
+    // Completion reads the text around the caret only, so a key costs the same in a long text.
+    void UpdateCompletion(const QString &word, int caret, bool force);
     void BuildUI();
     void BuildToolbar();
     void ActivateTabImpl(int id, bool syncBuilder);
