@@ -608,8 +608,13 @@ void TSQLEditor::NoteSurfaceEdit(int position, int removed, int added)
 {
     // The span grows to hold the edit; what stood after the edit moves along with it.
     const qsizetype length = reEditor->document()->characterCount() - 1;
-    FDiffEnd = FDiffEnd >= qsizetype(position) + removed ? FDiffEnd + added - removed : qsizetype(position) + added;
-    FDiffStart = std::min<qsizetype>(FDiffStart, position);
+    if (FDiffStart >= FDiffEnd) { // the saved text until now: only the edit differs
+        FDiffStart = position;
+        FDiffEnd = qsizetype(position) + added;
+    } else {
+        FDiffEnd = FDiffEnd >= qsizetype(position) + removed ? FDiffEnd + added - removed : qsizetype(position) + added;
+        FDiffStart = std::min<qsizetype>(FDiffStart, position);
+    }
     // The document counts its last paragraph mark in some edits: the span stays inside the text.
     FDiffEnd = std::clamp<qsizetype>(FDiffEnd, 0, length);
     FDiffStart = std::clamp<qsizetype>(FDiffStart, 0, FDiffEnd);
