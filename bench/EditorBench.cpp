@@ -137,12 +137,17 @@ QString OrphanRecoveryFile(const QString &text)
 // A key as the user presses it: pressed and let go, then the work it queued.
 double KeyMs(QWidget *target, QChar ch)
 {
-    const int key = ch.isLetter() ? Qt::Key_A + (ch.toUpper().unicode() - 'A') : ch == QLatin1Char(' ') ? int(Qt::Key_Space) : int(ch.unicode());
+    const bool back = ch == QLatin1Char('\b');
+    const int key = back ? int(Qt::Key_Backspace)
+                    : ch.isLetter() ? Qt::Key_A + (ch.toUpper().unicode() - 'A')
+                    : ch == QLatin1Char(' ') ? int(Qt::Key_Space)
+                                             : int(ch.unicode());
+    const QString text = back ? QString() : QString(ch);
     QElapsedTimer t;
     t.start();
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QApplication::sendEvent(target, &release);
     QApplication::processEvents();
     return Ms(t);
@@ -171,9 +176,18 @@ void TypingInLongText()
         std::vector<double> ms;
         for (QChar ch : typed)
             ms.push_back(KeyMs(editor->reEditor, ch));
+        // Saved, as a project's tab is: a key and its backspace bring the saved text back, which the mark must see.
+        editor->MarkTabSaved(editor->GetActiveTabId());
+        for (int i = 0; i < 5; ++i) {
+            ms.push_back(KeyMs(editor->reEditor, QLatin1Char('x')));
+            QV_BENCH_CHECK(editor->IsModified(), "a key typed into the saved 20 MB tab does not mark it");
+            ms.push_back(KeyMs(editor->reEditor, QLatin1Char('\b')));
+            QV_BENCH_CHECK(!editor->IsModified(), "the saved 20 MB tab typed back to its saved text stays marked");
+        }
+        ms.push_back(KeyMs(editor->reEditor, QLatin1Char('x'))); // marked again, for the checks below
         const TPutIn idle = Measure([] {}); // the work the editor does once the typing pauses
         const QString now = editor->GetText();
-        QV_BENCH_CHECK(now.size() == text.size() + typed.size() && now.endsWith(typed + QLatin1Char('\n')) &&
+        QV_BENCH_CHECK(now.size() == text.size() + typed.size() + 1 && now.endsWith(typed + QStringLiteral("x\n")) &&
                            QStringView(now).left(text.size() - 1) == QStringView(text).left(text.size() - 1),
                        "the keys typed into the 20 MB tab are not in its text");
         QV_BENCH_CHECK(editor->IsModified(), "the 20 MB tab typed into is not marked modified");
