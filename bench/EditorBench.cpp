@@ -4,8 +4,11 @@
 // opened with a text, a project tab's text set, a recovery file restored):
 // 20 MB is in the editor within 1 s; 200 MB never blocks the window for more
 // than 200 ms at a time and needs less than 10 times its size in memory, or is
-// refused with the reason and nothing lost.
+// refused with the reason and nothing lost. Typing into a 20 MB tab of the real
+// main window keeps every keystroke under 50 ms.
 #include "BenchSupport.h"
+
+#include "app/MainWindow.h"
 
 #include "editor/sql/RecoveryFiles.h"
 #include "editor/sql/SQLCompletion.h"
@@ -21,6 +24,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -130,6 +134,74 @@ QString OrphanRecoveryFile(const QString &text)
     return path;
 }
 
+// A key as the user presses it: pressed and let go, then the work it queued.
+double KeyMs(QWidget *target, QChar ch)
+{
+    const bool back = ch == QLatin1Char('\b');
+    const int key = back ? int(Qt::Key_Backspace)
+                    : ch.isLetter() ? Qt::Key_A + (ch.toUpper().unicode() - 'A')
+                    : ch == QLatin1Char(' ') ? int(Qt::Key_Space)
+                                             : int(ch.unicode());
+    const QString text = back ? QString() : QString(ch);
+    QElapsedTimer t;
+    t.start();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+    QApplication::processEvents();
+    return Ms(t);
+}
+
+// Typing into a long tab of the real main window, where the window, the command layer
+// and the project hear every change of the editor: each key costs what it costs in a short text.
+void TypingInLongText()
+{
+    SetDialogHook([](const TDialogRequest &) { return TDialogAnswer{QMessageBox::No, {}}; });
+    {
+        TForm3 window;
+        window.resize(1400, 900);
+        window.show();
+        window.Label9Click();
+        TSQLEditor *editor = window.SQLEditor1;
+        const QString text = Dump(20 << 20);
+        editor->AddTab(QStringLiteral("dump"), text, -1);
+        QV_BENCH_CHECK(editor->GetText() == text, "the 20 MB tab does not hold its text");
+        editor->reEditor->setFocus();
+        QTextCursor c = editor->reEditor->textCursor();
+        c.setPosition(int(text.size() - 1)); // before the last line feed: the whole text stands before the caret
+        editor->reEditor->setTextCursor(c);
+        Measure([] {}); // what loading the tab left for the event loop
+        const QString typed = QStringLiteral("select id from customers where name");
+        std::vector<double> ms;
+        for (QChar ch : typed)
+            ms.push_back(KeyMs(editor->reEditor, ch));
+        // Saved, as a project's tab is: a key and its backspace bring the saved text back, which the mark must see.
+        editor->MarkTabSaved(editor->GetActiveTabId());
+        for (int i = 0; i < 5; ++i) {
+            ms.push_back(KeyMs(editor->reEditor, QLatin1Char('x')));
+            QV_BENCH_CHECK(editor->IsModified(), "a key typed into the saved 20 MB tab does not mark it");
+            ms.push_back(KeyMs(editor->reEditor, QLatin1Char('\b')));
+            QV_BENCH_CHECK(!editor->IsModified(), "the saved 20 MB tab typed back to its saved text stays marked");
+        }
+        ms.push_back(KeyMs(editor->reEditor, QLatin1Char('x'))); // marked again, for the checks below
+        const TPutIn idle = Measure([] {}); // the work the editor does once the typing pauses
+        const QString now = editor->GetText();
+        QV_BENCH_CHECK(now.size() == text.size() + typed.size() + 1 && now.endsWith(typed + QStringLiteral("x\n")) &&
+                           QStringView(now).left(text.size() - 1) == QStringView(text).left(text.size() - 1),
+                       "the keys typed into the 20 MB tab are not in its text");
+        QV_BENCH_CHECK(editor->IsModified(), "the 20 MB tab typed into is not marked modified");
+        std::vector<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        std::printf(" 20 MB tab of the main window, %d keys typed: median %.1f ms, longest %.1f ms; pause after: longest stall %.0f ms\n",
+                    int(ms.size()), sorted[sorted.size() / 2], sorted.back(), idle.StallMs);
+        qvbench::Target("typing in a 20 MB tab of the main window: longest key", sorted.back(), qvbench::AtMost, 50, "ms");
+        qvbench::Target("typing in a 20 MB tab of the main window: longest stall after", idle.StallMs, qvbench::AtMost, 50, "ms");
+        editor->MarkTabSaved(editor->GetActiveTabId()); // nothing to ask about at the end
+    }
+    SetDialogHook(nullptr);
+}
+
 void LongTexts()
 {
     SetDialogHook([](const TDialogRequest &r) {
@@ -229,6 +301,7 @@ int main(int argc, char **argv)
     QTemporaryDir scratch;
     qputenv("TEMP", scratch.path().toLocal8Bit());
     qputenv("TMP", scratch.path().toLocal8Bit());
+    qputenv("APPDATA", scratch.path().toLocal8Bit());
     QApplication app(argc, argv);
     qvbench::TWatchdog watchdog(900);
     qvbench::PrintLoad();
@@ -276,6 +349,7 @@ int main(int argc, char **argv)
         const double ms = Best(5, [&]() { engine.Update(word, text, caret, true); });
         std::printf("completion, %s: %.2f ms, %zu rows\n", c.Label, ms, engine.Items.size());
     }
+    TypingInLongText();
     LongTexts();
     qvbench::PrintLoad();
     return qvbench::Finish();

@@ -130,7 +130,7 @@ void TVelmoraMenu::SetEditor(TCmdEditor *editor)
             });
         };
         SavedEditorChange = Editor->OnTextChanged;
-        Editor->OnTextChanged = [this](QObject *sender, const QString &text, int tabId) {
+        Editor->OnTextChanged = [this](QObject *sender, int tabId) {
             if (InEditorChange)
                 return;
             InEditorChange = true;
@@ -138,7 +138,7 @@ void TVelmoraMenu::SetEditor(TCmdEditor *editor)
             NoteTextChange();
             UpdateActionStates();
             if (SavedEditorChange)
-                SavedEditorChange(sender, text, tabId);
+                SavedEditorChange(sender, tabId);
         };
     }
     AttachShortcutWidgets();
@@ -373,15 +373,24 @@ bool SameTexts(const std::vector<std::pair<int, QString>> &a, const std::vector<
 
 } // namespace
 
+bool TVelmoraMenu::TextsClean()
+{
+    if (!Explorer)
+        return false;
+    // At every key: the explorer tells it from the spans edited where it can.
+    if (const std::optional<bool> same = Explorer->ProjectTextsAre(CleanTexts))
+        return *same;
+    const auto texts = Explorer->ProjectTexts();
+    return texts && SameTexts(*texts, CleanTexts);
+}
+
 void TVelmoraMenu::NoteProjectChange()
 {
     if (NoProject || OpeningProject)
         return;
     const QByteArray digest = Explorer ? Explorer->ProjectDigest() : QByteArray();
-    const auto texts = Explorer ? Explorer->ProjectTexts() : std::nullopt;
     // Undo back to what the file holds clears the mark as a change set it.
-    const bool changed = digest.isEmpty() || CleanDigest.isEmpty() || digest != CleanDigest || !texts ||
-                         !SameTexts(*texts, CleanTexts);
+    const bool changed = digest.isEmpty() || CleanDigest.isEmpty() || digest != CleanDigest || !TextsClean();
     if (changed != Modified)
         SetModified(changed);
 }
@@ -390,8 +399,7 @@ void TVelmoraMenu::NoteTextChange()
 {
     if (NoProject || OpeningProject)
         return;
-    const auto texts = Explorer ? Explorer->ProjectTexts() : std::nullopt;
-    if (!texts || !SameTexts(*texts, CleanTexts))
+    if (!TextsClean())
         SetModified(true);
     else if (Modified)
         NoteProjectChange(); // the texts are back: the rest of the project decides

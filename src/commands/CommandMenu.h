@@ -90,7 +90,7 @@ public:
     std::vector<std::pair<int, QString>> CleanTexts;
     int LastNodeCount = -1;
     // Handlers found in the components when they were attached, chained after ours.
-    std::function<void(QObject *, const QString &, int)> SavedEditorChange;
+    std::function<void(QObject *, int)> SavedEditorChange;
     std::function<void(QObject *, const QString &)> SavedSQLChanged;
     std::function<void(QObject *, int, const QString &)> SavedImportComplete;
     std::function<void(const QString &, const QString &)> SavedAutoSaveFailed;
@@ -112,6 +112,8 @@ public:
     void NoteProjectChange();
     // The editor's text changed: as NoteProjectChange, looking at the texts first.
     void NoteTextChange();
+    // The editor tabs' texts are the ones the project file holds.
+    bool TextsClean();
     // Rebuilds the window caption from the title, the project file and the modified mark.
     void UpdateCaption();
     void OnNewProject(QObject *sender);

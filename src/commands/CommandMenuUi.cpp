@@ -141,9 +141,8 @@ TCommandSituation TVelmoraMenu::Situation() const
         s.InTransaction = s.Connected && Explorer->InTransaction();
     }
     if (Editor) {
-        const QString text = Editor->GetText();
-        s.EditorText = !text.isEmpty();
-        s.EditorTextTrimmed = !text.trimmed().isEmpty();
+        s.EditorText = Editor->HasText(false);
+        s.EditorTextTrimmed = s.EditorText && Editor->HasText(true);
         s.EditorConnected = Editor->IsConnected();
         s.EditorTabCount = Editor->GetTabCount();
         s.EditorModified = Editor->IsModified();

@@ -31,6 +31,13 @@ public:
     virtual QWidget *Widget() = 0;
 
     virtual QString GetText() const = 0;
+    // Whether the text holds anything (nonBlank: anything but white space); the
+    // states of the commands ask at every key, so an editor answers without reading a long text.
+    virtual bool HasText(bool nonBlank) const
+    {
+        const QString text = GetText();
+        return nonBlank ? !text.trimmed().isEmpty() : !text.isEmpty();
+    }
     virtual void SetText(const QString &text) = 0;
     // The editor's own connection is set and open.
     virtual bool IsConnected() const = 0;
@@ -88,8 +95,9 @@ public:
     // user; false when the user keeps the window open.
     virtual bool ConfirmEndSessions() { return true; }
 
-    // Raised after every change of the editing surface's text (sender, text, tab id).
-    std::function<void(QObject *, const QString &, int)> OnTextChanged;
+    // Raised after every change of the editing surface's text (sender, tab id). It
+    // carries no text: reading a long one at every key would block the window.
+    std::function<void(QObject *, int)> OnTextChanged;
     // Asked by the editor before tabs whose text was not saved close (their ids):
     // false keeps them. Unset, they close unasked.
     std::function<bool(const std::vector<int> &tabIds)> OnConfirmUnsavedTabs;
@@ -146,6 +154,13 @@ public:
     // The editor tabs' texts a save would write, by tab id; none when the explorer
     // cannot tell. With the digest, what tells whether the project changed.
     virtual std::optional<std::vector<std::pair<int, QString>>> ProjectTexts() { return std::nullopt; }
+    // Whether ProjectTexts() would give these texts, told without reading every text
+    // whole; none when the explorer cannot tell that way.
+    virtual std::optional<bool> ProjectTextsAre(const std::vector<std::pair<int, QString>> &texts)
+    {
+        (void)texts;
+        return std::nullopt;
+    }
 
     // The database tools on the active connection. Find usage works on the selected
     // table or view node; false when no such node is selected.

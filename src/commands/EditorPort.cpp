@@ -8,12 +8,10 @@ namespace qv {
 TSQLEditorPort::TSQLEditorPort(TSQLEditor *editor) : Editor(editor)
 {
     if (auto own = Editor->OnTextChanged)
-        OnTextChanged = [own](QObject *sender, const QString &text, int tabId) {
-            own(qobject_cast<TSQLEditor *>(sender), text, tabId);
-        };
-    Editor->OnTextChanged = [this](TSQLEditor *sender, const QString &text, int tabId) {
+        OnTextChanged = [own](QObject *sender, int tabId) { own(qobject_cast<TSQLEditor *>(sender), tabId); };
+    Editor->OnTextChanged = [this](TSQLEditor *sender, int tabId) {
         if (OnTextChanged)
-            OnTextChanged(sender, text, tabId);
+            OnTextChanged(sender, tabId);
     };
     Editor->OnConfirmUnsavedTabs = [this](const std::vector<int> &tabIds) {
         return !OnConfirmUnsavedTabs || OnConfirmUnsavedTabs(tabIds);
@@ -22,6 +20,7 @@ TSQLEditorPort::TSQLEditorPort(TSQLEditor *editor) : Editor(editor)
 
 QWidget *TSQLEditorPort::Widget() { return Editor; }
 QString TSQLEditorPort::GetText() const { return Editor->GetText(); }
+bool TSQLEditorPort::HasText(bool nonBlank) const { return Editor->HasText(nonBlank); }
 void TSQLEditorPort::SetText(const QString &text) { Editor->SetText(text); }
 bool TSQLEditorPort::IsConnected() const { return Editor->ExecConnection && Editor->ExecConnection->Connected(); }
 int TSQLEditorPort::GetTabCount() const { return int(Editor->Tabs.size()); }

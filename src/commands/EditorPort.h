@@ -17,6 +17,7 @@ public:
 
     QWidget *Widget() override;
     QString GetText() const override;
+    bool HasText(bool nonBlank) const override;
     void SetText(const QString &text) override;
     bool IsConnected() const override;
     int GetTabCount() const override;

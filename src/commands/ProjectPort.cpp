@@ -41,6 +41,13 @@ std::optional<std::vector<std::pair<int, QString>>> TProjectPort::ProjectTexts()
     return WorkspaceTabTexts(Editor.data());
 }
 
+std::optional<bool> TProjectPort::ProjectTextsAre(const std::vector<std::pair<int, QString>> &texts)
+{
+    if (!Explorer)
+        return std::nullopt;
+    return WorkspaceTabTextsAre(Editor.data(), texts);
+}
+
 bool TProjectPort::LoadProjectFile(const QString &path, QString *error)
 {
     if (!Explorer) {

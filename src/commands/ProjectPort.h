@@ -24,6 +24,7 @@ public:
     bool ProjectFileChanged(const QString &path) const override;
     QByteArray ProjectDigest() override;
     std::optional<std::vector<std::pair<int, QString>>> ProjectTexts() override;
+    std::optional<bool> ProjectTextsAre(const std::vector<std::pair<int, QString>> &texts) override;
 };
 
 } // namespace qv

@@ -134,6 +134,20 @@ std::vector<std::pair<int, QString>> WorkspaceTabTexts(TSQLEditor *ed)
     return out;
 }
 
+bool WorkspaceTabTextsAre(TSQLEditor *ed, const std::vector<std::pair<int, QString>> &texts)
+{
+    size_t i = 0;
+    if (ed)
+        for (const TEditorTab &t : ed->Tabs) {
+            if (t.Id == ed->DesignerTabId)
+                continue;
+            if (i >= texts.size() || texts[i].first != t.Id || !ed->TabTextIs(t, texts[i].second))
+                return false;
+            ++i;
+        }
+    return i == texts.size();
+}
+
 void ApplyWorkspace(const TWorkspaceProject &p, TPalvenor &ex, TSQLEditor *ed, TOstrivel *qb, QStringList *notes)
 {
     // Connections are opened before anything is cleared: one that fails only leaves itself out.

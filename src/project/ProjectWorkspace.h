@@ -25,6 +25,8 @@ QByteArray WorkspaceContentDigest(TPalvenor &explorer, TSQLEditor *editor, TOstr
 // The editor tabs' texts the document would hold, by tab id, the tab on show as its
 // surface holds it. Shared, not copied: cheap to take and to compare at every edit.
 std::vector<std::pair<int, QString>> WorkspaceTabTexts(TSQLEditor *editor);
+// WorkspaceTabTexts(editor) == texts, without reading the tab on show whole where it can.
+bool WorkspaceTabTextsAre(TSQLEditor *editor, const std::vector<std::pair<int, QString>> &texts);
 
 // Opens the document's connections first (off the UI thread), then replaces the
 // workspace: connections, editor tabs, builder tabs with their diagrams,

@@ -37,7 +37,7 @@ public:
     {
         QObject::connect(&Surface, &QPlainTextEdit::textChanged, [this] {
             if (OnTextChanged)
-                OnTextChanged(&Surface, Surface.toPlainText(), Active);
+                OnTextChanged(&Surface, Active);
         });
     }
     QWidget *Widget() override { return &Surface; }

@@ -134,6 +134,77 @@ TEST_F(EditorWidgetTest, StartsWithOneTabAndTypesIntoIt)
     EXPECT_EQ(ed.LastCaretCol, 11);
 }
 
+// The unsaved mark is exactly "the text differs from the saved one" after edits
+// anywhere in a text longer than the stretches compared at once, undo and redo,
+// a character replaced by itself, a tab switch, and a saved text the surface reads
+// otherwise than it was put in (a non-breaking space reads as a space).
+TEST_F(EditorWidgetTest, UnsavedMarkIsTheTextDifferingFromTheSavedOne)
+{
+    TSQLEditor ed;
+    ed.show();
+    const QString saved = QStringLiteral("select 1 from t;\n").repeated(1000) + QStringLiteral("a\u00A0b");
+    ed.SetText(saved);
+    ed.ClearModified();
+    const QString read = ed.GetText(); // the surface reads the space as a plain one
+    ASSERT_EQ(read.size(), saved.size());
+    const int firstId = ed.GetActiveTabId();
+    const auto replace = [&ed](int from, int to, const QString &with) {
+        QTextCursor c = ed.reEditor->textCursor();
+        c.setPosition(from);
+        c.setPosition(to, QTextCursor::KeepAnchor);
+        c.insertText(with);
+    };
+    const auto end = [&ed](int back) { return ed.reEditor->document()->characterCount() - 1 - back; };
+    struct Step {
+        const char *Name;
+        std::function<void()> Do;
+        bool Modified;
+    } steps[] = {
+        {"type at the end", [&] { replace(end(0), end(0), QStringLiteral("x")); }, true},
+        {"take it back", [&] { replace(end(1), end(0), QString()); }, false},
+        {"a character replaced by itself", [&] { replace(3, 4, read.mid(3, 1)); }, false},
+        {"a character replaced by another", [&] { replace(3, 4, QStringLiteral("Z")); }, true},
+        {"and put back", [&] { replace(3, 4, read.mid(3, 1)); }, false},
+        {"both ends changed, same length", [&] { replace(0, 1, QStringLiteral("Q")); replace(end(1), end(0), QStringLiteral("W")); }, true},
+        {"the end undone", [&] { ed.reEditor->undo(); }, true},
+        {"the start undone", [&] { ed.reEditor->undo(); }, false},
+        {"redone", [&] { ed.reEditor->redo(); }, true},
+        {"the start put back by hand", [&] { replace(0, 1, read.left(1)); }, false},
+        {"a line split in the middle", [&] { replace(8000, 8000, QStringLiteral("\n")); }, true},
+        {"and joined again", [&] { replace(8000, 8001, QString()); }, false},
+        {"the space typed over with a plain one", [&] { replace(end(2), end(1), QStringLiteral(" ")); }, false},
+        {"another tab and back, changed", [&] { replace(20, 20, QStringLiteral("y")); ed.AddTab(QStringLiteral("other"), QStringLiteral("x"), -1); ed.ActivateTab(firstId); }, true},
+        {"then the change taken back", [&] { replace(20, 21, QString()); }, false},
+        {"the whole text set again", [&] { ed.SetText(saved); }, false},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.Name);
+        s.Do();
+        ASSERT_EQ(ed.GetActiveTabId(), firstId);
+        EXPECT_EQ(ed.GetText() != read, s.Modified);
+        EXPECT_EQ(ed.IsModified(), s.Modified);
+    }
+}
+
+// Whether there is any text, and any but white space, as the commands' states ask at every key.
+TEST_F(EditorWidgetTest, HasTextTellsEmptyAndBlankTexts)
+{
+    TSQLEditor ed;
+    struct Case {
+        const char *Text;
+        bool Any, NonBlank;
+    } cases[] = {
+        {"", false, false}, {" ", true, false}, {"  \n\t\n \u00A0", true, false}, {"\n\n  x", true, true}, {"x", true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Text);
+        ed.SetText(QString::fromUtf8(c.Text));
+        EXPECT_EQ(ed.HasText(false), c.Any);
+        EXPECT_EQ(ed.HasText(true), c.NonBlank);
+        EXPECT_EQ(ed.HasText(true), !ed.GetText().trimmed().isEmpty());
+    }
+}
+
 TEST_F(EditorWidgetTest, TabStripHitsFollowThePainter)
 {
     TSQLEditor ed;

@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cstring>
+
 namespace qv {
 
 // ---------------------------------------------------------------- surface
@@ -179,7 +181,10 @@ void TSQLEditor::BuildUI()
     reEditor->setStyleSheet(QStringLiteral("QPlainTextEdit{background:%1;color:%2;border:none;}")
                                 .arg(TColorToQColor(Theme.Background).name(), TColorToQColor(Theme.Text).name()));
     // Any change of the document makes GetText take the text anew.
-    connect(reEditor->document(), &QTextDocument::contentsChange, this, [this] { ++FTextVersion; });
+    connect(reEditor->document(), &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
+        ++FTextVersion;
+        NoteSurfaceEdit(position, removed, added);
+    });
     connect(reEditor, &QPlainTextEdit::textChanged, this, &TSQLEditor::reEditorChange);
     connect(reEditor, &QPlainTextEdit::updateRequest, pbGutter, [this](const QRect &, int dy) {
         if (dy)
@@ -547,7 +552,7 @@ void TSQLEditor::reEditorChange()
         ClearErrorMarks();
     // Back at the saved text (undo, or typed again) is no unsaved text.
     if (TEditorTab *t = ActiveTab()) {
-        const bool modified = GetText() != t->SavedText;
+        const bool modified = IsTextHeld() ? GetText() != t->SavedText : SurfaceDiffersFromSaved(*t);
         if (modified != t->Modified) {
             t->Modified = modified;
             update(0, 0, width(), 28);
@@ -556,7 +561,124 @@ void TSQLEditor::reEditorChange()
     tmrHighlight->start();
     tmrGutterRefresh->start();
     if (OnTextChanged)
-        OnTextChanged(this, GetText(), GetActiveTabId());
+        OnTextChanged(this, GetActiveTabId());
+}
+
+namespace {
+
+// The text of a stretch of the document as QTextDocument::toPlainText gives it.
+void AsPlainText(QString &s)
+{
+    for (QChar &ch : s) {
+        const char16_t u = ch.unicode();
+        if (u == 0x2028 || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1)
+            ch = QLatin1Char('\n');
+        else if (u == 0xA0)
+            ch = QLatin1Char(' ');
+    }
+}
+
+// The length of the common start of a and b; memcmp over stretches first, which is what makes it cheap.
+qsizetype CommonPrefix(QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    qsizetype i = 0;
+    for (constexpr qsizetype step = 4096; i + step <= n && std::memcmp(a.data() + i, b.data() + i, step * sizeof(QChar)) == 0;)
+        i += step;
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+qsizetype CommonSuffix(QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    qsizetype i = 0;
+    constexpr qsizetype step = 4096;
+    while (i + step <= n && std::memcmp(a.data() + a.size() - i - step, b.data() + b.size() - i - step, step * sizeof(QChar)) == 0)
+        i += step;
+    while (i < n && a[a.size() - 1 - i] == b[b.size() - 1 - i])
+        ++i;
+    return i;
+}
+
+} // namespace
+
+void TSQLEditor::NoteSurfaceEdit(int position, int removed, int added)
+{
+    // The span grows to hold the edit; what stood after the edit moves along with it.
+    const qsizetype length = reEditor->document()->characterCount() - 1;
+    if (FDiffStart >= FDiffEnd) { // the saved text until now: only the edit differs
+        FDiffStart = position;
+        FDiffEnd = qsizetype(position) + added;
+    } else {
+        FDiffEnd = FDiffEnd >= qsizetype(position) + removed ? FDiffEnd + added - removed : qsizetype(position) + added;
+        FDiffStart = std::min<qsizetype>(FDiffStart, position);
+    }
+    // The document counts its last paragraph mark in some edits: the span stays inside the text.
+    FDiffEnd = std::clamp<qsizetype>(FDiffEnd, 0, length);
+    FDiffStart = std::clamp<qsizetype>(FDiffStart, 0, FDiffEnd);
+}
+
+void TSQLEditor::SpanAgainstSaved(const TEditorTab &tab, const QString &shown)
+{
+    FDiffTabId = tab.Id;
+    const qsizetype length = reEditor->document()->characterCount() - 1;
+    if (shown.size() != length) { // the document reads it otherwise: compare it whole when asked
+        FDiffStart = 0;
+        FDiffEnd = length;
+        return;
+    }
+    if (shown.isSharedWith(tab.SavedText)) {
+        FDiffStart = FDiffEnd = 0;
+        return;
+    }
+    const qsizetype head = CommonPrefix(shown, tab.SavedText);
+    const qsizetype tail = std::min(CommonSuffix(shown, tab.SavedText), std::min(shown.size(), tab.SavedText.size()) - head);
+    FDiffStart = head;
+    FDiffEnd = shown.size() - tail;
+}
+
+bool TSQLEditor::SurfaceDiffersFromSaved(const TEditorTab &tab)
+{
+    // Another tab came on show, or its saved text changed, without the span being set: read it once.
+    if (tab.Id != FDiffTabId)
+        SpanAgainstSaved(tab, GetText());
+    const qsizetype length = reEditor->document()->characterCount() - 1;
+    if (length != tab.SavedText.size())
+        return true;
+    if (FDiffStart >= FDiffEnd)
+        return false;
+    // The same length: the span reads the same in both texts.
+    QTextCursor c(reEditor->document());
+    c.setPosition(int(FDiffStart));
+    c.setPosition(int(FDiffEnd), QTextCursor::KeepAnchor);
+    QString now = c.selectedText();
+    AsPlainText(now);
+    const QStringView saved = QStringView(tab.SavedText).mid(FDiffStart, FDiffEnd - FDiffStart);
+    // What matched leaves the span, so the next key compares only what still differs.
+    const qsizetype head = CommonPrefix(now, saved);
+    if (head == now.size()) {
+        FDiffStart = FDiffEnd = 0;
+        return false;
+    }
+    const qsizetype tail = std::min(CommonSuffix(now, saved), now.size() - head);
+    FDiffEnd -= tail;
+    FDiffStart += head;
+    return true;
+}
+
+bool TSQLEditor::TabTextIs(const TEditorTab &tab, const QString &text)
+{
+    if (!reEditor || tab.Id != GetActiveTabId() || IsTextHeld()) {
+        const QString own = TabText(tab);
+        return own.isSharedWith(text) || own == text;
+    }
+    if (reEditor->document()->characterCount() - 1 != text.size())
+        return false;
+    if (text.isSharedWith(tab.SavedText))
+        return !SurfaceDiffersFromSaved(tab);
+    return GetText() == text;
 }
 
 bool TSQLEditor::reEditorKeyDown(int key, Qt::KeyboardModifiers mods)
@@ -677,7 +799,8 @@ void TSQLEditor::reEditorKeyUp(int key, Qt::KeyboardModifiers mods)
                 CompletionEngine->Hide();
                 return;
             }
-            const TCompletionContext c = TSQLCompletionEngine::DetectContext(GetText(), reEditor->textCursor().position());
+            const TTextAround around = TextAroundCaret(reEditor->textCursor().position());
+            const TCompletionContext c = TSQLCompletionEngine::DetectContext(around.Text, around.Caret);
             if (c == ccColumn || c == ccTable || c == ccCondition)
                 ShowCompletion();
             else
@@ -694,7 +817,7 @@ void TSQLEditor::reEditorKeyUp(int key, Qt::KeyboardModifiers mods)
             CompletionEngine->Hide();
             return;
         }
-        CompletionEngine->Update(w, GetText(), reEditor->textCursor().position(), false);
+        UpdateCompletion(w, reEditor->textCursor().position(), false);
         CompletionEngine->ShowAt(this, pbGutter->width(), 58);
     }
 }
@@ -728,8 +851,11 @@ QString TSQLEditor::WordBeforeCaret() const
 {
     if (!reEditor)
         return {};
-    const QString text = GetText();
-    const int k = std::min<int>(reEditor->textCursor().selectionStart(), text.size());
+    // A word never spans lines: the caret's line is all there is to read.
+    QTextCursor c(reEditor->document());
+    c.setPosition(reEditor->textCursor().selectionStart());
+    const QString text = c.block().text();
+    const int k = std::min<int>(c.positionInBlock(), text.size());
     int i = k;
     while (i > 0 && (text[i - 1].isLetterOrNumber() || text[i - 1] == QLatin1Char('.') || text[i - 1] == QLatin1Char('_')))
         --i;
@@ -757,8 +883,43 @@ void TSQLEditor::ShowCompletion()
 {
     if (!CompletionEngine || !CompletionEnabled || !reEditor || IsTextHeld())
         return;
-    CompletionEngine->Update(WordBeforeCaret(), GetText(), reEditor->textCursor().selectionStart(), true);
+    UpdateCompletion(WordBeforeCaret(), reEditor->textCursor().selectionStart(), true);
     CompletionEngine->ShowAt(this, pbGutter->width(), 58);
+}
+
+TSQLEditor::TTextAround TSQLEditor::TextAroundCaret(int caret) const
+{
+    // Lines are added on each side until this many characters stand there: a
+    // statement around the caret, however long the whole text.
+    constexpr qsizetype reach = 32768;
+    TTextAround out;
+    if (!reEditor)
+        return out;
+    QTextCursor c(reEditor->document());
+    c.setPosition(std::clamp(caret, 0, reEditor->document()->characterCount() - 1));
+    const QTextBlock at = c.block();
+    QTextBlock first = at, last = at;
+    for (qsizetype before = c.positionInBlock(); before < reach && first.previous().isValid(); before += first.length())
+        first = first.previous();
+    for (qsizetype after = at.length() - c.positionInBlock(); after < reach && last.next().isValid(); after += last.length())
+        last = last.next();
+    for (QTextBlock b = first;; b = b.next()) {
+        out.Text += b.text();
+        if (b == last)
+            break;
+        out.Text += QLatin1Char('\n');
+    }
+    AsPlainText(out.Text); // a window reads as the whole text does
+    out.Start = first.position();
+    out.Caret = c.position() - out.Start;
+    return out;
+}
+
+void TSQLEditor::UpdateCompletion(const QString &word, int caret, bool force)
+{
+    const TTextAround around = TextAroundCaret(caret);
+    CompletionEngine->Update(word, around.Text, around.Caret, force);
+    CompletionEngine->WordStart += around.Start; // the engine counts from the window's start
 }
 
 void TSQLEditor::HighlightSyntax()

@@ -175,7 +175,9 @@ public:
     int LastCaretCol = 1;
 
     std::function<void(TSQLEditor *sender, const QString &sql, bool isSelection)> OnExecuteSQL;
-    std::function<void(TSQLEditor *sender, const QString &text, int tabId)> OnTextChanged;
+    // After every change of the surface's text. It gives no text: reading a long
+    // one at every key would block the window; GetText reads it when it is needed.
+    std::function<void(TSQLEditor *sender, int tabId)> OnTextChanged;
     std::function<void(TSQLEditor *sender)> OnCaretMove;
     // Asked before tabs whose text was not saved close: save, discard or keep them;
     // false keeps them. Without it they close unasked.
@@ -208,6 +210,9 @@ public:
     bool PasteText(const QString &text);
     // True when the active tab holds a text longer than TextLimit (kept, not shown).
     bool IsTextHeld() const;
+    // !GetText().isEmpty(), or with nonBlank !GetText().trimmed().isEmpty(), read from
+    // the start of the text only as far as the answer needs.
+    bool HasText(bool nonBlank) const;
     // The selection when there is one, else empty.
     QString SelectedText() const;
     bool IsModified() const;
@@ -272,6 +277,8 @@ public:
     void MarkTabSaved(int tabId);
     // The tab's text now: the surface's for the tab on show, line feeds only.
     QString TabText(const TEditorTab &tab) const;
+    // TabText(tab) == text, told without reading the surface whole where it can be.
+    bool TabTextIs(const TEditorTab &tab, const QString &text);
     // Marks the lines (1-based) where the last run failed and brings the first into
     // view; the marks go with the next edit, run or tab switch.
     void MarkErrorLines(const std::vector<int> &lines);
@@ -334,6 +341,21 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The lines around a caret, as GetText reads them, with where they start in the text.
+    struct TTextAround {
+        QString Text;
+        int Start = 0;
+        int Caret = 0;
+    };
+    TTextAround TextAroundCaret(int caret) const;
+    // Completion reads the text around the caret only, so a key costs the same in a long text.
+    void UpdateCompletion(const QString &word, int caret, bool force);
+    // Whether the surface's text differs from the active tab's saved text, read from
+    // the span edits touched since it was last known (see FDiffStart).
+    bool SurfaceDiffersFromSaved(const TEditorTab &tab);
+    // The surface's text was just set: where it differs from the tab's saved text.
+    void SpanAgainstSaved(const TEditorTab &tab, const QString &shown);
+    void NoteSurfaceEdit(int position, int removed, int added);
     void BuildUI();
     void BuildToolbar();
     void ActivateTabImpl(int id, bool syncBuilder);
@@ -367,6 +389,12 @@ private:
     mutable quint64 FTextCacheVersion = ~quint64(0);
     quint64 FTextVersion = 0;
     int FSyntaxTicket = 0;
+    // Outside [FDiffStart, FDiffEnd) of the surface the text is the active tab's
+    // saved text (the part after it lines up with the saved text's end), so a key
+    // is compared over that span, not over the whole text.
+    qsizetype FDiffStart = 0;
+    qsizetype FDiffEnd = 0;
+    int FDiffTabId = -1; // the tab the span is known for
     // The text each recovery file holds, so an unchanged tab is not written again.
     std::map<int, QString> FRecoveryTexts;
     std::map<int, QPointer<TDBConnection>> FGroupConnections;

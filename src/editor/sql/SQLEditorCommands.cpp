@@ -99,6 +99,7 @@ void TSQLEditor::ClearActiveTab()
         t->SQL.clear();
         t->Modified = false;
         t->SavedText.clear();
+        FDiffTabId = -1; // read back once when first asked
         DeleteRecoveryFile(t->Id);
     }
     tmrHighlight->start();
@@ -193,8 +194,13 @@ void TSQLEditor::MarkTabSaved(int tabId)
         t->Modified = false;
         t->SavedText = TabText(*t);
         // A clean surface starts a new undo step: undo can come back to the saved text.
-        if (reEditor && tabId == GetActiveTabId())
+        if (reEditor && tabId == GetActiveTabId()) {
             reEditor->document()->setModified(false);
+            if (!IsTextHeld()) {
+                FDiffTabId = tabId;
+                FDiffStart = FDiffEnd = 0;
+            }
+        }
         DeleteRecoveryFile(tabId);
     } else if (tabId < 0 && reEditor) {
         reEditor->document()->setModified(false);

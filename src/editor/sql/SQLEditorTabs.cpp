@@ -13,6 +13,8 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace qv {
 
 namespace {
@@ -302,12 +304,15 @@ void TSQLEditor::LoadActiveTab()
     doc->setModified(false);
     ++FTextVersion;
     // The text just loaded is the surface's text: GetText need not read a long one back.
+    t = ActiveTab();
     if (ReadsBackAsIs(text)) {
         FTextCache = text;
         FTextCacheVersion = FTextVersion;
+        SpanAgainstSaved(*t, text);
+    } else {
+        FDiffTabId = -1; // read back once when first asked
     }
     Highlighting = highlighting;
-    t = ActiveTab();
     t->Modified = wasModified;
     const int n = reEditor->document()->characterCount() - 1;
     QTextCursor c = reEditor->textCursor();
@@ -337,6 +342,24 @@ QString TSQLEditor::TabText(const TEditorTab &tab) const
 }
 
 bool TSQLEditor::IsTextHeld() const { return FHeldTabId >= 0 && FHeldTabId == GetActiveTabId(); }
+
+bool TSQLEditor::HasText(bool nonBlank) const
+{
+    const auto blank = [](QStringView s) { return std::all_of(s.begin(), s.end(), [](QChar c) { return c.isSpace(); }); };
+    if (IsTextHeld()) {
+        const QString &text = Tabs[size_t(ActiveTabIndex)].SQL;
+        return nonBlank ? !blank(text) : !text.isEmpty();
+    }
+    if (!reEditor || reEditor->document()->characterCount() <= 1)
+        return false;
+    if (!nonBlank)
+        return true;
+    // Line breaks are white space too: the first line with anything else answers.
+    for (QTextBlock b = reEditor->document()->begin(); b.isValid(); b = b.next())
+        if (!blank(b.text()))
+            return true;
+    return false;
+}
 
 void TSQLEditor::SetText(const QString &text)
 {
@@ -413,6 +436,8 @@ void TSQLEditor::ClearModified()
     if (TEditorTab *t = ActiveTab()) {
         t->Modified = false;
         t->SavedText = GetText();
+        FDiffTabId = t->Id;
+        FDiffStart = FDiffEnd = 0;
         if (reEditor)
             reEditor->document()->setModified(false);
         // A saved tab has nothing to recover.
