@@ -354,7 +354,11 @@ TEST_P(LinkServer, ExplorerConnectionRecoversAfterRestart)
     QString error;
     ASSERT_TRUE(Server->Restart(&error)) << error.toStdString();
     QTest::qWait(200);
+    QElapsedTimer t;
+    t.start();
     QSqlQuery q(Conn.Database());
+    // The renewal runs on the thread that asks, the window's here.
+    RecordProperty("renew_ms", int(t.elapsed()));
     EXPECT_TRUE(q.exec(QStringLiteral("SELECT 3")) && q.next() && q.value(0).toInt() == 3) << q.lastError().text().toStdString();
     ASSERT_EQ(renewed.size(), 1);
     EXPECT_TRUE(renewed.first().at(1).toString().isEmpty());
