@@ -41,6 +41,9 @@ const TSessionRule SessionRules[] = {
 // How long closing a session waits for its thread before it leaves the thread
 // to end on its own: a server that does not answer never holds the window.
 constexpr int CloseWaitMs = CancelGraceMs + 1500;
+// How long deleting a session waits for its close before it lets the thread
+// close on its own: well inside what the window's thread may be held.
+constexpr int CloseAwaitMs = 10;
 // How long a session waits for a server to take a new connection.
 constexpr int SessionLoginTimeoutS = 15;
 
@@ -296,7 +299,14 @@ TSQLSession::~TSQLSession()
         w->Close();
         QThread::currentThread()->quit();
     }, Qt::QueuedConnection);
-    // The window never waits on the server for the close.
+    // A server that answers is closed on before the owner goes on (a table the
+    // session used can then be dropped); the window never waits longer.
+    if (FThread->wait(QDeadlineTimer(CloseAwaitMs))) {
+        delete FWorker;
+        delete FThread;
+        delete FRelay;
+        return;
+    }
     LetGo(FThread, FWorker, FRelay);
 }
 
