@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <map>
+#include <set>
 #include <thread>
 
 using namespace qv;
@@ -30,13 +31,13 @@ struct TEngine {
     TSQLDialect Dialect;
     const char *Sleep;  // waits on the server far longer than any test
     const char *Rows;   // a million rows
-    const char *Sessions; // how many client sessions the server holds
+    const char *Sessions; // the ids of the client sessions the server holds
 };
 const TEngine Engines[] = {
     {"PostgreSQL", TOwnServer::Postgres, sdPostgreSQL, "SELECT pg_sleep(120)", "SELECT g, md5(g::text) FROM generate_series(1, 1000000) g",
-     "SELECT COUNT(*) FROM pg_stat_activity WHERE backend_type = 'client backend'"},
+     "SELECT pid FROM pg_stat_activity WHERE backend_type = 'client backend'"},
     {"MariaDB", TOwnServer::MariaDb, sdMySQL, "SELECT SLEEP(120)", "SELECT seq, MD5(seq) FROM seq_1_to_1000000",
-     "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE COMMAND <> 'Daemon'"},
+     "SELECT ID FROM information_schema.PROCESSLIST WHERE COMMAND <> 'Daemon'"},
 };
 
 // What a job against a silent server may take after Cancel, and a close.
@@ -262,15 +263,20 @@ TEST_P(LinkServer, ClosesOnSilentServerWithoutStall)
         {"reading", E->Rows},
     };
     auto sessions = [this] {
+        std::set<qint64> ids;
         QSqlQuery q(Conn.Database());
-        return q.exec(QString::fromLatin1(E->Sessions)) && q.next() ? q.value(0).toLongLong() : -1;
+        if (q.exec(QString::fromLatin1(E->Sessions)))
+            while (q.next())
+                ids.insert(q.value(0).toLongLong());
+        return ids;
     };
     for (TCloser closer : {clTab, clEditor, clResultWindow})
         for (const auto &state : states) {
             const std::string name = std::string(closerNames[closer]) + ", " + state[0];
             SCOPED_TRACE(name);
-            const qint64 before = sessions();
-            ASSERT_GT(before, 0);
+            // Sessions of earlier cases may still end while this one runs: only its own count.
+            const std::set<qint64> before = sessions();
+            ASSERT_FALSE(before.empty());
             qvtest::TSessionFixture f;
             QPointer<TQueryResultsWindow> window;
             int tab = -1;
@@ -291,7 +297,11 @@ TEST_P(LinkServer, ClosesOnSilentServerWithoutStall)
                 f.Editor->ExecuteQuery();
             }
             QTest::qWait(400);
-            ASSERT_GT(sessions(), before) << "no session of its own";
+            std::set<qint64> own;
+            for (qint64 id : sessions())
+                if (!before.count(id))
+                    own.insert(id);
+            ASSERT_FALSE(own.empty()) << "no session of its own";
             Server->Pause();
             QTest::qWait(100);
             {
@@ -312,13 +322,18 @@ TEST_P(LinkServer, ClosesOnSilentServerWithoutStall)
                 delete f.Editor;
             f.Editor = nullptr;
             Server->Resume();
-            qint64 now = -1;
-            for (int i = 0; i < 100 && now != before; ++i) {
-                now = sessions();
-                if (now != before)
-                    QTest::qWait(100);
+            auto held = [&] {
+                int n = 0;
+                for (qint64 id : sessions())
+                    n += int(own.count(id));
+                return n;
+            };
+            int left = held();
+            for (int i = 0; i < 100 && left > 0; ++i) {
+                QTest::qWait(100);
+                left = held();
             }
-            EXPECT_EQ(now, before) << "the server still holds a closed session";
+            EXPECT_EQ(left, 0) << "the server still holds a closed session";
         }
 }
 
