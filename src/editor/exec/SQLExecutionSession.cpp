@@ -38,8 +38,8 @@ const TSessionRule SessionRules[] = {
     {sdStandard, nullptr, "SELECT 1"},
 };
 
-// How long closing a session waits for its thread before it leaves the thread
-// to end on its own: a server that does not answer never holds the window.
+// How long a closing session's thread may take before its link is given up: a
+// server that answers neither the statement nor the cancel.
 constexpr int CloseWaitMs = CancelGraceMs + 1500;
 // How long deleting a session waits for its close before it lets the thread
 // close on its own: well inside what the window's thread may be held.
