@@ -49,7 +49,12 @@ TSQLExecEditorLink::~TSQLExecEditorLink()
     for (auto &[id, t] : FTabs)
         if (t.Sql)
             t.Sql->Cancel();
-    // Every session closes here; the servers roll back what was left open.
+    // A result's cursor is closed on its session, before the session closes.
+    for (auto &[id, t] : FTabs) {
+        delete t.Result;
+        t.Result = nullptr;
+    }
+    // Every session closes on its own thread; the servers roll back what was left open.
     FTabs.clear();
 }
 

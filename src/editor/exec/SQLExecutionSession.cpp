@@ -11,8 +11,10 @@
 #include <QSqlQuery>
 #include <QDeadlineTimer>
 #include <QThread>
+#include <condition_variable>
 #include <iterator>
 #include <mutex>
+#include <thread>
 
 namespace qv {
 
@@ -36,9 +38,12 @@ const TSessionRule SessionRules[] = {
     {sdStandard, nullptr, "SELECT 1"},
 };
 
-// How long closing a session waits for its thread before it leaves the thread
-// to end on its own: a server that does not answer never holds the window.
+// How long a closing session's thread may take before its link is given up: a
+// server that answers neither the statement nor the cancel.
 constexpr int CloseWaitMs = CancelGraceMs + 1500;
+// How long deleting a session waits for its close before it lets the thread
+// close on its own: well inside what the window's thread may be held.
+constexpr int CloseAwaitMs = 10;
 // How long a session waits for a server to take a new connection.
 constexpr int SessionLoginTimeoutS = 15;
 
@@ -219,6 +224,64 @@ TSQLSession::TSQLSession(TDBConnection *source, QObject *parent) : QObject(paren
     FThread->start();
 }
 
+namespace {
+
+// Session threads let go by their owners and still closing. The program's end
+// waits for them a little, so a server that answers sees its sessions end.
+struct TClosingThreads {
+    std::mutex Mutex;
+    std::condition_variable Done;
+    int Count = 0;
+};
+
+TClosingThreads &ClosingThreads()
+{
+    // Never destroyed: a closing thread may end after the statics of the program.
+    static auto *closing = new TClosingThreads;
+    return *closing;
+}
+
+void WaitForClosingThreads()
+{
+    TClosingThreads &c = ClosingThreads();
+    std::unique_lock<std::mutex> lock(c.Mutex);
+    c.Done.wait_for(lock, std::chrono::milliseconds(CloseWaitMs + 1000), [&] { return c.Count == 0; });
+}
+
+// Waits, off the window's thread, for a session's thread to close its connection:
+// gives the link up when the server answers neither the statement nor the
+// cancel, then frees the thread, its worker and the relay.
+void LetGo(QThread *thread, TSQLSessionWorker *worker, QObject *relay)
+{
+    {
+        TClosingThreads &c = ClosingThreads();
+        std::lock_guard<std::mutex> lock(c.Mutex);
+        static const bool waitsAtExit = [] {
+            qAddPostRoutine(WaitForClosingThreads);
+            return true;
+        }();
+        Q_UNUSED(waitsAtExit);
+        ++c.Count;
+    }
+    std::thread([thread, worker, relay]() {
+        if (!thread->wait(QDeadlineTimer(CloseWaitMs))) {
+            if (std::shared_ptr<TNativeCancel> native = worker->Native())
+                native->Abort();
+            // Still held (a connect that waits on a silent server) until its login time runs out.
+            thread->wait();
+        }
+        delete worker;
+        relay->deleteLater();
+        thread->deleteLater();
+        TClosingThreads &c = ClosingThreads();
+        std::lock_guard<std::mutex> lock(c.Mutex);
+        --c.Count;
+        c.Done.notify_all();
+    }).detach();
+}
+
+} // namespace
+
 TSQLSession::~TSQLSession()
 {
     if (!FThread)
@@ -231,36 +294,20 @@ TSQLSession::~TSQLSession()
     }
     Cancel();
     TSQLSessionWorker *w = FWorker;
+    // Behind every job queued so far, so the connection sees them in order.
     QMetaObject::invokeMethod(w, [w]() {
         w->Close();
         QThread::currentThread()->quit();
     }, Qt::QueuedConnection);
-    if (!FThread->wait(QDeadlineTimer(CloseWaitMs))) {
-        // The server answers neither the statement nor the cancel: give the link up.
-        if (std::shared_ptr<TNativeCancel> native = w->Native())
-            native->Abort();
-        if (!FThread->wait(QDeadlineTimer(1000))) {
-            // Still held (a connect that waits on a silent server): the thread ends
-            // on its own, and takes its worker and the relay along.
-            QThread *t = FThread;
-            QObject *relay = FRelay;
-            auto once = std::make_shared<std::atomic_bool>(false);
-            auto release = [t, w, relay, once]() {
-                if (once->exchange(true))
-                    return;
-                delete w;
-                relay->deleteLater();
-                t->deleteLater();
-            };
-            QObject::connect(t, &QThread::finished, t, release, Qt::DirectConnection);
-            if (t->isFinished())
-                release();
-            return;
-        }
+    // A server that answers is closed on before the owner goes on (a table the
+    // session used can then be dropped); the window never waits longer.
+    if (FThread->wait(QDeadlineTimer(CloseAwaitMs))) {
+        delete FWorker;
+        delete FThread;
+        delete FRelay;
+        return;
     }
-    delete FWorker;
-    delete FThread;
-    delete FRelay;
+    LetGo(FThread, FWorker, FRelay);
 }
 
 bool TSQLSession::CanClone(TDBConnection *source)

@@ -43,8 +43,11 @@ public:
     // caller's. In-memory SQLite databases cannot be opened a second time: such
     // a session runs its jobs on the source connection itself, on the caller's thread.
     explicit TSQLSession(TDBConnection *source, QObject *parent = nullptr);
-    // Cancels what runs, then closes the connection (the server rolls back an
-    // open transaction); waits a few seconds at most on a server that does not answer.
+    // Cancels what runs, then closes the connection behind the jobs queued (the
+    // server rolls back an open transaction) on the session's thread; waits for
+    // that a few milliseconds, then lets it finish on its own: a server that
+    // answers neither the statement nor the cancel loses the link. The
+    // program's end waits a few seconds at most for such closes.
     ~TSQLSession() override;
 
     TDBConnection *Source() const { return FSource; }

@@ -9,12 +9,15 @@
 #include "editor/export/ExportRunner.h"
 #include "platform/ConnectionNative.h"
 #include "platform/SafeFormat.h"
+#include "querybuilder/run/QueryResultsWindow.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
 #include <map>
+#include <set>
 #include <thread>
 
 using namespace qv;
@@ -28,14 +31,42 @@ struct TEngine {
     TSQLDialect Dialect;
     const char *Sleep;  // waits on the server far longer than any test
     const char *Rows;   // a million rows
+    const char *Sessions; // the ids of the client sessions the server holds
 };
 const TEngine Engines[] = {
-    {"PostgreSQL", TOwnServer::Postgres, sdPostgreSQL, "SELECT pg_sleep(120)", "SELECT g, md5(g::text) FROM generate_series(1, 1000000) g"},
-    {"MariaDB", TOwnServer::MariaDb, sdMySQL, "SELECT SLEEP(120)", "SELECT seq, MD5(seq) FROM seq_1_to_1000000"},
+    {"PostgreSQL", TOwnServer::Postgres, sdPostgreSQL, "SELECT pg_sleep(120)", "SELECT g, md5(g::text) FROM generate_series(1, 1000000) g",
+     "SELECT pid FROM pg_stat_activity WHERE backend_type = 'client backend'"},
+    {"MariaDB", TOwnServer::MariaDb, sdMySQL, "SELECT SLEEP(120)", "SELECT seq, MD5(seq) FROM seq_1_to_1000000",
+     "SELECT ID FROM information_schema.PROCESSLIST WHERE COMMAND <> 'Daemon'"},
 };
 
 // What a job against a silent server may take after Cancel, and a close.
 constexpr qint64 LimitMs = 5000;
+
+// The longest the window's thread went without running its events: a 5 ms
+// timer on it, and the largest gap between two of its ticks.
+class TStallMeter {
+public:
+    TStallMeter()
+    {
+        FTicker.setInterval(5);
+        FTicker.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&FTicker, &QTimer::timeout, [this] {
+            FWorst = std::max(FWorst, FSince.elapsed());
+            FSince.restart();
+        });
+        FTicker.start();
+        FSince.start();
+    }
+    qint64 WorstMs() const { return std::max(FWorst, FSince.elapsed()); }
+
+private:
+    QTimer FTicker;
+    QElapsedTimer FSince;
+    qint64 FWorst = 0;
+};
+// What the window's thread may be held, at most.
+constexpr qint64 StallLimitMs = 50;
 
 std::vector<TScriptStatement> Statements(int n)
 {
@@ -218,6 +249,119 @@ TEST_P(LinkServer, EditorClosesOnSilentServer)
     EXPECT_LT(t.elapsed(), LimitMs);
 }
 
+// An editor tab, a whole editor and a result window close while their
+// session waits on a server that stopped: idle, in a statement, or reading a
+// long result. None holds the window's thread, and the server's sessions end
+// once the server is back.
+TEST_P(LinkServer, ClosesOnSilentServerWithoutStall)
+{
+    enum TCloser { clTab, clEditor, clResultWindow };
+    const char *const closerNames[] = {"tab", "editor", "result window"};
+    const char *const states[][2] = {
+        {"idle", "SELECT 1"},
+        {"in a statement", E->Dialect == sdPostgreSQL ? "SELECT pg_sleep(4)" : "SELECT SLEEP(4)"},
+        {"reading", E->Rows},
+    };
+    auto sessions = [this] {
+        std::set<qint64> ids;
+        QSqlQuery q(Conn.Database());
+        if (q.exec(QString::fromLatin1(E->Sessions)))
+            while (q.next())
+                ids.insert(q.value(0).toLongLong());
+        return ids;
+    };
+    for (TCloser closer : {clTab, clEditor, clResultWindow})
+        for (const auto &state : states) {
+            const std::string name = std::string(closerNames[closer]) + ", " + state[0];
+            SCOPED_TRACE(name);
+            // Sessions of earlier cases may still end while this one runs: only its own count.
+            const std::set<qint64> before = sessions();
+            ASSERT_FALSE(before.empty());
+            qvtest::TSessionFixture f;
+            QPointer<TQueryResultsWindow> window;
+            int tab = -1;
+            if (closer == clResultWindow) {
+                window = new TQueryResultsWindow(&Conn, QString::fromLatin1(state[1]), {}, nullptr);
+                window->setAttribute(Qt::WA_DeleteOnClose);
+                window->Start();
+            } else {
+                f.Editor = new TSQLEditor(nullptr, false);
+                f.Link = InstallSQLExecution(f.Editor);
+                f.Editor->Dialect = E->Dialect;
+                f.Editor->SetTabConnection(f.Editor->GetActiveTabId(), &Conn);
+                tab = f.Editor->NewTab();
+                f.Editor->SetTabConnection(tab, &Conn);
+                ASSERT_EQ(f.Editor->GetActiveTabId(), tab);
+                ASSERT_TRUE(f.Run(QStringLiteral("SELECT 1"))) << f.Status().toStdString();
+                f.Editor->SetText(QString::fromLatin1(state[1]));
+                f.Editor->ExecuteQuery();
+            }
+            QTest::qWait(400);
+            std::set<qint64> own;
+            for (qint64 id : sessions())
+                if (!before.count(id))
+                    own.insert(id);
+            ASSERT_FALSE(own.empty()) << "no session of its own";
+            Server->Pause();
+            QTest::qWait(100);
+            {
+                TStallMeter meter;
+                if (closer == clTab)
+                    f.Editor->DropTab(tab);
+                else if (closer == clEditor)
+                    delete f.Editor;
+                else
+                    window->close();
+                // Long enough for the cancel's give-up to come and go.
+                QTest::qWait(int(CancelGraceMs) + 1000);
+                RecordProperty("stall_ms " + name, int(meter.WorstMs()));
+                EXPECT_LT(meter.WorstMs(), StallLimitMs);
+            }
+            EXPECT_TRUE(window.isNull());
+            if (closer == clTab)
+                delete f.Editor;
+            f.Editor = nullptr;
+            Server->Resume();
+            auto held = [&] {
+                int n = 0;
+                for (qint64 id : sessions())
+                    n += int(own.count(id));
+                return n;
+            };
+            int left = held();
+            for (int i = 0; i < 100 && left > 0; ++i) {
+                QTest::qWait(100);
+                left = held();
+            }
+            EXPECT_EQ(left, 0) << "the server still holds a closed session";
+        }
+}
+
+// A tab's statement after the server closed its link (a restart) runs on a
+// new link, opened off the window's thread.
+TEST_P(LinkServer, StatementAfterRestartWithoutStall)
+{
+    qvtest::TSessionFixture f;
+    f.Editor = new TSQLEditor(nullptr, false);
+    f.Link = InstallSQLExecution(f.Editor);
+    f.Editor->Dialect = E->Dialect;
+    f.Editor->SetTabConnection(f.Editor->GetActiveTabId(), &Conn);
+    ASSERT_TRUE(f.Run(QStringLiteral("SELECT 1"))) << f.Status().toStdString();
+    QString error;
+    ASSERT_TRUE(Server->Restart(&error)) << error.toStdString();
+    QTest::qWait(200);
+    {
+        TStallMeter meter;
+        EXPECT_TRUE(f.Run(QStringLiteral("SELECT 2"))) << f.Status().toStdString();
+        RecordProperty("renew_stall_ms", int(meter.WorstMs()));
+        EXPECT_LT(meter.WorstMs(), StallLimitMs);
+    }
+    EXPECT_EQ(f.Value().toInt(), 2);
+    EXPECT_TRUE(f.Log().contains(Tr(QStringLiteral("editor.session_lost")))) << f.Log().toStdString();
+    delete f.Editor;
+    f.Editor = nullptr;
+}
+
 // After a restart the explorer's connection answers its next query, and says the session was renewed.
 TEST_P(LinkServer, ExplorerConnectionRecoversAfterRestart)
 {
@@ -225,7 +369,11 @@ TEST_P(LinkServer, ExplorerConnectionRecoversAfterRestart)
     QString error;
     ASSERT_TRUE(Server->Restart(&error)) << error.toStdString();
     QTest::qWait(200);
+    QElapsedTimer t;
+    t.start();
     QSqlQuery q(Conn.Database());
+    // The renewal runs on the thread that asks, the window's here.
+    RecordProperty("renew_ms", int(t.elapsed()));
     EXPECT_TRUE(q.exec(QStringLiteral("SELECT 3")) && q.next() && q.value(0).toInt() == 3) << q.lastError().text().toStdString();
     ASSERT_EQ(renewed.size(), 1);
     EXPECT_TRUE(renewed.first().at(1).toString().isEmpty());
