@@ -92,6 +92,12 @@ struct TDBTagIndex {
     QString Method;    // the access method when not the engine's B-tree, lower case: gin, gist, hash, fulltext...
     // PostgreSQL's operator class of each part where it is not the type's default (empty: none is).
     QStringList OperatorClasses;
+    // PostgreSQL's NULLS FIRST or LAST of each part where it is not its direction's default (empty: none).
+    QStringList NullsPlacement;
+    // PostgreSQL's collation of each part where it is not the column's own, quoted as written (empty: none).
+    QStringList Collations;
+    // PostgreSQL's INCLUDE columns: carried in the index, not part of its key.
+    QStringList Included;
 };
 
 struct TDBTagForeignKey {

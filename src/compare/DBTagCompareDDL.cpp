@@ -304,12 +304,16 @@ QString TagCreateIndexSQL(const QString &tableName, const TDBTagIndex &index, TS
         QString part = expression.isEmpty() ? QuoteSqlIdent(index.Columns[i], dialect) : QLatin1Char('(') + expression + QLatin1Char(')');
         if (dialect == sdMySQL && p < index.PrefixLengths.size() && index.PrefixLengths[p] > 0)
             part += QStringLiteral("(%1)").arg(index.PrefixLengths[p]);
-        // The class comes qualified and quoted from the catalogue where it needs to be.
+        // The collation and the class come qualified and quoted from the catalogue where they need to be.
+        if (dialect == sdPostgreSQL && i < index.Collations.size() && !index.Collations[i].isEmpty())
+            part += QStringLiteral(" COLLATE ") + index.Collations[i];
         if (dialect == sdPostgreSQL && i < index.OperatorClasses.size() && !index.OperatorClasses[i].isEmpty())
             part += QLatin1Char(' ') + index.OperatorClasses[i];
         const bool desc = p < index.DescendingParts.size() ? index.DescendingParts[p] : index.Descending;
         if (desc && !firebird)
             part += QStringLiteral(" DESC");
+        if (dialect == sdPostgreSQL && i < index.NullsPlacement.size() && !index.NullsPlacement[i].isEmpty())
+            part += QStringLiteral(" NULLS ") + index.NullsPlacement[i];
         cols << part;
     }
     const QString method = index.Method.toLower();
@@ -325,6 +329,12 @@ QString TagCreateIndexSQL(const QString &tableName, const TDBTagIndex &index, TS
                             : QStringLiteral(" COMPUTED BY (") + computed + QLatin1Char(')');
     if (dialect == sdMySQL && method == QLatin1String("hash"))
         s += QStringLiteral(" USING HASH");
+    if (dialect == sdPostgreSQL && !index.Included.isEmpty()) {
+        QStringList carried;
+        for (const QString &c : index.Included)
+            carried << QuoteSqlIdent(c, dialect);
+        s += QStringLiteral(" INCLUDE (") + carried.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
     if (!index.Predicate.isEmpty() && (dialect == sdPostgreSQL || dialect == sdSQLite))
         s += QStringLiteral(" WHERE ") + index.Predicate;
     return s + QLatin1Char(';');

@@ -492,7 +492,10 @@ QString IndexFixture(TSQLDialect d, const QString &tag)
             "CREATE INDEX ix_mixed ON docs (ns, stamp DESC);\n"
             "CREATE INDEX ix_desc ON docs (stamp DESC);\n"
             "CREATE INDEX ix_gin ON docs USING gin (tags);\n"
-            "CREATE INDEX ix_ops ON docs (ns, code text_pattern_ops);\n");
+            "CREATE INDEX ix_ops ON docs (ns, code text_pattern_ops);\n"
+            "CREATE INDEX ix_nulls ON docs (ns NULLS FIRST, stamp DESC NULLS LAST);\n"
+            "CREATE INDEX ix_incl ON docs (code) INCLUDE (title, ns);\n"
+            "CREATE INDEX ix_coll ON docs (title COLLATE \"C\");\n");
     case sdMySQL:
         return QStringLiteral(
                    "CREATE TABLE %1docs (id INT NOT NULL PRIMARY KEY, title VARCHAR(200), ns INT, stamp DATETIME, body TEXT,"
@@ -526,12 +529,18 @@ QStringList ReadIndexes(const TDBTagSnapshot &s, const QString &tag = QString())
                                                                                           : ix.Columns[i].toLower();
                 if (size_t(i) < ix.PrefixLengths.size() && ix.PrefixLengths[size_t(i)] > 0)
                     part += QStringLiteral("(%1)").arg(ix.PrefixLengths[size_t(i)]);
+                if (i < ix.Collations.size() && !ix.Collations[i].isEmpty())
+                    part += QStringLiteral(" collate ") + ix.Collations[i];
                 if (i < ix.OperatorClasses.size() && !ix.OperatorClasses[i].isEmpty())
                     part += QLatin1Char(' ') + ix.OperatorClasses[i];
                 if (size_t(i) < ix.DescendingParts.size() ? ix.DescendingParts[size_t(i)] : ix.Descending)
                     part += QStringLiteral(" desc");
+                if (i < ix.NullsPlacement.size() && !ix.NullsPlacement[i].isEmpty())
+                    part += QStringLiteral(" nulls ") + ix.NullsPlacement[i].toLower();
                 parts << part;
             }
+            if (!ix.Included.isEmpty())
+                parts.last() += QStringLiteral(" include (") + ix.Included.join(QLatin1Char(',')).toLower() + QLatin1Char(')');
             f << QStringLiteral("%1%2 %3%4%5").arg(QLatin1String(ix.IsUnique ? "unique " : ""), ix.Name.toLower().remove(tag.toLower()), parts.join(QLatin1Char(',')),
                                                   ix.Method.isEmpty() ? QString() : QStringLiteral(" using ") + ix.Method,
                                                   ix.Predicate.isEmpty() ? QString() : QStringLiteral(" where ") + PlainExpression(ix.Predicate));
@@ -600,7 +609,8 @@ TEST(KindsServer, IndexKindsAreReadCarriedAndNamed)
         TSQLDialect Dialect;
         const char *Read;
     } sources[] = {
-        {sdPostgreSQL, "ix_desc stamp desc\nix_gin tags using gin\nix_lower (lowertitle)\nix_mixed ns,stamp desc\n"
+        {sdPostgreSQL, "ix_coll title collate \"C\"\nix_desc stamp desc\nix_gin tags using gin\nix_incl code include (title,ns)\n"
+                       "ix_lower (lowertitle)\nix_mixed ns,stamp desc\nix_nulls ns nulls first,stamp desc nulls last\n"
                        "ix_ops ns,code text_pattern_ops\nunique ix_part ns,title where ns>0"},
         {sdMySQL, "ix_desc stamp desc\nix_full body using fulltext\nix_mixed ns,stamp desc\nix_prefix title(10),ns"},
         {sdSQLite, "ix_desc stamp desc\nix_lower (lowertitlecollatenocase)\nix_mixed ns,stamp desc\nunique ix_part ns,title where ns>0"},
@@ -611,11 +621,16 @@ TEST(KindsServer, IndexKindsAreReadCarriedAndNamed)
         TSQLDialect From, To;
         const char *Held, *Named;
     } pairs[] = {
-        {sdPostgreSQL, sdMySQL, "ix_desc ix_mixed ix_ops", "tc.nc_index_kind_here ix_gin, tc.nc_index_kind_here ix_lower, "
-                                                           "tc.nc_index_kind_here ix_part, tc.nc_index_opclass ix_ops"},
-        {sdPostgreSQL, sdSQLite, "ix_desc ix_lower ix_mixed ix_ops ix_part", "tc.nc_index_kind_here ix_gin, tc.nc_index_opclass ix_ops"},
-        {sdPostgreSQL, sdFirebird, "ix_desc ix_lower ix_ops", "tc.nc_index_kind_here ix_gin, tc.nc_index_kind_here ix_mixed, "
-                                                              "tc.nc_index_kind_here ix_part, tc.nc_index_opclass ix_ops"},
+        // Null placement, a part's own collation and included columns are PostgreSQL's own.
+        {sdPostgreSQL, sdMySQL, "ix_coll ix_desc ix_incl ix_mixed ix_nulls ix_ops",
+         "tc.nc_index_kind_here ix_gin, tc.nc_index_kind_here ix_lower, tc.nc_index_kind_here ix_part, tc.nc_index_opclass ix_ops, "
+         "tc.nc_index_parts ix_coll, tc.nc_index_parts ix_incl, tc.nc_index_parts ix_nulls"},
+        {sdPostgreSQL, sdSQLite, "ix_coll ix_desc ix_incl ix_lower ix_mixed ix_nulls ix_ops ix_part",
+         "tc.nc_index_kind_here ix_gin, tc.nc_index_opclass ix_ops, tc.nc_index_parts ix_coll, tc.nc_index_parts ix_incl, "
+         "tc.nc_index_parts ix_nulls"},
+        {sdPostgreSQL, sdFirebird, "ix_coll ix_desc ix_incl ix_lower ix_ops",
+         "tc.nc_index_kind_here ix_gin, tc.nc_index_kind_here ix_mixed, tc.nc_index_kind_here ix_nulls, tc.nc_index_kind_here ix_part, "
+         "tc.nc_index_opclass ix_ops, tc.nc_index_parts ix_coll, tc.nc_index_parts ix_incl"},
         // A collation is SQLite's own.
         {sdSQLite, sdPostgreSQL, "ix_desc ix_mixed ix_part", "tc.nc_index_kind_here ix_lower"},
         {sdSQLite, sdMySQL, "ix_desc ix_mixed", "tc.nc_index_kind_here ix_lower, tc.nc_index_kind_here ix_part"},
