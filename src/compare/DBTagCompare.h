@@ -51,6 +51,8 @@ struct TDBTagColumn {
     // The user-defined type (a PostgreSQL enum, domain or composite type) the column is of, by its
     // exact name; DataType then names it as the engine writes it.
     QString UserType = {};
+    // MariaDB's collation of a character column (it names the character set too); empty elsewhere.
+    QString Collation = {};
 };
 
 enum class TUserTypeKind { Enum, Domain, Composite };
@@ -127,6 +129,8 @@ struct TDBTagTable {
     std::vector<TDBTagExclusion> Exclusions;
     // The types a script must create before the table, for a table written for another engine.
     std::vector<TDBTagUserType> NeededTypes;
+    // MariaDB's default collation of the table (it names the character set too); empty elsewhere.
+    QString Collation;
 };
 
 struct TDBTagView {

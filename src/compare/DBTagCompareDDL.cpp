@@ -116,6 +116,9 @@ QString TagColumnDefSQL(const TDBTagColumn &column, TSQLDialect dialect, bool cr
         return g + (notNull ? QStringLiteral(" NOT NULL") : QString());
     }
     QString s = QuoteSqlIdent(column.Name, dialect) + QLatin1Char(' ') + column.DataType;
+    // A collation names its character set; MODIFY without one would take the table's.
+    if (dialect == sdMySQL && !column.Collation.isEmpty())
+        s += QStringLiteral(" COLLATE ") + column.Collation;
     if (column.AutoIncrement)
         s += AutoIncrementSQL(dialect);
     // SQLite adds a NOT NULL column only with a default to fill the rows it has.
@@ -181,7 +184,12 @@ QString TagCreateTableSQL(const TDBTagTable &table, const QString &tableName, TS
     for (int i = 0; i < items.size(); ++i)
         s += QStringLiteral("  ") + items[i] + (i + 1 < items.size() ? QStringLiteral(",") : QString()) + CRLF;
     s += QLatin1Char(')');
-    s += dialect == sdMySQL ? CRLF + QStringLiteral("ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;") : QStringLiteral(";");
+    // A MariaDB table read keeps its own default collation; one from elsewhere takes utf8mb4.
+    if (dialect == sdMySQL)
+        s += CRLF + QStringLiteral("ENGINE=InnoDB ") +
+             (table.Collation.isEmpty() ? QStringLiteral("DEFAULT CHARSET=utf8mb4;") : QStringLiteral("DEFAULT COLLATE=") + table.Collation + QLatin1Char(';'));
+    else
+        s += QLatin1Char(';');
     return s;
 }
 

@@ -746,11 +746,16 @@ std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TD
                 }
                 const TDBTagColumn &want = *mc.at(ck), &have = *other->second;
                 const std::vector<TDBTagUserType> &wantTypes = from == to ? source.Types : m.NeededTypes;
+                // A collation is read on MariaDB alone: between two such sides it is part of the type.
+                const auto collated = [](const TDBTagColumn &col) {
+                    return col.DataType + (col.Collation.isEmpty() ? QString() : QStringLiteral(" COLLATE ") + col.Collation);
+                };
                 if (ColumnTypeKey(want, wantTypes.empty() ? target.Types : wantTypes, from == to, to) !=
-                    ColumnTypeKey(have, target.Types, from == to, to)) {
+                        ColumnTypeKey(have, target.Types, from == to, to) ||
+                    (from == to && want.Collation.compare(have.Collation, Qt::CaseInsensitive) != 0)) {
                     TDBTagDiff d = diff(dkColumnTypeDiff, c->Name);
-                    d.SourceDetail = c->DataType;
-                    d.TargetDetail = have.DataType;
+                    d.SourceDetail = collated(*c);
+                    d.TargetDetail = collated(have);
                     out.push_back(d);
                 }
                 if (EffectiveNullable(want, to) != EffectiveNullable(have, to)) {

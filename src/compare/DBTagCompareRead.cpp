@@ -156,7 +156,7 @@ TDBTagCatalogSQL TagCatalogSQL(TSQLDialect dialect)
         s.SchemaBound = true;
         const QString schema = QStringLiteral("COALESCE(NULLIF(?,''),DATABASE())");
         s.Tables = QStringLiteral(
-            "SELECT TABLE_NAME AS TNAME FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_TYPE IN ('BASE TABLE','SYSTEM VERSIONED')"
+            "SELECT TABLE_NAME AS TNAME, TABLE_COLLATION AS TCOLL FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_TYPE IN ('BASE TABLE','SYSTEM VERSIONED')"
             " AND TABLE_SCHEMA=%1 ORDER BY TABLE_NAME").arg(schema);
         // MariaDB hands a default as an expression (a literal in quotes); MySQL gives the bare value.
         s.Columns = QStringLiteral(
@@ -167,7 +167,7 @@ TDBTagCatalogSQL TagCatalogSQL(TSQLDialect dialect)
             " CASE WHEN EXTRA LIKE '%auto_increment%' THEN 1 ELSE 0 END AS AUTOINC,"
             " CASE WHEN EXTRA LIKE '%GENERATED%' AND EXTRA NOT LIKE '%DEFAULT_GENERATED%' THEN 1 ELSE 0 END AS COMPUTED,"
             " GENERATION_EXPRESSION AS GENEXPR, CASE WHEN EXTRA LIKE '%STORED%' OR EXTRA LIKE '%PERSISTENT%' THEN 1 ELSE 0 END"
-            " AS GENSTORED, EXTRA AS EXTRA"
+            " AS GENSTORED, EXTRA AS EXTRA, COLLATION_NAME AS COLCOLL"
             " FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA=%1"
             " ORDER BY TABLE_NAME, ORDINAL_POSITION").arg(schema);
         // Servers before generated columns have no GENERATION_EXPRESSION.
@@ -504,13 +504,14 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
     // Exact catalogue spelling first; a case-insensitive fallback serves
     // engines that hand back names in another case in their other views.
     QHash<QString, int> byName;
-    const int tn = rows.Column(QStringLiteral("TNAME"));
+    const int tn = rows.Column(QStringLiteral("TNAME")), tcoll = rows.Column(QStringLiteral("TCOLL"));
     for (int r = 0; r < rows.Count(); ++r) {
         const QString physical = TagTrim(Text(rows, r, tn));
         if (tagged && !TagsMatch(physical, side.InitialTag, side.FinalTag))
             continue;
         TDBTagTable t;
         t.PhysicalName = physical;
+        t.Collation = TagTrim(Text(rows, r, tcoll));
         t.LogicalName = tagged ? LogicalTableName(physical, side.InitialTag, side.FinalTag) : physical;
         byName.insert(physical, int(snap.Tables.size()));
         snap.Tables.push_back(std::move(t));
@@ -581,6 +582,7 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
         const int domCheck = rows.Column(QStringLiteral("DOMCHECK"));
         const int genExpr = rows.Column(QStringLiteral("GENEXPR")), genStored = rows.Column(QStringLiteral("GENSTORED"));
         const int extra = rows.Column(QStringLiteral("EXTRA")), userType = rows.Column(QStringLiteral("UTYPE"));
+        const int collation = rows.Column(QStringLiteral("COLCOLL"));
         static const QRegularExpression onUpdate(QStringLiteral("\\bon update (.+)$"), QRegularExpression::CaseInsensitiveOption);
         for (int r = 0; r < rows.Count(); ++r) {
             TDBTagTable *t = tableOf(rows, r);
@@ -630,6 +632,7 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
                 const QRegularExpressionMatch update = onUpdate.match(TagTrim(Text(rows, r, extra)));
                 if (update.hasMatch())
                     c.OnUpdate = TagTrim(update.captured(1));
+                c.Collation = TagTrim(Text(rows, r, collation));
             }
             if (c.Computed) {
                 c.GeneratedExpression = TagTrim(Text(rows, r, genExpr));
