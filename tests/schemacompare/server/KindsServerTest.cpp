@@ -707,3 +707,35 @@ TEST(KindsServer, IndexKindsAreReadCarriedAndNamed)
         }
     }
 }
+
+// Within MariaDB a text column's collation is part of its type: two sides that differ only there
+// differ, the script gives the target the source's, and the second compare finds them equal.
+TEST(KindsServer, AMariaDbColumnsCollationIsADifferenceTheScriptMends)
+{
+    QV_REQUIRE_SERVER(MariaDbSettings(), "MariaDB");
+    Engine src, dst;
+    ASSERT_TRUE(OpenEmpty(src, sdMySQL, QStringLiteral("my_coll")));
+    ASSERT_TRUE(OpenEmpty(dst, sdMySQL, QStringLiteral("my_into")));
+    const MyTagCleanup cleanSource{src.Side.InitialTag}, cleanTarget{dst.Side.InitialTag};
+    const QString table = QStringLiteral("CREATE TABLE %1words (id INT NOT NULL PRIMARY KEY, w VARCHAR(40)%2, note VARCHAR(40)) DEFAULT CHARSET=latin1;\n");
+    Exec(*src.Conn, table.arg(src.Side.InitialTag, QStringLiteral(" COLLATE utf8mb4_bin")));
+    Exec(*dst.Conn, table.arg(dst.Side.InitialTag, QString()));
+    const TDBTagSnapshot source = ReadSchemaSnapshot(src.Side), target = ReadSchemaSnapshot(dst.Side);
+    ASSERT_TRUE(source.Ok && target.Ok) << source.Error.toStdString() << target.Error.toStdString();
+    TDBTagCompareOptions o;
+    o.Dialect = sdMySQL;
+    const std::vector<TDBTagDiff> diffs = CompareTagSchemas(source, target, dst.Side, o);
+    EXPECT_EQ(DiffLines(diffs).toStdString(), "[C] TYPE-DIFF words.w: VARCHAR(40) COLLATE utf8mb4_bin | VARCHAR(40) COLLATE latin1_swedish_ci");
+    const QString script = BuildTagMigrationScript(diffs, source, target, src.Side, dst.Side, o);
+    const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), sdMySQL, SchemaScriptStatements(script, sdMySQL));
+    ASSERT_TRUE(run.Ok()) << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString() << "\n" << script.toStdString();
+    QStringList held;
+    for (const QStringList &r : Rows(dst, QStringLiteral("SELECT COLUMN_NAME, COALESCE(COLLATION_NAME, '-') FROM information_schema.COLUMNS"
+                                                         " WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? ORDER BY ORDINAL_POSITION"),
+                                     {dst.Side.InitialTag + QStringLiteral("words")}))
+        held << r.join(QLatin1Char(' '));
+    EXPECT_EQ(held.join(QStringLiteral(", ")).toStdString(), "id -, w utf8mb4_bin, note latin1_swedish_ci") << script.toStdString();
+    const TDBTagSnapshot again = ReadSchemaSnapshot(dst.Side);
+    ASSERT_TRUE(again.Ok) << again.Error.toStdString();
+    EXPECT_EQ(DiffLines(CompareTagSchemas(source, again, dst.Side, o)).toStdString(), std::string());
+}
