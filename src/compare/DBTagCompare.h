@@ -287,7 +287,8 @@ QString TagCreateIndexSQL(const QString &tableName, const TDBTagIndex &index, TS
 QString TagDropIndexSQL(const QString &tableName, const QString &indexName, TSQLDialect dialect);
 QString TagAddForeignKeySQL(const QString &tableName, const TDBTagForeignKey &key, TSQLDialect dialect);
 QString TagDropForeignKeySQL(const QString &tableName, const QString &constraintName, TSQLDialect dialect);
-QString TagAddPrimaryKeySQL(const QString &tableName, const QStringList &columns, TSQLDialect dialect);
+// included: the columns a PostgreSQL key index carries besides the key.
+QString TagAddPrimaryKeySQL(const QString &tableName, const QStringList &columns, TSQLDialect dialect, const QStringList &included = {});
 QString TagDropPrimaryKeySQL(const QString &tableName, const QString &constraintName, TSQLDialect dialect);
 QString TagCheckClauseSQL(const TDBTagCheck &check, TSQLDialect dialect);
 QString TagAddCheckSQL(const QString &tableName, const TDBTagCheck &check, TSQLDialect dialect);

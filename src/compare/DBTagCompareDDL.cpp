@@ -169,8 +169,14 @@ QString TagCreateTableSQL(const TDBTagTable &table, const QString &tableName, TS
         else
             items << TagColumnDefSQL(c, dialect, true);
     }
-    if (!key.isEmpty() && !inlineKey)
-        items << QStringLiteral("PRIMARY KEY (") + TagColumnListSQL(key, dialect) + QLatin1Char(')');
+    if (!key.isEmpty() && !inlineKey) {
+        QString clause = QStringLiteral("PRIMARY KEY (") + TagColumnListSQL(key, dialect) + QLatin1Char(')');
+        // PostgreSQL's key index may carry columns besides the key.
+        for (const TDBTagIndex &ix : table.Indexes)
+            if (ix.IsPrimaryKey && !ix.Included.isEmpty() && dialect == sdPostgreSQL)
+                clause += QStringLiteral(" INCLUDE (") + TagColumnListSQL(ix.Included, dialect) + QLatin1Char(')');
+        items << clause;
+    }
     // SQLite cannot add a foreign key later: its keys go into the table itself.
     if (dialect == sdSQLite)
         for (const TDBTagForeignKey &k : table.ForeignKeys)
@@ -356,10 +362,12 @@ QString TagDropIndexSQL(const QString &tableName, const QString &indexName, TSQL
     return QStringLiteral("DROP INDEX ") + QuoteSqlIdent(indexName, dialect) + QLatin1Char(';');
 }
 
-QString TagAddPrimaryKeySQL(const QString &tableName, const QStringList &columns, TSQLDialect dialect)
+QString TagAddPrimaryKeySQL(const QString &tableName, const QStringList &columns, TSQLDialect dialect, const QStringList &included)
 {
     return QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(tableName, dialect) + QStringLiteral(" ADD PRIMARY KEY (") +
-           TagColumnListSQL(columns, dialect) + QStringLiteral(");");
+           TagColumnListSQL(columns, dialect) + QLatin1Char(')') +
+           (included.isEmpty() || dialect != sdPostgreSQL ? QString() : QStringLiteral(" INCLUDE (") + TagColumnListSQL(included, dialect) + QLatin1Char(')')) +
+           QLatin1Char(';');
 }
 
 QString TagDropPrimaryKeySQL(const QString &tableName, const QString &constraintName, TSQLDialect dialect)
@@ -1043,7 +1051,12 @@ private:
         case dkIndexMissing: {
             const TDBTagTable *m = MappedTable(x.LogicalTable);
             if (x.ObjectName == PrimaryKeyObject) {
-                out.push_back(Step(ssCreateIndex, i, {TagAddPrimaryKeySQL(x.TargetTable, m ? TagPrimaryKeyOf(*m) : QStringList(), D)},
+                QStringList included;
+                if (m)
+                    for (const TDBTagIndex &ix : m->Indexes)
+                        if (ix.IsPrimaryKey)
+                            included = ix.Included;
+                out.push_back(Step(ssCreateIndex, i, {TagAddPrimaryKeySQL(x.TargetTable, m ? TagPrimaryKeyOf(*m) : QStringList(), D, included)},
                                    !m));
                 break;
             }

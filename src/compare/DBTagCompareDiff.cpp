@@ -835,10 +835,17 @@ std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TD
         }
         if (options.CompareIndexes) {
             const QStringList sk0 = TagPrimaryKeyOf(m), tk0 = TagPrimaryKeyOf(*t);
-            if (QString(sk0.join(QLatin1Char(','))).toUpper() != QString(tk0.join(QLatin1Char(','))).toUpper()) {
+            // The columns a PostgreSQL key index carries besides the key count with it.
+            const auto carried = [](const TDBTagTable &table) {
+                for (const TDBTagIndex &ix : table.Indexes)
+                    if (ix.IsPrimaryKey && !ix.Included.isEmpty())
+                        return QStringLiteral(" INCLUDE (") + ix.Included.join(QLatin1Char(',')) + QLatin1Char(')');
+                return QString();
+            };
+            if (QString(sk0.join(QLatin1Char(',')) + carried(m)).toUpper() != QString(tk0.join(QLatin1Char(',')) + carried(*t)).toUpper()) {
                 if (!sk0.isEmpty()) {
                     TDBTagDiff d = diff(dkIndexMissing, QStringLiteral("PRIMARY KEY"));
-                    d.SourceDetail = JoinCols(sk0);
+                    d.SourceDetail = JoinCols(sk0) + carried(m);
                     out.push_back(d);
                 }
                 if (!tk0.isEmpty()) {
@@ -847,7 +854,7 @@ std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TD
                         if (ix.IsPrimaryKey)
                             name = ix.Constraint.isEmpty() ? ix.Name : ix.Constraint;
                     TDBTagDiff d = diff(dkIndexExtra, name);
-                    d.TargetDetail = JoinCols(tk0);
+                    d.TargetDetail = JoinCols(tk0) + carried(*t);
                     out.push_back(d);
                 }
             }

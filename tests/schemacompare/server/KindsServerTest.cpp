@@ -486,7 +486,8 @@ QString IndexFixture(TSQLDialect d, const QString &tag)
     switch (d) {
     case sdPostgreSQL:
         return QStringLiteral(
-            "CREATE TABLE docs (id integer PRIMARY KEY, title varchar(200), ns integer, stamp timestamp, tags text[], code varchar(20));\n"
+            "CREATE TABLE docs (id integer, title varchar(200), ns integer, stamp timestamp, tags text[], code varchar(20),"
+            " PRIMARY KEY (id) INCLUDE (ns));\n"
             "CREATE INDEX ix_lower ON docs (lower(title));\n"
             "CREATE UNIQUE INDEX ix_part ON docs (ns, title) WHERE ns > 0;\n"
             "CREATE INDEX ix_mixed ON docs (ns, stamp DESC);\n"
@@ -624,13 +625,13 @@ TEST(KindsServer, IndexKindsAreReadCarriedAndNamed)
         // Null placement, a part's own collation and included columns are PostgreSQL's own.
         {sdPostgreSQL, sdMySQL, "ix_coll ix_desc ix_incl ix_mixed ix_nulls ix_ops",
          "tc.nc_index_kind_here ix_gin, tc.nc_index_kind_here ix_lower, tc.nc_index_kind_here ix_part, tc.nc_index_opclass ix_ops, "
-         "tc.nc_index_parts ix_coll, tc.nc_index_parts ix_incl, tc.nc_index_parts ix_nulls"},
+         "tc.nc_index_parts docs_pkey, tc.nc_index_parts ix_coll, tc.nc_index_parts ix_incl, tc.nc_index_parts ix_nulls"},
         {sdPostgreSQL, sdSQLite, "ix_coll ix_desc ix_incl ix_lower ix_mixed ix_nulls ix_ops ix_part",
-         "tc.nc_index_kind_here ix_gin, tc.nc_index_opclass ix_ops, tc.nc_index_parts ix_coll, tc.nc_index_parts ix_incl, "
-         "tc.nc_index_parts ix_nulls"},
+         "tc.nc_index_kind_here ix_gin, tc.nc_index_opclass ix_ops, tc.nc_index_parts docs_pkey, tc.nc_index_parts ix_coll, "
+         "tc.nc_index_parts ix_incl, tc.nc_index_parts ix_nulls"},
         {sdPostgreSQL, sdFirebird, "ix_coll ix_desc ix_incl ix_lower ix_ops",
          "tc.nc_index_kind_here ix_gin, tc.nc_index_kind_here ix_mixed, tc.nc_index_kind_here ix_nulls, tc.nc_index_kind_here ix_part, "
-         "tc.nc_index_opclass ix_ops, tc.nc_index_parts ix_coll, tc.nc_index_parts ix_incl"},
+         "tc.nc_index_opclass ix_ops, tc.nc_index_parts docs_pkey, tc.nc_index_parts ix_coll, tc.nc_index_parts ix_incl"},
         // A collation is SQLite's own.
         {sdSQLite, sdPostgreSQL, "ix_desc ix_mixed ix_part", "tc.nc_index_kind_here ix_lower"},
         {sdSQLite, sdMySQL, "ix_desc ix_mixed", "tc.nc_index_kind_here ix_lower, tc.nc_index_kind_here ix_part"},
