@@ -51,6 +51,8 @@ struct TDBTagColumn {
     // The user-defined type (a PostgreSQL enum, domain or composite type) the column is of, by its
     // exact name; DataType then names it as the engine writes it.
     QString UserType = {};
+    // MariaDB's collation of a character column (it names the character set too); empty elsewhere.
+    QString Collation = {};
 };
 
 enum class TUserTypeKind { Enum, Domain, Composite };
@@ -92,6 +94,12 @@ struct TDBTagIndex {
     QString Method;    // the access method when not the engine's B-tree, lower case: gin, gist, hash, fulltext...
     // PostgreSQL's operator class of each part where it is not the type's default (empty: none is).
     QStringList OperatorClasses;
+    // PostgreSQL's NULLS FIRST or LAST of each part where it is not its direction's default (empty: none).
+    QStringList NullsPlacement;
+    // PostgreSQL's collation of each part where it is not the column's own, quoted as written (empty: none).
+    QStringList Collations;
+    // PostgreSQL's INCLUDE columns: carried in the index, not part of its key.
+    QStringList Included;
 };
 
 struct TDBTagForeignKey {
@@ -121,6 +129,8 @@ struct TDBTagTable {
     std::vector<TDBTagExclusion> Exclusions;
     // The types a script must create before the table, for a table written for another engine.
     std::vector<TDBTagUserType> NeededTypes;
+    // MariaDB's default collation of the table (it names the character set too); empty elsewhere.
+    QString Collation;
 };
 
 struct TDBTagView {
@@ -277,7 +287,8 @@ QString TagCreateIndexSQL(const QString &tableName, const TDBTagIndex &index, TS
 QString TagDropIndexSQL(const QString &tableName, const QString &indexName, TSQLDialect dialect);
 QString TagAddForeignKeySQL(const QString &tableName, const TDBTagForeignKey &key, TSQLDialect dialect);
 QString TagDropForeignKeySQL(const QString &tableName, const QString &constraintName, TSQLDialect dialect);
-QString TagAddPrimaryKeySQL(const QString &tableName, const QStringList &columns, TSQLDialect dialect);
+// included: the columns a PostgreSQL key index carries besides the key.
+QString TagAddPrimaryKeySQL(const QString &tableName, const QStringList &columns, TSQLDialect dialect, const QStringList &included = {});
 QString TagDropPrimaryKeySQL(const QString &tableName, const QString &constraintName, TSQLDialect dialect);
 QString TagCheckClauseSQL(const TDBTagCheck &check, TSQLDialect dialect);
 QString TagAddCheckSQL(const QString &tableName, const TDBTagCheck &check, TSQLDialect dialect);

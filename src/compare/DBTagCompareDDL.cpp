@@ -116,6 +116,9 @@ QString TagColumnDefSQL(const TDBTagColumn &column, TSQLDialect dialect, bool cr
         return g + (notNull ? QStringLiteral(" NOT NULL") : QString());
     }
     QString s = QuoteSqlIdent(column.Name, dialect) + QLatin1Char(' ') + column.DataType;
+    // A collation names its character set; MODIFY without one would take the table's.
+    if (dialect == sdMySQL && !column.Collation.isEmpty())
+        s += QStringLiteral(" COLLATE ") + column.Collation;
     if (column.AutoIncrement)
         s += AutoIncrementSQL(dialect);
     // SQLite adds a NOT NULL column only with a default to fill the rows it has.
@@ -166,8 +169,14 @@ QString TagCreateTableSQL(const TDBTagTable &table, const QString &tableName, TS
         else
             items << TagColumnDefSQL(c, dialect, true);
     }
-    if (!key.isEmpty() && !inlineKey)
-        items << QStringLiteral("PRIMARY KEY (") + TagColumnListSQL(key, dialect) + QLatin1Char(')');
+    if (!key.isEmpty() && !inlineKey) {
+        QString clause = QStringLiteral("PRIMARY KEY (") + TagColumnListSQL(key, dialect) + QLatin1Char(')');
+        // PostgreSQL's key index may carry columns besides the key.
+        for (const TDBTagIndex &ix : table.Indexes)
+            if (ix.IsPrimaryKey && !ix.Included.isEmpty() && dialect == sdPostgreSQL)
+                clause += QStringLiteral(" INCLUDE (") + TagColumnListSQL(ix.Included, dialect) + QLatin1Char(')');
+        items << clause;
+    }
     // SQLite cannot add a foreign key later: its keys go into the table itself.
     if (dialect == sdSQLite)
         for (const TDBTagForeignKey &k : table.ForeignKeys)
@@ -181,7 +190,12 @@ QString TagCreateTableSQL(const TDBTagTable &table, const QString &tableName, TS
     for (int i = 0; i < items.size(); ++i)
         s += QStringLiteral("  ") + items[i] + (i + 1 < items.size() ? QStringLiteral(",") : QString()) + CRLF;
     s += QLatin1Char(')');
-    s += dialect == sdMySQL ? CRLF + QStringLiteral("ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;") : QStringLiteral(";");
+    // A MariaDB table read keeps its own default collation; one from elsewhere takes utf8mb4.
+    if (dialect == sdMySQL)
+        s += CRLF + QStringLiteral("ENGINE=InnoDB ") +
+             (table.Collation.isEmpty() ? QStringLiteral("DEFAULT CHARSET=utf8mb4;") : QStringLiteral("DEFAULT COLLATE=") + table.Collation + QLatin1Char(';'));
+    else
+        s += QLatin1Char(';');
     return s;
 }
 
@@ -304,12 +318,16 @@ QString TagCreateIndexSQL(const QString &tableName, const TDBTagIndex &index, TS
         QString part = expression.isEmpty() ? QuoteSqlIdent(index.Columns[i], dialect) : QLatin1Char('(') + expression + QLatin1Char(')');
         if (dialect == sdMySQL && p < index.PrefixLengths.size() && index.PrefixLengths[p] > 0)
             part += QStringLiteral("(%1)").arg(index.PrefixLengths[p]);
-        // The class comes qualified and quoted from the catalogue where it needs to be.
+        // The collation and the class come qualified and quoted from the catalogue where they need to be.
+        if (dialect == sdPostgreSQL && i < index.Collations.size() && !index.Collations[i].isEmpty())
+            part += QStringLiteral(" COLLATE ") + index.Collations[i];
         if (dialect == sdPostgreSQL && i < index.OperatorClasses.size() && !index.OperatorClasses[i].isEmpty())
             part += QLatin1Char(' ') + index.OperatorClasses[i];
         const bool desc = p < index.DescendingParts.size() ? index.DescendingParts[p] : index.Descending;
         if (desc && !firebird)
             part += QStringLiteral(" DESC");
+        if (dialect == sdPostgreSQL && i < index.NullsPlacement.size() && !index.NullsPlacement[i].isEmpty())
+            part += QStringLiteral(" NULLS ") + index.NullsPlacement[i];
         cols << part;
     }
     const QString method = index.Method.toLower();
@@ -325,6 +343,12 @@ QString TagCreateIndexSQL(const QString &tableName, const TDBTagIndex &index, TS
                             : QStringLiteral(" COMPUTED BY (") + computed + QLatin1Char(')');
     if (dialect == sdMySQL && method == QLatin1String("hash"))
         s += QStringLiteral(" USING HASH");
+    if (dialect == sdPostgreSQL && !index.Included.isEmpty()) {
+        QStringList carried;
+        for (const QString &c : index.Included)
+            carried << QuoteSqlIdent(c, dialect);
+        s += QStringLiteral(" INCLUDE (") + carried.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
     if (!index.Predicate.isEmpty() && (dialect == sdPostgreSQL || dialect == sdSQLite))
         s += QStringLiteral(" WHERE ") + index.Predicate;
     return s + QLatin1Char(';');
@@ -338,10 +362,12 @@ QString TagDropIndexSQL(const QString &tableName, const QString &indexName, TSQL
     return QStringLiteral("DROP INDEX ") + QuoteSqlIdent(indexName, dialect) + QLatin1Char(';');
 }
 
-QString TagAddPrimaryKeySQL(const QString &tableName, const QStringList &columns, TSQLDialect dialect)
+QString TagAddPrimaryKeySQL(const QString &tableName, const QStringList &columns, TSQLDialect dialect, const QStringList &included)
 {
     return QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(tableName, dialect) + QStringLiteral(" ADD PRIMARY KEY (") +
-           TagColumnListSQL(columns, dialect) + QStringLiteral(");");
+           TagColumnListSQL(columns, dialect) + QLatin1Char(')') +
+           (included.isEmpty() || dialect != sdPostgreSQL ? QString() : QStringLiteral(" INCLUDE (") + TagColumnListSQL(included, dialect) + QLatin1Char(')')) +
+           QLatin1Char(';');
 }
 
 QString TagDropPrimaryKeySQL(const QString &tableName, const QString &constraintName, TSQLDialect dialect)
@@ -1025,7 +1051,12 @@ private:
         case dkIndexMissing: {
             const TDBTagTable *m = MappedTable(x.LogicalTable);
             if (x.ObjectName == PrimaryKeyObject) {
-                out.push_back(Step(ssCreateIndex, i, {TagAddPrimaryKeySQL(x.TargetTable, m ? TagPrimaryKeyOf(*m) : QStringList(), D)},
+                QStringList included;
+                if (m)
+                    for (const TDBTagIndex &ix : m->Indexes)
+                        if (ix.IsPrimaryKey)
+                            included = ix.Included;
+                out.push_back(Step(ssCreateIndex, i, {TagAddPrimaryKeySQL(x.TargetTable, m ? TagPrimaryKeyOf(*m) : QStringList(), D, included)},
                                    !m));
                 break;
             }

@@ -31,16 +31,26 @@ QString IndexMatchKey(const TDBTagIndex &index, TSQLDialect dialect)
                            : index.Columns[i].toUpper();
         if (p < index.PrefixLengths.size() && index.PrefixLengths[p] > 0)
             part += QStringLiteral("(%1)").arg(index.PrefixLengths[p]);
+        if (i < index.Collations.size() && !index.Collations[i].isEmpty())
+            part += QStringLiteral(" COLLATE ") + index.Collations[i];
         if (i < index.OperatorClasses.size() && !index.OperatorClasses[i].isEmpty())
             part += QLatin1Char(' ') + index.OperatorClasses[i].toLower();
         if (p < index.DescendingParts.size() && index.DescendingParts[p])
             part += QStringLiteral(" DESC");
+        if (i < index.NullsPlacement.size() && !index.NullsPlacement[i].isEmpty())
+            part += QStringLiteral(" NULLS ") + index.NullsPlacement[i].toUpper();
         cols << part;
     }
     const QString prefix = index.IsPrimaryKey ? QStringLiteral("PK:") : index.IsUnique ? QStringLiteral("UQ:") : QStringLiteral("IX:");
     QString key = prefix + cols.join(QLatin1Char(',')) + (index.Descending ? QStringLiteral(":DESC") : QString());
     if (!index.Method.isEmpty())
         key += QStringLiteral(":USING ") + index.Method.toLower();
+    if (!index.Included.isEmpty()) {
+        QStringList carried;
+        for (const QString &c : index.Included)
+            carried << c.toUpper();
+        key += QStringLiteral(":INCLUDE ") + carried.join(QLatin1Char(','));
+    }
     if (!index.Predicate.isEmpty())
         key += QStringLiteral(":WHERE ") + CanonicalCheck(index.Predicate, dialect);
     return key;
@@ -52,7 +62,9 @@ bool TagIndexHasKinds(const TDBTagIndex &index)
     const bool expression = std::any_of(index.Expressions.cbegin(), index.Expressions.cend(), [](const QString &e) { return !e.isEmpty(); });
     const bool mixed = std::any_of(index.DescendingParts.cbegin(), index.DescendingParts.cend(), [](bool d) { return d; });
     const bool opclass = std::any_of(index.OperatorClasses.cbegin(), index.OperatorClasses.cend(), [](const QString &c) { return !c.isEmpty(); });
-    return prefix || expression || mixed || opclass || !index.Predicate.isEmpty() || !index.Method.isEmpty();
+    const auto any = [](const QStringList &l) { return std::any_of(l.cbegin(), l.cend(), [](const QString &c) { return !c.isEmpty(); }); };
+    return prefix || expression || mixed || opclass || any(index.NullsPlacement) || any(index.Collations) || !index.Included.isEmpty() ||
+           !index.Predicate.isEmpty() || !index.Method.isEmpty();
 }
 
 QString ForeignKeyMatchKey(const TDBTagForeignKey &key, bool foldRestrict)
@@ -303,6 +315,14 @@ TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from,
                 note("tc.nc_index_opclass", table.LogicalName + QLatin1Char('.') + source.Name);
                 ix.OperatorClasses.clear();
             }
+            // So are a part's null placement and collation and the columns an index only carries.
+            const auto any = [](const QStringList &l) { return std::any_of(l.cbegin(), l.cend(), [](const QString &c) { return !c.isEmpty(); }); };
+            const bool partsLeft = (any(ix.NullsPlacement) || any(ix.Collations) || !ix.Included.isEmpty()) && to != sdPostgreSQL;
+            if (partsLeft) {
+                ix.NullsPlacement.clear();
+                ix.Collations.clear();
+                ix.Included.clear();
+            }
             if (!ix.Method.isEmpty())
                 why = "tc.nc_index_kind_here";
             if (!ix.Predicate.isEmpty()) {
@@ -329,6 +349,8 @@ TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from,
                          .arg(source.Name, IndexDetail(source), DDLDialectLabel(to)));
                 continue;
             }
+            if (partsLeft)
+                note("tc.nc_index_parts", table.LogicalName + QLatin1Char('.') + source.Name);
             for (QString &c : ix.Columns)
                 if (!spell(c).isEmpty())
                     c = spell(c);
@@ -487,15 +509,20 @@ QString IndexDetail(const TDBTagIndex &ix)
                                                                                 : ix.Columns[i];
         if (p < ix.PrefixLengths.size() && ix.PrefixLengths[p] > 0)
             part += QStringLiteral("(%1)").arg(ix.PrefixLengths[p]);
+        if (i < ix.Collations.size() && !ix.Collations[i].isEmpty())
+            part += QStringLiteral(" COLLATE ") + ix.Collations[i];
         if (i < ix.OperatorClasses.size() && !ix.OperatorClasses[i].isEmpty())
             part += QLatin1Char(' ') + ix.OperatorClasses[i];
         if (p < ix.DescendingParts.size() && ix.DescendingParts[p])
             part += QStringLiteral(" DESC");
+        if (i < ix.NullsPlacement.size() && !ix.NullsPlacement[i].isEmpty())
+            part += QStringLiteral(" NULLS ") + ix.NullsPlacement[i];
         parts << part;
     }
     return (ix.IsUnique ? QStringLiteral("UNIQUE ") : QString()) + parts.join(QLatin1Char(',')) +
            (ix.Descending ? QStringLiteral(" DESC") : QString()) +
            (ix.Method.isEmpty() ? QString() : QStringLiteral(" USING ") + ix.Method) +
+           (ix.Included.isEmpty() ? QString() : QStringLiteral(" INCLUDE (") + ix.Included.join(QLatin1Char(',')) + QLatin1Char(')')) +
            (ix.Predicate.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ix.Predicate);
 }
 
@@ -719,11 +746,16 @@ std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TD
                 }
                 const TDBTagColumn &want = *mc.at(ck), &have = *other->second;
                 const std::vector<TDBTagUserType> &wantTypes = from == to ? source.Types : m.NeededTypes;
+                // A collation is read on MariaDB alone: between two such sides it is part of the type.
+                const auto collated = [](const TDBTagColumn &col) {
+                    return col.DataType + (col.Collation.isEmpty() ? QString() : QStringLiteral(" COLLATE ") + col.Collation);
+                };
                 if (ColumnTypeKey(want, wantTypes.empty() ? target.Types : wantTypes, from == to, to) !=
-                    ColumnTypeKey(have, target.Types, from == to, to)) {
+                        ColumnTypeKey(have, target.Types, from == to, to) ||
+                    (from == to && want.Collation.compare(have.Collation, Qt::CaseInsensitive) != 0)) {
                     TDBTagDiff d = diff(dkColumnTypeDiff, c->Name);
-                    d.SourceDetail = c->DataType;
-                    d.TargetDetail = have.DataType;
+                    d.SourceDetail = collated(*c);
+                    d.TargetDetail = collated(have);
                     out.push_back(d);
                 }
                 if (EffectiveNullable(want, to) != EffectiveNullable(have, to)) {
@@ -803,10 +835,17 @@ std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TD
         }
         if (options.CompareIndexes) {
             const QStringList sk0 = TagPrimaryKeyOf(m), tk0 = TagPrimaryKeyOf(*t);
-            if (QString(sk0.join(QLatin1Char(','))).toUpper() != QString(tk0.join(QLatin1Char(','))).toUpper()) {
+            // The columns a PostgreSQL key index carries besides the key count with it.
+            const auto carried = [](const TDBTagTable &table) {
+                for (const TDBTagIndex &ix : table.Indexes)
+                    if (ix.IsPrimaryKey && !ix.Included.isEmpty())
+                        return QStringLiteral(" INCLUDE (") + ix.Included.join(QLatin1Char(',')) + QLatin1Char(')');
+                return QString();
+            };
+            if (QString(sk0.join(QLatin1Char(',')) + carried(m)).toUpper() != QString(tk0.join(QLatin1Char(',')) + carried(*t)).toUpper()) {
                 if (!sk0.isEmpty()) {
                     TDBTagDiff d = diff(dkIndexMissing, QStringLiteral("PRIMARY KEY"));
-                    d.SourceDetail = JoinCols(sk0);
+                    d.SourceDetail = JoinCols(sk0) + carried(m);
                     out.push_back(d);
                 }
                 if (!tk0.isEmpty()) {
@@ -815,7 +854,7 @@ std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TD
                         if (ix.IsPrimaryKey)
                             name = ix.Constraint.isEmpty() ? ix.Name : ix.Constraint;
                     TDBTagDiff d = diff(dkIndexExtra, name);
-                    d.TargetDetail = JoinCols(tk0);
+                    d.TargetDetail = JoinCols(tk0) + carried(*t);
                     out.push_back(d);
                 }
             }

@@ -156,7 +156,7 @@ TDBTagCatalogSQL TagCatalogSQL(TSQLDialect dialect)
         s.SchemaBound = true;
         const QString schema = QStringLiteral("COALESCE(NULLIF(?,''),DATABASE())");
         s.Tables = QStringLiteral(
-            "SELECT TABLE_NAME AS TNAME FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_TYPE IN ('BASE TABLE','SYSTEM VERSIONED')"
+            "SELECT TABLE_NAME AS TNAME, TABLE_COLLATION AS TCOLL FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_TYPE IN ('BASE TABLE','SYSTEM VERSIONED')"
             " AND TABLE_SCHEMA=%1 ORDER BY TABLE_NAME").arg(schema);
         // MariaDB hands a default as an expression (a literal in quotes); MySQL gives the bare value.
         s.Columns = QStringLiteral(
@@ -167,7 +167,7 @@ TDBTagCatalogSQL TagCatalogSQL(TSQLDialect dialect)
             " CASE WHEN EXTRA LIKE '%auto_increment%' THEN 1 ELSE 0 END AS AUTOINC,"
             " CASE WHEN EXTRA LIKE '%GENERATED%' AND EXTRA NOT LIKE '%DEFAULT_GENERATED%' THEN 1 ELSE 0 END AS COMPUTED,"
             " GENERATION_EXPRESSION AS GENEXPR, CASE WHEN EXTRA LIKE '%STORED%' OR EXTRA LIKE '%PERSISTENT%' THEN 1 ELSE 0 END"
-            " AS GENSTORED, EXTRA AS EXTRA"
+            " AS GENSTORED, EXTRA AS EXTRA, COLLATION_NAME AS COLCOLL"
             " FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA=%1"
             " ORDER BY TABLE_NAME, ORDINAL_POSITION").arg(schema);
         // Servers before generated columns have no GENERATION_EXPRESSION.
@@ -334,13 +334,21 @@ TDBTagCatalogSQL TagCatalogSQL(TSQLDialect dialect)
             " (SELECT CASE WHEN oc.opcdefault THEN NULL WHEN ocn.nspname='pg_catalog' THEN oc.opcname"
             " ELSE quote_ident(ocn.nspname)||'.'||quote_ident(oc.opcname) END FROM pg_opclass oc"
             " JOIN pg_namespace ocn ON ocn.oid=oc.opcnamespace WHERE oc.oid=ix.indclass[k.ord-1]) AS \"OPCLASS\","
+            // ASC puts nulls last and DESC first; only the other placement is told.
+            " CASE WHEN k.ord<=ix.indnkeyatts AND ((ix.indoption::int2[])[k.ord-1] & 1 <> 0) <> ((ix.indoption::int2[])[k.ord-1] & 2 <> 0)"
+            " THEN CASE WHEN (ix.indoption::int2[])[k.ord-1] & 2 <> 0 THEN 'FIRST' ELSE 'LAST' END END AS \"NULLSPOS\","
+            // A part's collation counts where it is not the column's (an expression's: the database's default).
+            " (SELECT CASE WHEN co.oid=COALESCE(a.attcollation, 100) THEN NULL WHEN con2.nspname='pg_catalog' THEN quote_ident(co.collname)"
+            " ELSE quote_ident(con2.nspname)||'.'||quote_ident(co.collname) END FROM pg_collation co"
+            " JOIN pg_namespace con2 ON con2.oid=co.collnamespace WHERE co.oid=ix.indcollation[k.ord-1]) AS \"COLL\","
+            " (k.ord>ix.indnkeyatts)::INT AS \"INCLUDED\","
             " (SELECT con.conname FROM pg_constraint con WHERE con.conindid=ix.indexrelid AND con.conrelid=tc.oid"
             " AND con.contype IN ('p','u','x') LIMIT 1) AS \"CONSTR\""
             " FROM pg_index ix JOIN pg_class tc ON tc.oid=ix.indrelid JOIN pg_namespace n ON n.oid=tc.relnamespace"
             " JOIN pg_class i ON i.oid=ix.indexrelid JOIN pg_am am ON am.oid=i.relam"
             " CROSS JOIN LATERAL unnest(ix.indkey::int2[]) WITH ORDINALITY AS k(attnum, ord)"
             " LEFT JOIN pg_attribute a ON a.attrelid=tc.oid AND a.attnum=k.attnum AND k.attnum>0"
-            " WHERE n.nspname=%1 AND tc.relkind IN ('r','p') AND k.ord<=ix.indnkeyatts"
+            " WHERE n.nspname=%1 AND tc.relkind IN ('r','p')"
             // An exclusion's index comes and goes with the constraint.
             " AND NOT EXISTS (SELECT 1 FROM pg_constraint x WHERE x.conindid=ix.indexrelid AND x.contype='x')"
             " ORDER BY tc.relname, i.relname, k.ord").arg(schema);
@@ -496,13 +504,14 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
     // Exact catalogue spelling first; a case-insensitive fallback serves
     // engines that hand back names in another case in their other views.
     QHash<QString, int> byName;
-    const int tn = rows.Column(QStringLiteral("TNAME"));
+    const int tn = rows.Column(QStringLiteral("TNAME")), tcoll = rows.Column(QStringLiteral("TCOLL"));
     for (int r = 0; r < rows.Count(); ++r) {
         const QString physical = TagTrim(Text(rows, r, tn));
         if (tagged && !TagsMatch(physical, side.InitialTag, side.FinalTag))
             continue;
         TDBTagTable t;
         t.PhysicalName = physical;
+        t.Collation = TagTrim(Text(rows, r, tcoll));
         t.LogicalName = tagged ? LogicalTableName(physical, side.InitialTag, side.FinalTag) : physical;
         byName.insert(physical, int(snap.Tables.size()));
         snap.Tables.push_back(std::move(t));
@@ -573,6 +582,7 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
         const int domCheck = rows.Column(QStringLiteral("DOMCHECK"));
         const int genExpr = rows.Column(QStringLiteral("GENEXPR")), genStored = rows.Column(QStringLiteral("GENSTORED"));
         const int extra = rows.Column(QStringLiteral("EXTRA")), userType = rows.Column(QStringLiteral("UTYPE"));
+        const int collation = rows.Column(QStringLiteral("COLCOLL"));
         static const QRegularExpression onUpdate(QStringLiteral("\\bon update (.+)$"), QRegularExpression::CaseInsensitiveOption);
         for (int r = 0; r < rows.Count(); ++r) {
             TDBTagTable *t = tableOf(rows, r);
@@ -622,6 +632,7 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
                 const QRegularExpressionMatch update = onUpdate.match(TagTrim(Text(rows, r, extra)));
                 if (update.hasMatch())
                     c.OnUpdate = TagTrim(update.captured(1));
+                c.Collation = TagTrim(Text(rows, r, collation));
             }
             if (c.Computed) {
                 c.GeneratedExpression = TagTrim(Text(rows, r, genExpr));
@@ -710,6 +721,8 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
         const int expr = rows.Column(QStringLiteral("EXPR")), subPart = rows.Column(QStringLiteral("SUBPART"));
         const int opclass = rows.Column(QStringLiteral("OPCLASS")), isql = rows.Column(QStringLiteral("ISQL"));
         const int cpos = rows.Column(QStringLiteral("CPOS"));
+        const int nulls = rows.Column(QStringLiteral("NULLSPOS")), coll = rows.Column(QStringLiteral("COLL"));
+        const int included = rows.Column(QStringLiteral("INCLUDED"));
         TDBTagTable *current = nullptr;
         std::map<QString, size_t> indexOf;
         std::map<size_t, std::vector<bool>> directions; // each part's direction per index
@@ -732,6 +745,10 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
                     ix.PrefixLengths.clear();
                 if (std::all_of(ix.OperatorClasses.cbegin(), ix.OperatorClasses.cend(), [](const QString &e) { return e.isEmpty(); }))
                     ix.OperatorClasses.clear();
+                if (std::all_of(ix.NullsPlacement.cbegin(), ix.NullsPlacement.cend(), [](const QString &e) { return e.isEmpty(); }))
+                    ix.NullsPlacement.clear();
+                if (std::all_of(ix.Collations.cbegin(), ix.Collations.cend(), [](const QString &e) { return e.isEmpty(); }))
+                    ix.Collations.clear();
             }
         };
         for (int r = 0; r < rows.Count(); ++r) {
@@ -762,6 +779,11 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
             TDBTagIndex &ix = t->Indexes[it->second];
             const QVariant &col = rows.Rows[size_t(r)][cn];
             const bool noColumn = col.isNull() || TagTrim(col.toString()).isEmpty();
+            // A column the index only carries is no part of its key.
+            if (included >= 0 && Int(rows, r, included) != 0) {
+                ix.Included << TagTrim(col.toString());
+                continue;
+            }
             QString expression = noColumn ? TagTrim(Text(rows, r, expr)) : QString();
             // SQLite keeps an expression part and a partial index's condition only in the index's text.
             if (sqlite && (noColumn || Int(rows, r, partial) != 0)) {
@@ -788,6 +810,8 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
             ix.Expressions << expression;
             ix.PrefixLengths.push_back(Int(rows, r, subPart));
             ix.OperatorClasses << TagTrim(Text(rows, r, opclass));
+            ix.NullsPlacement << TagTrim(Text(rows, r, nulls));
+            ix.Collations << TagTrim(Text(rows, r, coll));
         }
         if (current)
             settle();

@@ -61,6 +61,18 @@ TDBTagIndex Patterned()
     return ix;
 }
 
+// Null placement, a part's own collation and included columns on one index.
+TDBTagIndex Placed()
+{
+    TDBTagIndex ix = Index("ix_placed", {"ns", "name"});
+    ix.NullsPlacement = {QStringLiteral("FIRST"), QString()};
+    ix.Collations = {QString(), QStringLiteral("\"C\"")};
+    ix.OperatorClasses = {QString(), QStringLiteral("text_pattern_ops")};
+    ix.DescendingParts = {false, true};
+    ix.Included = {QStringLiteral("Note"), QStringLiteral("id")};
+    return ix;
+}
+
 QString Names(const TDBTagTable &t)
 {
     QStringList names;
@@ -92,6 +104,9 @@ TEST(IndexKinds, EachEngineWritesTheKindsItHolds)
         {WithMethod("hash"), sdMySQL, "CREATE INDEX `ix_method` ON `t` (`body`) USING HASH;"},
         {Patterned(), sdPostgreSQL, "CREATE INDEX \"ix_pattern\" ON \"t\" (\"ns\", \"name\" text_pattern_ops DESC);"},
         {Patterned(), sdMySQL, "CREATE INDEX `ix_pattern` ON `t` (`ns`, `name` DESC);"},
+        {Placed(), sdPostgreSQL,
+         "CREATE INDEX \"ix_placed\" ON \"t\" (\"ns\" NULLS FIRST, \"name\" COLLATE \"C\" text_pattern_ops DESC) INCLUDE (\"Note\", \"id\");"},
+        {Placed(), sdSQLite, "CREATE INDEX \"ix_placed\" ON \"t\" (\"ns\", \"name\" DESC);"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Sql);
@@ -127,6 +142,11 @@ TEST(IndexKinds, AKindMakesAnotherIndex)
         {"mixed directions", Index("c", {"ns", "stamp"}), Mixed(), false},
         {"a method", Index("d", {"body"}), WithMethod("gin"), false},
         {"an operator class", Index("e", {"ns", "name"}), [] { TDBTagIndex ix = Patterned(); ix.DescendingParts.clear(); return ix; }(), false},
+        {"null placement", Index("f", {"ns"}), [] { TDBTagIndex ix = Index("f", {"ns"}); ix.NullsPlacement = {QStringLiteral("FIRST")}; return ix; }(), false},
+        {"a part's collation", Index("g", {"ns"}), [] { TDBTagIndex ix = Index("g", {"ns"}); ix.Collations = {QStringLiteral("\"C\"")}; return ix; }(), false},
+        {"included columns", Index("h", {"ns"}), [] { TDBTagIndex ix = Index("h", {"ns"}); ix.Included = {QStringLiteral("id")}; return ix; }(), false},
+        {"other included columns", [] { TDBTagIndex ix = Index("h", {"ns"}); ix.Included = {QStringLiteral("name")}; return ix; }(),
+         [] { TDBTagIndex ix = Index("h", {"ns"}); ix.Included = {QStringLiteral("id")}; return ix; }(), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.What);
@@ -134,7 +154,7 @@ TEST(IndexKinds, AKindMakesAnotherIndex)
             << IndexMatchKey(c.A, sdPostgreSQL).toStdString() << " / " << IndexMatchKey(c.B, sdPostgreSQL).toStdString();
     }
     EXPECT_FALSE(TagIndexHasKinds(plain));
-    for (const TDBTagIndex &ix : {Prefixed(), Partial(), OnExpression(), Mixed(), WithMethod("gin")})
+    for (const TDBTagIndex &ix : {Prefixed(), Partial(), OnExpression(), Mixed(), WithMethod("gin"), Placed()})
         EXPECT_TRUE(TagIndexHasKinds(ix)) << ix.Name.toStdString();
 }
 

@@ -290,6 +290,9 @@ TEST(TagDDL, ColumnChangesPerEngine)
         {TagAddCheckSQL(QStringLiteral("t"), {QString(), QStringLiteral("a > 0"), {}, {}}, sdFirebird), "ALTER TABLE \"t\" ADD CHECK (a > 0);"},
         {TagDropConstraintSQL(QStringLiteral("t"), QStringLiteral("ck"), sdMySQL), "ALTER TABLE `t` DROP CONSTRAINT `ck`;"},
         {TagAddPrimaryKeySQL(QStringLiteral("t"), {QStringLiteral("a")}, sdPostgreSQL), "ALTER TABLE \"t\" ADD PRIMARY KEY (\"a\");"},
+        {TagAddPrimaryKeySQL(QStringLiteral("t"), {QStringLiteral("a")}, sdPostgreSQL, {QStringLiteral("b")}),
+         "ALTER TABLE \"t\" ADD PRIMARY KEY (\"a\") INCLUDE (\"b\");"},
+        {TagAddPrimaryKeySQL(QStringLiteral("t"), {QStringLiteral("a")}, sdMySQL, {QStringLiteral("b")}), "ALTER TABLE `t` ADD PRIMARY KEY (`a`);"},
         {TagDropPrimaryKeySQL(QStringLiteral("t"), QStringLiteral("PRIMARY"), sdMySQL), "ALTER TABLE `t` DROP PRIMARY KEY;"},
         {TagDropViewSQL(QStringLiteral("v"), sdFirebird), "DROP VIEW \"v\";"},
         {TagCreateViewSQL(QStringLiteral("v"), QStringLiteral(" SELECT 1 "), sdSQLite), "CREATE VIEW \"v\" AS\r\nSELECT 1;"},
@@ -306,6 +309,14 @@ TEST(TagDDL, CreateTableKeysAndIdentity)
     EXPECT_EQ(TagCreateTableSQL(t, QStringLiteral("t"), sdMySQL).toStdString(),
               "CREATE TABLE `t` (\r\n  `b` INTEGER NOT NULL,\r\n  `a` INTEGER NOT NULL,\r\n  PRIMARY KEY (`a`, `b`)\r\n)\r\n"
               "ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;");
+    // A MariaDB table read keeps its collations there, and only there.
+    TDBTagTable c = Table("c", "c");
+    c.Collation = QStringLiteral("latin1_swedish_ci");
+    c.Columns = {Col("w", "VARCHAR(40)", false)};
+    c.Columns[0].Collation = QStringLiteral("latin1_bin");
+    EXPECT_EQ(TagCreateTableSQL(c, QStringLiteral("c"), sdMySQL).toStdString(),
+              "CREATE TABLE `c` (\r\n  `w` VARCHAR(40) COLLATE latin1_bin NOT NULL\r\n)\r\nENGINE=InnoDB DEFAULT COLLATE=latin1_swedish_ci;");
+    EXPECT_EQ(TagCreateTableSQL(c, QStringLiteral("c"), sdPostgreSQL).toStdString(), "CREATE TABLE \"c\" (\r\n  \"w\" VARCHAR(40) NOT NULL\r\n);");
     TDBTagTable n = Table("n", "n");
     n.Columns = {Col("id", "INTEGER", false)};
     n.Columns[0].AutoIncrement = n.Columns[0].IsPrimaryKey = true;

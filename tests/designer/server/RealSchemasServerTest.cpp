@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -216,13 +217,6 @@ const char *const PdnsSeed =
     "INSERT INTO tsigkeys (id, name, algorithm, secret) VALUES (1, 'key1', 'hmac-sha256', 'c2VjcmV0');\n";
 const char *const PdnsTables[] = {"domains", "records", "supermasters", "comments", "domainmetadata", "cryptokeys", "tsigkeys"};
 
-// One migration needs what the schema read does not give yet: a MariaDB table's character set
-// (pdns keeps a VARCHAR(64000) in a latin1 table, too long in utf8mb4).
-bool AwaitsARead(const TRealSchema &s, TSQLDialect to)
-{
-    return QString::fromLatin1(s.File) == QLatin1String("pdns.mysql.sql") && to == sdMySQL;
-}
-
 QString DiffLines(const std::vector<TDBTagDiff> &diffs)
 {
     QStringList lines;
@@ -266,8 +260,6 @@ TEST(RealSchemas, EachMigratesIntoAnEmptyDatabaseOfEveryEngine)
         if (seeded)
             Exec(rows, QString::fromUtf8(PdnsSeed).replace(QStringLiteral("INTO "), QStringLiteral("INTO ") + prefix));
         for (TSQLDialect to : engines) {
-            if (AwaitsARead(s, to))
-                continue;
             const QString pair = QString::fromLatin1(s.File).section(QLatin1Char('.'), 0, 0).left(2) + QString::fromLatin1(EngineName(s.Dialect)) +
                                  QLatin1Char('_') + QString::fromLatin1(EngineName(to));
             SCOPED_TRACE(pair.toStdString());
@@ -294,6 +286,30 @@ TEST(RealSchemas, EachMigratesIntoAnEmptyDatabaseOfEveryEngine)
                 QSqlQuery q(dst.Conn->Database());
                 ASSERT_TRUE(q.exec(QStringLiteral("SELECT pg_get_indexdef('%1.recordorder'::regclass)").arg(dst.Schema)) && q.next());
                 EXPECT_TRUE(q.value(0).toString().endsWith(QLatin1String("(domain_id, ordername text_pattern_ops)"))) << q.value(0).toString().toStdString();
+            }
+            // Within MariaDB each table keeps its collation and each text column its own, as the catalogue tells.
+            if (s.Dialect == sdMySQL && to == sdMySQL) {
+                auto collations = [](TDBConnection &c, const QString &db, const QString &tag) {
+                    QSqlQuery q(c.Database());
+                    q.prepare(QStringLiteral("SELECT t.TABLE_NAME, t.TABLE_COLLATION, COALESCE(GROUP_CONCAT(CONCAT(k.COLUMN_NAME, ' ', k.COLLATION_NAME)"
+                                             " ORDER BY k.ORDINAL_POSITION), '') FROM information_schema.TABLES t LEFT JOIN information_schema.COLUMNS k"
+                                             " ON k.TABLE_SCHEMA = t.TABLE_SCHEMA AND k.TABLE_NAME = t.TABLE_NAME AND k.COLLATION_NAME IS NOT NULL"
+                                             " WHERE t.TABLE_SCHEMA = ? AND t.TABLE_NAME LIKE ? GROUP BY t.TABLE_NAME, t.TABLE_COLLATION"));
+                    q.addBindValue(db);
+                    q.addBindValue(tag + QLatin1Char('%'));
+                    QStringList f;
+                    EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString() << " " << db.toStdString();
+                    while (q.next())
+                        f << q.value(0).toString().mid(tag.size()) + QLatin1Char(' ') + q.value(1).toString() + QLatin1Char(' ') + q.value(2).toString();
+                    f.sort();
+                    return f.join(QLatin1Char('\n'));
+                };
+                const QString want = collations(data, data.Database().databaseName(), QString());
+                const QString held = collations(*dst.Conn, dst.Conn->Database().databaseName(), dst.Side.InitialTag);
+                // PowerDNS orders its records by a binary collation of their own.
+                if (seeded)
+                    EXPECT_TRUE(want.contains(QLatin1String("ordername latin1_bin"))) << want.toStdString();
+                EXPECT_EQ(held.toStdString(), want.toStdString());
             }
             if (!seeded)
                 continue;

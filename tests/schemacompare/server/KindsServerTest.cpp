@@ -486,13 +486,17 @@ QString IndexFixture(TSQLDialect d, const QString &tag)
     switch (d) {
     case sdPostgreSQL:
         return QStringLiteral(
-            "CREATE TABLE docs (id integer PRIMARY KEY, title varchar(200), ns integer, stamp timestamp, tags text[], code varchar(20));\n"
+            "CREATE TABLE docs (id integer, title varchar(200), ns integer, stamp timestamp, tags text[], code varchar(20),"
+            " PRIMARY KEY (id) INCLUDE (ns));\n"
             "CREATE INDEX ix_lower ON docs (lower(title));\n"
             "CREATE UNIQUE INDEX ix_part ON docs (ns, title) WHERE ns > 0;\n"
             "CREATE INDEX ix_mixed ON docs (ns, stamp DESC);\n"
             "CREATE INDEX ix_desc ON docs (stamp DESC);\n"
             "CREATE INDEX ix_gin ON docs USING gin (tags);\n"
-            "CREATE INDEX ix_ops ON docs (ns, code text_pattern_ops);\n");
+            "CREATE INDEX ix_ops ON docs (ns, code text_pattern_ops);\n"
+            "CREATE INDEX ix_nulls ON docs (ns NULLS FIRST, stamp DESC NULLS LAST);\n"
+            "CREATE INDEX ix_incl ON docs (code) INCLUDE (title, ns);\n"
+            "CREATE INDEX ix_coll ON docs (title COLLATE \"C\");\n");
     case sdMySQL:
         return QStringLiteral(
                    "CREATE TABLE %1docs (id INT NOT NULL PRIMARY KEY, title VARCHAR(200), ns INT, stamp DATETIME, body TEXT,"
@@ -526,12 +530,18 @@ QStringList ReadIndexes(const TDBTagSnapshot &s, const QString &tag = QString())
                                                                                           : ix.Columns[i].toLower();
                 if (size_t(i) < ix.PrefixLengths.size() && ix.PrefixLengths[size_t(i)] > 0)
                     part += QStringLiteral("(%1)").arg(ix.PrefixLengths[size_t(i)]);
+                if (i < ix.Collations.size() && !ix.Collations[i].isEmpty())
+                    part += QStringLiteral(" collate ") + ix.Collations[i];
                 if (i < ix.OperatorClasses.size() && !ix.OperatorClasses[i].isEmpty())
                     part += QLatin1Char(' ') + ix.OperatorClasses[i];
                 if (size_t(i) < ix.DescendingParts.size() ? ix.DescendingParts[size_t(i)] : ix.Descending)
                     part += QStringLiteral(" desc");
+                if (i < ix.NullsPlacement.size() && !ix.NullsPlacement[i].isEmpty())
+                    part += QStringLiteral(" nulls ") + ix.NullsPlacement[i].toLower();
                 parts << part;
             }
+            if (!ix.Included.isEmpty())
+                parts.last() += QStringLiteral(" include (") + ix.Included.join(QLatin1Char(',')).toLower() + QLatin1Char(')');
             f << QStringLiteral("%1%2 %3%4%5").arg(QLatin1String(ix.IsUnique ? "unique " : ""), ix.Name.toLower().remove(tag.toLower()), parts.join(QLatin1Char(',')),
                                                   ix.Method.isEmpty() ? QString() : QStringLiteral(" using ") + ix.Method,
                                                   ix.Predicate.isEmpty() ? QString() : QStringLiteral(" where ") + PlainExpression(ix.Predicate));
@@ -600,7 +610,8 @@ TEST(KindsServer, IndexKindsAreReadCarriedAndNamed)
         TSQLDialect Dialect;
         const char *Read;
     } sources[] = {
-        {sdPostgreSQL, "ix_desc stamp desc\nix_gin tags using gin\nix_lower (lowertitle)\nix_mixed ns,stamp desc\n"
+        {sdPostgreSQL, "ix_coll title collate \"C\"\nix_desc stamp desc\nix_gin tags using gin\nix_incl code include (title,ns)\n"
+                       "ix_lower (lowertitle)\nix_mixed ns,stamp desc\nix_nulls ns nulls first,stamp desc nulls last\n"
                        "ix_ops ns,code text_pattern_ops\nunique ix_part ns,title where ns>0"},
         {sdMySQL, "ix_desc stamp desc\nix_full body using fulltext\nix_mixed ns,stamp desc\nix_prefix title(10),ns"},
         {sdSQLite, "ix_desc stamp desc\nix_lower (lowertitlecollatenocase)\nix_mixed ns,stamp desc\nunique ix_part ns,title where ns>0"},
@@ -611,11 +622,16 @@ TEST(KindsServer, IndexKindsAreReadCarriedAndNamed)
         TSQLDialect From, To;
         const char *Held, *Named;
     } pairs[] = {
-        {sdPostgreSQL, sdMySQL, "ix_desc ix_mixed ix_ops", "tc.nc_index_kind_here ix_gin, tc.nc_index_kind_here ix_lower, "
-                                                           "tc.nc_index_kind_here ix_part, tc.nc_index_opclass ix_ops"},
-        {sdPostgreSQL, sdSQLite, "ix_desc ix_lower ix_mixed ix_ops ix_part", "tc.nc_index_kind_here ix_gin, tc.nc_index_opclass ix_ops"},
-        {sdPostgreSQL, sdFirebird, "ix_desc ix_lower ix_ops", "tc.nc_index_kind_here ix_gin, tc.nc_index_kind_here ix_mixed, "
-                                                              "tc.nc_index_kind_here ix_part, tc.nc_index_opclass ix_ops"},
+        // Null placement, a part's own collation and included columns are PostgreSQL's own.
+        {sdPostgreSQL, sdMySQL, "ix_coll ix_desc ix_incl ix_mixed ix_nulls ix_ops",
+         "tc.nc_index_kind_here ix_gin, tc.nc_index_kind_here ix_lower, tc.nc_index_kind_here ix_part, tc.nc_index_opclass ix_ops, "
+         "tc.nc_index_parts docs_pkey, tc.nc_index_parts ix_coll, tc.nc_index_parts ix_incl, tc.nc_index_parts ix_nulls"},
+        {sdPostgreSQL, sdSQLite, "ix_coll ix_desc ix_incl ix_lower ix_mixed ix_nulls ix_ops ix_part",
+         "tc.nc_index_kind_here ix_gin, tc.nc_index_opclass ix_ops, tc.nc_index_parts docs_pkey, tc.nc_index_parts ix_coll, "
+         "tc.nc_index_parts ix_incl, tc.nc_index_parts ix_nulls"},
+        {sdPostgreSQL, sdFirebird, "ix_coll ix_desc ix_incl ix_lower ix_ops",
+         "tc.nc_index_kind_here ix_gin, tc.nc_index_kind_here ix_mixed, tc.nc_index_kind_here ix_nulls, tc.nc_index_kind_here ix_part, "
+         "tc.nc_index_opclass ix_ops, tc.nc_index_parts docs_pkey, tc.nc_index_parts ix_coll, tc.nc_index_parts ix_incl"},
         // A collation is SQLite's own.
         {sdSQLite, sdPostgreSQL, "ix_desc ix_mixed ix_part", "tc.nc_index_kind_here ix_lower"},
         {sdSQLite, sdMySQL, "ix_desc ix_mixed", "tc.nc_index_kind_here ix_lower, tc.nc_index_kind_here ix_part"},
@@ -691,4 +707,36 @@ TEST(KindsServer, IndexKindsAreReadCarriedAndNamed)
                 EXPECT_EQ(ReadIndexes(target, dst.Side.InitialTag), ReadIndexes(source));
         }
     }
+}
+
+// Within MariaDB a text column's collation is part of its type: two sides that differ only there
+// differ, the script gives the target the source's, and the second compare finds them equal.
+TEST(KindsServer, AMariaDbColumnsCollationIsADifferenceTheScriptMends)
+{
+    QV_REQUIRE_SERVER(MariaDbSettings(), "MariaDB");
+    Engine src, dst;
+    ASSERT_TRUE(OpenEmpty(src, sdMySQL, QStringLiteral("my_coll")));
+    ASSERT_TRUE(OpenEmpty(dst, sdMySQL, QStringLiteral("my_into")));
+    const MyTagCleanup cleanSource{src.Side.InitialTag}, cleanTarget{dst.Side.InitialTag};
+    const QString table = QStringLiteral("CREATE TABLE %1words (id INT NOT NULL PRIMARY KEY, w VARCHAR(40)%2, note VARCHAR(40)) DEFAULT CHARSET=latin1;\n");
+    Exec(*src.Conn, table.arg(src.Side.InitialTag, QStringLiteral(" COLLATE utf8mb4_bin")));
+    Exec(*dst.Conn, table.arg(dst.Side.InitialTag, QString()));
+    const TDBTagSnapshot source = ReadSchemaSnapshot(src.Side), target = ReadSchemaSnapshot(dst.Side);
+    ASSERT_TRUE(source.Ok && target.Ok) << source.Error.toStdString() << target.Error.toStdString();
+    TDBTagCompareOptions o;
+    o.Dialect = sdMySQL;
+    const std::vector<TDBTagDiff> diffs = CompareTagSchemas(source, target, dst.Side, o);
+    EXPECT_EQ(DiffLines(diffs).toStdString(), "[C] TYPE-DIFF words.w: VARCHAR(40) COLLATE utf8mb4_bin | VARCHAR(40) COLLATE latin1_swedish_ci");
+    const QString script = BuildTagMigrationScript(diffs, source, target, src.Side, dst.Side, o);
+    const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), sdMySQL, SchemaScriptStatements(script, sdMySQL));
+    ASSERT_TRUE(run.Ok()) << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString() << "\n" << script.toStdString();
+    QStringList held;
+    for (const QStringList &r : Rows(dst, QStringLiteral("SELECT COLUMN_NAME, COALESCE(COLLATION_NAME, '-') FROM information_schema.COLUMNS"
+                                                         " WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? ORDER BY ORDINAL_POSITION"),
+                                     {dst.Side.InitialTag + QStringLiteral("words")}))
+        held << r.join(QLatin1Char(' '));
+    EXPECT_EQ(held.join(QStringLiteral(", ")).toStdString(), "id -, w utf8mb4_bin, note latin1_swedish_ci") << script.toStdString();
+    const TDBTagSnapshot again = ReadSchemaSnapshot(dst.Side);
+    ASSERT_TRUE(again.Ok) << again.Error.toStdString();
+    EXPECT_EQ(DiffLines(CompareTagSchemas(source, again, dst.Side, o)).toStdString(), std::string());
 }
