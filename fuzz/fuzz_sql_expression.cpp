@@ -39,6 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const TSqliteCheck &g : SqliteGeneratedColumns(text))
         if (g.Column.isEmpty() || g.Condition.size() > text.size() || g.Column.size() > text.size())
             qvfuzz::Fail("a generated column without a name or longer than its statement", g.Condition);
+    for (const TSqliteCheck &c : SqliteColumnCollations(text))
+        if (c.Column.isEmpty() || c.Condition.size() > text.size() || c.Column.size() > text.size())
+            qvfuzz::Fail("a collation without a column or longer than its statement", c.Condition);
     QString where;
     for (const QString &part : SqliteIndexParts(text, &where))
         if (part.isEmpty() || part.size() > text.size())

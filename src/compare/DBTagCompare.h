@@ -51,11 +51,12 @@ struct TDBTagColumn {
     // The user-defined type (a PostgreSQL enum, domain or composite type) the column is of, by its
     // exact name; DataType then names it as the engine writes it.
     QString UserType = {};
-    // MariaDB's collation of a character column (it names the character set too); empty elsewhere.
+    // The column's own collation: MariaDB's (it names the character set too), PostgreSQL's where it is
+    // not the type's default (quoted as written), SQLite's other than BINARY; empty elsewhere.
     QString Collation = {};
 };
 
-enum class TUserTypeKind { Enum, Domain, Composite };
+enum class TUserTypeKind { Enum, Domain, Composite, Collation };
 
 // A type a schema defines for its columns.
 struct TDBTagUserType {
@@ -67,6 +68,10 @@ struct TDBTagUserType {
     QString DefaultValue;    // a domain's default
     QStringList Checks;      // a domain's CHECK conditions, bare
     std::vector<std::pair<QString, QString>> Attributes; // a composite's fields: name, type
+    QString Provider;        // a collation's: "icu", "libc"
+    QString Locale;          // a collation's locale (libc: its LC_COLLATE)
+    QString Ctype;           // a libc collation's LC_CTYPE
+    bool Deterministic = true;
 };
 
 // A constraint that only its engine has (PostgreSQL's EXCLUDE): kept as the engine writes it.
@@ -100,6 +105,10 @@ struct TDBTagIndex {
     QStringList Collations;
     // PostgreSQL's INCLUDE columns: carried in the index, not part of its key.
     QStringList Included;
+    // PostgreSQL 15's NULLS NOT DISTINCT: a unique index that takes one NULL at most.
+    bool NullsNotDistinct = false;
+    // PostgreSQL's storage parameters (WITH (...)), as the catalogue gives them: "fillfactor=70".
+    QStringList StorageOptions;
 };
 
 struct TDBTagForeignKey {
@@ -131,6 +140,8 @@ struct TDBTagTable {
     std::vector<TDBTagUserType> NeededTypes;
     // MariaDB's default collation of the table (it names the character set too); empty elsewhere.
     QString Collation;
+    // MariaDB's table options as its catalogue gives them ("row_format=DYNAMIC"); empty elsewhere.
+    QString Options = {};
 };
 
 struct TDBTagView {
@@ -177,20 +188,6 @@ QString TagTrim(const QString &text);
 
 // ---- catalogue reads: one statement per object kind, never one per table ----
 
-// The statements of one dialect; "?" is the schema (bound, never spliced in).
-struct TDBTagCatalogSQL {
-    QString Tables, Columns, Indexes, ForeignKeys, Checks, Views;
-    // The types the schema defines (PostgreSQL): TYPNAME TYPKIND ITEM ITEMTYPE NOTNULL DEFVAL, an
-    // enum's label, a composite's field or a domain's CHECK a row.
-    QString Types;
-    // Tried when Columns fails: the column list of engines without identity columns
-    // (Firebird before 3, InterBase).
-    QString ColumnsFallback;
-    // Tried when Checks fails: MySQL names its CHECKs per database, MariaDB per table.
-    QString ChecksFallback;
-    bool SchemaBound = false;
-};
-TDBTagCatalogSQL TagCatalogSQL(TSQLDialect dialect);
 // The table list, columns, indexes and foreign keys of one side, on the calling thread.
 TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadControl *control = nullptr,
                                   TDBTagReadParts parts = TDBTagReadParts::All);
@@ -202,7 +199,7 @@ enum TDBTagDiffKind {
     dkIndexMissing, dkIndexExtra, dkForeignKeyMissing, dkForeignKeyExtra,
     dkColumnNullDiff, dkColumnDefaultDiff, dkCheckMissing, dkCheckExtra,
     dkViewMissing, dkViewExtra, dkViewDiff, dkTypeMissing, dkTypeExtra, dkTypeDiff, dkColumnKindDiff,
-    dkExclusionMissing, dkExclusionExtra
+    dkExclusionMissing, dkExclusionExtra, dkTableCollationDiff, dkTableOptionsDiff
 };
 
 // Views go with the tables, CHECKs, nullability and defaults with the columns.
@@ -287,8 +284,9 @@ QString TagCreateIndexSQL(const QString &tableName, const TDBTagIndex &index, TS
 QString TagDropIndexSQL(const QString &tableName, const QString &indexName, TSQLDialect dialect);
 QString TagAddForeignKeySQL(const QString &tableName, const TDBTagForeignKey &key, TSQLDialect dialect);
 QString TagDropForeignKeySQL(const QString &tableName, const QString &constraintName, TSQLDialect dialect);
-// included: the columns a PostgreSQL key index carries besides the key.
-QString TagAddPrimaryKeySQL(const QString &tableName, const QStringList &columns, TSQLDialect dialect, const QStringList &included = {});
+// included: the columns a PostgreSQL key index carries besides the key; options: its storage parameters.
+QString TagAddPrimaryKeySQL(const QString &tableName, const QStringList &columns, TSQLDialect dialect, const QStringList &included = {},
+                            const QStringList &options = {});
 QString TagDropPrimaryKeySQL(const QString &tableName, const QString &constraintName, TSQLDialect dialect);
 QString TagCheckClauseSQL(const TDBTagCheck &check, TSQLDialect dialect);
 QString TagAddCheckSQL(const QString &tableName, const TDBTagCheck &check, TSQLDialect dialect);

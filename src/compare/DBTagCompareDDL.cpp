@@ -109,15 +109,18 @@ QString TagColumnDefSQL(const TDBTagColumn &column, TSQLDialect dialect, bool cr
 {
     if (TagIsGenerated(column)) {
         // SQL Server takes no type for a computed column; MariaDB refuses NOT NULL on one.
+        const QString collate = (dialect == sdMySQL || dialect == sdPostgreSQL || dialect == sdSQLite) && !column.Collation.isEmpty()
+                                    ? QStringLiteral(" COLLATE ") + column.Collation
+                                    : QString();
         QString g = QuoteSqlIdent(column.Name, dialect) + (dialect == sdSQLServer ? QString() : QLatin1Char(' ') + column.DataType) +
-                    GeneratedSQL(column, dialect);
+                    collate + GeneratedSQL(column, dialect);
         const bool notNull = !column.Nullable && dialect != sdMySQL && dialect != sdSQLServer && dialect != sdFirebird &&
                              dialect != sdInterBase;
         return g + (notNull ? QStringLiteral(" NOT NULL") : QString());
     }
     QString s = QuoteSqlIdent(column.Name, dialect) + QLatin1Char(' ') + column.DataType;
     // A collation names its character set; MODIFY without one would take the table's.
-    if (dialect == sdMySQL && !column.Collation.isEmpty())
+    if ((dialect == sdMySQL || dialect == sdPostgreSQL || dialect == sdSQLite) && !column.Collation.isEmpty())
         s += QStringLiteral(" COLLATE ") + column.Collation;
     if (column.AutoIncrement)
         s += AutoIncrementSQL(dialect);
@@ -173,8 +176,12 @@ QString TagCreateTableSQL(const TDBTagTable &table, const QString &tableName, TS
         QString clause = QStringLiteral("PRIMARY KEY (") + TagColumnListSQL(key, dialect) + QLatin1Char(')');
         // PostgreSQL's key index may carry columns besides the key.
         for (const TDBTagIndex &ix : table.Indexes)
-            if (ix.IsPrimaryKey && !ix.Included.isEmpty() && dialect == sdPostgreSQL)
-                clause += QStringLiteral(" INCLUDE (") + TagColumnListSQL(ix.Included, dialect) + QLatin1Char(')');
+            if (ix.IsPrimaryKey && dialect == sdPostgreSQL) {
+                if (!ix.Included.isEmpty())
+                    clause += QStringLiteral(" INCLUDE (") + TagColumnListSQL(ix.Included, dialect) + QLatin1Char(')');
+                if (!ix.StorageOptions.isEmpty())
+                    clause += QStringLiteral(" WITH (") + ix.StorageOptions.join(QStringLiteral(", ")) + QLatin1Char(')');
+            }
         items << clause;
     }
     // SQLite cannot add a foreign key later: its keys go into the table itself.
@@ -193,7 +200,8 @@ QString TagCreateTableSQL(const TDBTagTable &table, const QString &tableName, TS
     // A MariaDB table read keeps its own default collation; one from elsewhere takes utf8mb4.
     if (dialect == sdMySQL)
         s += CRLF + QStringLiteral("ENGINE=InnoDB ") +
-             (table.Collation.isEmpty() ? QStringLiteral("DEFAULT CHARSET=utf8mb4;") : QStringLiteral("DEFAULT COLLATE=") + table.Collation + QLatin1Char(';'));
+             (table.Collation.isEmpty() ? QStringLiteral("DEFAULT CHARSET=utf8mb4") : QStringLiteral("DEFAULT COLLATE=") + table.Collation) +
+             (table.Options.isEmpty() ? QString() : QLatin1Char(' ') + table.Options) + QLatin1Char(';');
     else
         s += QLatin1Char(';');
     return s;
@@ -263,7 +271,9 @@ QStringList TagAlterColumnStatements(const QString &tableName, const TDBTagColum
             const bool dropDefault = !current.DefaultValue.isEmpty() && !current.AutoIncrement;
             if (dropDefault)
                 out << head + QStringLiteral(" DROP DEFAULT;");
-            out << head + QStringLiteral(" SET DATA TYPE ") + wanted.DataType + QStringLiteral(" USING ") + c + QStringLiteral("::") +
+            // Without COLLATE the column takes its new type's default collation.
+            const QString collate = wanted.Collation.isEmpty() ? QString() : QStringLiteral(" COLLATE ") + wanted.Collation;
+            out << head + QStringLiteral(" SET DATA TYPE ") + wanted.DataType + collate + QStringLiteral(" USING ") + c + QStringLiteral("::") +
                        wanted.DataType + QLatin1Char(';');
             if (dropDefault && !wanted.DefaultValue.isEmpty() && !wanted.AutoIncrement)
                 out << head + QStringLiteral(" SET DEFAULT ") + wanted.DefaultValue + QLatin1Char(';');
@@ -349,6 +359,10 @@ QString TagCreateIndexSQL(const QString &tableName, const TDBTagIndex &index, TS
             carried << QuoteSqlIdent(c, dialect);
         s += QStringLiteral(" INCLUDE (") + carried.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
+    if (dialect == sdPostgreSQL && index.NullsNotDistinct && index.IsUnique)
+        s += QStringLiteral(" NULLS NOT DISTINCT");
+    if (dialect == sdPostgreSQL && !index.StorageOptions.isEmpty())
+        s += QStringLiteral(" WITH (") + index.StorageOptions.join(QStringLiteral(", ")) + QLatin1Char(')');
     if (!index.Predicate.isEmpty() && (dialect == sdPostgreSQL || dialect == sdSQLite))
         s += QStringLiteral(" WHERE ") + index.Predicate;
     return s + QLatin1Char(';');
@@ -362,11 +376,13 @@ QString TagDropIndexSQL(const QString &tableName, const QString &indexName, TSQL
     return QStringLiteral("DROP INDEX ") + QuoteSqlIdent(indexName, dialect) + QLatin1Char(';');
 }
 
-QString TagAddPrimaryKeySQL(const QString &tableName, const QStringList &columns, TSQLDialect dialect, const QStringList &included)
+QString TagAddPrimaryKeySQL(const QString &tableName, const QStringList &columns, TSQLDialect dialect, const QStringList &included,
+                            const QStringList &options)
 {
     return QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(tableName, dialect) + QStringLiteral(" ADD PRIMARY KEY (") +
            TagColumnListSQL(columns, dialect) + QLatin1Char(')') +
            (included.isEmpty() || dialect != sdPostgreSQL ? QString() : QStringLiteral(" INCLUDE (") + TagColumnListSQL(included, dialect) + QLatin1Char(')')) +
+           (options.isEmpty() || dialect != sdPostgreSQL ? QString() : QStringLiteral(" WITH (") + options.join(QStringLiteral(", ")) + QLatin1Char(')')) +
            QLatin1Char(';');
 }
 
@@ -434,6 +450,17 @@ QString TagCreateTypeSQL(const TDBTagUserType &type, TSQLDialect dialect)
             fields << QuoteSqlIdent(n, dialect) + QLatin1Char(' ') + t;
         return QStringLiteral("CREATE TYPE ") + name + QStringLiteral(" AS (") + fields.join(QStringLiteral(", ")) + QStringLiteral(");");
     }
+    case TUserTypeKind::Collation: {
+        QString s = QStringLiteral("CREATE COLLATION ") + name + QStringLiteral(" (provider = ") + type.Provider;
+        if (type.Provider == QLatin1String("libc"))
+            s += QStringLiteral(", lc_collate = ") + SqlStringLiteral(type.Locale, dialect) + QStringLiteral(", lc_ctype = ") +
+                 SqlStringLiteral(type.Ctype, dialect);
+        else
+            s += QStringLiteral(", locale = ") + SqlStringLiteral(type.Locale, dialect);
+        if (!type.Deterministic)
+            s += QStringLiteral(", deterministic = false");
+        return s + QStringLiteral(");");
+    }
     }
     return QString();
 }
@@ -442,7 +469,7 @@ QString TagDropTypeSQL(const TDBTagUserType &type, TSQLDialect dialect)
 {
     const bool domain = type.Kind == TUserTypeKind::Domain;
     const bool ifExists = dialect == sdPostgreSQL;
-    return QString::fromLatin1(domain ? "DROP DOMAIN " : "DROP TYPE ") + (ifExists ? QStringLiteral("IF EXISTS ") : QString()) +
+    return QString::fromLatin1(domain ? "DROP DOMAIN " : type.Kind == TUserTypeKind::Collation ? "DROP COLLATION " : "DROP TYPE ") + (ifExists ? QStringLiteral("IF EXISTS ") : QString()) +
            QuoteSqlIdent(type.Name, dialect) + QLatin1Char(';');
 }
 
@@ -632,7 +659,8 @@ TDBTagTable TagTableForTarget(const TDBTagTable &table, const TDBTagSnapshot &so
         if (!k.Name.isEmpty())
             k.Name = name(k.Name, TablesNaming(source, k.Name, &TDBTagTable::Checks));
     for (TDBTagIndex &ix : t.Indexes) {
-        ix.Name = name(ix.Name, TablesNaming(source, ix.Name, &TDBTagTable::Indexes));
+        // MariaDB names an index within its table: there a shared name stays as it is.
+        ix.Name = name(ix.Name, to == sdMySQL ? 1 : TablesNaming(source, ix.Name, &TDBTagTable::Indexes));
         // SQLite reserves its own automatic index names.
         if (to == sdSQLite && ix.Name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
             ix.Name = QStringLiteral("uq_") + ix.Name.mid(7);
@@ -824,6 +852,49 @@ private:
         return nullptr;
     }
 
+    // The statements that set an index's or key's storage parameters in place, where the target
+    // holds it as the source does but for them: a key dropped and added again would take the
+    // foreign keys that reference it along. Empty where the index differs in more.
+    QStringList StorageOptionsOnly(const TDBTagDiff &x)
+    {
+        if (D != sdPostgreSQL || Source.Dialect != sdPostgreSQL || (x.Kind != dkIndexMissing && x.Kind != dkIndexExtra))
+            return {};
+        const TDBTagTable *m = MappedTable(x.LogicalTable);
+        const TDBTagTable *t = TargetTable(x.LogicalTable);
+        if (!m || !t)
+            return {};
+        const TDBTagIndex *named = x.Kind == dkIndexExtra ? TargetIndex(x) : nullptr;
+        const bool key = x.ObjectName == PrimaryKeyObject || (named && named->IsPrimaryKey);
+        const auto find = [&](const TDBTagTable &in) -> const TDBTagIndex * {
+            for (const TDBTagIndex &ix : in.Indexes)
+                if (key ? ix.IsPrimaryKey : (!ix.IsPrimaryKey && ix.Name.compare(x.ObjectName, Qt::CaseInsensitive) == 0))
+                    return &ix;
+            return nullptr;
+        };
+        const TDBTagIndex *want = find(*m), *have = find(*t);
+        if (!want || !have)
+            return {};
+        TDBTagIndex a = *want, b = *have;
+        a.StorageOptions.clear();
+        b.StorageOptions.clear();
+        if (IndexMatchKey(a, D) != IndexMatchKey(b, D) || IndexMatchKey(*want, D) == IndexMatchKey(*have, D))
+            return {};
+        const auto nameOf = [](const QString &option) { return option.section(QLatin1Char('='), 0, 0).trimmed().toLower(); };
+        QStringList kept, reset;
+        for (const QString &o : want->StorageOptions)
+            kept << nameOf(o);
+        for (const QString &o : have->StorageOptions)
+            if (!kept.contains(nameOf(o)))
+                reset << nameOf(o);
+        QStringList out;
+        const QString index = QStringLiteral("ALTER INDEX ") + QuoteSqlIdent(have->Name, D);
+        if (!reset.isEmpty())
+            out << index + QStringLiteral(" RESET (") + reset.join(QStringLiteral(", ")) + QStringLiteral(");");
+        if (!want->StorageOptions.isEmpty())
+            out << index + QStringLiteral(" SET (") + want->StorageOptions.join(QStringLiteral(", ")) + QStringLiteral(");");
+        return out;
+    }
+
     const TDBTagCheck *TargetCheck(const TDBTagDiff &x) const
     {
         const TDBTagTable *t = TargetTable(x.LogicalTable);
@@ -937,6 +1008,33 @@ private:
             break;
         }
         case dkColumnKindDiff: WriteKindChange(i, out); break;
+        case dkTableOptionsDiff: {
+            // The source's options are set; one only the target has goes back to its default by hand.
+            const TDBTagTable *have = TargetTable(x.LogicalTable);
+            QStringList keys;
+            for (const QString &o : x.SourceDetail.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                keys << o.section(QLatin1Char('='), 0, 0).toLower();
+            QStringList left;
+            if (have)
+                for (const QString &o : have->Options.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                    if (!keys.contains(o.section(QLatin1Char('='), 0, 0).toLower()))
+                        left << o;
+            TTagScriptStep st = Step(ssAddColumn, i, {});
+            if (!left.isEmpty())
+                st.Comments << QStringLiteral("-- Opzioni solo nel target, da riportare al default a mano: ") + left.join(QLatin1Char(' '));
+            if (!x.SourceDetail.isEmpty())
+                st.Statements << QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(x.TargetTable, D) + QLatin1Char(' ') + x.SourceDetail +
+                                     QLatin1Char(';');
+            if (D == sdMySQL)
+                out.push_back(st);
+            break;
+        }
+        case dkTableCollationDiff:
+            // Before the columns are added, which take it; the columns it has keep theirs.
+            if (D == sdMySQL && !x.SourceDetail.isEmpty())
+                out.push_back(Step(ssAddColumn, i, {QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(x.TargetTable, D) +
+                                                    QStringLiteral(" DEFAULT COLLATE=") + x.SourceDetail + QLatin1Char(';')}));
+            break;
         case dkExclusionMissing:
             if (const TDBTagTable *m = MappedTable(x.LogicalTable))
                 for (const TDBTagExclusion &e : m->Exclusions)
@@ -974,6 +1072,9 @@ private:
             break;
         }
         case dkIndexExtra: {
+            // Set in place where the source's index of the name is missing only for its parameters.
+            if (!StorageOptionsOnly(x).isEmpty())
+                break;
             const TDBTagIndex *ix = TargetIndex(x);
             QString stmt;
             if (ix && ix->IsPrimaryKey)
@@ -1049,14 +1150,20 @@ private:
         case dkColumnNullDiff:
         case dkColumnDefaultDiff: WriteColumnChanges(i, out); break;
         case dkIndexMissing: {
+            if (const QStringList set = StorageOptionsOnly(x); !set.isEmpty()) {
+                out.push_back(Step(ssCreateIndex, i, set));
+                break;
+            }
             const TDBTagTable *m = MappedTable(x.LogicalTable);
             if (x.ObjectName == PrimaryKeyObject) {
-                QStringList included;
+                QStringList included, options;
                 if (m)
                     for (const TDBTagIndex &ix : m->Indexes)
-                        if (ix.IsPrimaryKey)
+                        if (ix.IsPrimaryKey) {
                             included = ix.Included;
-                out.push_back(Step(ssCreateIndex, i, {TagAddPrimaryKeySQL(x.TargetTable, m ? TagPrimaryKeyOf(*m) : QStringList(), D, included)},
+                            options = ix.StorageOptions;
+                        }
+                out.push_back(Step(ssCreateIndex, i, {TagAddPrimaryKeySQL(x.TargetTable, m ? TagPrimaryKeyOf(*m) : QStringList(), D, included, options)},
                                    !m));
                 break;
             }
@@ -1272,8 +1379,10 @@ private:
                     if (const TDBTagColumn *c = MappedColumn(logical, x.ObjectName))
                         for (TDBTagColumn &have : p.Columns)
                             if (have.Name.compare(x.ObjectName, Qt::CaseInsensitive) == 0) {
-                                if (x.Kind == dkColumnTypeDiff)
+                                if (x.Kind == dkColumnTypeDiff) {
                                     have.DataType = c->DataType;
+                                    have.Collation = c->Collation;
+                                }
                                 else if (x.Kind == dkColumnNullDiff)
                                     have.Nullable = c->Nullable;
                                 else {

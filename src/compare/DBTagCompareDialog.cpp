@@ -7,7 +7,11 @@
 #include "platform/Colors.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "platform/SQLDialectInfo.h"
 #include "platform/SafeFormat.h"
+
+#include <algorithm>
+#include <iterator>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -65,22 +69,22 @@ QString StatusText(int cls)
 
 } // namespace
 
+namespace {
+
+// The dialects the compare writes its script in, in the order of the dialect box.
+constexpr TSQLDialect ScriptDialects[] = {sdStandard, sdFirebird, sdPostgreSQL, sdSQLServer, sdMySQL, sdSQLite};
+
+} // namespace
+
 TSQLDialect TDBTagCompareDialog::DialectOfItem(int item)
 {
-    static const TSQLDialect items[] = {sdStandard, sdFirebird, sdPostgreSQL, sdSQLServer, sdMySQL, sdSQLite};
-    return item >= 0 && item < 6 ? items[item] : sdStandard;
+    return item >= 0 && item < int(std::size(ScriptDialects)) ? ScriptDialects[item] : sdStandard;
 }
 
 int TDBTagCompareDialog::ItemOfDialect(TSQLDialect dialect)
 {
-    switch (dialect) {
-    case sdFirebird: return 1;
-    case sdPostgreSQL: return 2;
-    case sdSQLServer: return 3;
-    case sdMySQL: return 4;
-    case sdSQLite: return 5;
-    default: return 0;
-    }
+    const auto *at = std::find(std::begin(ScriptDialects), std::end(ScriptDialects), dialect);
+    return at == std::end(ScriptDialects) ? 0 : int(at - std::begin(ScriptDialects));
 }
 
 TDBTagCompareDialog::TDBTagCompareDialog(QWidget *owner, const std::vector<TDBConnection *> *connections,
@@ -139,8 +143,8 @@ void TDBTagCompareDialog::BuildUI()
     options->addSpacing(12);
     options->addWidget(FieldLabel(Tr(QStringLiteral("tc.ddl_dialect")), this));
     FDialectCombo = new QComboBox(this);
-    FDialectCombo->addItems({QStringLiteral("Standard SQL"), QStringLiteral("Firebird"), QStringLiteral("PostgreSQL"),
-                             QStringLiteral("SQL Server"), QStringLiteral("MySQL / MariaDB"), QStringLiteral("SQLite")});
+    for (TSQLDialect d : ScriptDialects)
+        FDialectCombo->addItem(QString::fromLatin1(DialectInfo(d).ScriptName));
     FDialectCombo->setCurrentIndex(ItemOfDialect(FDialect));
     options->addWidget(FDialectCombo);
     options->addStretch(1);

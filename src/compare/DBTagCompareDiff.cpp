@@ -51,6 +51,15 @@ QString IndexMatchKey(const TDBTagIndex &index, TSQLDialect dialect)
             carried << c.toUpper();
         key += QStringLiteral(":INCLUDE ") + carried.join(QLatin1Char(','));
     }
+    if (index.NullsNotDistinct)
+        key += QStringLiteral(":NULLS NOT DISTINCT");
+    if (!index.StorageOptions.isEmpty()) {
+        QStringList options;
+        for (const QString &o : index.StorageOptions)
+            options << o.toLower().remove(QLatin1Char(' '));
+        options.sort();
+        key += QStringLiteral(":WITH ") + options.join(QLatin1Char(','));
+    }
     if (!index.Predicate.isEmpty())
         key += QStringLiteral(":WHERE ") + CanonicalCheck(index.Predicate, dialect);
     return key;
@@ -64,7 +73,7 @@ bool TagIndexHasKinds(const TDBTagIndex &index)
     const bool opclass = std::any_of(index.OperatorClasses.cbegin(), index.OperatorClasses.cend(), [](const QString &c) { return !c.isEmpty(); });
     const auto any = [](const QStringList &l) { return std::any_of(l.cbegin(), l.cend(), [](const QString &c) { return !c.isEmpty(); }); };
     return prefix || expression || mixed || opclass || any(index.NullsPlacement) || any(index.Collations) || !index.Included.isEmpty() ||
-           !index.Predicate.isEmpty() || !index.Method.isEmpty();
+           index.NullsNotDistinct || !index.StorageOptions.isEmpty() || !index.Predicate.isEmpty() || !index.Method.isEmpty();
 }
 
 QString ForeignKeyMatchKey(const TDBTagForeignKey &key, bool foldRestrict)
@@ -89,8 +98,8 @@ QString TagDiffCaption(TDBTagDiffKind kind)
                                            "[K] EXTRA",    "[C] NULL-DIFF",   "[C] DEFAULT-DIFF",  "[CK] MISSING",
                                            "[CK] EXTRA",   "[V] MISSING",     "[V] EXTRA",         "[V] DIFF",
                                            "[TY] MISSING", "[TY] EXTRA",      "[TY] DIFF",         "[C] KIND-DIFF",
-                                           "[X] MISSING",  "[X] EXTRA"};
-    static_assert(std::size(captions) == dkExclusionExtra + 1);
+                                           "[X] MISSING",  "[X] EXTRA",       "[T] COLLATE-DIFF",  "[T] OPTIONS-DIFF"};
+    static_assert(std::size(captions) == dkTableOptionsDiff + 1);
     return QString::fromLatin1(captions[int(kind)]);
 }
 
@@ -110,7 +119,9 @@ int TagDiffClass(TDBTagDiffKind kind)
     case dkColumnDefaultDiff:
     case dkViewDiff:
     case dkTypeDiff:
-    case dkColumnKindDiff: return 2;
+    case dkColumnKindDiff:
+    case dkTableCollationDiff:
+    case dkTableOptionsDiff: return 2;
     default: return 0;
     }
 }
@@ -134,6 +145,9 @@ TDBTagColumn TagColumnForTarget(const TDBTagColumn &column, TSQLDialect from, TS
     bool dropped = false;
     if (from != to && to != sdMySQL)
         c.OnUpdate.clear();
+    // A collation is named by its engine alone: another has none of that name.
+    if (from != to)
+        c.Collation.clear();
     if (column.AutoIncrement || column.Computed)
         c.DefaultValue.clear();
     else
@@ -323,6 +337,16 @@ TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from,
                 ix.Collations.clear();
                 ix.Included.clear();
             }
+            // Elsewhere a unique index lets any number of NULLs in, and storage parameters are PostgreSQL's words.
+            if (ix.NullsNotDistinct && to != sdPostgreSQL) {
+                note("tc.nc_nulls_not_distinct", table.LogicalName + QLatin1Char('.') + source.Name);
+                ix.NullsNotDistinct = false;
+            }
+            if (!ix.StorageOptions.isEmpty() && to != sdPostgreSQL) {
+                note("tc.nc_storage", table.LogicalName + QLatin1Char('.') + source.Name + QStringLiteral(" (") +
+                                          ix.StorageOptions.join(QLatin1Char(',')) + QLatin1Char(')'));
+                ix.StorageOptions.clear();
+            }
             if (!ix.Method.isEmpty())
                 why = "tc.nc_index_kind_here";
             if (!ix.Predicate.isEmpty()) {
@@ -358,11 +382,23 @@ TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from,
         }
         t.Indexes = std::move(indexes);
     }
+    // A collation has no name another engine knows: the table's and each column's own are named.
+    if (from != to && !table.Collation.isEmpty()) {
+        note("tc.nc_collation", table.LogicalName + QStringLiteral(" (") + table.Collation + QLatin1Char(')'));
+        t.Collation.clear();
+    }
+    // So are MariaDB's table options.
+    if (from != to && !table.Options.isEmpty()) {
+        note("tc.nc_storage", table.LogicalName + QStringLiteral(" (") + table.Options + QLatin1Char(')'));
+        t.Options.clear();
+    }
     for (TDBTagColumn &c : t.Columns) {
         TMappedType m;
         bool dropped = false;
         TDBTagColumn original = c;
         const QString object = table.LogicalName + QLatin1Char('.') + c.Name;
+        if (from != to && !c.Collation.isEmpty() && c.Collation.compare(table.Collation, Qt::CaseInsensitive) != 0)
+            note("tc.nc_collation", object + QStringLiteral(" (") + c.Collation + QLatin1Char(')'));
         QStringList domainChecks;
         if (const TDBTagUserType *u = from != to && types ? TagUserTypeOf(c, *types) : nullptr) {
             // Another engine has no such type: the column takes what the type holds.
@@ -382,6 +418,7 @@ TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from,
                 original.DataType = QStringLiteral("TEXT");
                 note("tc.nc_composite", object + QStringLiteral(" (") + u->Name + QLatin1Char(')'));
                 break;
+            case TUserTypeKind::Collation: break; // no column is of a collation's type
             }
         }
         c = TagColumnForTarget(original, from, to, &m, &dropped);
@@ -523,6 +560,8 @@ QString IndexDetail(const TDBTagIndex &ix)
            (ix.Descending ? QStringLiteral(" DESC") : QString()) +
            (ix.Method.isEmpty() ? QString() : QStringLiteral(" USING ") + ix.Method) +
            (ix.Included.isEmpty() ? QString() : QStringLiteral(" INCLUDE (") + ix.Included.join(QLatin1Char(',')) + QLatin1Char(')')) +
+           (ix.NullsNotDistinct ? QStringLiteral(" NULLS NOT DISTINCT") : QString()) +
+           (ix.StorageOptions.isEmpty() ? QString() : QStringLiteral(" WITH (") + ix.StorageOptions.join(QLatin1Char(',')) + QLatin1Char(')')) +
            (ix.Predicate.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ix.Predicate);
 }
 
@@ -632,8 +671,57 @@ QString UserTypeDetail(const TDBTagUserType &u)
             fields << n + QLatin1Char(' ') + t;
         return QStringLiteral("(") + fields.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
+    case TUserTypeKind::Collation:
+        return QStringLiteral("COLLATION (provider = ") + u.Provider +
+               (u.Provider == QLatin1String("libc") ? QStringLiteral(", lc_collate = ") + u.Locale + QStringLiteral(", lc_ctype = ") + u.Ctype
+                                                    : QStringLiteral(", locale = ") + u.Locale) +
+               (u.Deterministic ? QString() : QStringLiteral(", deterministic = false")) + QLatin1Char(')');
     }
     return QString();
+}
+
+// MariaDB's table options in one spelling: each key in lower case, in key order.
+QString TableOptionsKey(const TDBTagTable &t)
+{
+    QStringList options;
+    for (const QString &o : t.Options.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        options << o.section(QLatin1Char('='), 0, 0).toLower() + QLatin1Char('=') + o.section(QLatin1Char('='), 1).toUpper();
+    options.sort();
+    return options.join(QLatin1Char(' '));
+}
+
+// Whether a type's text (a domain's base, a field's type) names the type of that name.
+bool MentionsType(const QString &text, const QString &name)
+{
+    static const QRegularExpression word(QStringLiteral("[^A-Za-z0-9_$\\x{80}-\\x{10FFFF}]+"));
+    return QString(text).remove(QLatin1Char('"')).split(word, Qt::SkipEmptyParts).contains(name);
+}
+
+// The source's types in an order that creates each after the types it is made of.
+std::vector<const TDBTagUserType *> InCreationOrder(const std::vector<TDBTagUserType> &types)
+{
+    std::vector<const TDBTagUserType *> left, out;
+    for (const TDBTagUserType &u : types)
+        left.push_back(&u);
+    std::sort(left.begin(), left.end(), [](const TDBTagUserType *a, const TDBTagUserType *b) { return a->Name < b->Name; });
+    while (!left.empty()) {
+        auto ready = std::find_if(left.begin(), left.end(), [&](const TDBTagUserType *u) {
+            return std::none_of(left.cbegin(), left.cend(), [&](const TDBTagUserType *other) {
+                if (other == u)
+                    return false;
+                bool uses = MentionsType(u->BaseType, other->Name);
+                for (const auto &field : u->Attributes)
+                    uses = uses || MentionsType(field.second, other->Name);
+                return uses;
+            });
+        });
+        // Types that name each other in a ring keep their name order.
+        if (ready == left.end())
+            ready = left.begin();
+        out.push_back(*ready);
+        left.erase(ready);
+    }
+    return out;
 }
 
 } // namespace
@@ -673,7 +761,8 @@ std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TD
             st[u.Name] = &u;
         for (const TDBTagUserType &u : target.Types)
             tt[u.Name] = &u;
-        for (const auto &[name, u] : st) {
+        for (const TDBTagUserType *u : InCreationOrder(source.Types)) {
+            const QString &name = u->Name;
             TDBTagDiff d;
             d.LogicalTable = d.ObjectName = d.SourceTable = d.TargetTable = name;
             d.SourceDetail = UserTypeDetail(*u);
@@ -732,6 +821,19 @@ std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TD
             d.ObjectName = object;
             return d;
         };
+        // A MariaDB table's default collation is what its new text columns take.
+        if (options.CompareColumns && from == to && s->Collation.compare(t->Collation, Qt::CaseInsensitive) != 0) {
+            TDBTagDiff d = diff(dkTableCollationDiff, QString());
+            d.SourceDetail = s->Collation;
+            d.TargetDetail = t->Collation;
+            out.push_back(d);
+        }
+        if (options.CompareColumns && from == to && TableOptionsKey(*s) != TableOptionsKey(*t)) {
+            TDBTagDiff d = diff(dkTableOptionsDiff, QString());
+            d.SourceDetail = s->Options;
+            d.TargetDetail = t->Options;
+            out.push_back(d);
+        }
         if (options.CompareColumns) {
             const auto sc = ByUpperName<TDBTagColumn>(s->Columns, ColumnKey);
             const auto mc = ByUpperName<TDBTagColumn>(m.Columns, ColumnKey);
@@ -746,7 +848,7 @@ std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TD
                 }
                 const TDBTagColumn &want = *mc.at(ck), &have = *other->second;
                 const std::vector<TDBTagUserType> &wantTypes = from == to ? source.Types : m.NeededTypes;
-                // A collation is read on MariaDB alone: between two such sides it is part of the type.
+                // A collation is read on MariaDB, PostgreSQL and SQLite: between two sides of one of them it is part of the type.
                 const auto collated = [](const TDBTagColumn &col) {
                     return col.DataType + (col.Collation.isEmpty() ? QString() : QStringLiteral(" COLLATE ") + col.Collation);
                 };
@@ -837,10 +939,15 @@ std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TD
             const QStringList sk0 = TagPrimaryKeyOf(m), tk0 = TagPrimaryKeyOf(*t);
             // The columns a PostgreSQL key index carries besides the key count with it.
             const auto carried = [](const TDBTagTable &table) {
+                QString s;
                 for (const TDBTagIndex &ix : table.Indexes)
-                    if (ix.IsPrimaryKey && !ix.Included.isEmpty())
-                        return QStringLiteral(" INCLUDE (") + ix.Included.join(QLatin1Char(',')) + QLatin1Char(')');
-                return QString();
+                    if (ix.IsPrimaryKey) {
+                        if (!ix.Included.isEmpty())
+                            s += QStringLiteral(" INCLUDE (") + ix.Included.join(QLatin1Char(',')) + QLatin1Char(')');
+                        if (!ix.StorageOptions.isEmpty())
+                            s += QStringLiteral(" WITH (") + ix.StorageOptions.join(QLatin1Char(',')) + QLatin1Char(')');
+                    }
+                return s;
             };
             if (QString(sk0.join(QLatin1Char(',')) + carried(m)).toUpper() != QString(tk0.join(QLatin1Char(',')) + carried(*t)).toUpper()) {
                 if (!sk0.isEmpty()) {

@@ -534,8 +534,13 @@ bool DCSameValue(const TDCValue &a, const TDCValue &b)
 {
     if (a.IsNull() || b.IsNull())
         return a.IsNull() && b.IsNull();
-    if ((a.Kind == TDCValueKind::Binary) != (b.Kind == TDCValueKind::Binary))
-        return false;
+    // Bytes on one side and text on the other (a binary column copied into a text one, SQLite's
+    // text in a BLOB column) are the same when the text's UTF-8 is those bytes.
+    if ((a.Kind == TDCValueKind::Binary) != (b.Kind == TDCValueKind::Binary)) {
+        const TDCValue &bytes = a.Kind == TDCValueKind::Binary ? a : b;
+        const TDCValue &text = a.Kind == TDCValueKind::Binary ? b : a;
+        return text.Kind == TDCValueKind::Text && HexOf(text.Text.toUtf8()) == bytes.Text;
+    }
     return a.Text == b.Text;
 }
 

@@ -39,7 +39,9 @@ const char *ObjectTypeOf(TDBTagDiffKind kind)
 {
     switch (kind) {
     case dkTableMissing:
-    case dkTableExtra: return "TABLE";
+    case dkTableExtra:
+    case dkTableCollationDiff:
+    case dkTableOptionsDiff: return "TABLE";
     case dkIndexMissing:
     case dkIndexExtra: return "INDEX";
     case dkForeignKeyMissing:

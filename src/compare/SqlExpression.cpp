@@ -1060,7 +1060,12 @@ std::vector<TSqliteCheck> SqliteTableClauses(const QString &createTable, const c
                 ++inner;
             else if (IsSymbol(t[m], ")"))
                 --inner;
-            else if (inner == 0 && IsWord(t[m], word)) {
+            else if (inner == 0 && IsWord(t[m], word) && QLatin1String(word) == QLatin1String("collate")) {
+                // A column's collation is a name, not a parenthesised text.
+                if (!column.isEmpty() && m + 1 < end)
+                    out.push_back({column, t[m + 1].Text});
+                ++m;
+            } else if (inner == 0 && IsWord(t[m], word)) {
                 size_t after = m;
                 const QString c = condition(m, &after);
                 if (!c.isEmpty())
@@ -1096,6 +1101,15 @@ std::vector<TSqliteCheck> SqliteGeneratedColumns(const QString &createTable)
     std::vector<TSqliteCheck> out;
     // A column's AS (...) is its generated expression; no table constraint has one.
     for (TSqliteCheck &c : SqliteTableClauses(createTable, "as"))
+        if (!c.Column.isEmpty())
+            out.push_back(std::move(c));
+    return out;
+}
+
+std::vector<TSqliteCheck> SqliteColumnCollations(const QString &createTable)
+{
+    std::vector<TSqliteCheck> out;
+    for (TSqliteCheck &c : SqliteTableClauses(createTable, "collate"))
         if (!c.Column.isEmpty())
             out.push_back(std::move(c));
     return out;

@@ -63,6 +63,8 @@ struct TSqliteCheck {
 std::vector<TSqliteCheck> SqliteTableChecks(const QString &createTable);
 // The generated columns of a stored CREATE TABLE statement: each column with its expression.
 std::vector<TSqliteCheck> SqliteGeneratedColumns(const QString &createTable);
+// The columns of a stored CREATE TABLE statement that name a collation: each column with its collation's name.
+std::vector<TSqliteCheck> SqliteColumnCollations(const QString &createTable);
 // The parts of a stored CREATE INDEX statement, each as written without its direction, and the condition of a partial index (empty: none); no parts when it is not one.
 QStringList SqliteIndexParts(const QString &createIndex, QString *where = nullptr);
 // The SELECT of a CREATE VIEW statement (SQLite and SQL Server keep the whole

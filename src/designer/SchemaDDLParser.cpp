@@ -775,6 +775,11 @@ private:
                 c.Nullable = true;
             } else if (Is(o, "DEFAULT")) {
                 c.DefaultValue = TakeDefault();
+                // A sequence's next value numbers the rows, as it does set by ALTER COLUMN ... SET DEFAULT.
+                if (c.DefaultValue.startsWith(QLatin1String("nextval("), Qt::CaseInsensitive)) {
+                    c.AutoIncrement = true;
+                    c.DefaultValue.clear();
+                }
             } else if (Is(o, "PRIMARY")) {
                 Take();
                 c.PrimaryKey = true;
@@ -826,8 +831,8 @@ private:
                     else if (c.Type == ctText)
                         c.Type = ctNText;
                 }
-            } else if (Is(o, "UNSIGNED") || Is(o, "SIGNED") || Is(o, "ZEROFILL")) {
-                // part of the type on MySQL; the designer has no unsigned types
+            } else if (Is(o, "UNSIGNED") || Is(o, "SIGNED") || Is(o, "ZEROFILL") || Is(o, "BINARY")) {
+                // part of the type on MySQL (BINARY: the binary collation of a text); the designer has no unsigned types
             } else if (Is(o, "COMMENT")) {
                 if (Peek().Text.startsWith(QLatin1Char('\'')))
                     c.Comment = Unquote(Take().Text, true);

@@ -75,6 +75,7 @@ void BuildAll(TTableBuilder &b)
     WriteRows(b, UnsavedWorkRows);
     WriteRows(b, ScriptDumpRows);
     WriteRows(b, CompareKindRows);
+    WriteRows(b, CompareStorageRows);
     for (const TLanguageBlock &l : ResultBlocks)
         Write(b, l.Language, l.Block);
 }

@@ -91,6 +91,8 @@ extern const TRowBlock UnsavedWorkRows;
 extern const TRowBlock ScriptDumpRows;
 // The schema compares' texts for column kinds and types a migration may not carry over.
 extern const TRowBlock CompareKindRows;
+// The schema compares' texts for collations, NULLS NOT DISTINCT, storage parameters and tablespaces.
+extern const TRowBlock CompareStorageRows;
 
 struct TTableBuilder {
     std::function<void(const QString &language, const QString &key, const QString &text)> Add;

@@ -77,6 +77,10 @@ TEST(DataCompareValues, FieldValuesTakeOneFormOnBothSides)
     EXPECT_TRUE(DCSameValue(Nul(), Nul()));
     EXPECT_TRUE(DCSameValue(Num("1"), TDCValue{TDCValueKind::Bool, QStringLiteral("1")}));
     EXPECT_FALSE(DCSameValue(Txt(QStringLiteral("00ff")), TDCValue{TDCValueKind::Binary, QStringLiteral("00ff")}));
+    // Text held as bytes on the other side is the same where its UTF-8 is those bytes, and only then.
+    EXPECT_TRUE(DCSameValue(TDCValue{TDCValueKind::Binary, QStringLiteral("4ac3bc7227")}, Txt(QString::fromUtf8("J\xc3\xbcr'"))));
+    EXPECT_FALSE(DCSameValue(TDCValue{TDCValueKind::Binary, QStringLiteral("4afc7227")}, Txt(QString::fromUtf8("J\xc3\xbcr'"))));
+    EXPECT_FALSE(DCSameValue(TDCValue{TDCValueKind::Binary, QStringLiteral("31")}, Num("1")));
 }
 
 // The engines' own text forms, as the client libraries read them, meet the

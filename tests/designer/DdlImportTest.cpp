@@ -169,3 +169,20 @@ TEST(DdlImport, TextThatDoesNotReadBackAsOnePhraseIsLeftOut)
     EXPECT_EQ(check.Tables[0].Columns[0].Check, QString());
     EXPECT_EQ(check.Tables[0].Columns[1].Check, QStringLiteral("e > 0"));
 }
+
+// Column words the engines' own schema files use: MySQL's BINARY text keeps the options after
+// it, and a sequence's next value as a column default numbers the rows.
+TEST(DdlImport, BinaryTextAndSequenceDefaultsKeepTheColumnsOptions)
+{
+    const TSDSchema s = Import(QStringLiteral(
+        "CREATE TABLE users (user_id integer DEFAULT nextval('users_seq'::text) PRIMARY KEY,"
+        " username varchar(128) BINARY NOT NULL DEFAULT '', note varchar(10));"));
+    ASSERT_EQ(s.Tables.size(), 1);
+    const TSDTable &t = s.Tables[0];
+    ASSERT_EQ(t.Columns.size(), 3);
+    EXPECT_TRUE(t.Columns[0].AutoIncrement);
+    EXPECT_TRUE(t.Columns[0].DefaultValue.isEmpty()) << t.Columns[0].DefaultValue.toStdString();
+    EXPECT_FALSE(t.Columns[1].Nullable);
+    EXPECT_EQ(t.Columns[1].DefaultValue.toStdString(), "''");
+    EXPECT_TRUE(t.Columns[2].Nullable);
+}

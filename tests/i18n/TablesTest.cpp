@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1817u);
+    EXPECT_EQ(unique.size(), 1821u);
     EXPECT_EQ(perNs.size(), 40u);
-    EXPECT_EQ(perClass["core"], 1421);
+    EXPECT_EQ(perClass["core"], 1425);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1817, 1817, 0, 0});
-    ExpectTotals({"en", 1817, 1817, 0, 0});
+    ExpectTotals({"it", 1821, 1821, 0, 0});
+    ExpectTotals({"en", 1821, 1821, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -423,9 +423,13 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"tc.nc_index_kind_here", {"%s"}},
         {"tc.nc_index_opclass", {"%s"}},
         {"tc.nc_index_parts", {"%s"}},
+        {"tc.nc_collation", {"%s"}},
+        {"tc.nc_nulls_not_distinct", {"%s"}},
+        {"tc.nc_storage", {"%s"}},
+        {"tc.nc_tablespace", {"%s"}},
         {"tc.not_identical", {"%d"}},
     };
-    ASSERT_EQ(expected.size(), 180u);
+    ASSERT_EQ(expected.size(), 184u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -495,7 +499,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1817, 1817, 0, 0});
+        ExpectTotals({code, 1821, 1821, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)

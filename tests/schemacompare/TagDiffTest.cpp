@@ -1,6 +1,7 @@
 // The difference engine, the DDL statements and the migration script on
 // snapshots built in memory; the script layout is checked against a golden file.
 #include "compare/DBTagCompare.h"
+#include "platform/Catalog.h"
 #include "platform/SqlQuote.h"
 
 #include "TestSupport.h"
@@ -309,14 +310,18 @@ TEST(TagDDL, CreateTableKeysAndIdentity)
     EXPECT_EQ(TagCreateTableSQL(t, QStringLiteral("t"), sdMySQL).toStdString(),
               "CREATE TABLE `t` (\r\n  `b` INTEGER NOT NULL,\r\n  `a` INTEGER NOT NULL,\r\n  PRIMARY KEY (`a`, `b`)\r\n)\r\n"
               "ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;");
-    // A MariaDB table read keeps its collations there, and only there.
+    // A table read keeps its collations in MariaDB and PostgreSQL; across engines the mapping drops them.
     TDBTagTable c = Table("c", "c");
     c.Collation = QStringLiteral("latin1_swedish_ci");
     c.Columns = {Col("w", "VARCHAR(40)", false)};
     c.Columns[0].Collation = QStringLiteral("latin1_bin");
     EXPECT_EQ(TagCreateTableSQL(c, QStringLiteral("c"), sdMySQL).toStdString(),
               "CREATE TABLE `c` (\r\n  `w` VARCHAR(40) COLLATE latin1_bin NOT NULL\r\n)\r\nENGINE=InnoDB DEFAULT COLLATE=latin1_swedish_ci;");
-    EXPECT_EQ(TagCreateTableSQL(c, QStringLiteral("c"), sdPostgreSQL).toStdString(), "CREATE TABLE \"c\" (\r\n  \"w\" VARCHAR(40) NOT NULL\r\n);");
+    EXPECT_EQ(TagColumnForTarget(c.Columns[0], sdMySQL, sdPostgreSQL).Collation.toStdString(), "");
+    c.Columns[0].Collation = QStringLiteral("\"C\"");
+    EXPECT_EQ(TagCreateTableSQL(c, QStringLiteral("c"), sdPostgreSQL).toStdString(),
+              "CREATE TABLE \"c\" (\r\n  \"w\" VARCHAR(40) COLLATE \"C\" NOT NULL\r\n);");
+    EXPECT_EQ(TagCreateTableSQL(c, QStringLiteral("c"), sdFirebird).toStdString(), "CREATE TABLE \"c\" (\r\n  \"w\" VARCHAR(40) NOT NULL\r\n);");
     TDBTagTable n = Table("n", "n");
     n.Columns = {Col("id", "INTEGER", false)};
     n.Columns[0].AutoIncrement = n.Columns[0].IsPrimaryKey = true;
@@ -341,10 +346,10 @@ void ExpectGolden(const QString &name, QString text)
 // SQL Server cannot run here: its catalogue statements and script are checked as text.
 TEST(TagScript, SqlServerGoldens)
 {
-    const TDBTagCatalogSQL sql = TagCatalogSQL(sdSQLServer);
+    const TCatalogSnapshotSQL sql = CatalogSnapshotSQL(sdSQLServer);
     ExpectGolden(QStringLiteral("catalog_sqlserver.sql"),
-                 sql.Tables + QStringLiteral(";\n") + sql.Columns + QStringLiteral(";\n") + sql.Indexes + QStringLiteral(";\n") +
-                     sql.ForeignKeys + QStringLiteral(";\n"));
+                 CatalogSQL(sdSQLServer, TMetaKind::Tables, TCatalogScope::Of(QString())) + QStringLiteral(";\n") + sql.Columns + QStringLiteral(";\n") + CatalogSQL(sdSQLServer, TMetaKind::Indexes, TCatalogScope::Of(QString())) + QStringLiteral(";\n") +
+                     CatalogSQL(sdSQLServer, TMetaKind::ForeignKeys, TCatalogScope::Of(QString())) + QStringLiteral(";\n"));
     Pair p;
     TDBTagCompareOptions o;
     o.Dialect = sdSQLServer;

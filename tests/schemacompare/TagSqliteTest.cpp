@@ -123,6 +123,26 @@ TEST_F(SqliteFiles, RebuildKeepsRowsOrUndoesTheRun)
     EXPECT_FALSE(q.exec(QStringLiteral("INSERT INTO t VALUES (3, 'z', 0)"))) << "the CHECK came along";
 }
 
+// A column's collation lives only in the table's text: two tables that differ there alone differ,
+// the rebuild gives the target the source's, and the target then matches by it.
+TEST_F(SqliteFiles, AColumnsCollationIsADifferenceTheRebuildMends)
+{
+    Run(A, QStringLiteral("CREATE TABLE d (id INTEGER PRIMARY KEY, name VARCHAR(255) NOT NULL COLLATE NOCASE, kind VARCHAR(32) COLLATE BINARY);"));
+    Run(B, QStringLiteral("CREATE TABLE d (id INTEGER PRIMARY KEY, name VARCHAR(255) NOT NULL, kind VARCHAR(32));"
+                          "INSERT INTO d VALUES (1, 'Example.ORG', 'A');"));
+    TDBTagSide src, dst;
+    src.Connection = &A;
+    dst.Connection = &B;
+    const TRoundTrip r = RunTagRoundTrip(src, dst);
+    EXPECT_EQ(DiffList(r.First).toStdString(), "[C] TYPE-DIFF d.name") << DiffList(r.First).toStdString();
+    EXPECT_TRUE(r.Run.Ok());
+    EXPECT_TRUE(r.Second.empty()) << DiffList(r.Second).toStdString();
+    // The engine itself now matches the name whatever its case.
+    QSqlQuery q(B.Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT id FROM d WHERE name = 'example.org'")) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+}
+
 TEST_F(SqliteFiles, ReadThatFailsIsAnErrorNotAShortSchema)
 {
     Run(A, TagSourceFixture(sdSQLite));

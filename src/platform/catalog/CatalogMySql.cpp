@@ -7,8 +7,8 @@ namespace {
 
 #define MY_RELATIONS                                                                                                   \
     "SELECT t.TABLE_SCHEMA, t.TABLE_NAME, CASE t.TABLE_TYPE WHEN 'BASE TABLE' THEN 'TABLE' WHEN 'SYSTEM VIEW' THEN 'VIEW'" \
-    " ELSE t.TABLE_TYPE END AS TABLE_KIND, 0 AS TABLE_PARTITION, NULL AS TABLE_SQL, {DEF} AS TABLE_DEFINITION"          \
-    " FROM information_schema.TABLES t WHERE t.TABLE_TYPE IN "
+    " ELSE t.TABLE_TYPE END AS TABLE_KIND, 0 AS TABLE_PARTITION, NULL AS TABLE_SQL, {DEF} AS TABLE_DEFINITION,"         \
+    " t.TABLE_COLLATION, t.CREATE_OPTIONS AS TABLE_OPTIONS FROM information_schema.TABLES t WHERE t.TABLE_TYPE IN "
 #define MY_VIEW_BODY                                                                                                   \
     "(SELECT v.VIEW_DEFINITION FROM information_schema.VIEWS v WHERE v.TABLE_SCHEMA=t.TABLE_SCHEMA"                    \
     " AND v.TABLE_NAME=t.TABLE_NAME)"
@@ -33,10 +33,11 @@ const TStatement Views{MY_RELATIONS "('VIEW','SYSTEM VIEW')", "t.TABLE_SCHEMA", 
     " THEN COLUMN_DEFAULT ELSE CONCAT('''', REPLACE(COLUMN_DEFAULT, '''', ''''''), '''') END AS COLUMN_DEFAULT,"      \
     " CASE WHEN EXTRA LIKE '%auto_increment%' THEN 1 ELSE 0 END AS COLUMN_IDENTITY,"                                  \
     " CASE WHEN EXTRA LIKE '%DEFAULT_GENERATED%' OR EXTRA NOT LIKE '%GENERATED%' THEN ''"                              \
-    " WHEN EXTRA LIKE '%STORED%' THEN 'STORED' WHEN EXTRA LIKE '%VIRTUAL%' THEN 'VIRTUAL' ELSE 'COMPUTED' END"         \
+    " WHEN EXTRA LIKE '%STORED%' OR EXTRA LIKE '%PERSISTENT%' THEN 'STORED' WHEN EXTRA LIKE '%VIRTUAL%' THEN 'VIRTUAL'" \
+    " ELSE 'COMPUTED' END"                                                                                             \
     " AS COLUMN_GENERATED, " expression " AS COLUMN_EXPRESSION, NULL AS COLUMN_DOMAIN, NULL AS COLUMN_DOMAIN_CHECK,"   \
     " EXTRA AS COLUMN_EXTRA, COLUMN_COMMENT, 0 AS COLUMN_KEY_POSITION, NULL AS COLUMN_TYPE_KIND,"                      \
-    " NULL AS COLUMN_TYPE_SCHEMA FROM information_schema.COLUMNS WHERE 1=1"
+    " NULL AS COLUMN_TYPE_SCHEMA, COLLATION_NAME AS COLUMN_COLLATION FROM information_schema.COLUMNS WHERE 1=1"
 
 // Before MySQL 5.7 and MariaDB 10.2 the view has no generation expression.
 const TStatement ColumnsWithoutExpression{MY_COLUMNS("NULL"), "TABLE_SCHEMA", "TABLE_NAME", "COLUMN_NAME",

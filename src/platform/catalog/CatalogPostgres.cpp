@@ -14,7 +14,9 @@ namespace {
 #define PG_RELATIONS                                                                                                   \
     "SELECT n.nspname AS \"TABLE_SCHEMA\", c.relname AS \"TABLE_NAME\", " PG_KIND " AS \"TABLE_KIND\","            \
     " c.relispartition::int AS \"TABLE_PARTITION\", NULL AS \"TABLE_SQL\","                                          \
-    " {DEF} AS \"TABLE_DEFINITION\" FROM pg_class c JOIN pg_namespace n ON n.oid=c.relnamespace WHERE c.relkind IN "
+    " {DEF} AS \"TABLE_DEFINITION\", array_to_string(c.reloptions, ',') AS \"TABLE_OPTIONS\","                       \
+    " sp.spcname AS \"TABLE_SPACE\" FROM pg_class c JOIN pg_namespace n ON n.oid=c.relnamespace"                     \
+    " LEFT JOIN pg_tablespace sp ON sp.oid=c.reltablespace WHERE c.relkind IN "
 #define PG_VIEW_BODY "CASE WHEN c.relkind IN ('v','m') THEN pg_get_viewdef(c.oid) END"
 
 const TStatement Tables{PG_RELATIONS "('r','p','f','v','m')", "n.nspname", "c.relname", "c.relname", "n.nspname, c.relname",
@@ -56,9 +58,14 @@ const TStatement Columns{
     " CASE WHEN t.typtype='d' THEN t.typname END AS \"COLUMN_DOMAIN\", NULL AS \"COLUMN_DOMAIN_CHECK\","
     " NULL AS \"COLUMN_EXTRA\", NULL AS \"COLUMN_COMMENT\", 0 AS \"COLUMN_KEY_POSITION\","
     " CASE WHEN t.typelem<>0 AND t.typlen=-1 THEN 'a' ELSE t.typtype::text END AS \"COLUMN_TYPE_KIND\","
-    " tn.nspname AS \"COLUMN_TYPE_SCHEMA\""
+    " tn.nspname AS \"COLUMN_TYPE_SCHEMA\","
+    // A collation of the column's own (not the database's default), quoted as written.
+    " CASE WHEN co.oid IS NULL THEN NULL WHEN co.collnamespace=11 THEN quote_ident(co.collname)"
+    " ELSE quote_ident(cn.nspname)||'.'||quote_ident(co.collname) END AS \"COLUMN_COLLATION\""
     " FROM pg_attribute a JOIN pg_class c ON c.oid=a.attrelid JOIN pg_namespace n ON n.oid=c.relnamespace"
     " JOIN pg_type t ON t.oid=a.atttypid JOIN pg_namespace tn ON tn.oid=t.typnamespace"
+    " LEFT JOIN pg_collation co ON co.oid=a.attcollation AND a.attcollation<>100"
+    " LEFT JOIN pg_namespace cn ON cn.oid=co.collnamespace"
     " JOIN pg_type bt ON bt.oid=CASE WHEN t.typtype='d' THEN t.typbasetype ELSE t.oid END"
     " CROSS JOIN LATERAL (SELECT CASE WHEN t.typtype='d' THEN t.typtypmod ELSE a.atttypmod END AS typmod) m"
     " LEFT JOIN pg_attrdef ad ON ad.adrelid=a.attrelid AND ad.adnum=a.attnum"
@@ -84,12 +91,28 @@ const TStatement Indexes{
     " a.attname AS \"COLUMN_NAME\", k.ord AS \"COLUMN_POSITION\","
     " COALESCE((ix.indoption::int2[])[k.ord-1] & 1, 0) AS \"COLUMN_DESCENDING\", 0 AS \"COLUMN_PREFIX\","
     " (k.ord>ix.indnkeyatts)::int AS \"COLUMN_INCLUDED\","
-    " CASE WHEN k.attnum=0 THEN pg_get_indexdef(ix.indexrelid, k.ord::int, true) END AS \"COLUMN_EXPRESSION\""
+    " CASE WHEN k.attnum=0 THEN pg_get_indexdef(ix.indexrelid, k.ord::int, true) END AS \"COLUMN_EXPRESSION\","
+    " pg_get_expr(ix.indpred, ix.indrelid, true) AS \"INDEX_PREDICATE\", COALESCE((con.contype='x')::int, 0) AS \"INDEX_EXCLUSION\","
+    // An operator class other than the type's default changes what the index serves.
+    " CASE WHEN oc.opcdefault THEN NULL WHEN ocn.nspname='pg_catalog' THEN oc.opcname"
+    " ELSE quote_ident(ocn.nspname)||'.'||quote_ident(oc.opcname) END AS \"COLUMN_OPCLASS\","
+    // ASC puts nulls last and DESC first; only the other placement is told.
+    " CASE WHEN k.ord<=ix.indnkeyatts AND ((ix.indoption::int2[])[k.ord-1] & 1 <> 0) <> ((ix.indoption::int2[])[k.ord-1] & 2 <> 0)"
+    " THEN CASE WHEN (ix.indoption::int2[])[k.ord-1] & 2 <> 0 THEN 'FIRST' ELSE 'LAST' END END AS \"COLUMN_NULLS\","
+    // A part's collation counts where it is not the column's (an expression's: the database's default).
+    " CASE WHEN co.oid=COALESCE(a.attcollation, 100) THEN NULL WHEN con2.nspname='pg_catalog' THEN quote_ident(co.collname)"
+    " ELSE quote_ident(con2.nspname)||'.'||quote_ident(co.collname) END AS \"COLUMN_COLLATION\","
+    // Servers before 15 have no indnullsnotdistinct: the row's JSON reads it where there is one.
+    " COALESCE((to_jsonb(ix)->>'indnullsnotdistinct')::BOOLEAN, false)::int AS \"INDEX_NULLS_NOT_DISTINCT\","
+    " array_to_string(i.reloptions, ',') AS \"INDEX_OPTIONS\", sp.spcname AS \"INDEX_SPACE\""
     " FROM pg_index ix JOIN pg_class tc ON tc.oid=ix.indrelid JOIN pg_namespace n ON n.oid=tc.relnamespace"
     " JOIN pg_class i ON i.oid=ix.indexrelid JOIN pg_am am ON am.oid=i.relam"
     " LEFT JOIN pg_constraint con ON con.conindid=ix.indexrelid AND con.conrelid=tc.oid AND con.contype IN ('p','u','x')"
     " CROSS JOIN LATERAL unnest(ix.indkey::int2[]) WITH ORDINALITY AS k(attnum, ord)"
     " LEFT JOIN pg_attribute a ON a.attrelid=tc.oid AND a.attnum=k.attnum AND k.attnum>0"
+    " LEFT JOIN pg_opclass oc ON oc.oid=ix.indclass[k.ord-1] LEFT JOIN pg_namespace ocn ON ocn.oid=oc.opcnamespace"
+    " LEFT JOIN pg_collation co ON co.oid=ix.indcollation[k.ord-1] LEFT JOIN pg_namespace con2 ON con2.oid=co.collnamespace"
+    " LEFT JOIN pg_tablespace sp ON sp.oid=i.reltablespace"
     " WHERE tc.relkind IN ('r','p','m')",
     "n.nspname", "tc.relname", "i.relname", "n.nspname, tc.relname, i.relname, k.ord"};
 
@@ -187,5 +210,40 @@ const TEngine PostgresCatalog{
      &Triggers, &Sequences, &Domains, &EnumTypes, &ViewReads},
     "current_schema()",
     "(%1 NOT IN ('pg_catalog','information_schema') AND %1 NOT LIKE 'pg\\_%' OR %1=current_schema())"};
+
+
+// The schema compare's statements, each over one schema: see TCatalogSnapshotSQL.
+TCatalogSnapshotSQL PostgresSnapshotSQL()
+{
+    TCatalogSnapshotSQL s;
+    s.SchemaBound = true;
+    const QString schema = QStringLiteral("COALESCE(NULLIF(?,''),current_schema())");
+    // One schema value serves the three parts.
+    s.Types = QStringLiteral(
+        "WITH s AS (SELECT %1 AS nsp) SELECT t.typname AS \"TYPNAME\", t.typtype AS \"TYPKIND\", e.enumlabel AS \"ITEM\", NULL AS \"ITEMTYPE\","
+        " 0 AS \"NOTNULL\", NULL AS \"DEFVAL\", e.enumsortorder::FLOAT8 AS \"ORD\""
+        " FROM pg_type t JOIN pg_namespace n ON n.oid=t.typnamespace JOIN pg_enum e ON e.enumtypid=t.oid"
+        " WHERE t.typtype='e' AND n.nspname=(SELECT nsp FROM s)"
+        " UNION ALL SELECT t.typname, t.typtype, pg_get_constraintdef(k.oid), format_type(t.typbasetype, t.typtypmod),"
+        " t.typnotnull::INT, t.typdefault, 0 FROM pg_type t JOIN pg_namespace n ON n.oid=t.typnamespace"
+        " LEFT JOIN pg_constraint k ON k.contypid=t.oid AND k.contype='c' WHERE t.typtype='d' AND n.nspname=(SELECT nsp FROM s)"
+        " UNION ALL SELECT t.typname, t.typtype, a.attname, format_type(a.atttypid, a.atttypmod), 0, NULL, a.attnum"
+        " FROM pg_type t JOIN pg_namespace n ON n.oid=t.typnamespace JOIN pg_class c ON c.oid=t.typrelid AND c.relkind='c'"
+        " JOIN pg_attribute a ON a.attrelid=c.oid AND a.attnum>0 AND NOT a.attisdropped WHERE t.typtype='c' AND n.nspname=(SELECT nsp FROM s)"
+        // The schema's own collations, kind 'l': provider, locale (the ICU one under its name of
+        // each release), LC_CTYPE, and whether it is deterministic.
+        " UNION ALL SELECT co.collname, 'l', CASE co.collprovider WHEN 'i' THEN 'icu' WHEN 'c' THEN 'libc' ELSE co.collprovider::text END,"
+        " CASE WHEN co.collprovider='i' THEN COALESCE(to_jsonb(co)->>'colliculocale', to_jsonb(co)->>'colllocale', to_jsonb(co)->>'collcollate')"
+        " ELSE to_jsonb(co)->>'collcollate' END, co.collisdeterministic::INT, to_jsonb(co)->>'collctype', 0"
+        " FROM pg_collation co JOIN pg_namespace n ON n.oid=co.collnamespace WHERE n.nspname=(SELECT nsp FROM s)"
+        " ORDER BY 1, 7, 3").arg(schema);
+    // The reader's checks with the exclusion constraints, which the compare reads in the same pass.
+    s.Checks = QStringLiteral(
+        "SELECT tc.relname AS \"TABLE_NAME\", con.conname AS \"CHECK_NAME\", pg_get_constraintdef(con.oid) AS \"CHECK_CLAUSE\","
+        " con.contype AS \"CHECK_KIND\""
+        " FROM pg_constraint con JOIN pg_class tc ON tc.oid=con.conrelid JOIN pg_namespace n ON n.oid=tc.relnamespace"
+        " WHERE con.contype IN ('c','x') AND tc.relkind IN ('r','p') AND n.nspname=%1 ORDER BY tc.relname, con.conname").arg(schema);
+    return s;
+}
 
 } // namespace qv::catalog

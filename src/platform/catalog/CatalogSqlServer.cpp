@@ -109,4 +109,28 @@ const TEngine SqlServerCatalog{
     "SCHEMA_NAME()",
     "%1 NOT IN ('sys','INFORMATION_SCHEMA')"};
 
+
+// The schema compare's statements, each over one schema: see TCatalogSnapshotSQL.
+TCatalogSnapshotSQL SqlServerSnapshotSQL()
+{
+    TCatalogSnapshotSQL s;
+    s.SchemaBound = true;
+    const QString schema = QStringLiteral("COALESCE(NULLIF(?,''),SCHEMA_NAME())");
+    s.Columns = QStringLiteral(
+        "SELECT c.TABLE_NAME AS TABLE_NAME, c.COLUMN_NAME AS COLUMN_NAME, c.ORDINAL_POSITION AS COLUMN_POSITION,"
+        " UPPER(c.DATA_TYPE) + CASE WHEN c.CHARACTER_MAXIMUM_LENGTH = -1 THEN '(MAX)'"
+        " WHEN c.CHARACTER_MAXIMUM_LENGTH > 0 THEN '(' + CAST(c.CHARACTER_MAXIMUM_LENGTH AS VARCHAR) + ')'"
+        " WHEN c.DATA_TYPE IN ('numeric','decimal') THEN '(' + CAST(c.NUMERIC_PRECISION AS VARCHAR) + ','"
+        " + CAST(c.NUMERIC_SCALE AS VARCHAR) + ')' ELSE '' END AS COLUMN_TYPE,"
+        " CASE c.IS_NULLABLE WHEN 'YES' THEN 1 ELSE 0 END AS COLUMN_NULLABLE, c.COLUMN_DEFAULT AS COLUMN_DEFAULT,"
+        " COLUMNPROPERTY(OBJECT_ID(QUOTENAME(c.TABLE_SCHEMA) + '.' + QUOTENAME(c.TABLE_NAME)), c.COLUMN_NAME,"
+        " 'IsIdentity') AS COLUMN_IDENTITY,"
+        // A computed column is told, its storage and expression not read: the reader's kind gives
+        // them, which the compare would then write back untried on this engine.
+        " CASE WHEN COLUMNPROPERTY(OBJECT_ID(QUOTENAME(c.TABLE_SCHEMA) + '.' + QUOTENAME(c.TABLE_NAME)), c.COLUMN_NAME,"
+        " 'IsComputed')=1 THEN 'COMPUTED' ELSE '' END AS COLUMN_GENERATED FROM INFORMATION_SCHEMA.COLUMNS c"
+        " WHERE c.TABLE_SCHEMA=%1 ORDER BY c.TABLE_NAME, c.ORDINAL_POSITION").arg(schema);
+    return s;
+}
+
 } // namespace qv::catalog

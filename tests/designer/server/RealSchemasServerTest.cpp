@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@ struct TRealSchema {
 const TRealSchema RealSchemas[] = {
     {"pdns.pgsql.sql", sdPostgreSQL},    {"pdns.mysql.sql", sdMySQL},    {"pdns.sqlite3.sql", sdSQLite},
     {"mediawiki.postgres.sql", sdPostgreSQL}, {"mediawiki.mysql.sql", sdMySQL}, {"mediawiki.sqlite.sql", sdSQLite},
+    {"roundcube.postgres.sql", sdPostgreSQL}, {"roundcube.mysql.sql", sdMySQL}, {"roundcube.sqlite.sql", sdSQLite},
 };
 
 // Runs the engine's own client on the file, into a fresh schema, database or file.
@@ -215,7 +217,30 @@ const char *const PdnsSeed =
     "INSERT INTO domainmetadata (id, domain_id, kind, content) VALUES (1, 1, 'ALLOW-AXFR-FROM', 'AUTO-NS');\n"
     "INSERT INTO cryptokeys (id, domain_id, flags, active, published, content) VALUES (1, 1, 257, '1', '1', 'Private-key-format: v1.2');\n"
     "INSERT INTO tsigkeys (id, name, algorithm, secret) VALUES (1, 'key1', 'hmac-sha256', 'c2VjcmV0');\n";
-const char *const PdnsTables[] = {"domains", "records", "supermasters", "comments", "domainmetadata", "cryptokeys", "tsigkeys"};
+
+// The rows a real schema's test fills, the same text for each engine's variant (the PowerDNS rows
+// above, the others from data/realseed), named so that it runs on the engine: in a PostgreSQL
+// schema of its own, and with MariaDB's quotes for a quoted name.
+QString SeedOf(const TRealSchema &s, const QString &prefix)
+{
+    const QString app = QString::fromLatin1(s.File).section(QLatin1Char('.'), 0, 0);
+    QString seed = app == QLatin1String("pdns") ? QString::fromUtf8(PdnsSeed)
+                                                : QString::fromUtf8(ReadData(QStringLiteral("designer"), QStringLiteral("realseed/") + app + QStringLiteral(".sql")));
+    if (s.Dialect == sdMySQL)
+        seed.replace(QStringLiteral("\"reply-to\""), QStringLiteral("`reply-to`"));
+    return seed.replace(QStringLiteral("INSERT INTO "), QStringLiteral("INSERT INTO ") + prefix);
+}
+
+// The tables the seed fills, in its order.
+QStringList SeededTables(const QString &seed, const QString &prefix)
+{
+    QStringList tables;
+    static const QRegularExpression into(QStringLiteral("INSERT INTO (\\S+) "));
+    for (auto m = into.globalMatch(seed); m.hasNext();)
+        tables << m.next().captured(1).mid(prefix.size());
+    tables.removeDuplicates();
+    return tables;
+}
 
 QString DiffLines(const std::vector<TDBTagDiff> &diffs)
 {
@@ -224,6 +249,42 @@ QString DiffLines(const std::vector<TDBTagDiff> &diffs)
         lines << TagDiffCaption(d.Kind) + QLatin1Char(' ') + d.LogicalTable + QLatin1Char('.') + d.ObjectName + QStringLiteral(": ") +
                      d.SourceDetail + QStringLiteral(" | ") + d.TargetDetail;
     return lines.join(QLatin1Char('\n'));
+}
+
+// Each column's type, nullability and collation and each index's definition, as the engine's own
+// catalogue tells them, without the schema's or the side's name: one line each, sorted.
+QStringList CatalogueOwnFacts(TDBConnection &c, TSQLDialect d, const QString &space, const QString &tag)
+{
+    QSqlQuery q(c.Database());
+    if (d == sdPostgreSQL) {
+        q.prepare(QStringLiteral(
+            "SELECT 'C ' || k.relname || '.' || a.attname || ' ' || format_type(a.atttypid, a.atttypmod) || CASE WHEN a.attnotnull"
+            " THEN ' not null' ELSE '' END || CASE WHEN a.attcollation <> t.typcollation THEN ' collate ' || co.collname ELSE '' END"
+            " FROM pg_attribute a JOIN pg_class k ON k.oid = a.attrelid JOIN pg_namespace n ON n.oid = k.relnamespace"
+            " JOIN pg_type t ON t.oid = a.atttypid LEFT JOIN pg_collation co ON co.oid = a.attcollation"
+            " WHERE n.nspname = ? AND k.relkind = 'r' AND a.attnum > 0 AND NOT a.attisdropped"
+            " UNION ALL SELECT 'I ' || pg_get_indexdef(x.indexrelid) FROM pg_index x"
+            " JOIN pg_class k ON k.oid = x.indrelid JOIN pg_namespace n ON n.oid = k.relnamespace WHERE n.nspname = ?"));
+        q.addBindValue(space);
+        q.addBindValue(space);
+    } else {
+        q.prepare(QStringLiteral(
+            "SELECT CONCAT('C ', TABLE_NAME, '.', COLUMN_NAME, ' ', COLUMN_TYPE, ' ', IS_NULLABLE, ' ', COALESCE(COLLATION_NAME, ''))"
+            " FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = ? AND TABLE_NAME LIKE ? UNION ALL"
+            " SELECT CONCAT('I ', TABLE_NAME, '.', INDEX_NAME, ' ', NON_UNIQUE, ' ', INDEX_TYPE, ' ', GROUP_CONCAT(CONCAT(COLUMN_NAME,"
+            " COALESCE(CONCAT('(', SUB_PART, ')'), ''), COALESCE(COLLATION, '')) ORDER BY SEQ_IN_INDEX))"
+            " FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = ? AND TABLE_NAME LIKE ? GROUP BY TABLE_NAME, INDEX_NAME, NON_UNIQUE, INDEX_TYPE"));
+        for (int i = 0; i < 2; ++i) {
+            q.addBindValue(space);
+            q.addBindValue(tag + QLatin1Char('%'));
+        }
+    }
+    QStringList f;
+    EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    while (q.next())
+        f << q.value(0).toString().remove(tag).remove(space + QLatin1Char('.'));
+    f.sort();
+    return f;
 }
 
 } // namespace
@@ -246,7 +307,7 @@ TEST(RealSchemas, EachMigratesIntoAnEmptyDatabaseOfEveryEngine)
         const TDBTagSnapshot source = ReadSchemaSnapshot(side);
         ASSERT_TRUE(source.Ok) << source.Error.toStdString();
         // The data compare reads the source where its tables are: its own MariaDB database.
-        const bool seeded = QString::fromLatin1(s.File).startsWith(QLatin1String("pdns."));
+        const bool pdns = QString::fromLatin1(s.File).startsWith(QLatin1String("pdns."));
         TDBConnection data;
         QString prefix;
         if (s.Dialect == sdMySQL) {
@@ -257,8 +318,9 @@ TEST(RealSchemas, EachMigratesIntoAnEmptyDatabaseOfEveryEngine)
             prefix = space + QLatin1Char('.');
         }
         TDBConnection &rows = s.Dialect == sdMySQL ? data : conn;
-        if (seeded)
-            Exec(rows, QString::fromUtf8(PdnsSeed).replace(QStringLiteral("INTO "), QStringLiteral("INTO ") + prefix));
+        const QString seed = SeedOf(s, prefix);
+        const QStringList seeded = SeededTables(seed, prefix);
+        Exec(rows, seed);
         for (TSQLDialect to : engines) {
             const QString pair = QString::fromLatin1(s.File).section(QLatin1Char('.'), 0, 0).left(2) + QString::fromLatin1(EngineName(s.Dialect)) +
                                  QLatin1Char('_') + QString::fromLatin1(EngineName(to));
@@ -287,6 +349,12 @@ TEST(RealSchemas, EachMigratesIntoAnEmptyDatabaseOfEveryEngine)
                 ASSERT_TRUE(q.exec(QStringLiteral("SELECT pg_get_indexdef('%1.recordorder'::regclass)").arg(dst.Schema)) && q.next());
                 EXPECT_TRUE(q.value(0).toString().endsWith(QLatin1String("(domain_id, ordername text_pattern_ops)"))) << q.value(0).toString().toStdString();
             }
+            // Within one server engine the target's catalogue tells each column and index as the source's does.
+            if (s.Dialect == to && to != sdSQLite) {
+                const QString into = to == sdPostgreSQL ? dst.Schema : dst.Conn->Database().databaseName();
+                EXPECT_EQ(CatalogueOwnFacts(*dst.Conn, to, into, dst.Side.InitialTag).join(QLatin1Char('\n')).toStdString(),
+                          CatalogueOwnFacts(conn, to, space, QString()).join(QLatin1Char('\n')).toStdString());
+            }
             // Within MariaDB each table keeps its collation and each text column its own, as the catalogue tells.
             if (s.Dialect == sdMySQL && to == sdMySQL) {
                 auto collations = [](TDBConnection &c, const QString &db, const QString &tag) {
@@ -307,18 +375,26 @@ TEST(RealSchemas, EachMigratesIntoAnEmptyDatabaseOfEveryEngine)
                 const QString want = collations(data, data.Database().databaseName(), QString());
                 const QString held = collations(*dst.Conn, dst.Conn->Database().databaseName(), dst.Side.InitialTag);
                 // PowerDNS orders its records by a binary collation of their own.
-                if (seeded)
+                if (pdns) {
                     EXPECT_TRUE(want.contains(QLatin1String("ordername latin1_bin"))) << want.toStdString();
+                }
                 EXPECT_EQ(held.toStdString(), want.toStdString());
             }
-            if (!seeded)
-                continue;
             // The data compare's script fills the new tables, and a second data compare finds nothing.
-            for (const char *table : PdnsTables) {
-                SCOPED_TRACE(table);
-                const QString from = prefix + QLatin1String(table);
-                const QString into = dst.Side.InitialTag + QLatin1String(table);
+            for (const QString &table : seeded) {
+                SCOPED_TRACE(table.toStdString());
+                const QString from = prefix + table;
+                const QString into = dst.Side.InitialTag + table;
                 const TDCRunResult first = dctest::Compare(rows, from, *dst.Conn, into);
+                // A table without a key (Roundcube's dictionary outside MariaDB: unique over a nullable
+                // column) is refused, not guessed at.
+                const auto own = std::find_if(source.Tables.begin(), source.Tables.end(),
+                                              [&](const TDBTagTable &t) { return t.PhysicalName.compare(table, Qt::CaseInsensitive) == 0; });
+                ASSERT_NE(own, source.Tables.end());
+                if (first.Status == TDCRunStatus::NoKey) {
+                    EXPECT_TRUE(TagPrimaryKeyOf(*own).isEmpty());
+                    continue;
+                }
                 ASSERT_EQ(int(first.Status), int(TDCRunStatus::Completed)) << first.Error.toStdString();
                 EXPECT_GT(first.Rows.size(), 0u);
                 const TDCScript sync = dctest::Script(first, *dst.Conn, into);

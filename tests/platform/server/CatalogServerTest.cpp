@@ -4,10 +4,12 @@
 
 #include "explorer/objects/ScriptRunner.h"
 #include "platform/Catalog.h"
+#include "platform/ConnectionNative.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 using namespace qv;
 using namespace qvtest;
@@ -78,6 +80,22 @@ struct CatalogServer : ::testing::Test {
     {
         const TScriptResult r = RunSqlScript(&Conn, script);
         ASSERT_TRUE(r.Ok) << r.Message.toStdString();
+    }
+    // The relations a result's columns come from once the catalogue has told the views
+    // apart: a view's columns have none.
+    QStringList OriginTables(const QString &select)
+    {
+        QSqlQuery q(Db);
+        if (!q.exec(select)) {
+            ADD_FAILURE() << q.lastError().text().toStdString();
+            return {};
+        }
+        QVector<TColumnOrigin> origins = NativeColumnOrigins(q);
+        EXPECT_TRUE(ResolveColumnOrigins(Db, origins));
+        QStringList tables;
+        for (const TColumnOrigin &o : origins)
+            tables << o.Table;
+        return tables;
     }
 };
 
@@ -200,6 +218,36 @@ TEST_F(CatalogServer, PostgreSQL)
     Run(QStringLiteral("DROP SCHEMA qv_cat CASCADE;"));
 }
 
+// What a PostgreSQL index part holds beyond its column: the schema compare writes these back.
+TEST_F(CatalogServer, PostgreSQLIndexParts)
+{
+    auto s = PostgresSettings();
+    QV_REQUIRE_SERVER(s, "PostgreSQL");
+    ASSERT_TRUE(Open(QStringLiteral("PG"), *s));
+    Run(QStringLiteral(
+        "DROP SCHEMA IF EXISTS qv_cat_ix CASCADE; CREATE SCHEMA qv_cat_ix;\n"
+        "CREATE TABLE qv_cat_ix.\"Docs\" (code text, stamp int, during int4range,"
+        " CONSTRAINT no_overlap EXCLUDE USING gist (during WITH &&));\n"
+        "CREATE INDEX ix_parts ON qv_cat_ix.\"Docs\" (code text_pattern_ops NULLS FIRST, stamp DESC NULLS LAST,"
+        " code COLLATE \"C\") WHERE stamp > 0;\n"));
+    const auto indexes = ReadCatalogIndexes(Db, sdPostgreSQL, TCatalogScope::Of(QStringLiteral("qv_cat_ix")));
+    ASSERT_TRUE(indexes.Ok) << indexes.Error.toStdString();
+    const TCatalogIndex *parts = Named(indexes.Items, "ix_parts"), *excl = Named(indexes.Items, "no_overlap");
+    ASSERT_TRUE(parts && excl);
+    EXPECT_TRUE(excl->Exclusion);
+    EXPECT_FALSE(parts->Exclusion);
+    EXPECT_EQ(parts->Predicate, QStringLiteral("stamp > 0"));
+    ASSERT_EQ(parts->Parts.size(), 3u);
+    const std::vector<std::array<const char *, 3>> expected{
+        {"text_pattern_ops", "FIRST", ""}, {"", "LAST", ""}, {"", "", "\"C\""}}; // class, nulls, collation
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(parts->Parts[i].OperatorClass, QString::fromLatin1(expected[i][0])) << i;
+        EXPECT_EQ(parts->Parts[i].Nulls, QString::fromLatin1(expected[i][1])) << i;
+        EXPECT_EQ(parts->Parts[i].Collation, QString::fromLatin1(expected[i][2])) << i;
+    }
+    Run(QStringLiteral("DROP SCHEMA qv_cat_ix CASCADE;"));
+}
+
 TEST_F(CatalogServer, MariaDB)
 {
     auto s = MariaDbSettings();
@@ -215,7 +263,7 @@ TEST_F(CatalogServer, MariaDB)
         " note varchar(10) COMMENT 'c', UNIQUE KEY cat_items_name (name(10)), KEY cat_items_price (price),"
         " CONSTRAINT cat_qty CHECK (qty > 0));\n"
         "CREATE TABLE cat_lines (item_id int, n int, CONSTRAINT cat_lines_item FOREIGN KEY (item_id)"
-        " REFERENCES cat_items (id) ON DELETE CASCADE);\n"
+        " REFERENCES cat_items (id) ON DELETE CASCADE) COLLATE utf8mb4_bin;\n"
         "CREATE VIEW cat_v AS SELECT id, name FROM cat_items;\n"
         "CREATE SEQUENCE cat_seq;\n"
         "CREATE TRIGGER cat_items_touch BEFORE UPDATE ON cat_items FOR EACH ROW SET NEW.qty = NEW.qty;\n"));
@@ -226,6 +274,7 @@ TEST_F(CatalogServer, MariaDB)
     ASSERT_TRUE(Named(tables.Items, "cat_items") && Named(tables.Items, "cat_v"));
     EXPECT_TRUE(Named(tables.Items, "cat_v")->IsView());
     EXPECT_FALSE(Named(tables.Items, "cat_seq")) << "a sequence is no table";
+    EXPECT_EQ(Named(tables.Items, "cat_lines")->Collation, QStringLiteral("utf8mb4_bin"));
 
     const auto cols = ReadCatalogColumns(Db, sdMySQL, TCatalogScope::Of(QString(), QStringLiteral("cat_items")));
     ASSERT_TRUE(cols.Ok) << cols.Error.toStdString();
@@ -264,6 +313,8 @@ TEST_F(CatalogServer, MariaDB)
     EXPECT_EQ(triggers.Items[0].Timing + QLatin1Char(' ') + triggers.Items[0].Event, QStringLiteral("BEFORE UPDATE"));
     const auto sequences = ReadCatalogSequences(Db, sdMySQL, scope);
     EXPECT_TRUE(Named(sequences.Items, "cat_seq"));
+    EXPECT_EQ(OriginTables(QStringLiteral("SELECT id, name FROM cat_v")), (QStringList{QString(), QString()}));
+    EXPECT_EQ(OriginTables(QStringLiteral("SELECT id FROM cat_items")), QStringList{QStringLiteral("cat_items")});
     Run(QStringLiteral("DROP VIEW cat_v; DROP TABLE cat_lines; DROP TABLE cat_items; DROP SEQUENCE cat_seq;"));
 }
 
@@ -342,6 +393,8 @@ TEST_F(CatalogServer, Firebird)
     const auto reads = ReadCatalogViewReads(Db, sdFirebird, scope);
     ASSERT_EQ(reads.Items.size(), 1u);
     EXPECT_EQ(reads.Items[0].View + QLatin1Char('>') + reads.Items[0].Read, QStringLiteral("V>ITEMS"));
+    EXPECT_EQ(OriginTables(QStringLiteral("SELECT ID, NAME FROM V")), (QStringList{QString(), QString()}));
+    EXPECT_EQ(OriginTables(QStringLiteral("SELECT ID FROM ITEMS")), QStringList{QStringLiteral("ITEMS")});
     Db = QSqlDatabase();
     Conn.Close();
 }

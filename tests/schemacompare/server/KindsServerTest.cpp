@@ -740,3 +740,311 @@ TEST(KindsServer, AMariaDbColumnsCollationIsADifferenceTheScriptMends)
     ASSERT_TRUE(again.Ok) << again.Error.toStdString();
     EXPECT_EQ(DiffLines(CompareTagSchemas(source, again, dst.Side, o)).toStdString(), std::string());
 }
+
+namespace {
+
+// What the engine's catalogue says of the table's collations, null treatment and storage, read by
+// the test's own query: one fact a line, in the engine's own words, without the side's tag.
+QStringList CatalogueExtras(const Engine &e, TSQLDialect d)
+{
+    QStringList f;
+    if (d == sdPostgreSQL) {
+        for (const QStringList &r : Rows(e, QStringLiteral(
+                 "SELECT 'col ' || c.relname || '.' || a.attname || ' ' || co.collname FROM pg_attribute a"
+                 " JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace"
+                 " JOIN pg_type t ON t.oid = a.atttypid JOIN pg_collation co ON co.oid = a.attcollation"
+                 " WHERE n.nspname = ? AND c.relkind = 'r' AND a.attnum > 0 AND a.attcollation <> t.typcollation"
+                 " UNION ALL SELECT 'index ' || i.relname || CASE WHEN x.indnullsnotdistinct THEN ' nulls not distinct' ELSE '' END"
+                 " || COALESCE(' with ' || array_to_string(i.reloptions, ','), '') FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid"
+                 " JOIN pg_namespace n ON n.oid = i.relnamespace WHERE n.nspname = ?"), {e.Schema, e.Schema}))
+            f << r[0];
+    } else {
+        for (const QStringList &r : Rows(e, QStringLiteral(
+                 "SELECT CONCAT_WS(' ', 'table', TABLE_NAME, TABLE_COLLATION, NULLIF(CREATE_OPTIONS, '')) FROM information_schema.TABLES"
+                 " WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME LIKE ? UNION ALL"
+                 " SELECT CONCAT('col ', TABLE_NAME, '.', COLUMN_NAME, ' ', COLLATION_NAME) FROM information_schema.COLUMNS"
+                 " WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME LIKE ? AND COLLATION_NAME IS NOT NULL"),
+                                         {e.Side.InitialTag + QLatin1Char('%'), e.Side.InitialTag + QLatin1Char('%')}))
+            f << QString(r[0]).remove(e.Side.InitialTag);
+    }
+    f.sort();
+    return f;
+}
+
+} // namespace
+
+// Within one engine, two sides that differ only in a collation, NULLS NOT DISTINCT or an index's
+// storage parameters differ: the script gives the target the source's, the target's catalogue
+// then says what the source's does, and the second compare finds them equal.
+TEST(KindsServer, CollationsNullsAndStorageAreDifferencesTheScriptMends)
+{
+    QV_REQUIRE_SERVER(PostgresSettings(), "PostgreSQL");
+    QV_REQUIRE_SERVER(MariaDbSettings(), "MariaDB");
+    const struct {
+        TSQLDialect Dialect;
+        const char *Source, *Target, *Diffs;
+    } cases[] = {
+        {sdPostgreSQL,
+         "CREATE TABLE u (id integer, a integer, b integer, w text COLLATE \"C\", PRIMARY KEY (id) WITH (fillfactor=80),"
+         " CONSTRAINT u_b UNIQUE NULLS NOT DISTINCT (b));"
+         " CREATE UNIQUE INDEX u_ab ON u (a, w) NULLS NOT DISTINCT; CREATE INDEX u_w ON u (w) WITH (fillfactor=70);",
+         "CREATE TABLE u (id integer PRIMARY KEY, a integer, b integer, w text, CONSTRAINT u_b UNIQUE (b));"
+         " CREATE UNIQUE INDEX u_ab ON u (a, w); CREATE INDEX u_w ON u (w);",
+         "[C] TYPE-DIFF u.w: TEXT COLLATE \"C\" | TEXT\n"
+         "[I] MISSING u.PRIMARY KEY: id WITH (fillfactor=80) | \n[I] EXTRA u.u_pkey:  | id\n"
+         "[I] MISSING u.u_ab: UNIQUE a,w NULLS NOT DISTINCT | \n[I] MISSING u.u_b: UNIQUE b NULLS NOT DISTINCT | \n"
+         "[I] MISSING u.u_w: w WITH (fillfactor=70) | \n"
+         "[I] EXTRA u.u_ab:  | UNIQUE a,w\n[I] EXTRA u.u_b:  | UNIQUE b\n[I] EXTRA u.u_w:  | w"},
+        // A key that foreign keys reference, and an index, differ in their parameters alone: set in place.
+        {sdPostgreSQL,
+         "CREATE TABLE p (id integer, CONSTRAINT p_pkey PRIMARY KEY (id) WITH (fillfactor=90)); CREATE TABLE r (id integer PRIMARY KEY,"
+         " p integer REFERENCES p (id)); CREATE INDEX r_p ON r (p) WITH (fillfactor=60);",
+         "CREATE TABLE p (id integer, CONSTRAINT p_pkey PRIMARY KEY (id) WITH (fillfactor=50, deduplicate_items=off)); CREATE TABLE r"
+         " (id integer PRIMARY KEY, p integer REFERENCES p (id)); CREATE INDEX r_p ON r (p) WITH (deduplicate_items=off);",
+         "[I] MISSING p.PRIMARY KEY: id WITH (fillfactor=90) | \n[I] EXTRA p.p_pkey:  | id WITH (fillfactor=50,deduplicate_items=off)\n"
+         "[I] MISSING r.r_p: p WITH (fillfactor=60) | \n[I] EXTRA r.r_p:  | p WITH (deduplicate_items=off)"},
+        // A table with no text column differs in its default collation alone, another in its row format.
+        {sdMySQL, "CREATE TABLE %1t (id INT NOT NULL PRIMARY KEY) DEFAULT COLLATE=utf8mb4_bin;"
+                  " CREATE TABLE %1o (id INT NOT NULL PRIMARY KEY) DEFAULT COLLATE=latin1_swedish_ci ROW_FORMAT=REDUNDANT;",
+         "CREATE TABLE %1t (id INT NOT NULL PRIMARY KEY) DEFAULT COLLATE=latin1_swedish_ci;"
+         " CREATE TABLE %1o (id INT NOT NULL PRIMARY KEY) DEFAULT COLLATE=latin1_swedish_ci;",
+         "[T] OPTIONS-DIFF o.: row_format=REDUNDANT | \n[T] COLLATE-DIFF t.: utf8mb4_bin | latin1_swedish_ci"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(Name(c.Dialect));
+        Engine src, dst;
+        ASSERT_TRUE(OpenEmpty(src, c.Dialect, QString::fromLatin1(Name(c.Dialect)) + QStringLiteral("_xs")));
+        ASSERT_TRUE(OpenEmpty(dst, c.Dialect, QString::fromLatin1(Name(c.Dialect)) + QStringLiteral("_xt")));
+        const MyTagCleanup cleanSrc{src.Side.InitialTag}, cleanDst{dst.Side.InitialTag};
+        Exec(*src.Conn, QString::fromUtf8(c.Source).replace(QStringLiteral("%1"), src.Side.InitialTag));
+        Exec(*dst.Conn, QString::fromUtf8(c.Target).replace(QStringLiteral("%1"), dst.Side.InitialTag));
+        const TDBTagSnapshot source = ReadSchemaSnapshot(src.Side), target = ReadSchemaSnapshot(dst.Side);
+        ASSERT_TRUE(source.Ok && target.Ok) << source.Error.toStdString() << target.Error.toStdString();
+        TDBTagCompareOptions o;
+        o.Dialect = c.Dialect;
+        const std::vector<TDBTagDiff> diffs = CompareTagSchemas(source, target, dst.Side, o);
+        EXPECT_EQ(DiffLines(diffs).toStdString(), c.Diffs);
+        const QString script = BuildTagMigrationScript(diffs, source, target, src.Side, dst.Side, o);
+        const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), c.Dialect, SchemaScriptStatements(script, c.Dialect));
+        ASSERT_TRUE(run.Ok()) << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString() << "\n" << script.toStdString();
+        // Parameters alone are set in place: nothing is dropped.
+        EXPECT_EQ(script.contains(QLatin1String("DROP")), c.Dialect == sdPostgreSQL && !QString::fromUtf8(c.Source).contains(QLatin1String("REFERENCES")))
+            << script.toStdString();
+        EXPECT_EQ(CatalogueExtras(dst, c.Dialect).join(QLatin1Char('\n')).toStdString(),
+                  CatalogueExtras(src, c.Dialect).join(QLatin1Char('\n')).toStdString()) << script.toStdString();
+        const TDBTagSnapshot again = ReadSchemaSnapshot(dst.Side);
+        ASSERT_TRUE(again.Ok) << again.Error.toStdString();
+        EXPECT_EQ(DiffLines(CompareTagSchemas(source, again, dst.Side, o)).toStdString(), std::string()) << script.toStdString();
+    }
+}
+
+// What the compare leaves to the server (tablespaces, a table's storage parameters) is named, so
+// two such sides are never reported identical; across engines each collation, NULLS NOT DISTINCT
+// and storage parameter the target cannot hold is named, the target's catalogue holds the rest,
+// and the second compare agrees with it.
+TEST(KindsServer, WhatTheTargetCannotHoldIsNamed)
+{
+    QV_REQUIRE_SERVER(PostgresSettings(), "PostgreSQL");
+    QV_REQUIRE_SERVER(MariaDbSettings(), "MariaDB");
+    Engine pg, copy;
+    ASSERT_TRUE(OpenEmpty(pg, sdPostgreSQL, QStringLiteral("pg_held")));
+    ASSERT_TRUE(OpenEmpty(copy, sdPostgreSQL, QStringLiteral("pg_copy")));
+    // An in-place tablespace needs no directory of the server's own.
+    Exec(*pg.Conn, QStringLiteral("DROP TABLESPACE IF EXISTS kq_space; SET allow_in_place_tablespaces = on; CREATE TABLESPACE kq_space LOCATION '';"));
+    const QString table = QStringLiteral(
+        "CREATE TABLE s (id integer PRIMARY KEY, w varchar(20) COLLATE \"C\", n integer) WITH (fillfactor=60);"
+        " CREATE UNIQUE INDEX s_w ON s (w) NULLS NOT DISTINCT WITH (fillfactor=70) TABLESPACE kq_space;");
+    Exec(*pg.Conn, table);
+    Exec(*copy.Conn, table);
+    const TDBTagSnapshot source = ReadSchemaSnapshot(pg.Side), same = ReadSchemaSnapshot(copy.Side);
+    ASSERT_TRUE(source.Ok && same.Ok) << source.Error.toStdString() << same.Error.toStdString();
+    QStringList unread;
+    for (const auto &[key, object] : source.NotCompared)
+        unread << key + QLatin1Char(' ') + object;
+    EXPECT_EQ(unread.join(QStringLiteral(", ")).toStdString(), "tc.nc_storage s (fillfactor=60), tc.nc_tablespace s.s_w (kq_space)");
+    TDBTagCompareOptions same_o;
+    same_o.Dialect = sdPostgreSQL;
+    const std::vector<TDBTagDiff> none = CompareTagSchemas(source, same, copy.Side, same_o);
+    EXPECT_TRUE(none.empty()) << DiffLines(none).toStdString();
+    EXPECT_EQ(TagUncomparedCount(source, same), 2);
+    EXPECT_TRUE(BuildTagMigrationScript(none, source, same, pg.Side, copy.Side, same_o).contains(QLatin1String("non sono dichiarati identici")));
+
+    Engine my;
+    ASSERT_TRUE(OpenEmpty(my, sdMySQL, QStringLiteral("my_held")));
+    const MyTagCleanup cleanMy{my.Side.InitialTag};
+    Exec(*my.Conn, QStringLiteral("CREATE TABLE %1t (id INT NOT NULL PRIMARY KEY, w VARCHAR(20) COLLATE latin1_bin, v VARCHAR(20))"
+                                  " DEFAULT COLLATE=utf8mb4_bin;").arg(my.Side.InitialTag));
+    const TDBTagSnapshot maria = ReadSchemaSnapshot(my.Side);
+    ASSERT_TRUE(maria.Ok) << maria.Error.toStdString();
+    const struct {
+        const TDBTagSnapshot *Source;
+        const TDBTagSide *Side;
+        TSQLDialect To;
+        const char *Named, *Held;
+    } pairs[] = {
+        {&source, &pg.Side, sdMySQL, "tc.nc_collation s.w (\"C\"), tc.nc_nulls_not_distinct s.s_w, tc.nc_storage s.s_w (fillfactor=70)",
+         "col s.w %d\ntable s %d"},
+        {&maria, &my.Side, sdPostgreSQL, "tc.nc_collation t (utf8mb4_bin), tc.nc_collation t.w (latin1_bin)", ""},
+    };
+    for (const auto &p : pairs) {
+        SCOPED_TRACE(Name(p.To));
+        Engine dst;
+        ASSERT_TRUE(OpenEmpty(dst, p.To, QStringLiteral("held_into")));
+        const MyTagCleanup cleanDst{p.To == sdMySQL ? dst.Side.InitialTag : QString()};
+        TDBTagSnapshot empty;
+        empty.Dialect = p.To;
+        TDBTagCompareOptions o;
+        o.Dialect = p.To;
+        std::vector<std::pair<QString, QString>> notes;
+        TagTableContentForTarget(p.Source->Tables[0], p.Source->Dialect, p.To, &notes, nullptr);
+        QStringList named;
+        for (const auto &[key, object] : notes)
+            named << key + QLatin1Char(' ') + object;
+        named.sort();
+        EXPECT_EQ(named.join(QStringLiteral(", ")).toStdString(), p.Named);
+        const std::vector<TDBTagDiff> diffs = CompareTagSchemas(*p.Source, empty, dst.Side, o);
+        QString script = BuildTagMigrationScript(diffs, *p.Source, empty, *p.Side, dst.Side, o);
+        script = CompleteTagCreateTables(script, diffs, *p.Source, empty, *p.Side, dst.Side, o);
+        const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), p.To, SchemaScriptStatements(script, p.To));
+        ASSERT_TRUE(run.Ok()) << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString() << "\n" << script.toStdString();
+        // The target's own collations and plain indexes, as its catalogue tells them.
+        // A table from elsewhere takes utf8mb4 with its default collation.
+        const QString utf8 = p.To == sdMySQL ? Rows(dst, QStringLiteral("SELECT DEFAULT_COLLATE_NAME FROM information_schema.CHARACTER_SETS"
+                                                                        " WHERE CHARACTER_SET_NAME = 'utf8mb4'"))[0][0] : QString();
+        EXPECT_EQ(CatalogueExtras(dst, p.To).filter(QRegularExpression(QStringLiteral("^(col|table) "))).join(QLatin1Char('\n')).toStdString(),
+                  QString::fromUtf8(p.Held).replace(QStringLiteral("%d"), utf8).toStdString());
+        const TDBTagSnapshot target = ReadSchemaSnapshot(dst.Side);
+        ASSERT_TRUE(target.Ok) << target.Error.toStdString();
+        EXPECT_EQ(DiffLines(CompareTagSchemas(*p.Source, target, dst.Side, o)).toStdString(), std::string()) << script.toStdString();
+        EXPECT_GT(TagUncomparedCount(*p.Source, target), 0);
+    }
+    Exec(*pg.Conn, QStringLiteral("DROP SCHEMA kq_pg_held CASCADE; DROP SCHEMA kq_pg_copy CASCADE; DROP TABLESPACE kq_space;"));
+
+    // Firebird's collations are named, not compared: such a table is never reported identical.
+    QV_REQUIRE_SERVER(FirebirdSettings(), "Firebird");
+    Engine fb;
+    ASSERT_TRUE(OpenEmpty(fb, sdFirebird, QStringLiteral("fb_held")));
+    Exec(*fb.Conn, QStringLiteral("CREATE TABLE W (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(20) CHARACTER SET UTF8 COLLATE UNICODE_CI,"
+                                  " CODE VARCHAR(20) CHARACTER SET UTF8);"));
+    const TDBTagSnapshot bird = ReadSchemaSnapshot(fb.Side);
+    ASSERT_TRUE(bird.Ok) << bird.Error.toStdString();
+    QStringList birdNotes;
+    for (const auto &[key, object] : bird.NotCompared)
+        birdNotes << key + QLatin1Char(' ') + object;
+    EXPECT_EQ(birdNotes.join(QStringLiteral(", ")).toStdString(), "tc.nc_collation W.NAME (UNICODE_CI)");
+    EXPECT_EQ(TagUncomparedCount(bird, bird), 1);
+}
+
+// Types of a schema that is not on the session's search path: the script creates them in the
+// target's schema, and every column, field, base type and default there uses the target's own,
+// none the source schema's.
+TEST(KindsServer, TypesOfAnotherSchemaAreMadeInTheTargetsSchema)
+{
+    QV_REQUIRE_SERVER(PostgresSettings(), "PostgreSQL");
+    Engine src, dst;
+    ASSERT_TRUE(OpenEmpty(src, sdPostgreSQL, QStringLiteral("ty_from")));
+    ASSERT_TRUE(OpenEmpty(dst, sdPostgreSQL, QStringLiteral("ty_into")));
+    Exec(*src.Conn, QStringLiteral(
+        "CREATE TYPE st AS ENUM ('new', 'done');\n"
+        "CREATE DOMAIN stdom AS st DEFAULT 'new';\n"
+        "CREATE TYPE pair AS (x integer, s st);\n"
+        "CREATE TABLE items (id integer PRIMARY KEY, state st DEFAULT 'new' CHECK (state <> 'done' OR id > 1), sd stdom, spot pair,"
+        " tags st[]);\n"
+        "CREATE INDEX items_done ON items (id) WHERE state = 'done';\n"));
+    // Both sessions look elsewhere: names of the compared schemas come qualified from the catalogue.
+    for (Engine *e : {&src, &dst}) {
+        Exec(*e->Conn, QStringLiteral("SET search_path TO public;"));
+        e->Side.Schema = e->Schema;
+    }
+    const TDBTagSnapshot source = ReadSchemaSnapshot(src.Side);
+    ASSERT_TRUE(source.Ok) << source.Error.toStdString();
+    TDBTagSnapshot empty;
+    empty.Dialect = sdPostgreSQL;
+    TDBTagCompareOptions o;
+    o.Dialect = sdPostgreSQL;
+    const std::vector<TDBTagDiff> diffs = CompareTagSchemas(source, empty, dst.Side, o);
+    QString script = BuildTagMigrationScript(diffs, source, empty, src.Side, dst.Side, o);
+    script = CompleteTagCreateTables(script, diffs, source, empty, src.Side, dst.Side, o);
+    const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), sdPostgreSQL, SchemaScriptStatements(script, sdPostgreSQL));
+    ASSERT_TRUE(run.Ok()) << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString() << "\n" << script.toStdString();
+    // Every type the target's objects depend on, by the schema it lives in.
+    QStringList uses;
+    for (const QStringList &r : Rows(dst, QStringLiteral(
+             "SELECT DISTINCT tn.nspname || '.' || t.typname FROM pg_depend d JOIN pg_type t ON t.oid = d.refobjid"
+             " JOIN pg_namespace tn ON tn.oid = t.typnamespace CROSS JOIN LATERAL pg_identify_object(d.classid, d.objid, d.objsubid) o"
+             " WHERE d.refclassid = 'pg_type'::regclass AND t.typtype IN ('e', 'd', 'c') AND (t.typrelid = 0 OR EXISTS (SELECT 1"
+             " FROM pg_class k WHERE k.oid = t.typrelid AND k.relkind = 'c')) AND o.identity ~ '(^| )kq_ty_into\\.' ORDER BY 1")))
+        uses << r[0];
+    EXPECT_EQ(uses.join(QLatin1Char(' ')).toStdString(), "kq_ty_into.pair kq_ty_into.st kq_ty_into.stdom") << script.toStdString();
+    const TDBTagSnapshot target = ReadSchemaSnapshot(dst.Side);
+    ASSERT_TRUE(target.Ok) << target.Error.toStdString();
+    EXPECT_EQ(DiffLines(CompareTagSchemas(source, target, dst.Side, o)).toStdString(), std::string()) << script.toStdString();
+}
+
+// Collations a schema defines itself are made before the tables whose columns use them, with their
+// provider, locale and determinism, as the target's pg_collation then tells; another engine names
+// the columns' collations it cannot carry.
+TEST(KindsServer, CollationsOfTheSchemaAreMadeBeforeItsTables)
+{
+    QV_REQUIRE_SERVER(PostgresSettings(), "PostgreSQL");
+    Engine src, dst;
+    ASSERT_TRUE(OpenEmpty(src, sdPostgreSQL, QStringLiteral("co_from")));
+    ASSERT_TRUE(OpenEmpty(dst, sdPostgreSQL, QStringLiteral("co_into")));
+    Exec(*src.Conn, QStringLiteral(
+        "CREATE COLLATION \"nd ci\" (provider = icu, locale = 'und-u-ks-level2', deterministic = false);\n"
+        "CREATE COLLATION posix_c (provider = libc, lc_collate = 'C', lc_ctype = 'C');\n"
+        "CREATE TABLE names (id integer PRIMARY KEY, a text COLLATE \"nd ci\", b varchar(20) COLLATE posix_c);\n"
+        "CREATE INDEX names_a ON names (a COLLATE posix_c);\n"));
+    const TDBTagSnapshot source = ReadSchemaSnapshot(src.Side);
+    ASSERT_TRUE(source.Ok) << source.Error.toStdString();
+    TDBTagSnapshot empty;
+    empty.Dialect = sdPostgreSQL;
+    TDBTagCompareOptions o;
+    o.Dialect = sdPostgreSQL;
+    const std::vector<TDBTagDiff> diffs = CompareTagSchemas(source, empty, dst.Side, o);
+    QString script = BuildTagMigrationScript(diffs, source, empty, src.Side, dst.Side, o);
+    script = CompleteTagCreateTables(script, diffs, source, empty, src.Side, dst.Side, o);
+    const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), sdPostgreSQL, SchemaScriptStatements(script, sdPostgreSQL));
+    ASSERT_TRUE(run.Ok()) << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString() << "\n" << script.toStdString();
+    const auto facts = [](const Engine &e) {
+        QStringList f;
+        for (const QStringList &r : Rows(e, QStringLiteral(
+                 "SELECT co.collname || ' ' || co.collprovider::text || ' ' || COALESCE(to_jsonb(co)->>'colliculocale', to_jsonb(co)->>'colllocale', '')"
+                 " || ' ' || COALESCE(co.collcollate, '') || ' ' || COALESCE(co.collctype, '') || ' ' || co.collisdeterministic::text"
+                 " FROM pg_collation co JOIN pg_namespace n ON n.oid = co.collnamespace WHERE n.nspname = ?"
+                 " UNION ALL SELECT k.relname || '.' || a.attname || ' ' || cn.nspname || '.' || co.collname FROM pg_attribute a"
+                 " JOIN pg_class k ON k.oid = a.attrelid JOIN pg_namespace n ON n.oid = k.relnamespace JOIN pg_collation co ON co.oid = a.attcollation"
+                 " JOIN pg_namespace cn ON cn.oid = co.collnamespace WHERE n.nspname = ? AND k.relkind = 'r' AND a.attnum > 0 AND a.attcollation <> 100"
+                 " UNION ALL SELECT 'index ' || i.relname || ' ' || cn.nspname || '.' || co.collname FROM pg_index x"
+                 " JOIN pg_class i ON i.oid = x.indexrelid JOIN pg_namespace n ON n.oid = i.relnamespace"
+                 " JOIN pg_collation co ON co.oid = x.indcollation[0] JOIN pg_namespace cn ON cn.oid = co.collnamespace"
+                 " WHERE n.nspname = ? AND i.relname = 'names_a' ORDER BY 1"), {e.Schema, e.Schema, e.Schema}))
+            f << QString(r[0]).replace(e.Schema, QStringLiteral("S"));
+        return f.join(QLatin1Char('\n')).toStdString();
+    };
+    EXPECT_EQ(facts(dst), "index names_a S.posix_c\nnames.a S.nd ci\nnames.b S.posix_c\n"
+                          "nd ci i und-u-ks-level2   false\nposix_c c  C C true") << script.toStdString();
+    const TDBTagSnapshot target = ReadSchemaSnapshot(dst.Side);
+    ASSERT_TRUE(target.Ok) << target.Error.toStdString();
+    EXPECT_EQ(DiffLines(CompareTagSchemas(source, target, dst.Side, o)).toStdString(), std::string()) << script.toStdString();
+    // Another engine knows none of them: each column's is named.
+    std::vector<std::pair<QString, QString>> notes;
+    QStringList warnings;
+    ASSERT_EQ(source.Tables.size(), 1u);
+    TagTableContentForTarget(source.Tables[0], sdPostgreSQL, sdMySQL, &notes, &warnings, nullptr, &source.Types);
+    QStringList named;
+    for (const auto &[why, object] : notes)
+        named << why + QLatin1Char(' ') + object;
+    EXPECT_TRUE(named.contains(QStringLiteral("tc.nc_collation names.a (\"nd ci\")")) &&
+                named.contains(QStringLiteral("tc.nc_collation names.b (\"posix_c\")"))) << named.join(QStringLiteral(", ")).toStdString();
+    // A collation the target lacks, or holds otherwise, is a difference.
+    Exec(*dst.Conn, QStringLiteral("ALTER TABLE names ALTER COLUMN a TYPE text COLLATE \"C\"; DROP COLLATION \"nd ci\";"
+                                   " DROP COLLATION posix_c CASCADE; CREATE COLLATION posix_c (provider = libc, locale = 'POSIX');"));
+    const TDBTagSnapshot changed = ReadSchemaSnapshot(dst.Side);
+    ASSERT_TRUE(changed.Ok) << changed.Error.toStdString();
+    const QString left = DiffLines(CompareTagSchemas(source, changed, dst.Side, o));
+    EXPECT_TRUE(left.contains(QLatin1String("nd ci: COLLATION (provider = icu, locale = und-u-ks-level2, deterministic = false) | \n")))
+        << left.toStdString();
+    EXPECT_TRUE(left.contains(QLatin1String("posix_c: COLLATION (provider = libc, lc_collate = C, lc_ctype = C) | COLLATION (provider = libc,"
+                                            " lc_collate = POSIX, lc_ctype = POSIX)"))) << left.toStdString();
+}
