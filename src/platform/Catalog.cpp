@@ -535,7 +535,8 @@ std::vector<TCatalogTable> CatalogTables(const TMetaRows &rows)
 {
     const TCells c(rows);
     const int s = c("TABLE_SCHEMA"), n = c("TABLE_NAME"), k = c("TABLE_KIND"), p = c("TABLE_PARTITION"), q = c("TABLE_SQL");
-    const int d = c("TABLE_DEFINITION");
+    const int d = c("TABLE_DEFINITION"), coll = c("TABLE_COLLATION");
+    const int options = c("TABLE_OPTIONS"), space = c("TABLE_SPACE");
     std::vector<TCatalogTable> out;
     out.reserve(size_t(rows.Count()));
     for (int r = 0; r < rows.Count(); ++r) {
@@ -547,6 +548,9 @@ std::vector<TCatalogTable> CatalogTables(const TMetaRows &rows)
         t.Partition = c.Flag(r, p);
         t.Sql = c.Text(r, q);
         t.Definition = c.Text(r, d);
+        t.Collation = c.Text(r, coll);
+        t.Options = c.Text(r, options);
+        t.Tablespace = c.Text(r, space);
         out.push_back(std::move(t));
     }
     return out;
@@ -561,7 +565,7 @@ std::vector<TCatalogColumn> CatalogColumns(const TMetaRows &rows, TSQLDialect d)
     const int nul = c("COLUMN_NULLABLE"), def = c("COLUMN_DEFAULT"), id = c("COLUMN_IDENTITY"), gen = c("COLUMN_GENERATED");
     const int expr = c("COLUMN_EXPRESSION"), dom = c("COLUMN_DOMAIN"), domCheck = c("COLUMN_DOMAIN_CHECK");
     const int extra = c("COLUMN_EXTRA"), comment = c("COLUMN_COMMENT"), key = c("COLUMN_KEY_POSITION");
-    const int kind = c("COLUMN_TYPE_KIND"), typeSchema = c("COLUMN_TYPE_SCHEMA");
+    const int kind = c("COLUMN_TYPE_KIND"), typeSchema = c("COLUMN_TYPE_SCHEMA"), coll = c("COLUMN_COLLATION");
     const bool firebird = d == sdFirebird || d == sdInterBase;
     std::vector<TCatalogColumn> out;
     out.reserve(size_t(rows.Count()));
@@ -591,6 +595,7 @@ std::vector<TCatalogColumn> CatalogColumns(const TMetaRows &rows, TSQLDialect d)
         col.DomainCheck = c.Text(r, domCheck);
         col.Comment = c.Text(r, comment);
         col.KeyPosition = c.Int(r, key);
+        col.Collation = c.Text(r, coll);
         const QString more = c.Text(r, extra);
         const int on = int(more.indexOf(QLatin1String("on update "), 0, Qt::CaseInsensitive));
         if (on >= 0)
@@ -616,6 +621,8 @@ std::vector<TCatalogIndex> CatalogIndexes(const TMetaRows &rows)
     const int con = c("INDEX_CONSTRAINT"), fk = c("INDEX_FOREIGN"), method = c("INDEX_METHOD"), partial = c("INDEX_PARTIAL");
     const int active = c("INDEX_ACTIVE"), sql = c("INDEX_SQL"), col = c("COLUMN_NAME"), desc = c("COLUMN_DESCENDING");
     const int prefix = c("COLUMN_PREFIX"), included = c("COLUMN_INCLUDED"), expr = c("COLUMN_EXPRESSION");
+    const int pred = c("INDEX_PREDICATE"), excl = c("INDEX_EXCLUSION"), opclass = c("COLUMN_OPCLASS");
+    const int nulls = c("COLUMN_NULLS"), coll = c("COLUMN_COLLATION");
     TGrouped<TCatalogIndex> g;
     for (int r = 0; r < rows.Count(); ++r) {
         const QString schema = c.Text(r, s), table = c.Text(r, t), name = c.Text(r, n);
@@ -632,6 +639,8 @@ std::vector<TCatalogIndex> CatalogIndexes(const TMetaRows &rows)
             i.ForeignKey = c.Text(r, fk);
             i.Method = c.Word(r, method);
             i.Partial = c.Flag(r, partial);
+            i.Predicate = c.Text(r, pred);
+            i.Exclusion = c.Flag(r, excl);
             i.Active = active < 0 || c.Flag(r, active);
             i.Sql = c.Text(r, sql);
             ix = &g.Add(key, std::move(i));
@@ -644,6 +653,9 @@ std::vector<TCatalogIndex> CatalogIndexes(const TMetaRows &rows)
         p.Descending = c.Flag(r, desc);
         p.Prefix = c.Int(r, prefix);
         p.Included = c.Flag(r, included);
+        p.OperatorClass = c.Text(r, opclass);
+        p.Nulls = c.Text(r, nulls);
+        p.Collation = c.Text(r, coll);
         ix->Parts.push_back(std::move(p));
     }
     return std::move(g.Items);
@@ -962,6 +974,21 @@ std::optional<TCatalogTableInfo> ReadTableInfo(const TDBConnection &conn, const 
         info.PrimaryKey << k.Columns;
     info.ForeignKeys = fks.Items;
     return info;
+}
+
+TCatalogSnapshotSQL CatalogSnapshotSQL(TSQLDialect dialect)
+{
+    TCatalogSnapshotSQL s;
+    switch (dialect) {
+    case sdFirebird:
+    case sdInterBase:
+    case sdSQLite: break;
+    case sdMySQL: s.SchemaBound = true; break;
+    case sdSQLServer: s = catalog::SqlServerSnapshotSQL(); break;
+    default: return catalog::PostgresSnapshotSQL();
+    }
+    s.Catalog = dialect;
+    return s;
 }
 
 } // namespace qv

@@ -26,18 +26,21 @@ class TDBConnection;
 enum class TMetaKind {
     Tables,       // every table and view: TABLE_KIND (TABLE, PARTITIONED, FOREIGN, TEMPORARY, EXTERNAL,
                   // SYSTEM VERSIONED, VIRTUAL, VIEW, MATERIALIZED VIEW), TABLE_PARTITION, TABLE_SQL
-                  // (SQLite: the CREATE statement), TABLE_DEFINITION (a view's body, when asked for)
+                  // (SQLite: the CREATE statement), TABLE_DEFINITION (a view's body, when asked for);
+                  // MySQL adds TABLE_COLLATION (the table's default collation)
     Views,        // the Tables statement for views alone
     TableFields,  // the columns of tables and views: COLUMN_NAME, COLUMN_POSITION (from 1),
                   // COLUMN_TYPENAME, COLUMN_TYPE, COLUMN_UDT, COLUMN_LENGTH, COLUMN_PRECISION,
                   // COLUMN_SCALE, COLUMN_TIME_PRECISION, COLUMN_NULLABLE, COLUMN_DEFAULT,
                   // COLUMN_IDENTITY, COLUMN_GENERATED, COLUMN_EXPRESSION, COLUMN_DOMAIN,
                   // COLUMN_DOMAIN_CHECK, COLUMN_EXTRA, COLUMN_COMMENT, COLUMN_KEY_POSITION,
-                  // COLUMN_TYPE_KIND, COLUMN_TYPE_SCHEMA; Firebird adds its field codes (FB_*)
+                  // COLUMN_TYPE_KIND, COLUMN_TYPE_SCHEMA; Firebird adds its field codes (FB_*),
+                  // MySQL COLUMN_COLLATION (the column's collation)
     Indexes,      // one row per part: INDEX_NAME, INDEX_ISUNIQUE, INDEX_ISPK, INDEX_CONSTRAINT,
                   // INDEX_FOREIGN, INDEX_METHOD, INDEX_PARTIAL, INDEX_ACTIVE, INDEX_SQL,
                   // COLUMN_NAME (null for an expression), COLUMN_POSITION, COLUMN_DESCENDING,
-                  // COLUMN_PREFIX, COLUMN_INCLUDED, COLUMN_EXPRESSION
+                  // COLUMN_PREFIX, COLUMN_INCLUDED, COLUMN_EXPRESSION; PostgreSQL adds INDEX_PREDICATE,
+                  // INDEX_EXCLUSION, COLUMN_OPCLASS, COLUMN_NULLS and COLUMN_COLLATION
     IndexFields,  // the Indexes statement for one index (the scope's Name)
     PrimaryKey,   // CONSTRAINT_NAME, COLUMN_NAME, COLUMN_POSITION in key order
     ForeignKeys,  // FKEY_NAME, FKEY_ID (SQLite's number of an unnamed key), COLUMN_NAME,
@@ -181,6 +184,9 @@ struct TCatalogTable {
     bool Partition = false;
     QString Sql;        // SQLite: the CREATE TABLE or CREATE VIEW statement
     QString Definition; // a view's body as the engine keeps it (SQL Server: the CREATE VIEW statement)
+    QString Collation;  // MySQL: the table's default collation
+    QString Options;    // MySQL: its create options; PostgreSQL: its storage parameters, comma-separated
+    QString Tablespace; // PostgreSQL: a tablespace other than the database's
     bool IsView() const;
 };
 
@@ -199,6 +205,7 @@ struct TCatalogColumn {
     QString DomainCheck;            // Firebird: the domain's CHECK
     QString Comment;
     int KeyPosition = 0;            // SQLite: the place in the primary key, 0 outside it
+    QString Collation;              // MySQL: the column's collation
 };
 
 struct TCatalogIndexPart {
@@ -207,6 +214,9 @@ struct TCatalogIndexPart {
     bool Descending = false;
     int Prefix = 0;      // MySQL: the length of a prefix part
     bool Included = false; // carried, not searched on (PostgreSQL INCLUDE)
+    // PostgreSQL: an operator class other than the type's default, the nulls' placement
+    // where it is not the direction's own ("FIRST", "LAST"), a collation other than the column's.
+    QString OperatorClass, Nulls, Collation;
 };
 
 struct TCatalogIndex {
@@ -216,6 +226,8 @@ struct TCatalogIndex {
     QString ForeignKey;  // Firebird: the foreign key the index was made for
     QString Method;      // an access method other than the default B-tree
     bool Partial = false;
+    QString Predicate;   // PostgreSQL: a partial index's condition
+    bool Exclusion = false; // PostgreSQL: the index of an exclusion constraint
     bool Active = true;
     QString Sql;         // SQLite: the CREATE INDEX statement; empty for a key's own index
     std::vector<TCatalogIndexPart> Parts;
@@ -321,6 +333,25 @@ QString FirebirdTypeText(int fieldType, int subType, int length, int charLength,
 // Firebird's encoding of table trigger types (1 + phase, then two bits per further
 // event) as text ("BEFORE INSERT OR UPDATE"); empty for a code that is none of them.
 QString FirebirdTriggerTiming(int code);
+
+// ---- the schema compare's snapshot ----
+
+// The statements the schema compare reads one side with where it needs more than
+// a kind of the reader gives, each over one whole schema ("?" is the schema,
+// bound, never spliced in); the other kinds it reads through ReadCatalog on
+// Catalog's statements, over the side's schema where SchemaBound. Columns, where
+// given (SQL Server), has the TableFields kind's columns; Checks (PostgreSQL) the
+// Checks kind's with CHECK_KIND ('c', or 'x' for an exclusion).
+struct TCatalogSnapshotSQL {
+    QString Columns, Checks;
+    // The types the schema defines (PostgreSQL): TYPNAME TYPKIND ITEM ITEMTYPE NOTNULL DEFVAL, an
+    // enum's label, a composite's field or a domain's CHECK a row.
+    QString Types;
+    bool SchemaBound = false;
+    // The engine whose catalogue kinds are read (PostgreSQL's for the catalogue form read through it).
+    TSQLDialect Catalog = sdPostgreSQL;
+};
+TCatalogSnapshotSQL CatalogSnapshotSQL(TSQLDialect dialect);
 
 // One table as the catalogue describes it, for the query builder.
 struct TCatalogField {

@@ -1,6 +1,8 @@
 #include "platform/ConnectionNative.h"
 
+#include "platform/Catalog.h"
 #include "platform/Connection.h"
+#include "platform/SQLDialectInfo.h"
 
 #include <QHash>
 #include <QSqlDriver>
@@ -500,7 +502,7 @@ std::shared_ptr<TNativeCancel> MakeNativeCancel(QSqlDatabase db, const QStringLi
         state->Handle = my;
         state->MyId = id ? qint64(id(my)) : 0;
         state->Params = params;
-    } else if (db.isValid() && db.driver() && db.driverName() == QLatin1String("QIBASE")) {
+    } else if (db.isValid() && db.driver() && DialectOfQtDriver(db.driverName()) == sdFirebird) {
         const QVariant h = db.driver()->handle();
         if (!ClientSymbol(FbLibrary, "fb_cancel_operation") || !h.isValid() || h.metaType().sizeOf() != int(sizeof(unsigned int)))
             return nullptr;
@@ -881,7 +883,7 @@ bool ResolveColumnOrigins(QSqlDatabase db, QVector<TColumnOrigin> &origins)
     const QSqlDriver::DbmsType type = db.driver()->dbmsType();
     QSqlQuery q(db);
     if (type == QSqlDriver::PostgreSQL) {
-        // One catalogue read for every relation of the result; the ids are numbers, never text.
+        // One read by the relation ids the result reports (numbers, never text): the reader looks up by name.
         QStringList ids;
         for (const TColumnOrigin &o : origins)
             if (o.Known && o.TableOid && o.ColumnNumber > 0 && !ids.contains(QString::number(o.TableOid)))
@@ -912,18 +914,17 @@ bool ResolveColumnOrigins(QSqlDatabase db, QVector<TColumnOrigin> &origins)
             continue;
         const QString id = o.Schema + QLatin1Char('.') + o.Table;
         if (!isView.contains(id)) {
-            if (type == QSqlDriver::Interbase) {
-                q.prepare(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ? AND RDB$VIEW_BLR IS NOT NULL"));
-            } else {
-                q.prepare(QStringLiteral("SELECT 1 FROM information_schema.TABLES WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? "
-                                         "AND TABLE_TYPE = 'VIEW'"));
-                q.addBindValue(o.Schema);
+            // Firebird has no schemas; a MySQL origin without its database is no view of one.
+            const bool firebird = type == QSqlDriver::Interbase;
+            bool view = false;
+            if (firebird || !o.Schema.isEmpty()) {
+                const TCatalogList<TCatalogTable> views = ReadCatalogViews(
+                    db, firebird ? sdFirebird : sdMySQL, TCatalogScope::Of(firebird ? QString() : o.Schema, o.Table));
+                if (!views.Ok)
+                    return false;
+                view = !views.Items.empty();
             }
-            q.addBindValue(o.Table);
-            if (!q.exec())
-                return false;
-            isView.insert(id, q.next());
-            q.finish();
+            isView.insert(id, view);
         }
         if (isView.value(id)) {
             o.Table.clear();

@@ -154,6 +154,55 @@ constexpr TTypeRewrite PostgreSQLTypes[] = {
     {"DATETIME", rwFixed, "TIMESTAMP", nullptr},
 };
 
+// ---------------------------------------------------------------- the wizards' choices
+
+constexpr const char *FirebirdColumnTypes[] = {
+    "INTEGER", "BIGINT", "SMALLINT", "NUMERIC(15,2)", "FLOAT", "DOUBLE PRECISION", "VARCHAR(50)", "VARCHAR(100)",
+    "VARCHAR(255)", "CHAR(1)", "CHAR(10)", "DATE", "TIME", "TIMESTAMP", "BOOLEAN", "BLOB SUB_TYPE TEXT", "BLOB"};
+constexpr const char *MySQLColumnTypes[] = {
+    "INT", "BIGINT", "SMALLINT", "TINYINT", "DECIMAL(10,2)", "FLOAT", "DOUBLE", "VARCHAR(50)", "VARCHAR(100)", "VARCHAR(255)",
+    "CHAR(1)", "TEXT", "LONGTEXT", "DATE", "TIME", "DATETIME", "TIMESTAMP", "BOOLEAN", "JSON", "BLOB"};
+// IMAGE last: it is offered for a new table only.
+constexpr const char *SQLServerColumnTypes[] = {
+    "INT", "BIGINT", "SMALLINT", "TINYINT", "NUMERIC(15,2)", "FLOAT", "REAL", "VARCHAR(50)", "VARCHAR(100)", "VARCHAR(255)",
+    "NVARCHAR(100)", "NVARCHAR(MAX)", "CHAR(1)", "TEXT", "DATE", "TIME", "DATETIME2", "DATETIME", "BIT", "UNIQUEIDENTIFIER",
+    "IMAGE"};
+constexpr const char *PostgreSQLColumnTypes[] = {
+    "INTEGER", "BIGINT", "SMALLINT", "NUMERIC(15,2)", "REAL", "DOUBLE PRECISION", "VARCHAR(50)", "VARCHAR(100)",
+    "VARCHAR(255)", "CHAR(1)", "TEXT", "DATE", "TIME", "TIMESTAMP", "TIMESTAMPTZ", "BOOLEAN", "UUID", "JSONB", "JSON", "BYTEA"};
+constexpr const char *OracleColumnTypes[] = {
+    "NUMBER", "NUMBER(10)", "NUMBER(15,2)", "INTEGER", "FLOAT", "BINARY_DOUBLE", "VARCHAR2(50)", "VARCHAR2(100)",
+    "VARCHAR2(255)", "CHAR(1)", "CLOB", "NCLOB", "DATE", "TIMESTAMP", "TIMESTAMP WITH TIME ZONE", "BLOB", "RAW(16)"};
+constexpr const char *SQLiteColumnTypes[] = {"INTEGER", "REAL", "TEXT", "BLOB", "NUMERIC", "BOOLEAN", "DATE", "DATETIME"};
+constexpr const char *StandardColumnTypes[] = {"INTEGER", "VARCHAR(100)", "DATE", "BOOLEAN", "NUMERIC(15,2)", "TEXT"};
+constexpr const char *StandardAlterTypes[] = {"INTEGER", "VARCHAR(100)", "DATE", "BOOLEAN", "NUMERIC(15,2)", "TEXT",
+                                              "CHAR(50)", "FLOAT", "BIGINT", "TIMESTAMP", "NVARCHAR(100)"};
+
+constexpr const char *FirebirdParamTypes[] = {"INTEGER", "BIGINT", "VARCHAR(50)", "VARCHAR(100)", "VARCHAR(255)",
+                                              "NUMERIC(15,2)", "DATE", "TIMESTAMP", "BOOLEAN", "BLOB SUB_TYPE TEXT"};
+constexpr const char *MySQLParamTypes[] = {"INT", "BIGINT", "VARCHAR(50)", "VARCHAR(255)", "DECIMAL(10,2)", "DATE",
+                                           "DATETIME", "BOOLEAN", "TEXT"};
+constexpr const char *SQLServerParamTypes[] = {"INT", "BIGINT", "VARCHAR(50)", "NVARCHAR(100)", "DECIMAL(15,2)", "DATE",
+                                               "DATETIME2", "BIT", "NVARCHAR(MAX)"};
+constexpr const char *PostgreSQLParamTypes[] = {"INTEGER", "BIGINT", "VARCHAR", "TEXT", "NUMERIC", "DATE", "TIMESTAMP",
+                                                "BOOLEAN", "UUID", "JSONB"};
+constexpr const char *OracleParamTypes[] = {"NUMBER", "NUMBER(10)", "VARCHAR2(50)", "VARCHAR2(255)", "DATE", "TIMESTAMP", "CLOB"};
+constexpr const char *StandardParamTypes[] = {"INTEGER", "VARCHAR(100)", "DATE", "BOOLEAN"};
+
+// "(input)" stands for Firebird's input parameters, which take no keyword.
+constexpr const char *FirebirdParamModes[] = {"(input)", "RETURNS"};
+constexpr const char *MySQLParamModes[] = {"IN", "OUT", "INOUT"};
+constexpr const char *SQLServerParamModes[] = {"", "OUTPUT"};
+constexpr const char *PostgreSQLParamModes[] = {"IN", "OUT", "INOUT", "VARIADIC"};
+constexpr const char *OracleParamModes[] = {"IN", "OUT", "IN OUT"};
+constexpr const char *StandardParamModes[] = {"IN", "OUT"};
+
+constexpr const char *TriggerTimings[] = {"BEFORE", "AFTER", "INSTEAD OF"};
+constexpr const char *SQLServerTriggerTimings[] = {"AFTER", "INSTEAD OF"}; // no BEFORE triggers
+constexpr const char *TriggerEvents[] = {"INSERT", "UPDATE", "DELETE"};
+constexpr const char *FirebirdTriggerEvents[] = {"INSERT", "UPDATE", "DELETE", "INSERT OR UPDATE", "INSERT OR DELETE",
+                                                 "UPDATE OR DELETE", "INSERT OR UPDATE OR DELETE"};
+
 // ---------------------------------------------------------------- the records
 
 constexpr TGroupingForm N = gfNative, R = gfWithRollup, E = gfEmulated;
@@ -164,11 +213,11 @@ constexpr const char *DefaultValues = "INSERT INTO %1 DEFAULT VALUES";
 constexpr TSQLDialectInfo Records[] = {
     {.Dialect = sdFirebird,
      .Name = "Firebird", .StoredName = "Firebird", .EngineName = "Firebird", .FamilyName = "Firebird", .ScriptName = "Firebird",
-     .DriverIds = "FB FBEMBED", .QtDriver = "QIBASE", .FileSuffixes = "fdb", .DefaultPort = 3050, .DefaultUser = "SYSDBA",
+     .DriverIds = "FB FBEMBED", .QtDriver = "QIBASE", .QtDriverAliases = "", .FileSuffixes = "fdb", .DefaultPort = 3050, .DefaultUser = "SYSDBA",
      .Quoting = {'"', '"', false, true, nfUpper, nfUpper},
      .Lexing = {false, false, false, false},
      .ReservedWords = FirebirdWords,
-     .Objects = {true, true, true, true, true, true, true},
+     .Objects = {true, true, true, true, true, true, true, false, false},
      .Limits = {.NameBytes = 31, .CharLength = 8191, .VarcharLength = 8191, .TimeDigits = 0}, // 32 765 bytes of UTF-8
      .Types = {"SMALLINT", "SMALLINT", "INTEGER", "INTEGER", "BIGINT", "BOOLEAN", "NUMERIC", "FLOAT", "DOUBLE PRECISION",
                "CHAR", "VARCHAR", "BLOB SUB_TYPE TEXT", "CHAR", "VARCHAR", "BLOB",
@@ -188,17 +237,26 @@ constexpr TSQLDialectInfo Records[] = {
      // The driver rounds scaled integers through double and timestamps to milliseconds.
      .DataCompare = {nullptr, " ROWS %1", "CAST(%1 AS VARCHAR(8191) CHARACTER SET OCTETS)", "", true, "X'%1'",
                      "CAST(%1 AS VARCHAR(64))", nullptr, "", 18},
-     .Alter = {tfTypeKeyword, " TYPE ", rfAlterTo, " ADD ", " DROP ", trCopyRows},
-     .ReplaceView = "CREATE OR ALTER VIEW ", .DropIfExists = false, .DefaultRowInsert = DefaultValues,
+     .Alter = {tfTypeKeyword, " TYPE ", rfAlterTo, " ADD ", " DROP ", " DROP CONSTRAINT ", trCopyRows},
+     .ResultPaging = {bpFirstSkip, false, false},
+     .Builder = {rtReturning, false, // no RETURNING * before 4
+                 // The table stays in the catalogue after the session: RECREATE lets the statement run again.
+                 {"-- Firebird: global temporary tables\nRECREATE GLOBAL TEMPORARY TABLE ", "_TMP", true,
+                  "\n) ON COMMIT DELETE ROWS;"},
+                 " ON DELETE NO ACTION ON UPDATE CASCADE"}, // no RESTRICT; NO ACTION refuses the delete the same way
+     .Wizard = {FirebirdColumnTypes, FirebirdColumnTypes, FirebirdParamTypes, FirebirdParamModes,
+                TriggerTimings, FirebirdTriggerEvents},
+     .ReplaceView = "CREATE OR ALTER VIEW ", .DropIfExists = false, .TruncateTable = false,
+     .AddConstraint = true, .DefaultRowInsert = DefaultValues,
      .InsertReturning = true, .TransactionalDml = true},
 
     {.Dialect = sdInterBase,
      .Name = "InterBase", .StoredName = "InterBase", .EngineName = "InterBase", .FamilyName = "Firebird", .ScriptName = "InterBase",
-     .DriverIds = "IB IBLITE", .QtDriver = "QIBASE", .FileSuffixes = "gdb ib", .DefaultPort = 3050, .DefaultUser = "SYSDBA",
+     .DriverIds = "IB IBLITE", .QtDriver = "QIBASE", .QtDriverAliases = "", .FileSuffixes = "gdb ib", .DefaultPort = 3050, .DefaultUser = "SYSDBA",
      .Quoting = {'"', '"', false, true, nfUpper, nfUpper},
      .Lexing = {false, false, false, false},
      .ReservedWords = FirebirdWords,
-     .Objects = {true, true, true, true, true, false, true},
+     .Objects = {true, true, true, true, true, false, true, false, false},
      .Limits = {.NameBytes = 31, .CharLength = 8191, .VarcharLength = 8191, .TimeDigits = 0},
      .Types = {"SMALLINT", "SMALLINT", "INTEGER", "INTEGER", "BIGINT", "BOOLEAN", "NUMERIC", "FLOAT", "DOUBLE PRECISION",
                "CHAR", "VARCHAR", "BLOB SUB_TYPE TEXT", "CHAR", "VARCHAR", "BLOB",
@@ -218,17 +276,25 @@ constexpr TSQLDialectInfo Records[] = {
      .Literals = {"X'", "'", "1", "0"},
      .DataCompare = {nullptr, " ROWS %1", "CAST(%1 AS VARCHAR(8191) CHARACTER SET OCTETS)", "", true, "X'%1'",
                      "CAST(%1 AS VARCHAR(64))", nullptr, "", 18},
-     .Alter = {tfTypeKeyword, " TYPE ", rfAlterTo, " ADD ", " DROP ", trCopyRows},
-     .ReplaceView = "CREATE OR ALTER VIEW ", .DropIfExists = false, .DefaultRowInsert = DefaultValues,
+     .Alter = {tfTypeKeyword, " TYPE ", rfAlterTo, " ADD ", " DROP ", " DROP CONSTRAINT ", trCopyRows},
+     .ResultPaging = {bpRowsTo, false, false},
+     .Builder = {rtReturning, false,
+                 {"-- Firebird: global temporary tables\nCREATE GLOBAL TEMPORARY TABLE ", "_TMP", true,
+                  "\n) ON COMMIT DELETE ROWS;"},
+                 ""},
+     .Wizard = {FirebirdColumnTypes, FirebirdColumnTypes, FirebirdParamTypes, FirebirdParamModes,
+                TriggerTimings, TriggerEvents},
+     .ReplaceView = "CREATE OR ALTER VIEW ", .DropIfExists = false, .TruncateTable = false,
+     .AddConstraint = true, .DefaultRowInsert = DefaultValues,
      .InsertReturning = false, .TransactionalDml = true},
 
     {.Dialect = sdMySQL,
      .Name = "MySQL", .StoredName = "MySQL", .EngineName = "MySQL and MariaDB", .FamilyName = "MySQL", .ScriptName = "MySQL/MariaDB",
-     .DriverIds = "MySQL", .QtDriver = "QMYSQL", .FileSuffixes = "", .DefaultPort = 3306, .DefaultUser = "root",
+     .DriverIds = "MySQL", .QtDriver = "QMYSQL", .QtDriverAliases = "QMARIADB", .FileSuffixes = "", .DefaultPort = 3306, .DefaultUser = "root",
      .Quoting = {'`', '`', true, false, nfNone, nfNone},
      .Lexing = {true, false, false, true},
      .ReservedWords = MySQLWords,
-     .Objects = {true, true, false, true, true, false, true},
+     .Objects = {true, true, false, true, true, false, true, true, false},
      .Limits = {.NameBytes = 64, .CharLength = 255, .VarcharLength = 16383, .TimeDigits = 0},
      .Types = {"TINYINT", "SMALLINT", "MEDIUMINT", "INTEGER", "BIGINT", "BOOLEAN", "DECIMAL", "FLOAT", "DOUBLE",
                "CHAR", "VARCHAR", "LONGTEXT", "BINARY", "VARBINARY", "LONGBLOB",
@@ -247,17 +313,22 @@ constexpr TSQLDialectInfo Records[] = {
      .Literals = {"X'", "'", "1", "0"},
      // A FLOAT is written with six digits.
      .DataCompare = {nullptr, " LIMIT %1", "CAST(%1 AS BINARY)", "", true, "X'%1'", nullptr, "CAST(%1 AS DOUBLE)", "", 0},
-     .Alter = {tfBlank, " MODIFY COLUMN ", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", trRenameTable},
-     .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = true, .DefaultRowInsert = "INSERT INTO %1 () VALUES ()",
+     .Alter = {tfBlank, " MODIFY COLUMN ", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", " DROP FOREIGN KEY ", trRenameTable},
+     .ResultPaging = {bpLimitOffset, true, true},
+     .Builder = {rtNone, false, {"CREATE TEMPORARY TABLE ", "_tmp", true, "\n);"}, " ON DELETE RESTRICT ON UPDATE CASCADE"},
+     .Wizard = {MySQLColumnTypes, MySQLColumnTypes, MySQLParamTypes, MySQLParamModes,
+                TriggerTimings, TriggerEvents},
+     .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = true, .TruncateTable = true,
+     .AddConstraint = true, .DefaultRowInsert = "INSERT INTO %1 () VALUES ()",
      .InsertReturning = false, .TransactionalDml = false}, // non-transactional tables keep what ran
 
     {.Dialect = sdSQLServer,
      .Name = "SQL Server", .StoredName = "SQLServer", .EngineName = "SQL Server", .FamilyName = "SQL Server", .ScriptName = "SQL Server",
-     .DriverIds = "MSSQL", .QtDriver = "QODBC", .FileSuffixes = "", .DefaultPort = 1433, .DefaultUser = "sa",
+     .DriverIds = "MSSQL", .QtDriver = "QODBC", .QtDriverAliases = "", .FileSuffixes = "", .DefaultPort = 1433, .DefaultUser = "sa",
      .Quoting = {'[', ']', false, false, nfNone, nfNone},
      .Lexing = {false, true, false, false},
      .ReservedWords = SQLServerWords,
-     .Objects = {true, true, false, true, true, true, false},
+     .Objects = {true, true, false, true, true, true, false, true, false},
      .Limits = {.NameBytes = 128, .CharLength = 4000, .VarcharLength = 4000, .TimeDigits = 7},
      .Types = {"SMALLINT", "SMALLINT", "INT", "INTEGER", "BIGINT", "BIT", "NUMERIC", "REAL", "FLOAT",
                "NCHAR", "NVARCHAR", "NVARCHAR(MAX)", "BINARY", "VARBINARY", "VARBINARY(MAX)",
@@ -276,17 +347,23 @@ constexpr TSQLDialectInfo Records[] = {
      .LateralJoins = false, // APPLY stands in its place
      .Literals = {"0x", "", "1", "0"},
      .DataCompare = {"TOP (%1) ", nullptr, "%1 COLLATE Latin1_General_BIN2", "", false, "0x%1", nullptr, nullptr, "", 0},
-     .Alter = {tfBlank, " ALTER COLUMN ", rfSpRename, " ADD ", " DROP COLUMN ", trSpRename},
-     .ReplaceView = "CREATE OR ALTER VIEW ", .DropIfExists = true, .DefaultRowInsert = DefaultValues,
+     .Alter = {tfBlank, " ALTER COLUMN ", rfSpRename, " ADD ", " DROP COLUMN ", " DROP CONSTRAINT ", trSpRename},
+     .ResultPaging = {bpOffsetFetch, false, false},
+     .Builder = {rtOutput, true, {"CREATE TABLE #", "", false, "\n);"}, ""},
+     .Wizard = {SQLServerColumnTypes, std::span(SQLServerColumnTypes).first(std::size(SQLServerColumnTypes) - 1),
+                SQLServerParamTypes, SQLServerParamModes,
+                SQLServerTriggerTimings, TriggerEvents},
+     .ReplaceView = "CREATE OR ALTER VIEW ", .DropIfExists = true, .TruncateTable = true,
+     .AddConstraint = true, .DefaultRowInsert = DefaultValues,
      .InsertReturning = false, .TransactionalDml = true},
 
     {.Dialect = sdPostgreSQL,
      .Name = "PostgreSQL", .StoredName = "PostgreSQL", .EngineName = "PostgreSQL", .FamilyName = "PostgreSQL", .ScriptName = "PostgreSQL",
-     .DriverIds = "PG", .QtDriver = "QPSQL", .FileSuffixes = "", .DefaultPort = 5432, .DefaultUser = "postgres",
+     .DriverIds = "PG", .QtDriver = "QPSQL", .QtDriverAliases = "", .FileSuffixes = "", .DefaultPort = 5432, .DefaultUser = "postgres",
      .Quoting = {'"', '"', false, false, nfLower, nfLower},
      .Lexing = {false, false, true, false},
      .ReservedWords = PostgreSQLWords,
-     .Objects = {true, true, true, true, true, false, false},
+     .Objects = {true, true, true, true, true, false, false, false, true},
      .Limits = {.NameBytes = 63, .CharLength = Unbounded, .VarcharLength = Unbounded, .TimeDigits = 6},
      .Types = {"SMALLINT", "SMALLINT", "INTEGER", "INTEGER", "BIGINT", "BOOLEAN", "NUMERIC", "REAL", "DOUBLE PRECISION",
                "CHAR", "VARCHAR", "TEXT", "BYTEA", "BYTEA", "BYTEA",
@@ -306,17 +383,23 @@ constexpr TSQLDialectInfo Records[] = {
      .Literals = {"'\\x", "'::bytea", "TRUE", "FALSE"},
      .DataCompare = {nullptr, " LIMIT %1", "CAST(%1 AS TEXT) COLLATE \"C\"", " NULLS FIRST", true, "decode('%1', 'hex')", nullptr,
                      nullptr, "+00", 0},
-     .Alter = {tfPgUsing, " ALTER COLUMN ", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", trAlterRenameTo},
-     .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = true, .DefaultRowInsert = DefaultValues,
+     .Alter = {tfPgUsing, " ALTER COLUMN ", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", " DROP CONSTRAINT ", trAlterRenameTo},
+     .ResultPaging = {bpLimitOffset, false, false},
+     .Builder = {rtReturning, true, {"CREATE TEMP TABLE ", "_tmp", true, "\n) ON COMMIT DROP;"},
+                 " ON DELETE RESTRICT ON UPDATE CASCADE"},
+     .Wizard = {PostgreSQLColumnTypes, PostgreSQLColumnTypes, PostgreSQLParamTypes, PostgreSQLParamModes,
+                TriggerTimings, TriggerEvents},
+     .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = true, .TruncateTable = true,
+     .AddConstraint = true, .DefaultRowInsert = DefaultValues,
      .InsertReturning = true, .TransactionalDml = true},
 
     {.Dialect = sdOracle,
      .Name = "Oracle", .StoredName = "Oracle", .EngineName = "Oracle", .FamilyName = "Oracle", .ScriptName = "Oracle",
-     .DriverIds = "Ora", .QtDriver = "QOCI", .FileSuffixes = "", .DefaultPort = 1521, .DefaultUser = "sys",
+     .DriverIds = "Ora", .QtDriver = "QOCI", .QtDriverAliases = "", .FileSuffixes = "", .DefaultPort = 1521, .DefaultUser = "sys",
      .Quoting = {'"', '"', false, true, nfUpper, nfUpper},
      .Lexing = {false, false, false, false},
      .ReservedWords = OracleWords,
-     .Objects = {true, true, true, true, true, false, false},
+     .Objects = {true, true, true, true, true, false, false, false, false},
      .Limits = {.NameBytes = 30, .CharLength = 4000, .VarcharLength = 4000, .TimeDigits = 0},
      .Types = {"NUMBER(3)", "NUMBER(5)", "NUMBER(7)", "NUMBER(10)", "NUMBER(19)", "NUMBER(1)", "NUMBER", "BINARY_FLOAT",
                "BINARY_DOUBLE", "CHAR", "VARCHAR2", "CLOB", "RAW", "RAW", "BLOB",
@@ -336,20 +419,25 @@ constexpr TSQLDialectInfo Records[] = {
      .Literals = {"HEXTORAW('", "')", "1", "0"},
      .DataCompare = {nullptr, " FETCH FIRST %1 ROWS ONLY", "NLSSORT(%1, 'NLS_SORT=BINARY')", " NULLS FIRST", false,
                      "HEXTORAW('%1')", nullptr, nullptr, "", 0},
-     .Alter = {tfOracleModify, " MODIFY (", rfRenameColumn, " ADD ", " DROP COLUMN ", trAlterRenameTo},
+     .Alter = {tfOracleModify, " MODIFY (", rfRenameColumn, " ADD ", " DROP COLUMN ", " DROP CONSTRAINT ", trAlterRenameTo},
+     .ResultPaging = {bpOffsetFetch, false, false},
+     .Builder = {rtReturningInto, false, {"CREATE GLOBAL TEMPORARY TABLE ", "_TMP", true, "\n)\nON COMMIT PRESERVE ROWS;"}, ""},
+     .Wizard = {OracleColumnTypes, OracleColumnTypes, OracleParamTypes, OracleParamModes,
+                TriggerTimings, TriggerEvents},
      // DROP ... IF EXISTS only since 23.
-     .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = false,
+     .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = false, .TruncateTable = true,
+     .AddConstraint = true,
      .DefaultRowInsert = "INSERT INTO %1 (SELECT NULL FROM DUAL WHERE 1=0)", .InsertReturning = false,
      .TransactionalDml = true},
 
     {.Dialect = sdSQLite,
      .Name = "SQLite", .StoredName = "SQLite", .EngineName = "SQLite", .FamilyName = "SQLite", .ScriptName = "SQLite",
-     .DriverIds = "SQLite", .QtDriver = "QSQLITE", .FileSuffixes = "db sqlite sqlite3 db3", .DefaultPort = 0,
+     .DriverIds = "SQLite", .QtDriver = "QSQLITE", .QtDriverAliases = "", .FileSuffixes = "db sqlite sqlite3 db3", .DefaultPort = 0,
      .DefaultUser = "",
      .Quoting = {'"', '"', false, false, nfNone, nfNone},
      .Lexing = {true, true, false, false},
      .ReservedWords = "",
-     .Objects = {true, true, false, false, false, false, false},
+     .Objects = {true, true, false, false, false, false, false, false, false},
      .Limits = {.NameBytes = 128, .CharLength = Unbounded, .VarcharLength = Unbounded, .TimeDigits = 0},
      .Types = {"SMALLINT", "SMALLINT", "INTEGER", "INTEGER", "BIGINT", "BOOLEAN", "NUMERIC", "REAL", "DOUBLE PRECISION",
                "CHAR", "VARCHAR", "TEXT", "BLOB", "BLOB", "BLOB",
@@ -368,18 +456,23 @@ constexpr TSQLDialectInfo Records[] = {
      .LateralJoins = false,
      .Literals = {"X'", "'", "1", "0"},
      .DataCompare = {nullptr, " LIMIT %1", "%1 COLLATE BINARY", "", true, "X'%1'", nullptr, nullptr, "", 0},
-     .Alter = {tfSqliteComment, "", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", trAlterRenameTo},
-     .ReplaceView = nullptr, .DropIfExists = true, .DefaultRowInsert = DefaultValues, .InsertReturning = true,
+     .Alter = {tfSqliteComment, "", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", " DROP CONSTRAINT ", trAlterRenameTo},
+     .ResultPaging = {bpLimitOffset, false, false},
+     .Builder = {rtNone, false, {"CREATE TEMP TABLE ", "_tmp", true, "\n);"}, ""},
+     .Wizard = {SQLiteColumnTypes, SQLiteColumnTypes, StandardParamTypes, StandardParamModes,
+                TriggerTimings, TriggerEvents},
+     .ReplaceView = nullptr, .DropIfExists = true, .TruncateTable = false,
+     .AddConstraint = false, .DefaultRowInsert = DefaultValues, .InsertReturning = true,
      .TransactionalDml = true},
 
     // An engine unknown (ODBC and drivers without a dialect of their own): the standard's SQL.
     {.Dialect = sdStandard,
      .Name = "Standard", .StoredName = "Standard", .EngineName = "standard SQL", .FamilyName = "Standard", .ScriptName = "Standard SQL",
-     .DriverIds = "ODBC MSACC", .QtDriver = "QODBC", .FileSuffixes = "", .DefaultPort = 0, .DefaultUser = "",
+     .DriverIds = "ODBC MSACC", .QtDriver = "QODBC", .QtDriverAliases = "", .FileSuffixes = "", .DefaultPort = 0, .DefaultUser = "",
      .Quoting = {'"', '"', false, false, nfUpper, nfNone},
      .Lexing = {false, false, true, false},
      .ReservedWords = nullptr,
-     .Objects = {false, false, false, false, false, false, false},
+     .Objects = {false, false, false, false, false, false, false, false, false},
      .Limits = {.NameBytes = 128, .CharLength = Unbounded, .VarcharLength = Unbounded, .TimeDigits = 0},
      .Types = {"SMALLINT", "SMALLINT", "INTEGER", "INTEGER", "BIGINT", "BOOLEAN", "NUMERIC", "REAL", "DOUBLE PRECISION",
                "CHAR", "VARCHAR", "CLOB", "BINARY", "VARBINARY", "BLOB",
@@ -397,8 +490,13 @@ constexpr TSQLDialectInfo Records[] = {
      .LateralJoins = true,
      .Literals = {"X'", "'", "1", "0"},
      .DataCompare = {nullptr, nullptr, "%1", "", false, "X'%1'", nullptr, nullptr, "", 0},
-     .Alter = {tfTypeKeyword, " ALTER COLUMN ", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", trAlterRenameTo},
-     .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = true, .DefaultRowInsert = DefaultValues,
+     .Alter = {tfTypeKeyword, " ALTER COLUMN ", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", " DROP CONSTRAINT ", trAlterRenameTo},
+     .ResultPaging = {bpNone, false, false},
+     .Builder = {rtNone, false, {"CREATE TEMP TABLE ", "_tmp", true, "\n);"}, ""},
+     .Wizard = {StandardColumnTypes, StandardAlterTypes, StandardParamTypes, StandardParamModes,
+                TriggerTimings, TriggerEvents},
+     .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = true, .TruncateTable = true,
+     .AddConstraint = true, .DefaultRowInsert = DefaultValues,
      .InsertReturning = false, .TransactionalDml = false},
 };
 
@@ -406,12 +504,13 @@ constexpr TSQLDialectInfo Records[] = {
 // writes into SQL or shows must be there.
 constexpr bool Complete(const TSQLDialectInfo &r)
 {
-    const char *const texts[] = {r.Name, r.StoredName, r.EngineName, r.FamilyName, r.ScriptName, r.DriverIds, r.QtDriver,
+    const char *const texts[] = {r.Name, r.StoredName, r.EngineName, r.FamilyName, r.ScriptName, r.DriverIds, r.QtDriver, r.QtDriverAliases,
                                  r.FileSuffixes, r.DefaultUser, r.Select.TrueCondition, r.Select.Except,
                                  r.Patterns.Regexp, r.Patterns.Similar, r.Literals.HexOpen, r.Literals.HexClose,
                                  r.Literals.True, r.Literals.False, r.DataCompare.TextOrder, r.DataCompare.NullsFirst,
                                  r.DataCompare.Bytes, r.DataCompare.UtcSuffix, r.Alter.TypeKeyword, r.Alter.AddKeyword,
-                                 r.Alter.DropColumnKeyword, r.DefaultRowInsert};
+                                 r.Alter.DropColumnKeyword, r.Alter.DropForeignKeyKeyword, r.DefaultRowInsert, r.Builder.TempTable.Head,
+                                 r.Builder.TempTable.Suffix, r.Builder.TempTable.Close, r.Builder.DiagramKeyActions};
     for (const char *t : texts)
         if (!t)
             return false;
@@ -423,6 +522,14 @@ constexpr bool Complete(const TSQLDialectInfo &r)
     for (const char *t : types)
         if (!t || !*t)
             return false;
+    const TWizardChoices &w = r.Wizard;
+    for (const TChoiceList &list : {w.ColumnTypes, w.AlterTypes, w.ParamTypes, w.ParamModes, w.TriggerTimings, w.TriggerEvents}) {
+        if (list.empty())
+            return false;
+        for (const char *c : list)
+            if (!c)
+                return false;
+    }
     return *r.Name && *r.StoredName && *r.DriverIds && *r.QtDriver && r.Quoting.Open && r.Quoting.Close
            && r.Limits.NameBytes > 0 && r.Limits.CharLength > 0 && r.Limits.VarcharLength >= r.Limits.CharLength;
 }
@@ -503,6 +610,19 @@ QString CatalogueFolded(const QString &name, TSQLDialect dialect)
     case nfNone: break;
     }
     return name;
+}
+
+TSQLDialect DialectOfQtDriver(const QString &qtDriver)
+{
+    const TSQLDialectInfo *found = nullptr;
+    for (const TSQLDialectInfo &r : Records)
+        if (!qtDriver.isEmpty() && (qtDriver == QLatin1String(r.QtDriver) || ListHolds(r.QtDriverAliases, qtDriver))) {
+            if (!found)
+                found = &r;
+            else if (qstrcmp(found->FamilyName, r.FamilyName) != 0)
+                return sdStandard;
+        }
+    return found ? found->Dialect : sdStandard;
 }
 
 QString PrimaryDriverId(TSQLDialect dialect)

@@ -38,6 +38,8 @@ struct TDialectObjects {
     bool Views, Triggers, Sequences, Procedures, ForeignKeys;
     bool IndexRebuild;      // an index is rebuilt by a statement of its own
     bool ForeignKeyIndexes; // the engine makes an index for each foreign key by itself
+    bool IndexOfTable;      // an index is named within its table: DROP INDEX i ON t
+    bool TriggerOfTable;    // a trigger is named within its table: DROP TRIGGER g ON t
 };
 
 struct TDialectLimits {
@@ -165,7 +167,56 @@ struct TAlterForms {
     TColumnRenameForm RenameForm;
     const char *AddKeyword;
     const char *DropColumnKeyword;
+    const char *DropForeignKeyKeyword; // between the table and the key's name
     TTableRenameForm TableRename;
+};
+
+// How the SQL editor reads a result block by block.
+enum TBlockPaging {
+    bpNone,        // the whole result is read at once
+    bpFirstSkip,   // SELECT FIRST n SKIP m
+    bpRowsTo,      // ROWS m TO n after the statement, counted from 1
+    bpOffsetFetch, // OFFSET m ROWS FETCH NEXT n ROWS ONLY
+    bpLimitOffset, // LIMIT n OFFSET m
+};
+struct TResultPaging {
+    TBlockPaging Form;
+    bool LimitSelectOnly;  // a LIMIT after the statement follows a SELECT only, not WITH, VALUES or TABLE
+    bool LimitBeforeLock;  // a LIMIT goes before FOR UPDATE, so none is added after one
+};
+
+// How the builder's INSERT and UPDATE hand back the rows they wrote.
+enum TReturningForm {
+    rtNone,
+    rtOutput,        // OUTPUT INSERTED.c before VALUES
+    rtReturning,     // RETURNING c after VALUES
+    rtReturningInto, // RETURNING c INTO :out_c
+};
+
+// How the builder writes a temporary copy of a table.
+struct TTempTableForm {
+    const char *Head;   // up to the name
+    const char *Suffix; // after the table's own name
+    bool QuotedName;    // false: the name is one token with the head ("#name")
+    const char *Close;  // after the last column
+};
+
+struct TBuilderForms {
+    TReturningForm Returning;
+    bool ReturningStar;            // RETURNING * is read; otherwise the star is spelled out
+    TTempTableForm TempTable;
+    const char *DiagramKeyActions; // the referential actions of a diagram's foreign keys
+};
+
+// What the object wizards offer the user to pick from.
+using TChoiceList = std::span<const char *const>;
+struct TWizardChoices {
+    TChoiceList ColumnTypes; // of a new table
+    TChoiceList AlterTypes;  // of a column added or changed
+    TChoiceList ParamTypes;  // of a procedure's parameter
+    TChoiceList ParamModes;  // the directions of a procedure's parameter
+    TChoiceList TriggerTimings;
+    TChoiceList TriggerEvents; // the events one trigger can fire on
 };
 
 struct TSQLDialectInfo {
@@ -178,6 +229,7 @@ struct TSQLDialectInfo {
 
     const char *DriverIds;    // the connection's DriverID values, blank-separated, matched in any case
     const char *QtDriver;     // the Qt driver those ids open
+    const char *QtDriverAliases; // other names of that Qt driver, blank-separated
     const char *FileSuffixes; // database files of the dialect, blank-separated, for a connection without a driver id
     int DefaultPort;          // of the server; 0 for a file database
     const char *DefaultUser;
@@ -198,9 +250,14 @@ struct TSQLDialectInfo {
     TLiteralForms Literals;
     TDataCompareForms DataCompare;
     TAlterForms Alter;
+    TResultPaging ResultPaging;
+    TBuilderForms Builder;
+    TWizardChoices Wizard;
 
     const char *ReplaceView;      // CREATE OR REPLACE VIEW in the dialect's spelling, or null
     bool DropIfExists;            // DROP ... IF EXISTS is read
+    bool TruncateTable;           // TRUNCATE TABLE exists; otherwise a DELETE empties a table
+    bool AddConstraint;           // ALTER TABLE ... ADD CONSTRAINT exists; otherwise keys and checks stand in the table
     const char *DefaultRowInsert; // an INSERT of a row made only of defaults, %1 the table
     bool InsertReturning;         // an INSERT hands the new row's key back through RETURNING
     bool TransactionalDml;        // every data change can be taken back in one transaction
@@ -223,6 +280,9 @@ bool IsStoredDialectName(const QString &name);
 
 // The dialect a driver id opens; sdStandard for an unknown one.
 TSQLDialect DialectOfDriverId(const QString &driverId, bool *known = nullptr);
+// The dialect a Qt driver speaks: the first record opened through it (sdFirebird for
+// QIBASE); sdStandard for a driver that engines of different families share, or none names.
+TSQLDialect DialectOfQtDriver(const QString &qtDriver);
 // The driver id a new connection of the dialect gets: the first of its record.
 QString PrimaryDriverId(TSQLDialect dialect);
 

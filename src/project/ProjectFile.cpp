@@ -199,7 +199,7 @@ bool CheckProjectParam(const QString &driverId, const QString &name, QString *er
     for (const QString &c : common)
         if (name.compare(c, Qt::CaseInsensitive) == 0)
             return true;
-    const bool odbc = QtDriverForDriverID(driverId) == QLatin1String("QODBC");
+    const bool odbc = OpensThroughOdbc(driverId);
     if (odbc && (name.compare(QLatin1String("ODBCAdvanced"), Qt::CaseInsensitive) == 0 ||
                  name.compare(QLatin1String("DataSource"), Qt::CaseInsensitive) == 0))
         return true;

@@ -31,6 +31,25 @@ TEST(SQLDialectInfo, DriverIdsOpenTheirDialectThroughItsQtDriver)
         }
 }
 
+TEST(SQLDialectInfo, AQtDriverNamesTheDialectItSpeaksUnlessEnginesShareIt)
+{
+    struct Case { const char *QtDriver; TSQLDialect Dialect; };
+    const Case cases[] = {{"QIBASE", sdFirebird}, {"QMYSQL", sdMySQL},   {"QMARIADB", sdMySQL}, {"QPSQL", sdPostgreSQL},
+                          {"QSQLITE", sdSQLite},  {"QOCI", sdOracle},    {"QODBC", sdStandard}, {"", sdStandard},
+                          {"QDB2", sdStandard},   {"qpsql", sdStandard}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.QtDriver);
+        EXPECT_EQ(DialectOfQtDriver(QLatin1String(c.QtDriver)), c.Dialect);
+    }
+    // Only SQL Server's ids and an engine unknown's go through ODBC.
+    for (const TSQLDialectInfo &r : DialectInfos()) {
+        SCOPED_TRACE(r.Name);
+        EXPECT_EQ(OpensThroughOdbc(PrimaryDriverId(r.Dialect)), r.Dialect == sdSQLServer || r.Dialect == sdStandard);
+    }
+    EXPECT_TRUE(OpensThroughOdbc(QStringLiteral("MSAcc")));
+    EXPECT_FALSE(OpensThroughOdbc(QStringLiteral("Maria")));
+}
+
 TEST(SQLDialectInfo, WithoutADriverIdTheFileDecides)
 {
     struct Case { const char *File; TSQLDialect Dialect; };

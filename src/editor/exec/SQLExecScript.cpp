@@ -7,6 +7,7 @@
 #include "i18n/LanguageManager.h"
 #include "platform/ConnectionNative.h"
 #include "platform/PgCopy.h"
+#include "platform/SQLDialectInfo.h"
 #include "platform/SafeFormat.h"
 #include "platform/ScriptSplit.h"
 #include "platform/ScriptText.h"
@@ -17,6 +18,7 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <optional>
 #include <sqlite3.h>
 
 namespace qv {
@@ -89,10 +91,10 @@ QString ScriptSummaryText(const TScriptSummary &s)
 
 namespace {
 
-// The SQLite handle behind a QSQLITE connection, or null.
+// The SQLite handle behind a connection of the SQLite driver, or null.
 sqlite3 *SqliteHandle(QSqlDatabase db)
 {
-    if (!db.isValid() || !db.driver() || db.driverName() != QLatin1String("QSQLITE"))
+    if (!db.isValid() || !db.driver() || DialectOfQtDriver(db.driverName()) != sdSQLite)
         return nullptr;
     const QVariant h = db.driver()->handle();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
@@ -363,20 +365,6 @@ QString ScriptRefusal(QSqlDatabase db, const std::vector<TScriptStatement> &stat
 
 namespace {
 
-TSQLDialect DialectOfDriver(const QSqlDatabase &db)
-{
-    const QString d = db.driverName();
-    if (d == QLatin1String("QPSQL"))
-        return sdPostgreSQL;
-    if (d == QLatin1String("QMYSQL") || d == QLatin1String("QMARIADB"))
-        return sdMySQL;
-    if (d == QLatin1String("QIBASE"))
-        return sdFirebird;
-    if (d == QLatin1String("QSQLITE"))
-        return sdSQLite;
-    return sdStandard;
-}
-
 // Whether the statement starts (past blanks and comments) with the two words.
 bool StartsWithWords(QStringView t, QLatin1String first, QLatin1String second)
 {
@@ -403,18 +391,20 @@ bool StartsWithWords(QStringView t, QLatin1String first, QLatin1String second)
     return matched == 2;
 }
 
-// One statement of a script on the connection; q serves every statement the driver runs.
+// One statement of a script on the connection; q serves every statement the
+// driver runs. failure, when given, holds no error before and gets the driver's.
 bool RunOne(QSqlDatabase db, sqlite3 *lite, QSqlQuery &q, const TScriptStatement &st, const std::atomic_bool *cancel, QString *error,
             QSqlError *failure = nullptr)
 {
     if (lite) {
-        QSqlError e;
+        // An error object costs an allocation: a script of many small
+        // statements makes none while they succeed.
+        std::optional<QSqlError> own;
+        QSqlError &e = failure ? *failure : own.emplace();
         const TNativeRun run = RunOnSqlite(lite, ScriptTextBytes(st.Text), e);
         if (run != TNativeRun::NotHandled) {
             if (run == TNativeRun::Failed)
                 *error = DriverErrorText(db, e);
-            if (failure)
-                *failure = e;
             return run == TNativeRun::Ok;
         }
     }
@@ -431,7 +421,7 @@ bool RunOne(QSqlDatabase db, sqlite3 *lite, QSqlQuery &q, const TScriptStatement
     bool ok = q.exec(st.Text);
     // Firebird's EXECUTE PROCEDURE hands back at most one row, which the
     // driver, asked for more, gives again and again; it has run when executed.
-    const bool rows = q.isSelect() && !(db.driverName() == QLatin1String("QIBASE")
+    const bool rows = q.isSelect() && !(DialectOfQtDriver(db.driverName()) == sdFirebird
                                         && StartsWithWords(st.Text, QLatin1String("EXECUTE"), QLatin1String("PROCEDURE")));
     if (ok && rows && !q.record().isEmpty()) {
         // The client reads every row: a selectable procedure does its work as they are fetched.
@@ -500,6 +490,7 @@ TScriptSummary RunEach(QSqlDatabase db, int n, const TStatementAt &at, const TSc
     qint64 lastProgress = -1;
     auto place = [n](int i) { return QStringLiteral("[%1/%2] ").arg(i + 1).arg(n); };
     QString error;
+    QSqlError failure; // the driver's error of the statement that failed, when it gave one
     for (int i = 0; i < n; ++i) {
         if (cancel && cancel->load()) {
             sum.Skipped = n - i;
@@ -515,7 +506,6 @@ TScriptSummary RunEach(QSqlDatabase db, int n, const TStatementAt &at, const TSc
         const TScriptStatement &statement = at(i);
         bool ok = true;
         bool stop = false;
-        QSqlError failure; // the driver's error of this statement, when it gave one
         if (statement.Client != ccNone) {
             const TClientCommandRun c = RunClientCommand(db, statement, state);
             if (c.Skipped)
@@ -536,7 +526,7 @@ TScriptSummary RunEach(QSqlDatabase db, int n, const TStatementAt &at, const TSc
             // The engine counts from the statement's start; the log and the marks count as the editor does.
             const TErrorPlace at = statement.TextLine > 0
                                        ? PlaceStatementError(error, statement.Text, statement.TextLine,
-                                                             statement.TextColumn - 1, DialectOfDriver(db), ErrorLinePrefix())
+                                                             statement.TextColumn - 1, DialectOfQtDriver(db.driverName()), ErrorLinePrefix())
                                        : TErrorPlace{0, -1, error, false};
             if (at.Line > 0)
                 sum.ErrorLines.push_back(at.Line);
@@ -551,6 +541,7 @@ TScriptSummary RunEach(QSqlDatabase db, int n, const TStatementAt &at, const TSc
                 sum.Skipped = n - i - 1;
                 break;
             }
+            failure = QSqlError();
         }
         if (stop || (!ok && state.StopOnError)) {
             sum.Stopped = n - i - 1;

@@ -1,5 +1,7 @@
 #include "editor/exec/SQLExecStatement.h"
 
+#include "platform/SQLDialectInfo.h"
+
 #include <QSet>
 #include <array>
 #include <cstring>
@@ -338,45 +340,40 @@ QString FirstBlockStatement(const QString &stmt, TSQLDialect dialect)
     const auto facts = FactsOf(stmt, dialect);
     if (!facts->ReturnsRows || facts->OwnLimit)
         return stmt;
-    if (dialect == sdFirebird)
+    const TResultPaging &paging = DialectInfo(dialect).ResultPaging;
+    if (paging.Form == bpFirstSkip)
         return InsertAfterMainSelect(stmt, dialect, QStringLiteral(" FIRST %1").arg(ResultBlockSize));
-    if (dialect != sdPostgreSQL && dialect != sdMySQL && dialect != sdSQLite)
+    if (paging.Form != bpLimitOffset)
         return stmt;
     // Limited on the server, a sort keeps only the first rows; one row more
     // shows whether more exist.
     if (!facts->HasLeadingWord || facts->DataChanging)
         return stmt;
-    if (!IsAnyOf<kwSelect, kwWith, kwValues, kwTable>(facts->Leading) || (dialect == sdMySQL && facts->Leading != kwSelect))
+    if (!IsAnyOf<kwSelect, kwWith, kwValues, kwTable>(facts->Leading) || (paging.LimitSelectOnly && facts->Leading != kwSelect))
         return stmt;
-    // MySQL wants LIMIT before a locking clause.
-    if (dialect == sdMySQL && facts->Depth0ForOrLock)
+    if (paging.LimitBeforeLock && facts->Depth0ForOrLock)
         return stmt;
     return CleanStatement(stmt) + QStringLiteral("\nLIMIT %1").arg(ResultBlockSize + 1);
 }
 
 QString BlockStatement(const QString &stmt, TSQLDialect dialect, qint64 offset, int size)
 {
-    switch (dialect) {
-    case sdFirebird:
+    switch (DialectInfo(dialect).ResultPaging.Form) {
+    case bpFirstSkip:
         return InsertAfterMainSelect(stmt, dialect,
                                      offset > 0 ? QStringLiteral(" FIRST %1 SKIP %2").arg(size).arg(offset)
                                                 : QStringLiteral(" FIRST %1").arg(size));
-    case sdInterBase:
-        // InterBase has no LIMIT; ROWS m TO n counts from 1.
+    case bpRowsTo:
         return stmt + QStringLiteral("\nROWS %1 TO %2").arg(offset + 1).arg(offset + size);
-    case sdSQLServer: {
+    case bpOffsetFetch: {
         QString s = stmt;
-        if (!HasOwnOrderBy(stmt, dialect))
+        if (DialectInfo(dialect).Select.PagingNeedsOrder && !HasOwnOrderBy(stmt, dialect))
             s += QStringLiteral("\nORDER BY (SELECT NULL)");
         return s + QStringLiteral("\nOFFSET %1 ROWS FETCH NEXT %2 ROWS ONLY").arg(offset).arg(size);
     }
-    case sdOracle:
-        return stmt + QStringLiteral("\nOFFSET %1 ROWS FETCH NEXT %2 ROWS ONLY").arg(offset).arg(size);
-    case sdMySQL:
-    case sdPostgreSQL:
-    case sdSQLite:
+    case bpLimitOffset:
         return offset > 0 ? stmt + QStringLiteral("\nLIMIT %1 OFFSET %2").arg(size).arg(offset) : stmt;
-    case sdStandard:
+    case bpNone:
         return stmt;
     }
     return stmt;

@@ -2,6 +2,7 @@
 
 #include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
+#include "platform/SQLDialectInfo.h"
 #include "platform/ConnectionNative.h"
 
 #include <QCoreApplication>
@@ -57,7 +58,7 @@ const TSessionRule &RuleFor(TSQLDialect d)
 
 bool IsInMemorySqlite(const QString &driverId, const QString &database)
 {
-    if (QtDriverForDriverID(driverId) != QLatin1String("QSQLITE"))
+    if (DialectOfDriverId(driverId) != sdSQLite)
         return false;
     return database.isEmpty() || database == QLatin1String(":memory:") || database.startsWith(QLatin1String("file::memory:")) ||
            database.contains(QLatin1String("mode=memory"));

@@ -5,6 +5,7 @@
 #include "editor/exec/SQLExecStatement.h"
 #include "platform/EngineText.h"
 #include "platform/PgCopy.h"
+#include "platform/SQLDialectInfo.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -111,7 +112,7 @@ bool PlanPgCopyCsv(QSqlDatabase db, const QString &statement, TPgCsvPlan *plan)
         rec.append(f);
         plan->Types.push_back(c.TypeOid);
     }
-    plan->Fields = FieldsFromRecord(rec, QStringLiteral("QPSQL"));
+    plan->Fields = FieldsFromRecord(rec, QString::fromLatin1(DialectInfo(sdPostgreSQL).QtDriver));
     return true;
 }
 

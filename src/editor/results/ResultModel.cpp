@@ -3,6 +3,7 @@
 #include "editor/results/ExactRows.h"
 #include "editor/results/ValueText.h"
 #include "i18n/LanguageManager.h"
+#include "platform/Catalog.h"
 #include "platform/ConnectionNative.h"
 #include "platform/SQLDialectInfo.h"
 #include "platform/SafeFormat.h"
@@ -21,24 +22,20 @@ namespace qv {
 
 namespace {
 
-// Unique keys of a table: rows of (index name, column name) in key order.
+// Unique keys of a table: rows of (index name, column name) in key order. Here the server
+// resolves the name, PostgreSQL through its search path and SQL Server through the user's
+// default schema and then dbo, where the reader looks in one schema.
 const TPerDialect<const char *> UniqueKeyQueries = {{
-    "SELECT TRIM(i.RDB$INDEX_NAME), TRIM(s.RDB$FIELD_NAME) FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s "
-    "ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME WHERE i.RDB$RELATION_NAME = ? AND i.RDB$UNIQUE_FLAG = 1 "
-    "ORDER BY 1, s.RDB$FIELD_POSITION",
-    "SELECT TRIM(i.RDB$INDEX_NAME), TRIM(s.RDB$FIELD_NAME) FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s "
-    "ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME WHERE i.RDB$RELATION_NAME = ? AND i.RDB$UNIQUE_FLAG = 1 "
-    "ORDER BY 1, s.RDB$FIELD_POSITION",
-    "SELECT INDEX_NAME, COLUMN_NAME FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
-    "AND TABLE_NAME = ? AND NON_UNIQUE = 0 ORDER BY INDEX_NAME, SEQ_IN_INDEX",
+    nullptr, // Firebird, InterBase and MySQL: the catalogue reader's indexes
+    nullptr,
+    nullptr,
     "SELECT i.name, c.name FROM sys.indexes i JOIN sys.index_columns ic ON ic.object_id = i.object_id "
     "AND ic.index_id = i.index_id JOIN sys.columns c ON c.object_id = ic.object_id AND c.column_id = ic.column_id "
     "WHERE i.object_id = OBJECT_ID(?) AND i.is_unique = 1 ORDER BY i.name, ic.key_ordinal",
     "SELECT i.indexrelid::text, a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid "
     "AND a.attnum = ANY(i.indkey) WHERE i.indrelid = ?::regclass AND i.indisunique "
     "ORDER BY i.indexrelid, array_position(i.indkey::int2[], a.attnum)",
-    "SELECT c.index_name, c.column_name FROM user_indexes i JOIN user_ind_columns c ON c.index_name = i.index_name "
-    "WHERE i.table_name = ? AND i.uniqueness = 'UNIQUE' ORDER BY c.index_name, c.column_position",
+    nullptr, // Oracle: the reader's indexes
     nullptr, // SQLite: PRAGMA index_list / index_info
     nullptr,
 }};
@@ -502,17 +499,17 @@ QStringList PrimaryKeyColumns(QSqlDatabase db, TSQLDialect d, const QString &wri
                     byPosition.insert(q.value(5).toInt(), q.value(1).toString());
         return byPosition.values();
     }
+    if (d == sdMySQL || d == sdFirebird || d == sdInterBase) {
+        const TCatalogList<TCatalogKey> keys = ReadCatalogPrimaryKeys(db, d, TCatalogScope::Of(schema, bare));
+        for (const TCatalogKey &k : keys.Items)
+            names << k.Columns;
+        return names;
+    }
     const char *sql = nullptr;
+    // The name as written, which the server resolves through its search path.
     if (d == sdPostgreSQL)
         sql = "SELECT a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = ANY(i.indkey) "
               "WHERE i.indrelid = ?::regclass AND i.indisprimary ORDER BY array_position(i.indkey::int2[], a.attnum)";
-    else if (d == sdMySQL)
-        sql = "SELECT COLUMN_NAME FROM information_schema.KEY_COLUMN_USAGE WHERE TABLE_SCHEMA = COALESCE(NULLIF(?, ''), "
-              "DATABASE()) AND TABLE_NAME = ? AND CONSTRAINT_NAME = 'PRIMARY' ORDER BY ORDINAL_POSITION";
-    else if (d == sdFirebird || d == sdInterBase)
-        sql = "SELECT TRIM(s.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS c JOIN RDB$INDEX_SEGMENTS s ON "
-              "s.RDB$INDEX_NAME = c.RDB$INDEX_NAME WHERE c.RDB$RELATION_NAME = ? AND c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
-              "ORDER BY s.RDB$FIELD_POSITION";
     if (!sql) {
         const QSqlIndex pk = db.primaryIndex(written);
         for (int k = 0; k < pk.count(); ++k)
@@ -520,8 +517,6 @@ QStringList PrimaryKeyColumns(QSqlDatabase db, TSQLDialect d, const QString &wri
         return names;
     }
     if (q.prepare(QString::fromLatin1(sql))) {
-        if (d == sdMySQL)
-            q.addBindValue(schema.isNull() ? QStringLiteral("") : schema);
         q.addBindValue(d == sdPostgreSQL ? written : bare);
         if (q.exec())
             while (q.next())
@@ -653,6 +648,17 @@ TResultKey DetectResultKey(QSqlDatabase db, TSQLDialect d, const QString &statem
             if (q.exec(QStringLiteral("PRAGMA index_info(%1)").arg(QuoteSqlIdent(ix, d))))
                 while (q.next())
                     cols << q.value(2).toString();
+            uniques << cols;
+        }
+    } else if (d == sdMySQL || d == sdFirebird || d == sdInterBase || d == sdOracle) {
+        // An expression part keeps its place with an empty name, which no column matches;
+        // an inactive index holds nothing unique.
+        for (const TCatalogIndex &ix : ReadCatalogIndexes(db, d, TCatalogScope::Of(schema, bare)).Items) {
+            if (!ix.Unique || !ix.Active)
+                continue;
+            QStringList cols;
+            for (const TCatalogIndexPart &p : ix.Parts)
+                cols << p.Column;
             uniques << cols;
         }
     } else if (UniqueKeyQueries[d]) {

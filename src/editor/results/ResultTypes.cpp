@@ -2,6 +2,7 @@
 
 #include "editor/results/ValueText.h"
 #include "platform/EngineText.h"
+#include "platform/SQLDialectInfo.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -21,26 +22,26 @@ namespace {
 // Driver type ids (PostgreSQL OIDs, MySQL column types, Firebird SQL types)
 // that say more than the Qt value type does.
 struct TDriverTypeRow {
-    const char *Driver;
+    TSQLDialect Driver; // of the Qt driver the dialect opens through
     int TypeId;
     TFieldType Type;
 };
 
 const TDriverTypeRow DriverTypes[] = {
-    {"QPSQL", 16, ftBoolean},   {"QPSQL", 17, ftBlob},       {"QPSQL", 18, ftFixedChar},
-    {"QPSQL", 20, ftLargeint},  {"QPSQL", 21, ftSmallint},   {"QPSQL", 23, ftInteger},
-    {"QPSQL", 25, ftWideMemo},  {"QPSQL", 700, ftSingle},    {"QPSQL", 701, ftFloat},
-    {"QPSQL", 790, ftCurrency}, {"QPSQL", 1042, ftFixedWideChar}, {"QPSQL", 1043, ftWideString},
-    {"QPSQL", 1082, ftDate},    {"QPSQL", 1083, ftTime},     {"QPSQL", 1114, ftDateTime},
-    {"QPSQL", 1184, ftTimeStamp}, {"QPSQL", 1700, ftFMTBcd}, {"QPSQL", 2950, ftGuid},
-    {"QMYSQL", 0, ftFMTBcd},    {"QMYSQL", 246, ftFMTBcd},   {"QMYSQL", 2, ftSmallint},
-    {"QMYSQL", 9, ftInteger},   {"QMYSQL", 4, ftSingle},     {"QMYSQL", 5, ftFloat},
-    {"QMYSQL", 7, ftDateTime},  {"QMYSQL", 10, ftDate},      {"QMYSQL", 11, ftTime},
-    {"QMYSQL", 12, ftDateTime}, {"QMYSQL", 13, ftSmallint}, {"QMYSQL", 16, ftLargeint},
-    {"QIBASE", 500, ftSmallint}, {"QIBASE", 496, ftInteger}, {"QIBASE", 580, ftLargeint},
-    {"QIBASE", 482, ftSingle},  {"QIBASE", 480, ftFloat},    {"QIBASE", 452, ftFixedWideChar},
-    {"QIBASE", 448, ftWideString}, {"QIBASE", 510, ftDateTime}, {"QIBASE", 570, ftDate},
-    {"QIBASE", 560, ftTime},    {"QIBASE", 32764, ftBoolean},
+    {sdPostgreSQL, 16, ftBoolean},   {sdPostgreSQL, 17, ftBlob},       {sdPostgreSQL, 18, ftFixedChar},
+    {sdPostgreSQL, 20, ftLargeint},  {sdPostgreSQL, 21, ftSmallint},   {sdPostgreSQL, 23, ftInteger},
+    {sdPostgreSQL, 25, ftWideMemo},  {sdPostgreSQL, 700, ftSingle},    {sdPostgreSQL, 701, ftFloat},
+    {sdPostgreSQL, 790, ftCurrency}, {sdPostgreSQL, 1042, ftFixedWideChar}, {sdPostgreSQL, 1043, ftWideString},
+    {sdPostgreSQL, 1082, ftDate},    {sdPostgreSQL, 1083, ftTime},     {sdPostgreSQL, 1114, ftDateTime},
+    {sdPostgreSQL, 1184, ftTimeStamp}, {sdPostgreSQL, 1700, ftFMTBcd}, {sdPostgreSQL, 2950, ftGuid},
+    {sdMySQL, 0, ftFMTBcd},    {sdMySQL, 246, ftFMTBcd},   {sdMySQL, 2, ftSmallint},
+    {sdMySQL, 9, ftInteger},   {sdMySQL, 4, ftSingle},     {sdMySQL, 5, ftFloat},
+    {sdMySQL, 7, ftDateTime},  {sdMySQL, 10, ftDate},      {sdMySQL, 11, ftTime},
+    {sdMySQL, 12, ftDateTime}, {sdMySQL, 13, ftSmallint}, {sdMySQL, 16, ftLargeint},
+    {sdFirebird, 500, ftSmallint}, {sdFirebird, 496, ftInteger}, {sdFirebird, 580, ftLargeint},
+    {sdFirebird, 482, ftSingle},  {sdFirebird, 480, ftFloat},    {sdFirebird, 452, ftFixedWideChar},
+    {sdFirebird, 448, ftWideString}, {sdFirebird, 510, ftDateTime}, {sdFirebird, 570, ftDate},
+    {sdFirebird, 560, ftTime},    {sdFirebird, 32764, ftBoolean},
 };
 
 TFieldType FromMetaType(int id)
@@ -75,7 +76,8 @@ TFieldType FieldTypeFromSql(const QSqlField &field, const QString &qtDriver)
 {
     const int meta = field.metaType().id();
     int tid = field.typeID();
-    if (qtDriver == QLatin1String("QMYSQL")) {
+    const TSQLDialect driver = DialectOfQtDriver(qtDriver);
+    if (driver == sdMySQL) {
         // Text and binary share the BLOB and string type ids; Qt tells them apart.
         if (tid >= 249 && tid <= 252)
             return meta == QMetaType::QByteArray ? ftBlob : ftWideMemo;
@@ -83,7 +85,7 @@ TFieldType FieldTypeFromSql(const QSqlField &field, const QString &qtDriver)
             return meta == QMetaType::QByteArray ? (tid == 254 ? ftBytes : ftVarBytes)
                                                  : (tid == 254 ? ftFixedWideChar : ftWideString);
     }
-    if (qtDriver == QLatin1String("QIBASE")) {
+    if (driver == sdFirebird) {
         // The lowest bit of Firebird's type says whether the column takes NULL.
         tid &= ~1;
         if (tid == 520)
@@ -94,9 +96,9 @@ TFieldType FieldTypeFromSql(const QSqlField &field, const QString &qtDriver)
     }
     if (tid >= 0)
         for (const TDriverTypeRow &row : DriverTypes)
-            if (row.TypeId == tid && qtDriver == QLatin1String(row.Driver))
+            if (row.TypeId == tid && row.Driver == driver)
                 return row.Type;
-    if (qtDriver == QLatin1String("QMYSQL") && meta == QMetaType::Int && tid == 3)
+    if (driver == sdMySQL && meta == QMetaType::Int && tid == 3)
         return ftInteger;
     return FromMetaType(meta);
 }

@@ -37,8 +37,8 @@ struct TResultField {
 
 using TResultRow = QVector<QVariant>;
 
-// The field type for a column as one driver reports it (driver = Qt driver name,
-// "QPSQL", "QMYSQL", "QIBASE", "QSQLITE", "QODBC").
+// The field type for a column as one driver reports it (qtDriver: the Qt driver's name,
+// as QSqlDatabase::driverName() gives it).
 TFieldType FieldTypeFromSql(const QSqlField &field, const QString &qtDriver);
 QList<TResultField> FieldsFromRecord(const class QSqlRecord &rec, const QString &qtDriver);
 // The fields of an executed query with the origins its driver reports; a

@@ -483,7 +483,7 @@ QString DriverUnavailableReason(const QString &driverId)
         return Fmt(Tr(QStringLiteral("wiz.driver_unknown")), driverId);
     if (QSqlDatabase::isDriverAvailable(qt))
         return QString();
-    if (qt == QLatin1String("QOCI"))
+    if (DialectOfDriverId(driverId) == sdOracle)
         return Tr(QStringLiteral("wiz.driver_no_oracle"));
     return Fmt(Tr(QStringLiteral("wiz.driver_missing")), qt);
 }

@@ -422,49 +422,8 @@ QString DropProcedureSQL(const TDdlName &name, bool isFunction, bool ifExists, T
 
 QString ProcedureParamsSQL(const TDdlName &procedure, TSQLDialect dialect, const TListedRoutine &routine)
 {
-    const QString lit = SqlStringBody(procedure.Name, dialect);
-    static const QRegularExpression digits(QStringLiteral("^\\d+$"));
-    if (dialect == sdPostgreSQL && digits.match(routine.Oid).hasMatch())
-        // The one overload by its oid; proargnames and proargmodes count from 1, as the ordinality does.
-        return QStringLiteral("SELECT COALESCE(p.proargnames[k.i], '') AS parameter_name, format_type(k.t, NULL) AS data_type"
-                              " FROM pg_catalog.pg_proc p"
-                              " CROSS JOIN LATERAL unnest(COALESCE(p.proallargtypes, p.proargtypes::oid[])) WITH ORDINALITY AS k(t, i)"
-                              " WHERE p.oid = ") + routine.Oid
-            + QStringLiteral(" AND COALESCE(p.proargmodes[k.i], 'i') IN ('i','b','v') ORDER BY k.i");
-    switch (dialect) {
-    case sdFirebird:
-    case sdInterBase:
-        // The tree lists the catalogue's own name, so it is compared as it stands.
-        return QStringLiteral("SELECT RDB$PARAMETER_NAME, RDB$FIELD_SOURCE FROM RDB$PROCEDURE_PARAMETERS WHERE RDB$PROCEDURE_NAME = '")
-            + lit + QStringLiteral("'   AND RDB$PARAMETER_TYPE = 0 ORDER BY RDB$PARAMETER_NUMBER");
-    case sdMySQL:
-        // A procedure and a function may share a name; the one called is the one asked.
-        return QStringLiteral("SELECT PARAMETER_NAME, DATA_TYPE FROM INFORMATION_SCHEMA.PARAMETERS WHERE SPECIFIC_NAME = '") + lit
-            + QStringLiteral("'   AND SPECIFIC_SCHEMA = ")
-            + (procedure.Schema.isEmpty() ? QStringLiteral("DATABASE()")
-                                          : QLatin1Char('\'') + SqlStringBody(procedure.Schema, dialect) + QLatin1Char('\''))
-            + QStringLiteral("   AND ROUTINE_TYPE = '")
-            + (routine.IsFunction ? QStringLiteral("FUNCTION") : QStringLiteral("PROCEDURE"))
-            + QStringLiteral("'   AND PARAMETER_MODE IN ('IN','INOUT') ORDER BY ORDINAL_POSITION");
-    case sdPostgreSQL: {
-        // The catalogue's specific_name is the name plus the oid.
-        const QString schema = SqlStringBody(procedure.Schema, dialect);
-        const QString where = QStringLiteral("r.routine_name = '") + lit + QLatin1Char('\'')
-            + (schema.isEmpty() ? QString() : QStringLiteral(" AND r.routine_schema = '") + schema + QLatin1Char('\''));
-        return QStringLiteral("SELECT p.parameter_name, p.data_type FROM information_schema.parameters p"
-                              " JOIN information_schema.routines r ON r.specific_schema = p.specific_schema AND r.specific_name = p.specific_name"
-                              " WHERE ") + where
-            + QStringLiteral(" AND p.parameter_mode IN ('IN','INOUT') AND p.specific_name = (SELECT MIN(r.specific_name) FROM information_schema.routines r WHERE ")
-            + where + QStringLiteral(") ORDER BY p.ordinal_position");
-    }
-    case sdSQLServer:
-        return QStringLiteral("SELECT p.name, t.name FROM sys.parameters p JOIN sys.types t ON t.user_type_id = p.user_type_id WHERE p.object_id = OBJECT_ID('")
-            + SqlStringBody(procedure.Sql(dialect), dialect) + QStringLiteral("')   AND p.parameter_id > 0 ORDER BY p.parameter_id");
-    default: break;
-    }
-    return QStringLiteral("SELECT PARAMETER_NAME, DATA_TYPE FROM INFORMATION_SCHEMA.PARAMETERS WHERE SPECIFIC_NAME = '") + lit + QLatin1Char('\'')
-        + (procedure.Schema.isEmpty() ? QString()
-                                      : QStringLiteral(" AND SPECIFIC_SCHEMA = '") + SqlStringBody(procedure.Schema, dialect) + QLatin1Char('\''));
+    return RoutineParametersSQL(dialect, procedure.Schema, procedure.Name, procedure.Sql(dialect), routine.Oid,
+                                routine.IsFunction);
 }
 
 QString ProcedureArgument(const QString &value, const QString &typeText, TSQLDialect dialect)
@@ -507,58 +466,6 @@ QString ExecProcedureSQL(const TDdlName &procedure, const QString &arguments, TS
     default: break;
     }
     return QStringLiteral("CALL ") + n + QLatin1Char('(') + arguments + QLatin1Char(')');
-}
-
-QString DependenciesSQL(const QString &objectName, TSQLDialect dialect, const QString &schema)
-{
-    const QString search = objectName.trimmed().toUpper();
-    const QString lit = SqlStringBody(search, dialect);
-    switch (dialect) {
-    case sdFirebird:
-    case sdInterBase:
-        return QStringLiteral("SELECT DISTINCT  d.RDB$DEPENDENT_NAME   AS DEPENDENT_NAME,  d.RDB$DEPENDENT_TYPE   AS DEPENDENT_TYPE,"
-                              "  d.RDB$FIELD_NAME       AS FIELD_NAME FROM RDB$DEPENDENCIES d WHERE TRIM(UPPER(d.RDB$DEPENDED_ON_NAME)) = '")
-            + lit + QStringLiteral("' ORDER BY 2, 1");
-    case sdMySQL: {
-        // The name is matched literally: its "_" and "%" are no wildcards.
-        QString like = search;
-        like.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-        like.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-        like.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-        return QStringLiteral("SELECT TABLE_NAME AS dependent_name,       'VIEW'     AS object_type,       ''         AS field_name FROM"
-                              "   INFORMATION_SCHEMA.VIEWS WHERE  UPPER(VIEW_DEFINITION) LIKE '%")
-            + SqlStringBody(like, dialect) + QStringLiteral("%' ORDER BY 1");
-    }
-    case sdSQLServer:
-        return QStringLiteral("SELECT DISTINCT  OBJECT_NAME(sed.referencing_id)  AS dependent_name,  CASE o.type_desc     WHEN 'VIEW' THEN 'View'"
-                              "    WHEN 'SQL_STORED_PROCEDURE' THEN 'Procedure'    WHEN 'SQL_SCALAR_FUNCTION'  THEN 'Function'"
-                              "    WHEN 'TRIGGER'              THEN 'Trigger'    ELSE o.type_desc END AS object_type,  '' AS field_name"
-                              " FROM sys.sql_expression_dependencies sed JOIN sys.objects o ON o.object_id = sed.referencing_id"
-                              " WHERE UPPER(sed.referenced_entity_name) = '")
-            + lit + QStringLiteral("' ORDER BY 2, 1");
-    case sdPostgreSQL: {
-        const QString inSchema = schema.isEmpty() ? QString()
-            : QStringLiteral(" AND ref_obj.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = '") + SqlStringBody(schema, dialect)
-                + QStringLiteral("')");
-        // A view depends on a table through its rewrite rule, not directly.
-        return QStringLiteral("SELECT DISTINCT  dep_obj.relname  AS dependent_name,  dep_obj.relkind::text  AS object_type,  ''  AS field_name"
-                              " FROM pg_depend d JOIN pg_rewrite rw ON rw.oid = d.objid JOIN pg_class ref_obj ON ref_obj.oid = d.refobjid"
-                              " JOIN pg_class dep_obj ON dep_obj.oid = rw.ev_class"
-                              " WHERE d.classid = 'pg_rewrite'::regclass AND d.refclassid = 'pg_class'::regclass"
-                              " AND dep_obj.oid <> ref_obj.oid AND UPPER(ref_obj.relname) = '")
-            + lit + QLatin1Char('\'') + inSchema
-            + QStringLiteral(" UNION SELECT DISTINCT  dep_obj.relname,  dep_obj.relkind::text,  ''"
-                             " FROM pg_depend d JOIN pg_class ref_obj ON ref_obj.oid = d.refobjid JOIN pg_class dep_obj ON dep_obj.oid = d.objid"
-                             " WHERE d.classid = 'pg_class'::regclass AND d.deptype IN ('n','a') AND UPPER(ref_obj.relname) = '")
-            + lit + QLatin1Char('\'') + inSchema + QStringLiteral(" ORDER BY 2, 1");
-    }
-    case sdOracle:
-        return QStringLiteral("SELECT DISTINCT  d.NAME        AS dependent_name,  d.TYPE        AS object_type,  ''            AS field_name"
-                              " FROM ALL_DEPENDENCIES d WHERE UPPER(d.REFERENCED_NAME) = '")
-            + lit + QStringLiteral("' ORDER BY 2, 1");
-    default: break;
-    }
-    return QString();
 }
 
 } // namespace qv

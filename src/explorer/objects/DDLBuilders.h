@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/SQLDialect.h"
+#include "platform/catalog/CatalogLookups.h"
 
 #include <QString>
 #include <QStringList>
@@ -94,10 +95,5 @@ QString DropProcedureSQL(const TDdlName &name, bool isFunction, bool ifExists, T
 QString ProcedureParamsSQL(const TDdlName &procedure, TSQLDialect dialect, const TListedRoutine &routine = {});
 QString ProcedureArgument(const QString &value, const QString &typeText, TSQLDialect dialect);
 QString ExecProcedureSQL(const TDdlName &procedure, const QString &arguments, TSQLDialect dialect, bool isFunction = false);
-
-// Object dependencies: the catalogue query of the objects that refer to a name
-// (dependent name, type, field); empty for a dialect without a catalogue for it.
-// On PostgreSQL a schema, when given, keeps same-named objects of other schemas out.
-QString DependenciesSQL(const QString &objectName, TSQLDialect dialect, const QString &schema = QString());
 
 } // namespace qv

@@ -71,35 +71,19 @@ QString ExactName(const QString &name, TSQLDialect d) { return QuoteSqlIdent(nam
 
 bool IsFirebirdLike(TSQLDialect d) { return d == sdFirebird || d == sdInterBase; }
 
+QStringList Choices(TChoiceList list)
+{
+    QStringList out;
+    for (const char *c : list)
+        out << QString::fromLatin1(c);
+    return out;
+}
+
 } // namespace
 
 // ---- create table -------------------------------------------------------
 
-QStringList CreateTableColumnTypes(TSQLDialect d)
-{
-    switch (d) {
-    case sdFirebird:
-    case sdInterBase:
-        return {"INTEGER", "BIGINT", "SMALLINT", "NUMERIC(15,2)", "FLOAT", "DOUBLE PRECISION", "VARCHAR(50)", "VARCHAR(100)",
-                "VARCHAR(255)", "CHAR(1)", "CHAR(10)", "DATE", "TIME", "TIMESTAMP", "BOOLEAN", "BLOB SUB_TYPE TEXT", "BLOB"};
-    case sdMySQL:
-        return {"INT", "BIGINT", "SMALLINT", "TINYINT", "DECIMAL(10,2)", "FLOAT", "DOUBLE", "VARCHAR(50)", "VARCHAR(100)", "VARCHAR(255)",
-                "CHAR(1)", "TEXT", "LONGTEXT", "DATE", "TIME", "DATETIME", "TIMESTAMP", "BOOLEAN", "JSON", "BLOB"};
-    case sdSQLServer:
-        return {"INT", "BIGINT", "SMALLINT", "TINYINT", "NUMERIC(15,2)", "FLOAT", "REAL", "VARCHAR(50)", "VARCHAR(100)", "VARCHAR(255)",
-                "NVARCHAR(100)", "NVARCHAR(MAX)", "CHAR(1)", "TEXT", "DATE", "TIME", "DATETIME2", "DATETIME", "BIT", "UNIQUEIDENTIFIER",
-                "IMAGE"};
-    case sdPostgreSQL:
-        return {"INTEGER", "BIGINT", "SMALLINT", "NUMERIC(15,2)", "REAL", "DOUBLE PRECISION", "VARCHAR(50)", "VARCHAR(100)",
-                "VARCHAR(255)", "CHAR(1)", "TEXT", "DATE", "TIME", "TIMESTAMP", "TIMESTAMPTZ", "BOOLEAN", "UUID", "JSONB", "JSON", "BYTEA"};
-    case sdOracle:
-        return {"NUMBER", "NUMBER(10)", "NUMBER(15,2)", "INTEGER", "FLOAT", "BINARY_DOUBLE", "VARCHAR2(50)", "VARCHAR2(100)",
-                "VARCHAR2(255)", "CHAR(1)", "CLOB", "NCLOB", "DATE", "TIMESTAMP", "TIMESTAMP WITH TIME ZONE", "BLOB", "RAW(16)"};
-    case sdSQLite: return {"INTEGER", "REAL", "TEXT", "BLOB", "NUMERIC", "BOOLEAN", "DATE", "DATETIME"};
-    default: break;
-    }
-    return {"INTEGER", "VARCHAR(100)", "DATE", "BOOLEAN", "NUMERIC(15,2)", "TEXT"};
-}
+QStringList CreateTableColumnTypes(TSQLDialect d) { return Choices(DialectInfo(d).Wizard.ColumnTypes); }
 
 std::vector<TCreateColumnDef> CreateTableStartRows(TSQLDialect d)
 {
@@ -107,14 +91,9 @@ std::vector<TCreateColumnDef> CreateTableStartRows(TSQLDialect d)
     // of SQL Server is INT so that it gets its IDENTITY.
     QString idType = d == sdSQLServer ? QStringLiteral("INT") : QStringLiteral("INTEGER");
     QString today = d == sdSQLServer ? QStringLiteral("GETDATE()") : QStringLiteral("CURRENT_DATE");
-    QString flagType = QStringLiteral("BOOLEAN"), flagOn = QStringLiteral("TRUE");
-    if (d == sdSQLServer) {
-        flagType = QStringLiteral("BIT");
-        flagOn = QStringLiteral("1");
-    } else if (d == sdOracle) {
-        flagType = QStringLiteral("NUMBER(1)");
-        flagOn = QStringLiteral("1");
-    }
+    const QString flagType = QLatin1String(DialectInfo(d).Types.Boolean);
+    // The type that stands in for a missing BOOLEAN takes 1 for true.
+    const QString flagOn = flagType == QLatin1String("BOOLEAN") ? QStringLiteral("TRUE") : QStringLiteral("1");
     if (d == sdMySQL)
         today = QStringLiteral("(CURRENT_DATE)"); // an expression default needs its parentheses on MySQL 8
     return {{QStringLiteral("ID"), idType, QString(), QString(), true, true},
@@ -180,24 +159,7 @@ QString WizardCreateTableSQL(const QString &table, const std::vector<TCreateColu
 
 // ---- alter table --------------------------------------------------------
 
-QStringList AlterTableTypeList(TSQLDialect d)
-{
-    switch (d) {
-    case sdSQLServer: {
-        QStringList l = CreateTableColumnTypes(d);
-        l.removeLast(); // no IMAGE for new columns
-        return l;
-    }
-    case sdFirebird:
-    case sdInterBase:
-    case sdMySQL:
-    case sdPostgreSQL:
-    case sdOracle:
-    case sdSQLite: return CreateTableColumnTypes(d);
-    default: break;
-    }
-    return {"INTEGER", "VARCHAR(100)", "DATE", "BOOLEAN", "NUMERIC(15,2)", "TEXT", "CHAR(50)", "FLOAT", "BIGINT", "TIMESTAMP", "NVARCHAR(100)"};
-}
+QStringList AlterTableTypeList(TSQLDialect d) { return Choices(DialectInfo(d).Wizard.AlterTypes); }
 
 namespace {
 
@@ -222,14 +184,13 @@ QString MySqlColumnDef(const QString &typeText, bool notNull, const std::optiona
 // to is the new name as it goes into the statement, toText as the user typed it.
 QString RenameColumnSQL(const QString &t, const QString &from, const QString &to, const QString &toText, TSQLDialect d)
 {
-    switch (d) {
-    case sdFirebird:
-    case sdInterBase: return QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" ALTER COLUMN ") + from + QStringLiteral(" TO ") + to + QLatin1Char(';');
-    case sdSQLServer:
+    switch (DialectInfo(d).Alter.RenameForm) {
+    case rfAlterTo: return QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" ALTER COLUMN ") + from + QStringLiteral(" TO ") + to + QLatin1Char(';');
+    case rfSpRename:
         // sp_rename reads the quoted parts of the name it is given; the new name is taken as it stands.
         return QStringLiteral("EXEC sp_rename ") + SqlStringLiteral(t + QLatin1Char('.') + from, d) + QStringLiteral(", ")
             + SqlStringLiteral(toText, d) + QStringLiteral(", 'COLUMN';");
-    default: break;
+    case rfRenameColumn: break;
     }
     return QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" RENAME COLUMN ") + from + QStringLiteral(" TO ") + to + QLatin1Char(';');
 }
@@ -465,14 +426,11 @@ QString BuildAlterSQL(const TDdlName &table, const std::vector<TAlterRow> &rows,
             continue;
         ++changes;
         if (action == QLatin1String("ADD")) {
-            if (d == sdMySQL)
-                s += QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" ADD COLUMN ") + newName + QStringLiteral("  ") + typeText + nn + QLatin1Char(';') + NL;
-            else if (d == sdOracle)
+            if (d == sdOracle)
                 s += QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" ADD (") + newName + QStringLiteral("  ") + typeText + nn + QStringLiteral(");") + NL;
-            else if (IsFirebirdLike(d) || d == sdSQLServer)
-                s += QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" ADD ") + newName + QStringLiteral("  ") + typeText + nn + QLatin1Char(';') + NL;
             else
-                s += QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" ADD COLUMN ") + newName + QStringLiteral("  ") + typeText + nn + QLatin1Char(';') + NL;
+                s += QStringLiteral("ALTER TABLE ") + t + QLatin1String(DialectInfo(d).Alter.AddKeyword) + newName + QStringLiteral("  ") + typeText
+                    + nn + QLatin1Char(';') + NL;
         } else if (action == QLatin1String("MODIFY")) {
             switch (d) {
             case sdFirebird:
@@ -510,10 +468,7 @@ QString BuildAlterSQL(const TDdlName &table, const std::vector<TAlterRow> &rows,
         } else if (action == QLatin1String("DROP")) {
             if (d == sdSQLite)
                 s += QStringLiteral("-- SQLite 3.35+ supporta DROP COLUMN:") + NL;
-            if (IsFirebirdLike(d))
-                s += QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" DROP ") + target + QLatin1Char(';') + NL;
-            else
-                s += QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" DROP COLUMN ") + target + QLatin1Char(';') + NL;
+            s += QStringLiteral("ALTER TABLE ") + t + QLatin1String(DialectInfo(d).Alter.DropColumnKeyword) + target + QLatin1Char(';') + NL;
         } else if (action == QLatin1String("KEEP")) {
             if (d == sdMySQL)
                 s += QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" CHANGE COLUMN ") + target + QLatin1Char(' ') + newName + QStringLiteral("  ")
@@ -600,19 +555,9 @@ bool ReadAlterColumns(const TDBConnection &conn, TSQLDialect d, const TDdlName &
 
 // ---- triggers -----------------------------------------------------------
 
-QStringList TriggerTimingList(TSQLDialect d)
-{
-    if (d == sdSQLServer)
-        return {"AFTER", "INSTEAD OF"};
-    return {"BEFORE", "AFTER", "INSTEAD OF"};
-}
+QStringList TriggerTimingList(TSQLDialect d) { return Choices(DialectInfo(d).Wizard.TriggerTimings); }
 
-QStringList TriggerEventList(TSQLDialect d)
-{
-    if (d == sdFirebird)
-        return {"INSERT", "UPDATE", "DELETE", "INSERT OR UPDATE", "INSERT OR DELETE", "UPDATE OR DELETE", "INSERT OR UPDATE OR DELETE"};
-    return {"INSERT", "UPDATE", "DELETE"};
-}
+QStringList TriggerEventList(TSQLDialect d) { return Choices(DialectInfo(d).Wizard.TriggerEvents); }
 
 QStringList TriggerTemplateNames()
 {
@@ -718,34 +663,9 @@ QString TriggerPreviewSQL(TSQLDialect d, const QString &name, const QString &tab
 
 // ---- procedures ---------------------------------------------------------
 
-QStringList ProcDirectionList(TSQLDialect d)
-{
-    switch (d) {
-    case sdFirebird:
-    case sdInterBase: return {"(input)", "RETURNS"};
-    case sdMySQL: return {"IN", "OUT", "INOUT"};
-    case sdSQLServer: return {"", "OUTPUT"};
-    case sdPostgreSQL: return {"IN", "OUT", "INOUT", "VARIADIC"};
-    case sdOracle: return {"IN", "OUT", "IN OUT"};
-    default: break;
-    }
-    return {"IN", "OUT"};
-}
+QStringList ProcDirectionList(TSQLDialect d) { return Choices(DialectInfo(d).Wizard.ParamModes); }
 
-QStringList ProcTypeList(TSQLDialect d)
-{
-    switch (d) {
-    case sdFirebird:
-    case sdInterBase:
-        return {"INTEGER", "BIGINT", "VARCHAR(50)", "VARCHAR(100)", "VARCHAR(255)", "NUMERIC(15,2)", "DATE", "TIMESTAMP", "BOOLEAN", "BLOB SUB_TYPE TEXT"};
-    case sdMySQL: return {"INT", "BIGINT", "VARCHAR(50)", "VARCHAR(255)", "DECIMAL(10,2)", "DATE", "DATETIME", "BOOLEAN", "TEXT"};
-    case sdSQLServer: return {"INT", "BIGINT", "VARCHAR(50)", "NVARCHAR(100)", "DECIMAL(15,2)", "DATE", "DATETIME2", "BIT", "NVARCHAR(MAX)"};
-    case sdPostgreSQL: return {"INTEGER", "BIGINT", "VARCHAR", "TEXT", "NUMERIC", "DATE", "TIMESTAMP", "BOOLEAN", "UUID", "JSONB"};
-    case sdOracle: return {"NUMBER", "NUMBER(10)", "VARCHAR2(50)", "VARCHAR2(255)", "DATE", "TIMESTAMP", "CLOB"};
-    default: break;
-    }
-    return {"INTEGER", "VARCHAR(100)", "DATE", "BOOLEAN"};
-}
+QStringList ProcTypeList(TSQLDialect d) { return Choices(DialectInfo(d).Wizard.ParamTypes); }
 
 QString ProcBodyTemplate(TSQLDialect d)
 {
@@ -824,15 +744,15 @@ QString DropStatement(const TDropObjectItem &item, TSQLDialect d)
     const bool plain = !DialectInfo(d).DropIfExists;
     switch (item.Kind) {
     case dokForeignKey:
-        return QStringLiteral("ALTER TABLE ") + t + (d == sdMySQL ? QStringLiteral(" DROP FOREIGN KEY ") : QStringLiteral(" DROP CONSTRAINT ")) + n;
+        return QStringLiteral("ALTER TABLE ") + t + QLatin1String(DialectInfo(d).Alter.DropForeignKeyKeyword) + n;
     case dokTrigger:
         if (plain)
             return QStringLiteral("DROP TRIGGER ") + n;
-        return QStringLiteral("DROP TRIGGER IF EXISTS ") + n + (d == sdPostgreSQL ? QStringLiteral(" ON ") + t : QString());
+        return QStringLiteral("DROP TRIGGER IF EXISTS ") + n + (DialectInfo(d).Objects.TriggerOfTable ? QStringLiteral(" ON ") + t : QString());
     case dokIndex:
         if (plain)
             return QStringLiteral("DROP INDEX ") + n;
-        if (d == sdMySQL || d == sdSQLServer)
+        if (DialectInfo(d).Objects.IndexOfTable)
             return QStringLiteral("DROP INDEX ") + n + QStringLiteral(" ON ") + t;
         return QStringLiteral("DROP INDEX IF EXISTS ") + n;
     case dokView:

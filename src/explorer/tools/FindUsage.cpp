@@ -23,99 +23,6 @@
 
 namespace qv {
 
-namespace {
-
-QString Lit(const QString &text, TSQLDialect d) { return SqlStringLiteral(text, d); }
-
-// A LIKE pattern that finds the name as a substring, its own wildcards taken literally (ESCAPE '!').
-QString ContainsPattern(const QString &name, TSQLDialect d)
-{
-    QString escaped;
-    for (const QChar ch : name) {
-        if (ch == QLatin1Char('!') || ch == QLatin1Char('%') || ch == QLatin1Char('_')
-            || (d == sdSQLServer && ch == QLatin1Char('[')))
-            escaped += QLatin1Char('!');
-        escaped += ch;
-    }
-    return Lit(QLatin1Char('%') + escaped + QLatin1Char('%'), d) + QStringLiteral(" ESCAPE '!'");
-}
-
-bool IsView(const TUsageRow &row)
-{
-    return row.Kind.compare(QLatin1String("VIEW"), Qt::CaseInsensitive) == 0
-           || row.Kind.compare(QLatin1String("MATERIALIZED VIEW"), Qt::CaseInsensitive) == 0;
-}
-bool IsRoutine(const TUsageRow &row)
-{
-    return row.Kind.compare(QLatin1String("PROCEDURE"), Qt::CaseInsensitive) == 0
-           || row.Kind.compare(QLatin1String("FUNCTION"), Qt::CaseInsensitive) == 0;
-}
-
-QString ChosenOf(const TUsageRow &row)
-{
-    return row.Schema.isEmpty() ? row.Name : row.Schema + QLatin1Char('.') + row.Name;
-}
-
-// The lookup by the chosen name alone, for lines that name no known kind.
-QString DefinitionByChosenName(TSQLDialect d, const QString &name)
-{
-    switch (d) {
-    case sdFirebird:
-    case sdInterBase:
-        return QStringLiteral("SELECT RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = UPPER(")
-               + Lit(name, d) + QLatin1Char(')');
-    case sdSQLServer: return QStringLiteral("SELECT OBJECT_DEFINITION(OBJECT_ID(") + Lit(name, d) + QStringLiteral("))");
-    case sdPostgreSQL: return QStringLiteral("SELECT pg_get_functiondef(") + Lit(name, d) + QStringLiteral("::regproc)");
-    default: break;
-    }
-    return QStringLiteral("SELECT ROUTINE_DEFINITION FROM INFORMATION_SCHEMA.ROUTINES WHERE ROUTINE_NAME = ") + Lit(name, d);
-}
-
-} // namespace
-
-QString FindUsageSQL(TSQLDialect d, const QString &name)
-{
-    switch (d) {
-    case sdFirebird:
-    case sdInterBase:
-        return QStringLiteral("SELECT 'PROCEDURE', TRIM(RDB$PROCEDURE_NAME), '', '' FROM RDB$PROCEDURES"
-                              " WHERE RDB$PROCEDURE_SOURCE CONTAINING ")
-               + Lit(name, d)
-               + QStringLiteral(" UNION ALL SELECT 'VIEW', TRIM(RDB$VIEW_NAME), '', '' FROM RDB$VIEW_RELATIONS"
-                                " WHERE RDB$RELATION_NAME = ")
-               + Lit(name, d) + QStringLiteral(" ORDER BY 1, 2");
-    case sdMySQL:
-        return QStringLiteral("SELECT ROUTINE_TYPE, ROUTINE_NAME, ROUTINE_SCHEMA, '' FROM INFORMATION_SCHEMA.ROUTINES"
-                              " WHERE ROUTINE_DEFINITION LIKE ")
-               + ContainsPattern(name, d)
-               + QStringLiteral(" UNION ALL SELECT 'VIEW', TABLE_NAME, TABLE_SCHEMA, '' FROM INFORMATION_SCHEMA.VIEWS"
-                                " WHERE VIEW_DEFINITION LIKE ")
-               + ContainsPattern(name, d) + QStringLiteral(" ORDER BY 1, 2");
-    case sdSQLServer:
-        return QStringLiteral("SELECT o.type_desc, o.name, SCHEMA_NAME(o.schema_id), '' FROM sys.sql_modules m"
-                              " JOIN sys.objects o ON o.object_id = m.object_id WHERE m.definition LIKE ")
-               + ContainsPattern(name, d) + QStringLiteral(" ORDER BY o.type_desc, o.name");
-    case sdPostgreSQL:
-        // pg_proc rather than information_schema: every function is searched, not only the
-        // user's own, and the oid keeps overloaded functions apart. A BEGIN ATOMIC body is
-        // kept parsed, with an empty prosrc: its text comes from the definition.
-        return QStringLiteral("SELECT CASE p.prokind WHEN 'p' THEN 'PROCEDURE' ELSE 'FUNCTION' END, p.proname::text,"
-                              " n.nspname::text, p.oid::text FROM pg_catalog.pg_proc p"
-                              " JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace"
-                              " WHERE p.prokind IN ('f','p') AND n.nspname NOT IN ('pg_catalog','information_schema')"
-                              " AND COALESCE(NULLIF(p.prosrc, ''), pg_catalog.pg_get_functiondef(p.oid)) ILIKE ")
-               + ContainsPattern(name, d)
-               + QStringLiteral(" UNION ALL SELECT CASE c.relkind WHEN 'm' THEN 'MATERIALIZED VIEW' ELSE 'VIEW' END,"
-                                " c.relname::text, n.nspname::text, c.oid::text"
-                                " FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
-                                " WHERE c.relkind IN ('v','m') AND n.nspname NOT IN ('pg_catalog','information_schema')"
-                                " AND pg_catalog.pg_get_viewdef(c.oid) ILIKE ")
-               + ContainsPattern(name, d) + QStringLiteral(" ORDER BY 1, 2");
-    default: break;
-    }
-    return QStringLiteral("SELECT 'N/A', 'Find usage not supported for this dialect', ''");
-}
-
 QString UsageLine(const TUsageRow &row)
 {
     return QLatin1Char('[') + row.Kind + QStringLiteral("]  ") + (row.Schema.isEmpty() ? QString() : row.Schema + QLatin1Char('.'))
@@ -143,40 +50,6 @@ QString UsageChosenName(const QString &line)
     return TrimControl(p >= 0 ? line.mid(p + 2) : line);
 }
 
-QString DefinitionSQL(TSQLDialect d, const TUsageRow &row)
-{
-    const bool view = IsView(row), routine = IsRoutine(row);
-    if (!view && !routine)
-        return DefinitionByChosenName(d, ChosenOf(row));
-    switch (d) {
-    case sdFirebird:
-    case sdInterBase:
-        // The catalogue gave the exact stored name: no folding.
-        return view ? QStringLiteral("SELECT RDB$VIEW_SOURCE FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ") + Lit(row.Name, d)
-                    : QStringLiteral("SELECT RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = ")
-                          + Lit(row.Name, d);
-    case sdMySQL:
-        return view ? QStringLiteral("SELECT VIEW_DEFINITION FROM INFORMATION_SCHEMA.VIEWS WHERE TABLE_SCHEMA = ")
-                          + Lit(row.Schema, d) + QStringLiteral(" AND TABLE_NAME = ") + Lit(row.Name, d)
-                    : QStringLiteral("SELECT ROUTINE_DEFINITION FROM INFORMATION_SCHEMA.ROUTINES WHERE ROUTINE_SCHEMA = ")
-                          + Lit(row.Schema, d) + QStringLiteral(" AND ROUTINE_NAME = ") + Lit(row.Name, d)
-                          + QStringLiteral(" AND ROUTINE_TYPE = ") + Lit(row.Kind.toUpper(), d);
-    case sdSQLServer:
-        return QStringLiteral("SELECT OBJECT_DEFINITION(OBJECT_ID(") + Lit(QuoteSqlName({row.Schema, row.Name}, d), d)
-               + QStringLiteral("))");
-    case sdPostgreSQL:
-        if (row.Id.isEmpty())
-            return DefinitionByChosenName(d, QuoteSqlName({row.Schema, row.Name}, d));
-        return view ? QStringLiteral("SELECT CASE c.relkind WHEN 'm' THEN 'CREATE MATERIALIZED VIEW ' ELSE"
-                                     " 'CREATE OR REPLACE VIEW ' END || c.oid::regclass::text || ' AS' || chr(10)"
-                                     " || pg_catalog.pg_get_viewdef(c.oid, true) FROM pg_catalog.pg_class c WHERE c.oid = ")
-                          + Lit(row.Id, d) + QStringLiteral("::oid")
-                    : QStringLiteral("SELECT pg_catalog.pg_get_functiondef(") + Lit(row.Id, d) + QStringLiteral("::oid)");
-    default: break;
-    }
-    return DefinitionByChosenName(d, ChosenOf(row));
-}
-
 QString LookupDefinition(const TDBConnection &conn, TSQLDialect dialect, const TUsageRow &row)
 {
     const TMetaRows rows = RunCatalogQuery(conn.Database(), DefinitionSQL(dialect, row));
@@ -185,7 +58,7 @@ QString LookupDefinition(const TDBConnection &conn, TSQLDialect dialect, const T
     if (rows.Ok && !rows.Rows.empty() && !rows.Rows.front().isEmpty() && !rows.Rows.front().front().isNull())
         text = rows.Rows.front().front().toString();
     if (text.isEmpty())
-        text = QStringLiteral("-- definition not available for: ") + ChosenOf(row);
+        text = QStringLiteral("-- definition not available for: ") + UsageQualifiedName(row);
     return text;
 }
 
@@ -247,7 +120,7 @@ void ShowFindUsageDialog(TPalvenor *explorer, TDBConnection *conn, const QString
     // The tab joins the group of the connection on show (groups go by the slot's id, not its place).
     const int slot = explorer->ActiveSlotIndex;
     const int group = slot >= 0 && slot < int(explorer->Slots.size()) ? explorer->Slots[size_t(slot)].GroupId : -1;
-    explorer->Editor->AddTab(ChosenOf(row), text, group);
+    explorer->Editor->AddTab(UsageQualifiedName(row), text, group);
 }
 
 void FindUsage(TPalvenor *explorer, const QString &objectName)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/SQLDialect.h"
+#include "platform/catalog/CatalogLookups.h"
 
 #include <QStringList>
 #include <vector>
@@ -15,18 +16,6 @@ namespace qv {
 class TDBConnection;
 class TPalvenor;
 
-// One object that references the searched name. Id tells overloaded
-// PostgreSQL functions apart (the function's oid); empty elsewhere.
-struct TUsageRow {
-    QString Kind;
-    QString Name;
-    QString Schema;
-    QString Id;
-};
-
-// The search of a dialect: kind, object, schema and id columns. The name enters
-// only as a string literal, and in LIKE patterns with its wildcards escaped.
-QString FindUsageSQL(TSQLDialect dialect, const QString &objectName);
 // "[KIND]  schema.name", the schema part only when there is one.
 QString UsageLine(const TUsageRow &row);
 
@@ -38,10 +27,6 @@ TUsageResult RunFindUsage(const TDBConnection &conn, TSQLDialect dialect, const 
 
 // The name cut from a listed line: the text two characters after its first "]", trimmed.
 QString UsageChosenName(const QString &line);
-// The statement that fetches an object's definition. A row of the search is
-// looked up by its kind, schema and name (or id); a row without a known kind,
-// by the chosen name alone.
-QString DefinitionSQL(TSQLDialect dialect, const TUsageRow &row);
 // The definition, or "-- definition not available for: " and the name when there is none.
 QString LookupDefinition(const TDBConnection &conn, TSQLDialect dialect, const TUsageRow &row);
 

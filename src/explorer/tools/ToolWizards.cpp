@@ -6,6 +6,7 @@
 #include "platform/Colors.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "platform/SQLDialectInfo.h"
 #include "platform/UiFont.h"
 
 #include <QApplication>
@@ -120,9 +121,9 @@ QString CaptionOf(TToolKind kind, TSQLDialect d)
     const bool backup = kind == TToolKind::Backup;
     QString engine;
     if (d == sdPostgreSQL)
-        engine = backup ? QStringLiteral("PostgreSQL (pg_dump)") : QStringLiteral("PostgreSQL (pg_restore)");
-    else
-        engine = (d == sdInterBase ? QStringLiteral("InterBase") : QStringLiteral("Firebird")) + QStringLiteral(" (gbak)");
+        engine = DialectDisplayName(d) + (backup ? QStringLiteral(" (pg_dump)") : QStringLiteral(" (pg_restore)"));
+    else // gbak serves both engines of the family
+        engine = DialectDisplayName(d == sdInterBase ? sdInterBase : sdFirebird) + QStringLiteral(" (gbak)");
     return Tr(backup ? QStringLiteral("tool.w_backup_of") : QStringLiteral("tool.w_restore_of")).arg(engine);
 }
 

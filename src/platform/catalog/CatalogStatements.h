@@ -44,4 +44,10 @@ extern const TEngine PostgresCatalog;
 extern const TEngine OracleCatalog;
 extern const TEngine SqliteCatalog;
 
+// The schema compare's own statements of the engines where it reads more or less
+// than a kind of the reader (PostgreSQL's serve the engines read through its
+// catalogue form); the other engines' compare reads the reader's kinds alone.
+TCatalogSnapshotSQL SqlServerSnapshotSQL();
+TCatalogSnapshotSQL PostgresSnapshotSQL();
+
 } // namespace qv::catalog

@@ -178,7 +178,7 @@ std::vector<TQBPlanRow> PlanTextRows(const QString &text, int blanksPerLevel)
 
 QString FirebirdPlanColumnSQL()
 {
-    // Asks the server's own monitoring table, which the catalogue reader leaves out with the system relations.
+    // A live probe of what this server version's monitoring table holds: a system relation, which the reader leaves out.
     return QStringLiteral("SELECT COUNT(*) AS CNT FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'MON$STATEMENTS' "
                           "AND RDB$FIELD_NAME = 'MON$EXPLAINED_PLAN'");
 }

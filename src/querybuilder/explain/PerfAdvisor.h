@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/SQLDialect.h"
+#include "platform/catalog/CatalogLookups.h"
 #include "querybuilder/QBRecords.h"
 // ForeignKeysOfTable, which the advisor uses too.
 #include "querybuilder/generators/QBDiagramDDL.h"
@@ -19,9 +20,6 @@ namespace qv {
 class TDBConnection;
 struct TQBModel;
 
-// Schema, table, leading index column, unique flag and default-schema flag of every user
-// table; empty for a dialect without one.
-QString IndexCatalogSQL(TSQLDialect dialect);
 
 struct TIndexCatalog {
     enum TMode { Heuristic, Live, ReadFailed };

@@ -1,6 +1,7 @@
 #include "querybuilder/generators/QBDiagramDDL.h"
 
 #include "i18n/LanguageManager.h"
+#include "platform/SQLDialectInfo.h"
 #include "platform/SqlQuote.h"
 #include "querybuilder/sql/QuerySql.h"
 #include "querybuilder/generators/QBStatements.h"
@@ -33,17 +34,6 @@ bool IsReferenceable(const TQBTable &node, int fieldIndex)
     for (const TQBField &g : node.Fields)
         keys += g.PrimaryKey ? 1 : 0;
     return keys == 1;
-}
-
-QString ForeignKeyActions(TSQLDialect d)
-{
-    switch (d) {
-    case sdMySQL:
-    case sdPostgreSQL: return QStringLiteral(" ON DELETE RESTRICT ON UPDATE CASCADE");
-    // Firebird has no RESTRICT; NO ACTION refuses the delete the same way.
-    case sdFirebird: return QStringLiteral(" ON DELETE NO ACTION ON UPDATE CASCADE");
-    default: return QString();
-    }
 }
 
 class TDDLWriter {
@@ -83,7 +73,7 @@ private:
     {
         return QStringLiteral("CONSTRAINT ") + Q(k.Table + QStringLiteral("_FK_") + k.Column) + QStringLiteral(" FOREIGN KEY (")
                + Q(k.Column) + QStringLiteral(") REFERENCES ") + Q(k.RefTable) + QStringLiteral(" (") + Q(k.RefColumn)
-               + QLatin1Char(')') + ForeignKeyActions(D);
+               + QLatin1Char(')') + QLatin1String(DialectInfo(D).Builder.DiagramKeyActions);
     }
 
     void TablePass(const TQBTable &t, const QSet<QString> &written)
@@ -109,14 +99,14 @@ private:
                                + pk.join(QStringLiteral(", ")) + QLatin1Char(')');
         for (const TQBDDLForeignKey &k : fks) {
             // A reference to a table the script creates later is added once that table exists;
-            // SQLite checks references lazily and cannot add constraints afterwards.
-            if (D == sdSQLite || k.RefTable == t.Name || written.contains(k.RefTable))
+            // An engine that cannot add constraints afterwards checks references lazily (SQLite).
+            if (!DialectInfo(D).AddConstraint || k.RefTable == t.Name || written.contains(k.RefTable))
                 constraints << QStringLiteral("    ") + ForeignKeyClause(k);
             else
                 Deferred += QStringLiteral("ALTER TABLE ") + tn + QStringLiteral(" ADD ") + ForeignKeyClause(k) + QStringLiteral(";\n");
         }
-        // SQLite has no ALTER TABLE ADD CONSTRAINT, so its checks stay inside the table.
-        if (D == sdSQLite)
+        // Without ALTER TABLE ADD CONSTRAINT the checks stay inside the table.
+        if (!DialectInfo(D).AddConstraint)
             for (const TQBField &f : t.Fields)
                 if (IsCheck(f))
                     constraints << QStringLiteral("    CONSTRAINT ") + Q(t.Name + QStringLiteral("_CHK_") + f.Name)
@@ -171,7 +161,7 @@ private:
                          + Q(f.Name) + QStringLiteral(");\n");
             }
         }
-        if (D != sdSQLite)
+        if (DialectInfo(D).AddConstraint)
             for (const TQBField &f : t.Fields)
                 if (IsCheck(f))
                     S += QStringLiteral("ALTER TABLE ") + tn + QStringLiteral(" ADD CONSTRAINT ")

@@ -179,42 +179,30 @@ QString TQBStatementGenerator::GenerateInsert(int id) const
     const QString sep = QStringLiteral(",\n    ");
     const TQBSelectOptions &o = M.Options;
     const bool ret = o.useRet && !o.retCols.isEmpty();
-    QString head = QStringLiteral("INSERT INTO ") + TableRef(*t) + QStringLiteral(" (\n    ") + Join(cols, sep)
+    const QString head = QStringLiteral("INSERT INTO ") + TableRef(*t) + QStringLiteral(" (\n    ") + Join(cols, sep)
                    + QStringLiteral("\n)");
     const QString values = QStringLiteral("\nVALUES (\n    ") + Join(vals, sep) + QStringLiteral("\n)");
+    const TBuilderForms &forms = DialectInfo(Dialect).Builder;
+    const QStringList returned = ret ? ReturnedColumns(o.retCols, *t, Dialect, !forms.ReturningStar) : QStringList();
     QString s;
-    if (ret && Dialect == sdSQLServer) {
+    switch (returned.isEmpty() ? rtNone : forms.Returning) {
+    case rtOutput: {
         QStringList out;
-        for (const QString &c : ReturnedColumns(o.retCols, *t, Dialect, false))
+        for (const QString &c : returned)
             out << QStringLiteral("INSERTED.") + c;
-        s = head + (out.isEmpty() ? QString() : QStringLiteral("\nOUTPUT ") + out.join(QStringLiteral(", "))) + values;
-    } else {
-        s = head + values;
-        if (ret) {
-            switch (Dialect) {
-            case sdFirebird:
-            case sdInterBase:
-            case sdPostgreSQL: {
-                // Firebird before 4 has no RETURNING *, so the star is spelled out there.
-                const QStringList c = ReturnedColumns(o.retCols, *t, Dialect, Dialect != sdPostgreSQL);
-                if (!c.isEmpty())
-                    s += QStringLiteral("\nRETURNING ") + c.join(QStringLiteral(", "));
-                break;
-            }
-            case sdOracle: {
-                const QStringList c = ReturnedColumns(o.retCols, *t, Dialect, true);
-                QStringList vars;
-                for (const QString &col : c)
-                    vars << QStringLiteral(":out_") + OutVariableName(col);
-                if (!c.isEmpty())
-                    s += QStringLiteral("\nRETURNING ") + c.join(QStringLiteral(", ")) + QStringLiteral(" INTO ")
-                         + vars.join(QStringLiteral(", "));
-                break;
-            }
-            default:
-                break;
-            }
-        }
+        s = head + QStringLiteral("\nOUTPUT ") + out.join(QStringLiteral(", ")) + values;
+        break;
+    }
+    case rtReturning: s = head + values + QStringLiteral("\nRETURNING ") + returned.join(QStringLiteral(", ")); break;
+    case rtReturningInto: {
+        QStringList vars;
+        for (const QString &col : returned)
+            vars << QStringLiteral(":out_") + OutVariableName(col);
+        s = head + values + QStringLiteral("\nRETURNING ") + returned.join(QStringLiteral(", ")) + QStringLiteral(" INTO ")
+            + vars.join(QStringLiteral(", "));
+        break;
+    }
+    case rtNone: s = head + values; break;
     }
     return s + QLatin1Char(';');
 }
@@ -238,19 +226,18 @@ QString TQBStatementGenerator::GenerateUpdate(int id) const
         return Tr(QStringLiteral("sql.err.no_pk_update")) + QLatin1Char('\n') + CommentedOut(s);
     s += cond;
     const TQBSelectOptions &o = M.Options;
-    if (o.useRet && !o.retCols.isEmpty()) {
-        if (Dialect == sdFirebird || Dialect == sdInterBase || Dialect == sdPostgreSQL) {
-            const QStringList c = ReturnedColumns(o.retCols, *t, Dialect, Dialect != sdPostgreSQL);
-            if (!c.isEmpty())
-                s += QStringLiteral("\nRETURNING ") + c.join(QStringLiteral(", "));
-        } else if (Dialect == sdSQLServer) {
-            QStringList out;
-            for (const QString &c : ReturnedColumns(o.retCols, *t, Dialect, false))
-                out << QStringLiteral("INSERTED.") + c;
-            if (!out.isEmpty())
-                s.insert(s.indexOf(QStringLiteral("\nWHERE")), QStringLiteral("\nOUTPUT ") + out.join(QStringLiteral(", ")));
-        }
+    const TBuilderForms &forms = DialectInfo(Dialect).Builder;
+    const QStringList returned =
+        o.useRet && !o.retCols.isEmpty() ? ReturnedColumns(o.retCols, *t, Dialect, !forms.ReturningStar) : QStringList();
+    if (!returned.isEmpty() && forms.Returning == rtReturning)
+        s += QStringLiteral("\nRETURNING ") + returned.join(QStringLiteral(", "));
+    if (!returned.isEmpty() && forms.Returning == rtOutput) {
+        QStringList out;
+        for (const QString &c : returned)
+            out << QStringLiteral("INSERTED.") + c;
+        s.insert(s.indexOf(QStringLiteral("\nWHERE")), QStringLiteral("\nOUTPUT ") + out.join(QStringLiteral(", ")));
     }
+    // An UPDATE's RETURNING ... INTO needs variables of a block: none is written for it.
     return s + QLatin1Char(';');
 }
 
@@ -443,45 +430,10 @@ QString TQBStatementGenerator::GenerateCreateTempTable(int id) const
         cols << QStringLiteral("    ") + Q(f.Name) + QStringLiteral("  ") + f.Type
                     + (f.PrimaryKey ? QStringLiteral("  NOT NULL") : QString());
     const QString body = cols.join(QStringLiteral(",\n    "));
-    QString head, name, close;
-    switch (Dialect) {
-    case sdFirebird:
-    case sdInterBase:
-        // The table stays in the catalogue after the session: RECREATE lets the statement run again.
-        head = QStringLiteral("-- Firebird: global temporary tables\n")
-               + (Dialect == sdFirebird ? QStringLiteral("RECREATE") : QStringLiteral("CREATE"))
-               + QStringLiteral(" GLOBAL TEMPORARY TABLE ");
-        name = Q(t->Name + QStringLiteral("_TMP"));
-        close = QStringLiteral("\n) ON COMMIT DELETE ROWS;");
-        break;
-    case sdMySQL:
-        head = QStringLiteral("CREATE TEMPORARY TABLE ");
-        name = Q(t->Name + QStringLiteral("_tmp"));
-        close = QStringLiteral("\n);");
-        break;
-    case sdSQLServer:
-        // A # name is one token: quoting it would make an ordinary table.
-        head = QStringLiteral("CREATE TABLE #");
-        name = t->Name;
-        close = QStringLiteral("\n);");
-        break;
-    case sdPostgreSQL:
-        head = QStringLiteral("CREATE TEMP TABLE ");
-        name = Q(t->Name + QStringLiteral("_tmp"));
-        close = QStringLiteral("\n) ON COMMIT DROP;");
-        break;
-    case sdOracle:
-        head = QStringLiteral("CREATE GLOBAL TEMPORARY TABLE ");
-        name = Q(t->Name + QStringLiteral("_TMP"));
-        close = QStringLiteral("\n)\nON COMMIT PRESERVE ROWS;");
-        break;
-    default:
-        head = QStringLiteral("CREATE TEMP TABLE ");
-        name = Q(t->Name + QStringLiteral("_tmp"));
-        close = QStringLiteral("\n);");
-        break;
-    }
-    return head + name + QStringLiteral(" (\n") + body + close;
+    const TTempTableForm &form = DialectInfo(Dialect).Builder.TempTable;
+    const QString name = t->Name + QLatin1String(form.Suffix);
+    return QLatin1String(form.Head) + (form.QuotedName ? Q(name) : name) + QStringLiteral(" (\n") + body
+           + QLatin1String(form.Close);
 }
 
 QString TQBStatementGenerator::GenerateTruncate(int id) const
@@ -489,8 +441,8 @@ QString TQBStatementGenerator::GenerateTruncate(int id) const
     const TQBTable *t = FindTargetTable(id);
     if (!t)
         return Tr(QStringLiteral("sql.err.no_table_truncate"));
-    const bool del = Dialect == sdFirebird || Dialect == sdInterBase || Dialect == sdSQLite;
-    return (del ? QStringLiteral("DELETE FROM ") : QStringLiteral("TRUNCATE TABLE ")) + TableRef(*t) + QLatin1Char(';');
+    return (DialectInfo(Dialect).TruncateTable ? QStringLiteral("TRUNCATE TABLE ") : QStringLiteral("DELETE FROM ")) + TableRef(*t)
+           + QLatin1Char(';');
 }
 
 QString TQBStatementGenerator::GeneratePivot(int id, const TQBAsk &ask) const

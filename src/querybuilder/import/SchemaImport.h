@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/SQLDialect.h"
+#include "platform/catalog/CatalogLookups.h"
 #include "querybuilder/QBRecords.h"
 
 #include <QObject>
@@ -43,12 +44,6 @@ struct TSchemaImportCallbacks {
     std::function<void(int current, int total, const QString &table)> Progress;
     std::function<bool()> Cancelled;
 };
-
-// The statements of one dialect, with "{S}" where the schema goes ("?" when one is given,
-// the dialect's every-schema expression otherwise); empty for sdStandard, read through
-// the driver table by table.
-enum class TImportQuery { Tables, Columns, PrimaryKeys, ForeignKeys };
-QString ImportCatalogSQL(TSQLDialect dialect, TImportQuery query, bool withSchema);
 
 // Reads on the calling thread; conn must be open there. An empty schema reads every schema
 // the connection's own catalogue lists (the current database on MySQL).

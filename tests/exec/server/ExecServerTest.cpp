@@ -521,6 +521,48 @@ TEST_P(ExecServer, EditApplyAndRollback)
     EXPECT_FALSE(Session.Model()->NotEditableReason().isEmpty());
 }
 
+// A table named with its database takes that database's keys, not those of a
+// same-named table in the current one.
+TEST_P(ExecServer, KeysOfATableInAnotherDatabase)
+{
+    if (E->Dialect != sdMySQL)
+        GTEST_SKIP() << "the other schema is a database of its own on MySQL alone";
+    const QString other = QStringLiteral("qv_exec_db_") + Suffix;
+    QSqlQuery q(Conn.Database());
+    q.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + other);
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE DATABASE ") + other)) << q.lastError().text().toStdString();
+    Exec("CREATE TABLE qv_exec_wide (a INTEGER NOT NULL, b INTEGER NOT NULL, c INTEGER NOT NULL, UNIQUE (a))");
+    for (const char *create : {"CREATE TABLE %1.qv_exec_wide (a INTEGER, b INTEGER NOT NULL, c INTEGER, UNIQUE (b))",
+                               "CREATE TABLE %1.qv_exec_types (a INTEGER, b INTEGER NOT NULL, c INTEGER, PRIMARY KEY (c, b))"})
+        ASSERT_TRUE(q.exec(T(QString::fromLatin1(create).arg(other)))) << q.lastError().text().toStdString();
+    const struct {
+        const char *Table;
+        const char *Kind;
+        QStringList Columns;
+    } cases[] = {{"qv_exec_wide", "unique key", {QStringLiteral("b")}},
+                 {"qv_exec_types", "primary key", {QStringLiteral("c"), QStringLiteral("b")}}};
+    for (const auto &c : cases) {
+        ASSERT_TRUE(Run(QStringLiteral("SELECT a, b, c FROM %1.%2").arg(other, QLatin1String(c.Table))));
+        EXPECT_EQ(Session.Model()->Key().KindText, QLatin1String(c.Kind)) << c.Table;
+        EXPECT_EQ(Session.Model()->Key().ColumnNames, c.Columns) << c.Table;
+    }
+    q.exec(QStringLiteral("DROP DATABASE ") + other);
+}
+
+// A deactivated unique index keeps nothing unique, so it is no key for edits.
+TEST_P(ExecServer, AnInactiveUniqueIndexIsNoKey)
+{
+    if (E->Dialect != sdFirebird)
+        GTEST_SKIP() << "Firebird alone deactivates an index";
+    Exec("CREATE TABLE qv_exec_wide (a INTEGER NOT NULL, b INTEGER NOT NULL)");
+    Exec("CREATE UNIQUE INDEX qv_exec_wide_a ON qv_exec_wide (a)");
+    Exec("CREATE UNIQUE INDEX qv_exec_wide_b ON qv_exec_wide (b)");
+    Exec("ALTER INDEX qv_exec_wide_a INACTIVE");
+    ASSERT_TRUE(Run(QStringLiteral("SELECT a, b FROM qv_exec_wide")));
+    EXPECT_EQ(Session.Model()->Key().KindText, QStringLiteral("unique key"));
+    EXPECT_EQ(Session.Model()->Key().ColumnNames, QStringList{QStringLiteral("B")});
+}
+
 TEST_P(ExecServer, ScriptWithFailureGoesOn)
 {
     const QStringList stmts = SplitScript(T(QStringLiteral(
