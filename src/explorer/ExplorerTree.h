@@ -378,6 +378,11 @@ private:
     void PositionSearchBox();
     void SearchChange();
     void SlotAfterConnect(TDBConnection *conn);
+    // A slot's link the server closed is opened again off the window's thread.
+    void WatchSlotLink(TDBConnection *conn);
+    // True when conn's link takes a statement now; else then runs once the link the
+    // server closed is open again, behind the requests already waiting for it.
+    bool LinkUpOrQueue(TDBConnection *conn, std::function<void()> then);
     // The server had closed conn's link and it was opened again (or could not be): told in the editor's log.
     void SlotLinkRenewed(TDBConnection *conn, bool lostTransaction, const QString &error);
     void AddSlotNode(const TConnectionSlot &slot);
@@ -410,6 +415,7 @@ private:
     QString FSearchHint;
     int FNextGroupId = 0;
     bool FConnectingDefinition = false; // ConnectDefinition is reaching its server
+    std::map<TDBConnection *, std::vector<std::function<void()>>> FLinkWaiters;
 };
 
 } // namespace qv

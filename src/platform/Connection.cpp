@@ -4,9 +4,14 @@
 #include "platform/SQLDialectInfo.h"
 
 #include <QFileInfo>
-#include <algorithm>
+#include <QFutureWatcher>
+#include <QPointer>
 #include <QSqlError>
 #include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <mutex>
+#include <utility>
 
 namespace qv {
 
@@ -15,6 +20,12 @@ QString QtDriverForDriverID(const QString &driverId)
     bool known = false;
     const TSQLDialect d = DialectOfDriverId(driverId, &known);
     return known ? QString::fromLatin1(DialectInfo(d).QtDriver) : QString();
+}
+
+bool OpensThroughOdbc(const QString &driverId)
+{
+    // The driver of an engine unknown, which SQL Server's driver ids share.
+    return QtDriverForDriverID(driverId) == QLatin1String(DialectInfo(sdStandard).QtDriver);
 }
 
 TSQLDialect DialectFromDriverID(const QString &driverId, const QString &database)
@@ -29,8 +40,44 @@ TSQLDialect DialectFromDriverID(const QString &driverId, const QString &database
     return sdStandard;
 }
 
-TDBConnection::TDBConnection(QObject *parent)
-    : QObject(parent), FQtName(QStringLiteral("qvconn_") + QUuid::createUuid().toString(QUuid::Id128))
+namespace {
+
+QString NewQtName()
+{
+    return QStringLiteral("qvconn_") + QUuid::createUuid().toString(QUuid::Id128);
+}
+
+// How long a renewal off the window's thread waits for a server that does not
+// answer, where the connection names no limit of its own.
+constexpr int RenewLoginTimeoutS = 15;
+
+// Opens the closed link again; the reason when it did not open.
+QString Reopen(QSqlDatabase &db)
+{
+    db.close();
+    if (!db.open()) {
+        const QString error = db.lastError().text().trimmed();
+        return error.isEmpty() ? QStringLiteral("The connection could not be opened") : error;
+    }
+    if (DialectOfQtDriver(db.driverName()) == sdMySQL && !RefuseLocalInfile(db)) {
+        db.close();
+        return QStringLiteral("The MySQL client library does not let local file requests of the server be refused");
+    }
+    return QString();
+}
+
+} // namespace
+
+// A renewal under way: the worker holds the only copy of the link until Done.
+struct TDBConnection::TRenewal {
+    QSqlDatabase Db; // handed to the worker, which lets go of it before Done
+    std::mutex Mutex;
+    bool Done = false;
+    QString Abandoned; // the link's name, once its connection let go of it
+    QPointer<QFutureWatcher<QString>> Watcher;
+};
+
+TDBConnection::TDBConnection(QObject *parent) : QObject(parent), FQtName(NewQtName())
 {
 }
 
@@ -125,9 +172,10 @@ bool InList(const char *const (&list)[N], const QString &name, Qt::CaseSensitivi
 QStringList PqKeywords()
 {
     static const QStringList keywords = [] {
-        if (!PqFunction("PQconndefaults") && QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
+        const QString driver = QString::fromLatin1(DialectInfo(sdPostgreSQL).QtDriver);
+        if (!PqFunction("PQconndefaults") && QSqlDatabase::isDriverAvailable(driver)) {
             const QString probe = QStringLiteral("qv_pq_keywords");
-            QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), probe);
+            QSqlDatabase::addDatabase(driver, probe);
             QSqlDatabase::removeDatabase(probe);
         }
         return ReadPqKeywords();
@@ -187,17 +235,18 @@ bool DriverTakesParam(const QString &driverId, const QString &key)
     if (IsOwnConnectionParam(key))
         return true;
     const QString qtDriver = QtDriverForDriverID(driverId);
-    if (qtDriver == QLatin1String("QPSQL")) {
+    const TSQLDialect driver = DialectOfQtDriver(qtDriver);
+    if (driver == sdPostgreSQL) {
         const QStringList pq = PqKeywords();
         return pq.isEmpty() || pq.contains(key); // without libpq the client library says no itself
     }
-    if (qtDriver == QLatin1String("QMYSQL"))
+    if (driver == sdMySQL)
         return InList(MySqlOptions, key, Qt::CaseSensitive);
-    if (qtDriver == QLatin1String("QIBASE"))
+    if (driver == sdFirebird)
         return InList(IbaseOptions, key, Qt::CaseSensitive);
-    if (qtDriver == QLatin1String("QSQLITE"))
+    if (driver == sdSQLite)
         return InList(SqliteOptions, key, Qt::CaseSensitive);
-    if (qtDriver == QLatin1String("QODBC"))
+    if (OpensThroughOdbc(driverId))
         return InList(OdbcOptions, key, Qt::CaseSensitive);
     return false;
 }
@@ -224,7 +273,7 @@ QString TDBConnection::DriverConnectOptions() const
     const TSQLDialect dialect = DialectOfDriverId(id);
     QStringList opts;
     const QString charset = Param(QStringLiteral("CharacterSet"));
-    if (QtDriverForDriverID(id) == QLatin1String("QIBASE")) {
+    if (DialectOfQtDriver(QtDriverForDriverID(id)) == sdFirebird) {
         if (!charset.isEmpty())
             opts << QStringLiteral("ISC_DPB_LC_CTYPE=") + charset;
     } else if (dialect == sdMySQL) {
@@ -261,7 +310,7 @@ QString TDBConnection::DriverDatabaseName() const
     const QString id = DriverID();
     const bool sqlServer = DialectOfDriverId(id) == sdSQLServer;
     const QString database = Param(QStringLiteral("Database"));
-    if (QtDriverForDriverID(id) == QLatin1String("QODBC")) {
+    if (OpensThroughOdbc(id)) {
         QStringList parts;
         const QString advanced = Param(QStringLiteral("ODBCAdvanced"));
         if (!advanced.isEmpty())
@@ -292,7 +341,7 @@ bool TDBConnection::Open(QString *error)
     const QString qtDriver = QtDriverForDriverID(DriverID());
     if (qtDriver.isEmpty())
         return fail(QStringLiteral("Unknown driver id \"%1\"").arg(DriverID()));
-    if (qtDriver == QLatin1String("QOCI") && !QSqlDatabase::isDriverAvailable(qtDriver))
+    if (DialectOfQtDriver(qtDriver) == sdOracle && !QSqlDatabase::isDriverAvailable(qtDriver))
         return fail(QStringLiteral("Oracle connections are not available: the Oracle client driver is not installed on this system"));
     if (!QSqlDatabase::isDriverAvailable(qtDriver))
         return fail(QStringLiteral("The database driver %1 for \"%2\" is not installed").arg(qtDriver, DriverID()));
@@ -306,7 +355,7 @@ bool TDBConnection::Open(QString *error)
             return fail(refused);
         }
         const QString server = Param(QStringLiteral("Server"));
-        const bool odbc = qtDriver == QLatin1String("QODBC");
+        const bool odbc = OpensThroughOdbc(DriverID());
         if (!server.isEmpty() && !odbc)
             db.setHostName(server);
         const int port = Param(QStringLiteral("Port")).toInt();
@@ -326,7 +375,7 @@ bool TDBConnection::Open(QString *error)
         }
         // A server may answer any query with a request for a file of this machine
         // (LOAD DATA LOCAL INFILE): the client never sends one.
-        if (qtDriver == QLatin1String("QMYSQL") && !RefuseLocalInfile(db)) {
+        if (DialectOfQtDriver(qtDriver) == sdMySQL && !RefuseLocalInfile(db)) {
             db.close();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(FQtName);
@@ -339,6 +388,11 @@ bool TDBConnection::Open(QString *error)
 
 void TDBConnection::Close()
 {
+    if (FRenewal) {
+        AbandonRenewal();
+        emit AfterDisconnect();
+        return;
+    }
     if (!QSqlDatabase::contains(FQtName))
         return;
     {
@@ -357,35 +411,98 @@ void TDBConnection::Close()
 
 bool TDBConnection::Connected() const
 {
+    if (FRenewal)
+        return false;
     return QSqlDatabase::contains(FQtName) && QSqlDatabase::database(FQtName, false).isOpen();
 }
 
 QSqlDatabase TDBConnection::Database() const
 {
-    if (!QSqlDatabase::contains(FQtName))
+    // The worker opening the link again is the only one to touch it.
+    if (FRenewal || !QSqlDatabase::contains(FQtName))
         return QSqlDatabase();
     QSqlDatabase db = QSqlDatabase::database(FQtName, false);
-    if (RenewLink && db.isOpen() && NativeLinkGone(db))
-        const_cast<TDBConnection *>(this)->Renew(db);
+    if (RenewLink && db.isOpen() && NativeLinkGone(db)) {
+        auto *self = const_cast<TDBConnection *>(this);
+        if (RenewOffThread) {
+            self->StartRenewal(db);
+            return QSqlDatabase();
+        }
+        self->Renew(db);
+    }
     return db;
+}
+
+void TDBConnection::StartRenewal(QSqlDatabase db)
+{
+    // Read before the close: afterwards the client library no longer knows.
+    const bool inTx = NativeTransactionState(db) == TNativeTxState::InTransaction;
+    // A server that takes the connection and then says nothing must not keep the renewal for good.
+    if (!HasParam(QStringLiteral("LoginTimeout"))) {
+        TDBConnection limited;
+        limited.Params = Params;
+        limited.SetParam(QStringLiteral("LoginTimeout"), QString::number(RenewLoginTimeoutS));
+        db.setConnectOptions(limited.DriverConnectOptions());
+    }
+    auto renewal = std::make_shared<TRenewal>();
+    renewal->Db = db;
+    db = QSqlDatabase();
+    auto *watcher = new QFutureWatcher<QString>(this);
+    renewal->Watcher = watcher;
+    FRenewal = renewal;
+    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, renewal, inTx] {
+        watcher->deleteLater();
+        if (FRenewal != renewal)
+            return;
+        FRenewal.reset();
+        emit LinkRenewed(inTx, watcher->result());
+    });
+    // The task holds no copy of the link itself: the worker's is gone before the owner may take it back.
+    watcher->setFuture(QtConcurrent::run([renewal] {
+        QString error;
+        {
+            QSqlDatabase db = std::exchange(renewal->Db, QSqlDatabase());
+            // The same Qt connection opens again, so copies of it held elsewhere stay good.
+            error = Reopen(db);
+        }
+        QString abandoned;
+        {
+            std::lock_guard<std::mutex> lock(renewal->Mutex);
+            renewal->Done = true;
+            abandoned = renewal->Abandoned;
+        }
+        if (!abandoned.isEmpty())
+            QSqlDatabase::removeDatabase(abandoned);
+        return error;
+    }));
+}
+
+void TDBConnection::AbandonRenewal()
+{
+    const std::shared_ptr<TRenewal> renewal = std::move(FRenewal);
+    if (renewal->Watcher)
+        renewal->Watcher->deleteLater();
+    bool done = false;
+    {
+        std::lock_guard<std::mutex> lock(renewal->Mutex);
+        done = renewal->Done;
+        if (!done)
+            renewal->Abandoned = FQtName;
+    }
+    if (done) {
+        QSqlDatabase::removeDatabase(FQtName);
+        return;
+    }
+    // The worker removes the old name when it is done; the next Open takes a new one.
+    FQtName = NewQtName();
 }
 
 void TDBConnection::Renew(QSqlDatabase &db)
 {
     // Read before the close: afterwards the client library no longer knows.
     const bool inTx = NativeTransactionState(db) == TNativeTxState::InTransaction;
-    db.close();
     // The same Qt connection opens again, so copies of it held elsewhere stay good.
-    QString error;
-    if (!db.open()) {
-        error = db.lastError().text().trimmed();
-        if (error.isEmpty())
-            error = QStringLiteral("The connection could not be opened");
-    } else if (db.driverName() == QLatin1String("QMYSQL") && !RefuseLocalInfile(db)) {
-        db.close();
-        error = QStringLiteral("The MySQL client library does not let local file requests of the server be refused");
-    }
-    emit LinkRenewed(inTx, error);
+    emit LinkRenewed(inTx, Reopen(db));
 }
 
 } // namespace qv

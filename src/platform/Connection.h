@@ -8,12 +8,14 @@
 #include <QObject>
 #include <QSqlDatabase>
 #include <QStringList>
+#include <memory>
 
 namespace qv {
 
-// The Qt driver for a driver id (FB, IB -> QIBASE; MySQL -> QMYSQL; PG -> QPSQL;
-// SQLite -> QSQLITE; MSSQL, ODBC -> QODBC; Ora -> QOCI); empty when unknown.
+// The Qt driver for a driver id, as the dialect's record names it; empty when unknown.
 QString QtDriverForDriverID(const QString &driverId);
+// True for a driver id that opens through the ODBC driver (SQL Server's and an engine unknown's).
+bool OpensThroughOdbc(const QString &driverId);
 
 // Dialect from the stored driver id, else from the database file's extension.
 TSQLDialect DialectFromDriverID(const QString &driverId, const QString &database = QString());
@@ -64,6 +66,12 @@ public:
     // Off for connections whose owner looks at the link itself (and must let go
     // of its handles before the connection opens again).
     bool RenewLink = true;
+    // For connections used on the window's thread: a link found gone is opened
+    // again on a worker, so a server that is slow to answer holds no one. Until
+    // it is back, Connected() is false and Database() hands out no link (what
+    // asks meanwhile is refused); LinkRenewed tells when it is done.
+    bool RenewOffThread = false;
+    bool Renewing() const { return FRenewal != nullptr; }
     // Unique Qt connection name of this object.
     QString QtConnectionName() const { return FQtName; }
 
@@ -76,8 +84,13 @@ signals:
     void LinkRenewed(bool lostTransaction, const QString &error);
 
 private:
+    struct TRenewal;
     void Renew(QSqlDatabase &db);
+    void StartRenewal(QSqlDatabase db);
+    // Lets go of a renewal still under way: its worker removes the link when done.
+    void AbandonRenewal();
     QString FQtName;
+    std::shared_ptr<TRenewal> FRenewal;
 };
 
 } // namespace qv

@@ -2,6 +2,7 @@
 // ports, the host key read from the client's output, the exact restore of the
 // connection's parameters, and the settings dialog's storing rules.
 #include "ExplorerFixtures.h"
+#include "StallMeter.h"
 #include "TestSupport.h"
 
 #include "explorer/ExplorerTree.h"
@@ -11,7 +12,10 @@
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
+#include <QTest>
 #include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
@@ -93,7 +97,7 @@ TEST(SshTunnel, UnknownHostKeyFingerprintIsReadFromTheClientsOutput)
 }
 
 // A tunnel as StartSSHTunnel leaves it, with a stand-in child process.
-static void FakeRunningTunnel(TConnectionSlot &slot, int localPort)
+static void FakeRunningTunnel(TConnectionSlot &slot, int localPort, const QString &script = QStringLiteral("exec sleep 30"))
 {
     slot.OriginalServer = slot.Connection->HasParam("Server") ? std::optional<QString>(slot.Connection->Param("Server")) : std::nullopt;
     slot.OriginalPort = slot.Connection->HasParam("Port") ? std::optional<QString>(slot.Connection->Param("Port")) : std::nullopt;
@@ -103,7 +107,7 @@ static void FakeRunningTunnel(TConnectionSlot &slot, int localPort)
     slot.Connection->SetParam(QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
     slot.Connection->SetParam(QStringLiteral("Port"), QString::number(localPort));
     slot.TunnelProcess = new QProcess;
-    slot.TunnelProcess->start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    slot.TunnelProcess->start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
     ASSERT_TRUE(slot.TunnelProcess->waitForStarted());
 }
 
@@ -126,12 +130,40 @@ TEST(SshTunnel, StopEndsTheClientAndRestoresTheParametersExactly)
         QPointer<QProcess> proc = slot.TunnelProcess;
         StopTunnel(slot);
         EXPECT_EQ(conn.Params, params);
-        EXPECT_TRUE(proc.isNull());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return proc.isNull(); })); // freed once the client has ended
         EXPECT_EQ(slot.TunnelProcess, nullptr);
         EXPECT_EQ(slot.LocalPort, 0);
         EXPECT_FALSE(slot.TunnelRewroteParams);
         StopTunnel(slot); // a second stop is a no-op
         EXPECT_EQ(conn.Params, params);
+    }
+}
+
+// Stop returns at once; the client ends meanwhile, killed when it ignores the request,
+// and is reaped and freed.
+TEST(SshTunnel, StopReturnsAtOnceAndTheClientEndsMeanwhile)
+{
+    const QString scripts[] = {QStringLiteral("exec sleep 30"), QStringLiteral("trap '' TERM; exec sleep 30")};
+    for (const QString &script : scripts) {
+        SCOPED_TRACE(script.toStdString());
+        TDBConnection conn;
+        conn.Params = {"DriverID=PG", "Server=db"};
+        TConnectionSlot slot;
+        slot.Connection = &conn;
+        FakeRunningTunnel(slot, 40124, script);
+        QTest::qWait(100); // the shell has set its trap
+        QPointer<QProcess> proc = slot.TunnelProcess;
+        const qint64 pid = proc->processId();
+        qvtest::TStallMeter stall;
+        QElapsedTimer clock;
+        clock.start();
+        StopTunnel(slot);
+        EXPECT_LT(clock.elapsed(), qvtest::StallLimitMs);
+        EXPECT_EQ(slot.TunnelProcess, nullptr);
+        EXPECT_EQ(conn.Params, (QStringList{"DriverID=PG", "Server=db"}));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return proc.isNull(); }, 10000));
+        EXPECT_NE(::kill(pid_t(pid), 0), 0); // ended and reaped
+        EXPECT_LT(stall.WorstMs(), qvtest::StallLimitMs);
     }
 }
 

@@ -187,6 +187,7 @@ TEST_F(WizardFixture, ConnectWritesTheFileAndRegistersTheSlot)
     w.EditFolder->setText(db);
     w.MemoExtraParams->setPlainText(QStringLiteral("Password=s3cret"));
     QTest::mouseClick(w.ButtonTest, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.ButtonTest->isEnabled(); })); // the answer comes from a worker
     EXPECT_FALSE(w.StatusIsError()) << w.LabelStatus->text().toStdString();
     EXPECT_EQ(w.LabelStatus->text(), Tr(QStringLiteral("wiz.w_ok_test")));
     EXPECT_TRUE(Tree.Slots.empty());
@@ -401,6 +402,32 @@ TEST_F(WizardFixture, TestOnAMissingSqliteFileCreatesNothingAndConnectAsksFirst)
     QCoreApplication::processEvents();
 }
 
+// Test returns before the server answers: a second press meanwhile is refused, and a
+// wizard closed before the answer is left alone by it.
+TEST_F(WizardFixture, TestAnswersLaterOnceAndAClosedWizardIsLeftAlone)
+{
+    const QString db = CreateSqliteFixture(ScratchDir() + QStringLiteral("/wiz_later.db"));
+    for (const bool closeFirst : {false, true}) {
+        SCOPED_TRACE(closeFirst ? "closed meanwhile" : "left open");
+        auto w = std::make_unique<TNewConnectionWizard>(&Tree);
+        w->SelectPage(1, 0);
+        w->EditFolder->setText(db);
+        w->TestClick();
+        EXPECT_EQ(w->LabelStatus->text(), Tr(QStringLiteral("wiz.w_testing")));
+        EXPECT_FALSE(w->ButtonTest->isEnabled());
+        w->TestClick(); // refused: the first is still waiting
+        if (closeFirst) {
+            w.reset();
+            QThreadPool::globalInstance()->waitForDone();
+            QCoreApplication::processEvents();
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->ButtonTest->isEnabled(); }));
+        EXPECT_EQ(w->LabelStatus->text(), Tr(QStringLiteral("wiz.w_ok_test")));
+        EXPECT_TRUE(w->ButtonConnect->isEnabled());
+    }
+}
+
 TEST_F(WizardFixture, ALongDriverErrorWrapsAndIsShownWhole)
 {
     TNewConnectionWizard w(&Tree);
@@ -414,6 +441,7 @@ TEST_F(WizardFixture, ALongDriverErrorWrapsAndIsShownWhole)
     w.EditPort->setText(QStringLiteral("1"));
     w.EditDatabase->setText(QString(300, QLatin1Char('d')) + QStringLiteral(".fdb"));
     w.TestClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.ButtonTest->isEnabled(); }, 30000));
     ASSERT_TRUE(w.StatusIsError());
     const QString shown = w.LabelStatus->text();
     EXPECT_GT(w.LabelStatus->fontMetrics().horizontalAdvance(shown), w.LabelStatus->width()) << "the test needs a long error";

@@ -148,6 +148,9 @@ void TSQLExecEditorLink::DropSession(int tabId, const QString &why)
     if (it == FTabs.end() || !it->second.Sql)
         return;
     TSQLSession *sql = it->second.Sql.release();
+    // A closing session runs nothing more on its thread: the result read there gives its cursor back first.
+    if (it->second.Result && it->second.Result->ResultSql() == sql)
+        it->second.Result->CloseCursor();
     if (!why.isEmpty() && sql->InTransaction())
         FEditor->LogMessage(why + QStringLiteral(": the tab's open transaction was rolled back."), true);
     // Closing may wait on the server: the session goes away once its thread is done.

@@ -154,7 +154,8 @@ std::shared_ptr<TResultCursor> OpenPg(QSqlDatabase db, const TSQLExecRequest &re
                             InlineParameters(db, req, req.Statement);
     auto fail = [&](const QSqlError &e) {
         out.Error = DriverErrorText(db, e);
-        if (own)
+        // A link given up meanwhile (a cancel the server did not answer) has no transaction left.
+        if (own && db.isOpen())
             QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         return nullptr;
     };

@@ -54,6 +54,9 @@ public:
     // Runs fn on the current result's session and blocks until it is done; false
     // with the reason when there is no such session or it could not connect.
     bool RunOnSession(const std::function<void(QSqlDatabase db)> &fn, QString *error);
+    // Gives the result's cursor back on its session and stops reading on; the rows
+    // shown stay. Called before that session closes, so the cursor goes on its thread.
+    void CloseCursor();
 
     // The current result; replaced (the old one deleted later) by every run.
     TResultModel *Model() const { return FModel; }
@@ -108,7 +111,6 @@ private:
     void FinishReading(const TRunAnswer &answer);
     void FinishBlock(const TSQLExecOutcome &out);
     void ShowClientBlock(qint64 offset);
-    void CloseCursor();
 
     QPointer<TSQLSession> FResultSql;
     int FPending = 0;

@@ -63,20 +63,29 @@ bool OpenWithLocalSQLKeys(TDBConnection &conn, const QStringList &params, QStrin
     return true;
 }
 
+namespace {
+
+QString ProbeOpen(const QStringList &params)
+{
+    TDBConnection probe;
+    probe.Params = params;
+    QString e;
+    if (!probe.Open(&e))
+        return e.isEmpty() ? QStringLiteral("Connection failed") : e;
+    probe.Close();
+    return QString();
+}
+
+} // namespace
+
+// Waits in place for the callers that return the opened connection (the wizard's Connect,
+// a definition opened from the tree, a project reopened); the wizard's Test uses ProbeOpenAsync.
 bool ProbeOpenOffThread(QWidget *busy, const QStringList &params, QString *error)
 {
     QFutureWatcher<QString> watcher;
     QEventLoop loop;
     QObject::connect(&watcher, &QFutureWatcher<QString>::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(QtConcurrent::run([params]() -> QString {
-        TDBConnection probe;
-        probe.Params = params;
-        QString e;
-        if (!probe.Open(&e))
-            return e.isEmpty() ? QStringLiteral("Connection failed") : e;
-        probe.Close();
-        return QString();
-    }));
+    watcher.setFuture(QtConcurrent::run([params] { return ProbeOpen(params); }));
     const bool wasEnabled = busy && busy->isEnabled();
     if (busy)
         busy->setEnabled(false);
@@ -88,6 +97,19 @@ bool ProbeOpenOffThread(QWidget *busy, const QStringList &params, QString *error
     if (error)
         *error = e;
     return e.isEmpty();
+}
+
+void ProbeOpenAsync(QObject *context, const QStringList &params, std::function<void(const QString &error)> done)
+{
+    // The watcher belongs to the context: if that goes first, the answer is dropped and the
+    // worker, holding its own copy of the parameters, ends on its own.
+    auto *watcher = new QFutureWatcher<QString>(context);
+    QObject::connect(watcher, &QFutureWatcher<QString>::finished, watcher, [watcher, done = std::move(done)] {
+        watcher->deleteLater();
+        if (done)
+            done(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run([params] { return ProbeOpen(params); }));
 }
 
 std::unique_ptr<TDBConnection> LoadFdcFile(const QString &path, QString *error, const TOpenProbe &probe)

@@ -3,6 +3,7 @@
 // and its readers, which turn a definition into a connection.
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -48,6 +49,9 @@ using TOpenProbe = std::function<bool(const QStringList &params, QString *error)
 // Opens and closes a copy of the connection on a worker thread while busy takes
 // no input and the window keeps painting; false with the driver's message.
 bool ProbeOpenOffThread(QWidget *busy, const QStringList &params, QString *error);
+// The same probe without waiting: done gets the driver's message (empty when it opened)
+// on the context's thread once the worker ends, and is dropped when the context is gone.
+void ProbeOpenAsync(QObject *context, const QStringList &params, std::function<void(const QString &error)> done);
 
 // Reads the first section of a .fdc file and opens it; null with the reason.
 std::unique_ptr<TDBConnection> LoadFdcFile(const QString &path, QString *error, const TOpenProbe &probe = {});

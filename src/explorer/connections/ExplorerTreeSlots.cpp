@@ -139,7 +139,7 @@ int TPalvenor::AddConnection(TDBConnection *conn, TExplorerEditorLink *editor, c
     }
     slot.ActiveBuilderTabId = slot.BuilderTabId;
     slot.AfterConnectHook = connect(conn, &TDBConnection::AfterConnect, this, [this, conn] { SlotAfterConnect(conn); });
-    connect(conn, &TDBConnection::LinkRenewed, this, [this, conn](bool tx, const QString &e) { SlotLinkRenewed(conn, tx, e); });
+    WatchSlotLink(conn);
     Slots.push_back(slot);
     AddSlotNode(Slots.back());
     SetActiveSlot(i);
@@ -183,8 +183,36 @@ void TPalvenor::SetAutoDetectDialect(bool value)
         ActiveSlot()->Dialect = DetectDialect(ActiveSlot()->Connection);
 }
 
+// The tree and the windows it feeds use a slot's connection on the window's
+// thread: a link the server closed is opened again on a worker.
+void TPalvenor::WatchSlotLink(TDBConnection *conn)
+{
+    conn->RenewOffThread = true;
+    connect(conn, &TDBConnection::LinkRenewed, this, [this, conn](bool tx, const QString &e) { SlotLinkRenewed(conn, tx, e); });
+}
+
+bool TPalvenor::LinkUpOrQueue(TDBConnection *conn, std::function<void()> then)
+{
+    // Asking for the link finds one the server closed and starts its renewal.
+    if (!conn || conn->Database().isValid() || !conn->Renewing())
+        return true;
+    FLinkWaiters[conn].push_back(std::move(then));
+    return false;
+}
+
 void TPalvenor::SlotLinkRenewed(TDBConnection *conn, bool lostTransaction, const QString &error)
 {
+    // What waited for the link runs now; a link that did not open takes it along (the log says why).
+    std::vector<std::function<void()>> waiting;
+    if (const auto it = FLinkWaiters.find(conn); it != FLinkWaiters.end()) {
+        waiting = std::move(it->second);
+        FLinkWaiters.erase(it);
+    }
+    const auto runWaiting = qScopeGuard([&] {
+        if (error.isEmpty())
+            for (const auto &then : waiting)
+                then();
+    });
     QString name = conn->ConnectionName;
     for (const TConnectionSlot &s : Slots)
         if (s.Connection == conn)
@@ -328,6 +356,7 @@ void TPalvenor::StopSSHTunnel(TConnectionSlot &slot)
 void TPalvenor::ReleaseSlot(TConnectionSlot &s)
 {
     QObject::disconnect(s.AfterConnectHook);
+    FLinkWaiters.erase(s.Connection);
     if (s.Editor)
         s.Editor->RemoveGroupTabs(s.GroupId);
     if (s.Builder)
@@ -432,7 +461,15 @@ void TPalvenor::ExpandRootNodes()
 
 void TPalvenor::SendTableToBuilder(TConnectionSlot &slot, const QString &schema, const QString &table)
 {
-    if (!slot.Connection || !slot.Connection->Connected())
+    TDBConnection *conn = slot.Connection;
+    const bool up = LinkUpOrQueue(conn, [this, conn, schema, table] {
+        for (TConnectionSlot &s : Slots)
+            if (s.Connection == conn) {
+                SendTableToBuilder(s, schema, table);
+                return;
+            }
+    });
+    if (!up || !conn || !conn->Connected())
         return;
     QString error;
     const std::optional<TCatalogTableInfo> info = ReadTableInfo(*slot.Connection, schema, table, &error);

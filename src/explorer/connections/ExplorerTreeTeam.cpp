@@ -112,8 +112,7 @@ int TPalvenor::ImportTeamProfiles(const QString &fileName)
         slot.GroupId = FNextGroupId++;
         slot.Color = SlotColor(conn->DriverID(), slot.GroupId);
         slot.AfterConnectHook = connect(conn, &TDBConnection::AfterConnect, this, [this, conn] { SlotAfterConnect(conn); });
-        connect(conn, &TDBConnection::LinkRenewed, this, [this, conn](bool tx, const QString &e) { SlotLinkRenewed(conn, tx, e); });
-    connect(conn, &TDBConnection::LinkRenewed, this, [this, conn](bool tx, const QString &e) { SlotLinkRenewed(conn, tx, e); });
+        WatchSlotLink(conn);
         Slots.push_back(slot);
         setUpdatesEnabled(false);
         QTreeWidgetItem *node = AddChildNode(nullptr, Tr(QStringLiteral("team.node.prefix")) + p.Label + Tr(QStringLiteral("team.node.suffix")),

@@ -10,6 +10,7 @@
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "platform/MemTable.h"
+#include "platform/SQLDialectInfo.h"
 #include "platform/SafeFormat.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -136,34 +138,43 @@ void TNewConnectionWizard::TestClick()
 {
     if (!BeginWait())
         return;
-    const auto end = qScopeGuard([this] { EndWait(); });
+    auto end = qScopeGuard([this] { EndWait(); });
     SetStatus(Tr(QStringLiteral("wiz.w_testing")), false);
     QStringList params;
     BuildConnectionParams(params);
     if (!CheckSqliteFile(params, false))
         return;
     QString error;
-    std::unique_ptr<TDBConnection> conn = CreateConnectionFromParams(params, &error);
+    std::shared_ptr<TDBConnection> conn = CreateConnectionFromParams(params, &error);
     if (!conn) {
         SetStatus(QStringLiteral("\u2717 ") + error, true);
         return;
     }
-    TConnectionSlot temp;
-    const bool tunnel = ReadSshSettings(temp, conn.get());
-    if (tunnel && !StartTunnel(temp)) {
+    // The tunnel's slot points at conn, whose Server and Port rows it puts back on stop.
+    auto temp = std::make_shared<TConnectionSlot>();
+    const bool tunnel = ReadSshSettings(*temp, conn.get());
+    if (tunnel && !StartTunnel(*temp)) {
         SetStatus(QStringLiteral("\u2717 ") + Tr(QStringLiteral("ssh.err_tunnel_start")), true);
-        if (Explorer)
-            Explorer->StopSSHTunnel(temp);
+        StopTunnel(*temp);
         return;
     }
-    if (ProbeOpenOffThread(this, conn->Params, &error)) {
-        SetStatus(tunnel ? Fmt(Tr(QStringLiteral("wiz.w_ok_tunnel")), temp.LocalPort)
-                         : Tr(QStringLiteral("wiz.w_ok_test")), false);
-    } else {
-        SetStatus(QStringLiteral("\u2717 ") + error, true);
-    }
-    if (tunnel && Explorer)
-        Explorer->StopSSHTunnel(temp);
+    // The server is reached on a worker and the answer comes back here; Test and Connect
+    // stay off until it does. The tunnel ends then even when the wizard was closed meanwhile.
+    end.dismiss();
+    const QPointer<TNewConnectionWizard> self(this);
+    ProbeOpenAsync(QCoreApplication::instance(), conn->Params, [self, conn, temp, tunnel](const QString &e) {
+        if (self) {
+            if (e.isEmpty())
+                self->SetStatus(tunnel ? Fmt(Tr(QStringLiteral("wiz.w_ok_tunnel")), temp->LocalPort)
+                                       : Tr(QStringLiteral("wiz.w_ok_test")), false);
+            else
+                self->SetStatus(QStringLiteral("\u2717 ") + e, true);
+        }
+        if (tunnel)
+            StopTunnel(*temp);
+        if (self)
+            self->EndWait();
+    });
 }
 
 void TNewConnectionWizard::AdvancedClick()
@@ -242,7 +253,7 @@ bool TNewConnectionWizard::CheckSqliteFile(const QStringList &params, bool offer
         else if (key.compare(QLatin1String("Database"), Qt::CaseInsensitive) == 0)
             database = line.mid(eq + 1).trimmed();
     }
-    if (driver.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) != 0 || database == QLatin1String(":memory:")
+    if (DialectOfDriverId(driver) != sdSQLite || database == QLatin1String(":memory:")
         || database.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
         return true;
     if (database.isEmpty()) {

@@ -7,6 +7,7 @@
 #include "platform/SQLDialectInfo.h"
 #include "platform/SafeFormat.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -61,25 +62,28 @@ bool PortAnswers(int port)
 
 void EndProcess(QProcess *proc, bool keepPainting)
 {
-    if (proc->state() != QProcess::NotRunning && !keepPainting) {
+    if (proc->state() == QProcess::NotRunning) {
+        delete proc;
+    } else if (!keepPainting) {
+        // A destructor's stop: no event loop may run there, so the end is awaited in place.
         proc->terminate();
         if (!proc->waitForFinished(StopTimeoutMs)) {
             proc->kill();
             proc->waitForFinished(1000);
         }
-    } else if (proc->state() != QProcess::NotRunning) {
-        QEventLoop loop;
-        QObject::connect(proc, &QProcess::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(StopTimeoutMs, &loop, &QEventLoop::quit);
+        delete proc;
+    } else {
+        // The client is asked to end and left to it: killed if it still runs after
+        // StopTimeoutMs, freed once it has ended. The application owns it meanwhile, so one
+        // still ending at exit is killed and reaped with the application.
+        proc->setParent(QCoreApplication::instance());
+        QObject::connect(proc, &QProcess::finished, proc, &QObject::deleteLater);
+        QTimer::singleShot(StopTimeoutMs, proc, [proc] {
+            if (proc->state() != QProcess::NotRunning)
+                proc->kill();
+        });
         proc->terminate();
-        if (proc->state() != QProcess::NotRunning)
-            loop.exec();
-        if (proc->state() != QProcess::NotRunning) {
-            proc->kill();
-            proc->waitForFinished(1000);
-        }
     }
-    delete proc;
 }
 
 // A private file holding only the password, readable by the user alone.

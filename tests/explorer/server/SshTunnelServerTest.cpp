@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTest>
 #include <QTcpSocket>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -212,7 +213,7 @@ TEST_F(TunnelFixture, WizardConnectsToPostgresThroughTheTunnelAndStopRestoresThe
     QPointer<QProcess> client = slot.TunnelProcess;
     slot.Connection->Close();
     Tree.StopSSHTunnel(slot);
-    EXPECT_TRUE(client.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return client.isNull(); }, 10000)); // freed once the client has ended
     EXPECT_EQ(slot.Connection->Param(QStringLiteral("Server")), pg->Host);
     EXPECT_EQ(slot.Connection->Param(QStringLiteral("Port")), QString::number(pg->Port));
 

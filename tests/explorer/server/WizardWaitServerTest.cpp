@@ -3,6 +3,7 @@
 // the test lets it through.
 #include "../ExplorerFixtures.h"
 #include "GatedRelay.h"
+#include "StallMeter.h"
 #include "TestSupport.h"
 
 #include "explorer/connections/ConnectionFiles.h"
@@ -10,6 +11,7 @@
 #include "i18n/LanguageManager.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -90,7 +92,17 @@ TEST(WizardWait, ASecondPressWhileTheServerIsReachedIsRefused)
         });
         drive.start();
         QueueClick(first);
+        TStallMeter stall;
+        QElapsedTimer pressed;
+        pressed.start();
         QTest::mouseClick(first, Qt::LeftButton);
+        const qint64 pressMs = pressed.elapsed();
+        if (!c.Connect) {
+            // Test returns at once and its answer arrives later, from the worker.
+            EXPECT_LT(pressMs, StallLimitMs);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return heldAttempts >= 0 && w.ButtonTest->isEnabled(); }, 20000));
+            EXPECT_LT(stall.WorstMs(), StallLimitMs);
+        }
         QTest::qWait(50); // the queued press, should it start anything, shows now
 
         EXPECT_EQ(heldAttempts, 1);

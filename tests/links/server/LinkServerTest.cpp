@@ -2,6 +2,7 @@
 // and closing never wait on a silent server, and the program's connections
 // recover after a restart.
 #include "OwnServer.h"
+#include "StallMeter.h"
 
 #include "../../exec/SessionCases.h"
 #include "editor/exec/SQLExecScript.h"
@@ -21,7 +22,9 @@
 #include <thread>
 
 using namespace qv;
+using qvtest::StallLimitMs;
 using qvtest::TOwnServer;
+using qvtest::TStallMeter;
 
 namespace {
 
@@ -42,31 +45,6 @@ const TEngine Engines[] = {
 
 // What a job against a silent server may take after Cancel, and a close.
 constexpr qint64 LimitMs = 5000;
-
-// The longest the window's thread went without running its events: a 5 ms
-// timer on it, and the largest gap between two of its ticks.
-class TStallMeter {
-public:
-    TStallMeter()
-    {
-        FTicker.setInterval(5);
-        FTicker.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&FTicker, &QTimer::timeout, [this] {
-            FWorst = std::max(FWorst, FSince.elapsed());
-            FSince.restart();
-        });
-        FTicker.start();
-        FSince.start();
-    }
-    qint64 WorstMs() const { return std::max(FWorst, FSince.elapsed()); }
-
-private:
-    QTimer FTicker;
-    QElapsedTimer FSince;
-    qint64 FWorst = 0;
-};
-// What the window's thread may be held, at most.
-constexpr qint64 StallLimitMs = 50;
 
 std::vector<TScriptStatement> Statements(int n)
 {
@@ -305,6 +283,7 @@ TEST_P(LinkServer, ClosesOnSilentServerWithoutStall)
             Server->Pause();
             QTest::qWait(100);
             {
+                qvtest::TLogCatcher log;
                 TStallMeter meter;
                 if (closer == clTab)
                     f.Editor->DropTab(tab);
@@ -316,6 +295,8 @@ TEST_P(LinkServer, ClosesOnSilentServerWithoutStall)
                 QTest::qWait(int(CancelGraceMs) + 1000);
                 RecordProperty("stall_ms " + name, int(meter.WorstMs()));
                 EXPECT_LT(meter.WorstMs(), StallLimitMs);
+                // Nothing runs on a link that was given up.
+                EXPECT_FALSE(log.Lines().join(QLatin1Char('\n')).contains(QLatin1String("not open"))) << log.Lines().join(QLatin1Char('\n')).toStdString();
             }
             EXPECT_TRUE(window.isNull());
             if (closer == clTab)
