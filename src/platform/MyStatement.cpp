@@ -15,7 +15,19 @@ struct TMyApi {
     void (*FreeResult)(void *) = nullptr;
     unsigned (*Errno)(void *) = nullptr;
     const char *(*Error)(void *) = nullptr;
+    void *(*StmtInit)(void *) = nullptr;
+    int (*StmtPrepare)(void *, const char *, unsigned long) = nullptr;
+    unsigned long (*StmtParamCount)(void *) = nullptr;
+    char (*StmtBindParam)(void *, void *) = nullptr;
+    int (*StmtExecute)(void *) = nullptr;
+    char (*StmtClose)(void *) = nullptr;
+    unsigned (*StmtErrno)(void *) = nullptr;
+    const char *(*StmtError)(void *) = nullptr;
     bool Ok() const { return Escape && SendQuery && ReadResult && StoreResult && FetchRow && FreeResult && Errno && Error; }
+    bool StmtOk() const
+    {
+        return StmtInit && StmtPrepare && StmtParamCount && StmtBindParam && StmtExecute && StmtClose && StmtErrno && StmtError;
+    }
 };
 
 const TMyApi &Api()
@@ -30,6 +42,14 @@ const TMyApi &Api()
         a.FreeResult = reinterpret_cast<decltype(a.FreeResult)>(MyFunction("mysql_free_result"));
         a.Errno = reinterpret_cast<decltype(a.Errno)>(MyFunction("mysql_errno"));
         a.Error = reinterpret_cast<decltype(a.Error)>(MyFunction("mysql_error"));
+        a.StmtInit = reinterpret_cast<decltype(a.StmtInit)>(MyFunction("mysql_stmt_init"));
+        a.StmtPrepare = reinterpret_cast<decltype(a.StmtPrepare)>(MyFunction("mysql_stmt_prepare"));
+        a.StmtParamCount = reinterpret_cast<decltype(a.StmtParamCount)>(MyFunction("mysql_stmt_param_count"));
+        a.StmtBindParam = reinterpret_cast<decltype(a.StmtBindParam)>(MyFunction("mysql_stmt_bind_param"));
+        a.StmtExecute = reinterpret_cast<decltype(a.StmtExecute)>(MyFunction("mysql_stmt_execute"));
+        a.StmtClose = reinterpret_cast<decltype(a.StmtClose)>(MyFunction("mysql_stmt_close"));
+        a.StmtErrno = reinterpret_cast<decltype(a.StmtErrno)>(MyFunction("mysql_stmt_errno"));
+        a.StmtError = reinterpret_cast<decltype(a.StmtError)>(MyFunction("mysql_stmt_error"));
         return a;
     }();
     return api;
@@ -44,7 +64,34 @@ qint64 TrailingNumber(const QString &message)
     return i < message.size() && message.size() - i < 12 ? message.mid(i).toLongLong() : 0;
 }
 
+// The client library's field types a value is bound as.
+enum : int { MyTypeNull = 6, MyTypeLongLong = 8, MyTypeBlob = 252, MyTypeString = 254 };
+
 } // namespace
+
+// One value bound to a prepared statement, laid out as the client library's
+// MYSQL_BIND (its ABI, stable across the library's versions 3.x).
+struct TMyStatement::TBind {
+    unsigned long *Length = nullptr;
+    char *IsNull = nullptr;
+    void *Buffer = nullptr;
+    char *Error = nullptr;
+    unsigned char *RowPtr = nullptr;
+    void *StoreParamFunc = nullptr;
+    void *FetchResult = nullptr;
+    void *SkipResult = nullptr;
+    unsigned long BufferLength = 0;
+    unsigned long Offset = 0;
+    unsigned long LengthValue = 0;
+    unsigned Flags = 0;
+    unsigned PackLength = 0;
+    int BufferType = MyTypeNull;
+    char ErrorValue = 0;
+    char IsUnsigned = 0;
+    char LongDataUsed = 0;
+    char IsNullValue = 0;
+    void *Extension = nullptr;
+};
 
 TMyStatement::TMyStatement(const QSqlDatabase &db)
 {
@@ -58,6 +105,93 @@ TMyStatement::~TMyStatement()
         TMyRefusal ignored;
         Finish(&ignored);
     }
+    if (FStmt)
+        Api().StmtClose(FStmt);
+}
+
+bool TMyStatement::Prepare(std::string_view sql, int params, TMyRefusal *refusal)
+{
+    static_assert(sizeof(void *) != 8 || sizeof(TBind) == 112, "the layout of MYSQL_BIND");
+    if (!FHandle || !Api().StmtOk()) {
+        refusal->Message = QStringLiteral("the client library cannot prepare statements");
+        return false;
+    }
+    if (FPending && !Finish(refusal))
+        return false;
+    if (FStmt) {
+        Api().StmtClose(FStmt);
+        FStmt = nullptr;
+    }
+    FStmt = Api().StmtInit(FHandle);
+    if (!FStmt) {
+        Refusal(refusal);
+        return false;
+    }
+    if (Api().StmtPrepare(FStmt, sql.data(), static_cast<unsigned long>(sql.size())) != 0
+        || Api().StmtParamCount(FStmt) != static_cast<unsigned long>(params)) {
+        StatementRefusal(refusal);
+        Api().StmtClose(FStmt);
+        FStmt = nullptr;
+        return false;
+    }
+    FBinds.assign(size_t(params), TBind());
+    FIntegers.assign(size_t(params), 0);
+    return true;
+}
+
+void TMyStatement::BindNull(int i)
+{
+    TBind &b = FBinds[size_t(i)];
+    b = TBind();
+    b.BufferType = MyTypeNull;
+}
+
+void TMyStatement::BindInteger(int i, qint64 value)
+{
+    TBind &b = FBinds[size_t(i)];
+    b = TBind();
+    FIntegers[size_t(i)] = value;
+    b.BufferType = MyTypeLongLong;
+    b.Buffer = &FIntegers[size_t(i)];
+}
+
+void TMyStatement::BindText(int i, std::string_view text)
+{
+    TBind &b = FBinds[size_t(i)];
+    b = TBind();
+    b.BufferType = MyTypeString;
+    b.Buffer = const_cast<char *>(text.data());
+    b.BufferLength = static_cast<unsigned long>(text.size());
+    b.LengthValue = b.BufferLength;
+    b.Length = &b.LengthValue;
+}
+
+void TMyStatement::BindBytes(int i, std::string_view bytes)
+{
+    BindText(i, bytes);
+    FBinds[size_t(i)].BufferType = MyTypeBlob;
+}
+
+bool TMyStatement::Execute(TMyRefusal *refusal)
+{
+    if (!FStmt) {
+        refusal->Message = QStringLiteral("no statement was prepared");
+        return false;
+    }
+    if (FPending && !Finish(refusal))
+        return false;
+    if (Api().StmtBindParam(FStmt, FBinds.data()) != 0 || Api().StmtExecute(FStmt) != 0) {
+        StatementRefusal(refusal);
+        return false;
+    }
+    return true;
+}
+
+void TMyStatement::StatementRefusal(TMyRefusal *refusal) const
+{
+    refusal->Code = Api().StmtErrno(FStmt);
+    refusal->Message = QString::fromUtf8(Api().StmtError(FStmt));
+    refusal->Row = TrailingNumber(refusal->Message);
 }
 
 void TMyStatement::AppendQuoted(std::string &out, std::string_view text) const

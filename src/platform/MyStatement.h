@@ -2,13 +2,15 @@
 // driver holds: values quoted by the client library's escaping (which
 // follows the connection's character set and SQL mode), and a statement
 // sent without waiting for its answer, so the caller can make the next one
-// while the server runs it.
+// while the server runs it; or one statement prepared once and run with
+// values bound.
 #pragma once
 
 #include <QSqlDatabase>
 #include <QString>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv {
 
@@ -39,11 +41,30 @@ public:
     // A server variable's value as a number ("max_allowed_packet"); fallback when it cannot be read.
     qint64 Variable(const char *name, qint64 fallback);
 
+
+    // A statement of params placeholders prepared once on the server and run
+    // again and again with the values bound in the binary protocol, so the
+    // server parses it once. The values are set by Bind*, pointing at bytes
+    // that must outlive Execute. False with the refusal.
+    bool Prepare(std::string_view sql, int params, TMyRefusal *refusal);
+    bool Prepared() const { return FStmt != nullptr; }
+    void BindNull(int i);
+    void BindInteger(int i, qint64 value);
+    void BindText(int i, std::string_view text);
+    void BindBytes(int i, std::string_view bytes);
+    // Runs the prepared statement with the values bound; false with the refusal.
+    bool Execute(TMyRefusal *refusal);
+
 private:
     void Refusal(TMyRefusal *refusal) const;
+    void StatementRefusal(TMyRefusal *refusal) const;
 
     void *FHandle = nullptr;
     bool FPending = false;
+    void *FStmt = nullptr;
+    struct TBind;
+    std::vector<TBind> FBinds;
+    std::vector<qint64> FIntegers;
 };
 
 } // namespace qv

@@ -2,6 +2,9 @@
 
 #include <QStringList>
 #include <array>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace qv {
 
@@ -9,7 +12,10 @@ namespace {
 
 bool IsWordChar(QChar c)
 {
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
+    const char16_t u = c.unicode();
+    if (u < 128) // most of a script: no look-up of the character's category
+        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
+    return c.isLetterOrNumber();
 }
 
 // Dialects whose routine bodies declare variables with ";" before their BEGIN.
@@ -306,6 +312,11 @@ public:
 
     std::vector<TScriptStatement> Run()
     {
+        // Room for a statement at each terminator's first character (a
+        // statement takes a few characters at least), so a long script's
+        // statements are not moved again and again as they come; room that
+        // goes unused is never touched.
+        Out.reserve(std::min(CountOf(Terminator[0].unicode()), size_t(N) / 8) + 1);
         while (P < N) {
             // isql's SET TERM may follow another statement on its line.
             if ((AtStart || (Isql && !HasCode)) && ClientCommand())
@@ -383,6 +394,30 @@ public:
     }
 
 private:
+    // How often the character stands in the script.
+    size_t CountOf(char16_t c) const
+    {
+        const char16_t *u = reinterpret_cast<const char16_t *>(S.utf16());
+        size_t n = 0;
+        int i = 0;
+#ifdef __SSE2__
+        // Eight counters of matches, emptied before they can overflow.
+        const __m128i v = _mm_set1_epi16(short(c));
+        while (i + 8 <= N) {
+            __m128i counts = _mm_setzero_si128();
+            for (int step = 0; step < 4096 && i + 8 <= N; ++step, i += 8)
+                counts = _mm_sub_epi16(counts, _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(u + i)), v));
+            alignas(16) quint16 lanes[8];
+            _mm_store_si128(reinterpret_cast<__m128i *>(lanes), counts);
+            for (quint16 lane : lanes)
+                n += lane;
+        }
+#endif
+        for (; i < N; ++i)
+            n += u[i] == c;
+        return n;
+    }
+
     static TScriptStatement Made(QString text, int line, TClientCommand client, QString argument, int textLine, int textColumn)
     {
         TScriptStatement st;
@@ -419,6 +454,30 @@ private:
         const bool wordsToo = !(Words.size() < 8 && !Plain) && !Routine;
         const char16_t term = Terminator[0].unicode();
         int e = P, last = -1;
+#ifdef __SSE2__
+        // Where words go too, eight characters at a time while all of them are plain.
+        if (wordsToo) {
+            const char16_t *u = reinterpret_cast<const char16_t *>(S.utf16());
+            const __m128i low = _mm_set1_epi16(0x1F), high = _mm_set1_epi16(0x7F), tab = _mm_set1_epi16('\t'),
+                          space = _mm_set1_epi16(' '), end = _mm_set1_epi16(short(term));
+            while (e + 8 <= N) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + e));
+                const __m128i isTab = _mm_cmpeq_epi16(v, tab);
+                __m128i plain = _mm_or_si128(_mm_and_si128(_mm_cmpgt_epi16(v, low), _mm_cmplt_epi16(v, high)), isTab);
+                const auto is = [&v](char c) { return _mm_cmpeq_epi16(v, _mm_set1_epi16(c)); };
+                const __m128i stop = _mm_or_si128(
+                    _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, end), is('\'')), _mm_or_si128(is('"'), is('`'))),
+                    _mm_or_si128(_mm_or_si128(_mm_or_si128(is('-'), is('/')), _mm_or_si128(is('#'), is('$'))), _mm_or_si128(is('\\'), is('['))));
+                plain = _mm_andnot_si128(stop, plain);
+                if (_mm_movemask_epi8(plain) != 0xFFFF)
+                    break;
+                const int code = _mm_movemask_epi8(_mm_andnot_si128(_mm_or_si128(isTab, _mm_cmpeq_epi16(v, space)), plain));
+                if (code)
+                    last = e + (31 - __builtin_clz(unsigned(code))) / 2;
+                e += 8;
+            }
+        }
+#endif
         while (e < N) {
             const char16_t u = S[e].unicode();
             if (u >= 128 || u == term)
@@ -718,6 +777,15 @@ private:
         int j = P;
         while (j < N && IsWordChar(S[j]))
             ++j;
+        // A first word that can begin no routine nor client command (INSERT,
+        // UPDATE ...) is looked at in place: most statements of a long script
+        // are such, and need no copy of any word.
+        if (Words.isEmpty() && !Plain && !StartWord(QStringView(S).sliced(P, j - P))) {
+            Plain = true;
+            Copy = Psql && SameUpper(QStringView(S).sliced(P, j - P), QLatin1String("COPY"));
+            Code(j, false);
+            return;
+        }
         // Only the first words and the words of a routine are looked at; the
         // rest of a long INSERT is passed over without a copy.
         if ((Words.size() < 8 && !Plain) || Routine) {
@@ -725,16 +793,34 @@ private:
             if (Words.size() < 8) {
                 Words << up;
                 Routine = IsRoutineHead(Words);
-                // Only these first words begin a routine or a client command.
-                static const QStringList starts = {QStringLiteral("CREATE"), QStringLiteral("ALTER"), QStringLiteral("RECREATE"),
-                                                   QStringLiteral("EXECUTE"), QStringLiteral("SET"), QStringLiteral("CONNECT")};
-                Plain = Words.size() == 1 && !starts.contains(up);
             }
             if (Routine)
                 RoutineWord(up, j);
             PrevWord = up;
         }
         Code(j, false);
+    }
+
+    // Whether the word, in upper case, is keyword (ASCII).
+    static bool SameUpper(QStringView word, QLatin1String keyword)
+    {
+        if (word.size() != keyword.size())
+            return false;
+        for (qsizetype i = 0; i < word.size(); ++i)
+            if (word[i].toUpper() != QLatin1Char(keyword[i]))
+                return false;
+        return true;
+    }
+
+    // Only these first words begin a routine or a client command.
+    static bool StartWord(QStringView word)
+    {
+        static const QLatin1String starts[] = {QLatin1String("CREATE"), QLatin1String("ALTER"), QLatin1String("RECREATE"),
+                                               QLatin1String("EXECUTE"), QLatin1String("SET"), QLatin1String("CONNECT")};
+        for (const QLatin1String &w : starts)
+            if (SameUpper(word, w))
+                return true;
+        return false;
     }
 
     struct TSegment {
@@ -747,19 +833,25 @@ private:
         if (Started && HasCode) {
             Segments.push_back({SegStart, LastToken});
             QString text;
-            int size = 0;
-            for (const TSegment &g : Segments)
-                size += std::max(0, std::min(g.End, LastToken) - g.Start);
-            text.reserve(size);
-            for (const TSegment &g : Segments) {
-                const int end = std::min(g.End, LastToken);
-                if (end > g.Start)
-                    text += QStringView(S).mid(g.Start, end - g.Start);
+            if (Segments.size() == 1) { // nearly always: one copy, of the trimmed text
+                const TSegment &g = Segments[0];
+                if (std::min(g.End, LastToken) > g.Start)
+                    text = QStringView(S).sliced(g.Start, std::min(g.End, LastToken) - g.Start).trimmed().toString();
+            } else {
+                int size = 0;
+                for (const TSegment &g : Segments)
+                    size += std::max(0, std::min(g.End, LastToken) - g.Start);
+                text.reserve(size);
+                for (const TSegment &g : Segments) {
+                    const int end = std::min(g.End, LastToken);
+                    if (end > g.Start)
+                        text += QStringView(S).mid(g.Start, end - g.Start);
+                }
+                text = std::move(text).trimmed();
             }
-            text = std::move(text).trimmed();
             if (!text.isEmpty()) {
                 TScriptStatement st = Made(std::move(text), StartLine, Isql ? IsqlCommand(Words) : ccNone, QString(), TextLine, TextColumn);
-                if (Psql && Words.value(0) == QLatin1String("COPY")) {
+                if (Copy) {
                     st.Copy = PsqlCopyKind(st.Text);
                     if (st.Copy == ckFromStdin)
                         CopyPending = qsizetype(Out.size());
@@ -775,6 +867,7 @@ private:
         PrevWord.clear();
         Routine = false;
         Plain = false;
+        Copy = false;
         Blocks.clear();
         InDeclarations = false;
         BodyClosed = false;
@@ -807,6 +900,7 @@ private:
     QString PrevWord;
     bool Routine = false;
     bool Plain = false; // its first word shows the statement has no body
+    bool Copy = false;  // ... and it is a PostgreSQL COPY
     std::vector<char> Blocks;
     bool InDeclarations = false; // after AS (or IS, DECLARE) and before the body
     bool BodyClosed = false;

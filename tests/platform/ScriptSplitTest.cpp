@@ -215,3 +215,40 @@ TEST(ScriptSplit, CommandLines)
         EXPECT_EQ(r.Kind == slUse ? r.Argument : r.Terminator, QString::fromUtf8(c.Result));
     }
 }
+
+// Long runs of plain characters are passed over in steps: whatever ends or
+// opens something is found at every place of a step, as a character at a time finds it.
+TEST(ScriptSplit, LongPlainRunsStopAtEveryPlace)
+{
+    struct Case {
+        const char *Body; // stands in the INSERT's parentheses after the run
+        QStringList Expected; // with %1 for the statement's head and run
+    };
+    const Case cases[] = {
+        {"'a;b'", {"%1'a;b')", "SELECT 2"}},
+        {"\"a;b\"", {"%1\"a;b\")", "SELECT 2"}},
+        {"/* a;b */", {"%1/* a;b */)", "SELECT 2"}},
+        {"-- a;b\n", {"%1-- a;b\n)", "SELECT 2"}},
+        {"caf\xC3\xA9;x", {"%1caf\xC3\xA9", "x)", "SELECT 2"}},
+        {"a;b", {"%1a", "b)", "SELECT 2"}},
+        {"\tx\\y[z]`w`", {"%1\tx\\y[z]`w`)", "SELECT 2"}},
+        {"x)          -- after\n", {"%1x)", "SELECT 2"}},
+    };
+    for (const Case &c : cases) {
+        for (int pad = 0; pad <= 17; ++pad) {
+            SCOPED_TRACE(std::string(c.Body) + " after " + std::to_string(pad));
+            const QString head = QStringLiteral("INSERT INTO t VALUES (") + QString(pad, QLatin1Char('x'));
+            const QString body = QString::fromUtf8(c.Body);
+            // The last case closes the parenthesis itself and ends the statement on the next line.
+            const bool closes = body.startsWith(QLatin1String("x)"));
+            const QString script = head + body + (closes ? QStringLiteral(";\nSELECT 2;\n") : QStringLiteral(");\nSELECT 2;\n"));
+            QStringList expected;
+            for (const QString &e : c.Expected)
+                expected << (e.contains(QLatin1String("%1")) ? QString(e).replace(QLatin1String("%1"), head) : e);
+            QStringList got;
+            for (const TScriptStatement &s : SplitSqlScript(script, sdSQLite))
+                got << s.Text;
+            EXPECT_EQ(got, expected);
+        }
+    }
+}

@@ -314,10 +314,12 @@ void AppendNumber(std::string &out, qint64 v)
     out.append(digits, size_t(r.ptr - digits));
 }
 
-// MySQL: multi-row INSERTs of literals, each statement sent while the next is
-// made. The literals follow ImportBindValue's rules, with the text of the
-// file where that converts to the same value, so nothing goes through a time
-// zone or the locale.
+// MySQL: multi-row INSERTs. A batch of the full number of rows goes through
+// one statement prepared once, its values bound in the binary protocol, so
+// the server parses no values; other batches, and the rows of a refused one,
+// go as literals, each statement sent while the next is made. Values follow
+// ImportBindValue's rules, with the text of the file where that converts to
+// the same value, so nothing goes through a time zone or the locale.
 class TMyInsertWriter : public TImportWriter {
 public:
     explicit TMyInsertWriter(const TImportTarget &t) : FTarget(t), FMy(t.Db)
@@ -325,30 +327,54 @@ public:
         FHead = InsertHead(t).toStdString();
         // A statement stays well below the largest packet the server takes.
         FBatchBytes = size_t(qBound(qint64(16) << 10, FMy.Variable("max_allowed_packet", 1 << 20) / 4, qint64(512) << 10));
+        const int width = int(t.Columns.size());
+        // The server's work for each run grows faster than its placeholders:
+        // a few thousand of them a statement run fastest.
+        const int rows = qBound(1, 2000 / qMax(1, width), 250);
+        if (FMy.Valid() && rows > 1) {
+            std::string sql = FHead;
+            for (int r = 0; r < rows; ++r) {
+                sql += r ? ",(" : "(";
+                for (int c = 0; c < width; ++c)
+                    sql += c ? ",?" : "?";
+                sql += ')';
+            }
+            TMyRefusal ignored; // the literals do it all then
+            if (FMy.Prepare(sql, rows * width, &ignored))
+                FPreparedRows = size_t(rows);
+        }
     }
 
     bool Valid() const { return FMy.Valid(); }
-    size_t BatchRows() const override { return 5000; }
+    size_t BatchRows() const override { return FPreparedRows ? FPreparedRows : 5000; }
     size_t BatchBytes() const override { return FBatchBytes; }
 
     void Prepare(THeldBatch &b) override
     {
         b.Encoded.clear();
-        const int width = int(FTarget.Columns.size());
+        // A batch for the prepared statement needs no literals, unless it is refused.
+        if (Bindable(b))
+            return;
         for (size_t row = 0; row < b.Size(); ++row) {
-            b.Encoded += '(';
-            for (int i = 0; i < width; ++i) {
-                if (i)
-                    b.Encoded += ',';
-                AppendLiteral(b.Encoded, b, b.Held(row, i), FTarget.Types[size_t(i)].id());
-            }
-            b.Encoded += "),";
+            EncodeRow(b.Encoded, b, row);
             b.Rows[row].EncodedEnd = b.Encoded.size();
         }
     }
 
     void Start(const THeldBatch &b) override
     {
+        if (b.Encoded.empty()) {
+            const int width = int(FTarget.Columns.size());
+            int k = 0;
+            for (size_t row = 0; row < b.Size(); ++row)
+                for (int i = 0; i < width; ++i)
+                    BindCell(k++, b, b.Held(row, i), FTarget.Types[size_t(i)].id());
+            FSendRefusal = TMyRefusal();
+            FSent = FMy.Execute(&FSendRefusal);
+            FExecuted = true;
+            return;
+        }
+        FExecuted = false;
         Build(b, 0, b.Size());
         FSent = FMy.Send(FSql, &FSendRefusal);
     }
@@ -356,7 +382,7 @@ public:
     bool Finish(const THeldBatch &b, TImportRefusal *why) override
     {
         TMyRefusal refusal = FSendRefusal;
-        if (FSent && FMy.Finish(&refusal))
+        if (FSent && (FExecuted || FMy.Finish(&refusal)))
             return true;
         Refused(refusal, 0, b.Size(), why);
         return false;
@@ -373,11 +399,84 @@ public:
     }
 
 private:
+    // Whether the batch goes through the prepared statement: its full number
+    // of rows, and no time stamp with a zone, which only an expression converts.
+    bool Bindable(const THeldBatch &b) const
+    {
+        if (!FPreparedRows || b.Size() != FPreparedRows)
+            return false;
+        const int width = int(FTarget.Columns.size());
+        std::string scratch;
+        for (int i = 0; i < width; ++i) {
+            if (FTarget.Types[size_t(i)].id() != QMetaType::QDateTime)
+                continue;
+            for (size_t row = 0; row < b.Size(); ++row) {
+                const THeldCell &c = b.Held(row, i);
+                if (c.Kind != TLocalCell::Blob && !b.IsNull(c) && AppendZonedTime(scratch, b.Text(c)))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    void EncodeRow(std::string &out, const THeldBatch &b, size_t row) const
+    {
+        out += '(';
+        for (int i = 0; i < int(FTarget.Columns.size()); ++i) {
+            if (i)
+                out += ',';
+            AppendLiteral(out, b, b.Held(row, i), FTarget.Types[size_t(i)].id());
+        }
+        out += "),";
+    }
+
     void Build(const THeldBatch &b, size_t from, size_t to)
     {
-        const std::string_view rows = b.EncodedRows(from, to);
         FSql.assign(FHead);
+        if (b.Encoded.empty()) { // a batch that went to the prepared statement
+            for (size_t row = from; row < to; ++row)
+                EncodeRow(FSql, b, row);
+            FSql.pop_back(); // the last comma
+            return;
+        }
+        const std::string_view rows = b.EncodedRows(from, to);
         FSql.append(rows.substr(0, rows.size() - 1)); // without the last comma
+    }
+
+    // The value of a cell as AppendLiteral writes it, bound.
+    void BindCell(int k, const THeldBatch &b, const THeldCell &c, int type)
+    {
+        if (b.IsNull(c)) {
+            FMy.BindNull(k);
+            return;
+        }
+        const std::string_view s = b.Text(c);
+        if (c.Kind == TLocalCell::Blob) {
+            FMy.BindBytes(k, s);
+            return;
+        }
+        if (IsIntegerType(type)) {
+            qint64 v;
+            if (c.Kind == TLocalCell::Integer) {
+                FMy.BindInteger(k, c.Int);
+                return;
+            }
+            if ((c.HasText || c.Kind == TLocalCell::Text) && ParseLocalInteger(s, v)) {
+                FMy.BindInteger(k, v);
+                return;
+            }
+        } else if (type == QMetaType::Bool) {
+            if (s == "true" || s == "1" || s == "false" || s == "0") {
+                FMy.BindInteger(k, s == "true" || s == "1" ? 1 : 0);
+                return;
+            }
+        } else if (type == QMetaType::QDate) {
+            if (IsIsoDateTime(s)) {
+                FMy.BindText(k, s.substr(0, 10));
+                return;
+            }
+        }
+        FMy.BindText(k, s);
     }
 
     static void Refused(const TMyRefusal &r, size_t from, size_t to, TImportRefusal *why)
@@ -483,7 +582,9 @@ private:
     std::string FHead;
     std::string FSql;
     size_t FBatchBytes = 1 << 20;
+    size_t FPreparedRows = 0; // the rows of the prepared statement, 0 when there is none
     bool FSent = false;
+    bool FExecuted = false; // the batch ran through the prepared statement
     TMyRefusal FSendRefusal;
 };
 

@@ -1,7 +1,7 @@
 // What the file import holds between reading rows and storing them: batches
 // of rows (their cells, lines of the file and encoded text), and the ways of
-// storing a batch in the target table (COPY on PostgreSQL, text INSERTs on
-// MySQL, prepared INSERTs elsewhere).
+// storing a batch in the target table (COPY on PostgreSQL, multi-row INSERTs
+// prepared once or of literals on MySQL, prepared INSERTs elsewhere).
 #pragma once
 
 #include "explorer/localdata/LocalDataImport.h"

@@ -41,7 +41,7 @@ struct TLocalLoadResult {
 QString LocalCreateTableSql(const QString &table, const std::vector<LocalTableColumn> &columns);
 QString LocalInsertSql(const QString &table, int columnCount);
 
-// The SQLite handle behind a QSQLITE connection; null for other drivers.
+// The SQLite handle behind a connection of the SQLite driver; null for other drivers.
 sqlite3 *SqliteHandle(const QSqlDatabase &db);
 
 // Creates the table and stores every row in one transaction; any failure or a

@@ -91,9 +91,13 @@ TEST_P(ImportRules, TextsArriveByteForByte)
         QStringLiteral("\"quoted\""), QStringLiteral("tab\there"), QStringLiteral("two\nlines\r\n"), QStringLiteral("'); DROP TABLE qv_imp_rules; --"),
         QStringLiteral("\\N"), QStringLiteral("NULL"), QStringLiteral("caf\u00e9 \u6771\u4eac \U0001F600"), QStringLiteral("\\x41\\\\"),
     };
+    // Enough rows for full batches of the fastest path and a short one after them.
+    QStringList all;
+    for (int copy = 0; copy < 25; ++copy)
+        all += texts;
     QByteArray csv = "id,t\n";
-    for (int i = 0; i < texts.size(); ++i)
-        csv += QByteArray::number(i + 1) + ",\"" + texts[i].toUtf8().replace("\"", "\"\"") + "\"\n";
+    for (int i = 0; i < all.size(); ++i)
+        csv += QByteArray::number(i + 1) + ",\"" + all[i].toUtf8().replace("\"", "\"\"") + "\"\n";
     // MariaDB: once as the server starts, once with backslashes as plain text.
     const int modes = E().Dialect == sdMySQL ? 2 : 1;
     for (int mode = 0; mode < modes; ++mode) {
@@ -104,8 +108,8 @@ TEST_P(ImportRules, TextsArriveByteForByte)
             Run(QStringLiteral("SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')"));
         const TImportResult r = Import(csv, {QStringLiteral("id"), QStringLiteral("t")}, false);
         ASSERT_TRUE(r.Ok) << r.Error.toStdString();
-        EXPECT_EQ(r.Imported, texts.size());
-        EXPECT_EQ(Column(QStringLiteral("t")).join(QLatin1Char('|')), texts.join(QLatin1Char('|')));
+        EXPECT_EQ(r.Imported, all.size());
+        EXPECT_EQ(Column(QStringLiteral("t")).join(QLatin1Char('|')), all.join(QLatin1Char('|')));
     }
 }
 
@@ -141,19 +145,64 @@ TEST_P(ImportRules, RefusedRowsAnywhereInABatchAreFoundOnceEach)
     EXPECT_TRUE(Column(QStringLiteral("n")).isEmpty()) << "a stopped run stores nothing";
 }
 
+// MariaDB takes a full batch with its values bound and a short one as
+// literals: the same line stores the same row either way.
+TEST_P(ImportRules, BoundAndLiteralRowsStoreTheSame)
+{
+    if (E().Dialect != sdMySQL)
+        GTEST_SKIP() << "one path for every batch";
+    Run(QStringLiteral("CREATE TABLE qv_imp_rules (id INTEGER NOT NULL, i BIGINT, b BOOLEAN, d DATE, ts DATETIME(6), n DECIMAL(12,2), "
+                       "f DOUBLE, t VARCHAR(40) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin)"));
+    const char *const ints[] = {"42", "-9223372036854775808", "0", "7.0"};
+    const char *const bools[] = {"1", "0", "5", "-1", "0"};
+    const char *const dates[] = {"2024-02-29", "2024-02-29 10:11:12", "0001-01-01", "1999-12-31T23:59:59"};
+    const char *const stamps[] = {"2024-01-02 03:04:05.123456", "2024-01-02T03:04:05", "1970-01-01 00:00:00.5", "2024-01-02 03:04"};
+    const char *const numbers[] = {"12345678.91", "-0.5", "7", "1e3"};
+    const char *const reals[] = {"1e-3", "-2.5", "0.1", "3"};
+    const char *const texts[] = {"caf\xC3\xA9", "", "back\\slash", "it's"};
+    // Lines 1 to 50 again after the first full batch: the first 50 of 250 rows.
+    QByteArray csv = "id,i,b,d,ts,n,f,t\n";
+    for (int id = 1; id <= 300; ++id) {
+        const int k = id > 250 ? id - 250 : id;
+        csv += QByteArray::number(id) + ',' + ints[k % 4] + ',' + bools[k % 5] + ',' + dates[k % 4] + ',' + stamps[(k / 4) % 4] + ',' +
+               numbers[(k / 2) % 4] + ',' + reals[(k / 3) % 4] + ",\"" + texts[(k / 5) % 4] + "\"\n";
+    }
+    const TImportResult r = Import(csv, {QStringLiteral("id"), QStringLiteral("i"), QStringLiteral("b"), QStringLiteral("d"),
+                                         QStringLiteral("ts"), QStringLiteral("n"), QStringLiteral("f"), QStringLiteral("t")});
+    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+    EXPECT_EQ(r.Imported, 300);
+    QSqlQuery q(Conn.Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM qv_imp_rules a JOIN qv_imp_rules b ON b.id = a.id + 250 WHERE a.i <=> b.i AND "
+                                      "a.b <=> b.b AND a.d <=> b.d AND a.ts <=> b.ts AND a.n <=> b.n AND a.f <=> b.f AND a.t <=> b.t")))
+        << q.lastError().text().toStdString();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 50);
+    EXPECT_EQ(Column(QStringLiteral("CONCAT_WS('|', i, b, d, ts, n, f, t)")).first(4).join(QLatin1Char(';')).toStdString(),
+              "-9223372036854775808|0|2024-02-29|2024-01-02 03:04:05.123456|12345678.91|0.001|caf\u00e9;"
+              "0|5|0001-01-01|2024-01-02 03:04:05.123456|-0.50|0.001|caf\u00e9;"
+              "7|-1|1999-12-31|2024-01-02 03:04:05.123456|-0.50|-2.5|caf\u00e9;"
+              "42|0|2024-02-29|2024-01-02 03:04:05.000000|7.00|-2.5|caf\u00e9");
+}
+
 TEST_P(ImportRules, TimeStampsKeepMicrosecondsAndZones)
 {
     if (!E().Stamp)
         GTEST_SKIP() << "the engine holds no time zone";
     Run(QStringLiteral("CREATE TABLE qv_imp_rules (id INTEGER NOT NULL, ts %1)").arg(QLatin1String(E().Stamp)));
-    const TImportResult r = Import("id,ts\n1,2024-01-02 03:04:05.123456Z\n2,2024-07-02T03:04:05.5+05:30\n3,2024-12-31 23:30:00-01:00\n",
-                                   {QStringLiteral("id"), QStringLiteral("ts")});
+    // The zones stand in a full batch of the fastest path, and in a short one.
+    QByteArray csv = "id,ts\n1,2024-01-02 03:04:05.123456Z\n2,2024-07-02T03:04:05.5+05:30\n3,2024-12-31 23:30:00-01:00\n";
+    QString expected = QStringLiteral("2024-01-02 03:04:05.123456|2024-07-01 21:34:05.5|2025-01-01 00:30:00");
+    for (int i = 4; i <= 300; ++i) {
+        csv += QByteArray::number(i) + (i == 300 ? ",2024-05-05 10:35:05+05:30\n" : ",2024-05-05 05:05:05Z\n");
+        expected += QStringLiteral("|2024-05-05 05:05:05");
+    }
+    const TImportResult r = Import(csv, {QStringLiteral("id"), QStringLiteral("ts")});
     ASSERT_TRUE(r.Ok) << r.Error.toStdString();
-    EXPECT_EQ(r.Imported, 3);
+    EXPECT_EQ(r.Imported, 300);
     QStringList utc = Column(QString::fromLatin1(E().StampUtc).arg(QStringLiteral("ts")));
     for (QString &s : utc) // PostgreSQL drops a fraction's trailing zeros, MariaDB writes six digits
         s.replace(QRegularExpression(QStringLiteral("(\\.\\d*?)0+$")), QStringLiteral("\\1")).remove(QRegularExpression(QStringLiteral("\\.$")));
-    EXPECT_EQ(utc.join(QLatin1Char('|')), QStringLiteral("2024-01-02 03:04:05.123456|2024-07-01 21:34:05.5|2025-01-01 00:30:00"));
+    EXPECT_EQ(utc.join(QLatin1Char('|')), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ImportRules, ::testing::Values(0, 1, 2),
