@@ -4,8 +4,10 @@
 // opened with a text, a project tab's text set, a recovery file restored):
 // 20 MB is in the editor within 1 s; 200 MB never blocks the window for more
 // than 200 ms at a time and needs less than 10 times its size in memory, or is
-// refused with the reason and nothing lost. Typing into a 20 MB tab of the real
-// main window keeps every keystroke under 50 ms.
+// refused with the reason and nothing lost. A text is in the editor once the
+// surface shows it, work beside the window included. Typing into a 20 MB tab of
+// the real main window keeps every keystroke, the pause after it and the
+// crash-recovery tick on it under 50 ms.
 #include "BenchSupport.h"
 
 #include "app/MainWindow.h"
@@ -74,15 +76,16 @@ QString Dump(qint64 characters)
 }
 
 struct TPutIn {
-    double ReachedMs = 0; // the call that puts the text in, which blocks the window
+    double ReachedMs = 0; // until the text is in the editor: the call, and the work beside the window it started
     double StallMs = 0;   // the longest the window did not answer, the call included
     double MemoryMb = 0;  // the peak above what was in use before (or above sinceKb)
 };
 
-// Runs put (which puts a text into an editor), then the event loop until it was
-// quiet for a second, with a timer ticking every 5 ms to find the longest stall.
-// The memory counts from sinceKb when given, so that the text itself is counted.
-TPutIn Measure(const std::function<void()> &put, long sinceKb = -1)
+// Runs put (which puts a text into an editor), then the event loop until reached
+// holds (the text is on show) and until it was quiet for a second, with a timer
+// ticking every 5 ms to find the longest stall. The memory counts from sinceKb when
+// given, so that the text itself is counted.
+TPutIn Measure(const std::function<void()> &put, long sinceKb = -1, const std::function<bool()> &reached = {})
 {
     QApplication::processEvents();
     const long before = sinceKb >= 0 ? sinceKb : qvbench::StatusKb("VmRSS:");
@@ -100,6 +103,10 @@ TPutIn Measure(const std::function<void()> &put, long sinceKb = -1)
     clock.start();
     sinceTick.start();
     put();
+    const double putMs = clock.nsecsElapsed() / 1e6;
+    while (reached && !reached() && clock.elapsed() < 120000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    QV_BENCH_CHECK(!reached || reached(), "the text did not reach the editor within two minutes");
     TPutIn f;
     f.ReachedMs = clock.nsecsElapsed() / 1e6;
     qint64 quietSince = clock.elapsed();
@@ -110,7 +117,7 @@ TPutIn Measure(const std::function<void()> &put, long sinceKb = -1)
             quietSince = clock.elapsed();
     }
     ticker.stop();
-    f.StallMs = std::max(f.ReachedMs, worst / 1e6);
+    f.StallMs = std::max(putMs, worst / 1e6);
     f.MemoryMb = (qvbench::StatusKb("VmHWM:") - before) / 1024.0;
     return f;
 }
@@ -166,7 +173,10 @@ void TypingInLongText()
         TSQLEditor *editor = window.SQLEditor1;
         const QString text = Dump(20 << 20);
         editor->AddTab(QStringLiteral("dump"), text, -1);
-        QV_BENCH_CHECK(editor->GetText() == text, "the 20 MB tab does not hold its text");
+        while (editor->IsTextLoading())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QV_BENCH_CHECK(editor->GetText() == text && editor->reEditor->document()->characterCount() == text.size() + 1,
+                       "the 20 MB tab does not hold its text");
         editor->reEditor->setFocus();
         QTextCursor c = editor->reEditor->textCursor();
         c.setPosition(int(text.size() - 1)); // before the last line feed: the whole text stands before the caret
@@ -197,6 +207,22 @@ void TypingInLongText()
                     int(ms.size()), sorted[sorted.size() / 2], sorted.back(), idle.StallMs);
         qvbench::Target("typing in a 20 MB tab of the main window: longest key", sorted.back(), qvbench::AtMost, 50, "ms");
         qvbench::Target("typing in a 20 MB tab of the main window: longest stall after", idle.StallMs, qvbench::AtMost, 50, "ms");
+
+        // The crash-recovery tick after a key: the tab's text is read and its file written, the window answering.
+        KeyMs(editor->reEditor, QLatin1Char('y'));
+        QElapsedTimer writing;
+        writing.start();
+        const TPutIn recovery = Measure([&] { editor->SaveRecoveryFile(); });
+        while (editor->RecoverySaving() && writing.elapsed() < 120000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QString recovered;
+        QV_BENCH_CHECK(!editor->RecoverySaving() &&
+                           ReadRecoveryFile(RecoveryFilePath(editor->RecoveryName(), editor->GetActiveTabId()), recovered) &&
+                           recovered == editor->GetText(),
+                       "the recovery file of the 20 MB tab does not hold its text");
+        std::printf(" 20 MB tab of the main window, recovery save: longest stall %.0f ms, file written within %.0f ms (a quiet second included)\n", recovery.StallMs,
+                    double(writing.elapsed()));
+        qvbench::Target("recovery save of a 20 MB tab of the main window: longest stall", recovery.StallMs, qvbench::AtMost, 50, "ms");
         editor->MarkTabSaved(editor->GetActiveTabId()); // nothing to ask about at the end
     }
     SetDialogHook(nullptr);
@@ -223,19 +249,23 @@ void LongTexts()
         editor.resize(1200, 800);
         editor.show();
         QApplication::clipboard()->setText(text);
-        const TPutIn paste = Measure([&] { editor.reEditor->paste(); });
+        const auto shown = [&] { return !editor.IsTextLoading(); };
+        const TPutIn paste = Measure([&] { editor.reEditor->paste(); }, -1, shown);
         QV_BENCH_CHECK(editor.GetText() == text, "the pasted 20 MB text is not the editor's");
         Report("pasted", 20, paste);
         qvbench::Target("20 MB text pasted: in the editor after", paste.ReachedMs, qvbench::AtMost, 1000, "ms");
         QApplication::clipboard()->clear();
 
-        const TPutIn tab = Measure([&] { editor.AddTab(QStringLiteral("dump"), text, -1); });
-        QV_BENCH_CHECK(editor.GetText() == text && editor.Tabs.size() == 2, "the 20 MB tab does not hold its text");
+        const TPutIn tab = Measure([&] { editor.AddTab(QStringLiteral("dump"), text, -1); }, -1, shown);
+        QV_BENCH_CHECK(editor.GetText() == text && editor.Tabs.size() == 2 && editor.reEditor->toPlainText() == text,
+                       "the 20 MB tab does not hold its text");
         Report("opened as a tab", 20, tab);
         qvbench::Target("20 MB text opened as a tab: in the editor after", tab.ReachedMs, qvbench::AtMost, 1000, "ms");
 
         editor.ActivateTab(editor.Tabs.front().Id);
-        const TPutIn set = Measure([&] { editor.SetText(text); });
+        while (editor.IsTextLoading()) // the tab shows its text before another is set
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        const TPutIn set = Measure([&] { editor.SetText(text); }, -1, shown);
         QV_BENCH_CHECK(editor.GetText() == text, "the 20 MB text set is not the editor's");
         Report("set (a project tab)", 20, set);
         qvbench::Target("20 MB text set into a tab: in the editor after", set.ReachedMs, qvbench::AtMost, 1000, "ms");
@@ -244,8 +274,10 @@ void LongTexts()
         const QString text = Dump(20 << 20);
         const QString path = OrphanRecoveryFile(text);
         std::unique_ptr<TSQLEditor> main;
-        const TPutIn restore = Measure([&] { main = std::make_unique<TSQLEditor>(nullptr, true); });
-        QV_BENCH_CHECK(main->GetText() == text && !QFile::exists(path), "the 20 MB recovery file was not restored");
+        const TPutIn restore = Measure([&] { main = std::make_unique<TSQLEditor>(nullptr, true); }, -1,
+                                       [&] { return main && !main->IsTextLoading(); });
+        QV_BENCH_CHECK(main->GetText() == text && main->reEditor->toPlainText() == text && !QFile::exists(path),
+                       "the 20 MB recovery file was not restored");
         Report("restored from recovery", 20, restore);
         qvbench::Target("20 MB recovery file: in the editor after", restore.ReachedMs, qvbench::AtMost, 1000, "ms");
     }

@@ -1,7 +1,7 @@
 // The command layer inside the real main window: the builder's query documents, the
 // canvas and the explorer reached through the menu's actions, keys routed by focus,
 // and a walk from the home page to a queried result with the keyboard alone.
-#include "TestSupport.h"
+#include "WorkAreaFixture.h"
 
 #include "app/MainWindow.h"
 #include "app/recent/RecentFiles.h"
@@ -69,60 +69,15 @@ QString CreateShop(const QString &name)
     return path;
 }
 
-bool WaitFor(const std::function<bool()> &done, int ms = 5000)
-{
-    for (int waited = 0; !done() && waited < ms; waited += 20)
-        QTest::qWait(20);
-    return done();
-}
-
-struct MainCommandsFixture : ::testing::Test {
-    std::vector<TDialogRequest> Requests;
-    std::deque<TDialogAnswer> Answers;
-    std::unique_ptr<TForm3> W;
-    TSQLEditor *E = nullptr;
-    TOstrivel *B = nullptr;
-    TPalvenor *X = nullptr;
-    TVelmoraMenu *M = nullptr;
+struct MainCommandsFixture : MainWindowFixture {
+    MainCommandsFixture() : MainWindowFixture("cmd-fdc") {}
 
     void SetUp() override
     {
-        TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
-        SetDialogHook([this](const TDialogRequest &r) {
-            Requests.push_back(r);
-            if (Answers.empty())
-                return TDialogAnswer{QMessageBox::No, {}};
-            TDialogAnswer a = Answers.front();
-            Answers.pop_front();
-            return a;
-        });
-        ASSERT_NO_FATAL_FAILURE(OpenWindow());
+        ASSERT_NO_FATAL_FAILURE(MainWindowFixture::SetUp());
         Requests.clear();
     }
-    // A new main window on an empty connections folder.
-    void OpenWindow()
-    {
-        W = std::make_unique<TForm3>();
-        W->resize(1400, 900);
-        W->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(W.get()));
-        E = W->SQLEditor1;
-        B = W->QueryBuilder;
-        X = W->Palvenor1;
-        M = W->CommandLayer;
-        ASSERT_TRUE(E && B && X && M);
-        const QString folder = qvtest::ScratchDir() + QStringLiteral("/cmd-fdc/");
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
-        X->SetConnectionsFolder(folder);
-    }
-    void TearDown() override
-    {
-        W.reset();
-        SetDialogHook(nullptr);
-    }
     QAction *A(int i) { return M->Action(i); }
-    void Answer(QMessageBox::StandardButton b, const QString &text = {}) { Answers.push_back({b, text}); }
     // Opens a SQLite file as the explorer's active slot, the way the wizard does.
     void Connect(const QString &path)
     {
@@ -131,12 +86,6 @@ struct MainCommandsFixture : ::testing::Test {
         QString error;
         ASSERT_TRUE(conn->Open(&error)) << error.toStdString();
         X->AddConnection(conn, X->Editor, QStringLiteral("Shop"), X->QueryBuilder);
-    }
-    void ShowWorkArea()
-    {
-        W->Label9Click();
-        W->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(W.get()));
     }
 };
 

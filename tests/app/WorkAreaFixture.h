@@ -1,5 +1,6 @@
-// The real main window on a fresh workspace for tests that drive it by keys and
-// clicks: SQLite connections of the test's own, the dialogs answered from a queue.
+// The real main window for tests that drive it by keys and clicks: a fresh window
+// with the dialogs answered from a queue, and its work area with SQLite
+// connections of the test's own.
 #pragma once
 
 #include "TestSupport.h"
@@ -59,7 +60,9 @@ inline bool WaitFor(const std::function<bool()> &done, int ms = 5000)
     return done();
 }
 
-struct WorkAreaWindow : ::testing::Test {
+// The real main window on an empty connections folder of its own, in English,
+// the dialogs answered from a queue (No when it is empty).
+struct MainWindowFixture : ::testing::Test {
     std::vector<TDialogRequest> Requests;
     std::deque<TDialogAnswer> Answers;
     std::unique_ptr<TForm3> W;
@@ -67,6 +70,8 @@ struct WorkAreaWindow : ::testing::Test {
     TOstrivel *B = nullptr;
     TPalvenor *X = nullptr;
     TVelmoraMenu *M = nullptr;
+
+    explicit MainWindowFixture(const char *folder) : FFolder(QString::fromLatin1(folder)) {}
 
     void SetUp() override
     {
@@ -79,6 +84,16 @@ struct WorkAreaWindow : ::testing::Test {
             Answers.pop_front();
             return a;
         });
+        ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    }
+    void TearDown() override
+    {
+        W.reset();
+        SetDialogHook(nullptr);
+    }
+    // A new main window on an empty connections folder.
+    void OpenWindow()
+    {
         W = std::make_unique<TForm3>();
         // The window reads the shared settings file, which tests running beside
         // this one may have just switched to another language.
@@ -90,18 +105,33 @@ struct WorkAreaWindow : ::testing::Test {
         B = W->QueryBuilder;
         X = W->Palvenor1;
         M = W->CommandLayer;
-        const QString folder = qvtest::ScratchDir() + QStringLiteral("/tabs-fdc/");
+        ASSERT_TRUE(E && B && X && M);
+        const QString folder = qvtest::ScratchDir() + QLatin1Char('/') + FFolder + QLatin1Char('/');
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
         X->SetConnectionsFolder(folder);
+    }
+    // From the home page to the work area, with the window active for keys.
+    void ShowWorkArea()
+    {
         W->Label9Click();
         W->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(W.get()));
     }
-    void TearDown() override
+    void Answer(QMessageBox::StandardButton b, const QString &text = {}) { Answers.push_back({b, text}); }
+
+private:
+    QString FFolder;
+};
+
+// The main window on its work area, with SQLite connections of the test's own.
+struct WorkAreaWindow : MainWindowFixture {
+    WorkAreaWindow() : MainWindowFixture("tabs-fdc") {}
+
+    void SetUp() override
     {
-        W.reset();
-        SetDialogHook(nullptr);
+        ASSERT_NO_FATAL_FAILURE(MainWindowFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(ShowWorkArea());
     }
     // Opens a SQLite file as a new slot of the explorer, the way the wizard does.
     TConnectionSlot &Connect(const QString &name)

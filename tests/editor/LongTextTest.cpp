@@ -237,3 +237,137 @@ TEST_F(LongText, ALongTextIsCheckedBesideTheWindowAndTheLatestCheckShows)
     ed.tmrHighlightTimer();
     EXPECT_EQ(checked(), QString());
 }
+
+// A long tab typed into is read beside the typing, in slices, for its syntax check and
+// its recovery file, which are then the text exactly; a file written while the tab is
+// saved does not outlive the save.
+TEST_F(LongText, ALongTabIsReadAndWrittenBesideTheWindowExactly)
+{
+    TSQLEditor ed;
+    ed.show();
+    // Characters the document gives back otherwise (a no-break space, a line separator) in the middle.
+    const QString half = QStringLiteral("SELECT a FROM t WHERE b = 'x';\n").repeated(40000);
+    const int tab = ed.AddTab(QStringLiteral("long"), half + QStringLiteral("SELECT\u00A01;\u2028") + half, -1);
+    ASSERT_TRUE(Settle(ed, [&] { return !ed.IsTextLoading(); }));
+    QTextCursor end = ed.reEditor->textCursor();
+    end.movePosition(QTextCursor::End);
+    ed.reEditor->setTextCursor(end);
+    QTest::keyClicks(ed.reEditor, QStringLiteral("SELECT (1"));
+    const QString expected = ed.reEditor->toPlainText();
+    ASSERT_TRUE(expected.endsWith(QStringLiteral("SELECT (1")));
+    auto until = [](const std::function<bool()> &done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 30000)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
+    };
+
+    ed.lblSyntax->clear(); // a check of the text while it loaded may have shown
+    ed.tmrHighlightTimer();
+    EXPECT_TRUE(ed.lblSyntax->text().isEmpty()) << "the check waits for the text read in slices";
+    const QString problems = SyntaxLabelText(CheckSyntaxProblems(expected));
+    ASSERT_FALSE(problems.isEmpty());
+    EXPECT_TRUE(until([&] { return ed.lblSyntax->text() == problems; })) << ed.lblSyntax->text().toStdString();
+
+    QTest::keyClick(ed.reEditor, Qt::Key_2);
+    ed.SaveRecoveryFile();
+    EXPECT_TRUE(ed.RecoverySaving());
+    ASSERT_TRUE(until([&] { return !ed.RecoverySaving(); }));
+    const QString path = RecoveryFilePath(ed.RecoveryName(), tab);
+    QString recovered;
+    ASSERT_TRUE(ReadRecoveryFile(path, recovered));
+    EXPECT_TRUE(recovered == expected + QStringLiteral("2\n"));
+
+    // Saved while its file is being written: no file is left of it.
+    QTest::keyClick(ed.reEditor, Qt::Key_3);
+    EXPECT_TRUE(ed.GetText().endsWith(QStringLiteral("SELECT (123")));
+    ed.SaveRecoveryFile();
+    ed.MarkTabSaved(tab);
+    ASSERT_TRUE(until([&] { return !ed.RecoverySaving(); }));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(OwnRecoveryFiles(ed.RecoveryName()).isEmpty());
+}
+
+// A long text is made ready beside the window: meanwhile the tab gives it whole, the
+// surface takes no keys, and a switch away drops the load; once on show it is the
+// text exactly, with the caret where the tab had it, coloured, and typing, undo and
+// the modified mark work as in any tab.
+TEST_F(LongText, ALongTabIsShownOnceReadyAndThenEditsAsAnyTab)
+{
+    TSQLEditor ed;
+    ed.show();
+    const int first = ed.GetActiveTabId();
+    const QString line = QStringLiteral("SELECT a FROM t WHERE b = 'x';\r\n");
+    const QString text = line.repeated(90000) + QStringLiteral("-- end");
+    QString expected = text;
+    expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    auto loading = [&](const char *when) {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(ed.IsTextLoading());
+        EXPECT_TRUE(ed.reEditor->isReadOnly());
+        EXPECT_TRUE(ed.reEditor->document()->isEmpty());
+        EXPECT_FALSE(ed.reEditor->placeholderText().isEmpty());
+        EXPECT_TRUE(ed.GetText() == expected);
+        EXPECT_TRUE(ed.HasText(true));
+    };
+    const int tab = ed.AddTab(QStringLiteral("long"), text, -1);
+    loading("opened");
+    QTest::keyClicks(ed.reEditor, QStringLiteral("abc"));
+    QTest::keyClick(ed.reEditor, Qt::Key_Tab);
+    loading("typed into");
+
+    // Switched away before it is ready: the other tab shows, and the load that ends meanwhile changes nothing.
+    ed.ActivateTab(first);
+    EXPECT_FALSE(ed.IsTextLoading());
+    QThreadPool::globalInstance()->waitForDone();
+    QApplication::processEvents();
+    EXPECT_EQ(ed.GetText(), QString());
+    EXPECT_TRUE(ed.reEditor->toPlainText().isEmpty());
+    EXPECT_FALSE(ed.reEditor->isReadOnly());
+
+    ed.FindTab(tab)->SelStart = int(expected.size());
+    ed.ActivateTab(tab);
+    loading("shown again");
+    ASSERT_TRUE(Settle(ed, [&] { return !ed.IsTextLoading(); }));
+    EXPECT_FALSE(ed.reEditor->isReadOnly());
+    EXPECT_TRUE(ed.reEditor->placeholderText().isEmpty());
+    EXPECT_TRUE(ed.reEditor->toPlainText() == expected);
+    EXPECT_TRUE(ed.GetText() == expected);
+    EXPECT_EQ(ed.reEditor->textCursor().position(), expected.size());
+    EXPECT_FALSE(ed.reEditor->document()->isUndoAvailable()) << "loading a tab is no edit";
+    EXPECT_FALSE(ed.IsModified());
+    ed.reEditor->ensureCursorVisible();
+    ASSERT_TRUE(Settle(ed, [&] { return ColourAt(ed.reEditor->document()->lastBlock(), 0) == TColorToQColor(ed.Theme.Comment); }))
+        << "the lines shown are coloured";
+
+    ed.MarkTabSaved(tab);
+    QTest::keyClicks(ed.reEditor, QStringLiteral("x"));
+    EXPECT_TRUE(ed.IsModified());
+    EXPECT_TRUE(ed.GetText() == expected + QStringLiteral("x"));
+    ed.UndoEdit();
+    EXPECT_TRUE(ed.GetText() == expected);
+    EXPECT_FALSE(ed.IsModified()) << "undone back to the saved text";
+    ed.SetText(QStringLiteral("SELECT 1;"));
+    EXPECT_EQ(ed.GetText(), QStringLiteral("SELECT 1;"));
+    ed.UndoEdit();
+    EXPECT_TRUE(ed.GetText() == expected) << "one undo brings the long text back";
+    EXPECT_TRUE(Asked.isEmpty());
+}
+
+// The line numbers of a long text are shown whole, and the margin narrows again for a short one.
+TEST_F(LongText, TheGutterHoldsTheLastLinesNumber)
+{
+    TSQLEditor ed;
+    ed.resize(800, 600);
+    ed.show();
+    const QFontMetrics fm(ed.reEditor->font());
+    const int narrow = ed.pbGutter->width();
+    ed.SetText(QString(1234566, QLatin1Char('\n')));
+    QApplication::processEvents();
+    EXPECT_GE(ed.pbGutter->width(), fm.horizontalAdvance(QStringLiteral("1234567")) + 6);
+    EXPECT_EQ(ed.reEditor->x(), ed.pbGutter->width());
+    ed.SetText(QStringLiteral("SELECT 1"));
+    QApplication::processEvents();
+    EXPECT_EQ(ed.pbGutter->width(), narrow);
+}

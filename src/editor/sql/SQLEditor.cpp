@@ -1,10 +1,13 @@
 #include "editor/sql/SQLEditor.h"
 
 #include "editor/EditorText.h"
+#include "editor/sql/RecoveryFiles.h"
 #include "editor/sql/SQLHighlighter.h"
 #include "i18n/LanguageManager.h"
 #include "i18n/LiveTexts.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFutureWatcher>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -21,6 +24,10 @@
 #include <cstring>
 
 namespace qv {
+
+namespace {
+void AsPlainText(QString &s);
+} // namespace
 
 // ---------------------------------------------------------------- surface
 
@@ -116,7 +123,17 @@ TSQLEditor::TSQLEditor(QWidget *parent, bool mainEditor) : QWidget(parent), FMai
 
 TSQLEditor::~TSQLEditor()
 {
-    // A normal end leaves nothing to recover. The list is copied: each delete takes its id out.
+    if (FLoad.isValid()) {
+        FLoad.waitForFinished();
+        delete FLoad.result();
+    }
+    // A normal end leaves nothing to recover, also of writes still running. The list is copied: each delete takes its id out.
+    for (auto &[id, w] : FRecoveryWrites) {
+        QFuture<QString> done = w.Done;
+        done.waitForFinished();
+        QFile::remove(RecoveryFilePath(FRecoveryName, id));
+    }
+    FRecoveryWrites.clear();
     const std::vector<int> written = FRecoveryTabs;
     for (int id : written)
         DeleteRecoveryFile(id);
@@ -131,6 +148,18 @@ TSQLEditor::~TSQLEditor()
 }
 
 QFont TSQLEditor::StripFont() const { return FStripFont; }
+
+void TSQLEditor::WatchDocument()
+{
+    QTextDocument *doc = reEditor->document();
+    // Any change of the document makes GetText take the text anew.
+    connect(doc, &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
+        ++FTextVersion;
+        NoteSurfaceEdit(position, removed, added);
+    });
+    FHighlighter = new TSQLSyntaxHighlighter(doc, &Theme);
+    reEditor->SetHighlighter(FHighlighter);
+}
 
 namespace {
 
@@ -180,18 +209,16 @@ void TSQLEditor::BuildUI()
     reEditor->setFont(QFont(QStringLiteral("Cascadia Code"), 10));
     reEditor->setStyleSheet(QStringLiteral("QPlainTextEdit{background:%1;color:%2;border:none;}")
                                 .arg(TColorToQColor(Theme.Background).name(), TColorToQColor(Theme.Text).name()));
-    // Any change of the document makes GetText take the text anew.
-    connect(reEditor->document(), &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
-        ++FTextVersion;
-        NoteSurfaceEdit(position, removed, added);
-    });
     connect(reEditor, &QPlainTextEdit::textChanged, this, &TSQLEditor::reEditorChange);
+    connect(reEditor, &QPlainTextEdit::blockCountChanged, this, [this]() {
+        if (ShowLineNumbers && pbGutter && pbGutter->width() != GutterWidth())
+            LayoutPanels();
+    });
     connect(reEditor, &QPlainTextEdit::updateRequest, pbGutter, [this](const QRect &, int dy) {
         if (dy)
             pbGutter->update();
     });
-    FHighlighter = new TSQLSyntaxHighlighter(reEditor->document(), &Theme);
-    reEditor->SetHighlighter(FHighlighter);
+    WatchDocument();
 
     CompletionEngine = new TSQLCompletionEngine(reEditor, &Theme);
 
@@ -210,6 +237,10 @@ void TSQLEditor::BuildUI()
     tmrCaretStatus->setInterval(120);
     connect(tmrCaretStatus, &QTimer::timeout, this, &TSQLEditor::tmrCaretStatusTimer);
     tmrCaretStatus->start();
+    FReadTimer = new QTimer(this);
+    FReadTimer->setSingleShot(true);
+    FReadTimer->setInterval(0);
+    connect(FReadTimer, &QTimer::timeout, this, &TSQLEditor::ReadTextSlice);
     tmrRecovery = new QTimer(this);
     tmrRecovery->setInterval(30000);
     connect(tmrRecovery, &QTimer::timeout, this, &TSQLEditor::SaveRecoveryFile);
@@ -371,7 +402,7 @@ void TSQLEditor::LayoutPanels()
     if (!reEditor || !pbGutter)
         return;
     const int W = width(), H = height();
-    const int gw = ShowLineNumbers ? 48 : 0;
+    const int gw = ShowLineNumbers ? GutterWidth() : 0;
     const int sh = lblStatus && !lblStatus->isHidden() ? 18 : 0;
     if (lblStatus)
         lblStatus->setGeometry(0, H - sh, W, sh);
@@ -552,7 +583,7 @@ void TSQLEditor::reEditorChange()
         ClearErrorMarks();
     // Back at the saved text (undo, or typed again) is no unsaved text.
     if (TEditorTab *t = ActiveTab()) {
-        const bool modified = IsTextHeld() ? GetText() != t->SavedText : SurfaceDiffersFromSaved(*t);
+        const bool modified = TextAside() ? GetText() != t->SavedText : SurfaceDiffersFromSaved(*t);
         if (modified != t->Modified) {
             t->Modified = modified;
             update(0, 0, width(), 28);
@@ -670,7 +701,7 @@ bool TSQLEditor::SurfaceDiffersFromSaved(const TEditorTab &tab)
 
 bool TSQLEditor::TabTextIs(const TEditorTab &tab, const QString &text)
 {
-    if (!reEditor || tab.Id != GetActiveTabId() || IsTextHeld()) {
+    if (!reEditor || tab.Id != GetActiveTabId() || TextAside()) {
         const QString own = TabText(tab);
         return own.isSharedWith(text) || own == text;
     }
@@ -698,7 +729,7 @@ bool TSQLEditor::reEditorKeyDown(int key, Qt::KeyboardModifiers mods)
             return true;
         }
         if (!shift) {
-            if (!IsTextHeld())
+            if (!TextAside())
                 reEditor->textCursor().insertText(QStringLiteral("  "));
             return true;
         }
@@ -837,7 +868,7 @@ void TSQLEditor::NextVisibleTab()
 
 void TSQLEditor::ToggleLineCommentAtCaret()
 {
-    if (IsTextHeld())
+    if (TextAside())
         return;
     const TLineEdit edit = ToggleLineComment(GetText(), reEditor->textCursor().selectionStart());
     QTextCursor c = reEditor->textCursor();
@@ -881,7 +912,7 @@ bool TSQLEditor::CaretInProse() const
 
 void TSQLEditor::ShowCompletion()
 {
-    if (!CompletionEngine || !CompletionEnabled || !reEditor || IsTextHeld())
+    if (!CompletionEngine || !CompletionEnabled || !reEditor || TextAside())
         return;
     UpdateCompletion(WordBeforeCaret(), reEditor->textCursor().selectionStart(), true);
     CompletionEngine->ShowAt(this, pbGutter->width(), 58);
@@ -958,19 +989,83 @@ void TSQLEditor::CheckSyntax()
         lblSyntax->adjustSize();
         LayoutPanels();
     };
+    auto check = [this, ticket, show](const QString &text) {
+        if (ticket != FSyntaxTicket)
+            return;
+        // A long text is checked on a worker thread, so the window keeps answering.
+        if (text.size() > (qsizetype(1) << 20)) {
+            auto *watcher = new QFutureWatcher<QStringList>(this);
+            connect(watcher, &QFutureWatcher<QStringList>::finished, this, [watcher, show] {
+                watcher->deleteLater();
+                show(watcher->result());
+            });
+            watcher->setFuture(QtConcurrent::run([text] { return CheckSyntaxProblems(text); }));
+            return;
+        }
+        show(CheckSyntaxProblems(text));
+    };
     // A held text is not shown: there is nothing to mark in it.
-    const QString text = IsTextHeld() ? QString() : GetText();
-    // A long text is checked on a worker thread, so the window keeps answering.
-    if (text.size() > (qsizetype(1) << 20)) {
-        auto *watcher = new QFutureWatcher<QStringList>(this);
-        connect(watcher, &QFutureWatcher<QStringList>::finished, this, [watcher, show] {
-            watcher->deleteLater();
-            show(watcher->result());
-        });
-        watcher->setFuture(QtConcurrent::run([text] { return CheckSyntaxProblems(text); }));
+    if (TextAside())
+        check(QString());
+    else
+        ReadTextAside(check);
+}
+
+namespace {
+
+// Characters read per slice: a few milliseconds of the window's time.
+constexpr int ReadSlice = 256 << 10;
+
+} // namespace
+
+void TSQLEditor::ReadTextAside(std::function<void(const QString &)> done)
+{
+    if (!reEditor || TextAside() || FTextCacheVersion == FTextVersion || reEditor->document()->characterCount() <= 4 * ReadSlice) {
+        done(GetText());
         return;
     }
-    show(CheckSyntaxProblems(text));
+    FReadWaiters.push_back(std::move(done));
+    if (FReadTimer->isActive())
+        return;
+    FReadVersion = FTextVersion;
+    FReadText.clear();
+    FReadTimer->start();
+}
+
+void TSQLEditor::ReadTextSlice()
+{
+    if (FReadWaiters.empty())
+        return;
+    if (FReadVersion != FTextVersion || TextAside()) { // changed meanwhile: the waiters want the text as it is now
+        std::vector<std::function<void(const QString &)>> waiters;
+        waiters.swap(FReadWaiters);
+        for (auto &w : waiters)
+            ReadTextAside(std::move(w));
+        return;
+    }
+    const int length = reEditor->document()->characterCount() - 1;
+    QElapsedTimer clock;
+    clock.start();
+    while (FReadText.size() < length && clock.elapsed() < 4) {
+        if (FReadText.isEmpty())
+            FReadText.reserve(length);
+        QTextCursor c(reEditor->document());
+        c.setPosition(int(FReadText.size()));
+        c.setPosition(std::min(length, int(FReadText.size()) + ReadSlice), QTextCursor::KeepAnchor);
+        QString part = c.selectedText();
+        AsPlainText(part);
+        FReadText += part;
+    }
+    if (FReadText.size() < length) {
+        FReadTimer->start();
+        return;
+    }
+    FTextCache = std::exchange(FReadText, QString());
+    FTextCacheVersion = FReadVersion;
+    std::vector<std::function<void(const QString &)>> waiters;
+    waiters.swap(FReadWaiters);
+    for (auto &w : waiters)
+        w(FTextCache);
 }
 
 void TSQLEditor::tmrCaretStatusTimer()
@@ -1001,6 +1096,15 @@ void TSQLEditor::tmrCaretStatusTimer()
         pbGutter->update();
     }
     StatusBusy = false;
+}
+
+// Wide enough for the last line's number in the editor's font, never narrower than before.
+int TSQLEditor::GutterWidth() const
+{
+    const int lines = reEditor ? std::max(reEditor->blockCount(), 1) : 1;
+    const int digits = std::max(int(QString::number(lines).size()), 3);
+    const QFontMetrics fm(reEditor ? reEditor->font() : font());
+    return std::max(48, fm.horizontalAdvance(QString(digits, QLatin1Char('9'))) + 14);
 }
 
 void TSQLEditor::PaintGutter(QPainter &p, int W, int H)

@@ -12,6 +12,7 @@
 #include "editor/sql/SQLHistory.h"
 #include "platform/Connection.h"
 
+#include <QFuture>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QPointer>
@@ -210,6 +211,9 @@ public:
     bool PasteText(const QString &text);
     // True when the active tab holds a text longer than TextLimit (kept, not shown).
     bool IsTextHeld() const;
+    // True while the active tab's long text is being made ready beside the window: the
+    // surface is empty and read-only until it shows the text; GetText gives it already.
+    bool IsTextLoading() const { return FLoadingTabId >= 0 && FLoadingTabId == GetActiveTabId(); }
     // !GetText().isEmpty(), or with nonBlank !GetText().trimmed().isEmpty(), read from
     // the start of the text only as far as the answer needs.
     bool HasText(bool nonBlank) const;
@@ -319,7 +323,10 @@ public:
     void DockEditor();
 
     // --- crash recovery ---
+    // Writes the recovery file of every modified tab. A long text is read and
+    // written beside the window (RecoverySaving() tells while it is); a short one at once.
     void SaveRecoveryFile();
+    bool RecoverySaving() const { return !FRecoveryWrites.empty() || FRecoveryReading; }
     void RestoreRecoveryFiles();
     QString RecoveryName() const { return FRecoveryName; }
     bool IsMainEditor() const { return FMainEditor; }
@@ -333,6 +340,7 @@ public:
     void btnCloseResultClick();
     void btnClearMessagesClick(QObject *sender);
     void PaintGutter(QPainter &p, int width, int height);
+    int GutterWidth() const;
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -348,6 +356,11 @@ private:
         int Caret = 0;
     };
     TTextAround TextAroundCaret(int caret) const;
+    // Hands the surface's text to done: at once when it is known or short, else
+    // read in slices of a few milliseconds between events, so the window keeps
+    // answering; an edit meanwhile starts the reading over, so done gets the latest text.
+    void ReadTextAside(std::function<void(const QString &)> done);
+    void ReadTextSlice();
     // Completion reads the text around the caret only, so a key costs the same in a long text.
     void UpdateCompletion(const QString &word, int caret, bool force);
     // Whether the surface's text differs from the active tab's saved text, read from
@@ -357,6 +370,19 @@ private:
     void SpanAgainstSaved(const TEditorTab &tab, const QString &shown);
     void NoteSurfaceEdit(int position, int removed, int added);
     void BuildUI();
+    // The active tab's text is not in the surface: held, or still being loaded.
+    bool TextAside() const { return IsTextHeld() || IsTextLoading(); }
+    // Makes a document of a long text on a worker thread and puts it on show when ready.
+    void LoadAside(const QString &text);
+    void ShowLoaded(QTextDocument *doc, int serial);
+    // The tabs went: no load is for the surface any longer, which takes typing again.
+    void DropLoad();
+    // Puts doc on show: the highlighter and the edit watch move to it, and the old
+    // document goes (a long one on a worker thread, as freeing it takes long).
+    void SwapDocument(QTextDocument *doc);
+    void WatchDocument();
+    // An empty document set up as the surface's own.
+    QTextDocument *FreshDocument() const;
     void BuildToolbar();
     void ActivateTabImpl(int id, bool syncBuilder);
     // Text typed while the editor has no tab becomes a tab of its own, so that showing a tab keeps it.
@@ -364,6 +390,9 @@ private:
     // The tab's index when it may close (another tab of its group stays), else -1.
     int ClosableTabIndex(int id) const;
     void DeleteRecoveryFile(int tabId);
+    // SaveRecoveryFile with the active tab's text known; aside: long texts are written on a worker.
+    void SaveRecoveryFiles(bool aside);
+    void RecoveryWritten(int tabId, int serial, const QString &text, const QString &error);
     void HandBuilderSQL(const QString &sql, bool userChange);
     // Writes the builder's SQL into the active tab; text of the user's own is
     // left alone unless the user changed the query and answers Yes.
@@ -384,11 +413,21 @@ private:
     QString FLooseBuilderText;
     // The tab whose text is held outside the surface (-1: none).
     int FHeldTabId = -1;
+    // The tab whose text is being loaded beside the window, the text, and the load.
+    int FLoadingTabId = -1;
+    QString FLoadText;
+    int FLoadSerial = 0;
+    QFuture<QTextDocument *> FLoad;
     // The surface's text, taken once per change of the document.
     mutable QString FTextCache;
     mutable quint64 FTextCacheVersion = ~quint64(0);
     quint64 FTextVersion = 0;
     int FSyntaxTicket = 0;
+    // The text being read in slices (ReadTextAside), of the document at FReadVersion.
+    QTimer *FReadTimer = nullptr;
+    QString FReadText;
+    quint64 FReadVersion = 0;
+    std::vector<std::function<void(const QString &)>> FReadWaiters;
     // Outside [FDiffStart, FDiffEnd) of the surface the text is the active tab's
     // saved text (the part after it lines up with the saved text's end), so a key
     // is compared over that span, not over the whole text.
@@ -397,6 +436,15 @@ private:
     int FDiffTabId = -1; // the tab the span is known for
     // The text each recovery file holds, so an unchanged tab is not written again.
     std::map<int, QString> FRecoveryTexts;
+    // Writes running beside the window, by tab; a tab with one is not written again until it ends.
+    struct TRecoveryWrite {
+        int Serial = 0;
+        bool Cancelled = false; // the tab's file went meanwhile: the written one goes too
+        QFuture<QString> Done;  // the failure's reason, empty when written
+    };
+    std::map<int, TRecoveryWrite> FRecoveryWrites;
+    int FRecoverySerial = 0;
+    bool FRecoveryReading = false;
     std::map<int, QPointer<TDBConnection>> FGroupConnections;
     std::vector<int> FErrorLines;
 };

@@ -79,7 +79,7 @@ QString TSQLEditor::FormatSQL(const QString &text) const { return qv::FormatSQL(
 
 void TSQLEditor::FormatText()
 {
-    if (!reEditor || IsTextHeld())
+    if (!reEditor || TextAside())
         return;
     const QString text = GetText();
     if (text.trimmed().isEmpty())
@@ -196,7 +196,7 @@ void TSQLEditor::MarkTabSaved(int tabId)
         // A clean surface starts a new undo step: undo can come back to the saved text.
         if (reEditor && tabId == GetActiveTabId()) {
             reEditor->document()->setModified(false);
-            if (!IsTextHeld()) {
+            if (!TextAside()) {
                 FDiffTabId = tabId;
                 FDiffStart = FDiffEnd = 0;
             }

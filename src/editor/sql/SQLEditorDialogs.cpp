@@ -40,7 +40,7 @@ void AddDialogLabel(const QString &caption, QDialog *dialog, int top, TColor col
 
 void TSQLEditor::ShowFindReplace()
 {
-    if (!reEditor || IsTextHeld())
+    if (!reEditor || TextAside())
         return;
     QDialog dlg(window());
     dlg.setObjectName(QStringLiteral("FindReplaceDialog"));

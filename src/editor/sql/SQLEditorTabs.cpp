@@ -3,12 +3,19 @@
 #include "editor/sql/SQLEditor.h"
 
 #include "editor/sql/RecoveryFiles.h"
+#include "editor/sql/SQLHighlighter.h"
 #include "platform/Dialogs.h"
 #include "platform/SafeFormat.h"
 #include "i18n/LanguageManager.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QPlainTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QTimer>
@@ -271,7 +278,7 @@ void TSQLEditor::StoreActiveTab()
 {
     TEditorTab *t = ActiveTab();
     // A held text is in the tab already; the surface shows none of it.
-    if (!t || !reEditor || t->Id == FHeldTabId)
+    if (!t || !reEditor || t->Id == FHeldTabId || t->Id == FLoadingTabId)
         return;
     t->SQL = GetText();
     const QTextCursor c = reEditor->textCursor();
@@ -280,11 +287,155 @@ void TSQLEditor::StoreActiveTab()
     t->ScrollY = reEditor->verticalScrollBar()->value();
 }
 
+namespace {
+
+// A text longer than this is made into a document on a worker thread: building the
+// document of a few hundred thousand lines takes a second or more.
+constexpr qsizetype LoadAsideSize = qsizetype(2) << 20;
+// Set on a document made beside the window when it gives its text back as it was put in.
+constexpr const char *AsIsProperty = "qvReadsBackAsIs";
+
+// Frees a document; a long one on a worker thread, as freeing its lines takes long.
+void DisposeDocument(QTextDocument *doc)
+{
+    if (!doc)
+        return;
+    if (doc->characterCount() < (1 << 16)) {
+        delete doc;
+        return;
+    }
+    doc->moveToThread(nullptr);
+    QThreadPool::globalInstance()->start([doc] { delete doc; });
+}
+
+} // namespace
+
+QTextDocument *TSQLEditor::FreshDocument() const
+{
+    const QTextDocument *shown = reEditor->document();
+    auto *doc = new QTextDocument;
+    doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
+    doc->setDefaultFont(shown->defaultFont());
+    doc->setDefaultTextOption(shown->defaultTextOption());
+    doc->setDocumentMargin(shown->documentMargin());
+    return doc;
+}
+
+void TSQLEditor::SwapDocument(QTextDocument *doc)
+{
+    QTextDocument *old = reEditor->document();
+    reEditor->SetHighlighter(nullptr);
+    delete FHighlighter;
+    FHighlighter = nullptr;
+    disconnect(old, nullptr, this, nullptr);
+    // The surface would free its own document on the window's thread.
+    old->setParent(nullptr);
+    doc->setParent(reEditor);
+    reEditor->setDocument(doc);
+    WatchDocument();
+    DisposeDocument(old);
+}
+
+void TSQLEditor::LoadAside(const QString &text)
+{
+    TEditorTab *t = ActiveTab();
+    FLoadingTabId = t->Id;
+    FLoadText = text;
+    const int serial = FLoadSerial;
+    // Built with the surface's font and options, laid out as the surface lays it out, so
+    // that showing it costs the window no pass over its lines but the one Qt makes.
+    QTextDocument *pattern = FreshDocument();
+    const QFont font = pattern->defaultFont();
+    const QTextOption option = pattern->defaultTextOption();
+    const qreal margin = pattern->documentMargin();
+    delete pattern;
+    QThread *window = thread();
+    FLoad = QtConcurrent::run([text, font, option, margin, window] {
+        auto *doc = new QTextDocument;
+        doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
+        doc->setDefaultFont(font);
+        doc->setDefaultTextOption(option);
+        doc->setDocumentMargin(margin);
+        doc->setUndoRedoEnabled(false);
+        doc->setPlainText(text);
+        doc->setUndoRedoEnabled(true);
+        doc->setModified(false);
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+            b.layout();
+        doc->setProperty(AsIsProperty, ReadsBackAsIs(text));
+        doc->moveToThread(window);
+        return doc;
+    });
+    auto *watcher = new QFutureWatcher<QTextDocument *>(this);
+    connect(watcher, &QFutureWatcher<QTextDocument *>::finished, this, [this, watcher, serial] {
+        watcher->deleteLater();
+        ShowLoaded(watcher->result(), serial);
+    });
+    watcher->setFuture(FLoad);
+}
+
+void TSQLEditor::ShowLoaded(QTextDocument *doc, int serial)
+{
+    if (FLoad.isValid() && FLoad.isFinished() && FLoad.result() == doc)
+        FLoad = QFuture<QTextDocument *>();
+    TEditorTab *t = ActiveTab();
+    if (serial != FLoadSerial || !t || t->Id != FLoadingTabId) { // another text came on show meanwhile
+        DisposeDocument(doc);
+        return;
+    }
+    const bool highlighting = Highlighting;
+    Highlighting = true;
+    // The scroll bar the text needs is there before it: the view narrowing once it
+    // comes (a turn of the event loop later) would lay the whole text out again.
+    const Qt::ScrollBarPolicy policy = reEditor->verticalScrollBarPolicy();
+    if (policy == Qt::ScrollBarAsNeeded && doc->blockCount() > 1000)
+        reEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    SwapDocument(doc);
+    reEditor->setVerticalScrollBarPolicy(policy);
+    const QString text = std::exchange(FLoadText, QString());
+    FLoadingTabId = -1;
+    reEditor->setReadOnly(false);
+    reEditor->setPlaceholderText(QString());
+    ++FTextVersion;
+    if (doc->property(AsIsProperty).toBool()) {
+        FTextCache = text;
+        FTextCacheVersion = FTextVersion;
+        SpanAgainstSaved(*t, text);
+    } else {
+        FDiffTabId = -1;
+    }
+    Highlighting = highlighting;
+    const int n = doc->characterCount() - 1;
+    QTextCursor c(doc);
+    c.setPosition(std::clamp(t->SelStart, 0, n));
+    c.setPosition(std::clamp(t->SelStart + t->SelLength, 0, n), QTextCursor::KeepAnchor);
+    reEditor->setTextCursor(c);
+    reEditor->verticalScrollBar()->setValue(t->ScrollY);
+    tmrHighlight->start();
+    update();
+}
+
+void TSQLEditor::DropLoad()
+{
+    // No tab is on show: a load under way has nowhere to go, and the surface takes typing again.
+    ++FLoadSerial;
+    FLoadingTabId = -1;
+    FLoadText.clear();
+    if (reEditor) {
+        reEditor->setReadOnly(false);
+        reEditor->setPlaceholderText(QString());
+    }
+}
+
 void TSQLEditor::LoadActiveTab()
 {
     TEditorTab *t = ActiveTab();
     if (!t || !reEditor)
         return;
+    // A load under way was for the text on show before.
+    ++FLoadSerial;
+    FLoadingTabId = -1;
+    FLoadText.clear();
     // Loading a tab is no user edit.
     const bool wasModified = t->Modified;
     const bool highlighting = Highlighting;
@@ -292,19 +443,31 @@ void TSQLEditor::LoadActiveTab()
     // A text too long for the surface stays in the tab, untouched; the surface says why.
     const bool held = t->SQL.size() > TextLimit;
     FHeldTabId = held ? t->Id : -1;
-    reEditor->setReadOnly(held);
-    reEditor->setPlaceholderText(held ? Fmt(Tr(QStringLiteral("editor.text_held")), Megabytes(t->SQL.size()), Megabytes(TextLimit))
-                                      : QString());
     const QString text = held ? QString() : NormaliseLineEnds(t->SQL);
+    const bool aside = text.size() > LoadAsideSize;
+    reEditor->setReadOnly(held || aside);
+    reEditor->setPlaceholderText(held    ? Fmt(Tr(QStringLiteral("editor.text_held")), Megabytes(t->SQL.size()), Megabytes(TextLimit))
+                                 : aside ? Tr(QStringLiteral("editor.qr_loading"))
+                                         : QString());
+    // A long text on show goes with its document, freed beside the window, not line by line here.
+    if (aside || reEditor->document()->characterCount() > LoadAsideSize)
+        SwapDocument(FreshDocument());
     // Into the document itself, which keeps no undo step of it: the widget's own
     // call would then give every line the caret's character format again, a
     // second pass over a long text.
     QTextDocument *doc = reEditor->document();
-    doc->setPlainText(text);
+    doc->setPlainText(aside ? QString() : text);
     doc->setModified(false);
     ++FTextVersion;
-    // The text just loaded is the surface's text: GetText need not read a long one back.
     t = ActiveTab();
+    if (aside) {
+        LoadAside(text);
+        Highlighting = highlighting;
+        t->Modified = wasModified;
+        tmrHighlight->start();
+        return;
+    }
+    // The text just loaded is the surface's text: GetText need not read a long one back.
     if (ReadsBackAsIs(text)) {
         FTextCache = text;
         FTextCacheVersion = FTextVersion;
@@ -329,6 +492,8 @@ QString TSQLEditor::GetText() const
         return {};
     if (FHeldTabId >= 0 && FHeldTabId == GetActiveTabId())
         return Tabs[size_t(ActiveTabIndex)].SQL;
+    if (IsTextLoading())
+        return FLoadText;
     if (FTextCacheVersion != FTextVersion) {
         FTextCache = reEditor->toPlainText();
         FTextCacheVersion = FTextVersion;
@@ -346,8 +511,8 @@ bool TSQLEditor::IsTextHeld() const { return FHeldTabId >= 0 && FHeldTabId == Ge
 bool TSQLEditor::HasText(bool nonBlank) const
 {
     const auto blank = [](QStringView s) { return std::all_of(s.begin(), s.end(), [](QChar c) { return c.isSpace(); }); };
-    if (IsTextHeld()) {
-        const QString &text = Tabs[size_t(ActiveTabIndex)].SQL;
+    if (TextAside()) {
+        const QString text = GetText();
         return nonBlank ? !blank(text) : !text.isEmpty();
     }
     if (!reEditor || reEditor->document()->characterCount() <= 1)
@@ -366,8 +531,9 @@ void TSQLEditor::SetText(const QString &text)
     if (!reEditor)
         return;
     TEditorTab *t = ActiveTab();
-    if (t && (text.size() > TextLimit || t->Id == FHeldTabId)) {
-        // Into the tab itself: held when too long for the surface, shown again when not.
+    if (t && (text.size() > TextLimit || t->Id == FHeldTabId || t->Id == FLoadingTabId)) {
+        // Into the tab itself: held when too long for the surface, shown again when not;
+        // a text still loading is replaced by the new one.
         t->SQL = text;
         LoadActiveTab();
         reEditorChange();
@@ -725,6 +891,7 @@ void TSQLEditor::RemoveGroupTabs(int group)
     } else {
         // No tab is left to run on the closed group's connection.
         ExecConnection = nullptr;
+        DropLoad();
     }
     if (GroupFilter == group)
         GroupFilter = -1;
@@ -746,6 +913,7 @@ void TSQLEditor::ClearTabs()
     DesignerTabId = -1;
     ExecConnection = nullptr;
     FGroupConnections.clear();
+    DropLoad();
     if (reEditor) {
         const bool h = Highlighting;
         Highlighting = true;
@@ -838,32 +1006,81 @@ void TSQLEditor::SetDesignerDDL(const QString &ddl)
 
 void TSQLEditor::SaveRecoveryFile()
 {
+    // The active tab's text may not be known yet: a long one is read in slices first.
+    if (FRecoveryReading)
+        return;
+    FRecoveryReading = true;
+    ReadTextAside([this](const QString &) {
+        FRecoveryReading = false;
+        SaveRecoveryFiles(true);
+    });
+}
+
+namespace {
+
+// Texts longer than this are written on a worker thread.
+constexpr qsizetype RecoveryAside = qsizetype(1) << 20;
+
+// trimmed().isEmpty() without copying a long text: the first character that is no space answers.
+bool Blank(QStringView s) { return std::all_of(s.begin(), s.end(), [](QChar c) { return c.isSpace(); }); }
+
+} // namespace
+
+void TSQLEditor::SaveRecoveryFiles(bool aside)
+{
     StoreActiveTab();
     std::vector<int> written;
     QString failure;
+    const auto listed = [this](int id) { return std::find(FRecoveryTabs.begin(), FRecoveryTabs.end(), id) != FRecoveryTabs.end(); };
     for (const TEditorTab &t : Tabs) {
-        if (!t.Modified || t.SQL.trimmed().isEmpty()) {
+        // A write still running decides the tab's file when it ends.
+        if (FRecoveryWrites.count(t.Id)) {
+            if (listed(t.Id))
+                written.push_back(t.Id);
+            continue;
+        }
+        if (!t.Modified || Blank(t.SQL)) {
             if (!t.Modified)
                 DeleteRecoveryFile(t.Id);
-            else if (std::find(FRecoveryTabs.begin(), FRecoveryTabs.end(), t.Id) != FRecoveryTabs.end())
+            else if (listed(t.Id))
                 written.push_back(t.Id); // keeps its earlier text
             continue;
         }
         // A file that holds the text already is not written again: a long text would block the window at every tick.
         const auto last = FRecoveryTexts.find(t.Id);
-        if (last != FRecoveryTexts.end() && last->second == t.SQL &&
-            std::find(FRecoveryTabs.begin(), FRecoveryTabs.end(), t.Id) != FRecoveryTabs.end()) {
+        if (last != FRecoveryTexts.end() && (last->second.isSharedWith(t.SQL) || last->second == t.SQL) && listed(t.Id)) {
             written.push_back(t.Id);
             continue;
         }
+        const QString path = RecoveryFilePath(FRecoveryName, t.Id);
+        if (aside && t.SQL.size() > RecoveryAside && !path.isEmpty()) {
+            // Converted and written beside the window; an earlier copy stays listed until then.
+            const int serial = ++FRecoverySerial;
+            const QString text = t.SQL;
+            auto *watcher = new QFutureWatcher<QString>(this);
+            const int id = t.Id;
+            connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, id, serial, text] {
+                watcher->deleteLater();
+                RecoveryWritten(id, serial, text, watcher->result());
+            });
+            QFuture<QString> done = QtConcurrent::run([path, text] {
+                QString error;
+                return WriteRecoveryFile(path, text, &error) ? QString() : (error.isEmpty() ? QStringLiteral("?") : error);
+            });
+            FRecoveryWrites[id] = {serial, false, done};
+            watcher->setFuture(done);
+            if (listed(id))
+                written.push_back(id);
+            continue;
+        }
         QString error;
-        if (WriteRecoveryFile(RecoveryFilePath(FRecoveryName, t.Id), t.SQL, &error)) {
+        if (WriteRecoveryFile(path, t.SQL, &error)) {
             written.push_back(t.Id);
             FRecoveryTexts[t.Id] = t.SQL;
         } else {
             failure = error;
             // An earlier copy stays listed: the failed write left it as it was.
-            if (std::find(FRecoveryTabs.begin(), FRecoveryTabs.end(), t.Id) != FRecoveryTabs.end())
+            if (listed(t.Id))
                 written.push_back(t.Id);
         }
     }
@@ -871,12 +1088,39 @@ void TSQLEditor::SaveRecoveryFile()
     // Told once per cause, not at every tick.
     if (!failure.isEmpty() && failure != FRecoveryError)
         LogMessage(Tr(QStringLiteral("editor.recovery_failed")) + failure, true);
-    FRecoveryError = failure;
+    if (FRecoveryWrites.empty() || !failure.isEmpty())
+        FRecoveryError = failure;
+}
+
+void TSQLEditor::RecoveryWritten(int tabId, int serial, const QString &text, const QString &error)
+{
+    const auto it = FRecoveryWrites.find(tabId);
+    if (it == FRecoveryWrites.end() || it->second.Serial != serial)
+        return;
+    const bool cancelled = it->second.Cancelled;
+    FRecoveryWrites.erase(it);
+    if (cancelled) {
+        // The tab was saved, discarded or closed while its file was written: nothing of it is to be recovered.
+        QFile::remove(RecoveryFilePath(FRecoveryName, tabId));
+        return;
+    }
+    if (!error.isEmpty()) {
+        if (error != FRecoveryError)
+            LogMessage(Tr(QStringLiteral("editor.recovery_failed")) + error, true);
+        FRecoveryError = error;
+        return;
+    }
+    if (std::find(FRecoveryTabs.begin(), FRecoveryTabs.end(), tabId) == FRecoveryTabs.end())
+        FRecoveryTabs.push_back(tabId);
+    FRecoveryTexts[tabId] = text;
+    FRecoveryError.clear();
 }
 
 void TSQLEditor::DeleteRecoveryFile(int tabId)
 {
     FRecoveryTexts.erase(tabId);
+    if (const auto w = FRecoveryWrites.find(tabId); w != FRecoveryWrites.end())
+        w->second.Cancelled = true; // a write still running removes its file when it ends
     auto it = std::find(FRecoveryTabs.begin(), FRecoveryTabs.end(), tabId);
     if (it == FRecoveryTabs.end())
         return;
@@ -929,7 +1173,7 @@ void TSQLEditor::RestoreRecoveryFiles()
     // An old file goes only once this session's recovery file holds its text,
     // so a crash right after the start still finds it.
     if (yes)
-        SaveRecoveryFile();
+        SaveRecoveryFiles(false);
     if (!kept.isEmpty())
         ShowWarning(this, QString(), kept.join(QLatin1Char('\n')));
     for (const auto &[path, id] : restored) {
