@@ -52,7 +52,8 @@ struct TDBTagColumn {
     // exact name; DataType then names it as the engine writes it.
     QString UserType = {};
     // The column's own collation: MariaDB's (it names the character set too), PostgreSQL's where it is
-    // not the type's default (quoted as written), SQLite's other than BINARY; empty elsewhere.
+    // not the type's default (quoted as written), SQLite's other than BINARY, Firebird's other than its
+    // character set's default (DataType then names a character set other than the database's); empty elsewhere.
     QString Collation = {};
 };
 
@@ -269,6 +270,8 @@ QString TagColumnListSQL(const QStringList &names, TSQLDialect dialect);
 QString TagColumnDefSQL(const TDBTagColumn &column, TSQLDialect dialect, bool createTable);
 // A column whose value its engine computes from an expression the snapshot holds.
 bool TagIsGenerated(const TDBTagColumn &column);
+// The character set a type names (Firebird's "VARCHAR(20) CHARACTER SET WIN1252"), upper case; empty for none.
+QString TagCharacterSet(const QString &dataType);
 QString TagFKRuleSQL(const QString &rule);
 QString TagCreateTableSQL(const TDBTagTable &table, const QString &tableName, TSQLDialect dialect);
 QString TagDropTableSQL(const QString &tableName, TSQLDialect dialect);
@@ -277,7 +280,8 @@ QString TagDropColumnSQL(const QString &tableName, const QString &columnName, TS
 QString TagAlterColumnSQL(const QString &tableName, const TDBTagColumn &column, TSQLDialect dialect);
 enum class TColumnChange { Type, Nullability, Default };
 // The statements that change one property of a column from current to wanted;
-// empty when the engine cannot change it in place (SQLite rebuilds the table).
+// empty when the engine cannot change it in place (SQLite rebuilds the table; Firebird
+// keeps a column's character set and collation).
 QStringList TagAlterColumnStatements(const QString &tableName, const TDBTagColumn &wanted, const TDBTagColumn &current,
                                      TColumnChange change, TSQLDialect dialect);
 QString TagCreateIndexSQL(const QString &tableName, const TDBTagIndex &index, TSQLDialect dialect);

@@ -105,6 +105,12 @@ QString GeneratedSQL(const TDBTagColumn &c, TSQLDialect d)
 
 bool TagIsGenerated(const TDBTagColumn &column) { return column.Computed && !column.GeneratedExpression.trimmed().isEmpty(); }
 
+QString TagCharacterSet(const QString &dataType)
+{
+    static const QRegularExpression charset(QStringLiteral("\\bCHARACTER\\s+SET\\s+(\\w+)"), QRegularExpression::CaseInsensitiveOption);
+    return charset.match(dataType).captured(1).toUpper();
+}
+
 QString TagColumnDefSQL(const TDBTagColumn &column, TSQLDialect dialect, bool createTable)
 {
     if (TagIsGenerated(column)) {
@@ -133,8 +139,10 @@ QString TagColumnDefSQL(const TDBTagColumn &column, TSQLDialect dialect, bool cr
     const QString onUpdate = dialect == sdMySQL && !column.OnUpdate.trimmed().isEmpty()
                                  ? QStringLiteral(" ON UPDATE ") + column.OnUpdate.trimmed()
                                  : QString();
-    // Firebird accepts the default only before the constraint.
-    return s + (IsFirebird(dialect) || dialect == sdInterBase ? def + notNull : notNull + def) + onUpdate;
+    // Firebird accepts the default only before the constraint, and the collation only after both.
+    if (IsFirebird(dialect) || dialect == sdInterBase)
+        return s + def + notNull + (column.Collation.isEmpty() ? QString() : QStringLiteral(" COLLATE ") + column.Collation);
+    return s + notNull + def + onUpdate;
 }
 
 QString TagFKRuleSQL(const QString &rule)
@@ -264,8 +272,14 @@ QStringList TagAlterColumnStatements(const QString &tableName, const TDBTagColum
     }
     switch (change) {
     case TColumnChange::Type:
-        if (firebird)
+        if (firebird) {
+            // Firebird 3 takes no COLLATE in ALTER COLUMN and keeps the old character set under
+            // a new one without a word: a script that wrote them would run and change nothing.
+            if (TagCharacterSet(wanted.DataType) != TagCharacterSet(current.DataType) ||
+                wanted.Collation.compare(current.Collation, Qt::CaseInsensitive) != 0)
+                return out;
             return {head + QStringLiteral(" TYPE ") + wanted.DataType + QLatin1Char(';')};
+        }
         if (dialect == sdPostgreSQL) {
             // A default of the old type may not cast by itself: it goes first and the wanted one comes back.
             const bool dropDefault = !current.DefaultValue.isEmpty() && !current.AutoIncrement;

@@ -848,13 +848,15 @@ std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TD
                 }
                 const TDBTagColumn &want = *mc.at(ck), &have = *other->second;
                 const std::vector<TDBTagUserType> &wantTypes = from == to ? source.Types : m.NeededTypes;
-                // A collation is read on MariaDB, PostgreSQL and SQLite: between two sides of one of them it is part of the type.
+                // A collation (and Firebird's character set, which the canonical type leaves out) is part of
+                // the type between two sides of one engine.
                 const auto collated = [](const TDBTagColumn &col) {
                     return col.DataType + (col.Collation.isEmpty() ? QString() : QStringLiteral(" COLLATE ") + col.Collation);
                 };
                 if (ColumnTypeKey(want, wantTypes.empty() ? target.Types : wantTypes, from == to, to) !=
                         ColumnTypeKey(have, target.Types, from == to, to) ||
-                    (from == to && want.Collation.compare(have.Collation, Qt::CaseInsensitive) != 0)) {
+                    (from == to && (want.Collation.compare(have.Collation, Qt::CaseInsensitive) != 0 ||
+                                    TagCharacterSet(want.DataType) != TagCharacterSet(have.DataType)))) {
                     TDBTagDiff d = diff(dkColumnTypeDiff, c->Name);
                     d.SourceDetail = collated(*c);
                     d.TargetDetail = collated(have);

@@ -401,11 +401,12 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
             if (firebird) {
                 c.Name = TagTrim(col.Name);
                 c.DataType = col.Type.Text;
+                // The character set is part of the type, as the engine writes it.
+                if (const QString charset = TagTrim(col.CharacterSet); !charset.isEmpty())
+                    c.DataType += QStringLiteral(" CHARACTER SET ") + charset;
                 c.Nullable = col.Nullable;
                 c.DefaultValue = TagTrim(col.Default.value_or(QString()));
-                // A collation other than its character set's own is named: the script writes none.
-                if (const QString own = TagTrim(col.Collation); !own.isEmpty())
-                    note("tc.nc_collation", t->LogicalName + QLatin1Char('.') + c.Name + QStringLiteral(" (") + own + QLatin1Char(')'));
+                c.Collation = TagTrim(col.Collation);
                 // A domain's CHECK holds for the column as a check of its own.
                 const QString domain = TagTrim(col.Domain);
                 if (!domain.isEmpty() && !TagTrim(col.DomainCheck).isEmpty()) {

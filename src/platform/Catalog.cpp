@@ -566,6 +566,7 @@ std::vector<TCatalogColumn> CatalogColumns(const TMetaRows &rows, TSQLDialect d)
     const int expr = c("COLUMN_EXPRESSION"), dom = c("COLUMN_DOMAIN"), domCheck = c("COLUMN_DOMAIN_CHECK");
     const int extra = c("COLUMN_EXTRA"), comment = c("COLUMN_COMMENT"), key = c("COLUMN_KEY_POSITION");
     const int kind = c("COLUMN_TYPE_KIND"), typeSchema = c("COLUMN_TYPE_SCHEMA"), coll = c("COLUMN_COLLATION");
+    const int charset = c("COLUMN_CHARSET");
     const bool firebird = d == sdFirebird || d == sdInterBase;
     std::vector<TCatalogColumn> out;
     out.reserve(size_t(rows.Count()));
@@ -596,6 +597,7 @@ std::vector<TCatalogColumn> CatalogColumns(const TMetaRows &rows, TSQLDialect d)
         col.Comment = c.Text(r, comment);
         col.KeyPosition = c.Int(r, key);
         col.Collation = c.Text(r, coll);
+        col.CharacterSet = c.Text(r, charset);
         const QString more = c.Text(r, extra);
         const int on = int(more.indexOf(QLatin1String("on update "), 0, Qt::CaseInsensitive));
         if (on >= 0)

@@ -34,8 +34,9 @@ enum class TMetaKind {
                   // COLUMN_SCALE, COLUMN_TIME_PRECISION, COLUMN_NULLABLE, COLUMN_DEFAULT,
                   // COLUMN_IDENTITY, COLUMN_GENERATED, COLUMN_EXPRESSION, COLUMN_DOMAIN,
                   // COLUMN_DOMAIN_CHECK, COLUMN_EXTRA, COLUMN_COMMENT, COLUMN_KEY_POSITION,
-                  // COLUMN_TYPE_KIND, COLUMN_TYPE_SCHEMA; Firebird adds its field codes (FB_*),
-                  // MySQL COLUMN_COLLATION (the column's collation)
+                  // COLUMN_TYPE_KIND, COLUMN_TYPE_SCHEMA; Firebird adds its field codes (FB_*) and
+                  // COLUMN_CHARSET (a text's character set other than the database's default),
+                  // MySQL, PostgreSQL and Firebird COLUMN_COLLATION (the column's own collation)
     Indexes,      // one row per part: INDEX_NAME, INDEX_ISUNIQUE, INDEX_ISPK, INDEX_CONSTRAINT,
                   // INDEX_FOREIGN, INDEX_METHOD, INDEX_PARTIAL, INDEX_ACTIVE, INDEX_SQL,
                   // COLUMN_NAME (null for an expression), COLUMN_POSITION, COLUMN_DESCENDING,
@@ -205,7 +206,8 @@ struct TCatalogColumn {
     QString DomainCheck;            // Firebird: the domain's CHECK
     QString Comment;
     int KeyPosition = 0;            // SQLite: the place in the primary key, 0 outside it
-    QString Collation;              // MySQL: the column's collation
+    QString Collation;              // the column's own collation (MySQL, PostgreSQL, Firebird)
+    QString CharacterSet;           // Firebird: a text's character set other than the database's default
 };
 
 struct TCatalogIndexPart {

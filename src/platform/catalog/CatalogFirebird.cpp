@@ -60,7 +60,12 @@ const TStatement Views{FB_RELATIONS("''") " AND r.RDB$VIEW_BLR IS NOT NULL", nul
     /* a collation other than its character set's own */                                                            \
     " (SELECT TRIM(CO.RDB$COLLATION_NAME) FROM RDB$COLLATIONS CO WHERE CO.RDB$CHARACTER_SET_ID=F.RDB$CHARACTER_SET_ID"   \
     " AND CO.RDB$COLLATION_ID=COALESCE(RF.RDB$COLLATION_ID,F.RDB$COLLATION_ID) AND CO.RDB$COLLATION_ID<>0)"            \
-    " AS COLUMN_COLLATION," FB_FIELD_CODES                                                                            \
+    " AS COLUMN_COLLATION,"                                                                                          \
+    /* a text's character set other than the database's default; OCTETS is part of the type */                     \
+    " CASE WHEN F.RDB$FIELD_TYPE IN (14,37) OR (F.RDB$FIELD_TYPE=261 AND F.RDB$FIELD_SUB_TYPE=1) THEN"                 \
+    " (SELECT TRIM(CS.RDB$CHARACTER_SET_NAME) FROM RDB$CHARACTER_SETS CS WHERE CS.RDB$CHARACTER_SET_ID="               \
+    "COALESCE(F.RDB$CHARACTER_SET_ID,0) AND CS.RDB$CHARACTER_SET_ID<>1 AND CS.RDB$CHARACTER_SET_NAME<>"                \
+    "(SELECT COALESCE(DB.RDB$CHARACTER_SET_NAME,'NONE') FROM RDB$DATABASE DB)) END AS COLUMN_CHARSET," FB_FIELD_CODES \
     " FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME=RF.RDB$FIELD_SOURCE"                           \
     " JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME=RF.RDB$RELATION_NAME WHERE COALESCE(R.RDB$SYSTEM_FLAG,0)=0"
 

@@ -919,20 +919,120 @@ TEST(KindsServer, WhatTheTargetCannotHoldIsNamed)
         EXPECT_GT(TagUncomparedCount(*p.Source, target), 0);
     }
     Exec(*pg.Conn, QStringLiteral("DROP SCHEMA kq_pg_held CASCADE; DROP SCHEMA kq_pg_copy CASCADE; DROP TABLESPACE kq_space;"));
+}
 
-    // Firebird's collations are named, not compared: such a table is never reported identical.
+namespace {
+
+// Each column of a Firebird table with its character set and collation, as the catalogue holds them.
+QString FirebirdTextFacts(const Engine &e, const QString &table)
+{
+    QStringList facts;
+    for (const QStringList &r : Rows(e, QStringLiteral(
+             "SELECT TRIM(RF.RDB$FIELD_NAME), COALESCE(F.RDB$CHARACTER_LENGTH, 0), COALESCE(TRIM(CS.RDB$CHARACTER_SET_NAME), '-'),"
+             " COALESCE(TRIM(CO.RDB$COLLATION_NAME), '-') FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE"
+             " LEFT JOIN RDB$CHARACTER_SETS CS ON CS.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID"
+             " LEFT JOIN RDB$COLLATIONS CO ON CO.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID"
+             " AND CO.RDB$COLLATION_ID = COALESCE(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID)"
+             " WHERE RF.RDB$RELATION_NAME = ? ORDER BY RF.RDB$FIELD_POSITION"), {table}))
+        facts << r.join(QLatin1Char(' '));
+    return facts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+// A Firebird column's character set other than the database's default and its collation other
+// than the character set's own arrive in an empty Firebird database (a domain's column with the
+// collation set on the column too), the rows keep their text and sort by the collation, and the
+// second compare finds nothing; another engine names each collation it cannot carry.
+TEST(KindsServer, FirebirdCharacterSetsAndCollationsArrive)
+{
     QV_REQUIRE_SERVER(FirebirdSettings(), "Firebird");
-    Engine fb;
-    ASSERT_TRUE(OpenEmpty(fb, sdFirebird, QStringLiteral("fb_held")));
-    Exec(*fb.Conn, QStringLiteral("CREATE TABLE W (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(20) CHARACTER SET UTF8 COLLATE UNICODE_CI,"
-                                  " CODE VARCHAR(20) CHARACTER SET UTF8);"));
-    const TDBTagSnapshot bird = ReadSchemaSnapshot(fb.Side);
-    ASSERT_TRUE(bird.Ok) << bird.Error.toStdString();
-    QStringList birdNotes;
-    for (const auto &[key, object] : bird.NotCompared)
-        birdNotes << key + QLatin1Char(' ') + object;
-    EXPECT_EQ(birdNotes.join(QStringLiteral(", ")).toStdString(), "tc.nc_collation W.NAME (UNICODE_CI)");
-    EXPECT_EQ(TagUncomparedCount(bird, bird), 1);
+    Engine src, dst;
+    ASSERT_TRUE(OpenEmpty(src, sdFirebird, QStringLiteral("fb_cs_from")));
+    ASSERT_TRUE(OpenEmpty(dst, sdFirebird, QStringLiteral("fb_cs_into")));
+    Exec(*src.Conn, QStringLiteral(
+        "CREATE DOMAIN DNAME AS VARCHAR(20) CHARACTER SET WIN1252 COLLATE PXW_INTL;\n"
+        "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A VARCHAR(20) CHARACTER SET WIN1252 COLLATE WIN_PTBR,"
+        " B VARCHAR(20) CHARACTER SET UTF8 COLLATE UNICODE_CI, C VARCHAR(20), D BLOB SUB_TYPE TEXT CHARACTER SET WIN1252,"
+        " E DNAME COLLATE WIN_PTBR, F DNAME NOT NULL);\n"));
+    const char *held = "ID 0 - -, A 20 WIN1252 WIN_PTBR, B 20 UTF8 UNICODE_CI, C 20 UTF8 UTF8, D 0 WIN1252 WIN1252, "
+                       "E 20 WIN1252 WIN_PTBR, F 20 WIN1252 PXW_INTL";
+    ASSERT_EQ(FirebirdTextFacts(src, QStringLiteral("T")).toStdString(), held);
+    const TDBTagSnapshot source = ReadSchemaSnapshot(src.Side), empty = ReadSchemaSnapshot(dst.Side);
+    ASSERT_TRUE(source.Ok && empty.Ok) << source.Error.toStdString() << empty.Error.toStdString();
+    EXPECT_TRUE(source.NotCompared.empty());
+    TDBTagCompareOptions o;
+    o.Dialect = sdFirebird;
+    const std::vector<TDBTagDiff> diffs = CompareTagSchemas(source, empty, dst.Side, o);
+    QString script = BuildTagMigrationScript(diffs, source, empty, src.Side, dst.Side, o);
+    script = CompleteTagCreateTables(script, diffs, source, empty, src.Side, dst.Side, o);
+    const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), sdFirebird, SchemaScriptStatements(script, sdFirebird));
+    ASSERT_TRUE(run.Ok()) << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString() << "\n" << script.toStdString();
+    EXPECT_EQ(FirebirdTextFacts(dst, QStringLiteral("T")).toStdString(), held) << script.toStdString();
+
+    // Text outside ASCII comes back as it went in; UNICODE_CI finds it in another case.
+    const QVariantList row = {1, QStringLiteral("Ação"), QStringLiteral("ärger"), QStringLiteral("日本語"), QStringLiteral("Crème brûlée"),
+                              QStringLiteral("Ñandú"), QStringLiteral("Größe")};
+    Rows(dst, QStringLiteral("INSERT INTO T (ID, A, B, C, D, E, F) VALUES (?, ?, ?, ?, ?, ?, ?)"), row);
+    const std::vector<QStringList> back = Rows(dst, QStringLiteral("SELECT ID, A, B, C, D, E, F FROM T WHERE B = ?"), {QStringLiteral("ÄRGER")});
+    ASSERT_EQ(back.size(), 1u);
+    QStringList wanted;
+    for (const QVariant &v : row)
+        wanted << v.toString();
+    EXPECT_EQ(back[0].join(QLatin1Char('|')).toStdString(), wanted.join(QLatin1Char('|')).toStdString());
+
+    const TDBTagSnapshot again = ReadSchemaSnapshot(dst.Side);
+    ASSERT_TRUE(again.Ok) << again.Error.toStdString();
+    EXPECT_EQ(DiffLines(CompareTagSchemas(source, again, dst.Side, o)).toStdString(), std::string()) << script.toStdString();
+    EXPECT_EQ(TagUncomparedCount(source, again), 0);
+
+    // Another engine has none of these names: each collation is named and the type keeps no character set.
+    std::vector<std::pair<QString, QString>> notes;
+    ASSERT_EQ(source.Tables.size(), 1u);
+    const TDBTagTable pg = TagTableContentForTarget(source.Tables[0], sdFirebird, sdPostgreSQL, &notes, nullptr);
+    QStringList named, types;
+    for (const auto &[key, object] : notes)
+        named << key + QLatin1Char(' ') + object;
+    for (const TDBTagColumn &c : pg.Columns)
+        types << c.DataType + c.Collation;
+    EXPECT_EQ(named.join(QStringLiteral(", ")).toStdString(),
+              "tc.nc_collation T.A (WIN_PTBR), tc.nc_collation T.B (UNICODE_CI), tc.nc_collation T.E (WIN_PTBR), tc.nc_collation T.F (PXW_INTL)");
+    EXPECT_EQ(types.join(QStringLiteral(", ")).toStdString(), "INTEGER, VARCHAR(20), VARCHAR(20), VARCHAR(20), TEXT, VARCHAR(20), VARCHAR(20)");
+}
+
+// Firebird 3 alters a text column's length in place but neither its character set nor its
+// collation: the length is mended, the others are differences the script names for a hand
+// rebuild instead of writing a statement that would run and change nothing.
+TEST(KindsServer, AFirebirdCollationThatDiffersIsNamedNotAltered)
+{
+    QV_REQUIRE_SERVER(FirebirdSettings(), "Firebird");
+    Engine src, dst;
+    ASSERT_TRUE(OpenEmpty(src, sdFirebird, QStringLiteral("fb_co_from")));
+    ASSERT_TRUE(OpenEmpty(dst, sdFirebird, QStringLiteral("fb_co_into")));
+    Exec(*src.Conn, QStringLiteral("CREATE TABLE T (A VARCHAR(20) CHARACTER SET WIN1252 COLLATE WIN_PTBR,"
+                                   " B VARCHAR(20) CHARACTER SET UTF8 COLLATE UNICODE_CI, C VARCHAR(20));"));
+    Exec(*dst.Conn, QStringLiteral("CREATE TABLE T (A VARCHAR(20) CHARACTER SET WIN1252 COLLATE PXW_INTL,"
+                                   " B VARCHAR(10) CHARACTER SET UTF8 COLLATE UNICODE_CI, C VARCHAR(20) CHARACTER SET WIN1252);"));
+    const TDBTagSnapshot source = ReadSchemaSnapshot(src.Side), target = ReadSchemaSnapshot(dst.Side);
+    ASSERT_TRUE(source.Ok && target.Ok) << source.Error.toStdString() << target.Error.toStdString();
+    TDBTagCompareOptions o;
+    o.Dialect = sdFirebird;
+    const std::vector<TDBTagDiff> diffs = CompareTagSchemas(source, target, dst.Side, o);
+    const char *unalterable = "[C] TYPE-DIFF T.A: VARCHAR(20) CHARACTER SET WIN1252 COLLATE WIN_PTBR | VARCHAR(20) CHARACTER SET WIN1252 COLLATE PXW_INTL\n"
+                              "[C] TYPE-DIFF T.C: VARCHAR(20) | VARCHAR(20) CHARACTER SET WIN1252";
+    EXPECT_EQ(DiffLines(diffs).toStdString(),
+              "[C] TYPE-DIFF T.A: VARCHAR(20) CHARACTER SET WIN1252 COLLATE WIN_PTBR | VARCHAR(20) CHARACTER SET WIN1252 COLLATE PXW_INTL\n"
+              "[C] TYPE-DIFF T.B: VARCHAR(20) COLLATE UNICODE_CI | VARCHAR(10) COLLATE UNICODE_CI\n"
+              "[C] TYPE-DIFF T.C: VARCHAR(20) | VARCHAR(20) CHARACTER SET WIN1252");
+    const QString script = BuildTagMigrationScript(diffs, source, target, src.Side, dst.Side, o);
+    EXPECT_EQ(script.count(QStringLiteral("ricreare la colonna a mano")), 2) << script.toStdString();
+    const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), sdFirebird, SchemaScriptStatements(script, sdFirebird));
+    ASSERT_TRUE(run.Ok()) << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString() << "\n" << script.toStdString();
+    EXPECT_EQ(FirebirdTextFacts(dst, QStringLiteral("T")).toStdString(), "A 20 WIN1252 PXW_INTL, B 20 UTF8 UNICODE_CI, C 20 WIN1252 WIN1252")
+        << script.toStdString();
+    const TDBTagSnapshot again = ReadSchemaSnapshot(dst.Side);
+    ASSERT_TRUE(again.Ok) << again.Error.toStdString();
+    EXPECT_EQ(DiffLines(CompareTagSchemas(source, again, dst.Side, o)).toStdString(), unalterable) << script.toStdString();
 }
 
 // Types of a schema that is not on the session's search path: the script creates them in the
