@@ -355,6 +355,74 @@ TEST_F(LongText, ALongTabIsShownOnceReadyAndThenEditsAsAnyTab)
     EXPECT_TRUE(Asked.isEmpty());
 }
 
+// A long paste or a long text set is made beside the window: the text on show stays, read-only,
+// until the new one replaces it, and one undo brings it back as a short paste's undo does.
+TEST_F(LongText, ALongPasteIsMadeBesideTheWindowAndOneUndoTakesItBack)
+{
+    TSQLEditor ed;
+    ed.show();
+    const QString before = QStringLiteral("SELECT 1;\nSELECT 2;");
+    ed.SetText(before);
+    ed.ClearModified();
+    QTextCursor at = ed.reEditor->textCursor();
+    at.setPosition(9);
+    ed.reEditor->setTextCursor(at);
+    const QString pasted = QStringLiteral("\nSELECT a FROM t WHERE b = 'x';").repeated(90000);
+    const QString after = before.left(9) + pasted + before.mid(9);
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(ed.reEditor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(ed.IsTextLoading());
+    EXPECT_TRUE(ed.reEditor->isReadOnly());
+    EXPECT_EQ(ed.reEditor->toPlainText(), before) << "the text on show stays until the new one is ready";
+    EXPECT_TRUE(ed.GetText() == after);
+    EXPECT_TRUE(ed.IsModified());
+    QTest::keyClicks(ed.reEditor, QStringLiteral("abc"));
+    ed.UndoEdit();
+    EXPECT_TRUE(ed.GetText() == after) << "nothing is typed or undone meanwhile";
+    ASSERT_TRUE(Settle(ed, [&] { return !ed.IsTextLoading(); }));
+    EXPECT_FALSE(ed.reEditor->isReadOnly());
+    EXPECT_TRUE(ed.reEditor->toPlainText() == after);
+    EXPECT_EQ(ed.reEditor->textCursor().position(), 9 + pasted.size());
+
+    const struct {
+        const char *Step;
+        QKeySequence::StandardKey Key;
+        QString Text;
+        bool Modified;
+    } steps[] = {{"undo", QKeySequence::Undo, before, false},
+                 {"redo", QKeySequence::Redo, after, true},
+                 {"undo again", QKeySequence::Undo, before, false},
+                 {"undo past the start", QKeySequence::Undo, QString(), true}};
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.Step);
+        const QKeyCombination key = QKeySequence(s.Key)[0];
+        QTest::keyClick(ed.reEditor, key.key(), key.keyboardModifiers());
+        EXPECT_TRUE(ed.GetText() == s.Text);
+        EXPECT_TRUE(ed.reEditor->toPlainText() == s.Text);
+        EXPECT_EQ(ed.IsModified(), s.Modified);
+    }
+    // An edit of its own ends the redo of the paste.
+    QTest::keyClicks(ed.reEditor, QStringLiteral("x"));
+    ed.RedoEdit();
+    EXPECT_EQ(ed.GetText(), QStringLiteral("x"));
+
+    // A long text set into the tab goes the same way, and a tab switch ends what undo reaches.
+    ed.SetText(after);
+    EXPECT_TRUE(ed.IsTextLoading());
+    ASSERT_TRUE(Settle(ed, [&] { return !ed.IsTextLoading(); }));
+    EXPECT_TRUE(ed.reEditor->toPlainText() == after);
+    ed.UndoEdit();
+    EXPECT_EQ(ed.GetText(), QStringLiteral("x"));
+    ed.RedoEdit();
+    const int tab = ed.GetActiveTabId();
+    ed.ActivateTab(ed.AddTab(QStringLiteral("other"), QStringLiteral("SELECT 3;"), -1));
+    ed.ActivateTab(tab);
+    ASSERT_TRUE(Settle(ed, [&] { return !ed.IsTextLoading(); }));
+    ed.UndoEdit();
+    EXPECT_TRUE(ed.GetText() == after);
+    EXPECT_TRUE(Asked.isEmpty());
+}
+
 // The line numbers of a long text are shown whole, and the margin narrows again for a short one.
 TEST_F(LongText, TheGutterHoldsTheLastLinesNumber)
 {

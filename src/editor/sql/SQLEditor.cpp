@@ -58,6 +58,15 @@ void TSQLEditSurface::keyPressEvent(QKeyEvent *e)
         e->accept();
         return;
     }
+    // Through the editor, whose undo reaches the text a long paste replaced.
+    if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo)) {
+        if (e->matches(QKeySequence::Undo))
+            FOwner->UndoEdit();
+        else
+            FOwner->RedoEdit();
+        e->accept();
+        return;
+    }
     QPlainTextEdit::keyPressEvent(e);
 }
 
@@ -123,6 +132,7 @@ TSQLEditor::TSQLEditor(QWidget *parent, bool mainEditor) : QWidget(parent), FMai
 
 TSQLEditor::~TSQLEditor()
 {
+    DropSwapSteps();
     if (FLoad.isValid()) {
         FLoad.waitForFinished();
         delete FLoad.result();
@@ -157,6 +167,9 @@ void TSQLEditor::WatchDocument()
         ++FTextVersion;
         NoteSurfaceEdit(position, removed, added);
     });
+    // An edit of its own ends what redo could bring back, as the document's own redo ends.
+    connect(doc, &QTextDocument::undoCommandAdded, this, [this] {
+DropRedoStep(); });
     FHighlighter = new TSQLSyntaxHighlighter(doc, &Theme);
     reEditor->SetHighlighter(FHighlighter);
 }

@@ -379,7 +379,19 @@ private:
     void DropLoad();
     // Puts doc on show: the highlighter and the edit watch move to it, and the old
     // document goes (a long one on a worker thread, as freeing it takes long).
-    void SwapDocument(QTextDocument *doc);
+    // keepOld: the document put aside is handed back, not freed.
+    QTextDocument *SwapDocument(QTextDocument *doc, bool keepOld = false);
+    // Puts doc (of text) on show as the active tab's surface; gives back the document put aside.
+    QTextDocument *ShowDocument(QTextDocument *doc, const QString &text, bool asIs);
+    // A long paste or a long text set is made beside the window into a document of its own,
+    // shown with the caret at caret once ready; the document it replaces is kept, so that
+    // one undo puts it back (and redo the new one). False when it cannot go that way.
+    bool ReplaceAside(const QString &text, int caret);
+    // Undo (or redo) past the first (last) step of the shown document: the document kept
+    // by ReplaceAside goes on show. False when there is no such step.
+    bool SwapStep(bool undo);
+    void DropSwapSteps();
+    void DropRedoStep();
     void WatchDocument();
     // An empty document set up as the surface's own.
     QTextDocument *FreshDocument() const;
@@ -418,6 +430,15 @@ private:
     QString FLoadText;
     int FLoadSerial = 0;
     QFuture<QTextDocument *> FLoad;
+    // A document that undo or redo brings back on show, with the text and caret it had.
+    struct TSwapStep {
+        QTextDocument *Doc = nullptr;
+        QString Text;
+        int Position = 0, Anchor = 0, ScrollY = 0;
+    };
+    TSwapStep FUndoSwap, FRedoSwap;
+    // The load under way replaces the document on show, which becomes the undo step.
+    bool FLoadKeepsShown = false;
     // The surface's text, taken once per change of the document.
     mutable QString FTextCache;
     mutable quint64 FTextCacheVersion = ~quint64(0);

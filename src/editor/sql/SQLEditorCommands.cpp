@@ -58,13 +58,14 @@ void TSQLEditor::UpdateModeLabel()
 
 void TSQLEditor::UndoEdit()
 {
-    if (reEditor)
+    // A text on its way in, or one held outside the surface, has no step to take back yet.
+    if (reEditor && !TextAside() && !reEditor->isReadOnly() && !SwapStep(true))
         reEditor->undo();
 }
 
 void TSQLEditor::RedoEdit()
 {
-    if (reEditor)
+    if (reEditor && !TextAside() && !reEditor->isReadOnly() && !SwapStep(false))
         reEditor->redo();
 }
 

@@ -321,7 +321,7 @@ QTextDocument *TSQLEditor::FreshDocument() const
     return doc;
 }
 
-void TSQLEditor::SwapDocument(QTextDocument *doc)
+QTextDocument *TSQLEditor::SwapDocument(QTextDocument *doc, bool keepOld)
 {
     QTextDocument *old = reEditor->document();
     reEditor->SetHighlighter(nullptr);
@@ -333,7 +333,97 @@ void TSQLEditor::SwapDocument(QTextDocument *doc)
     doc->setParent(reEditor);
     reEditor->setDocument(doc);
     WatchDocument();
+    if (keepOld)
+        return old;
     DisposeDocument(old);
+    return nullptr;
+}
+
+void TSQLEditor::DropSwapSteps()
+{
+    for (TSwapStep *step : {&FUndoSwap, &FRedoSwap}) {
+        DisposeDocument(std::exchange(step->Doc, nullptr));
+        *step = TSwapStep();
+    }
+    FLoadKeepsShown = false;
+}
+
+void TSQLEditor::DropRedoStep()
+{
+    DisposeDocument(std::exchange(FRedoSwap.Doc, nullptr));
+    FRedoSwap = TSwapStep();
+}
+
+bool TSQLEditor::ReplaceAside(const QString &text, int caret)
+{
+    TEditorTab *t = ActiveTab();
+    if (!t || !reEditor || TextAside())
+        return false;
+    const QTextCursor c = reEditor->textCursor();
+    const TSwapStep before{nullptr, GetText(), c.position(), c.anchor(), reEditor->verticalScrollBar()->value()};
+    DropSwapSteps();
+    // The document on show stays there, read-only, until the new one replaces it; it is then
+    // kept as the undo step.
+    FUndoSwap = before;
+    FLoadKeepsShown = true;
+    t = ActiveTab();
+    t->SQL = text;
+    t->SelStart = caret;
+    t->SelLength = 0;
+    reEditor->setReadOnly(true);
+    LoadAside(text);
+    reEditorChange();
+    return true;
+}
+
+bool TSQLEditor::SwapStep(bool undo)
+{
+    TSwapStep &from = undo ? FUndoSwap : FRedoSwap;
+    TEditorTab *t = ActiveTab();
+    if (!from.Doc || !t || !reEditor || TextAside())
+        return false;
+    QTextDocument *shown = reEditor->document();
+    if (undo ? shown->isUndoAvailable() : shown->isRedoAvailable())
+        return false;
+    const QTextCursor c = reEditor->textCursor();
+    TSwapStep other{nullptr, GetText(), c.position(), c.anchor(), reEditor->verticalScrollBar()->value()};
+    TSwapStep step = std::exchange(from, TSwapStep());
+    other.Doc = ShowDocument(step.Doc, step.Text, true);
+    (undo ? FRedoSwap : FUndoSwap) = other;
+    QTextCursor at(step.Doc);
+    const int n = step.Doc->characterCount() - 1;
+    at.setPosition(std::clamp(step.Anchor, 0, n));
+    at.setPosition(std::clamp(step.Position, 0, n), QTextCursor::KeepAnchor);
+    reEditor->setTextCursor(at);
+    reEditor->verticalScrollBar()->setValue(step.ScrollY);
+    reEditorChange();
+    return true;
+}
+
+QTextDocument *TSQLEditor::ShowDocument(QTextDocument *doc, const QString &text, bool asIs)
+{
+    TEditorTab *t = ActiveTab();
+    const bool highlighting = Highlighting;
+    Highlighting = true;
+    // The scroll bar the text needs is there before it: the view narrowing once it
+    // comes (a turn of the event loop later) would lay the whole text out again.
+    const Qt::ScrollBarPolicy policy = reEditor->verticalScrollBarPolicy();
+    if (policy == Qt::ScrollBarAsNeeded && doc->blockCount() > 1000)
+        reEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QTextDocument *old = SwapDocument(doc, true);
+    reEditor->setVerticalScrollBarPolicy(policy);
+    ++FTextVersion;
+    if (asIs) {
+        FTextCache = text;
+        FTextCacheVersion = FTextVersion;
+        SpanAgainstSaved(*t, text);
+    } else {
+        FDiffTabId = -1;
+    }
+    Highlighting = highlighting;
+    tmrHighlight->start();
+    update();
+    return old;
 }
 
 void TSQLEditor::LoadAside(const QString &text)
@@ -342,8 +432,8 @@ void TSQLEditor::LoadAside(const QString &text)
     FLoadingTabId = t->Id;
     FLoadText = text;
     const int serial = FLoadSerial;
-    // Built with the surface's font and options, laid out as the surface lays it out, so
-    // that showing it costs the window no pass over its lines but the one Qt makes.
+    // Built with the surface's font and options, each line with the layout object the
+    // surface would make for it on the window's thread when the document goes on show.
     QTextDocument *pattern = FreshDocument();
     const QFont font = pattern->defaultFont();
     const QTextOption option = pattern->defaultTextOption();
@@ -383,41 +473,32 @@ void TSQLEditor::ShowLoaded(QTextDocument *doc, int serial)
         DisposeDocument(doc);
         return;
     }
-    const bool highlighting = Highlighting;
-    Highlighting = true;
-    // The scroll bar the text needs is there before it: the view narrowing once it
-    // comes (a turn of the event loop later) would lay the whole text out again.
-    const Qt::ScrollBarPolicy policy = reEditor->verticalScrollBarPolicy();
-    if (policy == Qt::ScrollBarAsNeeded && doc->blockCount() > 1000)
-        reEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    SwapDocument(doc);
-    reEditor->setVerticalScrollBarPolicy(policy);
+    const bool replacing = FLoadKeepsShown;
     const QString text = std::exchange(FLoadText, QString());
     FLoadingTabId = -1;
     reEditor->setReadOnly(false);
     reEditor->setPlaceholderText(QString());
-    ++FTextVersion;
-    if (doc->property(AsIsProperty).toBool()) {
-        FTextCache = text;
-        FTextCacheVersion = FTextVersion;
-        SpanAgainstSaved(*t, text);
-    } else {
-        FDiffTabId = -1;
-    }
-    Highlighting = highlighting;
+    FLoadKeepsShown = false;
+    QTextDocument *old = ShowDocument(doc, text, doc->property(AsIsProperty).toBool());
+    if (replacing)
+        FUndoSwap.Doc = old;
+    else
+        DisposeDocument(old);
     const int n = doc->characterCount() - 1;
     QTextCursor c(doc);
     c.setPosition(std::clamp(t->SelStart, 0, n));
     c.setPosition(std::clamp(t->SelStart + t->SelLength, 0, n), QTextCursor::KeepAnchor);
     reEditor->setTextCursor(c);
-    reEditor->verticalScrollBar()->setValue(t->ScrollY);
-    tmrHighlight->start();
-    update();
+    if (replacing)
+        reEditor->ensureCursorVisible();
+    else
+        reEditor->verticalScrollBar()->setValue(t->ScrollY);
 }
 
 void TSQLEditor::DropLoad()
 {
     // No tab is on show: a load under way has nowhere to go, and the surface takes typing again.
+    DropSwapSteps();
     ++FLoadSerial;
     FLoadingTabId = -1;
     FLoadText.clear();
@@ -432,7 +513,8 @@ void TSQLEditor::LoadActiveTab()
     TEditorTab *t = ActiveTab();
     if (!t || !reEditor)
         return;
-    // A load under way was for the text on show before.
+    // A load under way was for the text on show before; undo does not reach across tabs.
+    DropSwapSteps();
     ++FLoadSerial;
     FLoadingTabId = -1;
     FLoadText.clear();
@@ -543,10 +625,13 @@ void TSQLEditor::SetText(const QString &text)
         ShowWarning(this, QString(), Fmt(Tr(QStringLiteral("editor.text_refused")), Megabytes(text.size()), Megabytes(TextLimit)));
         return;
     }
+    const QString normalised = NormaliseLineEnds(text);
+    // A long text is made beside the window; one undo still brings the old text back.
+    if (normalised.size() > LoadAsideSize && ReplaceAside(normalised, 0))
+        return;
     // Replaced as one edit, so one undo brings the old text back.
     QTextCursor c(reEditor->document());
     c.beginEditBlock();
-    const QString normalised = NormaliseLineEnds(text);
     c.select(QTextCursor::Document);
     c.insertText(normalised);
     c.endEditBlock();
@@ -569,6 +654,12 @@ bool TSQLEditor::PasteText(const QString &text)
     }
     const QString normalised = NormaliseLineEnds(text);
     const int start = c.selectionStart(), end = c.selectionEnd();
+    if (normalised.size() > LoadAsideSize) {
+        // Made beside the window, with the text around it; one undo takes it back all the same.
+        const QString shown = GetText();
+        if (ReplaceAside(shown.left(start) + normalised + shown.mid(end), start + int(normalised.size())))
+            return true;
+    }
     const bool known = FTextCacheVersion == FTextVersion;
     const quint64 version = FTextVersion;
     // One edit, as a paste is: one undo takes it back.
