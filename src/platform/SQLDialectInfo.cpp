@@ -246,7 +246,7 @@ constexpr TSQLDialectInfo Records[] = {
                  " ON DELETE NO ACTION ON UPDATE CASCADE"}, // no RESTRICT; NO ACTION refuses the delete the same way
      .Wizard = {FirebirdColumnTypes, FirebirdColumnTypes, FirebirdParamTypes, FirebirdParamModes,
                 TriggerTimings, FirebirdTriggerEvents},
-     .ReplaceView = "CREATE OR ALTER VIEW ", .DropIfExists = false, .TruncateTable = false,
+     .SingleRowTable = "RDB$DATABASE", .ReplaceView = "CREATE OR ALTER VIEW ", .DropIfExists = false, .TruncateTable = false,
      .AddConstraint = true, .DefaultRowInsert = DefaultValues,
      .InsertReturning = true, .TransactionalDml = true},
 
@@ -284,7 +284,7 @@ constexpr TSQLDialectInfo Records[] = {
                  ""},
      .Wizard = {FirebirdColumnTypes, FirebirdColumnTypes, FirebirdParamTypes, FirebirdParamModes,
                 TriggerTimings, TriggerEvents},
-     .ReplaceView = "CREATE OR ALTER VIEW ", .DropIfExists = false, .TruncateTable = false,
+     .SingleRowTable = "RDB$DATABASE", .ReplaceView = "CREATE OR ALTER VIEW ", .DropIfExists = false, .TruncateTable = false,
      .AddConstraint = true, .DefaultRowInsert = DefaultValues,
      .InsertReturning = false, .TransactionalDml = true},
 
@@ -318,7 +318,7 @@ constexpr TSQLDialectInfo Records[] = {
      .Builder = {rtNone, false, {"CREATE TEMPORARY TABLE ", "_tmp", true, "\n);"}, " ON DELETE RESTRICT ON UPDATE CASCADE"},
      .Wizard = {MySQLColumnTypes, MySQLColumnTypes, MySQLParamTypes, MySQLParamModes,
                 TriggerTimings, TriggerEvents},
-     .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = true, .TruncateTable = true,
+     .SingleRowTable = "", .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = true, .TruncateTable = true,
      .AddConstraint = true, .DefaultRowInsert = "INSERT INTO %1 () VALUES ()",
      .InsertReturning = false, .TransactionalDml = false}, // non-transactional tables keep what ran
 
@@ -353,7 +353,7 @@ constexpr TSQLDialectInfo Records[] = {
      .Wizard = {SQLServerColumnTypes, std::span(SQLServerColumnTypes).first(std::size(SQLServerColumnTypes) - 1),
                 SQLServerParamTypes, SQLServerParamModes,
                 SQLServerTriggerTimings, TriggerEvents},
-     .ReplaceView = "CREATE OR ALTER VIEW ", .DropIfExists = true, .TruncateTable = true,
+     .SingleRowTable = "", .ReplaceView = "CREATE OR ALTER VIEW ", .DropIfExists = true, .TruncateTable = true,
      .AddConstraint = true, .DefaultRowInsert = DefaultValues,
      .InsertReturning = false, .TransactionalDml = true},
 
@@ -389,7 +389,7 @@ constexpr TSQLDialectInfo Records[] = {
                  " ON DELETE RESTRICT ON UPDATE CASCADE"},
      .Wizard = {PostgreSQLColumnTypes, PostgreSQLColumnTypes, PostgreSQLParamTypes, PostgreSQLParamModes,
                 TriggerTimings, TriggerEvents},
-     .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = true, .TruncateTable = true,
+     .SingleRowTable = "", .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = true, .TruncateTable = true,
      .AddConstraint = true, .DefaultRowInsert = DefaultValues,
      .InsertReturning = true, .TransactionalDml = true},
 
@@ -425,7 +425,7 @@ constexpr TSQLDialectInfo Records[] = {
      .Wizard = {OracleColumnTypes, OracleColumnTypes, OracleParamTypes, OracleParamModes,
                 TriggerTimings, TriggerEvents},
      // DROP ... IF EXISTS only since 23.
-     .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = false, .TruncateTable = true,
+     .SingleRowTable = "DUAL", .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = false, .TruncateTable = true,
      .AddConstraint = true,
      .DefaultRowInsert = "INSERT INTO %1 (SELECT NULL FROM DUAL WHERE 1=0)", .InsertReturning = false,
      .TransactionalDml = true},
@@ -461,7 +461,7 @@ constexpr TSQLDialectInfo Records[] = {
      .Builder = {rtNone, false, {"CREATE TEMP TABLE ", "_tmp", true, "\n);"}, ""},
      .Wizard = {SQLiteColumnTypes, SQLiteColumnTypes, StandardParamTypes, StandardParamModes,
                 TriggerTimings, TriggerEvents},
-     .ReplaceView = nullptr, .DropIfExists = true, .TruncateTable = false,
+     .SingleRowTable = "", .ReplaceView = nullptr, .DropIfExists = true, .TruncateTable = false,
      .AddConstraint = false, .DefaultRowInsert = DefaultValues, .InsertReturning = true,
      .TransactionalDml = true},
 
@@ -495,7 +495,7 @@ constexpr TSQLDialectInfo Records[] = {
      .Builder = {rtNone, false, {"CREATE TEMP TABLE ", "_tmp", true, "\n);"}, ""},
      .Wizard = {StandardColumnTypes, StandardAlterTypes, StandardParamTypes, StandardParamModes,
                 TriggerTimings, TriggerEvents},
-     .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = true, .TruncateTable = true,
+     .SingleRowTable = "", .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = true, .TruncateTable = true,
      .AddConstraint = true, .DefaultRowInsert = DefaultValues,
      .InsertReturning = false, .TransactionalDml = false},
 };
@@ -509,7 +509,7 @@ constexpr bool Complete(const TSQLDialectInfo &r)
                                  r.Patterns.Regexp, r.Patterns.Similar, r.Literals.HexOpen, r.Literals.HexClose,
                                  r.Literals.True, r.Literals.False, r.DataCompare.TextOrder, r.DataCompare.NullsFirst,
                                  r.DataCompare.Bytes, r.DataCompare.UtcSuffix, r.Alter.TypeKeyword, r.Alter.AddKeyword,
-                                 r.Alter.DropColumnKeyword, r.Alter.DropForeignKeyKeyword, r.DefaultRowInsert, r.Builder.TempTable.Head,
+                                 r.Alter.DropColumnKeyword, r.Alter.DropForeignKeyKeyword, r.DefaultRowInsert, r.SingleRowTable, r.Builder.TempTable.Head,
                                  r.Builder.TempTable.Suffix, r.Builder.TempTable.Close, r.Builder.DiagramKeyActions};
     for (const char *t : texts)
         if (!t)
@@ -600,6 +600,12 @@ TSQLDialect DialectOfDriverId(const QString &driverId, bool *known)
     if (known)
         *known = false;
     return sdStandard;
+}
+
+QString SingleRowFrom(TSQLDialect dialect)
+{
+    const char *table = DialectInfo(dialect).SingleRowTable;
+    return *table ? QStringLiteral(" FROM ") + QLatin1String(table) : QString();
 }
 
 QString CatalogueFolded(const QString &name, TSQLDialect dialect)

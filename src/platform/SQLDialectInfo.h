@@ -254,6 +254,7 @@ struct TSQLDialectInfo {
     TBuilderForms Builder;
     TWizardChoices Wizard;
 
+    const char *SingleRowTable;   // what a SELECT of expressions only reads FROM ("DUAL"); empty: it needs none
     const char *ReplaceView;      // CREATE OR REPLACE VIEW in the dialect's spelling, or null
     bool DropIfExists;            // DROP ... IF EXISTS is read
     bool TruncateTable;           // TRUNCATE TABLE exists; otherwise a DELETE empties a table
@@ -285,6 +286,9 @@ TSQLDialect DialectOfDriverId(const QString &driverId, bool *known = nullptr);
 TSQLDialect DialectOfQtDriver(const QString &qtDriver);
 // The driver id a new connection of the dialect gets: the first of its record.
 QString PrimaryDriverId(TSQLDialect dialect);
+
+// " FROM " and the dialect's single-row table, for a SELECT of expressions only; empty where none is needed.
+QString SingleRowFrom(TSQLDialect dialect);
 
 // A name written without quotes as the dialect's catalogue holds it; unchanged where the
 // engine keeps the case or is unknown.

@@ -320,11 +320,8 @@ QString TQBStatementGenerator::GenerateUpsert(int targetId, int sourceId) const
     }
     for (const TQBField *f : others)
         set << tgt + QLatin1Char('.') + Q(f->Name) + QStringLiteral(" = ") + src + QLatin1Char('.') + Q(f->Name);
-    QString from;
-    if (oracle)
-        from = QStringLiteral("\n  FROM DUAL");
-    else if (Dialect == sdFirebird)
-        from = QStringLiteral("\n  FROM RDB$DATABASE");
+    const QString one = QLatin1String(DialectInfo(Dialect).SingleRowTable);
+    const QString from = one.isEmpty() ? QString() : QStringLiteral("\n  FROM ") + one;
     QString s = QStringLiteral("MERGE INTO ") + TableRef(*t) + as + tgt + QStringLiteral("\nUSING (\n  SELECT\n    ")
                 + select.join(QStringLiteral(",\n    ")) + from + QStringLiteral("\n)") + as + src + QStringLiteral("\nON (")
                 + match.join(QStringLiteral(" AND ")) + QLatin1Char(')');
@@ -367,7 +364,7 @@ QString TQBStatementGenerator::GenerateMultiRowInsert(int id, int rows) const
         for (int r = 1; r <= rows; ++r)
             s += QStringLiteral("\n    INTO ") + TableRef(*t) + QStringLiteral(" (") + cols.join(QStringLiteral(", "))
                  + QStringLiteral(") VALUES (") + rowValues(r, false) + QLatin1Char(')');
-        return s + QStringLiteral("\nSELECT 1 FROM DUAL;");
+        return s + QStringLiteral("\nSELECT 1") + SingleRowFrom(Dialect) + QLatin1Char(';');
     }
     QString s = QStringLiteral("INSERT INTO ") + TableRef(*t) + QStringLiteral(" (\n    ") + columnList + QStringLiteral("\n)");
     if (Dialect == sdFirebird || Dialect == sdInterBase) {
@@ -375,7 +372,7 @@ QString TQBStatementGenerator::GenerateMultiRowInsert(int id, int rows) const
         // because a bare parameter in a select list has no type there.
         for (int r = 1; r <= rows; ++r)
             s += (r > 1 ? QStringLiteral("\nUNION ALL SELECT ") : QStringLiteral("\nSELECT ")) + rowValues(r, true)
-                 + QStringLiteral(" FROM RDB$DATABASE");
+                 + SingleRowFrom(Dialect);
         return s + QLatin1Char(';');
     }
     s += QStringLiteral("\nVALUES");
