@@ -113,8 +113,10 @@ QString ReferenceClause(const TSDForeignKey &k, TSQLDialect d)
                 QStringLiteral(" REFERENCES ") + QuoteSqlIdent(k.TargetTable, d);
     if (!dst.isEmpty())
         s += QStringLiteral(" (") + QuotedList(dst, d, QStringLiteral(",")) + QStringLiteral(")");
-    // Firebird and SQL Server have no RESTRICT; their NO ACTION checks at once, which is what RESTRICT means.
-    const bool noRestrict = d == sdFirebird || d == sdInterBase || d == sdSQLServer;
+    // An engine without RESTRICT gets NO ACTION, which checks at once the same way; one that
+    // cannot write NO ACTION either (Oracle, written in the standard's form here) keeps the word.
+    const TKeyActionForms &forms = DialectInfo(d).KeyActions;
+    const bool noRestrict = !forms.Restrict && forms.NoActionWord;
     auto action = [noRestrict](TSDFKAction a) { return noRestrict && a == faRestrict ? QStringLiteral("NO ACTION") : FKActionSQL(a); };
     if (k.OnDelete != faNoAction)
         s += QStringLiteral(" ON DELETE ") + action(k.OnDelete);

@@ -238,6 +238,7 @@ constexpr TSQLDialectInfo Records[] = {
      .DataCompare = {nullptr, " ROWS %1", "CAST(%1 AS VARCHAR(8191) CHARACTER SET OCTETS)", "", true, "X'%1'",
                      "CAST(%1 AS VARCHAR(64))", nullptr, "", 18},
      .Alter = {tfTypeKeyword, " TYPE ", rfAlterTo, " ADD ", " DROP ", " DROP CONSTRAINT ", trCopyRows},
+     .KeyActions = {false, true, true},
      .ResultPaging = {bpFirstSkip, false, false},
      .Builder = {rtReturning, false, // no RETURNING * before 4
                  // The table stays in the catalogue after the session: RECREATE lets the statement run again.
@@ -277,6 +278,7 @@ constexpr TSQLDialectInfo Records[] = {
      .DataCompare = {nullptr, " ROWS %1", "CAST(%1 AS VARCHAR(8191) CHARACTER SET OCTETS)", "", true, "X'%1'",
                      "CAST(%1 AS VARCHAR(64))", nullptr, "", 18},
      .Alter = {tfTypeKeyword, " TYPE ", rfAlterTo, " ADD ", " DROP ", " DROP CONSTRAINT ", trCopyRows},
+     .KeyActions = {false, true, true},
      .ResultPaging = {bpRowsTo, false, false},
      .Builder = {rtReturning, false,
                  {"-- Firebird: global temporary tables\nCREATE GLOBAL TEMPORARY TABLE ", "_TMP", true,
@@ -314,6 +316,7 @@ constexpr TSQLDialectInfo Records[] = {
      // A FLOAT is written with six digits.
      .DataCompare = {nullptr, " LIMIT %1", "CAST(%1 AS BINARY)", "", true, "X'%1'", nullptr, "CAST(%1 AS DOUBLE)", "", 0},
      .Alter = {tfBlank, " MODIFY COLUMN ", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", " DROP FOREIGN KEY ", trRenameTable},
+     .KeyActions = {true, true, true},
      .ResultPaging = {bpLimitOffset, true, true},
      .Builder = {rtNone, false, {"CREATE TEMPORARY TABLE ", "_tmp", true, "\n);"}, " ON DELETE RESTRICT ON UPDATE CASCADE"},
      .Wizard = {MySQLColumnTypes, MySQLColumnTypes, MySQLParamTypes, MySQLParamModes,
@@ -348,6 +351,7 @@ constexpr TSQLDialectInfo Records[] = {
      .Literals = {"0x", "", "1", "0"},
      .DataCompare = {"TOP (%1) ", nullptr, "%1 COLLATE Latin1_General_BIN2", "", false, "0x%1", nullptr, nullptr, "", 0},
      .Alter = {tfBlank, " ALTER COLUMN ", rfSpRename, " ADD ", " DROP COLUMN ", " DROP CONSTRAINT ", trSpRename},
+     .KeyActions = {false, true, true},
      .ResultPaging = {bpOffsetFetch, false, false},
      .Builder = {rtOutput, true, {"CREATE TABLE #", "", false, "\n);"}, ""},
      .Wizard = {SQLServerColumnTypes, std::span(SQLServerColumnTypes).first(std::size(SQLServerColumnTypes) - 1),
@@ -384,6 +388,7 @@ constexpr TSQLDialectInfo Records[] = {
      .DataCompare = {nullptr, " LIMIT %1", "CAST(%1 AS TEXT) COLLATE \"C\"", " NULLS FIRST", true, "decode('%1', 'hex')", nullptr,
                      nullptr, "+00", 0},
      .Alter = {tfPgUsing, " ALTER COLUMN ", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", " DROP CONSTRAINT ", trAlterRenameTo},
+     .KeyActions = {true, true, true},
      .ResultPaging = {bpLimitOffset, false, false},
      .Builder = {rtReturning, true, {"CREATE TEMP TABLE ", "_tmp", true, "\n) ON COMMIT DROP;"},
                  " ON DELETE RESTRICT ON UPDATE CASCADE"},
@@ -420,6 +425,7 @@ constexpr TSQLDialectInfo Records[] = {
      .DataCompare = {nullptr, " FETCH FIRST %1 ROWS ONLY", "NLSSORT(%1, 'NLS_SORT=BINARY')", " NULLS FIRST", false,
                      "HEXTORAW('%1')", nullptr, nullptr, "", 0},
      .Alter = {tfOracleModify, " MODIFY (", rfRenameColumn, " ADD ", " DROP COLUMN ", " DROP CONSTRAINT ", trAlterRenameTo},
+     .KeyActions = {false, false, false}, // ON DELETE CASCADE and SET NULL only
      .ResultPaging = {bpOffsetFetch, false, false},
      .Builder = {rtReturningInto, false, {"CREATE GLOBAL TEMPORARY TABLE ", "_TMP", true, "\n)\nON COMMIT PRESERVE ROWS;"}, ""},
      .Wizard = {OracleColumnTypes, OracleColumnTypes, OracleParamTypes, OracleParamModes,
@@ -457,6 +463,7 @@ constexpr TSQLDialectInfo Records[] = {
      .Literals = {"X'", "'", "1", "0"},
      .DataCompare = {nullptr, " LIMIT %1", "%1 COLLATE BINARY", "", true, "X'%1'", nullptr, nullptr, "", 0},
      .Alter = {tfSqliteComment, "", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", " DROP CONSTRAINT ", trAlterRenameTo},
+     .KeyActions = {true, true, true},
      .ResultPaging = {bpLimitOffset, false, false},
      .Builder = {rtNone, false, {"CREATE TEMP TABLE ", "_tmp", true, "\n);"}, ""},
      .Wizard = {SQLiteColumnTypes, SQLiteColumnTypes, StandardParamTypes, StandardParamModes,
@@ -491,6 +498,7 @@ constexpr TSQLDialectInfo Records[] = {
      .Literals = {"X'", "'", "1", "0"},
      .DataCompare = {nullptr, nullptr, "%1", "", false, "X'%1'", nullptr, nullptr, "", 0},
      .Alter = {tfTypeKeyword, " ALTER COLUMN ", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", " DROP CONSTRAINT ", trAlterRenameTo},
+     .KeyActions = {true, true, true},
      .ResultPaging = {bpNone, false, false},
      .Builder = {rtNone, false, {"CREATE TEMP TABLE ", "_tmp", true, "\n);"}, ""},
      .Wizard = {StandardColumnTypes, StandardAlterTypes, StandardParamTypes, StandardParamModes,

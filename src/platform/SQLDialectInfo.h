@@ -171,6 +171,13 @@ struct TAlterForms {
     TTableRenameForm TableRename;
 };
 
+// The referential actions a foreign key may name.
+struct TKeyActionForms {
+    bool Restrict;     // RESTRICT exists; otherwise NO ACTION, which checks at once too, stands for it
+    bool NoActionWord; // NO ACTION may be written; otherwise it is left out, being the default
+    bool OnUpdate;     // ON UPDATE exists
+};
+
 // How the SQL editor reads a result block by block.
 enum TBlockPaging {
     bpNone,        // the whole result is read at once
@@ -250,6 +257,7 @@ struct TSQLDialectInfo {
     TLiteralForms Literals;
     TDataCompareForms DataCompare;
     TAlterForms Alter;
+    TKeyActionForms KeyActions;
     TResultPaging ResultPaging;
     TBuilderForms Builder;
     TWizardChoices Wizard;

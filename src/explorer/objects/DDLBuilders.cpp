@@ -291,17 +291,11 @@ QString DropViewSQL(const TDdlName &view, bool ifExists, TSQLDialect dialect)
 
 QStringList ForeignKeyActions(TSQLDialect dialect, bool onUpdate)
 {
-    switch (dialect) {
-    case sdOracle:
-        // Oracle knows ON DELETE CASCADE and SET NULL only, and no ON UPDATE at all.
-        return onUpdate ? QStringList{QStringLiteral("NO ACTION")}
-                        : QStringList{QStringLiteral("NO ACTION"), QStringLiteral("CASCADE"), QStringLiteral("SET NULL")};
-    case sdSQLServer:
-    case sdFirebird:
-    case sdInterBase:
+    const TKeyActionForms &k = DialectInfo(dialect).KeyActions;
+    if (onUpdate && !k.OnUpdate)
+        return {QStringLiteral("NO ACTION")};
+    if (!k.Restrict)
         return {QStringLiteral("NO ACTION"), QStringLiteral("CASCADE"), QStringLiteral("SET NULL")};
-    default: break;
-    }
     return {QStringLiteral("RESTRICT"), QStringLiteral("CASCADE"), QStringLiteral("SET NULL"), QStringLiteral("NO ACTION")};
 }
 
@@ -312,11 +306,12 @@ QString AddForeignKeySQL(const TDdlName &table, const TDdlName &constraint, cons
     if (!DialectInfo(dialect).AddConstraint)
         return Unsupported("ADD FOREIGN KEY");
     // An action the dialect lacks becomes its nearest equivalent or the default.
-    auto action = [dialect](QString a, bool update) {
+    const TKeyActionForms &k = DialectInfo(dialect).KeyActions;
+    auto action = [&k](QString a, bool update) {
         a = a.trimmed().toUpper();
-        if (a == QLatin1String("RESTRICT") && !ForeignKeyActions(dialect, update).contains(a))
+        if (a == QLatin1String("RESTRICT") && !k.Restrict)
             a = QStringLiteral("NO ACTION");
-        if (dialect == sdOracle && (update || a == QLatin1String("NO ACTION") || a == QLatin1String("RESTRICT")))
+        if ((update && !k.OnUpdate) || (a == QLatin1String("NO ACTION") && !k.NoActionWord))
             a.clear();
         return a;
     };
