@@ -217,8 +217,8 @@ QString CreateTableSQL(const TSDTable &table, TSQLDialect dialect, const QList<T
             s += QLatin1Char(',') + CRLF + QStringLiteral("  CONSTRAINT ") +
                  QuoteSqlIdent(QStringLiteral("CHK_") + table.Name + QLatin1Char('_') + c.Name, dialect) + QStringLiteral(" CHECK (") +
                  c.Check + QLatin1Char(')');
-    // SQLite cannot add a foreign key to an existing table: they go in here.
-    if (dialect == sdSQLite)
+    // An engine that cannot add a foreign key to an existing table gets them here.
+    if (!DialectInfo(dialect).AddConstraint)
         for (const TSDForeignKey &k : foreignKeys)
             if (SameNameAscii(k.SourceTable, table.Name))
                 s += QLatin1Char(',') + CRLF + QStringLiteral("  CONSTRAINT ") + QuoteSqlIdent(k.Name, dialect) + QLatin1Char(' ') +
@@ -257,7 +257,7 @@ QString FKActionSQL(TSDFKAction action)
 
 QString ForeignKeySQL(const TSDForeignKey &key, TSQLDialect dialect)
 {
-    if (dialect == sdSQLite)
+    if (!DialectInfo(dialect).AddConstraint)
         return QStringLiteral("-- SQLite: FK definita nel CREATE TABLE (PRAGMA foreign_keys=ON)") + CRLF + QStringLiteral("-- ") +
                OneLine(key.Name) + QStringLiteral(": ") + OneLine(key.SourceTable) + QString::fromUtf8(" \u2192 ") +
                OneLine(key.TargetTable);
