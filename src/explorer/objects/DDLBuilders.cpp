@@ -170,13 +170,11 @@ QString CreateIndexSQL(const TDdlName &index, const TDdlName &table, const QStri
 
 QString DropIndexSQL(const TDdlName &index, const TDdlName &table, TSQLDialect dialect)
 {
-    switch (dialect) {
-    case sdMySQL:
-        return QStringLiteral("DROP INDEX ") + QuoteSqlIdent(index.Name, dialect) + QStringLiteral(" ON ") + table.Sql(dialect) + QLatin1Char(';');
-    case sdSQLServer:
+    // SQL Server also reads its older form, the table's name first.
+    if (dialect == sdSQLServer)
         return QStringLiteral("DROP INDEX ") + table.Sql(dialect) + QLatin1Char('.') + QuoteSqlIdent(index.Name, dialect) + QLatin1Char(';');
-    default: break;
-    }
+    if (DialectInfo(dialect).Objects.IndexOfTable)
+        return QStringLiteral("DROP INDEX ") + QuoteSqlIdent(index.Name, dialect) + QStringLiteral(" ON ") + table.Sql(dialect) + QLatin1Char(';');
     // An index lives in its table's schema.
     return QStringLiteral("DROP INDEX ") + index.Sql(dialect) + QLatin1Char(';');
 }
