@@ -247,7 +247,7 @@ constexpr TSQLDialectInfo Records[] = {
                  " ON DELETE NO ACTION ON UPDATE CASCADE"}, // no RESTRICT; NO ACTION refuses the delete the same way
      .Wizard = {FirebirdColumnTypes, FirebirdColumnTypes, FirebirdParamTypes, FirebirdParamModes,
                 TriggerTimings, FirebirdTriggerEvents},
-     .SingleRowTable = "RDB$DATABASE", .ReplaceView = "CREATE OR ALTER VIEW ", .DropIfExists = false, .TruncateTable = false,
+     .TableAliasAs = true, .SingleRowTable = "RDB$DATABASE", .ReplaceView = "CREATE OR ALTER VIEW ", .DropIfExists = false, .TruncateTable = false,
      .AddConstraint = true, .DefaultRowInsert = DefaultValues,
      .InsertReturning = true, .TransactionalDml = true},
 
@@ -286,7 +286,7 @@ constexpr TSQLDialectInfo Records[] = {
                  ""},
      .Wizard = {FirebirdColumnTypes, FirebirdColumnTypes, FirebirdParamTypes, FirebirdParamModes,
                 TriggerTimings, TriggerEvents},
-     .SingleRowTable = "RDB$DATABASE", .ReplaceView = "CREATE OR ALTER VIEW ", .DropIfExists = false, .TruncateTable = false,
+     .TableAliasAs = true, .SingleRowTable = "RDB$DATABASE", .ReplaceView = "CREATE OR ALTER VIEW ", .DropIfExists = false, .TruncateTable = false,
      .AddConstraint = true, .DefaultRowInsert = DefaultValues,
      .InsertReturning = false, .TransactionalDml = true},
 
@@ -321,7 +321,7 @@ constexpr TSQLDialectInfo Records[] = {
      .Builder = {rtNone, false, {"CREATE TEMPORARY TABLE ", "_tmp", true, "\n);"}, " ON DELETE RESTRICT ON UPDATE CASCADE"},
      .Wizard = {MySQLColumnTypes, MySQLColumnTypes, MySQLParamTypes, MySQLParamModes,
                 TriggerTimings, TriggerEvents},
-     .SingleRowTable = "", .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = true, .TruncateTable = true,
+     .TableAliasAs = true, .SingleRowTable = "", .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = true, .TruncateTable = true,
      .AddConstraint = true, .DefaultRowInsert = "INSERT INTO %1 () VALUES ()",
      .InsertReturning = false, .TransactionalDml = false}, // non-transactional tables keep what ran
 
@@ -357,7 +357,7 @@ constexpr TSQLDialectInfo Records[] = {
      .Wizard = {SQLServerColumnTypes, std::span(SQLServerColumnTypes).first(std::size(SQLServerColumnTypes) - 1),
                 SQLServerParamTypes, SQLServerParamModes,
                 SQLServerTriggerTimings, TriggerEvents},
-     .SingleRowTable = "", .ReplaceView = "CREATE OR ALTER VIEW ", .DropIfExists = true, .TruncateTable = true,
+     .TableAliasAs = true, .SingleRowTable = "", .ReplaceView = "CREATE OR ALTER VIEW ", .DropIfExists = true, .TruncateTable = true,
      .AddConstraint = true, .DefaultRowInsert = DefaultValues,
      .InsertReturning = false, .TransactionalDml = true},
 
@@ -394,7 +394,7 @@ constexpr TSQLDialectInfo Records[] = {
                  " ON DELETE RESTRICT ON UPDATE CASCADE"},
      .Wizard = {PostgreSQLColumnTypes, PostgreSQLColumnTypes, PostgreSQLParamTypes, PostgreSQLParamModes,
                 TriggerTimings, TriggerEvents},
-     .SingleRowTable = "", .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = true, .TruncateTable = true,
+     .TableAliasAs = true, .SingleRowTable = "", .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = true, .TruncateTable = true,
      .AddConstraint = true, .DefaultRowInsert = DefaultValues,
      .InsertReturning = true, .TransactionalDml = true},
 
@@ -431,7 +431,7 @@ constexpr TSQLDialectInfo Records[] = {
      .Wizard = {OracleColumnTypes, OracleColumnTypes, OracleParamTypes, OracleParamModes,
                 TriggerTimings, TriggerEvents},
      // DROP ... IF EXISTS only since 23.
-     .SingleRowTable = "DUAL", .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = false, .TruncateTable = true,
+     .TableAliasAs = false, .SingleRowTable = "DUAL", .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = false, .TruncateTable = true,
      .AddConstraint = true,
      .DefaultRowInsert = "INSERT INTO %1 (SELECT NULL FROM DUAL WHERE 1=0)", .InsertReturning = false,
      .TransactionalDml = true},
@@ -468,7 +468,7 @@ constexpr TSQLDialectInfo Records[] = {
      .Builder = {rtNone, false, {"CREATE TEMP TABLE ", "_tmp", true, "\n);"}, ""},
      .Wizard = {SQLiteColumnTypes, SQLiteColumnTypes, StandardParamTypes, StandardParamModes,
                 TriggerTimings, TriggerEvents},
-     .SingleRowTable = "", .ReplaceView = nullptr, .DropIfExists = true, .TruncateTable = false,
+     .TableAliasAs = true, .SingleRowTable = "", .ReplaceView = nullptr, .DropIfExists = true, .TruncateTable = false,
      .AddConstraint = false, .DefaultRowInsert = DefaultValues, .InsertReturning = true,
      .TransactionalDml = true},
 
@@ -503,7 +503,7 @@ constexpr TSQLDialectInfo Records[] = {
      .Builder = {rtNone, false, {"CREATE TEMP TABLE ", "_tmp", true, "\n);"}, ""},
      .Wizard = {StandardColumnTypes, StandardAlterTypes, StandardParamTypes, StandardParamModes,
                 TriggerTimings, TriggerEvents},
-     .SingleRowTable = "", .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = true, .TruncateTable = true,
+     .TableAliasAs = true, .SingleRowTable = "", .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = true, .TruncateTable = true,
      .AddConstraint = true, .DefaultRowInsert = DefaultValues,
      .InsertReturning = false, .TransactionalDml = false},
 };

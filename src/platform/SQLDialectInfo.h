@@ -262,6 +262,7 @@ struct TSQLDialectInfo {
     TBuilderForms Builder;
     TWizardChoices Wizard;
 
+    bool TableAliasAs;            // AS may stand between a table and its alias
     const char *SingleRowTable;   // what a SELECT of expressions only reads FROM ("DUAL"); empty: it needs none
     const char *ReplaceView;      // CREATE OR REPLACE VIEW in the dialect's spelling, or null
     bool DropIfExists;            // DROP ... IF EXISTS is read

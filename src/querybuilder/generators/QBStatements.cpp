@@ -303,9 +303,8 @@ QString TQBStatementGenerator::GenerateUpsert(int targetId, int sourceId) const
         return s + QStringLiteral("\nDO UPDATE SET\n    ") + upd.join(QStringLiteral(",\n    ")) + QLatin1Char(';');
     }
 
-    // MERGE. Oracle takes no AS before table aliases and, like Firebird, needs a FROM.
-    const bool oracle = Dialect == sdOracle;
-    const QString as = oracle ? QStringLiteral(" ") : QStringLiteral(" AS ");
+    // MERGE; its USING select reads from the single-row table where the engine needs one.
+    const QString as = DialectInfo(Dialect).TableAliasAs ? QStringLiteral(" AS ") : QStringLiteral(" ");
     QStringList match, select, set, insCols, insVals;
     for (const TQBField *f : keys)
         match << tgt + QLatin1Char('.') + Q(f->Name) + QStringLiteral(" = ") + src + QLatin1Char('.') + Q(f->Name);
@@ -521,8 +520,7 @@ QString TQBStatementGenerator::GenerateUnpivot(int id, const TQBAsk &ask) const
         return QStringLiteral("SELECT ") + Q(idCol) + QStringLiteral(", ") + Q(key) + QStringLiteral(", ") + Q(value)
                + QStringLiteral("\nFROM ") + table + QStringLiteral("\nUNPIVOT (\n  ") + Q(value) + QStringLiteral(" FOR ")
                + Q(key) + QStringLiteral(" IN (") + list.join(QStringLiteral(", ")) + QStringLiteral(")\n)")
-               // Oracle takes no AS in front of a table alias.
-               + (Dialect == sdOracle ? QStringLiteral(" upvt;") : QStringLiteral(" AS upvt;"));
+               + (DialectInfo(Dialect).TableAliasAs ? QStringLiteral(" AS upvt;") : QStringLiteral(" upvt;"));
     }
     // Firebird types a string literal as CHAR of its length, so a union of keys would come
     // back padded to the longest one; a VARCHAR cast keeps each key as written.
