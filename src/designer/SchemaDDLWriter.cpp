@@ -113,8 +113,10 @@ QString ReferenceClause(const TSDForeignKey &k, TSQLDialect d)
                 QStringLiteral(" REFERENCES ") + QuoteSqlIdent(k.TargetTable, d);
     if (!dst.isEmpty())
         s += QStringLiteral(" (") + QuotedList(dst, d, QStringLiteral(",")) + QStringLiteral(")");
-    // Firebird and SQL Server have no RESTRICT; their NO ACTION checks at once, which is what RESTRICT means.
-    const bool noRestrict = d == sdFirebird || d == sdInterBase || d == sdSQLServer;
+    // An engine without RESTRICT gets NO ACTION, which checks at once the same way; one that
+    // cannot write NO ACTION either (Oracle, written in the standard's form here) keeps the word.
+    const TKeyActionForms &forms = DialectInfo(d).KeyActions;
+    const bool noRestrict = !forms.Restrict && forms.NoActionWord;
     auto action = [noRestrict](TSDFKAction a) { return noRestrict && a == faRestrict ? QStringLiteral("NO ACTION") : FKActionSQL(a); };
     if (k.OnDelete != faNoAction)
         s += QStringLiteral(" ON DELETE ") + action(k.OnDelete);
@@ -215,8 +217,8 @@ QString CreateTableSQL(const TSDTable &table, TSQLDialect dialect, const QList<T
             s += QLatin1Char(',') + CRLF + QStringLiteral("  CONSTRAINT ") +
                  QuoteSqlIdent(QStringLiteral("CHK_") + table.Name + QLatin1Char('_') + c.Name, dialect) + QStringLiteral(" CHECK (") +
                  c.Check + QLatin1Char(')');
-    // SQLite cannot add a foreign key to an existing table: they go in here.
-    if (dialect == sdSQLite)
+    // An engine that cannot add a foreign key to an existing table gets them here.
+    if (!DialectInfo(dialect).AddConstraint)
         for (const TSDForeignKey &k : foreignKeys)
             if (SameNameAscii(k.SourceTable, table.Name))
                 s += QLatin1Char(',') + CRLF + QStringLiteral("  CONSTRAINT ") + QuoteSqlIdent(k.Name, dialect) + QLatin1Char(' ') +
@@ -255,7 +257,7 @@ QString FKActionSQL(TSDFKAction action)
 
 QString ForeignKeySQL(const TSDForeignKey &key, TSQLDialect dialect)
 {
-    if (dialect == sdSQLite)
+    if (!DialectInfo(dialect).AddConstraint)
         return QStringLiteral("-- SQLite: FK definita nel CREATE TABLE (PRAGMA foreign_keys=ON)") + CRLF + QStringLiteral("-- ") +
                OneLine(key.Name) + QStringLiteral(": ") + OneLine(key.SourceTable) + QString::fromUtf8(" \u2192 ") +
                OneLine(key.TargetTable);

@@ -238,6 +238,7 @@ constexpr TSQLDialectInfo Records[] = {
      .DataCompare = {nullptr, " ROWS %1", "CAST(%1 AS VARCHAR(8191) CHARACTER SET OCTETS)", "", true, "X'%1'",
                      "CAST(%1 AS VARCHAR(64))", nullptr, "", 18},
      .Alter = {tfTypeKeyword, " TYPE ", rfAlterTo, " ADD ", " DROP ", " DROP CONSTRAINT ", trCopyRows},
+     .KeyActions = {false, true, true},
      .ResultPaging = {bpFirstSkip, false, false},
      .Builder = {rtReturning, false, // no RETURNING * before 4
                  // The table stays in the catalogue after the session: RECREATE lets the statement run again.
@@ -246,7 +247,7 @@ constexpr TSQLDialectInfo Records[] = {
                  " ON DELETE NO ACTION ON UPDATE CASCADE"}, // no RESTRICT; NO ACTION refuses the delete the same way
      .Wizard = {FirebirdColumnTypes, FirebirdColumnTypes, FirebirdParamTypes, FirebirdParamModes,
                 TriggerTimings, FirebirdTriggerEvents},
-     .ReplaceView = "CREATE OR ALTER VIEW ", .DropIfExists = false, .TruncateTable = false,
+     .TableAliasAs = true, .SingleRowTable = "RDB$DATABASE", .ReplaceView = "CREATE OR ALTER VIEW ", .DropIfExists = false, .TruncateTable = false,
      .AddConstraint = true, .DefaultRowInsert = DefaultValues,
      .InsertReturning = true, .TransactionalDml = true},
 
@@ -277,6 +278,7 @@ constexpr TSQLDialectInfo Records[] = {
      .DataCompare = {nullptr, " ROWS %1", "CAST(%1 AS VARCHAR(8191) CHARACTER SET OCTETS)", "", true, "X'%1'",
                      "CAST(%1 AS VARCHAR(64))", nullptr, "", 18},
      .Alter = {tfTypeKeyword, " TYPE ", rfAlterTo, " ADD ", " DROP ", " DROP CONSTRAINT ", trCopyRows},
+     .KeyActions = {false, true, true},
      .ResultPaging = {bpRowsTo, false, false},
      .Builder = {rtReturning, false,
                  {"-- Firebird: global temporary tables\nCREATE GLOBAL TEMPORARY TABLE ", "_TMP", true,
@@ -284,7 +286,7 @@ constexpr TSQLDialectInfo Records[] = {
                  ""},
      .Wizard = {FirebirdColumnTypes, FirebirdColumnTypes, FirebirdParamTypes, FirebirdParamModes,
                 TriggerTimings, TriggerEvents},
-     .ReplaceView = "CREATE OR ALTER VIEW ", .DropIfExists = false, .TruncateTable = false,
+     .TableAliasAs = true, .SingleRowTable = "RDB$DATABASE", .ReplaceView = "CREATE OR ALTER VIEW ", .DropIfExists = false, .TruncateTable = false,
      .AddConstraint = true, .DefaultRowInsert = DefaultValues,
      .InsertReturning = false, .TransactionalDml = true},
 
@@ -314,11 +316,12 @@ constexpr TSQLDialectInfo Records[] = {
      // A FLOAT is written with six digits.
      .DataCompare = {nullptr, " LIMIT %1", "CAST(%1 AS BINARY)", "", true, "X'%1'", nullptr, "CAST(%1 AS DOUBLE)", "", 0},
      .Alter = {tfBlank, " MODIFY COLUMN ", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", " DROP FOREIGN KEY ", trRenameTable},
+     .KeyActions = {true, true, true},
      .ResultPaging = {bpLimitOffset, true, true},
      .Builder = {rtNone, false, {"CREATE TEMPORARY TABLE ", "_tmp", true, "\n);"}, " ON DELETE RESTRICT ON UPDATE CASCADE"},
      .Wizard = {MySQLColumnTypes, MySQLColumnTypes, MySQLParamTypes, MySQLParamModes,
                 TriggerTimings, TriggerEvents},
-     .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = true, .TruncateTable = true,
+     .TableAliasAs = true, .SingleRowTable = "", .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = true, .TruncateTable = true,
      .AddConstraint = true, .DefaultRowInsert = "INSERT INTO %1 () VALUES ()",
      .InsertReturning = false, .TransactionalDml = false}, // non-transactional tables keep what ran
 
@@ -348,12 +351,13 @@ constexpr TSQLDialectInfo Records[] = {
      .Literals = {"0x", "", "1", "0"},
      .DataCompare = {"TOP (%1) ", nullptr, "%1 COLLATE Latin1_General_BIN2", "", false, "0x%1", nullptr, nullptr, "", 0},
      .Alter = {tfBlank, " ALTER COLUMN ", rfSpRename, " ADD ", " DROP COLUMN ", " DROP CONSTRAINT ", trSpRename},
+     .KeyActions = {false, true, true},
      .ResultPaging = {bpOffsetFetch, false, false},
      .Builder = {rtOutput, true, {"CREATE TABLE #", "", false, "\n);"}, ""},
      .Wizard = {SQLServerColumnTypes, std::span(SQLServerColumnTypes).first(std::size(SQLServerColumnTypes) - 1),
                 SQLServerParamTypes, SQLServerParamModes,
                 SQLServerTriggerTimings, TriggerEvents},
-     .ReplaceView = "CREATE OR ALTER VIEW ", .DropIfExists = true, .TruncateTable = true,
+     .TableAliasAs = true, .SingleRowTable = "", .ReplaceView = "CREATE OR ALTER VIEW ", .DropIfExists = true, .TruncateTable = true,
      .AddConstraint = true, .DefaultRowInsert = DefaultValues,
      .InsertReturning = false, .TransactionalDml = true},
 
@@ -384,12 +388,13 @@ constexpr TSQLDialectInfo Records[] = {
      .DataCompare = {nullptr, " LIMIT %1", "CAST(%1 AS TEXT) COLLATE \"C\"", " NULLS FIRST", true, "decode('%1', 'hex')", nullptr,
                      nullptr, "+00", 0},
      .Alter = {tfPgUsing, " ALTER COLUMN ", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", " DROP CONSTRAINT ", trAlterRenameTo},
+     .KeyActions = {true, true, true},
      .ResultPaging = {bpLimitOffset, false, false},
      .Builder = {rtReturning, true, {"CREATE TEMP TABLE ", "_tmp", true, "\n) ON COMMIT DROP;"},
                  " ON DELETE RESTRICT ON UPDATE CASCADE"},
      .Wizard = {PostgreSQLColumnTypes, PostgreSQLColumnTypes, PostgreSQLParamTypes, PostgreSQLParamModes,
                 TriggerTimings, TriggerEvents},
-     .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = true, .TruncateTable = true,
+     .TableAliasAs = true, .SingleRowTable = "", .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = true, .TruncateTable = true,
      .AddConstraint = true, .DefaultRowInsert = DefaultValues,
      .InsertReturning = true, .TransactionalDml = true},
 
@@ -420,12 +425,13 @@ constexpr TSQLDialectInfo Records[] = {
      .DataCompare = {nullptr, " FETCH FIRST %1 ROWS ONLY", "NLSSORT(%1, 'NLS_SORT=BINARY')", " NULLS FIRST", false,
                      "HEXTORAW('%1')", nullptr, nullptr, "", 0},
      .Alter = {tfOracleModify, " MODIFY (", rfRenameColumn, " ADD ", " DROP COLUMN ", " DROP CONSTRAINT ", trAlterRenameTo},
+     .KeyActions = {false, false, false}, // ON DELETE CASCADE and SET NULL only
      .ResultPaging = {bpOffsetFetch, false, false},
      .Builder = {rtReturningInto, false, {"CREATE GLOBAL TEMPORARY TABLE ", "_TMP", true, "\n)\nON COMMIT PRESERVE ROWS;"}, ""},
      .Wizard = {OracleColumnTypes, OracleColumnTypes, OracleParamTypes, OracleParamModes,
                 TriggerTimings, TriggerEvents},
      // DROP ... IF EXISTS only since 23.
-     .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = false, .TruncateTable = true,
+     .TableAliasAs = false, .SingleRowTable = "DUAL", .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = false, .TruncateTable = true,
      .AddConstraint = true,
      .DefaultRowInsert = "INSERT INTO %1 (SELECT NULL FROM DUAL WHERE 1=0)", .InsertReturning = false,
      .TransactionalDml = true},
@@ -457,11 +463,12 @@ constexpr TSQLDialectInfo Records[] = {
      .Literals = {"X'", "'", "1", "0"},
      .DataCompare = {nullptr, " LIMIT %1", "%1 COLLATE BINARY", "", true, "X'%1'", nullptr, nullptr, "", 0},
      .Alter = {tfSqliteComment, "", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", " DROP CONSTRAINT ", trAlterRenameTo},
+     .KeyActions = {true, true, true},
      .ResultPaging = {bpLimitOffset, false, false},
      .Builder = {rtNone, false, {"CREATE TEMP TABLE ", "_tmp", true, "\n);"}, ""},
      .Wizard = {SQLiteColumnTypes, SQLiteColumnTypes, StandardParamTypes, StandardParamModes,
                 TriggerTimings, TriggerEvents},
-     .ReplaceView = nullptr, .DropIfExists = true, .TruncateTable = false,
+     .TableAliasAs = true, .SingleRowTable = "", .ReplaceView = nullptr, .DropIfExists = true, .TruncateTable = false,
      .AddConstraint = false, .DefaultRowInsert = DefaultValues, .InsertReturning = true,
      .TransactionalDml = true},
 
@@ -491,11 +498,12 @@ constexpr TSQLDialectInfo Records[] = {
      .Literals = {"X'", "'", "1", "0"},
      .DataCompare = {nullptr, nullptr, "%1", "", false, "X'%1'", nullptr, nullptr, "", 0},
      .Alter = {tfTypeKeyword, " ALTER COLUMN ", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", " DROP CONSTRAINT ", trAlterRenameTo},
+     .KeyActions = {true, true, true},
      .ResultPaging = {bpNone, false, false},
      .Builder = {rtNone, false, {"CREATE TEMP TABLE ", "_tmp", true, "\n);"}, ""},
      .Wizard = {StandardColumnTypes, StandardAlterTypes, StandardParamTypes, StandardParamModes,
                 TriggerTimings, TriggerEvents},
-     .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = true, .TruncateTable = true,
+     .TableAliasAs = true, .SingleRowTable = "", .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = true, .TruncateTable = true,
      .AddConstraint = true, .DefaultRowInsert = DefaultValues,
      .InsertReturning = false, .TransactionalDml = false},
 };
@@ -509,7 +517,7 @@ constexpr bool Complete(const TSQLDialectInfo &r)
                                  r.Patterns.Regexp, r.Patterns.Similar, r.Literals.HexOpen, r.Literals.HexClose,
                                  r.Literals.True, r.Literals.False, r.DataCompare.TextOrder, r.DataCompare.NullsFirst,
                                  r.DataCompare.Bytes, r.DataCompare.UtcSuffix, r.Alter.TypeKeyword, r.Alter.AddKeyword,
-                                 r.Alter.DropColumnKeyword, r.Alter.DropForeignKeyKeyword, r.DefaultRowInsert, r.Builder.TempTable.Head,
+                                 r.Alter.DropColumnKeyword, r.Alter.DropForeignKeyKeyword, r.DefaultRowInsert, r.SingleRowTable, r.Builder.TempTable.Head,
                                  r.Builder.TempTable.Suffix, r.Builder.TempTable.Close, r.Builder.DiagramKeyActions};
     for (const char *t : texts)
         if (!t)
@@ -600,6 +608,12 @@ TSQLDialect DialectOfDriverId(const QString &driverId, bool *known)
     if (known)
         *known = false;
     return sdStandard;
+}
+
+QString SingleRowFrom(TSQLDialect dialect)
+{
+    const char *table = DialectInfo(dialect).SingleRowTable;
+    return *table ? QStringLiteral(" FROM ") + QLatin1String(table) : QString();
 }
 
 QString CatalogueFolded(const QString &name, TSQLDialect dialect)

@@ -171,6 +171,13 @@ struct TAlterForms {
     TTableRenameForm TableRename;
 };
 
+// The referential actions a foreign key may name.
+struct TKeyActionForms {
+    bool Restrict;     // RESTRICT exists; otherwise NO ACTION, which checks at once too, stands for it
+    bool NoActionWord; // NO ACTION may be written; otherwise it is left out, being the default
+    bool OnUpdate;     // ON UPDATE exists
+};
+
 // How the SQL editor reads a result block by block.
 enum TBlockPaging {
     bpNone,        // the whole result is read at once
@@ -250,10 +257,13 @@ struct TSQLDialectInfo {
     TLiteralForms Literals;
     TDataCompareForms DataCompare;
     TAlterForms Alter;
+    TKeyActionForms KeyActions;
     TResultPaging ResultPaging;
     TBuilderForms Builder;
     TWizardChoices Wizard;
 
+    bool TableAliasAs;            // AS may stand between a table and its alias
+    const char *SingleRowTable;   // what a SELECT of expressions only reads FROM ("DUAL"); empty: it needs none
     const char *ReplaceView;      // CREATE OR REPLACE VIEW in the dialect's spelling, or null
     bool DropIfExists;            // DROP ... IF EXISTS is read
     bool TruncateTable;           // TRUNCATE TABLE exists; otherwise a DELETE empties a table
@@ -285,6 +295,9 @@ TSQLDialect DialectOfDriverId(const QString &driverId, bool *known = nullptr);
 TSQLDialect DialectOfQtDriver(const QString &qtDriver);
 // The driver id a new connection of the dialect gets: the first of its record.
 QString PrimaryDriverId(TSQLDialect dialect);
+
+// " FROM " and the dialect's single-row table, for a SELECT of expressions only; empty where none is needed.
+QString SingleRowFrom(TSQLDialect dialect);
 
 // A name written without quotes as the dialect's catalogue holds it; unchanged where the
 // engine keeps the case or is unknown.

@@ -11,9 +11,11 @@ namespace {
 
 const QString NL = QStringLiteral("\n");
 
-bool NoIfExists(TSQLDialect d)
+// InterBase, which the record gives no DROP ... IF EXISTS, keeps the form these statements
+// have always had until it is tried on a server.
+bool IfExists(TSQLDialect d)
 {
-    return d == sdFirebird || d == sdOracle;
+    return DialectInfo(d).DropIfExists || d == sdInterBase;
 }
 
 bool IsBlank(const QString &s)
@@ -135,23 +137,22 @@ TListedRoutine TListedRoutine::FromExtra(const QString &extra)
 
 QString SelectTopSQL(const TDdlName &table, int rows, TSQLDialect dialect)
 {
-    const QString t = table.Sql(dialect), n = QString::number(rows);
-    switch (dialect) {
-    case sdFirebird:
-    case sdInterBase: return QStringLiteral("SELECT FIRST ") + n + QStringLiteral(" * FROM ") + t + QLatin1Char(';');
-    case sdSQLServer: return QStringLiteral("SELECT TOP ") + n + QStringLiteral(" * FROM ") + t + QLatin1Char(';');
-    case sdOracle: return QStringLiteral("SELECT * FROM ") + t + QStringLiteral(" FETCH FIRST ") + n + QStringLiteral(" ROWS ONLY;");
-    case sdMySQL:
-    case sdPostgreSQL:
-    case sdSQLite: return QStringLiteral("SELECT * FROM ") + t + QStringLiteral(" LIMIT ") + n + QLatin1Char(';');
-    case sdStandard: break;
-    }
-    return QStringLiteral("SELECT * FROM ") + t + QLatin1Char(';');
+    // The builder's row limit on one line; InterBase keeps Firebird's FIRST here until its
+    // own ROWS form is tried on a server.
+    const TSelectTraits &s = DialectInfo(dialect == sdInterBase ? sdFirebird : dialect).Select;
+    const QString n = QString::number(rows);
+    QString sql = QStringLiteral("SELECT");
+    if (s.HeadLimit)
+        sql += QLatin1String(s.HeadLimit) + n;
+    sql += QStringLiteral(" * FROM ") + table.Sql(dialect);
+    if (s.TailLimit)
+        sql += QLatin1Char(' ') + QLatin1String(s.TailLimit).trimmed() + QLatin1Char(' ') + n + QLatin1String(s.TailLimitEnd);
+    return sql + QLatin1Char(';');
 }
 
 QString DropTableSQL(const TDdlName &table, bool ifExists, TSQLDialect dialect)
 {
-    return QStringLiteral("DROP TABLE ") + (ifExists && !NoIfExists(dialect) ? QStringLiteral("IF EXISTS ") : QString())
+    return QStringLiteral("DROP TABLE ") + (ifExists && IfExists(dialect) ? QStringLiteral("IF EXISTS ") : QString())
         + table.Sql(dialect) + QLatin1Char(';');
 }
 
@@ -169,13 +170,11 @@ QString CreateIndexSQL(const TDdlName &index, const TDdlName &table, const QStri
 
 QString DropIndexSQL(const TDdlName &index, const TDdlName &table, TSQLDialect dialect)
 {
-    switch (dialect) {
-    case sdMySQL:
-        return QStringLiteral("DROP INDEX ") + QuoteSqlIdent(index.Name, dialect) + QStringLiteral(" ON ") + table.Sql(dialect) + QLatin1Char(';');
-    case sdSQLServer:
+    // SQL Server also reads its older form, the table's name first.
+    if (dialect == sdSQLServer)
         return QStringLiteral("DROP INDEX ") + table.Sql(dialect) + QLatin1Char('.') + QuoteSqlIdent(index.Name, dialect) + QLatin1Char(';');
-    default: break;
-    }
+    if (DialectInfo(dialect).Objects.IndexOfTable)
+        return QStringLiteral("DROP INDEX ") + QuoteSqlIdent(index.Name, dialect) + QStringLiteral(" ON ") + table.Sql(dialect) + QLatin1Char(';');
     // An index lives in its table's schema.
     return QStringLiteral("DROP INDEX ") + index.Sql(dialect) + QLatin1Char(';');
 }
@@ -241,17 +240,14 @@ QString CreateTriggerSQL(const TDdlName &name, const TDdlName &table, const QStr
 
 QString DropTriggerSQL(const TDdlName &trigger, const TDdlName &table, TSQLDialect dialect)
 {
-    const QString n = trigger.Sql(dialect);
-    switch (dialect) {
-    case sdMySQL:
-    case sdSQLServer:
-    case sdSQLite: return QStringLiteral("DROP TRIGGER IF EXISTS ") + n + QLatin1Char(';');
-    case sdPostgreSQL:
+    const TSQLDialectInfo &r = DialectInfo(dialect);
+    // An engine not known to have triggers gets the plain form.
+    if (!r.DropIfExists || !r.Objects.Triggers)
+        return QStringLiteral("DROP TRIGGER ") + trigger.Sql(dialect) + QLatin1Char(';');
+    if (r.Objects.TriggerOfTable)
         return QStringLiteral("DROP TRIGGER IF EXISTS ") + QuoteSqlIdent(trigger.Name, dialect) + QStringLiteral(" ON ")
             + table.Sql(dialect) + QStringLiteral(" CASCADE;");
-    default: break;
-    }
-    return QStringLiteral("DROP TRIGGER ") + n + QLatin1Char(';');
+    return QStringLiteral("DROP TRIGGER IF EXISTS ") + trigger.Sql(dialect) + QLatin1Char(';');
 }
 
 QString ToggleTriggerSQL(const TDdlName &trigger, const TDdlName &table, bool enable, TSQLDialect dialect)
@@ -287,23 +283,17 @@ QString CreateViewSQL(const TDdlName &view, const QString &select, bool orReplac
 
 QString DropViewSQL(const TDdlName &view, bool ifExists, TSQLDialect dialect)
 {
-    return QStringLiteral("DROP VIEW ") + (ifExists && !NoIfExists(dialect) ? QStringLiteral("IF EXISTS ") : QString())
+    return QStringLiteral("DROP VIEW ") + (ifExists && IfExists(dialect) ? QStringLiteral("IF EXISTS ") : QString())
         + view.Sql(dialect) + QLatin1Char(';');
 }
 
 QStringList ForeignKeyActions(TSQLDialect dialect, bool onUpdate)
 {
-    switch (dialect) {
-    case sdOracle:
-        // Oracle knows ON DELETE CASCADE and SET NULL only, and no ON UPDATE at all.
-        return onUpdate ? QStringList{QStringLiteral("NO ACTION")}
-                        : QStringList{QStringLiteral("NO ACTION"), QStringLiteral("CASCADE"), QStringLiteral("SET NULL")};
-    case sdSQLServer:
-    case sdFirebird:
-    case sdInterBase:
+    const TKeyActionForms &k = DialectInfo(dialect).KeyActions;
+    if (onUpdate && !k.OnUpdate)
+        return {QStringLiteral("NO ACTION")};
+    if (!k.Restrict)
         return {QStringLiteral("NO ACTION"), QStringLiteral("CASCADE"), QStringLiteral("SET NULL")};
-    default: break;
-    }
     return {QStringLiteral("RESTRICT"), QStringLiteral("CASCADE"), QStringLiteral("SET NULL"), QStringLiteral("NO ACTION")};
 }
 
@@ -311,14 +301,15 @@ QString AddForeignKeySQL(const TDdlName &table, const TDdlName &constraint, cons
                          const TDdlName &refTable, const QString &refColumns, const QString &onDelete,
                          const QString &onUpdate, TSQLDialect dialect)
 {
-    if (dialect == sdSQLite)
+    if (!DialectInfo(dialect).AddConstraint)
         return Unsupported("ADD FOREIGN KEY");
     // An action the dialect lacks becomes its nearest equivalent or the default.
-    auto action = [dialect](QString a, bool update) {
+    const TKeyActionForms &k = DialectInfo(dialect).KeyActions;
+    auto action = [&k](QString a, bool update) {
         a = a.trimmed().toUpper();
-        if (a == QLatin1String("RESTRICT") && (dialect == sdSQLServer || dialect == sdFirebird || dialect == sdInterBase))
+        if (a == QLatin1String("RESTRICT") && !k.Restrict)
             a = QStringLiteral("NO ACTION");
-        if (dialect == sdOracle && (update || a == QLatin1String("NO ACTION") || a == QLatin1String("RESTRICT")))
+        if ((update && !k.OnUpdate) || (a == QLatin1String("NO ACTION") && !k.NoActionWord))
             a.clear();
         return a;
     };
@@ -335,10 +326,9 @@ QString AddForeignKeySQL(const TDdlName &table, const TDdlName &constraint, cons
 
 QString DropForeignKeySQL(const TDdlName &table, const TDdlName &constraint, TSQLDialect dialect)
 {
-    if (dialect == sdSQLite)
+    if (!DialectInfo(dialect).AddConstraint)
         return Unsupported("DROP CONSTRAINT");
-    return QStringLiteral("ALTER TABLE ") + table.Sql(dialect)
-        + (dialect == sdMySQL ? QStringLiteral(" DROP FOREIGN KEY ") : QStringLiteral(" DROP CONSTRAINT "))
+    return QStringLiteral("ALTER TABLE ") + table.Sql(dialect) + QLatin1String(DialectInfo(dialect).Alter.DropForeignKeyKeyword)
         + QuoteSqlIdent(constraint.Name, dialect) + QLatin1Char(';');
 }
 
@@ -360,7 +350,7 @@ QString DropSequenceSQL(const TDdlName &name, TSQLDialect dialect)
 {
     if (dialect == sdSQLite)
         return Unsupported("DROP SEQUENCE");
-    return QStringLiteral("DROP SEQUENCE ") + (NoIfExists(dialect) ? QString() : QStringLiteral("IF EXISTS ")) + name.Sql(dialect) + QLatin1Char(';');
+    return QStringLiteral("DROP SEQUENCE ") + (IfExists(dialect) ? QStringLiteral("IF EXISTS ") : QString()) + name.Sql(dialect) + QLatin1Char(';');
 }
 
 QString ResetSequenceSQL(const TDdlName &name, TSQLDialect dialect, qint64 value)
@@ -417,7 +407,7 @@ QString DropProcedureSQL(const TDdlName &name, bool isFunction, bool ifExists, T
     // The catalogue's own argument text names one overload; without it an overloaded name is refused.
     const QString args = dialect == sdPostgreSQL && identityArgs ? QLatin1Char('(') + *identityArgs + QLatin1Char(')') : QString();
     return QStringLiteral("DROP ") + (isFunction ? QStringLiteral("FUNCTION") : QStringLiteral("PROCEDURE")) + QLatin1Char(' ')
-        + (ifExists && !NoIfExists(dialect) ? QStringLiteral("IF EXISTS ") : QString()) + name.Sql(dialect) + args + QLatin1Char(';');
+        + (ifExists && IfExists(dialect) ? QStringLiteral("IF EXISTS ") : QString()) + name.Sql(dialect) + args + QLatin1Char(';');
 }
 
 QString ProcedureParamsSQL(const TDdlName &procedure, TSQLDialect dialect, const TListedRoutine &routine)
@@ -451,13 +441,9 @@ QString ExecProcedureSQL(const TDdlName &procedure, const QString &arguments, TS
     if (isFunction) {
         // CALL takes procedures only; a function's result comes back as rows of a SELECT.
         const QString call = n + QLatin1Char('(') + arguments + QLatin1Char(')');
-        switch (dialect) {
-        case sdPostgreSQL: return QStringLiteral("SELECT * FROM ") + call;
-        case sdFirebird:
-        case sdInterBase: return QStringLiteral("SELECT ") + call + QStringLiteral(" FROM RDB$DATABASE");
-        case sdOracle: return QStringLiteral("SELECT ") + call + QStringLiteral(" FROM DUAL");
-        default: return QStringLiteral("SELECT ") + call;
-        }
+        if (dialect == sdPostgreSQL)
+            return QStringLiteral("SELECT * FROM ") + call;
+        return QStringLiteral("SELECT ") + call + SingleRowFrom(dialect);
     }
     switch (dialect) {
     case sdFirebird:

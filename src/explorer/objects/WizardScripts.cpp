@@ -868,9 +868,9 @@ bool ReadDropObjects(const TDBConnection &conn, TSQLDialect d, std::vector<TDrop
             v.Materialized = d == sdPostgreSQL && t.Kind == QLatin1String("MATERIALIZED VIEW");
             views.push_back(v);
         }
-    // SQLite's foreign keys are part of their table's text.
+    // Where keys cannot be added or dropped alone (SQLite) they are part of their table's text.
     const TCatalogList<TCatalogForeignKey> keys =
-        d == sdSQLite ? TCatalogList<TCatalogForeignKey>() : ReadCatalogForeignKeys(db, d, scope);
+        !DialectInfo(d).AddConstraint ? TCatalogList<TCatalogForeignKey>() : ReadCatalogForeignKeys(db, d, scope);
     if (ok(keys))
         for (const TCatalogForeignKey &k : keys.Items)
             dependents[0].push_back(item(dokForeignKey, k.Name, k.Table));

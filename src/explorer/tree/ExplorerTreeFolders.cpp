@@ -9,6 +9,7 @@
 #include "explorer/SchemaReader.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
+#include "platform/SQLDialectInfo.h"
 #include "platform/SqlQuote.h"
 
 #include <QDir>
@@ -62,7 +63,7 @@ std::vector<std::pair<QString, QString>> ReadGeneratorValues(const TDBConnection
         for (int k = 0; k < some.size(); ++k)
             sql += (k ? QStringLiteral(", GEN_ID(") : QStringLiteral("GEN_ID(")) + QuoteSqlIdent(some[k], sdFirebird) + QStringLiteral(", 0) AS V")
                    + QString::number(k);
-        return sql + QStringLiteral(" FROM RDB$DATABASE");
+        return sql + SingleRowFrom(sdFirebird);
     };
     std::vector<std::pair<QString, QString>> out;
     out.reserve(size_t(names.size()));

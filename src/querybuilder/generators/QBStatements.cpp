@@ -303,9 +303,8 @@ QString TQBStatementGenerator::GenerateUpsert(int targetId, int sourceId) const
         return s + QStringLiteral("\nDO UPDATE SET\n    ") + upd.join(QStringLiteral(",\n    ")) + QLatin1Char(';');
     }
 
-    // MERGE. Oracle takes no AS before table aliases and, like Firebird, needs a FROM.
-    const bool oracle = Dialect == sdOracle;
-    const QString as = oracle ? QStringLiteral(" ") : QStringLiteral(" AS ");
+    // MERGE; its USING select reads from the single-row table where the engine needs one.
+    const QString as = DialectInfo(Dialect).TableAliasAs ? QStringLiteral(" AS ") : QStringLiteral(" ");
     QStringList match, select, set, insCols, insVals;
     for (const TQBField *f : keys)
         match << tgt + QLatin1Char('.') + Q(f->Name) + QStringLiteral(" = ") + src + QLatin1Char('.') + Q(f->Name);
@@ -320,11 +319,8 @@ QString TQBStatementGenerator::GenerateUpsert(int targetId, int sourceId) const
     }
     for (const TQBField *f : others)
         set << tgt + QLatin1Char('.') + Q(f->Name) + QStringLiteral(" = ") + src + QLatin1Char('.') + Q(f->Name);
-    QString from;
-    if (oracle)
-        from = QStringLiteral("\n  FROM DUAL");
-    else if (Dialect == sdFirebird)
-        from = QStringLiteral("\n  FROM RDB$DATABASE");
+    const QString one = QLatin1String(DialectInfo(Dialect).SingleRowTable);
+    const QString from = one.isEmpty() ? QString() : QStringLiteral("\n  FROM ") + one;
     QString s = QStringLiteral("MERGE INTO ") + TableRef(*t) + as + tgt + QStringLiteral("\nUSING (\n  SELECT\n    ")
                 + select.join(QStringLiteral(",\n    ")) + from + QStringLiteral("\n)") + as + src + QStringLiteral("\nON (")
                 + match.join(QStringLiteral(" AND ")) + QLatin1Char(')');
@@ -367,7 +363,7 @@ QString TQBStatementGenerator::GenerateMultiRowInsert(int id, int rows) const
         for (int r = 1; r <= rows; ++r)
             s += QStringLiteral("\n    INTO ") + TableRef(*t) + QStringLiteral(" (") + cols.join(QStringLiteral(", "))
                  + QStringLiteral(") VALUES (") + rowValues(r, false) + QLatin1Char(')');
-        return s + QStringLiteral("\nSELECT 1 FROM DUAL;");
+        return s + QStringLiteral("\nSELECT 1") + SingleRowFrom(Dialect) + QLatin1Char(';');
     }
     QString s = QStringLiteral("INSERT INTO ") + TableRef(*t) + QStringLiteral(" (\n    ") + columnList + QStringLiteral("\n)");
     if (Dialect == sdFirebird || Dialect == sdInterBase) {
@@ -375,7 +371,7 @@ QString TQBStatementGenerator::GenerateMultiRowInsert(int id, int rows) const
         // because a bare parameter in a select list has no type there.
         for (int r = 1; r <= rows; ++r)
             s += (r > 1 ? QStringLiteral("\nUNION ALL SELECT ") : QStringLiteral("\nSELECT ")) + rowValues(r, true)
-                 + QStringLiteral(" FROM RDB$DATABASE");
+                 + SingleRowFrom(Dialect);
         return s + QLatin1Char(';');
     }
     s += QStringLiteral("\nVALUES");
@@ -524,8 +520,7 @@ QString TQBStatementGenerator::GenerateUnpivot(int id, const TQBAsk &ask) const
         return QStringLiteral("SELECT ") + Q(idCol) + QStringLiteral(", ") + Q(key) + QStringLiteral(", ") + Q(value)
                + QStringLiteral("\nFROM ") + table + QStringLiteral("\nUNPIVOT (\n  ") + Q(value) + QStringLiteral(" FOR ")
                + Q(key) + QStringLiteral(" IN (") + list.join(QStringLiteral(", ")) + QStringLiteral(")\n)")
-               // Oracle takes no AS in front of a table alias.
-               + (Dialect == sdOracle ? QStringLiteral(" upvt;") : QStringLiteral(" AS upvt;"));
+               + (DialectInfo(Dialect).TableAliasAs ? QStringLiteral(" AS upvt;") : QStringLiteral(" upvt;"));
     }
     // Firebird types a string literal as CHAR of its length, so a union of keys would come
     // back padded to the longest one; a VARCHAR cast keeps each key as written.
