@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <atomic>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace qv {
@@ -166,6 +168,9 @@ struct TDBTagSnapshot {
     std::vector<std::pair<QString, QString>> NotCompared;
     QString Schema;     // the schema or database read (its name qualifies names in view bodies)
     int QueryCount = 0; // catalogue statements sent
+    // Firebird: the database's default character set ("NONE" where it names none), which a text type
+    // naming no CHARACTER SET has; empty where unknown or where every text type names its own.
+    QString DefaultCharacterSet = {};
 };
 
 // What a caller may watch and stop while a snapshot is read (from any thread).
@@ -253,6 +258,13 @@ const TDBTagUserType *TagUserTypeOf(const TDBTagColumn &column, const std::vecto
 QString TagUserTypeKey(const TDBTagUserType &type, TSQLDialect dialect);
 // The key columns in key order: the key index's, else the flagged columns'.
 QStringList TagPrimaryKeyOf(const TDBTagTable &table);
+// Where both snapshots are of Firebird databases whose default character sets differ, a text type
+// without CHARACTER SET means another set on each side: both snapshots with each such type naming its
+// database's default (and DefaultCharacterSet cleared, as no type leans on it any more); nullopt where
+// the defaults agree, either is unknown or a side is not Firebird. CompareTagSchemas and the script
+// builders apply it themselves, so the report, the script and its run see one reading.
+std::optional<std::pair<TDBTagSnapshot, TDBTagSnapshot>> TagWithNamedCharacterSets(const TDBTagSnapshot &source,
+                                                                                   const TDBTagSnapshot &target);
 std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TDBTagSnapshot &target,
                                           const TDBTagSide &targetSide, const TDBTagCompareOptions &options);
 // The caption of a kind in the difference list ("[T] MISSING"...) and its class: 0 missing, 1 extra, 2 differs.

@@ -657,6 +657,12 @@ TDBTagTable TagTableForTarget(const TDBTagTable &table, const TDBTagSnapshot &so
                               const TDBTagSide &sourceSide, const TDBTagSide &targetSide, TSQLDialect to,
                               QStringList *warnings)
 {
+    if (const auto named = TagWithNamedCharacterSets(source, target)) {
+        // The table is read again from the snapshot that names its character sets.
+        for (const TDBTagTable &t : named->first.Tables)
+            if (t.PhysicalName == table.PhysicalName)
+                return TagTableForTarget(t, named->first, named->second, sourceSide, targetSide, to, warnings);
+    }
     const TDBTagTable *existing = TargetTableOf(target, table.LogicalName);
     TDBTagTable t = TagTableContentForTarget(table, source.Dialect, to, nullptr, warnings, existing, &source.Types);
     const QString targetName = existing ? existing->PhysicalName : targetSide.InitialTag + table.LogicalName + targetSide.FinalTag;
@@ -1464,6 +1470,8 @@ std::vector<TTagScriptStep> TagScriptSteps(const std::vector<TDBTagDiff> &diffs,
                                            const TDBTagSnapshot &target, const TDBTagSide &sourceSide,
                                            const TDBTagSide &targetSide, const TDBTagCompareOptions &options, bool createTables)
 {
+    if (const auto named = TagWithNamedCharacterSets(source, target))
+        return TagScriptSteps(diffs, named->first, named->second, sourceSide, targetSide, options, createTables);
     TStepWriter writer(diffs, source, target, sourceSide, targetSide, options);
     return writer.Steps(createTables);
 }
@@ -1539,6 +1547,8 @@ QString CompleteTagCreateTables(const QString &script, const std::vector<TDBTagD
                                 const TDBTagSide &sourceSide, const TDBTagSide &targetSide,
                                 const TDBTagCompareOptions &options)
 {
+    if (const auto named = TagWithNamedCharacterSets(source, target))
+        return CompleteTagCreateTables(script, diffs, named->first, named->second, sourceSide, targetSide, options);
     QString s = script;
     for (const TDBTagDiff &x : diffs) {
         if (x.Kind != dkTableMissing)

@@ -745,9 +745,32 @@ QString TagUserTypeKey(const TDBTagUserType &u, TSQLDialect dialect)
     return s;
 }
 
+std::optional<std::pair<TDBTagSnapshot, TDBTagSnapshot>> TagWithNamedCharacterSets(const TDBTagSnapshot &source,
+                                                                                   const TDBTagSnapshot &target)
+{
+    const auto firebird = [](const TDBTagSnapshot &s) { return s.Dialect == sdFirebird || s.Dialect == sdInterBase; };
+    if (!firebird(source) || !firebird(target) || source.DefaultCharacterSet.isEmpty() || target.DefaultCharacterSet.isEmpty() ||
+        source.DefaultCharacterSet.compare(target.DefaultCharacterSet, Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    // The text types as the reader writes them; OCTETS and every other set it reads are named already.
+    static const QRegularExpression text(QStringLiteral("^(VAR)?CHAR\\(|^BLOB SUB_TYPE TEXT\\b"), QRegularExpression::CaseInsensitiveOption);
+    const auto named = [](TDBTagSnapshot s) {
+        const QString charset = QStringLiteral(" CHARACTER SET ") + s.DefaultCharacterSet.toUpper();
+        for (TDBTagTable &t : s.Tables)
+            for (TDBTagColumn &c : t.Columns)
+                if (text.match(c.DataType).hasMatch() && TagCharacterSet(c.DataType).isEmpty())
+                    c.DataType += charset;
+        s.DefaultCharacterSet.clear();
+        return s;
+    };
+    return std::make_pair(named(source), named(target));
+}
+
 std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TDBTagSnapshot &target,
                                           const TDBTagSide &targetSide, const TDBTagCompareOptions &options)
 {
+    if (const auto named = TagWithNamedCharacterSets(source, target))
+        return CompareTagSchemas(named->first, named->second, targetSide, options);
     std::vector<TDBTagDiff> out;
     const TSQLDialect from = source.Dialect;
     const TSQLDialect to = target.Dialect != sdStandard ? target.Dialect : options.Dialect;

@@ -285,6 +285,17 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
         !HasColumns(rows, {"TABLE_NAME", "TABLE_KIND"}, st, QStringLiteral("tables")))
         return failed();
     snap.Schema = TagTrim(side.Schema);
+    // A text type names its character set only where it is not the database's default.
+    if (firebird) {
+        ++snap.QueryCount;
+        QString error;
+        const std::optional<QString> charset = ReadDefaultCharacterSet(side.Connection->Database(), snap.Dialect, &error);
+        if (!charset) {
+            snap.Error = QStringLiteral("character set: ") + error;
+            return failed();
+        }
+        snap.DefaultCharacterSet = *charset;
+    }
     // Exact catalogue spelling first; a case-insensitive fallback serves
     // engines that hand back names in another case in their other views.
     QHash<QString, int> byName;

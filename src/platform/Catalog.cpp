@@ -3,6 +3,7 @@
 #include "platform/Connection.h"
 #include "platform/NativeRowStream.h"
 #include "platform/SqlQuote.h"
+#include "platform/catalog/CatalogLookups.h"
 #include "platform/catalog/CatalogStatements.h"
 
 #include <QHash>
@@ -883,6 +884,20 @@ std::optional<QString> ReadDefaultSchema(const QSqlDatabase &db, TSQLDialect d, 
         return std::nullopt;
     }
     return rows.Count() > 0 ? rows.Text(0, QStringLiteral("SCHEMA_NAME")) : QString();
+}
+
+std::optional<QString> ReadDefaultCharacterSet(const QSqlDatabase &db, TSQLDialect d, QString *error)
+{
+    const QString sql = DefaultCharacterSetSQL(d);
+    if (sql.isEmpty())
+        return QString();
+    const TMetaRows rows = RunCatalogQuery(db, sql);
+    if (!rows.Ok || rows.Count() != 1) {
+        if (error)
+            *error = rows.Ok ? QStringLiteral("The catalogue gives no default character set") : rows.Error;
+        return std::nullopt;
+    }
+    return rows.Text(0, QStringLiteral("CHARACTER_SET")).trimmed().toUpper();
 }
 
 QString FirebirdTypeText(int fieldType, int subType, int length, int charLength, int precision, int scale, int charset,

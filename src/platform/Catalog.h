@@ -321,6 +321,9 @@ TCatalogList<TCatalogEnumType> ReadCatalogEnumTypes(const QSqlDatabase &db, TSQL
 TCatalogList<TCatalogViewRead> ReadCatalogViewReads(const QSqlDatabase &db, TSQLDialect d, const TCatalogScope &scope);
 // The schema unqualified names resolve to ('' where the engine has none); nullopt with error on failure.
 std::optional<QString> ReadDefaultSchema(const QSqlDatabase &db, TSQLDialect d, QString *error = nullptr);
+// The character set of a text column that names none (Firebird's database default, "NONE" where it
+// names none); '' where the engine sets it elsewhere; nullopt with error on failure.
+std::optional<QString> ReadDefaultCharacterSet(const QSqlDatabase &db, TSQLDialect d, QString *error = nullptr);
 
 // The same readers from the parsed rows of their kind.
 std::vector<TCatalogTable> CatalogTables(const TMetaRows &rows);

@@ -47,9 +47,9 @@ std::optional<TServerSettings> ServerSettingsFor(qv::TSQLDialect dialect);
 // while the embedded Firebird engine refuses a file another test process holds.
 bool OpenServerConnection(qv::TDBConnection &conn, const QString &driverId, const TServerSettings &s, QString *error);
 
-// Creates a fresh embedded Firebird database file at path (an old one is removed)
-// through isql-fb; on failure returns false with isql's output in error.
-bool CreateFirebirdDatabase(const QString &path, QString *error = nullptr);
+// Creates a fresh embedded Firebird database file at path (an old one is removed), with
+// characterSet as its default, through isql-fb; on failure returns false with isql's output in error.
+bool CreateFirebirdDatabase(const QString &path, QString *error = nullptr, const QString &characterSet = QStringLiteral("UTF8"));
 
 // Builds Firebird's EMPLOYEE sample database at path, in a UTF8 database, from the
 // script the Debian package firebird3.0-examples ships, through isql-fb. False with

@@ -201,6 +201,75 @@ TEST(TagDiff, OptionsAndMatchingRules)
     EXPECT_TRUE(CompareTagSchemas(fb, pg, {}, {}).empty());
 }
 
+// Between two Firebird databases of different defaults a text type without CHARACTER SET means
+// another set on each side: each such type then names its database's default, and only then.
+TEST(TagDiff, FirebirdDefaultCharacterSetsNamedWhereTheyDiffer)
+{
+    const auto side = [](TSQLDialect d, const char *charset) {
+        TDBTagSnapshot s;
+        s.Dialect = d;
+        s.DefaultCharacterSet = QString::fromLatin1(charset);
+        TDBTagTable t = Table("T", "T");
+        t.Columns = {Col("ID", "INTEGER", false), Col("C", "VARCHAR(20)"), Col("K", "CHAR(3)"), Col("B", "BLOB SUB_TYPE TEXT"),
+                     Col("R", "BLOB"), Col("W", "VARCHAR(5) CHARACTER SET WIN1252"), Col("O", "CHAR(4) CHARACTER SET OCTETS"),
+                     Col("N", "NUMERIC(10,2)")};
+        s.Tables = {t};
+        return s;
+    };
+    const auto types = [](const TDBTagSnapshot &s) {
+        QStringList out;
+        for (const TDBTagColumn &c : s.Tables[0].Columns)
+            out << c.DataType;
+        return out.join(QLatin1Char('|')).toStdString();
+    };
+    const struct Case {
+        const char *Name;
+        TSQLDialect FromDialect, ToDialect;
+        const char *From, *To;
+        const char *Source, *Target; // null: left as read
+    } cases[] = {
+        {"same default", sdFirebird, sdFirebird, "UTF8", "UTF8", nullptr, nullptr},
+        {"same default in another case", sdFirebird, sdFirebird, "UTF8", "utf8", nullptr, nullptr},
+        {"target default unknown", sdFirebird, sdFirebird, "UTF8", "", nullptr, nullptr},
+        {"target of another engine", sdFirebird, sdPostgreSQL, "UTF8", "WIN1252", nullptr, nullptr},
+        {"defaults differ", sdFirebird, sdFirebird, "UTF8", "WIN1252",
+         "INTEGER|VARCHAR(20) CHARACTER SET UTF8|CHAR(3) CHARACTER SET UTF8|BLOB SUB_TYPE TEXT CHARACTER SET UTF8|BLOB|"
+         "VARCHAR(5) CHARACTER SET WIN1252|CHAR(4) CHARACTER SET OCTETS|NUMERIC(10,2)",
+         "INTEGER|VARCHAR(20) CHARACTER SET WIN1252|CHAR(3) CHARACTER SET WIN1252|BLOB SUB_TYPE TEXT CHARACTER SET WIN1252|BLOB|"
+         "VARCHAR(5) CHARACTER SET WIN1252|CHAR(4) CHARACTER SET OCTETS|NUMERIC(10,2)"},
+        {"a database without one", sdFirebird, sdFirebird, "NONE", "UTF8",
+         "INTEGER|VARCHAR(20) CHARACTER SET NONE|CHAR(3) CHARACTER SET NONE|BLOB SUB_TYPE TEXT CHARACTER SET NONE|BLOB|"
+         "VARCHAR(5) CHARACTER SET WIN1252|CHAR(4) CHARACTER SET OCTETS|NUMERIC(10,2)",
+         "INTEGER|VARCHAR(20) CHARACTER SET UTF8|CHAR(3) CHARACTER SET UTF8|BLOB SUB_TYPE TEXT CHARACTER SET UTF8|BLOB|"
+         "VARCHAR(5) CHARACTER SET WIN1252|CHAR(4) CHARACTER SET OCTETS|NUMERIC(10,2)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TDBTagSnapshot source = side(c.FromDialect, c.From), target = side(c.ToDialect, c.To);
+        const auto named = TagWithNamedCharacterSets(source, target);
+        ASSERT_EQ(named.has_value(), c.Source != nullptr);
+        if (!named)
+            continue;
+        TDBTagCompareOptions o;
+        o.Dialect = sdFirebird;
+        const std::vector<TDBTagDiff> diffs = CompareTagSchemas(source, target, TDBTagSide(), o);
+        EXPECT_EQ(types(named->first), c.Source);
+        EXPECT_EQ(types(named->second), c.Target);
+        EXPECT_TRUE(named->first.DefaultCharacterSet.isEmpty() && named->second.DefaultCharacterSet.isEmpty());
+        EXPECT_FALSE(TagWithNamedCharacterSets(named->first, named->second).has_value());
+        // The text columns on either default differ; the script creates a missing table with the source's sets.
+        EXPECT_EQ(Kinds(diffs).toStdString(), "[C] TYPE-DIFF T.B|[C] TYPE-DIFF T.C|[C] TYPE-DIFF T.K");
+        TDBTagSnapshot empty = target;
+        empty.Tables.clear();
+        const std::vector<TDBTagDiff> missing = CompareTagSchemas(source, empty, TDBTagSide(), o);
+        const QString script = CompleteTagCreateTables(BuildTagMigrationScript(missing, source, empty, TDBTagSide(), TDBTagSide(), o), missing,
+                                                       source, empty, TDBTagSide(), TDBTagSide(), o);
+        const QString charset = QStringLiteral(" CHARACTER SET ") + QString::fromLatin1(c.From);
+        EXPECT_TRUE(script.contains(QStringLiteral("\"C\" VARCHAR(20)") + charset + QStringLiteral(",\r\n"))) << script.toStdString();
+        EXPECT_TRUE(script.contains(QStringLiteral("\"B\" BLOB SUB_TYPE TEXT") + charset + QStringLiteral(",\r\n"))) << script.toStdString();
+    }
+}
+
 TEST(TagDDL, Statements)
 {
     TDBTagColumn c = Col("qty", "INTEGER", false, "0");

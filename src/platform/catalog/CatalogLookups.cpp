@@ -98,6 +98,13 @@ QString DefinitionByChosenName(TSQLDialect d, const QString &name)
 
 } // namespace
 
+QString DefaultCharacterSetSQL(TSQLDialect dialect)
+{
+    if (dialect != sdFirebird && dialect != sdInterBase)
+        return QString();
+    return QStringLiteral("SELECT TRIM(COALESCE(RDB$CHARACTER_SET_NAME, 'NONE')) AS CHARACTER_SET FROM RDB$DATABASE");
+}
+
 QString IndexCatalogSQL(TSQLDialect dialect)
 {
     const char *s = IndexStatements[dialect];

@@ -17,6 +17,10 @@ namespace qv {
 enum class TImportQuery { Tables, Columns, PrimaryKeys, ForeignKeys };
 QString ImportCatalogSQL(TSQLDialect dialect, TImportQuery query, bool withSchema);
 
+// The character set of a text column that names none, as one row with CHARACTER_SET (NONE where a
+// Firebird database names none); empty for a dialect that sets it elsewhere than the database.
+QString DefaultCharacterSetSQL(TSQLDialect dialect);
+
 // Schema, table, leading index column, unique flag and default-schema flag of every user
 // table; empty for a dialect without one.
 QString IndexCatalogSQL(TSQLDialect dialect);

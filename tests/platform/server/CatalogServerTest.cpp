@@ -398,3 +398,28 @@ TEST_F(CatalogServer, Firebird)
     Db = QSqlDatabase();
     Conn.Close();
 }
+
+// A Firebird database's default character set, NONE where the database names none: a text
+// column without a CHARACTER SET of its own has it.
+TEST(CatalogServerCharset, FirebirdDefaultCharacterSet)
+{
+    auto s = FirebirdSettings();
+    QV_REQUIRE_SERVER(s, "Firebird");
+    for (const char *charset : {"UTF8", "WIN1252", "NONE", "iso8859_1"}) {
+        SCOPED_TRACE(charset);
+        TServerSettings own = *s;
+        own.Host.clear();
+        own.Port = 0;
+        own.Database = ScratchDir() + QStringLiteral("/charset.fdb");
+        QString error;
+        ASSERT_TRUE(CreateFirebirdDatabase(own.Database, &error, QString::fromLatin1(charset))) << error.toStdString();
+        TDBConnection conn;
+        ASSERT_TRUE(OpenServerConnection(conn, QStringLiteral("FB"), own, &error)) << error.toStdString();
+        const std::optional<QString> read = ReadDefaultCharacterSet(conn.Database(), sdFirebird, &error);
+        ASSERT_TRUE(read.has_value()) << error.toStdString();
+        EXPECT_EQ(read->toStdString(), QString::fromLatin1(charset).toUpper().toStdString());
+        conn.Close();
+    }
+    // An engine that sets it per column or table has none to read.
+    EXPECT_EQ(ReadDefaultCharacterSet(QSqlDatabase(), sdPostgreSQL).value_or(QStringLiteral("?")).toStdString(), "");
+}

@@ -1035,6 +1035,97 @@ TEST(KindsServer, AFirebirdCollationThatDiffersIsNamedNotAltered)
     EXPECT_EQ(DiffLines(CompareTagSchemas(source, again, dst.Side, o)).toStdString(), unalterable) << script.toStdString();
 }
 
+// Between two Firebird databases of different default character sets, a column on the source's
+// default and one with a set of its own arrive in an empty target (CREATE TABLE) and in a table
+// it has (ADD) with the set they have in the source, hold text outside ASCII, and the second
+// compare finds nothing.
+TEST(KindsServer, FirebirdColumnsKeepTheirCharacterSetUnderAnotherDefault)
+{
+    QV_REQUIRE_SERVER(FirebirdSettings(), "Firebird");
+    const struct Case {
+        const char *From, *To;
+        const char *Text; // a value the source's default holds (NONE counts CHAR(5) in bytes)
+    } cases[] = {
+        {"UTF8", "WIN1252", "日本語"},
+        {"WIN1252", "UTF8", "Crème"},
+        {"UTF8", "NONE", "Ñandú"},
+        {"NONE", "WIN1252", "Äpfel"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.From) + " > " + c.To);
+        Engine src, dst;
+        ASSERT_TRUE(OpenFb(src, QStringLiteral("kq_fb_def_from.fdb"), QString::fromLatin1(c.From)));
+        ASSERT_TRUE(OpenFb(dst, QStringLiteral("kq_fb_def_into.fdb"), QString::fromLatin1(c.To)));
+        Exec(*src.Conn, QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C VARCHAR(20), K CHAR(5), B BLOB SUB_TYPE TEXT,"
+                                       " W VARCHAR(20) CHARACTER SET WIN1252, U VARCHAR(20) CHARACTER SET UTF8, O CHAR(4) CHARACTER SET OCTETS);\n"
+                                       "CREATE TABLE A (ID INTEGER NOT NULL PRIMARY KEY, C VARCHAR(20));\n"));
+        Exec(*dst.Conn, QStringLiteral("CREATE TABLE A (ID INTEGER NOT NULL PRIMARY KEY);\n"));
+        const QString from = QString::fromLatin1(c.From);
+        const std::string held = QStringLiteral("ID 0 - -, C 20 %1 %1, K 5 %1 %1, B 0 %1 %1, W 20 WIN1252 WIN1252, U 20 UTF8 UTF8, O 4 OCTETS OCTETS")
+                                     .arg(from).toStdString();
+        ASSERT_EQ(FirebirdTextFacts(src, QStringLiteral("T")).toStdString(), held);
+        const TDBTagSnapshot source = ReadSchemaSnapshot(src.Side), target = ReadSchemaSnapshot(dst.Side);
+        ASSERT_TRUE(source.Ok && target.Ok) << source.Error.toStdString() << target.Error.toStdString();
+        TDBTagCompareOptions o;
+        o.Dialect = sdFirebird;
+        const std::vector<TDBTagDiff> diffs = CompareTagSchemas(source, target, dst.Side, o);
+        QString script = BuildTagMigrationScript(diffs, source, target, src.Side, dst.Side, o);
+        script = CompleteTagCreateTables(script, diffs, source, target, src.Side, dst.Side, o);
+        const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), sdFirebird, SchemaScriptStatements(script, sdFirebird));
+        ASSERT_TRUE(run.Ok()) << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString() << "\n" << script.toStdString();
+        EXPECT_EQ(FirebirdTextFacts(dst, QStringLiteral("T")).toStdString(), held) << script.toStdString();
+        EXPECT_EQ(FirebirdTextFacts(dst, QStringLiteral("A")).toStdString(), QStringLiteral("ID 0 - -, C 20 %1 %1").arg(from).toStdString())
+            << script.toStdString();
+
+        const QVariantList row = {1, QString::fromUtf8(c.Text), QString::fromUtf8(c.Text).left(2), QString::fromUtf8(c.Text),
+                                  QStringLiteral("Ação"), QStringLiteral("日本語")};
+        Rows(dst, QStringLiteral("INSERT INTO T (ID, C, K, B, W, U) VALUES (?, ?, ?, ?, ?, ?)"), row);
+        Rows(dst, QStringLiteral("INSERT INTO A (ID, C) VALUES (?, ?)"), {1, QString::fromUtf8(c.Text)});
+        const std::vector<QStringList> back = Rows(dst, QStringLiteral("SELECT T.ID, T.C, T.K, T.B, T.W, T.U FROM T JOIN A ON A.C = T.C"));
+        ASSERT_EQ(back.size(), 1u);
+        QStringList wanted;
+        for (const QVariant &v : row)
+            wanted << v.toString();
+        EXPECT_EQ(back[0].join(QLatin1Char('|')).toStdString(), wanted.join(QLatin1Char('|')).toStdString());
+
+        const TDBTagSnapshot again = ReadSchemaSnapshot(dst.Side);
+        ASSERT_TRUE(again.Ok) << again.Error.toStdString();
+        EXPECT_EQ(DiffLines(CompareTagSchemas(source, again, dst.Side, o)).toStdString(), std::string()) << script.toStdString();
+        src.Conn->Close();
+        dst.Conn->Close();
+    }
+}
+
+// A column of a table the target has, on the target's default where the source's column is on
+// another default, differs in its character set: the difference is reported and named for a hand
+// rebuild; a column whose own set is the other side's default does not differ.
+TEST(KindsServer, AFirebirdColumnOnAnotherDefaultIsReported)
+{
+    QV_REQUIRE_SERVER(FirebirdSettings(), "Firebird");
+    Engine src, dst;
+    ASSERT_TRUE(OpenFb(src, QStringLiteral("kq_fb_on_from.fdb"), QStringLiteral("UTF8")));
+    ASSERT_TRUE(OpenFb(dst, QStringLiteral("kq_fb_on_into.fdb"), QStringLiteral("WIN1252")));
+    Exec(*src.Conn, QStringLiteral("CREATE TABLE T (C VARCHAR(20), W VARCHAR(20) CHARACTER SET WIN1252, L VARCHAR(30));"));
+    Exec(*dst.Conn, QStringLiteral("CREATE TABLE T (C VARCHAR(20), W VARCHAR(20), L VARCHAR(20) CHARACTER SET UTF8);"));
+    const TDBTagSnapshot source = ReadSchemaSnapshot(src.Side), target = ReadSchemaSnapshot(dst.Side);
+    ASSERT_TRUE(source.Ok && target.Ok) << source.Error.toStdString() << target.Error.toStdString();
+    TDBTagCompareOptions o;
+    o.Dialect = sdFirebird;
+    const std::vector<TDBTagDiff> diffs = CompareTagSchemas(source, target, dst.Side, o);
+    const char *unalterable = "[C] TYPE-DIFF T.C: VARCHAR(20) CHARACTER SET UTF8 | VARCHAR(20) CHARACTER SET WIN1252";
+    EXPECT_EQ(DiffLines(diffs).toStdString(),
+              std::string(unalterable) + "\n[C] TYPE-DIFF T.L: VARCHAR(30) CHARACTER SET UTF8 | VARCHAR(20) CHARACTER SET UTF8");
+    const QString script = BuildTagMigrationScript(diffs, source, target, src.Side, dst.Side, o);
+    EXPECT_EQ(script.count(QStringLiteral("ricreare la colonna a mano")), 1) << script.toStdString();
+    const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), sdFirebird, SchemaScriptStatements(script, sdFirebird));
+    ASSERT_TRUE(run.Ok()) << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString() << "\n" << script.toStdString();
+    EXPECT_EQ(FirebirdTextFacts(dst, QStringLiteral("T")).toStdString(), "C 20 WIN1252 WIN1252, W 20 WIN1252 WIN1252, L 30 UTF8 UTF8")
+        << script.toStdString();
+    const TDBTagSnapshot again = ReadSchemaSnapshot(dst.Side);
+    ASSERT_TRUE(again.Ok) << again.Error.toStdString();
+    EXPECT_EQ(DiffLines(CompareTagSchemas(source, again, dst.Side, o)).toStdString(), unalterable) << script.toStdString();
+}
+
 // Types of a schema that is not on the session's search path: the script creates them in the
 // target's schema, and every column, field, base type and default there uses the target's own,
 // none the source schema's.
