@@ -11,11 +11,9 @@ namespace {
 
 const QString NL = QStringLiteral("\n");
 
-// InterBase, which the record gives no DROP ... IF EXISTS, keeps the form these statements
-// have always had until it is tried on a server.
 bool IfExists(TSQLDialect d)
 {
-    return DialectInfo(d).DropIfExists || d == sdInterBase;
+    return DialectInfo(d).DropIfExists;
 }
 
 bool IsBlank(const QString &s)
@@ -137,9 +135,8 @@ TListedRoutine TListedRoutine::FromExtra(const QString &extra)
 
 QString SelectTopSQL(const TDdlName &table, int rows, TSQLDialect dialect)
 {
-    // The builder's row limit on one line; InterBase keeps Firebird's FIRST here until its
-    // own ROWS form is tried on a server.
-    const TSelectTraits &s = DialectInfo(dialect == sdInterBase ? sdFirebird : dialect).Select;
+    // The builder's row limit, on one line.
+    const TSelectTraits &s = DialectInfo(dialect).Select;
     const QString n = QString::number(rows);
     QString sql = QStringLiteral("SELECT");
     if (s.HeadLimit)
