@@ -3,6 +3,7 @@
 
 #include "compare/SqlExpression.h"
 #include "designer/SchemaDDLWriter.h"
+#include "platform/SQLDialectInfo.h"
 #include "platform/SqlQuote.h"
 
 #include <QDateTime>
@@ -38,13 +39,12 @@ bool SQLiteInlineKey(const TDBTagTable &table, const TDBTagColumn &c, const QStr
            c.DataType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0 && !table.Columns.empty();
 }
 
-// The rules a key writes: Firebird has no RESTRICT, its catalogue says RESTRICT for NO ACTION.
+// The rules a key writes: where RESTRICT does not exist, NO ACTION checks at once as well
+// (Firebird's catalogue says RESTRICT for its NO ACTION).
 QString RuleFor(const QString &rule, TSQLDialect dialect)
 {
     const QString r = TagFKRuleSQL(rule);
-    return (dialect == sdFirebird || dialect == sdInterBase || dialect == sdSQLServer) && r == QLatin1String("RESTRICT")
-               ? QStringLiteral("NO ACTION")
-               : r;
+    return !DialectInfo(dialect).KeyActions.Restrict && r == QLatin1String("RESTRICT") ? QStringLiteral("NO ACTION") : r;
 }
 
 // "FOREIGN KEY (...) REFERENCES t (...) [ON DELETE ...]", named when the key has a name.
@@ -416,8 +416,7 @@ QString TagAddForeignKeySQL(const QString &tableName, const TDBTagForeignKey &ke
 QString TagDropForeignKeySQL(const QString &tableName, const QString &constraintName, TSQLDialect dialect)
 {
     return QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(tableName, dialect) +
-           (dialect == sdMySQL ? QStringLiteral(" DROP FOREIGN KEY ") : QStringLiteral(" DROP CONSTRAINT ")) +
-           QuoteSqlIdent(constraintName, dialect) + QLatin1Char(';');
+           QLatin1String(DialectInfo(dialect).Alter.DropForeignKeyKeyword) + QuoteSqlIdent(constraintName, dialect) + QLatin1Char(';');
 }
 
 QString TagAddCheckSQL(const QString &tableName, const TDBTagCheck &check, TSQLDialect dialect)

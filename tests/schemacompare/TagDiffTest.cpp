@@ -278,6 +278,9 @@ TEST(TagDDL, Statements)
     TDBTagIndex ix = Idx("ix_a", {"b", "a"}, true);
     TDBTagForeignKey k = Fk("fk_x", {"a"}, "ref", {"id"});
     k.OnUpdate = QStringLiteral(" cascade ");
+    TDBTagForeignKey restrict = k;
+    restrict.OnUpdate.clear();
+    restrict.OnDelete = QStringLiteral("RESTRICT");
     struct Case {
         QString Got;
         const char *Expected;
@@ -308,6 +311,13 @@ TEST(TagDDL, Statements)
         {TagAddForeignKeySQL(QStringLiteral("t"), k, sdPostgreSQL),
          "ALTER TABLE \"t\" ADD CONSTRAINT \"fk_x\" FOREIGN KEY (\"a\") REFERENCES \"ref\" (\"id\") ON UPDATE CASCADE;"},
         {TagDropForeignKeySQL(QStringLiteral("t"), QStringLiteral("f"), sdMySQL), "ALTER TABLE `t` DROP FOREIGN KEY `f`;"},
+        // Where RESTRICT does not exist, NO ACTION (written as nothing) checks at once as well.
+        {TagAddForeignKeySQL(QStringLiteral("t"), restrict, sdPostgreSQL),
+         "ALTER TABLE \"t\" ADD CONSTRAINT \"fk_x\" FOREIGN KEY (\"a\") REFERENCES \"ref\" (\"id\") ON DELETE RESTRICT;"},
+        {TagAddForeignKeySQL(QStringLiteral("t"), restrict, sdOracle),
+         "ALTER TABLE \"t\" ADD CONSTRAINT \"fk_x\" FOREIGN KEY (\"a\") REFERENCES \"ref\" (\"id\");"},
+        {TagAddForeignKeySQL(QStringLiteral("t"), restrict, sdSQLServer),
+         "ALTER TABLE [t] ADD CONSTRAINT [fk_x] FOREIGN KEY ([a]) REFERENCES [ref] ([id]);"},
         {TagFKRuleSQL(QStringLiteral("SET_NULL")), "SET NULL"},
         {TagFKRuleSQL(QStringLiteral("whatever")), "NO ACTION"},
     };

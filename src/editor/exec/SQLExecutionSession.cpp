@@ -24,19 +24,19 @@ namespace {
 // How each engine's session is watched where its client library cannot tell.
 struct TSessionRule {
     TSQLDialect Dialect;
-    const char *TxStateQuery;     // first column non-zero: a transaction is open
-    const char *Ping;             // after a failed statement: does the session still answer?
+    const char *TxStateQuery; // first column non-zero: a transaction is open
+    bool Ping;                // after a failed statement, a SELECT 1 asks whether the session still answers
 };
 const TSessionRule SessionRules[] = {
-    {sdFirebird, nullptr, "SELECT 1 FROM RDB$DATABASE"},
-    {sdInterBase, nullptr, "SELECT 1 FROM RDB$DATABASE"},
+    {sdFirebird, nullptr, true},
+    {sdInterBase, nullptr, true},
     // @@in_transaction also sees the implicit commit of DDL and autocommit switched off.
-    {sdMySQL, "SELECT @@in_transaction", "SELECT 1"},
-    {sdSQLServer, "SELECT @@TRANCOUNT", "SELECT 1"},
-    {sdPostgreSQL, nullptr, "SELECT 1"},
-    {sdOracle, nullptr, "SELECT 1 FROM DUAL"},
-    {sdSQLite, nullptr, nullptr},
-    {sdStandard, nullptr, "SELECT 1"},
+    {sdMySQL, "SELECT @@in_transaction", true},
+    {sdSQLServer, "SELECT @@TRANCOUNT", true},
+    {sdPostgreSQL, nullptr, true},
+    {sdOracle, nullptr, true},
+    {sdSQLite, nullptr, false},
+    {sdStandard, nullptr, true},
 };
 
 // How long a closing session's thread may take before its link is given up: a
@@ -135,10 +135,9 @@ public:
         QSqlDatabase db = Conn->Database();
         if (NativeConnectionBroken(db))
             return false;
-        const char *ping = RuleFor(Dialect).Ping;
-        if (ping) {
+        if (RuleFor(Dialect).Ping) {
             QSqlQuery q(db);
-            if (!q.exec(QString::fromLatin1(ping)))
+            if (!q.exec(QStringLiteral("SELECT 1") + SingleRowFrom(Dialect)))
                 return false;
         } else if (!db.isOpen()) {
             return false;
