@@ -1000,6 +1000,31 @@ TEST(KindsServer, FirebirdCharacterSetsAndCollationsArrive)
     EXPECT_EQ(types.join(QStringLiteral(", ")).toStdString(), "INTEGER, VARCHAR(20), VARCHAR(20), VARCHAR(20), TEXT, VARCHAR(20), VARCHAR(20)");
 }
 
+namespace {
+
+// Compares src with dst as Firebird and runs the script on dst: the differences found, the
+// columns the script names for a hand rebuild, the target's text columns (FirebirdTextFacts of T)
+// and the differences the second compare still finds.
+void ExpectFirebirdTextMend(Engine &src, Engine &dst, const std::string &diffs, int byHand, const char *facts, const std::string &left)
+{
+    const TDBTagSnapshot source = ReadSchemaSnapshot(src.Side), target = ReadSchemaSnapshot(dst.Side);
+    ASSERT_TRUE(source.Ok && target.Ok) << source.Error.toStdString() << target.Error.toStdString();
+    TDBTagCompareOptions o;
+    o.Dialect = sdFirebird;
+    const std::vector<TDBTagDiff> found = CompareTagSchemas(source, target, dst.Side, o);
+    EXPECT_EQ(DiffLines(found).toStdString(), diffs);
+    const QString script = BuildTagMigrationScript(found, source, target, src.Side, dst.Side, o);
+    EXPECT_EQ(script.count(QStringLiteral("ricreare la colonna a mano")), byHand) << script.toStdString();
+    const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), sdFirebird, SchemaScriptStatements(script, sdFirebird));
+    ASSERT_TRUE(run.Ok()) << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString() << "\n" << script.toStdString();
+    EXPECT_EQ(FirebirdTextFacts(dst, QStringLiteral("T")).toStdString(), facts) << script.toStdString();
+    const TDBTagSnapshot again = ReadSchemaSnapshot(dst.Side);
+    ASSERT_TRUE(again.Ok) << again.Error.toStdString();
+    EXPECT_EQ(DiffLines(CompareTagSchemas(source, again, dst.Side, o)).toStdString(), left) << script.toStdString();
+}
+
+} // namespace
+
 // Firebird 3 alters a text column's length in place but neither its character set nor its
 // collation: the length is mended, the others are differences the script names for a hand
 // rebuild instead of writing a statement that would run and change nothing.
@@ -1013,26 +1038,14 @@ TEST(KindsServer, AFirebirdCollationThatDiffersIsNamedNotAltered)
                                    " B VARCHAR(20) CHARACTER SET UTF8 COLLATE UNICODE_CI, C VARCHAR(20));"));
     Exec(*dst.Conn, QStringLiteral("CREATE TABLE T (A VARCHAR(20) CHARACTER SET WIN1252 COLLATE PXW_INTL,"
                                    " B VARCHAR(10) CHARACTER SET UTF8 COLLATE UNICODE_CI, C VARCHAR(20) CHARACTER SET WIN1252);"));
-    const TDBTagSnapshot source = ReadSchemaSnapshot(src.Side), target = ReadSchemaSnapshot(dst.Side);
-    ASSERT_TRUE(source.Ok && target.Ok) << source.Error.toStdString() << target.Error.toStdString();
-    TDBTagCompareOptions o;
-    o.Dialect = sdFirebird;
-    const std::vector<TDBTagDiff> diffs = CompareTagSchemas(source, target, dst.Side, o);
-    const char *unalterable = "[C] TYPE-DIFF T.A: VARCHAR(20) CHARACTER SET WIN1252 COLLATE WIN_PTBR | VARCHAR(20) CHARACTER SET WIN1252 COLLATE PXW_INTL\n"
-                              "[C] TYPE-DIFF T.C: VARCHAR(20) | VARCHAR(20) CHARACTER SET WIN1252";
-    EXPECT_EQ(DiffLines(diffs).toStdString(),
-              "[C] TYPE-DIFF T.A: VARCHAR(20) CHARACTER SET WIN1252 COLLATE WIN_PTBR | VARCHAR(20) CHARACTER SET WIN1252 COLLATE PXW_INTL\n"
-              "[C] TYPE-DIFF T.B: VARCHAR(20) COLLATE UNICODE_CI | VARCHAR(10) COLLATE UNICODE_CI\n"
-              "[C] TYPE-DIFF T.C: VARCHAR(20) | VARCHAR(20) CHARACTER SET WIN1252");
-    const QString script = BuildTagMigrationScript(diffs, source, target, src.Side, dst.Side, o);
-    EXPECT_EQ(script.count(QStringLiteral("ricreare la colonna a mano")), 2) << script.toStdString();
-    const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), sdFirebird, SchemaScriptStatements(script, sdFirebird));
-    ASSERT_TRUE(run.Ok()) << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString() << "\n" << script.toStdString();
-    EXPECT_EQ(FirebirdTextFacts(dst, QStringLiteral("T")).toStdString(), "A 20 WIN1252 PXW_INTL, B 20 UTF8 UNICODE_CI, C 20 WIN1252 WIN1252")
-        << script.toStdString();
-    const TDBTagSnapshot again = ReadSchemaSnapshot(dst.Side);
-    ASSERT_TRUE(again.Ok) << again.Error.toStdString();
-    EXPECT_EQ(DiffLines(CompareTagSchemas(source, again, dst.Side, o)).toStdString(), unalterable) << script.toStdString();
+    const std::string unalterable =
+        "[C] TYPE-DIFF T.A: VARCHAR(20) CHARACTER SET WIN1252 COLLATE WIN_PTBR | VARCHAR(20) CHARACTER SET WIN1252 COLLATE PXW_INTL\n"
+        "[C] TYPE-DIFF T.C: VARCHAR(20) | VARCHAR(20) CHARACTER SET WIN1252";
+    ExpectFirebirdTextMend(src, dst,
+                           "[C] TYPE-DIFF T.A: VARCHAR(20) CHARACTER SET WIN1252 COLLATE WIN_PTBR | VARCHAR(20) CHARACTER SET WIN1252 COLLATE PXW_INTL\n"
+                           "[C] TYPE-DIFF T.B: VARCHAR(20) COLLATE UNICODE_CI | VARCHAR(10) COLLATE UNICODE_CI\n"
+                           "[C] TYPE-DIFF T.C: VARCHAR(20) | VARCHAR(20) CHARACTER SET WIN1252",
+                           2, "A 20 WIN1252 PXW_INTL, B 20 UTF8 UNICODE_CI, C 20 WIN1252 WIN1252", unalterable);
 }
 
 // Between two Firebird databases of different default character sets, a column on the source's
@@ -1107,23 +1120,9 @@ TEST(KindsServer, AFirebirdColumnOnAnotherDefaultIsReported)
     ASSERT_TRUE(OpenFb(dst, QStringLiteral("kq_fb_on_into.fdb"), QStringLiteral("WIN1252")));
     Exec(*src.Conn, QStringLiteral("CREATE TABLE T (C VARCHAR(20), W VARCHAR(20) CHARACTER SET WIN1252, L VARCHAR(30));"));
     Exec(*dst.Conn, QStringLiteral("CREATE TABLE T (C VARCHAR(20), W VARCHAR(20), L VARCHAR(20) CHARACTER SET UTF8);"));
-    const TDBTagSnapshot source = ReadSchemaSnapshot(src.Side), target = ReadSchemaSnapshot(dst.Side);
-    ASSERT_TRUE(source.Ok && target.Ok) << source.Error.toStdString() << target.Error.toStdString();
-    TDBTagCompareOptions o;
-    o.Dialect = sdFirebird;
-    const std::vector<TDBTagDiff> diffs = CompareTagSchemas(source, target, dst.Side, o);
-    const char *unalterable = "[C] TYPE-DIFF T.C: VARCHAR(20) CHARACTER SET UTF8 | VARCHAR(20) CHARACTER SET WIN1252";
-    EXPECT_EQ(DiffLines(diffs).toStdString(),
-              std::string(unalterable) + "\n[C] TYPE-DIFF T.L: VARCHAR(30) CHARACTER SET UTF8 | VARCHAR(20) CHARACTER SET UTF8");
-    const QString script = BuildTagMigrationScript(diffs, source, target, src.Side, dst.Side, o);
-    EXPECT_EQ(script.count(QStringLiteral("ricreare la colonna a mano")), 1) << script.toStdString();
-    const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), sdFirebird, SchemaScriptStatements(script, sdFirebird));
-    ASSERT_TRUE(run.Ok()) << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString() << "\n" << script.toStdString();
-    EXPECT_EQ(FirebirdTextFacts(dst, QStringLiteral("T")).toStdString(), "C 20 WIN1252 WIN1252, W 20 WIN1252 WIN1252, L 30 UTF8 UTF8")
-        << script.toStdString();
-    const TDBTagSnapshot again = ReadSchemaSnapshot(dst.Side);
-    ASSERT_TRUE(again.Ok) << again.Error.toStdString();
-    EXPECT_EQ(DiffLines(CompareTagSchemas(source, again, dst.Side, o)).toStdString(), unalterable) << script.toStdString();
+    const std::string unalterable = "[C] TYPE-DIFF T.C: VARCHAR(20) CHARACTER SET UTF8 | VARCHAR(20) CHARACTER SET WIN1252";
+    ExpectFirebirdTextMend(src, dst, unalterable + "\n[C] TYPE-DIFF T.L: VARCHAR(30) CHARACTER SET UTF8 | VARCHAR(20) CHARACTER SET UTF8", 1,
+                           "C 20 WIN1252 WIN1252, W 20 WIN1252 WIN1252, L 30 UTF8 UTF8", unalterable);
 }
 
 // Types of a schema that is not on the session's search path: the script creates them in the
