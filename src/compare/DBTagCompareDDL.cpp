@@ -3,6 +3,7 @@
 
 #include "compare/SqlExpression.h"
 #include "designer/SchemaDDLWriter.h"
+#include "platform/SQLDialectInfo.h"
 #include "platform/SqlQuote.h"
 
 #include <QDateTime>
@@ -1119,6 +1120,14 @@ private:
                 for (const TDBTagUserType &u : t->NeededTypes)
                     CreateType(i, u, out);
             TTagScriptStep s = Step(ssCreateTable, i, {});
+            if (t && !TagNamesFitTarget(*t, D)) {
+                s.Comments << QStringLiteral("-- ATTENZIONE: il nome di %1 o di una sua colonna supera i %2 byte di %3, tabella non riportata")
+                                  .arg(x.SourceTable)
+                                  .arg(DialectInfo(D).Limits.NameBytes)
+                                  .arg(DDLDialectLabel(D));
+                out.push_back(s);
+                break;
+            }
             if (!t || !createTables) {
                 s.Comments << QStringLiteral("-- CREATE TABLE ") + QuoteSqlIdent(x.TargetTable, D) + QStringLiteral("  /* [") + x.SourceTable +
                                   QStringLiteral("] ") + x.SourceDetail + QStringLiteral(" */")
@@ -1549,7 +1558,7 @@ QString CompleteTagCreateTables(const QString &script, const std::vector<TDBTagD
                 t = &st;
                 break;
             }
-        if (!t)
+        if (!t || !TagNamesFitTarget(*t, options.Dialect))
             continue;
         const QString name = targetSide.InitialTag + t->LogicalName + targetSide.FinalTag;
         QStringList warnings;

@@ -1,6 +1,7 @@
 // The difference engine of the tag compare: two snapshots paired by logical
 // name, the source seen as the target's engine would hold it.
 #include "compare/DBTagCompare.h"
+#include "platform/SQLDialectInfo.h"
 
 #include <QSet>
 #include <algorithm>
@@ -247,6 +248,14 @@ bool DateArithmetic(const QString &expression, const TDBTagTable &table, TSQLDia
 
 } // namespace
 
+bool TagNamesFitTarget(const TDBTagTable &table, TSQLDialect to)
+{
+    const int most = DialectInfo(to).Limits.NameBytes;
+    auto fits = [most](const QString &name) { return most <= 0 || name.toUtf8().size() <= most; };
+    return fits(table.LogicalName) &&
+           std::all_of(table.Columns.begin(), table.Columns.end(), [&](const TDBTagColumn &c) { return fits(c.Name); });
+}
+
 TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from, TSQLDialect to,
                                      std::vector<std::pair<QString, QString>> *notes, QStringList *warnings,
                                      const TDBTagTable *targetTable, const std::vector<TDBTagUserType> *types)
@@ -272,6 +281,9 @@ TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from,
                 return c.Name;
         return QString();
     };
+    // A shortened table or column name would be another table to every later compare: left out, named.
+    if (!TagNamesFitTarget(table, to))
+        note("tc.nc_name_too_long", table.LogicalName);
     std::vector<TDBTagCheck> checks;
     for (const TDBTagCheck &k : table.Checks) {
         TDBTagCheck m = k;
