@@ -183,6 +183,10 @@ QString TagCreateTableSQL(const TDBTagTable &table, const QString &tableName, TS
     }
     if (!key.isEmpty() && !inlineKey) {
         QString clause = QStringLiteral("PRIMARY KEY (") + TagColumnListSQL(key, dialect) + QLatin1Char(')');
+        // A key named by its schema keeps that name; one the engine named gets the target's own.
+        for (const TDBTagIndex &ix : table.Indexes)
+            if (ix.IsPrimaryKey && dialect == sdPostgreSQL && !ix.Constraint.isEmpty())
+                clause = QStringLiteral("CONSTRAINT ") + QuoteSqlIdent(ix.Constraint, dialect) + QLatin1Char(' ') + clause;
         // PostgreSQL's key index may carry columns besides the key.
         for (const TDBTagIndex &ix : table.Indexes)
             if (ix.IsPrimaryKey && dialect == sdPostgreSQL) {
@@ -680,6 +684,10 @@ TDBTagTable TagTableForTarget(const TDBTagTable &table, const TDBTagSnapshot &so
         if (to == sdSQLite && ix.Name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
             ix.Name = QStringLiteral("uq_") + ix.Name.mid(7);
         ix.Columns = SpellColumns(existing, ix.Columns);
+        if (ix.IsPrimaryKey)
+            ix.Constraint = source.Dialect == to && ix.Constraint.compare(table.PhysicalName + QStringLiteral("_pkey"), Qt::CaseInsensitive) != 0
+                                ? ix.Name
+                                : QString();
     }
     for (TDBTagForeignKey &k : t.ForeignKeys) {
         k.Name = name(k.Name, TablesNaming(source, k.Name, &TDBTagTable::ForeignKeys));
