@@ -194,6 +194,25 @@ QString BoundedKeyType(const QString &type, TSQLDialect to)
     return QString();
 }
 
+// The bytes a Firebird index key of these columns may take: four a character (UTF8), a
+// bounded text as the target writes it, eight for any other type.
+int FirebirdKeyBytes(const TDBTagTable &table, const QStringList &columns)
+{
+    static const QRegularExpression sized(QStringLiteral("^(N?VARCHAR|N?CHAR|CHARACTER(?: VARYING)?|VARBINARY|BINARY)\\s*\\((\\d+)\\)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    int bytes = 0;
+    for (const QString &name : columns) {
+        const auto c = std::find_if(table.Columns.begin(), table.Columns.end(),
+                                    [&](const TDBTagColumn &k) { return k.Name.compare(name, Qt::CaseInsensitive) == 0; });
+        if (c == table.Columns.end())
+            continue;
+        const QString bounded = BoundedKeyType(c->DataType, sdFirebird);
+        const QRegularExpressionMatch m = sized.match((bounded.isEmpty() ? c->DataType : bounded).simplified());
+        bytes += !m.hasMatch() ? 8 : m.captured(2).toInt() * (m.captured(1).contains(QLatin1String("BINARY"), Qt::CaseInsensitive) ? 1 : 4);
+    }
+    return bytes;
+}
+
 } // namespace
 
 const TDBTagUserType *TagUserTypeOf(const TDBTagColumn &column, const std::vector<TDBTagUserType> &types)
@@ -379,6 +398,9 @@ TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from,
             if (FirebirdFamily(to) && ((anyExpression && ix.Columns.size() > 1) ||
                                        std::any_of(ix.DescendingParts.cbegin(), ix.DescendingParts.cend(), [](bool d) { return d; })))
                 why = "tc.nc_index_kind_here";
+            // Firebird's key holds some 2000 bytes (a quarter of its usual page): a wider index does not build.
+            if (!why && FirebirdFamily(to) && FirebirdKeyBytes(table, ix.Columns) > 2000)
+                why = "tc.nc_index_too_wide";
             if (why && !ix.IsPrimaryKey) {
                 note(why, table.LogicalName + QLatin1Char('.') + source.Name);
                 warn(QStringLiteral("-- ATTENZIONE: l'indice %1 (%2) non ha equivalente in %3, non riportato")
