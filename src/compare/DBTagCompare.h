@@ -248,6 +248,9 @@ TDBTagColumn TagColumnForTarget(const TDBTagColumn &column, TSQLDialect from, TS
 // an enum's values, a domain's base type with its NOT NULL, default and CHECKs, a composite's
 // text; types the target must create first go in NeededTypes. Generated
 // columns keep their expression where it is portable, else they become plain columns (noted).
+// Whether the target engine can hold the table's name and each of its columns' names.
+bool TagNamesFitTarget(const TDBTagTable &table, TSQLDialect to);
+
 TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from, TSQLDialect to,
                                      std::vector<std::pair<QString, QString>> *notes, QStringList *warnings,
                                      const TDBTagTable *targetTable = nullptr,

@@ -182,6 +182,10 @@ QString TagCreateTableSQL(const TDBTagTable &table, const QString &tableName, TS
     }
     if (!key.isEmpty() && !inlineKey) {
         QString clause = QStringLiteral("PRIMARY KEY (") + TagColumnListSQL(key, dialect) + QLatin1Char(')');
+        // A key named by its schema keeps that name; one the engine named gets the target's own.
+        for (const TDBTagIndex &ix : table.Indexes)
+            if (ix.IsPrimaryKey && dialect == sdPostgreSQL && !ix.Constraint.isEmpty())
+                clause = QStringLiteral("CONSTRAINT ") + QuoteSqlIdent(ix.Constraint, dialect) + QLatin1Char(' ') + clause;
         // PostgreSQL's key index may carry columns besides the key.
         for (const TDBTagIndex &ix : table.Indexes)
             if (ix.IsPrimaryKey && dialect == sdPostgreSQL) {
@@ -684,6 +688,10 @@ TDBTagTable TagTableForTarget(const TDBTagTable &table, const TDBTagSnapshot &so
         if (to == sdSQLite && ix.Name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
             ix.Name = QStringLiteral("uq_") + ix.Name.mid(7);
         ix.Columns = SpellColumns(existing, ix.Columns);
+        if (ix.IsPrimaryKey)
+            ix.Constraint = source.Dialect == to && ix.Constraint.compare(table.PhysicalName + QStringLiteral("_pkey"), Qt::CaseInsensitive) != 0
+                                ? ix.Name
+                                : QString();
     }
     for (TDBTagForeignKey &k : t.ForeignKeys) {
         k.Name = name(k.Name, TablesNaming(source, k.Name, &TDBTagTable::ForeignKeys));
@@ -1124,6 +1132,14 @@ private:
                 for (const TDBTagUserType &u : t->NeededTypes)
                     CreateType(i, u, out);
             TTagScriptStep s = Step(ssCreateTable, i, {});
+            if (t && !TagNamesFitTarget(*t, D)) {
+                s.Comments << QStringLiteral("-- ATTENZIONE: il nome di %1 o di una sua colonna supera i %2 byte di %3, tabella non riportata")
+                                  .arg(x.SourceTable)
+                                  .arg(DialectInfo(D).Limits.NameBytes)
+                                  .arg(DDLDialectLabel(D));
+                out.push_back(s);
+                break;
+            }
             if (!t || !createTables) {
                 s.Comments << QStringLiteral("-- CREATE TABLE ") + QuoteSqlIdent(x.TargetTable, D) + QStringLiteral("  /* [") + x.SourceTable +
                                   QStringLiteral("] ") + x.SourceDetail + QStringLiteral(" */")
@@ -1558,7 +1574,7 @@ QString CompleteTagCreateTables(const QString &script, const std::vector<TDBTagD
                 t = &st;
                 break;
             }
-        if (!t)
+        if (!t || !TagNamesFitTarget(*t, options.Dialect))
             continue;
         const QString name = targetSide.InitialTag + t->LogicalName + targetSide.FinalTag;
         QStringList warnings;

@@ -1,6 +1,7 @@
 // The difference engine of the tag compare: two snapshots paired by logical
 // name, the source seen as the target's engine would hold it.
 #include "compare/DBTagCompare.h"
+#include "platform/SQLDialectInfo.h"
 
 #include <QSet>
 #include <algorithm>
@@ -193,6 +194,25 @@ QString BoundedKeyType(const QString &type, TSQLDialect to)
     return QString();
 }
 
+// The bytes a Firebird index key of these columns may take: four a character (UTF8), a
+// bounded text as the target writes it, eight for any other type.
+int FirebirdKeyBytes(const TDBTagTable &table, const QStringList &columns)
+{
+    static const QRegularExpression sized(QStringLiteral("^(N?VARCHAR|N?CHAR|CHARACTER(?: VARYING)?|VARBINARY|BINARY)\\s*\\((\\d+)\\)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    int bytes = 0;
+    for (const QString &name : columns) {
+        const auto c = std::find_if(table.Columns.begin(), table.Columns.end(),
+                                    [&](const TDBTagColumn &k) { return k.Name.compare(name, Qt::CaseInsensitive) == 0; });
+        if (c == table.Columns.end())
+            continue;
+        const QString bounded = BoundedKeyType(c->DataType, sdFirebird);
+        const QRegularExpressionMatch m = sized.match((bounded.isEmpty() ? c->DataType : bounded).simplified());
+        bytes += !m.hasMatch() ? 8 : m.captured(2).toInt() * (m.captured(1).contains(QLatin1String("BINARY"), Qt::CaseInsensitive) ? 1 : 4);
+    }
+    return bytes;
+}
+
 } // namespace
 
 const TDBTagUserType *TagUserTypeOf(const TDBTagColumn &column, const std::vector<TDBTagUserType> &types)
@@ -247,6 +267,14 @@ bool DateArithmetic(const QString &expression, const TDBTagTable &table, TSQLDia
 
 } // namespace
 
+bool TagNamesFitTarget(const TDBTagTable &table, TSQLDialect to)
+{
+    const int most = DialectInfo(to).Limits.NameBytes;
+    auto fits = [most](const QString &name) { return most <= 0 || name.toUtf8().size() <= most; };
+    return fits(table.LogicalName) &&
+           std::all_of(table.Columns.begin(), table.Columns.end(), [&](const TDBTagColumn &c) { return fits(c.Name); });
+}
+
 TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from, TSQLDialect to,
                                      std::vector<std::pair<QString, QString>> *notes, QStringList *warnings,
                                      const TDBTagTable *targetTable, const std::vector<TDBTagUserType> *types)
@@ -272,6 +300,9 @@ TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from,
                 return c.Name;
         return QString();
     };
+    // A shortened table or column name would be another table to every later compare: left out, named.
+    if (!TagNamesFitTarget(table, to))
+        note("tc.nc_name_too_long", table.LogicalName);
     std::vector<TDBTagCheck> checks;
     for (const TDBTagCheck &k : table.Checks) {
         TDBTagCheck m = k;
@@ -367,6 +398,9 @@ TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from,
             if (FirebirdFamily(to) && ((anyExpression && ix.Columns.size() > 1) ||
                                        std::any_of(ix.DescendingParts.cbegin(), ix.DescendingParts.cend(), [](bool d) { return d; })))
                 why = "tc.nc_index_kind_here";
+            // Firebird's key holds some 2000 bytes (a quarter of its usual page): a wider index does not build.
+            if (!why && FirebirdFamily(to) && FirebirdKeyBytes(table, ix.Columns) > 2000)
+                why = "tc.nc_index_too_wide";
             if (why && !ix.IsPrimaryKey) {
                 note(why, table.LogicalName + QLatin1Char('.') + source.Name);
                 warn(QStringLiteral("-- ATTENZIONE: l'indice %1 (%2) non ha equivalente in %3, non riportato")

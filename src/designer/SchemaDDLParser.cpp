@@ -442,7 +442,7 @@ private:
                 else if (Is(kind, "KEY") || Is(kind, "INDEX"))
                     ReadTableIndex(t, kind);
                 else
-                    SkipToEndOfItem();
+                    ReadAddedColumn(t, kind);
             } else if (TakeIf("ALTER")) {
                 TakeIf("COLUMN");
                 const int col = FindTableColumn(t, Take().Text);
@@ -467,6 +467,25 @@ private:
                 break;
         }
         SkipStatement();
+    }
+
+    // ADD [COLUMN] [IF NOT EXISTS] c type ...: schemas that grew by versions add their later
+    // columns this way, after the CREATE TABLE.
+    void ReadAddedColumn(TSDTable &t, const TToken &kind)
+    {
+        TToken name = kind;
+        if (Is(kind, "COLUMN"))
+            name = Take();
+        if (Is(name, "IF") && PeekIs("NOT")) {
+            Take();
+            TakeIf("EXISTS");
+            name = Take();
+        }
+        if (name.IsEnd() || Is(name, "(") || Is(name, ";") || FindTableColumn(t, name.Text) >= 0) {
+            SkipToEndOfItem();
+            return;
+        }
+        ReadColumn(t, name);
     }
 
     // COMMENT ON TABLE t IS '...'
@@ -765,7 +784,7 @@ private:
         ReadType(c);
         while (true) {
             const TToken o = Peek();
-            if (o.IsEnd() || Is(o, ",") || Is(o, ")"))
+            if (o.IsEnd() || Is(o, ",") || Is(o, ")") || Is(o, ";"))
                 break;
             Take();
             if (Is(o, "NOT")) {
@@ -798,7 +817,7 @@ private:
                 int depth = 0;
                 while (true) {
                     const TToken g = Peek();
-                    if (g.IsEnd() || (depth == 0 && (Is(g, ",") || Is(g, ")"))))
+                    if (g.IsEnd() || (depth == 0 && (Is(g, ",") || Is(g, ")") || Is(g, ";"))))
                         break;
                     Take();
                     if (Is(g, "IDENTITY"))

@@ -216,3 +216,33 @@ TEST(DumpImport, QualifiedNamesAndAlterTableForms)
     EXPECT_EQ(s.Tables[0].Indexes[0].Name, QStringLiteral("IX_k_key"));
     EXPECT_EQ(s.Tables[0].Indexes[1].Columns, QStringList{"index"});
 }
+
+// Schemas that grew by versions add later columns with ALTER TABLE after their CREATE TABLE.
+TEST(DumpImport, ColumnsAddedByAlterTableAreKept)
+{
+    struct Case {
+        const char *Name;
+        const char *Text;
+        const char *Columns; // name, then "!" when NOT NULL, then "=default"
+    } cases[] = {
+        {"ADD COLUMN with default NULL", "ALTER TABLE t ADD COLUMN c bigint default NULL;", "a b c=NULL"},
+        {"ADD without COLUMN", "ALTER TABLE t ADD c varchar(10) NOT NULL DEFAULT 'x';", "a b c!='x'"},
+        {"IF NOT EXISTS", "ALTER TABLE t ADD COLUMN IF NOT EXISTS c int;", "a b c"},
+        {"a column the table has", "ALTER TABLE t ADD COLUMN IF NOT EXISTS a text;", "a b"},
+        {"two actions", "ALTER TABLE t ADD COLUMN c int NOT NULL, ADD COLUMN d text DEFAULT '';", "a b c! d=''"},
+        {"beside a key", "ALTER TABLE t ADD COLUMN c int, ADD PRIMARY KEY (a);", "a! b c"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSDSchema s;
+        ASSERT_TRUE(SchemaFromDDL(QStringLiteral("CREATE TABLE t (a int, b int);\n") + QString::fromUtf8(c.Text) +
+                                      QStringLiteral("\nCREATE TABLE u (x int);"),
+                                  s));
+        EXPECT_EQ(TableNames(s), (QStringList{"t", "u"}));
+        QStringList got;
+        for (const TSDColumn &col : s.Tables[0].Columns)
+            got << col.Name + (col.Nullable ? QString() : QStringLiteral("!")) +
+                       (col.DefaultValue.isEmpty() ? QString() : QLatin1Char('=') + col.DefaultValue);
+        EXPECT_EQ(got.join(QLatin1Char(' ')).toStdString(), std::string(c.Columns));
+    }
+}

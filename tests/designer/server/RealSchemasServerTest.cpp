@@ -36,6 +36,8 @@ const TRealSchema RealSchemas[] = {
     {"pdns.pgsql.sql", sdPostgreSQL},    {"pdns.mysql.sql", sdMySQL},    {"pdns.sqlite3.sql", sdSQLite},
     {"mediawiki.postgres.sql", sdPostgreSQL}, {"mediawiki.mysql.sql", sdMySQL}, {"mediawiki.sqlite.sql", sdSQLite},
     {"roundcube.postgres.sql", sdPostgreSQL}, {"roundcube.mysql.sql", sdMySQL}, {"roundcube.sqlite.sql", sdSQLite},
+    {"freeradius.postgresql.sql", sdPostgreSQL}, {"freeradius.mysql.sql", sdMySQL}, {"freeradius.sqlite.sql", sdSQLite},
+    {"icinga2.pgsql.sql", sdPostgreSQL}, {"icinga2.mysql.sql", sdMySQL},
 };
 
 // Runs the engine's own client on the file, into a fresh schema, database or file.
@@ -224,8 +226,11 @@ const char *const PdnsSeed =
 QString SeedOf(const TRealSchema &s, const QString &prefix)
 {
     const QString app = QString::fromLatin1(s.File).section(QLatin1Char('.'), 0, 0);
-    QString seed = app == QLatin1String("pdns") ? QString::fromUtf8(PdnsSeed)
-                                                : QString::fromUtf8(ReadData(QStringLiteral("designer"), QStringLiteral("realseed/") + app + QStringLiteral(".sql")));
+    // A schema without rows of its own (Icinga's) is migrated but not data-compared.
+    const QString file = QStringLiteral("realseed/") + app + QStringLiteral(".sql");
+    if (app != QLatin1String("pdns") && !QFile::exists(DataDir(QStringLiteral("designer")) + QLatin1Char('/') + file))
+        return QString();
+    QString seed = app == QLatin1String("pdns") ? QString::fromUtf8(PdnsSeed) : QString::fromUtf8(ReadData(QStringLiteral("designer"), file));
     if (s.Dialect == sdMySQL)
         seed.replace(QStringLiteral("\"reply-to\""), QStringLiteral("`reply-to`"));
     return seed.replace(QStringLiteral("INSERT INTO "), QStringLiteral("INSERT INTO ") + prefix);
@@ -341,8 +346,19 @@ TEST(RealSchemas, EachMigratesIntoAnEmptyDatabaseOfEveryEngine)
                 continue;
             const TDBTagSnapshot target = ReadSchemaSnapshot(dst.Side);
             ASSERT_TRUE(target.Ok) << target.Error.toStdString();
-            EXPECT_EQ(target.Tables.size(), source.Tables.size());
-            EXPECT_EQ(DiffLines(CompareTagSchemas(source, target, dst.Side, o)).toStdString(), std::string());
+            // A table whose name the target cannot hold (Icinga's longer ones on Firebird) is named
+            // as not carried over; it is the one thing the second compare may still find missing.
+            std::vector<std::pair<QString, QString>> notes;
+            for (const TDBTagTable &t : source.Tables)
+                TagTableContentForTarget(t, source.Dialect, to, &notes, nullptr, nullptr, &source.Types);
+            QStringList named;
+            for (const auto &[why, object] : notes)
+                if (why == QLatin1String("tc.nc_name_too_long"))
+                    named << object;
+            EXPECT_EQ(target.Tables.size() + size_t(named.size()), source.Tables.size());
+            std::vector<TDBTagDiff> again = CompareTagSchemas(source, target, dst.Side, o);
+            std::erase_if(again, [&](const TDBTagDiff &d) { return d.Kind == dkTableMissing && named.contains(d.LogicalTable); });
+            EXPECT_EQ(DiffLines(again).toStdString(), std::string());
             // PowerDNS orders its records by a pattern operator class, which the same engine keeps.
             if (QString::fromLatin1(s.File) == QLatin1String("pdns.pgsql.sql") && to == sdPostgreSQL) {
                 QSqlQuery q(dst.Conn->Database());
