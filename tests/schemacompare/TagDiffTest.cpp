@@ -2,6 +2,7 @@
 // snapshots built in memory; the script layout is checked against a golden file.
 #include "compare/DBTagCompare.h"
 #include "platform/Catalog.h"
+#include "platform/SQLDialectInfo.h"
 #include "platform/SqlQuote.h"
 
 #include "TestSupport.h"
@@ -402,6 +403,50 @@ TEST(TagDDL, ColumnChangesPerEngine)
     };
     for (const auto &[got, expected] : statements)
         EXPECT_EQ(got.toStdString(), expected);
+}
+
+// What Firebird cannot hold is left out with a note, never written into a script that fails
+// at its commit: a table or column name over its 31 bytes (counted in UTF-8), an index whose
+// key is wider than its pages take; PostgreSQL holds all of it.
+TEST(TagDDL, WhatFirebirdCannotHoldIsNamed)
+{
+    const auto table = [](const char *name, const QString &column, const QStringList &indexed) {
+        TDBTagTable t = Table(name, name);
+        t.Columns = {Col("id", "INTEGER", false), Col("a", "VARCHAR(255)"), Col("b", "VARCHAR(255)"), Col("c", "VARCHAR(200)")};
+        t.Columns.push_back(Col("x", "INTEGER"));
+        t.Columns.back().Name = column;
+        t.Indexes = {Idx("ix", indexed)};
+        return t;
+    };
+    const QString umlauts = QString(16, QChar(0xE4)); // 16 characters, 32 bytes
+    const struct Case {
+        const char *Name;
+        TDBTagTable Table;
+        const char *Notes; // on Firebird
+    } cases[] = {
+        {"names that fit", table("t", QStringLiteral("x"), {QStringLiteral("a")}), ""},
+        {"a table name of 32 bytes", table("endpointstatus_customvariables_x", QStringLiteral("x"), {QStringLiteral("a")}),
+         "tc.nc_name_too_long endpointstatus_customvariables_x"},
+        {"a column name of 16 characters, 32 bytes", table("t", umlauts, {QStringLiteral("a")}), "tc.nc_name_too_long t"},
+        {"a key of two texts of 255", table("t", QStringLiteral("x"), {QStringLiteral("a"), QStringLiteral("b")}),
+         "tc.nc_index_too_wide t.ix"},
+        {"a key of texts of 255 and 200", table("t", QStringLiteral("x"), {QStringLiteral("a"), QStringLiteral("c")}), ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const TSQLDialect to : {sdFirebird, sdPostgreSQL}) {
+            std::vector<std::pair<QString, QString>> notes;
+            const TDBTagTable mapped = TagTableContentForTarget(c.Table, sdMySQL, to, &notes, nullptr);
+            QStringList named;
+            for (const auto &[key, object] : notes)
+                if (key == QLatin1String("tc.nc_name_too_long") || key == QLatin1String("tc.nc_index_too_wide"))
+                    named << key + QLatin1Char(' ') + object;
+            EXPECT_EQ(named.join(QStringLiteral(", ")).toStdString(), to == sdFirebird ? c.Notes : "") << DialectDisplayName(to).toStdString();
+            EXPECT_EQ(TagNamesFitTarget(c.Table, to), to != sdFirebird || !QByteArray(c.Notes).startsWith("tc.nc_name_too_long"));
+            const bool wide = to == sdFirebird && QByteArray(c.Notes).startsWith("tc.nc_index_too_wide");
+            EXPECT_EQ(mapped.Indexes.size(), wide ? 0u : 1u);
+        }
+    }
 }
 
 TEST(TagDDL, CreateTableKeysAndIdentity)
