@@ -4,6 +4,7 @@
 #include "editor/results/ExactFirebirdSql.h"
 #include "platform/EngineText.h"
 #include "platform/SqlQuote.h"
+#include "platform/catalog/CatalogLookups.h"
 
 #include <QSqlDriver>
 #include <QSqlField>
@@ -74,7 +75,7 @@ TFbCharsets FirebirdCharsets(QSqlDatabase db, const QVector<TFbColumnInfo> &colu
         return out;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT RDB$CHARACTER_SET_ID, TRIM(RDB$CHARACTER_SET_NAME), RDB$BYTES_PER_CHARACTER FROM RDB$CHARACTER_SETS")))
+    if (!q.exec(FirebirdCharacterSetsSQL()))
         return out;
     while (q.next())
         out.insert(q.value(0).toInt(), {q.value(1).toString(), q.value(2).toInt()});

@@ -105,6 +105,17 @@ QString DefaultCharacterSetSQL(TSQLDialect dialect)
     return QStringLiteral("SELECT TRIM(COALESCE(RDB$CHARACTER_SET_NAME, 'NONE')) AS CHARACTER_SET FROM RDB$DATABASE");
 }
 
+QString FirebirdPlanColumnSQL()
+{
+    return QStringLiteral("SELECT COUNT(*) AS CNT FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'MON$STATEMENTS' "
+                          "AND RDB$FIELD_NAME = 'MON$EXPLAINED_PLAN'");
+}
+
+QString FirebirdCharacterSetsSQL()
+{
+    return QStringLiteral("SELECT RDB$CHARACTER_SET_ID, TRIM(RDB$CHARACTER_SET_NAME), RDB$BYTES_PER_CHARACTER FROM RDB$CHARACTER_SETS");
+}
+
 QString IndexCatalogSQL(TSQLDialect dialect)
 {
     const char *s = IndexStatements[dialect];

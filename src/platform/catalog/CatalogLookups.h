@@ -1,7 +1,8 @@
 // Catalogue statements of single features, per engine, where the reader's rows of
 // a kind are not what the feature reads: the schema import's bulk read, the
 // advisor's leading index columns, a routine's parameters, an object's dependents,
-// the search of routine and view bodies. They are written here, beside the
+// the search of routine and view bodies, Firebird's character sets and its monitoring
+// table's plan column. They are written here, beside the
 // reader's own, so that each engine's catalogue is named in one place.
 #pragma once
 
@@ -20,6 +21,11 @@ QString ImportCatalogSQL(TSQLDialect dialect, TImportQuery query, bool withSchem
 // The character set of a text column that names none, as one row with CHARACTER_SET (NONE where a
 // Firebird database names none); empty for a dialect that sets it elsewhere than the database.
 QString DefaultCharacterSetSQL(TSQLDialect dialect);
+// Whether this Firebird server's monitoring table has the explained plan (MON$EXPLAINED_PLAN,
+// Firebird 3): CNT is 1 when it has. The reader's own rows leave system relations out.
+QString FirebirdPlanColumnSQL();
+// Every Firebird character set: id, name, bytes a character.
+QString FirebirdCharacterSetsSQL();
 
 // Schema, table, leading index column, unique flag and default-schema flag of every user
 // table; empty for a dialect without one.

@@ -176,13 +176,6 @@ std::vector<TQBPlanRow> PlanTextRows(const QString &text, int blanksPerLevel)
     return rows;
 }
 
-QString FirebirdPlanColumnSQL()
-{
-    // A live probe of what this server version's monitoring table holds: a system relation, which the reader leaves out.
-    return QStringLiteral("SELECT COUNT(*) AS CNT FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'MON$STATEMENTS' "
-                          "AND RDB$FIELD_NAME = 'MON$EXPLAINED_PLAN'");
-}
-
 QString FirebirdMonitorSQL()
 {
     // Only this attachment's statements: another session's plan is none of ours.

@@ -27,7 +27,7 @@ struct TExplainStep {
 };
 
 // The steps for a dialect. Firebird has none: its plan comes from the monitoring tables
-// (FirebirdPlanColumnSQL, FirebirdMonitorSQL). statementId tags Oracle's plan-table rows.
+// (FirebirdMonitorSQL). statementId tags Oracle's plan-table rows.
 std::vector<TExplainStep> ExplainSteps(TSQLDialect dialect, const QString &sql,
                                        const QString &statementId = QStringLiteral("QV_PLAN"));
 
@@ -52,9 +52,8 @@ private:
 // divided by blanksPerLevel, its text trimmed, no cost.
 std::vector<TQBPlanRow> PlanTextRows(const QString &text, int blanksPerLevel);
 
-// The Firebird road: whether the monitoring table has the explained plan, and the
-// statements of this attachment with their plans, newest first.
-QString FirebirdPlanColumnSQL();
+// The Firebird road: the statements of this attachment with their plans, newest first,
+// once FirebirdPlanColumnSQL (of the catalogue) says the monitoring table has them.
 QString FirebirdMonitorSQL();
 // The plan of the statement among the monitoring rows (text, plan), matched by its text.
 QString FirebirdPlanOf(const QString &statement, const QList<QPair<QString, QString>> &listed);

@@ -6,6 +6,7 @@
 #include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "platform/catalog/CatalogLookups.h"
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/QueryBuilderHelpers.h"
 #include "querybuilder/explain/ExplainPlan.h"
