@@ -166,6 +166,108 @@ std::vector<QStringList> Rows(const Engine &e, const QString &sql, const QVarian
     return out;
 }
 
+// Each row of the query, its values joined by a blank.
+QStringList Lines(const Engine &e, const QString &sql, const QVariantList &values = {})
+{
+    QStringList out;
+    for (const QStringList &r : Rows(e, sql, values))
+        out << r.join(QLatin1Char(' '));
+    return out;
+}
+
+// The query finds one row, and it holds the values as they were put in.
+void ExpectOneRow(const Engine &e, const QString &sql, const QVariantList &values, const QVariantList &row)
+{
+    const std::vector<QStringList> back = Rows(e, sql, values);
+    ASSERT_EQ(back.size(), 1u);
+    QStringList wanted;
+    for (const QVariant &v : row)
+        wanted << v.toString();
+    EXPECT_EQ(back[0].join(QLatin1Char('|')).toStdString(), wanted.join(QLatin1Char('|')).toStdString());
+}
+
+testing::AssertionResult Read(const Engine &e, TDBTagSnapshot &s)
+{
+    s = ReadSchemaSnapshot(e.Side);
+    if (s.Ok)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << s.Error.toStdString();
+}
+
+TDBTagSnapshot EmptySnapshot(TSQLDialect d)
+{
+    TDBTagSnapshot s;
+    s.Dialect = d;
+    return s;
+}
+
+// What a read left uncompared, one "key object" an entry.
+QString Unread(const TDBTagSnapshot &s, const QString &separator)
+{
+    QStringList unread;
+    for (const auto &[key, object] : s.NotCompared)
+        unread << key + QLatin1Char(' ') + object;
+    return unread.join(separator);
+}
+
+// What the report names, one "key object" an entry, in its order.
+QStringList NoteLines(const std::vector<std::pair<QString, QString>> &notes)
+{
+    QStringList named;
+    for (const auto &[key, object] : notes)
+        named << key + QLatin1Char(' ') + object;
+    return named;
+}
+
+QString DiffLines(const std::vector<TDBTagDiff> &diffs)
+{
+    QStringList lines;
+    for (const TDBTagDiff &d : diffs)
+        lines << TagDiffCaption(d.Kind) + QLatin1Char(' ') + d.LogicalTable + QLatin1Char('.') + d.ObjectName + QStringLiteral(": ") +
+                     d.SourceDetail + QStringLiteral(" | ") + d.TargetDetail;
+    return lines.join(QLatin1Char('\n'));
+}
+
+// One compare of the source with the target, as the target's engine, and the script it writes.
+struct Migration {
+    TDBTagCompareOptions Options;
+    std::vector<TDBTagDiff> Diffs;
+    QString Script;
+};
+
+// The script stands a placeholder for each table the target lacks; complete fills them in.
+Migration WriteMigration(const TDBTagSnapshot &source, const TDBTagSnapshot &target, const TDBTagSide &from, const TDBTagSide &into,
+                         TSQLDialect d, bool complete)
+{
+    Migration m;
+    m.Options.Dialect = d;
+    m.Diffs = CompareTagSchemas(source, target, into, m.Options);
+    m.Script = BuildTagMigrationScript(m.Diffs, source, target, from, into, m.Options);
+    if (complete)
+        m.Script = CompleteTagCreateTables(m.Script, m.Diffs, source, target, from, into, m.Options);
+    return m;
+}
+
+testing::AssertionResult RunMigration(Engine &dst, const Migration &m)
+{
+    const TSQLDialect d = m.Options.Dialect;
+    const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), d, SchemaScriptStatements(m.Script, d));
+    if (run.Ok())
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString() << "\n" << m.Script.toStdString();
+}
+
+// The second compare reads the target again and finds only left; again, if given, keeps that read.
+void ExpectSecondCompare(const TDBTagSnapshot &source, const Engine &dst, const Migration &m, const std::string &left = {},
+                         TDBTagSnapshot *again = nullptr)
+{
+    TDBTagSnapshot target;
+    ASSERT_TRUE(Read(dst, target));
+    EXPECT_EQ(DiffLines(CompareTagSchemas(source, target, dst.Side, m.Options)).toStdString(), left) << m.Script.toStdString();
+    if (again)
+        *again = std::move(target);
+}
+
 // An expression as every engine's catalogue spells it alike: no quotes, casts, parentheses or blanks.
 QString PlainExpression(QString e)
 {
@@ -299,20 +401,13 @@ TEST(KindsServer, EachKindArrivesInAnEmptyDatabaseOfEveryEngine)
             Engine dst;
             ASSERT_TRUE(OpenEmpty(dst, to, pair));
             const MyTagCleanup cleanTarget{to == sdMySQL ? dst.Side.InitialTag : QString()};
-            TDBTagSnapshot empty;
-            empty.Dialect = to;
-            TDBTagSide sourceSide;
-            TDBTagCompareOptions o;
-            o.Dialect = to;
-            const std::vector<TDBTagDiff> diffs = CompareTagSchemas(source, empty, dst.Side, o);
-            QString script = BuildTagMigrationScript(diffs, source, empty, sourceSide, dst.Side, o);
-            script = CompleteTagCreateTables(script, diffs, source, empty, sourceSide, dst.Side, o);
-            const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), to, SchemaScriptStatements(script, to));
-            ASSERT_TRUE(run.Ok()) << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString() << "\n" << script.toStdString();
+            // A record stands for the source: its side has no connection.
+            const Migration m = WriteMigration(source, EmptySnapshot(to), TDBTagSide(), dst.Side, to, true);
+            ASSERT_TRUE(RunMigration(dst, m));
 
             const QString table = dst.Side.InitialTag + source.Tables[0].PhysicalName;
             EXPECT_EQ(KindFacts(dst, to, table).join(QLatin1Char('\n')).toStdString(), ExpectedFacts(from, to).toStdString())
-                << script.toStdString();
+                << m.Script.toStdString();
 
             // A row put in computes its generated columns; ON UPDATE sets its column on a change.
             const bool upper = from == sdFirebird;
@@ -377,15 +472,6 @@ QStringList SnapshotKinds(const TDBTagSnapshot &s)
     return f;
 }
 
-QString DiffLines(const std::vector<TDBTagDiff> &diffs)
-{
-    QStringList lines;
-    for (const TDBTagDiff &d : diffs)
-        lines << TagDiffCaption(d.Kind) + QLatin1Char(' ') + d.LogicalTable + QLatin1Char('.') + d.ObjectName + QStringLiteral(": ") +
-                     d.SourceDetail + QStringLiteral(" | ") + d.TargetDetail;
-    return lines.join(QLatin1Char('\n'));
-}
-
 } // namespace
 
 // The one catalogue reader gives each kind of the loaded fixture, leaves nothing of it unread,
@@ -402,31 +488,20 @@ TEST(KindsServer, TheCatalogueReadGivesEachKindAndTheSecondCompareAgrees)
         ASSERT_TRUE(OpenEmpty(src, from, QString::fromLatin1(Name(from)) + QStringLiteral("_rd")));
         const MyTagCleanup cleanup{from == sdMySQL ? src.Side.InitialTag : QString()};
         Exec(*src.Conn, KindsFixture(from, src.Side.InitialTag));
-        const TDBTagSnapshot source = ReadSchemaSnapshot(src.Side);
-        ASSERT_TRUE(source.Ok) << source.Error.toStdString();
+        TDBTagSnapshot source;
+        ASSERT_TRUE(Read(src, source));
         EXPECT_EQ(SnapshotKinds(source).join(QLatin1Char('\n')).toStdString(), SnapshotKinds(KindsSnapshot(from)).join(QLatin1Char('\n')).toStdString());
-        QStringList unread;
-        for (const auto &[key, object] : source.NotCompared)
-            unread << key + QLatin1Char(' ') + object;
-        EXPECT_EQ(unread.join(QLatin1Char('\n')).toStdString(), std::string());
+        EXPECT_EQ(Unread(source, QStringLiteral("\n")).toStdString(), std::string());
         for (TSQLDialect to : engines) {
             const QString pair = QString::fromLatin1(Name(from)) + QStringLiteral("_rd_") + QString::fromLatin1(Name(to));
             SCOPED_TRACE(pair.toStdString());
             Engine dst;
             ASSERT_TRUE(OpenEmpty(dst, to, pair));
             const MyTagCleanup cleanTarget{to == sdMySQL ? dst.Side.InitialTag : QString()};
-            TDBTagSnapshot empty;
-            empty.Dialect = to;
-            TDBTagCompareOptions o;
-            o.Dialect = to;
-            const std::vector<TDBTagDiff> diffs = CompareTagSchemas(source, empty, dst.Side, o);
-            QString script = BuildTagMigrationScript(diffs, source, empty, src.Side, dst.Side, o);
-            script = CompleteTagCreateTables(script, diffs, source, empty, src.Side, dst.Side, o);
-            const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), to, SchemaScriptStatements(script, to));
-            ASSERT_TRUE(run.Ok()) << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString() << "\n" << script.toStdString();
-            const TDBTagSnapshot target = ReadSchemaSnapshot(dst.Side);
-            ASSERT_TRUE(target.Ok) << target.Error.toStdString();
-            EXPECT_EQ(DiffLines(CompareTagSchemas(source, target, dst.Side, o)).toStdString(), std::string()) << script.toStdString();
+            const Migration m = WriteMigration(source, EmptySnapshot(to), src.Side, dst.Side, to, true);
+            ASSERT_TRUE(RunMigration(dst, m));
+            TDBTagSnapshot target;
+            ASSERT_NO_FATAL_FAILURE(ExpectSecondCompare(source, dst, m, {}, &target));
             if (from == to) {
                 EXPECT_EQ(SnapshotKinds(target), SnapshotKinds(source));
             }
@@ -466,8 +541,9 @@ TEST(KindsServer, APlainCopyOfTheKindsIsADifference)
         for (const auto &[kind, instead] : c.Plain)
             plain.replace(QLatin1String(kind), QLatin1String(instead));
         Exec(*dst.Conn, plain);
-        const TDBTagSnapshot source = ReadSchemaSnapshot(src.Side), target = ReadSchemaSnapshot(dst.Side);
-        ASSERT_TRUE(source.Ok && target.Ok) << source.Error.toStdString() << target.Error.toStdString();
+        TDBTagSnapshot source, target;
+        ASSERT_TRUE(Read(src, source));
+        ASSERT_TRUE(Read(dst, target));
         TDBTagCompareOptions o;
         o.Dialect = c.Dialect;
         QStringList lost;
@@ -650,13 +726,10 @@ TEST(KindsServer, IndexKindsAreReadCarriedAndNamed)
         ASSERT_TRUE(OpenEmpty(src, s.Dialect, QString::fromLatin1(Name(s.Dialect)) + QStringLiteral("_ix")));
         const MyTagCleanup cleanup{s.Dialect == sdMySQL ? src.Side.InitialTag : QString()};
         Exec(*src.Conn, IndexFixture(s.Dialect, src.Side.InitialTag));
-        const TDBTagSnapshot source = ReadSchemaSnapshot(src.Side);
-        ASSERT_TRUE(source.Ok) << source.Error.toStdString();
+        TDBTagSnapshot source;
+        ASSERT_TRUE(Read(src, source));
         EXPECT_EQ(ReadIndexes(source).join(QLatin1Char('\n')).toStdString(), s.Read);
-        QStringList unread;
-        for (const auto &[key, object] : source.NotCompared)
-            unread << key + QLatin1Char(' ') + object;
-        EXPECT_EQ(unread.join(QLatin1Char('\n')).toStdString(), std::string());
+        EXPECT_EQ(Unread(source, QStringLiteral("\n")).toStdString(), std::string());
         const QString sourceTable = source.Tables[0].PhysicalName;
         for (TSQLDialect to : engines) {
             const QString pair = QString::fromLatin1(Name(s.Dialect)) + QStringLiteral("_ix_") + QString::fromLatin1(Name(to));
@@ -664,21 +737,14 @@ TEST(KindsServer, IndexKindsAreReadCarriedAndNamed)
             Engine dst;
             ASSERT_TRUE(OpenEmpty(dst, to, pair));
             const MyTagCleanup cleanTarget{to == sdMySQL ? dst.Side.InitialTag : QString()};
-            TDBTagSnapshot empty;
-            empty.Dialect = to;
-            TDBTagCompareOptions o;
-            o.Dialect = to;
-            const std::vector<TDBTagDiff> diffs = CompareTagSchemas(source, empty, dst.Side, o);
-            QString script = BuildTagMigrationScript(diffs, source, empty, src.Side, dst.Side, o);
-            script = CompleteTagCreateTables(script, diffs, source, empty, src.Side, dst.Side, o);
-            const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), to, SchemaScriptStatements(script, to));
-            ASSERT_TRUE(run.Ok()) << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString() << "\n" << script.toStdString();
+            const Migration m = WriteMigration(source, EmptySnapshot(to), src.Side, dst.Side, to, true);
+            ASSERT_TRUE(RunMigration(dst, m));
             const QString table = dst.Side.InitialTag + source.Tables[0].LogicalName;
             const QStringList held = CatalogueIndexes(dst, to, table);
             if (to == s.Dialect) {
                 // Within one engine the target's catalogue tells each index as the source's does.
                 const QStringList want = CatalogueIndexes(src, s.Dialect, sourceTable);
-                EXPECT_EQ(held.join(QLatin1Char('\n')).toStdString(), want.join(QLatin1Char('\n')).toStdString()) << script.toStdString();
+                EXPECT_EQ(held.join(QLatin1Char('\n')).toStdString(), want.join(QLatin1Char('\n')).toStdString()) << m.Script.toStdString();
             } else {
                 QStringList names;
                 for (const QString &line : held)
@@ -699,10 +765,8 @@ TEST(KindsServer, IndexKindsAreReadCarriedAndNamed)
                 if (p.From == s.Dialect && p.To == to)
                     expected = p.Named;
             EXPECT_EQ(named.join(QStringLiteral(", ")).toStdString(), expected);
-            // The second compare reads the target and finds it equal to the source.
-            const TDBTagSnapshot target = ReadSchemaSnapshot(dst.Side);
-            ASSERT_TRUE(target.Ok) << target.Error.toStdString();
-            EXPECT_EQ(DiffLines(CompareTagSchemas(source, target, dst.Side, o)).toStdString(), std::string()) << script.toStdString();
+            TDBTagSnapshot target;
+            ASSERT_NO_FATAL_FAILURE(ExpectSecondCompare(source, dst, m, {}, &target));
             if (to == s.Dialect)
                 EXPECT_EQ(ReadIndexes(target, dst.Side.InitialTag), ReadIndexes(source));
         }
@@ -721,24 +785,17 @@ TEST(KindsServer, AMariaDbColumnsCollationIsADifferenceTheScriptMends)
     const QString table = QStringLiteral("CREATE TABLE %1words (id INT NOT NULL PRIMARY KEY, w VARCHAR(40)%2, note VARCHAR(40)) DEFAULT CHARSET=latin1;\n");
     Exec(*src.Conn, table.arg(src.Side.InitialTag, QStringLiteral(" COLLATE utf8mb4_bin")));
     Exec(*dst.Conn, table.arg(dst.Side.InitialTag, QString()));
-    const TDBTagSnapshot source = ReadSchemaSnapshot(src.Side), target = ReadSchemaSnapshot(dst.Side);
-    ASSERT_TRUE(source.Ok && target.Ok) << source.Error.toStdString() << target.Error.toStdString();
-    TDBTagCompareOptions o;
-    o.Dialect = sdMySQL;
-    const std::vector<TDBTagDiff> diffs = CompareTagSchemas(source, target, dst.Side, o);
-    EXPECT_EQ(DiffLines(diffs).toStdString(), "[C] TYPE-DIFF words.w: VARCHAR(40) COLLATE utf8mb4_bin | VARCHAR(40) COLLATE latin1_swedish_ci");
-    const QString script = BuildTagMigrationScript(diffs, source, target, src.Side, dst.Side, o);
-    const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), sdMySQL, SchemaScriptStatements(script, sdMySQL));
-    ASSERT_TRUE(run.Ok()) << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString() << "\n" << script.toStdString();
-    QStringList held;
-    for (const QStringList &r : Rows(dst, QStringLiteral("SELECT COLUMN_NAME, COALESCE(COLLATION_NAME, '-') FROM information_schema.COLUMNS"
-                                                         " WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? ORDER BY ORDINAL_POSITION"),
-                                     {dst.Side.InitialTag + QStringLiteral("words")}))
-        held << r.join(QLatin1Char(' '));
-    EXPECT_EQ(held.join(QStringLiteral(", ")).toStdString(), "id -, w utf8mb4_bin, note latin1_swedish_ci") << script.toStdString();
-    const TDBTagSnapshot again = ReadSchemaSnapshot(dst.Side);
-    ASSERT_TRUE(again.Ok) << again.Error.toStdString();
-    EXPECT_EQ(DiffLines(CompareTagSchemas(source, again, dst.Side, o)).toStdString(), std::string());
+    TDBTagSnapshot source, target;
+    ASSERT_TRUE(Read(src, source));
+    ASSERT_TRUE(Read(dst, target));
+    const Migration m = WriteMigration(source, target, src.Side, dst.Side, sdMySQL, false);
+    EXPECT_EQ(DiffLines(m.Diffs).toStdString(), "[C] TYPE-DIFF words.w: VARCHAR(40) COLLATE utf8mb4_bin | VARCHAR(40) COLLATE latin1_swedish_ci");
+    ASSERT_TRUE(RunMigration(dst, m));
+    const QStringList held = Lines(dst, QStringLiteral("SELECT COLUMN_NAME, COALESCE(COLLATION_NAME, '-') FROM information_schema.COLUMNS"
+                                                       " WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? ORDER BY ORDINAL_POSITION"),
+                                   {dst.Side.InitialTag + QStringLiteral("words")});
+    EXPECT_EQ(held.join(QStringLiteral(", ")).toStdString(), "id -, w utf8mb4_bin, note latin1_swedish_ci") << m.Script.toStdString();
+    ExpectSecondCompare(source, dst, m);
 }
 
 namespace {
@@ -749,23 +806,22 @@ QStringList CatalogueExtras(const Engine &e, TSQLDialect d)
 {
     QStringList f;
     if (d == sdPostgreSQL) {
-        for (const QStringList &r : Rows(e, QStringLiteral(
+        f = Lines(e, QStringLiteral(
                  "SELECT 'col ' || c.relname || '.' || a.attname || ' ' || co.collname FROM pg_attribute a"
                  " JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace"
                  " JOIN pg_type t ON t.oid = a.atttypid JOIN pg_collation co ON co.oid = a.attcollation"
                  " WHERE n.nspname = ? AND c.relkind = 'r' AND a.attnum > 0 AND a.attcollation <> t.typcollation"
                  " UNION ALL SELECT 'index ' || i.relname || CASE WHEN x.indnullsnotdistinct THEN ' nulls not distinct' ELSE '' END"
                  " || COALESCE(' with ' || array_to_string(i.reloptions, ','), '') FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid"
-                 " JOIN pg_namespace n ON n.oid = i.relnamespace WHERE n.nspname = ?"), {e.Schema, e.Schema}))
-            f << r[0];
+                 " JOIN pg_namespace n ON n.oid = i.relnamespace WHERE n.nspname = ?"), {e.Schema, e.Schema});
     } else {
-        for (const QStringList &r : Rows(e, QStringLiteral(
+        for (const QString &line : Lines(e, QStringLiteral(
                  "SELECT CONCAT_WS(' ', 'table', TABLE_NAME, TABLE_COLLATION, NULLIF(CREATE_OPTIONS, '')) FROM information_schema.TABLES"
                  " WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME LIKE ? UNION ALL"
                  " SELECT CONCAT('col ', TABLE_NAME, '.', COLUMN_NAME, ' ', COLLATION_NAME) FROM information_schema.COLUMNS"
                  " WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME LIKE ? AND COLLATION_NAME IS NOT NULL"),
                                          {e.Side.InitialTag + QLatin1Char('%'), e.Side.InitialTag + QLatin1Char('%')}))
-            f << QString(r[0]).remove(e.Side.InitialTag);
+            f << QString(line).remove(e.Side.InitialTag);
     }
     f.sort();
     return f;
@@ -818,23 +874,18 @@ TEST(KindsServer, CollationsNullsAndStorageAreDifferencesTheScriptMends)
         const MyTagCleanup cleanSrc{src.Side.InitialTag}, cleanDst{dst.Side.InitialTag};
         Exec(*src.Conn, QString::fromUtf8(c.Source).replace(QStringLiteral("%1"), src.Side.InitialTag));
         Exec(*dst.Conn, QString::fromUtf8(c.Target).replace(QStringLiteral("%1"), dst.Side.InitialTag));
-        const TDBTagSnapshot source = ReadSchemaSnapshot(src.Side), target = ReadSchemaSnapshot(dst.Side);
-        ASSERT_TRUE(source.Ok && target.Ok) << source.Error.toStdString() << target.Error.toStdString();
-        TDBTagCompareOptions o;
-        o.Dialect = c.Dialect;
-        const std::vector<TDBTagDiff> diffs = CompareTagSchemas(source, target, dst.Side, o);
-        EXPECT_EQ(DiffLines(diffs).toStdString(), c.Diffs);
-        const QString script = BuildTagMigrationScript(diffs, source, target, src.Side, dst.Side, o);
-        const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), c.Dialect, SchemaScriptStatements(script, c.Dialect));
-        ASSERT_TRUE(run.Ok()) << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString() << "\n" << script.toStdString();
+        TDBTagSnapshot source, target;
+        ASSERT_TRUE(Read(src, source));
+        ASSERT_TRUE(Read(dst, target));
+        const Migration m = WriteMigration(source, target, src.Side, dst.Side, c.Dialect, false);
+        EXPECT_EQ(DiffLines(m.Diffs).toStdString(), c.Diffs);
+        ASSERT_TRUE(RunMigration(dst, m));
         // Parameters alone are set in place: nothing is dropped.
-        EXPECT_EQ(script.contains(QLatin1String("DROP")), c.Dialect == sdPostgreSQL && !QString::fromUtf8(c.Source).contains(QLatin1String("REFERENCES")))
-            << script.toStdString();
+        EXPECT_EQ(m.Script.contains(QLatin1String("DROP")), c.Dialect == sdPostgreSQL && !QString::fromUtf8(c.Source).contains(QLatin1String("REFERENCES")))
+            << m.Script.toStdString();
         EXPECT_EQ(CatalogueExtras(dst, c.Dialect).join(QLatin1Char('\n')).toStdString(),
-                  CatalogueExtras(src, c.Dialect).join(QLatin1Char('\n')).toStdString()) << script.toStdString();
-        const TDBTagSnapshot again = ReadSchemaSnapshot(dst.Side);
-        ASSERT_TRUE(again.Ok) << again.Error.toStdString();
-        EXPECT_EQ(DiffLines(CompareTagSchemas(source, again, dst.Side, o)).toStdString(), std::string()) << script.toStdString();
+                  CatalogueExtras(src, c.Dialect).join(QLatin1Char('\n')).toStdString()) << m.Script.toStdString();
+        ASSERT_NO_FATAL_FAILURE(ExpectSecondCompare(source, dst, m));
     }
 }
 
@@ -856,12 +907,10 @@ TEST(KindsServer, WhatTheTargetCannotHoldIsNamed)
         " CREATE UNIQUE INDEX s_w ON s (w) NULLS NOT DISTINCT WITH (fillfactor=70) TABLESPACE kq_space;");
     Exec(*pg.Conn, table);
     Exec(*copy.Conn, table);
-    const TDBTagSnapshot source = ReadSchemaSnapshot(pg.Side), same = ReadSchemaSnapshot(copy.Side);
-    ASSERT_TRUE(source.Ok && same.Ok) << source.Error.toStdString() << same.Error.toStdString();
-    QStringList unread;
-    for (const auto &[key, object] : source.NotCompared)
-        unread << key + QLatin1Char(' ') + object;
-    EXPECT_EQ(unread.join(QStringLiteral(", ")).toStdString(), "tc.nc_storage s (fillfactor=60), tc.nc_tablespace s.s_w (kq_space)");
+    TDBTagSnapshot source, same;
+    ASSERT_TRUE(Read(pg, source));
+    ASSERT_TRUE(Read(copy, same));
+    EXPECT_EQ(Unread(source, QStringLiteral(", ")).toStdString(), "tc.nc_storage s (fillfactor=60), tc.nc_tablespace s.s_w (kq_space)");
     TDBTagCompareOptions same_o;
     same_o.Dialect = sdPostgreSQL;
     const std::vector<TDBTagDiff> none = CompareTagSchemas(source, same, copy.Side, same_o);
@@ -874,8 +923,8 @@ TEST(KindsServer, WhatTheTargetCannotHoldIsNamed)
     const MyTagCleanup cleanMy{my.Side.InitialTag};
     Exec(*my.Conn, QStringLiteral("CREATE TABLE %1t (id INT NOT NULL PRIMARY KEY, w VARCHAR(20) COLLATE latin1_bin, v VARCHAR(20))"
                                   " DEFAULT COLLATE=utf8mb4_bin;").arg(my.Side.InitialTag));
-    const TDBTagSnapshot maria = ReadSchemaSnapshot(my.Side);
-    ASSERT_TRUE(maria.Ok) << maria.Error.toStdString();
+    TDBTagSnapshot maria;
+    ASSERT_TRUE(Read(my, maria));
     const struct {
         const TDBTagSnapshot *Source;
         const TDBTagSide *Side;
@@ -891,31 +940,21 @@ TEST(KindsServer, WhatTheTargetCannotHoldIsNamed)
         Engine dst;
         ASSERT_TRUE(OpenEmpty(dst, p.To, QStringLiteral("held_into")));
         const MyTagCleanup cleanDst{p.To == sdMySQL ? dst.Side.InitialTag : QString()};
-        TDBTagSnapshot empty;
-        empty.Dialect = p.To;
-        TDBTagCompareOptions o;
-        o.Dialect = p.To;
         std::vector<std::pair<QString, QString>> notes;
         TagTableContentForTarget(p.Source->Tables[0], p.Source->Dialect, p.To, &notes, nullptr);
-        QStringList named;
-        for (const auto &[key, object] : notes)
-            named << key + QLatin1Char(' ') + object;
+        QStringList named = NoteLines(notes);
         named.sort();
         EXPECT_EQ(named.join(QStringLiteral(", ")).toStdString(), p.Named);
-        const std::vector<TDBTagDiff> diffs = CompareTagSchemas(*p.Source, empty, dst.Side, o);
-        QString script = BuildTagMigrationScript(diffs, *p.Source, empty, *p.Side, dst.Side, o);
-        script = CompleteTagCreateTables(script, diffs, *p.Source, empty, *p.Side, dst.Side, o);
-        const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), p.To, SchemaScriptStatements(script, p.To));
-        ASSERT_TRUE(run.Ok()) << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString() << "\n" << script.toStdString();
+        const Migration m = WriteMigration(*p.Source, EmptySnapshot(p.To), *p.Side, dst.Side, p.To, true);
+        ASSERT_TRUE(RunMigration(dst, m));
         // The target's own collations and plain indexes, as its catalogue tells them.
         // A table from elsewhere takes utf8mb4 with its default collation.
         const QString utf8 = p.To == sdMySQL ? Rows(dst, QStringLiteral("SELECT DEFAULT_COLLATE_NAME FROM information_schema.CHARACTER_SETS"
                                                                         " WHERE CHARACTER_SET_NAME = 'utf8mb4'"))[0][0] : QString();
         EXPECT_EQ(CatalogueExtras(dst, p.To).filter(QRegularExpression(QStringLiteral("^(col|table) "))).join(QLatin1Char('\n')).toStdString(),
                   QString::fromUtf8(p.Held).replace(QStringLiteral("%d"), utf8).toStdString());
-        const TDBTagSnapshot target = ReadSchemaSnapshot(dst.Side);
-        ASSERT_TRUE(target.Ok) << target.Error.toStdString();
-        EXPECT_EQ(DiffLines(CompareTagSchemas(*p.Source, target, dst.Side, o)).toStdString(), std::string()) << script.toStdString();
+        TDBTagSnapshot target;
+        ASSERT_NO_FATAL_FAILURE(ExpectSecondCompare(*p.Source, dst, m, {}, &target));
         EXPECT_GT(TagUncomparedCount(*p.Source, target), 0);
     }
     Exec(*pg.Conn, QStringLiteral("DROP SCHEMA kq_pg_held CASCADE; DROP SCHEMA kq_pg_copy CASCADE; DROP TABLESPACE kq_space;"));
@@ -926,16 +965,14 @@ namespace {
 // Each column of a Firebird table with its character set and collation, as the catalogue holds them.
 QString FirebirdTextFacts(const Engine &e, const QString &table)
 {
-    QStringList facts;
-    for (const QStringList &r : Rows(e, QStringLiteral(
+    return Lines(e, QStringLiteral(
              "SELECT TRIM(RF.RDB$FIELD_NAME), COALESCE(F.RDB$CHARACTER_LENGTH, 0), COALESCE(TRIM(CS.RDB$CHARACTER_SET_NAME), '-'),"
              " COALESCE(TRIM(CO.RDB$COLLATION_NAME), '-') FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE"
              " LEFT JOIN RDB$CHARACTER_SETS CS ON CS.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID"
              " LEFT JOIN RDB$COLLATIONS CO ON CO.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID"
              " AND CO.RDB$COLLATION_ID = COALESCE(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID)"
-             " WHERE RF.RDB$RELATION_NAME = ? ORDER BY RF.RDB$FIELD_POSITION"), {table}))
-        facts << r.join(QLatin1Char(' '));
-    return facts.join(QStringLiteral(", "));
+             " WHERE RF.RDB$RELATION_NAME = ? ORDER BY RF.RDB$FIELD_POSITION"), {table})
+        .join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -958,41 +995,30 @@ TEST(KindsServer, FirebirdCharacterSetsAndCollationsArrive)
     const char *held = "ID 0 - -, A 20 WIN1252 WIN_PTBR, B 20 UTF8 UNICODE_CI, C 20 UTF8 UTF8, D 0 WIN1252 WIN1252, "
                        "E 20 WIN1252 WIN_PTBR, F 20 WIN1252 PXW_INTL";
     ASSERT_EQ(FirebirdTextFacts(src, QStringLiteral("T")).toStdString(), held);
-    const TDBTagSnapshot source = ReadSchemaSnapshot(src.Side), empty = ReadSchemaSnapshot(dst.Side);
-    ASSERT_TRUE(source.Ok && empty.Ok) << source.Error.toStdString() << empty.Error.toStdString();
+    TDBTagSnapshot source, empty;
+    ASSERT_TRUE(Read(src, source));
+    ASSERT_TRUE(Read(dst, empty));
     EXPECT_TRUE(source.NotCompared.empty());
-    TDBTagCompareOptions o;
-    o.Dialect = sdFirebird;
-    const std::vector<TDBTagDiff> diffs = CompareTagSchemas(source, empty, dst.Side, o);
-    QString script = BuildTagMigrationScript(diffs, source, empty, src.Side, dst.Side, o);
-    script = CompleteTagCreateTables(script, diffs, source, empty, src.Side, dst.Side, o);
-    const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), sdFirebird, SchemaScriptStatements(script, sdFirebird));
-    ASSERT_TRUE(run.Ok()) << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString() << "\n" << script.toStdString();
-    EXPECT_EQ(FirebirdTextFacts(dst, QStringLiteral("T")).toStdString(), held) << script.toStdString();
+    const Migration m = WriteMigration(source, empty, src.Side, dst.Side, sdFirebird, true);
+    ASSERT_TRUE(RunMigration(dst, m));
+    EXPECT_EQ(FirebirdTextFacts(dst, QStringLiteral("T")).toStdString(), held) << m.Script.toStdString();
 
     // Text outside ASCII comes back as it went in; UNICODE_CI finds it in another case.
     const QVariantList row = {1, QStringLiteral("Ação"), QStringLiteral("ärger"), QStringLiteral("日本語"), QStringLiteral("Crème brûlée"),
                               QStringLiteral("Ñandú"), QStringLiteral("Größe")};
     Rows(dst, QStringLiteral("INSERT INTO T (ID, A, B, C, D, E, F) VALUES (?, ?, ?, ?, ?, ?, ?)"), row);
-    const std::vector<QStringList> back = Rows(dst, QStringLiteral("SELECT ID, A, B, C, D, E, F FROM T WHERE B = ?"), {QStringLiteral("ÄRGER")});
-    ASSERT_EQ(back.size(), 1u);
-    QStringList wanted;
-    for (const QVariant &v : row)
-        wanted << v.toString();
-    EXPECT_EQ(back[0].join(QLatin1Char('|')).toStdString(), wanted.join(QLatin1Char('|')).toStdString());
+    ASSERT_NO_FATAL_FAILURE(ExpectOneRow(dst, QStringLiteral("SELECT ID, A, B, C, D, E, F FROM T WHERE B = ?"), {QStringLiteral("ÄRGER")}, row));
 
-    const TDBTagSnapshot again = ReadSchemaSnapshot(dst.Side);
-    ASSERT_TRUE(again.Ok) << again.Error.toStdString();
-    EXPECT_EQ(DiffLines(CompareTagSchemas(source, again, dst.Side, o)).toStdString(), std::string()) << script.toStdString();
+    TDBTagSnapshot again;
+    ASSERT_NO_FATAL_FAILURE(ExpectSecondCompare(source, dst, m, {}, &again));
     EXPECT_EQ(TagUncomparedCount(source, again), 0);
 
     // Another engine has none of these names: each collation is named and the type keeps no character set.
     std::vector<std::pair<QString, QString>> notes;
     ASSERT_EQ(source.Tables.size(), 1u);
     const TDBTagTable pg = TagTableContentForTarget(source.Tables[0], sdFirebird, sdPostgreSQL, &notes, nullptr);
-    QStringList named, types;
-    for (const auto &[key, object] : notes)
-        named << key + QLatin1Char(' ') + object;
+    const QStringList named = NoteLines(notes);
+    QStringList types;
     for (const TDBTagColumn &c : pg.Columns)
         types << c.DataType + c.Collation;
     EXPECT_EQ(named.join(QStringLiteral(", ")).toStdString(),
@@ -1007,20 +1033,15 @@ namespace {
 // and the differences the second compare still finds.
 void ExpectFirebirdTextMend(Engine &src, Engine &dst, const std::string &diffs, int byHand, const char *facts, const std::string &left)
 {
-    const TDBTagSnapshot source = ReadSchemaSnapshot(src.Side), target = ReadSchemaSnapshot(dst.Side);
-    ASSERT_TRUE(source.Ok && target.Ok) << source.Error.toStdString() << target.Error.toStdString();
-    TDBTagCompareOptions o;
-    o.Dialect = sdFirebird;
-    const std::vector<TDBTagDiff> found = CompareTagSchemas(source, target, dst.Side, o);
-    EXPECT_EQ(DiffLines(found).toStdString(), diffs);
-    const QString script = BuildTagMigrationScript(found, source, target, src.Side, dst.Side, o);
-    EXPECT_EQ(script.count(QStringLiteral("ricreare la colonna a mano")), byHand) << script.toStdString();
-    const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), sdFirebird, SchemaScriptStatements(script, sdFirebird));
-    ASSERT_TRUE(run.Ok()) << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString() << "\n" << script.toStdString();
-    EXPECT_EQ(FirebirdTextFacts(dst, QStringLiteral("T")).toStdString(), facts) << script.toStdString();
-    const TDBTagSnapshot again = ReadSchemaSnapshot(dst.Side);
-    ASSERT_TRUE(again.Ok) << again.Error.toStdString();
-    EXPECT_EQ(DiffLines(CompareTagSchemas(source, again, dst.Side, o)).toStdString(), left) << script.toStdString();
+    TDBTagSnapshot source, target;
+    ASSERT_TRUE(Read(src, source));
+    ASSERT_TRUE(Read(dst, target));
+    const Migration m = WriteMigration(source, target, src.Side, dst.Side, sdFirebird, false);
+    EXPECT_EQ(DiffLines(m.Diffs).toStdString(), diffs);
+    EXPECT_EQ(m.Script.count(QStringLiteral("ricreare la colonna a mano")), byHand) << m.Script.toStdString();
+    ASSERT_TRUE(RunMigration(dst, m));
+    EXPECT_EQ(FirebirdTextFacts(dst, QStringLiteral("T")).toStdString(), facts) << m.Script.toStdString();
+    ExpectSecondCompare(source, dst, m, left);
 }
 
 } // namespace
@@ -1077,33 +1098,22 @@ TEST(KindsServer, FirebirdColumnsKeepTheirCharacterSetUnderAnotherDefault)
         const std::string held = QStringLiteral("ID 0 - -, C 20 %1 %1, K 5 %1 %1, B 0 %1 %1, W 20 WIN1252 WIN1252, U 20 UTF8 UTF8, O 4 OCTETS OCTETS")
                                      .arg(from).toStdString();
         ASSERT_EQ(FirebirdTextFacts(src, QStringLiteral("T")).toStdString(), held);
-        const TDBTagSnapshot source = ReadSchemaSnapshot(src.Side), target = ReadSchemaSnapshot(dst.Side);
-        ASSERT_TRUE(source.Ok && target.Ok) << source.Error.toStdString() << target.Error.toStdString();
-        TDBTagCompareOptions o;
-        o.Dialect = sdFirebird;
-        const std::vector<TDBTagDiff> diffs = CompareTagSchemas(source, target, dst.Side, o);
-        QString script = BuildTagMigrationScript(diffs, source, target, src.Side, dst.Side, o);
-        script = CompleteTagCreateTables(script, diffs, source, target, src.Side, dst.Side, o);
-        const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), sdFirebird, SchemaScriptStatements(script, sdFirebird));
-        ASSERT_TRUE(run.Ok()) << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString() << "\n" << script.toStdString();
-        EXPECT_EQ(FirebirdTextFacts(dst, QStringLiteral("T")).toStdString(), held) << script.toStdString();
+        TDBTagSnapshot source, target;
+        ASSERT_TRUE(Read(src, source));
+        ASSERT_TRUE(Read(dst, target));
+        const Migration m = WriteMigration(source, target, src.Side, dst.Side, sdFirebird, true);
+        ASSERT_TRUE(RunMigration(dst, m));
+        EXPECT_EQ(FirebirdTextFacts(dst, QStringLiteral("T")).toStdString(), held) << m.Script.toStdString();
         EXPECT_EQ(FirebirdTextFacts(dst, QStringLiteral("A")).toStdString(), QStringLiteral("ID 0 - -, C 20 %1 %1").arg(from).toStdString())
-            << script.toStdString();
+            << m.Script.toStdString();
 
         const QVariantList row = {1, QString::fromUtf8(c.Text), QString::fromUtf8(c.Text).left(2), QString::fromUtf8(c.Text),
                                   QStringLiteral("Ação"), QStringLiteral("日本語")};
         Rows(dst, QStringLiteral("INSERT INTO T (ID, C, K, B, W, U) VALUES (?, ?, ?, ?, ?, ?)"), row);
         Rows(dst, QStringLiteral("INSERT INTO A (ID, C) VALUES (?, ?)"), {1, QString::fromUtf8(c.Text)});
-        const std::vector<QStringList> back = Rows(dst, QStringLiteral("SELECT T.ID, T.C, T.K, T.B, T.W, T.U FROM T JOIN A ON A.C = T.C"));
-        ASSERT_EQ(back.size(), 1u);
-        QStringList wanted;
-        for (const QVariant &v : row)
-            wanted << v.toString();
-        EXPECT_EQ(back[0].join(QLatin1Char('|')).toStdString(), wanted.join(QLatin1Char('|')).toStdString());
+        ASSERT_NO_FATAL_FAILURE(ExpectOneRow(dst, QStringLiteral("SELECT T.ID, T.C, T.K, T.B, T.W, T.U FROM T JOIN A ON A.C = T.C"), {}, row));
 
-        const TDBTagSnapshot again = ReadSchemaSnapshot(dst.Side);
-        ASSERT_TRUE(again.Ok) << again.Error.toStdString();
-        EXPECT_EQ(DiffLines(CompareTagSchemas(source, again, dst.Side, o)).toStdString(), std::string()) << script.toStdString();
+        ASSERT_NO_FATAL_FAILURE(ExpectSecondCompare(source, dst, m));
         src.Conn->Close();
         dst.Conn->Close();
     }
@@ -1146,29 +1156,18 @@ TEST(KindsServer, TypesOfAnotherSchemaAreMadeInTheTargetsSchema)
         Exec(*e->Conn, QStringLiteral("SET search_path TO public;"));
         e->Side.Schema = e->Schema;
     }
-    const TDBTagSnapshot source = ReadSchemaSnapshot(src.Side);
-    ASSERT_TRUE(source.Ok) << source.Error.toStdString();
-    TDBTagSnapshot empty;
-    empty.Dialect = sdPostgreSQL;
-    TDBTagCompareOptions o;
-    o.Dialect = sdPostgreSQL;
-    const std::vector<TDBTagDiff> diffs = CompareTagSchemas(source, empty, dst.Side, o);
-    QString script = BuildTagMigrationScript(diffs, source, empty, src.Side, dst.Side, o);
-    script = CompleteTagCreateTables(script, diffs, source, empty, src.Side, dst.Side, o);
-    const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), sdPostgreSQL, SchemaScriptStatements(script, sdPostgreSQL));
-    ASSERT_TRUE(run.Ok()) << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString() << "\n" << script.toStdString();
+    TDBTagSnapshot source;
+    ASSERT_TRUE(Read(src, source));
+    const Migration m = WriteMigration(source, EmptySnapshot(sdPostgreSQL), src.Side, dst.Side, sdPostgreSQL, true);
+    ASSERT_TRUE(RunMigration(dst, m));
     // Every type the target's objects depend on, by the schema it lives in.
-    QStringList uses;
-    for (const QStringList &r : Rows(dst, QStringLiteral(
+    const QStringList uses = Lines(dst, QStringLiteral(
              "SELECT DISTINCT tn.nspname || '.' || t.typname FROM pg_depend d JOIN pg_type t ON t.oid = d.refobjid"
              " JOIN pg_namespace tn ON tn.oid = t.typnamespace CROSS JOIN LATERAL pg_identify_object(d.classid, d.objid, d.objsubid) o"
              " WHERE d.refclassid = 'pg_type'::regclass AND t.typtype IN ('e', 'd', 'c') AND (t.typrelid = 0 OR EXISTS (SELECT 1"
-             " FROM pg_class k WHERE k.oid = t.typrelid AND k.relkind = 'c')) AND o.identity ~ '(^| )kq_ty_into\\.' ORDER BY 1")))
-        uses << r[0];
-    EXPECT_EQ(uses.join(QLatin1Char(' ')).toStdString(), "kq_ty_into.pair kq_ty_into.st kq_ty_into.stdom") << script.toStdString();
-    const TDBTagSnapshot target = ReadSchemaSnapshot(dst.Side);
-    ASSERT_TRUE(target.Ok) << target.Error.toStdString();
-    EXPECT_EQ(DiffLines(CompareTagSchemas(source, target, dst.Side, o)).toStdString(), std::string()) << script.toStdString();
+             " FROM pg_class k WHERE k.oid = t.typrelid AND k.relkind = 'c')) AND o.identity ~ '(^| )kq_ty_into\\.' ORDER BY 1"));
+    EXPECT_EQ(uses.join(QLatin1Char(' ')).toStdString(), "kq_ty_into.pair kq_ty_into.st kq_ty_into.stdom") << m.Script.toStdString();
+    ExpectSecondCompare(source, dst, m);
 }
 
 // Collations a schema defines itself are made before the tables whose columns use them, with their
@@ -1185,20 +1184,13 @@ TEST(KindsServer, CollationsOfTheSchemaAreMadeBeforeItsTables)
         "CREATE COLLATION posix_c (provider = libc, lc_collate = 'C', lc_ctype = 'C');\n"
         "CREATE TABLE names (id integer PRIMARY KEY, a text COLLATE \"nd ci\", b varchar(20) COLLATE posix_c);\n"
         "CREATE INDEX names_a ON names (a COLLATE posix_c);\n"));
-    const TDBTagSnapshot source = ReadSchemaSnapshot(src.Side);
-    ASSERT_TRUE(source.Ok) << source.Error.toStdString();
-    TDBTagSnapshot empty;
-    empty.Dialect = sdPostgreSQL;
-    TDBTagCompareOptions o;
-    o.Dialect = sdPostgreSQL;
-    const std::vector<TDBTagDiff> diffs = CompareTagSchemas(source, empty, dst.Side, o);
-    QString script = BuildTagMigrationScript(diffs, source, empty, src.Side, dst.Side, o);
-    script = CompleteTagCreateTables(script, diffs, source, empty, src.Side, dst.Side, o);
-    const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), sdPostgreSQL, SchemaScriptStatements(script, sdPostgreSQL));
-    ASSERT_TRUE(run.Ok()) << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString() << "\n" << script.toStdString();
+    TDBTagSnapshot source;
+    ASSERT_TRUE(Read(src, source));
+    const Migration m = WriteMigration(source, EmptySnapshot(sdPostgreSQL), src.Side, dst.Side, sdPostgreSQL, true);
+    ASSERT_TRUE(RunMigration(dst, m));
     const auto facts = [](const Engine &e) {
         QStringList f;
-        for (const QStringList &r : Rows(e, QStringLiteral(
+        for (const QString &line : Lines(e, QStringLiteral(
                  "SELECT co.collname || ' ' || co.collprovider::text || ' ' || COALESCE(to_jsonb(co)->>'colliculocale', to_jsonb(co)->>'colllocale', '')"
                  " || ' ' || COALESCE(co.collcollate, '') || ' ' || COALESCE(co.collctype, '') || ' ' || co.collisdeterministic::text"
                  " FROM pg_collation co JOIN pg_namespace n ON n.oid = co.collnamespace WHERE n.nspname = ?"
@@ -1209,30 +1201,26 @@ TEST(KindsServer, CollationsOfTheSchemaAreMadeBeforeItsTables)
                  " JOIN pg_class i ON i.oid = x.indexrelid JOIN pg_namespace n ON n.oid = i.relnamespace"
                  " JOIN pg_collation co ON co.oid = x.indcollation[0] JOIN pg_namespace cn ON cn.oid = co.collnamespace"
                  " WHERE n.nspname = ? AND i.relname = 'names_a' ORDER BY 1"), {e.Schema, e.Schema, e.Schema}))
-            f << QString(r[0]).replace(e.Schema, QStringLiteral("S"));
+            f << QString(line).replace(e.Schema, QStringLiteral("S"));
         return f.join(QLatin1Char('\n')).toStdString();
     };
     EXPECT_EQ(facts(dst), "index names_a S.posix_c\nnames.a S.nd ci\nnames.b S.posix_c\n"
-                          "nd ci i und-u-ks-level2   false\nposix_c c  C C true") << script.toStdString();
-    const TDBTagSnapshot target = ReadSchemaSnapshot(dst.Side);
-    ASSERT_TRUE(target.Ok) << target.Error.toStdString();
-    EXPECT_EQ(DiffLines(CompareTagSchemas(source, target, dst.Side, o)).toStdString(), std::string()) << script.toStdString();
+                          "nd ci i und-u-ks-level2   false\nposix_c c  C C true") << m.Script.toStdString();
+    ASSERT_NO_FATAL_FAILURE(ExpectSecondCompare(source, dst, m));
     // Another engine knows none of them: each column's is named.
     std::vector<std::pair<QString, QString>> notes;
     QStringList warnings;
     ASSERT_EQ(source.Tables.size(), 1u);
     TagTableContentForTarget(source.Tables[0], sdPostgreSQL, sdMySQL, &notes, &warnings, nullptr, &source.Types);
-    QStringList named;
-    for (const auto &[why, object] : notes)
-        named << why + QLatin1Char(' ') + object;
+    const QStringList named = NoteLines(notes);
     EXPECT_TRUE(named.contains(QStringLiteral("tc.nc_collation names.a (\"nd ci\")")) &&
                 named.contains(QStringLiteral("tc.nc_collation names.b (\"posix_c\")"))) << named.join(QStringLiteral(", ")).toStdString();
     // A collation the target lacks, or holds otherwise, is a difference.
     Exec(*dst.Conn, QStringLiteral("ALTER TABLE names ALTER COLUMN a TYPE text COLLATE \"C\"; DROP COLLATION \"nd ci\";"
                                    " DROP COLLATION posix_c CASCADE; CREATE COLLATION posix_c (provider = libc, locale = 'POSIX');"));
-    const TDBTagSnapshot changed = ReadSchemaSnapshot(dst.Side);
-    ASSERT_TRUE(changed.Ok) << changed.Error.toStdString();
-    const QString left = DiffLines(CompareTagSchemas(source, changed, dst.Side, o));
+    TDBTagSnapshot changed;
+    ASSERT_TRUE(Read(dst, changed));
+    const QString left = DiffLines(CompareTagSchemas(source, changed, dst.Side, m.Options));
     EXPECT_TRUE(left.contains(QLatin1String("nd ci: COLLATION (provider = icu, locale = und-u-ks-level2, deterministic = false) | \n")))
         << left.toStdString();
     EXPECT_TRUE(left.contains(QLatin1String("posix_c: COLLATION (provider = libc, lc_collate = C, lc_ctype = C) | COLLATION (provider = libc,"
