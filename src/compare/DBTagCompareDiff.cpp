@@ -186,7 +186,7 @@ QString BoundedKeyType(const QString &type, TSQLDialect to)
     static const QStringList binaries = {QStringLiteral("BLOB"), QStringLiteral("TINYBLOB"), QStringLiteral("MEDIUMBLOB"),
                                          QStringLiteral("LONGBLOB"), QStringLiteral("BLOB SUB_TYPE BINARY"), QStringLiteral("BLOB SUB_TYPE 0")};
     const QString base = t.section(QLatin1String(" CHARACTER SET"), 0, 0).section(QLatin1String(" COLLATE"), 0, 0);
-    // Firebird's key holds some 2000 bytes, four a character: a few such columns must share it.
+    // Firebird's key holds about 2000 bytes, four a character: a few such columns must share it.
     if (texts.contains(base))
         return to == sdMySQL ? QStringLiteral("VARCHAR(255)") : QStringLiteral("VARCHAR(128)");
     if (binaries.contains(base))
@@ -194,23 +194,41 @@ QString BoundedKeyType(const QString &type, TSQLDialect to)
     return QString();
 }
 
-// The bytes a Firebird index key of these columns may take: four a character (UTF8), a
-// bounded text as the target writes it, eight for any other type.
-int FirebirdKeyBytes(const TDBTagTable &table, const QStringList &columns)
+// Whether Firebird 3 holds an index key over these columns, as it counts them: a text at four
+// bytes a character (UTF8, its usual default; one where the type names a single-byte set), a
+// date or boolean at 4, a 64-bit or scaled number at 12, any other value at 8. One column takes
+// a quarter of the page less 9 bytes; the parts of a key over several are each padded to four
+// bytes and take a fifth more, within a quarter less 8. The page is Firebird's default, 8192.
+bool FirebirdKeyFits(const TDBTagTable &table, const QStringList &columns)
 {
     static const QRegularExpression sized(QStringLiteral("^(N?VARCHAR|N?CHAR|CHARACTER(?: VARYING)?|VARBINARY|BINARY)\\s*\\((\\d+)\\)"),
                                           QRegularExpression::CaseInsensitiveOption);
-    int bytes = 0;
+    static const QRegularExpression wide(QStringLiteral("CHARACTER SET (UTF8|UNICODE_FSS|UTF-?8\\w*)\\b"), QRegularExpression::CaseInsensitiveOption);
+    constexpr int Page = 8192;
+    qint64 bytes = 0, padded = 0;
     for (const QString &name : columns) {
         const auto c = std::find_if(table.Columns.begin(), table.Columns.end(),
                                     [&](const TDBTagColumn &k) { return k.Name.compare(name, Qt::CaseInsensitive) == 0; });
         if (c == table.Columns.end())
             continue;
         const QString bounded = BoundedKeyType(c->DataType, sdFirebird);
-        const QRegularExpressionMatch m = sized.match((bounded.isEmpty() ? c->DataType : bounded).simplified());
-        bytes += !m.hasMatch() ? 8 : m.captured(2).toInt() * (m.captured(1).contains(QLatin1String("BINARY"), Qt::CaseInsensitive) ? 1 : 4);
+        const QString type = (bounded.isEmpty() ? c->DataType : bounded).simplified().toUpper();
+        const QRegularExpressionMatch m = sized.match(type);
+        qint64 part = 8;
+        if (m.hasMatch()) {
+            const bool singleByte = m.captured(1).contains(QLatin1String("BINARY")) || type.contains(QLatin1String("OCTETS")) ||
+                                    (type.contains(QLatin1String("CHARACTER SET")) && !wide.match(type).hasMatch());
+            part = m.captured(2).toLongLong() * (singleByte ? 1 : 4);
+        } else if (type == QLatin1String("DATE") || type.startsWith(QLatin1String("BOOL"))) {
+            part = 4;
+        } else if (type.startsWith(QLatin1String("BIGINT")) || type.startsWith(QLatin1String("NUMERIC")) ||
+                   type.startsWith(QLatin1String("DECIMAL"))) {
+            part = 12;
+        }
+        bytes += part;
+        padded += (part + 3) / 4 * 4;
     }
-    return bytes;
+    return columns.size() <= 1 ? bytes <= Page / 4 - 9 : padded * 5 / 4 <= Page / 4 - 8;
 }
 
 } // namespace
@@ -398,8 +416,8 @@ TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from,
             if (FirebirdFamily(to) && ((anyExpression && ix.Columns.size() > 1) ||
                                        std::any_of(ix.DescendingParts.cbegin(), ix.DescendingParts.cend(), [](bool d) { return d; })))
                 why = "tc.nc_index_kind_here";
-            // Firebird's key holds some 2000 bytes (a quarter of its usual page): a wider index does not build.
-            if (!why && FirebirdFamily(to) && FirebirdKeyBytes(table, ix.Columns) > 2000)
+            // A key wider than Firebird holds would stop the whole script at its commit.
+            if (!why && FirebirdFamily(to) && !FirebirdKeyFits(table, ix.Columns))
                 why = "tc.nc_index_too_wide";
             if (why && !ix.IsPrimaryKey) {
                 note(why, table.LogicalName + QLatin1Char('.') + source.Name);

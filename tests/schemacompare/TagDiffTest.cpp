@@ -407,12 +407,14 @@ TEST(TagDDL, ColumnChangesPerEngine)
 
 // What Firebird cannot hold is left out with a note, never written into a script that fails
 // at its commit: a table or column name over its 31 bytes (counted in UTF-8), an index whose
-// key is wider than its pages take; PostgreSQL holds all of it.
+// key is wider than its pages take (KindsServer.FirebirdKeyBoundsAreTheEngines checks the
+// bounds on the engine); PostgreSQL holds all of it.
 TEST(TagDDL, WhatFirebirdCannotHoldIsNamed)
 {
     const auto table = [](const char *name, const QString &column, const QStringList &indexed) {
         TDBTagTable t = Table(name, name);
-        t.Columns = {Col("id", "INTEGER", false), Col("a", "VARCHAR(255)"), Col("b", "VARCHAR(255)"), Col("c", "VARCHAR(200)")};
+        t.Columns = {Col("id", "INTEGER", false), Col("a", "VARCHAR(255)"), Col("b", "VARCHAR(255)"), Col("c", "VARCHAR(200)"),
+                     Col("d", "VARCHAR(204)"), Col("e", "VARCHAR(205)"), Col("f", "VARCHAR(509)"), Col("g", "VARCHAR(510)")};
         t.Columns.push_back(Col("x", "INTEGER"));
         t.Columns.back().Name = column;
         t.Indexes = {Idx("ix", indexed)};
@@ -430,7 +432,14 @@ TEST(TagDDL, WhatFirebirdCannotHoldIsNamed)
         {"a column name of 16 characters, 32 bytes", table("t", umlauts, {QStringLiteral("a")}), "tc.nc_name_too_long t"},
         {"a key of two texts of 255", table("t", QStringLiteral("x"), {QStringLiteral("a"), QStringLiteral("b")}),
          "tc.nc_index_too_wide t.ix"},
-        {"a key of texts of 255 and 200", table("t", QStringLiteral("x"), {QStringLiteral("a"), QStringLiteral("c")}), ""},
+        // The bounds Firebird 3 itself gives on its default page of 8192 bytes, in UTF8.
+        {"a key of texts of 255 and 200", table("t", QStringLiteral("x"), {QStringLiteral("a"), QStringLiteral("c")}),
+         "tc.nc_index_too_wide t.ix"},
+        {"a key of two texts of 204", table("t", QStringLiteral("x"), {QStringLiteral("d"), QStringLiteral("d")}), ""},
+        {"a key of texts of 204 and 205", table("t", QStringLiteral("x"), {QStringLiteral("d"), QStringLiteral("e")}),
+         "tc.nc_index_too_wide t.ix"},
+        {"a key of one text of 509", table("t", QStringLiteral("x"), {QStringLiteral("f")}), ""},
+        {"a key of one text of 510", table("t", QStringLiteral("x"), {QStringLiteral("g")}), "tc.nc_index_too_wide t.ix"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);

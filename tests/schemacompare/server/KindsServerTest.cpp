@@ -1046,6 +1046,59 @@ void ExpectFirebirdTextMend(Engine &src, Engine &dst, const std::string &diffs, 
 
 } // namespace
 
+// The migration keeps an index into Firebird exactly where Firebird 3 builds it, on its
+// default page of 8192 bytes in UTF8: at the bounds of one text, of two, and of a text beside
+// each other kind of value; a key one character wider is left out and named, never written.
+TEST(KindsServer, FirebirdKeyBoundsAreTheEngines)
+{
+    QV_REQUIRE_SERVER(FirebirdSettings(), "Firebird");
+    Engine fb;
+    ASSERT_TRUE(OpenEmpty(fb, sdFirebird, QStringLiteral("fb_keys")));
+    const struct Case {
+        const char *Second; // beside A VARCHAR(n), or none
+        int Widest;         // the widest n Firebird builds the key of
+    } cases[] = {{nullptr, 509}, {"VARCHAR(204)", 204}, {"INTEGER", 406}, {"SMALLINT", 406}, {"TIMESTAMP", 406},
+                 {"DATE", 407},  {"BOOLEAN", 407},      {"BIGINT", 405},  {"NUMERIC(18,2)", 405}, {"CHAR(10)", 398}};
+    int n = 0;
+    for (const Case &c : cases) {
+        for (const int width : {c.Widest, c.Widest + 1}) {
+            const std::string row = std::string(c.Second ? c.Second : "alone") + " beside VARCHAR(" + std::to_string(width) + ")";
+            SCOPED_TRACE(row);
+            const QString table = QStringLiteral("KB%1").arg(++n);
+            TDBTagTable t;
+            t.LogicalName = t.PhysicalName = table;
+            TDBTagColumn a;
+            a.Name = QStringLiteral("A");
+            a.DataType = QStringLiteral("VARCHAR(%1)").arg(width);
+            t.Columns = {a};
+            if (c.Second) {
+                TDBTagColumn b;
+                b.Name = QStringLiteral("B");
+                b.DataType = QString::fromLatin1(c.Second);
+                t.Columns.push_back(b);
+            }
+            TDBTagIndex ix;
+            ix.Name = table + QStringLiteral("_IX");
+            for (const TDBTagColumn &col : t.Columns)
+                ix.Columns << col.Name;
+            t.Indexes = {ix};
+            const TDBTagTable mapped = TagTableContentForTarget(t, sdMySQL, sdFirebird, nullptr, nullptr);
+            QStringList columns;
+            for (const TDBTagColumn &col : t.Columns)
+                columns << col.Name + QLatin1Char(' ') + col.DataType;
+            ASSERT_TRUE(RunSchemaStatements(fb.Conn.get(), sdFirebird,
+                                            {QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columns.join(QStringLiteral(", ")))})
+                            .Ok());
+            const TSchemaRunReport built = RunSchemaStatements(
+                fb.Conn.get(), sdFirebird,
+                {QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(ix.Name, table, ix.Columns.join(QStringLiteral(", ")))});
+            const bool fits = width == c.Widest;
+            EXPECT_EQ(built.Ok(), fits) << built.Error.toStdString();
+            EXPECT_EQ(mapped.Indexes.size(), fits ? 1u : 0u);
+        }
+    }
+}
+
 // Firebird 3 alters a text column's length in place but neither its character set nor its
 // collation: the length is mended, the others are differences the script names for a hand
 // rebuild instead of writing a statement that would run and change nothing.
