@@ -111,3 +111,34 @@ TEST(RecoveryFiles, AnUnchangedTabIsNotWrittenAgain)
     ed.SaveRecoveryFile();
     EXPECT_TRUE(OwnRecoveryFiles(ed.RecoveryName()).isEmpty());
 }
+
+// What a file holds, however its lines were broken, comes back with LF breaks and a
+// break after the last line; the mark at its start is no text.
+TEST(RecoveryFiles, AFileReadsBackWithTheEditorsLineBreaks)
+{
+    const struct {
+        QByteArray File;
+        QString Text;
+    } cases[] = {
+        {"", QString()},
+        {"\xEF\xBB\xBF", QString()},
+        {"\xEF\xBB\xBF" "SELECT 1;\r\nSELECT 2;\r\n", QStringLiteral("SELECT 1;\nSELECT 2;\n")},
+        {"a\nb\rc\r\nd", QStringLiteral("a\nb\nc\nd\n")},
+        {"\r\r\n\n\r", QStringLiteral("\n\n\n\n")},
+        {"x\r", QStringLiteral("x\n")},
+        {"\xEF\xBB\xBF" "-- \xC3\xA9t\xC3\xA9 \xE2\x80\x94 \xF0\x9F\x98\x80\r\n", QString::fromUtf8("-- \xC3\xA9t\xC3\xA9 \xE2\x80\x94 \xF0\x9F\x98\x80\n")},
+    };
+    const QString path = QDir(RecoveryFolder()).filePath(QStringLiteral("velmora_recovery_read_test.sql"));
+    for (const auto &c : cases) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(c.File), c.File.size());
+        f.close();
+        QString text = QStringLiteral("left over");
+        ASSERT_TRUE(ReadRecoveryFile(path, text));
+        EXPECT_EQ(text, c.Text) << c.File.toHex().constData();
+    }
+    QFile::remove(path);
+    QString text;
+    EXPECT_FALSE(ReadRecoveryFile(path, text)) << "a file that is not there is no text";
+}

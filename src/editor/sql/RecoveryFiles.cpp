@@ -42,6 +42,30 @@ QString BrokenLines(QStringView text, QStringView lineBreak)
     return out;
 }
 
+// The same lines broken by LF, changed in place: reading a long file back costs one
+// pass over it and no second copy.
+void ToLineFeeds(QString &text)
+{
+    qsizetype i = text.indexOf(QLatin1Char('\r'));
+    if (i >= 0) {
+        QChar *p = text.data();
+        const qsizetype n = text.size();
+        qsizetype w = i;
+        for (; i < n; ++i) {
+            if (p[i] != QLatin1Char('\r')) {
+                p[w++] = p[i];
+                continue;
+            }
+            p[w++] = QLatin1Char('\n');
+            if (i + 1 < n && p[i + 1] == QLatin1Char('\n'))
+                ++i;
+        }
+        text.truncate(w);
+    }
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
+        text.append(QLatin1Char('\n'));
+}
+
 } // namespace
 
 QString RecoveryFolder()
@@ -89,7 +113,8 @@ bool ReadRecoveryFile(const QString &path, QString &text)
         return false;
     const QByteArray data = f.readAll();
     const bool bom = data.startsWith("\xEF\xBB\xBF");
-    text = BrokenLines(QString::fromUtf8(data.constData() + (bom ? 3 : 0), data.size() - (bom ? 3 : 0)), u"\n");
+    text = QString::fromUtf8(data.constData() + (bom ? 3 : 0), data.size() - (bom ? 3 : 0));
+    ToLineFeeds(text);
     return true;
 }
 

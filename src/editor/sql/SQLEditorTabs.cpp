@@ -447,12 +447,14 @@ void TSQLEditor::LoadAside(const QString &text)
         doc->setDefaultTextOption(option);
         doc->setDocumentMargin(margin);
         doc->setUndoRedoEnabled(false);
+        // Read beside the build, which is the long part.
+        QFuture<bool> asIs = QtConcurrent::run(ReadsBackAsIs, text);
         doc->setPlainText(text);
         doc->setUndoRedoEnabled(true);
         doc->setModified(false);
         for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
             b.layout();
-        doc->setProperty(AsIsProperty, ReadsBackAsIs(text));
+        doc->setProperty(AsIsProperty, asIs.result());
         doc->moveToThread(window);
         return doc;
     });
@@ -1244,7 +1246,8 @@ void TSQLEditor::RestoreRecoveryFiles()
             QString text;
             if (!ReadRecoveryFile(path, text))
                 break;
-            if (!text.trimmed().isEmpty()) {
+            // A blank file needs no tab; a long one is not copied to find out.
+            if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return !c.isSpace(); })) {
                 QString base = QFileInfo(path).completeBaseName();
                 id = AddTab(QStringLiteral("[recovery] ") + base, text, -1);
                 // Restored text is unsaved work.
