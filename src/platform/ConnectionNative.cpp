@@ -716,6 +716,64 @@ QVector<TFbColumnInfo> FbDescribeInput(const QSqlQuery &query)
     return FbDescribeStatement(FbStatementHandle(query), true);
 }
 
+bool FbRunApart(QSqlDatabase db, const QByteArray &statement, QSqlError *error)
+{
+    using TStart = intptr_t (*)(intptr_t *, unsigned int *, short, ...);
+    using TImmediate = intptr_t (*)(intptr_t *, unsigned int *, unsigned int *, unsigned short, const char *, unsigned short, void *);
+    using TEnd = intptr_t (*)(intptr_t *, unsigned int *);
+    // ISC_LONG, an int here, for the message reader and the SQL code.
+    using TInterpret = int (*)(char *, unsigned int, const intptr_t **);
+    using TSqlCode = int (*)(const intptr_t *);
+    auto start = reinterpret_cast<TStart>(ClientSymbol(FbLibrary, "isc_start_transaction"));
+    auto immediate = reinterpret_cast<TImmediate>(ClientSymbol(FbLibrary, "isc_dsql_execute_immediate"));
+    auto commit = reinterpret_cast<TEnd>(ClientSymbol(FbLibrary, "isc_commit_transaction"));
+    auto rollback = reinterpret_cast<TEnd>(ClientSymbol(FbLibrary, "isc_rollback_transaction"));
+    auto interpret = reinterpret_cast<TInterpret>(ClientSymbol(FbLibrary, "fb_interpret"));
+    auto sqlCode = reinterpret_cast<TSqlCode>(ClientSymbol(FbLibrary, "isc_sqlcode"));
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    const auto fail = [error](const QString &driverText, const intptr_t *status, const TInterpret &words, const TSqlCode &code) {
+        // In the driver's own form: the engine's messages joined by " - ", the SQL code as the error's code.
+        QString text;
+        char buffer[512];
+        const intptr_t *at = status;
+        while (status && words && words(buffer, sizeof buffer, &at)) {
+            if (!text.isEmpty())
+                text += QStringLiteral(" - ");
+            text += QString::fromUtf8(buffer);
+        }
+        const int sql = status && code ? code(status) : -1;
+        if (error)
+            *error = QSqlError(driverText, text, QSqlError::StatementError, sql != -1 ? QString::number(sql) : QString());
+        return false;
+    };
+    if (!start || !immediate || !commit || !rollback || !h.isValid() || h.metaType().sizeOf() != qsizetype(sizeof(unsigned int)) ||
+        db.driver()->dbmsType() != QSqlDriver::Interbase)
+        return fail(QStringLiteral("The Firebird client cannot run a statement apart"), nullptr, nullptr, nullptr);
+    unsigned int attachment = *static_cast<const unsigned int *>(h.constData());
+    unsigned int transaction = 0;
+    intptr_t status[20] = {0};
+    const auto failed = [&status] { return status[0] == 1 && status[1] != 0; };
+    start(status, &transaction, short(1), &attachment, 0L, static_cast<const char *>(nullptr));
+    if (failed())
+        return fail(QStringLiteral("Could not start transaction"), status, interpret, sqlCode);
+    // Length 0: the text ends at its NUL, so a statement longer than 64 kB goes whole.
+    immediate(status, &attachment, &transaction, 0, statement.constData(), 3, nullptr);
+    if (failed()) {
+        const bool ok = fail(QStringLiteral("Unable to execute query"), status, interpret, sqlCode);
+        intptr_t ignored[20] = {0};
+        rollback(ignored, &transaction);
+        return ok;
+    }
+    commit(status, &transaction);
+    if (failed()) {
+        const bool ok = fail(QStringLiteral("Unable to commit transaction"), status, interpret, sqlCode);
+        intptr_t ignored[20] = {0};
+        rollback(ignored, &transaction);
+        return ok;
+    }
+    return true;
+}
+
 int FbStatementType(const QSqlQuery &query)
 {
     using TInfo = intptr_t (*)(intptr_t *, unsigned int *, short, const char *, short, char *);

@@ -152,6 +152,11 @@ QVector<TFbColumnInfo> FbDescribeInput(const QSqlQuery &query);
 // The kind of the driver's prepared Firebird statement (isc_info_sql_stmt_*);
 // -1 when it cannot be told.
 int FbStatementType(const QSqlQuery &query);
+// Runs one statement on the driver's Firebird attachment in a transaction of its
+// own and commits it there, beside the driver's transaction, as isql runs DDL
+// beside a script's. False with the engine's words in error when the statement
+// or its commit fails: nothing of it stays then.
+bool FbRunApart(QSqlDatabase db, const QByteArray &statement, QSqlError *error);
 // Statements whose one row of output comes with their execution (EXECUTE
 // PROCEDURE, a data change with RETURNING, a block without SUSPEND); the driver
 // hands that row back on every step of a forward-only read.

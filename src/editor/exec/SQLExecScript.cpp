@@ -365,13 +365,15 @@ QString ScriptRefusal(QSqlDatabase db, const std::vector<TScriptStatement> &stat
 
 namespace {
 
-// Whether the statement starts (past blanks and comments) with the two words.
-bool StartsWithWords(QStringView t, QLatin1String first, QLatin1String second)
+// The words a statement starts with, past blanks and comments, up to most of them,
+// upper-cased; rest tells whether anything else follows them.
+QStringList LeadingWords(QStringView t, int most, bool *rest = nullptr)
 {
-    qsizetype i = 0;
+    QStringList words;
     const qsizetype n = t.size();
-    int matched = 0;
-    while (i < n && matched < 2) {
+    const auto wordChar = [](QChar c) { return c.unicode() < 0x80 && (c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$')); };
+    qsizetype i = 0;
+    while (i < n) {
         if (t[i].isSpace()) {
             ++i;
         } else if (t.sliced(i).startsWith(QLatin1String("--"))) {
@@ -380,21 +382,61 @@ bool StartsWithWords(QStringView t, QLatin1String first, QLatin1String second)
         } else if (t.sliced(i).startsWith(QLatin1String("/*"))) {
             const qsizetype e = t.indexOf(QLatin1String("*/"), i + 2);
             i = e < 0 ? n : e + 2;
+        } else if (words.size() < most && t[i].unicode() < 0x80 && t[i].isLetter()) {
+            const qsizetype from = i;
+            while (i < n && wordChar(t[i]))
+                ++i;
+            words << t.sliced(from, i - from).toString().toUpper();
         } else {
-            const QLatin1String word = matched == 0 ? first : second;
-            if (!t.sliced(i).startsWith(word, Qt::CaseInsensitive) || (i + word.size() < n && t[i + word.size()].isLetterOrNumber()))
-                return false;
-            i += word.size();
-            ++matched;
+            break;
         }
     }
-    return matched == 2;
+    if (rest)
+        *rest = i < n;
+    return words;
+}
+
+// Whether the statement starts (past blanks and comments) with the two words.
+bool StartsWithWords(QStringView t, QLatin1String first, QLatin1String second)
+{
+    const QStringList words = LeadingWords(t, 2);
+    return words.size() == 2 && words[0] == first && words[1] == second;
+}
+
+enum class TTxEnd { None, Commit, Rollback };
+
+// A script's COMMIT or ROLLBACK of its transaction ([WORK] [RETAIN [SNAPSHOT]]); a
+// rollback to a savepoint is the engine's to run.
+TTxEnd TransactionEnd(QStringView t)
+{
+    bool rest = false;
+    const QStringList words = LeadingWords(t, 4, &rest);
+    const TTxEnd kind = rest                                          ? TTxEnd::None
+                        : words.value(0) == QLatin1String("COMMIT")   ? TTxEnd::Commit
+                        : words.value(0) == QLatin1String("ROLLBACK") ? TTxEnd::Rollback
+                                                                      : TTxEnd::None;
+    qsizetype k = 1;
+    if (words.value(k) == QLatin1String("WORK"))
+        ++k;
+    if (words.value(k) == QLatin1String("RETAIN") && ++k && words.value(k) == QLatin1String("SNAPSHOT"))
+        ++k;
+    return k == words.size() ? kind : TTxEnd::None;
+}
+
+// Whether a Firebird statement is DDL, by its first word, as the engine would class it
+// (the driver's prepare would take a routine's :names for parameters).
+bool IsFirebirdDdl(QStringView t)
+{
+    static const QStringList ddl = {QStringLiteral("CREATE"), QStringLiteral("ALTER"),   QStringLiteral("DROP"),
+                                    QStringLiteral("RECREATE"), QStringLiteral("DECLARE"), QStringLiteral("COMMENT"),
+                                    QStringLiteral("GRANT"),  QStringLiteral("REVOKE")};
+    return ddl.contains(LeadingWords(t, 1).value(0));
 }
 
 // One statement of a script on the connection; q serves every statement the
 // driver runs. failure, when given, holds no error before and gets the driver's.
 bool RunOne(QSqlDatabase db, sqlite3 *lite, QSqlQuery &q, const TScriptStatement &st, const std::atomic_bool *cancel, QString *error,
-            QSqlError *failure = nullptr)
+            QSqlError *failure = nullptr, bool ddlApart = false)
 {
     if (lite) {
         // An error object costs an allocation: a script of many small
@@ -417,6 +459,18 @@ bool RunOne(QSqlDatabase db, sqlite3 *lite, QSqlQuery &q, const TScriptStatement
     if (st.Copy != ckNone) {
         *error = QStringLiteral("COPY is not available on this connection");
         return false;
+    }
+    if (ddlApart && IsFirebirdDdl(st.Text)) {
+        // DDL commits at once in a transaction of its own, as isql's does: a later ROLLBACK
+        // of the script takes back its data, not its tables.
+        QSqlError e;
+        const bool ok = FbRunApart(db, ScriptTextBytes(st.Text), &e);
+        if (!ok) {
+            *error = DriverErrorText(db, e);
+            if (failure)
+                *failure = e;
+        }
+        return ok;
     }
     bool ok = q.exec(st.Text);
     // Firebird's EXECUTE PROCEDURE hands back at most one row, which the
@@ -486,6 +540,11 @@ TScriptSummary RunEach(QSqlDatabase db, int n, const TStatementAt &at, const TSc
     QSqlQuery q(db);
     q.setForwardOnly(true);
     TScriptClientState state;
+    // A Firebird script means what it means to isql: its statements run in one transaction
+    // that its COMMIT or ROLLBACK ends and its end commits (one commit, not one a row). A
+    // transaction the user opened holds the script as before.
+    const bool firebird = db.driver() && db.driver()->dbmsType() == QSqlDriver::Interbase;
+    const bool ownTx = firebird && db.transaction();
     // Progress goes to the window by a queued call; a few a second are enough.
     qint64 lastProgress = -1;
     auto place = [n](int i) { return QStringLiteral("[%1/%2] ").arg(i + 1).arg(n); };
@@ -518,7 +577,21 @@ TScriptSummary RunEach(QSqlDatabase db, int n, const TStatementAt &at, const TSc
             stop = c.Stop;
             if (log)
                 log(place(i) + (c.Ok ? QString() : QStringLiteral("ERR: ")) + c.Text, !c.Ok);
-        } else if (RunOne(db, lite, q, statement, cancel, &error, &failure)) {
+        } else if (const TTxEnd end = firebird ? TransactionEnd(statement.Text) : TTxEnd::None; end != TTxEnd::None) {
+            // The driver holds the transaction: the engine ending it behind the driver's back
+            // would leave the driver a dead handle. A new one starts as isql's does.
+            q.finish();
+            ok = (end == TTxEnd::Commit ? db.commit() : db.rollback()) && db.transaction();
+            if (ok) {
+                ++sum.Ok;
+            } else {
+                ++sum.Errors;
+                if (statement.TextLine > 0)
+                    sum.ErrorLines.push_back(statement.TextLine);
+                if (log)
+                    log(place(i) + QStringLiteral("ERR: ") + DriverErrorText(db, db.lastError()), true);
+            }
+        } else if (RunOne(db, lite, q, statement, cancel, &error, &failure, ownTx)) {
             ++sum.Ok;
         } else {
             ok = false;
@@ -546,6 +619,19 @@ TScriptSummary RunEach(QSqlDatabase db, int n, const TStatementAt &at, const TSc
         if (stop || (!ok && state.StopOnError)) {
             sum.Stopped = n - i - 1;
             break;
+        }
+    }
+    if (ownTx) {
+        // The script's end commits what it ran, as isql's end does; a commit that fails is the script's failure.
+        q = QSqlQuery();
+        if (sum.Lost) {
+            // The statements ran, but the server let go of them with the link.
+            if (log)
+                log(Tr(QStringLiteral("editor.script.lost_rolled_back")), true);
+        } else if (!db.commit()) {
+            ++sum.Errors;
+            if (log)
+                log(QStringLiteral("ERR: ") + DriverErrorText(db, db.lastError()), true);
         }
     }
     if (pg) {

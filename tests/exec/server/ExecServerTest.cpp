@@ -92,7 +92,7 @@ protected:
     void Drop()
     {
         QSqlQuery q(Conn.Database());
-        for (const char *t : {"qv_exec_big", "qv_exec_nokey", "qv_exec_types", "qv_exec_wide"})
+        for (const char *t : {"qv_exec_big", "qv_exec_nokey", "qv_exec_types", "qv_exec_wide", "qv_exec_tx"})
             q.exec(T(QStringLiteral("DROP TABLE ") + QLatin1String(t)));
         if (E->Dialect == sdPostgreSQL)
             q.exec(T(QStringLiteral("DROP FUNCTION IF EXISTS qv_exec_slow()")));
@@ -104,7 +104,7 @@ protected:
     }
     QString T(QString sql) const
     {
-        for (const char *t : {"qv_exec_big", "qv_exec_nokey", "qv_exec_types", "qv_exec_wide", "qv_missing", "qv_exec_slow"})
+        for (const char *t : {"qv_exec_big", "qv_exec_nokey", "qv_exec_types", "qv_exec_wide", "qv_exec_tx", "qv_missing", "qv_exec_slow"})
             sql.replace(QLatin1String(t), QLatin1String(t) + QLatin1Char('_') + Suffix);
         return sql;
     }
@@ -653,6 +653,25 @@ TEST_P(ExecServer, ScriptsRunAsTheEnginesClientsRunThem)
         {"\\connect to the same database", sdPostgreSQL,
          QStringLiteral("\\c -reuse-previous=on \"dbname='%1'\"\nINSERT INTO qv_exec_nokey (a, b) VALUES (31, 'c');").arg(database), 2, 0, 0,
          nullptr, "SELECT COUNT(*) FROM qv_exec_nokey WHERE a = 31", 1},
+        // isql's way: one transaction that the script's COMMIT and ROLLBACK end and its end
+        // commits, DDL committed at once beside it.
+        {"a ROLLBACK takes back what ran before it", sdFirebird,
+         QStringLiteral("INSERT INTO qv_exec_nokey (a, b) VALUES (40, 'r');\nROLLBACK;\nINSERT INTO qv_exec_nokey (a, b) VALUES (41, 'r');"), 3, 0,
+         0, nullptr, "SELECT SUM(a) FROM qv_exec_nokey WHERE a IN (40, 41)", 41},
+        {"DDL commits at once, so a later ROLLBACK takes back only the rows", sdFirebird,
+         QStringLiteral("INSERT INTO qv_exec_nokey (a, b) VALUES (42, 'd');\nCREATE TABLE qv_exec_tx (c INTEGER);\nROLLBACK WORK;"), 3, 0, 0,
+         nullptr,
+         "SELECT (SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = UPPER('qv_exec_tx')) * 10 + "
+         "(SELECT COUNT(*) FROM qv_exec_nokey WHERE a = 42) FROM RDB$DATABASE",
+         10},
+        {"what a COMMIT WORK kept stays; a failed statement leaves the rest to the script", sdFirebird,
+         QStringLiteral("INSERT INTO qv_exec_nokey (a, b) VALUES (43, 'c');\n/* kept */ COMMIT WORK;\nINSERT INTO qv_exec_nokey (a, b) VALUES (44, 'c');\n"
+                        "INSERT INTO qv_missing VALUES (1);\nROLLBACK;"),
+         4, 1, 0, nullptr, "SELECT SUM(a) FROM qv_exec_nokey WHERE a IN (43, 44)", 43},
+        {"a unique index its rows break fails as the statement, not unseen at a commit", sdFirebird,
+         QStringLiteral("INSERT INTO qv_exec_nokey (a, b) VALUES (45, 'dup');\nINSERT INTO qv_exec_nokey (a, b) VALUES (46, 'dup');\nCOMMIT;\n"
+                        "CREATE UNIQUE INDEX qv_exec_nokey_u ON qv_exec_nokey (b);\nINSERT INTO qv_exec_nokey (a, b) VALUES (47, 'after');"),
+         4, 1, 0, "duplicate", "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = UPPER('qv_exec_nokey_u')", 0},
         {"bytes that are not UTF-8 reach MariaDB as they stand", sdMySQL,
          QStringLiteral("INSERT INTO qv_exec_nokey (a, b) VALUES (32, HEX(_binary'%1'));").arg(ScriptTextFromBytes("\xFF\x80")), 1, 0, 0, nullptr,
          "SELECT b FROM qv_exec_nokey WHERE a = 32", QStringLiteral("FF80")},
@@ -671,6 +690,14 @@ TEST_P(ExecServer, ScriptsRunAsTheEnginesClientsRunThem)
             EXPECT_FALSE(log.filter(QString::fromUtf8(r.Logged)).isEmpty()) << log.join(QLatin1Char('\n')).toStdString();
         }
         EXPECT_EQ(Scalar(QString::fromUtf8(r.Check)).toString(), r.Expected.toString());
+        if (r.D == sdFirebird) {
+            // The script's end committed: another attachment sees what it left.
+            TDBConnection other;
+            QString err;
+            ASSERT_TRUE(qvtest::OpenServerConnection(other, QLatin1String(E->DriverId), *qvtest::ServerSettingsFor(E->Dialect), &err));
+            QSqlQuery q(other.Database());
+            EXPECT_TRUE(q.exec(T(QString::fromUtf8(r.Check))) && q.next() && q.value(0).toString() == r.Expected.toString());
+        }
     }
 
     // Refused before anything runs, with the place of what cannot be sent.
@@ -695,6 +722,23 @@ TEST_P(ExecServer, ScriptsRunAsTheEnginesClientsRunThem)
             EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM qv_exec_nokey")).toLongLong(), before);
         }
     }
+}
+
+// In a transaction the user opened, a Firebird script's COMMIT ends it and a new one
+// goes on, as in isql; what follows stays the user's to commit or roll back.
+TEST_P(ExecServer, AFirebirdScriptInTheUsersTransactionStaysInIt)
+{
+    if (E->Dialect != sdFirebird)
+        GTEST_SKIP() << "isql's transactions are Firebird's";
+    QSqlDatabase db = Conn.Database();
+    ASSERT_TRUE(db.transaction());
+    const TScriptSummary sum = RunScript(db, SplitScriptStatements(T(QStringLiteral(
+        "INSERT INTO qv_exec_nokey (a, b) VALUES (50, 'u');\nCOMMIT;\nINSERT INTO qv_exec_nokey (a, b) VALUES (51, 'u');")), E->Dialect), {}, {}, nullptr);
+    EXPECT_EQ(sum.Ok, 3) << sum.Text.toStdString();
+    EXPECT_EQ(sum.Errors, 0) << sum.Text.toStdString();
+    EXPECT_FALSE(db.transaction()) << "the user's transaction goes on";
+    ASSERT_TRUE(db.rollback());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT SUM(a) FROM qv_exec_nokey WHERE a IN (50, 51)")).toInt(), 50);
 }
 
 // Cancel ends a COPY whose rows the server is still taking: nothing of it
