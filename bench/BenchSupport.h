@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -242,6 +244,23 @@ inline QProcessEnvironment MyEnv()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("MYSQL_PWD"), qEnvironmentVariable("QV_TEST_MYSQL_PASSWORD"));
     return env;
+}
+
+// Runs a statement the bench needs; its failure stops the run.
+inline void Exec(QSqlQuery &q, const QString &sql)
+{
+    QV_BENCH_CHECK(q.exec(sql), "%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+}
+
+// A script of INSERT statements into table (id, name, amount, note), one a line, its
+// strings holding a quote, a semicolon and a comment mark.
+inline QByteArray InsertScript(int statements, const QByteArray &table)
+{
+    QByteArray s;
+    for (int i = 1; i <= statements; ++i)
+        s += "INSERT INTO " + table + " (id, name, amount, note) VALUES (" + QByteArray::number(i) + ", 'name " + QByteArray::number(i) +
+             "', " + QByteArray::number(i * 0.25) + ", 'it''s line; -- not a comment');\n";
+    return s;
 }
 
 // A bench that needs a server it was not given: said, and not counted as a miss.

@@ -2,9 +2,7 @@
 // against isql-fb writing the same statement's rows to a file in the same run:
 // wall time of both and the program's memory peak for few and for many rows.
 // Runs on the embedded engine in a database of its own.
-#include "BenchSupport.h"
-
-#include "editor/export/ExportRunner.h"
+#include "CsvExportRun.h"
 #include "platform/Connection.h"
 
 #include <QCoreApplication>
@@ -14,62 +12,12 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include <malloc.h>
 
 using namespace qv;
 
 namespace {
 
-void Exec(QSqlQuery &q, const QString &sql)
-{
-    QV_BENCH_CHECK(q.exec(sql), "%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-}
-
-qint64 Lines(const QString &file)
-{
-    QFile f(file);
-    QV_BENCH_CHECK(f.open(QIODevice::ReadOnly), "cannot read %s", qPrintable(file));
-    qint64 n = 0;
-    while (!f.atEnd())
-        n += f.read(1 << 20).count('\n');
-    return n;
-}
-
 QString Select(qint64 rows) { return QStringLiteral("SELECT * FROM qv_bench_fbexport WHERE id <= %1").arg(rows); }
-
-struct TRun {
-    double Ms = 0;
-    long PeakDeltaKb = 0;
-};
-
-TRun Export(TDBConnection &conn, qint64 rows, const QString &file)
-{
-    malloc_trim(0);
-    const long idle = qvbench::StatusKb("VmRSS:");
-    qvbench::ResetPeak();
-    QElapsedTimer t;
-    t.start();
-    std::atomic<qint64> progress{0};
-    std::atomic_bool cancel{false};
-    const TExportOutcome out = ExportStatement(conn.Database(), Select(rows), efCSV, {}, file, &progress, &cancel);
-    TRun r;
-    r.Ms = t.nsecsElapsed() / 1e6;
-    r.PeakDeltaKb = qvbench::StatusKb("VmHWM:") - idle;
-    QV_BENCH_CHECK(out.Ok, "export failed: %s", qPrintable(out.Error));
-    QV_BENCH_CHECK(out.Rows == rows, "export wrote %lld rows of %lld", out.Rows, rows);
-    QV_BENCH_CHECK(Lines(file) == rows + 1, "the file does not hold a header and %lld lines", rows);
-    return r;
-}
-
-QByteArray LineOf(const QString &file, int index)
-{
-    QFile f(file);
-    QV_BENCH_CHECK(f.open(QIODevice::ReadOnly), "cannot read %s", qPrintable(file));
-    QByteArray line;
-    for (int i = 0; i <= index; ++i)
-        line = f.readLine();
-    return line.trimmed();
-}
 
 } // namespace
 
@@ -101,10 +49,10 @@ int main(int argc, char **argv)
     QSqlQuery q(conn.Database());
     QElapsedTimer tg;
     tg.start();
-    Exec(q, QStringLiteral("CREATE TABLE qv_bench_fbexport (id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(40), amount NUMERIC(12,2), "
+    qvbench::Exec(q, QStringLiteral("CREATE TABLE qv_bench_fbexport (id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(40), amount NUMERIC(12,2), "
                            "created TIMESTAMP, flag BOOLEAN)"));
     conn.Database().commit();
-    Exec(q, QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= %1) DO BEGIN "
+    qvbench::Exec(q, QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= %1) DO BEGIN "
                            "INSERT INTO qv_bench_fbexport VALUES (:i, 'name ' || :i, :i * 0.25, "
                            "DATEADD(:i * 17 SECOND TO TIMESTAMP '2020-01-01 00:00:00') + MOD(:i, 10000) / 864000000.0, MOD(:i, 3) = 0); "
                            "i = i + 1; END END")
@@ -128,8 +76,8 @@ int main(int argc, char **argv)
         conn.Close();
         const double cli = qvbench::RunTool(QStringLiteral("isql-fb"), client, theirs);
         reopen();
-        QV_BENCH_CHECK(Lines(theirs) >= rows, "isql-fb wrote %lld lines for %lld rows", Lines(theirs), rows);
-        const TRun r = Export(conn, rows, ours);
+        QV_BENCH_CHECK(qvbench::FileLines(theirs) >= rows, "isql-fb wrote %lld lines for %lld rows", qvbench::FileLines(theirs), rows);
+        const qvbench::TExportRun r = qvbench::RunCsvExport(conn.Database(), Select(rows), rows, ours);
         std::printf("run %d: program %8.1f ms (peak +%ld kB, %lld bytes) | isql-fb %8.1f ms (%lld bytes) | ratio %.3f\n", run, r.Ms,
                     r.PeakDeltaKb, qlonglong(QFileInfo(ours).size()), cli, qlonglong(QFileInfo(theirs).size()), r.Ms / cli);
         ratios.push_back(r.Ms / cli);
@@ -145,7 +93,7 @@ int main(int argc, char **argv)
                        q.next(),
                    "%s", qPrintable(q.lastError().text()));
     // (the grid's layout of a date and of a truth value are its own; the time of day is the engine's).
-    const QByteArray line = LineOf(ours, int(probe));
+    const QByteArray line = qvbench::FileLine(ours, int(probe));
     const QList<QByteArray> cells = line.mid(1, line.size() - 2).split('"').join().split(',');
     QV_BENCH_CHECK(cells.size() == 5, "row %lld: %s", probe, line.constData());
     for (int c = 0; c < 4; ++c) {
@@ -156,8 +104,8 @@ int main(int argc, char **argv)
     QV_BENCH_CHECK(cells[4].toUpper() == q.value(4).toString().toUtf8(), "row %lld: %s where the engine holds %s", probe,
                    cells[4].constData(), qPrintable(q.value(4).toString()));
     q.finish();
-    const TRun small = Export(conn, few, ours);
-    const TRun big = Export(conn, rows, ours);
+    const qvbench::TExportRun small = qvbench::RunCsvExport(conn.Database(), Select(few), few, ours);
+    const qvbench::TExportRun big = qvbench::RunCsvExport(conn.Database(), Select(rows), rows, ours);
     std::printf("median: program %.1f ms (%.0f rows/s), isql-fb %.1f ms\n", qvbench::Median(mine), rows * 1000.0 / qvbench::Median(mine),
                 qvbench::Median(peer));
     std::printf("memory peak above idle: %ld kB for %lld rows, %ld kB for %lld rows\n", small.PeakDeltaKb, few, big.PeakDeltaKb, rows);

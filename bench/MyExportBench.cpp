@@ -3,9 +3,7 @@
 // --batch output of the same statement in the same run: wall time of both,
 // the program's CPU time, and its memory peak for few and for many rows.
 // Needs QV_TEST_MYSQL_HOST/PORT/USER/PASSWORD/DB (source build/servers.env).
-#include "BenchSupport.h"
-
-#include "editor/export/ExportRunner.h"
+#include "CsvExportRun.h"
 #include "platform/Connection.h"
 
 #include <QCoreApplication>
@@ -14,27 +12,11 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include <malloc.h>
 #include <sched.h>
 
 using namespace qv;
 
 namespace {
-
-void Exec(QSqlQuery &q, const QString &sql)
-{
-    QV_BENCH_CHECK(q.exec(sql), "%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-}
-
-qint64 Lines(const QString &file)
-{
-    QFile f(file);
-    QV_BENCH_CHECK(f.open(QIODevice::ReadOnly), "cannot read %s", qPrintable(file));
-    qint64 n = 0;
-    while (!f.atEnd())
-        n += f.read(1 << 20).count('\n');
-    return n;
-}
 
 // This process and the client it starts stay on the processor it runs on now: a
 // shared machine's processors can run at different speeds for long stretches.
@@ -52,44 +34,6 @@ void StayOnThisProcessor()
 QString Select(qint64 rows)
 {
     return QStringLiteral("SELECT * FROM qv_bench_myexport WHERE id <= %1").arg(rows);
-}
-
-struct TRun {
-    double Ms = 0;
-    double CpuMs = 0;
-    long PeakDeltaKb = 0;
-};
-
-TRun Export(TDBConnection &conn, qint64 rows, const QString &file)
-{
-    malloc_trim(0);
-    const long idle = qvbench::StatusKb("VmRSS:");
-    qvbench::ResetPeak();
-    const double cpu = qvbench::CpuMs();
-    QElapsedTimer t;
-    t.start();
-    std::atomic<qint64> progress{0};
-    std::atomic_bool cancel{false};
-    const TExportOutcome out = ExportStatement(conn.Database(), Select(rows), efCSV, {}, file, &progress, &cancel);
-    TRun r;
-    r.Ms = t.nsecsElapsed() / 1e6;
-    r.CpuMs = qvbench::CpuMs() - cpu;
-    r.PeakDeltaKb = qvbench::StatusKb("VmHWM:") - idle;
-    QV_BENCH_CHECK(out.Ok, "export failed: %s", qPrintable(out.Error));
-    QV_BENCH_CHECK(out.Rows == rows, "export wrote %lld rows of %lld", out.Rows, rows);
-    QV_BENCH_CHECK(Lines(file) == rows + 1, "the file does not hold a header and %lld lines", rows);
-    return r;
-}
-
-// One row of the export as the program writes it, to check the values against the engine's text.
-QByteArray LineOf(const QString &file, int index)
-{
-    QFile f(file);
-    QV_BENCH_CHECK(f.open(QIODevice::ReadOnly), "cannot read %s", qPrintable(file));
-    QByteArray line;
-    for (int i = 0; i <= index; ++i)
-        line = f.readLine();
-    return line.trimmed();
 }
 
 } // namespace
@@ -117,10 +61,10 @@ int main(int argc, char **argv)
     QSqlQuery q(conn.Database());
     QElapsedTimer tg;
     tg.start();
-    Exec(q, QStringLiteral("DROP TABLE IF EXISTS qv_bench_myexport"));
-    Exec(q, QStringLiteral("CREATE TABLE qv_bench_myexport (id INT NOT NULL PRIMARY KEY, name VARCHAR(40), amount DECIMAL(12,2), "
+    qvbench::Exec(q, QStringLiteral("DROP TABLE IF EXISTS qv_bench_myexport"));
+    qvbench::Exec(q, QStringLiteral("CREATE TABLE qv_bench_myexport (id INT NOT NULL PRIMARY KEY, name VARCHAR(40), amount DECIMAL(12,2), "
                            "created DATETIME(6), stamped TIMESTAMP(6) NULL, flag BOOLEAN)"));
-    Exec(q, QStringLiteral("INSERT INTO qv_bench_myexport SELECT seq, CONCAT('name ', seq), seq * 0.25, "
+    qvbench::Exec(q, QStringLiteral("INSERT INTO qv_bench_myexport SELECT seq, CONCAT('name ', seq), seq * 0.25, "
                            "TIMESTAMP '2020-01-01 00:00:00' + INTERVAL seq * 17 SECOND + INTERVAL seq % 1000000 MICROSECOND, "
                            "FROM_UNIXTIME(1600000000 + seq * 13 + (seq % 1000) / 1000), seq % 3 = 0 FROM seq_1_to_%1")
                 .arg(many));
@@ -138,8 +82,8 @@ int main(int argc, char **argv)
     std::vector<double> ratios, mine, peer, cpu;
     for (int run = 1; run <= runs; ++run) {
         const double cli = qvbench::RunTool(QStringLiteral("mariadb"), client, theirs, env);
-        QV_BENCH_CHECK(Lines(theirs) == rows + 1, "mariadb wrote no header and %lld lines", rows);
-        const TRun r = Export(conn, rows, ours);
+        QV_BENCH_CHECK(qvbench::FileLines(theirs) == rows + 1, "mariadb wrote no header and %lld lines", rows);
+        const qvbench::TExportRun r = qvbench::RunCsvExport(conn.Database(), Select(rows), rows, ours);
         std::printf("run %d: program %8.1f ms (CPU %8.1f ms, peak +%ld kB, %lld bytes) | mariadb --batch %8.1f ms (%lld bytes) | ratio %.3f\n",
                     run, r.Ms, r.CpuMs, r.PeakDeltaKb, qlonglong(QFileInfo(ours).size()), cli, qlonglong(QFileInfo(theirs).size()),
                     r.Ms / cli);
@@ -156,7 +100,7 @@ int main(int argc, char **argv)
                               .arg(probe)) &&
                        q.next(),
                    "%s", qPrintable(q.lastError().text()));
-    const QByteArray line = LineOf(ours, int(probe));
+    const QByteArray line = qvbench::FileLine(ours, int(probe));
     const QList<QByteArray> cells = line.mid(1, line.size() - 2).split('"').join().split(',');
     QV_BENCH_CHECK(cells.size() == 6, "row %lld: %s", probe, line.constData());
     for (int c = 0; c < 6; ++c) {
@@ -164,8 +108,8 @@ int main(int argc, char **argv)
         const bool same = c == 3 || c == 4 ? cells[c].endsWith(engine.mid(engine.indexOf(' ') + 1)) : cells[c] == engine;
         QV_BENCH_CHECK(same, "row %lld, column %d: %s where the engine holds %s", probe, c + 1, cells[c].constData(), engine.constData());
     }
-    const TRun small = Export(conn, few, ours);
-    const TRun big = Export(conn, many, ours);
+    const qvbench::TExportRun small = qvbench::RunCsvExport(conn.Database(), Select(few), few, ours);
+    const qvbench::TExportRun big = qvbench::RunCsvExport(conn.Database(), Select(many), many, ours);
     std::printf("median: program %.1f ms (CPU %.1f ms, %.0f rows/s), mariadb --batch %.1f ms\n", qvbench::Median(mine),
                 qvbench::Median(cpu), rows * 1000.0 / qvbench::Median(mine), qvbench::Median(peer));
     std::printf("memory peak above idle: %ld kB for %lld rows, %ld kB for %lld rows\n", small.PeakDeltaKb, few, big.PeakDeltaKb, many);
@@ -173,6 +117,6 @@ int main(int argc, char **argv)
                     qvbench::Ratio);
     qvbench::Target("MariaDB CSV export memory, many rows over few", (big.PeakDeltaKb - small.PeakDeltaKb) / 1024.0, qvbench::AtMost, 20,
                     "MB");
-    Exec(q, QStringLiteral("DROP TABLE qv_bench_myexport"));
+    qvbench::Exec(q, QStringLiteral("DROP TABLE qv_bench_myexport"));
     return qvbench::Finish();
 }

@@ -2,9 +2,7 @@
 // \copy of the same statement in the same run: wall time, the program's CPU
 // time and its memory peak for 1k rows and for the full size.
 // Needs QV_TEST_PG_HOST/PORT/USER/PASSWORD/DB (source build/servers.env).
-#include "BenchSupport.h"
-
-#include "editor/export/ExportRunner.h"
+#include "CsvExportRun.h"
 #include "platform/Connection.h"
 
 #include <QCoreApplication>
@@ -31,44 +29,6 @@ void MakeTable(QSqlQuery &q, const QString &name, qint64 rows)
                 .arg(name)
                 .arg(rows));
     Exec(q, QStringLiteral("ANALYZE ") + name);
-}
-
-qint64 Lines(const QString &file)
-{
-    QFile f(file);
-    QV_BENCH_CHECK(f.open(QIODevice::ReadOnly), "cannot read %s", qPrintable(file));
-    qint64 n = 0;
-    while (!f.atEnd()) {
-        const QByteArray chunk = f.read(1 << 20);
-        n += chunk.count('\n');
-    }
-    return n;
-}
-
-struct TRun {
-    double Ms = 0;
-    double CpuMs = 0;
-    long PeakDeltaKb = 0;
-};
-
-TRun Export(TDBConnection &conn, const QString &table, qint64 rows, const QString &file)
-{
-    const long idle = qvbench::StatusKb("VmRSS:");
-    qvbench::ResetPeak();
-    const double cpu = qvbench::CpuMs();
-    QElapsedTimer t;
-    t.start();
-    std::atomic<qint64> progress{0};
-    std::atomic_bool cancel{false};
-    const TExportOutcome out = ExportStatement(conn.Database(), QStringLiteral("SELECT * FROM ") + table, efCSV, {}, file, &progress, &cancel);
-    TRun r;
-    r.Ms = t.nsecsElapsed() / 1e6;
-    r.CpuMs = qvbench::CpuMs() - cpu;
-    r.PeakDeltaKb = qvbench::StatusKb("VmHWM:") - idle;
-    QV_BENCH_CHECK(out.Ok, "export failed: %s", qPrintable(out.Error));
-    QV_BENCH_CHECK(out.Rows == rows, "export wrote %lld rows of %lld", out.Rows, rows);
-    QV_BENCH_CHECK(Lines(file) == rows + 1, "the file does not hold a header and %lld lines", rows);
-    return r;
 }
 
 } // namespace
@@ -103,8 +63,8 @@ int main(int argc, char **argv)
     long peakBig = 0;
     for (int run = 1; run <= runs; ++run) {
         const double cli = qvbench::RunTool(QStringLiteral("psql"), copy, QString(), qvbench::PgEnv());
-        QV_BENCH_CHECK(Lines(theirs) == rows + 1, "psql wrote no header and %lld lines", rows);
-        const TRun r = Export(conn, QStringLiteral("qv_bench_export"), rows, ours);
+        QV_BENCH_CHECK(qvbench::FileLines(theirs) == rows + 1, "psql wrote no header and %lld lines", rows);
+        const qvbench::TExportRun r = qvbench::RunCsvExport(conn.Database(), QStringLiteral("SELECT * FROM qv_bench_export"), rows, ours);
         std::printf("run %d: program %8.1f ms (CPU %8.1f ms, peak +%ld kB, %lld bytes) | psql \\copy %8.1f ms (%lld bytes) | ratio %.3f\n",
                     run, r.Ms, r.CpuMs, r.PeakDeltaKb, qlonglong(QFileInfo(ours).size()), cli, qlonglong(QFileInfo(theirs).size()),
                     r.Ms / cli);
@@ -114,7 +74,7 @@ int main(int argc, char **argv)
         cpu.push_back(r.CpuMs);
         peakBig = std::max(peakBig, r.PeakDeltaKb);
     }
-    const TRun small = Export(conn, QStringLiteral("qv_bench_export_small"), 1000, ours);
+    const qvbench::TExportRun small = qvbench::RunCsvExport(conn.Database(), QStringLiteral("SELECT * FROM qv_bench_export_small"), 1000, ours);
     std::printf("median: program %.1f ms (CPU %.1f ms, %.0f rows/s), psql \\copy %.1f ms\n", qvbench::Median(mine), qvbench::Median(cpu),
                 rows * 1000.0 / qvbench::Median(mine), qvbench::Median(psql));
     std::printf("memory peak above idle: %ld kB for 1000 rows, %ld kB for %lld rows\n", small.PeakDeltaKb, peakBig, rows);

@@ -18,15 +18,6 @@ using namespace qv;
 
 namespace {
 
-QByteArray MakeScript(int statements)
-{
-    QByteArray s;
-    for (int i = 1; i <= statements; ++i)
-        s += "INSERT INTO qv_bench_script (id, name, amount, note) VALUES (" + QByteArray::number(i) + ", 'name " + QByteArray::number(i) +
-             "', " + QByteArray::number(i * 0.25) + ", 'it''s line; -- not a comment');\n";
-    return s;
-}
-
 struct TEngine {
     const char *Name;
     TSQLDialect Dialect;
@@ -35,11 +26,6 @@ struct TEngine {
     QStringList ClientArgs;
     QProcessEnvironment Env;
 };
-
-void Exec(QSqlQuery &q, const QString &sql)
-{
-    QV_BENCH_CHECK(q.exec(sql), "%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-}
 
 } // namespace
 
@@ -58,7 +44,7 @@ int main(int argc, char **argv)
     const QString script = dir.filePath(QStringLiteral("inserts.sql"));
     {
         QFile f(script);
-        const QByteArray data = MakeScript(statements);
+        const QByteArray data = qvbench::InsertScript(statements, "qv_bench_script");
         QV_BENCH_CHECK(f.open(QIODevice::WriteOnly) && f.write(data) == data.size(), "cannot write %s", qPrintable(script));
     }
     const TEngine engines[] = {
@@ -76,10 +62,10 @@ int main(int argc, char **argv)
         QSqlQuery q(conn.Database());
         const auto fresh = [&] {
             q.exec(QStringLiteral("DROP TABLE qv_bench_script"));
-            Exec(q, QStringLiteral("CREATE TABLE qv_bench_script (id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(40), amount DOUBLE PRECISION, note VARCHAR(60))"));
+            qvbench::Exec(q, QStringLiteral("CREATE TABLE qv_bench_script (id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(40), amount DOUBLE PRECISION, note VARCHAR(60))"));
         };
         const auto check = [&](const char *who) {
-            Exec(q, QStringLiteral("SELECT COUNT(*), SUM(id) FROM qv_bench_script WHERE note = 'it''s line; -- not a comment'"));
+            qvbench::Exec(q, QStringLiteral("SELECT COUNT(*), SUM(id) FROM qv_bench_script WHERE note = 'it''s line; -- not a comment'"));
             QV_BENCH_CHECK(q.next() && q.value(0).toLongLong() == statements &&
                                q.value(1).toLongLong() == qint64(statements) * (statements + 1) / 2,
                            "%s, %s: the rows are not the script's", e.Name, who);
