@@ -1,9 +1,8 @@
 // A script of 50,000 INSERT statements ending in COMMIT run on Firebird through the
 // editor's script runner (read, split, run on one connection) and through isql-fb
 // reading the same file, in the same run; the rows are counted after each. Both run
-// the script in one transaction. Target: at most twice isql-fb's time; what is left
-// above isql is the driver's own calls around each statement (allocate, describe,
-// close, free), which isql does not make. Runs on the embedded engine.
+// the script in one transaction. Target: at most 1.2 times isql-fb. Runs on the
+// embedded engine.
 #include "BenchLimits.h"
 #include "BenchSupport.h"
 
@@ -86,7 +85,7 @@ int main(int argc, char **argv)
         std::printf("run %d: program %8.1f ms | isql-fb %8.1f ms | ratio %.3f\n", run, ms, cli, ms / cli);
         ratios.push_back(ms / cli);
     }
-    qvbench::Target("Firebird script in one transaction / isql-fb (median ratio)", qvbench::Median(ratios), qvbench::AtMost, 2.0, "x",
+    qvbench::Target("Firebird script in one transaction / isql-fb (median ratio)", qvbench::Median(ratios), qvbench::AtMost, 1.2, "x",
                     qvbench::Ratio);
     return qvbench::Finish();
 }

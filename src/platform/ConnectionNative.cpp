@@ -716,61 +716,262 @@ QVector<TFbColumnInfo> FbDescribeInput(const QSqlQuery &query)
     return FbDescribeStatement(FbStatementHandle(query), true);
 }
 
-bool FbRunApart(QSqlDatabase db, const QByteArray &statement, QSqlError *error)
-{
+namespace {
+
+// The client library's calls a script run makes, looked up once; null where one is missing.
+struct TFbApi {
     using TStart = intptr_t (*)(intptr_t *, unsigned int *, short, ...);
-    using TImmediate = intptr_t (*)(intptr_t *, unsigned int *, unsigned int *, unsigned short, const char *, unsigned short, void *);
     using TEnd = intptr_t (*)(intptr_t *, unsigned int *);
+    using TImmediate = intptr_t (*)(intptr_t *, unsigned int *, unsigned int *, unsigned short, const char *, unsigned short, void *);
+    using TAllocate = intptr_t (*)(intptr_t *, unsigned int *, unsigned int *);
+    using TPrepare = intptr_t (*)(intptr_t *, unsigned int *, unsigned int *, unsigned short, const char *, unsigned short, void *);
+    using TDescribe = intptr_t (*)(intptr_t *, unsigned int *, unsigned short, void *);
+    using TExecute = intptr_t (*)(intptr_t *, unsigned int *, unsigned int *, unsigned short, void *);
+    using TExecute2 = intptr_t (*)(intptr_t *, unsigned int *, unsigned int *, unsigned short, void *, void *);
+    using TFetch = intptr_t (*)(intptr_t *, unsigned int *, unsigned short, void *);
+    using TFree = intptr_t (*)(intptr_t *, unsigned int *, unsigned short);
+    using TInfo = intptr_t (*)(intptr_t *, unsigned int *, short, const char *, short, char *);
     // ISC_LONG, an int here, for the message reader and the SQL code.
     using TInterpret = int (*)(char *, unsigned int, const intptr_t **);
     using TSqlCode = int (*)(const intptr_t *);
-    auto start = reinterpret_cast<TStart>(ClientSymbol(FbLibrary, "isc_start_transaction"));
-    auto immediate = reinterpret_cast<TImmediate>(ClientSymbol(FbLibrary, "isc_dsql_execute_immediate"));
-    auto commit = reinterpret_cast<TEnd>(ClientSymbol(FbLibrary, "isc_commit_transaction"));
-    auto rollback = reinterpret_cast<TEnd>(ClientSymbol(FbLibrary, "isc_rollback_transaction"));
-    auto interpret = reinterpret_cast<TInterpret>(ClientSymbol(FbLibrary, "fb_interpret"));
-    auto sqlCode = reinterpret_cast<TSqlCode>(ClientSymbol(FbLibrary, "isc_sqlcode"));
-    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
-    const auto fail = [error](const QString &driverText, const intptr_t *status, const TInterpret &words, const TSqlCode &code) {
-        // In the driver's own form: the engine's messages joined by " - ", the SQL code as the error's code.
-        QString text;
-        char buffer[512];
-        const intptr_t *at = status;
-        while (status && words && words(buffer, sizeof buffer, &at)) {
-            if (!text.isEmpty())
-                text += QStringLiteral(" - ");
-            text += QString::fromUtf8(buffer);
-        }
-        const int sql = status && code ? code(status) : -1;
+    TStart Start = nullptr;
+    TEnd Commit = nullptr, Rollback = nullptr;
+    TImmediate Immediate = nullptr;
+    TAllocate Allocate = nullptr;
+    TPrepare Prepare = nullptr;
+    TDescribe Describe = nullptr;
+    TExecute Execute = nullptr;
+    TExecute2 Execute2 = nullptr;
+    TFetch Fetch = nullptr;
+    TFree Free = nullptr;
+    TInfo Info = nullptr;
+    TInterpret Interpret = nullptr;
+    TSqlCode SqlCode = nullptr;
+    bool Complete() const
+    {
+        return Start && Commit && Rollback && Immediate && Allocate && Prepare && Describe && Execute && Execute2 && Fetch && Free && Info;
+    }
+};
+
+const TFbApi &FbApi()
+{
+    static const TFbApi api = [] {
+        TFbApi a;
+        const auto get = [](const char *name) { return ClientSymbol(FbLibrary, name); };
+        a.Start = reinterpret_cast<TFbApi::TStart>(get("isc_start_transaction"));
+        a.Commit = reinterpret_cast<TFbApi::TEnd>(get("isc_commit_transaction"));
+        a.Rollback = reinterpret_cast<TFbApi::TEnd>(get("isc_rollback_transaction"));
+        a.Immediate = reinterpret_cast<TFbApi::TImmediate>(get("isc_dsql_execute_immediate"));
+        a.Allocate = reinterpret_cast<TFbApi::TAllocate>(get("isc_dsql_allocate_statement"));
+        a.Prepare = reinterpret_cast<TFbApi::TPrepare>(get("isc_dsql_prepare"));
+        a.Describe = reinterpret_cast<TFbApi::TDescribe>(get("isc_dsql_describe"));
+        a.Execute = reinterpret_cast<TFbApi::TExecute>(get("isc_dsql_execute"));
+        a.Execute2 = reinterpret_cast<TFbApi::TExecute2>(get("isc_dsql_execute2"));
+        a.Fetch = reinterpret_cast<TFbApi::TFetch>(get("isc_dsql_fetch"));
+        a.Free = reinterpret_cast<TFbApi::TFree>(get("isc_dsql_free_statement"));
+        a.Info = reinterpret_cast<TFbApi::TInfo>(get("isc_dsql_sql_info"));
+        a.Interpret = reinterpret_cast<TFbApi::TInterpret>(get("fb_interpret"));
+        a.SqlCode = reinterpret_cast<TFbApi::TSqlCode>(get("isc_sqlcode"));
+        return a;
+    }();
+    return api;
+}
+
+bool FbFailed(const intptr_t *status) { return status[0] == 1 && status[1] != 0; }
+
+// An engine's error in the driver's own form: its messages joined by " - ", the SQL code as the error's code.
+QSqlError FbError(const QString &driverText, const intptr_t *status)
+{
+    const TFbApi &api = FbApi();
+    QString text;
+    char buffer[512];
+    const intptr_t *at = status;
+    while (status && api.Interpret && api.Interpret(buffer, sizeof buffer, &at)) {
+        if (!text.isEmpty())
+            text += QStringLiteral(" - ");
+        text += QString::fromUtf8(buffer);
+    }
+    const int sql = status && api.SqlCode ? api.SqlCode(status) : -1;
+    return QSqlError(driverText, text, QSqlError::StatementError, sql != -1 ? QString::number(sql) : QString());
+}
+
+// The attachment behind the driver's Firebird connection; 0 when there is none.
+unsigned int FbAttachment(QSqlDatabase db)
+{
+    if (!db.isValid() || !db.driver() || db.driver()->dbmsType() != QSqlDriver::Interbase)
+        return 0;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || h.metaType().sizeOf() != qsizetype(sizeof(unsigned int)))
+        return 0;
+    return *static_cast<const unsigned int *>(h.constData());
+}
+
+} // namespace
+
+bool FbRunApart(QSqlDatabase db, const QByteArray &statement, QSqlError *error)
+{
+    const TFbApi &api = FbApi();
+    unsigned int attachment = FbAttachment(db);
+    const auto fail = [error](const QSqlError &e) {
         if (error)
-            *error = QSqlError(driverText, text, QSqlError::StatementError, sql != -1 ? QString::number(sql) : QString());
+            *error = e;
         return false;
     };
-    if (!start || !immediate || !commit || !rollback || !h.isValid() || h.metaType().sizeOf() != qsizetype(sizeof(unsigned int)) ||
-        db.driver()->dbmsType() != QSqlDriver::Interbase)
-        return fail(QStringLiteral("The Firebird client cannot run a statement apart"), nullptr, nullptr, nullptr);
-    unsigned int attachment = *static_cast<const unsigned int *>(h.constData());
+    if (!api.Complete() || !attachment)
+        return fail(QSqlError(QStringLiteral("The Firebird client cannot run a statement apart"), QString(), QSqlError::StatementError));
     unsigned int transaction = 0;
     intptr_t status[20] = {0};
-    const auto failed = [&status] { return status[0] == 1 && status[1] != 0; };
-    start(status, &transaction, short(1), &attachment, 0L, static_cast<const char *>(nullptr));
-    if (failed())
-        return fail(QStringLiteral("Could not start transaction"), status, interpret, sqlCode);
+    api.Start(status, &transaction, short(1), &attachment, 0L, static_cast<const char *>(nullptr));
+    if (FbFailed(status))
+        return fail(FbError(QStringLiteral("Could not start transaction"), status));
     // Length 0: the text ends at its NUL, so a statement longer than 64 kB goes whole.
-    immediate(status, &attachment, &transaction, 0, statement.constData(), 3, nullptr);
-    if (failed()) {
-        const bool ok = fail(QStringLiteral("Unable to execute query"), status, interpret, sqlCode);
+    api.Immediate(status, &attachment, &transaction, 0, statement.constData(), 3, nullptr);
+    if (!FbFailed(status))
+        api.Commit(status, &transaction);
+    if (FbFailed(status)) {
+        const QSqlError e = FbError(transaction ? QStringLiteral("Unable to execute query") : QStringLiteral("Unable to commit transaction"), status);
         intptr_t ignored[20] = {0};
-        rollback(ignored, &transaction);
-        return ok;
+        if (transaction)
+            api.Rollback(ignored, &transaction);
+        return fail(e);
     }
-    commit(status, &transaction);
-    if (failed()) {
-        const bool ok = fail(QStringLiteral("Unable to commit transaction"), status, interpret, sqlCode);
+    return true;
+}
+
+TFbScriptRun::TFbScriptRun(QSqlDatabase db) : FAttachment(FbAttachment(db)) {}
+
+TFbScriptRun::~TFbScriptRun()
+{
+    const TFbApi &api = FbApi();
+    intptr_t status[20] = {0};
+    if (FStatement && api.Free)
+        api.Free(status, &FStatement, 2); // DSQL_drop
+    if (FTransaction && api.Rollback)
+        api.Rollback(status, &FTransaction);
+}
+
+bool TFbScriptRun::Begin(QSqlError *error)
+{
+    const TFbApi &api = FbApi();
+    if (!api.Complete() || !FAttachment || FTransaction) {
+        if (error)
+            *error = QSqlError(QStringLiteral("The Firebird client cannot run the script"), QString(), QSqlError::TransactionError);
+        return false;
+    }
+    intptr_t status[20] = {0};
+    api.Start(status, &FTransaction, short(1), &FAttachment, 0L, static_cast<const char *>(nullptr));
+    if (FbFailed(status)) {
+        FTransaction = 0;
+        if (error)
+            *error = FbError(QStringLiteral("Could not start transaction"), status);
+        return false;
+    }
+    return true;
+}
+
+bool TFbScriptRun::End(bool commit, QSqlError *error)
+{
+    const TFbApi &api = FbApi();
+    if (!FTransaction)
+        return true; // nothing ran since the last end
+    intptr_t status[20] = {0};
+    (commit ? api.Commit : api.Rollback)(status, &FTransaction);
+    if (FbFailed(status)) {
+        if (error)
+            *error = FbError(commit ? QStringLiteral("Unable to commit transaction") : QStringLiteral("Unable to rollback transaction"), status);
+        // A commit the engine refused leaves the transaction open: it goes, as isql's would.
         intptr_t ignored[20] = {0};
-        rollback(ignored, &transaction);
-        return ok;
+        api.Rollback(ignored, &FTransaction);
+        FTransaction = 0;
+        return false;
     }
+    FTransaction = 0;
+    return true;
+}
+
+bool TFbScriptRun::Run(const QByteArray &statement, const std::atomic_bool *cancel, QSqlError *error)
+{
+    const TFbApi &api = FbApi();
+    intptr_t status[20] = {0};
+    const auto fail = [&](const char *what) {
+        if (error)
+            *error = FbError(QString::fromLatin1(what), status);
+        return false;
+    };
+    if (!FTransaction && !Begin(error))
+        return false;
+    if (!FStatement) {
+        api.Allocate(status, &FAttachment, &FStatement);
+        if (FbFailed(status)) {
+            FStatement = 0;
+            return fail("Could not allocate statement");
+        }
+    }
+    // One handle serves every statement: preparing the next lets go of the last.
+    const auto room = [this](int vars) {
+        FOut.fill('\0', qsizetype(sizeof(TFbSqlDa) + (std::max(vars, 1) - 1) * sizeof(TFbSqlVar)));
+        auto *da = reinterpret_cast<TFbSqlDa *>(FOut.data());
+        da->Version = FbSqlDaVersion1;
+        da->SqlN = short(std::max(vars, 1));
+        return da;
+    };
+    TFbSqlDa *da = room(20);
+    api.Prepare(status, &FTransaction, &FStatement, 0, statement.constData(), 3, da);
+    if (FbFailed(status))
+        return fail("Could not prepare statement");
+    if (da->SqlD == 0) {
+        api.Execute(status, &FTransaction, &FStatement, 1, nullptr);
+        return !FbFailed(status) || fail("Unable to execute query");
+    }
+    if (da->SqlD > da->SqlN) {
+        da = room(da->SqlD);
+        api.Describe(status, &FStatement, 1, da);
+        if (FbFailed(status))
+            return fail("Could not describe statement");
+    }
+    // A place for each value after its null mark, eight-byte aligned; the values are read and let go.
+    const auto length = [](const TFbSqlVar &v) { return qsizetype(v.SqlLen) + ((v.SqlType & ~1) == FbSqlVarying ? 2 : 0); };
+    std::vector<qsizetype> at(size_t(da->SqlD));
+    qsizetype size = 0;
+    for (int i = 0; i < da->SqlD; ++i) {
+        at[size_t(i)] = size;
+        size += (8 + length(da->SqlVar[i]) + 7) / 8 * 8;
+    }
+    FValues.fill('\0', size + 8);
+    for (int i = 0; i < da->SqlD; ++i) {
+        TFbSqlVar &v = da->SqlVar[i];
+        v.SqlInd = reinterpret_cast<short *>(FValues.data() + at[size_t(i)]);
+        v.SqlData = FValues.data() + at[size_t(i)] + 8;
+    }
+    constexpr char StmtTypeItem = 21; // isc_info_sql_stmt_type
+    char info[16] = {0};
+    api.Info(status, &FStatement, 1, &StmtTypeItem, short(sizeof info), info);
+    if (FbFailed(status))
+        return fail("Could not get query info");
+    const int type = info[0] == StmtTypeItem ? uchar(info[3]) : 0;
+    if (type != FbStmtSelect && type != FbStmtSelectForUpdate) {
+        // EXECUTE PROCEDURE, a block without SUSPEND, RETURNING: the one row comes with the execution.
+        api.Execute2(status, &FTransaction, &FStatement, 1, nullptr, da);
+        return !FbFailed(status) || fail("Unable to execute query");
+    }
+    api.Execute(status, &FTransaction, &FStatement, 1, nullptr);
+    if (FbFailed(status))
+        return fail("Unable to execute query");
+    // The client reads every row: a selectable procedure does its work as they are fetched.
+    for (qint64 n = 1;; ++n) {
+        const intptr_t r = api.Fetch(status, &FStatement, 1, da);
+        if (r == 100)
+            break;
+        if (FbFailed(status)) {
+            const bool ok = fail("Could not fetch next item");
+            intptr_t ignored[20] = {0};
+            api.Free(ignored, &FStatement, 1); // DSQL_close
+            return ok;
+        }
+        if ((n & 1023) == 0 && cancel && cancel->load())
+            break;
+    }
+    api.Free(status, &FStatement, 1); // DSQL_close
     return true;
 }
 

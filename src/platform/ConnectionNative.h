@@ -4,6 +4,8 @@
 // library that the driver loaded, through the driver's native handle.
 #pragma once
 
+#include <atomic>
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
@@ -157,10 +159,33 @@ int FbStatementType(const QSqlQuery &query);
 // beside a script's. False with the engine's words in error when the statement
 // or its commit fails: nothing of it stays then.
 bool FbRunApart(QSqlDatabase db, const QByteArray &statement, QSqlError *error);
+// A Firebird script run as isql runs one: its statements in a transaction of the
+// program's own on the driver's attachment, each prepared and executed on one
+// statement handle, the rows of a query read to the end and let go. Errors come in
+// the driver's form. Ending it lets go of what was not committed.
+class TFbScriptRun {
+public:
+    explicit TFbScriptRun(QSqlDatabase db);
+    ~TFbScriptRun();
+    TFbScriptRun(const TFbScriptRun &) = delete;
+    TFbScriptRun &operator=(const TFbScriptRun &) = delete;
+    // False when the client library or the attachment is missing or the engine refuses.
+    bool Begin(QSqlError *error);
+    bool Run(const QByteArray &statement, const std::atomic_bool *cancel, QSqlError *error);
+    // Commits or rolls back the transaction; the next Run begins another.
+    bool End(bool commit, QSqlError *error);
+
+private:
+    unsigned int FAttachment = 0;
+    unsigned int FTransaction = 0;
+    unsigned int FStatement = 0;
+    QByteArray FOut;    // the statement's output descriptor
+    QByteArray FValues; // where a row's values are read to
+};
 // Statements whose one row of output comes with their execution (EXECUTE
 // PROCEDURE, a data change with RETURNING, a block without SUSPEND); the driver
 // hands that row back on every step of a forward-only read.
-constexpr int FbStmtSelect = 1, FbStmtExecProcedure = 8;
+constexpr int FbStmtSelect = 1, FbStmtExecProcedure = 8, FbStmtSelectForUpdate = 12;
 // Firebird's SQL types (XSQLVAR sqltype without the nullable bit).
 enum : int { FbSqlText = 452, FbSqlVarying = 448, FbSqlShort = 500, FbSqlLong = 496, FbSqlInt64 = 580,
              FbSqlFloat = 482, FbSqlDouble = 480, FbSqlTimestamp = 510, FbSqlBlob = 520, FbSqlTime = 560,

@@ -544,12 +544,27 @@ TScriptSummary RunEach(QSqlDatabase db, int n, const TStatementAt &at, const TSc
     // that its COMMIT or ROLLBACK ends and its end commits (one commit, not one a row). A
     // transaction the user opened holds the script as before.
     const bool firebird = db.driver() && db.driver()->dbmsType() == QSqlDriver::Interbase;
-    const bool ownTx = firebird && db.transaction();
+    bool ownTx = firebird && db.transaction();
+    // Run on the client library itself, past the driver's calls around each statement.
+    std::optional<TFbScriptRun> native;
+    if (ownTx) {
+        native.emplace(db);
+        if (db.rollback() && native->Begin(nullptr))
+            ownTx = false;
+        else
+            native.reset();
+    }
     // Progress goes to the window by a queued call; a few a second are enough.
     qint64 lastProgress = -1;
     auto place = [n](int i) { return QStringLiteral("[%1/%2] ").arg(i + 1).arg(n); };
     QString error;
     QSqlError failure; // the driver's error of the statement that failed, when it gave one
+    const auto runNative = [&](const TScriptStatement &st) {
+        if (native->Run(ScriptTextBytes(st.Text), cancel, &failure))
+            return true;
+        error = DriverErrorText(db, failure);
+        return false;
+    };
     for (int i = 0; i < n; ++i) {
         if (cancel && cancel->load()) {
             sum.Skipped = n - i;
@@ -581,7 +596,9 @@ TScriptSummary RunEach(QSqlDatabase db, int n, const TStatementAt &at, const TSc
             // The driver holds the transaction: the engine ending it behind the driver's back
             // would leave the driver a dead handle. A new one starts as isql's does.
             q.finish();
-            ok = (end == TTxEnd::Commit ? db.commit() : db.rollback()) && db.transaction();
+            QSqlError e;
+            ok = native ? native->End(end == TTxEnd::Commit, &e)
+                        : (end == TTxEnd::Commit ? db.commit() : db.rollback()) && db.transaction();
             if (ok) {
                 ++sum.Ok;
             } else {
@@ -589,9 +606,10 @@ TScriptSummary RunEach(QSqlDatabase db, int n, const TStatementAt &at, const TSc
                 if (statement.TextLine > 0)
                     sum.ErrorLines.push_back(statement.TextLine);
                 if (log)
-                    log(place(i) + QStringLiteral("ERR: ") + DriverErrorText(db, db.lastError()), true);
+                    log(place(i) + QStringLiteral("ERR: ") + DriverErrorText(db, native ? e : db.lastError()), true);
             }
-        } else if (RunOne(db, lite, q, statement, cancel, &error, &failure, ownTx)) {
+        } else if (native && !IsFirebirdDdl(statement.Text) ? runNative(statement)
+                                                            : RunOne(db, lite, q, statement, cancel, &error, &failure, ownTx || native.has_value())) {
             ++sum.Ok;
         } else {
             ok = false;
@@ -621,18 +639,20 @@ TScriptSummary RunEach(QSqlDatabase db, int n, const TStatementAt &at, const TSc
             break;
         }
     }
-    if (ownTx) {
+    if (ownTx || native) {
         // The script's end commits what it ran, as isql's end does; a commit that fails is the script's failure.
         q = QSqlQuery();
+        QSqlError e;
         if (sum.Lost) {
             // The statements ran, but the server let go of them with the link.
             if (log)
                 log(Tr(QStringLiteral("editor.script.lost_rolled_back")), true);
-        } else if (!db.commit()) {
+        } else if (native ? !native->End(true, &e) : !db.commit()) {
             ++sum.Errors;
             if (log)
-                log(QStringLiteral("ERR: ") + DriverErrorText(db, db.lastError()), true);
+                log(QStringLiteral("ERR: ") + DriverErrorText(db, native ? e : db.lastError()), true);
         }
+        native.reset();
     }
     if (pg) {
         const QString back = RestoreClientEncoding(db);

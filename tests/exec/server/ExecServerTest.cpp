@@ -672,6 +672,13 @@ TEST_P(ExecServer, ScriptsRunAsTheEnginesClientsRunThem)
          QStringLiteral("INSERT INTO qv_exec_nokey (a, b) VALUES (45, 'dup');\nINSERT INTO qv_exec_nokey (a, b) VALUES (46, 'dup');\nCOMMIT;\n"
                         "CREATE UNIQUE INDEX qv_exec_nokey_u ON qv_exec_nokey (b);\nINSERT INTO qv_exec_nokey (a, b) VALUES (47, 'after');"),
          4, 1, 0, "duplicate", "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = UPPER('qv_exec_nokey_u')", 0},
+        {"rows of a query are read to the end: a selectable block does its work as they come", sdFirebird,
+         QStringLiteral("SELECT a, b, CAST(b AS BLOB SUB_TYPE TEXT), CAST(NULL AS INTEGER) FROM qv_exec_nokey;\n"
+                        "INSERT INTO qv_exec_nokey (a, b) VALUES (59, 'r') RETURNING a, b;\nSET TERM ^ ;\n"
+                        "EXECUTE BLOCK RETURNS (n INTEGER) AS BEGIN n = 60; WHILE (n < 63) DO BEGIN\n"
+                        "  INSERT INTO qv_exec_nokey (a, b) VALUES (:n, 's'); SUSPEND; n = n + 1; END END^\nSET TERM ; ^\n"
+                        "SELECT n FROM (SELECT 1 AS n FROM RDB$DATABASE) WHERE n = :n;"),
+         3, 1, 0, nullptr, "SELECT COUNT(*) FROM qv_exec_nokey WHERE a BETWEEN 59 AND 62", 4},
         {"bytes that are not UTF-8 reach MariaDB as they stand", sdMySQL,
          QStringLiteral("INSERT INTO qv_exec_nokey (a, b) VALUES (32, HEX(_binary'%1'));").arg(ScriptTextFromBytes("\xFF\x80")), 1, 0, 0, nullptr,
          "SELECT b FROM qv_exec_nokey WHERE a = 32", QStringLiteral("FF80")},
