@@ -171,6 +171,8 @@ struct TDBTagSnapshot {
     // Firebird: the database's default character set ("NONE" where it names none), which a text type
     // naming no CHARACTER SET has; empty where unknown or where every text type names its own.
     QString DefaultCharacterSet = {};
+    // Firebird: the database's page size in bytes, which bounds an index key; 0 where unknown.
+    int PageSize = 0;
 };
 
 // What a caller may watch and stop while a snapshot is read (from any thread).
