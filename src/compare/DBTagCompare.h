@@ -257,6 +257,10 @@ TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from,
                                      std::vector<std::pair<QString, QString>> *notes, QStringList *warnings,
                                      const TDBTagTable *targetTable = nullptr,
                                      const std::vector<TDBTagUserType> *types = nullptr);
+// The same within a migration from source into target: the target's table of the name and the source's
+// types, and the target database's page size and default character set bounding a Firebird key.
+TDBTagTable TagTableContentForTarget(const TDBTagTable &table, const TDBTagSnapshot &source, const TDBTagSnapshot &target,
+                                     TSQLDialect to, std::vector<std::pair<QString, QString>> *notes, QStringList *warnings);
 // The user type of a column in a snapshot's list, or null.
 const TDBTagUserType *TagUserTypeOf(const TDBTagColumn &column, const std::vector<TDBTagUserType> &types);
 // The text a user type is compared by within one engine.

@@ -1099,6 +1099,81 @@ TEST(KindsServer, FirebirdKeyBoundsAreTheEngines)
     }
 }
 
+// The migration counts a Firebird key on the target database's own pages and default character set,
+// as the target's snapshot reads them: on pages of 4096 and 16384 bytes, in WIN1252 and in UNICODE_FSS
+// (three bytes a character), a key at its widest is built and one a character wider, which the
+// engine itself refuses, is left out and named; the script runs to its commit and the second compare
+// finds nothing.
+TEST(KindsServer, FirebirdKeyBoundsFollowTheTargetDatabase)
+{
+    QV_REQUIRE_SERVER(FirebirdSettings(), "Firebird");
+    struct Key {
+        const char *First;  // MariaDB's type, %1 its length
+        const char *Second; // beside it, or none
+        int Widest;         // the widest length Firebird builds the key of
+    };
+    const struct Database {
+        int Page;
+        const char *CharacterSet;
+        std::vector<Key> Keys;
+    } databases[] = {
+        {4096, "UTF8", {{"varchar(%1)", nullptr, 253}, {"varchar(%1)", "varchar(100)", 103}, {"varchar(%1)", "int(11)", 201},
+                        {"varbinary(%1)", nullptr, 1015}}},
+        {16384, "UTF8", {{"varchar(%1)", nullptr, 1021}, {"varchar(%1)", "bigint(20)", 814}}},
+        {8192, "WIN1252", {{"varchar(%1)", nullptr, 2039}, {"varchar(%1)", "varchar(10)", 1620}, {"varchar(%1)", "date", 1628}}},
+        {8192, "UNICODE_FSS", {{"varchar(%1)", nullptr, 679}}},
+    };
+    for (const Database &db : databases) {
+        SCOPED_TRACE(std::to_string(db.Page) + " " + db.CharacterSet);
+        Engine fb;
+        ASSERT_TRUE(OpenFb(fb, QStringLiteral("kq_pages_%1_%2.fdb").arg(db.Page).arg(QLatin1String(db.CharacterSet)),
+                           QString::fromLatin1(db.CharacterSet), db.Page));
+        TDBTagSnapshot source = EmptySnapshot(sdMySQL), target;
+        QStringList built, refused;
+        for (const Key &k : db.Keys)
+            for (const int width : {k.Widest, k.Widest + 1}) {
+                TDBTagTable t;
+                t.LogicalName = t.PhysicalName = QStringLiteral("KP%1").arg(source.Tables.size() + 1);
+                t.Columns = {Col("A", QString::fromLatin1(k.First).arg(width).toLatin1().constData())};
+                if (k.Second)
+                    t.Columns.push_back(Col("B", k.Second));
+                TDBTagIndex ix;
+                ix.Name = t.LogicalName + QStringLiteral("_IX");
+                for (const TDBTagColumn &c : t.Columns)
+                    ix.Columns << c.Name;
+                t.Indexes = {ix};
+                (width == k.Widest ? built : refused)
+                    << QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(ix.Name, t.LogicalName, ix.Columns.join(QStringLiteral(", ")));
+                source.Tables.push_back(t);
+            }
+        ASSERT_TRUE(Read(fb, target));
+        EXPECT_EQ(target.PageSize, db.Page);
+        const Migration m = WriteMigration(source, target, TDBTagSide(), fb.Side, sdFirebird, true);
+        ASSERT_TRUE(RunMigration(fb, m));
+        // The catalogue holds the keys kept, the report names the others, and the engine refuses those.
+        QStringList kept, named, wanted;
+        for (const QString &statement : built)
+            kept << statement.section(QLatin1Char(' '), 2, 2);
+        for (const QString &statement : refused) {
+            const QString ix = statement.section(QLatin1Char(' '), 2, 2);
+            wanted << QStringLiteral("tc.nc_index_too_wide ") + ix.section(QLatin1Char('_'), 0, 0) + QLatin1Char('.') + ix;
+        }
+        EXPECT_EQ(Lines(fb, QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"
+                                           " ORDER BY RDB$RELATION_NAME"))
+                      .join(QLatin1Char(' '))
+                      .toStdString(),
+                  kept.join(QLatin1Char(' ')).toStdString())
+            << m.Script.toStdString();
+        std::vector<std::pair<QString, QString>> notes;
+        for (const TDBTagTable &t : source.Tables)
+            TagTableContentForTarget(t, source, target, sdFirebird, &notes, nullptr);
+        EXPECT_EQ(NoteLines(notes).join(QStringLiteral(", ")).toStdString(), wanted.join(QStringLiteral(", ")).toStdString());
+        for (const QString &statement : refused)
+            EXPECT_FALSE(RunSchemaStatements(fb.Conn.get(), sdFirebird, {statement}).Ok()) << statement.toStdString();
+        ExpectSecondCompare(source, fb, m);
+    }
+}
+
 // Firebird 3 alters a text column's length in place but neither its character set nor its
 // collation: the length is mended, the others are differences the script names for a hand
 // rebuild instead of writing a statement that would run and change nothing.
