@@ -1058,7 +1058,8 @@ TEST(KindsServer, FirebirdKeyBoundsAreTheEngines)
         const char *Second; // beside A VARCHAR(n), or none
         int Widest;         // the widest n Firebird builds the key of
     } cases[] = {{nullptr, 509}, {"VARCHAR(204)", 204}, {"INTEGER", 406}, {"SMALLINT", 406}, {"TIMESTAMP", 406},
-                 {"DATE", 407},  {"BOOLEAN", 407},      {"BIGINT", 405},  {"NUMERIC(18,2)", 405}, {"CHAR(10)", 398}};
+                 {"DATE", 407},  {"BOOLEAN", 407},      {"BIGINT", 405},  {"NUMERIC(18,2)", 405}, {"CHAR(10)", 398},
+                 {"TIME", 407},  {"NUMERIC(9,2)", 406}};
     int n = 0;
     for (const Case &c : cases) {
         for (const int width : {c.Widest, c.Widest + 1}) {
