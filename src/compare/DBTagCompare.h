@@ -258,7 +258,10 @@ TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from,
                                      const TDBTagTable *targetTable = nullptr,
                                      const std::vector<TDBTagUserType> *types = nullptr);
 // The same within a migration from source into target: the target's table of the name and the source's
-// types, and the target database's page size and default character set bounding a Firebird key.
+// types, the target database's page size and default character set bounding a Firebird key, and a
+// foreign key to a table the migration leaves out (one the target lacks and whose names it cannot
+// hold) left out too and named. Into a table the target has, a column whose name the target cannot
+// hold is left out and named, with the indexes, keys and CHECKs that use it.
 TDBTagTable TagTableContentForTarget(const TDBTagTable &table, const TDBTagSnapshot &source, const TDBTagSnapshot &target,
                                      TSQLDialect to, std::vector<std::pair<QString, QString>> *notes, QStringList *warnings);
 // The user type of a column in a snapshot's list, or null.

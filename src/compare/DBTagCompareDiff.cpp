@@ -326,10 +326,12 @@ const TDBTagTable *TableOf(const TDBTagSnapshot &snapshot, const QString &logica
 }
 
 // What a table maps within beyond its own records: the target database's page and default character
-// set, which bound a Firebird key (unknown: Firebird's usual 8192 bytes in UTF8).
+// set, which bound a Firebird key (unknown: Firebird's usual 8192 bytes in UTF8), and the tables the
+// migration leaves out, by logical name (unknown: those whose own name the target cannot hold).
 struct TMappingContext {
     int PageSize = 0;
     QString DefaultCharacterSet;
+    std::function<bool(const QString &logical)> TableLeftOut;
 };
 
 TDBTagTable MapTableContent(const TDBTagTable &table, TSQLDialect from, TSQLDialect to,
@@ -358,6 +360,13 @@ TDBTagTable TagTableContentForTarget(const TDBTagTable &table, const TDBTagSnaps
     TMappingContext context;
     context.PageSize = target.PageSize;
     context.DefaultCharacterSet = target.DefaultCharacterSet;
+    // A table the target lacks is left out where it cannot hold its names.
+    context.TableLeftOut = [&](const QString &logical) {
+        if (TableOf(target, logical))
+            return false;
+        const TDBTagTable *own = TableOf(source, logical);
+        return own ? !TagNamesFitTarget(*own, to) : !NameFitsTarget(logical, to);
+    };
     return MapTableContent(table, source.Dialect, to, notes, warnings, TableOf(target, table.LogicalName), &source.Types, context);
 }
 
@@ -390,8 +399,38 @@ TDBTagTable MapTableContent(const TDBTagTable &table, TSQLDialect from, TSQLDial
         return QString();
     };
     // A shortened table or column name would be another table to every later compare: left out, named.
-    if (!TagNamesFitTarget(table, to))
+    // Into a table the target has, only a column it lacks is left out, with what uses it.
+    const bool leftOut = !targetTable && !TagNamesFitTarget(table, to);
+    if (leftOut)
         note("tc.nc_name_too_long", table.LogicalName);
+    QSet<QString> columnsLeftOut;
+    const auto targetHas = [targetTable](const QString &name) {
+        return std::any_of(targetTable->Columns.begin(), targetTable->Columns.end(),
+                           [&](const TDBTagColumn &k) { return k.Name.compare(name, Qt::CaseInsensitive) == 0; });
+    };
+    if (targetTable)
+        for (const TDBTagColumn &c : table.Columns)
+            if (!NameFitsTarget(c.Name, to) && !targetHas(c.Name)) {
+                columnsLeftOut.insert(c.Name.toUpper());
+                note("tc.nc_column_name_too_long", table.LogicalName + QLatin1Char('.') + c.Name);
+            }
+    const auto usesLeftOut = [&columnsLeftOut](const QStringList &columns) {
+        return std::any_of(columns.cbegin(), columns.cend(), [&](const QString &n) { return columnsLeftOut.contains(n.toUpper()); });
+    };
+    std::erase_if(t.Columns, [&](const TDBTagColumn &c) { return columnsLeftOut.contains(c.Name.toUpper()); });
+    // A key to a table the migration leaves out would stop the script at its commit.
+    const auto tableLeftOut = [&](const QString &logical) {
+        return context.TableLeftOut ? context.TableLeftOut(logical) : !NameFitsTarget(logical, to);
+    };
+    std::erase_if(t.ForeignKeys, [&](const TDBTagForeignKey &k) {
+        if (usesLeftOut(k.Columns))
+            return true;
+        if (!tableLeftOut(k.RefLogicalTable))
+            return false;
+        if (!leftOut)
+            note("tc.nc_reference_left_out", table.LogicalName + QLatin1Char('.') + k.Name);
+        return true;
+    });
     std::vector<TDBTagCheck> checks;
     for (const TDBTagCheck &k : table.Checks) {
         TDBTagCheck m = k;
@@ -439,6 +478,8 @@ TDBTagTable MapTableContent(const TDBTagTable &table, TSQLDialect from, TSQLDial
         // An index keeps its kinds where the target writes them; one it cannot hold is named and left out.
         std::vector<TDBTagIndex> indexes;
         for (const TDBTagIndex &source : table.Indexes) {
+            if (usesLeftOut(source.Columns))
+                continue;
             TDBTagIndex ix = source;
             const char *why = nullptr;
             if (to != sdMySQL)
@@ -633,6 +674,15 @@ TDBTagTable MapTableContent(const TDBTagTable &table, TSQLDialect from, TSQLDial
             checks.push_back(k);
         }
     }
+    // A CHECK on a column left out would not add.
+    std::erase_if(checks, [&](const TDBTagCheck &k) {
+        if (columnsLeftOut.contains(k.Column.toUpper()))
+            return true;
+        const std::vector<TExpressionToken> tokens = TokenizeExpression(k.Condition, to);
+        return std::any_of(tokens.begin(), tokens.end(), [&](const TExpressionToken &w) {
+            return (w.Kind == TExpressionToken::Word || w.Kind == TExpressionToken::QuotedName) && columnsLeftOut.contains(w.Text.toUpper());
+        });
+    });
     t.Checks = std::move(checks);
     return t;
 }
@@ -990,6 +1040,9 @@ std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TD
             const auto tc = ByUpperName<TDBTagColumn>(t->Columns, ColumnKey);
             for (const auto &[ck, c] : sc) {
                 auto other = tc.find(ck);
+                // A column the mapping leaves out is named, not missing.
+                if (other == tc.end() && !mc.count(ck))
+                    continue;
                 if (other == tc.end()) {
                     TDBTagDiff d = diff(dkColumnMissing, c->Name);
                     d.SourceDetail = c->DataType;
@@ -1138,11 +1191,12 @@ std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TD
         }
         if (options.CompareForeignKeys) {
             std::set<QString> sk, tk;
-            for (const TDBTagForeignKey &k : s->ForeignKeys)
+            // The source's keys as the target holds them: one the mapping leaves out is named, not missing.
+            for (const TDBTagForeignKey &k : m.ForeignKeys)
                 sk.insert(ForeignKeyMatchKey(k, foldRestrict));
             for (const TDBTagForeignKey &k : t->ForeignKeys)
                 tk.insert(ForeignKeyMatchKey(k, foldRestrict));
-            for (const TDBTagForeignKey &k : s->ForeignKeys)
+            for (const TDBTagForeignKey &k : m.ForeignKeys)
                 if (!tk.count(ForeignKeyMatchKey(k, foldRestrict))) {
                     TDBTagDiff d = diff(dkForeignKeyMissing, k.Name);
                     d.SourceDetail = FkDetail(k);

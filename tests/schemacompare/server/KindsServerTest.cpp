@@ -1175,6 +1175,56 @@ TEST(KindsServer, FirebirdKeyBoundsFollowTheTargetDatabase)
     }
 }
 
+// What a name too long for Firebird leaves out takes with it what would refer to it: a foreign key to
+// a table left out (for its own name or a column's) and, in a table the target has, a column to add
+// with its index and CHECK are named and left out; the script runs to its commit, and the second
+// compare finds only the tables named.
+TEST(KindsServer, WhatANameTooLongForFirebirdLeavesOutIsNamed)
+{
+    QV_REQUIRE_SERVER(PostgresSettings(), "PostgreSQL");
+    QV_REQUIRE_SERVER(FirebirdSettings(), "Firebird");
+    Engine pg, fb;
+    ASSERT_TRUE(OpenEmpty(pg, sdPostgreSQL, QStringLiteral("long_names")) && OpenEmpty(fb, sdFirebird, QStringLiteral("long_names")));
+    Exec(*pg.Conn, QStringLiteral(
+        "CREATE TABLE customer_accounts_of_every_region (id integer PRIMARY KEY);" // 33 bytes
+        " CREATE TABLE wide (id integer PRIMARY KEY, a_column_name_longer_than_firebirds integer);"
+        " CREATE TABLE orders (id integer PRIMARY KEY,"
+        " customer integer CONSTRAINT fk_orders_customer REFERENCES customer_accounts_of_every_region (id),"
+        " w integer CONSTRAINT fk_orders_wide REFERENCES wide (id));"
+        " CREATE TABLE items (id integer PRIMARY KEY, note varchar(20),"
+        " quantity_ordered_by_the_customer integer CHECK (quantity_ordered_by_the_customer > 0));"
+        " CREATE INDEX ix_items_quantity ON items (quantity_ordered_by_the_customer);"));
+    Exec(*fb.Conn, QStringLiteral("CREATE TABLE ITEMS (ID INTEGER NOT NULL PRIMARY KEY);"));
+    TDBTagSnapshot source, target;
+    ASSERT_TRUE(Read(pg, source));
+    ASSERT_TRUE(Read(fb, target));
+    const Migration m = WriteMigration(source, target, pg.Side, fb.Side, sdFirebird, true);
+    ASSERT_TRUE(RunMigration(fb, m));
+
+    std::vector<std::pair<QString, QString>> notes;
+    for (const TDBTagTable &t : source.Tables)
+        TagTableContentForTarget(t, source, target, sdFirebird, &notes, nullptr);
+    QStringList named = NoteLines(notes);
+    named.sort();
+    EXPECT_EQ(named.join(QLatin1Char('\n')).toStdString(),
+              "tc.nc_column_name_too_long items.quantity_ordered_by_the_customer\n"
+              "tc.nc_name_too_long customer_accounts_of_every_region\n"
+              "tc.nc_name_too_long wide\n"
+              "tc.nc_reference_left_out orders.fk_orders_customer\n"
+              "tc.nc_reference_left_out orders.fk_orders_wide");
+    // The target's catalogue: the tables and columns that fit, no key to a table left out.
+    EXPECT_EQ(Lines(fb, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) || '.' || TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS"
+                                       " WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1"))
+                  .join(QLatin1Char(' '))
+                  .toStdString(),
+              "ITEMS.ID ITEMS.note orders.customer orders.id orders.w");
+    EXPECT_EQ(Lines(fb, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'")),
+              QStringList{QStringLiteral("0")});
+    ExpectSecondCompare(source, fb, m,
+                        "[T] MISSING customer_accounts_of_every_region.: 1 col | \n"
+                        "[T] MISSING wide.: 2 col | ");
+}
+
 // Firebird 3 alters a text column's length in place but neither its character set nor its
 // collation: the length is mended, the others are differences the script names for a hand
 // rebuild instead of writing a statement that would run and change nothing.
