@@ -171,6 +171,8 @@ struct TDBTagSnapshot {
     // Firebird: the database's default character set ("NONE" where it names none), which a text type
     // naming no CHARACTER SET has; empty where unknown or where every text type names its own.
     QString DefaultCharacterSet = {};
+    // Firebird: the database's page size in bytes, which bounds an index key; 0 where unknown.
+    int PageSize = 0;
 };
 
 // What a caller may watch and stop while a snapshot is read (from any thread).
@@ -255,6 +257,13 @@ TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from,
                                      std::vector<std::pair<QString, QString>> *notes, QStringList *warnings,
                                      const TDBTagTable *targetTable = nullptr,
                                      const std::vector<TDBTagUserType> *types = nullptr);
+// The same within a migration from source into target: the target's table of the name and the source's
+// types, the target database's page size and default character set bounding a Firebird key, and a
+// foreign key to a table the migration leaves out (one the target lacks and whose names it cannot
+// hold) left out too and named. Into a table the target has, a column whose name the target cannot
+// hold is left out and named, with the indexes, keys and CHECKs that use it.
+TDBTagTable TagTableContentForTarget(const TDBTagTable &table, const TDBTagSnapshot &source, const TDBTagSnapshot &target,
+                                     TSQLDialect to, std::vector<std::pair<QString, QString>> *notes, QStringList *warnings);
 // The user type of a column in a snapshot's list, or null.
 const TDBTagUserType *TagUserTypeOf(const TDBTagColumn &column, const std::vector<TDBTagUserType> &types);
 // The text a user type is compared by within one engine.

@@ -667,7 +667,7 @@ TDBTagTable TagTableForTarget(const TDBTagTable &table, const TDBTagSnapshot &so
                 return TagTableForTarget(t, named->first, named->second, sourceSide, targetSide, to, warnings);
     }
     const TDBTagTable *existing = TargetTableOf(target, table.LogicalName);
-    TDBTagTable t = TagTableContentForTarget(table, source.Dialect, to, nullptr, warnings, existing, &source.Types);
+    TDBTagTable t = TagTableContentForTarget(table, source, target, to, nullptr, warnings);
     const QString targetName = existing ? existing->PhysicalName : targetSide.InitialTag + table.LogicalName + targetSide.FinalTag;
     // A type made for one column is named after the target's table.
     for (TDBTagUserType &u : t.NeededTypes)

@@ -194,41 +194,64 @@ QString BoundedKeyType(const QString &type, TSQLDialect to)
     return QString();
 }
 
-// Whether Firebird 3 holds an index key over these columns, as it counts them: a text at four
-// bytes a character (UTF8, its usual default; one where the type names a single-byte set), a
-// date or boolean at 4, a 64-bit or scaled number at 12, any other value at 8. One column takes
-// a quarter of the page less 9 bytes; the parts of a key over several are each padded to four
-// bytes and take a fifth more, within a quarter less 8. The page is Firebird's default, 8192.
-bool FirebirdKeyFits(const TDBTagTable &table, const QStringList &columns)
+// The bytes a character takes in a Firebird 3 index key, by its character set or an alias of it: the
+// set's width, but where its default collation is ICU's (GBK, CP943C, GB18030), whose sort keys are
+// wider. Counted on the engine; every set not named here takes one byte (NONE, OCTETS, WIN1252...).
+int FirebirdKeyCharacterBytes(const QString &charset)
+{
+    static const std::pair<int, QStringList> widths[] = {
+        {4, {QStringLiteral("UTF8"), QStringLiteral("UTF-8"), QStringLiteral("GBK"), QStringLiteral("CP943C")}},
+        {3, {QStringLiteral("UNICODE_FSS"), QStringLiteral("UTF_FSS"), QStringLiteral("SQL_TEXT")}},
+        {2, {QStringLiteral("SJIS_0208"), QStringLiteral("SJIS"), QStringLiteral("EUCJ_0208"), QStringLiteral("EUCJ"),
+             QStringLiteral("KSC_5601"), QStringLiteral("KSC5601"), QStringLiteral("DOS_949"), QStringLiteral("WIN_949"),
+             QStringLiteral("BIG_5"), QStringLiteral("BIG5"), QStringLiteral("DOS_950"), QStringLiteral("WIN_950"),
+             QStringLiteral("GB_2312"), QStringLiteral("GB2312"), QStringLiteral("DOS_936"), QStringLiteral("WIN_936")}},
+        {8, {QStringLiteral("GB18030")}}};
+    const QString name = charset.trimmed().toUpper();
+    for (const auto &[bytes, names] : widths)
+        if (names.contains(name))
+            return bytes;
+    return 1;
+}
+
+// Whether Firebird 3 holds an index key over these columns, as it counts them on the type each takes
+// there: a text at its length times the bytes a character of its set takes (the database's default
+// where the type names none), a date, time or boolean at 4, a 64-bit number at 12, any other value
+// at 8. One column takes a quarter of the page less 9 bytes; the parts of a key over several are
+// each padded to four bytes and take a fifth more, within a quarter less 8.
+bool FirebirdKeyFits(const TDBTagTable &table, const QStringList &columns, TSQLDialect from, TSQLDialect to, int pageSize,
+                     const QString &defaultCharacterSet)
 {
     static const QRegularExpression sized(QStringLiteral("^(N?VARCHAR|N?CHAR|CHARACTER(?: VARYING)?|VARBINARY|BINARY)\\s*\\((\\d+)\\)"),
                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression wide(QStringLiteral("CHARACTER SET (UTF8|UNICODE_FSS|UTF-?8\\w*)\\b"), QRegularExpression::CaseInsensitiveOption);
-    constexpr int Page = 8192;
+    // An exact number of over 9 digits is held in 64 bits; a narrower one keys as any other number.
+    static const QRegularExpression scaled(QStringLiteral("^(NUMERIC|DECIMAL)\\s*\\(\\s*(\\d+)"));
     qint64 bytes = 0, padded = 0;
     for (const QString &name : columns) {
         const auto c = std::find_if(table.Columns.begin(), table.Columns.end(),
                                     [&](const TDBTagColumn &k) { return k.Name.compare(name, Qt::CaseInsensitive) == 0; });
         if (c == table.Columns.end())
             continue;
-        const QString bounded = BoundedKeyType(c->DataType, sdFirebird);
-        const QString type = (bounded.isEmpty() ? c->DataType : bounded).simplified().toUpper();
+        const QString mapped = TagColumnForTarget(*c, from, to).DataType;
+        const QString bounded = BoundedKeyType(mapped, to);
+        const QString type = (bounded.isEmpty() ? mapped : bounded).simplified().toUpper();
         const QRegularExpressionMatch m = sized.match(type);
         qint64 part = 8;
         if (m.hasMatch()) {
-            const bool singleByte = m.captured(1).contains(QLatin1String("BINARY")) || type.contains(QLatin1String("OCTETS")) ||
-                                    (type.contains(QLatin1String("CHARACTER SET")) && !wide.match(type).hasMatch());
-            part = m.captured(2).toLongLong() * (singleByte ? 1 : 4);
-        } else if (type == QLatin1String("DATE") || type.startsWith(QLatin1String("BOOL"))) {
+            const QString named = TagCharacterSet(type);
+            const int perCharacter = m.captured(1).contains(QLatin1String("BINARY"))
+                                         ? 1
+                                         : FirebirdKeyCharacterBytes(named.isEmpty() ? defaultCharacterSet : named);
+            part = m.captured(2).toLongLong() * perCharacter;
+        } else if (type == QLatin1String("DATE") || type == QLatin1String("TIME") || type.startsWith(QLatin1String("BOOL"))) {
             part = 4;
-        } else if (type.startsWith(QLatin1String("BIGINT")) || type.startsWith(QLatin1String("NUMERIC")) ||
-                   type.startsWith(QLatin1String("DECIMAL"))) {
+        } else if (type.startsWith(QLatin1String("BIGINT")) || scaled.match(type).captured(2).toInt() > 9) {
             part = 12;
         }
         bytes += part;
         padded += (part + 3) / 4 * 4;
     }
-    return columns.size() <= 1 ? bytes <= Page / 4 - 9 : padded * 5 / 4 <= Page / 4 - 8;
+    return columns.size() <= 1 ? bytes <= pageSize / 4 - 9 : padded * 5 / 4 <= pageSize / 4 - 8;
 }
 
 } // namespace
@@ -285,17 +308,74 @@ bool DateArithmetic(const QString &expression, const TDBTagTable &table, TSQLDia
 
 } // namespace
 
-bool TagNamesFitTarget(const TDBTagTable &table, TSQLDialect to)
+namespace {
+
+bool NameFitsTarget(const QString &name, TSQLDialect to)
 {
     const int most = DialectInfo(to).Limits.NameBytes;
-    auto fits = [most](const QString &name) { return most <= 0 || name.toUtf8().size() <= most; };
-    return fits(table.LogicalName) &&
-           std::all_of(table.Columns.begin(), table.Columns.end(), [&](const TDBTagColumn &c) { return fits(c.Name); });
+    return most <= 0 || name.toUtf8().size() <= most;
+}
+
+const TDBTagTable *TableOf(const TDBTagSnapshot &snapshot, const QString &logical)
+{
+    const TDBTagTable *found = nullptr;
+    for (const TDBTagTable &t : snapshot.Tables)
+        if (t.LogicalName.compare(logical, Qt::CaseInsensitive) == 0)
+            found = &t;
+    return found;
+}
+
+// What a table maps within beyond its own records: the target database's page and default character
+// set, which bound a Firebird key (unknown: Firebird's usual 8192 bytes in UTF8), and the tables the
+// migration leaves out, by logical name (unknown: those whose own name the target cannot hold).
+struct TMappingContext {
+    int PageSize = 0;
+    QString DefaultCharacterSet;
+    std::function<bool(const QString &logical)> TableLeftOut;
+};
+
+TDBTagTable MapTableContent(const TDBTagTable &table, TSQLDialect from, TSQLDialect to,
+                            std::vector<std::pair<QString, QString>> *notes, QStringList *warnings,
+                            const TDBTagTable *targetTable, const std::vector<TDBTagUserType> *types,
+                            const TMappingContext &context);
+
+} // namespace
+
+bool TagNamesFitTarget(const TDBTagTable &table, TSQLDialect to)
+{
+    return NameFitsTarget(table.LogicalName, to) &&
+           std::all_of(table.Columns.begin(), table.Columns.end(), [&](const TDBTagColumn &c) { return NameFitsTarget(c.Name, to); });
 }
 
 TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from, TSQLDialect to,
                                      std::vector<std::pair<QString, QString>> *notes, QStringList *warnings,
                                      const TDBTagTable *targetTable, const std::vector<TDBTagUserType> *types)
+{
+    return MapTableContent(table, from, to, notes, warnings, targetTable, types, TMappingContext());
+}
+
+TDBTagTable TagTableContentForTarget(const TDBTagTable &table, const TDBTagSnapshot &source, const TDBTagSnapshot &target,
+                                     TSQLDialect to, std::vector<std::pair<QString, QString>> *notes, QStringList *warnings)
+{
+    TMappingContext context;
+    context.PageSize = target.PageSize;
+    context.DefaultCharacterSet = target.DefaultCharacterSet;
+    // A table the target lacks is left out where it cannot hold its names.
+    context.TableLeftOut = [&](const QString &logical) {
+        if (TableOf(target, logical))
+            return false;
+        const TDBTagTable *own = TableOf(source, logical);
+        return own ? !TagNamesFitTarget(*own, to) : !NameFitsTarget(logical, to);
+    };
+    return MapTableContent(table, source.Dialect, to, notes, warnings, TableOf(target, table.LogicalName), &source.Types, context);
+}
+
+namespace {
+
+TDBTagTable MapTableContent(const TDBTagTable &table, TSQLDialect from, TSQLDialect to,
+                            std::vector<std::pair<QString, QString>> *notes, QStringList *warnings,
+                            const TDBTagTable *targetTable, const std::vector<TDBTagUserType> *types,
+                            const TMappingContext &context)
 {
     TDBTagTable t = table;
     t.NeededTypes.clear();
@@ -319,8 +399,38 @@ TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from,
         return QString();
     };
     // A shortened table or column name would be another table to every later compare: left out, named.
-    if (!TagNamesFitTarget(table, to))
+    // Into a table the target has, only a column it lacks is left out, with what uses it.
+    const bool leftOut = !targetTable && !TagNamesFitTarget(table, to);
+    if (leftOut)
         note("tc.nc_name_too_long", table.LogicalName);
+    QSet<QString> columnsLeftOut;
+    const auto targetHas = [targetTable](const QString &name) {
+        return std::any_of(targetTable->Columns.begin(), targetTable->Columns.end(),
+                           [&](const TDBTagColumn &k) { return k.Name.compare(name, Qt::CaseInsensitive) == 0; });
+    };
+    if (targetTable)
+        for (const TDBTagColumn &c : table.Columns)
+            if (!NameFitsTarget(c.Name, to) && !targetHas(c.Name)) {
+                columnsLeftOut.insert(c.Name.toUpper());
+                note("tc.nc_column_name_too_long", table.LogicalName + QLatin1Char('.') + c.Name);
+            }
+    const auto usesLeftOut = [&columnsLeftOut](const QStringList &columns) {
+        return std::any_of(columns.cbegin(), columns.cend(), [&](const QString &n) { return columnsLeftOut.contains(n.toUpper()); });
+    };
+    std::erase_if(t.Columns, [&](const TDBTagColumn &c) { return columnsLeftOut.contains(c.Name.toUpper()); });
+    // A key to a table the migration leaves out would stop the script at its commit.
+    const auto tableLeftOut = [&](const QString &logical) {
+        return context.TableLeftOut ? context.TableLeftOut(logical) : !NameFitsTarget(logical, to);
+    };
+    std::erase_if(t.ForeignKeys, [&](const TDBTagForeignKey &k) {
+        if (usesLeftOut(k.Columns))
+            return true;
+        if (!tableLeftOut(k.RefLogicalTable))
+            return false;
+        if (!leftOut)
+            note("tc.nc_reference_left_out", table.LogicalName + QLatin1Char('.') + k.Name);
+        return true;
+    });
     std::vector<TDBTagCheck> checks;
     for (const TDBTagCheck &k : table.Checks) {
         TDBTagCheck m = k;
@@ -368,6 +478,8 @@ TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from,
         // An index keeps its kinds where the target writes them; one it cannot hold is named and left out.
         std::vector<TDBTagIndex> indexes;
         for (const TDBTagIndex &source : table.Indexes) {
+            if (usesLeftOut(source.Columns))
+                continue;
             TDBTagIndex ix = source;
             const char *why = nullptr;
             if (to != sdMySQL)
@@ -417,7 +529,9 @@ TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from,
                                        std::any_of(ix.DescendingParts.cbegin(), ix.DescendingParts.cend(), [](bool d) { return d; })))
                 why = "tc.nc_index_kind_here";
             // A key wider than Firebird holds would stop the whole script at its commit.
-            if (!why && FirebirdFamily(to) && !FirebirdKeyFits(table, ix.Columns))
+            if (!why && FirebirdFamily(to) &&
+                !FirebirdKeyFits(table, ix.Columns, from, to, context.PageSize > 0 ? context.PageSize : 8192,
+                                 context.DefaultCharacterSet.isEmpty() ? QStringLiteral("UTF8") : context.DefaultCharacterSet))
                 why = "tc.nc_index_too_wide";
             if (why && !ix.IsPrimaryKey) {
                 note(why, table.LogicalName + QLatin1Char('.') + source.Name);
@@ -560,9 +674,20 @@ TDBTagTable TagTableContentForTarget(const TDBTagTable &table, TSQLDialect from,
             checks.push_back(k);
         }
     }
+    // A CHECK on a column left out would not add.
+    std::erase_if(checks, [&](const TDBTagCheck &k) {
+        if (columnsLeftOut.contains(k.Column.toUpper()))
+            return true;
+        const std::vector<TExpressionToken> tokens = TokenizeExpression(k.Condition, to);
+        return std::any_of(tokens.begin(), tokens.end(), [&](const TExpressionToken &w) {
+            return (w.Kind == TExpressionToken::Word || w.Kind == TExpressionToken::QuotedName) && columnsLeftOut.contains(w.Text.toUpper());
+        });
+    });
     t.Checks = std::move(checks);
     return t;
 }
+
+} // namespace
 
 namespace {
 
@@ -886,7 +1011,7 @@ std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TD
         if (found == dst.end())
             continue;
         const TDBTagTable *t = found->second;
-        const TDBTagTable m = TagTableContentForTarget(*s, from, to, nullptr, nullptr, t, &source.Types);
+        const TDBTagTable m = TagTableContentForTarget(*s, source, target, to, nullptr, nullptr);
         auto diff = [&](TDBTagDiffKind kind, const QString &object) {
             TDBTagDiff d;
             d.Kind = kind;
@@ -915,6 +1040,9 @@ std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TD
             const auto tc = ByUpperName<TDBTagColumn>(t->Columns, ColumnKey);
             for (const auto &[ck, c] : sc) {
                 auto other = tc.find(ck);
+                // A column the mapping leaves out is named, not missing.
+                if (other == tc.end() && !mc.count(ck))
+                    continue;
                 if (other == tc.end()) {
                     TDBTagDiff d = diff(dkColumnMissing, c->Name);
                     d.SourceDetail = c->DataType;
@@ -1063,11 +1191,12 @@ std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TD
         }
         if (options.CompareForeignKeys) {
             std::set<QString> sk, tk;
-            for (const TDBTagForeignKey &k : s->ForeignKeys)
+            // The source's keys as the target holds them: one the mapping leaves out is named, not missing.
+            for (const TDBTagForeignKey &k : m.ForeignKeys)
                 sk.insert(ForeignKeyMatchKey(k, foldRestrict));
             for (const TDBTagForeignKey &k : t->ForeignKeys)
                 tk.insert(ForeignKeyMatchKey(k, foldRestrict));
-            for (const TDBTagForeignKey &k : s->ForeignKeys)
+            for (const TDBTagForeignKey &k : m.ForeignKeys)
                 if (!tk.count(ForeignKeyMatchKey(k, foldRestrict))) {
                     TDBTagDiff d = diff(dkForeignKeyMissing, k.Name);
                     d.SourceDetail = FkDetail(k);
@@ -1133,7 +1262,7 @@ int TagUncomparedCount(const TDBTagSnapshot &source, const TDBTagSnapshot &targe
             objects.insert(note);
     std::vector<std::pair<QString, QString>> mapped;
     for (const TDBTagTable &t : source.Tables)
-        TagTableContentForTarget(t, source.Dialect, target.Dialect, &mapped, nullptr, nullptr, &source.Types);
+        TagTableContentForTarget(t, source, target, target.Dialect, &mapped, nullptr);
     for (const auto &note : mapped)
         objects.insert(note);
     return int(objects.size());
@@ -1161,7 +1290,7 @@ QStringList TagNotCompared(const TDBTagSnapshot &source, const TDBTagSnapshot &t
             add(key, object);
     std::vector<std::pair<QString, QString>> mapped;
     for (const TDBTagTable &t : source.Tables)
-        TagTableContentForTarget(t, source.Dialect, target.Dialect, &mapped, nullptr, nullptr, &source.Types);
+        TagTableContentForTarget(t, source, target, target.Dialect, &mapped, nullptr);
     for (const auto &[key, object] : mapped)
         add(key, object);
     for (const auto &[key, objects] : grouped)

@@ -295,6 +295,14 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
             return failed();
         }
         snap.DefaultCharacterSet = *charset;
+        // The page bounds an index key: a migration into this database counts its keys by it.
+        ++snap.QueryCount;
+        const std::optional<int> page = ReadDatabasePageSize(side.Connection->Database(), snap.Dialect, &error);
+        if (!page) {
+            snap.Error = QStringLiteral("page size: ") + error;
+            return failed();
+        }
+        snap.PageSize = *page;
     }
     // Exact catalogue spelling first; a case-insensitive fallback serves
     // engines that hand back names in another case in their other views.

@@ -900,6 +900,22 @@ std::optional<QString> ReadDefaultCharacterSet(const QSqlDatabase &db, TSQLDiale
     return rows.Text(0, QStringLiteral("CHARACTER_SET")).trimmed().toUpper();
 }
 
+std::optional<int> ReadDatabasePageSize(const QSqlDatabase &db, TSQLDialect d, QString *error)
+{
+    const QString sql = DatabasePageSizeSQL(d);
+    if (sql.isEmpty())
+        return 0;
+    const TMetaRows rows = RunCatalogQuery(db, sql);
+    bool number = false;
+    const int size = rows.Ok && rows.Count() == 1 ? rows.Text(0, QStringLiteral("PAGE_SIZE")).trimmed().toInt(&number) : 0;
+    if (!number || size <= 0) {
+        if (error)
+            *error = rows.Ok ? QStringLiteral("The catalogue gives no page size") : rows.Error;
+        return std::nullopt;
+    }
+    return size;
+}
+
 QString FirebirdTypeText(int fieldType, int subType, int length, int charLength, int precision, int scale, int charset,
                          const QString &dims)
 {

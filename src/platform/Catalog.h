@@ -324,6 +324,9 @@ std::optional<QString> ReadDefaultSchema(const QSqlDatabase &db, TSQLDialect d, 
 // The character set of a text column that names none (Firebird's database default, "NONE" where it
 // names none); '' where the engine sets it elsewhere; nullopt with error on failure.
 std::optional<QString> ReadDefaultCharacterSet(const QSqlDatabase &db, TSQLDialect d, QString *error = nullptr);
+// The database's page size in bytes (Firebird's, which bounds its index keys); 0 where the catalogue
+// does not give it; nullopt with error on failure.
+std::optional<int> ReadDatabasePageSize(const QSqlDatabase &db, TSQLDialect d, QString *error = nullptr);
 
 // The same readers from the parsed rows of their kind.
 std::vector<TCatalogTable> CatalogTables(const TMetaRows &rows);

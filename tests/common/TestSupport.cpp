@@ -86,7 +86,7 @@ std::optional<TServerSettings> PostgresSettings() { return FromEnv("QV_TEST_PG")
 std::optional<TServerSettings> MariaDbSettings() { return FromEnv("QV_TEST_MYSQL"); }
 std::optional<TServerSettings> FirebirdSettings() { return FromEnv("QV_TEST_FB"); }
 
-bool CreateFirebirdDatabase(const QString &path, QString *error, const QString &characterSet)
+bool CreateFirebirdDatabase(const QString &path, QString *error, const QString &characterSet, int pageSize)
 {
     QFile::remove(path);
     QProcess isql;
@@ -96,7 +96,8 @@ bool CreateFirebirdDatabase(const QString &path, QString *error, const QString &
             *error = QStringLiteral("isql-fb did not start");
         return false;
     }
-    isql.write(("CREATE DATABASE '" + path + "' USER 'SYSDBA' DEFAULT CHARACTER SET " + characterSet + ";\n").toUtf8());
+    const QString page = pageSize > 0 ? QStringLiteral(" PAGE_SIZE %1").arg(pageSize) : QString();
+    isql.write(("CREATE DATABASE '" + path + "' USER 'SYSDBA'" + page + " DEFAULT CHARACTER SET " + characterSet + ";\n").toUtf8());
     isql.closeWriteChannel();
     const bool finished = isql.waitForFinished(30000);
     if (finished && QFile::exists(path))

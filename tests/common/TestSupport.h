@@ -48,8 +48,10 @@ std::optional<TServerSettings> ServerSettingsFor(qv::TSQLDialect dialect);
 bool OpenServerConnection(qv::TDBConnection &conn, const QString &driverId, const TServerSettings &s, QString *error);
 
 // Creates a fresh embedded Firebird database file at path (an old one is removed), with
-// characterSet as its default, through isql-fb; on failure returns false with isql's output in error.
-bool CreateFirebirdDatabase(const QString &path, QString *error = nullptr, const QString &characterSet = QStringLiteral("UTF8"));
+// characterSet as its default and pages of pageSize bytes (0: the engine's default), through isql-fb;
+// on failure returns false with isql's output in error.
+bool CreateFirebirdDatabase(const QString &path, QString *error = nullptr, const QString &characterSet = QStringLiteral("UTF8"),
+                            int pageSize = 0);
 
 // Builds Firebird's EMPLOYEE sample database at path, in a UTF8 database, from the
 // script the Debian package firebird3.0-examples ships, through isql-fb. False with

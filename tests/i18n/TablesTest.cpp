@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1824u);
+    EXPECT_EQ(unique.size(), 1826u);
     EXPECT_EQ(perNs.size(), 40u);
-    EXPECT_EQ(perClass["core"], 1428);
+    EXPECT_EQ(perClass["core"], 1430);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1824, 1824, 0, 0});
-    ExpectTotals({"en", 1824, 1824, 0, 0});
+    ExpectTotals({"it", 1826, 1826, 0, 0});
+    ExpectTotals({"en", 1826, 1826, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -429,9 +429,11 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"tc.nc_tablespace", {"%s"}},
         {"tc.nc_name_too_long", {"%s"}},
         {"tc.nc_index_too_wide", {"%s"}},
+        {"tc.nc_column_name_too_long", {"%s"}},
+        {"tc.nc_reference_left_out", {"%s"}},
         {"tc.not_identical", {"%d"}},
     };
-    ASSERT_EQ(expected.size(), 186u);
+    ASSERT_EQ(expected.size(), 188u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -501,7 +503,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1824, 1824, 0, 0});
+        ExpectTotals({code, 1826, 1826, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)

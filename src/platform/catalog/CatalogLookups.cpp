@@ -105,6 +105,13 @@ QString DefaultCharacterSetSQL(TSQLDialect dialect)
     return QStringLiteral("SELECT TRIM(COALESCE(RDB$CHARACTER_SET_NAME, 'NONE')) AS CHARACTER_SET FROM RDB$DATABASE");
 }
 
+QString DatabasePageSizeSQL(TSQLDialect dialect)
+{
+    if (dialect != sdFirebird)
+        return QString();
+    return QStringLiteral("SELECT MON$PAGE_SIZE AS PAGE_SIZE FROM MON$DATABASE");
+}
+
 QString FirebirdPlanColumnSQL()
 {
     return QStringLiteral("SELECT COUNT(*) AS CNT FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'MON$STATEMENTS' "

@@ -21,6 +21,9 @@ QString ImportCatalogSQL(TSQLDialect dialect, TImportQuery query, bool withSchem
 // The character set of a text column that names none, as one row with CHARACTER_SET (NONE where a
 // Firebird database names none); empty for a dialect that sets it elsewhere than the database.
 QString DefaultCharacterSetSQL(TSQLDialect dialect);
+// The database's page size in bytes, as one row with PAGE_SIZE; empty for a dialect whose catalogue
+// does not give it (InterBase has no monitoring tables).
+QString DatabasePageSizeSQL(TSQLDialect dialect);
 // Whether this Firebird server's monitoring table has the explained plan (MON$EXPLAINED_PLAN,
 // Firebird 3): CNT is 1 when it has. The reader's own rows leave system relations out.
 QString FirebirdPlanColumnSQL();

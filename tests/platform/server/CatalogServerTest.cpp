@@ -423,3 +423,26 @@ TEST(CatalogServerCharset, FirebirdDefaultCharacterSet)
     // An engine that sets it per column or table has none to read.
     EXPECT_EQ(ReadDefaultCharacterSet(QSqlDatabase(), sdPostgreSQL).value_or(QStringLiteral("?")).toStdString(), "");
 }
+
+// A Firebird database's page size, which bounds its index keys; an engine without one to give reads 0.
+TEST(CatalogServerCharset, FirebirdPageSize)
+{
+    auto s = FirebirdSettings();
+    QV_REQUIRE_SERVER(s, "Firebird");
+    for (const int page : {4096, 8192, 16384}) {
+        SCOPED_TRACE(page);
+        TServerSettings own = *s;
+        own.Host.clear();
+        own.Port = 0;
+        own.Database = ScratchDir() + QStringLiteral("/pages.fdb");
+        QString error;
+        ASSERT_TRUE(CreateFirebirdDatabase(own.Database, &error, QStringLiteral("UTF8"), page)) << error.toStdString();
+        TDBConnection conn;
+        ASSERT_TRUE(OpenServerConnection(conn, QStringLiteral("FB"), own, &error)) << error.toStdString();
+        const std::optional<int> read = ReadDatabasePageSize(conn.Database(), sdFirebird, &error);
+        ASSERT_TRUE(read.has_value()) << error.toStdString();
+        EXPECT_EQ(*read, page);
+        conn.Close();
+    }
+    EXPECT_EQ(ReadDatabasePageSize(QSqlDatabase(), sdPostgreSQL).value_or(-1), 0);
+}

@@ -1058,7 +1058,8 @@ TEST(KindsServer, FirebirdKeyBoundsAreTheEngines)
         const char *Second; // beside A VARCHAR(n), or none
         int Widest;         // the widest n Firebird builds the key of
     } cases[] = {{nullptr, 509}, {"VARCHAR(204)", 204}, {"INTEGER", 406}, {"SMALLINT", 406}, {"TIMESTAMP", 406},
-                 {"DATE", 407},  {"BOOLEAN", 407},      {"BIGINT", 405},  {"NUMERIC(18,2)", 405}, {"CHAR(10)", 398}};
+                 {"DATE", 407},  {"BOOLEAN", 407},      {"BIGINT", 405},  {"NUMERIC(18,2)", 405}, {"CHAR(10)", 398},
+                 {"TIME", 407},  {"NUMERIC(9,2)", 406}};
     int n = 0;
     for (const Case &c : cases) {
         for (const int width : {c.Widest, c.Widest + 1}) {
@@ -1097,6 +1098,131 @@ TEST(KindsServer, FirebirdKeyBoundsAreTheEngines)
             EXPECT_EQ(mapped.Indexes.size(), fits ? 1u : 0u);
         }
     }
+}
+
+// The migration counts a Firebird key on the target database's own pages and default character set,
+// as the target's snapshot reads them: on pages of 4096 and 16384 bytes, in WIN1252 and in UNICODE_FSS
+// (three bytes a character), a key at its widest is built and one a character wider, which the
+// engine itself refuses, is left out and named; the script runs to its commit and the second compare
+// finds nothing.
+TEST(KindsServer, FirebirdKeyBoundsFollowTheTargetDatabase)
+{
+    QV_REQUIRE_SERVER(FirebirdSettings(), "Firebird");
+    struct Key {
+        const char *First;  // MariaDB's type, %1 its length
+        const char *Second; // beside it, or none
+        int Widest;         // the widest length Firebird builds the key of
+    };
+    const struct Database {
+        int Page;
+        const char *CharacterSet;
+        std::vector<Key> Keys;
+    } databases[] = {
+        {4096, "UTF8", {{"varchar(%1)", nullptr, 253}, {"varchar(%1)", "varchar(100)", 103}, {"varchar(%1)", "int(11)", 201},
+                        {"varbinary(%1)", nullptr, 1015}}},
+        {16384, "UTF8", {{"varchar(%1)", nullptr, 1021}, {"varchar(%1)", "bigint(20)", 814}}},
+        {8192, "WIN1252", {{"varchar(%1)", nullptr, 2039}, {"varchar(%1)", "varchar(10)", 1620}, {"varchar(%1)", "date", 1628}}},
+        {8192, "UNICODE_FSS", {{"varchar(%1)", nullptr, 679}}},
+    };
+    for (const Database &db : databases) {
+        SCOPED_TRACE(std::to_string(db.Page) + " " + db.CharacterSet);
+        Engine fb;
+        ASSERT_TRUE(OpenFb(fb, QStringLiteral("kq_pages_%1_%2.fdb").arg(db.Page).arg(QLatin1String(db.CharacterSet)),
+                           QString::fromLatin1(db.CharacterSet), db.Page));
+        TDBTagSnapshot source = EmptySnapshot(sdMySQL), target;
+        QStringList built, refused;
+        for (const Key &k : db.Keys)
+            for (const int width : {k.Widest, k.Widest + 1}) {
+                TDBTagTable t;
+                t.LogicalName = t.PhysicalName = QStringLiteral("KP%1").arg(source.Tables.size() + 1);
+                t.Columns = {Col("A", QString::fromLatin1(k.First).arg(width).toLatin1().constData())};
+                if (k.Second)
+                    t.Columns.push_back(Col("B", k.Second));
+                TDBTagIndex ix;
+                ix.Name = t.LogicalName + QStringLiteral("_IX");
+                for (const TDBTagColumn &c : t.Columns)
+                    ix.Columns << c.Name;
+                t.Indexes = {ix};
+                (width == k.Widest ? built : refused)
+                    << QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(ix.Name, t.LogicalName, ix.Columns.join(QStringLiteral(", ")));
+                source.Tables.push_back(t);
+            }
+        ASSERT_TRUE(Read(fb, target));
+        EXPECT_EQ(target.PageSize, db.Page);
+        const Migration m = WriteMigration(source, target, TDBTagSide(), fb.Side, sdFirebird, true);
+        ASSERT_TRUE(RunMigration(fb, m));
+        // The catalogue holds the keys kept, the report names the others, and the engine refuses those.
+        QStringList kept, named, wanted;
+        for (const QString &statement : built)
+            kept << statement.section(QLatin1Char(' '), 2, 2);
+        for (const QString &statement : refused) {
+            const QString ix = statement.section(QLatin1Char(' '), 2, 2);
+            wanted << QStringLiteral("tc.nc_index_too_wide ") + ix.section(QLatin1Char('_'), 0, 0) + QLatin1Char('.') + ix;
+        }
+        EXPECT_EQ(Lines(fb, QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"
+                                           " ORDER BY RDB$RELATION_NAME"))
+                      .join(QLatin1Char(' '))
+                      .toStdString(),
+                  kept.join(QLatin1Char(' ')).toStdString())
+            << m.Script.toStdString();
+        std::vector<std::pair<QString, QString>> notes;
+        for (const TDBTagTable &t : source.Tables)
+            TagTableContentForTarget(t, source, target, sdFirebird, &notes, nullptr);
+        EXPECT_EQ(NoteLines(notes).join(QStringLiteral(", ")).toStdString(), wanted.join(QStringLiteral(", ")).toStdString());
+        for (const QString &statement : refused)
+            EXPECT_FALSE(RunSchemaStatements(fb.Conn.get(), sdFirebird, {statement}).Ok()) << statement.toStdString();
+        ExpectSecondCompare(source, fb, m);
+    }
+}
+
+// What a name too long for Firebird leaves out takes with it what would refer to it: a foreign key to
+// a table left out (for its own name or a column's) and, in a table the target has, a column to add
+// with its index and CHECK are named and left out; the script runs to its commit, and the second
+// compare finds only the tables named.
+TEST(KindsServer, WhatANameTooLongForFirebirdLeavesOutIsNamed)
+{
+    QV_REQUIRE_SERVER(PostgresSettings(), "PostgreSQL");
+    QV_REQUIRE_SERVER(FirebirdSettings(), "Firebird");
+    Engine pg, fb;
+    ASSERT_TRUE(OpenEmpty(pg, sdPostgreSQL, QStringLiteral("long_names")) && OpenEmpty(fb, sdFirebird, QStringLiteral("long_names")));
+    Exec(*pg.Conn, QStringLiteral(
+        "CREATE TABLE customer_accounts_of_every_region (id integer PRIMARY KEY);" // 33 bytes
+        " CREATE TABLE wide (id integer PRIMARY KEY, a_column_name_longer_than_firebirds integer);"
+        " CREATE TABLE orders (id integer PRIMARY KEY,"
+        " customer integer CONSTRAINT fk_orders_customer REFERENCES customer_accounts_of_every_region (id),"
+        " w integer CONSTRAINT fk_orders_wide REFERENCES wide (id));"
+        " CREATE TABLE items (id integer PRIMARY KEY, note varchar(20),"
+        " quantity_ordered_by_the_customer integer CHECK (quantity_ordered_by_the_customer > 0));"
+        " CREATE INDEX ix_items_quantity ON items (quantity_ordered_by_the_customer);"));
+    Exec(*fb.Conn, QStringLiteral("CREATE TABLE ITEMS (ID INTEGER NOT NULL PRIMARY KEY);"));
+    TDBTagSnapshot source, target;
+    ASSERT_TRUE(Read(pg, source));
+    ASSERT_TRUE(Read(fb, target));
+    const Migration m = WriteMigration(source, target, pg.Side, fb.Side, sdFirebird, true);
+    ASSERT_TRUE(RunMigration(fb, m));
+
+    std::vector<std::pair<QString, QString>> notes;
+    for (const TDBTagTable &t : source.Tables)
+        TagTableContentForTarget(t, source, target, sdFirebird, &notes, nullptr);
+    QStringList named = NoteLines(notes);
+    named.sort();
+    EXPECT_EQ(named.join(QLatin1Char('\n')).toStdString(),
+              "tc.nc_column_name_too_long items.quantity_ordered_by_the_customer\n"
+              "tc.nc_name_too_long customer_accounts_of_every_region\n"
+              "tc.nc_name_too_long wide\n"
+              "tc.nc_reference_left_out orders.fk_orders_customer\n"
+              "tc.nc_reference_left_out orders.fk_orders_wide");
+    // The target's catalogue: the tables and columns that fit, no key to a table left out.
+    EXPECT_EQ(Lines(fb, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) || '.' || TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS"
+                                       " WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1"))
+                  .join(QLatin1Char(' '))
+                  .toStdString(),
+              "ITEMS.ID ITEMS.note orders.customer orders.id orders.w");
+    EXPECT_EQ(Lines(fb, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'")),
+              QStringList{QStringLiteral("0")});
+    ExpectSecondCompare(source, fb, m,
+                        "[T] MISSING customer_accounts_of_every_region.: 1 col | \n"
+                        "[T] MISSING wide.: 2 col | ");
 }
 
 // Firebird 3 alters a text column's length in place but neither its character set nor its

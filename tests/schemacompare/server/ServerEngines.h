@@ -79,15 +79,16 @@ struct MyTagCleanup {
     }
 };
 
-// A fresh Firebird database file per side, with characterSet as its default.
-inline bool OpenFb(Engine &e, const QString &file, const QString &characterSet = QStringLiteral("UTF8"))
+// A fresh Firebird database file per side, with characterSet as its default and pages of pageSize
+// bytes (0: the engine's default).
+inline bool OpenFb(Engine &e, const QString &file, const QString &characterSet = QStringLiteral("UTF8"), int pageSize = 0)
 {
     auto s = FirebirdSettings();
     if (!s)
         return false;
     s->Database = QFileInfo(s->Database).absolutePath() + QLatin1Char('/') + file;
     QString error;
-    if (!CreateFirebirdDatabase(s->Database, &error, characterSet) || !OpenServerConnection(*e.Conn, QStringLiteral("FB"), *s, &error))
+    if (!CreateFirebirdDatabase(s->Database, &error, characterSet, pageSize) || !OpenServerConnection(*e.Conn, QStringLiteral("FB"), *s, &error))
         return false;
     e.Side.Connection = e.Conn.get();
     return true;
