@@ -543,15 +543,12 @@ TScriptSummary RunEach(QSqlDatabase db, int n, const TStatementAt &at, const TSc
     // A Firebird script means what it means to isql: its statements run in one transaction
     // that its COMMIT or ROLLBACK ends and its end commits (one commit, not one a row). A
     // transaction the user opened holds the script as before.
+    // Such a run goes on the client library itself, past the driver's calls around each statement.
     const bool firebird = db.driver() && db.driver()->dbmsType() == QSqlDriver::Interbase;
-    bool ownTx = firebird && db.transaction();
-    // Run on the client library itself, past the driver's calls around each statement.
     std::optional<TFbScriptRun> native;
-    if (ownTx) {
+    if (firebird && db.transaction() && db.rollback()) { // the driver begins one only when the user holds none
         native.emplace(db);
-        if (db.rollback() && native->Begin(nullptr))
-            ownTx = false;
-        else
+        if (!native->Begin(nullptr))
             native.reset();
     }
     // Progress goes to the window by a queued call; a few a second are enough.
@@ -593,8 +590,8 @@ TScriptSummary RunEach(QSqlDatabase db, int n, const TStatementAt &at, const TSc
             if (log)
                 log(place(i) + (c.Ok ? QString() : QStringLiteral("ERR: ")) + c.Text, !c.Ok);
         } else if (const TTxEnd end = firebird ? TransactionEnd(statement.Text) : TTxEnd::None; end != TTxEnd::None) {
-            // The driver holds the transaction: the engine ending it behind the driver's back
-            // would leave the driver a dead handle. A new one starts as isql's does.
+            // Ended here, not by the engine behind the driver's back, which would leave the driver
+            // a dead handle of the user's transaction. A new one starts, as isql's does.
             q.finish();
             QSqlError e;
             ok = native ? native->End(end == TTxEnd::Commit, &e)
@@ -609,7 +606,7 @@ TScriptSummary RunEach(QSqlDatabase db, int n, const TStatementAt &at, const TSc
                     log(place(i) + QStringLiteral("ERR: ") + DriverErrorText(db, native ? e : db.lastError()), true);
             }
         } else if (native && !IsFirebirdDdl(statement.Text) ? runNative(statement)
-                                                            : RunOne(db, lite, q, statement, cancel, &error, &failure, ownTx || native.has_value())) {
+                                                            : RunOne(db, lite, q, statement, cancel, &error, &failure, native.has_value())) {
             ++sum.Ok;
         } else {
             ok = false;
@@ -639,18 +636,17 @@ TScriptSummary RunEach(QSqlDatabase db, int n, const TStatementAt &at, const TSc
             break;
         }
     }
-    if (ownTx || native) {
+    if (native) {
         // The script's end commits what it ran, as isql's end does; a commit that fails is the script's failure.
-        q = QSqlQuery();
         QSqlError e;
         if (sum.Lost) {
             // The statements ran, but the server let go of them with the link.
             if (log)
                 log(Tr(QStringLiteral("editor.script.lost_rolled_back")), true);
-        } else if (native ? !native->End(true, &e) : !db.commit()) {
+        } else if (!native->End(true, &e)) {
             ++sum.Errors;
             if (log)
-                log(QStringLiteral("ERR: ") + DriverErrorText(db, native ? e : db.lastError()), true);
+                log(QStringLiteral("ERR: ") + DriverErrorText(db, e), true);
         }
         native.reset();
     }

@@ -14,6 +14,7 @@
 #include "platform/SafeFormat.h"
 #include "platform/ScriptText.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QSqlError>
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace qv;
 
@@ -746,6 +748,35 @@ TEST_P(ExecServer, AFirebirdScriptInTheUsersTransactionStaysInIt)
     EXPECT_FALSE(db.transaction()) << "the user's transaction goes on";
     ASSERT_TRUE(db.rollback());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT SUM(a) FROM qv_exec_nokey WHERE a IN (50, 51)")).toInt(), 50);
+}
+
+// Cancel stops a Firebird script inside a long read: the statements after it do not
+// run, and what ran is committed as the script's end commits it.
+TEST_P(ExecServer, CancelStopsAFirebirdScriptInALongRead)
+{
+    if (E->Dialect != sdFirebird)
+        GTEST_SKIP() << "the run on the client library is Firebird's";
+    std::atomic_bool cancel{false};
+    std::thread later([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        cancel = true;
+    });
+    QElapsedTimer t;
+    t.start();
+    const TScriptSummary sum = RunScript(Conn.Database(), SplitScriptStatements(T(QStringLiteral(
+        "INSERT INTO qv_exec_nokey (a, b) VALUES (70, 'c');\n"
+        "SELECT a.RDB$FIELD_NAME FROM RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c;\n"
+        "INSERT INTO qv_exec_nokey (a, b) VALUES (71, 'c');")), E->Dialect), {}, {}, &cancel);
+    later.join();
+    EXPECT_LT(t.elapsed(), 20000);
+    EXPECT_EQ(sum.Skipped, 1) << sum.Text.toStdString();
+    EXPECT_EQ(sum.Errors, 0) << sum.Text.toStdString();
+    TDBConnection other;
+    QString err;
+    ASSERT_TRUE(qvtest::OpenServerConnection(other, QLatin1String(E->DriverId), *qvtest::ServerSettingsFor(E->Dialect), &err));
+    QSqlQuery q(other.Database());
+    ASSERT_TRUE(q.exec(T(QStringLiteral("SELECT SUM(a) FROM qv_exec_nokey WHERE a IN (70, 71)"))) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 70);
 }
 
 // Cancel ends a COPY whose rows the server is still taking: nothing of it
