@@ -577,7 +577,14 @@ TScriptSummary RunEach(QSqlDatabase db, int n, const TStatementAt &at, const TSc
         const TScriptStatement &statement = at(i);
         bool ok = true;
         bool stop = false;
-        if (statement.Client != ccNone) {
+        if (statement.Client == ccSetAutoDdl && native) {
+            // SET AUTODDL [ON | OFF], or alone to switch it, as isql reads it.
+            const QString word = LeadingWords(statement.Text, 3).value(2);
+            state.AutoDdl = word == QLatin1String("ON") || (word != QLatin1String("OFF") && !state.AutoDdl);
+            ++sum.Ok;
+            if (log)
+                log(place(i) + Tr(state.AutoDdl ? QStringLiteral("editor.script.autoddl_on") : QStringLiteral("editor.script.autoddl_off")), false);
+        } else if (statement.Client != ccNone) {
             const TClientCommandRun c = RunClientCommand(db, statement, state);
             if (c.Skipped)
                 ++sum.ClientSkipped;
@@ -605,8 +612,9 @@ TScriptSummary RunEach(QSqlDatabase db, int n, const TStatementAt &at, const TSc
                 if (log)
                     log(place(i) + QStringLiteral("ERR: ") + DriverErrorText(db, native ? e : db.lastError()), true);
             }
-        } else if (native && !IsFirebirdDdl(statement.Text) ? runNative(statement)
-                                                            : RunOne(db, lite, q, statement, cancel, &error, &failure, native.has_value())) {
+        } else if (native && !(state.AutoDdl && IsFirebirdDdl(statement.Text))
+                       ? runNative(statement)
+                       : RunOne(db, lite, q, statement, cancel, &error, &failure, native.has_value())) {
             ++sum.Ok;
         } else {
             ok = false;

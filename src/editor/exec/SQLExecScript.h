@@ -56,6 +56,7 @@ struct TScriptClientState {
     QString RestrictKey;      // psql's \restrict: until \unrestrict with this key, no other command
     bool StopOnError = false; // psql's ON_ERROR_STOP
     bool EncodingChanged = false; // the script set the client encoding
+    bool AutoDdl = true;          // isql's AUTODDL: DDL commits at once, beside the script's transaction
 };
 
 // A client command of a script, done on db as the engine's client does it (USE

@@ -593,7 +593,7 @@ TEST_P(ExecServer, ScriptClientCommandsAreDoneOrSkipped)
          4, 1, 0},
         {sdFirebird, QStringLiteral("SET SQL DIALECT 3;\nSET NAMES UTF8;\nSET AUTODDL ON;\nINSERT INTO qv_exec_nokey (a, b) VALUES (7, 'n');\n"
                                     "CONNECT 'elsewhere.fdb' USER 'SYSDBA';"),
-         1, 0, 4},
+         2, 0, 3},
         {sdPostgreSQL, QStringLiteral("USE qv_exec_nokey;\nINSERT INTO qv_exec_nokey (a, b) VALUES (7, 'n');"), 1, 1, 0},
     };
     for (const auto &r : rows) {
@@ -666,6 +666,12 @@ TEST_P(ExecServer, ScriptsRunAsTheEnginesClientsRunThem)
          "SELECT (SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = UPPER('qv_exec_tx')) * 10 + "
          "(SELECT COUNT(*) FROM qv_exec_nokey WHERE a = 42) FROM RDB$DATABASE",
          10},
+        {"with AUTODDL off, DDL stays in the script's transaction and a ROLLBACK takes it back", sdFirebird,
+         QStringLiteral("SET AUTODDL OFF;\nINSERT INTO qv_exec_nokey (a, b) VALUES (48, 'o');\nCREATE TABLE qv_exec_nokey_ddl (c INTEGER);\nROLLBACK;"),
+         4, 0, 0, "AUTODDL",
+         "SELECT (SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = UPPER('qv_exec_nokey_ddl')) * 10 + "
+         "(SELECT COUNT(*) FROM qv_exec_nokey WHERE a = 48) FROM RDB$DATABASE",
+         0},
         {"what a COMMIT WORK kept stays; a failed statement leaves the rest to the script", sdFirebird,
          QStringLiteral("INSERT INTO qv_exec_nokey (a, b) VALUES (43, 'c');\n/* kept */ COMMIT WORK;\nINSERT INTO qv_exec_nokey (a, b) VALUES (44, 'c');\n"
                         "INSERT INTO qv_missing VALUES (1);\nROLLBACK;"),
