@@ -399,6 +399,18 @@ TEST_F(CatalogServer, Firebird)
     Conn.Close();
 }
 
+// A Firebird database of its own in the scratch folder, made with the character set and
+// page size (0: the engine's), opened on the embedded engine.
+static bool OpenScratchFirebird(TDBConnection &conn, const TServerSettings &settings, const QString &file, const QString &charset, int page,
+                         QString *error)
+{
+    TServerSettings own = settings;
+    own.Host.clear();
+    own.Port = 0;
+    own.Database = ScratchDir() + QLatin1Char('/') + file;
+    return CreateFirebirdDatabase(own.Database, error, charset, page) && OpenServerConnection(conn, QStringLiteral("FB"), own, error);
+}
+
 // A Firebird database's default character set, NONE where the database names none: a text
 // column without a CHARACTER SET of its own has it.
 TEST(CatalogServerCharset, FirebirdDefaultCharacterSet)
@@ -407,14 +419,10 @@ TEST(CatalogServerCharset, FirebirdDefaultCharacterSet)
     QV_REQUIRE_SERVER(s, "Firebird");
     for (const char *charset : {"UTF8", "WIN1252", "NONE", "iso8859_1"}) {
         SCOPED_TRACE(charset);
-        TServerSettings own = *s;
-        own.Host.clear();
-        own.Port = 0;
-        own.Database = ScratchDir() + QStringLiteral("/charset.fdb");
         QString error;
-        ASSERT_TRUE(CreateFirebirdDatabase(own.Database, &error, QString::fromLatin1(charset))) << error.toStdString();
         TDBConnection conn;
-        ASSERT_TRUE(OpenServerConnection(conn, QStringLiteral("FB"), own, &error)) << error.toStdString();
+        ASSERT_TRUE(OpenScratchFirebird(conn, *s, QStringLiteral("charset.fdb"), QString::fromLatin1(charset), 0, &error))
+            << error.toStdString();
         const std::optional<QString> read = ReadDefaultCharacterSet(conn.Database(), sdFirebird, &error);
         ASSERT_TRUE(read.has_value()) << error.toStdString();
         EXPECT_EQ(read->toStdString(), QString::fromLatin1(charset).toUpper().toStdString());
@@ -431,14 +439,9 @@ TEST(CatalogServerCharset, FirebirdPageSize)
     QV_REQUIRE_SERVER(s, "Firebird");
     for (const int page : {4096, 8192, 16384}) {
         SCOPED_TRACE(page);
-        TServerSettings own = *s;
-        own.Host.clear();
-        own.Port = 0;
-        own.Database = ScratchDir() + QStringLiteral("/pages.fdb");
         QString error;
-        ASSERT_TRUE(CreateFirebirdDatabase(own.Database, &error, QStringLiteral("UTF8"), page)) << error.toStdString();
         TDBConnection conn;
-        ASSERT_TRUE(OpenServerConnection(conn, QStringLiteral("FB"), own, &error)) << error.toStdString();
+        ASSERT_TRUE(OpenScratchFirebird(conn, *s, QStringLiteral("pages.fdb"), QStringLiteral("UTF8"), page, &error)) << error.toStdString();
         const std::optional<int> read = ReadDatabasePageSize(conn.Database(), sdFirebird, &error);
         ASSERT_TRUE(read.has_value()) << error.toStdString();
         EXPECT_EQ(*read, page);
