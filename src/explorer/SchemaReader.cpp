@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 namespace qv {
@@ -29,25 +30,59 @@ QString TableKey(const QString &schema, const QString &table)
 
 } // namespace
 
-TSchemaInfo ReadSchemaInfo(const TDBConnection &conn)
+namespace {
+
+// A scope of names and types alone in the connection's default schema.
+TCatalogScope BriefScope(const QSqlDatabase &db, TSQLDialect d)
+{
+    TCatalogScope brief = TCatalogScope::AllUser();
+    brief.Brief = true;
+    brief.Current = ReadDefaultSchema(db, d).value_or(QString());
+    return brief;
+}
+
+struct TListed {
+    QString Name, Key;
+    bool View = false;
+};
+
+// The tables and views in catalogue order; false with the reason when the read fails.
+bool ReadTableList(const QSqlDatabase &db, TSQLDialect d, const TCatalogScope &brief, std::vector<TListed> &out, QString *error)
+{
+    int ts = -1, tn = -1, tk = -1;
+    return VisitCatalog(db, d, TMetaKind::Tables, brief, [&](const TCatalogRow &row) {
+        if (tn < 0)
+            ts = row.Column("TABLE_SCHEMA"), tn = row.Column("TABLE_NAME"), tk = row.Column("TABLE_KIND");
+        const QString name = row.Text(tn).trimmed();
+        if (name.isEmpty())
+            return;
+        const QString kind = row.Text(tk).trimmed();
+        out.push_back({name, TableKey(row.Text(ts), name),
+                       kind == QLatin1String("VIEW") || kind == QLatin1String("MATERIALIZED VIEW")});
+    }, error);
+}
+
+// A failed read: no half of it stays.
+TSchemaInfo Failed(const QString &error)
 {
     TSchemaInfo info;
-    auto fail = [&](const QString &error) {
-        info = TSchemaInfo();
-        info.Ok = false;
-        info.Error = error;
-        return info;
-    };
+    info.Ok = false;
+    info.Error = error;
+    return info;
+}
+
+// Reads the columns and routines on conn and puts the tables listed in with them;
+// the list comes from list, which may read on a connection of its own meanwhile.
+TSchemaInfo ReadSchemaInfoWith(const TDBConnection &conn, const std::function<bool(const TCatalogScope &, std::vector<TListed> &, QString *)> &list)
+{
     if (!conn.Connected())
-        return fail(QStringLiteral("Not connected"));
+        return Failed(QStringLiteral("Not connected"));
     const QSqlDatabase db = conn.Database();
     const TSQLDialect d = conn.Dialect();
     // Every column of every table and view in one statement, names and types alone,
     // visited row by row; only the driver of sdStandard lists them table by table.
     // The rows may come unsorted: a table's entries are put in position order after.
-    TCatalogScope brief = TCatalogScope::AllUser();
-    brief.Brief = true;
-    brief.Current = ReadDefaultSchema(db, d).value_or(QString());
+    const TCatalogScope brief = BriefScope(db, d);
     struct TEntries {
         QStringList Names;
         std::vector<int> Positions;
@@ -76,9 +111,20 @@ TSchemaInfo ReadSchemaInfo(const TDBConnection &conn)
         last->Names << Entry(row.Text(c).trimmed(), row.Text(y).trimmed());
     }, &error);
     if (!read)
-        return fail(error);
+        return Failed(error);
     if (!byTable.isEmpty() && (s < 0 || t < 0 || c < 0 || y < 0))
-        return fail(QStringLiteral("The column catalogue has not the expected columns"));
+        return Failed(QStringLiteral("The column catalogue has not the expected columns"));
+    TSchemaInfo info;
+    TCatalogScope routines = TCatalogScope::AllUser();
+    routines.Current = brief.Current;
+    const TCatalogList<TCatalogRoutine> procs = ReadCatalogRoutines(db, d, routines);
+    if (!procs.Ok)
+        return Failed(procs.Error);
+    for (const TCatalogRoutine &p : procs.Items)
+        info.Routines << p.Listed;
+    std::vector<TListed> listed;
+    if (!list(brief, listed, &error))
+        return Failed(error);
     auto columnsOf = [&](const QString &key) {
         const auto it = byTable.constFind(key);
         if (it == byTable.constEnd())
@@ -93,38 +139,23 @@ TSchemaInfo ReadSchemaInfo(const TDBConnection &conn)
             sorted << it->Names[i];
         return sorted;
     };
-    // Tables first, then views.
-    std::vector<std::pair<QString, QString>> views; // name, table key
-    int ts = -1, tn = -1, tk = -1;
-    const bool listed = VisitCatalog(db, d, TMetaKind::Tables, brief, [&](const TCatalogRow &row) {
-        if (tn < 0)
-            ts = row.Column("TABLE_SCHEMA"), tn = row.Column("TABLE_NAME"), tk = row.Column("TABLE_KIND");
-        const QString name = row.Text(tn).trimmed();
-        if (name.isEmpty())
-            return;
-        const QString kind = row.Text(tk).trimmed();
-        if (kind == QLatin1String("VIEW") || kind == QLatin1String("MATERIALIZED VIEW")) {
-            views.emplace_back(name, TableKey(row.Text(ts), name));
-            return;
-        }
-        info.Tables << name;
-        info.Columns.insert(name, columnsOf(TableKey(row.Text(ts), name)));
-    }, &error);
-    if (!listed)
-        return fail(error);
-    // Same-named tables of two schemas share one entry; the later one wins.
-    for (const auto &[name, key] : views) {
-        info.Tables << name;
-        info.Columns.insert(name, columnsOf(key));
-    }
-    TCatalogScope routines = TCatalogScope::AllUser();
-    routines.Current = brief.Current;
-    const TCatalogList<TCatalogRoutine> procs = ReadCatalogRoutines(db, d, routines);
-    if (!procs.Ok)
-        return fail(procs.Error);
-    for (const TCatalogRoutine &p : procs.Items)
-        info.Routines << p.Listed;
+    // Tables first, then views; same-named tables of two schemas share one entry, the later one winning.
+    for (const bool views : {false, true})
+        for (const TListed &l : listed)
+            if (l.View == views) {
+                info.Tables << l.Name;
+                info.Columns.insert(l.Name, columnsOf(l.Key));
+            }
     return info;
+}
+
+} // namespace
+
+TSchemaInfo ReadSchemaInfo(const TDBConnection &conn)
+{
+    return ReadSchemaInfoWith(conn, [&](const TCatalogScope &brief, std::vector<TListed> &out, QString *error) {
+        return ReadTableList(conn.Database(), conn.Dialect(), brief, out, error);
+    });
 }
 
 bool CanOpenCopy(const TDBConnection &conn)
@@ -141,13 +172,37 @@ TSchemaInfo ReadSchemaInfoFromParams(const QStringList &params)
     TDBConnection conn;
     conn.Params = params;
     QString error;
-    if (!conn.Open(&error)) {
-        TSchemaInfo info;
-        info.Ok = false;
-        info.Error = error.isEmpty() ? QStringLiteral("Connection failed") : error;
-        return info;
-    }
-    TSchemaInfo info = ReadSchemaInfo(conn);
+    if (!conn.Open(&error))
+        return Failed(error.isEmpty() ? QStringLiteral("Connection failed") : error);
+    // The table list is read on a second connection meanwhile: on an engine that opens
+    // each table's definition for the list (MariaDB) that is half the time. Where that
+    // connection does not open (a server at its connection limit) the list follows the columns.
+    QFuture<std::optional<std::pair<bool, QString>>> aside;
+    std::vector<TListed> listedAside;
+    if (CanOpenCopy(conn))
+        aside = QtConcurrent::run([params, &listedAside]() -> std::optional<std::pair<bool, QString>> {
+            TDBConnection copy;
+            copy.Params = params;
+            if (!copy.Open(nullptr))
+                return std::nullopt;
+            QString e;
+            const bool ok = ReadTableList(copy.Database(), copy.Dialect(), BriefScope(copy.Database(), copy.Dialect()), listedAside, &e);
+            copy.Close();
+            return std::make_pair(ok, e);
+        });
+    TSchemaInfo info = ReadSchemaInfoWith(conn, [&](const TCatalogScope &brief, std::vector<TListed> &out, QString *e) {
+        if (aside.isValid()) {
+            if (const auto done = aside.result()) {
+                out = std::move(listedAside);
+                *e = done->second;
+                return done->first;
+            }
+        }
+        return ReadTableList(conn.Database(), conn.Dialect(), brief, out, e);
+    });
+    // A read that failed early has not waited for the list: its connection closes before the copy's goes.
+    if (aside.isValid())
+        aside.waitForFinished();
     conn.Close();
     return info;
 }

@@ -13,8 +13,16 @@ namespace {
     "(SELECT v.VIEW_DEFINITION FROM information_schema.VIEWS v WHERE v.TABLE_SCHEMA=t.TABLE_SCHEMA"                    \
     " AND v.TABLE_NAME=t.TABLE_NAME)"
 
-const TStatement Tables{MY_RELATIONS "('BASE TABLE','SYSTEM VERSIONED','TEMPORARY','VIEW','SYSTEM VIEW')", "t.TABLE_SCHEMA",
-                        "t.TABLE_NAME", "t.TABLE_NAME", "t.TABLE_SCHEMA, t.TABLE_NAME", MY_VIEW_BODY};
+#define MY_TABLE_KINDS "('BASE TABLE','SYSTEM VERSIONED','TEMPORARY','VIEW','SYSTEM VIEW')"
+
+// A list of names reads no collation or options: those open each table's definition,
+// seconds for a database of ten thousand tables.
+const TStatement Tables{MY_RELATIONS MY_TABLE_KINDS, "t.TABLE_SCHEMA", "t.TABLE_NAME", "t.TABLE_NAME", "t.TABLE_SCHEMA, t.TABLE_NAME",
+                        MY_VIEW_BODY, nullptr,
+                        "SELECT t.TABLE_SCHEMA, t.TABLE_NAME, CASE t.TABLE_TYPE WHEN 'BASE TABLE' THEN 'TABLE'"
+                        " WHEN 'SYSTEM VIEW' THEN 'VIEW' ELSE t.TABLE_TYPE END AS TABLE_KIND FROM information_schema.TABLES t"
+                        " WHERE t.TABLE_TYPE IN " MY_TABLE_KINDS,
+                        "t.TABLE_SCHEMA, t.TABLE_NAME"};
 const TStatement Views{MY_RELATIONS "('VIEW','SYSTEM VIEW')", "t.TABLE_SCHEMA", "t.TABLE_NAME", "t.TABLE_NAME",
                        "t.TABLE_SCHEMA, t.TABLE_NAME", MY_VIEW_BODY};
 
@@ -45,7 +53,7 @@ const TStatement ColumnsWithoutExpression{MY_COLUMNS("NULL"), "TABLE_SCHEMA", "T
 const TStatement Columns{MY_COLUMNS("GENERATION_EXPRESSION"), "TABLE_SCHEMA", "TABLE_NAME", "COLUMN_NAME",
                          "TABLE_SCHEMA, TABLE_NAME, ORDINAL_POSITION", nullptr, &ColumnsWithoutExpression,
                          "SELECT TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME, ORDINAL_POSITION AS COLUMN_POSITION, DATA_TYPE AS COLUMN_TYPENAME"
-                         " FROM information_schema.COLUMNS WHERE 1=1", "TABLE_SCHEMA, TABLE_NAME, ORDINAL_POSITION"};
+                         " FROM information_schema.COLUMNS WHERE 1=1"};
 
 const TStatement Indexes{
     "SELECT TABLE_SCHEMA, TABLE_NAME, INDEX_NAME, CASE NON_UNIQUE WHEN 0 THEN 1 ELSE 0 END AS INDEX_ISUNIQUE,"

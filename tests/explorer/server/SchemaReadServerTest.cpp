@@ -8,6 +8,7 @@
 #include "i18n/LanguageManager.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThreadPool>
 #include <gtest/gtest.h>
@@ -111,6 +112,23 @@ TEST_F(SchemaServerFixture, MariaDB)
     ExpectSameAsPerTableRead(conn, {QStringLiteral("sr_customers"), QStringLiteral("sr_orders"), QStringLiteral("sr_v")},
                              QStringLiteral("sr_twice"));
     EXPECT_EQ(Editor.SchemaColumns.value(QStringLiteral("sr_orders")), (QStringList{QStringLiteral("id  int"), QStringLiteral("total  decimal")}));
+
+    // A login the server lets have one connection: the table list that would read beside
+    // the columns on a second one is read after them instead.
+    RunScript(Tree.Slots[0].Connection, QStringLiteral(
+        "DROP USER IF EXISTS 'qv_sr_one'@'%'; DROP USER IF EXISTS 'qv_sr_one'@'localhost';\n"
+        "CREATE USER 'qv_sr_one'@'%' IDENTIFIED BY 'one' WITH MAX_USER_CONNECTIONS 1;\n"
+        "CREATE USER 'qv_sr_one'@'localhost' IDENTIFIED BY 'one' WITH MAX_USER_CONNECTIONS 1;\n"
+        "GRANT SELECT, EXECUTE, SHOW VIEW ON %1.* TO 'qv_sr_one'@'%'; GRANT SELECT, EXECUTE, SHOW VIEW ON %1.* TO 'qv_sr_one'@'localhost';\n")
+                                             .arg(s->Database));
+    QStringList one = conn->Params;
+    one.replaceInStrings(QRegularExpression(QStringLiteral("^User_Name=.*")), QStringLiteral("User_Name=qv_sr_one"));
+    one.replaceInStrings(QRegularExpression(QStringLiteral("^Password=.*")), QStringLiteral("Password=one"));
+    const TSchemaInfo alone = ReadSchemaInfoFromParams(one);
+    EXPECT_TRUE(alone.Ok) << alone.Error.toStdString();
+    EXPECT_EQ(alone.Tables, Editor.SchemaTables);
+    EXPECT_EQ(alone.Columns, Editor.SchemaColumns);
+    RunScript(Tree.Slots[0].Connection, QStringLiteral("DROP USER 'qv_sr_one'@'%'; DROP USER 'qv_sr_one'@'localhost';"));
     RunScript(Tree.Slots[0].Connection, QStringLiteral("DROP VIEW sr_v; DROP TABLE sr_orders; DROP TABLE sr_customers; DROP FUNCTION sr_twice;"));
 }
 
