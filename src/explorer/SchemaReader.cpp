@@ -62,6 +62,19 @@ bool ReadTableList(const QSqlDatabase &db, TSQLDialect d, const TCatalogScope &b
     }, error);
 }
 
+// An engine that runs in this process (SQLite, Firebird without a server) reads no
+// faster on two connections at once: they share the process's locks (SQLite's
+// column read takes twice as long beside a second one).
+bool ListsBeside(const TDBConnection &conn)
+{
+    switch (conn.Dialect()) {
+    case sdSQLite: return false;
+    case sdFirebird:
+    case sdInterBase: return !conn.Param(QStringLiteral("Server")).trimmed().isEmpty();
+    default: return CanOpenCopy(conn);
+    }
+}
+
 // A failed read: no half of it stays.
 TSchemaInfo Failed(const QString &error)
 {
@@ -174,12 +187,12 @@ TSchemaInfo ReadSchemaInfoFromParams(const QStringList &params)
     QString error;
     if (!conn.Open(&error))
         return Failed(error.isEmpty() ? QStringLiteral("Connection failed") : error);
-    // The table list is read on a second connection meanwhile: on an engine that opens
-    // each table's definition for the list (MariaDB) that is half the time. Where that
-    // connection does not open (a server at its connection limit) the list follows the columns.
+    // A server's table list is read on a second connection meanwhile: on an engine that
+    // opens each table's definition for the list (MariaDB) that is half the time. Where
+    // that connection does not open (a server at its connection limit) the list follows the columns.
     QFuture<std::optional<std::pair<bool, QString>>> aside;
     std::vector<TListed> listedAside;
-    if (CanOpenCopy(conn))
+    if (ListsBeside(conn))
         aside = QtConcurrent::run([params, &listedAside]() -> std::optional<std::pair<bool, QString>> {
             TDBConnection copy;
             copy.Params = params;

@@ -39,8 +39,7 @@ const TStatement Columns{
     "SELECT '' AS TABLE_SCHEMA, m.name AS TABLE_NAME, p.name AS COLUMN_NAME, p.cid+1 AS COLUMN_POSITION,"
     " p.type AS COLUMN_TYPENAME"
     " FROM {M} m JOIN pragma_table_xinfo(m.name{PS}) p"
-    " WHERE m.type IN ('table','view') AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND p.hidden<>1",
-    "m.name, p.cid"};
+    " WHERE m.type IN ('table','view') AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND p.hidden<>1"};
 
 // Only the key parts of each index (the extended list names the row id too); an
 // index of a key or unique constraint has no text of its own.
