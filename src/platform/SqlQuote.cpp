@@ -124,9 +124,12 @@ QString QuoteSqlName(const QStringList &parts, TSQLDialect dialect)
 
 QString SqlStringBody(const QString &text, TSQLDialect dialect)
 {
+    const bool backslash = RuleOf(dialect).BackslashEscapes;
+    // Most texts hold no quote to double: they go as they are.
+    if (!text.contains(QLatin1Char('\'')) && !(backslash && text.contains(QLatin1Char('\\'))))
+        return text;
     QString out;
     out.reserve(text.size() + 2);
-    const bool backslash = RuleOf(dialect).BackslashEscapes;
     for (QChar c : text) {
         out += c;
         if (c == QLatin1Char('\'') || (backslash && c == QLatin1Char('\\')))

@@ -27,9 +27,32 @@ QString CsvQuote(const QString &s)
     return QLatin1Char('"') + r + QLatin1Char('"');
 }
 
+// Digits with a sign, a point and no exponent: a finite number whatever its length
+// short of the double's range, told without a conversion.
+bool IsPlainDecimal(const QString &n)
+{
+    qsizetype i = 0, digits = 0;
+    const qsizetype size = n.size();
+    if (i < size && (n[i] == QLatin1Char('-') || n[i] == QLatin1Char('+')))
+        ++i;
+    bool point = false;
+    for (; i < size; ++i) {
+        const char16_t c = n[i].unicode();
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits > 0 && digits < 300;
+}
+
 // A number JSON and SQL take bare: no NaN, no infinity, no currency sign.
 bool IsFiniteNumberText(const QString &n)
 {
+    if (IsPlainDecimal(n))
+        return true;
     bool ok = false;
     const double d = n.toDouble(&ok);
     return ok && std::isfinite(d) && !n.contains(QLatin1String("nan"), Qt::CaseInsensitive) &&
@@ -42,7 +65,6 @@ QString LocalDateTimeText(const QDateTime &dt)
 }
 
 class TCsvWriter : public TResultExportWriter {
-    TValueText *FText = nullptr; // the regional settings, looked up once per export
 
     void WriteHeader() override
     {
@@ -50,7 +72,6 @@ class TCsvWriter : public TResultExportWriter {
         for (const TResultField &f : FFields)
             cells << CsvQuote(f.FieldName);
         Line(cells.join(QLatin1Char(',')));
-        FText = &ValueTextFor(FileLocale());
     }
     // Cells go straight into the output as UTF-8: a million rows must not
     // build a million intermediate strings.
@@ -83,7 +104,7 @@ class TJsonWriter : public TResultExportWriter {
             if (v.isNull())
                 line += QStringLiteral("null");
             else if (t == ftBoolean)
-                line += FileFieldText(v, t) == QLatin1String("True") ? QStringLiteral("true") : QStringLiteral("false");
+                line += Text(v, t) == QLatin1String("True") ? QStringLiteral("true") : QStringLiteral("false");
             else if (IsIntegerJsonField(t) || IsFloatField(t) || t == ftExtended || t == ftSingle) {
                 // NaN, the infinities and texts such as money have no JSON number form: they stay text.
                 const QString n = DecimalTextC(v, t);
@@ -91,7 +112,7 @@ class TJsonWriter : public TResultExportWriter {
             } else if (IsBinaryField(t))
                 line += QStringLiteral("\"<BLOB:%1 bytes>\"").arg(BinarySize(v));
             else
-                line += QLatin1Char('"') + JsonString(FileFieldText(v, t)) + QLatin1Char('"');
+                line += QLatin1Char('"') + JsonString(Text(v, t)) + QLatin1Char('"');
         }
         Line(line + QLatin1Char('}'));
     }
@@ -101,6 +122,7 @@ class TJsonWriter : public TResultExportWriter {
 class TSqlInsertWriter : public TResultExportWriter {
     QString FColumns;
     QString FTable;
+    QString FStatement; // the part of each line before the values
     void WriteHeader() override
     {
         // The typed table name stays as typed so the engine folds it as in the user's own SQL.
@@ -121,11 +143,16 @@ class TSqlInsertWriter : public TResultExportWriter {
     }
     void WriteRow(const TResultRow &row) override
     {
-        QStringList vals;
-        for (int i = 0; i < FFields.size(); ++i)
-            vals << SqlLiteral(row[i], FFields[i].DataType, FOptions.Dialect);
-        Line(QStringLiteral("INSERT INTO ") + FTable + QLatin1Char(' ') + FColumns +
-             QStringLiteral(" VALUES (") + vals.join(QStringLiteral(", ")) + QStringLiteral(");"));
+        if (FStatement.isEmpty())
+            FStatement = QStringLiteral("INSERT INTO ") + FTable + QLatin1Char(' ') + FColumns + QStringLiteral(" VALUES (");
+        QString line = FStatement;
+        line.reserve(FStatement.size() + 32 * FFields.size());
+        for (int i = 0; i < FFields.size(); ++i) {
+            if (i)
+                line += QStringLiteral(", ");
+            line += SqlLiteral(row[i], FFields[i].DataType, FOptions.Dialect, *FText);
+        }
+        Line(line + QStringLiteral(");"));
     }
     void WriteFooter() override
     {
@@ -160,7 +187,7 @@ class TXmlWriter : public TResultExportWriter {
             else if (IsBinaryField(FFields[i].DataType))
                 Line(QStringLiteral("    <%1>[BLOB: %2 bytes]</%1>").arg(n).arg(BinarySize(v)));
             else
-                Line(QStringLiteral("    <") + n + QLatin1Char('>') + XmlText(FileFieldText(v, FFields[i].DataType)) +
+                Line(QStringLiteral("    <") + n + QLatin1Char('>') + XmlText(Text(v, FFields[i].DataType)) +
                      QStringLiteral("</") + n + QLatin1Char('>'));
         }
         Line(QStringLiteral("  </row>"));
@@ -208,7 +235,7 @@ class TSpreadsheetWriter : public TResultExportWriter {
                 // Byte fields give their real size too; a fixed 0 would hide their content.
                 l += QStringLiteral("<td>[BLOB:%1]</td>").arg(BinarySize(row[c]));
             else
-                l += QStringLiteral("<td") + a + QLatin1Char('>') + EscapeMarkup(FileFieldText(row[c], t)) + QStringLiteral("</td>");
+                l += QStringLiteral("<td") + a + QLatin1Char('>') + EscapeMarkup(Text(row[c], t)) + QStringLiteral("</td>");
         }
         Line(l + QStringLiteral("</tr>"));
     }
@@ -229,11 +256,17 @@ void TResultExportWriter::Begin(const QList<TResultField> &fields, QIODevice *si
     FRows = 0;
     FSink = sink;
     FError.clear();
+    FText = &ValueTextFor(FileLocale());
     FData = QByteArray("\xEF\xBB\xBF");
     if (FSink)
         FData.reserve(FlushSize + FlushSize / 4);
     WriteHeader();
     FlushIfFull();
+}
+
+QString TResultExportWriter::Text(const QVariant &v, TFieldType t)
+{
+    return FText->Text(v, t);
 }
 
 void TResultExportWriter::AddRow(const TResultRow &row)
@@ -307,6 +340,12 @@ QString ExportDefaultName(TExportFormat format)
 
 QString XmlText(const QString &s)
 {
+    // Most values hold nothing to escape: they go as they are.
+    if (std::none_of(s.begin(), s.end(), [](QChar c) {
+            const char16_t u = c.unicode();
+            return u < 0x20 || u == '&' || u == '<' || u == '>' || u == '"' || u == '\'' || u == 0xFFFE || u == 0xFFFF;
+        }))
+        return s;
     QString r;
     r.reserve(s.size() + 8);
     for (QChar c : s) {
@@ -330,6 +369,8 @@ QString XmlText(const QString &s)
 
 QString JsonString(const QString &s)
 {
+    if (std::none_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x20 || c == QLatin1Char('\\') || c == QLatin1Char('"'); }))
+        return s;
     QString r;
     r.reserve(s.size() + 8);
     for (int i = 0; i < s.size(); ++i) {
@@ -359,6 +400,11 @@ QString JsonString(const QString &s)
 
 QString SqlLiteral(const QVariant &v, TFieldType t, TSQLDialect d)
 {
+    return SqlLiteral(v, t, d, ValueTextFor(FileLocale()));
+}
+
+QString SqlLiteral(const QVariant &v, TFieldType t, TSQLDialect d, TValueText &text)
+{
     const TLiteralForms &rule = DialectInfo(d).Literals;
     if (v.isNull())
         return QStringLiteral("NULL");
@@ -371,7 +417,7 @@ QString SqlLiteral(const QVariant &v, TFieldType t, TSQLDialect d)
         return IsFiniteNumberText(n) ? n : SqlStringLiteral(n, d);
     }
     if (t == ftBoolean)
-        return QString::fromLatin1(FileFieldText(v, t) == QLatin1String("True") ? rule.True : rule.False);
+        return QString::fromLatin1(text.Text(v, t) == QLatin1String("True") ? rule.True : rule.False);
     if (IsBinaryField(t)) {
         const QByteArray b = v.metaType().id() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
         return QString::fromLatin1(rule.HexOpen) + QString::fromLatin1(b.toHex().toUpper()) + QString::fromLatin1(rule.HexClose);

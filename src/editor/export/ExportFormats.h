@@ -17,6 +17,8 @@ class QIODevice;
 
 namespace qv {
 
+class TValueText;
+
 // Sets the locale exported files write numbers and dates in (FileLocale(): the machine's
 // regional settings until set), whatever the interface language.
 void SetFileLocale(const QLocale &locale);
@@ -57,8 +59,11 @@ protected:
     virtual void WriteFooter() = 0;
     void Line(const QString &text);
     QString NowText() const;
+    // The value's text in the file's regional settings, looked up once per export.
+    QString Text(const QVariant &v, TFieldType t);
 
     QList<TResultField> FFields;
+    TValueText *FText = nullptr; // the file's regional settings
     TExportOptions FOptions;
     qint64 FRows = 0;
     friend std::unique_ptr<TResultExportWriter> MakeExportWriter(TExportFormat, const TExportOptions &);
@@ -87,4 +92,6 @@ QString ExportDefaultName(TExportFormat format);
 QString XmlText(const QString &s);              // & < > " ' and no characters XML cannot hold
 QString JsonString(const QString &s);           // without the quotes
 QString SqlLiteral(const QVariant &v, TFieldType t, TSQLDialect dialect);
+// The same with the file's regional settings already looked up.
+QString SqlLiteral(const QVariant &v, TFieldType t, TSQLDialect dialect, TValueText &text);
 } // namespace qv

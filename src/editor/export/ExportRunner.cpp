@@ -157,11 +157,11 @@ bool SqliteCsvRows(sqlite3_stmt *st, const QList<TResultField> &fields, TResultE
     return true;
 }
 
-// The CSV export of a MySQL statement read unbuffered: memory stays flat however
-// many rows come, and each cell is written from the server's text as the value the
-// grid reads from the same text would be.
-TExportOutcome MyCsvExport(QSqlDatabase db, const QString &statement, const TExportOptions &options, const QString &fileName,
-                           std::atomic<qint64> *progress, const std::atomic_bool *cancel)
+// The export of a MySQL statement read unbuffered: memory stays flat however many
+// rows come, and each cell is written from the server's text as the value the grid
+// reads from the same text would be (a CSV cell straight from that text).
+TExportOutcome MyStreamExport(QSqlDatabase db, const QString &statement, TExportFormat format, const TExportOptions &options,
+                              const QString &fileName, std::atomic<qint64> *progress, const std::atomic_bool *cancel)
 {
     TExportOutcome out;
     TMyResultStream s;
@@ -184,24 +184,38 @@ TExportOutcome MyCsvExport(QSqlDatabase db, const QString &statement, const TExp
     TExportFile file(fileName);
     if (!file.Open(&out.Error))
         return out;
-    auto w = MakeExportWriter(efCSV, options);
+    auto w = MakeExportWriter(format, options);
     w->Begin(fields, file.Device());
     TValueText &text = ValueTextFor(FileLocale());
     const int n = fields.size();
+    const bool csv = format == efCSV;
+    TResultRow row(n);
     while (s.Next()) {
-        QByteArray &o = w->Output();
-        for (int c = 0; c < n; ++c) {
-            if (c)
-                o += ',';
-            if (s.IsNull(c)) {
-                text.AppendCsv(o, nulls[size_t(c)], fields[c].DataType);
-            } else {
-                const std::string_view b = s.Bytes(c);
-                text.AppendCsvFromText(o, QByteArrayView(b.data(), qsizetype(b.size())), kinds[size_t(c)], fields[c].DataType);
+        if (csv) {
+            QByteArray &o = w->Output();
+            for (int c = 0; c < n; ++c) {
+                if (c)
+                    o += ',';
+                if (s.IsNull(c)) {
+                    text.AppendCsv(o, nulls[size_t(c)], fields[c].DataType);
+                } else {
+                    const std::string_view b = s.Bytes(c);
+                    text.AppendCsvFromText(o, QByteArrayView(b.data(), qsizetype(b.size())), kinds[size_t(c)], fields[c].DataType);
+                }
             }
+            o += "\r\n";
+            w->RowAdded();
+        } else {
+            for (int c = 0; c < n; ++c) {
+                if (s.IsNull(c)) {
+                    row[c] = nulls[size_t(c)];
+                } else {
+                    const std::string_view b = s.Bytes(c);
+                    row[c] = TextCellValue(QByteArrayView(b.data(), qsizetype(b.size())), kinds[size_t(c)]);
+                }
+            }
+            w->AddRow(row);
         }
-        o += "\r\n";
-        w->RowAdded();
         if ((w->RowsWritten() & 1023) == 0) {
             if (progress)
                 *progress = w->RowsWritten();
@@ -248,8 +262,8 @@ TExportOutcome ExportStatement(QSqlDatabase db, const QString &statement, TExpor
         return out;
     }
     // MySQL and MariaDB send the rows one by one as text, which becomes the cells as it is.
-    if (format == efCSV && TMyResultStream::Available(db) && IsPlainQuery(statement, sdMySQL))
-        return MyCsvExport(db, statement, options, fileName, progress, cancel);
+    if (TMyResultStream::Available(db) && IsPlainQuery(statement, sdMySQL))
+        return MyStreamExport(db, statement, format, options, fileName, progress, cancel);
     const TExactRead read(db, statement);
     QSqlQuery q(db);
     q.setForwardOnly(true);

@@ -377,12 +377,19 @@ protected:
     }
     // The grid of a fresh run of the statement.
     TResultModel *Grid(const QString &sql) { return Run(sql) ? Session->Model() : nullptr; }
-    QByteArray Export(TExportFormat format, const QString &table = QString(), QString statement = QString())
+    // The options of every export here; one time stamp, so two files of the same rows are alike.
+    TExportOptions Options(const QString &table) const
     {
-        const QString file = Dir.filePath(QStringLiteral("export.out"));
         TExportOptions o;
         o.Dialect = E->Dialect;
         o.TableName = table;
+        o.Now = QDateTime(QDate(2026, 3, 1), QTime(12, 0));
+        return o;
+    }
+    QByteArray Export(TExportFormat format, const QString &table = QString(), QString statement = QString())
+    {
+        const QString file = Dir.filePath(QStringLiteral("export.out"));
+        const TExportOptions o = Options(table);
         // The export runs the statement as it stands: its parameter has its value written in.
         statement = statement.isEmpty() ? QStringLiteral("SELECT * FROM ") + Tables[0] : statement.replace(QLatin1String(":id"), QLatin1String("1"));
         const TExportOutcome out = ExportStatement(Conn.Database(), statement, format, o, file, nullptr, nullptr);
@@ -460,13 +467,16 @@ TEST_P(ValuePaths, EveryPathKeepsTheValue)
             ASSERT_GE(csvLines.size(), 2);
             const QStringList cells = CsvCells(csvLines[1]);
             ASSERT_EQ(cells.size(), int(E->Count) + 2) << csvLines[1].toStdString();
-            // The streamed export writes the bytes the writer makes of the grid's own rows.
-            const QString fromGrid = Dir.filePath(QStringLiteral("grid.csv"));
+            // The streamed export writes the bytes the writer makes of the grid's own rows, in every format.
+            const QString fromGrid = Dir.filePath(QStringLiteral("grid.out"));
             QVector<TResultRow> rows{m->CachedRow(0)};
-            ASSERT_TRUE(ExportRows(m->Fields(), rows, efCSV, {}, fromGrid).Ok);
-            QFile gridFile(fromGrid);
-            ASSERT_TRUE(gridFile.open(QIODevice::ReadOnly));
-            EXPECT_EQ(csv, gridFile.readAll());
+            for (TExportFormat f : {efCSV, efJSON, efSQLInsert, efXML, efSpreadsheet}) {
+                SCOPED_TRACE(ExportDefaultName(f).toStdString());
+                ASSERT_TRUE(ExportRows(m->Fields(), rows, f, Options(Tables[1]), fromGrid).Ok);
+                QFile gridFile(fromGrid);
+                ASSERT_TRUE(gridFile.open(QIODevice::ReadOnly));
+                EXPECT_EQ(f == efCSV ? csv : Export(f, Tables[1], statement), gridFile.readAll());
+            }
             if (english)
                 continue;
             const QString json = QString::fromUtf8(Export(efJSON, QString(), statement));
