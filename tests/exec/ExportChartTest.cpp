@@ -277,6 +277,42 @@ TEST(ExecExport, CsvCellsMatchTheGridText)
     }
 }
 
+// The INSERT script's literal made from the engine's text is the one made from the value
+// read from that text, or none at all.
+TEST(ExecExport, SqlLiteralsFromTextMatchTheValuesLiterals)
+{
+    struct Case { const char *Text; TTextCell Kind; TFieldType T; };
+    const Case cases[] = {
+        {"42", TTextCell::Integer, ftInteger}, {"-7", TTextCell::Integer, ftLargeint}, {"0", TTextCell::Integer, ftSmallint},
+        {"007", TTextCell::Integer, ftInteger}, {"-0", TTextCell::Integer, ftInteger}, {"18446744073709551615", TTextCell::Integer, ftLargeint},
+        {"99999999999999999999999", TTextCell::Integer, ftLargeint}, {"5", TTextCell::Integer, ftShortint}, {"12", TTextCell::Integer, ftWideString},
+        {"1", TTextCell::Integer, ftBoolean}, {"12.50", TTextCell::Decimal, ftBCD}, {"-0.25", TTextCell::Decimal, ftFMTBcd},
+        {"1e+20", TTextCell::Decimal, ftFloat}, {" 1.5", TTextCell::Decimal, ftBCD}, {"", TTextCell::Decimal, ftBCD},
+        {"NaN", TTextCell::Decimal, ftFloat}, {"3.5", TTextCell::Decimal, ftSingle}, {"plain", TTextCell::Text, ftWideString},
+        {"it's", TTextCell::Text, ftString}, {"back\\slash 'q'", TTextCell::Text, ftWideMemo}, {"", TTextCell::Text, ftString},
+        {"\xc3\xa8 \xe4\xb8\xad", TTextCell::Text, ftWideString}, {"bad \xc3", TTextCell::Text, ftString}, {"nul\0x", TTextCell::Text, ftString},
+        {"2024-03-05", TTextCell::Date, ftDate}, {"2024-03-05 01:02:03.123456", TTextCell::Stamp, ftDateTime},
+        {"838:59:59", TTextCell::Time, ftTime}, {"xy", TTextCell::Bytes, ftBlob}, {"t", TTextCell::BoolWord, ftBoolean},
+    };
+    for (TSQLDialect d : {sdMySQL, sdPostgreSQL, sdFirebird}) {
+        for (const Case &c : cases) {
+            const QByteArrayView text(c.Text, qsizetype(std::strlen(c.Text)) + (std::strcmp(c.Text, "nul") == 0 ? 2 : 0));
+            SCOPED_TRACE(std::string(c.Text) + " type " + std::to_string(int(c.T)) + " dialect " + std::to_string(int(d)));
+            QByteArray fast;
+            if (AppendSqlLiteralFromText(fast, text, c.Kind, c.T, d))
+                EXPECT_EQ(fast, SqlLiteral(TextCellValue(text, c.Kind), c.T, d).toUtf8());
+            else
+                EXPECT_TRUE(fast.isEmpty());
+        }
+    }
+    // The plain forms go without a value: numbers, texts of UTF-8.
+    QByteArray out;
+    EXPECT_TRUE(AppendSqlLiteralFromText(out, "42", TTextCell::Integer, ftInteger, sdMySQL));
+    EXPECT_TRUE(AppendSqlLiteralFromText(out, "back\\slash", TTextCell::Text, ftString, sdMySQL));
+    EXPECT_TRUE(AppendSqlLiteralFromText(out, "back\\slash", TTextCell::Text, ftString, sdPostgreSQL));
+    EXPECT_EQ(out, QByteArray("42'back\\\\slash''back\\slash'"));
+}
+
 TEST(ExecExport, EmptyResultAndNames)
 {
     auto w = MakeExportWriter(efJSON, {});

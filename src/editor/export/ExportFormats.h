@@ -7,6 +7,7 @@
 
 #include "editor/EditorText.h"
 #include "editor/results/ResultTypes.h"
+#include "platform/EngineText.h"
 #include "platform/SQLDialect.h"
 
 #include <QByteArray>
@@ -94,4 +95,10 @@ QString JsonString(const QString &s);           // without the quotes
 QString SqlLiteral(const QVariant &v, TFieldType t, TSQLDialect dialect);
 // The same with the file's regional settings already looked up.
 QString SqlLiteral(const QVariant &v, TFieldType t, TSQLDialect dialect, TValueText &text);
+// The literal of a value given as the engine's text, as UTF-8: the bytes SqlLiteral makes
+// of the value read from it (TextCellValue). False (nothing written) where the text alone
+// does not tell them.
+bool AppendSqlLiteralFromText(QByteArray &out, QByteArrayView text, TTextCell kind, TFieldType t, TSQLDialect dialect);
+// What each line of the INSERT script holds before the values: "INSERT INTO t (a, b) VALUES (".
+QString SqlInsertPrefix(const QList<TResultField> &fields, const TExportOptions &options);
 } // namespace qv

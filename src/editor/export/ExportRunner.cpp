@@ -188,10 +188,29 @@ TExportOutcome MyStreamExport(QSqlDatabase db, const QString &statement, TExport
     w->Begin(fields, file.Device());
     TValueText &text = ValueTextFor(FileLocale());
     const int n = fields.size();
-    const bool csv = format == efCSV;
+    const bool csv = format == efCSV, sql = format == efSQLInsert;
+    // The INSERT script's lines too go from the server's text into the output where it tells the literal.
+    const QByteArray prefix = sql ? SqlInsertPrefix(fields, options).toUtf8() : QByteArray();
     TResultRow row(n);
     while (s.Next()) {
-        if (csv) {
+        if (sql) {
+            QByteArray &o = w->Output();
+            o += prefix;
+            for (int c = 0; c < n; ++c) {
+                if (c)
+                    o += ", ";
+                if (s.IsNull(c)) {
+                    o += "NULL";
+                    continue;
+                }
+                const std::string_view b = s.Bytes(c);
+                const QByteArrayView bytes(b.data(), qsizetype(b.size()));
+                if (!AppendSqlLiteralFromText(o, bytes, kinds[size_t(c)], fields[c].DataType, options.Dialect))
+                    o += SqlLiteral(TextCellValue(bytes, kinds[size_t(c)]), fields[c].DataType, options.Dialect, text).toUtf8();
+            }
+            o += ");\r\n";
+            w->RowAdded();
+        } else if (csv) {
             QByteArray &o = w->Output();
             for (int c = 0; c < n; ++c) {
                 if (c)

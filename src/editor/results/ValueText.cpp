@@ -996,6 +996,11 @@ QString TValueText::TemporalInput(const QString &typed, TTemporalKind kind)
     return QString();
 }
 
+bool IsUtf8Text(QByteArrayView s)
+{
+    return IsUtf8(s);
+}
+
 TValueText &ValueTextFor(const QLocale &locale)
 {
     struct TEntry {

@@ -52,6 +52,9 @@ private:
     std::unique_ptr<TPrivate> d;
 };
 
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF).
+bool IsUtf8Text(QByteArrayView s);
+
 // The formatter for a locale, made once per locale on the calling thread.
 TValueText &ValueTextFor(const QLocale &locale);
 
