@@ -157,6 +157,24 @@ bool SqliteCsvRows(sqlite3_stmt *st, const QList<TResultField> &fields, TResultE
     return true;
 }
 
+// One line of the INSERT script, each cell from the engine's text where that tells its
+// literal and from the value read from the text otherwise. Cells: IsNull, Text, Kind, Value by column.
+template <typename Cells>
+void AppendInsertLine(QByteArray &o, const QByteArray &prefix, const QList<TResultField> &fields, TSQLDialect d, TValueText &text,
+                      const Cells &cells)
+{
+    o += prefix;
+    for (int c = 0; c < fields.size(); ++c) {
+        if (c)
+            o += ", ";
+        if (cells.IsNull(c))
+            o += "NULL";
+        else if (!AppendSqlLiteralFromText(o, cells.Text(c), cells.Kind(c), fields[c].DataType, d))
+            o += SqlLiteral(cells.Value(c), fields[c].DataType, d, text).toUtf8();
+    }
+    o += ");\r\n";
+}
+
 // The export of a MySQL statement read unbuffered: memory stays flat however many
 // rows come, and each cell is written from the server's text as the value the grid
 // reads from the same text would be (a CSV cell straight from that text).
@@ -194,21 +212,19 @@ TExportOutcome MyStreamExport(QSqlDatabase db, const QString &statement, TExport
     TResultRow row(n);
     while (s.Next()) {
         if (sql) {
-            QByteArray &o = w->Output();
-            o += prefix;
-            for (int c = 0; c < n; ++c) {
-                if (c)
-                    o += ", ";
-                if (s.IsNull(c)) {
-                    o += "NULL";
-                    continue;
+            struct TStreamCells {
+                const TMyResultStream &S;
+                const std::vector<TTextCell> &Kinds;
+                bool IsNull(int c) const { return S.IsNull(c); }
+                QByteArrayView Text(int c) const
+                {
+                    const std::string_view b = S.Bytes(c);
+                    return QByteArrayView(b.data(), qsizetype(b.size()));
                 }
-                const std::string_view b = s.Bytes(c);
-                const QByteArrayView bytes(b.data(), qsizetype(b.size()));
-                if (!AppendSqlLiteralFromText(o, bytes, kinds[size_t(c)], fields[c].DataType, options.Dialect))
-                    o += SqlLiteral(TextCellValue(bytes, kinds[size_t(c)]), fields[c].DataType, options.Dialect, text).toUtf8();
-            }
-            o += ");\r\n";
+                TTextCell Kind(int c) const { return Kinds[size_t(c)]; }
+                QVariant Value(int c) const { return TextCellValue(Text(c), Kind(c)); }
+            };
+            AppendInsertLine(w->Output(), prefix, fields, options.Dialect, text, TStreamCells{s, kinds});
             w->RowAdded();
         } else if (csv) {
             QByteArray &o = w->Output();
@@ -314,12 +330,16 @@ TExportOutcome ExportStatement(QSqlDatabase db, const QString &statement, TExpor
         return out;
     }
     // CSV cells go from the driver's value straight into the output.
-    const bool csv = format == efCSV;
+    const bool csv = format == efCSV, sql = format == efSQLInsert;
     TValueText &text = ValueTextFor(FileLocale());
+    const QByteArray prefix = sql ? SqlInsertPrefix(fields, options).toUtf8() : QByteArray();
     TResultRow row(n);
     TExactRows rows(q);
     while (rows.Next()) {
-        if (csv) {
+        if (sql && rows.HasText()) {
+            AppendInsertLine(w->Output(), prefix, fields, options.Dialect, text, rows);
+            w->RowAdded();
+        } else if (csv) {
             QByteArray &o = w->Output();
             for (int c = 0; c < n; ++c) {
                 if (c)

@@ -219,6 +219,16 @@ QVariant TExactRows::Value(int column) const
     return TextCellValue(FRaw->Text(column), TTextCell(FCells[column]));
 }
 
+bool TExactRows::IsNull(int column) const
+{
+    return FRaw->IsNull(column);
+}
+
+QByteArrayView TExactRows::Text(int column) const
+{
+    return FRaw->Text(column);
+}
+
 void TExactRows::Read(TResultRow &row) const
 {
     for (int c = 0; c < row.size(); ++c)

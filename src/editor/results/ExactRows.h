@@ -11,6 +11,7 @@
 
 #include "editor/results/ResultTypes.h"
 #include "platform/ConnectionNative.h"
+#include "platform/EngineText.h"
 #include "platform/SQLDialect.h"
 
 #include <QSqlDatabase>
@@ -56,6 +57,12 @@ public:
     bool Next();
     void Read(TResultRow &row) const;
     QVariant Value(int column) const;
+    // Where the row came as the engine's text (PostgreSQL, MySQL): a column's NULL, its
+    // text and the kind of that text, from which Value makes the value.
+    bool HasText() const { return FRawRow; }
+    bool IsNull(int column) const;
+    QByteArrayView Text(int column) const;
+    TTextCell Kind(int column) const { return TTextCell(FCells[column]); }
 
 private:
     QSqlQuery &FQuery;
