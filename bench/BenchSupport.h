@@ -271,4 +271,19 @@ inline QByteArray InsertScript(int statements, const QByteArray &table)
     std::_Exit(0);
 }
 
+// Runs measure on each engine run whose connection parameters (its Params) are set,
+// naming those left out; with none of them set the bench is skipped.
+template <typename Run, typename Measure>
+void OnEachServer(const std::vector<Run> &runs, Measure measure)
+{
+    if (std::none_of(runs.begin(), runs.end(), [](const Run &r) { return !r.Params.isEmpty(); }))
+        Skip("no QV_TEST_* server settings are set (source build/servers.env)");
+    for (const Run &run : runs) {
+        if (run.Params.isEmpty())
+            std::printf("%s left out: its QV_TEST_* settings are not set\n", run.Name);
+        else
+            measure(run);
+    }
+}
+
 } // namespace qvbench

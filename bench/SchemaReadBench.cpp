@@ -207,19 +207,11 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     qvbench::TWatchdog watchdog(qvbench::CiMode() ? 900 : 1800);
     qvbench::PrintLoad();
-    const std::vector<TEngineRun> runs = {PgRun(), MyRun()};
-    if (std::none_of(runs.begin(), runs.end(), [](const TEngineRun &r) { return !r.Params.isEmpty(); }))
-        qvbench::Skip("neither QV_TEST_PG_* nor QV_TEST_MYSQL_* is set (source build/servers.env)");
     const int pairs = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : (qvbench::CiMode() ? 7 : 11);
     qvbench::StayOnThisProcessor();
-
     QTemporaryDir dir;
     QV_BENCH_CHECK(dir.isValid(), "no temporary folder");
-    for (const TEngineRun &run : runs) {
-        if (run.Params.isEmpty())
-            std::printf("%s left out: its QV_TEST_* settings are not set\n", run.Name);
-        else
-            Measure(run, pairs, dir.filePath(QStringLiteral("peer.txt")));
-    }
+    qvbench::OnEachServer(std::vector<TEngineRun>{PgRun(), MyRun()},
+                          [&](const TEngineRun &run) { Measure(run, pairs, dir.filePath(QStringLiteral("peer.txt"))); });
     return qvbench::Finish();
 }

@@ -155,17 +155,9 @@ int main(int argc, char **argv)
     qvbench::PrintLoad();
     const qint64 rows = argc > 1 ? QByteArray(argv[1]).toLongLong() : qvbench::Size(1000000, 200000);
     const int pairs = argc > 2 ? qMax(1, QByteArray(argv[2]).toInt()) : (qvbench::CiMode() ? 5 : 7);
-    const std::vector<TEngineRun> runs = {PgRun(), MyRun()};
-    if (std::none_of(runs.begin(), runs.end(), [](const TEngineRun &r) { return !r.Params.isEmpty(); }))
-        qvbench::Skip("neither QV_TEST_PG_* nor QV_TEST_MYSQL_* is set (source build/servers.env)");
     qvbench::StayOnThisProcessor();
     QTemporaryDir dir;
     QV_BENCH_CHECK(dir.isValid(), "no temporary folder");
-    for (const TEngineRun &run : runs) {
-        if (run.Params.isEmpty())
-            std::printf("%s left out: its QV_TEST_* settings are not set\n", run.Name);
-        else
-            Measure(run, rows, pairs, dir.path());
-    }
+    qvbench::OnEachServer(std::vector<TEngineRun>{PgRun(), MyRun()}, [&](const TEngineRun &run) { Measure(run, rows, pairs, dir.path()); });
     return qvbench::Finish();
 }
