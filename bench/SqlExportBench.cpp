@@ -64,6 +64,21 @@ TEngineRun MyRun()
     return r;
 }
 
+// A database file of its own; the peer is sqlite3's insert mode.
+TEngineRun SqliteRun(const QString &file)
+{
+    TEngineRun r{"SQLite", "sqlite3", {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + file}, {file},
+                 QProcessEnvironment::systemEnvironment(),
+                 QStringLiteral("WITH RECURSIVE g(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM g WHERE x < %2) INSERT INTO %1 SELECT x,"
+                                " CASE WHEN x % 10 = 0 THEN NULL ELSE 'name ''' || x || '''' END, x * 0.25,"
+                                " datetime('2020-01-01', '+' || (x * 17) || ' seconds'), x % 3 = 0 FROM g"),
+                 QStringLiteral("CREATE TABLE %1 (id int PRIMARY KEY, name varchar(40), amount numeric(12,2), created timestamp,"
+                                " flag boolean)"),
+                 "7, 'name ''7''', 1.75, '2020-01-01 00:01:59', 0);"};
+    r.PeerArgs << QStringLiteral(".mode insert %1").arg(QLatin1String(Table)) << QStringLiteral("SELECT * FROM %1").arg(QLatin1String(Table));
+    return r;
+}
+
 // The lines of a file that begin an INSERT, and the one of them holding the probe's values.
 qint64 Inserts(const QString &file, const QByteArray &probe, bool *found)
 {
@@ -158,6 +173,7 @@ int main(int argc, char **argv)
     qvbench::StayOnThisProcessor();
     QTemporaryDir dir;
     QV_BENCH_CHECK(dir.isValid(), "no temporary folder");
+    Measure(SqliteRun(dir.filePath(QStringLiteral("export.db"))), rows, pairs, dir.path());
     qvbench::OnEachServer(std::vector<TEngineRun>{PgRun(), MyRun()}, [&](const TEngineRun &run) { Measure(run, rows, pairs, dir.path()); });
     return qvbench::Finish();
 }

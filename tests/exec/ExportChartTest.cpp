@@ -305,6 +305,16 @@ TEST(ExecExport, SqlLiteralsFromTextMatchTheValuesLiterals)
                 EXPECT_TRUE(fast.isEmpty());
         }
     }
+    for (const double v : {1.75, 1e20, 0.1 + 0.2, -0.0, 1e-7, -123456789.125, qQNaN(), qInf()}) {
+        for (const TFieldType t : {ftFloat, ftCurrency, ftBCD, ftInteger, ftLargeint, ftSingle, ftString}) {
+            SCOPED_TRACE(std::to_string(v) + " type " + std::to_string(int(t)));
+            QByteArray fast;
+            if (AppendSqlLiteralOfDouble(fast, v, t))
+                EXPECT_EQ(fast, SqlLiteral(QVariant(v), t, sdSQLite).toUtf8());
+            else
+                EXPECT_TRUE(fast.isEmpty());
+        }
+    }
     // The plain forms go without a value: numbers, texts of UTF-8.
     QByteArray out;
     EXPECT_TRUE(AppendSqlLiteralFromText(out, "42", TTextCell::Integer, ftInteger, sdMySQL));

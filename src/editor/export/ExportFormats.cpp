@@ -461,6 +461,15 @@ bool AppendSqlLiteralFromText(QByteArray &out, QByteArrayView s, TTextCell kind,
     return true;
 }
 
+bool AppendSqlLiteralOfDouble(QByteArray &out, double d, TFieldType t)
+{
+    // An integer type would take the double's whole part, NaN and the infinities go quoted.
+    if (!IsFloatField(t) || IsIntegerType(t) || !std::isfinite(d))
+        return false;
+    out += ShortestFloatText(d, false);
+    return true;
+}
+
 QString SqlLiteral(const QVariant &v, TFieldType t, TSQLDialect d)
 {
     return SqlLiteral(v, t, d, ValueTextFor(FileLocale()));

@@ -99,6 +99,9 @@ QString SqlLiteral(const QVariant &v, TFieldType t, TSQLDialect dialect, TValueT
 // of the value read from it (TextCellValue). False (nothing written) where the text alone
 // does not tell them.
 bool AppendSqlLiteralFromText(QByteArray &out, QByteArrayView text, TTextCell kind, TFieldType t, TSQLDialect dialect);
+// The same for a double the engine holds as one: its shortest text, bare, where the
+// type takes it so; false (nothing written) otherwise.
+bool AppendSqlLiteralOfDouble(QByteArray &out, double d, TFieldType t);
 // What each line of the INSERT script holds before the values: "INSERT INTO t (a, b) VALUES (".
 QString SqlInsertPrefix(const QList<TResultField> &fields, const TExportOptions &options);
 } // namespace qv

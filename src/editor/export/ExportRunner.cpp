@@ -95,45 +95,19 @@ sqlite3_stmt *SqliteStatement(const QSqlQuery &q)
     return *static_cast<sqlite3_stmt *const *>(h.constData());
 }
 
-// CSV rows read straight from SQLite's statement: the driver would turn every
-// text into UTF-16 and a QVariant only for the writer to turn it back. Each
-// cell is the value the driver would give, written by the same rules. The
-// driver's exec has stepped onto the first row already and not read it.
-bool SqliteCsvRows(sqlite3_stmt *st, const QList<TResultField> &fields, TResultExportWriter &w, std::atomic<qint64> *progress,
-                   const std::atomic_bool *cancel, TExportOutcome &out)
+// Rows read straight from SQLite's statement: the driver would turn every text into
+// UTF-16 and a QVariant only for the writer to turn it back. writeRow writes the row
+// the statement stands on. The driver's exec has stepped onto the first row already
+// and not read it.
+template <typename WriteRow>
+bool SqliteRows(sqlite3_stmt *st, TResultExportWriter &w, std::atomic<qint64> *progress, const std::atomic_bool *cancel,
+                TExportOutcome &out, WriteRow writeRow)
 {
-    const int n = fields.size();
     if (sqlite3_data_count(st) == 0)
         return true;
-    TValueText &text = ValueTextFor(FileLocale());
-    const QVariant nullText(QMetaType::fromType<QString>());
     int rc = SQLITE_ROW;
     while (rc == SQLITE_ROW) {
-        QByteArray &o = w.Output();
-        for (int c = 0; c < n; ++c) {
-            if (c)
-                o += ',';
-            const TFieldType t = fields[c].DataType;
-            switch (sqlite3_column_type(st, c)) {
-            case SQLITE_INTEGER: text.AppendCsv(o, QVariant(qlonglong(sqlite3_column_int64(st, c))), t); break;
-            case SQLITE_FLOAT: text.AppendCsv(o, QVariant(sqlite3_column_double(st, c)), t); break;
-            case SQLITE_NULL: text.AppendCsv(o, nullText, t); break;
-            case SQLITE_BLOB: {
-                const char *b = static_cast<const char *>(sqlite3_column_blob(st, c));
-                text.AppendCsv(o, QVariant(QByteArray(b, sqlite3_column_bytes(st, c))), t);
-                break;
-            }
-            default: {
-                const char *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
-                // The driver reads text as UTF-16, which differs from the bytes only where they are no UTF-8.
-                if (!text.AppendCsvUtf8(o, QByteArrayView(utf8, sqlite3_column_bytes(st, c)), t)) {
-                    const QChar *u = static_cast<const QChar *>(sqlite3_column_text16(st, c));
-                    text.AppendCsv(o, QVariant(QString(u, sqlite3_column_bytes16(st, c) / 2)), t);
-                }
-            }
-            }
-        }
-        o += "\r\n";
+        writeRow();
         w.RowAdded();
         if ((w.RowsWritten() & 1023) == 0) {
             if (progress)
@@ -157,6 +131,16 @@ bool SqliteCsvRows(sqlite3_stmt *st, const QList<TResultField> &fields, TResultE
     return true;
 }
 
+struct TSqliteCells;
+bool FastLiteral(QByteArray &o, const TSqliteCells &cells, int c, TFieldType t, TSQLDialect d);
+
+// A cell's literal written without its value where the engine's text tells it.
+template <typename Cells>
+bool FastLiteral(QByteArray &o, const Cells &cells, int c, TFieldType t, TSQLDialect d)
+{
+    return AppendSqlLiteralFromText(o, cells.Text(c), cells.Kind(c), t, d);
+}
+
 // One line of the INSERT script, each cell from the engine's text where that tells its
 // literal and from the value read from the text otherwise. Cells: IsNull, Text, Kind, Value by column.
 template <typename Cells>
@@ -169,10 +153,76 @@ void AppendInsertLine(QByteArray &o, const QByteArray &prefix, const QList<TResu
             o += ", ";
         if (cells.IsNull(c))
             o += "NULL";
-        else if (!AppendSqlLiteralFromText(o, cells.Text(c), cells.Kind(c), fields[c].DataType, d))
+        else if (!FastLiteral(o, cells, c, fields[c].DataType, d))
             o += SqlLiteral(cells.Value(c), fields[c].DataType, d, text).toUtf8();
     }
     o += ");\r\n";
+}
+
+// A SQLite row's cells, each the value the driver would give; their storage classes are
+// taken first, as reading a text may convert the value.
+struct TSqliteCells {
+    sqlite3_stmt *St;
+    std::vector<int> Types;
+    void Take()
+    {
+        for (int c = 0; c < int(Types.size()); ++c)
+            Types[size_t(c)] = sqlite3_column_type(St, c);
+    }
+    bool IsNull(int c) const { return Types[size_t(c)] == SQLITE_NULL; }
+    QByteArrayView Text(int c) const
+    {
+        const char *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(St, c));
+        return QByteArrayView(utf8, sqlite3_column_bytes(St, c));
+    }
+    // A float's text is SQLite's own, no literal of the value's: it goes through the value.
+    TTextCell Kind(int c) const
+    {
+        switch (Types[size_t(c)]) {
+        case SQLITE_INTEGER: return TTextCell::Integer;
+        case SQLITE_TEXT: return TTextCell::Text;
+        default: return TTextCell::Bytes;
+        }
+    }
+    QVariant Value(int c) const
+    {
+        switch (Types[size_t(c)]) {
+        case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(St, c)));
+        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(St, c));
+        case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+        case SQLITE_BLOB: {
+            const char *b = static_cast<const char *>(sqlite3_column_blob(St, c));
+            return QVariant(QByteArray(b, sqlite3_column_bytes(St, c)));
+        }
+        default: {
+            const QChar *u = static_cast<const QChar *>(sqlite3_column_text16(St, c));
+            return QVariant(QString(u, sqlite3_column_bytes16(St, c) / 2));
+        }
+        }
+    }
+};
+
+// SQLite's floats are written from the double, as its own text of one is not the program's.
+bool FastLiteral(QByteArray &o, const TSqliteCells &cells, int c, TFieldType t, TSQLDialect d)
+{
+    if (cells.Types[size_t(c)] == SQLITE_FLOAT)
+        return AppendSqlLiteralOfDouble(o, sqlite3_column_double(cells.St, c), t);
+    return AppendSqlLiteralFromText(o, cells.Text(c), cells.Kind(c), t, d);
+}
+
+// A CSV row of SQLite's: each cell written by the same rules as the driver's value.
+void AppendSqliteCsvRow(QByteArray &o, TSqliteCells &cells, const QList<TResultField> &fields, TValueText &text)
+{
+    cells.Take();
+    for (int c = 0; c < fields.size(); ++c) {
+        if (c)
+            o += ',';
+        const TFieldType t = fields[c].DataType;
+        // The driver reads text as UTF-16, which differs from the bytes only where they are no UTF-8.
+        if (cells.Types[size_t(c)] != SQLITE_TEXT || !text.AppendCsvUtf8(o, cells.Text(c), t))
+            text.AppendCsv(o, cells.Value(c), t);
+    }
+    o += "\r\n";
 }
 
 // The export of a MySQL statement read unbuffered: memory stays flat however many
@@ -320,8 +370,19 @@ TExportOutcome ExportStatement(QSqlDatabase db, const QString &statement, TExpor
     const QList<TResultField> fields = read.Fields(q, db.driverName());
     w->Begin(fields, file.Device());
     const int n = rec.count();
-    if (sqlite3_stmt *st = format == efCSV ? SqliteStatement(q) : nullptr) {
-        if (!SqliteCsvRows(st, fields, *w, progress, cancel, out))
+    if (sqlite3_stmt *st = format == efCSV || format == efSQLInsert ? SqliteStatement(q) : nullptr) {
+        TSqliteCells cells{st, std::vector<int>(size_t(n))};
+        TValueText &text = ValueTextFor(FileLocale());
+        const QByteArray prefix = SqlInsertPrefix(fields, options).toUtf8();
+        const bool done = SqliteRows(st, *w, progress, cancel, out, [&] {
+            if (format == efCSV) {
+                AppendSqliteCsvRow(w->Output(), cells, fields, text);
+            } else {
+                cells.Take();
+                AppendInsertLine(w->Output(), prefix, fields, options.Dialect, text, cells);
+            }
+        });
+        if (!done)
             return out;
         out.Rows = w->RowsWritten();
         if (progress)
