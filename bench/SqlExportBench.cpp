@@ -1,11 +1,12 @@
 // SQL INSERT script export of a table (int, text with quotes and NULLs, decimal, time
-// stamp, boolean) on PostgreSQL and MariaDB, against the engine's own dump of the same
-// rows as one INSERT a row (pg_dump --data-only --inserts, mariadb-dump
-// --no-create-info --skip-extended-insert) in alternating pairs on one processor: wall
-// time of both, the program's memory peak for few and for many rows. Every run's files
-// are checked: an INSERT for every row on both sides, and one row's values in ours.
-// Needs QV_TEST_PG_* and QV_TEST_MYSQL_* (source build/servers.env); an engine whose
-// settings are missing is left out.
+// stamp, boolean) on SQLite, PostgreSQL and MariaDB, against the engine's own client
+// writing the same rows as one INSERT a row with its column names, as the script does
+// (sqlite3 .mode insert with headers, pg_dump --data-only --column-inserts, mariadb-dump
+// --no-create-info --skip-extended-insert --complete-insert) in alternating pairs on
+// one processor: wall time of both, the program's memory peak for few and for many rows.
+// Every run's files are checked: an INSERT for every row on both sides, and one row's
+// values in ours. The servers need QV_TEST_PG_* and QV_TEST_MYSQL_* (source
+// build/servers.env); a server whose settings are missing is left out.
 #include "BenchLimits.h"
 #include "CsvExportRun.h"
 #include "platform/Connection.h"
@@ -43,7 +44,7 @@ TEngineRun PgRun()
                                 " flag boolean)"),
                  "7, 'name ''7''', 1.75, '2020-01-01 00:01:59', FALSE);"};
     r.PeerArgs = {QStringLiteral("-h"), qEnvironmentVariable("QV_TEST_PG_HOST"), QStringLiteral("-p"), qEnvironmentVariable("QV_TEST_PG_PORT"),
-                  QStringLiteral("-U"), qEnvironmentVariable("QV_TEST_PG_USER"), QStringLiteral("--data-only"), QStringLiteral("--inserts"),
+                  QStringLiteral("-U"), qEnvironmentVariable("QV_TEST_PG_USER"), QStringLiteral("--data-only"), QStringLiteral("--column-inserts"),
                   QStringLiteral("-t"), QLatin1String(Table), qEnvironmentVariable("QV_TEST_PG_DB")};
     return r;
 }
@@ -59,7 +60,8 @@ TEngineRun MyRun()
                  "7, 'name ''7''', 1.75, '2020-01-01 00:01:59', '0');"};
     r.PeerArgs = {QStringLiteral("-h"), qEnvironmentVariable("QV_TEST_MYSQL_HOST"), QStringLiteral("-P"),
                   qEnvironmentVariable("QV_TEST_MYSQL_PORT"), QStringLiteral("-u"), qEnvironmentVariable("QV_TEST_MYSQL_USER"),
-                  QStringLiteral("--no-create-info"), QStringLiteral("--skip-extended-insert"), QStringLiteral("--compact"),
+                  QStringLiteral("--no-create-info"), QStringLiteral("--skip-extended-insert"), QStringLiteral("--complete-insert"),
+                  QStringLiteral("--compact"),
                   qEnvironmentVariable("QV_TEST_MYSQL_DB"), QLatin1String(Table)};
     return r;
 }
@@ -75,7 +77,7 @@ TEngineRun SqliteRun(const QString &file)
                  QStringLiteral("CREATE TABLE %1 (id int PRIMARY KEY, name varchar(40), amount numeric(12,2), created timestamp,"
                                 " flag boolean)"),
                  "7, 'name ''7''', 1.75, '2020-01-01 00:01:59', 0);"};
-    r.PeerArgs << QStringLiteral(".mode insert %1").arg(QLatin1String(Table)) << QStringLiteral("SELECT * FROM %1").arg(QLatin1String(Table));
+    r.PeerArgs << QStringLiteral(".headers on") << QStringLiteral(".mode insert %1").arg(QLatin1String(Table)) << QStringLiteral("SELECT * FROM %1").arg(QLatin1String(Table));
     return r;
 }
 
