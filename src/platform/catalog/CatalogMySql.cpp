@@ -23,8 +23,13 @@ const TStatement Tables{MY_RELATIONS MY_TABLE_KINDS, "t.TABLE_SCHEMA", "t.TABLE_
                         " WHEN 'SYSTEM VIEW' THEN 'VIEW' ELSE t.TABLE_TYPE END AS TABLE_KIND FROM information_schema.TABLES t"
                         " WHERE t.TABLE_TYPE IN " MY_TABLE_KINDS,
                         "t.TABLE_SCHEMA, t.TABLE_NAME"};
-const TStatement Views{MY_RELATIONS "('VIEW','SYSTEM VIEW')", "t.TABLE_SCHEMA", "t.TABLE_NAME", "t.TABLE_NAME",
-                       "t.TABLE_SCHEMA, t.TABLE_NAME", MY_VIEW_BODY};
+// A view has no collation or options of its own: naming none spares opening every table
+// of the database to tell which are views.
+const TStatement Views{
+    "SELECT t.TABLE_SCHEMA, t.TABLE_NAME, 'VIEW' AS TABLE_KIND, 0 AS TABLE_PARTITION, NULL AS TABLE_SQL,"
+    " {DEF} AS TABLE_DEFINITION, NULL AS TABLE_COLLATION, NULL AS TABLE_OPTIONS FROM information_schema.TABLES t"
+    " WHERE t.TABLE_TYPE IN ('VIEW','SYSTEM VIEW')",
+    "t.TABLE_SCHEMA", "t.TABLE_NAME", "t.TABLE_NAME", "t.TABLE_SCHEMA, t.TABLE_NAME", MY_VIEW_BODY};
 
 // MariaDB hands a default as an expression (a literal in quotes); MySQL gives the bare
 // value, quoted here, except for an expression default (DEFAULT_GENERATED).
