@@ -259,46 +259,40 @@ TExportOutcome MyStreamExport(QSqlDatabase db, const QString &statement, TExport
     const bool csv = format == efCSV, sql = format == efSQLInsert;
     // The INSERT script's lines too go from the server's text into the output where it tells the literal.
     const QByteArray prefix = sql ? SqlInsertPrefix(fields, options).toUtf8() : QByteArray();
+    // The row the stream stands on, cell by cell.
+    struct TStreamCells {
+        const TMyResultStream &S;
+        const std::vector<TTextCell> &Kinds;
+        bool IsNull(int c) const { return S.IsNull(c); }
+        QByteArrayView Text(int c) const
+        {
+            const std::string_view b = S.Bytes(c);
+            return QByteArrayView(b.data(), qsizetype(b.size()));
+        }
+        TTextCell Kind(int c) const { return Kinds[size_t(c)]; }
+        QVariant Value(int c) const { return TextCellValue(Text(c), Kind(c)); }
+    };
+    const TStreamCells cells{s, kinds};
     TResultRow row(n);
     while (s.Next()) {
         if (sql) {
-            struct TStreamCells {
-                const TMyResultStream &S;
-                const std::vector<TTextCell> &Kinds;
-                bool IsNull(int c) const { return S.IsNull(c); }
-                QByteArrayView Text(int c) const
-                {
-                    const std::string_view b = S.Bytes(c);
-                    return QByteArrayView(b.data(), qsizetype(b.size()));
-                }
-                TTextCell Kind(int c) const { return Kinds[size_t(c)]; }
-                QVariant Value(int c) const { return TextCellValue(Text(c), Kind(c)); }
-            };
-            AppendInsertLine(w->Output(), prefix, fields, options.Dialect, text, TStreamCells{s, kinds});
+            AppendInsertLine(w->Output(), prefix, fields, options.Dialect, text, cells);
             w->RowAdded();
         } else if (csv) {
             QByteArray &o = w->Output();
             for (int c = 0; c < n; ++c) {
                 if (c)
                     o += ',';
-                if (s.IsNull(c)) {
+                if (cells.IsNull(c))
                     text.AppendCsv(o, nulls[size_t(c)], fields[c].DataType);
-                } else {
-                    const std::string_view b = s.Bytes(c);
-                    text.AppendCsvFromText(o, QByteArrayView(b.data(), qsizetype(b.size())), kinds[size_t(c)], fields[c].DataType);
-                }
+                else
+                    text.AppendCsvFromText(o, cells.Text(c), cells.Kind(c), fields[c].DataType);
             }
             o += "\r\n";
             w->RowAdded();
         } else {
-            for (int c = 0; c < n; ++c) {
-                if (s.IsNull(c)) {
-                    row[c] = nulls[size_t(c)];
-                } else {
-                    const std::string_view b = s.Bytes(c);
-                    row[c] = TextCellValue(QByteArrayView(b.data(), qsizetype(b.size())), kinds[size_t(c)]);
-                }
-            }
+            for (int c = 0; c < n; ++c)
+                row[c] = cells.IsNull(c) ? nulls[size_t(c)] : cells.Value(c);
             w->AddRow(row);
         }
         if ((w->RowsWritten() & 1023) == 0) {
