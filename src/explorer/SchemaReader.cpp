@@ -28,10 +28,6 @@ QString TableKey(const QString &schema, const QString &table)
     return schema + QChar(0x1F) + table;
 }
 
-} // namespace
-
-namespace {
-
 // A scope of names and types alone in the connection's default schema.
 TCatalogScope BriefScope(const QSqlDatabase &db, TSQLDialect d)
 {
