@@ -246,6 +246,11 @@ QString TQBSqlGenerator::Generate(TQBGenerationReport &report) const
     QSet<int> joined{first->Id};
     auto isJoined = [&](int id) { return joined.contains(id); };
     std::vector<TJoinStep> steps;
+    // The relations between each two nodes, in model order: a join's key columns are looked up there.
+    const auto pairKey = [](int a, int b) { return (quint64(quint32(std::min(a, b))) << 32) | quint32(std::max(a, b)); };
+    QHash<quint64, std::vector<const TQBRelation *>> between;
+    for (const TQBRelation *k : joins)
+        between[pairKey(k->FromTable, k->ToTable)].push_back(k);
     for (bool placed = true; placed;) {
         placed = false;
         for (size_t ri = 0; ri < joins.size(); ++ri) {
@@ -265,7 +270,7 @@ QString TQBSqlGenerator::Generate(TQBGenerationReport &report) const
             // one listed before this one), and the newest of them gives the join its type.
             int joinType = r->JoinType;
             QStringList conds;
-            for (const TQBRelation *k : joins) {
+            for (const TQBRelation *k : *between.constFind(pairKey(existing->Id, added->Id))) { // r is among them
                 int ef, af;
                 if (k->FromTable == existing->Id && k->ToTable == added->Id) {
                     ef = k->FromField;
