@@ -1,5 +1,7 @@
 #include "platform/NativeRowStream.h"
 
+#include "platform/ConnectionNative.h"
+
 #include <QSqlDriver>
 #include <QVariant>
 #include <dlfcn.h>
@@ -7,20 +9,6 @@
 namespace qv {
 
 namespace {
-
-// The driver's handle when it is a pointer of one of the named types (Qt may
-// name a pointer to a typedef'd struct after the struct).
-void *HandleOf(const QSqlDatabase &db, const char *type, const char *alias)
-{
-    if (!db.isValid() || !db.driver() || !db.isOpen())
-        return nullptr;
-    const QVariant h = db.driver()->handle();
-    if (!h.isValid() || !h.typeName() || h.metaType().sizeOf() != qsizetype(sizeof(void *)))
-        return nullptr;
-    if (qstrcmp(h.typeName(), type) != 0 && qstrcmp(h.typeName(), alias) != 0)
-        return nullptr;
-    return *static_cast<void *const *>(h.constData());
-}
 
 // A function of a client library the driver already loaded; none is loaded here.
 void *Symbol(const char *const *libraries, const char *name)
@@ -332,8 +320,8 @@ private:
     unsigned long *FLengths = nullptr;
 };
 
-void *PgHandle(const QSqlDatabase &db) { return HandleOf(db, "PGconn*", "pg_conn*"); }
-void *MyHandle(const QSqlDatabase &db) { return HandleOf(db, "MYSQL*", "st_mysql*"); }
+void *PgHandle(const QSqlDatabase &db) { return db.isOpen() ? NativeHandle(db, "PGconn*") : nullptr; }
+void *MyHandle(const QSqlDatabase &db) { return db.isOpen() ? NativeHandle(db, "MYSQL*") : nullptr; }
 
 } // namespace
 

@@ -94,12 +94,9 @@ namespace {
 // The SQLite handle behind a connection of the SQLite driver, or null.
 sqlite3 *SqliteHandle(QSqlDatabase db)
 {
-    if (!db.isValid() || !db.driver() || DialectOfQtDriver(db.driverName()) != sdSQLite)
+    if (!db.isValid() || DialectOfQtDriver(db.driverName()) != sdSQLite)
         return nullptr;
-    const QVariant h = db.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(h.constData());
+    return static_cast<sqlite3 *>(NativeHandle(db, "sqlite3*"));
 }
 
 void *PgConn(QSqlDatabase db)

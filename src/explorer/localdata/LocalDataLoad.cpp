@@ -4,6 +4,7 @@
 #include "explorer/localdata/TextEncodingDialog.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
+#include "platform/ConnectionNative.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>
@@ -63,12 +64,7 @@ QString LocalInsertSql(const QString &table, int columnCount)
 
 sqlite3 *SqliteHandle(const QSqlDatabase &db)
 {
-    if (!db.isValid() || !db.driver())
-        return nullptr;
-    const QVariant h = db.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(h.constData());
+    return static_cast<sqlite3 *>(NativeHandle(db, "sqlite3*"));
 }
 
 TLocalLoadResult WriteLocalTable(sqlite3 *db, const QString &table, TLocalRowSource &source, TLocalLoadProgress *progress)
