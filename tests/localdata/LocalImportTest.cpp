@@ -5,12 +5,18 @@
 #include "LocalDataSupport.h"
 
 #include "i18n/LanguageManager.h"
+#include "platform/ConnectionNative.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -279,4 +285,129 @@ TEST_F(ImportFixture, AFileThatIsNotUtf8IsStoredOnlyAsTheUserChoseToReadIt)
         EXPECT_EQ(note, c.Note);
     }
     EXPECT_EQ(Rows(), (QStringList{QStringLiteral("1|caf\u00e9|NULL|NULL|null|NULL"), QStringLiteral("2|caf\u00e9|NULL|NULL|null|NULL")}));
+}
+
+// Every value the library path stores is the one the driver stores when the value
+// ImportBindValue makes of the file's cell is bound to it: a table filled that way
+// row by row is the reference, for delimited and JSON files, empty fields either way.
+TEST(ImportSqlite, EachValueIsStoredAsTheDriverStoresItsBoundValue)
+{
+    const char *const columns[] = {"i INTEGER", "b BIGINT", "n NUMERIC(12,2)", "f BOOLEAN", "r REAL", "t TEXT", "v VARCHAR(10)", "x BLOB", "u"};
+    const char *const values[] = {"42", "-9223372036854775808", "9223372036854775808", "4,2", "007", "1e3", "12345678901234567.89", "true",
+                                  "0", "5", "", "caf\xC3\xA9", "abc", " 7 ", "0x10", "-0", "2024-02-29 10:11:12", "FALSE"};
+    QByteArray csv = "i,b,n,f,r,t,v,x,u\n";
+    QByteArray json = "[";
+    for (size_t row = 0; row < std::size(values); ++row) {
+        QByteArray object = "{";
+        for (size_t c = 0; c < std::size(columns); ++c) {
+            const QByteArray value = values[(row + c) % std::size(values)];
+            csv += (c ? ",\"" : "\"") + value + '"';
+            // JSON: numbers stay numbers, words of JSON its own values, the rest text.
+            const bool bare = QJsonDocument::fromJson("[" + value + "]").array().size() == 1;
+            object += (c ? ",\"" : "\"") + QByteArray(columns[c]).split(' ').front() + "\":" + (bare ? value : '"' + value + '"');
+        }
+        csv += '\n';
+        json += (row ? "," : "") + object + "}";
+    }
+    json += ",{\"i\":null,\"t\":{\"a\":[1,2.5]},\"u\":false}]";
+    QString table = QStringLiteral("CREATE TABLE %1 (");
+    for (size_t c = 0; c < std::size(columns); ++c)
+        table += (c ? QStringLiteral(", ") : QString()) + QLatin1String(columns[c]);
+    table += QLatin1Char(')');
+
+    for (const auto &[file, bytes] : {std::pair{"values.csv", csv}, std::pair{"values.json", json}})
+        for (bool emptyAsNull : {true, false}) {
+            SCOPED_TRACE(std::string(file) + (emptyAsNull ? ", empty as NULL" : ", empty as empty"));
+            const QString path = ScratchDir() + QStringLiteral("/values.db");
+            QFile::remove(path);
+            std::unique_ptr<TDBConnection> conn(OpenSqlite(path));
+            Exec(*conn, {table.arg(QStringLiteral("ours")), table.arg(QStringLiteral("reference"))});
+            TImportPlan plan;
+            plan.Table = QStringLiteral("ours");
+            plan.Dialect = sdSQLite;
+            plan.Path = WriteFixture(QString::fromLatin1(file), bytes);
+            plan.EmptyAsNull = emptyAsNull;
+            plan.SkipRowsWithErrors = false;
+            for (size_t c = 0; c < std::size(columns); ++c)
+                plan.Mapping.push_back({int(c), QString::fromLatin1(columns[c]).section(QLatin1Char(' '), 0, 0)});
+            const TImportResult r = RunImportOn(conn->Database(), plan, nullptr);
+            ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+
+            QSqlQuery types(conn->Database());
+            ASSERT_TRUE(types.exec(QStringLiteral("SELECT * FROM reference WHERE 0")));
+            const QSqlRecord record = types.record();
+            QSqlQuery insert(conn->Database());
+            ASSERT_TRUE(insert.prepare(QStringLiteral("INSERT INTO reference VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")));
+            std::unique_ptr<TLocalRowSource> source = MakeLocalRowSource(plan.Path, TLocalReadOptions(), nullptr);
+            ASSERT_TRUE(source && source->Open());
+            std::vector<int> fields;
+            for (size_t c = 0; c < std::size(columns); ++c) {
+                int at = -1;
+                for (size_t k = 0; k < source->Columns().size(); ++k)
+                    if (source->Columns()[k].Name == plan.Mapping[c].TargetColumn)
+                        at = int(k);
+                fields.push_back(at);
+            }
+            qint64 rows = 0;
+            while (source->Next()) {
+                for (size_t c = 0; c < std::size(columns); ++c) {
+                    const int k = fields[c];
+                    const TLocalCell cell = k >= 0 && size_t(k) < source->Cells().size() ? source->Cells()[size_t(k)] : TLocalCell();
+                    insert.bindValue(int(c), ImportBindValue(cell, record.field(int(c)).metaType(), emptyAsNull));
+                }
+                ASSERT_TRUE(insert.exec()) << insert.lastError().text().toStdString();
+                ++rows;
+            }
+            EXPECT_EQ(r.Imported, rows);
+            sqlite3 *db = static_cast<sqlite3 *>(NativeHandle(conn->Database(), "sqlite3*"));
+            const std::string reference = DumpTable(db, QStringLiteral("reference"));
+            EXPECT_EQ(DumpTable(db, QStringLiteral("ours")).substr(reference.find('\n')), reference.substr(reference.find('\n')));
+        }
+}
+
+// A refusal of the library anywhere in a batch or at its edges is found once and
+// skipped, or stops the run at its line in the library's words with nothing stored.
+TEST(ImportSqlite, RefusedRowsAnywhereInABatchAreFoundOnceEach)
+{
+    const QString path = ScratchDir() + QStringLiteral("/refused.db");
+    QFile::remove(path);
+    std::unique_ptr<TDBConnection> conn(OpenSqlite(path));
+    Exec(*conn, {QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, n INTEGER CHECK (n > 0))")});
+    QByteArray csv = "id,n\n";
+    QStringList good;
+    for (int i = 1; i <= 12000; ++i) {
+        if (i == 2 || i == 4999 || i == 5001 || i == 12000)
+            csv += QByteArray::number(i) + ",-1\n";
+        else if (i == 5000 || i == 9999)
+            csv += "1," + QByteArray::number(i) + '\n'; // a key already stored
+        else
+            csv += QByteArray::number(i) + ',' + QByteArray::number(i) + '\n', good << QString::number(i);
+    }
+    TImportPlan plan;
+    plan.Table = QStringLiteral("t");
+    plan.Dialect = sdSQLite;
+    plan.Path = WriteFixture(QStringLiteral("refused.csv"), csv);
+    plan.Mapping = {{0, QStringLiteral("id")}, {1, QStringLiteral("n")}};
+    auto stored = [&] {
+        QSqlQuery q(conn->Database());
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT group_concat(n) FROM (SELECT n FROM t ORDER BY id)")));
+        return q.next() ? q.value(0).toString() : QString();
+    };
+    const TImportResult r = RunImportOn(conn->Database(), plan, nullptr);
+    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+    EXPECT_EQ(r.Imported, good.size());
+    EXPECT_EQ(r.Skipped, 6);
+    EXPECT_EQ(stored(), good.join(QLatin1Char(','))) << "every good row once";
+
+    Exec(*conn, {QStringLiteral("DELETE FROM t")});
+    plan.SkipRowsWithErrors = false;
+    const TImportResult stopped = RunImportOn(conn->Database(), plan, nullptr);
+    EXPECT_FALSE(stopped.Ok);
+    EXPECT_EQ(stopped.Error, QStringLiteral("line 3: CHECK constraint failed: n > 0 Unable to fetch row"));
+    EXPECT_EQ(stored(), QString()) << "a stopped run stores nothing";
+    csv.replace("\n2,-1\n", "\n2,2\n");
+    WriteFixture(QStringLiteral("refused.csv"), csv);
+    const TImportResult key = RunImportOn(conn->Database(), plan, nullptr);
+    EXPECT_EQ(key.Error, QStringLiteral("line 5000: CHECK constraint failed: n > 0 Unable to fetch row"));
+    EXPECT_EQ(stored(), QString());
 }

@@ -2,14 +2,17 @@
 
 #include "explorer/localdata/ImportRows.h"
 #include "platform/ConnectionNative.h"
+#include "platform/CsvReader.h"
 #include "platform/SqlQuote.h"
 #include "platform/MyStatement.h"
 #include "platform/PgCopy.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <charconv>
+#include <sqlite3.h>
 
 namespace qv {
 
@@ -588,6 +591,144 @@ private:
     TMyRefusal FSendRefusal;
 };
 
+// SQLite: one prepared row statement stepped for each row on the library
+// itself, each value bound from the file's UTF-8 as the driver would bind the
+// value ImportBindValue makes of it; a savepoint takes a refused batch back.
+class TSqliteWriter : public TImportWriter {
+public:
+    explicit TSqliteWriter(const TImportTarget &t) : FTarget(t), FDb(static_cast<sqlite3 *>(NativeHandle(t.Db, "sqlite3*"))) {}
+    ~TSqliteWriter() override { sqlite3_finalize(FStmt); }
+
+    // False when the columns' types need the driver's own conversions (dates
+    // and times), or the statement does not prepare: the driver's path then serves.
+    bool Init()
+    {
+        if (!FDb)
+            return false;
+        for (QMetaType type : FTarget.Types) {
+            const int id = type.id();
+            if (id == QMetaType::QDate || id == QMetaType::QDateTime || id == QMetaType::QTime)
+                return false;
+        }
+        const QByteArray sql = BuildImportInsertSQL(FTarget.Plan->Schema, FTarget.Plan->Table, FTarget.Columns, sdSQLite).toUtf8();
+        return sqlite3_prepare_v2(FDb, sql.constData(), int(sql.size()), &FStmt, nullptr) == SQLITE_OK &&
+               sqlite3_bind_parameter_count(FStmt) == int(FTarget.Columns.size());
+    }
+
+    size_t BatchRows() const override { return 5000; }
+
+    bool Store(const THeldBatch &b, size_t from, size_t to, TImportRefusal *why) override
+    {
+        const bool guard = to - from > 1; // a refused single row stores nothing of itself
+        if (guard && !Exec("SAVEPOINT qv_import_batch", why))
+            return false;
+        for (size_t row = from; row < to; ++row) {
+            for (int i = 0; i < int(FTarget.Columns.size()); ++i)
+                Bind(i + 1, b, row, i);
+            const int rc = sqlite3_step(FStmt);
+            // In the driver's words, the library's message first.
+            const QString message = rc == SQLITE_DONE ? QString()
+                                                      : QString::fromUtf8(sqlite3_errmsg(FDb)) + QLatin1Char(' ') +
+                                                            QCoreApplication::translate("QSQLiteResult", "Unable to fetch row");
+            sqlite3_reset(FStmt);
+            sqlite3_clear_bindings(FStmt);
+            FHeld.clear();
+            if (rc != SQLITE_DONE) {
+                why->Message = message;
+                why->Row = qint64(row);
+                if (guard) {
+                    TImportRefusal ignored;
+                    Exec("ROLLBACK TO SAVEPOINT qv_import_batch", &ignored);
+                    Exec("RELEASE SAVEPOINT qv_import_batch", &ignored);
+                }
+                return false;
+            }
+        }
+        return !guard || Exec("RELEASE SAVEPOINT qv_import_batch", why);
+    }
+
+private:
+    bool Exec(const char *sql, TImportRefusal *why)
+    {
+        if (sqlite3_exec(FDb, sql, nullptr, nullptr, nullptr) == SQLITE_OK)
+            return true;
+        why->Message = QString::fromUtf8(sqlite3_errmsg(FDb));
+        why->Row = -1;
+        return false;
+    }
+
+    void BindText(int at, std::string_view s)
+    {
+        if (IsValidUtf8(s.data(), qsizetype(s.size()))) {
+            sqlite3_bind_text(FStmt, at, s.empty() ? "" : s.data(), int(s.size()), SQLITE_STATIC);
+            return;
+        }
+        // The driver binds the text Qt decodes, each bad byte as U+FFFD.
+        FHeld.push_back(QString::fromUtf8(s.data(), qsizetype(s.size())).toUtf8());
+        sqlite3_bind_text(FStmt, at, FHeld.back().constData(), int(FHeld.back().size()), SQLITE_STATIC);
+    }
+
+    // The binding of ImportBindValue's value for the column's type.
+    void Bind(int at, const THeldBatch &b, size_t row, int column)
+    {
+        const THeldCell &h = b.Held(row, column);
+        if (h.Kind == TLocalCell::Null) {
+            sqlite3_bind_null(FStmt, at);
+            return;
+        }
+        const std::string_view held = b.Text(h);
+        if (h.Kind == TLocalCell::Blob) {
+            sqlite3_bind_blob(FStmt, at, held.empty() ? "" : held.data(), int(held.size()), SQLITE_STATIC);
+            return;
+        }
+        const bool hasText = h.HasText || h.Kind == TLocalCell::Text;
+        if (hasText && held.empty()) {
+            if (FTarget.Plan->EmptyAsNull)
+                sqlite3_bind_null(FStmt, at);
+            else
+                sqlite3_bind_text(FStmt, at, "", 0, SQLITE_STATIC);
+            return;
+        }
+        // A number of a JSON file holds the text a text column takes.
+        const std::string_view s = held;
+        switch (FTarget.Types[size_t(column)].id()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::SChar:
+        case QMetaType::UChar: {
+            qint64 v;
+            if (h.Kind == TLocalCell::Integer) {
+                sqlite3_bind_int64(FStmt, at, h.Int);
+                return;
+            }
+            if (ParseLocalInteger(s, v)) {
+                sqlite3_bind_int64(FStmt, at, v);
+                return;
+            }
+            break;
+        }
+        case QMetaType::Bool:
+            if (s == "true" || s == "1" || s == "false" || s == "0") {
+                sqlite3_bind_int(FStmt, at, s == "true" || s == "1");
+                return;
+            }
+            break;
+        default: // decimal columns too: the validated text keeps every digit
+            break;
+        }
+        BindText(at, s);
+    }
+
+    const TImportTarget &FTarget;
+    sqlite3 *FDb;
+    sqlite3_stmt *FStmt = nullptr;
+    std::vector<QByteArray> FHeld; // texts re-encoded for the row being bound
+};
+
 } // namespace
 
 std::unique_ptr<TImportWriter> MakeImportWriter(const TImportTarget &target, QString *error)
@@ -599,6 +740,10 @@ std::unique_ptr<TImportWriter> MakeImportWriter(const TImportTarget &target, QSt
         auto my = std::make_unique<TMyInsertWriter>(target);
         if (my->Valid())
             bulk = std::move(my);
+    } else if (target.Plan->Dialect == sdSQLite) {
+        auto lite = std::make_unique<TSqliteWriter>(target);
+        if (lite->Init())
+            bulk = std::move(lite);
     }
     // The prepared statement also checks the table and its columns for the bulk paths.
     auto prepared = std::make_unique<TPreparedWriter>(target);

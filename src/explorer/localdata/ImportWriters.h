@@ -1,7 +1,8 @@
 // What the file import holds between reading rows and storing them: batches
 // of rows (their cells, lines of the file and encoded text), and the ways of
 // storing a batch in the target table (COPY on PostgreSQL, multi-row INSERTs
-// prepared once or of literals on MySQL, prepared INSERTs elsewhere).
+// prepared once or of literals on MySQL, a row statement of the library itself
+// on SQLite, prepared INSERTs elsewhere).
 #pragma once
 
 #include "explorer/localdata/LocalDataImport.h"
