@@ -1,7 +1,8 @@
-// CSV export of a big SQLite table, side by side with the sqlite3 command line
-// on the same file in the same run: wall time of both, the program's peak
-// memory above its idle size (VmHWM after resetting it), the command line's
-// peak resident size (from /usr/bin/time), and the ratios.
+// CSV and JSON exports of a big SQLite table, side by side with the sqlite3
+// command line (-csv, -json) on the same file in the same run: wall time of
+// both, the program's peak memory above its idle size (VmHWM after resetting
+// it), the command line's peak resident size (from /usr/bin/time), and the
+// ratios. The JSON files of both are read back and must hold the same rows.
 #include "BenchSupport.h"
 
 #include "editor/export/ExportRunner.h"
@@ -11,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -60,10 +63,10 @@ struct TCliRun {
     long MaxRssKb = -1; // -1 when /usr/bin/time is missing
 };
 
-// sqlite3 -csv -header FILE "SELECT ..." > out, timed. Its peak memory comes from
+// sqlite3 MODE -header FILE "SELECT ..." > out, timed. Its peak memory comes from
 // /usr/bin/time: a child spawned from this process would inherit this
 // process's peak in its own accounting.
-TCliRun RunCli(const QString &cli, const QString &db, const QString &sql, const QString &out, const QString &timeOut)
+TCliRun RunCli(const QString &cli, const char *mode, const QString &db, const QString &sql, const QString &out, const QString &timeOut)
 {
     TCliRun r;
     const QString timeExe = QStringLiteral("/usr/bin/time");
@@ -71,7 +74,7 @@ TCliRun RunCli(const QString &cli, const QString &db, const QString &sql, const 
     QList<QByteArray> args;
     if (timed)
         args << timeExe.toLocal8Bit() << "-f" << "%M" << "-o" << timeOut.toLocal8Bit();
-    args << cli.toLocal8Bit() << "-csv" << "-header" << db.toLocal8Bit() << sql.toUtf8();
+    args << cli.toLocal8Bit() << mode << "-header" << db.toLocal8Bit() << sql.toUtf8();
     std::vector<char *> argv;
     for (QByteArray &a : args)
         argv.push_back(a.data());
@@ -98,6 +101,20 @@ TCliRun RunCli(const QString &cli, const QString &db, const QString &sql, const 
             r.MaxRssKb = f.readAll().trimmed().split('\n').last().toLong();
     }
     return r;
+}
+
+// The rows of a JSON file: an array of objects.
+QJsonArray JsonRows(const QString &path)
+{
+    QFile f(path);
+    QV_BENCH_CHECK(f.open(QIODevice::ReadOnly), "cannot read %s", qPrintable(path));
+    QByteArray data = f.readAll();
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data.remove(0, 3);
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(data, &error);
+    QV_BENCH_CHECK(doc.isArray(), "%s is no JSON array: %s", qPrintable(path), qPrintable(error.errorString()));
+    return doc.array();
 }
 
 } // namespace
@@ -130,41 +147,53 @@ int main(int argc, char **argv)
         qvbench::Fail("open failed: %s", qPrintable(err));
     }
     const QString sql = QStringLiteral("SELECT * FROM big");
-    const QString ours = dir.filePath(QStringLiteral("ours.csv")), theirs = dir.filePath(QStringLiteral("cli.csv"));
-    qint64 bestOurs = -1, bestCli = -1;
-    long worstDeltaKb = -1, cliRssKb = 0, idleKb = 0;
-    for (int run = 1; run <= runs; ++run) {
-        const TCliRun c = RunCli(cli, db, sql, theirs, dir.filePath(QStringLiteral("time.txt")));
-        if (!c.Ok) {
-            qvbench::Fail("sqlite3 failed");
+    struct TFormat {
+        const char *Name, *Mode, *Ext;
+        TExportFormat Format;
+        double Target;
+    } formats[] = {{"CSV", "-csv", "csv", efCSV, 1.0}, {"JSON", "-json", "json", efJSON, 1.2}};
+    for (const TFormat &fmt : formats) {
+        const QString ours = dir.filePath(QStringLiteral("ours.") + QLatin1String(fmt.Ext));
+        const QString theirs = dir.filePath(QStringLiteral("cli.") + QLatin1String(fmt.Ext));
+        qint64 bestOurs = -1, bestCli = -1;
+        long worstDeltaKb = -1, cliRssKb = 0, idleKb = 0;
+        for (int run = 1; run <= runs; ++run) {
+            const TCliRun c = RunCli(cli, fmt.Mode, db, sql, theirs, dir.filePath(QStringLiteral("time.txt")));
+            if (!c.Ok) {
+                qvbench::Fail("sqlite3 %s failed", fmt.Mode);
+            }
+            idleKb = qvbench::StatusKb("VmRSS:");
+            const bool reset = qvbench::ResetPeak();
+            QElapsedTimer t;
+            t.start();
+            const TExportOutcome out = ExportStatement(conn.Database(), sql, fmt.Format, TExportOptions(), ours, nullptr, nullptr);
+            const qint64 ms = t.elapsed();
+            const long peakKb = qvbench::StatusKb("VmHWM:");
+            if (!out.Ok || out.Rows != rows) {
+                qvbench::Fail("%s export failed: %s (%lld rows)", fmt.Name, qPrintable(out.Error), out.Rows);
+            }
+            const long deltaKb = reset ? peakKb - idleKb : -1;
+            std::printf("%s run %d: program %lld ms, %lld bytes, idle %ld kB, peak %ld kB (+%ld kB)%s | sqlite3 %s %lld ms, %lld bytes, "
+                        "peak %ld kB\n",
+                        fmt.Name, run, ms, QFileInfo(ours).size(), idleKb, peakKb, deltaKb, reset ? "" : " (peak not resettable)", fmt.Mode,
+                        c.Ms, QFileInfo(theirs).size(), c.MaxRssKb);
+            bestOurs = bestOurs < 0 ? ms : std::min(bestOurs, ms);
+            bestCli = bestCli < 0 ? c.Ms : std::min(bestCli, c.Ms);
+            worstDeltaKb = std::max(worstDeltaKb, deltaKb);
+            cliRssKb = std::max(cliRssKb, c.MaxRssKb);
         }
-        idleKb = qvbench::StatusKb("VmRSS:");
-        const bool reset = qvbench::ResetPeak();
-        QElapsedTimer t;
-        t.start();
-        const TExportOutcome out = ExportStatement(conn.Database(), sql, efCSV, TExportOptions(), ours, nullptr, nullptr);
-        const qint64 ms = t.elapsed();
-        const long peakKb = qvbench::StatusKb("VmHWM:");
-        if (!out.Ok || out.Rows != rows) {
-            qvbench::Fail("export failed: %s (%lld rows)", qPrintable(out.Error), out.Rows);
-        }
-        const long deltaKb = reset ? peakKb - idleKb : -1;
-        std::printf("run %d: program %lld ms, %lld bytes, idle %ld kB, peak %ld kB (+%ld kB)%s | sqlite3 -csv %lld ms, %lld bytes, "
-                    "peak %ld kB\n",
-                    run, ms, QFileInfo(ours).size(), idleKb, peakKb, deltaKb, reset ? "" : " (peak not resettable)", c.Ms,
-                    QFileInfo(theirs).size(), c.MaxRssKb);
-        bestOurs = bestOurs < 0 ? ms : std::min(bestOurs, ms);
-        bestCli = bestCli < 0 ? c.Ms : std::min(bestCli, c.Ms);
-        worstDeltaKb = std::max(worstDeltaKb, deltaKb);
-        cliRssKb = std::max(cliRssKb, c.MaxRssKb);
+        if (fmt.Format == efJSON)
+            QV_BENCH_CHECK(JsonRows(ours) == JsonRows(theirs), "the JSON files of the program and of sqlite3 hold other rows");
+        const double ratio = double(bestOurs) / double(qMax<qint64>(1, bestCli));
+        std::printf("%s best of %d: program %lld ms, sqlite3 %s %lld ms, time ratio %.2f (target <= %.2f)\n", fmt.Name, runs, bestOurs,
+                    fmt.Mode, bestCli, ratio, fmt.Target);
+        std::printf("%s memory: program +%.1f MB above idle %.1f MB (target < 20 MB), sqlite3 peak %.1f MB\n", fmt.Name,
+                    worstDeltaKb / 1024.0, idleKb / 1024.0, cliRssKb / 1024.0);
+        qvbench::Target((std::string("SQLite ") + fmt.Name + " export: program / sqlite3 " + fmt.Mode).c_str(), ratio, qvbench::AtMost,
+                        fmt.Target, "x", qvbench::Ratio);
+        if (worstDeltaKb >= 0)
+            qvbench::Target((std::string("SQLite ") + fmt.Name + " export: memory above idle").c_str(), worstDeltaKb / 1024.0,
+                            qvbench::AtMost, 20, "MB");
     }
-    std::printf("best of %d: program %lld ms, sqlite3 -csv %lld ms, time ratio %.2f (target <= 1.00)\n", runs, bestOurs, bestCli,
-                double(bestOurs) / double(qMax<qint64>(1, bestCli)));
-    std::printf("memory: program +%.1f MB above idle %.1f MB (target < 20 MB), sqlite3 peak %.1f MB\n", worstDeltaKb / 1024.0,
-                idleKb / 1024.0, cliRssKb / 1024.0);
-    qvbench::Target("SQLite CSV export: program / sqlite3 -csv", double(bestOurs) / double(qMax<qint64>(1, bestCli)),
-                    qvbench::AtMost, 1.0, "x", qvbench::Ratio);
-    if (worstDeltaKb >= 0)
-        qvbench::Target("SQLite CSV export: memory above idle", worstDeltaKb / 1024.0, qvbench::AtMost, 20, "MB");
     return qvbench::Finish();
 }

@@ -415,9 +415,9 @@ TEST_F(ExecSqlite, ScriptSendsItsBytesAndRefusesNul)
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM s4").toInt(), 1);
 }
 
-// The CSV export reads SQLite's statement directly; its file must be the one
-// written from the driver's own values, whatever the column holds.
-TEST_F(ExecSqlite, CsvFromTheStatementEqualsCsvFromTheDriverValues)
+// The CSV, JSON and INSERT exports read SQLite's statement directly; each file must be
+// the one written from the driver's own values, whatever the column holds.
+TEST_F(ExecSqlite, ExportsFromTheStatementEqualExportsFromTheDriverValues)
 {
     QSqlQuery q(Conn.Database());
     ASSERT_TRUE(q.exec("CREATE TABLE mix (i INTEGER, t TEXT, r REAL, b BLOB, flag BOOLEAN, d DATE, n NUMERIC(18,4), v VARCHAR(5), x)"));
@@ -427,28 +427,35 @@ TEST_F(ExecSqlite, CsvFromTheStatementEqualsCsvFromTheDriverValues)
         "-9223372036854775808, 'caf\u00e9 \u4e2d \"q\"', 1e20, 'text in blob', 'true', 'not a date', 'abc', 3.5, X'41'",
         "'text', 'line\r\nbreak', 'x', 5, 0, 20240305, 1.23456789012345678, 42, 'w'",
         "0, '', -0.0, X'', 'f', NULL, -0.0001, '', 1.5e-7",
+        "2.5, 'tab\tlone\rcr' || char(1) || char(31) || '\\', 9e999, 'x', 2, 0.5, -9e999, CAST(X'FF41' AS TEXT), 'a\u2028b'",
+        "9223372036854775807, CAST(X'C3' AS TEXT), 1, NULL, 'yes', 3, 12, 7, -0.0",
     };
     for (const char *r : rows)
         ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO mix VALUES (%1)").arg(QString::fromUtf8(r)))) << r;
-    for (const QLocale &l : {QLocale::c(), QLocale(QLocale::Italian, QLocale::Italy)}) {
-        SCOPED_TRACE(l.name().toStdString());
-        SetFileLocale(l);
-        const QString sql = QStringLiteral("SELECT * FROM mix UNION ALL SELECT * FROM mix");
-        const QString direct = qvtest::ScratchDir() + QStringLiteral("/direct.csv");
-        const TExportOutcome a = ExportStatement(Conn.Database(), sql, efCSV, {}, direct, nullptr, nullptr);
-        ASSERT_TRUE(a.Ok) << a.Error.toStdString();
-        EXPECT_EQ(a.Rows, 10);
-        QVector<TResultRow> values;
-        QString err;
-        ASSERT_TRUE(FetchAllRows(Conn.Database(), sql, &values, &err)) << err.toStdString();
-        QSqlQuery rq(Conn.Database());
-        ASSERT_TRUE(rq.exec(sql));
-        const QString viaValues = qvtest::ScratchDir() + QStringLiteral("/values.csv");
-        ASSERT_TRUE(ExportRows(FieldsFromRecord(rq.record(), QStringLiteral("QSQLITE")), values, efCSV, {}, viaValues).Ok);
-        QFile fa(direct), fb(viaValues);
-        ASSERT_TRUE(fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly));
-        EXPECT_EQ(fa.readAll(), fb.readAll());
-    }
+    TExportOptions options;
+    options.Dialect = sdSQLite;
+    options.TableName = QStringLiteral("mix");
+    options.Now = QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5));
+    for (const QLocale &l : {QLocale::c(), QLocale(QLocale::Italian, QLocale::Italy)})
+        for (TExportFormat format : {efCSV, efJSON, efSQLInsert}) {
+            SCOPED_TRACE(l.name().toStdString() + " format " + std::to_string(int(format)));
+            SetFileLocale(l);
+            const QString sql = QStringLiteral("SELECT * FROM mix UNION ALL SELECT * FROM mix");
+            const QString direct = qvtest::ScratchDir() + QStringLiteral("/direct.out");
+            const TExportOutcome a = ExportStatement(Conn.Database(), sql, format, options, direct, nullptr, nullptr);
+            ASSERT_TRUE(a.Ok) << a.Error.toStdString();
+            EXPECT_EQ(a.Rows, 2 * int(std::size(rows)));
+            QVector<TResultRow> values;
+            QString err;
+            ASSERT_TRUE(FetchAllRows(Conn.Database(), sql, &values, &err)) << err.toStdString();
+            QSqlQuery rq(Conn.Database());
+            ASSERT_TRUE(rq.exec(sql));
+            const QString viaValues = qvtest::ScratchDir() + QStringLiteral("/values.out");
+            ASSERT_TRUE(ExportRows(FieldsFromRecord(rq.record(), QStringLiteral("QSQLITE")), values, format, options, viaValues).Ok);
+            QFile fa(direct), fb(viaValues);
+            ASSERT_TRUE(fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly));
+            EXPECT_EQ(fa.readAll().toStdString(), fb.readAll().toStdString());
+        }
     SetFileLocale(QLocale::c());
     // A failing statement is reported, not written.
     const TExportOutcome bad = ExportStatement(Conn.Database(), QStringLiteral("SELECT * FROM nosuch"), efCSV, {},

@@ -100,20 +100,7 @@ class TJsonWriter : public TResultExportWriter {
             if (i)
                 line += QLatin1Char(',');
             line += QLatin1Char('"') + JsonString(FFields[i].FieldName) + QStringLiteral("\":");
-            const QVariant &v = row[i];
-            const TFieldType t = FFields[i].DataType;
-            if (v.isNull())
-                line += QStringLiteral("null");
-            else if (t == ftBoolean)
-                line += Text(v, t) == QLatin1String("True") ? QStringLiteral("true") : QStringLiteral("false");
-            else if (IsIntegerJsonField(t) || IsFloatField(t) || t == ftExtended || t == ftSingle) {
-                // NaN, the infinities and texts such as money have no JSON number form: they stay text.
-                const QString n = DecimalTextC(v, t);
-                line += IsFiniteNumberText(n) ? n : QLatin1Char('"') + JsonString(n) + QLatin1Char('"');
-            } else if (IsBinaryField(t))
-                line += QStringLiteral("\"<BLOB:%1 bytes>\"").arg(BinarySize(v));
-            else
-                line += QLatin1Char('"') + JsonString(Text(v, t)) + QLatin1Char('"');
+            line += JsonValue(row[i], FFields[i].DataType, *FText);
         }
         Line(line + QLatin1Char('}'));
     }
@@ -390,6 +377,22 @@ QString JsonString(const QString &s)
     return r;
 }
 
+QString JsonValue(const QVariant &v, TFieldType t, TValueText &text)
+{
+    if (v.isNull())
+        return QStringLiteral("null");
+    if (t == ftBoolean)
+        return text.Text(v, t) == QLatin1String("True") ? QStringLiteral("true") : QStringLiteral("false");
+    if (IsIntegerJsonField(t) || IsFloatField(t) || t == ftExtended || t == ftSingle) {
+        // NaN, the infinities and texts such as money have no JSON number form: they stay text.
+        const QString n = DecimalTextC(v, t);
+        return IsFiniteNumberText(n) ? n : QLatin1Char('"') + JsonString(n) + QLatin1Char('"');
+    }
+    if (IsBinaryField(t))
+        return QStringLiteral("\"<BLOB:%1 bytes>\"").arg(BinarySize(v));
+    return QLatin1Char('"') + JsonString(text.Text(v, t)) + QLatin1Char('"');
+}
+
 QString SqlInsertPrefix(const QList<TResultField> &fields, const TExportOptions &options)
 {
     // The typed table name stays as typed so the engine folds it as in the user's own SQL.
@@ -458,6 +461,54 @@ bool AppendSqlLiteralFromText(QByteArray &out, QByteArrayView s, TTextCell kind,
     if (integer || !IsUtf8Text(s))
         return false;
     AppendQuoted(out, s, DialectInfo(d).Quoting.BackslashEscapes);
+    return true;
+}
+
+bool AppendJsonFromText(QByteArray &out, QByteArrayView s, TTextCell kind, TFieldType t)
+{
+    if (t == ftBoolean || IsBinaryField(t))
+        return false;
+    if (IsIntegerJsonField(t) || IsFloatField(t) || t == ftExtended || t == ftSingle) {
+        // A whole number in its one spelling is the text of the value read from it.
+        if (kind != TTextCell::Integer || !IsCanonicalInteger(s))
+            return false;
+        out += s;
+        return true;
+    }
+    if (kind != TTextCell::Text || IsTemporalField(t) || !IsUtf8Text(s))
+        return false;
+    // JsonString's escapes, byte by byte: every character they touch is one byte of UTF-8.
+    out += '"';
+    qsizetype done = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c != '\\' && c != '"')
+            continue;
+        out.append(s.data() + done, i - done);
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '"': out += "\\\""; break;
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        case '\r':
+            if (i + 1 < s.size() && s[i + 1] == '\n') {
+                out += "\\n";
+                ++i;
+            } else {
+                out += "\\r";
+            }
+            break;
+        default: {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+        }
+        done = i + 1;
+    }
+    out.append(s.data() + done, s.size() - done);
+    out += '"';
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include <QLocale>
 #include <QSqlDriver>
 #include <QSqlResult>
+#include <cmath>
 #include <sqlite3.h>
 
 namespace qv {
@@ -159,6 +160,48 @@ void AppendInsertLine(QByteArray &o, const QByteArray &prefix, const QList<TResu
     o += ");\r\n";
 }
 
+// The keys of a JSON export's rows: "name": for each field.
+std::vector<QByteArray> JsonKeys(const QList<TResultField> &fields)
+{
+    std::vector<QByteArray> keys;
+    for (const TResultField &f : fields)
+        keys.push_back((QLatin1Char('"') + JsonString(f.FieldName) + QStringLiteral("\":")).toUtf8());
+    return keys;
+}
+
+struct TSqliteCells;
+bool FastJson(QByteArray &o, const TSqliteCells &cells, int c, TFieldType t);
+
+// A cell's JSON value written without its value where the engine's text tells it.
+template <typename Cells>
+bool FastJson(QByteArray &o, const Cells &cells, int c, TFieldType t)
+{
+    return AppendJsonFromText(o, cells.Text(c), cells.Kind(c), t);
+}
+
+// One row of the JSON export (the caller counts it), each cell from the engine's text
+// where that tells its value and from the value read from the text otherwise. Cells as
+// for AppendInsertLine.
+template <typename Cells>
+void AppendJsonRow(TResultExportWriter &w, const std::vector<QByteArray> &keys, const QList<TResultField> &fields, TValueText &text,
+                   const Cells &cells)
+{
+    QByteArray &o = w.Output();
+    if (w.RowsWritten() > 0)
+        o += ",\r\n";
+    o += "  {";
+    for (int c = 0; c < fields.size(); ++c) {
+        if (c)
+            o += ',';
+        o += keys[size_t(c)];
+        if (cells.IsNull(c))
+            o += "null";
+        else if (!FastJson(o, cells, c, fields[c].DataType))
+            o += JsonValue(cells.Value(c), fields[c].DataType, text).toUtf8();
+    }
+    o += "}\r\n";
+}
+
 // A SQLite row's cells, each the value the driver would give; their storage classes are
 // taken first, as reading a text may convert the value.
 struct TSqliteCells {
@@ -208,6 +251,29 @@ bool FastLiteral(QByteArray &o, const TSqliteCells &cells, int c, TFieldType t, 
     if (cells.Types[size_t(c)] == SQLITE_FLOAT)
         return AppendSqlLiteralOfDouble(o, sqlite3_column_double(cells.St, c), t);
     return AppendSqlLiteralFromText(o, cells.Text(c), cells.Kind(c), t, d);
+}
+
+// SQLite's numbers are written from the number, which its text of them is only made from.
+bool FastJson(QByteArray &o, const TSqliteCells &cells, int c, TFieldType t)
+{
+    switch (cells.Types[size_t(c)]) {
+    case SQLITE_INTEGER:
+        // JsonValue's number: the decimal text of the whole number.
+        if (!IsIntegerJsonField(t) && !IsFloatField(t) && t != ftExtended && t != ftSingle)
+            return false;
+        o += QByteArray::number(sqlite3_column_int64(cells.St, c));
+        return true;
+    case SQLITE_FLOAT: {
+        // A single's text may be no finite number where the double is one: that goes through the value.
+        const double d = sqlite3_column_double(cells.St, c);
+        if ((!IsFloatField(t) && t != ftExtended) || !std::isfinite(d))
+            return false;
+        o += ShortestFloatText(d, false);
+        return true;
+    }
+    case SQLITE_TEXT: return AppendJsonFromText(o, cells.Text(c), TTextCell::Text, t);
+    default: return false;
+    }
 }
 
 // A CSV row of SQLite's: each cell written by the same rules as the driver's value.
@@ -273,9 +339,13 @@ TExportOutcome MyStreamExport(QSqlDatabase db, const QString &statement, TExport
         QVariant Value(int c) const { return TextCellValue(Text(c), Kind(c)); }
     };
     const TStreamCells cells{s, kinds};
+    const std::vector<QByteArray> keys = format == efJSON ? JsonKeys(fields) : std::vector<QByteArray>();
     TResultRow row(n);
     while (s.Next()) {
-        if (sql) {
+        if (format == efJSON) {
+            AppendJsonRow(*w, keys, fields, text, cells);
+            w->RowAdded();
+        } else if (sql) {
             AppendInsertLine(w->Output(), prefix, fields, options.Dialect, text, cells);
             w->RowAdded();
         } else if (csv) {
@@ -364,13 +434,17 @@ TExportOutcome ExportStatement(QSqlDatabase db, const QString &statement, TExpor
     const QList<TResultField> fields = read.Fields(q, db.driverName());
     w->Begin(fields, file.Device());
     const int n = rec.count();
-    if (sqlite3_stmt *st = format == efCSV || format == efSQLInsert ? SqliteStatement(q) : nullptr) {
+    if (sqlite3_stmt *st = format == efCSV || format == efSQLInsert || format == efJSON ? SqliteStatement(q) : nullptr) {
         TSqliteCells cells{st, std::vector<int>(size_t(n))};
         TValueText &text = ValueTextFor(FileLocale());
         const QByteArray prefix = SqlInsertPrefix(fields, options).toUtf8();
+        const std::vector<QByteArray> keys = JsonKeys(fields);
         const bool done = SqliteRows(st, *w, progress, cancel, out, [&] {
             if (format == efCSV) {
                 AppendSqliteCsvRow(w->Output(), cells, fields, text);
+            } else if (format == efJSON) {
+                cells.Take();
+                AppendJsonRow(*w, keys, fields, text, cells);
             } else {
                 cells.Take();
                 AppendInsertLine(w->Output(), prefix, fields, options.Dialect, text, cells);
