@@ -1,7 +1,8 @@
 // CSV export of a MariaDB table (int, text, decimal, time stamp with
 // microseconds, zoned time stamp, boolean) against the mariadb client's
 // --batch output of the same statement in the same run: wall time of both,
-// the program's CPU time, and its memory peak for few and for many rows.
+// the program's CPU time, and its memory peak for few and for many rows. The
+// XML export of the same rows against the client's --xml output, likewise.
 // Needs QV_TEST_MYSQL_HOST/PORT/USER/PASSWORD/DB (source build/servers.env).
 #include "CsvExportRun.h"
 #include "platform/Connection.h"
@@ -117,6 +118,31 @@ int main(int argc, char **argv)
                     qvbench::Ratio);
     qvbench::Target("MariaDB CSV export memory, many rows over few", (big.PeakDeltaKb - small.PeakDeltaKb) / 1024.0, qvbench::AtMost, 20,
                     "MB");
+
+    // XML: the client's --xml, and the program's file holding each row's values.
+    QStringList xmlClient = client;
+    xmlClient[0] = QStringLiteral("--xml");
+    const QString oursXml = dir.filePath(QStringLiteral("ours.xml")), theirsXml = dir.filePath(QStringLiteral("mariadb.xml"));
+    std::vector<double> xmlRatios;
+    for (int run = 1; run <= runs; ++run) {
+        const double cli = qvbench::RunTool(QStringLiteral("mariadb"), xmlClient, theirsXml, env);
+        // A declaration, the head and foot of the result set and the columns' line, 8 lines a row.
+        const qvbench::TExportRun r = qvbench::RunExport(conn.Database(), Select(rows), efXML, {}, rows, oursXml, 6 + 8 * rows);
+        std::printf("XML run %d: program %8.1f ms (CPU %8.1f ms, %lld bytes) | mariadb --xml %8.1f ms (%lld bytes) | ratio %.3f\n", run, r.Ms,
+                    r.CpuMs, qlonglong(QFileInfo(oursXml).size()), cli, qlonglong(QFileInfo(theirsXml).size()), r.Ms / cli);
+        xmlRatios.push_back(r.Ms / cli);
+    }
+    const QByteArray rowLine = qvbench::FileLine(oursXml, int(4 + 8 * (probe - 1)));
+    QV_BENCH_CHECK(rowLine == "<row index=\"" + QByteArray::number(probe) + "\">", "the XML row %lld starts with %s", probe, rowLine.constData());
+    for (int c = 0; c < 6; ++c) {
+        const QByteArray element = qvbench::FileLine(oursXml, int(4 + 8 * (probe - 1) + 1 + c));
+        const QByteArray value = element.mid(element.indexOf('>') + 1, element.lastIndexOf("</") - element.indexOf('>') - 1);
+        const QByteArray engine = q.value(c).toString().toUtf8();
+        const bool same = c == 3 || c == 4 ? value.endsWith(engine.mid(engine.indexOf(' ') + 1)) : value == engine;
+        QV_BENCH_CHECK(same, "XML row %lld, column %d: %s where the engine holds %s", probe, c + 1, element.constData(), engine.constData());
+    }
+    qvbench::Target("MariaDB XML export / mariadb --xml (median ratio)", qvbench::Median(xmlRatios), qvbench::AtMost, 1.2, "x",
+                    qvbench::Ratio);
     qvbench::Exec(q, QStringLiteral("DROP TABLE qv_bench_myexport"));
     return qvbench::Finish();
 }

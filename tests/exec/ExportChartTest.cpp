@@ -323,38 +323,51 @@ TEST(ExecExport, SqlLiteralsFromTextMatchTheValuesLiterals)
     EXPECT_EQ(out, QByteArray("42'back\\\\slash''back\\slash'"));
 }
 
-// The JSON export's cells written from the engine's text are the ones JsonValue writes of
-// the value read from that text, every escape of a string included.
-TEST(ExecExport, JsonFromTextMatchesTheValuesJson)
+// The JSON and XML exports' cells written from the engine's text are the ones JsonValue
+// and XmlValue write of the value read from that text, every escape of a string included.
+TEST(ExecExport, JsonAndXmlFromTextMatchTheValuesForms)
 {
     struct Case { const char *Text; qsizetype Size; TTextCell Kind; TFieldType T; };
     const Case cases[] = {
         {"42", -1, TTextCell::Integer, ftInteger}, {"-9223372036854775808", -1, TTextCell::Integer, ftLargeint},
         {"007", -1, TTextCell::Integer, ftInteger}, {"-0", -1, TTextCell::Integer, ftFloat}, {"5", -1, TTextCell::Integer, ftBCD},
         {"18446744073709551615", -1, TTextCell::Integer, ftLargeint}, {"12", -1, TTextCell::Integer, ftWideString},
-        {"1", -1, TTextCell::Integer, ftBoolean}, {"12.50", -1, TTextCell::Decimal, ftBCD}, {"NaN", -1, TTextCell::Decimal, ftFloat},
-        {"plain", -1, TTextCell::Text, ftWideString}, {"", -1, TTextCell::Text, ftString},
-        {"q\"uote\\back/slash", -1, TTextCell::Text, ftWideMemo}, {"a\nb\r\nc\rd\te", -1, TTextCell::Text, ftString},
+        {"1234567", -1, TTextCell::Integer, ftDate}, {"1", -1, TTextCell::Integer, ftBoolean}, {"12.50", -1, TTextCell::Decimal, ftBCD},
+        {"NaN", -1, TTextCell::Decimal, ftFloat}, {"plain", -1, TTextCell::Text, ftWideString}, {"", -1, TTextCell::Text, ftString},
+        {"q\"uote\\back/slash 'a' & <b>", -1, TTextCell::Text, ftWideMemo}, {"a\nb\r\nc\rd\te", -1, TTextCell::Text, ftString},
         {"\x01\x1f\x7f end\r", -1, TTextCell::Text, ftString}, {"nul\0x", 5, TTextCell::Text, ftString},
         {"\xc3\xa8 \xe4\xb8\xad \xf0\x9f\x98\x80 \xe2\x80\xa8", -1, TTextCell::Text, ftWideString},
+        {"non \xef\xbf\xbe \xef\xbf\xbf \xef\xbf\xbd end", -1, TTextCell::Text, ftString}, {"cut \xef\xbf", -1, TTextCell::Text, ftString},
         {"bad \xc3", -1, TTextCell::Text, ftString}, {"12.5", -1, TTextCell::Text, ftFloat}, {"x", -1, TTextCell::Text, ftBoolean},
         {"2024-03-05", -1, TTextCell::Text, ftDate}, {"2024-03-05 01:02:03", -1, TTextCell::Stamp, ftDateTime},
         {"xy", -1, TTextCell::Bytes, ftBlob}, {"xy", -1, TTextCell::Text, ftBlob},
     };
-    TValueText &text = ValueTextFor(QLocale::c());
-    int fast = 0;
-    for (const Case &c : cases) {
-        const QByteArrayView s(c.Text, c.Size >= 0 ? c.Size : qsizetype(std::strlen(c.Text)));
-        SCOPED_TRACE(std::string(s.data(), size_t(s.size())) + " type " + std::to_string(int(c.T)));
-        QByteArray out;
-        if (AppendJsonFromText(out, s, c.Kind, c.T)) {
-            ++fast;
-            EXPECT_EQ(out, JsonValue(TextCellValue(s, c.Kind), c.T, text).toUtf8());
-        } else {
-            EXPECT_TRUE(out.isEmpty());
+    for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::Italian, QLocale::Italy)}) {
+        TValueText &text = ValueTextFor(locale);
+        int json = 0, xml = 0;
+        for (const Case &c : cases) {
+            const QByteArrayView s(c.Text, c.Size >= 0 ? c.Size : qsizetype(std::strlen(c.Text)));
+            SCOPED_TRACE(std::string(s.data(), size_t(s.size())) + " type " + std::to_string(int(c.T)) + " " + locale.name().toStdString());
+            const QVariant value = TextCellValue(s, c.Kind);
+            QByteArray out;
+            if (AppendJsonFromText(out, s, c.Kind, c.T)) {
+                ++json;
+                EXPECT_EQ(out, JsonValue(value, c.T, text).toUtf8());
+            } else {
+                EXPECT_TRUE(out.isEmpty());
+            }
+            out.clear();
+            if (AppendXmlFromText(out, s, c.Kind, c.T)) {
+                ++xml;
+                EXPECT_EQ(out, XmlValue(value, c.T, text).toUtf8());
+            } else {
+                EXPECT_TRUE(out.isEmpty());
+            }
         }
+        // Whole numbers and UTF-8 texts go without a value; XML takes a whole number for any type but true or false.
+        EXPECT_EQ(json, 12);
+        EXPECT_EQ(xml, 13);
     }
-    EXPECT_EQ(fast, 11) << "whole numbers and UTF-8 texts go without a value";
 }
 
 TEST(ExecExport, EmptyResultAndNames)

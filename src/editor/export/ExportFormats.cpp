@@ -163,11 +163,9 @@ class TXmlWriter : public TResultExportWriter {
             const QVariant &v = row[i];
             if (v.isNull())
                 Line(QStringLiteral("    <") + n + QStringLiteral(" null=\"true\"/>"));
-            else if (IsBinaryField(FFields[i].DataType))
-                Line(QStringLiteral("    <%1>[BLOB: %2 bytes]</%1>").arg(n).arg(BinarySize(v)));
             else
-                Line(QStringLiteral("    <") + n + QLatin1Char('>') + XmlText(Text(v, FFields[i].DataType)) +
-                     QStringLiteral("</") + n + QLatin1Char('>'));
+                Line(QStringLiteral("    <") + n + QLatin1Char('>') + XmlValue(v, FFields[i].DataType, *FText) + QStringLiteral("</") + n +
+                     QLatin1Char('>'));
         }
         Line(QStringLiteral("  </row>"));
     }
@@ -377,6 +375,13 @@ QString JsonString(const QString &s)
     return r;
 }
 
+QString XmlValue(const QVariant &v, TFieldType t, TValueText &text)
+{
+    if (IsBinaryField(t))
+        return QStringLiteral("[BLOB: %1 bytes]").arg(BinarySize(v));
+    return XmlText(text.Text(v, t));
+}
+
 QString JsonValue(const QVariant &v, TFieldType t, TValueText &text)
 {
     if (v.isNull())
@@ -509,6 +514,49 @@ bool AppendJsonFromText(QByteArray &out, QByteArrayView s, TTextCell kind, TFiel
     }
     out.append(s.data() + done, s.size() - done);
     out += '"';
+    return true;
+}
+
+bool AppendXmlFromText(QByteArray &out, QByteArrayView s, TTextCell kind, TFieldType t)
+{
+    if (t == ftBoolean || IsBinaryField(t))
+        return false;
+    if (kind == TTextCell::Integer) {
+        // A whole number the value holds as one: its text is the number's own in every locale.
+        qint64 v = 0;
+        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (ec != std::errc() || end != s.data() + s.size() || !IsCanonicalInteger(s))
+            return false;
+        out += s;
+        return true;
+    }
+    if (kind != TTextCell::Text || IsFloatField(t) || t == ftSingle || t == ftExtended || IsTemporalField(t) || !IsUtf8Text(s))
+        return false;
+    // XmlText's escapes on the UTF-8 bytes: U+FFFE and U+FFFF are the sequences EF BF BE and EF BF BF.
+    static const char replacement[] = "\xEF\xBF\xBD";
+    qsizetype done = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const bool nonChar = c == 0xEF && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0xBF &&
+                             (static_cast<unsigned char>(s[i + 2]) & 0xFE) == 0xBE;
+        if (!nonChar && c >= 0x20 && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'')
+            continue;
+        if (!nonChar && (c == '\t' || c == '\n' || c == '\r'))
+            continue;
+        out.append(s.data() + done, i - done);
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += replacement; // a control character XML cannot hold, or a non-character
+        }
+        if (nonChar)
+            i += 2;
+        done = i + 1;
+    }
+    out.append(s.data() + done, s.size() - done);
     return true;
 }
 

@@ -99,6 +99,11 @@ QString SqlLiteral(const QVariant &v, TFieldType t, TSQLDialect dialect, TValueT
 // of the value read from it (TextCellValue). False (nothing written) where the text alone
 // does not tell them.
 bool AppendSqlLiteralFromText(QByteArray &out, QByteArrayView text, TTextCell kind, TFieldType t, TSQLDialect dialect);
+// The content of a cell's element in the XML export (a NULL cell has none).
+QString XmlValue(const QVariant &v, TFieldType t, TValueText &text);
+// XmlValue of the value read from the engine's text, written from that text where it
+// tells the value (whole numbers, valid UTF-8 text); false with nothing written otherwise.
+bool AppendXmlFromText(QByteArray &out, QByteArrayView text, TTextCell kind, TFieldType t);
 // A cell's JSON value (null, true, a number or a string) as the JSON export writes it.
 QString JsonValue(const QVariant &v, TFieldType t, TValueText &text);
 // JsonValue of the value read from the engine's text, written from that text where it

@@ -171,6 +171,49 @@ std::vector<QByteArray> JsonKeys(const QList<TResultField> &fields)
 
 struct TSqliteCells;
 bool FastJson(QByteArray &o, const TSqliteCells &cells, int c, TFieldType t);
+bool FastXml(QByteArray &o, const TSqliteCells &cells, int c, TFieldType t);
+
+// A cell's XML content written without its value where the engine's text tells it.
+template <typename Cells>
+bool FastXml(QByteArray &o, const Cells &cells, int c, TFieldType t)
+{
+    return AppendXmlFromText(o, cells.Text(c), cells.Kind(c), t);
+}
+
+// The element tags of an XML export's cells: "    <name>", "</name>\r\n" and the NULL element.
+struct TXmlTags {
+    std::vector<QByteArray> Open, Close, Null;
+    explicit TXmlTags(const QList<TResultField> &fields)
+    {
+        for (const TResultField &f : fields) {
+            const QByteArray n = MakeXmlElementName(f.FieldName).toUtf8();
+            Open.push_back("    <" + n + '>');
+            Close.push_back("</" + n + ">\r\n");
+            Null.push_back("    <" + n + " null=\"true\"/>\r\n");
+        }
+    }
+};
+
+// One row of the XML export (the caller counts it), as AppendJsonRow.
+template <typename Cells>
+void AppendXmlRow(TResultExportWriter &w, const TXmlTags &tags, const QList<TResultField> &fields, TValueText &text, const Cells &cells)
+{
+    QByteArray &o = w.Output();
+    o += "  <row index=\"";
+    o += QByteArray::number(w.RowsWritten() + 1);
+    o += "\">\r\n";
+    for (int c = 0; c < fields.size(); ++c) {
+        if (cells.IsNull(c)) {
+            o += tags.Null[size_t(c)];
+            continue;
+        }
+        o += tags.Open[size_t(c)];
+        if (!FastXml(o, cells, c, fields[c].DataType))
+            o += XmlValue(cells.Value(c), fields[c].DataType, text).toUtf8();
+        o += tags.Close[size_t(c)];
+    }
+    o += "  </row>\r\n";
+}
 
 // A cell's JSON value written without its value where the engine's text tells it.
 template <typename Cells>
@@ -276,6 +319,20 @@ bool FastJson(QByteArray &o, const TSqliteCells &cells, int c, TFieldType t)
     }
 }
 
+// SQLite's whole numbers are written from the number; its floats take the file's layout.
+bool FastXml(QByteArray &o, const TSqliteCells &cells, int c, TFieldType t)
+{
+    switch (cells.Types[size_t(c)]) {
+    case SQLITE_INTEGER:
+        if (t == ftBoolean || IsBinaryField(t))
+            return false;
+        o += QByteArray::number(sqlite3_column_int64(cells.St, c));
+        return true;
+    case SQLITE_TEXT: return AppendXmlFromText(o, cells.Text(c), TTextCell::Text, t);
+    default: return false;
+    }
+}
+
 // A CSV row of SQLite's: each cell written by the same rules as the driver's value.
 void AppendSqliteCsvRow(QByteArray &o, TSqliteCells &cells, const QList<TResultField> &fields, TValueText &text)
 {
@@ -340,10 +397,14 @@ TExportOutcome MyStreamExport(QSqlDatabase db, const QString &statement, TExport
     };
     const TStreamCells cells{s, kinds};
     const std::vector<QByteArray> keys = format == efJSON ? JsonKeys(fields) : std::vector<QByteArray>();
+    const TXmlTags tags(format == efXML ? fields : QList<TResultField>());
     TResultRow row(n);
     while (s.Next()) {
         if (format == efJSON) {
             AppendJsonRow(*w, keys, fields, text, cells);
+            w->RowAdded();
+        } else if (format == efXML) {
+            AppendXmlRow(*w, tags, fields, text, cells);
             w->RowAdded();
         } else if (sql) {
             AppendInsertLine(w->Output(), prefix, fields, options.Dialect, text, cells);
@@ -434,17 +495,21 @@ TExportOutcome ExportStatement(QSqlDatabase db, const QString &statement, TExpor
     const QList<TResultField> fields = read.Fields(q, db.driverName());
     w->Begin(fields, file.Device());
     const int n = rec.count();
-    if (sqlite3_stmt *st = format == efCSV || format == efSQLInsert || format == efJSON ? SqliteStatement(q) : nullptr) {
+    if (sqlite3_stmt *st = format != efSpreadsheet ? SqliteStatement(q) : nullptr) {
         TSqliteCells cells{st, std::vector<int>(size_t(n))};
         TValueText &text = ValueTextFor(FileLocale());
         const QByteArray prefix = SqlInsertPrefix(fields, options).toUtf8();
         const std::vector<QByteArray> keys = JsonKeys(fields);
+        const TXmlTags tags(fields);
         const bool done = SqliteRows(st, *w, progress, cancel, out, [&] {
             if (format == efCSV) {
                 AppendSqliteCsvRow(w->Output(), cells, fields, text);
             } else if (format == efJSON) {
                 cells.Take();
                 AppendJsonRow(*w, keys, fields, text, cells);
+            } else if (format == efXML) {
+                cells.Take();
+                AppendXmlRow(*w, tags, fields, text, cells);
             } else {
                 cells.Take();
                 AppendInsertLine(w->Output(), prefix, fields, options.Dialect, text, cells);
