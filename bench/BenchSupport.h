@@ -252,6 +252,14 @@ inline void Exec(QSqlQuery &q, const QString &sql)
     QV_BENCH_CHECK(q.exec(sql), "%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
 }
 
+// The number a counting statement gives.
+inline qint64 Count(QSqlQuery &q, const QString &sql)
+{
+    Exec(q, sql);
+    QV_BENCH_CHECK(q.next(), "no count: %s", qPrintable(sql));
+    return q.value(0).toLongLong();
+}
+
 // A script of INSERT statements into table (id, name, amount, note), one a line, its
 // strings holding a quote, a semicolon and a comment mark.
 inline QByteArray InsertScript(int statements, const QByteArray &table)

@@ -29,11 +29,6 @@ namespace {
 
 constexpr int TableCount = 10000;
 
-void Exec(QSqlQuery &q, const QString &sql)
-{
-    QV_BENCH_CHECK(q.exec(sql), "%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-}
-
 // Connects params and waits for the completion; prints the time and the longest tick gap.
 void Measure(const char *engine, TPalvenor &tree, TSQLEditor &editor, const QStringList &params, const QString &name)
 {
@@ -103,13 +98,13 @@ void Measure(const char *engine, TPalvenor &tree, TSQLEditor &editor, const QStr
 void DropBenchSchema(QSqlQuery &q)
 {
     for (int round = 0; round < 40; ++round) {
-        Exec(q, QStringLiteral("SELECT count(*) FROM pg_tables WHERE schemaname='qv_connect_bench'"));
+        qvbench::Exec(q, QStringLiteral("SELECT count(*) FROM pg_tables WHERE schemaname='qv_connect_bench'"));
         if (!q.next() || q.value(0).toInt() == 0)
             break;
-        Exec(q, QStringLiteral("DO $$ DECLARE r record; BEGIN FOR r IN SELECT tablename FROM pg_tables WHERE schemaname='qv_connect_bench' "
+        qvbench::Exec(q, QStringLiteral("DO $$ DECLARE r record; BEGIN FOR r IN SELECT tablename FROM pg_tables WHERE schemaname='qv_connect_bench' "
                                "LIMIT 500 LOOP EXECUTE 'DROP TABLE qv_connect_bench.' || quote_ident(r.tablename); END LOOP; END $$"));
     }
-    Exec(q, QStringLiteral("DROP SCHEMA IF EXISTS qv_connect_bench CASCADE"));
+    qvbench::Exec(q, QStringLiteral("DROP SCHEMA IF EXISTS qv_connect_bench CASCADE"));
 }
 
 } // namespace
@@ -153,7 +148,7 @@ int main(int argc, char **argv)
         QSqlQuery q(setup.Database());
         setup.Database().transaction();
         for (int i = 0; i < TableCount; ++i)
-            Exec(q, QStringLiteral("CREATE TABLE t_%1 (id INTEGER PRIMARY KEY, name VARCHAR(40), amount NUMERIC(12,2), created DATE, note TEXT)")
+            qvbench::Exec(q, QStringLiteral("CREATE TABLE t_%1 (id INTEGER PRIMARY KEY, name VARCHAR(40), amount NUMERIC(12,2), created DATE, note TEXT)")
                         .arg(i, 5, 10, QLatin1Char('0')));
         setup.Database().commit();
     }
@@ -172,10 +167,10 @@ int main(int argc, char **argv)
         {
             QSqlQuery q(setup.Database());
             DropBenchSchema(q);
-            Exec(q, QStringLiteral("CREATE SCHEMA qv_connect_bench"));
+            qvbench::Exec(q, QStringLiteral("CREATE SCHEMA qv_connect_bench"));
             // Batches keep each transaction inside the server's lock table.
             for (int from = 0; from < TableCount; from += 500)
-                Exec(q, QStringLiteral("DO $$ BEGIN FOR i IN %1..%2 LOOP EXECUTE format('CREATE TABLE qv_connect_bench.t_%s (id int PRIMARY KEY, "
+                qvbench::Exec(q, QStringLiteral("DO $$ BEGIN FOR i IN %1..%2 LOOP EXECUTE format('CREATE TABLE qv_connect_bench.t_%s (id int PRIMARY KEY, "
                                        "name varchar(40), amount numeric(12,2), created date, note text)', lpad(i::text, 5, '0')); END LOOP; END $$")
                             .arg(from).arg(from + 499));
             Measure("PostgreSQL", *tree, *editor, params, QStringLiteral("BenchPg"));

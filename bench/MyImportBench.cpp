@@ -20,18 +20,6 @@ namespace {
 const char *const Columns = "(id INT PRIMARY KEY, name VARCHAR(60), amount DECIMAL(12,2), created DATETIME(6), seen TIMESTAMP(6) NULL, active BOOLEAN, "
                             "note TEXT) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4";
 
-void Exec(QSqlQuery &q, const QString &sql)
-{
-    QV_BENCH_CHECK(q.exec(sql), "%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-}
-
-qint64 Count(QSqlQuery &q, const QString &sql)
-{
-    Exec(q, sql);
-    QV_BENCH_CHECK(q.next(), "no count: %s", qPrintable(sql));
-    return q.value(0).toLongLong();
-}
-
 } // namespace
 
 // Arguments: [rows] [runs].
@@ -57,8 +45,8 @@ int main(int argc, char **argv)
     QV_BENCH_CHECK(conn.Open(&error), "cannot connect: %s", qPrintable(error));
     QSqlQuery q(conn.Database());
     auto fresh = [&](const char *table) {
-        Exec(q, QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table)));
-        Exec(q, QStringLiteral("CREATE TABLE %1 %2").arg(QLatin1String(table), QLatin1String(Columns)));
+        qvbench::Exec(q, QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table)));
+        qvbench::Exec(q, QStringLiteral("CREATE TABLE %1 %2").arg(QLatin1String(table), QLatin1String(Columns)));
     };
     const TImportPlan plan = qvbench::ImportBenchPlan(csv, QStringLiteral("qv_bench_import"), sdMySQL);
     // The file's CSV as the import reads it: quotes doubled inside quoted fields, no backslash escapes, an empty field NULL.
@@ -83,9 +71,9 @@ int main(int argc, char **argv)
         const double cpuMs = qvbench::CpuMs() - cpu;
         QV_BENCH_CHECK(r.Ok, "import failed: %s", qPrintable(r.Error));
         QV_BENCH_CHECK(r.Imported == rows && r.Skipped == 0, "imported %lld, skipped %lld of %lld rows", r.Imported, r.Skipped, rows);
-        QV_BENCH_CHECK(Count(q, QStringLiteral("SELECT COUNT(*) FROM qv_bench_import_peer")) == rows, "LOAD DATA did not store %lld rows", rows);
+        QV_BENCH_CHECK(qvbench::Count(q, QStringLiteral("SELECT COUNT(*) FROM qv_bench_import_peer")) == rows, "LOAD DATA did not store %lld rows", rows);
         // Row by row through the key: no temporary table, byte-exact texts, NULL equal to NULL only.
-        const qint64 same = Count(q, QStringLiteral("SELECT COUNT(*) FROM qv_bench_import a JOIN qv_bench_import_peer b ON a.id = b.id WHERE "
+        const qint64 same = qvbench::Count(q, QStringLiteral("SELECT COUNT(*) FROM qv_bench_import a JOIN qv_bench_import_peer b ON a.id = b.id WHERE "
                                                     "BINARY a.name <=> BINARY b.name AND a.amount <=> b.amount AND a.created <=> b.created AND "
                                                     "a.seen <=> b.seen AND a.active <=> b.active AND BINARY a.note <=> BINARY b.note"));
         const qint64 differ = rows - same;
@@ -98,7 +86,7 @@ int main(int argc, char **argv)
     qvbench::Target("MariaDB CSV import rows/s (median)", qvbench::Median(speeds), qvbench::AtLeast, 50000, "rows/s");
     qvbench::Target("MariaDB CSV import speed / LOAD DATA LOCAL INFILE (median)", qvbench::Median(ratios), qvbench::AtLeast, 0.5, "x",
                     qvbench::Ratio);
-    Exec(q, QStringLiteral("DROP TABLE qv_bench_import"));
-    Exec(q, QStringLiteral("DROP TABLE qv_bench_import_peer"));
+    qvbench::Exec(q, QStringLiteral("DROP TABLE qv_bench_import"));
+    qvbench::Exec(q, QStringLiteral("DROP TABLE qv_bench_import_peer"));
     return qvbench::Finish();
 }

@@ -15,20 +15,15 @@ using namespace qv;
 
 namespace {
 
-void Exec(QSqlQuery &q, const QString &sql)
-{
-    QV_BENCH_CHECK(q.exec(sql), "%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-}
-
 void MakeTable(QSqlQuery &q, const QString &name, qint64 rows)
 {
-    Exec(q, QStringLiteral("DROP TABLE IF EXISTS ") + name);
-    Exec(q, QStringLiteral("CREATE UNLOGGED TABLE %1 AS SELECT g::bigint AS id, 'name ' || g AS name, (g * 0.25)::numeric(14,2) AS amount, "
+    qvbench::Exec(q, QStringLiteral("DROP TABLE IF EXISTS ") + name);
+    qvbench::Exec(q, QStringLiteral("CREATE UNLOGGED TABLE %1 AS SELECT g::bigint AS id, 'name ' || g AS name, (g * 0.25)::numeric(14,2) AS amount, "
                            "TIMESTAMP '2020-01-01' + g * INTERVAL '17 seconds' + (g % 1000) * INTERVAL '1 millisecond' AS created, "
                            "CASE WHEN g % 10 = 0 THEN NULL ELSE 'note, \"' || g || '\"' END AS note FROM generate_series(1, %2) AS g")
                 .arg(name)
                 .arg(rows));
-    Exec(q, QStringLiteral("ANALYZE ") + name);
+    qvbench::Exec(q, QStringLiteral("ANALYZE ") + name);
 }
 
 } // namespace
@@ -80,7 +75,7 @@ int main(int argc, char **argv)
     std::printf("memory peak above idle: %ld kB for 1000 rows, %ld kB for %lld rows\n", small.PeakDeltaKb, peakBig, rows);
     qvbench::Target("PG CSV export / psql \\copy (median ratio)", qvbench::Median(ratios), qvbench::AtMost, 1.0, "x", qvbench::Ratio);
     qvbench::Target("PG CSV export memory, full size over 1k rows", (peakBig - small.PeakDeltaKb) / 1024.0, qvbench::AtMost, 20, "MB");
-    Exec(q, QStringLiteral("DROP TABLE qv_bench_export"));
-    Exec(q, QStringLiteral("DROP TABLE qv_bench_export_small"));
+    qvbench::Exec(q, QStringLiteral("DROP TABLE qv_bench_export"));
+    qvbench::Exec(q, QStringLiteral("DROP TABLE qv_bench_export_small"));
     return qvbench::Finish();
 }

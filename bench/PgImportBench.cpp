@@ -20,18 +20,6 @@ namespace {
 const char *const Columns = "(id INTEGER, name VARCHAR(60), amount NUMERIC(12,2), created TIMESTAMP, seen TIMESTAMPTZ, active BOOLEAN, "
                             "note TEXT)";
 
-void Exec(QSqlQuery &q, const QString &sql)
-{
-    QV_BENCH_CHECK(q.exec(sql), "%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-}
-
-qint64 Count(QSqlQuery &q, const QString &sql)
-{
-    Exec(q, sql);
-    QV_BENCH_CHECK(q.next(), "no count: %s", qPrintable(sql));
-    return q.value(0).toLongLong();
-}
-
 } // namespace
 
 // Arguments: [rows] [runs].
@@ -57,8 +45,8 @@ int main(int argc, char **argv)
     QV_BENCH_CHECK(conn.Open(&error), "cannot connect: %s", qPrintable(error));
     QSqlQuery q(conn.Database());
     auto fresh = [&](const char *table) {
-        Exec(q, QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table)));
-        Exec(q, QStringLiteral("CREATE TABLE %1 %2").arg(QLatin1String(table), QLatin1String(Columns)));
+        qvbench::Exec(q, QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table)));
+        qvbench::Exec(q, QStringLiteral("CREATE TABLE %1 %2").arg(QLatin1String(table), QLatin1String(Columns)));
     };
     const TImportPlan plan = qvbench::ImportBenchPlan(csv, QStringLiteral("qv_bench_import"), sdPostgreSQL);
     QStringList copy = qvbench::PsqlArgs();
@@ -78,8 +66,8 @@ int main(int argc, char **argv)
         const double cpuMs = qvbench::CpuMs() - cpu;
         QV_BENCH_CHECK(r.Ok, "import failed: %s", qPrintable(r.Error));
         QV_BENCH_CHECK(r.Imported == rows && r.Skipped == 0, "imported %lld, skipped %lld of %lld rows", r.Imported, r.Skipped, rows);
-        QV_BENCH_CHECK(Count(q, QStringLiteral("SELECT count(*) FROM qv_bench_import_peer")) == rows, "psql did not store %lld rows", rows);
-        const qint64 differ = Count(q, QStringLiteral("SELECT (SELECT count(*) FROM (TABLE qv_bench_import EXCEPT ALL TABLE qv_bench_import_peer) a) + "
+        QV_BENCH_CHECK(qvbench::Count(q, QStringLiteral("SELECT count(*) FROM qv_bench_import_peer")) == rows, "psql did not store %lld rows", rows);
+        const qint64 differ = qvbench::Count(q, QStringLiteral("SELECT (SELECT count(*) FROM (TABLE qv_bench_import EXCEPT ALL TABLE qv_bench_import_peer) a) + "
                                                       "(SELECT count(*) FROM (TABLE qv_bench_import_peer EXCEPT ALL TABLE qv_bench_import) b)"));
         QV_BENCH_CHECK(differ == 0, "%lld rows differ between the program's table and psql's", differ);
         std::printf("run %d: program %8.1f ms (CPU %8.1f ms, %.0f rows/s) | psql \\copy %8.1f ms (%.0f rows/s) | speed ratio %.3f\n", run, ms,
@@ -89,7 +77,7 @@ int main(int argc, char **argv)
     }
     qvbench::Target("PG CSV import rows/s (median)", qvbench::Median(speeds), qvbench::AtLeast, 100000, "rows/s");
     qvbench::Target("PG CSV import speed / psql \\copy (median)", qvbench::Median(ratios), qvbench::AtLeast, 0.6, "x", qvbench::Ratio);
-    Exec(q, QStringLiteral("DROP TABLE qv_bench_import"));
-    Exec(q, QStringLiteral("DROP TABLE qv_bench_import_peer"));
+    qvbench::Exec(q, QStringLiteral("DROP TABLE qv_bench_import"));
+    qvbench::Exec(q, QStringLiteral("DROP TABLE qv_bench_import_peer"));
     return qvbench::Finish();
 }

@@ -21,18 +21,6 @@ namespace {
 const char *const Columns = "(id INTEGER, name VARCHAR(60), amount NUMERIC(12,2), created TIMESTAMP, seen TIMESTAMPTZ, active BOOLEAN, "
                             "note TEXT)";
 
-void Exec(QSqlQuery &q, const QString &sql)
-{
-    QV_BENCH_CHECK(q.exec(sql), "%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-}
-
-qint64 Count(QSqlQuery &q, const QString &sql)
-{
-    Exec(q, sql);
-    QV_BENCH_CHECK(q.next(), "no count: %s", qPrintable(sql));
-    return q.value(0).toLongLong();
-}
-
 } // namespace
 
 // Arguments: [rows] [runs].
@@ -76,15 +64,15 @@ int main(int argc, char **argv)
             QString error;
             QV_BENCH_CHECK(check.Open(&error), "cannot open %s: %s", qPrintable(ours), qPrintable(error));
             QSqlQuery q(check.Database());
-            Exec(q, QStringLiteral("ATTACH DATABASE '%1' AS peer").arg(peer));
-            QV_BENCH_CHECK(Count(q, QStringLiteral("SELECT count(*) FROM peer.t")) == rows, "sqlite3 did not store %lld rows", rows);
+            qvbench::Exec(q, QStringLiteral("ATTACH DATABASE '%1' AS peer").arg(peer));
+            QV_BENCH_CHECK(qvbench::Count(q, QStringLiteral("SELECT count(*) FROM peer.t")) == rows, "sqlite3 did not store %lld rows", rows);
             const QString cols = QStringLiteral("id, name, amount, created, seen, active, NULLIF(note, '')");
-            const qint64 differ = Count(q, QStringLiteral("SELECT (SELECT count(*) FROM (SELECT %1 FROM main.t EXCEPT SELECT %1 FROM peer.t)) + "
+            const qint64 differ = qvbench::Count(q, QStringLiteral("SELECT (SELECT count(*) FROM (SELECT %1 FROM main.t EXCEPT SELECT %1 FROM peer.t)) + "
                                                           "(SELECT count(*) FROM (SELECT %1 FROM peer.t EXCEPT SELECT %1 FROM main.t))")
                                                 .arg(cols));
             QV_BENCH_CHECK(differ == 0, "%lld rows differ between the program's table and sqlite3's", differ);
             q.finish();
-            Exec(q, QStringLiteral("DETACH DATABASE peer"));
+            qvbench::Exec(q, QStringLiteral("DETACH DATABASE peer"));
         }
         std::printf("run %d: program %8.1f ms (%.0f rows/s) | sqlite3 .import %8.1f ms | speed ratio %.3f\n", run, ms, rows * 1000.0 / ms, cli, cli / ms);
         ratios.push_back(cli / ms);
