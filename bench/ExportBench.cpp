@@ -1,8 +1,9 @@
-// CSV and JSON exports of a big SQLite table, side by side with the sqlite3
-// command line (-csv, -json) on the same file in the same run: wall time of
-// both, the program's peak memory above its idle size (VmHWM after resetting
-// it), the command line's peak resident size (from /usr/bin/time), and the
-// ratios. The JSON files of both are read back and must hold the same rows.
+// CSV, JSON and spreadsheet (an HTML table) exports of a big SQLite table, side
+// by side with the sqlite3 command line (-csv, -json, -html) on the same file in
+// the same run: wall time of both, the program's peak memory above its idle
+// size (VmHWM after resetting it), the command line's peak resident size (from
+// /usr/bin/time), and the ratios. The JSON and HTML files of both are read back
+// and must hold the same rows.
 #include "BenchSupport.h"
 
 #include "editor/export/ExportRunner.h"
@@ -21,6 +22,7 @@
 #include <vector>
 #include <cstdio>
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -117,6 +119,27 @@ QJsonArray JsonRows(const QString &path)
     return doc.array();
 }
 
+// The contents of a file's table cells (<td ...>...</td>, either case), in order.
+std::vector<QByteArray> TableCells(const QString &path)
+{
+    QFile f(path);
+    QV_BENCH_CHECK(f.open(QIODevice::ReadOnly), "cannot read %s", qPrintable(path));
+    const QByteArray data = f.readAll();
+    std::vector<QByteArray> cells;
+    for (qsizetype at = 0;;) {
+        qsizetype open = data.indexOf('<', at);
+        while (open >= 0 && !(open + 2 < data.size() && (data[open + 1] | 0x20) == 't' && (data[open + 2] | 0x20) == 'd'))
+            open = data.indexOf('<', open + 1);
+        if (open < 0)
+            return cells;
+        const qsizetype start = data.indexOf('>', open) + 1;
+        const qsizetype end = data.indexOf("</", start);
+        QV_BENCH_CHECK(start > 0 && end >= start, "%s holds an unclosed cell", qPrintable(path));
+        cells.push_back(data.mid(start, end - start));
+        at = end;
+    }
+}
+
 } // namespace
 
 // Arguments: [rows] [runs]. Prints each run and the best times of both sides.
@@ -151,7 +174,11 @@ int main(int argc, char **argv)
         const char *Name, *Mode, *Ext;
         TExportFormat Format;
         double Target;
-    } formats[] = {{"CSV", "-csv", "csv", efCSV, 1.0}, {"JSON", "-json", "json", efJSON, 1.2}};
+    };
+    // The spreadsheet's table writes each cell's alignment and shades every other row:
+    // its file is 1.7 times the shell's plain table.
+    const TFormat formats[] = {{"CSV", "-csv", "csv", efCSV, 1.0}, {"JSON", "-json", "json", efJSON, 1.2},
+                               {"HTML", "-html", "html", efSpreadsheet, 2.0}};
     for (const TFormat &fmt : formats) {
         const QString ours = dir.filePath(QStringLiteral("ours.") + QLatin1String(fmt.Ext));
         const QString theirs = dir.filePath(QStringLiteral("cli.") + QLatin1String(fmt.Ext));
@@ -184,6 +211,15 @@ int main(int argc, char **argv)
         }
         if (fmt.Format == efJSON)
             QV_BENCH_CHECK(JsonRows(ours) == JsonRows(theirs), "the JSON files of the program and of sqlite3 hold other rows");
+        if (fmt.Format == efSpreadsheet) {
+            // The shell writes a whole real as 1.0: the amounts are compared as numbers.
+            const std::vector<QByteArray> a = TableCells(ours), b = TableCells(theirs);
+            QV_BENCH_CHECK(a.size() == size_t(rows) * 4 && b.size() == a.size(), "the HTML tables hold %zu and %zu cells", a.size(), b.size());
+            for (size_t i = 0; i < a.size(); ++i)
+                QV_BENCH_CHECK(i % 4 == 2 ? a[i].toDouble() == b[i].toDouble() : a[i] == b[i], "HTML cell %zu: %s where sqlite3 wrote %s", i,
+                               a[i].constData(), b[i].constData());
+        }
+        malloc_trim(0); // the files read back: the next format's idle size is the program's own
         const double ratio = double(bestOurs) / double(qMax<qint64>(1, bestCli));
         std::printf("%s best of %d: program %lld ms, sqlite3 %s %lld ms, time ratio %.2f (target <= %.2f)\n", fmt.Name, runs, bestOurs,
                     fmt.Mode, bestCli, ratio, fmt.Target);

@@ -415,7 +415,7 @@ TEST_F(ExecSqlite, ScriptSendsItsBytesAndRefusesNul)
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM s4").toInt(), 1);
 }
 
-// The CSV, JSON, INSERT and XML exports read SQLite's statement directly; each file must be
+// Every export reads SQLite's statement directly; each file must be
 // the one written from the driver's own values, whatever the column holds.
 TEST_F(ExecSqlite, ExportsFromTheStatementEqualExportsFromTheDriverValues)
 {
@@ -437,7 +437,7 @@ TEST_F(ExecSqlite, ExportsFromTheStatementEqualExportsFromTheDriverValues)
     options.TableName = QStringLiteral("mix");
     options.Now = QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5));
     for (const QLocale &l : {QLocale::c(), QLocale(QLocale::Italian, QLocale::Italy)})
-        for (TExportFormat format : {efCSV, efJSON, efSQLInsert, efXML}) {
+        for (TExportFormat format : {efCSV, efJSON, efSQLInsert, efXML, efSpreadsheet}) {
             SCOPED_TRACE(l.name().toStdString() + " format " + std::to_string(int(format)));
             SetFileLocale(l);
             const QString sql = QStringLiteral("SELECT * FROM mix UNION ALL SELECT * FROM mix");

@@ -323,9 +323,10 @@ TEST(ExecExport, SqlLiteralsFromTextMatchTheValuesLiterals)
     EXPECT_EQ(out, QByteArray("42'back\\\\slash''back\\slash'"));
 }
 
-// The JSON and XML exports' cells written from the engine's text are the ones JsonValue
-// and XmlValue write of the value read from that text, every escape of a string included.
-TEST(ExecExport, JsonAndXmlFromTextMatchTheValuesForms)
+// The JSON, XML and spreadsheet exports' cells written from the engine's text are the ones
+// JsonValue, XmlValue and SpreadsheetCell write of the value read from that text, every
+// escape of a string included.
+TEST(ExecExport, JsonXmlAndSpreadsheetFromTextMatchTheValuesForms)
 {
     struct Case { const char *Text; qsizetype Size; TTextCell Kind; TFieldType T; };
     const Case cases[] = {
@@ -344,7 +345,7 @@ TEST(ExecExport, JsonAndXmlFromTextMatchTheValuesForms)
     };
     for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::Italian, QLocale::Italy)}) {
         TValueText &text = ValueTextFor(locale);
-        int json = 0, xml = 0;
+        int json = 0, xml = 0, sheet = 0;
         for (const Case &c : cases) {
             const QByteArrayView s(c.Text, c.Size >= 0 ? c.Size : qsizetype(std::strlen(c.Text)));
             SCOPED_TRACE(std::string(s.data(), size_t(s.size())) + " type " + std::to_string(int(c.T)) + " " + locale.name().toStdString());
@@ -363,10 +364,20 @@ TEST(ExecExport, JsonAndXmlFromTextMatchTheValuesForms)
             } else {
                 EXPECT_TRUE(out.isEmpty());
             }
+            out.clear();
+            if (AppendSpreadsheetFromText(out, s, c.Kind, c.T)) {
+                ++sheet;
+                EXPECT_EQ((SpreadsheetCellStart(c.T) + QString::fromUtf8(out) + QStringLiteral("</td>")).toUtf8(),
+                          SpreadsheetCell(value, c.T, text).toUtf8());
+            } else {
+                EXPECT_TRUE(out.isEmpty());
+            }
         }
-        // Whole numbers and UTF-8 texts go without a value; XML takes a whole number for any type but true or false.
+        // Whole numbers and UTF-8 texts go without a value; XML and the spreadsheet take a whole number for any
+        // type but true or false.
         EXPECT_EQ(json, 12);
         EXPECT_EQ(xml, 13);
+        EXPECT_EQ(sheet, 13);
     }
 }
 

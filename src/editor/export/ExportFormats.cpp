@@ -203,17 +203,8 @@ class TSpreadsheetWriter : public TResultExportWriter {
     {
         const qint64 i = FRows - 1;
         QString l = i % 2 == 0 ? QStringLiteral("<tr>") : QStringLiteral("<tr style=\"background:#F5F5F5;\">");
-        for (int c = 0; c < FFields.size(); ++c) {
-            const TFieldType t = FFields[c].DataType;
-            const QString a = IsSpreadsheetNumeric(t) ? QStringLiteral(" style=\"text-align:right;\"") : QString();
-            if (row[c].isNull())
-                l += QStringLiteral("<td") + a + QStringLiteral("></td>");
-            else if (IsBinaryField(t))
-                // Byte fields give their real size too; a fixed 0 would hide their content.
-                l += QStringLiteral("<td>[BLOB:%1]</td>").arg(BinarySize(row[c]));
-            else
-                l += QStringLiteral("<td") + a + QLatin1Char('>') + EscapeMarkup(Text(row[c], t)) + QStringLiteral("</td>");
-        }
+        for (int c = 0; c < FFields.size(); ++c)
+            l += SpreadsheetCell(row[c], FFields[c].DataType, *FText);
         Line(l + QStringLiteral("</tr>"));
     }
     void WriteFooter() override
@@ -382,6 +373,21 @@ QString XmlValue(const QVariant &v, TFieldType t, TValueText &text)
     return XmlText(text.Text(v, t));
 }
 
+QString SpreadsheetCellStart(TFieldType t)
+{
+    return IsSpreadsheetNumeric(t) ? QStringLiteral("<td style=\"text-align:right;\">") : QStringLiteral("<td>");
+}
+
+QString SpreadsheetCell(const QVariant &v, TFieldType t, TValueText &text)
+{
+    if (v.isNull())
+        return SpreadsheetCellStart(t) + QStringLiteral("</td>");
+    // Byte fields give their real size too; a fixed 0 would hide their content.
+    if (IsBinaryField(t))
+        return QStringLiteral("<td>[BLOB:%1]</td>").arg(BinarySize(v));
+    return SpreadsheetCellStart(t) + EscapeMarkup(text.Text(v, t)) + QStringLiteral("</td>");
+}
+
 QString JsonValue(const QVariant &v, TFieldType t, TValueText &text)
 {
     if (v.isNull())
@@ -469,6 +475,43 @@ bool AppendSqlLiteralFromText(QByteArray &out, QByteArrayView s, TTextCell kind,
     return true;
 }
 
+namespace {
+
+// A whole number in its one spelling that a qint64 holds: its value's text is this text in every locale.
+bool IsInt64Text(QByteArrayView s)
+{
+    qint64 v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && end == s.data() + s.size() && IsCanonicalInteger(s);
+}
+
+// A text the value read from it gives back as it is (TValueText::Text of a string).
+bool IsTextAsIs(QByteArrayView s, TTextCell kind, TFieldType t)
+{
+    return kind == TTextCell::Text && t != ftBoolean && !IsBinaryField(t) && !IsFloatField(t) && t != ftSingle && t != ftExtended &&
+           !IsTemporalField(t) && IsUtf8Text(s);
+}
+
+} // namespace
+
+bool AppendSpreadsheetFromText(QByteArray &out, QByteArrayView s, TTextCell kind, TFieldType t)
+{
+    if (t == ftBoolean || IsBinaryField(t) || !(kind == TTextCell::Integer ? IsInt64Text(s) : IsTextAsIs(s, kind, t)))
+        return false;
+    // EscapeMarkup's escapes on the bytes.
+    qsizetype done = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c != '&' && c != '<' && c != '>')
+            continue;
+        out.append(s.data() + done, i - done);
+        out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;";
+        done = i + 1;
+    }
+    out.append(s.data() + done, s.size() - done);
+    return true;
+}
+
 bool AppendJsonFromText(QByteArray &out, QByteArrayView s, TTextCell kind, TFieldType t)
 {
     if (t == ftBoolean || IsBinaryField(t))
@@ -480,7 +523,7 @@ bool AppendJsonFromText(QByteArray &out, QByteArrayView s, TTextCell kind, TFiel
         out += s;
         return true;
     }
-    if (kind != TTextCell::Text || IsTemporalField(t) || !IsUtf8Text(s))
+    if (!IsTextAsIs(s, kind, t))
         return false;
     // JsonString's escapes, byte by byte: every character they touch is one byte of UTF-8.
     out += '"';
@@ -522,15 +565,12 @@ bool AppendXmlFromText(QByteArray &out, QByteArrayView s, TTextCell kind, TField
     if (t == ftBoolean || IsBinaryField(t))
         return false;
     if (kind == TTextCell::Integer) {
-        // A whole number the value holds as one: its text is the number's own in every locale.
-        qint64 v = 0;
-        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-        if (ec != std::errc() || end != s.data() + s.size() || !IsCanonicalInteger(s))
+        if (!IsInt64Text(s))
             return false;
         out += s;
         return true;
     }
-    if (kind != TTextCell::Text || IsFloatField(t) || t == ftSingle || t == ftExtended || IsTemporalField(t) || !IsUtf8Text(s))
+    if (!IsTextAsIs(s, kind, t))
         return false;
     // XmlText's escapes on the UTF-8 bytes: U+FFFE and U+FFFF are the sequences EF BF BE and EF BF BF.
     static const char replacement[] = "\xEF\xBF\xBD";

@@ -104,6 +104,12 @@ QString XmlValue(const QVariant &v, TFieldType t, TValueText &text);
 // XmlValue of the value read from the engine's text, written from that text where it
 // tells the value (whole numbers, valid UTF-8 text); false with nothing written otherwise.
 bool AppendXmlFromText(QByteArray &out, QByteArrayView text, TTextCell kind, TFieldType t);
+// A cell of the spreadsheet export's table, and the start of a cell of the type.
+QString SpreadsheetCell(const QVariant &v, TFieldType t, TValueText &text);
+QString SpreadsheetCellStart(TFieldType t);
+// The content of SpreadsheetCell of the value read from the engine's text, written from
+// that text where it tells the value; false with nothing written otherwise.
+bool AppendSpreadsheetFromText(QByteArray &out, QByteArrayView text, TTextCell kind, TFieldType t);
 // A cell's JSON value (null, true, a number or a string) as the JSON export writes it.
 QString JsonValue(const QVariant &v, TFieldType t, TValueText &text);
 // JsonValue of the value read from the engine's text, written from that text where it

@@ -180,6 +180,15 @@ bool FastXml(QByteArray &o, const Cells &cells, int c, TFieldType t)
     return AppendXmlFromText(o, cells.Text(c), cells.Kind(c), t);
 }
 
+// The start of each field's cells in the spreadsheet export.
+std::vector<QByteArray> SpreadsheetCellStarts(const QList<TResultField> &fields)
+{
+    std::vector<QByteArray> starts;
+    for (const TResultField &f : fields)
+        starts.push_back(SpreadsheetCellStart(f.DataType).toUtf8());
+    return starts;
+}
+
 // The element tags of an XML export's cells: "    <name>", "</name>\r\n" and the NULL element.
 struct TXmlTags {
     std::vector<QByteArray> Open, Close, Null;
@@ -193,6 +202,42 @@ struct TXmlTags {
         }
     }
 };
+
+bool FastSpreadsheet(QByteArray &o, const TSqliteCells &cells, int c, TFieldType t);
+
+// A spreadsheet cell's content written without its value where the engine's text tells it.
+template <typename Cells>
+bool FastSpreadsheet(QByteArray &o, const Cells &cells, int c, TFieldType t)
+{
+    return AppendSpreadsheetFromText(o, cells.Text(c), cells.Kind(c), t);
+}
+
+// One row of the spreadsheet export's table (the caller counts it), as AppendJsonRow;
+// starts holds each field's SpreadsheetCellStart.
+template <typename Cells>
+void AppendSpreadsheetRow(TResultExportWriter &w, const std::vector<QByteArray> &starts, const QList<TResultField> &fields,
+                          TValueText &text, const Cells &cells)
+{
+    QByteArray &o = w.Output();
+    o += w.RowsWritten() % 2 == 0 ? "<tr>" : "<tr style=\"background:#F5F5F5;\">";
+    for (int c = 0; c < fields.size(); ++c) {
+        const TFieldType t = fields[c].DataType;
+        if (cells.IsNull(c)) {
+            o += starts[size_t(c)];
+            o += "</td>";
+            continue;
+        }
+        const qsizetype at = o.size();
+        o += starts[size_t(c)];
+        if (FastSpreadsheet(o, cells, c, t)) {
+            o += "</td>";
+        } else {
+            o.truncate(at);
+            o += SpreadsheetCell(cells.Value(c), t, text).toUtf8();
+        }
+    }
+    o += "</tr>\r\n";
+}
 
 // One row of the XML export (the caller counts it), as AppendJsonRow.
 template <typename Cells>
@@ -333,6 +378,19 @@ bool FastXml(QByteArray &o, const TSqliteCells &cells, int c, TFieldType t)
     }
 }
 
+bool FastSpreadsheet(QByteArray &o, const TSqliteCells &cells, int c, TFieldType t)
+{
+    switch (cells.Types[size_t(c)]) {
+    case SQLITE_INTEGER:
+        if (t == ftBoolean || IsBinaryField(t))
+            return false;
+        o += QByteArray::number(sqlite3_column_int64(cells.St, c));
+        return true;
+    case SQLITE_TEXT: return AppendSpreadsheetFromText(o, cells.Text(c), TTextCell::Text, t);
+    default: return false;
+    }
+}
+
 // A CSV row of SQLite's: each cell written by the same rules as the driver's value.
 void AppendSqliteCsvRow(QByteArray &o, TSqliteCells &cells, const QList<TResultField> &fields, TValueText &text)
 {
@@ -398,17 +456,14 @@ TExportOutcome MyStreamExport(QSqlDatabase db, const QString &statement, TExport
     const TStreamCells cells{s, kinds};
     const std::vector<QByteArray> keys = format == efJSON ? JsonKeys(fields) : std::vector<QByteArray>();
     const TXmlTags tags(format == efXML ? fields : QList<TResultField>());
-    TResultRow row(n);
+    const std::vector<QByteArray> starts = SpreadsheetCellStarts(fields);
     while (s.Next()) {
         if (format == efJSON) {
             AppendJsonRow(*w, keys, fields, text, cells);
-            w->RowAdded();
         } else if (format == efXML) {
             AppendXmlRow(*w, tags, fields, text, cells);
-            w->RowAdded();
         } else if (sql) {
             AppendInsertLine(w->Output(), prefix, fields, options.Dialect, text, cells);
-            w->RowAdded();
         } else if (csv) {
             QByteArray &o = w->Output();
             for (int c = 0; c < n; ++c) {
@@ -420,12 +475,10 @@ TExportOutcome MyStreamExport(QSqlDatabase db, const QString &statement, TExport
                     text.AppendCsvFromText(o, cells.Text(c), cells.Kind(c), fields[c].DataType);
             }
             o += "\r\n";
-            w->RowAdded();
         } else {
-            for (int c = 0; c < n; ++c)
-                row[c] = cells.IsNull(c) ? nulls[size_t(c)] : cells.Value(c);
-            w->AddRow(row);
+            AppendSpreadsheetRow(*w, starts, fields, text, cells);
         }
+        w->RowAdded();
         if ((w->RowsWritten() & 1023) == 0) {
             if (progress)
                 *progress = w->RowsWritten();
@@ -495,12 +548,13 @@ TExportOutcome ExportStatement(QSqlDatabase db, const QString &statement, TExpor
     const QList<TResultField> fields = read.Fields(q, db.driverName());
     w->Begin(fields, file.Device());
     const int n = rec.count();
-    if (sqlite3_stmt *st = format != efSpreadsheet ? SqliteStatement(q) : nullptr) {
+    if (sqlite3_stmt *st = SqliteStatement(q)) {
         TSqliteCells cells{st, std::vector<int>(size_t(n))};
         TValueText &text = ValueTextFor(FileLocale());
         const QByteArray prefix = SqlInsertPrefix(fields, options).toUtf8();
         const std::vector<QByteArray> keys = JsonKeys(fields);
         const TXmlTags tags(fields);
+        const std::vector<QByteArray> starts = SpreadsheetCellStarts(fields);
         const bool done = SqliteRows(st, *w, progress, cancel, out, [&] {
             if (format == efCSV) {
                 AppendSqliteCsvRow(w->Output(), cells, fields, text);
@@ -510,6 +564,9 @@ TExportOutcome ExportStatement(QSqlDatabase db, const QString &statement, TExpor
             } else if (format == efXML) {
                 cells.Take();
                 AppendXmlRow(*w, tags, fields, text, cells);
+            } else if (format == efSpreadsheet) {
+                cells.Take();
+                AppendSpreadsheetRow(*w, starts, fields, text, cells);
             } else {
                 cells.Take();
                 AppendInsertLine(w->Output(), prefix, fields, options.Dialect, text, cells);
