@@ -580,15 +580,26 @@ TExportOutcome ExportStatement(QSqlDatabase db, const QString &statement, TExpor
         out.Ok = file.Commit(*w, &out.Error);
         return out;
     }
-    // CSV cells go from the driver's value straight into the output.
+    // CSV cells go from the driver's value straight into the output; rows that came as
+    // the engine's text go from that text where it tells the value, in the other formats.
     const bool csv = format == efCSV, sql = format == efSQLInsert;
     TValueText &text = ValueTextFor(FileLocale());
     const QByteArray prefix = sql ? SqlInsertPrefix(fields, options).toUtf8() : QByteArray();
+    const std::vector<QByteArray> keys = format == efJSON ? JsonKeys(fields) : std::vector<QByteArray>();
+    const TXmlTags tags(format == efXML ? fields : QList<TResultField>());
+    const std::vector<QByteArray> starts = SpreadsheetCellStarts(fields);
     TResultRow row(n);
     TExactRows rows(q);
     while (rows.Next()) {
-        if (sql && rows.HasText()) {
-            AppendInsertLine(w->Output(), prefix, fields, options.Dialect, text, rows);
+        if (!csv && rows.HasText()) {
+            if (sql)
+                AppendInsertLine(w->Output(), prefix, fields, options.Dialect, text, rows);
+            else if (format == efJSON)
+                AppendJsonRow(*w, keys, fields, text, rows);
+            else if (format == efXML)
+                AppendXmlRow(*w, tags, fields, text, rows);
+            else
+                AppendSpreadsheetRow(*w, starts, fields, text, rows);
             w->RowAdded();
         } else if (csv) {
             QByteArray &o = w->Output();
