@@ -364,8 +364,11 @@ bool FastJson(QByteArray &o, const TSqliteCells &cells, int c, TFieldType t)
     }
 }
 
-// SQLite's whole numbers are written from the number; its floats take the file's layout.
-bool FastXml(QByteArray &o, const TSqliteCells &cells, int c, TFieldType t)
+// A SQLite cell of the XML or spreadsheet export, its text written by appendText: a whole
+// number's text is the number's own for any type but true or false, a float takes the
+// file's layout and goes through the value.
+bool FastMarkup(QByteArray &o, const TSqliteCells &cells, int c, TFieldType t,
+                bool (*appendText)(QByteArray &, QByteArrayView, TTextCell, TFieldType))
 {
     switch (cells.Types[size_t(c)]) {
     case SQLITE_INTEGER:
@@ -373,22 +376,16 @@ bool FastXml(QByteArray &o, const TSqliteCells &cells, int c, TFieldType t)
             return false;
         o += QByteArray::number(sqlite3_column_int64(cells.St, c));
         return true;
-    case SQLITE_TEXT: return AppendXmlFromText(o, cells.Text(c), TTextCell::Text, t);
+    case SQLITE_TEXT: return appendText(o, cells.Text(c), TTextCell::Text, t);
     default: return false;
     }
 }
 
+bool FastXml(QByteArray &o, const TSqliteCells &cells, int c, TFieldType t) { return FastMarkup(o, cells, c, t, AppendXmlFromText); }
+
 bool FastSpreadsheet(QByteArray &o, const TSqliteCells &cells, int c, TFieldType t)
 {
-    switch (cells.Types[size_t(c)]) {
-    case SQLITE_INTEGER:
-        if (t == ftBoolean || IsBinaryField(t))
-            return false;
-        o += QByteArray::number(sqlite3_column_int64(cells.St, c));
-        return true;
-    case SQLITE_TEXT: return AppendSpreadsheetFromText(o, cells.Text(c), TTextCell::Text, t);
-    default: return false;
-    }
+    return FastMarkup(o, cells, c, t, AppendSpreadsheetFromText);
 }
 
 // A CSV row of SQLite's: each cell written by the same rules as the driver's value.
