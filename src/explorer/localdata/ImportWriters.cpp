@@ -691,36 +691,17 @@ private:
         }
         // A number of a JSON file holds the text a text column takes.
         const std::string_view s = held;
-        switch (FTarget.Types[size_t(column)].id()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::SChar:
-        case QMetaType::UChar: {
-            qint64 v;
-            if (h.Kind == TLocalCell::Integer) {
-                sqlite3_bind_int64(FStmt, at, h.Int);
-                return;
-            }
-            if (ParseLocalInteger(s, v)) {
-                sqlite3_bind_int64(FStmt, at, v);
-                return;
-            }
-            break;
+        const int type = FTarget.Types[size_t(column)].id();
+        qint64 v;
+        if (ImportTakesWholeNumber(type) && (h.Kind == TLocalCell::Integer || ParseLocalInteger(s, v))) {
+            sqlite3_bind_int64(FStmt, at, h.Kind == TLocalCell::Integer ? h.Int : v);
+            return;
         }
-        case QMetaType::Bool:
-            if (s == "true" || s == "1" || s == "false" || s == "0") {
-                sqlite3_bind_int(FStmt, at, s == "true" || s == "1");
-                return;
-            }
-            break;
-        default: // decimal columns too: the validated text keeps every digit
-            break;
+        if (type == QMetaType::Bool && (s == "true" || s == "1" || s == "false" || s == "0")) {
+            sqlite3_bind_int(FStmt, at, s == "true" || s == "1");
+            return;
         }
-        BindText(at, s);
+        BindText(at, s); // decimal columns too: the validated text keeps every digit
     }
 
     const TImportTarget &FTarget;

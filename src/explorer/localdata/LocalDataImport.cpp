@@ -80,6 +80,21 @@ bool ReadImportColumns(const QString &path, TTextDecoding decoding, TImportColum
     return true;
 }
 
+bool ImportTakesWholeNumber(int typeId)
+{
+    switch (typeId) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::SChar:
+    case QMetaType::UChar: return true;
+    default: return false;
+    }
+}
+
 QVariant ImportBindValue(const TLocalCell &cell, QMetaType target, bool emptyAsNull)
 {
     const QMetaType nullType = target.isValid() ? target : QMetaType::fromType<QString>();
@@ -95,22 +110,15 @@ QVariant ImportBindValue(const TLocalCell &cell, QMetaType target, bool emptyAsN
     const std::string number = hasText ? std::string() : LocalCellText(cell).toStdString();
     const std::string_view s = hasText ? cell.Bytes : std::string_view(number);
     const auto text = [&] { return QString::fromUtf8(s.data(), qsizetype(s.size())); };
-    switch (target.id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::SChar:
-    case QMetaType::UChar: {
+    if (ImportTakesWholeNumber(target.id())) {
         qint64 v;
         if (cell.Kind == TLocalCell::Integer)
             return qlonglong(cell.Int);
         if (ParseLocalInteger(s, v))
             return qlonglong(v);
-        break;
+        return text();
     }
+    switch (target.id()) {
     case QMetaType::Double:
     case QMetaType::Float: {
         // Decimal columns report Double: the validated text keeps every digit.

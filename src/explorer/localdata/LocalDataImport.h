@@ -58,6 +58,8 @@ bool ReadImportColumns(const QString &path, TTextDecoding decoding, TImportColum
 // The value to bind for a cell into a column of that type: numbers and ISO
 // dates are converted by fixed rules, texts stay as the file wrote them.
 QVariant ImportBindValue(const TLocalCell &cell, QMetaType target, bool emptyAsNull);
+// The column types ImportBindValue gives a whole number (a text that reads as one).
+bool ImportTakesWholeNumber(int typeId);
 
 // Runs the import on db (on the calling thread). A failing row with
 // SkipRowsWithErrors off, a cancel or a failed commit rolls everything back.
