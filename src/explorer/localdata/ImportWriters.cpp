@@ -102,19 +102,17 @@ const TImportDialectRule ImportRules[] = {
     {sdStandard, false, false, false},
 };
 
+bool IsIntegerType(int id)
+{
+    return ImportTakesWholeNumber(id) || id == QMetaType::Char;
+}
+
 // What a column of the type takes, when the value's text is none of it; empty for a text column.
 QString TypedTargetName(int type)
 {
+    if (IsIntegerType(type))
+        return QStringLiteral("a number");
     switch (type) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Char:
     case QMetaType::Double:
     case QMetaType::Float: return QStringLiteral("a number");
     case QMetaType::QDate: return QStringLiteral("a date");
@@ -293,22 +291,6 @@ private:
     QSqlQuery FSavepoint;
     QString FCopySql;
 };
-
-bool IsIntegerType(int id)
-{
-    switch (id) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Char: return true;
-    default: return false;
-    }
-}
 
 void AppendNumber(std::string &out, qint64 v)
 {
