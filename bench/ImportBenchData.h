@@ -9,6 +9,8 @@
 #include "explorer/localdata/LocalDataImport.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace qvbench {
 
@@ -38,6 +40,33 @@ inline void WriteImportCsv(const QString &path, qint64 rows)
     }
     QV_BENCH_CHECK(f.write(chunk) == chunk.size() && f.flush(), "cannot write %s", qPrintable(path));
 }
+
+// The columns of that file as PostgreSQL (and SQLite, which takes the same
+// declaration) has them.
+inline const char *const StandardImportColumns = "(id INTEGER, name VARCHAR(60), amount NUMERIC(12,2), created TIMESTAMP, seen TIMESTAMPTZ, "
+                                                 "active BOOLEAN, note TEXT)";
+
+// A benchmark's file in a folder of its own, with the arguments [rows] [runs].
+class TImportBenchFile {
+public:
+    TImportBenchFile(int argc, char **argv, const char *columnKinds)
+    {
+        Rows = argc > 1 ? QByteArray(argv[1]).toLongLong() : Size(1000000, 200000);
+        Runs = argc > 2 ? qMax(1, QByteArray(argv[2]).toInt()) : 3;
+        QV_BENCH_CHECK(FDir.isValid(), "no temporary folder");
+        Csv = Path("import.csv");
+        WriteImportCsv(Csv, Rows);
+        std::printf("file: %lld rows x 7 columns (%s), %lld bytes\n", Rows, columnKinds, qlonglong(QFileInfo(Csv).size()));
+    }
+    QString Path(const char *name) const { return FDir.filePath(QString::fromLatin1(name)); }
+
+    qint64 Rows = 0;
+    int Runs = 0;
+    QString Csv;
+
+private:
+    QTemporaryDir FDir;
+};
 
 // The import of that file into a table of the same columns.
 inline qv::TImportPlan ImportBenchPlan(const QString &csv, const QString &table, qv::TSQLDialect dialect)

@@ -8,10 +8,8 @@
 #include "platform/Connection.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 using namespace qv;
 
@@ -30,14 +28,10 @@ int main(int argc, char **argv)
     qvbench::PrintLoad();
     if (qvbench::MyParams().isEmpty())
         qvbench::Skip("QV_TEST_MYSQL_* not set (source build/servers.env)");
-    const qint64 rows = argc > 1 ? QByteArray(argv[1]).toLongLong() : qvbench::Size(1000000, 200000);
-    const int runs = argc > 2 ? qMax(1, QByteArray(argv[2]).toInt()) : 3;
-    QTemporaryDir dir;
-    QV_BENCH_CHECK(dir.isValid(), "no temporary folder");
-    const QString csv = dir.filePath(QStringLiteral("import.csv"));
-    qvbench::WriteImportCsv(csv, rows);
-    std::printf("file: %lld rows x 7 columns (int, text, decimal, datetime, timestamp, boolean, text), %lld bytes\n", rows,
-                qlonglong(QFileInfo(csv).size()));
+    const qvbench::TImportBenchFile file(argc, argv, "int, text, decimal, datetime, timestamp, boolean, text");
+    const qint64 rows = file.Rows;
+    const int runs = file.Runs;
+    const QString &csv = file.Csv;
 
     TDBConnection conn;
     conn.Params = qvbench::MyParams();

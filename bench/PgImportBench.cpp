@@ -8,19 +8,10 @@
 #include "platform/Connection.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 using namespace qv;
-
-namespace {
-
-const char *const Columns = "(id INTEGER, name VARCHAR(60), amount NUMERIC(12,2), created TIMESTAMP, seen TIMESTAMPTZ, active BOOLEAN, "
-                            "note TEXT)";
-
-} // namespace
 
 // Arguments: [rows] [runs].
 int main(int argc, char **argv)
@@ -30,14 +21,10 @@ int main(int argc, char **argv)
     qvbench::PrintLoad();
     if (qvbench::PgParams().isEmpty())
         qvbench::Skip("QV_TEST_PG_* not set (source build/servers.env)");
-    const qint64 rows = argc > 1 ? QByteArray(argv[1]).toLongLong() : qvbench::Size(1000000, 200000);
-    const int runs = argc > 2 ? qMax(1, QByteArray(argv[2]).toInt()) : 3;
-    QTemporaryDir dir;
-    QV_BENCH_CHECK(dir.isValid(), "no temporary folder");
-    const QString csv = dir.filePath(QStringLiteral("import.csv"));
-    qvbench::WriteImportCsv(csv, rows);
-    std::printf("file: %lld rows x 7 columns (int, text, numeric, timestamp, timestamptz, boolean, text), %lld bytes\n", rows,
-                qlonglong(QFileInfo(csv).size()));
+    const qvbench::TImportBenchFile file(argc, argv, "int, text, numeric, timestamp, timestamptz, boolean, text");
+    const qint64 rows = file.Rows;
+    const int runs = file.Runs;
+    const QString &csv = file.Csv;
 
     TDBConnection conn;
     conn.Params = qvbench::PgParams();
@@ -46,7 +33,7 @@ int main(int argc, char **argv)
     QSqlQuery q(conn.Database());
     auto fresh = [&](const char *table) {
         qvbench::Exec(q, QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table)));
-        qvbench::Exec(q, QStringLiteral("CREATE TABLE %1 %2").arg(QLatin1String(table), QLatin1String(Columns)));
+        qvbench::Exec(q, QStringLiteral("CREATE TABLE %1 %2").arg(QLatin1String(table), QLatin1String(qvbench::StandardImportColumns)));
     };
     const TImportPlan plan = qvbench::ImportBenchPlan(csv, QStringLiteral("qv_bench_import"), sdPostgreSQL);
     QStringList copy = qvbench::PsqlArgs();

@@ -8,20 +8,11 @@
 #include "platform/Connection.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 using namespace qv;
-
-namespace {
-
-const char *const Columns = "(id INTEGER, name VARCHAR(60), amount NUMERIC(12,2), created TIMESTAMP, seen TIMESTAMPTZ, active BOOLEAN, "
-                            "note TEXT)";
-
-} // namespace
 
 // Arguments: [rows] [runs].
 int main(int argc, char **argv)
@@ -29,14 +20,11 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     qvbench::TWatchdog watchdog(qvbench::CiMode() ? 900 : 3600);
     qvbench::PrintLoad();
-    const qint64 rows = argc > 1 ? QByteArray(argv[1]).toLongLong() : qvbench::Size(1000000, 200000);
-    const int runs = argc > 2 ? qMax(1, QByteArray(argv[2]).toInt()) : 3;
-    QTemporaryDir dir;
-    QV_BENCH_CHECK(dir.isValid(), "no temporary folder");
-    const QString csv = dir.filePath(QStringLiteral("import.csv"));
-    qvbench::WriteImportCsv(csv, rows);
-    std::printf("file: %lld rows x 7 columns, %lld bytes\n", rows, qlonglong(QFileInfo(csv).size()));
-    const QString ours = dir.filePath(QStringLiteral("ours.db")), peer = dir.filePath(QStringLiteral("peer.db"));
+    const qvbench::TImportBenchFile file(argc, argv, "int, text, numeric, timestamp, timestamptz, boolean, text");
+    const qint64 rows = file.Rows;
+    const int runs = file.Runs;
+    const QString &csv = file.Csv;
+    const QString ours = file.Path("ours.db"), peer = file.Path("peer.db");
     const TImportPlan plan = qvbench::ImportBenchPlan(csv, QStringLiteral("t"), sdSQLite);
     std::vector<double> ratios;
     for (int run = 1; run <= runs; ++run) {
@@ -44,9 +32,9 @@ int main(int argc, char **argv)
         QFile::remove(peer);
         {
             QProcess p;
-            p.start(QStringLiteral("sqlite3"), {ours, QStringLiteral("CREATE TABLE t %1").arg(QLatin1String(Columns))});
+            p.start(QStringLiteral("sqlite3"), {ours, QStringLiteral("CREATE TABLE t %1").arg(QLatin1String(qvbench::StandardImportColumns))});
             QV_BENCH_CHECK(p.waitForFinished(-1) && p.exitCode() == 0, "sqlite3 cannot make the table");
-            p.start(QStringLiteral("sqlite3"), {peer, QStringLiteral("CREATE TABLE t %1").arg(QLatin1String(Columns))});
+            p.start(QStringLiteral("sqlite3"), {peer, QStringLiteral("CREATE TABLE t %1").arg(QLatin1String(qvbench::StandardImportColumns))});
             QV_BENCH_CHECK(p.waitForFinished(-1) && p.exitCode() == 0, "sqlite3 cannot make the table");
         }
         const double cli = qvbench::RunTool(QStringLiteral("sqlite3"), {peer, QStringLiteral(".import --csv --skip 1 %1 t").arg(csv)}, QString(), {});
