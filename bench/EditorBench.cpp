@@ -4,7 +4,8 @@
 // opened with a text, a project tab's text set, a recovery file restored):
 // 20 MB is in the editor within 1 s; 200 MB never blocks the window for more
 // than 200 ms at a time and needs less than 10 times its size in memory, or is
-// refused with the reason and nothing lost. A text is in the editor once the
+// refused with the reason and nothing lost; so do texts whose cost is in their
+// lines (a 10 MB one-line statement, millions of short lines). A text is in the editor once the
 // surface shows it, work beside the window included. Typing into a 20 MB tab of
 // the real main window keeps every keystroke, the pause after it and the
 // crash-recovery tick on it under 50 ms.
@@ -228,6 +229,53 @@ void TypingInLongText()
     SetDialogHook(nullptr);
 }
 
+// Texts whose cost is in their lines rather than their size: one very long line, laid out
+// whole when shown, and very many short ones. Each is taken beside the window, or held
+// or refused with the reason, never blocking the window for more than 200 ms.
+void ShapedTexts()
+{
+    SetDialogHook([](const TDialogRequest &r) {
+        Warned = r.Text;
+        return TDialogAnswer{QMessageBox::Yes, {}};
+    });
+    const QString row = QStringLiteral("(1, 'name 1', 10.25),");
+    const struct {
+        const char *Label;
+        QString Text;
+        bool Fits;
+    } shapes[] = {
+        {"10 MB one-line statement", QStringLiteral("SELECT 1 WHERE 1 IN (") + QStringLiteral("1,").repeated(5 << 20) + QStringLiteral("1)"), false},
+        {"line of 1 MB of rows", QStringLiteral("INSERT INTO t VALUES ") + row.repeated((1 << 20) / row.size()), false},
+        {"2,000,000 lines of 3 characters", QStringLiteral("abc\n").repeated(2000000), false},
+        {"100,000 lines of 20 characters", QStringLiteral("SELECT 12345678901;\n").repeated(100000), true},
+    };
+    for (const auto &shape : shapes) {
+        TSQLEditor editor;
+        editor.resize(1200, 800);
+        editor.show();
+        editor.SetText(QStringLiteral("SELECT 1;"));
+        QApplication::clipboard()->setText(shape.Text);
+        Warned.clear();
+        const auto shown = [&] { return !editor.IsTextLoading(); };
+        const TPutIn paste = Measure([&] { editor.reEditor->paste(); }, -1, shown);
+        QV_BENCH_CHECK(shape.Fits ? Warned.isEmpty() && editor.GetText().endsWith(shape.Text) && editor.reEditor->toPlainText() == editor.GetText()
+                                  : !Warned.isEmpty() && editor.GetText() == QStringLiteral("SELECT 1;"),
+                       "the %s was not pasted or refused with the reason: %s", shape.Label, qPrintable(Warned));
+        QApplication::clipboard()->clear();
+        const TPutIn tab = Measure([&] { editor.AddTab(QStringLiteral("dump"), shape.Text, -1); }, -1, shown);
+        QV_BENCH_CHECK(editor.GetText() == shape.Text && editor.IsTextHeld() == !shape.Fits &&
+                           (shape.Fits ? editor.reEditor->toPlainText() == shape.Text : !editor.reEditor->placeholderText().isEmpty()),
+                       "the %s opened as a tab is not shown or kept with the reason", shape.Label);
+        std::printf("%-32s pasted (%s): in after %5.0f ms, stall %5.0f ms | opened as a tab (%s): in after %5.0f ms, stall %5.0f ms, memory %4.0f MB\n",
+                    shape.Label, shape.Fits ? "taken" : "refused", paste.ReachedMs, paste.StallMs, shape.Fits ? "shown" : "kept", tab.ReachedMs,
+                    tab.StallMs, tab.MemoryMb);
+        std::fflush(stdout);
+        qvbench::Target((std::string(shape.Label) + " pasted: longest stall").c_str(), paste.StallMs, qvbench::AtMost, 200, "ms");
+        qvbench::Target((std::string(shape.Label) + " opened as a tab: longest stall").c_str(), tab.StallMs, qvbench::AtMost, 200, "ms");
+    }
+    SetDialogHook(nullptr);
+}
+
 void LongTexts()
 {
     SetDialogHook([](const TDialogRequest &r) {
@@ -383,6 +431,7 @@ int main(int argc, char **argv)
     }
     TypingInLongText();
     LongTexts();
+    ShapedTexts();
     qvbench::PrintLoad();
     return qvbench::Finish();
 }

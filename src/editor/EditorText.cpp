@@ -2,6 +2,8 @@
 
 #include "platform/SqlQuote.h"
 
+#include <algorithm>
+
 namespace qv {
 
 QString MakeXmlElementName(const QString &fieldName)
@@ -96,6 +98,40 @@ QString SyntaxLabelText(const QStringList &problems)
     for (const QString &p : problems)
         parts << QString(QChar(0x26A0)) + QLatin1Char(' ') + p;
     return parts.join(QStringLiteral("  "));
+}
+
+TTextShape TextShape(QStringView text)
+{
+    TTextShape shape;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QChar::ParagraphSeparator)) {
+        // Line feeds only, as most texts are: the search of the string routines is many times a loop's speed.
+        for (qsizetype i; (i = text.indexOf(QLatin1Char('\n'), start)) >= 0; start = i + 1) {
+            if (shape.Lines == 1)
+                shape.First = i;
+            shape.Longest = std::max(shape.Longest, i - start);
+            ++shape.Lines;
+        }
+    } else {
+        for (qsizetype i = 0; i < n; ++i) {
+            const QChar c = text[i];
+            if (c != QLatin1Char('\n') && c != QLatin1Char('\r') && c != QChar::ParagraphSeparator)
+                continue;
+            if (shape.Lines == 1)
+                shape.First = i;
+            shape.Longest = std::max(shape.Longest, i - start);
+            ++shape.Lines;
+            if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            start = i + 1;
+        }
+    }
+    shape.Last = n - start;
+    if (shape.Lines == 1)
+        shape.First = shape.Last;
+    shape.Longest = std::max(shape.Longest, shape.Last);
+    return shape;
 }
 
 TCaretPos CaretLineCol(const QString &text, int caret)

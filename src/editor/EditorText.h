@@ -27,6 +27,17 @@ struct TCaretPos {
 };
 TCaretPos CaretLineCol(const QString &text, int caret);
 
+// The lines of a text as the editing surface makes them (a CR LF, a CR, an LF
+// and a paragraph separator each end one), in characters: the longest, the first
+// and the last of them.
+struct TTextShape {
+    qsizetype Lines = 1;
+    qsizetype Longest = 0;
+    qsizetype First = 0;
+    qsizetype Last = 0;
+};
+TTextShape TextShape(QStringView text);
+
 // The line comment toggle of the caret's line: the range [Start, End) of the
 // line (its line break included) and the text that replaces it.
 struct TLineEdit {

@@ -1,6 +1,6 @@
 // Text routines of the editor: XML names, markup escaping, the syntax check,
-// caret positions, the line comment toggle, find and replace, the result
-// filter and the status line.
+// caret positions, the lines of a text, the line comment toggle, find and
+// replace, the result filter and the status line.
 #include "editor/EditorText.h"
 
 #include "EditorTestPrint.h"
@@ -65,6 +65,34 @@ TEST(EditorTextTest, CaretLineCommentAndSearch)
     EXPECT_EQ(FindNextOccurrence(t, QStringLiteral("zz"), 0, 0), -1);
     EXPECT_EQ(ReplaceAllOccurrences(t, QStringLiteral("ABC"), QStringLiteral("abcabc")), QStringLiteral("abcabc abcabc abcabc"));
     EXPECT_EQ(ReplaceAllOccurrences(t, QStringLiteral("b"), QString()), QStringLiteral("Ac ac AC"));
+}
+
+// Each kind of line break ends one line, a CR LF once; the lines are counted in characters.
+TEST(EditorTextTest, TextShapeCountsTheLinesTheSurfaceMakes)
+{
+    struct {
+        const char16_t *Text;
+        qsizetype Lines, Longest, First, Last;
+    } cases[] = {
+        {u"", 1, 0, 0, 0},
+        {u"select 1", 1, 8, 8, 8},
+        {u"a\nbcd\nef", 3, 3, 1, 2},
+        {u"abc\n", 2, 3, 3, 0},
+        {u"\n\n", 3, 0, 0, 0},
+        {u"ab\r\ncde\rf", 3, 3, 2, 1},
+        {u"\r\n", 2, 0, 0, 0},
+        {u"a\u2029bb\ncccc", 3, 4, 1, 4},
+        {u"a\u2028bb", 1, 4, 4, 4}, // a line separator breaks the line on show, not the text's line
+    };
+    for (const auto &c : cases) {
+        const QString text = QString::fromUtf16(c.Text);
+        SCOPED_TRACE(text.toStdString());
+        const TTextShape s = TextShape(text);
+        EXPECT_EQ(s.Lines, c.Lines);
+        EXPECT_EQ(s.Longest, c.Longest);
+        EXPECT_EQ(s.First, c.First);
+        EXPECT_EQ(s.Last, c.Last);
+    }
 }
 
 TEST(EditorTextTest, ResultFilterQuotesFieldNames)

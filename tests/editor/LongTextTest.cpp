@@ -109,6 +109,79 @@ TEST_F(LongText, APasteLongerThanTheEditorTakesIsRefusedWithTheReason)
     EXPECT_EQ(Asked.size(), 1);
 }
 
+// A text of more lines, or with a longer line, than the surface takes is refused
+// on paste and held in a tab like one too long, each with its reason; a paste
+// counts the line it joins. Below the limits a text of many lines is made
+// beside the window.
+TEST_F(LongText, ATextOfTooManyLinesOrTooLongALineIsRefusedOrHeld)
+{
+    const qsizetype lines = TSQLEditor::LineLimit, chars = TSQLEditor::LineLengthLimit;
+    const struct {
+        const char *Label;
+        QString Pasted, Held;
+        const char *Refused, *HeldKey;
+        qsizetype Count, Limit;
+    } cases[] = {
+        {"lines", QString(lines, QLatin1Char('\n')), QString(lines, QLatin1Char('\n')), "editor.text_refused_lines", "editor.text_held_lines", lines + 1,
+         lines},
+        // Fits alone, not after "SELECT 1;".
+        {"a line", QString(chars - 8, QLatin1Char('x')), QString(chars + 1, QLatin1Char('x')), "editor.text_refused_line", "editor.text_held_line",
+         chars + 1, chars},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Label);
+        Asked.clear();
+        TSQLEditor ed;
+        ed.show();
+        ed.SetText(QStringLiteral("SELECT 1;"));
+        ed.ClearModified();
+        QTextCursor end = ed.reEditor->textCursor();
+        end.movePosition(QTextCursor::End);
+        ed.reEditor->setTextCursor(end);
+        QApplication::clipboard()->setText(c.Pasted);
+        QTest::keyClick(ed.reEditor, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(Asked.size(), 1);
+        EXPECT_EQ(Asked[0], Fmt(Tr(QString::fromLatin1(c.Refused)), QString::number(c.Count), QString::number(c.Limit)));
+        EXPECT_EQ(ed.GetText(), QStringLiteral("SELECT 1;"));
+        EXPECT_FALSE(ed.IsModified());
+
+        const int first = ed.GetActiveTabId();
+        const int tab = ed.AddTab(QStringLiteral("dump"), c.Held, -1);
+        EXPECT_TRUE(ed.IsTextHeld());
+        EXPECT_TRUE(ed.reEditor->isReadOnly());
+        EXPECT_EQ(ed.reEditor->placeholderText(), Fmt(Tr(QString::fromLatin1(c.HeldKey)), QString::number(c.Count), QString::number(c.Limit)));
+        EXPECT_TRUE(ed.GetText() == c.Held);
+        // Set into a tab on show, it is held there the same way.
+        ed.ActivateTab(first);
+        ed.SetText(c.Held);
+        EXPECT_TRUE(ed.IsTextHeld());
+        EXPECT_TRUE(ed.GetText() == c.Held);
+        ed.ActivateTab(tab);
+        EXPECT_TRUE(ed.IsTextHeld());
+        EXPECT_EQ(Asked.size(), 1);
+    }
+
+    // At the limit of a line it goes in; many short lines are made beside the window.
+    Asked.clear();
+    TSQLEditor ed;
+    ed.show();
+    ed.SetText(QStringLiteral("SELECT 1;"));
+    QTextCursor end = ed.reEditor->textCursor();
+    end.movePosition(QTextCursor::End);
+    ed.reEditor->setTextCursor(end);
+    QApplication::clipboard()->setText(QString(chars - 9, QLatin1Char('x')));
+    QTest::keyClick(ed.reEditor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ed.GetText().size(), chars);
+    EXPECT_FALSE(ed.IsTextHeld());
+    const QString many = QStringLiteral("x\n").repeated(20000);
+    ed.SetText(many);
+    EXPECT_TRUE(ed.IsTextLoading());
+    ASSERT_TRUE(Settle(ed, [&] { return !ed.IsTextLoading(); }));
+    EXPECT_TRUE(ed.GetText() == many && ed.reEditor->toPlainText() == many);
+    EXPECT_EQ(ed.reEditor->document()->blockCount(), 20001);
+    EXPECT_TRUE(Asked.isEmpty());
+}
+
 // A project tab, a generated script or a restored text longer than the editor
 // takes is kept as it is: read-only, the reason shown, the text whole for saving
 // and running, untouched by typing and tab switches.
@@ -194,6 +267,7 @@ TEST_F(LongText, LinesAreColouredWhereShownInTheStateCarriedFromAbove)
     ed.resize(900, 600);
     ed.show();
     ed.SetText(QStringLiteral("/* open\n") + QStringLiteral("x = 1\n").repeated(100000) + QStringLiteral("done */ select 2"));
+    ASSERT_TRUE(Settle(ed, [&] { return !ed.IsTextLoading(); }));
     QTextCursor end = ed.reEditor->textCursor();
     end.movePosition(QTextCursor::End);
     ed.reEditor->setTextCursor(end);
@@ -229,11 +303,13 @@ TEST_F(LongText, ALongTextIsCheckedBesideTheWindowAndTheLatestCheckShows)
         return ed.lblSyntax->text();
     };
     ed.SetText(open);
+    ASSERT_TRUE(Settle(ed, [&] { return !ed.IsTextLoading(); }));
     ed.tmrHighlightTimer();
     EXPECT_EQ(checked(), SyntaxLabelText(CheckSyntaxProblems(open)));
     EXPECT_FALSE(checked().isEmpty());
     ed.tmrHighlightTimer();
     ed.SetText(lines);
+    ASSERT_TRUE(Settle(ed, [&] { return !ed.IsTextLoading(); }));
     ed.tmrHighlightTimer();
     EXPECT_EQ(checked(), QString());
 }
@@ -431,9 +507,10 @@ TEST_F(LongText, TheGutterHoldsTheLastLinesNumber)
     ed.show();
     const QFontMetrics fm(ed.reEditor->font());
     const int narrow = ed.pbGutter->width();
-    ed.SetText(QString(1234566, QLatin1Char('\n')));
+    ed.SetText(QString(999999, QLatin1Char('\n')));
+    ASSERT_TRUE(Settle(ed, [&] { return !ed.IsTextLoading(); }));
     QApplication::processEvents();
-    EXPECT_GE(ed.pbGutter->width(), fm.horizontalAdvance(QStringLiteral("1234567")) + 6);
+    EXPECT_GE(ed.pbGutter->width(), fm.horizontalAdvance(QStringLiteral("1000000")) + 6);
     EXPECT_EQ(ed.reEditor->x(), ed.pbGutter->width());
     ed.SetText(QStringLiteral("SELECT 1"));
     QApplication::processEvents();

@@ -70,7 +70,7 @@ TEST(RecoveryFiles, EditorLogsAFailedTickOnce)
     ASSERT_EQ(files.size(), 1);
     const QByteArray good = ReadAll(files[0]);
 
-    ed.SetText(QString(200000, QLatin1Char('y')));
+    ed.SetText(QString(100000, QLatin1Char('y')));
     {
         qvtest::TFileSizeLimit full(4096);
         ed.SaveRecoveryFile();

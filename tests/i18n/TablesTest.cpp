@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1828u);
+    EXPECT_EQ(unique.size(), 1832u);
     EXPECT_EQ(perNs.size(), 40u);
-    EXPECT_EQ(perClass["core"], 1432);
+    EXPECT_EQ(perClass["core"], 1436);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1828, 1828, 0, 0});
-    ExpectTotals({"en", 1828, 1828, 0, 0});
+    ExpectTotals({"it", 1832, 1832, 0, 0});
+    ExpectTotals({"en", 1832, 1832, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -406,6 +406,10 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"enc.note_chosen", {"%s", "%d", "%s"}},
         {"editor.text_held", {"%s", "%s"}},
         {"editor.text_refused", {"%s", "%s"}},
+        {"editor.text_held_lines", {"%s", "%s"}},
+        {"editor.text_refused_lines", {"%s", "%s"}},
+        {"editor.text_held_line", {"%s", "%s"}},
+        {"editor.text_refused_line", {"%s", "%s"}},
         {"editor.recovery_kept", {"%s", "%s", "%s"}},
         {"editor.script.lost", {"%d", "%d", "%d"}},
         {"editor.script.reconnect_ask", {"%d"}},
@@ -433,7 +437,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"tc.nc_reference_left_out", {"%s"}},
         {"tc.not_identical", {"%d"}},
     };
-    ASSERT_EQ(expected.size(), 188u);
+    ASSERT_EQ(expected.size(), 192u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -503,7 +507,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1828, 1828, 0, 0});
+        ExpectTotals({code, 1832, 1832, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)

@@ -223,10 +223,7 @@ void TSQLEditor::BuildUI()
     reEditor->setStyleSheet(QStringLiteral("QPlainTextEdit{background:%1;color:%2;border:none;}")
                                 .arg(TColorToQColor(Theme.Background).name(), TColorToQColor(Theme.Text).name()));
     connect(reEditor, &QPlainTextEdit::textChanged, this, &TSQLEditor::reEditorChange);
-    connect(reEditor, &QPlainTextEdit::blockCountChanged, this, [this]() {
-        if (ShowLineNumbers && pbGutter && pbGutter->width() != GutterWidth())
-            LayoutPanels();
-    });
+    connect(reEditor, &QPlainTextEdit::blockCountChanged, this, &TSQLEditor::FitGutter);
     connect(reEditor, &QPlainTextEdit::updateRequest, pbGutter, [this](const QRect &, int dy) {
         if (dy)
             pbGutter->update();
@@ -1109,6 +1106,12 @@ void TSQLEditor::tmrCaretStatusTimer()
         pbGutter->update();
     }
     StatusBusy = false;
+}
+
+void TSQLEditor::FitGutter()
+{
+    if (ShowLineNumbers && pbGutter && pbGutter->width() != GutterWidth())
+        LayoutPanels();
 }
 
 // Wide enough for the last line's number in the editor's font, never narrower than before.

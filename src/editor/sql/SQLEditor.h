@@ -100,6 +100,12 @@ public:
     // pass it is refused. Beyond it the surface would block the window for
     // seconds and take gigabytes.
     static constexpr qsizetype TextLimit = qsizetype(32) << 20;
+    // The most lines it takes, and the longest line, held and refused the same way.
+    // Each line costs the surface about half a kilobyte and a few microseconds to
+    // make; a line is laid out whole on the window's thread when it comes on show,
+    // about a microsecond a character.
+    static constexpr qsizetype LineLimit = qsizetype(1) << 20;
+    static constexpr qsizetype LineLengthLimit = qsizetype(1) << 17;
 
     // The main window's editor is the one that offers the crash-recovery
     // restore; editors of dialogs and wizards keep their recovery files apart.
@@ -207,9 +213,9 @@ public:
     QString GetText() const;
     void SetText(const QString &text);
     // Puts pasted or dropped text in at the caret as one edit; false, with the
-    // reason told and nothing changed, when it would pass TextLimit.
+    // reason told and nothing changed, when the text would pass a limit of the surface.
     bool PasteText(const QString &text);
-    // True when the active tab holds a text longer than TextLimit (kept, not shown).
+    // True when the active tab holds a text past a limit of the surface (kept, not shown).
     bool IsTextHeld() const;
     // True while the active tab's long text is being made ready beside the window: the
     // surface is empty and read-only until it shows the text; GetText gives it already.
@@ -341,6 +347,8 @@ public:
     void btnClearMessagesClick(QObject *sender);
     void PaintGutter(QPainter &p, int width, int height);
     int GutterWidth() const;
+    // Lays the panels out again when the gutter's width no longer fits the last line's number.
+    void FitGutter();
 
 protected:
     void paintEvent(QPaintEvent *) override;

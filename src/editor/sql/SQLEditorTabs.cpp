@@ -2,6 +2,7 @@
 // the builder's query tabs, connection groups and the designer's DDL tab.
 #include "editor/sql/SQLEditor.h"
 
+#include "editor/EditorText.h"
 #include "editor/sql/RecoveryFiles.h"
 #include "editor/sql/SQLHighlighter.h"
 #include "platform/Dialogs.h"
@@ -292,6 +293,26 @@ namespace {
 // A text longer than this is made into a document on a worker thread: building the
 // document of a few hundred thousand lines takes a second or more.
 constexpr qsizetype LoadAsideSize = qsizetype(2) << 20;
+// So is a text of more lines than this: each takes a few microseconds.
+constexpr qsizetype LoadAsideLines = qsizetype(1) << 13;
+
+bool LoadsAside(qsizetype size, const TTextShape &shape) { return size > LoadAsideSize || shape.Lines > LoadAsideLines; }
+
+// Why the surface does not take a text of that size and shape, in the words of
+// a tab that keeps it (held) or of an edit refused; empty when it takes it.
+QString SurfaceRefusal(qsizetype size, const TTextShape &shape, bool held)
+{
+    if (size > TSQLEditor::TextLimit)
+        return Fmt(Tr(held ? QStringLiteral("editor.text_held") : QStringLiteral("editor.text_refused")), Megabytes(size),
+                   Megabytes(TSQLEditor::TextLimit));
+    if (shape.Lines > TSQLEditor::LineLimit)
+        return Fmt(Tr(held ? QStringLiteral("editor.text_held_lines") : QStringLiteral("editor.text_refused_lines")), QString::number(shape.Lines),
+                   QString::number(TSQLEditor::LineLimit));
+    if (shape.Longest > TSQLEditor::LineLengthLimit)
+        return Fmt(Tr(held ? QStringLiteral("editor.text_held_line") : QStringLiteral("editor.text_refused_line")), QString::number(shape.Longest),
+                   QString::number(TSQLEditor::LineLengthLimit));
+    return {};
+}
 // Set on a document made beside the window when it gives its text back as it was put in.
 constexpr const char *AsIsProperty = "qvReadsBackAsIs";
 
@@ -333,6 +354,8 @@ QTextDocument *TSQLEditor::SwapDocument(QTextDocument *doc, bool keepOld)
     doc->setParent(reEditor);
     reEditor->setDocument(doc);
     WatchDocument();
+    // A document put on show brings its line count without the surface telling it.
+    FitGutter();
     if (keepOld)
         return old;
     DisposeDocument(old);
@@ -525,14 +548,16 @@ void TSQLEditor::LoadActiveTab()
     const bool highlighting = Highlighting;
     Highlighting = true;
     // A text too long for the surface stays in the tab, untouched; the surface says why.
-    const bool held = t->SQL.size() > TextLimit;
+    QString text = t->SQL.size() > TextLimit ? QString() : NormaliseLineEnds(t->SQL);
+    const TTextShape shape = TextShape(text);
+    const QString refusal = SurfaceRefusal(t->SQL.size(), shape, true);
+    const bool held = !refusal.isEmpty();
+    if (held)
+        text.clear();
     FHeldTabId = held ? t->Id : -1;
-    const QString text = held ? QString() : NormaliseLineEnds(t->SQL);
-    const bool aside = text.size() > LoadAsideSize;
+    const bool aside = !held && LoadsAside(text.size(), shape);
     reEditor->setReadOnly(held || aside);
-    reEditor->setPlaceholderText(held    ? Fmt(Tr(QStringLiteral("editor.text_held")), Megabytes(t->SQL.size()), Megabytes(TextLimit))
-                                 : aside ? Tr(QStringLiteral("editor.qr_loading"))
-                                         : QString());
+    reEditor->setPlaceholderText(held ? refusal : aside ? Tr(QStringLiteral("editor.qr_loading")) : QString());
     // A long text on show goes with its document, freed beside the window, not line by line here.
     if (aside || reEditor->document()->characterCount() > LoadAsideSize)
         SwapDocument(FreshDocument());
@@ -615,21 +640,23 @@ void TSQLEditor::SetText(const QString &text)
     if (!reEditor)
         return;
     TEditorTab *t = ActiveTab();
-    if (t && (text.size() > TextLimit || t->Id == FHeldTabId || t->Id == FLoadingTabId)) {
-        // Into the tab itself: held when too long for the surface, shown again when not;
+    const QString normalised = text.size() > TextLimit ? QString() : NormaliseLineEnds(text);
+    const TTextShape shape = TextShape(normalised);
+    const QString refusal = SurfaceRefusal(text.size(), shape, false);
+    if (t && (!refusal.isEmpty() || t->Id == FHeldTabId || t->Id == FLoadingTabId)) {
+        // Into the tab itself: held when past a limit of the surface, shown again when not;
         // a text still loading is replaced by the new one.
         t->SQL = text;
         LoadActiveTab();
         reEditorChange();
         return;
     }
-    if (text.size() > TextLimit) {
-        ShowWarning(this, QString(), Fmt(Tr(QStringLiteral("editor.text_refused")), Megabytes(text.size()), Megabytes(TextLimit)));
+    if (!refusal.isEmpty()) {
+        ShowWarning(this, QString(), refusal);
         return;
     }
-    const QString normalised = NormaliseLineEnds(text);
     // A long text is made beside the window; one undo still brings the old text back.
-    if (normalised.size() > LoadAsideSize && ReplaceAside(normalised, 0))
+    if (LoadsAside(normalised.size(), shape) && ReplaceAside(normalised, 0))
         return;
     // Replaced as one edit, so one undo brings the old text back.
     QTextCursor c(reEditor->document());
@@ -649,14 +676,26 @@ bool TSQLEditor::PasteText(const QString &text)
     if (!reEditor || reEditor->isReadOnly())
         return false;
     QTextCursor c = reEditor->textCursor();
-    const qsizetype after = reEditor->document()->characterCount() - 1 - (c.selectionEnd() - c.selectionStart()) + text.size();
+    const QTextDocument *doc = reEditor->document();
+    const qsizetype after = doc->characterCount() - 1 - (c.selectionEnd() - c.selectionStart()) + text.size();
     if (after > TextLimit) {
-        ShowWarning(this, QString(), Fmt(Tr(QStringLiteral("editor.text_refused")), Megabytes(after), Megabytes(TextLimit)));
+        ShowWarning(this, QString(), SurfaceRefusal(after, {}, false));
         return false;
     }
     const QString normalised = NormaliseLineEnds(text);
     const int start = c.selectionStart(), end = c.selectionEnd();
-    if (normalised.size() > LoadAsideSize) {
+    // The lines after the paste: its first and last join the text around the selection.
+    const TTextShape pasted = TextShape(normalised);
+    const QTextBlock first = doc->findBlock(start), last = doc->findBlock(end);
+    const qsizetype before = start - first.position(), rest = last.position() + last.length() - 1 - end;
+    TTextShape joined;
+    joined.Lines = doc->blockCount() - (last.blockNumber() - first.blockNumber()) + pasted.Lines - 1;
+    joined.Longest = pasted.Lines == 1 ? before + pasted.First + rest : std::max({pasted.Longest, before + pasted.First, pasted.Last + rest});
+    if (const QString refusal = SurfaceRefusal(after, joined, false); !refusal.isEmpty()) {
+        ShowWarning(this, QString(), refusal);
+        return false;
+    }
+    if (LoadsAside(normalised.size(), pasted)) {
         // Made beside the window, with the text around it; one undo takes it back all the same.
         const QString shown = GetText();
         if (ReplaceAside(shown.left(start) + normalised + shown.mid(end), start + int(normalised.size())))
