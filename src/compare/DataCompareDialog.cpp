@@ -1,5 +1,6 @@
 #include "compare/DataCompareDialog.h"
 
+#include "editor/results/CellDelegate.h"
 #include "explorer/ExplorerTree.h"
 #include "explorer/SchemaReader.h"
 #include "i18n/LanguageManager.h"
@@ -227,6 +228,7 @@ TDataCompareDialog::TDataCompareDialog(std::vector<TDCConnectionChoice> connecti
     FModel = new TDCResultModel(&FState, this);
     FGrid = new QTableView(split);
     FGrid->setModel(FModel);
+    FGrid->setItemDelegate(new TCellDelegate(FGrid));
     FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FGrid->horizontalHeader()->setDefaultSectionSize(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 10);

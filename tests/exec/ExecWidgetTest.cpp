@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "editor/charts/AnalyticsFrame.h"
+#include "editor/results/CellDelegate.h"
 #include "editor/sql/SQLEditor.h"
 #include "editor/exec/SQLExecEditorLink.h"
 #include "editor/exec/SQLExecStatement.h"
@@ -25,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 #include <QUuid>
@@ -356,6 +358,34 @@ TEST_F(ExecWidget, CtrlCCopiesTheSelectedCellsAndTheSearchFindsNumbers)
     p->FilterEdit()->setText(QStringLiteral("22"));
     QTest::keyClick(p->FilterEdit(), Qt::Key_Return);
     EXPECT_EQ(grid->currentIndex().row(), 1);
+}
+
+// A cell of a long value shows its start, cut at a whole character, while the copy and
+// the search take the value whole: laid out whole, a few such cells took seconds to paint.
+TEST_F(ExecWidget, ALongValueShowsItsStartAndCopiesWhole)
+{
+    RunQuery(QStringLiteral("SELECT id, hex(zeroblob(500000)) || 'end' AS big, substr(hex(zeroblob(512)), 1, 1023) || char(128512) || 'x' AS pair "
+                            "FROM t WHERE id <= 2 ORDER BY id"));
+    TResultGrid *p = Link->Panel();
+    QTableView *grid = p->Grid();
+    ASSERT_TRUE(grid->model()) << p->InfoLabel()->text().toStdString();
+    Editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Editor));
+    const auto shown = [&](int column) {
+        const QModelIndex i = grid->model()->index(0, column);
+        return static_cast<QStyledItemDelegate *>(grid->itemDelegateForIndex(i))->displayText(i.data(), QLocale());
+    };
+    EXPECT_EQ(shown(1), QString(TCellDelegate::ShownChars, QLatin1Char('0')) + QChar(0x2026));
+    // The 1024th character is the first half of a pair: the cut comes before it.
+    EXPECT_EQ(shown(2), QString(TCellDelegate::ShownChars - 1, QLatin1Char('0')) + QChar(0x2026));
+    EXPECT_EQ(shown(0), QStringLiteral("1"));
+
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(grid->model()->index(0, 1)).center());
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text() == QString(1000000, QLatin1Char('0')) + QStringLiteral("end"));
+    p->FilterEdit()->setText(QStringLiteral("0end"));
+    EXPECT_EQ(p->VisibleRowCount(), 2);
 }
 
 // A NUL in the editor's text (pasted, or from a project file) would cut the

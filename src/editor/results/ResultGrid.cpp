@@ -1,6 +1,7 @@
 #include "editor/results/ResultGrid.h"
 
 #include "editor/export/ExportRunner.h"
+#include "editor/results/CellDelegate.h"
 #include "i18n/LanguageManager.h"
 #include "i18n/LiveTexts.h"
 #include "platform/Colors.h"
@@ -48,9 +49,9 @@ bool IsInMemoryDatabase(const QString &file)
 QString ColorCss(quint32 c) { return QStringLiteral("color:") + TColorToQColor(c).name() + QLatin1Char(';'); }
 
 // Colours inserted and modified rows while they wait to be saved.
-class TEditStatusDelegate : public QStyledItemDelegate {
+class TEditStatusDelegate : public TCellDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using TCellDelegate::TCellDelegate;
     void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QStyleOptionViewItem o = option;
@@ -62,7 +63,7 @@ public:
                 o.palette.setColor(QPalette::Text, TColorToQColor(s == rsInserted ? 0x80FF80 : 0xFFE080));
             }
         }
-        QStyledItemDelegate::paint(p, o, index);
+        TCellDelegate::paint(p, o, index);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "querybuilder/run/QueryResultsWindow.h"
 
 #include "editor/export/ExportRunner.h"
+#include "editor/results/CellDelegate.h"
 #include "editor/results/ResultSession.h"
 #include "editor/results/ValueText.h"
 #include "editor/exec/SQLExecutionSession.h"
@@ -36,14 +37,14 @@ const QChar EnDash(0x2013);
 QString Css(quint32 c) { return QStringLiteral("color:%1;").arg(TColorToQColor(c).name()); }
 
 // NULL cells read "(NULL)" in grey italics, whatever the selection.
-class TNullCellDelegate : public QStyledItemDelegate {
+class TNullCellDelegate : public TCellDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using TCellDelegate::TCellDelegate;
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::initStyleOption(option, index);
+        TCellDelegate::initStyleOption(option, index);
         if (!index.data(Qt::UserRole).isNull())
             return;
         option->text = QStringLiteral("(NULL)");
