@@ -134,6 +134,37 @@ TTextShape TextShape(QStringView text)
     return shape;
 }
 
+qsizetype ViewableLength(QStringView text)
+{
+    const qsizetype n = std::min(text.size(), ViewChars + 1);
+    qsizetype start = 0, lines = 1, cut = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i >= ViewChars) {
+            cut = i;
+            break;
+        }
+        const QChar c = text[i];
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r') && c != QChar::ParagraphSeparator) {
+            if (i - start >= ViewLineChars) {
+                cut = i;
+                break;
+            }
+            continue;
+        }
+        if (lines == ViewLines) { // the break that would begin one line too many
+            cut = i;
+            break;
+        }
+        ++lines;
+        if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (cut < text.size() && cut > 0 && text[cut - 1].isHighSurrogate())
+        --cut;
+    return cut;
+}
+
 TCaretPos CaretLineCol(const QString &text, int caret)
 {
     TCaretPos pos;

@@ -38,6 +38,15 @@ struct TTextShape {
 };
 TTextShape TextShape(QStringView text);
 
+// How many leading characters of a text a read-only view shows: a view lays its
+// text out on the window's thread, each line whole, so it takes up to 10,000
+// lines of up to 65,536 characters, 1,048,576 characters in all; the text is cut
+// where it passes one of them, never inside a surrogate pair.
+inline constexpr qsizetype ViewLines = 10000;
+inline constexpr qsizetype ViewLineChars = qsizetype(1) << 16;
+inline constexpr qsizetype ViewChars = qsizetype(1) << 20;
+qsizetype ViewableLength(QStringView text);
+
 // The line comment toggle of the caret's line: the range [Start, End) of the
 // line (its line break included) and the text that replaces it.
 struct TLineEdit {

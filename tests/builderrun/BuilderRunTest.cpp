@@ -3,6 +3,7 @@
 // view and the column statistics, driven offscreen.
 #include "TestSupport.h"
 
+#include "editor/EditorText.h"
 #include "editor/results/ResultSession.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
@@ -426,26 +427,6 @@ TEST_F(ResultsWindow, ColumnStatisticsCountNullsAndSkipAverageForText)
 
 // ---------------------------------------------------------------- the builder's commands
 
-namespace {
-
-// Closes the next modal window after looking at it.
-void OnNextModal(std::function<void(QWidget *)> look, bool reject = true)
-{
-    auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, look, reject] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            look(w);
-            if (auto *d = qobject_cast<QDialog *>(w); d && reject)
-                d->reject();
-        }
-    });
-    timer->start(10);
-}
-
-} // namespace
-
 TEST_F(ResultsWindow, BuilderRunsItsStatementAndRefusesWithoutConnectionOrTables)
 {
     TOstrivel b;
@@ -467,7 +448,7 @@ TEST_F(ResultsWindow, BuilderRunsItsStatementAndRefusesWithoutConnectionOrTables
     Asked.clear();
     int rows = -1;
     QString title;
-    OnNextModal([&](QWidget *w) {
+    qvtest::OnNextModal([&](QWidget *w) {
         auto *r = qobject_cast<TQueryResultsWindow *>(w);
         ASSERT_TRUE(r);
         r->Wait();
@@ -483,7 +464,7 @@ TEST_F(ResultsWindow, BuilderRunsItsStatementAndRefusesWithoutConnectionOrTables
 
     // The statistics of a field: NULL count from the two counts.
     QString stats;
-    OnNextModal([&](QWidget *w) {
+    qvtest::OnNextModal([&](QWidget *w) {
         auto *d = qobject_cast<TColumnStatsDialog *>(w);
         ASSERT_TRUE(d);
         stats = d->windowTitle();
@@ -550,7 +531,7 @@ TEST_F(ResultsWindow, BlobViewerShowsTheHexDumpOfTheSelectedValue)
     auto w = Run("SELECT id, label, data FROM t WHERE id = 2001");
     w->Grid()->setCurrentIndex(w->Proxy()->index(0, 1)); // not a BLOB column: the first BLOB column is shown
     QString label, memo;
-    OnNextModal([&](QWidget *d) {
+    qvtest::OnNextModal([&](QWidget *d) {
         label = d->findChild<QLabel *>()->text();
         memo = d->findChild<QPlainTextEdit *>()->toPlainText();
     });
@@ -563,6 +544,23 @@ TEST_F(ResultsWindow, BlobViewerShowsTheHexDumpOfTheSelectedValue)
     plain->ShowBlobViewer();
     ASSERT_EQ(Asked.size(), 1);
     EXPECT_EQ(Asked[0].Text, Tr("msg.no_blob_field"));
+}
+
+// A long value shows its start, as much as the view lays out without blocking the window,
+// and the label says how much of it (a long text: the server tests).
+TEST_F(ResultsWindow, BlobViewerShowsTheStartOfALongValueAndSaysSo)
+{
+    auto w = Run("SELECT zeroblob(200000) AS data");
+    QString label, memo;
+    qvtest::OnNextModal([&](QWidget *d) {
+        label = d->findChild<QLabel *>()->text();
+        memo = d->findChild<QPlainTextEdit *>()->toPlainText();
+    });
+    w->Grid()->setCurrentIndex(w->Proxy()->index(0, 0));
+    w->ShowBlobViewer();
+    EXPECT_EQ(label, QString("data ") + QChar(0x2014) + Tr(QStringLiteral("qr.w_blob_start")).arg(200000).arg(ViewLines * 16));
+    EXPECT_EQ(memo.count(QLatin1Char('\n')), ViewLines);
+    EXPECT_TRUE(memo.startsWith("00000000  00 00 ")) << memo.left(80).toStdString();
 }
 
 TEST_F(ResultsWindow, BuilderParameterTakesTheColumnTypeAndBindsTheTypedValue)
@@ -586,13 +584,13 @@ TEST_F(ResultsWindow, BuilderParameterTakesTheColumnTypeAndBindsTheTypedValue)
     QString type;
     int rows = -1;
     QString label;
-    OnNextModal([&](QWidget *w) {
+    qvtest::OnNextModal([&](QWidget *w) {
         auto *d = qobject_cast<TBuilderParamsDialog *>(w);
         ASSERT_TRUE(d);
         type = qobject_cast<QComboBox *>(d->Grid()->cellWidget(0, 1))->currentText();
         d->Grid()->item(0, 2)->setText("  42 ");
         // The results window follows once the dialog is accepted.
-        OnNextModal([&](QWidget *r) {
+        qvtest::OnNextModal([&](QWidget *r) {
             auto *res = qobject_cast<TQueryResultsWindow *>(r);
             ASSERT_TRUE(res);
             res->Wait();
@@ -609,7 +607,7 @@ TEST_F(ResultsWindow, BuilderParameterTakesTheColumnTypeAndBindsTheTypedValue)
     // Cancel runs nothing and says nothing.
     Asked.clear();
     rows = -1;
-    OnNextModal([&](QWidget *) {});
+    qvtest::OnNextModal([&](QWidget *) {});
     ExecuteBuilderQueryWithParameters(b, &Conn);
     EXPECT_TRUE(Asked.isEmpty());
     EXPECT_EQ(rows, -1);

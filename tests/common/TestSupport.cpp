@@ -4,11 +4,14 @@
 
 #include "platform/AtomicFile.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSqlError>
 #include <QThread>
+#include <QTimer>
 #include <QUuid>
 #include <gtest/gtest.h>
 
@@ -209,6 +212,21 @@ void CloseTestConnection(QSqlDatabase &db)
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(name);
+}
+
+void OnNextModal(std::function<void(QWidget *)> look, bool reject)
+{
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, look, reject] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            look(w);
+            if (auto *d = qobject_cast<QDialog *>(w); d && reject)
+                d->reject();
+        }
+    });
+    timer->start(10);
 }
 
 } // namespace qvtest

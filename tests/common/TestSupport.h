@@ -7,7 +7,10 @@
 
 #include <QString>
 #include <QSqlDatabase>
+#include <functional>
 #include <optional>
+
+class QWidget;
 
 namespace qvtest {
 
@@ -70,6 +73,10 @@ public:
     explicit TSignedIn(const QString &sessionKey = QStringLiteral("test-session-key"));
     ~TSignedIn();
 };
+
+// Looks at the next modal window once it shows, then closes it (a dialog is rejected
+// unless reject is false).
+void OnNextModal(std::function<void(QWidget *)> look, bool reject = true);
 
 } // namespace qvtest
 

@@ -95,6 +95,31 @@ TEST(EditorTextTest, TextShapeCountsTheLinesTheSurfaceMakes)
     }
 }
 
+// A read-only view takes the start of a long text: cut where a line, the lines or the whole
+// would pass their limit, never between the halves of a pair.
+TEST(EditorTextTest, ViewableLengthCutsALongTextAtTheFirstLimitPassed)
+{
+    const QString pair = QString::fromUtf16(u"\U0001F600");
+    const QString line = QString(ViewLineChars, QLatin1Char('x'));
+    struct {
+        const char *Label;
+        QString Text;
+        qsizetype Shown;
+    } cases[] = {
+        {"short", QStringLiteral("select 1\nfrom t"), 15},
+        {"a line at the limit", line + QStringLiteral("\nab"), ViewLineChars + 3},
+        {"a line past it", QStringLiteral("ab\n") + line + QStringLiteral("y\nz"), 3 + ViewLineChars},
+        {"a pair at the cut", QStringLiteral("\n") + QString(ViewLineChars - 1, QLatin1Char('x')) + pair, ViewLineChars},
+        {"the lines at the limit", QStringLiteral("a\r\n").repeated(ViewLines - 1) + QStringLiteral("a"), 3 * (ViewLines - 1) + 1},
+        {"one line too many", QStringLiteral("a\r\n").repeated(ViewLines) + QStringLiteral("a"), 3 * ViewLines - 2},
+        {"the whole past it", (QString(1000, QLatin1Char('x')) + QLatin1Char('\n')).repeated(2000), ViewChars},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Label);
+        EXPECT_EQ(ViewableLength(c.Text), c.Shown);
+    }
+}
+
 TEST(EditorTextTest, ResultFilterQuotesFieldNames)
 {
     EXPECT_EQ(BuildResultFilter({QStringLiteral("name"), QStringLiteral("order id")}, QStringLiteral(" o'k "), sdPostgreSQL),

@@ -1,6 +1,8 @@
 // The editor control driven offscreen: typing, tabs and the tab strip, keys,
 // find and replace, history, the builder link, groups, designer mode and
 // crash recovery across a simulated restart.
+#include "editor/EditorText.h"
+#include "editor/results/CellDelegate.h"
 #include "editor/sql/RecoveryFiles.h"
 #include "editor/sql/SQLEditor.h"
 #include "editor/exec/SQLExecEditorLink.h"
@@ -15,7 +17,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -525,6 +529,29 @@ TEST_F(EditorWidgetTest, HistoryDialogOpensAnEntryInANewTab)
         ed.AddToHistory(QStringLiteral("q%1").arg(i));
     EXPECT_EQ(ed.QueryHistory.size(), 200u);
     EXPECT_EQ(ed.QueryHistory.front().SQL, QStringLiteral("q5"));
+}
+
+// A long statement in the history shows its start, in the list and in the preview, which
+// lay their text out on the window's thread; it opens whole.
+TEST_F(EditorWidgetTest, HistoryShowsTheStartOfALongStatementAndOpensItWhole)
+{
+    TSQLEditor ed;
+    ed.show();
+    const QString sql = QStringLiteral("select '") + QString(100000, QLatin1Char('x')) + QLatin1Char('\'');
+    ed.AddToHistory(sql);
+    OnModal([&](QWidget *dlg) {
+        auto *list = dlg->findChild<QListWidget *>(QStringLiteral("lstHistory"));
+        const QModelIndex first = list->model()->index(0, 0);
+        EXPECT_EQ(static_cast<QStyledItemDelegate *>(list->itemDelegateForIndex(first))->displayText(first.data(), QLocale()),
+                  sql.left(qv::TCellDelegate::ShownChars) + QChar(0x2026));
+        list->setCurrentRow(0);
+        emit list->itemClicked(list->item(0));
+        EXPECT_TRUE(dlg->findChild<QPlainTextEdit *>(QStringLiteral("memPreview"))->toPlainText() ==
+                    sql.left(qv::ViewLineChars) + QStringLiteral("\n\u2026"));
+        dlg->findChild<QPushButton *>(QStringLiteral("btnUse"))->click();
+    });
+    ed.ShowQueryHistory();
+    EXPECT_TRUE(ed.GetText() == sql);
 }
 
 TEST_F(EditorWidgetTest, FormatButtonFormatsAndFormatOptionsApply)

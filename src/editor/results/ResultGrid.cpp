@@ -1,5 +1,6 @@
 #include "editor/results/ResultGrid.h"
 
+#include "editor/EditorText.h"
 #include "editor/export/ExportRunner.h"
 #include "editor/results/CellDelegate.h"
 #include "i18n/LanguageManager.h"
@@ -298,7 +299,9 @@ void TResultGrid::SetSession(TResultSession *session)
         auto *l = new QLabel(msg, &dlg);
         l->setWordWrap(true);
         l->setStyleSheet(ColorCss(0x4060FF));
-        auto *memo = new QPlainTextEdit(sql, &dlg);
+        // A long statement shows its start, which the view lays out without blocking the window.
+        const qsizetype shown = ViewableLength(sql);
+        auto *memo = new QPlainTextEdit(shown < sql.size() ? sql.left(shown) + QStringLiteral("\n\u2026") : sql, &dlg);
         memo->setReadOnly(true);
         memo->setStyleSheet(QStringLiteral("background:%1;color:%2;").arg(TColorToQColor(0x161B22).name(), TColorToQColor(0xFFA050).name()));
         auto *close = new QPushButton(Tr(QStringLiteral("btn.close")), &dlg);

@@ -3,6 +3,7 @@
 #include "editor/sql/SQLEditor.h"
 
 #include "editor/EditorText.h"
+#include "editor/results/CellDelegate.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
 
@@ -174,6 +175,7 @@ void TSQLEditor::ShowQueryHistory()
     search->setGeometry(8, 8, W - 16, 24);
     search->setFont(code);
     auto *list = new QListWidget(&dlg);
+    list->setItemDelegate(new TCellDelegate(list));
     list->setObjectName(QStringLiteral("lstHistory"));
     list->setGeometry(8, 36, W - 16, H - 100);
     list->setFont(code);
@@ -191,8 +193,12 @@ void TSQLEditor::ShowQueryHistory()
     QObject::connect(DialogButton(&dlg, Tr(QStringLiteral("btn.close")), "btnClose", W - 186, preview->y() + 28, 178, 26),
                      &QPushButton::clicked, &dlg, &QDialog::reject);
     QObject::connect(list, &QListWidget::itemClicked, &dlg, [list, preview]() {
-        if (list->currentItem())
-            preview->setPlainText(list->currentItem()->text());
+        if (!list->currentItem())
+            return;
+        // A long statement's start: the whole goes into the editor.
+        const QString sql = list->currentItem()->text();
+        const qsizetype shown = ViewableLength(sql);
+        preview->setPlainText(shown < sql.size() ? sql.left(shown) + QStringLiteral("\n\u2026") : sql);
     });
     QObject::connect(search, &QLineEdit::textChanged, &dlg, [list, rows](const QString &t) {
         list->setUpdatesEnabled(false);

@@ -1,6 +1,7 @@
 #include "querybuilder/run/QueryResultsWindow.h"
 
 #include "editor/export/ExportRunner.h"
+#include "editor/EditorText.h"
 #include "editor/results/CellDelegate.h"
 #include "editor/results/ResultSession.h"
 #include "editor/results/ValueText.h"
@@ -741,14 +742,19 @@ void TQueryResultsWindow::ShowBlobViewer()
     memo->setReadOnly(true);
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo->setFont(QFont(QStringLiteral("Courier New")));
+    // A long value shows its start, which the view lays out without blocking the window; the label says so.
     if (IsTextBlob(f.DataType)) {
         const QString s = v.isNull() ? QString() : FieldAsString(v, f.DataType);
-        memo->setPlainText(s);
-        label->setText(f.FieldName + QStringLiteral(" ") + EmDash + Tr(QStringLiteral("qr.w_clob")).arg(s.size()));
+        const qsizetype shown = ViewableLength(s);
+        memo->setPlainText(shown < s.size() ? s.left(shown) : s);
+        label->setText(f.FieldName + QStringLiteral(" ") + EmDash +
+                       (shown < s.size() ? Tr(QStringLiteral("qr.w_clob_start")).arg(s.size()).arg(shown) : Tr(QStringLiteral("qr.w_clob")).arg(s.size())));
     } else {
         const QByteArray b = v.isNull() ? QByteArray() : v.toByteArray();
-        memo->setPlainText(HexDump(b));
-        label->setText(f.FieldName + QStringLiteral(" ") + EmDash + Tr(QStringLiteral("qr.w_blob")).arg(b.size()));
+        const qsizetype shown = std::min(b.size(), ViewLines * 16);
+        memo->setPlainText(HexDump(b.left(shown)));
+        label->setText(f.FieldName + QStringLiteral(" ") + EmDash +
+                       (shown < b.size() ? Tr(QStringLiteral("qr.w_blob_start")).arg(b.size()).arg(shown) : Tr(QStringLiteral("qr.w_blob")).arg(b.size())));
     }
     auto *close = new QPushButton(Tr(QStringLiteral("btn.close")), &dlg);
     connect(close, &QPushButton::clicked, &dlg, &QDialog::reject);

@@ -3,14 +3,18 @@
 // apply, export and statistics per column type.
 #include "TestSupport.h"
 
+#include "editor/EditorText.h"
 #include "editor/results/ResultSession.h"
 #include "platform/Connection.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
 #include "querybuilder/run/BuilderRun.h"
 #include "querybuilder/run/QueryResultsWindow.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -100,6 +104,30 @@ protected:
     QList<TDialogRequest> Asked;
     QString SaveAs;
 };
+
+// The viewer of a long text shows its start, as much as the view lays out without
+// blocking the window, and the label says how much of it.
+TEST_P(BuilderRunServer, TheViewerOfALongTextShowsItsStartAndSaysSo)
+{
+    const int length = 200000;
+    Exec(QStringLiteral("DROP TABLE %1_t").arg(Table), true);
+    Exec(QStringLiteral("CREATE TABLE %1_t (txt %2)").arg(Table, E->Dialect == sdFirebird ? "BLOB SUB_TYPE TEXT" : E->Dialect == sdMySQL ? "LONGTEXT" : "TEXT"));
+    QSqlQuery q(Conn.Database());
+    ASSERT_TRUE(q.prepare(QStringLiteral("INSERT INTO %1_t VALUES (?)").arg(Table)));
+    q.addBindValue(QString(length, QLatin1Char('0')));
+    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    auto w = Run(QStringLiteral("SELECT txt FROM %1_t").arg(Table));
+    Exec(QStringLiteral("DROP TABLE %1_t").arg(Table), true);
+    ASSERT_TRUE(w->Model()) << w->InfoText().toStdString();
+    QString label, memo;
+    qvtest::OnNextModal([&](QWidget *d) {
+        label = d->findChild<QLabel *>()->text();
+        memo = d->findChild<QPlainTextEdit *>()->toPlainText();
+    });
+    w->ShowBlobViewer();
+    EXPECT_EQ(label, Name("txt") + QStringLiteral(" ") + QChar(0x2014) + Tr(QStringLiteral("qr.w_clob_start")).arg(length).arg(ViewLineChars));
+    EXPECT_TRUE(memo == QString(ViewLineChars, QLatin1Char('0')));
+}
 
 TEST_P(BuilderRunServer, TypedParametersAreAcceptedByTheServer)
 {
