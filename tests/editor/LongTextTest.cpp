@@ -77,17 +77,23 @@ bool Settle(TSQLEditor &ed, const std::function<bool()> &done)
     return done();
 }
 
+// Shows the editor with the text, saved, the caret at its end.
+void ShowAtEnd(TSQLEditor &ed, const QString &text)
+{
+    ed.show();
+    ed.SetText(text);
+    ed.ClearModified();
+    QTextCursor end = ed.reEditor->textCursor();
+    end.movePosition(QTextCursor::End);
+    ed.reEditor->setTextCursor(end);
+}
+
 } // namespace
 
 TEST_F(LongText, APasteLongerThanTheEditorTakesIsRefusedWithTheReason)
 {
     TSQLEditor ed;
-    ed.show();
-    ed.SetText(QStringLiteral("SELECT 1;"));
-    ed.ClearModified();
-    QTextCursor end = ed.reEditor->textCursor();
-    end.movePosition(QTextCursor::End);
-    ed.reEditor->setTextCursor(end);
+    ShowAtEnd(ed, QStringLiteral("SELECT 1;"));
 
     // Just below the limit on its own, over it with the text already there.
     const QString big(TSQLEditor::TextLimit - 4, QLatin1Char('x'));
@@ -132,12 +138,7 @@ TEST_F(LongText, ATextOfTooManyLinesOrTooLongALineIsRefusedOrHeld)
         SCOPED_TRACE(c.Label);
         Asked.clear();
         TSQLEditor ed;
-        ed.show();
-        ed.SetText(QStringLiteral("SELECT 1;"));
-        ed.ClearModified();
-        QTextCursor end = ed.reEditor->textCursor();
-        end.movePosition(QTextCursor::End);
-        ed.reEditor->setTextCursor(end);
+        ShowAtEnd(ed, QStringLiteral("SELECT 1;"));
         QApplication::clipboard()->setText(c.Pasted);
         QTest::keyClick(ed.reEditor, Qt::Key_V, Qt::ControlModifier);
         ASSERT_EQ(Asked.size(), 1);
@@ -164,11 +165,7 @@ TEST_F(LongText, ATextOfTooManyLinesOrTooLongALineIsRefusedOrHeld)
     // At the limit of a line it goes in; many short lines are made beside the window.
     Asked.clear();
     TSQLEditor ed;
-    ed.show();
-    ed.SetText(QStringLiteral("SELECT 1;"));
-    QTextCursor end = ed.reEditor->textCursor();
-    end.movePosition(QTextCursor::End);
-    ed.reEditor->setTextCursor(end);
+    ShowAtEnd(ed, QStringLiteral("SELECT 1;"));
     QApplication::clipboard()->setText(QString(chars - 9, QLatin1Char('x')));
     QTest::keyClick(ed.reEditor, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(ed.GetText().size(), chars);
