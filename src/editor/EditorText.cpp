@@ -165,6 +165,12 @@ qsizetype ViewableLength(QStringView text)
     return cut;
 }
 
+QString ViewableStart(const QString &text)
+{
+    const qsizetype shown = ViewableLength(text);
+    return shown < text.size() ? text.left(shown) + QStringLiteral("\n\u2026") : text;
+}
+
 TCaretPos CaretLineCol(const QString &text, int caret)
 {
     TCaretPos pos;

@@ -46,6 +46,8 @@ inline constexpr qsizetype ViewLines = 10000;
 inline constexpr qsizetype ViewLineChars = qsizetype(1) << 16;
 inline constexpr qsizetype ViewChars = qsizetype(1) << 20;
 qsizetype ViewableLength(QStringView text);
+// That start of a text, with a last line of an ellipsis where it was cut.
+QString ViewableStart(const QString &text);
 
 // The line comment toggle of the caret's line: the range [Start, End) of the
 // line (its line break included) and the text that replaces it.

@@ -300,8 +300,7 @@ void TResultGrid::SetSession(TResultSession *session)
         l->setWordWrap(true);
         l->setStyleSheet(ColorCss(0x4060FF));
         // A long statement shows its start, which the view lays out without blocking the window.
-        const qsizetype shown = ViewableLength(sql);
-        auto *memo = new QPlainTextEdit(shown < sql.size() ? sql.left(shown) + QStringLiteral("\n\u2026") : sql, &dlg);
+        auto *memo = new QPlainTextEdit(ViewableStart(sql), &dlg);
         memo->setReadOnly(true);
         memo->setStyleSheet(QStringLiteral("background:%1;color:%2;").arg(TColorToQColor(0x161B22).name(), TColorToQColor(0xFFA050).name()));
         auto *close = new QPushButton(Tr(QStringLiteral("btn.close")), &dlg);

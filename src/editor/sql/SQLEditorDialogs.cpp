@@ -193,12 +193,9 @@ void TSQLEditor::ShowQueryHistory()
     QObject::connect(DialogButton(&dlg, Tr(QStringLiteral("btn.close")), "btnClose", W - 186, preview->y() + 28, 178, 26),
                      &QPushButton::clicked, &dlg, &QDialog::reject);
     QObject::connect(list, &QListWidget::itemClicked, &dlg, [list, preview]() {
-        if (!list->currentItem())
-            return;
         // A long statement's start: the whole goes into the editor.
-        const QString sql = list->currentItem()->text();
-        const qsizetype shown = ViewableLength(sql);
-        preview->setPlainText(shown < sql.size() ? sql.left(shown) + QStringLiteral("\n\u2026") : sql);
+        if (list->currentItem())
+            preview->setPlainText(ViewableStart(list->currentItem()->text()));
     });
     QObject::connect(search, &QLineEdit::textChanged, &dlg, [list, rows](const QString &t) {
         list->setUpdatesEnabled(false);

@@ -313,6 +313,7 @@ QString SurfaceRefusal(qsizetype size, const TTextShape &shape, bool held)
                    QString::number(TSQLEditor::LineLengthLimit));
     return {};
 }
+
 // Set on a document made beside the window when it gives its text back as it was put in.
 constexpr const char *AsIsProperty = "qvReadsBackAsIs";
 
@@ -547,7 +548,7 @@ void TSQLEditor::LoadActiveTab()
     const bool wasModified = t->Modified;
     const bool highlighting = Highlighting;
     Highlighting = true;
-    // A text too long for the surface stays in the tab, untouched; the surface says why.
+    // A text past a limit of the surface stays in the tab, untouched; the surface says why.
     QString text = t->SQL.size() > TextLimit ? QString() : NormaliseLineEnds(t->SQL);
     const TTextShape shape = TextShape(text);
     const QString refusal = SurfaceRefusal(t->SQL.size(), shape, true);
