@@ -2,7 +2,11 @@
 
 #include "platform/SqlQuote.h"
 
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <algorithm>
+#include <vector>
 
 namespace qv {
 
@@ -100,7 +104,9 @@ QString SyntaxLabelText(const QStringList &problems)
     return parts.join(QStringLiteral("  "));
 }
 
-TTextShape TextShape(QStringView text)
+namespace {
+
+TTextShape ShapeOf(QStringView text)
 {
     TTextShape shape;
     const qsizetype n = text.size();
@@ -131,6 +137,44 @@ TTextShape TextShape(QStringView text)
     if (shape.Lines == 1)
         shape.First = shape.Last;
     shape.Longest = std::max(shape.Longest, shape.Last);
+    return shape;
+}
+
+// The shape of two texts one after the other: the last line of the first and the
+// first of the second are one line.
+TTextShape Joined(const TTextShape &a, const TTextShape &b)
+{
+    TTextShape j;
+    j.Lines = a.Lines + b.Lines - 1;
+    j.First = a.Lines == 1 ? a.First + b.First : a.First;
+    j.Last = b.Lines == 1 ? a.Last + b.Last : b.Last;
+    j.Longest = std::max({a.Longest, b.Longest, a.Last + b.First});
+    return j;
+}
+
+} // namespace
+
+TTextShape TextShape(QStringView text)
+{
+    // A long text is measured in parts side by side: the window waits for it.
+    constexpr qsizetype PartSize = qsizetype(1) << 20;
+    const int parts = int(std::min<qsizetype>(text.size() / PartSize, std::max(1, QThread::idealThreadCount())));
+    if (parts <= 1)
+        return ShapeOf(text);
+    std::vector<qsizetype> cuts{0};
+    for (int i = 1; i < parts; ++i) {
+        qsizetype cut = text.size() * i / parts;
+        if (text[cut - 1] == QLatin1Char('\r') && text[cut] == QLatin1Char('\n')) // a CR LF is one break
+            ++cut;
+        cuts.push_back(cut);
+    }
+    cuts.push_back(text.size());
+    std::vector<QFuture<TTextShape>> rest;
+    for (int i = 1; i < parts; ++i)
+        rest.push_back(QtConcurrent::run(ShapeOf, text.sliced(cuts[i], cuts[i + 1] - cuts[i])));
+    TTextShape shape = ShapeOf(text.first(cuts[1]));
+    for (QFuture<TTextShape> &part : rest)
+        shape = Joined(shape, part.result());
     return shape;
 }
 

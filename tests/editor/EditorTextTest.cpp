@@ -95,6 +95,41 @@ TEST(EditorTextTest, TextShapeCountsTheLinesTheSurfaceMakes)
     }
 }
 
+// A text of megabytes is measured in parts side by side: a line, a CR LF or a pair of
+// breaks across the cut between two parts counts as it does in one piece.
+TEST(EditorTextTest, TextShapeOfALongTextInPartsIsTheWholeTextsShape)
+{
+    const qsizetype mb = qsizetype(1) << 20;
+    struct {
+        const char *Label;
+        QString Text;
+        qsizetype Lines, Longest, First, Last;
+    } cases[] = {
+        {"no break", QString(3 * mb, QLatin1Char('x')), 1, 3 * mb, 3 * mb, 3 * mb},
+        {"one long line and a short one", QString(3 * mb, QLatin1Char('x')) + QStringLiteral("\nyy"), 2, 3 * mb, 3 * mb, 2},
+        {"short lines then one long", QStringLiteral("ab\n").repeated(mb) + QString(2 * mb, QLatin1Char('z')), mb + 1, 2 * mb, 2, 2 * mb},
+        {"a line in the middle", QStringLiteral("a\n") + QString(4 * mb, QLatin1Char('m')) + QStringLiteral("\nbc"), 3, 4 * mb, 1, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Label);
+        const TTextShape s = TextShape(c.Text);
+        EXPECT_EQ(s.Lines, c.Lines);
+        EXPECT_EQ(s.Longest, c.Longest);
+        EXPECT_EQ(s.First, c.First);
+        EXPECT_EQ(s.Last, c.Last);
+    }
+    // CR LF lines of each length around the cuts: some cut falls between a CR and its LF.
+    for (int extra = 0; extra < 3; ++extra) {
+        const qsizetype reps = mb + extra;
+        const TTextShape s = TextShape(QStringLiteral("a\r\n").repeated(reps) + QStringLiteral("\r\r\n\u2029"));
+        SCOPED_TRACE(extra);
+        EXPECT_EQ(s.Lines, reps + 4);
+        EXPECT_EQ(s.Longest, 1);
+        EXPECT_EQ(s.First, 1);
+        EXPECT_EQ(s.Last, 0);
+    }
+}
+
 // A read-only view takes the start of a long text: cut where a line, the lines or the whole
 // would pass their limit, never between the halves of a pair.
 TEST(EditorTextTest, ViewableLengthCutsALongTextAtTheFirstLimitPassed)

@@ -407,12 +407,12 @@ void TSQLEditor::resizeEvent(QResizeEvent *e)
     LayoutPanels();
 }
 
-void TSQLEditor::LayoutPanels()
+void TSQLEditor::LayoutPanels(int lines)
 {
     if (!reEditor || !pbGutter)
         return;
     const int W = width(), H = height();
-    const int gw = ShowLineNumbers ? GutterWidth() : 0;
+    const int gw = ShowLineNumbers ? GutterWidth(lines) : 0;
     const int sh = lblStatus && !lblStatus->isHidden() ? 18 : 0;
     if (lblStatus)
         lblStatus->setGeometry(0, H - sh, W, sh);
@@ -1108,16 +1108,18 @@ void TSQLEditor::tmrCaretStatusTimer()
     StatusBusy = false;
 }
 
-void TSQLEditor::FitGutter()
+void TSQLEditor::FitGutter(int lines)
 {
-    if (ShowLineNumbers && pbGutter && pbGutter->width() != GutterWidth())
-        LayoutPanels();
+    if (ShowLineNumbers && pbGutter && pbGutter->width() != GutterWidth(lines))
+        LayoutPanels(lines);
 }
 
 // Wide enough for the last line's number in the editor's font, never narrower than before.
-int TSQLEditor::GutterWidth() const
+int TSQLEditor::GutterWidth(int lines) const
 {
-    const int lines = reEditor ? std::max(reEditor->blockCount(), 1) : 1;
+    if (lines < 0)
+        lines = reEditor ? reEditor->blockCount() : 1;
+    lines = std::max(lines, 1);
     const int digits = std::max(int(QString::number(lines).size()), 3);
     const QFontMetrics fm(reEditor ? reEditor->font() : font());
     return std::max(48, fm.horizontalAdvance(QString(digits, QLatin1Char('9'))) + 14);

@@ -227,7 +227,8 @@ public:
     QString SelectedText() const;
     bool IsModified() const;
     void ClearModified();
-    void LayoutPanels();
+    // Lays the panels out, the gutter wide enough for that many lines (those on show when not given).
+    void LayoutPanels(int lines = -1);
     void RunSQL();
 
     // --- connections and groups ---
@@ -346,9 +347,10 @@ public:
     void btnCloseResultClick();
     void btnClearMessagesClick(QObject *sender);
     void PaintGutter(QPainter &p, int width, int height);
-    int GutterWidth() const;
-    // Lays the panels out again when the gutter's width no longer fits the last line's number.
-    void FitGutter();
+    int GutterWidth(int lines = -1) const;
+    // Lays the panels out again when the gutter's width no longer fits the last line's number
+    // (of that many lines, those on show when not given).
+    void FitGutter(int lines = -1);
 
 protected:
     void paintEvent(QPaintEvent *) override;

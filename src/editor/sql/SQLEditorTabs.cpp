@@ -353,9 +353,13 @@ QTextDocument *TSQLEditor::SwapDocument(QTextDocument *doc, bool keepOld)
     // The surface would free its own document on the window's thread.
     old->setParent(nullptr);
     doc->setParent(reEditor);
+    // A document put on show brings its line count without the surface telling it. A gutter
+    // of another width narrows or widens the surface, which lays its whole text out again:
+    // that is done while the shorter of the two documents is on show.
+    if (doc->blockCount() >= old->blockCount())
+        FitGutter(doc->blockCount());
     reEditor->setDocument(doc);
     WatchDocument();
-    // A document put on show brings its line count without the surface telling it.
     FitGutter();
     if (keepOld)
         return old;
