@@ -1,5 +1,6 @@
 #include "compare/DataCompareDialog.h"
 
+#include "editor/EditorText.h"
 #include "editor/results/CellDelegate.h"
 #include "explorer/ExplorerTree.h"
 #include "explorer/SchemaReader.h"
@@ -44,6 +45,21 @@ TColor CodeColour(int code)
     if (code >= 10 && code <= 19)
         return 0xFFBABA;
     return 0xFFEAA0;
+}
+
+// The sync script of a completed run, made on the run's own thread: one of many rows takes a second or more.
+void AddSyncScript(TDCRunResult &r, const TDCSide &target)
+{
+    if (r.Status != TDCRunStatus::Completed)
+        return;
+    TDCScriptInput in;
+    in.Dialect = target.Dialect;
+    in.Table = target.Table;
+    in.Columns = r.TargetColumns;
+    in.KeyColumns = r.TargetKeyColumns;
+    in.Booleans = r.TargetBooleans;
+    in.Rows = &r.Rows;
+    r.Script = BuildSyncScript(in);
 }
 
 } // namespace
@@ -410,8 +426,9 @@ void TDataCompareDialog::CompareClick()
         const std::shared_ptr<TDCCancelState> cancel = FCancel;
         disconnect(FWatcher, nullptr, this, nullptr);
         connect(FWatcher, &QFutureWatcher<TDCRunResult>::finished, this,
-                [this, tgt, group, slot] { Finish(FWatcher->result(), tgt, group, slot); });
-        FWatcher->setFuture(QtConcurrent::run([sp, tp, stab, ttab, options, cancel]() {
+                // Taken, not copied: the rows of a long run are many.
+                [this, tgt, group, slot] { Finish(FWatcher->future().takeResult(), tgt, group, slot); });
+        FWatcher->setFuture(QtConcurrent::run([sp, tp, stab, ttab, dialect = tgt.Dialect, options, cancel]() {
             TDBConnection a, b;
             a.Params = sp;
             b.Params = tp;
@@ -432,6 +449,7 @@ void TDataCompareDialog::CompareClick()
                 r = TDCRunResult();
                 r.Status = TDCRunStatus::Cancelled;
             }
+            AddSyncScript(r, {{}, dialect, ttab});
             return r;
         }));
         return;
@@ -442,7 +460,9 @@ void TDataCompareDialog::CompareClick()
         ShowProgress(a, b);
         QCoreApplication::processEvents();
     };
-    Finish(DCRunCompare(src, tgt, options), tgt, group, slot);
+    TDCRunResult r = DCRunCompare(src, tgt, options);
+    AddSyncScript(r, tgt);
+    Finish(std::move(r), tgt, group, slot);
 }
 
 void TDataCompareDialog::CancelClick()
@@ -462,16 +482,7 @@ void TDataCompareDialog::Finish(TDCRunResult result, const TDCSide &target, int 
         FState.TargetDialect = target.Dialect;
         FState.TargetGroupId = targetGroupId;
         FState.TargetSlot = targetSlot;
-        TDCScriptInput in;
-        in.Dialect = target.Dialect;
-        in.Table = target.Table;
-        in.Columns = FState.Result.TargetColumns;
-        in.KeyColumns = FState.Result.TargetKeyColumns;
-        in.Booleans = FState.Result.TargetBooleans;
-        in.Rows = &FState.Result.Rows;
-        const TDCScript script = BuildSyncScript(in);
-        FScript->setPlainText(script.Text);
-        FScriptStats->setText(Fmt(T("dc.script_stats"), script.Inserts, script.Updates, script.Deletes));
+        ShowScript(FState.Result.Script);
         const TDCRunResult &r = FState.Result;
         if (!r.SourceOnlyColumns.isEmpty() || !r.TargetOnlyColumns.isEmpty())
             notes << Fmt(T("dc.not_compared"), (r.SourceOnlyColumns + r.TargetOnlyColumns).join(QStringLiteral(", ")));
@@ -483,7 +494,7 @@ void TDataCompareDialog::Finish(TDCRunResult result, const TDCSide &target, int 
         // Nothing of a run that did not end stays on screen, so no old script stands for it.
         FState.Result = TDCRunResult();
         FState.TargetSlot = -1;
-        FScript->clear();
+        ShowScript(TDCScript());
         FScriptStats->clear();
         switch (result.Status) {
         case TDCRunStatus::Cancelled: notes << T("dc.cancelled"); break;
@@ -522,15 +533,30 @@ void TDataCompareDialog::FilterChange()
     UpdateStats();
 }
 
+void TDataCompareDialog::ShowScript(const TDCScript &script)
+{
+    FScriptWhole = ViewableLength(script.Text) == script.Text.size();
+    FScriptHeld = FScriptWhole ? QString() : script.Text;
+    FScript->setReadOnly(!FScriptWhole);
+    FScript->setPlainText(FScriptWhole ? script.Text : ViewableStart(script.Text));
+    QString stats = Fmt(T("dc.script_stats"), script.Inserts, script.Updates, script.Deletes);
+    if (!FScriptWhole)
+        stats += QLatin1Char('\n') + Fmt(T("dc.script_start"), TextShape(script.Text).Lines);
+    FScriptStats->setText(stats);
+}
+
+QString TDataCompareDialog::ScriptText() const { return FScriptWhole ? FScript->toPlainText() : FScriptHeld; }
+
 void TDataCompareDialog::SendToEditorClick()
 {
-    if (!FSendToEditor || FScript->toPlainText().isEmpty())
+    const QString script = ScriptText();
+    if (!FSendToEditor || script.isEmpty())
         return;
     int group = FState.TargetGroupId;
     const int ti = FConn[1]->currentIndex();
     if (group < 0 && ti >= 0 && ti < int(FConnections.size()))
         group = FConnections[size_t(ti)].GroupId;
-    FSendToEditor(FScript->toPlainText(), group);
+    FSendToEditor(script, group);
 }
 
 void TDataCompareDialog::SaveClick()
@@ -546,16 +572,16 @@ void TDataCompareDialog::SaveClick()
             return;
     }
     QString error;
-    if (!WriteFileAtomically(path, FScript->toPlainText().toUtf8(), &error))
+    if (!WriteFileAtomically(path, ScriptText().toUtf8(), &error))
         ShowError(this, T("dc.dialog_title"), error);
 }
 
 void TDataCompareDialog::RunClick()
 {
     const QString title = T("dc.dialog_title");
-    const QString script = FScript->toPlainText();
+    const QString script = ScriptText();
     const int slot = FState.TargetSlot;
-    if (FRunning || slot < 0 || slot >= int(FConnections.size()) || script.trimmed().isEmpty())
+    if (FRunning || slot < 0 || slot >= int(FConnections.size()) || QStringView(script).trimmed().isEmpty())
         return;
     TDBConnection *tc = FConnections[size_t(slot)].Connection;
     if (!tc || !tc->Connected()) {
@@ -563,7 +589,8 @@ void TDataCompareDialog::RunClick()
         return;
     }
     const TSQLDialect dialect = tc->Dialect();
-    const int count = int(SplitSqlScript(script, dialect).size());
+    // A script the pane only shows the start of is the one made, untouched: its statements are known.
+    const int count = FScriptWhole ? int(SplitSqlScript(script, dialect).size()) : FState.Result.Script.Inserts + FState.Result.Script.Updates;
     if (count == 0) {
         ShowMessage(this, title, T("dc.run_nothing"));
         return;

@@ -112,6 +112,10 @@ private:
     void SetRunning(bool on);
     void UpdateStats();
     void ShowProgress(qint64 source, qint64 target);
+    // The pane takes a script as long as a read-only view lays out without blocking;
+    // of a longer one it shows the start, read-only, and the buttons take it whole.
+    void ShowScript(const TDCScript &script);
+    QString ScriptText() const;
 
     std::vector<TDCConnectionChoice> FConnections;
     std::function<void(const QString &, int)> FSendToEditor;
@@ -133,6 +137,8 @@ private:
     QPushButton *FRun = nullptr;
     QLabel *FScriptStats = nullptr;
     QPlainTextEdit *FScript = nullptr;
+    QString FScriptHeld; // the whole script when the pane shows its start
+    bool FScriptWhole = true;
     bool FRunning = false;
     std::shared_ptr<TDCCancelState> FCancel;
     QFutureWatcher<TDCRunResult> *FWatcher = nullptr;

@@ -51,6 +51,7 @@ struct TDCRunResult {
     QStringList DuplicateKeys;   // the first few
     bool Limited = false;        // the row limit cut a side
     QString LimitKey;            // the last key compared then
+    TDCScript Script;            // the sync script of a completed run, made where it ran
 };
 
 TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TDCRunOptions &options);

@@ -4,6 +4,7 @@
 #include "DataCompareFixtures.h"
 
 #include "compare/DataCompareDialog.h"
+#include "editor/EditorText.h"
 #include "explorer/ExplorerLinks.h"
 #include "explorer/ExplorerTree.h"
 #include "i18n/LanguageManager.h"
@@ -437,4 +438,61 @@ TEST_F(DataCompareDialogTest, CancelStopsTheWorkerAndSaysSo)
     EXPECT_EQ(d->NoteLabel()->text(), QStringLiteral("Compare cancelled."));
     EXPECT_EQ(d->Model()->rowCount(), 0);
     EXPECT_TRUE(d->ScriptMemo()->toPlainText().isEmpty());
+}
+
+// A script longer than the pane lays out without blocking the window: the pane shows its
+// start, read-only, and says so; Send, Save and Run take the whole script. A short script
+// after it is whole and takes edits again.
+TEST_F(DataCompareDialogTest, AScriptPastThePaneShowsItsStartAndTheButtonsTakeItWhole)
+{
+    const int n = int(ViewLines) + 2000;
+    for (TDBConnection *c : {&A, &B})
+        ExecAll(c->Database(), {QStringLiteral("CREATE TABLE big (id INTEGER PRIMARY KEY, name TEXT)"),
+                                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                               "INSERT INTO big SELECT i, '%2 ' || i FROM n")
+                                    .arg(n)
+                                    .arg(c == &A ? "src" : "tgt")});
+    auto d = Open();
+    d->SourceTableCombo()->setCurrentText(QStringLiteral("big"));
+    d->TargetTableCombo()->setCurrentText(QStringLiteral("big"));
+    d->RowLimitEdit()->setText(QStringLiteral("0"));
+    ASSERT_TRUE(Run(*d));
+    const QString script = d->State().Result.Script.Text;
+    ASSERT_EQ(script.count(QStringLiteral("\nUPDATE ")), n);
+    EXPECT_TRUE(d->ScriptMemo()->isReadOnly());
+    EXPECT_EQ(d->ScriptMemo()->toPlainText(), ViewableStart(script));
+    EXPECT_EQ(d->ScriptStatsLabel()->text(),
+              QStringLiteral("Script: 0 INSERT  %1 UPDATE  0 DELETE (commented out)\nThe script has %2 lines: the pane shows its start, "
+                             "read-only; sending it to the editor, saving it or running it takes the whole script.")
+                  .arg(n)
+                  .arg(TextShape(script).Lines));
+
+    QTest::mouseClick(d->SendButton(), Qt::LeftButton);
+    ASSERT_EQ(Sent.size(), 1u);
+    EXPECT_TRUE(Sent[0].first == script);
+    SaveAnswer = Dir.filePath(QStringLiteral("sync.sql"));
+    QTest::mouseClick(d->SaveButton(), Qt::LeftButton);
+    QFile f(SaveAnswer);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()) == script);
+    QuestionAnswer = QMessageBox::Yes;
+    Asked.clear();
+    ASSERT_TRUE(Click(*d, d->RunButton()));
+    ASSERT_EQ(Asked.size(), 2u);
+    EXPECT_TRUE(Asked[0].Text.startsWith(QStringLiteral("Run the %1 statements of the script on B?").arg(n))) << Asked[0].Text.toStdString();
+    EXPECT_EQ(Asked[1].Text, QStringLiteral("Script applied in one transaction: %1 statements.").arg(n));
+    QSqlQuery q(B.Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*), min(name), max(id) FROM big WHERE name LIKE 'src %'")) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), n) << "every row of the script ran";
+    EXPECT_EQ(q.value(2).toInt(), n);
+
+    d->SourceTableCombo()->setCurrentText(QStringLiteral("t"));
+    d->TargetTableCombo()->setCurrentText(QStringLiteral("t"));
+    ASSERT_TRUE(Run(*d));
+    EXPECT_FALSE(d->ScriptMemo()->isReadOnly());
+    EXPECT_EQ(d->ScriptMemo()->toPlainText(), d->State().Result.Script.Text);
+    d->ScriptMemo()->appendPlainText(QStringLiteral("-- reviewed"));
+    QTest::mouseClick(d->SendButton(), Qt::LeftButton);
+    ASSERT_EQ(Sent.size(), 2u);
+    EXPECT_TRUE(Sent[1].first.endsWith(QStringLiteral("-- reviewed")));
 }

@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1834u);
+    EXPECT_EQ(unique.size(), 1835u);
     EXPECT_EQ(perNs.size(), 40u);
-    EXPECT_EQ(perClass["core"], 1438);
+    EXPECT_EQ(perClass["core"], 1439);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1834, 1834, 0, 0});
-    ExpectTotals({"en", 1834, 1834, 0, 0});
+    ExpectTotals({"it", 1835, 1835, 0, 0});
+    ExpectTotals({"en", 1835, 1835, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -359,6 +359,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"dc.run_commit_refused", {"%s"}},
         {"dc.run_unknown", {"%s"}},
         {"dc.run_cancelled_each", {"%d", "%d"}},
+        {"dc.script_start", {"%d"}},
         {"sd.msg.bad_json", {"%d"}},
         {"sd.msg.bad_number", {"%s"}},
         {"wiz.w_ok_tunnel", {"%d"}},
@@ -437,7 +438,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"tc.nc_reference_left_out", {"%s"}},
         {"tc.not_identical", {"%d"}},
     };
-    ASSERT_EQ(expected.size(), 192u);
+    ASSERT_EQ(expected.size(), 193u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -507,7 +508,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1834, 1834, 0, 0});
+        ExpectTotals({code, 1835, 1835, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)
