@@ -2,6 +2,7 @@
 // whatever it does not understand and keeps what the designer can hold.
 #include "designer/SchemaDDLWriter.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 
@@ -159,7 +160,11 @@ QString Unquote(const QString &literal, bool backslashEscapes)
 
 class TDDLReader {
 public:
-    TDDLReader(const QString &text, TSDSchema &schema) : S(text), Schema(schema) {}
+    TDDLReader(const QString &text, TSDSchema &schema) : S(text), Schema(schema)
+    {
+        for (int i = 0; i < Schema.Tables.size(); ++i)
+            NoteTable(i);
+    }
 
     void Run()
     {
@@ -180,6 +185,17 @@ private:
     const QString &S;
     TSDSchema &Schema;
     qsizetype Pos = 0;
+    // The first table of each name, ASCII case folded: a dump alters, indexes and comments
+    // on every table it creates, so a search through all of them would be quadratic.
+    QHash<QString, int> TableIndex;
+
+    void NoteTable(int i)
+    {
+        const QString key = AsciiFoldKey(Schema.Tables[i].Name);
+        if (!TableIndex.contains(key))
+            TableIndex.insert(key, i);
+    }
+    int FindTable(const QString &name) const { return TableIndex.value(AsciiFoldKey(name), -1); }
 
     TToken Take() { return ReadToken(S, Pos); }
     TToken Peek() const
@@ -409,7 +425,7 @@ private:
             }
             ix.Where = S.mid(start, end - start).trimmed();
         }
-        const int t = FindSchemaTable(Schema, table);
+        const int t = FindTable(table);
         if (t >= 0 && !ix.Name.isEmpty() && !ix.Columns.isEmpty())
             Schema.Tables[t].Indexes << ix;
     }
@@ -429,7 +445,7 @@ private:
         TakeIf("ONLY");
         const QString table = TakeName();
         TakeIf("*");
-        const int found = FindSchemaTable(Schema, table);
+        const int found = FindTable(table);
         // Keys of a table the text does not create still count; its other constraints have nowhere to go.
         TSDTable elsewhere;
         elsewhere.Name = table;
@@ -497,7 +513,7 @@ private:
         if (!TakeIf("IS"))
             return;
         const TToken lit = Take();
-        const int t = FindSchemaTable(Schema, table);
+        const int t = FindTable(table);
         if (t >= 0 && lit.Text.startsWith(QLatin1Char('\'')))
             Schema.Tables[t].Comment = Unquote(lit.Text, false);
     }
@@ -519,6 +535,7 @@ private:
         table.X = 40 + 260 * (n % 4);
         table.Y = 40 + 200 * (n / 4);
         Schema.Tables << table;
+        NoteTable(n);
         TSDTable &t = Schema.Tables.last();
         while (true) {
             const TToken tok = Take();

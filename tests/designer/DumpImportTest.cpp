@@ -209,6 +209,15 @@ TEST(DumpImport, QualifiedNamesAndAlterTableForms)
     TSDSchema s;
     ASSERT_TRUE(SchemaFromDDL(QStringLiteral("CREATE TABLE a (x int); ALTER TABLE a ADD PRIMARY KEY (x);\nCREATE TABLE b (y int);"), s));
     EXPECT_EQ(TableNames(s), (QStringList{"a", "b"}));
+    // A name in another case is the same table, the first of that name.
+    ASSERT_TRUE(SchemaFromDDL(QStringLiteral("CREATE TABLE Orders (a int); CREATE TABLE orders (b int); ALTER TABLE ORDERS ADD PRIMARY KEY (a);\n"
+                                             "CREATE INDEX ix ON ORDERS (a); COMMENT ON TABLE orders IS 'first';"),
+                              s));
+    ASSERT_EQ(TableNames(s), (QStringList{"Orders", "orders"}));
+    EXPECT_TRUE(s.Tables[0].Columns[0].PrimaryKey);
+    EXPECT_EQ(s.Tables[0].Indexes.size(), 1);
+    EXPECT_EQ(s.Tables[0].Comment, QStringLiteral("first"));
+    EXPECT_TRUE(s.Tables[1].Indexes.isEmpty() && s.Tables[1].Comment.isEmpty() && !s.Tables[1].Columns[0].PrimaryKey);
     // A column named key (an ordinary word on PostgreSQL) is a column; KEY (cols) is an index.
     ASSERT_TRUE(SchemaFromDDL(QStringLiteral("CREATE TABLE k (key integer NOT NULL, index text, KEY (key), KEY ix USING BTREE (index))"), s));
     EXPECT_EQ(ColumnNames(s.Tables[0]), (QStringList{"key", "index"}));
