@@ -2,11 +2,12 @@
 // default, 2 MB in CI) run the ways a user runs it: through the editor's
 // statement run (the result session of an editor tab) and through its script
 // run (split, then run on the tab's session), each against the engine's own
-// client reading the same file, on PostgreSQL (psql) and MariaDB (mariadb).
+// client reading the same file, on PostgreSQL (psql), MariaDB (mariadb) and
+// SQLite (sqlite3, on a database file of its own).
 // Pairs alternate, the tools stay on this processor, and the target is the
 // median of the pairs' ratios: at most 1.5 times the client; the window's
 // thread never works over 50 ms at a stretch on the way.
-//   bench_LongStatementBench [megabytes] [pg|mariadb]
+//   bench_LongStatementBench [megabytes] [pg|mariadb|sqlite]
 #include "BenchSupport.h"
 
 #include "editor/exec/SQLExecScript.h"
@@ -266,6 +267,13 @@ int main(int argc, char **argv)
                                         QStringLiteral("-P"), qEnvironmentVariable("QV_TEST_MYSQL_PORT"), QStringLiteral("-u"),
                                         qEnvironmentVariable("QV_TEST_MYSQL_USER"), qEnvironmentVariable("QV_TEST_MYSQL_DB")};
         Measure({"MariaDB", params, QStringLiteral("mariadb"), clientArgs, env, false}, sdMySQL, text, file, rounds);
+    }
+    if (only.isEmpty() || only == QLatin1String("sqlite")) {
+        any = true;
+        const QString db = dir.filePath(QStringLiteral("long.db"));
+        Measure({"SQLite", {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + db}, QStringLiteral("sqlite3"), {db},
+                 QProcessEnvironment::systemEnvironment(), false},
+                sdSQLite, text, file, rounds);
     }
     if (!any)
         qvbench::Skip("no server settings (QV_TEST_PG_* or QV_TEST_MYSQL_*)");
