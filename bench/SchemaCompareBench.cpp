@@ -21,7 +21,7 @@ constexpr int Tables = 1000;
 
 QString Schema(const QString &name, bool target)
 {
-    QString s = QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE; CREATE SCHEMA %1; SET search_path TO %1;\n").arg(name);
+    QString s = QStringLiteral("CREATE SCHEMA %1; SET search_path TO %1;\n").arg(name);
     for (int i = 0; i < Tables; ++i) {
         // The target lacks the last 10 tables, 20 columns, 10 indexes and has 10 narrower columns.
         if (target && i >= Tables - 10)
@@ -43,6 +43,23 @@ QString Schema(const QString &name, bool target)
                      .arg(i - 1, 4, 10, QLatin1Char('0'));
     }
     return s;
+}
+
+// Drops a schema of the bench, its tables a hundred at a time: one statement dropping
+// them all takes more locks than a server's defaults hold, and fails.
+void DropSchema(const QSqlDatabase &db, const QString &name)
+{
+    QSqlQuery q(db);
+    QV_BENCH_CHECK(q.exec(QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = '%1' ORDER BY tablename DESC").arg(name)),
+                   "cannot list the tables of %s: %s", qPrintable(name), qPrintable(q.lastError().text()));
+    QStringList tables;
+    while (q.next())
+        tables << name + QLatin1Char('.') + q.value(0).toString();
+    for (qsizetype i = 0; i < tables.size(); i += 100)
+        QV_BENCH_CHECK(q.exec(QStringLiteral("DROP TABLE %1 CASCADE").arg(tables.mid(i, 100).join(QStringLiteral(", ")))),
+                       "cannot drop tables of %s: %s", qPrintable(name), qPrintable(q.lastError().text()));
+    QV_BENCH_CHECK(q.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(name)), "cannot drop %s: %s", qPrintable(name),
+                   qPrintable(q.lastError().text()));
 }
 
 } // namespace
@@ -71,6 +88,7 @@ int main(int argc, char **argv)
     QElapsedTimer setup;
     setup.start();
     for (auto [c, name, target] : {std::tuple{&a, "scb_src", false}, std::tuple{&b, "scb_dst", true}}) {
+        DropSchema(c->Database(), QString::fromLatin1(name));
         QSqlQuery q(c->Database());
         if (!q.exec(Schema(QString::fromLatin1(name), target))) {
             qvbench::Fail("setup failed: %s", qPrintable(q.lastError().text()));
@@ -104,9 +122,7 @@ int main(int argc, char **argv)
                        d.Tables.size());
         QV_BENCH_CHECK(!diffs.empty() && !script.isEmpty(), "no differences found");
     }
-    for (TDBConnection *c : {&a, &b}) {
-        QSqlQuery q(c->Database());
-        q.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(c == &a ? QStringLiteral("scb_src") : QStringLiteral("scb_dst")));
-    }
+    DropSchema(a.Database(), QStringLiteral("scb_src"));
+    DropSchema(b.Database(), QStringLiteral("scb_dst"));
     return qvbench::Finish();
 }
