@@ -110,9 +110,13 @@ int main(int argc, char **argv)
         const double readSource = t.nsecsElapsed() / 1e6;
         const TDBTagSnapshot d = ReadSchemaSnapshot(dst);
         const double readTarget = t.nsecsElapsed() / 1e6 - readSource;
+        const double r0 = t.nsecsElapsed() / 1e6;
         const auto diffs = CompareTagSchemas(s, d, dst, options);
+        const double r1 = t.nsecsElapsed() / 1e6;
         QString script = BuildTagMigrationScript(diffs, s, d, src, dst, options);
+        const double r2 = t.nsecsElapsed() / 1e6;
         script = CompleteTagCreateTables(script, diffs, s, d, src, dst, options);
+        std::printf("PROBE compare %.0f build %.0f complete %.0f\n", r1 - r0, r2 - r1, t.nsecsElapsed() / 1e6 - r2);
         const double total = t.nsecsElapsed() / 1e6;
         std::printf("run %d: source %zu tables read in %.0f ms (%d queries), target %zu tables in %.0f ms (%d queries),"
                     " %zu differences, script of %lld characters: %.0f ms to the script\n",

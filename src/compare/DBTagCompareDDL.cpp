@@ -1,5 +1,6 @@
 // The DDL statements of the tag compare and the migration script built from them.
 #include "compare/DBTagCompare.h"
+#include "compare/DBTagLookup.h"
 
 #include "compare/SqlExpression.h"
 #include "designer/SchemaDDLWriter.h"
@@ -7,6 +8,7 @@
 #include "platform/SqlQuote.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QRegularExpression>
 #include <map>
 #include <set>
@@ -584,11 +586,7 @@ namespace {
 
 const TDBTagTable *TargetTableOf(const TDBTagSnapshot &target, const QString &logical)
 {
-    const TDBTagTable *found = nullptr;
-    for (const TDBTagTable &t : target.Tables)
-        if (t.LogicalName.toUpper() == logical.toUpper())
-            found = &t;
-    return found;
+    return TTagLookupScope::Table(target, logical);
 }
 
 QString SpellColumn(const TDBTagTable *table, const QString &name)
@@ -610,17 +608,9 @@ QStringList SpellColumns(const TDBTagTable *table, const QStringList &names)
 
 // How many source tables hold an object of this name: a name two tables share
 // (MySQL names indexes per table) is made the target table's own.
-template <typename T>
-int TablesNaming(const TDBTagSnapshot &source, const QString &name, std::vector<T> TDBTagTable::*member)
+int TablesNaming(const TDBTagSnapshot &source, const QString &name, TTagNamed kind)
 {
-    int n = 0;
-    for (const TDBTagTable &t : source.Tables)
-        for (const T &x : t.*member)
-            if (x.Name.compare(name, Qt::CaseInsensitive) == 0) {
-                ++n;
-                break;
-            }
-    return n;
+    return TTagLookupScope::TablesNaming(source, name, kind);
 }
 
 QString Shortened(const QString &name, int maxBytes)
@@ -680,10 +670,10 @@ TDBTagTable TagTableForTarget(const TDBTagTable &table, const TDBTagSnapshot &so
     auto name = [&](const QString &n, int tables) { return TagTargetObjectName(n, tables > 1, targetName, sourceSide, targetSide, to); };
     for (TDBTagCheck &k : t.Checks)
         if (!k.Name.isEmpty())
-            k.Name = name(k.Name, TablesNaming(source, k.Name, &TDBTagTable::Checks));
+            k.Name = name(k.Name, TablesNaming(source, k.Name, TTagNamed::Check));
     for (TDBTagIndex &ix : t.Indexes) {
         // MariaDB names an index within its table: there a shared name stays as it is.
-        ix.Name = name(ix.Name, to == sdMySQL ? 1 : TablesNaming(source, ix.Name, &TDBTagTable::Indexes));
+        ix.Name = name(ix.Name, to == sdMySQL ? 1 : TablesNaming(source, ix.Name, TTagNamed::Index));
         // SQLite reserves its own automatic index names.
         if (to == sdSQLite && ix.Name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
             ix.Name = QStringLiteral("uq_") + ix.Name.mid(7);
@@ -694,7 +684,7 @@ TDBTagTable TagTableForTarget(const TDBTagTable &table, const TDBTagSnapshot &so
                                 : QString();
     }
     for (TDBTagForeignKey &k : t.ForeignKeys) {
-        k.Name = name(k.Name, TablesNaming(source, k.Name, &TDBTagTable::ForeignKeys));
+        k.Name = name(k.Name, TablesNaming(source, k.Name, TTagNamed::ForeignKey));
         k.Columns = SpellColumns(existing, k.Columns);
         const TDBTagTable *ref = TargetTableOf(target, k.RefLogicalTable);
         k.RefPhysicalTable = ref ? ref->PhysicalName : targetSide.InitialTag + k.RefLogicalTable + targetSide.FinalTag;
@@ -1210,7 +1200,7 @@ private:
             TDBTagCheck k;
             k.Condition = x.SourceDetail;
             if (!x.ObjectName.isEmpty())
-                k.Name = TagTargetObjectName(x.ObjectName, TablesNaming(Source, x.ObjectName, &TDBTagTable::Checks) > 1,
+                k.Name = TagTargetObjectName(x.ObjectName, TablesNaming(Source, x.ObjectName, TTagNamed::Check) > 1,
                                              x.TargetTable, SourceSide, TargetSide, D);
             out.push_back(Step(ssAddCheck, i, {TagAddCheckSQL(x.TargetTable, k, D)}));
             break;
@@ -1487,6 +1477,7 @@ std::vector<TTagScriptStep> TagScriptSteps(const std::vector<TDBTagDiff> &diffs,
 {
     if (const auto named = TagWithNamedCharacterSets(source, target))
         return TagScriptSteps(diffs, named->first, named->second, sourceSide, targetSide, options, createTables);
+    const TTagLookupScope lookups{&source, &target};
     TStepWriter writer(diffs, source, target, sourceSide, targetSide, options);
     return writer.Steps(createTables);
 }
@@ -1564,34 +1555,63 @@ QString CompleteTagCreateTables(const QString &script, const std::vector<TDBTagD
 {
     if (const auto named = TagWithNamedCharacterSets(source, target))
         return CompleteTagCreateTables(script, diffs, named->first, named->second, sourceSide, targetSide, options);
-    QString s = script;
+    const TTagLookupScope lookups{&source, &target};
+    // Where each table's note stands, found in one pass: searching the script for each
+    // table, and copying it for each, takes minutes for thousands of tables.
+    const QString prefix = QStringLiteral("-- CREATE TABLE ");
+    const QString open = QuoteSqlIdent(QString(), options.Dialect).left(1), close = QuoteSqlIdent(QString(), options.Dialect).mid(1);
+    QHash<QString, QList<qsizetype>> notes;
+    for (qsizetype p = script.indexOf(prefix); p >= 0; p = script.indexOf(prefix, p + 1)) {
+        qsizetype q = p + prefix.size();
+        if (!QStringView(script).mid(q).startsWith(open))
+            continue;
+        // To the quote that closes the name; a doubled one is part of it.
+        for (q += open.size(); q < script.size(); ++q) {
+            if (!QStringView(script).mid(q).startsWith(close))
+                continue;
+            if (!QStringView(script).mid(q + close.size()).startsWith(close))
+                break;
+            q += close.size();
+        }
+        if (q < script.size())
+            notes[script.mid(p, q + close.size() - p)].append(p);
+    }
+    struct TFill {
+        qsizetype From, To; // the note's two lines, replaced by the statement
+        QString Statement;
+    };
+    std::vector<TFill> fills;
     for (const TDBTagDiff &x : diffs) {
         if (x.Kind != dkTableMissing)
             continue;
-        const TDBTagTable *t = nullptr;
-        for (const TDBTagTable &st : source.Tables)
-            if (st.LogicalName.toUpper() == x.LogicalTable.toUpper()) {
-                t = &st;
-                break;
-            }
+        const TDBTagTable *t = TargetTableOf(source, x.LogicalTable);
         if (!t || !TagNamesFitTarget(*t, options.Dialect))
             continue;
         const QString name = targetSide.InitialTag + t->LogicalName + targetSide.FinalTag;
+        auto at = notes.find(prefix + QuoteSqlIdent(name, options.Dialect));
+        if (at == notes.end() || at->isEmpty())
+            continue;
+        const qsizetype p = at->takeFirst();
         QStringList warnings;
         const TDBTagTable mappedTable = TagTableForTarget(*t, source, target, sourceSide, targetSide, options.Dialect, &warnings);
         QString stmt = TagCreateTableSQL(mappedTable, name, options.Dialect);
         if (!warnings.isEmpty())
             stmt = warnings.join(CRLF) + CRLF + stmt;
-        const QString marker = QStringLiteral("-- CREATE TABLE ") + QuoteSqlIdent(name, options.Dialect);
-        const int p = int(s.indexOf(marker));
-        if (p < 0)
-            continue;
-        int e = int(s.indexOf(QLatin1Char('\n'), p));
-        e = e < 0 ? int(s.size()) : int(s.indexOf(QLatin1Char('\n'), e + 1));
+        qsizetype e = script.indexOf(QLatin1Char('\n'), p);
+        e = e < 0 ? script.size() : script.indexOf(QLatin1Char('\n'), e + 1);
         if (e < 0)
-            e = int(s.size()) - 1;
-        s = s.left(p) + stmt + CRLF + s.mid(e + 1);
+            e = script.size() - 1;
+        fills.push_back({p, e + 1, stmt + CRLF});
     }
+    std::sort(fills.begin(), fills.end(), [](const TFill &a, const TFill &b) { return a.From < b.From; });
+    QString s;
+    qsizetype done = 0;
+    for (const TFill &f : fills) {
+        s += QStringView(script).mid(done, f.From - done);
+        s += f.Statement;
+        done = std::min(f.To, script.size());
+    }
+    s += QStringView(script).mid(done);
     return s;
 }
 

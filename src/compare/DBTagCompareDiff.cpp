@@ -1,6 +1,7 @@
 // The difference engine of the tag compare: two snapshots paired by logical
 // name, the source seen as the target's engine would hold it.
 #include "compare/DBTagCompare.h"
+#include "compare/DBTagLookup.h"
 #include "platform/SQLDialectInfo.h"
 
 #include <QSet>
@@ -318,11 +319,7 @@ bool NameFitsTarget(const QString &name, TSQLDialect to)
 
 const TDBTagTable *TableOf(const TDBTagSnapshot &snapshot, const QString &logical)
 {
-    const TDBTagTable *found = nullptr;
-    for (const TDBTagTable &t : snapshot.Tables)
-        if (t.LogicalName.compare(logical, Qt::CaseInsensitive) == 0)
-            found = &t;
-    return found;
+    return TTagLookupScope::Table(snapshot, logical);
 }
 
 // What a table maps within beyond its own records: the target database's page and default character
@@ -948,6 +945,7 @@ std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TD
 {
     if (const auto named = TagWithNamedCharacterSets(source, target))
         return CompareTagSchemas(named->first, named->second, targetSide, options);
+    const TTagLookupScope lookups{&source, &target};
     std::vector<TDBTagDiff> out;
     const TSQLDialect from = source.Dialect;
     const TSQLDialect to = target.Dialect != sdStandard ? target.Dialect : options.Dialect;

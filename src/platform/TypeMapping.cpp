@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QTimeZone>
+#include <QHash>
 #include <QRegularExpression>
 
 namespace qv {
@@ -167,7 +168,7 @@ const TTypeName *FindName(const QString &base, TSQLDialect dialect, bool *native
     return any;
 }
 
-TParsedType ParseType(const QString &type, TSQLDialect dialect)
+TParsedType ParseTypeText(const QString &type, TSQLDialect dialect)
 {
     TParsedType p;
     p.Text = TrimControl(type);
@@ -276,6 +277,19 @@ TParsedType ParseType(const QString &type, TSQLDialect dialect)
         (p.Unsigned && dialect != sdMySQL) || (p.Array && !arrayOfDialect))
         p.Native = false;
     return p;
+}
+
+// A schema names the same few types over and over, and a compare parses each column's
+// several times: a parse is kept, per thread, for a few thousand texts at most.
+TParsedType ParseType(const QString &type, TSQLDialect dialect)
+{
+    thread_local QHash<QPair<int, QString>, TParsedType> parsed;
+    const QPair<int, QString> key(int(dialect), type);
+    if (const auto it = parsed.constFind(key); it != parsed.constEnd())
+        return *it;
+    if (parsed.size() >= 4096)
+        parsed.clear();
+    return *parsed.insert(key, ParseTypeText(type, dialect));
 }
 
 // Fractional digits of a time type that the dialect gives when none are written.

@@ -1,15 +1,18 @@
 // The difference engine, the DDL statements and the migration script on
 // snapshots built in memory; the script layout is checked against a golden file.
 #include "compare/DBTagCompare.h"
+#include "compare/DBTagLookup.h"
 #include "platform/Catalog.h"
 #include "platform/SQLDialectInfo.h"
 #include "platform/SqlQuote.h"
 
 #include "TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -537,4 +540,63 @@ TEST(TagScript, GoldenAndPlaceholders)
     const QString live = BuildTagMigrationScript(diffs, p.Source, p.Target, p.SourceSide, p.TargetSide, o);
     EXPECT_TRUE(live.contains(QStringLiteral("\r\nALTER TABLE `T_customers` DROP COLUMN `legacy`;\r\n")));
     EXPECT_TRUE(live.contains(QStringLiteral("\r\nDROP TABLE IF EXISTS `T_archive`;\r\n")));
+}
+
+// Into an empty target, thousands of tables each get their CREATE TABLE once, in place of its
+// note, with the index name they share made each table's own; a name that begins with
+// another table's quoted name is not taken for it. Every table was once looked up by a search
+// through all of them, and the script copied for each: 4,000 tables took over 20 seconds.
+TEST(TagScript, ThousandsOfTablesIntoAnEmptyTarget)
+{
+    TDBTagSnapshot source, empty;
+    source.Dialect = empty.Dialect = sdPostgreSQL;
+    const int n = 4000;
+    for (int i = 0; i < n; ++i) {
+        const QByteArray name = "t" + QByteArray::number(i);
+        TDBTagTable t = Table(name.constData(), name.constData());
+        t.Columns = {Col("id", "INT4", false), Col("parent_id", "INT4"), Col("name", "VARCHAR(80)", false)};
+        t.Indexes = {Idx((name + "_pkey").constData(), {"id"}, true, true), Idx("ix_name", {"name"})};
+        if (i > 0)
+            t.ForeignKeys = {Fk(("fk_" + name).constData(), {"parent_id"}, ("t" + QByteArray::number(i - 1)).constData(), {"id"})};
+        source.Tables.push_back(t);
+    }
+    TDBTagTable quoted = Table("t1\"x", "t1\"x");
+    quoted.Columns = {Col("id", "INT4", false)};
+    source.Tables.push_back(quoted);
+    TDBTagCompareOptions o;
+    o.Dialect = sdPostgreSQL;
+    QElapsedTimer clock;
+    clock.start();
+    const auto diffs = CompareTagSchemas(source, empty, TDBTagSide(), o);
+    const QString script = CompleteTagCreateTables(BuildTagMigrationScript(diffs, source, empty, TDBTagSide(), TDBTagSide(), o), diffs, source,
+                                                   empty, TDBTagSide(), TDBTagSide(), o);
+    EXPECT_LT(clock.elapsed(), 5000);
+    ASSERT_EQ(diffs.size(), size_t(n + 1));
+    EXPECT_EQ(script.count(QStringLiteral("-- CREATE TABLE ")), 0) << "a table left as a note";
+    EXPECT_EQ(script.count(QStringLiteral("\nCREATE TABLE \"")), n + 1);
+    for (const char *table : {"t0", "t1", "t1\"\"x", "t3999"})
+        EXPECT_EQ(script.count(QStringLiteral("CREATE TABLE \"%1\" (").arg(QString::fromLatin1(table))), 1) << table;
+    EXPECT_TRUE(script.contains(QStringLiteral("CREATE TABLE \"t1\"\"x\" (\r\n  \"id\" ")));
+    // The index name every table shares is made each table's own; the others keep theirs.
+    EXPECT_EQ(script.count(QStringLiteral(" \"ix_name\" ")), 0);
+    EXPECT_EQ(script.count(QStringLiteral("CREATE INDEX \"t3999_ix_name\" ON \"t3999\" (\"name\");")), 1);
+    EXPECT_EQ(script.count(QStringLiteral("CONSTRAINT \"t3999_pkey\" PRIMARY KEY (\"id\")")), 1);
+    EXPECT_EQ(script.count(QStringLiteral("CONSTRAINT \"fk_t3999\" FOREIGN KEY (\"parent_id\") REFERENCES \"t3998\" (\"id\")")), 1);
+
+    // The lookups answer the same inside and outside a scope: the last table of a name, case
+    // ignored, and each table that names an object counted once.
+    TDBTagSnapshot twice;
+    twice.Tables = {Table("Orders", "a"), Table("orders", "b"), Table("x", "c")};
+    twice.Tables[0].Indexes = {Idx("ix", {"a"}), Idx("IX", {"b"})};
+    twice.Tables[2].Indexes = {Idx("Ix", {"a"})};
+    for (bool scoped : {false, true}) {
+        SCOPED_TRACE(scoped);
+        std::optional<TTagLookupScope> scope;
+        if (scoped)
+            scope.emplace(std::initializer_list<const TDBTagSnapshot *>{&twice});
+        EXPECT_EQ(TTagLookupScope::Table(twice, QStringLiteral("ORDERS")), &twice.Tables[1]);
+        EXPECT_EQ(TTagLookupScope::Table(twice, QStringLiteral("y")), nullptr);
+        EXPECT_EQ(TTagLookupScope::TablesNaming(twice, QStringLiteral("iX"), TTagNamed::Index), 2);
+        EXPECT_EQ(TTagLookupScope::TablesNaming(twice, QStringLiteral("ix"), TTagNamed::Check), 0);
+    }
 }
