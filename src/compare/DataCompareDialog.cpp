@@ -50,16 +50,8 @@ TColor CodeColour(int code)
 // The sync script of a completed run, made on the run's own thread: one of many rows takes a second or more.
 void AddSyncScript(TDCRunResult &r, const TDCSide &target)
 {
-    if (r.Status != TDCRunStatus::Completed)
-        return;
-    TDCScriptInput in;
-    in.Dialect = target.Dialect;
-    in.Table = target.Table;
-    in.Columns = r.TargetColumns;
-    in.KeyColumns = r.TargetKeyColumns;
-    in.Booleans = r.TargetBooleans;
-    in.Rows = &r.Rows;
-    r.Script = BuildSyncScript(in);
+    if (r.Status == TDCRunStatus::Completed)
+        r.Script = DCSyncScript(r, target);
 }
 
 } // namespace

@@ -273,4 +273,16 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
     return r;
 }
 
+TDCScript DCSyncScript(const TDCRunResult &r, const TDCSide &target)
+{
+    TDCScriptInput in;
+    in.Dialect = target.Dialect;
+    in.Table = target.Table;
+    in.Columns = r.TargetColumns;
+    in.KeyColumns = r.TargetKeyColumns;
+    in.Booleans = r.TargetBooleans;
+    in.Rows = &r.Rows;
+    return BuildSyncScript(in);
+}
+
 } // namespace qv

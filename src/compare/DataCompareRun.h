@@ -55,5 +55,7 @@ struct TDCRunResult {
 };
 
 TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TDCRunOptions &options);
+// The sync script of a run's rows into its target.
+TDCScript DCSyncScript(const TDCRunResult &r, const TDCSide &target);
 
 } // namespace qv

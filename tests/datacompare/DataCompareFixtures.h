@@ -44,15 +44,7 @@ inline qv::TDCRunResult Compare(const qv::TDBConnection &src, const QString &src
 
 inline qv::TDCScript Script(const qv::TDCRunResult &r, const qv::TDBConnection &tgt, const QString &tgtTable)
 {
-    qv::TDCScriptInput in;
-    const qv::TDCSide t = Side(tgt, tgtTable);
-    in.Dialect = t.Dialect;
-    in.Table = t.Table;
-    in.Columns = r.TargetColumns;
-    in.KeyColumns = r.TargetKeyColumns;
-    in.Booleans = r.TargetBooleans;
-    in.Rows = &r.Rows;
-    return qv::BuildSyncScript(in);
+    return qv::DCSyncScript(r, Side(tgt, tgtTable));
 }
 
 // Runs the script on the target as the dialog does, with its commented DELETE lines taken in too.
