@@ -3,6 +3,7 @@
 #include "editor/sql/SQLEditor.h"
 
 #include "editor/EditorText.h"
+#include "editor/sql/DocumentAside.h"
 #include "editor/sql/RecoveryFiles.h"
 #include "editor/sql/SQLHighlighter.h"
 #include "platform/Dialogs.h"
@@ -38,23 +39,6 @@ private:
     TEditorQueryBuilder *FBuilder;
 };
 
-QString NormaliseLineEnds(const QString &s)
-{
-    // Most texts have no CR: one scan, and the text is handed on without a copy.
-    qsizetype i = s.indexOf(QLatin1Char('\r'));
-    if (i < 0)
-        return s;
-    QString out = s.left(i);
-    out.reserve(s.size());
-    for (const qsizetype n = s.size(); i < n; ++i) {
-        if (s[i] != QLatin1Char('\r'))
-            out.append(s[i]);
-        else if (i + 1 >= n || s[i + 1] != QLatin1Char('\n'))
-            out.append(QLatin1Char('\n'));
-    }
-    return out;
-}
-
 // True when the document gives the text back as it was put in: it reads these
 // characters back as line breaks or spaces.
 bool ReadsBackAsIs(const QString &s)
@@ -79,7 +63,6 @@ bool ReadsBackAsIs(const QString &s)
 }
 
 // Sizes as the user reads them: a text just over the limit reads as more than it.
-QString Megabytes(qint64 size) { return QString::number((size + (1 << 20) - 1) >> 20); }
 
 } // namespace
 
@@ -290,45 +273,8 @@ void TSQLEditor::StoreActiveTab()
 
 namespace {
 
-// A text longer than this is made into a document on a worker thread: building the
-// document of a few hundred thousand lines takes a second or more.
-constexpr qsizetype LoadAsideSize = qsizetype(2) << 20;
-// So is a text of more lines than this: each takes a few microseconds.
-constexpr qsizetype LoadAsideLines = qsizetype(1) << 13;
-
-bool LoadsAside(qsizetype size, const TTextShape &shape) { return size > LoadAsideSize || shape.Lines > LoadAsideLines; }
-
-// Why the surface does not take a text of that size and shape, in the words of
-// a tab that keeps it (held) or of an edit refused; empty when it takes it.
-QString SurfaceRefusal(qsizetype size, const TTextShape &shape, bool held)
-{
-    if (size > TSQLEditor::TextLimit)
-        return Fmt(Tr(held ? QStringLiteral("editor.text_held") : QStringLiteral("editor.text_refused")), Megabytes(size),
-                   Megabytes(TSQLEditor::TextLimit));
-    if (shape.Lines > TSQLEditor::LineLimit)
-        return Fmt(Tr(held ? QStringLiteral("editor.text_held_lines") : QStringLiteral("editor.text_refused_lines")), QString::number(shape.Lines),
-                   QString::number(TSQLEditor::LineLimit));
-    if (shape.Longest > TSQLEditor::LineLengthLimit)
-        return Fmt(Tr(held ? QStringLiteral("editor.text_held_line") : QStringLiteral("editor.text_refused_line")), QString::number(shape.Longest),
-                   QString::number(TSQLEditor::LineLengthLimit));
-    return {};
-}
-
 // Set on a document made beside the window when it gives its text back as it was put in.
 constexpr const char *AsIsProperty = "qvReadsBackAsIs";
-
-// Frees a document; a long one on a worker thread, as freeing its lines takes long.
-void DisposeDocument(QTextDocument *doc)
-{
-    if (!doc)
-        return;
-    if (doc->characterCount() < (1 << 16)) {
-        delete doc;
-        return;
-    }
-    doc->moveToThread(nullptr);
-    QThreadPool::globalInstance()->start([doc] { delete doc; });
-}
 
 } // namespace
 
@@ -460,32 +406,11 @@ void TSQLEditor::LoadAside(const QString &text)
     FLoadingTabId = t->Id;
     FLoadText = text;
     const int serial = FLoadSerial;
-    // Built with the surface's font and options, each line with the layout object the
-    // surface would make for it on the window's thread when the document goes on show.
+    // Built with the surface's font and options; read beside the build, which is the long part.
     QTextDocument *pattern = FreshDocument();
-    const QFont font = pattern->defaultFont();
-    const QTextOption option = pattern->defaultTextOption();
-    const qreal margin = pattern->documentMargin();
+    const QFuture<bool> asIs = QtConcurrent::run(ReadsBackAsIs, text);
+    FLoad = MakeDocumentAside(text, *pattern, [asIs](QTextDocument &doc) { doc.setProperty(AsIsProperty, QFuture<bool>(asIs).result()); });
     delete pattern;
-    QThread *window = thread();
-    FLoad = QtConcurrent::run([text, font, option, margin, window] {
-        auto *doc = new QTextDocument;
-        doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
-        doc->setDefaultFont(font);
-        doc->setDefaultTextOption(option);
-        doc->setDocumentMargin(margin);
-        doc->setUndoRedoEnabled(false);
-        // Read beside the build, which is the long part.
-        QFuture<bool> asIs = QtConcurrent::run(ReadsBackAsIs, text);
-        doc->setPlainText(text);
-        doc->setUndoRedoEnabled(true);
-        doc->setModified(false);
-        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
-            b.layout();
-        doc->setProperty(AsIsProperty, asIs.result());
-        doc->moveToThread(window);
-        return doc;
-    });
     auto *watcher = new QFutureWatcher<QTextDocument *>(this);
     connect(watcher, &QFutureWatcher<QTextDocument *>::finished, this, [this, watcher, serial] {
         watcher->deleteLater();
@@ -496,6 +421,7 @@ void TSQLEditor::LoadAside(const QString &text)
 
 void TSQLEditor::ShowLoaded(QTextDocument *doc, int serial)
 {
+    doc->moveToThread(thread());
     if (FLoad.isValid() && FLoad.isFinished() && FLoad.result() == doc)
         FLoad = QFuture<QTextDocument *>();
     TEditorTab *t = ActiveTab();
@@ -689,14 +615,8 @@ bool TSQLEditor::PasteText(const QString &text)
     }
     const QString normalised = NormaliseLineEnds(text);
     const int start = c.selectionStart(), end = c.selectionEnd();
-    // The lines after the paste: its first and last join the text around the selection.
     const TTextShape pasted = TextShape(normalised);
-    const QTextBlock first = doc->findBlock(start), last = doc->findBlock(end);
-    const qsizetype before = start - first.position(), rest = last.position() + last.length() - 1 - end;
-    TTextShape joined;
-    joined.Lines = doc->blockCount() - (last.blockNumber() - first.blockNumber()) + pasted.Lines - 1;
-    joined.Longest = pasted.Lines == 1 ? before + pasted.First + rest : std::max({pasted.Longest, before + pasted.First, pasted.Last + rest});
-    if (const QString refusal = SurfaceRefusal(after, joined, false); !refusal.isEmpty()) {
+    if (const QString refusal = SurfaceRefusal(after, PastedShape(*doc, start, end, pasted), false); !refusal.isEmpty()) {
         ShowWarning(this, QString(), refusal);
         return false;
     }

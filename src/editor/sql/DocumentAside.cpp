@@ -1,0 +1,98 @@
+#include "editor/sql/DocumentAside.h"
+
+#include "editor/sql/SQLEditor.h"
+#include "i18n/LanguageManager.h"
+#include "platform/SafeFormat.h"
+
+#include <QPlainTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace qv {
+
+QString Megabytes(qint64 size) { return QString::number((size + (1 << 20) - 1) >> 20); }
+
+QString NormaliseLineEnds(const QString &s)
+{
+    // Most texts have no CR: one scan, and the text is handed on without a copy.
+    qsizetype i = s.indexOf(QLatin1Char('\r'));
+    if (i < 0)
+        return s;
+    QString out = s.left(i);
+    out.reserve(s.size());
+    for (const qsizetype n = s.size(); i < n; ++i) {
+        if (s[i] != QLatin1Char('\r'))
+            out.append(s[i]);
+        else if (i + 1 >= n || s[i + 1] != QLatin1Char('\n'))
+            out.append(QLatin1Char('\n'));
+    }
+    return out;
+}
+
+bool LoadsAside(qsizetype size, const TTextShape &shape) { return size > LoadAsideSize || shape.Lines > LoadAsideLines; }
+
+QString SurfaceRefusal(qsizetype size, const TTextShape &shape, bool held)
+{
+    if (size > TSQLEditor::TextLimit)
+        return Fmt(Tr(held ? QStringLiteral("editor.text_held") : QStringLiteral("editor.text_refused")), Megabytes(size),
+                   Megabytes(TSQLEditor::TextLimit));
+    if (shape.Lines > TSQLEditor::LineLimit)
+        return Fmt(Tr(held ? QStringLiteral("editor.text_held_lines") : QStringLiteral("editor.text_refused_lines")), QString::number(shape.Lines),
+                   QString::number(TSQLEditor::LineLimit));
+    if (shape.Longest > TSQLEditor::LineLengthLimit)
+        return Fmt(Tr(held ? QStringLiteral("editor.text_held_line") : QStringLiteral("editor.text_refused_line")), QString::number(shape.Longest),
+                   QString::number(TSQLEditor::LineLengthLimit));
+    return {};
+}
+
+TTextShape PastedShape(const QTextDocument &doc, int start, int end, const TTextShape &pasted)
+{
+    // The paste's first and last lines join the text around the selection.
+    const QTextBlock first = doc.findBlock(start), last = doc.findBlock(end);
+    const qsizetype before = start - first.position(), rest = last.position() + last.length() - 1 - end;
+    TTextShape joined;
+    joined.Lines = doc.blockCount() - (last.blockNumber() - first.blockNumber()) + pasted.Lines - 1;
+    joined.Longest = pasted.Lines == 1 ? before + pasted.First + rest : std::max({pasted.Longest, before + pasted.First, pasted.Last + rest});
+    return joined;
+}
+
+QFuture<QTextDocument *> MakeDocumentAside(const QString &text, const QTextDocument &pattern, std::function<void(QTextDocument &)> also)
+{
+    const QFont font = pattern.defaultFont();
+    const QTextOption option = pattern.defaultTextOption();
+    const qreal margin = pattern.documentMargin();
+    return QtConcurrent::run([text, font, option, margin, also] {
+        auto *doc = new QTextDocument;
+        doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
+        doc->setDefaultFont(font);
+        doc->setDefaultTextOption(option);
+        doc->setDocumentMargin(margin);
+        doc->setUndoRedoEnabled(false);
+        doc->setPlainText(text);
+        doc->setUndoRedoEnabled(true);
+        doc->setModified(false);
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+            b.layout();
+        if (also)
+            also(*doc);
+        doc->moveToThread(nullptr);
+        return doc;
+    });
+}
+
+void DisposeDocument(QTextDocument *doc)
+{
+    if (!doc)
+        return;
+    if (doc->characterCount() < (1 << 16)) {
+        delete doc;
+        return;
+    }
+    doc->moveToThread(nullptr);
+    QThreadPool::globalInstance()->start([doc] { delete doc; });
+}
+
+} // namespace qv
