@@ -1,6 +1,6 @@
 #include "commands/DesignerPort.h"
 
-#include "designer/ImportDDLDialog.h"
+#include "commands/ImportDDLDialog.h"
 #include "designer/SchemaDesigner.h"
 
 namespace qv {

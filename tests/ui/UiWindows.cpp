@@ -18,7 +18,7 @@
 #include "compare/DataCompareDialog.h"
 #include "compare/DBTagCompareDialog.h"
 #include "compare/SchemaDiffDialog.h"
-#include "designer/ImportDDLDialog.h"
+#include "commands/ImportDDLDialog.h"
 #include "designer/SchemaDesigner.h"
 #include "editor/sql/SQLEditor.h"
 #include "editor/exec/SQLExecParamsDialog.h"

@@ -1,4 +1,4 @@
-#include "designer/ImportDDLDialog.h"
+#include "commands/ImportDDLDialog.h"
 
 #include "designer/SchemaDesigner.h"
 #include "i18n/LanguageManager.h"
