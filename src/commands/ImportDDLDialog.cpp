@@ -1,6 +1,7 @@
 #include "commands/ImportDDLDialog.h"
 
 #include "designer/SchemaDesigner.h"
+#include "editor/sql/LongPasteEdit.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Colors.h"
 #include "platform/UiFont.h"
@@ -32,7 +33,8 @@ bool AskImportDDLText(QWidget *owner, QString &text)
     hp.setColor(QPalette::WindowText, TColorToQColor(0x808898));
     hint->setPalette(hp);
     hint->setWordWrap(true);
-    auto *edit = new QPlainTextEdit(&dlg);
+    // A schema's script of thousands of tables is pasted beside the window.
+    auto *edit = new TLongPasteEdit(&dlg);
     edit->setObjectName(QStringLiteral("ddl"));
     edit->setFont(MonoFont(8));
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -42,6 +44,7 @@ bool AskImportDDLText(QWidget *owner, QString &text)
     for (QPushButton *b : {import, cancel})
         b->setAutoDefault(false);
     QObject::connect(import, &QPushButton::clicked, &dlg, &QDialog::accept);
+    QObject::connect(edit, &TLongPasteEdit::LoadingChanged, import, [import](bool loading) { import->setEnabled(!loading); });
     QObject::connect(cancel, &QPushButton::clicked, &dlg, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -5,6 +5,7 @@
 // comments carry from far above.
 #include "editor/sql/RecoveryFiles.h"
 #include "editor/EditorText.h"
+#include "editor/sql/LongPasteEdit.h"
 #include "editor/sql/SQLEditor.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
@@ -512,4 +513,65 @@ TEST_F(LongText, TheGutterHoldsTheLastLinesNumber)
     ed.SetText(QStringLiteral("SELECT 1"));
     QApplication::processEvents();
     EXPECT_EQ(ed.pbGutter->width(), narrow);
+}
+
+// A plain text edit outside the editor (the DDL import's) takes a long paste beside the window,
+// with the text around it, and shows it once made; a short one goes in at once, one undo step;
+// one past the limits is refused with the reason and changes nothing.
+TEST_F(LongText, APlainTextEditTakesALongPasteBesideTheWindow)
+{
+    TLongPasteEdit edit;
+    edit.setPlainText(QStringLiteral("head\ntail"));
+    QTextCursor c = edit.textCursor();
+    c.setPosition(5);
+    edit.setTextCursor(c);
+    std::vector<bool> loading;
+    QObject::connect(&edit, &TLongPasteEdit::LoadingChanged, [&](bool on) { loading.push_back(on); });
+    const int lines = 20000;
+    QApplication::clipboard()->setText(QStringLiteral("CREATE TABLE t (a int);\r\n").repeated(lines));
+    edit.paste();
+    EXPECT_TRUE(edit.IsLoading() && edit.isReadOnly());
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("head\ntail")) << "the text changes once the paste is made";
+    QElapsedTimer t;
+    t.start();
+    while (edit.IsLoading() && t.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    const QString whole = QStringLiteral("head\n") + QStringLiteral("CREATE TABLE t (a int);\n").repeated(lines) + QStringLiteral("tail");
+    ASSERT_FALSE(edit.IsLoading());
+    EXPECT_TRUE(edit.toPlainText() == whole);
+    EXPECT_EQ(edit.textCursor().position(), 5 + lines * 24);
+    EXPECT_FALSE(edit.isReadOnly());
+    EXPECT_EQ(loading, (std::vector<bool>{true, false}));
+
+    QApplication::clipboard()->setText(QStringLiteral("x"));
+    edit.paste();
+    EXPECT_FALSE(edit.IsLoading());
+    EXPECT_EQ(edit.toPlainText().size(), whole.size() + 1);
+    edit.undo();
+    EXPECT_TRUE(edit.toPlainText() == whole);
+
+    QApplication::clipboard()->setText(QString(TSQLEditor::LineLimit, QLatin1Char('\n')));
+    edit.paste();
+    ASSERT_EQ(Asked.size(), 1);
+    EXPECT_EQ(Asked[0], Fmt(Tr(QStringLiteral("editor.text_refused_lines")), QString::number(lines + 2 + TSQLEditor::LineLimit),
+                            QString::number(TSQLEditor::LineLimit)));
+    EXPECT_TRUE(edit.toPlainText() == whole);
+    EXPECT_FALSE(edit.IsLoading());
+
+    // Over all of it, a second long paste replaces the document made for the first.
+    edit.selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("SELECT 2;\n").repeated(lines));
+    edit.paste();
+    while (edit.IsLoading() && t.elapsed() < 40000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    EXPECT_TRUE(edit.toPlainText() == QStringLiteral("SELECT 2;\n").repeated(lines));
+
+    // Closed while its paste is being made: the document is freed where it is made.
+    {
+        TLongPasteEdit closed;
+        QApplication::clipboard()->setText(QStringLiteral("SELECT 1;\n").repeated(lines));
+        closed.paste();
+        EXPECT_TRUE(closed.IsLoading());
+    }
+    QThreadPool::globalInstance()->waitForDone();
 }
