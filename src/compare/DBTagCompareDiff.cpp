@@ -13,6 +13,7 @@
 #include "platform/SafeFormat.h"
 #include "platform/SqlQuote.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -1259,6 +1260,7 @@ int TagUncomparedCount(const TDBTagSnapshot &source, const TDBTagSnapshot &targe
         for (const auto &note : snap->NotCompared)
             objects.insert(note);
     std::vector<std::pair<QString, QString>> mapped;
+    const TTagLookupScope lookups{&source, &target};
     for (const TDBTagTable &t : source.Tables)
         TagTableContentForTarget(t, source, target, target.Dialect, &mapped, nullptr);
     for (const auto &note : mapped)
@@ -1272,21 +1274,27 @@ QStringList TagNotCompared(const TDBTagSnapshot &source, const TDBTagSnapshot &t
     lines << Tr(QStringLiteral("tc.nc_never"));
     if (source.Dialect != target.Dialect && (!source.Views.empty() || !target.Views.empty()))
         lines << Tr(QStringLiteral("tc.nc_view_bodies"));
-    // Each kind of note once, with every object it names.
+    // Each kind of note once, in the order first met, with every object it names once.
     std::vector<std::pair<QString, QStringList>> grouped;
+    QHash<QString, size_t> group;
+    QSet<std::pair<QString, QString>> named;
     auto add = [&](const QString &key, const QString &object) {
-        for (auto &[k, objects] : grouped)
-            if (k == key) {
-                if (!objects.contains(object))
-                    objects << object;
-                return;
-            }
+        if (named.contains({key, object}))
+            return;
+        named.insert({key, object});
+        const auto at = group.constFind(key);
+        if (at != group.constEnd()) {
+            grouped[*at].second << object;
+            return;
+        }
+        group.insert(key, grouped.size());
         grouped.emplace_back(key, QStringList{object});
     };
     for (const TDBTagSnapshot *snap : {&source, &target})
         for (const auto &[key, object] : snap->NotCompared)
             add(key, object);
     std::vector<std::pair<QString, QString>> mapped;
+    const TTagLookupScope lookups{&source, &target};
     for (const TDBTagTable &t : source.Tables)
         TagTableContentForTarget(t, source, target, target.Dialect, &mapped, nullptr);
     for (const auto &[key, object] : mapped)
