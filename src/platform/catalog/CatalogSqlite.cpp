@@ -42,16 +42,19 @@ const TStatement Columns{
     " WHERE m.type IN ('table','view') AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND p.hidden<>1"};
 
 // Only the key parts of each index (the extended list names the row id too); an
-// index of a key or unique constraint has no text of its own.
+// index of a key or unique constraint has no text of its own. The text comes by a
+// join, for which SQLite makes an index of its own: a subquery for each row went
+// through the whole catalogue, seconds for a few thousand tables.
 const TStatement Indexes{
     "SELECT '' AS TABLE_SCHEMA, m.name AS TABLE_NAME, il.name AS INDEX_NAME, il.\"unique\" AS INDEX_ISUNIQUE,"
     " CASE WHEN upper(il.origin)='PK' THEN 1 ELSE 0 END AS INDEX_ISPK,"
     " CASE WHEN il.origin IN ('u','pk') THEN il.name END AS INDEX_CONSTRAINT, NULL AS INDEX_FOREIGN,"
     " NULL AS INDEX_METHOD, il.partial AS INDEX_PARTIAL, 1 AS INDEX_ACTIVE,"
-    " (SELECT x.sql FROM {M} x WHERE x.type='index' AND x.name=il.name) AS INDEX_SQL,"
+    " x.sql AS INDEX_SQL,"
     " ii.name AS COLUMN_NAME, ii.seqno+1 AS COLUMN_POSITION, ii.\"desc\" AS COLUMN_DESCENDING, 0 AS COLUMN_PREFIX,"
     " 0 AS COLUMN_INCLUDED, NULL AS COLUMN_EXPRESSION"
     " FROM {M} m JOIN pragma_index_list(m.name{PS}) il JOIN pragma_index_xinfo(il.name{PS}) ii"
+    " LEFT JOIN {M} x ON x.type='index' AND x.name=il.name"
     " WHERE " SQLITE_USER_TABLE " AND ii.key=1",
     nullptr, "m.name", "il.name", "m.name, il.seq DESC, ii.seqno"};
 
