@@ -545,7 +545,8 @@ TEST(TagScript, GoldenAndPlaceholders)
 // Into an empty target, thousands of tables each get their CREATE TABLE once, in place of its
 // note, with the index name they share made each table's own; a name that begins with
 // another table's quoted name is not taken for it. Every table was once looked up by a search
-// through all of them, and the script copied for each: 4,000 tables took over 20 seconds.
+// through all of them, and the script copied for each: 4,000 tables took over 20 seconds. The
+// list of what was not compared looked its tables up the same way.
 TEST(TagScript, ThousandsOfTablesIntoAnEmptyTarget)
 {
     TDBTagSnapshot source, empty;
@@ -570,6 +571,9 @@ TEST(TagScript, ThousandsOfTablesIntoAnEmptyTarget)
     const auto diffs = CompareTagSchemas(source, empty, TDBTagSide(), o);
     const QString script = CompleteTagCreateTables(BuildTagMigrationScript(diffs, source, empty, TDBTagSide(), TDBTagSide(), o), diffs, source,
                                                    empty, TDBTagSide(), TDBTagSide(), o);
+    // The dialog's list of what was not compared maps every table too.
+    EXPECT_EQ(TagUncomparedCount(source, empty), 0);
+    EXPECT_EQ(TagNotCompared(source, empty).size(), 1);
     EXPECT_LT(clock.elapsed(), 5000);
     ASSERT_EQ(diffs.size(), size_t(n + 1));
     EXPECT_EQ(script.count(QStringLiteral("-- CREATE TABLE ")), 0) << "a table left as a note";
