@@ -5,6 +5,8 @@
 #include "platform/Connection.h"
 #include "platform/SafeFormat.h"
 
+#include <algorithm>
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEventLoop>
@@ -18,7 +20,7 @@
 namespace qv {
 
 std::vector<TDBTagSnapshot> ReadSnapshotsOffThread(QWidget *parent, const std::vector<TDBTagSide> &sides,
-                                                   TDBTagReadParts parts)
+                                                   TDBTagReadParts parts, const TSnapshotsThen &then)
 {
     std::vector<TDBTagSnapshot> result(sides.size());
     std::atomic<bool> cancel{false};
@@ -69,7 +71,8 @@ std::vector<TDBTagSnapshot> ReadSnapshotsOffThread(QWidget *parent, const std::v
             offThread.push_back(i);
         }
     }
-    if (offThread.empty())
+    const auto allRead = [&result] { return std::all_of(result.begin(), result.end(), [](const TDBTagSnapshot &s) { return s.Ok; }); };
+    if (offThread.empty() && (!then || !allRead()))
         return result;
 
     std::vector<TDBTagReadControl> controls;
@@ -107,6 +110,15 @@ std::vector<TDBTagSnapshot> ReadSnapshotsOffThread(QWidget *parent, const std::v
             snap = ReadSchemaSnapshot(side, &controls[n], parts);
             copy.Close();
         }
+        if (!then || !allRead())
+            return;
+        QMetaObject::invokeMethod(
+            guard.data(), [guard] {
+                if (guard)
+                    guard->setText(Tr(QStringLiteral("tc.comparing")));
+            },
+            Qt::QueuedConnection);
+        then(result);
     }));
     progress.setModal(true);
     progress.show();

@@ -2,6 +2,8 @@
 
 #include "compare/CompareRead.h"
 #include "compare/SchemaScriptRun.h"
+#include "editor/EditorText.h"
+#include "editor/sql/DocumentAside.h"
 #include "i18n/LanguageManager.h"
 #include "platform/AtomicFile.h"
 #include "platform/Colors.h"
@@ -65,6 +67,28 @@ QString StatusText(int cls)
     static const char *const signs[] = {"\u2795 ", "\u2796 ", "\u21C6 "};
     static const char *const keys[] = {"sc.status_added", "sc.status_removed", "sc.status_modified"};
     return QString::fromUtf8(signs[cls]) + Tr(QLatin1String(keys[cls]));
+}
+
+// The list's rows of the differences, and how many are missing, extra and different.
+struct TDiffRows {
+    QList<QTreeWidgetItem *> Rows;
+    int Counts[3] = {0, 0, 0};
+};
+
+TDiffRows DiffRows(const std::vector<TDBTagDiff> &diffs)
+{
+    TDiffRows out;
+    out.Rows.reserve(qsizetype(diffs.size()));
+    for (const TDBTagDiff &d : diffs) {
+        const int cls = TagDiffClass(d.Kind);
+        ++out.Counts[cls];
+        QString detail = d.SourceDetail;
+        if (!d.TargetDetail.isEmpty())
+            detail += (d.SourceDetail.isEmpty() ? QString() : QStringLiteral(" \u2192 ")) + d.TargetDetail;
+        out.Rows << new QTreeWidgetItem({TagDiffCaption(d.Kind), d.LogicalTable, d.ObjectName, d.SourceTable, d.TargetTable,
+                                         StatusText(cls), detail});
+    }
+    return out;
 }
 
 } // namespace
@@ -175,6 +199,8 @@ void TDBTagCompareDialog::BuildUI()
                                 Tr(QStringLiteral("sc.col_status")), Tr(QStringLiteral("sc.col_detail"))});
     FDiffList->header()->setSectionResizeMode(QHeaderView::Interactive);
     FDiffList->header()->setStretchLastSection(true);
+    // The widths come from the first rows, not from thousands of them.
+    FDiffList->header()->setResizeContentsPrecision(200);
     for (int c = 0; c < FDiffList->columnCount(); ++c)
         FDiffList->resizeColumnToContents(c);
     listLayout->addWidget(FDiffList);
@@ -186,6 +212,10 @@ void TDBTagCompareDialog::BuildUI()
     auto *scriptLayout = new QVBoxLayout(scriptBox);
     scriptLayout->setContentsMargins(0, 0, 0, 0);
     scriptLayout->addWidget(FieldLabel(Tr(QStringLiteral("sc.migration_script")), scriptBox));
+    FScriptNoteLabel = FieldLabel(QString(), scriptBox);
+    FScriptNoteLabel->setWordWrap(true);
+    FScriptNoteLabel->setVisible(false);
+    scriptLayout->addWidget(FScriptNoteLabel);
     FScriptMemo = new QPlainTextEdit(scriptBox);
     FScriptMemo->setReadOnly(true);
     FScriptMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -253,7 +283,9 @@ void TDBTagCompareDialog::OnCompareClick()
 {
     FDiffs.clear();
     FDiffList->clear();
+    FScript.clear();
     FScriptMemo->clear();
+    FScriptNoteLabel->setVisible(false);
     FNotComparedLabel->clear();
     FNotComparedLabel->setVisible(false);
     FRunButton->setEnabled(false);
@@ -279,7 +311,33 @@ void TDBTagCompareDialog::OnCompareClick()
     options.WriteDrops = FDropsCheck->isChecked();
     options.Dialect = DialectOfItem(FDialectCombo->currentIndex());
 
-    const std::vector<TDBTagSnapshot> snaps = ReadSnapshotsOffThread(this, {source, target});
+    // The compare, its script, the pane's document, the list's rows and what the compare
+    // did not look at are made beside the window too.
+    struct TCompared {
+        std::vector<TDBTagDiff> Diffs;
+        QString Script;
+        bool Whole = true;
+        qsizetype Lines = 0;
+        QTextDocument *Shown = nullptr;
+        TDiffRows List;
+        QStringList NotCompared;
+        int Uncompared = 0;
+    } done;
+    const TDocumentLook look = LookOf(*FScriptMemo->document());
+    const std::vector<TDBTagSnapshot> snaps =
+        ReadSnapshotsOffThread(this, {source, target}, TDBTagReadParts::All, [&](const std::vector<TDBTagSnapshot> &read) {
+            done.Diffs = CompareTagSchemas(read[0], read[1], target, options);
+            done.Script = BuildTagMigrationScript(done.Diffs, read[0], read[1], source, target, options);
+            // With the pane's line ends, as it was always sent and run.
+            done.Script = NormaliseLineEnds(CompleteTagCreateTables(done.Script, done.Diffs, read[0], read[1], source, target, options));
+            // The pane lays its text out on the window's thread: a longer script shows its start.
+            done.Whole = ViewableLength(done.Script) == done.Script.size();
+            done.Lines = TextShape(done.Script).Lines;
+            done.Shown = MakeDocument(done.Whole ? done.Script : ViewableStart(done.Script), look);
+            done.List = DiffRows(done.Diffs);
+            done.NotCompared = TagNotCompared(read[0], read[1]);
+            done.Uncompared = TagUncomparedCount(read[0], read[1]);
+        });
     for (size_t i = 0; i < snaps.size(); ++i) {
         if (snaps[i].Ok)
             continue;
@@ -294,15 +352,17 @@ void TDBTagCompareDialog::OnCompareClick()
         }
         return;
     }
-    FDiffs = CompareTagSchemas(snaps[0], snaps[1], target, options);
-    QString script = BuildTagMigrationScript(FDiffs, snaps[0], snaps[1], source, target, options);
-    script = CompleteTagCreateTables(script, FDiffs, snaps[0], snaps[1], source, target, options);
-    FScriptMemo->setPlainText(script);
-    FillDiffList();
+    FDiffs = std::move(done.Diffs);
+    FScript = std::move(done.Script);
+    ShowScriptDocument(done.Shown);
+    FillDiffList(done.List.Rows);
+    FStatusLabel->setText(Fmt(Tr(QStringLiteral("tc.stats")), int(FDiffs.size()), done.List.Counts[0], done.List.Counts[1], done.List.Counts[2]));
+    FScriptNoteLabel->setText(done.Whole ? QString() : Fmt(Tr(QStringLiteral("dc.script_start")), done.Lines));
+    FScriptNoteLabel->setVisible(!done.Whole);
     // "0 differences" holds only for what was compared: the rest is named.
-    FNotComparedLabel->setText(Tr(QStringLiteral("tc.nc_heading")) + QLatin1Char('\n') + TagNotCompared(snaps[0], snaps[1]).join(QLatin1Char('\n')));
-    if (const int uncompared = TagUncomparedCount(snaps[0], snaps[1]); FDiffs.empty() && uncompared > 0)
-        FStatusLabel->setText(Fmt(Tr(QStringLiteral("tc.not_identical")), uncompared));
+    FNotComparedLabel->setText(Tr(QStringLiteral("tc.nc_heading")) + QLatin1Char('\n') + done.NotCompared.join(QLatin1Char('\n')));
+    if (FDiffs.empty() && done.Uncompared > 0)
+        FStatusLabel->setText(Fmt(Tr(QStringLiteral("tc.not_identical")), done.Uncompared));
     FNotComparedLabel->setVisible(true);
     FScriptTarget = target.Connection;
     FRunButton->setEnabled(!FDiffs.empty());
@@ -316,7 +376,7 @@ void TDBTagCompareDialog::OnRunClick()
         return;
     }
     const TSQLDialect dialect = DetectConnectionDialect(target);
-    const QStringList statements = SchemaScriptStatements(FScriptMemo->toPlainText(), dialect);
+    const QStringList statements = SchemaScriptStatements(FScript, dialect);
     if (statements.isEmpty())
         return;
     const QString name = FTargetConnCombo->currentText();
@@ -333,26 +393,26 @@ void TDBTagCompareDialog::OnRunClick()
     }
 }
 
-void TDBTagCompareDialog::FillDiffList()
+void TDBTagCompareDialog::ShowScriptDocument(QTextDocument *doc)
+{
+    doc->moveToThread(thread());
+    QTextDocument *old = FScriptMemo->document();
+    // The pane frees the document it made itself; one shown before is freed here.
+    const bool ours = old->parent() == FScriptMemo;
+    doc->setParent(FScriptMemo);
+    FScriptMemo->setDocument(doc);
+    if (ours)
+        DisposeDocument(old);
+}
+
+void TDBTagCompareDialog::FillDiffList(const QList<QTreeWidgetItem *> &rows)
 {
     FDiffList->setUpdatesEnabled(false);
     FDiffList->clear();
-    int counts[3] = {0, 0, 0};
-    QList<QTreeWidgetItem *> rows;
-    for (const TDBTagDiff &d : FDiffs) {
-        const int cls = TagDiffClass(d.Kind);
-        ++counts[cls];
-        QString detail = d.SourceDetail;
-        if (!d.TargetDetail.isEmpty())
-            detail += (d.SourceDetail.isEmpty() ? QString() : QStringLiteral(" \u2192 ")) + d.TargetDetail;
-        rows << new QTreeWidgetItem({TagDiffCaption(d.Kind), d.LogicalTable, d.ObjectName, d.SourceTable, d.TargetTable,
-                                     StatusText(cls), detail});
-    }
     FDiffList->addTopLevelItems(rows);
     for (int c = 0; c < FDiffList->columnCount() - 1; ++c)
         FDiffList->resizeColumnToContents(c);
     FDiffList->setUpdatesEnabled(true);
-    FStatusLabel->setText(Fmt(Tr(QStringLiteral("tc.stats")), int(FDiffs.size()), counts[0], counts[1], counts[2]));
 }
 
 void TDBTagCompareDialog::OnDiffSelectItem()
@@ -374,7 +434,7 @@ void TDBTagCompareDialog::OnDiffSelectItem()
 
 void TDBTagCompareDialog::OnSendToEditorClick()
 {
-    const QString script = FScriptMemo->toPlainText();
+    const QString script = FScript;
     if (script.isEmpty())
         return;
     if (OnSendScript)
@@ -385,7 +445,7 @@ void TDBTagCompareDialog::OnSendToEditorClick()
 
 void TDBTagCompareDialog::OnSaveScriptClick()
 {
-    QString text = FScriptMemo->toPlainText();
+    QString text = FScript;
     if (text.isEmpty())
         return;
     QString path = AskSaveFileName(this, Tr(QStringLiteral("tc.save_script_title")),

@@ -14,6 +14,8 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTextDocument;
+class QTreeWidgetItem;
 class QTreeWidget;
 
 namespace qv {
@@ -56,6 +58,7 @@ public:
     QPushButton *FCloseButton = nullptr;
     QPushButton *FRunButton = nullptr;
     QLabel *FNotComparedLabel = nullptr; // what the compare does not look at
+    QLabel *FScriptNoteLabel = nullptr;  // that the pane shows only the script's start
 
     const std::vector<TDBTagDiff> &Diffs() const { return FDiffs; }
     // The dialect of an item of the dialect box (no selection: sdStandard).
@@ -65,7 +68,8 @@ public:
 private:
     void BuildUI();
     void FillConnectionCombos();
-    void FillDiffList();
+    void ShowScriptDocument(QTextDocument *doc);
+    void FillDiffList(const QList<QTreeWidgetItem *> &rows);
     void OnDiffSelectItem();
     TDBTagSide SideOf(QComboBox *conn, QLineEdit *initial, QLineEdit *final, QLineEdit *schema, const QString &fallback) const;
 
@@ -73,6 +77,7 @@ private:
     const QStringList *FConnectionNames;
     TSQLDialect FDialect;
     std::vector<TDBTagDiff> FDiffs;
+    QString FScript; // whole, where the pane may show only its start
     TDBConnection *FScriptTarget = nullptr; // the target the shown script was written for
 };
 

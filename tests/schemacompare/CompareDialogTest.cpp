@@ -2,10 +2,12 @@
 // list, script, send and save, a side that cannot be read; the result window's
 // export and run of the additions; the schema compare command end to end.
 #include "RoundTrip.h"
+#include "StallMeter.h"
 #include "TestSupport.h"
 
 #include "compare/DBTagCompareDialog.h"
 #include "compare/SchemaDiffDialog.h"
+#include "editor/EditorText.h"
 #include "explorer/ExplorerTree.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -136,6 +139,53 @@ TEST_F(Dialogs, TagCompareShowsASideThatCannotBeReadAndComparesNothing)
     d.FCompareButton->click();
     ASSERT_EQ(Asked.size(), 1u);
     EXPECT_EQ(Asked[0].Text, QStringLiteral("Both connections must be active."));
+}
+
+TEST_F(Dialogs, TagCompareOfThousandsOfTablesKeepsTheWindowAnsweringAndTakesTheWholeScript)
+{
+    TDBConnection a, b;
+    Open(a, QStringLiteral("dlg_many_a.db"));
+    Open(b, QStringLiteral("dlg_many_b.db"));
+    const int tables = 2000;
+    QString ddl;
+    for (int i = 0; i < tables; ++i)
+        ddl += QStringLiteral("CREATE TABLE t%1 (id INTEGER PRIMARY KEY, name VARCHAR(40) NOT NULL, note TEXT);"
+                              "CREATE INDEX ix%1 ON t%1(name);\n")
+                   .arg(i);
+    ASSERT_TRUE(RunSqlScript(&a, QStringLiteral("BEGIN;\n") + ddl + QStringLiteral("COMMIT;\n")).Ok);
+    const std::vector<TDBConnection *> conns{&a, &b};
+    const QStringList names{QStringLiteral("dev"), QStringLiteral("prod")};
+    TDBTagCompareDialog d(nullptr, &conns, &names, sdSQLite);
+    d.show();
+    d.FCompareButton->click(); // the first shows the progress window for the first time
+    // Compared, written and listed beside the window: only the results' hand-over is on it.
+    TStallMeter stall;
+    d.FCompareButton->click();
+    EXPECT_LT(stall.WorstMs(), StallLimitMs);
+    ASSERT_EQ(d.FDiffList->topLevelItemCount(), int(d.Diffs().size()));
+    QString sent;
+    d.OnSendScript = [&sent](const QString &s) { sent = s; };
+    d.FSendButton->click();
+    ASSERT_TRUE(sent.contains(QStringLiteral("CREATE TABLE \"t%1\" (").arg(tables - 1)));
+    const qsizetype lines = TextShape(sent).Lines;
+    ASSERT_GT(lines, ViewLines);
+    EXPECT_EQ(d.FScriptMemo->toPlainText(), ViewableStart(sent));
+    EXPECT_FALSE(d.FScriptNoteLabel->isHidden());
+    EXPECT_EQ(d.FScriptNoteLabel->text(), QStringLiteral("The script has %1 lines: the pane shows its start, read-only; sending it to the "
+                                                         "editor, saving it or running it takes the whole script.")
+                                              .arg(lines));
+
+    SaveAs = ScratchDir() + QStringLiteral("/many.sql");
+    d.FSaveButton->click();
+    QString crlf = sent.endsWith(QLatin1Char('\n')) ? sent : sent + QLatin1Char('\n');
+    crlf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    EXPECT_TRUE(Read(SaveAs) == QByteArray("\xEF\xBB\xBF") + crlf.toUtf8()) << "the file holds the whole script";
+    d.FRunButton->click();
+    QSqlQuery q(b.Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'ix%'")) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), tables) << "the run took the whole script";
+    EXPECT_EQ(d.FDiffList->topLevelItemCount(), 0);
+    EXPECT_TRUE(d.FScriptNoteLabel->isHidden()) << "the script of no differences is shown whole";
 }
 
 TEST_F(Dialogs, SchemaCompareCommandAppliesTheAdditionsAndASecondRunIsInSync)

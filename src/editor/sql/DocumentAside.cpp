@@ -59,28 +59,30 @@ TTextShape PastedShape(const QTextDocument &doc, int start, int end, const TText
     return joined;
 }
 
+TDocumentLook LookOf(const QTextDocument &pattern) { return {pattern.defaultFont(), pattern.defaultTextOption(), pattern.documentMargin()}; }
+
+QTextDocument *MakeDocument(const QString &text, const TDocumentLook &look, const std::function<void(QTextDocument &)> &also)
+{
+    auto *doc = new QTextDocument;
+    doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
+    doc->setDefaultFont(look.Font);
+    doc->setDefaultTextOption(look.Option);
+    doc->setDocumentMargin(look.Margin);
+    doc->setUndoRedoEnabled(false);
+    doc->setPlainText(text);
+    doc->setUndoRedoEnabled(true);
+    doc->setModified(false);
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        b.layout();
+    if (also)
+        also(*doc);
+    doc->moveToThread(nullptr);
+    return doc;
+}
+
 QFuture<QTextDocument *> MakeDocumentAside(const QString &text, const QTextDocument &pattern, std::function<void(QTextDocument &)> also)
 {
-    const QFont font = pattern.defaultFont();
-    const QTextOption option = pattern.defaultTextOption();
-    const qreal margin = pattern.documentMargin();
-    return QtConcurrent::run([text, font, option, margin, also] {
-        auto *doc = new QTextDocument;
-        doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
-        doc->setDefaultFont(font);
-        doc->setDefaultTextOption(option);
-        doc->setDocumentMargin(margin);
-        doc->setUndoRedoEnabled(false);
-        doc->setPlainText(text);
-        doc->setUndoRedoEnabled(true);
-        doc->setModified(false);
-        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
-            b.layout();
-        if (also)
-            also(*doc);
-        doc->moveToThread(nullptr);
-        return doc;
-    });
+    return QtConcurrent::run([text, look = LookOf(pattern), also] { return MakeDocument(text, look, also); });
 }
 
 void DisposeDocument(QTextDocument *doc)

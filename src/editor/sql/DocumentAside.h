@@ -4,8 +4,10 @@
 // thread; a text past what a view takes at all is refused or held with the reason.
 #include "editor/EditorText.h"
 
+#include <QFont>
 #include <QFuture>
 #include <QString>
+#include <QTextOption>
 #include <functional>
 
 class QTextDocument;
@@ -26,10 +28,21 @@ bool LoadsAside(qsizetype size, const TTextShape &shape);
 QString SurfaceRefusal(qsizetype size, const TTextShape &shape, bool held);
 // The shape of a document's text once `pasted` replaces its characters start..end.
 TTextShape PastedShape(const QTextDocument &doc, int start, int end, const TTextShape &pasted);
-// A document of the text, with the pattern's font, options and margin, and each line's
-// layout object (which a plain text view would make on the window's thread when the
-// document goes on show), built on a worker thread; `also` runs there on it when given.
-// The document comes with no thread: the receiver takes it to its own.
+// What a document made beside the window takes from the view's own: its font, options
+// and margin.
+struct TDocumentLook {
+    QFont Font;
+    QTextOption Option;
+    qreal Margin = 0;
+};
+TDocumentLook LookOf(const QTextDocument &pattern);
+// A document of the text with that look, and each line's layout object (which a plain
+// text view would make on the window's thread when the document goes on show), made on
+// the calling thread, a worker's; `also` runs there on it when given. It comes with no
+// thread: the receiver takes it to its own, and frees the one it replaces unless the
+// view owned that.
+QTextDocument *MakeDocument(const QString &text, const TDocumentLook &look, const std::function<void(QTextDocument &)> &also = {});
+// That document built on a worker thread.
 QFuture<QTextDocument *> MakeDocumentAside(const QString &text, const QTextDocument &pattern,
                                            std::function<void(QTextDocument &)> also = {});
 // Frees a document; a long one on a worker thread, as freeing its lines takes long.
