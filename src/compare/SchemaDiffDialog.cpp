@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -27,6 +28,22 @@ namespace qv {
 namespace {
 
 QString KindText(int kind) { return kind == 0 ? QStringLiteral("ADD") : kind == 1 ? QStringLiteral("DROP") : QStringLiteral("MODIFY"); }
+
+// Each row as high as its statement, which is the one cell of several lines: one row of
+// each line count is measured, the others take its height.
+void FitRowHeights(QTableWidget *grid, const std::vector<TSchemaDiffEntry> &entries)
+{
+    QHash<qsizetype, int> heightOf; // by line count
+    for (int i = 0; i < int(entries.size()); ++i) {
+        const qsizetype lines = entries[size_t(i)].DDL.count(QLatin1Char('\n'));
+        if (const auto h = heightOf.constFind(lines); h != heightOf.cend()) {
+            grid->setRowHeight(i, *h);
+        } else {
+            grid->resizeRowToContents(i);
+            heightOf.insert(lines, grid->rowHeight(i));
+        }
+    }
+}
 
 } // namespace
 
@@ -60,8 +77,10 @@ TSchemaDiffDialog::TSchemaDiffDialog(QWidget *owner, const std::vector<TSchemaDi
         for (int c = 0; c < 4; ++c)
             Grid->setItem(i, c, new QTableWidgetItem(cells[c]));
     }
+    // The widths come from the first rows, not from thousands of them.
+    Grid->horizontalHeader()->setResizeContentsPrecision(200);
     Grid->resizeColumnsToContents();
-    Grid->resizeRowsToContents();
+    FitRowHeights(Grid, entries);
     root->addWidget(Grid, 1);
 
     auto *bar = new QHBoxLayout;
@@ -149,22 +168,30 @@ void RunSchemaCompareCommand(QWidget *owner, TPalvenor *explorer, TExplorerSchem
     TDBTagSide side;
     side.Connection = conn;
     side.DisplayName = slot->Name;
-    const TDBTagSnapshot live = ReadSnapshotsOffThread(owner, {side}).front();
+    // The compare runs beside the window after the read, on a copy of the model, which a
+    // capture of it may replace meanwhile.
+    const TSQLDialect dialect = slot->Dialect == sdStandard ? DetectConnectionDialect(conn) : slot->Dialect;
+    const TDBTagSnapshot modelCopy = *model;
+    std::vector<TSchemaDiffEntry> entries;
+    QStringList notCompared;
+    bool held = false;
+    const TDBTagSnapshot live =
+        ReadSnapshotsOffThread(owner, {side}, TDBTagReadParts::All, [&](const std::vector<TDBTagSnapshot> &read) {
+            entries = BuildSchemaDiff(modelCopy, read[0], dialect);
+            notCompared = SchemaDiffNotCompared(modelCopy, read[0]);
+            held = TagUncomparedCount(modelCopy, read[0]) > 0;
+        }).front();
     if (!live.Ok) {
         if (!live.Cancelled)
             ShowError(owner, title, Tr(QStringLiteral("sc.err_schema_compare")) + live.Error);
         return;
     }
-    const TSQLDialect dialect = slot->Dialect == sdStandard ? DetectConnectionDialect(conn) : slot->Dialect;
-    const std::vector<TSchemaDiffEntry> entries = BuildSchemaDiff(*model, live, dialect);
     // "No differences" holds only for what was compared: the rest is named.
-    const QStringList notCompared = SchemaDiffNotCompared(*model, live);
     if (entries.empty()) {
         const QString rest = notCompared.isEmpty() ? QString()
                                                    : QStringLiteral("\n\n") + Tr(QStringLiteral("tc.nc_heading")) + QLatin1Char('\n') +
                                                          notCompared.join(QLatin1Char('\n'));
         // A database holding what the compare does not read is never called in sync.
-        const bool held = TagUncomparedCount(*model, live) > 0;
         ShowMessage(owner, title, Tr(held ? QStringLiteral("sc.in_sync_except") : QStringLiteral("sc.in_sync")) + rest);
         return;
     }

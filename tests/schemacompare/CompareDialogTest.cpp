@@ -245,3 +245,45 @@ TEST_F(Dialogs, SchemaCompareCommandAppliesTheAdditionsAndASecondRunIsInSync)
                                            "triggers, routines, sequences, domains as objects, privileges, comments, collations and"
                                            " storage options are not compared.");
 }
+
+TEST_F(Dialogs, SchemaCompareOfThousandsOfItemsKeepsTheWindowAnsweringAndEachRowFitsItsStatement)
+{
+    TPalvenor explorer;
+    auto *conn = new TDBConnection;
+    Open(*conn, QStringLiteral("dlg_live_many.db"));
+    ASSERT_TRUE(RunSqlScript(conn, QStringLiteral("CREATE TABLE u (id INTEGER);"
+                                                  "CREATE TABLE v (id INTEGER PRIMARY KEY, a TEXT, b INTEGER, c REAL);")).Ok);
+    explorer.AddConnection(conn, nullptr, QStringLiteral("live"), nullptr);
+    TExplorerSchemaModel models;
+    models.Capture(conn);
+    const int tables = 3000;
+    QString ddl = QStringLiteral("BEGIN;\nDROP TABLE u;\nDROP TABLE v;\n");
+    for (int i = 0; i < tables; ++i)
+        ddl += QStringLiteral("CREATE TABLE t%1 (id INTEGER PRIMARY KEY, name VARCHAR(40) NOT NULL);\n").arg(i);
+    ASSERT_TRUE(RunSqlScript(conn, ddl + QStringLiteral("COMMIT;")).Ok);
+
+    // Read, compared and listed, with the window answering until the list is on show.
+    TStallMeter stall;
+    qint64 stallMs = -1;
+    WhenResultShown([&](TSchemaDiffDialog *d) {
+        stallMs = stall.WorstMs();
+        ASSERT_EQ(d->Grid->rowCount(), tables + 2);
+        std::vector<int> heights, added;
+        for (int r = 0; r < d->Grid->rowCount(); ++r) {
+            heights.push_back(d->Grid->rowHeight(r));
+            if (d->Grid->item(r, 0)->text() == QLatin1String("ADD"))
+                added.push_back(r);
+        }
+        // The two tables the model has are created over lines of their columns; the others are dropped in one.
+        ASSERT_EQ(added.size(), 2u);
+        EXPECT_GT(heights[size_t(added[0])], heights[0]);
+        EXPECT_NE(heights[size_t(added[0])], heights[size_t(added[1])]);
+        d->Grid->resizeRowsToContents();
+        for (int r = 0; r < d->Grid->rowCount(); ++r)
+            ASSERT_EQ(heights[size_t(r)], d->Grid->rowHeight(r)) << "row " << r << ": " << d->Grid->item(r, 3)->text().toStdString();
+        d->CloseButton->click();
+    });
+    RunSchemaCompareCommand(nullptr, &explorer, &models);
+    ASSERT_GE(stallMs, 0) << "the list was not shown";
+    EXPECT_LT(stallMs, StallLimitMs);
+}
