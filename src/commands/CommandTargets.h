@@ -64,6 +64,8 @@ public:
     virtual void SetDesignerDDL(const QString &ddl) = 0;
 
     virtual QString FormatSQL(const QString &sql) const = 0;
+    // Formats the text on show in place (a long one beside the window).
+    virtual void FormatText() = 0;
     virtual void ShowFindReplace() = 0;
     // Flips the free mode and updates the mode label.
     virtual void ToggleFreeMode() = 0;

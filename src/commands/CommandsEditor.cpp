@@ -183,7 +183,7 @@ void TVelmoraMenu::ConnectExportEditorCommands()
     });
     Connect(23, [this] {
         if (Editor)
-            Editor->SetText(Editor->FormatSQL(Editor->GetText()));
+            Editor->FormatText();
     });
     Connect(24, [this] { ShowMessage(MainForm, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.tip_format_options"))); });
     Connect(25, [this] {

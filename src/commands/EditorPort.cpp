@@ -40,6 +40,7 @@ void TSQLEditorPort::EnterDesignerMode() { Editor->EnterDesignerMode(); }
 void TSQLEditorPort::LeaveDesignerMode() { Editor->LeaveDesignerMode(); }
 void TSQLEditorPort::SetDesignerDDL(const QString &ddl) { Editor->SetDesignerDDL(ddl); }
 QString TSQLEditorPort::FormatSQL(const QString &sql) const { return Editor->FormatSQL(sql); }
+void TSQLEditorPort::FormatText() { Editor->FormatText(); }
 void TSQLEditorPort::ShowFindReplace() { Editor->ShowFindReplace(); }
 void TSQLEditorPort::ToggleFreeMode() { Editor->ToggleFreeEditMode(); }
 void TSQLEditorPort::FloatEditor(int left, int top, int height, int width) { Editor->FloatEditor(left, top, width, height); }

@@ -37,6 +37,7 @@ public:
     void LeaveDesignerMode() override;
     void SetDesignerDDL(const QString &ddl) override;
     QString FormatSQL(const QString &sql) const override;
+    void FormatText() override;
     void ShowFindReplace() override;
     void ToggleFreeMode() override;
     void FloatEditor(int left, int top, int height, int width) override;

@@ -72,6 +72,7 @@ public:
     void LeaveDesignerMode() override {}
     void SetDesignerDDL(const QString &ddl) override { DesignerDDL = ddl; }
     QString FormatSQL(const QString &sql) const override { return sql.toUpper(); }
+    void FormatText() override { SetText(FormatSQL(GetText())); }
     void ShowFindReplace() override {}
     void ToggleFreeMode() override {}
     void FloatEditor(int, int, int, int) override { Floating = true; }

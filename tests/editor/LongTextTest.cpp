@@ -23,6 +23,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include "EditorTestPrint.h"
+#include "StallMeter.h"
 
 #include <gtest/gtest.h>
 
@@ -494,6 +495,49 @@ TEST_F(LongText, ALongPasteIsMadeBesideTheWindowAndOneUndoTakesItBack)
     ASSERT_TRUE(Settle(ed, [&] { return !ed.IsTextLoading(); }));
     ed.UndoEdit();
     EXPECT_TRUE(ed.GetText() == after);
+    EXPECT_TRUE(Asked.isEmpty());
+}
+
+TEST_F(LongText, ALongTextIsFormattedBesideTheWindowAndOneUndoTakesItBack)
+{
+    TSQLEditor ed;
+    const QString text = QStringLiteral("select a,b from t where a=1;\n").repeated(40000);
+    ShowAtEnd(ed, text);
+    ASSERT_TRUE(Settle(ed, [&] { return !ed.IsTextLoading(); }));
+    const QString formatted = ed.FormatSQL(text);
+    ASSERT_NE(formatted, text);
+    {
+        // Until the formatted text is handed on to be shown, as any long text is.
+        qvtest::TStallMeter stall;
+        ed.FormatText();
+        EXPECT_TRUE(ed.IsFormatting());
+        EXPECT_TRUE(ed.reEditor->isReadOnly());
+        QTest::keyClicks(ed.reEditor, QStringLiteral("abc"));
+        ASSERT_TRUE(Settle(ed, [&] { return !ed.IsFormatting(); }));
+        EXPECT_LT(stall.WorstMs(), qvtest::StallLimitMs);
+    }
+    ASSERT_TRUE(Settle(ed, [&] { return !ed.IsTextLoading(); }));
+    EXPECT_FALSE(ed.reEditor->isReadOnly());
+    EXPECT_TRUE(ed.GetText() == formatted);
+    EXPECT_TRUE(ed.reEditor->toPlainText() == formatted);
+    EXPECT_TRUE(ed.IsModified());
+    ed.UndoEdit();
+    EXPECT_TRUE(ed.GetText() == text) << "one undo brings the text back as it was";
+    EXPECT_FALSE(ed.IsModified());
+
+    // A tab put on show meanwhile keeps its own text, and the first is left as it was.
+    const int first = ed.GetActiveTabId();
+    ed.FormatText();
+    ASSERT_TRUE(ed.IsFormatting());
+    const int other = ed.AddTab(QStringLiteral("other"), QStringLiteral("select 3"), -1);
+    ed.ActivateTab(other);
+    ASSERT_TRUE(Settle(ed, [&] { return !ed.IsFormatting(); }));
+    EXPECT_EQ(ed.GetText(), QStringLiteral("select 3"));
+    EXPECT_FALSE(ed.reEditor->isReadOnly());
+    ed.ActivateTab(first);
+    ASSERT_TRUE(Settle(ed, [&] { return !ed.IsTextLoading(); }));
+    EXPECT_TRUE(ed.GetText() == text);
+    EXPECT_FALSE(ed.reEditor->isReadOnly());
     EXPECT_TRUE(Asked.isEmpty());
 }
 

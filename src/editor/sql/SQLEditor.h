@@ -220,6 +220,9 @@ public:
     // True while the active tab's long text is being made ready beside the window: the
     // surface is empty and read-only until it shows the text; GetText gives it already.
     bool IsTextLoading() const { return FLoadingTabId >= 0 && FLoadingTabId == GetActiveTabId(); }
+    // True while a long text is being formatted beside the window: the surface shows it
+    // read-only until the formatted text replaces it.
+    bool IsFormatting() const { return FFormatting; }
     // !GetText().isEmpty(), or with nonBlank !GetText().trimmed().isEmpty(), read from
     // the start of the text only as far as the answer needs.
     bool HasText(bool nonBlank) const;
@@ -439,6 +442,7 @@ private:
     int FLoadingTabId = -1;
     QString FLoadText;
     int FLoadSerial = 0;
+    bool FFormatting = false;
     QFuture<QTextDocument *> FLoad;
     // A document that undo or redo brings back on show, with the text and caret it had.
     struct TSwapStep {

@@ -3,6 +3,8 @@
 #include "editor/sql/SQLEditor.h"
 
 #include "editor/EditorText.h"
+#include "editor/sql/DocumentAside.h"
+#include "editor/sql/SQLFormatter.h"
 #include "editor/sql/SQLHighlighter.h"
 #include "i18n/LanguageManager.h"
 #include "i18n/LiveTexts.h"
@@ -11,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QLayout>
 #include <QScrollBar>
@@ -19,6 +22,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace qv {
 
@@ -80,13 +84,36 @@ QString TSQLEditor::FormatSQL(const QString &text) const { return qv::FormatSQL(
 
 void TSQLEditor::FormatText()
 {
-    if (!reEditor || TextAside())
+    if (!reEditor || TextAside() || FFormatting)
         return;
     const QString text = GetText();
-    if (text.trimmed().isEmpty())
+    if (QStringView(text).trimmed().isEmpty())
         return;
-    SetText(FormatSQL(text));
-    tmrHighlight->start();
+    if (!LoadsAside(text.size(), TextShape(text))) {
+        SetText(FormatSQL(text));
+        tmrHighlight->start();
+        return;
+    }
+    // A long text is formatted beside the window, the surface read-only meanwhile; what
+    // comes of it is set as any long text, with one undo back.
+    const int tab = GetActiveTabId(), serial = FLoadSerial;
+    const quint64 version = FTextVersion;
+    const bool readOnly = reEditor->isReadOnly();
+    reEditor->setReadOnly(true);
+    FFormatting = true;
+    auto *watcher = new QFutureWatcher<QString>(this);
+    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, tab, serial, version, readOnly] {
+        watcher->deleteLater();
+        FFormatting = false;
+        // Another tab came on show meanwhile, and the surface is as that one wants it.
+        if (serial != FLoadSerial || tab != GetActiveTabId())
+            return;
+        reEditor->setReadOnly(readOnly);
+        if (version == FTextVersion) // not set anew meanwhile
+            SetText(watcher->result());
+        tmrHighlight->start();
+    });
+    watcher->setFuture(QtConcurrent::run([text, options = FormatOptions, dialect = Dialect] { return qv::FormatSQL(text, options, dialect); }));
 }
 
 void TSQLEditor::ClearActiveTab()
