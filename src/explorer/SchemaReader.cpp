@@ -2,9 +2,8 @@
 
 #include "platform/Catalog.h"
 #include "platform/Connection.h"
+#include "platform/OffThread.h"
 
-#include <QEventLoop>
-#include <QFutureWatcher>
 #include <QHash>
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
@@ -223,28 +222,19 @@ bool RunCatalogReadOffThread(QWidget *busy, const TDBConnection &conn,
         work(conn);
         return true;
     }
-    QFutureWatcher<QString> watcher;
-    QEventLoop loop;
-    QObject::connect(&watcher, &QFutureWatcher<QString>::finished, &loop, &QEventLoop::quit);
     const QStringList params = conn.Params;
-    watcher.setFuture(QtConcurrent::run([params, &work]() -> QString {
+    QString e;
+    RunAndWait(busy, [&] {
         TDBConnection copy;
         copy.Params = params;
-        QString e;
-        if (!copy.Open(&e))
-            return e.isEmpty() ? QStringLiteral("Connection failed") : e;
+        if (!copy.Open(&e)) {
+            if (e.isEmpty())
+                e = QStringLiteral("Connection failed");
+            return;
+        }
         work(copy);
         copy.Close();
-        return QString();
-    }));
-    const bool wasEnabled = busy && busy->isEnabled();
-    if (busy)
-        busy->setEnabled(false);
-    if (!watcher.isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (busy)
-        busy->setEnabled(wasEnabled);
-    const QString e = watcher.result();
+    });
     if (error)
         *error = e;
     return e.isEmpty();

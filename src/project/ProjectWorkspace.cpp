@@ -7,6 +7,7 @@
 #include "explorer/connections/SshTunnel.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
+#include "platform/OffThread.h"
 #include "querybuilder/QueryBuilder.h"
 
 #include <QCryptographicHash>
@@ -341,14 +342,31 @@ void ApplyWorkspace(const TWorkspaceProject &p, TPalvenor &ex, TSQLEditor *ed, T
 bool SaveWorkspaceProject(const QString &path, TPalvenor &ex, TSQLEditor *ed, TOstrivel *qb, QString *error,
                           TProjectForm form)
 {
+    // A close of the window while the file is written asks for a save again: that one waits.
+    static bool saving = false;
+    if (saving) {
+        if (error)
+            *error = QStringLiteral("The project is being saved");
+        return false;
+    }
     TWorkspaceProject project = CollectWorkspace(ex, ed, qb);
     // The file now holds every tab's text, so none of it is unsaved any more.
     for (TProjectEditorTab &t : project.EditorTabs)
         t.Modified = false;
-    if (!WriteProjectFile(path, project, error, form))
+    // The file of a long text takes a while to make: beside the window, which takes no input meanwhile.
+    bool written = false;
+    QByteArray stamp;
+    saving = true;
+    RunAndWait(nullptr, [&] {
+        written = WriteProjectFile(path, project, error, form);
+        if (written)
+            stamp = ProjectFileStamp(path);
+    });
+    saving = false;
+    if (!written)
         return false;
     ex.CurrentProjectFile = path;
-    ex.CurrentProjectStamp = ProjectFileStamp(path);
+    ex.CurrentProjectStamp = stamp;
     if (ed)
         for (const TProjectEditorTab &t : project.EditorTabs)
             ed->MarkTabSaved(t.Id);
@@ -366,7 +384,10 @@ bool LoadWorkspaceProject(const QString &path, TPalvenor &ex, TSQLEditor *ed, TO
 {
     TWorkspaceProject project;
     QByteArray stamp;
-    if (!ReadProjectFile(path, &project, error, notes, form, &stamp))
+    // Read and parsed beside the window, as a file of long texts takes a while.
+    bool read = false;
+    RunAndWait(nullptr, [&] { read = ReadProjectFile(path, &project, error, notes, form, &stamp); });
+    if (!read)
         return false;
     ApplyWorkspace(project, ex, ed, qb, notes);
     ex.CurrentProjectFile = path;

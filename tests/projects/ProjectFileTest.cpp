@@ -213,6 +213,13 @@ TEST(ProjectText, FileHasByteOrderMarkAndCrLfLines)
     QByteArray expected = QByteArray("\xEF\xBB\xBF") + QByteArray(ExampleJson).replace("\n", "\r\n");
     EXPECT_EQ(ReadAll(path), expected);
     EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+    // Every line ends with CR LF, the last one too, whatever line ends the text came with.
+    const struct {
+        const char *Text, *File;
+    } ends[] = {{"", "\r\n"},          {"a", "a\r\n"},           {"a\n", "a\r\n"},         {"a\n\n", "a\r\n\r\n"},
+                {"a\r", "a\r\n"},      {"a\r\nb", "a\r\nb\r\n"}, {"a\r\r\nb", "a\r\n\r\nb\r\n"}, {"\n\ra", "\r\n\r\na\r\n"}};
+    for (const auto &e : ends)
+        EXPECT_EQ(ProjectTextFileBytes(QString::fromLatin1(e.Text)), QByteArray("\xEF\xBB\xBF") + e.File) << e.Text;
 }
 
 TEST(ProjectText, FailedWriteReportsAndKeepsThePreviousFile)

@@ -2,6 +2,7 @@
 #include "app/ComponentLinks.h"
 #include "project/ProjectWorkspace.h"
 #include "ProjectFixtures.h"
+#include "StallMeter.h"
 
 #include "editor/sql/SQLEditor.h"
 #include "explorer/ExplorerTree.h"
@@ -9,6 +10,8 @@
 #include "platform/Connection.h"
 #include "querybuilder/QueryBuilder.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -225,4 +228,45 @@ TEST(ProjectWorkspace, TunnelledConnectionIsSavedWithItsRealServer)
     // The live connection keeps pointing at the tunnel.
     EXPECT_EQ(slot.Connection->Param(QStringLiteral("Server")), QStringLiteral("127.0.0.1"));
     slot.LocalPort = 0; // no tunnel process to stop
+}
+
+TEST(ProjectWorkspace, ALongTabIsSavedBesideTheWindowAndOpensWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.mfdproj"));
+    QString dump;
+    for (int i = 1; dump.size() < (8 << 20); ++i)
+        dump += QStringLiteral("INSERT INTO customers (id, name, note) VALUES (%1, 'name %1', 'a note -- with \"text\"');\n").arg(i);
+    const auto settle = [](Workspace &w) {
+        while (w.Editor.IsTextLoading())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    };
+    QString error;
+    {
+        Workspace w;
+        w.Editor.show();
+        w.Editor.ActivateTab(w.Explorer.Slots[size_t(w.Open(QStringLiteral("here"), dir.filePath(QStringLiteral("h.db"))))].EditorTabId);
+        w.Editor.SetText(dump);
+        settle(w);
+        // The text on show painted and coloured first: that is the editor's, not the save's.
+        QElapsedTimer quiet;
+        for (quiet.start(); quiet.elapsed() < 300;)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        qvtest::TStallMeter stall;
+        ASSERT_TRUE(SaveWorkspaceProject(path, w.Explorer, &w.Editor, &w.Builder, &error)) << error.toStdString();
+        EXPECT_LT(stall.WorstMs(), qvtest::StallLimitMs);
+        EXPECT_FALSE(w.Editor.IsModified());
+    }
+    TWorkspaceProject saved;
+    ASSERT_TRUE(ReadProjectFile(path, &saved, &error)) << error.toStdString();
+    ASSERT_EQ(saved.EditorTabs.size(), 1u);
+    EXPECT_TRUE(saved.EditorTabs[0].SQL == dump);
+
+    Workspace w;
+    w.Editor.show();
+    QStringList notes;
+    ASSERT_TRUE(LoadWorkspaceProject(path, w.Explorer, &w.Editor, &w.Builder, &error, &notes)) << error.toStdString();
+    settle(w);
+    EXPECT_TRUE(w.Editor.GetText() == dump);
+    EXPECT_TRUE(w.Editor.reEditor->toPlainText() == dump);
 }
