@@ -6,6 +6,7 @@
 #include "explorer/connections/StoredSecrets.h"
 #include "platform/AtomicFile.h"
 #include "platform/Connection.h"
+#include "platform/TextTrim.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -141,23 +142,8 @@ bool BuildProjectJson(const TWorkspaceProject &p, QString *json, QString *error)
 
 QByteArray ProjectTextFileBytes(const QString &json)
 {
-    // Every line ends with CR LF, the last one included; one pass, as a tab's text may be long.
-    QString text;
-    text.reserve(json.size() + json.size() / 64 + 2);
-    const qsizetype n = json.size();
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = json[i];
-        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
-            continue;
-        text.append(QStringView(json).sliced(from, i - from)).append(QLatin1String("\r\n"));
-        if (c == QLatin1Char('\r') && i + 1 < n && json[i + 1] == QLatin1Char('\n'))
-            ++i;
-        from = i + 1;
-    }
-    if (from < n || n == 0)
-        text.append(QStringView(json).sliced(from)).append(QLatin1String("\r\n"));
-    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    // Every line ends with CR LF, the last one included, and so does an empty text's one line.
+    return QByteArray("\xEF\xBB\xBF") + (json.isEmpty() ? QStringLiteral("\r\n") : BrokenLines(json, u"\r\n")).toUtf8();
 }
 
 bool WriteProjectFile(const QString &path, const TWorkspaceProject &project, QString *error, TProjectForm form)

@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
+#include "platform/TextTrim.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,31 +17,6 @@
 namespace qv {
 
 namespace {
-
-// Every line followed by the given break, whatever break it had; an unbroken last
-// line gets one too. One pass: a text of millions of lines is never split into a list.
-QString BrokenLines(QStringView text, QStringView lineBreak)
-{
-    QString out;
-    out.reserve(text.size() + text.size() / 16 + 2);
-    const qsizetype n = text.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
-            continue;
-        out.append(text.mid(start, i - start));
-        out.append(lineBreak);
-        if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < n) {
-        out.append(text.mid(start));
-        out.append(lineBreak);
-    }
-    return out;
-}
 
 // The same lines broken by LF, changed in place: reading a long file back costs one
 // pass over it and no second copy.
