@@ -375,8 +375,12 @@ bool SaveWorkspaceProject(const QString &path, TPalvenor &ex, TSQLEditor *ed, TO
 
 bool ProjectChangedOnDisk(const TPalvenor &ex, const QString &path)
 {
-    return !path.isEmpty() && path == ex.CurrentProjectFile && !ex.CurrentProjectStamp.isEmpty() &&
-           ProjectFileStamp(path) != ex.CurrentProjectStamp;
+    if (path.isEmpty() || path != ex.CurrentProjectFile || ex.CurrentProjectStamp.isEmpty())
+        return false;
+    // The file of a long text takes a while to read and hash: beside the window.
+    QByteArray stamp;
+    RunAndWait(nullptr, [&] { stamp = ProjectFileStamp(path); });
+    return stamp != ex.CurrentProjectStamp;
 }
 
 bool LoadWorkspaceProject(const QString &path, TPalvenor &ex, TSQLEditor *ed, TOstrivel *qb, QString *error,

@@ -254,6 +254,8 @@ TEST(ProjectWorkspace, ALongTabIsSavedBesideTheWindowAndOpensWhole)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         qvtest::TStallMeter stall;
         ASSERT_TRUE(SaveWorkspaceProject(path, w.Explorer, &w.Editor, &w.Builder, &error)) << error.toStdString();
+        // Asked before the next save: the file is as this save left it.
+        EXPECT_FALSE(ProjectChangedOnDisk(w.Explorer, path));
         EXPECT_LT(stall.WorstMs(), qvtest::StallLimitMs);
         EXPECT_FALSE(w.Editor.IsModified());
     }
