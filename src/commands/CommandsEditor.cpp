@@ -5,14 +5,15 @@
 #include "i18n/LanguageManager.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
+#include "platform/OffThread.h"
 #include "platform/SafeFormat.h"
+#include "platform/TextTrim.h"
 #include "querybuilder/QueryBuilder.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QWidget>
 
 #include <algorithm>
@@ -22,16 +23,14 @@ namespace qv {
 namespace {
 // UTF-8 with a byte-order mark, CR LF after every line, the last included.
 // Written to a temporary file renamed over the target, so a failed write (a
-// full disk) keeps the previous file and reports the system's reason.
+// full disk) keeps the previous file and reports the system's reason. A long
+// text takes a while: it is written beside the window, which takes no input
+// meanwhile.
 bool WriteTextFile(const QString &path, const QString &text, QString *error)
 {
-    QByteArray data("\xEF\xBB\xBF");
-    if (!text.isEmpty()) {
-        const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-        for (const QString &line : lines)
-            data += line.toUtf8() + "\r\n";
-    }
-    return WriteFileAtomically(path, data, error);
+    bool written = false;
+    RunAndWait(nullptr, [&] { written = WriteFileAtomically(path, QByteArray("\xEF\xBB\xBF") + BrokenLines(text, u"\r\n").toUtf8(), error); });
+    return written;
 }
 } // namespace
 

@@ -144,6 +144,12 @@ TEST_F(EditorCommandsTest, ExportSqlKeepsThePreviousFileOnAFullDisk)
     const QByteArray first = f.readAll();
     f.close();
     EXPECT_EQ(first, QByteArray("\xEF\xBB\xBF" "select 1;\r\nselect 2;\r\n"));
+    // A text that ends its last line has no empty line after it.
+    Editor->SetText(QStringLiteral("select 1;\rselect 2;\n"));
+    A(7)->trigger();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), first);
+    f.close();
 
     Editor->SetText(QString(200000, QLatin1Char('z')));
     Requests.clear();
