@@ -541,6 +541,79 @@ TEST_F(LongText, ALongTextIsFormattedBesideTheWindowAndOneUndoTakesItBack)
     EXPECT_TRUE(Asked.isEmpty());
 }
 
+// After an edit the text is read back from the stretch the edits touched, joined to the text
+// known before: exactly the surface's text after each kind of edit. A key in a 20 MB text and
+// then a read (a run, a save) or a comment toggle does not read the whole document.
+TEST_F(LongText, EditsOfALongTextReadBackExactlyWithoutReadingItWhole)
+{
+    TSQLEditor ed;
+    const QString line = QStringLiteral("INSERT INTO customers (id, name) VALUES (1, 'name');\n");
+    QString text = line.repeated((20 << 20) / line.size());
+    const int middle = int(text.size() / 2 / line.size() * line.size());
+    // A no-break space reads back as a space, as the document gives it.
+    text.insert(middle, QStringLiteral("SELECT 'a\u00A0b';\n"));
+    ed.show();
+    ed.SetText(text);
+    ASSERT_TRUE(Settle(ed, [&] { return !ed.IsTextLoading(); }));
+    QTextDocument *doc = ed.reEditor->document();
+    const auto caretAt = [&](int position, int anchor = -1) {
+        QTextCursor c(doc);
+        c.setPosition(anchor >= 0 ? anchor : position);
+        c.setPosition(position, QTextCursor::KeepAnchor);
+        ed.reEditor->setTextCursor(c);
+    };
+    const auto end = [&] { return doc->characterCount() - 1; };
+    const auto key = [&](const QString &keys) { QTest::keyClicks(ed.reEditor, keys); };
+    const struct {
+        const char *Name;
+        std::function<void()> Edit;
+    } edits[] = {
+        {"a key at the start", [&] { caretAt(0), key(QStringLiteral("x")); }},
+        {"a key at the end", [&] { caretAt(end()), key(QStringLiteral("y")); }},
+        {"a line broken in the middle", [&] { caretAt(middle + 5), QTest::keyClick(ed.reEditor, Qt::Key_Return); }},
+        {"two lines joined", [&] { caretAt(middle), QTest::keyClick(ed.reEditor, Qt::Key_Backspace); }},
+        {"lines selected and typed over", [&] { caretAt(middle + 10, middle - 3 * int(line.size())), key(QStringLiteral("z")); }},
+        {"keys far apart, read once",
+         [&] {
+             caretAt(middle), key(QStringLiteral("a"));
+             caretAt(end()), key(QStringLiteral("b"));
+             caretAt(10), key(QStringLiteral("c"));
+         }},
+        {"a line's comment toggled", [&] { caretAt(middle + 2), QTest::keyClick(ed.reEditor, Qt::Key_Slash, Qt::ControlModifier); }},
+        {"the toggle undone", [&] { ed.UndoEdit(); }},
+        {"and done again", [&] { ed.RedoEdit(); }},
+        {"a paste of CR LF lines", [&] { caretAt(middle), ed.PasteText(QStringLiteral("a\r\nb\r\n")); }},
+        {"the last line deleted", [&] { caretAt(end(), doc->lastBlock().position() - 1), QTest::keyClick(ed.reEditor, Qt::Key_Delete); }},
+    };
+    for (const auto &e : edits) {
+        SCOPED_TRACE(e.Name);
+        e.Edit();
+        const QString read = ed.GetText(), shown = ed.reEditor->toPlainText();
+        EXPECT_TRUE(read == shown) << "differs from character " << std::mismatch(read.begin(), read.end(), shown.begin(), shown.end()).first - read.begin();
+    }
+
+    // A line none of the edits touched.
+    const int lineNumber = doc->blockCount() / 4, column = 5;
+    const QString before = doc->findBlockByNumber(lineNumber).text();
+    ASSERT_EQ(before + QLatin1Char('\n'), line);
+    caretAt(doc->findBlockByNumber(lineNumber).position() + column);
+    QElapsedTimer clock;
+    clock.start();
+    key(QStringLiteral("k"));
+    QTest::keyClick(ed.reEditor, Qt::Key_Slash, Qt::ControlModifier);
+    const qint64 keyAndToggle = clock.restart();
+    EXPECT_EQ(doc->findBlockByNumber(lineNumber).text(), QStringLiteral("--") + before.left(column) + QStringLiteral("k") + before.mid(column))
+        << "the toggle comments the caret's line out";
+    clock.restart();
+    key(QStringLiteral("m"));
+    const QString read = ed.GetText();
+    const qint64 keyAndRead = clock.elapsed();
+    EXPECT_LT(keyAndToggle, qvtest::StallLimitMs) << "a key, then a comment toggled";
+    EXPECT_LT(keyAndRead, qvtest::StallLimitMs) << "a key, then the text read";
+    EXPECT_TRUE(read == ed.reEditor->toPlainText());
+    EXPECT_TRUE(Asked.isEmpty());
+}
+
 // The line numbers of a long text are shown whole, and the margin narrows again for a short one.
 TEST_F(LongText, TheGutterHoldsTheLastLinesNumber)
 {

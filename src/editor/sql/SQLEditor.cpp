@@ -164,6 +164,7 @@ void TSQLEditor::WatchDocument()
     QTextDocument *doc = reEditor->document();
     // Any change of the document makes GetText take the text anew.
     connect(doc, &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
+        NoteCacheEdit(position, removed, added);
         ++FTextVersion;
         NoteSurfaceEdit(position, removed, added);
     });
@@ -661,6 +662,52 @@ void TSQLEditor::NoteSurfaceEdit(int position, int removed, int added)
     FDiffStart = std::clamp<qsizetype>(FDiffStart, 0, FDiffEnd);
 }
 
+void TSQLEditor::NoteCacheEdit(int position, int removed, int added)
+{
+    const qsizetype length = reEditor->document()->characterCount() - 1;
+    qsizetype before = 0;
+    if (FTextCacheVersion == FTextVersion) { // the text was known until now: only the edit differs
+        before = FTextCache.size();
+        FCacheSpanStart = position;
+        FCacheSpanEnd = qsizetype(position) + added;
+    } else if (FCacheSpanVersion == FTextVersion) {
+        before = FCacheLength;
+        FCacheSpanEnd = FCacheSpanEnd >= qsizetype(position) + removed ? FCacheSpanEnd + added - removed : qsizetype(position) + added;
+        FCacheSpanStart = std::min<qsizetype>(FCacheSpanStart, position);
+    } else {
+        return;
+    }
+    // The document counts its last paragraph mark in some edits, on both sides; an edit
+    // whose counts do not add up leaves the span unknown, and the text is read whole.
+    if (before - removed + added != length) {
+        FCacheSpanVersion = ~quint64(0);
+        return;
+    }
+    FCacheSpanEnd = std::clamp<qsizetype>(FCacheSpanEnd, 0, length);
+    FCacheSpanStart = std::clamp<qsizetype>(FCacheSpanStart, 0, FCacheSpanEnd);
+    FCacheLength = length;
+    FCacheSpanVersion = FTextVersion + 1;
+}
+
+void TSQLEditor::RefreshTextCache() const
+{
+    QTextDocument *doc = reEditor->document();
+    const qsizetype length = doc->characterCount() - 1;
+    const qsizetype tail = length - FCacheSpanEnd;
+    if (FCacheSpanVersion != FTextVersion || FCacheLength != length || FCacheSpanStart + tail > FTextCache.size()) {
+        FTextCache = reEditor->toPlainText();
+        return;
+    }
+    QTextCursor c(doc);
+    c.setPosition(int(FCacheSpanStart));
+    c.setPosition(int(FCacheSpanEnd), QTextCursor::KeepAnchor);
+    QString span = c.selectedText();
+    AsPlainText(span);
+    // In place when no one else holds the text: a new one of tens of megabytes costs more
+    // in fresh pages than the move of its tail.
+    FTextCache.replace(FCacheSpanStart, FTextCache.size() - tail - FCacheSpanStart, span);
+}
+
 void TSQLEditor::SpanAgainstSaved(const TEditorTab &tab, const QString &shown)
 {
     FDiffTabId = tab.Id;
@@ -880,10 +927,18 @@ void TSQLEditor::ToggleLineCommentAtCaret()
 {
     if (TextAside())
         return;
-    const TLineEdit edit = ToggleLineComment(GetText(), reEditor->textCursor().selectionStart());
+    // The caret's line is all the toggle reads: its block, with the line break after it.
+    const int from = reEditor->textCursor().selectionStart();
+    const QTextBlock block = reEditor->document()->findBlock(from);
+    QString line = block.text();
+    AsPlainText(line);
+    if (block.next().isValid())
+        line += QLatin1Char('\n');
+    const int at = block.position();
+    const TLineEdit edit = ToggleLineComment(line, from - at);
     QTextCursor c = reEditor->textCursor();
-    c.setPosition(edit.Start);
-    c.setPosition(edit.End, QTextCursor::KeepAnchor);
+    c.setPosition(at + edit.Start);
+    c.setPosition(at + edit.End, QTextCursor::KeepAnchor);
     c.insertText(edit.Replacement);
     reEditor->setTextCursor(c);
 }
@@ -1030,7 +1085,10 @@ constexpr int ReadSlice = 256 << 10;
 
 void TSQLEditor::ReadTextAside(std::function<void(const QString &)> done)
 {
-    if (!reEditor || TextAside() || FTextCacheVersion == FTextVersion || reEditor->document()->characterCount() <= 4 * ReadSlice) {
+    // Known, short, or known but for a short span and held by no one else (a copy of a long
+    // text would take the window as long as reading it): read at once.
+    if (!reEditor || TextAside() || FTextCacheVersion == FTextVersion || reEditor->document()->characterCount() <= 4 * ReadSlice ||
+        (FCacheSpanVersion == FTextVersion && FCacheSpanEnd - FCacheSpanStart <= ReadSlice && FTextCache.isDetached())) {
         done(GetText());
         return;
     }

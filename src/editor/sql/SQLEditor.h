@@ -382,6 +382,11 @@ private:
     // The surface's text was just set: where it differs from the tab's saved text.
     void SpanAgainstSaved(const TEditorTab &tab, const QString &shown);
     void NoteSurfaceEdit(int position, int removed, int added);
+    // Widens the span of the surface that no longer reads as the last text known.
+    void NoteCacheEdit(int position, int removed, int added);
+    // Makes FTextCache the surface's text: the last one known with the span edits touched
+    // read back into it, or the whole document when that span is not known.
+    void RefreshTextCache() const;
     void BuildUI();
     // The active tab's text is not in the surface: held, or still being loaded.
     bool TextAside() const { return IsTextHeld() || IsTextLoading(); }
@@ -457,6 +462,13 @@ private:
     mutable QString FTextCache;
     mutable quint64 FTextCacheVersion = ~quint64(0);
     quint64 FTextVersion = 0;
+    // Outside [FCacheSpanStart, FCacheSpanEnd) the surface at FCacheSpanVersion reads as
+    // FTextCache (the part after it lines up with its end), so reading a long text back
+    // after a key takes the span, not the whole document. FCacheLength: the surface's length then.
+    qsizetype FCacheSpanStart = 0;
+    qsizetype FCacheSpanEnd = 0;
+    qsizetype FCacheLength = 0;
+    quint64 FCacheSpanVersion = ~quint64(0);
     int FSyntaxTicket = 0;
     // The text being read in slices (ReadTextAside), of the document at FReadVersion.
     QTimer *FReadTimer = nullptr;

@@ -535,7 +535,7 @@ QString TSQLEditor::GetText() const
     if (IsTextLoading())
         return FLoadText;
     if (FTextCacheVersion != FTextVersion) {
-        FTextCache = reEditor->toPlainText();
+        RefreshTextCache();
         FTextCacheVersion = FTextVersion;
     }
     return FTextCache;
@@ -626,15 +626,8 @@ bool TSQLEditor::PasteText(const QString &text)
         if (ReplaceAside(shown.left(start) + normalised + shown.mid(end), start + int(normalised.size())))
             return true;
     }
-    const bool known = FTextCacheVersion == FTextVersion;
-    const quint64 version = FTextVersion;
-    // One edit, as a paste is: one undo takes it back.
+    // One edit, as a paste is: one undo takes it back. The text is read back from the span it touched.
     c.insertText(normalised);
-    // The text after the paste follows from the one before it, without reading a long document back.
-    if (known && FTextVersion == version + 1 && FTextCacheVersion != FTextVersion && ReadsBackAsIs(normalised)) {
-        FTextCache = FTextCache.left(start) + normalised + FTextCache.mid(end);
-        FTextCacheVersion = FTextVersion;
-    }
     reEditor->setTextCursor(c);
     reEditor->ensureCursorVisible();
     return true;
