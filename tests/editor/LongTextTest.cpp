@@ -17,9 +17,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QThreadPool>
+#include <QTimer>
 #include <QTextBlock>
 #include <QTextLayout>
 #include "EditorTestPrint.h"
@@ -612,6 +615,57 @@ TEST_F(LongText, EditsOfALongTextReadBackExactlyWithoutReadingItWhole)
     EXPECT_LT(keyAndRead, qvtest::StallLimitMs) << "a key, then the text read";
     EXPECT_TRUE(read == ed.reEditor->toPlainText());
     EXPECT_TRUE(Asked.isEmpty());
+}
+
+// Find and Replace All search a long text beside the window: a word that is not there, then
+// every occurrence replaced, the window answering; the text replaced is set as any long text.
+TEST_F(LongText, FindAndReplaceAllSearchALongTextBesideTheWindow)
+{
+    TSQLEditor ed;
+    const QString line = QStringLiteral("INSERT INTO customers (id, name) VALUES (1, 'name');\n");
+    const QString text = line.repeated((8 << 20) / line.size());
+    ShowAtEnd(ed, text);
+    ASSERT_TRUE(Settle(ed, [&] { return !ed.IsTextLoading(); }));
+    QString expected = text;
+    expected.replace(QStringLiteral("customers"), QStringLiteral("clients"));
+    int step = 0;
+    std::function<void(QWidget *)> drive;
+    // The dialog comes back once the search beside the window has ended.
+    std::function<void()> whenShown = [&] {
+        if (QWidget *dlg = QApplication::activeModalWidget())
+            drive(dlg);
+        else
+            QTimer::singleShot(5, whenShown);
+    };
+    drive = [&](QWidget *dlg) {
+        const auto button = [&](const char *name) { return dlg->findChild<QPushButton *>(QLatin1String(name)); };
+        const auto edit = [&](const char *name) { return dlg->findChild<QLineEdit *>(QLatin1String(name)); };
+        switch (step++) {
+        case 0:
+            edit("edtFind")->setText(QStringLiteral("zebra"));
+            QTimer::singleShot(0, whenShown);
+            button("btnFindNext")->click();
+            break;
+        case 1:
+            edit("edtFind")->setText(QStringLiteral("CUSTOMERS"));
+            edit("edtReplace")->setText(QStringLiteral("clients"));
+            QTimer::singleShot(0, whenShown);
+            button("btnReplaceAll")->click();
+            break;
+        default:
+            button("btnClose")->click();
+        }
+    };
+    QTimer::singleShot(0, whenShown);
+    qvtest::TStallMeter stall;
+    ed.ShowFindReplace();
+    EXPECT_LT(stall.WorstMs(), qvtest::StallLimitMs);
+    EXPECT_EQ(step, 3);
+    EXPECT_TRUE(Asked.contains(Tr(QStringLiteral("msg.not_found_prefix")) + QStringLiteral("zebra")));
+    ASSERT_TRUE(Settle(ed, [&] { return !ed.IsTextLoading(); }));
+    EXPECT_TRUE(ed.GetText() == expected);
+    ed.UndoEdit();
+    EXPECT_TRUE(ed.GetText() == text) << "one undo brings the text back";
 }
 
 // The line numbers of a long text are shown whole, and the margin narrows again for a short one.

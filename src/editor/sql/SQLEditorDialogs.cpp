@@ -3,9 +3,11 @@
 #include "editor/sql/SQLEditor.h"
 
 #include "editor/EditorText.h"
+#include "editor/sql/DocumentAside.h"
 #include "editor/results/CellDelegate.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
+#include "platform/OffThread.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -65,9 +67,18 @@ void TSQLEditor::ShowFindReplace()
     QObject::connect(DialogButton(&dlg, Tr(QStringLiteral("btn.close")), "btnClose", 362, 76, 114, 28), &QPushButton::clicked, &dlg,
                      [&dlg]() { dlg.done(mrClose); });
 
+    // A long text is searched beside the window, which repaints meanwhile: a word that is not
+    // there takes a tenth of a second in 20 MB.
+    const auto aside = [](const QString &text, const std::function<void()> &work) {
+        if (text.size() > LoadAsideSize)
+            RunAndWait(nullptr, work);
+        else
+            work();
+    };
     auto findNext = [&](const QString &f, const QString &text) {
         const QTextCursor cur = reEditor->textCursor();
-        const int p = FindNextOccurrence(text, f, cur.selectionStart(), cur.selectionEnd() - cur.selectionStart());
+        int p = -1;
+        aside(text, [&] { p = FindNextOccurrence(text, f, cur.selectionStart(), cur.selectionEnd() - cur.selectionStart()); });
         if (p < 0) {
             ShowMessage(this, QString(), Tr(QStringLiteral("msg.not_found_prefix")) + f);
             return;
@@ -88,7 +99,9 @@ void TSQLEditor::ShowFindReplace()
         const QString text = GetText();
         if (result == mrReplaceAll) {
             const int caret = reEditor->textCursor().selectionStart();
-            SetText(ReplaceAllOccurrences(text, f, r));
+            QString replaced;
+            aside(text, [&] { replaced = ReplaceAllOccurrences(text, f, r); });
+            SetText(replaced);
             QTextCursor c = reEditor->textCursor();
             c.setPosition(std::min<int>(caret, reEditor->document()->characterCount() - 1));
             reEditor->setTextCursor(c);
