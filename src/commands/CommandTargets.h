@@ -36,7 +36,7 @@ public:
     virtual bool HasText(bool nonBlank) const
     {
         const QString text = GetText();
-        return nonBlank ? !text.trimmed().isEmpty() : !text.isEmpty();
+        return nonBlank ? !QStringView(text).trimmed().isEmpty() : !text.isEmpty();
     }
     virtual void SetText(const QString &text) = 0;
     // The editor's own connection is set and open.

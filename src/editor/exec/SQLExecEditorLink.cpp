@@ -253,7 +253,7 @@ void TSQLExecEditorLink::ExecuteScript(TSQLEditor *editor)
     }
     const QString sel = editor->SelectedText();
     const QString text = sel.isEmpty() ? editor->GetText() : sel;
-    if (text.trimmed().isEmpty()) {
+    if (QStringView(text).trimmed().isEmpty()) {
         ShowMessage(editor, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.no_sql")));
         return;
     }

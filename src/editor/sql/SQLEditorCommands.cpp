@@ -242,10 +242,10 @@ std::vector<int> TSQLEditor::ModifiedTabIds()
     std::vector<int> ids;
     for (const TEditorTab &t : Tabs)
         // What the builder wrote is kept by the builder's own query; only other text is the user's.
-        if (t.Modified && t.Id != DesignerTabId && !t.SQL.trimmed().isEmpty() && t.SQL != t.BuilderText)
+        if (t.Modified && t.Id != DesignerTabId && !QStringView(t.SQL).trimmed().isEmpty() && t.SQL != t.BuilderText)
             ids.push_back(t.Id);
     // Without a tab the surface still takes typing: that text counts as tab -1.
-    if (!ActiveTab() && reEditor && reEditor->document()->isModified() && !GetText().trimmed().isEmpty() &&
+    if (!ActiveTab() && reEditor && reEditor->document()->isModified() && !QStringView(GetText()).trimmed().isEmpty() &&
         GetText() != FLooseBuilderText)
         ids.push_back(-1);
     return ids;

@@ -145,7 +145,7 @@ void TSQLEditor::KeepLooseText()
     if (!Tabs.empty() || !reEditor || !reEditor->document()->isModified())
         return;
     const QString text = GetText();
-    if (text.trimmed().isEmpty() || text == FLooseBuilderText)
+    if (QStringView(text).trimmed().isEmpty() || text == FLooseBuilderText)
         return;
     TEditorTab tab;
     tab.Id = NextTabId++;
@@ -680,7 +680,7 @@ void TSQLEditor::RunSQL()
         const bool isSelection = !sql.isEmpty();
         if (sql.isEmpty())
             sql = GetText();
-        if (!sql.trimmed().isEmpty())
+        if (!QStringView(sql).trimmed().isEmpty())
             OnExecuteSQL(this, sql, isSelection);
         else
             ShowMessage(this, QString(), Tr(QStringLiteral("msg.no_sql")));
@@ -778,7 +778,7 @@ void TSQLEditor::WriteBuilderSQL(const QString &sql, int queryTabId, bool userCh
     TEditorTab *t = ActiveTab();
     const QString text = NormaliseLineEnds(sql);
     const QString now = GetText();
-    const bool foreign = !now.trimmed().isEmpty() && now != text && now != (t ? t->BuilderText : FLooseBuilderText);
+    const bool foreign = !QStringView(now).trimmed().isEmpty() && now != text && now != (t ? t->BuilderText : FLooseBuilderText);
     // A recovered or loaded text, or one typed after a switch, is not the builder's to touch.
     if (foreign && !userChange)
         return;
@@ -848,7 +848,7 @@ void TSQLEditor::SetQueryBuilder(TEditorQueryBuilder *builder)
             CompletionEngine->Dialect = Dialect;
     }
     builder->SetSQLEditor(this);
-    if (Tabs.size() == 1 && Tabs[0].SQL.trimmed().isEmpty() && GetText().trimmed().isEmpty() &&
+    if (Tabs.size() == 1 && QStringView(Tabs[0].SQL).trimmed().isEmpty() && QStringView(GetText()).trimmed().isEmpty() &&
         Tabs[0].BuilderTabId < 0 && Tabs[0].GroupId < 0) {
         DeleteRecoveryFile(Tabs[0].Id);
         Tabs.clear();
