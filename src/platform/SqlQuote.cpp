@@ -97,19 +97,30 @@ TIdentQuoteChars IdentQuoteChars(TSQLDialect dialect)
     return {QLatin1Char(r.Open), QLatin1Char(r.Close)};
 }
 
-QString QuoteSqlIdent(const QString &name, TSQLDialect dialect)
+void AppendSqlIdent(QString &out, QStringView name, TSQLDialect dialect)
 {
     const TDialectQuoting &r = RuleOf(dialect);
     const QChar close = QLatin1Char(r.Close);
-    QString out;
-    out.reserve(name.size() + 2);
     out += QLatin1Char(r.Open);
-    for (QChar c : name) {
-        out += c;
-        if (c == close)
-            out += c;
+    // Stretches between closing quotes go whole; each closing quote is doubled.
+    for (qsizetype from = 0;;) {
+        const qsizetype at = name.indexOf(close, from);
+        if (at < 0) {
+            out += name.mid(from);
+            break;
+        }
+        out += name.mid(from, at + 1 - from);
+        out += close;
+        from = at + 1;
     }
     out += close;
+}
+
+QString QuoteSqlIdent(const QString &name, TSQLDialect dialect)
+{
+    QString out;
+    out.reserve(name.size() + 2);
+    AppendSqlIdent(out, name, dialect);
     return out;
 }
 

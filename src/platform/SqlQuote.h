@@ -18,6 +18,8 @@ TIdentQuoteChars IdentQuoteChars(TSQLDialect dialect);
 // One identifier between the dialect's delimiters ("x", `x`, [x]); the closing
 // delimiter inside the name is doubled, so no name can end the quoting early.
 QString QuoteSqlIdent(const QString &name, TSQLDialect dialect);
+// The same, appended to out.
+void AppendSqlIdent(QString &out, QStringView name, TSQLDialect dialect);
 // Parts of a qualified name, each quoted on its own and joined by dots; empty parts are left out.
 QString QuoteSqlName(const QStringList &parts, TSQLDialect dialect);
 

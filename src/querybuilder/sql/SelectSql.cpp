@@ -164,7 +164,14 @@ bool IsAggregateField(const TQBField &field)
 
 QString TQBSqlGenerator::ColumnRef(const TQBTable &node, const QString &fieldName) const
 {
-    return Quote(node.Alias.isEmpty() ? node.Name : node.Alias) + QLatin1Char('.') + Quote(fieldName);
+    // One allocation: it is made for every column of every table at each change of the model.
+    const QString &label = node.Alias.isEmpty() ? node.Name : node.Alias;
+    QString s;
+    s.reserve(label.size() + fieldName.size() + 5);
+    AppendSqlIdent(s, label, Dialect);
+    s += QLatin1Char('.');
+    AppendSqlIdent(s, fieldName, Dialect);
+    return s;
 }
 
 QString TQBSqlGenerator::TableSourceSQL(const TQBTable &node) const
