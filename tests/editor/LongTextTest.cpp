@@ -607,10 +607,14 @@ TEST_F(LongText, EditsOfALongTextReadBackExactlyWithoutReadingItWhole)
     const qint64 keyAndToggle = clock.restart();
     EXPECT_EQ(doc->findBlockByNumber(lineNumber).text(), QStringLiteral("--") + before.left(column) + QStringLiteral("k") + before.mid(column))
         << "the toggle comments the caret's line out";
+    // The text read before is still held, as a run or a recovery file holds it: the read after
+    // the key makes a new one.
+    const QString earlier = ed.GetText();
     clock.restart();
     key(QStringLiteral("m"));
     const QString read = ed.GetText();
     const qint64 keyAndRead = clock.elapsed();
+    EXPECT_TRUE(read.size() == earlier.size() + 1 && !read.isSharedWith(earlier));
     EXPECT_LT(keyAndToggle, qvtest::StallLimitMs) << "a key, then a comment toggled";
     EXPECT_LT(keyAndRead, qvtest::StallLimitMs) << "a key, then the text read";
     EXPECT_TRUE(read == ed.reEditor->toPlainText());
