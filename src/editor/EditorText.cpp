@@ -3,7 +3,9 @@
 #include "platform/SqlQuote.h"
 
 #include <QThread>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
+#include <cstring>
 
 #include <algorithm>
 #include <vector>
@@ -176,6 +178,31 @@ TTextShape TextShape(QStringView text)
     for (QFuture<TTextShape> &part : rest)
         shape = Joined(shape, part.result());
     return shape;
+}
+
+QString Spliced(QString text, qsizetype from, qsizetype length, QStringView with)
+{
+    constexpr qsizetype Piece = qsizetype(1) << 20;
+    const qsizetype size = text.size() - length + with.size();
+    if (size < 4 * Piece || (text.isDetached() && with.size() < Piece))
+        return text.replace(from, length, with.data(), with.size());
+    const QStringView head = QStringView(text).left(from), tail = QStringView(text).mid(from + length);
+    QString out(head.size() + with.size() + tail.size(), Qt::Uninitialized);
+    QChar *to = out.data();
+    struct TPart {
+        const QChar *From;
+        qsizetype Size;
+        QChar *To;
+    };
+    std::vector<TPart> parts;
+    qsizetype at = 0;
+    for (const QStringView v : {head, with, tail}) {
+        for (qsizetype i = 0; i < v.size(); i += Piece)
+            parts.push_back({v.data() + i, std::min(Piece, v.size() - i), to + at + i});
+        at += v.size();
+    }
+    QtConcurrent::blockingMap(parts, [](const TPart &p) { std::memcpy(p.To, p.From, size_t(p.Size) * sizeof(QChar)); });
+    return out;
 }
 
 qsizetype ViewableLength(QStringView text)

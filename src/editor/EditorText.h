@@ -38,6 +38,11 @@ struct TTextShape {
 };
 TTextShape TextShape(QStringView text);
 
+// text with [from, from + length) replaced by with. A short stretch goes in place when no one
+// else holds the text: a new text of tens of megabytes costs more in fresh pages than the move
+// of its tail. A new one that long is copied by several threads, which take those pages side by side.
+QString Spliced(QString text, qsizetype from, qsizetype length, QStringView with);
+
 // How many leading characters of a text a read-only view shows: a view lays its
 // text out on the window's thread, each line whole, so it takes up to 10,000
 // lines of up to 65,536 characters, 1,048,576 characters in all; the text is cut

@@ -132,6 +132,39 @@ TEST(EditorTextTest, TextShapeOfALongTextInPartsIsTheWholeTextsShape)
 
 // A read-only view takes the start of a long text: cut where a line, the lines or the whole
 // would pass their limit, never between the halves of a pair.
+// A stretch replaced: in place, or copied in pieces side by side when the text is long and held
+// elsewhere; the same text either way, the text held elsewhere left as it was.
+TEST(EditorTextTest, SplicedIsTheTextWithTheStretchReplaced)
+{
+    const QString line = QStringLiteral("INSERT INTO t VALUES (1, 'x');\n");
+    const QString longText = line.repeated((9 << 20) / line.size() + 7); // past a piece boundary
+    const QString longPaste = QString(5 << 20, QLatin1Char('p'));
+    const struct {
+        const char *Name;
+        QString Text;
+        qsizetype From, Length;
+        QString With;
+    } cases[] = {
+        {"short, a word in", QStringLiteral("select  from t"), 7, 0, QStringLiteral("a")},
+        {"short, a word out", QStringLiteral("select a from t"), 7, 2, QString()},
+        {"long, a key at the start", longText, 0, 0, QStringLiteral("k")},
+        {"long, a line replaced in the middle", longText, longText.size() / 2, line.size(), QStringLiteral("x\ny")},
+        {"long, the last character out", longText, longText.size() - 1, 1, QString()},
+        {"empty, a long paste", QString(), 0, 0, longPaste},
+        {"long, a long paste over most of it", longText, 3, longText.size() - 5, longPaste},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString expected = c.Text.left(c.From) + c.With + c.Text.mid(c.From + c.Length);
+        const QString held = c.Text; // held elsewhere: a new text is made
+        EXPECT_TRUE(Spliced(held, c.From, c.Length, c.With) == expected);
+        EXPECT_TRUE(held == c.Text);
+        QString own = c.Text;
+        own.detach();
+        EXPECT_TRUE(Spliced(std::move(own), c.From, c.Length, c.With) == expected);
+    }
+}
+
 TEST(EditorTextTest, ViewableLengthCutsALongTextAtTheFirstLimitPassed)
 {
     const QString pair = QString::fromUtf16(u"\U0001F600");

@@ -11,7 +11,6 @@
 #include <QFutureWatcher>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -619,33 +618,6 @@ void AsPlainText(QString &s)
         else if (u == 0xA0)
             ch = QLatin1Char(' ');
     }
-}
-
-// text with [from, from + length) replaced by with. In place when no one else holds the text:
-// a new one of tens of megabytes costs more in fresh pages than the move of its tail. A new
-// one that long is copied by several threads, which take those pages side by side.
-QString Spliced(QString text, qsizetype from, qsizetype length, QStringView with)
-{
-    constexpr qsizetype Piece = qsizetype(1) << 20;
-    if (text.isDetached() || text.size() < 4 * Piece)
-        return text.replace(from, length, with.toString());
-    const QStringView head = QStringView(text).left(from), tail = QStringView(text).mid(from + length);
-    QString out(head.size() + with.size() + tail.size(), Qt::Uninitialized);
-    QChar *to = out.data();
-    struct TPart {
-        const QChar *From;
-        qsizetype Size;
-        QChar *To;
-    };
-    std::vector<TPart> parts;
-    qsizetype at = 0;
-    for (const QStringView v : {head, with, tail}) {
-        for (qsizetype i = 0; i < v.size(); i += Piece)
-            parts.push_back({v.data() + i, std::min(Piece, v.size() - i), to + at + i});
-        at += v.size();
-    }
-    QtConcurrent::blockingMap(parts, [](const TPart &p) { std::memcpy(p.To, p.From, size_t(p.Size) * sizeof(QChar)); });
-    return out;
 }
 
 // The length of the common start of a and b; memcmp over stretches first, which is what makes it cheap.

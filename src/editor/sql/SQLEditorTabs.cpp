@@ -622,8 +622,7 @@ bool TSQLEditor::PasteText(const QString &text)
     }
     if (LoadsAside(normalised.size(), pasted)) {
         // Made beside the window, with the text around it; one undo takes it back all the same.
-        const QString shown = GetText();
-        if (ReplaceAside(shown.left(start) + normalised + shown.mid(end), start + int(normalised.size())))
+        if (ReplaceAside(Spliced(GetText(), start, end - start, normalised), start + int(normalised.size())))
             return true;
     }
     // One edit, as a paste is: one undo takes it back. The text is read back from the span it touched.
