@@ -162,7 +162,7 @@ QFont TSQLEditor::StripFont() const { return FStripFont; }
 void TSQLEditor::WatchDocument()
 {
     QTextDocument *doc = reEditor->document();
-    // Any change of the document makes GetText take the text anew.
+    // Any change of the document makes GetText read the text again: the span the edits touched, or all of it.
     connect(doc, &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
         NoteCacheEdit(position, removed, added);
         ++FTextVersion;
