@@ -1,7 +1,7 @@
 // SQL editor figures: formatting and highlighting a 10,000-line script (and
 // twice that, to check the growth), completion over 20,000 tables, and long
 // texts put into the editor the ways a user puts them there (a paste, a tab
-// opened with a text, a project tab's text set, a recovery file restored):
+// opened with a text, a tab shown again, a project tab's text set, a recovery file restored):
 // 20 MB is in the editor within 1 s; 200 MB never blocks the window for more
 // than 200 ms at a time and needs less than 10 times its size in memory, or is
 // refused with the reason and nothing lost; so do texts whose cost is in their
@@ -310,9 +310,11 @@ void LongTexts()
         Report("opened as a tab", 20, tab);
         qvbench::Target("20 MB text opened as a tab: in the editor after", tab.ReachedMs, qvbench::AtMost, 1000, "ms");
 
-        editor.ActivateTab(editor.Tabs.front().Id);
-        while (editor.IsTextLoading()) // the tab shows its text before another is set
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        // Back to the pasted tab, shown before: its document was kept.
+        const TPutIn again = Measure([&] { editor.ActivateTab(editor.Tabs.front().Id); }, -1, shown);
+        QV_BENCH_CHECK(editor.GetText() == text && editor.reEditor->toPlainText() == text, "the 20 MB tab shown again does not hold its text");
+        Report("shown again (a tab switch)", 20, again);
+        qvbench::Target("20 MB tab shown again: in the editor after", again.ReachedMs, qvbench::AtMost, 1000, "ms");
         const TPutIn set = Measure([&] { editor.SetText(text); }, -1, shown);
         QV_BENCH_CHECK(editor.GetText() == text, "the 20 MB text set is not the editor's");
         Report("set (a project tab)", 20, set);

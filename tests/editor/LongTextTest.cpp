@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -431,6 +432,81 @@ TEST_F(LongText, ALongTabIsShownOnceReadyAndThenEditsAsAnyTab)
     ed.UndoEdit();
     EXPECT_TRUE(ed.GetText() == expected) << "one undo brings the long text back";
     EXPECT_TRUE(Asked.isEmpty());
+}
+
+// A long tab shown once keeps its document while another tab is on show: shown again, it is
+// there at once, with the text and caret it was left with, coloured in the theme of now, as a
+// tab is loaded (no undo steps). It is built anew when the tab's text or the surface's font
+// changed meanwhile, and freed when the tab closes.
+TEST_F(LongText, ALongTabShownAgainComesBackAtOnceWithItsText)
+{
+    TSQLEditor ed;
+    ed.show();
+    const int other = ed.GetActiveTabId();
+    const QString text = QStringLiteral("/* a */ SELECT a FROM t WHERE b = 'x';\n").repeated(90000);
+    const auto shownAgain = [&](int tab) {
+        ed.ActivateTab(other);
+        ed.ActivateTab(tab);
+        return !ed.IsTextLoading();
+    };
+    const int tab = ed.AddTab(QStringLiteral("long"), text, -1);
+    ASSERT_TRUE(Settle(ed, [&] { return ColourAt(ed.reEditor->document()->firstBlock(), 0) == TColorToQColor(ed.Theme.Comment); }));
+    QTextCursor at = ed.reEditor->textCursor();
+    at.setPosition(40);
+    ed.reEditor->setTextCursor(at);
+    QTest::keyClicks(ed.reEditor, QStringLiteral("xy"));
+    const QString edited = text.left(40) + QStringLiteral("xy") + text.mid(40);
+    const QPointer<QTextDocument> doc = ed.reEditor->document();
+
+    ed.ActivateTab(other);
+    ASSERT_FALSE(doc.isNull()) << "kept while the other tab is on show";
+    EXPECT_FALSE(ed.IsModified()) << "the other tab was not edited";
+    TSQLEditorTheme theme = ed.Theme;
+    theme.Comment = TColor(0x123456);
+    ed.SetColors(theme);
+    ed.ActivateTab(tab);
+    EXPECT_FALSE(ed.IsTextLoading());
+    EXPECT_FALSE(ed.reEditor->isReadOnly());
+    EXPECT_EQ(ed.reEditor->document(), doc.data());
+    EXPECT_TRUE(ed.GetText() == edited);
+    EXPECT_TRUE(ed.reEditor->toPlainText() == edited);
+    EXPECT_EQ(ed.reEditor->textCursor().position(), 42);
+    EXPECT_TRUE(ed.IsModified());
+    EXPECT_FALSE(ed.reEditor->document()->isUndoAvailable()) << "showing a tab is no edit";
+    ASSERT_TRUE(Settle(ed, [&] { return ColourAt(ed.reEditor->document()->firstBlock(), 0) == TColorToQColor(theme.Comment); }))
+        << "coloured in the theme set while it was away";
+    QTest::keyClick(ed.reEditor, Qt::Key_Z);
+    EXPECT_TRUE(ed.GetText() == text.left(40) + QStringLiteral("xyz") + text.mid(40));
+
+    // Its text set while another tab was on show: the tab shows that text.
+    ed.ActivateTab(other);
+    const QString changed = QStringLiteral("SELECT b FROM u;\n").repeated(150000);
+    ed.FindTab(tab)->SQL = changed;
+    ed.ActivateTab(tab);
+    EXPECT_TRUE(ed.IsTextLoading());
+    ASSERT_TRUE(Settle(ed, [&] { return !ed.IsTextLoading(); }));
+    EXPECT_TRUE(ed.reEditor->toPlainText() == changed);
+    EXPECT_TRUE(ed.GetText() == changed);
+    EXPECT_TRUE(shownAgain(tab));
+
+    // A font of another size laid out meanwhile: built again in it.
+    ed.ActivateTab(other);
+    QFont font = ed.reEditor->font();
+    font.setPointSize(font.pointSize() + 3);
+    ed.reEditor->setFont(font);
+    ed.ActivateTab(tab);
+    EXPECT_TRUE(ed.IsTextLoading());
+    ASSERT_TRUE(Settle(ed, [&] { return !ed.IsTextLoading(); }));
+    EXPECT_EQ(ed.reEditor->document()->defaultFont().pointSize(), font.pointSize());
+    EXPECT_TRUE(ed.reEditor->toPlainText() == changed);
+
+    const QPointer<QTextDocument> last = ed.reEditor->document();
+    ed.ActivateTab(other);
+    ed.CloseTab(tab);
+    QThreadPool::globalInstance()->waitForDone();
+    QApplication::processEvents();
+    EXPECT_TRUE(last.isNull()) << "freed with its tab";
+    EXPECT_EQ(ed.GetText(), QString());
 }
 
 // A long paste or a long text set is made beside the window: the text on show stays, read-only,

@@ -61,6 +61,14 @@ TTextShape PastedShape(const QTextDocument &doc, int start, int end, const TText
 
 TDocumentLook LookOf(const QTextDocument &pattern) { return {pattern.defaultFont(), pattern.defaultTextOption(), pattern.documentMargin()}; }
 
+bool SameLook(const QTextDocument &a, const QTextDocument &b)
+{
+    const QTextOption x = a.defaultTextOption(), y = b.defaultTextOption();
+    return a.defaultFont() == b.defaultFont() && a.documentMargin() == b.documentMargin() && x.wrapMode() == y.wrapMode() &&
+           x.flags() == y.flags() && x.tabStopDistance() == y.tabStopDistance() && x.alignment() == y.alignment() &&
+           x.textDirection() == y.textDirection() && x.useDesignMetrics() == y.useDesignMetrics();
+}
+
 QTextDocument *MakeDocument(const QString &text, const TDocumentLook &look, const std::function<void(QTextDocument &)> &also)
 {
     auto *doc = new QTextDocument;

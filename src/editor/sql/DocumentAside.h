@@ -36,6 +36,8 @@ struct TDocumentLook {
     qreal Margin = 0;
 };
 TDocumentLook LookOf(const QTextDocument &pattern);
+// True when the two documents lay their text out alike: font, options and margin.
+bool SameLook(const QTextDocument &a, const QTextDocument &b);
 // A document of the text with that look, and each line's layout object (which a plain
 // text view would make on the window's thread when the document goes on show), made on
 // the calling thread, a worker's; `also` runs there on it when given. It comes with no

@@ -133,6 +133,7 @@ TSQLEditor::TSQLEditor(QWidget *parent, bool mainEditor) : QWidget(parent), FMai
 TSQLEditor::~TSQLEditor()
 {
     DropSwapSteps();
+    DropKept(true);
     if (FLoad.isValid()) {
         FLoad.waitForFinished();
         delete FLoad.result();

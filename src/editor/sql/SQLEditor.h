@@ -410,6 +410,20 @@ private:
     bool SwapStep(bool undo);
     void DropSwapSteps();
     void DropRedoStep();
+    // A long tab's document kept while another tab is shown, with the text it holds.
+    struct TKeptDocument {
+        int TabId = -1;
+        QTextDocument *Doc = nullptr;
+        QString Text;
+    };
+    // Before another tab's text comes on show, a long document of the tab on show goes aside, kept.
+    void KeepShownDocument(int nextTabId);
+    // The kept document of a tab, taken out of the kept ones (Doc is null when there is none).
+    TKeptDocument TakeKept(int tabId);
+    // Frees the kept documents of tabs that are gone, or all of them.
+    void DropKept(bool all);
+    // Puts a kept document of the active tab on show when it holds the tab's text; false when it does not.
+    bool ShowKept(TKeptDocument &kept, const QString &text);
     void WatchDocument();
     // An empty document set up as the surface's own.
     QTextDocument *FreshDocument() const;
@@ -458,6 +472,12 @@ private:
     TSwapStep FUndoSwap, FRedoSwap;
     // The load under way replaces the document on show, which becomes the undo step.
     bool FLoadKeepsShown = false;
+    // Documents of long tabs not on show and the text each holds, so that showing such a
+    // tab again does not build its document anew; past KeptLimit characters the oldest go.
+    std::vector<TKeptDocument> FKept;
+    static constexpr qsizetype KeptLimit = TextLimit;
+    // The tab whose text the surface shows (-1: none yet, or it is loading or held).
+    int FShownTabId = -1;
     // The surface's text, taken once per change of the document.
     mutable QString FTextCache;
     mutable quint64 FTextCacheVersion = ~quint64(0);

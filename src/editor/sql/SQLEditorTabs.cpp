@@ -432,6 +432,7 @@ void TSQLEditor::ShowLoaded(QTextDocument *doc, int serial)
     const bool replacing = FLoadKeepsShown;
     const QString text = std::exchange(FLoadText, QString());
     FLoadingTabId = -1;
+    FShownTabId = t->Id;
     reEditor->setReadOnly(false);
     reEditor->setPlaceholderText(QString());
     FLoadKeepsShown = false;
@@ -455,6 +456,8 @@ void TSQLEditor::DropLoad()
 {
     // No tab is on show: a load under way has nowhere to go, and the surface takes typing again.
     DropSwapSteps();
+    DropKept(false);
+    FShownTabId = -1;
     ++FLoadSerial;
     FLoadingTabId = -1;
     FLoadText.clear();
@@ -478,6 +481,8 @@ void TSQLEditor::LoadActiveTab()
     const bool wasModified = t->Modified;
     const bool highlighting = Highlighting;
     Highlighting = true;
+    TKeptDocument kept = TakeKept(t->Id);
+    KeepShownDocument(t->Id);
     // A text past a limit of the surface stays in the tab, untouched; the surface says why.
     QString text = t->SQL.size() > TextLimit ? QString() : NormaliseLineEnds(t->SQL);
     const TTextShape shape = TextShape(text);
@@ -487,6 +492,12 @@ void TSQLEditor::LoadActiveTab()
         text.clear();
     FHeldTabId = held ? t->Id : -1;
     const bool aside = !held && LoadsAside(text.size(), shape);
+    if (aside && ShowKept(kept, text)) {
+        Highlighting = highlighting;
+        ActiveTab()->Modified = wasModified;
+        return;
+    }
+    DisposeDocument(kept.Doc);
     reEditor->setReadOnly(held || aside);
     reEditor->setPlaceholderText(held ? refusal : aside ? Tr(QStringLiteral("editor.qr_loading")) : QString());
     // A long text on show goes with its document, freed beside the window, not line by line here.
@@ -517,6 +528,7 @@ void TSQLEditor::LoadActiveTab()
     }
     Highlighting = highlighting;
     t->Modified = wasModified;
+    FShownTabId = held ? -1 : t->Id;
     const int n = reEditor->document()->characterCount() - 1;
     QTextCursor c = reEditor->textCursor();
     c.setPosition(std::clamp(t->SelStart, 0, n));
@@ -524,6 +536,83 @@ void TSQLEditor::LoadActiveTab()
     reEditor->setTextCursor(c);
     reEditor->verticalScrollBar()->setValue(t->ScrollY);
     tmrHighlight->start();
+}
+
+namespace {
+
+// Equal texts, found at once when they share their characters, as a tab's text and the one read from its document do.
+bool SameText(const QString &a, const QString &b) { return a.size() == b.size() && (a.constData() == b.constData() || a == b); }
+
+} // namespace
+
+void TSQLEditor::KeepShownDocument(int nextTabId)
+{
+    const int shownId = std::exchange(FShownTabId, -1);
+    DropKept(false);
+    const TEditorTab *shown = shownId != nextTabId ? FindTab(shownId) : nullptr;
+    if (!shown || reEditor->document()->characterCount() <= LoadAsideSize)
+        return;
+    // Kept only when it holds the tab's text as the tab was left.
+    if (FTextCacheVersion != FTextVersion) {
+        RefreshTextCache();
+        FTextCacheVersion = FTextVersion;
+    }
+    if (!SameText(FTextCache, shown->SQL))
+        return;
+    TKeptDocument kept{shownId, SwapDocument(FreshDocument(), true), FTextCache};
+    ++FTextVersion;
+    // Shown again as a tab is loaded: with no undo steps and unmodified.
+    kept.Doc->clearUndoRedoStacks();
+    kept.Doc->setModified(false);
+    FKept.push_back(std::move(kept));
+    qsizetype total = 0;
+    for (const TKeptDocument &k : FKept)
+        total += k.Text.size();
+    while (total > KeptLimit && !FKept.empty()) {
+        total -= FKept.front().Text.size();
+        DisposeDocument(FKept.front().Doc);
+        FKept.erase(FKept.begin());
+    }
+}
+
+TSQLEditor::TKeptDocument TSQLEditor::TakeKept(int tabId)
+{
+    for (auto it = FKept.begin(); it != FKept.end(); ++it)
+        if (it->TabId == tabId) {
+            TKeptDocument kept = std::move(*it);
+            FKept.erase(it);
+            return kept;
+        }
+    return {};
+}
+
+void TSQLEditor::DropKept(bool all)
+{
+    std::erase_if(FKept, [&](const TKeptDocument &k) {
+        if (!all && FindTab(k.TabId))
+            return false;
+        DisposeDocument(k.Doc);
+        return true;
+    });
+}
+
+bool TSQLEditor::ShowKept(TKeptDocument &kept, const QString &text)
+{
+    // The tab's text changed since it was left (set by the program, a project read), or the surface's look did.
+    if (!kept.Doc || !SameText(kept.Text, text) || !SameLook(*kept.Doc, *reEditor->document()))
+        return false;
+    TEditorTab *t = ActiveTab();
+    reEditor->setReadOnly(false);
+    reEditor->setPlaceholderText(QString());
+    DisposeDocument(ShowDocument(std::exchange(kept.Doc, nullptr), kept.Text, true));
+    FShownTabId = t->Id;
+    const int n = reEditor->document()->characterCount() - 1;
+    QTextCursor c(reEditor->document());
+    c.setPosition(std::clamp(t->SelStart, 0, n));
+    c.setPosition(std::clamp(t->SelStart + t->SelLength, 0, n), QTextCursor::KeepAnchor);
+    reEditor->setTextCursor(c);
+    reEditor->verticalScrollBar()->setValue(t->ScrollY);
+    return true;
 }
 
 QString TSQLEditor::GetText() const

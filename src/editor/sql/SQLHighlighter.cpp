@@ -6,6 +6,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTimer>
+#include <atomic>
 
 namespace qv {
 
@@ -152,8 +153,24 @@ std::vector<THighlightRange> HighlightText(const QString &text)
     return out;
 }
 
+namespace {
+
+// Every highlighter colours with numbers of its own: a document that comes back on show
+// (a long tab's, kept while another tab was shown) keeps the colours of an older theme.
+int NextGeneration()
+{
+    static std::atomic<int> last{0};
+    int g = last.load(), next;
+    do
+        next = g >= (1 << 26) ? 1 : g + 1;
+    while (!last.compare_exchange_weak(g, next));
+    return next;
+}
+
+} // namespace
+
 TSQLSyntaxHighlighter::TSQLSyntaxHighlighter(QTextDocument *doc, const TSQLEditorTheme *theme)
-    : QObject(doc), FDoc(doc), FTheme(theme), FIdle(new QTimer(this))
+    : QObject(doc), FDoc(doc), FTheme(theme), FIdle(new QTimer(this)), FGeneration(NextGeneration())
 {
     FIdle->setSingleShot(true);
     FIdle->setInterval(0);
@@ -167,7 +184,7 @@ void TSQLSyntaxHighlighter::SetTheme(const TSQLEditorTheme *theme)
 {
     FTheme = theme;
     // Every coloured line is now out of date; the shown ones are done at once, the others when shown.
-    FGeneration = FGeneration >= (1 << 26) ? 1 : FGeneration + 1;
+    FGeneration = NextGeneration();
     ColourShown(FShownFirst, std::max(FShownLast, FShownFirst + 99));
 }
 

@@ -69,7 +69,7 @@ private:
     int FKnown = 0;
     QTextBlock FKnownBlock;
     // Coloured blocks carry this number; a theme change makes a new one.
-    int FGeneration = 1;
+    int FGeneration;
     int FShownFirst = 0, FShownLast = -1;
     bool FColouring = false;
 };
