@@ -483,6 +483,13 @@ void TSQLEditor::LoadActiveTab()
     Highlighting = true;
     TKeptDocument kept = TakeKept(t->Id);
     KeepShownDocument(t->Id);
+    // A kept document holds a text the surface took before: no need to look at the text again.
+    if (ShowKept(kept, t->SQL)) {
+        Highlighting = highlighting;
+        ActiveTab()->Modified = wasModified;
+        return;
+    }
+    DisposeDocument(kept.Doc);
     // A text past a limit of the surface stays in the tab, untouched; the surface says why.
     QString text = t->SQL.size() > TextLimit ? QString() : NormaliseLineEnds(t->SQL);
     const TTextShape shape = TextShape(text);
@@ -492,12 +499,6 @@ void TSQLEditor::LoadActiveTab()
         text.clear();
     FHeldTabId = held ? t->Id : -1;
     const bool aside = !held && LoadsAside(text.size(), shape);
-    if (aside && ShowKept(kept, text)) {
-        Highlighting = highlighting;
-        ActiveTab()->Modified = wasModified;
-        return;
-    }
-    DisposeDocument(kept.Doc);
     reEditor->setReadOnly(held || aside);
     reEditor->setPlaceholderText(held ? refusal : aside ? Tr(QStringLiteral("editor.qr_loading")) : QString());
     // A long text on show goes with its document, freed beside the window, not line by line here.
@@ -602,6 +603,7 @@ bool TSQLEditor::ShowKept(TKeptDocument &kept, const QString &text)
     if (!kept.Doc || !SameText(kept.Text, text) || !SameLook(*kept.Doc, *reEditor->document()))
         return false;
     TEditorTab *t = ActiveTab();
+    FHeldTabId = -1;
     reEditor->setReadOnly(false);
     reEditor->setPlaceholderText(QString());
     DisposeDocument(ShowDocument(std::exchange(kept.Doc, nullptr), kept.Text, true));
