@@ -184,9 +184,16 @@ QString Spliced(QString text, qsizetype from, qsizetype length, QStringView with
 {
     constexpr qsizetype Piece = qsizetype(1) << 20;
     const qsizetype size = text.size() - length + with.size();
-    if (size < 4 * Piece || (text.isDetached() && with.size() < Piece))
+    if (text.isDetached() && (size < 4 * Piece || with.size() < Piece))
         return text.replace(from, length, with.data(), with.size());
     const QStringView head = QStringView(text).left(from), tail = QStringView(text).mid(from + length);
+    if (size < 4 * Piece) {
+        // Short, as what is left of a long text once most of it is deleted: a replace would copy it whole first.
+        QString out;
+        out.reserve(size);
+        out.append(head).append(with).append(tail);
+        return out;
+    }
     QString out(head.size() + with.size() + tail.size(), Qt::Uninitialized);
     QChar *to = out.data();
     struct TPart {

@@ -40,7 +40,8 @@ TTextShape TextShape(QStringView text);
 
 // text with [from, from + length) replaced by with. A short stretch goes in place when no one
 // else holds the text: a new text of tens of megabytes costs more in fresh pages than the move
-// of its tail. A new one that long is copied by several threads, which take those pages side by side.
+// of its tail. A new one that long is copied by several threads, which take those pages side by
+// side; a short one is made from the pieces, never from a copy of the whole text.
 QString Spliced(QString text, qsizetype from, qsizetype length, QStringView with);
 
 // How many leading characters of a text a read-only view shows: a view lays its

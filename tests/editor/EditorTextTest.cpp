@@ -152,6 +152,7 @@ TEST(EditorTextTest, SplicedIsTheTextWithTheStretchReplaced)
         {"long, the last character out", longText, longText.size() - 1, 1, QString()},
         {"empty, a long paste", QString(), 0, 0, longPaste},
         {"long, a long paste over most of it", longText, 3, longText.size() - 5, longPaste},
+        {"long, all but its ends typed over", longText, 3, longText.size() - 5, QStringLiteral("z")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);

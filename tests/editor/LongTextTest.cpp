@@ -13,11 +13,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -507,6 +509,107 @@ TEST_F(LongText, ALongTabShownAgainComesBackAtOnceWithItsText)
     QApplication::processEvents();
     EXPECT_TRUE(last.isNull()) << "freed with its tab";
     EXPECT_EQ(ed.GetText(), QString());
+}
+
+// The window's menu action of that name on the editing surface, the menu open.
+QAction *SurfaceMenuAction(TSQLEditor &ed, const char *name)
+{
+    QContextMenuEvent open(QContextMenuEvent::Mouse, QPoint(10, 10), ed.reEditor->viewport()->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(ed.reEditor->viewport(), &open);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    return menu ? menu->findChild<QAction *>(QString::fromLatin1(name)) : nullptr;
+}
+
+// A selection of many lines is copied without a document made of it, and cut, deleted,
+// typed or pasted over (by a key or the surface's menu) as a long paste is: the window
+// stays free, the text is exact, and one undo brings the selection back (redo the edit).
+TEST_F(LongText, ALongSelectionCopiedOrReplacedLeavesTheWindowFree)
+{
+    TSQLEditor ed;
+    ed.resize(1000, 700);
+    const QString text = QStringLiteral("SELECT a FROM t WHERE b = 'x';\n").repeated(100000);
+    ShowAtEnd(ed, text);
+    ASSERT_TRUE(Settle(ed, [&] { return !ed.IsTextLoading(); }));
+    ed.ClearModified();
+    const int from = 5, to = int(text.size()) - 3;
+    const QString selected = text.mid(from, to - from);
+    const auto select = [&] {
+        QTextCursor c(ed.reEditor->document());
+        c.setPosition(from);
+        c.setPosition(to, QTextCursor::KeepAnchor);
+        ed.reEditor->setTextCursor(c);
+    };
+    select();
+    {
+        qvtest::TStallMeter stall;
+        QTest::keyClick(ed.reEditor, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_LT(stall.WorstMs(), qvtest::StallLimitMs) << "copied";
+    }
+    EXPECT_TRUE(QApplication::clipboard()->text() == selected);
+
+    const struct {
+        const char *Name;
+        Qt::Key Key;
+        Qt::KeyboardModifiers Mods;
+        const char *Menu; // the surface menu's action instead of the key
+        QString With;
+    } edits[] = {
+        {"Delete", Qt::Key_Delete, {}, nullptr, {}},
+        {"Backspace", Qt::Key_Backspace, {}, nullptr, {}},
+        {"a letter", Qt::Key_X, {}, nullptr, QStringLiteral("x")},
+        {"Tab", Qt::Key_Tab, {}, nullptr, QStringLiteral("  ")},
+        {"Return", Qt::Key_Return, {}, nullptr, QStringLiteral("\n")},
+        {"Ctrl+X", Qt::Key_X, Qt::ControlModifier, nullptr, {}},
+        {"a short paste", Qt::Key_V, Qt::ControlModifier, nullptr, QStringLiteral("abc")},
+        {"the menu's Cut", Qt::Key_unknown, {}, "edit-cut", {}},
+        {"the menu's Delete", Qt::Key_unknown, {}, "edit-delete", {}},
+    };
+    for (const auto &e : edits) {
+        SCOPED_TRACE(e.Name);
+        QApplication::clipboard()->setText(QStringLiteral("abc"));
+        select();
+        QAction *action = e.Menu ? SurfaceMenuAction(ed, e.Menu) : nullptr;
+        ASSERT_TRUE(!e.Menu || action);
+        qint64 worst = 0;
+        {
+            qvtest::TStallMeter stall;
+            if (action)
+                action->trigger();
+            else
+                QTest::keyClick(ed.reEditor, e.Key, e.Mods);
+            worst = stall.WorstMs();
+        }
+        if (QWidget *menu = QApplication::activePopupWidget())
+            menu->close();
+        const QString expected = text.left(from) + e.With + text.mid(to);
+        EXPECT_LT(worst, qvtest::StallLimitMs);
+        EXPECT_FALSE(ed.IsTextLoading());
+        EXPECT_TRUE(ed.GetText() == expected);
+        EXPECT_TRUE(ed.reEditor->toPlainText() == expected);
+        EXPECT_EQ(ed.reEditor->textCursor().position(), from + e.With.size());
+        EXPECT_TRUE(ed.IsModified());
+        if (e.With.isEmpty() && (e.Mods || (e.Menu && QLatin1String(e.Menu) == QLatin1String("edit-cut"))))
+            EXPECT_TRUE(QApplication::clipboard()->text() == selected) << "cut";
+        ed.UndoEdit();
+        EXPECT_TRUE(ed.GetText() == text);
+        EXPECT_FALSE(ed.IsModified());
+        EXPECT_EQ(ed.reEditor->textCursor().selectionStart(), from);
+        EXPECT_EQ(ed.reEditor->textCursor().selectionEnd(), to);
+        ed.RedoEdit();
+        EXPECT_TRUE(ed.GetText() == expected);
+        ed.UndoEdit();
+    }
+    // Its own undo steps undone before the edit do not come back with the text the edit replaced.
+    QTextCursor end(ed.reEditor->document());
+    end.movePosition(QTextCursor::End);
+    ed.reEditor->setTextCursor(end);
+    QTest::keyClicks(ed.reEditor, QStringLiteral("q"));
+    ed.UndoEdit();
+    select();
+    QTest::keyClick(ed.reEditor, Qt::Key_Delete);
+    ed.UndoEdit();
+    ed.RedoEdit();
+    EXPECT_TRUE(ed.GetText() == text.left(from) + text.mid(to));
 }
 
 // A long paste or a long text set is made beside the window: the text on show stays, read-only,

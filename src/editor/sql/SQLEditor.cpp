@@ -9,7 +9,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFutureWatcher>
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QMouseEvent>
@@ -52,8 +55,90 @@ bool TSQLEditSurface::event(QEvent *e)
     return QPlainTextEdit::event(e);
 }
 
+bool TSQLEditSurface::ReplacedLongSelection(QKeyEvent *e)
+{
+    if (isReadOnly() || !textCursor().hasSelection())
+        return false;
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    if (e->matches(QKeySequence::Cut)) {
+        if (!FOwner->SelectionIsLong())
+            return false;
+        copy();
+        return FOwner->ReplaceLongSelection(QString());
+    }
+    switch (e->key()) {
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        return !(mods & Qt::AltModifier) && FOwner->ReplaceLongSelection(QString());
+    case Qt::Key_Tab: // as the editor's own Tab types
+        return mods == Qt::NoModifier && FOwner->ReplaceLongSelection(QStringLiteral("  "));
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return !(mods & (Qt::ControlModifier | Qt::AltModifier)) && FOwner->ReplaceLongSelection(QStringLiteral("\n"));
+    default:
+        break;
+    }
+    // Typed text, as Qt's own edit takes it: printable, or a format mark; Ctrl alone types nothing.
+    const QString text = e->text();
+    if (text.isEmpty())
+        return false;
+    const QChar c = text.at(0);
+    const bool format = c.category() == QChar::Other_Format;
+    const bool ctrl = mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier);
+    const bool printable = c.isPrint() || c.category() == QChar::Other_PrivateUse ||
+                           (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
+    if (!format && (ctrl || !printable))
+        return false;
+    return FOwner->ReplaceLongSelection(text);
+}
+
+QMimeData *TSQLEditSurface::createMimeDataFromSelection() const
+{
+    if (QMimeData *data = FOwner->LongSelectionData())
+        return data;
+    return QPlainTextEdit::createMimeDataFromSelection();
+}
+
+void TSQLEditSurface::contextMenuEvent(QContextMenuEvent *e)
+{
+    // The menu's edits go the ways the keys go: undo through the editor, a long selection cut or deleted as a key would.
+    QMenu *menu = createStandardContextMenu(e->pos());
+    for (QAction *a : menu->actions()) {
+        const QString name = a->objectName();
+        std::function<void()> instead;
+        if (name == QLatin1String("edit-undo"))
+            instead = [this] { FOwner->UndoEdit(); };
+        else if (name == QLatin1String("edit-redo"))
+            instead = [this] { FOwner->RedoEdit(); };
+        else if (name == QLatin1String("edit-cut"))
+            instead = [this] {
+                if (!FOwner->SelectionIsLong()) {
+                    cut();
+                    return;
+                }
+                copy();
+                FOwner->ReplaceLongSelection(QString());
+            };
+        else if (name == QLatin1String("edit-delete"))
+            instead = [this] {
+                if (!FOwner->ReplaceLongSelection(QString()))
+                    textCursor().removeSelectedText();
+            };
+        if (!instead)
+            continue;
+        a->disconnect();
+        connect(a, &QAction::triggered, this, instead);
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(e->globalPos());
+}
+
 void TSQLEditSurface::keyPressEvent(QKeyEvent *e)
 {
+    if (ReplacedLongSelection(e)) {
+        e->accept();
+        return;
+    }
     if (FOwner->reEditorKeyDown(e->key(), e->modifiers())) {
         e->accept();
         return;

@@ -70,11 +70,15 @@ protected:
     bool event(QEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
     void insertFromMimeData(const QMimeData *source) override;
+    QMimeData *createMimeDataFromSelection() const override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    // A key that replaces a long selection, handed to the editor: true when it took it.
+    bool ReplacedLongSelection(QKeyEvent *e);
     TSQLEditor *FOwner;
     TSQLSyntaxHighlighter *FHighlighter = nullptr;
 };
@@ -215,6 +219,17 @@ public:
     // Puts pasted or dropped text in at the caret as one edit; false, with the
     // reason told and nothing changed, when the text would pass a limit of the surface.
     bool PasteText(const QString &text);
+    // A selection of many lines replaced by a key, a cut or a paste is replaced as a long
+    // paste is (Qt's document would take its lines out one at a time on the window's
+    // thread, and its undo put them back so): into a document of the new text, made beside
+    // the window when long, and one undo brings the old one back. False when the selection
+    // is not that long, or the surface takes no edit now.
+    bool ReplaceLongSelection(const QString &with);
+    // True when the selection spans more than a document edits on the window's thread at once.
+    bool SelectionIsLong() const;
+    // The selection as the clipboard takes it, when it is that long (Qt's own copy makes a
+    // document of it first); null otherwise.
+    QMimeData *LongSelectionData() const;
     // True when the active tab holds a text past a limit of the surface (kept, not shown).
     bool IsTextHeld() const;
     // True while the active tab's long text is being made ready beside the window: the

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QMimeData>
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -344,6 +345,16 @@ bool TSQLEditor::ReplaceAside(const QString &text, int caret)
     t->SQL = text;
     t->SelStart = caret;
     t->SelLength = 0;
+    if (!LoadsAside(text.size(), TextShape(text))) {
+        // A short text (what a long selection deleted leaves) is made here, at once: keys typed next find it on show.
+        FLoadingTabId = t->Id;
+        FLoadText = text;
+        QTextDocument *doc = MakeDocument(text, LookOf(*reEditor->document()));
+        doc->setProperty(AsIsProperty, ReadsBackAsIs(text));
+        ShowLoaded(doc, FLoadSerial);
+        reEditorChange();
+        return true;
+    }
     reEditor->setReadOnly(true);
     LoadAside(text);
     reEditorChange();
@@ -437,10 +448,13 @@ void TSQLEditor::ShowLoaded(QTextDocument *doc, int serial)
     reEditor->setPlaceholderText(QString());
     FLoadKeepsShown = false;
     QTextDocument *old = ShowDocument(doc, text, doc->property(AsIsProperty).toBool());
-    if (replacing)
+    if (replacing) {
+        // Kept as the undo step: what it could redo was undone before this edit, which ends it.
+        old->clearUndoRedoStacks(QTextDocument::RedoStack);
         FUndoSwap.Doc = old;
-    else
+    } else {
         DisposeDocument(old);
+    }
     const int n = doc->characterCount() - 1;
     QTextCursor c(doc);
     c.setPosition(std::clamp(t->SelStart, 0, n));
@@ -711,7 +725,7 @@ bool TSQLEditor::PasteText(const QString &text)
         ShowWarning(this, QString(), refusal);
         return false;
     }
-    if (LoadsAside(normalised.size(), pasted)) {
+    if (LoadsAside(normalised.size(), pasted) || SelectionIsLong()) {
         // Made beside the window, with the text around it; one undo takes it back all the same.
         if (ReplaceAside(Spliced(GetText(), start, end - start, normalised), start + int(normalised.size())))
             return true;
@@ -721,6 +735,45 @@ bool TSQLEditor::PasteText(const QString &text)
     reEditor->setTextCursor(c);
     reEditor->ensureCursorVisible();
     return true;
+}
+
+bool TSQLEditor::SelectionIsLong() const
+{
+    if (!reEditor || TextAside())
+        return false;
+    const QTextCursor c = reEditor->textCursor();
+    const int start = c.selectionStart(), end = c.selectionEnd();
+    if (end - start > LoadAsideSize)
+        return true;
+    const QTextDocument *doc = reEditor->document();
+    return end > start && doc->findBlock(end).blockNumber() - doc->findBlock(start).blockNumber() > LoadAsideLines;
+}
+
+bool TSQLEditor::ReplaceLongSelection(const QString &with)
+{
+    if (reEditor->isReadOnly() || !SelectionIsLong())
+        return false;
+    const QTextCursor c = reEditor->textCursor();
+    const int start = c.selectionStart(), end = c.selectionEnd();
+    // The lines either side of the selection join: the line they make may pass what the surface takes.
+    const QString normalised = NormaliseLineEnds(with);
+    const qsizetype after = reEditor->document()->characterCount() - 1 - (end - start) + normalised.size();
+    if (const QString refusal = SurfaceRefusal(after, PastedShape(*reEditor->document(), start, end, TextShape(normalised)), false);
+        !refusal.isEmpty()) {
+        ShowWarning(this, QString(), refusal);
+        return true;
+    }
+    return ReplaceAside(Spliced(GetText(), start, end - start, normalised), start + int(normalised.size()));
+}
+
+QMimeData *TSQLEditor::LongSelectionData() const
+{
+    if (!SelectionIsLong())
+        return nullptr;
+    const QTextCursor c = reEditor->textCursor();
+    auto *data = new QMimeData;
+    data->setText(GetText().mid(c.selectionStart(), c.selectionEnd() - c.selectionStart()));
+    return data;
 }
 
 QString TSQLEditor::SelectedText() const
