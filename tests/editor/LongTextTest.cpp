@@ -546,6 +546,11 @@ TEST_F(LongText, ALongSelectionCopiedOrReplacedLeavesTheWindowFree)
         EXPECT_LT(stall.WorstMs(), qvtest::StallLimitMs) << "copied";
     }
     EXPECT_TRUE(QApplication::clipboard()->text() == selected);
+    {
+        qvtest::TStallMeter stall;
+        EXPECT_TRUE(ed.SelectedText() == selected) << "as a run of the selection takes it";
+        EXPECT_LT(stall.WorstMs(), qvtest::StallLimitMs);
+    }
 
     const struct {
         const char *Name;
@@ -610,6 +615,14 @@ TEST_F(LongText, ALongSelectionCopiedOrReplacedLeavesTheWindowFree)
     ed.UndoEdit();
     ed.RedoEdit();
     EXPECT_TRUE(ed.GetText() == text.left(from) + text.mid(to));
+    // The menu's Undo takes the editor's step too.
+    QAction *undo = SurfaceMenuAction(ed, "edit-undo");
+    ASSERT_TRUE(undo);
+    EXPECT_TRUE(undo->isEnabled());
+    undo->trigger();
+    if (QWidget *menu = QApplication::activePopupWidget())
+        menu->close();
+    EXPECT_TRUE(ed.GetText() == text);
 }
 
 // A long paste or a long text set is made beside the window: the text on show stays, read-only,

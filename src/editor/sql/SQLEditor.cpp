@@ -106,10 +106,11 @@ void TSQLEditSurface::contextMenuEvent(QContextMenuEvent *e)
     for (QAction *a : menu->actions()) {
         const QString name = a->objectName();
         std::function<void()> instead;
-        if (name == QLatin1String("edit-undo"))
-            instead = [this] { FOwner->UndoEdit(); };
-        else if (name == QLatin1String("edit-redo"))
-            instead = [this] { FOwner->RedoEdit(); };
+        if (name == QLatin1String("edit-undo") || name == QLatin1String("edit-redo")) {
+            const bool undo = name == QLatin1String("edit-undo");
+            a->setEnabled(FOwner->CanUndoEdit(undo));
+            instead = [this, undo] { undo ? FOwner->UndoEdit() : FOwner->RedoEdit(); };
+        }
         else if (name == QLatin1String("edit-cut"))
             instead = [this] {
                 if (!FOwner->SelectionIsLong()) {

@@ -283,6 +283,8 @@ public:
     void UpdateModeLabel();
     void UndoEdit();
     void RedoEdit();
+    // Whether UndoEdit (undo) or RedoEdit has a step to take.
+    bool CanUndoEdit(bool undo) const;
     void CopyAllText();
     void FormatText();
     QString FormatSQL(const QString &text) const;

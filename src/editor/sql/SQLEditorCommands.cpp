@@ -73,6 +73,14 @@ void TSQLEditor::RedoEdit()
         reEditor->redo();
 }
 
+bool TSQLEditor::CanUndoEdit(bool undo) const
+{
+    if (!reEditor || TextAside() || reEditor->isReadOnly())
+        return false;
+    const QTextDocument *doc = reEditor->document();
+    return undo ? doc->isUndoAvailable() || FUndoSwap.Doc : doc->isRedoAvailable() || FRedoSwap.Doc;
+}
+
 void TSQLEditor::CopyAllText()
 {
     if (!reEditor)

@@ -780,7 +780,11 @@ QString TSQLEditor::SelectedText() const
 {
     if (!reEditor)
         return {};
-    QString s = reEditor->textCursor().selectedText();
+    const QTextCursor c = reEditor->textCursor();
+    // From the text the editor holds, as a run of the whole text takes it: the document would piece it together.
+    if (SelectionIsLong())
+        return GetText().mid(c.selectionStart(), c.selectionEnd() - c.selectionStart());
+    QString s = c.selectedText();
     s.replace(QChar(0x2029), QLatin1Char('\n'));
     return s;
 }
