@@ -623,6 +623,17 @@ TEST_F(LongText, ALongSelectionCopiedOrReplacedLeavesTheWindowFree)
     if (QWidget *menu = QApplication::activePopupWidget())
         menu->close();
     EXPECT_TRUE(ed.GetText() == text);
+
+    // A short text set over the long one (the tab cleared, the builder's SQL) goes so too.
+    {
+        qvtest::TStallMeter stall;
+        ed.SetText(QStringLiteral("SELECT 1;"));
+        EXPECT_LT(stall.WorstMs(), qvtest::StallLimitMs) << "set";
+    }
+    EXPECT_EQ(ed.GetText(), QStringLiteral("SELECT 1;"));
+    EXPECT_EQ(ed.reEditor->toPlainText(), QStringLiteral("SELECT 1;"));
+    ed.UndoEdit();
+    EXPECT_TRUE(ed.GetText() == text);
 }
 
 // A long paste or a long text set is made beside the window: the text on show stays, read-only,

@@ -691,8 +691,13 @@ void TSQLEditor::SetText(const QString &text)
         ShowWarning(this, QString(), refusal);
         return;
     }
-    // A long text is made beside the window; one undo still brings the old text back.
+    // A long text is made beside the window; one undo still brings the old text back. A short
+    // one replacing a long one takes a document of its own too: the old one would be taken
+    // out line by line here, and its undo step put it back so.
     if (LoadsAside(normalised.size(), shape) && ReplaceAside(normalised, 0))
+        return;
+    const QTextDocument *shown = reEditor->document();
+    if ((shown->characterCount() > LoadAsideSize || shown->blockCount() > LoadAsideLines) && ReplaceAside(normalised, int(normalised.size())))
         return;
     // Replaced as one edit, so one undo brings the old text back.
     QTextCursor c(reEditor->document());
