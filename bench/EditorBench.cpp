@@ -7,8 +7,8 @@
 // refused with the reason and nothing lost; so do texts whose cost is in their
 // lines (a 10 MB one-line statement, millions of short lines). A text is in the editor once the
 // surface shows it, work beside the window included. Typing into a 20 MB tab of
-// the real main window keeps every keystroke, the pause after it and the
-// crash-recovery tick on it under 50 ms.
+// the real main window keeps every keystroke, the pause after it, the
+// crash-recovery tick on it, and copying or deleting the whole of it under 50 ms.
 #include "BenchSupport.h"
 
 #include "app/MainWindow.h"
@@ -224,6 +224,28 @@ void TypingInLongText()
         std::printf(" 20 MB tab of the main window, recovery save: longest stall %.0f ms, file written within %.0f ms (a quiet second included)\n", recovery.StallMs,
                     double(writing.elapsed()));
         qvbench::Target("recovery save of a 20 MB tab of the main window: longest stall", recovery.StallMs, qvbench::AtMost, 50, "ms");
+
+        // The whole text selected, copied, deleted, and the deletion undone, by the keys.
+        const QString whole = editor->GetText();
+        const auto chord = [&](int key, Qt::KeyboardModifiers mods) {
+            QKeyEvent press(QEvent::KeyPress, key, mods);
+            QApplication::sendEvent(editor->reEditor, &press);
+            QKeyEvent release(QEvent::KeyRelease, key, mods);
+            QApplication::sendEvent(editor->reEditor, &release);
+        };
+        chord(Qt::Key_A, Qt::ControlModifier);
+        const TPutIn copy = Measure([&] { chord(Qt::Key_C, Qt::ControlModifier); });
+        QV_BENCH_CHECK(QApplication::clipboard()->text() == whole, "the 20 MB tab's text copied is not on the clipboard");
+        const TPutIn cleared = Measure([&] { chord(Qt::Key_Delete, Qt::NoModifier); });
+        QV_BENCH_CHECK(editor->GetText().isEmpty() && editor->reEditor->toPlainText().isEmpty(), "the 20 MB tab's text selected and deleted is still there");
+        const TPutIn back = Measure([&] { chord(Qt::Key_Z, Qt::ControlModifier); });
+        QV_BENCH_CHECK(editor->GetText() == whole && editor->reEditor->document()->characterCount() == whole.size() + 1,
+                       "the 20 MB tab's deleted text is not back after one undo");
+        QApplication::clipboard()->clear();
+        std::printf(" 20 MB tab of the main window, all selected: copied, longest stall %.0f ms; deleted, %.0f ms; the deletion undone, %.0f ms\n",
+                    copy.StallMs, cleared.StallMs, back.StallMs);
+        qvbench::Target("copying the whole of a 20 MB tab: longest stall", copy.StallMs, qvbench::AtMost, 50, "ms");
+        qvbench::Target("deleting the whole of a 20 MB tab: longest stall", cleared.StallMs, qvbench::AtMost, 50, "ms");
         editor->MarkTabSaved(editor->GetActiveTabId()); // nothing to ask about at the end
     }
     SetDialogHook(nullptr);
