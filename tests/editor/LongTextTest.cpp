@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -604,6 +605,29 @@ TEST_F(LongText, ALongSelectionCopiedOrReplacedLeavesTheWindowFree)
         EXPECT_TRUE(ed.GetText() == expected);
         ed.UndoEdit();
     }
+    // An input method's text, and a composition begun over the selection.
+    for (const bool composing : {false, true}) {
+        SCOPED_TRACE(composing ? "composing" : "committed");
+        select();
+        qint64 worst = 0;
+        {
+            qvtest::TStallMeter stall;
+            QInputMethodEvent input(composing ? QStringLiteral("\u00fc") : QString(), {});
+            if (!composing)
+                input.setCommitString(QStringLiteral("\u00fc"));
+            QApplication::sendEvent(ed.reEditor, &input);
+            worst = stall.WorstMs();
+        }
+        EXPECT_LT(worst, qvtest::StallLimitMs);
+        EXPECT_TRUE(ed.GetText() == text.left(from) + (composing ? QString() : QStringLiteral("\u00fc")) + text.mid(to));
+        if (composing)
+            EXPECT_EQ(ed.reEditor->textCursor().block().layout()->preeditAreaText(), QStringLiteral("\u00fc"));
+        QInputMethodEvent done(QString(), {});
+        QApplication::sendEvent(ed.reEditor, &done);
+        ed.UndoEdit();
+        EXPECT_TRUE(ed.GetText() == text);
+    }
+
     // Its own undo steps undone before the edit do not come back with the text the edit replaced.
     QTextCursor end(ed.reEditor->document());
     end.movePosition(QTextCursor::End);

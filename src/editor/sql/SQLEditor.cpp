@@ -11,6 +11,7 @@
 #include <QFutureWatcher>
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -132,6 +133,21 @@ void TSQLEditSurface::contextMenuEvent(QContextMenuEvent *e)
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(e->globalPos());
+}
+
+void TSQLEditSurface::inputMethodEvent(QInputMethodEvent *e)
+{
+    // Text from an input method over a long selection replaces it as a typed key does; a
+    // composition begun over one goes on in the text without it.
+    const bool composing = !e->preeditString().isEmpty();
+    if (!isReadOnly() && textCursor().hasSelection() && (composing || !e->commitString().isEmpty()) &&
+        FOwner->ReplaceLongSelection(composing ? QString() : e->commitString())) {
+        if (composing && !isReadOnly())
+            QPlainTextEdit::inputMethodEvent(e);
+        e->accept();
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(e);
 }
 
 void TSQLEditSurface::keyPressEvent(QKeyEvent *e)
