@@ -605,6 +605,19 @@ TEST_F(LongText, ALongSelectionCopiedOrReplacedLeavesTheWindowFree)
         EXPECT_TRUE(ed.GetText() == expected);
         ed.UndoEdit();
     }
+    // What is left long: edited in place, the keys typed right after it kept.
+    {
+        QTextCursor half(ed.reEditor->document());
+        half.setPosition(from);
+        half.setPosition(int(text.size() / 2), QTextCursor::KeepAnchor);
+        ed.reEditor->setTextCursor(half);
+        QTest::keyClicks(ed.reEditor, QStringLiteral("xyz"));
+        EXPECT_FALSE(ed.IsTextLoading());
+        EXPECT_TRUE(ed.GetText() == text.left(from) + QStringLiteral("xyz") + text.mid(text.size() / 2));
+        ed.UndoEdit();
+        EXPECT_TRUE(ed.GetText() == text);
+    }
+
     // An input method's text, and a composition begun over the selection.
     for (const bool composing : {false, true}) {
         SCOPED_TRACE(composing ? "composing" : "committed");

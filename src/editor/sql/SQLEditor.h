@@ -220,11 +220,12 @@ public:
     // Puts pasted or dropped text in at the caret as one edit; false, with the
     // reason told and nothing changed, when the text would pass a limit of the surface.
     bool PasteText(const QString &text);
-    // A selection of many lines replaced by a key, a cut or a paste is replaced as a long
-    // paste is (Qt's document would take its lines out one at a time on the window's
-    // thread, and its undo put them back so): into a document of the new text, made beside
-    // the window when long, and one undo brings the old one back. False when the selection
-    // is not that long, or the surface takes no edit now.
+    // A selection of many lines replaced by a key, a cut or a paste, leaving a short text, is
+    // replaced as a long paste is (Qt's document would take its lines out one at a time on
+    // the window's thread, and its undo put them back so): into a document of the new text,
+    // and one undo brings the old one back. False when the selection is not that long, what
+    // is left is long (made beside the window, the keys typed next would be lost), or the
+    // surface takes no edit now.
     bool ReplaceLongSelection(const QString &with);
     // True when the selection spans more than a document edits on the window's thread at once.
     bool SelectionIsLong() const;

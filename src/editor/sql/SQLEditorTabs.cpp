@@ -725,12 +725,13 @@ bool TSQLEditor::PasteText(const QString &text)
     }
     const QString normalised = NormaliseLineEnds(text);
     const int start = c.selectionStart(), end = c.selectionEnd();
-    const TTextShape pasted = TextShape(normalised);
-    if (const QString refusal = SurfaceRefusal(after, PastedShape(*doc, start, end, pasted), false); !refusal.isEmpty()) {
+    const TTextShape pasted = TextShape(normalised), joined = PastedShape(*doc, start, end, pasted);
+    if (const QString refusal = SurfaceRefusal(after, joined, false); !refusal.isEmpty()) {
         ShowWarning(this, QString(), refusal);
         return false;
     }
-    if (LoadsAside(normalised.size(), pasted) || SelectionIsLong()) {
+    // A short paste over a long selection goes so too when what is left is short (ReplaceLongSelection).
+    if (LoadsAside(normalised.size(), pasted) || (SelectionIsLong() && !LoadsAside(after, joined))) {
         // Made beside the window, with the text around it; one undo takes it back all the same.
         if (ReplaceAside(Spliced(GetText(), start, end - start, normalised), start + int(normalised.size())))
             return true;
@@ -763,11 +764,15 @@ bool TSQLEditor::ReplaceLongSelection(const QString &with)
     // The lines either side of the selection join: the line they make may pass what the surface takes.
     const QString normalised = NormaliseLineEnds(with);
     const qsizetype after = reEditor->document()->characterCount() - 1 - (end - start) + normalised.size();
-    if (const QString refusal = SurfaceRefusal(after, PastedShape(*reEditor->document(), start, end, TextShape(normalised)), false);
-        !refusal.isEmpty()) {
+    const TTextShape joined = PastedShape(*reEditor->document(), start, end, TextShape(normalised));
+    if (const QString refusal = SurfaceRefusal(after, joined, false); !refusal.isEmpty()) {
         ShowWarning(this, QString(), refusal);
         return true;
     }
+    // A long text left would be made beside the window, the surface taking no keys meanwhile:
+    // the keys typed after this one would be lost. It is edited in place, as before.
+    if (LoadsAside(after, joined))
+        return false;
     return ReplaceAside(Spliced(GetText(), start, end - start, normalised), start + int(normalised.size()));
 }
 
