@@ -345,7 +345,8 @@ bool TSQLEditor::ReplaceAside(const QString &text, int caret)
     t->SQL = text;
     t->SelStart = caret;
     t->SelLength = 0;
-    if (!LoadsAside(text.size(), TextShape(text))) {
+    // The size first: a long text is not scanned for its shape here, on the window's thread.
+    if (text.size() <= LoadAsideSize && !LoadsAside(text.size(), TextShape(text))) {
         // A short text (what a long selection deleted leaves) is made here, at once: keys typed next find it on show.
         FLoadingTabId = t->Id;
         FLoadText = text;
