@@ -607,13 +607,26 @@ TEST_F(LongText, ALongSelectionCopiedOrReplacedLeavesTheWindowFree)
     }
     // What is left long: edited in place, the keys typed right after it kept.
     {
-        QTextCursor half(ed.reEditor->document());
-        half.setPosition(from);
-        half.setPosition(int(text.size() / 2), QTextCursor::KeepAnchor);
-        ed.reEditor->setTextCursor(half);
+        const auto half = [&] {
+            QTextCursor c(ed.reEditor->document());
+            c.setPosition(from);
+            c.setPosition(int(text.size() / 2), QTextCursor::KeepAnchor);
+            ed.reEditor->setTextCursor(c);
+        };
+        half();
         QTest::keyClicks(ed.reEditor, QStringLiteral("xyz"));
         EXPECT_FALSE(ed.IsTextLoading());
         EXPECT_TRUE(ed.GetText() == text.left(from) + QStringLiteral("xyz") + text.mid(text.size() / 2));
+        ed.UndoEdit();
+        EXPECT_TRUE(ed.GetText() == text);
+        half();
+        QAction *cut = SurfaceMenuAction(ed, "edit-cut");
+        ASSERT_TRUE(cut);
+        cut->trigger();
+        if (QWidget *menu = QApplication::activePopupWidget())
+            menu->close();
+        EXPECT_TRUE(ed.GetText() == text.left(from) + text.mid(text.size() / 2)) << "cut by the menu";
+        EXPECT_TRUE(QApplication::clipboard()->text() == text.mid(from, text.size() / 2 - from));
         ed.UndoEdit();
         EXPECT_TRUE(ed.GetText() == text);
     }

@@ -6,11 +6,11 @@
 #include "i18n/LanguageManager.h"
 #include "i18n/LiveTexts.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFutureWatcher>
-#include <QAction>
-#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -64,8 +64,8 @@ bool TSQLEditSurface::ReplacedLongSelection(QKeyEvent *e)
     if (e->matches(QKeySequence::Cut)) {
         if (!FOwner->SelectionIsLong())
             return false;
-        copy();
-        return FOwner->ReplaceLongSelection(QString());
+        CutSelection();
+        return true;
     }
     switch (e->key()) {
     case Qt::Key_Delete:
@@ -93,6 +93,13 @@ bool TSQLEditSurface::ReplacedLongSelection(QKeyEvent *e)
     return FOwner->ReplaceLongSelection(text);
 }
 
+void TSQLEditSurface::CutSelection()
+{
+    copy();
+    if (!FOwner->ReplaceLongSelection(QString()))
+        textCursor().removeSelectedText();
+}
+
 QMimeData *TSQLEditSurface::createMimeDataFromSelection() const
 {
     if (QMimeData *data = FOwner->LongSelectionData())
@@ -111,21 +118,14 @@ void TSQLEditSurface::contextMenuEvent(QContextMenuEvent *e)
             const bool undo = name == QLatin1String("edit-undo");
             a->setEnabled(FOwner->CanUndoEdit(undo));
             instead = [this, undo] { undo ? FOwner->UndoEdit() : FOwner->RedoEdit(); };
-        }
-        else if (name == QLatin1String("edit-cut"))
-            instead = [this] {
-                if (!FOwner->SelectionIsLong()) {
-                    cut();
-                    return;
-                }
-                copy();
-                FOwner->ReplaceLongSelection(QString());
-            };
-        else if (name == QLatin1String("edit-delete"))
+        } else if (name == QLatin1String("edit-cut")) {
+            instead = [this] { CutSelection(); };
+        } else if (name == QLatin1String("edit-delete")) {
             instead = [this] {
                 if (!FOwner->ReplaceLongSelection(QString()))
                     textCursor().removeSelectedText();
             };
+        }
         if (!instead)
             continue;
         a->disconnect();

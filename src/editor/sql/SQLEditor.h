@@ -80,6 +80,8 @@ protected:
 private:
     // A key that replaces a long selection, handed to the editor: true when it took it.
     bool ReplacedLongSelection(QKeyEvent *e);
+    // Copies the selection and takes it out, a long one as ReplaceLongSelection does.
+    void CutSelection();
     TSQLEditor *FOwner;
     TSQLSyntaxHighlighter *FHighlighter = nullptr;
 };
