@@ -57,12 +57,14 @@ void TLongPasteEdit::ShowLoaded(QTextDocument *doc)
     doc->moveToThread(thread());
     doc->setParent(this);
     QTextDocument *old = document();
-    setDocument(doc);
-    // One made here before goes beside the window; the edit's first stays with the edit.
-    if (old->parent() == this) {
+    // One made here before goes beside the window. The edit's first is its own, and
+    // setDocument frees it: it is not to be looked at after that.
+    const bool made = old->parent() == this;
+    if (made)
         old->setParent(nullptr);
+    setDocument(doc);
+    if (made)
         DisposeDocument(old);
-    }
     QTextCursor c(doc);
     c.setPosition(std::min(FCaret, doc->characterCount() - 1));
     setTextCursor(c);
