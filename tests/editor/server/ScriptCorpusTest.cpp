@@ -192,6 +192,34 @@ protected:
     TServerSettings Settings;
 };
 
+// pg_dump lists the loose members of an operator family by their strategy or support
+// number only: among equal numbers they come in the catalogue's order, which two runs of
+// one script need not share. Each such list is put in one order.
+QString SortedFamilyMembers(const QString &dump)
+{
+    QStringList lines = dump.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!lines[i].startsWith(QLatin1String("ALTER OPERATOR FAMILY ")) || !lines[i].endsWith(QLatin1String(" ADD")))
+            continue;
+        qsizetype end = i + 1;
+        while (end < lines.size() && lines[end].startsWith(QLatin1String("    ")) && !lines[end].endsWith(QLatin1Char(';')))
+            ++end;
+        if (end >= lines.size())
+            break;
+        QStringList members;
+        for (qsizetype k = i + 1; k <= end; ++k) {
+            QString m = lines[k].trimmed();
+            m.chop(1); // the comma or the semicolon after it
+            members << m.trimmed();
+        }
+        members.sort();
+        for (qsizetype k = 0; k < members.size(); ++k)
+            lines[i + 1 + k] = QStringLiteral("    ") + members[k] + (k + 1 < members.size() ? QStringLiteral(" ,") : QStringLiteral(";"));
+        i = end;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 // What a run left: the catalogue as the engine's dump tool writes it, and the rows.
 struct TState {
     QString Catalogue;
@@ -407,7 +435,7 @@ public:
         }
         // The random key of \restrict differs from dump to dump.
         static const QRegularExpression restrict(QStringLiteral("^\\\\(un)?restrict .*$"), QRegularExpression::MultilineOption);
-        return dump.replace(restrict, QString());
+        return SortedFamilyMembers(dump.replace(restrict, QString()));
     }
 
     // The tables and sequences of every schema, and the large objects.
