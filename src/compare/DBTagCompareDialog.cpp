@@ -380,7 +380,7 @@ void TDBTagCompareDialog::OnRunClick()
     if (statements.isEmpty())
         return;
     const QString name = FTargetConnCombo->currentText();
-    const QString ask = Fmt(Tr(SchemaDDLIsTransactional(dialect) ? QStringLiteral("tc.run_confirm") : QStringLiteral("tc.run_confirm_plain")),
+    const QString ask = Fmt(Tr(DialectInfo(dialect).TransactionalDdl ? QStringLiteral("tc.run_confirm") : QStringLiteral("tc.run_confirm_plain")),
                             int(statements.size()), name);
     if (AskQuestion(this, windowTitle(), ask) != QMessageBox::Yes)
         return;

@@ -5,6 +5,7 @@
 #include "platform/Connection.h"
 #include "platform/ConnectionNative.h"
 #include "platform/SafeFormat.h"
+#include "platform/SQLDialectInfo.h"
 #include "platform/ScriptSplit.h"
 
 #include <QDialog>
@@ -21,12 +22,6 @@
 #include <mutex>
 
 namespace qv {
-
-bool SchemaDDLIsTransactional(TSQLDialect dialect)
-{
-    return dialect == sdPostgreSQL || dialect == sdSQLite || dialect == sdFirebird || dialect == sdInterBase ||
-           dialect == sdSQLServer;
-}
 
 QStringList SchemaScriptStatements(const QString &script, TSQLDialect dialect)
 {
@@ -78,7 +73,7 @@ TSchemaRunReport RunSchemaStatements(TDBConnection *connection, TSQLDialect dial
         if (sqliteKeys)
             Exec(db, QStringLiteral("PRAGMA foreign_keys=ON"), nullptr);
     };
-    r.Transactional = SchemaDDLIsTransactional(dialect) && db.transaction();
+    r.Transactional = DialectInfo(dialect).TransactionalDdl && db.transaction();
     auto undo = [&] {
         if (r.Transactional) {
             db.rollback();

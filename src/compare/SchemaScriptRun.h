@@ -26,8 +26,6 @@ struct TSchemaRunReport {
     bool Ok() const { return Error.isEmpty() && !Cancelled; }
 };
 
-bool SchemaDDLIsTransactional(TSQLDialect dialect);
-
 // The statements of a script, comments and empty statements left out.
 QStringList SchemaScriptStatements(const QString &script, TSQLDialect dialect);
 

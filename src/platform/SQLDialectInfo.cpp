@@ -249,7 +249,7 @@ constexpr TSQLDialectInfo Records[] = {
                 TriggerTimings, FirebirdTriggerEvents},
      .TableAliasAs = true, .SingleRowTable = "RDB$DATABASE", .ReplaceView = "CREATE OR ALTER VIEW ", .DropIfExists = false, .TruncateTable = false,
      .AddConstraint = true, .DefaultRowInsert = DefaultValues,
-     .InsertReturning = true, .TransactionalDml = true},
+     .InsertReturning = true, .TransactionalDml = true, .TransactionalDdl = true},
 
     {.Dialect = sdInterBase,
      .Name = "InterBase", .StoredName = "InterBase", .EngineName = "InterBase", .FamilyName = "Firebird", .ScriptName = "InterBase",
@@ -288,7 +288,7 @@ constexpr TSQLDialectInfo Records[] = {
                 TriggerTimings, TriggerEvents},
      .TableAliasAs = true, .SingleRowTable = "RDB$DATABASE", .ReplaceView = "CREATE OR ALTER VIEW ", .DropIfExists = false, .TruncateTable = false,
      .AddConstraint = true, .DefaultRowInsert = DefaultValues,
-     .InsertReturning = false, .TransactionalDml = true},
+     .InsertReturning = false, .TransactionalDml = true, .TransactionalDdl = true},
 
     {.Dialect = sdMySQL,
      .Name = "MySQL", .StoredName = "MySQL", .EngineName = "MySQL and MariaDB", .FamilyName = "MySQL", .ScriptName = "MySQL/MariaDB",
@@ -323,7 +323,7 @@ constexpr TSQLDialectInfo Records[] = {
                 TriggerTimings, TriggerEvents},
      .TableAliasAs = true, .SingleRowTable = "", .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = true, .TruncateTable = true,
      .AddConstraint = true, .DefaultRowInsert = "INSERT INTO %1 () VALUES ()",
-     .InsertReturning = false, .TransactionalDml = false}, // non-transactional tables keep what ran
+     .InsertReturning = false, .TransactionalDml = false, .TransactionalDdl = false}, // non-transactional tables keep what ran
 
     {.Dialect = sdSQLServer,
      .Name = "SQL Server", .StoredName = "SQLServer", .EngineName = "SQL Server", .FamilyName = "SQL Server", .ScriptName = "SQL Server",
@@ -359,7 +359,7 @@ constexpr TSQLDialectInfo Records[] = {
                 SQLServerTriggerTimings, TriggerEvents},
      .TableAliasAs = true, .SingleRowTable = "", .ReplaceView = "CREATE OR ALTER VIEW ", .DropIfExists = true, .TruncateTable = true,
      .AddConstraint = true, .DefaultRowInsert = DefaultValues,
-     .InsertReturning = false, .TransactionalDml = true},
+     .InsertReturning = false, .TransactionalDml = true, .TransactionalDdl = true},
 
     {.Dialect = sdPostgreSQL,
      .Name = "PostgreSQL", .StoredName = "PostgreSQL", .EngineName = "PostgreSQL", .FamilyName = "PostgreSQL", .ScriptName = "PostgreSQL",
@@ -396,7 +396,7 @@ constexpr TSQLDialectInfo Records[] = {
                 TriggerTimings, TriggerEvents},
      .TableAliasAs = true, .SingleRowTable = "", .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = true, .TruncateTable = true,
      .AddConstraint = true, .DefaultRowInsert = DefaultValues,
-     .InsertReturning = true, .TransactionalDml = true},
+     .InsertReturning = true, .TransactionalDml = true, .TransactionalDdl = true},
 
     {.Dialect = sdOracle,
      .Name = "Oracle", .StoredName = "Oracle", .EngineName = "Oracle", .FamilyName = "Oracle", .ScriptName = "Oracle",
@@ -434,7 +434,7 @@ constexpr TSQLDialectInfo Records[] = {
      .TableAliasAs = false, .SingleRowTable = "DUAL", .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = false, .TruncateTable = true,
      .AddConstraint = true,
      .DefaultRowInsert = "INSERT INTO %1 (SELECT NULL FROM DUAL WHERE 1=0)", .InsertReturning = false,
-     .TransactionalDml = true},
+     .TransactionalDml = true, .TransactionalDdl = true},
 
     {.Dialect = sdSQLite,
      .Name = "SQLite", .StoredName = "SQLite", .EngineName = "SQLite", .FamilyName = "SQLite", .ScriptName = "SQLite",
@@ -470,7 +470,7 @@ constexpr TSQLDialectInfo Records[] = {
                 TriggerTimings, TriggerEvents},
      .TableAliasAs = true, .SingleRowTable = "", .ReplaceView = nullptr, .DropIfExists = true, .TruncateTable = false,
      .AddConstraint = false, .DefaultRowInsert = DefaultValues, .InsertReturning = true,
-     .TransactionalDml = true},
+     .TransactionalDml = true, .TransactionalDdl = true},
 
     // An engine unknown (ODBC and drivers without a dialect of their own): the standard's SQL.
     {.Dialect = sdStandard,
@@ -505,7 +505,7 @@ constexpr TSQLDialectInfo Records[] = {
                 TriggerTimings, TriggerEvents},
      .TableAliasAs = true, .SingleRowTable = "", .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = true, .TruncateTable = true,
      .AddConstraint = true, .DefaultRowInsert = DefaultValues,
-     .InsertReturning = false, .TransactionalDml = false},
+     .InsertReturning = false, .TransactionalDml = false, .TransactionalDdl = false},
 };
 
 // A record left short by an edit would be read as empty texts: every text a reader

@@ -271,6 +271,7 @@ struct TSQLDialectInfo {
     const char *DefaultRowInsert; // an INSERT of a row made only of defaults, %1 the table
     bool InsertReturning;         // an INSERT hands the new row's key back through RETURNING
     bool TransactionalDml;        // every data change can be taken back in one transaction
+    bool TransactionalDdl;        // CREATE, ALTER and DROP can be taken back in one transaction too
 };
 
 // The record of a dialect; sdStandard's for a value out of range.

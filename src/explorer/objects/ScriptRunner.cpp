@@ -4,6 +4,7 @@
 #include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/SafeFormat.h"
+#include "platform/SQLDialectInfo.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -56,11 +57,6 @@ private:
     TDBConnection &FConn;
     std::vector<std::pair<const TSessionSetting *, QString>> FSaved;
 };
-
-bool HasTransactionalDDL(TSQLDialect d)
-{
-    return d == sdPostgreSQL || d == sdFirebird || d == sdInterBase || d == sdSQLite;
-}
 
 TScriptResult RunStatements(TDBConnection &conn, const std::vector<TScriptStatement> &statements)
 {
@@ -165,7 +161,7 @@ TScriptResult RunSqlScriptAtomic(TDBConnection *conn, const QString &script)
         return NotConnected();
     const TSQLDialect d = conn->Dialect();
     const std::vector<TScriptStatement> statements = SplitSqlScript(script, d);
-    if (!HasTransactionalDDL(d))
+    if (!DialectInfo(d).TransactionalDdl)
         return RunSqlScript(conn, script);
     const TSettingsGuard settings(*conn, script);
     QSqlDatabase db = conn->Database();

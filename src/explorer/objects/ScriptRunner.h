@@ -38,7 +38,7 @@ struct TScriptResult {
 TScriptResult RunSqlScript(TDBConnection *conn, const QString &script);
 
 // The same as one unit where the engine's DDL is transactional (PostgreSQL,
-// Firebird, InterBase, SQLite): every statement stays or, after a failure, none.
+// Firebird, InterBase, SQLite, SQL Server): every statement stays or, after a failure, none.
 // SQLite runs it with foreign-key enforcement off, as its table rebuild needs, and
 // checks the keys before the commit. Elsewhere the statements before a failure stay
 // done and Applied names them.
