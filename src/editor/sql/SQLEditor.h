@@ -445,6 +445,8 @@ private:
     void DropKept(bool all);
     // Puts a kept document of the active tab on show when it holds the tab's text; false when it does not.
     bool ShowKept(TKeptDocument &kept, const QString &text);
+    // The surface's selection set to the one stored with the tab.
+    void SelectAsInTab(const TEditorTab &t);
     void WatchDocument();
     // An empty document set up as the surface's own.
     QTextDocument *FreshDocument() const;

@@ -456,11 +456,7 @@ void TSQLEditor::ShowLoaded(QTextDocument *doc, int serial)
     } else {
         DisposeDocument(old);
     }
-    const int n = doc->characterCount() - 1;
-    QTextCursor c(doc);
-    c.setPosition(std::clamp(t->SelStart, 0, n));
-    c.setPosition(std::clamp(t->SelStart + t->SelLength, 0, n), QTextCursor::KeepAnchor);
-    reEditor->setTextCursor(c);
+    SelectAsInTab(*t);
     if (replacing)
         reEditor->ensureCursorVisible();
     else
@@ -545,11 +541,7 @@ void TSQLEditor::LoadActiveTab()
     Highlighting = highlighting;
     t->Modified = wasModified;
     FShownTabId = held ? -1 : t->Id;
-    const int n = reEditor->document()->characterCount() - 1;
-    QTextCursor c = reEditor->textCursor();
-    c.setPosition(std::clamp(t->SelStart, 0, n));
-    c.setPosition(std::clamp(t->SelStart + t->SelLength, 0, n), QTextCursor::KeepAnchor);
-    reEditor->setTextCursor(c);
+    SelectAsInTab(*t);
     reEditor->verticalScrollBar()->setValue(t->ScrollY);
     tmrHighlight->start();
 }
@@ -602,6 +594,16 @@ TSQLEditor::TKeptDocument TSQLEditor::TakeKept(int tabId)
     return {};
 }
 
+void TSQLEditor::SelectAsInTab(const TEditorTab &t)
+{
+    // Within the text on show: the tab's text may have changed since its selection was stored.
+    const int n = reEditor->document()->characterCount() - 1;
+    QTextCursor c(reEditor->document());
+    c.setPosition(std::clamp(t.SelStart, 0, n));
+    c.setPosition(std::clamp(t.SelStart + t.SelLength, 0, n), QTextCursor::KeepAnchor);
+    reEditor->setTextCursor(c);
+}
+
 void TSQLEditor::DropKept(bool all)
 {
     std::erase_if(FKept, [&](const TKeptDocument &k) {
@@ -623,11 +625,7 @@ bool TSQLEditor::ShowKept(TKeptDocument &kept, const QString &text)
     reEditor->setPlaceholderText(QString());
     DisposeDocument(ShowDocument(std::exchange(kept.Doc, nullptr), kept.Text, true));
     FShownTabId = t->Id;
-    const int n = reEditor->document()->characterCount() - 1;
-    QTextCursor c(reEditor->document());
-    c.setPosition(std::clamp(t->SelStart, 0, n));
-    c.setPosition(std::clamp(t->SelStart + t->SelLength, 0, n), QTextCursor::KeepAnchor);
-    reEditor->setTextCursor(c);
+    SelectAsInTab(*t);
     reEditor->verticalScrollBar()->setValue(t->ScrollY);
     return true;
 }
