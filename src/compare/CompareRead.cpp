@@ -98,9 +98,8 @@ std::vector<TDBTagSnapshot> ReadSnapshotsOffThread(QWidget *parent, const std::v
                 continue;
             }
             TDBConnection copy;
-            copy.Params = params[n];
             QString error;
-            if (!copy.Open(&error)) {
+            if (!copy.OpenCopy(params[n], &error)) {
                 snap.Ok = false;
                 snap.Error = error.isEmpty() ? QStringLiteral("Connection failed") : error;
                 continue;

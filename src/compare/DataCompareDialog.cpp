@@ -422,10 +422,8 @@ void TDataCompareDialog::CompareClick()
                 [this, tgt, group, slot] { Finish(FWatcher->future().takeResult(), tgt, group, slot); });
         FWatcher->setFuture(QtConcurrent::run([sp, tp, stab, ttab, dialect = tgt.Dialect, options, cancel]() {
             TDBConnection a, b;
-            a.Params = sp;
-            b.Params = tp;
             QString e;
-            if (!a.Open(&e) || !b.Open(&e)) {
+            if (!a.OpenCopy(sp, &e) || !b.OpenCopy(tp, &e)) {
                 TDCRunResult r;
                 r.Error = e.isEmpty() ? QStringLiteral("Connection failed") : e;
                 return r;
@@ -609,10 +607,9 @@ void TDataCompareDialog::RunClick()
         };
         FSyncWatcher->setFuture(QtConcurrent::run([params, script, cancel, progress]() {
             TDBConnection c;
-            c.Params = params;
             QString e;
             TDCSyncReport r;
-            if (!c.Open(&e)) {
+            if (!c.OpenCopy(params, &e)) {
                 r.NotStarted = true;
                 r.Error = e.isEmpty() ? QStringLiteral("Connection failed") : e;
                 return r;

@@ -214,9 +214,8 @@ void TExplorerSchemaModel::Start(TDBConnection *connection)
     const QStringList params = connection->Params;
     watcher->setFuture(QtConcurrent::run([params] {
         TDBConnection copy;
-        copy.Params = params;
         QString error;
-        if (!copy.Open(&error)) {
+        if (!copy.OpenCopy(params, &error)) {
             TDBTagSnapshot failed;
             failed.Ok = false;
             failed.Error = error;

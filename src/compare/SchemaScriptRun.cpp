@@ -154,9 +154,8 @@ TSchemaRunReport RunSchemaStatementsOffThread(QWidget *parent, TDBConnection *co
     QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
     watcher.setFuture(QtConcurrent::run([&] {
         TDBConnection copy;
-        copy.Params = params;
         QString error;
-        if (!copy.Open(&error)) {
+        if (!copy.OpenCopy(params, &error)) {
             report.Error = error.isEmpty() ? QStringLiteral("Connection failed") : error;
             return;
         }

@@ -178,9 +178,8 @@ bool CanOpenCopy(const TDBConnection &conn)
 TSchemaInfo ReadSchemaInfoFromParams(const QStringList &params)
 {
     TDBConnection conn;
-    conn.Params = params;
     QString error;
-    if (!conn.Open(&error))
+    if (!conn.OpenCopy(params, &error))
         return Failed(error.isEmpty() ? QStringLiteral("Connection failed") : error);
     // A server's table list is read on a second connection meanwhile: on an engine that
     // opens each table's definition for the list (MariaDB) that is half the time. Where
@@ -190,8 +189,7 @@ TSchemaInfo ReadSchemaInfoFromParams(const QStringList &params)
     if (ListsBeside(conn))
         aside = QtConcurrent::run([params, &listedAside]() -> std::optional<std::pair<bool, QString>> {
             TDBConnection copy;
-            copy.Params = params;
-            if (!copy.Open(nullptr))
+            if (!copy.OpenCopy(params))
                 return std::nullopt;
             QString e;
             const bool ok = ReadTableList(copy.Database(), copy.Dialect(), BriefScope(copy.Database(), copy.Dialect()), listedAside, &e);
@@ -226,8 +224,8 @@ bool RunCatalogReadOffThread(QWidget *busy, const TDBConnection &conn,
     QString e;
     RunAndWait(busy, [&] {
         TDBConnection copy;
-        copy.Params = params;
-        if (!copy.Open(&e)) {
+        // The window takes no input while it waits: a server that takes the link and says nothing must not hold it for good.
+        if (!copy.OpenCopy(params, &e)) {
             if (e.isEmpty())
                 e = QStringLiteral("Connection failed");
             return;

@@ -47,10 +47,6 @@ QString NewQtName()
     return QStringLiteral("qvconn_") + QUuid::createUuid().toString(QUuid::Id128);
 }
 
-// How long a renewal off the window's thread waits for a server that does not
-// answer, where the connection names no limit of its own.
-constexpr int RenewLoginTimeoutS = 15;
-
 // Opens the closed link again; the reason when it did not open.
 QString Reopen(QSqlDatabase &db)
 {
@@ -110,6 +106,12 @@ void TDBConnection::RemoveParam(const QString &key)
     Params.erase(std::remove_if(Params.begin(), Params.end(),
                                 [&](const QString &row) { return row.startsWith(prefix, Qt::CaseInsensitive); }),
                  Params.end());
+}
+
+void TDBConnection::LimitLogin(int seconds)
+{
+    if (!HasParam(QStringLiteral("LoginTimeout")))
+        SetParam(QStringLiteral("LoginTimeout"), QString::number(seconds));
 }
 
 void TDBConnection::SetParam(const QString &key, const QString &value)
@@ -330,6 +332,13 @@ QString TDBConnection::DriverDatabaseName() const
     return database;
 }
 
+bool TDBConnection::OpenCopy(const QStringList &params, QString *error)
+{
+    Params = params;
+    LimitLogin();
+    return Open(error);
+}
+
 bool TDBConnection::Open(QString *error)
 {
     Close();
@@ -441,7 +450,7 @@ void TDBConnection::StartRenewal(QSqlDatabase db)
     if (!HasParam(QStringLiteral("LoginTimeout"))) {
         TDBConnection limited;
         limited.Params = Params;
-        limited.SetParam(QStringLiteral("LoginTimeout"), QString::number(RenewLoginTimeoutS));
+        limited.LimitLogin();
         db.setConnectOptions(limited.DriverConnectOptions());
     }
     auto renewal = std::make_shared<TRenewal>();

@@ -38,6 +38,11 @@ public:
     // Replaces the first row of that key (any letter case) or appends one.
     void SetParam(const QString &key, const QString &value);
     void RemoveParam(const QString &key);
+    // How long a link opened beside an open one (a copy, a renewal, a session) waits for a
+    // server that takes it and then says nothing.
+    static constexpr int SideLoginTimeoutS = 15;
+    // Sets LoginTimeout where the rows name no limit of their own.
+    void LimitLogin(int seconds = SideLoginTimeoutS);
     QString DriverID() const { return Param(QStringLiteral("DriverID")); }
     TSQLDialect Dialect() const;
 
@@ -56,6 +61,8 @@ public:
 
     // Opens with the current parameters; false with the driver's message in error.
     bool Open(QString *error = nullptr);
+    // Opens a link of its own with the rows of an open connection (a worker's copy), its login limited as LimitLogin does.
+    bool OpenCopy(const QStringList &params, QString *error = nullptr);
     void Close();
     bool Connected() const;
 

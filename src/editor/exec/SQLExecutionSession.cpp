@@ -45,8 +45,6 @@ constexpr int CloseWaitMs = CancelGraceMs + 1500;
 // How long deleting a session waits for its close before it lets the thread
 // close on its own: well inside what the window's thread may be held.
 constexpr int CloseAwaitMs = 10;
-// How long a session waits for a server to take a new connection.
-constexpr int SessionLoginTimeoutS = 15;
 
 const TSessionRule &RuleFor(TSQLDialect d)
 {
@@ -105,8 +103,8 @@ public:
         // The session finds a dead link itself: it must let go of the cancel first.
         Conn->RenewLink = false;
         // A server that accepts the connection and then says nothing must not hold the tab for good.
-        if (!Conn->HasParam(QStringLiteral("LoginTimeout")) && (Dialect == sdPostgreSQL || Dialect == sdMySQL))
-            Conn->SetParam(QStringLiteral("LoginTimeout"), QString::number(SessionLoginTimeoutS));
+        if (Dialect == sdPostgreSQL || Dialect == sdMySQL)
+            Conn->LimitLogin();
         if (!Conn->Open(error)) {
             Conn.reset();
             return false;

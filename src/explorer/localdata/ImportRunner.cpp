@@ -372,9 +372,8 @@ TImportResult RunImportOn(QSqlDatabase db, const TImportPlan &plan, TLocalLoadPr
 TImportResult RunImport(const QStringList &connectionParams, const TImportPlan &plan, TLocalLoadProgress *progress)
 {
     TDBConnection conn;
-    conn.Params = connectionParams;
     QString error;
-    if (!conn.Open(&error)) {
+    if (!conn.OpenCopy(connectionParams, &error)) {
         TImportResult r;
         r.Error = error;
         return r;

@@ -179,9 +179,8 @@ bool TQBSchemaImport::Start(TDBConnection *connection, const QString &schema)
         {
             // The window's connection stays with the window: the worker reads through its own.
             TDBConnection own;
-            own.Params = params;
             QString error;
-            if (!own.Open(&error)) {
+            if (!own.OpenCopy(params, &error)) {
                 result->Error = error.isEmpty() ? QStringLiteral("Connection failed") : error;
             } else {
                 TSchemaImportCallbacks callbacks;

@@ -8,6 +8,7 @@
 
 #include "explorer/connections/ConnectionFiles.h"
 #include "explorer/connections/NewConnectionWizard.h"
+#include "explorer/SchemaReader.h"
 #include "i18n/LanguageManager.h"
 
 #include <QDir>
@@ -185,4 +186,40 @@ TEST(WizardWait, ASecondConnectOfADefinitionWhileItsServerIsReachedIsRefused)
     EXPECT_EQ(tree.Slots[0].Name, QStringLiteral("SlowPg"));
     EXPECT_TRUE(tree.Slots[0].Connection->Connected());
     tree.CloseAllConnections();
+}
+
+// A folder read runs on a copy of the open connection. When the server then takes
+// each new link and says nothing (stopped, or a host gone behind a firewall that
+// keeps the socket), the read gives up with the reason: the window, which takes
+// no input meanwhile, is not held for good.
+TEST(WizardWait, ACatalogueReadOfAServerThatStopsAnsweringGivesUp)
+{
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+    struct Case {
+        const char *DriverId;
+        std::optional<TServerSettings> Settings;
+    };
+    for (const Case &c : {Case{"PG", PostgresSettings()}, Case{"MySQL", MariaDbSettings()}}) {
+        SCOPED_TRACE(c.DriverId);
+        QV_REQUIRE_SERVER(c.Settings, c.DriverId);
+        TGatedRelay relay(c.Settings->Host, c.Settings->Port, 1);
+        TDBConnection conn;
+        conn.Params = {QStringLiteral("DriverID=") + QLatin1String(c.DriverId), QStringLiteral("Server=127.0.0.1"),
+                       QStringLiteral("Port=%1").arg(relay.Port()), QStringLiteral("Database=") + c.Settings->Database,
+                       QStringLiteral("User_Name=") + c.Settings->User, QStringLiteral("Password=") + c.Settings->Password};
+        QString error;
+        ASSERT_TRUE(conn.Open(&error)) << error.toStdString();
+        // Where the read would wait for good, the test ends all the same: the relay lets it through after a minute.
+        QTimer::singleShot(60000, [&relay] { relay.Open(); });
+        QElapsedTimer t;
+        t.start();
+        bool ran = false;
+        error.clear();
+        EXPECT_FALSE(RunCatalogReadOffThread(nullptr, conn, [&ran](const TDBConnection &) { ran = true; }, &error));
+        EXPECT_LT(t.elapsed(), 30000);
+        EXPECT_FALSE(ran);
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(relay.Accepted(), 2);
+        conn.Close();
+    }
 }
