@@ -434,7 +434,7 @@ constexpr TSQLDialectInfo Records[] = {
      .TableAliasAs = false, .SingleRowTable = "DUAL", .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = false, .TruncateTable = true,
      .AddConstraint = true,
      .DefaultRowInsert = "INSERT INTO %1 (SELECT NULL FROM DUAL WHERE 1=0)", .InsertReturning = false,
-     .TransactionalDml = true, .TransactionalDdl = true},
+     .TransactionalDml = true, .TransactionalDdl = false}, // each DDL statement commits what ran before it
 
     {.Dialect = sdSQLite,
      .Name = "SQLite", .StoredName = "SQLite", .EngineName = "SQLite", .FamilyName = "SQLite", .ScriptName = "SQLite",
