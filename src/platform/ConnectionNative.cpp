@@ -13,10 +13,12 @@
 #include <QVariant>
 #include <condition_variable>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <mutex>
 #include <poll.h>
 #include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <sqlite3.h>
 
 namespace qv {
@@ -275,11 +277,23 @@ struct TNativeCancel::TState {
     void *Handle = nullptr;      // sqlite3*, PGconn*, MYSQL*
     unsigned int FbHandle = 0;
     void *PgCancel = nullptr;    // libpq's cancel object: valid after its connection is gone
+    // PostgreSQL and MySQL: a duplicate of the connection's socket, taken on its own
+    // thread. Abort shuts it without reading the client library's structures, which
+    // that thread may be freeing as it fails after an earlier Abort.
+    int Socket = -1;
     QStringList Params;          // MySQL: the second connection's
     qint64 MyId = 0;
 
+    void CloseSocket()
+    {
+        if (Socket >= 0)
+            ::close(Socket);
+        Socket = -1;
+    }
+
     ~TState()
     {
+        CloseSocket();
         if (PgCancel)
             if (auto free = reinterpret_cast<void (*)(void *)>(ClientSymbol(PqLibrary, "PQfreeCancel")))
                 free(PgCancel);
@@ -302,6 +316,15 @@ int SocketOf(TCancelKind kind, void *handle)
         return fn ? fn(handle) : -1;
     }
     return -1;
+}
+
+// Takes a duplicate of the connection's current socket; asked on the connection's own thread.
+void TakeSocket(TNativeCancel::TState &s)
+{
+    s.CloseSocket();
+    const int fd = SocketOf(s.Kind, s.Handle);
+    if (fd >= 0)
+        s.Socket = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
 }
 
 // The server's session of a PostgreSQL or MySQL connection closed its end of the
@@ -347,12 +370,9 @@ bool AbortLocked(TNativeCancel::TState &s)
         return status[1] == 0;
     }
     case TCancelKind::Pg:
-    case TCancelKind::My: {
-        // Read now, not at open: the driver may have opened a new socket since.
-        // Shut, not closed: the number stays the connection's until it closes.
-        const int fd = SocketOf(s.Kind, s.Handle);
-        return fd >= 0 && ::shutdown(fd, SHUT_RDWR) == 0;
-    }
+    case TCancelKind::My:
+        // Shutting the duplicate shuts the connection's socket: the waiting call returns.
+        return s.Socket >= 0 && ::shutdown(s.Socket, SHUT_RDWR) == 0;
     }
     return false;
 }
@@ -433,6 +453,9 @@ void TNativeCancel::Stop(int graceMs)
 void TNativeCancel::WorkStarted()
 {
     std::lock_guard<std::mutex> lock(d->Mutex);
+    // The driver may have opened a new socket since the last piece of work.
+    if (!d->Released && (d->Kind == TCancelKind::Pg || d->Kind == TCancelKind::My))
+        TakeSocket(*d);
     d->Busy = true;
     ++d->Work;
     d->Changed.notify_all();
@@ -454,6 +477,7 @@ void TNativeCancel::Release()
     d->Released = true;
     d->Handle = nullptr;
     d->FbHandle = 0;
+    d->CloseSocket();
     d->Changed.notify_all();
 }
 
@@ -496,12 +520,14 @@ std::shared_ptr<TNativeCancel> MakeNativeCancel(QSqlDatabase db, const QStringLi
         state->Kind = TCancelKind::Pg;
         state->Handle = pg;
         state->PgCancel = get(pg);
+        TakeSocket(*state);
     } else if (void *my = HandleOf(db, "MYSQL*")) {
         auto id = reinterpret_cast<unsigned long (*)(void *)>(MyClientSymbol("mysql_thread_id"));
         state->Kind = TCancelKind::My;
         state->Handle = my;
         state->MyId = id ? qint64(id(my)) : 0;
         state->Params = params;
+        TakeSocket(*state);
     } else if (db.isValid() && db.driver() && DialectOfQtDriver(db.driverName()) == sdFirebird) {
         const QVariant h = db.driver()->handle();
         if (!ClientSymbol(FbLibrary, "fb_cancel_operation") || !h.isValid() || h.metaType().sizeOf() != int(sizeof(unsigned int)))

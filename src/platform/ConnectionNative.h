@@ -81,7 +81,7 @@ public:
     void Stop(int graceMs);
     // Bracket each piece of work on a connection that outlives it, so a late
     // Abort of Stop never hits the work after it. Without them the work runs
-    // until Release.
+    // until Release. Called on the connection's own thread.
     void WorkStarted();
     void WorkEnded();
     void Release();

@@ -201,6 +201,45 @@ TEST_P(LinkServer, StopEndsStatementOnSilentServer)
     EXPECT_FALSE(ok.load());
 }
 
+// Aborts from other threads while the connection's thread fails on the link
+// they shut, and the client library frees what it held for that link: an Abort
+// reads nothing of the library's, so it reaches nothing freed (closing a tab
+// stops its work twice, and both give up the link).
+TEST_P(LinkServer, AbortBesideTheFailingConnectionReachesNothingFreed)
+{
+    // MariaDB's client frees its side of the link the moment a call fails on it;
+    // such a moment is short, so it takes many rounds to meet one.
+    const int rounds = E->Kind == TOwnServer::MariaDb ? 2000 : 300;
+    for (int round = 0; round < rounds; ++round) {
+        TDBConnection c;
+        c.Params = Server->Params();
+        c.RenewLink = false; // as a session's: a link given up stays so
+        ASSERT_TRUE(c.Open());
+        const std::shared_ptr<TNativeCancel> cancel = MakeNativeCancel(c.Database(), c.Params);
+        ASSERT_TRUE(cancel);
+        cancel->WorkStarted();
+        std::atomic_bool done{false}, aborted{false};
+        std::thread aborter([&] {
+            while (!done) {
+                cancel->Abort();
+                aborted = true;
+            }
+        });
+        while (!aborted)
+            std::this_thread::yield();
+        bool ran;
+        {
+            QSqlQuery q(c.Database());
+            ran = q.exec(QStringLiteral("SELECT 1"));
+        }
+        cancel->WorkEnded();
+        done = true;
+        aborter.join();
+        cancel->Release();
+        ASSERT_FALSE(ran) << "round " << round << ": the link was not given up";
+    }
+}
+
 // Closing the editor (tab or program) while a script waits on a silent server
 // takes no longer than the limit.
 TEST_P(LinkServer, EditorClosesOnSilentServer)
