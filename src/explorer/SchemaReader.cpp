@@ -1,5 +1,6 @@
 #include "explorer/SchemaReader.h"
 
+#include "i18n/LanguageManager.h"
 #include "platform/Catalog.h"
 #include "platform/Connection.h"
 #include "platform/OffThread.h"
@@ -166,15 +167,6 @@ TSchemaInfo ReadSchemaInfo(const TDBConnection &conn)
     });
 }
 
-bool CanOpenCopy(const TDBConnection &conn)
-{
-    if (conn.Dialect() != sdSQLite)
-        return true;
-    const QString db = conn.Param(QStringLiteral("Database")).trimmed();
-    return !db.isEmpty() && db.compare(QLatin1String(":memory:"), Qt::CaseInsensitive) != 0
-           && !db.contains(QLatin1String("mode=memory"), Qt::CaseInsensitive);
-}
-
 TSchemaInfo ReadSchemaInfoFromParams(const QStringList &params)
 {
     TDBConnection conn;
@@ -216,26 +208,13 @@ TSchemaInfo ReadSchemaInfoFromParams(const QStringList &params)
 bool RunCatalogReadOffThread(QWidget *busy, const TDBConnection &conn,
                              const std::function<void(const TDBConnection &)> &work, QString *error)
 {
-    if (!CanOpenCopy(conn)) {
-        work(conn);
-        return true;
-    }
-    const QStringList params = conn.Params;
-    QString e;
-    RunAndWait(busy, [&] {
-        TDBConnection copy;
-        // The window takes no input while it waits: a server that takes the link and says nothing must not hold it for good.
-        if (!copy.OpenCopy(params, &e)) {
-            if (e.isEmpty())
-                e = QStringLiteral("Connection failed");
-            return;
-        }
-        work(copy);
-        copy.Close();
-    });
-    if (error)
-        *error = e;
-    return e.isEmpty();
+    return RunOnCopyOffThread(busy, conn, work, CatalogWaitTexts(), error);
+}
+
+TWaitTexts CatalogWaitTexts()
+{
+    return {Tr(QStringLiteral("app.name")), Tr(QStringLiteral("tree.read_waiting")), Tr(QStringLiteral("btn.cancel")),
+            Tr(QStringLiteral("tree.read_cancelled"))};
 }
 
 } // namespace qv

@@ -4,6 +4,7 @@
 // connection of its own.
 #pragma once
 
+#include "platform/OffThread.h"
 #include "platform/SQLDialect.h"
 
 #include <QMap>
@@ -29,18 +30,13 @@ struct TSchemaInfo {
 // Reads the completion schema on an open connection of the calling thread.
 TSchemaInfo ReadSchemaInfo(const TDBConnection &conn);
 
-// False when a second connection from the same parameters would not see the
-// same data (an in-memory SQLite database): such reads stay on the owner's connection.
-bool CanOpenCopy(const TDBConnection &conn);
-
 // Opens a connection from params on the calling thread, reads, and closes it.
 TSchemaInfo ReadSchemaInfoFromParams(const QStringList &params);
 
-// Runs work on a worker thread with its own connection opened from conn's
-// parameters while the event loop keeps running and busy takes no input; work
-// is handed that connection. For connections that cannot be copied, work runs
-// here on conn itself. False with the reason when the copy does not open.
+// RunOnCopyOffThread with the explorer's texts: a catalogue read the user can cancel.
 bool RunCatalogReadOffThread(QWidget *busy, const TDBConnection &conn,
                              const std::function<void(const TDBConnection &)> &work, QString *error);
+// What the wait of a catalogue read says, in the current language.
+TWaitTexts CatalogWaitTexts();
 
 } // namespace qv

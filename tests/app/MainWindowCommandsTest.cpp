@@ -576,8 +576,9 @@ TEST_F(MainCommandsFixture, TaxConversionAndDropManagerFollowTheirRules)
     QSqlQuery(X->ActiveConnection()->Database()).exec(QStringLiteral("CREATE TABLE gone (x INTEGER)"));
     QString status;
     int listed = 0;
-    QTimer::singleShot(0, [&] {
-        auto *dlg = qobject_cast<TDropWizardForm *>(QApplication::activeModalWidget());
+    // The objects are read off the window's thread before the wizard shows.
+    qvtest::OnNextModal([&](QWidget *w) {
+        auto *dlg = qobject_cast<TDropWizardForm *>(w);
         ASSERT_NE(dlg, nullptr);
         listed = dlg->ObjectList->count();
         dlg->SelectAllClick();
@@ -585,7 +586,7 @@ TEST_F(MainCommandsFixture, TaxConversionAndDropManagerFollowTheirRules)
         dlg->ExecuteClick();
         status = dlg->StatusLabel->text();
         dlg->reject();
-    });
+    }, false);
     A(165)->trigger();
     EXPECT_EQ(listed, 1);
     EXPECT_EQ(status, Tr(QStringLiteral("drop.completed")).replace(QStringLiteral("%d"), QStringLiteral("1")));

@@ -29,10 +29,12 @@
 #include "explorer/connections/NewConnectionWizard.h"
 #include "explorer/objects/ObjectWizards.h"
 #include "explorer/ExplorerTree.h"
+#include "explorer/SchemaReader.h"
 #include "explorer/connections/SshSettingsDialog.h"
 #include "explorer/tools/ToolWizards.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
+#include "platform/OffThread.h"
 #include "platform/SafeFormat.h"
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/canvas/QBCanvas.h"
@@ -55,6 +57,9 @@
 #include <QMessageBox>
 #include <QSqlQuery>
 #include <QTreeWidget>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <QApplication>
 
@@ -236,6 +241,23 @@ const std::vector<TUiWindow> &Windows()
              TPalvenor tree;
              QString sql;
              tree.ShowResetSequenceDialog(QStringLiteral("seq_orders"), sql);
+             return std::unique_ptr<QWidget>();
+         }},
+        {"CatalogueReadWait",
+         [] {
+             // A catalogue read the server has not answered yet: its wait with Cancel, which the check presses.
+             auto end = std::make_shared<std::atomic<bool>>(false);
+             RunAndWaitCancellable(
+                 nullptr,
+                 [end] {
+                     for (int i = 0; i < 2000 && !*end; ++i)
+                         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                 },
+                 CatalogWaitTexts(),
+                 [end] {
+                     *end = true;
+                     return TCancelOutcome::Stopping;
+                 });
              return std::unique_ptr<QWidget>();
          }},
         {"CreateTableWizard", [] { return std::unique_ptr<QWidget>(new TCreateTableWizard(nullptr, nullptr, nullptr, sdPostgreSQL)); }},

@@ -471,19 +471,27 @@ void TPalvenor::SendTableToBuilder(TConnectionSlot &slot, const QString &schema,
     });
     if (!up || !conn || !conn->Connected())
         return;
-    QString error;
-    const std::optional<TCatalogTableInfo> info = ReadTableInfo(*slot.Connection, schema, table, &error);
+    QString error, openError;
+    std::optional<TCatalogTableInfo> info;
+    if (!RunCatalogReadOffThread(nullptr, *conn, [&](const TDBConnection &c) { info = ReadTableInfo(c, schema, table, &error); }, &openError)) {
+        info.reset();
+        error = openError;
+    }
     if (!info) {
         ShowError(this, QStringLiteral("Error"), Tr(QStringLiteral("msg.error_prefix")) + error);
         return;
     }
-    TExplorerBuilderLink *builder = slot.Builder ? slot.Builder : QueryBuilder;
+    // The slots may have changed while the read waited.
+    const auto same = std::find_if(Slots.begin(), Slots.end(), [conn](const TConnectionSlot &s) { return s.Connection == conn; });
+    if (same == Slots.end())
+        return;
+    TExplorerBuilderLink *builder = same->Builder ? same->Builder : QueryBuilder;
     if (builder) {
-        if (slot.Builder)
-            slot.ActiveBuilderTabId = slot.Builder->GetActiveQueryTabId();
-        builder->AddTableFromConnection(slot.Connection, *info, -1, -1);
+        if (same->Builder)
+            same->ActiveBuilderTabId = same->Builder->GetActiveQueryTabId();
+        builder->AddTableFromConnection(conn, *info, -1, -1);
     } else {
-        emit OnTableToBuilder(slot.Connection, *info);
+        emit OnTableToBuilder(conn, *info);
     }
 }
 

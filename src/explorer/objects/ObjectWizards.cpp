@@ -2,6 +2,7 @@
 
 #include "explorer/ExplorerLinks.h"
 #include "explorer/ExplorerTree.h"
+#include "explorer/SchemaReader.h"
 #include "explorer/objects/ScriptRunner.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Colors.h"
@@ -965,14 +966,18 @@ bool ShowAlterTableWizard(TPalvenor *explorer, const TDdlName &table, QString &s
     std::vector<TAlterColumnDef> cols;
     std::optional<TSqliteTable> sqlite;
     if (conn && conn->Connected()) {
-        QString error;
-        if (!ReadAlterColumns(*conn, d, table, cols, &error)) {
-            ShowError(explorer, Tr(QStringLiteral("app.name")), error);
+        QString error, openError;
+        bool read = false;
+        const bool opened = RunCatalogReadOffThread(explorer, *conn, [&](const TDBConnection &c) {
+            read = ReadAlterColumns(c, d, table, cols, &error);
+            // A SQLite column change rebuilds the table; without its definition the wizard says so.
+            if (read && d == sdSQLite && ReadSqliteTable(c, table, sqlite.emplace(), nullptr) == false)
+                sqlite.reset();
+        }, &openError);
+        if (!opened || !read) {
+            ShowError(explorer, Tr(QStringLiteral("app.name")), opened ? error : openError);
             return false;
         }
-        // A SQLite column change rebuilds the table; without its definition the wizard says so.
-        if (d == sdSQLite && ReadSqliteTable(*conn, table, sqlite.emplace(), nullptr) == false)
-            sqlite.reset();
     }
     TAlterTableWizard w(explorer ? explorer->window() : nullptr, explorer, cols, conn, d, table, sqlite ? &*sqlite : nullptr);
     if (w.exec() != QDialog::Accepted)
@@ -1018,9 +1023,11 @@ void ShowDropObjectsWizard(TPalvenor *explorer)
     }
     const TSQLDialect d = explorer->ActiveDialect();
     std::vector<TDropObjectItem> items;
-    QString error;
-    if (!ReadDropObjects(*conn, d, items, &error)) {
-        ShowError(explorer, Tr(QStringLiteral("app.name")), error);
+    QString error, openError;
+    bool read = false;
+    const bool opened = RunCatalogReadOffThread(explorer, *conn, [&](const TDBConnection &c) { read = ReadDropObjects(c, d, items, &error); }, &openError);
+    if (!opened || !read) {
+        ShowError(explorer, Tr(QStringLiteral("app.name")), opened ? error : openError);
         return;
     }
     if (items.empty()) {

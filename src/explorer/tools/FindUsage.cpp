@@ -116,7 +116,12 @@ void ShowFindUsageDialog(TPalvenor *explorer, TDBConnection *conn, const QString
     // Search rows carry kind, schema and name; the error line is looked up by its text.
     const TUsageRow row = index < int(result.Rows.size()) ? result.Rows[size_t(index)]
                                                           : TUsageRow{QString(), UsageChosenName(result.Lines[index]), QString(), QString()};
-    const QString text = LookupDefinition(*conn, dialect, row);
+    QString text;
+    openError.clear();
+    if (!RunCatalogReadOffThread(parent, *conn, [&](const TDBConnection &c) { text = LookupDefinition(c, dialect, row); }, &openError)) {
+        ShowError(parent, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.error_prefix")) + openError);
+        return;
+    }
     // The tab joins the group of the connection on show (groups go by the slot's id, not its place).
     const int slot = explorer->ActiveSlotIndex;
     const int group = slot >= 0 && slot < int(explorer->Slots.size()) ? explorer->Slots[size_t(slot)].GroupId : -1;

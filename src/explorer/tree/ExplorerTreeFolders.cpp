@@ -249,9 +249,11 @@ std::optional<QString> TPalvenor::FillFields(QTreeWidgetItem *node)
     TDBConnection *conn = TableFolderSource(node, Tr(QStringLiteral("tree.w_fields_local")), rec);
     if (!conn)
         return std::nullopt;
-    const TMetaRows rows = ReadMeta(*conn, TMetaKind::TableFields, {rec->Extra, rec->Name, QString()});
-    if (!rows.Ok)
-        return rows.Error;
+    // Off the window's thread: a column's default waits on a lock another session holds on the table.
+    TMetaRows rows;
+    const TMetaArgs args{rec->Extra, rec->Name, QString()};
+    if (auto error = ReadRowsOffThread(*conn, [&](const TDBConnection &c) { return ReadMeta(c, TMetaKind::TableFields, args); }, rows))
+        return error;
     if (rows.Count() > 0 && rows.Column(QStringLiteral("COLUMN_NAME")) < 0)
         return QStringLiteral("Field 'COLUMN_NAME' not found");
     auto intOf = [&](int r, const char *col) {
@@ -286,8 +288,13 @@ std::optional<QString> TPalvenor::FillIndexes(QTreeWidgetItem *node)
         return std::nullopt;
     const QString table = rec->Name, schema = rec->Extra;
     // The name is used as listed: quoted mixed-case names must match exactly.
-    TCatalogList<TCatalogIndex> list =
-        ReadCatalogIndexes(conn->Database(), ActiveDialect(), TCatalogScope::Of(schema, table.trimmed()));
+    const TSQLDialect dialect = ActiveDialect();
+    TCatalogList<TCatalogIndex> list;
+    QString openError;
+    if (!RunCatalogReadOffThread(nullptr, *conn, [&](const TDBConnection &c) {
+            list = ReadCatalogIndexes(c.Database(), dialect, TCatalogScope::Of(schema, table.trimmed()));
+        }, &openError))
+        return openError;
     if (!list.Ok)
         return list.Error;
     std::stable_sort(list.Items.begin(), list.Items.end(),
@@ -328,7 +335,13 @@ std::optional<QString> TPalvenor::FillTriggers(QTreeWidgetItem *node)
         return std::nullopt;
     }
     // The catalogue keeps names as created; an exact match finds mixed-case tables too.
-    const TCatalogList<TCatalogTrigger> rows = ReadCatalogTriggers(conn->Database(), dialect, TCatalogScope::Of(rec->Extra, rec->Name));
+    const QString table = rec->Name;
+    const TCatalogScope scope = TCatalogScope::Of(rec->Extra, table);
+    TCatalogList<TCatalogTrigger> rows;
+    QString openError;
+    if (!RunCatalogReadOffThread(nullptr, *conn, [&](const TDBConnection &c) { rows = ReadCatalogTriggers(c.Database(), dialect, scope); },
+                                 &openError))
+        return openError;
     int count = 0;
     for (const TCatalogTrigger &g : rows.Items) {
         if (g.Name.isEmpty())
@@ -336,7 +349,7 @@ std::optional<QString> TPalvenor::FillTriggers(QTreeWidgetItem *node)
         QString text = g.Name;
         if (!g.Timing.isEmpty())
             text += QStringLiteral("  [") + g.Timing + (g.Event.isEmpty() ? QString() : QLatin1Char(' ') + g.Event) + QLatin1Char(']');
-        AddChildNode(node, text, 11, TExplorerNodeKind::nkTrigger, g.Name, rec->Name);
+        AddChildNode(node, text, 11, TExplorerNodeKind::nkTrigger, g.Name, table);
         ++count;
     }
     if (!rows.Ok)
@@ -351,9 +364,10 @@ std::optional<QString> TPalvenor::FillConstraints(QTreeWidgetItem *node)
     TDBConnection *conn = TableFolderSource(node, Tr(QStringLiteral("tree.w_constraints_local")), rec);
     if (!conn)
         return std::nullopt;
-    const TMetaRows rows = ReadMeta(*conn, TMetaKind::ForeignKeys, {rec->Extra, rec->Name, QString()});
-    if (!rows.Ok)
-        return rows.Error;
+    TMetaRows rows;
+    const TMetaArgs args{rec->Extra, rec->Name, QString()};
+    if (auto error = ReadRowsOffThread(*conn, [&](const TDBConnection &c) { return ReadMeta(c, TMetaKind::ForeignKeys, args); }, rows))
+        return error;
     auto read = [&](int r, const char *a, const char *b) {
         auto v = rows.Value(r, QString::fromLatin1(a));
         if (!v && b)

@@ -153,6 +153,27 @@ const TTextRow Rows[] = {
       "\n\nDie Passwörter sind im Klartext enthalten.", "\n\nLes mots de passe sont inclus en clair.",
       "\n\nLas contraseñas se incluyen sin cifrar.", "\n\nAs palavras-passe estão incluídas em claro.", "\n\n密码以明文包含在内。",
       "\n\nパスワードは平文で含まれています。"}},
+    // A catalogue read that waits on the server (a lock another session holds, a server gone silent).
+    {"tree.read_waiting",
+     {"In attesa che il server risponda alla lettura del catalogo…",
+      "Waiting for the server to answer the catalogue read…",
+      "Ожидание ответа сервера на чтение каталога…",
+      "Warten, bis der Server auf das Lesen des Katalogs antwortet…",
+      "En attente de la réponse du serveur à la lecture du catalogue…",
+      "Esperando a que el servidor responda a la lectura del catálogo…",
+      "À espera de que o servidor responda à leitura do catálogo…",
+      "正在等待服务器响应目录读取…",
+      "カタログの読み取りに対するサーバーの応答を待っています…"}},
+    {"tree.read_cancelled",
+     {"lettura annullata prima che il server rispondesse",
+      "read cancelled before the server answered",
+      "чтение отменено до ответа сервера",
+      "Lesen abgebrochen, bevor der Server antwortete",
+      "lecture annulée avant la réponse du serveur",
+      "lectura cancelada antes de que el servidor respondiera",
+      "leitura cancelada antes de o servidor responder",
+      "服务器响应前已取消读取",
+      "サーバーが応答する前に読み取りを取り消しました"}},
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/Catalog.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "platform/OffThread.h"
 #include "platform/SQLDialectInfo.h"
 #include "platform/SafeFormat.h"
 #include "querybuilder/QueryBuilder.h"
@@ -241,10 +242,23 @@ int TQBCanvas::AddTableFromConnection(TDBConnection *connection, const QString &
     const QString name = TrimControl(tableName);
     if (name.isEmpty())
         return -1;
+    // The table's columns and keys are read off the window's thread: a table another
+    // session holds a lock on makes the read wait, and the user may cancel it.
     TCatalogueTable table;
-    QString error;
-    if (!ReadCatalogueTable(*connection, name, schema, table, error)) {
-        ShowMessage(&B, QString(), Tr(QStringLiteral("msg.addtable_col_error")) + error);
+    QString error, openError;
+    bool read = false;
+    TMetaRows pk, fks;
+    const bool opened = RunOnCopyOffThread(&B, *connection, [&](const TDBConnection &c) {
+        read = ReadCatalogueTable(c, name, schema, table, error);
+        if (!read)
+            return;
+        const TMetaArgs keyArgs{table.Schema, table.Name, QString()};
+        pk = ReadMeta(c, TMetaKind::PrimaryKey, keyArgs);
+        fks = ReadMeta(c, TMetaKind::ForeignKeys, keyArgs);
+    }, {Tr(QStringLiteral("app.name")), Tr(QStringLiteral("tree.read_waiting")), Tr(QStringLiteral("btn.cancel")),
+        Tr(QStringLiteral("tree.read_cancelled"))}, &openError);
+    if (!opened || !read) {
+        ShowMessage(&B, QString(), Tr(QStringLiteral("msg.addtable_col_error")) + (opened ? error : openError));
         return -1;
     }
     // Taken once the columns are known, so a failed read leaves no step that changes nothing.
@@ -264,9 +278,7 @@ int TQBCanvas::AddTableFromConnection(TDBConnection *connection, const QString &
     if (node->Fields.empty())
         node->Fields.emplace_back(QStringLiteral("*"), QString(), false, false);
 
-    const TMetaArgs keyArgs{table.Schema, table.Name, QString()};
     QStringList keyProblems;
-    const TMetaRows pk = ReadMeta(*connection, TMetaKind::PrimaryKey, keyArgs);
     if (pk.Ok) {
         for (int r = 0; r < pk.Count(); ++r) {
             const int i = FieldIndex(*node, TrimControl(pk.Text(r, QStringLiteral("COLUMN_NAME"))));
@@ -276,7 +288,6 @@ int TQBCanvas::AddTableFromConnection(TDBConnection *connection, const QString &
     } else {
         keyProblems.append(pk.Error);
     }
-    const TMetaRows fks = ReadMeta(*connection, TMetaKind::ForeignKeys, keyArgs);
     if (fks.Ok) {
         for (int r = 0; r < fks.Count(); ++r) {
             const int i = FieldIndex(*node, TrimControl(fks.Text(r, QStringLiteral("COLUMN_NAME"))));

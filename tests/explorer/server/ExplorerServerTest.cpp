@@ -2,18 +2,27 @@
 // engine made by the script runner, opened through the wizard's code path,
 // every folder expanded, and a table sent to the builder with its keys.
 #include "../ExplorerFixtures.h"
+#include "PgTableLock.h"
+#include "StallMeter.h"
 #include "TestSupport.h"
 
 #include "explorer/connections/NewConnectionWizard.h"
 #include "explorer/objects/ScriptRunner.h"
 #include "i18n/LanguageManager.h"
+#include "platform/OffThread.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -172,16 +181,17 @@ TEST_F(ServerFixture, PostgreSQLTwoSchemas)
     EXPECT_EQ(Builder.Added[0].ForeignKeys[0].RefTable, QStringLiteral("customers"));
 
     RunScript(conn, QStringLiteral("DROP SCHEMA qv_a CASCADE; DROP SCHEMA qv_b CASCADE"));
-    // An aborted transaction makes the catalogue query fail: an error row, not an empty folder.
-    QSqlDatabase db = conn->Database();
-    ASSERT_TRUE(db.transaction());
-    EXPECT_FALSE(QSqlQuery(db).exec(QStringLiteral("SELECT 1/0")));
+    // A read that cannot run (the link of its own it reads on is refused, here for a database
+    // gone) is an error row with the server's reason, not an empty folder.
+    const QString database = conn->Param(QStringLiteral("Database"));
+    conn->SetParam(QStringLiteral("Database"), QStringLiteral("qv_no_such_database"));
     QTreeWidgetItem *customers = Expand(Tree, Child(tables, QStringLiteral("qv_a.customers")));
     QTreeWidgetItem *lost = Folder(customers, QStringLiteral("Fields"));
+    conn->SetParam(QStringLiteral("Database"), database);
     ASSERT_EQ(lost->childCount(), 1);
     EXPECT_TRUE(lost->child(0)->text(0).startsWith(Tr(QStringLiteral("msg.error_prefix")))) << lost->child(0)->text(0).toStdString();
+    EXPECT_TRUE(lost->child(0)->text(0).contains(QStringLiteral("qv_no_such_database"))) << lost->child(0)->text(0).toStdString();
     EXPECT_EQ(lost->text(0), QStringLiteral("Fields"));
-    db.rollback();
 }
 
 TEST_F(ServerFixture, MariaDBCurrentDatabaseOnly)
@@ -341,4 +351,66 @@ TEST_F(ServerFixture, FirebirdGeneratorValuesAreReadInBulk)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(gens->text(0), QStringLiteral("Generators (151)"));
+}
+
+// A table's folder read waits while another session holds a lock on the table (a
+// migration's ALTER TABLE not yet committed, perhaps in one of the program's own
+// tabs). The window answers meanwhile; after a moment the wait shows with Cancel,
+// and Cancel ends the read at once with the reason in the folder. Once the lock is
+// gone the folder reads again.
+TEST_F(ServerFixture, AFolderReadWaitingOnALockIsCancelled)
+{
+    auto s = PostgresSettings();
+    QV_REQUIRE_SERVER(s, "PostgreSQL");
+    TConnectionSlot *slot = Connect(4, *s, QStringLiteral("PgLock"));
+    ASSERT_NE(slot, nullptr);
+    RunScript(slot->Connection, QStringLiteral("DROP SCHEMA IF EXISTS qv_l CASCADE; CREATE SCHEMA qv_l;\n"
+                                               "CREATE TABLE qv_l.held (id integer PRIMARY KEY, v integer DEFAULT 3 CHECK (v > 0));\n"));
+    QTreeWidgetItem *tables = Folder(Expand(Tree, ConnectionNode(Tree, QStringLiteral("PgLock"))), QStringLiteral("Tables"));
+    ASSERT_NE(Child(tables, QStringLiteral("qv_l.held")), nullptr);
+    TPgTableLock lock(*s, QStringLiteral("qv_l.held"));
+    ASSERT_TRUE(lock.Held());
+
+    QTreeWidgetItem *held = Expand(Tree, Child(tables, QStringLiteral("qv_l.held")));
+    QProgressDialog *shown = nullptr;
+    qint64 shownAfter = -1, pressedAt = -1;
+    QElapsedTimer clock;
+    QTimer press;
+    press.setInterval(10);
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        shown = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+        if (!shown)
+            return;
+        press.stop();
+        shownAfter = clock.elapsed();
+        EXPECT_EQ(shown->labelText(), Tr(QStringLiteral("tree.read_waiting")));
+        QTimer::singleShot(300, [&] {
+            pressedAt = clock.elapsed();
+            QPushButton *cancel = shown->findChild<QPushButton *>();
+            ASSERT_NE(cancel, nullptr);
+            EXPECT_EQ(cancel->text(), Tr(QStringLiteral("btn.cancel")));
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        });
+    });
+    press.start();
+    TStallMeter stall;
+    clock.start();
+    QTreeWidgetItem *fields = Folder(held, QStringLiteral("Fields"));
+    const qint64 returned = clock.elapsed();
+    const qint64 worst = stall.WorstMs();
+    press.stop();
+    lock.Release();
+    ASSERT_GE(pressedAt, 0) << "no wait was shown";
+    EXPECT_GE(shownAfter, WaitDialogAfterMs * 3 / 4);
+    EXPECT_LT(shownAfter, WaitDialogAfterMs + 1000);
+    EXPECT_LT(returned - pressedAt, 1000);
+    EXPECT_LT(worst, StallLimitMs);
+    EXPECT_EQ(ChildTexts(fields), QStringList{Tr(QStringLiteral("msg.error_prefix")) + Tr(QStringLiteral("tree.read_cancelled"))});
+
+    Tree.RefreshActiveTables();
+    tables = Folder(Expand(Tree, ConnectionNode(Tree, QStringLiteral("PgLock"))), QStringLiteral("Tables"));
+    held = Expand(Tree, Child(tables, QStringLiteral("qv_l.held")));
+    EXPECT_EQ(ChildTexts(Folder(held, QStringLiteral("Fields"))),
+              (QStringList{QStringLiteral("id  -  integer NOT NULL"), QStringLiteral("v  -  integer")}));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

@@ -11,14 +11,18 @@
 #include "explorer/SchemaReader.h"
 #include "i18n/LanguageManager.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
+#include <atomic>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -222,4 +226,52 @@ TEST(WizardWait, ACatalogueReadOfAServerThatStopsAnsweringGivesUp)
         EXPECT_EQ(relay.Accepted(), 2);
         conn.Close();
     }
+}
+
+// Cancel (here Escape) while the copy's link waits for a server that says nothing: the
+// login cannot be stopped, so the read is left to give up on its own and the window goes
+// on at once.
+TEST(WizardWait, ACancelDuringTheCopysLoginReturnsAtOnce)
+{
+    const auto s = PostgresSettings();
+    QV_REQUIRE_SERVER(s, "PostgreSQL");
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+    TGatedRelay relay(s->Host, s->Port, 1);
+    TDBConnection conn;
+    conn.Params = {QStringLiteral("DriverID=PG"), QStringLiteral("Server=127.0.0.1"), QStringLiteral("Port=%1").arg(relay.Port()),
+                   QStringLiteral("Database=") + s->Database, QStringLiteral("User_Name=") + s->User,
+                   QStringLiteral("Password=") + s->Password};
+    QString error;
+    ASSERT_TRUE(conn.Open(&error)) << error.toStdString();
+    // The window that waits owns the dialog and takes input again afterwards.
+    QWidget window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QElapsedTimer clock;
+    qint64 pressedAt = -1;
+    QTimer press;
+    press.setInterval(10);
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        auto *shown = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+        if (!shown || relay.Accepted() < 2)
+            return;
+        press.stop();
+        pressedAt = clock.elapsed();
+        EXPECT_EQ(shown->parentWidget(), &window);
+        QTest::keyClick(shown, Qt::Key_Escape);
+    });
+    press.start();
+    clock.start();
+    std::atomic<bool> ran{false};
+    EXPECT_FALSE(RunCatalogReadOffThread(&window, conn, [&ran](const TDBConnection &) { ran = true; }, &error));
+    EXPECT_TRUE(window.isEnabled());
+    const qint64 returned = clock.elapsed();
+    ASSERT_GE(pressedAt, 0);
+    EXPECT_LT(returned - pressedAt, 500);
+    EXPECT_EQ(error, Tr(QStringLiteral("tree.read_cancelled")));
+    // Let through, the left read ends without running the work.
+    relay.Open();
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+    EXPECT_FALSE(ran);
+    conn.Close();
 }

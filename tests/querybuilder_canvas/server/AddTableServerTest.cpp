@@ -1,6 +1,8 @@
 // Tables put on the canvas from PostgreSQL, MariaDB and Firebird connections: columns,
 // primary keys, foreign keys (composite and, where the engine has schemas, across schemas)
 // and the joins drawn along them.
+#include "PgTableLock.h"
+#include "StallMeter.h"
 #include "TestSupport.h"
 
 #include "explorer/objects/ScriptRunner.h"
@@ -10,8 +12,12 @@
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/canvas/QBCanvas.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -113,17 +119,55 @@ TEST_F(AddTableServer, PostgreSQLKeysCompositeAndCrossSchema)
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
     EXPECT_TRUE(B.GenerateSQL().contains("\"qv_cs_a\".\"regions\"")) << B.GenerateSQL().toStdString();
 
-    // A key query that fails is reported; the node keeps its columns.
-    QSqlDatabase db = Conn.Database();
-    ASSERT_TRUE(db.transaction());
-    QSqlQuery(db).exec("SELECT 1/0");
+    // The columns are read on a link of their own: one the server refuses (a server at its
+    // connection limit, here a database dropped meanwhile) is reported, and nothing is added.
+    const QString database = Conn.Param("Database");
+    Conn.SetParam("Database", "qv_cs_no_such_database");
     const int before = int(B.Model.Nodes.size());
     EXPECT_EQ(B.Canvas->AddTableFromConnection(&Conn, "regions", "qv_cs_a", -1, -1), -1);
+    Conn.SetParam("Database", database);
     EXPECT_EQ(int(B.Model.Nodes.size()), before);
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_TRUE(Messages[0].startsWith("AddTable - error reading columns: ")) << Messages[0].toStdString();
-    db.rollback();
+    EXPECT_TRUE(Messages[0].contains("qv_cs_no_such_database")) << Messages[0].toStdString();
     Run("DROP TABLE public.qv_cs_orders; DROP SCHEMA qv_cs_a CASCADE; DROP SCHEMA qv_cs_b CASCADE;");
+}
+
+// A table another session holds a lock on makes the column read wait: the window goes
+// on, the wait shows with Cancel, and Cancel adds nothing and says why. Once the lock is
+// gone the table is added.
+TEST_F(AddTableServer, AReadWaitingOnALockIsCancelled)
+{
+    auto s = PostgresSettings();
+    QV_REQUIRE_SERVER(s, "PostgreSQL");
+    ASSERT_TRUE(Open("PG", *s));
+    B.SetDialect(sdPostgreSQL);
+    Run("DROP TABLE IF EXISTS public.qv_cs_held; CREATE TABLE public.qv_cs_held (id integer PRIMARY KEY, v integer DEFAULT 3);");
+    TPgTableLock lock(*s, "public.qv_cs_held");
+    ASSERT_TRUE(lock.Held());
+    bool shown = false;
+    QTimer press;
+    press.setInterval(10);
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        if (auto *wait = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget())) {
+            press.stop();
+            shown = true;
+            wait->findChild<QPushButton *>()->click();
+        }
+    });
+    press.start();
+    TStallMeter stall;
+    EXPECT_EQ(B.Canvas->AddTableFromConnection(&Conn, "qv_cs_held", QString(), -1, -1), -1);
+    EXPECT_LT(stall.WorstMs(), StallLimitMs);
+    lock.Release();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(B.Model.Nodes.empty());
+    EXPECT_FALSE(B.CanUndo());
+    EXPECT_EQ(Messages, QStringList{"AddTable - error reading columns: " + Tr("tree.read_cancelled")});
+    const TQBTable *held = Add("qv_cs_held");
+    ASSERT_TRUE(held);
+    EXPECT_EQ(Names(held), (QStringList{"id*", "v"}));
+    Run("DROP TABLE public.qv_cs_held;");
 }
 
 TEST_F(AddTableServer, MariaDBKeysCompositeAndOtherDatabase)
