@@ -50,10 +50,6 @@ struct TSchemaImportCallbacks {
 TSchemaImportResult ReadSchemaMetadata(const TDBConnection &conn, const QString &schema,
                                        const TSchemaImportCallbacks &callbacks = {});
 
-// False when a second connection from the same parameters would not see the same data
-// (an in-memory SQLite database): such an import reads on the owner's connection.
-bool CanCloneConnection(const TDBConnection &conn);
-
 // Places imported nodes at free places the way FindFreePosition would place them one after
 // the other, without searching the whole diagram again for every node.
 class TQBFreePlacer {

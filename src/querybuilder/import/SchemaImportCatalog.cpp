@@ -54,15 +54,6 @@ QHash<QString, std::vector<int>> GroupRows(const TMetaRows &r)
 
 } // namespace
 
-bool CanCloneConnection(const TDBConnection &conn)
-{
-    if (conn.Dialect() != sdSQLite)
-        return true;
-    const QString db = conn.Param(QStringLiteral("Database")).trimmed();
-    return !db.isEmpty() && db.compare(QLatin1String(":memory:"), Qt::CaseInsensitive) != 0
-           && !db.contains(QLatin1String("mode=memory"), Qt::CaseInsensitive);
-}
-
 TSchemaImportResult ReadSchemaMetadata(const TDBConnection &conn, const QString &schema,
                                        const TSchemaImportCallbacks &callbacks)
 {

@@ -4,6 +4,7 @@
 #include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "platform/OffThread.h"
 #include "platform/SafeFormat.h"
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/DiagramGeometry.h"
@@ -153,7 +154,7 @@ bool TQBSchemaImport::Start(TDBConnection *connection, const QString &schema)
     if (!connection || !connection->Connected() || FShared)
         return false;
     const quint64 run = ++FRun;
-    if (!CanCloneConnection(*connection)) {
+    if (!CanOpenCopy(*connection)) {
         // Another connection would open another, empty database: read here, it is in memory.
         auto result = std::make_shared<TSchemaImportResult>(ReadSchemaMetadata(*connection, schema));
         FShared = std::make_shared<TShared>();
