@@ -81,8 +81,8 @@ TEST_F(SchemaServerFixture, PostgreSQL)
         "CREATE TABLE qv_sr.\"SrOrders\" (id integer, total numeric(12,2));\n"
         "CREATE VIEW qv_sr.sr_v AS SELECT id, name FROM qv_sr.sr_customers;\n"
         "CREATE FUNCTION qv_sr.sr_twice(x integer) RETURNS integer LANGUAGE sql AS $$ SELECT 2 * x $$;\n"));
-    ExpectSameAsPerTableRead(conn, {QStringLiteral("sr_customers"), QStringLiteral("SrOrders"), QStringLiteral("sr_v")},
-                             QStringLiteral("qv_sr.sr_twice"));
+    ASSERT_NO_FATAL_FAILURE(ExpectSameAsPerTableRead(conn, {QStringLiteral("sr_customers"), QStringLiteral("SrOrders"), QStringLiteral("sr_v")},
+                                                     QStringLiteral("qv_sr.sr_twice")));
     EXPECT_EQ(Editor.SchemaColumns.value(QStringLiteral("sr_customers")),
               (QStringList{QStringLiteral("id  integer"), QStringLiteral("name  character varying"), QStringLiteral("born  date")}));
     RunScript(Tree.Slots[0].Connection, QStringLiteral("DROP SCHEMA qv_sr CASCADE;"));
@@ -109,8 +109,8 @@ TEST_F(SchemaServerFixture, MariaDB)
         "CREATE TABLE sr_orders (id INT, total DECIMAL(12,2));\n"
         "CREATE VIEW sr_v AS SELECT id, name FROM sr_customers;\n"
         "CREATE FUNCTION sr_twice(x INT) RETURNS INT DETERMINISTIC RETURN 2 * x;\n"));
-    ExpectSameAsPerTableRead(conn, {QStringLiteral("sr_customers"), QStringLiteral("sr_orders"), QStringLiteral("sr_v")},
-                             QStringLiteral("sr_twice"));
+    ASSERT_NO_FATAL_FAILURE(ExpectSameAsPerTableRead(conn, {QStringLiteral("sr_customers"), QStringLiteral("sr_orders"), QStringLiteral("sr_v")},
+                                                     QStringLiteral("sr_twice")));
     EXPECT_EQ(Editor.SchemaColumns.value(QStringLiteral("sr_orders")), (QStringList{QStringLiteral("id  int"), QStringLiteral("total  decimal")}));
 
     // A login the server lets have one connection: the table list that would read beside
@@ -151,8 +151,8 @@ TEST_F(SchemaServerFixture, Firebird)
         "SET TERM ^ ;\n"
         "CREATE PROCEDURE SR_COUNT RETURNS (N INTEGER) AS BEGIN SELECT COUNT(*) FROM SR_CUSTOMERS INTO :N; SUSPEND; END^\n"
         "SET TERM ; ^\n"));
-    ExpectSameAsPerTableRead(conn, {QStringLiteral("SR_CUSTOMERS"), QStringLiteral("SrOrders"), QStringLiteral("SR_V")},
-                             QStringLiteral("SR_COUNT"));
+    ASSERT_NO_FATAL_FAILURE(ExpectSameAsPerTableRead(conn, {QStringLiteral("SR_CUSTOMERS"), QStringLiteral("SrOrders"), QStringLiteral("SR_V")},
+                                                     QStringLiteral("SR_COUNT")));
     EXPECT_EQ(Editor.SchemaColumns.value(QStringLiteral("SrOrders")), (QStringList{QStringLiteral("ID  INTEGER"), QStringLiteral("TOTAL  NUMERIC")}));
     Tree.CloseAllConnections();
 }
