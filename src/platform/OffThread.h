@@ -1,6 +1,6 @@
 // Work that would hold the window, run on a worker thread while the window's
 // thread keeps running its events: it repaints and its timers tick, but takes
-// no input until the work is done.
+// no input until the work is done, except the Cancel of a wait that lasts.
 #pragma once
 
 #include <QString>
