@@ -260,7 +260,7 @@ int TPalvenorPort::SelectTopRows() { return Explorer ? Explorer->SelectTopRows :
 
 int TPalvenorPort::RunSQLScript(const QString &script, QString *error)
 {
-    const TScriptResult r = RunSqlScript(ActiveConnection(), script);
+    const TScriptResult r = RunScriptOffThread(Explorer, ActiveConnection(), script, false);
     if (!r.Ok) {
         if (error)
             *error = r.Message;

@@ -193,6 +193,35 @@ bool NativeSelectDatabase(QSqlDatabase db, const QString &name, QString *error)
     return false;
 }
 
+QString SessionPlace(QSqlDatabase db)
+{
+    const QString driver = db.driverName();
+    const char *sql = driver == QLatin1String("QPSQL")    ? "SELECT current_setting('search_path')"
+                      : driver == QLatin1String("QMYSQL") ? "SELECT DATABASE()"
+                                                          : nullptr;
+    if (!sql || !db.isOpen())
+        return {};
+    QSqlQuery q(db);
+    return q.exec(QString::fromLatin1(sql)) && q.next() ? q.value(0).toString() : QString();
+}
+
+bool MoveSessionTo(QSqlDatabase db, const QString &place, QString *error)
+{
+    if (place.isEmpty())
+        return true;
+    if (db.driverName() == QLatin1String("QMYSQL"))
+        return NativeSelectDatabase(db, place, error);
+    QSqlQuery q(db);
+    // The path as the session reported it: a list the server reads back as it stands.
+    if (db.driverName() == QLatin1String("QPSQL") && !(q.prepare(QStringLiteral("SELECT set_config('search_path', ?, false)")) &&
+                                                       (q.addBindValue(place), q.exec()))) {
+        if (error)
+            *error = DriverErrorText(db, q.lastError());
+        return false;
+    }
+    return true;
+}
+
 bool NativeMyQuery(QSqlDatabase db, const QByteArray &sql, QString *error)
 {
     void *my = HandleOf(db, "MYSQL*");

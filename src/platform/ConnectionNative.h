@@ -103,6 +103,14 @@ bool RefuseLocalInfile(QSqlDatabase db);
 // empty message when the driver has no such handle.
 bool NativeSelectDatabase(QSqlDatabase db, const QString &name, QString *error);
 
+// Where a session's unqualified names resolve, when a statement can have moved it
+// from where its login put it: PostgreSQL's search_path, the current database of
+// MySQL and MariaDB; empty for other engines and when it cannot be read.
+QString SessionPlace(QSqlDatabase db);
+// Puts another session of the same engine there (a link of its own that is to run
+// what the first would); true when place is empty.
+bool MoveSessionTo(QSqlDatabase db, const QString &place, QString *error);
+
 // Runs sql, its bytes as they stand, on a MySQL or MariaDB connection through
 // the client library (the driver sends UTF-8 made from text), reading every
 // result to its end; false with the server's message.

@@ -51,11 +51,16 @@ void RunAndWait(QWidget *busy, const std::function<void()> &work)
 bool RunAndWaitCancellable(QWidget *busy, std::function<void()> work, const TWaitTexts &texts,
                            const std::function<TCancelOutcome()> &cancel)
 {
+    // The worker keeps its own copy: a cancelled work may outlive this call.
+    return WaitCancellable(busy, QtConcurrent::run(std::move(work)), texts, cancel);
+}
+
+bool WaitCancellable(QWidget *busy, const QFuture<void> &work, const TWaitTexts &texts, const std::function<TCancelOutcome()> &cancel)
+{
     QFutureWatcher<void> watcher;
     QEventLoop loop;
     QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
-    // The worker keeps its own copy: a cancelled work may outlive this call.
-    watcher.setFuture(QtConcurrent::run(std::move(work)));
+    watcher.setFuture(work);
     TBusyGuard guard(busy);
     if (watcher.isFinished())
         return true;
@@ -120,7 +125,7 @@ bool CanOpenCopy(const TDBConnection &conn)
 }
 
 bool RunOnCopyOffThread(QWidget *busy, const TDBConnection &conn, const std::function<void(const TDBConnection &)> &work,
-                        const TWaitTexts &texts, QString *error)
+                        const TWaitTexts &texts, QString *error, TCopyWork kind)
 {
     if (!CanOpenCopy(conn)) {
         work(conn);
@@ -163,11 +168,17 @@ bool RunOnCopyOffThread(QWidget *busy, const TDBConnection &conn, const std::fun
             read->Native.reset();
         },
         texts,
-        [read] {
+        [read, kind] {
             std::lock_guard<std::mutex> l(read->Mutex);
             if (!read->Working) {
                 read->Cancelled = true;
                 return TCancelOutcome::Left;
+            }
+            if (kind == TCopyWork::Change) {
+                if (!read->Native)
+                    return TCancelOutcome::Unstoppable;
+                read->Native->Stop(CancelGraceMs);
+                return TCancelOutcome::Stopping;
             }
             // A statement waiting on a lock or on a silent server returns at once; the copy is only closed afterwards.
             if (read->Native && (read->Native->Abort() || read->Native->Cancel()))

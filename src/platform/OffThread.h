@@ -3,6 +3,7 @@
 // no input until the work is done, except the Cancel of a wait that lasts.
 #pragma once
 
+#include <QFuture>
 #include <QString>
 #include <functional>
 
@@ -37,18 +38,27 @@ enum class TCancelOutcome {
 bool RunAndWaitCancellable(QWidget *busy, std::function<void()> work, const TWaitTexts &texts,
                            const std::function<TCancelOutcome()> &cancel);
 
+// The same wait for work already under way elsewhere (a job on a session's own
+// thread) that ends the future when it is done, or drops it unrun.
+bool WaitCancellable(QWidget *busy, const QFuture<void> &work, const TWaitTexts &texts, const std::function<TCancelOutcome()> &cancel);
+
 // False when a second connection from the same parameters would not see the
 // same data (an in-memory SQLite database): such reads stay on the owner's connection.
 bool CanOpenCopy(const TDBConnection &conn);
 
+// What work on a copy does, which decides how a Cancel stops it: a read may give
+// its link up at once; a change is stopped on the server (the link is given up only
+// when the server does not answer that), or it would go on there and be done after all.
+enum class TCopyWork { Read, Change };
+
 // Runs work on a worker thread with its own connection opened from conn's
 // parameters while the event loop keeps running and busy takes no input; work
 // is handed that connection. After a short while the wait shows with Cancel,
-// which gives that connection up. For connections that cannot be copied, work
+// which stops the work as kind says. For connections that cannot be copied, work
 // runs here on conn itself. False with the reason when the copy does not open
 // or the user cancelled.
 bool RunOnCopyOffThread(QWidget *busy, const TDBConnection &conn, const std::function<void(const TDBConnection &)> &work,
-                        const TWaitTexts &texts, QString *error);
+                        const TWaitTexts &texts, QString *error, TCopyWork kind = TCopyWork::Read);
 
 // How long a wait goes before its dialog shows.
 inline constexpr int WaitDialogAfterMs = 400;

@@ -29,7 +29,9 @@
 #include "explorer/connections/NewConnectionWizard.h"
 #include "explorer/objects/ObjectWizards.h"
 #include "explorer/ExplorerTree.h"
+#include "editor/results/SessionWait.h"
 #include "explorer/SchemaReader.h"
+#include "explorer/objects/ScriptRunner.h"
 #include "explorer/connections/SshSettingsDialog.h"
 #include "explorer/tools/ToolWizards.h"
 #include "i18n/LanguageManager.h"
@@ -124,6 +126,24 @@ TDBConnection *ResultsConnection()
         q.exec(QStringLiteral("INSERT INTO customers VALUES (1, 'Rossi', NULL), (2, NULL, x'00FF')"));
     }
     return conn;
+}
+
+// A wait of work that goes on until its Cancel is pressed; shown modal, so nothing is handed back.
+std::unique_ptr<QWidget> ServerWait(const TWaitTexts &texts)
+{
+    auto end = std::make_shared<std::atomic<bool>>(false);
+    RunAndWaitCancellable(
+        nullptr,
+        [end] {
+            for (int i = 0; i < 2000 && !*end; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        },
+        texts,
+        [end] {
+            *end = true;
+            return TCancelOutcome::Stopping;
+        });
+    return std::unique_ptr<QWidget>();
 }
 
 } // namespace
@@ -243,23 +263,10 @@ const std::vector<TUiWindow> &Windows()
              tree.ShowResetSequenceDialog(QStringLiteral("seq_orders"), sql);
              return std::unique_ptr<QWidget>();
          }},
-        {"CatalogueReadWait",
-         [] {
-             // A catalogue read the server has not answered yet: its wait with Cancel, which the check presses.
-             auto end = std::make_shared<std::atomic<bool>>(false);
-             RunAndWaitCancellable(
-                 nullptr,
-                 [end] {
-                     for (int i = 0; i < 2000 && !*end; ++i)
-                         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                 },
-                 CatalogWaitTexts(),
-                 [end] {
-                     *end = true;
-                     return TCancelOutcome::Stopping;
-                 });
-             return std::unique_ptr<QWidget>();
-         }},
+        // Work the server has not answered yet: its wait with Cancel, which the check presses.
+        {"CatalogueReadWait", [] { return ServerWait(CatalogWaitTexts()); }},
+        {"GridSaveWait", [] { return ServerWait(SessionWaitTexts()); }},
+        {"ScriptWait", [] { return ServerWait(ScriptWaitTexts()); }},
         {"CreateTableWizard", [] { return std::unique_ptr<QWidget>(new TCreateTableWizard(nullptr, nullptr, nullptr, sdPostgreSQL)); }},
         {"AlterTableWizard",
          [] {

@@ -524,6 +524,14 @@ void TSQLSession::Cancel()
         CancelOnServer();
 }
 
+bool TSQLSession::CanCancelOnServer() const
+{
+    if (FShared || FClosing)
+        return false;
+    std::lock_guard<std::mutex> lock(FWorker->CancelPoint->Mutex);
+    return FWorker->CancelPoint->Native != nullptr;
+}
+
 void TSQLSession::CancelOnServer()
 {
     std::shared_ptr<TNativeCancel> native;

@@ -67,6 +67,8 @@ public:
     TJobRef Post(TJob job, std::function<void()> done = {}, bool cancellable = true);
     // Cancels one job: before it runs, or on the server while it runs.
     void CancelJob(const TJobRef &job);
+    // True when a statement of the session can be stopped on the server.
+    bool CanCancelOnServer() const;
     // Runs a job and blocks until it is over (for short jobs whose caller cannot go on without them).
     void RunSync(TJob job);
     // Starts, commits or rolls back a transaction; done gets the driver's error when it failed.

@@ -3,6 +3,7 @@
 #include "editor/EditorText.h"
 #include "editor/export/ExportRunner.h"
 #include "editor/results/CellDelegate.h"
+#include "editor/results/SessionWait.h"
 #include "i18n/LanguageManager.h"
 #include "i18n/LiveTexts.h"
 #include "platform/Colors.h"
@@ -467,15 +468,26 @@ bool TResultGrid::SaveEdits()
     }
     QString err;
     // On the tab's session: inside its open transaction, never waiting on a lock it holds itself.
-    bool applied = false;
-    if (!FSession->RunOnSession([&](QSqlDatabase db) { applied = m->ApplyChanges(db, FSession->Dialect, &err); }, &err) ||
-        !applied) {
+    // One another session holds makes it wait: the window goes on, and Cancel stops the save.
+    bool applied = false, cancelled = false;
+    TChangeSave save = m->PrepareSave(FSession->Dialect);
+    const QPointer<TResultModel> model(m);
+    const TSQLDialect dialect = FSession->Dialect;
+    const bool ran =
+        RunOnSessionWaiting(this, *FSession, [&](QSqlDatabase db) { applied = m->SendChanges(db, dialect, save, &err); }, &err, &cancelled);
+    if (!model) // another result took its place meanwhile
+        return ran && applied;
+    if (!ran || !applied) {
+        // The statement a Cancel stopped says so in the driver's words: the user's are plainer.
+        if (cancelled)
+            err = Tr(QStringLiteral("msg.wait_cancelled"));
         ShowError(this, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("edit.err_save")) + err + QStringLiteral("\n\n") +
                                                             Tr(QStringLiteral("edit.err_not_saved")));
         SetInfo(Tr(QStringLiteral("edit.err_save")) + err.section(QLatin1Char('\n'), 0, 0), 0x4060FF);
         FGrid->viewport()->update();
         return false;
     }
+    m->AcceptSent(save);
     const QString id = FSession->Connection->DriverID().toUpper();
     const bool fileBased = id == QLatin1String("TEXT") || id == QLatin1String("CSV") || id == QLatin1String("SQLITE") ||
                            id == QLatin1String("ACCESS") || id == QLatin1String("EXCEL") || id.contains(QLatin1String("FILE"));
@@ -523,7 +535,8 @@ bool TResultGrid::SaveDataAs(QString *savedFile)
         for (qint64 i = 0; i < m->CachedRowCount(); ++i)
             rows << m->CachedRow(i);
     } else if (bool fetched = false;
-               !FSession->RunOnSession([&](QSqlDatabase db) { fetched = FetchAllRows(db, FSession->Statement(), &rows, &err); }, &err) ||
+               !RunOnSessionWaiting(this, *FSession, [&, sql = FSession->Statement()](QSqlDatabase db) { fetched = FetchAllRows(db, sql, &rows, &err); },
+                                    &err) ||
                !fetched) {
         ShowError(this, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("edit.err_save")) + err);
         return false;

@@ -907,6 +907,15 @@ bool TResultModel::ReadBackInserted(QSqlDatabase db, TSQLDialect d, QSqlQuery &i
 
 bool TResultModel::ApplyChanges(QSqlDatabase db, TSQLDialect d, QString *error)
 {
+    TChangeSave save = PrepareSave(d);
+    if (!SendChanges(db, d, save, error))
+        return false;
+    AcceptSent(save);
+    return true;
+}
+
+bool TResultModel::SendChanges(QSqlDatabase db, TSQLDialect d, TChangeSave &save, QString *error) const
+{
     auto fail = [&](const QString &m) {
         if (error)
             *error = m;
@@ -914,16 +923,9 @@ bool TResultModel::ApplyChanges(QSqlDatabase db, TSQLDialect d, QString *error)
     };
     if (!db.isOpen())
         return fail(Tr(QStringLiteral("editor.conn_closed")));
-    const QVector<TGeneratedStatement> stmts = GenerateStatements(d);
-    if (stmts.isEmpty()) {
-        // Nothing to send; the log may still hold edits that changed nothing.
-        beginResetModel();
-        for (TRowStatus &s : FStatus)
-            s = rsUnchanged;
-        FOriginal.clear();
-        endResetModel();
+    // Nothing to send; the log may still hold edits that changed nothing.
+    if (save.Statements.isEmpty())
         return true;
-    }
     // An explicit transaction of the editor may be open already: nest with a savepoint then.
     const bool own = !UserTransactionOpen(db, d) && db.transaction();
     QSqlQuery q(db);
@@ -931,7 +933,7 @@ bool TResultModel::ApplyChanges(QSqlDatabase db, TSQLDialect d, QString *error)
         return fail(DriverErrorText(db, q.lastError()));
     QString err;
     QHash<qint64, TResultRow> readBack;
-    for (const TGeneratedStatement &st : stmts) {
+    for (const TGeneratedStatement &st : save.Statements) {
         if (!ExecBoundStatement(q, st.Sql, st.Binds)) {
             err = st.Row + QStringLiteral(": ") + DriverErrorText(db, q.lastError());
             break;
@@ -972,15 +974,21 @@ bool TResultModel::ApplyChanges(QSqlDatabase db, TSQLDialect d, QString *error)
             db.rollback();
         return fail(m);
     }
+    save.ReadBack = std::move(readBack);
+    return true;
+}
+
+void TResultModel::AcceptSent(const TChangeSave &save)
+{
     beginResetModel();
-    for (auto it = readBack.cbegin(); it != readBack.cend(); ++it)
+    for (auto it = save.ReadBack.cbegin(); it != save.ReadBack.cend(); ++it)
         FRows[it.key()] = it.value();
     for (TRowStatus &s : FStatus)
         s = rsUnchanged;
     FOriginal.clear();
-    FDeleted.clear();
+    if (!save.Statements.isEmpty())
+        FDeleted.clear();
     endResetModel();
-    return true;
 }
 
 } // namespace qv

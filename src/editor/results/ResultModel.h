@@ -38,6 +38,13 @@ struct TGeneratedStatement {
     QVariantList CountBinds;
 };
 
+// The save of a result's pending changes: its statements, made on the model's
+// thread, and the inserted rows as the server hands them back.
+struct TChangeSave {
+    QVector<TGeneratedStatement> Statements;
+    QHash<qint64, TResultRow> ReadBack;
+};
+
 class TResultModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -85,6 +92,12 @@ public:
     // names the row; on success the inserted rows are read back by their key
     // and the change log is cleared.
     bool ApplyChanges(QSqlDatabase db, TSQLDialect dialect, QString *error);
+    // The same in three steps, so that the middle one can run on the session's
+    // thread while the window goes on: it only reads the model, which the window
+    // leaves alone meanwhile, and AcceptSent takes a good save on the model's thread.
+    TChangeSave PrepareSave(TSQLDialect dialect) const { return {GenerateStatements(dialect), {}}; }
+    bool SendChanges(QSqlDatabase db, TSQLDialect dialect, TChangeSave &save, QString *error) const;
+    void AcceptSent(const TChangeSave &save);
 
 signals:
     // An edit refused because the text is no value of the column's type; the text says why.

@@ -41,7 +41,7 @@ TDdlName TableOfNode(const QTreeWidgetItem *node)
 
 bool TPalvenor::ExecuteSQL(const QString &script, QString &error)
 {
-    const TScriptResult r = RunSqlScript(ActiveConnection(), script);
+    const TScriptResult r = RunScriptOffThread(this, ActiveConnection(), script, false);
     if (!r.Ok)
         error = r.Message;
     return r.Ok;

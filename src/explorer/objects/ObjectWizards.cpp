@@ -119,7 +119,7 @@ bool RunOnExplorer(QWidget *parent, TPalvenor *explorer, const QString &text, QS
         ShowMessage(parent, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.no_sql")));
         return false;
     }
-    const TScriptResult r = RunSqlScriptAtomic(conn, sql);
+    const TScriptResult r = RunScriptOffThread(parent, conn, sql, true);
     if (!r.Ok) {
         QString message = Tr(QStringLiteral("msg.ddl_error")) + r.Message;
         if (r.RolledBack)
@@ -924,7 +924,7 @@ void TDropWizardForm::ExecuteClick()
     TDBConnection *conn = FExplorer ? FExplorer->ActiveConnection() : nullptr;
     TDropRunResult r;
     if (conn)
-        r = RunDropScript(*conn, ScriptMemo->toPlainText());
+        r = RunDropScript(*conn, ScriptMemo->toPlainText(), this);
     else {
         r.Ok = false;
         r.Error = Tr(QStringLiteral("msg.not_connected"));

@@ -3,6 +3,7 @@
 #include "editor/exec/SQLExecScript.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
+#include "platform/ConnectionNative.h"
 #include "platform/SafeFormat.h"
 #include "platform/SQLDialectInfo.h"
 
@@ -197,6 +198,51 @@ TScriptResult RunSqlScriptAtomic(TDBConnection *conn, const QString &script)
     }
     if (sqliteKeys)
         QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    return r;
+}
+
+TWaitTexts ScriptWaitTexts()
+{
+    return {Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.ddl_waiting")), Tr(QStringLiteral("btn.cancel")),
+            Tr(QStringLiteral("msg.wait_cancelled"))};
+}
+
+TScriptResult RunScriptOffThread(QWidget *busy, TDBConnection *conn, const QString &script, bool atomic)
+{
+    const auto run = [&](TDBConnection *on) { return atomic ? RunSqlScriptAtomic(on, script) : RunSqlScript(on, script); };
+    if (!conn || !conn->Connected())
+        return NotConnected();
+    if (conn->Dialect() == sdSQLite)
+        return run(conn);
+    TScriptResult r;
+    bool ran = false;
+    QString error;
+    // The link of its own runs the script where conn's unqualified names would go.
+    const QString place = SessionPlace(conn->Database());
+    const TWaitTexts texts = ScriptWaitTexts();
+    const bool finished = RunOnCopyOffThread(
+        busy, *conn,
+        [&](const TDBConnection &copy) {
+            ran = true;
+            QString moved;
+            if (!MoveSessionTo(copy.Database(), place, &moved)) {
+                r.Ok = false;
+                r.Message = moved;
+                return;
+            }
+            // The worker's own link, made for this script alone.
+            r = run(const_cast<TDBConnection *>(&copy));
+        },
+        texts, &error, TCopyWork::Change);
+    if (!ran) {
+        r = TScriptResult();
+        r.Ok = false;
+        r.Message = error;
+        return r;
+    }
+    // The statement a Cancel stopped says so in the driver's words; a script that ended before the stop stands.
+    if (!finished && !r.Ok)
+        r.Message = error;
     return r;
 }
 

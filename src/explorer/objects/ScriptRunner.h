@@ -3,12 +3,15 @@
 // comments stay whole, and runs them one by one, stopping at the first failure.
 #pragma once
 
+#include "platform/OffThread.h"
 #include "platform/SQLDialect.h"
 #include "platform/ScriptSplit.h"
 
 #include <QString>
 #include <QStringList>
 #include <vector>
+
+class QWidget;
 
 namespace qv {
 
@@ -43,5 +46,15 @@ TScriptResult RunSqlScript(TDBConnection *conn, const QString &script);
 // checks the keys before the commit. Elsewhere the statements before a failure stay
 // done and Applied names them.
 TScriptResult RunSqlScriptAtomic(TDBConnection *conn, const QString &script);
+
+// Either of the two (atomic or not) for a script of the explorer's, without holding the
+// window: DDL waits on locks other sessions hold (a DROP TABLE behind a transaction that
+// read the table), so on a server engine it runs on a link of its own opened from conn's
+// rows, on a worker; after a short while a wait with Cancel shows, which stops the
+// statement (the script then fails as that statement did). SQLite runs on conn itself:
+// its session settings and temporary objects are the connection's.
+TScriptResult RunScriptOffThread(QWidget *busy, TDBConnection *conn, const QString &script, bool atomic);
+// What that wait says.
+TWaitTexts ScriptWaitTexts();
 
 } // namespace qv

@@ -943,9 +943,9 @@ bool ReadDropObjects(const TDBConnection &conn, TSQLDialect d, std::vector<TDrop
     return true;
 }
 
-TDropRunResult RunDropScript(TDBConnection &conn, const QString &script)
+TDropRunResult RunDropScript(TDBConnection &conn, const QString &script, QWidget *busy)
 {
-    const TScriptResult r = RunSqlScriptAtomic(&conn, script);
+    const TScriptResult r = RunScriptOffThread(busy, &conn, script, true);
     TDropRunResult res;
     res.Ok = r.Ok;
     res.RolledBack = r.RolledBack;

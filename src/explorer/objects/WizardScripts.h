@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+class QWidget;
+
 namespace qv {
 
 class TDBConnection;
@@ -160,7 +162,8 @@ struct TDropRunResult {
     QString Error;
 };
 // Runs the script's statements: in one transaction where the engine has
-// transactional DDL, else one by one, stopping at the first failure.
-TDropRunResult RunDropScript(TDBConnection &conn, const QString &script);
+// transactional DDL, else one by one, stopping at the first failure; off the
+// window's thread as RunScriptOffThread does, busy taking no input meanwhile.
+TDropRunResult RunDropScript(TDBConnection &conn, const QString &script, QWidget *busy = nullptr);
 
 } // namespace qv

@@ -4,6 +4,7 @@
 #include "editor/EditorText.h"
 #include "editor/results/CellDelegate.h"
 #include "editor/results/ResultSession.h"
+#include "editor/results/SessionWait.h"
 #include "editor/results/ValueText.h"
 #include "editor/exec/SQLExecutionSession.h"
 #include "i18n/LanguageManager.h"
@@ -602,8 +603,18 @@ void TQueryResultsWindow::ApplyChanges()
         return;
     }
     QString err;
-    bool applied = false;
-    if (!FSession->RunOnSession([&](QSqlDatabase db) { applied = m->ApplyChanges(db, FDialect, &err); }, &err) || !applied) {
+    // A lock another session holds makes the save wait: the window goes on, and Cancel stops it.
+    bool applied = false, cancelled = false;
+    TChangeSave save = m->PrepareSave(FDialect);
+    const QPointer<TResultModel> model(m);
+    const TSQLDialect dialect = FDialect;
+    const bool ran =
+        RunOnSessionWaiting(this, *FSession, [&](QSqlDatabase db) { applied = m->SendChanges(db, dialect, save, &err); }, &err, &cancelled);
+    if (!model) // another result took its place meanwhile
+        return;
+    if (!ran || !applied) {
+        if (cancelled)
+            err = Tr(QStringLiteral("msg.wait_cancelled"));
         // Nothing was saved: the transaction was rolled back and every change stays pending.
         ShowError(this, windowTitle(), Tr(QStringLiteral("msg.apply_error")) + err + QStringLiteral("\n\n") +
                                            Tr(QStringLiteral("editor.qr_still_pending")));
@@ -611,6 +622,7 @@ void TQueryResultsWindow::ApplyChanges()
         FGrid->viewport()->update();
         return;
     }
+    m->AcceptSent(save);
     ShowMessage(this, windowTitle(), Tr(QStringLiteral("msg.changes_applied")));
     UpdateInfo();
     FGrid->viewport()->update();

@@ -5,6 +5,7 @@
 #include "PgTableLock.h"
 #include "StallMeter.h"
 #include "TestSupport.h"
+#include "WaitPress.h"
 
 #include "explorer/connections/NewConnectionWizard.h"
 #include "explorer/objects/ScriptRunner.h"
@@ -14,12 +15,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
-#include <QProgressDialog>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -372,38 +370,18 @@ TEST_F(ServerFixture, AFolderReadWaitingOnALockIsCancelled)
     ASSERT_TRUE(lock.Held());
 
     QTreeWidgetItem *held = Expand(Tree, Child(tables, QStringLiteral("qv_l.held")));
-    QProgressDialog *shown = nullptr;
-    qint64 shownAfter = -1, pressedAt = -1;
-    QElapsedTimer clock;
-    QTimer press;
-    press.setInterval(10);
-    QObject::connect(&press, &QTimer::timeout, [&] {
-        shown = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
-        if (!shown)
-            return;
-        press.stop();
-        shownAfter = clock.elapsed();
-        EXPECT_EQ(shown->labelText(), Tr(QStringLiteral("tree.read_waiting")));
-        QTimer::singleShot(300, [&] {
-            pressedAt = clock.elapsed();
-            QPushButton *cancel = shown->findChild<QPushButton *>();
-            ASSERT_NE(cancel, nullptr);
-            EXPECT_EQ(cancel->text(), Tr(QStringLiteral("btn.cancel")));
-            QTest::mouseClick(cancel, Qt::LeftButton);
-        });
-    });
-    press.start();
     TStallMeter stall;
-    clock.start();
+    qvtest::TWaitPress press;
     QTreeWidgetItem *fields = Folder(held, QStringLiteral("Fields"));
-    const qint64 returned = clock.elapsed();
+    const qint64 returned = press.Elapsed();
     const qint64 worst = stall.WorstMs();
-    press.stop();
     lock.Release();
-    ASSERT_GE(pressedAt, 0) << "no wait was shown";
-    EXPECT_GE(shownAfter, WaitDialogAfterMs * 3 / 4);
-    EXPECT_LT(shownAfter, WaitDialogAfterMs + 1000);
-    EXPECT_LT(returned - pressedAt, 1000);
+    ASSERT_GE(press.PressedAt, 0) << "no wait with Cancel was shown";
+    EXPECT_EQ(press.Label, Tr(QStringLiteral("tree.read_waiting")));
+    EXPECT_EQ(press.CancelText, Tr(QStringLiteral("btn.cancel")));
+    EXPECT_GE(press.ShownAfter, WaitDialogAfterMs * 3 / 4);
+    EXPECT_LT(press.ShownAfter, WaitDialogAfterMs + 1000);
+    EXPECT_LT(returned - press.PressedAt, 1000);
     EXPECT_LT(worst, StallLimitMs);
     EXPECT_EQ(ChildTexts(fields), QStringList{Tr(QStringLiteral("msg.error_prefix")) + Tr(QStringLiteral("tree.read_cancelled"))});
 

@@ -1,13 +1,20 @@
 // The wizards' previews and scripts run on PostgreSQL, MariaDB and Firebird, with
 // the objects they leave checked in the catalogue. Each engine works in a space
 // of its own (a schema, a database, a file) so the drop wizard lists only these.
+#include "ServerHold.h"
+#include "StallMeter.h"
 #include "TestSupport.h"
+#include "WaitPress.h"
 
 #include "explorer/objects/ScriptRunner.h"
 #include "explorer/objects/WizardScripts.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Catalog.h"
 #include "platform/Connection.h"
+#include "platform/OffThread.h"
 
+#include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -312,6 +319,50 @@ TEST_P(WizardsOnServer, DropWizardLeavesTheIndexAForeignKeyNeeds)
     EXPECT_EQ(indexes.join(","), "IX_C2_P_NOTE");
     const TDropRunResult r = RunDropScript(Conn, DropScript(items, std::vector<bool>(items.size(), true), D, "server", "--"));
     EXPECT_TRUE(r.Ok) << r.FailedStatement.toStdString() << ": " << r.Error.toStdString();
+}
+
+// A DROP waits for every transaction that read the table to end: the window goes on
+// meanwhile, the wait's Cancel stops the DROP with the table kept, and a hold that
+// ends during the wait lets the DROP through.
+TEST_P(WizardsOnServer, ADropWaitingOnAnotherSessionsHoldLeavesTheWindowFreeAndCancels)
+{
+    if (D == sdFirebird)
+        GTEST_SKIP() << "no client here holds a Firebird table for another session";
+    Run("CREATE TABLE held (id INTEGER PRIMARY KEY)");
+    const std::optional<qvtest::TServerSettings> s = qvtest::ServerSettingsFor(D);
+    const QString table = QStringLiteral("qw_space.held");
+    const QString script = QStringLiteral("DROP TABLE held");
+    const QString exists = D == sdPostgreSQL ? QStringLiteral("SELECT COUNT(*) FROM pg_tables WHERE schemaname = 'qw_space' AND tablename = 'held'")
+                                             : QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'qw_space' AND TABLE_NAME = 'held'");
+    QWidget window;
+    window.show();
+    {
+        qvtest::TServerHold hold(D, *s, table);
+        ASSERT_TRUE(hold.Held());
+        qvtest::TStallMeter stall;
+        qvtest::TWaitPress press;
+        const TDropRunResult r = RunDropScript(Conn, script, &window);
+        const qint64 returned = press.Elapsed();
+        const qint64 worst = stall.WorstMs();
+        hold.Release();
+        ASSERT_GE(press.PressedAt, 0) << "no wait with Cancel was shown";
+        EXPECT_EQ(press.Label, Tr(QStringLiteral("msg.ddl_waiting")));
+        EXPECT_GE(press.ShownAfter, WaitDialogAfterMs * 3 / 4);
+        EXPECT_LT(returned - press.PressedAt, 2000);
+        EXPECT_LT(worst, qvtest::StallLimitMs);
+        EXPECT_FALSE(r.Ok);
+        EXPECT_EQ(r.Error, Tr(QStringLiteral("msg.wait_cancelled")));
+        EXPECT_EQ(r.Done, 0);
+        EXPECT_EQ(Text(exists), QStringLiteral("1"));
+    }
+    {
+        qvtest::TServerHold hold(D, *s, table);
+        ASSERT_TRUE(hold.Held());
+        QTimer::singleShot(WaitDialogAfterMs + 200, [&] { hold.Release(); });
+        const TDropRunResult r = RunDropScript(Conn, script, &window);
+        EXPECT_TRUE(r.Ok) << r.Error.toStdString();
+        EXPECT_EQ(Text(exists), QStringLiteral("0"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WizardsOnServer,
