@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFutureWatcher>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QTimer>
 #include <QWidget>
@@ -21,18 +22,26 @@ class TBusyGuard {
 public:
     explicit TBusyGuard(QWidget *busy) : FBusy(busy), FWasEnabled(busy && busy->isEnabled())
     {
-        if (FBusy)
-            FBusy->setEnabled(false);
+        if (!FBusy)
+            return;
+        // Disabling moves the focus out of busy: the keys typed after the wait go where they went before it.
+        if (QWidget *f = QApplication::focusWidget(); f && (f == FBusy || FBusy->isAncestorOf(f)))
+            FFocus = f;
+        FBusy->setEnabled(false);
     }
     ~TBusyGuard()
     {
-        if (FBusy)
-            FBusy->setEnabled(FWasEnabled);
+        if (!FBusy)
+            return;
+        FBusy->setEnabled(FWasEnabled);
+        if (FFocus && FFocus->isEnabled() && FFocus->isVisible())
+            FFocus->setFocus(Qt::OtherFocusReason);
     }
 
 private:
-    QWidget *FBusy;
+    QPointer<QWidget> FBusy;
     bool FWasEnabled;
+    QPointer<QWidget> FFocus;
 };
 
 } // namespace

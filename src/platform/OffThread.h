@@ -14,7 +14,7 @@ namespace qv {
 class TDBConnection;
 
 // Runs work on a worker thread and returns when it has ended; busy, when given,
-// is disabled meanwhile.
+// is disabled meanwhile, and the focus it held comes back to it after.
 void RunAndWait(QWidget *busy, const std::function<void()> &work);
 
 // What the dialog of a wait says, and the reason a cancelled wait gives.

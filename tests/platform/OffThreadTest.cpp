@@ -7,10 +7,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -108,5 +110,36 @@ TEST(OffThreadWait, EachAnswerOfTheCancelEndsTheWaitAsItSays)
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         work->End = true;
         ASSERT_TRUE(QTest::qWaitFor([&] { return bool(work->Ended); }, 5000));
+    }
+}
+
+// A wait takes no input, yet the keys typed after it go where they went before it.
+TEST(OffThreadWait, TheFocusComesBackToWhereItWas)
+{
+    for (const bool lasting : {false, true}) {
+        SCOPED_TRACE(lasting ? "a wait that showed" : "a wait that ended at once");
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        // Another field comes first in the window's tab order: where a focus lost would go.
+        layout->addWidget(new QLineEdit);
+        auto *busy = new QWidget;
+        auto *inside = new QLineEdit(busy);
+        layout->addWidget(busy);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        inside->setFocus();
+        ASSERT_TRUE(inside->hasFocus());
+        TWork work;
+        if (lasting)
+            QTimer::singleShot(WaitDialogAfterMs + 200, [&] { work.End = true; });
+        else
+            work.End = true;
+        EXPECT_TRUE(RunAndWaitCancellable(busy, work.Body(), Texts, [] { return TCancelOutcome::Stopping; }));
+        // A wait that showed gave the window's activation to its dialog; the window manager gives it back.
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(busy->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), inside);
     }
 }
