@@ -160,6 +160,14 @@ std::optional<TServerSettings> ServerSettingsFor(qv::TSQLDialect dialect)
     return FirebirdSettings();
 }
 
+std::optional<TServerSettings> CaseServerSettings(qv::TSQLDialect dialect, const char *name)
+{
+    std::optional<TServerSettings> s = ServerSettingsFor(dialect);
+    if (!s && ServersRequired())
+        ADD_FAILURE() << name << " test server settings are missing";
+    return s;
+}
+
 bool OpenServerConnection(qv::TDBConnection &conn, const QString &driverId, const TServerSettings &s, QString *error)
 {
     conn.Params = {QStringLiteral("DriverID=") + driverId, QStringLiteral("Database=") + s.Database,

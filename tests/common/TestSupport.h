@@ -46,6 +46,9 @@ std::optional<TServerSettings> FirebirdSettings(); // Database is the .fdb path
 bool ServersRequired();
 // The settings of the test server of a dialect: PostgreSQL, MariaDB for MySQL, else Firebird.
 std::optional<TServerSettings> ServerSettingsFor(qv::TSQLDialect dialect);
+// The same for one case of a table of engines, which goes on to the next case when
+// it is empty; a missing engine is a failure when servers are required.
+std::optional<TServerSettings> CaseServerSettings(qv::TSQLDialect dialect, const char *name);
 // Opens conn on a test server under the program's driver id (FB, PG, MySQL ...); waits
 // while the embedded Firebird engine refuses a file another test process holds.
 bool OpenServerConnection(qv::TDBConnection &conn, const QString &driverId, const TServerSettings &s, QString *error);

@@ -243,7 +243,7 @@ void TResultSession::Wait()
 
 bool TResultSession::RunOnSession(const std::function<void(QSqlDatabase)> &fn, QString *error)
 {
-    TSQLSession *session = FResultSql ? FResultSql.data() : Sql.data();
+    TSQLSession *session = WorkSql();
     if (!session) {
         if (error)
             *error = QStringLiteral("Not connected");

@@ -51,8 +51,11 @@ public:
     void Wait();
     // The session of the current result (blocks, counts, saves and exports go there).
     TSQLSession *ResultSql() const { return FResultSql; }
-    // Runs fn on the current result's session and blocks until it is done; false
-    // with the reason when there is no such session or it could not connect.
+    // Where work on the current result goes: its own session, else the tab's; null when neither is.
+    TSQLSession *WorkSql() const { return FResultSql ? FResultSql.data() : Sql.data(); }
+    // Runs fn on that session and blocks until it is done; false with the reason
+    // when there is no such session or it could not connect. The window's own
+    // work waits with RunOnSessionWaiting instead, which does not hold it.
     bool RunOnSession(const std::function<void(QSqlDatabase db)> &fn, QString *error);
     // Gives the result's cursor back on its session and stops reading on; the rows
     // shown stay. Called before that session closes, so the cursor goes on its thread.

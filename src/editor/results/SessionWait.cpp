@@ -26,7 +26,7 @@ bool RunOnSessionWaiting(QWidget *busy, TResultSession &result, const std::funct
             *error = m;
         return false;
     };
-    TSQLSession *session = result.ResultSql() ? result.ResultSql() : result.Sql.data();
+    TSQLSession *session = result.WorkSql();
     if (!session)
         return fail(Tr(QStringLiteral("editor.conn_closed")));
     // Who gets there first: the job starting fn, or a Cancel dropping it unrun.

@@ -45,12 +45,9 @@ TEST(TabClose, AnOpenPagedResultClosesOnItsSessionWithoutStall)
     for (const TCase &c : Cases)
         for (const bool reading : {false, true}) {
             SCOPED_TRACE(std::string(c.Name) + (reading ? ", still reading" : ", read"));
-            const auto settings = qvtest::ServerSettingsFor(c.Dialect);
-            if (!settings) {
-                if (qvtest::ServersRequired())
-                    ADD_FAILURE() << c.Name << " test server settings are missing";
+            const auto settings = qvtest::CaseServerSettings(c.Dialect, c.Name);
+            if (!settings)
                 continue;
-            }
             TDBConnection conn;
             QString error;
             ASSERT_TRUE(qvtest::OpenServerConnection(conn, QString::fromLatin1(c.DriverId), *settings, &error)) << error.toStdString();

@@ -58,12 +58,9 @@ TEST(GridSaveWait, ASaveWaitingOnAnotherSessionsLockLeavesTheWindowFreeAndCancel
     const QString table = QStringLiteral("qv_gridwait_%1").arg(QCoreApplication::applicationPid());
     for (const TCase &c : Cases) {
         SCOPED_TRACE(c.Name);
-        const auto settings = qvtest::ServerSettingsFor(c.Dialect);
-        if (!settings) {
-            if (qvtest::ServersRequired())
-                ADD_FAILURE() << c.Name << " test server settings are missing";
+        const auto settings = qvtest::CaseServerSettings(c.Dialect, c.Name);
+        if (!settings)
             continue;
-        }
         TDBConnection conn;
         QString error;
         ASSERT_TRUE(qvtest::OpenServerConnection(conn, QString::fromLatin1(c.DriverId), *settings, &error)) << error.toStdString();
