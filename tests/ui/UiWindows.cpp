@@ -22,6 +22,7 @@
 #include "designer/SchemaDesigner.h"
 #include "editor/sql/SQLEditor.h"
 #include "editor/exec/SQLExecParamsDialog.h"
+#include "editor/exec/SQLExecutionSession.h"
 #include "explorer/tools/ERDiagram.h"
 #include "explorer/tools/ERDiagramWindow.h"
 #include "explorer/tools/FindUsage.h"
@@ -267,6 +268,7 @@ const std::vector<TUiWindow> &Windows()
         {"CatalogueReadWait", [] { return ServerWait(CatalogWaitTexts()); }},
         {"GridSaveWait", [] { return ServerWait(SessionWaitTexts()); }},
         {"ScriptWait", [] { return ServerWait(ScriptWaitTexts()); }},
+        {"TransactionWait", [] { return ServerWait(TransactionWaitTexts()); }},
         {"CreateTableWizard", [] { return std::unique_ptr<QWidget>(new TCreateTableWizard(nullptr, nullptr, nullptr, sdPostgreSQL)); }},
         {"AlterTableWizard",
          [] {

@@ -365,7 +365,8 @@ bool TSQLExecEditorLink::EndTabTransaction(int tabId, bool commit, QString *erro
         return true;
     const TTxStep step = commit ? txCommit : txRollback;
     QString e;
-    const bool ok = sql->TransactionSync(step, &e);
+    // A commit may wait on another session's lock (a deferred check, a trigger): the window does not.
+    const bool ok = sql->TransactionWaiting(FEditor, step, &e);
     if (ok)
         FEditor->LogMessage(QString::fromLatin1(TxDoneTexts[step]), false);
     else

@@ -4,14 +4,17 @@
 #include "platform/Connection.h"
 #include "platform/SQLDialectInfo.h"
 #include "platform/ConnectionNative.h"
+#include "platform/OffThread.h"
 
 #include <QCoreApplication>
+#include <QPromise>
 #include <QSemaphore>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QDeadlineTimer>
 #include <QThread>
+#include <atomic>
 #include <condition_variable>
 #include <iterator>
 #include <mutex>
@@ -427,13 +430,12 @@ void TSQLSession::RunSync(TJob job)
     done.acquire();
 }
 
-void TSQLSession::Transaction(TTxStep step, std::function<void(bool, const QString &)> done)
+TSQLSession::TJob TSQLSession::TransactionJob(TTxStep step, const std::shared_ptr<std::pair<bool, QString>> &result)
 {
-    auto result = std::make_shared<std::pair<bool, QString>>(false, QString());
     const bool shared = FShared;
     TSQLSessionWorker *w = FWorker;
     bool *ownTx = &FOwnTx;
-    Post([step, result, shared, w, ownTx](TSQLSessionRun &run) {
+    return [step, result, shared, w, ownTx](TSQLSessionRun &run) {
         if (!run.Db.isOpen()) {
             result->second = run.OpenError.isEmpty() ? Tr(QStringLiteral("editor.conn_closed")) : run.OpenError;
             return;
@@ -457,7 +459,13 @@ void TSQLSession::Transaction(TTxStep step, std::function<void(bool, const QStri
             own = own || ok;
         else if (ok)
             own = false;
-    }, [result, done]() {
+    };
+}
+
+void TSQLSession::Transaction(TTxStep step, std::function<void(bool, const QString &)> done)
+{
+    auto result = std::make_shared<std::pair<bool, QString>>(false, QString());
+    Post(TransactionJob(step, result), [result, done]() {
         if (done)
             done(result->first, result->second);
     }, false);
@@ -481,6 +489,84 @@ bool TSQLSession::TransactionSync(TTxStep step, QString *error)
     if (!answered && error)
         *error = Tr(QStringLiteral("editor.session_no_answer"));
     return ok && answered;
+}
+
+TWaitTexts TransactionWaitTexts()
+{
+    return {Tr(QStringLiteral("app.name")), Tr(QStringLiteral("editor.tx_waiting")), Tr(QStringLiteral("btn.cancel")),
+            Tr(QStringLiteral("msg.wait_cancelled"))};
+}
+
+bool TSQLSession::TransactionWaiting(QWidget *busy, TTxStep step, QString *error)
+{
+    auto result = std::make_shared<std::pair<bool, QString>>(false, QString());
+    QString waitError;
+    bool cancelled = false;
+    const TJob job = TransactionJob(step, result);
+    const bool ran = RunWaiting(busy, job, TransactionWaitTexts(), &waitError, &cancelled);
+    if (ran && result->first)
+        return true;
+    if (error) {
+        *error = ran ? result->second : waitError;
+        if (ran && cancelled)
+            *error = Tr(QStringLiteral("msg.wait_cancelled")) + QStringLiteral(": ") + *error;
+    }
+    return false;
+}
+
+bool TSQLSession::RunWaiting(QWidget *busy, const TJob &job, const TWaitTexts &texts, QString *error, bool *cancelled)
+{
+    if (cancelled)
+        *cancelled = false;
+    auto fail = [error](const QString &m) {
+        if (error)
+            *error = m;
+        return false;
+    };
+    // Who gets there first: the job starting, or a Cancel dropping it unrun.
+    enum { Queued, Started, Dropped };
+    struct TState {
+        std::atomic<int> Step{Queued};
+        QString OpenError;
+    };
+    auto state = std::make_shared<TState>();
+    // Held by the job alone: a job dropped unrun (its session gone) ends the wait too.
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    const QFuture<void> done = promise->future();
+    const TJobRef ref = Post([state, promise, &job](TSQLSessionRun &run) {
+        int queued = Queued;
+        if (state->Step.compare_exchange_strong(queued, Started)) {
+            if (!run.Db.isOpen())
+                state->OpenError = run.OpenError.isEmpty() ? Tr(QStringLiteral("editor.conn_closed")) : run.OpenError;
+            else
+                job(run);
+        }
+        promise->finish();
+    });
+    promise.reset();
+    bool pressed = false;
+    const QPointer<TSQLSession> guard(this);
+    WaitCancellable(busy, done, texts, [&] {
+        pressed = true;
+        int queued = Queued;
+        if (state->Step.compare_exchange_strong(queued, Dropped))
+            return TCancelOutcome::Left;
+        if (!guard || !guard->CanCancelOnServer())
+            return TCancelOutcome::Unstoppable;
+        guard->CancelJob(ref);
+        return TCancelOutcome::Stopping;
+    });
+    if (cancelled)
+        *cancelled = pressed;
+    const int step = state->Step.load();
+    if (step == Dropped)
+        return fail(texts.Cancelled);
+    if (step == Queued)
+        return fail(Tr(QStringLiteral("editor.session_closed")));
+    if (!state->OpenError.isEmpty())
+        return fail(state->OpenError);
+    return true;
 }
 
 void TSQLSession::Reconnect(std::function<void(const QString &)> done)

@@ -19,10 +19,12 @@
 #include <memory>
 
 class QThread;
+class QWidget;
 
 namespace qv {
 
 class TSQLSessionWorker;
+struct TWaitTexts;
 
 // What a job gets: the session's connection, or why it could not be opened.
 struct TSQLSessionRun {
@@ -71,10 +73,22 @@ public:
     bool CanCancelOnServer() const;
     // Runs a job and blocks until it is over (for short jobs whose caller cannot go on without them).
     void RunSync(TJob job);
+    // Runs job (behind what is queued) on an open connection and returns once it
+    // ran, the window repainting meanwhile and busy taking no input; after a short
+    // while a wait saying texts.Waiting shows with Cancel. False with the reason
+    // when it did not run: no connection, or Cancel pressed before it started. A
+    // Cancel while it runs stops its statement on the server; the job then ends
+    // with that statement failed, or with its work done when the stop came too
+    // late, and cancelled tells that the user pressed it. job never runs after
+    // this returns.
+    bool RunWaiting(QWidget *busy, const TJob &job, const TWaitTexts &texts, QString *error, bool *cancelled = nullptr);
     // Starts, commits or rolls back a transaction; done gets the driver's error when it failed.
     void Transaction(TTxStep step, std::function<void(bool ok, const QString &error)> done);
-    // The same, waiting for the answer behind whatever is queued before it.
+    // The same, blocking until the answer behind whatever is queued before it.
     bool TransactionSync(TTxStep step, QString *error);
+    // The same, waiting as RunWaiting does (a commit may wait on another session's
+    // lock): a Cancel while it runs leaves the transaction as the server ended it.
+    bool TransactionWaiting(QWidget *busy, TTxStep step, QString *error);
     // Opens the connection again once the jobs before it are done (after a
     // lost link); done gets the driver's error, empty when it worked.
     void Reconnect(std::function<void(const QString &error)> done);
@@ -99,6 +113,8 @@ signals:
     void Closed();
 
 private:
+    // The job of a transaction step; result gets whether it worked and the driver's error.
+    TJob TransactionJob(TTxStep step, const std::shared_ptr<std::pair<bool, QString>> &result);
     void RunEntry(const std::shared_ptr<TEntry> &entry, const TJob &job);
     void Finish(const std::shared_ptr<TEntry> &entry, const std::function<void()> &done);
     void SetState(bool open, bool inTx);
@@ -120,5 +136,8 @@ private:
     // Shared sessions: the transaction state the driver cannot report.
     bool FOwnTx = false;
 };
+
+// What the wait of a transaction step says.
+TWaitTexts TransactionWaitTexts();
 
 } // namespace qv
