@@ -736,6 +736,33 @@ TEST_F(EditorWidgetTest, CrashRecoveryAcrossASimulatedRestart)
     EXPECT_EQ(OwnRecoveryFiles(restarted.RecoveryName()).size(), 2u) << "the old files go once this run's hold their text";
 }
 
+// A recovery file that is there but cannot be read (a read that fails with an
+// I/O error) is not taken for a blank one and deleted: it stays, the user is told
+// why, and the files after it still come back.
+TEST_F(EditorWidgetTest, AnUnreadableRecoveryFileStaysWithItsReasonAndTheOthersComeBack)
+{
+    const QDir folder(RecoveryFolder());
+    // Named to come first; /proc/self/mem opens, and its first page fails to read.
+    const QString unreadable = folder.filePath(QStringLiteral("velmora_recovery_2147483000_main_1.sql"));
+    const QString good = folder.filePath(QStringLiteral("velmora_recovery_2147483000_main_2.sql"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), unreadable));
+    ASSERT_TRUE(WriteRecoveryFile(good, QStringLiteral("SELECT 2;\n")));
+    ASSERT_EQ(OrphanRecoveryFiles(), (QStringList{unreadable, good}));
+    QString text, error;
+    EXPECT_FALSE(ReadRecoveryFile(unreadable, text, &error));
+    EXPECT_FALSE(error.isEmpty());
+
+    TSQLEditor restarted(nullptr, true);
+    ASSERT_EQ(Asked.size(), 2);
+    EXPECT_EQ(Asked[0], qv::Tr(QStringLiteral("msg.recovery_found")));
+    EXPECT_EQ(Asked[1], Fmt(qv::Tr(QStringLiteral("editor.recovery_unreadable")), unreadable, error));
+    ASSERT_EQ(restarted.Tabs.size(), 1u);
+    EXPECT_EQ(restarted.GetText(), QStringLiteral("SELECT 2;\n"));
+    EXPECT_TRUE(QFileInfo(unreadable).isSymLink()) << "the unreadable file was deleted";
+    EXPECT_EQ(OrphanRecoveryFiles(), QStringList{unreadable});
+    QFile::remove(unreadable);
+}
+
 // What the builder hands over without a change the user made to its query (a
 // switch of dialect or tab, a load) replaces only the builder's own text: a
 // recovered tab or text typed after a switch stays, and nobody is asked.

@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1841u);
+    EXPECT_EQ(unique.size(), 1842u);
     EXPECT_EQ(perNs.size(), 40u);
-    EXPECT_EQ(perClass["core"], 1445);
+    EXPECT_EQ(perClass["core"], 1446);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1841, 1841, 0, 0});
-    ExpectTotals({"en", 1841, 1841, 0, 0});
+    ExpectTotals({"it", 1842, 1842, 0, 0});
+    ExpectTotals({"en", 1842, 1842, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -412,6 +412,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"editor.text_held_line", {"%s", "%s"}},
         {"editor.text_refused_line", {"%s", "%s"}},
         {"editor.recovery_kept", {"%s", "%s", "%s"}},
+        {"editor.recovery_unreadable", {"%s", "%s"}},
         {"editor.script.lost", {"%d", "%d", "%d"}},
         {"editor.script.reconnect_ask", {"%d"}},
         {"editor.session.reconnect_failed", {"%s"}},
@@ -438,7 +439,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"tc.nc_reference_left_out", {"%s"}},
         {"tc.not_identical", {"%d"}},
     };
-    ASSERT_EQ(expected.size(), 193u);
+    ASSERT_EQ(expected.size(), 194u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -508,7 +509,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1841, 1841, 0, 0});
+        ExpectTotals({code, 1842, 1842, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)

@@ -20,8 +20,8 @@ QString RecoveryFilePath(const QString &editorName, int tabId);
 // false with the system's reason.
 bool WriteRecoveryFile(const QString &path, const QString &text, QString *error = nullptr);
 // The text with each line followed by a line feed, as the editor holds it; false
-// when the file cannot be read.
-bool ReadRecoveryFile(const QString &path, QString &text);
+// with the system's reason when the file cannot be read to its end.
+bool ReadRecoveryFile(const QString &path, QString &text, QString *error = nullptr);
 
 // Files left by processes that no longer run, for the main editor to offer.
 QStringList OrphanRecoveryFiles();

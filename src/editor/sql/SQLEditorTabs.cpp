@@ -1356,9 +1356,12 @@ void TSQLEditor::RestoreRecoveryFiles()
                 kept << Fmt(Tr(QStringLiteral("editor.recovery_kept")), Megabytes(size), Megabytes(TextLimit), path);
                 continue;
             }
-            QString text;
-            if (!ReadRecoveryFile(path, text))
-                break;
+            QString text, error;
+            // A file that cannot be read stays for another try, and the user learns why.
+            if (!ReadRecoveryFile(path, text, &error)) {
+                kept << Fmt(Tr(QStringLiteral("editor.recovery_unreadable")), path, error);
+                continue;
+            }
             // A blank file needs no tab; a long one is not copied to find out.
             if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return !c.isSpace(); })) {
                 QString base = QFileInfo(path).completeBaseName();

@@ -102,6 +102,16 @@ const TTextRow Rows[] = {
       "Um texto recuperado de %s MB excede o que o editor aceita (%s MB); permanece em %s.",
       "恢复的文本有 %s MB，超过编辑器可接受的大小（%s MB）；它保留在 %s。",
       "復元したテキストは %s MB で、エディターが受け付ける大きさ（%s MB）を超えています。%s に残してあります。"}},
+    {"editor.recovery_unreadable",
+     {"Il file di recupero %s non si può leggere (%s); resta dov'è.",
+      "The recovery file %s cannot be read (%s); it stays where it is.",
+      "Файл восстановления %s не удаётся прочитать (%s); он остаётся на месте.",
+      "Die Wiederherstellungsdatei %s kann nicht gelesen werden (%s); sie bleibt, wo sie ist.",
+      "Le fichier de récupération %s ne peut pas être lu (%s) ; il reste où il est.",
+      "El archivo de recuperación %s no se puede leer (%s); permanece donde está.",
+      "O ficheiro de recuperação %s não pode ser lido (%s); permanece onde está.",
+      "无法读取恢复文件 %s（%s）；它保留在原处。",
+      "復元ファイル %s を読み取れません (%s)。そのまま残してあります。"}},
 };
 
 } // namespace
