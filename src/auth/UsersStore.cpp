@@ -112,11 +112,8 @@ TUsersLoad TVelmoraAuth::LoadUsers()
     ForcePrivateDirectories(QFileInfo(path).path());
     TUsersLoad load = TUsersLoad::Missing;
     if (QFileInfo::exists(path)) {
-        QFile f(path);
-        const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        if (f.error() != QFileDevice::NoError) {
-            FLoadError = f.errorString();
-        } else {
+        QByteArray bytes;
+        if (ReadFileWhole(path, bytes, &FLoadError)) {
             TUsersRead read = ReadUsersDocument(bytes);
             if (!read.Ok())
                 FLoadError = UsersProblemText(read);

@@ -3,11 +3,10 @@
 #include "commands/CommandMenu.h"
 
 #include "i18n/LanguageManager.h"
+#include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/import/SchemaMigration.h"
-
-#include <QFile>
 
 namespace qv {
 
@@ -18,12 +17,10 @@ const QString JsonFilter = QStringLiteral("JSON (*.json)|*.json");
 // The whole file as UTF-8; false with the reason.
 bool ReadText(const QString &path, QString &text, QString &error)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        error = f.errorString();
+    QByteArray bytes;
+    if (!ReadFileWhole(path, bytes, &error))
         return false;
-    }
-    text = QString::fromUtf8(f.readAll());
+    text = QString::fromUtf8(bytes);
     return true;
 }
 

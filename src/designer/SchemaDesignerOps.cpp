@@ -8,7 +8,6 @@
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <cmath>
@@ -173,13 +172,9 @@ bool TSchemaDesigner::LoadFromJSON(const QString &text, QString *error)
 
 bool TSchemaDesigner::LoadFromFile(const QString &path, QString *error)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = f.errorString();
+    QByteArray data;
+    if (!ReadFileWhole(path, data, error))
         return false;
-    }
-    QByteArray data = f.readAll();
     if (data.startsWith("\xEF\xBB\xBF"))
         data.remove(0, 3);
     QStringDecoder utf8(QStringDecoder::Utf8);

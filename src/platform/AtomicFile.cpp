@@ -1,5 +1,6 @@
 #include "platform/AtomicFile.h"
 
+#include <QFile>
 #include <QSaveFile>
 
 #include <atomic>
@@ -142,6 +143,20 @@ bool WriteFileAtomically(const QString &path, const QByteArray &data, QString *e
     TAtomicFile f(path, permissions);
     if (f.Open() && f.Write(data) && f.Commit())
         return true;
+    if (error)
+        *error = f.errorString();
+    return false;
+}
+
+bool ReadFileWhole(const QString &path, QByteArray &bytes, QString *error)
+{
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly)) {
+        bytes = f.readAll();
+        if (f.error() == QFileDevice::NoError)
+            return true;
+    }
+    bytes.clear();
     if (error)
         *error = f.errorString();
     return false;

@@ -1,4 +1,5 @@
-// Whole-file writes that either replace the file or leave it as it was.
+// Whole-file writes that either replace the file or leave it as it was, and
+// whole-file reads that give all of a file or fail with the reason.
 #pragma once
 
 #include <QByteArray>
@@ -48,6 +49,10 @@ private:
 // Writes data through TAtomicFile in one go; error gets the reason on failure.
 bool WriteFileAtomically(const QString &path, const QByteArray &data, QString *error = nullptr,
                          QFileDevice::Permissions permissions = {});
+
+// The whole of a file; false with the system's reason when it cannot be opened or
+// a read fails part way: what came before the failure is not the file.
+bool ReadFileWhole(const QString &path, QByteArray &bytes, QString *error = nullptr);
 
 // For tests where no small file system can be mounted: once `bytes` more bytes
 // went through any TAtomicFile, its writes fail as on a full disk ("No space left

@@ -140,18 +140,12 @@ QString IniNameProblem(const QString &name, bool isKey)
 
 TIniFile::TIniFile(const QString &fileName) : FFileName(fileName), FMerge(!fileName.isEmpty())
 {
-    QFile f(fileName);
-    if (!f.exists())
+    if (!QFile::exists(fileName))
         return;
-    if (!f.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (!ReadFileWhole(fileName, bytes, &FReadError)) {
         FLoaded = false;
-        FError = FReadError = f.errorString();
-        return;
-    }
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        FLoaded = false;
-        FError = FReadError = f.errorString();
+        FError = FReadError;
         return;
     }
     if (bytes.startsWith("\xEF\xBB\xBF"))

@@ -3,7 +3,6 @@
 #include "platform/AtomicFile.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -309,14 +308,12 @@ bool TMemTable::SaveToFile(const QString &fileName, QString *error) const
 
 bool TMemTable::LoadFromFile(const QString &fileName, QString *error)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (!ReadFileWhole(fileName, bytes, error)) {
         FRows.clear();
-        if (error)
-            *error = f.errorString();
         return false;
     }
-    return FromJson(f.readAll(), error);
+    return FromJson(bytes, error);
 }
 
 } // namespace qv

@@ -504,17 +504,11 @@ QByteArray ProjectFileStamp(const QString &path)
 bool ReadProjectFile(const QString &path, TWorkspaceProject *out, QString *error, QStringList *warnings,
                      TProjectForm *form, QByteArray *stamp)
 {
-    QFile file(path);
-    if (!QFileInfo::exists(path) || !file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    QString why = QStringLiteral("it does not exist");
+    if (!QFileInfo::exists(path) || !ReadFileWhole(path, bytes, &why)) {
         if (error)
-            *error = QStringLiteral("The project file \"%1\" cannot be read: %2")
-                         .arg(path, QFileInfo::exists(path) ? file.errorString() : QStringLiteral("it does not exist"));
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = QStringLiteral("The project file \"%1\" cannot be read: %2").arg(path, file.errorString());
+            *error = QStringLiteral("The project file \"%1\" cannot be read: %2").arg(path, why);
         return false;
     }
     if (!ParseProjectBytes(bytes, out, error, warnings, form))

@@ -1,10 +1,10 @@
 #include "project/ProjectInspect.h"
 
 #include "project/ProjectDataSet.h"
+#include "platform/AtomicFile.h"
 #include "platform/JsonEscape.h"
 #include "explorer/connections/StoredSecrets.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -153,13 +153,14 @@ bool InspectProjectBytes(const QByteArray &bytes, QString *out, QString *error)
 
 bool InspectProjectFile(const QString &path, QString *out, QString *error)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    QString why;
+    if (!QFileInfo(path).isFile() || !ReadFileWhole(path, bytes, &why))
         return Fail(error, QStringLiteral("The project file \"%1\" cannot be read: %2")
                                .arg(path, !QFileInfo::exists(path)       ? QStringLiteral("it does not exist")
                                            : !QFileInfo(path).isFile() ? QStringLiteral("it is not a file")
-                                                                       : file.errorString()));
-    return InspectProjectBytes(file.readAll(), out, error);
+                                                                       : why));
+    return InspectProjectBytes(bytes, out, error);
 }
 
 int RunInspectProject(const QStringList &arguments)

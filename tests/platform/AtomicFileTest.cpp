@@ -1,11 +1,21 @@
-// Whole-file writes on a full disk and into places that cannot take the file.
+// Whole-file writes on a full disk and into places that cannot take the file,
+// and whole-file reads that fail part way.
+#include "designer/SchemaDesigner.h"
+#include "editor/sql/RecoveryFiles.h"
 #include "platform/AtomicFile.h"
+#include "platform/IniFile.h"
+#include "platform/MemTable.h"
 #include "platform/Paths.h"
+#include "project/ProjectFile.h"
+#include "project/ProjectInspect.h"
+#include "querybuilder/documents/QBTextFile.h"
 #include "FileSizeLimit.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -67,4 +77,39 @@ TEST(AtomicFile, PermissionsAndTargetsThatCannotBeWritten)
     EXPECT_NE(error, QStringLiteral("Unknown error"));
     EXPECT_FALSE(WriteFileAtomically(qvtest::ScratchDir(), "a", &error)) << "a folder is no file";
     EXPECT_FALSE(error.isEmpty());
+}
+
+// A file that opens and then fails to read (an I/O error of a failing disk;
+// /proc/self/mem fails on its first page) is no file: each reader of the
+// program's files refuses it with the system's reason, instead of taking
+// nothing, or what came before the failure, for the file.
+TEST(WholeFileRead, AFileThatFailsToReadIsRefusedWithTheReason)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("unreadable.json"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), path));
+    QByteArray bytes = "left over";
+    QString reason;
+    ASSERT_FALSE(ReadFileWhole(path, bytes, &reason));
+    EXPECT_TRUE(bytes.isEmpty());
+    ASSERT_FALSE(reason.isEmpty());
+
+    const std::pair<const char *, std::function<bool(QString &)>> readers[] = {
+        {"project", [&](QString &e) { TWorkspaceProject p; return ReadProjectFile(path, &p, &e); }},
+        {"project inspected", [&](QString &e) { QString out; return InspectProjectFile(path, &out, &e); }},
+        {"builder text", [&](QString &e) { QString text; return ReadBuilderTextFile(path, text, &e); }},
+        {"table", [&](QString &e) { TMemTable t; return t.LoadFromFile(path, &e); }},
+        {"schema", [&](QString &e) { TSchemaDesigner d; return d.LoadFromFile(path, &e); }},
+        {"recovery", [&](QString &e) { QString text; return ReadRecoveryFile(path, text, &e); }},
+        {"settings", [&](QString &e) {
+             TIniFile ini(path);
+             e = ini.ErrorString();
+             return ini.Loaded();
+         }},
+    };
+    for (const auto &[name, read] : readers) {
+        QString error;
+        EXPECT_FALSE(read(error)) << name;
+        EXPECT_TRUE(error.contains(reason)) << name << ": " << error.toStdString();
+    }
 }

@@ -49,14 +49,8 @@ namespace {
 // Written beside and renamed in one step, so a failure leaves the target as it was.
 bool CopyFileAtomically(const QString &source, const QString &target, QString *error)
 {
-    QFile src(source);
-    const QByteArray bytes = src.open(QIODevice::ReadOnly) ? src.readAll() : QByteArray();
-    if (src.error() != QFileDevice::NoError) {
-        if (error)
-            *error = src.errorString();
-        return false;
-    }
-    return WriteFileAtomically(target, bytes, error);
+    QByteArray bytes;
+    return ReadFileWhole(source, bytes, error) && WriteFileAtomically(target, bytes, error);
 }
 
 } // namespace

@@ -84,19 +84,9 @@ bool WriteRecoveryFile(const QString &path, const QString &text, QString *error)
 
 bool ReadRecoveryFile(const QString &path, QString &text, QString *error)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = f.errorString();
+    QByteArray data;
+    if (!ReadFileWhole(path, data, error))
         return false;
-    }
-    const QByteArray data = f.readAll();
-    // A read that fails part way gives what came before it: that is not the text.
-    if (f.error() != QFileDevice::NoError) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
     const bool bom = data.startsWith("\xEF\xBB\xBF");
     text = QString::fromUtf8(data.constData() + (bom ? 3 : 0), data.size() - (bom ? 3 : 0));
     ToLineFeeds(text);

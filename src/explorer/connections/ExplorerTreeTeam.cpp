@@ -11,7 +11,6 @@
 #include "explorer/connections/StoredSecrets.h"
 
 #include <QContextMenuEvent>
-#include <QFile>
 #include <QMenu>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -54,17 +53,18 @@ bool TPalvenor::ExportTeamProfiles(const QString &fileName, bool withSecrets)
 int TPalvenor::ImportTeamProfiles(const QString &fileName)
 {
     const QString title = Tr(QStringLiteral("team.import.title"));
-    QFile f(fileName);
     if (!QFileInfo(fileName).isFile()) {
         ShowError(this, title, Tr(QStringLiteral("msg.file_not_found")) + fileName);
         return -1;
     }
-    if (!f.open(QIODevice::ReadOnly)) {
-        ShowError(this, title, fileName + QLatin1Char('\n') + f.errorString());
+    QByteArray bytes;
+    QString error;
+    if (!ReadFileWhole(fileName, bytes, &error)) {
+        ShowError(this, title, fileName + QLatin1Char('\n') + error);
         return -1;
     }
     QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(f.readAll());
+    const QString text = utf8.decode(bytes);
     if (utf8.hasError()) {
         ShowError(this, title, Fmt(Tr(QStringLiteral("team.import.not_utf8")), fileName));
         return -1;

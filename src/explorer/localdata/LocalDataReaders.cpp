@@ -1,11 +1,11 @@
 #include "explorer/localdata/LocalDataReaders.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/CsvReader.h"
 #include "platform/MemTable.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QJsonArray>
@@ -331,14 +331,8 @@ private:
 
 QByteArray ReadWholeFile(const QString &path, QString *error)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        *error = f.errorString();
-        return {};
-    }
-    QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        *error = f.errorString();
+    QByteArray data;
+    ReadFileWhole(path, data, error);
     return data;
 }
 

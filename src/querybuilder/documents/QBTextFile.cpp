@@ -2,7 +2,6 @@
 
 #include "platform/AtomicFile.h"
 
-#include <QFile>
 
 namespace qv {
 
@@ -24,18 +23,9 @@ bool WriteBuilderTextFile(const QString &path, const QString &text, QString *err
 
 bool ReadBuilderTextFile(const QString &path, QString &text, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
+    QByteArray bytes;
+    if (!ReadFileWhole(path, bytes, error))
         return false;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     text = QString::fromUtf8(bytes);
