@@ -3,12 +3,17 @@
 // all from when the object was made.
 #pragma once
 
+#include "StallMeter.h"
+
+#include "platform/OffThread.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 namespace qvtest {
 
@@ -46,5 +51,20 @@ private:
     QTimer FPoll;
     QElapsedTimer FClock;
 };
+
+// What every wait pressed away shows: it came saying label once the wait's delay
+// was nearly over, the work ended within endedWithinMs of the press (returned: when
+// the call came back, from when press was made), and the window was held at most
+// worst ms.
+inline void ExpectPressedWait(const TWaitPress &press, qint64 returned, qint64 worst, const QString &label, qint64 endedWithinMs = 2000)
+{
+    EXPECT_GE(press.PressedAt, 0) << "no wait with Cancel was shown";
+    if (press.PressedAt < 0)
+        return;
+    EXPECT_EQ(press.Label, label);
+    EXPECT_GE(press.ShownAfter, qv::WaitDialogAfterMs * 3 / 4);
+    EXPECT_LT(returned - press.PressedAt, endedWithinMs);
+    EXPECT_LT(worst, StallLimitMs);
+}
 
 } // namespace qvtest

@@ -98,11 +98,7 @@ TEST(GridSaveWait, ASaveWaitingOnAnotherSessionsLockLeavesTheWindowFreeAndCancel
             const qint64 worst = stall.WorstMs();
             hold.Release();
             EXPECT_FALSE(saved);
-            ASSERT_GE(press.PressedAt, 0) << "no wait with Cancel was shown";
-            EXPECT_EQ(press.Label, Tr(QStringLiteral("grid.wait_server")));
-            EXPECT_GE(press.ShownAfter, WaitDialogAfterMs * 3 / 4);
-            EXPECT_LT(returned - press.PressedAt, 2000);
-            EXPECT_LT(worst, qvtest::StallLimitMs);
+            qvtest::ExpectPressedWait(press, returned, worst, Tr(QStringLiteral("grid.wait_server")));
             ASSERT_EQ(errors.size(), 1);
             EXPECT_TRUE(errors[0].contains(Tr(QStringLiteral("msg.wait_cancelled")))) << errors[0].toStdString();
             EXPECT_TRUE(errors[0].contains(Tr(QStringLiteral("edit.err_not_saved")))) << errors[0].toStdString();

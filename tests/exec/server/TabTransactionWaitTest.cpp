@@ -105,11 +105,7 @@ TEST(TabTransactionWait, ACommitWaitingOnAnotherSessionsLockLeavesTheWindowFreeA
         const qint64 worst = stall.WorstMs();
         hold.Release();
         EXPECT_FALSE(closed);
-        ASSERT_GE(press.PressedAt, 0) << "no wait with Cancel was shown";
-        EXPECT_EQ(press.Label, Tr(QStringLiteral("editor.tx_waiting")));
-        EXPECT_GE(press.ShownAfter, WaitDialogAfterMs * 3 / 4);
-        EXPECT_LT(returned - press.PressedAt, 2000);
-        EXPECT_LT(worst, qvtest::StallLimitMs);
+        qvtest::ExpectPressedWait(press, returned, worst, Tr(QStringLiteral("editor.tx_waiting")));
         ASSERT_EQ(errors.size(), 1);
         EXPECT_TRUE(errors[0].contains(Tr(QStringLiteral("msg.wait_cancelled")))) << errors[0].toStdString();
         EXPECT_EQ(Rows(conn, table), 0);

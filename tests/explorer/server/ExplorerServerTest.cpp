@@ -376,13 +376,9 @@ TEST_F(ServerFixture, AFolderReadWaitingOnALockIsCancelled)
     const qint64 returned = press.Elapsed();
     const qint64 worst = stall.WorstMs();
     lock.Release();
-    ASSERT_GE(press.PressedAt, 0) << "no wait with Cancel was shown";
-    EXPECT_EQ(press.Label, Tr(QStringLiteral("tree.read_waiting")));
+    qvtest::ExpectPressedWait(press, returned, worst, Tr(QStringLiteral("tree.read_waiting")), 1000);
     EXPECT_EQ(press.CancelText, Tr(QStringLiteral("btn.cancel")));
-    EXPECT_GE(press.ShownAfter, WaitDialogAfterMs * 3 / 4);
     EXPECT_LT(press.ShownAfter, WaitDialogAfterMs + 1000);
-    EXPECT_LT(returned - press.PressedAt, 1000);
-    EXPECT_LT(worst, StallLimitMs);
     EXPECT_EQ(ChildTexts(fields), QStringList{Tr(QStringLiteral("msg.error_prefix")) + Tr(QStringLiteral("tree.read_cancelled"))});
 
     Tree.RefreshActiveTables();

@@ -345,11 +345,7 @@ TEST_P(WizardsOnServer, ADropWaitingOnAnotherSessionsHoldLeavesTheWindowFreeAndC
         const qint64 returned = press.Elapsed();
         const qint64 worst = stall.WorstMs();
         hold.Release();
-        ASSERT_GE(press.PressedAt, 0) << "no wait with Cancel was shown";
-        EXPECT_EQ(press.Label, Tr(QStringLiteral("msg.ddl_waiting")));
-        EXPECT_GE(press.ShownAfter, WaitDialogAfterMs * 3 / 4);
-        EXPECT_LT(returned - press.PressedAt, 2000);
-        EXPECT_LT(worst, qvtest::StallLimitMs);
+        qvtest::ExpectPressedWait(press, returned, worst, Tr(QStringLiteral("msg.ddl_waiting")));
         EXPECT_FALSE(r.Ok);
         EXPECT_EQ(r.Error, Tr(QStringLiteral("msg.wait_cancelled")));
         EXPECT_EQ(r.Done, 0);
