@@ -1,7 +1,10 @@
 // The builder's results window and column statistics against PostgreSQL,
 // MariaDB and Firebird: typed parameters, paging, filter, sort, edit and
-// apply, export and statistics per column type.
+// apply (one that waits on another session's lock included), export and
+// statistics per column type.
+#include "ServerHold.h"
 #include "TestSupport.h"
+#include "WaitPress.h"
 
 #include "editor/EditorText.h"
 #include "editor/results/ResultSession.h"
@@ -15,9 +18,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -213,6 +218,63 @@ TEST_P(BuilderRunServer, EditsApplyInOneTransactionAndFailuresStayPending)
     const QString q = E->Dialect == sdMySQL ? "`" : "\"";
     EXPECT_EQ(script, "UPDATE " + Table + " SET " + q + Name("label") + q + " = 'l5' WHERE " + q + Name("id") + q + " = 5;\r\n")
         << reason.toStdString();
+}
+
+// Applying edits to rows another session holds locked: the save waits on the
+// server without holding the window, Cancel on the wait leaves every change
+// pending and nothing written, and a lock that goes meanwhile lets the save through.
+TEST_P(BuilderRunServer, ASaveWaitingOnAnotherSessionsLockLeavesTheWindowFreeAndCancels)
+{
+    if (E->Dialect == sdFirebird)
+        GTEST_SKIP() << "another session's lock is held by the engine's own client for PostgreSQL and MariaDB";
+    const auto s = qvtest::ServerSettingsFor(E->Dialect);
+    auto w = Run("SELECT id, label FROM " + Table + " WHERE id <= 3 ORDER BY id");
+    w->show();
+    ASSERT_TRUE(w->Model());
+    w->ToggleEdit();
+    ASSERT_TRUE(w->Model()->EditMode()) << w->Model()->NotEditableReason().toStdString();
+    ASSERT_TRUE(w->Proxy()->setData(w->Proxy()->index(0, 1), "edited"));
+    const auto errors = [this] {
+        QStringList out;
+        for (const TDialogRequest &r : Asked)
+            if (r.Kind == TDialogKind::Error)
+                out << r.Text;
+        return out;
+    };
+    {
+        qvtest::TServerHold hold(E->Dialect, *s, Table, QStringLiteral("id = 1"));
+        ASSERT_TRUE(hold.Held());
+        Asked.clear();
+        qvtest::TStallMeter stall;
+        qvtest::TWaitPress press;
+        w->ApplyChanges();
+        const qint64 returned = press.Elapsed();
+        const qint64 worst = stall.WorstMs();
+        hold.Release();
+        qvtest::ExpectPressedWait(press, returned, worst, Tr(QStringLiteral("grid.wait_server")));
+        const QStringList shown = errors();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].contains(Tr(QStringLiteral("msg.wait_cancelled")))) << shown[0].toStdString();
+        EXPECT_TRUE(shown[0].contains(Tr(QStringLiteral("editor.qr_still_pending")))) << shown[0].toStdString();
+        EXPECT_EQ(w->Model()->PendingCount(), 1);
+        EXPECT_EQ(Scalar("SELECT label FROM " + Table + " WHERE id = 1").toString(), "l1");
+    }
+    {
+        qvtest::TServerHold hold(E->Dialect, *s, Table, QStringLiteral("id = 1"));
+        ASSERT_TRUE(hold.Held());
+        bool waitShown = false;
+        qvtest::OnNextModal([&](QWidget *wait) {
+            auto *progress = qobject_cast<QProgressDialog *>(wait);
+            waitShown = progress && progress->labelText() == Tr(QStringLiteral("grid.wait_server"));
+            QTimer::singleShot(200, [&] { hold.Release(); });
+        }, false);
+        Asked.clear();
+        w->ApplyChanges();
+        EXPECT_TRUE(waitShown);
+        EXPECT_TRUE(errors().isEmpty()) << errors().join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(w->Model()->HasPendingChanges());
+        EXPECT_EQ(Scalar("SELECT label FROM " + Table + " WHERE id = 1").toString(), "edited");
+    }
 }
 
 TEST_P(BuilderRunServer, StatisticsPerColumnType)
