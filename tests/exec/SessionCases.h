@@ -204,4 +204,40 @@ inline void CheckLostSessionReconnects(TSessionFixture &f)
         << f.Log().toStdString() << " after " << failure.toStdString();
 }
 
+// The server ends the session inside a transaction, and the user then commits it,
+// with the button and as the tab closes: the commit fails and says the
+// transaction is lost, where the session that opened again would have committed
+// nothing and been taken for it. The row is not there.
+inline void CheckCommitAfterALostSessionFails(TSessionFixture &f)
+{
+    const QString committed = QStringLiteral("Transaction committed.");
+    const auto lose = [&f] {
+        ASSERT_TRUE(f.Step(f.E->Begin, qv::txBegin)) << f.Status().toStdString();
+        ASSERT_TRUE(f.Run("INSERT INTO qv_sess_%1 (id, name) VALUES (1, 'lost')")) << f.Status().toStdString();
+        ASSERT_TRUE(f.Editor->TransactionActive());
+        ASSERT_TRUE(f.Run(f.E->ServerId)) << f.Status().toStdString();
+        const qint64 id = f.Value().toLongLong();
+        ASSERT_TRUE(f.Exec(QString::fromLatin1(f.E->Kill).arg(id))) << f.Conn.Database().lastError().text().toStdString();
+        if (f.E->Alive)
+            for (int i = 0; i < 200 && f.Scalar(QString::fromLatin1(f.E->Alive).arg(id)).toInt() != 0; ++i)
+                QTest::qWait(25);
+        QTest::qWait(100);
+    };
+    lose();
+    f.Editor->CommitTransaction();
+    f.Settle();
+    EXPECT_TRUE(f.Log().contains(QStringLiteral("COMMIT error: "))) << f.Log().toStdString();
+    EXPECT_FALSE(f.Log().contains(committed)) << f.Log().toStdString();
+    EXPECT_FALSE(f.Editor->TransactionActive());
+    EXPECT_EQ(f.Scalar(QStringLiteral("SELECT COUNT(*) FROM qv_sess_%1")).toInt(), 0);
+
+    f.Editor->memMessages->clear();
+    lose();
+    QString error;
+    EXPECT_FALSE(f.Link->EndTabTransaction(f.Tab(), true, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(f.Log().contains(committed)) << f.Log().toStdString();
+    EXPECT_EQ(f.Scalar(QStringLiteral("SELECT COUNT(*) FROM qv_sess_%1")).toInt(), 0);
+}
+
 } // namespace qvtest

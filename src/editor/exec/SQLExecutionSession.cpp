@@ -179,6 +179,7 @@ public:
                 run.OpenError = err;
             } else if (Lost) {
                 *notice = LostStateText(LostInTx);
+                run.LostTransaction = LostInTx;
                 Lost = false;
             }
         }
@@ -438,6 +439,11 @@ TSQLSession::TJob TSQLSession::TransactionJob(TTxStep step, const std::shared_pt
     return [step, result, shared, w, ownTx](TSQLSessionRun &run) {
         if (!run.Db.isOpen()) {
             result->second = run.OpenError.isEmpty() ? Tr(QStringLiteral("editor.conn_closed")) : run.OpenError;
+            return;
+        }
+        // A commit on the new session would commit nothing and be taken for the lost transaction's.
+        if (step == txCommit && run.LostTransaction) {
+            result->second = Tr(QStringLiteral("editor.session_lost_tx"));
             return;
         }
         bool ok = false;

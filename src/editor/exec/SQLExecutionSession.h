@@ -32,6 +32,9 @@ struct TSQLSessionRun {
     QString OpenError;          // set (and Db invalid) when the session could not connect
     const std::atomic_bool *Cancel = nullptr;
     bool Failed = false;        // set by the job when a statement failed: the session checks its link then
+    // Set when the session opened again for this job because its link broke inside a
+    // transaction: the server rolled that transaction back.
+    bool LostTransaction = false;
     // Hands fn to the session's own thread at once, ahead of the job's end (a
     // first block shown while the job reads on).
     std::function<void(std::function<void()> fn)> Deliver;

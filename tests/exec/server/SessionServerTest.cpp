@@ -93,6 +93,8 @@ TEST_P(SessionServer, CancelStopsLongStatement) { qvtest::CheckCancelStopsLongSt
 
 TEST_P(SessionServer, LostSessionReconnects) { qvtest::CheckLostSessionReconnects(F); }
 
+TEST_P(SessionServer, ACommitAfterTheSessionWasLostFails) { qvtest::CheckCommitAfterALostSessionFails(F); }
+
 INSTANTIATE_TEST_SUITE_P(Engines, SessionServer, ::testing::Values(0, 1, 2),
                          [](const ::testing::TestParamInfo<int> &i) { return std::string(Engines[i.param].Name); });
 
