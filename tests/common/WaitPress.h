@@ -4,6 +4,7 @@
 #pragma once
 
 #include "StallMeter.h"
+#include "TestSupport.h"
 
 #include "platform/OffThread.h"
 
@@ -65,6 +66,18 @@ inline void ExpectPressedWait(const TWaitPress &press, qint64 returned, qint64 w
     EXPECT_GE(press.ShownAfter, qv::WaitDialogAfterMs * 3 / 4);
     EXPECT_LT(returned - press.PressedAt, endedWithinMs);
     EXPECT_LT(worst, StallLimitMs);
+}
+
+// Lets go of what a wait waits for a while after the next wait the program shows
+// (release); shown tells whether that wait said label.
+inline void ReleaseOnNextWait(const QString &label, bool &shown, std::function<void()> release)
+{
+    shown = false;
+    OnNextModal([&shown, label, release = std::move(release)](QWidget *w) {
+        auto *wait = qobject_cast<QProgressDialog *>(w);
+        shown = wait && wait->labelText() == label;
+        QTimer::singleShot(200, release);
+    }, false);
 }
 
 } // namespace qvtest

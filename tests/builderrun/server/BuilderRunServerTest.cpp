@@ -18,11 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProgressDialog>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -263,11 +261,7 @@ TEST_P(BuilderRunServer, ASaveWaitingOnAnotherSessionsLockLeavesTheWindowFreeAnd
         qvtest::TServerHold hold(E->Dialect, *s, Table, QStringLiteral("id = 1"));
         ASSERT_TRUE(hold.Held());
         bool waitShown = false;
-        qvtest::OnNextModal([&](QWidget *wait) {
-            auto *progress = qobject_cast<QProgressDialog *>(wait);
-            waitShown = progress && progress->labelText() == Tr(QStringLiteral("grid.wait_server"));
-            QTimer::singleShot(200, [&] { hold.Release(); });
-        }, false);
+        qvtest::ReleaseOnNextWait(Tr(QStringLiteral("grid.wait_server")), waitShown, [&] { hold.Release(); });
         Asked.clear();
         w->ApplyChanges();
         EXPECT_TRUE(waitShown);

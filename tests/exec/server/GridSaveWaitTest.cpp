@@ -14,14 +14,11 @@
 #include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
-#include "platform/OffThread.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QProgressDialog>
 #include <QSignalSpy>
 #include <QSqlQuery>
-#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -111,11 +108,7 @@ TEST(GridSaveWait, ASaveWaitingOnAnotherSessionsLockLeavesTheWindowFreeAndCancel
             qvtest::TServerHold hold(c.Dialect, *settings, table, QStringLiteral("id = 1"));
             ASSERT_TRUE(hold.Held());
             bool waitShown = false;
-            qvtest::OnNextModal([&](QWidget *w) {
-                auto *wait = qobject_cast<QProgressDialog *>(w);
-                waitShown = wait && wait->labelText() == Tr(QStringLiteral("grid.wait_server"));
-                QTimer::singleShot(200, [&] { hold.Release(); });
-            }, false);
+            qvtest::ReleaseOnNextWait(Tr(QStringLiteral("grid.wait_server")), waitShown, [&] { hold.Release(); });
             errors.clear();
             EXPECT_TRUE(grid->SaveEdits()) << errors.join(QLatin1Char('\n')).toStdString();
             EXPECT_TRUE(waitShown);

@@ -16,16 +16,13 @@
 #include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
-#include "platform/OffThread.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QProgressDialog>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -120,11 +117,7 @@ TEST(TabTransactionWait, ACommitWaitingOnAnotherSessionsLockLeavesTheWindowFreeA
         qvtest::TPgTableLock hold(*settings, locked);
         ASSERT_TRUE(hold.Held());
         bool waitShown = false;
-        qvtest::OnNextModal([&](QWidget *w) {
-            auto *wait = qobject_cast<QProgressDialog *>(w);
-            waitShown = wait && wait->labelText() == Tr(QStringLiteral("editor.tx_waiting"));
-            QTimer::singleShot(200, [&] { hold.Release(); });
-        }, false);
+        qvtest::ReleaseOnNextWait(Tr(QStringLiteral("editor.tx_waiting")), waitShown, [&] { hold.Release(); });
         errors.clear();
         editor->CloseTab(tab);
         EXPECT_FALSE(HasTab(*editor, tab));
