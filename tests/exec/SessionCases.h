@@ -2,6 +2,8 @@
 // SQLite cases and the server cases: what each engine needs is a row of data.
 #pragma once
 
+#include "editor/results/ResultGrid.h"
+#include "editor/results/ResultModel.h"
 #include "editor/results/ResultSession.h"
 #include "editor/sql/SQLEditor.h"
 #include "editor/exec/SQLExecEditorLink.h"
@@ -15,6 +17,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace qvtest {
@@ -238,6 +241,43 @@ inline void CheckCommitAfterALostSessionFails(TSessionFixture &f)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(f.Log().contains(committed)) << f.Log().toStdString();
     EXPECT_EQ(f.Scalar(QStringLiteral("SELECT COUNT(*) FROM qv_sess_%1")).toInt(), 0);
+}
+
+// Grid edits saved into the user's transaction after the server ended the
+// session: nothing is saved, for on the session that opened again they would be
+// committed at once, outside the transaction the user may still roll back; every
+// change stays pending and the reason is given.
+inline void CheckGridSaveAfterALostSessionSavesNothing(TSessionFixture &f)
+{
+    ASSERT_TRUE(f.Exec(QStringLiteral("INSERT INTO qv_sess_%1 (id, name) VALUES (1, 'first')")));
+    QStringList errors;
+    qv::SetDialogHook([&](const qv::TDialogRequest &r) {
+        if (r.Kind == qv::TDialogKind::Error)
+            errors << r.Text;
+        return qv::TDialogAnswer{QMessageBox::No, QString()};
+    });
+    ASSERT_TRUE(f.Step(f.E->Begin, qv::txBegin)) << f.Status().toStdString();
+    ASSERT_TRUE(f.Run(f.E->ServerId)) << f.Status().toStdString();
+    const qint64 id = f.Value().toLongLong();
+    ASSERT_TRUE(f.Run("SELECT id, name FROM qv_sess_%1 ORDER BY id")) << f.Status().toStdString();
+    qv::TResultGrid *grid = f.Link->Panel();
+    grid->EditToggleButton()->click();
+    qv::TResultModel *m = f.Link->Session()->Model();
+    ASSERT_TRUE(m->EditMode()) << m->NotEditableReason().toStdString();
+    ASSERT_TRUE(m->setData(m->index(0, 1), QStringLiteral("edited")));
+    ASSERT_TRUE(f.Exec(QString::fromLatin1(f.E->Kill).arg(id))) << f.Conn.Database().lastError().text().toStdString();
+    if (f.E->Alive)
+        for (int i = 0; i < 200 && f.Scalar(QString::fromLatin1(f.E->Alive).arg(id)).toInt() != 0; ++i)
+            QTest::qWait(25);
+    QTest::qWait(100);
+    EXPECT_FALSE(grid->SaveEdits());
+    ASSERT_EQ(errors.size(), 1);
+    // Where the link is a socket the session opens again first and says why; the embedded
+    // Firebird engine fails the save with its own reason.
+    if (f.E->Alive)
+        EXPECT_TRUE(errors[0].contains(qv::Tr(QStringLiteral("editor.session_lost_tx")))) << errors[0].toStdString();
+    EXPECT_TRUE(m->HasPendingChanges());
+    EXPECT_EQ(f.Scalar(QStringLiteral("SELECT name FROM qv_sess_%1 WHERE id = 1")).toString().trimmed(), QStringLiteral("first"));
 }
 
 } // namespace qvtest

@@ -22,7 +22,17 @@ bool RunOnSessionWaiting(QWidget *busy, TResultSession &result, const std::funct
             *error = Tr(QStringLiteral("editor.conn_closed"));
         return false;
     }
-    return session->RunWaiting(busy, [&fn](TSQLSessionRun &run) { fn(run.Db); }, SessionWaitTexts(), error, cancelled);
+    bool lost = false;
+    const bool ran = session->RunWaiting(busy, [&fn, &lost](TSQLSessionRun &run) {
+        // The user's transaction went with the old session: work on the new one would be
+        // committed at once, outside it.
+        lost = run.LostTransaction;
+        if (!lost)
+            fn(run.Db);
+    }, SessionWaitTexts(), error, cancelled);
+    if (ran && lost && error)
+        *error = Tr(QStringLiteral("editor.session_lost_tx"));
+    return ran && !lost;
 }
 
 } // namespace qv

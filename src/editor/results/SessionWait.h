@@ -17,7 +17,8 @@ class TResultSession;
 
 // Runs fn on the current result's session (behind what is queued there) and
 // returns once it ran. False with the reason when it did not: no session, no
-// connection, or Cancel pressed before it started. A Cancel while it runs stops
+// connection, the session opened again after its link broke inside the user's
+// transaction, or Cancel pressed before it started. A Cancel while it runs stops
 // its statement on the server; fn then ends with that statement failed, or
 // with its work done when the stop came too late, and cancelled tells that
 // the user pressed it. fn never runs after this returns.

@@ -95,6 +95,8 @@ TEST_P(SessionServer, LostSessionReconnects) { qvtest::CheckLostSessionReconnect
 
 TEST_P(SessionServer, ACommitAfterTheSessionWasLostFails) { qvtest::CheckCommitAfterALostSessionFails(F); }
 
+TEST_P(SessionServer, GridEditsSavedAfterTheSessionWasLostSaveNothing) { qvtest::CheckGridSaveAfterALostSessionSavesNothing(F); }
+
 INSTANTIATE_TEST_SUITE_P(Engines, SessionServer, ::testing::Values(0, 1, 2),
                          [](const ::testing::TestParamInfo<int> &i) { return std::string(Engines[i.param].Name); });
 
