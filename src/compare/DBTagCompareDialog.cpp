@@ -400,7 +400,7 @@ void TDBTagCompareDialog::ShowScriptDocument(QTextDocument *doc)
     // The pane frees the document it made itself; one shown before is freed here.
     const bool ours = old->parent() == FScriptMemo;
     doc->setParent(FScriptMemo);
-    FScriptMemo->setDocument(doc);
+    ShowDocumentIn(*FScriptMemo, doc);
     if (ours)
         DisposeDocument(old);
 }

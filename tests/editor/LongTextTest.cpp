@@ -512,6 +512,69 @@ TEST_F(LongText, ALongTabShownAgainComesBackAtOnceWithItsText)
     EXPECT_EQ(ed.GetText(), QString());
 }
 
+// A long document put on show holds the window while the surface lays its lines out; it
+// is painted only after the window answered (a timer here), whether it was just made or
+// kept from before, and the surface paints from then on as always.
+TEST_F(LongText, ALongDocumentPutOnShowIsPaintedAfterTheWindowAnswered)
+{
+    TSQLEditor ed;
+    ed.resize(900, 600);
+    ed.show();
+    const int other = ed.GetActiveTabId();
+    struct TPaints : QObject {
+        std::function<void()> Painted;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                Painted();
+            return false;
+        }
+    } paints;
+    int ticks = -1;     // ticks seen since the text came on show; -1 while it is not on show
+    int ticksAtPaint = -1; // at the first paint once it is on show
+    bool counting = false;
+    paints.Painted = [&] {
+        if (counting && !ed.IsTextLoading() && ticksAtPaint < 0)
+            ticksAtPaint = std::max(ticks, 0);
+    };
+    ed.reEditor->viewport()->installEventFilter(&paints);
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (counting && !ed.IsTextLoading())
+            ++ticks;
+    });
+    ticker.start();
+    const auto putOnShow = [&](const char *how, const std::function<void()> &put) {
+        SCOPED_TRACE(how);
+        ticks = 0;
+        ticksAtPaint = -1;
+        counting = true;
+        put();
+        QElapsedTimer clock;
+        clock.start();
+        while ((ed.IsTextLoading() || ticksAtPaint < 0) && clock.elapsed() < 20000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        counting = false;
+        EXPECT_GE(ticksAtPaint, 1) << "painted before the window answered";
+        EXPECT_TRUE(ed.reEditor->viewport()->updatesEnabled());
+    };
+    const QString text = QStringLiteral("SELECT a FROM t WHERE b = 'x';\n").repeated(90000);
+    int tab = -1;
+    putOnShow("made beside the window", [&] { tab = ed.AddTab(QStringLiteral("long"), text, -1); });
+    ed.ActivateTab(other);
+    putOnShow("kept, its tab shown again", [&] { ed.ActivateTab(tab); });
+    EXPECT_TRUE(ed.reEditor->toPlainText() == text);
+
+    // Typed into afterwards, the line is painted again at once.
+    int painted = 0;
+    paints.Painted = [&] { ++painted; };
+    QTest::keyClick(ed.reEditor, Qt::Key_X);
+    QApplication::processEvents();
+    EXPECT_GT(painted, 0);
+}
+
 // The window's menu action of that name on the editing surface, the menu open.
 QAction *SurfaceMenuAction(TSQLEditor &ed, const char *name)
 {

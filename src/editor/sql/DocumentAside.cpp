@@ -5,10 +5,13 @@
 #include "platform/SafeFormat.h"
 
 #include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace qv {
@@ -59,6 +62,35 @@ TTextShape PastedShape(const QTextDocument &doc, int start, int end, const TText
     return joined;
 }
 
+namespace {
+
+// A view lays every line out again when a document goes on show, making each line's
+// layout object where there is none: they are made here, beside the window. Making one
+// touches its own line only and the text does not change meanwhile, so a few threads
+// share the lines out.
+void MakeLayouts(const QTextDocument &doc)
+{
+    const int blocks = doc.blockCount();
+    const int parts = std::clamp(QThread::idealThreadCount(), 1, 4);
+    const auto make = [&doc](int from, int to) {
+        QTextBlock b = doc.findBlockByNumber(from);
+        for (int i = from; i < to && b.isValid(); ++i, b = b.next())
+            b.layout();
+    };
+    if (parts == 1 || blocks < (1 << 14)) {
+        make(0, blocks);
+        return;
+    }
+    QList<QFuture<void>> others;
+    for (int k = 1; k < parts; ++k)
+        others << QtConcurrent::run(make, int(qint64(blocks) * k / parts), int(qint64(blocks) * (k + 1) / parts));
+    make(0, int(blocks / parts));
+    for (QFuture<void> &f : others)
+        f.waitForFinished();
+}
+
+} // namespace
+
 TDocumentLook LookOf(const QTextDocument &pattern) { return {pattern.defaultFont(), pattern.defaultTextOption(), pattern.documentMargin()}; }
 
 bool SameLook(const QTextDocument &a, const QTextDocument &b)
@@ -80,8 +112,7 @@ QTextDocument *MakeDocument(const QString &text, const TDocumentLook &look, cons
     doc->setPlainText(text);
     doc->setUndoRedoEnabled(true);
     doc->setModified(false);
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
-        b.layout();
+    MakeLayouts(*doc);
     if (also)
         also(*doc);
     doc->moveToThread(nullptr);
@@ -91,6 +122,18 @@ QTextDocument *MakeDocument(const QString &text, const TDocumentLook &look, cons
 QFuture<QTextDocument *> MakeDocumentAside(const QString &text, const QTextDocument &pattern, std::function<void(QTextDocument &)> also)
 {
     return QtConcurrent::run([text, look = LookOf(pattern), also] { return MakeDocument(text, look, also); });
+}
+
+void ShowDocumentIn(QPlainTextEdit &view, QTextDocument *doc)
+{
+    // A zero timer would come before input and the other timers.
+    QWidget *viewport = view.viewport();
+    const bool later = !viewport->testAttribute(Qt::WA_ForceUpdatesDisabled) && doc->blockCount() > LoadAsideLines;
+    if (later)
+        viewport->setUpdatesEnabled(false);
+    view.setDocument(doc);
+    if (later)
+        QTimer::singleShot(1, viewport, [viewport] { viewport->setUpdatesEnabled(true); });
 }
 
 void DisposeDocument(QTextDocument *doc)

@@ -10,6 +10,7 @@
 #include <QTextOption>
 #include <functional>
 
+class QPlainTextEdit;
 class QTextDocument;
 
 namespace qv {
@@ -47,6 +48,9 @@ QTextDocument *MakeDocument(const QString &text, const TDocumentLook &look, cons
 // That document built on a worker thread.
 QFuture<QTextDocument *> MakeDocumentAside(const QString &text, const QTextDocument &pattern,
                                            std::function<void(QTextDocument &)> also = {});
+// Puts a document on show in the view. The view lays every line out again as it takes
+// one; a long one is first painted from a timer, so the window answers between the two.
+void ShowDocumentIn(QPlainTextEdit &view, QTextDocument *doc);
 // Frees a document; a long one on a worker thread, as freeing its lines takes long.
 void DisposeDocument(QTextDocument *doc);
 

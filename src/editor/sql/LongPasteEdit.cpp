@@ -62,7 +62,7 @@ void TLongPasteEdit::ShowLoaded(QTextDocument *doc)
     const bool made = old->parent() == this;
     if (made)
         old->setParent(nullptr);
-    setDocument(doc);
+    ShowDocumentIn(*this, doc);
     if (made)
         DisposeDocument(old);
     QTextCursor c(doc);

@@ -305,7 +305,7 @@ QTextDocument *TSQLEditor::SwapDocument(QTextDocument *doc, bool keepOld)
     // that is done while the shorter of the two documents is on show.
     if (doc->blockCount() >= old->blockCount())
         FitGutter(doc->blockCount());
-    reEditor->setDocument(doc);
+    ShowDocumentIn(*reEditor, doc);
     WatchDocument();
     FitGutter();
     if (keepOld)
