@@ -5,6 +5,7 @@
 // comments carry from far above.
 #include "editor/sql/RecoveryFiles.h"
 #include "editor/EditorText.h"
+#include "editor/sql/DocumentAside.h"
 #include "editor/sql/LongPasteEdit.h"
 #include "editor/sql/SQLEditor.h"
 #include "i18n/LanguageManager.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -573,6 +575,60 @@ TEST_F(LongText, ALongDocumentPutOnShowIsPaintedAfterTheWindowAnswered)
     QTest::keyClick(ed.reEditor, Qt::Key_X);
     QApplication::processEvents();
     EXPECT_GT(painted, 0);
+}
+
+// A document made beside the window holds what the same text put in at once holds. Shown
+// and resized, it is not measured line by line again: a layout that does so keeps the
+// widest line it saw, narrower than the view, as the width of the document.
+TEST_F(LongText, ADocumentMadeAsideHoldsTheTextAndIsNotMeasuredAgainWhenShown)
+{
+    QPlainTextEdit view;
+    view.setLineWrapMode(QPlainTextEdit::NoWrap);
+    view.resize(700, 400);
+    view.show();
+    const auto made = [&](const QString &text) {
+        QTextDocument *doc = MakeDocument(text, LookOf(*view.document()));
+        doc->moveToThread(view.thread());
+        return doc;
+    };
+    const QString longLine = QString(3000, QLatin1Char('M'));
+    for (const QString &text : {QString(), QStringLiteral("x"), QStringLiteral("\n"), QStringLiteral("a\nb"), QStringLiteral("a\nb\n\n"),
+                                QStringLiteral("a\r\nb\rc\u2029d"), longLine + QStringLiteral("\n") + longLine}) {
+        SCOPED_TRACE(text.left(20).toStdString());
+        std::unique_ptr<QTextDocument> doc(made(text));
+        QTextDocument plain;
+        plain.setPlainText(text);
+        EXPECT_TRUE(doc->toPlainText() == plain.toPlainText());
+        EXPECT_EQ(doc->blockCount(), plain.blockCount());
+        EXPECT_FALSE(doc->isModified() || doc->isUndoAvailable() || doc->isRedoAvailable());
+    }
+
+    QTextDocument *doc = made(QStringLiteral("SELECT a FROM t WHERE b = 'x';\n").repeated(30000));
+    doc->setParent(&view);
+    ShowDocumentIn(view, doc);
+    for (const int width : {700, 900, 600}) {
+        view.resize(width, 400);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 100)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        view.viewport()->repaint();
+        EXPECT_GE(doc->documentLayout()->documentSize().width(), view.viewport()->width()) << "at " << width;
+    }
+    // A line wider than the view, first or last, still scrolls into sight.
+    for (const bool first : {true, false}) {
+        const QString lines = QStringLiteral("SELECT 1;\n").repeated(20000);
+        QTextDocument *wide = made(first ? longLine + QStringLiteral("\n") + lines : lines + longLine);
+        wide->setParent(&view);
+        ShowDocumentIn(view, wide);
+        view.moveCursor(first ? QTextCursor::Start : QTextCursor::End);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 100)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        view.viewport()->repaint();
+        EXPECT_GT(view.horizontalScrollBar()->maximum(), view.fontMetrics().horizontalAdvance(longLine) - 2 * view.viewport()->width()) << first;
+    }
 }
 
 // The window's menu action of that name on the editing surface, the menu open.

@@ -7,6 +7,7 @@
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QThread>
@@ -89,6 +90,26 @@ void MakeLayouts(const QTextDocument &doc)
         f.waitForFinished();
 }
 
+// A plain text layout keeps the number of the line it measured widest. When that line
+// is laid out again narrower than the layout's width, as after every show and every
+// change of the view's width, it measures every line of the document again: tens of ms
+// for a long text, on the window's thread. So the text goes in before a line wider than
+// any view, whose number the layout keeps and moves on as lines come before it; that
+// line is then taken out, and the number kept lies past the document's end.
+void PutText(QTextDocument &doc, const QString &text)
+{
+    QTextCursor at(&doc);
+    at.insertText(QString(1024, QLatin1Char('M')));
+    doc.documentLayout()->blockBoundingRect(doc.firstBlock());
+    at.setPosition(0);
+    at.insertBlock();
+    at.setPosition(0);
+    at.insertText(text);
+    at.deleteChar();
+    at.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    at.removeSelectedText();
+}
+
 } // namespace
 
 TDocumentLook LookOf(const QTextDocument &pattern) { return {pattern.defaultFont(), pattern.defaultTextOption(), pattern.documentMargin()}; }
@@ -109,7 +130,7 @@ QTextDocument *MakeDocument(const QString &text, const TDocumentLook &look, cons
     doc->setDefaultTextOption(look.Option);
     doc->setDocumentMargin(look.Margin);
     doc->setUndoRedoEnabled(false);
-    doc->setPlainText(text);
+    PutText(*doc, text);
     doc->setUndoRedoEnabled(true);
     doc->setModified(false);
     MakeLayouts(*doc);
