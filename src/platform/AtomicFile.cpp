@@ -2,7 +2,11 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -148,11 +152,57 @@ bool WriteFileAtomically(const QString &path, const QByteArray &data, QString *e
     return false;
 }
 
+namespace {
+
+constexpr qsizetype TouchAside = qsizetype(4) << 20;
+
+} // namespace
+
+void TouchPages(char *data, qsizetype size)
+{
+    if (size < TouchAside)
+        return;
+    const int parts = std::clamp(QThread::idealThreadCount(), 1, 4);
+    const auto touch = [data, size, parts](int k) {
+        for (qsizetype i = size * k / parts, end = size * (k + 1) / parts; i < end; i += 4096)
+            data[i] = 0;
+    };
+    QList<QFuture<void>> others;
+    for (int k = 1; k < parts; ++k)
+        others << QtConcurrent::run(touch, k);
+    touch(0);
+    for (QFuture<void> &f : others)
+        f.waitForFinished();
+}
+
+QString Utf8Text(QByteArrayView bytes)
+{
+    if (bytes.size() < TouchAside)
+        return QString::fromUtf8(bytes);
+    // Stateless, as fromUtf8: a sequence cut off at the end is a replacement character.
+    QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text(decode.requiredSpace(bytes.size()), Qt::Uninitialized);
+    TouchPages(reinterpret_cast<char *>(text.data()), text.size() * qsizetype(sizeof(QChar)));
+    const QChar *end = decode.appendToBuffer(text.data(), bytes);
+    text.truncate(end - text.constData());
+    return text;
+}
+
 bool ReadFileWhole(const QString &path, QByteArray &bytes, QString *error)
 {
     QFile f(path);
     if (f.open(QIODevice::ReadOnly)) {
-        bytes = f.readAll();
+        const qint64 size = f.size();
+        if (size >= TouchAside) {
+            bytes = QByteArray(size, Qt::Uninitialized);
+            TouchPages(bytes.data(), size);
+            const qint64 got = f.read(bytes.data(), size);
+            bytes.truncate(std::max<qint64>(got, 0));
+            if (got == size) // what the file grew by meanwhile
+                bytes += f.readAll();
+        } else {
+            bytes = f.readAll();
+        }
         if (f.error() == QFileDevice::NoError)
             return true;
     }

@@ -54,6 +54,14 @@ bool WriteFileAtomically(const QString &path, const QByteArray &data, QString *e
 // a read fails part way: what came before the failure is not the file.
 bool ReadFileWhole(const QString &path, QByteArray &bytes, QString *error = nullptr);
 
+// Writes to each page of a large fresh buffer from a few threads side by side: the first
+// write to a page costs the kernel a fault, several µs each in a virtual machine.
+void TouchPages(char *data, qsizetype size);
+
+// What QString::fromUtf8 makes of the bytes; a long text is decoded into memory whose
+// pages were touched beforehand.
+QString Utf8Text(QByteArrayView bytes);
+
 // For tests where no small file system can be mounted: once `bytes` more bytes
 // went through any TAtomicFile, its writes fail as on a full disk ("No space left
 // on device"). A negative value ends the limit.

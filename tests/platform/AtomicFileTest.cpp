@@ -113,3 +113,30 @@ TEST(WholeFileRead, AFileThatFailsToReadIsRefusedWithTheReason)
         EXPECT_TRUE(error.contains(reason)) << name << ": " << error.toStdString();
     }
 }
+
+// A long file, read into memory touched beforehand by a few threads, comes back byte for
+// byte, and its text is what QString::fromUtf8 makes of it: a leading byte order mark
+// dropped, invalid, overlong and cut-off sequences as replacement characters, pairs whole.
+TEST(WholeFileRead, ALongFileAndItsTextComeBackExactly)
+{
+    const QByteArray lines = QByteArray("INSERT INTO t VALUES (1, 'caf\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x98\x80');\n").repeated(120000);
+    ASSERT_GT(lines.size(), 5 << 20);
+    const QByteArray odd[] = {"", "\xEF\xBB\xBF", "\xEF\xBB\xBF\xEF\xBB\xBF", "\xFF", "\xC0\xAF", "\xE2\x82", "\xF0\x9F\x98", "\xED\xA0\x80", QByteArray("\0", 1)};
+    for (const QByteArray &edge : odd) {
+        for (const QByteArray &bytes : {edge + lines, lines + edge, lines.left(lines.size() / 2) + edge + lines, edge}) {
+            SCOPED_TRACE(edge.toHex().toStdString());
+            EXPECT_TRUE(Utf8Text(bytes) == QString::fromUtf8(bytes));
+        }
+    }
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.sql"));
+    const QByteArray whole = QByteArray("\xEF\xBB\xBF") + lines + "\xE2\x82";
+    ASSERT_TRUE(WriteFileAtomically(path, whole));
+    QByteArray back;
+    ASSERT_TRUE(ReadFileWhole(path, back));
+    EXPECT_TRUE(back == whole);
+    QString text;
+    ASSERT_TRUE(ReadRecoveryFile(path, text));
+    EXPECT_TRUE(text == QString::fromUtf8(lines + "\xE2\x82\n")) << "the mark is dropped, the line ends kept, one added";
+}

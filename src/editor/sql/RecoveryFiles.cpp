@@ -88,7 +88,7 @@ bool ReadRecoveryFile(const QString &path, QString &text, QString *error)
     if (!ReadFileWhole(path, data, error))
         return false;
     const bool bom = data.startsWith("\xEF\xBB\xBF");
-    text = QString::fromUtf8(data.constData() + (bom ? 3 : 0), data.size() - (bom ? 3 : 0));
+    text = Utf8Text(QByteArrayView(data).sliced(bom ? 3 : 0));
     ToLineFeeds(text);
     return true;
 }
