@@ -870,6 +870,15 @@ TEST_F(LongText, ALongPasteIsMadeBesideTheWindowAndOneUndoTakesItBack)
     ASSERT_TRUE(Settle(ed, [&] { return !ed.IsTextLoading(); }));
     ed.UndoEdit();
     EXPECT_TRUE(ed.GetText() == after);
+
+    // Pasted over the whole text, the paste is the new text; one undo brings the old one back.
+    ed.SetText(before);
+    ed.reEditor->selectAll();
+    QTest::keyClick(ed.reEditor, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(Settle(ed, [&] { return !ed.IsTextLoading(); }));
+    EXPECT_TRUE(ed.GetText() == pasted && ed.reEditor->toPlainText() == pasted);
+    ed.UndoEdit();
+    EXPECT_TRUE(ed.GetText() == before && ed.reEditor->toPlainText() == before);
     EXPECT_TRUE(Asked.isEmpty());
 }
 

@@ -732,7 +732,10 @@ bool TSQLEditor::PasteText(const QString &text)
     // A short paste over a long selection goes so too when what is left is short (ReplaceLongSelection).
     if (LoadsAside(normalised.size(), pasted) || (SelectionIsLong() && !LoadsAside(after, joined))) {
         // Made beside the window, with the text around it; one undo takes it back all the same.
-        if (ReplaceAside(Spliced(GetText(), start, end - start, normalised), start + int(normalised.size())))
+        // Over the whole text (an empty one too) the paste is the new text, not a copy of it.
+        const QString before = GetText();
+        const bool whole = start == 0 && end == before.size();
+        if (ReplaceAside(whole ? normalised : Spliced(before, start, end - start, normalised), start + int(normalised.size())))
             return true;
     }
     // One edit, as a paste is: one undo takes it back. The text is read back from the span it touched.
