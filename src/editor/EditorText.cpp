@@ -1,10 +1,10 @@
 #include "editor/EditorText.h"
 
+#include "platform/OffThread.h"
 #include "platform/SqlQuote.h"
 
 #include <QThread>
 #include <QtConcurrent/QtConcurrentMap>
-#include <QtConcurrent/QtConcurrentRun>
 #include <cstring>
 
 #include <algorithm>
@@ -171,12 +171,11 @@ TTextShape TextShape(QStringView text)
         cuts.push_back(cut);
     }
     cuts.push_back(text.size());
-    std::vector<QFuture<TTextShape>> rest;
-    for (int i = 1; i < parts; ++i)
-        rest.push_back(QtConcurrent::run(ShapeOf, text.sliced(cuts[i], cuts[i + 1] - cuts[i])));
-    TTextShape shape = ShapeOf(text.first(cuts[1]));
-    for (QFuture<TTextShape> &part : rest)
-        shape = Joined(shape, part.result());
+    std::vector<TTextShape> shapes(parts);
+    RunInParts(parts, [&](int k) { shapes[k] = ShapeOf(text.sliced(cuts[k], cuts[k + 1] - cuts[k])); });
+    TTextShape shape = shapes[0];
+    for (int k = 1; k < parts; ++k)
+        shape = Joined(shape, shapes[k]);
     return shape;
 }
 

@@ -1,10 +1,10 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/OffThread.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
-#include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <atomic>
@@ -162,17 +162,11 @@ void TouchPages(char *data, qsizetype size)
 {
     if (size < TouchAside)
         return;
-    const int parts = std::clamp(QThread::idealThreadCount(), 1, 4);
-    const auto touch = [data, size, parts](int k) {
+    const int parts = FewParts();
+    RunInParts(parts, [data, size, parts](int k) {
         for (qsizetype i = size * k / parts, end = size * (k + 1) / parts; i < end; i += 4096)
             data[i] = 0;
-    };
-    QList<QFuture<void>> others;
-    for (int k = 1; k < parts; ++k)
-        others << QtConcurrent::run(touch, k);
-    touch(0);
-    for (QFuture<void> &f : others)
-        f.waitForFinished();
+    });
 }
 
 QString Utf8Text(QByteArrayView bytes)

@@ -2,6 +2,7 @@
 
 #include "editor/sql/SQLEditor.h"
 #include "i18n/LanguageManager.h"
+#include "platform/OffThread.h"
 #include "platform/SafeFormat.h"
 
 #include <QPlainTextDocumentLayout>
@@ -10,7 +11,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -72,22 +72,13 @@ namespace {
 void MakeLayouts(const QTextDocument &doc)
 {
     const int blocks = doc.blockCount();
-    const int parts = std::clamp(QThread::idealThreadCount(), 1, 4);
-    const auto make = [&doc](int from, int to) {
+    const int parts = blocks < (1 << 14) ? 1 : FewParts();
+    RunInParts(parts, [&doc, blocks, parts](int k) {
+        const int from = int(qint64(blocks) * k / parts), to = int(qint64(blocks) * (k + 1) / parts);
         QTextBlock b = doc.findBlockByNumber(from);
         for (int i = from; i < to && b.isValid(); ++i, b = b.next())
             b.layout();
-    };
-    if (parts == 1 || blocks < (1 << 14)) {
-        make(0, blocks);
-        return;
-    }
-    QList<QFuture<void>> others;
-    for (int k = 1; k < parts; ++k)
-        others << QtConcurrent::run(make, int(qint64(blocks) * k / parts), int(qint64(blocks) * (k + 1) / parts));
-    make(0, int(blocks / parts));
-    for (QFuture<void> &f : others)
-        f.waitForFinished();
+    });
 }
 
 // A plain text layout keeps the number of the line it measured widest. When that line
