@@ -1,6 +1,6 @@
 #include "editor/EditorText.h"
 
-#include "platform/OffThread.h"
+#include "platform/InParts.h"
 #include "platform/SqlQuote.h"
 
 #include <QThread>

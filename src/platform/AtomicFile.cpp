@@ -1,6 +1,6 @@
 #include "platform/AtomicFile.h"
 
-#include "platform/OffThread.h"
+#include "platform/InParts.h"
 
 #include <QFile>
 #include <QSaveFile>

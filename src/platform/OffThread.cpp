@@ -8,7 +8,6 @@
 #include <QFutureWatcher>
 #include <QPointer>
 #include <QProgressDialog>
-#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
@@ -124,18 +123,6 @@ bool WaitCancellable(QWidget *busy, const QFuture<void> &work, const TWaitTexts 
         loop.exec(cancelled ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
     return !cancelled;
 }
-
-void RunInParts(int parts, const std::function<void(int)> &part)
-{
-    QList<QFuture<void>> others;
-    for (int k = 1; k < parts; ++k)
-        others << QtConcurrent::run(part, k);
-    part(0);
-    for (QFuture<void> &f : others)
-        f.waitForFinished();
-}
-
-int FewParts() { return std::clamp(QThread::idealThreadCount(), 1, 4); }
 
 bool CanOpenCopy(const TDBConnection &conn)
 {

@@ -60,14 +60,6 @@ enum class TCopyWork { Read, Change };
 bool RunOnCopyOffThread(QWidget *busy, const TDBConnection &conn, const std::function<void(const TDBConnection &)> &work,
                         const TWaitTexts &texts, QString *error, TCopyWork kind = TCopyWork::Read);
 
-// Runs part(0) to part(parts - 1) side by side, the first on this thread and the others
-// on the pool, and returns when all have ended.
-void RunInParts(int parts, const std::function<void(int)> &part);
-
-// How many parts long work that waits on memory is cut into: beyond a few, the
-// threads only wait on each other.
-int FewParts();
-
 // How long a wait goes before its dialog shows.
 inline constexpr int WaitDialogAfterMs = 400;
 

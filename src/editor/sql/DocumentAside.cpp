@@ -2,7 +2,7 @@
 
 #include "editor/sql/SQLEditor.h"
 #include "i18n/LanguageManager.h"
-#include "platform/OffThread.h"
+#include "platform/InParts.h"
 #include "platform/SafeFormat.h"
 
 #include <QPlainTextDocumentLayout>
