@@ -126,6 +126,7 @@ TEST(RecoveryFiles, AFileReadsBackWithTheEditorsLineBreaks)
         {"a\nb\rc\r\nd", QStringLiteral("a\nb\nc\nd\n")},
         {"\r\r\n\n\r", QStringLiteral("\n\n\n\n")},
         {"x\r", QStringLiteral("x\n")},
+        {"\xE2\x82\r\n\xC3\r", QString::fromUtf8("\xE2\x82\n\xC3\n")},
         {"\xEF\xBB\xBF" "-- \xC3\xA9t\xC3\xA9 \xE2\x80\x94 \xF0\x9F\x98\x80\r\n", QString::fromUtf8("-- \xC3\xA9t\xC3\xA9 \xE2\x80\x94 \xF0\x9F\x98\x80\n")},
     };
     const QString path = QDir(RecoveryFolder()).filePath(QStringLiteral("velmora_recovery_read_test.sql"));

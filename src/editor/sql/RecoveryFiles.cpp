@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cstring>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,28 +19,27 @@ namespace qv {
 
 namespace {
 
-// The same lines broken by LF, changed in place: reading a long file back costs one
-// pass over it and no second copy.
-void ToLineFeeds(QString &text)
+// The same lines broken by LF, changed in place while still bytes: a CR is never part of
+// a longer UTF-8 sequence, and moving bytes is half the work of moving the decoded text.
+void ToLineFeeds(QByteArray &bytes, qsizetype from)
 {
-    qsizetype i = text.indexOf(QLatin1Char('\r'));
-    if (i >= 0) {
-        QChar *p = text.data();
-        const qsizetype n = text.size();
-        qsizetype w = i;
-        for (; i < n; ++i) {
-            if (p[i] != QLatin1Char('\r')) {
-                p[w++] = p[i];
-                continue;
-            }
-            p[w++] = QLatin1Char('\n');
-            if (i + 1 < n && p[i + 1] == QLatin1Char('\n'))
-                ++i;
-        }
-        text.truncate(w);
+    char *p = bytes.data();
+    const qsizetype n = bytes.size();
+    const char *cr = static_cast<const char *>(memchr(p + from, '\r', size_t(n - from)));
+    if (!cr)
+        return;
+    qsizetype r = cr - p, w = r;
+    while (r < n) { // p[r] is a CR
+        p[w++] = '\n';
+        if (++r < n && p[r] == '\n')
+            ++r;
+        const char *next = r < n ? static_cast<const char *>(memchr(p + r, '\r', size_t(n - r))) : nullptr;
+        const qsizetype end = next ? next - p : n;
+        memmove(p + w, p + r, size_t(end - r));
+        w += end - r;
+        r = end;
     }
-    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
-        text.append(QLatin1Char('\n'));
+    bytes.truncate(w);
 }
 
 } // namespace
@@ -87,9 +87,11 @@ bool ReadRecoveryFile(const QString &path, QString &text, QString *error)
     QByteArray data;
     if (!ReadFileWhole(path, data, error))
         return false;
-    const bool bom = data.startsWith("\xEF\xBB\xBF");
-    text = Utf8Text(QByteArrayView(data).sliced(bom ? 3 : 0));
-    ToLineFeeds(text);
+    const qsizetype start = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    ToLineFeeds(data, start);
+    text = Utf8Text(QByteArrayView(data).sliced(start));
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
+        text.append(QLatin1Char('\n'));
     return true;
 }
 
