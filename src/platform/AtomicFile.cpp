@@ -5,12 +5,14 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
+#include <vector>
 
 namespace qv {
 
@@ -173,12 +175,36 @@ QString Utf8Text(QByteArrayView bytes)
 {
     if (bytes.size() < TouchAside)
         return QString::fromUtf8(bytes);
-    // Stateless, as fromUtf8: a sequence cut off at the end is a replacement character.
-    QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text(decode.requiredSpace(bytes.size()), Qt::Uninitialized);
-    TouchPages(reinterpret_cast<char *>(text.data()), text.size() * qsizetype(sizeof(QChar)));
-    const QChar *end = decode.appendToBuffer(text.data(), bytes);
-    text.truncate(end - text.constData());
+    // Decoded in parts side by side, cut after line feeds: no sequence spans a cut, so each
+    // part decodes as it does within the whole. Each part goes into room of its own, and the
+    // parts then close up. Decoding keeps a core busy, so it takes more threads than a few.
+    const int parts = std::clamp(QThread::idealThreadCount(), 1, 8);
+    std::vector<qsizetype> cut(parts + 1, bytes.size()), room(parts + 1, 0), got(parts, 0);
+    cut[0] = 0;
+    for (int k = 1; k < parts; ++k) {
+        const qsizetype from = std::max(cut[k - 1], bytes.size() * k / parts);
+        const void *lf = std::memchr(bytes.data() + from, '\n', size_t(bytes.size() - from));
+        cut[k] = lf ? static_cast<const char *>(lf) - bytes.data() + 1 : bytes.size();
+    }
+    // Stateless, as fromUtf8: a sequence cut off at the end is a replacement character. As
+    // there, a mark at the start is dropped; one at a later part's start is text.
+    const auto flags = [](int k) {
+        return k == 0 ? QStringConverter::Flag::Stateless : QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+    };
+    for (int k = 0; k < parts; ++k)
+        room[k + 1] = room[k] + QStringDecoder(QStringConverter::Utf8, flags(k)).requiredSpace(cut[k + 1] - cut[k]);
+    QString text(room[parts], Qt::Uninitialized);
+    QChar *base = text.data();
+    RunInParts(parts, [&](int k) {
+        QStringDecoder decode(QStringConverter::Utf8, flags(k));
+        got[k] = decode.appendToBuffer(base + room[k], bytes.sliced(cut[k], cut[k + 1] - cut[k])) - (base + room[k]);
+    });
+    qsizetype end = got[0];
+    for (int k = 1; k < parts; ++k) {
+        std::memmove(base + end, base + room[k], size_t(got[k]) * sizeof(QChar));
+        end += got[k];
+    }
+    text.truncate(end);
     return text;
 }
 

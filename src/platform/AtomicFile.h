@@ -58,8 +58,7 @@ bool ReadFileWhole(const QString &path, QByteArray &bytes, QString *error = null
 // write to a page costs the kernel a fault, several µs each in a virtual machine.
 void TouchPages(char *data, qsizetype size);
 
-// What QString::fromUtf8 makes of the bytes; a long text is decoded into memory whose
-// pages were touched beforehand.
+// What QString::fromUtf8 makes of the bytes; a long text is decoded in parts side by side.
 QString Utf8Text(QByteArrayView bytes);
 
 // For tests where no small file system can be mounted: once `bytes` more bytes

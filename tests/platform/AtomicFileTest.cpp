@@ -128,6 +128,10 @@ TEST(WholeFileRead, ALongFileAndItsTextComeBackExactly)
             EXPECT_TRUE(Utf8Text(bytes) == QString::fromUtf8(bytes));
         }
     }
+    // Every line starting with a mark and ending in a cut-off sequence: wherever a long
+    // text is cut to be decoded in parts, the cut falls on both.
+    const QByteArray marked = QByteArray("\xEF\xBB\xBF" "SELECT '\xD0\xB4\xE6\x97\xA5' \xF0\x9F\x98\n").repeated(300000);
+    EXPECT_TRUE(Utf8Text(marked) == QString::fromUtf8(marked));
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("long.sql"));
