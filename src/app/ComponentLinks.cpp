@@ -85,6 +85,7 @@ void TEditorBuilderLink::SetQueryTabEditorTab(int queryTabId, int editorTabId)
 
 void TEditorBuilderLink::SwitchToQueryTab(int queryTabId) { FBuilder.SwitchToQueryTab(queryTabId); }
 void TEditorBuilderLink::CloseQueryTab(int queryTabId) { FBuilder.CloseQueryTab(queryTabId); }
+bool TEditorBuilderLink::ConfirmCloseQueryTab(int queryTabId) { return FBuilder.ConfirmCloseQueryTab(queryTabId); }
 int TEditorBuilderLink::GetActiveQueryTabId() const { return FBuilder.GetActiveQueryTabId(); }
 
 // Only the editor this link was built for has a builder-side adapter; any other

@@ -274,6 +274,7 @@ public:
     int AddQueryTab(const QString &name, int groupId, const QString &groupName, int color);
     void SetConnection(TDBConnection *connection);
     void CloseQueryTab(int tabId);
+    bool ConfirmCloseQueryTab(int tabId);
     void SwitchToQueryTab(int tabId);
     void RenameQueryTab(int tabId, const QString &name);
     int GetActiveQueryTabId() const;

@@ -218,6 +218,12 @@ bool TSQLEditor::ConfirmCloseTab(int id)
 
 void TSQLEditor::CloseTab(int id)
 {
+    if (ClosableTabIndex(id) < 0)
+        return;
+    // The query tab goes with it, and a diagram on it is work as typed text is.
+    const TEditorTab *tab = FindTab(id);
+    if (tab && tab->BuilderTabId >= 0 && QueryBuilder && !QueryBuilder->ConfirmCloseQueryTab(tab->BuilderTabId))
+        return;
     if (ConfirmCloseTab(id))
         DropTab(id);
 }

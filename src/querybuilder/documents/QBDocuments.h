@@ -65,6 +65,9 @@ public:
     // ---- query tabs and groups ----
     int AddQueryTab(const QString &name, int groupId, const QString &groupName, int color);
     void SetConnection(TDBConnection *connection);
+    // Asks before a tab whose diagram holds tables closes; false keeps it.
+    bool ConfirmCloseQueryTab(int tabId);
+    // Closes the tab after the questions about its diagram and its editor tab.
     void CloseQueryTab(int tabId);
     void SwitchToQueryTab(int tabId);
     void RenameQueryTab(int tabId, const QString &name);
@@ -118,6 +121,7 @@ private:
     void Store();
     void LoadTab(int index);
     int IndexOfTab(int tabId) const;
+    int QueryTabTableCount(int tabId) const;
     // Keeps undo and redo with the tab they were taken in when the active tab changes.
     void SwapHistory(int leavingTabId, int enteringTabId);
     void TakeStacks(TQBUndoHistory &into);

@@ -10,6 +10,7 @@ int TOstrivel::AddQueryTab(const QString &name, int groupId, const QString &grou
 }
 void TOstrivel::SetConnection(TDBConnection *connection) { Documents->SetConnection(connection); }
 void TOstrivel::CloseQueryTab(int tabId) { Documents->CloseQueryTab(tabId); }
+bool TOstrivel::ConfirmCloseQueryTab(int tabId) { return Documents->ConfirmCloseQueryTab(tabId); }
 void TOstrivel::SwitchToQueryTab(int tabId) { Documents->SwitchToQueryTab(tabId); }
 void TOstrivel::RenameQueryTab(int tabId, const QString &name) { Documents->RenameQueryTab(tabId, name); }
 int TOstrivel::GetActiveQueryTabId() const { return Documents->GetActiveQueryTabId(); }
