@@ -64,6 +64,8 @@ public:
 
     // ---- query tabs and groups ----
     int AddQueryTab(const QString &name, int groupId, const QString &groupName, int color);
+    // A tab the user adds joins the connection on show: the group on show, else the tab's.
+    int AddQueryTabOnShow(const QString &name);
     void SetConnection(TDBConnection *connection);
     // Asks before a tab whose diagram holds tables closes; false keeps it.
     bool ConfirmCloseQueryTab(int tabId);

@@ -115,6 +115,15 @@ int TQBDocuments::AddQueryTab(const QString &name, int groupId, const QString &g
     return id;
 }
 
+int TQBDocuments::AddQueryTabOnShow(const QString &name)
+{
+    int group = B.ActiveQueryGroup;
+    if (group < 0 && B.ActiveTab >= 0 && B.ActiveTab < int(B.QueryTabs.size()))
+        group = B.QueryTabs[size_t(B.ActiveTab)].GroupId;
+    // A grouped tab takes its group's name and colour; one without a group shows red.
+    return AddQueryTab(name, group, QString(), group >= 0 ? 0 : 0xFF0000);
+}
+
 void TQBDocuments::SetConnection(TDBConnection *connection)
 {
     B.Connection = connection;

@@ -4,6 +4,7 @@
 
 namespace qv {
 
+int TOstrivel::AddQueryTabOnShow(const QString &name) { return Documents->AddQueryTabOnShow(name); }
 int TOstrivel::AddQueryTab(const QString &name, int groupId, const QString &groupName, int color)
 {
     return Documents->AddQueryTab(name, groupId, groupName, color);
