@@ -36,7 +36,7 @@ void TBuilderEditorLink::ResyncBuilderSQL(const QString &sql) { FEditor.ResyncBu
 
 void TBuilderEditorLink::SetSchemaInfo(const QStringList &tables, const QMap<QString, QStringList> &columns)
 {
-    FEditor.SetSchemaInfo(tables, ToStdMap(columns));
+    FEditor.SetDiagramSchema(tables, ToStdMap(columns));
 }
 
 void TBuilderEditorLink::SetSnippets(const std::vector<std::pair<QString, QString>> &snippets)
