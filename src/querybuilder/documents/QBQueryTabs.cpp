@@ -139,14 +139,17 @@ int TQBDocuments::QueryTabTableCount(int tabId) const
     const int index = IndexOfTab(tabId);
     if (index < 0)
         return 0;
+    const auto tables = [](const std::vector<std::unique_ptr<TQBTable>> &nodes) {
+        return int(std::count_if(nodes.begin(), nodes.end(), [](const auto &n) { return n->Kind != nkNote; }));
+    };
     if (index == B.ActiveTab)
-        return int(B.Model.Nodes.size());
+        return tables(B.Model.Nodes);
     TQBParsedState state;
     // A tab whose text cannot be read is asked about too: it may still be the user's only copy.
     const QString &json = B.QueryTabs[size_t(index)].StateJSON;
     if (!ReadDesignerState(json, state))
         return json.trimmed().isEmpty() ? 0 : 1;
-    return int(state.Nodes.size());
+    return tables(state.Nodes);
 }
 
 bool TQBDocuments::ConfirmCloseQueryTab(int tabId)
