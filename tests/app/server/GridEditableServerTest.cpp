@@ -94,3 +94,50 @@ TEST_F(GridEditable, APostgresResultIsEditableAfterAFirebirdConnectionWasActive)
     EXPECT_EQ(session->Model()->NotEditableReason(), QString());
     EXPECT_TRUE(session->Model()->CanModify());
 }
+
+// COPY ... FROM STDIN run with F5 ends: with the rows the editor holds up to "\.", with
+// none when it holds none, and with the server's refusal of rows it cannot read.
+TEST_F(GridEditable, CopyFromStdinOnF5EndsWithTheServersAnswer)
+{
+    const auto s = PostgresSettings();
+    QV_REQUIRE_SERVER(s, "PostgreSQL");
+    std::unique_ptr<TDBConnection> admin(PgConnection(*s, s->Database));
+    Exec(*admin, QStringLiteral("DROP TABLE IF EXISTS copy_tc"));
+    ASSERT_TRUE(Exec(*admin, QStringLiteral("CREATE TABLE copy_tc (a integer, b text)")));
+    const auto drop = qScopeGuard([&] {
+        X->CloseAllConnections();
+        Exec(*admin, QStringLiteral("DROP TABLE copy_tc"));
+    });
+    X->AddConnection(PgConnection(*s, s->Database), X->Editor, QStringLiteral("shop"), X->QueryBuilder);
+    auto rows = [&] {
+        QSqlQuery q(admin->Database());
+        return q.exec(QStringLiteral("SELECT string_agg(a || ':' || b, ',' ORDER BY a) FROM copy_tc")) && q.next()
+                   ? q.value(0).toString()
+                   : QStringLiteral("<not read>");
+    };
+    struct {
+        const char *Name;
+        const char *Text;
+        bool Ok;
+        qint64 Copied;
+        const char *Rows; // the table's rows after the run
+    } cases[] = {
+        {"no rows in the editor", "COPY copy_tc (a, b) FROM stdin;", true, 0, ""},
+        {"rows up to \\.", "COPY copy_tc (a, b) FROM stdin;\n1\tone\n2\ttwo\n\\.\n", true, 2, "1:one,2:two"},
+        {"rows without \\.", "copy copy_tc (a, b) from STDIN;\n3\tthree\n", true, 1, "1:one,2:two,3:three"},
+        {"rows the server refuses", "COPY copy_tc (a, b) FROM stdin;\nx\tbad\n\\.\n", false, -1, "1:one,2:two,3:three"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        E->reEditor->setFocus();
+        E->SetText(QString::fromUtf8(c.Text));
+        QTest::keyClick(E->reEditor, Qt::Key_F5);
+        TResultSession *session = W->ExecLink->Session();
+        ASSERT_TRUE(WaitFor([&] { return !session->Busy(); }, 10000)) << "the run never ended";
+        EXPECT_EQ(session->StatusColor != 0x50C050u, !c.Ok) << session->StatusText.toStdString();
+        if (!c.Ok)
+            EXPECT_TRUE(session->StatusText.contains(QStringLiteral("invalid input syntax"))) << session->StatusText.toStdString();
+        EXPECT_EQ(session->RowsAffected, c.Copied);
+        EXPECT_EQ(rows(), QString::fromUtf8(c.Rows));
+    }
+}
