@@ -1,7 +1,5 @@
-// Whether a result can be edited is read from the result's own connection, whatever the
-// explorer has loaded and whichever connection was active before: a reopened project of
-// four connections, the Firebird one active, then a PostgreSQL tab chosen in the strip
-// (a second PostgreSQL database holds a table of the same name with other columns).
+// Statements run with F5 in the real window on the test servers: a result's editability
+// comes from its own connection, and a COPY through the client ends.
 #include "../WorkAreaFixture.h"
 
 #include "editor/results/ResultModel.h"
@@ -10,7 +8,7 @@ using namespace qvtest;
 
 namespace {
 
-struct GridEditable : WorkAreaWindow {};
+struct EditorRun : WorkAreaWindow {};
 
 TDBConnection *PgConnection(const TServerSettings &s, const QString &database)
 {
@@ -33,7 +31,11 @@ bool Exec(TDBConnection &c, const QString &sql)
 
 } // namespace
 
-TEST_F(GridEditable, APostgresResultIsEditableAfterAFirebirdConnectionWasActive)
+// Whether a result can be edited is read from the result's own connection, whatever the
+// explorer has loaded and whichever connection was active before: a reopened project of
+// four connections, the Firebird one active, then a PostgreSQL tab chosen in the strip
+// (a second PostgreSQL database holds a table of the same name with other columns).
+TEST_F(EditorRun, APostgresResultIsEditableAfterAFirebirdConnectionWasActive)
 {
     const auto s = PostgresSettings();
     QV_REQUIRE_SERVER(s, "PostgreSQL");
@@ -97,7 +99,7 @@ TEST_F(GridEditable, APostgresResultIsEditableAfterAFirebirdConnectionWasActive)
 
 // COPY ... FROM STDIN run with F5 ends: with the rows the editor holds up to "\.", with
 // none when it holds none, and with the server's refusal of rows it cannot read.
-TEST_F(GridEditable, CopyFromStdinOnF5EndsWithTheServersAnswer)
+TEST_F(EditorRun, CopyFromStdinOnF5EndsWithTheServersAnswer)
 {
     const auto s = PostgresSettings();
     QV_REQUIRE_SERVER(s, "PostgreSQL");
