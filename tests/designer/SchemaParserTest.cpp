@@ -181,7 +181,7 @@ TEST(SchemaParser, ConstraintsAndColumnOptionsAreKept)
     EXPECT_EQ(fk1.OnDelete, faNoAction);
     EXPECT_EQ(s.ForeignKeys[2].Name, QStringLiteral("fk2"));
     EXPECT_EQ(s.ForeignKeys[2].OnDelete, faRestrict);
-    EXPECT_TRUE(s.ForeignKeys[3].TargetColumns.isEmpty());
+    EXPECT_EQ(s.ForeignKeys[3].TargetColumns, QStringList{"id"}); // REFERENCES without columns: the primary key
     EXPECT_EQ(ColumnOf(s, 1, "tail").Type, ctInteger); // the column after a REFERENCES is still read
     ASSERT_EQ(s.Tables[1].Indexes.size(), 1);
     EXPECT_EQ(s.Tables[1].Indexes[0].Where, QStringLiteral("tail > 1"));
