@@ -288,7 +288,7 @@ TEST(DataCompareScript, ZeroAndOneIntoABooleanColumnAreBooleans)
         in.Table = {QString(), QStringLiteral("t"), QStringLiteral("t")};
         in.Columns = {QStringLiteral("id"), QStringLiteral("flag"), QStringLiteral("n")};
         in.KeyColumns = {QStringLiteral("id")};
-        in.Booleans = {false, true, false};
+        in.Targets = {{}, {.Boolean = true}, {}};
         in.Rows = &rows;
         const QString text = BuildSyncScript(in).Text;
         QStringList statements;
