@@ -822,6 +822,11 @@ private:
         if (Is(kind, "PRIMARY")) {
             TakeIf("KEY");
             indexType();
+            // MySQL lets an index name stand there too, and keeps it to itself.
+            if (!PeekIs("(") && !Peek().IsEnd() && !PeekIs(",") && !PeekIs(")")) {
+                Take();
+                indexType();
+            }
             for (const QString &c : TakeNameList()) {
                 const int i = FindTableColumn(t, c);
                 if (i >= 0) {
@@ -1162,6 +1167,18 @@ bool SchemaFromDDL(const QString &text, TSDSchema &schema)
     schema.Tables.clear();
     schema.ForeignKeys.clear();
     TDDLReader(text, schema).Run();
+    // MySQL keeps a prefix as long as its CHAR or VARCHAR column as the whole column.
+    for (TSDTable &t : schema.Tables)
+        for (TSDIndex &ix : t.Indexes) {
+            for (int i = 0; i < ix.Lengths.size() && i < ix.Columns.size(); ++i) {
+                const int c = FindTableColumn(t, ix.Columns[i]);
+                const TSDColumnType type = c >= 0 ? t.Columns[c].Type : ctCustom;
+                if ((type == ctChar || type == ctVarChar || type == ctNChar || type == ctNVarChar) && t.Columns[c].Length == ix.Lengths[i])
+                    ix.Lengths[i] = 0;
+            }
+            if (std::all_of(ix.Lengths.cbegin(), ix.Lengths.cend(), [](int n) { return n == 0; }))
+                ix.Lengths.clear();
+        }
     // REFERENCES p without columns names p's primary key.
     for (TSDForeignKey &k : schema.ForeignKeys) {
         if (!k.TargetColumns.isEmpty())
