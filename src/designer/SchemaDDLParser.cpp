@@ -183,7 +183,7 @@ public:
                 ReadAlter();
             else if (Is(t, "COMMENT"))
                 ReadCommentOn();
-            else if (Is(t, "DELIMITER"))
+            else if (Is(t, "DELIMITER") && StartsLine(Pos - t.Text.size()))
                 ReadDelimiterBlock();
         }
     }
@@ -240,6 +240,15 @@ private:
             more = (!t.Quoted && t.Text.endsWith(QLatin1Char('.'))) || (Pos < S.size() && S[Pos] == QLatin1Char('.'));
         }
         return name;
+    }
+
+    // Whether only blanks stand before pos on its line: where a client command is one (a COPY's
+    // DELIMITER option is none).
+    bool StartsLine(qsizetype pos) const
+    {
+        while (pos > 0 && (S[pos - 1] == QLatin1Char(' ') || S[pos - 1] == QLatin1Char('\t')))
+            --pos;
+        return pos == 0 || S[pos - 1] == QLatin1Char('\n');
     }
 
     // The mysql client's DELIMITER d, up to its next DELIMITER line: statements end with d there.
