@@ -409,8 +409,8 @@ TEST(DataCompareServerSync, WritesEachValueAsTheTargetColumnTakesIt)
 }
 
 // Firebird's EMPLOYEE sample, built from the script the engine ships, synced
-// into empty PostgreSQL tables of the same columns, its computed FULL_NAME a generated
-// one there: text BLOBs, round budgets, FLOAT discounts, CHAR codes, arrays and
+// into empty PostgreSQL tables of the same columns, its computed FULL_NAME and NEW_SALARY
+// generated ones there: text BLOBs, round budgets, FLOAT discounts, CHAR codes, arrays and
 // timestamps in keys compare clean.
 TEST(DataCompareServerEmployee, FirebirdSampleSyncedToPostgreSQLComparesClean)
 {
@@ -438,7 +438,7 @@ TEST(DataCompareServerEmployee, FirebirdSampleSyncedToPostgreSQLComparesClean)
         {"job", "job_code VARCHAR(5), job_grade SMALLINT, job_country VARCHAR(15), job_title VARCHAR(25),"
                 " min_salary NUMERIC(10,2), max_salary NUMERIC(10,2), job_requirement TEXT, language_req VARCHAR(15)[],"
                 " PRIMARY KEY (job_code, job_grade, job_country)"},
-        {"department", "dept_no CHAR(3) PRIMARY KEY, department VARCHAR(25), head_dept CHAR(3), mngr_no SMALLINT,"
+        {"department", "dept_no CHAR(3) PRIMARY KEY, department VARCHAR(25), head_dept CHAR(3) REFERENCES dc_emp.department, mngr_no SMALLINT,"
                        " budget NUMERIC(12,2), location VARCHAR(15), phone_no VARCHAR(20)"},
         {"employee", "emp_no SMALLINT PRIMARY KEY, first_name VARCHAR(15), last_name VARCHAR(20), phone_ext VARCHAR(4),"
                      " hire_date TIMESTAMP, dept_no CHAR(3), job_code VARCHAR(5), job_grade SMALLINT, job_country VARCHAR(15),"
@@ -448,7 +448,9 @@ TEST(DataCompareServerEmployee, FirebirdSampleSyncedToPostgreSQLComparesClean)
         {"proj_dept_budget", "fiscal_year INTEGER, proj_id CHAR(5), dept_no CHAR(3), quart_head_cnt INTEGER[],"
                              " projected_budget NUMERIC(12,2), PRIMARY KEY (fiscal_year, proj_id, dept_no)"},
         {"salary_history", "emp_no SMALLINT, change_date TIMESTAMP, updater_id VARCHAR(20), old_salary NUMERIC(10,2),"
-                           " percent_change DOUBLE PRECISION, new_salary DOUBLE PRECISION, PRIMARY KEY (emp_no, change_date, updater_id)"},
+                           " percent_change DOUBLE PRECISION,"
+                           " new_salary DOUBLE PRECISION GENERATED ALWAYS AS (old_salary + old_salary * percent_change / 100) STORED,"
+                           " PRIMARY KEY (emp_no, change_date, updater_id)"},
         {"customer", "cust_no INTEGER PRIMARY KEY, customer VARCHAR(25), contact_first VARCHAR(15), contact_last VARCHAR(20),"
                      " phone_no VARCHAR(20), address_line1 VARCHAR(30), address_line2 VARCHAR(30), city VARCHAR(25),"
                      " state_province VARCHAR(15), country VARCHAR(15), postal_code VARCHAR(12), on_hold CHAR(1)"},
