@@ -644,7 +644,7 @@ private:
         NoteTable(n);
         TSDTable &t = Schema.Tables.last();
         if (copy) {
-            CopyColumns(t, TakeName(), {true, true, true});
+            CopyColumns(t, TakeName(), {true, true, true, false});
             return;
         }
         while (true) {
@@ -669,6 +669,7 @@ private:
         bool Defaults = false;
         bool Keys = false;   // the primary key, unique columns and indexes
         bool Checks = false;
+        bool OwnIndexNames = false; // PostgreSQL names the copied indexes after the new table; MySQL keeps theirs
     };
 
     // Appends the columns of table from that t does not hold yet: their types and NOT NULL
@@ -694,7 +695,8 @@ private:
         }
         if (what.Keys)
             for (TSDIndex ix : source.Indexes) {
-                ix.Name = t.Name + QLatin1Char('_') + ix.Columns.join(QLatin1Char('_')) + QStringLiteral("_idx");
+                if (what.OwnIndexNames)
+                    ix.Name = t.Name + QLatin1Char('_') + ix.Columns.join(QLatin1Char('_')) + QStringLiteral("_idx");
                 t.Indexes << ix;
             }
         if (what.Checks)
@@ -706,6 +708,7 @@ private:
     {
         const QString from = TakeName();
         TCopied what;
+        what.OwnIndexNames = true;
         while (PeekIs("INCLUDING") || PeekIs("EXCLUDING")) {
             const bool on = Is(Take(), "INCLUDING");
             const TToken option = Take();
