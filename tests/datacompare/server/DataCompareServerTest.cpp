@@ -355,6 +355,8 @@ TEST(DataCompareServerSync, WritesEachValueAsTheTargetColumnTakesIt)
          "INSERT INTO %1 (id, a) VALUES (1, 1), (2, 5)", "INSERT INTO %1 (id, a) VALUES (2, 3)", {}},
         {"my_generated", My, My, "CREATE TABLE %1 (id INTEGER PRIMARY KEY, a INTEGER, b INTEGER AS (a * 2) PERSISTENT, c INTEGER AS (a + 1) VIRTUAL)",
          nullptr, "INSERT INTO %1 (id, a) VALUES (1, 1), (2, 5)", "INSERT INTO %1 (id, a) VALUES (2, 3)", {}},
+        {"lite_generated", Lite, Lite, "CREATE TABLE %1 (id INTEGER PRIMARY KEY, a INTEGER, b INTEGER GENERATED ALWAYS AS (a * 2) STORED)",
+         nullptr, "INSERT INTO %1 (id, a) VALUES (1, 1), (2, 5)", "INSERT INTO %1 (id, a) VALUES (2, 3)", {}},
         {"fb_computed", FB, FB, "CREATE TABLE %1 (id INTEGER NOT NULL PRIMARY KEY, a INTEGER, b COMPUTED BY (a * 2))", nullptr,
          "INSERT INTO %1 (id, a) VALUES (1, 1); INSERT INTO %1 (id, a) VALUES (2, 5)", "INSERT INTO %1 (id, a) VALUES (2, 3)", {}},
         {"my_tinyint_to_pg_boolean", My, PG, "CREATE TABLE %1 (id INTEGER PRIMARY KEY, f TINYINT(1), g BOOLEAN)",
