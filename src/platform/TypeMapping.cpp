@@ -224,7 +224,7 @@ TParsedType ParseTypeText(const QString &type, TSQLDialect dialect)
     flag("SIGNED");
     flag("ZEROFILL");
     p.WithTimeZone = flag("WITH TIME ZONE") || flag("WITH LOCAL TIME ZONE");
-    flag("WITHOUT TIME ZONE");
+    const bool withoutTimeZone = flag("WITHOUT TIME ZONE");
     p.Base = words.simplified();
     for (const QString &a : p.Args.split(QLatin1Char(','))) {
         bool ok = false;
@@ -273,7 +273,9 @@ TParsedType ParseTypeText(const QString &type, TSQLDialect dialect)
     // A known name with what the dialect does not write after it is another engine's spelling.
     // PostgreSQL writes an array without bounds, Firebird with them; no other engine has arrays.
     const bool arrayOfDialect = (dialect == sdPostgreSQL && p.Dims.isEmpty()) || (IsFirebirdFamily(dialect) && !p.Dims.isEmpty());
+    // WITHOUT TIME ZONE is PostgreSQL's and the standard's word only: MariaDB and Firebird 3 refuse it.
     if ((p.WithTimeZone && dialect != sdPostgreSQL && dialect != sdOracle && dialect != sdStandard) ||
+        (withoutTimeZone && dialect != sdPostgreSQL && dialect != sdStandard) ||
         (p.Unsigned && dialect != sdMySQL) || (p.Array && !arrayOfDialect))
         p.Native = false;
     return p;

@@ -31,6 +31,48 @@ TEST_P(MigrationServer, ScriptRuns)
     mtest::CheckMigrationRuns(conn, schema);
 }
 
+// Types another engine spells its own way are written for the target, and an auto-numbered
+// column outside the key gets the key MariaDB needs (ERROR 1075 without it), in a new table
+// and in one that gains the column.
+TEST_P(MigrationServer, ForeignSpellingsAndNumberedColumnsRun)
+{
+    qv::TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+    const TServerCase c = GetParam();
+    const auto settings = qvtest::ServerSettingsFor(c.Dialect);
+    QV_REQUIRE_SERVER(settings, c.Name);
+    qv::TDBConnection conn;
+    QString error;
+    ASSERT_TRUE(qvtest::OpenServerConnection(conn, c.DriverId, *settings, &error)) << error.toStdString();
+    const qv::TSQLDialect d = c.Dialect;
+    const bool my = d == qv::sdMySQL;
+    std::vector<mtest::F> fields = {{"id", "integer", true}, {"at", "timestamp without time zone"},
+                                    {"at3", "timestamp(3) without time zone"}, {"tz", "timestamp with time zone"}};
+    if (my)
+        fields.push_back({"seq", "INT AUTO_INCREMENT"});
+    const std::vector<mtest::T> created = {{"mig_stamps", fields}};
+    std::vector<mtest::T> grown = {{"mig_grown", {{"id", "integer", true}}}};
+    const std::vector<mtest::T> before = grown;
+    grown[0].Fields.push_back({"at", "timestamp without time zone"});
+    if (my)
+        grown[0].Fields.push_back({"seq", "INT AUTO_INCREMENT"});
+    for (const char *t : {"mig_stamps", "mig_grown"}) {
+        QSqlQuery q(conn.Database());
+        q.exec("DROP TABLE " + qv::QuoteSqlIdent(t, d));
+    }
+    const QString create = qv::GenerateMigrationScript(mtest::Nodes(created), d, "{}");
+    EXPECT_TRUE(mtest::RunScript(conn, create, error)) << error.toStdString() << "\n" << create.toStdString();
+    ASSERT_TRUE(mtest::RunScript(conn, qv::GenerateMigrationScript(mtest::Nodes(before), d, "{}"), error)) << error.toStdString();
+    const QString grow = qv::GenerateMigrationScript(mtest::Nodes(grown), d, mtest::State(before));
+    EXPECT_TRUE(mtest::RunScript(conn, grow, error)) << error.toStdString() << "\n" << grow.toStdString();
+    const QString schema = d == qv::sdPostgreSQL ? QStringLiteral("public") : my ? settings->Database : QString();
+    EXPECT_EQ(mtest::Columns(conn, schema, "mig_stamps").size(), fields.size());
+    EXPECT_EQ(mtest::Columns(conn, schema, "mig_grown").size(), grown[0].Fields.size());
+    for (const char *t : {"mig_stamps", "mig_grown"}) {
+        QSqlQuery q(conn.Database());
+        q.exec("DROP TABLE " + qv::QuoteSqlIdent(t, d));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, MigrationServer,
                          ::testing::Values(TServerCase{"PostgreSQL", "PG", qv::sdPostgreSQL},
                                            TServerCase{"MariaDB", "MySQL", qv::sdMySQL},
