@@ -233,6 +233,15 @@ enum TIdentityForm {
     ifType,   // a type of its own that numbers: SERIAL, INT IDENTITY(1,1)
     ifRowId,  // only the sole INTEGER key numbers itself: INTEGER PRIMARY KEY AUTOINCREMENT
 };
+// A key numbered by a sequence and what fills it in, for a key column declared without an
+// identity: names from %1 the table and %2 the column; the script takes %1 the quoted table,
+// %2 the quoted column, %3 the quoted sequence, %4 the quoted trigger, %5 %3 as a string literal.
+struct TKeySequenceForm {
+    const char *SequenceName;
+    const char *TriggerName;
+    const char *Script; // "": the engine needs none
+};
+
 struct TTableDDLForms {
     TIdentityForm Identity;
     const char *IdentityClause;  // ifClause: after the type; ifRowId: after INTEGER of the sole key
@@ -248,6 +257,8 @@ struct TTableDDLForms {
     bool ComputedNotNull;        // NOT NULL may follow a computed column
     bool IndexPrefixes;          // an index part may take the column's leading characters only
     bool PartialIndexes;         // CREATE INDEX ... WHERE
+    const char *ExplicitIndex;   // the kind a generated index names, with its order spelled out (NONCLUSTERED), or ""
+    TKeySequenceForm KeySequence;
 };
 
 struct TSQLDialectInfo {

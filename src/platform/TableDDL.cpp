@@ -14,6 +14,24 @@ QString L(const char *text) { return QString::fromLatin1(text); }
 
 const TTableDDLForms &Forms(TSQLDialect d) { return DialectInfo(d).TableDDL; }
 
+// A form with %1 to %9 each replaced by its value, in one pass: a value is never read again,
+// and a placeholder left out of a form does not shift the others.
+QString Fill(const char *form, const QStringList &values)
+{
+    const QString f = QString::fromLatin1(form);
+    QString out;
+    for (qsizetype i = 0; i < f.size(); ++i) {
+        const int n = i + 1 < f.size() ? f.at(i + 1).digitValue() : -1;
+        if (f.at(i) == QLatin1Char('%') && n >= 1 && n <= values.size()) {
+            out += values.at(n - 1);
+            ++i;
+        } else {
+            out += f.at(i);
+        }
+    }
+    return out;
+}
+
 QString QuotedList(const QStringList &names, TSQLDialect d, const QString &gap)
 {
     QStringList q;
@@ -71,7 +89,7 @@ QString IdentityKeyItem(const TDDLTable &t, const TDDLColumn &c, TSQLDialect d)
     const char *form = Forms(d).IdentityKey;
     if (!*form || !IsNumbered(c, d) || LeadsAKey(t, c))
         return QString();
-    return L(form).arg(QuoteSqlIdent(c.Name, d));
+    return Fill(form, {QuoteSqlIdent(c.Name, d)});
 }
 
 bool IsBigInteger(const QString &type)
@@ -95,6 +113,16 @@ bool TypeNumbersItself(const QString &type, TSQLDialect dialect)
 {
     const char *word = Forms(dialect).IdentityWord;
     return *word && UpperOutsideSqlStrings(type).contains(QLatin1String(word));
+}
+
+QString KeySequenceDDL(const TDDLTable &table, const QString &column, TSQLDialect dialect)
+{
+    const TKeySequenceForm &f = Forms(dialect).KeySequence;
+    if (!*f.Script)
+        return QString();
+    const QString seq = QuoteSqlIdent(Fill(f.SequenceName, {table.Name, column}), dialect);
+    return Fill(f.Script, {DDLTableName(table, dialect), QuoteSqlIdent(column, dialect), seq,
+                           QuoteSqlIdent(Fill(f.TriggerName, {table.Name, column}), dialect), SqlStringLiteral(seq, dialect)});
 }
 
 QString DDLTableName(const TDDLTable &table, TSQLDialect dialect)
@@ -132,7 +160,7 @@ QString DDLColumnDefinition(const TDDLTable &table, const TDDLColumn &c, TSQLDia
     if (!c.Collation.isEmpty())
         s += QStringLiteral(" COLLATE ") + c.Collation;
     if (c.Kind == dkComputed)
-        s += L(c.Stored ? f.StoredClause : f.ComputedClause).arg(c.Expression.trimmed());
+        s += Fill(c.Stored ? f.StoredClause : f.ComputedClause, {c.Expression.trimmed()});
     // Firebird wants the default in front of the constraints; the others take either order.
     if (!c.Default.isEmpty())
         s += QStringLiteral(" DEFAULT ") + c.Default;

@@ -113,6 +113,10 @@ QString DropColumnDDL(const TDDLTable &table, const QString &column, TSQLDialect
 QString AlterColumnTypeSQL(TSQLDialect dialect, const QString &table, const QString &column, const QString &newType);
 QString RenameColumnSQL(TSQLDialect dialect, const QString &table, const QString &oldName, const QString &newName);
 
+// The sequence and trigger that number a key column declared without an identity, on an
+// engine that needs them; empty elsewhere.
+QString KeySequenceDDL(const TDDLTable &table, const QString &column, TSQLDialect dialect);
+
 // Whether a type text numbers by itself on the dialect (INT AUTO_INCREMENT, SERIAL).
 bool TypeNumbersItself(const QString &type, TSQLDialect dialect);
 
