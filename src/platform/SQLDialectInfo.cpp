@@ -376,7 +376,7 @@ constexpr TSQLDialectInfo Records[] = {
      .AddConstraint = true, .DefaultRowInsert = DefaultValues,
      .InsertReturning = false, .TransactionalDml = true, .TransactionalDdl = true,
      .TableDDL = {ifType, "", "INT IDENTITY(1,1)", "BIGINT IDENTITY(1,1)", true, "IDENTITY", "", "",
-                  " AS (%1)", " AS (%1) PERSISTED", false, false, false, true, "NONCLUSTERED",
+                  " AS (%1)", " AS (%1) PERSISTED", false, false, false, false, "NONCLUSTERED",
                   {"", "", ""}}},
 
     {.Dialect = sdPostgreSQL,

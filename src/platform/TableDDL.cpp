@@ -130,30 +130,30 @@ QString DDLTableName(const TDDLTable &table, TSQLDialect dialect)
     return QuoteSqlName({table.Schema, table.Name}, dialect);
 }
 
+QString DDLColumnType(const TDDLTable &table, const TDDLColumn &c, TSQLDialect d)
+{
+    const TTableDDLForms &f = Forms(d);
+    switch (c.Kind) {
+    case dkIdentity:
+        switch (f.Identity) {
+        case ifClause: return TypeOf(c) + L(f.IdentityClause);
+        case ifType: return L(IsBigInteger(TypeOf(c)) ? f.BigIdentityType : f.IdentityType);
+        case ifRowId: return L(f.IdentityType) + (IsRowIdKey(table, c, d) ? L(f.IdentityClause) : QString());
+        }
+        break;
+    // SQL Server takes no type for a computed column.
+    case dkComputed: return f.ComputedType ? TypeOf(c) : QString();
+    case dkPlain: break;
+    }
+    return TypeOf(c);
+}
+
 QString DDLColumnDefinition(const TDDLTable &table, const TDDLColumn &c, TSQLDialect d, const TDDLLayout &layout)
 {
     const TTableDDLForms &f = Forms(d);
-    QString type;
-    bool notNull = !c.Nullable;
-    if (c.Kind == dkIdentity) {
-        switch (f.Identity) {
-        case ifClause: type = TypeOf(c) + L(f.IdentityClause); break;
-        case ifType: type = L(IsBigInteger(TypeOf(c)) ? f.BigIdentityType : f.IdentityType); break;
-        case ifRowId:
-            type = L(f.IdentityType);
-            if (IsRowIdKey(table, c, d))
-                type += L(f.IdentityClause);
-            break;
-        }
-        notNull = notNull && f.IdentityNotNull;
-    } else if (c.Kind == dkComputed) {
-        // SQL Server takes no type for a computed column; MariaDB refuses NOT NULL on one.
-        if (f.ComputedType)
-            type = TypeOf(c);
-        notNull = notNull && f.ComputedNotNull;
-    } else {
-        type = TypeOf(c);
-    }
+    const QString type = DDLColumnType(table, c, d);
+    // MariaDB refuses NOT NULL on a computed column, SQLite on its row id.
+    const bool notNull = !c.Nullable && (c.Kind != dkIdentity || f.IdentityNotNull) && (c.Kind != dkComputed || f.ComputedNotNull);
     QString s = QuoteSqlIdent(c.Name, d) + (type.isEmpty() ? QString() : layout.TypeGap + type);
     if (!c.CharacterSet.isEmpty())
         s += QStringLiteral(" CHARACTER SET ") + c.CharacterSet;

@@ -95,6 +95,8 @@ struct TDDLLayout {
     bool TableOptions = false;                 // the dialect's table options (ENGINE=...) after the table
 };
 
+// A column's type as the definition writes it: the type, or the dialect's identity form.
+QString DDLColumnType(const TDDLTable &table, const TDDLColumn &column, TSQLDialect dialect);
 // A column's definition: name, type or identity form, collation, default, NOT NULL.
 QString DDLColumnDefinition(const TDDLTable &table, const TDDLColumn &column, TSQLDialect dialect,
                             const TDDLLayout &layout = {});
