@@ -223,7 +223,7 @@ QString CreateTableDDL(const TDDLTable &t, TSQLDialect d, const TDDLLayout &layo
         s += L(Forms(d).TableOptions);
     if (!t.Options.isEmpty())
         s += QLatin1Char(' ') + t.Options;
-    return s + Terminator;
+    return s + layout.End;
 }
 
 QString AddForeignKeyDDL(const TDDLTable &table, const TDDLForeignKey &key, TSQLDialect dialect, const TDDLLayout &layout)

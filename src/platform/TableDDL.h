@@ -93,6 +93,7 @@ struct TDDLLayout {
     QString NotNullGap = QStringLiteral(" ");  // before NOT NULL
     QString RefListGap = QStringLiteral(", "); // between the columns of a foreign key
     bool TableOptions = false;                 // the dialect's table options (ENGINE=...) after the table
+    QString End = QStringLiteral(";");         // after CREATE TABLE
 };
 
 // A column's type as the definition writes it: the type, or the dialect's identity form.
