@@ -299,11 +299,12 @@ int DefaultFsp(TSQLDialect d) { return DialectInfo(d).Limits.TimeDigits; }
 
 QString Num(int n) { return QString::number(n); }
 
-QString QuotedList(const QStringList &values)
+// Each value a literal of the dialect, by its rules: MariaDB's backslash escapes too.
+QString QuotedList(const QStringList &values, TSQLDialect dialect)
 {
     QStringList q;
     for (const QString &v : values)
-        q << QLatin1Char('\'') + QString(v).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+        q << SqlStringLiteral(v, dialect);
     return q.join(QLatin1Char(','));
 }
 
@@ -365,8 +366,9 @@ QString CanonicalOf(const TParsedType &p, TSQLDialect d)
     case kJson: r = QStringLiteral("JSON"); break;
     case kJsonb: r = QStringLiteral("JSONB"); break;
     case kUuid: r = QStringLiteral("UUID"); break;
-    case kEnum: r = QStringLiteral("ENUM(") + QuotedList(p.Values) + QLatin1Char(')'); break;
-    case kSet: r = QStringLiteral("SET(") + QuotedList(p.Values) + QLatin1Char(')'); break;
+    // The canonical text compares values, so it keeps one spelling whatever the engine.
+    case kEnum: r = QStringLiteral("ENUM(") + QuotedList(p.Values, sdStandard) + QLatin1Char(')'); break;
+    case kSet: r = QStringLiteral("SET(") + QuotedList(p.Values, sdStandard) + QLatin1Char(')'); break;
     case kYear: r = QStringLiteral("YEAR"); break;
     case kBit: r = args("BIT", p.Numbers.isEmpty() ? QList<int>{1} : p.Numbers); break;
     case KindCount: break;
@@ -567,7 +569,7 @@ TMappedType WriteType(const TParsedType &p, TSQLDialect from, TSQLDialect to)
     case kEnum:
     case kSet:
         if (toMy) {
-            m.Type = named(k) + QLatin1Char('(') + QuotedList(p.Values) + QLatin1Char(')');
+            m.Type = named(k) + QLatin1Char('(') + QuotedList(p.Values, to) + QLatin1Char(')');
             return m;
         }
         {
@@ -628,6 +630,11 @@ TMappedType MapColumnType(const QString &type, TSQLDialect from, TSQLDialect to)
         return WriteType(own, sdStandard, to);
     }
     return WriteType(ParseType(type, from), from, to);
+}
+
+TMappedType RewriteColumnType(const QString &type, TSQLDialect reader, TSQLDialect to)
+{
+    return WriteType(ParseType(type, reader), reader, to);
 }
 
 QString MapDataType(const QString &type, TSQLDialect from, TSQLDialect to, bool *unmapped)
