@@ -109,6 +109,11 @@ QString ActionWord(const QString &action, TSQLDialect d)
 
 } // namespace
 
+QString DDLIdentityKey(const TDDLTable &table, const TDDLColumn &column, TSQLDialect dialect)
+{
+    return IdentityKeyItem(table, column, dialect);
+}
+
 bool TypeNumbersItself(const QString &type, TSQLDialect dialect)
 {
     const char *word = Forms(dialect).IdentityWord;

@@ -120,6 +120,10 @@ QString RenameColumnSQL(TSQLDialect dialect, const QString &table, const QString
 // engine that needs them; empty elsewhere.
 QString KeySequenceDDL(const TDDLTable &table, const QString &column, TSQLDialect dialect);
 
+// The key an identity column needs where the engine wants one ("KEY (`c`)") and the table
+// has none that starts with it; empty elsewhere.
+QString DDLIdentityKey(const TDDLTable &table, const TDDLColumn &column, TSQLDialect dialect);
+
 // Whether a type text numbers by itself on the dialect (INT AUTO_INCREMENT, SERIAL).
 bool TypeNumbersItself(const QString &type, TSQLDialect dialect);
 
