@@ -12,38 +12,37 @@ struct TServerCase {
     qv::TSQLDialect Dialect;
 };
 
-class MigrationServer : public ::testing::TestWithParam<TServerCase> {};
+// A connection to the case's engine; the test is skipped where its server does not run.
+class MigrationServer : public ::testing::TestWithParam<TServerCase> {
+protected:
+    void SetUp() override
+    {
+        qv::TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+        const TServerCase c = GetParam();
+        Settings = qvtest::ServerSettingsFor(c.Dialect);
+        QV_REQUIRE_SERVER(Settings, c.Name);
+        QString error;
+        ASSERT_TRUE(qvtest::OpenServerConnection(Conn, c.DriverId, *Settings, &error)) << error.toStdString();
+        Schema = c.Dialect == qv::sdPostgreSQL ? QStringLiteral("public") : c.Dialect == qv::sdMySQL ? Settings->Database : QString();
+    }
+
+    std::optional<qvtest::TServerSettings> Settings;
+    qv::TDBConnection Conn;
+    QString Schema; // where unqualified names land
+};
 
 } // namespace
 
-TEST_P(MigrationServer, ScriptRuns)
-{
-    qv::TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
-    const TServerCase c = GetParam();
-    const auto settings = qvtest::ServerSettingsFor(c.Dialect);
-    QV_REQUIRE_SERVER(settings, c.Name);
-    qv::TDBConnection conn;
-    QString error;
-    ASSERT_TRUE(qvtest::OpenServerConnection(conn, c.DriverId, *settings, &error)) << error.toStdString();
-    const QString schema = c.Dialect == qv::sdPostgreSQL ? QStringLiteral("public")
-                           : c.Dialect == qv::sdMySQL    ? settings->Database
-                                                         : QString();
-    mtest::CheckMigrationRuns(conn, schema);
-}
+TEST_P(MigrationServer, ScriptRuns) { mtest::CheckMigrationRuns(Conn, Schema); }
 
 // Types another engine spells its own way are written for the target, and an auto-numbered
 // column outside the key gets the key MariaDB needs (ERROR 1075 without it), in a new table
 // and in one that gains the column.
 TEST_P(MigrationServer, ForeignSpellingsAndNumberedColumnsRun)
 {
-    qv::TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
-    const TServerCase c = GetParam();
-    const auto settings = qvtest::ServerSettingsFor(c.Dialect);
-    QV_REQUIRE_SERVER(settings, c.Name);
-    qv::TDBConnection conn;
+    qv::TDBConnection &conn = Conn;
+    const qv::TSQLDialect d = GetParam().Dialect;
     QString error;
-    ASSERT_TRUE(qvtest::OpenServerConnection(conn, c.DriverId, *settings, &error)) << error.toStdString();
-    const qv::TSQLDialect d = c.Dialect;
     const bool my = d == qv::sdMySQL;
     std::vector<mtest::F> fields = {{"id", "integer", true}, {"at", "timestamp without time zone"},
                                     {"at3", "timestamp(3) without time zone"}, {"tz", "timestamp with time zone"}};
@@ -64,9 +63,8 @@ TEST_P(MigrationServer, ForeignSpellingsAndNumberedColumnsRun)
     ASSERT_TRUE(mtest::RunScript(conn, qv::GenerateMigrationScript(mtest::Nodes(before), d, "{}"), error)) << error.toStdString();
     const QString grow = qv::GenerateMigrationScript(mtest::Nodes(grown), d, mtest::State(before));
     EXPECT_TRUE(mtest::RunScript(conn, grow, error)) << error.toStdString() << "\n" << grow.toStdString();
-    const QString schema = d == qv::sdPostgreSQL ? QStringLiteral("public") : my ? settings->Database : QString();
-    EXPECT_EQ(mtest::Columns(conn, schema, "mig_stamps").size(), fields.size());
-    EXPECT_EQ(mtest::Columns(conn, schema, "mig_grown").size(), grown[0].Fields.size());
+    EXPECT_EQ(mtest::Columns(conn, Schema, "mig_stamps").size(), fields.size());
+    EXPECT_EQ(mtest::Columns(conn, Schema, "mig_grown").size(), grown[0].Fields.size());
     for (const char *t : {"mig_stamps", "mig_grown"}) {
         QSqlQuery q(conn.Database());
         q.exec("DROP TABLE " + qv::QuoteSqlIdent(t, d));
