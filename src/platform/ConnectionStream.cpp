@@ -12,26 +12,6 @@ namespace qv {
 
 namespace {
 
-// The client library's MYSQL_FIELD, unchanged in layout since MySQL 4.1 and
-// in every MariaDB client; reached through mysql_fetch_field_direct only.
-struct TMyField {
-    char *Name;
-    char *OrgName;
-    char *Table;
-    char *OrgTable;
-    char *Db;
-    char *Catalog;
-    char *Def;
-    unsigned long Length;
-    unsigned long MaxLength;
-    unsigned int NameLength, OrgNameLength, TableLength, OrgTableLength, DbLength, CatalogLength, DefLength;
-    unsigned int Flags;
-    unsigned int Decimals;
-    unsigned int CharsetNr;
-    int Type;
-    void *Extension;
-};
-
 // Type ids and flags of the client protocol.
 enum : int {
     MyDecimal = 0, MyTiny = 1, MyShort = 2, MyLong = 3, MyFloat = 4, MyDouble = 5, MyTimestamp = 7, MyLongLong = 8,
@@ -130,7 +110,7 @@ bool TMyResultStream::Start(const QSqlDatabase &db, const QString &sql, QString 
     }
     const unsigned n = my.NumFields(FResult);
     for (unsigned i = 0; i < n; ++i) {
-        const auto *f = static_cast<const TMyField *>(my.FetchFieldDirect(FResult, i));
+        const TMyField *f = my.FetchFieldDirect(FResult, i);
         if (!f) {
             *error = QStringLiteral("The MySQL client library described no column %1").arg(i + 1);
             Close();

@@ -4,6 +4,17 @@
 
 namespace qv {
 
+// The client library's MYSQL_FIELD, unchanged in layout since MySQL 4.1 and in every
+// MariaDB client; reached through mysql_fetch_field_direct only.
+struct TMyField {
+    char *Name, *OrgName, *Table, *OrgTable, *Db, *Catalog, *Def;
+    unsigned long Length, MaxLength;
+    unsigned NameLength, OrgNameLength, TableLength, OrgTableLength, DbLength, CatalogLength, DefLength;
+    unsigned Flags, Decimals, CharsetNr;
+    int Type;
+    void *Extension;
+};
+
 struct TMyClient {
     int (*RealQuery)(void *, const char *, unsigned long) = nullptr;
     int (*SendQuery)(void *, const char *, unsigned long) = nullptr;
@@ -12,7 +23,7 @@ struct TMyClient {
     void *(*StoreResult)(void *) = nullptr;
     unsigned (*FieldCount)(void *) = nullptr;
     unsigned (*NumFields)(void *) = nullptr;
-    const void *(*FetchFieldDirect)(void *, unsigned) = nullptr; // a MYSQL_FIELD
+    const TMyField *(*FetchFieldDirect)(void *, unsigned) = nullptr;
     char **(*FetchRow)(void *) = nullptr;
     unsigned long *(*FetchLengths)(void *) = nullptr;
     void (*FreeResult)(void *) = nullptr;
