@@ -242,6 +242,7 @@ public:
             c.Charset = f->CharsetNr;
             c.Flags = f->Flags;
             c.Decimals = f->Decimals;
+            c.Length = f->Length;
         }
         return true;
     }
