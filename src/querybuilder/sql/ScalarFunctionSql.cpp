@@ -39,7 +39,10 @@ const TScalarForm ScalarForms[] = {
     {7, OR | SL, nullptr, "LENGTH({col})"},
     {7, ALL, nullptr, "CHAR_LENGTH({col})"},
     {8, ALL, "'old', 'new'", "REPLACE({col}, {arg})"},
+    // A NULL part makes the whole NULL, as || does: CONCAT skips NULLs on some engines.
     {9, FB | IB | SL, "''", "({col} || {arg})"},
+    {9, PG, "''", "(CAST({col} AS TEXT) || {arg})"},
+    {9, MS, "''", "(CAST({col} AS NVARCHAR(4000)) + {arg})"},
     {9, ALL, "''", "CONCAT({col}, {arg})"},
     {10, OR | SL, "10", "SUBSTR({col}, 1, {arg})"},
     {10, ALL, "10", "LEFT({col}, {arg})"},
@@ -47,7 +50,9 @@ const TScalarForm ScalarForms[] = {
     {11, OR, "10", "SUBSTR({col}, GREATEST(LENGTH({col}) - ({arg}) + 1, 1))"},
     {11, ALL, "10", "RIGHT({col}, {arg})"},
     {12, MS, "10, ' '", "RIGHT(REPLICATE({pad}, {n}) + CAST({col} AS NVARCHAR(4000)), {n})"},
-    {12, SL, "10, ' '", "SUBSTR(REPLACE(HEX(ZEROBLOB({n})), '00', {pad}) || {col}, -({n}), {n})"},
+    // A value longer than the width is cut at its right end, as LPAD does elsewhere.
+    {12, SL, "10, ' '",
+     "SUBSTR(SUBSTR(REPLACE(HEX(ZEROBLOB({n})), '00', {pad}), 1, MAX(({n}) - LENGTH({col}), 0)) || {col}, 1, {n})"},
     {12, PG, "10, ' '", "LPAD(CAST({col} AS TEXT), {arg})"},
     {12, ALL, "10, ' '", "LPAD({col}, {arg})"},
     {13, MS, "10, ' '", "LEFT(CAST({col} AS NVARCHAR(4000)) + REPLICATE({pad}, {n}), {n})"},
@@ -81,11 +86,13 @@ const TScalarForm ScalarForms[] = {
     {22, OR, "1 DAY", "({col} + INTERVAL '{numq}' {unit})"},
     {22, SL, "1 DAY", "DATETIME({col}, '{sign}{numq} {unitq}')"},
     {22, ALL, "1 DAY", "{col} + INTERVAL '{argq}'"},
-    {23, FB, "CURRENT_DATE", "DATEDIFF(DAY, {col}, {arg})"},
+    // Calendar days between the two dates: the time of day of a time stamp counts for nothing.
+    {23, FB, "CURRENT_DATE", "DATEDIFF(DAY, CAST({col} AS DATE), CAST({arg} AS DATE))"},
     {23, MS, "CAST(GETDATE() AS DATE)", "DATEDIFF(DAY, {col}, {arg})"},
     {23, MY, "CURRENT_DATE", "DATEDIFF({arg}, {col})"},
-    {23, IB | PG | OR, "CURRENT_DATE", "({arg} - {col})"},
-    {23, SL, "CURRENT_DATE", "CAST(JULIANDAY({arg}) - JULIANDAY({col}) AS INTEGER)"},
+    {23, IB | PG, "CURRENT_DATE", "(CAST({arg} AS DATE) - CAST({col} AS DATE))"},
+    {23, OR, "CURRENT_DATE", "(TRUNC({arg}) - TRUNC({col}))"},
+    {23, SL, "CURRENT_DATE", "CAST(JULIANDAY(DATE({arg})) - JULIANDAY(DATE({col})) AS INTEGER)"},
     {23, ALL, "CURRENT_DATE", "DATEDIFF({col}, {arg})"},
     {24, FB | IB | PG | OR, nullptr, "EXTRACT(YEAR FROM {col})"},
     {24, SL, nullptr, "CAST(STRFTIME('%Y', {col}) AS INTEGER)"},
@@ -182,6 +189,16 @@ const TUnitForm UnitForms[] = {
     {22, "minute", IB, "({col} + CAST({num} AS DOUBLE PRECISION) / 1440)"},
     {22, "second", IB, "({col} + CAST({num} AS DOUBLE PRECISION) / 86400)"},
     {22, "week", SL, "DATETIME({col}, (({num}) * 7) || ' days')"},
+    // SQLite runs past the end of a shorter month (01-31 plus a month is 03-03); the days it
+    // ran over are taken back, which gives the month's last day as the other engines do.
+    {22, "month", SL,
+     "CASE WHEN STRFTIME('%d', DATETIME({col}, '{sign}{numq} months')) = STRFTIME('%d', {col}) "
+     "THEN DATETIME({col}, '{sign}{numq} months') "
+     "ELSE DATETIME({col}, '{sign}{numq} months', '-' || STRFTIME('%d', DATETIME({col}, '{sign}{numq} months')) || ' days') END"},
+    {22, "year", SL,
+     "CASE WHEN STRFTIME('%d', DATETIME({col}, '{sign}{numq} years')) = STRFTIME('%d', {col}) "
+     "THEN DATETIME({col}, '{sign}{numq} years') "
+     "ELSE DATETIME({col}, '{sign}{numq} years', '-' || STRFTIME('%d', DATETIME({col}, '{sign}{numq} years')) || ' days') END"},
     {22, "week", OR, "({col} + 7 * ({num}))"},
 };
 
