@@ -233,6 +233,7 @@ constexpr TSQLDialectInfo Records[] = {
                 .LockLimits = Plain | llJoin | llDerived, .NoLockReason = nullptr, .Iif = true, .TypedDateLiterals = false},
      .Patterns = {"{col} SIMILAR TO {v}", "{col} SIMILAR TO {v}", true, false},
      .LateralJoins = true, // since 4.0
+     .TableSchemas = "",
      .Literals = {"X'", "'", "TRUE", "FALSE"},
      // The driver rounds scaled integers through double and timestamps to milliseconds.
      .DataCompare = {nullptr, " ROWS %1", "CAST(%1 AS VARCHAR(8191) CHARACTER SET OCTETS)", "", true, "X'%1'",
@@ -274,6 +275,7 @@ constexpr TSQLDialectInfo Records[] = {
      .Patterns = {"{col} LIKE {v}  /* no native REGEXP in InterBase */", "{col} LIKE {v}  /* no SIMILAR TO in InterBase */",
                   false, false},
      .LateralJoins = false,
+     .TableSchemas = "",
      .Literals = {"X'", "'", "1", "0"},
      .DataCompare = {nullptr, " ROWS %1", "CAST(%1 AS VARCHAR(8191) CHARACTER SET OCTETS)", "", true, "X'%1'",
                      "CAST(%1 AS VARCHAR(64))", nullptr, "", 18},
@@ -311,7 +313,8 @@ constexpr TSQLDialectInfo Records[] = {
                 .Locks = {nullptr, "FOR UPDATE", "LOCK IN SHARE MODE", "FOR UPDATE SKIP LOCKED", nullptr, nullptr, nullptr},
                 .LockPlace = lpTail, .LockLimits = 0, .NoLockReason = nullptr, .Iif = false, .TypedDateLiterals = false},
      .Patterns = {"{col} REGEXP {v}", "{col} REGEXP {v}", false, true},
-     .LateralJoins = true, // not FULL: MySQL and MariaDB read it as a table alias
+     .LateralJoins = false, // MariaDB has no LATERAL
+     .TableSchemas = nullptr,
      .Literals = {"X'", "'", "1", "0"},
      // A FLOAT is written with six digits.
      .DataCompare = {nullptr, " LIMIT %1", "CAST(%1 AS BINARY)", "", true, "X'%1'", nullptr, "CAST(%1 AS DOUBLE)", "", 0},
@@ -348,6 +351,7 @@ constexpr TSQLDialectInfo Records[] = {
      .Patterns = {"{col} LIKE {v}  /* no native REGEXP in SQL Server */", "{col} LIKE {v}  /* no SIMILAR TO in SQL Server */",
                   false, false},
      .LateralJoins = false, // APPLY stands in its place
+     .TableSchemas = nullptr,
      .Literals = {"0x", "", "1", "0"},
      .DataCompare = {"TOP (%1) ", nullptr, "%1 COLLATE Latin1_General_BIN2", "", false, "0x%1", nullptr, nullptr, "", 0},
      .Alter = {tfBlank, " ALTER COLUMN ", rfSpRename, " ADD ", " DROP COLUMN ", " DROP CONSTRAINT ", trSpRename},
@@ -384,6 +388,7 @@ constexpr TSQLDialectInfo Records[] = {
                 .TypedDateLiterals = false},
      .Patterns = {"{col} ~ {v}", "{col} SIMILAR TO {v}", false, false},
      .LateralJoins = true,
+     .TableSchemas = nullptr,
      .Literals = {"'\\x", "'::bytea", "TRUE", "FALSE"},
      .DataCompare = {nullptr, " LIMIT %1", "CAST(%1 AS TEXT) COLLATE \"C\"", " NULLS FIRST", true, "decode('%1', 'hex')", nullptr,
                      nullptr, "+00", 0},
@@ -421,6 +426,7 @@ constexpr TSQLDialectInfo Records[] = {
                 .TypedDateLiterals = true},
      .Patterns = {"REGEXP_LIKE({col}, {v})", "REGEXP_LIKE({col}, {v})", false, true},
      .LateralJoins = true,
+     .TableSchemas = nullptr,
      .Literals = {"HEXTORAW('", "')", "1", "0"},
      .DataCompare = {nullptr, " FETCH FIRST %1 ROWS ONLY", "NLSSORT(%1, 'NLS_SORT=BINARY')", " NULLS FIRST", false,
                      "HEXTORAW('%1')", nullptr, nullptr, "", 0},
@@ -460,6 +466,7 @@ constexpr TSQLDialectInfo Records[] = {
                 .Iif = true, .TypedDateLiterals = false},
      .Patterns = {"{col} REGEXP {v}", "{col} REGEXP {v}", false, true},
      .LateralJoins = false,
+     .TableSchemas = "main temp",
      .Literals = {"X'", "'", "1", "0"},
      .DataCompare = {nullptr, " LIMIT %1", "%1 COLLATE BINARY", "", true, "X'%1'", nullptr, nullptr, "", 0},
      .Alter = {tfSqliteComment, "", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", " DROP CONSTRAINT ", trAlterRenameTo},
@@ -495,6 +502,7 @@ constexpr TSQLDialectInfo Records[] = {
                 .LockPlace = lpTail, .LockLimits = 0, .NoLockReason = nullptr, .Iif = false, .TypedDateLiterals = false},
      .Patterns = {"{col} REGEXP {v}", "{col} SIMILAR TO {v}", false, false},
      .LateralJoins = true,
+     .TableSchemas = nullptr,
      .Literals = {"X'", "'", "1", "0"},
      .DataCompare = {nullptr, nullptr, "%1", "", false, "X'%1'", nullptr, nullptr, "", 0},
      .Alter = {tfTypeKeyword, " ALTER COLUMN ", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", " DROP CONSTRAINT ", trAlterRenameTo},

@@ -254,6 +254,9 @@ struct TSQLDialectInfo {
     TSelectTraits Select;
     TPatternForms Patterns;
     bool LateralJoins;   // the canvas offers JOIN LATERAL (engines that read it since some version)
+    // The schemas a table may be named in, blank-separated (SQLite's own databases); a
+    // table of another schema, drawn from another engine, is written without one. Null: any.
+    const char *TableSchemas;
     TLiteralForms Literals;
     TDataCompareForms DataCompare;
     TAlterForms Alter;

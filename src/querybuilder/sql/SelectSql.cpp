@@ -179,7 +179,12 @@ QString TQBSqlGenerator::TableSourceSQL(const TQBTable &node) const
     if (node.Kind == nkSubquery)
         return QStringLiteral("(\n    ") + TrimRightControl(node.SubquerySQL) + QStringLiteral("\n  ) ")
                + Quote(node.Alias.isEmpty() ? node.Name : node.Alias);
-    QString s = node.Schema.isEmpty() ? Quote(node.Name) : Quote(node.Schema) + QLatin1Char('.') + Quote(node.Name);
+    const char *schemas = DialectInfo(Dialect).TableSchemas;
+    const bool schema = !node.Schema.isEmpty()
+                        && (!schemas || QString::fromLatin1(schemas)
+                                            .split(QLatin1Char(' '), Qt::SkipEmptyParts)
+                                            .contains(node.Schema, Qt::CaseInsensitive));
+    QString s = schema ? Quote(node.Schema) + QLatin1Char('.') + Quote(node.Name) : Quote(node.Name);
     if (!node.Alias.isEmpty())
         s += QLatin1Char(' ') + Quote(node.Alias);
     return s;
