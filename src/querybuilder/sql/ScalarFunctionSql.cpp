@@ -22,7 +22,10 @@ struct TScalarForm {
     unsigned Mask;
     const char *Default;  // null: the function takes no argument
     const char *Form;
+    const char *Caveat = nullptr; // what the engine's form cannot give, said in a comment of the SQL
 };
+
+constexpr const char *AsciiCase = "SQLite changes the letter case of ASCII letters only";
 
 const TScalarForm ScalarForms[] = {
     {1, ALL, nullptr, "TRIM({col})"},
@@ -30,7 +33,9 @@ const TScalarForm ScalarForms[] = {
     {2, ALL, nullptr, "LTRIM({col})"},
     {3, FB, nullptr, "TRIM(TRAILING FROM {col})"},
     {3, ALL, nullptr, "RTRIM({col})"},
+    {4, SL, nullptr, "UPPER({col})", AsciiCase},
     {4, ALL, nullptr, "UPPER({col})"},
+    {5, SL, nullptr, "LOWER({col})", AsciiCase},
     {5, ALL, nullptr, "LOWER({col})"},
     {6, MY | MS | SL, "1,50", "SUBSTRING({col}, {start}, {len})"},
     {6, OR, "1,50", "SUBSTR({col}, {start}, {len})"},
@@ -72,6 +77,8 @@ const TScalarForm ScalarForms[] = {
     {18, ALL, nullptr, "CEIL({col})"},
     {19, ALL, nullptr, "ABS({col})"},
     {20, MS, "10", "({col} % {arg})"},
+    // MOD rounds a scaled number to an integer first here.
+    {20, FB | IB, "10", "({col} - TRUNC({col} / ({arg})) * ({arg}))"},
     {20, ALL, "10", "MOD({col}, {arg})"},
     {21, FB | IB, "month", "CAST(CAST({col} AS DATE) AS TIMESTAMP)"},
     {21, MY, "month", "DATE_FORMAT({col}, '%Y-%m-01')"},
@@ -136,7 +143,7 @@ const TScalarForm ScalarForms[] = {
     {38, ALL, "', '", "STRING_AGG({col}, {arg})"},
 };
 
-// DATE_TRUNC and DATE_ADD where the engine's form depends on the unit, by normalised unit.
+// DATE_TRUNC, DATE_ADD and CAST where the engine's form depends on the unit or the type, by normalised unit or type.
 struct TUnitForm {
     int Id;
     const char *Unit;
@@ -189,6 +196,10 @@ const TUnitForm UnitForms[] = {
     {22, "minute", IB, "({col} + CAST({num} AS DOUBLE PRECISION) / 1440)"},
     {22, "second", IB, "({col} + CAST({num} AS DOUBLE PRECISION) / 86400)"},
     {22, "week", SL, "DATETIME({col}, (({num}) * 7) || ' days')"},
+    // A cast to an integer rounds elsewhere; SQLite cuts the fraction off.
+    {14, "integer", SL, "CAST(ROUND({col}) AS {arg})"},
+    {14, "int", SL, "CAST(ROUND({col}) AS {arg})"},
+    {14, "bigint", SL, "CAST(ROUND({col}) AS {arg})"},
     // SQLite runs past the end of a shorter month (01-31 plus a month is 03-03); the days it
     // ran over are taken back, which gives the month's last day as the other engines do.
     {22, "month", SL,
@@ -283,6 +294,9 @@ QString TQBSqlGenerator::ScalarFunctionSQL(const TQBTable &node, const TQBField 
     const TUnitForm *unitForm = nullptr;
     if (field.ScalarFunction == 21)
         unitForm = FindUnitForm(21, NormalUnit(field.ScalarArg.isEmpty() ? QLatin1String(form->Default) : field.ScalarArg),
+                                Dialect);
+    else if (field.ScalarFunction == 14)
+        unitForm = FindUnitForm(14, NormalUnit(field.ScalarArg.isEmpty() ? QLatin1String(form->Default) : field.ScalarArg),
                                 Dialect);
     else if (field.ScalarFunction == 22)
         unitForm = FindUnitForm(22, NormalUnit(DateAddUnit(field.ScalarArg.isEmpty() ? QLatin1String(form->Default)
@@ -393,6 +407,26 @@ QStringList TQBSqlGenerator::ScalarArgumentProblems() const
                            + f.Name + QStringLiteral(" cannot be written for ")
                            + QLatin1String(DialectInfo(Dialect).EngineName)
                            + QStringLiteral(" -- the statement is not written");
+        }
+    }
+    return out;
+}
+
+QStringList TQBSqlGenerator::ScalarFunctionCaveats() const
+{
+    QStringList out;
+    for (const auto &n : M.Nodes) {
+        if (n->Kind == nkNote)
+            continue;
+        for (const TQBField &f : n->Fields) {
+            if (!f.Selected || f.Aggregate != agNone || f.ScalarFunction == 0)
+                continue;
+            const TScalarForm *form = FindForm(f.ScalarFunction, Dialect);
+            if (!form || !form->Caveat || ColumnExpression(*n, f) != ScalarFunctionSQL(*n, f))
+                continue;
+            const QString text = QStringLiteral("WARNING: ") + QLatin1String(form->Caveat);
+            if (!out.contains(text))
+                out << text;
         }
     }
     return out;

@@ -490,6 +490,8 @@ QString TQBSqlGenerator::Generate(TQBGenerationReport &report) const
     QString from = QStringLiteral("\nFROM ") + source(first);
     for (const TJoinStep &s : steps)
         from += QLatin1Char('\n') + QLatin1String(s.Form.Keyword) + QLatin1Char(' ') + source(s.Node) + s.Condition;
+    for (const QString &caveat : ScalarFunctionCaveats())
+        warnings += QStringLiteral("\n-- ") + caveat;
     from += warnings;
 
     QString where;
