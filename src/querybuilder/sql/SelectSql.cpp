@@ -392,7 +392,10 @@ QString TQBSqlGenerator::Generate(TQBGenerationReport &report) const
             TSelectItem item{ColumnExpression(*n, f), f.Alias.isEmpty() ? QString() : Quote(f.Alias), -1};
             if (aggregate && f.GroupBy && !IsAggregateField(f)) {
                 item.GroupIndex = int(groups.size());
-                groups.append(ColumnRef(*n, f.Name));
+                // A function's value is what the rows are grouped by (YEAR of a date groups
+                // by year), and an engine refuses a function of columns it does not group by.
+                const bool function = f.ScalarFunction != 0 && item.Expr == ScalarFunctionSQL(*n, f);
+                groups.append(function ? item.Expr : ColumnRef(*n, f.Name));
             }
             if (GenOrderBy && f.SortDirection != 0 && f.SortOrder > 0)
                 order.push_back({f.SortOrder, item.Alias.isEmpty() ? item.Expr : item.Alias, int(items.size()) + 1,

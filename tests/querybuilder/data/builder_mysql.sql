@@ -318,6 +318,14 @@ WHERE
 -- case: date_trunc decade
 -- ERROR: DATE_TRUNC by 'decade' on qb_customers.born cannot be written for MySQL and MariaDB -- the statement is not written
 
+-- case: group by the year of a time stamp
+SELECT
+  COUNT(`c`.`id`),
+  YEAR(`c`.`seen`)
+FROM `qb_customers` `c`
+GROUP BY
+  YEAR(`c`.`seen`);
+
 -- case: date_add day
 SELECT
   DATE_ADD(`c`.`born`, INTERVAL 1 DAY)
