@@ -113,7 +113,9 @@ TEST(ScalarFunctions, FormsPerDialect)
         {22, sdInterBase, "", "(\"o\".\"c\" + 1)"},
         {22, sdInterBase, "6 hours", "(\"o\".\"c\" + CAST(6 AS DOUBLE PRECISION) / 24)"},
         {22, sdMySQL, "2 months", "DATE_ADD(`o`.`c`, INTERVAL 2 MONTH)"},
-        {22, sdFirebird, "-1 Years", "DATEADD(-1 YEAR TO \"o\".\"c\")"},
+        {22, sdFirebird, "-1 Years",
+         "CASE WHEN EXTRACT(DAY FROM DATEADD(-1 YEAR TO \"o\".\"c\")) > EXTRACT(DAY FROM \"o\".\"c\") "
+         "THEN DATEADD(EXTRACT(DAY FROM \"o\".\"c\") - EXTRACT(DAY FROM DATEADD(-1 YEAR TO \"o\".\"c\")) DAY TO DATEADD(-1 YEAR TO \"o\".\"c\")) ELSE DATEADD(-1 YEAR TO \"o\".\"c\") END"},
         {22, sdOracle, "1 week", "(\"o\".\"c\" + 7 * (1))"},
         {23, sdSQLServer, "", "DATEDIFF(DAY, [o].[c], CAST(GETDATE() AS DATE))"},
         {24, sdInterBase, "", "EXTRACT(YEAR FROM \"o\".\"c\")"},

@@ -196,6 +196,16 @@ const TUnitForm UnitForms[] = {
     {22, "minute", IB, "({col} + CAST({num} AS DOUBLE PRECISION) / 1440)"},
     {22, "second", IB, "({col} + CAST({num} AS DOUBLE PRECISION) / 86400)"},
     {22, "week", SL, "DATETIME({col}, (({num}) * 7) || ' days')"},
+    // From the last day of a month Firebird goes to the last day of the month it reaches
+    // (02-29 plus 13 months is 03-31); the days past the starting day are taken back.
+    {22, "month", FB,
+     "CASE WHEN EXTRACT(DAY FROM DATEADD({num} MONTH TO {col})) > EXTRACT(DAY FROM {col}) "
+     "THEN DATEADD(EXTRACT(DAY FROM {col}) - EXTRACT(DAY FROM DATEADD({num} MONTH TO {col})) DAY TO DATEADD({num} MONTH TO {col})) "
+     "ELSE DATEADD({num} MONTH TO {col}) END"},
+    {22, "year", FB,
+     "CASE WHEN EXTRACT(DAY FROM DATEADD({num} YEAR TO {col})) > EXTRACT(DAY FROM {col}) "
+     "THEN DATEADD(EXTRACT(DAY FROM {col}) - EXTRACT(DAY FROM DATEADD({num} YEAR TO {col})) DAY TO DATEADD({num} YEAR TO {col})) "
+     "ELSE DATEADD({num} YEAR TO {col}) END"},
     // A cast to an integer rounds elsewhere; SQLite cuts the fraction off.
     {14, "integer", SL, "CAST(ROUND({col}) AS {arg})"},
     {14, "int", SL, "CAST(ROUND({col}) AS {arg})"},
