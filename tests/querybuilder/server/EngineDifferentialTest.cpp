@@ -278,8 +278,11 @@ public:
         }
         const bool aggregate = Pick(4) == 0;
         const int fields = 1 + Pick(3);
-        for (int i = 0; i < fields; ++i)
-            s.Fields.push_back(Field(s, aggregate && i > 0 ? 1 : aggregate ? Pick(2) : 0));
+        for (int i = 0; i < fields; ++i) {
+            const TSpecField f = Field(s, aggregate && i > 0 ? 1 : aggregate ? Pick(2) : 0);
+            if (!Selects(s, f.Node, f.Column)) // a column is one field of its node
+                s.Fields.push_back(f);
+        }
         if (aggregate && Pick(3) == 0)
             s.Having = "COUNT(*) >= 2";
         const int conditions = Pick(4);
@@ -291,6 +294,7 @@ public:
             // A row limit picks rows by the order: the unique id makes it the same everywhere.
             s.Limit = 1 + Pick(4);
             s.Offset = Pick(2) ? Pick(3) : 0;
+            std::erase_if(s.Fields, [](const TSpecField &f) { return f.Node == 0 && f.Column == 0; });
             for (TSpecField &f : s.Fields)
                 f.Sort = 0;
             s.Fields.insert(s.Fields.begin(), TSpecField{0, 0, agNone, 0, QString(), Pick(2) ? 1 : 2});
@@ -303,6 +307,12 @@ public:
 private:
     int Pick(int n) { return int(R.bounded(quint32(n))); }
     template <typename T> const T &One(const std::vector<T> &v) { return v[size_t(Pick(int(v.size())))]; }
+
+    static bool Selects(const TSpec &s, int node, int column)
+    {
+        return std::any_of(s.Fields.begin(), s.Fields.end(),
+                           [&](const TSpecField &f) { return f.Node == node && f.Column == column; });
+    }
 
     static bool Has(const TSpec &s, int table)
     {
@@ -593,7 +603,8 @@ std::vector<TSpec> Smaller(const TSpec &s)
     for (size_t i = 0; i < s.Joins.size(); ++i)
         if (s.Joins[i].Type != jtInner)
             with([&](TSpec &t) { t.Joins[i].Type = jtInner; });
-    for (size_t i = 0; s.Fields.size() > 1 && i < s.Fields.size(); ++i)
+    // With a row limit the first field is the unique key that orders the rows: it stays.
+    for (size_t i = s.Limit ? 1 : 0; s.Fields.size() > 1 && i < s.Fields.size(); ++i)
         with([&](TSpec &t) { t.Fields.erase(t.Fields.begin() + std::ptrdiff_t(i)); });
     for (size_t i = 0; i < s.Fields.size(); ++i) {
         if (s.Fields[i].Function)
@@ -696,23 +707,25 @@ TEST(EngineDifferential, RandomModelsGiveTheSameRowsOnEveryEngine)
         Load(e);
     }
 
-    constexpr quint32 Seed = 71;
-    constexpr int Models = 1500;
-    TDraw draw(Seed);
-    int failures = 0, everywhere = 0;
-    for (int i = 0; i < Models && failures < 5; ++i) {
-        const TSpec s = draw.Model();
-        int ran = 0;
-        const QString text = Disagreement(engines, s, &ran);
-        everywhere += ran == int(engines.size());
-        if (text.isEmpty())
-            continue;
-        ++failures;
-        ADD_FAILURE() << "model " << i << " of seed " << Seed << ", shrunk:\n"
-                      << Disagreement(engines, Shrunk(engines, s)).toStdString();
+    // Two seeds of 4000 models each: about ten seconds a seed here.
+    constexpr int Models = 4000;
+    for (const quint32 seed : {1u, 2u}) {
+        TDraw draw(seed);
+        int failures = 0, everywhere = 0;
+        for (int i = 0; i < Models && failures < 5; ++i) {
+            const TSpec s = draw.Model();
+            int ran = 0;
+            const QString text = Disagreement(engines, s, &ran);
+            everywhere += ran == int(engines.size());
+            if (text.isEmpty())
+                continue;
+            ++failures;
+            ADD_FAILURE() << "model " << i << " of seed " << seed << ", shrunk:\n"
+                          << Disagreement(engines, Shrunk(engines, s)).toStdString();
+        }
+        // Models that most engines refuse would compare nothing.
+        EXPECT_GT(everywhere, Models * 3 / 4) << "models of seed " << seed << " run on every engine";
     }
-    // Models that most engines refuse would compare nothing.
-    EXPECT_GT(everywhere, Models * 3 / 4) << "models run on every engine";
 
     for (TEngine &e : engines)
         Drop(e);
