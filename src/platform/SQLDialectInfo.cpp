@@ -234,6 +234,7 @@ constexpr TSQLDialectInfo Records[] = {
      .Patterns = {"{col} SIMILAR TO {v}", "{col} SIMILAR TO {v}", true, false},
      .LateralJoins = true, // since 4.0
      .TableSchemas = "",
+     .RollupCaveat = nullptr,
      .Literals = {"X'", "'", "TRUE", "FALSE"},
      // The driver rounds scaled integers through double and timestamps to milliseconds.
      .DataCompare = {nullptr, " ROWS %1", "CAST(%1 AS VARCHAR(8191) CHARACTER SET OCTETS)", "", true, "X'%1'",
@@ -276,6 +277,7 @@ constexpr TSQLDialectInfo Records[] = {
                   false, false},
      .LateralJoins = false,
      .TableSchemas = "",
+     .RollupCaveat = nullptr,
      .Literals = {"X'", "'", "1", "0"},
      .DataCompare = {nullptr, " ROWS %1", "CAST(%1 AS VARCHAR(8191) CHARACTER SET OCTETS)", "", true, "X'%1'",
                      "CAST(%1 AS VARCHAR(64))", nullptr, "", 18},
@@ -315,6 +317,7 @@ constexpr TSQLDialectInfo Records[] = {
      .Patterns = {"{col} REGEXP {v}", "{col} REGEXP {v}", false, true},
      .LateralJoins = false, // MariaDB has no LATERAL
      .TableSchemas = nullptr,
+     .RollupCaveat = "WITH ROLLUP gives no total row where no row is grouped",
      .Literals = {"X'", "'", "1", "0"},
      // A FLOAT is written with six digits.
      .DataCompare = {nullptr, " LIMIT %1", "CAST(%1 AS BINARY)", "", true, "X'%1'", nullptr, "CAST(%1 AS DOUBLE)", "", 0},
@@ -352,6 +355,7 @@ constexpr TSQLDialectInfo Records[] = {
                   false, false},
      .LateralJoins = false, // APPLY stands in its place
      .TableSchemas = nullptr,
+     .RollupCaveat = nullptr,
      .Literals = {"0x", "", "1", "0"},
      .DataCompare = {"TOP (%1) ", nullptr, "%1 COLLATE Latin1_General_BIN2", "", false, "0x%1", nullptr, nullptr, "", 0},
      .Alter = {tfBlank, " ALTER COLUMN ", rfSpRename, " ADD ", " DROP COLUMN ", " DROP CONSTRAINT ", trSpRename},
@@ -389,6 +393,7 @@ constexpr TSQLDialectInfo Records[] = {
      .Patterns = {"{col} ~ {v}", "{col} SIMILAR TO {v}", false, false},
      .LateralJoins = true,
      .TableSchemas = nullptr,
+     .RollupCaveat = nullptr,
      .Literals = {"'\\x", "'::bytea", "TRUE", "FALSE"},
      .DataCompare = {nullptr, " LIMIT %1", "CAST(%1 AS TEXT) COLLATE \"C\"", " NULLS FIRST", true, "decode('%1', 'hex')", nullptr,
                      nullptr, "+00", 0},
@@ -427,6 +432,7 @@ constexpr TSQLDialectInfo Records[] = {
      .Patterns = {"REGEXP_LIKE({col}, {v})", "REGEXP_LIKE({col}, {v})", false, true},
      .LateralJoins = true,
      .TableSchemas = nullptr,
+     .RollupCaveat = nullptr,
      .Literals = {"HEXTORAW('", "')", "1", "0"},
      .DataCompare = {nullptr, " FETCH FIRST %1 ROWS ONLY", "NLSSORT(%1, 'NLS_SORT=BINARY')", " NULLS FIRST", false,
                      "HEXTORAW('%1')", nullptr, nullptr, "", 0},
@@ -467,6 +473,7 @@ constexpr TSQLDialectInfo Records[] = {
      .Patterns = {"{col} REGEXP {v}", "{col} REGEXP {v}", false, true},
      .LateralJoins = false,
      .TableSchemas = "main temp",
+     .RollupCaveat = nullptr,
      .Literals = {"X'", "'", "1", "0"},
      .DataCompare = {nullptr, " LIMIT %1", "%1 COLLATE BINARY", "", true, "X'%1'", nullptr, nullptr, "", 0},
      .Alter = {tfSqliteComment, "", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", " DROP CONSTRAINT ", trAlterRenameTo},
@@ -503,6 +510,7 @@ constexpr TSQLDialectInfo Records[] = {
      .Patterns = {"{col} REGEXP {v}", "{col} SIMILAR TO {v}", false, false},
      .LateralJoins = true,
      .TableSchemas = nullptr,
+     .RollupCaveat = nullptr,
      .Literals = {"X'", "'", "1", "0"},
      .DataCompare = {nullptr, nullptr, "%1", "", false, "X'%1'", nullptr, nullptr, "", 0},
      .Alter = {tfTypeKeyword, " ALTER COLUMN ", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", " DROP CONSTRAINT ", trAlterRenameTo},

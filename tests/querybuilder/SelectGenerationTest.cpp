@@ -407,7 +407,9 @@ TEST(SelectGeneration, GroupingModesWhereTheEngineHasThem)
     t.Fields[1].Aggregate = agCount;
     m.Options.gbMode = gbRollup;
     m.Options.having = "COUNT(*) > 0";
-    EXPECT_EQ(Gen(m, sdMySQL), "SELECT\n  `T`.`g`,\n  COUNT(`T`.`v`)\nFROM `T`\nGROUP BY\n  `T`.`g` WITH ROLLUP\n"
+    // on no rows at all WITH ROLLUP gives no total row, and the SQL says so
+    EXPECT_EQ(Gen(m, sdMySQL), "SELECT\n  `T`.`g`,\n  COUNT(`T`.`v`)\nFROM `T`\n"
+                               "-- WARNING: WITH ROLLUP gives no total row where no row is grouped\nGROUP BY\n  `T`.`g` WITH ROLLUP\n"
                                "HAVING COUNT(*) > 0;");
     EXPECT_EQ(Gen(m, sdPostgreSQL), "SELECT\n  \"T\".\"g\",\n  COUNT(\"T\".\"v\")\nFROM \"T\"\nGROUP BY ROLLUP(\n  \"T\".\"g\"\n)\n"
                                     "HAVING COUNT(*) > 0;");

@@ -420,6 +420,8 @@ QString TQBSqlGenerator::Generate(TQBGenerationReport &report) const
                             .arg(QLatin1String(DialectInfo(Dialect).EngineName));
     }
     const bool emulated = mode != gbPlain && grouping == gfEmulated;
+    if (mode != gbPlain && grouping == gfWithRollup && DialectInfo(Dialect).RollupCaveat)
+        warnings += QStringLiteral("\n-- WARNING: ") + QLatin1String(DialectInfo(Dialect).RollupCaveat);
 
     QStringList setKeywords;
     for (const auto &[r, t] : setBlocks) {

@@ -113,6 +113,7 @@ SELECT
   `c`.`city`,
   SUM(`c`.`score`)
 FROM `qb_customers` `c`
+-- WARNING: WITH ROLLUP gives no total row where no row is grouped
 GROUP BY
   `c`.`city` WITH ROLLUP;
 

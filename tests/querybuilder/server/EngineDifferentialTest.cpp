@@ -120,6 +120,7 @@ struct TSpec {
     bool Distinct = false;
     int Limit = 0, Offset = 0;
     QString Having;
+    int Grouping = gbPlain; // ROLLUP, CUBE or GROUPING SETS over the grouped fields
     int SetOp = soNone;
     int SetTable = 0, SetColumn = 0;
 };
@@ -163,6 +164,8 @@ QString Describe(const TSpec &s)
         out << QStringLiteral("limit %1 offset %2").arg(s.Limit).arg(s.Offset);
     if (!s.Having.isEmpty())
         out << "having " + s.Having;
+    if (s.Grouping)
+        out << QStringLiteral("grouping mode %1").arg(s.Grouping);
     if (s.SetOp)
         out << QStringLiteral("set operation %1 with %2.%3")
                    .arg(s.SetOp)
@@ -173,6 +176,8 @@ QString Describe(const TSpec &s)
 
 QString Expand(QString text, const TSpec &s, TSQLDialect d)
 {
+    if (text == QLatin1String("@exists@"))
+        return "SELECT 1 FROM " + QuoteSqlIdent("dv_projects", d) + " WHERE " + QuoteSqlIdent("id", d) + " > 4";
     if (text == QLatin1String("@sub@"))
         return "SELECT " + QuoteSqlIdent("id", d) + " FROM " + QuoteSqlIdent("dv_departments", d) + " WHERE "
                + QuoteSqlIdent("budget", d) + " > 900";
@@ -240,6 +245,7 @@ void Build(const TSpec &s, TSQLDialect d, TQBModel &m)
         m.Options.offsetRows = s.Offset;
     }
     m.Options.having = s.Having;
+    m.Options.gbMode = s.Grouping;
     if (s.SetOp) {
         const TTableDef &t = Tables()[size_t(s.SetTable)];
         TQBTable &b = AddNode(m, t.Name, "s", {});
@@ -285,6 +291,8 @@ public:
         }
         if (aggregate && Pick(3) == 0)
             s.Having = "COUNT(*) >= 2";
+        if (aggregate && Pick(4) == 0)
+            s.Grouping = 1 + Pick(3);
         const int conditions = Pick(4);
         s.GroupOr = Pick(2) == 0;
         for (int i = 0; i < conditions; ++i)
@@ -434,6 +442,11 @@ private:
         if (k == kText)
             ops.insert(ops.end(), {woLike, woNotLike, woRegexp, woSimilarTo});
         c.Op = One(ops);
+        if (Pick(15) == 0) {
+            c.Op = Pick(2) ? woExists : woNotExists;
+            c.V1 = "@exists@";
+            return c;
+        }
         if (k == kInt && (c.Op == woIn || c.Op == woNotIn) && Pick(3) == 0) {
             c.ValueType = wvSubquery;
             c.V1 = "@sub@";
@@ -502,7 +515,8 @@ using TRows = QStringList; // one text per row, cells joined by " | "
 
 struct TOutcome {
     QString Sql;
-    bool Refused = false; // the builder wrote no statement, or said in it what the engine cannot give
+    bool Refused = false; // the builder wrote no statement and said why
+    bool Caveat = false;  // the builder said in the statement what the engine cannot give
     QString Error;
     TRows Rows;
 };
@@ -513,10 +527,11 @@ TOutcome Run(TEngine &e, const TSpec &s)
     TQBModel m;
     Build(s, e.Dialect, m);
     out.Sql = TQBSqlGenerator(m, e.Dialect, true).GenerateSQL();
-    if (out.Sql.startsWith("-- ERROR") || out.Sql.contains("\n-- WARNING: ")) {
+    if (out.Sql.startsWith("-- ERROR")) {
         out.Refused = true;
         return out;
     }
+    out.Caveat = out.Sql.contains("\n-- WARNING: ");
     QSqlQuery q(e.Db);
     q.setForwardOnly(true);
     if (!q.exec(TrimSQLStatement(out.Sql))) {
@@ -560,6 +575,8 @@ QString Disagreement(std::vector<TEngine> &engines, const TSpec &s, int *ran = n
             ++*ran;
         if (!o.Error.isEmpty())
             differ = true;
+        else if (o.Caveat)
+            continue; // may differ, as its comment says
         else if (!reference)
             reference = &o;
         else if (o.Rows != reference->Rows)
@@ -624,6 +641,8 @@ std::vector<TSpec> Smaller(const TSpec &s)
         with([](TSpec &t) { t.Offset = 0; });
     if (!s.Having.isEmpty())
         with([](TSpec &t) { t.Having.clear(); });
+    if (s.Grouping)
+        with([](TSpec &t) { t.Grouping = gbPlain; });
     if (s.SetOp)
         with([](TSpec &t) { t.SetOp = soNone; });
     return out;
