@@ -151,6 +151,15 @@ struct TUnitForm {
     const char *Form;
 };
 
+constexpr const char *SqliteMonthEnd =
+    "CASE WHEN STRFTIME('%d', DATETIME({col}, '{sign}{numq} {unitq}')) = STRFTIME('%d', {col}) "
+    "THEN DATETIME({col}, '{sign}{numq} {unitq}') "
+    "ELSE DATETIME({col}, '{sign}{numq} {unitq}', '-' || STRFTIME('%d', DATETIME({col}, '{sign}{numq} {unitq}')) || ' days') END";
+constexpr const char *FirebirdMonthEnd =
+    "CASE WHEN EXTRACT(DAY FROM DATEADD({num} {unit} TO {col})) > EXTRACT(DAY FROM {col}) "
+    "THEN DATEADD(EXTRACT(DAY FROM {col}) - EXTRACT(DAY FROM DATEADD({num} {unit} TO {col})) DAY TO DATEADD({num} {unit} TO {col})) "
+    "ELSE DATEADD({num} {unit} TO {col}) END";
+
 const TUnitForm UnitForms[] = {
     {21, "year", FB | IB, "CAST(CAST({col} AS DATE) - EXTRACT(YEARDAY FROM {col}) AS TIMESTAMP)"},
     {21, "quarter", FB,
@@ -196,30 +205,18 @@ const TUnitForm UnitForms[] = {
     {22, "minute", IB, "({col} + CAST({num} AS DOUBLE PRECISION) / 1440)"},
     {22, "second", IB, "({col} + CAST({num} AS DOUBLE PRECISION) / 86400)"},
     {22, "week", SL, "DATETIME({col}, (({num}) * 7) || ' days')"},
+    // SQLite runs past the end of a shorter month (01-31 plus a month is 03-03); the days it
+    // ran over are taken back, which gives the month's last day as the other engines do.
+    {22, "month", SL, SqliteMonthEnd},
+    {22, "year", SL, SqliteMonthEnd},
     // From the last day of a month Firebird goes to the last day of the month it reaches
     // (02-29 plus 13 months is 03-31); the days past the starting day are taken back.
-    {22, "month", FB,
-     "CASE WHEN EXTRACT(DAY FROM DATEADD({num} MONTH TO {col})) > EXTRACT(DAY FROM {col}) "
-     "THEN DATEADD(EXTRACT(DAY FROM {col}) - EXTRACT(DAY FROM DATEADD({num} MONTH TO {col})) DAY TO DATEADD({num} MONTH TO {col})) "
-     "ELSE DATEADD({num} MONTH TO {col}) END"},
-    {22, "year", FB,
-     "CASE WHEN EXTRACT(DAY FROM DATEADD({num} YEAR TO {col})) > EXTRACT(DAY FROM {col}) "
-     "THEN DATEADD(EXTRACT(DAY FROM {col}) - EXTRACT(DAY FROM DATEADD({num} YEAR TO {col})) DAY TO DATEADD({num} YEAR TO {col})) "
-     "ELSE DATEADD({num} YEAR TO {col}) END"},
+    {22, "month", FB, FirebirdMonthEnd},
+    {22, "year", FB, FirebirdMonthEnd},
     // A cast to an integer rounds elsewhere; SQLite cuts the fraction off.
     {14, "integer", SL, "CAST(ROUND({col}) AS {arg})"},
     {14, "int", SL, "CAST(ROUND({col}) AS {arg})"},
     {14, "bigint", SL, "CAST(ROUND({col}) AS {arg})"},
-    // SQLite runs past the end of a shorter month (01-31 plus a month is 03-03); the days it
-    // ran over are taken back, which gives the month's last day as the other engines do.
-    {22, "month", SL,
-     "CASE WHEN STRFTIME('%d', DATETIME({col}, '{sign}{numq} months')) = STRFTIME('%d', {col}) "
-     "THEN DATETIME({col}, '{sign}{numq} months') "
-     "ELSE DATETIME({col}, '{sign}{numq} months', '-' || STRFTIME('%d', DATETIME({col}, '{sign}{numq} months')) || ' days') END"},
-    {22, "year", SL,
-     "CASE WHEN STRFTIME('%d', DATETIME({col}, '{sign}{numq} years')) = STRFTIME('%d', {col}) "
-     "THEN DATETIME({col}, '{sign}{numq} years') "
-     "ELSE DATETIME({col}, '{sign}{numq} years', '-' || STRFTIME('%d', DATETIME({col}, '{sign}{numq} years')) || ' days') END"},
     {22, "week", OR, "({col} + 7 * ({num}))"},
 };
 

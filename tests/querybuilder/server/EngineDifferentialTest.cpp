@@ -687,21 +687,6 @@ void Drop(TEngine &e)
         QSqlQuery(e.Db).exec("DROP TABLE " + QuoteSqlIdent(t.Name, e.Dialect));
 }
 
-QSqlDatabase OpenServer(const QString &driver, const qvtest::TServerSettings &s, const QString &options)
-{
-    const QString name = "qvdiff_" + driver;
-    QSqlDatabase db = QSqlDatabase::addDatabase(driver, name);
-    db.setHostName(s.Host);
-    if (s.Port > 0)
-        db.setPort(s.Port);
-    db.setDatabaseName(s.Database);
-    db.setUserName(s.User);
-    db.setPassword(s.Password);
-    db.setConnectOptions(options);
-    db.open();
-    return db;
-}
-
 } // namespace
 
 TEST(EngineDifferential, RandomModelsGiveTheSameRowsOnEveryEngine)
@@ -718,9 +703,9 @@ TEST(EngineDifferential, RandomModelsGiveTheSameRowsOnEveryEngine)
     QString error;
     ASSERT_TRUE(engines[0].Conn->Open(&error)) << error.toStdString();
     engines[0].Db = engines[0].Conn->Database();
-    engines[1] = {"PostgreSQL", sdPostgreSQL, OpenServer("QPSQL", *pg, ""), nullptr};
-    engines[2] = {"MariaDB", sdMySQL, OpenServer("QMYSQL", *my, ""), nullptr};
-    engines[3] = {"Firebird", sdFirebird, OpenServer("QIBASE", *fb, "ISC_DPB_LC_CTYPE=UTF8"), nullptr};
+    engines[1] = {"PostgreSQL", sdPostgreSQL, qvtest::OpenTestConnection("QPSQL", *pg), nullptr};
+    engines[2] = {"MariaDB", sdMySQL, qvtest::OpenTestConnection("QMYSQL", *my), nullptr};
+    engines[3] = {"Firebird", sdFirebird, qvtest::OpenTestConnection("QIBASE", *fb, "ISC_DPB_LC_CTYPE=UTF8"), nullptr};
     for (TEngine &e : engines) {
         ASSERT_TRUE(e.Db.isOpen()) << e.Name.toStdString() << ": " << e.Db.lastError().text().toStdString();
         Load(e);
@@ -750,10 +735,6 @@ TEST(EngineDifferential, RandomModelsGiveTheSameRowsOnEveryEngine)
         Drop(e);
     engines[0].Db = QSqlDatabase();
     engines[0].Conn->Close();
-    for (size_t i = 1; i < engines.size(); ++i) {
-        const QString name = engines[i].Db.connectionName();
-        engines[i].Db.close();
-        engines[i].Db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-    }
+    for (size_t i = 1; i < engines.size(); ++i)
+        qvtest::CloseTestConnection(engines[i].Db);
 }
