@@ -233,6 +233,8 @@ constexpr TSQLDialectInfo Records[] = {
                 .LockLimits = Plain | llJoin | llDerived, .NoLockReason = nullptr, .Iif = true, .TypedDateLiterals = false},
      .Patterns = {"{col} SIMILAR TO {v}", "{col} SIMILAR TO {v}", true, false},
      .LateralJoins = true, // since 4.0
+     .TableSchemas = "",
+     .RollupCaveat = nullptr,
      .Literals = {"X'", "'", "TRUE", "FALSE"},
      // The driver rounds scaled integers through double and timestamps to milliseconds.
      .DataCompare = {nullptr, " ROWS %1", "CAST(%1 AS VARCHAR(8191) CHARACTER SET OCTETS)", "", true, "X'%1'",
@@ -280,6 +282,8 @@ constexpr TSQLDialectInfo Records[] = {
      .Patterns = {"{col} LIKE {v}  /* no native REGEXP in InterBase */", "{col} LIKE {v}  /* no SIMILAR TO in InterBase */",
                   false, false},
      .LateralJoins = false,
+     .TableSchemas = "",
+     .RollupCaveat = nullptr,
      .Literals = {"X'", "'", "1", "0"},
      .DataCompare = {nullptr, " ROWS %1", "CAST(%1 AS VARCHAR(8191) CHARACTER SET OCTETS)", "", true, "X'%1'",
                      "CAST(%1 AS VARCHAR(64))", nullptr, "", 18, nullptr},
@@ -323,7 +327,9 @@ constexpr TSQLDialectInfo Records[] = {
                 .Locks = {nullptr, "FOR UPDATE", "LOCK IN SHARE MODE", "FOR UPDATE SKIP LOCKED", nullptr, nullptr, nullptr},
                 .LockPlace = lpTail, .LockLimits = 0, .NoLockReason = nullptr, .Iif = false, .TypedDateLiterals = false},
      .Patterns = {"{col} REGEXP {v}", "{col} REGEXP {v}", false, true},
-     .LateralJoins = true, // not FULL: MySQL and MariaDB read it as a table alias
+     .LateralJoins = false, // MariaDB has no LATERAL
+     .TableSchemas = nullptr,
+     .RollupCaveat = "WITH ROLLUP gives no total row where no row is grouped",
      .Literals = {"X'", "'", "1", "0"},
      // A FLOAT is written with six digits.
      .DataCompare = {nullptr, " LIMIT %1", "CAST(%1 AS BINARY)", "", true, "X'%1'", nullptr, "CAST(%1 AS DOUBLE)", "", 0, "b'%1'"},
@@ -363,6 +369,8 @@ constexpr TSQLDialectInfo Records[] = {
      .Patterns = {"{col} LIKE {v}  /* no native REGEXP in SQL Server */", "{col} LIKE {v}  /* no SIMILAR TO in SQL Server */",
                   false, false},
      .LateralJoins = false, // APPLY stands in its place
+     .TableSchemas = nullptr,
+     .RollupCaveat = nullptr,
      .Literals = {"0x", "", "1", "0"},
      .DataCompare = {"TOP (%1) ", nullptr, "%1 COLLATE Latin1_General_BIN2", "", false, "0x%1", nullptr, nullptr, "", 0, nullptr},
      .Alter = {tfBlank, " ALTER COLUMN ", rfSpRename, " ADD ", " DROP COLUMN ", " DROP CONSTRAINT ", trSpRename},
@@ -402,6 +410,8 @@ constexpr TSQLDialectInfo Records[] = {
                 .TypedDateLiterals = false},
      .Patterns = {"{col} ~ {v}", "{col} SIMILAR TO {v}", false, false},
      .LateralJoins = true,
+     .TableSchemas = nullptr,
+     .RollupCaveat = nullptr,
      .Literals = {"'\\x", "'::bytea", "TRUE", "FALSE"},
      .DataCompare = {nullptr, " LIMIT %1", "CAST(%1 AS TEXT) COLLATE \"C\"", " NULLS FIRST", true, "decode('%1', 'hex')", nullptr,
                      nullptr, "+00", 0, "B'%1'"},
@@ -445,6 +455,8 @@ constexpr TSQLDialectInfo Records[] = {
                 .TypedDateLiterals = true},
      .Patterns = {"REGEXP_LIKE({col}, {v})", "REGEXP_LIKE({col}, {v})", false, true},
      .LateralJoins = true,
+     .TableSchemas = nullptr,
+     .RollupCaveat = nullptr,
      .Literals = {"HEXTORAW('", "')", "1", "0"},
      .DataCompare = {nullptr, " FETCH FIRST %1 ROWS ONLY", "NLSSORT(%1, 'NLS_SORT=BINARY')", " NULLS FIRST", false,
                      "HEXTORAW('%1')", nullptr, nullptr, "", 0, nullptr},
@@ -490,6 +502,8 @@ constexpr TSQLDialectInfo Records[] = {
                 .Iif = true, .TypedDateLiterals = false},
      .Patterns = {"{col} REGEXP {v}", "{col} REGEXP {v}", false, true},
      .LateralJoins = false,
+     .TableSchemas = "main temp",
+     .RollupCaveat = nullptr,
      .Literals = {"X'", "'", "1", "0"},
      .DataCompare = {nullptr, " LIMIT %1", "%1 COLLATE BINARY", "", true, "X'%1'", nullptr, nullptr, "", 0, nullptr},
      .Alter = {tfSqliteComment, "", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", " DROP CONSTRAINT ", trAlterRenameTo},
@@ -528,6 +542,8 @@ constexpr TSQLDialectInfo Records[] = {
                 .LockPlace = lpTail, .LockLimits = 0, .NoLockReason = nullptr, .Iif = false, .TypedDateLiterals = false},
      .Patterns = {"{col} REGEXP {v}", "{col} SIMILAR TO {v}", false, false},
      .LateralJoins = true,
+     .TableSchemas = nullptr,
+     .RollupCaveat = nullptr,
      .Literals = {"X'", "'", "1", "0"},
      .DataCompare = {nullptr, nullptr, "%1", "", false, "X'%1'", nullptr, nullptr, "", 0, nullptr},
      .Alter = {tfTypeKeyword, " ALTER COLUMN ", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", " DROP CONSTRAINT ", trAlterRenameTo},

@@ -290,6 +290,11 @@ struct TSQLDialectInfo {
     TSelectTraits Select;
     TPatternForms Patterns;
     bool LateralJoins;   // the canvas offers JOIN LATERAL (engines that read it since some version)
+    // The schemas a table may be named in, blank-separated (SQLite's own databases); a
+    // table of another schema, drawn from another engine, is written without one. Null: any.
+    const char *TableSchemas;
+    // What the engine's WITH ROLLUP cannot give, said in a comment of the SQL; null: nothing.
+    const char *RollupCaveat;
     TLiteralForms Literals;
     TDataCompareForms DataCompare;
     TAlterForms Alter;
