@@ -85,6 +85,9 @@ bool SplitPgCopyLine(std::string_view line, int expected, std::vector<TPgCopyCel
 // or a COPY TO STDOUT are read and dropped. False with the server's message;
 // the connection is ready for the next command either way.
 bool PgRunScriptStatement(const QSqlDatabase &db, const QByteArray &sql, const QByteArray &rows, const std::atomic_bool *cancel,
-                     QString *error);
+                          QString *error);
+// The same with the rows as a script's text, made bytes a piece at a time.
+bool PgRunScriptStatement(const QSqlDatabase &db, const QByteArray &sql, QStringView rows, const std::atomic_bool *cancel,
+                          QString *error);
 
 } // namespace qv

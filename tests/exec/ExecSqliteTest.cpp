@@ -345,28 +345,42 @@ TEST_F(ExecSqlite, NewResultDropsOldModelAndItsEditMode)
     EXPECT_FALSE(Session.Model()->EditMode());
 }
 
+// As a list of statements and as a text split while it runs: the places in the
+// log count every statement, the count of those not run too.
 TEST_F(ExecSqlite, ScriptRunsEveryStatementAndReportsFailures)
 {
-    const QStringList stmts = SplitScript(QStringLiteral(
-        "CREATE TABLE s (x INTEGER);\nINSERT INTO s VALUES (1);\nINSERT INTO nosuch VALUES (1);\n"
-        "VACUUM;\nINSERT INTO s VALUES (2);\n"), sdSQLite);
+    const QString script = QStringLiteral("CREATE TABLE s (x INTEGER);\nINSERT INTO s VALUES (1);\nINSERT INTO nosuch VALUES (1);\n"
+                                          "VACUUM;\nINSERT INTO s VALUES (2);\n");
+    const QStringList stmts = SplitScript(script, sdSQLite);
     ASSERT_EQ(stmts.size(), 5);
-    QStringList log;
-    const TScriptSummary s = RunScript(Conn.Database(), stmts,
-        [&](const QString &t, bool e) { log << (e ? QStringLiteral("[ERR] ") : QStringLiteral("[MSG] ")) + t; }, {}, nullptr);
-    EXPECT_EQ(s.Ok, 4); // VACUUM is run, not skipped
-    EXPECT_EQ(s.Errors, 1);
-    EXPECT_TRUE(s.IsError);
-    ASSERT_EQ(log.size(), 2);
-    EXPECT_TRUE(log[0].startsWith(QStringLiteral("[ERR] [3/5] ERR: ")));
-    EXPECT_TRUE(log[1].startsWith(QStringLiteral("[ERR] Script done: 4 OK, 1 error(s), ")));
-    EXPECT_EQ(Scalar("SELECT SUM(x) FROM s").toInt(), 3);
+    for (const bool text : {false, true}) {
+        SCOPED_TRACE(text ? "text" : "list");
+        Scalar("DROP TABLE IF EXISTS s");
+        const auto run = [&](const TScriptLog &log, const TScriptProgress &progress, const std::atomic_bool *cancel) {
+            return text ? RunScriptText(Conn.Database(), script, sdSQLite, {}, log, progress, cancel)
+                        : RunScript(Conn.Database(), stmts, log, progress, cancel);
+        };
+        QStringList log;
+        std::vector<std::pair<int, int>> steps;
+        const TScriptSummary s = run([&](const QString &t, bool e) { log << (e ? QStringLiteral("[ERR] ") : QStringLiteral("[MSG] ")) + t; },
+                                     [&](int i, int n) { steps.emplace_back(i, n); }, nullptr);
+        EXPECT_EQ(s.Ok, 4); // VACUUM is run, not skipped
+        EXPECT_EQ(s.Errors, 1);
+        EXPECT_TRUE(s.IsError);
+        ASSERT_EQ(log.size(), 2);
+        EXPECT_TRUE(log[0].startsWith(QStringLiteral("[ERR] [3/5] ERR: "))) << log[0].toStdString();
+        EXPECT_TRUE(log[1].startsWith(QStringLiteral("[ERR] Script done: 4 OK, 1 error(s), ")));
+        EXPECT_EQ(Scalar("SELECT SUM(x) FROM s").toInt(), 3);
+        // The last step is always shown, with the whole count.
+        ASSERT_FALSE(steps.empty());
+        EXPECT_EQ(steps.back(), std::make_pair(5, 5));
 
-    std::atomic_bool cancel{true};
-    const TScriptSummary c = RunScript(Conn.Database(), stmts, {}, {}, &cancel);
-    EXPECT_EQ(c.Skipped, 5);
-    EXPECT_TRUE(c.IsError);
-    EXPECT_TRUE(c.Text.contains(QStringLiteral("5 not run")));
+        std::atomic_bool cancel{true};
+        const TScriptSummary c = run({}, {}, &cancel);
+        EXPECT_EQ(c.Skipped, 5);
+        EXPECT_TRUE(c.IsError);
+        EXPECT_TRUE(c.Text.contains(QStringLiteral("5 not run")));
+    }
 }
 
 // Two statements on one line both run: SQLite refuses a text holding more than one.
@@ -404,12 +418,12 @@ TEST_F(ExecSqlite, ScriptStoresLiteralBytesAsWritten)
 TEST_F(ExecSqlite, ScriptSendsItsBytesAndRefusesNul)
 {
     const QString bytes = ScriptTextFromBytes("CREATE TABLE s4 (x TEXT);\nINSERT INTO s4 VALUES ('caf\xE9 \xFF');\n");
-    const TScriptSummary s = RunScript(Conn.Database(), SplitScriptStatements(bytes, sdSQLite), {}, {}, nullptr);
+    const TScriptSummary s = RunScriptText(Conn.Database(), bytes, sdSQLite, {}, {}, {}, nullptr);
     EXPECT_EQ(s.Ok, 2) << s.Text.toStdString();
     EXPECT_EQ(Scalar("SELECT hex(x) FROM s4").toString(), QStringLiteral("636166E920FF"));
 
     const QString nul = QStringLiteral("INSERT INTO s4 VALUES ('more');\nDELETE FROM s4") + QChar(0) + QStringLiteral(" WHERE x = 'none';");
-    const TScriptSummary n = RunScript(Conn.Database(), SplitScriptStatements(nul, sdSQLite), {}, {}, nullptr);
+    const TScriptSummary n = RunScriptText(Conn.Database(), nul, sdSQLite, {}, {}, {}, nullptr);
     EXPECT_TRUE(n.Refused);
     EXPECT_EQ(n.Text, Fmt(Tr(QStringLiteral("editor.script.nul_refused")), 2, 15, 2));
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM s4").toInt(), 1);

@@ -4,6 +4,7 @@
 #include "platform/ScriptSplit.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace qv;
 
@@ -250,5 +251,107 @@ TEST(ScriptSplit, LongPlainRunsStopAtEveryPlace)
                 got << s.Text;
             EXPECT_EQ(got, expected);
         }
+    }
+}
+
+namespace {
+
+// What a stream gives, as the whole split gives it: COPY rows taken from the script.
+std::vector<TScriptStatement> Streamed(const QString &script, TSQLDialect d, const TScriptSplitOptions &options)
+{
+    std::vector<TScriptStatement> out;
+    TScriptStatementStream stream(script, d, options);
+    TScriptStatement s;
+    while (stream.Next(s)) {
+        if (s.CopyStart >= 0)
+            s.CopyData = script.mid(s.CopyStart, s.CopyEnd - s.CopyStart);
+        s.CopyStart = s.CopyEnd = -1;
+        out.push_back(s);
+    }
+    return out;
+}
+
+QString Described(const std::vector<TScriptStatement> &statements)
+{
+    QString out;
+    for (const TScriptStatement &s : statements)
+        out += QStringLiteral("%1/%2:%3 c%4 %5 k%6 [%7] <<%8>>\n").arg(s.Line).arg(s.TextLine).arg(s.TextColumn).arg(int(s.Client))
+                   .arg(s.Argument).arg(int(s.Copy)).arg(s.Text, s.CopyData);
+    return out;
+}
+
+} // namespace
+
+// Scripts drawn from a fixed seed out of the pieces the engines' clients read
+// (bodies, COPY rows, client commands, literals, comments, every line end):
+// the stream gives each statement as the whole split gives it, and the count
+// is theirs. A failure prints the smallest list of pieces that still shows it.
+TEST(ScriptSplit, StreamGivesWhatTheWholeSplitGives)
+{
+    const QStringList pieces = {
+        "SELECT 1;", "SELECT 'a;b'", ";", "\n", "\r\n", "\r", "  ", "-- c;\n", "# h;\n", "/* x; */", "/*!40101 SET x=1 */;",
+        "CREATE PROCEDURE p() BEGIN SELECT 1; SELECT 2; END;", "CREATE FUNCTION f() RETURNS int AS $$ SELECT 1; $$ LANGUAGE sql;",
+        "COPY t (a) FROM stdin;\n", "1\tx;y\n", "\\.\n", "\\restrict k\n", "\\connect other\n", "SET TERM ^ ;\n", "SET TERM ; ^\n",
+        "^", "DELIMITER //\n", "DELIMITER ;\n", "//", "USE db;\n", "GO\n", "INSERT INTO t VALUES (1, 'x'), (2, \"y\");",
+        "EXECUTE BLOCK AS DECLARE x int; BEGIN x = 1; END", "BEGIN;", "END;", "CASE WHEN 1 THEN 2 END", "`q;`", "[b;]", "caf\xC3\xA9",
+        "SET SQL DIALECT 3;", "E'\\';'", "$t$ ; $t$",
+    };
+    std::mt19937 random(76);
+    int checked = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::vector<int> picked(size_t(random() % 24 + 1));
+        for (int &p : picked)
+            p = int(random() % pieces.size());
+        const auto dialect = TSQLDialect(random() % SQLDialectCount);
+        TScriptSplitOptions options;
+        options.KeepComments = random() % 2;
+        options.GoInEveryDialect = random() % 2;
+        const auto scriptOf = [&](const std::vector<int> &list) {
+            QString s;
+            for (int p : list)
+                s += pieces[p];
+            return s;
+        };
+        const auto differs = [&](const std::vector<int> &list) {
+            const QString s = scriptOf(list);
+            const std::vector<TScriptStatement> whole = SplitSqlScript(s, dialect, options);
+            return Described(whole) != Described(Streamed(s, dialect, options))
+                   || qsizetype(whole.size()) != CountSqlScriptStatements(s, dialect, options);
+        };
+        if (!differs(picked)) {
+            ++checked;
+            continue;
+        }
+        // The smallest list of pieces that still differs: each piece left out while it still does.
+        for (size_t i = 0; i < picked.size();) {
+            std::vector<int> fewer = picked;
+            fewer.erase(fewer.begin() + qsizetype(i));
+            if (!fewer.empty() && differs(fewer))
+                picked = std::move(fewer);
+            else
+                ++i;
+        }
+        const QString s = scriptOf(picked);
+        ADD_FAILURE() << "dialect " << int(dialect) << ", script: " << s.toStdString() << "\nwhole:\n"
+                      << Described(SplitSqlScript(s, dialect, options)).toStdString() << "stream:\n"
+                      << Described(Streamed(s, dialect, options)).toStdString();
+        return;
+    }
+    EXPECT_EQ(checked, 400);
+}
+
+// The end of a COPY's rows is found at every place of a search step, past
+// lines that start with a backslash and are no end.
+TEST(ScriptSplit, CopyRowsEndAtEveryPlace)
+{
+    for (int pad = 0; pad <= 17; ++pad) {
+        SCOPED_TRACE(pad);
+        const QString rows = QString(pad, QLatin1Char('x')) + QStringLiteral("\n\\N\t\\.x\n\\.y\n");
+        const QString script = QStringLiteral("COPY t FROM stdin;\n") + rows + QStringLiteral("\\.\nSELECT 1;");
+        const std::vector<TScriptStatement> got = SplitSqlScript(script, sdPostgreSQL);
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_EQ(got[0].CopyData, rows);
+        EXPECT_EQ(got[1].Text, QStringLiteral("SELECT 1"));
+        EXPECT_EQ(got[1].TextLine, 6);
     }
 }

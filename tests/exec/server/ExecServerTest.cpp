@@ -600,7 +600,7 @@ TEST_P(ExecServer, ScriptClientCommandsAreDoneOrSkipped)
         if (r.D != E->Dialect)
             continue;
         QStringList notes;
-        const TScriptSummary sum = RunScript(Conn.Database(), SplitScriptStatements(T(r.Script), r.D),
+        const TScriptSummary sum = RunScriptText(Conn.Database(), T(r.Script), r.D, {},
                                              [&](const QString &text, bool isError) {
                                                  if (!isError)
                                                      notes << text;
@@ -696,7 +696,7 @@ TEST_P(ExecServer, ScriptsRunAsTheEnginesClientsRunThem)
             continue;
         SCOPED_TRACE(r.Name);
         QStringList log;
-        const TScriptSummary sum = RunScript(Conn.Database(), SplitScriptStatements(T(r.Script), r.D),
+        const TScriptSummary sum = RunScriptText(Conn.Database(), T(r.Script), r.D, {},
                                              [&](const QString &text, bool) { log << text; }, {}, nullptr);
         EXPECT_EQ(sum.Ok, r.Ok) << log.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(sum.Errors, r.Errors) << log.join(QLatin1Char('\n')).toStdString();
@@ -729,7 +729,7 @@ TEST_P(ExecServer, ScriptsRunAsTheEnginesClientsRunThem)
     for (const auto &r : refusals) {
         SCOPED_TRACE(r.Script.toStdString());
         const qint64 before = Scalar(QStringLiteral("SELECT COUNT(*) FROM qv_exec_nokey")).toLongLong();
-        const TScriptSummary sum = RunScript(Conn.Database(), SplitScriptStatements(T(r.Script), E->Dialect), {}, {}, nullptr);
+        const TScriptSummary sum = RunScriptText(Conn.Database(), T(r.Script), E->Dialect, {}, {}, {}, nullptr);
         EXPECT_EQ(sum.Refused, r.Refused) << sum.Text.toStdString();
         if (r.Refused) {
             EXPECT_EQ(sum.Ok + sum.Errors, 0);
@@ -747,8 +747,8 @@ TEST_P(ExecServer, AFirebirdScriptInTheUsersTransactionStaysInIt)
         GTEST_SKIP() << "isql's transactions are Firebird's";
     QSqlDatabase db = Conn.Database();
     ASSERT_TRUE(db.transaction());
-    const TScriptSummary sum = RunScript(db, SplitScriptStatements(T(QStringLiteral(
-        "INSERT INTO qv_exec_nokey (a, b) VALUES (50, 'u');\nCOMMIT;\nINSERT INTO qv_exec_nokey (a, b) VALUES (51, 'u');")), E->Dialect), {}, {}, nullptr);
+    const TScriptSummary sum = RunScriptText(db, T(QStringLiteral(
+        "INSERT INTO qv_exec_nokey (a, b) VALUES (50, 'u');\nCOMMIT;\nINSERT INTO qv_exec_nokey (a, b) VALUES (51, 'u');")), E->Dialect, {}, {}, {}, nullptr);
     EXPECT_EQ(sum.Ok, 3) << sum.Text.toStdString();
     EXPECT_EQ(sum.Errors, 0) << sum.Text.toStdString();
     EXPECT_FALSE(db.transaction()) << "the user's transaction goes on";
@@ -769,10 +769,10 @@ TEST_P(ExecServer, CancelStopsAFirebirdScriptInALongRead)
     });
     QElapsedTimer t;
     t.start();
-    const TScriptSummary sum = RunScript(Conn.Database(), SplitScriptStatements(T(QStringLiteral(
+    const TScriptSummary sum = RunScriptText(Conn.Database(), T(QStringLiteral(
         "INSERT INTO qv_exec_nokey (a, b) VALUES (70, 'c');\n"
         "SELECT a.RDB$FIELD_NAME FROM RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c;\n"
-        "INSERT INTO qv_exec_nokey (a, b) VALUES (71, 'c');")), E->Dialect), {}, {}, &cancel);
+        "INSERT INTO qv_exec_nokey (a, b) VALUES (71, 'c');")), E->Dialect, {}, {}, {}, &cancel);
     later.join();
     EXPECT_LT(t.elapsed(), 20000);
     EXPECT_EQ(sum.Skipped, 1) << sum.Text.toStdString();
