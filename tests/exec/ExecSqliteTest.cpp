@@ -334,6 +334,53 @@ TEST(ResultOrigins, SelectListGivesBareColumnsOnly)
     }
 }
 
+// The key of a result, read from the statement's head: a single table's SELECT,
+// whatever the length of its conditions and lists, or the reason it has none.
+TEST_F(ExecSqlite, ResultKeyReadsOnlyTheHeadItNeeds)
+{
+    QString list = QStringLiteral("1");
+    for (int i = 2; i <= 2000; ++i)
+        list += QStringLiteral(", %1").arg(i);
+    struct Case {
+        QString Sql;
+        const char *Expected; // table, key kind and editable columns, or the reason
+    };
+    const Case cases[] = {
+        {"SELECT id, name FROM big WHERE id IN (" + list + ")", "big primary key id,name"},
+        {"SELECT id, (SELECT COUNT(*) FROM nokey) AS n FROM big b WHERE (id, name) IN (VALUES (1, 'n1'))", "big primary key id,"},
+        {"SELECT name, id FROM big WHERE name IN ('a, b', 'join') ORDER BY id", "big primary key name,id"},
+        {"SELECT id FROM big JOIN nokey ON a = id", "edit.reason_clauses"},
+        {"SELECT id FROM big WHERE id IN (" + list + ") UNION SELECT a FROM nokey", "edit.reason_clauses"},
+        {"SELECT DISTINCT id FROM big", "edit.reason_clauses"},
+        {"SELECT id FROM big GROUP BY id HAVING COUNT(*) > 0", "edit.reason_clauses"},
+        {"SELECT id FROM big, nokey", "edit.reason_single_table"},
+        {"SELECT 1 WHERE 1 IN (" + list + ")", "edit.reason_single_table"},
+        {"VALUES (" + list + ")", "edit.reason_single_table"},
+        {"SELECT id + 1 FROM big", "edit.reason_no_plain_column"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Sql.left(120).toStdString());
+        QSqlQuery q(Conn.Database());
+        ASSERT_TRUE(q.exec(c.Sql)) << q.lastError().text().toStdString();
+        QList<TResultField> fields;
+        for (int i = 0; i < q.record().count(); ++i) {
+            TResultField f;
+            f.FieldName = q.record().fieldName(i);
+            fields << f;
+        }
+        q.finish();
+        QString reason;
+        const TResultKey key = DetectResultKey(Conn.Database(), sdSQLite, c.Sql, fields, &reason);
+        const QString got = key.Valid() ? key.Table + QLatin1Char(' ') + key.KindText + QLatin1Char(' ') + key.ColumnOrigins.join(QLatin1Char(','))
+                                        : reason;
+        const QString expected = QString::fromUtf8(c.Expected);
+        if (expected.startsWith(QLatin1String("edit.")))
+            EXPECT_TRUE(!key.Valid() && reason.startsWith(Tr(expected).section(QLatin1Char('%'), 0, 0))) << got.toStdString();
+        else
+            EXPECT_EQ(got.toStdString(), expected.toStdString());
+    }
+}
+
 TEST_F(ExecSqlite, NewResultDropsOldModelAndItsEditMode)
 {
     ASSERT_TRUE(RunAndWait(QStringLiteral("SELECT id, name FROM big WHERE id = 1")));
