@@ -139,6 +139,12 @@ bool IsOneWord(QStringView t)
 TScriptCommandLine ReadScriptCommandLine(QStringView line, TSQLDialect d, const QString &terminator, bool goInEveryDialect)
 {
     TScriptCommandLine r;
+    // The SQLite shell takes a line that starts with "#" for a comment.
+    if (d == sdSQLite && line.startsWith(QLatin1Char('#'))) {
+        r.Kind = slShellComment;
+        r.Length = int(line.size());
+        return r;
+    }
     const QStringView t = line.trimmed();
     if (t.size() < 2)
         return r;
@@ -166,6 +172,21 @@ TScriptCommandLine ReadScriptCommandLine(QStringView line, TSQLDialect d, const 
         if (IsOneWord(term)) {
             r.Kind = slTerminator;
             r.Terminator = term.toString();
+        }
+        return r;
+    }
+    if (d == sdMySQL && (first == QLatin1Char('S') || first == QLatin1Char('\\'))) {
+        // The client reads the rest of the line as the file's name, a terminator or none after it.
+        QStringView rest = first == QLatin1Char('S') ? AfterKeyword(t, QLatin1String("SOURCE")) : AfterKeyword(t, QLatin1String("\\."));
+        if (rest.endsWith(terminator))
+            rest.chop(terminator.size());
+        rest = rest.trimmed();
+        if (rest.size() >= 2 && (rest.front() == QLatin1Char('\'') || rest.front() == QLatin1Char('"') || rest.front() == QLatin1Char('`'))
+            && rest.back() == rest.front())
+            rest = rest.sliced(1, rest.size() - 2);
+        if (!rest.isEmpty()) {
+            r.Kind = slSource;
+            r.Argument = rest.toString();
         }
         return r;
     }
@@ -451,6 +472,11 @@ private:
             PsqlCommand();
             return;
         }
+        // psql ends no statement inside parentheses (a rule's DO INSTEAD ( ...; ... )).
+        if (Psql && c == QLatin1Char('('))
+            ++Parens;
+        else if (Psql && c == QLatin1Char(')') && Parens > 0)
+            --Parens;
         Code(P + 1, false);
     }
 
@@ -513,6 +539,8 @@ private:
             return k;
         }();
         const bool wordsToo = !(Words.size() < 8 && !Plain) && !Routine;
+        // psql counts parentheses: they stop the run there.
+        const char16_t open = Psql ? u'(' : u'\'', close = Psql ? u')' : u'\'';
         const char16_t term = Terminator[0].unicode();
         int e = P, last = -1;
 #ifdef __SSE2__
@@ -528,7 +556,8 @@ private:
                 const auto is = [&v](char c) { return _mm_cmpeq_epi16(v, _mm_set1_epi16(c)); };
                 const __m128i stop = _mm_or_si128(
                     _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, end), is('\'')), _mm_or_si128(is('"'), is('`'))),
-                    _mm_or_si128(_mm_or_si128(_mm_or_si128(is('-'), is('/')), _mm_or_si128(is('#'), is('$'))), _mm_or_si128(is('\\'), is('['))));
+                    _mm_or_si128(_mm_or_si128(_mm_or_si128(is('-'), is('/')), _mm_or_si128(is('#'), is('$'))),
+                                 _mm_or_si128(_mm_or_si128(is('\\'), is('[')), _mm_or_si128(is(char(open)), is(char(close))))));
                 plain = _mm_andnot_si128(stop, plain);
                 if (_mm_movemask_epi8(plain) != 0xFFFF)
                     break;
@@ -541,7 +570,7 @@ private:
 #endif
         while (e < N) {
             const char16_t u = S[e].unicode();
-            if (u >= 128 || u == term)
+            if (u >= 128 || u == term || u == open || u == close)
                 break;
             const char k = kind[u];
             if (k == 0 || (k == 2 && !wordsToo))
@@ -628,26 +657,32 @@ private:
         if (k >= N)
             return false;
         const QChar first = S[k].toUpper();
-        if (first != QLatin1Char('S') && first != QLatin1Char('D') && first != QLatin1Char('G') && first != QLatin1Char('U'))
+        if (first != QLatin1Char('S') && first != QLatin1Char('D') && first != QLatin1Char('G') && first != QLatin1Char('U')
+            && first != QLatin1Char('\\') && first != QLatin1Char('#'))
             return false;
         const QStringView line = RestOfLine();
         const TScriptCommandLine cmd = ReadScriptCommandLine(line, D, Terminator, O.GoInEveryDialect);
-        // isql and the MySQL client read SET TERM and USE only where a statement starts.
-        if (cmd.Kind == slNone || ((cmd.Kind == slUse || first == QLatin1Char('S')) && HasCode))
+        // isql and the MySQL client read SET TERM, USE and source only where a
+        // statement starts, the SQLite shell its comment lines too.
+        if (cmd.Kind == slNone || ((cmd.Kind == slUse || cmd.Kind == slSource || cmd.Kind == slShellComment || first == QLatin1Char('S')) && HasCode)
+            || (cmd.Kind == slShellComment && P != LineStart))
             return false;
-        if (cmd.Kind == slTerminator && first == QLatin1Char('S')) {
+        if ((cmd.Kind == slTerminator && first == QLatin1Char('S')) || cmd.Kind == slShellComment) {
             // The command is no part of the statement whose comments precede it.
             if (Started) {
                 Segments.push_back({SegStart, P});
                 SegStart = P + cmd.Length;
             }
-            Terminator = cmd.Terminator;
+            if (cmd.Kind == slTerminator)
+                Terminator = cmd.Terminator;
         } else {
             Finish();
             if (cmd.Kind == slTerminator)
                 Terminator = cmd.Terminator;
             else if (cmd.Kind == slUse)
                 Out.push_back(Made(UseText(line, Terminator), Line, ccUse, cmd.Argument, Line, P - LineStart + 1));
+            else if (cmd.Kind == slSource)
+                Out.push_back(Made(UseText(line, Terminator), Line, ccSource, cmd.Argument, Line, P - LineStart + 1));
         }
         P += cmd.Length;
         AtStart = false;
@@ -660,6 +695,8 @@ private:
     // where declarations precede the body, between AS and the body.
     bool TerminatorEnds()
     {
+        if (Psql && Parens > 0)
+            return false;
         if (Terminator != QLatin1String(";") || !Routine)
             return true;
         if (!Blocks.empty())
@@ -954,6 +991,7 @@ private:
         BodyClosed = false;
         Pending = 0;
         HeadOpen = false;
+        Parens = 0;
     }
 
     const QString &S;
@@ -990,6 +1028,7 @@ private:
     bool BodyClosed = false;
     int Pending = 0;       // routines declared inside whose body is still to come
     bool HeadOpen = false; // ... the last of them has not reached its AS yet
+    int Parens = 0;        // psql's: parentheses open in the statement
     std::vector<TScriptStatement> Out;
 };
 

@@ -23,6 +23,7 @@ enum TClientCommand {
     ccConnect,        // isql CONNECT 'database' ...
     ccCreateDatabase, // isql CREATE DATABASE 'file' ...
     ccPsql,           // psql's backslash command (\restrict, \connect ...): Argument holds its name
+    ccSource,         // the MySQL client's source (or \.) line: Argument holds the file name
 };
 
 // What a PostgreSQL COPY moves through the client: rows that follow it in the
@@ -90,14 +91,16 @@ qsizetype CountSqlScriptStatements(const QString &script, TSQLDialect dialect, c
 // A command that the engine's client reads itself where a statement starts:
 // "SET TERM x" ended by the current terminator (Firebird, InterBase; it may
 // share its line), and the lines "DELIMITER x" and "USE db" (MySQL) and "GO"
-// (SQL Server, or every dialect when asked). The formatter keeps it as it is.
-enum TScriptLineKind { slNone, slTerminator, slGo, slUse };
+// (SQL Server, or every dialect when asked), "source FILE" and "\. FILE" (MySQL,
+// no terminator needed), a line starting with "#" (the SQLite shell's comment).
+// The formatter keeps it as it is.
+enum TScriptLineKind { slNone, slTerminator, slGo, slUse, slSource, slShellComment };
 struct TScriptCommandLine {
     TScriptLineKind Kind = slNone;
     int Length = 0;     // the characters of the line the command takes
 
     QString Terminator; // slTerminator: the new terminator
-    QString Argument;   // slUse: the unquoted database name
+    QString Argument;   // slUse: the unquoted database name; slSource: the file name
 };
 TScriptCommandLine ReadScriptCommandLine(QStringView line, TSQLDialect dialect, const QString &terminator,
                                          bool goInEveryDialect = false);

@@ -381,6 +381,31 @@ TEST_F(ExecSqlite, ResultKeyReadsOnlyTheHeadItNeeds)
     }
 }
 
+// The shell's comment lines ("#" where a statement starts, after comments too)
+// are read as the sqlite3 shell reads them: the same rows on both sides.
+TEST_F(ExecSqlite, ShellCommentLinesAsTheShellReadsThem)
+{
+    const QString script = QStringLiteral("# a note; with a semicolon\nCREATE TABLE sh (x TEXT);\n-- c\n#two\n"
+                                          "INSERT INTO sh VALUES ('# not a comment');\nINSERT INTO sh\nVALUES ('b');\n");
+    const QString file = qvtest::ScratchDir() + QStringLiteral("/shell_comments.sql");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(script.toUtf8()) > 0);
+    }
+    const QString cliDb = qvtest::ScratchDir() + QStringLiteral("/shell_comments.db");
+    QFile::remove(cliDb);
+    QString output;
+    ASSERT_TRUE(qvtest::RunScriptClient(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), cliDb}, file, &output)) << output.toStdString();
+    QString cli;
+    ASSERT_TRUE(qvtest::RunScriptClient(QStringLiteral("sqlite3"), {cliDb, QStringLiteral("SELECT group_concat(x, '|') FROM sh")}, QString(), &cli));
+
+    const TScriptSummary s = RunScriptText(Conn.Database(), script, sdSQLite, {}, {}, {}, nullptr);
+    EXPECT_EQ(s.Ok, 3) << s.Text.toStdString();
+    EXPECT_EQ(s.Errors, 0) << s.Text.toStdString();
+    EXPECT_EQ(Scalar("SELECT group_concat(x, '|') FROM sh").toString(), cli.trimmed());
+    EXPECT_EQ(cli.trimmed(), QStringLiteral("# not a comment|b"));
+}
+
 TEST_F(ExecSqlite, NewResultDropsOldModelAndItsEditMode)
 {
     ASSERT_TRUE(RunAndWait(QStringLiteral("SELECT id, name FROM big WHERE id = 1")));

@@ -14,7 +14,7 @@ namespace {
 // COPY's rows follow in <<...>>.
 QStringList Split(const char *script, TSQLDialect d, bool keepComments = false)
 {
-    static const char *names[] = {"", "use", "dialect", "names", "autoddl", "connect", "create database", "psql"};
+    static const char *names[] = {"", "use", "dialect", "names", "autoddl", "connect", "create database", "psql", "source"};
     TScriptSplitOptions options;
     options.KeepComments = keepComments;
     QStringList out;
@@ -22,7 +22,7 @@ QStringList Split(const char *script, TSQLDialect d, bool keepComments = false)
         QString text = s.Text;
         if (s.Client != ccNone)
             text = QStringLiteral("[%1] ").arg(QLatin1String(names[s.Client])) + text;
-        if (s.Client == ccUse || s.Client == ccPsql)
+        if (s.Client == ccUse || s.Client == ccPsql || s.Client == ccSource)
             text += QStringLiteral(" -> ") + s.Argument;
         if (s.Copy == ckFromStdin)
             text += QStringLiteral(" <<") + s.CopyData + QStringLiteral(">>");
@@ -133,6 +133,15 @@ TEST(ScriptSplit, ClientCommandsAsTheClientsReadThem)
         {"DELIMITER right after a body", sdMySQL, "DELIMITER $$\nCREATE FUNCTION f() RETURNS INT RETURN 1$$\nDELIMITER ;\nSELECT f();",
          {"CREATE FUNCTION f() RETURNS INT RETURN 1", "SELECT f()"}},
         {"USE is no client command in PostgreSQL", sdPostgreSQL, "USE x;", {"USE x"}},
+        {"source lines need no terminator", sdMySQL, "source a.sql\nSELECT 1;\n  SOURCE 'b c.sql';\n\\. d.sql\nSELECT 2;",
+         {"[source] source a.sql -> a.sql", "SELECT 1", "[source] SOURCE 'b c.sql' -> b c.sql", "[source] \\. d.sql -> d.sql", "SELECT 2"}},
+        {"source inside a statement is a word of it", sdMySQL, "SELECT a,\nsource FROM t;", {"SELECT a,\nsource FROM t"}},
+        {"source is no client command in SQLite", sdSQLite, "source a.sql\nSELECT 1;", {"source a.sql\nSELECT 1"}},
+        {"a shell comment line outside a statement", sdSQLite, "# note; one\nSELECT 1;\n-- c\n#two\nSELECT 2;",
+         {"SELECT 1", "SELECT 2"}},
+        {"a # further on, or inside a statement, is SQL", sdSQLite, "SELECT 1,\n#x\n;\n  # y\nSELECT 2;",
+         {"SELECT 1,\n#x", "# y\nSELECT 2"}},
+        {"# is a comment anywhere in MySQL", sdMySQL, "# a;\nSELECT 1 # b;\n;", {"SELECT 1"}},
     });
 }
 
@@ -165,6 +174,11 @@ TEST(ScriptSplit, PsqlCommandsAndCopyRows)
          "COPY (SELECT * FROM stdin) TO STDOUT;\nCOPY t FROM '/tmp/f';\nCOPY \"stdin\" TO stdout;",
          {"COPY (SELECT * FROM stdin) TO STDOUT [to stdout]", "COPY t FROM '/tmp/f'", "COPY \"stdin\" TO stdout [to stdout]"}},
         {"COPY FROM STDIN is PostgreSQL's alone", sdMySQL, "COPY t FROM stdin;\n1\n\\.\n", {"COPY t FROM stdin", "1\n\\."}},
+        {"no statement ends inside parentheses", sdPostgreSQL,
+         "CREATE RULE r AS ON INSERT TO v DO INSTEAD ( INSERT INTO a VALUES (1); INSERT INTO b VALUES (')'); );\nSELECT (1);",
+         {"CREATE RULE r AS ON INSERT TO v DO INSTEAD ( INSERT INTO a VALUES (1); INSERT INTO b VALUES (')'); )", "SELECT (1)"}},
+        {"a closing parenthesis too many opens nothing", sdPostgreSQL, "SELECT 1);\nSELECT 2;", {"SELECT 1)", "SELECT 2"}},
+        {"parentheses end statements elsewhere", sdSQLite, "SELECT (1;\nSELECT 2;", {"SELECT (1", "SELECT 2"}},
     });
 }
 

@@ -350,6 +350,12 @@ TClientCommandRun RunClientCommand(QSqlDatabase db, const TScriptStatement &stat
         }
         return r;
     }
+    if (statement.Client == ccSource) {
+        // The client reads the file from its own working folder, which a run here does not have.
+        r.Ok = false;
+        r.Text = Fmt(Tr(QStringLiteral("editor.script.source_refused")), statement.Text);
+        return r;
+    }
     // The connection keeps its own dialect, character set, commit rule and
     // database: the other commands of isql have nothing to do here.
     r.Skipped = true;

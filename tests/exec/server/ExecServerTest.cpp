@@ -687,6 +687,17 @@ TEST_P(ExecServer, ScriptsRunAsTheEnginesClientsRunThem)
                         "  INSERT INTO qv_exec_nokey (a, b) VALUES (:n, 's'); SUSPEND; n = n + 1; END END^\nSET TERM ; ^\n"
                         "SELECT n FROM (SELECT 1 AS n FROM RDB$DATABASE) WHERE n = :n;"),
          3, 1, 0, nullptr, "SELECT COUNT(*) FROM qv_exec_nokey WHERE a BETWEEN 59 AND 62", 4},
+        // As psql reads it: no statement ends inside parentheses.
+        {"a rule's actions in parentheses stay one statement", sdPostgreSQL,
+         QStringLiteral("CREATE VIEW qv_exec_rule_v AS SELECT a, b FROM qv_exec_nokey;\n"
+                        "CREATE RULE qv_exec_rule AS ON INSERT TO qv_exec_rule_v DO INSTEAD (\n"
+                        "  INSERT INTO qv_exec_nokey (a, b) VALUES (NEW.a, 'r1;');\n  INSERT INTO qv_exec_nokey (a, b) VALUES (NEW.a + 1, 'r2');\n);\n"
+                        "INSERT INTO qv_exec_rule_v (a, b) VALUES (70, 'x');\nDROP VIEW qv_exec_rule_v;"),
+         4, 0, 0, nullptr, "SELECT COUNT(*) FROM qv_exec_nokey WHERE a IN (70, 71)", 2},
+        // The client reads the file of a source line itself; here it is refused, and the next statement runs alone.
+        {"a source line is a command of its own", sdMySQL,
+         QStringLiteral("source qv_exec_none.sql\nINSERT INTO qv_exec_nokey (a, b) VALUES (72, 's');\n\\. qv_exec_none.sql\n"), 1, 2, 0,
+         "qv_exec_none.sql", "SELECT COUNT(*) FROM qv_exec_nokey WHERE a = 72", 1},
         {"bytes that are not UTF-8 reach MariaDB as they stand", sdMySQL,
          QStringLiteral("INSERT INTO qv_exec_nokey (a, b) VALUES (32, HEX(_binary'%1'));").arg(ScriptTextFromBytes("\xFF\x80")), 1, 0, 0, nullptr,
          "SELECT b FROM qv_exec_nokey WHERE a = 32", QStringLiteral("FF80")},
