@@ -92,7 +92,7 @@ void RestoreDump(const QTemporaryDir &dir, qint64 mb, int runs)
         src.Params = WithDatabase(qvbench::PgParams(), QStringLiteral("qv_dump_src"));
         QV_BENCH_CHECK(src.Open(&error), "cannot open the source: %s", qPrintable(error));
         QSqlQuery q(src.Database());
-        const qint64 rows = mb * 1024 * 1024 / 100;
+        const qint64 rows = mb * 1024 * 1024 / 124; // a dump line of about 124 bytes a row
         qvbench::Exec(q, QStringLiteral("CREATE TABLE qv_dump_items (id bigint PRIMARY KEY, name text NOT NULL, amount numeric(12,2), "
                                         "seen timestamptz, note text, flag boolean)"));
         qvbench::Exec(q, QStringLiteral("INSERT INTO qv_dump_items SELECT i, 'name ' || i || ' café 東', (i % 100000) / 7.0, "
