@@ -45,6 +45,8 @@ TDCSyncReport DCRunSyncScript(const QSqlDatabase &db, TSQLDialect dialect, const
     const qint64 session = NativeSessionId(d);
     QSqlQuery q(d);
     bool stopped = false, ranAlone = false;
+    // Every step shows with the whole count: the count (no texts made) is waited for once.
+    const qsizetype total = progress ? statements.Total(true) : -1;
     for (int i = 0;; ++i) {
         if (i > 0 && !statements.Next(st))
             break;
@@ -52,7 +54,7 @@ TDCSyncReport DCRunSyncScript(const QSqlDatabase &db, TSQLDialect dialect, const
             r.Cancelled = stopped = true;
             break;
         }
-        if (const qsizetype total = progress ? statements.Total(false) : -1; total >= 0)
+        if (progress)
             progress(i, int(total));
         const bool ran = q.exec(st.Text);
         ranAlone = ran && NativeSessionId(d) != session;
