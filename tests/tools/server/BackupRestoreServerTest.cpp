@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
@@ -210,4 +212,54 @@ TEST_F(RoundTrip, PostgreSQLThroughPgDumpAndPgRestore)
     EXPECT_EQ(answers.Seen.back().Text, QStringLiteral("Restore ended with errors."));
     conn.Close();
     Exec(admin, QStringLiteral("DROP DATABASE qv_tools_rt"));
+}
+
+// A database name that reads as a connection string names only a database: the dump and
+// the password go to the connection's own server, never to the host and port the name holds.
+TEST_F(RoundTrip, PostgreSQLDatabaseNameHoldingEqualsStaysOneName)
+{
+    auto s = PostgresSettings();
+    QV_REQUIRE_SERVER(s, "PostgreSQL");
+    QTcpServer other;
+    ASSERT_TRUE(other.listen(QHostAddress::LocalHost, 0));
+    int reached = 0;
+    QObject::connect(&other, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket *peer = other.nextPendingConnection()) {
+            ++reached;
+            peer->abort();
+            peer->deleteLater();
+        }
+    });
+    const QString name = QStringLiteral("dbname=qvtest host=127.0.0.1 port=%1 it's").arg(other.serverPort());
+    TDBConnection admin;
+    QString error;
+    ASSERT_TRUE(OpenServerConnection(admin, QStringLiteral("PG"), *s, &error)) << error.toStdString();
+    const QString quoted = QStringLiteral("\"") + name + QStringLiteral("\"");
+    Exec(admin, QStringLiteral("DROP DATABASE IF EXISTS ") + quoted);
+    Exec(admin, QStringLiteral("CREATE DATABASE ") + quoted);
+    TServerSettings own = *s;
+    own.Database = name;
+    TDBConnection conn;
+    ASSERT_TRUE(OpenServerConnection(conn, QStringLiteral("PG"), own, &error)) << error.toStdString();
+    Exec(conn, QStringLiteral("CREATE TABLE only_here (id int)"));
+    Exec(conn, QStringLiteral("INSERT INTO only_here SELECT generate_series(1, 7)"));
+
+    const QString dump = ScratchDir() + QStringLiteral("/equals.dump");
+    QFile::remove(dump);
+    Answers answers;
+    TToolWizard backup(TToolKind::Backup, sdPostgreSQL, conn.Params);
+    EXPECT_EQ(backup.EditDatabase->text(), name);
+    backup.EditPassword->setText(Secret);
+    backup.EditFile->setText(dump);
+    RunWatched(backup, QStringLiteral("pg_dump"));
+    Exec(conn, QStringLiteral("DELETE FROM only_here"));
+    TToolWizard restore(TToolKind::Restore, sdPostgreSQL, conn.Params);
+    restore.EditPassword->setText(Secret);
+    restore.EditFile->setText(dump);
+    RunWatched(restore, QStringLiteral("pg_restore"));
+    EXPECT_EQ(Count(conn, QStringLiteral("SELECT count(*) FROM only_here")), 7);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reached, 0) << "a tool connected to the port the database name holds";
+    conn.Close();
+    Exec(admin, QStringLiteral("DROP DATABASE ") + quoted);
 }
