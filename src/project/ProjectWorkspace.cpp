@@ -185,8 +185,10 @@ void ApplyWorkspace(const TWorkspaceProject &p, TPalvenor &ex, TSQLEditor *ed, T
                 ex.StopSSHTunnel(tunnel);
             if (notes)
                 notes->append(Tr(QStringLiteral("msg.conn_unavailable_pre")) + c.Label +
-                              Tr(QStringLiteral("msg.conn_unavailable_mid")) + error + Tr(QStringLiteral("msg.conn_load_skip")));
-            continue;
+                              Tr(QStringLiteral("msg.conn_unavailable_mid")) + error + Tr(QStringLiteral("msg.conn_load_kept")));
+            // Kept unopened with the parameters as read, so the next save writes it back whole.
+            conn = std::make_unique<TDBConnection>();
+            conn->Params = c.Params;
         }
         conn->ConnectionName = c.Label;
         opened[i] = std::move(conn);
@@ -224,6 +226,14 @@ void ApplyWorkspace(const TWorkspaceProject &p, TPalvenor &ex, TSQLEditor *ed, T
             slot.Builder->SetDialect(slot.Dialect);
         if (!c.SSHHost.isEmpty())
             MoveTunnel(tunnels[i], slot);
+        if (!slot.Connection->Connected()) {
+            slot.SSHHost = c.SSHHost;
+            slot.SSHPort = c.SSHPort;
+            slot.SSHUser = c.SSHUser;
+            slot.SSHKeyFile = c.SSHKeyFile;
+            slot.SSHHostKey = c.SSHHostKey;
+            slot.TunnelRewroteParams = false;
+        }
     }
 
     const TProjectTabPlan plan = PlanProjectTabs(p, restored);

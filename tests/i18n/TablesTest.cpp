@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1842u);
+    EXPECT_EQ(unique.size(), 1844u);
     EXPECT_EQ(perNs.size(), 40u);
-    EXPECT_EQ(perClass["core"], 1446);
+    EXPECT_EQ(perClass["core"], 1448);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1842, 1842, 0, 0});
-    ExpectTotals({"en", 1842, 1842, 0, 0});
+    ExpectTotals({"it", 1844, 1844, 0, 0});
+    ExpectTotals({"en", 1844, 1844, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -509,7 +509,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1842, 1842, 0, 0});
+        ExpectTotals({code, 1844, 1844, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)

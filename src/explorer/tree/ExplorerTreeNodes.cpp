@@ -192,6 +192,8 @@ void TPalvenor::RebuildTree()
             if (n >= 2)
                 text += QStringLiteral("  (") + QString::number(n) + QLatin1Char(')');
         }
+        if (slot.Connection && !slot.Connection->Connected())
+            text += Tr(QStringLiteral("tree.not_connected"));
         if (slot.LocalSQLType != lstNone)
             text = QStringLiteral("[LocalSQL] ") + slot.Name + QStringLiteral("  (") + QString::number(slot.TableNames.size()) + QStringLiteral(" ") + Tr(QStringLiteral("tree.w_files")) + QLatin1Char(')');
         QTreeWidgetItem *node = AddChildNode(nullptr, text, 2, TExplorerNodeKind::nkConnection, slot.Name,

@@ -65,6 +65,21 @@ const TTextRow Rows[] = {
       "架构设计器中的修改尚未保存到架构文件。\n\n先保存吗？\n\n是：保存到文件；否：丢弃修改；取消：保持窗口打开。",
       "スキーマデザイナーの変更はスキーマファイルに保存されていません。\n\n"
       "先に保存しますか?\n\nはい: ファイルに保存、いいえ: 変更を破棄、キャンセル: ウィンドウを開いたままにします。"}},
+    // A project's connection that did not open stays in it, not connected.
+    {"msg.conn_load_kept",
+     {"\n\nLa connessione resta nel progetto, non connessa, e viene salvata com'era.",
+      "\n\nThe connection stays in the project, not connected, and is saved as it was.",
+      "\n\nСоединение остаётся в проекте, не подключённым, и сохраняется как было.",
+      "\n\nDie Verbindung bleibt im Projekt, nicht verbunden, und wird gespeichert, wie sie war.",
+      "\n\nLa connexion reste dans le projet, non connectée, et est enregistrée telle qu'elle était.",
+      "\n\nLa conexión sigue en el proyecto, sin conectar, y se guarda tal como estaba.",
+      "\n\nA ligação fica no projeto, sem ligar, e é guardada tal como estava.",
+      "\n\n该连接保留在项目中（未连接），并按原样保存。",
+      "\n\nこの接続は未接続のままプロジェクトに残り、元のまま保存されます。"}},
+    // After a connection's name in the explorer while it is not open.
+    {"tree.not_connected",
+     {"  (non connessa)", "  (not connected)", "  (не подключено)", "  (nicht verbunden)", "  (non connectée)",
+      "  (sin conectar)", "  (sem ligação)", "  （未连接）", "  （未接続）"}},
 };
 
 } // namespace
