@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1845u);
+    EXPECT_EQ(unique.size(), 1846u);
     EXPECT_EQ(perNs.size(), 40u);
-    EXPECT_EQ(perClass["core"], 1449);
+    EXPECT_EQ(perClass["core"], 1450);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1845, 1845, 0, 0});
-    ExpectTotals({"en", 1845, 1845, 0, 0});
+    ExpectTotals({"it", 1846, 1846, 0, 0});
+    ExpectTotals({"en", 1846, 1846, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -362,6 +362,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"dc.script_start", {"%d"}},
         {"sd.msg.bad_json", {"%d"}},
         {"sd.msg.bad_number", {"%s"}},
+        {"sd.msg.bad_member", {"%s"}},
         {"wiz.w_ok_tunnel", {"%d"}},
         {"wiz.w_name_open", {"%s"}},
         {"wiz.w_ok_ssh", {"%d"}},
@@ -440,7 +441,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"tc.nc_reference_left_out", {"%s"}},
         {"tc.not_identical", {"%d"}},
     };
-    ASSERT_EQ(expected.size(), 195u);
+    ASSERT_EQ(expected.size(), 196u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -510,7 +511,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1845, 1845, 0, 0});
+        ExpectTotals({code, 1846, 1846, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)

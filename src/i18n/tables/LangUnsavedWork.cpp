@@ -80,6 +80,17 @@ const TTextRow Rows[] = {
     {"tree.not_connected",
      {"  (non connessa)", "  (not connected)", "  (не подключено)", "  (nicht verbunden)", "  (non connectée)",
       "  (sin conectar)", "  (sem ligação)", "  （未连接）", "  （未接続）"}},
+    // A schema file member of another type than the program writes: its path, as tables[2].name.
+    {"sd.msg.bad_member",
+     {"Nel file, il membro %s non è del tipo atteso; il disegno non è stato modificato.",
+      "In the file, the member %s is not of the expected type; the design was not changed.",
+      "В файле элемент %s имеет неверный тип; проект не изменён.",
+      "In der Datei hat das Element %s nicht den erwarteten Typ; der Entwurf wurde nicht geändert.",
+      "Dans le fichier, le membre %s n'est pas du type attendu ; la conception n'a pas été modifiée.",
+      "En el archivo, el miembro %s no es del tipo esperado; el diseño no se modificó.",
+      "No ficheiro, o membro %s não é do tipo esperado; o desenho não foi alterado.",
+      "文件中的成员 %s 类型不符；设计未更改。",
+      "ファイルのメンバー %s の型が正しくありません。設計は変更されていません。"}},
 };
 
 } // namespace
