@@ -2,6 +2,7 @@
 // window and the message loop.
 #include "app/MainWindow.h"
 #include "explorer/connections/StoredSecrets.h"
+#include "platform/ConnectionNative.h"
 #include "project/ProjectInspect.h"
 #include "platform/Keyring.h"
 #include "platform/Style.h"
@@ -14,6 +15,7 @@
 
 int main(int argc, char **argv)
 {
+    qv::PrepareSqliteLibrary();
     // Looking into a project file needs no window and no display.
     if (argc >= 2 && std::strcmp(argv[1], "--inspect-project") == 0) {
         QStringList rest;
