@@ -166,13 +166,14 @@ void ApplyWorkspace(const TWorkspaceProject &p, TPalvenor &ex, TSQLEditor *ed, T
             conn = CreateConnectionFromParams(c.Params, &error);
         bool ok = bool(conn);
         TConnectionSlot &tunnel = tunnels[i];
+        // The slot keeps the tunnel's settings also when the connection does not open.
+        tunnel.SSHHost = c.SSHHost;
+        tunnel.SSHPort = c.SSHPort;
+        tunnel.SSHUser = c.SSHUser;
+        tunnel.SSHKeyFile = c.SSHKeyFile;
+        tunnel.SSHHostKey = c.SSHHostKey;
         if (ok && !c.SSHHost.isEmpty()) {
             tunnel.Connection = conn.get();
-            tunnel.SSHHost = c.SSHHost;
-            tunnel.SSHPort = c.SSHPort;
-            tunnel.SSHUser = c.SSHUser;
-            tunnel.SSHKeyFile = c.SSHKeyFile;
-            tunnel.SSHHostKey = c.SSHHostKey;
             ok = ex.SSHTunnelStarter ? ex.SSHTunnelStarter(&ex, tunnel) : StartSSHTunnel(&ex, tunnel);
             if (!ok)
                 error = QStringLiteral("the SSH tunnel could not be started");
@@ -226,14 +227,6 @@ void ApplyWorkspace(const TWorkspaceProject &p, TPalvenor &ex, TSQLEditor *ed, T
             slot.Builder->SetDialect(slot.Dialect);
         if (!c.SSHHost.isEmpty())
             MoveTunnel(tunnels[i], slot);
-        if (!slot.Connection->Connected()) {
-            slot.SSHHost = c.SSHHost;
-            slot.SSHPort = c.SSHPort;
-            slot.SSHUser = c.SSHUser;
-            slot.SSHKeyFile = c.SSHKeyFile;
-            slot.SSHHostKey = c.SSHHostKey;
-            slot.TunnelRewroteParams = false;
-        }
     }
 
     const TProjectTabPlan plan = PlanProjectTabs(p, restored);
