@@ -673,14 +673,16 @@ struct TValueText::TPrivate {
     void AppendFloat(QByteArray &out, double v, bool single) { AppendDecimal(out, ShortestFloatText(v, single)); }
 };
 
-TValueText::TValueText(const QLocale &locale) : d(std::make_unique<TPrivate>())
+TValueText::TValueText(const QLocale &locale) : TValueText(locale, locale.dateFormat(QLocale::ShortFormat), LongTimeFormat(locale)) {}
+
+TValueText::TValueText(const QLocale &locale, const QString &dateFormat, const QString &timeFormat) : d(std::make_unique<TPrivate>())
 {
     QLocale l = locale;
     l.setNumberOptions(QLocale::OmitGroupSeparator);
     d->Locale = l;
     d->Point = l.decimalPoint().toUtf8();
-    d->DateFormat = l.dateFormat(QLocale::ShortFormat);
-    d->TimeFormat = FormatWithMark(LongTimeFormat(l));
+    d->DateFormat = dateFormat;
+    d->TimeFormat = FormatWithMark(timeFormat);
     d->CompileTime();
 }
 
@@ -999,6 +1001,12 @@ QString TValueText::TemporalInput(const QString &typed, TTemporalKind kind)
 bool IsUtf8Text(QByteArrayView s)
 {
     return IsUtf8(s);
+}
+
+TValueText &FileValueText()
+{
+    thread_local TValueText text(QLocale::c(), QStringLiteral("yyyy-MM-dd"), QStringLiteral("HH:mm:ss"));
+    return text;
 }
 
 TValueText &ValueTextFor(const QLocale &locale)

@@ -16,6 +16,7 @@
 #include "platform/Connection.h"
 
 #include <QFile>
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -452,6 +453,11 @@ TEST_P(ValuePaths, EveryPathKeepsTheValue)
         QLocale::setDefault(locale);
         SetFileLocale(locale);
         auto expected = [&](const TValueCase &c) { return QString::fromUtf8(italian && c.GridIt ? c.GridIt : c.GridC); };
+        // Files hold dates and times as the engine writes them, and numbers with a point, in every locale.
+        auto inFile = [](const TValueCase &c) {
+            const QByteArray type(c.Type);
+            return QString::fromUtf8(type.contains("DATE") || type.contains("TIME") ? c.Engine : c.GridC);
+        };
 
         QStringList statements{select};
         for (const char *read : E->Reads)
@@ -479,7 +485,12 @@ TEST_P(ValuePaths, EveryPathKeepsTheValue)
             }
             if (english)
                 continue;
-            const QString json = QString::fromUtf8(Export(efJSON, QString(), statement));
+            const QByteArray jsonBytes = Export(efJSON, QString(), statement);
+            // A JSON reader takes the file as it is.
+            QJsonParseError jsonError;
+            QJsonDocument::fromJson(jsonBytes, &jsonError);
+            EXPECT_EQ(jsonError.error, QJsonParseError::NoError) << jsonError.errorString().toStdString();
+            const QString json = QString::fromUtf8(jsonBytes);
             QXmlStreamReader xml(Export(efXML, QString(), statement));
             QStringList xmlTexts;
             bool inRow = false;
@@ -506,9 +517,10 @@ TEST_P(ValuePaths, EveryPathKeepsTheValue)
                     EXPECT_TRUE(json.contains(QStringLiteral("\"%1\":\"<BLOB:%2 bytes>\"").arg(name).arg(c.Bytes))) << json.toStdString();
                     continue;
                 }
-                EXPECT_EQ(cells[col].toStdString(), grid.toStdString());
-                EXPECT_EQ(xmlTexts[col].toStdString(), grid.toStdString());
-                const QString token = c.Json ? QString::fromUtf8(c.Json) : QLatin1Char('"') + JsonEscaped(grid) + QLatin1Char('"');
+                const QString file = inFile(c);
+                EXPECT_EQ(cells[col].toStdString(), file.toStdString());
+                EXPECT_EQ(xmlTexts[col].toStdString(), file.toStdString());
+                const QString token = c.Json ? QString::fromUtf8(c.Json) : QLatin1Char('"') + JsonEscaped(file) + QLatin1Char('"');
                 const QString pair = QLatin1Char('"') + name + QStringLiteral("\":") + token;
                 EXPECT_TRUE(json.contains(pair + QLatin1Char(',')) || json.contains(pair + QLatin1Char('}'))) << pair.toStdString() << "\n"
                                                                                                               << json.toStdString();
