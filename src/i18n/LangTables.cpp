@@ -72,6 +72,7 @@ void BuildAll(TTableBuilder &b)
     WriteRows(b, LongTextRows);
     WriteRows(b, LinkRows);
     WriteRows(b, WorkdayRows);
+    WriteRows(b, PlanGraphRows);
     WriteRows(b, UnsavedWorkRows);
     WriteRows(b, ScriptDumpRows);
     WriteRows(b, CompareKindRows);

@@ -243,6 +243,11 @@ TEST(ActionStates, SituationsToEnabledCommands)
         {"designer import needs a connection", [](auto &s) { s.Designer = s.Explorer = s.Connected = true; }, {177}, {177}},
         {"one query tab", [](auto &s) { s.Builder = true; s.QueryTabCount = 1; }, {122, 123}, {123}},
         {"floating editor", [](auto &s) { s.Editor = s.EditorFloating = true; }, {27, 28}, {28}},
+        {"explain the diagram's query", [](auto &s) { s.Builder = s.Connected = s.HasNodes = s.ExplainFlag = true; }, {60, 62}, {60, 62}},
+        {"explain the editor's statement on an empty canvas",
+         [](auto &s) { s.Builder = s.Editor = s.EditorText = s.EditorTextTrimmed = s.EditorConnected = true; }, {60, 62}, {60, 62}},
+        {"nothing to explain in a blank editor", [](auto &s) { s.Builder = s.Editor = s.EditorText = s.EditorConnected = true; },
+         {60, 62}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
