@@ -73,6 +73,7 @@ void BuildAll(TTableBuilder &b)
     WriteRows(b, LinkRows);
     WriteRows(b, WorkdayRows);
     WriteRows(b, PlanGraphRows);
+    WriteRows(b, CountOfOneRows);
     WriteRows(b, UnsavedWorkRows);
     WriteRows(b, ScriptDumpRows);
     WriteRows(b, CompareKindRows);

@@ -86,6 +86,8 @@ extern const TRowBlock LinkRows;
 extern const TRowBlock WorkdayRows;
 // The plan graph window: caption, figures, node detail and hints.
 extern const TRowBlock PlanGraphRows;
+// Counts of one where the count's text is a plural ("1 difference").
+extern const TRowBlock CountOfOneRows;
 // The questions that keep the user's work: closing a tab, running over result edits,
 // closing with a design not saved.
 extern const TRowBlock UnsavedWorkRows;

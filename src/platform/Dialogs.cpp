@@ -3,10 +3,59 @@
 #include <QPushButton>
 #include <memory>
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
+#include <QStandardPaths>
 
 namespace qv {
+
+namespace {
+
+QString &DefaultTitle()
+{
+    static QString title;
+    return title;
+}
+
+QString TitleOr(const QString &title)
+{
+    return title.isEmpty() ? DefaultTitle() : title;
+}
+
+QString &LastFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// The folder of a chosen file (or a chosen folder) is where the next dialog opens.
+QString Remember(const QString &chosen, bool isFolder)
+{
+    if (!chosen.isEmpty())
+        LastFolder() = isFolder ? chosen : QFileInfo(chosen).absolutePath();
+    return chosen;
+}
+
+} // namespace
+
+void SetDefaultDialogTitle(const QString &title)
+{
+    DefaultTitle() = title;
+}
+
+QString DialogStartPath(const QString &start)
+{
+    if (!start.isEmpty() && (QFileInfo(start).isAbsolute() || start.contains(QLatin1Char('/'))))
+        return start;
+    QString folder = LastFolder();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    return start.isEmpty() ? folder : QDir(folder).filePath(start);
+}
 
 static TDialogHook &Hook()
 {
@@ -24,8 +73,9 @@ static TDialogAnswer Ask(const TDialogRequest &r)
     return Hook()(r);
 }
 
-void ShowMessage(QWidget *parent, const QString &title, const QString &text)
+void ShowMessage(QWidget *parent, const QString &given, const QString &text)
 {
+    const QString title = TitleOr(given);
     if (Hook()) {
         Ask({TDialogKind::Information, title, text});
         return;
@@ -33,8 +83,9 @@ void ShowMessage(QWidget *parent, const QString &title, const QString &text)
     QMessageBox::information(parent, title, text);
 }
 
-void ShowWarning(QWidget *parent, const QString &title, const QString &text)
+void ShowWarning(QWidget *parent, const QString &given, const QString &text)
 {
+    const QString title = TitleOr(given);
     if (Hook()) {
         Ask({TDialogKind::Warning, title, text});
         return;
@@ -42,8 +93,9 @@ void ShowWarning(QWidget *parent, const QString &title, const QString &text)
     QMessageBox::warning(parent, title, text);
 }
 
-void ShowError(QWidget *parent, const QString &title, const QString &text)
+void ShowError(QWidget *parent, const QString &given, const QString &text)
 {
+    const QString title = TitleOr(given);
     if (Hook()) {
         Ask({TDialogKind::Error, title, text});
         return;
@@ -51,9 +103,10 @@ void ShowError(QWidget *parent, const QString &title, const QString &text)
     QMessageBox::critical(parent, title, text);
 }
 
-QMessageBox::StandardButton AskQuestion(QWidget *parent, const QString &title, const QString &text,
+QMessageBox::StandardButton AskQuestion(QWidget *parent, const QString &given, const QString &text,
                                         QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
+    const QString title = TitleOr(given);
     if (Hook())
         return Ask({TDialogKind::Question, title, text, buttons, QString(), defaultButton}).Button;
     return QMessageBox::question(parent, title, text, buttons, defaultButton);
@@ -67,7 +120,7 @@ QMessageBox::StandardButton AskQuestionWith(QWidget *parent, const QString &titl
     for (const auto &b : buttons)
         all |= b.first;
     if (Hook())
-        return Ask({TDialogKind::Question, title, text, all, QString(), defaultButton}).Button;
+        return Ask({TDialogKind::Question, TitleOr(title), text, all, QString(), defaultButton}).Button;
     std::unique_ptr<QMessageBox> box(CreateQuestionBox(parent, title, text, buttons, defaultButton));
     return QMessageBox::StandardButton(box->exec());
 }
@@ -79,7 +132,7 @@ QMessageBox *CreateQuestionBox(QWidget *parent, const QString &title, const QStr
     QMessageBox::StandardButtons all;
     for (const auto &b : buttons)
         all |= b.first;
-    auto *box = new QMessageBox(QMessageBox::Question, title, text, all, parent);
+    auto *box = new QMessageBox(QMessageBox::Question, TitleOr(title), text, all, parent);
     for (const auto &[button, label] : buttons)
         box->button(button)->setText(label);
     if (defaultButton != QMessageBox::NoButton)
@@ -90,35 +143,35 @@ QMessageBox *CreateQuestionBox(QWidget *parent, const QString &title, const QStr
 QString AskOpenFileName(QWidget *parent, const QString &title, const QString &filter, const QString &start)
 {
     if (Hook())
-        return Ask({TDialogKind::OpenFile, title, filter, QMessageBox::Ok, start}).Text;
-    return QFileDialog::getOpenFileName(parent, title, start, filter);
+        return Remember(Ask({TDialogKind::OpenFile, title, filter, QMessageBox::Ok, start}).Text, false);
+    return Remember(QFileDialog::getOpenFileName(parent, title, DialogStartPath(start), filter), false);
 }
 
 QString AskSaveFileName(QWidget *parent, const QString &title, const QString &filter, const QString &start)
 {
     if (Hook())
-        return Ask({TDialogKind::SaveFile, title, filter, QMessageBox::Ok, start}).Text;
-    return QFileDialog::getSaveFileName(parent, title, start, filter);
+        return Remember(Ask({TDialogKind::SaveFile, title, filter, QMessageBox::Ok, start}).Text, false);
+    return Remember(QFileDialog::getSaveFileName(parent, title, DialogStartPath(start), filter), false);
 }
 
 QString AskFolder(QWidget *parent, const QString &title, const QString &start)
 {
     if (Hook())
-        return Ask({TDialogKind::Folder, title, QString(), QMessageBox::Ok, start}).Text;
-    return QFileDialog::getExistingDirectory(parent, title, start);
+        return Remember(Ask({TDialogKind::Folder, title, QString(), QMessageBox::Ok, start}).Text, true);
+    return Remember(QFileDialog::getExistingDirectory(parent, title, DialogStartPath(start)), true);
 }
 
 bool AskText(QWidget *parent, const QString &title, const QString &label, QString &value)
 {
     if (Hook()) {
-        const TDialogAnswer a = Ask({TDialogKind::InputText, title, label, QMessageBox::Ok | QMessageBox::Cancel, value});
+        const TDialogAnswer a = Ask({TDialogKind::InputText, TitleOr(title), label, QMessageBox::Ok | QMessageBox::Cancel, value});
         if (a.Button == QMessageBox::Cancel)
             return false;
         value = a.Text;
         return true;
     }
     bool ok = false;
-    const QString v = QInputDialog::getText(parent, title, label, QLineEdit::Normal, value, &ok);
+    const QString v = QInputDialog::getText(parent, TitleOr(title), label, QLineEdit::Normal, value, &ok);
     if (ok)
         value = v;
     return ok;

@@ -33,6 +33,14 @@ struct TDialogAnswer {
 using TDialogHook = std::function<TDialogAnswer(const TDialogRequest &)>;
 void SetDialogHook(TDialogHook hook);
 
+// The title of a box asked for without one (the program's title, in the interface's language).
+void SetDefaultDialogTitle(const QString &title);
+
+// Where a file dialog opens for a start of a bare file name ("result.csv"): in the folder
+// of the last file chosen in one, else in the user's documents folder, never in the
+// program's working folder. A start with a folder of its own stays as it is.
+QString DialogStartPath(const QString &start);
+
 void ShowMessage(QWidget *parent, const QString &title, const QString &text);
 void ShowWarning(QWidget *parent, const QString &title, const QString &text);
 void ShowError(QWidget *parent, const QString &title, const QString &text);

@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -183,4 +185,36 @@ TEST(TaxConversionDialog, CopiesOnlyTheSelection)
     dlg.Memo1->selectAll();
     dlg.Button2Click();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("from <COMUNE>RATE"));
+}
+
+// A box asked for without a title shows the program's title; a file dialog for a bare name
+// opens in the user's documents folder, then in the folder of the last file chosen.
+TEST(DialogDefaults, ProgramTitleAndStartFolder)
+{
+    std::vector<TDialogRequest> asked;
+    SetDialogHook([&](const TDialogRequest &r) {
+        asked.push_back(r);
+        return TDialogAnswer{QMessageBox::Ok, r.Kind == TDialogKind::SaveFile ? r.Default : QString()};
+    });
+    for (const char *code : {"en", "de"}) {
+        TLanguageManager::Instance()->SetLanguage(QString::fromLatin1(code));
+        ShowMessage(nullptr, QString(), QStringLiteral("x"));
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked.back().Title, QStringLiteral("Velmora")) << code;
+    }
+    ShowError(nullptr, QStringLiteral("Own"), QStringLiteral("x"));
+    EXPECT_EQ(asked.back().Title, QStringLiteral("Own"));
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("it"));
+
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString home = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    const QString first = DialogStartPath(QStringLiteral("result.csv"));
+    EXPECT_NE(QFileInfo(first).absolutePath(), QDir::currentPath());
+    EXPECT_EQ(first, QDir(home).filePath(QStringLiteral("result.csv")));
+    QTemporaryDir dir;
+    const QString chosen = dir.filePath(QStringLiteral("mine.json"));
+    EXPECT_EQ(AskSaveFileName(nullptr, QString(), QStringLiteral("JSON (*.json)"), chosen), chosen);
+    EXPECT_EQ(DialogStartPath(QStringLiteral("result.xml")), dir.filePath(QStringLiteral("result.xml")));
+    EXPECT_EQ(DialogStartPath(chosen), chosen); // a start with its own folder stays
+    SetDialogHook(nullptr);
 }

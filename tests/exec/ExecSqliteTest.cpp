@@ -122,6 +122,36 @@ TEST_F(ExecSqlite, FirstBlockCountsTotalAndPagesThroughTheTable)
     EXPECT_TRUE(Session.PrevEnabled);
 }
 
+// The result's status line speaks the interface's language.
+TEST_F(ExecSqlite, StatusTextFollowsTheLanguage)
+{
+    // Put back as the other tests run: the texts' language, no catalogue of Qt's, the locale.
+    struct TLanguageGuard {
+        QString Before = TLanguageManager::Instance()->CurrentLanguage;
+        QLocale Locale;
+        ~TLanguageGuard()
+        {
+            TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+            TLanguageManager::Instance()->CurrentLanguage = Before;
+            QLocale::setDefault(Locale);
+        }
+    } language;
+    const struct {
+        const char *Code, *Block, *Small;
+    } cases[] = {
+        {"en", "First 1000 of 10000 rows  x  3 col  [", "3 rows  x  1 col  ["},
+        {"de", "Erste 1000 von 10000 Zeilen  x  3 Sp.  [", "3 Zeilen  x  1 Sp.  ["},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Code);
+        TLanguageManager::Instance()->SetLanguage(QString::fromLatin1(c.Code));
+        ASSERT_TRUE(RunAndWait(QStringLiteral("SELECT * FROM big ORDER BY id")));
+        EXPECT_TRUE(Session.StatusText.startsWith(QString::fromUtf8(c.Block))) << Session.StatusText.toStdString();
+        ASSERT_TRUE(RunAndWait(QStringLiteral("SELECT id FROM big WHERE id <= 3")));
+        EXPECT_TRUE(Session.StatusText.startsWith(QString::fromUtf8(c.Small))) << Session.StatusText.toStdString();
+    }
+}
+
 TEST_F(ExecSqlite, BlocksHoldEveryRowOnce)
 {
     qvtest::TPagingTable t;

@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1863u);
+    EXPECT_EQ(unique.size(), 1864u);
     EXPECT_EQ(perNs.size(), 40u);
-    EXPECT_EQ(perClass["core"], 1467);
+    EXPECT_EQ(perClass["core"], 1468);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1863, 1863, 0, 0});
-    ExpectTotals({"en", 1863, 1863, 0, 0});
+    ExpectTotals({"it", 1864, 1864, 0, 0});
+    ExpectTotals({"en", 1864, 1864, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -335,6 +335,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"qb.w_pg_share", {"%s"}},
         {"qb.w_pg_children", {"%d"}},
         {"qb.w_pg_parent", {"%d"}},
+        {"tc.stats_one", {"%d", "%d", "%d", "%d"}},
         {"editor.builder_replace", {"%s"}},
         {"tree.schema_reading", {"%s"}},
         {"tree.schema_failed", {"%s"}},
@@ -446,7 +447,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"tc.nc_reference_left_out", {"%s"}},
         {"tc.not_identical", {"%d"}},
     };
-    ASSERT_EQ(expected.size(), 201u);
+    ASSERT_EQ(expected.size(), 202u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -516,7 +517,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1863, 1863, 0, 0});
+        ExpectTotals({code, 1864, 1864, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)

@@ -769,6 +769,7 @@ bool TResultGrid::ExportResult(TExportFormat format)
     for (QToolButton *b : FExportButtons)
         b->setEnabled(false);
     auto *progress = new QProgressDialog(Tr(QStringLiteral("grid.w_exporting")), Tr(QStringLiteral("btn.cancel")), 0, 0, this);
+    progress->setWindowTitle(Tr(QStringLiteral("app.name")));
     progress->setWindowModality(Qt::WindowModal);
     progress->setMinimumDuration(300);
     auto *tick = new QTimer(progress);
