@@ -369,6 +369,7 @@ QWidget *TForm3::BuildWorkArea()
     FEditorSplit->addWidget(PageControl1);
     FEditorSplit->addWidget(FEditorArea);
     FEditorSplit->setStretchFactor(0, 1);
+    connect(FEditorSplit, &QSplitter::splitterMoved, this, [this] { FEditorSplitChosen = true; });
     p2->addWidget(FEditorSplit, 1);
     return master;
 }
@@ -493,6 +494,15 @@ void TForm3::CreateEditor()
     SQLEditor1 = new TSQLEditor(FEditorArea, true);
     FEditorArea->layout()->addWidget(SQLEditor1);
     ExecLink = InstallSQLExecution(SQLEditor1);
+    // A result needs the room of a screen of rows: the editor takes the larger part of the
+    // work area when one comes up, until the user sets the split.
+    SQLEditor1->OnResultShown = [this](TSQLEditor *) {
+        const QList<int> sizes = FEditorSplit->sizes();
+        const int total = sizes.value(0) + sizes.value(1);
+        if (FEditorSplitChosen || total <= 0 || sizes.value(1) >= total * 3 / 5)
+            return;
+        FEditorSplit->setSizes({total * 2 / 5, total - total * 2 / 5});
+    };
     Hooks.EditorText = [this] { return SQLEditor1->GetText(); };
     Hooks.ShowDropObjectsWizard = [this] { ShowDropObjectsWizard(Palvenor1); };
 }

@@ -1,0 +1,107 @@
+// The result grid in the main window as the user first sees it: columns as wide as their
+// first rows' texts, numbers and time stamps whole, and the grid given the window's room.
+#include "TestSupport.h"
+#include "UiCheck.h"
+
+#include "app/MainWindow.h"
+#include "editor/exec/SQLExecEditorLink.h"
+#include "editor/results/ResultGrid.h"
+#include "editor/results/ResultSession.h"
+#include "editor/sql/SQLEditor.h"
+#include "explorer/ExplorerTree.h"
+#include "i18n/LanguageManager.h"
+#include "platform/Connection.h"
+#include "platform/Dialogs.h"
+#include "platform/UiFont.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+QString CreateReadings()
+{
+    const QString path = qvtest::ScratchDir() + QStringLiteral("/result-room.db");
+    QFile::remove(path);
+    TDBConnection conn;
+    conn.Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + path};
+    EXPECT_TRUE(conn.Open());
+    QSqlQuery q(conn.Database());
+    EXPECT_TRUE(q.exec(QStringLiteral("CREATE TABLE readings (id INTEGER PRIMARY KEY, ratio DOUBLE, taken TIMESTAMP, note VARCHAR(80))")));
+    conn.Database().transaction();
+    for (int i = 1; i <= 3000; ++i)
+        q.exec(QStringLiteral("INSERT INTO readings VALUES (%1, %2, '2024-01-01 08:07:%3', '%4')")
+                   .arg(i)
+                   .arg(0.123456789 * i, 0, 'g', 17)
+                   .arg(i % 60, 2, 10, QLatin1Char('0'))
+                   .arg(i == 2500 ? QString(70, QLatin1Char('w')) : QStringLiteral("reading %1").arg(i)));
+    conn.Database().commit();
+    conn.Close();
+    return path;
+}
+
+bool WaitFor(const std::function<bool()> &done, int ms = 5000)
+{
+    for (int waited = 0; !done() && waited < ms; waited += 20)
+        QTest::qWait(20);
+    return done();
+}
+
+} // namespace
+
+TEST(ResultRoom, ColumnsFitTheirFirstRowsAndTheGridTakesTheRoom)
+{
+    ApplyUiFont(*qApp);
+    SetDialogHook([](const TDialogRequest &) { return TDialogAnswer{QMessageBox::Cancel, {}}; });
+    const QLocale before;
+    TForm3 w;
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+    w.resize(1600, 1000);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.Label9Click();
+    auto *conn = new TDBConnection;
+    conn->Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + CreateReadings()};
+    ASSERT_TRUE(conn->Open());
+    TPalvenor *x = w.Palvenor1;
+    x->AddConnection(conn, x->Editor, QStringLiteral("Readings"), x->QueryBuilder);
+    TSQLEditor *e = w.SQLEditor1;
+    e->SetText(QStringLiteral("SELECT * FROM readings ORDER BY id"));
+    e->RunSQL();
+    TResultSession *session = w.ExecLink->Session();
+    ASSERT_TRUE(WaitFor([&] { return !session->Busy() && session->HasResult(); }));
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    uitest::SaveShot(&w, QStringLiteral("ResultRoom"), QStringLiteral("en"));
+
+    QTableView *grid = w.ExecLink->Panel()->Grid();
+    QAbstractItemModel *m = grid->model();
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->rowCount(), 1000);
+    // Every text of the first rows fits its column, the title too; the long text far down
+    // the block does not widen its column past a share of the grid.
+    const QFontMetrics fm(grid->font());
+    for (int c = 0; c < m->columnCount(); ++c) {
+        SCOPED_TRACE(c);
+        int widest = QFontMetrics(grid->horizontalHeader()->font()).horizontalAdvance(m->headerData(c, Qt::Horizontal).toString());
+        for (int r = 0; r < 50; ++r)
+            widest = std::max(widest, fm.horizontalAdvance(m->index(r, c).data().toString()));
+        EXPECT_GE(grid->columnWidth(c), widest);
+        EXPECT_LT(grid->columnWidth(c), widest + fm.averageCharWidth() * 8);
+    }
+    // The double and the time stamp read whole, with their year.
+    EXPECT_EQ(m->index(8, 1).data().toString(), QStringLiteral("1.1111111009999999"));
+    EXPECT_EQ(m->index(0, 2).data().toString(), QStringLiteral("2024-01-01 08:07:01"));
+    // The grid has the room of a screen of rows, not three or four.
+    const int rowHeight = grid->verticalHeader()->defaultSectionSize();
+    EXPECT_GE(grid->viewport()->height() / rowHeight, 12) << grid->viewport()->height();
+    SetDialogHook(nullptr);
+    QLocale::setDefault(before);
+}
