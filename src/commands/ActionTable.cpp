@@ -81,7 +81,8 @@ const std::vector<TActionDef> Table = {
     {64, "action.toggle_messages", nullptr, "Ctrl+Shift+G", G::Builder, R::Editor, K::Window, nullptr},
     {65, "action.show_history", nullptr, "Ctrl+Shift+H", G::Builder, R::Editor, K::Window, nullptr},
     {66, "action.import_schema", nullptr, "Ctrl+I", G::Builder, R::ImportSchema, K::Window, nullptr},
-    {67, "action.refresh_tree", nullptr, "F5", G::Builder, R::Explorer, K::Explorer, nullptr},
+    // F5 is Execute's: one key names one command in the menus wherever the focus is.
+    {67, "action.refresh_tree", nullptr, "Shift+F5", G::Builder, R::Explorer, K::Explorer, nullptr},
     {68, "action.expand_root", nullptr, nullptr, G::Builder, R::Explorer, K::Window, nullptr},
     {69, "action.add_table", nullptr, "Ctrl+Shift+T", G::Builder, R::Builder, K::Window, nullptr},
     {70, "action.remove_table", nullptr, "Delete", G::Builder, R::HasNodes, K::Diagram, nullptr},

@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStandardPaths>
 
 namespace qv {
@@ -161,7 +163,31 @@ QString AskFolder(QWidget *parent, const QString &title, const QString &start)
     return Remember(QFileDialog::getExistingDirectory(parent, title, DialogStartPath(start)), true);
 }
 
-bool AskText(QWidget *parent, const QString &title, const QString &label, QString &value)
+QInputDialog *CreateTextBox(QWidget *parent, const QString &title, const QString &label, const QString &value, bool multiLine)
+{
+    auto *box = new QInputDialog(parent);
+    box->setWindowTitle(TitleOr(title));
+    box->setLabelText(label);
+    box->setInputMode(QInputDialog::TextInput);
+    if (multiLine)
+        box->setOption(QInputDialog::UsePlainTextEditForTextInput);
+    box->setTextValue(value);
+    // The platform's box is as narrow as its label: a title and a typed expression were cut.
+    const QFontMetrics fm(box->font());
+    const int width = std::max(fm.horizontalAdvance(box->windowTitle()) + fm.averageCharWidth() * 16,
+                               fm.averageCharWidth() * (multiLine ? 72 : 48));
+    // The box's layout takes its size from the field: the field is given the room.
+    if (auto *area = box->findChild<QPlainTextEdit *>()) {
+        area->setMinimumWidth(width);
+        area->setMinimumHeight(fm.lineSpacing() * 6);
+    } else if (auto *line = box->findChild<QLineEdit *>()) {
+        line->setMinimumWidth(width);
+    }
+    box->setMinimumWidth(width);
+    return box;
+}
+
+bool AskText(QWidget *parent, const QString &title, const QString &label, QString &value, bool multiLine)
 {
     if (Hook()) {
         const TDialogAnswer a = Ask({TDialogKind::InputText, TitleOr(title), label, QMessageBox::Ok | QMessageBox::Cancel, value});
@@ -170,11 +196,11 @@ bool AskText(QWidget *parent, const QString &title, const QString &label, QStrin
         value = a.Text;
         return true;
     }
-    bool ok = false;
-    const QString v = QInputDialog::getText(parent, TitleOr(title), label, QLineEdit::Normal, value, &ok);
-    if (ok)
-        value = v;
-    return ok;
+    std::unique_ptr<QInputDialog> box(CreateTextBox(parent, title, label, value, multiLine));
+    if (box->exec() != QDialog::Accepted)
+        return false;
+    value = box->textValue();
+    return true;
 }
 
 } // namespace qv

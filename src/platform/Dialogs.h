@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+class QInputDialog;
 class QWidget;
 
 namespace qv {
@@ -62,7 +63,10 @@ QMessageBox *CreateQuestionBox(QWidget *parent, const QString &title, const QStr
 QString AskOpenFileName(QWidget *parent, const QString &title, const QString &filter, const QString &start = {});
 QString AskSaveFileName(QWidget *parent, const QString &title, const QString &filter, const QString &start = {});
 QString AskFolder(QWidget *parent, const QString &title, const QString &start = {});
-// False when cancelled.
-bool AskText(QWidget *parent, const QString &title, const QString &label, QString &value);
+// False when cancelled. multiLine: a field of several lines, for a whole expression.
+bool AskText(QWidget *parent, const QString &title, const QString &label, QString &value, bool multiLine = false);
+// The box AskText shows, for the caller to exec (and for the window tests): wide enough for
+// its title and a long value.
+QInputDialog *CreateTextBox(QWidget *parent, const QString &title, const QString &label, const QString &value, bool multiLine);
 
 } // namespace qv

@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -217,4 +218,25 @@ TEST(DialogDefaults, ProgramTitleAndStartFolder)
     EXPECT_EQ(DialogStartPath(QStringLiteral("result.xml")), dir.filePath(QStringLiteral("result.xml")));
     EXPECT_EQ(DialogStartPath(chosen), chosen); // a start with its own folder stays
     SetDialogHook(nullptr);
+}
+
+// A text box is wide enough for its title and a long value; an expression gets lines of its own.
+TEST(DialogDefaults, TextBoxesHoldTheirTitleAndAWholeExpression)
+{
+    for (const bool multiLine : {false, true}) {
+        SCOPED_TRACE(multiLine);
+        std::unique_ptr<QInputDialog> box(CreateTextBox(nullptr, QStringLiteral("Computed expression"), QStringLiteral("full SQL expression:"),
+                                                         QStringLiteral("CASE WHEN a > 1 THEN 'x' ELSE 'y' END"), multiLine));
+        box->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+        const QFontMetrics fm(box->font());
+        EXPECT_GE(box->width(), fm.horizontalAdvance(box->windowTitle()) + fm.averageCharWidth() * 16);
+        EXPECT_GE(box->width(), fm.averageCharWidth() * 48);
+        auto *area = box->findChild<QPlainTextEdit *>();
+        EXPECT_EQ(area != nullptr, multiLine);
+        if (area) {
+            EXPECT_GE(area->height(), fm.lineSpacing() * 4);
+            EXPECT_EQ(area->toPlainText(), QStringLiteral("CASE WHEN a > 1 THEN 'x' ELSE 'y' END"));
+        }
+    }
 }

@@ -85,7 +85,7 @@ const std::map<int, QString> ExpectedShortcuts = {
     {23, "Ctrl+Shift+F"}, {26, "Ctrl+Shift+M"}, {29, "Ctrl+Shift+R"}, {30, "F5"}, {31, "F6"}, {32, "F7"},
     {33, "Ctrl+B"}, {34, "Ctrl+M"}, {35, "Ctrl+Shift+B"}, {50, "Ctrl+Shift+A"}, {51, "Ctrl+Space"},
     {56, "Ctrl+0"}, {57, "Ctrl+Shift+0"}, {60, "Ctrl+E"}, {64, "Ctrl+Shift+G"}, {65, "Ctrl+Shift+H"},
-    {66, "Ctrl+I"}, {67, "F5"}, {69, "Ctrl+Shift+T"}, {70, "Delete"}, {74, "Ctrl+A"}, {75, "Escape"},
+    {66, "Ctrl+I"}, {67, "Shift+F5"}, {69, "Ctrl+Shift+T"}, {70, "Delete"}, {74, "Ctrl+A"}, {75, "Escape"},
     {84, "Ctrl+D"}, {85, "Ctrl+F"}, {89, "Ctrl+Shift+P"}, {119, "Ctrl+Shift+I"}, {121, "Ctrl+Alt+T"},
     {122, "Ctrl+Alt+W"}, {128, "Ctrl+Alt+S"}, {131, "Ctrl+Shift+V"}, {133, "F1"}, {163, "Ctrl+N"},
     {173, "Ctrl+Shift+0"}, {174, "Ctrl+="}, {175, "Ctrl+-"}, {178, "F7"}, {182, "Ctrl+Shift+I"}};

@@ -114,6 +114,9 @@ TEST_F(ExecSqlite, FirstBlockCountsTotalAndPagesThroughTheTable)
         ASSERT_TRUE(PageAndWait(false)) << b;
         EXPECT_EQ(Session.Model()->rowCount(), 1000);
         EXPECT_EQ(Session.Model()->data(Session.Model()->index(0, 0), Qt::UserRole).toInt(), (b - 1) * 1000 + 1);
+        // The row numbers go on from the block before.
+        EXPECT_EQ(Session.Model()->headerData(0, Qt::Vertical).toString(), QString::number((b - 1) * 1000 + 1));
+        EXPECT_EQ(Session.Model()->headerData(999, Qt::Vertical).toString(), QString::number(b * 1000));
     }
     EXPECT_EQ(Session.PagerText, QStringLiteral("Blocco 10  (righe 9001\u201310000)"));
     EXPECT_FALSE(Session.NextEnabled);

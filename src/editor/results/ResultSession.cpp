@@ -584,6 +584,7 @@ void TResultSession::FinishBlock(const TSQLExecOutcome &out)
     }
     FModel->ReplaceRows(out.Rows);
     const qint64 n = FPendingOffset;
+    FModel->SetFirstRowNumber(n);
     const qint64 c = out.Rows.size();
     FBlockOffset = n;
     const qint64 b = n / ResultBlockSize + 1;
