@@ -16,6 +16,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QGlyphRun>
+#include <QProcess>
+#include <QTextLayout>
 #include <QHeaderView>
 #include <QSqlQuery>
 #include <QTableView>
@@ -41,10 +44,31 @@ QString CreateReadings()
                    .arg(i)
                    .arg(0.123456789 * i, 0, 'g', 17)
                    .arg(i % 60, 2, 10, QLatin1Char('0'))
-                   .arg(i == 2500 ? QString(70, QLatin1Char('w')) : QStringLiteral("reading %1").arg(i)));
+                   .arg(i == 2500 ? QString(70, QLatin1Char('w')) : i == 3 ? QStringLiteral("東京 データ 北京") : QStringLiteral("reading %1").arg(i)));
     conn.Database().commit();
     conn.Close();
     return path;
+}
+
+// Whether every character of the text is drawn by a face that has a glyph for it.
+bool DrawnWhole(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const QGlyphRun &run : layout.glyphRuns())
+        for (quint32 glyph : run.glyphIndexes())
+            if (glyph == 0)
+                return false;
+    return true;
+}
+
+bool SystemHasCjkFace()
+{
+    QProcess p;
+    p.start(QStringLiteral("fc-list"), {QStringLiteral(":lang=zh"), QStringLiteral("family")});
+    return p.waitForFinished(5000) && !p.readAllStandardOutput().trimmed().isEmpty();
 }
 
 bool WaitFor(const std::function<bool()> &done, int ms = 5000)
@@ -102,6 +126,18 @@ TEST(ResultRoom, ColumnsFitTheirFirstRowsAndTheGridTakesTheRoom)
     // The grid has the room of a screen of rows, not three or four.
     const int rowHeight = grid->verticalHeader()->defaultSectionSize();
     EXPECT_GE(grid->viewport()->height() / rowHeight, 12) << grid->viewport()->height();
+    // Chinese and Japanese data draws with the system's face where the embedded ones hold
+    // no glyph for it, in the grid and in the explorer.
+    const QString cjk = m->index(2, 3).data().toString();
+    EXPECT_EQ(cjk, QStringLiteral("東京 データ 北京"));
+    if (SystemHasCjkFace()) {
+        EXPECT_TRUE(DrawnWhole(cjk, grid->font()));
+        EXPECT_TRUE(DrawnWhole(cjk, w.Palvenor1->font()));
+        // The names the painters ask for are the embedded faces, which fall back the same way.
+        EXPECT_TRUE(DrawnWhole(cjk, QFont(QStringLiteral("Segoe UI"), 9)));
+    } else {
+        ADD_FAILURE() << "no Chinese face on the system: the test packages hold one";
+    }
     SetDialogHook(nullptr);
     QLocale::setDefault(before);
 }
