@@ -240,6 +240,15 @@ INSTANTIATE_TEST_SUITE_P(Engines, ExplainServer, ::testing::Range(0, 3), [](cons
     return std::string(Engines[info.param].Name);
 });
 
+// Runs a statement of the fixture on the connection; a failure fails the test.
+std::function<void(const QString &)> Executor(TDBConnection &conn)
+{
+    return [&conn](const QString &sql) {
+        QSqlQuery q(conn.Database());
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    };
+}
+
 // PostgreSQL makes no index for a foreign key: the advisor must not take the diagram's
 // mark for one, nor count an index of a same-named table in another schema, a later
 // column of a composite index, or a view.
@@ -250,10 +259,7 @@ TEST(AdvisorOnPostgreSQL, UnindexedForeignKeyGetsItsIndex)
     TDBConnection conn;
     QString err;
     ASSERT_TRUE(qvtest::OpenServerConnection(conn, QStringLiteral("PG"), *s, &err)) << err.toStdString();
-    auto exec = [&](const QString &sql) {
-        QSqlQuery q(conn.Database());
-        EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
-    };
+    const auto exec = Executor(conn);
     auto cleanUp = [&] {
         QSqlQuery q(conn.Database());
         q.exec("DROP VIEW IF EXISTS qv_adv_view");
@@ -329,10 +335,7 @@ TEST(ExplainOnPostgreSQL, EditorStatementGivesThePlansNodes)
     TDBConnection conn;
     QString err;
     ASSERT_TRUE(qvtest::OpenServerConnection(conn, QStringLiteral("PG"), *s, &err)) << err.toStdString();
-    auto exec = [&](const QString &sql) {
-        QSqlQuery q(conn.Database());
-        EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
-    };
+    const auto exec = Executor(conn);
     exec("DROP SCHEMA IF EXISTS qv_plan_s CASCADE");
     exec("CREATE SCHEMA qv_plan_s");
     exec("CREATE TABLE qv_plan_s.region (id INTEGER PRIMARY KEY, name TEXT)");
