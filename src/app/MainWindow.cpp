@@ -322,6 +322,7 @@ QWidget *TForm3::BuildWorkArea()
     col->addWidget(ToolBar1);
 
     auto *split = new QSplitter(Qt::Horizontal, master);
+    FExplorerSplit = split;
     FExplorerArea = new QWidget(split);
     FExplorerArea->setObjectName(QStringLiteral("ExplorerArea"));
     new QVBoxLayout(FExplorerArea);
@@ -557,7 +558,33 @@ void TForm3::CreateAnalyticsFrame()
 void TForm3::CreateCommandLayer()
 {
     EditorPort = std::make_unique<TSQLEditorPort>(SQLEditor1);
-    ExplorerPort = std::make_unique<TProjectPort>(Palvenor1, SQLEditor1, QueryBuilder);
+    auto projectPort = std::make_unique<TProjectPort>(Palvenor1, SQLEditor1, QueryBuilder);
+    TProjectPort *port = projectPort.get();
+    ExplorerPort = std::move(projectPort);
+    // The dividers go with the project: the explorer's width, the work area's split, the result's height.
+    port->TakeLayout = [this] {
+        TProjectLayout l;
+        for (int s : FExplorerSplit->sizes())
+            l.Explorer.push_back(s);
+        for (int s : FEditorSplit->sizes())
+            l.Work.push_back(s);
+        if (SQLEditor1->ResultHeightChosen)
+            l.ResultHeight = SQLEditor1->ResultHeight;
+        return l;
+    };
+    port->PutLayout = [this](const TProjectLayout &l) {
+        if (int(l.Explorer.size()) == FExplorerSplit->count())
+            FExplorerSplit->setSizes(QList<int>(l.Explorer.begin(), l.Explorer.end()));
+        if (int(l.Work.size()) == FEditorSplit->count()) {
+            FEditorSplit->setSizes(QList<int>(l.Work.begin(), l.Work.end()));
+            FEditorSplitChosen = true;
+        }
+        if (l.ResultHeight > 0) {
+            SQLEditor1->ResultHeight = l.ResultHeight;
+            SQLEditor1->ResultHeightChosen = true;
+            SQLEditor1->LayoutPanels();
+        }
+    };
     CommandLayer = new TVelmoraMenu(this, EditorPort.get(), QueryBuilder, ExplorerPort.get());
     CommandLayer->SetEditor(EditorPort.get());
     CommandLayer->SetQueryBuilder(QueryBuilder);

@@ -4,6 +4,7 @@
 #include "UiCheck.h"
 
 #include "app/MainWindow.h"
+#include "commands/ExplorerPort.h"
 #include "editor/exec/SQLExecEditorLink.h"
 #include "editor/results/ResultGrid.h"
 #include "editor/results/ResultSession.h"
@@ -20,6 +21,7 @@
 #include <QProcess>
 #include <QTextLayout>
 #include <QHeaderView>
+#include <QSplitter>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
@@ -140,4 +142,40 @@ TEST(ResultRoom, ColumnsFitTheirFirstRowsAndTheGridTakesTheRoom)
     }
     SetDialogHook(nullptr);
     QLocale::setDefault(before);
+}
+
+// The explorer's width, the work area's split and the result's height go with the project:
+// saved, changed and brought back when the project is opened again.
+TEST(ResultRoom, DividersComeBackWithTheProject)
+{
+    ApplyUiFont(*qApp);
+    SetDialogHook([](const TDialogRequest &) { return TDialogAnswer{QMessageBox::Cancel, {}}; });
+    TForm3 w;
+    w.resize(1600, 1000);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.Label9Click();
+    auto *explorerSplit = qobject_cast<QSplitter *>(w.ExplorerArea()->parentWidget());
+    auto *workSplit = qobject_cast<QSplitter *>(w.PageControl()->parentWidget());
+    ASSERT_TRUE(explorerSplit && workSplit);
+    explorerSplit->setSizes({320, 1280});
+    workSplit->setSizes({300, 600});
+    w.SQLEditor1->ResultHeight = 350;
+    w.SQLEditor1->ResultHeightChosen = true;
+    QApplication::processEvents();
+    const QList<int> explorer = explorerSplit->sizes(), work = workSplit->sizes();
+    const QString path = qvtest::ScratchDir() + QStringLiteral("/dividers.qvp");
+    QFile::remove(path);
+    QString error;
+    ASSERT_TRUE(w.ExplorerPort->SaveProjectFile(path, &error)) << error.toStdString();
+
+    explorerSplit->setSizes({187, 1413});
+    workSplit->setSizes({700, 200});
+    w.SQLEditor1->ResultHeight = 200;
+    ASSERT_TRUE(w.ExplorerPort->LoadProjectFile(path, &error)) << error.toStdString();
+    QApplication::processEvents();
+    EXPECT_EQ(explorerSplit->sizes(), explorer);
+    EXPECT_EQ(workSplit->sizes(), work);
+    EXPECT_EQ(w.SQLEditor1->ResultHeight, 350);
+    SetDialogHook(nullptr);
 }
