@@ -3,7 +3,7 @@
 #include "i18n/LangTables.h"
 #include "i18n/LiveTexts.h"
 #include "i18n/QtLanguage.h"
-#include "platform/Dialogs.h"
+#include "platform/DialogTitle.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/TextTrim.h"

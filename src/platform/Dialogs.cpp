@@ -15,15 +15,9 @@ namespace qv {
 
 namespace {
 
-QString &DefaultTitle()
-{
-    static QString title;
-    return title;
-}
-
 QString TitleOr(const QString &title)
 {
-    return title.isEmpty() ? DefaultTitle() : title;
+    return title.isEmpty() ? DefaultDialogTitle() : title;
 }
 
 QString &LastFolder()
@@ -41,11 +35,6 @@ QString Remember(const QString &chosen, bool isFolder)
 }
 
 } // namespace
-
-void SetDefaultDialogTitle(const QString &title)
-{
-    DefaultTitle() = title;
-}
 
 QString DialogStartPath(const QString &start)
 {

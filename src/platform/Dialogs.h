@@ -3,6 +3,8 @@
 // QMessageBox and QFileDialog directly.
 #pragma once
 
+#include "platform/DialogTitle.h"
+
 #include <QMessageBox>
 #include <QString>
 #include <functional>
@@ -33,9 +35,6 @@ struct TDialogAnswer {
 // When set, every dialog below is answered by the hook instead of being shown.
 using TDialogHook = std::function<TDialogAnswer(const TDialogRequest &)>;
 void SetDialogHook(TDialogHook hook);
-
-// The title of a box asked for without one (the program's title, in the interface's language).
-void SetDefaultDialogTitle(const QString &title);
 
 // Where a file dialog opens for a start of a bare file name ("result.csv"): in the folder
 // of the last file chosen in one, else in the user's documents folder, never in the
