@@ -254,6 +254,8 @@ private:
     QWidget *FExplorerArea = nullptr;
     QWidget *FEditorArea = nullptr;
     QSplitter *FEditorSplit = nullptr;
+    QSplitter *FExplorerSplit = nullptr;
+    bool FEditorSplitChosen = false; // the user dragged it: a result no longer resizes it
     std::vector<QIcon> ImageList1;
 };
 

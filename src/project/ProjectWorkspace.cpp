@@ -343,7 +343,7 @@ void ApplyWorkspace(const TWorkspaceProject &p, TPalvenor &ex, TSQLEditor *ed, T
 }
 
 bool SaveWorkspaceProject(const QString &path, TPalvenor &ex, TSQLEditor *ed, TOstrivel *qb, QString *error,
-                          TProjectForm form)
+                          TProjectForm form, const TProjectLayout &layout)
 {
     // A close of the window while the file is written asks for a save again: that one waits.
     static bool saving = false;
@@ -353,6 +353,7 @@ bool SaveWorkspaceProject(const QString &path, TPalvenor &ex, TSQLEditor *ed, TO
         return false;
     }
     TWorkspaceProject project = CollectWorkspace(ex, ed, qb);
+    project.Layout = layout;
     // The file now holds every tab's text, so none of it is unsaved any more.
     for (TProjectEditorTab &t : project.EditorTabs)
         t.Modified = false;
@@ -387,7 +388,7 @@ bool ProjectChangedOnDisk(const TPalvenor &ex, const QString &path)
 }
 
 bool LoadWorkspaceProject(const QString &path, TPalvenor &ex, TSQLEditor *ed, TOstrivel *qb, QString *error,
-                          QStringList *notes, TProjectForm *form)
+                          QStringList *notes, TProjectForm *form, TProjectLayout *layout)
 {
     TWorkspaceProject project;
     QByteArray stamp;
@@ -397,6 +398,8 @@ bool LoadWorkspaceProject(const QString &path, TPalvenor &ex, TSQLEditor *ed, TO
     if (!read)
         return false;
     ApplyWorkspace(project, ex, ed, qb, notes);
+    if (layout)
+        *layout = project.Layout;
     ex.CurrentProjectFile = path;
     ex.CurrentProjectStamp = stamp;
     return true;

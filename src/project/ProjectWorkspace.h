@@ -37,10 +37,12 @@ void ApplyWorkspace(const TWorkspaceProject &project, TPalvenor &explorer, TSQLE
 
 // Save and load of a project file with the workspace; false with the reason.
 // The load tells the form the file had, so that saving it again keeps that form.
+// layout: where the window's dividers stand, written with the workspace; the load gives
+// the file's back (empty when it holds none).
 bool SaveWorkspaceProject(const QString &path, TPalvenor &explorer, TSQLEditor *editor, TOstrivel *builder,
-                          QString *error, TProjectForm form = TProjectForm::Text);
+                          QString *error, TProjectForm form = TProjectForm::Text, const TProjectLayout &layout = {});
 bool LoadWorkspaceProject(const QString &path, TPalvenor &explorer, TSQLEditor *editor, TOstrivel *builder,
-                          QString *error, QStringList *notes, TProjectForm *form = nullptr);
+                          QString *error, QStringList *notes, TProjectForm *form = nullptr, TProjectLayout *layout = nullptr);
 
 // True when another program (a second window) changed path since this
 // workspace last read or wrote it: saving would put this window's state over that.

@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1848u);
+    EXPECT_EQ(unique.size(), 1870u);
     EXPECT_EQ(perNs.size(), 40u);
-    EXPECT_EQ(perClass["core"], 1452);
+    EXPECT_EQ(perClass["core"], 1474);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1848, 1848, 0, 0});
-    ExpectTotals({"en", 1848, 1848, 0, 0});
+    ExpectTotals({"it", 1870, 1870, 0, 0});
+    ExpectTotals({"en", 1870, 1870, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -330,6 +330,14 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"edit.pending_rerun", {"%s", "%d"}},
         {"qb.tab_diagram_close", {"%s", "%d"}},
         {"editor.error_line", {"%d"}},
+        {"qb.w_pg_caption", {"%d", "%s", "%s"}},
+        {"qb.w_pg_stats", {"%d", "%d", "%d", "%d", "%d", "%s"}},
+        {"qb.w_pg_node", {"%d", "%d"}},
+        {"qb.w_pg_cost", {"%s"}},
+        {"qb.w_pg_share", {"%s"}},
+        {"qb.w_pg_children", {"%d"}},
+        {"qb.w_pg_parent", {"%d"}},
+        {"tc.stats_one", {"%d", "%d", "%d", "%d"}},
         {"editor.builder_replace", {"%s"}},
         {"tree.schema_reading", {"%s"}},
         {"tree.schema_failed", {"%s"}},
@@ -443,7 +451,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"tc.nc_reference_left_out", {"%s"}},
         {"tc.not_identical", {"%d"}},
     };
-    ASSERT_EQ(expected.size(), 198u);
+    ASSERT_EQ(expected.size(), 206u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -513,7 +521,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1848, 1848, 0, 0});
+        ExpectTotals({code, 1870, 1870, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)
