@@ -2,6 +2,10 @@
 
 #include "platform/ConnectionNative.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
 namespace qv {
 
 namespace {
@@ -23,6 +27,11 @@ struct TMyApi {
     char (*StmtClose)(void *) = nullptr;
     unsigned (*StmtErrno)(void *) = nullptr;
     const char *(*StmtError)(void *) = nullptr;
+    int (*Options)(void *, int, const void *) = nullptr;
+    void (*SetInfileHandler)(void *, int (*)(void **, const char *, void *), int (*)(void *, char *, unsigned),
+                             void (*)(void *), int (*)(void *, char *, unsigned), void *) = nullptr;
+    unsigned (*WarningCount)(void *) = nullptr;
+    unsigned long long (*AffectedRows)(void *) = nullptr;
     bool Ok() const { return Escape && SendQuery && ReadResult && StoreResult && FetchRow && FreeResult && Errno && Error; }
     bool StmtOk() const
     {
@@ -50,6 +59,10 @@ const TMyApi &Api()
         a.StmtClose = reinterpret_cast<decltype(a.StmtClose)>(MyFunction("mysql_stmt_close"));
         a.StmtErrno = reinterpret_cast<decltype(a.StmtErrno)>(MyFunction("mysql_stmt_errno"));
         a.StmtError = reinterpret_cast<decltype(a.StmtError)>(MyFunction("mysql_stmt_error"));
+        a.Options = reinterpret_cast<decltype(a.Options)>(MyFunction("mysql_options"));
+        a.SetInfileHandler = reinterpret_cast<decltype(a.SetInfileHandler)>(MyFunction("mysql_set_local_infile_handler"));
+        a.WarningCount = reinterpret_cast<decltype(a.WarningCount)>(MyFunction("mysql_warning_count"));
+        a.AffectedRows = reinterpret_cast<decltype(a.AffectedRows)>(MyFunction("mysql_affected_rows"));
         return a;
     }();
     return api;
@@ -63,6 +76,34 @@ qint64 TrailingNumber(const QString &message)
         --i;
     return i < message.size() && message.size() - i < 12 ? message.mid(i).toLongLong() : 0;
 }
+
+// The bytes LOAD DATA LOCAL INFILE reads, whatever file the server names;
+// without them (null user data) the server is refused any file.
+struct TInfileFeed {
+    const char *Data = nullptr;
+    size_t Left = 0;
+};
+int FeedInit(void **feed, const char *, void *userData)
+{
+    *feed = userData;
+    return userData ? 0 : 1;
+}
+int FeedRead(void *feed, char *buffer, unsigned size)
+{
+    auto *f = static_cast<TInfileFeed *>(feed);
+    const size_t n = std::min(size_t(size), f->Left);
+    std::memcpy(buffer, f->Data, n);
+    f->Data += n;
+    f->Left -= n;
+    return int(n);
+}
+void FeedEnd(void *) {}
+int FeedError(void *, char *message, unsigned size)
+{
+    std::snprintf(message, size, "the program sends no file");
+    return 2000; // the client library's unknown error
+}
+const int MyOptLocalInfile = 8;
 
 // The client library's field types a value is bound as.
 enum : int { MyTypeNull = 6, MyTypeLongLong = 8, MyTypeBlob = 252, MyTypeString = 254 };
@@ -241,6 +282,33 @@ bool TMyStatement::Finish(TMyRefusal *refusal)
     // A statement with rows (a trigger's SELECT cannot, but a caller's may) leaves them to be read.
     if (void *res = Api().StoreResult(FHandle))
         Api().FreeResult(res);
+    return true;
+}
+
+bool TMyStatement::CanLoadData() const
+{
+    return FHandle && Api().Options && Api().SetInfileHandler && Api().WarningCount && Api().AffectedRows;
+}
+
+bool TMyStatement::LoadData(std::string_view sql, std::string_view data, qint64 *rows, unsigned *warnings, TMyRefusal *refusal)
+{
+    if (!CanLoadData()) {
+        refusal->Message = QStringLiteral("the client library cannot load data from memory");
+        return false;
+    }
+    if (FPending && !Finish(refusal))
+        return false;
+    TInfileFeed feed{data.data(), data.size()};
+    const unsigned on = 1;
+    Api().Options(FHandle, MyOptLocalInfile, &on);
+    Api().SetInfileHandler(FHandle, FeedInit, FeedRead, FeedEnd, FeedError, &feed);
+    const bool ok = Run(sql, refusal);
+    // The connection must never send a file of the disk on the server's word.
+    Api().SetInfileHandler(FHandle, FeedInit, FeedRead, FeedEnd, FeedError, nullptr);
+    if (!ok)
+        return false;
+    *rows = qint64(Api().AffectedRows(FHandle));
+    *warnings = Api().WarningCount(FHandle);
     return true;
 }
 
