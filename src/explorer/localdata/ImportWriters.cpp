@@ -307,7 +307,8 @@ void AppendNumber(std::string &out, qint64 v)
 // the same value, so nothing goes through a time zone or the locale.
 class TMyInsertWriter : public TImportWriter {
 public:
-    explicit TMyInsertWriter(const TImportTarget &t) : FTarget(t), FMy(t.Db)
+    // prepared: a full batch goes through a prepared statement, else every one as literals.
+    explicit TMyInsertWriter(const TImportTarget &t, bool prepared = true) : FTarget(t), FMy(t.Db)
     {
         FHead = InsertHead(t).toStdString();
         // A statement stays well below the largest packet the server takes.
@@ -316,7 +317,7 @@ public:
         // The server's work for each run grows faster than its placeholders:
         // a few thousand of them a statement run fastest.
         const int rows = qBound(1, 2000 / qMax(1, width), 250);
-        if (FMy.Valid() && rows > 1) {
+        if (FMy.Valid() && prepared && rows > 1) {
             std::string sql = FHead;
             for (int r = 0; r < rows; ++r) {
                 sql += r ? ",(" : "(";
@@ -595,7 +596,7 @@ private:
 // holding a value only an INSERT writes (bytes, a time stamp with a zone).
 class TMyLoadWriter : public TImportWriter {
 public:
-    explicit TMyLoadWriter(const TImportTarget &t) : FTarget(t), FInsert(t), FMy(t.Db), FSavepoint(t.Db) { FInsert.LeaveEncoded(); }
+    explicit TMyLoadWriter(const TImportTarget &t) : FTarget(t), FInsert(t, false), FMy(t.Db), FSavepoint(t.Db) { FInsert.LeaveEncoded(); }
 
     // False when the server, the client library, the table or one of its columns does not take the load.
     bool Init()
@@ -651,6 +652,8 @@ public:
     }
 
     size_t BatchRows() const override { return 20000; }
+    // The server stores a row in about three times the reading of one.
+    size_t FirstBatchRows() const override { return 1000; }
 
     void EncodeRow(THeldBatch &b) const override
     {
@@ -664,9 +667,19 @@ public:
         b.EndEncodedRow();
     }
 
-    void Start(const THeldBatch &b) override { FLoaded = Load(b, 0, b.Size()); }
+    // The batch is stored here, so that Finish after a cancel waits for nothing.
+    void Start(const THeldBatch &b) override
+    {
+        FStartRefusal = TImportRefusal();
+        FStored = Load(b, 0, b.Size()) || Insert(b, 0, b.Size(), &FStartRefusal);
+    }
 
-    bool Finish(const THeldBatch &b, TImportRefusal *why) override { return FLoaded || Insert(b, 0, b.Size(), why); }
+    bool Finish(const THeldBatch &, TImportRefusal *why) override
+    {
+        if (!FStored)
+            *why = FStartRefusal;
+        return FStored;
+    }
 
     bool Store(const THeldBatch &b, size_t from, size_t to, TImportRefusal *why) override
     {
@@ -770,7 +783,8 @@ private:
     QSqlQuery FSavepoint;
     std::string FLoadSql;
     bool FLoadOn = true;
-    bool FLoaded = false; // the batch Start began was loaded
+    bool FStored = false; // the batch of Start
+    TImportRefusal FStartRefusal;
 };
 
 // SQLite: one prepared row statement stepped for each row on the library
