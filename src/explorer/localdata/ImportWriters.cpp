@@ -416,7 +416,6 @@ public:
     }
 
 private:
-
     void EncodeRow(std::string &out, const THeldBatch &b, size_t row) const
     {
         out += '(';
