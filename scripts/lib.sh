@@ -8,8 +8,9 @@ QV_BUILD_PACKAGES=(cmake ninja-build ccache g++ qt6-base-dev qt6-base-dev-tools 
   libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-mysql libqt6sql6-ibase libqt6sql6-odbc
   unixodbc-dev tdsodbc odbc-postgresql libsqlite3-dev libssl-dev libgl-dev
   googletest libgtest-dev libgmock-dev putty-tools firebird3.0-utils postgresql-client
-  qt6-translations-l10n)
-QV_TEST_PACKAGES=(postgresql mariadb-server mariadb-client firebird3.0-server firebird3.0-examples sqlite3 time xvfb x11-apps imagemagick xauth openssh-server openssl)
+  qt6-translations-l10n qtkeychain-qt6-dev)
+QV_TEST_PACKAGES=(postgresql mariadb-server mariadb-client firebird3.0-server firebird3.0-examples sqlite3 time xvfb x11-apps imagemagick xauth openssh-server openssl
+  dbus-daemon gnome-keyring)
 # scripts/fuzz: clang with the libFuzzer and sanitizer runtimes, llvm-symbolizer for readable reports.
 QV_FUZZ_PACKAGES=(cmake ninja-build ccache qt6-base-dev libssl-dev libsqlite3-dev clang-14 libclang-rt-14-dev llvm-14)
 

@@ -933,13 +933,15 @@ QString TForm3::LoadFavourites()
                (moved ? QStringLiteral("\n-> ") + kept : QString());
     }
     MergeFavourites(base, tblPreferiti);
+    FFavouritesRead = tblPreferiti;
     return {};
 }
 
 bool TForm3::WriteFavourites()
 {
     QString error;
-    if (tblPreferiti.SaveToFile(FavouritesFile(), &error))
+    // Another window on the same settings folder may have changed the file since.
+    if (SaveFavouritesMerged(FavouritesFile(), FFavouritesRead, tblPreferiti, &error))
         return true;
     ShowError(this, Tr(QStringLiteral("home.favorites")), FavouritesFile() + QStringLiteral("\n") + error);
     return false;

@@ -248,6 +248,8 @@ private:
     bool FTerminated = false;
     bool FOpeningRecent = false; // a recent project is being opened
     QString FFavouritesWarning;
+    // The favourites as this window last read or wrote them: a save puts only its own changes on the file.
+    TMemTable FFavouritesRead;
     QStackedLayout *FPages = nullptr;
     QWidget *FExplorerArea = nullptr;
     QWidget *FEditorArea = nullptr;

@@ -166,13 +166,14 @@ void ApplyWorkspace(const TWorkspaceProject &p, TPalvenor &ex, TSQLEditor *ed, T
             conn = CreateConnectionFromParams(c.Params, &error);
         bool ok = bool(conn);
         TConnectionSlot &tunnel = tunnels[i];
+        // The slot keeps the tunnel's settings also when the connection does not open.
+        tunnel.SSHHost = c.SSHHost;
+        tunnel.SSHPort = c.SSHPort;
+        tunnel.SSHUser = c.SSHUser;
+        tunnel.SSHKeyFile = c.SSHKeyFile;
+        tunnel.SSHHostKey = c.SSHHostKey;
         if (ok && !c.SSHHost.isEmpty()) {
             tunnel.Connection = conn.get();
-            tunnel.SSHHost = c.SSHHost;
-            tunnel.SSHPort = c.SSHPort;
-            tunnel.SSHUser = c.SSHUser;
-            tunnel.SSHKeyFile = c.SSHKeyFile;
-            tunnel.SSHHostKey = c.SSHHostKey;
             ok = ex.SSHTunnelStarter ? ex.SSHTunnelStarter(&ex, tunnel) : StartSSHTunnel(&ex, tunnel);
             if (!ok)
                 error = QStringLiteral("the SSH tunnel could not be started");
@@ -185,8 +186,10 @@ void ApplyWorkspace(const TWorkspaceProject &p, TPalvenor &ex, TSQLEditor *ed, T
                 ex.StopSSHTunnel(tunnel);
             if (notes)
                 notes->append(Tr(QStringLiteral("msg.conn_unavailable_pre")) + c.Label +
-                              Tr(QStringLiteral("msg.conn_unavailable_mid")) + error + Tr(QStringLiteral("msg.conn_load_skip")));
-            continue;
+                              Tr(QStringLiteral("msg.conn_unavailable_mid")) + error + Tr(QStringLiteral("msg.conn_load_kept")));
+            // Kept unopened with the parameters as read, so the next save writes it back whole.
+            conn = std::make_unique<TDBConnection>();
+            conn->Params = c.Params;
         }
         conn->ConnectionName = c.Label;
         opened[i] = std::move(conn);

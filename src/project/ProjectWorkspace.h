@@ -30,8 +30,8 @@ bool WorkspaceTabTextsAre(TSQLEditor *editor, const std::vector<std::pair<int, Q
 
 // Opens the document's connections first (off the UI thread), then replaces the
 // workspace: connections, editor tabs, builder tabs with their diagrams,
-// snippets and the active items. A connection that does not open is left out
-// and named in notes; its tabs are restored without a connection.
+// snippets and the active items. A connection that does not open is named in
+// notes and kept unopened with its tabs, its parameters as the document held them.
 void ApplyWorkspace(const TWorkspaceProject &project, TPalvenor &explorer, TSQLEditor *editor, TOstrivel *builder,
                     QStringList *notes);
 

@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1843u);
+    EXPECT_EQ(unique.size(), 1848u);
     EXPECT_EQ(perNs.size(), 40u);
-    EXPECT_EQ(perClass["core"], 1447);
+    EXPECT_EQ(perClass["core"], 1452);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1843, 1843, 0, 0});
-    ExpectTotals({"en", 1843, 1843, 0, 0});
+    ExpectTotals({"it", 1848, 1848, 0, 0});
+    ExpectTotals({"en", 1848, 1848, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -317,6 +317,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"editor.script.psql_bad_value", {"%s"}},
         {"editor.script.psql_not_here", {"%s"}},
         {"editor.script.psql_done", {"%s"}},
+        {"editor.script.source_refused", {"%s"}},
         {"editor.script.connect_same", {"%s"}},
         {"editor.script.connect_other", {"%s", "%s"}},
         {"editor.script.nul_refused", {"%d", "%d", "%d"}},
@@ -363,6 +364,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"dc.script_start", {"%d"}},
         {"sd.msg.bad_json", {"%d"}},
         {"sd.msg.bad_number", {"%s"}},
+        {"sd.msg.bad_member", {"%s"}},
         {"wiz.w_ok_tunnel", {"%d"}},
         {"wiz.w_name_open", {"%s"}},
         {"wiz.w_ok_ssh", {"%d"}},
@@ -389,6 +391,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"users.problem_json", {"%s", "%d"}},
         {"users.problem_entry", {"%d"}},
         {"users.problem_member", {"%d", "%s"}},
+        {"users.problem_utf8", {"%d"}},
         {"users.err_unreadable", {"%s", "%s"}},
         {"users.damaged_ask", {"%s", "%s"}},
         {"users.err_move", {"%s", "%s"}},
@@ -440,7 +443,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"tc.nc_reference_left_out", {"%s"}},
         {"tc.not_identical", {"%d"}},
     };
-    ASSERT_EQ(expected.size(), 195u);
+    ASSERT_EQ(expected.size(), 198u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -510,7 +513,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1843, 1843, 0, 0});
+        ExpectTotals({code, 1848, 1848, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)
