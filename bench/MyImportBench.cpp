@@ -78,7 +78,7 @@ int main(int argc, char **argv)
         speeds.push_back(rows * 1000.0 / ms);
     }
     qvbench::Target("MariaDB CSV import rows/s (median)", qvbench::Median(speeds), qvbench::AtLeast, 50000, "rows/s");
-    qvbench::Target("MariaDB CSV import speed / LOAD DATA LOCAL INFILE (median)", qvbench::Median(ratios), qvbench::AtLeast, 0.5, "x",
+    qvbench::Target("MariaDB CSV import speed / LOAD DATA LOCAL INFILE (median)", qvbench::Median(ratios), qvbench::AtLeast, 0.85, "x",
                     qvbench::Ratio);
     qvbench::Exec(q, QStringLiteral("DROP TABLE qv_bench_import"));
     qvbench::Exec(q, QStringLiteral("DROP TABLE qv_bench_import_peer"));

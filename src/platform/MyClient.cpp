@@ -39,6 +39,10 @@ const TMyClient &MyClient()
         Load(c.StmtClose, "mysql_stmt_close");
         Load(c.StmtErrno, "mysql_stmt_errno");
         Load(c.StmtError, "mysql_stmt_error");
+        Load(c.Options, "mysql_options");
+        Load(c.SetInfileHandler, "mysql_set_local_infile_handler");
+        Load(c.WarningCount, "mysql_warning_count");
+        Load(c.AffectedRows, "mysql_affected_rows");
         return c;
     }();
     return client;

@@ -41,6 +41,11 @@ struct TMyClient {
     char (*StmtClose)(void *) = nullptr;
     unsigned (*StmtErrno)(void *) = nullptr;
     const char *(*StmtError)(void *) = nullptr;
+    int (*Options)(void *, int, const void *) = nullptr;
+    void (*SetInfileHandler)(void *, int (*)(void **, const char *, void *), int (*)(void *, char *, unsigned), void (*)(void *),
+                             int (*)(void *, char *, unsigned), void *) = nullptr;
+    unsigned (*WarningCount)(void *) = nullptr;
+    unsigned long long (*AffectedRows)(void *) = nullptr;
 
     // What reading a result as a stream needs.
     bool StreamOk() const
@@ -50,6 +55,8 @@ struct TMyClient {
     }
     // What sending text and reading its result needs.
     bool QueryOk() const { return Escape && SendQuery && ReadResult && StoreResult && FetchRow && FreeResult && Errno && Error; }
+    // What feeding LOAD DATA LOCAL INFILE from memory needs, beside QueryOk.
+    bool LoadOk() const { return Options && SetInfileHandler && WarningCount && AffectedRows; }
     bool StmtOk() const
     {
         return StmtInit && StmtPrepare && StmtParamCount && StmtBindParam && StmtExecute && StmtClose && StmtErrno && StmtError;

@@ -3,6 +3,10 @@
 #include "platform/ConnectionNative.h"
 #include "platform/MyClient.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
 namespace qv {
 
 namespace {
@@ -15,6 +19,34 @@ qint64 TrailingNumber(const QString &message)
         --i;
     return i < message.size() && message.size() - i < 12 ? message.mid(i).toLongLong() : 0;
 }
+
+// The bytes LOAD DATA LOCAL INFILE reads, whatever file the server names;
+// without them (null user data) the server is refused any file.
+struct TInfileFeed {
+    const char *Data = nullptr;
+    size_t Left = 0;
+};
+int FeedInit(void **feed, const char *, void *userData)
+{
+    *feed = userData;
+    return userData ? 0 : 1;
+}
+int FeedRead(void *feed, char *buffer, unsigned size)
+{
+    auto *f = static_cast<TInfileFeed *>(feed);
+    const size_t n = std::min(size_t(size), f->Left);
+    std::memcpy(buffer, f->Data, n);
+    f->Data += n;
+    f->Left -= n;
+    return int(n);
+}
+void FeedEnd(void *) {}
+int FeedError(void *, char *message, unsigned size)
+{
+    std::snprintf(message, size, "the program sends no file");
+    return 2000; // the client library's unknown error
+}
+const int MyOptLocalInfile = 8;
 
 // The client library's field types a value is bound as.
 enum : int { MyTypeNull = 6, MyTypeLongLong = 8, MyTypeBlob = 252, MyTypeString = 254 };
@@ -193,6 +225,33 @@ bool TMyStatement::Finish(TMyRefusal *refusal)
     // A statement with rows (a trigger's SELECT cannot, but a caller's may) leaves them to be read.
     if (void *res = MyClient().StoreResult(FHandle))
         MyClient().FreeResult(res);
+    return true;
+}
+
+bool TMyStatement::CanLoadData() const
+{
+    return FHandle && MyClient().LoadOk();
+}
+
+bool TMyStatement::LoadData(std::string_view sql, std::string_view data, qint64 *rows, unsigned *warnings, TMyRefusal *refusal)
+{
+    if (!CanLoadData()) {
+        refusal->Message = QStringLiteral("the client library cannot load data from memory");
+        return false;
+    }
+    if (FPending && !Finish(refusal))
+        return false;
+    TInfileFeed feed{data.data(), data.size()};
+    const unsigned on = 1;
+    MyClient().Options(FHandle, MyOptLocalInfile, &on);
+    MyClient().SetInfileHandler(FHandle, FeedInit, FeedRead, FeedEnd, FeedError, &feed);
+    const bool ok = Run(sql, refusal);
+    // The connection must never send a file of the disk on the server's word.
+    MyClient().SetInfileHandler(FHandle, FeedInit, FeedRead, FeedEnd, FeedError, nullptr);
+    if (!ok)
+        return false;
+    *rows = qint64(MyClient().AffectedRows(FHandle));
+    *warnings = MyClient().WarningCount(FHandle);
     return true;
 }
 

@@ -41,6 +41,12 @@ public:
     // A server variable's value as a number ("max_allowed_packet"); fallback when it cannot be read.
     qint64 Variable(const char *name, qint64 fallback);
 
+    // True when the client library can feed LOAD DATA LOCAL INFILE from memory.
+    bool CanLoadData() const;
+    // Runs a LOAD DATA LOCAL INFILE statement with data as the file, whatever
+    // file the server asks for; afterwards the connection sends no file at
+    // all. False with the refusal; else the rows it stored and its warnings.
+    bool LoadData(std::string_view sql, std::string_view data, qint64 *rows, unsigned *warnings, TMyRefusal *refusal);
 
     // A statement of params placeholders prepared once on the server and run
     // again and again with the values bound in the binary protocol, so the

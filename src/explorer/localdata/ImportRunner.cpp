@@ -9,6 +9,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -76,9 +77,9 @@ public:
 private:
     void Run()
     {
-        const size_t maxRows = FWriter.BatchRows();
+        size_t maxRows = FWriter.FirstBatchRows();
         const size_t maxBytes = FWriter.BatchBytes();
-        for (;;) {
+        for (;; maxRows = std::min(FWriter.BatchRows(), maxRows * 4)) {
             THeldBatch *b = nullptr;
             {
                 std::unique_lock<std::mutex> lock(FMutex);

@@ -307,7 +307,8 @@ void AppendNumber(std::string &out, qint64 v)
 // the same value, so nothing goes through a time zone or the locale.
 class TMyInsertWriter : public TImportWriter {
 public:
-    explicit TMyInsertWriter(const TImportTarget &t) : FTarget(t), FMy(t.Db)
+    // prepared: a full batch goes through a prepared statement, else every one as literals.
+    explicit TMyInsertWriter(const TImportTarget &t, bool prepared = true) : FTarget(t), FMy(t.Db)
     {
         FHead = InsertHead(t).toStdString();
         // A statement stays well below the largest packet the server takes.
@@ -316,7 +317,7 @@ public:
         // The server's work for each run grows faster than its placeholders:
         // a few thousand of them a statement run fastest.
         const int rows = qBound(1, 2000 / qMax(1, width), 250);
-        if (FMy.Valid() && rows > 1) {
+        if (FMy.Valid() && prepared && rows > 1) {
             std::string sql = FHead;
             for (int r = 0; r < rows; ++r) {
                 sql += r ? ",(" : "(";
@@ -334,8 +335,13 @@ public:
     size_t BatchRows() const override { return FPreparedRows ? FPreparedRows : 5000; }
     size_t BatchBytes() const override { return FBatchBytes; }
 
+    // Another writer encodes the batches: literals are made of the cells.
+    void LeaveEncoded() { FOwnsEncoded = false; }
+
     void Prepare(THeldBatch &b) override
     {
+        if (!FOwnsEncoded)
+            return;
         b.Encoded.clear();
         // A batch for the prepared statement needs no literals, unless it is refused.
         if (Bindable(b))
@@ -348,7 +354,7 @@ public:
 
     void Start(const THeldBatch &b) override
     {
-        if (b.Encoded.empty()) {
+        if (FOwnsEncoded ? b.Encoded.empty() : Bindable(b)) {
             const int width = int(FTarget.Columns.size());
             int k = 0;
             for (size_t row = 0; row < b.Size(); ++row)
@@ -388,22 +394,28 @@ private:
     // of rows, and no time stamp with a zone, which only an expression converts.
     bool Bindable(const THeldBatch &b) const
     {
-        if (!FPreparedRows || b.Size() != FPreparedRows)
-            return false;
+        return FPreparedRows && b.Size() == FPreparedRows && !HasZonedTime(b, 0, b.Size());
+    }
+
+public:
+    // Whether rows [from, to) hold a time stamp with a zone.
+    bool HasZonedTime(const THeldBatch &b, size_t from, size_t to) const
+    {
         const int width = int(FTarget.Columns.size());
         std::string scratch;
         for (int i = 0; i < width; ++i) {
             if (FTarget.Types[size_t(i)].id() != QMetaType::QDateTime)
                 continue;
-            for (size_t row = 0; row < b.Size(); ++row) {
+            for (size_t row = from; row < to; ++row) {
                 const THeldCell &c = b.Held(row, i);
                 if (c.Kind != TLocalCell::Blob && !b.IsNull(c) && AppendZonedTime(scratch, b.Text(c)))
-                    return false;
+                    return true;
             }
         }
-        return true;
+        return false;
     }
 
+private:
     void EncodeRow(std::string &out, const THeldBatch &b, size_t row) const
     {
         out += '(';
@@ -418,7 +430,7 @@ private:
     void Build(const THeldBatch &b, size_t from, size_t to)
     {
         FSql.assign(FHead);
-        if (b.Encoded.empty()) { // a batch that went to the prepared statement
+        if (!FOwnsEncoded || b.Encoded.empty()) { // a batch that went to the prepared statement
             for (size_t row = from; row < to; ++row)
                 EncodeRow(FSql, b, row);
             FSql.pop_back(); // the last comma
@@ -570,7 +582,208 @@ private:
     size_t FPreparedRows = 0; // the rows of the prepared statement, 0 when there is none
     bool FSent = false;
     bool FExecuted = false; // the batch ran through the prepared statement
+    bool FOwnsEncoded = true;
     TMyRefusal FSendRefusal;
+};
+
+// MySQL where the server takes LOAD DATA LOCAL INFILE: each batch goes as the
+// file of one such statement, its tab-separated text made on the reading
+// thread, so the server bulk-loads it. A local load turns the server's
+// refusals into warnings and goes on, so a load with any warning is taken
+// back to its savepoint and its rows go through the INSERTs, which store them
+// exactly as without the load or refuse them with the row; so do batches
+// holding a value only an INSERT writes (bytes, a time stamp with a zone).
+class TMyLoadWriter : public TImportWriter {
+public:
+    explicit TMyLoadWriter(const TImportTarget &t) : FTarget(t), FInsert(t, false), FMy(t.Db), FSavepoint(t.Db) { FInsert.LeaveEncoded(); }
+
+    // False when the server, the client library, the table or one of its columns does not take the load.
+    bool Init()
+    {
+        if (!FInsert.Valid() || !FMy.CanLoadData())
+            return false;
+        QSqlQuery q(FTarget.Db);
+        const QString schema = FTarget.Plan->Schema;
+        q.prepare(QStringLiteral("SELECT @@local_infile, @@character_set_client, (SELECT e.TRANSACTIONS FROM information_schema.TABLES t "
+                                 "JOIN information_schema.ENGINES e ON e.ENGINE = t.ENGINE WHERE t.TABLE_SCHEMA = %1 AND t.TABLE_NAME = ?)")
+                      .arg(schema.isEmpty() ? QStringLiteral("DATABASE()") : QStringLiteral("?")));
+        if (!schema.isEmpty())
+            q.addBindValue(schema);
+        q.addBindValue(FTarget.Plan->Table);
+        // Only a transactional table takes a load back; only a text of the
+        // connection's character set reads as its literals do.
+        if (!q.exec() || !q.next() || q.value(0).toInt() != 1 || q.value(2).toString() != QLatin1String("YES"))
+            return false;
+        const QString charset = q.value(1).toString();
+        if (charset != QLatin1String("utf8mb4") && charset != QLatin1String("utf8mb3") && charset != QLatin1String("utf8"))
+            return false;
+        q.prepare(QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = %1 AND TABLE_NAME = ?")
+                      .arg(schema.isEmpty() ? QStringLiteral("DATABASE()") : QStringLiteral("?")));
+        if (!schema.isEmpty())
+            q.addBindValue(schema);
+        q.addBindValue(FTarget.Plan->Table);
+        if (!q.exec())
+            return false;
+        // Types whose text and literal the server stores alike (not BIT, YEAR,
+        // ENUM or bytes, where a number and its text differ).
+        static const QStringList Loadable = {
+            QStringLiteral("tinyint"), QStringLiteral("smallint"), QStringLiteral("mediumint"), QStringLiteral("int"),
+            QStringLiteral("bigint"),  QStringLiteral("decimal"),  QStringLiteral("float"),     QStringLiteral("double"),
+            QStringLiteral("date"),    QStringLiteral("datetime"), QStringLiteral("timestamp"), QStringLiteral("time"),
+            QStringLiteral("char"),    QStringLiteral("varchar"),  QStringLiteral("tinytext"),  QStringLiteral("text"),
+            QStringLiteral("mediumtext"), QStringLiteral("longtext")};
+        QStringList loadable;
+        while (q.next())
+            if (Loadable.contains(q.value(1).toString().toLower()))
+                loadable << q.value(0).toString().toLower();
+        QStringList quoted;
+        for (const QString &c : FTarget.Columns) {
+            if (!loadable.contains(c.toLower()))
+                return false;
+            quoted << QuoteSqlIdent(c, sdMySQL);
+        }
+        FLoadSql = (QStringLiteral("LOAD DATA LOCAL INFILE 'qv_import' INTO TABLE ") + QuoteSqlName({schema, FTarget.Plan->Table}, sdMySQL) +
+                    QStringLiteral(" CHARACTER SET ") + charset +
+                    QStringLiteral(" FIELDS TERMINATED BY X'09' ENCLOSED BY '' ESCAPED BY X'5C' LINES STARTING BY '' TERMINATED BY X'0A' (") +
+                    quoted.join(QLatin1Char(',')) + QLatin1Char(')'))
+                       .toStdString();
+        return true;
+    }
+
+    size_t BatchRows() const override { return 20000; }
+    // The server stores a row in about three times the reading of one.
+    size_t FirstBatchRows() const override { return 1000; }
+
+    void EncodeRow(THeldBatch &b) const override
+    {
+        const size_t row = b.Size() - 1;
+        for (int i = 0; i < int(FTarget.Columns.size()); ++i) {
+            if (i)
+                b.Encoded += '\t';
+            AppendField(b.Encoded, b, b.Held(row, i), FTarget.Types[size_t(i)].id());
+        }
+        b.Encoded += '\n';
+        b.EndEncodedRow();
+    }
+
+    // The batch is stored here, so that Finish after a cancel waits for nothing.
+    void Start(const THeldBatch &b) override
+    {
+        FStartRefusal = TImportRefusal();
+        FStored = Load(b, 0, b.Size()) || Insert(b, 0, b.Size(), &FStartRefusal);
+    }
+
+    bool Finish(const THeldBatch &, TImportRefusal *why) override
+    {
+        if (!FStored)
+            *why = FStartRefusal;
+        return FStored;
+    }
+
+    bool Store(const THeldBatch &b, size_t from, size_t to, TImportRefusal *why) override
+    {
+        return (to - from > 1 && Load(b, from, to)) || Insert(b, from, to, why);
+    }
+
+private:
+    // The value as the INSERTs write it (TMyInsertWriter::AppendLiteral), in the load's text.
+    static void AppendField(std::string &out, const THeldBatch &b, const THeldCell &c, int type)
+    {
+        if (b.IsNull(c)) {
+            out += "\\N";
+            return;
+        }
+        const std::string_view s = b.Text(c);
+        if (c.Kind != TLocalCell::Blob) {
+            qint64 v;
+            if (IsIntegerType(type) && (c.Kind == TLocalCell::Integer || ((c.HasText || c.Kind == TLocalCell::Text) && ParseLocalInteger(s, v)))) {
+                AppendNumber(out, c.Kind == TLocalCell::Integer ? c.Int : v);
+                return;
+            }
+            if (type == QMetaType::Bool && (s == "true" || s == "1" || s == "false" || s == "0")) {
+                out += s == "true" || s == "1" ? '1' : '0';
+                return;
+            }
+            if (type == QMetaType::QDate && IsIsoDateTime(s)) {
+                out.append(s.substr(0, 10));
+                return;
+            }
+        }
+        for (char ch : s) {
+            switch (ch) {
+            case '\\': out += "\\\\"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\0': out += "\\0"; break;
+            default: out += ch;
+            }
+        }
+    }
+
+    bool Loadable(const THeldBatch &b, size_t from, size_t to) const
+    {
+        if (!FLoadOn || FInsert.HasZonedTime(b, from, to))
+            return false;
+        const size_t width = size_t(FTarget.Columns.size());
+        for (size_t k = from * width; k < to * width; ++k)
+            if (b.Cells[k].Kind == TLocalCell::Blob)
+                return false;
+        return true;
+    }
+
+    // Loads rows [from, to); false with nothing of them stored.
+    bool Load(const THeldBatch &b, size_t from, size_t to)
+    {
+        if (!Loadable(b, from, to) || !FSavepoint.exec(QStringLiteral("SAVEPOINT qv_import_load")))
+            return false;
+        qint64 rows = 0;
+        unsigned warnings = 0;
+        TMyRefusal refusal;
+        const bool ran = FMy.LoadData(FLoadSql, b.EncodedRows(from, to), &rows, &warnings, &refusal);
+        if (ran && warnings == 0 && rows == qint64(to - from))
+            return FSavepoint.exec(QStringLiteral("RELEASE SAVEPOINT qv_import_load"));
+        FLoadOn = ran; // a load the server refuses outright is not tried again
+        FSavepoint.exec(QStringLiteral("ROLLBACK TO SAVEPOINT qv_import_load"));
+        return false;
+    }
+
+    // Rows [from, to) through the INSERTs, in statements of their size, all or none of them.
+    bool Insert(const THeldBatch &b, size_t from, size_t to, TImportRefusal *why)
+    {
+        const size_t rows = FInsert.BatchRows(), bytes = FInsert.BatchBytes();
+        const size_t width = size_t(FTarget.Columns.size());
+        const bool guard = to - from > rows;
+        if (guard && !FSavepoint.exec(QStringLiteral("SAVEPOINT qv_import_rows"))) {
+            why->Message = DriverErrorText(FTarget.Db, FSavepoint.lastError());
+            why->Row = -1;
+            return false;
+        }
+        for (size_t start = from; start < to;) {
+            size_t end = start, size = 0;
+            while (end < to && end - start < rows && size < bytes) {
+                for (size_t k = end * width; k < (end + 1) * width; ++k)
+                    size += b.Cells[k].Size + 8;
+                ++end;
+            }
+            if (!FInsert.Store(b, start, end, why)) {
+                if (guard)
+                    FSavepoint.exec(QStringLiteral("ROLLBACK TO SAVEPOINT qv_import_rows"));
+                return false;
+            }
+            start = end;
+        }
+        return !guard || FSavepoint.exec(QStringLiteral("RELEASE SAVEPOINT qv_import_rows"));
+    }
+
+    const TImportTarget &FTarget;
+    TMyInsertWriter FInsert;
+    TMyStatement FMy;
+    QSqlQuery FSavepoint;
+    std::string FLoadSql;
+    bool FLoadOn = true;
+    bool FStored = false; // the batch of Start
+    TImportRefusal FStartRefusal;
 };
 
 // SQLite: one prepared row statement stepped for each row on the library
@@ -700,6 +913,11 @@ std::unique_ptr<TImportWriter> MakeImportWriter(const TImportTarget &target, QSt
     if (target.Plan->Dialect == sdPostgreSQL && PgCopyAvailable(target.Db)) {
         bulk = std::make_unique<TPgCopyWriter>(target);
     } else if (target.Plan->Dialect == sdMySQL) {
+        auto load = std::make_unique<TMyLoadWriter>(target);
+        if (load->Init())
+            bulk = std::move(load);
+    }
+    if (!bulk && target.Plan->Dialect == sdMySQL) {
         auto my = std::make_unique<TMyInsertWriter>(target);
         if (my->Valid())
             bulk = std::move(my);

@@ -86,6 +86,9 @@ public:
     virtual ~TImportWriter() = default;
     // The rows, and the bytes (held and encoded text and 8 a cell), that make one batch.
     virtual size_t BatchRows() const = 0;
+    // The rows of the first batch, the batches after it growing to BatchRows:
+    // a server that waits for nothing but the first batch starts sooner.
+    virtual size_t FirstBatchRows() const { return BatchRows(); }
     virtual size_t BatchBytes() const { return size_t(4) << 20; }
     // On the reading thread, touching no connection: encodes the last held row.
     virtual void EncodeRow(THeldBatch &) const {}

@@ -45,8 +45,11 @@ protected:
     }
     void TearDown() override
     {
-        if (Conn.Connected())
-            Run(QStringLiteral("DROP TABLE qv_imp_rules"), true);
+        if (!Conn.Connected())
+            return;
+        Run(QStringLiteral("DROP TABLE qv_imp_rules"), true);
+        if (E().Dialect == sdMySQL)
+            Run(QStringLiteral("SET GLOBAL local_infile = 1"));
     }
     void Run(const QString &sql, bool mayFail = false)
     {
@@ -145,12 +148,14 @@ TEST_P(ImportRules, RefusedRowsAnywhereInABatchAreFoundOnceEach)
     EXPECT_TRUE(Column(QStringLiteral("n")).isEmpty()) << "a stopped run stores nothing";
 }
 
-// MariaDB takes a full batch with its values bound and a short one as
-// literals: the same line stores the same row either way.
+// MariaDB's INSERTs (where the server takes no local load) bind the values
+// of a full batch and write a short one as literals: the same line stores
+// the same row either way.
 TEST_P(ImportRules, BoundAndLiteralRowsStoreTheSame)
 {
     if (E().Dialect != sdMySQL)
         GTEST_SKIP() << "one path for every batch";
+    Run(QStringLiteral("SET GLOBAL local_infile = 0")); // TearDown allows it again
     Run(QStringLiteral("CREATE TABLE qv_imp_rules (id INTEGER NOT NULL, i BIGINT, b BOOLEAN, d DATE, ts DATETIME(6), n DECIMAL(12,2), "
                        "f DOUBLE, t VARCHAR(40) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin)"));
     const char *const ints[] = {"42", "-9223372036854775808", "0", "7.0"};
