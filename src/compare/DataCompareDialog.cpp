@@ -6,6 +6,7 @@
 #include "explorer/SchemaReader.h"
 #include "i18n/LanguageManager.h"
 #include "platform/AtomicFile.h"
+#include "platform/CancelGroup.h"
 #include "platform/Colors.h"
 #include "platform/Connection.h"
 #include "platform/ConnectionNative.h"
@@ -55,40 +56,6 @@ void AddSyncScript(TDCRunResult &r, const TDCSide &target)
 }
 
 } // namespace
-
-// What Cancel reaches while the worker reads: the flag the merge looks at, and
-// the statements the servers run for it (a sort can take long before the first row).
-struct TDCCancelState {
-    std::atomic<bool> Flag{false};
-    std::mutex Mutex;
-    std::vector<std::shared_ptr<TNativeCancel>> Statements;
-
-    void Cancel()
-    {
-        Flag = true;
-        std::lock_guard<std::mutex> l(Mutex);
-        // A server that answers neither the cancel nor the statement loses the connection.
-        for (const auto &s : Statements)
-            if (s)
-                s->Stop(CancelGraceMs);
-    }
-    void Watch(const TDBConnection &c)
-    {
-        std::shared_ptr<TNativeCancel> s = MakeNativeCancel(c.Database(), c.Params);
-        std::lock_guard<std::mutex> l(Mutex);
-        Statements.push_back(s);
-        if (Flag && s)
-            s->Stop(CancelGraceMs); // cancelled while this side was connecting
-    }
-    void Release()
-    {
-        std::lock_guard<std::mutex> l(Mutex);
-        for (const auto &s : Statements)
-            if (s)
-                s->Release();
-        Statements.clear();
-    }
-};
 
 // ---------------------------------------------------------------- result grid
 
@@ -403,7 +370,7 @@ void TDataCompareDialog::CompareClick()
     FNote->hide();
     FProgress->setText(Fmt(T("dc.progress"), 0, 0));
     SetRunning(true);
-    FCancel = std::make_shared<TDCCancelState>();
+    FCancel = std::make_shared<TCancelGroup>();
     TDCRunOptions options;
     options.Limit = limit;
     options.Cancel = &FCancel->Flag;
@@ -415,7 +382,7 @@ void TDataCompareDialog::CompareClick()
         };
         const QStringList sp = sc->Params, tp = tc->Params;
         const TDCTable stab = src.Table, ttab = tgt.Table;
-        const std::shared_ptr<TDCCancelState> cancel = FCancel;
+        const std::shared_ptr<TCancelGroup> cancel = FCancel;
         disconnect(FWatcher, nullptr, this, nullptr);
         connect(FWatcher, &QFutureWatcher<TDCRunResult>::finished, this,
                 // Taken, not copied: the rows of a long run are many.
@@ -593,11 +560,11 @@ void TDataCompareDialog::RunClick()
     SetRunning(true);
     FNote->hide();
     FProgress->setText(Fmt(T("dc.run_progress"), 0, count));
-    FCancel = std::make_shared<TDCCancelState>();
+    FCancel = std::make_shared<TCancelGroup>();
     if (CanOpenCopy(*tc)) {
         // A session of its own: the run commits apart from any transaction open in the editor.
         const QStringList params = tc->Params;
-        const std::shared_ptr<TDCCancelState> cancel = FCancel;
+        const std::shared_ptr<TCancelGroup> cancel = FCancel;
         QPointer<TDataCompareDialog> self(this);
         auto progress = [self](int i, int n) {
             QMetaObject::invokeMethod(self, [self, i, n] {

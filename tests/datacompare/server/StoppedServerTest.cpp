@@ -14,7 +14,9 @@
 #include <QLabel>
 #include <QSqlQuery>
 #include <QTest>
+#include <future>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace qv;
 using qvtest::TOwnServer;
@@ -86,6 +88,12 @@ TEST(DataCompareStoppedServer, CancelAndCloseEndTheRunWithinSeconds)
             ASSERT_TRUE(d->IsRunning()) << "the compare ended before the server stopped: "
                                         << shown.join(QLatin1Char('|')).toStdString();
             server.Pause();
+            // A run that does not end on Cancel fails the test instead of holding it.
+            std::promise<void> done;
+            std::thread watchdog([&server, f = done.get_future()] {
+                if (f.wait_for(std::chrono::seconds(10)) == std::future_status::timeout)
+                    server.Resume();
+            });
             QTest::qWait(300);
             QElapsedTimer clock;
             clock.start();
@@ -97,6 +105,8 @@ TEST(DataCompareStoppedServer, CancelAndCloseEndTheRunWithinSeconds)
                 EXPECT_EQ(d->NoteLabel()->text(), Tr(QStringLiteral("dc.cancelled")));
             }
             const qint64 ended = clock.elapsed();
+            done.set_value();
+            watchdog.join();
             RecordProperty(std::string("end_ms ") + e.Name + (close ? " close" : " cancel"), int(ended));
             EXPECT_LT(ended, 5000);
             EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
