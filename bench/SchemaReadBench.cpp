@@ -1,16 +1,17 @@
-// Schema read benchmark: a schema of 10,000 tables with 5 columns each on PostgreSQL and
-// on MariaDB; times a connect plus the completion's schema read (tables, views, every
+// Schema read benchmark: a schema of 10,000 tables with 5 columns each on SQLite, PostgreSQL
+// and MariaDB; times a connect plus the completion's schema read (tables, views, every
 // column with its type, routines) against the engine's client connecting and listing the
-// tables with their kinds (psql's \dt, the mariadb client's SHOW FULL TABLES) plus one
-// catalogue query for every column of them, in alternating pairs on one processor. Both
-// sides' results are checked on every run.
-// Needs QV_TEST_PG_* and QV_TEST_MYSQL_* (source build/servers.env); an engine whose
-// settings are missing is left out.
+// tables with their kinds (sqlite3's sqlite_master, psql's \dt, the mariadb client's SHOW
+// FULL TABLES) plus one catalogue query for every column of them, in alternating pairs on
+// one processor. Both sides' results are checked on every run.
+// SQLite always; the servers with QV_TEST_PG_* and QV_TEST_MYSQL_* (source
+// build/servers.env); an engine whose settings are missing is left out.
 #include "BenchLimits.h"
 #include "BenchSupport.h"
 
 #include "explorer/SchemaReader.h"
 #include "platform/Connection.h"
+#include "platform/ConnectionNative.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -118,6 +119,33 @@ TEngineRun MyRun()
     return r;
 }
 
+// SQLite's file lives in the bench's temporary folder; its peer is the sqlite3 shell.
+TEngineRun SqliteRun(const QString &file)
+{
+    auto exec = [](QSqlQuery &q, const QString &body) {
+        qvbench::Exec(q, QStringLiteral("BEGIN"));
+        for (int i = 0; i < TableCount; ++i)
+            qvbench::Exec(q, body.arg(TableName(i)));
+        qvbench::Exec(q, QStringLiteral("COMMIT"));
+    };
+    TEngineRun r{"SQLite", "sqlite3", {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + file},
+                 {file, QStringLiteral("SELECT name, type FROM sqlite_master WHERE type IN ('table','view')"),
+                  QStringLiteral("SELECT m.name, p.name, p.type FROM sqlite_master m JOIN pragma_table_info(m.name) p"
+                                 " WHERE m.type IN ('table','view')")},
+                 QProcessEnvironment::systemEnvironment(), "NUMERIC",
+                 QRegularExpression(QStringLiteral("^t_\\d{5}\\|table$"), QRegularExpression::MultilineOption),
+                 QRegularExpression(QStringLiteral("^t_\\d{5}\\|(id|name|amount|created|note)\\|\\S"), QRegularExpression::MultilineOption),
+                 [exec](QSqlQuery &q) {
+                     exec(q, QStringLiteral("CREATE TABLE %1 (id int PRIMARY KEY, name varchar(40), amount NUMERIC(12,2), created date,"
+                                            " note text)"));
+                 },
+                 [exec](QSqlQuery &q) {
+                     if (qvbench::Count(q, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table'")) > 0)
+                         exec(q, QStringLiteral("DROP TABLE IF EXISTS %1"));
+                 }};
+    return r;
+}
+
 void CheckOurs(const TEngineRun &run, const TSchemaInfo &info)
 {
     QV_BENCH_CHECK(info.Ok, "%s schema read failed: %s", run.Name, qPrintable(info.Error));
@@ -204,6 +232,8 @@ void Measure(const TEngineRun &run, int pairs, const QString &peerOut)
 // Arguments: [pairs].
 int main(int argc, char **argv)
 {
+    // As the program does at start.
+    PrepareSqliteLibrary();
     QCoreApplication app(argc, argv);
     qvbench::TWatchdog watchdog(qvbench::CiMode() ? 900 : 1800);
     qvbench::PrintLoad();
@@ -211,7 +241,7 @@ int main(int argc, char **argv)
     qvbench::StayOnThisProcessor();
     QTemporaryDir dir;
     QV_BENCH_CHECK(dir.isValid(), "no temporary folder");
-    qvbench::OnEachServer(std::vector<TEngineRun>{PgRun(), MyRun()},
+    qvbench::OnEachServer(std::vector<TEngineRun>{SqliteRun(dir.filePath(QStringLiteral("schema.db"))), PgRun(), MyRun()},
                           [&](const TEngineRun &run) { Measure(run, pairs, dir.filePath(QStringLiteral("peer.txt"))); });
     return qvbench::Finish();
 }

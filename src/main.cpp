@@ -1,6 +1,7 @@
 // Program entry: the dark style, the embedded fonts, windows kept on the screen, the main
 // window and the message loop.
 #include "app/MainWindow.h"
+#include "platform/ConnectionNative.h"
 #include "project/ProjectInspect.h"
 #include "platform/Style.h"
 #include "platform/UiFont.h"
@@ -33,6 +34,7 @@ int EndProcess(int rc)
 
 int main(int argc, char **argv)
 {
+    qv::PrepareSqliteLibrary();
     // Looking into a project file needs no window and no display.
     if (argc >= 2 && std::strcmp(argv[1], "--inspect-project") == 0) {
         QStringList rest;

@@ -30,6 +30,31 @@ QString TableKey(const QString &schema, const QString &table)
     return schema + QChar(0x1F) + table;
 }
 
+// A catalogue text without the blanks of CHAR padding, as QString::trimmed leaves it; the
+// bytes are trimmed where no other white space can stand at the ends.
+QString TrimmedText(QByteArrayView v)
+{
+    v = v.trimmed();
+    if (!v.isEmpty() && (uchar(v.front()) >= 0x80 || uchar(v.back()) >= 0x80))
+        return QString::fromUtf8(v).trimmed();
+    return QString::fromUtf8(v);
+}
+
+// Entry() of a column read as bytes, made in one conversion where it can be.
+QString EntryOf(QByteArrayView column, QByteArrayView type, QByteArray &buffer)
+{
+    column = column.trimmed();
+    type = type.trimmed();
+    const auto plain = [](QByteArrayView v) { return v.isEmpty() || (uchar(v.front()) < 0x80 && uchar(v.back()) < 0x80); };
+    if (!plain(column) || !plain(type))
+        return Entry(TrimmedText(column), TrimmedText(type));
+    if (type.isEmpty())
+        return QString::fromUtf8(column);
+    buffer.clear();
+    buffer.append(column).append("  ").append(type);
+    return QString::fromUtf8(buffer);
+}
+
 // A scope of names and types alone in the connection's default schema.
 TCatalogScope BriefScope(const QSqlDatabase &db, TSQLDialect d)
 {
@@ -100,7 +125,9 @@ TSchemaInfo ReadSchemaInfoWith(const TDBConnection &conn, const std::function<bo
         bool Sorted = true;
     };
     QHash<QString, TEntries> byTable;
-    QString error, lastSchema, lastTable;
+    QString error;
+    // The values are taken as bytes: tens of thousands of rows, most of them of the table before.
+    QByteArray lastSchema, lastTable, scratch[5], buffer;
     TEntries *last = nullptr;
     int s = -1, t = -1, c = -1, at = -1, y = -1;
     const bool read = VisitCatalog(db, d, TMetaKind::TableFields, brief, [&](const TCatalogRow &row) {
@@ -108,18 +135,18 @@ TSchemaInfo ReadSchemaInfoWith(const TDBConnection &conn, const std::function<bo
             s = row.Column("TABLE_SCHEMA"), t = row.Column("TABLE_NAME");
             c = row.Column("COLUMN_NAME"), at = row.Column("COLUMN_POSITION"), y = row.Column("COLUMN_TYPENAME");
         }
-        const QString schema = row.Text(s), table = row.Text(t).trimmed();
+        const QByteArrayView schema = row.Utf8(s, scratch[0]), table = row.Utf8(t, scratch[1]);
         // A table's columns mostly come together: its list is looked up once.
         if (!last || table != lastTable || schema != lastSchema) {
-            last = &byTable[TableKey(schema, table)];
-            lastSchema = schema;
-            lastTable = table;
+            last = &byTable[TableKey(QString::fromUtf8(schema), TrimmedText(table))];
+            lastSchema = schema.toByteArray();
+            lastTable = table.toByteArray();
         }
-        const int position = at < 0 ? int(last->Positions.size()) : row.Text(at).toInt();
+        const int position = at < 0 ? int(last->Positions.size()) : row.Utf8(at, scratch[2]).trimmed().toInt();
         if (!last->Positions.empty() && position < last->Positions.back())
             last->Sorted = false;
         last->Positions.push_back(position);
-        last->Names << Entry(row.Text(c).trimmed(), row.Text(y).trimmed());
+        last->Names << EntryOf(row.Utf8(c, scratch[3]), row.Utf8(y, scratch[4]), buffer);
     }, &error);
     if (!read)
         return Failed(error);

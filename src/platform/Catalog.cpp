@@ -429,6 +429,12 @@ int TCatalogRow::Column(const char *name) const
     return -1;
 }
 
+QByteArrayView TCatalogRow::Utf8(int column, QByteArray &scratch) const
+{
+    scratch = Text(column).toUtf8();
+    return scratch;
+}
+
 namespace {
 
 class TNativeCatalogRow : public TCatalogRow {
@@ -439,6 +445,13 @@ public:
         if (c < 0 || c >= Columns.size() || Stream->IsNull(c))
             return QString();
         return QString::fromUtf8(Stream->Data(c), Stream->Length(c));
+    }
+    QByteArrayView Utf8(int c, QByteArray &) const override
+    {
+        if (c < 0 || c >= Columns.size() || Stream->IsNull(c))
+            return {};
+        const char *data = Stream->Data(c);
+        return QByteArrayView(data, Stream->Length(c));
     }
 };
 
@@ -464,7 +477,8 @@ bool VisitCatalog(const QSqlDatabase &db, TSQLDialect dialect, TMetaKind kind, c
         const TComposed c = Compose(*e, *s, dialect, scope);
         if (!c.Values.isEmpty())
             break; // the client library's read binds no values: the driver's does
-        std::unique_ptr<TNativeRowStream> stream = TNativeRowStream::Open(db, c.Sql, &failure);
+        std::unique_ptr<TNativeRowStream> stream = dialect == sdSQLite ? TNativeRowStream::OpenSqlite(db, c.Sql, &failure)
+                                                                       : TNativeRowStream::Open(db, c.Sql, &failure);
         if (!stream) {
             if (failure.isEmpty())
                 break; // no such read on this connection

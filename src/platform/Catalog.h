@@ -136,6 +136,9 @@ public:
     // The position of a column by name (case ignored), -1 when missing.
     int Column(const char *name) const;
     virtual QString Text(int column) const = 0; // empty for null or missing
+    // The same as UTF-8 bytes, without a copy where the row holds them so (the client
+    // library's rows); valid until the next row. scratch holds them otherwise.
+    virtual QByteArrayView Utf8(int column, QByteArray &scratch) const;
     QStringList Columns;
 };
 // Reads one kind for a scope row by row, for reads of many rows: PostgreSQL and

@@ -113,6 +113,11 @@ void *NativeHandle(QSqlDatabase db, const char *typeName)
     return HandleOf(db, typeName);
 }
 
+void PrepareSqliteLibrary()
+{
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+}
+
 TNativeTxState NativeTransactionState(QSqlDatabase db)
 {
     if (void *pg = HandleOf(db, "PGconn*")) {

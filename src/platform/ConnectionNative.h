@@ -26,6 +26,11 @@ void *MyFunction(const char *name);
 // The driver's connection handle when it is of the named type ("PGconn*", "MYSQL*", "sqlite3*").
 void *NativeHandle(QSqlDatabase db, const char *typeName);
 
+// Process-wide settings of the SQLite library, made before its first use (a later call
+// changes nothing): no memory statistics, whose one lock every allocation of every
+// connection takes; a catalogue read of 10,000 tables spends a tenth of its time there.
+void PrepareSqliteLibrary();
+
 enum class TNativeTxState { Unknown, Idle, InTransaction };
 
 // PostgreSQL (also a failed transaction that still needs its ROLLBACK) and

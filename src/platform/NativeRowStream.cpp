@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <dlfcn.h>
 #include <poll.h>
+#include <sqlite3.h>
 #include <sys/socket.h>
 #include <thread>
 
@@ -366,6 +367,51 @@ private:
     unsigned long *FLengths = nullptr;
 };
 
+class TSqliteStream : public TNativeRowStream {
+public:
+    explicit TSqliteStream(sqlite3 *db) : FDb(db) { FEngine = TNativeEngine::SQLite; }
+    ~TSqliteStream() override { sqlite3_finalize(FStmt); }
+
+    bool Start(const QString &sql, QString *error)
+    {
+        const QByteArray text = sql.toUtf8();
+        const char *tail = nullptr;
+        if (sqlite3_prepare_v2(FDb, text.constData(), int(text.size()), &FStmt, &tail) != SQLITE_OK || !FStmt) {
+            *error = FStmt ? LastError() : (sqlite3_errcode(FDb) == SQLITE_OK ? QStringLiteral("The statement returned no rows") : LastError());
+            return false;
+        }
+        const int n = sqlite3_column_count(FStmt);
+        FColumns.resize(n);
+        for (int i = 0; i < n; ++i)
+            FColumns[i].Name = QByteArray(sqlite3_column_name(FStmt, i));
+        return true;
+    }
+
+    bool Next() override
+    {
+        if (!FStmt || FDone)
+            return false;
+        const int rc = sqlite3_step(FStmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            Error = LastError();
+        FDone = true;
+        return false;
+    }
+    bool IsNull(int c) const override { return sqlite3_column_type(FStmt, c) == SQLITE_NULL; }
+    // The text first, then its length, as SQLite asks: the length is of the converted value.
+    const char *Data(int c) const override { return reinterpret_cast<const char *>(sqlite3_column_text(FStmt, c)); }
+    int Length(int c) const override { return sqlite3_column_bytes(FStmt, c); }
+
+private:
+    QString LastError() const { return QString::fromUtf8(sqlite3_errmsg(FDb)); }
+
+    sqlite3 *FDb;
+    sqlite3_stmt *FStmt = nullptr;
+    bool FDone = false;
+};
+
 void *PgHandle(const QSqlDatabase &db) { return db.isOpen() ? NativeHandle(db, "PGconn*") : nullptr; }
 void *MyHandle(const QSqlDatabase &db) { return db.isOpen() ? NativeHandle(db, "MYSQL*") : nullptr; }
 
@@ -393,6 +439,18 @@ std::unique_ptr<TNativeRowStream> TNativeRowStream::Open(const QSqlDatabase &db,
         return s;
     }
     return nullptr;
+}
+
+std::unique_ptr<TNativeRowStream> TNativeRowStream::OpenSqlite(const QSqlDatabase &db, const QString &sql, QString *error)
+{
+    error->clear();
+    auto *h = db.isOpen() ? static_cast<sqlite3 *>(NativeHandle(db, "sqlite3*")) : nullptr;
+    if (!h)
+        return nullptr;
+    auto s = std::make_unique<TSqliteStream>(h);
+    if (!s->Start(sql, error))
+        return nullptr;
+    return s;
 }
 
 bool SameNativeSession(const QSqlDatabase &db, const QSqlDatabase &other)

@@ -1,6 +1,6 @@
 // A statement's rows read one by one in the engine's own text form, through the
 // client library the Qt driver loaded: PostgreSQL in single-row mode, MySQL and
-// MariaDB unbuffered. Memory stays flat however many rows come, and no value
+// MariaDB unbuffered, SQLite step by step. Memory stays flat however many rows come, and no value
 // passes through a QVariant (the drivers' timestamp conversion alone costs
 // seconds per million values).
 #pragma once
@@ -13,7 +13,7 @@
 
 namespace qv {
 
-enum class TNativeEngine { PostgreSQL, MySQL };
+enum class TNativeEngine { PostgreSQL, MySQL, SQLite };
 
 // What the client library says of one result column.
 struct TNativeColumn {
@@ -30,6 +30,10 @@ public:
     // Null when the connection's driver or client library offers no such read
     // (error then stays empty) or when the statement failed (error says why).
     static std::unique_ptr<TNativeRowStream> Open(const QSqlDatabase &db, const QString &sql, QString *error);
+    // The same on a SQLite connection, for reads that take every value as text (the
+    // catalogue's): SQLite's own text of a number, and no column types. Kept apart from
+    // Open, whose callers decode values by the server's column types.
+    static std::unique_ptr<TNativeRowStream> OpenSqlite(const QSqlDatabase &db, const QString &sql, QString *error);
     // A stream that ends early cancels its statement (PostgreSQL) or reads
     // the rest away (MySQL), so the connection is ready for the next statement.
     virtual ~TNativeRowStream() = default;

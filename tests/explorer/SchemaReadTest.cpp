@@ -74,6 +74,31 @@ TEST(SchemaReader, OneQueryPerKindGivesWhatThePerTableReadGave)
     EXPECT_EQ(copy.Columns, expected.Columns);
 }
 
+// The read takes SQLite's values as bytes: names of every kind come back as the
+// driver's per-table read gives them, a column without a type as its bare name.
+TEST(SchemaReader, NamesOfEveryKindReadAsTheDriverReadsThem)
+{
+    const QString path = ScratchDir() + QStringLiteral("/names.db");
+    QFile::remove(path);
+    std::unique_ptr<TDBConnection> conn(OpenSqlite(path));
+    Exec(*conn, {QString::fromUtf8("CREATE TABLE \"Straße ü\" (\"größe\" NUMERIC(5,1), \"a b\" VARCHAR(9), untyped, \"x\"\"y\" TEXT)"),
+                 QString::fromUtf8("CREATE TABLE \"表\" (\"列\" INTEGER PRIMARY KEY, \"select\" \"DOUBLE PRECISION\", \"t \" INT  )"),
+                 QString::fromUtf8("CREATE VIEW \"vü\" AS SELECT \"größe\" AS \"g\" FROM \"Straße ü\"")});
+    const TSchemaInfo expected = PerTableSchemaRead(*conn);
+    const TSchemaInfo got = ReadSchemaInfo(*conn);
+    ASSERT_TRUE(got.Ok) << got.Error.toStdString();
+    EXPECT_EQ(got.Tables, expected.Tables);
+    EXPECT_EQ(got.Columns, expected.Columns);
+    // White space other than blanks at a name's end goes as QString::trimmed takes it, in the
+    // list and the columns alike (the per-table read cannot ask for such a table).
+    Exec(*conn, {QString::fromUtf8("CREATE TABLE \"ends\u00a0\" (\"c\u00a0\" TEXT)")});
+    EXPECT_EQ(ReadSchemaInfo(*conn).Columns.value(QStringLiteral("ends")), QStringList{QStringLiteral("c  TEXT")});
+    EXPECT_EQ(got.Columns.value(QString::fromUtf8("Straße ü")),
+              (QStringList{QString::fromUtf8("größe  NUMERIC(5,1)"), QStringLiteral("a b  VARCHAR(9)"), QStringLiteral("untyped"),
+                           QStringLiteral("x\"y  TEXT")}));
+    EXPECT_EQ(ReadSchemaInfoFromParams(conn->Params).Tables.size(), expected.Tables.size() + 1);
+}
+
 TEST(SchemaReader, FailuresComeBackAsErrors)
 {
     const TSchemaInfo closed = ReadSchemaInfoFromParams({QStringLiteral("DriverID=NoSuchDriver")});
