@@ -83,8 +83,8 @@ QString ProbeOpen(const QStringList &params)
 // a definition opened from the tree, a project reopened); the wizard's Test uses ProbeOpenAsync.
 bool ProbeOpenOffThread(QWidget *busy, const QStringList &params, QString *error)
 {
-    const TWaitTexts texts{Tr(QStringLiteral("app.name")), Tr(QStringLiteral("conn.open_waiting")),
-                           Tr(QStringLiteral("btn.cancel")), Tr(QStringLiteral("conn.open_cancelled"))};
+    const TWaitTexts texts{Tr(QStringLiteral("app.name")), Tr(QStringLiteral("tree.open_waiting")),
+                           Tr(QStringLiteral("btn.cancel")), Tr(QStringLiteral("tree.open_cancelled"))};
     // Read only when the worker ended: a Cancel leaves it to end on its own (a login
     // cannot be stopped; it has its limit).
     auto answer = std::make_shared<QString>();

@@ -106,8 +106,8 @@ TEST(WaitLimits, ASilentHostFailsTheLoginAtTheLimitAndItsWaitsCancel)
     }
     // The wizard's Connect & Add and a project's reopen: the wait shows with Cancel, which ends it.
     const TLimitsSet slow(10, 120);
-    const QString waiting = Tr(QStringLiteral("conn.open_waiting"));
-    const QString cancelled = Tr(QStringLiteral("conn.open_cancelled"));
+    const QString waiting = Tr(QStringLiteral("tree.open_waiting"));
+    const QString cancelled = Tr(QStringLiteral("tree.open_cancelled"));
     for (const auto &d : Drivers) {
         SCOPED_TRACE(d.Name);
         TPalvenor tree;
