@@ -22,19 +22,12 @@ using qvtest::TOwnServer;
 TEST(SchemaReadStoppedServer, CancelEndsTheReadWithinSeconds)
 {
     TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
-    const struct {
-        const char *Name;
-        TOwnServer::TKind Kind;
-    } engines[] = {{"PostgreSQL", TOwnServer::Postgres}, {"MariaDB", TOwnServer::MariaDb}};
-    for (const auto &e : engines) {
+    for (const qvtest::TOwnEngine &e : qvtest::OwnEngines) {
         SCOPED_TRACE(e.Name);
         TOwnServer server(e.Kind);
-        QString error;
-        if (!server.Start(&error)) {
-            if (qvtest::ServersRequired())
-                ADD_FAILURE() << e.Name << ": " << error.toStdString();
+        if (!qvtest::StartOwnServer(server, e.Name))
             continue;
-        }
+        QString error;
         TDBConnection conn;
         conn.Params = server.Params();
         ASSERT_TRUE(conn.Open(&error)) << error.toStdString();
