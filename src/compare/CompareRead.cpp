@@ -7,7 +7,6 @@
 #include "platform/SafeFormat.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -27,9 +26,6 @@ namespace {
 // own: a login cannot be stopped, and has its limit.
 struct TSnapshotRead {
     TCancelGroup Cancel{TCancelGroup::TStop::Abort};
-    std::mutex Mutex;
-    bool LoggingIn = false;
-    bool Left = false; // the caller went on without the worker
     std::vector<TDBTagSide> Sides;
     std::vector<TDBTagSnapshot> Result;
     std::vector<TDBTagReadControl> Controls;
@@ -58,12 +54,8 @@ std::vector<TDBTagSnapshot> ReadSnapshotsOffThread(QWidget *parent, const std::v
     QEventLoop loop;
     // A statement under way fails at once; a login under way is left to end on its own.
     auto cancel = [read, &loop] {
-        read->Cancel.Cancel();
-        std::lock_guard<std::mutex> l(read->Mutex);
-        if (read->LoggingIn) {
-            read->Left = true;
+        if (read->Cancel.CancelAndLeave())
             loop.quit();
-        }
     };
     QObject::connect(cancelButton, &QPushButton::clicked, &progress, [cancel, cancelButton] {
         cancel();
@@ -129,16 +121,10 @@ std::vector<TDBTagSnapshot> ReadSnapshotsOffThread(QWidget *parent, const std::v
             }
             TDBConnection copy;
             QString error;
-            read->Mutex.lock();
-            read->LoggingIn = true;
-            read->Mutex.unlock();
+            read->Cancel.BeginLogin();
             const bool opened = copy.OpenCopy(params[n], &error);
-            {
-                std::lock_guard<std::mutex> l(read->Mutex);
-                read->LoggingIn = false;
-                if (read->Left)
-                    return;
-            }
+            if (!read->Cancel.EndLogin())
+                return;
             if (!opened) {
                 snap.Ok = false;
                 snap.Error = error.isEmpty() ? QStringLiteral("Connection failed") : error;
@@ -169,8 +155,7 @@ std::vector<TDBTagSnapshot> ReadSnapshotsOffThread(QWidget *parent, const std::v
     if (!watcher.isFinished())
         loop.exec();
     progress.hide();
-    std::lock_guard<std::mutex> l(read->Mutex);
-    if (read->Left) {
+    if (read->Cancel.Left()) {
         // The worker touches none of this any more: every side not read is cancelled.
         std::vector<TDBTagSnapshot> cancelled(sides.size());
         for (size_t i = 0; i < sides.size(); ++i) {

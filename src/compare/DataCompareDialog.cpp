@@ -259,10 +259,10 @@ TDataCompareDialog::TDataCompareDialog(std::vector<TDCConnectionChoice> connecti
 
 TDataCompareDialog::~TDataCompareDialog()
 {
-    // The worker reads through this dialog's state; it must end first.
-    if (FCancel)
-        FCancel->Cancel();
-    if (FWatcher && FWatcher->isRunning())
+    // The worker reads through this dialog's state; it must end first, unless it was
+    // left during a login, after which it reaches nothing of the dialog's.
+    const bool left = FCancel && FCancel->CancelAndLeave();
+    if (FWatcher && FWatcher->isRunning() && !left)
         FWatcher->waitForFinished();
     if (FSyncWatcher && FSyncWatcher->isRunning())
         FSyncWatcher->waitForFinished();
@@ -390,7 +390,11 @@ void TDataCompareDialog::CompareClick()
         FWatcher->setFuture(QtConcurrent::run([sp, tp, stab, ttab, dialect = tgt.Dialect, options, cancel]() {
             TDBConnection a, b;
             QString e;
-            if (!a.OpenCopy(sp, &e) || !b.OpenCopy(tp, &e)) {
+            cancel->BeginLogin();
+            const bool opened = a.OpenCopy(sp, &e) && b.OpenCopy(tp, &e);
+            if (!cancel->EndLogin())
+                return TDCRunResult(); // left by Cancel: nobody reads it
+            if (!opened) {
                 TDCRunResult r;
                 r.Error = e.isEmpty() ? QStringLiteral("Connection failed") : e;
                 return r;
@@ -424,8 +428,17 @@ void TDataCompareDialog::CompareClick()
 
 void TDataCompareDialog::CancelClick()
 {
-    if (FCancel)
-        FCancel->Cancel();
+    if (!FCancel)
+        return;
+    // A side still logging in cannot be stopped: the run is left to end on its own.
+    if (FCancel->CancelAndLeave() && FWatcher->isRunning()) {
+        disconnect(FWatcher, nullptr, this, nullptr);
+        FWatcher->deleteLater();
+        FWatcher = new QFutureWatcher<TDCRunResult>(this);
+        TDCRunResult left;
+        left.Status = TDCRunStatus::Cancelled;
+        Finish(std::move(left), TDCSide(), -1, -1);
+    }
 }
 
 void TDataCompareDialog::Finish(TDCRunResult result, const TDCSide &target, int targetGroupId, int targetSlot)

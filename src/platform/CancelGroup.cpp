@@ -55,4 +55,32 @@ void TCancelGroup::Release()
     FWatched.clear();
 }
 
+void TCancelGroup::BeginLogin()
+{
+    std::lock_guard<std::mutex> l(FMutex);
+    FLoggingIn = true;
+}
+
+bool TCancelGroup::EndLogin()
+{
+    std::lock_guard<std::mutex> l(FMutex);
+    FLoggingIn = false;
+    return !FLeft;
+}
+
+bool TCancelGroup::CancelAndLeave()
+{
+    Cancel();
+    std::lock_guard<std::mutex> l(FMutex);
+    if (FLoggingIn)
+        FLeft = true;
+    return FLeft;
+}
+
+bool TCancelGroup::Left()
+{
+    std::lock_guard<std::mutex> l(FMutex);
+    return FLeft;
+}
+
 } // namespace qv

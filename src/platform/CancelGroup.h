@@ -32,11 +32,22 @@ public:
     void Forget(const std::shared_ptr<TNativeCancel> &watched);
     void Release();
 
+    // A login cannot be stopped; it has its limit. Work that its caller may leave to
+    // end on its own brackets its logins: CancelAndLeave cancels and, during a login,
+    // leaves the work (true: the caller goes on without it), and EndLogin then says
+    // false: the work must reach nothing of the caller's any more.
+    void BeginLogin();
+    bool EndLogin();
+    bool CancelAndLeave();
+    bool Left();
+
 private:
     void StopOne(TNativeCancel &s) const;
     const TStop FHow;
     std::mutex FMutex;
     std::vector<std::shared_ptr<TNativeCancel>> FWatched;
+    bool FLoggingIn = false;
+    bool FLeft = false;
 };
 
 } // namespace qv

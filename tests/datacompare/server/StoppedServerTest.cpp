@@ -1,6 +1,7 @@
 // The data compare on a server of the test's own that stops answering (SIGSTOP)
-// while both sides stream their rows: Cancel, and closing the dialog, end the
-// run within a few seconds, and the server takes new work once it is back.
+// while both sides stream their rows, or before they log in: Cancel, and closing
+// the dialog, end the run within a few seconds, and the server takes new work once
+// it is back.
 #include "../../links/server/OwnServer.h"
 #include "TestSupport.h"
 
@@ -43,19 +44,12 @@ QStringList FillSql(TOwnServer::TKind kind)
 TEST(DataCompareStoppedServer, CancelAndCloseEndTheRunWithinSeconds)
 {
     TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
-    const struct {
-        const char *Name;
-        TOwnServer::TKind Kind;
-    } engines[] = {{"PostgreSQL", TOwnServer::Postgres}, {"MariaDB", TOwnServer::MariaDb}};
-    for (const auto &e : engines) {
+    for (const qvtest::TOwnEngine &e : qvtest::OwnEngines) {
         SCOPED_TRACE(e.Name);
         TOwnServer server(e.Kind);
-        QString error;
-        if (!server.Start(&error)) {
-            if (qvtest::ServersRequired())
-                ADD_FAILURE() << e.Name << ": " << error.toStdString();
+        if (!qvtest::StartOwnServer(server, e.Name))
             continue;
-        }
+        QString error;
         TDBConnection conn;
         conn.Params = server.Params();
         ASSERT_TRUE(conn.Open(&error)) << error.toStdString();
@@ -69,25 +63,36 @@ TEST(DataCompareStoppedServer, CancelAndCloseEndTheRunWithinSeconds)
             return TDialogAnswer{};
         });
         const auto unhook = qScopeGuard([] { SetDialogHook(nullptr); });
-        for (const bool close : {false, true}) {
-            SCOPED_TRACE(close ? "dialog closed" : "Cancel pressed");
+        const struct {
+            const char *Name;
+            bool Close;
+            bool BeforeLogin; // the server stops before the run's links log in
+        } cases[] = {{"Cancel pressed", false, false}, {"dialog closed", true, false},
+                     {"Cancel during the login", false, true}, {"dialog closed during the login", true, true}};
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.Name);
+            const bool close = c.Close;
             auto d = std::make_unique<TDataCompareDialog>(
                 std::vector<TDCConnectionChoice>{{QStringLiteral("own"), &conn, 1}}, nullptr);
             d->SourceTableCombo()->setCurrentText(QStringLiteral("qv_a"));
             d->TargetTableCombo()->setCurrentText(QStringLiteral("qv_b"));
             d->RowLimitEdit()->setText(QStringLiteral("0"));
+            if (c.BeforeLogin)
+                server.Pause();
             d->CompareClick();
-            // Stopped once both reads have begun to hand rows over.
-            const QString none = Fmt(Tr(QStringLiteral("dc.progress")), 0, 0);
-            QLabel *progress = nullptr;
-            for (QLabel *l : d->findChildren<QLabel *>())
-                if (l->text() == none)
-                    progress = l;
-            ASSERT_TRUE(progress);
-            QTest::qWaitFor([&] { return progress->text() != none || !d->IsRunning(); }, 10000);
-            ASSERT_TRUE(d->IsRunning()) << "the compare ended before the server stopped: "
-                                        << shown.join(QLatin1Char('|')).toStdString();
-            server.Pause();
+            if (!c.BeforeLogin) {
+                // Stopped once both reads have begun to hand rows over.
+                const QString none = Fmt(Tr(QStringLiteral("dc.progress")), 0, 0);
+                QLabel *progress = nullptr;
+                for (QLabel *l : d->findChildren<QLabel *>())
+                    if (l->text() == none)
+                        progress = l;
+                ASSERT_TRUE(progress);
+                QTest::qWaitFor([&] { return progress->text() != none || !d->IsRunning(); }, 10000);
+                ASSERT_TRUE(d->IsRunning()) << "the compare ended before the server stopped: "
+                                            << shown.join(QLatin1Char('|')).toStdString();
+                server.Pause();
+            }
             // A run that does not end on Cancel fails the test instead of holding it.
             std::promise<void> done;
             std::thread watchdog([&server, f = done.get_future()] {
@@ -107,7 +112,7 @@ TEST(DataCompareStoppedServer, CancelAndCloseEndTheRunWithinSeconds)
             const qint64 ended = clock.elapsed();
             done.set_value();
             watchdog.join();
-            RecordProperty(std::string("end_ms ") + e.Name + (close ? " close" : " cancel"), int(ended));
+            RecordProperty(std::string("end_ms ") + e.Name + ", " + c.Name, int(ended));
             EXPECT_LT(ended, 5000);
             EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
             server.Resume();
