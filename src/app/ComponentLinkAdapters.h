@@ -52,6 +52,7 @@ public:
     void SetQueryTabEditorTab(int queryTabId, int editorTabId) override;
     void SwitchToQueryTab(int queryTabId) override;
     void CloseQueryTab(int queryTabId) override;
+    bool ConfirmCloseQueryTab(int queryTabId) override;
     int GetActiveQueryTabId() const override;
     void SetSQLEditor(TSQLEditor *editor) override;
     TSQLEditor *SQLEditor() const override;

@@ -36,7 +36,7 @@ void TBuilderEditorLink::ResyncBuilderSQL(const QString &sql) { FEditor.ResyncBu
 
 void TBuilderEditorLink::SetSchemaInfo(const QStringList &tables, const QMap<QString, QStringList> &columns)
 {
-    FEditor.SetSchemaInfo(tables, ToStdMap(columns));
+    FEditor.SetDiagramSchema(tables, ToStdMap(columns));
 }
 
 void TBuilderEditorLink::SetSnippets(const std::vector<std::pair<QString, QString>> &snippets)
@@ -85,6 +85,7 @@ void TEditorBuilderLink::SetQueryTabEditorTab(int queryTabId, int editorTabId)
 
 void TEditorBuilderLink::SwitchToQueryTab(int queryTabId) { FBuilder.SwitchToQueryTab(queryTabId); }
 void TEditorBuilderLink::CloseQueryTab(int queryTabId) { FBuilder.CloseQueryTab(queryTabId); }
+bool TEditorBuilderLink::ConfirmCloseQueryTab(int queryTabId) { return FBuilder.ConfirmCloseQueryTab(queryTabId); }
 int TEditorBuilderLink::GetActiveQueryTabId() const { return FBuilder.GetActiveQueryTabId(); }
 
 // Only the editor this link was built for has a builder-side adapter; any other

@@ -63,7 +63,7 @@ void TVelmoraMenu::ConnectWorkspaceCommands()
     Connect(121, [this] {
         if (!Builder)
             return;
-        const int id = Builder->AddQueryTab(QString(), -1, QString(), 0xFF0000);
+        const int id = Builder->AddQueryTabOnShow(QString());
         Builder->SwitchToQueryTab(id);
         UpdateActionStates();
     });

@@ -373,6 +373,66 @@ QString KeyWhere(const TDCScriptInput &in, const std::vector<int> &keyPos, const
     return parts.join(QStringLiteral(" AND "));
 }
 
+// The values of a row at the given columns as one text, for finding the row they name.
+QString ValuesKey(const TDCValues &values, const std::vector<int> &columns)
+{
+    QString key;
+    for (int c : columns) {
+        if (c < 0 || size_t(c) >= values.size() || values[size_t(c)].IsNull())
+            return QString();
+        key += QString::number(int(values[size_t(c)].Kind)) + values[size_t(c)].Text + QChar(0x1F);
+    }
+    return key;
+}
+
+// The rows to insert, each after the rows it references through the table's keys to itself;
+// rows that reference each other in a ring keep their key order.
+std::vector<const TDCDiffRow *> ParentsFirst(const std::vector<const TDCDiffRow *> &rows, const std::vector<TDCSelfReference> &refs)
+{
+    if (refs.empty())
+        return rows;
+    std::vector<std::vector<size_t>> parents(rows.size());
+    for (const TDCSelfReference &ref : refs) {
+        QHash<QString, size_t> byKey;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const QString k = ValuesKey(rows[i]->SourceValues, ref.RefColumns);
+            if (!k.isNull())
+                byKey.insert(k, i);
+        }
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const auto found = byKey.constFind(ValuesKey(rows[i]->SourceValues, ref.Columns));
+            if (found != byKey.cend() && *found != i)
+                parents[i].push_back(*found);
+        }
+    }
+    std::vector<const TDCDiffRow *> out;
+    out.reserve(rows.size());
+    std::vector<char> state(rows.size(), 0); // 1: being placed, 2: placed
+    // Without recursion: a chain of parents may be as long as the table.
+    std::vector<std::pair<size_t, size_t>> stack;
+    for (size_t start = 0; start < rows.size(); ++start) {
+        if (state[start])
+            continue;
+        stack.push_back({start, 0});
+        state[start] = 1;
+        while (!stack.empty()) {
+            auto &[row, next] = stack.back();
+            if (next < parents[row].size()) {
+                const size_t p = parents[row][next++];
+                if (!state[p]) {
+                    state[p] = 1;
+                    stack.push_back({p, 0});
+                }
+                continue;
+            }
+            state[row] = 2;
+            out.push_back(rows[row]);
+            stack.pop_back();
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 TDCScript BuildSyncScript(const TDCScriptInput &in)
@@ -390,10 +450,14 @@ TDCScript BuildSyncScript(const TDCScriptInput &in)
         if (p >= 0)
             isKey[size_t(p)] = true;
     }
-    QStringList colIdents;
-    for (const QString &c : in.Columns)
-        colIdents << QuoteSqlIdent(c, in.Dialect);
-    const QString insertHead = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + colIdents.join(QLatin1Char(','))
+    auto target = [&in](size_t column) { return column < in.Targets.size() ? in.Targets[column] : TDCTargetColumn(); };
+    QStringList colIdents, written;
+    for (int i = 0; i < in.Columns.size(); ++i) {
+        colIdents << QuoteSqlIdent(in.Columns[i], in.Dialect);
+        if (!target(size_t(i)).Generated)
+            written << colIdents.last();
+    }
+    const QString insertHead = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + written.join(QLatin1Char(','))
                                + QStringLiteral(") VALUES (");
 
     QString text = QStringLiteral("-- Data Sync Script: ") + OneLine(in.Table.Typed).trimmed() + QLatin1Char('\n');
@@ -401,23 +465,41 @@ TDCScript BuildSyncScript(const TDCScriptInput &in)
     static const std::vector<TDCDiffRow> none;
     const std::vector<TDCDiffRow> &rows = in.Rows ? *in.Rows : none;
 
-    // A source's 0 or 1 (MariaDB's TINYINT(1), SQLite's integer) goes into a boolean column as a boolean.
-    auto value = [&in](const TDCValue &v, size_t column) {
-        if (column < in.Booleans.size() && in.Booleans[column] && v.Kind == TDCValueKind::Number &&
+    // A source's 0 or 1 (MariaDB's TINYINT(1), SQLite's integer, a BIT(1)) goes into a boolean column
+    // as a boolean, a bit string or a number into a bit column as a bit literal.
+    const char *const bitString = DialectInfo(in.Dialect).DataCompare.BitString;
+    auto value = [&](const TDCValue &v, size_t column) {
+        const TDCTargetColumn t = target(column);
+        if (t.Boolean && (v.Kind == TDCValueKind::Number || v.Kind == TDCValueKind::Text) &&
             (v.Text == QLatin1String("0") || v.Text == QLatin1String("1")))
             return DCSqlValue(TDCValue{TDCValueKind::Bool, v.Text}, in.Dialect);
+        if (t.Bits && bitString && !v.IsNull()) {
+            const QString digits = DCBitDigits(v, t.BitWidth);
+            if (!digits.isNull())
+                return QString::fromLatin1(bitString).arg(digits);
+        }
         return DCSqlValue(v, in.Dialect);
     };
-    for (const TDCDiffRow &r : rows) {
-        if (r.Kind != dkSourceOnly)
+    std::vector<const TDCDiffRow *> inserts;
+    for (const TDCDiffRow &r : rows)
+        if (r.Kind == dkSourceOnly)
+            inserts.push_back(&r);
+    bool leftOut = false;
+    for (const TDCDiffRow *r : ParentsFirst(inserts, in.SelfReferences)) {
+        if (in.Colliding.contains(r->Key)) {
+            text += CommentOut(QStringLiteral("Left out, the target's collation holds its key equal to another: ") + r->Key) +
+                    QLatin1Char('\n');
+            leftOut = true;
             continue;
+        }
         QStringList vals;
-        for (size_t i = 0; i < r.SourceValues.size(); ++i)
-            vals << value(r.SourceValues[i], i);
+        for (size_t i = 0; i < r->SourceValues.size(); ++i)
+            if (!target(i).Generated)
+                vals << value(r->SourceValues[i], i);
         text += insertHead + vals.join(QLatin1Char(',')) + QStringLiteral(");\n");
         ++s.Inserts;
     }
-    if (s.Inserts)
+    if (s.Inserts || leftOut)
         text += QLatin1Char('\n');
 
     for (const TDCDiffRow &r : rows) {
@@ -425,7 +507,8 @@ TDCScript BuildSyncScript(const TDCScriptInput &in)
             continue;
         QStringList sets;
         for (int i = 0; i < in.Columns.size(); ++i) {
-            if (isKey[size_t(i)] || size_t(i) >= r.Changed.size() || !r.Changed[size_t(i)] || size_t(i) >= r.SourceValues.size())
+            if (isKey[size_t(i)] || size_t(i) >= r.Changed.size() || !r.Changed[size_t(i)] || size_t(i) >= r.SourceValues.size() ||
+                target(size_t(i)).Generated)
                 continue;
             sets << colIdents[i] + QStringLiteral(" = ") + value(r.SourceValues[size_t(i)], size_t(i));
         }

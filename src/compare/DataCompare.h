@@ -78,12 +78,29 @@ struct TDCDiffRow {
     std::vector<bool> Changed; // per compared column, for dkDifferent
 };
 
+// What the script must know of a target column to write a value into it.
+struct TDCTargetColumn {
+    bool Boolean = false;   // takes a boolean: a 0 or 1 is written as one
+    bool Bits = false;      // a bit string: written as a bit literal
+    int BitWidth = 0;       // the bits a fixed-width bit string takes exactly (PostgreSQL's bit(n)); 0: any
+    bool Generated = false; // the engine computes it: never written
+    friend bool operator==(const TDCTargetColumn &, const TDCTargetColumn &) = default;
+};
+
+// A foreign key of the target table to itself, by positions in the compared columns.
+struct TDCSelfReference {
+    std::vector<int> Columns;
+    std::vector<int> RefColumns;
+};
+
 struct TDCScriptInput {
     TSQLDialect Dialect = sdStandard; // of the target connection
     TDCTable Table;                   // the target table
     QStringList Columns;              // the target's names of the compared columns
     QStringList KeyColumns;           // the target's names of the key columns
-    std::vector<bool> Booleans;       // per column, whether the target's takes a boolean (a 0 or 1 is written as one)
+    std::vector<TDCTargetColumn> Targets; // per column; none: every column is written as its value stands
+    std::vector<TDCSelfReference> SelfReferences; // inserted rows come after the rows they reference
+    QStringList Colliding;            // keys (DCKeyText) of source rows the target cannot hold: left out with a note
     const std::vector<TDCDiffRow> *Rows = nullptr;
 };
 struct TDCScript {
@@ -92,8 +109,9 @@ struct TDCScript {
     int Updates = 0;
     int Deletes = 0;
 };
-// INSERT for rows only in the source, UPDATE of the changed non-key columns,
-// and a commented-out DELETE for rows only in the target; lines end with LF.
+// INSERT for rows only in the source (parents before the rows that reference them), UPDATE of
+// the changed non-key columns, and a commented-out DELETE for rows only in the target; columns
+// the engine computes are never written; lines end with LF.
 TDCScript BuildSyncScript(const TDCScriptInput &in);
 
 } // namespace qv

@@ -9,6 +9,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace qv {
 
@@ -23,6 +24,7 @@ struct TRawColumn {
     unsigned Charset = 0;  // MySQL: 63 is binary
     unsigned Flags = 0;    // MySQL field flags
     int BlobSubType = -1;  // Firebird: 1 holds text
+    int Width = 0;         // PostgreSQL: the type modifier; MySQL: the length
 };
 
 struct TCodeForm {
@@ -34,19 +36,20 @@ constexpr TCodeForm PgForms[] = {
     {16, TDCForm::Bool},       {17, TDCForm::ByteaText},    {20, TDCForm::Integer},  {21, TDCForm::Integer},
     {23, TDCForm::Integer},    {26, TDCForm::Integer},      {700, TDCForm::Float4},  {701, TDCForm::Float8},
     {1042, TDCForm::PaddedText}, {1082, TDCForm::Date},     {1083, TDCForm::Time},   {1114, TDCForm::DateTime},
-    {1184, TDCForm::DateTimeZone}, {1700, TDCForm::Decimal},
+    {1184, TDCForm::DateTimeZone}, {1560, TDCForm::Bits},       {1562, TDCForm::Bits},   {1700, TDCForm::Decimal},
 };
+constexpr unsigned PgBit = 1560;
 
 // MySQL's enum_field_types; the string and BLOB types depend on the character set.
 constexpr TCodeForm MyForms[] = {
     {0, TDCForm::Decimal},   {1, TDCForm::Integer},  {2, TDCForm::Integer},  {3, TDCForm::Integer},
     {4, TDCForm::Float4},    {5, TDCForm::Float8},   {7, TDCForm::DateTime}, {8, TDCForm::Integer},
     {9, TDCForm::Integer},   {10, TDCForm::Date},    {11, TDCForm::Time},    {12, TDCForm::DateTime},
-    {13, TDCForm::Integer},  {14, TDCForm::Date},    {16, TDCForm::Binary},  {17, TDCForm::DateTime},
+    {13, TDCForm::Integer},  {14, TDCForm::Date},    {16, TDCForm::BitBytes}, {17, TDCForm::DateTime},
     {18, TDCForm::DateTime}, {19, TDCForm::Time},    {245, TDCForm::Text},   {246, TDCForm::Decimal},
     {247, TDCForm::Text},    {248, TDCForm::Text},   {255, TDCForm::Binary},
 };
-constexpr unsigned MyString = 254, MyBinaryCharset = 63;
+constexpr unsigned MyString = 254, MyBinaryCharset = 63, MyBit = 16;
 constexpr unsigned MyEnumFlag = 256, MySetFlag = 2048;
 
 // Firebird's SQL types without the nullable bit; scaled integers and BLOBs depend on more.
@@ -120,6 +123,11 @@ std::optional<std::vector<TRawColumn>> ProbeRaw(const QSqlDatabase &db, TSQLDial
                 c.Code = n.Type;
                 c.Charset = n.Charset;
                 c.Flags = n.Flags;
+                // A fixed-width bit string keeps its leading zeros in its digits.
+                if (dialect == sdPostgreSQL && n.Type == PgBit)
+                    c.Width = std::max(n.Modifier, 0);
+                else if (dialect == sdMySQL && n.Type == MyBit)
+                    c.Width = int(n.Length);
                 out.push_back(c);
             }
             while (s->Next()) {
@@ -148,6 +156,8 @@ std::optional<std::vector<TRawColumn>> ProbeRaw(const QSqlDatabase &db, TSQLDial
             c.Name = f.name();
             c.Code = unsigned(f.typeID());
             c.Scale = f.precision();
+            if (dialect == sdMySQL && c.Code == MyBit)
+                c.Width = f.length();
         }
         c.Meta = QMetaType::Type(f.metaType().id());
         if (i < origins.size())
@@ -185,7 +195,7 @@ public:
         }
         values.resize(FColumns.size());
         for (size_t i = 0; i < FColumns.size(); ++i)
-            values[i] = DCValueOf(FRows->Value(int(i)), FColumns[i].Type, FColumns[i].Form);
+            values[i] = DCValueOf(FRows->Value(int(i)), FColumns[i].Type, FColumns[i].Form, FColumns[i].Width);
         return true;
     }
 
@@ -212,7 +222,8 @@ public:
         values.resize(FColumns.size());
         for (size_t i = 0; i < FColumns.size(); ++i) {
             const int c = int(i);
-            values[i] = FStream->IsNull(c) ? TDCValue() : DCValueFromText(QByteArrayView(FStream->Data(c), FStream->Length(c)), FColumns[i].Form);
+            values[i] = FStream->IsNull(c) ? TDCValue()
+                                           : DCValueFromText(QByteArrayView(FStream->Data(c), FStream->Length(c)), FColumns[i].Form, FColumns[i].Width);
         }
         return true;
     }
@@ -232,7 +243,7 @@ std::optional<std::vector<TDCColumn>> DCProbeColumns(const QSqlDatabase &db, TSQ
         return std::nullopt;
     std::vector<TDCColumn> out;
     for (const TRawColumn &c : *raw)
-        out.push_back({c.Name, c.Meta, FormOf(dialect, c)});
+        out.push_back({c.Name, c.Meta, FormOf(dialect, c), c.Width});
     return out;
 }
 

@@ -17,6 +17,7 @@ struct TDCColumn {
     QString Name;
     QMetaType::Type Type = QMetaType::UnknownType; // the driver's type of the column
     TDCForm Form = TDCForm::Auto;
+    int Width = 0; // the bits of a fixed-width bit string (bit(n), BIT(n)); 0 otherwise
 };
 
 // The columns of a table and the forms of their values, without reading a row.

@@ -1,8 +1,15 @@
 #include "compare/DataCompareRun.h"
 
 #include "compare/DataCompareRead.h"
+#include "platform/Catalog.h"
+#include "platform/ConnectionNative.h"
 #include "platform/NativeRowStream.h"
+#include "platform/SqlQuote.h"
 
+#include <QHash>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -21,6 +28,31 @@ int IndexOfName(const QStringList &names, const QString &name)
             return i;
     return -1;
 }
+
+// A key text as a MySQL collation compares it: trailing blanks never count (but for a NO PAD
+// collation), letter case and accents not where the collation is case-blind (_ci, _ai; a _ci
+// one of MySQL's without _as is accent-blind too).
+QString CollationFolded(const QString &text, const QString &collation)
+{
+    const QStringList parts = collation.toLower().split(QLatin1Char('_'));
+    QString out = text;
+    if (!parts.contains(QLatin1String("nopad")))
+        while (out.endsWith(QLatin1Char(' ')))
+            out.chop(1);
+    const bool caseBlind = parts.contains(QLatin1String("ci"));
+    if (caseBlind)
+        out = out.toCaseFolded();
+    if (parts.contains(QLatin1String("ai")) || (caseBlind && !parts.contains(QLatin1String("as")))) {
+        QString bare;
+        for (const QChar c : out.normalized(QString::NormalizationForm_D))
+            if (c.category() != QChar::Mark_NonSpacing)
+                bare += c;
+        out = bare;
+    }
+    return out;
+}
+
+bool FindColliding(TDCRunResult &r, const TDCSide &target, const QStringList &keyCollations, QString *error);
 
 QStringList NamesOf(const std::vector<TDCColumn> &columns)
 {
@@ -98,7 +130,11 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
         tgtIdx.push_back(j);
         r.Columns << srcNames[i];
         r.TargetColumns << tgtNames[j];
-        r.TargetBooleans.push_back((*tgt)[size_t(j)].Type == QMetaType::Bool);
+        TDCTargetColumn t;
+        t.Boolean = (*tgt)[size_t(j)].Type == QMetaType::Bool;
+        t.Bits = (*tgt)[size_t(j)].Form == TDCForm::Bits || (*tgt)[size_t(j)].Form == TDCForm::BitBytes;
+        t.BitWidth = (*tgt)[size_t(j)].Form == TDCForm::Bits ? (*tgt)[size_t(j)].Width : 0;
+        r.Targets.push_back(t);
     }
     for (int j = 0; j < tgtNames.size(); ++j)
         if (!targetPaired[size_t(j)])
@@ -112,12 +148,48 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
             r.Error = k;
             r.Columns.clear();
             r.TargetColumns.clear();
-            r.TargetBooleans.clear();
+            r.Targets.clear();
             return r;
         }
         keyPos.push_back(p);
         r.KeyColumns << r.Columns[p];
         r.TargetKeyColumns << r.TargetColumns[p];
+    }
+
+    // The target's catalogue tells what the script must not write (generated columns), the order
+    // it must insert in (keys to the table itself) and how the target compares its key texts.
+    QStringList keyCollations;
+    if (target.Dialect != sdStandard) {
+        const TCatalogScope scope = TCatalogScope::Of(target.Table.Schema, target.Table.Name);
+        const TCatalogList<TCatalogColumn> columns = ReadCatalogColumns(target.Db, target.Dialect, scope);
+        const TCatalogList<TCatalogForeignKey> keys = columns.Ok ? ReadCatalogForeignKeys(target.Db, target.Dialect, scope)
+                                                                 : TCatalogList<TCatalogForeignKey>();
+        if (!columns.Ok || !keys.Ok) {
+            r.Error = columns.Ok ? keys.Error : columns.Error;
+            return r;
+        }
+        for (const TCatalogColumn &c : columns.Items) {
+            const int p = IndexOfName(r.TargetColumns, c.Name);
+            if (p >= 0)
+                r.Targets[size_t(p)].Generated = c.Generated != TCatalogGenerated::None;
+        }
+        if (target.Dialect == sdMySQL)
+            for (const QString &k : r.TargetKeyColumns) {
+                const auto c = std::find_if(columns.Items.cbegin(), columns.Items.cend(), [&](const TCatalogColumn &c) { return c.Name == k; });
+                keyCollations << (c != columns.Items.cend() ? c->Collation : QString());
+            }
+        for (const TCatalogForeignKey &k : keys.Items) {
+            if (k.RefTable != target.Table.Name || (!k.RefSchema.isEmpty() && !target.Table.Schema.isEmpty() && k.RefSchema != target.Table.Schema))
+                continue;
+            TDCSelfReference ref;
+            for (const QString &c : k.Columns)
+                ref.Columns.push_back(IndexOfName(r.TargetColumns, c));
+            for (const QString &c : k.RefColumns)
+                ref.RefColumns.push_back(IndexOfName(r.TargetColumns, c));
+            if (std::none_of(ref.Columns.begin(), ref.Columns.end(), [](int p) { return p < 0; }) &&
+                std::none_of(ref.RefColumns.begin(), ref.RefColumns.end(), [](int p) { return p < 0; }))
+                r.SelfReferences.push_back(std::move(ref));
+        }
     }
 
     // Reading one row more than the limit tells whether the limit cut the side.
@@ -269,9 +341,93 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
     }
     if (options.Progress)
         options.Progress(a.Read, b.Read);
+    if (!FindColliding(r, target, keyCollations, &error)) {
+        r.Rows.clear();
+        r.Error = error;
+        return r;
+    }
     r.Status = TDCRunStatus::Completed;
     return r;
 }
+
+namespace {
+
+// The keys of source-only rows that a target of collations holds equal to another key (each
+// collation empty where the key part is compared as it stands): they go into r.Colliding.
+bool FindColliding(TDCRunResult &r, const TDCSide &target, const QStringList &keyCollations, QString *error)
+{
+    if (std::all_of(keyCollations.cbegin(), keyCollations.cend(), [](const QString &c) { return c.isEmpty(); }))
+        return true;
+    auto folded = [&](const TDCValues &key) {
+        QString out;
+        for (size_t i = 0; i < key.size(); ++i) {
+            const QString &c = keyCollations.value(int(i));
+            out += (key[i].Kind == TDCValueKind::Text && !c.isEmpty() ? CollationFolded(key[i].Text, c) : key[i].Text) + QChar(0x1F);
+        }
+        return out;
+    };
+    std::vector<int> keyPos;
+    for (const QString &k : r.KeyColumns)
+        keyPos.push_back(IndexOfName(r.Columns, k));
+    auto keyOf = [&](const TDCValues &values) {
+        TDCValues key;
+        for (int p : keyPos)
+            key.push_back(values[size_t(p)]);
+        return key;
+    };
+    // Two new rows of one key under the collation: the first goes in.
+    QSet<QString> taken;
+    std::vector<const TDCDiffRow *> inserts;
+    QSet<QString> colliding;
+    for (const TDCDiffRow &d : r.Rows) {
+        if (d.Kind != dkSourceOnly)
+            continue;
+        const QString f = folded(keyOf(d.SourceValues));
+        if (taken.contains(f))
+            colliding.insert(d.Key);
+        taken.insert(f);
+        inserts.push_back(&d);
+    }
+    // A new row whose key the target already holds under its collation: the engine itself says which.
+    QStringList idents;
+    for (const QString &k : r.TargetKeyColumns)
+        idents << QuoteSqlIdent(k, target.Dialect);
+    const QString head = QStringLiteral("SELECT ") + idents.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                         DCQualifiedName(target.Table, target.Dialect) + QStringLiteral(" WHERE (") + idents.join(QStringLiteral(", ")) +
+                         QStringLiteral(") IN (");
+    QSet<QString> held;
+    constexpr size_t Batch = 500;
+    for (size_t from = 0; from < inserts.size(); from += Batch) {
+        QStringList tuples;
+        for (size_t i = from; i < std::min(inserts.size(), from + Batch); ++i) {
+            QStringList values;
+            for (const TDCValue &v : keyOf(inserts[i]->SourceValues))
+                values << DCSqlValue(v, target.Dialect);
+            tuples << QLatin1Char('(') + values.join(QStringLiteral(", ")) + QLatin1Char(')');
+        }
+        QSqlQuery q(target.Db);
+        q.setForwardOnly(true);
+        if (!q.exec(head + tuples.join(QStringLiteral(", ")) + QLatin1Char(')'))) {
+            *error = DriverErrorText(target.Db, q.lastError());
+            return false;
+        }
+        while (q.next()) {
+            TDCValues key;
+            for (int i = 0; i < idents.size(); ++i)
+                key.push_back(DCValueOf(q.value(i), QMetaType::Type(q.value(i).typeId()), TDCForm::Auto));
+            held.insert(folded(key));
+        }
+    }
+    for (const TDCDiffRow *d : inserts)
+        if (held.contains(folded(keyOf(d->SourceValues))))
+            colliding.insert(d->Key);
+    for (const TDCDiffRow *d : inserts)
+        if (colliding.contains(d->Key))
+            r.Colliding << d->Key;
+    return true;
+}
+
+} // namespace
 
 TDCScript DCSyncScript(const TDCRunResult &r, const TDCSide &target)
 {
@@ -280,7 +436,9 @@ TDCScript DCSyncScript(const TDCRunResult &r, const TDCSide &target)
     in.Table = target.Table;
     in.Columns = r.TargetColumns;
     in.KeyColumns = r.TargetKeyColumns;
-    in.Booleans = r.TargetBooleans;
+    in.Targets = r.Targets;
+    in.SelfReferences = r.SelfReferences;
+    in.Colliding = r.Colliding;
     in.Rows = &r.Rows;
     return BuildSyncScript(in);
 }

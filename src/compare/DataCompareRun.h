@@ -41,7 +41,9 @@ struct TDCRunResult {
     QStringList TargetColumns; // the target's names of the same columns
     QStringList KeyColumns;    // source names
     QStringList TargetKeyColumns;
-    std::vector<bool> TargetBooleans; // per compared column, whether the target's takes a boolean
+    std::vector<TDCTargetColumn> Targets; // per compared column, how the target's takes a value
+    std::vector<TDCSelfReference> SelfReferences; // the target's foreign keys to itself
+    QStringList Colliding;     // keys of source-only rows the target's collation holds equal to another key
     QStringList SourceOnlyColumns; // not compared: missing on the other side
     QStringList TargetOnlyColumns;
     std::vector<TDCDiffRow> Rows; // source key order, then the target-only rows

@@ -413,6 +413,25 @@ int KindRank(TDCValueKind k)
 
 TDCValue Make(TDCValueKind kind, QString text) { return {kind, std::move(text)}; }
 
+QString PaddedDigits(QString digits, int width)
+{
+    if (digits.size() < width)
+        digits.prepend(QString(width - digits.size(), QLatin1Char('0')));
+    return digits;
+}
+
+// Bytes as bits, the highest first, without the leading zeros the bytes' width adds.
+QString BitsOfBytes(QByteArrayView bytes)
+{
+    QString out;
+    out.reserve(bytes.size() * 8);
+    for (const char c : bytes)
+        for (int b = 7; b >= 0; --b)
+            out += QLatin1Char((uchar(c) >> b) & 1 ? '1' : '0');
+    const qsizetype first = out.indexOf(QLatin1Char('1'));
+    return first < 0 ? QStringLiteral("0") : out.mid(first);
+}
+
 // A number's text, or the text itself when it is none (NaN of an exact type).
 TDCValue NumberOrText(QByteArrayView text)
 {
@@ -424,9 +443,11 @@ TDCValue NumberOrText(QByteArrayView text)
 
 } // namespace
 
-TDCValue DCValueFromText(QByteArrayView text, TDCForm form)
+TDCValue DCValueFromText(QByteArrayView text, TDCForm form, int width)
 {
     switch (form) {
+    case TDCForm::Bits: return Make(TDCValueKind::Text, PaddedDigits(QString::fromLatin1(text.data(), text.size()), width));
+    case TDCForm::BitBytes: return Make(TDCValueKind::Text, PaddedDigits(BitsOfBytes(text), width));
     case TDCForm::PaddedText: {
         qsizetype e = text.size();
         while (e > 0 && text[e - 1] == ' ')
@@ -464,12 +485,22 @@ TDCValue DCValueFromText(QByteArrayView text, TDCForm form)
     return Make(TDCValueKind::Text, QString::fromUtf8(text.data(), text.size()));
 }
 
-TDCValue DCValueOf(const QVariant &v, QMetaType::Type fieldType, TDCForm form)
+TDCValue DCValueOf(const QVariant &v, QMetaType::Type fieldType, TDCForm form, int width)
 {
     if (v.isNull())
         return {};
     const int type = v.typeId();
     switch (form) {
+    case TDCForm::Bits:
+    case TDCForm::BitBytes: {
+        // A driver hands a bit string over as its digits, its bytes or its number.
+        if (type == QMetaType::QByteArray)
+            return Make(TDCValueKind::Text, PaddedDigits(BitsOfBytes(v.toByteArray()), width));
+        QString digits = DCBitDigits(DCValueOf(v, fieldType, TDCForm::Auto), width);
+        if (!digits.isNull())
+            return Make(TDCValueKind::Text, std::move(digits));
+        break;
+    }
     case TDCForm::Text:
     case TDCForm::PaddedText: {
         QString t = type == QMetaType::QByteArray ? TextOfBytes(v.toByteArray()) : v.toString();
@@ -519,6 +550,24 @@ TDCValue DCValueOf(const QVariant &v, QMetaType::Type fieldType, TDCForm form)
             return Make(TDCValueKind::Number, std::move(plain));
     }
     return Make(TDCValueKind::Text, text);
+}
+
+QString DCBitDigits(const TDCValue &v, int width)
+{
+    switch (v.Kind) {
+    case TDCValueKind::Binary: return PaddedDigits(BitsOfBytes(QByteArray::fromHex(v.Text.toLatin1())), width);
+    case TDCValueKind::Bool:
+    case TDCValueKind::Number: {
+        bool ok = false;
+        const qulonglong n = v.Text.toULongLong(&ok);
+        return ok ? PaddedDigits(QString::number(n, 2), width) : QString();
+    }
+    case TDCValueKind::Text:
+        if (!v.Text.isEmpty() && std::all_of(v.Text.cbegin(), v.Text.cend(), [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('1'); }))
+            return PaddedDigits(v.Text, width);
+        return QString();
+    default: return QString();
+    }
 }
 
 QString DCDisplayText(const TDCValue &v)

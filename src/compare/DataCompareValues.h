@@ -46,14 +46,20 @@ enum class TDCForm : quint8 {
     Date,
     Time,
     DateTime,
-    DateTimeZone // with a UTC offset in its text: compared as the UTC instant
+    DateTimeZone, // with a UTC offset in its text: compared as the UTC instant
+    Bits,         // a bit string in the engine's text, digits 0 and 1 (PostgreSQL's bit and bit varying)
+    BitBytes      // a bit string as bytes, the highest bit first (MySQL's BIT(n))
 };
 
 // fieldType is the result column's type; it tells numbers that a driver hands
-// over as text (exact decimals) from real text when the form is Auto.
-TDCValue DCValueOf(const QVariant &v, QMetaType::Type fieldType, TDCForm form = TDCForm::Auto);
+// over as text (exact decimals) from real text when the form is Auto. A bit string
+// is text of its digits, at least width of them: BIT(4) holds 0101 as 4 digits.
+TDCValue DCValueOf(const QVariant &v, QMetaType::Type fieldType, TDCForm form = TDCForm::Auto, int width = 0);
 // A value in the engine's own text form (UTF-8), as a client library reads it.
-TDCValue DCValueFromText(QByteArrayView text, TDCForm form);
+TDCValue DCValueFromText(QByteArrayView text, TDCForm form, int width = 0);
+// The digits of a bit string that a value stands for (a number, bytes or digits), at least
+// width of them; null when it stands for none.
+QString DCBitDigits(const TDCValue &v, int width);
 // What the grid shows: NULL for a database NULL, 0x... for bytes.
 QString DCDisplayText(const TDCValue &v);
 // The same value for the compare: both NULL, or the same text of the same

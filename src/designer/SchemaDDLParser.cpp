@@ -40,6 +40,11 @@ void SkipBlanks(const QString &s, qsizetype &pos)
         } else if (s[pos] == QLatin1Char('/') && pos + 1 < n && s[pos + 1] == QLatin1Char('*')) {
             const qsizetype end = s.indexOf(QLatin1String("*/"), pos + 2);
             pos = end < 0 ? n : end + 2;
+        } else if (s[pos] == QLatin1Char('#')) {
+            // MySQL's comment to the end of the line; where a token may start, no other engine
+            // writes a '#' in a table's text (Oracle's names hold one only after their first letter).
+            while (pos < n && s[pos] != QLatin1Char('\n'))
+                ++pos;
         } else {
             break;
         }
@@ -178,6 +183,8 @@ public:
                 ReadAlter();
             else if (Is(t, "COMMENT"))
                 ReadCommentOn();
+            else if (Is(t, "DELIMITER") && StartsLine(Pos - t.Text.size()))
+                ReadDelimiterBlock();
         }
     }
 
@@ -233,6 +240,91 @@ private:
             more = (!t.Quoted && t.Text.endsWith(QLatin1Char('.'))) || (Pos < S.size() && S[Pos] == QLatin1Char('.'));
         }
         return name;
+    }
+
+    // Whether only blanks stand before pos on its line: where a client command is one (a COPY's
+    // DELIMITER option is none).
+    bool StartsLine(qsizetype pos) const
+    {
+        while (pos > 0 && (S[pos - 1] == QLatin1Char(' ') || S[pos - 1] == QLatin1Char('\t')))
+            --pos;
+        return pos == 0 || S[pos - 1] == QLatin1Char('\n');
+    }
+
+    // The mysql client's DELIMITER d, up to its next DELIMITER line: statements end with d there.
+    // The tables among them are read; a routine's or trigger's body is passed over whole, so a
+    // ';' or a '$$' inside it ends nothing.
+    void ReadDelimiterBlock()
+    {
+        const qsizetype n = S.size();
+        while (Pos < n && (S[Pos] == QLatin1Char(' ') || S[Pos] == QLatin1Char('\t')))
+            ++Pos;
+        const qsizetype from = Pos;
+        while (Pos < n && !IsBlank(S[Pos]))
+            ++Pos;
+        const QStringView delimiter = QStringView(S).mid(from, Pos - from);
+        if (delimiter.isEmpty() || delimiter == QLatin1String(";"))
+            return;
+        qsizetype start = Pos;
+        bool lineStart = false;
+        while (Pos < n) {
+            const QChar c = S[Pos];
+            if (c == QLatin1Char('\n')) {
+                lineStart = true;
+                ++Pos;
+                continue;
+            }
+            if (lineStart && IsBlank(c)) {
+                ++Pos;
+                continue;
+            }
+            if (lineStart && QStringView(S).mid(Pos, 9).compare(QLatin1String("DELIMITER"), Qt::CaseInsensitive) == 0 &&
+                (Pos + 9 >= n || IsBlank(S[Pos + 9])))
+                break;
+            lineStart = false;
+            if (QStringView(S).mid(Pos, delimiter.size()) == delimiter) {
+                ReadDelimited(S.mid(start, Pos - start));
+                Pos += delimiter.size();
+                start = Pos;
+            } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+                for (++Pos; Pos < n; ++Pos) {
+                    if (S[Pos] == QLatin1Char('\\') && c != QLatin1Char('`')) {
+                        ++Pos;
+                    } else if (S[Pos] == c) {
+                        if (Pos + 1 < n && S[Pos + 1] == c)
+                            ++Pos;
+                        else
+                            break;
+                    }
+                }
+                ++Pos;
+            } else if (c == QLatin1Char('#') || (c == QLatin1Char('-') && Pos + 1 < n && S[Pos + 1] == QLatin1Char('-'))) {
+                while (Pos < n && S[Pos] != QLatin1Char('\n'))
+                    ++Pos;
+            } else if (c == QLatin1Char('/') && Pos + 1 < n && S[Pos + 1] == QLatin1Char('*')) {
+                const qsizetype end = S.indexOf(QLatin1String("*/"), Pos + 2);
+                Pos = end < 0 ? n : end + 2;
+            } else {
+                ++Pos;
+            }
+        }
+        ReadDelimited(S.mid(start, std::min(Pos, n) - start));
+        Pos = std::min(Pos, n);
+    }
+
+    // One statement of a DELIMITER block: read when it creates or alters a table or an index.
+    void ReadDelimited(const QString &statement)
+    {
+        qsizetype p = 0;
+        const TToken verb = ReadToken(statement, p);
+        const TToken what = ReadToken(statement, p);
+        const bool create = Is(verb, "CREATE") && (Is(what, "TABLE") || Is(what, "UNIQUE") || Is(what, "INDEX") || Is(what, "OR"));
+        if (!create && !(Is(verb, "ALTER") && Is(what, "TABLE")))
+            return;
+        const int before = int(Schema.Tables.size());
+        TDDLReader(statement, Schema).Run();
+        for (int i = before; i < Schema.Tables.size(); ++i)
+            NoteTable(i);
     }
 
     // Passes over every token up to the ";" that ends the statement, which is taken too.
@@ -389,6 +481,12 @@ private:
 
     void ReadCreate()
     {
+        // MariaDB's OR REPLACE and PostgreSQL's UNLOGGED still make a table of the schema.
+        if (PeekIs("OR")) {
+            Take();
+            TakeIf("REPLACE");
+        }
+        TakeIf("UNLOGGED");
         const TToken t = Take();
         if (Is(t, "TABLE"))
             ReadCreateTable();
@@ -408,7 +506,11 @@ private:
             TakeIf("NOT");
             TakeIf("EXISTS");
         }
-        ix.Name = TakeName();
+        // PostgreSQL names an index left without a name; MySQL writes its index type before ON.
+        if (!PeekIs("ON") && !PeekIs("USING"))
+            ix.Name = TakeName();
+        if (TakeIf("USING"))
+            Take();
         if (!TakeIf("ON"))
             return;
         TakeIf("ONLY");
@@ -416,6 +518,8 @@ private:
         if (TakeIf("USING"))
             Take(); // the access method (btree, hash...)
         ix.Columns = TakeNameList(&ix.Lengths);
+        if (ix.Name.isEmpty() && !ix.Columns.isEmpty())
+            ix.Name = table + QLatin1Char('_') + ix.Columns.join(QLatin1Char('_')) + QStringLiteral("_idx");
         if (TakeIf("WHERE")) {
             const qsizetype start = Pos;
             qsizetype end = Pos;
@@ -526,7 +630,9 @@ private:
             TakeIf("EXISTS");
         }
         const QString name = TakeName();
-        if (name.isEmpty() || !PeekIs("("))
+        // MySQL's CREATE TABLE h LIKE j copies j whole but for its foreign keys.
+        const bool copy = PeekIs("LIKE");
+        if (name.isEmpty() || (!copy && !PeekIs("(")))
             return;
         Take();
         TSDTable table;
@@ -537,13 +643,19 @@ private:
         Schema.Tables << table;
         NoteTable(n);
         TSDTable &t = Schema.Tables.last();
+        if (copy) {
+            CopyColumns(t, TakeName(), {true, true, true, false});
+            return;
+        }
         while (true) {
             const TToken tok = Take();
             if (tok.IsEnd() || Is(tok, ")"))
                 break;
             if (Is(tok, ","))
                 continue;
-            if (Is(tok, "CONSTRAINT") || Is(tok, "PRIMARY") || Is(tok, "UNIQUE") || Is(tok, "CHECK") || Is(tok, "FOREIGN"))
+            if (Is(tok, "LIKE"))
+                ReadLike(t);
+            else if (Is(tok, "CONSTRAINT") || Is(tok, "PRIMARY") || Is(tok, "UNIQUE") || Is(tok, "CHECK") || Is(tok, "FOREIGN"))
                 ReadTableConstraint(t, tok);
             else if (IsIndexLine(tok))
                 ReadTableIndex(t, tok);
@@ -551,6 +663,94 @@ private:
                 ReadColumn(t, tok);
         }
         ReadTableOptions(t);
+    }
+
+    struct TCopied {
+        bool Defaults = false;
+        bool Keys = false;   // the primary key, unique columns and indexes
+        bool Checks = false;
+        bool OwnIndexNames = false; // PostgreSQL names the copied indexes after the new table; MySQL keeps theirs
+    };
+
+    // Appends the columns of table from that t does not hold yet: their types and NOT NULL
+    // always, the rest as told. A key's NOT NULL stays with its column.
+    void CopyColumns(TSDTable &t, const QString &from, TCopied what)
+    {
+        const int j = FindTable(from);
+        if (j < 0 || &Schema.Tables[j] == &t)
+            return;
+        const TSDTable source = Schema.Tables[j];
+        for (TSDColumn c : source.Columns) {
+            if (FindTableColumn(t, c.Name) >= 0)
+                continue;
+            if (!what.Defaults) {
+                c.DefaultValue.clear();
+                c.AutoIncrement = false;
+            }
+            if (!what.Keys)
+                c.PrimaryKey = c.Unique = false;
+            if (!what.Checks)
+                c.Check.clear();
+            t.Columns << c;
+        }
+        if (what.Keys)
+            for (TSDIndex ix : source.Indexes) {
+                if (what.OwnIndexNames)
+                    ix.Name = t.Name + QLatin1Char('_') + ix.Columns.join(QLatin1Char('_')) + QStringLiteral("_idx");
+                t.Indexes << ix;
+            }
+        if (what.Checks)
+            t.Checks << source.Checks;
+    }
+
+    // PostgreSQL's LIKE j [INCLUDING x | EXCLUDING x ...] in a column list: j's columns in its place.
+    void ReadLike(TSDTable &t)
+    {
+        const QString from = TakeName();
+        TCopied what;
+        what.OwnIndexNames = true;
+        while (PeekIs("INCLUDING") || PeekIs("EXCLUDING")) {
+            const bool on = Is(Take(), "INCLUDING");
+            const TToken option = Take();
+            const bool all = Is(option, "ALL");
+            if (all || Is(option, "DEFAULTS") || Is(option, "IDENTITY"))
+                what.Defaults = on;
+            if (all || Is(option, "INDEXES"))
+                what.Keys = on;
+            if (all || Is(option, "CONSTRAINTS"))
+                what.Checks = on;
+        }
+        CopyColumns(t, from, what);
+        SkipToEndOfItem();
+    }
+
+    // PostgreSQL's INHERITS (p, ...): each parent's columns come first, in its order, with their
+    // defaults, NOT NULL and checks but without their keys; a column the table names again
+    // merges with the parent's.
+    void ReadInherits(TSDTable &t)
+    {
+        QList<TSDColumn> own = t.Columns;
+        t.Columns.clear();
+        for (const QString &parent : TakeNameList()) {
+            const int j = FindTable(parent);
+            if (j < 0 || &Schema.Tables[j] == &t)
+                continue;
+            for (TSDColumn c : Schema.Tables[j].Columns) {
+                if (FindTableColumn(t, c.Name) >= 0)
+                    continue;
+                c.PrimaryKey = c.Unique = false;
+                const auto mine = std::find_if(own.begin(), own.end(), [&](const TSDColumn &o) { return SameNameAscii(o.Name, c.Name); });
+                if (mine != own.end()) {
+                    const bool notNull = !c.Nullable;
+                    c = *mine;
+                    own.erase(mine);
+                    c.Nullable = c.Nullable && !notNull;
+                }
+                t.Columns << c;
+            }
+            t.Checks << Schema.Tables[j].Checks;
+        }
+        t.Columns << own;
     }
 
     // MySQL's index lines in a table: KEY / INDEX [name] [USING x] (cols), and
@@ -603,6 +803,10 @@ private:
             Take();
             if (tok.Quoted)
                 continue;
+            if (Is(tok, "INHERITS")) {
+                ReadInherits(t);
+                continue;
+            }
             const QString up = tok.Text.toUpper();
             if (up == QLatin1String("COMMENT") || up == QLatin1String("COMMENT=")) {
                 TakeIf("=");
@@ -622,8 +826,19 @@ private:
             name = Take().Text;
             kind = Take();
         }
+        // MySQL writes an index type before the columns too: PRIMARY KEY USING BTREE (a, b).
+        auto indexType = [this] {
+            if (TakeIf("USING"))
+                Take();
+        };
         if (Is(kind, "PRIMARY")) {
             TakeIf("KEY");
+            indexType();
+            // MySQL lets an index name stand there too, and keeps it to itself.
+            if (!PeekIs("(") && !Peek().IsEnd() && !PeekIs(",") && !PeekIs(")")) {
+                Take();
+                indexType();
+            }
             for (const QString &c : TakeNameList()) {
                 const int i = FindTableColumn(t, c);
                 if (i >= 0) {
@@ -634,10 +849,17 @@ private:
         } else if (Is(kind, "UNIQUE")) {
             if (!TakeIf("KEY"))
                 TakeIf("INDEX");
+            if (PeekIs("NULLS")) {
+                Take();
+                TakeIf("NOT");
+                TakeIf("DISTINCT");
+            }
+            indexType();
             if (!PeekIs("(")) {
                 const TToken own = Take(); // MySQL's index name, the one the engine keeps
                 if (name.isEmpty())
                     name = own.Text;
+                indexType();
             }
             QList<int> lengths;
             const QStringList cols = TakeNameList(&lengths);
@@ -724,6 +946,7 @@ private:
             if (si >= 0) {
                 c.Type = si < 2 ? ctInteger : si < 4 ? ctBigInt : ctSmallInt;
                 c.AutoIncrement = true;
+                c.Nullable = false; // the engine makes a serial NOT NULL, key or not
                 custom.clear();
             }
         }
@@ -823,10 +1046,17 @@ private:
             } else if (Is(o, "UNIQUE")) {
                 c.Unique = true;
                 TakeIf("KEY");
+            } else if (Is(o, "SERIAL") && PeekIs("DEFAULT")) {
+                // MySQL's SERIAL DEFAULT VALUE: NOT NULL AUTO_INCREMENT UNIQUE.
+                Take();
+                TakeIf("VALUE");
+                c.AutoIncrement = c.Unique = true;
+                c.Nullable = false;
             } else if (Is(o, "AUTO_INCREMENT") || Is(o, "AUTOINCREMENT") || Is(o, "SERIAL") || Is(o, "BIGSERIAL")) {
                 c.AutoIncrement = true;
             } else if (Is(o, "IDENTITY")) {
                 c.AutoIncrement = true;
+                c.Nullable = false;
                 if (TakeIf("("))
                     TakeGroupBody();
             } else if (Is(o, "GENERATED")) {
@@ -837,8 +1067,10 @@ private:
                     if (g.IsEnd() || (depth == 0 && (Is(g, ",") || Is(g, ")") || Is(g, ";"))))
                         break;
                     Take();
-                    if (Is(g, "IDENTITY"))
+                    if (Is(g, "IDENTITY")) {
                         c.AutoIncrement = true;
+                        c.Nullable = false; // an identity is NOT NULL without saying so
+                    }
                     else if (Is(g, "("))
                         ++depth;
                     else if (Is(g, ")"))
@@ -947,6 +1179,29 @@ bool SchemaFromDDL(const QString &text, TSDSchema &schema)
     schema.Tables.clear();
     schema.ForeignKeys.clear();
     TDDLReader(text, schema).Run();
+    // MySQL keeps a prefix as long as its CHAR or VARCHAR column as the whole column.
+    for (TSDTable &t : schema.Tables)
+        for (TSDIndex &ix : t.Indexes) {
+            for (int i = 0; i < ix.Lengths.size() && i < ix.Columns.size(); ++i) {
+                const int c = FindTableColumn(t, ix.Columns[i]);
+                const TSDColumnType type = c >= 0 ? t.Columns[c].Type : ctCustom;
+                if ((type == ctChar || type == ctVarChar || type == ctNChar || type == ctNVarChar) && t.Columns[c].Length == ix.Lengths[i])
+                    ix.Lengths[i] = 0;
+            }
+            if (std::all_of(ix.Lengths.cbegin(), ix.Lengths.cend(), [](int n) { return n == 0; }))
+                ix.Lengths.clear();
+        }
+    // REFERENCES p without columns names p's primary key.
+    for (TSDForeignKey &k : schema.ForeignKeys) {
+        if (!k.TargetColumns.isEmpty())
+            continue;
+        const auto target = std::find_if(schema.Tables.cbegin(), schema.Tables.cend(),
+                                         [&](const TSDTable &t) { return SameNameAscii(t.Name, k.TargetTable); });
+        if (target != schema.Tables.cend())
+            for (const TSDColumn &c : target->Columns)
+                if (c.PrimaryKey)
+                    k.TargetColumns << c.Name;
+    }
     // A MySQL dump lists the index its engine made for a foreign key as a KEY of
     // the key's name; adding the key makes it again, so a second one would clash.
     for (TSDTable &t : schema.Tables)

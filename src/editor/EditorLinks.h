@@ -22,6 +22,8 @@ public:
     virtual void SetQueryTabEditorTab(int queryTabId, int editorTabId) = 0;
     virtual void SwitchToQueryTab(int queryTabId) = 0;
     virtual void CloseQueryTab(int queryTabId) = 0;
+    // The question before a query tab that holds a diagram closes; false keeps it.
+    virtual bool ConfirmCloseQueryTab(int queryTabId) { Q_UNUSED(queryTabId) return true; }
     virtual int GetActiveQueryTabId() const = 0;
     virtual void SetSQLEditor(TSQLEditor *editor) = 0;
     virtual TSQLEditor *SQLEditor() const = 0;

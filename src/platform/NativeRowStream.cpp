@@ -330,6 +330,7 @@ public:
             c.Charset = f->Charset;
             c.Flags = f->Flags;
             c.Decimals = f->Decimals;
+            c.Length = f->Length;
         }
         return true;
     }

@@ -23,6 +23,7 @@ struct TNativeColumn {
     unsigned Charset = 0; // MySQL: the character set number (63: binary)
     unsigned Flags = 0;   // MySQL: the field flags
     unsigned Decimals = 0;
+    unsigned long Length = 0; // MySQL: the column's length (the bits of a BIT(n))
 };
 
 class TNativeRowStream {

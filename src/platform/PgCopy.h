@@ -83,8 +83,9 @@ bool SplitPgCopyLine(std::string_view line, int expected, std::vector<TPgCopyCel
 // STDIN the rows (COPY's lines, as the script holds them) go in pieces, and a
 // cancel between two ends the COPY with nothing copied; the rows of a query
 // or a COPY TO STDOUT are read and dropped. False with the server's message;
-// the connection is ready for the next command either way.
+// the connection is ready for the next command either way. affected, when
+// given, receives the rows the command reports it changed or copied.
 bool PgRunScriptStatement(const QSqlDatabase &db, const QByteArray &sql, const QByteArray &rows, const std::atomic_bool *cancel,
-                     QString *error);
+                     QString *error, qint64 *affected = nullptr);
 
 } // namespace qv

@@ -22,6 +22,7 @@ struct TPqCopy {
     int (*PutCopyEnd)(void *, const char *) = nullptr;
     int (*GetCopyData)(void *, char **, int) = nullptr;
     void (*FreeMem)(void *) = nullptr;
+    char *(*CmdTuples)(void *) = nullptr;
     bool Ok() const
     {
         return Exec && Status && Clear && GetResult && ResultError && ErrorMessage && PutCopyData && PutCopyEnd && GetCopyData && FreeMem;
@@ -42,6 +43,7 @@ const TPqCopy &Pq()
         p.PutCopyEnd = reinterpret_cast<decltype(p.PutCopyEnd)>(PqFunction("PQputCopyEnd"));
         p.GetCopyData = reinterpret_cast<decltype(p.GetCopyData)>(PqFunction("PQgetCopyData"));
         p.FreeMem = reinterpret_cast<decltype(p.FreeMem)>(PqFunction("PQfreemem"));
+        p.CmdTuples = reinterpret_cast<decltype(p.CmdTuples)>(PqFunction("PQcmdTuples"));
         return p;
     }();
     return pq;
@@ -55,7 +57,7 @@ bool IsFailure(int status)
 } // namespace
 
 bool PgRunScriptStatement(const QSqlDatabase &db, const QByteArray &sql, const QByteArray &rows, const std::atomic_bool *cancel,
-                     QString *error)
+                     QString *error, qint64 *affected)
 {
     void *conn = NativeHandle(db, "PGconn*");
     const TPqCopy &pq = Pq();
@@ -68,14 +70,25 @@ bool PgRunScriptStatement(const QSqlDatabase &db, const QByteArray &sql, const Q
         if (failure.isEmpty())
             failure = QString::fromUtf8(message).trimmed();
     };
+    // The rows the command reports ("COPY 2", "INSERT 0 3"); empty for one that reports none.
+    auto count = [&](void *r) {
+        if (!affected || !pq.CmdTuples || pq.Status(r) != PgresCommandOk)
+            return;
+        bool ok = false;
+        const qint64 n = QByteArray(pq.CmdTuples(r)).toLongLong(&ok);
+        if (ok)
+            *affected = n;
+    };
     void *res = pq.Exec(conn, sql.constData());
     int status = res ? pq.Status(res) : -1;
     if (!res)
         note(pq.ErrorMessage(conn));
     else if (IsFailure(status) && status != PgresCopyIn && status != PgresCopyOut)
         note(pq.ResultError(res));
-    if (res)
+    if (res) {
+        count(res);
         pq.Clear(res);
+    }
     if (status == PgresCopyIn) {
         bool sent = true;
         for (qsizetype at = 0; sent && at < rows.size(); at += CopyPiece) {
@@ -103,6 +116,7 @@ bool PgRunScriptStatement(const QSqlDatabase &db, const QByteArray &sql, const Q
         const int st = pq.Status(r);
         if (IsFailure(st) && st != PgresCopyIn && st != PgresCopyOut)
             note(pq.ResultError(r));
+        count(r);
         pq.Clear(r);
         // A COPY still open here lost its rows on the way: end it, so nothing waits.
         if (st == PgresCopyIn) {

@@ -155,6 +155,7 @@ struct TDataCompareForms {
     const char *WideFloat;  // %1 a single-precision float read at double precision
     const char *UtcSuffix;  // after an instant's UTC wall time in a literal
     int ExactDigits;        // the most digits an exact numeric literal may have; 0: no limit
+    const char *BitString;  // %1 the digits of a bit string; null where the engine has no bit strings
 };
 
 // How the statements of a schema migration are written.

@@ -272,8 +272,10 @@ public:
     // Kept in querybuilder/documents; these forward to the one documents object.
     std::unique_ptr<TQBDocuments> Documents;
     int AddQueryTab(const QString &name, int groupId, const QString &groupName, int color);
+    int AddQueryTabOnShow(const QString &name);
     void SetConnection(TDBConnection *connection);
     void CloseQueryTab(int tabId);
+    bool ConfirmCloseQueryTab(int tabId);
     void SwitchToQueryTab(int tabId);
     void RenameQueryTab(int tabId, const QString &name);
     int GetActiveQueryTabId() const;

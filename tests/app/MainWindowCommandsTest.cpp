@@ -258,6 +258,12 @@ TEST_F(MainCommandsFixture, QueryTabsThroughTheMenu)
     M->UpdateActionStates();
     EXPECT_TRUE(A(19)->isEnabled());
 
+    // The diagram goes only when the answer says so.
+    Requests.clear();
+    A(122)->trigger();
+    ASSERT_EQ(Requests.size(), 1u);
+    EXPECT_EQ(B->GetQueryTabCount(), 2);
+    Answer(QMessageBox::Yes);
     A(122)->trigger();
     EXPECT_EQ(B->GetQueryTabCount(), 1);
     EXPECT_FALSE(A(122)->isEnabled());

@@ -5,6 +5,7 @@
 #include "WorkAreaFixture.h"
 
 #include "editor/results/ResultGrid.h"
+#include "platform/SafeFormat.h"
 
 #include <QSignalSpy>
 #include <QTableView>
@@ -130,6 +131,71 @@ TEST_F(UnsavedWork, ClosingATabAsksAboutItsText)
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("SELECT 'kept in a file'"));
+}
+
+// A query tab whose diagram holds tables is work as typed text is: every way of closing
+// it asks, No keeps the tab with its diagram, Yes closes it. The tab closed may be one
+// that is not on show, whose diagram is kept as text.
+TEST_F(UnsavedWork, ClosingATabAsksAboutItsDiagram)
+{
+    Connect(QStringLiteral("alpha"));
+    struct {
+        const char *Name;
+        bool OtherTabOnShow;
+        std::function<void(int tab)> Close;
+    } ways[] = {
+        {"the strip's close mark", false, [&](int tab) { QTest::mouseClick(E, Qt::LeftButton, {}, QPoint(CloseMarkX(tab), 14)); }},
+        {"the strip's close mark of a tab not on show", true,
+         [&](int tab) { QTest::mouseClick(E, Qt::LeftButton, {}, QPoint(CloseMarkX(tab), 14)); }},
+        {"Ctrl+W in the editor", false, [&](int) {
+             E->reEditor->setFocus();
+             QTest::keyClick(E->reEditor, Qt::Key_W, Qt::ControlModifier);
+         }},
+        {"the builder strip's close mark", false, [&](int tab) {
+             QTest::mouseClick(B, Qt::LeftButton, {}, QPoint(BuilderCloseMarkX(E->FindTab(tab)->BuilderTabId), 74));
+         }},
+        {"the builder's remove-query-tab command", false, [&](int) { M->Action(122)->trigger(); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.Name);
+        E->reEditor->setFocus();
+        QTest::keyClick(E->reEditor, Qt::Key_T, Qt::ControlModifier);
+        const int tab = E->GetActiveTabId();
+        const int query = E->FindTab(tab)->BuilderTabId;
+        ASSERT_GE(B->Canvas->AddTable(QStringLiteral("ORDERS"), 10, 10), 0);
+        ASSERT_GE(B->Canvas->AddTable(QStringLiteral("CUSTOMERS"), 200, 10), 0);
+        int other = -1;
+        if (way.OtherTabOnShow) {
+            QTest::keyClick(E->reEditor, Qt::Key_T, Qt::ControlModifier);
+            other = E->GetActiveTabId();
+        }
+
+        Requests.clear();
+        Answers = {{QMessageBox::No, {}}};
+        way.Close(tab);
+        ASSERT_EQ(Requests.size(), 1u);
+        EXPECT_EQ(Requests[0].Text, Fmt(Tr(QStringLiteral("qb.tab_diagram_close")), BuilderTab(query)->Name, 2));
+        EXPECT_EQ(Requests[0].DefaultButton, QMessageBox::No);
+        ASSERT_NE(E->FindTab(tab), nullptr);
+        ASSERT_NE(BuilderTab(query), nullptr);
+        if (other >= 0) {
+            EXPECT_EQ(E->GetActiveTabId(), other);
+            E->ActivateTab(tab);
+        }
+        EXPECT_EQ(B->GetActiveQueryTabId(), query);
+        EXPECT_EQ(B->Model.Nodes.size(), 2u);
+
+        if (other >= 0)
+            E->ActivateTab(other);
+        Requests.clear();
+        Answers = {{QMessageBox::Yes, {}}};
+        way.Close(tab);
+        EXPECT_EQ(Requests.size(), 1u);
+        EXPECT_EQ(E->FindTab(tab), nullptr);
+        EXPECT_EQ(BuilderTab(query), nullptr);
+        if (other >= 0)
+            E->CloseTab(other);
+    }
 }
 
 // F5 over a result that holds unsaved edits asks as closing its tab does: Cancel keeps

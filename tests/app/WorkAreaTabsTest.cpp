@@ -38,6 +38,11 @@ TEST_F(WorkAreaTabs, NewTabsJoinTheConnectionOnShowAndRunOnIt)
              QTest::mouseClick(B, Qt::LeftButton, {}, QPoint(x + 10, 74));
          }, false},
         {"the menu entry", [&] { M->Action(0)->trigger(); }, true},
+        {"Ctrl+T on the canvas", [&] {
+             B->setFocus();
+             QTest::keyClick(B, Qt::Key_T, Qt::ControlModifier);
+         }, false},
+        {"the builder's new-query-tab command", [&] { M->Action(121)->trigger(); }, false},
     };
     for (const auto &way : ways) {
         SCOPED_TRACE(way.Name);

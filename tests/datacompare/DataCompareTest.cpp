@@ -288,12 +288,77 @@ TEST(DataCompareScript, ZeroAndOneIntoABooleanColumnAreBooleans)
         in.Table = {QString(), QStringLiteral("t"), QStringLiteral("t")};
         in.Columns = {QStringLiteral("id"), QStringLiteral("flag"), QStringLiteral("n")};
         in.KeyColumns = {QStringLiteral("id")};
-        in.Booleans = {false, true, false};
+        in.Targets = {{}, {.Boolean = true}, {}};
         in.Rows = &rows;
         const QString text = BuildSyncScript(in).Text;
         QStringList statements;
         for (const QString &line : text.split(QLatin1Char('\n')))
             if (line.startsWith(QLatin1String("INSERT")) || line.startsWith(QLatin1String("UPDATE")))
+                statements << line;
+        EXPECT_EQ(statements.join(QLatin1Char('\n')).toStdString(), c.Expected);
+    }
+}
+
+// Rows of a table that references itself go in after the rows they reference: a chain as
+// long as the table (parents of ever higher keys) comes out reversed, a ring keeps key order.
+// Computed columns are never written; bit strings go into bit columns as bit literals; a key
+// the target's collation cannot hold beside another stays out as a comment.
+TEST(DataCompareScript, InsertsParentsFirstAndWritesEachColumnAsTheTargetTakesIt)
+{
+    constexpr int Chain = 20000;
+    std::vector<TDCDiffRow> rows;
+    for (int i = 1; i <= Chain; ++i)
+        rows.push_back({dkSourceOnly, QString::number(i), {Num(QByteArray::number(i)), i < Chain ? Num(QByteArray::number(i + 1)) : TDCValue()}, {}, {}});
+    TDCScriptInput in;
+    in.Dialect = sdPostgreSQL;
+    in.Table = {QString(), QStringLiteral("t"), QStringLiteral("t")};
+    in.Columns = {QStringLiteral("id"), QStringLiteral("parent")};
+    in.KeyColumns = {QStringLiteral("id")};
+    in.SelfReferences = {{{1}, {0}}};
+    in.Rows = &rows;
+    const QStringList lines = BuildSyncScript(in).Text.split(QLatin1Char('\n'));
+    const QStringList inserts = lines.filter(QStringLiteral("INSERT"));
+    ASSERT_EQ(inserts.size(), Chain);
+    EXPECT_EQ(inserts.first(), QStringLiteral("INSERT INTO \"t\" (\"id\",\"parent\") VALUES (%1,NULL);").arg(Chain));
+    EXPECT_EQ(inserts.last(), QStringLiteral("INSERT INTO \"t\" (\"id\",\"parent\") VALUES (1,2);"));
+
+    std::vector<TDCDiffRow> ring;
+    ring.push_back({dkSourceOnly, QStringLiteral("1"), {Num("1"), Num("2")}, {}, {}});
+    ring.push_back({dkSourceOnly, QStringLiteral("2"), {Num("2"), Num("1")}, {}, {}});
+    in.Rows = &ring;
+    EXPECT_EQ(BuildSyncScript(in).Text.split(QLatin1Char('\n')).filter(QStringLiteral("INSERT")),
+              QStringList({QStringLiteral("INSERT INTO \"t\" (\"id\",\"parent\") VALUES (2,1);"),
+                           QStringLiteral("INSERT INTO \"t\" (\"id\",\"parent\") VALUES (1,2);")}));
+
+    struct Case { TSQLDialect Dialect; const char *Expected; };
+    const Case cases[] = {
+        {sdPostgreSQL, "INSERT INTO \"t\" (\"id\",\"b\",\"w\") VALUES (1,B'0101',B'0011');\n"
+                       "-- Left out, the target's collation holds its key equal to another: 2\n"
+                       "UPDATE \"t\" SET \"b\" = B'0001' WHERE \"id\" = 3;"},
+        {sdMySQL, "INSERT INTO `t` (`id`,`b`,`w`) VALUES (1,b'0101',b'11');\n"
+                  "-- Left out, the target's collation holds its key equal to another: 2\n"
+                  "UPDATE `t` SET `b` = b'1' WHERE `id` = 3;"},
+    };
+    std::vector<TDCDiffRow> typed;
+    const TDCValue digits{TDCValueKind::Text, QStringLiteral("0101")};
+    typed.push_back({dkSourceOnly, QStringLiteral("1"), {Num("1"), digits, Num("3"), Num("8")}, {}, {}});
+    typed.push_back({dkSourceOnly, QStringLiteral("2"), {Num("2"), digits, Num("3"), Num("8")}, {}, {}});
+    typed.push_back({dkDifferent, QStringLiteral("3"), {Num("3"), {TDCValueKind::Binary, QStringLiteral("01")}, Num("3"), Num("9")},
+                     {Num("3"), digits, Num("3"), Num("8")}, {false, true, false, true}});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.Dialect));
+        TDCScriptInput t;
+        t.Dialect = c.Dialect;
+        t.Table = {QString(), QStringLiteral("t"), QStringLiteral("t")};
+        t.Columns = {QStringLiteral("id"), QStringLiteral("b"), QStringLiteral("w"), QStringLiteral("g")};
+        t.KeyColumns = {QStringLiteral("id")};
+        const int width = c.Dialect == sdPostgreSQL ? 4 : 0;
+        t.Targets = {{}, {.Bits = true, .BitWidth = width}, {.Bits = true, .BitWidth = width}, {.Generated = true}};
+        t.Colliding = {QStringLiteral("2")};
+        t.Rows = &typed;
+        QStringList statements;
+        for (const QString &line : BuildSyncScript(t).Text.split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("INSERT")) || line.startsWith(QLatin1String("UPDATE")) || line.startsWith(QLatin1String("-- Left")))
                 statements << line;
         EXPECT_EQ(statements.join(QLatin1Char('\n')).toStdString(), c.Expected);
     }

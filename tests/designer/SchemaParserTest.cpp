@@ -123,6 +123,32 @@ TEST(SchemaParser, Statements)
     EXPECT_EQ(cut.Tables[0].Columns.size(), 1);
 }
 
+// A client's DELIMITER stands alone at a line's start; its block's statements are read up to
+// the block's end, and the tables after it too, whatever its bodies hold.
+TEST(SchemaParser, DelimiterBlocksEndWhereTheClientEndsThem)
+{
+    struct Case { const char *Name; const char *Sql; QStringList Tables; };
+    const Case cases[] = {
+        {"bodies with the delimiter of the script", "DELIMITER ;;\nCREATE TRIGGER t1 BEFORE INSERT ON a FOR EACH ROW BEGIN SET @x = ';;'; END;;\n"
+                                                     "CREATE TABLE a (x int);;\n  delimiter ;\nCREATE TABLE b (y int);", {"a", "b"}},
+        {"a COPY option is no client command", "CREATE TABLE a (x int);\nCOPY a FROM stdin WITH DELIMITER ',';\n\\.\nCREATE TABLE b (y int);",
+         {"a", "b"}},
+        {"a block the script never ends", "DELIMITER //\nCREATE TABLE a (x int)//\nCREATE PROCEDURE p() BEGIN CREATE TABLE z (q int); END//",
+         {"a"}},
+        {"comments and quotes hide the delimiter", "DELIMITER $$\n# $$ CREATE TABLE no1 (a int) $$\n-- $$\nCREATE TABLE a (x varchar(3) DEFAULT '$$', `y$$` int)$$\n"
+                                                   "DELIMITER ;\nCREATE TABLE b (y int);", {"a", "b"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSDSchema s;
+        SchemaFromDDL(QString::fromUtf8(c.Sql), s);
+        QStringList names;
+        for (const TSDTable &t : s.Tables)
+            names << t.Name;
+        EXPECT_EQ(names, c.Tables);
+    }
+}
+
 TEST(SchemaParser, ConstraintsAndColumnOptionsAreKept)
 {
     const TSDSchema s = Parse(QStringLiteral(
@@ -181,7 +207,7 @@ TEST(SchemaParser, ConstraintsAndColumnOptionsAreKept)
     EXPECT_EQ(fk1.OnDelete, faNoAction);
     EXPECT_EQ(s.ForeignKeys[2].Name, QStringLiteral("fk2"));
     EXPECT_EQ(s.ForeignKeys[2].OnDelete, faRestrict);
-    EXPECT_TRUE(s.ForeignKeys[3].TargetColumns.isEmpty());
+    EXPECT_EQ(s.ForeignKeys[3].TargetColumns, QStringList{"id"}); // REFERENCES without columns: the primary key
     EXPECT_EQ(ColumnOf(s, 1, "tail").Type, ctInteger); // the column after a REFERENCES is still read
     ASSERT_EQ(s.Tables[1].Indexes.size(), 1);
     EXPECT_EQ(s.Tables[1].Indexes[0].Where, QStringLiteral("tail > 1"));

@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1845u);
+    EXPECT_EQ(unique.size(), 1846u);
     EXPECT_EQ(perNs.size(), 40u);
-    EXPECT_EQ(perClass["core"], 1449);
+    EXPECT_EQ(perClass["core"], 1450);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1845, 1845, 0, 0});
-    ExpectTotals({"en", 1845, 1845, 0, 0});
+    ExpectTotals({"it", 1846, 1846, 0, 0});
+    ExpectTotals({"en", 1846, 1846, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -327,6 +327,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"editor.unsaved_tabs_disconnect", {"%s", "%s"}},
         {"editor.unsaved_tab_close", {"%s"}},
         {"edit.pending_rerun", {"%s", "%d"}},
+        {"qb.tab_diagram_close", {"%s", "%d"}},
         {"editor.error_line", {"%d"}},
         {"editor.builder_replace", {"%s"}},
         {"tree.schema_reading", {"%s"}},
@@ -510,7 +511,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1845, 1845, 0, 0});
+        ExpectTotals({code, 1846, 1846, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)

@@ -164,7 +164,9 @@ TEST(AutoSave, WritesOnlyTheTabItWasStartedIn)
     QStringList reports;
     b.Documents->OnAutoSaveFailed = [&](const QString &, const QString &why) { reports << why; };
     b.SwitchToQueryTab(a);
+    SetDialogHook([](const TDialogRequest &) { return TDialogAnswer{QMessageBox::Yes, {}}; });
     b.CloseQueryTab(a);
+    SetDialogHook(nullptr);
     EXPECT_EQ(b.GetActiveQueryTabId(), other);
     EXPECT_FALSE(b.IsAutoSaveEnabled());
     EXPECT_EQ(reports.size(), 1);

@@ -3,6 +3,7 @@
 
 #include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
+#include "platform/SafeFormat.h"
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/documents/QBDocuments.h"
 
@@ -146,7 +147,14 @@ TEST(UndoPerTab, ClosingATabDropsItsSnapshots)
     Edit(b, QStringLiteral("A1"));
     const int c = b.AddQueryTab(QString(), -1, QString(), 0);
     Edit(b, QStringLiteral("C1"));
+    QStringList asked;
+    SetDialogHook([&](const TDialogRequest &r) {
+        asked << r.Text;
+        return TDialogAnswer{QMessageBox::Yes, {}};
+    });
     b.CloseQueryTab(c);  // the closed tab was active: A becomes active
+    SetDialogHook(nullptr);
+    EXPECT_EQ(asked, QStringList{Fmt(Tr(QStringLiteral("qb.tab_diagram_close")), QStringLiteral("Query 2"), 1)});
     EXPECT_EQ(b.GetActiveQueryTabId(), a);
     EXPECT_EQ(Names(b), QStringList{QStringLiteral("A1")});
     EXPECT_EQ(b.UndoStates.size(), 1);

@@ -31,6 +31,14 @@ std::pair<int, int> SourceOrigin(TSQLEditor *editor, bool selection)
     return {block.blockNumber() + 1, start - block.position()};
 }
 
+// The dialect a text is read and run in: that of the connection it runs on. The editor's
+// own follows the explorer and may still be the one of a connection active before.
+TSQLDialect RunDialect(const TSQLEditor *editor, const TDBConnection *conn)
+{
+    const TSQLDialect own = conn ? conn->Dialect() : sdStandard;
+    return own != sdStandard ? own : editor->Dialect;
+}
+
 } // namespace
 
 TSQLExecEditorLink::TSQLExecEditorLink(TSQLEditor *editor)
@@ -169,7 +177,7 @@ void TSQLExecEditorLink::ExecuteQuery(TSQLEditor *editor)
     const QString sel = editor->SelectedText();
     const QString source = sel.isEmpty() ? editor->GetText() : sel;
     const int tabId = editor->GetActiveTabId();
-    const TSQLDialect dialect = editor->Dialect;
+    const TSQLDialect dialect = RunDialect(editor, conn);
     auto read = [source, dialect] {
         TReadAhead r;
         r.Source = source;
@@ -230,7 +238,7 @@ void TSQLExecEditorLink::RunQuery(TSQLEditor *editor, TDBConnection *conn, int t
     TTabExec &t = Tab(tabId);
     t.Result->Connection = conn;
     t.Result->Sql = sql;
-    t.Result->Dialect = editor->Dialect;
+    t.Result->Dialect = RunDialect(editor, conn);
     const bool queued = sql->Busy();
     editor->ShowResultPanel(true);
     // Nothing of the last run (a script's summary, its marks) stays on show while this one runs.
@@ -276,7 +284,7 @@ void TSQLExecEditorLink::ExecuteScript(TSQLEditor *editor)
     editor->LogMessage(QStringLiteral("Running script..."), false);
     editor->ShowResultPanel(true);
     editor->ShowMessagesPanel(true);
-    const TSQLDialect dialect = editor->Dialect;
+    const TSQLDialect dialect = RunDialect(editor, conn);
     auto read = [text, dialect] {
         TReadAhead r;
         r.Statements = SplitScriptStatements(text, dialect);

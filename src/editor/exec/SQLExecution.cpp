@@ -3,6 +3,9 @@
 #include "editor/results/ExactRows.h"
 #include "editor/results/ResultCursor.h"
 #include "platform/ConnectionNative.h"
+#include "platform/PgCopy.h"
+#include "platform/ScriptSplit.h"
+#include "platform/ScriptText.h"
 
 #include <QElapsedTimer>
 #include <QSqlDriver>
@@ -18,6 +21,28 @@ namespace {
 bool Cancelled(const std::atomic_bool *c)
 {
     return c && c->load();
+}
+
+// A PostgreSQL COPY moves its rows past the driver, which would wait on them without end:
+// the rows of a COPY FROM STDIN are the text's lines after it, up to "\." as psql reads
+// them, none when it has none. What follows them runs after it, as in a script.
+TSQLExecOutcome RunPgCopy(QSqlDatabase db, const QString &text, const std::atomic_bool *cancel)
+{
+    TSQLExecOutcome out;
+    for (const TScriptStatement &st : SplitSqlScript(text, sdPostgreSQL)) {
+        if (Cancelled(cancel)) {
+            out.Cancelled = true;
+            out.Error = QStringLiteral("Cancelled");
+            return out;
+        }
+        if (!PgRunScriptStatement(db, ScriptTextBytes(st.Text), ScriptTextBytes(st.CopyData), cancel, &out.Error,
+                                  &out.RowsAffected)) {
+            out.Cancelled = Cancelled(cancel);
+            return out;
+        }
+    }
+    out.Ok = true;
+    return out;
 }
 
 } // namespace
@@ -116,6 +141,11 @@ TSQLExecOutcome RunStatement(QSqlDatabase db, const TSQLExecRequest &req, const 
         return out;
     }
     const QString sent = req.SentSql.isEmpty() ? req.Statement : req.SentSql;
+    if (req.Dialect == sdPostgreSQL && PsqlCopyKind(sent) != ckNone) {
+        out = RunPgCopy(db, sent, cancel);
+        out.ElapsedMs = timer.elapsed();
+        return out;
+    }
     const TExactRead read(db, sent);
     QSqlQuery q(db);
     q.setForwardOnly(true);

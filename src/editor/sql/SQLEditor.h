@@ -268,7 +268,10 @@ public:
     void SetQueryBuilder(TEditorQueryBuilder *builder);
     void SetTreeExplorer(QObject *explorer);
     void SetDialect(TSQLDialect dialect);
+    // The connection's tables and columns for completion.
     void SetSchemaInfo(QStringList tables, std::map<QString, QStringList> columns);
+    // The diagram's tables and columns, offered beside the connection's.
+    void SetDiagramSchema(QStringList tables, std::map<QString, QStringList> columns);
     // The connection's procedures and functions, offered after the SQL functions.
     void SetSchemaRoutines(const QStringList &routines);
     void SetSnippets(const std::vector<std::pair<QString, QString>> &snippets);
@@ -537,6 +540,12 @@ private:
     bool FRecoveryReading = false;
     std::map<int, QPointer<TDBConnection>> FGroupConnections;
     std::vector<int> FErrorLines;
+    struct TSchemaFeed {
+        QStringList Tables;
+        std::map<QString, QStringList> Columns;
+    };
+    TSchemaFeed FConnectionSchema, FDiagramSchema;
+    void FeedCompletion();
 };
 
 } // namespace qv

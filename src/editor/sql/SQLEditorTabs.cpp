@@ -11,6 +11,8 @@
 #include "i18n/LanguageManager.h"
 
 #include <QFile>
+#include <QHash>
+#include <QSet>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QMimeData>
@@ -218,6 +220,12 @@ bool TSQLEditor::ConfirmCloseTab(int id)
 
 void TSQLEditor::CloseTab(int id)
 {
+    if (ClosableTabIndex(id) < 0)
+        return;
+    // The query tab goes with it, and a diagram on it is work as typed text is.
+    const TEditorTab *tab = FindTab(id);
+    if (tab && tab->BuilderTabId >= 0 && QueryBuilder && !QueryBuilder->ConfirmCloseQueryTab(tab->BuilderTabId))
+        return;
     if (ConfirmCloseTab(id))
         DropTab(id);
 }
@@ -1033,8 +1041,53 @@ void TSQLEditor::SetDialect(TSQLDialect dialect)
 
 void TSQLEditor::SetSchemaInfo(QStringList tables, std::map<QString, QStringList> columns)
 {
-    if (CompletionEngine)
-        CompletionEngine->SetSchema(std::move(tables), std::move(columns));
+    FConnectionSchema = {std::move(tables), std::move(columns)};
+    FeedCompletion();
+}
+
+void TSQLEditor::SetDiagramSchema(QStringList tables, std::map<QString, QStringList> columns)
+{
+    FDiagramSchema = {std::move(tables), std::move(columns)};
+    FeedCompletion();
+}
+
+namespace {
+
+// A column entry is "name  type" or the bare name.
+QString ColumnEntryName(const QString &entry) { return entry.section(QStringLiteral("  "), 0, 0); }
+
+} // namespace
+
+// The list holds the connection's tables and the diagram's, each name once: a table on the
+// canvas that the connection also holds keeps the connection's columns and gains the
+// diagram's others (a computed field, a table of another schema).
+void TSQLEditor::FeedCompletion()
+{
+    if (!CompletionEngine)
+        return;
+    QStringList tables = FConnectionSchema.Tables;
+    std::map<QString, QStringList> columns = FConnectionSchema.Columns;
+    QHash<QString, QString> byFolded; // folded name -> name as listed
+    for (const QString &t : tables)
+        byFolded.insert(t.toCaseFolded(), t);
+    for (const auto &[name, cols] : FConnectionSchema.Columns)
+        if (!byFolded.contains(name.toCaseFolded()))
+            byFolded.insert(name.toCaseFolded(), name);
+    for (const QString &t : FDiagramSchema.Tables)
+        if (!byFolded.contains(t.toCaseFolded())) {
+            tables << t;
+            byFolded.insert(t.toCaseFolded(), t);
+        }
+    for (const auto &[name, cols] : FDiagramSchema.Columns) {
+        QStringList &into = columns[byFolded.value(name.toCaseFolded(), name)];
+        QSet<QString> held;
+        for (const QString &c : into)
+            held.insert(ColumnEntryName(c).toCaseFolded());
+        for (const QString &c : cols)
+            if (!held.contains(ColumnEntryName(c).toCaseFolded()))
+                into << c;
+    }
+    CompletionEngine->SetSchema(std::move(tables), std::move(columns));
 }
 
 void TSQLEditor::SetSchemaRoutines(const QStringList &routines)

@@ -65,6 +65,25 @@ const TTextRow Rows[] = {
       "架构设计器中的修改尚未保存到架构文件。\n\n先保存吗？\n\n是：保存到文件；否：丢弃修改；取消：保持窗口打开。",
       "スキーマデザイナーの変更はスキーマファイルに保存されていません。\n\n"
       "先に保存しますか?\n\nはい: ファイルに保存、いいえ: 変更を破棄、キャンセル: ウィンドウを開いたままにします。"}},
+    // A query tab closes with the diagram on it: %s is the tab's name, %d its tables.
+    {"qb.tab_diagram_close",
+     {"La scheda \"%s\" contiene un diagramma con %d tabelle: chiudendola il diagramma va perso.\n\n"
+      "Chiudere la scheda?",
+      "The tab \"%s\" holds a diagram of %d tables: closing it discards the diagram.\n\n"
+      "Close the tab?",
+      "Вкладка \"%s\" содержит диаграмму из %d таблиц: при закрытии диаграмма пропадёт.\n\n"
+      "Закрыть вкладку?",
+      "Der Tab \"%s\" enthält ein Diagramm mit %d Tabellen: beim Schließen geht das Diagramm verloren.\n\n"
+      "Den Tab schließen?",
+      "L'onglet \"%s\" contient un diagramme de %d tables : le fermer abandonne le diagramme.\n\n"
+      "Fermer l'onglet ?",
+      "La pestaña \"%s\" contiene un diagrama de %d tablas: al cerrarla se pierde el diagrama.\n\n"
+      "¿Cerrar la pestaña?",
+      "O separador \"%s\" contém um diagrama de %d tabelas: fechá-lo descarta o diagrama.\n\n"
+      "Fechar o separador?",
+      "选项卡 \"%s\" 中有一个包含 %d 个表的图表：关闭它会丢弃该图表。\n\n关闭选项卡吗？",
+      "タブ \"%s\" には %d 個のテーブルを含むダイアグラムがあります。閉じるとダイアグラムは破棄されます。\n\n"
+      "タブを閉じますか?"}},
 };
 
 } // namespace

@@ -29,9 +29,7 @@ TQBCanvas::TQBCanvas(TOstrivel &builder) : B(builder)
         if (B.Documents && !B.RedoStates.isEmpty())
             B.Documents->Redo();
     };
-    s.AddQueryTab = [this](const QString &name, int groupId, const QString &groupName, int color) {
-        return B.Documents ? B.Documents->AddQueryTab(name, groupId, groupName, color) : -1;
-    };
+    s.AddQueryTab = [this](const QString &name) { return B.Documents ? B.Documents->AddQueryTabOnShow(name) : -1; };
     s.SwitchToQueryTab = [this](int id) {
         if (B.Documents)
             B.Documents->SwitchToQueryTab(id);

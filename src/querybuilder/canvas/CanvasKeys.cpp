@@ -252,8 +252,7 @@ bool TQBCanvas::KeyDown(int key, Qt::KeyboardModifiers shift)
         if (sh) {
             B.ApplyTheme(!B.IsDark());
         } else if (Services.AddQueryTab) {
-            Services.AddQueryTab(QStringLiteral("Query ") + QString::number(B.QueryTabs.size() + 1), -1, QString(),
-                                 0xFF0000);
+            Services.AddQueryTab(QStringLiteral("Query ") + QString::number(B.QueryTabs.size() + 1));
         }
         return true;
     case Qt::Key_W:

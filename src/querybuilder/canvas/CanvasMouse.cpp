@@ -85,18 +85,8 @@ void TQBCanvas::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, i
             }
             x0 += w;
         }
-        if (x >= x0 && x < x0 + 28 && Services.AddQueryTab) {
-            QString groupName;
-            int color = 0xFF0000;
-            for (const TQBTab &t : B.QueryTabs)
-                if (t.GroupId == B.ActiveQueryGroup) {
-                    groupName = t.GroupName;
-                    color = t.Color;
-                    break;
-                }
-            Services.AddQueryTab(QStringLiteral("Query ") + QString::number(B.QueryTabs.size() + 1),
-                                 B.ActiveQueryGroup, groupName, color);
-        }
+        if (x >= x0 && x < x0 + 28 && Services.AddQueryTab)
+            Services.AddQueryTab(QStringLiteral("Query ") + QString::number(B.QueryTabs.size() + 1));
         return;
     }
     if (B.Gesture.JoinPopupShown) {

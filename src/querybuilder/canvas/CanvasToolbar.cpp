@@ -273,7 +273,7 @@ void TQBCanvas::RunToolbarCommand(int command)
         QString name = Tr(QStringLiteral("qb.u_new_query"));
         if (Ask(Tr(QStringLiteral("qb.u_new_tab")),
                 Tr(QStringLiteral("qb.u_tab_name")), name))
-            Services.AddQueryTab(name, -1, QString(), 0xFF0000);
+            Services.AddQueryTab(name);
         break;
     }
     case tcSubq:

@@ -48,7 +48,8 @@ struct TQBCanvasServices {
     std::function<bool()> CanRedo;
     std::function<void()> Undo;
     std::function<void()> Redo;
-    std::function<int(const QString &name, int groupId, const QString &groupName, int color)> AddQueryTab;
+    // A new tab in the group of the connection on show.
+    std::function<int(const QString &name)> AddQueryTab;
     std::function<void(int tabId)> SwitchToQueryTab;
     std::function<void(int tabId)> CloseQueryTab;
     std::function<void(int groupId)> SwitchToQueryGroup;

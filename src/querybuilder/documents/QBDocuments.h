@@ -64,7 +64,12 @@ public:
 
     // ---- query tabs and groups ----
     int AddQueryTab(const QString &name, int groupId, const QString &groupName, int color);
+    // A tab the user adds joins the connection on show: the group on show, else the tab's.
+    int AddQueryTabOnShow(const QString &name);
     void SetConnection(TDBConnection *connection);
+    // Asks before a tab whose diagram holds tables closes; false keeps it.
+    bool ConfirmCloseQueryTab(int tabId);
+    // Closes the tab after the questions about its diagram and its editor tab.
     void CloseQueryTab(int tabId);
     void SwitchToQueryTab(int tabId);
     void RenameQueryTab(int tabId, const QString &name);
@@ -118,6 +123,7 @@ private:
     void Store();
     void LoadTab(int index);
     int IndexOfTab(int tabId) const;
+    int QueryTabTableCount(int tabId) const;
     // Keeps undo and redo with the tab they were taken in when the active tab changes.
     void SwapHistory(int leavingTabId, int enteringTabId);
     void TakeStacks(TQBUndoHistory &into);

@@ -2,6 +2,7 @@
 
 #include "i18n/LanguageManager.h"
 #include "platform/Dialogs.h"
+#include "platform/SafeFormat.h"
 #include "querybuilder/QueryBuilder.h"
 
 #include <algorithm>
@@ -114,6 +115,15 @@ int TQBDocuments::AddQueryTab(const QString &name, int groupId, const QString &g
     return id;
 }
 
+int TQBDocuments::AddQueryTabOnShow(const QString &name)
+{
+    int group = B.ActiveQueryGroup;
+    if (group < 0 && B.ActiveTab >= 0 && B.ActiveTab < int(B.QueryTabs.size()))
+        group = B.QueryTabs[size_t(B.ActiveTab)].GroupId;
+    // A grouped tab takes its group's name and colour; one without a group shows red.
+    return AddQueryTab(name, group, QString(), group >= 0 ? 0 : 0xFF0000);
+}
+
 void TQBDocuments::SetConnection(TDBConnection *connection)
 {
     B.Connection = connection;
@@ -122,6 +132,34 @@ void TQBDocuments::SetConnection(TDBConnection *connection)
         tab.Connection = connection;
         B.ActiveQueryGroup = tab.GroupId;
     }
+}
+
+int TQBDocuments::QueryTabTableCount(int tabId) const
+{
+    const int index = IndexOfTab(tabId);
+    if (index < 0)
+        return 0;
+    const auto tables = [](const std::vector<std::unique_ptr<TQBTable>> &nodes) {
+        return int(std::count_if(nodes.begin(), nodes.end(), [](const auto &n) { return n->Kind != nkNote; }));
+    };
+    if (index == B.ActiveTab)
+        return tables(B.Model.Nodes);
+    TQBParsedState state;
+    // A tab whose text cannot be read is asked about too: it may still be the user's only copy.
+    const QString &json = B.QueryTabs[size_t(index)].StateJSON;
+    if (!ReadDesignerState(json, state))
+        return json.trimmed().isEmpty() ? 0 : 1;
+    return tables(state.Nodes);
+}
+
+bool TQBDocuments::ConfirmCloseQueryTab(int tabId)
+{
+    const int tables = QueryTabTableCount(tabId);
+    if (tables == 0)
+        return true;
+    const QString question = Fmt(Tr(QStringLiteral("qb.tab_diagram_close")), GetQueryTabName(tabId), tables);
+    return AskQuestion(&B, Tr(QStringLiteral("app.name")), question, QMessageBox::Yes | QMessageBox::No,
+                       QMessageBox::No) == QMessageBox::Yes;
 }
 
 void TQBDocuments::CloseQueryTab(int tabId)
@@ -137,11 +175,16 @@ void TQBDocuments::CloseQueryTab(int tabId)
         ShowMessage(&B, QString(), Tr(QStringLiteral("msg.cant_remove_tab")));
         return;
     }
-    // The editor's tab goes along: what it holds is asked about before anything closes.
+    // The editor's tab goes along: what both hold is asked about before anything closes.
+    // When the editor drives the close it has asked already.
     const int editorTab = B.QueryTabs[size_t(index)].EditorTabId;
-    if (!B.SuspendEditorTabSync && editorTab >= 0)
-        if (TQBEditorTabLink *editor = EditorTabs(); editor && !editor->ConfirmCloseTab(editorTab))
+    if (!B.SuspendEditorTabSync) {
+        if (!ConfirmCloseQueryTab(tabId))
             return;
+        if (editorTab >= 0)
+            if (TQBEditorTabLink *editor = EditorTabs(); editor && !editor->ConfirmCloseTab(editorTab))
+                return;
+    }
 
     Store();
     B.SaveUndo();

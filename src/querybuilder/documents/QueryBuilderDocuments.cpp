@@ -4,12 +4,14 @@
 
 namespace qv {
 
+int TOstrivel::AddQueryTabOnShow(const QString &name) { return Documents->AddQueryTabOnShow(name); }
 int TOstrivel::AddQueryTab(const QString &name, int groupId, const QString &groupName, int color)
 {
     return Documents->AddQueryTab(name, groupId, groupName, color);
 }
 void TOstrivel::SetConnection(TDBConnection *connection) { Documents->SetConnection(connection); }
 void TOstrivel::CloseQueryTab(int tabId) { Documents->CloseQueryTab(tabId); }
+bool TOstrivel::ConfirmCloseQueryTab(int tabId) { return Documents->ConfirmCloseQueryTab(tabId); }
 void TOstrivel::SwitchToQueryTab(int tabId) { Documents->SwitchToQueryTab(tabId); }
 void TOstrivel::RenameQueryTab(int tabId, const QString &name) { Documents->RenameQueryTab(tabId, name); }
 int TOstrivel::GetActiveQueryTabId() const { return Documents->GetActiveQueryTabId(); }

@@ -330,9 +330,90 @@ TEST(DataCompareServerSync, StopsAtTheFirstFailureAndSaysWhatRan)
     }
 }
 
+// The smallest tables of forms real schemas use, each synced into a target of its own: the
+// script writes every value as the target's column takes it, leaves out what the engine
+// computes, puts parents before their children, and names up front the rows the target's
+// collation cannot hold beside others; a second compare then finds only those.
+TEST(DataCompareServerSync, WritesEachValueAsTheTargetColumnTakesIt)
+{
+    struct Case {
+        const char *Name;
+        TEngine Source, Target;
+        const char *SourceDdl, *TargetDdl; // %1 the table
+        const char *SourceRows, *TargetRows;
+        QStringList Refused; // keys the run names as not insertable beside another
+    };
+    const char *const selfRef = "CREATE TABLE %1 (id INTEGER NOT NULL PRIMARY KEY, parent INTEGER REFERENCES %1 (id), name VARCHAR(10))";
+    const char *const family = "INSERT INTO %1 (id, parent, name) VALUES (1, 3, 'leaf'), (2, NULL, 'root'), (3, 5, 'mid'), (4, 4, 'self'),"
+                               " (5, 2, 'top'), (6, 1, 'low')";
+    // The same rows one by one, parents first, for the engines that check each row as it comes.
+    const char *const familyInOrder = "INSERT INTO %1 VALUES (2, NULL, 'root'); INSERT INTO %1 VALUES (5, 2, 'top');"
+                                      " INSERT INTO %1 VALUES (3, 5, 'mid'); INSERT INTO %1 VALUES (1, 3, 'leaf');"
+                                      " INSERT INTO %1 VALUES (4, 4, 'self'); INSERT INTO %1 VALUES (6, 1, 'low')";
+    const Case cases[] = {
+        {"pg_generated", PG, PG, "CREATE TABLE %1 (id INTEGER PRIMARY KEY, a INTEGER, b INTEGER GENERATED ALWAYS AS (a * 2) STORED)", nullptr,
+         "INSERT INTO %1 (id, a) VALUES (1, 1), (2, 5)", "INSERT INTO %1 (id, a) VALUES (2, 3)", {}},
+        {"my_generated", My, My, "CREATE TABLE %1 (id INTEGER PRIMARY KEY, a INTEGER, b INTEGER AS (a * 2) PERSISTENT, c INTEGER AS (a + 1) VIRTUAL)",
+         nullptr, "INSERT INTO %1 (id, a) VALUES (1, 1), (2, 5)", "INSERT INTO %1 (id, a) VALUES (2, 3)", {}},
+        {"lite_generated", Lite, Lite, "CREATE TABLE %1 (id INTEGER PRIMARY KEY, a INTEGER, b INTEGER GENERATED ALWAYS AS (a * 2) STORED)",
+         nullptr, "INSERT INTO %1 (id, a) VALUES (1, 1), (2, 5)", "INSERT INTO %1 (id, a) VALUES (2, 3)", {}},
+        {"fb_computed", FB, FB, "CREATE TABLE %1 (id INTEGER NOT NULL PRIMARY KEY, a INTEGER, b COMPUTED BY (a * 2))", nullptr,
+         "INSERT INTO %1 (id, a) VALUES (1, 1); INSERT INTO %1 (id, a) VALUES (2, 5)", "INSERT INTO %1 (id, a) VALUES (2, 3)", {}},
+        {"my_tinyint_to_pg_boolean", My, PG, "CREATE TABLE %1 (id INTEGER PRIMARY KEY, f TINYINT(1), g BOOLEAN)",
+         "CREATE TABLE %1 (id INTEGER PRIMARY KEY, f BOOLEAN, g BOOLEAN)", "INSERT INTO %1 VALUES (1, 1, 0), (2, 0, 1), (3, NULL, NULL)",
+         "INSERT INTO %1 VALUES (2, TRUE, TRUE)", {}},
+        {"pg_bits_to_my", PG, My, "CREATE TABLE %1 (id INTEGER PRIMARY KEY, b BIT(4), v BIT VARYING(8))",
+         "CREATE TABLE %1 (id INTEGER PRIMARY KEY, b BIT(4), v BIT(8))",
+         "INSERT INTO %1 VALUES (1, B'0101', B'00000001'), (2, B'1111', B'10000000'), (3, NULL, NULL)",
+         "INSERT INTO %1 VALUES (2, b'0000', b'1')", {}},
+        {"my_bits_to_pg", My, PG, "CREATE TABLE %1 (id INTEGER PRIMARY KEY, b BIT(4), w BIT(12))", "CREATE TABLE %1 (id INTEGER PRIMARY KEY, b BIT(4), w BIT(12))",
+         "INSERT INTO %1 VALUES (1, b'0101', b'100000000001'), (2, b'1111', b'0'), (3, NULL, NULL)", "INSERT INTO %1 VALUES (2, B'0000', B'000000000001')", {}},
+        {"pg_parents_first", PG, PG, selfRef, nullptr, family, nullptr, {}},
+        {"my_parents_first", My, My, selfRef, nullptr, familyInOrder, nullptr, {}},
+        {"fb_parents_first", FB, FB, selfRef, nullptr, familyInOrder, nullptr, {}},
+        {"pg_case_twins_to_my", PG, My, "CREATE TABLE %1 (k VARCHAR(10) PRIMARY KEY, v INTEGER)",
+         "CREATE TABLE %1 (k VARCHAR(10) PRIMARY KEY, v INTEGER) COLLATE utf8mb4_general_ci",
+         "INSERT INTO %1 VALUES ('A', 1), ('a', 2), ('b', 3), ('B', 4), ('c', 5)", "INSERT INTO %1 VALUES ('b', 3)", {"B", "a"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (TEngine e : {c.Source, c.Target})
+            if (e != Lite)
+                QV_REQUIRE_SERVER(SettingsOf(e), Engines[e].DriverId);
+        Opened src, tgt;
+        QString error;
+        ASSERT_TRUE(OpenEngine(c.Source, src, &error)) << error.toStdString();
+        ASSERT_TRUE(OpenEngine(c.Target, tgt, &error)) << error.toStdString();
+        const QString from = QStringLiteral("dcv_s"), into = QStringLiteral("dcv_t");
+        auto create = [](Opened &o, const QString &table, const char *ddl, const char *rows) {
+            QSqlQuery drop(o.Conn->Database());
+            drop.exec(QStringLiteral("DROP TABLE ") + table);
+            Exec(o.Conn->Database(), QString::fromLatin1(ddl).arg(table));
+            o.Dropped << table;
+            if (rows)
+                for (const QString &r : QString::fromLatin1(rows).split(QStringLiteral("; ")))
+                    Exec(o.Conn->Database(), r.arg(table));
+        };
+        create(src, from, c.SourceDdl, c.SourceRows);
+        create(tgt, into, c.TargetDdl ? c.TargetDdl : c.SourceDdl, c.TargetRows);
+        const TDCRunResult r = Compare(*src.Conn, from, *tgt.Conn, into);
+        ASSERT_EQ(int(r.Status), int(TDCRunStatus::Completed)) << r.Error.toStdString();
+        EXPECT_EQ(r.Colliding, c.Refused);
+        const TDCScript s = Script(r, *tgt.Conn, into);
+        ApplyScript(*tgt.Conn, s.Text);
+        const TDCRunResult again = Compare(*src.Conn, from, *tgt.Conn, into);
+        ASSERT_EQ(int(again.Status), int(TDCRunStatus::Completed)) << again.Error.toStdString();
+        QStringList left;
+        for (const TDCDiffRow &d : again.Rows)
+            left << (d.Kind == dkSourceOnly ? d.Key : QString::number(d.Kind) + QLatin1Char(':') + d.Key);
+        EXPECT_EQ(left, c.Refused) << s.Text.toStdString();
+    }
+}
+
 // Firebird's EMPLOYEE sample, built from the script the engine ships, synced
-// into empty PostgreSQL tables of the same columns: text BLOBs, round budgets,
-// FLOAT discounts, CHAR codes, arrays and timestamps in keys compare clean.
+// into empty PostgreSQL tables of the same columns, its computed FULL_NAME and NEW_SALARY
+// generated ones there: text BLOBs, round budgets, FLOAT discounts, CHAR codes, arrays and
+// timestamps in keys compare clean.
 TEST(DataCompareServerEmployee, FirebirdSampleSyncedToPostgreSQLComparesClean)
 {
     QV_REQUIRE_SERVER(SettingsOf(FB), "FB");
@@ -359,17 +440,19 @@ TEST(DataCompareServerEmployee, FirebirdSampleSyncedToPostgreSQLComparesClean)
         {"job", "job_code VARCHAR(5), job_grade SMALLINT, job_country VARCHAR(15), job_title VARCHAR(25),"
                 " min_salary NUMERIC(10,2), max_salary NUMERIC(10,2), job_requirement TEXT, language_req VARCHAR(15)[],"
                 " PRIMARY KEY (job_code, job_grade, job_country)"},
-        {"department", "dept_no CHAR(3) PRIMARY KEY, department VARCHAR(25), head_dept CHAR(3), mngr_no SMALLINT,"
+        {"department", "dept_no CHAR(3) PRIMARY KEY, department VARCHAR(25), head_dept CHAR(3) REFERENCES dc_emp.department, mngr_no SMALLINT,"
                        " budget NUMERIC(12,2), location VARCHAR(15), phone_no VARCHAR(20)"},
         {"employee", "emp_no SMALLINT PRIMARY KEY, first_name VARCHAR(15), last_name VARCHAR(20), phone_ext VARCHAR(4),"
                      " hire_date TIMESTAMP, dept_no CHAR(3), job_code VARCHAR(5), job_grade SMALLINT, job_country VARCHAR(15),"
-                     " salary NUMERIC(10,2), full_name VARCHAR(37)"},
+                     " salary NUMERIC(10,2), full_name VARCHAR(37) GENERATED ALWAYS AS (last_name || ', ' || first_name) STORED"},
         {"project", "proj_id CHAR(5) PRIMARY KEY, proj_name VARCHAR(20), proj_desc TEXT, team_leader SMALLINT, product VARCHAR(12)"},
         {"employee_project", "emp_no SMALLINT, proj_id CHAR(5), PRIMARY KEY (emp_no, proj_id)"},
         {"proj_dept_budget", "fiscal_year INTEGER, proj_id CHAR(5), dept_no CHAR(3), quart_head_cnt INTEGER[],"
                              " projected_budget NUMERIC(12,2), PRIMARY KEY (fiscal_year, proj_id, dept_no)"},
         {"salary_history", "emp_no SMALLINT, change_date TIMESTAMP, updater_id VARCHAR(20), old_salary NUMERIC(10,2),"
-                           " percent_change DOUBLE PRECISION, new_salary DOUBLE PRECISION, PRIMARY KEY (emp_no, change_date, updater_id)"},
+                           " percent_change DOUBLE PRECISION,"
+                           " new_salary DOUBLE PRECISION GENERATED ALWAYS AS (old_salary + old_salary * percent_change / 100) STORED,"
+                           " PRIMARY KEY (emp_no, change_date, updater_id)"},
         {"customer", "cust_no INTEGER PRIMARY KEY, customer VARCHAR(25), contact_first VARCHAR(15), contact_last VARCHAR(20),"
                      " phone_no VARCHAR(20), address_line1 VARCHAR(30), address_line2 VARCHAR(30), city VARCHAR(25),"
                      " state_province VARCHAR(15), country VARCHAR(15), postal_code VARCHAR(12), on_hold CHAR(1)"},

@@ -40,10 +40,15 @@ const TRealSchema RealSchemas[] = {
     {"icinga2.pgsql.sql", sdPostgreSQL}, {"icinga2.mysql.sql", sdMySQL},
 };
 
+// Schemas the import is checked on alone: their migration into the other engines does not run whole yet.
+const TRealSchema ImportedSchemas[] = {
+    {"ejabberd.pg.sql", sdPostgreSQL}, {"ejabberd.mysql.sql", sdMySQL}, {"ejabberd.lite.sql", sdSQLite},
+    {"gammu.mysql.sql", sdMySQL},      {"gammu.sqlite.sql", sdSQLite},  {"gammu.mylegacy.sql", sdMySQL},
+};
+
 // Runs the engine's own client on the file, into a fresh schema, database or file.
-bool LoadWithClient(const TRealSchema &s, const QString &space, TDBConnection &conn, TDBTagSide &side, QString *error)
+bool LoadFileWithClient(const QString &path, const TRealSchema &s, const QString &space, TDBConnection &conn, TDBTagSide &side, QString *error)
 {
-    const QString path = DataDir(QStringLiteral("designer")) + QStringLiteral("/real/") + QLatin1String(s.File);
     QProcess client;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     QStringList args;
@@ -91,6 +96,11 @@ bool LoadWithClient(const TRealSchema &s, const QString &space, TDBConnection &c
     }
     side.Connection = &conn;
     return s.Dialect != sdSQLite || conn.Open(error);
+}
+
+bool LoadWithClient(const TRealSchema &s, const QString &space, TDBConnection &conn, TDBTagSide &side, QString *error)
+{
+    return LoadFileWithClient(DataDir(QStringLiteral("designer")) + QStringLiteral("/real/") + QLatin1String(s.File), s, space, conn, side, error);
 }
 
 QString Default(const QString &value, const QString &type, TSQLDialect d)
@@ -432,7 +442,9 @@ TEST(RealSchemas, TheDesignersImportAgreesWithTheCatalogueOfTheLoadedFile)
 {
     QV_REQUIRE_SERVER(PostgresSettings(), "PostgreSQL");
     QV_REQUIRE_SERVER(MariaDbSettings(), "MariaDB");
-    for (const TRealSchema &s : RealSchemas) {
+    std::vector<TRealSchema> schemas(std::begin(RealSchemas), std::end(RealSchemas));
+    schemas.insert(schemas.end(), std::begin(ImportedSchemas), std::end(ImportedSchemas));
+    for (const TRealSchema &s : schemas) {
         SCOPED_TRACE(s.File);
         const QString space = QStringLiteral("rs_") + QString::fromLatin1(s.File).section(QLatin1Char('.'), 0, 1).replace(QLatin1Char('.'), QLatin1Char('_')) +
                               QString::number(QCoreApplication::applicationPid());
@@ -449,5 +461,68 @@ TEST(RealSchemas, TheDesignersImportAgreesWithTheCatalogueOfTheLoadedFile)
             RunSqlScript(&conn, QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(space));
         else if (s.Dialect == sdMySQL)
             RunSqlScript(&conn, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(space));
+    }
+}
+
+// The smallest statements of forms real schemas use: the import reads each as the engine does.
+TEST(RealSchemas, TheImportReadsEachFormAsTheEngineDoes)
+{
+    QV_REQUIRE_SERVER(PostgresSettings(), "PostgreSQL");
+    QV_REQUIRE_SERVER(MariaDbSettings(), "MariaDB");
+    struct Case {
+        const char *Name;
+        TSQLDialect Dialect;
+        const char *Sql;
+    };
+    const Case cases[] = {
+        {"hash_comments", sdMySQL, "CREATE TABLE t (a int NOT NULL, #first note\n b int, # (x int,\n c int NOT NULL)# last\n;"},
+        {"after_delimiter", sdMySQL,
+         "CREATE TABLE p (id int PRIMARY KEY);\nCREATE TABLE c (id int PRIMARY KEY, p int);\nDELIMITER $$\n"
+         "CREATE PROCEDURE pr() BEGIN SELECT ';'; SELECT 2; END$$\n"
+         "CREATE TRIGGER tr BEFORE INSERT ON c FOR EACH ROW BEGIN SET NEW.p = NEW.p; END$$\n"
+         "CREATE TABLE d (x int NOT NULL DEFAULT 3)$$\nDELIMITER ;\n"
+         "ALTER TABLE c ADD CONSTRAINT fk FOREIGN KEY (p) REFERENCES p (id);\nDELIMITER //\nCREATE FUNCTION f() RETURNS int RETURN 1//\n"
+         "delimiter ;\nCREATE TABLE e (id int PRIMARY KEY, c int REFERENCES c (id));"},
+        {"like_columns", sdPostgreSQL,
+         "CREATE TABLE j (id serial PRIMARY KEY, a text NOT NULL DEFAULT 'x', b int UNIQUE);\n"
+         "CREATE TABLE h (LIKE j);\nCREATE TABLE k (z int, LIKE j INCLUDING ALL);\nCREATE TABLE m (LIKE j INCLUDING DEFAULTS);"},
+        {"like_table", sdMySQL,
+         "CREATE TABLE j (id int AUTO_INCREMENT PRIMARY KEY, a varchar(5) NOT NULL DEFAULT 'x', b int, UNIQUE KEY ua (a, b));\n"
+         "CREATE TABLE h LIKE j;"},
+        {"inherits", sdPostgreSQL,
+         "CREATE TABLE p (id serial PRIMARY KEY, a int NOT NULL DEFAULT 1, n text);\n"
+         "CREATE TABLE c (x int, n text NOT NULL) INHERITS (p);\nCREATE TABLE only_constraints (CHECK (id > 0)) INHERITS (p);"},
+        {"references_the_key", sdPostgreSQL,
+         "CREATE TABLE p (a int, b int, PRIMARY KEY (a, b));\nCREATE TABLE q (id int PRIMARY KEY);\n"
+         "CREATE TABLE c (x int REFERENCES q, a int, b int, FOREIGN KEY (a, b) REFERENCES p);\nALTER TABLE q ADD y int REFERENCES q;"},
+        {"serial_not_null", sdPostgreSQL,
+         "CREATE TABLE s (id serial, b bigserial UNIQUE, g int GENERATED ALWAYS AS IDENTITY, h int GENERATED BY DEFAULT AS IDENTITY);"},
+        {"index_types", sdMySQL,
+         "CREATE TABLE u (a int, b int, c int, d int, PRIMARY KEY USING BTREE (a, b), UNIQUE KEY uc USING HASH (c), UNIQUE INDEX USING BTREE (d));\n"
+         "CREATE TABLE v (a int, b int);\nCREATE UNIQUE INDEX va USING BTREE ON v (a, b);\n"
+         "CREATE TABLE x (a varchar(10), b int, c varchar(20), PRIMARY KEY `pk` (b), UNIQUE KEY ua (a(10)), UNIQUE KEY uc (c(5)));"},
+        {"index_without_name", sdPostgreSQL,
+         "CREATE TABLE w (a int, b int, c int, UNIQUE NULLS NOT DISTINCT (c));\nCREATE UNIQUE INDEX ON w (a, b);"},
+        {"create_forms", sdMySQL, "CREATE OR REPLACE TABLE r (a int PRIMARY KEY, b int SERIAL DEFAULT VALUE);"},
+        {"unlogged", sdPostgreSQL, "CREATE UNLOGGED TABLE r (a int PRIMARY KEY);"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TRealSchema s{c.Name, c.Dialect};
+        const QString space = QStringLiteral("rf_") + QLatin1String(c.Name) + QString::number(QCoreApplication::applicationPid());
+        const QString path = ScratchDir() + QLatin1Char('/') + space + QStringLiteral(".sql");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(c.Sql) > 0);
+        file.close();
+        TDBConnection conn;
+        TDBTagSide side;
+        QString error;
+        ASSERT_TRUE(LoadFileWithClient(path, s, space, conn, side, &error)) << error.toStdString();
+        const TDBTagSnapshot snap = ReadSchemaSnapshot(side);
+        ASSERT_TRUE(snap.Ok) << snap.Error.toStdString();
+        TSDSchema design;
+        EXPECT_TRUE(DdlImportParse(design, QString::fromUtf8(c.Sql)));
+        EXPECT_EQ(DesignFacts(design, c.Dialect).join(QLatin1Char('\n')).toStdString(), CatalogueFacts(snap).join(QLatin1Char('\n')).toStdString());
+        DropSpace(s, conn, space);
     }
 }

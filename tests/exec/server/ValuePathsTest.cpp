@@ -566,14 +566,9 @@ TEST_P(ValuePaths, EveryPathKeepsTheValue)
         target.Table.Name = E->Dialect == sdFirebird ? Tables[3].toUpper() : Tables[3];
         const TDCRunResult missing = DCRunCompare(source, target, {});
         ASSERT_EQ(missing.Status, TDCRunStatus::Completed) << missing.Error.toStdString();
-        TDCScriptInput in;
-        in.Dialect = E->Dialect;
-        in.Table = target.Table;
-        in.Columns = missing.TargetColumns;
-        in.KeyColumns = missing.TargetKeyColumns;
-        in.Rows = &missing.Rows;
-        const TDCSyncReport sync = DCRunSyncScript(other.Database(), E->Dialect, BuildSyncScript(in).Text);
-        EXPECT_EQ(sync.Outcome, TDCSyncOutcome::Applied) << sync.Error.toStdString() << "\n" << BuildSyncScript(in).Text.toStdString();
+        const QString script = DCSyncScript(missing, target).Text;
+        const TDCSyncReport sync = DCRunSyncScript(other.Database(), E->Dialect, script);
+        EXPECT_EQ(sync.Outcome, TDCSyncOutcome::Applied) << sync.Error.toStdString() << "\n" << script.toStdString();
     }
     other.Close();
     EXPECT_EQ(Differing(Tables[0], Tables[3]), "");

@@ -1,0 +1,145 @@
+// Statements run with F5 in the real window on the test servers: a result's editability
+// comes from its own connection, and a COPY through the client ends.
+#include "../WorkAreaFixture.h"
+
+#include "editor/results/ResultModel.h"
+
+using namespace qvtest;
+
+namespace {
+
+struct EditorRun : WorkAreaWindow {};
+
+TDBConnection *PgConnection(const TServerSettings &s, const QString &database)
+{
+    auto *conn = new TDBConnection;
+    conn->Params = {QStringLiteral("DriverID=PG"), QStringLiteral("Server=") + s.Host,
+                    QStringLiteral("Port=%1").arg(s.Port), QStringLiteral("Database=") + database,
+                    QStringLiteral("User_Name=") + s.User, QStringLiteral("Password=") + s.Password};
+    QString error;
+    EXPECT_TRUE(conn->Open(&error)) << error.toStdString();
+    return conn;
+}
+
+bool Exec(TDBConnection &c, const QString &sql)
+{
+    QSqlQuery q(c.Database());
+    const bool ok = q.exec(sql);
+    EXPECT_TRUE(ok) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    return ok;
+}
+
+} // namespace
+
+// Whether a result can be edited is read from the result's own connection, whatever the
+// explorer has loaded and whichever connection was active before: a reopened project of
+// four connections, the Firebird one active, then a PostgreSQL tab chosen in the strip
+// (a second PostgreSQL database holds a table of the same name with other columns).
+TEST_F(EditorRun, APostgresResultIsEditableAfterAFirebirdConnectionWasActive)
+{
+    const auto s = PostgresSettings();
+    QV_REQUIRE_SERVER(s, "PostgreSQL");
+    std::unique_ptr<TDBConnection> admin(PgConnection(*s, s->Database));
+    Exec(*admin, QStringLiteral("DROP DATABASE IF EXISTS qv_grid_other"));
+    ASSERT_TRUE(Exec(*admin, QStringLiteral("CREATE DATABASE qv_grid_other")));
+    ASSERT_TRUE(Exec(*admin, QStringLiteral("DROP TABLE IF EXISTS grid_customers")));
+    ASSERT_TRUE(Exec(*admin, QStringLiteral("CREATE TABLE grid_customers (id integer PRIMARY KEY, name text)")));
+    ASSERT_TRUE(Exec(*admin, QStringLiteral("INSERT INTO grid_customers SELECT g, 'n' || g FROM generate_series(1, 5000) g")));
+    const auto drop = qScopeGuard([&] {
+        X->CloseAllConnections();
+        Exec(*admin, QStringLiteral("DROP TABLE grid_customers"));
+        Exec(*admin, QStringLiteral("DROP DATABASE qv_grid_other WITH (FORCE)"));
+    });
+    {
+        std::unique_ptr<TDBConnection> other(PgConnection(*s, QStringLiteral("qv_grid_other")));
+        ASSERT_TRUE(Exec(*other, QStringLiteral("CREATE TABLE grid_customers (code text, label text)")));
+    }
+
+    // A project of four connections, the Firebird one active, reopened.
+    const auto fb = FirebirdSettings();
+    QV_REQUIRE_SERVER(fb, "Firebird");
+    auto pgParams = [&](const QString &database) {
+        return QStringList{QStringLiteral("DriverID=PG"), QStringLiteral("Server=") + s->Host,
+                           QStringLiteral("Port=%1").arg(s->Port), QStringLiteral("Database=") + database,
+                           QStringLiteral("User_Name=") + s->User, QStringLiteral("Password=") + s->Password};
+    };
+    TWorkspaceProject project;
+    project.Connections = {
+        {QStringLiteral("local"), QStringLiteral("SQLite"), false, 0, {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + CreateDb(QStringLiteral("local"))}},
+        {QStringLiteral("other"), QStringLiteral("PostgreSQL"), false, 0, pgParams(QStringLiteral("qv_grid_other"))},
+        {QStringLiteral("shop"), QStringLiteral("PostgreSQL"), false, 0, pgParams(s->Database)},
+        {QStringLiteral("fb"), QStringLiteral("Firebird"), true, 0,
+         {QStringLiteral("DriverID=FB"), QStringLiteral("Database=") + fb->Database, QStringLiteral("User_Name=") + fb->User,
+          QStringLiteral("Password=") + fb->Password}},
+    };
+    const QString path = QDir(ScratchDir()).filePath(QStringLiteral("grid-editable.mfdproj"));
+    QString error;
+    ASSERT_TRUE(WriteProjectFile(path, project, &error)) << error.toStdString();
+    ASSERT_TRUE(M->OpenProjectFile(path));
+    TConnectionSlot *shop = SlotNamed(QStringLiteral("shop"));
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return shop->Connection && shop->Connection->Connected(); }));
+    // The shop's tab is chosen in the editor's strip; the explorer stays where it was.
+    const TEditorTab *shopTab = nullptr;
+    for (const TEditorTab &t : E->Tabs)
+        if (t.GroupId == shop->GroupId)
+            shopTab = &t;
+    ASSERT_NE(shopTab, nullptr);
+    E->ActivateTab(shopTab->Id);
+    ASSERT_EQ(E->ExecConnection, shop->Connection);
+    E->reEditor->setFocus();
+    E->SetText(QStringLiteral("SELECT * FROM grid_customers ORDER BY id"));
+    QTest::keyClick(E->reEditor, Qt::Key_F5);
+    TResultSession *session = W->ExecLink->Session();
+    ASSERT_TRUE(WaitFor([&] { return !session->Busy() && session->HasResult(); })) << session->StatusText.toStdString();
+    EXPECT_GT(session->Model()->rowCount(), 0);
+    EXPECT_EQ(session->Model()->NotEditableReason(), QString());
+    EXPECT_TRUE(session->Model()->CanModify());
+}
+
+// COPY ... FROM STDIN run with F5 ends: with the rows the editor holds up to "\.", with
+// none when it holds none, and with the server's refusal of rows it cannot read.
+TEST_F(EditorRun, CopyFromStdinOnF5EndsWithTheServersAnswer)
+{
+    const auto s = PostgresSettings();
+    QV_REQUIRE_SERVER(s, "PostgreSQL");
+    std::unique_ptr<TDBConnection> admin(PgConnection(*s, s->Database));
+    Exec(*admin, QStringLiteral("DROP TABLE IF EXISTS copy_tc"));
+    ASSERT_TRUE(Exec(*admin, QStringLiteral("CREATE TABLE copy_tc (a integer, b text)")));
+    const auto drop = qScopeGuard([&] {
+        X->CloseAllConnections();
+        Exec(*admin, QStringLiteral("DROP TABLE copy_tc"));
+    });
+    X->AddConnection(PgConnection(*s, s->Database), X->Editor, QStringLiteral("shop"), X->QueryBuilder);
+    auto rows = [&] {
+        QSqlQuery q(admin->Database());
+        return q.exec(QStringLiteral("SELECT string_agg(a || ':' || b, ',' ORDER BY a) FROM copy_tc")) && q.next()
+                   ? q.value(0).toString()
+                   : QStringLiteral("<not read>");
+    };
+    struct {
+        const char *Name;
+        const char *Text;
+        bool Ok;
+        qint64 Copied;
+        const char *Rows; // the table's rows after the run
+    } cases[] = {
+        {"no rows in the editor", "COPY copy_tc (a, b) FROM stdin;", true, 0, ""},
+        {"rows up to \\.", "COPY copy_tc (a, b) FROM stdin;\n1\tone\n2\ttwo\n\\.\n", true, 2, "1:one,2:two"},
+        {"rows without \\.", "copy copy_tc (a, b) from STDIN;\n3\tthree\n", true, 1, "1:one,2:two,3:three"},
+        {"rows the server refuses", "COPY copy_tc (a, b) FROM stdin;\nx\tbad\n\\.\n", false, -1, "1:one,2:two,3:three"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        E->reEditor->setFocus();
+        E->SetText(QString::fromUtf8(c.Text));
+        QTest::keyClick(E->reEditor, Qt::Key_F5);
+        TResultSession *session = W->ExecLink->Session();
+        ASSERT_TRUE(WaitFor([&] { return !session->Busy(); }, 10000)) << "the run never ended";
+        EXPECT_EQ(session->StatusColor != 0x50C050u, !c.Ok) << session->StatusText.toStdString();
+        if (!c.Ok)
+            EXPECT_TRUE(session->StatusText.contains(QStringLiteral("invalid input syntax"))) << session->StatusText.toStdString();
+        EXPECT_EQ(session->RowsAffected, c.Copied);
+        EXPECT_EQ(rows(), QString::fromUtf8(c.Rows));
+    }
+}
