@@ -5,8 +5,10 @@
 // client reading the same file, on PostgreSQL (psql), MariaDB (mariadb) and
 // SQLite (sqlite3, on a database file of its own).
 // Pairs alternate, the tools stay on this processor, and the target is the
-// median of the pairs' ratios: at most 1.5 times the client; the window's
-// thread never works over 50 ms at a stretch on the way.
+// median of the pairs' ratios: at most the client's time on PostgreSQL, 1.1
+// times on MariaDB (whose server's work is most of it), 1.5 times on SQLite;
+// the window's thread never works over 50 ms at a stretch on the way, and a
+// run's memory stays within five times the statement's size.
 //   bench_LongStatementBench [megabytes] [pg|mariadb|sqlite]
 #include "BenchSupport.h"
 
@@ -22,6 +24,7 @@
 #include <QTimer>
 #include <functional>
 #include <QtConcurrent/QtConcurrentRun>
+#include <malloc.h>
 #include <sched.h>
 #include <time.h>
 
@@ -130,7 +133,16 @@ template <class T> T OnAWorker(std::function<T()> work)
 struct TRun {
     double Ms = 0;
     double WindowMs = 0; // the window thread's longest block
+    double PeakMb = 0;   // the memory the run took at its peak, above what the process held before
 };
+
+// Resets the peak so that the next one is the run's own; the resident size now, in kB.
+long StartPeak()
+{
+    malloc_trim(0);
+    QV_BENCH_CHECK(qvbench::ResetPeak(), "the peak memory cannot be reset");
+    return qvbench::StatusKb("VmRSS:");
+}
 
 // The editor's statement run, from the text to the result shown: the text is
 // checked, cleaned and read on a worker as the editor does, then run on the
@@ -148,6 +160,7 @@ TRun RunStatement(TDBConnection &conn, TSQLSession &sql, TSQLDialect d, const QS
         ok = good;
     });
     TWindowThreadWatch watch;
+    const long before = StartPeak();
     QElapsedTimer t;
     t.start();
     const QString statement = OnAWorker<QString>([text, d] {
@@ -159,7 +172,7 @@ TRun RunStatement(TDBConnection &conn, TSQLSession &sql, TSQLDialect d, const QS
     QV_BENCH_CHECK(result.Execute(statement) == TResultSession::srStarted, "the statement did not start: %s",
                    qPrintable(result.StatusText));
     WaitFor([&] { return finished > 0 && !result.Busy(); }, "end of the statement");
-    TRun run{t.nsecsElapsed() / 1e6, watch.LongestMs()};
+    TRun run{t.nsecsElapsed() / 1e6, watch.LongestMs(), (qvbench::StatusKb("VmHWM:") - before) / 1024.0};
     QV_BENCH_CHECK(ok && result.Model() && result.Model()->rowCount() == 1, "the statement failed: %s", qPrintable(result.StatusText));
     QV_BENCH_CHECK(result.Model()->data(result.Model()->index(0, 0)).toInt() == 1, "the statement's row is not 1");
     return run;
@@ -177,18 +190,19 @@ TRun RunScriptRun(TSQLSession &sql, TSQLDialect d, const QString &text)
         done = true;
     });
     TWindowThreadWatch watch;
+    const long before = StartPeak();
     QElapsedTimer t;
     t.start();
-    const std::vector<TScriptStatement> statements =
-        OnAWorker<std::vector<TScriptStatement>>([text, d] { return SplitScriptStatements(text, d); });
-    QV_BENCH_CHECK(scripts.Start(&sql, statements), "the script did not start");
+    // As the editor starts it: the first statement looked for, the run splitting the rest.
+    QV_BENCH_CHECK(OnAWorker<bool>([text, d] { return HoldsScriptStatement(text, d); }), "no statement found");
+    QV_BENCH_CHECK(scripts.Start(&sql, text, d, {}), "the script did not start");
     WaitFor([&] { return done; }, "end of the script");
-    TRun run{t.nsecsElapsed() / 1e6, watch.LongestMs()};
+    TRun run{t.nsecsElapsed() / 1e6, watch.LongestMs(), (qvbench::StatusKb("VmHWM:") - before) / 1024.0};
     QV_BENCH_CHECK(summary.Ok == 1 && summary.Errors == 0, "the script failed: %s", qPrintable(summary.Text));
     return run;
 }
 
-void Measure(const TEngine &e, TSQLDialect d, const QString &text, const QString &file, int rounds)
+void Measure(const TEngine &e, TSQLDialect d, const QString &text, const QString &file, int rounds, double limit)
 {
     TDBConnection conn;
     conn.Params = e.Params;
@@ -196,15 +210,15 @@ void Measure(const TEngine &e, TSQLDialect d, const QString &text, const QString
     QV_BENCH_CHECK(conn.Open(&error), "%s: %s", e.Name, qPrintable(error));
     TSQLSession sql(&conn);
     std::vector<double> statementRatios, scriptRatios;
-    double window = 0;
+    double window = 0, memory = 0;
     for (int round = 0; round <= rounds; ++round) {
         const double c1 = RunClient(e, file);
         const TRun st = RunStatement(conn, sql, d, text);
         const double c2 = RunClient(e, file);
         const TRun sc = RunScriptRun(sql, d, text);
-        std::printf("  %s round %d: client %.0f ms, statement run %.0f ms (window thread worked %.0f ms at most at a stretch), client %.0f ms, "
-                    "script run %.0f ms (%.0f ms)\n",
-                    e.Name, round, c1, st.Ms, st.WindowMs, c2, sc.Ms, sc.WindowMs);
+        std::printf("  %s round %d: client %.0f ms, statement run %.0f ms (window thread worked %.0f ms at most at a stretch, %.0f MB), "
+                    "client %.0f ms, script run %.0f ms (%.0f ms, %.0f MB)\n",
+                    e.Name, round, c1, st.Ms, st.WindowMs, st.PeakMb, c2, sc.Ms, sc.WindowMs, sc.PeakMb);
         std::fflush(stdout);
         // The first round warms the server's and the tools' caches.
         if (round == 0)
@@ -212,13 +226,18 @@ void Measure(const TEngine &e, TSQLDialect d, const QString &text, const QString
         statementRatios.push_back(st.Ms / c1);
         scriptRatios.push_back(sc.Ms / c2);
         window = std::max({window, st.WindowMs, sc.WindowMs});
+        memory = std::max({memory, st.PeakMb, sc.PeakMb});
     }
     qvbench::PrintLoad();
     const QByteArray a = QByteArray(e.Name) + " statement run / client", b = QByteArray(e.Name) + " script run / client";
-    qvbench::Target(a.constData(), qvbench::Median(statementRatios), qvbench::AtMost, 1.5, "x", qvbench::Ratio);
-    qvbench::Target(b.constData(), qvbench::Median(scriptRatios), qvbench::AtMost, 1.5, "x", qvbench::Ratio);
+    qvbench::Target(a.constData(), qvbench::Median(statementRatios), qvbench::AtMost, limit, "x", qvbench::Ratio);
+    qvbench::Target(b.constData(), qvbench::Median(scriptRatios), qvbench::AtMost, limit, "x", qvbench::Ratio);
     const QByteArray c = QByteArray(e.Name) + " window thread work at a stretch";
     qvbench::Target(c.constData(), window, qvbench::AtMost, 50, "ms");
+    // Within a small multiple of the statement's own size (its text is two bytes a character).
+    const double size = text.size() * 2 / 1048576.0;
+    const QByteArray m = QByteArray(e.Name) + " memory of a run / the statement's size";
+    qvbench::Target(m.constData(), memory / size, qvbench::AtMost, 5, "x");
 }
 
 } // namespace
@@ -252,7 +271,7 @@ int main(int argc, char **argv)
     if ((only.isEmpty() || only == QLatin1String("pg")) && !qvbench::PgParams().isEmpty()) {
         any = true;
         Measure({"PostgreSQL", qvbench::PgParams(), QStringLiteral("psql"), qvbench::PsqlArgs(), qvbench::PgEnv(), true}, sdPostgreSQL, text,
-                file, rounds);
+                file, rounds, 1.0);
     }
     if ((only.isEmpty() || only == QLatin1String("mariadb")) && !qEnvironmentVariableIsEmpty("QV_TEST_MYSQL_HOST")) {
         any = true;
@@ -266,14 +285,15 @@ int main(int argc, char **argv)
         const QStringList clientArgs = {QStringLiteral("--protocol=TCP"), QStringLiteral("-h"), qEnvironmentVariable("QV_TEST_MYSQL_HOST"),
                                         QStringLiteral("-P"), qEnvironmentVariable("QV_TEST_MYSQL_PORT"), QStringLiteral("-u"),
                                         qEnvironmentVariable("QV_TEST_MYSQL_USER"), qEnvironmentVariable("QV_TEST_MYSQL_DB")};
-        Measure({"MariaDB", params, QStringLiteral("mariadb"), clientArgs, env, false}, sdMySQL, text, file, rounds);
+        // The server's own work is most of the time.
+        Measure({"MariaDB", params, QStringLiteral("mariadb"), clientArgs, env, false}, sdMySQL, text, file, rounds, 1.1);
     }
     if (only.isEmpty() || only == QLatin1String("sqlite")) {
         any = true;
         const QString db = dir.filePath(QStringLiteral("long.db"));
         Measure({"SQLite", {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + db}, QStringLiteral("sqlite3"), {db},
                  QProcessEnvironment::systemEnvironment(), false},
-                sdSQLite, text, file, rounds);
+                sdSQLite, text, file, rounds, 1.5);
     }
     if (!any)
         qvbench::Skip("no server settings (QV_TEST_PG_* or QV_TEST_MYSQL_*)");

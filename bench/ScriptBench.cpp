@@ -1,9 +1,9 @@
 // Script runner benchmark: a script of 50,000 INSERT statements run through the
-// editor's script runner (split, then run on one connection) and through the
+// editor's script runner (split as it runs, on one connection) and through the
 // sqlite3 command line on the same kind of file, inside one transaction and in
 // autocommit. The databases live on a memory file system when there is one,
 // so autocommit measures the runners rather than the disk's flushes.
-// Target inside one transaction: at most 1.2 times sqlite3 (exit 1 when
+// Target inside one transaction: at most sqlite3's time (exit 1 when
 // missed or a result is wrong, 2 on timeout); autocommit is reported only.
 //   bench_ScriptBench [statements] [folder] [tx|auto]
 #include "BenchLimits.h"
@@ -70,9 +70,10 @@ qint64 RunCommandLine(const QString &db, const QString &script)
     return t.elapsed();
 }
 
-// The program's side: read the file, split it and run it on a connection
-// opened as the program opens one; the time covers all three.
-qint64 RunProgram(const QString &db, const QString &script, qint64 *splitMs)
+// The program's side: read the file and run it as the editor runs a script
+// (split as it goes) on a connection opened as the program opens one; the time
+// covers both.
+qint64 RunProgram(const QString &db, const QString &script, qint64 *readMs)
 {
     QFile::remove(db);
     TDBConnection conn;
@@ -88,11 +89,8 @@ qint64 RunProgram(const QString &db, const QString &script, qint64 *splitMs)
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     const QString text = QString::fromUtf8(f.readAll());
-    const qint64 readMs = t.elapsed();
-    const std::vector<TScriptStatement> statements = SplitScriptStatements(text, sdSQLite);
-    *splitMs = t.elapsed();
-    std::printf("  read %lld ms, split %lld ms\n", readMs, *splitMs - readMs);
-    const TScriptSummary s = RunScript(conn.Database(), statements, {}, {}, nullptr);
+    *readMs = t.elapsed();
+    const TScriptSummary s = RunScriptText(conn.Database(), text, sdSQLite, {}, {}, {}, nullptr);
     const qint64 ms = t.elapsed();
     if (s.Errors > 0) {
         std::printf("runner: %s\n", qPrintable(s.Text));
@@ -145,12 +143,12 @@ int main(int argc, char **argv)
         // shared machine whole seconds run slower, and the best time of each
         // side may come from different seconds. The first touches of the files
         // and of the page cache count for neither.
-        qint64 cli = -1, own = -1, split = 0;
+        qint64 cli = -1, own = -1, read = 0;
         std::vector<double> ratios;
         for (int round = 0; round < (transaction ? 9 : 3); ++round) {
             const qint64 c = RunCommandLine(cliDb, script);
-            qint64 sp = 0;
-            const qint64 o = RunProgram(ownDb, script, &sp);
+            qint64 rd = 0;
+            const qint64 o = RunProgram(ownDb, script, &rd);
             if (c < 0 || o < 0)
                 return 1;
             std::printf("  round %d: sqlite3 %lld ms, runner %lld ms\n", round + 1, c, o);
@@ -158,7 +156,7 @@ int main(int argc, char **argv)
                 cli = c;
             if (own < 0 || o < own) {
                 own = o;
-                split = sp;
+                read = rd;
             }
             if (round > 0 || !transaction)
                 ratios.push_back(double(o) / double(std::max<qint64>(c, 1)));
@@ -166,8 +164,8 @@ int main(int argc, char **argv)
         std::sort(ratios.begin(), ratios.end());
         const double ratio = ratios[ratios.size() / 2];
         const qint64 rowsCli = CountRows(cliDb), rowsOwn = CountRows(ownDb);
-        std::printf("%s: best sqlite3 %lld ms, runner %lld ms (of which reading and splitting %lld ms), median ratio %.2f; rows %lld / %lld\n",
-                    transaction ? "one transaction" : "autocommit", cli, own, split, ratio, rowsCli, rowsOwn);
+        std::printf("%s: best sqlite3 %lld ms, runner %lld ms (of which reading %lld ms), median ratio %.2f; rows %lld / %lld\n",
+                    transaction ? "one transaction" : "autocommit", cli, own, read, ratio, rowsCli, rowsOwn);
         if (rowsCli != statements || rowsOwn != statements) {
             std::printf("WRONG: %d rows expected on each side\n", statements);
             ++failures;
@@ -175,8 +173,8 @@ int main(int argc, char **argv)
         PrintLoad();
         // The line scripts/bench reads.
         if (transaction) {
-            const bool met = ratio <= 1.2;
-            std::printf("TARGET %-8s %-56s %12.3f %-6s (<= 1.2) %s\n", "ratio", "SQLite script in one transaction / sqlite3", ratio, "x",
+            const bool met = ratio <= 1.0;
+            std::printf("TARGET %-8s %-56s %12.3f %-6s (<= 1) %s\n", "ratio", "SQLite script in one transaction / sqlite3", ratio, "x",
                         met ? "met" : "MISSED");
             failures += met ? 0 : 1;
         }

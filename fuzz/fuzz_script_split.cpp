@@ -1,6 +1,7 @@
 // The script splitter on any bytes, read as a script file is read, in every
 // dialect and option set: the bytes come back whole from the text, and every
-// statement, its place and its COPY rows lie within the script.
+// statement, its place and its COPY rows lie within the script; the stream
+// and the count give what the whole split gives.
 #include "FuzzSupport.h"
 #include "platform/ScriptSplit.h"
 #include "platform/ScriptText.h"
@@ -19,7 +20,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     options.GoInEveryDialect = pick & 0x20;
     const auto dialect = TSQLDialect((pick & 0x0F) % SQLDialectCount);
     const qsizetype lines = script.count(QLatin1Char('\n')) + script.count(QLatin1Char('\r')) + 1;
-    for (const TScriptStatement &s : SplitSqlScript(script, dialect, options)) {
+    const std::vector<TScriptStatement> whole = SplitSqlScript(script, dialect, options);
+    // Split as a stream, the statements are the same.
+    TScriptStatementStream stream(script, dialect, options);
+    TScriptStatement got;
+    size_t k = 0;
+    for (; stream.Next(got); ++k) {
+        const QString rows = got.CopyStart >= 0 ? script.mid(got.CopyStart, got.CopyEnd - got.CopyStart) : QString();
+        if (k >= whole.size() || got.Text != whole[k].Text || got.TextLine != whole[k].TextLine || got.TextColumn != whole[k].TextColumn
+            || got.Client != whole[k].Client || got.Copy != whole[k].Copy || rows != whole[k].CopyData)
+            qvfuzz::Fail("the stream gives another statement", got.Text);
+    }
+    if (k != whole.size() || CountSqlScriptStatements(script, dialect, options) != qsizetype(whole.size()))
+        qvfuzz::Fail("the stream or the count gives another number of statements", script);
+    for (const TScriptStatement &s : whole) {
         if (s.Line < 1 || s.Line > lines || s.TextLine < 1 || s.TextLine > lines || s.TextColumn < 1)
             qvfuzz::Fail("statement place outside the script", QStringLiteral("%1 %2:%3").arg(s.Line).arg(s.TextLine).arg(s.TextColumn));
         if (s.Text.size() > script.size())

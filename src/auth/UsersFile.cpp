@@ -1,4 +1,5 @@
 #include "auth/UsersFile.h"
+#include "platform/JsonEscape.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,25 +19,7 @@ QChar AsciiLower(QChar c)
 // usual short escapes, \u00XX for other control characters, the rest unchanged.
 void AppendJsonString(QString &out, const QString &text)
 {
-    out += QLatin1Char('"');
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case '"': out += QStringLiteral("\\\""); break;
-        case '\\': out += QStringLiteral("\\\\"); break;
-        case '/': out += QStringLiteral("\\/"); break;
-        case '\b': out += QStringLiteral("\\b"); break;
-        case '\t': out += QStringLiteral("\\t"); break;
-        case '\n': out += QStringLiteral("\\n"); break;
-        case '\f': out += QStringLiteral("\\f"); break;
-        case '\r': out += QStringLiteral("\\r"); break;
-        default:
-            if (c.unicode() < 32)
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
-    }
-    out += QLatin1Char('"');
+    out += QLatin1Char('"') + JsonEscape(text, jeSolidus | jeShortControls) + QLatin1Char('"');
 }
 
 // A byte-order mark decides; without one UTF-8, and files that are not valid

@@ -170,6 +170,7 @@ void TVelmoraMenu::SetQueryBuilder(TOstrivel *builder)
     }
     Builder = builder;
     if (Builder) {
+        MarkDialect(Builder->Dialect());
         SavedSQLChanged = Builder->OnSQLChanged;
         SavedImportComplete = Builder->OnImportComplete;
         FHooksBuilder = Builder;

@@ -190,6 +190,8 @@ public:
     void SetLanguage(const QString &code);
     void SetDialect(TSQLDialect dialect);
     void CheckDialectAction(int index);
+    // Puts the dialect menu's check mark on the dialect's entry.
+    void MarkDialect(TSQLDialect dialect);
 
     // ---- schema import and migration ----
     void OnGenerateAlterScript();

@@ -190,6 +190,8 @@ void TVelmoraMenu::UpdateActionStates()
         if (LastNodeCount >= 0 && LastNodeCount != s.NodeCount)
             NoteProjectChange();
         LastNodeCount = s.NodeCount;
+        // The builder also takes a dialect from the connection it is given: the mark follows it.
+        MarkDialect(Builder->Dialect());
     }
     const std::bitset<ActionCount> on = EnabledActions(s);
     for (const TActionDef &d : ActionTable()) {

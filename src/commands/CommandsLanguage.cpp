@@ -83,4 +83,11 @@ void TVelmoraMenu::CheckDialectAction(int index)
         SetChecked(i, i == index);
 }
 
+void TVelmoraMenu::MarkDialect(TSQLDialect dialect)
+{
+    for (const TDialectEntry &e : DialectEntries)
+        if (e.Dialect == dialect)
+            CheckDialectAction(e.Action);
+}
+
 } // namespace qv

@@ -230,11 +230,10 @@ void TPalvenorPort::SetActiveDialect(TSQLDialect dialect)
 {
     if (!Explorer)
         return;
+    // The chosen dialect is the one the SQL is written in; the connection's own engine, which
+    // its label shows and its catalogue reads speak, stays, and so does the tree.
     TConnectionSlot *slot = Explorer->ActiveSlot();
     if (slot) {
-        if (slot->Dialect == dialect)
-            return;
-        slot->Dialect = dialect;
         if (slot->Editor)
             slot->Editor->SetDialect(dialect);
         if (slot->Builder)
@@ -245,7 +244,6 @@ void TPalvenorPort::SetActiveDialect(TSQLDialect dialect)
         if (Explorer->QueryBuilder)
             Explorer->QueryBuilder->SetDialect(dialect);
     }
-    Explorer->RebuildTree();
 }
 
 bool TPalvenorPort::GetAutoDetectDialect() { return Explorer && Explorer->AutoDetectDialect; }

@@ -590,7 +590,7 @@ TDBTagTable MapTableContent(const TDBTagTable &table, TSQLDialect from, TSQLDial
         const bool enumeration = from != to && original.UserType.isEmpty() &&
                                  original.DataType.startsWith(QLatin1String("ENUM("), Qt::CaseInsensitive);
         if (enumeration) {
-            m = MapColumnType(original.DataType, sdMySQL, to);
+            m = RewriteColumnType(original.DataType, sdMySQL, to);
             c.DataType = m.Type;
             // PostgreSQL has enumerations of its own: the column gets a type made for it.
             if (to == sdPostgreSQL && !m.Values.isEmpty()) {

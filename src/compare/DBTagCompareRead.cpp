@@ -441,7 +441,8 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
                 if (snap.Dialect == sdMySQL)
                     c.DataType = UpperOutsideSqlStrings(c.DataType);
                 if (sqlite) {
-                    c.DataType = c.DataType.toUpper();
+                    // An enumeration's values keep their letters.
+                    c.DataType = UpperOutsideSqlStrings(c.DataType);
                     if (c.DataType.isEmpty())
                         c.DataType = QStringLiteral("TEXT");
                     c.IsPrimaryKey = col.KeyPosition > 0;

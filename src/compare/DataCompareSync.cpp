@@ -4,7 +4,7 @@
 #include "platform/ConnectionNative.h"
 #include "platform/SQLDialectInfo.h"
 #include "platform/SafeFormat.h"
-#include "platform/ScriptSplit.h"
+#include "platform/ScriptSplitAhead.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -23,9 +23,11 @@ TDCSyncReport DCRunSyncScript(const QSqlDatabase &db, TSQLDialect dialect, const
                               const std::function<void(int, int)> &progress)
 {
     TDCSyncReport r;
-    const std::vector<TScriptStatement> statements = SplitSqlScript(script, dialect);
-    r.Total = int(statements.size());
-    if (r.Total == 0) {
+    // The statements are split a little ahead of the run, and counted beside it:
+    // a script of many thousands of rows is never held as statements all at once.
+    TScriptSplitAhead statements(script, dialect, {}, true);
+    TScriptStatement st;
+    if (!statements.Next(st)) {
         r.Outcome = TDCSyncOutcome::Applied;
         return r;
     }
@@ -33,6 +35,7 @@ TDCSyncReport DCRunSyncScript(const QSqlDatabase &db, TSQLDialect dialect, const
     QSqlDatabase d = db;
     // Without its transaction the run would not keep its promise: nothing runs.
     if (r.Transactional && !d.transaction()) {
+        r.Total = int(statements.Total(true));
         r.NotStarted = true;
         r.Error = DriverErrorText(d, d.lastError());
         return r;
@@ -42,19 +45,23 @@ TDCSyncReport DCRunSyncScript(const QSqlDatabase &db, TSQLDialect dialect, const
     const qint64 session = NativeSessionId(d);
     QSqlQuery q(d);
     bool stopped = false, ranAlone = false;
-    for (int i = 0; i < r.Total; ++i) {
+    // Every step shows with the whole count: the count (no texts made) is waited for once.
+    const qsizetype total = progress ? statements.Total(true) : -1;
+    for (int i = 0;; ++i) {
+        if (i > 0 && !statements.Next(st))
+            break;
         if (cancel && cancel->load()) {
             r.Cancelled = stopped = true;
             break;
         }
         if (progress)
-            progress(i, r.Total);
-        const bool ran = q.exec(statements[size_t(i)].Text);
+            progress(i, int(total));
+        const bool ran = q.exec(st.Text);
         ranAlone = ran && NativeSessionId(d) != session;
         if (!ran || ranAlone) {
             r.FailedIndex = i;
-            r.FailedLine = statements[size_t(i)].Line;
-            r.FailedStatement = statements[size_t(i)].Text;
+            r.FailedLine = st.Line;
+            r.FailedStatement = st.Text;
             r.Error = ran ? T("dc.run_session_lost") : DriverErrorText(d, q.lastError());
             stopped = true;
             break;
@@ -62,6 +69,7 @@ TDCSyncReport DCRunSyncScript(const QSqlDatabase &db, TSQLDialect dialect, const
         q.finish();
         ++r.Ran;
     }
+    r.Total = int(statements.Total(true));
     if (ranAlone) {
         r.Outcome = TDCSyncOutcome::Unknown;
         return r;

@@ -7,6 +7,7 @@
 #include "platform/SafeFormat.h"
 #include "platform/SQLDialectInfo.h"
 #include "platform/ScriptSplit.h"
+#include "platform/SqliteForeignKeys.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -60,26 +61,13 @@ TSchemaRunReport RunSchemaStatements(TDBConnection *connection, TSQLDialect dial
         return r;
     }
     QSqlDatabase db = connection->Database();
-    // SQLite rebuilds tables: its foreign keys are off for the run (a pragma a transaction
-    // ignores) and checked once before the commit.
-    bool sqliteKeys = false;
-    if (dialect == sdSQLite) {
-        QSqlQuery q(db);
-        sqliteKeys = q.exec(QStringLiteral("PRAGMA foreign_keys")) && q.next() && q.value(0).toInt() == 1;
-        if (sqliteKeys)
-            Exec(db, QStringLiteral("PRAGMA foreign_keys=OFF"), nullptr);
-    }
-    auto restore = [&] {
-        if (sqliteKeys)
-            Exec(db, QStringLiteral("PRAGMA foreign_keys=ON"), nullptr);
-    };
+    const TSqliteKeysOff keys(db, dialect == sdSQLite);
     r.Transactional = DialectInfo(dialect).TransactionalDdl && db.transaction();
     auto undo = [&] {
         if (r.Transactional) {
             db.rollback();
             r.RolledBack = true;
         }
-        restore();
     };
     for (int i = 0; i < statements.size(); ++i) {
         if (cancel && *cancel) {
@@ -98,12 +86,12 @@ TSchemaRunReport RunSchemaStatements(TDBConnection *connection, TSQLDialect dial
         }
         r.Ran << statements[i];
     }
-    if (sqliteKeys && r.Transactional) {
-        QSqlQuery check;
-        QString error;
-        if (Exec(db, QStringLiteral("PRAGMA foreign_key_check"), &error, &check) && check.next()) {
+    if (r.Transactional) {
+        if (const TForeignKeyBreak broken = keys.Check(); broken.Broken) {
             r.FailedStatement = QStringLiteral("PRAGMA foreign_key_check");
-            r.Error = Fmt(QStringLiteral("A row of %s breaks a foreign key to %s"), check.value(0).toString(), check.value(2).toString());
+            r.Error = broken.Error.isEmpty()
+                          ? Fmt(QStringLiteral("A row of %s breaks a foreign key to %s"), broken.Table, broken.Parent)
+                          : broken.Error;
             undo();
             return r;
         }
@@ -114,7 +102,6 @@ TSchemaRunReport RunSchemaStatements(TDBConnection *connection, TSQLDialect dial
         undo();
         return r;
     }
-    restore();
     return r;
 }
 

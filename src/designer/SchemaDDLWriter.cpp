@@ -2,6 +2,7 @@
 
 #include "platform/SQLDialectInfo.h"
 #include "platform/SqlQuote.h"
+#include "platform/TableDDL.h"
 #include "platform/TypeMapping.h"
 
 namespace qv {
@@ -13,17 +14,10 @@ const QString CRLF = QStringLiteral("\r\n");
 // Columns of the type table: the five dialects with forms of their own, then the standard form.
 enum TTypeForm { tfFirebird, tfMySQL, tfSQLServer, tfPostgreSQL, tfSQLite, tfStandard };
 
-TTypeForm FormOf(TSQLDialect d)
-{
-    switch (d) {
-    case sdFirebird: return tfFirebird;
-    case sdMySQL: return tfMySQL;
-    case sdSQLServer: return tfSQLServer;
-    case sdPostgreSQL: return tfPostgreSQL;
-    case sdSQLite: return tfSQLite;
-    default: return tfStandard;
-    }
-}
+constexpr TPerDialect<TTypeForm> TypeForms({tfFirebird, tfStandard, tfMySQL, tfSQLServer, tfPostgreSQL, tfStandard, tfSQLite,
+                                             tfStandard});
+
+TTypeForm FormOf(TSQLDialect d) { return TypeForms[d]; }
 
 } // namespace
 
@@ -63,16 +57,19 @@ constexpr const char *TypeTable[ctCustom][6] = {
 struct TScriptForm {
     const char *Prologue;
     const char *Epilogue;
-    const char *TableClose;
 };
 constexpr TScriptForm ScriptForms[6] = {
-    /* Firebird   */ {nullptr, nullptr, ")"},
-    /* MySQL      */ {"SET FOREIGN_KEY_CHECKS = 0;", "SET FOREIGN_KEY_CHECKS = 1;", ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4"},
-    /* SQL Server */ {"SET XACT_ABORT ON;", nullptr, ")"},
-    /* PostgreSQL */ {nullptr, nullptr, ")"},
-    /* SQLite     */ {"PRAGMA foreign_keys = ON;", nullptr, ")"},
-    /* Standard   */ {nullptr, nullptr, ")"},
+    /* Firebird   */ {nullptr, nullptr},
+    /* MySQL      */ {"SET FOREIGN_KEY_CHECKS = 0;", "SET FOREIGN_KEY_CHECKS = 1;"},
+    /* SQL Server */ {"SET XACT_ABORT ON;", nullptr},
+    /* PostgreSQL */ {nullptr, nullptr},
+    /* SQLite     */ {"PRAGMA foreign_keys = ON;", nullptr},
+    /* Standard   */ {nullptr, nullptr},
 };
+
+// The designer's scripts: CR LF, two blanks of indent, a key's columns without a blank between them.
+const TDDLLayout Layout{.LineBreak = QStringLiteral("\r\n"), .Indent = QStringLiteral("  "), .TypeGap = QStringLiteral(" "),
+                       .NotNullGap = QStringLiteral(" "), .RefListGap = QStringLiteral(","), .TableOptions = true};
 
 // A text that goes into a "--" line stays on that line.
 QString OneLine(QString s)
@@ -80,14 +77,6 @@ QString OneLine(QString s)
     s.replace(QLatin1Char('\r'), QLatin1Char(' '));
     s.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return s;
-}
-
-QString QuotedList(const QStringList &names, TSQLDialect d, const QString &sep)
-{
-    QStringList q;
-    for (const QString &n : names)
-        q << QuoteSqlIdent(n, d);
-    return q.join(sep);
 }
 
 // The column lists of a key, paired by position: a source column without a
@@ -105,24 +94,60 @@ void PairedKeyColumns(const TSDForeignKey &k, QStringList &src, QStringList &dst
     dst = k.TargetColumns.mid(0, n);
 }
 
-QString ReferenceClause(const TSDForeignKey &k, TSQLDialect d)
+TDDLForeignKey KeyModel(const TSDForeignKey &k)
 {
-    QStringList src, dst;
-    PairedKeyColumns(k, src, dst);
-    QString s = QStringLiteral("FOREIGN KEY (") + QuotedList(src, d, QStringLiteral(",")) + QStringLiteral(")") +
-                QStringLiteral(" REFERENCES ") + QuoteSqlIdent(k.TargetTable, d);
-    if (!dst.isEmpty())
-        s += QStringLiteral(" (") + QuotedList(dst, d, QStringLiteral(",")) + QStringLiteral(")");
-    // An engine without RESTRICT gets NO ACTION, which checks at once the same way; one that
-    // cannot write NO ACTION either (Oracle, written in the standard's form here) keeps the word.
-    const TKeyActionForms &forms = DialectInfo(d).KeyActions;
-    const bool noRestrict = !forms.Restrict && forms.NoActionWord;
-    auto action = [noRestrict](TSDFKAction a) { return noRestrict && a == faRestrict ? QStringLiteral("NO ACTION") : FKActionSQL(a); };
+    TDDLForeignKey m;
+    m.Name = k.Name;
+    PairedKeyColumns(k, m.Columns, m.RefColumns);
+    m.RefTable = k.TargetTable;
     if (k.OnDelete != faNoAction)
-        s += QStringLiteral(" ON DELETE ") + action(k.OnDelete);
+        m.OnDelete = FKActionSQL(k.OnDelete);
     if (k.OnUpdate != faNoAction)
-        s += QStringLiteral(" ON UPDATE ") + action(k.OnUpdate);
-    return s;
+        m.OnUpdate = FKActionSQL(k.OnUpdate);
+    return m;
+}
+
+TDDLColumn ColumnModel(const TSDColumn &column, TSQLDialect dialect)
+{
+    TDDLColumn c;
+    c.Name = column.Name;
+    c.Type = ColumnTypeToSQL(column, dialect);
+    c.Kind = column.AutoIncrement ? dkIdentity : dkPlain;
+    c.Nullable = column.Nullable;
+    c.Default = column.DefaultValue;
+    if (c.Default.compare(QLatin1String("now()"), Qt::CaseInsensitive) == 0)
+        c.Default = dialect == sdPostgreSQL ? QStringLiteral("NOW()") : QStringLiteral("CURRENT_TIMESTAMP");
+    return c;
+}
+
+// The designer's table as the one DDL writer reads it; on an engine that cannot add a
+// foreign key to an existing table, the keys that start from it go in too.
+TDDLTable TableModel(const TSDTable &table, TSQLDialect dialect, const QList<TSDForeignKey> &foreignKeys)
+{
+    TDDLTable m;
+    m.Name = table.Name;
+    m.KeyName = QStringLiteral("PK_") + table.Name;
+    for (const TSDColumn &c : table.Columns) {
+        m.Columns.push_back(ColumnModel(c, dialect));
+        if (c.PrimaryKey)
+            m.Key << c.Name;
+    }
+    for (const TSDColumn &c : table.Columns)
+        if (c.Unique && !c.PrimaryKey)
+            m.Uniques.push_back({QStringLiteral("UQ_") + table.Name + QLatin1Char('_') + c.Name, {c.Name}});
+    for (const TSDCheck &ck : table.Checks)
+        if (!ck.Name.isEmpty() && !ck.Expression.isEmpty())
+            m.Checks.push_back({ck.Name, ck.Expression});
+    for (const TSDColumn &c : table.Columns)
+        if (!c.Check.isEmpty())
+            m.Checks.push_back({QStringLiteral("CHK_") + table.Name + QLatin1Char('_') + c.Name, c.Check});
+    if (!DialectInfo(dialect).AddConstraint)
+        for (const TSDForeignKey &k : foreignKeys)
+            if (SameNameAscii(k.SourceTable, table.Name))
+                m.ForeignKeys.push_back(KeyModel(k));
+    if (!table.Comment.isEmpty() && dialect == sdMySQL)
+        m.Options = QStringLiteral("COMMENT=") + SqlStringLiteral(table.Comment, sdMySQL);
+    return m;
 }
 
 } // namespace
@@ -147,89 +172,22 @@ QString ColumnTypeToSQL(const TSDColumn &column, TSQLDialect dialect)
 
 QString IdentityTypeToSQL(const TSDColumn &column, TSQLDialect dialect)
 {
-    // A custom type (a column imported from a database) says its width in its text.
-    bool big = column.Type == ctBigInt;
-    if (column.Type == ctCustom) {
-        int length = 0, precision = 0, scale = 0;
-        QString custom;
-        big = ColumnTypeFromSQL(column.CustomType.section(QLatin1Char('('), 0, 0).trimmed(), length, precision, scale, custom) == ctBigInt;
-    }
-    switch (FormOf(dialect)) {
-    case tfFirebird: return ColumnTypeToSQL(column, dialect) + QStringLiteral(" GENERATED BY DEFAULT AS IDENTITY");
-    case tfMySQL: return ColumnTypeToSQL(column, dialect) + QStringLiteral(" AUTO_INCREMENT");
-    case tfSQLServer: return (big ? QStringLiteral("BIGINT") : QStringLiteral("INT")) + QStringLiteral(" IDENTITY(1,1)");
-    case tfPostgreSQL: return big ? QStringLiteral("BIGSERIAL") : QStringLiteral("SERIAL");
-    case tfSQLite: return QStringLiteral("INTEGER");
-    default: return ColumnTypeToSQL(column, dialect) + QStringLiteral(" GENERATED ALWAYS AS IDENTITY");
-    }
+    TDDLColumn c = ColumnModel(column, dialect);
+    c.Kind = dkIdentity;
+    return DDLColumnType({}, c, dialect);
 }
 
 QString ColumnDefinitionSQL(const TSDColumn &column, TSQLDialect dialect)
 {
-    QString s = QuoteSqlIdent(column.Name, dialect) + QLatin1Char(' ');
-    s += column.AutoIncrement ? IdentityTypeToSQL(column, dialect) : ColumnTypeToSQL(column, dialect);
-    QString def = column.DefaultValue;
-    if (def.compare(QLatin1String("now()"), Qt::CaseInsensitive) == 0)
-        def = dialect == sdPostgreSQL ? QStringLiteral("NOW()") : QStringLiteral("CURRENT_TIMESTAMP");
-    if (!def.isEmpty())
-        s += QStringLiteral(" DEFAULT ") + def;
-    if (!column.Nullable && !(dialect == sdSQLite && column.AutoIncrement))
-        s += QStringLiteral(" NOT NULL");
-    return s;
+    return DDLColumnDefinition({}, ColumnModel(column, dialect), dialect, Layout);
 }
 
 QString CreateTableSQL(const TSDTable &table, TSQLDialect dialect, const QList<TSDForeignKey> &foreignKeys)
 {
-    const TScriptForm &form = ScriptForms[FormOf(dialect)];
-    // Auto-increment key columns stay in the key on every dialect (SERIAL makes
-    // no key by itself). On SQLite a sole auto-increment key column is declared
-    // the row id in its own definition, the one place AUTOINCREMENT is allowed.
-    QStringList key;
-    bool autoKey = false;
-    for (const TSDColumn &c : table.Columns)
-        if (c.PrimaryKey) {
-            key << c.Name;
-            autoKey = c.AutoIncrement;
-        }
-    const bool sqliteRowId = dialect == sdSQLite && key.size() == 1 && autoKey;
-    QString s = QStringLiteral("CREATE TABLE ") + QuoteSqlIdent(table.Name, dialect) + QStringLiteral(" (") + CRLF;
-    for (qsizetype i = 0; i < table.Columns.size(); ++i) {
-        if (i > 0)
-            s += QLatin1Char(',') + CRLF;
-        s += QStringLiteral("  ") + ColumnDefinitionSQL(table.Columns[i], dialect);
-        if (sqliteRowId && table.Columns[i].PrimaryKey)
-            s += QStringLiteral(" PRIMARY KEY AUTOINCREMENT");
-    }
-    if (!key.isEmpty() && !sqliteRowId)
-        s += QLatin1Char(',') + CRLF + QStringLiteral("  CONSTRAINT ") + QuoteSqlIdent(QStringLiteral("PK_") + table.Name, dialect) +
-             QStringLiteral(" PRIMARY KEY (") + QuotedList(key, dialect, QStringLiteral(", ")) + QLatin1Char(')');
-    for (const TSDColumn &c : table.Columns)
-        if (c.Unique && !c.PrimaryKey)
-            s += QLatin1Char(',') + CRLF + QStringLiteral("  CONSTRAINT ") +
-                 QuoteSqlIdent(QStringLiteral("UQ_") + table.Name + QLatin1Char('_') + c.Name, dialect) + QStringLiteral(" UNIQUE (") +
-                 QuoteSqlIdent(c.Name, dialect) + QLatin1Char(')');
-    for (const TSDCheck &ck : table.Checks)
-        if (!ck.Name.isEmpty() && !ck.Expression.isEmpty())
-            s += QLatin1Char(',') + CRLF + QStringLiteral("  CONSTRAINT ") + QuoteSqlIdent(ck.Name, dialect) + QStringLiteral(" CHECK (") +
-                 ck.Expression + QLatin1Char(')');
-    for (const TSDColumn &c : table.Columns)
-        if (!c.Check.isEmpty())
-            s += QLatin1Char(',') + CRLF + QStringLiteral("  CONSTRAINT ") +
-                 QuoteSqlIdent(QStringLiteral("CHK_") + table.Name + QLatin1Char('_') + c.Name, dialect) + QStringLiteral(" CHECK (") +
-                 c.Check + QLatin1Char(')');
-    // An engine that cannot add a foreign key to an existing table gets them here.
-    if (!DialectInfo(dialect).AddConstraint)
-        for (const TSDForeignKey &k : foreignKeys)
-            if (SameNameAscii(k.SourceTable, table.Name))
-                s += QLatin1Char(',') + CRLF + QStringLiteral("  CONSTRAINT ") + QuoteSqlIdent(k.Name, dialect) + QLatin1Char(' ') +
-                     ReferenceClause(k, dialect);
-    s += CRLF + QLatin1String(form.TableClose);
-    if (!table.Comment.isEmpty() && dialect == sdMySQL)
-        s += QStringLiteral(" COMMENT='") + SqlStringBody(table.Comment, sdMySQL) + QLatin1Char('\'');
-    s += QLatin1Char(';');
+    QString s = CreateTableDDL(TableModel(table, dialect, foreignKeys), dialect, Layout);
     if (!table.Comment.isEmpty() && dialect == sdPostgreSQL)
-        s += CRLF + QStringLiteral("COMMENT ON TABLE ") + QuoteSqlIdent(table.Name, dialect) + QStringLiteral(" IS '") +
-             SqlStringBody(table.Comment, sdPostgreSQL) + QStringLiteral("';");
+        s += CRLF + QStringLiteral("COMMENT ON TABLE ") + QuoteSqlIdent(table.Name, dialect) + QStringLiteral(" IS ") +
+             SqlStringLiteral(table.Comment, sdPostgreSQL) + QLatin1Char(';');
     if (dialect == sdFirebird)
         for (const TSDColumn &c : table.Columns)
             if (c.AutoIncrement)
@@ -261,24 +219,22 @@ QString ForeignKeySQL(const TSDForeignKey &key, TSQLDialect dialect)
         return QStringLiteral("-- SQLite: FK definita nel CREATE TABLE (PRAGMA foreign_keys=ON)") + CRLF + QStringLiteral("-- ") +
                OneLine(key.Name) + QStringLiteral(": ") + OneLine(key.SourceTable) + QString::fromUtf8(" \u2192 ") +
                OneLine(key.TargetTable);
-    return QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(key.SourceTable, dialect) + QStringLiteral(" ADD CONSTRAINT ") +
-           QuoteSqlIdent(key.Name, dialect) + QLatin1Char(' ') + ReferenceClause(key, dialect) + QLatin1Char(';');
+    TDDLTable source;
+    source.Name = key.SourceTable;
+    return AddForeignKeyDDL(source, KeyModel(key), dialect, Layout);
 }
 
 QString TableIndexSQL(const TSDTable &table, const TSDIndex &index, TSQLDialect dialect)
 {
-    QString s = index.Unique ? QStringLiteral("CREATE UNIQUE INDEX ") : QStringLiteral("CREATE INDEX ");
-    // MySQL indexes a prefix of a column where one is given (a TEXT or BLOB column needs one); elsewhere the whole column.
-    QStringList parts;
+    TDDLIndex ix;
+    ix.Name = index.Name;
+    ix.Unique = index.Unique;
+    ix.Where = index.Where;
     for (qsizetype i = 0; i < index.Columns.size(); ++i)
-        parts << QuoteSqlIdent(index.Columns[i], dialect) +
-                     (dialect == sdMySQL && i < index.Lengths.size() && index.Lengths[i] > 0
-                          ? QStringLiteral("(%1)").arg(index.Lengths[i]) : QString());
-    s += QuoteSqlIdent(index.Name, dialect) + QStringLiteral(" ON ") + QuoteSqlIdent(table.Name, dialect) + QStringLiteral(" (") +
-         parts.join(QStringLiteral(", ")) + QLatin1Char(')');
-    if ((dialect == sdPostgreSQL || dialect == sdSQLite) && !index.Where.isEmpty())
-        s += QStringLiteral(" WHERE ") + index.Where;
-    return s + QLatin1Char(';');
+        ix.Parts.push_back({index.Columns[i], doNone, i < index.Lengths.size() ? index.Lengths[i] : 0});
+    TDDLTable t;
+    t.Name = table.Name;
+    return CreateIndexDDL(t, ix, dialect);
 }
 
 QString SchemaToDDL(const TSDSchema &schema, TSQLDialect dialect, const QDateTime &stamp)

@@ -1,4 +1,5 @@
 #include "designer/SchemaFile.h"
+#include "platform/JsonEscape.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -113,26 +114,7 @@ struct TReader {
 
 QString JsonQuote(const QString &text)
 {
-    QString out;
-    out.reserve(text.size() + 2);
-    out += QLatin1Char('"');
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '\\': out += QStringLiteral("\\\\"); break;
-        case '"': out += QStringLiteral("\\\""); break;
-        case '\n': out += QStringLiteral("\\n"); break;
-        case '\r': out += QStringLiteral("\\r"); break;
-        case '\t': out += QStringLiteral("\\t"); break;
-        default:
-            // Every other control character as \u00XX, so the file stays valid JSON.
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
-    }
-    out += QLatin1Char('"');
-    return out;
+    return QLatin1Char('"') + JsonEscape(text) + QLatin1Char('"');
 }
 
 QString SchemaToJSON(const TSDSchema &schema)

@@ -2,6 +2,7 @@
 
 #include "platform/ConnectionNative.h"
 #include "platform/EngineText.h"
+#include "platform/MyClient.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,26 +12,6 @@ namespace qv {
 
 namespace {
 
-// The client library's MYSQL_FIELD, unchanged in layout since MySQL 4.1 and
-// in every MariaDB client; reached through mysql_fetch_field_direct only.
-struct TMyField {
-    char *Name;
-    char *OrgName;
-    char *Table;
-    char *OrgTable;
-    char *Db;
-    char *Catalog;
-    char *Def;
-    unsigned long Length;
-    unsigned long MaxLength;
-    unsigned int NameLength, OrgNameLength, TableLength, OrgTableLength, DbLength, CatalogLength, DefLength;
-    unsigned int Flags;
-    unsigned int Decimals;
-    unsigned int CharsetNr;
-    int Type;
-    void *Extension;
-};
-
 // Type ids and flags of the client protocol.
 enum : int {
     MyDecimal = 0, MyTiny = 1, MyShort = 2, MyLong = 3, MyFloat = 4, MyDouble = 5, MyTimestamp = 7, MyLongLong = 8,
@@ -39,51 +20,6 @@ enum : int {
     MyString = 254, MyGeometry = 255
 };
 constexpr unsigned MyNotNullFlag = 1, MyUnsignedFlag = 32, MyAutoIncrementFlag = 512;
-
-struct TMy {
-    int (*RealQuery)(void *, const char *, unsigned long) = nullptr;
-    void *(*UseResult)(void *) = nullptr;
-    void *(*StoreResult)(void *) = nullptr;
-    unsigned (*FieldCount)(void *) = nullptr;
-    unsigned (*NumFields)(void *) = nullptr;
-    const TMyField *(*FetchFieldDirect)(void *, unsigned) = nullptr;
-    char **(*FetchRow)(void *) = nullptr;
-    unsigned long *(*FetchLengths)(void *) = nullptr;
-    void (*FreeResult)(void *) = nullptr;
-    unsigned (*Errno)(void *) = nullptr;
-    const char *(*ErrorText)(void *) = nullptr;
-    char (*MoreResults)(void *) = nullptr;
-    int (*NextResult)(void *) = nullptr;
-    char (*Eof)(void *) = nullptr; // optional
-    bool Ok() const
-    {
-        return RealQuery && UseResult && StoreResult && FieldCount && NumFields && FetchFieldDirect && FetchRow && FetchLengths &&
-               FreeResult && Errno && ErrorText && MoreResults && NextResult;
-    }
-};
-
-const TMy &My()
-{
-    static const TMy my = [] {
-        TMy m;
-        m.RealQuery = reinterpret_cast<decltype(m.RealQuery)>(MyFunction("mysql_real_query"));
-        m.UseResult = reinterpret_cast<decltype(m.UseResult)>(MyFunction("mysql_use_result"));
-        m.StoreResult = reinterpret_cast<decltype(m.StoreResult)>(MyFunction("mysql_store_result"));
-        m.FieldCount = reinterpret_cast<decltype(m.FieldCount)>(MyFunction("mysql_field_count"));
-        m.NumFields = reinterpret_cast<decltype(m.NumFields)>(MyFunction("mysql_num_fields"));
-        m.FetchFieldDirect = reinterpret_cast<decltype(m.FetchFieldDirect)>(MyFunction("mysql_fetch_field_direct"));
-        m.FetchRow = reinterpret_cast<decltype(m.FetchRow)>(MyFunction("mysql_fetch_row"));
-        m.FetchLengths = reinterpret_cast<decltype(m.FetchLengths)>(MyFunction("mysql_fetch_lengths"));
-        m.FreeResult = reinterpret_cast<decltype(m.FreeResult)>(MyFunction("mysql_free_result"));
-        m.Errno = reinterpret_cast<decltype(m.Errno)>(MyFunction("mysql_errno"));
-        m.ErrorText = reinterpret_cast<decltype(m.ErrorText)>(MyFunction("mysql_error"));
-        m.MoreResults = reinterpret_cast<decltype(m.MoreResults)>(MyFunction("mysql_more_results"));
-        m.NextResult = reinterpret_cast<decltype(m.NextResult)>(MyFunction("mysql_next_result"));
-        m.Eof = reinterpret_cast<decltype(m.Eof)>(MyFunction("mysql_eof"));
-        return m;
-    }();
-    return my;
-}
 
 // The Qt type of a column, as the MySQL driver types its field (text of a
 // binary collation is text all the same: only the binary character set holds bytes).
@@ -140,7 +76,7 @@ TMyResultStream::~TMyResultStream()
 
 bool TMyResultStream::Available(const QSqlDatabase &db)
 {
-    return NativeHandle(db, "MYSQL*") && My().Ok();
+    return NativeHandle(db, "MYSQL*") && MyClient().StreamOk();
 }
 
 bool TMyResultStream::Start(const QSqlDatabase &db, const QString &sql, QString *error)
@@ -148,23 +84,23 @@ bool TMyResultStream::Start(const QSqlDatabase &db, const QString &sql, QString 
     Close();
     FColumns.clear();
     FError.clear();
-    const TMy &my = My();
+    const TMyClient &my = MyClient();
     FConn = NativeHandle(db, "MYSQL*");
-    if (!FConn || !my.Ok()) {
+    if (!FConn || !my.StreamOk()) {
         FConn = nullptr;
         *error = QStringLiteral("The MySQL client library offers no unbuffered read");
         return false;
     }
     const QByteArray text = sql.toUtf8();
     if (my.RealQuery(FConn, text.constData(), static_cast<unsigned long>(text.size())) != 0) {
-        *error = Utf8(my.ErrorText(FConn)).trimmed();
+        *error = Utf8(my.Error(FConn)).trimmed();
         FConn = nullptr;
         return false;
     }
     FResult = my.UseResult(FConn);
     if (!FResult) {
         if (my.FieldCount(FConn) != 0) {
-            *error = Utf8(my.ErrorText(FConn)).trimmed();
+            *error = Utf8(my.Error(FConn)).trimmed();
             FConn = nullptr;
             return false;
         }
@@ -202,11 +138,11 @@ bool TMyResultStream::Next()
 {
     if (!FResult)
         return false;
-    const TMy &my = My();
+    const TMyClient &my = MyClient();
     FRow = my.FetchRow(FResult);
     if (!FRow) {
         if (my.Errno(FConn) != 0)
-            FError = Utf8(my.ErrorText(FConn)).trimmed();
+            FError = Utf8(my.Error(FConn)).trimmed();
         else if (my.Eof && !my.Eof(FResult))
             // The client library dropped the rest, as it does for another statement sent meanwhile.
             FError = QStringLiteral("The result was dropped before its end");
@@ -237,7 +173,7 @@ QVariant TMyResultStream::Value(int column) const
 
 void TMyResultStream::Close()
 {
-    const TMy &my = My();
+    const TMyClient &my = MyClient();
     if (FResult) {
         // Freeing an unbuffered result reads and drops the rows still on the way.
         my.FreeResult(FResult);

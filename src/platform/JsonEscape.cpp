@@ -61,4 +61,40 @@ QString JsonEscape(const QString &text)
     return out;
 }
 
+QString JsonEscape(const QString &text, unsigned options)
+{
+    if (options == 0)
+        return JsonEscape(text);
+    static constexpr char Hex[] = "0123456789abcdef";
+    QString out;
+    out.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        switch (c) {
+        case u'"':
+        case u'\\': out += QLatin1Char('\\') + QChar(c); continue;
+        case u'\n': out += QLatin1String("\\n"); continue;
+        case u'\r':
+            if ((options & jeCrLfAsOneBreak) && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) {
+                out += QLatin1String("\\n");
+                ++i;
+            } else {
+                out += (options & jeRawCarriageReturn) ? QString(QChar(c)) : QStringLiteral("\\r");
+            }
+            continue;
+        case u'/': out += (options & jeSolidus) ? QStringLiteral("\\/") : QStringLiteral("/"); continue;
+        default: break;
+        }
+        if (c >= 0x20 || (options & jeRawControls))
+            out += QChar(c);
+        else if (c == u'\t')
+            out += QLatin1String("\\t");
+        else if ((options & jeShortControls) && (c == u'\b' || c == u'\f'))
+            out += c == u'\b' ? QLatin1String("\\b") : QLatin1String("\\f");
+        else
+            out += QLatin1String("\\u00") + QLatin1Char(Hex[(c >> 4) & 0xF]) + QLatin1Char(Hex[c & 0xF]);
+    }
+    return out;
+}
+
 } // namespace qv

@@ -1,59 +1,11 @@
 #include "platform/MyStatement.h"
 
 #include "platform/ConnectionNative.h"
+#include "platform/MyClient.h"
 
 namespace qv {
 
 namespace {
-
-struct TMyApi {
-    unsigned long (*Escape)(void *, char *, const char *, unsigned long) = nullptr;
-    int (*SendQuery)(void *, const char *, unsigned long) = nullptr;
-    int (*ReadResult)(void *) = nullptr;
-    void *(*StoreResult)(void *) = nullptr;
-    char **(*FetchRow)(void *) = nullptr;
-    void (*FreeResult)(void *) = nullptr;
-    unsigned (*Errno)(void *) = nullptr;
-    const char *(*Error)(void *) = nullptr;
-    void *(*StmtInit)(void *) = nullptr;
-    int (*StmtPrepare)(void *, const char *, unsigned long) = nullptr;
-    unsigned long (*StmtParamCount)(void *) = nullptr;
-    char (*StmtBindParam)(void *, void *) = nullptr;
-    int (*StmtExecute)(void *) = nullptr;
-    char (*StmtClose)(void *) = nullptr;
-    unsigned (*StmtErrno)(void *) = nullptr;
-    const char *(*StmtError)(void *) = nullptr;
-    bool Ok() const { return Escape && SendQuery && ReadResult && StoreResult && FetchRow && FreeResult && Errno && Error; }
-    bool StmtOk() const
-    {
-        return StmtInit && StmtPrepare && StmtParamCount && StmtBindParam && StmtExecute && StmtClose && StmtErrno && StmtError;
-    }
-};
-
-const TMyApi &Api()
-{
-    static const TMyApi api = [] {
-        TMyApi a;
-        a.Escape = reinterpret_cast<decltype(a.Escape)>(MyFunction("mysql_real_escape_string"));
-        a.SendQuery = reinterpret_cast<decltype(a.SendQuery)>(MyFunction("mysql_send_query"));
-        a.ReadResult = reinterpret_cast<decltype(a.ReadResult)>(MyFunction("mysql_read_query_result"));
-        a.StoreResult = reinterpret_cast<decltype(a.StoreResult)>(MyFunction("mysql_store_result"));
-        a.FetchRow = reinterpret_cast<decltype(a.FetchRow)>(MyFunction("mysql_fetch_row"));
-        a.FreeResult = reinterpret_cast<decltype(a.FreeResult)>(MyFunction("mysql_free_result"));
-        a.Errno = reinterpret_cast<decltype(a.Errno)>(MyFunction("mysql_errno"));
-        a.Error = reinterpret_cast<decltype(a.Error)>(MyFunction("mysql_error"));
-        a.StmtInit = reinterpret_cast<decltype(a.StmtInit)>(MyFunction("mysql_stmt_init"));
-        a.StmtPrepare = reinterpret_cast<decltype(a.StmtPrepare)>(MyFunction("mysql_stmt_prepare"));
-        a.StmtParamCount = reinterpret_cast<decltype(a.StmtParamCount)>(MyFunction("mysql_stmt_param_count"));
-        a.StmtBindParam = reinterpret_cast<decltype(a.StmtBindParam)>(MyFunction("mysql_stmt_bind_param"));
-        a.StmtExecute = reinterpret_cast<decltype(a.StmtExecute)>(MyFunction("mysql_stmt_execute"));
-        a.StmtClose = reinterpret_cast<decltype(a.StmtClose)>(MyFunction("mysql_stmt_close"));
-        a.StmtErrno = reinterpret_cast<decltype(a.StmtErrno)>(MyFunction("mysql_stmt_errno"));
-        a.StmtError = reinterpret_cast<decltype(a.StmtError)>(MyFunction("mysql_stmt_error"));
-        return a;
-    }();
-    return api;
-}
 
 // The row a multi-row INSERT's message names: the number it ends with.
 qint64 TrailingNumber(const QString &message)
@@ -95,7 +47,7 @@ struct TMyStatement::TBind {
 
 TMyStatement::TMyStatement(const QSqlDatabase &db)
 {
-    if (Api().Ok())
+    if (MyClient().QueryOk())
         FHandle = NativeHandle(db, "MYSQL*");
 }
 
@@ -106,31 +58,31 @@ TMyStatement::~TMyStatement()
         Finish(&ignored);
     }
     if (FStmt)
-        Api().StmtClose(FStmt);
+        MyClient().StmtClose(FStmt);
 }
 
 bool TMyStatement::Prepare(std::string_view sql, int params, TMyRefusal *refusal)
 {
     static_assert(sizeof(void *) != 8 || sizeof(TBind) == 112, "the layout of MYSQL_BIND");
-    if (!FHandle || !Api().StmtOk()) {
+    if (!FHandle || !MyClient().StmtOk()) {
         refusal->Message = QStringLiteral("the client library cannot prepare statements");
         return false;
     }
     if (FPending && !Finish(refusal))
         return false;
     if (FStmt) {
-        Api().StmtClose(FStmt);
+        MyClient().StmtClose(FStmt);
         FStmt = nullptr;
     }
-    FStmt = Api().StmtInit(FHandle);
+    FStmt = MyClient().StmtInit(FHandle);
     if (!FStmt) {
         Refusal(refusal);
         return false;
     }
-    if (Api().StmtPrepare(FStmt, sql.data(), static_cast<unsigned long>(sql.size())) != 0
-        || Api().StmtParamCount(FStmt) != static_cast<unsigned long>(params)) {
+    if (MyClient().StmtPrepare(FStmt, sql.data(), static_cast<unsigned long>(sql.size())) != 0
+        || MyClient().StmtParamCount(FStmt) != static_cast<unsigned long>(params)) {
         StatementRefusal(refusal);
-        Api().StmtClose(FStmt);
+        MyClient().StmtClose(FStmt);
         FStmt = nullptr;
         return false;
     }
@@ -180,7 +132,7 @@ bool TMyStatement::Execute(TMyRefusal *refusal)
     }
     if (FPending && !Finish(refusal))
         return false;
-    if (Api().StmtBindParam(FStmt, FBinds.data()) != 0 || Api().StmtExecute(FStmt) != 0) {
+    if (MyClient().StmtBindParam(FStmt, FBinds.data()) != 0 || MyClient().StmtExecute(FStmt) != 0) {
         StatementRefusal(refusal);
         return false;
     }
@@ -189,8 +141,8 @@ bool TMyStatement::Execute(TMyRefusal *refusal)
 
 void TMyStatement::StatementRefusal(TMyRefusal *refusal) const
 {
-    refusal->Code = Api().StmtErrno(FStmt);
-    refusal->Message = QString::fromUtf8(Api().StmtError(FStmt));
+    refusal->Code = MyClient().StmtErrno(FStmt);
+    refusal->Message = QString::fromUtf8(MyClient().StmtError(FStmt));
     refusal->Row = TrailingNumber(refusal->Message);
 }
 
@@ -199,15 +151,15 @@ void TMyStatement::AppendQuoted(std::string &out, std::string_view text) const
     const size_t at = out.size();
     out.resize(at + 2 * text.size() + 3);
     out[at] = '\'';
-    const unsigned long n = Api().Escape(FHandle, out.data() + at + 1, text.data(), static_cast<unsigned long>(text.size()));
+    const unsigned long n = MyClient().Escape(FHandle, out.data() + at + 1, text.data(), static_cast<unsigned long>(text.size()));
     out[at + 1 + n] = '\'';
     out.resize(at + n + 2);
 }
 
 void TMyStatement::Refusal(TMyRefusal *refusal) const
 {
-    refusal->Code = Api().Errno(FHandle);
-    refusal->Message = QString::fromUtf8(Api().Error(FHandle));
+    refusal->Code = MyClient().Errno(FHandle);
+    refusal->Message = QString::fromUtf8(MyClient().Error(FHandle));
     refusal->Row = TrailingNumber(refusal->Message);
 }
 
@@ -219,7 +171,7 @@ bool TMyStatement::Send(std::string_view sql, TMyRefusal *refusal)
     }
     if (FPending && !Finish(refusal))
         return false;
-    if (Api().SendQuery(FHandle, sql.data(), static_cast<unsigned long>(sql.size())) != 0) {
+    if (MyClient().SendQuery(FHandle, sql.data(), static_cast<unsigned long>(sql.size())) != 0) {
         Refusal(refusal);
         return false;
     }
@@ -234,13 +186,13 @@ bool TMyStatement::Finish(TMyRefusal *refusal)
         return false;
     }
     FPending = false;
-    if (Api().ReadResult(FHandle) != 0) {
+    if (MyClient().ReadResult(FHandle) != 0) {
         Refusal(refusal);
         return false;
     }
     // A statement with rows (a trigger's SELECT cannot, but a caller's may) leaves them to be read.
-    if (void *res = Api().StoreResult(FHandle))
-        Api().FreeResult(res);
+    if (void *res = MyClient().StoreResult(FHandle))
+        MyClient().FreeResult(res);
     return true;
 }
 
@@ -249,13 +201,13 @@ qint64 TMyStatement::Variable(const char *name, qint64 fallback)
     if (!FHandle || FPending)
         return fallback;
     const std::string sql = std::string("SELECT @@") + name;
-    if (Api().SendQuery(FHandle, sql.data(), static_cast<unsigned long>(sql.size())) != 0 || Api().ReadResult(FHandle) != 0)
+    if (MyClient().SendQuery(FHandle, sql.data(), static_cast<unsigned long>(sql.size())) != 0 || MyClient().ReadResult(FHandle) != 0)
         return fallback;
     qint64 value = fallback;
-    if (void *res = Api().StoreResult(FHandle)) {
-        if (char **row = Api().FetchRow(res); row && row[0])
+    if (void *res = MyClient().StoreResult(FHandle)) {
+        if (char **row = MyClient().FetchRow(res); row && row[0])
             value = QByteArray(row[0]).toLongLong();
-        Api().FreeResult(res);
+        MyClient().FreeResult(res);
     }
     return value;
 }

@@ -1,6 +1,7 @@
 #include "platform/NativeRowStream.h"
 
 #include "platform/ConnectionNative.h"
+#include "platform/MyClient.h"
 
 #include <QDeadlineTimer>
 #include <QSqlDriver>
@@ -243,55 +244,12 @@ private:
 
 // ---------------------------------------------------------------- MySQL / MariaDB
 
-constexpr const char *MyLibraries[] = {"libmariadb.so.3", "libmysqlclient.so.21", "libmysqlclient.so.18", nullptr};
-
-// MYSQL_FIELD as the client libraries lay it out.
-struct TMyField {
-    char *Name, *OrgName, *Table, *OrgTable, *Db, *Catalog, *Def;
-    unsigned long Length, MaxLength;
-    unsigned NameLength, OrgNameLength, TableLength, OrgTableLength, DbLength, CatalogLength, DefLength;
-    unsigned Flags, Decimals, Charset;
-    int Type;
-    void *Extension;
-};
-
-struct TMy {
-    bool Ok = true;
-    int (*RealQuery)(void *, const char *, unsigned long) = nullptr;
-    void *(*UseResult)(void *) = nullptr;
-    unsigned (*NumFields)(void *) = nullptr;
-    TMyField *(*FetchFieldDirect)(void *, unsigned) = nullptr;
-    char **(*FetchRow)(void *) = nullptr;
-    unsigned long *(*FetchLengths)(void *) = nullptr;
-    void (*FreeResult)(void *) = nullptr;
-    unsigned (*Errno)(void *) = nullptr;
-    const char *(*ErrorText)(void *) = nullptr;
-    unsigned (*FieldCount)(void *) = nullptr;
-};
-
-const TMy *My()
-{
-    static const TMy my = [] {
-        TMy m;
-        const char *const *l = MyLibraries;
-        Bind(m.RealQuery, l, "mysql_real_query", m.Ok);
-        Bind(m.UseResult, l, "mysql_use_result", m.Ok);
-        Bind(m.NumFields, l, "mysql_num_fields", m.Ok);
-        Bind(m.FetchFieldDirect, l, "mysql_fetch_field_direct", m.Ok);
-        Bind(m.FetchRow, l, "mysql_fetch_row", m.Ok);
-        Bind(m.FetchLengths, l, "mysql_fetch_lengths", m.Ok);
-        Bind(m.FreeResult, l, "mysql_free_result", m.Ok);
-        Bind(m.Errno, l, "mysql_errno", m.Ok);
-        Bind(m.ErrorText, l, "mysql_error", m.Ok);
-        Bind(m.FieldCount, l, "mysql_field_count", m.Ok);
-        return m;
-    }();
-    return my.Ok ? &my : nullptr;
-}
+// The client library's functions, or null where a needed one is missing.
+const TMyClient *My() { return MyClient().StreamOk() ? &MyClient() : nullptr; }
 
 class TMyStream : public TNativeRowStream {
 public:
-    TMyStream(const TMy *my, void *conn) : FMy(my), FConn(conn) { FEngine = TNativeEngine::MySQL; }
+    TMyStream(const TMyClient *my, void *conn) : FMy(my), FConn(conn) { FEngine = TNativeEngine::MySQL; }
     ~TMyStream() override
     {
         // Frees the result after reading what the server still sends.
@@ -327,7 +285,7 @@ public:
             TNativeColumn &c = FColumns[i];
             c.Name = QByteArray(f->Name, int(f->NameLength));
             c.Type = unsigned(f->Type);
-            c.Charset = f->Charset;
+            c.Charset = f->CharsetNr;
             c.Flags = f->Flags;
             c.Decimals = f->Decimals;
             c.Length = f->Length;
@@ -357,11 +315,11 @@ public:
 private:
     QString LastError() const
     {
-        const QString e = QString::fromUtf8(FMy->ErrorText(FConn)).trimmed();
+        const QString e = QString::fromUtf8(FMy->Error(FConn)).trimmed();
         return e.isEmpty() ? QStringLiteral("MySQL error %1").arg(FMy->Errno(FConn)) : e;
     }
 
-    const TMy *FMy;
+    const TMyClient *FMy;
     void *FConn;
     void *FResult = nullptr;
     char **FRow = nullptr;
@@ -431,7 +389,7 @@ std::unique_ptr<TNativeRowStream> TNativeRowStream::Open(const QSqlDatabase &db,
         return s;
     }
     if (void *my = MyHandle(db)) {
-        const TMy *m = My();
+        const TMyClient *m = My();
         if (!m)
             return nullptr;
         auto s = std::make_unique<TMyStream>(m, my);

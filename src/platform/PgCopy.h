@@ -86,6 +86,9 @@ bool SplitPgCopyLine(std::string_view line, int expected, std::vector<TPgCopyCel
 // the connection is ready for the next command either way. affected, when
 // given, receives the rows the command reports it changed or copied.
 bool PgRunScriptStatement(const QSqlDatabase &db, const QByteArray &sql, const QByteArray &rows, const std::atomic_bool *cancel,
-                     QString *error, qint64 *affected = nullptr);
+                          QString *error, qint64 *affected = nullptr);
+// The same with the rows as a script's text, made bytes a piece at a time.
+bool PgRunScriptStatement(const QSqlDatabase &db, const QByteArray &sql, QStringView rows, const std::atomic_bool *cancel,
+                          QString *error, qint64 *affected = nullptr);
 
 } // namespace qv

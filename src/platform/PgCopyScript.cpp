@@ -1,6 +1,9 @@
 // The COPY statements of a script, as psql runs them.
 #include "platform/ConnectionNative.h"
 #include "platform/PgCopy.h"
+#include "platform/ScriptText.h"
+
+#include <functional>
 
 namespace qv {
 
@@ -54,10 +57,11 @@ bool IsFailure(int status)
     return status != PgresEmptyQuery && status != PgresCommandOk && status != PgresTuplesOk;
 }
 
-} // namespace
+// The next piece of a COPY's rows; an empty one at their end.
+using TRowPiece = std::function<QByteArrayView()>;
 
-bool PgRunScriptStatement(const QSqlDatabase &db, const QByteArray &sql, const QByteArray &rows, const std::atomic_bool *cancel,
-                     QString *error, qint64 *affected)
+bool RunWithRows(const QSqlDatabase &db, const QByteArray &sql, const TRowPiece &nextPiece, const std::atomic_bool *cancel,
+                 QString *error, qint64 *affected)
 {
     void *conn = NativeHandle(db, "PGconn*");
     const TPqCopy &pq = Pq();
@@ -91,13 +95,13 @@ bool PgRunScriptStatement(const QSqlDatabase &db, const QByteArray &sql, const Q
     }
     if (status == PgresCopyIn) {
         bool sent = true;
-        for (qsizetype at = 0; sent && at < rows.size(); at += CopyPiece) {
+        for (QByteArrayView piece = nextPiece(); sent && !piece.isEmpty(); piece = nextPiece()) {
             if (cancel && cancel->load()) {
                 pq.PutCopyEnd(conn, "canceled by the user");
                 sent = false;
                 break;
             }
-            if (pq.PutCopyData(conn, rows.constData() + at, int(std::min(CopyPiece, rows.size() - at))) != 1) {
+            if (pq.PutCopyData(conn, piece.data(), int(piece.size())) != 1) {
                 note(pq.ErrorMessage(conn));
                 sent = false;
             }
@@ -135,6 +139,36 @@ bool PgRunScriptStatement(const QSqlDatabase &db, const QByteArray &sql, const Q
         return true;
     *error = failure;
     return false;
+}
+
+} // namespace
+
+bool PgRunScriptStatement(const QSqlDatabase &db, const QByteArray &sql, const QByteArray &rows, const std::atomic_bool *cancel,
+                          QString *error, qint64 *affected)
+{
+    qsizetype at = 0;
+    return RunWithRows(db, sql, [&]() {
+        const QByteArrayView piece = QByteArrayView(rows).sliced(at, std::min(CopyPiece, rows.size() - at));
+        at += piece.size();
+        return piece;
+    }, cancel, error, affected);
+}
+
+bool PgRunScriptStatement(const QSqlDatabase &db, const QByteArray &sql, QStringView rows, const std::atomic_bool *cancel,
+                          QString *error, qint64 *affected)
+{
+    // The rows are made bytes a piece at a time, never all at once.
+    qsizetype at = 0;
+    QByteArray bytes;
+    return RunWithRows(db, sql, [&]() {
+        qsizetype end = std::min(at + CopyPiece, rows.size());
+        // A pair of surrogates stays whole.
+        if (end < rows.size() && end > at + 1 && rows[end - 1].isHighSurrogate())
+            --end;
+        bytes = ScriptTextBytes(rows.sliced(at, end - at));
+        at = end;
+        return QByteArrayView(bytes);
+    }, cancel, error, affected);
 }
 
 } // namespace qv

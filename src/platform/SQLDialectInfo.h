@@ -227,6 +227,41 @@ struct TWizardChoices {
     TChoiceList TriggerEvents; // the events one trigger can fire on
 };
 
+// How the one DDL writer writes a table for the dialect: its identity columns, the key
+// they need and what a CREATE TABLE ends with.
+enum TIdentityForm {
+    ifClause, // the type, then a clause: INTEGER AUTO_INCREMENT
+    ifType,   // a type of its own that numbers: SERIAL, INT IDENTITY(1,1)
+    ifRowId,  // only the sole INTEGER key numbers itself: INTEGER PRIMARY KEY AUTOINCREMENT
+};
+// A key numbered by a sequence and what fills it in, for a key column declared without an
+// identity: names from %1 the table and %2 the column; the script takes %1 the quoted table,
+// %2 the quoted column, %3 the quoted sequence, %4 the quoted trigger, %5 %3 as a string literal.
+struct TKeySequenceForm {
+    const char *SequenceName;
+    const char *TriggerName;
+    const char *Script; // "": the engine needs none
+};
+
+struct TTableDDLForms {
+    TIdentityForm Identity;
+    const char *IdentityClause;  // ifClause: after the type; ifRowId: after INTEGER of the sole key
+    const char *IdentityType;    // ifType: of an integer up to 32 bits; ifRowId: the type of every identity
+    const char *BigIdentityType; // ifType: of a 64-bit integer
+    bool IdentityNotNull;        // NOT NULL may follow an identity (ifRowId: never on the row id)
+    const char *IdentityWord;    // in a type text that numbers by itself ("AUTO_INCREMENT"), or ""
+    const char *IdentityKey;     // an identity that leads no key gets this one, %1 the quoted column; "" none needed
+    const char *TableOptions;    // after the closing parenthesis of CREATE TABLE, or ""
+    const char *ComputedClause;  // a computed column, %1 the expression
+    const char *StoredClause;    // one whose values are stored
+    bool ComputedType;           // a computed column names its type
+    bool ComputedNotNull;        // NOT NULL may follow a computed column
+    bool IndexPrefixes;          // an index part may take the column's leading characters only
+    bool PartialIndexes;         // CREATE INDEX ... WHERE
+    const char *ExplicitIndex;   // the kind a generated index names, with its order spelled out (NONCLUSTERED), or ""
+    TKeySequenceForm KeySequence;
+};
+
 struct TSQLDialectInfo {
     TSQLDialect Dialect;
     const char *Name;        // shown to the user: "SQL Server"
@@ -255,6 +290,11 @@ struct TSQLDialectInfo {
     TSelectTraits Select;
     TPatternForms Patterns;
     bool LateralJoins;   // the canvas offers JOIN LATERAL (engines that read it since some version)
+    // The schemas a table may be named in, blank-separated (SQLite's own databases); a
+    // table of another schema, drawn from another engine, is written without one. Null: any.
+    const char *TableSchemas;
+    // What the engine's WITH ROLLUP cannot give, said in a comment of the SQL; null: nothing.
+    const char *RollupCaveat;
     TLiteralForms Literals;
     TDataCompareForms DataCompare;
     TAlterForms Alter;
@@ -273,6 +313,8 @@ struct TSQLDialectInfo {
     bool InsertReturning;         // an INSERT hands the new row's key back through RETURNING
     bool TransactionalDml;        // every data change can be taken back in one transaction
     bool TransactionalDdl;        // CREATE, ALTER and DROP can be taken back in one transaction too
+
+    TTableDDLForms TableDDL;
 };
 
 // The record of a dialect; sdStandard's for a value out of range.

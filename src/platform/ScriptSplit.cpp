@@ -139,6 +139,12 @@ bool IsOneWord(QStringView t)
 TScriptCommandLine ReadScriptCommandLine(QStringView line, TSQLDialect d, const QString &terminator, bool goInEveryDialect)
 {
     TScriptCommandLine r;
+    // The SQLite shell takes a line that starts with "#" for a comment.
+    if (d == sdSQLite && line.startsWith(QLatin1Char('#'))) {
+        r.Kind = slShellComment;
+        r.Length = int(line.size());
+        return r;
+    }
     const QStringView t = line.trimmed();
     if (t.size() < 2)
         return r;
@@ -166,6 +172,21 @@ TScriptCommandLine ReadScriptCommandLine(QStringView line, TSQLDialect d, const 
         if (IsOneWord(term)) {
             r.Kind = slTerminator;
             r.Terminator = term.toString();
+        }
+        return r;
+    }
+    if (d == sdMySQL && (first == QLatin1Char('S') || first == QLatin1Char('\\'))) {
+        // The client reads the rest of the line as the file's name, a terminator or none after it.
+        QStringView rest = first == QLatin1Char('S') ? AfterKeyword(t, QLatin1String("SOURCE")) : AfterKeyword(t, QLatin1String("\\."));
+        if (rest.endsWith(terminator))
+            rest.chop(terminator.size());
+        rest = rest.trimmed();
+        if (rest.size() >= 2 && (rest.front() == QLatin1Char('\'') || rest.front() == QLatin1Char('"') || rest.front() == QLatin1Char('`'))
+            && rest.back() == rest.front())
+            rest = rest.sliced(1, rest.size() - 2);
+        if (!rest.isEmpty()) {
+            r.Kind = slSource;
+            r.Argument = rest.toString();
         }
         return r;
     }
@@ -257,16 +278,41 @@ TCopyKind PsqlCopyKind(QStringView t)
 TCopyRows PsqlCopyRows(QStringView text, qsizetype from)
 {
     const qsizetype n = text.size();
-    for (qsizetype pos = from; pos < n;) {
-        const qsizetype nl = text.indexOf(QLatin1Char('\n'), pos);
-        const qsizetype end = nl < 0 ? n : nl;
-        const QStringView line = text.sliced(pos, end - pos);
-        if (line == QLatin1String("\\.") || line == QLatin1String("\\.\r"))
-            return {pos, nl < 0 ? n : nl + 1};
-        if (nl < 0)
-            break;
-        pos = nl + 1;
+    // The line at pos holds only "\." (a CR may end it): the rows' end.
+    const auto marker = [&](qsizetype pos) -> qsizetype {
+        if (pos + 2 > n || text[pos] != QLatin1Char('\\') || text[pos + 1] != QLatin1Char('.'))
+            return -1;
+        qsizetype e = pos + 2;
+        if (e < n && text[e] == QLatin1Char('\r'))
+            ++e;
+        if (e == n)
+            return n;
+        return text[e] == QLatin1Char('\n') ? e + 1 : -1;
+    };
+    if (const qsizetype next = marker(from); next >= 0)
+        return {from, next};
+    // Only the lines that start with a backslash are looked at, found eight
+    // places at a time: the rows go at the speed of a search.
+    const char16_t *u = text.utf16();
+    qsizetype at = from;
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi16('\n'), backslash = _mm_set1_epi16('\\');
+    for (; at + 9 <= n; at += 8) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + at));
+        const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + at + 1));
+        int hits = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(here, lf), _mm_cmpeq_epi16(after, backslash)));
+        while (hits) {
+            const qsizetype k = at + __builtin_ctz(unsigned(hits)) / 2;
+            if (const qsizetype next = marker(k + 1); next >= 0)
+                return {k + 1, next};
+            hits &= ~(3 << (__builtin_ctz(unsigned(hits)) & ~1));
+        }
     }
+#endif
+    for (; at + 1 < n; ++at)
+        if (u[at] == '\n' && u[at + 1] == '\\')
+            if (const qsizetype next = marker(at + 1); next >= 0)
+                return {at + 1, next};
     return {n, n};
 }
 
@@ -317,95 +363,136 @@ public:
         // statements are not moved again and again as they come; room that
         // goes unused is never touched.
         Out.reserve(std::min(CountOf(Terminator[0].unicode()), size_t(N) / 8) + 1);
-        while (P < N) {
-            // isql's SET TERM may follow another statement on its line.
-            if ((AtStart || (Isql && !HasCode)) && ClientCommand())
-                continue;
-            // Inside a statement, the characters that can open or end nothing
-            // go in one step: a long INSERT is mostly them.
-            if (HasCode && !AtStart && PlainRun())
-                continue;
-            const QChar c = S[P];
-            const QChar next = P + 1 < N ? S[P + 1] : QChar();
-            if (c == Terminator[0] && Starts(Terminator) && TerminatorEnds()) {
-                P += Terminator.size();
-                AtStart = false;
-                Finish();
-                continue;
-            }
-            if (c.isSpace()) {
-                // A lone CR ends a line as well as LF and CR LF.
-                const bool lineBreak = c == QLatin1Char('\n') || (c == QLatin1Char('\r') && next != QLatin1Char('\n'));
-                if (lineBreak)
-                    NewLine(P + 1);
-                if (IsLineBreak(c))
-                    AtStart = true;
-                else if (!IsBlank(c))
-                    AtStart = false;
-                ++P;
-                // psql reads a COPY's rows from the line after it.
-                if (c == QLatin1Char('\n') && CopyPending >= 0)
-                    CopyRows();
-                continue;
-            }
-            AtStart = false;
-            if ((c == QLatin1Char('-') && next == QLatin1Char('-')) || (D == sdMySQL && c == QLatin1Char('#'))) {
-                int e = P + 1;
-                while (e < N && !IsLineBreak(S[e]))
-                    ++e;
-                Comment(e);
-                continue;
-            }
-            if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-                const int e = S.indexOf(QStringLiteral("*/"), P + 2);
-                const int stop = e < 0 ? N : e + 2;
-                // MySQL runs the text of /*! ... */ as code, MariaDB that of /*M! ... */ too.
-                if (D == sdMySQL && P + 2 < N
-                    && (S[P + 2] == QLatin1Char('!') || (S[P + 2] == QLatin1Char('M') && P + 3 < N && S[P + 3] == QLatin1Char('!'))))
-                    Code(stop);
-                else
-                    Comment(stop);
-                continue;
-            }
-            if (c == QLatin1Char('\'') || c == QLatin1Char('"') || (D == sdMySQL && c == QLatin1Char('`'))) {
-                Quoted(c, c);
-                continue;
-            }
-            if (D == sdSQLServer && c == QLatin1Char('[')) {
-                Quoted(c, QLatin1Char(']'));
-                continue;
-            }
-            if ((D == sdPostgreSQL || D == sdStandard) && c == QLatin1Char('$') && DollarQuoted())
-                continue;
-            if (IsWordChar(c) && (P == 0 || !IsWordChar(S[P - 1]))) {
-                Word();
-                continue;
-            }
-            // Outside literals and comments a backslash starts a psql command,
-            // which runs to the end of its line.
-            if (Psql && c == QLatin1Char('\\')) {
-                PsqlCommand();
-                continue;
-            }
-            Code(P + 1, false);
-        }
+        while (P < N)
+            Step();
         Finish();
+        CopyPending = -1;
         return std::move(Out);
     }
 
+    // The next statement, split only as far as it needs: false at the end.
+    // A COPY FROM STDIN is given once its rows are read.
+    bool Next(TScriptStatement &out)
+    {
+        while (!(Head < Out.size() && (Ended || CopyPending != Base + qsizetype(Head)))) {
+            if (P < N) {
+                Step();
+            } else if (!Ended) {
+                Finish();
+                Ended = true;
+                CopyPending = -1;
+            } else {
+                return false;
+            }
+        }
+        out = std::move(Out[Head++]);
+        if (Head == Out.size()) {
+            Base += qsizetype(Out.size());
+            Out.clear();
+            Head = 0;
+        }
+        return true;
+    }
+
+    // Rows stay in the script (CopyStart, CopyEnd) instead of a copy of them in CopyData.
+    bool RowsInPlace = false;
+    // No statement text is made: only their number and kinds count.
+    bool Counting = false;
+
 private:
-    // How often the character stands in the script.
-    size_t CountOf(char16_t c) const
+    // One step of the split at P.
+    void Step()
+    {
+        // isql's SET TERM may follow another statement on its line.
+        if ((AtStart || (Isql && !HasCode)) && ClientCommand())
+            return;
+        // Inside a statement, the characters that can open or end nothing
+        // go in one step: a long INSERT is mostly them.
+        if (HasCode && !AtStart && PlainRun())
+            return;
+        const QChar c = S[P];
+        const QChar next = P + 1 < N ? S[P + 1] : QChar();
+        if (c == Terminator[0] && Starts(Terminator) && TerminatorEnds()) {
+            P += Terminator.size();
+            AtStart = false;
+            Finish();
+            return;
+        }
+        if (c.isSpace()) {
+            // A lone CR ends a line as well as LF and CR LF.
+            const bool lineBreak = c == QLatin1Char('\n') || (c == QLatin1Char('\r') && next != QLatin1Char('\n'));
+            if (lineBreak)
+                NewLine(P + 1);
+            if (IsLineBreak(c))
+                AtStart = true;
+            else if (!IsBlank(c))
+                AtStart = false;
+            ++P;
+            // psql reads a COPY's rows from the line after it.
+            if (c == QLatin1Char('\n') && CopyPending >= 0)
+                CopyRows();
+            return;
+        }
+        AtStart = false;
+        if ((c == QLatin1Char('-') && next == QLatin1Char('-')) || (D == sdMySQL && c == QLatin1Char('#'))) {
+            int e = P + 1;
+            while (e < N && !IsLineBreak(S[e]))
+                ++e;
+            Comment(e);
+            return;
+        }
+        if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            const int e = S.indexOf(QStringLiteral("*/"), P + 2);
+            const int stop = e < 0 ? N : e + 2;
+            // MySQL runs the text of /*! ... */ as code, MariaDB that of /*M! ... */ too.
+            if (D == sdMySQL && P + 2 < N
+                && (S[P + 2] == QLatin1Char('!') || (S[P + 2] == QLatin1Char('M') && P + 3 < N && S[P + 3] == QLatin1Char('!'))))
+                Code(stop);
+            else
+                Comment(stop);
+            return;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || (D == sdMySQL && c == QLatin1Char('`'))) {
+            Quoted(c, c);
+            return;
+        }
+        if (D == sdSQLServer && c == QLatin1Char('[')) {
+            Quoted(c, QLatin1Char(']'));
+            return;
+        }
+        if ((D == sdPostgreSQL || D == sdStandard) && c == QLatin1Char('$') && DollarQuoted())
+            return;
+        if (IsWordChar(c) && (P == 0 || !IsWordChar(S[P - 1]))) {
+            Word();
+            return;
+        }
+        // Outside literals and comments a backslash starts a psql command,
+        // which runs to the end of its line.
+        if (Psql && c == QLatin1Char('\\')) {
+            PsqlCommand();
+            return;
+        }
+        // psql ends no statement inside parentheses (a rule's DO INSTEAD ( ...; ... )).
+        if (Psql && c == QLatin1Char('('))
+            ++Parens;
+        else if (Psql && c == QLatin1Char(')') && Parens > 0)
+            --Parens;
+        Code(P + 1, false);
+    }
+
+    // How often the character stands in the script, or in S[from, to).
+    size_t CountOf(char16_t c, int from = 0, int to = -1) const
     {
         const char16_t *u = reinterpret_cast<const char16_t *>(S.utf16());
+        const int end = to < 0 ? N : to;
         size_t n = 0;
-        int i = 0;
+        int i = from;
 #ifdef __SSE2__
         // Eight counters of matches, emptied before they can overflow.
         const __m128i v = _mm_set1_epi16(short(c));
-        while (i + 8 <= N) {
+        while (i + 8 <= end) {
             __m128i counts = _mm_setzero_si128();
-            for (int step = 0; step < 4096 && i + 8 <= N; ++step, i += 8)
+            for (int step = 0; step < 4096 && i + 8 <= end; ++step, i += 8)
                 counts = _mm_sub_epi16(counts, _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(u + i)), v));
             alignas(16) quint16 lanes[8];
             _mm_store_si128(reinterpret_cast<__m128i *>(lanes), counts);
@@ -413,7 +500,7 @@ private:
                 n += lane;
         }
 #endif
-        for (; i < N; ++i)
+        for (; i < end; ++i)
             n += u[i] == c;
         return n;
     }
@@ -452,6 +539,8 @@ private:
             return k;
         }();
         const bool wordsToo = !(Words.size() < 8 && !Plain) && !Routine;
+        // psql counts parentheses: they stop the run there.
+        const char16_t open = Psql ? u'(' : u'\'', close = Psql ? u')' : u'\'';
         const char16_t term = Terminator[0].unicode();
         int e = P, last = -1;
 #ifdef __SSE2__
@@ -467,7 +556,8 @@ private:
                 const auto is = [&v](char c) { return _mm_cmpeq_epi16(v, _mm_set1_epi16(c)); };
                 const __m128i stop = _mm_or_si128(
                     _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, end), is('\'')), _mm_or_si128(is('"'), is('`'))),
-                    _mm_or_si128(_mm_or_si128(_mm_or_si128(is('-'), is('/')), _mm_or_si128(is('#'), is('$'))), _mm_or_si128(is('\\'), is('['))));
+                    _mm_or_si128(_mm_or_si128(_mm_or_si128(is('-'), is('/')), _mm_or_si128(is('#'), is('$'))),
+                                 _mm_or_si128(_mm_or_si128(is('\\'), is('[')), _mm_or_si128(is(char(open)), is(char(close))))));
                 plain = _mm_andnot_si128(stop, plain);
                 if (_mm_movemask_epi8(plain) != 0xFFFF)
                     break;
@@ -480,7 +570,7 @@ private:
 #endif
         while (e < N) {
             const char16_t u = S[e].unicode();
-            if (u >= 128 || u == term)
+            if (u >= 128 || u == term || u == open || u == close)
                 break;
             const char k = kind[u];
             if (k == 0 || (k == 2 && !wordsToo))
@@ -531,7 +621,13 @@ private:
     void CopyRows()
     {
         const TCopyRows rows = PsqlCopyRows(S, P);
-        Out[size_t(CopyPending)].CopyData = S.mid(P, rows.End - P);
+        TScriptStatement &copy = Out[size_t(CopyPending - Base)];
+        if (RowsInPlace) {
+            copy.CopyStart = P;
+            copy.CopyEnd = rows.End;
+        } else {
+            copy.CopyData = S.mid(P, rows.End - P);
+        }
         CopyPending = -1;
         // A statement begun after the COPY on its line goes on after the rows.
         if (Started) {
@@ -561,26 +657,32 @@ private:
         if (k >= N)
             return false;
         const QChar first = S[k].toUpper();
-        if (first != QLatin1Char('S') && first != QLatin1Char('D') && first != QLatin1Char('G') && first != QLatin1Char('U'))
+        if (first != QLatin1Char('S') && first != QLatin1Char('D') && first != QLatin1Char('G') && first != QLatin1Char('U')
+            && first != QLatin1Char('\\') && first != QLatin1Char('#'))
             return false;
         const QStringView line = RestOfLine();
         const TScriptCommandLine cmd = ReadScriptCommandLine(line, D, Terminator, O.GoInEveryDialect);
-        // isql and the MySQL client read SET TERM and USE only where a statement starts.
-        if (cmd.Kind == slNone || ((cmd.Kind == slUse || first == QLatin1Char('S')) && HasCode))
+        // isql and the MySQL client read SET TERM, USE and source only where a
+        // statement starts, the SQLite shell its comment lines too.
+        if (cmd.Kind == slNone || ((cmd.Kind == slUse || cmd.Kind == slSource || cmd.Kind == slShellComment || first == QLatin1Char('S')) && HasCode)
+            || (cmd.Kind == slShellComment && P != LineStart))
             return false;
-        if (cmd.Kind == slTerminator && first == QLatin1Char('S')) {
+        if ((cmd.Kind == slTerminator && first == QLatin1Char('S')) || cmd.Kind == slShellComment) {
             // The command is no part of the statement whose comments precede it.
             if (Started) {
                 Segments.push_back({SegStart, P});
                 SegStart = P + cmd.Length;
             }
-            Terminator = cmd.Terminator;
+            if (cmd.Kind == slTerminator)
+                Terminator = cmd.Terminator;
         } else {
             Finish();
             if (cmd.Kind == slTerminator)
                 Terminator = cmd.Terminator;
             else if (cmd.Kind == slUse)
                 Out.push_back(Made(UseText(line, Terminator), Line, ccUse, cmd.Argument, Line, P - LineStart + 1));
+            else if (cmd.Kind == slSource)
+                Out.push_back(Made(UseText(line, Terminator), Line, ccSource, cmd.Argument, Line, P - LineStart + 1));
         }
         P += cmd.Length;
         AtStart = false;
@@ -593,6 +695,8 @@ private:
     // where declarations precede the body, between AS and the body.
     bool TerminatorEnds()
     {
+        if (Psql && Parens > 0)
+            return false;
         if (Terminator != QLatin1String(";") || !Routine)
             return true;
         if (!Blocks.empty())
@@ -610,6 +714,16 @@ private:
     // Counts the line breaks of S[from, to).
     void Lines(int from, int to)
     {
+        // Without a CR (nearly every script) the LFs are counted eight at a
+        // time: a COPY's rows are most of a dump.
+        const QStringView range = QStringView(S).sliced(from, to - from);
+        if (!range.contains(QLatin1Char('\r'))) {
+            if (const size_t n = CountOf(u'\n', from, to); n > 0) {
+                Line += int(n);
+                LineStart = from + int(range.lastIndexOf(QLatin1Char('\n'))) + 1;
+            }
+            return;
+        }
         for (int i = from; i < to; ++i) {
             const QChar c = S[i];
             if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && !(i + 1 < N && S[i + 1] == QLatin1Char('\n'))))
@@ -833,7 +947,8 @@ private:
         if (Started && HasCode) {
             Segments.push_back({SegStart, LastToken});
             QString text;
-            if (Segments.size() == 1) { // nearly always: one copy, of the trimmed text
+            if (Counting && Segments.size() == 1 && !Copy) {
+            } else if (Segments.size() == 1) { // nearly always: one copy, of the trimmed text
                 const TSegment &g = Segments[0];
                 if (std::min(g.End, LastToken) > g.Start)
                     text = QStringView(S).sliced(g.Start, std::min(g.End, LastToken) - g.Start).trimmed().toString();
@@ -849,12 +964,15 @@ private:
                 }
                 text = std::move(text).trimmed();
             }
-            if (!text.isEmpty()) {
+            if (Counting && Segments.size() == 1 && !Copy) {
+                // Code stands in the one segment: the text would not be empty.
+                Out.push_back(Made(QString(), StartLine, ccNone, QString(), TextLine, TextColumn));
+            } else if (!text.isEmpty()) {
                 TScriptStatement st = Made(std::move(text), StartLine, Isql ? IsqlCommand(Words) : ccNone, QString(), TextLine, TextColumn);
                 if (Copy) {
                     st.Copy = PsqlCopyKind(st.Text);
                     if (st.Copy == ckFromStdin)
-                        CopyPending = qsizetype(Out.size());
+                        CopyPending = Base + qsizetype(Out.size());
                 }
                 Out.push_back(std::move(st));
             }
@@ -873,6 +991,7 @@ private:
         BodyClosed = false;
         Pending = 0;
         HeadOpen = false;
+        Parens = 0;
     }
 
     const QString &S;
@@ -887,7 +1006,10 @@ private:
     int LineStart = 0;    // where the line of P starts
     int TextLine = 1;     // where the statement's text starts
     int TextColumn = 1;
-    qsizetype CopyPending = -1; // the COPY FROM STDIN whose rows start on the next line
+    qsizetype CopyPending = -1; // the COPY FROM STDIN whose rows start on the next line (counted from the script's first statement)
+    qsizetype Base = 0;         // the number of the statement in Out[0]
+    size_t Head = 0;            // the next statement of Out that Next gives
+    bool Ended = false;
     int StartLine = 1;
     bool AtStart = true;
     QString Terminator = QStringLiteral(";");
@@ -906,6 +1028,7 @@ private:
     bool BodyClosed = false;
     int Pending = 0;       // routines declared inside whose body is still to come
     bool HeadOpen = false; // ... the last of them has not reached its AS yet
+    int Parens = 0;        // psql's: parentheses open in the statement
     std::vector<TScriptStatement> Out;
 };
 
@@ -914,6 +1037,48 @@ private:
 std::vector<TScriptStatement> SplitSqlScript(const QString &script, TSQLDialect dialect, const TScriptSplitOptions &options)
 {
     return TScriptSplitter(script, dialect, options).Run();
+}
+
+struct TScriptStatementStream::TState {
+    TState(QString script, TSQLDialect dialect, const TScriptSplitOptions &options)
+        : Script(std::move(script)), Splitter(Script, dialect, options)
+    {
+    }
+    const QString Script;
+    TScriptSplitter Splitter;
+};
+
+TScriptStatementStream::TScriptStatementStream(QString script, TSQLDialect dialect, const TScriptSplitOptions &options)
+    : D(std::make_unique<TState>(std::move(script), dialect, options))
+{
+    D->Splitter.RowsInPlace = true;
+}
+
+TScriptStatementStream::~TScriptStatementStream() = default;
+
+bool TScriptStatementStream::Next(TScriptStatement &statement)
+{
+    statement = TScriptStatement();
+    return D->Splitter.Next(statement);
+}
+
+const QString &TScriptStatementStream::Script() const
+{
+    return D->Script;
+}
+
+qsizetype CountSqlScriptStatements(const QString &script, TSQLDialect dialect, const TScriptSplitOptions &options,
+                                   const std::atomic_bool *stop)
+{
+    TScriptSplitter splitter(script, dialect, options);
+    splitter.RowsInPlace = true;
+    splitter.Counting = true;
+    qsizetype n = 0;
+    TScriptStatement st;
+    while (splitter.Next(st))
+        if ((++n & 255) == 0 && stop && stop->load())
+            return -1;
+    return n;
 }
 
 } // namespace qv

@@ -6,6 +6,8 @@
 #include "platform/SQLDialect.h"
 
 #include <QString>
+#include <atomic>
+#include <memory>
 #include <vector>
 
 namespace qv {
@@ -21,6 +23,7 @@ enum TClientCommand {
     ccConnect,        // isql CONNECT 'database' ...
     ccCreateDatabase, // isql CREATE DATABASE 'file' ...
     ccPsql,           // psql's backslash command (\restrict, \connect ...): Argument holds its name
+    ccSource,         // the MySQL client's source (or \.) line: Argument holds the file name
 };
 
 // What a PostgreSQL COPY moves through the client: rows that follow it in the
@@ -38,6 +41,10 @@ struct TScriptStatement {
     // editor's run moves it to the editor's place of the script (PlaceScriptStatements).
     int TextLine = 0;
     int TextColumn = 0;
+    // ckFromStdin split by a TScriptStatementStream: the rows stay in its
+    // script, at [CopyStart, CopyEnd), and CopyData is empty.
+    qsizetype CopyStart = -1;
+    qsizetype CopyEnd = -1;
 };
 
 struct TScriptSplitOptions {
@@ -56,17 +63,44 @@ struct TScriptSplitOptions {
 std::vector<TScriptStatement> SplitSqlScript(const QString &script, TSQLDialect dialect,
                                              const TScriptSplitOptions &options = {});
 
+// A script split one statement at a time, only as far as the next one needs,
+// as SplitSqlScript splits it: the first statement comes at once however long
+// the script, and no more than a statement or two are held at any time. It
+// keeps the script (a shared copy of the text) while it lives.
+class TScriptStatementStream {
+public:
+    TScriptStatementStream(QString script, TSQLDialect dialect, const TScriptSplitOptions &options = {});
+    ~TScriptStatementStream();
+    TScriptStatementStream(const TScriptStatementStream &) = delete;
+    TScriptStatementStream &operator=(const TScriptStatementStream &) = delete;
+    // The next statement; false at the end of the script. A COPY FROM STDIN
+    // comes once its rows are read, with CopyStart and CopyEnd set.
+    bool Next(TScriptStatement &statement);
+    const QString &Script() const;
+
+private:
+    struct TState;
+    std::unique_ptr<TState> D;
+};
+
+// The number of statements SplitSqlScript gives, without making their texts;
+// -1 when stop was set on the way.
+qsizetype CountSqlScriptStatements(const QString &script, TSQLDialect dialect, const TScriptSplitOptions &options = {},
+                                   const std::atomic_bool *stop = nullptr);
+
 // A command that the engine's client reads itself where a statement starts:
 // "SET TERM x" ended by the current terminator (Firebird, InterBase; it may
 // share its line), and the lines "DELIMITER x" and "USE db" (MySQL) and "GO"
-// (SQL Server, or every dialect when asked). The formatter keeps it as it is.
-enum TScriptLineKind { slNone, slTerminator, slGo, slUse };
+// (SQL Server, or every dialect when asked), "source FILE" and "\. FILE" (MySQL,
+// no terminator needed), a line starting with "#" (the SQLite shell's comment).
+// The formatter keeps it as it is.
+enum TScriptLineKind { slNone, slTerminator, slGo, slUse, slSource, slShellComment };
 struct TScriptCommandLine {
     TScriptLineKind Kind = slNone;
     int Length = 0;     // the characters of the line the command takes
 
     QString Terminator; // slTerminator: the new terminator
-    QString Argument;   // slUse: the unquoted database name
+    QString Argument;   // slUse: the unquoted database name; slSource: the file name
 };
 TScriptCommandLine ReadScriptCommandLine(QStringView line, TSQLDialect dialect, const QString &terminator,
                                          bool goInEveryDialect = false);

@@ -46,4 +46,70 @@ QVector<TStatementToken> TokenizeStatement(const QString &s, TSQLDialect dialect
     return out;
 }
 
+namespace {
+
+bool IsAnyWord(QStringView text, std::initializer_list<QLatin1String> words)
+{
+    for (const QLatin1String &w : words)
+        if (text.compare(w, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QString UpperOf(TStatementToken::TKind kind, QStringView text)
+{
+    return kind == TStatementToken::Word || kind == TStatementToken::Symbol ? text.toString().toUpper() : QString();
+}
+
+} // namespace
+
+bool TSelectHeadTokens::Take(TStatementToken::TKind kind, int pos, int length, int depth)
+{
+    if (FPart == Done)
+        return false;
+    const QStringView text = FSql.sliced(pos, length);
+    const auto keep = [&] { Tokens.push_back({kind, pos, length, depth, UpperOf(kind, text)}); };
+    const bool word = kind == TStatementToken::Word;
+    const bool name = word || kind == TStatementToken::QuotedName;
+    const bool dot = kind == TStatementToken::Symbol && text == QLatin1String(".");
+    if (FPart == First) {
+        keep();
+        FPart = word && text.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0 ? List : Done;
+        return FPart != Done;
+    }
+    if (FPart == List) {
+        keep();
+        if (depth == 0 && word && IsAnyWord(text, {QLatin1String("FROM"), QLatin1String("WHERE"), QLatin1String("GROUP"),
+                                                   QLatin1String("HAVING"), QLatin1String("ORDER"), QLatin1String("LIMIT"),
+                                                   QLatin1String("UNION"), QLatin1String("INTERSECT"), QLatin1String("EXCEPT")}))
+            FPart = text.compare(QLatin1String("FROM"), Qt::CaseInsensitive) == 0 ? TableName : Rest;
+        FAfterName = false;
+        return true;
+    }
+    if (depth > 0)
+        return true;
+    if (FPart == TableName) {
+        // The table's name: names joined by dots.
+        if (FAfterName ? dot : name) {
+            keep();
+            FAfterName = !FAfterName;
+            return true;
+        }
+        FPart = Rest;
+    }
+    // What the rest is asked for: the clause words and commas outside brackets.
+    if ((kind == TStatementToken::Symbol && text == QLatin1String(","))
+        || (word && IsAnyWord(text, {QLatin1String("JOIN"), QLatin1String("GROUP"), QLatin1String("HAVING"), QLatin1String("DISTINCT"),
+                                     QLatin1String("UNION"), QLatin1String("INTERSECT"), QLatin1String("EXCEPT"), QLatin1String("FROM")})))
+        keep();
+    return true;
+}
+
+QVector<TStatementToken> TokenizeSelectHead(const QString &s, TSQLDialect dialect)
+{
+    TSelectHeadTokens head(s);
+    LexStatement(s, dialect, false, [&head](TStatementToken::TKind k, int pos, int len, int depth) { return head.Take(k, pos, len, depth); });
+    return std::move(head.Tokens);
+}
+
 } // namespace qv

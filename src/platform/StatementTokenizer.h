@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringView>
 #include <QVector>
+#include <type_traits>
 
 namespace qv {
 
@@ -28,6 +29,27 @@ struct TStatementToken {
 };
 
 QVector<TStatementToken> TokenizeStatement(const QString &sql, TSQLDialect dialect, bool keepComments = false);
+// The tokens a look at a single table's SELECT needs, for a statement of any length:
+// the first alone when it is no SELECT; every token of the select list (up to the
+// first FROM, WHERE, GROUP, HAVING, ORDER, LIMIT, UNION, INTERSECT or EXCEPT outside
+// brackets); the table's name after FROM; after that only the commas and the words
+// JOIN, GROUP, HAVING, DISTINCT, UNION, INTERSECT, EXCEPT and FROM outside brackets.
+// The body of a long list or condition is read, never kept.
+QVector<TStatementToken> TokenizeSelectHead(const QString &sql, TSQLDialect dialect);
+// The same kept from the tokens of a LexStatement pass that reads for more besides.
+class TSelectHeadTokens {
+public:
+    explicit TSelectHeadTokens(QStringView sql) : FSql(sql) {}
+    // False once no later token is kept.
+    bool Take(TStatementToken::TKind kind, int pos, int length, int depth);
+    QVector<TStatementToken> Tokens;
+
+private:
+    enum TPart { First, List, TableName, Rest, Done };
+    QStringView FSql;
+    TPart FPart = First;
+    bool FAfterName = false;
+};
 
 namespace statementlex {
 
@@ -60,10 +82,22 @@ inline int SkipQuoted(QStringView s, int i, QChar close, bool backslash)
 
 // Hands every token of s to token(kind, pos, length, depth), in order, without building
 // them: one pass and no copy, so a statement of megabytes costs one reading.
+// Hands every token of s to token(kind, pos, length, depth), in order, without building
+// them: one pass and no copy, so a statement of megabytes costs one reading. A token
+// function that returns bool stops the reading with false.
 template <class TToken>
 void LexStatement(QStringView s, TSQLDialect dialect, bool keepComments, TToken &&token)
 {
     using namespace statementlex;
+    // A token function that answers false stops the reading there.
+    const auto give = [&token](TStatementToken::TKind kind, int pos, int length, int depth) -> bool {
+        if constexpr (std::is_same_v<std::invoke_result_t<TToken &, TStatementToken::TKind, int, int, int>, bool>)
+            return token(kind, pos, length, depth);
+        else {
+            token(kind, pos, length, depth);
+            return true;
+        }
+    };
     const TDialectLexing &r = DialectInfo(dialect).Lexing;
     const bool backslashEscapes = DialectInfo(dialect).Quoting.BackslashEscapes;
     const int n = int(s.size());
@@ -92,7 +126,8 @@ void LexStatement(QStringView s, TSQLDialect dialect, bool keepComments, TToken 
                 else
                     break;
             }
-            token(TStatementToken::Word, i, j - i, depth);
+            if (!give(TStatementToken::Word, i, j - i, depth))
+                return;
             lastWordEnd = j;
             lastWordIsE = j == i + 1 && (u == 'E' || u == 'e');
             i = j;
@@ -104,7 +139,8 @@ void LexStatement(QStringView s, TSQLDialect dialect, bool keepComments, TToken 
             while (j < n && s[j] != QLatin1Char('\n') && s[j] != QLatin1Char('\r'))
                 ++j;
             if (keepComments)
-                token(TStatementToken::Comment, i, j - i, depth);
+                if (!give(TStatementToken::Comment, i, j - i, depth))
+                    return;
             i = j;
             continue;
         }
@@ -112,7 +148,8 @@ void LexStatement(QStringView s, TSQLDialect dialect, bool keepComments, TToken 
             int j = int(s.indexOf(QLatin1String("*/"), i + 2));
             j = j < 0 ? n : j + 2;
             if (keepComments)
-                token(TStatementToken::Comment, i, j - i, depth);
+                if (!give(TStatementToken::Comment, i, j - i, depth))
+                    return;
             i = j;
             continue;
         }
@@ -120,14 +157,16 @@ void LexStatement(QStringView s, TSQLDialect dialect, bool keepComments, TToken 
             // PostgreSQL E'...' strings take backslash escapes.
             const bool bs = backslashEscapes || (lastWordIsE && lastWordEnd == i);
             const int j = SkipQuoted(s, i, QLatin1Char('\''), bs);
-            token(TStatementToken::Literal, i, j - i, depth);
+            if (!give(TStatementToken::Literal, i, j - i, depth))
+                return;
             i = j;
             continue;
         }
         if (c == QLatin1Char('"') || (r.BackQuotes && c == QLatin1Char('`')) || (r.Brackets && c == QLatin1Char('['))) {
             const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
             const int j = SkipQuoted(s, i, close, false);
-            token(TStatementToken::QuotedName, i, j - i, depth);
+            if (!give(TStatementToken::QuotedName, i, j - i, depth))
+                return;
             i = j;
             continue;
         }
@@ -139,7 +178,8 @@ void LexStatement(QStringView s, TSQLDialect dialect, bool keepComments, TToken 
                 const QStringView tag = s.sliced(i, j - i + 1);
                 int e = int(s.indexOf(tag, j + 1));
                 e = e < 0 ? n : e + int(tag.size());
-                token(TStatementToken::Literal, i, e - i, depth);
+                if (!give(TStatementToken::Literal, i, e - i, depth))
+                    return;
                 i = e;
                 continue;
             }
@@ -149,30 +189,35 @@ void LexStatement(QStringView s, TSQLDialect dialect, bool keepComments, TToken 
             int j = i + 1;
             while (j < n && (IsWordChar(s[j]) || (c.isDigit() && s[j] == QLatin1Char('.'))))
                 ++j;
-            token(TStatementToken::Word, i, j - i, depth);
+            if (!give(TStatementToken::Word, i, j - i, depth))
+                return;
             lastWordEnd = j;
             lastWordIsE = false;
             i = j;
             continue;
         }
         if (c == QLatin1Char('(')) {
-            token(TStatementToken::Symbol, i, 1, depth);
+            if (!give(TStatementToken::Symbol, i, 1, depth))
+                return;
             ++depth;
             ++i;
             continue;
         }
         if (c == QLatin1Char(')')) {
             depth = qMax(0, depth - 1);
-            token(TStatementToken::Symbol, i, 1, depth);
+            if (!give(TStatementToken::Symbol, i, 1, depth))
+                return;
             ++i;
             continue;
         }
         if (c == QLatin1Char(':') && nx == QLatin1Char(':')) {
-            token(TStatementToken::Symbol, i, 2, depth);
+            if (!give(TStatementToken::Symbol, i, 2, depth))
+                return;
             i += 2;
             continue;
         }
-        token(TStatementToken::Symbol, i, 1, depth);
+        if (!give(TStatementToken::Symbol, i, 1, depth))
+            return;
         ++i;
     }
 }

@@ -224,7 +224,7 @@ TParsedType ParseTypeText(const QString &type, TSQLDialect dialect)
     flag("SIGNED");
     flag("ZEROFILL");
     p.WithTimeZone = flag("WITH TIME ZONE") || flag("WITH LOCAL TIME ZONE");
-    flag("WITHOUT TIME ZONE");
+    const bool withoutTimeZone = flag("WITHOUT TIME ZONE");
     p.Base = words.simplified();
     for (const QString &a : p.Args.split(QLatin1Char(','))) {
         bool ok = false;
@@ -273,7 +273,9 @@ TParsedType ParseTypeText(const QString &type, TSQLDialect dialect)
     // A known name with what the dialect does not write after it is another engine's spelling.
     // PostgreSQL writes an array without bounds, Firebird with them; no other engine has arrays.
     const bool arrayOfDialect = (dialect == sdPostgreSQL && p.Dims.isEmpty()) || (IsFirebirdFamily(dialect) && !p.Dims.isEmpty());
+    // WITHOUT TIME ZONE is PostgreSQL's and the standard's word only: MariaDB and Firebird 3 refuse it.
     if ((p.WithTimeZone && dialect != sdPostgreSQL && dialect != sdOracle && dialect != sdStandard) ||
+        (withoutTimeZone && dialect != sdPostgreSQL && dialect != sdStandard) ||
         (p.Unsigned && dialect != sdMySQL) || (p.Array && !arrayOfDialect))
         p.Native = false;
     return p;
@@ -297,11 +299,12 @@ int DefaultFsp(TSQLDialect d) { return DialectInfo(d).Limits.TimeDigits; }
 
 QString Num(int n) { return QString::number(n); }
 
-QString QuotedList(const QStringList &values)
+// Each value a literal of the dialect, by its rules: MariaDB's backslash escapes too.
+QString QuotedList(const QStringList &values, TSQLDialect dialect)
 {
     QStringList q;
     for (const QString &v : values)
-        q << QLatin1Char('\'') + QString(v).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+        q << SqlStringLiteral(v, dialect);
     return q.join(QLatin1Char(','));
 }
 
@@ -363,8 +366,9 @@ QString CanonicalOf(const TParsedType &p, TSQLDialect d)
     case kJson: r = QStringLiteral("JSON"); break;
     case kJsonb: r = QStringLiteral("JSONB"); break;
     case kUuid: r = QStringLiteral("UUID"); break;
-    case kEnum: r = QStringLiteral("ENUM(") + QuotedList(p.Values) + QLatin1Char(')'); break;
-    case kSet: r = QStringLiteral("SET(") + QuotedList(p.Values) + QLatin1Char(')'); break;
+    // The canonical text compares values, so it keeps one spelling whatever the engine.
+    case kEnum: r = QStringLiteral("ENUM(") + QuotedList(p.Values, sdStandard) + QLatin1Char(')'); break;
+    case kSet: r = QStringLiteral("SET(") + QuotedList(p.Values, sdStandard) + QLatin1Char(')'); break;
     case kYear: r = QStringLiteral("YEAR"); break;
     case kBit: r = args("BIT", p.Numbers.isEmpty() ? QList<int>{1} : p.Numbers); break;
     case KindCount: break;
@@ -565,7 +569,7 @@ TMappedType WriteType(const TParsedType &p, TSQLDialect from, TSQLDialect to)
     case kEnum:
     case kSet:
         if (toMy) {
-            m.Type = named(k) + QLatin1Char('(') + QuotedList(p.Values) + QLatin1Char(')');
+            m.Type = named(k) + QLatin1Char('(') + QuotedList(p.Values, to) + QLatin1Char(')');
             return m;
         }
         {
@@ -626,6 +630,11 @@ TMappedType MapColumnType(const QString &type, TSQLDialect from, TSQLDialect to)
         return WriteType(own, sdStandard, to);
     }
     return WriteType(ParseType(type, from), from, to);
+}
+
+TMappedType RewriteColumnType(const QString &type, TSQLDialect reader, TSQLDialect to)
+{
+    return WriteType(ParseType(type, reader), reader, to);
 }
 
 QString MapDataType(const QString &type, TSQLDialect from, TSQLDialect to, bool *unmapped)

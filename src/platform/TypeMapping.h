@@ -33,6 +33,9 @@ struct TMappedType {
 // knows is kept, another is mapped from the engine it belongs to.
 TMappedType MapColumnType(const QString &type, TSQLDialect from, TSQLDialect to);
 QString MapDataType(const QString &type, TSQLDialect from, TSQLDialect to, bool *unmapped = nullptr);
+// A type read as the reader dialect reads it and written anew for the target, even where the
+// two are one: a text that came from a third engine is never passed through as it was.
+TMappedType RewriteColumnType(const QString &type, TSQLDialect reader, TSQLDialect to);
 
 enum class TTypeClass { Other, Boolean, Number, Text, Date, Time, Timestamp };
 TTypeClass ClassOfType(const QString &type, TSQLDialect dialect);

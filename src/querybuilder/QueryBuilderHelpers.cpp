@@ -1,6 +1,7 @@
 #include "querybuilder/QueryBuilderHelpers.h"
 
 #include "querybuilder/QueryBuilder.h"
+#include "platform/JsonEscape.h"
 
 #include <QComboBox>
 #include <algorithm>
@@ -15,36 +16,12 @@ namespace qv {
 
 QString EscapeJSONString(const QString &text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case '\\':
-            out += QLatin1String("\\\\");
-            break;
-        case '"':
-            out += QLatin1String("\\\"");
-            break;
-        case '\n':
-            out += QLatin1String("\\n");
-            break;
-        case '\r':
-            out += QLatin1String("\\r");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return JsonEscape(text, jeRawControls);
 }
 
 QString EscapeJSONText(const QString &text)
 {
-    QString out = text;
-    out.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    out.replace(QLatin1Char('"'), QLatin1String("\\\""));
-    out.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    return out;
+    return JsonEscape(text, jeRawControls | jeRawCarriageReturn);
 }
 
 QString TrimSQLStatement(const QString &statement)

@@ -837,3 +837,30 @@ TEST_F(MainCommandsFixture, DataCompareScriptRunInItsTabSyncsTheTarget)
         rows << q.value(0).toString();
     EXPECT_EQ(rows, QStringList({"1:Ada", "2:Bob"}));
 }
+
+// The dialect menu on the Builder page: marked from the start, and a switch writes the
+// builder's SQL in the chosen dialect while the explorer keeps its labels and open folders.
+TEST_F(MainCommandsFixture, DialectSwitchKeepsTheExplorersLabelsAndTree)
+{
+    ShowWorkArea();
+    M->ActivateBuilderPage();
+    int marked = 0;
+    for (int i = 145; i <= 152; ++i)
+        marked += A(i)->isChecked();
+    EXPECT_EQ(marked, 1) << "one dialect is marked at start";
+
+    Connect(CreateShop(QStringLiteral("dialect-shop.db")));
+    QTreeWidgetItem *conn = X->topLevelItem(X->topLevelItemCount() - 1);
+    ASSERT_TRUE(conn);
+    const QString label = conn->text(0);
+    EXPECT_TRUE(label.contains(QStringLiteral("[SQLite]"))) << label.toStdString();
+    conn->setExpanded(true);
+
+    A(150)->trigger(); // Firebird
+    EXPECT_EQ(B->Dialect(), sdFirebird);
+    EXPECT_TRUE(A(150)->isChecked());
+    ASSERT_EQ(X->topLevelItem(X->topLevelItemCount() - 1), conn) << "the tree is not rebuilt";
+    EXPECT_EQ(conn->text(0), label);
+    EXPECT_TRUE(conn->isExpanded());
+    EXPECT_EQ(X->ActiveDialect(), sdSQLite);
+}

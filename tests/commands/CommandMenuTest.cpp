@@ -475,6 +475,18 @@ TEST_F(CommandsTest, LanguageSwitchRecaptionsAndChecks)
     A(153)->trigger();
 }
 
+TEST_F(CommandsTest, DialectMenuMarksTheBuildersDialectFromTheStart)
+{
+    ASSERT_EQ(Builder.Dialect(), sdFirebird);
+    for (int i = 145; i <= 152; ++i)
+        EXPECT_EQ(A(i)->isChecked(), i == 150) << i;
+    // a dialect the builder takes from its connection moves the mark too
+    Builder.SetDialect(sdSQLite);
+    Menu->UpdateActionStates();
+    for (int i = 145; i <= 152; ++i)
+        EXPECT_EQ(A(i)->isChecked(), i == 152) << i;
+}
+
 TEST_F(CommandsTest, DialectReachesEveryComponentAndMovesTheMark)
 {
     A(149)->trigger();

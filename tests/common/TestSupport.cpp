@@ -199,7 +199,7 @@ bool ServersRequired()
     return qEnvironmentVariable("QV_TEST_REQUIRE_SERVERS") == QLatin1String("1");
 }
 
-QSqlDatabase OpenTestConnection(const QString &qtDriver, const TServerSettings &s)
+QSqlDatabase OpenTestConnection(const QString &qtDriver, const TServerSettings &s, const QString &connectOptions)
 {
     const QString name = QStringLiteral("qvtest_") + QUuid::createUuid().toString(QUuid::Id128);
     QSqlDatabase db = QSqlDatabase::addDatabase(qtDriver, name);
@@ -210,6 +210,7 @@ QSqlDatabase OpenTestConnection(const QString &qtDriver, const TServerSettings &
     db.setDatabaseName(s.Database);
     db.setUserName(s.User);
     db.setPassword(s.Password);
+    db.setConnectOptions(connectOptions);
     db.open();
     return db;
 }

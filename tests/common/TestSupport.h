@@ -66,7 +66,7 @@ bool BuildFirebirdEmployee(const QString &path, QString *error, bool *missing = 
 
 // Opens a Qt Sql connection under a unique name; the caller removes it with
 // CloseTestConnection. Returns an invalid database with lastError() on failure.
-QSqlDatabase OpenTestConnection(const QString &qtDriver, const TServerSettings &s);
+QSqlDatabase OpenTestConnection(const QString &qtDriver, const TServerSettings &s, const QString &connectOptions = {});
 void CloseTestConnection(QSqlDatabase &db);
 
 // Stands for a signed-in user while it lives: secrets are then written

@@ -334,6 +334,78 @@ TEST(ResultOrigins, SelectListGivesBareColumnsOnly)
     }
 }
 
+// The key of a result, read from the statement's head: a single table's SELECT,
+// whatever the length of its conditions and lists, or the reason it has none.
+TEST_F(ExecSqlite, ResultKeyReadsOnlyTheHeadItNeeds)
+{
+    QString list = QStringLiteral("1");
+    for (int i = 2; i <= 2000; ++i)
+        list += QStringLiteral(", %1").arg(i);
+    struct Case {
+        QString Sql;
+        const char *Expected; // table, key kind and editable columns, or the reason
+    };
+    const Case cases[] = {
+        {"SELECT id, name FROM big WHERE id IN (" + list + ")", "big primary key id,name"},
+        {"SELECT id, (SELECT COUNT(*) FROM nokey) AS n FROM big b WHERE (id, name) IN (VALUES (1, 'n1'))", "big primary key id,"},
+        {"SELECT name, id FROM big WHERE name IN ('a, b', 'join') ORDER BY id", "big primary key name,id"},
+        {"SELECT id FROM big JOIN nokey ON a = id", "edit.reason_clauses"},
+        {"SELECT id FROM big WHERE id IN (" + list + ") UNION SELECT a FROM nokey", "edit.reason_clauses"},
+        {"SELECT DISTINCT id FROM big", "edit.reason_clauses"},
+        {"SELECT id FROM big GROUP BY id HAVING COUNT(*) > 0", "edit.reason_clauses"},
+        {"SELECT id FROM big, nokey", "edit.reason_single_table"},
+        {"SELECT 1 WHERE 1 IN (" + list + ")", "edit.reason_single_table"},
+        {"VALUES (" + list + ")", "edit.reason_single_table"},
+        {"SELECT id + 1 FROM big", "edit.reason_no_plain_column"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Sql.left(120).toStdString());
+        QSqlQuery q(Conn.Database());
+        ASSERT_TRUE(q.exec(c.Sql)) << q.lastError().text().toStdString();
+        QList<TResultField> fields;
+        for (int i = 0; i < q.record().count(); ++i) {
+            TResultField f;
+            f.FieldName = q.record().fieldName(i);
+            fields << f;
+        }
+        q.finish();
+        QString reason;
+        const TResultKey key = DetectResultKey(Conn.Database(), sdSQLite, c.Sql, fields, &reason);
+        const QString got = key.Valid() ? key.Table + QLatin1Char(' ') + key.KindText + QLatin1Char(' ') + key.ColumnOrigins.join(QLatin1Char(','))
+                                        : reason;
+        const QString expected = QString::fromUtf8(c.Expected);
+        if (expected.startsWith(QLatin1String("edit.")))
+            EXPECT_TRUE(!key.Valid() && reason.startsWith(Tr(expected).section(QLatin1Char('%'), 0, 0))) << got.toStdString();
+        else
+            EXPECT_EQ(got.toStdString(), expected.toStdString());
+    }
+}
+
+// The shell's comment lines ("#" where a statement starts, after comments too)
+// are read as the sqlite3 shell reads them: the same rows on both sides.
+TEST_F(ExecSqlite, ShellCommentLinesAsTheShellReadsThem)
+{
+    const QString script = QStringLiteral("# a note; with a semicolon\nCREATE TABLE sh (x TEXT);\n-- c\n#two\n"
+                                          "INSERT INTO sh VALUES ('# not a comment');\nINSERT INTO sh\nVALUES ('b');\n");
+    const QString file = qvtest::ScratchDir() + QStringLiteral("/shell_comments.sql");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(script.toUtf8()) > 0);
+    }
+    const QString cliDb = qvtest::ScratchDir() + QStringLiteral("/shell_comments.db");
+    QFile::remove(cliDb);
+    QString output;
+    ASSERT_TRUE(qvtest::RunScriptClient(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), cliDb}, file, &output)) << output.toStdString();
+    QString cli;
+    ASSERT_TRUE(qvtest::RunScriptClient(QStringLiteral("sqlite3"), {cliDb, QStringLiteral("SELECT group_concat(x, '|') FROM sh")}, QString(), &cli));
+
+    const TScriptSummary s = RunScriptText(Conn.Database(), script, sdSQLite, {}, {}, {}, nullptr);
+    EXPECT_EQ(s.Ok, 3) << s.Text.toStdString();
+    EXPECT_EQ(s.Errors, 0) << s.Text.toStdString();
+    EXPECT_EQ(Scalar("SELECT group_concat(x, '|') FROM sh").toString(), cli.trimmed());
+    EXPECT_EQ(cli.trimmed(), QStringLiteral("# not a comment|b"));
+}
+
 TEST_F(ExecSqlite, NewResultDropsOldModelAndItsEditMode)
 {
     ASSERT_TRUE(RunAndWait(QStringLiteral("SELECT id, name FROM big WHERE id = 1")));
@@ -345,28 +417,42 @@ TEST_F(ExecSqlite, NewResultDropsOldModelAndItsEditMode)
     EXPECT_FALSE(Session.Model()->EditMode());
 }
 
+// As a list of statements and as a text split while it runs: the places in the
+// log count every statement, the count of those not run too.
 TEST_F(ExecSqlite, ScriptRunsEveryStatementAndReportsFailures)
 {
-    const QStringList stmts = SplitScript(QStringLiteral(
-        "CREATE TABLE s (x INTEGER);\nINSERT INTO s VALUES (1);\nINSERT INTO nosuch VALUES (1);\n"
-        "VACUUM;\nINSERT INTO s VALUES (2);\n"), sdSQLite);
+    const QString script = QStringLiteral("CREATE TABLE s (x INTEGER);\nINSERT INTO s VALUES (1);\nINSERT INTO nosuch VALUES (1);\n"
+                                          "VACUUM;\nINSERT INTO s VALUES (2);\n");
+    const QStringList stmts = SplitScript(script, sdSQLite);
     ASSERT_EQ(stmts.size(), 5);
-    QStringList log;
-    const TScriptSummary s = RunScript(Conn.Database(), stmts,
-        [&](const QString &t, bool e) { log << (e ? QStringLiteral("[ERR] ") : QStringLiteral("[MSG] ")) + t; }, {}, nullptr);
-    EXPECT_EQ(s.Ok, 4); // VACUUM is run, not skipped
-    EXPECT_EQ(s.Errors, 1);
-    EXPECT_TRUE(s.IsError);
-    ASSERT_EQ(log.size(), 2);
-    EXPECT_TRUE(log[0].startsWith(QStringLiteral("[ERR] [3/5] ERR: ")));
-    EXPECT_TRUE(log[1].startsWith(QStringLiteral("[ERR] Script done: 4 OK, 1 error(s), ")));
-    EXPECT_EQ(Scalar("SELECT SUM(x) FROM s").toInt(), 3);
+    for (const bool text : {false, true}) {
+        SCOPED_TRACE(text ? "text" : "list");
+        Scalar("DROP TABLE IF EXISTS s");
+        const auto run = [&](const TScriptLog &log, const TScriptProgress &progress, const std::atomic_bool *cancel) {
+            return text ? RunScriptText(Conn.Database(), script, sdSQLite, {}, log, progress, cancel)
+                        : RunScript(Conn.Database(), stmts, log, progress, cancel);
+        };
+        QStringList log;
+        std::vector<std::pair<int, int>> steps;
+        const TScriptSummary s = run([&](const QString &t, bool e) { log << (e ? QStringLiteral("[ERR] ") : QStringLiteral("[MSG] ")) + t; },
+                                     [&](int i, int n) { steps.emplace_back(i, n); }, nullptr);
+        EXPECT_EQ(s.Ok, 4); // VACUUM is run, not skipped
+        EXPECT_EQ(s.Errors, 1);
+        EXPECT_TRUE(s.IsError);
+        ASSERT_EQ(log.size(), 2);
+        EXPECT_TRUE(log[0].startsWith(QStringLiteral("[ERR] [3/5] ERR: "))) << log[0].toStdString();
+        EXPECT_TRUE(log[1].startsWith(QStringLiteral("[ERR] Script done: 4 OK, 1 error(s), ")));
+        EXPECT_EQ(Scalar("SELECT SUM(x) FROM s").toInt(), 3);
+        // The last step is always shown, with the whole count.
+        ASSERT_FALSE(steps.empty());
+        EXPECT_EQ(steps.back(), std::make_pair(5, 5));
 
-    std::atomic_bool cancel{true};
-    const TScriptSummary c = RunScript(Conn.Database(), stmts, {}, {}, &cancel);
-    EXPECT_EQ(c.Skipped, 5);
-    EXPECT_TRUE(c.IsError);
-    EXPECT_TRUE(c.Text.contains(QStringLiteral("5 not run")));
+        std::atomic_bool cancel{true};
+        const TScriptSummary c = run({}, {}, &cancel);
+        EXPECT_EQ(c.Skipped, 5);
+        EXPECT_TRUE(c.IsError);
+        EXPECT_TRUE(c.Text.contains(QStringLiteral("5 not run")));
+    }
 }
 
 // Two statements on one line both run: SQLite refuses a text holding more than one.
@@ -404,12 +490,12 @@ TEST_F(ExecSqlite, ScriptStoresLiteralBytesAsWritten)
 TEST_F(ExecSqlite, ScriptSendsItsBytesAndRefusesNul)
 {
     const QString bytes = ScriptTextFromBytes("CREATE TABLE s4 (x TEXT);\nINSERT INTO s4 VALUES ('caf\xE9 \xFF');\n");
-    const TScriptSummary s = RunScript(Conn.Database(), SplitScriptStatements(bytes, sdSQLite), {}, {}, nullptr);
+    const TScriptSummary s = RunScriptText(Conn.Database(), bytes, sdSQLite, {}, {}, {}, nullptr);
     EXPECT_EQ(s.Ok, 2) << s.Text.toStdString();
     EXPECT_EQ(Scalar("SELECT hex(x) FROM s4").toString(), QStringLiteral("636166E920FF"));
 
     const QString nul = QStringLiteral("INSERT INTO s4 VALUES ('more');\nDELETE FROM s4") + QChar(0) + QStringLiteral(" WHERE x = 'none';");
-    const TScriptSummary n = RunScript(Conn.Database(), SplitScriptStatements(nul, sdSQLite), {}, {}, nullptr);
+    const TScriptSummary n = RunScriptText(Conn.Database(), nul, sdSQLite, {}, {}, {}, nullptr);
     EXPECT_TRUE(n.Refused);
     EXPECT_EQ(n.Text, Fmt(Tr(QStringLiteral("editor.script.nul_refused")), 2, 15, 2));
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM s4").toInt(), 1);

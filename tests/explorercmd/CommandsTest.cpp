@@ -4,6 +4,7 @@
 #include "../explorer/ExplorerFixtures.h"
 #include "TestSupport.h"
 
+#include "commands/ExplorerPort.h"
 #include "editor/sql/SQLEditor.h"
 #include "explorer/objects/DDLBuilders.h"
 #include "i18n/LanguageManager.h"
@@ -268,3 +269,21 @@ TEST_F(CommandFixture, DependenciesAndFilesSayWhyTheyDoNothing)
 }
 
 } // namespace
+
+// The dialect chosen on the Builder page is the one its SQL is written in: the connection
+// keeps its engine's label, its catalogue dialect and its opened folders.
+TEST_F(CommandFixture, ChosenDialectLeavesTheConnectionAndItsTreeAlone)
+{
+    QTreeWidgetItem *tables = Node({QStringLiteral("Tables")});
+    ASSERT_TRUE(tables);
+    Expand(Tree, tables);
+    TPalvenorPort port(&Tree, nullptr);
+    port.SetActiveDialect(sdFirebird);
+    EXPECT_EQ(Editor.Dialect, sdFirebird);
+    QTreeWidgetItem *conn = ConnectionNode(Tree, QStringLiteral("Local"));
+    ASSERT_TRUE(conn);
+    EXPECT_EQ(conn->text(0), QStringLiteral("DB: Local  [SQLite]"));
+    EXPECT_EQ(Tree.ActiveDialect(), sdSQLite);
+    EXPECT_TRUE(conn->isExpanded());
+    EXPECT_TRUE(tables->isExpanded()) << "the tree is not rebuilt";
+}

@@ -317,6 +317,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"editor.script.psql_bad_value", {"%s"}},
         {"editor.script.psql_not_here", {"%s"}},
         {"editor.script.psql_done", {"%s"}},
+        {"editor.script.source_refused", {"%s"}},
         {"editor.script.connect_same", {"%s"}},
         {"editor.script.connect_other", {"%s", "%s"}},
         {"editor.script.nul_refused", {"%d", "%d", "%d"}},

@@ -4,6 +4,7 @@
 #include "platform/ScriptSplit.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace qv;
 
@@ -13,7 +14,7 @@ namespace {
 // COPY's rows follow in <<...>>.
 QStringList Split(const char *script, TSQLDialect d, bool keepComments = false)
 {
-    static const char *names[] = {"", "use", "dialect", "names", "autoddl", "connect", "create database", "psql"};
+    static const char *names[] = {"", "use", "dialect", "names", "autoddl", "connect", "create database", "psql", "source"};
     TScriptSplitOptions options;
     options.KeepComments = keepComments;
     QStringList out;
@@ -21,7 +22,7 @@ QStringList Split(const char *script, TSQLDialect d, bool keepComments = false)
         QString text = s.Text;
         if (s.Client != ccNone)
             text = QStringLiteral("[%1] ").arg(QLatin1String(names[s.Client])) + text;
-        if (s.Client == ccUse || s.Client == ccPsql)
+        if (s.Client == ccUse || s.Client == ccPsql || s.Client == ccSource)
             text += QStringLiteral(" -> ") + s.Argument;
         if (s.Copy == ckFromStdin)
             text += QStringLiteral(" <<") + s.CopyData + QStringLiteral(">>");
@@ -132,6 +133,15 @@ TEST(ScriptSplit, ClientCommandsAsTheClientsReadThem)
         {"DELIMITER right after a body", sdMySQL, "DELIMITER $$\nCREATE FUNCTION f() RETURNS INT RETURN 1$$\nDELIMITER ;\nSELECT f();",
          {"CREATE FUNCTION f() RETURNS INT RETURN 1", "SELECT f()"}},
         {"USE is no client command in PostgreSQL", sdPostgreSQL, "USE x;", {"USE x"}},
+        {"source lines need no terminator", sdMySQL, "source a.sql\nSELECT 1;\n  SOURCE 'b c.sql';\n\\. d.sql\nSELECT 2;",
+         {"[source] source a.sql -> a.sql", "SELECT 1", "[source] SOURCE 'b c.sql' -> b c.sql", "[source] \\. d.sql -> d.sql", "SELECT 2"}},
+        {"source inside a statement is a word of it", sdMySQL, "SELECT a,\nsource FROM t;", {"SELECT a,\nsource FROM t"}},
+        {"source is no client command in SQLite", sdSQLite, "source a.sql\nSELECT 1;", {"source a.sql\nSELECT 1"}},
+        {"a shell comment line outside a statement", sdSQLite, "# note; one\nSELECT 1;\n-- c\n#two\nSELECT 2;",
+         {"SELECT 1", "SELECT 2"}},
+        {"a # further on, or inside a statement, is SQL", sdSQLite, "SELECT 1,\n#x\n;\n  # y\nSELECT 2;",
+         {"SELECT 1,\n#x", "# y\nSELECT 2"}},
+        {"# is a comment anywhere in MySQL", sdMySQL, "# a;\nSELECT 1 # b;\n;", {"SELECT 1"}},
     });
 }
 
@@ -164,6 +174,11 @@ TEST(ScriptSplit, PsqlCommandsAndCopyRows)
          "COPY (SELECT * FROM stdin) TO STDOUT;\nCOPY t FROM '/tmp/f';\nCOPY \"stdin\" TO stdout;",
          {"COPY (SELECT * FROM stdin) TO STDOUT [to stdout]", "COPY t FROM '/tmp/f'", "COPY \"stdin\" TO stdout [to stdout]"}},
         {"COPY FROM STDIN is PostgreSQL's alone", sdMySQL, "COPY t FROM stdin;\n1\n\\.\n", {"COPY t FROM stdin", "1\n\\."}},
+        {"no statement ends inside parentheses", sdPostgreSQL,
+         "CREATE RULE r AS ON INSERT TO v DO INSTEAD ( INSERT INTO a VALUES (1); INSERT INTO b VALUES (')'); );\nSELECT (1);",
+         {"CREATE RULE r AS ON INSERT TO v DO INSTEAD ( INSERT INTO a VALUES (1); INSERT INTO b VALUES (')'); )", "SELECT (1)"}},
+        {"a closing parenthesis too many opens nothing", sdPostgreSQL, "SELECT 1);\nSELECT 2;", {"SELECT 1)", "SELECT 2"}},
+        {"parentheses end statements elsewhere", sdSQLite, "SELECT (1;\nSELECT 2;", {"SELECT (1", "SELECT 2"}},
     });
 }
 
@@ -250,5 +265,107 @@ TEST(ScriptSplit, LongPlainRunsStopAtEveryPlace)
                 got << s.Text;
             EXPECT_EQ(got, expected);
         }
+    }
+}
+
+namespace {
+
+// What a stream gives, as the whole split gives it: COPY rows taken from the script.
+std::vector<TScriptStatement> Streamed(const QString &script, TSQLDialect d, const TScriptSplitOptions &options)
+{
+    std::vector<TScriptStatement> out;
+    TScriptStatementStream stream(script, d, options);
+    TScriptStatement s;
+    while (stream.Next(s)) {
+        if (s.CopyStart >= 0)
+            s.CopyData = script.mid(s.CopyStart, s.CopyEnd - s.CopyStart);
+        s.CopyStart = s.CopyEnd = -1;
+        out.push_back(s);
+    }
+    return out;
+}
+
+QString Described(const std::vector<TScriptStatement> &statements)
+{
+    QString out;
+    for (const TScriptStatement &s : statements)
+        out += QStringLiteral("%1/%2:%3 c%4 %5 k%6 [%7] <<%8>>\n").arg(s.Line).arg(s.TextLine).arg(s.TextColumn).arg(int(s.Client))
+                   .arg(s.Argument).arg(int(s.Copy)).arg(s.Text, s.CopyData);
+    return out;
+}
+
+} // namespace
+
+// Scripts drawn from a fixed seed out of the pieces the engines' clients read
+// (bodies, COPY rows, client commands, literals, comments, every line end):
+// the stream gives each statement as the whole split gives it, and the count
+// is theirs. A failure prints the smallest list of pieces that still shows it.
+TEST(ScriptSplit, StreamGivesWhatTheWholeSplitGives)
+{
+    const QStringList pieces = {
+        "SELECT 1;", "SELECT 'a;b'", ";", "\n", "\r\n", "\r", "  ", "-- c;\n", "# h;\n", "/* x; */", "/*!40101 SET x=1 */;",
+        "CREATE PROCEDURE p() BEGIN SELECT 1; SELECT 2; END;", "CREATE FUNCTION f() RETURNS int AS $$ SELECT 1; $$ LANGUAGE sql;",
+        "COPY t (a) FROM stdin;\n", "1\tx;y\n", "\\.\n", "\\restrict k\n", "\\connect other\n", "SET TERM ^ ;\n", "SET TERM ; ^\n",
+        "^", "DELIMITER //\n", "DELIMITER ;\n", "//", "USE db;\n", "GO\n", "INSERT INTO t VALUES (1, 'x'), (2, \"y\");",
+        "EXECUTE BLOCK AS DECLARE x int; BEGIN x = 1; END", "BEGIN;", "END;", "CASE WHEN 1 THEN 2 END", "`q;`", "[b;]", "caf\xC3\xA9",
+        "SET SQL DIALECT 3;", "E'\\';'", "$t$ ; $t$",
+    };
+    std::mt19937 random(76);
+    int checked = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::vector<int> picked(size_t(random() % 24 + 1));
+        for (int &p : picked)
+            p = int(random() % pieces.size());
+        const auto dialect = TSQLDialect(random() % SQLDialectCount);
+        TScriptSplitOptions options;
+        options.KeepComments = random() % 2;
+        options.GoInEveryDialect = random() % 2;
+        const auto scriptOf = [&](const std::vector<int> &list) {
+            QString s;
+            for (int p : list)
+                s += pieces[p];
+            return s;
+        };
+        const auto differs = [&](const std::vector<int> &list) {
+            const QString s = scriptOf(list);
+            const std::vector<TScriptStatement> whole = SplitSqlScript(s, dialect, options);
+            return Described(whole) != Described(Streamed(s, dialect, options))
+                   || qsizetype(whole.size()) != CountSqlScriptStatements(s, dialect, options);
+        };
+        if (!differs(picked)) {
+            ++checked;
+            continue;
+        }
+        // The smallest list of pieces that still differs: each piece left out while it still does.
+        for (size_t i = 0; i < picked.size();) {
+            std::vector<int> fewer = picked;
+            fewer.erase(fewer.begin() + qsizetype(i));
+            if (!fewer.empty() && differs(fewer))
+                picked = std::move(fewer);
+            else
+                ++i;
+        }
+        const QString s = scriptOf(picked);
+        ADD_FAILURE() << "dialect " << int(dialect) << ", script: " << s.toStdString() << "\nwhole:\n"
+                      << Described(SplitSqlScript(s, dialect, options)).toStdString() << "stream:\n"
+                      << Described(Streamed(s, dialect, options)).toStdString();
+        return;
+    }
+    EXPECT_EQ(checked, 400);
+}
+
+// The end of a COPY's rows is found at every place of a search step, past
+// lines that start with a backslash and are no end.
+TEST(ScriptSplit, CopyRowsEndAtEveryPlace)
+{
+    for (int pad = 0; pad <= 17; ++pad) {
+        SCOPED_TRACE(pad);
+        const QString rows = QString(pad, QLatin1Char('x')) + QStringLiteral("\n\\N\t\\.x\n\\.y\n");
+        const QString script = QStringLiteral("COPY t FROM stdin;\n") + rows + QStringLiteral("\\.\nSELECT 1;");
+        const std::vector<TScriptStatement> got = SplitSqlScript(script, sdPostgreSQL);
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_EQ(got[0].CopyData, rows);
+        EXPECT_EQ(got[1].Text, QStringLiteral("SELECT 1"));
+        EXPECT_EQ(got[1].TextLine, 6);
     }
 }

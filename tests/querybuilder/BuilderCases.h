@@ -317,6 +317,14 @@ inline const std::vector<TCase> &BuilderCases()
         {"date_trunc minute", Scalar(6, 21, "minute"), "2024-02-14 10:35:00", false, 0, 0},
         {"date_trunc second", Scalar(6, 21, "second"), "2024-02-14 10:35:20", false, 0, 0},
         {"date_trunc decade", Scalar(3, 21, "decade"), "1980-01-01", false, SL | MY | FB, 0},
+        {"group by the year of a time stamp",
+         [](TQBModel &m, qv::TSQLDialect) {
+             TQBTable &c = Pick(m, {6, 0});
+             c.Fields[6].ScalarFunction = 24;
+             c.Fields[6].GroupBy = true;
+             c.Fields[0].Aggregate = agCount;
+         },
+         "1|2023;2|2024", false, 0, 0},
         {"date_add day", Scalar(3, 22, ""), "1980-05-18", false, 0, 0},
         {"date_add months", Scalar(3, 22, "2 months"), "1980-07-17", false, 0, 0},
         {"date_add minus a year", Scalar(3, 22, "-1 YEAR"), "1979-05-17", false, 0, 0},

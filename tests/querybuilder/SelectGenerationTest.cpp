@@ -221,6 +221,37 @@ TEST(SelectGeneration, GroupingModesHavingAndOrder)
               "ORDER BY\n  \"T\".\"g\" ASC,\n  \"cnt\" DESC;");
 }
 
+// A table drawn from one engine keeps its schema only where the chosen engine has it.
+TEST(SelectGeneration, SchemaPrefixOnlyWhereTheEngineHasTheSchema)
+{
+    struct Case {
+        TSQLDialect D;
+        const char *Schema, *From;
+    } cases[] = {
+        {sdSQLite, "public", "FROM \"t\""},        {sdSQLite, "main", "FROM \"main\".\"t\""},
+        {sdSQLite, "TEMP", "FROM \"TEMP\".\"t\""}, {sdPostgreSQL, "public", "FROM \"public\".\"t\""},
+        {sdFirebird, "public", "FROM \"t\""},      {sdMySQL, "shop", "FROM `shop`.`t`"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << int(c.D) << " " << c.Schema);
+        TQBModel m;
+        AddNode(m, "t", "", {"x"}).Schema = c.Schema;
+        EXPECT_TRUE(Gen(m, c.D).contains(QString::fromLatin1(c.From) + ";")) << Gen(m, c.D).toStdString();
+    }
+}
+
+// Where the engine's form of a function cannot give its answer, the SQL says so.
+TEST(SelectGeneration, FunctionCaveatStandsInTheSqlsComment)
+{
+    TQBModel m;
+    TQBTable &t = AddNode(m, "t", "", {"x", "y"});
+    t.Fields[0].ScalarFunction = 4;
+    t.Fields[1].ScalarFunction = 5;
+    EXPECT_EQ(Gen(m, sdSQLite), "SELECT\n  UPPER(\"t\".\"x\"),\n  LOWER(\"t\".\"y\")\nFROM \"t\"\n"
+                                "-- WARNING: SQLite changes the letter case of ASCII letters only\n;");
+    EXPECT_EQ(Gen(m, sdPostgreSQL), "SELECT\n  UPPER(\"t\".\"x\"),\n  LOWER(\"t\".\"y\")\nFROM \"t\";");
+}
+
 TEST(SelectGeneration, IdentifierQuoting)
 {
     struct Case {
@@ -376,7 +407,9 @@ TEST(SelectGeneration, GroupingModesWhereTheEngineHasThem)
     t.Fields[1].Aggregate = agCount;
     m.Options.gbMode = gbRollup;
     m.Options.having = "COUNT(*) > 0";
-    EXPECT_EQ(Gen(m, sdMySQL), "SELECT\n  `T`.`g`,\n  COUNT(`T`.`v`)\nFROM `T`\nGROUP BY\n  `T`.`g` WITH ROLLUP\n"
+    // on no rows at all WITH ROLLUP gives no total row, and the SQL says so
+    EXPECT_EQ(Gen(m, sdMySQL), "SELECT\n  `T`.`g`,\n  COUNT(`T`.`v`)\nFROM `T`\n"
+                               "-- WARNING: WITH ROLLUP gives no total row where no row is grouped\nGROUP BY\n  `T`.`g` WITH ROLLUP\n"
                                "HAVING COUNT(*) > 0;");
     EXPECT_EQ(Gen(m, sdPostgreSQL), "SELECT\n  \"T\".\"g\",\n  COUNT(\"T\".\"v\")\nFROM \"T\"\nGROUP BY ROLLUP(\n  \"T\".\"g\"\n)\n"
                                     "HAVING COUNT(*) > 0;");

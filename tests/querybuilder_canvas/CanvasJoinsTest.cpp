@@ -121,7 +121,7 @@ TEST_F(CanvasJoins, TheChooserOffersTheTypesOfTheDialect)
     } cases[] = {
         {sdFirebird, without({"CROSS APPLY", "OUTER APPLY"})},
         {sdInterBase, without({"CROSS APPLY", "OUTER APPLY", "JOIN LATERAL"})},
-        {sdMySQL, without({"FULL JOIN", "CROSS APPLY", "OUTER APPLY"})},
+        {sdMySQL, without({"FULL JOIN", "CROSS APPLY", "OUTER APPLY", "JOIN LATERAL"})},
         {sdSQLServer, without({"JOIN LATERAL"})},
         {sdPostgreSQL, without({"CROSS APPLY", "OUTER APPLY"})},
         {sdOracle, every},

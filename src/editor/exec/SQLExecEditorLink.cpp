@@ -285,15 +285,16 @@ void TSQLExecEditorLink::ExecuteScript(TSQLEditor *editor)
     editor->ShowResultPanel(true);
     editor->ShowMessagesPanel(true);
     const TSQLDialect dialect = RunDialect(editor, conn);
+    // Only the first statement is looked for here: the run splits the rest as it goes.
     auto read = [text, dialect] {
         TReadAhead r;
-        r.Statements = SplitScriptStatements(text, dialect);
+        r.HasStatement = HoldsScriptStatement(text, dialect);
         return r;
     };
     const auto [originLine, originColumn] = SourceOrigin(editor, !sel.isEmpty());
     ReadAhead(text.size(), read,
-              [this, editor, conn = QPointer<TDBConnection>(conn), tabId, text, originLine, originColumn](const TReadAhead &r) {
-        if (r.Statements.empty()) {
+              [this, editor, conn = QPointer<TDBConnection>(conn), tabId, text, dialect, originLine, originColumn](const TReadAhead &r) {
+        if (!r.HasStatement) {
             editor->LogMessage(QStringLiteral("No statements found (missing ';' or 'GO'?)"), false);
             return;
         }
@@ -306,10 +307,8 @@ void TSQLExecEditorLink::ExecuteScript(TSQLEditor *editor)
         TSQLSession *sql = conn && conn->Connected() ? SessionFor(tabId, conn) : nullptr;
         if (!sql)
             return;
-        std::vector<TScriptStatement> stmts = r.Statements;
-        PlaceScriptStatements(text, stmts, originLine, originColumn);
         t.ScriptText = text;
-        t.Scripts->Start(sql, stmts);
+        t.Scripts->Start(sql, text, dialect, TScriptOrigin{originLine, originColumn});
     });
 }
 

@@ -55,7 +55,7 @@ private:
         QString Trimmed;
         QString Refusal;   // why the text cannot be sent, or empty
         QString Statement; // the statement run
-        std::vector<TScriptStatement> Statements; // a script's
+        bool HasStatement = false; // a script holds one
     };
     // Calls then with what read gives: at once for a short text, after a
     // worker read a long one (the window's thread never waits on it).

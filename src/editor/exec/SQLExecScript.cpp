@@ -10,6 +10,7 @@
 #include "platform/SQLDialectInfo.h"
 #include "platform/SafeFormat.h"
 #include "platform/ScriptSplit.h"
+#include "platform/ScriptSplitAhead.h"
 #include "platform/ScriptText.h"
 
 #include <QCoreApplication>
@@ -23,14 +24,40 @@
 
 namespace qv {
 
-std::vector<TScriptStatement> SplitScriptStatements(const QString &script, TSQLDialect d)
+namespace {
+
+TScriptSplitOptions EditorSplitOptions()
 {
     // A statement is sent with the script's own line ends, as the engines'
     // clients send it: the engines keep the text of routines and views as sent.
     TScriptSplitOptions options;
     options.KeepComments = true;
     options.GoInEveryDialect = true;
-    return SplitSqlScript(script, d, options);
+    return options;
+}
+
+// Moves a statement's place in its script to the editor's place of the script.
+void MoveToOrigin(TScriptStatement &s, TScriptOrigin origin)
+{
+    if (s.TextLine < 1)
+        return;
+    if (s.TextLine == 1)
+        s.TextColumn += origin.Column;
+    s.TextLine += origin.Line - 1;
+}
+
+} // namespace
+
+std::vector<TScriptStatement> SplitScriptStatements(const QString &script, TSQLDialect d)
+{
+    return SplitSqlScript(script, d, EditorSplitOptions());
+}
+
+bool HoldsScriptStatement(const QString &script, TSQLDialect d)
+{
+    TScriptStatementStream stream(script, d, EditorSplitOptions());
+    TScriptStatement first;
+    return stream.Next(first);
 }
 
 void PlaceScriptStatements(const QString &script, std::vector<TScriptStatement> &statements, int originLine, int originColumn)
@@ -323,6 +350,12 @@ TClientCommandRun RunClientCommand(QSqlDatabase db, const TScriptStatement &stat
         }
         return r;
     }
+    if (statement.Client == ccSource) {
+        // The client reads the file from its own working folder, which a run here does not have.
+        r.Ok = false;
+        r.Text = Fmt(Tr(QStringLiteral("editor.script.source_refused")), statement.Text);
+        return r;
+    }
     // The connection keeps its own dialect, character set, commit rule and
     // database: the other commands of isql have nothing to do here.
     r.Skipped = true;
@@ -433,7 +466,7 @@ bool IsFirebirdDdl(QStringView t)
 // One statement of a script on the connection; q serves every statement the
 // driver runs. failure, when given, holds no error before and gets the driver's.
 bool RunOne(QSqlDatabase db, sqlite3 *lite, QSqlQuery &q, const TScriptStatement &st, const std::atomic_bool *cancel, QString *error,
-            QSqlError *failure = nullptr, bool ddlApart = false)
+            QSqlError *failure = nullptr, bool ddlApart = false, QStringView script = {})
 {
     if (lite) {
         // An error object costs an allocation: a script of many small
@@ -449,8 +482,12 @@ bool RunOne(QSqlDatabase db, sqlite3 *lite, QSqlQuery &q, const TScriptStatement
     }
     // COPY's rows, and bytes that are no UTF-8, go past the driver.
     const bool raw = HoldsRawBytes(st.Text);
-    if ((st.Copy != ckNone || raw) && PgConn(db))
+    if ((st.Copy != ckNone || raw) && PgConn(db)) {
+        if (st.CopyStart >= 0 && st.CopyEnd <= script.size())
+            return PgRunScriptStatement(db, ScriptTextBytes(st.Text), script.sliced(st.CopyStart, st.CopyEnd - st.CopyStart), cancel,
+                                        error);
         return PgRunScriptStatement(db, ScriptTextBytes(st.Text), ScriptTextBytes(st.CopyData), cancel, error);
+    }
     if (raw && NativeHandle(db, "MYSQL*"))
         return NativeMyQuery(db, ScriptTextBytes(st.Text), error);
     if (st.Copy != ckNone) {
@@ -516,8 +553,88 @@ QString RestoreClientEncoding(QSqlDatabase db)
     return Fmt(Tr(QStringLiteral("editor.script.encoding_back")), current);
 }
 
-template <class TStatementAt>
-TScriptSummary RunEach(QSqlDatabase db, int n, const TStatementAt &at, const TScriptLog &log, const TScriptProgress &progress,
+// The statements of a list.
+class TListSource {
+public:
+    explicit TListSource(const std::vector<TScriptStatement> &statements) : FStatements(statements) {}
+    bool Next(const TScriptStatement *&st)
+    {
+        if (FAt >= FStatements.size())
+            return false;
+        st = &FStatements[FAt++];
+        return true;
+    }
+    qsizetype Total(bool) const { return qsizetype(FStatements.size()); }
+    QStringView Script() const { return {}; }
+
+private:
+    const std::vector<TScriptStatement> &FStatements;
+    size_t FAt = 0;
+};
+
+// The statements of a script as they are split, placed where the editor shows the script.
+class TStreamSource {
+public:
+    TStreamSource(const QString &script, TSQLDialect d, TScriptOrigin origin, bool count)
+        : FAhead(script, d, EditorSplitOptions(), count), FOrigin(origin)
+    {
+    }
+    bool Next(const TScriptStatement *&st)
+    {
+        if (!FAhead.Next(FCurrent))
+            return false;
+        MoveToOrigin(FCurrent, FOrigin);
+        st = &FCurrent;
+        return true;
+    }
+    qsizetype Total(bool wait) { return FAhead.Total(wait); }
+    QStringView Script() const { return FAhead.Script(); }
+
+private:
+    TScriptSplitAhead FAhead;
+    TScriptOrigin FOrigin;
+    TScriptStatement FCurrent;
+};
+
+// The log of a run whose number of statements may not be known yet: the
+// lines that show a statement's place ("[3/12]") wait for it, and the lines
+// after them too, so the log keeps its order.
+class TRunLog {
+public:
+    TRunLog(const TScriptLog &log, const std::function<qsizetype(bool)> &total) : FLog(log), FTotal(total) {}
+    // A line; place is the statement's index, -1 for a line without one.
+    void Add(int place, const QString &text, bool isError)
+    {
+        if (!FLog)
+            return;
+        FHeld.push_back({place, text, isError});
+        Flush(false);
+    }
+    void Flush(bool wait)
+    {
+        if (FHeld.empty())
+            return;
+        const qsizetype n = FTotal(wait);
+        if (n < 0)
+            return;
+        for (const THeld &h : FHeld)
+            FLog(h.Place < 0 ? h.Text : QStringLiteral("[%1/%2] ").arg(h.Place + 1).arg(n) + h.Text, h.IsError);
+        FHeld.clear();
+    }
+
+private:
+    struct THeld {
+        int Place;
+        QString Text;
+        bool IsError;
+    };
+    const TScriptLog &FLog;
+    std::function<qsizetype(bool)> FTotal;
+    std::vector<THeld> FHeld;
+};
+
+template <class TSource>
+TScriptSummary RunEach(QSqlDatabase db, TSource &source, const TScriptLog &log, const TScriptProgress &progress,
                        const std::atomic_bool *cancel, const QString &refusal)
 {
     TScriptSummary sum;
@@ -550,7 +667,8 @@ TScriptSummary RunEach(QSqlDatabase db, int n, const TStatementAt &at, const TSc
     }
     // Progress goes to the window by a queued call; a few a second are enough.
     qint64 lastProgress = -1;
-    auto place = [n](int i) { return QStringLiteral("[%1/%2] ").arg(i + 1).arg(n); };
+    TRunLog out(log, [&source](bool wait) { return source.Total(wait); });
+    const QStringView script = source.Script();
     QString error;
     QSqlError failure; // the driver's error of the statement that failed, when it gave one
     const auto runNative = [&](const TScriptStatement &st) {
@@ -559,19 +677,23 @@ TScriptSummary RunEach(QSqlDatabase db, int n, const TStatementAt &at, const TSc
         error = DriverErrorText(db, failure);
         return false;
     };
-    for (int i = 0; i < n; ++i) {
+    const TScriptStatement *next = nullptr;
+    for (int i = 0;; ++i) {
         if (cancel && cancel->load()) {
-            sum.Skipped = n - i;
+            sum.Skipped = int(source.Total(true)) - i;
             break;
         }
-        if (progress) {
+        if (!source.Next(next))
+            break;
+        // A run whose count is still being made shows its progress once the count is known.
+        if (const qsizetype n = progress ? source.Total(false) : -1; n >= 0) {
             const qint64 now = timer.elapsed();
             if (lastProgress < 0 || now - lastProgress >= 50 || i + 1 == n) {
-                progress(i + 1, n);
+                progress(i + 1, int(n));
                 lastProgress = now;
             }
         }
-        const TScriptStatement &statement = at(i);
+        const TScriptStatement &statement = *next;
         bool ok = true;
         bool stop = false;
         if (statement.Client == ccSetAutoDdl && native) {
@@ -579,8 +701,7 @@ TScriptSummary RunEach(QSqlDatabase db, int n, const TStatementAt &at, const TSc
             const QString word = LeadingWords(statement.Text, 3).value(2);
             state.AutoDdl = word == QLatin1String("ON") || (word != QLatin1String("OFF") && !state.AutoDdl);
             ++sum.Ok;
-            if (log)
-                log(place(i) + Tr(state.AutoDdl ? QStringLiteral("editor.script.autoddl_on") : QStringLiteral("editor.script.autoddl_off")), false);
+            out.Add(i, Tr(state.AutoDdl ? QStringLiteral("editor.script.autoddl_on") : QStringLiteral("editor.script.autoddl_off")), false);
         } else if (statement.Client != ccNone) {
             const TClientCommandRun c = RunClientCommand(db, statement, state);
             if (c.Skipped)
@@ -591,8 +712,7 @@ TScriptSummary RunEach(QSqlDatabase db, int n, const TStatementAt &at, const TSc
                 ++sum.Errors;
             ok = c.Ok;
             stop = c.Stop;
-            if (log)
-                log(place(i) + (c.Ok ? QString() : QStringLiteral("ERR: ")) + c.Text, !c.Ok);
+            out.Add(i, (c.Ok ? QString() : QStringLiteral("ERR: ")) + c.Text, !c.Ok);
         } else if (const TTxEnd end = firebird ? TransactionEnd(statement.Text) : TTxEnd::None; end != TTxEnd::None) {
             // Ended here, not by the engine behind the driver's back, which would leave the driver
             // a dead handle of the user's transaction. A new one starts, as isql's does.
@@ -606,12 +726,11 @@ TScriptSummary RunEach(QSqlDatabase db, int n, const TStatementAt &at, const TSc
                 ++sum.Errors;
                 if (statement.TextLine > 0)
                     sum.ErrorLines.push_back(statement.TextLine);
-                if (log)
-                    log(place(i) + QStringLiteral("ERR: ") + DriverErrorText(db, native ? e : db.lastError()), true);
+                out.Add(i, QStringLiteral("ERR: ") + DriverErrorText(db, native ? e : db.lastError()), true);
             }
         } else if (native && !(state.AutoDdl && IsFirebirdDdl(statement.Text))
                        ? runNative(statement)
-                       : RunOne(db, lite, q, statement, cancel, &error, &failure, native.has_value())) {
+                       : RunOne(db, lite, q, statement, cancel, &error, &failure, native.has_value(), script)) {
             ++sum.Ok;
         } else {
             ok = false;
@@ -625,19 +744,18 @@ TScriptSummary RunEach(QSqlDatabase db, int n, const TStatementAt &at, const TSc
                 sum.ErrorLines.push_back(at.Line);
             else if (statement.TextLine > 0)
                 sum.ErrorLines.push_back(statement.TextLine);
-            if (log)
-                log(place(i) + QStringLiteral("ERR: ") + at.Text, true);
+            out.Add(i, QStringLiteral("ERR: ") + at.Text, true);
             // Nothing after a broken link reaches the server: stop here rather
             // than fail every statement left.
             if (!(cancel && cancel->load()) && NativeLinkLost(db, failure)) {
                 sum.Lost = true;
-                sum.Skipped = n - i - 1;
+                sum.Skipped = int(source.Total(true)) - i - 1;
                 break;
             }
             failure = QSqlError();
         }
         if (stop || (!ok && state.StopOnError)) {
-            sum.Stopped = n - i - 1;
+            sum.Stopped = int(source.Total(true)) - i - 1;
             break;
         }
     }
@@ -646,25 +764,23 @@ TScriptSummary RunEach(QSqlDatabase db, int n, const TStatementAt &at, const TSc
         QSqlError e;
         if (sum.Lost) {
             // The statements ran, but the server let go of them with the link.
-            if (log)
-                log(Tr(QStringLiteral("editor.script.lost_rolled_back")), true);
+            out.Add(-1, Tr(QStringLiteral("editor.script.lost_rolled_back")), true);
         } else if (!native->End(true, &e)) {
             ++sum.Errors;
-            if (log)
-                log(QStringLiteral("ERR: ") + DriverErrorText(db, e), true);
+            out.Add(-1, QStringLiteral("ERR: ") + DriverErrorText(db, e), true);
         }
         native.reset();
     }
     if (pg) {
         const QString back = RestoreClientEncoding(db);
-        if (!back.isEmpty() && log)
-            log(back, false);
+        if (!back.isEmpty())
+            out.Add(-1, back, false);
     }
     sum.ElapsedMs = timer.elapsed();
     sum.IsError = sum.Errors > 0 || sum.Skipped > 0 || sum.Stopped > 0;
     sum.Text = ScriptSummaryText(sum);
-    if (log)
-        log(sum.Text, sum.IsError);
+    out.Add(-1, sum.Text, sum.IsError);
+    out.Flush(true);
     return sum;
 }
 
@@ -673,8 +789,28 @@ TScriptSummary RunEach(QSqlDatabase db, int n, const TStatementAt &at, const TSc
 TScriptSummary RunScript(QSqlDatabase db, const std::vector<TScriptStatement> &statements, const TScriptLog &log,
                          const TScriptProgress &progress, const std::atomic_bool *cancel)
 {
-    return RunEach(db, int(statements.size()), [&](int i) -> const TScriptStatement & { return statements[size_t(i)]; },
-                   log, progress, cancel, ScriptRefusal(db, statements));
+    TListSource source(statements);
+    return RunEach(db, source, log, progress, cancel, ScriptRefusal(db, statements));
+}
+
+TScriptSummary RunScriptText(QSqlDatabase db, const QString &script, TSQLDialect dialect, TScriptOrigin origin,
+                             const TScriptLog &log, const TScriptProgress &progress, const std::atomic_bool *cancel)
+{
+    // A NUL, or a byte that is no UTF-8 where the connection sends text, is
+    // looked for in the script at once; only a script that holds one is split
+    // whole to say where.
+    if (script.contains(QChar(0)) || (!SendsBytes(db) && HoldsRawBytes(script))) {
+        std::vector<TScriptStatement> statements = SplitScriptStatements(script, dialect);
+        for (TScriptStatement &s : statements)
+            MoveToOrigin(s, origin);
+        if (const QString refusal = ScriptRefusal(db, statements); !refusal.isEmpty()) {
+            TListSource none(statements);
+            return RunEach(db, none, log, progress, cancel, refusal);
+        }
+    }
+    // The count is needed only for the places in the log and the progress.
+    TStreamSource source(script, dialect, origin, log || progress);
+    return RunEach(db, source, log, progress, cancel, QString());
 }
 
 TScriptSummary RunScript(QSqlDatabase db, const QStringList &statements, const TScriptLog &log,
@@ -695,6 +831,24 @@ TScriptExecutor::~TScriptExecutor() = default;
 
 bool TScriptExecutor::Start(TSQLSession *session, const std::vector<TScriptStatement> &statements)
 {
+    const int n = int(statements.size());
+    return Run(session, [n] { return n; }, [statements](QSqlDatabase db, const TScriptLog &log, const TScriptProgress &progress,
+                                                             const std::atomic_bool *cancel) {
+        return RunScript(db, statements, log, progress, cancel);
+    });
+}
+
+bool TScriptExecutor::Start(TSQLSession *session, const QString &script, TSQLDialect dialect, TScriptOrigin origin)
+{
+    return Run(session, [script, dialect] { return int(CountSqlScriptStatements(script, dialect, EditorSplitOptions())); },
+               [script, dialect, origin](QSqlDatabase db, const TScriptLog &log, const TScriptProgress &progress,
+                                                     const std::atomic_bool *cancel) {
+        return RunScriptText(db, script, dialect, origin, log, progress, cancel);
+    });
+}
+
+bool TScriptExecutor::Run(TSQLSession *session, std::function<int()> statements, TRun run)
+{
     if (FBusy || !session)
         return false;
     FBusy = true;
@@ -707,16 +861,16 @@ bool TScriptExecutor::Start(TSQLSession *session, const std::vector<TScriptState
         QMetaObject::invokeMethod(self, [self, i, n]() { if (self) emit self->Progress(i, n); }, Qt::QueuedConnection);
     };
     auto result = std::make_shared<TScriptSummary>();
-    session->Post([statements, result, log, prog](TSQLSessionRun &run) {
-        if (!run.Db.isOpen()) {
-            result->Errors = int(statements.size());
+    session->Post([run = std::move(run), statements = std::move(statements), result, log, prog](TSQLSessionRun &r) {
+        if (!r.Db.isOpen()) {
+            result->Errors = statements();
             result->IsError = true;
-            result->Text = QStringLiteral("Script not run: ") + run.OpenError;
+            result->Text = QStringLiteral("Script not run: ") + r.OpenError;
             log(result->Text, true);
             return;
         }
-        *result = RunScript(run.Db, statements, log, prog, run.Cancel);
-        run.Failed = result->Errors > 0;
+        *result = run(r.Db, log, prog, r.Cancel);
+        r.Failed = result->Errors > 0;
     }, [self, result]() {
         if (!self)
             return;

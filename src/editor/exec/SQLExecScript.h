@@ -30,6 +30,8 @@ std::vector<TScriptStatement> SplitScriptStatements(const QString &script, TSQLD
 // first character stands at originLine (1-based) and originColumn (0-based) of the editor.
 void PlaceScriptStatements(const QString &script, std::vector<TScriptStatement> &statements, int originLine = 1,
                            int originColumn = 0);
+// Whether SplitScriptStatements finds a statement in the script; splits only up to the first.
+bool HoldsScriptStatement(const QString &script, TSQLDialect dialect);
 // The texts of SplitScriptStatements.
 QStringList SplitScript(const QString &script, TSQLDialect dialect);
 
@@ -96,6 +98,19 @@ bool RunScriptStatement(QSqlDatabase db, const TScriptStatement &statement, cons
 // ScriptRefusal refuses leave the run refused before anything runs.
 TScriptSummary RunScript(QSqlDatabase db, const std::vector<TScriptStatement> &statements, const TScriptLog &log,
                          const TScriptProgress &progress, const std::atomic_bool *cancel);
+// Where a script stands in the editor: its first character at Line (1-based)
+// and Column (0-based).
+struct TScriptOrigin {
+    int Line = 1;
+    int Column = 0;
+};
+// Runs a script as RunScript runs its SplitScriptStatements placed at origin,
+// but as it is split: the first statement goes at once, the next ones are
+// split on a thread of their own while the server works, and only a few are
+// held at a time (a COPY's rows stay in the script). The log's places
+// ("[3/12]") wait for the statements' count, made beside the run.
+TScriptSummary RunScriptText(QSqlDatabase db, const QString &script, TSQLDialect dialect, TScriptOrigin origin,
+                             const TScriptLog &log, const TScriptProgress &progress, const std::atomic_bool *cancel);
 // Runs SQL texts, each sent as it is.
 TScriptSummary RunScript(QSqlDatabase db, const QStringList &statements, const TScriptLog &log,
                          const TScriptProgress &progress, const std::atomic_bool *cancel);
@@ -111,6 +126,8 @@ public:
     ~TScriptExecutor() override;
     // False when a script of this executor is still running.
     bool Start(TSQLSession *session, const std::vector<TScriptStatement> &statements);
+    // The script run by RunScriptText.
+    bool Start(TSQLSession *session, const QString &script, TSQLDialect dialect, TScriptOrigin origin);
     void Cancel();
     bool Busy() const { return FBusy; }
     void Wait();
@@ -121,6 +138,10 @@ signals:
     void Finished(const qv::TScriptSummary &summary);
 
 private:
+    using TRun = std::function<TScriptSummary(QSqlDatabase, const TScriptLog &, const TScriptProgress &, const std::atomic_bool *)>;
+    // statements: the errors counted when the connection does not open.
+    bool Run(TSQLSession *session, std::function<int()> statements, TRun run);
+
     QPointer<TSQLSession> FSession;
     bool FBusy = false;
 };

@@ -68,6 +68,7 @@ struct TStatementFacts {
     bool Depth0ForOrLock = false; // FOR or LOCK outside brackets
     int MainSelectEnd = -1;       // where the first SELECT outside brackets ends
     QVector<TParamUse> Params;
+    QVector<TStatementToken> Head; // what TokenizeSelectHead keeps
 };
 
 template <TKeyword... Set>
@@ -104,7 +105,10 @@ TStatementFacts ReadFacts(const QString &sql, TSQLDialect d)
             ++j;
         return sql.mid(pos, j - pos);
     };
+    TSelectHeadTokens head(sql);
+    bool inHead = true;
     LexStatement(sql, d, false, [&](TStatementToken::TKind kind, int pos, int len, int depth) {
+        inHead = inHead && head.Take(kind, pos, len, depth);
         TTok t{kind, pos, len, depth, kwNone, 0};
         if (kind == TStatementToken::Word)
             t.Kw = KeywordOf(QStringView(sql).sliced(pos, len));
@@ -216,6 +220,7 @@ TStatementFacts ReadFacts(const QString &sql, TSQLDialect d)
     for (const TParamUse &u : uses)
         if (!(d == sdSQLServer && declared.contains(u.Name.toUpper())))
             f.Params.push_back(u);
+    f.Head = std::move(head.Tokens);
     return f;
 }
 
@@ -264,12 +269,13 @@ QString InsertAfterMainSelect(const QString &stmt, TSQLDialect d, const QString 
 
 QString CleanStatement(const QString &source)
 {
-    QString s = source.trimmed();
+    // One copy at most, none when nothing goes: a statement may be megabytes.
+    QStringView s = QStringView(source).trimmed();
     while (s.endsWith(QLatin1Char(';'))) {
         s.chop(1);
         s = s.trimmed();
     }
-    return s;
+    return s.size() == source.size() ? source : s.toString();
 }
 
 void ReadStatementFacts(const QString &sql, TSQLDialect d)
@@ -300,6 +306,11 @@ bool IsPlainQuery(const QString &sql, TSQLDialect d)
 bool HasOwnOrderBy(const QString &sql, TSQLDialect d)
 {
     return FactsOf(sql, d)->OwnOrderBy;
+}
+
+QVector<TStatementToken> StatementHeadTokens(const QString &sql, TSQLDialect d)
+{
+    return FactsOf(sql, d)->Head;
 }
 
 QVector<TParamUse> ScanParameterUses(const QString &sql, TSQLDialect d)

@@ -35,6 +35,8 @@ bool HasOwnOrderBy(const QString &sql, TSQLDialect dialect);
 // the same text that follow find them: a text of megabytes is read once, off
 // the window's thread. Long texts are kept, the last few of them.
 void ReadStatementFacts(const QString &sql, TSQLDialect dialect);
+// The tokens TokenizeSelectHead gives, from the same one reading of the text.
+QVector<TStatementToken> StatementHeadTokens(const QString &sql, TSQLDialect dialect);
 // From this size on a text is worth reading ahead off the window's thread.
 constexpr qsizetype LongStatementText = 256 * 1024;
 

@@ -4,6 +4,7 @@
 #include "editor/results/ValueText.h"
 #include "platform/SQLDialectInfo.h"
 #include "platform/SqlQuote.h"
+#include "platform/JsonEscape.h"
 
 #include <QIODevice>
 #include <QLocale>
@@ -337,33 +338,7 @@ QString XmlText(const QString &s)
 
 QString JsonString(const QString &s)
 {
-    if (std::none_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x20 || c == QLatin1Char('\\') || c == QLatin1Char('"'); }))
-        return s;
-    QString r;
-    r.reserve(s.size() + 8);
-    for (int i = 0; i < s.size(); ++i) {
-        const QChar c = s[i];
-        switch (c.unicode()) {
-        case '\\': r += QStringLiteral("\\\\"); break;
-        case '"': r += QStringLiteral("\\\""); break;
-        case '\n': r += QStringLiteral("\\n"); break;
-        case '\t': r += QStringLiteral("\\t"); break;
-        case '\r':
-            if (i + 1 < s.size() && s[i + 1] == QLatin1Char('\n')) {
-                r += QStringLiteral("\\n");
-                ++i;
-            } else {
-                r += QStringLiteral("\\r");
-            }
-            break;
-        default:
-            if (c.unicode() < 0x20)
-                r += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                r += c;
-        }
-    }
-    return r;
+    return JsonEscape(s, jeCrLfAsOneBreak);
 }
 
 QString XmlValue(const QVariant &v, TFieldType t, TValueText &text)

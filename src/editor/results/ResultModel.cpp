@@ -1,5 +1,7 @@
 #include "editor/results/ResultModel.h"
 
+#include "editor/exec/SQLExecStatement.h"
+
 #include "editor/results/ExactRows.h"
 #include "editor/results/ValueText.h"
 #include "i18n/LanguageManager.h"
@@ -406,10 +408,13 @@ bool IsName(const TStatementToken &k)
 
 } // namespace
 
-QVector<TColumnOrigin> OriginsFromSelectList(const QString &statement, TSQLDialect d, const QList<TResultField> &fields)
+namespace {
+
+// The origins from the tokens TokenizeSelectHead gives.
+QVector<TColumnOrigin> OriginsFromHead(const QString &statement, TSQLDialect d, const QList<TResultField> &fields,
+                                       const QVector<TStatementToken> &t)
 {
     QVector<TColumnOrigin> out(fields.size());
-    const QVector<TStatementToken> t = TokenizeStatement(statement, d);
     int from = -1;
     for (int i = 0; i < t.size() && from < 0; ++i)
         if (t[i].Depth == 0 && t[i].Kind == TStatementToken::Word && t[i].Upper == QLatin1String("FROM"))
@@ -463,6 +468,13 @@ QVector<TColumnOrigin> OriginsFromSelectList(const QString &statement, TSQLDiale
         o.Column = CatalogPart(text(nameAt), d);
     }
     return out;
+}
+
+} // namespace
+
+QVector<TColumnOrigin> OriginsFromSelectList(const QString &statement, TSQLDialect d, const QList<TResultField> &fields)
+{
+    return OriginsFromHead(statement, d, fields, TokenizeSelectHead(statement, d));
 }
 
 namespace {
@@ -536,7 +548,9 @@ TResultKey DetectResultKey(QSqlDatabase db, TSQLDialect d, const QString &statem
             *reason = m;
         return TResultKey();
     };
-    const QVector<TStatementToken> t = TokenizeStatement(statement, d);
+    // The tokens of the statement's one reading before it ran, as far as a single
+    // table's SELECT needs them: the body of a long list is not kept.
+    const QVector<TStatementToken> t = StatementHeadTokens(statement, d);
     if (t.isEmpty() || t[0].Upper != QLatin1String("SELECT"))
         return fail(Tr(QStringLiteral("edit.reason_single_table")));
     int from = -1;
@@ -587,7 +601,7 @@ TResultKey DetectResultKey(QSqlDatabase db, TSQLDialect d, const QString &statem
     if (native)
         ResolveColumnOrigins(db, origins);
     else
-        origins = OriginsFromSelectList(statement, d, fields);
+        origins = OriginsFromHead(statement, d, fields, t);
     for (int c = 0; c < fields.size(); ++c) {
         const TColumnOrigin &o = origins[c];
         QString origin, why;

@@ -214,11 +214,11 @@ void ScanScriptTokens(const QString &s, TSQLDialect dialect, const TScriptTokenS
         }
         const bool atLineStart = lineStart;
         lineStart = false;
-        // isql's SET TERM starts wherever a statement does; the MySQL and SQL
-        // Server commands take a line of their own.
+        // isql's SET TERM starts wherever a statement does; the MySQL, SQL
+        // Server and SQLite shell commands take a line of their own.
         if (clientLines && !c.isSpace() && (atLineStart || (isql && !open))) {
             const ushort f = c.toUpper().unicode();
-            if ((atLineStart && (f == 'D' || f == 'G')) || (!open && (f == 'S' || (atLineStart && f == 'U')))) {
+            if ((atLineStart && (f == 'D' || f == 'G')) || (!open && (f == 'S' || (atLineStart && (f == 'U' || f == '\\' || f == '#'))))) {
                 const int e = lineEnd(i);
                 const TScriptCommandLine cmd = ReadScriptCommandLine(QStringView(s).mid(i, e - i), dialect, terminator);
                 if (cmd.Kind != slNone) {

@@ -6,6 +6,8 @@
 #include "platform/Connection.h"
 #include "platform/ConnectionNative.h"
 #include "platform/Dialogs.h"
+#include "platform/SqlQuote.h"
+#include "platform/TableDDL.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,13 +22,6 @@
 namespace qv {
 
 namespace {
-
-QString QuoteLocalIdent(const QString &name)
-{
-    QString s = name;
-    s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + s + QLatin1Char('"');
-}
 
 bool Exec(sqlite3 *db, const char *sql, QString *error)
 {
@@ -45,18 +40,21 @@ QString MegaBytes(qint64 bytes) { return QString::number(double(bytes) / (1024.0
 
 QString LocalCreateTableSql(const QString &table, const std::vector<LocalTableColumn> &columns)
 {
-    QString sql = QStringLiteral("CREATE TABLE ") + QuoteLocalIdent(table) + QStringLiteral(" (");
-    for (size_t i = 0; i < columns.size(); ++i) {
-        if (i)
-            sql += QLatin1Char(',');
-        sql += QuoteLocalIdent(columns[i].Name) + QLatin1Char(' ') + columns[i].SqlType;
+    TDDLTable t;
+    t.Name = table;
+    for (const LocalTableColumn &c : columns) {
+        TDDLColumn column;
+        column.Name = c.Name;
+        column.Type = c.SqlType;
+        t.Columns.push_back(column);
     }
-    return sql + QLatin1Char(')');
+    // One line, as sqlite3_exec takes it.
+    return CreateTableDDL(t, sdSQLite, {.LineBreak = QString(), .Indent = QString(), .End = QString()});
 }
 
 QString LocalInsertSql(const QString &table, int columnCount)
 {
-    QString sql = QStringLiteral("INSERT INTO ") + QuoteLocalIdent(table) + QStringLiteral(" VALUES(");
+    QString sql = QStringLiteral("INSERT INTO ") + QuoteSqlIdent(table, sdSQLite) + QStringLiteral(" VALUES(");
     for (int i = 0; i < columnCount; ++i)
         sql += i ? QStringLiteral(",?") : QStringLiteral("?");
     return sql + QLatin1Char(')');

@@ -6,6 +6,7 @@
 #include "platform/ConnectionNative.h"
 #include "platform/SafeFormat.h"
 #include "platform/SQLDialectInfo.h"
+#include "platform/SqliteForeignKeys.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -166,23 +167,17 @@ TScriptResult RunSqlScriptAtomic(TDBConnection *conn, const QString &script)
         return RunSqlScript(conn, script);
     const TSettingsGuard settings(*conn, script);
     QSqlDatabase db = conn->Database();
-    // SQLite ignores the switch inside a transaction, and a table rebuild must not
-    // let its DROP TABLE delete or refuse the rows that refer to it.
-    const bool sqliteKeys = d == sdSQLite && ReadSetting(*conn, "PRAGMA foreign_keys") == QLatin1String("1");
-    if (sqliteKeys)
-        QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    const TSqliteKeysOff keys(db, d == sdSQLite);
     TScriptResult r;
     if (!db.transaction()) {
         // The driver could not begin one (a transaction of the user's is open): run as it stands.
         r = RunStatements(*conn, statements);
     } else {
         r = RunStatements(*conn, statements);
-        if (r.Ok && sqliteKeys) {
-            QSqlQuery check(db);
-            if (!check.exec(QStringLiteral("PRAGMA foreign_key_check")) || check.next()) {
+        if (r.Ok) {
+            if (const TForeignKeyBreak broken = keys.Check(); broken.Broken) {
                 r.Ok = false;
-                r.Message = check.lastError().isValid() ? check.lastError().text()
-                                                        : Fmt(Tr(QStringLiteral("wiz.fk_broken")), check.value(0).toString());
+                r.Message = broken.Error.isEmpty() ? Fmt(Tr(QStringLiteral("wiz.fk_broken")), broken.Table) : broken.Error;
             }
         }
         if (r.Ok && !db.commit()) {
@@ -196,8 +191,6 @@ TScriptResult RunSqlScriptAtomic(TDBConnection *conn, const QString &script)
             r.Applied.clear();
         }
     }
-    if (sqliteKeys)
-        QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys = ON"));
     return r;
 }
 

@@ -1,4 +1,5 @@
 #include "querybuilder/documents/QBJson.h"
+#include "platform/JsonEscape.h"
 
 #include <QLocale>
 
@@ -384,31 +385,7 @@ bool JsonToText(const TQBJsonValue &v, QString &out)
 
 void AppendJsonString(QString &out, const QString &s)
 {
-    static const char hex[] = "0123456789abcdef";
-    out.append(u'"');
-    const QChar *p = s.constData();
-    const QChar *end = p + s.size();
-    const QChar *run = p;
-    for (; p != end; ++p) {
-        const char16_t c = p->unicode();
-        if (c >= 0x20 && c != u'"' && c != u'\\')
-            continue;
-        out.append(run, p - run);
-        switch (c) {
-        case u'"': out.append(QLatin1String("\\\"")); break;
-        case u'\\': out.append(QLatin1String("\\\\")); break;
-        case u'\n': out.append(QLatin1String("\\n")); break;
-        case u'\r': out.append(QLatin1String("\\r")); break;
-        case u'\t': out.append(QLatin1String("\\t")); break;
-        default:
-            out.append(QLatin1String("\\u00"));
-            out.append(QLatin1Char(hex[(c >> 4) & 0xF]));
-            out.append(QLatin1Char(hex[c & 0xF]));
-        }
-        run = p + 1;
-    }
-    out.append(run, end - run);
-    out.append(u'"');
+    out += QLatin1Char('"') + JsonEscape(s) + QLatin1Char('"');
 }
 
 } // namespace qv

@@ -3,6 +3,7 @@
 #include "i18n/LanguageManager.h"
 #include "platform/SQLDialectInfo.h"
 #include "platform/SqlQuote.h"
+#include "platform/TableDDL.h"
 #include "querybuilder/sql/QuerySql.h"
 #include "querybuilder/generators/QBStatements.h"
 
@@ -69,16 +70,61 @@ public:
 private:
     QString Q(const QString &n) const { return QuoteSqlIdent(n, D); }
 
-    QString ForeignKeyClause(const TQBDDLForeignKey &k) const
+    // The dialect's referential actions for the diagram's keys, as the model holds them.
+    static void DiagramActions(TDDLForeignKey &k, TSQLDialect d)
     {
-        return QStringLiteral("CONSTRAINT ") + Q(k.Table + QStringLiteral("_FK_") + k.Column) + QStringLiteral(" FOREIGN KEY (")
-               + Q(k.Column) + QStringLiteral(") REFERENCES ") + Q(k.RefTable) + QStringLiteral(" (") + Q(k.RefColumn)
-               + QLatin1Char(')') + QLatin1String(DialectInfo(D).Builder.DiagramKeyActions);
+        const QString actions = QLatin1String(DialectInfo(d).Builder.DiagramKeyActions);
+        const QString del = QStringLiteral(" ON DELETE "), upd = QStringLiteral(" ON UPDATE ");
+        const qsizetype u = actions.indexOf(upd);
+        if (actions.startsWith(del))
+            k.OnDelete = actions.mid(del.size(), u < 0 ? -1 : u - del.size());
+        if (u >= 0)
+            k.OnUpdate = actions.mid(u + upd.size());
+    }
+
+    TDDLForeignKey Key(const TQBDDLForeignKey &k) const
+    {
+        TDDLForeignKey m;
+        m.Name = k.Table + QStringLiteral("_FK_") + k.Column;
+        m.Columns = {k.Column};
+        m.RefTable = k.RefTable;
+        m.RefColumns = {k.RefColumn};
+        DiagramActions(m, D);
+        return m;
+    }
+
+    // The diagram's table as the one DDL writer reads it: the key's columns NOT NULL, raw SQL
+    // as a default, UNIQUE marks in their columns, and the type each field had when mapping changed it.
+    TDDLTable Model(const TQBTable &t) const
+    {
+        TDDLTable m;
+        m.Name = t.Name;
+        m.KeyName = t.Name + QStringLiteral("_PK");
+        for (const TQBField &f : t.Fields) {
+            TDDLColumn c;
+            c.Name = f.Name;
+            c.Type = MapTypeToDialect(D, f.Type);
+            c.Nullable = !f.PrimaryKey;
+            if (IsDefault(f))
+                c.Default = f.WrapperText;
+            c.Unique = !f.PrimaryKey && IsUniqueMarked(f);
+            if (f.Type != c.Type)
+                c.Note = f.Type;
+            m.Columns.push_back(c);
+            if (f.PrimaryKey)
+                m.Key << f.Name;
+        }
+        return m;
+    }
+
+    TDDLIndex Index(const QString &name, const QString &column, bool unique) const
+    {
+        const char *explicitKind = DialectInfo(D).TableDDL.ExplicitIndex;
+        return {name, unique, QLatin1String(explicitKind), {{column, *explicitKind ? doAscending : doNone, 0}}, QString()};
     }
 
     void TablePass(const TQBTable &t, const QSet<QString> &written)
     {
-        const QString tn = Q(t.Name);
         std::vector<TQBDDLForeignKey> fks;
         if (FK) {
             // Copies of one table may carry the same join: one constraint per column.
@@ -89,84 +135,39 @@ private:
                     fks.push_back(k);
                 }
         }
-        QStringList pk;
-        for (const TQBField &f : t.Fields)
-            if (f.PrimaryKey)
-                pk << Q(f.Name);
-        QStringList constraints;
-        if (!pk.isEmpty())
-            constraints << QStringLiteral("    CONSTRAINT ") + Q(t.Name + QStringLiteral("_PK")) + QStringLiteral(" PRIMARY KEY (")
-                               + pk.join(QStringLiteral(", ")) + QLatin1Char(')');
+        TDDLTable m = Model(t);
+        const bool addLater = DialectInfo(D).AddConstraint;
         for (const TQBDDLForeignKey &k : fks) {
             // A reference to a table the script creates later is added once that table exists;
             // An engine that cannot add constraints afterwards checks references lazily (SQLite).
-            if (!DialectInfo(D).AddConstraint || k.RefTable == t.Name || written.contains(k.RefTable))
-                constraints << QStringLiteral("    ") + ForeignKeyClause(k);
+            if (!addLater || k.RefTable == t.Name || written.contains(k.RefTable))
+                m.ForeignKeys.push_back(Key(k));
             else
-                Deferred += QStringLiteral("ALTER TABLE ") + tn + QStringLiteral(" ADD ") + ForeignKeyClause(k) + QStringLiteral(";\n");
+                Deferred += AddForeignKeyDDL(m, Key(k), D) + QLatin1Char('\n');
         }
+        std::vector<TDDLCheck> checks;
+        for (const TQBField &f : t.Fields)
+            if (IsCheck(f))
+                checks.push_back({t.Name + QStringLiteral("_CHK_") + f.Name, f.WrapperText.mid(6)});
         // Without ALTER TABLE ADD CONSTRAINT the checks stay inside the table.
-        if (!DialectInfo(D).AddConstraint)
-            for (const TQBField &f : t.Fields)
-                if (IsCheck(f))
-                    constraints << QStringLiteral("    CONSTRAINT ") + Q(t.Name + QStringLiteral("_CHK_") + f.Name)
-                                       + QStringLiteral(" CHECK (") + f.WrapperText.mid(6) + QLatin1Char(')');
+        if (!addLater)
+            m.Checks = checks;
 
-        S += QStringLiteral("-- DROP TABLE IF EXISTS ") + tn + QStringLiteral(";\n");
-        S += QStringLiteral("CREATE TABLE ") + tn + QStringLiteral(" (\n");
-        for (size_t i = 0; i < t.Fields.size(); ++i) {
-            const TQBField &f = t.Fields[i];
-            const QString mapped = MapTypeToDialect(D, f.Type);
-            QString line = QStringLiteral("    ") + Q(f.Name) + QStringLiteral("  ") + mapped;
-            // Firebird wants the default in front of the constraints; the others take either order.
-            if (IsDefault(f))
-                line += QStringLiteral(" DEFAULT ") + f.WrapperText;
-            if (f.PrimaryKey)
-                line += QStringLiteral("  NOT NULL");
-            else if (IsUniqueMarked(f))
-                line += QStringLiteral(" UNIQUE");
-            if (i + 1 < t.Fields.size() || !constraints.isEmpty())
-                line += QLatin1Char(',');
-            if (f.Type != mapped)
-                line += QStringLiteral("  /* ") + f.Type + QStringLiteral(" */");
-            S += line + QLatin1Char('\n');
-        }
-        if (!constraints.isEmpty())
-            S += constraints.join(QStringLiteral(",\n")) + QLatin1Char('\n');
-        S += QStringLiteral(")") + (D == sdFirebird ? QStringLiteral(";\n") : QStringLiteral(";")) + QLatin1Char('\n');
+        S += QStringLiteral("-- DROP TABLE IF EXISTS ") + DDLTableName(m, D) + QStringLiteral(";\n");
+        S += CreateTableDDL(m, D, Layout) + (D == sdFirebird ? QStringLiteral("\n\n") : QStringLiteral("\n"));
 
         if (Idx) {
-            bool any = false;
-            for (const TQBDDLForeignKey &k : fks) {
-                const QString name = Q(t.Name + QStringLiteral("_IX_") + k.Column);
-                if (D == sdSQLServer)
-                    S += QStringLiteral("CREATE NONCLUSTERED INDEX ") + name + QStringLiteral(" ON ") + tn + QStringLiteral(" (")
-                         + Q(k.Column) + QStringLiteral(" ASC);\n");
-                else
-                    S += QStringLiteral("CREATE INDEX ") + name + QStringLiteral(" ON ") + tn + QStringLiteral(" (") + Q(k.Column)
-                         + QStringLiteral(");\n");
-                any = true;
-            }
-            if (any)
+            for (const TQBDDLForeignKey &k : fks)
+                S += CreateIndexDDL(m, Index(t.Name + QStringLiteral("_IX_") + k.Column, k.Column, false), D) + QLatin1Char('\n');
+            if (!fks.empty())
                 S += QLatin1Char('\n');
-            for (const TQBField &f : t.Fields) {
-                if (f.PrimaryKey || !IsUniqueMarked(f))
-                    continue;
-                const QString name = Q(t.Name + QStringLiteral("_UQ_") + f.Name);
-                if (D == sdSQLServer)
-                    S += QStringLiteral("CREATE UNIQUE NONCLUSTERED INDEX ") + name + QStringLiteral(" ON ") + tn
-                         + QStringLiteral(" (") + Q(f.Name) + QStringLiteral(" ASC);\n");
-                else
-                    S += QStringLiteral("CREATE UNIQUE INDEX ") + name + QStringLiteral(" ON ") + tn + QStringLiteral(" (")
-                         + Q(f.Name) + QStringLiteral(");\n");
-            }
-        }
-        if (DialectInfo(D).AddConstraint)
             for (const TQBField &f : t.Fields)
-                if (IsCheck(f))
-                    S += QStringLiteral("ALTER TABLE ") + tn + QStringLiteral(" ADD CONSTRAINT ")
-                         + Q(t.Name + QStringLiteral("_CHK_") + f.Name) + QStringLiteral(" CHECK (") + f.WrapperText.mid(6)
-                         + QStringLiteral(");\n");
+                if (!f.PrimaryKey && IsUniqueMarked(f))
+                    S += CreateIndexDDL(m, Index(t.Name + QStringLiteral("_UQ_") + f.Name, f.Name, true), D) + QLatin1Char('\n');
+        }
+        if (addLater)
+            for (const TDDLCheck &k : checks)
+                S += AddCheckDDL(m, k, D) + QLatin1Char('\n');
     }
 
     void AutoIncrementPass(const TQBTable &t)
@@ -180,51 +181,9 @@ private:
                 generated = generated || upper.contains(QLatin1String(w));
             if (generated)
                 continue;
-            const QString tn = Q(t.Name);
-            const QString col = Q(f.Name);
-            switch (D) {
-            case sdFirebird:
-            case sdInterBase: {
-                const QString gen = Q(QStringLiteral("GEN_") + t.Name + QStringLiteral("_ID"));
-                S += QStringLiteral("\n-- Firebird 2.5 auto-increment for ") + tn + QLatin1Char('\n');
-                S += QStringLiteral("CREATE GENERATOR ") + gen + QStringLiteral(";\n");
-                S += QStringLiteral("SET GENERATOR ") + gen + QStringLiteral(" TO 0;\n\n");
-                S += QStringLiteral("SET TERM ^ ;\n");
-                S += QStringLiteral("CREATE OR ALTER TRIGGER ") + Q(QStringLiteral("TRG_") + t.Name + QStringLiteral("_BI"))
-                     + QStringLiteral(" FOR ") + tn + QLatin1Char('\n');
-                S += QStringLiteral("  ACTIVE BEFORE INSERT POSITION 0\n");
-                S += QStringLiteral("AS BEGIN\n");
-                S += QStringLiteral("  IF (NEW.") + col + QStringLiteral(" IS NULL) THEN\n");
-                S += QStringLiteral("    NEW.") + col + QStringLiteral(" = GEN_ID(") + gen + QStringLiteral(", 1);\n");
-                S += QStringLiteral("END^\n");
-                S += QStringLiteral("SET TERM ; ^\n\n");
-                break;
-            }
-            case sdPostgreSQL: {
-                const QString seq = t.Name + QLatin1Char('_') + f.Name + QStringLiteral("_seq");
-                S += QStringLiteral("\n-- PostgreSQL sequence for ") + tn + QLatin1Char('\n');
-                S += QStringLiteral("CREATE SEQUENCE ") + Q(seq) + QStringLiteral(" START 1 INCREMENT 1;\n");
-                // nextval folds an unquoted name to lower case; the quoted name finds the sequence as created.
-                S += QStringLiteral("ALTER TABLE ") + tn + QStringLiteral(" ALTER COLUMN ") + col
-                     + QStringLiteral(" SET DEFAULT nextval(") + SqlStringLiteral(Q(seq), D) + QStringLiteral(");\n\n");
-                break;
-            }
-            case sdOracle: {
-                const QString seq = Q(t.Name + QStringLiteral("_SEQ"));
-                S += QStringLiteral("\n-- Oracle sequence + trigger for ") + tn + QLatin1Char('\n');
-                S += QStringLiteral("CREATE SEQUENCE ") + seq + QStringLiteral(" START WITH 1 INCREMENT BY 1 NOCACHE;\n\n");
-                S += QStringLiteral("CREATE OR REPLACE TRIGGER ") + Q(t.Name + QStringLiteral("_BI")) + QLatin1Char('\n');
-                S += QStringLiteral("  BEFORE INSERT ON ") + tn + QLatin1Char('\n');
-                S += QStringLiteral("  FOR EACH ROW\nBEGIN\n");
-                S += QStringLiteral("  IF :NEW.") + col + QStringLiteral(" IS NULL THEN\n");
-                S += QStringLiteral("    SELECT ") + seq + QStringLiteral(".NEXTVAL INTO :NEW.") + col + QStringLiteral(" FROM DUAL;\n");
-                S += QStringLiteral("  END IF;\n");
-                S += QStringLiteral("END;\n/\n\n");
-                break;
-            }
-            default:
-                break;
-            }
+            TDDLTable m;
+            m.Name = t.Name;
+            S += KeySequenceDDL(m, f.Name, D);
             return;
         }
     }
@@ -241,6 +200,8 @@ private:
         S += QStringLiteral("  ") + body + QStringLiteral(";\n");
     }
 
+    // The diagram's scripts set the type apart from the name, and NOT NULL from the type, by two blanks.
+    const TDDLLayout Layout{.TypeGap = QStringLiteral("  "), .NotNullGap = QStringLiteral("  ")};
     const TQBModel &M;
     TSQLDialect D;
     bool FK, Idx;

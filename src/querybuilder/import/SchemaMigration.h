@@ -1,9 +1,10 @@
-// Column-change statements per dialect, the ALTER TABLE migration script from a saved
+// The ALTER TABLE migration script from a saved
 // diagram to the current one, and the per-table differences the compare dialog lists.
 // Plain logic over node lists; nothing here executes SQL.
 #pragma once
 
 #include "platform/SQLDialect.h"
+#include "platform/TableDDL.h" // the column-change statements the script is made of
 #include "querybuilder/QBRecords.h"
 
 #include <QString>
@@ -14,11 +15,6 @@
 namespace qv {
 
 using TQBNodeList = std::vector<std::unique_ptr<TQBTable>>;
-
-// One statement, terminator included, without a line break at its end. SQLite gets the
-// two comment lines that tell the reader to recreate the table.
-QString AlterColumnTypeSQL(TSQLDialect dialect, const QString &table, const QString &column, const QString &newType);
-QString RenameColumnSQL(TSQLDialect dialect, const QString &table, const QString &oldName, const QString &newName);
 
 struct TMigrationOptions {
     // DROP COLUMN and DROP TABLE delete data: they are written as comments unless asked for.

@@ -89,6 +89,8 @@ public:
     QStringList WhereValueProblems() const;
     // DATE_TRUNC and DATE_ADD units of selected fields that the dialect has no form for.
     QStringList ScalarArgumentProblems() const;
+    // What the dialect's forms of the selected scalar functions cannot give, for the SQL's comment.
+    QStringList ScalarFunctionCaveats() const;
 
     QString Quote(const QString &name) const { return QuoteSqlIdent(name, Dialect); }
     // Quoted label of the node (alias, else name), "." and the quoted column name.

@@ -22,7 +22,10 @@ struct TScalarForm {
     unsigned Mask;
     const char *Default;  // null: the function takes no argument
     const char *Form;
+    const char *Caveat = nullptr; // what the engine's form cannot give, said in a comment of the SQL
 };
+
+constexpr const char *AsciiCase = "SQLite changes the letter case of ASCII letters only";
 
 const TScalarForm ScalarForms[] = {
     {1, ALL, nullptr, "TRIM({col})"},
@@ -30,7 +33,9 @@ const TScalarForm ScalarForms[] = {
     {2, ALL, nullptr, "LTRIM({col})"},
     {3, FB, nullptr, "TRIM(TRAILING FROM {col})"},
     {3, ALL, nullptr, "RTRIM({col})"},
+    {4, SL, nullptr, "UPPER({col})", AsciiCase},
     {4, ALL, nullptr, "UPPER({col})"},
+    {5, SL, nullptr, "LOWER({col})", AsciiCase},
     {5, ALL, nullptr, "LOWER({col})"},
     {6, MY | MS | SL, "1,50", "SUBSTRING({col}, {start}, {len})"},
     {6, OR, "1,50", "SUBSTR({col}, {start}, {len})"},
@@ -39,7 +44,10 @@ const TScalarForm ScalarForms[] = {
     {7, OR | SL, nullptr, "LENGTH({col})"},
     {7, ALL, nullptr, "CHAR_LENGTH({col})"},
     {8, ALL, "'old', 'new'", "REPLACE({col}, {arg})"},
+    // A NULL part makes the whole NULL, as || does: CONCAT skips NULLs on some engines.
     {9, FB | IB | SL, "''", "({col} || {arg})"},
+    {9, PG, "''", "(CAST({col} AS TEXT) || {arg})"},
+    {9, MS, "''", "(CAST({col} AS NVARCHAR(4000)) + {arg})"},
     {9, ALL, "''", "CONCAT({col}, {arg})"},
     {10, OR | SL, "10", "SUBSTR({col}, 1, {arg})"},
     {10, ALL, "10", "LEFT({col}, {arg})"},
@@ -47,7 +55,9 @@ const TScalarForm ScalarForms[] = {
     {11, OR, "10", "SUBSTR({col}, GREATEST(LENGTH({col}) - ({arg}) + 1, 1))"},
     {11, ALL, "10", "RIGHT({col}, {arg})"},
     {12, MS, "10, ' '", "RIGHT(REPLICATE({pad}, {n}) + CAST({col} AS NVARCHAR(4000)), {n})"},
-    {12, SL, "10, ' '", "SUBSTR(REPLACE(HEX(ZEROBLOB({n})), '00', {pad}) || {col}, -({n}), {n})"},
+    // A value longer than the width is cut at its right end, as LPAD does elsewhere.
+    {12, SL, "10, ' '",
+     "SUBSTR(SUBSTR(REPLACE(HEX(ZEROBLOB({n})), '00', {pad}), 1, MAX(({n}) - LENGTH({col}), 0)) || {col}, 1, {n})"},
     {12, PG, "10, ' '", "LPAD(CAST({col} AS TEXT), {arg})"},
     {12, ALL, "10, ' '", "LPAD({col}, {arg})"},
     {13, MS, "10, ' '", "LEFT(CAST({col} AS NVARCHAR(4000)) + REPLICATE({pad}, {n}), {n})"},
@@ -67,6 +77,8 @@ const TScalarForm ScalarForms[] = {
     {18, ALL, nullptr, "CEIL({col})"},
     {19, ALL, nullptr, "ABS({col})"},
     {20, MS, "10", "({col} % {arg})"},
+    // MOD rounds a scaled number to an integer first here.
+    {20, FB | IB, "10", "({col} - TRUNC({col} / ({arg})) * ({arg}))"},
     {20, ALL, "10", "MOD({col}, {arg})"},
     {21, FB | IB, "month", "CAST(CAST({col} AS DATE) AS TIMESTAMP)"},
     {21, MY, "month", "DATE_FORMAT({col}, '%Y-%m-01')"},
@@ -81,11 +93,13 @@ const TScalarForm ScalarForms[] = {
     {22, OR, "1 DAY", "({col} + INTERVAL '{numq}' {unit})"},
     {22, SL, "1 DAY", "DATETIME({col}, '{sign}{numq} {unitq}')"},
     {22, ALL, "1 DAY", "{col} + INTERVAL '{argq}'"},
-    {23, FB, "CURRENT_DATE", "DATEDIFF(DAY, {col}, {arg})"},
+    // Calendar days between the two dates: the time of day of a time stamp counts for nothing.
+    {23, FB, "CURRENT_DATE", "DATEDIFF(DAY, CAST({col} AS DATE), CAST({arg} AS DATE))"},
     {23, MS, "CAST(GETDATE() AS DATE)", "DATEDIFF(DAY, {col}, {arg})"},
     {23, MY, "CURRENT_DATE", "DATEDIFF({arg}, {col})"},
-    {23, IB | PG | OR, "CURRENT_DATE", "({arg} - {col})"},
-    {23, SL, "CURRENT_DATE", "CAST(JULIANDAY({arg}) - JULIANDAY({col}) AS INTEGER)"},
+    {23, IB | PG, "CURRENT_DATE", "(CAST({arg} AS DATE) - CAST({col} AS DATE))"},
+    {23, OR, "CURRENT_DATE", "(TRUNC({arg}) - TRUNC({col}))"},
+    {23, SL, "CURRENT_DATE", "CAST(JULIANDAY(DATE({arg})) - JULIANDAY(DATE({col})) AS INTEGER)"},
     {23, ALL, "CURRENT_DATE", "DATEDIFF({col}, {arg})"},
     {24, FB | IB | PG | OR, nullptr, "EXTRACT(YEAR FROM {col})"},
     {24, SL, nullptr, "CAST(STRFTIME('%Y', {col}) AS INTEGER)"},
@@ -129,13 +143,22 @@ const TScalarForm ScalarForms[] = {
     {38, ALL, "', '", "STRING_AGG({col}, {arg})"},
 };
 
-// DATE_TRUNC and DATE_ADD where the engine's form depends on the unit, by normalised unit.
+// DATE_TRUNC, DATE_ADD and CAST where the engine's form depends on the unit or the type, by normalised unit or type.
 struct TUnitForm {
     int Id;
     const char *Unit;
     unsigned Mask;
     const char *Form;
 };
+
+constexpr const char *SqliteMonthEnd =
+    "CASE WHEN STRFTIME('%d', DATETIME({col}, '{sign}{numq} {unitq}')) = STRFTIME('%d', {col}) "
+    "THEN DATETIME({col}, '{sign}{numq} {unitq}') "
+    "ELSE DATETIME({col}, '{sign}{numq} {unitq}', '-' || STRFTIME('%d', DATETIME({col}, '{sign}{numq} {unitq}')) || ' days') END";
+constexpr const char *FirebirdMonthEnd =
+    "CASE WHEN EXTRACT(DAY FROM DATEADD({num} {unit} TO {col})) > EXTRACT(DAY FROM {col}) "
+    "THEN DATEADD(EXTRACT(DAY FROM {col}) - EXTRACT(DAY FROM DATEADD({num} {unit} TO {col})) DAY TO DATEADD({num} {unit} TO {col})) "
+    "ELSE DATEADD({num} {unit} TO {col}) END";
 
 const TUnitForm UnitForms[] = {
     {21, "year", FB | IB, "CAST(CAST({col} AS DATE) - EXTRACT(YEARDAY FROM {col}) AS TIMESTAMP)"},
@@ -182,6 +205,18 @@ const TUnitForm UnitForms[] = {
     {22, "minute", IB, "({col} + CAST({num} AS DOUBLE PRECISION) / 1440)"},
     {22, "second", IB, "({col} + CAST({num} AS DOUBLE PRECISION) / 86400)"},
     {22, "week", SL, "DATETIME({col}, (({num}) * 7) || ' days')"},
+    // SQLite runs past the end of a shorter month (01-31 plus a month is 03-03); the days it
+    // ran over are taken back, which gives the month's last day as the other engines do.
+    {22, "month", SL, SqliteMonthEnd},
+    {22, "year", SL, SqliteMonthEnd},
+    // From the last day of a month Firebird goes to the last day of the month it reaches
+    // (02-29 plus 13 months is 03-31); the days past the starting day are taken back.
+    {22, "month", FB, FirebirdMonthEnd},
+    {22, "year", FB, FirebirdMonthEnd},
+    // A cast to an integer rounds elsewhere; SQLite cuts the fraction off.
+    {14, "integer", SL, "CAST(ROUND({col}) AS {arg})"},
+    {14, "int", SL, "CAST(ROUND({col}) AS {arg})"},
+    {14, "bigint", SL, "CAST(ROUND({col}) AS {arg})"},
     {22, "week", OR, "({col} + 7 * ({num}))"},
 };
 
@@ -266,6 +301,9 @@ QString TQBSqlGenerator::ScalarFunctionSQL(const TQBTable &node, const TQBField 
     const TUnitForm *unitForm = nullptr;
     if (field.ScalarFunction == 21)
         unitForm = FindUnitForm(21, NormalUnit(field.ScalarArg.isEmpty() ? QLatin1String(form->Default) : field.ScalarArg),
+                                Dialect);
+    else if (field.ScalarFunction == 14)
+        unitForm = FindUnitForm(14, NormalUnit(field.ScalarArg.isEmpty() ? QLatin1String(form->Default) : field.ScalarArg),
                                 Dialect);
     else if (field.ScalarFunction == 22)
         unitForm = FindUnitForm(22, NormalUnit(DateAddUnit(field.ScalarArg.isEmpty() ? QLatin1String(form->Default)
@@ -376,6 +414,26 @@ QStringList TQBSqlGenerator::ScalarArgumentProblems() const
                            + f.Name + QStringLiteral(" cannot be written for ")
                            + QLatin1String(DialectInfo(Dialect).EngineName)
                            + QStringLiteral(" -- the statement is not written");
+        }
+    }
+    return out;
+}
+
+QStringList TQBSqlGenerator::ScalarFunctionCaveats() const
+{
+    QStringList out;
+    for (const auto &n : M.Nodes) {
+        if (n->Kind == nkNote)
+            continue;
+        for (const TQBField &f : n->Fields) {
+            if (!f.Selected || f.Aggregate != agNone || f.ScalarFunction == 0)
+                continue;
+            const TScalarForm *form = FindForm(f.ScalarFunction, Dialect);
+            if (!form || !form->Caveat || ColumnExpression(*n, f) != ScalarFunctionSQL(*n, f))
+                continue;
+            const QString text = QStringLiteral("WARNING: ") + QLatin1String(form->Caveat);
+            if (!out.contains(text))
+                out << text;
         }
     }
     return out;

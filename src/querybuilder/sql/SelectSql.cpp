@@ -179,7 +179,12 @@ QString TQBSqlGenerator::TableSourceSQL(const TQBTable &node) const
     if (node.Kind == nkSubquery)
         return QStringLiteral("(\n    ") + TrimRightControl(node.SubquerySQL) + QStringLiteral("\n  ) ")
                + Quote(node.Alias.isEmpty() ? node.Name : node.Alias);
-    QString s = node.Schema.isEmpty() ? Quote(node.Name) : Quote(node.Schema) + QLatin1Char('.') + Quote(node.Name);
+    const char *schemas = DialectInfo(Dialect).TableSchemas;
+    const bool schema = !node.Schema.isEmpty()
+                        && (!schemas || QString::fromLatin1(schemas)
+                                            .split(QLatin1Char(' '), Qt::SkipEmptyParts)
+                                            .contains(node.Schema, Qt::CaseInsensitive));
+    QString s = schema ? Quote(node.Schema) + QLatin1Char('.') + Quote(node.Name) : Quote(node.Name);
     if (!node.Alias.isEmpty())
         s += QLatin1Char(' ') + Quote(node.Alias);
     return s;
@@ -387,7 +392,10 @@ QString TQBSqlGenerator::Generate(TQBGenerationReport &report) const
             TSelectItem item{ColumnExpression(*n, f), f.Alias.isEmpty() ? QString() : Quote(f.Alias), -1};
             if (aggregate && f.GroupBy && !IsAggregateField(f)) {
                 item.GroupIndex = int(groups.size());
-                groups.append(ColumnRef(*n, f.Name));
+                // A function's value is what the rows are grouped by (YEAR of a date groups
+                // by year), and an engine refuses a function of columns it does not group by.
+                const bool function = f.ScalarFunction != 0 && item.Expr == ScalarFunctionSQL(*n, f);
+                groups.append(function ? item.Expr : ColumnRef(*n, f.Name));
             }
             if (GenOrderBy && f.SortDirection != 0 && f.SortOrder > 0)
                 order.push_back({f.SortOrder, item.Alias.isEmpty() ? item.Expr : item.Alias, int(items.size()) + 1,
@@ -412,6 +420,8 @@ QString TQBSqlGenerator::Generate(TQBGenerationReport &report) const
                             .arg(QLatin1String(DialectInfo(Dialect).EngineName));
     }
     const bool emulated = mode != gbPlain && grouping == gfEmulated;
+    if (mode != gbPlain && grouping == gfWithRollup && DialectInfo(Dialect).RollupCaveat)
+        warnings += QStringLiteral("\n-- WARNING: ") + QLatin1String(DialectInfo(Dialect).RollupCaveat);
 
     QStringList setKeywords;
     for (const auto &[r, t] : setBlocks) {
@@ -485,6 +495,8 @@ QString TQBSqlGenerator::Generate(TQBGenerationReport &report) const
     QString from = QStringLiteral("\nFROM ") + source(first);
     for (const TJoinStep &s : steps)
         from += QLatin1Char('\n') + QLatin1String(s.Form.Keyword) + QLatin1Char(' ') + source(s.Node) + s.Condition;
+    for (const QString &caveat : ScalarFunctionCaveats())
+        warnings += QStringLiteral("\n-- ") + caveat;
     from += warnings;
 
     QString where;

@@ -106,6 +106,36 @@ bool IsIsoTimestamp(const QString &t)
     return sep > 0 && IsIsoDate(t.left(sep)) && IsIsoTime(TrimControl(t.mid(sep + 1)));
 }
 
+// A date, time or time stamp the value check accepts, in the one text every engine reads
+// alike: "2024-1-5" as 2024-01-05, "2024-03-01T08:30" as 2024-03-01 08:30:00, a date for
+// a time stamp as its midnight. SQLite compares these as text, so the form must be the
+// column's stored one. Empty when the text is none of them.
+QString IsoValue(const QString &t, TValueKind kind)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^(?:(\\d{4})-(\\d{1,2})-(\\d{1,2}))?(?:(?:^|[ T]+)(\\d{1,2}):(\\d{2})(?::(\\d{2})(\\.\\d+)?)?)?$"));
+    const auto m = re.match(t);
+    if (t.isEmpty() || !m.hasMatch())
+        return QString();
+    const bool hasDate = m.capturedLength(1) > 0, hasTime = m.capturedLength(4) > 0;
+    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    const QTime tm(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    if ((hasDate && !d.isValid()) || (hasTime && !tm.isValid()))
+        return QString();
+    const QString date = d.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString time = tm.toString(QStringLiteral("HH:mm:ss")) + m.captured(7);
+    switch (kind) {
+    case vkDate:
+        return hasDate && !hasTime ? date : QString();
+    case vkTime:
+        return hasTime && !hasDate ? time : QString();
+    case vkTimestamp:
+        return !hasDate ? QString() : hasTime ? date + QLatin1Char(' ') + time : date + QStringLiteral(" 00:00:00");
+    default:
+        return QString();
+    }
+}
+
 // Why a trimmed, unquoted literal does not fit its column, or empty when it does.
 QString KindProblem(const QString &t, TValueKind kind)
 {
@@ -297,32 +327,35 @@ QString TQBSqlGenerator::FormatLiteralValue(const QString &value, int kind) cons
     const QString t = TrimControl(value);
     if (t.isEmpty())
         return QStringLiteral("NULL");
-    if (IsQuoted(t) || IsNullOrNow(t))
+    if (IsNullOrNow(t))
+        return t;
+    const bool dated = kind == vkDate || kind == vkTimestamp || kind == vkTime;
+    if (IsQuoted(t) && !(dated && t.front() == QLatin1Char('\'')))
         return t;
     const bool truth = IsWord(t, {"TRUE", "FALSE"});
     switch (kind) {
     case vkText:
-    case vkTime:
         break;
     case vkDate:
-    case vkTimestamp:
-        if (DialectInfo(Dialect).Select.TypedDateLiterals && KindProblem(t, TValueKind(kind)).isEmpty()) {
-            if (IsIsoDate(t))
-                return QStringLiteral("DATE ") + StringLiteral(t);
-            QString stamp = t;
-            stamp.replace(QLatin1Char('T'), QLatin1Char(' '));
-            if (stamp.count(QLatin1Char(':')) == 1)
-                stamp += QStringLiteral(":00");
-            return QStringLiteral("TIMESTAMP ") + StringLiteral(stamp);
-        }
-        break;
+    case vkTime:
+    case vkTimestamp: {
+        const QString iso = IsoValue(IsQuoted(t) ? Unquoted(t) : t, TValueKind(kind));
+        if (iso.isEmpty())
+            return IsQuoted(t) ? t : StringLiteral(t);
+        if (kind != vkTime && DialectInfo(Dialect).Select.TypedDateLiterals)
+            return (kind == vkDate ? QStringLiteral("DATE ") : QStringLiteral("TIMESTAMP ")) + StringLiteral(iso);
+        return StringLiteral(iso);
+    }
     case vkNumber:
         if (IsNumericLiteral(t))
             return t;
         break;
     case vkBoolean:
-        if (truth || t == QLatin1String("0") || t == QLatin1String("1"))
-            return t;
+        // 1 and 0 mean true and false here; an engine with a boolean type compares with its words only.
+        if (truth || t == QLatin1String("0") || t == QLatin1String("1")) {
+            const TLiteralForms &words = DialectInfo(Dialect).Literals;
+            return QLatin1String(t == QLatin1String("1") || IsWord(t, {"TRUE"}) ? words.True : words.False);
+        }
         break;
     default:
         if (IsNumber(t) || truth)

@@ -54,6 +54,47 @@ TEST_P(DesignerServer, RunsTheScripts)
         QFile::remove(settings->Database);
 }
 
+// An auto-numbered column outside the key: MariaDB wants a key that starts with it (ERROR
+// 1075 without one); every engine numbers the row that leaves it out.
+TEST_P(DesignerServer, NumberedColumnOutsideTheKeyRuns)
+{
+    const TEngine e = GetParam();
+    auto settings = ServerSettingsFor(e.Dialect);
+    QV_REQUIRE_SERVER(settings, e.DriverId);
+    if (e.Dialect == sdFirebird) {
+        settings->Database = ScratchDir() + QStringLiteral("/numbered.fdb");
+        QString isqlError;
+        ASSERT_TRUE(CreateFirebirdDatabase(settings->Database, &isqlError)) << isqlError.toStdString();
+    }
+    TDBConnection conn;
+    QString error;
+    ASSERT_TRUE(OpenServerConnection(conn, QLatin1String(e.DriverId), *settings, &error)) << error.toStdString();
+    TSDSchema s;
+    s.Name = QStringLiteral("N");
+    TSDTable t;
+    t.Name = QStringLiteral("sd_numbered");
+    TSDColumn code = Col(QStringLiteral("code"), ctChar, false);
+    code.Length = 4;
+    code.PrimaryKey = true;
+    TSDColumn n = Col(QStringLiteral("n"), ctInteger, false);
+    n.AutoIncrement = true;
+    t.Columns = {code, n};
+    s.Tables = {t};
+    DropSchemaTables(conn, {s});
+    RunScriptOn(conn, SchemaToDDL(s, e.Dialect, FixedStamp));
+    const QString table = QuoteSqlIdent(t.Name, e.Dialect);
+    QSqlQuery q(conn.Database());
+    EXPECT_TRUE(q.exec("INSERT INTO " + table + " (" + QuoteSqlIdent("code", e.Dialect) + ") VALUES ('a')"))
+        << q.lastError().text().toStdString();
+    EXPECT_TRUE(q.exec("SELECT " + QuoteSqlIdent("n", e.Dialect) + " FROM " + table) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    DropSchemaTables(conn, {s});
+    if (e.Dialect == sdFirebird) {
+        conn.Close();
+        QFile::remove(settings->Database);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DesignerServer,
                          ::testing::Values(TEngine{"PG", sdPostgreSQL}, TEngine{"MySQL", sdMySQL}, TEngine{"FB", sdFirebird}),
                          [](const auto &info) { return std::string(info.param.DriverId); });

@@ -237,8 +237,8 @@ TState Snapshot(TEngineCorpus &e, const TScript &s, QSqlDatabase &db)
     return state;
 }
 
-// Runs the statements on a fresh scratch database; the errors, one a line.
-QString RunOurs(TEngineCorpus &e, const TScript &s, const std::vector<TScriptStatement> &statements, TState *state)
+// Runs the script as the editor runs it, on a fresh scratch database; the errors, one a line.
+QString RunOurs(TEngineCorpus &e, const TScript &s, const QString &script, TState *state)
 {
     QString error;
     if (!e.Reset(s, false, &error))
@@ -247,7 +247,7 @@ QString RunOurs(TEngineCorpus &e, const TScript &s, const std::vector<TScriptSta
     if (!db.isOpen())
         return db.lastError().text();
     QStringList errors;
-    RunScript(db, statements, [&](const QString &text, bool isError) {
+    RunScriptText(db, script, e.Dialect, {}, [&](const QString &text, bool isError) {
         if (isError && errors.size() < 20)
             errors << text.left(500);
     }, {}, nullptr);
@@ -303,12 +303,13 @@ void CheckCorpus(TEngineCorpus &e, const std::vector<TScript> &scripts)
             }
 
         TState state;
-        EXPECT_EQ(RunOurs(e, s, ours, &state).toStdString(), "");
+        EXPECT_EQ(RunOurs(e, s, text, &state).toStdString(), "");
         ExpectSameState(expected, state, e.Dialect, false);
 
         // Formatted as a whole editor text, the same statements come out with
         // only blanks and the case of words changed, and run the same.
-        const std::vector<TScriptStatement> formatted = SplitScriptStatements(FormatSQL(text, {}, e.Dialect), e.Dialect);
+        const QString formattedText = FormatSQL(text, {}, e.Dialect);
+        const std::vector<TScriptStatement> formatted = SplitScriptStatements(formattedText, e.Dialect);
         ASSERT_EQ(formatted.size(), ours.size());
         for (size_t i = 0; i < ours.size(); ++i)
             if (Normal(formatted[i].Text, e.Dialect, true) != Normal(ours[i].Text, e.Dialect, true)
@@ -317,7 +318,7 @@ void CheckCorpus(TEngineCorpus &e, const std::vector<TScript> &scripts)
                               << formatted[i].Text.left(400).toStdString();
                 break;
             }
-        EXPECT_EQ(RunOurs(e, s, formatted, &state).toStdString(), "");
+        EXPECT_EQ(RunOurs(e, s, formattedText, &state).toStdString(), "");
         ExpectSameState(expected, state, e.Dialect, true);
     }
 }

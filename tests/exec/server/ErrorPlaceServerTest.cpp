@@ -101,10 +101,9 @@ TEST_P(ErrorPlaceServer, AScriptNamesTheEditorsLines)
                            QStringLiteral(";  SELECT 3 FORM x;\n");
     std::vector<TScriptStatement> statements = SplitScriptStatements(script, E->Dialect);
     ASSERT_EQ(statements.size(), 4u);
-    PlaceScriptStatements(script, statements, 3, 4);
     QStringList errors;
-    const TScriptSummary sum = RunScript(
-        Conn.Database(), statements, [&](const QString &text, bool isError) {
+    const TScriptSummary sum = RunScriptText(
+        Conn.Database(), script, E->Dialect, {3, 4}, [&](const QString &text, bool isError) {
             if (isError && text.contains(QStringLiteral("ERR: ")))
                 errors << text;
         },

@@ -600,7 +600,7 @@ TEST_P(ExecServer, ScriptClientCommandsAreDoneOrSkipped)
         if (r.D != E->Dialect)
             continue;
         QStringList notes;
-        const TScriptSummary sum = RunScript(Conn.Database(), SplitScriptStatements(T(r.Script), r.D),
+        const TScriptSummary sum = RunScriptText(Conn.Database(), T(r.Script), r.D, {},
                                              [&](const QString &text, bool isError) {
                                                  if (!isError)
                                                      notes << text;
@@ -687,6 +687,17 @@ TEST_P(ExecServer, ScriptsRunAsTheEnginesClientsRunThem)
                         "  INSERT INTO qv_exec_nokey (a, b) VALUES (:n, 's'); SUSPEND; n = n + 1; END END^\nSET TERM ; ^\n"
                         "SELECT n FROM (SELECT 1 AS n FROM RDB$DATABASE) WHERE n = :n;"),
          3, 1, 0, nullptr, "SELECT COUNT(*) FROM qv_exec_nokey WHERE a BETWEEN 59 AND 62", 4},
+        // As psql reads it: no statement ends inside parentheses.
+        {"a rule's actions in parentheses stay one statement", sdPostgreSQL,
+         QStringLiteral("CREATE VIEW qv_exec_rule_v AS SELECT a, b FROM qv_exec_nokey;\n"
+                        "CREATE RULE qv_exec_rule AS ON INSERT TO qv_exec_rule_v DO INSTEAD (\n"
+                        "  INSERT INTO qv_exec_nokey (a, b) VALUES (NEW.a, 'r1;');\n  INSERT INTO qv_exec_nokey (a, b) VALUES (NEW.a + 1, 'r2');\n);\n"
+                        "INSERT INTO qv_exec_rule_v (a, b) VALUES (70, 'x');\nDROP VIEW qv_exec_rule_v;"),
+         4, 0, 0, nullptr, "SELECT COUNT(*) FROM qv_exec_nokey WHERE a IN (70, 71)", 2},
+        // The client reads the file of a source line itself; here it is refused, and the next statement runs alone.
+        {"a source line is a command of its own", sdMySQL,
+         QStringLiteral("source qv_exec_none.sql\nINSERT INTO qv_exec_nokey (a, b) VALUES (72, 's');\n\\. qv_exec_none.sql\n"), 1, 2, 0,
+         "qv_exec_none.sql", "SELECT COUNT(*) FROM qv_exec_nokey WHERE a = 72", 1},
         {"bytes that are not UTF-8 reach MariaDB as they stand", sdMySQL,
          QStringLiteral("INSERT INTO qv_exec_nokey (a, b) VALUES (32, HEX(_binary'%1'));").arg(ScriptTextFromBytes("\xFF\x80")), 1, 0, 0, nullptr,
          "SELECT b FROM qv_exec_nokey WHERE a = 32", QStringLiteral("FF80")},
@@ -696,7 +707,7 @@ TEST_P(ExecServer, ScriptsRunAsTheEnginesClientsRunThem)
             continue;
         SCOPED_TRACE(r.Name);
         QStringList log;
-        const TScriptSummary sum = RunScript(Conn.Database(), SplitScriptStatements(T(r.Script), r.D),
+        const TScriptSummary sum = RunScriptText(Conn.Database(), T(r.Script), r.D, {},
                                              [&](const QString &text, bool) { log << text; }, {}, nullptr);
         EXPECT_EQ(sum.Ok, r.Ok) << log.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(sum.Errors, r.Errors) << log.join(QLatin1Char('\n')).toStdString();
@@ -729,7 +740,7 @@ TEST_P(ExecServer, ScriptsRunAsTheEnginesClientsRunThem)
     for (const auto &r : refusals) {
         SCOPED_TRACE(r.Script.toStdString());
         const qint64 before = Scalar(QStringLiteral("SELECT COUNT(*) FROM qv_exec_nokey")).toLongLong();
-        const TScriptSummary sum = RunScript(Conn.Database(), SplitScriptStatements(T(r.Script), E->Dialect), {}, {}, nullptr);
+        const TScriptSummary sum = RunScriptText(Conn.Database(), T(r.Script), E->Dialect, {}, {}, {}, nullptr);
         EXPECT_EQ(sum.Refused, r.Refused) << sum.Text.toStdString();
         if (r.Refused) {
             EXPECT_EQ(sum.Ok + sum.Errors, 0);
@@ -747,8 +758,8 @@ TEST_P(ExecServer, AFirebirdScriptInTheUsersTransactionStaysInIt)
         GTEST_SKIP() << "isql's transactions are Firebird's";
     QSqlDatabase db = Conn.Database();
     ASSERT_TRUE(db.transaction());
-    const TScriptSummary sum = RunScript(db, SplitScriptStatements(T(QStringLiteral(
-        "INSERT INTO qv_exec_nokey (a, b) VALUES (50, 'u');\nCOMMIT;\nINSERT INTO qv_exec_nokey (a, b) VALUES (51, 'u');")), E->Dialect), {}, {}, nullptr);
+    const TScriptSummary sum = RunScriptText(db, T(QStringLiteral(
+        "INSERT INTO qv_exec_nokey (a, b) VALUES (50, 'u');\nCOMMIT;\nINSERT INTO qv_exec_nokey (a, b) VALUES (51, 'u');")), E->Dialect, {}, {}, {}, nullptr);
     EXPECT_EQ(sum.Ok, 3) << sum.Text.toStdString();
     EXPECT_EQ(sum.Errors, 0) << sum.Text.toStdString();
     EXPECT_FALSE(db.transaction()) << "the user's transaction goes on";
@@ -769,10 +780,10 @@ TEST_P(ExecServer, CancelStopsAFirebirdScriptInALongRead)
     });
     QElapsedTimer t;
     t.start();
-    const TScriptSummary sum = RunScript(Conn.Database(), SplitScriptStatements(T(QStringLiteral(
+    const TScriptSummary sum = RunScriptText(Conn.Database(), T(QStringLiteral(
         "INSERT INTO qv_exec_nokey (a, b) VALUES (70, 'c');\n"
         "SELECT a.RDB$FIELD_NAME FROM RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c;\n"
-        "INSERT INTO qv_exec_nokey (a, b) VALUES (71, 'c');")), E->Dialect), {}, {}, &cancel);
+        "INSERT INTO qv_exec_nokey (a, b) VALUES (71, 'c');")), E->Dialect, {}, {}, {}, &cancel);
     later.join();
     EXPECT_LT(t.elapsed(), 20000);
     EXPECT_EQ(sum.Skipped, 1) << sum.Text.toStdString();

@@ -16,8 +16,8 @@ CREATE TABLE "gen_orders" (
     "code"  VARCHAR(10) UNIQUE,
     "qty"  INTEGER,
     CONSTRAINT "gen_orders_PK" PRIMARY KEY ("id"),
-    CONSTRAINT "gen_orders_FK_customer_id" FOREIGN KEY ("customer_id") REFERENCES "gen_customers" ("id"),
-    CONSTRAINT "gen_orders_CHK_qty" CHECK (qty > 0)
+    CONSTRAINT "gen_orders_CHK_qty" CHECK (qty > 0),
+    CONSTRAINT "gen_orders_FK_customer_id" FOREIGN KEY ("customer_id") REFERENCES "gen_customers" ("id")
 );
 CREATE INDEX "gen_orders_IX_customer_id" ON "gen_orders" ("customer_id");
 

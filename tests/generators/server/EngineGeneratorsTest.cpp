@@ -36,3 +36,42 @@ TEST(GeneratedOnEngine, Firebird)
     QV_REQUIRE_SERVER(s, "Firebird");
     RunOn("QIBASE", s, qv::sdFirebird);
 }
+
+// A numbered column outside the key: MariaDB refuses AUTO_INCREMENT without a key of its own
+// (ERROR 1075); every engine numbers the row it leaves out.
+TEST(GeneratedOnEngine, NumberedColumnOutsideTheKeyGetsItsKey)
+{
+    struct TEngine {
+        const char *Driver;
+        std::optional<qvtest::TServerSettings> Settings;
+        qv::TSQLDialect D;
+    } engines[] = {{"QPSQL", qvtest::PostgresSettings(), qv::sdPostgreSQL},
+                   {"QMYSQL", qvtest::MariaDbSettings(), qv::sdMySQL},
+                   {"QIBASE", qvtest::FirebirdSettings(), qv::sdFirebird}};
+    for (const TEngine &e : engines) {
+        SCOPED_TRACE(e.Driver);
+        if (!e.Settings)
+            continue;
+        gentest::TEngineRun r;
+        r.Db = qvtest::OpenTestConnection(QString::fromLatin1(e.Driver), *e.Settings);
+        ASSERT_TRUE(r.Db.isOpen()) << r.Db.lastError().text().toStdString();
+        r.D = e.D;
+        // The key gets a sequence or generator of its own on PostgreSQL and Firebird.
+        auto drop = [&] {
+            r.Exec("DROP TABLE " + r.Q("gen_numbered"));
+            r.Exec("DROP SEQUENCE " + r.Q("gen_numbered_id_seq"));
+            r.Exec("DROP GENERATOR " + r.Q("GEN_gen_numbered_ID"));
+        };
+        drop();
+        qv::TQBModel m;
+        gentest::Node(m, "gen_numbered", {{"id", "INTEGER", true}, {"n", "IDENTITY"}});
+        const QString ddl = qv::GenerateDiagramDDL(m, e.D, true, true);
+        r.Script(ddl);
+        QString error;
+        EXPECT_TRUE(r.Exec("INSERT INTO " + r.Q("gen_numbered") + " (" + r.Q("id") + ") VALUES (5)", {}, &error))
+            << error.toStdString() << "\n" << ddl.toStdString();
+        EXPECT_EQ(r.Rows("SELECT " + r.Q("n") + " FROM " + r.Q("gen_numbered")), (std::vector<QStringList>{{"1"}}));
+        drop();
+        qvtest::CloseTestConnection(r.Db);
+    }
+}

@@ -113,6 +113,7 @@ SELECT
   `c`.`city`,
   SUM(`c`.`score`)
 FROM `qb_customers` `c`
+-- WARNING: WITH ROLLUP gives no total row where no row is grouped
 GROUP BY
   `c`.`city` WITH ROLLUP;
 
@@ -317,6 +318,14 @@ WHERE
 
 -- case: date_trunc decade
 -- ERROR: DATE_TRUNC by 'decade' on qb_customers.born cannot be written for MySQL and MariaDB -- the statement is not written
+
+-- case: group by the year of a time stamp
+SELECT
+  COUNT(`c`.`id`),
+  YEAR(`c`.`seen`)
+FROM `qb_customers` `c`
+GROUP BY
+  YEAR(`c`.`seen`);
 
 -- case: date_add day
 SELECT

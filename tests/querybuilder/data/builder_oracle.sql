@@ -295,6 +295,14 @@ WHERE
 -- case: date_trunc decade
 -- ERROR: DATE_TRUNC by 'decade' on qb_customers.born cannot be written for Oracle -- the statement is not written
 
+-- case: group by the year of a time stamp
+SELECT
+  COUNT("c"."id"),
+  EXTRACT(YEAR FROM "c"."seen")
+FROM "qb_customers" "c"
+GROUP BY
+  EXTRACT(YEAR FROM "c"."seen");
+
 -- case: date_add day
 SELECT
   ("c"."born" + INTERVAL '1' DAY)

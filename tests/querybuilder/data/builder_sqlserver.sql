@@ -289,6 +289,14 @@ WHERE
 -- case: date_trunc decade
 -- ERROR: DATE_TRUNC by 'decade' on qb_customers.born cannot be written for SQL Server -- the statement is not written
 
+-- case: group by the year of a time stamp
+SELECT
+  COUNT([c].[id]),
+  YEAR([c].[seen])
+FROM [qb_customers] [c]
+GROUP BY
+  YEAR([c].[seen]);
+
 -- case: date_add day
 SELECT
   DATEADD(DAY, 1, [c].[born])

@@ -1,5 +1,6 @@
 // Generated SELECT statements run on the real engines and return the expected rows.
 #include "../BuilderCases.h"
+#include "EngineCells.h"
 #include "TestSupport.h"
 #include "querybuilder/QueryBuilderHelpers.h"
 #include "platform/Connection.h"
@@ -456,45 +457,6 @@ void WindowFunctions(TEngine &e)
     }
 }
 
-QString Num(double d)
-{
-    return d == std::floor(d) && std::abs(d) < 1e15 ? QString::number(qint64(d)) : QString::number(d, 'g', 12);
-}
-
-// One value as the same text on every engine: numbers without trailing zeros, a midnight
-// timestamp as its date, a timestamp without fractions.
-QString Cell(const QVariant &v)
-{
-    if (v.isNull())
-        return "NULL";
-    switch (v.metaType().id()) {
-    case QMetaType::QDateTime: {
-        const QDateTime dt = v.toDateTime();
-        return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate) : dt.toString("yyyy-MM-dd HH:mm:ss");
-    }
-    case QMetaType::QDate:
-        return v.toDate().toString(Qt::ISODate);
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return Num(v.toDouble());
-    default:
-        break;
-    }
-    QString t = v.toString().trimmed();
-    static const QRegularExpression number("^-?\\d+(\\.\\d+)?$");
-    static const QRegularExpression stamp("^(\\d{4}-\\d\\d-\\d\\d)[ T](\\d\\d:\\d\\d:\\d\\d)(\\.0*)?$");
-    if (number.match(t).hasMatch())
-        return Num(t.toDouble());
-    const auto m = stamp.match(t);
-    if (m.hasMatch())
-        return m.captured(2) == "00:00:00" ? m.captured(1) : m.captured(1) + " " + m.captured(2);
-    return t;
-}
-
 void BuilderCasesRun(TEngine &e)
 {
     const unsigned bit = 1u << unsigned(e.Dialect);
@@ -523,7 +485,7 @@ void BuilderCasesRun(TEngine &e)
         for (const auto &r : *rows) {
             QStringList cells;
             for (const QVariant &v : r)
-                cells << Cell(v);
+                cells << CellText(v).trimmed(); // Firebird pads a CASE of literals to its longest
             got << cells.join("|");
         }
         QStringList expected = QString(c.Rows).split(';', Qt::SkipEmptyParts);

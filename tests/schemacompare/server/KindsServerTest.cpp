@@ -1405,3 +1405,95 @@ TEST(KindsServer, CollationsOfTheSchemaAreMadeBeforeItsTables)
     EXPECT_TRUE(left.contains(QLatin1String("posix_c: COLLATION (provider = libc, lc_collate = C, lc_ctype = C) | COLLATION (provider = libc,"
                                             " lc_collate = POSIX, lc_ctype = POSIX)"))) << left.toStdString();
 }
+
+// ENUM and SET values from SQLite type texts reach MariaDB as the values MariaDB's literal rules
+// read from them, each escaped by those rules: a quote or a backslash in a value can neither end
+// the literal nor start a second statement, and the values keep their letters.
+TEST(KindsServer, EnumValuesFromSqliteArriveExactlyOnMariaDB)
+{
+    QV_REQUIRE_SERVER(MariaDbSettings(), "MariaDB");
+    Engine src, dst;
+    ASSERT_TRUE(OpenEmpty(src, sdSQLite, QStringLiteral("enum_src")));
+    ASSERT_TRUE(OpenEmpty(dst, sdMySQL, QStringLiteral("enum_dst")));
+    const MyTagCleanup cleanTarget{dst.Side.InitialTag};
+    const QString victim = dst.Side.InitialTag + QStringLiteral("victim");
+    Exec(*dst.Conn, QStringLiteral("CREATE TABLE %1 (id INT);").arg(QuoteSqlIdent(victim, sdMySQL)));
+    const struct {
+        const char *Column, *Type;
+        QStringList Values; // as MariaDB reads the type text
+    } cases[] = {
+        {"hostile", "enum('x\\'',''); DROP TABLE %1; -- ')", {"x'", ""}},
+        {"mixed", "enum('small','Large')", {"small", "Large"}},
+        {"slash", "enum('a\\\\b','c''d')", {"a\\b", "c'd"}},
+        {"flags", "set('Read','wr\\\\ite')", {"Read", "wr\\ite"}},
+    };
+    QStringList columns{QStringLiteral("id INTEGER PRIMARY KEY")};
+    for (const auto &c : cases)
+        columns << QStringLiteral("%1 %2").arg(QLatin1String(c.Column),
+                                               QuoteSqlIdent(QString::fromLatin1(c.Type).replace(QLatin1String("%1"), victim), sdSQLite));
+    Exec(*src.Conn, QStringLiteral("CREATE TABLE lists (%1);").arg(columns.join(QStringLiteral(", "))));
+    TDBTagSnapshot source;
+    ASSERT_TRUE(Read(src, source));
+    const Migration m = WriteMigration(source, EmptySnapshot(sdMySQL), src.Side, dst.Side, sdMySQL, true);
+    ASSERT_TRUE(RunMigration(dst, m));
+    const QString table = dst.Side.InitialTag + QStringLiteral("lists");
+    EXPECT_EQ(Lines(dst, QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"
+                                        " AND TABLE_NAME IN (?, ?)"),
+                    {table, victim}),
+              QStringList{QStringLiteral("2")})
+        << m.Script.toStdString();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Column);
+        // The column holds exactly these values: each goes in and comes back as it was, in order.
+        const std::vector<QStringList> members = Rows(
+            dst, QStringLiteral("SELECT COLUMN_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()"
+                                " AND TABLE_NAME = ? AND COLUMN_NAME = ?"),
+            {table, QString::fromLatin1(c.Column)});
+        ASSERT_EQ(members.size(), 1u) << m.Script.toStdString();
+        const bool isSet = QString::fromLatin1(c.Type).startsWith(QLatin1String("set"));
+        EXPECT_TRUE(members[0][0].startsWith(QLatin1String(isSet ? "set(" : "enum("))) << members[0][0].toStdString();
+        for (int i = 0; i < c.Values.size(); ++i) {
+            Exec(*dst.Conn, QStringLiteral("DELETE FROM %1;").arg(QuoteSqlIdent(table, sdMySQL)));
+            QSqlQuery q(dst.Conn->Database());
+            ASSERT_TRUE(q.prepare(QStringLiteral("INSERT INTO %1 (id, %2) VALUES (1, ?)").arg(QuoteSqlIdent(table, sdMySQL),
+                                                                                            QLatin1String(c.Column))));
+            q.addBindValue(c.Values[i]);
+            EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString() << " " << c.Values[i].toStdString();
+            const std::vector<QStringList> back =
+                Rows(dst, QStringLiteral("SELECT %1, %1 + 0 FROM %2").arg(QLatin1String(c.Column), QuoteSqlIdent(table, sdMySQL)));
+            ASSERT_EQ(back.size(), 1u);
+            EXPECT_EQ(back[0][0], c.Values[i]);
+            // The value's position among the members, so no value is left out or added between.
+            EXPECT_EQ(back[0][1].toInt(), isSet ? 1 << i : i + 1);
+        }
+    }
+    QSqlQuery(dst.Conn->Database()).exec(QStringLiteral("DROP TABLE %1, %2").arg(QuoteSqlIdent(table, sdMySQL), QuoteSqlIdent(victim, sdMySQL)));
+}
+
+// An identity outside the key arrives on MariaDB with the key MariaDB wants for it (ERROR 1075
+// without one), in a table the target lacks and as a column it lacks.
+TEST(KindsServer, IdentityOutsideTheKeyArrivesOnMariaDB)
+{
+    QV_REQUIRE_SERVER(PostgresSettings(), "PostgreSQL");
+    QV_REQUIRE_SERVER(MariaDbSettings(), "MariaDB");
+    Engine src;
+    ASSERT_TRUE(OpenEmpty(src, sdPostgreSQL, QStringLiteral("ident_src")));
+    Exec(*src.Conn, QStringLiteral("CREATE TABLE counted (code varchar(4) PRIMARY KEY, n integer GENERATED BY DEFAULT AS IDENTITY);"
+                                   "CREATE TABLE grown (code varchar(4) PRIMARY KEY, n bigint GENERATED BY DEFAULT AS IDENTITY);"));
+    TDBTagSnapshot source;
+    ASSERT_TRUE(Read(src, source));
+    Engine dst;
+    ASSERT_TRUE(OpenEmpty(dst, sdMySQL, QStringLiteral("ident_dst")));
+    const MyTagCleanup cleanTarget{dst.Side.InitialTag};
+    const QString grown = QuoteSqlIdent(dst.Side.InitialTag + QStringLiteral("grown"), sdMySQL);
+    Exec(*dst.Conn, QStringLiteral("CREATE TABLE %1 (code VARCHAR(4) NOT NULL PRIMARY KEY);").arg(grown));
+    TDBTagSnapshot target;
+    ASSERT_TRUE(Read(dst, target));
+    const Migration m = WriteMigration(source, target, src.Side, dst.Side, sdMySQL, true);
+    ASSERT_TRUE(RunMigration(dst, m));
+    for (const QString &t : {QuoteSqlIdent(dst.Side.InitialTag + QStringLiteral("counted"), sdMySQL), grown}) {
+        SCOPED_TRACE(t.toStdString());
+        Exec(*dst.Conn, QStringLiteral("INSERT INTO %1 (code) VALUES ('a');").arg(t));
+        EXPECT_EQ(Lines(dst, QStringLiteral("SELECT n FROM %1").arg(t)), QStringList{QStringLiteral("1")}) << m.Script.toStdString();
+    }
+}

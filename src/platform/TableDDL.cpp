@@ -1,0 +1,312 @@
+#include "platform/TableDDL.h"
+
+#include "platform/SQLDialectInfo.h"
+#include "platform/SqlQuote.h"
+#include "platform/TypeMapping.h"
+
+namespace qv {
+
+namespace {
+
+const QString Terminator = QStringLiteral(";");
+
+QString L(const char *text) { return QString::fromLatin1(text); }
+
+const TTableDDLForms &Forms(TSQLDialect d) { return DialectInfo(d).TableDDL; }
+
+// A form with %1 to %9 each replaced by its value, in one pass: a value is never read again,
+// and a placeholder left out of a form does not shift the others.
+QString Fill(const char *form, const QStringList &values)
+{
+    const QString f = QString::fromLatin1(form);
+    QString out;
+    for (qsizetype i = 0; i < f.size(); ++i) {
+        const int n = i + 1 < f.size() ? f.at(i + 1).digitValue() : -1;
+        if (f.at(i) == QLatin1Char('%') && n >= 1 && n <= values.size()) {
+            out += values.at(n - 1);
+            ++i;
+        } else {
+            out += f.at(i);
+        }
+    }
+    return out;
+}
+
+QString QuotedList(const QStringList &names, TSQLDialect d, const QString &gap)
+{
+    QStringList q;
+    for (const QString &n : names)
+        q << QuoteSqlIdent(n, d);
+    return q.join(gap);
+}
+
+QString Named(const QString &name, TSQLDialect d)
+{
+    return name.isEmpty() ? QString() : QStringLiteral("CONSTRAINT ") + QuoteSqlIdent(name, d) + QLatin1Char(' ');
+}
+
+QString TypeOf(const TDDLColumn &c)
+{
+    if (c.Length <= 0)
+        return c.Type;
+    return c.Type + QLatin1Char('(') + QString::number(c.Length)
+           + (c.Scale > 0 ? QLatin1Char(',') + QString::number(c.Scale) : QString()) + QLatin1Char(')');
+}
+
+// SQLite numbers a row by itself only through the one INTEGER key written in its column.
+bool IsRowIdKey(const TDDLTable &t, const TDDLColumn &c, TSQLDialect d)
+{
+    return Forms(d).Identity == ifRowId && c.Kind == dkIdentity && t.Key.size() == 1 && t.Key.first() == c.Name;
+}
+
+bool RowIdKeyOf(const TDDLTable &t, TSQLDialect d)
+{
+    for (const TDDLColumn &c : t.Columns)
+        if (IsRowIdKey(t, c, d))
+            return true;
+    return false;
+}
+
+bool IsNumbered(const TDDLColumn &c, TSQLDialect d) { return c.Kind == dkIdentity || TypeNumbersItself(c.Type, d); }
+
+// Whether some key or index of the table starts with the column (MariaDB's rule for AUTO_INCREMENT).
+bool LeadsAKey(const TDDLTable &t, const TDDLColumn &c)
+{
+    if (c.Unique || (!t.Key.isEmpty() && t.Key.first() == c.Name))
+        return true;
+    for (const TDDLUnique &u : t.Uniques)
+        if (!u.Columns.isEmpty() && u.Columns.first() == c.Name)
+            return true;
+    for (const TDDLIndex &ix : t.Indexes)
+        if (!ix.Parts.empty() && ix.Parts.front().Column == c.Name)
+            return true;
+    return false;
+}
+
+// The key an identity needs where the engine wants one and the table has none for it.
+QString IdentityKeyItem(const TDDLTable &t, const TDDLColumn &c, TSQLDialect d)
+{
+    const char *form = Forms(d).IdentityKey;
+    if (!*form || !IsNumbered(c, d) || LeadsAKey(t, c))
+        return QString();
+    return Fill(form, {QuoteSqlIdent(c.Name, d)});
+}
+
+bool IsBigInteger(const QString &type)
+{
+    return NormalizeDataType(type).section(QLatin1Char('('), 0, 0).trimmed() == QLatin1String("BIGINT");
+}
+
+QString ActionWord(const QString &action, TSQLDialect d)
+{
+    const QString a = action.trimmed().toUpper();
+    // An engine without RESTRICT gets NO ACTION, which checks at once the same way.
+    const TKeyActionForms &forms = DialectInfo(d).KeyActions;
+    if (a == QLatin1String("RESTRICT") && !forms.Restrict && forms.NoActionWord)
+        return QStringLiteral("NO ACTION");
+    return a;
+}
+
+} // namespace
+
+QString DDLIdentityKey(const TDDLTable &table, const TDDLColumn &column, TSQLDialect dialect)
+{
+    return IdentityKeyItem(table, column, dialect);
+}
+
+bool TypeNumbersItself(const QString &type, TSQLDialect dialect)
+{
+    const char *word = Forms(dialect).IdentityWord;
+    return *word && UpperOutsideSqlStrings(type).contains(QLatin1String(word));
+}
+
+QString KeySequenceDDL(const TDDLTable &table, const QString &column, TSQLDialect dialect)
+{
+    const TKeySequenceForm &f = Forms(dialect).KeySequence;
+    if (!*f.Script)
+        return QString();
+    const QString seq = QuoteSqlIdent(Fill(f.SequenceName, {table.Name, column}), dialect);
+    return Fill(f.Script, {DDLTableName(table, dialect), QuoteSqlIdent(column, dialect), seq,
+                           QuoteSqlIdent(Fill(f.TriggerName, {table.Name, column}), dialect), SqlStringLiteral(seq, dialect)});
+}
+
+QString DDLTableName(const TDDLTable &table, TSQLDialect dialect)
+{
+    return QuoteSqlName({table.Schema, table.Name}, dialect);
+}
+
+QString DDLColumnType(const TDDLTable &table, const TDDLColumn &c, TSQLDialect d)
+{
+    const TTableDDLForms &f = Forms(d);
+    switch (c.Kind) {
+    case dkIdentity:
+        switch (f.Identity) {
+        case ifClause: return TypeOf(c) + L(f.IdentityClause);
+        case ifType: return L(IsBigInteger(TypeOf(c)) ? f.BigIdentityType : f.IdentityType);
+        case ifRowId: return L(f.IdentityType) + (IsRowIdKey(table, c, d) ? L(f.IdentityClause) : QString());
+        }
+        break;
+    // SQL Server takes no type for a computed column.
+    case dkComputed: return f.ComputedType ? TypeOf(c) : QString();
+    case dkPlain: break;
+    }
+    return TypeOf(c);
+}
+
+QString DDLColumnDefinition(const TDDLTable &table, const TDDLColumn &c, TSQLDialect d, const TDDLLayout &layout)
+{
+    const TTableDDLForms &f = Forms(d);
+    const QString type = DDLColumnType(table, c, d);
+    // MariaDB refuses NOT NULL on a computed column, SQLite on its row id.
+    const bool notNull = !c.Nullable && (c.Kind != dkIdentity || f.IdentityNotNull) && (c.Kind != dkComputed || f.ComputedNotNull);
+    QString s = QuoteSqlIdent(c.Name, d) + (type.isEmpty() ? QString() : layout.TypeGap + type);
+    if (!c.CharacterSet.isEmpty())
+        s += QStringLiteral(" CHARACTER SET ") + c.CharacterSet;
+    if (!c.Collation.isEmpty())
+        s += QStringLiteral(" COLLATE ") + c.Collation;
+    if (c.Kind == dkComputed)
+        s += Fill(c.Stored ? f.StoredClause : f.ComputedClause, {c.Expression.trimmed()});
+    // Firebird wants the default in front of the constraints; the others take either order.
+    if (!c.Default.isEmpty())
+        s += QStringLiteral(" DEFAULT ") + c.Default;
+    if (notNull)
+        s += layout.NotNullGap + QStringLiteral("NOT NULL");
+    if (c.Unique)
+        s += QStringLiteral(" UNIQUE");
+    if (!c.Check.isEmpty())
+        s += QStringLiteral(" CHECK (") + c.Check + QLatin1Char(')');
+    return s;
+}
+
+QString ForeignKeyClauseDDL(const TDDLForeignKey &k, TSQLDialect d, const TDDLLayout &layout)
+{
+    QString s = Named(k.Name, d) + QStringLiteral("FOREIGN KEY (") + QuotedList(k.Columns, d, layout.RefListGap)
+                + QStringLiteral(") REFERENCES ") + QuoteSqlName({k.RefSchema, k.RefTable}, d);
+    if (!k.RefColumns.isEmpty())
+        s += QStringLiteral(" (") + QuotedList(k.RefColumns, d, layout.RefListGap) + QLatin1Char(')');
+    if (!k.OnDelete.isEmpty())
+        s += QStringLiteral(" ON DELETE ") + ActionWord(k.OnDelete, d);
+    if (!k.OnUpdate.isEmpty())
+        s += QStringLiteral(" ON UPDATE ") + ActionWord(k.OnUpdate, d);
+    return s;
+}
+
+QString CreateTableDDL(const TDDLTable &t, TSQLDialect d, const TDDLLayout &layout)
+{
+    struct TItem {
+        QString Text, Note;
+    };
+    std::vector<TItem> items;
+    for (const TDDLColumn &c : t.Columns)
+        items.push_back({DDLColumnDefinition(t, c, d, layout), c.Note});
+    if (!t.Key.isEmpty() && !RowIdKeyOf(t, d))
+        items.push_back({Named(t.KeyName, d) + QStringLiteral("PRIMARY KEY (") + QuotedList(t.Key, d, QStringLiteral(", "))
+                             + QLatin1Char(')'),
+                         {}});
+    for (const TDDLColumn &c : t.Columns)
+        if (const QString key = IdentityKeyItem(t, c, d); !key.isEmpty())
+            items.push_back({key, {}});
+    for (const TDDLUnique &u : t.Uniques)
+        items.push_back({Named(u.Name, d) + QStringLiteral("UNIQUE (") + QuotedList(u.Columns, d, QStringLiteral(", "))
+                             + QLatin1Char(')'),
+                         {}});
+    for (const TDDLCheck &k : t.Checks)
+        items.push_back({Named(k.Name, d) + QStringLiteral("CHECK (") + k.Condition + QLatin1Char(')'), {}});
+    for (const TDDLForeignKey &k : t.ForeignKeys)
+        items.push_back({ForeignKeyClauseDDL(k, d, layout), {}});
+
+    QString s = QStringLiteral("CREATE TABLE ") + DDLTableName(t, d) + QStringLiteral(" (") + layout.LineBreak;
+    for (size_t i = 0; i < items.size(); ++i) {
+        s += layout.Indent + items[i].Text + (i + 1 < items.size() ? QStringLiteral(",") : QString());
+        if (!items[i].Note.isEmpty())
+            s += QStringLiteral("  /* ") + items[i].Note + QStringLiteral(" */");
+        if (i + 1 < items.size())
+            s += layout.LineBreak;
+    }
+    s += layout.LineBreak + QLatin1Char(')');
+    if (layout.TableOptions)
+        s += L(Forms(d).TableOptions);
+    if (!t.Options.isEmpty())
+        s += QLatin1Char(' ') + t.Options;
+    return s + layout.End;
+}
+
+QString AddForeignKeyDDL(const TDDLTable &table, const TDDLForeignKey &key, TSQLDialect dialect, const TDDLLayout &layout)
+{
+    return QStringLiteral("ALTER TABLE ") + DDLTableName(table, dialect) + QStringLiteral(" ADD ")
+           + ForeignKeyClauseDDL(key, dialect, layout) + Terminator;
+}
+
+QString AddCheckDDL(const TDDLTable &table, const TDDLCheck &check, TSQLDialect dialect)
+{
+    return QStringLiteral("ALTER TABLE ") + DDLTableName(table, dialect) + QStringLiteral(" ADD ") + Named(check.Name, dialect)
+           + QStringLiteral("CHECK (") + check.Condition + QStringLiteral(")") + Terminator;
+}
+
+QString CreateIndexDDL(const TDDLTable &table, const TDDLIndex &index, TSQLDialect d)
+{
+    const TTableDDLForms &f = Forms(d);
+    QStringList parts;
+    for (const TDDLIndexPart &p : index.Parts)
+        parts << QuoteSqlIdent(p.Column, d) + (f.IndexPrefixes && p.Prefix > 0 ? QStringLiteral("(%1)").arg(p.Prefix) : QString())
+                     + (p.Order == doAscending ? QStringLiteral(" ASC") : p.Order == doDescending ? QStringLiteral(" DESC") : QString());
+    QString s = QStringLiteral("CREATE ") + (index.Unique ? QStringLiteral("UNIQUE ") : QString())
+                + (index.Kind.isEmpty() ? QString() : index.Kind + QLatin1Char(' ')) + QStringLiteral("INDEX ")
+                + QuoteSqlIdent(index.Name, d) + QStringLiteral(" ON ") + DDLTableName(table, d) + QStringLiteral(" (")
+                + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if (f.PartialIndexes && !index.Where.isEmpty())
+        s += QStringLiteral(" WHERE ") + index.Where;
+    return s + Terminator;
+}
+
+QString AddColumnDDL(const TDDLTable &table, const TDDLColumn &column, TSQLDialect dialect, const TDDLLayout &layout)
+{
+    const QString key = IdentityKeyItem(table, column, dialect);
+    return QStringLiteral("ALTER TABLE ") + DDLTableName(table, dialect) + L(DialectInfo(dialect).Alter.AddKeyword)
+           + DDLColumnDefinition(table, column, dialect, layout) + (key.isEmpty() ? QString() : QStringLiteral(", ADD ") + key)
+           + Terminator;
+}
+
+QString DropColumnDDL(const TDDLTable &table, const QString &column, TSQLDialect dialect)
+{
+    return QStringLiteral("ALTER TABLE ") + DDLTableName(table, dialect) + L(DialectInfo(dialect).Alter.DropColumnKeyword)
+           + QuoteSqlIdent(column, dialect) + Terminator;
+}
+
+QString AlterColumnTypeSQL(TSQLDialect dialect, const QString &table, const QString &column, const QString &newType)
+{
+    const TAlterForms &r = DialectInfo(dialect).Alter;
+    if (r.TypeForm == tfSqliteComment)
+        return QStringLiteral("-- SQLite does not support ALTER COLUMN TYPE\n-- Recreate table: ") + table
+               + QStringLiteral(" with new type for ") + column;
+    const QString qc = QuoteSqlIdent(column, dialect);
+    QString s = QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(table, dialect);
+    switch (r.TypeForm) {
+    case tfTypeKeyword: s += QStringLiteral(" ALTER COLUMN ") + qc + QStringLiteral(" TYPE ") + newType; break;
+    case tfBlank: s += L(r.TypeKeyword) + qc + QLatin1Char(' ') + newType; break;
+    case tfPgUsing:
+        s += QStringLiteral(" ALTER COLUMN ") + qc + QStringLiteral(" TYPE ") + newType + QStringLiteral(" USING ") + qc
+             + QStringLiteral("::") + newType;
+        break;
+    case tfOracleModify: s += QStringLiteral(" MODIFY (") + qc + QLatin1Char(' ') + newType + QLatin1Char(')'); break;
+    case tfSqliteComment: break;
+    }
+    return s + Terminator;
+}
+
+QString RenameColumnSQL(TSQLDialect dialect, const QString &table, const QString &oldName, const QString &newName)
+{
+    switch (DialectInfo(dialect).Alter.RenameForm) {
+    case rfSpRename:
+        return QStringLiteral("EXEC sp_rename ") + SqlStringLiteral(table + QLatin1Char('.') + oldName, dialect)
+               + QStringLiteral(", ") + SqlStringLiteral(newName, dialect) + QStringLiteral(", 'COLUMN'") + Terminator;
+    case rfAlterTo:
+        return QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(table, dialect) + QStringLiteral(" ALTER COLUMN ")
+               + QuoteSqlIdent(oldName, dialect) + QStringLiteral(" TO ") + QuoteSqlIdent(newName, dialect) + Terminator;
+    case rfRenameColumn: break;
+    }
+    return QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(table, dialect) + QStringLiteral(" RENAME COLUMN ")
+           + QuoteSqlIdent(oldName, dialect) + QStringLiteral(" TO ") + QuoteSqlIdent(newName, dialect) + Terminator;
+}
+
+} // namespace qv

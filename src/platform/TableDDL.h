@@ -1,0 +1,130 @@
+// The one table model for DDL and the one writer of CREATE TABLE, ALTER TABLE, CREATE INDEX
+// and foreign keys from it, for every dialect. Each engine's forms (identity columns, the key
+// they need, table options, index prefixes and predicates, referential actions) come from the
+// dialect record; the callers only convert their own models into this one and pick a layout.
+#pragma once
+
+#include "platform/SQLDialect.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace qv {
+
+enum TDDLColumnKind {
+    dkPlain,
+    dkIdentity, // numbered by the engine, in the dialect's identity form
+    dkComputed, // computed from Expression
+};
+
+struct TDDLColumn {
+    QString Name;
+    QString Type;      // as the target writes it: already mapped through the one type mapping
+    int Length = 0;    // appended to Type as (Length[,Scale]) when above 0
+    int Scale = 0;
+    bool Nullable = true;
+    QString Default;   // an expression the target reads
+    TDDLColumnKind Kind = dkPlain;
+    QString Expression; // of a computed column
+    bool Stored = false;
+    QString CharacterSet;
+    QString Collation;
+    bool Unique = false; // UNIQUE written in the column's definition
+    QString Check;       // a condition written in the column's definition
+    QString Note;        // what the mapping gave up, as a comment after the definition
+};
+
+enum TDDLOrder { doNone, doAscending, doDescending };
+
+struct TDDLIndexPart {
+    QString Column;
+    TDDLOrder Order = doNone;
+    int Prefix = 0; // leading characters indexed, where the engine indexes a prefix
+};
+
+struct TDDLIndex {
+    QString Name;
+    bool Unique = false;
+    QString Kind; // between CREATE [UNIQUE] and INDEX: NONCLUSTERED...
+    std::vector<TDDLIndexPart> Parts;
+    QString Where; // the predicate of a partial index
+};
+
+struct TDDLUnique {
+    QString Name; // empty: unnamed
+    QStringList Columns;
+};
+
+struct TDDLCheck {
+    QString Name; // empty: unnamed
+    QString Condition;
+};
+
+struct TDDLForeignKey {
+    QString Name; // empty: unnamed
+    QStringList Columns;
+    QString RefSchema;
+    QString RefTable;
+    QStringList RefColumns; // empty: the referenced table's primary key
+    QString OnDelete;       // CASCADE, SET NULL, SET DEFAULT, RESTRICT, NO ACTION; empty: not written
+    QString OnUpdate;
+};
+
+struct TDDLTable {
+    QString Schema;
+    QString Name;
+    std::vector<TDDLColumn> Columns;
+    QString KeyName; // empty: an unnamed key
+    QStringList Key;
+    std::vector<TDDLUnique> Uniques;
+    std::vector<TDDLCheck> Checks;
+    std::vector<TDDLForeignKey> ForeignKeys; // written inside CREATE TABLE
+    std::vector<TDDLIndex> Indexes;
+    QString Options; // after the dialect's own table options (COMMENT='...')
+};
+
+// How the statements are laid out; the words and forms come from the dialect.
+struct TDDLLayout {
+    QString LineBreak = QStringLiteral("\n");
+    QString Indent = QStringLiteral("    ");
+    QString TypeGap = QStringLiteral(" ");     // between a column's name and its type
+    QString NotNullGap = QStringLiteral(" ");  // before NOT NULL
+    QString RefListGap = QStringLiteral(", "); // between the columns of a foreign key
+    bool TableOptions = false;                 // the dialect's table options (ENGINE=...) after the table
+    QString End = QStringLiteral(";");         // after CREATE TABLE
+};
+
+// A column's type as the definition writes it: the type, or the dialect's identity form.
+QString DDLColumnType(const TDDLTable &table, const TDDLColumn &column, TSQLDialect dialect);
+// A column's definition: name, type or identity form, collation, default, NOT NULL.
+QString DDLColumnDefinition(const TDDLTable &table, const TDDLColumn &column, TSQLDialect dialect,
+                            const TDDLLayout &layout = {});
+// The table's name, with its schema where it has one.
+QString DDLTableName(const TDDLTable &table, TSQLDialect dialect);
+QString CreateTableDDL(const TDDLTable &table, TSQLDialect dialect, const TDDLLayout &layout = {});
+// "FOREIGN KEY (...) REFERENCES t (...) [ON DELETE ...]", named when the key has a name.
+QString ForeignKeyClauseDDL(const TDDLForeignKey &key, TSQLDialect dialect, const TDDLLayout &layout = {});
+QString AddForeignKeyDDL(const TDDLTable &table, const TDDLForeignKey &key, TSQLDialect dialect,
+                         const TDDLLayout &layout = {});
+QString AddCheckDDL(const TDDLTable &table, const TDDLCheck &check, TSQLDialect dialect);
+QString CreateIndexDDL(const TDDLTable &table, const TDDLIndex &index, TSQLDialect dialect);
+QString AddColumnDDL(const TDDLTable &table, const TDDLColumn &column, TSQLDialect dialect, const TDDLLayout &layout = {});
+QString DropColumnDDL(const TDDLTable &table, const QString &column, TSQLDialect dialect);
+// ALTER TABLE ... ALTER/MODIFY COLUMN with a new type, or the comment that says the engine cannot.
+QString AlterColumnTypeSQL(TSQLDialect dialect, const QString &table, const QString &column, const QString &newType);
+QString RenameColumnSQL(TSQLDialect dialect, const QString &table, const QString &oldName, const QString &newName);
+
+// The sequence and trigger that number a key column declared without an identity, on an
+// engine that needs them; empty elsewhere.
+QString KeySequenceDDL(const TDDLTable &table, const QString &column, TSQLDialect dialect);
+
+// The key an identity column needs where the engine wants one ("KEY (`c`)") and the table
+// has none that starts with it; empty elsewhere.
+QString DDLIdentityKey(const TDDLTable &table, const TDDLColumn &column, TSQLDialect dialect);
+
+// Whether a type text numbers by itself on the dialect (INT AUTO_INCREMENT, SERIAL).
+bool TypeNumbersItself(const QString &type, TSQLDialect dialect);
+
+} // namespace qv
