@@ -8,8 +8,12 @@ QV_BUILD_PACKAGES=(cmake ninja-build ccache g++ qt6-base-dev qt6-base-dev-tools 
   libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-mysql libqt6sql6-ibase libqt6sql6-odbc
   unixodbc-dev tdsodbc odbc-postgresql libsqlite3-dev libssl-dev libgl-dev
   googletest libgtest-dev libgmock-dev putty-tools firebird3.0-utils postgresql-client
-  qt6-translations-l10n)
-QV_TEST_PACKAGES=(postgresql mariadb-server mariadb-client firebird3.0-server firebird3.0-examples sqlite3 time xvfb x11-apps imagemagick xauth openssh-server openssl)
+  qt6-translations-l10n qtkeychain-qt6-dev)
+QV_TEST_PACKAGES=(postgresql mariadb-server mariadb-client firebird3.0-server firebird3.0-examples sqlite3 time xvfb x11-apps imagemagick xauth openssh-server openssl
+  dbus-daemon gnome-keyring fonts-droid-fallback)
+# scripts/run: a face for the Chinese and Japanese text of the user's data, where the system has none
+# (the embedded faces hold only the interface's own characters).
+QV_RUN_PACKAGES=(fonts-droid-fallback)
 # scripts/fuzz: clang with the libFuzzer and sanitizer runtimes, llvm-symbolizer for readable reports.
 QV_FUZZ_PACKAGES=(cmake ninja-build ccache qt6-base-dev libssl-dev libsqlite3-dev clang-14 libclang-rt-14-dev llvm-14)
 
@@ -39,6 +43,12 @@ qv_ccache_env() {
   export CCACHE_INODECACHE=1
   export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
   export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
+}
+
+# True when the system has a face for Chinese and one for Japanese text.
+qv_has_cjk_font() {
+  command -v fc-list >/dev/null 2>&1 || return 1
+  [ -n "$(fc-list :lang=zh family 2>/dev/null)" ] && [ -n "$(fc-list :lang=ja family 2>/dev/null)" ]
 }
 
 # Builds the given targets (all when none), configuring first when needed.

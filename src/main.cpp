@@ -1,8 +1,10 @@
 // Program entry: the dark style, the embedded fonts, windows kept on the screen, the main
 // window and the message loop.
 #include "app/MainWindow.h"
+#include "explorer/connections/StoredSecrets.h"
 #include "platform/ConnectionNative.h"
 #include "project/ProjectInspect.h"
+#include "platform/Keyring.h"
 #include "platform/Style.h"
 #include "platform/UiFont.h"
 #include "platform/WindowPlacement.h"
@@ -47,6 +49,8 @@ int main(int argc, char **argv)
     qv::ApplyDarkStyle(app);
     qv::ApplyUiFont(app);
     qv::InstallWindowPlacement();
+    // While nobody is signed in and no pass phrase is set, the desktop's keyring holds the key of saved secrets.
+    qv::SetKeyringKeySource(&qv::KeyringSecretKey);
     // Any command-line parameter leaves the home lists empty at start.
     qv::TForm3::SignInAtStart = true;
     int rc = 0;

@@ -322,6 +322,7 @@ QWidget *TForm3::BuildWorkArea()
     col->addWidget(ToolBar1);
 
     auto *split = new QSplitter(Qt::Horizontal, master);
+    FExplorerSplit = split;
     FExplorerArea = new QWidget(split);
     FExplorerArea->setObjectName(QStringLiteral("ExplorerArea"));
     new QVBoxLayout(FExplorerArea);
@@ -369,6 +370,7 @@ QWidget *TForm3::BuildWorkArea()
     FEditorSplit->addWidget(PageControl1);
     FEditorSplit->addWidget(FEditorArea);
     FEditorSplit->setStretchFactor(0, 1);
+    connect(FEditorSplit, &QSplitter::splitterMoved, this, [this] { FEditorSplitChosen = true; });
     p2->addWidget(FEditorSplit, 1);
     return master;
 }
@@ -493,6 +495,15 @@ void TForm3::CreateEditor()
     SQLEditor1 = new TSQLEditor(FEditorArea, true);
     FEditorArea->layout()->addWidget(SQLEditor1);
     ExecLink = InstallSQLExecution(SQLEditor1);
+    // A result needs the room of a screen of rows: the editor takes the larger part of the
+    // work area when one comes up, until the user sets the split.
+    SQLEditor1->OnResultShown = [this](TSQLEditor *) {
+        const QList<int> sizes = FEditorSplit->sizes();
+        const int total = sizes.value(0) + sizes.value(1);
+        if (FEditorSplitChosen || total <= 0 || sizes.value(1) >= total * 3 / 5)
+            return;
+        FEditorSplit->setSizes({total * 2 / 5, total - total * 2 / 5});
+    };
     Hooks.EditorText = [this] { return SQLEditor1->GetText(); };
     Hooks.ShowDropObjectsWizard = [this] { ShowDropObjectsWizard(Palvenor1); };
 }
@@ -547,7 +558,33 @@ void TForm3::CreateAnalyticsFrame()
 void TForm3::CreateCommandLayer()
 {
     EditorPort = std::make_unique<TSQLEditorPort>(SQLEditor1);
-    ExplorerPort = std::make_unique<TProjectPort>(Palvenor1, SQLEditor1, QueryBuilder);
+    auto projectPort = std::make_unique<TProjectPort>(Palvenor1, SQLEditor1, QueryBuilder);
+    TProjectPort *port = projectPort.get();
+    ExplorerPort = std::move(projectPort);
+    // The dividers go with the project: the explorer's width, the work area's split, the result's height.
+    port->TakeLayout = [this] {
+        TProjectLayout l;
+        for (int s : FExplorerSplit->sizes())
+            l.Explorer.push_back(s);
+        for (int s : FEditorSplit->sizes())
+            l.Work.push_back(s);
+        if (SQLEditor1->ResultHeightChosen)
+            l.ResultHeight = SQLEditor1->ResultHeight;
+        return l;
+    };
+    port->PutLayout = [this](const TProjectLayout &l) {
+        if (int(l.Explorer.size()) == FExplorerSplit->count())
+            FExplorerSplit->setSizes(QList<int>(l.Explorer.begin(), l.Explorer.end()));
+        if (int(l.Work.size()) == FEditorSplit->count()) {
+            FEditorSplit->setSizes(QList<int>(l.Work.begin(), l.Work.end()));
+            FEditorSplitChosen = true;
+        }
+        if (l.ResultHeight > 0) {
+            SQLEditor1->ResultHeight = l.ResultHeight;
+            SQLEditor1->ResultHeightChosen = true;
+            SQLEditor1->LayoutPanels();
+        }
+    };
     CommandLayer = new TVelmoraMenu(this, EditorPort.get(), QueryBuilder, ExplorerPort.get());
     CommandLayer->SetEditor(EditorPort.get());
     CommandLayer->SetQueryBuilder(QueryBuilder);
@@ -933,13 +970,15 @@ QString TForm3::LoadFavourites()
                (moved ? QStringLiteral("\n-> ") + kept : QString());
     }
     MergeFavourites(base, tblPreferiti);
+    FFavouritesRead = tblPreferiti;
     return {};
 }
 
 bool TForm3::WriteFavourites()
 {
     QString error;
-    if (tblPreferiti.SaveToFile(FavouritesFile(), &error))
+    // Another window on the same settings folder may have changed the file since.
+    if (SaveFavouritesMerged(FavouritesFile(), FFavouritesRead, tblPreferiti, &error))
         return true;
     ShowError(this, Tr(QStringLiteral("home.favorites")), FavouritesFile() + QStringLiteral("\n") + error);
     return false;

@@ -248,10 +248,14 @@ private:
     bool FTerminated = false;
     bool FOpeningRecent = false; // a recent project is being opened
     QString FFavouritesWarning;
+    // The favourites as this window last read or wrote them: a save puts only its own changes on the file.
+    TMemTable FFavouritesRead;
     QStackedLayout *FPages = nullptr;
     QWidget *FExplorerArea = nullptr;
     QWidget *FEditorArea = nullptr;
     QSplitter *FEditorSplit = nullptr;
+    QSplitter *FExplorerSplit = nullptr;
+    bool FEditorSplitChosen = false; // the user dragged it: a result no longer resizes it
     std::vector<QIcon> ImageList1;
 };
 

@@ -1,10 +1,12 @@
 #include "auth/UsersFile.h"
 #include "platform/JsonEscape.h"
 
+#include "platform/CsvReader.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStringDecoder>
+#include <optional>
 
 namespace qv {
 
@@ -22,25 +24,18 @@ void AppendJsonString(QString &out, const QString &text)
     out += QLatin1Char('"') + JsonEscape(text, jeSolidus | jeShortControls) + QLatin1Char('"');
 }
 
-// A byte-order mark decides; without one UTF-8, and files that are not valid
-// UTF-8 come from an older Windows code page.
-QString DecodeUsersFile(const QByteArray &bytes)
+// A byte-order mark decides; without one UTF-8. A byte not valid in that encoding
+// refuses the file: read in another code page, its names would no longer sign in, and
+// the next save would write the misread text for good.
+std::optional<QString> DecodeUsersFile(const QByteArray &bytes, qint64 *badOffset)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        const auto enc = bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE;
-        QStringDecoder utf16(enc);
-        return utf16(bytes.mid(2));
+    TTextEncodingCheck check;
+    QString text = DecodeTextBytes(bytes, TTextDecoding::Strict, &check);
+    if (!check.Valid()) {
+        *badOffset = check.FirstBadOffset;
+        return std::nullopt;
     }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder ansi("windows-1252");
-    if (ansi.isValid())
-        return ansi(bytes);
-    return QString::fromLatin1(bytes);
+    return text;
 }
 
 const char *const TextMembers[] = {"id", "username", "hash", "salt", "role", "created", "lastLogin", "keySalt", "secretKey"};
@@ -116,8 +111,15 @@ QByteArray UsersDocument(const std::vector<TVelmoraUser> &users)
 TUsersRead ReadUsersDocument(const QByteArray &bytes)
 {
     TUsersRead r;
+    qint64 badOffset = 0;
+    const std::optional<QString> text = DecodeUsersFile(bytes, &badOffset);
+    if (!text) {
+        r.Problem = TUsersProblem::NotUtf8;
+        r.Offset = int(badOffset);
+        return r;
+    }
     QJsonParseError parse;
-    const QJsonDocument doc = QJsonDocument::fromJson(DecodeUsersFile(bytes).toUtf8(), &parse);
+    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &parse);
     if (parse.error != QJsonParseError::NoError) {
         r.Problem = TUsersProblem::NotJson;
         r.Detail = parse.errorString();

@@ -38,6 +38,7 @@ QByteArray UsersDocument(const std::vector<TVelmoraUser> &users);
 // Why a file is no users file.
 enum class TUsersProblem {
     None,
+    NotUtf8,        // Offset: the first byte not valid in the file's encoding
     NotJson,        // Detail: the parser's message, Offset: where it stopped
     NoUsersList,    // no object on top, or its "users" member is no array
     EntryNotObject, // Entry: the entry's number, from 1

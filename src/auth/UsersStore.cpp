@@ -72,6 +72,7 @@ QString UsersProblemText(const TUsersRead &read)
 {
     switch (read.Problem) {
     case TUsersProblem::None: return QString();
+    case TUsersProblem::NotUtf8: return Fmt(Tr(QStringLiteral("users.problem_utf8")), read.Offset);
     case TUsersProblem::NotJson: return Fmt(Tr(QStringLiteral("users.problem_json")), read.Detail, read.Offset);
     case TUsersProblem::NoUsersList: return Tr(QStringLiteral("users.problem_no_list"));
     case TUsersProblem::EntryNotObject: return Fmt(Tr(QStringLiteral("users.problem_entry")), read.Entry);

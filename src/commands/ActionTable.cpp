@@ -76,12 +76,13 @@ const std::vector<TActionDef> Table = {
     {59, "action.toggle_er_mode", nullptr, nullptr, G::Builder, R::Builder, K::Window, nullptr},
     {60, "action.show_explain", nullptr, "Ctrl+E", G::Builder, R::ShowExplain, K::Window, nullptr},
     {61, "action.hide_explain", nullptr, nullptr, G::Builder, R::HideExplain, K::Window, nullptr},
-    {62, "action.show_explain_graph", nullptr, nullptr, G::Builder, R::BuilderConnectedNodes, K::Window, nullptr},
+    {62, "action.show_explain_graph", nullptr, nullptr, G::Builder, R::ShowExplain, K::Window, nullptr},
     {63, "action.compare_explain", nullptr, nullptr, G::Builder, R::BuilderConnectedNodes, K::Window, nullptr},
     {64, "action.toggle_messages", nullptr, "Ctrl+Shift+G", G::Builder, R::Editor, K::Window, nullptr},
     {65, "action.show_history", nullptr, "Ctrl+Shift+H", G::Builder, R::Editor, K::Window, nullptr},
     {66, "action.import_schema", nullptr, "Ctrl+I", G::Builder, R::ImportSchema, K::Window, nullptr},
-    {67, "action.refresh_tree", nullptr, "F5", G::Builder, R::Explorer, K::Explorer, nullptr},
+    // F5 is Execute's: one key names one command in the menus wherever the focus is.
+    {67, "action.refresh_tree", nullptr, "Shift+F5", G::Builder, R::Explorer, K::Explorer, nullptr},
     {68, "action.expand_root", nullptr, nullptr, G::Builder, R::Explorer, K::Window, nullptr},
     {69, "action.add_table", nullptr, "Ctrl+Shift+T", G::Builder, R::Builder, K::Window, nullptr},
     {70, "action.remove_table", nullptr, "Delete", G::Builder, R::HasNodes, K::Diagram, nullptr},
@@ -270,7 +271,9 @@ bool RuleHolds(TStateRule rule, const TCommandSituation &s)
     case R::BuilderOrExplorer: return s.Builder || s.Explorer;
     case R::EditorOrBuilder: return s.Editor || s.Builder;
     case R::Builder: return s.Builder;
-    case R::ShowExplain: return s.Builder && s.Connected && s.HasNodes && s.ExplainFlag;
+    // An empty canvas explains the editor's statement.
+    case R::ShowExplain:
+        return s.Builder && ((s.Connected && s.HasNodes && s.ExplainFlag) || (!s.HasNodes && s.EditorTextTrimmed && s.EditorConnected));
     case R::HideExplain: return s.Builder && s.ExplainVisible;
     case R::BuilderConnectedNodes: return s.Builder && s.Connected && s.HasNodes;
     case R::ImportSchema: return s.Builder && s.Connected && s.NoImportRunning;

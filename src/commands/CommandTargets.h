@@ -57,6 +57,9 @@ public:
 
     // One statement (or the designer-mode script) on the editor's connection.
     virtual void RunSQL() = 0;
+    // What RunSQL runs: the selection, else the whole text; and the connection it runs on.
+    virtual QString StatementText() const { return GetText(); }
+    virtual TDBConnection *StatementConnection() const { return nullptr; }
     // The whole text statement by statement.
     virtual void ExecuteScript() = 0;
     virtual void EnterDesignerMode() = 0;

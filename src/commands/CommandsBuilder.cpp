@@ -70,8 +70,14 @@ void TVelmoraMenu::ConnectBuilderCommands()
 
     // Explain plans and the advisor on the explorer's active connection (none without one).
     auto active = [this] { return Explorer ? Explorer->ActiveConnection() : nullptr; };
-    Connect(60, [this, active] {
-        if (Builder)
+    // With an empty canvas the plan is the editor's statement's, on the editor's connection.
+    auto editorStatement = [this] {
+        return Builder && Editor && !Builder->GetActionState().HasNodes && Editor->HasText(true) && Editor->IsConnected();
+    };
+    Connect(60, [this, active, editorStatement] {
+        if (Builder && editorStatement())
+            ShowExplainPlan(*Builder, Editor->StatementConnection(), Editor->StatementText());
+        else if (Builder)
             ShowExplainPlan(*Builder, active());
         UpdateActionStates();
     });
@@ -80,8 +86,10 @@ void TVelmoraMenu::ConnectBuilderCommands()
             HideExplainPlan(*Builder);
         UpdateActionStates();
     });
-    Connect(62, [this, active] {
-        if (Builder)
+    Connect(62, [this, active, editorStatement] {
+        if (Builder && editorStatement())
+            ShowExplainPlanGraph(*Builder, Editor->StatementConnection(), Editor->StatementText());
+        else if (Builder)
             ShowExplainPlanGraph(*Builder, active());
         UpdateActionStates();
     });

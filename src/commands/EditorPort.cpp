@@ -35,6 +35,12 @@ void TSQLEditorPort::StoreActiveTab() { Editor->StoreActiveTab(); }
 void TSQLEditorPort::LoadActiveTab() { Editor->LoadActiveTab(); }
 void TSQLEditorPort::ClearTabs() { Editor->ClearTabs(); }
 void TSQLEditorPort::RunSQL() { Editor->RunSQL(); }
+QString TSQLEditorPort::StatementText() const
+{
+    const QString selected = Editor->SelectedText();
+    return selected.isEmpty() ? Editor->GetText() : selected;
+}
+TDBConnection *TSQLEditorPort::StatementConnection() const { return Editor->ExecConnection; }
 void TSQLEditorPort::ExecuteScript() { Editor->ExecuteScript(); }
 void TSQLEditorPort::EnterDesignerMode() { Editor->EnterDesignerMode(); }
 void TSQLEditorPort::LeaveDesignerMode() { Editor->LeaveDesignerMode(); }

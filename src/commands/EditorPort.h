@@ -32,6 +32,8 @@ public:
     void LoadActiveTab() override;
     void ClearTabs() override;
     void RunSQL() override;
+    QString StatementText() const override;
+    TDBConnection *StatementConnection() const override;
     void ExecuteScript() override;
     void EnterDesignerMode() override;
     void LeaveDesignerMode() override;

@@ -21,7 +21,7 @@ bool TProjectPort::SaveProjectFile(const QString &path, QString *error)
             *error = QStringLiteral("No connection explorer is available");
         return false;
     }
-    return SaveWorkspaceProject(path, *Explorer, Editor.data(), Builder.data(), error, Form);
+    return SaveWorkspaceProject(path, *Explorer, Editor.data(), Builder.data(), error, Form, TakeLayout ? TakeLayout() : TProjectLayout());
 }
 
 bool TProjectPort::ProjectFileChanged(const QString &path) const
@@ -57,9 +57,12 @@ bool TProjectPort::LoadProjectFile(const QString &path, QString *error)
     }
     QStringList notes;
     TProjectForm form = TProjectForm::Text;
-    if (!LoadWorkspaceProject(path, *Explorer, Editor.data(), Builder.data(), error, &notes, &form))
+    TProjectLayout layout;
+    if (!LoadWorkspaceProject(path, *Explorer, Editor.data(), Builder.data(), error, &notes, &form, &layout))
         return false;
     Form = form;
+    if (PutLayout && !layout.Empty())
+        PutLayout(layout);
     if (!notes.isEmpty())
         ShowWarning(Explorer, Tr(QStringLiteral("app.name")), notes.join(QStringLiteral("\n\n")));
     return true;

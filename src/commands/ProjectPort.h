@@ -5,6 +5,8 @@
 #include "project/ProjectFile.h"
 #include "commands/ExplorerPort.h"
 
+#include <functional>
+
 namespace qv {
 
 class TOstrivel;
@@ -16,6 +18,9 @@ public:
     QPointer<TOstrivel> Builder;
     // The form the next save writes: the text form, or the form of the project last opened.
     TProjectForm Form = TProjectForm::Text;
+    // The window's dividers, saved and restored with the project (unset: none).
+    std::function<TProjectLayout()> TakeLayout;
+    std::function<void(const TProjectLayout &)> PutLayout;
 
     bool HasProjectFiles() const override { return true; }
     bool SaveProjectFile(const QString &path, QString *error) override;

@@ -128,7 +128,7 @@ void TDBTagCompareDialog::BuildUI()
     // The two sides.
     auto *sides = new QGridLayout;
     auto addSide = [&](int column, const QString &heading, QComboBox *&conn, QLineEdit *&initial, QLineEdit *&final,
-                       QLineEdit *&schema, const char *initialHint, const char *finalHint) {
+                       QLineEdit *&schema, const QString &initialHint, const QString &finalHint) {
         sides->addWidget(Heading(heading, this), 0, column, 1, 3);
         sides->addWidget(FieldLabel(Tr(QStringLiteral("tc.connection")), this), 1, column, 1, 3);
         conn = new QComboBox(this);
@@ -136,20 +136,24 @@ void TDBTagCompareDialog::BuildUI()
         sides->addWidget(FieldLabel(Tr(QStringLiteral("tc.tag_init")), this), 3, column);
         sides->addWidget(FieldLabel(Tr(QStringLiteral("tc.tag_final")), this), 3, column + 1);
         sides->addWidget(FieldLabel(Tr(QStringLiteral("tc.db_filter")), this), 3, column + 2);
-        initial = CreateTagEdit(QString::fromUtf8(initialHint), this);
-        final = CreateTagEdit(QString::fromUtf8(finalHint), this);
+        initial = CreateTagEdit(initialHint, this);
+        final = CreateTagEdit(finalHint, this);
         schema = CreateTagEdit(QStringLiteral("public"), this);
         sides->addWidget(initial, 4, column);
         sides->addWidget(final, 4, column + 1);
         sides->addWidget(schema, 4, column + 2);
     };
+    // The hints are examples, written with the language's own "e.g." of the tag example.
+    const QString example = Tr(QStringLiteral("tc.tag_example"));
+    const QString eg = example.contains(QLatin1String("H21")) ? example.section(QStringLiteral("H21"), 0, 0) : QString();
+    auto hint = [&](const char *value) { return eg + QLatin1String(value); };
     addSide(0, Tr(QStringLiteral("tc.source_db")), FSourceConnCombo, FSourceInitialTagEdit, FSourceFinalTagEdit,
-            FSourceSchemaEdit, "es. H21", "es. 2026");
+            FSourceSchemaEdit, hint("H21"), hint("2026"));
     auto *arrow = new QLabel(QStringLiteral("\u27A1"), this);
     arrow->setStyleSheet(QStringLiteral("color:%1;font-size:20pt;").arg(Sheet(0x40D0FF)));
     sides->addWidget(arrow, 2, 3, 3, 1, Qt::AlignCenter);
     addSide(4, Tr(QStringLiteral("tc.target_db")), FTargetConnCombo, FTargetInitialTagEdit, FTargetFinalTagEdit,
-            FTargetSchemaEdit, "es. L34", "es. 2025");
+            FTargetSchemaEdit, hint("L34"), hint("2025"));
     root->addLayout(sides);
 
     // Options.
@@ -356,7 +360,7 @@ void TDBTagCompareDialog::OnCompareClick()
     FScript = std::move(done.Script);
     ShowScriptDocument(done.Shown);
     FillDiffList(done.List.Rows);
-    FStatusLabel->setText(Fmt(Tr(QStringLiteral("tc.stats")), int(FDiffs.size()), done.List.Counts[0], done.List.Counts[1], done.List.Counts[2]));
+    FStatusLabel->setText(Fmt(Tr(FDiffs.size() == 1 ? QStringLiteral("tc.stats_one") : QStringLiteral("tc.stats")), int(FDiffs.size()), done.List.Counts[0], done.List.Counts[1], done.List.Counts[2]));
     FScriptNoteLabel->setText(done.Whole ? QString() : Fmt(Tr(QStringLiteral("dc.script_start")), done.Lines));
     FScriptNoteLabel->setVisible(!done.Whole);
     // "0 differences" holds only for what was compared: the rest is named.

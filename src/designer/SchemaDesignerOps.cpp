@@ -152,6 +152,8 @@ QString ReadErrorText(const TSchemaReadError &e)
 {
     if (e.Kind == TSchemaReadError::NumberTooLarge)
         return Tr("sd.msg.bad_number").replace(QStringLiteral("%s"), e.Detail);
+    if (e.Kind == TSchemaReadError::WrongType)
+        return Tr("sd.msg.bad_member").replace(QStringLiteral("%s"), e.Detail);
     return Tr("sd.msg.bad_json").replace(QStringLiteral("%d"), QString::number(e.Offset));
 }
 } // namespace

@@ -56,20 +56,45 @@ QString NumberText(const QString &text, double value)
     return QString::number(value, 'g', 17);
 }
 
-// Values of the parsed document. A member that is missing or of another type
-// takes its default, as a member the file does not name; only a number that
-// does not fit 32 bits refuses the whole text.
+// Values of the parsed document. A missing member (or null) takes its default, as
+// in files of older programs; a member of another type, or a number that does not
+// fit 32 bits, refuses the whole text, so a damaged file never stands in for the design.
 struct TReader {
     explicit TReader(const QString &text) : Text(text) {}
     const QString &Text;
     TSchemaReadError Error;
     bool Failed = false;
 
-    int Int(const QJsonObject &o, const char *key, int def, bool *found = nullptr)
+    static QString Path(const QString &where, const char *key)
+    {
+        return where.isEmpty() ? QString::fromLatin1(key) : where + QLatin1Char('.') + QLatin1String(key);
+    }
+    void Wrong(const QString &path)
+    {
+        if (Failed)
+            return;
+        Failed = true;
+        Error.Kind = TSchemaReadError::WrongType;
+        Error.Detail = path;
+    }
+    // The member, or an undefined value when it is missing, null or of another type (refused).
+    QJsonValue Member(const QJsonObject &o, const char *key, QJsonValue::Type type, const QString &where)
+    {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (v.isUndefined() || v.isNull())
+            return QJsonValue(QJsonValue::Undefined);
+        if (v.type() != type) {
+            Wrong(Path(where, key));
+            return QJsonValue(QJsonValue::Undefined);
+        }
+        return v;
+    }
+
+    int Int(const QJsonObject &o, const char *key, int def, const QString &where, bool *found = nullptr)
     {
         if (found)
             *found = false;
-        const QJsonValue v = o.value(QLatin1String(key));
+        const QJsonValue v = Member(o, key, QJsonValue::Double, where);
         if (!v.isDouble())
             return def;
         // The range before the conversion, which is undefined outside it.
@@ -86,26 +111,35 @@ struct TReader {
             *found = true;
         return int(d);
     }
-    static QString Str(const QJsonObject &o, const char *key) { return o.value(QLatin1String(key)).toString(); }
-    static bool Bool(const QJsonObject &o, const char *key, bool def = false)
+    QString Str(const QJsonObject &o, const char *key, const QString &where)
     {
-        const QJsonValue v = o.value(QLatin1String(key));
+        return Member(o, key, QJsonValue::String, where).toString();
+    }
+    bool Bool(const QJsonObject &o, const char *key, const QString &where, bool def = false)
+    {
+        const QJsonValue v = Member(o, key, QJsonValue::Bool, where);
         return v.isBool() ? v.toBool() : def;
     }
-    static QStringList Strings(const QJsonObject &o, const char *key)
+    // The items of an array member, each of the given type; item paths are numbered from 1.
+    QJsonArray Items(const QJsonObject &o, const char *key, QJsonValue::Type type, const QString &where)
+    {
+        const QJsonArray a = Member(o, key, QJsonValue::Array, where).toArray();
+        for (qsizetype i = 0; i < a.size(); ++i)
+            if (a[i].type() != type) {
+                Wrong(ItemPath(where, key, int(i)));
+                return {};
+            }
+        return a;
+    }
+    static QString ItemPath(const QString &where, const char *key, int i)
+    {
+        return Path(where, key) + QStringLiteral("[%1]").arg(i + 1);
+    }
+    QStringList Strings(const QJsonObject &o, const char *key, const QString &where)
     {
         QStringList out;
-        for (const QJsonValue &v : o.value(QLatin1String(key)).toArray())
-            if (v.isString())
-                out << v.toString();
-        return out;
-    }
-    static QList<QJsonObject> Objects(const QJsonObject &o, const char *key)
-    {
-        QList<QJsonObject> out;
-        for (const QJsonValue &v : o.value(QLatin1String(key)).toArray())
-            if (v.isObject())
-                out << v.toObject();
+        for (const QJsonValue &v : Items(o, key, QJsonValue::String, where))
+            out << v.toString();
         return out;
     }
 };
@@ -206,67 +240,82 @@ bool SchemaFromJSON(TSDSchema &schema, const QString &text, TSchemaReadError *er
     TReader r(text);
     TSDSchema read;
     QList<int> noPosition;
-    read.Name = TReader::Str(root, "name");
+    read.Name = r.Str(root, "name", QString());
     if (read.Name.isEmpty())
         read.Name = QStringLiteral("Schema");
-    for (const QJsonObject &to : TReader::Objects(root, "tables")) {
+    const QJsonArray tables = r.Items(root, "tables", QJsonValue::Object, QString());
+    for (qsizetype ti = 0; ti < tables.size(); ++ti) {
+        const QJsonObject to = tables[ti].toObject();
+        const QString tw = TReader::ItemPath(QString(), "tables", int(ti));
         TSDTable t;
-        t.Name = TReader::Str(to, "name");
-        t.Comment = TReader::Str(to, "comment");
+        t.Name = r.Str(to, "name", tw);
+        t.Comment = r.Str(to, "comment", tw);
         bool hasX = false, hasY = false;
-        t.X = r.Int(to, "x", 100, &hasX);
-        t.Y = r.Int(to, "y", 100, &hasY);
-        t.Width = r.Int(to, "w", 220);
-        t.Collapsed = TReader::Bool(to, "collapsed");
-        for (const QJsonObject &co : TReader::Objects(to, "columns")) {
+        t.X = r.Int(to, "x", 100, tw, &hasX);
+        t.Y = r.Int(to, "y", 100, tw, &hasY);
+        t.Width = r.Int(to, "w", 220, tw);
+        t.Collapsed = r.Bool(to, "collapsed", tw);
+        const QJsonArray columns = r.Items(to, "columns", QJsonValue::Object, tw);
+        for (qsizetype ci = 0; ci < columns.size(); ++ci) {
+            const QJsonObject co = columns[ci].toObject();
+            const QString cw = TReader::ItemPath(tw, "columns", int(ci));
             TSDColumn c;
-            c.Name = TReader::Str(co, "name");
-            c.Type = ColumnTypeFromName(TReader::Str(co, "type"));
-            c.Length = r.Int(co, "len", 255);
-            c.Precision = r.Int(co, "prec", 10);
-            c.Scale = r.Int(co, "scale", 0);
+            c.Name = r.Str(co, "name", cw);
+            c.Type = ColumnTypeFromName(r.Str(co, "type", cw));
+            c.Length = r.Int(co, "len", 255, cw);
+            c.Precision = r.Int(co, "prec", 10, cw);
+            c.Scale = r.Int(co, "scale", 0, cw);
             // A column without the member is nullable, as a new column is.
-            c.Nullable = TReader::Bool(co, "nullable", true);
-            c.PrimaryKey = TReader::Bool(co, "pk");
-            c.AutoIncrement = TReader::Bool(co, "ai");
-            c.Unique = TReader::Bool(co, "unique");
-            c.DefaultValue = TReader::Str(co, "default");
-            c.Check = TReader::Str(co, "check");
-            c.Comment = TReader::Str(co, "comment");
-            c.CustomType = TReader::Str(co, "custom");
+            c.Nullable = r.Bool(co, "nullable", cw, true);
+            c.PrimaryKey = r.Bool(co, "pk", cw);
+            c.AutoIncrement = r.Bool(co, "ai", cw);
+            c.Unique = r.Bool(co, "unique", cw);
+            c.DefaultValue = r.Str(co, "default", cw);
+            c.Check = r.Str(co, "check", cw);
+            c.Comment = r.Str(co, "comment", cw);
+            c.CustomType = r.Str(co, "custom", cw);
             if (!c.Name.isEmpty())
                 t.Columns << c;
         }
-        for (const QJsonObject &io : TReader::Objects(to, "indexes")) {
+        const QJsonArray indexes = r.Items(to, "indexes", QJsonValue::Object, tw);
+        for (qsizetype ii = 0; ii < indexes.size(); ++ii) {
+            const QJsonObject io = indexes[ii].toObject();
+            const QString iw = TReader::ItemPath(tw, "indexes", int(ii));
             TSDIndex ix;
-            ix.Name = TReader::Str(io, "name");
-            ix.Unique = TReader::Bool(io, "unique");
-            ix.Columns = TReader::Strings(io, "columns");
-            ix.Where = TReader::Str(io, "where");
-            for (const QJsonValue &v : io.value(QLatin1String("lengths")).toArray())
+            ix.Name = r.Str(io, "name", iw);
+            ix.Unique = r.Bool(io, "unique", iw);
+            ix.Columns = r.Strings(io, "columns", iw);
+            ix.Where = r.Str(io, "where", iw);
+            for (const QJsonValue &v : r.Items(io, "lengths", QJsonValue::Double, iw))
                 ix.Lengths << std::clamp(v.toInt(), 0, 65535);
             if (ix.Lengths.size() != ix.Columns.size() || std::none_of(ix.Lengths.cbegin(), ix.Lengths.cend(), [](int n) { return n > 0; }))
                 ix.Lengths.clear();
             t.Indexes << ix;
         }
         // Kept as written, an unnamed one too: the script passes over what it cannot name.
-        for (const QJsonObject &ko : TReader::Objects(to, "checks"))
-            t.Checks << TSDCheck{TReader::Str(ko, "name"), TReader::Str(ko, "expr")};
+        const QJsonArray checks = r.Items(to, "checks", QJsonValue::Object, tw);
+        for (qsizetype ki = 0; ki < checks.size(); ++ki) {
+            const QString kw = TReader::ItemPath(tw, "checks", int(ki));
+            t.Checks << TSDCheck{r.Str(checks[ki].toObject(), "name", kw), r.Str(checks[ki].toObject(), "expr", kw)};
+        }
         if (t.Name.isEmpty())
             continue;
         if (!hasX || !hasY)
             noPosition << int(read.Tables.size());
         read.Tables << t;
     }
-    for (const QJsonObject &ko : TReader::Objects(root, "fkeys")) {
+    const QJsonArray fkeys = r.Items(root, "fkeys", QJsonValue::Object, QString());
+    for (qsizetype fi = 0; fi < fkeys.size(); ++fi) {
+        const QJsonObject ko = fkeys[fi].toObject();
+        const QString fw = TReader::ItemPath(QString(), "fkeys", int(fi));
         TSDForeignKey k;
-        k.Name = TReader::Str(ko, "name");
-        k.SourceTable = TReader::Str(ko, "src");
-        k.TargetTable = TReader::Str(ko, "dst");
-        k.OnDelete = StrToFKAction(TReader::Str(ko, "on_delete"));
-        k.OnUpdate = StrToFKAction(TReader::Str(ko, "on_update"));
-        k.SourceColumns = TReader::Strings(ko, "src_cols");
-        k.TargetColumns = TReader::Strings(ko, "dst_cols");
+        k.Name = r.Str(ko, "name", fw);
+        k.SourceTable = r.Str(ko, "src", fw);
+        k.TargetTable = r.Str(ko, "dst", fw);
+        k.OnDelete = StrToFKAction(r.Str(ko, "on_delete", fw));
+        k.OnUpdate = StrToFKAction(r.Str(ko, "on_update", fw));
+        k.SourceColumns = r.Strings(ko, "src_cols", fw);
+        k.TargetColumns = r.Strings(ko, "dst_cols", fw);
         if (!k.Name.isEmpty())
             read.ForeignKeys << k;
     }

@@ -14,15 +14,15 @@ QString SchemaToJSON(const TSDSchema &schema);
 
 // Why a read was refused; the schema handed to the reader is then unchanged.
 struct TSchemaReadError {
-    enum TKind { None, NumberTooLarge, NotJson } Kind = None;
-    QString Detail; // the number's text, or the parser's message
+    enum TKind { None, NumberTooLarge, NotJson, WrongType } Kind = None;
+    QString Detail; // the number's text, the parser's message, or the member ("tables[2].name")
     int Offset = -1; // character offset of a syntax error
 };
 
 // Fills schema from the text, which must be one JSON object; its members may
-// stand in any order, and a missing member (or one of another type) takes its
-// default. A text that is no JSON object, or a number that does not fit 32
-// bits, is refused and schema stays as it was. unplaced receives the indexes
+// stand in any order, and a missing or null member takes its default. A text
+// that is no JSON object, a member of another type, or a number that does not
+// fit 32 bits, is refused and schema stays as it was. unplaced receives the indexes
 // of the tables that carry no "x"/"y" position.
 bool SchemaFromJSON(TSDSchema &schema, const QString &text, TSchemaReadError *error = nullptr,
                     QList<int> *unplaced = nullptr);

@@ -72,6 +72,8 @@ void BuildAll(TTableBuilder &b)
     WriteRows(b, LongTextRows);
     WriteRows(b, LinkRows);
     WriteRows(b, WorkdayRows);
+    WriteRows(b, PlanGraphRows);
+    WriteRows(b, CountOfOneRows);
     WriteRows(b, UnsavedWorkRows);
     WriteRows(b, ScriptDumpRows);
     WriteRows(b, CompareKindRows);

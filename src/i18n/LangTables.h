@@ -84,6 +84,10 @@ extern const TRowBlock LongTextRows;
 extern const TRowBlock LinkRows;
 // The editor's daily work: closing a connection's tabs, where a statement failed.
 extern const TRowBlock WorkdayRows;
+// The plan graph window: caption, figures, node detail and hints.
+extern const TRowBlock PlanGraphRows;
+// Counts of one where the count's text is a plural ("1 difference").
+extern const TRowBlock CountOfOneRows;
 // The questions that keep the user's work: closing a tab, running over result edits,
 // closing with a design not saved.
 extern const TRowBlock UnsavedWorkRows;

@@ -3,6 +3,7 @@
 #include "i18n/LangTables.h"
 #include "i18n/LiveTexts.h"
 #include "i18n/QtLanguage.h"
+#include "platform/DialogTitle.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/TextTrim.h"
@@ -40,6 +41,7 @@ TLanguageManager::TLanguageManager()
 {
     OverrideFolder = ProgramFolder();
     BuildBuiltInTables();
+    SetDefaultDialogTitle(Translate(QStringLiteral("app.name")));
 }
 
 void TLanguageManager::CopyTable(const QString &source, const QString &target)
@@ -206,6 +208,8 @@ void TLanguageManager::SetLanguage(const QString &code)
     if (ini.Loaded())
         ini.WriteString(QStringLiteral("UI"), QStringLiteral("Language"), c);
 
+    // A box asked for without a title shows the program's, not the executable's name.
+    SetDefaultDialogTitle(Translate(QStringLiteral("app.name")));
     if (OnChange)
         OnChange(nullptr);
     // Windows already open take the new texts.

@@ -2,7 +2,10 @@
 
 #include "platform/InParts.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QThread>
@@ -206,6 +209,26 @@ QString Utf8Text(QByteArrayView bytes)
     }
     text.truncate(end);
     return text;
+}
+
+bool LockForMergedSave(QLockFile &lock, const QString &path, QString *error)
+{
+    lock.setStaleLockTime(30000);
+    // Polled in short steps: QLockFile's own wait doubles its sleeps up to
+    // seconds, and a second window saving in a row would keep it out for good.
+    QElapsedTimer waited;
+    waited.start();
+    bool locked = lock.tryLock(0);
+    while (!locked && lock.error() == QLockFile::LockFailedError && waited.elapsed() < 10000) {
+        QThread::msleep(5);
+        locked = lock.tryLock(0);
+    }
+    if (!locked && lock.error() == QLockFile::LockFailedError) {
+        if (error)
+            *error = QStringLiteral("%1 is being written by another program; try again").arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    return true;
 }
 
 bool ReadFileWhole(const QString &path, QByteArray &bytes, QString *error)

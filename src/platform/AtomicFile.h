@@ -8,6 +8,8 @@
 #include <QString>
 #include <memory>
 
+class QLockFile;
+
 namespace qv {
 
 // A file written to a temporary file beside its target and put in place only by
@@ -49,6 +51,12 @@ private:
 // Writes data through TAtomicFile in one go; error gets the reason on failure.
 bool WriteFileAtomically(const QString &path, const QByteArray &data, QString *error = nullptr,
                          QFileDevice::Permissions permissions = {});
+
+// Takes lock (a QLockFile beside path) for a save that reads the file as it is now and
+// writes it back with its own changes, waiting a few seconds for another program's such
+// save. False with the reason only when another program holds it; a lock that cannot be
+// made at all leaves the save to fail on its own with the true reason.
+bool LockForMergedSave(QLockFile &lock, const QString &path, QString *error);
 
 // The whole of a file; false with the system's reason when it cannot be opened or
 // a read fails part way: what came before the failure is not the file.

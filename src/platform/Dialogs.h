@@ -3,12 +3,15 @@
 // QMessageBox and QFileDialog directly.
 #pragma once
 
+#include "platform/DialogTitle.h"
+
 #include <QMessageBox>
 #include <QString>
 #include <functional>
 #include <utility>
 #include <vector>
 
+class QInputDialog;
 class QWidget;
 
 namespace qv {
@@ -33,6 +36,11 @@ struct TDialogAnswer {
 using TDialogHook = std::function<TDialogAnswer(const TDialogRequest &)>;
 void SetDialogHook(TDialogHook hook);
 
+// Where a file dialog opens for a start of a bare file name ("result.csv"): in the folder
+// of the last file chosen in one, else in the user's documents folder, never in the
+// program's working folder. A start with a folder of its own stays as it is.
+QString DialogStartPath(const QString &start);
+
 void ShowMessage(QWidget *parent, const QString &title, const QString &text);
 void ShowWarning(QWidget *parent, const QString &title, const QString &text);
 void ShowError(QWidget *parent, const QString &title, const QString &text);
@@ -54,7 +62,10 @@ QMessageBox *CreateQuestionBox(QWidget *parent, const QString &title, const QStr
 QString AskOpenFileName(QWidget *parent, const QString &title, const QString &filter, const QString &start = {});
 QString AskSaveFileName(QWidget *parent, const QString &title, const QString &filter, const QString &start = {});
 QString AskFolder(QWidget *parent, const QString &title, const QString &start = {});
-// False when cancelled.
-bool AskText(QWidget *parent, const QString &title, const QString &label, QString &value);
+// False when cancelled. multiLine: a field of several lines, for a whole expression.
+bool AskText(QWidget *parent, const QString &title, const QString &label, QString &value, bool multiLine = false);
+// The box AskText shows, for the caller to exec (and for the window tests): wide enough for
+// its title and a long value.
+QInputDialog *CreateTextBox(QWidget *parent, const QString &title, const QString &label, const QString &value, bool multiLine);
 
 } // namespace qv

@@ -3,10 +3,8 @@
 #include "platform/AtomicFile.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
-#include <QThread>
 
 namespace qv {
 
@@ -424,22 +422,8 @@ bool TIniFile::Save()
     // read: the save takes the file as it is now and puts only this document's
     // own changes on it, one writer at a time.
     QLockFile lock(FFileName + QStringLiteral(".lock"));
-    lock.setStaleLockTime(30000);
-    // A lock that cannot be made at all (a full disk, a folder without write
-    // rights) leaves the save to fail on its own with the true reason.
-    // Polled in short steps: QLockFile's own wait doubles its sleeps up to
-    // seconds, and a second window saving in a row would keep it out for good.
-    QElapsedTimer waited;
-    waited.start();
-    bool locked = lock.tryLock(0);
-    while (!locked && lock.error() == QLockFile::LockFailedError && waited.elapsed() < 10000) {
-        QThread::msleep(5);
-        locked = lock.tryLock(0);
-    }
-    if (!locked && lock.error() == QLockFile::LockFailedError) {
-        FError = QStringLiteral("%1 is being written by another program; try again").arg(QDir::toNativeSeparators(FFileName));
+    if (!LockForMergedSave(lock, FFileName, &FError))
         return false;
-    }
     TIniFile now(FFileName);
     if (!now.FLoaded) {
         FError = QStringLiteral("%1 could not be read (%2); it is left as it is").arg(QDir::toNativeSeparators(FFileName), now.FError);

@@ -135,6 +135,21 @@ bool BuildProjectJson(const TWorkspaceProject &p, QString *json, QString *error)
                      (i + 1 < p.Snippets.size() ? QStringLiteral("},") : QStringLiteral("}"));
     }
     lines << QStringLiteral("],");
+    if (!p.Layout.Empty()) {
+        auto list = [](const std::vector<int> &sizes) {
+            QStringList n;
+            for (int s : sizes)
+                n << N(s);
+            return QLatin1Char('[') + n.join(QLatin1Char(',')) + QLatin1Char(']');
+        };
+        lines << Member(QStringLiteral("layout"), QLatin1Char('{') +
+                                                      QStringList{Member(QStringLiteral("explorer"), list(p.Layout.Explorer)),
+                                                                  Member(QStringLiteral("work"), list(p.Layout.Work)),
+                                                                  Member(QStringLiteral("result"), N(p.Layout.ResultHeight))}
+                                                          .join(QLatin1Char(',')) +
+                                                      QLatin1Char('}')) +
+                     QLatin1Char(',');
+    }
     lines << Member(QStringLiteral("active_connection"), Q(p.ActiveConnection)) << QStringLiteral("}");
     *json = lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
     return true;
@@ -274,6 +289,30 @@ struct TReader {
     }
 };
 
+// The dividers' sizes: lists of pane sizes a window can take, and a height.
+bool ReadLayout(TReader &r, const QJsonValue &v, TProjectLayout *out)
+{
+    const QString where = QStringLiteral("The layout");
+    if (!v.isObject())
+        return r.Fail(QStringLiteral("\"layout\" is not an object"));
+    const QJsonObject o = v.toObject();
+    auto sizes = [&](const char *key, std::vector<int> *list) {
+        const QJsonValue a = o.value(QLatin1String(key));
+        if (a.isUndefined())
+            return true;
+        if (!a.isArray() || a.toArray().size() > 8)
+            return r.Fail(QStringLiteral("%1: \"%2\" is not a list of sizes").arg(where, QLatin1String(key)));
+        for (const QJsonValue &s : a.toArray()) {
+            const double d = s.toDouble(-1);
+            if (!s.isDouble() || !(d >= 0 && d <= 100000) || d != std::trunc(d))
+                return r.Fail(QStringLiteral("%1: \"%2\" is not a list of sizes").arg(where, QLatin1String(key)));
+            list->push_back(int(d));
+        }
+        return true;
+    };
+    return sizes("explorer", &out->Explorer) && sizes("work", &out->Work) && r.Int(o, "result", &out->ResultHeight, where);
+}
+
 // The members and types of one connection; its parameters as the file stores them.
 bool ReadConnection(TReader &r, const QJsonObject &o, int index, TProjectConnection *c)
 {
@@ -381,6 +420,8 @@ bool ReadDocumentShape(const QByteArray &bytes, TWorkspaceProject *out, QString 
             r.Str(o, "sql", &s.SQL, where))
             p.Snippets.push_back(s);
     }
+    if (r.Error.isEmpty() && root.contains(QLatin1String("layout")))
+        ReadLayout(r, root.value(QLatin1String("layout")), &p.Layout);
     if (!r.Error.isEmpty()) {
         if (error)
             *error = QStringLiteral("The file is no whole workspace project: %1").arg(r.Error);

@@ -57,6 +57,16 @@ struct TProjectSnippet {
     QString SQL;
 };
 
+// Where the window's dividers stood: the panes of the explorer's split and of the work
+// area's split in pixels, and the height of the editor's result; empty: none saved.
+struct TProjectLayout {
+    std::vector<int> Explorer;
+    std::vector<int> Work;
+    int ResultHeight = -1;
+    bool Empty() const { return Explorer.empty() && Work.empty() && ResultHeight < 0; }
+    bool operator==(const TProjectLayout &) const = default;
+};
+
 struct TWorkspaceProject {
     QDateTime Saved;
     std::vector<TProjectConnection> Connections;
@@ -68,6 +78,8 @@ struct TWorkspaceProject {
     bool HasSnippets = true;
     std::vector<TProjectSnippet> Snippets;
     QString ActiveConnection;
+    // Optional: a file without it restores no divider.
+    TProjectLayout Layout;
 };
 
 // The JSON document with line feeds, in the fixed member order and layout;

@@ -166,13 +166,14 @@ void ApplyWorkspace(const TWorkspaceProject &p, TPalvenor &ex, TSQLEditor *ed, T
             conn = CreateConnectionFromParams(c.Params, &error);
         bool ok = bool(conn);
         TConnectionSlot &tunnel = tunnels[i];
+        // The slot keeps the tunnel's settings also when the connection does not open.
+        tunnel.SSHHost = c.SSHHost;
+        tunnel.SSHPort = c.SSHPort;
+        tunnel.SSHUser = c.SSHUser;
+        tunnel.SSHKeyFile = c.SSHKeyFile;
+        tunnel.SSHHostKey = c.SSHHostKey;
         if (ok && !c.SSHHost.isEmpty()) {
             tunnel.Connection = conn.get();
-            tunnel.SSHHost = c.SSHHost;
-            tunnel.SSHPort = c.SSHPort;
-            tunnel.SSHUser = c.SSHUser;
-            tunnel.SSHKeyFile = c.SSHKeyFile;
-            tunnel.SSHHostKey = c.SSHHostKey;
             ok = ex.SSHTunnelStarter ? ex.SSHTunnelStarter(&ex, tunnel) : StartSSHTunnel(&ex, tunnel);
             if (!ok)
                 error = QStringLiteral("the SSH tunnel could not be started");
@@ -185,8 +186,10 @@ void ApplyWorkspace(const TWorkspaceProject &p, TPalvenor &ex, TSQLEditor *ed, T
                 ex.StopSSHTunnel(tunnel);
             if (notes)
                 notes->append(Tr(QStringLiteral("msg.conn_unavailable_pre")) + c.Label +
-                              Tr(QStringLiteral("msg.conn_unavailable_mid")) + error + Tr(QStringLiteral("msg.conn_load_skip")));
-            continue;
+                              Tr(QStringLiteral("msg.conn_unavailable_mid")) + error + Tr(QStringLiteral("msg.conn_load_kept")));
+            // Kept unopened with the parameters as read, so the next save writes it back whole.
+            conn = std::make_unique<TDBConnection>();
+            conn->Params = c.Params;
         }
         conn->ConnectionName = c.Label;
         opened[i] = std::move(conn);
@@ -340,7 +343,7 @@ void ApplyWorkspace(const TWorkspaceProject &p, TPalvenor &ex, TSQLEditor *ed, T
 }
 
 bool SaveWorkspaceProject(const QString &path, TPalvenor &ex, TSQLEditor *ed, TOstrivel *qb, QString *error,
-                          TProjectForm form)
+                          TProjectForm form, const TProjectLayout &layout)
 {
     // A close of the window while the file is written asks for a save again: that one waits.
     static bool saving = false;
@@ -350,6 +353,7 @@ bool SaveWorkspaceProject(const QString &path, TPalvenor &ex, TSQLEditor *ed, TO
         return false;
     }
     TWorkspaceProject project = CollectWorkspace(ex, ed, qb);
+    project.Layout = layout;
     // The file now holds every tab's text, so none of it is unsaved any more.
     for (TProjectEditorTab &t : project.EditorTabs)
         t.Modified = false;
@@ -384,7 +388,7 @@ bool ProjectChangedOnDisk(const TPalvenor &ex, const QString &path)
 }
 
 bool LoadWorkspaceProject(const QString &path, TPalvenor &ex, TSQLEditor *ed, TOstrivel *qb, QString *error,
-                          QStringList *notes, TProjectForm *form)
+                          QStringList *notes, TProjectForm *form, TProjectLayout *layout)
 {
     TWorkspaceProject project;
     QByteArray stamp;
@@ -394,6 +398,8 @@ bool LoadWorkspaceProject(const QString &path, TPalvenor &ex, TSQLEditor *ed, TO
     if (!read)
         return false;
     ApplyWorkspace(project, ex, ed, qb, notes);
+    if (layout)
+        *layout = project.Layout;
     ex.CurrentProjectFile = path;
     ex.CurrentProjectStamp = stamp;
     return true;

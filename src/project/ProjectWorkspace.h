@@ -30,17 +30,19 @@ bool WorkspaceTabTextsAre(TSQLEditor *editor, const std::vector<std::pair<int, Q
 
 // Opens the document's connections first (off the UI thread), then replaces the
 // workspace: connections, editor tabs, builder tabs with their diagrams,
-// snippets and the active items. A connection that does not open is left out
-// and named in notes; its tabs are restored without a connection.
+// snippets and the active items. A connection that does not open is named in
+// notes and kept unopened with its tabs, its parameters as the document held them.
 void ApplyWorkspace(const TWorkspaceProject &project, TPalvenor &explorer, TSQLEditor *editor, TOstrivel *builder,
                     QStringList *notes);
 
 // Save and load of a project file with the workspace; false with the reason.
 // The load tells the form the file had, so that saving it again keeps that form.
+// layout: where the window's dividers stand, written with the workspace; the load gives
+// the file's back (empty when it holds none).
 bool SaveWorkspaceProject(const QString &path, TPalvenor &explorer, TSQLEditor *editor, TOstrivel *builder,
-                          QString *error, TProjectForm form = TProjectForm::Text);
+                          QString *error, TProjectForm form = TProjectForm::Text, const TProjectLayout &layout = {});
 bool LoadWorkspaceProject(const QString &path, TPalvenor &explorer, TSQLEditor *editor, TOstrivel *builder,
-                          QString *error, QStringList *notes, TProjectForm *form = nullptr);
+                          QString *error, QStringList *notes, TProjectForm *form = nullptr, TProjectLayout *layout = nullptr);
 
 // True when another program (a second window) changed path since this
 // workspace last read or wrote it: saving would put this window's state over that.

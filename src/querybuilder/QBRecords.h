@@ -274,6 +274,8 @@ struct TQBPlanRow {
     int Level = 0;
     QString Text;
     double Cost = -1.0;
+    // The step's own lines that are no steps ("Sort Key: ...", "Filter: ..."), as the plan gives them.
+    QStringList Details;
 };
 
 // One box of the plan graph, one per plan row; ParentId and Children are positions in the node list.
@@ -290,6 +292,7 @@ struct TQBPlanGraphNode {
     int Height = 0;
     QString RowsInfo;
     QString FilterInfo;
+    QStringList Details; // the plan row's detail lines
 };
 
 // One row of the performance advisor's result list.

@@ -19,9 +19,12 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -183,4 +186,57 @@ TEST(TaxConversionDialog, CopiesOnlyTheSelection)
     dlg.Memo1->selectAll();
     dlg.Button2Click();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("from <COMUNE>RATE"));
+}
+
+// A box asked for without a title shows the program's title; a file dialog for a bare name
+// opens in the user's documents folder, then in the folder of the last file chosen.
+TEST(DialogDefaults, ProgramTitleAndStartFolder)
+{
+    std::vector<TDialogRequest> asked;
+    SetDialogHook([&](const TDialogRequest &r) {
+        asked.push_back(r);
+        return TDialogAnswer{QMessageBox::Ok, r.Kind == TDialogKind::SaveFile ? r.Default : QString()};
+    });
+    for (const char *code : {"en", "de"}) {
+        TLanguageManager::Instance()->SetLanguage(QString::fromLatin1(code));
+        ShowMessage(nullptr, QString(), QStringLiteral("x"));
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked.back().Title, QStringLiteral("Velmora")) << code;
+    }
+    ShowError(nullptr, QStringLiteral("Own"), QStringLiteral("x"));
+    EXPECT_EQ(asked.back().Title, QStringLiteral("Own"));
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("it"));
+
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString home = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    const QString first = DialogStartPath(QStringLiteral("result.csv"));
+    EXPECT_NE(QFileInfo(first).absolutePath(), QDir::currentPath());
+    EXPECT_EQ(first, QDir(home).filePath(QStringLiteral("result.csv")));
+    QTemporaryDir dir;
+    const QString chosen = dir.filePath(QStringLiteral("mine.json"));
+    EXPECT_EQ(AskSaveFileName(nullptr, QString(), QStringLiteral("JSON (*.json)"), chosen), chosen);
+    EXPECT_EQ(DialogStartPath(QStringLiteral("result.xml")), dir.filePath(QStringLiteral("result.xml")));
+    EXPECT_EQ(DialogStartPath(chosen), chosen); // a start with its own folder stays
+    SetDialogHook(nullptr);
+}
+
+// A text box is wide enough for its title and a long value; an expression gets lines of its own.
+TEST(DialogDefaults, TextBoxesHoldTheirTitleAndAWholeExpression)
+{
+    for (const bool multiLine : {false, true}) {
+        SCOPED_TRACE(multiLine);
+        std::unique_ptr<QInputDialog> box(CreateTextBox(nullptr, QStringLiteral("Computed expression"), QStringLiteral("full SQL expression:"),
+                                                         QStringLiteral("CASE WHEN a > 1 THEN 'x' ELSE 'y' END"), multiLine));
+        box->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+        const QFontMetrics fm(box->font());
+        EXPECT_GE(box->width(), fm.horizontalAdvance(box->windowTitle()) + fm.averageCharWidth() * 16);
+        EXPECT_GE(box->width(), fm.averageCharWidth() * 48);
+        auto *area = box->findChild<QPlainTextEdit *>();
+        EXPECT_EQ(area != nullptr, multiLine);
+        if (area) {
+            EXPECT_GE(area->height(), fm.lineSpacing() * 4);
+            EXPECT_EQ(area->toPlainText(), QStringLiteral("CASE WHEN a > 1 THEN 'x' ELSE 'y' END"));
+        }
+    }
 }

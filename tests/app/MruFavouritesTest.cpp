@@ -224,6 +224,65 @@ TEST(Favourites, AddDeleteAndReload)
     EXPECT_EQ(again.tblPreferiti.AsString(0, QStringLiteral("Path")), project);
 }
 
+// Two windows on one settings folder: each save puts only that window's own additions and
+// deletions on the file as the other left it; a file damaged meanwhile is refused and kept.
+TEST(Favourites, TwoWindowsOnOneSettingsFolderKeepEachOthersChanges)
+{
+    QStringList projects;
+    for (const char *name : {"shared/p1.mfdproj", "shared/p2.mfdproj", "shared/p3.mfdproj"}) {
+        projects << QDir(qvtest::ScratchDir()).filePath(QString::fromLatin1(name));
+        Touch(projects.back());
+    }
+    ForceDirectories(SettingsFolder());
+    QFile::remove(TForm3::FavouritesFile());
+    TIniFile ini(ProgramIni());
+    ini.EraseSection(QStringLiteral("MRUList"));
+    for (int i = 0; i < projects.size(); ++i)
+        ini.WriteString(QStringLiteral("MRUList"), QString::number(i + 1), projects[i] + QStringLiteral(";PG;drv;FB;d2;"));
+    auto favourites = [](const TForm3 &w) {
+        QStringList out;
+        for (int r = 0; r < w.tblPreferiti.RecordCount(); ++r)
+            out << w.tblPreferiti.AsString(r, QStringLiteral("Path"));
+        return out;
+    };
+    auto add = [](TForm3 &w, const QString &path) {
+        for (int r = 0; r < w.ListRecent1->count(); ++r) {
+            w.ListRecent1->setCurrentRow(r);
+            if (w.ListRecent1->GetSelectedPath(false) == path) {
+                w.ListRecent1AddPreferiti(w.ListRecent1);
+                return;
+            }
+        }
+        ADD_FAILURE() << "not in the recent list: " << path.toStdString();
+    };
+    TForm3 a, b;
+    a.show();
+    b.show();
+    QCoreApplication::processEvents();
+    add(a, projects[0]);
+    add(b, projects[1]);
+    EXPECT_EQ(favourites(b), (QStringList{projects[0], projects[1]})) << "b's save keeps a's addition";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a.ListRecent3->count() == 1; }, 2000));
+    a.ListRecent3->setCurrentRow(0);
+    a.ListRecent3DeleteItem(a.ListRecent3);
+    EXPECT_EQ(favourites(a), QStringList{projects[1]}) << "a's save takes b's addition in";
+    add(b, projects[2]);
+    EXPECT_EQ(favourites(b), (QStringList{projects[1], projects[2]})) << "a's deletion holds";
+    {
+        TForm3 c;
+        EXPECT_EQ(favourites(c), (QStringList{projects[1], projects[2]}));
+    }
+
+    const QByteArray damaged = "{\"fields\": [";
+    Touch(TForm3::FavouritesFile(), damaged);
+    TDialogAnswers answers;
+    add(a, projects[0]);
+    EXPECT_EQ(ReadAll(TForm3::FavouritesFile()), damaged) << "a file that does not read is kept as it is";
+    ASSERT_EQ(answers.Requests.size(), 1u);
+    EXPECT_EQ(answers.Requests[0].Kind, TDialogKind::Error);
+    QFile::remove(TForm3::FavouritesFile());
+}
+
 TEST(Favourites, DamagedFileStartsEmptyAndIsKept)
 {
     ForceDirectories(SettingsFolder());

@@ -167,6 +167,7 @@ TEST_F(AuthTest, DamagedFilesAreNeverAFirstRun)
         {"not JSON", "not json", QStringLiteral("it is not JSON")},
         {"wrong types", "{\"users\":[{\"id\":1,\"username\":\"admin\"}]}", QStringLiteral("in entry 1, \"id\" is not a text")},
         {"no usable entry", "{\"users\":[{\"username\":\"x\"},{\"id\":\"1\"}]}", QStringLiteral("it holds no user account")},
+        {"not UTF-8", QByteArray(good).replace("admin", "Zo\xEB"), QStringLiteral("it is not valid UTF-8 text")},
     };
     const QString path = UsersFilePath();
     for (const Case &c : cases) {

@@ -87,7 +87,12 @@ TEST(UsersFile, ReaderTakesEncodingsAndRefusesWhatIsNoUsersFile)
         {"UTF-8 with BOM", "\xEF\xBB\xBF" + body.toUtf8(), {QStringLiteral("José/Admin")}, {}},
         {"UTF-16LE", "\xFF\xFE" + QByteArray(le(body)), {QStringLiteral("José/Admin")}, {}},
         {"UTF-16BE", "\xFE\xFF" + QByteArray(be(body)), {QStringLiteral("José/Admin")}, {}},
-        {"ANSI", body.toLatin1(), {QStringLiteral("José/Admin")}, {}},
+        // A byte that is not UTF-8 refuses the whole file: no code page is guessed for it.
+        {"Windows-1252", body.toLatin1(), {}, QStringLiteral("it is not valid UTF-8 text (byte 35)")},
+        {"one bad byte among UTF-8 names",
+         QByteArray("{\"users\":[{\"id\":\"1\",\"username\":\"Zo\xC3\xAB\"},{\"id\":\"2\",\"username\":\"Bad\xFF\"}]}"), {},
+         QStringLiteral("it is not valid UTF-8 text (byte 64)")},
+        {"bad byte after a BOM", "\xEF\xBB\xBF" + body.toLatin1(), {}, QStringLiteral("it is not valid UTF-8 text (byte 38)")},
         {"entries without id or name are left out, other members ignored",
          "{\"x\":1,\"users\":[{\"username\":\"noid\"},{\"id\":\"2\"},{\"id\":\"\",\"username\":\"e\"},"
          "{\"id\":\"3\",\"username\":\"ok\",\"role\":\"Administrator\",\"extra\":5},"

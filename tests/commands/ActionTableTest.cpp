@@ -85,7 +85,7 @@ const std::map<int, QString> ExpectedShortcuts = {
     {23, "Ctrl+Shift+F"}, {26, "Ctrl+Shift+M"}, {29, "Ctrl+Shift+R"}, {30, "F5"}, {31, "F6"}, {32, "F7"},
     {33, "Ctrl+B"}, {34, "Ctrl+M"}, {35, "Ctrl+Shift+B"}, {50, "Ctrl+Shift+A"}, {51, "Ctrl+Space"},
     {56, "Ctrl+0"}, {57, "Ctrl+Shift+0"}, {60, "Ctrl+E"}, {64, "Ctrl+Shift+G"}, {65, "Ctrl+Shift+H"},
-    {66, "Ctrl+I"}, {67, "F5"}, {69, "Ctrl+Shift+T"}, {70, "Delete"}, {74, "Ctrl+A"}, {75, "Escape"},
+    {66, "Ctrl+I"}, {67, "Shift+F5"}, {69, "Ctrl+Shift+T"}, {70, "Delete"}, {74, "Ctrl+A"}, {75, "Escape"},
     {84, "Ctrl+D"}, {85, "Ctrl+F"}, {89, "Ctrl+Shift+P"}, {119, "Ctrl+Shift+I"}, {121, "Ctrl+Alt+T"},
     {122, "Ctrl+Alt+W"}, {128, "Ctrl+Alt+S"}, {131, "Ctrl+Shift+V"}, {133, "F1"}, {163, "Ctrl+N"},
     {173, "Ctrl+Shift+0"}, {174, "Ctrl+="}, {175, "Ctrl+-"}, {178, "F7"}, {182, "Ctrl+Shift+I"}};
@@ -243,6 +243,11 @@ TEST(ActionStates, SituationsToEnabledCommands)
         {"designer import needs a connection", [](auto &s) { s.Designer = s.Explorer = s.Connected = true; }, {177}, {177}},
         {"one query tab", [](auto &s) { s.Builder = true; s.QueryTabCount = 1; }, {122, 123}, {123}},
         {"floating editor", [](auto &s) { s.Editor = s.EditorFloating = true; }, {27, 28}, {28}},
+        {"explain the diagram's query", [](auto &s) { s.Builder = s.Connected = s.HasNodes = s.ExplainFlag = true; }, {60, 62}, {60, 62}},
+        {"explain the editor's statement on an empty canvas",
+         [](auto &s) { s.Builder = s.Editor = s.EditorText = s.EditorTextTrimmed = s.EditorConnected = true; }, {60, 62}, {60, 62}},
+        {"nothing to explain in a blank editor", [](auto &s) { s.Builder = s.Editor = s.EditorText = s.EditorConnected = true; },
+         {60, 62}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);

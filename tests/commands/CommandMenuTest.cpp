@@ -684,13 +684,15 @@ TEST_F(CommandsTest, KeysReachTheFocusedComponent)
     Editor.SetText(QStringLiteral("SELECT 1"));
     Menu->UpdateActionStates();
 
-    // F5: the editor runs, the tree refreshes.
+    // F5 runs the editor's statement, and only that; Shift+F5 refreshes the tree.
     Editor.Surface.setFocus();
     QTest::keyClick(&Editor.Surface, Qt::Key_F5);
     EXPECT_EQ(Editor.Runs, 1);
     EXPECT_EQ(Explorer.Rebuilds, 0);
     Explorer.Tree.setFocus();
     QTest::keyClick(&Explorer.Tree, Qt::Key_F5);
+    EXPECT_EQ(Explorer.Rebuilds, 0);
+    QTest::keyClick(&Explorer.Tree, Qt::Key_F5, Qt::ShiftModifier);
     EXPECT_EQ(Editor.Runs, 1);
     EXPECT_EQ(Explorer.Rebuilds, 1);
 

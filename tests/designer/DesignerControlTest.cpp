@@ -385,14 +385,16 @@ TEST_F(DesignerFixture, FilesKeepPositionsAndRefuseDamage)
     EXPECT_EQ(QPoint(other.Schema().Tables[0].X, other.Schema().Tables[0].Y), QPoint(80, 80));
     EXPECT_EQ(other.Schema().Tables[0].Width, 200);
 
-    // Cut short, not JSON, or a number too large: refused, the design as it was.
+    // Cut short, not JSON, a number too large or a member of another type: refused, the design as it was.
     const TSDSchema before = other.Schema();
     struct Bad {
         QByteArray Data;
         const char *Reason;
     } bad[] = {{bytes.left(bytes.size() / 2), "at character"},
                {QByteArray("\xEF\xBB\xBF\xFF\xFE garbage"), "at character"},
-               {QByteArray("{\"tables\":[{\"name\":\"A\",\"x\":99999999999}]}"), "99999999999"}};
+               {QByteArray("{\"tables\":[{\"name\":\"A\",\"x\":99999999999}]}"), "99999999999"},
+               {QByteArray("{\"tables\":\"x\"}"), "the member tables is not of the expected type"},
+               {QByteArray("{\"tables\":[{\"name\":7}]}"), "the member tables[1].name is not"}};
     for (const Bad &b : bad) {
         QFile w(path);
         ASSERT_TRUE(w.open(QIODevice::WriteOnly | QIODevice::Truncate));

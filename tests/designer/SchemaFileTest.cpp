@@ -91,14 +91,14 @@ TEST(SchemaFile, MembersInAnyOrderAreReadByName)
     }
 }
 
-TEST(SchemaFile, MissingAndOddMembersTakeTheirDefaults)
+TEST(SchemaFile, MissingMembersTakeTheirDefaults)
 {
     const TSDSchema odd = Read(QStringLiteral(
         "{ \"tables\": [ { \"x\": -20, \"name\": \"T\", \"columns\": ["
-        "{ \"type\": \"INT4\", \"len\": \"50\", \"name\": \"type\", \"nullable\": false, \"unique\": true },"
+        "{ \"type\": \"INT4\", \"len\": null, \"name\": \"type\", \"nullable\": false, \"unique\": true },"
         "{ \"name\": \"comment\", \"type\": \"serial\", \"custom\": \"SERIAL\", \"comment\": \"c\", \"prec\": 12.0 },"
-        "{ \"name\": \"plain\" }, { \"type\": \"integer\" }, 7 ] }, { \"columns\": [] } ],"
-        "\"fkeys\": [ { \"src\": \"T\" }, { \"name\": \"\" }, { \"name\": \"k\", \"on_delete\": \"SET_NULL\", \"src_cols\": [\"a\", 1, \"b\"] } ] }"));
+        "{ \"name\": \"plain\" }, { \"type\": \"integer\" } ] }, { \"columns\": [] } ],"
+        "\"fkeys\": [ { \"src\": \"T\" }, { \"name\": \"\" }, { \"name\": \"k\", \"on_delete\": \"SET_NULL\", \"src_cols\": [\"a\", \"b\"] } ] }"));
     EXPECT_EQ(odd.Name, QStringLiteral("Schema")); // no "name" of its own: a nested one is not the schema's
     ASSERT_EQ(odd.Tables.size(), 1);
     const TSDTable &t = odd.Tables[0];
@@ -108,7 +108,7 @@ TEST(SchemaFile, MissingAndOddMembersTakeTheirDefaults)
     ASSERT_EQ(t.Columns.size(), 3);
     EXPECT_EQ(t.Columns[0].Name, QStringLiteral("type"));
     EXPECT_EQ(t.Columns[0].Type, ctInteger);
-    EXPECT_EQ(t.Columns[0].Length, 255); // a text is no number
+    EXPECT_EQ(t.Columns[0].Length, 255); // null, as a missing member
     EXPECT_FALSE(t.Columns[0].Nullable);
     EXPECT_TRUE(t.Columns[0].Unique);
     EXPECT_EQ(t.Columns[1].Type, ctCustom);
@@ -119,6 +119,39 @@ TEST(SchemaFile, MissingAndOddMembersTakeTheirDefaults)
     ASSERT_EQ(odd.ForeignKeys.size(), 1);
     EXPECT_EQ(odd.ForeignKeys[0].OnDelete, faSetNull);
     EXPECT_EQ(odd.ForeignKeys[0].SourceColumns, (QStringList{"a", "b"}));
+}
+
+// A member of another type than the program writes refuses the text, naming the member;
+// the design stays as it was.
+TEST(SchemaFile, MembersOfAnotherTypeAreRefused)
+{
+    struct Case { const char *Text, *Member; };
+    const Case cases[] = {
+        {R"({"tables":"x"})", "tables"},
+        {R"({"name":["S"],"tables":[]})", "name"},
+        {R"({"tables":[{"name":5}]})", "tables[1].name"},
+        {R"({"tables":[7]})", "tables[1]"},
+        {R"({"tables":[{"name":"A"},{"name":"B","x":"10"}]})", "tables[2].x"},
+        {R"({"tables":[{"name":"A","collapsed":"yes"}]})", "tables[1].collapsed"},
+        {R"({"tables":[{"name":"A","columns":{"name":"c"}}]})", "tables[1].columns"},
+        {R"({"tables":[{"name":"A","columns":[{"name":"c"},7]}]})", "tables[1].columns[2]"},
+        {R"({"tables":[{"name":"A","columns":[{"name":"c","len":"50"}]}]})", "tables[1].columns[1].len"},
+        {R"({"tables":[{"name":"A","columns":[{"name":"c","pk":1}]}]})", "tables[1].columns[1].pk"},
+        {R"({"tables":[{"name":"A","indexes":[{"name":"i","columns":["c",2]}]}]})", "tables[1].indexes[1].columns[2]"},
+        {R"({"tables":[{"name":"A","indexes":[{"name":"i","columns":["c"],"lengths":["5"]}]}]})", "tables[1].indexes[1].lengths[1]"},
+        {R"({"tables":[{"name":"A","checks":[{"name":"k","expr":false}]}]})", "tables[1].checks[1].expr"},
+        {R"({"tables":[],"fkeys":{}})", "fkeys"},
+        {R"({"tables":[],"fkeys":[{"name":"k","src_cols":["a",1]}]})", "fkeys[1].src_cols[2]"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Text);
+        TSDSchema s = DesignerSampleSchema();
+        TSchemaReadError error;
+        EXPECT_FALSE(SchemaFromJSON(s, QString::fromUtf8(c.Text), &error));
+        EXPECT_EQ(error.Kind, TSchemaReadError::WrongType);
+        EXPECT_EQ(error.Detail, QLatin1String(c.Member));
+        EXPECT_EQ(s, DesignerSampleSchema());
+    }
 }
 
 TEST(SchemaFile, IndexesAndChecksSurviveSaveAndReopen)

@@ -114,12 +114,45 @@ TEST_F(ExecSqlite, FirstBlockCountsTotalAndPagesThroughTheTable)
         ASSERT_TRUE(PageAndWait(false)) << b;
         EXPECT_EQ(Session.Model()->rowCount(), 1000);
         EXPECT_EQ(Session.Model()->data(Session.Model()->index(0, 0), Qt::UserRole).toInt(), (b - 1) * 1000 + 1);
+        // The row numbers go on from the block before.
+        EXPECT_EQ(Session.Model()->headerData(0, Qt::Vertical).toString(), QString::number((b - 1) * 1000 + 1));
+        EXPECT_EQ(Session.Model()->headerData(999, Qt::Vertical).toString(), QString::number(b * 1000));
     }
     EXPECT_EQ(Session.PagerText, QStringLiteral("Blocco 10  (righe 9001\u201310000)"));
     EXPECT_FALSE(Session.NextEnabled);
     ASSERT_TRUE(PageAndWait(true));
     EXPECT_EQ(Session.BlockOffset(), 8000);
     EXPECT_TRUE(Session.PrevEnabled);
+}
+
+// The result's status line speaks the interface's language.
+TEST_F(ExecSqlite, StatusTextFollowsTheLanguage)
+{
+    // Put back as the other tests run: the texts' language, no catalogue of Qt's, the locale.
+    struct TLanguageGuard {
+        QString Before = TLanguageManager::Instance()->CurrentLanguage;
+        QLocale Locale;
+        ~TLanguageGuard()
+        {
+            TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+            TLanguageManager::Instance()->CurrentLanguage = Before;
+            QLocale::setDefault(Locale);
+        }
+    } language;
+    const struct {
+        const char *Code, *Block, *Small;
+    } cases[] = {
+        {"en", "First 1000 of 10000 rows  x  3 col  [", "3 rows  x  1 col  ["},
+        {"de", "Erste 1000 von 10000 Zeilen  x  3 Sp.  [", "3 Zeilen  x  1 Sp.  ["},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Code);
+        TLanguageManager::Instance()->SetLanguage(QString::fromLatin1(c.Code));
+        ASSERT_TRUE(RunAndWait(QStringLiteral("SELECT * FROM big ORDER BY id")));
+        EXPECT_TRUE(Session.StatusText.startsWith(QString::fromUtf8(c.Block))) << Session.StatusText.toStdString();
+        ASSERT_TRUE(RunAndWait(QStringLiteral("SELECT id FROM big WHERE id <= 3")));
+        EXPECT_TRUE(Session.StatusText.startsWith(QString::fromUtf8(c.Small))) << Session.StatusText.toStdString();
+    }
 }
 
 TEST_F(ExecSqlite, BlocksHoldEveryRowOnce)

@@ -181,22 +181,23 @@ TEST(ExecExport, AFailingDeviceStopsTheWriterWithItsReason)
     EXPECT_TRUE(full.Data.isEmpty() || full.Data.size() <= 100000);
 }
 
-TEST(ExecExport, EveryFileStartsWithBomAndEndsWithCrLf)
+TEST(ExecExport, EveryFileButJsonStartsWithBomAndEndsWithCrLf)
 {
     for (TExportFormat f : {efCSV, efJSON, efSQLInsert, efXML, efSpreadsheet}) {
         const QByteArray b = ExportFixed(f);
-        EXPECT_TRUE(b.startsWith("\xEF\xBB\xBF")) << int(f);
+        // A JSON reader refuses a byte-order mark.
+        EXPECT_EQ(b.startsWith("\xEF\xBB\xBF"), f != efJSON) << int(f);
         EXPECT_TRUE(b.endsWith("\r\n")) << int(f);
     }
 }
 
 TEST(ExecExport, JsonAndXmlParseBack)
 {
-    // Italian regional settings under an English interface: files follow the settings.
+    // Italian regional settings under an English interface: files still hold the engine's text.
     QLocale::setDefault(QLocale::c());
     SetFileLocale(QLocale(QLocale::Italian, QLocale::Italy));
     QJsonParseError err;
-    const QJsonDocument doc = QJsonDocument::fromJson(ExportFixed(efJSON).mid(3), &err);
+    const QJsonDocument doc = QJsonDocument::fromJson(ExportFixed(efJSON), &err);
     ASSERT_EQ(err.error, QJsonParseError::NoError) << err.errorString().toStdString();
     ASSERT_EQ(doc.array().size(), 3);
     EXPECT_EQ(doc.array()[0].toObject()[QStringLiteral("amount")].toDouble(), 3.5);
@@ -210,8 +211,9 @@ TEST(ExecExport, JsonAndXmlParseBack)
             ++rows;
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     EXPECT_EQ(rows, 3);
-    // Italian settings: the CSV uses the regional separator, the INSERT script never does.
-    EXPECT_TRUE(ExportFixed(efCSV).contains("\"3,5\""));
+    // Italian settings: numbers keep their point and dates are written as the engines write them.
+    EXPECT_TRUE(ExportFixed(efCSV).contains("\"3.5\""));
+    EXPECT_TRUE(ExportFixed(efCSV).contains("\"2024-03-05\""));
     EXPECT_TRUE(ExportFixed(efSQLInsert).contains(", 3.5, "));
     SetFileLocale(QLocale::c());
 }
@@ -385,7 +387,7 @@ TEST(ExecExport, EmptyResultAndNames)
 {
     auto w = MakeExportWriter(efJSON, {});
     w->Begin(FixedFields());
-    EXPECT_EQ(w->Finish(), QByteArray("\xEF\xBB\xBF[\r\n]\r\n"));
+    EXPECT_EQ(w->Finish(), QByteArray("[\r\n]\r\n"));
     struct Case { const char *In; const char *Out; };
     const Case cases[] = {{"1abc", "_1abc"}, {"a b", "a_b"}, {"", "field"}, {"-x", "_-x"}, {"xmlData", "_xmlData"}, {"a.b_c-d", "a.b_c-d"}};
     for (const Case &c : cases) {

@@ -63,7 +63,7 @@ TEST(NumberInput, ShownNumbersAndDatesFollowTheLocale)
         {"double", QVariant(12.5), ftFloat, "12,5", "12.5"},
         {"decimal text", QVariant(QStringLiteral("1234.50")), ftFMTBcd, "1234,50", "1234.50"},
         {"whole", QVariant(qlonglong(1234567)), ftLargeint, "1234567", "1234567"},
-        {"date", QVariant(QDate(2026, 3, 4)), ftDate, "04/03/26", "3/4/26"},
+        {"date", QVariant(QDate(2026, 3, 4)), ftDate, "04/03/2026", "3/4/2026"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);

@@ -99,13 +99,13 @@ TEST(ValueText, TimesKeepTheirFractionAndOffsetInEveryLayout)
     };
     const TCase cases[] = {
         {"C", TTemporalKind::Stamp, "2026-01-02 03:04:05.123456", "2 Jan 2026 03:04:05.123456"},
-        {"it_IT", TTemporalKind::Stamp, "2026-07-01 19:04:05.5-02:30", "01/07/26 19:04:05.5-02:30"},
-        {"de_DE", TTemporalKind::Stamp, "2026-01-02 03:04:05.000001+00", "02.01.26 03:04:05.000001+00"},
-        {"en_US", TTemporalKind::Stamp, "2026-01-02 15:04:05.1234", "1/2/26 3:04:05.1234 PM"},
+        {"it_IT", TTemporalKind::Stamp, "2026-07-01 19:04:05.5-02:30", "01/07/2026 19:04:05.5-02:30"},
+        {"de_DE", TTemporalKind::Stamp, "2026-01-02 03:04:05.000001+00", "02.01.2026 03:04:05.000001+00"},
+        {"en_US", TTemporalKind::Stamp, "2026-01-02 15:04:05.1234", "1/2/2026 3:04:05.1234 PM"},
         {"en_US", TTemporalKind::Time, "03:04:05.123456+05:30", "3:04:05.123456+05:30 AM"},
         {"C", TTemporalKind::Time, "23:59:59.999999", "23:59:59.999999"},
-        {"it_IT", TTemporalKind::Date, "2026-01-02", "02/01/26"},
-        {"en_US", TTemporalKind::Date, "1999-12-31", "12/31/99"},
+        {"it_IT", TTemporalKind::Date, "2026-01-02", "02/01/2026"},
+        {"en_US", TTemporalKind::Date, "1999-12-31", "12/31/1999"},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Engine);
@@ -118,6 +118,12 @@ TEST(ValueText, TimesKeepTheirFractionAndOffsetInEveryLayout)
         EXPECT_EQ(text.TemporalInput(shown, c.Kind).toStdString(), c.Engine);
         EXPECT_EQ(text.TemporalInput(QString::fromLatin1(c.Engine), c.Kind).toStdString(), c.Engine);
     }
+    // The year is shown in full; typed with two digits it is taken nearest to today.
+    TValueText &us = ValueTextFor(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(us.Text(QDate(2020, 1, 1), ftDate), QStringLiteral("1/1/2020"));
+    EXPECT_EQ(us.Text(QDateTime(QDate(1920, 1, 1), QTime(8, 7)), ftDateTime), QStringLiteral("1/1/1920 8:07:00 AM"));
+    EXPECT_EQ(us.TemporalInput(QStringLiteral("1/2/26"), TTemporalKind::Date), QStringLiteral("2026-01-02"));
+    EXPECT_EQ(us.TemporalInput(QStringLiteral("1/2/26 3:04:05 PM"), TTemporalKind::Stamp), QStringLiteral("2026-01-02 15:04:05"));
 }
 
 TEST(ValueText, TimesAreLaidOutAsTheLocaleLaysThemOut)

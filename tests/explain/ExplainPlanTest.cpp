@@ -60,11 +60,8 @@ std::vector<TQBPlanRow> ReadAll(const TAnswer &a)
 {
     TPlanRowReader reader(a.Columns);
     std::vector<TQBPlanRow> rows;
-    for (const QVariantList &r : a.Records) {
-        TQBPlanRow row;
-        if (reader.Read(r, &row))
-            rows.push_back(row);
-    }
+    for (const QVariantList &r : a.Records)
+        reader.Read(r, rows);
     return rows;
 }
 
@@ -72,7 +69,8 @@ QString RowsText(const std::vector<TQBPlanRow> &rows)
 {
     QString s;
     for (const TQBPlanRow &r : rows)
-        s += QStringLiteral("%1|%2|%3\n").arg(r.Level).arg(r.Text).arg(r.Cost);
+        s += QStringLiteral("%1|%2|%3").arg(r.Level).arg(r.Text).arg(r.Cost) +
+             (r.Details.isEmpty() ? QString() : QLatin1Char('|') + r.Details.join(QLatin1Char('/'))) + QLatin1Char('\n');
     return s;
 }
 
@@ -84,9 +82,9 @@ TEST(ExplainRows, EachAnswerLayoutIsReadByItsRule)
         TAnswer Answer;
         const char *Expected;
     } cases[] = {
-        {"text plan: level is leading blanks / 2, a tab ends the count",
+        {"text plan: the lines under a step are its details, its cost the total of its estimate",
          {{"QUERY PLAN"}, {{"Seq Scan on t  (cost=0.00..1.00 rows=1 width=4)  "}, {"    Filter: (a = 1)"}, {"   x"}, {"\ty"}}},
-         "0|Seq Scan on t  (cost=0.00..1.00 rows=1 width=4)|-1\n2|Filter: (a = 1)|-1\n1|x|-1\n0|y|-1\n"},
+         "0|Seq Scan on t  (cost=0.00..1.00 rows=1 width=4)|1|Filter: (a = 1)/x/y\n"},
         {"QUERY PLAN wins over id", {{"id", "QUERY PLAN"}, {{1, "Result"}}}, "0|Result|-1\n"},
         {"plan table with depth, object and cost",
          {{"OPERATION", "OBJECT_NAME", "COST", "DEPTH"},
@@ -110,6 +108,47 @@ TEST(ExplainRows, EachAnswerLayoutIsReadByItsRule)
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(RowsText(ReadAll(c.Answer)), QString::fromUtf8(c.Expected));
     }
+}
+
+// A server's plan of a join with grouping and order: nine steps, each with its own cost;
+// keys, conditions and filters are details of the step above them, an InitPlan's label
+// one of the step it belongs to.
+TEST(ExplainRows, TextPlanStepsAreThePlansNodes)
+{
+    const char *lines[] = {
+        "Sort  (cost=1034.46..1034.96 rows=200 width=44)",
+        "  Sort Key: (sum(o.amount)) DESC",
+        "  InitPlan 1 (returns $0)",
+        "    ->  Result  (cost=0.00..0.01 rows=1 width=4)",
+        "  ->  HashAggregate  (cost=1020.32..1026.82 rows=200 width=44)",
+        "        Group Key: c.name",
+        "        Filter: (count(*) > $0)",
+        "        ->  Hash Join  (cost=58.50..870.32 rows=20000 width=40)",
+        "              Hash Cond: (o.customer_id = c.id)",
+        "              ->  Seq Scan on orders o  (cost=0.00..310.00 rows=20000 width=12)",
+        "              ->  Hash  (cost=33.50..33.50 rows=2000 width=36)",
+        "                    ->  Hash Join  (cost=1.09..33.50 rows=2000 width=36)",
+        "                          Hash Cond: (c.region_id = r.id)",
+        "                          ->  Seq Scan on customers c  (cost=0.00..26.00 rows=2000 width=40)",
+        "                          ->  Hash  (cost=1.04..1.04 rows=4 width=4)",
+    };
+    TAnswer a{{"QUERY PLAN"}, {}};
+    for (const char *l : lines)
+        a.Records.push_back({QString::fromLatin1(l)});
+    const std::vector<TQBPlanRow> rows = ReadAll(a);
+    EXPECT_EQ(RowsText(rows), QStringLiteral(
+        "0|Sort  (cost=1034.46..1034.96 rows=200 width=44)|1034.96|Sort Key: (sum(o.amount)) DESC/InitPlan 1 (returns $0)\n"
+        "1|Result  (cost=0.00..0.01 rows=1 width=4)|0.01\n"
+        "1|HashAggregate  (cost=1020.32..1026.82 rows=200 width=44)|1026.82|Group Key: c.name/Filter: (count(*) > $0)\n"
+        "2|Hash Join  (cost=58.50..870.32 rows=20000 width=40)|870.32|Hash Cond: (o.customer_id = c.id)\n"
+        "3|Seq Scan on orders o  (cost=0.00..310.00 rows=20000 width=12)|310\n"
+        "3|Hash  (cost=33.50..33.50 rows=2000 width=36)|33.5\n"
+        "4|Hash Join  (cost=1.09..33.50 rows=2000 width=36)|33.5|Hash Cond: (c.region_id = r.id)\n"
+        "5|Seq Scan on customers c  (cost=0.00..26.00 rows=2000 width=40)|26\n"
+        "5|Hash  (cost=1.04..1.04 rows=4 width=4)|1.04\n"));
+    // The plan's text keeps every line, details one level under their step.
+    EXPECT_TRUE(PlanTextOf(rows).startsWith(QStringLiteral("Sort  (cost=1034.46..1034.96 rows=200 width=44)\r\n"
+                                                          "  Sort Key: (sum(o.amount)) DESC\r\n")));
 }
 
 TEST(ExplainRows, PlanTextIsCutIntoIndentedLines)

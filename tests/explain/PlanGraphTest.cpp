@@ -52,7 +52,7 @@ TEST(PlanGraphModel, CostsCountsAndExcerpts)
     EXPECT_EQ(m.MaxCost, 10.0);
     EXPECT_EQ(m.TotalCost, 13.0);
     EXPECT_EQ(m.Scans, 2);
-    EXPECT_EQ(m.Joins, 2);
+    EXPECT_EQ(m.Joins, 1); // a hash is no join of its own
     EXPECT_EQ(m.Sorts, 1);
     EXPECT_EQ(m.Aggregations, 1);
     m = BuildPlanGraph({{0, "Seq Scan on orders (cost=0.00..35.50 rows=2550 width=4)", -1}, {0, "x ROWS=5", -1},
@@ -61,6 +61,15 @@ TEST(PlanGraphModel, CostsCountsAndExcerpts)
     EXPECT_EQ(m.Nodes[1].RowsInfo, QString());
     EXPECT_EQ(m.Nodes[2].RowsInfo, QStringLiteral("rows=5"));
     EXPECT_EQ(m.Nodes[3].FilterInfo, QStringLiteral("Filter: (amount > 100)"));
+    // A step's cost holds the costs below it: the total is the top step's; two hash joins
+    // and their hashes are two joins; a filter among the details is the node's filter.
+    m = BuildPlanGraph({{0, "Sort", 100, {}}, {1, "Hash Join", 80, {}}, {2, "Seq Scan on a", 30, {QStringLiteral("Filter: (x > 1)")}},
+                        {2, "Hash", 40, {}}, {3, "Hash Join", 40, {}}, {4, "Seq Scan on b", 10, {}}, {4, "Hash", 5, {}},
+                        {0, "Result", 2, {}}});
+    EXPECT_EQ(m.TotalCost, 102.0);
+    EXPECT_EQ(m.MaxCost, 100.0);
+    EXPECT_EQ(m.Joins, 2);
+    EXPECT_EQ(m.Nodes[2].FilterInfo, QStringLiteral("Filter: (x > 1)"));
 }
 
 TEST(PlanGraphPaint, BoxColoursFollowTheFirstKeywordThenTheCost)

@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1847u);
+    EXPECT_EQ(unique.size(), 1873u);
     EXPECT_EQ(perNs.size(), 40u);
-    EXPECT_EQ(perClass["core"], 1451);
+    EXPECT_EQ(perClass["core"], 1477);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1847, 1847, 0, 0});
-    ExpectTotals({"en", 1847, 1847, 0, 0});
+    ExpectTotals({"it", 1873, 1873, 0, 0});
+    ExpectTotals({"en", 1873, 1873, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -330,6 +330,14 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"edit.pending_rerun", {"%s", "%d"}},
         {"qb.tab_diagram_close", {"%s", "%d"}},
         {"editor.error_line", {"%d"}},
+        {"qb.w_pg_caption", {"%d", "%s", "%s"}},
+        {"qb.w_pg_stats", {"%d", "%d", "%d", "%d", "%d", "%s"}},
+        {"qb.w_pg_node", {"%d", "%d"}},
+        {"qb.w_pg_cost", {"%s"}},
+        {"qb.w_pg_share", {"%s"}},
+        {"qb.w_pg_children", {"%d"}},
+        {"qb.w_pg_parent", {"%d"}},
+        {"tc.stats_one", {"%d", "%d", "%d", "%d"}},
         {"editor.builder_replace", {"%s"}},
         {"tree.schema_reading", {"%s"}},
         {"tree.schema_failed", {"%s"}},
@@ -365,6 +373,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"dc.script_start", {"%d"}},
         {"sd.msg.bad_json", {"%d"}},
         {"sd.msg.bad_number", {"%s"}},
+        {"sd.msg.bad_member", {"%s"}},
         {"wiz.w_ok_tunnel", {"%d"}},
         {"wiz.w_name_open", {"%s"}},
         {"wiz.w_ok_ssh", {"%d"}},
@@ -391,6 +400,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"users.problem_json", {"%s", "%d"}},
         {"users.problem_entry", {"%d"}},
         {"users.problem_member", {"%d", "%s"}},
+        {"users.problem_utf8", {"%d"}},
         {"users.err_unreadable", {"%s", "%s"}},
         {"users.damaged_ask", {"%s", "%s"}},
         {"users.err_move", {"%s", "%s"}},
@@ -442,7 +452,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"tc.nc_reference_left_out", {"%s"}},
         {"tc.not_identical", {"%d"}},
     };
-    ASSERT_EQ(expected.size(), 197u);
+    ASSERT_EQ(expected.size(), 207u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -512,7 +522,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1847, 1847, 0, 0});
+        ExpectTotals({code, 1873, 1873, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)

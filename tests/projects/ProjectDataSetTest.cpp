@@ -301,7 +301,7 @@ TEST(ProjectDataSet, WorkspaceSavedInTheDatasetFormComesBackWhole)
             << error.toStdString();
         before = CollectWorkspace(w.Explorer, &w.Editor, &w.Builder);
     }
-    // gamma's database goes away: it is reported and left out, its tabs stay its own.
+    // gamma's database goes away: it is reported and kept, not connected, its tabs its own.
     ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("c.db"))));
     ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("c.db/sub"))));
     TProjectWorkspace w;
@@ -313,9 +313,11 @@ TEST(ProjectDataSet, WorkspaceSavedInTheDatasetFormComesBackWhole)
     EXPECT_EQ(form, TProjectForm::DataSet);
     ASSERT_EQ(notes.size(), 1) << notes.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(notes[0].startsWith(QStringLiteral("Connection \"gamma\" unavailable:\n"))) << notes[0].toStdString();
-    ASSERT_EQ(w.Explorer.Slots.size(), 2u);
+    ASSERT_EQ(w.Explorer.Slots.size(), 3u);
     EXPECT_EQ(w.Explorer.Slots[0].Name, QStringLiteral("alpha"));
     EXPECT_EQ(w.Explorer.Slots[1].Name, QStringLiteral("beta"));
+    EXPECT_EQ(w.Explorer.Slots[2].Name, QStringLiteral("gamma"));
+    EXPECT_FALSE(w.Explorer.Slots[2].Connection->Connected());
     EXPECT_EQ(w.Explorer.Slots[1].Color, TColor(0x123456));
     EXPECT_EQ(w.Explorer.ActiveSlotIndex, 0);
     EXPECT_EQ(w.Explorer.CurrentProjectFile, path);
@@ -334,10 +336,7 @@ TEST(ProjectDataSet, WorkspaceSavedInTheDatasetFormComesBackWhole)
             ++n[t.Conn];
         return n;
     };
-    std::map<QString, int> expected = perConnection(before);
-    expected[QString()] += expected[QStringLiteral("gamma")];
-    expected.erase(QStringLiteral("gamma"));
-    EXPECT_EQ(perConnection(after), expected);
+    EXPECT_EQ(perConnection(after), perConnection(before));
 }
 
 TEST(ProjectDataSet, AProjectOpenedFromTheDatasetFormIsSavedInItAgain)

@@ -276,10 +276,13 @@ TEST(ProjectText, RoundTripKeepsTheWholeWorkspace)
     p.Connections.push_back(lite);
     p.EditorTabs.push_back({4, QStringLiteral("Zwei"), QStringLiteral("select 'ä'\t"), true, QStringLiteral("local"), 1});
     p.Snippets.push_back({9, QStringLiteral("s"), QStringLiteral("Mine"), QStringLiteral("a b"), QStringLiteral("x\ny")});
+    p.Layout = {{260, 1340}, {330, 560}, 410};
     TWorkspaceProject back;
     QString error;
     ASSERT_TRUE(ParseProjectBytes(ProjectTextFileBytes(Json(p)), &back, &error)) << error.toStdString();
     EXPECT_EQ(Json(back), Json(p));
+    EXPECT_EQ(back.Layout, p.Layout);
+    EXPECT_TRUE(Json(p).contains(QStringLiteral("\"layout\":{\"explorer\":[260,1340],\"work\":[330,560],\"result\":410},\n")));
 }
 
 TEST(ProjectText, OnlyTheOptionalMembersMayBeMissing)
@@ -302,6 +305,8 @@ TEST(ProjectText, OnlyTheOptionalMembersMayBeMissing)
     EXPECT_TRUE(back.Connections[0].SSHHost.isEmpty());
     EXPECT_EQ(back.Connections[0].SSHPort, 22);
     EXPECT_EQ(back.EditorTabs.size(), 1u);
+    EXPECT_TRUE(back.Layout.Empty()); // a file without the dividers restores none
+    EXPECT_FALSE(Json(ExampleProject()).contains(QStringLiteral("\"layout\"")));
 
     // The members may stand in any order; an unknown dialect is the standard one.
     const QString members = QStringLiteral(R"("connections":[{"params":[],"connColor":5,"active":true,"dialect":"mysql","label":"x"}])");
@@ -353,6 +358,11 @@ TEST(ProjectText, DamagedFilesAreRefusedAndLeaveTheTargetAlone)
         {"damaged secret", Patched(QStringLiteral(R"("connections":[{%1,"params":["DriverID=PG","Password=ENC:AAAA.BBBB"]}])").arg(conn))},
         {"snippet sql", Patched(QStringLiteral(R"("snippets":[{"id":1,"title":"","cat":"","tags":"","sql":true}])"))},
         {"snippet without tags", Patched(QStringLiteral(R"("snippets":[{"id":1,"title":"","cat":"","sql":""}])"))},
+        {"layout list", Patched(QStringLiteral(R"("layout":[1,2])"))},
+        {"layout size text", Patched(QStringLiteral(R"("layout":{"explorer":["260",1000]})"))},
+        {"layout size negative", Patched(QStringLiteral(R"("layout":{"work":[-5,100]})"))},
+        {"layout size 1e300", Patched(QStringLiteral(R"("layout":{"work":[1e300,100]})"))},
+        {"layout result text", Patched(QStringLiteral(R"("layout":{"result":"400"})"))},
     };
     for (const char *key : {"version", "connections", "editor_tabs", "active_editor_tab", "builder_tabs", "active_builder_tab",
                             "active_connection"}) {

@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTreeWidgetItem>
 
 #include <tuple>
 
@@ -86,39 +88,78 @@ TEST(ProjectWorkspace, SaveAndLoadBringEveryConnectionTabAndSnippetBack)
     EXPECT_TRUE(w.EditorTitles().contains(QStringLiteral("second of beta")));
 }
 
-TEST(ProjectWorkspace, SkippedConnectionKeepsItsTabsToItselfAndIsReported)
+// A connection that does not open (a file in a missing folder, a server that refuses, a tunnel
+// that does not start) stays, not connected, with its tabs; the next save writes it back as read.
+TEST(ProjectWorkspace, UnopenedConnectionStaysAndIsSavedBackAsRead)
 {
     TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
     QTemporaryDir dir;
+    int closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
     TWorkspaceProject p;
-    p.Connections.push_back({QStringLiteral("gone"), QStringLiteral("SQLite"), false, 0,
+    p.Connections.push_back({QStringLiteral("gone"), QStringLiteral("SQLite"), false, 0x00AA00,
                              {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + dir.filePath(QStringLiteral("no/such/dir/x.db"))}});
-    p.Connections.push_back({QStringLiteral("here"), QStringLiteral("SQLite"), true, 0,
+    p.Connections.push_back({QStringLiteral("down"), QStringLiteral("PostgreSQL"), false, 0x112233,
+                             {QStringLiteral("DriverID=PG"), QStringLiteral("Server=127.0.0.1"),
+                              QStringLiteral("Port=%1").arg(closedPort), QStringLiteral("Database=shop"),
+                              QStringLiteral("User_Name=clerk"), QStringLiteral("Password=Pw-9c2e kept")}});
+    p.Connections.push_back({QStringLiteral("tunnelled"), QStringLiteral("PostgreSQL"), false, 0x445566,
+                             {QStringLiteral("DriverID=PG"), QStringLiteral("Server=db.internal"), QStringLiteral("Port=5432"),
+                              QStringLiteral("Database=shop")},
+                             QStringLiteral("bastion.example"), 2222, QStringLiteral("ops"), QString(), QStringLiteral("SHA256:abc")});
+    p.Connections.push_back({QStringLiteral("here"), QStringLiteral("SQLite"), true, 0x778899,
                              {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + dir.filePath(QStringLiteral("h.db"))}});
     p.EditorTabs.push_back({1, QStringLiteral("of gone"), QStringLiteral("select 1"), false, QStringLiteral("gone"), 0});
-    p.EditorTabs.push_back({2, QStringLiteral("of here"), QStringLiteral("select 2"), false, QStringLiteral("here"), 1});
+    p.EditorTabs.push_back({2, QStringLiteral("of here"), QStringLiteral("select 2"), false, QStringLiteral("here"), 3});
     p.ActiveConnection = QStringLiteral("here");
     const QString path = dir.filePath(QStringLiteral("p.mfdproj"));
     QString error;
     ASSERT_TRUE(WriteProjectFile(path, p, &error));
+    TWorkspaceProject read;
+    ASSERT_TRUE(ReadProjectFile(path, &read, &error)) << error.toStdString();
 
     Workspace w;
+    w.Explorer.SSHTunnelStarter = [](TPalvenor *, TConnectionSlot &) { return false; };
     QStringList notes;
     ASSERT_TRUE(LoadWorkspaceProject(path, w.Explorer, &w.Editor, &w.Builder, &error, &notes)) << error.toStdString();
-    ASSERT_EQ(w.Explorer.Slots.size(), 1u);
-    EXPECT_EQ(w.Explorer.Slots[0].Name, QStringLiteral("here"));
-    ASSERT_FALSE(notes.isEmpty());
-    ASSERT_EQ(notes.size(), 1);
-    EXPECT_TRUE(notes[0].startsWith(QStringLiteral("Connection \"gone\" unavailable:\n"))) << notes[0].toStdString();
-    EXPECT_TRUE(notes[0].endsWith(QStringLiteral("\n\nProject loaded without this connection."))) << notes[0].toStdString();
-    const int group = w.Explorer.Slots[0].GroupId;
-    for (const TEditorTab &t : w.Editor.Tabs) {
-        if (t.Name == QLatin1String("of gone"))
-            EXPECT_NE(t.GroupId, group);
-        if (t.Name == QLatin1String("of here"))
-            EXPECT_EQ(t.GroupId, group);
+    ASSERT_EQ(w.Explorer.Slots.size(), 4u);
+    const char *names[] = {"gone", "down", "tunnelled", "here"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(names[i]);
+        const TConnectionSlot &slot = w.Explorer.Slots[size_t(i)];
+        EXPECT_EQ(slot.Name, QString::fromLatin1(names[i]));
+        EXPECT_EQ(slot.Connection->Connected(), i == 3);
+        const QTreeWidgetItem *node = w.Explorer.topLevelItem(i + 1);
+        ASSERT_TRUE(node);
+        EXPECT_EQ(node->text(0).endsWith(QStringLiteral("(not connected)")), i != 3) << node->text(0).toStdString();
     }
-    EXPECT_TRUE(w.EditorTitles().contains(QStringLiteral("of gone")));
+    ASSERT_EQ(notes.size(), 3);
+    for (const QString &note : notes) {
+        SCOPED_TRACE(note.toStdString());
+        EXPECT_TRUE(note.startsWith(QStringLiteral("Connection \"")));
+        EXPECT_TRUE(note.endsWith(QStringLiteral("\n\nThe connection stays in the project, not connected, and is saved as it was.")));
+    }
+    const int goneGroup = w.Explorer.Slots[0].GroupId;
+    bool goneTabFound = false;
+    for (const TEditorTab &t : w.Editor.Tabs)
+        if (t.Name == QLatin1String("of gone")) {
+            goneTabFound = true;
+            EXPECT_EQ(t.GroupId, goneGroup) << "the tab stays with its connection";
+        }
+    EXPECT_TRUE(goneTabFound);
+
+    const QString again = dir.filePath(QStringLiteral("again.mfdproj"));
+    ASSERT_TRUE(SaveWorkspaceProject(again, w.Explorer, &w.Editor, &w.Builder, &error)) << error.toStdString();
+    TWorkspaceProject reread;
+    ASSERT_TRUE(ReadProjectFile(again, &reread, &error)) << error.toStdString();
+    TWorkspaceProject connectionsRead, connectionsSaved;
+    connectionsRead.Connections = read.Connections;
+    connectionsSaved.Connections = reread.Connections;
+    EXPECT_EQ(Json(connectionsSaved).toStdString(), Json(connectionsRead).toStdString());
 }
 
 TEST(ProjectWorkspace, AFileThatDoesNotReadLeavesTheWorkspaceAsItWas)
@@ -167,7 +208,7 @@ TEST(ProjectWorkspace, ATabLongerThanTheEditorTakesIsOpenedKeptAndSavedWhole)
     const QString row = QStringLiteral("INSERT INTO t VALUES (1, 'a');\n");
     const QString dump = row.repeated(int(TSQLEditor::TextLimit / row.size() + 1));
     TWorkspaceProject p;
-    p.Connections.push_back({QStringLiteral("here"), QStringLiteral("SQLite"), true, 0,
+    p.Connections.push_back({QStringLiteral("here"), QStringLiteral("SQLite"), true, 0x778899,
                              {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + dir.filePath(QStringLiteral("h.db"))}});
     // The connection's own tab takes the text in place (a new tab is the editor's own test).
     p.EditorTabs.push_back({1, QStringLiteral("of here"), dump, true, QStringLiteral("here"), 0});

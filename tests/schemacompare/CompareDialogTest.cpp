@@ -76,6 +76,35 @@ void WhenResultShown(std::function<void(TSchemaDiffDialog *)> fn)
 
 } // namespace
 
+// The tag boxes' examples and a count of one speak the interface's language.
+TEST_F(Dialogs, TagCompareHintsAndOneDifferenceFollowTheLanguage)
+{
+    TDBConnection a, b;
+    Open(a, QStringLiteral("one_a.db"));
+    Open(b, QStringLiteral("one_b.db"));
+    ASSERT_TRUE(RunSqlScript(&a, QStringLiteral("CREATE TABLE only_here (id INTEGER PRIMARY KEY);\n")).Ok);
+    const std::vector<TDBConnection *> conns{&a, &b};
+    const QStringList names{QStringLiteral("dev"), QStringLiteral("prod")};
+    const struct {
+        const char *Code, *Initial, *Final, *Status;
+    } cases[] = {
+        {"en", "e.g. H21", "e.g. 2025", "1 difference  |"},
+        {"de", "z. B. H21", "z. B. 2025", "1 Unterschied  |"},
+        {"it", "es. H21", "es. 2025", "1 differenza  |"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Code);
+        TLanguageManager::Instance()->SetLanguage(QString::fromLatin1(c.Code));
+        TDBTagCompareDialog d(nullptr, &conns, &names, sdSQLite);
+        EXPECT_EQ(d.FSourceInitialTagEdit->placeholderText(), QString::fromUtf8(c.Initial));
+        EXPECT_EQ(d.FTargetFinalTagEdit->placeholderText(), QString::fromUtf8(c.Final));
+        d.FCompareButton->click();
+        ASSERT_EQ(d.Diffs().size(), 1u);
+        EXPECT_TRUE(d.FStatusLabel->text().startsWith(QString::fromUtf8(c.Status))) << d.FStatusLabel->text().toStdString();
+    }
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+}
+
 TEST_F(Dialogs, TagCompareListsSendsAndSavesTheScript)
 {
     TDBConnection a, b;

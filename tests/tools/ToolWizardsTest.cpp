@@ -60,9 +60,9 @@ TEST(ToolJobs, ArgumentListsKeepThePasswordOut)
          {"-rep", "-v", "-user", "SYSDBA", "/backups/shop file.fbk", "db.example/3051:/data/shop.fdb"}, "ISC_PASSWORD"},
         {true, "/usr/bin/pg_dump", true,
          {"-h", "db.example", "-p", "3051", "-U", "SYSDBA", "-w", "-Fc", "--file=/backups/shop file.fbk",
-          "--dbname=/data/shop.fdb"}, "PGPASSWORD"},
+          "--dbname=dbname='/data/shop.fdb'"}, "PGPASSWORD"},
         {false, "pg_restore", true,
-         {"-h", "db.example", "-p", "3051", "-U", "SYSDBA", "-w", "--clean", "--if-exists", "--dbname=/data/shop.fdb",
+         {"-h", "db.example", "-p", "3051", "-U", "SYSDBA", "-w", "--clean", "--if-exists", "--dbname=dbname='/data/shop.fdb'",
           "-v", "/backups/shop file.fbk"}, "PGPASSWORD"},
     };
     QProcessEnvironment base;
@@ -89,7 +89,11 @@ TEST(ToolJobs, ArgumentListsKeepThePasswordOut)
     bare.Option = false;
     bare.File = QStringLiteral("-x.dump");
     EXPECT_EQ(BackupJob(bare, base).Arguments,
-              (QStringList{"-w", "--file=-x.dump", "--dbname=/data/shop.fdb"}));
+              (QStringList{"-w", "--file=-x.dump", "--dbname=dbname='/data/shop.fdb'"}));
+    // A name holding '=' stays one database name: quotes and backslashes are escaped inside it.
+    bare.Database = QStringLiteral("dbname=x host=other port=1 it's a\\b");
+    EXPECT_EQ(BackupJob(bare, base).Arguments.last(), QStringLiteral("--dbname=dbname='dbname=x host=other port=1 it\\'s a\\\\b'"));
+    bare.Database = QStringLiteral("/data/shop.fdb");
     bare.Tool = QStringLiteral("gbak");
     EXPECT_EQ(RestoreJob(bare, base).Arguments, (QStringList{"-rep", "-v", "./-x.dump", "/data/shop.fdb"}));
 }

@@ -91,6 +91,8 @@ class TCsvWriter : public TResultExportWriter {
 };
 
 class TJsonWriter : public TResultExportWriter {
+    // JSON readers refuse a byte-order mark.
+    bool ByteOrderMark() const override { return false; }
     void WriteHeader() override { Line(QStringLiteral("[")); }
     void WriteRow(const TResultRow &row) override
     {
@@ -225,8 +227,8 @@ void TResultExportWriter::Begin(const QList<TResultField> &fields, QIODevice *si
     FRows = 0;
     FSink = sink;
     FError.clear();
-    FText = &ValueTextFor(FileLocale());
-    FData = QByteArray("\xEF\xBB\xBF");
+    FText = &FileValueText();
+    FData = ByteOrderMark() ? QByteArray("\xEF\xBB\xBF") : QByteArray();
     if (FSink)
         FData.reserve(FlushSize + FlushSize / 4);
     WriteHeader();
@@ -586,7 +588,7 @@ bool AppendSqlLiteralOfDouble(QByteArray &out, double d, TFieldType t)
 
 QString SqlLiteral(const QVariant &v, TFieldType t, TSQLDialect d)
 {
-    return SqlLiteral(v, t, d, ValueTextFor(FileLocale()));
+    return SqlLiteral(v, t, d, FileValueText());
 }
 
 QString SqlLiteral(const QVariant &v, TFieldType t, TSQLDialect d, TValueText &text)

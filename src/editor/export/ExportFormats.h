@@ -1,6 +1,7 @@
 // The result exports: CSV, JSON, SQL INSERT script, XML and the spreadsheet
 // HTML document. Each writer takes the fields once and then the rows one by
-// one: UTF-8 with byte-order mark, CR LF after every line. Given a device, the
+// one: UTF-8 (with byte-order mark but for JSON), CR LF after every line.
+// Values are written as the engines write them (FileValueText), whatever the locale. Given a device, the
 // writer streams through a small buffer so memory stays flat whatever the row
 // count; without one it keeps the file in memory.
 #pragma once
@@ -20,7 +21,7 @@ namespace qv {
 
 class TValueText;
 
-// Sets the locale exported files write numbers and dates in (FileLocale(): the machine's
+// Sets the locale of the export time in the files' headers (FileLocale(): the machine's
 // regional settings until set), whatever the interface language.
 void SetFileLocale(const QLocale &locale);
 
@@ -39,7 +40,7 @@ public:
     void Begin(const QList<TResultField> &fields, QIODevice *sink = nullptr);
     void AddRow(const TResultRow &row);
     // Writes the footer. Without a sink: the finished file (with its byte-order
-    // mark); with one: what is left is written out and the result is empty.
+    // mark but for JSON); with one: what is left is written out and the result is empty.
     QByteArray Finish();
     qint64 RowsWritten() const { return FRows; }
     // For rows written cell by cell (the CSV path reading a statement directly):
@@ -58,6 +59,7 @@ protected:
     virtual void WriteHeader() = 0;
     virtual void WriteRow(const TResultRow &row) = 0;
     virtual void WriteFooter() = 0;
+    virtual bool ByteOrderMark() const { return true; }
     void Line(const QString &text);
     QString NowText() const;
     // The value's text in the file's regional settings, looked up once per export.

@@ -57,7 +57,7 @@ QMetaType DriverMetaType(quint32 oid)
 // grid reads hold it: no value is built where its text says enough.
 class TPgCsvConverter {
 public:
-    explicit TPgCsvConverter(const TPgCsvPlan &plan) : FPlan(plan), FText(ValueTextFor(FileLocale()))
+    explicit TPgCsvConverter(const TPgCsvPlan &plan) : FPlan(plan), FText(FileValueText())
     {
         for (const quint32 oid : plan.Types) {
             FKinds.push_back(PgTextCell(oid));

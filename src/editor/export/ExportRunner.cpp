@@ -432,7 +432,7 @@ TExportOutcome MyStreamExport(QSqlDatabase db, const QString &statement, TExport
         return out;
     auto w = MakeExportWriter(format, options);
     w->Begin(fields, file.Device());
-    TValueText &text = ValueTextFor(FileLocale());
+    TValueText &text = FileValueText();
     const int n = fields.size();
     const bool csv = format == efCSV, sql = format == efSQLInsert;
     // The INSERT script's lines too go from the server's text into the output where it tells the literal.
@@ -547,7 +547,7 @@ TExportOutcome ExportStatement(QSqlDatabase db, const QString &statement, TExpor
     const int n = rec.count();
     if (sqlite3_stmt *st = SqliteStatement(q)) {
         TSqliteCells cells{st, std::vector<int>(size_t(n))};
-        TValueText &text = ValueTextFor(FileLocale());
+        TValueText &text = FileValueText();
         const QByteArray prefix = SqlInsertPrefix(fields, options).toUtf8();
         const std::vector<QByteArray> keys = JsonKeys(fields);
         const TXmlTags tags(fields);
@@ -580,7 +580,7 @@ TExportOutcome ExportStatement(QSqlDatabase db, const QString &statement, TExpor
     // CSV cells go from the driver's value straight into the output; rows that came as
     // the engine's text go from that text where it tells the value, in the other formats.
     const bool csv = format == efCSV, sql = format == efSQLInsert;
-    TValueText &text = ValueTextFor(FileLocale());
+    TValueText &text = FileValueText();
     const QByteArray prefix = sql ? SqlInsertPrefix(fields, options).toUtf8() : QByteArray();
     const std::vector<QByteArray> keys = format == efJSON ? JsonKeys(fields) : std::vector<QByteArray>();
     const TXmlTags tags(format == efXML ? fields : QList<TResultField>());

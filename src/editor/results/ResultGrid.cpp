@@ -351,7 +351,28 @@ void TResultGrid::ResultChanged()
     FGrid->setEditTriggers(edit ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
                                 : QAbstractItemView::NoEditTriggers);
     FilterChanged();
+    FitColumns();
     Refresh();
+}
+
+// A new result's columns take the width of their titles and of their first rows' texts
+// (never all: a block holds a thousand), each at most a share of the grid so that one
+// long text leaves room for the others. Widths the user sets stay while the result does.
+void TResultGrid::FitColumns()
+{
+    QAbstractItemModel *m = FGrid->model();
+    if (!m || m == FFitted || m->rowCount() == 0)
+        return;
+    FFitted = m;
+    constexpr int FirstRows = 50;
+    QHeaderView *h = FGrid->horizontalHeader();
+    h->setResizeContentsPrecision(FirstRows);
+    const int widest = std::max(FGrid->fontMetrics().averageCharWidth() * 60, FGrid->viewport()->width() / 2);
+    for (int c = 0; c < m->columnCount(); ++c) {
+        FGrid->resizeColumnToContents(c);
+        if (h->sectionSize(c) > widest)
+            h->resizeSection(c, widest);
+    }
 }
 
 void TResultGrid::Refresh()
@@ -769,6 +790,7 @@ bool TResultGrid::ExportResult(TExportFormat format)
     for (QToolButton *b : FExportButtons)
         b->setEnabled(false);
     auto *progress = new QProgressDialog(Tr(QStringLiteral("grid.w_exporting")), Tr(QStringLiteral("btn.cancel")), 0, 0, this);
+    progress->setWindowTitle(Tr(QStringLiteral("app.name")));
     progress->setWindowModality(Qt::WindowModal);
     progress->setMinimumDuration(300);
     auto *tick = new QTimer(progress);

@@ -7,6 +7,7 @@
 #include "editor/export/ExportFormats.h"
 #include "editor/results/ResultSession.h"
 
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
@@ -80,6 +81,7 @@ signals:
 private:
     void Refresh();
     void ResultChanged();
+    void FitColumns();
     void SetInfo(const QString &text, quint32 color);
     void ShowEditModeInfo();
     bool ConfirmDiscard();
@@ -104,6 +106,7 @@ private:
     QLabel *FFilterIcon;
     QLineEdit *FFilterEdit;
     TResultHeader *FHeader;
+    QPointer<QAbstractItemModel> FFitted; // the result whose columns were sized to their rows
     TExportJob *FExportJob = nullptr; // the export that is running, owned by this grid
 };
 

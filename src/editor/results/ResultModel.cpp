@@ -224,7 +224,14 @@ QVariant TResultModel::headerData(int section, Qt::Orientation o, int role) cons
         return QVariant();
     if (o == Qt::Horizontal)
         return section < FFields.size() ? FFields[section].FieldName : QVariant();
-    return QString::number(FWindowStart + section + 1);
+    return QString::number(FFirstRowNumber + FWindowStart + section + 1);
+}
+
+void TResultModel::SetFirstRowNumber(qint64 offset)
+{
+    FFirstRowNumber = offset;
+    if (rowCount() > 0)
+        emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
 }
 
 Qt::ItemFlags TResultModel::flags(const QModelIndex &index) const

@@ -59,6 +59,9 @@ public:
     const TResultRow &CachedRow(qint64 i) const { return FRows[i]; }
     // Rows shown: [WindowStart, WindowStart + WindowSize) of the cache; size -1 shows all.
     void SetWindow(qint64 start, int size);
+    // The result's row number of the cache's first row: a block read from the server
+    // holds rows that do not start at the result's first.
+    void SetFirstRowNumber(qint64 offset);
     qint64 WindowStart() const { return FWindowStart; }
 
     // QAbstractTableModel
@@ -117,6 +120,7 @@ private:
     QHash<qint64, TResultRow> FOriginal; // modified rows: values as fetched
     QVector<TResultRow> FDeleted;      // deleted rows: values as fetched
     qint64 FWindowStart = 0;
+    qint64 FFirstRowNumber = 0;
     int FWindowSize = -1;
     TResultKey FKey;
     QString FNotEditableReason;

@@ -494,14 +494,14 @@ void TResultSession::ShowFirstBlockTexts()
     const qint64 shown = FShown;
     QString rowsText;
     if (shown < ResultBlockSize && !FMoreRows)
-        rowsText = QString::number(shown) + QStringLiteral(" righe");
+        rowsText = QString::number(shown) + Tr(QStringLiteral("msg.rows_suffix"));
     else if (FTotal > shown)
-        rowsText = Fmt(QStringLiteral("Primi %d di %d righe"), shown, FTotal);
+        rowsText = Fmt(Tr(QStringLiteral("editor.exec.first_of")), shown, FTotal);
     else
-        rowsText = Fmt(QStringLiteral("Primi %d righe"), shown);
+        rowsText = Fmt(Tr(QStringLiteral("editor.exec.first")), shown);
     if (FFirstCancelled)
         rowsText += QStringLiteral(" (cancelled)");
-    StatusText = rowsText + Fmt(QStringLiteral("  x  %d col  [%s]"), FFieldCount, ElapsedText(FFirstElapsed));
+    StatusText = rowsText + Fmt(Tr(QStringLiteral("editor.exec.col")), FFieldCount, ElapsedText(FFirstElapsed));
     StatusColor = ColorOk;
     const bool full = shown >= ResultBlockSize && (FTotal < 0 || FTotal > shown);
     FooterVisible = full;
@@ -584,6 +584,7 @@ void TResultSession::FinishBlock(const TSQLExecOutcome &out)
     }
     FModel->ReplaceRows(out.Rows);
     const qint64 n = FPendingOffset;
+    FModel->SetFirstRowNumber(n);
     const qint64 c = out.Rows.size();
     FBlockOffset = n;
     const qint64 b = n / ResultBlockSize + 1;

@@ -31,6 +31,15 @@ QString LongTimeFormat(const QLocale &l)
     return f.trimmed();
 }
 
+// The locale's short date with the year in full: "1/1/24" would read as any century.
+QString FullYearDateFormat(const QLocale &l)
+{
+    QString f = l.dateFormat(QLocale::ShortFormat);
+    if (!f.contains(QLatin1String("yyyy")))
+        f.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return f;
+}
+
 // The layout with the mark right after its seconds (at its end when it shows none).
 QString FormatWithMark(const QString &format)
 {
@@ -673,14 +682,16 @@ struct TValueText::TPrivate {
     void AppendFloat(QByteArray &out, double v, bool single) { AppendDecimal(out, ShortestFloatText(v, single)); }
 };
 
-TValueText::TValueText(const QLocale &locale) : d(std::make_unique<TPrivate>())
+TValueText::TValueText(const QLocale &locale) : TValueText(locale, FullYearDateFormat(locale), LongTimeFormat(locale)) {}
+
+TValueText::TValueText(const QLocale &locale, const QString &dateFormat, const QString &timeFormat) : d(std::make_unique<TPrivate>())
 {
     QLocale l = locale;
     l.setNumberOptions(QLocale::OmitGroupSeparator);
     d->Locale = l;
     d->Point = l.decimalPoint().toUtf8();
-    d->DateFormat = l.dateFormat(QLocale::ShortFormat);
-    d->TimeFormat = FormatWithMark(LongTimeFormat(l));
+    d->DateFormat = dateFormat;
+    d->TimeFormat = FormatWithMark(timeFormat);
     d->CompileTime();
 }
 
@@ -967,19 +978,21 @@ QString TValueText::TemporalInput(const QString &typed, TTemporalKind kind)
     const QLocale &l = d->Locale;
     QString timeFormat = d->TimeFormat;
     timeFormat.remove(QStringLiteral("'") + QChar(FractionMark) + QStringLiteral("'"));
-    // A two-digit year is taken in the century that puts it nearest to today.
+    // The year may also be typed with two digits, as the locale's short date writes it: it
+    // is taken in the century that puts it nearest to today.
+    const QString twoDigits = l.dateFormat(QLocale::ShortFormat);
     auto fixYear = [&](QDate date) {
-        if (!date.isValid() || d->DateFormat.contains(QLatin1String("yyyy")))
-            return date;
         const int now = QDate::currentDate().year();
-        while (date.year() < now - 50)
+        while (date.isValid() && date.year() < now - 50)
             date = date.addYears(100);
         return date;
     };
     auto timeText = [&](const QTime &t) { return t.toString(QStringLiteral("HH:mm:ss")) + fraction + offset; };
     switch (kind) {
     case TTemporalKind::Date: {
-        const QDate date = fixYear(l.toDate(main, d->DateFormat));
+        QDate date = l.toDate(main, d->DateFormat);
+        if (!date.isValid() && twoDigits != d->DateFormat && !twoDigits.contains(QLatin1String("yyyy")))
+            date = fixYear(l.toDate(main, twoDigits));
         return date.isValid() ? date.toString(Qt::ISODate) : QString();
     }
     case TTemporalKind::Time: {
@@ -987,10 +1000,14 @@ QString TValueText::TemporalInput(const QString &typed, TTemporalKind kind)
         return t.isValid() ? timeText(t) : QString();
     }
     case TTemporalKind::Stamp: {
-        const QDateTime dt = l.toDateTime(main, d->DateFormat + QLatin1Char(' ') + timeFormat);
+        QDateTime dt = l.toDateTime(main, d->DateFormat + QLatin1Char(' ') + timeFormat);
+        if (!dt.isValid() && twoDigits != d->DateFormat && !twoDigits.contains(QLatin1String("yyyy"))) {
+            dt = l.toDateTime(main, twoDigits + QLatin1Char(' ') + timeFormat);
+            dt.setDate(fixYear(dt.date()));
+        }
         if (!dt.isValid())
             return QString();
-        return fixYear(dt.date()).toString(Qt::ISODate) + QLatin1Char(' ') + timeText(dt.time());
+        return dt.date().toString(Qt::ISODate) + QLatin1Char(' ') + timeText(dt.time());
     }
     }
     return QString();
@@ -999,6 +1016,12 @@ QString TValueText::TemporalInput(const QString &typed, TTemporalKind kind)
 bool IsUtf8Text(QByteArrayView s)
 {
     return IsUtf8(s);
+}
+
+TValueText &FileValueText()
+{
+    thread_local TValueText text(QLocale::c(), QStringLiteral("yyyy-MM-dd"), QStringLiteral("HH:mm:ss"));
+    return text;
 }
 
 TValueText &ValueTextFor(const QLocale &locale)

@@ -1,5 +1,5 @@
-// The text of a result value as the grid shows it, the clipboard takes it and
-// every export writes it, in one locale. The locale's decimal point and its
+// The text of a result value as the grid shows it and the clipboard takes it,
+// in one locale (exports: FileValueText). The locale's decimal point and its
 // date and time layouts are looked up once; dates and times given as the
 // engine's text are laid out from their digits, keeping the whole fraction of
 // a second and the time-zone offset the value has, with no time-zone lookup.
@@ -17,6 +17,8 @@ namespace qv {
 class TValueText {
 public:
     explicit TValueText(const QLocale &locale);
+    // Dates and times in the given layouts instead of the locale's.
+    TValueText(const QLocale &locale, const QString &dateFormat, const QString &timeFormat);
     ~TValueText();
     TValueText(const TValueText &) = delete;
     TValueText &operator=(const TValueText &) = delete;
@@ -57,6 +59,11 @@ bool IsUtf8Text(QByteArrayView s);
 
 // The formatter for a locale, made once per locale on the calling thread.
 TValueText &ValueTextFor(const QLocale &locale);
+
+// The formatter of exported files: numbers with a point and dates and times as
+// the engines write them ("2024-01-01 08:07:00.5+00"), whatever the locale, so a
+// file reads the same as the engine's own client shows the rows. Per thread.
+TValueText &FileValueText();
 
 // Whether a field type holds dates or times, and which.
 bool IsTemporalField(TFieldType t, TTemporalKind *kind = nullptr);

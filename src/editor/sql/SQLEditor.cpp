@@ -520,6 +520,10 @@ void TSQLEditor::LayoutPanels(int lines)
     const int sh = lblStatus && !lblStatus->isHidden() ? 18 : 0;
     if (lblStatus)
         lblStatus->setGeometry(0, H - sh, W, sh);
+    // Until the user drags its edge, the result takes three quarters of the editor: the
+    // grid shows a screen of rows and the statement keeps a few lines above it.
+    if (!ResultHeightChosen)
+        ResultHeight = std::max(std::min(200, H - 118 - sh), (H - 58 - sh) * 3 / 4);
     const int rh = ResultVisible && pnlResult ? ResultHeight : 0;
     int eh = H - 58 - sh - rh;
     if (eh < 60)
@@ -665,6 +669,7 @@ bool TSQLEditor::eventFilter(QObject *watched, QEvent *event)
             h = std::min(h, height() - 118);
             if (h != ResultHeight) {
                 ResultHeight = h;
+                ResultHeightChosen = true;
                 LayoutPanels();
                 update();
             }

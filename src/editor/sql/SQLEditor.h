@@ -153,6 +153,8 @@ public:
     QLabel *lblResultInfo = nullptr;
     bool ResultVisible = false;
     int ResultHeight = 200;
+    // The user set the result panel's height by dragging its edge: it is no longer fitted to the editor.
+    bool ResultHeightChosen = false;
     QWidget *pnlSplitter = nullptr;
     bool SplitterDragging = false;
     int DragStartY = 0;
@@ -193,6 +195,8 @@ public:
     // one at every key would block the window; GetText reads it when it is needed.
     std::function<void(TSQLEditor *sender, int tabId)> OnTextChanged;
     std::function<void(TSQLEditor *sender)> OnCaretMove;
+    // When the result panel comes up (the window may give the editor more room).
+    std::function<void(TSQLEditor *sender)> OnResultShown;
     // Asked before tabs whose text was not saved close: save, discard or keep them;
     // false keeps them. Without it they close unasked.
     std::function<bool(const std::vector<int> &tabIds)> OnConfirmUnsavedTabs;

@@ -431,9 +431,12 @@ void TSQLEditor::ShowMessagesPanel(bool visible)
 
 void TSQLEditor::ShowResultPanel(bool visible)
 {
+    const bool appears = visible && !ResultVisible;
     ResultVisible = visible;
     LayoutPanels();
     update();
+    if (appears && OnResultShown)
+        OnResultShown(this);
 }
 
 void TSQLEditor::btnClearMessagesClick(QObject *sender)

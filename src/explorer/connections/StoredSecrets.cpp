@@ -29,6 +29,17 @@ std::optional<QString> SessionKey()
     return SessionKeyProvider() ? SessionKeyProvider()() : LoginSessionKey();
 }
 
+TKeyringKeySource &KeyringKeySource()
+{
+    static TKeyringKeySource source;
+    return source;
+}
+
+std::optional<QByteArray> KeyringKey()
+{
+    return KeyringKeySource() ? KeyringKeySource()() : std::nullopt;
+}
+
 const QString SecretPrefix = QStringLiteral("ENC:");
 
 QByteArray KeyMaterial(const QString &text)
@@ -126,16 +137,26 @@ void SetSessionKeyProvider(TSessionKeyProvider provider)
     SessionKeyProvider() = std::move(provider);
 }
 
+void SetKeyringKeySource(TKeyringKeySource source)
+{
+    KeyringKeySource() = std::move(source);
+}
+
 QByteArray DeriveSecretKey()
 {
-    const std::optional<QString> session = SessionKey();
-    return Sha256(KeyMaterial(session ? *session : SecretPassPhrase()));
+    if (const std::optional<QString> session = SessionKey())
+        return Sha256(KeyMaterial(*session));
+    const QString phrase = SecretPassPhrase();
+    if (phrase == DefaultSecretPassPhrase())
+        if (const std::optional<QByteArray> key = KeyringKey())
+            return *key;
+    return Sha256(KeyMaterial(phrase));
 }
 
 bool SecretsEncrypted()
 {
     // The built-in phrase is in every copy of the program: what it encrypts anyone can read.
-    return SessionKey().has_value() || SecretPassPhrase() != DefaultSecretPassPhrase();
+    return SessionKey().has_value() || SecretPassPhrase() != DefaultSecretPassPhrase() || KeyringKey().has_value();
 }
 
 void SetSecretInClearNotice(std::function<void()> notice)
@@ -179,6 +200,32 @@ TSecretResult EncryptSecret(const QString &plain)
     return Pass(SecretPrefix + Base64Encode(*iv) + QLatin1Char('.') + Base64Encode(*cipher));
 }
 
+namespace {
+
+TSecretResult DecryptWith(const QByteArray &key, const QByteArray &iv, const QByteArray &cipher)
+{
+    const QString damaged = QStringLiteral("The stored secret is damaged");
+    const std::optional<QByteArray> plain = Aes256CbcDecryptRaw(key, iv, cipher);
+    if (!plain || plain->isEmpty())
+        return Fail(damaged);
+    // Every padding byte is checked, so a wrong key is caught in nearly every case.
+    const int pad = static_cast<unsigned char>(plain->back());
+    const QString wrongKey = QStringLiteral("The stored secret does not decrypt with the current key (other user or pass phrase)");
+    if (pad < 1 || pad > 16 || pad > plain->size())
+        return Fail(wrongKey);
+    for (int i = int(plain->size()) - pad; i < plain->size(); ++i)
+        if (static_cast<unsigned char>(plain->at(i)) != pad)
+            return Fail(wrongKey);
+    // A secret may begin with U+FEFF: keep it instead of taking it for a byte-order mark.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QString text = utf8(plain->left(plain->size() - pad));
+    if (utf8.hasError())
+        return Fail(wrongKey);
+    return Pass(text);
+}
+
+} // namespace
+
 TSecretResult DecryptSecret(const QString &stored)
 {
     if (stored.isEmpty() || !IsStoredSecret(stored))
@@ -198,23 +245,16 @@ TSecretResult DecryptSecret(const QString &stored)
     const auto cipher = decode(rest.mid(sep + 1));
     if (!iv || !cipher || iv.decoded.size() != 16 || cipher.decoded.isEmpty() || cipher.decoded.size() % 16 != 0)
         return Fail(damaged);
-    const std::optional<QByteArray> plain = Aes256CbcDecryptRaw(DeriveSecretKey(), iv.decoded, cipher.decoded);
-    if (!plain || plain->isEmpty())
-        return Fail(damaged);
-    // Every padding byte is checked, so a wrong key is caught in nearly every case.
-    const int pad = static_cast<unsigned char>(plain->back());
-    const QString wrongKey = QStringLiteral("The stored secret does not decrypt with the current key (other user or pass phrase)");
-    if (pad < 1 || pad > 16 || pad > plain->size())
-        return Fail(wrongKey);
-    for (int i = int(plain->size()) - pad; i < plain->size(); ++i)
-        if (static_cast<unsigned char>(plain->at(i)) != pad)
-            return Fail(wrongKey);
-    // A secret may begin with U+FEFF: keep it instead of taking it for a byte-order mark.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    const QString text = utf8(plain->left(plain->size() - pad));
-    if (utf8.hasError())
-        return Fail(wrongKey);
-    return Pass(text);
+    const QByteArray key = DeriveSecretKey();
+    TSecretResult r = DecryptWith(key, iv.decoded, cipher.decoded);
+    // Written before the keyring held the key, under the built-in phrase: still readable.
+    const QByteArray builtIn = Sha256(KeyMaterial(DefaultSecretPassPhrase()));
+    if (!r.Ok && key != builtIn && !SessionKey() && SecretPassPhrase() == DefaultSecretPassPhrase()) {
+        TSecretResult older = DecryptWith(builtIn, iv.decoded, cipher.decoded);
+        if (older.Ok)
+            return older;
+    }
+    return r;
 }
 
 bool IsSecretParamName(const QString &name)

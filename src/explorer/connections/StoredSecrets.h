@@ -2,8 +2,9 @@
 // definition and project files as "ENC:" + Base64 IV + "." + Base64
 // AES-256-CBC cipher text, with the key bound to the logged-in user's session
 // key or, while nobody is logged in, to a SecretPassPhrase setting of the
-// user's. With neither a secret is kept in clear, and the user is told so:
-// the built-in phrase only reads files written under it.
+// user's, else to a key the desktop's keyring holds. With none of them a
+// secret is kept in clear, and the user is told so: the built-in phrase only
+// reads files written under it.
 #pragma once
 
 #include <QString>
@@ -33,10 +34,15 @@ bool SetSecretPassPhrase(const QString &value);
 using TSessionKeyProvider = std::function<std::optional<QString>()>;
 void SetSessionKeyProvider(TSessionKeyProvider provider);
 
+// The key the desktop's keyring holds for stored secrets, nullopt when no keyring
+// answers. The program installs one (platform/Keyring); without it none is asked.
+using TKeyringKeySource = std::function<std::optional<QByteArray>()>;
+void SetKeyringKeySource(TKeyringKeySource source);
+
 // The 32-byte AES key for the current login state.
 QByteArray DeriveSecretKey();
 // True when a secret written now is encrypted under a key of the user's (a
-// signed-in user's session key or a pass phrase the user set).
+// signed-in user's session key, a pass phrase the user set, or the keyring's key).
 bool SecretsEncrypted();
 // Called whenever a secret is kept in clear for want of such a key (the window
 // tells the user); an empty function removes it.

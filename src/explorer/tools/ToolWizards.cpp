@@ -87,6 +87,15 @@ TToolJob GbakJob(const TToolForm &f, const QProcessEnvironment &base, bool backu
     return job;
 }
 
+// libpq takes a --dbname holding '=' for a whole connection string, whose host and port
+// would override -h and -p; a quoted dbname keyword can only ever name a database.
+QString PgDatabaseArgument(const QString &database)
+{
+    QString value = database;
+    value.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QStringLiteral("--dbname=dbname='") + value + QLatin1Char('\'');
+}
+
 // The PostgreSQL forms: PGPASSWORD in the child's environment only; the database and
 // file go in as option values, so no text of theirs can be taken for a switch.
 TToolJob PgJob(const TToolForm &f, const QProcessEnvironment &base, bool backup)
@@ -106,11 +115,11 @@ TToolJob PgJob(const TToolForm &f, const QProcessEnvironment &base, bool backup)
     if (backup) {
         if (f.Option)
             job.Arguments << QStringLiteral("-Fc");
-        job.Arguments << QStringLiteral("--file=") + f.File << QStringLiteral("--dbname=") + f.Database;
+        job.Arguments << QStringLiteral("--file=") + f.File << PgDatabaseArgument(f.Database);
     } else {
         // The objects of the dump replace those of the target, as the confirmation says.
         job.Arguments << QStringLiteral("--clean") << QStringLiteral("--if-exists")
-                      << QStringLiteral("--dbname=") + f.Database << QStringLiteral("-v") << PathArgument(f.File);
+                      << PgDatabaseArgument(f.Database) << QStringLiteral("-v") << PathArgument(f.File);
     }
     job.Shown = ShownCommand(job.Program, job.Arguments);
     return job;

@@ -192,10 +192,16 @@ void TPalvenor::RebuildTree()
             if (n >= 2)
                 text += QStringLiteral("  (") + QString::number(n) + QLatin1Char(')');
         }
+        const bool closed = slot.Connection && !slot.Connection->Connected();
+        if (closed)
+            text += Tr(QStringLiteral("tree.not_connected"));
         if (slot.LocalSQLType != lstNone)
             text = QStringLiteral("[LocalSQL] ") + slot.Name + QStringLiteral("  (") + QString::number(slot.TableNames.size()) + QStringLiteral(" ") + Tr(QStringLiteral("tree.w_files")) + QLatin1Char(')');
         QTreeWidgetItem *node = AddChildNode(nullptr, text, 2, TExplorerNodeKind::nkConnection, slot.Name,
                                              slot.Connection ? slot.Connection->ConnectionName : QString());
+        // Dimmed, as the mark at the end is cut off in a narrow tree.
+        if (closed)
+            node->setForeground(0, palette().color(QPalette::Disabled, QPalette::Text));
         AddPlaceholder(node);
     }
     setUpdatesEnabled(true);

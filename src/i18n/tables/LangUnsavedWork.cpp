@@ -84,6 +84,32 @@ const TTextRow Rows[] = {
       "选项卡 \"%s\" 中有一个包含 %d 个表的图表：关闭它会丢弃该图表。\n\n关闭选项卡吗？",
       "タブ \"%s\" には %d 個のテーブルを含むダイアグラムがあります。閉じるとダイアグラムは破棄されます。\n\n"
       "タブを閉じますか?"}},
+    // A project's connection that did not open stays in it, not connected.
+    {"msg.conn_load_kept",
+     {"\n\nLa connessione resta nel progetto, non connessa, e viene salvata com'era.",
+      "\n\nThe connection stays in the project, not connected, and is saved as it was.",
+      "\n\nСоединение остаётся в проекте, не подключённым, и сохраняется как было.",
+      "\n\nDie Verbindung bleibt im Projekt, nicht verbunden, und wird gespeichert, wie sie war.",
+      "\n\nLa connexion reste dans le projet, non connectée, et est enregistrée telle qu'elle était.",
+      "\n\nLa conexión sigue en el proyecto, sin conectar, y se guarda tal como estaba.",
+      "\n\nA ligação fica no projeto, sem ligar, e é guardada tal como estava.",
+      "\n\n该连接保留在项目中（未连接），并按原样保存。",
+      "\n\nこの接続は未接続のままプロジェクトに残り、元のまま保存されます。"}},
+    // After a connection's name in the explorer while it is not open.
+    {"tree.not_connected",
+     {"  (non connessa)", "  (not connected)", "  (не подключено)", "  (nicht verbunden)", "  (non connectée)",
+      "  (sin conectar)", "  (sem ligação)", "  （未连接）", "  （未接続）"}},
+    // A schema file member of another type than the program writes: its path, as tables[2].name.
+    {"sd.msg.bad_member",
+     {"Nel file, il membro %s non è del tipo atteso; il disegno non è stato modificato.",
+      "In the file, the member %s is not of the expected type; the design was not changed.",
+      "В файле элемент %s имеет неверный тип; проект не изменён.",
+      "In der Datei hat das Element %s nicht den erwarteten Typ; der Entwurf wurde nicht geändert.",
+      "Dans le fichier, le membre %s n'est pas du type attendu ; la conception n'a pas été modifiée.",
+      "En el archivo, el miembro %s no es del tipo esperado; el diseño no se modificó.",
+      "No ficheiro, o membro %s não é do tipo esperado; o desenho não foi alterado.",
+      "文件中的成员 %s 类型不符；设计未更改。",
+      "ファイルのメンバー %s の型が正しくありません。設計は変更されていません。"}},
 };
 
 } // namespace

@@ -77,11 +77,11 @@ TQBConfirm &TQBCanvas::Confirm()
     return confirm;
 }
 
-bool TQBCanvas::Ask(const QString &caption, const QString &prompt, QString &value)
+bool TQBCanvas::Ask(const QString &caption, const QString &prompt, QString &value, bool multiLine)
 {
     if (B.InputBox)
         return B.InputBox(caption, prompt, value);
-    return AskText(&B, caption, prompt, value);
+    return AskText(&B, caption, prompt, value, multiLine);
 }
 
 int TQBCanvas::RunDialog(QDialog *dialog)

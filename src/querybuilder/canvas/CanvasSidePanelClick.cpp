@@ -151,7 +151,7 @@ bool TQBCanvas::HandleSidePanelClick(int x, int y)
             return true;
         if (InBand(y, row, 24)) {
             QString having = B.Model.Options.having;
-            if (Ask(Tr(QStringLiteral("qb.w_having_clause")), Tr(QStringLiteral("qb.w_having_example")), having)) {
+            if (Ask(Tr(QStringLiteral("qb.w_having_clause")), Tr(QStringLiteral("qb.w_having_example")), having, true)) {
                 if (having.trimmed() != B.Model.Options.having) {
                     B.SaveUndo();
                     B.Model.Options.having = having.trimmed();
@@ -185,7 +185,7 @@ bool TQBCanvas::HandleSidePanelClick(int x, int y)
             if (!Ask(Tr(QStringLiteral("qb.w_new_cte")), Tr(QStringLiteral("qb.w_name")), name) || name.trimmed().isEmpty())
                 return true;
             QString body = QStringLiteral("SELECT ...");
-            if (!Ask(Tr(QStringLiteral("qb.w_cte_body")), Tr(QStringLiteral("lbl.proc_body")), body))
+            if (!Ask(Tr(QStringLiteral("qb.w_cte_body")), Tr(QStringLiteral("lbl.proc_body")), body, true))
                 return true;
             B.SaveUndo();
             AddCTE(name.trimmed(), body, false);
@@ -221,7 +221,7 @@ bool TQBCanvas::HandleSidePanelClick(int x, int y)
                 return true;
             case 2: {
                 QString v = o.having;
-                if (!Ask(QStringLiteral("HAVING"), Tr(QStringLiteral("qb.w_expression")), v))
+                if (!Ask(QStringLiteral("HAVING"), Tr(QStringLiteral("qb.w_expression")), v, true))
                     return false;
                 if (v.trimmed() != o.having) {
                     B.SaveUndo();

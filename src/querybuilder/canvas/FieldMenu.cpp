@@ -284,7 +284,7 @@ void TQBCanvas::OnFieldMenuCommand(int tag)
                                                "e.g. status=1, 'Yes', 'No'", "full SQL expression"};
         const int kind = tag - 29;
         QString args = f.WrapperText;
-        if (!Ask(QStringLiteral("Computed expression"), QLatin1String(examples[tag - 31]) + QLatin1Char(':'), args))
+        if (!Ask(QStringLiteral("Computed expression"), QLatin1String(examples[tag - 31]) + QLatin1Char(':'), args, true))
             break;
         args = args.trimmed();
         if (args.isEmpty())

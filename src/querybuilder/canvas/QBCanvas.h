@@ -269,7 +269,8 @@ public:
 
     // ---- shared helpers ----
     // Asks one line of text; false on Cancel (the command is then dropped).
-    bool Ask(const QString &caption, const QString &prompt, QString &value);
+    // multiLine: a field of several lines, for a whole expression.
+    bool Ask(const QString &caption, const QString &prompt, QString &value, bool multiLine = false);
     int RunDialog(QDialog *dialog);
     void Repaint();
     // Drops pointers and ids into nodes and relations that no longer exist.

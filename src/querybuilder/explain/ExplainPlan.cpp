@@ -109,19 +109,50 @@ TPlanRowReader::TPlanRowReader(const QStringList &columns) : FCount(int(columns.
         FRule = Joined;
 }
 
-bool TPlanRowReader::Read(const QVariantList &values, TQBPlanRow *row)
+namespace {
+
+// A step's estimate in a text plan: "(cost=0.00..35.50 rows=2550 width=4)" costs 35.50, the
+// cost of the step with all below it.
+double TextPlanCost(const QString &line)
+{
+    static const QRegularExpression cost(QStringLiteral("\\(cost=[0-9.]+\\.\\.([0-9.]+) "));
+    const QRegularExpressionMatch m = cost.match(line);
+    bool ok = false;
+    const double c = m.hasMatch() ? m.captured(1).toDouble(&ok) : -1.0;
+    return ok ? c : -1.0;
+}
+
+} // namespace
+
+void TPlanRowReader::Read(const QVariantList &values, std::vector<TQBPlanRow> &rows)
 {
     auto value = [&](int i) { return i >= 0 && i < values.size() ? values[i] : QVariant(); };
     auto text = [&](int i) { return value(i).isNull() ? QString() : value(i).toString(); };
-    *row = TQBPlanRow();
+    TQBPlanRow r;
+    TQBPlanRow *row = &r;
     switch (FRule) {
     case TextPlan: {
+        // A step is the plan's first line or a line that starts with "->"; the lines after a
+        // step up to the next one (Sort Key:, Filter:, Hash Cond:, SubPlan 1) are its details.
+        // A step is one level below the nearest open step that starts left of it.
         const QString t = text(FPlan);
         int n = 0;
         while (n < t.size() && t[n] == QLatin1Char(' '))
             ++n;
-        row->Level = n / 2;
-        row->Text = TrimControl(t);
+        const QString trimmed = TrimControl(t);
+        if (trimmed.isEmpty())
+            return;
+        const bool step = FIndents.empty() || rows.empty() || trimmed.startsWith(QLatin1String("->"));
+        if (!step) {
+            rows.back().Details << trimmed;
+            return;
+        }
+        while (!FIndents.empty() && FIndents.back() >= n)
+            FIndents.pop_back();
+        row->Level = int(FIndents.size());
+        FIndents.push_back(n);
+        row->Text = trimmed.startsWith(QLatin1String("->")) ? TrimControl(trimmed.mid(2)) : trimmed;
+        row->Cost = TextPlanCost(row->Text);
         break;
     }
     case PlanTable:
@@ -157,7 +188,8 @@ bool TPlanRowReader::Read(const QVariantList &values, TQBPlanRow *row)
         break;
     }
     }
-    return !row->Text.isEmpty();
+    if (!row->Text.isEmpty())
+        rows.push_back(std::move(r));
 }
 
 std::vector<TQBPlanRow> PlanTextRows(const QString &text, int blanksPerLevel)
@@ -171,7 +203,7 @@ std::vector<TQBPlanRow> PlanTextRows(const QString &text, int blanksPerLevel)
         int n = 0;
         while (n < line.size() && line[n] == QLatin1Char(' '))
             ++n;
-        rows.push_back({n / blanksPerLevel, trimmed, -1.0});
+        rows.push_back({n / blanksPerLevel, trimmed, -1.0, {}});
     }
     return rows;
 }
@@ -196,16 +228,19 @@ QString FirebirdPlanOf(const QString &statement, const QList<QPair<QString, QStr
 void FinishPlanRows(std::vector<TQBPlanRow> &rows, const QString &failure)
 {
     if (!failure.isEmpty())
-        rows.push_back({0, QStringLiteral("EXPLAIN error: ") + failure, -1.0});
+        rows.push_back({0, QStringLiteral("EXPLAIN error: ") + failure, -1.0, {}});
     if (rows.empty())
-        rows.push_back({0, QStringLiteral("(no results from execution plan)"), -1.0});
+        rows.push_back({0, QStringLiteral("(no results from execution plan)"), -1.0, {}});
 }
 
 QString PlanTextOf(const std::vector<TQBPlanRow> &rows)
 {
     QString out;
-    for (const TQBPlanRow &r : rows)
+    for (const TQBPlanRow &r : rows) {
         out += QString(2 * std::max(0, r.Level), QLatin1Char(' ')) + r.Text + QStringLiteral("\r\n");
+        for (const QString &d : r.Details)
+            out += QString(2 * std::max(0, r.Level) + 2, QLatin1Char(' ')) + d + QStringLiteral("\r\n");
+    }
     return out;
 }
 

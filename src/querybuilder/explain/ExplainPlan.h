@@ -36,8 +36,9 @@ std::vector<TExplainStep> ExplainSteps(TSQLDialect dialect, const QString &sql,
 class TPlanRowReader {
 public:
     explicit TPlanRowReader(const QStringList &columns);
-    // False when the record gives no row (its text is empty).
-    bool Read(const QVariantList &values, TQBPlanRow *row);
+    // Adds what the record gives to rows: a row of its own, a detail line of the
+    // step above it (a text plan's "Filter: ..." under its step), or nothing (an empty text).
+    void Read(const QVariantList &values, std::vector<TQBPlanRow> &rows);
 
 private:
     enum TRule { TextPlan, PlanTable, StepTree, Access, Joined };
@@ -46,6 +47,7 @@ private:
     int FPlan = -1, FOperation = -1, FObject = -1, FCost = -1, FDepth = -1;
     int FId = -1, FParent = -1, FDetail = -1, FTable = -1, FType = -1, FExtra = -1, FRows = -1;
     QHash<qint64, int> FStepLevels;  // step id -> level, for the answers that give parent ids
+    std::vector<int> FIndents;       // a text plan's open steps: the column each one's line starts at
 };
 
 // Plan text cut into rows: one row per non-blank line, its level the leading blanks
@@ -62,7 +64,8 @@ QString FirebirdPlanOf(const QString &statement, const QList<QPair<QString, QStr
 // failure row after the rows read, or the placeholder when nothing was read.
 void FinishPlanRows(std::vector<TQBPlanRow> &rows, const QString &failure);
 
-// The plan as one text: every row's text, indented two blanks per level, ended by CR LF.
+// The plan as one text: every row's text, indented two blanks per level, its details
+// one level further, each line ended by CR LF.
 QString PlanTextOf(const std::vector<TQBPlanRow> &rows);
 
 // Full-scan markers of a plan text, counted as whole words: "ALL" in "SMALLINT" or

@@ -92,9 +92,7 @@ void ReadRows(QSqlQuery &q, std::vector<TQBPlanRow> &rows)
         QVariantList values;
         for (int i = 0; i < rec.count(); ++i)
             values << q.value(i);
-        TQBPlanRow row;
-        if (reader.Read(values, &row))
-            rows.push_back(row);
+        reader.Read(values, rows);
     }
 }
 
@@ -277,7 +275,7 @@ TExplainOutcome RunExplain(TDBConnection *connection, TSQLDialect dialect, const
     return out;
 }
 
-void ShowExplainPlan(TOstrivel &builder, TDBConnection *connection)
+void ShowExplainPlan(TOstrivel &builder, TDBConnection *connection, const QString &statement)
 {
     if (PlanJobDepth > 0)
         return;
@@ -285,14 +283,15 @@ void ShowExplainPlan(TOstrivel &builder, TDBConnection *connection)
         ShowMessage(&builder, QString(), Tr(QStringLiteral("msg.no_connection")));
         return;
     }
-    const QString sql = TrimSQLStatement(builder.GenerateSQL());
+    const bool given = !statement.isNull();
+    const QString sql = TrimSQLStatement(given ? CleanStatement(statement.trimmed()) : builder.GenerateSQL());
     if (sql.isEmpty() || sql.startsWith(QLatin1String("--"))) {
         ShowMessage(&builder, QString(), Tr(QStringLiteral("msg.no_sql_analyze")));
         return;
     }
     builder.PlanRows.clear();
     builder.ExplainScroll = 0;
-    TExplainOutcome out = RunExplain(connection, builder.Dialect(), sql, &builder);
+    TExplainOutcome out = RunExplain(connection, given ? connection->Dialect() : builder.Dialect(), sql, &builder);
     FinishPlanRows(out.Rows, out.Failure);
     builder.PlanRows = std::move(out.Rows);
     builder.ExplainShown = true;

@@ -47,8 +47,9 @@ struct TExplainOutcome {
 TExplainOutcome RunExplain(TDBConnection *connection, TSQLDialect dialect, const QString &sql, QWidget *parent);
 
 // The builder's explain overlay: checks the connection and the query, runs the explain
-// and shows its rows (a failure and an empty answer become rows too).
-void ShowExplainPlan(TOstrivel &builder, TDBConnection *connection);
+// and shows its rows (a failure and an empty answer become rows too). Given a statement
+// (the editor's), that one is explained in the connection's dialect instead of the builder's query.
+void ShowExplainPlan(TOstrivel &builder, TDBConnection *connection, const QString &statement = QString());
 void HideExplainPlan(TOstrivel &builder);
 
 // The plan of a statement as text; ok is false when no plan was obtained (the text then

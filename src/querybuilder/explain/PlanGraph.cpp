@@ -1,5 +1,7 @@
 #include "querybuilder/explain/PlanGraph.h"
 
+#include "i18n/LanguageManager.h"
+#include "platform/SafeFormat.h"
 #include "platform/UiFont.h"
 #include "querybuilder/sql/QuerySql.h"
 
@@ -78,6 +80,10 @@ TPlanGraphModel BuildPlanGraph(const std::vector<TQBPlanRow> &rows)
         n.Cost = rows[i].Cost;
         n.RowsInfo = Excerpt(n.Text, "rows=", 12);
         n.FilterInfo = Excerpt(n.Text, "Filter:", 40);
+        for (const QString &d : rows[i].Details)
+            if (n.FilterInfo.isEmpty())
+                n.FilterInfo = Excerpt(d, "Filter:", 40);
+        n.Details = rows[i].Details;
         m.Nodes.push_back(n);
     }
     for (int i = 1; i < int(m.Nodes.size()); ++i)
@@ -101,19 +107,28 @@ TPlanGraphModel BuildPlanGraph(const std::vector<TQBPlanRow> &rows)
             n.Width = 224;
             n.Height = 68;
         }
+    // A step's cost holds the costs of the steps below it: the plan's total is the sum of
+    // the steps with no costed step above them.
+    auto costedAbove = [&](const TQBPlanGraphNode &n) {
+        for (int p = n.ParentId; p >= 0; p = m.Nodes[size_t(p)].ParentId)
+            if (m.Nodes[size_t(p)].Cost > 0)
+                return true;
+        return false;
+    };
     for (const auto &n : m.Nodes) {
         m.CanvasWidth = std::max(m.CanvasWidth, n.X + n.Width + 20);
         m.CanvasHeight = std::max(m.CanvasHeight, n.Y + n.Height + 20);
         if (n.Cost > m.MaxCost)
             m.MaxCost = n.Cost;
-        if (n.Cost > 0)
+        if (n.Cost > 0 && !costedAbove(n))
             m.TotalCost += n.Cost;
         if (n.Text.size() < 4)
             continue;
         const QString u = n.Text.toUpper();
         auto has = [&](const char *a, const char *b) { return u.contains(QLatin1String(a)) || u.contains(QLatin1String(b)); };
         m.Scans += has("SCAN", "FULL");
-        m.Joins += has("JOIN", "HASH");
+        // A hash join's "Hash" step builds the table the join reads: it is no join of its own.
+        m.Joins += has("JOIN", "NESTED LOOP");
         m.Sorts += has("SORT", "ORDER");
         m.Aggregations += has("AGGREGATE", "GROUP");
     }
@@ -185,20 +200,20 @@ void SplitNodeText(const QString &text, int limit, const std::function<int(const
 QString NodeDetailTitle(const TGraphState &state, int index)
 {
     if (!state.Nodes || index < 0 || index >= int(state.Nodes->size()))
-        return QStringLiteral("Clicca un nodo per i dettagli");
-    return QString::asprintf("Nodo #%d  (livello %d)", index, (*state.Nodes)[size_t(index)].Level);
+        return Tr(QStringLiteral("qb.w_pg_click"));
+    return Fmt(Tr(QStringLiteral("qb.w_pg_node")), index, (*state.Nodes)[size_t(index)].Level);
 }
 
 QString NodeHint(const TQBPlanGraphNode &node, double maxCost)
 {
     const QString u = node.Text.toUpper();
     if (u.contains(QLatin1String("FULL")) || u.contains(QLatin1String("SEQ SCAN")))
-        return QStringLiteral("\u26A0 Full scan: considera un indice\n  sulla colonna di filtro/join.");
+        return Tr(QStringLiteral("qb.w_pg_hint_scan"));
     if (u.contains(QLatin1String("NESTED LOOP")) && node.Cost > 0.5 * maxCost)
-        return QStringLiteral("\u26A0 Nested Loop costoso:\n  valuta HASH JOIN o pi\u00F9 indici.");
+        return Tr(QStringLiteral("qb.w_pg_hint_loop"));
     if (u.contains(QLatin1String("SORT")))
-        return QStringLiteral("Verifica se un indice pu\u00F2\n  eliminare il sort.");
-    return QStringLiteral("\u2713 Operazione nella norma.");
+        return Tr(QStringLiteral("qb.w_pg_hint_sort"));
+    return Tr(QStringLiteral("qb.w_pg_hint_ok"));
 }
 
 QStringList NodeDetailLines(const TGraphState &state, int index)
@@ -208,29 +223,27 @@ QStringList NodeDetailLines(const TGraphState &state, int index)
     const auto &nodes = *state.Nodes;
     const TQBPlanGraphNode &n = nodes[size_t(index)];
     QStringList out;
-    out << QStringLiteral("\u2550\u2550 Operazione \u2550\u2550") << n.Text << QString();
+    out << Tr(QStringLiteral("qb.w_pg_operation")) << n.Text << n.Details << QString();
     if (n.Cost >= 0) {
-        out << QString::asprintf("Costo:  %.4f", n.Cost);
+        out << Fmt(Tr(QStringLiteral("qb.w_pg_cost")), QString::asprintf("%.4f", n.Cost));
         if (state.TotalCost > 0)
-            out << QStringLiteral("  (") + QString::asprintf("%.1f%%", n.Cost / state.TotalCost * 100) +
-                       QStringLiteral(" del totale)");
+            out << Fmt(Tr(QStringLiteral("qb.w_pg_share")), QString::asprintf("%.1f%%", n.Cost / state.TotalCost * 100));
         const double r = state.MaxCost > 0 ? n.Cost / state.MaxCost : 0.0;
-        out << QStringLiteral("Impatto:") + (r > 0.7    ? QStringLiteral("  \u26A0 ALTO")
-                                             : r > 0.35 ? QStringLiteral("  ~ MEDIO")
-                                                        : QStringLiteral("  \u2713 basso"));
+        out << Tr(r > 0.7 ? QStringLiteral("qb.w_pg_impact_high") : r > 0.35 ? QStringLiteral("qb.w_pg_impact_medium")
+                                                                              : QStringLiteral("qb.w_pg_impact_low"));
     } else {
-        out << QStringLiteral("Costo: n/d");
+        out << Tr(QStringLiteral("qb.w_pg_no_cost"));
     }
-    out << QString() << QString::asprintf("Nodi figli: %d", int(n.Children.size()));
+    out << QString() << Fmt(Tr(QStringLiteral("qb.w_pg_children")), int(n.Children.size()));
     if (n.ParentId < 0)
-        out << QStringLiteral("Nodo radice (primo eseguito)");
+        out << Tr(QStringLiteral("qb.w_pg_root"));
     else
-        out << QString::asprintf("Nodo padre: #%d", n.ParentId) << nodes[size_t(n.ParentId)].Text.left(50);
+        out << Fmt(Tr(QStringLiteral("qb.w_pg_parent")), n.ParentId) << nodes[size_t(n.ParentId)].Text.left(50);
     if (!n.RowsInfo.isEmpty())
-        out << QString() << QStringLiteral("Righe: ") + n.RowsInfo;
+        out << QString() << Tr(QStringLiteral("qb.w_pg_rows")) + n.RowsInfo;
     if (!n.FilterInfo.isEmpty())
-        out << QString() << QStringLiteral("Filtro: ") + n.FilterInfo;
-    out << QString() << QStringLiteral("\u2550\u2550 Suggerimento \u2550\u2550") << NodeHint(n, state.MaxCost);
+        out << QString() << Tr(QStringLiteral("qb.w_pg_filter")) + n.FilterInfo;
+    out << QString() << Tr(QStringLiteral("qb.w_pg_hint_head")) << NodeHint(n, state.MaxCost);
     return out;
 }
 

@@ -2,8 +2,10 @@
 
 #include "i18n/LanguageManager.h"
 #include "platform/AtomicFile.h"
+#include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "platform/SQLDialectInfo.h"
+#include "platform/SafeFormat.h"
 #include "platform/UiFont.h"
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/explain/ExplainRunner.h"
@@ -68,8 +70,8 @@ TPlanGraphWindow::TPlanGraphWindow(const std::vector<TQBPlanRow> &rows, const QS
     FState.Nodes = &FModel.Nodes;
     FState.MaxCost = FModel.MaxCost;
     FState.TotalCost = FModel.TotalCost;
-    setWindowTitle(QString::asprintf("Explain Plan  \u2014  %d nodi  |  %s  |  costo totale: %.1f", int(FModel.Nodes.size()),
-                                     dialectName.toUtf8().constData(), FModel.TotalCost));
+    setWindowTitle(Fmt(Tr(QStringLiteral("qb.w_pg_caption")), int(FModel.Nodes.size()), dialectName,
+                       QString::asprintf("%.1f", FModel.TotalCost)));
     setSizeGripEnabled(true);
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -78,10 +80,8 @@ TPlanGraphWindow::TPlanGraphWindow(const std::vector<TQBPlanRow> &rows, const QS
     auto *top = new QWidget(this);
     auto *topLay = new QHBoxLayout(top);
     topLay->setContentsMargins(8, 6, 8, 6);
-    FStats = new QLabel(QString::asprintf("  Nodi: %d   |   Scansioni: %d   |   Join: %d   |   Sort: %d   |   Aggregazioni: %d"
-                                          "   |   Costo max: %.2f   |   \u2190 click nodo per dettagli",
-                                          int(FModel.Nodes.size()), FModel.Scans, FModel.Joins, FModel.Sorts,
-                                          FModel.Aggregations, FModel.MaxCost),
+    FStats = new QLabel(Fmt(Tr(QStringLiteral("qb.w_pg_stats")), int(FModel.Nodes.size()), FModel.Scans, FModel.Joins,
+                            FModel.Sorts, FModel.Aggregations, QString::asprintf("%.2f", FModel.MaxCost)),
                         top);
     FStats->setObjectName(QStringLiteral("statistics"));
     FStats->setFont(UiFont(8));
@@ -183,15 +183,16 @@ void TPlanGraphWindow::SaveGraphImage()
     ShowMessage(this, QString(), Tr(QStringLiteral("qb.w_pg_saved")) + path);
 }
 
-void ShowExplainPlanGraph(TOstrivel &builder, TDBConnection *connection)
+void ShowExplainPlanGraph(TOstrivel &builder, TDBConnection *connection, const QString &statement)
 {
-    ShowExplainPlan(builder, connection);
+    ShowExplainPlan(builder, connection, statement);
     if (builder.PlanRows.empty())
         return;
     // The overlay steps aside while the window is open; its rows stay for the text view.
     builder.ExplainShown = false;
     builder.update();
-    TPlanGraphWindow window(builder.PlanRows, PlanGraphDialectName(builder.Dialect()), &builder);
+    const TSQLDialect dialect = statement.isNull() || !connection ? builder.Dialect() : connection->Dialect();
+    TPlanGraphWindow window(builder.PlanRows, PlanGraphDialectName(dialect), &builder);
     if (window.exec() == TPlanGraphWindow::TextViewResult) {
         builder.ExplainShown = true;
         builder.update();

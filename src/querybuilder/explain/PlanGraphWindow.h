@@ -68,7 +68,8 @@ private:
 // The caption's name of the builder's dialect (InterBase reads "Standard").
 QString PlanGraphDialectName(int dialect);
 
-// Runs the explain and shows the graph of its rows; the text view leaves the overlay shown.
-void ShowExplainPlanGraph(TOstrivel &builder, TDBConnection *connection);
+// Runs the explain (of the statement when one is given, as ShowExplainPlan does) and shows
+// the graph of its rows; the text view leaves the overlay shown.
+void ShowExplainPlanGraph(TOstrivel &builder, TDBConnection *connection, const QString &statement = QString());
 
 } // namespace qv

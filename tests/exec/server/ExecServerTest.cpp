@@ -192,8 +192,9 @@ TEST_P(ExecServer, CsvStreamEqualsCsvFromRows)
             EXPECT_TRUE(bytes.contains("\"x\"\"y\"")) << bytes.toStdString();
             // Long text columns (a Firebird text BLOB too) are text, never a BLOB size.
             EXPECT_TRUE(bytes.contains("\"caf\xc3\xa9\"")) << bytes.toStdString();
-            // The regional decimal separator, as the program's own writer puts it.
-            EXPECT_TRUE(bytes.contains(regional.language() == QLocale::Italian ? "\"12,5" : "\"12.5")) << bytes.toStdString();
+            // Numbers and dates as the engine writes them, whatever the regional settings.
+            EXPECT_TRUE(bytes.contains("\"12.5")) << bytes.toStdString();
+            EXPECT_TRUE(bytes.contains("\"2024-03-05\"")) << bytes.toStdString();
         }
     }
     for (TExportFormat f : {efJSON, efSQLInsert, efXML}) {

@@ -16,6 +16,7 @@
 #include "platform/Connection.h"
 
 #include <QFile>
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -61,14 +62,14 @@ const TValueCase PgCases[] = {
     {"bigint", "BIGINT", "-9223372036854775808", "-9223372036854775808", "-9223372036854775808", nullptr, "-9223372036854775808",
      "-9223372036854775807"},
     {"timestamp", "TIMESTAMP", "'2026-01-02 03:04:05.123456'", "2026-01-02 03:04:05.123456", "2 Jan 2026 03:04:05.123456",
-     "02/01/26 03:04:05.123456", nullptr, "'2026-01-02 03:04:05.123457'"},
+     "02/01/2026 03:04:05.123456", nullptr, "'2026-01-02 03:04:05.123457'"},
     {"timestamptz", "TIMESTAMPTZ", "'2026-07-02 03:04:05.5+05:30'", "2026-07-01 19:04:05.5-02:30", "1 Jul 2026 19:04:05.5-02:30",
-     "01/07/26 19:04:05.5-02:30", nullptr, "'2026-07-02 03:04:05.500001+05:30'"},
+     "01/07/2026 19:04:05.5-02:30", nullptr, "'2026-07-02 03:04:05.500001+05:30'"},
     {"timestamptz whole", "TIMESTAMPTZ", "'2026-01-02 03:04:05+00'", "2026-01-01 23:34:05-03:30", "1 Jan 2026 23:34:05-03:30",
-     "01/01/26 23:34:05-03:30", nullptr, "'2026-01-02 03:04:06+00'"},
+     "01/01/2026 23:34:05-03:30", nullptr, "'2026-01-02 03:04:06+00'"},
     {"time", "TIME", "'23:59:59.999999'", "23:59:59.999999", "23:59:59.999999", nullptr, nullptr, "'23:59:59.999998'"},
     {"timetz", "TIMETZ", "'03:04:05.123456+02'", "03:04:05.123456+02", "03:04:05.123456+02", nullptr, nullptr, "'03:04:05.123456+03'"},
-    {"date", "DATE", "'2026-01-02'", "2026-01-02", "2 Jan 2026", "02/01/26", nullptr, "'2026-01-03'"},
+    {"date", "DATE", "'2026-01-02'", "2026-01-02", "2 Jan 2026", "02/01/2026", nullptr, "'2026-01-03'"},
     {"date infinity", "DATE", "'infinity'", "infinity", "infinity", nullptr, nullptr, "'-infinity'"},
     {"interval", "INTERVAL", "'1 day 02:03:04.5'", "1 day 02:03:04.5", "1 day 02:03:04.5", nullptr, nullptr, "'1 day 02:03:04.6'"},
     {"money", "MONEY", "12.5", "$12.50", "$12.50", nullptr, nullptr, "12.51"},
@@ -96,13 +97,13 @@ const TValueCase MyCases[] = {
     {"bigint unsigned", "BIGINT UNSIGNED", "18446744073709551615", "18446744073709551615", "18446744073709551615", nullptr,
      "18446744073709551615", "18446744073709551614"},
     {"datetime", "DATETIME(6)", "'2026-01-02 03:04:05.123456'", "2026-01-02 03:04:05.123456", "2 Jan 2026 03:04:05.123456",
-     "02/01/26 03:04:05.123456", nullptr, "'2026-01-02 03:04:05.123457'"},
+     "02/01/2026 03:04:05.123456", nullptr, "'2026-01-02 03:04:05.123457'"},
     {"timestamp", "TIMESTAMP(6) NULL", "'2026-07-02 03:04:05.5'", "2026-07-02 03:04:05.500000", "2 Jul 2026 03:04:05.500000",
-     "02/07/26 03:04:05.500000", nullptr, "'2026-07-02 03:04:05.500001'"},
+     "02/07/2026 03:04:05.500000", nullptr, "'2026-07-02 03:04:05.500001'"},
     {"datetime whole", "DATETIME(3)", "'2026-01-02 03:04:05'", "2026-01-02 03:04:05.000", "2 Jan 2026 03:04:05.000",
-     "02/01/26 03:04:05.000", nullptr, "'2026-01-02 03:04:05.001'"},
+     "02/01/2026 03:04:05.000", nullptr, "'2026-01-02 03:04:05.001'"},
     {"time beyond a day", "TIME(6)", "'-838:59:59'", "-838:59:59.000000", "-838:59:59.000000", nullptr, nullptr, "'-838:59:58'"},
-    {"date", "DATE", "'2026-01-02'", "2026-01-02", "2 Jan 2026", "02/01/26", nullptr, "'2026-01-03'"},
+    {"date", "DATE", "'2026-01-02'", "2026-01-02", "2 Jan 2026", "02/01/2026", nullptr, "'2026-01-03'"},
     {"year", "YEAR", "2024", "2024", "2024", nullptr, "2024", "2025"},
     {"bit", "BIT(8)", "b'10100101'", nullptr, "165", nullptr, "165", "b'10100100'"},
     {"binary collation", "VARCHAR(20) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin", "'Stra\u00dfe \u00fc'", "Stra\u00dfe \u00fc",
@@ -127,9 +128,9 @@ const TValueCase FbCases[] = {
     {"bigint", "BIGINT", "-9223372036854775808", "-9223372036854775808", "-9223372036854775808", nullptr, "-9223372036854775808",
      "-9223372036854775807"},
     {"timestamp", "TIMESTAMP", "'2026-01-02 03:04:05.1234'", "2026-01-02 03:04:05.1234", "2 Jan 2026 03:04:05.1234",
-     "02/01/26 03:04:05.1234", nullptr, "'2026-01-02 03:04:05.1235'"},
+     "02/01/2026 03:04:05.1234", nullptr, "'2026-01-02 03:04:05.1235'"},
     {"time", "TIME", "'03:04:05.1'", "03:04:05.1000", "03:04:05.1000", nullptr, nullptr, "'03:04:05.1001'"},
-    {"date", "DATE", "'2026-01-02'", "2026-01-02", "2 Jan 2026", "02/01/26", nullptr, "'2026-01-03'"},
+    {"date", "DATE", "'2026-01-02'", "2026-01-02", "2 Jan 2026", "02/01/2026", nullptr, "'2026-01-03'"},
     {"text", "VARCHAR(20) CHARACTER SET UTF8", "'caf\u00e9 \u65e5\u672c \"q\"'", "caf\u00e9 \u65e5\u672c \"q\"",
      "caf\u00e9 \u65e5\u672c \"q\"", nullptr, nullptr, "'cafe'"},
     {"char", "CHAR(5) CHARACTER SET UTF8", "'ab'", "ab   ", "ab   ", nullptr, nullptr, "'ac'"},
@@ -452,6 +453,11 @@ TEST_P(ValuePaths, EveryPathKeepsTheValue)
         QLocale::setDefault(locale);
         SetFileLocale(locale);
         auto expected = [&](const TValueCase &c) { return QString::fromUtf8(italian && c.GridIt ? c.GridIt : c.GridC); };
+        // Files hold dates and times as the engine writes them, and numbers with a point, in every locale.
+        auto inFile = [](const TValueCase &c) {
+            const QByteArray type(c.Type);
+            return QString::fromUtf8(type.contains("DATE") || type.contains("TIME") ? c.Engine : c.GridC);
+        };
 
         QStringList statements{select};
         for (const char *read : E->Reads)
@@ -479,7 +485,12 @@ TEST_P(ValuePaths, EveryPathKeepsTheValue)
             }
             if (english)
                 continue;
-            const QString json = QString::fromUtf8(Export(efJSON, QString(), statement));
+            const QByteArray jsonBytes = Export(efJSON, QString(), statement);
+            // A JSON reader takes the file as it is.
+            QJsonParseError jsonError;
+            QJsonDocument::fromJson(jsonBytes, &jsonError);
+            EXPECT_EQ(jsonError.error, QJsonParseError::NoError) << jsonError.errorString().toStdString();
+            const QString json = QString::fromUtf8(jsonBytes);
             QXmlStreamReader xml(Export(efXML, QString(), statement));
             QStringList xmlTexts;
             bool inRow = false;
@@ -506,9 +517,10 @@ TEST_P(ValuePaths, EveryPathKeepsTheValue)
                     EXPECT_TRUE(json.contains(QStringLiteral("\"%1\":\"<BLOB:%2 bytes>\"").arg(name).arg(c.Bytes))) << json.toStdString();
                     continue;
                 }
-                EXPECT_EQ(cells[col].toStdString(), grid.toStdString());
-                EXPECT_EQ(xmlTexts[col].toStdString(), grid.toStdString());
-                const QString token = c.Json ? QString::fromUtf8(c.Json) : QLatin1Char('"') + JsonEscaped(grid) + QLatin1Char('"');
+                const QString file = inFile(c);
+                EXPECT_EQ(cells[col].toStdString(), file.toStdString());
+                EXPECT_EQ(xmlTexts[col].toStdString(), file.toStdString());
+                const QString token = c.Json ? QString::fromUtf8(c.Json) : QLatin1Char('"') + JsonEscaped(file) + QLatin1Char('"');
                 const QString pair = QLatin1Char('"') + name + QStringLiteral("\":") + token;
                 EXPECT_TRUE(json.contains(pair + QLatin1Char(',')) || json.contains(pair + QLatin1Char('}'))) << pair.toStdString() << "\n"
                                                                                                               << json.toStdString();

@@ -15,8 +15,15 @@
 #include "querybuilder/explain/ExplainRunner.h"
 #include "querybuilder/explain/PerfAdvisor.h"
 #include "querybuilder/explain/PlanGraph.h"
+#include "querybuilder/explain/PlanGraphWindow.h"
+#include "i18n/LanguageManager.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -128,10 +135,13 @@ TEST_P(ExplainServer, AdvisedIndexTurnsTheFullScanIntoAnIndexRead)
     switch (E->Dialect) {
     case sdPostgreSQL:
         EXPECT_TRUE(B.PlanRows[0].Text.startsWith(QLatin1String("Seq Scan on ") + Table));
-        ASSERT_GE(B.PlanRows.size(), 2u);
-        EXPECT_EQ(B.PlanRows[1].Level, 1);  // two blanks before the top step's filter
-        EXPECT_TRUE(B.PlanRows[1].Text.startsWith(QLatin1String("Filter: ")));
+        ASSERT_EQ(B.PlanRows.size(), 1u);  // the filter is a detail of the scan, not a step
+        ASSERT_EQ(B.PlanRows[0].Details.size(), 1);
+        EXPECT_TRUE(B.PlanRows[0].Details[0].startsWith(QLatin1String("Filter: ")));
+        EXPECT_GT(B.PlanRows[0].Cost, 0);
+        EXPECT_EQ(graph.TotalCost, B.PlanRows[0].Cost);
         EXPECT_TRUE(graph.Nodes[0].RowsInfo.startsWith(QLatin1String("rows=")));
+        EXPECT_TRUE(graph.Nodes[0].FilterInfo.startsWith(QLatin1String("Filter: ")));
         break;
     case sdMySQL:
         ASSERT_EQ(B.PlanRows.size(), 1u);
@@ -230,6 +240,15 @@ INSTANTIATE_TEST_SUITE_P(Engines, ExplainServer, ::testing::Range(0, 3), [](cons
     return std::string(Engines[info.param].Name);
 });
 
+// Runs a statement of the fixture on the connection; a failure fails the test.
+std::function<void(const QString &)> Executor(TDBConnection &conn)
+{
+    return [&conn](const QString &sql) {
+        QSqlQuery q(conn.Database());
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    };
+}
+
 // PostgreSQL makes no index for a foreign key: the advisor must not take the diagram's
 // mark for one, nor count an index of a same-named table in another schema, a later
 // column of a composite index, or a view.
@@ -240,10 +259,7 @@ TEST(AdvisorOnPostgreSQL, UnindexedForeignKeyGetsItsIndex)
     TDBConnection conn;
     QString err;
     ASSERT_TRUE(qvtest::OpenServerConnection(conn, QStringLiteral("PG"), *s, &err)) << err.toStdString();
-    auto exec = [&](const QString &sql) {
-        QSqlQuery q(conn.Database());
-        EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
-    };
+    const auto exec = Executor(conn);
     auto cleanUp = [&] {
         QSqlQuery q(conn.Database());
         q.exec("DROP VIEW IF EXISTS qv_adv_view");
@@ -308,3 +324,96 @@ TEST(AdvisorOnPostgreSQL, UnindexedForeignKeyGetsItsIndex)
 }
 
 } // namespace
+
+// A statement typed in the editor, explained with the canvas empty: the plan's steps are the
+// server's own plan nodes (its JSON plan says which), each with its own cost, and the graph
+// window's figures and texts are the plan's, in the interface's language.
+TEST(ExplainOnPostgreSQL, EditorStatementGivesThePlansNodes)
+{
+    auto s = qvtest::ServerSettingsFor(sdPostgreSQL);
+    QV_REQUIRE_SERVER(s, "PostgreSQL");
+    TDBConnection conn;
+    QString err;
+    ASSERT_TRUE(qvtest::OpenServerConnection(conn, QStringLiteral("PG"), *s, &err)) << err.toStdString();
+    const auto exec = Executor(conn);
+    exec("DROP SCHEMA IF EXISTS qv_plan_s CASCADE");
+    exec("CREATE SCHEMA qv_plan_s");
+    exec("CREATE TABLE qv_plan_s.region (id INTEGER PRIMARY KEY, name TEXT)");
+    exec("CREATE TABLE qv_plan_s.customer (id INTEGER PRIMARY KEY, region_id INTEGER, name TEXT)");
+    exec("CREATE TABLE qv_plan_s.orders (id INTEGER PRIMARY KEY, customer_id INTEGER, amount NUMERIC(10,2))");
+    exec("CREATE TABLE qv_plan_s.item (id INTEGER PRIMARY KEY, order_id INTEGER, qty INTEGER)");
+    exec("INSERT INTO qv_plan_s.region SELECT g, 'r' || g FROM generate_series(1, 4) g");
+    exec("INSERT INTO qv_plan_s.customer SELECT g, g % 4 + 1, 'c' || g FROM generate_series(1, 2000) g");
+    exec("INSERT INTO qv_plan_s.orders SELECT g, g % 2000 + 1, g % 300 FROM generate_series(1, 20000) g");
+    exec("INSERT INTO qv_plan_s.item SELECT g, g % 20000 + 1, g % 7 FROM generate_series(1, 40000) g");
+    exec("ANALYZE");
+    const QString sql = QStringLiteral(
+        "SELECT r.name, c.name, SUM(o.amount) AS total, COUNT(*) AS n\n"
+        "FROM qv_plan_s.region r JOIN qv_plan_s.customer c ON c.region_id = r.id\n"
+        "JOIN qv_plan_s.orders o ON o.customer_id = c.id JOIN qv_plan_s.item i ON i.order_id = o.id\n"
+        "WHERE o.amount > 10 GROUP BY r.name, c.name HAVING COUNT(*) > 2 ORDER BY total DESC;");
+
+    // The server's own reading of the same plan: its nodes in order, their depth and total cost.
+    struct TNode {
+        int Level;
+        QString Type;
+        double Cost;
+    };
+    std::vector<TNode> expected;
+    {
+        QSqlQuery q(conn.Database());
+        ASSERT_TRUE(q.exec(QStringLiteral("EXPLAIN (FORMAT JSON) ") + sql.chopped(1)) && q.next()) << q.lastError().text().toStdString();
+        const QJsonDocument doc = QJsonDocument::fromJson(q.value(0).toString().toUtf8());
+        std::function<void(const QJsonObject &, int)> walk = [&](const QJsonObject &n, int level) {
+            expected.push_back({level, n.value(QStringLiteral("Node Type")).toString(), n.value(QStringLiteral("Total Cost")).toDouble()});
+            for (const QJsonValue &child : n.value(QStringLiteral("Plans")).toArray())
+                walk(child.toObject(), level + 1);
+        };
+        walk(doc.array().at(0).toObject().value(QStringLiteral("Plan")).toObject(), 0);
+    }
+    ASSERT_GE(expected.size(), 7u);
+
+    const TPlanRunConfirm saved = PlanRunConfirm();
+    PlanRunConfirm() = [](QWidget *) { return false; };
+    TOstrivel b;
+    b.SetDialect(sdSQLite); // the canvas's dialect does not decide: the connection's does
+    ShowExplainPlan(b, &conn, sql);
+    PlanRunConfirm() = saved;
+    ASSERT_EQ(b.PlanRows.size(), expected.size()) << PlanTextOf(b.PlanRows).toStdString();
+    int joins = 0;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(b.PlanRows[i].Text.toStdString());
+        EXPECT_EQ(b.PlanRows[i].Level, expected[i].Level);
+        EXPECT_DOUBLE_EQ(b.PlanRows[i].Cost, expected[i].Cost);
+        // PostgreSQL names some nodes apart in its text ("HashAggregate" for an Aggregate node).
+        EXPECT_TRUE(b.PlanRows[i].Text.contains(expected[i].Type.section(QLatin1Char(' '), 0, 0)) ||
+                    expected[i].Type == QLatin1String("Aggregate"));
+        joins += expected[i].Type.contains(QLatin1String("Join")) || expected[i].Type == QLatin1String("Nested Loop");
+    }
+    const QString details = PlanTextOf(b.PlanRows);
+    for (const char *detail : {"Sort Key:", "Group Key:", "Filter:"})
+        EXPECT_TRUE(details.contains(QLatin1String(detail))) << detail << "\n" << details.toStdString();
+
+    const TPlanGraphModel graph = BuildPlanGraph(b.PlanRows);
+    EXPECT_DOUBLE_EQ(graph.TotalCost, expected[0].Cost);
+    EXPECT_EQ(graph.Joins, joins);
+    EXPECT_EQ(joins, 3);
+
+    struct TLanguageGuard {
+        QString Before = TLanguageManager::Instance()->CurrentLanguage;
+        ~TLanguageGuard() { TLanguageManager::Instance()->SetLanguage(Before); }
+    } language;
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+    TPlanGraphWindow window(b.PlanRows, PlanGraphDialectName(sdPostgreSQL));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Explain Plan  \u2014  %1 nodes  |  PostgreSQL  |  total cost: %2")
+                                        .arg(expected.size())
+                                        .arg(QString::asprintf("%.1f", expected[0].Cost)));
+    EXPECT_TRUE(window.Statistics()->text().contains(QStringLiteral("Joins: 3"))) << window.Statistics()->text().toStdString();
+    window.SelectAt(graph.Nodes[0].X + 5, graph.Nodes[0].Y + 5);
+    const QString detail = window.findChild<QPlainTextEdit *>(QStringLiteral("detailMemo"))->toPlainText();
+    EXPECT_TRUE(detail.contains(QStringLiteral("Root node"))) << detail.toStdString();
+    EXPECT_TRUE(detail.contains(QStringLiteral("Sort Key:"))) << detail.toStdString();
+    EXPECT_FALSE(detail.contains(QStringLiteral("Costo"))) << detail.toStdString();
+    exec("DROP SCHEMA qv_plan_s CASCADE");
+    conn.Close();
+}

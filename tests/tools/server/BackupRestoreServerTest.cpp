@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
@@ -40,6 +42,33 @@ int Count(TDBConnection &conn, const QString &sql)
         return -1;
     return q.value(0).toInt();
 }
+
+// A fresh PostgreSQL database of the name (any text), with the server's admin connection
+// and one on the new database, dropped again when it goes.
+struct TFreshPgDatabase {
+    TDBConnection Admin, Conn;
+    QString Quoted;
+    bool Open(const TServerSettings &s, const QString &name, QString *error)
+    {
+        Quoted = QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+        if (!OpenServerConnection(Admin, QStringLiteral("PG"), s, error))
+            return false;
+        QSqlQuery q(Admin.Database());
+        if (!q.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + Quoted) || !q.exec(QStringLiteral("CREATE DATABASE ") + Quoted)) {
+            *error = q.lastError().text();
+            return false;
+        }
+        TServerSettings own = s;
+        own.Database = name;
+        return OpenServerConnection(Conn, QStringLiteral("PG"), own, error);
+    }
+    ~TFreshPgDatabase()
+    {
+        Conn.Close();
+        if (Admin.Connected())
+            QSqlQuery(Admin.Database()).exec(QStringLiteral("DROP DATABASE IF EXISTS ") + Quoted);
+    }
+};
 
 // Watches every process's command line while a tool runs.
 struct CommandLineWatch {
@@ -165,15 +194,10 @@ TEST_F(RoundTrip, PostgreSQLThroughPgDumpAndPgRestore)
 {
     auto s = PostgresSettings();
     QV_REQUIRE_SERVER(s, "PostgreSQL");
-    TDBConnection admin;
+    TFreshPgDatabase db;
     QString error;
-    ASSERT_TRUE(OpenServerConnection(admin, QStringLiteral("PG"), *s, &error)) << error.toStdString();
-    Exec(admin, QStringLiteral("DROP DATABASE IF EXISTS qv_tools_rt"));
-    Exec(admin, QStringLiteral("CREATE DATABASE qv_tools_rt"));
-    TServerSettings own = *s;
-    own.Database = QStringLiteral("qv_tools_rt");
-    TDBConnection conn;
-    ASSERT_TRUE(OpenServerConnection(conn, QStringLiteral("PG"), own, &error)) << error.toStdString();
+    ASSERT_TRUE(db.Open(*s, QStringLiteral("qv_tools_rt"), &error)) << error.toStdString();
+    TDBConnection &conn = db.Conn;
     Exec(conn, QStringLiteral("CREATE TABLE keep_me (id int PRIMARY KEY, name text)"));
     Exec(conn, QStringLiteral("INSERT INTO keep_me SELECT g, 'row ' || g FROM generate_series(1, 500) g"));
 
@@ -208,6 +232,46 @@ TEST_F(RoundTrip, PostgreSQLThroughPgDumpAndPgRestore)
     restore.EditFile->setText(ScratchDir() + QStringLiteral("/missing.dump"));
     EXPECT_NE(restore.RunTool(), 0);
     EXPECT_EQ(answers.Seen.back().Text, QStringLiteral("Restore ended with errors."));
-    conn.Close();
-    Exec(admin, QStringLiteral("DROP DATABASE qv_tools_rt"));
+}
+
+// A database name that reads as a connection string names only a database: the dump and
+// the password go to the connection's own server, never to the host and port the name holds.
+TEST_F(RoundTrip, PostgreSQLDatabaseNameHoldingEqualsStaysOneName)
+{
+    auto s = PostgresSettings();
+    QV_REQUIRE_SERVER(s, "PostgreSQL");
+    QTcpServer other;
+    ASSERT_TRUE(other.listen(QHostAddress::LocalHost, 0));
+    int reached = 0;
+    QObject::connect(&other, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket *peer = other.nextPendingConnection()) {
+            ++reached;
+            peer->abort();
+            peer->deleteLater();
+        }
+    });
+    const QString name = QStringLiteral("dbname=qvtest host=127.0.0.1 port=%1 it's").arg(other.serverPort());
+    TFreshPgDatabase db;
+    QString error;
+    ASSERT_TRUE(db.Open(*s, name, &error)) << error.toStdString();
+    TDBConnection &conn = db.Conn;
+    Exec(conn, QStringLiteral("CREATE TABLE only_here (id int)"));
+    Exec(conn, QStringLiteral("INSERT INTO only_here SELECT generate_series(1, 7)"));
+
+    const QString dump = ScratchDir() + QStringLiteral("/equals.dump");
+    QFile::remove(dump);
+    Answers answers;
+    TToolWizard backup(TToolKind::Backup, sdPostgreSQL, conn.Params);
+    EXPECT_EQ(backup.EditDatabase->text(), name);
+    backup.EditPassword->setText(Secret);
+    backup.EditFile->setText(dump);
+    RunWatched(backup, QStringLiteral("pg_dump"));
+    Exec(conn, QStringLiteral("DELETE FROM only_here"));
+    TToolWizard restore(TToolKind::Restore, sdPostgreSQL, conn.Params);
+    restore.EditPassword->setText(Secret);
+    restore.EditFile->setText(dump);
+    RunWatched(restore, QStringLiteral("pg_restore"));
+    EXPECT_EQ(Count(conn, QStringLiteral("SELECT count(*) FROM only_here")), 7);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reached, 0) << "a tool connected to the port the database name holds";
 }

@@ -1,0 +1,17 @@
+// The key of stored secrets while nobody is signed in and no pass phrase is set:
+// 32 random bytes kept in the desktop's keyring (the Secret Service), made on first use.
+#pragma once
+
+#include <QByteArray>
+#include <optional>
+
+namespace qv {
+
+// The key from the keyring, made and stored there when it holds none yet; nullopt
+// when no keyring answers (no session bus, no Secret Service, a locked or refused
+// keyring). Asked once per process, and never for longer than a few seconds.
+std::optional<QByteArray> KeyringSecretKey();
+// Asks the keyring again at the next call (tests start and stop one).
+void ForgetKeyringSecretKey();
+
+} // namespace qv
