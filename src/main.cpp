@@ -11,7 +11,28 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <QThreadPool>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+namespace {
+
+// How long the exit waits for work still under way on the pool's threads.
+constexpr int ExitWaitMs = 3000;
+
+// Work still waiting on a server (a login that has its limit, a read of a server that
+// stopped answering) must not hold the exit: what the program keeps is saved by now.
+int EndProcess(int rc)
+{
+    if (!QThreadPool::globalInstance()->waitForDone(ExitWaitMs)) {
+        std::fflush(nullptr);
+        std::_Exit(rc);
+    }
+    return rc;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -32,9 +53,13 @@ int main(int argc, char **argv)
     qv::SetKeyringKeySource(&qv::KeyringSecretKey);
     // Any command-line parameter leaves the home lists empty at start.
     qv::TForm3::SignInAtStart = true;
-    qv::TForm3 window(nullptr, argc > 1);
-    if (window.Terminated())
-        return 0;
-    window.showMaximized();
-    return app.exec();
+    int rc = 0;
+    {
+        qv::TForm3 window(nullptr, argc > 1);
+        if (!window.Terminated()) {
+            window.showMaximized();
+            rc = app.exec();
+        }
+    }
+    return EndProcess(rc);
 }

@@ -532,7 +532,7 @@ void ShowAIAssistant(TPalvenor &explorer, TSQLEditor *editor)
             const TSchemaInfo info = watcher->result();
             done(info.Ok ? ContextOf(dialect, info.Tables, info.Columns) : QString(), info.Error);
         });
-        watcher->setFuture(QtConcurrent::run(ReadSchemaInfoFromParams, conn->Params));
+        watcher->setFuture(QtConcurrent::run([params = conn->Params] { return ReadSchemaInfoFromParams(params); }));
     };
 
     TAIAssistantDialog dlg(settings, explorer.AIHistory, std::move(host), explorer.window());

@@ -1,8 +1,8 @@
 #include "ai/AISettings.h"
 
 #include "explorer/connections/StoredSecrets.h"
+#include "platform/ConnectionLimits.h"
 #include "platform/IniFile.h"
-#include "platform/Paths.h"
 
 #include <QCollator>
 #include <QFileInfo>
@@ -18,9 +18,7 @@ const QString Models = QStringLiteral("OllamaModels");
 
 QString AISettingsPath()
 {
-    const QString folder = JoinPath({AppDataFolder(), QStringLiteral("Velmora")});
-    ForcePrivateDirectories(folder);
-    return JoinPath({folder, QStringLiteral("settings.ini")});
+    return SettingsIniPath();
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "explorer/SchemaReader.h"
 #include "i18n/LanguageManager.h"
+#include "platform/CancelGroup.h"
 #include "platform/Connection.h"
 #include "platform/SafeFormat.h"
 
@@ -19,11 +20,26 @@
 
 namespace qv {
 
+namespace {
+
+// Shared with the worker, which a Cancel during a side's login leaves to end on its
+// own: a login cannot be stopped, and has its limit.
+struct TSnapshotRead {
+    TCancelGroup Cancel{TCancelGroup::TStop::Abort};
+    std::vector<TDBTagSide> Sides;
+    std::vector<TDBTagSnapshot> Result;
+    std::vector<TDBTagReadControl> Controls;
+};
+
+} // namespace
+
 std::vector<TDBTagSnapshot> ReadSnapshotsOffThread(QWidget *parent, const std::vector<TDBTagSide> &sides,
                                                    TDBTagReadParts parts, const TSnapshotsThen &then)
 {
-    std::vector<TDBTagSnapshot> result(sides.size());
-    std::atomic<bool> cancel{false};
+    auto read = std::make_shared<TSnapshotRead>();
+    read->Sides = sides;
+    read->Result.resize(sides.size());
+    std::vector<TDBTagSnapshot> &result = read->Result;
 
     QDialog progress(parent);
     progress.setWindowTitle(Tr(QStringLiteral("tc.dialog_title")));
@@ -35,17 +51,23 @@ std::vector<TDBTagSnapshot> ReadSnapshotsOffThread(QWidget *parent, const std::v
     QPushButton *cancelButton = buttons->addButton(Tr(QStringLiteral("btn.cancel")), QDialogButtonBox::RejectRole);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     layout->addWidget(buttons);
-    QObject::connect(cancelButton, &QPushButton::clicked, &progress, [&cancel, cancelButton] {
-        cancel = true;
+    QEventLoop loop;
+    // A statement under way fails at once; a login under way is left to end on its own.
+    auto cancel = [read, &loop] {
+        if (read->Cancel.CancelAndLeave())
+            loop.quit();
+    };
+    QObject::connect(cancelButton, &QPushButton::clicked, &progress, [cancel, cancelButton] {
+        cancel();
         cancelButton->setEnabled(false);
     });
     // Escape and the close box cancel too; the window stays until the worker is done.
-    QObject::connect(&progress, &QDialog::rejected, &progress, [&cancel] { cancel = true; });
+    QObject::connect(&progress, &QDialog::rejected, &progress, cancel);
 
     QPointer<QLabel> guard(label);
     auto control = [&](const QString &name) {
         TDBTagReadControl c;
-        c.Cancel = &cancel;
+        c.Cancel = &read->Cancel.Flag;
         c.Progress = [guard, name](const QString &step) {
             QMetaObject::invokeMethod(
                 guard.data(), [guard, name, step] {
@@ -71,45 +93,54 @@ std::vector<TDBTagSnapshot> ReadSnapshotsOffThread(QWidget *parent, const std::v
             offThread.push_back(i);
         }
     }
-    const auto allRead = [&result] { return std::all_of(result.begin(), result.end(), [](const TDBTagSnapshot &s) { return s.Ok; }); };
-    if (offThread.empty() && (!then || !allRead()))
+    const auto allRead = [](const std::vector<TDBTagSnapshot> &r) {
+        return std::all_of(r.begin(), r.end(), [](const TDBTagSnapshot &s) { return s.Ok; });
+    };
+    if (offThread.empty() && (!then || !allRead(result)))
         return result;
 
-    std::vector<TDBTagReadControl> controls;
     std::vector<QStringList> params;
     for (size_t i : offThread) {
-        controls.push_back(control(sides[i].DisplayName));
+        read->Controls.push_back(control(sides[i].DisplayName));
         params.push_back(sides[i].Connection && sides[i].Connection->Connected() ? sides[i].Connection->Params : QStringList());
     }
     QFutureWatcher<void> watcher;
-    QEventLoop loop;
     QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(QtConcurrent::run([&] {
+    watcher.setFuture(QtConcurrent::run([read, offThread, params, parts, allRead, guard, &then] {
         for (size_t n = 0; n < offThread.size(); ++n) {
-            TDBTagSnapshot &snap = result[offThread[n]];
+            TDBTagSnapshot &snap = read->Result[offThread[n]];
             if (params[n].isEmpty()) {
                 snap.Ok = false;
                 snap.Error = QStringLiteral("Not connected");
                 continue;
             }
-            if (cancel) {
+            if (read->Cancel.Flag) {
                 snap.Ok = false;
                 snap.Cancelled = true;
                 continue;
             }
             TDBConnection copy;
             QString error;
-            if (!copy.OpenCopy(params[n], &error)) {
+            read->Cancel.BeginLogin();
+            const bool opened = copy.OpenCopy(params[n], &error);
+            if (!read->Cancel.EndLogin())
+                return;
+            if (!opened) {
                 snap.Ok = false;
                 snap.Error = error.isEmpty() ? QStringLiteral("Connection failed") : error;
                 continue;
             }
-            TDBTagSide side = sides[offThread[n]];
+            const std::shared_ptr<TNativeCancel> watched = read->Cancel.Watch(copy);
+            TDBTagSide side = read->Sides[offThread[n]];
             side.Connection = &copy;
-            snap = ReadSchemaSnapshot(side, &controls[n], parts);
+            snap = ReadSchemaSnapshot(side, &read->Controls[n], parts);
+            read->Cancel.Forget(watched);
+            // A statement stopped by Cancel fails: that is the cancel.
+            if (!snap.Ok && read->Cancel.Flag)
+                snap.Cancelled = true;
             copy.Close();
         }
-        if (!then || !allRead())
+        if (!then || !allRead(read->Result))
             return;
         QMetaObject::invokeMethod(
             guard.data(), [guard] {
@@ -117,14 +148,23 @@ std::vector<TDBTagSnapshot> ReadSnapshotsOffThread(QWidget *parent, const std::v
                     guard->setText(Tr(QStringLiteral("tc.comparing")));
             },
             Qt::QueuedConnection);
-        then(result);
+        then(read->Result);
     }));
     progress.setModal(true);
     progress.show();
     if (!watcher.isFinished())
         loop.exec();
     progress.hide();
-    return result;
+    if (read->Cancel.Left()) {
+        // The worker touches none of this any more: every side not read is cancelled.
+        std::vector<TDBTagSnapshot> cancelled(sides.size());
+        for (size_t i = 0; i < sides.size(); ++i) {
+            cancelled[i].Ok = false;
+            cancelled[i].Cancelled = true;
+        }
+        return cancelled;
+    }
+    return read->Result;
 }
 
 } // namespace qv

@@ -6,6 +6,7 @@
 #include "explorer/SchemaReader.h"
 #include "i18n/LanguageManager.h"
 #include "platform/AtomicFile.h"
+#include "platform/CancelGroup.h"
 #include "platform/Colors.h"
 #include "platform/Connection.h"
 #include "platform/ConnectionNative.h"
@@ -55,40 +56,6 @@ void AddSyncScript(TDCRunResult &r, const TDCSide &target)
 }
 
 } // namespace
-
-// What Cancel reaches while the worker reads: the flag the merge looks at, and
-// the statements the servers run for it (a sort can take long before the first row).
-struct TDCCancelState {
-    std::atomic<bool> Flag{false};
-    std::mutex Mutex;
-    std::vector<std::shared_ptr<TNativeCancel>> Statements;
-
-    void Cancel()
-    {
-        Flag = true;
-        std::lock_guard<std::mutex> l(Mutex);
-        // A server that answers neither the cancel nor the statement loses the connection.
-        for (const auto &s : Statements)
-            if (s)
-                s->Stop(CancelGraceMs);
-    }
-    void Watch(const TDBConnection &c)
-    {
-        std::shared_ptr<TNativeCancel> s = MakeNativeCancel(c.Database(), c.Params);
-        std::lock_guard<std::mutex> l(Mutex);
-        Statements.push_back(s);
-        if (Flag && s)
-            s->Stop(CancelGraceMs); // cancelled while this side was connecting
-    }
-    void Release()
-    {
-        std::lock_guard<std::mutex> l(Mutex);
-        for (const auto &s : Statements)
-            if (s)
-                s->Release();
-        Statements.clear();
-    }
-};
 
 // ---------------------------------------------------------------- result grid
 
@@ -292,10 +259,10 @@ TDataCompareDialog::TDataCompareDialog(std::vector<TDCConnectionChoice> connecti
 
 TDataCompareDialog::~TDataCompareDialog()
 {
-    // The worker reads through this dialog's state; it must end first.
-    if (FCancel)
-        FCancel->Cancel();
-    if (FWatcher && FWatcher->isRunning())
+    // The worker reads through this dialog's state; it must end first, unless it was
+    // left during a login, after which it reaches nothing of the dialog's.
+    const bool left = FCancel && FCancel->CancelAndLeave();
+    if (FWatcher && FWatcher->isRunning() && !left)
         FWatcher->waitForFinished();
     if (FSyncWatcher && FSyncWatcher->isRunning())
         FSyncWatcher->waitForFinished();
@@ -403,7 +370,7 @@ void TDataCompareDialog::CompareClick()
     FNote->hide();
     FProgress->setText(Fmt(T("dc.progress"), 0, 0));
     SetRunning(true);
-    FCancel = std::make_shared<TDCCancelState>();
+    FCancel = std::make_shared<TCancelGroup>();
     TDCRunOptions options;
     options.Limit = limit;
     options.Cancel = &FCancel->Flag;
@@ -415,7 +382,7 @@ void TDataCompareDialog::CompareClick()
         };
         const QStringList sp = sc->Params, tp = tc->Params;
         const TDCTable stab = src.Table, ttab = tgt.Table;
-        const std::shared_ptr<TDCCancelState> cancel = FCancel;
+        const std::shared_ptr<TCancelGroup> cancel = FCancel;
         disconnect(FWatcher, nullptr, this, nullptr);
         connect(FWatcher, &QFutureWatcher<TDCRunResult>::finished, this,
                 // Taken, not copied: the rows of a long run are many.
@@ -423,7 +390,11 @@ void TDataCompareDialog::CompareClick()
         FWatcher->setFuture(QtConcurrent::run([sp, tp, stab, ttab, dialect = tgt.Dialect, options, cancel]() {
             TDBConnection a, b;
             QString e;
-            if (!a.OpenCopy(sp, &e) || !b.OpenCopy(tp, &e)) {
+            cancel->BeginLogin();
+            const bool opened = a.OpenCopy(sp, &e) && b.OpenCopy(tp, &e);
+            if (!cancel->EndLogin())
+                return TDCRunResult(); // left by Cancel: nobody reads it
+            if (!opened) {
                 TDCRunResult r;
                 r.Error = e.isEmpty() ? QStringLiteral("Connection failed") : e;
                 return r;
@@ -457,8 +428,17 @@ void TDataCompareDialog::CompareClick()
 
 void TDataCompareDialog::CancelClick()
 {
-    if (FCancel)
-        FCancel->Cancel();
+    if (!FCancel)
+        return;
+    // A side still logging in cannot be stopped: the run is left to end on its own.
+    if (FCancel->CancelAndLeave() && FWatcher->isRunning()) {
+        disconnect(FWatcher, nullptr, this, nullptr);
+        FWatcher->deleteLater();
+        FWatcher = new QFutureWatcher<TDCRunResult>(this);
+        TDCRunResult left;
+        left.Status = TDCRunStatus::Cancelled;
+        Finish(std::move(left), TDCSide(), -1, -1);
+    }
 }
 
 void TDataCompareDialog::Finish(TDCRunResult result, const TDCSide &target, int targetGroupId, int targetSlot)
@@ -593,11 +573,11 @@ void TDataCompareDialog::RunClick()
     SetRunning(true);
     FNote->hide();
     FProgress->setText(Fmt(T("dc.run_progress"), 0, count));
-    FCancel = std::make_shared<TDCCancelState>();
+    FCancel = std::make_shared<TCancelGroup>();
     if (CanOpenCopy(*tc)) {
         // A session of its own: the run commits apart from any transaction open in the editor.
         const QStringList params = tc->Params;
-        const std::shared_ptr<TDCCancelState> cancel = FCancel;
+        const std::shared_ptr<TCancelGroup> cancel = FCancel;
         QPointer<TDataCompareDialog> self(this);
         auto progress = [self](int i, int n) {
             QMetaObject::invokeMethod(self, [self, i, n] {

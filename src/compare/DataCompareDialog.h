@@ -25,7 +25,7 @@ namespace qv {
 
 class TDBConnection;
 class TPalvenor;
-struct TDCCancelState;
+class TCancelGroup;
 
 // One of the explorer's connection slots, as the dialog lists it.
 struct TDCConnectionChoice {
@@ -140,7 +140,9 @@ private:
     QString FScriptHeld; // the whole script when the pane shows its start
     bool FScriptWhole = true;
     bool FRunning = false;
-    std::shared_ptr<TDCCancelState> FCancel;
+    // What Cancel reaches while the worker runs: the flag it looks at and the statements
+    // the servers run for it (a sort can take long before the first row).
+    std::shared_ptr<TCancelGroup> FCancel;
     QFutureWatcher<TDCRunResult> *FWatcher = nullptr;
     QFutureWatcher<TDCSyncReport> *FSyncWatcher = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "explorer/connections/StoredSecrets.h"
 #include "i18n/LanguageManager.h"
 #include "i18n/LiveTexts.h"
+#include "platform/CancelGroup.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -74,6 +75,9 @@ TPalvenor::~TPalvenor()
 {
     // Tunnels first, then the connections: closing the explorer closes everything it opened.
     for (TConnectionSlot &slot : Slots) {
+        // A schema read under way must not hold the program's exit.
+        if (slot.SchemaStop)
+            slot.SchemaStop->Cancel();
         StopTunnel(slot, false); // no event loop inside a destructor
         if (slot.Connection) {
             QObject::disconnect(slot.AfterConnectHook);

@@ -26,6 +26,7 @@ class QProcess;
 
 namespace qv {
 
+class TCancelGroup;
 class TDBConnection;
 class TMemTable;
 struct TSchemaInfo;
@@ -117,6 +118,8 @@ struct TConnectionSlot {
     bool SchemaReading = false;
     // Counts the connection's sessions, so a read of an earlier session is dropped.
     int SchemaSession = 0;
+    // Stops the read under way: at its time limit, and when the slot or the explorer goes.
+    std::shared_ptr<TCancelGroup> SchemaStop;
     QStringList SchemaTables;
     QMap<QString, QStringList> SchemaColumns;
     QStringList SchemaRoutines;

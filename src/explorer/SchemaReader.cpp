@@ -1,8 +1,10 @@
 #include "explorer/SchemaReader.h"
 
 #include "i18n/LanguageManager.h"
+#include "platform/CancelGroup.h"
 #include "platform/Catalog.h"
 #include "platform/Connection.h"
+#include "platform/ConnectionNative.h"
 #include "platform/OffThread.h"
 
 #include <QHash>
@@ -194,24 +196,28 @@ TSchemaInfo ReadSchemaInfo(const TDBConnection &conn)
     });
 }
 
-TSchemaInfo ReadSchemaInfoFromParams(const QStringList &params)
+TSchemaInfo ReadSchemaInfoFromParams(const QStringList &params, TCancelGroup *stop)
 {
     TDBConnection conn;
     QString error;
     if (!conn.OpenCopy(params, &error))
         return Failed(error.isEmpty() ? QStringLiteral("Connection failed") : error);
+    const std::shared_ptr<TNativeCancel> watched = stop ? stop->Watch(conn) : nullptr;
     // A server's table list is read on a second connection meanwhile: on an engine that
     // opens each table's definition for the list (MariaDB) that is half the time. Where
     // that connection does not open (a server at its connection limit) the list follows the columns.
     QFuture<std::optional<std::pair<bool, QString>>> aside;
     std::vector<TListed> listedAside;
     if (ListsBeside(conn))
-        aside = QtConcurrent::run([params, &listedAside]() -> std::optional<std::pair<bool, QString>> {
+        aside = QtConcurrent::run([params, &listedAside, stop]() -> std::optional<std::pair<bool, QString>> {
             TDBConnection copy;
-            if (!copy.OpenCopy(params))
+            if ((stop && stop->Flag) || !copy.OpenCopy(params))
                 return std::nullopt;
+            const std::shared_ptr<TNativeCancel> watchedAside = stop ? stop->Watch(copy) : nullptr;
             QString e;
             const bool ok = ReadTableList(copy.Database(), copy.Dialect(), BriefScope(copy.Database(), copy.Dialect()), listedAside, &e);
+            if (stop)
+                stop->Forget(watchedAside);
             copy.Close();
             return std::make_pair(ok, e);
         });
@@ -228,6 +234,8 @@ TSchemaInfo ReadSchemaInfoFromParams(const QStringList &params)
     // A read that failed early has not waited for the list: its connection closes before the copy's goes.
     if (aside.isValid())
         aside.waitForFinished();
+    if (stop)
+        stop->Forget(watched);
     conn.Close();
     return info;
 }

@@ -15,6 +15,7 @@ class QWidget;
 
 namespace qv {
 
+class TCancelGroup;
 class TDBConnection;
 
 struct TSchemaInfo {
@@ -30,8 +31,9 @@ struct TSchemaInfo {
 // Reads the completion schema on an open connection of the calling thread.
 TSchemaInfo ReadSchemaInfo(const TDBConnection &conn);
 
-// Opens a connection from params on the calling thread, reads, and closes it.
-TSchemaInfo ReadSchemaInfoFromParams(const QStringList &params);
+// Opens a connection from params on the calling thread, reads, and closes it; a
+// Cancel of stop gives the read's links up, so it fails at once.
+TSchemaInfo ReadSchemaInfoFromParams(const QStringList &params, TCancelGroup *stop = nullptr);
 
 // RunOnCopyOffThread with the explorer's texts: a catalogue read the user can cancel.
 bool RunCatalogReadOffThread(QWidget *busy, const TDBConnection &conn,

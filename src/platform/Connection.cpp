@@ -1,5 +1,6 @@
 #include "platform/Connection.h"
 
+#include "platform/ConnectionLimits.h"
 #include "platform/ConnectionNative.h"
 #include "platform/SQLDialectInfo.h"
 
@@ -111,7 +112,17 @@ void TDBConnection::RemoveParam(const QString &key)
 void TDBConnection::LimitLogin(int seconds)
 {
     if (!HasParam(QStringLiteral("LoginTimeout")))
-        SetParam(QStringLiteral("LoginTimeout"), QString::number(seconds));
+        SetParam(QStringLiteral("LoginTimeout"), QString::number(seconds > 0 ? seconds : ReadConnectionLimits().LoginS));
+}
+
+QString TDBConnection::LimitedConnectOptions() const
+{
+    if (HasParam(QStringLiteral("LoginTimeout")))
+        return DriverConnectOptions();
+    TDBConnection limited;
+    limited.Params = Params;
+    limited.LimitLogin();
+    return limited.DriverConnectOptions();
 }
 
 void TDBConnection::SetParam(const QString &key, const QString &value)
@@ -373,7 +384,7 @@ bool TDBConnection::Open(QString *error)
         db.setDatabaseName(DriverDatabaseName());
         db.setUserName(Param(QStringLiteral("User_Name")));
         db.setPassword(Param(QStringLiteral("Password")));
-        db.setConnectOptions(DriverConnectOptions());
+        db.setConnectOptions(LimitedConnectOptions());
         if (!db.open()) {
             QString msg = db.lastError().text().trimmed();
             if (msg.isEmpty())
@@ -446,13 +457,6 @@ void TDBConnection::StartRenewal(QSqlDatabase db)
 {
     // Read before the close: afterwards the client library no longer knows.
     const bool inTx = NativeTransactionState(db) == TNativeTxState::InTransaction;
-    // A server that takes the connection and then says nothing must not keep the renewal for good.
-    if (!HasParam(QStringLiteral("LoginTimeout"))) {
-        TDBConnection limited;
-        limited.Params = Params;
-        limited.LimitLogin();
-        db.setConnectOptions(limited.DriverConnectOptions());
-    }
     auto renewal = std::make_shared<TRenewal>();
     renewal->Db = db;
     db = QSqlDatabase();

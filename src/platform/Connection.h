@@ -38,11 +38,9 @@ public:
     // Replaces the first row of that key (any letter case) or appends one.
     void SetParam(const QString &key, const QString &value);
     void RemoveParam(const QString &key);
-    // How long a link opened beside an open one (a copy, a renewal, a session) waits for a
-    // server that takes it and then says nothing.
-    static constexpr int SideLoginTimeoutS = 15;
-    // Sets LoginTimeout where the rows name no limit of their own.
-    void LimitLogin(int seconds = SideLoginTimeoutS);
+    // Sets LoginTimeout where the rows name no limit of their own: seconds, or the
+    // login limit of the settings when none is given.
+    void LimitLogin(int seconds = 0);
     QString DriverID() const { return Param(QStringLiteral("DriverID")); }
     TSQLDialect Dialect() const;
 
@@ -59,7 +57,9 @@ public:
     // The database name handed to the Qt driver (an ODBC connection string for ODBC ids).
     QString DriverDatabaseName() const;
 
-    // Opens with the current parameters; false with the driver's message in error.
+    // Opens with the current parameters; false with the driver's message in error. A server
+    // that takes the link and says nothing is given up after the rows' LoginTimeout, else
+    // after the login limit of the settings (the rows stay as they are).
     bool Open(QString *error = nullptr);
     // Opens a link of its own with the rows of an open connection (a worker's copy), its login limited as LimitLogin does.
     bool OpenCopy(const QStringList &params, QString *error = nullptr);
@@ -93,6 +93,8 @@ signals:
 private:
     struct TRenewal;
     void Renew(QSqlDatabase &db);
+    // The driver's options with the login limited as Open limits it.
+    QString LimitedConnectOptions() const;
     void StartRenewal(QSqlDatabase db);
     // Lets go of a renewal still under way: its worker removes the link when done.
     void AbandonRenewal();

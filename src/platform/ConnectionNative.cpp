@@ -519,8 +519,12 @@ bool NativeLinkGone(QSqlDatabase db)
 {
     if (void *pg = HandleOf(db, "PGconn*"))
         return NativeConnectionBroken(db) || PeerClosed(SocketOf(TCancelKind::Pg, pg));
-    if (void *my = HandleOf(db, "MYSQL*"))
-        return PeerClosed(SocketOf(TCancelKind::My, my));
+    if (void *my = HandleOf(db, "MYSQL*")) {
+        // The client library closes its socket once a call lost the link (a Cancel that gave
+        // it up): the driver still calls the connection open, but no statement can reach the server.
+        const int fd = SocketOf(TCancelKind::My, my);
+        return fd < 0 || PeerClosed(fd);
+    }
     return false;
 }
 

@@ -3,10 +3,16 @@
 #include "platform/ConnectionNative.h"
 #include "platform/MyClient.h"
 
+#include <QDeadlineTimer>
 #include <QSqlDriver>
 #include <QVariant>
+#include <algorithm>
+#include <cerrno>
 #include <dlfcn.h>
+#include <poll.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
+#include <thread>
 
 namespace qv {
 
@@ -59,6 +65,9 @@ struct TPq {
     void *(*GetCancel)(void *) = nullptr;
     int (*Cancel)(void *, char *, int) = nullptr;
     void (*FreeCancel)(void *) = nullptr;
+    int (*IsBusy)(void *) = nullptr;
+    int (*ConsumeInput)(void *) = nullptr;
+    int (*Socket)(const void *) = nullptr;
 };
 
 const TPq *Pq()
@@ -84,6 +93,9 @@ const TPq *Pq()
         Bind(p.GetCancel, l, "PQgetCancel", p.Ok);
         Bind(p.Cancel, l, "PQcancel", p.Ok);
         Bind(p.FreeCancel, l, "PQfreeCancel", p.Ok);
+        Bind(p.IsBusy, l, "PQisBusy", p.Ok);
+        Bind(p.ConsumeInput, l, "PQconsumeInput", p.Ok);
+        Bind(p.Socket, l, "PQsocket", p.Ok);
         return p;
     }();
     return pq.Ok ? &pq : nullptr;
@@ -100,12 +112,8 @@ public:
             FPq->Clear(FResult);
         if (!FDone) {
             // Rows still on their way: stop the statement rather than read them all.
-            if (void *cancel = FPq->GetCancel(FConn)) {
-                char err[256] = {0};
-                FPq->Cancel(cancel, err, int(sizeof err));
-                FPq->FreeCancel(cancel);
-            }
-            Drain();
+            SendCancel();
+            DrainWithin(CancelGraceMs);
         }
     }
 
@@ -184,6 +192,44 @@ private:
     {
         while (void *r = FPq->GetResult(FConn))
             FPq->Clear(r);
+        FDone = true;
+    }
+    // The request waits for the server's answer, which a stopped server never gives:
+    // it travels on a thread of its own with a cancel object that outlives the link.
+    void SendCancel()
+    {
+        void *cancel = FPq->GetCancel(FConn);
+        if (!cancel)
+            return;
+        std::thread([pq = FPq, cancel] {
+            char err[256] = {0};
+            pq->Cancel(cancel, err, int(sizeof err));
+            pq->FreeCancel(cancel);
+        }).detach();
+    }
+    // Reads the statement's rest away, giving the link up when the server sends
+    // nothing for ms: the results then fail at once.
+    void DrainWithin(int ms)
+    {
+        QDeadlineTimer deadline(ms);
+        const int fd = FPq->Socket(FConn);
+        for (;;) {
+            while (fd >= 0 && FPq->IsBusy(FConn)) {
+                pollfd p{fd, POLLIN, 0};
+                const int ready = ::poll(&p, 1, int(std::max<qint64>(0, deadline.remainingTime())));
+                if (ready == 0) {
+                    ::shutdown(fd, SHUT_RDWR);
+                    break;
+                }
+                if ((ready < 0 && errno != EINTR) || (ready > 0 && !FPq->ConsumeInput(FConn)))
+                    break;
+            }
+            // Not busy, or the link failed: the next result is at hand.
+            void *r = FPq->GetResult(FConn);
+            if (!r)
+                break;
+            FPq->Clear(r);
+        }
         FDone = true;
     }
 

@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1870u);
+    EXPECT_EQ(unique.size(), 1873u);
     EXPECT_EQ(perNs.size(), 40u);
-    EXPECT_EQ(perClass["core"], 1474);
+    EXPECT_EQ(perClass["core"], 1477);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1870, 1870, 0, 0});
-    ExpectTotals({"en", 1870, 1870, 0, 0});
+    ExpectTotals({"it", 1873, 1873, 0, 0});
+    ExpectTotals({"en", 1873, 1873, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -341,6 +341,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"editor.builder_replace", {"%s"}},
         {"tree.schema_reading", {"%s"}},
         {"tree.schema_failed", {"%s"}},
+        {"tree.schema_time_limit", {"%d"}},
         {"wiz.driver_unknown", {"%s"}},
         {"wiz.driver_missing", {"%s"}},
         {"wiz.sqlite_missing", {"%s"}},
@@ -451,7 +452,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"tc.nc_reference_left_out", {"%s"}},
         {"tc.not_identical", {"%d"}},
     };
-    ASSERT_EQ(expected.size(), 206u);
+    ASSERT_EQ(expected.size(), 207u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -521,7 +522,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1870, 1870, 0, 0});
+        ExpectTotals({code, 1873, 1873, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)

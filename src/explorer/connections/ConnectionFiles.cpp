@@ -1,10 +1,11 @@
 #include "explorer/connections/ConnectionFiles.h"
 
 #include "explorer/connections/StoredSecrets.h"
+#include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/IniFile.h"
+#include "platform/OffThread.h"
 
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QWidget>
@@ -82,18 +83,14 @@ QString ProbeOpen(const QStringList &params)
 // a definition opened from the tree, a project reopened); the wizard's Test uses ProbeOpenAsync.
 bool ProbeOpenOffThread(QWidget *busy, const QStringList &params, QString *error)
 {
-    QFutureWatcher<QString> watcher;
-    QEventLoop loop;
-    QObject::connect(&watcher, &QFutureWatcher<QString>::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(QtConcurrent::run([params] { return ProbeOpen(params); }));
-    const bool wasEnabled = busy && busy->isEnabled();
-    if (busy)
-        busy->setEnabled(false);
-    if (!watcher.isFinished())
-        loop.exec();
-    if (busy)
-        busy->setEnabled(wasEnabled);
-    const QString e = watcher.result();
+    const TWaitTexts texts{Tr(QStringLiteral("app.name")), Tr(QStringLiteral("tree.open_waiting")),
+                           Tr(QStringLiteral("btn.cancel")), Tr(QStringLiteral("tree.open_cancelled"))};
+    // Read only when the worker ended: a Cancel leaves it to end on its own (a login
+    // cannot be stopped; it has its limit).
+    auto answer = std::make_shared<QString>();
+    const bool finished = RunAndWaitCancellable(
+        busy, [params, answer] { *answer = ProbeOpen(params); }, texts, [] { return TCancelOutcome::Left; });
+    const QString e = finished ? *answer : texts.Cancelled;
     if (error)
         *error = e;
     return e.isEmpty();

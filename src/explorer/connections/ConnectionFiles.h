@@ -47,7 +47,8 @@ bool OpenWithLocalSQLKeys(TDBConnection &conn, const QStringList &params, QStrin
 // A check run on the parameters before a connection is opened; false with the reason.
 using TOpenProbe = std::function<bool(const QStringList &params, QString *error)>;
 // Opens and closes a copy of the connection on a worker thread while busy takes
-// no input and the window keeps painting; false with the driver's message.
+// no input and the window keeps painting; after a short while the wait shows with
+// Cancel, which returns at once. False with the driver's message or the cancel's.
 bool ProbeOpenOffThread(QWidget *busy, const QStringList &params, QString *error);
 // The same probe without waiting: done gets the driver's message (empty when it opened)
 // on the context's thread once the worker ends, and is dropped when the context is gone.

@@ -9,7 +9,9 @@
 #include "platform/SQLDialectInfo.h"
 #include "explorer/SchemaReader.h"
 #include "i18n/LanguageManager.h"
+#include "platform/CancelGroup.h"
 #include "platform/Connection.h"
+#include "platform/ConnectionLimits.h"
 #include "platform/Dialogs.h"
 #include "platform/MemTable.h"
 #include "platform/SafeFormat.h"
@@ -21,6 +23,7 @@
 #include <QMetaMethod>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
@@ -266,12 +269,25 @@ void TPalvenor::RequestSlotSchema(TConnectionSlot &slot)
         ApplySchemaRead(group, session, ReadSchemaInfo(*slot.Connection));
         return;
     }
+    auto stop = std::make_shared<TCancelGroup>(TCancelGroup::TStop::Abort);
+    slot.SchemaStop = stop;
     auto *watcher = new QFutureWatcher<TSchemaInfo>(this);
-    connect(watcher, &QFutureWatcher<TSchemaInfo>::finished, this, [this, watcher, group, session] {
+    connect(watcher, &QFutureWatcher<TSchemaInfo>::finished, this, [this, watcher, group, session, stop] {
         watcher->deleteLater();
-        ApplySchemaRead(group, session, watcher->result());
+        // A read stopped here was reported when it was stopped.
+        if (!stop->Flag)
+            ApplySchemaRead(group, session, watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run(ReadSchemaInfoFromParams, slot.Connection->Params));
+    // A read past its limit is stopped and fails now; its worker ends on its own.
+    const int limit = ReadConnectionLimits().SchemaReadS;
+    QTimer::singleShot(std::chrono::seconds(limit), watcher, [this, group, session, stop, limit] {
+        stop->Cancel();
+        TSchemaInfo late;
+        late.Ok = false;
+        late.Error = Fmt(Tr(QStringLiteral("tree.schema_time_limit")), limit);
+        ApplySchemaRead(group, session, late);
+    });
+    watcher->setFuture(QtConcurrent::run([params = slot.Connection->Params, stop] { return ReadSchemaInfoFromParams(params, stop.get()); }));
 }
 
 void TPalvenor::ApplySchemaRead(int groupId, int session, const TSchemaInfo &info)
@@ -355,6 +371,8 @@ void TPalvenor::StopSSHTunnel(TConnectionSlot &slot)
 // Undoes one slot: its hook, its tab groups, its tunnel and its connection.
 void TPalvenor::ReleaseSlot(TConnectionSlot &s)
 {
+    if (s.SchemaStop)
+        s.SchemaStop->Cancel();
     QObject::disconnect(s.AfterConnectHook);
     FLinkWaiters.erase(s.Connection);
     if (s.Editor)

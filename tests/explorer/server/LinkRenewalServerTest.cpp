@@ -19,12 +19,6 @@ using qvtest::TOwnServer;
 
 namespace {
 
-struct TEngine {
-    const char *Name;
-    TOwnServer::TKind Kind;
-};
-const TEngine Engines[] = {{"PostgreSQL", TOwnServer::Postgres}, {"MariaDB", TOwnServer::MariaDb}};
-
 int Answer(TDBConnection &conn, int value)
 {
     QSqlQuery q(conn.Database());
@@ -45,15 +39,12 @@ TEST(LinkRenewal, TheExplorersLinkIsOpenedAgainOffTheWindowsThread)
         {"connection closed while the link opens", wClosed},
         {"a table sent to the builder waits for the link", wQueued},
     };
-    for (const TEngine &e : Engines) {
+    for (const qvtest::TOwnEngine &e : qvtest::OwnEngines) {
         SCOPED_TRACE(e.Name);
         TOwnServer server(e.Kind);
-        QString error;
-        if (!server.Start(&error)) {
-            if (qvtest::ServersRequired())
-                ADD_FAILURE() << e.Name << ": " << error.toStdString();
+        if (!qvtest::StartOwnServer(server, e.Name))
             continue;
-        }
+        QString error;
         {
             TDBConnection setup;
             setup.Params = server.Params();

@@ -170,11 +170,12 @@ TEST_P(LinkServer, CancelEndsExportOnSilentServer)
 }
 
 // The engines' own cancel and the give-up, as the data compare and the schema
-// run use them: a statement waiting on a silent server ends within the limit.
+// run use them: a statement waiting on a silent server ends within the limit, and
+// once the server is back the link's first statement runs on a link opened anew.
 TEST_P(LinkServer, StopEndsStatementOnSilentServer)
 {
     std::shared_ptr<TNativeCancel> cancel;
-    std::atomic_bool ready{false}, ok{true};
+    std::atomic_bool ready{false}, ok{true}, ended{false}, resumed{false}, again{false}, closed{false};
     std::thread worker([&] {
         TDBConnection c;
         c.Params = Server->Params();
@@ -182,9 +183,18 @@ TEST_P(LinkServer, StopEndsStatementOnSilentServer)
             return;
         cancel = MakeNativeCancel(c.Database(), c.Params);
         ready = true;
-        QSqlQuery q(c.Database());
-        ok = q.exec(QString::fromLatin1(E->Sleep));
+        {
+            QSqlQuery q(c.Database());
+            ok = q.exec(QString::fromLatin1(E->Sleep));
+        }
         cancel->Release();
+        ended = true;
+        while (!resumed)
+            QThread::msleep(10);
+        // Either the link is opened anew, or the connection says it is closed (the PostgreSQL driver's).
+        closed = !c.Database().isOpen();
+        QSqlQuery q(c.Database());
+        again = q.exec(QStringLiteral("SELECT 1")) && q.next() && q.value(0).toInt() == 1;
     });
     for (int i = 0; i < 500 && !ready; ++i)
         QThread::msleep(10);
@@ -195,10 +205,15 @@ TEST_P(LinkServer, StopEndsStatementOnSilentServer)
     QElapsedTimer t;
     t.start();
     cancel->Stop(CancelGraceMs);
-    worker.join();
+    for (int i = 0; i < 2000 && !ended; ++i)
+        QThread::msleep(10);
     RecordProperty("cancel_to_end_ms", int(t.elapsed()));
     EXPECT_LT(t.elapsed(), LimitMs);
     EXPECT_FALSE(ok.load());
+    Server->Resume();
+    resumed = true;
+    worker.join();
+    EXPECT_TRUE(again.load() || closed.load()) << "the first statement after the server came back failed";
 }
 
 // Aborts from other threads while the connection's thread fails on the link

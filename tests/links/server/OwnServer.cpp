@@ -7,6 +7,7 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <map>
 #include <vector>
 #include <grp.h>
@@ -294,6 +295,16 @@ void TOwnServer::Kill()
     }
     FProcess->waitForFinished(10000);
     FProcess.reset();
+}
+
+bool StartOwnServer(TOwnServer &server, const char *name)
+{
+    QString error;
+    if (server.Start(&error))
+        return true;
+    if (ServersRequired())
+        ADD_FAILURE() << name << ": " << error.toStdString();
+    return false;
 }
 
 } // namespace qvtest

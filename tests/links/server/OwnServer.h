@@ -48,4 +48,14 @@ private:
     bool FInitialised = false;
 };
 
+// The engines a server of a test's own can be, by name.
+struct TOwnEngine {
+    const char *Name;
+    TOwnServer::TKind Kind;
+};
+inline constexpr TOwnEngine OwnEngines[] = {{"PostgreSQL", TOwnServer::Postgres}, {"MariaDB", TOwnServer::MariaDb}};
+
+// Starts the server; false when it did not come up, which fails the test where servers are required.
+bool StartOwnServer(TOwnServer &server, const char *name);
+
 } // namespace qvtest

@@ -1,0 +1,206 @@
+// The program's limits on its waits for a server, from the settings file: a host
+// that takes the connection and never answers (a listener of the test's own) fails
+// the login after the login limit, and the wizard's Connect and a project's reopen
+// show the wait with a Cancel that ends it at once; the explorer's schema read of a
+// server that does not answer (a catalogue table locked on a server of the test's
+// own) is stopped at its limit, and by the explorer's end, so it holds no exit.
+#include "../ExplorerFixtures.h"
+#include "../../links/server/OwnServer.h"
+#include "GatedRelay.h"
+#include "TestSupport.h"
+#include "WaitPress.h"
+
+#include "explorer/connections/NewConnectionWizard.h"
+#include "i18n/LanguageManager.h"
+#include "platform/ConnectionLimits.h"
+#include "platform/IniFile.h"
+#include "platform/SafeFormat.h"
+#include "project/ProjectFile.h"
+#include "project/ProjectWorkspace.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QThreadPool>
+#include <future>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace qv;
+using namespace qvtest;
+
+namespace {
+
+// The limits set for one test; the settings file is put back as it was.
+class TLimitsSet {
+public:
+    TLimitsSet(int loginS, int schemaReadS)
+    {
+        QFile f(SettingsIniPath());
+        FExisted = f.open(QIODevice::ReadOnly);
+        FBytes = FExisted ? f.readAll() : QByteArray();
+        f.close();
+        TIniFile ini(SettingsIniPath());
+        ini.WriteInteger(QStringLiteral("Connections"), QStringLiteral("LoginTimeout"), loginS);
+        ini.WriteInteger(QStringLiteral("Connections"), QStringLiteral("SchemaReadLimit"), schemaReadS);
+    }
+    ~TLimitsSet()
+    {
+        QFile::remove(SettingsIniPath());
+        QFile f(SettingsIniPath());
+        if (FExisted && f.open(QIODevice::WriteOnly))
+            f.write(FBytes);
+    }
+
+private:
+    bool FExisted = false;
+    QByteArray FBytes;
+};
+
+QStringList SilentParams(const char *driverId, int port)
+{
+    return {QStringLiteral("DriverID=") + QLatin1String(driverId), QStringLiteral("Server=127.0.0.1"),
+            QStringLiteral("Port=") + QString::number(port), QStringLiteral("Database=qv"), QStringLiteral("User_Name=qv"),
+            QStringLiteral("Password=qv")};
+}
+
+const struct {
+    const char *Name;
+    const char *DriverId;
+} Drivers[] = {{"PostgreSQL", "PG"}, {"MariaDB", "MySQL"}};
+
+} // namespace
+
+TEST(WaitLimits, ASilentHostFailsTheLoginAtTheLimitAndItsWaitsCancel)
+{
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+    const TLimitsSet limits(2, 120);
+    EXPECT_EQ(ReadConnectionLimits().LoginS, 2);
+    TGatedRelay silent(QStringLiteral("127.0.0.1"), 9); // never opened: it takes connections and says nothing
+    // A wait without an end fails the test instead of holding it: the listener then lets its clients go.
+    std::promise<void> done;
+    std::thread watchdog([&silent, f = done.get_future()] {
+        if (f.wait_for(std::chrono::seconds(30)) == std::future_status::timeout)
+            silent.Open();
+    });
+    const auto endWatch = qScopeGuard([&] {
+        done.set_value();
+        watchdog.join();
+    });
+    for (const auto &d : Drivers) {
+        SCOPED_TRACE(d.Name);
+        // A connection whose rows name no limit of their own fails at the settings' limit.
+        TDBConnection conn;
+        conn.Params = SilentParams(d.DriverId, silent.Port());
+        QElapsedTimer clock;
+        clock.start();
+        QString error;
+        EXPECT_FALSE(conn.Open(&error));
+        RecordProperty(std::string("login_fail_ms ") + d.Name, int(clock.elapsed()));
+        EXPECT_GE(clock.elapsed(), 1500);
+        EXPECT_LT(clock.elapsed(), 6000);
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_TRUE(conn.Params.filter(QStringLiteral("LoginTimeout")).isEmpty()) << "the rows are changed";
+    }
+    // The wizard's Connect & Add and a project's reopen: the wait shows with Cancel, which ends it.
+    const TLimitsSet slow(10, 120);
+    const QString waiting = Tr(QStringLiteral("tree.open_waiting"));
+    const QString cancelled = Tr(QStringLiteral("tree.open_cancelled"));
+    for (const auto &d : Drivers) {
+        SCOPED_TRACE(d.Name);
+        TPalvenor tree;
+        {
+            SCOPED_TRACE("wizard");
+            TNewConnectionWizard w(&tree);
+            w.SelectPage(0, 0);
+            for (int i = 0; i < w.ComboDriver->count(); ++i)
+                if (w.ComboDriver->itemText(i).section(QLatin1Char(' '), 0, 0) == QLatin1String(d.DriverId))
+                    w.ComboDriver->setCurrentIndex(i);
+            ASSERT_EQ(w.SelectedDriverId(), QLatin1String(d.DriverId));
+            w.EditAlias->setText(QStringLiteral("Silent"));
+            w.EditHost->setText(QStringLiteral("127.0.0.1"));
+            w.EditPort->setText(QString::number(silent.Port()));
+            w.EditDatabase->setText(QStringLiteral("qv"));
+            w.EditUser->setText(QStringLiteral("qv"));
+            w.show();
+            TWaitPress press;
+            TStallMeter stall;
+            QTest::mouseClick(w.ButtonConnect, Qt::LeftButton);
+            const qint64 returned = press.Elapsed();
+            ExpectPressedWait(press, returned, stall.WorstMs(), waiting, 1000);
+            EXPECT_EQ(press.CancelText, Tr(QStringLiteral("btn.cancel")));
+            EXPECT_TRUE(w.StatusIsError());
+            EXPECT_TRUE(w.LabelStatus->text().contains(cancelled)) << w.LabelStatus->text().toStdString();
+            EXPECT_TRUE(tree.Slots.empty());
+        }
+        {
+            SCOPED_TRACE("project reopened");
+            TWorkspaceProject p;
+            TProjectConnection c;
+            c.Label = QStringLiteral("Silent");
+            c.Params = SilentParams(d.DriverId, silent.Port());
+            p.Connections.push_back(c);
+            QStringList notes;
+            TWaitPress press;
+            TStallMeter stall;
+            ApplyWorkspace(p, tree, nullptr, nullptr, &notes);
+            ExpectPressedWait(press, press.Elapsed(), stall.WorstMs(), waiting, 1000);
+            ASSERT_EQ(notes.size(), 1);
+            EXPECT_TRUE(notes[0].contains(cancelled)) << notes[0].toStdString();
+        }
+    }
+}
+
+TEST(WaitLimits, TheExplorersSchemaReadEndsAtItsLimitAndWithTheExplorer)
+{
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+    qRegisterMetaType<TDBConnection *>("TDBConnection*");
+    TOwnServer server(TOwnServer::Postgres);
+    QString error;
+    if (!server.Start(&error)) {
+        if (ServersRequired())
+            ADD_FAILURE() << error.toStdString();
+        return;
+    }
+    const TLimitsSet limits(30, 2);
+    // The read waits for the lock (the driver's first statements do, a login's limit does not end them).
+    TDBConnection holder;
+    holder.Params = server.Params();
+    ASSERT_TRUE(holder.Open(&error)) << error.toStdString();
+    for (const bool limit : {true, false}) {
+        SCOPED_TRACE(limit ? "time limit" : "explorer gone");
+        auto tree = std::make_unique<TPalvenor>();
+        auto *conn = new TDBConnection;
+        conn->Params = server.Params();
+        ASSERT_TRUE(conn->Open(&error)) << error.toStdString();
+        tree->AddConnection(conn, nullptr, QStringLiteral("own"), nullptr);
+        QSqlQuery lock(holder.Database());
+        ASSERT_TRUE(holder.Database().transaction());
+        ASSERT_TRUE(lock.exec(QStringLiteral("LOCK TABLE pg_catalog.pg_proc IN ACCESS EXCLUSIVE MODE")));
+        QSignalSpy read(tree.get(), &TPalvenor::OnSchemaRead);
+        tree->RequestSlotSchema(tree->Slots[0]);
+        QElapsedTimer clock;
+        clock.start();
+        if (limit) {
+            ASSERT_TRUE(read.wait(10000));
+            RecordProperty("schema_limit_ms", int(clock.elapsed()));
+            EXPECT_GE(clock.elapsed(), 1800);
+            EXPECT_FALSE(read.first().at(1).toBool());
+            EXPECT_EQ(read.first().at(2).toString(), Fmt(Tr(QStringLiteral("tree.schema_time_limit")), 2));
+        } else {
+            QTest::qWait(1000);
+            EXPECT_TRUE(read.isEmpty()) << "the read did not wait for the lock";
+            clock.restart();
+            tree.reset();
+            EXPECT_LT(clock.elapsed(), 200) << "the explorer's end waited for its read";
+        }
+        // Once the server answers, the read's worker ends; what it brings is dropped.
+        holder.Database().rollback();
+        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+        QTest::qWait(50);
+        if (tree)
+            EXPECT_EQ(read.size(), 1) << "a read stopped at its limit reported twice";
+    }
+}
