@@ -165,6 +165,28 @@ TEST_F(SchemaFixture, ConnectReturnsAtOnceAndTheCompletionFollows)
     EXPECT_TRUE(ok);
 }
 
+// The completion holds the active connection's tables only: none of the last one's while
+// a new one is read, none when it has no tables, none when the last connection goes.
+TEST_F(SchemaFixture, TheCompletionKeepsNoTablesOfAnotherConnection)
+{
+    const QString a = CreateSqliteFixture(ScratchDir() + QStringLiteral("/keep_a.db"));
+    const QString empty = ScratchDir() + QStringLiteral("/keep_empty.db");
+    QFile::remove(empty);
+    Tree.AddConnection(OpenSqlite(a), &Editor, QStringLiteral("A"), &Builder);
+    ASSERT_TRUE(WaitSchemaRead(Tree));
+    ASSERT_EQ(Editor.SchemaTables.size(), 4);
+    TDBConnection *b = OpenSqlite(empty);
+    Tree.AddConnection(b, &Editor, QStringLiteral("B"), &Builder);
+    EXPECT_TRUE(Editor.SchemaTables.isEmpty()) << "while B is read";
+    ASSERT_TRUE(WaitSchemaRead(Tree));
+    EXPECT_TRUE(Editor.SchemaTables.isEmpty()) << "B has no tables";
+    EXPECT_TRUE(Editor.SchemaColumns.isEmpty());
+    Tree.RemoveConnection(b);
+    EXPECT_EQ(Editor.SchemaTables.size(), 4) << "A is active again";
+    Tree.RemoveConnection(Tree.Slots[0].Connection);
+    EXPECT_TRUE(Editor.SchemaTables.isEmpty()) << "no connection left";
+}
+
 TEST_F(SchemaFixture, OnlyTheActiveSlotFillsTheEditor)
 {
     const QString a = CreateSqliteFixture(ScratchDir() + QStringLiteral("/only_a.db"));

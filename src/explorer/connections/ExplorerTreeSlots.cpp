@@ -325,12 +325,13 @@ void TPalvenor::ApplySchemaRead(int groupId, int session, const TSchemaInfo &inf
 
 void TPalvenor::HandSchemaToEditor(TConnectionSlot &slot)
 {
-    if (!slot.Editor || slot.SchemaTables.isEmpty())
+    if (!slot.Editor)
         return;
+    // A connection without tables hands its empty schema too: the completion keeps no other's.
     slot.Editor->SetSchemaInfo(slot.SchemaTables, slot.SchemaColumns);
     slot.Editor->SetSchemaRoutines(slot.SchemaRoutines);
     slot.Editor->SetDialect(slot.Dialect);
-    if (slot.LocalSQLType == lstNone)
+    if (slot.LocalSQLType == lstNone && !slot.SchemaTables.isEmpty())
         slot.TableNames = slot.SchemaTables;
 }
 
@@ -342,6 +343,9 @@ void TPalvenor::FeedEditorSchema(TConnectionSlot &slot)
         // The dialect is known now; the editor and the builder it drives must not
         // switch it later, in the middle of whatever the user does meanwhile.
         slot.Editor->SetDialect(slot.Dialect);
+        // Until this connection's schema is read the completion offers none of another's.
+        slot.Editor->SetSchemaInfo({}, {});
+        slot.Editor->SetSchemaRoutines({});
         RequestSlotSchema(slot);
         return;
     }
@@ -439,6 +443,11 @@ void TPalvenor::RemoveConnection(TDBConnection *conn)
         if (wasActive && ActiveSlotIndex >= 0) {
             ActivateSlot(ActiveSlotIndex);
             return;
+        }
+        // The last connection went: its tables leave the completion with it.
+        if (wasActive && Editor) {
+            Editor->SetSchemaInfo({}, {});
+            Editor->SetSchemaRoutines({});
         }
         RebuildTree();
         emit OnActiveConnChanged();
