@@ -41,6 +41,9 @@ public:
     int TabCountInGroup(int) const override { return 1; }
     void SetSchemaInfo(const QStringList &tables, const QMap<QString, QStringList> &) override
     {
+        // The explorer first clears what another connection left; the feed is the read's.
+        if (tables.isEmpty())
+            return;
         Tables = tables.size();
         Fed = true;
     }
