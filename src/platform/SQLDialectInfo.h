@@ -243,6 +243,13 @@ struct TKeySequenceForm {
     const char *Script; // "": the engine needs none
 };
 
+// How ALTER TABLE changes whether a column takes NULL.
+enum TNullabilityForm {
+    nlSetDrop,   // ALTER COLUMN c SET NOT NULL / DROP NOT NULL, after the type
+    nlWithType,  // NOT NULL restated with the type in the one statement
+    nlNone,      // not at all: the writer notes it
+};
+
 struct TTableDDLForms {
     TIdentityForm Identity;
     const char *IdentityClause;  // ifClause: after the type; ifRowId: after INTEGER of the sole key
@@ -260,6 +267,7 @@ struct TTableDDLForms {
     bool PartialIndexes;         // CREATE INDEX ... WHERE
     const char *ExplicitIndex;   // the kind a generated index names, with its order spelled out (NONCLUSTERED), or ""
     TKeySequenceForm KeySequence;
+    TNullabilityForm Nullability;
 };
 
 struct TSQLDialectInfo {

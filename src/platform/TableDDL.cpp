@@ -45,6 +45,31 @@ QString Named(const QString &name, TSQLDialect d)
     return name.isEmpty() ? QString() : QStringLiteral("CONSTRAINT ") + QuoteSqlIdent(name, d) + QLatin1Char(' ');
 }
 
+// A name of the table's model: quoted exactly, or as the user typed it. A typed column name
+// is one part, so a dot in it belongs to the name.
+QString NameSql(const TDDLTable &t, const QString &name, TSQLDialect d)
+{
+    if (!t.TypedNames)
+        return QuoteSqlIdent(name, d);
+    const QString n = name.trimmed();
+    const TIdentQuoteChars q = IdentQuoteChars(d);
+    const bool quoted = n.size() > 1 && n.startsWith(q.Open) && n.endsWith(q.Close);
+    return !quoted && n.contains(QLatin1Char('.')) ? QuoteSqlIdent(n, d) : UserTableName(n, d);
+}
+
+QString NamedIn(const TDDLTable &t, const QString &name, TSQLDialect d)
+{
+    return name.isEmpty() ? QString() : QStringLiteral("CONSTRAINT ") + NameSql(t, name, d) + QLatin1Char(' ');
+}
+
+QString NameListIn(const TDDLTable &t, const QStringList &names, TSQLDialect d)
+{
+    QStringList q;
+    for (const QString &n : names)
+        q << NameSql(t, n, d);
+    return q.join(QStringLiteral(", "));
+}
+
 QString TypeOf(const TDDLColumn &c)
 {
     if (c.Length <= 0)
@@ -89,7 +114,7 @@ QString IdentityKeyItem(const TDDLTable &t, const TDDLColumn &c, TSQLDialect d)
     const char *form = Forms(d).IdentityKey;
     if (!*form || !IsNumbered(c, d) || LeadsAKey(t, c))
         return QString();
-    return Fill(form, {QuoteSqlIdent(c.Name, d)});
+    return Fill(form, {NameSql(t, c.Name, d)});
 }
 
 bool IsBigInteger(const QString &type)
@@ -132,6 +157,8 @@ QString KeySequenceDDL(const TDDLTable &table, const QString &column, TSQLDialec
 
 QString DDLTableName(const TDDLTable &table, TSQLDialect dialect)
 {
+    if (table.TypedNames)
+        return UserTableName(table.Name, dialect);
     return QuoteSqlName({table.Schema, table.Name}, dialect);
 }
 
@@ -159,7 +186,7 @@ QString DDLColumnDefinition(const TDDLTable &table, const TDDLColumn &c, TSQLDia
     const QString type = DDLColumnType(table, c, d);
     // MariaDB refuses NOT NULL on a computed column, SQLite on its row id.
     const bool notNull = !c.Nullable && (c.Kind != dkIdentity || f.IdentityNotNull) && (c.Kind != dkComputed || f.ComputedNotNull);
-    QString s = QuoteSqlIdent(c.Name, d) + (type.isEmpty() ? QString() : layout.TypeGap + type);
+    QString s = NameSql(table, c.Name, d) + (type.isEmpty() ? QString() : layout.TypeGap + type);
     if (!c.CharacterSet.isEmpty())
         s += QStringLiteral(" CHARACTER SET ") + c.CharacterSet;
     if (!c.Collation.isEmpty())
@@ -175,6 +202,8 @@ QString DDLColumnDefinition(const TDDLTable &table, const TDDLColumn &c, TSQLDia
         s += QStringLiteral(" UNIQUE");
     if (!c.Check.isEmpty())
         s += QStringLiteral(" CHECK (") + c.Check + QLatin1Char(')');
+    if (!c.Attributes.isEmpty())
+        s += QLatin1Char(' ') + c.Attributes;
     return s;
 }
 
@@ -200,18 +229,18 @@ QString CreateTableDDL(const TDDLTable &t, TSQLDialect d, const TDDLLayout &layo
     for (const TDDLColumn &c : t.Columns)
         items.push_back({DDLColumnDefinition(t, c, d, layout), c.Note});
     if (!t.Key.isEmpty() && !RowIdKeyOf(t, d))
-        items.push_back({Named(t.KeyName, d) + QStringLiteral("PRIMARY KEY (") + QuotedList(t.Key, d, QStringLiteral(", "))
+        items.push_back({NamedIn(t, t.KeyName, d) + QStringLiteral("PRIMARY KEY (") + NameListIn(t, t.Key, d)
                              + QLatin1Char(')'),
                          {}});
     for (const TDDLColumn &c : t.Columns)
         if (const QString key = IdentityKeyItem(t, c, d); !key.isEmpty())
             items.push_back({key, {}});
     for (const TDDLUnique &u : t.Uniques)
-        items.push_back({Named(u.Name, d) + QStringLiteral("UNIQUE (") + QuotedList(u.Columns, d, QStringLiteral(", "))
+        items.push_back({NamedIn(t, u.Name, d) + QStringLiteral("UNIQUE (") + NameListIn(t, u.Columns, d)
                              + QLatin1Char(')'),
                          {}});
     for (const TDDLCheck &k : t.Checks)
-        items.push_back({Named(k.Name, d) + QStringLiteral("CHECK (") + k.Condition + QLatin1Char(')'), {}});
+        items.push_back({NamedIn(t, k.Name, d) + QStringLiteral("CHECK (") + k.Condition + QLatin1Char(')'), {}});
     for (const TDDLForeignKey &k : t.ForeignKeys)
         items.push_back({ForeignKeyClauseDDL(k, d, layout), {}});
 
@@ -270,7 +299,7 @@ QString AddColumnDDL(const TDDLTable &table, const TDDLColumn &column, TSQLDiale
 QString DropColumnDDL(const TDDLTable &table, const QString &column, TSQLDialect dialect)
 {
     return QStringLiteral("ALTER TABLE ") + DDLTableName(table, dialect) + L(DialectInfo(dialect).Alter.DropColumnKeyword)
-           + QuoteSqlIdent(column, dialect) + Terminator;
+           + NameSql(table, column, dialect) + Terminator;
 }
 
 QString AlterColumnTypeSQL(TSQLDialect dialect, const QString &table, const QString &column, const QString &newType)
@@ -307,6 +336,59 @@ QString RenameColumnSQL(TSQLDialect dialect, const QString &table, const QString
     }
     return QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(table, dialect) + QStringLiteral(" RENAME COLUMN ")
            + QuoteSqlIdent(oldName, dialect) + QStringLiteral(" TO ") + QuoteSqlIdent(newName, dialect) + Terminator;
+}
+
+QString AlterColumnDDL(const TDDLTable &table, const QString &column, const TDDLColumn &changed, TSQLDialect d,
+                       const TDDLLayout &layout)
+{
+    const TAlterForms &r = DialectInfo(d).Alter;
+    const TNullabilityForm nulls = Forms(d).Nullability;
+    if (r.TypeForm == tfSqliteComment)
+        return AlterColumnTypeSQL(d, table.Name, column, TypeOf(changed));
+    const QString head = QStringLiteral("ALTER TABLE ") + DDLTableName(table, d);
+    const QString c = NameSql(table, column, d);
+    const QString type = DDLColumnType(table, changed, d);
+    QStringList out;
+    switch (r.TypeForm) {
+    case tfTypeKeyword: out << head + QStringLiteral(" ALTER COLUMN ") + c + QStringLiteral(" TYPE ") + type + Terminator; break;
+    case tfPgUsing:
+        out << head + QStringLiteral(" ALTER COLUMN ") + c + QStringLiteral(" TYPE ") + type + QStringLiteral(" USING ") + c
+                   + QStringLiteral("::") + type + Terminator;
+        break;
+    case tfBlank:
+    case tfOracleModify: {
+        // The engine replaces the whole column: its definition says all the column keeps.
+        TDDLColumn restated = changed;
+        restated.Name = column;
+        const QString def = DDLColumnDefinition(table, restated, d, layout);
+        out << head + L(r.TypeKeyword) + def + (r.TypeForm == tfOracleModify ? QStringLiteral(")") : QString()) + Terminator;
+        break;
+    }
+    case tfSqliteComment: break;
+    }
+    if (nulls == nlSetDrop)
+        out << head + QStringLiteral(" ALTER COLUMN ") + c + (changed.Nullable ? QStringLiteral(" DROP NOT NULL") : QStringLiteral(" SET NOT NULL"))
+                   + Terminator;
+    else if (nulls == nlNone && !changed.Nullable)
+        out << QStringLiteral("-- ") + L(DialectInfo(d).Name) + QStringLiteral(" cannot make a column NOT NULL: ") + c;
+    return out.join(layout.LineBreak);
+}
+
+QString RenameColumnDDL(const TDDLTable &table, const QString &oldName, const QString &newName, TSQLDialect d)
+{
+    const QString t = DDLTableName(table, d), from = NameSql(table, oldName, d);
+    switch (DialectInfo(d).Alter.RenameForm) {
+    case rfSpRename:
+        // sp_rename reads the quoted parts of the name it is given; the new name is taken as it stands.
+        return QStringLiteral("EXEC sp_rename ") + SqlStringLiteral(t + QLatin1Char('.') + from, d) + QStringLiteral(", ")
+               + SqlStringLiteral(newName.trimmed(), d) + QStringLiteral(", 'COLUMN'") + Terminator;
+    case rfAlterTo:
+        return QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" ALTER COLUMN ") + from + QStringLiteral(" TO ")
+               + NameSql(table, newName, d) + Terminator;
+    case rfRenameColumn: break;
+    }
+    return QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" RENAME COLUMN ") + from + QStringLiteral(" TO ")
+           + NameSql(table, newName, d) + Terminator;
 }
 
 } // namespace qv

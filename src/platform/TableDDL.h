@@ -34,6 +34,7 @@ struct TDDLColumn {
     bool Unique = false; // UNIQUE written in the column's definition
     QString Check;       // a condition written in the column's definition
     QString Note;        // what the mapping gave up, as a comment after the definition
+    QString Attributes;  // written last as they stand (ON UPDATE ..., COMMENT '...'): what a restated column keeps
 };
 
 enum TDDLOrder { doNone, doAscending, doDescending };
@@ -83,6 +84,10 @@ struct TDDLTable {
     std::vector<TDDLForeignKey> ForeignKeys; // written inside CREATE TABLE
     std::vector<TDDLIndex> Indexes;
     QString Options; // after the dialect's own table options (COMMENT='...')
+    // Names as the user typed them, the way the user's own SQL names them: a plain name is
+    // kept for the engine to fold, any other quoted; Name holds the schema too, and a dot
+    // in a column's name belongs to it. A name the catalogue gives goes in already quoted.
+    bool TypedNames = false;
 };
 
 // How the statements are laid out; the words and forms come from the dialect.
@@ -115,6 +120,13 @@ QString DropColumnDDL(const TDDLTable &table, const QString &column, TSQLDialect
 // ALTER TABLE ... ALTER/MODIFY COLUMN with a new type, or the comment that says the engine cannot.
 QString AlterColumnTypeSQL(TSQLDialect dialect, const QString &table, const QString &column, const QString &newType);
 QString RenameColumnSQL(TSQLDialect dialect, const QString &table, const QString &oldName, const QString &newName);
+
+// The statements that give a column, named as it is now, the type and nullability of changed:
+// the whole definition where the engine restates it, else the type and then SET/DROP NOT NULL,
+// or the note that the engine cannot change it. Statements are joined by the layout's line break.
+QString AlterColumnDDL(const TDDLTable &table, const QString &column, const TDDLColumn &changed, TSQLDialect dialect,
+                       const TDDLLayout &layout = {});
+QString RenameColumnDDL(const TDDLTable &table, const QString &oldName, const QString &newName, TSQLDialect dialect);
 
 // The sequence and trigger that number a key column declared without an identity, on an
 // engine that needs them; empty elsewhere.

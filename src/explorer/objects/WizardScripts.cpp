@@ -9,6 +9,7 @@
 #include "platform/SQLDialectInfo.h"
 #include "platform/SqlQuote.h"
 #include "platform/StatementTokenizer.h"
+#include "platform/TableDDL.h"
 
 #include <algorithm>
 #include <QHash>
@@ -29,15 +30,6 @@ QString Trim(const QString &s) { return s.trimmed(); }
 QString TypedName(const QString &name, TSQLDialect d)
 {
     return TDdlName::FromTyped(name.trimmed()).Sql(d);
-}
-
-// A column name the user typed: one part, so a dot in it belongs to the name.
-QString TypedColumnName(const QString &name, TSQLDialect d)
-{
-    const QString n = name.trimmed();
-    const TIdentQuoteChars q = IdentQuoteChars(d);
-    const bool quoted = n.size() > 1 && n.startsWith(q.Open) && n.endsWith(q.Close);
-    return !quoted && n.contains(QLatin1Char('.')) ? QuoteSqlIdent(n, d) : TypedName(n, d);
 }
 
 // The last part of a typed table name, without its quotes: what names built from the
@@ -109,52 +101,53 @@ QString TypeWithSize(const QString &type, const QString &size)
     return type;
 }
 
+namespace {
+
+// Only a key of one integer column numbers itself: an engine numbers one column of a table
+// at most (MariaDB, SQL Server), and a key of several columns is made of values that mean something.
+bool NumbersItself(const TCreateColumnDef &c, int keyColumns)
+{
+    const QString base = c.TypeName.trimmed().toUpper().section(QLatin1Char('('), 0, 0).trimmed();
+    return c.PrimaryKey && keyColumns == 1 && c.Size.trimmed().isEmpty()
+        && (base == QLatin1String("INT") || base == QLatin1String("INTEGER") || base == QLatin1String("BIGINT"));
+}
+
+TDDLLayout WizardLayout()
+{
+    TDDLLayout layout;
+    layout.Indent = QStringLiteral("  ");
+    layout.TypeGap = QStringLiteral("  ");
+    return layout;
+}
+
+} // namespace
+
 QString WizardCreateTableSQL(const QString &table, const std::vector<TCreateColumnDef> &columns, TSQLDialect d)
 {
-    const QString indent = QStringLiteral("  ");
-    const QString t = TypedName(table, d);
-    QString s = (d == sdSQLite ? QStringLiteral("CREATE TABLE IF NOT EXISTS ") : QStringLiteral("CREATE TABLE ")) + t + QStringLiteral(" (") + NL;
-    QStringList keys;
+    TDDLTable t;
+    t.TypedNames = true;
+    t.Name = table.trimmed();
+    int keyColumns = 0;
     for (const TCreateColumnDef &c : columns)
-        if (c.PrimaryKey)
-            keys << TypedColumnName(c.Name, d);
-    QStringList lines;
+        keyColumns += c.PrimaryKey ? 1 : 0;
     for (const TCreateColumnDef &c : columns) {
-        const QString upper = c.TypeName.toUpper();
-        QString line = indent + TypedColumnName(c.Name, d) + indent + TypeWithSize(c.TypeName, c.Size);
-        if (c.PrimaryKey) {
-            if (d == sdMySQL && upper.contains(QLatin1String("INT")))
-                line += QStringLiteral(" AUTO_INCREMENT");
-            else if (d == sdSQLServer && (upper == QLatin1String("INT") || upper == QLatin1String("BIGINT")))
-                line += QStringLiteral(" IDENTITY(1,1)");
-            else if (d == sdPostgreSQL && (upper == QLatin1String("INTEGER") || upper == QLatin1String("INT")))
-                line = indent + TypedColumnName(c.Name, d) + QStringLiteral("  SERIAL");
-        }
-        const QString notNull = c.PrimaryKey || c.NotNull ? QStringLiteral(" NOT NULL") : QString();
-        const QString def = c.DefaultValue.isEmpty() ? QString() : QStringLiteral(" DEFAULT ") + c.DefaultValue;
-        // Firebird's grammar wants the default before the nullability.
-        line += IsFirebirdLike(d) ? def + notNull : notNull + def;
-        lines << line;
+        TDDLColumn col;
+        col.Name = c.Name.trimmed();
+        col.Type = TypeWithSize(c.TypeName, c.Size);
+        col.Nullable = !c.PrimaryKey && !c.NotNull;
+        col.Default = c.DefaultValue;
+        // A row id numbers its sole INTEGER key unasked; its AUTOINCREMENT form would add a
+        // counter table of the engine's own that no drop removes.
+        col.Kind = NumbersItself(c, keyColumns) && DialectInfo(d).TableDDL.Identity != ifRowId ? dkIdentity : dkPlain;
+        t.Columns.push_back(col);
+        if (c.PrimaryKey)
+            t.Key << col.Name;
     }
-    if (!keys.isEmpty()) {
-        if (d == sdSQLite && keys.size() == 1)
-            lines << indent + QStringLiteral("PRIMARY KEY (") + keys.first() + QLatin1Char(')');
-        else
-            lines << indent + QStringLiteral("CONSTRAINT ") + TypedColumnName(QStringLiteral("PK_") + TypedBaseName(table, d), d)
-                    + QStringLiteral(" PRIMARY KEY (") + keys.join(QStringLiteral(", ")) + QLatin1Char(')');
-    }
-    if (!lines.isEmpty())
-        s += lines.join(QStringLiteral(",") + NL) + NL;
-    s += QStringLiteral(");");
-    if (d == sdMySQL)
-        s += NL + QStringLiteral("-- ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;");
-    if (d == sdFirebird && !keys.isEmpty()) {
-        const QString gen = TypedColumnName(QStringLiteral("GEN_") + TypedBaseName(table, d) + QStringLiteral("_ID"), d);
-        s += NL + NL + QStringLiteral("-- Step 2 — esegui separatamente (in una nuova tab o via Generators › Create Sequence):") + NL
-            + QStringLiteral("-- CREATE SEQUENCE ") + gen + QLatin1Char(';') + NL
-            + QStringLiteral("-- (crea un BEFORE INSERT trigger con: NEW.ID = NEXT VALUE FOR ") + gen + QStringLiteral(";)");
-    }
-    return s;
+    if (!t.Key.isEmpty())
+        t.KeyName = QStringLiteral("PK_") + TypedBaseName(table, d);
+    TDDLLayout layout = WizardLayout();
+    layout.TableOptions = true;
+    return CreateTableDDL(t, d, layout);
 }
 
 // ---- alter table --------------------------------------------------------
@@ -163,36 +156,26 @@ QStringList AlterTableTypeList(TSQLDialect d) { return Choices(DialectInfo(d).Wi
 
 namespace {
 
-// MySQL's full column definition: MODIFY and CHANGE replace the whole column,
-// so everything the catalogue holds is written again.
-QString MySqlColumnDef(const QString &typeText, bool notNull, const std::optional<TAlterColumnDef> &orig)
+// A column as the alter grid leaves it. What the catalogue holds beyond type and nullability
+// (default, auto-increment, ON UPDATE, comment) is restated where the engine replaces the whole column.
+TDDLColumn AlterColumn(const QString &name, const QString &typeText, bool notNull, const std::optional<TAlterColumnDef> &orig,
+                       TSQLDialect d)
 {
-    QString s = typeText + (notNull ? QStringLiteral(" NOT NULL") : QString());
+    TDDLColumn c;
+    c.Name = name;
+    c.Type = typeText;
+    c.Nullable = !notNull;
     if (!orig)
-        return s;
-    if (!orig->DefaultSql.isEmpty())
-        s += QStringLiteral(" DEFAULT ") + orig->DefaultSql;
+        return c;
+    c.Default = orig->DefaultSql;
+    c.Kind = orig->AutoIncrement ? dkIdentity : dkPlain;
+    QStringList attributes;
     if (!orig->OnUpdate.isEmpty())
-        s += QStringLiteral(" ON UPDATE ") + orig->OnUpdate;
-    if (orig->AutoIncrement)
-        s += QStringLiteral(" AUTO_INCREMENT");
+        attributes << QStringLiteral("ON UPDATE ") + orig->OnUpdate;
     if (!orig->Comment.isEmpty())
-        s += QStringLiteral(" COMMENT ") + SqlStringLiteral(orig->Comment, sdMySQL);
-    return s;
-}
-
-// to is the new name as it goes into the statement, toText as the user typed it.
-QString RenameColumnSQL(const QString &t, const QString &from, const QString &to, const QString &toText, TSQLDialect d)
-{
-    switch (DialectInfo(d).Alter.RenameForm) {
-    case rfAlterTo: return QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" ALTER COLUMN ") + from + QStringLiteral(" TO ") + to + QLatin1Char(';');
-    case rfSpRename:
-        // sp_rename reads the quoted parts of the name it is given; the new name is taken as it stands.
-        return QStringLiteral("EXEC sp_rename ") + SqlStringLiteral(t + QLatin1Char('.') + from, d) + QStringLiteral(", ")
-            + SqlStringLiteral(toText, d) + QStringLiteral(", 'COLUMN';");
-    case rfRenameColumn: break;
-    }
-    return QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" RENAME COLUMN ") + from + QStringLiteral(" TO ") + to + QLatin1Char(';');
+        attributes << QStringLiteral("COMMENT ") + SqlStringLiteral(orig->Comment, d);
+    c.Attributes = attributes.join(QLatin1Char(' '));
+    return c;
 }
 
 } // namespace
@@ -404,6 +387,11 @@ QString BuildAlterSQL(const TDdlName &table, const std::vector<TAlterRow> &rows,
             changes += int(retype.size());
         }
     }
+    // The table as the catalogue names it, beside the names the user typed into the grid.
+    TDDLTable model;
+    model.TypedNames = true;
+    model.Name = t;
+    const TDDLLayout layout = WizardLayout();
     for (const TAlterRow &r : rows) {
         const QString name = Trim(r.Name);
         if (name.isEmpty())
@@ -413,68 +401,31 @@ QString BuildAlterSQL(const TDdlName &table, const std::vector<TAlterRow> &rows,
             type = QStringLiteral("INTEGER");
         const QString typeText = TypeWithSize(type, Trim(r.Size));
         const bool notNull = r.NotNullMark.toUpper() == QLatin1String("Y");
-        const QString nn = notNull ? QStringLiteral(" NOT NULL") : QString();
         QString action = Trim(r.Action).toUpper();
         if (action.isEmpty())
             action = QStringLiteral("KEEP");
         // An existing column is addressed by the name it has now; a changed name cell is a rename.
         const bool existing = r.Original.has_value() && action != QLatin1String("ADD");
-        const QString target = existing ? ExactName(r.Original->Name, d) : TypedColumnName(name, d);
+        const QString target = existing ? ExactName(r.Original->Name, d) : name;
         const bool renamed = existing && name != r.Original->Name && action != QLatin1String("DROP");
-        const QString newName = TypedColumnName(name, d);
         if (action == QLatin1String("KEEP") && !renamed)
             continue;
         ++changes;
         if (action == QLatin1String("ADD")) {
-            if (d == sdOracle)
-                s += QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" ADD (") + newName + QStringLiteral("  ") + typeText + nn + QStringLiteral(");") + NL;
-            else
-                s += QStringLiteral("ALTER TABLE ") + t + QLatin1String(DialectInfo(d).Alter.AddKeyword) + newName + QStringLiteral("  ") + typeText
-                    + nn + QLatin1Char(';') + NL;
+            s += AddColumnDDL(model, AlterColumn(name, typeText, notNull, std::nullopt, d), d, layout) + NL;
         } else if (action == QLatin1String("MODIFY")) {
-            switch (d) {
-            case sdFirebird:
-            case sdInterBase:
-                s += QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" ALTER COLUMN ") + target + QStringLiteral(" TYPE ") + typeText + QLatin1Char(';') + NL;
-                if (notNull)
-                    s += QStringLiteral("-- Firebird: per NOT NULL usare ALTER TABLE ") + t + QStringLiteral(" ALTER COLUMN ") + target
-                        + QStringLiteral(" SET NOT NULL; (Firebird 4+)") + NL;
-                break;
-            case sdMySQL:
-                if (renamed)
-                    s += QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" CHANGE COLUMN ") + target + QLatin1Char(' ') + newName + QStringLiteral("  ")
-                        + MySqlColumnDef(typeText, notNull, r.Original) + QLatin1Char(';') + NL;
-                else
-                    s += QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" MODIFY COLUMN ") + target + QStringLiteral("  ")
-                        + MySqlColumnDef(typeText, notNull, r.Original) + QLatin1Char(';') + NL;
-                break;
-            case sdPostgreSQL:
-                s += QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" ALTER COLUMN ") + target + QStringLiteral(" TYPE ") + typeText + QLatin1Char(';') + NL;
-                s += QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" ALTER COLUMN ") + target
-                    + (notNull ? QStringLiteral(" SET NOT NULL;") : QStringLiteral(" DROP NOT NULL;")) + NL;
-                break;
-            case sdOracle:
-                s += QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" MODIFY (") + target + QStringLiteral("  ") + typeText + nn + QStringLiteral(");") + NL;
-                break;
-            case sdSQLite:
+            if (d == sdSQLite)
                 --changes; // counted with the rebuild above
-                break;
-            default:
-                s += QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" ALTER COLUMN ") + target + QStringLiteral("  ") + typeText + nn + QLatin1Char(';') + NL;
-                break;
-            }
-            if (renamed && d != sdMySQL)
-                s += RenameColumnSQL(t, target, newName, name, d) + NL;
+            else
+                s += AlterColumnDDL(model, target, AlterColumn(target, typeText, notNull, r.Original, d), d, layout) + NL;
+            if (renamed)
+                s += RenameColumnDDL(model, target, name, d) + NL;
         } else if (action == QLatin1String("DROP")) {
             if (d == sdSQLite)
                 s += QStringLiteral("-- SQLite 3.35+ supporta DROP COLUMN:") + NL;
-            s += QStringLiteral("ALTER TABLE ") + t + QLatin1String(DialectInfo(d).Alter.DropColumnKeyword) + target + QLatin1Char(';') + NL;
+            s += DropColumnDDL(model, target, d) + NL;
         } else if (action == QLatin1String("KEEP")) {
-            if (d == sdMySQL)
-                s += QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" CHANGE COLUMN ") + target + QLatin1Char(' ') + newName + QStringLiteral("  ")
-                    + MySqlColumnDef(typeText, notNull, r.Original) + QLatin1Char(';') + NL;
-            else
-                s += RenameColumnSQL(t, target, newName, name, d) + NL;
+            s += RenameColumnDDL(model, target, name, d) + NL;
         }
     }
     if (changes == 0)

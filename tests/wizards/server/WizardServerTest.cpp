@@ -13,6 +13,9 @@
 #include "platform/Connection.h"
 #include "platform/OffThread.h"
 
+#include "platform/SqlQuote.h"
+
+#include <QFile>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -361,10 +364,164 @@ TEST_P(WizardsOnServer, ADropWaitingOnAnotherSessionsHoldLeavesTheWindowFreeAndC
     }
 }
 
+// A key of two integer columns is made of values that mean something: neither numbers
+// itself, and MariaDB, which takes one auto-increment column at most, makes the table.
+TEST_P(WizardsOnServer, AKeyOfTwoIntegerColumnsNumbersNeither)
+{
+    Run(WizardCreateTableSQL("PAIR", {{"A", "INTEGER", "", "", false, true}, {"B", "INT", "", "", false, true}, {"N", "VARCHAR", "10", "", false, false}}, D));
+    Run(WizardCreateTableSQL("SOLE", {{"ID", "BIGINT", "", "", false, true}, {"N", "VARCHAR", "10", "", false, false}}, D));
+    if (D == sdMySQL) {
+        for (const TAlterColumnDef &c : Columns("PAIR"))
+            EXPECT_FALSE(c.AutoIncrement) << c.Name.toStdString();
+        EXPECT_TRUE(Find(Columns("SOLE"), "ID")->AutoIncrement);
+    }
+    EXPECT_FALSE(RunSqlScript(&Conn, "INSERT INTO PAIR (N) VALUES ('x')").Ok) << "a key column without a value";
+    Run("INSERT INTO PAIR (A, B, N) VALUES (1, 1, 'x')");
+    Run("INSERT INTO SOLE (N) VALUES ('x'); INSERT INTO SOLE (N) VALUES ('y');");
+    EXPECT_EQ(Text("SELECT MAX(ID) FROM SOLE"), "2");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, WizardsOnServer,
                          ::testing::Values(TEngine{sdPostgreSQL, "PG"}, TEngine{sdMySQL, "MySQL"}, TEngine{sdFirebird, "FB"}),
                          [](const ::testing::TestParamInfo<TEngine> &i) {
                              return std::string(i.param.D == sdPostgreSQL ? "PostgreSQL" : i.param.D == sdMySQL ? "MariaDB" : "Firebird");
+                         });
+
+// The create and alter wizards on every engine for names a real schema can hold: a schema of
+// its own, blanks, quotes, non-ASCII letters, a dot and reserved words, typed as a user types
+// them; the catalogue then holds each name as that user's own SQL would have made it.
+class WizardNamesOnEngines : public ::testing::TestWithParam<TEngine> {
+protected:
+    TDBConnection Conn;
+    TSQLDialect D = sdStandard;
+    QString Schema; // as the catalogue holds it; empty on Firebird, which has none
+
+    void SetUp() override
+    {
+        D = GetParam().D;
+        QString error;
+        if (D == sdSQLite) {
+            const QString dir = qvtest::ScratchDir();
+            QFile::remove(dir + "/names.db");
+            QFile::remove(dir + "/names_other.db");
+            Conn.Params = {"DriverID=SQLite", "Database=" + dir + "/names.db"};
+            ASSERT_TRUE(Conn.Open(&error)) << error.toStdString();
+        } else {
+            std::optional<qvtest::TServerSettings> s = qvtest::ServerSettingsFor(D);
+            QV_REQUIRE_SERVER(s, GetParam().Driver);
+            if (D == sdFirebird) {
+                s->Database = qvtest::ScratchDir() + QStringLiteral("/wizard_names.fdb");
+                ASSERT_TRUE(qvtest::CreateFirebirdDatabase(s->Database, &error)) << error.toStdString();
+            }
+            ASSERT_TRUE(qvtest::OpenServerConnection(Conn, QString::fromLatin1(GetParam().Driver), *s, &error)) << error.toStdString();
+        }
+        if (D == sdFirebird)
+            return;
+        Schema = QString::fromUtf8("Sch\u00E9ma \"x\"");
+        const QString q = QuoteSqlIdent(Schema, D);
+        if (D == sdSQLite)
+            Run("ATTACH DATABASE " + SqlStringLiteral(qvtest::ScratchDir() + "/names_other.db", D) + " AS " + q);
+        else if (D == sdPostgreSQL)
+            Run("DROP SCHEMA IF EXISTS " + q + " CASCADE; CREATE SCHEMA " + q + ";");
+        else
+            Run("DROP DATABASE IF EXISTS " + q + "; CREATE DATABASE " + q + ";");
+    }
+    void TearDown() override
+    {
+        if (!Conn.Connected())
+            return;
+        const QString q = QuoteSqlIdent(Schema, D);
+        if (D == sdPostgreSQL)
+            RunSqlScript(&Conn, "DROP SCHEMA IF EXISTS " + q + " CASCADE;");
+        else if (D == sdMySQL)
+            RunSqlScript(&Conn, "DROP DATABASE IF EXISTS " + q + ";");
+        Conn.Close();
+    }
+    void Run(const QString &sql)
+    {
+        const TScriptResult r = RunSqlScript(&Conn, sql);
+        ASSERT_TRUE(r.Ok) << r.Message.toStdString() << "\n" << sql.toStdString();
+    }
+    // A plain name as the engine folds it.
+    QString Fold(const char *n) const
+    {
+        const QString s = QString::fromLatin1(n);
+        return D == sdPostgreSQL ? s.toLower() : D == sdFirebird ? s.toUpper() : s;
+    }
+    // The table's columns in order, each with "!" when it refuses NULL, from the engine's own catalogue.
+    QString CatalogueColumns(const QString &table)
+    {
+        const QString lit = SqlStringLiteral(table, D), schema = SqlStringLiteral(Schema, D);
+        const QString sql =
+            D == sdSQLite ? "SELECT name, \"notnull\" FROM pragma_table_info(" + lit + ", " + schema + ") ORDER BY cid"
+            : D == sdPostgreSQL ? "SELECT column_name, CASE WHEN is_nullable = 'NO' THEN 1 ELSE 0 END FROM information_schema.columns"
+                                  " WHERE table_schema = " + schema + " AND table_name = " + lit + " ORDER BY ordinal_position"
+            : D == sdMySQL ? "SELECT COLUMN_NAME, CASE WHEN IS_NULLABLE = 'NO' THEN 1 ELSE 0 END FROM information_schema.COLUMNS"
+                             " WHERE TABLE_SCHEMA = " + schema + " AND TABLE_NAME = " + lit + " ORDER BY ORDINAL_POSITION"
+                           : "SELECT TRIM(RDB$FIELD_NAME), COALESCE(RDB$NULL_FLAG, 0) FROM RDB$RELATION_FIELDS"
+                             " WHERE RDB$RELATION_NAME = " + lit + " ORDER BY RDB$FIELD_POSITION";
+        const TMetaRows rows = RunCatalogQuery(Conn.Database(), sql);
+        EXPECT_TRUE(rows.Ok) << rows.Error.toStdString();
+        QStringList out;
+        for (int i = 0; i < rows.Count(); ++i)
+            out << rows.Rows[i][0].toString().trimmed() + (rows.Rows[i][1].toInt() ? "!" : "");
+        return out.join(" | ");
+    }
+};
+
+TEST_P(WizardNamesOnEngines, CreateAndAlterATableOfAwkwardNames)
+{
+    const QString table = QString::fromUtf8("Ord\"er Lines \u00FC");
+    const QString typedTable = (Schema.isEmpty() ? QString() : QuoteSqlIdent(Schema, D) + ".") + QuoteSqlIdent(table, D);
+    const QString umlaut = QString::fromUtf8("Gr\u00F6\u00DFe");
+    // A plain name on PostgreSQL, which folds it; Firebird's plain names are ASCII, so there it is quoted as typed.
+    const QString umlautCat = D == sdPostgreSQL ? umlaut.toLower() : umlaut;
+    // A bare reserved word, a name of letters Firebird's plain names lack, a dot, a blank.
+    const std::vector<TCreateColumnDef> cols = {{"id", "INTEGER", "", "", false, true},
+                                                {"order", "VARCHAR", "20", "'x'", true, false},
+                                                {umlaut, "NUMERIC", "10,2", "", false, false},
+                                                {"a.b", "INTEGER", "", "", false, false},
+                                                {"select", "INTEGER", "", "", false, false}};
+    const QString create = WizardCreateTableSQL(typedTable, cols, D);
+    Run(create);
+    const QString order = Fold("order"), key = Fold("id") + "!";
+    EXPECT_EQ(CatalogueColumns(table), key + " | " + order + "! | " + umlautCat + " | a.b | " + Fold("select")) << create.toStdString();
+    const TDdlName name(Schema, table);
+    const QString insert = "INSERT INTO " + name.Sql(D) + " (" + QuoteSqlIdent(umlautCat, D) + ", " + QuoteSqlIdent(Fold("select"), D) + ") VALUES ";
+    Run(insert + "(1.5, 7); " + insert + "(2.5, 8);");
+
+    std::vector<TAlterColumnDef> read;
+    QString error;
+    ASSERT_TRUE(ReadAlterColumns(Conn, D, name, read, &error)) << error.toStdString();
+    ASSERT_EQ(read.size(), 5u);
+    TSqliteTable sqlite;
+    if (D == sdSQLite)
+        ASSERT_TRUE(ReadSqliteTable(Conn, name, sqlite, &error)) << error.toStdString();
+    // The reserved words change type and nullability, the umlaut one its name,
+    // the dotted one goes and a column named with a blank comes.
+    const QString script = BuildAlterSQL(name, {Row(read[1].Name, "VARCHAR", "40", "N", "MODIFY", read[1]),
+                                               Row(QString::fromUtf8("Gr\u00F6\u00DFe neu"), read[2].TypeName, "", "N", "KEEP", read[2]),
+                                               Row(read[3].Name, "INTEGER", "", "N", "DROP", read[3]),
+                                               Row(read[4].Name, "BIGINT", "", "Y", "MODIFY", read[4]),
+                                               Row("new col", "VARCHAR(5)", "", "N", "ADD", std::nullopt)},
+                                         D, QString(), D == sdSQLite ? &sqlite : nullptr);
+    Run(script);
+    EXPECT_EQ(CatalogueColumns(table), key + " | " + order + " | " + QString::fromUtf8("Gr\u00F6\u00DFe neu") + " | " + Fold("select")
+                                           + "! | new col")
+        << script.toStdString();
+    ASSERT_TRUE(ReadAlterColumns(Conn, D, name, read, &error)) << error.toStdString();
+    ASSERT_EQ(read.size(), 5u);
+    EXPECT_TRUE(read[1].TypeName.contains("40")) << read[1].TypeName.toStdString();
+    EXPECT_TRUE(read[3].TypeName.contains("bigint", Qt::CaseInsensitive) || read[3].TypeName.contains("int64", Qt::CaseInsensitive))
+        << read[3].TypeName.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, WizardNamesOnEngines,
+                         ::testing::Values(TEngine{sdSQLite, "SQLite"}, TEngine{sdPostgreSQL, "PG"}, TEngine{sdMySQL, "MySQL"},
+                                           TEngine{sdFirebird, "FB"}),
+                         [](const ::testing::TestParamInfo<TEngine> &i) {
+                             return std::string(i.param.D == sdSQLite ? "SQLite" : i.param.D == sdPostgreSQL ? "PostgreSQL"
+                                                : i.param.D == sdMySQL ? "MariaDB" : "Firebird");
                          });
 
 } // namespace
