@@ -54,6 +54,7 @@ int main(int argc, char **argv)
     qv::InstallWindowPlacement();
     // While nobody is signed in and no pass phrase is set, the desktop's keyring holds the key of saved secrets.
     qv::SetKeyringKeySource(&qv::KeyringSecretKey);
+    qv::StartKeyringSecretKey();
 
     // Any command-line parameter leaves the home lists empty at start.
     qv::TForm3::SignInAtStart = true;
