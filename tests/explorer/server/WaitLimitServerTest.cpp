@@ -169,7 +169,7 @@ TEST(WaitLimits, TheExplorersSchemaReadEndsAtItsLimitAndWithTheExplorer)
         return;
     }
     const TLimitsSet limits(30, 2);
-    // The read waits for the lock (the driver's first statements do, a login's limit does not end them).
+    // The read waits for the lock (so do the driver's first statements, within the login limit of 30 s).
     TDBConnection holder;
     holder.Params = server.Params();
     ASSERT_TRUE(holder.Open(&error)) << error.toStdString();
