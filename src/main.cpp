@@ -5,6 +5,7 @@
 #include "platform/ConnectionNative.h"
 #include "project/ProjectInspect.h"
 #include "platform/Keyring.h"
+#include "platform/LooseWork.h"
 #include "platform/Style.h"
 #include "platform/UiFont.h"
 #include "platform/WindowPlacement.h"
@@ -23,9 +24,11 @@ constexpr int ExitWaitMs = 3000;
 
 // Work still waiting on a server (a login that has its limit, a read of a server that
 // stopped answering) must not hold the exit: what the program keeps is saved by now.
+// A login given up still sits in its client library: the libraries' teardown at a
+// normal exit would meet it there.
 int EndProcess(int rc)
 {
-    if (!QThreadPool::globalInstance()->waitForDone(ExitWaitMs)) {
+    if (!QThreadPool::globalInstance()->waitForDone(ExitWaitMs) || qv::LooseWorkRunning() > 0) {
         std::fflush(nullptr);
         std::_Exit(rc);
     }
@@ -51,6 +54,8 @@ int main(int argc, char **argv)
     qv::InstallWindowPlacement();
     // While nobody is signed in and no pass phrase is set, the desktop's keyring holds the key of saved secrets.
     qv::SetKeyringKeySource(&qv::KeyringSecretKey);
+    qv::StartKeyringSecretKey();
+
     // Any command-line parameter leaves the home lists empty at start.
     qv::TForm3::SignInAtStart = true;
     int rc = 0;

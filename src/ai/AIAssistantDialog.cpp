@@ -5,7 +5,10 @@
 #include "explorer/ExplorerTree.h"
 #include "explorer/SchemaReader.h"
 #include "i18n/LanguageManager.h"
+#include "platform/CancelGroup.h"
 #include "platform/Connection.h"
+#include "platform/ConnectionLimits.h"
+#include "platform/SafeFormat.h"
 #include "platform/Dialogs.h"
 #include "querybuilder/sql/QuerySql.h"
 
@@ -318,8 +321,12 @@ void TAIAssistantDialog::CancelRequest()
         ShowAnswerPiece(true); // the answer is in: what is left of it is shown at once
     else if (Http->Running())
         Http->Cancel();
-    else
+    else {
+        // Still reading the schema: the read's links are given up.
+        if (FHost.StopSchemaRead)
+            FHost.StopSchemaRead();
         OnFinished({TAIReply::Cancelled, QStringLiteral("[CANCELLED]")});
+    }
 }
 
 void TAIAssistantDialog::Unlock()
@@ -488,17 +495,8 @@ QString ContextOf(TSQLDialect dialect, const QStringList &tables, const QMap<QSt
 
 } // namespace
 
-void ShowAIAssistant(TPalvenor &explorer, TSQLEditor *editor)
+TAIChatHost ExplorerChatHost(TPalvenor &explorer, TSQLEditor *editor)
 {
-    TAISettings settings;
-    settings.Provider = explorer.AIProvider;
-    settings.Model = explorer.AIModel;
-    settings.ApiKey = explorer.AIApiKey;
-    settings.Endpoint = explorer.AIEndpoint;
-    settings.UseSchema = explorer.AIUseSchema;
-    QString error;
-    LoadAISettings(settings, &error);
-
     QPointer<TPalvenor> ex(&explorer);
     QPointer<TSQLEditor> ed(editor);
     TAIChatHost host;
@@ -508,7 +506,13 @@ void ShowAIAssistant(TPalvenor &explorer, TSQLEditor *editor)
         if (ed)
             ed->SetText(sql);
     };
-    host.ReadSchemaContext = [ex](std::function<void(const QString &, const QString &)> done) {
+    // The stop of the read under way, shared by the read and its Cancel.
+    auto reading = std::make_shared<std::shared_ptr<TCancelGroup>>();
+    host.StopSchemaRead = [reading] {
+        if (*reading)
+            (*reading)->Cancel();
+    };
+    host.ReadSchemaContext = [ex, reading](std::function<void(const QString &, const QString &)> done) {
         TConnectionSlot *slot = ex ? ex->ActiveSlot() : nullptr;
         TDBConnection *conn = slot ? slot->Connection : nullptr;
         if (!conn || !conn->Connected()) {
@@ -525,17 +529,42 @@ void ShowAIAssistant(TPalvenor &explorer, TSQLEditor *editor)
             done(info.Ok ? ContextOf(dialect, info.Tables, info.Columns) : QString(), info.Error);
             return;
         }
-        // A connection of its own on a worker thread: the window stays free.
+        // A connection of its own on a worker thread: the window stays free. A read
+        // stopped or past its limit gives its links up; its worker ends on its own.
+        auto stop = std::make_shared<TCancelGroup>(TCancelGroup::TStop::Abort);
+        *reading = stop;
         auto *watcher = new QFutureWatcher<TSchemaInfo>();
-        QObject::connect(watcher, &QFutureWatcher<TSchemaInfo>::finished, watcher, [watcher, done, dialect] {
+        QObject::connect(watcher, &QFutureWatcher<TSchemaInfo>::finished, watcher, [watcher, done, dialect, stop] {
             watcher->deleteLater();
+            if (stop->Flag)
+                return;
             const TSchemaInfo info = watcher->result();
             done(info.Ok ? ContextOf(dialect, info.Tables, info.Columns) : QString(), info.Error);
         });
-        watcher->setFuture(QtConcurrent::run([params = conn->Params] { return ReadSchemaInfoFromParams(params); }));
+        const int limit = ReadConnectionLimits().SchemaReadS;
+        QTimer::singleShot(std::chrono::seconds(limit), watcher, [done, stop, limit] {
+            if (stop->Flag)
+                return;
+            stop->Cancel();
+            done(QString(), Fmt(Tr(QStringLiteral("tree.schema_time_limit")), limit));
+        });
+        watcher->setFuture(QtConcurrent::run([params = conn->Params, stop] { return ReadSchemaInfoFromParams(params, stop.get()); }));
     };
+    return host;
+}
 
-    TAIAssistantDialog dlg(settings, explorer.AIHistory, std::move(host), explorer.window());
+void ShowAIAssistant(TPalvenor &explorer, TSQLEditor *editor)
+{
+    TAISettings settings;
+    settings.Provider = explorer.AIProvider;
+    settings.Model = explorer.AIModel;
+    settings.ApiKey = explorer.AIApiKey;
+    settings.Endpoint = explorer.AIEndpoint;
+    settings.UseSchema = explorer.AIUseSchema;
+    QString error;
+    LoadAISettings(settings, &error);
+
+    TAIAssistantDialog dlg(settings, explorer.AIHistory, ExplorerChatHost(explorer, editor), explorer.window());
     dlg.exec();
     explorer.AIProvider = settings.Provider;
     explorer.AIModel = settings.Model;

@@ -30,6 +30,8 @@ struct TAIChatHost {
     // Reads the schema context without blocking the window and calls done with
     // the text (empty: nothing to add) or an error.
     std::function<void(std::function<void(const QString &context, const QString &error)> done)> ReadSchemaContext;
+    // Stops the read under way at once; its done is not called then.
+    std::function<void()> StopSchemaRead;
 };
 
 class TAIAssistantDialog : public QDialog {
@@ -102,5 +104,8 @@ void SelectSavedModel(QComboBox *models, const QString &model);
 // Opens the assistant for the explorer's active connection and keeps the
 // settings and the conversation in the explorer.
 void ShowAIAssistant(TPalvenor &explorer, TSQLEditor *editor);
+// What the chat reaches of the explorer and the editor: the active connection's schema
+// is read on a worker with a link of its own, within the schema read limit of the settings.
+TAIChatHost ExplorerChatHost(TPalvenor &explorer, TSQLEditor *editor);
 
 } // namespace qv

@@ -2,25 +2,24 @@
 
 #include "explorer/SchemaReader.h"
 #include "i18n/LanguageManager.h"
+#include "platform/CancelGroup.h"
 #include "platform/Connection.h"
+#include "platform/ConnectionLimits.h"
 #include "platform/ConnectionNative.h"
 #include "platform/SafeFormat.h"
 #include "platform/SQLDialectInfo.h"
 #include "platform/ScriptSplit.h"
 #include "platform/SqliteForeignKeys.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFutureWatcher>
-#include <QLabel>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QVBoxLayout>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
-#include <mutex>
 
 namespace qv {
 
@@ -105,75 +104,111 @@ TSchemaRunReport RunSchemaStatements(TDBConnection *connection, TSQLDialect dial
     return r;
 }
 
+namespace {
+
+// A run on a worker, shared with it: the caller may leave while the worker logs in.
+struct TOffThreadRun {
+    TCancelGroup Stop{TCancelGroup::TStop::AskFirst};
+    TSchemaRunReport Report;
+};
+
+} // namespace
+
 TSchemaRunReport RunSchemaStatementsOffThread(QWidget *parent, TDBConnection *connection, TSQLDialect dialect,
                                               const QStringList &statements)
 {
     if (!connection || !connection->Connected() || !CanOpenCopy(*connection))
         return RunSchemaStatements(connection, dialect, statements); // only this connection sees the database
-    std::atomic<bool> cancel{false};
-    // The statement running on the server stops too, or the connection is given up.
-    std::mutex nativeMutex;
-    std::shared_ptr<TNativeCancel> native;
-    auto stop = [&] {
-        cancel = true;
-        std::lock_guard<std::mutex> lock(nativeMutex);
-        if (native)
-            native->Stop(CancelGraceMs);
-    };
-    QDialog window(parent);
+    auto run = std::make_shared<TOffThreadRun>();
+    QProgressDialog window(parent);
     window.setWindowTitle(Tr(QStringLiteral("tc.run_title")));
-    auto *layout = new QVBoxLayout(&window);
-    auto *label = new QLabel(Fmt(Tr(QStringLiteral("tc.run_progress")), 0, int(statements.size())), &window);
-    layout->addWidget(label);
-    auto *buttons = new QDialogButtonBox(&window);
-    QPushButton *cancelButton = buttons->addButton(Tr(QStringLiteral("btn.cancel")), QDialogButtonBox::RejectRole);
-    layout->addWidget(buttons);
-    QObject::connect(cancelButton, &QPushButton::clicked, &window, [&stop, cancelButton] {
-        stop();
-        cancelButton->setEnabled(false);
-    });
-    QObject::connect(&window, &QDialog::rejected, &window, [&stop] { stop(); });
-    QPointer<QLabel> guard(label);
-    const QStringList params = connection->Params;
-    TSchemaRunReport report;
+    window.setLabelText(Fmt(Tr(QStringLiteral("tc.run_progress")), 0, int(statements.size())));
+    window.setCancelButtonText(Tr(QStringLiteral("btn.cancel")));
+    window.setRange(0, int(statements.size()));
+    window.setAutoClose(false);
+    window.setAutoReset(false);
+    window.setMinimumDuration(0);
+    window.setMinimumSize(window.sizeHint());
+    window.setWindowModality(Qt::ApplicationModal);
+    QPointer<QProgressDialog> guard(&window);
     QFutureWatcher<void> watcher;
     QEventLoop loop;
     QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(QtConcurrent::run([&] {
+    watcher.setFuture(QtConcurrent::run([run, params = connection->Params, dialect, statements, guard] {
         TDBConnection copy;
         QString error;
-        if (!copy.OpenCopy(params, &error)) {
-            report.Error = error.isEmpty() ? QStringLiteral("Connection failed") : error;
+        run->Stop.BeginLogin();
+        const bool opened = copy.OpenCopy(params, &error);
+        // Cancelled while it logged in: the caller has gone on, and nothing may run now.
+        if (!run->Stop.EndLogin())
+            return;
+        if (!opened) {
+            run->Report.Error = error.isEmpty() ? QStringLiteral("Connection failed") : error;
             return;
         }
-        {
-            std::lock_guard<std::mutex> lock(nativeMutex);
-            native = MakeNativeCancel(copy.Database(), params);
-        }
-        report = RunSchemaStatements(&copy, dialect, statements, &cancel, [guard](int done, int total) {
+        // The statement running on the server stops too, or the connection is given up.
+        const std::shared_ptr<TNativeCancel> watched = run->Stop.Watch(copy);
+        TSchemaRunReport report = RunSchemaStatements(&copy, dialect, statements, &run->Stop.Flag, [guard](int done, int total) {
             QMetaObject::invokeMethod(
                 guard.data(), [guard, done, total] {
-                    if (guard)
-                        guard->setText(Fmt(Tr(QStringLiteral("tc.run_progress")), done, total));
+                    if (!guard)
+                        return;
+                    guard->setLabelText(Fmt(Tr(QStringLiteral("tc.run_progress")), done, total));
+                    guard->setValue(done);
                 },
                 Qt::QueuedConnection);
         });
-        {
-            std::lock_guard<std::mutex> lock(nativeMutex);
-            if (native)
-                native->Release();
-            native.reset();
-        }
+        run->Stop.Forget(watched);
         // A statement stopped by Cancel fails: that is the cancel.
-        if (cancel && !report.Ok())
+        if (run->Stop.Flag && !report.Ok())
             report.Cancelled = true;
         copy.Close();
+        run->Report = std::move(report);
     }));
-    window.setModal(true);
+    bool left = false, timedOut = false;
+    auto stop = [&] {
+        if (run->Stop.Flag)
+            return;
+        left = run->Stop.CancelAndLeave();
+        if (left)
+            loop.quit();
+    };
+    auto pressed = [&] {
+        stop();
+        // The dialog stays until the run has stopped, its Cancel pressed once.
+        if (!left)
+            window.show();
+        if (QPushButton *button = window.findChild<QPushButton *>())
+            button->setEnabled(false);
+    };
+    // The button, the window's close and Escape all cancel.
+    QObject::connect(&window, &QProgressDialog::canceled, &loop, pressed);
+    QObject::connect(&window, &QDialog::rejected, &loop, pressed);
+    // A server that stops answering does not hold the run past its limit.
+    const int limit = ReadConnectionLimits().ScriptRunS;
+    QTimer timeLimit;
+    timeLimit.setSingleShot(true);
+    QObject::connect(&timeLimit, &QTimer::timeout, &loop, [&] {
+        if (run->Stop.Flag)
+            return; // cancelled already
+        timedOut = true;
+        stop();
+    });
+    timeLimit.start(std::chrono::seconds(limit));
     window.show();
-    if (!watcher.isFinished())
+    if (!watcher.isFinished() && !left)
         loop.exec();
     window.hide();
+    TSchemaRunReport report;
+    if (left) {
+        report.Cancelled = true; // nothing ran: the run had not logged in
+    } else {
+        report = run->Report;
+    }
+    if (timedOut && !report.Ok()) {
+        report.Cancelled = false;
+        report.Error = Fmt(Tr(QStringLiteral("tree.schema_time_limit")), limit);
+    }
     return report;
 }
 

@@ -2,15 +2,20 @@
 
 #include "platform/ConnectionLimits.h"
 #include "platform/ConnectionNative.h"
+#include "platform/LooseWork.h"
 #include "platform/SQLDialectInfo.h"
 
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QPointer>
 #include <QSqlError>
+#include <QThread>
+#include <QThreadPool>
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <utility>
 
@@ -61,6 +66,77 @@ QString Reopen(QSqlDatabase &db)
         return QStringLiteral("The MySQL client library does not let local file requests of the server be refused");
     }
     return QString();
+}
+
+// The driver's own limits end most logins that hang; this one ends the rest: a
+// client library without a limit of its own (Firebird's) and the statements a driver
+// sends once logged in (PostgreSQL's session set-up), which no login limit covers.
+constexpr int LoginGraceMs = 1000;
+
+// A login on a thread of its own, which the caller gives up at the limit.
+struct TLogin {
+    std::mutex Mutex;
+    std::condition_variable Ended;
+    QSqlDatabase Db;
+    bool Done = false;
+    bool Opened = false;
+    bool Abandoned = false;
+    QString Error;
+};
+
+// Opens db within limitMs; false with the reason. Given up, the login goes on where
+// it runs, holding nothing of the caller's, and drops the link's name when it ends:
+// the caller must not use that name again.
+bool OpenWithin(QSqlDatabase &db, int limitMs, QString *error, bool *abandoned)
+{
+    auto login = std::make_shared<TLogin>();
+    login->Db = db;
+    RunLoose([login] {
+        const bool opened = login->Db.open();
+        const QString message = opened ? QString() : login->Db.lastError().text().trimmed();
+        std::unique_lock<std::mutex> lock(login->Mutex);
+        login->Done = true;
+        login->Opened = opened;
+        login->Error = message;
+        if (!login->Abandoned) {
+            // The caller's copy is the link from here on.
+            login->Db = QSqlDatabase();
+            login->Ended.notify_all();
+            return;
+        }
+        lock.unlock();
+        const QString name = login->Db.connectionName();
+        login->Db.close();
+        login->Db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    });
+    // A login waited for on a thread of the pool does not count against it: a login
+    // that hangs holds no other work, and no later login.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const bool onPool = pool->contains(QThread::currentThread());
+    if (onPool)
+        pool->releaseThread();
+    std::unique_lock<std::mutex> lock(login->Mutex);
+    const bool done = login->Ended.wait_for(lock, std::chrono::milliseconds(limitMs), [&] { return login->Done; });
+    if (!done)
+        login->Abandoned = true;
+    lock.unlock();
+    if (onPool)
+        pool->reserveThread();
+    *abandoned = !done;
+    if (!done) {
+        *error = QStringLiteral("The server did not complete the login within %1 s").arg((limitMs + 999) / 1000);
+        return false;
+    }
+    *error = login->Error;
+    return login->Opened;
+}
+
+// The rows' login limit in seconds, else the settings'.
+int LoginLimitS(const TDBConnection &conn)
+{
+    const int rows = conn.Param(QStringLiteral("LoginTimeout")).toInt();
+    return rows > 0 ? rows : ReadConnectionLimits().LoginS;
 }
 
 } // namespace
@@ -385,12 +461,22 @@ bool TDBConnection::Open(QString *error)
         db.setUserName(Param(QStringLiteral("User_Name")));
         db.setPassword(Param(QStringLiteral("Password")));
         db.setConnectOptions(LimitedConnectOptions());
-        if (!db.open()) {
-            QString msg = db.lastError().text().trimmed();
+        QString msg;
+        bool abandoned = false;
+        // A local SQLite file has no server to wait for.
+        const bool opened = DialectOfQtDriver(qtDriver) == sdSQLite
+                                ? db.open()
+                                : OpenWithin(db, LoginLimitS(*this) * 1000 + LoginGraceMs, &msg, &abandoned);
+        if (!opened) {
+            if (msg.isEmpty())
+                msg = db.lastError().text().trimmed();
             if (msg.isEmpty())
                 msg = QStringLiteral("The connection could not be opened");
             db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(FQtName);
+            if (abandoned)
+                FQtName = NewQtName(); // the login's thread drops the old name when it ends
+            else
+                QSqlDatabase::removeDatabase(FQtName);
             return fail(msg);
         }
         // A server may answer any query with a request for a file of this machine

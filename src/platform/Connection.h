@@ -58,8 +58,9 @@ public:
     QString DriverDatabaseName() const;
 
     // Opens with the current parameters; false with the driver's message in error. A server
-    // that takes the link and says nothing is given up after the rows' LoginTimeout, else
-    // after the login limit of the settings (the rows stay as they are).
+    // that takes the link and says nothing, or stops once logged in, is given up after the
+    // rows' LoginTimeout, else after the login limit of the settings (the rows stay as they
+    // are), and a second more. The login given up goes on on a thread of its own.
     bool Open(QString *error = nullptr);
     // Opens a link of its own with the rows of an open connection (a worker's copy), its login limited as LimitLogin does.
     bool OpenCopy(const QStringList &params, QString *error = nullptr);

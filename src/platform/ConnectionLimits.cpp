@@ -23,6 +23,7 @@ TConnectionLimits ReadConnectionLimits()
     };
     limits.LoginS = read("LoginTimeout", limits.LoginS);
     limits.SchemaReadS = read("SchemaReadLimit", limits.SchemaReadS);
+    limits.ScriptRunS = read("ScriptRunLimit", limits.ScriptRunS);
     return limits;
 }
 

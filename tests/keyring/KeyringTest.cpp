@@ -1,24 +1,32 @@
 // Saved secrets while nobody is signed in and no pass phrase is set: with a desktop
 // keyring running (a session bus and the Secret Service of the test's own) they are
 // encrypted under a key the keyring holds; once it is gone they fall back to clear text
-// with the notice. Files written under the built-in phrase stay readable.
+// with the notice. Files written under the built-in phrase stay readable. A bus that
+// takes the call and never answers holds the window's thread no more than a moment.
 #include "TestSupport.h"
 
 #include "ai/AISettings.h"
 #include "explorer/connections/StoredSecrets.h"
 #include "platform/Crypto.h"
 #include "platform/Keyring.h"
+#include "platform/OffThread.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/types.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace qv;
 
@@ -127,6 +135,13 @@ struct TNobodySignedIn {
     }
 };
 
+std::optional<QByteArray> KeyAskedOffTheWindow()
+{
+    std::optional<QByteArray> key;
+    RunAndWait(nullptr, [&key] { key = KeyringSecretKey(); });
+    return key;
+}
+
 QString UnderBuiltInPhrase(const QByteArray &plain)
 {
     const QByteArray iv(16, '\x05');
@@ -147,11 +162,12 @@ TEST(Keyring, SecretsGoUnderTheKeyringsKeyAndFallBackToClearWithoutIt)
     int told = 0;
     SetSecretInClearNotice([&] { ++told; });
 
-    // The service takes a moment to claim its name on the bus.
+    // The service takes a moment to claim its name on the bus. Asked from a worker while
+    // the window's thread runs its events, the call waits for the keyring's answer.
     std::optional<QByteArray> key;
     for (int attempt = 0; attempt < 40 && !key; ++attempt) {
         ForgetKeyringSecretKey();
-        key = KeyringSecretKey();
+        key = KeyAskedOffTheWindow();
         if (!key)
             QThread::msleep(250);
     }
@@ -167,7 +183,7 @@ TEST(Keyring, SecretsGoUnderTheKeyringsKeyAndFallBackToClearWithoutIt)
 
     // The key is the keyring's own: asked again, the same key comes back, and it is kept in the keyring's files.
     ForgetKeyringSecretKey();
-    EXPECT_EQ(KeyringSecretKey(), key);
+    EXPECT_EQ(KeyAskedOffTheWindow(), key);
     EXPECT_FALSE(QDir(keyring.Home.filePath(QStringLiteral("data/keyrings"))).entryList({QStringLiteral("*.keyring")}).isEmpty());
 
     // A writer of a real file: the AI key in settings.ini.
@@ -189,11 +205,55 @@ TEST(Keyring, SecretsGoUnderTheKeyringsKeyAndFallBackToClearWithoutIt)
     // Without the keyring: the 0600 file in clear and the notice, and what the keyring's key wrote is refused, not misread.
     keyring.Stop();
     ForgetKeyringSecretKey();
-    EXPECT_FALSE(KeyringSecretKey());
+    EXPECT_FALSE(KeyAskedOffTheWindow());
     EXPECT_FALSE(SecretsEncrypted());
     const TSecretResult clear = EncryptSecret(QStringLiteral("pw2"));
     EXPECT_TRUE(clear.InClear);
     EXPECT_EQ(clear.Text, QStringLiteral("pw2"));
     EXPECT_EQ(told, 1);
     EXPECT_FALSE(DecryptSecret(stored.Text).Ok);
+}
+
+TEST(Keyring, ABusThatNeverAnswersHoldsTheWindowsThreadOnlyAMoment)
+{
+    // A session bus that takes connections and says nothing: a socket that listens and never accepts.
+    QTemporaryDir folder;
+    const QByteArray path = folder.filePath(QStringLiteral("silent-bus")).toUtf8();
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    ASSERT_LT(size_t(path.size()), sizeof a.sun_path);
+    std::memcpy(a.sun_path, path.constData(), size_t(path.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(fd, 16), 0);
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + path);
+    // Once the test is over the bus goes away, and the question still on it fails.
+    const auto closeBus = qScopeGuard([fd] { ::close(fd); });
+    TNobodySignedIn nobody;
+    int told = 0;
+    SetSecretInClearNotice([&] { ++told; });
+    StartKeyringSecretKey();
+
+    // The calls a save makes on the window's thread: each waits a moment at most.
+    struct Case {
+        const char *Name;
+        std::function<void()> Call;
+    } cases[] = {
+        {"key", [] { EXPECT_FALSE(KeyringSecretKey()); }},
+        {"encrypted?", [] { EXPECT_FALSE(SecretsEncrypted()); }},
+        {"encrypt", [] {
+             const TSecretResult r = EncryptSecret(QStringLiteral("pw"));
+             EXPECT_TRUE(r.InClear);
+             EXPECT_EQ(r.Text, QStringLiteral("pw"));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QElapsedTimer clock;
+        clock.start();
+        c.Call();
+        RecordProperty(std::string("window_wait_ms ") + c.Name, int(clock.elapsed()));
+        EXPECT_LT(clock.elapsed(), 250) << "the window's thread waited for the bus";
+    }
+    EXPECT_EQ(told, 1);
 }

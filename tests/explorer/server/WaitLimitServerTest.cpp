@@ -1,12 +1,14 @@
 // The program's limits on its waits for a server, from the settings file: a host
 // that takes the connection and never answers (a listener of the test's own) fails
-// the login after the login limit, and the wizard's Connect and a project's reopen
+// the login after the login limit, as does a PostgreSQL server that stops right after
+// the login; logins left to hang hold no thread of the pool; the wizard's Connect and a project's reopen
 // show the wait with a Cancel that ends it at once; the explorer's schema read of a
 // server that does not answer (a catalogue table locked on a server of the test's
 // own) is stopped at its limit, and by the explorer's end, so it holds no exit.
 #include "../ExplorerFixtures.h"
 #include "../../links/server/OwnServer.h"
 #include "GatedRelay.h"
+#include "PgLoginThenSilent.h"
 #include "TestSupport.h"
 #include "WaitPress.h"
 
@@ -14,6 +16,7 @@
 #include "i18n/LanguageManager.h"
 #include "platform/ConnectionLimits.h"
 #include "platform/IniFile.h"
+#include "platform/LooseWork.h"
 #include "platform/SafeFormat.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectWorkspace.h"
@@ -24,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 #include <future>
 #include <gtest/gtest.h>
 #include <thread>
@@ -69,7 +73,7 @@ QStringList SilentParams(const char *driverId, int port)
 const struct {
     const char *Name;
     const char *DriverId;
-} Drivers[] = {{"PostgreSQL", "PG"}, {"MariaDB", "MySQL"}};
+} Drivers[] = {{"PostgreSQL", "PG"}, {"MariaDB", "MySQL"}, {"Firebird", "FB"}};
 
 } // namespace
 
@@ -165,7 +169,7 @@ TEST(WaitLimits, TheExplorersSchemaReadEndsAtItsLimitAndWithTheExplorer)
         return;
     }
     const TLimitsSet limits(30, 2);
-    // The read waits for the lock (the driver's first statements do, a login's limit does not end them).
+    // The read waits for the lock (so do the driver's first statements, within the login limit of 30 s).
     TDBConnection holder;
     holder.Params = server.Params();
     ASSERT_TRUE(holder.Open(&error)) << error.toStdString();
@@ -203,4 +207,99 @@ TEST(WaitLimits, TheExplorersSchemaReadEndsAtItsLimitAndWithTheExplorer)
         if (tree)
             EXPECT_EQ(read.size(), 1) << "a read stopped at its limit reported twice";
     }
+}
+
+TEST(WaitLimits, APostgreSQLServerThatStopsAfterTheLoginFailsTheOpenAtTheLimit)
+{
+    const std::optional<TServerSettings> pg = PostgresSettings();
+    QV_REQUIRE_SERVER(pg, "PostgreSQL");
+    TPgLoginThenSilent relay(pg->Port);
+    ASSERT_GT(relay.Port(), 0);
+    std::promise<void> done;
+    std::thread watchdog([&relay, f = done.get_future()] {
+        if (f.wait_for(std::chrono::seconds(30)) == std::future_status::timeout)
+            relay.Release();
+    });
+    const auto endWatch = qScopeGuard([&] {
+        done.set_value();
+        watchdog.join();
+    });
+    TDBConnection conn;
+    conn.Params = {QStringLiteral("DriverID=PG"), QStringLiteral("Server=127.0.0.1"), QStringLiteral("Port=") + QString::number(relay.Port()),
+                   QStringLiteral("Database=") + pg->Database, QStringLiteral("User_Name=") + pg->User,
+                   QStringLiteral("Password=") + pg->Password, QStringLiteral("LoginTimeout=2"), QStringLiteral("sslmode=disable")};
+    QElapsedTimer clock;
+    clock.start();
+    QString error;
+    EXPECT_FALSE(conn.Open(&error));
+    RecordProperty("stopped_after_login_ms", int(clock.elapsed()));
+    EXPECT_EQ(relay.Held(), 1) << "the login did not pass";
+    EXPECT_GE(clock.elapsed(), 2000);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(conn.Connected());
+    // The link given up is no link of the connection's: it opens anew on the real server.
+    conn.Params = {QStringLiteral("DriverID=PG"), QStringLiteral("Server=") + pg->Host, QStringLiteral("Port=") + QString::number(pg->Port),
+                   QStringLiteral("Database=") + pg->Database, QStringLiteral("User_Name=") + pg->User,
+                   QStringLiteral("Password=") + pg->Password};
+    ASSERT_TRUE(conn.Open(&error)) << error.toStdString();
+    QSqlQuery q(conn.Database());
+    EXPECT_TRUE(q.exec(QStringLiteral("SELECT 1")) && q.next());
+    // Once the relay lets go, the login left behind ends on its own.
+    relay.Release();
+    for (int i = 0; i < 100 && LooseWorkRunning() > 0; ++i)
+        QThread::msleep(50);
+    EXPECT_EQ(LooseWorkRunning(), 0);
+}
+
+TEST(WaitLimits, LoginsLeftToHangHoldNoThreadOfThePoolNorLaterLogins)
+{
+    const std::optional<TServerSettings> pg = PostgresSettings();
+    QV_REQUIRE_SERVER(pg, "PostgreSQL");
+    TGatedRelay silent(QStringLiteral("127.0.0.1"), 9);
+    std::promise<void> done;
+    std::thread watchdog([&silent, f = done.get_future()] {
+        if (f.wait_for(std::chrono::seconds(40)) == std::future_status::timeout)
+            silent.Open();
+    });
+    const auto endWatch = qScopeGuard([&] {
+        done.set_value();
+        watchdog.join();
+    });
+    // More Firebird logins to a host that never answers than the pool has threads, as
+    // after as many Cancels of the wizard's Connect: each goes on to its limit.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int hanging = pool->maxThreadCount() + 2;
+    std::atomic<int> failed{0};
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < hanging; ++i)
+        (void)QtConcurrent::run([&silent, &failed] {
+            TDBConnection conn;
+            conn.Params = SilentParams("FB", silent.Port());
+            conn.SetParam(QStringLiteral("LoginTimeout"), QStringLiteral("4"));
+            if (!conn.Open())
+                ++failed;
+        });
+    for (int i = 0; i < 200 && silent.Accepted() < hanging; ++i)
+        QThread::msleep(20);
+    EXPECT_EQ(silent.Accepted(), hanging) << "the logins waited for each other";
+    // A login to a server that answers goes through meanwhile.
+    std::atomic<qint64> loggedInMs{-1};
+    QString error;
+    (void)QtConcurrent::run([&] {
+        TDBConnection conn;
+        if (OpenServerConnection(conn, QStringLiteral("PG"), *pg, &error))
+            loggedInMs = clock.elapsed();
+    });
+    for (int i = 0; i < 200 && loggedInMs < 0; ++i)
+        QThread::msleep(20);
+    EXPECT_GE(loggedInMs, 0) << error.toStdString();
+    EXPECT_LT(loggedInMs, 3000) << "a later login waited for the hanging ones";
+    // At the limit the pool's threads are free, while the logins given up still hang where they run.
+    EXPECT_TRUE(pool->waitForDone(8000));
+    EXPECT_LT(clock.elapsed(), 8000);
+    EXPECT_EQ(failed, hanging);
+    EXPECT_GE(LooseWorkRunning(), hanging);
+    silent.Open();
 }

@@ -1,0 +1,42 @@
+#include "platform/LooseWork.h"
+
+#include <atomic>
+#include <thread>
+
+namespace qv {
+
+namespace {
+
+std::atomic<int> &Running()
+{
+    static std::atomic<int> running{0};
+    return running;
+}
+
+} // namespace
+
+void RunLoose(std::function<void()> work)
+{
+    LooseWorkStarted();
+    std::thread([work = std::move(work)] {
+        work();
+        LooseWorkEnded();
+    }).detach();
+}
+
+void LooseWorkStarted()
+{
+    ++Running();
+}
+
+void LooseWorkEnded()
+{
+    --Running();
+}
+
+int LooseWorkRunning()
+{
+    return Running().load();
+}
+
+} // namespace qv
