@@ -247,6 +247,8 @@ public:
     }
 
     size_t BatchRows() const override { return 10000; }
+    // The stream's server waits for nothing but the first batch.
+    size_t FirstBatchRows() const override { return 1000; }
 
     void EncodeRow(THeldBatch &b) const override
     {
@@ -286,10 +288,44 @@ public:
         return false;
     }
 
+    bool Streams() const override { return true; }
+
+    bool StreamBatch(const THeldBatch &b) override
+    {
+        if (!FStream) {
+            if (!FSavepoint.exec(QStringLiteral("SAVEPOINT qv_import_stream")))
+                return false;
+            FStream = std::make_unique<TPgCopyIn>(FTarget.Db);
+            QString error;
+            if (!FStream->Begin(FCopySql, &error)) {
+                FStream.reset();
+                FSavepoint.exec(QStringLiteral("ROLLBACK TO SAVEPOINT qv_import_stream"));
+                return false;
+            }
+        }
+        // The client library holds what the socket does not take yet, so the batch may go back to the reader.
+        FStream->Put(b.EncodedRows(0, b.Size()));
+        return true;
+    }
+
+    bool EndStream(bool abandon) override
+    {
+        if (!FStream)
+            return false;
+        TPgCopyRefusal refusal;
+        if (abandon)
+            FStream->Abandon();
+        const bool ok = FStream->End(&refusal) && !abandon;
+        FStream.reset();
+        FSavepoint.exec(ok ? QStringLiteral("RELEASE SAVEPOINT qv_import_stream") : QStringLiteral("ROLLBACK TO SAVEPOINT qv_import_stream"));
+        return ok;
+    }
+
 private:
     const TImportTarget &FTarget;
     QSqlQuery FSavepoint;
     QString FCopySql;
+    std::unique_ptr<TPgCopyIn> FStream;
 };
 
 void AppendNumber(std::string &out, qint64 v)
