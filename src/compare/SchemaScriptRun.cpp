@@ -7,6 +7,7 @@
 #include "platform/SafeFormat.h"
 #include "platform/SQLDialectInfo.h"
 #include "platform/ScriptSplit.h"
+#include "platform/ScriptSplitAhead.h"
 #include "platform/SqliteForeignKeys.h"
 
 #include <QDialog>
@@ -37,6 +38,40 @@ QStringList SchemaScriptStatements(const QString &script, TSQLDialect dialect)
 
 namespace {
 
+// The statements one at a time: Next gives false at the end, Total their number.
+struct TStatementFeed {
+    std::function<bool(QString &)> Next;
+    std::function<int()> Total;
+};
+
+// A script split a little ahead of its run, as the editor's script run splits it,
+// counted beside it for the progress: it is never held as statements all at once.
+TStatementFeed ScriptFeed(TScriptSplitAhead &ahead)
+{
+    return {[&ahead](QString &text) {
+                TScriptStatement st;
+                while (ahead.Next(st)) {
+                    text = st.Text.trimmed();
+                    if (!text.isEmpty())
+                        return true;
+                }
+                return false;
+            },
+            [&ahead] { return int(ahead.Total(true)); }};
+}
+
+TStatementFeed ListFeed(const QStringList &statements)
+{
+    auto at = std::make_shared<qsizetype>(0);
+    return {[&statements, at](QString &text) {
+                if (*at >= statements.size())
+                    return false;
+                text = statements[(*at)++];
+                return true;
+            },
+            [&statements] { return int(statements.size()); }};
+}
+
 bool Exec(QSqlDatabase &db, const QString &sql, QString *error, QSqlQuery *result = nullptr)
 {
     QSqlQuery q(db);
@@ -50,10 +85,8 @@ bool Exec(QSqlDatabase &db, const QString &sql, QString *error, QSqlQuery *resul
     return true;
 }
 
-} // namespace
-
-TSchemaRunReport RunSchemaStatements(TDBConnection *connection, TSQLDialect dialect, const QStringList &statements,
-                                     std::atomic<bool> *cancel, const std::function<void(int, int)> &progress)
+TSchemaRunReport RunFeed(TDBConnection *connection, TSQLDialect dialect, const TStatementFeed &feed, std::atomic<bool> *cancel,
+                         const std::function<void(int, int)> &progress)
 {
     TSchemaRunReport r;
     if (!connection || !connection->Connected()) {
@@ -69,22 +102,25 @@ TSchemaRunReport RunSchemaStatements(TDBConnection *connection, TSQLDialect dial
             r.RolledBack = true;
         }
     };
-    for (int i = 0; i < statements.size(); ++i) {
+    // Every step shows with the whole count, waited for once.
+    const int total = progress ? feed.Total() : 0;
+    QString statement;
+    for (int i = 0; feed.Next(statement); ++i) {
         if (cancel && *cancel) {
             r.Cancelled = true;
             undo();
             return r;
         }
         if (progress)
-            progress(i, int(statements.size()));
+            progress(i, total);
         QString error;
-        if (!Exec(db, statements[i], &error)) {
-            r.FailedStatement = statements[i];
+        if (!Exec(db, statement, &error)) {
+            r.FailedStatement = statement;
             r.Error = error.isEmpty() ? QStringLiteral("Statement failed") : error;
             undo();
             return r;
         }
-        r.Ran << statements[i];
+        r.Ran << statement;
     }
     if (r.Transactional) {
         if (const TForeignKeyBreak broken = keys.Check(); broken.Broken) {
@@ -105,11 +141,12 @@ TSchemaRunReport RunSchemaStatements(TDBConnection *connection, TSQLDialect dial
     return r;
 }
 
-TSchemaRunReport RunSchemaStatementsOffThread(QWidget *parent, TDBConnection *connection, TSQLDialect dialect,
-                                              const QStringList &statements)
+// Runs run on a connection of its own on a worker, behind a progress window with Cancel.
+using TRunOn = std::function<TSchemaRunReport(TDBConnection *, std::atomic<bool> *, const std::function<void(int, int)> &)>;
+TSchemaRunReport RunOffThread(QWidget *parent, TDBConnection *connection, int total, const TRunOn &run)
 {
     if (!connection || !connection->Connected() || !CanOpenCopy(*connection))
-        return RunSchemaStatements(connection, dialect, statements); // only this connection sees the database
+        return run(connection, nullptr, {}); // only this connection sees the database
     std::atomic<bool> cancel{false};
     // The statement running on the server stops too, or the connection is given up.
     std::mutex nativeMutex;
@@ -123,7 +160,7 @@ TSchemaRunReport RunSchemaStatementsOffThread(QWidget *parent, TDBConnection *co
     QDialog window(parent);
     window.setWindowTitle(Tr(QStringLiteral("tc.run_title")));
     auto *layout = new QVBoxLayout(&window);
-    auto *label = new QLabel(Fmt(Tr(QStringLiteral("tc.run_progress")), 0, int(statements.size())), &window);
+    auto *label = new QLabel(Fmt(Tr(QStringLiteral("tc.run_progress")), 0, total), &window);
     layout->addWidget(label);
     auto *buttons = new QDialogButtonBox(&window);
     QPushButton *cancelButton = buttons->addButton(Tr(QStringLiteral("btn.cancel")), QDialogButtonBox::RejectRole);
@@ -150,7 +187,7 @@ TSchemaRunReport RunSchemaStatementsOffThread(QWidget *parent, TDBConnection *co
             std::lock_guard<std::mutex> lock(nativeMutex);
             native = MakeNativeCancel(copy.Database(), params);
         }
-        report = RunSchemaStatements(&copy, dialect, statements, &cancel, [guard](int done, int total) {
+        report = run(&copy, &cancel, [guard](int done, int total) {
             QMetaObject::invokeMethod(
                 guard.data(), [guard, done, total] {
                     if (guard)
@@ -175,6 +212,39 @@ TSchemaRunReport RunSchemaStatementsOffThread(QWidget *parent, TDBConnection *co
         loop.exec();
     window.hide();
     return report;
+}
+
+} // namespace
+
+TSchemaRunReport RunSchemaStatements(TDBConnection *connection, TSQLDialect dialect, const QStringList &statements,
+                                     std::atomic<bool> *cancel, const std::function<void(int, int)> &progress)
+{
+    return RunFeed(connection, dialect, ListFeed(statements), cancel, progress);
+}
+
+TSchemaRunReport RunSchemaScript(TDBConnection *connection, TSQLDialect dialect, const QString &script, std::atomic<bool> *cancel,
+                                 const std::function<void(int, int)> &progress)
+{
+    TScriptSplitAhead ahead(script, dialect, {}, bool(progress));
+    return RunFeed(connection, dialect, ScriptFeed(ahead), cancel, progress);
+}
+
+TSchemaRunReport RunSchemaStatementsOffThread(QWidget *parent, TDBConnection *connection, TSQLDialect dialect,
+                                              const QStringList &statements)
+{
+    return RunOffThread(parent, connection, int(statements.size()),
+                        [&](TDBConnection *on, std::atomic<bool> *cancel, const std::function<void(int, int)> &progress) {
+                            return RunSchemaStatements(on, dialect, statements, cancel, progress);
+                        });
+}
+
+TSchemaRunReport RunSchemaScriptOffThread(QWidget *parent, TDBConnection *connection, TSQLDialect dialect, const QString &script,
+                                          int total)
+{
+    return RunOffThread(parent, connection, total,
+                        [&](TDBConnection *on, std::atomic<bool> *cancel, const std::function<void(int, int)> &progress) {
+                            return RunSchemaScript(on, dialect, script, cancel, progress);
+                        });
 }
 
 QString SchemaRunSummary(const TSchemaRunReport &report)
