@@ -300,17 +300,13 @@ TImportResult RunImportOn(QSqlDatabase db, const TImportPlan &plan, TLocalLoadPr
         r.Error = error;
         return r;
     };
-    if (progress && progress->Cancel) {
-        stop(QString());
-        r.Cancelled = true;
-        return r;
-    }
-
     auto cancelled = [&] {
         stop(QString());
         r.Cancelled = true;
         return r;
     };
+    if (progress && progress->Cancel)
+        return cancelled();
     auto commit = [&](qint64 rowsRead) {
         writer.reset();
         if (!db.commit()) {
@@ -357,8 +353,8 @@ TImportResult RunImportOn(QSqlDatabase db, const TImportPlan &plan, TLocalLoadPr
             return cancelled();
         if (whole && !readError.isEmpty())
             return stop(readError);
-    }
-    if (writer->Streams()) {
+        // The stream kept nothing: the batches read the file from its start.
+        src.reset();
         src = MakeLocalRowSource(plan.Path, options, &reason);
         if (!src || !src->Open())
             return stop(src ? src->Error() : reason);
