@@ -63,7 +63,7 @@ int main(int argc, char **argv)
         speeds.push_back(rows * 1000.0 / ms);
     }
     qvbench::Target("PG CSV import rows/s (median)", qvbench::Median(speeds), qvbench::AtLeast, 100000, "rows/s");
-    qvbench::Target("PG CSV import speed / psql \\copy (median)", qvbench::Median(ratios), qvbench::AtLeast, 0.6, "x", qvbench::Ratio);
+    qvbench::Target("PG CSV import speed / psql \\copy (median)", qvbench::Median(ratios), qvbench::AtLeast, 1.0, "x", qvbench::Ratio);
     qvbench::Exec(q, QStringLiteral("DROP TABLE qv_bench_import"));
     qvbench::Exec(q, QStringLiteral("DROP TABLE qv_bench_import_peer"));
     return qvbench::Finish();

@@ -11,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/SQLDialectInfo.h"
 #include "platform/SafeFormat.h"
+#include "platform/ScriptSplit.h"
 
 #include <algorithm>
 #include <iterator>
@@ -380,15 +381,16 @@ void TDBTagCompareDialog::OnRunClick()
         return;
     }
     const TSQLDialect dialect = DetectConnectionDialect(target);
-    const QStringList statements = SchemaScriptStatements(FScript, dialect);
-    if (statements.isEmpty())
+    // Counted without making the statements' texts: the run splits them as it goes.
+    const int count = int(CountSqlScriptStatements(FScript, dialect));
+    if (count <= 0)
         return;
     const QString name = FTargetConnCombo->currentText();
     const QString ask = Fmt(Tr(DialectInfo(dialect).TransactionalDdl ? QStringLiteral("tc.run_confirm") : QStringLiteral("tc.run_confirm_plain")),
-                            int(statements.size()), name);
+                            count, name);
     if (AskQuestion(this, windowTitle(), ask) != QMessageBox::Yes)
         return;
-    const TSchemaRunReport run = RunSchemaStatementsOffThread(this, target, dialect, statements);
+    const TSchemaRunReport run = RunSchemaScriptOffThread(this, target, dialect, FScript, count);
     if (run.Ok()) {
         ShowMessage(this, windowTitle(), SchemaRunSummary(run));
         OnCompareClick();

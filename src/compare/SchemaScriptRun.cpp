@@ -9,6 +9,7 @@
 #include "platform/SafeFormat.h"
 #include "platform/SQLDialectInfo.h"
 #include "platform/ScriptSplit.h"
+#include "platform/ScriptSplitAhead.h"
 #include "platform/SqliteForeignKeys.h"
 
 #include <QEventLoop>
@@ -20,6 +21,9 @@
 #include <QSqlQuery>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <functional>
+#include <memory>
 
 namespace qv {
 
@@ -36,6 +40,40 @@ QStringList SchemaScriptStatements(const QString &script, TSQLDialect dialect)
 
 namespace {
 
+// The statements one at a time: Next gives false at the end, Total their number.
+struct TStatementFeed {
+    std::function<bool(QString &)> Next;
+    std::function<int()> Total;
+};
+
+// A script split a little ahead of its run, as the editor's script run splits it,
+// counted beside it for the progress: it is never held as statements all at once.
+TStatementFeed ScriptFeed(TScriptSplitAhead &ahead)
+{
+    return {[&ahead](QString &text) {
+                TScriptStatement st;
+                while (ahead.Next(st)) {
+                    text = st.Text.trimmed();
+                    if (!text.isEmpty())
+                        return true;
+                }
+                return false;
+            },
+            [&ahead] { return int(ahead.Total(true)); }};
+}
+
+TStatementFeed ListFeed(const QStringList &statements)
+{
+    auto at = std::make_shared<qsizetype>(0);
+    return {[&statements, at](QString &text) {
+                if (*at >= statements.size())
+                    return false;
+                text = statements[(*at)++];
+                return true;
+            },
+            [&statements] { return int(statements.size()); }};
+}
+
 bool Exec(QSqlDatabase &db, const QString &sql, QString *error, QSqlQuery *result = nullptr)
 {
     QSqlQuery q(db);
@@ -49,10 +87,8 @@ bool Exec(QSqlDatabase &db, const QString &sql, QString *error, QSqlQuery *resul
     return true;
 }
 
-} // namespace
-
-TSchemaRunReport RunSchemaStatements(TDBConnection *connection, TSQLDialect dialect, const QStringList &statements,
-                                     std::atomic<bool> *cancel, const std::function<void(int, int)> &progress)
+TSchemaRunReport RunFeed(TDBConnection *connection, TSQLDialect dialect, const TStatementFeed &feed, std::atomic<bool> *cancel,
+                         const std::function<void(int, int)> &progress)
 {
     TSchemaRunReport r;
     if (!connection || !connection->Connected()) {
@@ -68,22 +104,25 @@ TSchemaRunReport RunSchemaStatements(TDBConnection *connection, TSQLDialect dial
             r.RolledBack = true;
         }
     };
-    for (int i = 0; i < statements.size(); ++i) {
+    // Every step shows with the whole count, waited for once.
+    const int total = progress ? feed.Total() : 0;
+    QString statement;
+    for (int i = 0; feed.Next(statement); ++i) {
         if (cancel && *cancel) {
             r.Cancelled = true;
             undo();
             return r;
         }
         if (progress)
-            progress(i, int(statements.size()));
+            progress(i, total);
         QString error;
-        if (!Exec(db, statements[i], &error)) {
-            r.FailedStatement = statements[i];
+        if (!Exec(db, statement, &error)) {
+            r.FailedStatement = statement;
             r.Error = error.isEmpty() ? QStringLiteral("Statement failed") : error;
             undo();
             return r;
         }
-        r.Ran << statements[i];
+        r.Ran << statement;
     }
     if (r.Transactional) {
         if (const TForeignKeyBreak broken = keys.Check(); broken.Broken) {
@@ -104,27 +143,27 @@ TSchemaRunReport RunSchemaStatements(TDBConnection *connection, TSQLDialect dial
     return r;
 }
 
-namespace {
-
 // A run on a worker, shared with it: the caller may leave while the worker logs in.
 struct TOffThreadRun {
     TCancelGroup Stop{TCancelGroup::TStop::AskFirst};
     TSchemaRunReport Report;
 };
 
-} // namespace
+// A run on a connection of its own, given the connection, the cancel flag and the progress.
+using TRunOn = std::function<TSchemaRunReport(TDBConnection *, std::atomic<bool> *, const std::function<void(int, int)> &)>;
 
-TSchemaRunReport RunSchemaStatementsOffThread(QWidget *parent, TDBConnection *connection, TSQLDialect dialect,
-                                              const QStringList &statements)
+// Runs run on a connection of its own on a worker, behind a progress window with Cancel and a
+// time limit. The worker holds its own copy of run: the caller may leave while it logs in.
+TSchemaRunReport RunOffThread(QWidget *parent, TDBConnection *connection, int total, TRunOn runOn)
 {
     if (!connection || !connection->Connected() || !CanOpenCopy(*connection))
-        return RunSchemaStatements(connection, dialect, statements); // only this connection sees the database
+        return runOn(connection, nullptr, {}); // only this connection sees the database
     auto run = std::make_shared<TOffThreadRun>();
     QProgressDialog window(parent);
     window.setWindowTitle(Tr(QStringLiteral("tc.run_title")));
-    window.setLabelText(Fmt(Tr(QStringLiteral("tc.run_progress")), 0, int(statements.size())));
+    window.setLabelText(Fmt(Tr(QStringLiteral("tc.run_progress")), 0, total));
     window.setCancelButtonText(Tr(QStringLiteral("btn.cancel")));
-    window.setRange(0, int(statements.size()));
+    window.setRange(0, total);
     window.setAutoClose(false);
     window.setAutoReset(false);
     window.setMinimumDuration(0);
@@ -134,7 +173,7 @@ TSchemaRunReport RunSchemaStatementsOffThread(QWidget *parent, TDBConnection *co
     QFutureWatcher<void> watcher;
     QEventLoop loop;
     QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(QtConcurrent::run([run, params = connection->Params, dialect, statements, guard] {
+    watcher.setFuture(QtConcurrent::run([run, runOn = std::move(runOn), params = connection->Params, guard] {
         TDBConnection copy;
         QString error;
         run->Stop.BeginLogin();
@@ -148,7 +187,7 @@ TSchemaRunReport RunSchemaStatementsOffThread(QWidget *parent, TDBConnection *co
         }
         // The statement running on the server stops too, or the connection is given up.
         const std::shared_ptr<TNativeCancel> watched = run->Stop.Watch(copy);
-        TSchemaRunReport report = RunSchemaStatements(&copy, dialect, statements, &run->Stop.Flag, [guard](int done, int total) {
+        TSchemaRunReport report = runOn(&copy, &run->Stop.Flag, [guard](int done, int total) {
             QMetaObject::invokeMethod(
                 guard.data(), [guard, done, total] {
                     if (!guard)
@@ -210,6 +249,39 @@ TSchemaRunReport RunSchemaStatementsOffThread(QWidget *parent, TDBConnection *co
         report.Error = Fmt(Tr(QStringLiteral("tree.schema_time_limit")), limit);
     }
     return report;
+}
+
+} // namespace
+
+TSchemaRunReport RunSchemaStatements(TDBConnection *connection, TSQLDialect dialect, const QStringList &statements,
+                                     std::atomic<bool> *cancel, const std::function<void(int, int)> &progress)
+{
+    return RunFeed(connection, dialect, ListFeed(statements), cancel, progress);
+}
+
+TSchemaRunReport RunSchemaScript(TDBConnection *connection, TSQLDialect dialect, const QString &script, std::atomic<bool> *cancel,
+                                 const std::function<void(int, int)> &progress)
+{
+    TScriptSplitAhead ahead(script, dialect, {}, bool(progress));
+    return RunFeed(connection, dialect, ScriptFeed(ahead), cancel, progress);
+}
+
+TSchemaRunReport RunSchemaStatementsOffThread(QWidget *parent, TDBConnection *connection, TSQLDialect dialect,
+                                              const QStringList &statements)
+{
+    return RunOffThread(parent, connection, int(statements.size()),
+                        [dialect, statements](TDBConnection *on, std::atomic<bool> *cancel, const std::function<void(int, int)> &progress) {
+                            return RunSchemaStatements(on, dialect, statements, cancel, progress);
+                        });
+}
+
+TSchemaRunReport RunSchemaScriptOffThread(QWidget *parent, TDBConnection *connection, TSQLDialect dialect, const QString &script,
+                                          int total)
+{
+    return RunOffThread(parent, connection, total,
+                        [dialect, script](TDBConnection *on, std::atomic<bool> *cancel, const std::function<void(int, int)> &progress) {
+                            return RunSchemaScript(on, dialect, script, cancel, progress);
+                        });
 }
 
 QString SchemaRunSummary(const TSchemaRunReport &report)

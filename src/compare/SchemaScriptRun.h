@@ -34,9 +34,17 @@ TSchemaRunReport RunSchemaStatements(TDBConnection *connection, TSQLDialect dial
                                      std::atomic<bool> *cancel = nullptr,
                                      const std::function<void(int done, int total)> &progress = {});
 
+// The statements of SchemaScriptStatements, split as they run: the first goes at
+// once, and the script is never held as statements all at once.
+TSchemaRunReport RunSchemaScript(TDBConnection *connection, TSQLDialect dialect, const QString &script,
+                                 std::atomic<bool> *cancel = nullptr, const std::function<void(int done, int total)> &progress = {});
+
 // On a worker thread with a connection of its own, behind a progress window with Cancel.
 TSchemaRunReport RunSchemaStatementsOffThread(QWidget *parent, TDBConnection *connection, TSQLDialect dialect,
                                               const QStringList &statements);
+// The same for a script of total statements (CountSqlScriptStatements).
+TSchemaRunReport RunSchemaScriptOffThread(QWidget *parent, TDBConnection *connection, TSQLDialect dialect, const QString &script,
+                                          int total);
 
 // The report in the language of the user: what ran, what failed, what was undone.
 QString SchemaRunSummary(const TSchemaRunReport &report);

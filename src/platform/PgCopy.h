@@ -45,6 +45,8 @@ public:
     void Put(std::string_view data);
     // Ends the data and reads the outcome; false with the refusal.
     bool End(TPgCopyRefusal *refusal);
+    // Makes End fail the COPY, so the server keeps none of its rows.
+    void Abandon() { FPutFailed = true; }
 
 private:
     void *FConn = nullptr;

@@ -100,6 +100,7 @@ TEST(ScriptRun, StopsAtFirstFailureAndSaysWhich)
     EXPECT_EQ(r.Executed, 3);
     EXPECT_EQ(r.FailedIndex, 3);
     EXPECT_EQ(r.FailedLine, 4);
+    EXPECT_EQ(r.Total, 5) << "the statements after the failure count too";
     EXPECT_TRUE(r.Message.startsWith(QStringLiteral("Statement 4 (line 4) failed: "))) << r.Message.toStdString();
     QSqlQuery q(conn->Database());
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*), MAX(B) FROM S")));

@@ -118,7 +118,7 @@ inline TRoundTrip RunTagRoundTrip(const qv::TDBTagSide &source, const qv::TDBTag
     r.First = qv::CompareTagSchemas(s1, t1, target, o);
     r.Script = qv::BuildTagMigrationScript(r.First, s1, t1, source, target, o);
     r.Script = qv::CompleteTagCreateTables(r.Script, r.First, s1, t1, source, target, o);
-    r.Run = qv::RunSchemaStatements(target.Connection, t1.Dialect, qv::SchemaScriptStatements(r.Script, t1.Dialect));
+    r.Run = qv::RunSchemaScript(target.Connection, t1.Dialect, r.Script);
     if (runsThrough) {
         EXPECT_TRUE(r.Run.Ok()) << r.Run.FailedStatement.toStdString() << "\n" << r.Run.Error.toStdString() << "\n"
                                 << r.Script.toStdString();

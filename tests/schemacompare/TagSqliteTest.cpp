@@ -179,3 +179,23 @@ TEST_F(SqliteFiles, SqliteSourceToSqliteFileWithoutTags)
     EXPECT_EQ(r.First.size(), 5u) << "three tables and two views missing";
     EXPECT_TRUE(r.Second.empty()) << DiffList(r.Second).toStdString() << r.Script.toStdString();
 }
+
+// The script run splits as it goes: the progress counts every statement of the
+// script from the first step, and a failure undoes what ran before it.
+TEST_F(SqliteFiles, AScriptRunCountsEveryStatementAndUndoesAFailure)
+{
+    const QString script = QStringLiteral("CREATE TABLE s1 (a INTEGER);\n-- a note; with a semicolon\n"
+                                          "CREATE TRIGGER tr AFTER INSERT ON s1 BEGIN INSERT INTO s1 VALUES (NEW.a + 1); END;\n"
+                                          "INSERT INTO nosuch VALUES (1);\nCREATE TABLE s2 (b INTEGER);\n");
+    std::vector<std::pair<int, int>> steps;
+    const TSchemaRunReport r = RunSchemaScript(&B, sdSQLite, script, nullptr, [&](int done, int total) { steps.emplace_back(done, total); });
+    EXPECT_FALSE(r.Ok());
+    EXPECT_TRUE(r.RolledBack);
+    EXPECT_EQ(r.FailedStatement, QStringLiteral("INSERT INTO nosuch VALUES (1)"));
+    EXPECT_EQ(r.Ran.size(), 2);
+    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{0, 4}, {1, 4}, {2, 4}}));
+    QSqlQuery q(B.Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0) << "the table and its trigger are undone";
+    EXPECT_EQ(RunSchemaScript(&B, sdSQLite, script.section(QStringLiteral("INSERT INTO nosuch"), 0, 0)).Ran.size(), 2);
+}

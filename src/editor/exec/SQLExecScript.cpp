@@ -528,11 +528,12 @@ bool RunOne(QSqlDatabase db, sqlite3 *lite, QSqlQuery &q, const TScriptStatement
 
 } // namespace
 
-bool RunScriptStatement(QSqlDatabase db, const TScriptStatement &statement, const std::atomic_bool *cancel, QString *error)
+bool RunScriptStatement(QSqlDatabase db, const TScriptStatement &statement, const std::atomic_bool *cancel, QString *error,
+                        QStringView script)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    return RunOne(db, SqliteHandle(db), q, statement, cancel, error);
+    return RunOne(db, SqliteHandle(db), q, statement, cancel, error, nullptr, false, script);
 }
 
 namespace {

@@ -90,8 +90,10 @@ QString ScriptRefusal(QSqlDatabase db, const std::vector<TScriptStatement> &stat
 // Runs one statement of a script that is no client command: its bytes as the
 // script holds them, a COPY's rows through the COPY protocol, every row a query
 // returns read to its end (a selectable procedure does its work). False with
-// the driver's message in error.
-bool RunScriptStatement(QSqlDatabase db, const TScriptStatement &statement, const std::atomic_bool *cancel, QString *error);
+// the driver's message in error. script: the text a streamed COPY's rows
+// stand in (CopyStart, CopyEnd).
+bool RunScriptStatement(QSqlDatabase db, const TScriptStatement &statement, const std::atomic_bool *cancel, QString *error,
+                        QStringView script = {});
 
 // Runs the statements on the calling thread; client commands are done or
 // skipped by RunClientCommand, never sent as SQL. Statements that

@@ -22,13 +22,14 @@ namespace {
 
 // Reads the file on a thread of its own and hands full batches to the thread
 // that stores them, so reading the next rows overlaps with the server
-// storing the last ones. A few batches go round, so memory stays flat.
+// storing the last ones. A few batches go round, so memory stays flat; six
+// let a reader that the machine held back a moment catch up unseen.
 class TBatchReader {
 public:
     TBatchReader(TLocalRowSource &source, const TImportTarget &target, const TImportWriter &writer, TLocalLoadProgress *progress)
         : FSource(source), FWriter(writer), FProgress(progress)
     {
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 6; ++i) {
             FBatches.push_back(std::make_unique<THeldBatch>(target));
             FFree.push_back(FBatches.back().get());
         }
@@ -299,10 +300,64 @@ TImportResult RunImportOn(QSqlDatabase db, const TImportPlan &plan, TLocalLoadPr
         r.Error = error;
         return r;
     };
-    if (progress && progress->Cancel) {
+    auto cancelled = [&] {
         stop(QString());
         r.Cancelled = true;
         return r;
+    };
+    if (progress && progress->Cancel)
+        return cancelled();
+    auto commit = [&](qint64 rowsRead) {
+        writer.reset();
+        if (!db.commit()) {
+            const QString why = DriverErrorText(db, db.lastError());
+            return stop(why);
+        }
+        if (progress) {
+            progress->Rows = rowsRead;
+            progress->Bytes = src->TotalBytes();
+        }
+        r.Ok = true;
+        return r;
+    };
+
+    // A writer that streams sends every batch into one statement, so the server
+    // stores rows without a pause from the first batch to the last while the
+    // next batches are read. A row it refuses takes the whole stream back; the
+    // file is then read again batch by batch, where each refused row is found
+    // and skipped or named.
+    if (writer->Streams()) {
+        TBatchReader reader(*src, target, *writer, progress);
+        qint64 streamed = 0;
+        bool whole = true; // every batch went into the stream
+        while (THeldBatch *next = reader.Take()) {
+            const qint64 rows = qint64(next->Size());
+            // A NULL for a NOT NULL column fails the stream: the batches name the row.
+            const bool sent = !next->AnyNullInRequired() && !(progress && progress->Cancel) && writer->StreamBatch(*next);
+            reader.Recycle(next);
+            if (!sent) {
+                whole = false;
+                break;
+            }
+            streamed += rows;
+        }
+        reader.Stop();
+        const bool cancel = progress && progress->Cancel;
+        const QString readError = reader.Error();
+        if (whole && !cancel && readError.isEmpty() && writer->EndStream(false)) {
+            r.Imported = streamed;
+            return commit(reader.RowsRead());
+        }
+        writer->EndStream(true);
+        if (cancel)
+            return cancelled();
+        if (whole && !readError.isEmpty())
+            return stop(readError);
+        // The stream kept nothing: the batches read the file from its start.
+        src.reset();
+        src = MakeLocalRowSource(plan.Path, options, &reason);
+        if (!src || !src->Open())
+            return stop(src ? src->Error() : reason);
     }
 
     TBatchStore store(*writer, plan, src->PositionName(), r);
@@ -349,25 +404,12 @@ TImportResult RunImportOn(QSqlDatabase db, const TImportPlan &plan, TLocalLoadPr
         }
     }
     reader.Stop();
-    if (progress && progress->Cancel) {
-        stop(QString());
-        r.Cancelled = true;
-        return r;
-    }
+    if (progress && progress->Cancel)
+        return cancelled();
     const QString readError = reader.Error();
     if (!readError.isEmpty())
         return stop(readError);
-    writer.reset();
-    if (!db.commit()) {
-        const QString why = DriverErrorText(db, db.lastError());
-        return stop(why);
-    }
-    if (progress) {
-        progress->Rows = reader.RowsRead();
-        progress->Bytes = src->TotalBytes();
-    }
-    r.Ok = true;
-    return r;
+    return commit(reader.RowsRead());
 }
 
 TImportResult RunImport(const QStringList &connectionParams, const TImportPlan &plan, TLocalLoadProgress *progress)

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <charconv>
@@ -247,6 +248,8 @@ public:
     }
 
     size_t BatchRows() const override { return 10000; }
+    // The stream's server waits for nothing but the first batch.
+    size_t FirstBatchRows() const override { return 1000; }
 
     void EncodeRow(THeldBatch &b) const override
     {
@@ -286,10 +289,44 @@ public:
         return false;
     }
 
+    bool Streams() const override { return true; }
+
+    bool StreamBatch(const THeldBatch &b) override
+    {
+        if (!FStream) {
+            if (!FSavepoint.exec(QStringLiteral("SAVEPOINT qv_import_stream")))
+                return false;
+            FStream = std::make_unique<TPgCopyIn>(FTarget.Db);
+            QString error;
+            if (!FStream->Begin(FCopySql, &error)) {
+                FStream.reset();
+                FSavepoint.exec(QStringLiteral("ROLLBACK TO SAVEPOINT qv_import_stream"));
+                return false;
+            }
+        }
+        // The client library holds what the socket does not take yet, so the batch may go back to the reader.
+        FStream->Put(b.EncodedRows(0, b.Size()));
+        return true;
+    }
+
+    bool EndStream(bool abandon) override
+    {
+        if (!FStream)
+            return false;
+        TPgCopyRefusal refusal;
+        if (abandon)
+            FStream->Abandon();
+        const bool ok = FStream->End(&refusal) && !abandon;
+        FStream.reset();
+        FSavepoint.exec(ok ? QStringLiteral("RELEASE SAVEPOINT qv_import_stream") : QStringLiteral("ROLLBACK TO SAVEPOINT qv_import_stream"));
+        return ok;
+    }
+
 private:
     const TImportTarget &FTarget;
     QSqlQuery FSavepoint;
     QString FCopySql;
+    std::unique_ptr<TPgCopyIn> FStream;
 };
 
 void AppendNumber(std::string &out, qint64 v)
@@ -533,6 +570,20 @@ private:
     // other text, and outside the years the server's conversion covers.
     bool AppendZonedTime(std::string &out, std::string_view s) const
     {
+        std::string utc;
+        if (!ZonedTimeUtc(s, utc))
+            return false;
+        out += "CONVERT_TZ(";
+        FMy.AppendQuoted(out, utc);
+        out += ",'+00:00',@@session.time_zone)";
+        return true;
+    }
+
+public:
+    // The moment of a time stamp with a zone as UTC text ("2024-01-02 03:04:05.6");
+    // false for any other text, and outside the years CONVERT_TZ covers.
+    static bool ZonedTimeUtc(std::string_view s, std::string &utc)
+    {
         if (s.size() < 17 || !IsIsoDateTime(s))
             return false;
         const char last = s.back();
@@ -566,13 +617,12 @@ private:
         const std::string_view rest = s.substr(16, zone - 16); // ":SS.fraction" or nothing
         char head[20];
         std::snprintf(head, sizeof head, "%04d-%02d-%02d %02d:%02d", day.year(), day.month(), day.day(), minutes / 60, minutes % 60);
-        std::string utc(head);
+        utc.assign(head);
         utc.append(rest);
-        out += "CONVERT_TZ(";
-        FMy.AppendQuoted(out, utc);
-        out += ",'+00:00',@@session.time_zone)";
         return true;
     }
+
+private:
 
     const TImportTarget &FTarget;
     TMyStatement FMy;
@@ -592,7 +642,7 @@ private:
 // refusals into warnings and goes on, so a load with any warning is taken
 // back to its savepoint and its rows go through the INSERTs, which store them
 // exactly as without the load or refuse them with the row; so do batches
-// holding a value only an INSERT writes (bytes, a time stamp with a zone).
+// holding bytes for a column of text.
 class TMyLoadWriter : public TImportWriter {
 public:
     explicit TMyLoadWriter(const TImportTarget &t) : FTarget(t), FInsert(t, false), FMy(t.Db), FSavepoint(t.Db) { FInsert.LeaveEncoded(); }
@@ -624,29 +674,46 @@ public:
         q.addBindValue(FTarget.Plan->Table);
         if (!q.exec())
             return false;
-        // Types whose text and literal the server stores alike (not BIT, YEAR,
-        // ENUM or bytes, where a number and its text differ).
+        // Types whose text and literal the server stores alike (not BIT, YEAR
+        // or ENUM, where a number and its text differ); bytes go as they are.
+        static const QStringList Bytes = {QStringLiteral("binary"),   QStringLiteral("varbinary"),  QStringLiteral("tinyblob"),
+                                          QStringLiteral("blob"),     QStringLiteral("mediumblob"), QStringLiteral("longblob")};
         static const QStringList Loadable = {
             QStringLiteral("tinyint"), QStringLiteral("smallint"), QStringLiteral("mediumint"), QStringLiteral("int"),
             QStringLiteral("bigint"),  QStringLiteral("decimal"),  QStringLiteral("float"),     QStringLiteral("double"),
             QStringLiteral("date"),    QStringLiteral("datetime"), QStringLiteral("timestamp"), QStringLiteral("time"),
             QStringLiteral("char"),    QStringLiteral("varchar"),  QStringLiteral("tinytext"),  QStringLiteral("text"),
             QStringLiteral("mediumtext"), QStringLiteral("longtext")};
-        QStringList loadable;
+        QHash<QString, QString> types; // lower-case column name -> DATA_TYPE
         while (q.next())
-            if (Loadable.contains(q.value(1).toString().toLower()))
-                loadable << q.value(0).toString().toLower();
-        QStringList quoted;
-        for (const QString &c : FTarget.Columns) {
-            if (!loadable.contains(c.toLower()))
+            types.insert(q.value(0).toString().toLower(), q.value(1).toString().toLower());
+        QStringList quoted, zonedFields, zonedSets;
+        for (int i = 0; i < FTarget.Columns.size(); ++i) {
+            const QString &c = FTarget.Columns[i];
+            const QString type = types.value(c.toLower());
+            const bool bytes = Bytes.contains(type);
+            if (!bytes && !Loadable.contains(type))
                 return false;
+            FBytes.push_back(bytes);
             quoted << QuoteSqlIdent(c, sdMySQL);
+            // A time stamp with a zone comes as its UTC text behind a mark, which
+            // the server turns into the session's time zone as the INSERTs do.
+            const bool zoned = FTarget.Types[size_t(i)].id() == QMetaType::QDateTime;
+            FZoned.push_back(zoned);
+            if (zoned) {
+                const QString mark = QStringLiteral("@qv_zone%1").arg(i), value = QStringLiteral("@qv_value%1").arg(i);
+                zonedFields << mark << value;
+                zonedSets << QStringLiteral("%1=IF(%2='Z',CONVERT_TZ(%3,'+00:00',@@session.time_zone),%3)").arg(quoted.last(), mark, value);
+            } else {
+                zonedFields << quoted.last();
+            }
         }
-        FLoadSql = (QStringLiteral("LOAD DATA LOCAL INFILE 'qv_import' INTO TABLE ") + QuoteSqlName({schema, FTarget.Plan->Table}, sdMySQL) +
-                    QStringLiteral(" CHARACTER SET ") + charset +
-                    QStringLiteral(" FIELDS TERMINATED BY X'09' ENCLOSED BY '' ESCAPED BY X'5C' LINES STARTING BY '' TERMINATED BY X'0A' (") +
-                    quoted.join(QLatin1Char(',')) + QLatin1Char(')'))
-                       .toStdString();
+        const QString head = QStringLiteral("LOAD DATA LOCAL INFILE 'qv_import' INTO TABLE ") + QuoteSqlName({schema, FTarget.Plan->Table}, sdMySQL) +
+                             QStringLiteral(" CHARACTER SET ") + charset +
+                             QStringLiteral(" FIELDS TERMINATED BY X'09' ENCLOSED BY '' ESCAPED BY X'5C' LINES STARTING BY '' TERMINATED BY X'0A' (");
+        FLoadSql = (head + quoted.join(QLatin1Char(',')) + QLatin1Char(')')).toStdString();
+        if (!zonedSets.isEmpty())
+            FZonedSql = (head + zonedFields.join(QLatin1Char(',')) + QStringLiteral(") SET ") + zonedSets.join(QLatin1Char(','))).toStdString();
         return true;
     }
 
@@ -721,26 +788,57 @@ private:
         }
     }
 
+    // Bytes of a file (not its text) go only to a column of bytes, as an INSERT's X'...' would.
     bool Loadable(const THeldBatch &b, size_t from, size_t to) const
     {
-        if (!FLoadOn || FInsert.HasZonedTime(b, from, to))
+        if (!FLoadOn)
             return false;
         const size_t width = size_t(FTarget.Columns.size());
         for (size_t k = from * width; k < to * width; ++k)
-            if (b.Cells[k].Kind == TLocalCell::Blob)
+            if (b.Cells[k].Kind == TLocalCell::Blob && !FBytes[k % width])
                 return false;
         return true;
+    }
+
+    // Rows [from, to) in the layout of the statement with the zones' conversion.
+    void EncodeZoned(const THeldBatch &b, size_t from, size_t to)
+    {
+        FZonedData.clear();
+        std::string utc;
+        for (size_t row = from; row < to; ++row) {
+            for (int i = 0; i < int(FTarget.Columns.size()); ++i) {
+                if (i)
+                    FZonedData += '\t';
+                const THeldCell &c = b.Held(row, i);
+                if (FZoned[size_t(i)]) {
+                    const bool zoned = c.Kind != TLocalCell::Blob && !b.IsNull(c) && TMyInsertWriter::ZonedTimeUtc(b.Text(c), utc);
+                    FZonedData += zoned ? "Z\t" : "\t";
+                    if (zoned) {
+                        FZonedData += utc;
+                        continue;
+                    }
+                }
+                AppendField(FZonedData, b, c, FTarget.Types[size_t(i)].id());
+            }
+            FZonedData += '\n';
+        }
     }
 
     // Loads rows [from, to); false with nothing of them stored.
     bool Load(const THeldBatch &b, size_t from, size_t to)
     {
-        if (!Loadable(b, from, to) || !FSavepoint.exec(QStringLiteral("SAVEPOINT qv_import_load")))
+        if (!Loadable(b, from, to))
+            return false;
+        const bool zoned = FInsert.HasZonedTime(b, from, to);
+        if (zoned)
+            EncodeZoned(b, from, to);
+        if (!FSavepoint.exec(QStringLiteral("SAVEPOINT qv_import_load")))
             return false;
         qint64 rows = 0;
         unsigned warnings = 0;
         TMyRefusal refusal;
-        const bool ran = FMy.LoadData(FLoadSql, b.EncodedRows(from, to), &rows, &warnings, &refusal);
+        const bool ran = zoned ? FMy.LoadData(FZonedSql, FZonedData, &rows, &warnings, &refusal)
+                               : FMy.LoadData(FLoadSql, b.EncodedRows(from, to), &rows, &warnings, &refusal);
         if (ran && warnings == 0 && rows == qint64(to - from))
             return FSavepoint.exec(QStringLiteral("RELEASE SAVEPOINT qv_import_load"));
         FLoadOn = ran; // a load the server refuses outright is not tried again
@@ -781,6 +879,9 @@ private:
     TMyStatement FMy;
     QSqlQuery FSavepoint;
     std::string FLoadSql;
+    std::string FZonedSql;  // the load with the zones' conversion, empty without a time stamp column
+    std::string FZonedData; // the rows for it
+    std::vector<bool> FBytes, FZoned; // each column takes bytes; may take a time stamp with a zone
     bool FLoadOn = true;
     bool FStored = false; // the batch of Start
     TImportRefusal FStartRefusal;

@@ -101,6 +101,16 @@ public:
     virtual bool Takes(size_t count) const { return count > 0; }
     // Stores rows [from, to) in one statement; false with the refusal, and nothing stored.
     virtual bool Store(const THeldBatch &batch, size_t from, size_t to, TImportRefusal *why) = 0;
+
+    // Whether every batch can go into one statement that runs as long as the
+    // import (PostgreSQL's COPY), so the server never waits between batches.
+    virtual bool Streams() const { return false; }
+    // Sends the batch's rows into that statement, starting it for the first
+    // batch; false when the statement could not start.
+    virtual bool StreamBatch(const THeldBatch &) { return false; }
+    // Ends the statement; false when the server refused a row of it (or
+    // abandon was set), and then nothing of the stream is kept.
+    virtual bool EndStream(bool abandon) { (void)abandon; return false; }
 };
 
 // The fastest writer the connection offers; null with the reason when the

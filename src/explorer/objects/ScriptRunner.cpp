@@ -6,6 +6,7 @@
 #include "platform/ConnectionNative.h"
 #include "platform/SafeFormat.h"
 #include "platform/SQLDialectInfo.h"
+#include "platform/ScriptSplitAhead.h"
 #include "platform/SqliteForeignKeys.h"
 
 #include <QRegularExpression>
@@ -41,9 +42,8 @@ public:
     TSettingsGuard(TDBConnection &conn, const QString &script) : FConn(conn)
     {
         const TSQLDialect d = conn.Dialect();
-        const QString upper = script.toUpper();
         for (const TSessionSetting &s : SessionSettings)
-            if (s.Dialect == d && upper.contains(QLatin1String(s.Word))) {
+            if (s.Dialect == d && script.contains(QLatin1String(s.Word), Qt::CaseInsensitive)) {
                 const QString value = ReadSetting(conn, s.Read);
                 if (!value.isEmpty())
                     FSaved.emplace_back(&s, value);
@@ -60,36 +60,42 @@ private:
     std::vector<std::pair<const TSessionSetting *, QString>> FSaved;
 };
 
-TScriptResult RunStatements(TDBConnection &conn, const std::vector<TScriptStatement> &statements)
+// The statements are split as they run, a little ahead of the server, as
+// the editor's script run splits them: the first goes at once, and a long
+// script is never held as statements all at once.
+TScriptResult RunStatements(TDBConnection &conn, const QString &script)
 {
     TScriptResult r;
-    r.Total = int(statements.size());
+    TScriptSplitAhead statements(script, conn.Dialect(), {}, false);
     TScriptClientState state;
-    for (int i = 0; i < int(statements.size()); ++i) {
+    TScriptStatement st;
+    for (int i = 0; statements.Next(st); ++i) {
         QString error;
         bool ok = true;
-        if (statements[i].Client != ccNone) {
+        if (st.Client != ccNone) {
             // A client command is done as the client does it, or passed over; never sent.
-            const TClientCommandRun c = RunClientCommand(conn.Database(), statements[i], state);
+            const TClientCommandRun c = RunClientCommand(conn.Database(), st, state);
             ok = c.Ok && !c.Stop;
             error = c.Text;
-        } else if (statements[i].Copy != ckNone) {
+        } else if (st.Copy != ckNone) {
             // A COPY's rows go through the COPY protocol, never as statements.
-            ok = RunScriptStatement(conn.Database(), statements[i], nullptr, &error);
+            ok = RunScriptStatement(conn.Database(), st, nullptr, &error, statements.Script());
         } else {
-            ok = ExecOneStatement(conn, statements[i].Text, &error);
+            ok = ExecOneStatement(conn, st.Text, &error);
         }
         if (!ok) {
             r.Ok = false;
             r.FailedIndex = i;
-            r.FailedLine = statements[i].Line;
-            r.FailedStatement = statements[i].Text;
-            r.Message = Fmt(QStringLiteral("Statement %d (line %d) failed: %s"), i + 1, statements[i].Line, error);
+            r.FailedLine = st.Line;
+            r.FailedStatement = st.Text;
+            r.Message = Fmt(QStringLiteral("Statement %d (line %d) failed: %s"), i + 1, st.Line, error);
+            r.Total = int(statements.Total(true));
             return r;
         }
         ++r.Executed;
-        r.Applied << statements[i].Text;
+        r.Applied << st.Text;
     }
+    r.Total = r.Executed;
     return r;
 }
 
@@ -154,7 +160,7 @@ TScriptResult RunSqlScript(TDBConnection *conn, const QString &script)
     if (!conn || !conn->Connected())
         return NotConnected();
     const TSettingsGuard settings(*conn, script);
-    return RunStatements(*conn, SplitSqlScript(script, conn->Dialect()));
+    return RunStatements(*conn, script);
 }
 
 TScriptResult RunSqlScriptAtomic(TDBConnection *conn, const QString &script)
@@ -162,7 +168,6 @@ TScriptResult RunSqlScriptAtomic(TDBConnection *conn, const QString &script)
     if (!conn || !conn->Connected())
         return NotConnected();
     const TSQLDialect d = conn->Dialect();
-    const std::vector<TScriptStatement> statements = SplitSqlScript(script, d);
     if (!DialectInfo(d).TransactionalDdl)
         return RunSqlScript(conn, script);
     const TSettingsGuard settings(*conn, script);
@@ -171,9 +176,9 @@ TScriptResult RunSqlScriptAtomic(TDBConnection *conn, const QString &script)
     TScriptResult r;
     if (!db.transaction()) {
         // The driver could not begin one (a transaction of the user's is open): run as it stands.
-        r = RunStatements(*conn, statements);
+        r = RunStatements(*conn, script);
     } else {
-        r = RunStatements(*conn, statements);
+        r = RunStatements(*conn, script);
         if (r.Ok) {
             if (const TForeignKeyBreak broken = keys.Check(); broken.Broken) {
                 r.Ok = false;

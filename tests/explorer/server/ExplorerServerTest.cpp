@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -190,6 +191,28 @@ TEST_F(ServerFixture, PostgreSQLTwoSchemas)
     EXPECT_TRUE(lost->child(0)->text(0).startsWith(Tr(QStringLiteral("msg.error_prefix")))) << lost->child(0)->text(0).toStdString();
     EXPECT_TRUE(lost->child(0)->text(0).contains(QStringLiteral("qv_no_such_database"))) << lost->child(0)->text(0).toStdString();
     EXPECT_EQ(lost->text(0), QStringLiteral("Fields"));
+}
+
+// A COPY's rows stay in the script the runner splits as it goes, and reach the table as psql reads them.
+TEST_F(ServerFixture, PostgreSQLScriptCopyRowsRunFromTheScript)
+{
+    auto s = PostgresSettings();
+    QV_REQUIRE_SERVER(s, "PostgreSQL");
+    TConnectionSlot *slot = Connect(4, *s, QStringLiteral("PgCopy"));
+    ASSERT_NE(slot, nullptr);
+    const TScriptResult r = RunSqlScript(slot->Connection, QStringLiteral(
+        "DROP TABLE IF EXISTS qv_run_copy;\nCREATE TABLE qv_run_copy (id integer, t text);\n"
+        "COPY qv_run_copy (id, t) FROM stdin;\n1\tcaf\u00e9; \u6771\n2\t\\N\n3\ttab\\there\n\\.\n"
+        "INSERT INTO qv_run_copy VALUES (4, 'after');\nINSERT INTO qv_nosuch VALUES (1);\nINSERT INTO qv_run_copy VALUES (5, 'never');\n"));
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.Executed, 4);
+    EXPECT_EQ(r.FailedIndex, 4);
+    EXPECT_EQ(r.FailedLine, 9);
+    EXPECT_EQ(r.Total, 6);
+    QSqlQuery q(slot->Connection->Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT string_agg(id || '=' || coalesce(t, 'NULL'), '|' ORDER BY id) FROM qv_run_copy")) && q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("1=caf\u00e9; \u6771|2=NULL|3=tab\there|4=after"));
+    EXPECT_TRUE(q.exec(QStringLiteral("DROP TABLE qv_run_copy")));
 }
 
 TEST_F(ServerFixture, MariaDBCurrentDatabaseOnly)

@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace qv;
 using namespace qvtest;
@@ -69,7 +70,7 @@ protected:
             out << (q.value(0).isNull() ? QStringLiteral("NULL") : q.value(0).toString());
         return out;
     }
-    TImportResult Import(const QByteArray &csv, const QStringList &columns, bool skip = true)
+    TImportResult Import(const QByteArray &csv, const QStringList &columns, bool skip = true, TLocalLoadProgress *progress = nullptr)
     {
         TImportPlan plan;
         const bool upper = E().Dialect == sdFirebird; // the catalogue's names of unquoted ones
@@ -79,7 +80,7 @@ protected:
         plan.SkipRowsWithErrors = skip;
         for (int i = 0; i < columns.size(); ++i)
             plan.Mapping.push_back({i, upper ? columns[i].toUpper() : columns[i]});
-        return RunImportOn(Conn.Database(), plan, nullptr);
+        return RunImportOn(Conn.Database(), plan, progress);
     }
 
     TDBConnection Conn;
@@ -146,6 +147,66 @@ TEST_P(ImportRules, RefusedRowsAnywhereInABatchAreFoundOnceEach)
     EXPECT_FALSE(stopped.Ok);
     EXPECT_TRUE(stopped.Error.startsWith(QStringLiteral("line 3: "))) << stopped.Error.toStdString();
     EXPECT_TRUE(Column(QStringLiteral("n")).isEmpty()) << "a stopped run stores nothing";
+}
+
+// PostgreSQL takes the batches of a run as one COPY: the rows share one
+// transaction id. A refused row in a late batch takes the stream back, and the
+// batches then store every good row once; a cancel in the stream keeps nothing.
+TEST_P(ImportRules, PostgreSQLStreamsTheBatchesAsOneCopy)
+{
+    if (E().Dialect != sdPostgreSQL)
+        GTEST_SKIP() << "a PostgreSQL path";
+    const int rows = 60000; // six batches
+    const auto file = [&](int bad) {
+        QByteArray csv = "id,n\n";
+        for (int i = 1; i <= rows; ++i)
+            csv += QByteArray::number(i) + ',' + (i == bad ? QByteArray("many") : QByteArray::number(i)) + '\n';
+        return csv;
+    };
+    const qint64 all = qint64(rows) * (rows + 1) / 2;
+    struct Case {
+        const char *Name;
+        int Bad;
+        bool Skip;
+        QString Error;
+        QString Stored; // rows and their sum
+        bool OneCopy;   // the rows share one transaction id
+    };
+    const Case cases[] = {
+        {"every row good", 0, true, QString(), QStringLiteral("%1 %2").arg(rows).arg(all), true},
+        {"a refused row skipped", 55000, true, QString(), QStringLiteral("%1 %2").arg(rows - 1).arg(all - 55000), false},
+        {"a refused row stops", 55000, false, QStringLiteral("line 55001: "), QStringLiteral("0 0"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Run(QStringLiteral("DROP TABLE qv_imp_rules"), true);
+        Run(QStringLiteral("CREATE TABLE qv_imp_rules (id INTEGER NOT NULL PRIMARY KEY, n INTEGER)"));
+        const TImportResult r = Import(file(c.Bad), {QStringLiteral("id"), QStringLiteral("n")}, c.Skip);
+        EXPECT_EQ(r.Ok, c.Error.isEmpty()) << r.Error.toStdString();
+        EXPECT_TRUE(r.Error.startsWith(c.Error)) << r.Error.toStdString();
+        EXPECT_EQ(r.Skipped, c.Bad && c.Skip ? 1 : 0);
+        QSqlQuery q(Conn.Database());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) || ' ' || coalesce(sum(n), 0), count(DISTINCT xmin::text) FROM qv_imp_rules")));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), c.Stored) << "every good row once";
+        if (c.OneCopy)
+            EXPECT_EQ(q.value(1).toInt(), 1);
+    }
+
+    // Cancelled once the stream holds a few batches.
+    Run(QStringLiteral("DELETE FROM qv_imp_rules"));
+    TLocalLoadProgress progress;
+    std::thread watch([&] {
+        while (progress.Rows < 25000)
+            std::this_thread::yield();
+        progress.Cancel = true;
+    });
+    const TImportResult r = Import(file(0), {QStringLiteral("id"), QStringLiteral("n")}, true, &progress);
+    progress.Rows = rows; // the watch ends however the run went
+    watch.join();
+    EXPECT_TRUE(r.Cancelled);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_TRUE(Column(QStringLiteral("n")).isEmpty()) << "a cancelled run stores nothing";
 }
 
 // MariaDB's INSERTs (where the server takes no local load) bind the values

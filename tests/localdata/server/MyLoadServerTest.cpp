@@ -16,7 +16,7 @@ using namespace qvtest;
 
 namespace {
 
-const char *const Columns[] = {"id", "ti", "si", "mi", "i", "bi", "ub", "b", "n", "f", "d", "dt", "ts", "st", "tm", "c", "v", "t"};
+const char *const Columns[] = {"id", "ti", "si", "mi", "i", "bi", "ub", "b", "n", "f", "d", "dt", "ts", "st", "tm", "c", "v", "t", "zs", "zd", "zt", "vb", "bl"};
 
 // Each column's values the server takes in strict mode, and ones it refuses there.
 struct TColumnValues {
@@ -44,10 +44,19 @@ const TColumnValues Values[] = {
       "end\\", "\\t", "a  "},
      {"a text longer than the column takes, a text longer than the column takes, a text longer than the column takes"}},
     {{"", "\\", "\\\\n", "x\ty\nz", "N", "'); DROP TABLE qv_load_a; --", "\xE6\x9D\xB1"}, {"TEXT takes them all"}},
+    // Time stamps with a zone, which the session's zone turns into its own, beside ones without.
+    {{"2024-01-02T03:04:05Z", "2024-06-30 23:59:59.5+05:30", "2000-02-29 00:00:00.123456-08:00", "2024-03-04 05:06:07",
+      "2037-12-31 23:59:59+00:00"},
+     {"2024-13-01T00:00:00Z", "1969-12-31 23:00:00+00:00"}},
+    {{"2024-01-02T03:04:05Z", "2024-06-30 23:59:59.999999+14:00", "1000-01-01 00:00:00", "2024-01-02 03:04:05.25"}, {"soon"}},
+    {{"2024-01-02 03:04:05.5Z", "2024-01-02 03:04:05+01:00", "2024-01-02 03:04:05"}, {"2024-01-02 03:04:05+25:00"}},
+    // Texts into columns of bytes, which a load stores as the INSERTs' literals do.
+    {{"abc", "", "\xC3\xA9\\", "tab\there", "0", "\\N"}, {"more bytes than twenty take"}},
+    {{"", "bytes \\N \x01\x02", "\xE6\x9D\xB1 two\nlines\r\n", "\\0\\"}, {"x"}},
 };
 
-// Lines of every column's values, a few empty fields and refused values among them.
-QByteArray Csv(int rows, unsigned seed)
+// Lines of every column's values, a few empty fields and refused values among them unless clean.
+QByteArray Csv(int rows, unsigned seed, bool clean = false)
 {
     std::mt19937 random(seed);
     QByteArray csv = QByteArray(Columns[0]);
@@ -55,15 +64,19 @@ QByteArray Csv(int rows, unsigned seed)
         csv += QByteArray(",") + Columns[c];
     csv += '\n';
     for (int id = 1; id <= rows; ++id) {
-        csv += QByteArray::number(id == 40 ? 39 : id); // a repeated key
+        csv += QByteArray::number(id == 40 && !clean ? 39 : id); // a repeated key
         for (const TColumnValues &column : Values) {
-            const unsigned pick = random() % 400;
+            const unsigned pick = clean ? 400 : random() % 400;
             if (pick < 8) {
                 csv += ',';
                 continue;
             }
             const std::vector<const char *> &from = pick < 10 ? column.Bad : column.Good;
-            csv += ",\"" + QByteArray(from[random() % from.size()]).replace("\"", "\"\"") + '"';
+            QByteArray value(from[random() % from.size()]);
+            // A value the server stores with a note (digits past the scale) sends a load's rows to the INSERTs.
+            if (clean && value.size() > 32 && value.startsWith("1.000"))
+                value = "1.5";
+            csv += ",\"" + value.replace("\"", "\"\"") + '"';
         }
         csv += '\n';
     }
@@ -82,7 +95,8 @@ protected:
             Run(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(t)));
             Run(QStringLiteral("CREATE TABLE %1 (id INT NOT NULL PRIMARY KEY, ti TINYINT, si SMALLINT, mi MEDIUMINT, i INT, bi BIGINT, "
                                "ub BIGINT UNSIGNED, b BOOLEAN, n DECIMAL(65,30), f FLOAT, d DOUBLE, dt DATE, ts DATETIME(6), st TIMESTAMP(6) NULL, "
-                               "tm TIME(6), c CHAR(10), v VARCHAR(100), t TEXT) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE utf8mb4_bin")
+                               "tm TIME(6), c CHAR(10), v VARCHAR(100), t TEXT, zs TIMESTAMP(6) NULL, zd DATETIME(6), zt TIMESTAMP NULL, vb VARBINARY(20), "
+                               "bl BLOB) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE utf8mb4_bin")
                     .arg(QLatin1String(t)));
         }
     }
@@ -125,31 +139,37 @@ protected:
 
 TEST_F(MyLoad, LoadedRowsEqualInsertedOnes)
 {
-    const QByteArray csv = Csv(900, 76);
-    const QString path = WriteFixture(QStringLiteral("load.csv"), csv);
-    const QList<QByteArray> lines = csv.split('\n');
+    const QByteArray csv = Csv(900, 76), clean = Csv(900, 77, true);
+    const QString path = WriteFixture(QStringLiteral("load.csv"), csv), cleanPath = WriteFixture(QStringLiteral("clean.csv"), clean);
     struct TCase {
         const char *Mode;
         bool EmptyAsNull;
         bool Skip;
         int Refused; // at least, when skipping
+        bool Clean;  // no refused value: every row goes through the load, none through an INSERT
     } cases[] = {
-        {"STRICT_TRANS_TABLES", true, true, 20},
-        {"STRICT_ALL_TABLES,NO_BACKSLASH_ESCAPES", false, true, 100},
-        {"", false, true, 1}, // values the server adjusts, with warnings; the repeated key
-        {"STRICT_TRANS_TABLES", false, false, 0},
+        {"STRICT_TRANS_TABLES", true, true, 20, false},
+        {"STRICT_ALL_TABLES,NO_BACKSLASH_ESCAPES", false, true, 100, false},
+        {"", false, true, 1, false}, // values the server adjusts, with warnings; the repeated key
+        {"STRICT_TRANS_TABLES", false, false, 0, false},
+        {"STRICT_TRANS_TABLES", true, true, 0, true},
     };
     for (const TCase &c : cases) {
-        SCOPED_TRACE(std::string(c.Mode) + (c.EmptyAsNull ? " empty as NULL" : "") + (c.Skip ? " skipping" : " stopping"));
+        SCOPED_TRACE(std::string(c.Mode) + (c.EmptyAsNull ? " empty as NULL" : "") + (c.Skip ? " skipping" : " stopping") +
+                     (c.Clean ? " clean" : ""));
+        const QList<QByteArray> lines = (c.Clean ? clean : csv).split('\n');
         Run(QStringLiteral("DELETE FROM qv_load_a"));
         Run(QStringLiteral("DELETE FROM qv_load_b"));
         Run(QStringLiteral("SET SESSION sql_mode = '%1'").arg(QLatin1String(c.Mode)));
-        const qint64 before = Loads();
-        const TImportResult loaded = Import(path, "qv_load_a", c.EmptyAsNull, c.Skip);
+        Run(QStringLiteral("SET SESSION time_zone = '+02:00'"));
+        const qint64 before = Loads(), insertsBefore = Number(QStringLiteral("SHOW SESSION STATUS LIKE 'Com_insert'"));
+        const TImportResult loaded = Import(c.Clean ? cleanPath : path, "qv_load_a", c.EmptyAsNull, c.Skip);
         const qint64 between = Loads();
         EXPECT_GT(between, before) << "the server took no load";
+        if (c.Clean)
+            EXPECT_EQ(Number(QStringLiteral("SHOW SESSION STATUS LIKE 'Com_insert'")), insertsBefore) << "rows went through INSERTs";
         Run(QStringLiteral("SET GLOBAL local_infile = 0"));
-        const TImportResult inserted = Import(path, "qv_load_b", c.EmptyAsNull, c.Skip);
+        const TImportResult inserted = Import(c.Clean ? cleanPath : path, "qv_load_b", c.EmptyAsNull, c.Skip);
         Run(QStringLiteral("SET GLOBAL local_infile = 1"));
         EXPECT_EQ(Loads(), between) << "a load the server does not allow was tried";
         EXPECT_EQ(loaded.Ok, inserted.Ok) << inserted.Error.toStdString();
