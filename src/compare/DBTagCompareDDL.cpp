@@ -701,9 +701,38 @@ TDBTagTable TagTableForTarget(const TDBTagTable &table, const TDBTagSnapshot &so
                                 ? ix.Name
                                 : QString();
     }
+    // PostgreSQL and SQLite name indexes and tables in one namespace: an index named as a table of the
+    // migration (MariaDB's `CREATE UNIQUE INDEX contact ON contact`) takes a free name.
+    if (to == sdPostgreSQL || to == sdSQLite) {
+        std::set<QString> tables;
+        for (const TDBTagTable &s : source.Tables) {
+            const TDBTagTable *there = TargetTableOf(target, s.LogicalName);
+            tables.insert((there ? there->PhysicalName : targetSide.InitialTag + s.LogicalName + targetSide.FinalTag).toLower());
+        }
+        for (const TDBTagSnapshot *snap : {&source, &target})
+            for (const TDBTagView &v : snap->Views)
+                tables.insert((snap == &target ? v.PhysicalName : targetSide.InitialTag + v.LogicalName + targetSide.FinalTag).toLower());
+        for (TDBTagIndex &ix : t.Indexes) {
+            if (ix.IsPrimaryKey || !tables.count(ix.Name.toLower()))
+                continue;
+            QStringList parts{targetName};
+            for (qsizetype i = 0; i < ix.Columns.size(); ++i)
+                parts << (ix.Columns[i].isEmpty() ? QStringLiteral("expr") : ix.Columns[i]);
+            const QString base = parts.join(QLatin1Char('_')) + (ix.IsUnique ? QStringLiteral("_key") : QStringLiteral("_idx"));
+            QString free = base;
+            for (int n = 1; tables.count(free.toLower()) ||
+                            std::any_of(t.Indexes.begin(), t.Indexes.end(), [&](const TDBTagIndex &o) { return &o != &ix && o.Name.compare(free, Qt::CaseInsensitive) == 0; });
+                 ++n)
+                free = base + QString::number(n);
+            ix.Name = free;
+        }
+    }
     for (TDBTagForeignKey &k : t.ForeignKeys) {
         k.Name = name(k.Name, TablesNaming(source, k.Name, TTagNamed::ForeignKey));
         k.Columns = SpellColumns(existing, k.Columns);
+        // A table of another schema keeps its own name there.
+        if (!k.RefSchema.isEmpty())
+            continue;
         const TDBTagTable *ref = TargetTableOf(target, k.RefLogicalTable);
         k.RefPhysicalTable = ref ? ref->PhysicalName : targetSide.InitialTag + k.RefLogicalTable + targetSide.FinalTag;
         k.RefColumns = SpellColumns(ref, k.RefColumns);
@@ -712,6 +741,21 @@ TDBTagTable TagTableForTarget(const TDBTagTable &table, const TDBTagSnapshot &so
 }
 
 namespace {
+
+// A key to a table of another schema names the schema: the target's search path would find another
+// table of the name, or none.
+QString AddForeignKeySQL(const QString &tableName, const TDBTagForeignKey &k, TSQLDialect d)
+{
+    const QString s = TagAddForeignKeySQL(tableName, k, d);
+    if (k.RefSchema.isEmpty())
+        return s;
+    const QString table = k.RefPhysicalTable.isEmpty() ? k.RefLogicalTable : k.RefPhysicalTable;
+    const QString bare = QStringLiteral(" REFERENCES ") + QuoteSqlIdent(table, d) + QStringLiteral(" (");
+    const qsizetype at = s.lastIndexOf(bare);
+    return at < 0 ? s
+                  : s.left(at) + QStringLiteral(" REFERENCES ") + QuoteSqlName({k.RefSchema, table}, d) + QStringLiteral(" (") +
+                        s.mid(at + bare.size());
+}
 
 enum TSection {
     ssDropView, ssDropForeignKey, ssDropCheck, ssDropIndex, ssDropColumn, ssDropTable, ssDropType, ssCreateType,
@@ -1166,7 +1210,7 @@ private:
                     indexes << TagCreateIndexSQL(x.TargetTable, ix, D);
             if (D != sdSQLite)
                 for (const TDBTagForeignKey &k : t->ForeignKeys)
-                    keys << TagAddForeignKeySQL(x.TargetTable, k, D);
+                    keys << AddForeignKeySQL(x.TargetTable, k, D);
             if (!indexes.isEmpty())
                 out.push_back(Step(ssCreateIndex, i, indexes));
             if (!keys.isEmpty())
@@ -1228,7 +1272,7 @@ private:
             TTagScriptStep s = Step(ssAddForeignKey, i, {}, !k);
             s.Comments << QStringLiteral("-- FK: ") + x.ObjectName + QStringLiteral("  ref\u2192") + x.SourceDetail;
             if (k)
-                s.Statements << TagAddForeignKeySQL(x.TargetTable, *k, D);
+                s.Statements << AddForeignKeySQL(x.TargetTable, *k, D);
             out.push_back(s);
             break;
         }

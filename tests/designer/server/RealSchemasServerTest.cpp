@@ -526,3 +526,127 @@ TEST(RealSchemas, TheImportReadsEachFormAsTheEngineDoes)
         DropSpace(s, conn, space);
     }
 }
+
+// The smallest statements of forms real schemas use, each loaded with its engine's client and
+// migrated into an empty database of another engine (or its own): every statement runs, a second
+// compare agrees, the target's catalogue holds what the query names, and what the target cannot
+// hold is named.
+TEST(RealSchemas, EachFormMigratesAsTheSourceHoldsIt)
+{
+    QV_REQUIRE_SERVER(PostgresSettings(), "PostgreSQL");
+    QV_REQUIRE_SERVER(MariaDbSettings(), "MariaDB");
+    QV_REQUIRE_SERVER(FirebirdSettings(), "Firebird");
+    struct Case {
+        const char *Name;
+        TSQLDialect From, To;
+        const char *Sql;
+        // Run on the target with %1 its table prefix; its rows, one a line, as expected.
+        const char *Query;
+        const char *Expected;
+        const char *Note; // the key the migration names something by, or empty
+    };
+    const char *const myColumns = "SELECT CONCAT(SUBSTRING(TABLE_NAME, LENGTH('%1') + 1), '.', COLUMN_NAME, ' ', COLUMN_TYPE, ' ',"
+                                  " COALESCE(COLUMN_DEFAULT, '-')) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()"
+                                  " AND LEFT(TABLE_NAME, LENGTH('%1')) = '%1' ORDER BY 1";
+    const char *const pgColumns = "SELECT table_name || '.' || column_name || ' ' || data_type || ' ' || is_nullable || ' ' ||"
+                                  " COALESCE(column_default, '-') FROM information_schema.columns WHERE table_schema = current_schema() ORDER BY 1";
+    const char *const myIndexes = "SELECT CONCAT(SUBSTRING(TABLE_NAME, LENGTH('%1') + 1), ' ', INDEX_NAME = 'PRIMARY', ' ', NON_UNIQUE, ' ', INDEX_TYPE, ' ',"
+                                  " GROUP_CONCAT(CONCAT(COLUMN_NAME, COALESCE(CONCAT('(', SUB_PART, ')'), '')) ORDER BY SEQ_IN_INDEX))"
+                                  " FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND LEFT(TABLE_NAME, LENGTH('%1')) = '%1'"
+                                  " GROUP BY TABLE_NAME, INDEX_NAME, NON_UNIQUE, INDEX_TYPE ORDER BY 1";
+    const char *const pgIndexes = "SELECT regexp_replace(indexdef, ' ON \\S+\\.', ' ON ') FROM pg_indexes WHERE schemaname = current_schema() ORDER BY 1";
+    const Case cases[] = {
+        {"fk_unsigned_key", sdMySQL, sdPostgreSQL,
+         "CREATE TABLE p (k bigint unsigned NOT NULL AUTO_INCREMENT PRIMARY KEY);\n"
+         "CREATE TABLE c (id int PRIMARY KEY, pk bigint unsigned NOT NULL, FOREIGN KEY (pk) REFERENCES p (k));",
+         pgColumns, "c.id integer NO -\nc.pk bigint NO -\np.k bigint NO -", ""},
+        {"fk_wider_column", sdPostgreSQL, sdMySQL,
+         "CREATE TABLE p (k int4 PRIMARY KEY);\nCREATE TABLE c (id int PRIMARY KEY, pk int8 REFERENCES p);",
+         myColumns, "c.id int(11) -\nc.pk int(11) NULL\np.k int(11) -", ""},
+        {"index_named_as_its_table", sdMySQL, sdPostgreSQL,
+         "CREATE TABLE contact (id int PRIMARY KEY, email varchar(50));\nCREATE UNIQUE INDEX contact ON contact (email);",
+         pgIndexes,
+         "CREATE UNIQUE INDEX contact_email_key ON contact USING btree (email)\nCREATE UNIQUE INDEX contact_pkey ON contact USING btree (id)", ""},
+        {"index_named_as_its_table_lite", sdMySQL, sdSQLite,
+         "CREATE TABLE contact (id int PRIMARY KEY, email varchar(50));\nCREATE UNIQUE INDEX contact ON contact (email);",
+         "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL", "contact_email_key", ""},
+        {"index_over_a_long_text", sdPostgreSQL, sdMySQL,
+         "CREATE TABLE items (itemid bigint PRIMARY KEY, hostid bigint NOT NULL, key_ varchar(2048) NOT NULL);\n"
+         "CREATE INDEX items_1 ON items (hostid, key_);",
+         myIndexes, "items 0 1 BTREE hostid,key_(766)\nitems 1 0 BTREE itemid", "tc.nc_index_prefix"},
+        {"zero_time", sdSQLite, sdPostgreSQL, "CREATE TABLE t (id integer PRIMARY KEY, d DATETIME DEFAULT 0, n DATETIME NOT NULL DEFAULT 0);",
+         pgColumns, "t.d timestamp without time zone YES -\nt.id integer NO -\nt.n timestamp without time zone NO -", "tc.nc_default_refused"},
+        {"minus_infinity", sdPostgreSQL, sdMySQL, "CREATE TABLE t (id int PRIMARY KEY, d timestamp NOT NULL DEFAULT '-infinity');",
+         myColumns, "t.d datetime(6) -\nt.id int(11) -", "tc.nc_default_refused"},
+        {"on_delete_set_default", sdPostgreSQL, sdMySQL,
+         "CREATE TABLE p (k int PRIMARY KEY);\nCREATE TABLE c (id int PRIMARY KEY, pk int DEFAULT 0 REFERENCES p ON DELETE SET DEFAULT);",
+         "SELECT CONCAT(SUBSTRING(TABLE_NAME, LENGTH('%1') + 1), ' ', DELETE_RULE) FROM information_schema.REFERENTIAL_CONSTRAINTS"
+         " WHERE CONSTRAINT_SCHEMA = DATABASE() AND LEFT(TABLE_NAME, LENGTH('%1')) = '%1'",
+         "c RESTRICT", "tc.nc_key_rule"},
+        {"sequence_default_nullable", sdPostgreSQL, sdPostgreSQL,
+         "CREATE TABLE t (id int PRIMARY KEY, n int DEFAULT nextval('t_n_seq'::regclass));",
+         pgColumns, "t.id integer NO -\nt.n integer YES -", "tc.nc_sequence_default"},
+        {"serial_beside_the_key", sdPostgreSQL, sdSQLite, "CREATE TABLE t (id int PRIMARY KEY, n serial);",
+         "SELECT name || ' ' || type || ' ' || \"notnull\" || ' ' || pk FROM pragma_table_info('t')", "id INTEGER 1 1\nn INTEGER 1 0",
+         "tc.nc_serial_not_key"},
+        {"memory_hash_indexes", sdMySQL, sdPostgreSQL,
+         "CREATE TABLE m (id int NOT NULL, a int, b int, c int, PRIMARY KEY (id), KEY ka (a), KEY kbc (b, c)) ENGINE=MEMORY;",
+         pgIndexes,
+         "CREATE INDEX ka ON m USING hash (a)\nCREATE INDEX kbc ON m USING btree (b, c)\nCREATE UNIQUE INDEX m_pkey ON m USING btree (id)",
+         "tc.nc_index_method_here"},
+        {"foreign_key_index", sdMySQL, sdPostgreSQL,
+         "CREATE TABLE p (k int PRIMARY KEY);\nCREATE TABLE c (id int PRIMARY KEY, pk int, CONSTRAINT c_pk FOREIGN KEY (pk) REFERENCES p (k));",
+         pgIndexes,
+         "CREATE INDEX c_pk ON c USING btree (pk)\nCREATE UNIQUE INDEX c_pkey ON c USING btree (id)\nCREATE UNIQUE INDEX p_pkey ON p USING btree (k)", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TRealSchema s{c.Name, c.From};
+        const QString space = QStringLiteral("rm_") + QLatin1String(c.Name) + QString::number(QCoreApplication::applicationPid());
+        const QString path = ScratchDir() + QLatin1Char('/') + space + QStringLiteral(".sql");
+        QFile file(path);
+        QByteArray sql(c.Sql);
+        // The sequence the nullable column counts from is the schema's own, made with it.
+        if (QByteArray(c.Name) == "sequence_default_nullable")
+            sql.prepend("CREATE SEQUENCE t_n_seq;\n");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(sql) > 0);
+        file.close();
+        TDBConnection conn;
+        TDBTagSide side;
+        QString error;
+        ASSERT_TRUE(LoadFileWithClient(path, s, space, conn, side, &error)) << error.toStdString();
+        const TDBTagSnapshot source = ReadSchemaSnapshot(side);
+        ASSERT_TRUE(source.Ok) << source.Error.toStdString();
+        Engine dst;
+        const QString pair = QStringLiteral("m") + QString::number(int(&c - cases)) + QString::fromLatin1(EngineName(c.To));
+        ASSERT_TRUE(OpenEmptyEngine(dst, c.To, pair));
+        const MyTagCleanup cleanTarget{c.To == sdMySQL ? dst.Side.InitialTag : QString()};
+        TDBTagSnapshot empty;
+        empty.Dialect = c.To;
+        TDBTagCompareOptions o;
+        o.Dialect = c.To;
+        const std::vector<TDBTagDiff> diffs = CompareTagSchemas(source, empty, dst.Side, o);
+        QString script = BuildTagMigrationScript(diffs, source, empty, side, dst.Side, o);
+        script = CompleteTagCreateTables(script, diffs, source, empty, side, dst.Side, o);
+        const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), c.To, SchemaScriptStatements(script, c.To));
+        EXPECT_TRUE(run.Ok()) << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString() << "\n" << script.toStdString();
+        const TDBTagSnapshot target = ReadSchemaSnapshot(dst.Side);
+        ASSERT_TRUE(target.Ok) << target.Error.toStdString();
+        EXPECT_EQ(DiffLines(CompareTagSchemas(source, target, dst.Side, o)).toStdString(), std::string()) << script.toStdString();
+        QSqlQuery q(dst.Conn->Database());
+        ASSERT_TRUE(q.exec(QString::fromLatin1(c.Query).replace(QStringLiteral("%1"), dst.Side.InitialTag))) << q.lastError().text().toStdString();
+        QStringList rows;
+        while (q.next())
+            rows << q.value(0).toString();
+        EXPECT_EQ(rows.join(QLatin1Char('\n')).toStdString(), std::string(c.Expected)) << script.toStdString();
+        std::vector<std::pair<QString, QString>> notes;
+        for (const TDBTagTable &t : source.Tables)
+            TagTableContentForTarget(t, source, empty, c.To, &notes, nullptr);
+        QStringList keys;
+        for (const auto &[why, object] : notes)
+            keys << why;
+        if (*c.Note)
+            EXPECT_TRUE(keys.contains(QLatin1String(c.Note))) << keys.join(QLatin1Char(' ')).toStdString();
+        DropSpace(s, conn, space);
+    }
+}
