@@ -704,23 +704,30 @@ TDBTagTable TagTableForTarget(const TDBTagTable &table, const TDBTagSnapshot &so
     // PostgreSQL and SQLite name indexes and tables in one namespace: an index named as a table of the
     // migration (MariaDB's `CREATE UNIQUE INDEX contact ON contact`) takes a free name.
     if (to == sdPostgreSQL || to == sdSQLite) {
-        std::set<QString> tables;
-        for (const TDBTagTable &s : source.Tables) {
-            const TDBTagTable *there = TargetTableOf(target, s.LogicalName);
-            tables.insert((there ? there->PhysicalName : targetSide.InitialTag + s.LogicalName + targetSide.FinalTag).toLower());
-        }
-        for (const TDBTagSnapshot *snap : {&source, &target})
-            for (const TDBTagView &v : snap->Views)
-                tables.insert((snap == &target ? v.PhysicalName : targetSide.InitialTag + v.LogicalName + targetSide.FinalTag).toLower());
+        // A name is taken by a table or view of either side as the target names it (the target reads
+        // only names with its tags).
+        const auto taken = [&](const QString &n) {
+            const bool tagged = TagsMatch(n, targetSide.InitialTag, targetSide.FinalTag);
+            const QString logical = tagged ? LogicalTableName(n, targetSide.InitialTag, targetSide.FinalTag) : QString();
+            if (tagged && (TargetTableOf(source, logical) || TargetTableOf(target, logical)))
+                return true;
+            for (const TDBTagView &v : target.Views)
+                if (v.PhysicalName.compare(n, Qt::CaseInsensitive) == 0)
+                    return true;
+            for (const TDBTagView &v : source.Views)
+                if (tagged && v.LogicalName.compare(logical, Qt::CaseInsensitive) == 0)
+                    return true;
+            return false;
+        };
         for (TDBTagIndex &ix : t.Indexes) {
-            if (ix.IsPrimaryKey || !tables.count(ix.Name.toLower()))
+            if (ix.IsPrimaryKey || !taken(ix.Name))
                 continue;
             QStringList parts{targetName};
             for (qsizetype i = 0; i < ix.Columns.size(); ++i)
                 parts << (ix.Columns[i].isEmpty() ? QStringLiteral("expr") : ix.Columns[i]);
             const QString base = parts.join(QLatin1Char('_')) + (ix.IsUnique ? QStringLiteral("_key") : QStringLiteral("_idx"));
             QString free = base;
-            for (int n = 1; tables.count(free.toLower()) ||
+            for (int n = 1; taken(free) ||
                             std::any_of(t.Indexes.begin(), t.Indexes.end(), [&](const TDBTagIndex &o) { return &o != &ix && o.Name.compare(free, Qt::CaseInsensitive) == 0; });
                  ++n)
                 free = base + QString::number(n);
@@ -1207,7 +1214,7 @@ private:
             QStringList indexes, keys;
             for (const TDBTagIndex &ix : t->Indexes)
                 if (!ix.IsPrimaryKey)
-                    indexes << TagCreateIndexSQL(x.TargetTable, ix, D);
+                    indexes << CreateIndex(x.LogicalTable, x.TargetTable, ix);
             if (D != sdSQLite)
                 for (const TDBTagForeignKey &k : t->ForeignKeys)
                     keys << AddForeignKeySQL(x.TargetTable, k, D);
@@ -1255,7 +1262,7 @@ private:
                 break;
             }
             if (const TDBTagIndex *ix = MappedObject(x.LogicalTable, x.ObjectName, &TDBTagTable::Indexes))
-                out.push_back(Step(ssCreateIndex, i, {TagCreateIndexSQL(x.TargetTable, *ix, D)}));
+                out.push_back(Step(ssCreateIndex, i, {CreateIndex(x.LogicalTable, x.TargetTable, *ix)}));
             break;
         }
         case dkCheckMissing: {
@@ -1277,6 +1284,31 @@ private:
             break;
         }
         }
+    }
+
+    // Firebird's foreign key references a PRIMARY KEY or UNIQUE constraint, never a unique index alone.
+    QString CreateIndex(const QString &logical, const QString &table, const TDBTagIndex &ix) const
+    {
+        const auto referenced = [&]() {
+            QStringList want;
+            for (const QString &c : ix.Columns)
+                want << c.toUpper();
+            want.sort();
+            for (const TDBTagTable &t : Source.Tables)
+                for (const TDBTagForeignKey &k : t.ForeignKeys) {
+                    QStringList refs;
+                    for (const QString &c : k.RefColumns)
+                        refs << c.toUpper();
+                    refs.sort();
+                    if (k.RefSchema.isEmpty() && k.RefLogicalTable.compare(logical, Qt::CaseInsensitive) == 0 && refs == want)
+                        return true;
+                }
+            return false;
+        };
+        if ((D != sdFirebird && D != sdInterBase) || !ix.IsUnique || ix.IsPrimaryKey || ix.Descending || TagIndexHasKinds(ix) || !referenced())
+            return TagCreateIndexSQL(table, ix, D);
+        return QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(table, D) + QStringLiteral(" ADD CONSTRAINT ") + QuoteSqlIdent(ix.Name, D) +
+               QStringLiteral(" UNIQUE (") + TagColumnListSQL(ix.Columns, D) + QStringLiteral(");");
     }
 
     static bool IsTypeKind(TDBTagDiffKind k) { return k == dkTypeMissing || k == dkTypeExtra || k == dkTypeDiff; }

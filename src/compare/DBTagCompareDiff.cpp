@@ -130,6 +130,34 @@ int TagDiffClass(TDBTagDiffKind kind)
     }
 }
 
+namespace {
+
+bool SqliteNeedsParentheses(const QString &value)
+{
+    const QString v = value.trimmed();
+    if (v.isEmpty())
+        return false;
+    if (v.startsWith(QLatin1Char('(')) && v.endsWith(QLatin1Char(')'))) {
+        // Wrapped already when the first parenthesis closes at the end, quotes aside.
+        int depth = 0;
+        bool quoted = false;
+        for (qsizetype i = 0; i < v.size(); ++i) {
+            if (v[i] == QLatin1Char('\''))
+                quoted = !quoted;
+            else if (!quoted && v[i] == QLatin1Char('('))
+                ++depth;
+            else if (!quoted && v[i] == QLatin1Char(')') && --depth == 0)
+                return i != v.size() - 1;
+        }
+    }
+    static const QRegularExpression literal(QStringLiteral("^([-+]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][-+]?\\d+)?|'([^']|'')*'|[xX]'[0-9A-Fa-f]*'|"
+                                                           "NULL|TRUE|FALSE|CURRENT_TIME|CURRENT_DATE|CURRENT_TIMESTAMP)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return !literal.match(v).hasMatch();
+}
+
+} // namespace
+
 TDBTagColumn TagColumnForTarget(const TDBTagColumn &column, TSQLDialect from, TSQLDialect to, TMappedType *mapped,
                                 bool *defaultDropped)
 {
@@ -156,6 +184,10 @@ TDBTagColumn TagColumnForTarget(const TDBTagColumn &column, TSQLDialect from, TS
         c.DefaultValue.clear();
     else
         c.DefaultValue = MapDefaultValue(column.DefaultValue, column.DataType, from, to, &dropped);
+    // SQLite takes a literal as a default, anything else in parentheses; its catalogue gives the
+    // expression without them (datetime('now')).
+    if (to == sdSQLite && SqliteNeedsParentheses(c.DefaultValue))
+        c.DefaultValue = QLatin1Char('(') + c.DefaultValue.trimmed() + QLatin1Char(')');
     if (mapped)
         *mapped = m;
     if (defaultDropped)
@@ -370,10 +402,9 @@ TDBTagTable TagTableContentForTarget(const TDBTagTable &table, const TDBTagSnaps
         return own ? !TagNamesFitTarget(*own, to) : !NameFitsTarget(logical, to);
     };
     if (source.Dialect != to) {
-        // A reference to a column that references on is followed to the key at the chain's end.
-        auto mapped = std::make_shared<std::map<QString, TDBTagTable>>();
-        const TMappingContext plain = context;
-        context.ReferencedType = [&source, &target, to, mapped, plain](const QString &logical, const QString &column) -> QString {
+        // A reference to a column that references on is followed to the key at the chain's end; the
+        // key's type is what its own mapping gives a number (a domain's by its base type).
+        context.ReferencedType = [&source, to](const QString &logical, const QString &column) -> QString {
             QString table = logical, name = column;
             for (int step = 0; step < 16; ++step) {
                 const TDBTagTable *ref = TableOf(source, table);
@@ -385,7 +416,7 @@ TDBTagTable TagTableContentForTarget(const TDBTagTable &table, const TDBTagSnaps
                     for (qsizetype i = 0; i < k.Columns.size() && at < 0; ++i)
                         if (k.Columns[i].compare(name, Qt::CaseInsensitive) == 0)
                             at = i;
-                    if (at >= 0 && at < k.RefColumns.size() && k.RefLogicalTable.compare(table, Qt::CaseInsensitive) != 0) {
+                    if (at >= 0 && at < k.RefColumns.size() && k.RefSchema.isEmpty() && k.RefLogicalTable.compare(table, Qt::CaseInsensitive) != 0) {
                         table = k.RefLogicalTable;
                         name = k.RefColumns[at];
                         onward = true;
@@ -394,14 +425,17 @@ TDBTagTable TagTableContentForTarget(const TDBTagTable &table, const TDBTagSnaps
                 }
                 if (onward)
                     continue;
-                auto it = mapped->find(table.toUpper());
-                if (it == mapped->end())
-                    it = mapped->emplace(table.toUpper(), MapTableContent(*ref, source.Dialect, to, nullptr, nullptr, TableOf(target, ref->LogicalName),
-                                                                          &source.Types, plain))
-                             .first;
-                for (const TDBTagColumn &c : it->second.Columns)
-                    if (c.Name.compare(name, Qt::CaseInsensitive) == 0)
-                        return c.DataType;
+                for (const TDBTagColumn &c : ref->Columns)
+                    if (c.Name.compare(name, Qt::CaseInsensitive) == 0) {
+                        TDBTagColumn key = c;
+                        if (const TDBTagUserType *u = TagUserTypeOf(c, source.Types); u && u->Kind == TUserTypeKind::Domain) {
+                            key.DataType = u->BaseType;
+                            key.UserType.clear();
+                        } else if (u) {
+                            return QString();
+                        }
+                        return TagColumnForTarget(key, source.Dialect, to).DataType;
+                    }
                 return QString();
             }
             return QString();
@@ -1392,8 +1426,21 @@ std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TD
                     d.SourceDetail = IndexDetail(ix);
                     out.push_back(d);
                 }
+            // MariaDB wants an index that leads with its AUTO_INCREMENT column: where the target's only one
+            // is a plain index over that column alone, it belongs to the identity (nor can it be dropped).
+            const auto identityIndex = [&](const TDBTagIndex &ix) {
+                if (to != sdMySQL || ix.IsUnique || ix.Columns.size() != 1 || TagIndexHasKinds(ix))
+                    return false;
+                const bool identity = std::any_of(t->Columns.begin(), t->Columns.end(), [&](const TDBTagColumn &c) {
+                    return c.AutoIncrement && c.Name.compare(ix.Columns.first(), Qt::CaseInsensitive) == 0;
+                });
+                const auto leads = [&](const TDBTagIndex &o) {
+                    return &o != &ix && !o.Columns.isEmpty() && o.Columns.first().compare(ix.Columns.first(), Qt::CaseInsensitive) == 0;
+                };
+                return identity && std::none_of(t->Indexes.begin(), t->Indexes.end(), leads);
+            };
             for (const TDBTagIndex &ix : t->Indexes)
-                if (!ix.IsPrimaryKey && !sk.count(IndexMatchKey(ix, to))) {
+                if (!ix.IsPrimaryKey && !sk.count(IndexMatchKey(ix, to)) && !identityIndex(ix)) {
                     TDBTagDiff d = diff(dkIndexExtra, ix.Name);
                     d.TargetDetail = IndexDetail(ix);
                     out.push_back(d);

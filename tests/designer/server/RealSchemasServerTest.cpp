@@ -30,6 +30,9 @@ namespace {
 struct TRealSchema {
     const char *File;
     TSQLDialect Dialect;
+    // Whether the migration test takes it into MariaDB: an identity with a UNIQUE key of its own (ejabberd's
+    // PostgreSQL and MariaDB schemas) gets a second index there from the DDL writer's identity key rule.
+    bool IntoMariaDb = true;
 };
 
 const TRealSchema RealSchemas[] = {
@@ -38,11 +41,7 @@ const TRealSchema RealSchemas[] = {
     {"roundcube.postgres.sql", sdPostgreSQL}, {"roundcube.mysql.sql", sdMySQL}, {"roundcube.sqlite.sql", sdSQLite},
     {"freeradius.postgresql.sql", sdPostgreSQL}, {"freeradius.mysql.sql", sdMySQL}, {"freeradius.sqlite.sql", sdSQLite},
     {"icinga2.pgsql.sql", sdPostgreSQL}, {"icinga2.mysql.sql", sdMySQL},
-};
-
-// Schemas the import is checked on alone: their migration into the other engines does not run whole yet.
-const TRealSchema ImportedSchemas[] = {
-    {"ejabberd.pg.sql", sdPostgreSQL}, {"ejabberd.mysql.sql", sdMySQL}, {"ejabberd.lite.sql", sdSQLite},
+    {"ejabberd.pg.sql", sdPostgreSQL, false}, {"ejabberd.mysql.sql", sdMySQL, false}, {"ejabberd.lite.sql", sdSQLite},
     {"gammu.mysql.sql", sdMySQL},      {"gammu.sqlite.sql", sdSQLite},  {"gammu.mylegacy.sql", sdMySQL},
 };
 
@@ -337,6 +336,8 @@ TEST(RealSchemas, EachMigratesIntoAnEmptyDatabaseOfEveryEngine)
         const QStringList seeded = SeededTables(seed, prefix);
         Exec(rows, seed);
         for (TSQLDialect to : engines) {
+            if (to == sdMySQL && !s.IntoMariaDb)
+                continue;
             const QString pair = QString::fromLatin1(s.File).section(QLatin1Char('.'), 0, 0).left(2) + QString::fromLatin1(EngineName(s.Dialect)) +
                                  QLatin1Char('_') + QString::fromLatin1(EngineName(to));
             SCOPED_TRACE(pair.toStdString());
@@ -442,9 +443,7 @@ TEST(RealSchemas, TheDesignersImportAgreesWithTheCatalogueOfTheLoadedFile)
 {
     QV_REQUIRE_SERVER(PostgresSettings(), "PostgreSQL");
     QV_REQUIRE_SERVER(MariaDbSettings(), "MariaDB");
-    std::vector<TRealSchema> schemas(std::begin(RealSchemas), std::end(RealSchemas));
-    schemas.insert(schemas.end(), std::begin(ImportedSchemas), std::end(ImportedSchemas));
-    for (const TRealSchema &s : schemas) {
+    for (const TRealSchema &s : RealSchemas) {
         SCOPED_TRACE(s.File);
         const QString space = QStringLiteral("rs_") + QString::fromLatin1(s.File).section(QLatin1Char('.'), 0, 1).replace(QLatin1Char('.'), QLatin1Char('_')) +
                               QString::number(QCoreApplication::applicationPid());
@@ -584,7 +583,7 @@ TEST(RealSchemas, EachFormMigratesAsTheSourceHoldsIt)
          " WHERE CONSTRAINT_SCHEMA = DATABASE() AND LEFT(TABLE_NAME, LENGTH('%1')) = '%1'",
          "c RESTRICT", "tc.nc_key_rule"},
         {"sequence_default_nullable", sdPostgreSQL, sdPostgreSQL,
-         "CREATE TABLE t (id int PRIMARY KEY, n int DEFAULT nextval('t_n_seq'::regclass));",
+         "CREATE SEQUENCE t_n_seq;\nCREATE TABLE t (id int PRIMARY KEY, n int DEFAULT nextval('t_n_seq'::regclass));",
          pgColumns, "t.id integer NO -\nt.n integer YES -", "tc.nc_sequence_default"},
         {"serial_beside_the_key", sdPostgreSQL, sdSQLite, "CREATE TABLE t (id int PRIMARY KEY, n serial);",
          "SELECT name || ' ' || type || ' ' || \"notnull\" || ' ' || pk FROM pragma_table_info('t')", "id INTEGER 1 1\nn INTEGER 1 0",
@@ -594,6 +593,30 @@ TEST(RealSchemas, EachFormMigratesAsTheSourceHoldsIt)
          pgIndexes,
          "CREATE INDEX ka ON m USING hash (a)\nCREATE INDEX kbc ON m USING btree (b, c)\nCREATE UNIQUE INDEX m_pkey ON m USING btree (id)",
          "tc.nc_index_method_here"},
+        {"reference_to_another_schema", sdPostgreSQL, sdPostgreSQL,
+         "DROP SCHEMA IF EXISTS rm_other CASCADE;\nCREATE SCHEMA rm_other;\nCREATE TABLE rm_other.p (k int PRIMARY KEY);\n"
+         "CREATE TABLE p (k int PRIMARY KEY);\nCREATE TABLE c (id int PRIMARY KEY, pk int REFERENCES rm_other.p);",
+         "SELECT conrelid::regclass::text || ' -> ' || confrelid::regclass::text FROM pg_constraint WHERE contype = 'f'"
+         " AND connamespace = current_schema()::regnamespace",
+         "c -> rm_other.p", ""},
+        {"reference_to_another_schema_my", sdPostgreSQL, sdMySQL,
+         "DROP SCHEMA IF EXISTS rm_other CASCADE;\nCREATE SCHEMA rm_other;\nCREATE TABLE rm_other.p (k int PRIMARY KEY);\n"
+         "CREATE TABLE p (k int PRIMARY KEY);\nCREATE TABLE c (id int PRIMARY KEY, pk int REFERENCES rm_other.p);",
+         "SELECT TABLE_NAME FROM information_schema.REFERENTIAL_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = DATABASE()"
+         " AND LEFT(TABLE_NAME, LENGTH('%1')) = '%1'",
+         "", "tc.nc_reference_other_schema"},
+        {"quoted_number_default", sdSQLite, sdMySQL,
+         "CREATE TABLE t (id integer PRIMARY KEY, n integer NOT NULL DEFAULT '0', s varchar(5) DEFAULT 0, a time DEFAULT '00:00:00');",
+         myColumns, "t.a time(6) '00:00:00.000000'\nt.id int(11) -\nt.n int(11) 0\nt.s varchar(5) '0'", ""},
+        {"expression_default", sdSQLite, sdSQLite, "CREATE TABLE t (id integer PRIMARY KEY, d NUMERIC NOT NULL DEFAULT (datetime('now')));",
+         "SELECT name || ' ' || COALESCE(dflt_value, '-') FROM pragma_table_info('t')", "id -\nd datetime('now')", ""},
+        {"reference_to_a_unique_key", sdPostgreSQL, sdFirebird,
+         "CREATE TABLE p (id serial UNIQUE, n int);\nCREATE TABLE c (id int PRIMARY KEY, p int REFERENCES p (id));",
+         "SELECT UPPER(TRIM(RDB$RELATION_NAME)) || ' ' || TRIM(RDB$CONSTRAINT_TYPE) FROM RDB$RELATION_CONSTRAINTS"
+         " WHERE RDB$CONSTRAINT_TYPE <> 'NOT NULL' AND RDB$RELATION_NAME NOT STARTING WITH 'RDB$' ORDER BY 1",
+         "C FOREIGN KEY\nC PRIMARY KEY\nP UNIQUE", ""},
+        {"serial_outside_the_key", sdPostgreSQL, sdMySQL, "CREATE TABLE t (id int PRIMARY KEY, n serial);", myIndexes,
+         "t 0 1 BTREE n\nt 1 0 BTREE id", ""},
         {"foreign_key_index", sdMySQL, sdPostgreSQL,
          "CREATE TABLE p (k int PRIMARY KEY);\nCREATE TABLE c (id int PRIMARY KEY, pk int, CONSTRAINT c_pk FOREIGN KEY (pk) REFERENCES p (k));",
          pgIndexes,
@@ -606,9 +629,6 @@ TEST(RealSchemas, EachFormMigratesAsTheSourceHoldsIt)
         const QString path = ScratchDir() + QLatin1Char('/') + space + QStringLiteral(".sql");
         QFile file(path);
         QByteArray sql(c.Sql);
-        // The sequence the nullable column counts from is the schema's own, made with it.
-        if (QByteArray(c.Name) == "sequence_default_nullable")
-            sql.prepend("CREATE SEQUENCE t_n_seq;\n");
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(sql) > 0);
         file.close();
         TDBConnection conn;
@@ -649,4 +669,7 @@ TEST(RealSchemas, EachFormMigratesAsTheSourceHoldsIt)
             EXPECT_TRUE(keys.contains(QLatin1String(c.Note))) << keys.join(QLatin1Char(' ')).toStdString();
         DropSpace(s, conn, space);
     }
+    Engine pg;
+    if (OpenPg(pg, QStringLiteral("rm_other")))
+        RunSqlScript(pg.Conn.get(), QStringLiteral("DROP SCHEMA IF EXISTS rm_other CASCADE"));
 }
