@@ -21,6 +21,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace qv;
 using namespace qvtest;
@@ -681,4 +682,103 @@ TEST(RealSchemas, EachFormMigratesAsTheSourceHoldsIt)
     Engine pg;
     if (OpenPg(pg, QStringLiteral("rm_other")))
         RunSqlScript(pg.Conn.get(), QStringLiteral("DROP SCHEMA IF EXISTS rm_other CASCADE"));
+}
+
+// Keys of every whole-number type each engine has, and columns that reference them, drawn from a fixed
+// seed: each source migrates into every engine with every statement run, a second compare that agrees,
+// and (into another engine's PostgreSQL or MariaDB, where a key and its references should match) the
+// target's catalogue giving each key and its reference one type. A failure names the pair that shows it.
+TEST(RealSchemas, GeneratedKeysAndReferencesTakeOneTypeInEveryEngine)
+{
+    QV_REQUIRE_SERVER(PostgresSettings(), "PostgreSQL");
+    QV_REQUIRE_SERVER(MariaDbSettings(), "MariaDB");
+    QV_REQUIRE_SERVER(FirebirdSettings(), "Firebird");
+    std::mt19937 random(73);
+    const auto pick = [&random](const QStringList &from) { return from[int(random() % quint32(from.size()))]; };
+    const int pairs = 10;
+    for (const TSQLDialect from : {sdPostgreSQL, sdMySQL, sdSQLite}) {
+        SCOPED_TRACE(EngineName(from));
+        QStringList ddl;
+        for (int i = 0; i < pairs; ++i) {
+            QString key, ref;
+            if (from == sdPostgreSQL) {
+                key = pick({"smallint", "integer", "bigint", "smallserial", "serial", "bigserial"});
+                ref = pick({"smallint", "integer", "bigint"});
+            } else if (from == sdMySQL) {
+                // MariaDB takes a key only between columns of one integer type and sign.
+                ref = pick({"tinyint", "smallint", "mediumint", "int", "bigint"}) + pick({"", " unsigned"});
+                key = ref + pick({"", " AUTO_INCREMENT"});
+            } else {
+                key = pick({"INTEGER", "INT", "BIGINT", "SMALLINT", "INTEGER"});
+                ref = pick({"INTEGER", "INT", "BIGINT", "SMALLINT", "TINYINT", "MEDIUMINT"});
+            }
+            ddl << QStringLiteral("CREATE TABLE k%1 (id %2 NOT NULL PRIMARY KEY);\nCREATE TABLE r%1 (id int PRIMARY KEY, ref %3%4, "
+                                  "FOREIGN KEY (ref) REFERENCES k%1 (id));")
+                       .arg(i)
+                       .arg(key, ref, random() % 2 ? QStringLiteral(" NOT NULL") : QString());
+        }
+        const TRealSchema s{"generated", from};
+        const QString space = QStringLiteral("rg_") + QString::fromLatin1(EngineName(from)) + QString::number(QCoreApplication::applicationPid());
+        const QString path = ScratchDir() + QLatin1Char('/') + space + QStringLiteral(".sql");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(ddl.join(QLatin1Char('\n')).toUtf8()) > 0);
+        file.close();
+        TDBConnection conn;
+        TDBTagSide side;
+        QString error;
+        ASSERT_TRUE(LoadFileWithClient(path, s, space, conn, side, &error)) << error.toStdString() << ddl.join(QLatin1Char('\n')).toStdString();
+        const TDBTagSnapshot source = ReadSchemaSnapshot(side);
+        ASSERT_TRUE(source.Ok) << source.Error.toStdString();
+        // The pair a statement or a fact names, as its source wrote it.
+        const auto pairOf = [&ddl](const QString &text) {
+            static const QRegularExpression named(QStringLiteral("(?:^|[_\"`' ])[kr]([0-9]+)(?![0-9])"));
+            const QRegularExpressionMatch m = named.match(text);
+            return m.hasMatch() ? ddl.value(m.captured(1).toInt()).toStdString() : ddl.join(QLatin1Char('\n')).toStdString();
+        };
+        for (const TSQLDialect to : {sdPostgreSQL, sdMySQL, sdSQLite, sdFirebird}) {
+            SCOPED_TRACE(EngineName(to));
+            Engine dst;
+            ASSERT_TRUE(OpenEmptyEngine(dst, to, QStringLiteral("g") + QString::fromLatin1(EngineName(from)) + QString::fromLatin1(EngineName(to))));
+            const MyTagCleanup cleanTarget{to == sdMySQL ? dst.Side.InitialTag : QString()};
+            TDBTagSnapshot empty;
+            empty.Dialect = to;
+            TDBTagCompareOptions o;
+            o.Dialect = to;
+            const std::vector<TDBTagDiff> diffs = CompareTagSchemas(source, empty, dst.Side, o);
+            const QString script = CompleteTagCreateTables(BuildTagMigrationScript(diffs, source, empty, side, dst.Side, o), diffs, source, empty,
+                                                           side, dst.Side, o);
+            const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), to, SchemaScriptStatements(script, to));
+            ASSERT_TRUE(run.Ok()) << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString() << "\nsmallest input:\n"
+                                  << pairOf(run.FailedStatement);
+            const TDBTagSnapshot target = ReadSchemaSnapshot(dst.Side);
+            ASSERT_TRUE(target.Ok) << target.Error.toStdString();
+            for (const TDBTagDiff &d : CompareTagSchemas(source, target, dst.Side, o))
+                ADD_FAILURE() << DiffLines({d}).toStdString() << "\nsmallest input:\n" << pairOf(d.LogicalTable);
+            // Within one engine a key and its references keep the source's types, which that engine took.
+            if (from == to || (to != sdPostgreSQL && to != sdMySQL))
+                continue;
+            QSqlQuery q(dst.Conn->Database());
+            const QString tag = dst.Side.InitialTag;
+            ASSERT_TRUE(q.exec(to == sdPostgreSQL
+                                   ? QStringLiteral("SELECT c.relname, a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_attribute a"
+                                                    " JOIN pg_class c ON c.oid = a.attrelid WHERE c.relnamespace = current_schema()::regnamespace"
+                                                    " AND c.relkind = 'r' AND a.attname IN ('id', 'ref')")
+                                   : QStringLiteral("SELECT SUBSTRING(TABLE_NAME, %1), COLUMN_NAME, CONCAT(DATA_TYPE, IF(COLUMN_TYPE LIKE"
+                                                    " '%unsigned%', ' unsigned', '')) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()"
+                                                    " AND LEFT(TABLE_NAME, %2) = '%3' AND COLUMN_NAME IN ('id', 'ref')")
+                                         .arg(tag.size() + 1)
+                                         .arg(tag.size())
+                                         .arg(tag)))
+                << q.lastError().text().toStdString();
+            std::map<QString, QString> types;
+            while (q.next())
+                types[q.value(0).toString() + QLatin1Char('.') + q.value(1).toString()] = q.value(2).toString();
+            for (int i = 0; i < pairs; ++i) {
+                const QString key = types[QStringLiteral("k%1.id").arg(i)], ref = types[QStringLiteral("r%1.ref").arg(i)];
+                EXPECT_TRUE(!key.isEmpty() && key == ref) << key.toStdString() << " vs " << ref.toStdString() << "\nsmallest input:\n"
+                                                          << ddl[i].toStdString();
+            }
+        }
+        DropSpace(s, conn, space);
+    }
 }
