@@ -503,8 +503,12 @@ void MatchKeysAndReferences(TDBTagTable &t, const QString &logical, TSQLDialect 
             if (!c || TagIsGenerated(*c))
                 continue;
             const QString type = context.ReferencedType(k.RefLogicalTable, k.RefColumns[i]);
-            if (!type.isEmpty() && ClassOfType(type, to) == TTypeClass::Number && ClassOfType(c->DataType, to) == TTypeClass::Number)
+            if (!type.isEmpty() && type != c->DataType && ClassOfType(type, to) == TTypeClass::Number &&
+                ClassOfType(c->DataType, to) == TTypeClass::Number) {
+                warn(QStringLiteral("-- NOTA: colonna %1 (%2): prende il tipo %3 della chiave %4.%5 che riferisce")
+                         .arg(c->Name, c->DataType, type, k.RefLogicalTable, k.RefColumns[i]));
                 c->DataType = type;
+            }
         }
         if (to != sdMySQL)
             continue;
