@@ -122,6 +122,8 @@ struct TDBTagForeignKey {
     QStringList RefColumns;
     QString OnDelete;
     QString OnUpdate;
+    // The schema or database of the referenced table where it is not the key's own; empty otherwise.
+    QString RefSchema = {};
 };
 
 struct TDBTagCheck {

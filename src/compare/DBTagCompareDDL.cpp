@@ -701,9 +701,45 @@ TDBTagTable TagTableForTarget(const TDBTagTable &table, const TDBTagSnapshot &so
                                 ? ix.Name
                                 : QString();
     }
+    // PostgreSQL and SQLite name indexes and tables in one namespace: an index named as a table of the
+    // migration (MariaDB's `CREATE UNIQUE INDEX contact ON contact`) takes a free name.
+    if (to == sdPostgreSQL || to == sdSQLite) {
+        // A name is taken by a table or view of either side as the target names it (the target reads
+        // only names with its tags).
+        const auto taken = [&](const QString &n) {
+            const bool tagged = TagsMatch(n, targetSide.InitialTag, targetSide.FinalTag);
+            const QString logical = tagged ? LogicalTableName(n, targetSide.InitialTag, targetSide.FinalTag) : QString();
+            if (tagged && (TargetTableOf(source, logical) || TargetTableOf(target, logical)))
+                return true;
+            for (const TDBTagView &v : target.Views)
+                if (v.PhysicalName.compare(n, Qt::CaseInsensitive) == 0)
+                    return true;
+            for (const TDBTagView &v : source.Views)
+                if (tagged && v.LogicalName.compare(logical, Qt::CaseInsensitive) == 0)
+                    return true;
+            return false;
+        };
+        for (TDBTagIndex &ix : t.Indexes) {
+            if (ix.IsPrimaryKey || !taken(ix.Name))
+                continue;
+            QStringList parts{targetName};
+            for (qsizetype i = 0; i < ix.Columns.size(); ++i)
+                parts << (ix.Columns[i].isEmpty() ? QStringLiteral("expr") : ix.Columns[i]);
+            const QString base = parts.join(QLatin1Char('_')) + (ix.IsUnique ? QStringLiteral("_key") : QStringLiteral("_idx"));
+            QString free = base;
+            for (int n = 1; taken(free) ||
+                            std::any_of(t.Indexes.begin(), t.Indexes.end(), [&](const TDBTagIndex &o) { return &o != &ix && o.Name.compare(free, Qt::CaseInsensitive) == 0; });
+                 ++n)
+                free = base + QString::number(n);
+            ix.Name = free;
+        }
+    }
     for (TDBTagForeignKey &k : t.ForeignKeys) {
         k.Name = name(k.Name, TablesNaming(source, k.Name, TTagNamed::ForeignKey));
         k.Columns = SpellColumns(existing, k.Columns);
+        // A table of another schema keeps its own name there.
+        if (!k.RefSchema.isEmpty())
+            continue;
         const TDBTagTable *ref = TargetTableOf(target, k.RefLogicalTable);
         k.RefPhysicalTable = ref ? ref->PhysicalName : targetSide.InitialTag + k.RefLogicalTable + targetSide.FinalTag;
         k.RefColumns = SpellColumns(ref, k.RefColumns);
@@ -712,6 +748,21 @@ TDBTagTable TagTableForTarget(const TDBTagTable &table, const TDBTagSnapshot &so
 }
 
 namespace {
+
+// A key to a table of another schema names the schema: the target's search path would find another
+// table of the name, or none.
+QString AddForeignKeySQL(const QString &tableName, const TDBTagForeignKey &k, TSQLDialect d)
+{
+    const QString s = TagAddForeignKeySQL(tableName, k, d);
+    if (k.RefSchema.isEmpty())
+        return s;
+    const QString table = k.RefPhysicalTable.isEmpty() ? k.RefLogicalTable : k.RefPhysicalTable;
+    const QString bare = QStringLiteral(" REFERENCES ") + QuoteSqlIdent(table, d) + QStringLiteral(" (");
+    const qsizetype at = s.lastIndexOf(bare);
+    return at < 0 ? s
+                  : s.left(at) + QStringLiteral(" REFERENCES ") + QuoteSqlName({k.RefSchema, table}, d) + QStringLiteral(" (") +
+                        s.mid(at + bare.size());
+}
 
 enum TSection {
     ssDropView, ssDropForeignKey, ssDropCheck, ssDropIndex, ssDropColumn, ssDropTable, ssDropType, ssCreateType,
@@ -1163,10 +1214,10 @@ private:
             QStringList indexes, keys;
             for (const TDBTagIndex &ix : t->Indexes)
                 if (!ix.IsPrimaryKey)
-                    indexes << TagCreateIndexSQL(x.TargetTable, ix, D);
+                    indexes << CreateIndex(x.LogicalTable, x.TargetTable, ix);
             if (D != sdSQLite)
                 for (const TDBTagForeignKey &k : t->ForeignKeys)
-                    keys << TagAddForeignKeySQL(x.TargetTable, k, D);
+                    keys << AddForeignKeySQL(x.TargetTable, k, D);
             if (!indexes.isEmpty())
                 out.push_back(Step(ssCreateIndex, i, indexes));
             if (!keys.isEmpty())
@@ -1211,7 +1262,7 @@ private:
                 break;
             }
             if (const TDBTagIndex *ix = MappedObject(x.LogicalTable, x.ObjectName, &TDBTagTable::Indexes))
-                out.push_back(Step(ssCreateIndex, i, {TagCreateIndexSQL(x.TargetTable, *ix, D)}));
+                out.push_back(Step(ssCreateIndex, i, {CreateIndex(x.LogicalTable, x.TargetTable, *ix)}));
             break;
         }
         case dkCheckMissing: {
@@ -1228,11 +1279,36 @@ private:
             TTagScriptStep s = Step(ssAddForeignKey, i, {}, !k);
             s.Comments << QStringLiteral("-- FK: ") + x.ObjectName + QStringLiteral("  ref\u2192") + x.SourceDetail;
             if (k)
-                s.Statements << TagAddForeignKeySQL(x.TargetTable, *k, D);
+                s.Statements << AddForeignKeySQL(x.TargetTable, *k, D);
             out.push_back(s);
             break;
         }
         }
+    }
+
+    // Firebird's foreign key references a PRIMARY KEY or UNIQUE constraint, never a unique index alone.
+    QString CreateIndex(const QString &logical, const QString &table, const TDBTagIndex &ix) const
+    {
+        const auto referenced = [&]() {
+            QStringList want;
+            for (const QString &c : ix.Columns)
+                want << c.toUpper();
+            want.sort();
+            for (const TDBTagTable &t : Source.Tables)
+                for (const TDBTagForeignKey &k : t.ForeignKeys) {
+                    QStringList refs;
+                    for (const QString &c : k.RefColumns)
+                        refs << c.toUpper();
+                    refs.sort();
+                    if (k.RefSchema.isEmpty() && k.RefLogicalTable.compare(logical, Qt::CaseInsensitive) == 0 && refs == want)
+                        return true;
+                }
+            return false;
+        };
+        if ((D != sdFirebird && D != sdInterBase) || !ix.IsUnique || ix.IsPrimaryKey || ix.Descending || TagIndexHasKinds(ix) || !referenced())
+            return TagCreateIndexSQL(table, ix, D);
+        return QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(table, D) + QStringLiteral(" ADD CONSTRAINT ") + QuoteSqlIdent(ix.Name, D) +
+               QStringLiteral(" UNIQUE (") + TagColumnListSQL(ix.Columns, D) + QStringLiteral(");");
     }
 
     static bool IsTypeKind(TDBTagDiffKind k) { return k == dkTypeMissing || k == dkTypeExtra || k == dkTypeDiff; }

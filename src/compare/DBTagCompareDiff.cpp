@@ -90,7 +90,8 @@ QString ForeignKeyMatchKey(const TDBTagForeignKey &key, bool foldRestrict)
         cols << c.toUpper();
     for (const QString &c : key.RefColumns)
         refs << c.toUpper();
-    return key.RefLogicalTable.toUpper() + QLatin1Char(':') + cols.join(QLatin1Char(',')) + QStringLiteral("->") +
+    const QString schema = key.RefSchema.isEmpty() ? QString() : key.RefSchema.toUpper() + QLatin1Char('.');
+    return schema + key.RefLogicalTable.toUpper() + QLatin1Char(':') + cols.join(QLatin1Char(',')) + QStringLiteral("->") +
            refs.join(QLatin1Char(',')) + QStringLiteral(":D=") + rule(key.OnDelete) + QStringLiteral(":U=") + rule(key.OnUpdate);
 }
 
@@ -129,6 +130,34 @@ int TagDiffClass(TDBTagDiffKind kind)
     }
 }
 
+namespace {
+
+bool SqliteNeedsParentheses(const QString &value)
+{
+    const QString v = value.trimmed();
+    if (v.isEmpty())
+        return false;
+    if (v.startsWith(QLatin1Char('(')) && v.endsWith(QLatin1Char(')'))) {
+        // Wrapped already when the first parenthesis closes at the end, quotes aside.
+        int depth = 0;
+        bool quoted = false;
+        for (qsizetype i = 0; i < v.size(); ++i) {
+            if (v[i] == QLatin1Char('\''))
+                quoted = !quoted;
+            else if (!quoted && v[i] == QLatin1Char('('))
+                ++depth;
+            else if (!quoted && v[i] == QLatin1Char(')') && --depth == 0)
+                return i != v.size() - 1;
+        }
+    }
+    static const QRegularExpression literal(QStringLiteral("^([-+]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][-+]?\\d+)?|'([^']|'')*'|[xX]'[0-9A-Fa-f]*'|"
+                                                           "NULL|TRUE|FALSE|CURRENT_TIME|CURRENT_DATE|CURRENT_TIMESTAMP)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return !literal.match(v).hasMatch();
+}
+
+} // namespace
+
 TDBTagColumn TagColumnForTarget(const TDBTagColumn &column, TSQLDialect from, TSQLDialect to, TMappedType *mapped,
                                 bool *defaultDropped)
 {
@@ -155,6 +184,10 @@ TDBTagColumn TagColumnForTarget(const TDBTagColumn &column, TSQLDialect from, TS
         c.DefaultValue.clear();
     else
         c.DefaultValue = MapDefaultValue(column.DefaultValue, column.DataType, from, to, &dropped);
+    // SQLite takes a literal as a default, anything else in parentheses; its catalogue gives the
+    // expression without them (datetime('now')).
+    if (to == sdSQLite && SqliteNeedsParentheses(c.DefaultValue))
+        c.DefaultValue = QLatin1Char('(') + c.DefaultValue.trimmed() + QLatin1Char(')');
     if (mapped)
         *mapped = m;
     if (defaultDropped)
@@ -330,6 +363,9 @@ struct TMappingContext {
     int PageSize = 0;
     QString DefaultCharacterSet;
     std::function<bool(const QString &logical)> TableLeftOut;
+    // The type the column a foreign key references takes in the target (empty: unknown); the
+    // referencing column takes the same, as MariaDB and PostgreSQL want a key and its references alike.
+    std::function<QString(const QString &logical, const QString &column)> ReferencedType;
 };
 
 TDBTagTable MapTableContent(const TDBTagTable &table, TSQLDialect from, TSQLDialect to,
@@ -365,10 +401,170 @@ TDBTagTable TagTableContentForTarget(const TDBTagTable &table, const TDBTagSnaps
         const TDBTagTable *own = TableOf(source, logical);
         return own ? !TagNamesFitTarget(*own, to) : !NameFitsTarget(logical, to);
     };
+    if (source.Dialect != to) {
+        // A reference to a column that references on is followed to the key at the chain's end; the
+        // key's type is what its own mapping gives a number (a domain's by its base type).
+        context.ReferencedType = [&source, to](const QString &logical, const QString &column) -> QString {
+            QString table = logical, name = column;
+            for (int step = 0; step < 16; ++step) {
+                const TDBTagTable *ref = TableOf(source, table);
+                if (!ref)
+                    return QString();
+                bool onward = false;
+                for (const TDBTagForeignKey &k : ref->ForeignKeys) {
+                    qsizetype at = -1;
+                    for (qsizetype i = 0; i < k.Columns.size() && at < 0; ++i)
+                        if (k.Columns[i].compare(name, Qt::CaseInsensitive) == 0)
+                            at = i;
+                    if (at >= 0 && at < k.RefColumns.size() && k.RefSchema.isEmpty() && k.RefLogicalTable.compare(table, Qt::CaseInsensitive) != 0) {
+                        table = k.RefLogicalTable;
+                        name = k.RefColumns[at];
+                        onward = true;
+                        break;
+                    }
+                }
+                if (onward)
+                    continue;
+                for (const TDBTagColumn &c : ref->Columns)
+                    if (c.Name.compare(name, Qt::CaseInsensitive) == 0) {
+                        TDBTagColumn key = c;
+                        if (const TDBTagUserType *u = TagUserTypeOf(c, source.Types); u && u->Kind == TUserTypeKind::Domain) {
+                            key.DataType = u->BaseType;
+                            key.UserType.clear();
+                        } else if (u) {
+                            return QString();
+                        }
+                        return TagColumnForTarget(key, source.Dialect, to).DataType;
+                    }
+                return QString();
+            }
+            return QString();
+        };
+    }
     return MapTableContent(table, source.Dialect, to, notes, warnings, TableOf(target, table.LogicalName), &source.Types, context);
 }
 
 namespace {
+
+// A default the target's column refuses: a bare number for a date or time (SQLite's DATETIME
+// DEFAULT 0), PostgreSQL's infinities elsewhere, MariaDB's zero dates elsewhere.
+bool DefaultRefused(const QString &value, const QString &type, TSQLDialect to)
+{
+    const TTypeClass k = ClassOfType(type, to);
+    if (value.trimmed().isEmpty() || (k != TTypeClass::Date && k != TTypeClass::Time && k != TTypeClass::Timestamp))
+        return false;
+    QString v = value.trimmed();
+    if (const qsizetype cast = v.lastIndexOf(QStringLiteral("::")); cast > 0 && v.startsWith(QLatin1Char('\'')))
+        v = v.left(cast);
+    static const QRegularExpression number(QStringLiteral("^\\(*[-+]?[0-9]+(\\.[0-9]*)?\\)*$"));
+    if (number.match(v).hasMatch())
+        return to == sdPostgreSQL || to == sdFirebird || to == sdInterBase;
+    if (v.size() >= 2 && v.startsWith(QLatin1Char('\'')) && v.endsWith(QLatin1Char('\'')))
+        v = v.mid(1, v.size() - 2);
+    v = v.trimmed().toLower();
+    if (v == QLatin1String("infinity") || v == QLatin1String("-infinity") || v == QLatin1String("+infinity"))
+        return to != sdPostgreSQL && to != sdSQLite;
+    if (v.startsWith(QLatin1String("0000-00-00")))
+        return to != sdMySQL && to != sdSQLite;
+    return false;
+}
+
+// The bytes MariaDB's key takes for one column of the mapped type, at four a character (utf8mb4, the
+// widest set a server defaults to); per is what one unit of a prefix takes, 0 where no prefix applies.
+int MariaKeyBytes(const QString &type, int *per)
+{
+    static const QRegularExpression sized(QStringLiteral("^(N?VARCHAR|N?CHAR|CHARACTER(?: VARYING)?|VARBINARY|BINARY)\\s*\\((\\d+)\\)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = sized.match(type.simplified());
+    *per = 0;
+    if (!m.hasMatch())
+        return 8;
+    *per = m.captured(1).contains(QLatin1String("BINARY"), Qt::CaseInsensitive) ? 1 : 4;
+    return m.captured(2).toInt() * *per;
+}
+
+// What ties a mapped table's keys to the target: a foreign key's columns take the type of what they
+// reference (MariaDB refuses a key between two integer types, PostgreSQL's numbers compare slowly
+// across them); MariaDB keeps no SET DEFAULT rule and keys no more than 3072 bytes, so an index over
+// longer texts takes prefixes (a unique one a hash, as a prefix would make it stricter); SQLite counts
+// only its INTEGER key.
+template <typename Note, typename Warn>
+void MatchKeysAndReferences(TDBTagTable &t, const QString &logical, TSQLDialect to, const TMappingContext &context, Note note, Warn warn)
+{
+    const auto column = [&t](const QString &name) -> TDBTagColumn * {
+        for (TDBTagColumn &c : t.Columns)
+            if (c.Name.compare(name, Qt::CaseInsensitive) == 0)
+                return &c;
+        return nullptr;
+    };
+    for (TDBTagForeignKey &k : t.ForeignKeys) {
+        for (qsizetype i = 0; context.ReferencedType && k.RefSchema.isEmpty() && i < k.Columns.size() && i < k.RefColumns.size(); ++i) {
+            TDBTagColumn *c = column(k.Columns[i]);
+            if (!c || TagIsGenerated(*c))
+                continue;
+            const QString type = context.ReferencedType(k.RefLogicalTable, k.RefColumns[i]);
+            if (!type.isEmpty() && type != c->DataType && ClassOfType(type, to) == TTypeClass::Number &&
+                ClassOfType(c->DataType, to) == TTypeClass::Number) {
+                warn(QStringLiteral("-- NOTA: colonna %1 (%2): prende il tipo %3 della chiave %4.%5 che riferisce")
+                         .arg(c->Name, c->DataType, type, k.RefLogicalTable, k.RefColumns[i]));
+                c->DataType = type;
+            }
+        }
+        if (to != sdMySQL)
+            continue;
+        for (QString *rule : {&k.OnDelete, &k.OnUpdate})
+            if (TagFKRuleSQL(*rule) == QLatin1String("SET DEFAULT")) {
+                note("tc.nc_key_rule", logical + QLatin1Char('.') + k.Name + QStringLiteral(" (SET DEFAULT)"));
+                warn(QStringLiteral("-- ATTENZIONE: la regola SET DEFAULT della chiave %1 non esiste in %2: scritta come NO ACTION")
+                         .arg(k.Name, DDLDialectLabel(to)));
+                *rule = QStringLiteral("NO ACTION");
+            }
+    }
+    if (to == sdMySQL)
+        for (TDBTagIndex &ix : t.Indexes) {
+            if (ix.IsPrimaryKey || !ix.Expressions.isEmpty() || !ix.Method.isEmpty())
+                continue;
+            std::vector<int> bytes, per;
+            int total = 0;
+            for (const QString &name : ix.Columns) {
+                const TDBTagColumn *c = column(name);
+                int unit = 0;
+                bytes.push_back(c ? MariaKeyBytes(c->DataType, &unit) : 8);
+                per.push_back(unit);
+                total += bytes.back();
+            }
+            if (total <= 3072)
+                continue;
+            note("tc.nc_index_prefix", logical + QLatin1Char('.') + ix.Name);
+            if (ix.IsUnique) {
+                ix.Method = QStringLiteral("hash");
+                continue;
+            }
+            // The budget left by the parts that take no prefix, shared from the shortest text up.
+            int budget = 3072;
+            std::vector<size_t> texts;
+            for (size_t i = 0; i < bytes.size(); ++i)
+                per[i] ? texts.push_back(i) : void(budget -= bytes[i]);
+            std::sort(texts.begin(), texts.end(), [&](size_t a, size_t b) { return bytes[a] < bytes[b]; });
+            ix.PrefixLengths.assign(bytes.size(), 0);
+            for (size_t n = 0; n < texts.size(); ++n) {
+                const size_t i = texts[n];
+                const int share = std::max(0, budget) / int(texts.size() - n);
+                if (bytes[i] > share)
+                    ix.PrefixLengths[i] = std::max(1, share / per[i]);
+                budget -= ix.PrefixLengths[i] ? ix.PrefixLengths[i] * per[i] : bytes[i];
+            }
+        }
+    if (to == sdSQLite) {
+        const QStringList key = TagPrimaryKeyOf(t);
+        for (TDBTagColumn &c : t.Columns)
+            if (c.AutoIncrement && !(key.size() == 1 && key.first().compare(c.Name, Qt::CaseInsensitive) == 0)) {
+                note("tc.nc_serial_not_key", logical + QLatin1Char('.') + c.Name);
+                warn(QStringLiteral("-- ATTENZIONE: SQLite conta solo la sua chiave INTEGER: la colonna %1 diventa un intero semplice").arg(c.Name));
+                c.AutoIncrement = false;
+            }
+    }
+}
 
 TDBTagTable MapTableContent(const TDBTagTable &table, TSQLDialect from, TSQLDialect to,
                             std::vector<std::pair<QString, QString>> *notes, QStringList *warnings,
@@ -423,6 +619,14 @@ TDBTagTable MapTableContent(const TDBTagTable &table, TSQLDialect from, TSQLDial
     std::erase_if(t.ForeignKeys, [&](const TDBTagForeignKey &k) {
         if (usesLeftOut(k.Columns))
             return true;
+        // Another engine's database has no such schema: the key would point at nothing, or at a namesake.
+        if (!k.RefSchema.isEmpty()) {
+            if (from == to)
+                return false;
+            note("tc.nc_reference_other_schema", table.LogicalName + QLatin1Char('.') + k.Name + QStringLiteral(" (") + k.RefSchema +
+                                                     QLatin1Char('.') + k.RefPhysicalTable + QLatin1Char(')'));
+            return true;
+        }
         if (!tableLeftOut(k.RefLogicalTable))
             return false;
         if (!leftOut)
@@ -506,7 +710,15 @@ TDBTagTable MapTableContent(const TDBTagTable &table, TSQLDialect from, TSQLDial
                                           ix.StorageOptions.join(QLatin1Char(',')) + QLatin1Char(')'));
                 ix.StorageOptions.clear();
             }
-            if (!ix.Method.isEmpty())
+            // PostgreSQL hashes one column and no key; a hash index over more, or unique, answers the same
+            // lookups there as a B-tree.
+            if (to == sdPostgreSQL && ix.Method == QLatin1String("hash") &&
+                (ix.IsUnique || ix.IsPrimaryKey || ix.Columns.size() != 1 || !ix.Expressions.isEmpty())) {
+                ix.Method.clear();
+                if (!ix.IsPrimaryKey)
+                    note("tc.nc_index_method_here", table.LogicalName + QLatin1Char('.') + source.Name);
+            }
+            if (!ix.Method.isEmpty() && !(to == sdPostgreSQL && ix.Method == QLatin1String("hash")))
                 why = "tc.nc_index_kind_here";
             if (!ix.Predicate.isEmpty()) {
                 ix.Predicate = to == sdPostgreSQL || to == sdSQLite ? PortableCheck(source.Predicate, from, to, spell) : QString();
@@ -545,6 +757,28 @@ TDBTagTable MapTableContent(const TDBTagTable &table, TSQLDialect from, TSQLDial
             indexes.push_back(std::move(ix));
         }
         t.Indexes = std::move(indexes);
+        // MariaDB indexes each foreign key that no index leads with; PostgreSQL and SQLite index none by
+        // themselves, so the index the source's catalogue holds is written.
+        if (from == sdMySQL && (to == sdPostgreSQL || to == sdSQLite))
+            for (const TDBTagForeignKey &k : t.ForeignKeys) {
+                const bool led = std::any_of(t.Indexes.begin(), t.Indexes.end(), [&](const TDBTagIndex &ix) {
+                    if (ix.Columns.size() < k.Columns.size() || !ix.Expressions.isEmpty() || !ix.Predicate.isEmpty())
+                        return false;
+                    for (qsizetype i = 0; i < k.Columns.size(); ++i)
+                        if (ix.Columns[i].compare(k.Columns[i], Qt::CaseInsensitive) != 0)
+                            return false;
+                    return true;
+                });
+                if (led)
+                    continue;
+                TDBTagIndex ix;
+                ix.Name = k.Name;
+                ix.Columns = k.Columns;
+                for (QString &c : ix.Columns)
+                    if (!spell(c).isEmpty())
+                        c = spell(c);
+                t.Indexes.push_back(std::move(ix));
+            }
     }
     // A collation has no name another engine knows: the table's and each column's own are named.
     if (from != to && !table.Collation.isEmpty()) {
@@ -586,6 +820,19 @@ TDBTagTable MapTableContent(const TDBTagTable &table, TSQLDialect from, TSQLDial
             }
         }
         c = TagColumnForTarget(original, from, to, &m, &dropped);
+        // A sequence is no part of the table: a default drawn from one would call a sequence the target lacks.
+        if (!c.AutoIncrement && c.DefaultValue.trimmed().startsWith(QLatin1String("nextval("), Qt::CaseInsensitive)) {
+            note("tc.nc_sequence_default", object + QStringLiteral(" (") + c.DefaultValue + QLatin1Char(')'));
+            warn(QStringLiteral("-- ATTENZIONE: default %1 della colonna %2 non riportato: la sequenza non fa parte della tabella")
+                     .arg(c.DefaultValue, c.Name));
+            c.DefaultValue.clear();
+        }
+        if (from != to && DefaultRefused(c.DefaultValue, c.DataType, to)) {
+            note("tc.nc_default_refused", object + QStringLiteral(" (") + original.DefaultValue + QLatin1Char(')'));
+            warn(QStringLiteral("-- ATTENZIONE: default %1 della colonna %2 rifiutato da %3 per %4, non riportato")
+                     .arg(original.DefaultValue, c.Name, DDLDialectLabel(to), c.DataType));
+            c.DefaultValue.clear();
+        }
         // An enumeration (a MariaDB ENUM or a PostgreSQL enum type) maps as MariaDB's ENUM does.
         const bool enumeration = from != to && original.UserType.isEmpty() &&
                                  original.DataType.startsWith(QLatin1String("ENUM("), Qt::CaseInsensitive);
@@ -672,6 +919,8 @@ TDBTagTable MapTableContent(const TDBTagTable &table, TSQLDialect from, TSQLDial
             checks.push_back(k);
         }
     }
+    if (from != to)
+        MatchKeysAndReferences(t, table.LogicalName, to, context, note, warn);
     // A CHECK on a column left out would not add.
     std::erase_if(checks, [&](const TDBTagCheck &k) {
         if (columnsLeftOut.contains(k.Column.toUpper()))
@@ -1181,8 +1430,21 @@ std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TD
                     d.SourceDetail = IndexDetail(ix);
                     out.push_back(d);
                 }
+            // MariaDB wants an index that leads with its AUTO_INCREMENT column: where the target's only one
+            // is a plain index over that column alone, it belongs to the identity (nor can it be dropped).
+            const auto identityIndex = [&](const TDBTagIndex &ix) {
+                if (to != sdMySQL || ix.IsUnique || ix.Columns.size() != 1 || TagIndexHasKinds(ix))
+                    return false;
+                const bool identity = std::any_of(t->Columns.begin(), t->Columns.end(), [&](const TDBTagColumn &c) {
+                    return c.AutoIncrement && c.Name.compare(ix.Columns.first(), Qt::CaseInsensitive) == 0;
+                });
+                const auto leads = [&](const TDBTagIndex &o) {
+                    return &o != &ix && !o.Columns.isEmpty() && o.Columns.first().compare(ix.Columns.first(), Qt::CaseInsensitive) == 0;
+                };
+                return identity && std::none_of(t->Indexes.begin(), t->Indexes.end(), leads);
+            };
             for (const TDBTagIndex &ix : t->Indexes)
-                if (!ix.IsPrimaryKey && !sk.count(IndexMatchKey(ix, to))) {
+                if (!ix.IsPrimaryKey && !sk.count(IndexMatchKey(ix, to)) && !identityIndex(ix)) {
                     TDBTagDiff d = diff(dkIndexExtra, ix.Name);
                     d.TargetDetail = IndexDetail(ix);
                     out.push_back(d);

@@ -472,8 +472,12 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
                     BalancedParentheses(c.GeneratedExpression.mid(1, c.GeneratedExpression.size() - 2)))
                     c.GeneratedExpression = TagTrim(c.GeneratedExpression.mid(1, c.GeneratedExpression.size() - 2));
             }
-            // A serial's sequence call belongs to the identity, not to the column's value.
-            if (c.AutoIncrement && c.DefaultValue.startsWith(QLatin1String("nextval("), Qt::CaseInsensitive))
+            // A serial's sequence call belongs to the identity, not to the column's value; a column that
+            // takes NULL as well only draws its default from a sequence, which no identity does.
+            const bool sequenced = c.DefaultValue.startsWith(QLatin1String("nextval("), Qt::CaseInsensitive);
+            if (postgres && c.AutoIncrement && sequenced && c.Nullable)
+                c.AutoIncrement = false;
+            else if (c.AutoIncrement && sequenced)
                 c.DefaultValue.clear();
             t->Columns.push_back(std::move(c));
         }
@@ -500,6 +504,7 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
         const int cn = rows.Column(QStringLiteral("COLUMN_NAME")), rt = rows.Column(QStringLiteral("PKTABLE_NAME"));
         const int rc = rows.Column(QStringLiteral("PKCOLUMN_NAME")), upd = rows.Column(QStringLiteral("FKEY_UPDATE_RULE"));
         const int del = rows.Column(QStringLiteral("FKEY_DELETE_RULE"));
+        const int ownSchemaAt = rows.Column(QStringLiteral("TABLE_SCHEMA")), refSchema = rows.Column(QStringLiteral("PKTABLE_SCHEMA"));
         TDBTagTable *current = nullptr;
         std::map<QString, size_t> keyIndex;
         for (int r = 0; r < rows.Count(); ++r) {
@@ -519,6 +524,10 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
                 k.Name = name;
                 k.RefPhysicalTable = TagTrim(Text(rows, r, rt));
                 k.RefLogicalTable = LogicalTableName(k.RefPhysicalTable, side.InitialTag, side.FinalTag);
+                // A table of another schema is that schema's, whatever this one holds of its name.
+                if (const QString there = TagTrim(Text(rows, r, refSchema)), here = TagTrim(Text(rows, r, ownSchemaAt));
+                    !there.isEmpty() && !here.isEmpty() && there != here)
+                    k.RefSchema = there;
                 // Firebird and MariaDB report RESTRICT for a key that names no rule: they check at
                 // once either way, which is what NO ACTION is to them.
                 auto rule = [&](int c) {

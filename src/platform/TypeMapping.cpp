@@ -928,11 +928,19 @@ QString CanonicalDefault(const QString &value, const QString &type, TSQLDialect 
     switch (def.Kind) {
     case dNone:
     case dNull: return QString();
-    case dNumber: return CanonicalSqlNumber(def.Text);
+    case dNumber:
+        // A text column holds the number as the text it was written in.
+        if (ClassOfType(type, dialect) == TTypeClass::Text)
+            return QLatin1Char('\'') + def.Text + QLatin1Char('\'');
+        return CanonicalSqlNumber(def.Text);
     case dString: {
-        // A moment reads alike with its fraction of zeros or without (MariaDB's DATETIME(6) adds one).
+        // A number column holds a quoted number as the number ('0' and 0 alike).
+        if (ClassOfType(type, dialect) == TTypeClass::Number && IsSqlNumber(def.Text.trimmed()))
+            return CanonicalSqlNumber(def.Text.trimmed());
+        // A moment reads alike with its fraction of zeros or without (MariaDB's DATETIME(6) and TIME(6) add one).
         QString text = def.Text;
-        static const QRegularExpression zeros(QStringLiteral("^(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)\\.0+$"));
+        static const QRegularExpression zeros(
+            QStringLiteral("^(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d|\\d\\d:\\d\\d:\\d\\d)\\.0+$"));
         if (const QRegularExpressionMatch m = zeros.match(text); m.hasMatch())
             text = m.captured(1);
         return QLatin1Char('\'') + text + QLatin1Char('\'');

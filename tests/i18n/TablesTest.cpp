@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1873u);
+    EXPECT_EQ(unique.size(), 1880u);
     EXPECT_EQ(perNs.size(), 40u);
-    EXPECT_EQ(perClass["core"], 1477);
+    EXPECT_EQ(perClass["core"], 1484);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1873, 1873, 0, 0});
-    ExpectTotals({"en", 1873, 1873, 0, 0});
+    ExpectTotals({"it", 1880, 1880, 0, 0});
+    ExpectTotals({"en", 1880, 1880, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -448,11 +448,18 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"tc.nc_tablespace", {"%s"}},
         {"tc.nc_name_too_long", {"%s"}},
         {"tc.nc_index_too_wide", {"%s"}},
+        {"tc.nc_index_method_here", {"%s"}},
+        {"tc.nc_sequence_default", {"%s"}},
+        {"tc.nc_default_refused", {"%s"}},
+        {"tc.nc_key_rule", {"%s"}},
+        {"tc.nc_index_prefix", {"%s"}},
+        {"tc.nc_serial_not_key", {"%s"}},
+        {"tc.nc_reference_other_schema", {"%s"}},
         {"tc.nc_column_name_too_long", {"%s"}},
         {"tc.nc_reference_left_out", {"%s"}},
         {"tc.not_identical", {"%d"}},
     };
-    ASSERT_EQ(expected.size(), 207u);
+    ASSERT_EQ(expected.size(), 214u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -522,7 +529,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1873, 1873, 0, 0});
+        ExpectTotals({code, 1880, 1880, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)

@@ -21,6 +21,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace qv;
 using namespace qvtest;
@@ -30,6 +31,9 @@ namespace {
 struct TRealSchema {
     const char *File;
     TSQLDialect Dialect;
+    // Whether the migration test takes it into MariaDB: an identity with a UNIQUE key of its own (ejabberd's
+    // PostgreSQL and MariaDB schemas) gets a second index there from the DDL writer's identity key rule.
+    bool IntoMariaDb = true;
 };
 
 const TRealSchema RealSchemas[] = {
@@ -38,11 +42,7 @@ const TRealSchema RealSchemas[] = {
     {"roundcube.postgres.sql", sdPostgreSQL}, {"roundcube.mysql.sql", sdMySQL}, {"roundcube.sqlite.sql", sdSQLite},
     {"freeradius.postgresql.sql", sdPostgreSQL}, {"freeradius.mysql.sql", sdMySQL}, {"freeradius.sqlite.sql", sdSQLite},
     {"icinga2.pgsql.sql", sdPostgreSQL}, {"icinga2.mysql.sql", sdMySQL},
-};
-
-// Schemas the import is checked on alone: their migration into the other engines does not run whole yet.
-const TRealSchema ImportedSchemas[] = {
-    {"ejabberd.pg.sql", sdPostgreSQL}, {"ejabberd.mysql.sql", sdMySQL}, {"ejabberd.lite.sql", sdSQLite},
+    {"ejabberd.pg.sql", sdPostgreSQL, false}, {"ejabberd.mysql.sql", sdMySQL, false}, {"ejabberd.lite.sql", sdSQLite},
     {"gammu.mysql.sql", sdMySQL},      {"gammu.sqlite.sql", sdSQLite},  {"gammu.mylegacy.sql", sdMySQL},
 };
 
@@ -337,6 +337,8 @@ TEST(RealSchemas, EachMigratesIntoAnEmptyDatabaseOfEveryEngine)
         const QStringList seeded = SeededTables(seed, prefix);
         Exec(rows, seed);
         for (TSQLDialect to : engines) {
+            if (to == sdMySQL && !s.IntoMariaDb)
+                continue;
             const QString pair = QString::fromLatin1(s.File).section(QLatin1Char('.'), 0, 0).left(2) + QString::fromLatin1(EngineName(s.Dialect)) +
                                  QLatin1Char('_') + QString::fromLatin1(EngineName(to));
             SCOPED_TRACE(pair.toStdString());
@@ -442,9 +444,7 @@ TEST(RealSchemas, TheDesignersImportAgreesWithTheCatalogueOfTheLoadedFile)
 {
     QV_REQUIRE_SERVER(PostgresSettings(), "PostgreSQL");
     QV_REQUIRE_SERVER(MariaDbSettings(), "MariaDB");
-    std::vector<TRealSchema> schemas(std::begin(RealSchemas), std::end(RealSchemas));
-    schemas.insert(schemas.end(), std::begin(ImportedSchemas), std::end(ImportedSchemas));
-    for (const TRealSchema &s : schemas) {
+    for (const TRealSchema &s : RealSchemas) {
         SCOPED_TRACE(s.File);
         const QString space = QStringLiteral("rs_") + QString::fromLatin1(s.File).section(QLatin1Char('.'), 0, 1).replace(QLatin1Char('.'), QLatin1Char('_')) +
                               QString::number(QCoreApplication::applicationPid());
@@ -523,6 +523,262 @@ TEST(RealSchemas, TheImportReadsEachFormAsTheEngineDoes)
         TSDSchema design;
         EXPECT_TRUE(DdlImportParse(design, QString::fromUtf8(c.Sql)));
         EXPECT_EQ(DesignFacts(design, c.Dialect).join(QLatin1Char('\n')).toStdString(), CatalogueFacts(snap).join(QLatin1Char('\n')).toStdString());
+        DropSpace(s, conn, space);
+    }
+}
+
+// The smallest statements of forms real schemas use, each loaded with its engine's client and
+// migrated into an empty database of another engine (or its own): every statement runs, a second
+// compare agrees, the target's catalogue holds what the query names, and what the target cannot
+// hold is named.
+TEST(RealSchemas, EachFormMigratesAsTheSourceHoldsIt)
+{
+    QV_REQUIRE_SERVER(PostgresSettings(), "PostgreSQL");
+    QV_REQUIRE_SERVER(MariaDbSettings(), "MariaDB");
+    QV_REQUIRE_SERVER(FirebirdSettings(), "Firebird");
+    struct Case {
+        const char *Name;
+        TSQLDialect From, To;
+        const char *Sql;
+        // Run on the target with %1 its table prefix; its rows, one a line, as expected.
+        const char *Query;
+        const char *Expected;
+        const char *Note; // the key the migration names something by, or empty
+    };
+    const char *const myColumns = "SELECT CONCAT(SUBSTRING(TABLE_NAME, LENGTH('%1') + 1), '.', COLUMN_NAME, ' ', COLUMN_TYPE, ' ',"
+                                  " COALESCE(COLUMN_DEFAULT, '-')) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()"
+                                  " AND LEFT(TABLE_NAME, LENGTH('%1')) = '%1' ORDER BY 1";
+    const char *const pgColumns = "SELECT table_name || '.' || column_name || ' ' || data_type || ' ' || is_nullable || ' ' ||"
+                                  " COALESCE(column_default, '-') FROM information_schema.columns WHERE table_schema = current_schema() ORDER BY 1";
+    const char *const myIndexes = "SELECT CONCAT(SUBSTRING(TABLE_NAME, LENGTH('%1') + 1), ' ', INDEX_NAME = 'PRIMARY', ' ', NON_UNIQUE, ' ', INDEX_TYPE, ' ',"
+                                  " GROUP_CONCAT(CONCAT(COLUMN_NAME, COALESCE(CONCAT('(', SUB_PART, ')'), '')) ORDER BY SEQ_IN_INDEX))"
+                                  " FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND LEFT(TABLE_NAME, LENGTH('%1')) = '%1'"
+                                  " GROUP BY TABLE_NAME, INDEX_NAME, NON_UNIQUE, INDEX_TYPE ORDER BY 1";
+    const char *const pgIndexes = "SELECT regexp_replace(indexdef, ' ON \\S+\\.', ' ON ') FROM pg_indexes WHERE schemaname = current_schema() ORDER BY 1";
+    const Case cases[] = {
+        {"fk_unsigned_key", sdMySQL, sdPostgreSQL,
+         "CREATE TABLE p (k bigint unsigned NOT NULL AUTO_INCREMENT PRIMARY KEY);\n"
+         "CREATE TABLE c (id int PRIMARY KEY, pk bigint unsigned NOT NULL, FOREIGN KEY (pk) REFERENCES p (k));",
+         pgColumns, "c.id integer NO -\nc.pk bigint NO -\np.k bigint NO -", ""},
+        {"fk_wider_column", sdPostgreSQL, sdMySQL,
+         "CREATE TABLE p (k int4 PRIMARY KEY);\nCREATE TABLE c (id int PRIMARY KEY, pk int8 REFERENCES p);",
+         myColumns, "c.id int(11) -\nc.pk int(11) NULL\np.k int(11) -", ""},
+        {"index_named_as_its_table", sdMySQL, sdPostgreSQL,
+         "CREATE TABLE contact (id int PRIMARY KEY, email varchar(50));\nCREATE UNIQUE INDEX contact ON contact (email);",
+         pgIndexes,
+         "CREATE UNIQUE INDEX contact_email_key ON contact USING btree (email)\nCREATE UNIQUE INDEX contact_pkey ON contact USING btree (id)", ""},
+        {"index_named_as_its_table_lite", sdMySQL, sdSQLite,
+         "CREATE TABLE contact (id int PRIMARY KEY, email varchar(50));\nCREATE UNIQUE INDEX contact ON contact (email);",
+         "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL", "contact_email_key", ""},
+        {"index_over_a_long_text", sdPostgreSQL, sdMySQL,
+         "CREATE TABLE items (itemid bigint PRIMARY KEY, hostid bigint NOT NULL, key_ varchar(2048) NOT NULL);\n"
+         "CREATE INDEX items_1 ON items (hostid, key_);",
+         myIndexes, "items 0 1 BTREE hostid,key_(766)\nitems 1 0 BTREE itemid", "tc.nc_index_prefix"},
+        {"unique_over_a_long_text", sdPostgreSQL, sdMySQL,
+         "CREATE TABLE u (id int PRIMARY KEY, a int, k varchar(2048), UNIQUE (a, k));", myIndexes,
+         "u 0 0 HASH a,k\nu 1 0 BTREE id", "tc.nc_index_prefix"},
+        {"blob_keys", sdMySQL, sdMySQL,
+         "CREATE TABLE b (id int PRIMARY KEY, k tinyblob, t text, UNIQUE KEY uk (k(50)), KEY kt (t(20)));", myIndexes,
+         "b 0 0 BTREE k(50)\nb 0 1 BTREE t(20)\nb 1 0 BTREE id", ""},
+        {"text_keys", sdSQLite, sdMySQL,
+         "CREATE TABLE x (a text, b text, c text, d text, e text PRIMARY KEY);\nCREATE INDEX x4 ON x (a, b, c, d);", myIndexes,
+         "x 0 1 BTREE a(192),b(192),c(192),d(192)\nx 1 0 BTREE e", "tc.nc_index_prefix"},
+        {"zero_time", sdSQLite, sdPostgreSQL, "CREATE TABLE t (id integer PRIMARY KEY, d DATETIME DEFAULT 0, n DATETIME NOT NULL DEFAULT 0);",
+         pgColumns, "t.d timestamp without time zone YES -\nt.id integer NO -\nt.n timestamp without time zone NO -", "tc.nc_default_refused"},
+        {"minus_infinity", sdPostgreSQL, sdMySQL, "CREATE TABLE t (id int PRIMARY KEY, d timestamp NOT NULL DEFAULT '-infinity');",
+         myColumns, "t.d datetime(6) -\nt.id int(11) -", "tc.nc_default_refused"},
+        {"on_delete_set_default", sdPostgreSQL, sdMySQL,
+         "CREATE TABLE p (k int PRIMARY KEY);\nCREATE TABLE c (id int PRIMARY KEY, pk int DEFAULT 0 REFERENCES p ON DELETE SET DEFAULT);",
+         "SELECT CONCAT(SUBSTRING(TABLE_NAME, LENGTH('%1') + 1), ' ', DELETE_RULE) FROM information_schema.REFERENTIAL_CONSTRAINTS"
+         " WHERE CONSTRAINT_SCHEMA = DATABASE() AND LEFT(TABLE_NAME, LENGTH('%1')) = '%1'",
+         "c RESTRICT", "tc.nc_key_rule"},
+        {"sequence_default_nullable", sdPostgreSQL, sdPostgreSQL,
+         "CREATE SEQUENCE t_n_seq;\nCREATE TABLE t (id int PRIMARY KEY, n int DEFAULT nextval('t_n_seq'::regclass));",
+         pgColumns, "t.id integer NO -\nt.n integer YES -", "tc.nc_sequence_default"},
+        {"serial_beside_the_key", sdPostgreSQL, sdSQLite, "CREATE TABLE t (id int PRIMARY KEY, n serial);",
+         "SELECT name || ' ' || type || ' ' || \"notnull\" || ' ' || pk FROM pragma_table_info('t')", "id INTEGER 1 1\nn INTEGER 1 0",
+         "tc.nc_serial_not_key"},
+        {"memory_hash_indexes", sdMySQL, sdPostgreSQL,
+         "CREATE TABLE m (id int NOT NULL, a int, b int, c int, PRIMARY KEY (id), KEY ka (a), KEY kbc (b, c)) ENGINE=MEMORY;",
+         pgIndexes,
+         "CREATE INDEX ka ON m USING hash (a)\nCREATE INDEX kbc ON m USING btree (b, c)\nCREATE UNIQUE INDEX m_pkey ON m USING btree (id)",
+         "tc.nc_index_method_here"},
+        {"reference_to_another_schema", sdPostgreSQL, sdPostgreSQL,
+         "DROP SCHEMA IF EXISTS rm_other CASCADE;\nCREATE SCHEMA rm_other;\nCREATE TABLE rm_other.p (k int PRIMARY KEY);\n"
+         "CREATE TABLE p (k int PRIMARY KEY);\nCREATE TABLE c (id int PRIMARY KEY, pk int REFERENCES rm_other.p);",
+         "SELECT conrelid::regclass::text || ' -> ' || confrelid::regclass::text FROM pg_constraint WHERE contype = 'f'"
+         " AND connamespace = current_schema()::regnamespace",
+         "c -> rm_other.p", ""},
+        {"reference_to_another_schema_my", sdPostgreSQL, sdMySQL,
+         "DROP SCHEMA IF EXISTS rm_other CASCADE;\nCREATE SCHEMA rm_other;\nCREATE TABLE rm_other.p (k int PRIMARY KEY);\n"
+         "CREATE TABLE p (k int PRIMARY KEY);\nCREATE TABLE c (id int PRIMARY KEY, pk int REFERENCES rm_other.p);",
+         "SELECT TABLE_NAME FROM information_schema.REFERENTIAL_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = DATABASE()"
+         " AND LEFT(TABLE_NAME, LENGTH('%1')) = '%1'",
+         "", "tc.nc_reference_other_schema"},
+        {"quoted_number_default", sdSQLite, sdMySQL,
+         "CREATE TABLE t (id integer PRIMARY KEY, n integer NOT NULL DEFAULT '0', s varchar(5) DEFAULT 0, a time DEFAULT '00:00:00');",
+         myColumns, "t.a time(6) '00:00:00.000000'\nt.id int(11) -\nt.n int(11) 0\nt.s varchar(5) '0'", ""},
+        {"expression_default", sdSQLite, sdSQLite, "CREATE TABLE t (id integer PRIMARY KEY, d NUMERIC NOT NULL DEFAULT (datetime('now')));",
+         "SELECT name || ' ' || COALESCE(dflt_value, '-') FROM pragma_table_info('t')", "id -\nd datetime('now')", ""},
+        {"reference_to_a_unique_key", sdPostgreSQL, sdFirebird,
+         "CREATE TABLE p (id serial UNIQUE, n int);\nCREATE TABLE c (id int PRIMARY KEY, p int REFERENCES p (id));",
+         "SELECT UPPER(TRIM(RDB$RELATION_NAME)) || ' ' || TRIM(RDB$CONSTRAINT_TYPE) FROM RDB$RELATION_CONSTRAINTS"
+         " WHERE RDB$CONSTRAINT_TYPE <> 'NOT NULL' AND RDB$RELATION_NAME NOT STARTING WITH 'RDB$' ORDER BY 1",
+         "C FOREIGN KEY\nC PRIMARY KEY\nP UNIQUE", ""},
+        {"serial_outside_the_key", sdPostgreSQL, sdMySQL, "CREATE TABLE t (id int PRIMARY KEY, n serial);", myIndexes,
+         "t 0 1 BTREE n\nt 1 0 BTREE id", ""},
+        {"foreign_key_index", sdMySQL, sdPostgreSQL,
+         "CREATE TABLE p (k int PRIMARY KEY);\nCREATE TABLE c (id int PRIMARY KEY, pk int, CONSTRAINT c_pk FOREIGN KEY (pk) REFERENCES p (k));",
+         pgIndexes,
+         "CREATE INDEX c_pk ON c USING btree (pk)\nCREATE UNIQUE INDEX c_pkey ON c USING btree (id)\nCREATE UNIQUE INDEX p_pkey ON p USING btree (k)", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TRealSchema s{c.Name, c.From};
+        const QString space = QStringLiteral("rm_") + QLatin1String(c.Name) + QString::number(QCoreApplication::applicationPid());
+        const QString path = ScratchDir() + QLatin1Char('/') + space + QStringLiteral(".sql");
+        QFile file(path);
+        QByteArray sql(c.Sql);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(sql) > 0);
+        file.close();
+        TDBConnection conn;
+        TDBTagSide side;
+        QString error;
+        ASSERT_TRUE(LoadFileWithClient(path, s, space, conn, side, &error)) << error.toStdString();
+        const TDBTagSnapshot source = ReadSchemaSnapshot(side);
+        ASSERT_TRUE(source.Ok) << source.Error.toStdString();
+        Engine dst;
+        const QString pair = QStringLiteral("m") + QString::number(int(&c - cases)) + QString::fromLatin1(EngineName(c.To));
+        ASSERT_TRUE(OpenEmptyEngine(dst, c.To, pair));
+        const MyTagCleanup cleanTarget{c.To == sdMySQL ? dst.Side.InitialTag : QString()};
+        TDBTagSnapshot empty;
+        empty.Dialect = c.To;
+        TDBTagCompareOptions o;
+        o.Dialect = c.To;
+        const std::vector<TDBTagDiff> diffs = CompareTagSchemas(source, empty, dst.Side, o);
+        QString script = BuildTagMigrationScript(diffs, source, empty, side, dst.Side, o);
+        script = CompleteTagCreateTables(script, diffs, source, empty, side, dst.Side, o);
+        const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), c.To, SchemaScriptStatements(script, c.To));
+        EXPECT_TRUE(run.Ok()) << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString() << "\n" << script.toStdString();
+        const TDBTagSnapshot target = ReadSchemaSnapshot(dst.Side);
+        ASSERT_TRUE(target.Ok) << target.Error.toStdString();
+        EXPECT_EQ(DiffLines(CompareTagSchemas(source, target, dst.Side, o)).toStdString(), std::string()) << script.toStdString();
+        QSqlQuery q(dst.Conn->Database());
+        ASSERT_TRUE(q.exec(QString::fromLatin1(c.Query).replace(QStringLiteral("%1"), dst.Side.InitialTag))) << q.lastError().text().toStdString();
+        QStringList rows;
+        while (q.next())
+            rows << q.value(0).toString();
+        EXPECT_EQ(rows.join(QLatin1Char('\n')).toStdString(), std::string(c.Expected)) << script.toStdString();
+        std::vector<std::pair<QString, QString>> notes;
+        for (const TDBTagTable &t : source.Tables)
+            TagTableContentForTarget(t, source, empty, c.To, &notes, nullptr);
+        QStringList keys;
+        for (const auto &[why, object] : notes)
+            keys << why;
+        if (*c.Note)
+            EXPECT_TRUE(keys.contains(QLatin1String(c.Note))) << keys.join(QLatin1Char(' ')).toStdString();
+        DropSpace(s, conn, space);
+    }
+    Engine pg;
+    if (OpenPg(pg, QStringLiteral("rm_other")))
+        RunSqlScript(pg.Conn.get(), QStringLiteral("DROP SCHEMA IF EXISTS rm_other CASCADE"));
+}
+
+// Keys of every whole-number type each engine has, and columns that reference them, drawn from a fixed
+// seed: each source migrates into every engine with every statement run, a second compare that agrees,
+// and (into another engine's PostgreSQL or MariaDB, where a key and its references should match) the
+// target's catalogue giving each key and its reference one type. A failure names the pair that shows it.
+TEST(RealSchemas, GeneratedKeysAndReferencesTakeOneTypeInEveryEngine)
+{
+    QV_REQUIRE_SERVER(PostgresSettings(), "PostgreSQL");
+    QV_REQUIRE_SERVER(MariaDbSettings(), "MariaDB");
+    QV_REQUIRE_SERVER(FirebirdSettings(), "Firebird");
+    std::mt19937 random(73);
+    const auto pick = [&random](const QStringList &from) { return from[int(random() % quint32(from.size()))]; };
+    const int pairs = 10;
+    for (const TSQLDialect from : {sdPostgreSQL, sdMySQL, sdSQLite}) {
+        SCOPED_TRACE(EngineName(from));
+        QStringList ddl;
+        for (int i = 0; i < pairs; ++i) {
+            QString key, ref;
+            if (from == sdPostgreSQL) {
+                key = pick({"smallint", "integer", "bigint", "smallserial", "serial", "bigserial"});
+                ref = pick({"smallint", "integer", "bigint"});
+            } else if (from == sdMySQL) {
+                // MariaDB takes a key only between columns of one integer type and sign.
+                ref = pick({"tinyint", "smallint", "mediumint", "int", "bigint"}) + pick({"", " unsigned"});
+                key = ref + pick({"", " AUTO_INCREMENT"});
+            } else {
+                key = pick({"INTEGER", "INT", "BIGINT", "SMALLINT", "INTEGER"});
+                ref = pick({"INTEGER", "INT", "BIGINT", "SMALLINT", "TINYINT", "MEDIUMINT"});
+            }
+            ddl << QStringLiteral("CREATE TABLE k%1 (id %2 NOT NULL PRIMARY KEY);\nCREATE TABLE r%1 (id int PRIMARY KEY, ref %3%4, "
+                                  "FOREIGN KEY (ref) REFERENCES k%1 (id));")
+                       .arg(i)
+                       .arg(key, ref, random() % 2 ? QStringLiteral(" NOT NULL") : QString());
+        }
+        const TRealSchema s{"generated", from};
+        const QString space = QStringLiteral("rg_") + QString::fromLatin1(EngineName(from)) + QString::number(QCoreApplication::applicationPid());
+        const QString path = ScratchDir() + QLatin1Char('/') + space + QStringLiteral(".sql");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(ddl.join(QLatin1Char('\n')).toUtf8()) > 0);
+        file.close();
+        TDBConnection conn;
+        TDBTagSide side;
+        QString error;
+        ASSERT_TRUE(LoadFileWithClient(path, s, space, conn, side, &error)) << error.toStdString() << ddl.join(QLatin1Char('\n')).toStdString();
+        const TDBTagSnapshot source = ReadSchemaSnapshot(side);
+        ASSERT_TRUE(source.Ok) << source.Error.toStdString();
+        // The pair a statement or a fact names, as its source wrote it.
+        const auto pairOf = [&ddl](const QString &text) {
+            static const QRegularExpression named(QStringLiteral("(?:^|[_\"`' ])[kr]([0-9]+)(?![0-9])"));
+            const QRegularExpressionMatch m = named.match(text);
+            return m.hasMatch() ? ddl.value(m.captured(1).toInt()).toStdString() : ddl.join(QLatin1Char('\n')).toStdString();
+        };
+        for (const TSQLDialect to : {sdPostgreSQL, sdMySQL, sdSQLite, sdFirebird}) {
+            SCOPED_TRACE(EngineName(to));
+            Engine dst;
+            ASSERT_TRUE(OpenEmptyEngine(dst, to, QStringLiteral("g") + QString::fromLatin1(EngineName(from)) + QString::fromLatin1(EngineName(to))));
+            const MyTagCleanup cleanTarget{to == sdMySQL ? dst.Side.InitialTag : QString()};
+            TDBTagSnapshot empty;
+            empty.Dialect = to;
+            TDBTagCompareOptions o;
+            o.Dialect = to;
+            const std::vector<TDBTagDiff> diffs = CompareTagSchemas(source, empty, dst.Side, o);
+            const QString script = CompleteTagCreateTables(BuildTagMigrationScript(diffs, source, empty, side, dst.Side, o), diffs, source, empty,
+                                                           side, dst.Side, o);
+            const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), to, SchemaScriptStatements(script, to));
+            ASSERT_TRUE(run.Ok()) << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString() << "\nsmallest input:\n"
+                                  << pairOf(run.FailedStatement);
+            const TDBTagSnapshot target = ReadSchemaSnapshot(dst.Side);
+            ASSERT_TRUE(target.Ok) << target.Error.toStdString();
+            for (const TDBTagDiff &d : CompareTagSchemas(source, target, dst.Side, o))
+                ADD_FAILURE() << DiffLines({d}).toStdString() << "\nsmallest input:\n" << pairOf(d.LogicalTable);
+            // Within one engine a key and its references keep the source's types, which that engine took.
+            if (from == to || (to != sdPostgreSQL && to != sdMySQL))
+                continue;
+            QSqlQuery q(dst.Conn->Database());
+            const QString tag = dst.Side.InitialTag;
+            ASSERT_TRUE(q.exec(to == sdPostgreSQL
+                                   ? QStringLiteral("SELECT c.relname, a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_attribute a"
+                                                    " JOIN pg_class c ON c.oid = a.attrelid WHERE c.relnamespace = current_schema()::regnamespace"
+                                                    " AND c.relkind = 'r' AND a.attname IN ('id', 'ref')")
+                                   : QStringLiteral("SELECT SUBSTRING(TABLE_NAME, %1), COLUMN_NAME, CONCAT(DATA_TYPE, IF(COLUMN_TYPE LIKE"
+                                                    " '%unsigned%', ' unsigned', '')) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()"
+                                                    " AND LEFT(TABLE_NAME, %2) = '%3' AND COLUMN_NAME IN ('id', 'ref')")
+                                         .arg(tag.size() + 1)
+                                         .arg(tag.size())
+                                         .arg(tag)))
+                << q.lastError().text().toStdString();
+            std::map<QString, QString> types;
+            while (q.next())
+                types[q.value(0).toString() + QLatin1Char('.') + q.value(1).toString()] = q.value(2).toString();
+            for (int i = 0; i < pairs; ++i) {
+                const QString key = types[QStringLiteral("k%1.id").arg(i)], ref = types[QStringLiteral("r%1.ref").arg(i)];
+                EXPECT_TRUE(!key.isEmpty() && key == ref) << key.toStdString() << " vs " << ref.toStdString() << "\nsmallest input:\n"
+                                                          << ddl[i].toStdString();
+            }
+        }
         DropSpace(s, conn, space);
     }
 }
