@@ -693,6 +693,11 @@ private:
                 c.Check.clear();
             t.Columns << c;
         }
+        if (what.Keys) {
+            QList<int> lengths;
+            const QStringList key = TablePrimaryKey(source, &lengths);
+            SetTablePrimaryKey(t, key, lengths);
+        }
         if (what.Keys)
             for (TSDIndex ix : source.Indexes) {
                 if (what.OwnIndexNames)
@@ -839,13 +844,9 @@ private:
                 Take();
                 indexType();
             }
-            for (const QString &c : TakeNameList()) {
-                const int i = FindTableColumn(t, c);
-                if (i >= 0) {
-                    t.Columns[i].PrimaryKey = true;
-                    t.Columns[i].Nullable = false;
-                }
-            }
+            QList<int> lengths;
+            const QStringList cols = TakeNameList(&lengths);
+            SetTablePrimaryKey(t, cols, lengths);
         } else if (Is(kind, "UNIQUE")) {
             if (!TakeIf("KEY"))
                 TakeIf("INDEX");
@@ -1191,6 +1192,16 @@ bool SchemaFromDDL(const QString &text, TSDSchema &schema)
             if (std::all_of(ix.Lengths.cbegin(), ix.Lengths.cend(), [](int n) { return n == 0; }))
                 ix.Lengths.clear();
         }
+    for (TSDTable &t : schema.Tables) {
+        QList<int> lengths;
+        const QStringList key = TablePrimaryKey(t, &lengths);
+        for (int i = 0; i < lengths.size(); ++i) {
+            const TSDColumn &c = t.Columns[FindTableColumn(t, key[i])];
+            if ((c.Type == ctChar || c.Type == ctVarChar || c.Type == ctNChar || c.Type == ctNVarChar) && c.Length == lengths[i])
+                lengths[i] = 0;
+        }
+        SetTablePrimaryKey(t, key, lengths);
+    }
     // REFERENCES p without columns names p's primary key.
     for (TSDForeignKey &k : schema.ForeignKeys) {
         if (!k.TargetColumns.isEmpty())
@@ -1198,9 +1209,7 @@ bool SchemaFromDDL(const QString &text, TSDSchema &schema)
         const auto target = std::find_if(schema.Tables.cbegin(), schema.Tables.cend(),
                                          [&](const TSDTable &t) { return SameNameAscii(t.Name, k.TargetTable); });
         if (target != schema.Tables.cend())
-            for (const TSDColumn &c : target->Columns)
-                if (c.PrimaryKey)
-                    k.TargetColumns << c.Name;
+            k.TargetColumns = TablePrimaryKey(*target);
     }
     // A MySQL dump lists the index its engine made for a foreign key as a KEY of
     // the key's name; adding the key makes it again, so a second one would clash.

@@ -6,6 +6,7 @@
 
 #include "compare/DBTagCompare.h"
 #include "compare/DesignFromSnapshot.h"
+#include "designer/SchemaFile.h"
 #include "explorer/objects/ScriptRunner.h"
 
 #include <QCoreApplication>
@@ -271,4 +272,58 @@ TEST(ImportedDesign, ReadFromPostgreSQLRunsOnMariaDB)
         << ddl.toStdString();
     DropSpace(Engines[1], my);
     DropSpace(Engines[0], pg);
+}
+
+namespace {
+
+// Each key and index of the MariaDB database as its catalogue tells it: columns in key order
+// with their prefix lengths.
+QStringList MariaDbKeys(TDBConnection &conn, const QString &db)
+{
+    QSqlQuery q(conn.Database());
+    q.prepare(QStringLiteral("SELECT TABLE_NAME, INDEX_NAME, NON_UNIQUE, GROUP_CONCAT(CONCAT(COLUMN_NAME, COALESCE(CONCAT('(', SUB_PART, ')'), ''))"
+                             " ORDER BY SEQ_IN_INDEX) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = ?"
+                             " GROUP BY TABLE_NAME, INDEX_NAME, NON_UNIQUE ORDER BY TABLE_NAME, INDEX_NAME"));
+    q.addBindValue(db);
+    QStringList keys;
+    EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    while (q.next())
+        keys << QStringLiteral("%1 %2%3 (%4)").arg(q.value(0).toString(), q.value(1).toString(),
+                                                   q.value(2).toInt() ? QString() : QStringLiteral(" unique"), q.value(3).toString());
+    return keys;
+}
+
+} // namespace
+
+// A key declared in another order than its columns, or over a prefix, keeps both through the
+// import and the DDL written back: MariaDB's catalogue holds the same keys and indexes.
+TEST(ImportedDDL, KeepsTheKeysOrderAndPrefixesOnMariaDB)
+{
+    QV_REQUIRE_SERVER(ServerSettingsFor(sdMySQL), "MySQL");
+    const char *original =
+        "CREATE TABLE m (a int NOT NULL, b int NOT NULL, c int, PRIMARY KEY (b, a));\n"
+        "CREATE TABLE n (id int, name varchar(100) NOT NULL, body blob NOT NULL, PRIMARY KEY (name(10), id, body(20)));\n"
+        "CREATE TABLE w (k varchar(8) NOT NULL, v int NOT NULL, PRIMARY KEY (v, k(8)));\n"
+        "CREATE TABLE r (x int, y int, z text, KEY ryx (y, x), UNIQUE KEY (z(30), x), FOREIGN KEY (y, x) REFERENCES m (b, a));\n";
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    TSpace source, copy;
+    QString error;
+    ASSERT_TRUE(OpenSpace(Engines[1], source, QStringLiteral("sdkeyo") + pid, &error)) << error.toStdString();
+    ASSERT_TRUE(OpenSpace(Engines[1], copy, QStringLiteral("sdkeyc") + pid, &error)) << error.toStdString();
+    const TScriptResult made = RunSqlScript(&source.Conn, QString::fromUtf8(original));
+    ASSERT_TRUE(made.Ok) << made.Message.toStdString();
+    TSDSchema design;
+    ASSERT_TRUE(DdlImportParse(design, QString::fromUtf8(original)));
+    design.Name = QStringLiteral("keys");
+    const QString ddl = SchemaToDDL(design, sdMySQL, FixedStamp);
+    RunScriptOn(copy.Conn, ddl);
+    const QStringList want = MariaDbKeys(source.Conn, source.Name);
+    EXPECT_TRUE(want.contains(QStringLiteral("n PRIMARY unique (name(10),id,body(20))"))) << want.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(MariaDbKeys(copy.Conn, copy.Name).join(QLatin1Char('\n')).toStdString(), want.join(QLatin1Char('\n')).toStdString()) << ddl.toStdString();
+    // And the designer's own file keeps them.
+    TSDSchema reread;
+    ASSERT_TRUE(SchemaFromJSON(reread, SchemaToJSON(design)));
+    EXPECT_EQ(SchemaToDDL(reread, sdMySQL, FixedStamp).toStdString(), ddl.toStdString());
+    DropSpace(Engines[1], copy);
+    DropSpace(Engines[1], source);
 }

@@ -149,17 +149,18 @@ QStringList DesignFacts(const TSDSchema &schema, TSQLDialect d)
     for (const TSDTable &t : schema.Tables) {
         const QString table = t.Name.toLower();
         f << QStringLiteral("T ") + table;
-        QStringList key;
         for (const TSDColumn &c : t.Columns) {
             f << QStringLiteral("C %1.%2 %3%4").arg(table, c.Name.toLower(), c.Nullable && !c.PrimaryKey ? QStringLiteral("null") : QStringLiteral("not null"),
                                                    c.AutoIncrement ? QStringLiteral(" identity") : Default(c.DefaultValue, ColumnTypeToSQL(c, sdStandard), d));
-            if (c.PrimaryKey)
-                key << c.Name.toLower();
             if (c.Unique)
                 f << QStringLiteral("U %1 (%2)").arg(table, c.Name.toLower());
         }
+        QList<int> lengths;
+        const QStringList key = TablePrimaryKey(t, &lengths);
         if (!key.isEmpty())
-            f << QStringLiteral("P %1 (%2)").arg(table, key.join(QLatin1Char(',')));
+            f << QStringLiteral("P %1 (%2)").arg(table, key.join(QLatin1Char(',')).toLower());
+        if (!lengths.isEmpty())
+            f << QStringLiteral("N %1.primary").arg(table);
         for (const TSDIndex &ix : t.Indexes) {
             if (!ix.Where.isEmpty() || !ix.Lengths.isEmpty())
                 f << QStringLiteral("N %1.%2").arg(table, ix.Name.toLower());
@@ -505,6 +506,12 @@ TEST(RealSchemas, TheImportReadsEachFormAsTheEngineDoes)
          "CREATE TABLE w (a int, b int, c int, UNIQUE NULLS NOT DISTINCT (c));\nCREATE UNIQUE INDEX ON w (a, b);"},
         {"create_forms", sdMySQL, "CREATE OR REPLACE TABLE r (a int PRIMARY KEY, b int SERIAL DEFAULT VALUE);"},
         {"unlogged", sdPostgreSQL, "CREATE UNLOGGED TABLE r (a int PRIMARY KEY);"},
+        {"key_order_and_prefix", sdMySQL,
+         "CREATE TABLE poller_reindex (host_id mediumint(8) unsigned NOT NULL default '0', data_query_id mediumint(8) unsigned NOT NULL"
+         " default '0', arg1 varchar(255) NOT NULL default '', PRIMARY KEY (host_id, data_query_id, arg1(187)));\n"
+         "CREATE TABLE m (a int, b int, PRIMARY KEY (b, a));\nCREATE TABLE w (k varchar(8) NOT NULL, v int NOT NULL, PRIMARY KEY (v, k(8)));"},
+        {"references_a_reordered_key", sdPostgreSQL,
+         "CREATE TABLE p (a int, b int, PRIMARY KEY (b, a));\nCREATE TABLE c (x int, y int, FOREIGN KEY (x, y) REFERENCES p);"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
