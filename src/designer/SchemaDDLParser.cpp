@@ -630,6 +630,10 @@ private:
             TakeIf("EXISTS");
         }
         const QString name = TakeName();
+        if (PeekIs("PARTITION")) {
+            ReadPartitionOf(name);
+            return;
+        }
         // MySQL's CREATE TABLE h LIKE j copies j whole but for its foreign keys.
         const bool copy = PeekIs("LIKE");
         if (name.isEmpty() || (!copy && !PeekIs("(")))
@@ -756,6 +760,79 @@ private:
             t.Checks << Schema.Tables[j].Checks;
         }
         t.Columns << own;
+    }
+
+    // PostgreSQL's CREATE TABLE c PARTITION OF p [(options)] FOR VALUES ... | DEFAULT: c has
+    // p's columns with their defaults, NOT NULL and checks, and copies of p's keys, unique
+    // indexes and foreign keys, as the engine makes them for a partition; the list may add
+    // options to those columns and constraints of its own.
+    void ReadPartitionOf(const QString &name)
+    {
+        Take();
+        if (!TakeIf("OF"))
+            return;
+        const int parent = FindTable(TakeName());
+        if (parent < 0)
+            return;
+        TSDTable table;
+        table.Name = name;
+        const int n = int(Schema.Tables.size());
+        table.X = 40 + 260 * (n % 4);
+        table.Y = 40 + 200 * (n / 4);
+        Schema.Tables << table;
+        NoteTable(n);
+        TSDTable &t = Schema.Tables.last();
+        CopyColumns(t, Schema.Tables[parent].Name, {true, true, true, true});
+        const QList<TSDForeignKey> keys = Schema.ForeignKeys;
+        for (TSDForeignKey k : keys)
+            if (SameNameAscii(k.SourceTable, Schema.Tables[parent].Name)) {
+                k.SourceTable = t.Name;
+                Schema.ForeignKeys << k;
+            }
+        if (TakeIf("(")) {
+            while (true) {
+                const TToken tok = Take();
+                if (tok.IsEnd() || Is(tok, ")"))
+                    break;
+                if (Is(tok, ","))
+                    continue;
+                if (Is(tok, "CONSTRAINT") || Is(tok, "PRIMARY") || Is(tok, "UNIQUE") || Is(tok, "CHECK") || Is(tok, "FOREIGN")) {
+                    ReadTableConstraint(t, tok);
+                    continue;
+                }
+                const int col = FindTableColumn(t, tok.Text);
+                if (col < 0) {
+                    SkipToEndOfItem();
+                    continue;
+                }
+                if (PeekIs("WITH")) {
+                    Take();
+                    TakeIf("OPTIONS");
+                }
+                TSDColumn c = t.Columns[col];
+                ReadColumnOptions(t, c);
+                t.Columns[col] = c;
+            }
+        }
+        ReadTableOptions(t);
+    }
+
+    static bool IsTextType(TSDColumnType type)
+    {
+        return type == ctChar || type == ctVarChar || type == ctText || type == ctNChar || type == ctNVarChar || type == ctNText;
+    }
+
+    // The name MySQL gives an unnamed index: its first column's, with _2, _3... when the table holds that name.
+    static QString MySqlIndexName(const TSDTable &t, const QString &column)
+    {
+        const auto taken = [&t](const QString &n) {
+            return std::any_of(t.Indexes.cbegin(), t.Indexes.cend(), [&](const TSDIndex &ix) { return SameNameAscii(ix.Name, n); }) ||
+                   SameNameAscii(n, QStringLiteral("PRIMARY"));
+        };
+        QString name = column;
+        for (int i = 2; taken(name); ++i)
+            name = column + QLatin1Char('_') + QString::number(i);
+        return name;
     }
 
     // MySQL's index lines in a table: KEY / INDEX [name] [USING x] (cols), and
@@ -1023,6 +1100,14 @@ private:
         c.Name = nameTok.Text;
         c.Nullable = true;
         ReadType(c);
+        ReadColumnOptions(t, c);
+        if (!c.Name.isEmpty())
+            t.Columns << c;
+    }
+
+    // What follows a column's type up to the end of its item: NOT NULL, DEFAULT, keys, checks...
+    void ReadColumnOptions(TSDTable &t, TSDColumn &c)
+    {
         while (true) {
             const TToken o = Peek();
             if (o.IsEnd() || Is(o, ",") || Is(o, ")") || Is(o, ";"))
@@ -1110,8 +1195,6 @@ private:
                 SkipToEndOfItem();
             }
         }
-        if (!c.Name.isEmpty())
-            t.Columns << c;
     }
 };
 
