@@ -400,18 +400,25 @@ private:
     // A parenthesised list of names; prefix lengths and sort words are passed over.
     // A list of names in parentheses; an index's column may carry MySQL's prefix length, name(n),
     // given back in lengths (0 for a whole column, empty when none has one).
-    QStringList TakeNameList(QList<int> *lengths = nullptr)
+    // (a, b(10) DESC, c text_pattern_ops, ...): the first word of each item, with MySQL's prefix
+    // length after it. expression, when given, tells whether an item is an expression
+    // (LOWER(name), (a + b)) rather than a column: an index over one is none the designer holds.
+    QStringList TakeNameList(QList<int> *lengths = nullptr, bool *expression = nullptr)
     {
         QStringList names;
         QList<int> found;
+        bool overExpression = false;
         auto done = [&]() {
             if (lengths)
                 *lengths = std::any_of(found.cbegin(), found.cend(), [](int n) { return n > 0; }) ? found : QList<int>();
+            if (expression)
+                *expression = overExpression;
             return names;
         };
         if (!TakeIf("("))
             return done();
         int depth = 1;
+        bool itemStart = true; // at depth 1, before an item's first word
         bool afterName = false;
         while (true) {
             const TToken t = Take();
@@ -419,6 +426,7 @@ private:
                 return done();
             if (Is(t, "(")) {
                 ++depth;
+                bool prefix = false;
                 if (depth == 2 && afterName) {
                     bool number = false;
                     const int n = Peek().Text.toInt(&number);
@@ -429,16 +437,29 @@ private:
                         Take(), Take();
                         --depth;
                         found.last() = n;
+                        prefix = true;
                     }
                 }
-                afterName = false;
+                // A parenthesis that opens an item, or one after its word that is no prefix, makes it an expression.
+                if (depth == 2 && !prefix && (itemStart || afterName)) {
+                    overExpression = true;
+                    if (afterName) {
+                        names.removeLast();
+                        found.removeLast();
+                    }
+                }
+                itemStart = afterName = false;
             } else if (Is(t, ")")) {
                 afterName = false;
                 if (--depth == 0)
                     return done();
-            } else if (depth == 1 && !Is(t, ",") && !Is(t, "ASC") && !Is(t, "DESC")) {
+            } else if (depth == 1 && Is(t, ",")) {
+                itemStart = true;
+                afterName = false;
+            } else if (depth == 1 && itemStart) {
                 names << t.Text;
                 found << 0;
+                itemStart = false;
                 afterName = true;
             } else {
                 afterName = false;
@@ -517,7 +538,10 @@ private:
         const QString table = TakeName();
         if (TakeIf("USING"))
             Take(); // the access method (btree, hash...)
-        ix.Columns = TakeNameList(&ix.Lengths);
+        bool expression = false;
+        ix.Columns = TakeNameList(&ix.Lengths, &expression);
+        if (expression)
+            ix.Columns.clear();
         if (ix.Name.isEmpty() && !ix.Columns.isEmpty())
             ix.Name = table + QLatin1Char('_') + ix.Columns.join(QLatin1Char('_')) + QStringLiteral("_idx");
         if (TakeIf("WHERE")) {
@@ -867,9 +891,13 @@ private:
             ix.Name = Take().Text;
         if (TakeIf("USING"))
             Take();
-        ix.Columns = TakeNameList(&ix.Lengths);
+        bool expression = false;
+        ix.Columns = TakeNameList(&ix.Lengths, &expression);
+        if (expression)
+            ix.Columns.clear();
         if (ix.Name.isEmpty())
-            ix.Name = QStringLiteral("IX_") + t.Name + QLatin1Char('_') + ix.Columns.join(QLatin1Char('_'));
+            ix.Name = ix.Lengths.isEmpty() ? QStringLiteral("IX_") + t.Name + QLatin1Char('_') + ix.Columns.join(QLatin1Char('_'))
+                                           : MySqlIndexName(t, ix.Columns.value(0));
         if (!ix.Columns.isEmpty())
             t.Indexes << ix;
         SkipToEndOfItem();
@@ -940,13 +968,17 @@ private:
                 indexType();
             }
             QList<int> lengths;
-            const QStringList cols = TakeNameList(&lengths);
-            const int i = cols.size() == 1 && lengths.isEmpty() ? FindTableColumn(t, cols[0]) : -1;
+            bool expression = false;
+            const QStringList cols = TakeNameList(&lengths, &expression);
+            const int i = cols.size() == 1 && lengths.isEmpty() && !expression ? FindTableColumn(t, cols[0]) : -1;
             if (i >= 0) {
                 t.Columns[i].Unique = true;
-            } else if (!cols.isEmpty()) {
+            } else if (!cols.isEmpty() && !expression) {
                 TSDIndex ix;
-                ix.Name = name.isEmpty() ? QStringLiteral("UQ_") + t.Name + QLatin1Char('_') + cols.join(QLatin1Char('_')) : name;
+                // Only MySQL indexes a prefix, and it names an unnamed index after its first column.
+                ix.Name = !name.isEmpty()     ? name
+                          : lengths.isEmpty() ? QStringLiteral("UQ_") + t.Name + QLatin1Char('_') + cols.join(QLatin1Char('_'))
+                                              : MySqlIndexName(t, cols[0]);
                 ix.Unique = true;
                 ix.Columns = cols;
                 ix.Lengths = lengths;
@@ -1120,6 +1152,13 @@ private:
                 c.Nullable = true;
             } else if (Is(o, "DEFAULT")) {
                 c.DefaultValue = TakeDefault();
+                // A whole number as a text column's default is stored as its text ('0' for DEFAULT 00) by every engine.
+                if (IsTextType(c.Type)) {
+                    bool whole = false;
+                    const qlonglong n = c.DefaultValue.toLongLong(&whole);
+                    if (whole && !c.DefaultValue.contains(QLatin1Char(' ')))
+                        c.DefaultValue = QLatin1Char('\'') + QString::number(n) + QLatin1Char('\'');
+                }
                 // A sequence's next value numbers the rows, as it does set by ALTER COLUMN ... SET DEFAULT.
                 if (c.DefaultValue.startsWith(QLatin1String("nextval("), Qt::CaseInsensitive)) {
                     c.AutoIncrement = true;

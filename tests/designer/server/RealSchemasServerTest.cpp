@@ -44,6 +44,7 @@ const TRealSchema RealSchemas[] = {
 const TRealSchema ImportedSchemas[] = {
     {"ejabberd.pg.sql", sdPostgreSQL}, {"ejabberd.mysql.sql", sdMySQL}, {"ejabberd.lite.sql", sdSQLite},
     {"gammu.mysql.sql", sdMySQL},      {"gammu.sqlite.sql", sdSQLite},  {"gammu.mylegacy.sql", sdMySQL},
+    {"rt.pg.sql", sdPostgreSQL},       {"ttrss.mysql.sql", sdMySQL},
 };
 
 // Runs the engine's own client on the file, into a fresh schema, database or file.
@@ -126,7 +127,8 @@ QStringList CatalogueFacts(const TDBTagSnapshot &snap)
             // The designer names a partial or prefix index as one it keeps apart.
             if (!ix.Predicate.isEmpty() || !ix.PrefixLengths.empty())
                 f << QStringLiteral("N %1.%2").arg(table, ix.Name.toLower());
-            else if (ix.IsUnique && !ix.IsPrimaryKey)
+            // A part over an expression (LOWER(name)) reads as no column: the designer holds no such index.
+            else if (ix.IsUnique && !ix.IsPrimaryKey && !ix.Columns.contains(QString()))
                 f << QStringLiteral("U %1 (%2)").arg(table, ix.Columns.join(QLatin1Char(',')).toLower());
         }
         for (const TDBTagForeignKey &k : t.ForeignKeys)
@@ -512,6 +514,13 @@ TEST(RealSchemas, TheImportReadsEachFormAsTheEngineDoes)
          "CREATE TABLE m (a int, b int, PRIMARY KEY (b, a));\nCREATE TABLE w (k varchar(8) NOT NULL, v int NOT NULL, PRIMARY KEY (v, k(8)));"},
         {"references_a_reordered_key", sdPostgreSQL,
          "CREATE TABLE p (a int, b int, PRIMARY KEY (b, a));\nCREATE TABLE c (x int, y int, FOREIGN KEY (x, y) REFERENCES p);"},
+        {"expression_indexes", sdPostgreSQL,
+         "CREATE TABLE q (n text, i int, j int);\nCREATE UNIQUE INDEX q1 ON q (LOWER(n));\nCREATE UNIQUE INDEX q2 ON q ((i + 1), j);\n"
+         "CREATE UNIQUE INDEX q3 ON q (n text_pattern_ops, i DESC NULLS LAST);\nCREATE UNIQUE INDEX q4 ON q (j, lower(n) COLLATE \"C\");"},
+        {"unnamed_prefix_indexes", sdMySQL,
+         "CREATE TABLE f (u text NOT NULL, o int, KEY u (o), UNIQUE (u(255), o), UNIQUE KEY (u(10)), KEY (u(20), o));"},
+        {"whole_number_text_defaults", sdMySQL,
+         "CREATE TABLE d (`setid` VARCHAR(32) DEFAULT 00 NOT NULL, t varchar(5) DEFAULT -7, c char(3) DEFAULT +12, n int DEFAULT 00);"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
