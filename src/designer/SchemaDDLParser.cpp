@@ -810,6 +810,9 @@ private:
         const QList<TSDForeignKey> keys = Schema.ForeignKeys;
         for (TSDForeignKey k : keys)
             if (SameNameAscii(k.SourceTable, Schema.Tables[parent].Name)) {
+                // A name the reader made for an unnamed key follows the partition, so the two stay apart.
+                if (k.Name == QStringLiteral("fk_") + k.SourceTable + QLatin1Char('_') + k.TargetTable)
+                    k.Name = QStringLiteral("fk_") + t.Name + QLatin1Char('_') + k.TargetTable;
                 k.SourceTable = t.Name;
                 Schema.ForeignKeys << k;
             }

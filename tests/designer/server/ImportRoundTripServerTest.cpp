@@ -380,6 +380,11 @@ TEST(ImportedDDL, PartitionsTakeTheirParentsColumnsAndKeys)
     TSDSchema design;
     ASSERT_TRUE(DdlImportParse(design, QString::fromUtf8(original)));
     ASSERT_EQ(design.Tables.size(), 5);
+    // Each partition's copy of the unnamed foreign key has a name of its own, as MariaDB would need.
+    QStringList keys;
+    for (const TSDForeignKey &k : design.ForeignKeys)
+        keys << k.SourceTable + QLatin1Char(' ') + k.Name;
+    EXPECT_EQ(keys.join(QStringLiteral(", ")).toStdString(), "p fk_p_o, p1 fk_p1_o, p2 fk_p2_o, Rest of p fk_Rest of p_o");
     const QString ddl = SchemaToDDL(design, sdPostgreSQL, FixedStamp);
     RunScriptOn(copy.Conn, ddl);
     const QStringList want = PostgresFacts(source.Conn, source.Name);
