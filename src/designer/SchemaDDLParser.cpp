@@ -1136,6 +1136,9 @@ private:
         c.Nullable = true;
         ReadType(c);
         ReadColumnOptions(t, c);
+        // UNIQUE beside PRIMARY KEY on one column makes no index of its own on either server engine.
+        if (c.PrimaryKey)
+            c.Unique = false;
         if (!c.Name.isEmpty())
             t.Columns << c;
     }
