@@ -400,18 +400,25 @@ private:
     // A parenthesised list of names; prefix lengths and sort words are passed over.
     // A list of names in parentheses; an index's column may carry MySQL's prefix length, name(n),
     // given back in lengths (0 for a whole column, empty when none has one).
-    QStringList TakeNameList(QList<int> *lengths = nullptr)
+    // (a, b(10) DESC, c text_pattern_ops, ...): the first word of each item, with MySQL's prefix
+    // length after it. expression, when given, tells whether an item is an expression
+    // (LOWER(name), (a + b)) rather than a column: an index over one is none the designer holds.
+    QStringList TakeNameList(QList<int> *lengths = nullptr, bool *expression = nullptr)
     {
         QStringList names;
         QList<int> found;
+        bool overExpression = false;
         auto done = [&]() {
             if (lengths)
                 *lengths = std::any_of(found.cbegin(), found.cend(), [](int n) { return n > 0; }) ? found : QList<int>();
+            if (expression)
+                *expression = overExpression;
             return names;
         };
         if (!TakeIf("("))
             return done();
         int depth = 1;
+        bool itemStart = true; // at depth 1, before an item's first word
         bool afterName = false;
         while (true) {
             const TToken t = Take();
@@ -419,6 +426,7 @@ private:
                 return done();
             if (Is(t, "(")) {
                 ++depth;
+                bool prefix = false;
                 if (depth == 2 && afterName) {
                     bool number = false;
                     const int n = Peek().Text.toInt(&number);
@@ -429,16 +437,29 @@ private:
                         Take(), Take();
                         --depth;
                         found.last() = n;
+                        prefix = true;
                     }
                 }
-                afterName = false;
+                // A parenthesis that opens an item, or one after its word that is no prefix, makes it an expression.
+                if (depth == 2 && !prefix && (itemStart || afterName)) {
+                    overExpression = true;
+                    if (afterName) {
+                        names.removeLast();
+                        found.removeLast();
+                    }
+                }
+                itemStart = afterName = false;
             } else if (Is(t, ")")) {
                 afterName = false;
                 if (--depth == 0)
                     return done();
-            } else if (depth == 1 && !Is(t, ",") && !Is(t, "ASC") && !Is(t, "DESC")) {
+            } else if (depth == 1 && Is(t, ",")) {
+                itemStart = true;
+                afterName = false;
+            } else if (depth == 1 && itemStart) {
                 names << t.Text;
                 found << 0;
+                itemStart = false;
                 afterName = true;
             } else {
                 afterName = false;
@@ -517,7 +538,10 @@ private:
         const QString table = TakeName();
         if (TakeIf("USING"))
             Take(); // the access method (btree, hash...)
-        ix.Columns = TakeNameList(&ix.Lengths);
+        bool expression = false;
+        ix.Columns = TakeNameList(&ix.Lengths, &expression);
+        if (expression)
+            ix.Columns.clear();
         if (ix.Name.isEmpty() && !ix.Columns.isEmpty())
             ix.Name = table + QLatin1Char('_') + ix.Columns.join(QLatin1Char('_')) + QStringLiteral("_idx");
         if (TakeIf("WHERE")) {
@@ -630,6 +654,10 @@ private:
             TakeIf("EXISTS");
         }
         const QString name = TakeName();
+        if (PeekIs("PARTITION")) {
+            ReadPartitionOf(name);
+            return;
+        }
         // MySQL's CREATE TABLE h LIKE j copies j whole but for its foreign keys.
         const bool copy = PeekIs("LIKE");
         if (name.isEmpty() || (!copy && !PeekIs("(")))
@@ -693,6 +721,11 @@ private:
                 c.Check.clear();
             t.Columns << c;
         }
+        if (what.Keys) {
+            QList<int> lengths;
+            const QStringList key = TablePrimaryKey(source, &lengths);
+            SetTablePrimaryKey(t, key, lengths);
+        }
         if (what.Keys)
             for (TSDIndex ix : source.Indexes) {
                 if (what.OwnIndexNames)
@@ -753,6 +786,82 @@ private:
         t.Columns << own;
     }
 
+    // PostgreSQL's CREATE TABLE c PARTITION OF p [(options)] FOR VALUES ... | DEFAULT: c has
+    // p's columns with their defaults, NOT NULL and checks, and copies of p's keys, unique
+    // indexes and foreign keys, as the engine makes them for a partition; the list may add
+    // options to those columns and constraints of its own.
+    void ReadPartitionOf(const QString &name)
+    {
+        Take();
+        if (!TakeIf("OF"))
+            return;
+        const int parent = FindTable(TakeName());
+        if (parent < 0)
+            return;
+        TSDTable table;
+        table.Name = name;
+        const int n = int(Schema.Tables.size());
+        table.X = 40 + 260 * (n % 4);
+        table.Y = 40 + 200 * (n / 4);
+        Schema.Tables << table;
+        NoteTable(n);
+        TSDTable &t = Schema.Tables.last();
+        CopyColumns(t, Schema.Tables[parent].Name, {true, true, true, true});
+        const QList<TSDForeignKey> keys = Schema.ForeignKeys;
+        for (TSDForeignKey k : keys)
+            if (SameNameAscii(k.SourceTable, Schema.Tables[parent].Name)) {
+                // A name the reader made for an unnamed key follows the partition, so the two stay apart.
+                if (k.Name == QStringLiteral("fk_") + k.SourceTable + QLatin1Char('_') + k.TargetTable)
+                    k.Name = QStringLiteral("fk_") + t.Name + QLatin1Char('_') + k.TargetTable;
+                k.SourceTable = t.Name;
+                Schema.ForeignKeys << k;
+            }
+        if (TakeIf("(")) {
+            while (true) {
+                const TToken tok = Take();
+                if (tok.IsEnd() || Is(tok, ")"))
+                    break;
+                if (Is(tok, ","))
+                    continue;
+                if (Is(tok, "CONSTRAINT") || Is(tok, "PRIMARY") || Is(tok, "UNIQUE") || Is(tok, "CHECK") || Is(tok, "FOREIGN")) {
+                    ReadTableConstraint(t, tok);
+                    continue;
+                }
+                const int col = FindTableColumn(t, tok.Text);
+                if (col < 0) {
+                    SkipToEndOfItem();
+                    continue;
+                }
+                if (PeekIs("WITH")) {
+                    Take();
+                    TakeIf("OPTIONS");
+                }
+                TSDColumn c = t.Columns[col];
+                ReadColumnOptions(t, c);
+                t.Columns[col] = c;
+            }
+        }
+        ReadTableOptions(t);
+    }
+
+    static bool IsTextType(TSDColumnType type)
+    {
+        return type == ctChar || type == ctVarChar || type == ctText || type == ctNChar || type == ctNVarChar || type == ctNText;
+    }
+
+    // The name MySQL gives an unnamed index: its first column's, with _2, _3... when the table holds that name.
+    static QString MySqlIndexName(const TSDTable &t, const QString &column)
+    {
+        const auto taken = [&t](const QString &n) {
+            return std::any_of(t.Indexes.cbegin(), t.Indexes.cend(), [&](const TSDIndex &ix) { return SameNameAscii(ix.Name, n); }) ||
+                   SameNameAscii(n, QStringLiteral("PRIMARY"));
+        };
+        QString name = column;
+        for (int i = 2; taken(name); ++i)
+            name = column + QLatin1Char('_') + QString::number(i);
+        return name;
+    }
+
     // MySQL's index lines in a table: KEY / INDEX [name] [USING x] (cols), and
     // FULLTEXT / SPATIAL ones. A column may be named key (an ordinary word on
     // PostgreSQL): that one goes on with a type, not with "(" or a name.
@@ -785,9 +894,13 @@ private:
             ix.Name = Take().Text;
         if (TakeIf("USING"))
             Take();
-        ix.Columns = TakeNameList(&ix.Lengths);
+        bool expression = false;
+        ix.Columns = TakeNameList(&ix.Lengths, &expression);
+        if (expression)
+            ix.Columns.clear();
         if (ix.Name.isEmpty())
-            ix.Name = QStringLiteral("IX_") + t.Name + QLatin1Char('_') + ix.Columns.join(QLatin1Char('_'));
+            ix.Name = ix.Lengths.isEmpty() ? QStringLiteral("IX_") + t.Name + QLatin1Char('_') + ix.Columns.join(QLatin1Char('_'))
+                                           : MySqlIndexName(t, ix.Columns.value(0));
         if (!ix.Columns.isEmpty())
             t.Indexes << ix;
         SkipToEndOfItem();
@@ -839,13 +952,9 @@ private:
                 Take();
                 indexType();
             }
-            for (const QString &c : TakeNameList()) {
-                const int i = FindTableColumn(t, c);
-                if (i >= 0) {
-                    t.Columns[i].PrimaryKey = true;
-                    t.Columns[i].Nullable = false;
-                }
-            }
+            QList<int> lengths;
+            const QStringList cols = TakeNameList(&lengths);
+            SetTablePrimaryKey(t, cols, lengths);
         } else if (Is(kind, "UNIQUE")) {
             if (!TakeIf("KEY"))
                 TakeIf("INDEX");
@@ -862,13 +971,17 @@ private:
                 indexType();
             }
             QList<int> lengths;
-            const QStringList cols = TakeNameList(&lengths);
-            const int i = cols.size() == 1 && lengths.isEmpty() ? FindTableColumn(t, cols[0]) : -1;
+            bool expression = false;
+            const QStringList cols = TakeNameList(&lengths, &expression);
+            const int i = cols.size() == 1 && lengths.isEmpty() && !expression ? FindTableColumn(t, cols[0]) : -1;
             if (i >= 0) {
                 t.Columns[i].Unique = true;
-            } else if (!cols.isEmpty()) {
+            } else if (!cols.isEmpty() && !expression) {
                 TSDIndex ix;
-                ix.Name = name.isEmpty() ? QStringLiteral("UQ_") + t.Name + QLatin1Char('_') + cols.join(QLatin1Char('_')) : name;
+                // Only MySQL indexes a prefix, and it names an unnamed index after its first column.
+                ix.Name = !name.isEmpty()     ? name
+                          : lengths.isEmpty() ? QStringLiteral("UQ_") + t.Name + QLatin1Char('_') + cols.join(QLatin1Char('_'))
+                                              : MySqlIndexName(t, cols[0]);
                 ix.Unique = true;
                 ix.Columns = cols;
                 ix.Lengths = lengths;
@@ -1022,6 +1135,17 @@ private:
         c.Name = nameTok.Text;
         c.Nullable = true;
         ReadType(c);
+        ReadColumnOptions(t, c);
+        // UNIQUE beside PRIMARY KEY on one column makes no index of its own on either server engine.
+        if (c.PrimaryKey)
+            c.Unique = false;
+        if (!c.Name.isEmpty())
+            t.Columns << c;
+    }
+
+    // What follows a column's type up to the end of its item: NOT NULL, DEFAULT, keys, checks...
+    void ReadColumnOptions(TSDTable &t, TSDColumn &c)
+    {
         while (true) {
             const TToken o = Peek();
             if (o.IsEnd() || Is(o, ",") || Is(o, ")") || Is(o, ";"))
@@ -1034,6 +1158,13 @@ private:
                 c.Nullable = true;
             } else if (Is(o, "DEFAULT")) {
                 c.DefaultValue = TakeDefault();
+                // A whole number as a text column's default is stored as its text ('0' for DEFAULT 00) by every engine.
+                if (IsTextType(c.Type)) {
+                    bool whole = false;
+                    const qlonglong n = c.DefaultValue.toLongLong(&whole);
+                    if (whole && !c.DefaultValue.contains(QLatin1Char(' ')))
+                        c.DefaultValue = QLatin1Char('\'') + QString::number(n) + QLatin1Char('\'');
+                }
                 // A sequence's next value numbers the rows, as it does set by ALTER COLUMN ... SET DEFAULT.
                 if (c.DefaultValue.startsWith(QLatin1String("nextval("), Qt::CaseInsensitive)) {
                     c.AutoIncrement = true;
@@ -1109,8 +1240,6 @@ private:
                 SkipToEndOfItem();
             }
         }
-        if (!c.Name.isEmpty())
-            t.Columns << c;
     }
 };
 
@@ -1191,6 +1320,16 @@ bool SchemaFromDDL(const QString &text, TSDSchema &schema)
             if (std::all_of(ix.Lengths.cbegin(), ix.Lengths.cend(), [](int n) { return n == 0; }))
                 ix.Lengths.clear();
         }
+    for (TSDTable &t : schema.Tables) {
+        QList<int> lengths;
+        const QStringList key = TablePrimaryKey(t, &lengths);
+        for (int i = 0; i < lengths.size(); ++i) {
+            const TSDColumn &c = t.Columns[FindTableColumn(t, key[i])];
+            if ((c.Type == ctChar || c.Type == ctVarChar || c.Type == ctNChar || c.Type == ctNVarChar) && c.Length == lengths[i])
+                lengths[i] = 0;
+        }
+        SetTablePrimaryKey(t, key, lengths);
+    }
     // REFERENCES p without columns names p's primary key.
     for (TSDForeignKey &k : schema.ForeignKeys) {
         if (!k.TargetColumns.isEmpty())
@@ -1198,9 +1337,7 @@ bool SchemaFromDDL(const QString &text, TSDSchema &schema)
         const auto target = std::find_if(schema.Tables.cbegin(), schema.Tables.cend(),
                                          [&](const TSDTable &t) { return SameNameAscii(t.Name, k.TargetTable); });
         if (target != schema.Tables.cend())
-            for (const TSDColumn &c : target->Columns)
-                if (c.PrimaryKey)
-                    k.TargetColumns << c.Name;
+            k.TargetColumns = TablePrimaryKey(*target);
     }
     // A MySQL dump lists the index its engine made for a foreign key as a KEY of
     // the key's name; adding the key makes it again, so a second one would clash.

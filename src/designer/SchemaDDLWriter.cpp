@@ -127,11 +127,11 @@ TDDLTable TableModel(const TSDTable &table, TSQLDialect dialect, const QList<TSD
     TDDLTable m;
     m.Name = table.Name;
     m.KeyName = QStringLiteral("PK_") + table.Name;
-    for (const TSDColumn &c : table.Columns) {
+    for (const TSDColumn &c : table.Columns)
         m.Columns.push_back(ColumnModel(c, dialect));
-        if (c.PrimaryKey)
-            m.Key << c.Name;
-    }
+    QList<int> lengths;
+    m.Key = TablePrimaryKey(table, &lengths);
+    m.KeyPrefixes.assign(lengths.cbegin(), lengths.cend());
     for (const TSDColumn &c : table.Columns)
         if (c.Unique && !c.PrimaryKey)
             m.Uniques.push_back({QStringLiteral("UQ_") + table.Name + QLatin1Char('_') + c.Name, {c.Name}});

@@ -179,6 +179,15 @@ QString SchemaToJSON(const TSDSchema &schema)
             s += CRLF;
         }
         s += QStringLiteral("      ]");
+        if (!tb.KeyOrder.isEmpty()) {
+            s += QLatin1Char(',') + CRLF + QStringLiteral("      ") + Pair("key", StrArray(tb.KeyOrder));
+            if (!tb.KeyLengths.isEmpty()) {
+                QStringList lengths;
+                for (int n : tb.KeyLengths)
+                    lengths << QString::number(n);
+                s += QStringLiteral(", ") + Pair("key_lengths", QLatin1Char('[') + lengths.join(QLatin1Char(',')) + QLatin1Char(']'));
+            }
+        }
         // Only tables that have them carry these members, so a file without
         // any stays as older programs wrote and read it.
         const auto member = [&s](const char *name, const QStringList &items) {
@@ -277,6 +286,15 @@ bool SchemaFromJSON(TSDSchema &schema, const QString &text, TSchemaReadError *er
             if (!c.Name.isEmpty())
                 t.Columns << c;
         }
+        // The key's order names only columns marked as key; a length list of another size is no list.
+        t.KeyOrder = r.Strings(to, "key", tw);
+        for (const QJsonValue &v : r.Items(to, "key_lengths", QJsonValue::Double, tw))
+            t.KeyLengths << std::clamp(v.toInt(), 0, 65535);
+        if (t.KeyLengths.size() != t.KeyOrder.size())
+            t.KeyLengths.clear();
+        QList<int> keyLengths;
+        const QStringList key = TablePrimaryKey(t, &keyLengths);
+        SetTablePrimaryKey(t, key, keyLengths);
         const QJsonArray indexes = r.Items(to, "indexes", QJsonValue::Object, tw);
         for (qsizetype ii = 0; ii < indexes.size(); ++ii) {
             const QJsonObject io = indexes[ii].toObject();

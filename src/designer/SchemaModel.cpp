@@ -1,5 +1,7 @@
 #include "designer/SchemaModel.h"
 
+#include <algorithm>
+
 namespace qv {
 
 namespace {
@@ -102,6 +104,52 @@ int FindTableColumn(const TSDTable &table, const QString &name)
         if (SameNameAscii(table.Columns[i].Name, name))
             return i;
     return -1;
+}
+
+QStringList TablePrimaryKey(const TSDTable &table, QList<int> *lengths)
+{
+    QStringList key;
+    QList<int> prefix;
+    bool anyPrefix = false;
+    for (qsizetype i = 0; i < table.KeyOrder.size(); ++i) {
+        const int c = FindTableColumn(table, table.KeyOrder[i]);
+        if (c < 0 || !table.Columns[c].PrimaryKey || key.contains(table.Columns[c].Name))
+            continue;
+        key << table.Columns[c].Name;
+        prefix << (i < table.KeyLengths.size() ? std::max(0, table.KeyLengths[i]) : 0);
+        anyPrefix = anyPrefix || prefix.last() > 0;
+    }
+    // A column marked as key after the order was taken (in the designer) goes after the others.
+    for (const TSDColumn &c : table.Columns)
+        if (c.PrimaryKey && !key.contains(c.Name)) {
+            key << c.Name;
+            prefix << 0;
+        }
+    if (lengths)
+        *lengths = anyPrefix ? prefix : QList<int>();
+    return key;
+}
+
+void SetTablePrimaryKey(TSDTable &table, const QStringList &columns, const QList<int> &lengths)
+{
+    QStringList order;
+    QList<int> prefix;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const int c = FindTableColumn(table, columns[i]);
+        if (c < 0 || order.contains(table.Columns[c].Name))
+            continue;
+        table.Columns[c].PrimaryKey = true;
+        table.Columns[c].Nullable = false;
+        order << table.Columns[c].Name;
+        prefix << (i < lengths.size() ? std::max(0, lengths[i]) : 0);
+    }
+    QStringList inColumnOrder;
+    for (const TSDColumn &c : table.Columns)
+        if (c.PrimaryKey)
+            inColumnOrder << c.Name;
+    const bool anyPrefix = std::any_of(prefix.cbegin(), prefix.cend(), [](int n) { return n > 0; });
+    table.KeyOrder = inColumnOrder == order && !anyPrefix ? QStringList() : order;
+    table.KeyLengths = anyPrefix ? prefix : QList<int>();
 }
 
 void RemoveSchemaTable(TSDSchema &schema, const QString &tableName)

@@ -61,6 +61,11 @@ struct TSDTable {
     QList<TSDColumn> Columns;
     QList<TSDIndex> Indexes;
     QList<TSDCheck> Checks;
+    // The primary key's columns in the order it declares them and MySQL's prefix length of each
+    // (0 for the whole column); empty when the key runs in column order over whole columns.
+    // Which columns belong to the key stays with their PrimaryKey flag.
+    QStringList KeyOrder;
+    QList<int> KeyLengths;
     std::int32_t X = 120;
     std::int32_t Y = 80;
     std::int32_t Width = 220;
@@ -106,5 +111,12 @@ QString AsciiFoldKey(const QString &name);
 // Index of the first table of that name (ASCII case ignored), -1 when none.
 int FindSchemaTable(const TSDSchema &schema, const QString &name);
 int FindTableColumn(const TSDTable &table, const QString &name);
+// The primary key's columns in key order: those KeyOrder names first, in its order, then the
+// other key columns in column order. lengths, when given, gets each one's prefix length (0 for
+// the whole column), or stays empty when none has one.
+QStringList TablePrimaryKey(const TSDTable &table, QList<int> *lengths = nullptr);
+// Holds the key's order and prefixes in the table: KeyOrder and KeyLengths are left empty where
+// they say no more than the column order does.
+void SetTablePrimaryKey(TSDTable &table, const QStringList &columns, const QList<int> &lengths);
 
 } // namespace qv

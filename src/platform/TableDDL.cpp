@@ -228,10 +228,14 @@ QString CreateTableDDL(const TDDLTable &t, TSQLDialect d, const TDDLLayout &layo
     std::vector<TItem> items;
     for (const TDDLColumn &c : t.Columns)
         items.push_back({DDLColumnDefinition(t, c, d, layout), c.Note});
-    if (!t.Key.isEmpty() && !RowIdKeyOf(t, d))
-        items.push_back({NamedIn(t, t.KeyName, d) + QStringLiteral("PRIMARY KEY (") + NameListIn(t, t.Key, d)
-                             + QLatin1Char(')'),
-                         {}});
+    if (!t.Key.isEmpty() && !RowIdKeyOf(t, d)) {
+        QStringList key;
+        for (qsizetype i = 0; i < t.Key.size(); ++i) {
+            const int prefix = size_t(i) < t.KeyPrefixes.size() ? t.KeyPrefixes[size_t(i)] : 0;
+            key << NameSql(t, t.Key[i], d) + (Forms(d).IndexPrefixes && prefix > 0 ? QStringLiteral("(%1)").arg(prefix) : QString());
+        }
+        items.push_back({NamedIn(t, t.KeyName, d) + QStringLiteral("PRIMARY KEY (") + key.join(QStringLiteral(", ")) + QLatin1Char(')'), {}});
+    }
     for (const TDDLColumn &c : t.Columns)
         if (const QString key = IdentityKeyItem(t, c, d); !key.isEmpty())
             items.push_back({key, {}});

@@ -79,6 +79,7 @@ struct TDDLTable {
     std::vector<TDDLColumn> Columns;
     QString KeyName; // empty: an unnamed key
     QStringList Key;
+    std::vector<int> KeyPrefixes; // each key column's indexed prefix where the engine keeps one, 0 for the whole column
     std::vector<TDDLUnique> Uniques;
     std::vector<TDDLCheck> Checks;
     std::vector<TDDLForeignKey> ForeignKeys; // written inside CREATE TABLE

@@ -176,6 +176,52 @@ TEST(SchemaFile, IndexesAndChecksSurviveSaveAndReopen)
     EXPECT_EQ(SchemaToJSON(s), SchemaToJSON(ExampleSchema()));
 }
 
+// A key in another order than its columns, or over prefixes, keeps both; a file's key order names
+// only columns marked as key, and a length list that does not match it is no list.
+TEST(SchemaFile, KeyOrderAndPrefixesSurviveSaveAndReopen)
+{
+    TSDSchema s = ExampleSchema();
+    TSDTable &t = s.Tables[1];
+    for (TSDColumn &c : t.Columns)
+        c.PrimaryKey = c.Nullable = false;
+    SetTablePrimaryKey(t, {t.Columns[2].Name, t.Columns[0].Name}, {8, 0});
+    ASSERT_EQ(TablePrimaryKey(t), (QStringList{t.Columns[2].Name, t.Columns[0].Name}));
+    const QString text = SchemaToJSON(s);
+    EXPECT_TRUE(text.contains(QStringLiteral("      ],\r\n      \"key\": [\"%1\",\"%2\"], \"key_lengths\": [8,0] }")
+                                  .arg(t.Columns[2].Name, t.Columns[0].Name)));
+    EXPECT_EQ(Read(text), AsStored(s));
+    // A key in column order over whole columns is written as before.
+    SetTablePrimaryKey(t, {t.Columns[0].Name, t.Columns[2].Name}, {});
+    EXPECT_TRUE(t.KeyOrder.isEmpty() && t.KeyLengths.isEmpty());
+    EXPECT_FALSE(SchemaToJSON(s).contains(QStringLiteral("\"key\"")));
+    struct Case {
+        const char *Name;
+        const char *Member;
+        const char *Key;
+        QList<int> Lengths;
+    } cases[] = {
+        {"not_a_key_column", "\"key\": [\"%2\",\"%3\",\"%1\"]", "%3,%1", {}},
+        {"lengths_of_another_size", "\"key\": [\"%3\",\"%1\"], \"key_lengths\": [8]", "%3,%1", {}},
+        {"an_unknown_column", "\"key\": [\"nope\",\"%3\",\"%1\"], \"key_lengths\": [1,2,0]", "%3,%1", {2, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto names = [&](const char *f) {
+            return QString::fromLatin1(f)
+                .replace(QStringLiteral("%1"), t.Columns[0].Name)
+                .replace(QStringLiteral("%2"), t.Columns[1].Name)
+                .replace(QStringLiteral("%3"), t.Columns[2].Name);
+        };
+        QString file = SchemaToJSON(s);
+        const qsizetype at = file.indexOf(QStringLiteral("\"columns\""), file.indexOf(t.Name));
+        file.insert(at, names(c.Member) + QStringLiteral(", "));
+        const TSDSchema read = Read(file);
+        QList<int> lengths;
+        EXPECT_EQ(TablePrimaryKey(read.Tables[1], &lengths).join(QLatin1Char(',')), names(c.Key));
+        EXPECT_EQ(lengths, c.Lengths);
+    }
+}
+
 TEST(SchemaFile, TextsThatAreNoJsonObjectAreRefused)
 {
     for (const char *text : {"hello world", "", "[1,2]", "junk {\"name\":\"S\",\"tables\":[]}", "{\"name\":\"S\",\"tables\":[] } trailing",

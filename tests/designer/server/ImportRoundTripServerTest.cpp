@@ -6,6 +6,7 @@
 
 #include "compare/DBTagCompare.h"
 #include "compare/DesignFromSnapshot.h"
+#include "designer/SchemaFile.h"
 #include "explorer/objects/ScriptRunner.h"
 
 #include <QCoreApplication>
@@ -271,4 +272,125 @@ TEST(ImportedDesign, ReadFromPostgreSQLRunsOnMariaDB)
         << ddl.toStdString();
     DropSpace(Engines[1], my);
     DropSpace(Engines[0], pg);
+}
+
+namespace {
+
+// Each key and index of the MariaDB database as its catalogue tells it: columns in key order
+// with their prefix lengths.
+QStringList MariaDbKeys(TDBConnection &conn, const QString &db)
+{
+    QSqlQuery q(conn.Database());
+    q.prepare(QStringLiteral("SELECT TABLE_NAME, INDEX_NAME, NON_UNIQUE, GROUP_CONCAT(CONCAT(COLUMN_NAME, COALESCE(CONCAT('(', SUB_PART, ')'), ''))"
+                             " ORDER BY SEQ_IN_INDEX) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = ?"
+                             " GROUP BY TABLE_NAME, INDEX_NAME, NON_UNIQUE ORDER BY TABLE_NAME, INDEX_NAME"));
+    q.addBindValue(db);
+    QStringList keys;
+    EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    while (q.next())
+        keys << QStringLiteral("%1 %2%3 (%4)").arg(q.value(0).toString(), q.value(1).toString(),
+                                                   q.value(2).toInt() ? QString() : QStringLiteral(" unique"), q.value(3).toString());
+    return keys;
+}
+
+// Each column, key, unique index, check and foreign key of the PostgreSQL schema's tables, without
+// the names the engine chose; a column numbered by a sequence or an identity reads alike.
+QStringList PostgresFacts(TDBConnection &conn, const QString &schema)
+{
+    QSqlQuery q(conn.Database());
+    q.prepare(QStringLiteral(
+        "SELECT k.relname || '.' || a.attname || ' ' || format_type(a.atttypid, a.atttypmod) || CASE WHEN a.attnotnull THEN ' not null' ELSE '' END"
+        " || CASE WHEN a.attidentity <> '' OR pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%' THEN ' numbered'"
+        " ELSE COALESCE(' default ' || pg_get_expr(d.adbin, d.adrelid), '') END"
+        " FROM pg_attribute a JOIN pg_class k ON k.oid = a.attrelid JOIN pg_namespace n ON n.oid = k.relnamespace"
+        " LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum"
+        " WHERE n.nspname = ? AND k.relkind IN ('r', 'p') AND a.attnum > 0 AND NOT a.attisdropped"
+        " UNION ALL SELECT k.relname || CASE WHEN x.indisprimary THEN ' key ' ELSE ' unique ' END"
+        " || substring(pg_get_indexdef(x.indexrelid) FROM '\\(.*$')"
+        " FROM pg_index x JOIN pg_class k ON k.oid = x.indrelid JOIN pg_namespace n ON n.oid = k.relnamespace"
+        " WHERE n.nspname = ? AND x.indisunique"
+        " UNION ALL SELECT k.relname || ' ' || pg_get_constraintdef(c.oid) FROM pg_constraint c JOIN pg_class k ON k.oid = c.conrelid"
+        " JOIN pg_namespace n ON n.oid = k.relnamespace WHERE n.nspname = ? AND c.contype IN ('c', 'f')"));
+    q.addBindValue(schema);
+    q.addBindValue(schema);
+    q.addBindValue(schema);
+    QStringList facts;
+    EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    while (q.next())
+        facts << q.value(0).toString().remove(schema + QLatin1Char('.'));
+    facts.sort();
+    return facts;
+}
+
+} // namespace
+
+// A key declared in another order than its columns, or over a prefix, keeps both through the
+// import and the DDL written back: MariaDB's catalogue holds the same keys and indexes.
+TEST(ImportedDDL, KeepsTheKeysOrderAndPrefixesOnMariaDB)
+{
+    QV_REQUIRE_SERVER(ServerSettingsFor(sdMySQL), "MySQL");
+    const char *original =
+        "CREATE TABLE m (a int NOT NULL, b int NOT NULL, c int, PRIMARY KEY (b, a));\n"
+        "CREATE TABLE n (id int, name varchar(100) NOT NULL, body blob NOT NULL, PRIMARY KEY (name(10), id, body(20)));\n"
+        "CREATE TABLE w (k varchar(8) NOT NULL, v int NOT NULL, PRIMARY KEY (v, k(8)));\n"
+        "CREATE TABLE r (x int, y int, z text, KEY ryx (y, x), UNIQUE KEY (z(30), x), FOREIGN KEY (y, x) REFERENCES m (b, a));\n";
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    TSpace source, copy;
+    QString error;
+    ASSERT_TRUE(OpenSpace(Engines[1], source, QStringLiteral("sdkeyo") + pid, &error)) << error.toStdString();
+    ASSERT_TRUE(OpenSpace(Engines[1], copy, QStringLiteral("sdkeyc") + pid, &error)) << error.toStdString();
+    const TScriptResult made = RunSqlScript(&source.Conn, QString::fromUtf8(original));
+    ASSERT_TRUE(made.Ok) << made.Message.toStdString();
+    TSDSchema design;
+    ASSERT_TRUE(DdlImportParse(design, QString::fromUtf8(original)));
+    design.Name = QStringLiteral("keys");
+    const QString ddl = SchemaToDDL(design, sdMySQL, FixedStamp);
+    RunScriptOn(copy.Conn, ddl);
+    const QStringList want = MariaDbKeys(source.Conn, source.Name);
+    EXPECT_TRUE(want.contains(QStringLiteral("n PRIMARY unique (name(10),id,body(20))"))) << want.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(MariaDbKeys(copy.Conn, copy.Name).join(QLatin1Char('\n')).toStdString(), want.join(QLatin1Char('\n')).toStdString()) << ddl.toStdString();
+    // And the designer's own file keeps them.
+    TSDSchema reread;
+    ASSERT_TRUE(SchemaFromJSON(reread, SchemaToJSON(design)));
+    EXPECT_EQ(SchemaToDDL(reread, sdMySQL, FixedStamp).toStdString(), ddl.toStdString());
+    DropSpace(Engines[1], copy);
+    DropSpace(Engines[1], source);
+}
+
+// A PostgreSQL partition is imported with its parent's columns, keys, checks and foreign keys
+// and the options its own list adds, and written back as a table the engine creates with them.
+TEST(ImportedDDL, PartitionsTakeTheirParentsColumnsAndKeys)
+{
+    QV_REQUIRE_SERVER(ServerSettingsFor(sdPostgreSQL), "PG");
+    const char *original =
+        "CREATE TABLE o (id int PRIMARY KEY);\n"
+        "CREATE TABLE p (id int NOT NULL, at date NOT NULL, v text DEFAULT 'x', s serial, o int REFERENCES o (id), n int,"
+        " PRIMARY KEY (at, id), UNIQUE (n, at), CHECK (id > 0)) PARTITION BY RANGE (at);\n"
+        "CREATE TABLE p1 PARTITION OF p FOR VALUES FROM ('2020-01-01') TO ('2021-01-01');\n"
+        "CREATE TABLE p2 PARTITION OF p (v NOT NULL, n WITH OPTIONS DEFAULT 5, CONSTRAINT p2_v UNIQUE (v, at), CHECK (n < 9))"
+        " FOR VALUES FROM ('2021-01-01') TO ('2022-01-01');\n"
+        "CREATE TABLE \"Rest of p\" PARTITION OF p DEFAULT;\n";
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    TSpace source, copy;
+    QString error;
+    ASSERT_TRUE(OpenSpace(Engines[0], source, QStringLiteral("sdparto") + pid, &error)) << error.toStdString();
+    ASSERT_TRUE(OpenSpace(Engines[0], copy, QStringLiteral("sdpartc") + pid, &error)) << error.toStdString();
+    const TScriptResult made = RunSqlScript(&source.Conn, QString::fromUtf8(original));
+    ASSERT_TRUE(made.Ok) << made.Message.toStdString();
+    TSDSchema design;
+    ASSERT_TRUE(DdlImportParse(design, QString::fromUtf8(original)));
+    ASSERT_EQ(design.Tables.size(), 5);
+    // Each partition's copy of the unnamed foreign key has a name of its own, as MariaDB would need.
+    QStringList keys;
+    for (const TSDForeignKey &k : design.ForeignKeys)
+        keys << k.SourceTable + QLatin1Char(' ') + k.Name;
+    EXPECT_EQ(keys.join(QStringLiteral(", ")).toStdString(), "p fk_p_o, p1 fk_p1_o, p2 fk_p2_o, Rest of p fk_Rest of p_o");
+    const QString ddl = SchemaToDDL(design, sdPostgreSQL, FixedStamp);
+    RunScriptOn(copy.Conn, ddl);
+    const QStringList want = PostgresFacts(source.Conn, source.Name);
+    EXPECT_TRUE(want.contains(QStringLiteral("p2 key (at, id)"))) << want.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(PostgresFacts(copy.Conn, copy.Name).join(QLatin1Char('\n')).toStdString(), want.join(QLatin1Char('\n')).toStdString())
+        << ddl.toStdString();
+    DropSpace(Engines[0], copy);
+    DropSpace(Engines[0], source);
 }

@@ -44,6 +44,7 @@ const TRealSchema RealSchemas[] = {
     {"icinga2.pgsql.sql", sdPostgreSQL}, {"icinga2.mysql.sql", sdMySQL},
     {"ejabberd.pg.sql", sdPostgreSQL, false}, {"ejabberd.mysql.sql", sdMySQL, false}, {"ejabberd.lite.sql", sdSQLite},
     {"gammu.mysql.sql", sdMySQL},      {"gammu.sqlite.sql", sdSQLite},  {"gammu.mylegacy.sql", sdMySQL},
+    {"rt.pg.sql", sdPostgreSQL},       {"ttrss.mysql.sql", sdMySQL},
 };
 
 // Runs the engine's own client on the file, into a fresh schema, database or file.
@@ -126,7 +127,8 @@ QStringList CatalogueFacts(const TDBTagSnapshot &snap)
             // The designer names a partial or prefix index as one it keeps apart.
             if (!ix.Predicate.isEmpty() || !ix.PrefixLengths.empty())
                 f << QStringLiteral("N %1.%2").arg(table, ix.Name.toLower());
-            else if (ix.IsUnique && !ix.IsPrimaryKey)
+            // A part over an expression (LOWER(name)) reads as no column: the designer holds no such index.
+            else if (ix.IsUnique && !ix.IsPrimaryKey && !ix.Columns.contains(QString()))
                 f << QStringLiteral("U %1 (%2)").arg(table, ix.Columns.join(QLatin1Char(',')).toLower());
         }
         for (const TDBTagForeignKey &k : t.ForeignKeys)
@@ -149,17 +151,18 @@ QStringList DesignFacts(const TSDSchema &schema, TSQLDialect d)
     for (const TSDTable &t : schema.Tables) {
         const QString table = t.Name.toLower();
         f << QStringLiteral("T ") + table;
-        QStringList key;
         for (const TSDColumn &c : t.Columns) {
             f << QStringLiteral("C %1.%2 %3%4").arg(table, c.Name.toLower(), c.Nullable && !c.PrimaryKey ? QStringLiteral("null") : QStringLiteral("not null"),
                                                    c.AutoIncrement ? QStringLiteral(" identity") : Default(c.DefaultValue, ColumnTypeToSQL(c, sdStandard), d));
-            if (c.PrimaryKey)
-                key << c.Name.toLower();
             if (c.Unique)
                 f << QStringLiteral("U %1 (%2)").arg(table, c.Name.toLower());
         }
+        QList<int> lengths;
+        const QStringList key = TablePrimaryKey(t, &lengths);
         if (!key.isEmpty())
-            f << QStringLiteral("P %1 (%2)").arg(table, key.join(QLatin1Char(',')));
+            f << QStringLiteral("P %1 (%2)").arg(table, key.join(QLatin1Char(',')).toLower());
+        if (!lengths.isEmpty())
+            f << QStringLiteral("N %1.primary").arg(table);
         for (const TSDIndex &ix : t.Indexes) {
             if (!ix.Where.isEmpty() || !ix.Lengths.isEmpty())
                 f << QStringLiteral("N %1.%2").arg(table, ix.Name.toLower());
@@ -505,6 +508,23 @@ TEST(RealSchemas, TheImportReadsEachFormAsTheEngineDoes)
          "CREATE TABLE w (a int, b int, c int, UNIQUE NULLS NOT DISTINCT (c));\nCREATE UNIQUE INDEX ON w (a, b);"},
         {"create_forms", sdMySQL, "CREATE OR REPLACE TABLE r (a int PRIMARY KEY, b int SERIAL DEFAULT VALUE);"},
         {"unlogged", sdPostgreSQL, "CREATE UNLOGGED TABLE r (a int PRIMARY KEY);"},
+        {"key_order_and_prefix", sdMySQL,
+         "CREATE TABLE poller_reindex (host_id mediumint(8) unsigned NOT NULL default '0', data_query_id mediumint(8) unsigned NOT NULL"
+         " default '0', arg1 varchar(255) NOT NULL default '', PRIMARY KEY (host_id, data_query_id, arg1(187)));\n"
+         "CREATE TABLE m (a int, b int, PRIMARY KEY (b, a));\nCREATE TABLE w (k varchar(8) NOT NULL, v int NOT NULL, PRIMARY KEY (v, k(8)));"},
+        {"references_a_reordered_key", sdPostgreSQL,
+         "CREATE TABLE p (a int, b int, PRIMARY KEY (b, a));\nCREATE TABLE c (x int, y int, FOREIGN KEY (x, y) REFERENCES p);"},
+        {"expression_indexes", sdPostgreSQL,
+         "CREATE TABLE q (n text, i int, j int);\nCREATE UNIQUE INDEX q1 ON q (LOWER(n));\nCREATE UNIQUE INDEX q2 ON q ((i + 1), j);\n"
+         "CREATE UNIQUE INDEX q3 ON q (n text_pattern_ops, i DESC NULLS LAST);\nCREATE UNIQUE INDEX q4 ON q (j, lower(n) COLLATE \"C\");"},
+        {"unnamed_prefix_indexes", sdMySQL,
+         "CREATE TABLE f (u text NOT NULL, o int, KEY u (o), UNIQUE (u(255), o), UNIQUE KEY (u(10)), KEY (u(20), o));"},
+        {"whole_number_text_defaults", sdMySQL,
+         "CREATE TABLE d (`setid` VARCHAR(32) DEFAULT 00 NOT NULL, t varchar(5) DEFAULT -7, c char(3) DEFAULT +12, n int DEFAULT 00);"},
+        {"unique_primary_key_pg", sdPostgreSQL,
+         "CREATE TABLE userpref (prefid bigserial NOT NULL unique primary key, username varchar(100) NOT NULL);\n"
+         "CREATE TABLE k (a int PRIMARY KEY UNIQUE, b int UNIQUE);"},
+        {"unique_primary_key_my", sdMySQL, "CREATE TABLE k (a int NOT NULL UNIQUE PRIMARY KEY, b int UNIQUE KEY);"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
