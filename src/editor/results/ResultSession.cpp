@@ -88,6 +88,7 @@ void TResultSession::PostRun(const TSQLExecRequest &req, bool orderedFirst)
         TSQLExecOutcome &out = answer->Out;
         if (!run.Db.isOpen()) {
             out.Error = run.OpenError;
+            out.Cancelled = run.Cancelled();
             return;
         }
         auto detectKey = [&](const TSQLExecOutcome &o) {
@@ -207,6 +208,7 @@ void TResultSession::Post(TJobKind kind, const TSQLExecRequest &req)
     FResultSql->Post([answer, req, cursor, offset](TSQLSessionRun &run) {
         if (!run.Db.isOpen()) {
             answer->Error = run.OpenError;
+            answer->Cancelled = run.Cancelled();
             return;
         }
         if (cursor) {
