@@ -485,7 +485,7 @@ void TResultSession::FinishReading(const TRunAnswer &answer)
         StatusText += QStringLiteral("  ") + Tr(QStringLiteral("msg.error_prefix")) + answer.ReadError;
         StatusColor = ColorError;
     } else if (!answer.Completed) {
-        StatusText += QStringLiteral(" (cancelled)");
+        StatusText += Tr(QStringLiteral("editor.exec.cancelled_suffix"));
     }
     emit StatusChanged();
     emit Finished(answer.ReadError.isEmpty());
@@ -502,7 +502,7 @@ void TResultSession::ShowFirstBlockTexts()
     else
         rowsText = Fmt(Tr(QStringLiteral("editor.exec.first")), shown);
     if (FFirstCancelled)
-        rowsText += QStringLiteral(" (cancelled)");
+        rowsText += Tr(QStringLiteral("editor.exec.cancelled_suffix"));
     StatusText = rowsText + Fmt(Tr(QStringLiteral("editor.exec.col")), FFieldCount, ElapsedText(FFirstElapsed));
     StatusColor = ColorOk;
     const bool full = shown >= ResultBlockSize && (FTotal < 0 || FTotal > shown);

@@ -839,7 +839,7 @@ void TSQLEditor::RunSQL()
         if (ExecConnection->Connected())
             ExecuteQuery();
         else
-            ShowMessage(this, QString(), QStringLiteral("Connessione impostata ma non aperta.\nApri la connessione prima di eseguire."));
+            ShowMessage(this, QString(), Tr(QStringLiteral("editor.run_conn_closed")));
         return;
     }
     if (OnExecuteSQL) {
@@ -853,10 +853,7 @@ void TSQLEditor::RunSQL()
             ShowMessage(this, QString(), Tr(QStringLiteral("msg.no_sql")));
         return;
     }
-    ShowMessage(this, QString(),
-                QStringLiteral("Nessuna connessione attiva per l'editor.\n\nSoluzioni:\n  A) Usa Palvenor: connettiti a un DB e la connessione\n"
-                               "     viene propagata automaticamente all'editor e al builder.\n\n  B) Imposta manualmente:  "
-                               "SQLEditor->ExecConnection = myConn;\n\n  C) Gestisci l'evento:    SQLEditor->OnExecuteSQL = handler;"));
+    ShowMessage(this, QString(), Tr(QStringLiteral("editor.run_no_conn")));
 }
 
 // ---------------------------------------------------------------- connections and groups
