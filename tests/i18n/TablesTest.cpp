@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1881u);
+    EXPECT_EQ(unique.size(), 1882u);
     EXPECT_EQ(perNs.size(), 41u);
-    EXPECT_EQ(perClass["core"], 1485);
+    EXPECT_EQ(perClass["core"], 1486);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1881, 1881, 0, 0});
-    ExpectTotals({"en", 1881, 1881, 0, 0});
+    ExpectTotals({"it", 1882, 1882, 0, 0});
+    ExpectTotals({"en", 1882, 1882, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -329,6 +329,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"editor.unsaved_tab_close", {"%s"}},
         {"edit.pending_rerun", {"%s", "%d"}},
         {"qb.tab_diagram_close", {"%s", "%d"}},
+        {"qb.group_diagrams_disconnect", {"%s", "%s"}},
         {"editor.error_line", {"%d"}},
         {"editor.script.not_run_n", {"%d"}},
         {"sd.execute_dialect_mismatch", {"%s"}},
@@ -454,7 +455,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"tc.nc_reference_left_out", {"%s"}},
         {"tc.not_identical", {"%d"}},
     };
-    ASSERT_EQ(expected.size(), 209u);
+    ASSERT_EQ(expected.size(), 210u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -524,7 +525,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1881, 1881, 0, 0});
+        ExpectTotals({code, 1882, 1882, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)

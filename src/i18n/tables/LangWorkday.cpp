@@ -29,6 +29,18 @@ const TTextRow Rows[] = {
       "断开 %s 会关闭这些含有未保存文本的编辑器选项卡：\n%s\n\n先将它们保存到文件吗？\n\n是：逐个保存；否：丢弃文本；取消：保持连接。",
       "%s を切断すると、保存されていないテキストのある次のエディタータブが閉じます:\n%s\n\n"
       "先にファイルに保存しますか?\n\nはい: それぞれ保存、いいえ: テキストを破棄、キャンセル: 接続を開いたままにします。"}},
+    // Disconnect closes the connection's query tabs: the first %s is the connection,
+    // the second the tabs whose diagrams hold tables, one a line with their count.
+    {"qb.group_diagrams_disconnect",
+     {"Disconnettendo %s si chiudono queste schede di query, con tabelle nel diagramma:\n%s\n\nChiuderle?",
+      "Disconnecting %s closes these query tabs, whose diagrams hold tables:\n%s\n\nClose them?",
+      "При отключении %s закроются эти вкладки запросов с таблицами на диаграмме:\n%s\n\nЗакрыть их?",
+      "Das Trennen von %s schließt diese Abfrage-Tabs, deren Diagramme Tabellen enthalten:\n%s\n\nSchließen?",
+      "Déconnecter %s ferme ces onglets de requête, dont le diagramme contient des tables :\n%s\n\nLes fermer ?",
+      "Al desconectar %s se cierran estas pestañas de consulta, cuyos diagramas tienen tablas:\n%s\n\n¿Cerrarlas?",
+      "Desligar %s fecha estes separadores de consulta, cujos diagramas têm tabelas:\n%s\n\nFechá-los?",
+      "断开 %s 会关闭这些图中含有表的查询选项卡：\n%s\n\n关闭它们吗？",
+      "%s を切断すると、ダイアグラムにテーブルがある次のクエリタブが閉じます:\n%s\n\n閉じますか?"}},
     // The excerpt line under a failed statement's message; a caret line under it marks the character.
     {"editor.error_line",
      {"Riga %d: ",
