@@ -185,6 +185,10 @@ void TSQLEditor::ActivateTabImpl(int id, bool syncBuilder)
         Executor->TabActivated(id);
     if (syncBuilder && QueryBuilder && Tabs[size_t(index)].BuilderTabId >= 0)
         QueryBuilder->SwitchToQueryTab(Tabs[size_t(index)].BuilderTabId);
+    // The text on show is coloured and formatted as its own connection's engine reads it,
+    // whichever connection the explorer shows.
+    if (ExecConnection && ExecConnection->Dialect() != sdStandard)
+        SetDialect(ExecConnection->Dialect());
 }
 
 int TSQLEditor::ClosableTabIndex(int id) const
@@ -1031,6 +1035,8 @@ void TSQLEditor::SetDialect(TSQLDialect dialect)
     Dialect = dialect;
     if (CompletionEngine)
         CompletionEngine->Dialect = dialect;
+    if (FHighlighter)
+        FHighlighter->SetDialect(dialect);
     if (QueryBuilder)
         QueryBuilder->SetDialect(dialect);
     tmrHighlight->start();
