@@ -190,6 +190,9 @@ public:
                 InTx = TransactionOpen();
             return false;
         }
+        // What the job holds goes on this thread, as the job's own copy does.
+        entry.Job = {};
+        entry.Done = {};
         if (Connected())
             run.Db = Conn->Database();
         std::shared_ptr<TNativeCancel> native = Native();
@@ -338,6 +341,7 @@ TSQLSession::TJobRef TSQLSession::Post(TJob job, std::function<void()> done, boo
     auto entry = std::make_shared<TEntry>();
     entry->Cancellable = cancellable;
     if (cancellable && !FShared && !FClosing) {
+        entry->Droppable = true;
         entry->Job = job;
         entry->Done = done;
     }
@@ -394,7 +398,7 @@ void TSQLSession::CancelJob(const TJobRef &job)
 
 bool TSQLSession::Drop(const std::shared_ptr<TEntry> &entry)
 {
-    if (FShared || !entry->Job)
+    if (FShared || !entry->Droppable)
         return false;
     int queued = TEntry::Queued;
     if (!entry->Step.compare_exchange_strong(queued, TEntry::Dropped))

@@ -69,6 +69,8 @@ public:
         // or a Cancel, which then ends it here without the server.
         enum { Queued, Started, Dropped };
         std::atomic<int> Step{Queued};
+        // Kept for a Cancel that ends the job unstarted; whoever wins Step lets them go.
+        bool Droppable = false;
         TJob Job;
         std::function<void()> Done;
     };
