@@ -79,7 +79,7 @@ const TTextRow Rows[] = {
       "pasa al editor y al builder.",
       "Nenhuma ligação ativa para o editor.\n\nLigue-se a uma base de dados no Palvenor: a ligação passa para o "
       "editor e o builder.",
-      "编辑器没有活动连接。\n\n请在 Palvenor 中连接到数据库：该连接会自动传给编辑器和构建器。",
+      "编辑器没有活动连接。\n\n请在 Palvenor 中连接到数据库：编辑器和构建器会自动使用该连接。",
       "エディターに有効な接続がありません。\n\nPalvenor でデータベースに接続すると、その接続がエディターとビルダーに渡されます。"}},
     // A chart without points or series, on screen and in its SVG file.
     {"chart.no_data_hint",
