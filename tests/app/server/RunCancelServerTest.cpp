@@ -76,6 +76,17 @@ struct RunCancel : WorkAreaWindow {
         return nullptr;
     }
     bool TabBusy() { return W->ExecLink->TabBusy(E->GetActiveTabId()); }
+    // The first value of sql run with F5; a server just resumed may take a while to log a new link in.
+    std::string RunOnce(const QString &sql)
+    {
+        E->reEditor->setFocus();
+        E->SetText(sql);
+        QTest::keyClick(E->reEditor, Qt::Key_F5);
+        TResultSession *session = W->ExecLink->Session();
+        if (!WaitFor([&] { return !session->Busy() && session->HasResult(); }, 20000))
+            return "<no result: " + session->StatusText.toStdString() + ">";
+        return session->Model()->data(session->Model()->index(0, 0)).toString().toStdString();
+    }
 
     // Starts sql on the road, presses Cancel once it has run for a while, and gives
     // the milliseconds from the press to the run's end (-1: it ended before, -2: it
@@ -149,7 +160,7 @@ TEST_F(RunCancel, CancelEndsALongStatementOnEveryRoad)
             RecordProperty(std::string("end_ms ") + e.Name + " " + RoadNames[road], int(ended));
         }
         // The tab runs on afterwards.
-        EXPECT_EQ(RunWithF5(QStringLiteral("SELECT 7") + SingleRowFrom(e.Dialect)), QStringLiteral("7"));
+        EXPECT_EQ(RunOnce(QStringLiteral("SELECT 7") + SingleRowFrom(e.Dialect)), "7");
         X->CloseAllConnections();
     }
 }
@@ -172,7 +183,7 @@ TEST_F(RunCancel, CancelEndsARunOnAStoppedServer)
                 E->NewTab();
                 ASSERT_EQ(E->ExecConnection, conn);
                 if (loggedIn && road != rdBuilder)
-                    ASSERT_EQ(RunWithF5(QStringLiteral("SELECT 1")), QStringLiteral("1"));
+                    ASSERT_EQ(RunOnce(QStringLiteral("SELECT 1")), "1");
                 server.Pause();
                 const qint64 ended = CancelRun(road, conn, QStringLiteral("SELECT 3"));
                 server.Resume();
@@ -205,7 +216,7 @@ TEST_F(RunCancel, CancelEndsARunOnAStoppedServer)
         EXPECT_LT(pressed.elapsed(), EndLimitMs);
         RecordProperty(std::string("end_ms ") + own.Name + " explain", int(pressed.elapsed()));
         // Once the server is back the tab runs again.
-        EXPECT_EQ(RunWithF5(QStringLiteral("SELECT 5")), QStringLiteral("5"));
+        EXPECT_EQ(RunOnce(QStringLiteral("SELECT 5")), "5");
         X->CloseAllConnections();
     }
 }
