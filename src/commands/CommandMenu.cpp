@@ -270,11 +270,13 @@ void TVelmoraMenu::HookExplorer()
     };
     Explorer->Hooks.ProjectFileSaved = projectHook(false);
     Explorer->Hooks.ProjectFileLoaded = projectHook(true);
-    // Closing a connection closes its tabs: their unsaved text is asked about as at exit.
-    Explorer->Hooks.ConfirmCloseTabs = [this](const QString &connection, const std::vector<int> &tabIds) {
-        return ConfirmUnsavedTabIds(tabIds, [&connection](const QString &names) {
-            return Fmt(Tr(QStringLiteral("editor.unsaved_tabs_disconnect")), connection, names);
-        });
+    // Closing a connection closes its tabs: the diagrams on its query tabs are asked
+    // about as closing one tab does, their unsaved text as at exit.
+    Explorer->Hooks.ConfirmCloseTabs = [this](const QString &connection, int group, const std::vector<int> &tabIds) {
+        return ConfirmCloseDiagrams(connection, group) &&
+               ConfirmUnsavedTabIds(tabIds, [&connection](const QString &names) {
+                   return Fmt(Tr(QStringLiteral("editor.unsaved_tabs_disconnect")), connection, names);
+               });
     };
 }
 

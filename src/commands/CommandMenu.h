@@ -134,6 +134,9 @@ public:
                             const std::function<QString(const QString &names)> &question);
     // The same for those of the given tabs whose text was not saved.
     bool ConfirmUnsavedTabIds(const std::vector<int> &tabIds, const std::function<QString(const QString &names)> &question);
+    // Asks before the query tabs of a connection's group go with their diagrams; true
+    // when none holds a table or the user lets them go.
+    bool ConfirmCloseDiagrams(const QString &connection, int group);
     // Before the window closes: a design not saved to its file is saved, discarded
     // or keeps the window (false).
     bool ConfirmUnsavedDesign();

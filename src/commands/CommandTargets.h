@@ -180,9 +180,9 @@ public:
         std::function<void(const QString &fdcFilePath, bool isNew)> NewConnection;
         std::function<void()> ProjectFileSaved;
         std::function<void()> ProjectFileLoaded;
-        // Asked before closing a connection closes its editor tabs (connection name,
-        // tab ids): false keeps the connection and the tabs.
-        std::function<bool(const QString &connection, const std::vector<int> &tabIds)> ConfirmCloseTabs;
+        // Asked before closing a connection closes its group of editor and query tabs
+        // (connection name, group, editor tab ids): false keeps the connection and the tabs.
+        std::function<bool(const QString &connection, int group, const std::vector<int> &tabIds)> ConfirmCloseTabs;
     };
     THooks Hooks;
 };

@@ -9,6 +9,7 @@
 #include "platform/SafeFormat.h"
 #include "platform/TextTrim.h"
 #include "querybuilder/QueryBuilder.h"
+#include "querybuilder/documents/QBDocuments.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -80,6 +81,24 @@ bool TVelmoraMenu::ConfirmUnsavedTabIds(const std::vector<int> &tabIds,
         if (std::find(tabIds.begin(), tabIds.end(), t.Id) != tabIds.end())
             closing.push_back(t);
     return ConfirmUnsavedTabs(closing, question);
+}
+
+bool TVelmoraMenu::ConfirmCloseDiagrams(const QString &connection, int group)
+{
+    if (!Builder || !Builder->Documents)
+        return true;
+    QStringList lines;
+    for (const TQBTab &t : Builder->QueryTabs) {
+        if (t.GroupId != group)
+            continue;
+        if (const int tables = Builder->Documents->QueryTabTableCount(t.Id); tables > 0)
+            lines << QStringLiteral("%1 (%2)").arg(t.Name).arg(tables);
+    }
+    if (lines.isEmpty())
+        return true;
+    const QString question = Fmt(Tr(QStringLiteral("qb.group_diagrams_disconnect")), connection, lines.join(QLatin1Char('\n')));
+    return AskQuestion(MainForm, Tr(QStringLiteral("app.name")), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 bool TVelmoraMenu::ConfirmCloseEditor()

@@ -5,6 +5,7 @@
 #include "i18n/LanguageManager.h"
 #include "platform/Connection.h"
 #include "platform/Dialogs.h"
+#include "platform/SafeFormat.h"
 #include "platform/TextTrim.h"
 
 #include <QApplication>
@@ -85,8 +86,7 @@ void TVelmoraMenu::ExecuteDesignerDDL()
     // DDL written for another engine fails statement by statement, or worse, half succeeds.
     if (Designer->Dialect() != conn->Dialect()) {
         ShowWarning(MainForm, title,
-                    QStringLiteral("Il dialetto dello schema non corrisponde a quello della connessione \"") +
-                        conn->ConnectionName + QStringLiteral("\": DDL non eseguito."));
+                    Fmt(Tr(QStringLiteral("sd.execute_dialect_mismatch")), conn->ConnectionName));
         return;
     }
     const QString script = Designer->GenerateDDL(false);

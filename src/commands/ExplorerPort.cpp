@@ -158,14 +158,14 @@ void TPalvenorPort::DisconnectActive()
     if (!Explorer || !Explorer->ActiveConnection())
         return;
     TDBConnection *conn = Explorer->ActiveConnection();
-    // The slot's group of tabs closes with it: text the user typed there is asked about first.
+    // The slot's group of tabs closes with it: diagrams and text the user made there are asked about first.
     if (Editor && Explorer->ActiveSlotIndex >= 0 && Explorer->ActiveSlotIndex < int(Explorer->Slots.size())) {
         const TConnectionSlot &slot = Explorer->Slots[size_t(Explorer->ActiveSlotIndex)];
         std::vector<int> closing;
         for (const TEditorTab &t : Editor->Tabs)
             if (slot.GroupId >= 0 && t.GroupId == slot.GroupId)
                 closing.push_back(t.Id);
-        if (!closing.empty() && Hooks.ConfirmCloseTabs && !Hooks.ConfirmCloseTabs(slot.Name, closing))
+        if (slot.GroupId >= 0 && Hooks.ConfirmCloseTabs && !Hooks.ConfirmCloseTabs(slot.Name, slot.GroupId, closing))
             return;
     }
     // The editor tabs on this connection lose their sessions with it.

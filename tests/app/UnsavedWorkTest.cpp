@@ -331,3 +331,58 @@ TEST_F(UnsavedWork, TextTypedBeforeTheFirstConnectionKeepsATab)
     std::vector<int> unsaved = E->ModifiedTabIds();
     EXPECT_EQ(unsaved, std::vector<int>{kept->Id});
 }
+
+// Disconnecting a connection closes its tabs: a diagram with tables and typed SQL in
+// them are asked about first, each way the user can disconnect. No keeps the
+// connection with every tab and diagram; Yes (and discarding the text) closes them.
+TEST_F(UnsavedWork, DisconnectingAsksAboutTheTabsDiagramsAndText)
+{
+    const struct {
+        const char *Name;
+        std::function<void(TPalvenor *x, TVelmoraMenu *m)> Disconnect;
+    } ways[] = {
+        {"the main menu's Disconnect", [](TPalvenor *, TVelmoraMenu *m) { m->Action(112)->trigger(); }},
+        {"the tree's Disconnect", [](TPalvenor *x, TVelmoraMenu *) { x->RunMenuEntry(QStringLiteral("tree.conn.disconnect")); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.Name);
+        TConnectionSlot &slot = Connect(QStringLiteral("alpha"));
+        const int group = slot.GroupId;
+        TDBConnection *conn = slot.Connection;
+        // One tab with a diagram of two tables, one with typed SQL.
+        const int diagramTab = TypedTab(QString());
+        const int query = E->FindTab(diagramTab)->BuilderTabId;
+        ASSERT_GE(B->Canvas->AddTable(QStringLiteral("ORDERS"), 10, 10), 0);
+        ASSERT_GE(B->Canvas->AddTable(QStringLiteral("CUSTOMERS"), 200, 10), 0);
+        const int typedTab = TypedTab(QStringLiteral("SELECT 42"));
+        const QString typedName = E->FindTab(typedTab)->Name;
+        auto groupTabs = [&] {
+            return std::count_if(E->Tabs.begin(), E->Tabs.end(), [&](const TEditorTab &t) { return t.GroupId == group; });
+        };
+        const auto tabsBefore = groupTabs();
+
+        Requests.clear();
+        Answers = {{QMessageBox::No, {}}};
+        way.Disconnect(X, M);
+        ASSERT_EQ(Requests.size(), 1u);
+        EXPECT_EQ(Requests[0].Text,
+                  Fmt(Tr(QStringLiteral("qb.group_diagrams_disconnect")), QStringLiteral("alpha"),
+                      QStringLiteral("%1 (2)").arg(BuilderTab(query)->Name)));
+        EXPECT_EQ(Requests[0].DefaultButton, QMessageBox::No);
+        EXPECT_TRUE(conn->Connected());
+        EXPECT_EQ(groupTabs(), tabsBefore);
+        ASSERT_NE(BuilderTab(query), nullptr);
+        E->ActivateTab(diagramTab);
+        EXPECT_EQ(B->Model.Nodes.size(), 2u);
+
+        // Yes to the diagram, then the typed text's question: No discards it.
+        Requests.clear();
+        Answers = {{QMessageBox::Yes, {}}, {QMessageBox::No, {}}};
+        way.Disconnect(X, M);
+        ASSERT_EQ(Requests.size(), 2u);
+        EXPECT_TRUE(Requests[1].Text.contains(typedName)) << Requests[1].Text.toStdString();
+        EXPECT_EQ(SlotNamed(QStringLiteral("alpha")), nullptr);
+        EXPECT_EQ(groupTabs(), 0);
+        EXPECT_EQ(BuilderTab(query), nullptr);
+    }
+}

@@ -601,9 +601,12 @@ TEST_F(EditorWidgetTest, BuilderSqlLandsInTheLinkedTabOnItsConnection)
     // Closing a linked tab closes its query tab.
     ed.CloseTab(b);
     EXPECT_EQ(builder.Closed, std::vector<int>{101});
+    // The tab on show took its SQLite connection's dialect; a second change to the same goes no further.
+    EXPECT_EQ(ed.Dialect, sdSQLite);
+    const int calls = builder.DialectCalls;
     ed.SetDialect(sdPostgreSQL);
     ed.SetDialect(sdPostgreSQL);
-    EXPECT_EQ(builder.DialectCalls, 1);
+    EXPECT_EQ(builder.DialectCalls, calls + 1);
     ed.SetQueryBuilder(nullptr);
     EXPECT_EQ(builder.Editor, nullptr);
 }

@@ -18,11 +18,11 @@ using namespace qv;
 
 namespace {
 
-QString Mask(const QString &text)
+QString Mask(const QString &text, TSQLDialect dialect = sdStandard)
 {
     QString m(text.size(), QLatin1Char('.'));
     const char marks[] = {'.', 'K', 'T', 'F', 'S', 'C', 'N'};
-    for (const THighlightRange &r : HighlightText(text))
+    for (const THighlightRange &r : HighlightText(text, HighlightRulesFor(dialect)))
         for (int i = r.Start; i < r.Start + r.Length; ++i)
             m[i] = QLatin1Char(marks[r.Class]);
     return m;
@@ -54,6 +54,33 @@ TEST(HighlightTest, TokenClassesOfTrickyText)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Text);
         EXPECT_EQ(Mask(QString::fromUtf8(c.Text)).toStdString(), std::string(c.Mask));
+    }
+}
+
+// What one engine reads otherwise: MySQL's "#" comments and backslash escapes,
+// PostgreSQL's dollar-quoted bodies (on one line and across lines); the other
+// engines read the same text as plain SQL.
+TEST(HighlightTest, EachEngineClassesItsOwnText)
+{
+    struct {
+        const char *Name;
+        TSQLDialect Dialect;
+        const char *Text, *Mask;
+    } cases[] = {
+        {"MySQL hash comment", sdMySQL, "select 1 # from", "KKKKKK.N.CCCCCC"},
+        {"hash is no comment elsewhere", sdSQLite, "select 1 # from", "KKKKKK.N...KKKK"},
+        {"MySQL escaped quote", sdMySQL, "'it\\'s' from", "SSSSSSS.KKKK"},
+        {"escaped quote read as SQL's elsewhere", sdPostgreSQL, "'it\\'s' from", "SSSSS.SSSSSS"},
+        {"MySQL backslash before the line's end", sdMySQL, "'a\\\nb' from", "SSS.SS.KKKK"},
+        {"PostgreSQL dollar body", sdPostgreSQL, "$$ select 1 $$ from", "SSSSSSSSSSSSSS.KKKK"},
+        {"PostgreSQL tagged body holds another mark", sdPostgreSQL, "$f$ a $$ b $f$ from", "SSSSSSSSSSSSSS.KKKK"},
+        {"PostgreSQL body across lines", sdPostgreSQL, "as $$\nselect 1\n$$ from", "KK.SS.SSSSSSSS.SS.KKKK"},
+        {"PostgreSQL parameter is no mark", sdPostgreSQL, "a$1 $1 from", "..N..N.KKKK"},
+        {"dollar body is plain SQL elsewhere", sdMySQL, "$$ select 1 $$", "...KKKKKK.N..."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(Mask(QString::fromUtf8(c.Text), c.Dialect).toStdString(), std::string(c.Mask));
     }
 }
 

@@ -484,7 +484,7 @@ TEST_F(ExecSqlite, ScriptRunsEveryStatementAndReportsFailures)
         const TScriptSummary c = run({}, {}, &cancel);
         EXPECT_EQ(c.Skipped, 5);
         EXPECT_TRUE(c.IsError);
-        EXPECT_TRUE(c.Text.contains(QStringLiteral("5 not run")));
+        EXPECT_TRUE(c.Text.contains(Fmt(Tr(QStringLiteral("editor.script.not_run_n")), 5))) << c.Text.toStdString();
     }
 }
 

@@ -102,7 +102,7 @@ void ExpectNamespaceCounts(const QString &language)
         EXPECT_EQ(own, ownHeld[0].toInt()) << language.toStdString() << " own texts of " << ns.toStdString();
         ++rows;
     }
-    EXPECT_EQ(rows, 40);
+    EXPECT_EQ(rows, 41);
 }
 
 QString TranslateIn(const QString &language, const QString &key, bool *held = nullptr)
@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1880u);
-    EXPECT_EQ(perNs.size(), 40u);
-    EXPECT_EQ(perClass["core"], 1484);
+    EXPECT_EQ(unique.size(), 1889u);
+    EXPECT_EQ(perNs.size(), 41u);
+    EXPECT_EQ(perClass["core"], 1493);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1880, 1880, 0, 0});
-    ExpectTotals({"en", 1880, 1880, 0, 0});
+    ExpectTotals({"it", 1889, 1889, 0, 0});
+    ExpectTotals({"en", 1889, 1889, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -329,7 +329,10 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"editor.unsaved_tab_close", {"%s"}},
         {"edit.pending_rerun", {"%s", "%d"}},
         {"qb.tab_diagram_close", {"%s", "%d"}},
+        {"qb.group_diagrams_disconnect", {"%s", "%s"}},
         {"editor.error_line", {"%d"}},
+        {"editor.script.not_run_n", {"%d"}},
+        {"sd.execute_dialect_mismatch", {"%s"}},
         {"qb.w_pg_caption", {"%d", "%s", "%s"}},
         {"qb.w_pg_stats", {"%d", "%d", "%d", "%d", "%d", "%s"}},
         {"qb.w_pg_node", {"%d", "%d"}},
@@ -459,7 +462,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"tc.nc_reference_left_out", {"%s"}},
         {"tc.not_identical", {"%d"}},
     };
-    ASSERT_EQ(expected.size(), 214u);
+    ASSERT_EQ(expected.size(), 217u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -529,7 +532,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1880, 1880, 0, 0});
+        ExpectTotals({code, 1889, 1889, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)

@@ -1,5 +1,6 @@
 #include "editor/charts/ChartControl.h"
 
+#include "i18n/LanguageManager.h"
 #include "platform/AtomicFile.h"
 #include "platform/Colors.h"
 
@@ -68,7 +69,7 @@ void TFDChart::DrawChart(QPainter &p, int w, int h) const
     if (FData.Empty()) {
         p.setPen(C(0x808898));
         SetFont(p, 10);
-        const QString t = QStringLiteral("Nessun dato - configura serie X e Y");
+        const QString t = Tr(QStringLiteral("chart.no_data_hint"));
         TextAt(p, w / 2 - TextW(p, t) / 2, h / 2, t);
         return;
     }

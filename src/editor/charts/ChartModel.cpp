@@ -1,6 +1,7 @@
 #include "editor/charts/ChartModel.h"
 
 #include "editor/results/ResultModel.h"
+#include "i18n/LanguageManager.h"
 
 #include <cmath>
 
@@ -185,7 +186,7 @@ QString TFDChartData::BuildSvg(int W, int H) const
     d += TSvgElement("rect").A("width", W).A("height", H).A("fill", ColorToSvgHex(0x161B22)).Close();
     if (Empty()) {
         d += TSvgElement("text").A("x", QStringLiteral("50%")).A("y", QStringLiteral("50%")).A("text-anchor", QStringLiteral("middle"))
-                 .A("fill", QStringLiteral("#808898")).A("font-size", 12).Content("text", QStringLiteral("Nessun dato"));
+                 .A("fill", QStringLiteral("#808898")).A("font-size", 12).Content("text", Tr(QStringLiteral("chart.no_data")));
         return d + QStringLiteral("</svg>");
     }
     const QString font = QStringLiteral("Segoe UI");

@@ -46,6 +46,7 @@ TSQLExecEditorLink::TSQLExecEditorLink(TSQLEditor *editor)
 {
     if (editor->ResultArea() && editor->ResultArea()->layout())
         editor->ResultArea()->layout()->addWidget(FPanel);
+    FPanel->OnCancelRun = [this]() { CancelTab(FShownTab); };
     TabActivated(editor->GetActiveTabId());
 }
 
@@ -82,7 +83,9 @@ TSQLExecEditorLink::TTabExec &TSQLExecEditorLink::Tab(int tabId)
     connect(t.Result, &TResultSession::Finished, this, [this, tabId, result = t.Result](bool ok) {
         if (!ok && result->ErrorLine > 0 && FEditor->GetActiveTabId() == tabId)
             FEditor->MarkErrorLines({result->ErrorLine});
+        ShowRunning(tabId);
     });
+    connect(t.Result, &TResultSession::Started, this, [this, tabId]() { ShowRunning(tabId); });
     t.Scripts = new TScriptExecutor(this);
     connect(t.Scripts, &TScriptExecutor::Logged, this, [this](const QString &text, bool e) { FEditor->LogMessage(text, e); });
     connect(t.Scripts, &TScriptExecutor::Progress, this, [this](int i, int n) {
@@ -99,6 +102,7 @@ TSQLExecEditorLink::TTabExec &TSQLExecEditorLink::Tab(int tabId)
             FEditor->AddToHistory(found->second.ScriptText);
         if (!s.ErrorLines.empty() && FEditor->GetActiveTabId() == tabId)
             FEditor->MarkErrorLines(s.ErrorLines);
+        ShowRunning(tabId);
         if (s.Lost)
             OfferReconnect(tabId, s.Ok + s.Errors);
     });
@@ -309,6 +313,7 @@ void TSQLExecEditorLink::ExecuteScript(TSQLEditor *editor)
             return;
         t.ScriptText = text;
         t.Scripts->Start(sql, text, dialect, TScriptOrigin{originLine, originColumn});
+        ShowRunning(tabId);
     });
 }
 
@@ -402,6 +407,13 @@ void TSQLExecEditorLink::TabActivated(int tabId)
     FShownTab = tabId;
     if (FPanel)
         FPanel->SetSession(Tab(tabId).Result);
+    ShowRunning(tabId);
+}
+
+void TSQLExecEditorLink::ShowRunning(int tabId)
+{
+    if (FPanel && tabId == FShownTab)
+        FPanel->ShowRunning(TabBusy(tabId));
 }
 
 void TSQLExecEditorLink::TabClosed(int tabId)

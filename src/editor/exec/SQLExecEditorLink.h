@@ -43,6 +43,8 @@ public:
     TSQLSession *TabSql(int tabId) const;
 
 private:
+    // Puts the result bar's Cancel on while the tab on show runs anything.
+    void ShowRunning(int tabId);
     struct TTabExec {
         std::unique_ptr<TSQLSession> Sql;
         TResultSession *Result = nullptr;

@@ -112,7 +112,7 @@ QString ScriptSummaryText(const TScriptSummary &s)
     if (s.Stopped > 0)
         text += Fmt(Tr(QStringLiteral("editor.script.stopped_n")), s.Stopped);
     if (s.Skipped > 0)
-        text += QStringLiteral(", %1 not run (cancelled)").arg(s.Skipped);
+        text += Fmt(Tr(QStringLiteral("editor.script.not_run_n")), s.Skipped);
     return text + QStringLiteral(", ") + ElapsedText(s.ElapsedMs);
 }
 

@@ -164,7 +164,8 @@ public:
     }
 
     // Opens the session when it is not, runs the job, then looks at what it left.
-    void Run(TSQLSessionRun &run, const TSQLSession::TJob &job, QString *notice)
+    // False when a Cancel took the job before it started (it ended without the server).
+    bool Run(TSQLSessionRun &run, const TSQLSession::TJob &job, QString *notice, TSQLSession::TEntry &entry)
     {
         // A server that restarted closed the link: open a new one rather than
         // lose the job's first statement to the old.
@@ -183,6 +184,15 @@ public:
                 Lost = false;
             }
         }
+        int queued = TSQLSession::TEntry::Queued;
+        if (!entry.Step.compare_exchange_strong(queued, TSQLSession::TEntry::Started)) {
+            if (Connected())
+                InTx = TransactionOpen();
+            return false;
+        }
+        // What the job holds goes on this thread, as the job's own copy does.
+        entry.Job = {};
+        entry.Done = {};
         if (Connected())
             run.Db = Conn->Database();
         std::shared_ptr<TNativeCancel> native = Native();
@@ -194,15 +204,16 @@ public:
         // The job's copy of the connection goes before the connection may close.
         run.Db = QSqlDatabase();
         if (!Conn)
-            return;
+            return true;
         // The driver closes its side itself when it sees the server gone.
         if (!Connected() || (run.Failed && !Alive())) {
             LostInTx = InTx;
             Close();
             Lost = true;
-            return;
+            return true;
         }
         InTx = TransactionOpen();
+        return true;
     }
 };
 
@@ -329,6 +340,11 @@ TSQLSession::TJobRef TSQLSession::Post(TJob job, std::function<void()> done, boo
 {
     auto entry = std::make_shared<TEntry>();
     entry->Cancellable = cancellable;
+    if (cancellable && !FShared && !FClosing) {
+        entry->Droppable = true;
+        entry->Job = job;
+        entry->Done = done;
+    }
     FEntries.push_back(entry);
     ++FPending;
     if (FShared || FClosing) {
@@ -351,17 +367,18 @@ TSQLSession::TJobRef TSQLSession::Post(TJob job, std::function<void()> done, boo
         run.Deliver = [owner](std::function<void()> fn) { QMetaObject::invokeMethod(owner, std::move(fn), Qt::QueuedConnection); };
         QString notice;
         entry->Running = true;
-        w->Run(run, job, &notice);
+        const bool ran = w->Run(run, job, &notice, *entry);
         entry->Running = false;
         const bool open = w->Connected();
         const bool inTx = open && w->InTx;
-        QMetaObject::invokeMethod(owner, [self, entry, done, notice, open, inTx]() {
+        QMetaObject::invokeMethod(owner, [self, entry, done, notice, open, inTx, ran]() {
             if (!self)
                 return;
             if (!notice.isEmpty())
                 emit self->Notice(notice, true);
             self->SetState(open, inTx);
-            self->Finish(entry, done);
+            if (ran)
+                self->Finish(entry, done);
         }, Qt::QueuedConnection);
     }, Qt::QueuedConnection);
     return entry;
@@ -373,8 +390,37 @@ void TSQLSession::CancelJob(const TJobRef &job)
     if (!entry || !entry->Cancellable)
         return;
     entry->Cancel = true;
+    if (Drop(entry))
+        return;
     if (entry->Running && !FShared)
         CancelOnServer();
+}
+
+bool TSQLSession::Drop(const std::shared_ptr<TEntry> &entry)
+{
+    if (FShared || !entry->Droppable)
+        return false;
+    int queued = TEntry::Queued;
+    if (!entry->Step.compare_exchange_strong(queued, TEntry::Dropped))
+        return false;
+    // Queued, so the caller of Cancel sees its answer as it sees the others: later.
+    QPointer<TSQLSession> self(this);
+    QMetaObject::invokeMethod(this, [self, entry]() {
+        if (!self)
+            return;
+        TSQLSessionRun run;
+        run.Cancel = &entry->Cancel;
+        run.OpenError = Tr(QStringLiteral("msg.wait_cancelled"));
+        run.Deliver = [self](std::function<void()> fn) {
+            if (self)
+                QMetaObject::invokeMethod(self, std::move(fn), Qt::QueuedConnection);
+        };
+        entry->Job(run);
+        const std::function<void()> done = std::move(entry->Done);
+        entry->Job = {};
+        self->Finish(entry, done);
+    }, Qt::QueuedConnection);
+    return true;
 }
 
 // Shared sessions run the job here and now on the source connection.
@@ -610,7 +656,9 @@ void TSQLSession::Cancel()
     for (const auto &e : FEntries)
         if (e->Cancellable) {
             e->Cancel = true;
-            any = true;
+            // What has not started ends now; what runs is stopped on the server.
+            if (!Drop(e))
+                any = true;
         }
     if (any && !FShared)
         CancelOnServer();

@@ -65,6 +65,14 @@ public:
         std::atomic_bool Cancel{false};
         std::atomic_bool Running{false};
         bool Cancellable = true;
+        // Who takes the job first: the session's thread, once its link is open,
+        // or a Cancel, which then ends it here without the server.
+        enum { Queued, Started, Dropped };
+        std::atomic<int> Step{Queued};
+        // Kept for a Cancel that ends the job unstarted; whoever wins Step lets them go.
+        bool Droppable = false;
+        TJob Job;
+        std::function<void()> Done;
     };
     using TJobRef = std::weak_ptr<TEntry>;
     // Queues a job; done runs on this object's thread after it. A cancellable
@@ -119,6 +127,11 @@ private:
     // The job of a transaction step; result gets whether it worked and the driver's error.
     TJob TransactionJob(TTxStep step, const std::shared_ptr<std::pair<bool, QString>> &result);
     void RunEntry(const std::shared_ptr<TEntry> &entry, const TJob &job);
+    // Ends a cancelled job that the session's thread has not started (it waits
+    // behind another or on a login the server does not answer): the job runs
+    // here without a link and its done follows, both queued; false when the
+    // thread took it first.
+    bool Drop(const std::shared_ptr<TEntry> &entry);
     void Finish(const std::shared_ptr<TEntry> &entry, const std::function<void()> &done);
     void SetState(bool open, bool inTx);
     void CancelOnServer();

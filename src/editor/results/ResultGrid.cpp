@@ -268,7 +268,12 @@ TResultGrid::TResultGrid(QWidget *parent) : QWidget(parent)
     connect(FNextButton, &QToolButton::clicked, this, [this]() { PagerButtonClick(false); });
     connect(FPrevButton, &QToolButton::clicked, this, [this]() { PagerButtonClick(true); });
     connect(FGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, &TResultGrid::ResultTitleClick);
-    connect(FCancelRun, &QToolButton::clicked, this, [this]() { if (FSession) FSession->Cancel(); });
+    connect(FCancelRun, &QToolButton::clicked, this, [this]() {
+        if (OnCancelRun)
+            OnCancelRun();
+        else if (FSession)
+            FSession->Cancel();
+    });
     connect(FFilterEdit, &QLineEdit::textChanged, this, &TResultGrid::FilterChanged);
     OpenUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
     // The texts that follow the result (the edit button's hint, the edit mode's line).
@@ -279,6 +284,8 @@ TResultGrid::TResultGrid(QWidget *parent) : QWidget(parent)
     });
 }
 
+void TResultGrid::ShowRunning(bool running) { FCancelRun->setEnabled(running); }
+
 void TResultGrid::SetSession(TResultSession *session)
 {
     if (FSession)
@@ -288,8 +295,6 @@ void TResultGrid::SetSession(TResultSession *session)
         return;
     connect(session, &TResultSession::ResultChanged, this, &TResultGrid::ResultChanged);
     connect(session, &TResultSession::StatusChanged, this, &TResultGrid::Refresh);
-    connect(session, &TResultSession::Started, this, [this]() { FCancelRun->setEnabled(true); });
-    connect(session, &TResultSession::Finished, this, [this]() { FCancelRun->setEnabled(false); });
     connect(session, &TResultSession::BlockFailed, this, [this](const QString &msg, const QString &sql) {
         // The block error window: the message and the exact statement that failed.
         QDialog dlg(this);

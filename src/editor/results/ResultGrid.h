@@ -30,6 +30,10 @@ public:
 
     void SetSession(TResultSession *session);
     TResultSession *Session() const { return FSession; }
+    // The result bar's Cancel: on while the tab on show runs anything (a
+    // statement, its blocks, a script), and what it stops.
+    void ShowRunning(bool running);
+    std::function<void()> OnCancelRun;
 
     // Commands of the result bar, the edit bar and the pager.
     void ToggleEditMode();

@@ -88,6 +88,7 @@ void TResultSession::PostRun(const TSQLExecRequest &req, bool orderedFirst)
         TSQLExecOutcome &out = answer->Out;
         if (!run.Db.isOpen()) {
             out.Error = run.OpenError;
+            out.Cancelled = run.Cancelled();
             return;
         }
         auto detectKey = [&](const TSQLExecOutcome &o) {
@@ -207,6 +208,7 @@ void TResultSession::Post(TJobKind kind, const TSQLExecRequest &req)
     FResultSql->Post([answer, req, cursor, offset](TSQLSessionRun &run) {
         if (!run.Db.isOpen()) {
             answer->Error = run.OpenError;
+            answer->Cancelled = run.Cancelled();
             return;
         }
         if (cursor) {
@@ -483,7 +485,7 @@ void TResultSession::FinishReading(const TRunAnswer &answer)
         StatusText += QStringLiteral("  ") + Tr(QStringLiteral("msg.error_prefix")) + answer.ReadError;
         StatusColor = ColorError;
     } else if (!answer.Completed) {
-        StatusText += QStringLiteral(" (cancelled)");
+        StatusText += Tr(QStringLiteral("editor.exec.cancelled_suffix"));
     }
     emit StatusChanged();
     emit Finished(answer.ReadError.isEmpty());
@@ -500,7 +502,7 @@ void TResultSession::ShowFirstBlockTexts()
     else
         rowsText = Fmt(Tr(QStringLiteral("editor.exec.first")), shown);
     if (FFirstCancelled)
-        rowsText += QStringLiteral(" (cancelled)");
+        rowsText += Tr(QStringLiteral("editor.exec.cancelled_suffix"));
     StatusText = rowsText + Fmt(Tr(QStringLiteral("editor.exec.col")), FFieldCount, ElapsedText(FFirstElapsed));
     StatusColor = ColorOk;
     const bool full = shown >= ResultBlockSize && (FTotal < 0 || FTotal > shown);

@@ -275,6 +275,7 @@ void TSQLEditor::WatchDocument()
     connect(doc, &QTextDocument::undoCommandAdded, this, [this] {
 DropRedoStep(); });
     FHighlighter = new TSQLSyntaxHighlighter(doc, &Theme);
+    FHighlighter->SetDialect(Dialect);
     reEditor->SetHighlighter(FHighlighter);
 }
 
@@ -1075,7 +1076,7 @@ bool TSQLEditor::CaretInProse() const
     // The line is classed as the highlighter classes it, from the state the line before ended in.
     const int before = block.previous().isValid() ? block.previous().userState() : -1;
     std::vector<THighlightRange> ranges;
-    HighlightLine(block.text(), before < 0 ? hsNormal : before, ranges);
+    HighlightLine(block.text(), HighlightEndState(before), ranges, FHighlighter ? FHighlighter->Rules() : THighlightRules());
     for (const THighlightRange &r : ranges)
         if ((r.Class == hcComment || r.Class == hcString) && at - 1 >= r.Start && at - 1 < r.Start + r.Length)
             return true;

@@ -185,6 +185,10 @@ void TSQLEditor::ActivateTabImpl(int id, bool syncBuilder)
         Executor->TabActivated(id);
     if (syncBuilder && QueryBuilder && Tabs[size_t(index)].BuilderTabId >= 0)
         QueryBuilder->SwitchToQueryTab(Tabs[size_t(index)].BuilderTabId);
+    // The text on show is coloured and formatted as its own connection's engine reads it,
+    // whichever connection the explorer shows.
+    if (ExecConnection && ExecConnection->Dialect() != sdStandard)
+        SetDialect(ExecConnection->Dialect());
 }
 
 int TSQLEditor::ClosableTabIndex(int id) const
@@ -839,7 +843,7 @@ void TSQLEditor::RunSQL()
         if (ExecConnection->Connected())
             ExecuteQuery();
         else
-            ShowMessage(this, QString(), QStringLiteral("Connessione impostata ma non aperta.\nApri la connessione prima di eseguire."));
+            ShowMessage(this, QString(), Tr(QStringLiteral("editor.run_conn_closed")));
         return;
     }
     if (OnExecuteSQL) {
@@ -853,10 +857,7 @@ void TSQLEditor::RunSQL()
             ShowMessage(this, QString(), Tr(QStringLiteral("msg.no_sql")));
         return;
     }
-    ShowMessage(this, QString(),
-                QStringLiteral("Nessuna connessione attiva per l'editor.\n\nSoluzioni:\n  A) Usa Palvenor: connettiti a un DB e la connessione\n"
-                               "     viene propagata automaticamente all'editor e al builder.\n\n  B) Imposta manualmente:  "
-                               "SQLEditor->ExecConnection = myConn;\n\n  C) Gestisci l'evento:    SQLEditor->OnExecuteSQL = handler;"));
+    ShowMessage(this, QString(), Tr(QStringLiteral("editor.run_no_conn")));
 }
 
 // ---------------------------------------------------------------- connections and groups
@@ -1034,6 +1035,8 @@ void TSQLEditor::SetDialect(TSQLDialect dialect)
     Dialect = dialect;
     if (CompletionEngine)
         CompletionEngine->Dialect = dialect;
+    if (FHighlighter)
+        FHighlighter->SetDialect(dialect);
     if (QueryBuilder)
         QueryBuilder->SetDialect(dialect);
     tmrHighlight->start();

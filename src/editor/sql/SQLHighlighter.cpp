@@ -14,10 +14,14 @@ namespace {
 
 // Scans a string literal body from i; returns the end (after the closing
 // quote) and whether the literal was closed on this line.
-int ScanStringBody(QStringView s, int i, bool &closed)
+int ScanStringBody(QStringView s, int i, bool &closed, bool backslash)
 {
     const int n = int(s.size());
     while (i < n) {
+        if (backslash && s[i] == QLatin1Char('\\')) {
+            i += 2;
+            continue;
+        }
         if (s[i] == QLatin1Char('\'')) {
             if (i + 1 < n && s[i + 1] == QLatin1Char('\'')) {
                 i += 2;
@@ -29,12 +33,47 @@ int ScanStringBody(QStringView s, int i, bool &closed)
         ++i;
     }
     closed = false;
-    return n;
+    return std::min(i, n);
 }
+
+bool IsTagChar(QChar c, bool first) { return c.isLetter() || c == QLatin1Char('_') || (!first && c.isDigit()); }
+
+// The length of a dollar-quote mark ($$ or $tag$) at i; 0 when there is none.
+int DollarMarkAt(QStringView s, int i)
+{
+    const int n = int(s.size());
+    if (i >= n || s[i] != QLatin1Char('$'))
+        return 0;
+    int e = i + 1;
+    while (e < n && IsTagChar(s[e], e == i + 1))
+        ++e;
+    return e < n && s[e] == QLatin1Char('$') ? e + 1 - i : 0;
+}
+
+// Where a dollar-quoted body that began on an earlier line ends: after the next
+// mark (the opening tag is not carried across lines); -1 when not on this line.
+int DollarBodyEnd(QStringView s, int from, QStringView tag)
+{
+    for (int i = int(s.indexOf(QLatin1Char('$'), from)); i >= 0; i = int(s.indexOf(QLatin1Char('$'), i + 1))) {
+        const int m = DollarMarkAt(s, i);
+        if (m > 0 && (tag.isNull() || s.mid(i, m) == tag))
+            return i + m;
+    }
+    return -1;
+}
+
+struct TDialectRules {
+    TSQLDialect Dialect;
+    THighlightRules Rules;
+};
+const TDialectRules DialectRules[] = {
+    {sdMySQL, {true, true, false}},
+    {sdPostgreSQL, {false, false, true}},
+};
 
 // One scanner for both: with ranges it classes words too, without it follows
 // only what carries over to the next line.
-int ScanLine(QStringView s, int state, std::vector<THighlightRange> *ranges)
+int ScanLine(QStringView s, int state, const THighlightRules &rules, std::vector<THighlightRange> *ranges)
 {
     const int n = int(s.size());
     auto add = [ranges](int start, int length, THighlightClass c) {
@@ -53,19 +92,41 @@ int ScanLine(QStringView s, int state, std::vector<THighlightRange> *ranges)
         p = e + 2;
     } else if (state == hsString) {
         bool closed = false;
-        const int e = ScanStringBody(s, 0, closed);
+        const int e = ScanStringBody(s, 0, closed, rules.BackslashEscapes);
         if (e > 0)
             add(0, e, hcString);
         if (!closed)
             return hsString;
         p = e;
+    } else if (state == hsDollar && rules.DollarQuotes) {
+        const int e = DollarBodyEnd(s, 0, QStringView());
+        if (e < 0) {
+            if (n > 0)
+                add(0, n, hcString);
+            return hsDollar;
+        }
+        add(0, e, hcString);
+        p = e;
     }
     while (p < n) {
         const QChar c = s[p];
         const QChar nx = p + 1 < n ? s[p + 1] : QChar();
-        if (c == QLatin1Char('-') && nx == QLatin1Char('-')) {
+        if ((c == QLatin1Char('-') && nx == QLatin1Char('-')) || (rules.HashComments && c == QLatin1Char('#'))) {
             add(p, n - p, hcComment);
             return hsNormal;
+        }
+        // A mark that follows a word's character is part of that word ($1, a$b$).
+        if (rules.DollarQuotes && c == QLatin1Char('$') && (p == 0 || !(s[p - 1].isLetterOrNumber() || s[p - 1] == QLatin1Char('_')))) {
+            if (const int m = DollarMarkAt(s, p)) {
+                const int e = DollarBodyEnd(s, p + m, s.mid(p, m));
+                if (e < 0) {
+                    add(p, n - p, hcString);
+                    return hsDollar;
+                }
+                add(p, e - p, hcString);
+                p = e;
+                continue;
+            }
         }
         if (c == QLatin1Char('/') && nx == QLatin1Char('*')) {
             const int e = int(s.indexOf(u"*/", p + 2));
@@ -79,7 +140,7 @@ int ScanLine(QStringView s, int state, std::vector<THighlightRange> *ranges)
         }
         if (c == QLatin1Char('\'')) {
             bool closed = false;
-            const int e = ScanStringBody(s, p + 1, closed);
+            const int e = ScanStringBody(s, p + 1, closed, rules.BackslashEscapes);
             add(p, e - p, hcString);
             if (!closed)
                 return hsString;
@@ -125,14 +186,24 @@ int Pack(int end, int start, int colouring) { return end | (start << 2) | (colou
 
 } // namespace
 
-int HighlightLine(const QString &line, int state, std::vector<THighlightRange> &ranges)
+THighlightRules HighlightRulesFor(TSQLDialect dialect)
 {
-    return ScanLine(line, state, &ranges);
+    for (const TDialectRules &r : DialectRules)
+        if (r.Dialect == dialect)
+            return r.Rules;
+    return {};
 }
 
-int HighlightLineState(QStringView line, int state) { return ScanLine(line, state, nullptr); }
+int HighlightLine(const QString &line, int state, std::vector<THighlightRange> &ranges, const THighlightRules &rules)
+{
+    return ScanLine(line, state, rules, &ranges);
+}
 
-std::vector<THighlightRange> HighlightText(const QString &text)
+int HighlightLineState(QStringView line, int state, const THighlightRules &rules) { return ScanLine(line, state, rules, nullptr); }
+
+int HighlightEndState(int userState) { return userState < 0 ? int(hsNormal) : EndOf(userState); }
+
+std::vector<THighlightRange> HighlightText(const QString &text, const THighlightRules &rules)
 {
     std::vector<THighlightRange> out;
     int state = hsNormal;
@@ -143,7 +214,7 @@ std::vector<THighlightRange> HighlightText(const QString &text)
         if (e < 0)
             e = n;
         std::vector<THighlightRange> line;
-        state = ScanLine(QStringView(text).mid(start, e - start), state, &line);
+        state = ScanLine(QStringView(text).mid(start, e - start), state, rules, &line);
         for (THighlightRange r : line) {
             r.Start += start;
             out.push_back(r);
@@ -184,6 +255,21 @@ void TSQLSyntaxHighlighter::SetTheme(const TSQLEditorTheme *theme)
 {
     FTheme = theme;
     // Every coloured line is now out of date; the shown ones are done at once, the others when shown.
+    FGeneration = NextGeneration();
+    ColourShown(FShownFirst, std::max(FShownLast, FShownFirst + 99));
+}
+
+void TSQLSyntaxHighlighter::SetDialect(TSQLDialect dialect)
+{
+    const THighlightRules rules = HighlightRulesFor(dialect);
+    if (rules.HashComments == FRules.HashComments && rules.BackslashEscapes == FRules.BackslashEscapes &&
+        rules.DollarQuotes == FRules.DollarQuotes)
+        return;
+    FRules = rules;
+    // Every line's state is read again, in idle slices as after a long paste.
+    FRescan = true;
+    FKnown = 0;
+    FKnownBlock = FDoc ? FDoc->firstBlock() : QTextBlock();
     FGeneration = NextGeneration();
     ColourShown(FShownFirst, std::max(FShownLast, FShownFirst + 99));
 }
@@ -237,9 +323,9 @@ void TSQLSyntaxHighlighter::Advance(int until, qint64 budgetNs)
     int prevEnd = FKnown == 0 ? int(hsNormal) : EndOf(b.previous().userState());
     for (int n = 1; b.isValid() && FKnown < until; ++n) {
         const int v = b.userState();
-        if (v < 0 || StartOf(v) != prevEnd) {
+        if (FRescan || v < 0 || StartOf(v) != prevEnd) {
             // A line that changed, or that starts in another state now: its colours are stale too.
-            const int end = HighlightLineState(b.text(), prevEnd);
+            const int end = HighlightLineState(b.text(), prevEnd, FRules);
             b.setUserState(Pack(end, prevEnd, 0));
             prevEnd = end;
         } else {
@@ -251,6 +337,8 @@ void TSQLSyntaxHighlighter::Advance(int until, qint64 budgetNs)
             break;
     }
     FKnownBlock = b;
+    if (!b.isValid())
+        FRescan = false;
 }
 
 void TSQLSyntaxHighlighter::IdleSlice()
@@ -293,7 +381,7 @@ void TSQLSyntaxHighlighter::ColourRange(int first, int last)
 void TSQLSyntaxHighlighter::Colour(QTextBlock block, int state)
 {
     std::vector<THighlightRange> ranges;
-    ScanLine(block.text(), StartOf(state), &ranges);
+    ScanLine(block.text(), StartOf(state), FRules, &ranges);
     QList<QTextLayout::FormatRange> formats;
     if (FTheme) {
         const TColor colours[] = {FTheme->Text,   FTheme->Keyword, FTheme->DataType, FTheme->Function,

@@ -2,6 +2,7 @@
 // hundreds of boxes with thousands of texts; repainting them all on every frame (a drag,
 // a hover) costs far more than copying a picture. A picture is reused only while the key
 // of everything its painter reads is unchanged, so it always shows what the painter would.
+#include "i18n/LanguageManager.h"
 #include "querybuilder/canvas/QBCanvas.h"
 
 #include "querybuilder/QueryBuilder.h"
@@ -57,6 +58,8 @@ QByteArray TQBCanvas::NodePaintKey(const TQBTable &node)
     for (const QString *s : {&node.Name, &node.Alias, &node.Schema, &node.Comment, &node.Caption, &node.ProcedureCall,
                              &node.NoteText, &node.SubquerySQL, &node.FieldSearch})
         AddText(k, *s);
+    // The field search's placeholder follows the interface language.
+    AddText(k, Tr(QStringLiteral("qb.field_search_hint")));
     AddInt(k, qint64(node.Fields.size()));
     for (const TQBField &f : node.Fields) {
         AddText(k, f.Name);

@@ -1,6 +1,7 @@
 #include "querybuilder/canvas/CanvasDraw.h"
 #include "querybuilder/canvas/QBCanvas.h"
 
+#include "i18n/LanguageManager.h"
 #include "querybuilder/QueryBuilder.h"
 
 #include <algorithm>
@@ -214,7 +215,7 @@ void TQBCanvas::DrawTableNode(QPainter &canvas, const TQBTable &node)
         Text(canvas, sx + Z(18), sy + hh + Z(4), t, 0xFFFFFF, Z(8), titleBold);
         Text(canvas, sx + w - Z(14), sy + hh + Z(3), QStringLiteral("\u00D7"), B.ColorAccent(), Z(9), titleBold);
     } else {
-        Text(canvas, sx + Z(18), sy + hh + Z(4), QStringLiteral("cerca campo..."), 0x605050, Z(8), titleBold);
+        Text(canvas, sx + Z(18), sy + hh + Z(4), Tr(QStringLiteral("qb.field_search_hint")), 0x605050, Z(8), titleBold);
     }
     Line(canvas, sx, sy + hh + sh, sx + w, sy + hh + sh, B.BorderColor);
 

@@ -67,6 +67,8 @@ public:
     // A tab the user adds joins the connection on show: the group on show, else the tab's.
     int AddQueryTabOnShow(const QString &name);
     void SetConnection(TDBConnection *connection);
+    // The tables on a tab's diagram (a state that cannot be read counts as one).
+    int QueryTabTableCount(int tabId) const;
     // Asks before a tab whose diagram holds tables closes; false keeps it.
     bool ConfirmCloseQueryTab(int tabId);
     // Closes the tab after the questions about its diagram and its editor tab.
@@ -123,7 +125,6 @@ private:
     void Store();
     void LoadTab(int index);
     int IndexOfTab(int tabId) const;
-    int QueryTabTableCount(int tabId) const;
     // Keeps undo and redo with the tab they were taken in when the active tab changes.
     void SwapHistory(int leavingTabId, int enteringTabId);
     void TakeStacks(TQBUndoHistory &into);

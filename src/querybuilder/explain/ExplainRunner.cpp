@@ -29,14 +29,15 @@ class TPlanSession {
 public:
     explicit TPlanSession(TDBConnection *connection) : FSession(connection) {}
 
-    TPlanJobEnd Run(const std::function<void(TSQLSessionRun &)> &job, QWidget *parent)
+    // A job that must run on the session's link (it frees what an earlier one left there) is not cancellable.
+    TPlanJobEnd Run(const std::function<void(TSQLSessionRun &)> &job, QWidget *parent, bool cancellable = true)
     {
         QEventLoop loop;
         bool done = false, cancelled = false, timedOut = false;
         FSession.Post(job, [&] {
             done = true;
             loop.quit();
-        });
+        }, cancellable);
         if (done)  // a shared session runs the job at once
             return TPlanJobEnd::Done;
         QProgressDialog progress(parent);
@@ -203,7 +204,7 @@ TExplainOutcome FirebirdExplain(TPlanSession &session, TDBConnection *connection
             road->ReadMonitor(run.Db);
         }, parent);
     }
-    session.Run([road](TSQLSessionRun &) { road->Held.reset(); }, parent);
+    session.Run([road](TSQLSessionRun &) { road->Held.reset(); }, parent, false);
     if (!out.Failure.isEmpty())
         return out;
     QString plan = road->Plan;

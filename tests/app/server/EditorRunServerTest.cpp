@@ -1,8 +1,14 @@
 // Statements run with F5 in the real window on the test servers: a result's editability
-// comes from its own connection, and a COPY through the client ends.
+// comes from its own connection, and a COPY through the client ends; the editor reads
+// the text of each tab as its own connection's engine does.
 #include "../WorkAreaFixture.h"
 
 #include "editor/results/ResultModel.h"
+#include "editor/sql/SQLFormatter.h"
+#include "platform/Colors.h"
+
+#include <QTextBlock>
+#include <QTextLayout>
 
 using namespace qvtest;
 
@@ -141,5 +147,73 @@ TEST_F(EditorRun, CopyFromStdinOnF5EndsWithTheServersAnswer)
             EXPECT_TRUE(session->StatusText.contains(QStringLiteral("invalid input syntax"))) << session->StatusText.toStdString();
         EXPECT_EQ(session->RowsAffected, c.Copied);
         EXPECT_EQ(rows(), QString::fromUtf8(c.Rows));
+    }
+}
+
+// Tabs of three connections, switched back and forth in the editor while the explorer
+// stays on the last one connected: the tab on show is coloured and formatted in its
+// own connection's dialect ("#" starts a comment on MariaDB only, "$$" a body on
+// PostgreSQL only).
+TEST_F(EditorRun, TheHighlighterAndFormatterFollowTheActiveTabsConnection)
+{
+    const auto pg = PostgresSettings();
+    QV_REQUIRE_SERVER(pg, "PostgreSQL");
+    const auto my = MariaDbSettings();
+    QV_REQUIRE_SERVER(my, "MariaDB");
+    const auto drop = qScopeGuard([&] { X->CloseAllConnections(); });
+    TConnectionSlot &lite = Connect(QStringLiteral("lite"));
+    const int liteGroup = lite.GroupId;
+    auto *myConn = new TDBConnection;
+    myConn->Params = {QStringLiteral("DriverID=MySQL"), QStringLiteral("Server=") + my->Host, QStringLiteral("Port=%1").arg(my->Port),
+                      QStringLiteral("Database=") + my->Database, QStringLiteral("User_Name=") + my->User,
+                      QStringLiteral("Password=") + my->Password};
+    QString error;
+    ASSERT_TRUE(myConn->Open(&error)) << error.toStdString();
+    const int myGroup = X->Slots[size_t(X->AddConnection(myConn, X->Editor, QStringLiteral("my"), X->QueryBuilder))].GroupId;
+    const int pgGroup = X->Slots[size_t(X->AddConnection(PgConnection(*pg, pg->Database), X->Editor, QStringLiteral("pg"), X->QueryBuilder))].GroupId;
+    auto tabOf = [&](int group) {
+        for (const TEditorTab &t : E->Tabs)
+            if (t.GroupId == group)
+                return t.Id;
+        return -1;
+    };
+    const QString text = QStringLiteral("select a # b from t where c = $$ d $$");
+    // Whether the character at i shows in the comment colour.
+    auto commentAt = [&](int i) {
+        const QTextBlock block = E->reEditor->document()->firstBlock();
+        for (const QTextLayout::FormatRange &r : block.layout()->formats())
+            if (i >= r.start && i < r.start + r.length)
+                return r.format.foreground().color() == TColorToQColor(E->Theme.Comment);
+        return false;
+    };
+    auto stringAt = [&](int i) {
+        const QTextBlock block = E->reEditor->document()->firstBlock();
+        for (const QTextLayout::FormatRange &r : block.layout()->formats())
+            if (i >= r.start && i < r.start + r.length)
+                return r.format.foreground().color() == TColorToQColor(E->Theme.String);
+        return false;
+    };
+    const int hash = int(text.indexOf(QLatin1Char('#'))), body = int(text.indexOf(QStringLiteral(" d ")) + 1);
+    const struct {
+        const char *Name;
+        int Group;
+        TSQLDialect Dialect;
+    } steps[] = {
+        {"SQLite", liteGroup, sdSQLite}, {"MariaDB", myGroup, sdMySQL}, {"PostgreSQL", pgGroup, sdPostgreSQL},
+        {"MariaDB again", myGroup, sdMySQL}, {"SQLite again", liteGroup, sdSQLite},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.Name);
+        const int tab = tabOf(step.Group);
+        ASSERT_GE(tab, 0);
+        E->ActivateTab(tab);
+        E->SetText(text);
+        EXPECT_EQ(E->Dialect, step.Dialect);
+        EXPECT_EQ(E->FormatSQL(text), FormatSQL(text, E->FormatOptions, step.Dialect));
+        const bool hashComments = step.Dialect == sdMySQL, dollarBodies = step.Dialect == sdPostgreSQL;
+        EXPECT_TRUE(WaitFor([&] { return commentAt(hash) == hashComments && commentAt(body) == hashComments; }, 2000))
+            << "the '#' is " << (commentAt(hash) ? "" : "not ") << "coloured as a comment";
+        if (!hashComments)
+            EXPECT_EQ(stringAt(body), dollarBodies) << "the $$ body is " << (stringAt(body) ? "" : "not ") << "coloured as a string";
     }
 }

@@ -9,6 +9,7 @@
 #include "editor/exec/SQLExecutionSession.h"
 #include "editor/export/ExportRunner.h"
 #include "platform/ConnectionNative.h"
+#include "i18n/LanguageManager.h"
 #include "platform/SafeFormat.h"
 #include "querybuilder/run/QueryResultsWindow.h"
 
@@ -130,7 +131,7 @@ TEST_P(LinkServer, CancelEndsScriptOnSilentServer)
     const auto sum = finished.first().first().value<TScriptSummary>();
     EXPECT_GT(sum.Skipped, 0);
     EXPECT_FALSE(sum.Lost) << "a cancel is no lost link";
-    EXPECT_TRUE(sum.Text.contains(QLatin1String("cancelled"))) << sum.Text.toStdString();
+    EXPECT_TRUE(sum.Text.contains(Fmt(Tr(QStringLiteral("editor.script.not_run_n")), sum.Skipped))) << sum.Text.toStdString();
     Server->Resume();
     QString error = QStringLiteral("no answer");
     QSignalSpy notice(&session, &TSQLSession::Notice);
