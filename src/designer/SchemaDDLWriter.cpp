@@ -184,7 +184,10 @@ QString ColumnDefinitionSQL(const TSDColumn &column, TSQLDialect dialect)
 
 QString CreateTableSQL(const TSDTable &table, TSQLDialect dialect, const QList<TSDForeignKey> &foreignKeys)
 {
-    QString s = CreateTableDDL(TableModel(table, dialect, foreignKeys), dialect, Layout);
+    const TDDLTable model = TableModel(table, dialect, foreignKeys);
+    QString s = CreateTableDDL(model, dialect, Layout);
+    if (const QString numbered = IdentitySequenceDDL(model, dialect); !numbered.isEmpty())
+        s += QString(numbered).replace(QLatin1Char('\n'), CRLF).chopped(2);
     if (!table.Comment.isEmpty() && dialect == sdPostgreSQL)
         s += CRLF + QStringLiteral("COMMENT ON TABLE ") + QuoteSqlIdent(table.Name, dialect) + QStringLiteral(" IS ") +
              SqlStringLiteral(table.Comment, sdPostgreSQL) + QLatin1Char(';');

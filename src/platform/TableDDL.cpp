@@ -130,6 +130,16 @@ QString KeySequenceDDL(const TDDLTable &table, const QString &column, TSQLDialec
                            QuoteSqlIdent(Fill(f.TriggerName, {table.Name, column}), dialect), SqlStringLiteral(seq, dialect)});
 }
 
+QString IdentitySequenceDDL(const TDDLTable &table, TSQLDialect dialect)
+{
+    QString s;
+    if (Forms(dialect).Identity == ifSequence)
+        for (const TDDLColumn &c : table.Columns)
+            if (c.Kind == dkIdentity)
+                s += KeySequenceDDL(table, c.Name, dialect);
+    return s;
+}
+
 QString DDLTableName(const TDDLTable &table, TSQLDialect dialect)
 {
     return QuoteSqlName({table.Schema, table.Name}, dialect);
@@ -144,6 +154,7 @@ QString DDLColumnType(const TDDLTable &table, const TDDLColumn &c, TSQLDialect d
         case ifClause: return TypeOf(c) + L(f.IdentityClause);
         case ifType: return L(IsBigInteger(TypeOf(c)) ? f.BigIdentityType : f.IdentityType);
         case ifRowId: return L(f.IdentityType) + (IsRowIdKey(table, c, d) ? L(f.IdentityClause) : QString());
+        case ifSequence: break;
         }
         break;
     // SQL Server takes no type for a computed column.
@@ -162,15 +173,24 @@ QString DDLColumnDefinition(const TDDLTable &table, const TDDLColumn &c, TSQLDia
     QString s = QuoteSqlIdent(c.Name, d) + (type.isEmpty() ? QString() : layout.TypeGap + type);
     if (!c.CharacterSet.isEmpty())
         s += QStringLiteral(" CHARACTER SET ") + c.CharacterSet;
-    if (!c.Collation.isEmpty())
-        s += QStringLiteral(" COLLATE ") + c.Collation;
+    const QString collate = c.Collation.isEmpty() ? QString() : QStringLiteral(" COLLATE ") + c.Collation;
+    if (!f.CollationLast)
+        s += collate;
     if (c.Kind == dkComputed)
         s += Fill(c.Stored ? f.StoredClause : f.ComputedClause, {c.Expression.trimmed()});
     // Firebird wants the default in front of the constraints; the others take either order.
-    if (!c.Default.isEmpty())
-        s += QStringLiteral(" DEFAULT ") + c.Default;
+    const QString def = c.Default.isEmpty() ? QString() : QStringLiteral(" DEFAULT ") + c.Default;
+    const bool notNullFirst = layout.NotNullFirst && !f.DefaultFirst;
+    if (!notNullFirst)
+        s += def;
     if (notNull)
         s += layout.NotNullGap + QStringLiteral("NOT NULL");
+    if (notNullFirst)
+        s += def;
+    if (!c.OnUpdate.isEmpty() && f.OnUpdateClause)
+        s += QStringLiteral(" ON UPDATE ") + c.OnUpdate;
+    if (f.CollationLast)
+        s += collate;
     if (c.Unique)
         s += QStringLiteral(" UNIQUE");
     if (!c.Check.isEmpty())
@@ -201,7 +221,12 @@ QString CreateTableDDL(const TDDLTable &t, TSQLDialect d, const TDDLLayout &layo
         items.push_back({DDLColumnDefinition(t, c, d, layout), c.Note});
     if (!t.Key.isEmpty() && !RowIdKeyOf(t, d))
         items.push_back({Named(t.KeyName, d) + QStringLiteral("PRIMARY KEY (") + QuotedList(t.Key, d, QStringLiteral(", "))
-                             + QLatin1Char(')'),
+                             + QLatin1Char(')')
+                             + (t.KeyIncluded.isEmpty() ? QString()
+                                                        : QStringLiteral(" INCLUDE (") + QuotedList(t.KeyIncluded, d, QStringLiteral(", "))
+                                                              + QLatin1Char(')'))
+                             + (t.KeyStorage.isEmpty() ? QString()
+                                                       : QStringLiteral(" WITH (") + t.KeyStorage.join(QStringLiteral(", ")) + QLatin1Char(')')),
                          {}});
     for (const TDDLColumn &c : t.Columns)
         if (const QString key = IdentityKeyItem(t, c, d); !key.isEmpty())
@@ -212,6 +237,8 @@ QString CreateTableDDL(const TDDLTable &t, TSQLDialect d, const TDDLLayout &layo
                          {}});
     for (const TDDLCheck &k : t.Checks)
         items.push_back({Named(k.Name, d) + QStringLiteral("CHECK (") + k.Condition + QLatin1Char(')'), {}});
+    for (const QString &k : t.Constraints)
+        items.push_back({k, {}});
     for (const TDDLForeignKey &k : t.ForeignKeys)
         items.push_back({ForeignKeyClauseDDL(k, d, layout), {}});
 
@@ -224,8 +251,14 @@ QString CreateTableDDL(const TDDLTable &t, TSQLDialect d, const TDDLLayout &layo
             s += layout.LineBreak;
     }
     s += layout.LineBreak + QLatin1Char(')');
-    if (layout.TableOptions)
-        s += L(Forms(d).TableOptions);
+    if (layout.TableOptions) {
+        const TTableDDLForms &f = Forms(d);
+        QString options = !t.Collation.isEmpty() && *f.CollatedTableOptions ? Fill(f.CollatedTableOptions, {t.Collation})
+                                                                             : L(f.TableOptions);
+        if (layout.OptionsOnOwnLine && options.startsWith(QLatin1Char(' ')))
+            options = layout.LineBreak + options.mid(1);
+        s += options;
+    }
     if (!t.Options.isEmpty())
         s += QLatin1Char(' ') + t.Options;
     return s + layout.End;
@@ -283,7 +316,8 @@ QString AlterColumnTypeSQL(TSQLDialect dialect, const QString &table, const QStr
     QString s = QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(table, dialect);
     switch (r.TypeForm) {
     case tfTypeKeyword: s += QStringLiteral(" ALTER COLUMN ") + qc + QStringLiteral(" TYPE ") + newType; break;
-    case tfBlank: s += L(r.TypeKeyword) + qc + QLatin1Char(' ') + newType; break;
+    case tfBlank:
+    case tfModify: s += L(r.TypeKeyword) + qc + QLatin1Char(' ') + newType; break;
     case tfPgUsing:
         s += QStringLiteral(" ALTER COLUMN ") + qc + QStringLiteral(" TYPE ") + newType + QStringLiteral(" USING ") + qc
              + QStringLiteral("::") + newType;

@@ -34,6 +34,7 @@ struct TDDLColumn {
     bool Unique = false; // UNIQUE written in the column's definition
     QString Check;       // a condition written in the column's definition
     QString Note;        // what the mapping gave up, as a comment after the definition
+    QString OnUpdate;    // the value an update sets, where the engine has the clause
 };
 
 enum TDDLOrder { doNone, doAscending, doDescending };
@@ -83,6 +84,10 @@ struct TDDLTable {
     std::vector<TDDLForeignKey> ForeignKeys; // written inside CREATE TABLE
     std::vector<TDDLIndex> Indexes;
     QString Options; // after the dialect's own table options (COMMENT='...')
+    QString Collation;       // the table's default collation, where the dialect's table options name one
+    QStringList KeyIncluded; // columns the key's index carries besides the key
+    QStringList KeyStorage;  // the key index's storage parameters (fillfactor=70)
+    QStringList Constraints; // further constraints as the engine writes them (EXCLUDE ...), after the checks
 };
 
 // How the statements are laid out; the words and forms come from the dialect.
@@ -93,6 +98,8 @@ struct TDDLLayout {
     QString NotNullGap = QStringLiteral(" ");  // before NOT NULL
     QString RefListGap = QStringLiteral(", "); // between the columns of a foreign key
     bool TableOptions = false;                 // the dialect's table options (ENGINE=...) after the table
+    bool OptionsOnOwnLine = false;             // those options start a line of their own
+    bool NotNullFirst = false;                 // NOT NULL before the default, where the engine takes either order
     QString End = QStringLiteral(";");         // after CREATE TABLE
 };
 
@@ -119,6 +126,10 @@ QString RenameColumnSQL(TSQLDialect dialect, const QString &table, const QString
 // The sequence and trigger that number a key column declared without an identity, on an
 // engine that needs them; empty elsewhere.
 QString KeySequenceDDL(const TDDLTable &table, const QString &column, TSQLDialect dialect);
+
+// The sequences and triggers that number the table's identity columns, on an engine that
+// has no identity columns (its form is ifSequence); empty elsewhere.
+QString IdentitySequenceDDL(const TDDLTable &table, TSQLDialect dialect);
 
 // The key an identity column needs where the engine wants one ("KEY (`c`)") and the table
 // has none that starts with it; empty elsewhere.
