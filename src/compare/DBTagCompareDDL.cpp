@@ -22,8 +22,6 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-bool IsFirebird(TSQLDialect d) { return d == sdFirebird; }
-
 // The compare's scripts: CR LF, two blanks of indent, NOT NULL before the default, table options on a line of their own.
 const TDDLLayout Layout{.LineBreak = QStringLiteral("\r\n"), .Indent = QStringLiteral("  "), .TableOptions = true,
                         .OptionsOnOwnLine = true, .NotNullFirst = true};

@@ -272,6 +272,7 @@ struct TTableDDLForms {
     bool CollationLast;               // COLLATE ends a column's definition rather than following its type
     const char *CollatedTableOptions; // TableOptions of a table with a default collation of its own, %1 the collation; "" none
     bool OnUpdateClause;              // a column may name the value an update sets (ON UPDATE ...)
+    bool OneIdentity;                 // a table has at most one identity column
 };
 
 struct TSQLDialectInfo {

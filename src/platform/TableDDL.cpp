@@ -97,6 +97,28 @@ bool IsBigInteger(const QString &type)
     return NormalizeDataType(type).section(QLatin1Char('('), 0, 0).trimmed() == QLatin1String("BIGINT");
 }
 
+// An engine that numbers one column per table keeps the key's, or else the first; the others
+// are written plain and say so.
+TDDLTable WithOneIdentity(const TDDLTable &t, TSQLDialect d)
+{
+    TDDLTable out = t;
+    if (!Forms(d).OneIdentity)
+        return out;
+    int keep = -1;
+    for (int i = 0; i < int(t.Columns.size()); ++i)
+        if (IsNumbered(t.Columns[size_t(i)], d) && (keep < 0 || (!t.Key.isEmpty() && t.Key.first() == t.Columns[size_t(i)].Name)))
+            keep = i;
+    for (int i = 0; i < int(out.Columns.size()); ++i) {
+        TDDLColumn &c = out.Columns[size_t(i)];
+        if (i == keep || c.Kind != dkIdentity)
+            continue;
+        c.Kind = dkPlain;
+        const QString note = QStringLiteral("numbered in the source: the engine numbers one column per table");
+        c.Note = c.Note.isEmpty() ? note : c.Note + QStringLiteral("; ") + note;
+    }
+    return out;
+}
+
 QString ActionWord(const QString &action, TSQLDialect d)
 {
     const QString a = action.trimmed().toUpper();
@@ -211,8 +233,9 @@ QString ForeignKeyClauseDDL(const TDDLForeignKey &k, TSQLDialect d, const TDDLLa
     return s;
 }
 
-QString CreateTableDDL(const TDDLTable &t, TSQLDialect d, const TDDLLayout &layout)
+QString CreateTableDDL(const TDDLTable &table, TSQLDialect d, const TDDLLayout &layout)
 {
+    const TDDLTable t = WithOneIdentity(table, d);
     struct TItem {
         QString Text, Note;
     };

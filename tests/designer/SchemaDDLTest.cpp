@@ -39,6 +39,29 @@ TEST(SchemaDDL, ScriptsPerDialect)
     EXPECT_TRUE(ib.contains(QLatin1String("NEW.\"id\" = GEN_ID(\"GEN_Order__ID\", 1);")));
 }
 
+// A check names its columns in the dialect's quotes whichever way the design holds them; literals stay.
+TEST(SchemaDDL, CheckNamesInTheDialectsQuotes)
+{
+    TSDTable t;
+    t.Name = QStringLiteral("t");
+    TSDColumn a = Col(QStringLiteral("a"), ctInteger);
+    a.Check = QStringLiteral("\"a\" > 0 AND `a` <> 'x\"y''`z'");
+    t.Columns = {a};
+    struct Case {
+        TSQLDialect Dialect;
+        const char *Check;
+    } cases[] = {
+        {sdMySQL, "CHECK (`a` > 0 AND `a` <> 'x\"y''`z')"},
+        {sdPostgreSQL, "CHECK (\"a\" > 0 AND \"a\" <> 'x\"y''`z')"},
+        {sdSQLServer, "CHECK ([a] > 0 AND [a] <> 'x\"y''`z')"},
+        {sdFirebird, "CHECK (\"a\" > 0 AND \"a\" <> 'x\"y''`z')"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.Dialect));
+        EXPECT_TRUE(CreateTableSQL(t, c.Dialect, {}).contains(QLatin1String(c.Check))) << CreateTableSQL(t, c.Dialect, {}).toStdString();
+    }
+}
+
 TEST(SchemaDDL, EmptySchemaAndEmptyTable)
 {
     TSDSchema s;
