@@ -378,11 +378,11 @@ QString TagDropIndexSQL(const QString &tableName, const QString &indexName, TSQL
 QString TagAddPrimaryKeySQL(const QString &tableName, const QStringList &columns, TSQLDialect dialect, const QStringList &included,
                             const QStringList &options)
 {
-    return QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(tableName, dialect) + QStringLiteral(" ADD PRIMARY KEY (") +
-           TagColumnListSQL(columns, dialect) + QLatin1Char(')') +
-           (included.isEmpty() || dialect != sdPostgreSQL ? QString() : QStringLiteral(" INCLUDE (") + TagColumnListSQL(included, dialect) + QLatin1Char(')')) +
-           (options.isEmpty() || dialect != sdPostgreSQL ? QString() : QStringLiteral(" WITH (") + options.join(QStringLiteral(", ")) + QLatin1Char(')')) +
-           QLatin1Char(';');
+    TDDLTable t = NamedTable(tableName);
+    t.Key = columns;
+    t.KeyIncluded = included;
+    t.KeyStorage = options;
+    return AddKeyDDL(t, dialect);
 }
 
 QString TagDropPrimaryKeySQL(const QString &tableName, const QString &constraintName, TSQLDialect dialect)

@@ -273,6 +273,7 @@ struct TTableDDLForms {
     const char *CollatedTableOptions; // TableOptions of a table with a default collation of its own, %1 the collation; "" none
     bool OnUpdateClause;              // a column may name the value an update sets (ON UPDATE ...)
     bool OneIdentity;                 // a table has at most one identity column
+    bool KeyIncludes;                 // a key may carry further columns (INCLUDE) and storage parameters (WITH)
 };
 
 struct TSQLDialectInfo {

@@ -97,6 +97,19 @@ bool IsBigInteger(const QString &type)
     return NormalizeDataType(type).section(QLatin1Char('('), 0, 0).trimmed() == QLatin1String("BIGINT");
 }
 
+// "[CONSTRAINT n] PRIMARY KEY (...)", with the columns and parameters its index carries where the engine has them.
+QString KeyClause(const TDDLTable &t, TSQLDialect d)
+{
+    QString s = Named(t.KeyName, d) + QStringLiteral("PRIMARY KEY (") + QuotedList(t.Key, d, QStringLiteral(", ")) + QLatin1Char(')');
+    if (!Forms(d).KeyIncludes)
+        return s;
+    if (!t.KeyIncluded.isEmpty())
+        s += QStringLiteral(" INCLUDE (") + QuotedList(t.KeyIncluded, d, QStringLiteral(", ")) + QLatin1Char(')');
+    if (!t.KeyStorage.isEmpty())
+        s += QStringLiteral(" WITH (") + t.KeyStorage.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return s;
+}
+
 // An engine that numbers one column per table keeps the key's, or else the first; the others
 // are written plain and say so.
 TDDLTable WithOneIdentity(const TDDLTable &t, TSQLDialect d)
@@ -243,14 +256,7 @@ QString CreateTableDDL(const TDDLTable &table, TSQLDialect d, const TDDLLayout &
     for (const TDDLColumn &c : t.Columns)
         items.push_back({DDLColumnDefinition(t, c, d, layout), c.Note});
     if (!t.Key.isEmpty() && !RowIdKeyOf(t, d))
-        items.push_back({Named(t.KeyName, d) + QStringLiteral("PRIMARY KEY (") + QuotedList(t.Key, d, QStringLiteral(", "))
-                             + QLatin1Char(')')
-                             + (t.KeyIncluded.isEmpty() ? QString()
-                                                        : QStringLiteral(" INCLUDE (") + QuotedList(t.KeyIncluded, d, QStringLiteral(", "))
-                                                              + QLatin1Char(')'))
-                             + (t.KeyStorage.isEmpty() ? QString()
-                                                       : QStringLiteral(" WITH (") + t.KeyStorage.join(QStringLiteral(", ")) + QLatin1Char(')')),
-                         {}});
+        items.push_back({KeyClause(t, d), {}});
     for (const TDDLColumn &c : t.Columns)
         if (const QString key = IdentityKeyItem(t, c, d); !key.isEmpty())
             items.push_back({key, {}});
@@ -291,6 +297,11 @@ QString AddForeignKeyDDL(const TDDLTable &table, const TDDLForeignKey &key, TSQL
 {
     return QStringLiteral("ALTER TABLE ") + DDLTableName(table, dialect) + QStringLiteral(" ADD ")
            + ForeignKeyClauseDDL(key, dialect, layout) + Terminator;
+}
+
+QString AddKeyDDL(const TDDLTable &table, TSQLDialect dialect)
+{
+    return QStringLiteral("ALTER TABLE ") + DDLTableName(table, dialect) + QStringLiteral(" ADD ") + KeyClause(table, dialect) + Terminator;
 }
 
 QString AddCheckDDL(const TDDLTable &table, const TDDLCheck &check, TSQLDialect dialect)

@@ -115,6 +115,8 @@ QString CreateTableDDL(const TDDLTable &table, TSQLDialect dialect, const TDDLLa
 QString ForeignKeyClauseDDL(const TDDLForeignKey &key, TSQLDialect dialect, const TDDLLayout &layout = {});
 QString AddForeignKeyDDL(const TDDLTable &table, const TDDLForeignKey &key, TSQLDialect dialect,
                          const TDDLLayout &layout = {});
+// ALTER TABLE ... ADD PRIMARY KEY from the table's key.
+QString AddKeyDDL(const TDDLTable &table, TSQLDialect dialect);
 QString AddCheckDDL(const TDDLTable &table, const TDDLCheck &check, TSQLDialect dialect);
 QString CreateIndexDDL(const TDDLTable &table, const TDDLIndex &index, TSQLDialect dialect);
 QString AddColumnDDL(const TDDLTable &table, const TDDLColumn &column, TSQLDialect dialect, const TDDLLayout &layout = {});
