@@ -3,6 +3,7 @@
 #include "designer/SchemaDDLWriter.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 
@@ -505,16 +506,43 @@ private:
         // MariaDB's OR REPLACE and PostgreSQL's UNLOGGED still make a table of the schema.
         if (PeekIs("OR")) {
             Take();
-            TakeIf("REPLACE");
+            if (!TakeIf("REPLACE"))
+                TakeIf("ALTER");
         }
         TakeIf("UNLOGGED");
         const TToken t = Take();
         if (Is(t, "TABLE"))
             ReadCreateTable();
+        else if (Is(t, "TRIGGER"))
+            ReadNumberingTrigger();
         else if (Is(t, "UNIQUE") && PeekIs("INDEX"))
             Take(), ReadCreateIndex(true);
         else if (Is(t, "INDEX"))
             ReadCreateIndex(false);
+    }
+
+    // TRIGGER g FOR t ... NEW.c = GEN_ID(...): an engine without identity columns numbers a
+    // column from a generator before each insert, and the design holds that as auto-increment.
+    void ReadNumberingTrigger()
+    {
+        TakeName();
+        if (!TakeIf("FOR"))
+            return;
+        const int table = FindTable(TakeName());
+        static const QRegularExpression end(QStringLiteral("^END\\W*$"), QRegularExpression::CaseInsensitiveOption);
+        while (true) {
+            const TToken tok = Take();
+            if (tok.IsEnd() || (!tok.Quoted && end.match(tok.Text).hasMatch()))
+                return;
+            if (tok.Quoted || !tok.Text.startsWith(QLatin1String("NEW."), Qt::CaseInsensitive))
+                continue;
+            const QString column = tok.Text.size() > 4 ? tok.Text.mid(4) : Take().Text;
+            if (!TakeIf("=") || !Peek().Text.startsWith(QLatin1String("GEN_ID"), Qt::CaseInsensitive) || table < 0)
+                continue;
+            const int col = FindTableColumn(Schema.Tables[table], column);
+            if (col >= 0)
+                Schema.Tables[table].Columns[col].AutoIncrement = true;
+        }
     }
 
     void ReadCreateIndex(bool unique)

@@ -94,6 +94,48 @@ void PairedKeyColumns(const TSDForeignKey &k, QStringList &src, QStringList &dst
     dst = k.TargetColumns.mid(0, n);
 }
 
+// A condition with its quoted names in the dialect's own quotes: a design holds them as they
+// were typed or read ("x" or `x`), and MariaDB reads "x" as a string unless ANSI_QUOTES is set,
+// so a CHECK over it would compare a constant. Literals stay as they are.
+QString ConditionFor(const QString &condition, TSQLDialect dialect)
+{
+    QString out;
+    const qsizetype n = condition.size();
+    const bool backslash = DialectInfo(dialect).Quoting.BackslashEscapes;
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = condition[i];
+        if (c != QLatin1Char('\'') && c != QLatin1Char('"') && c != QLatin1Char('`')) {
+            out += c;
+            ++i;
+            continue;
+        }
+        // To the closing quote; a doubled one stands for itself.
+        QString body;
+        qsizetype j = i + 1;
+        bool closed = false;
+        while (j < n) {
+            if (c == QLatin1Char('\'') && backslash && condition[j] == QLatin1Char('\\') && j + 1 < n) {
+                j += 2;
+                continue;
+            }
+            if (condition[j] == c) {
+                if (j + 1 < n && condition[j + 1] == c) {
+                    body += c;
+                    j += 2;
+                    continue;
+                }
+                closed = true;
+                ++j;
+                break;
+            }
+            body += condition[j++];
+        }
+        out += c == QLatin1Char('\'') || !closed ? condition.mid(i, j - i) : QuoteSqlIdent(body, dialect);
+        i = j;
+    }
+    return out;
+}
+
 TDDLForeignKey KeyModel(const TSDForeignKey &k)
 {
     TDDLForeignKey m;
@@ -137,10 +179,10 @@ TDDLTable TableModel(const TSDTable &table, TSQLDialect dialect, const QList<TSD
             m.Uniques.push_back({QStringLiteral("UQ_") + table.Name + QLatin1Char('_') + c.Name, {c.Name}});
     for (const TSDCheck &ck : table.Checks)
         if (!ck.Name.isEmpty() && !ck.Expression.isEmpty())
-            m.Checks.push_back({ck.Name, ck.Expression});
+            m.Checks.push_back({ck.Name, ConditionFor(ck.Expression, dialect)});
     for (const TSDColumn &c : table.Columns)
         if (!c.Check.isEmpty())
-            m.Checks.push_back({QStringLiteral("CHK_") + table.Name + QLatin1Char('_') + c.Name, c.Check});
+            m.Checks.push_back({QStringLiteral("CHK_") + table.Name + QLatin1Char('_') + c.Name, ConditionFor(c.Check, dialect)});
     if (!DialectInfo(dialect).AddConstraint)
         for (const TSDForeignKey &k : foreignKeys)
             if (SameNameAscii(k.SourceTable, table.Name))
@@ -184,7 +226,10 @@ QString ColumnDefinitionSQL(const TSDColumn &column, TSQLDialect dialect)
 
 QString CreateTableSQL(const TSDTable &table, TSQLDialect dialect, const QList<TSDForeignKey> &foreignKeys)
 {
-    QString s = CreateTableDDL(TableModel(table, dialect, foreignKeys), dialect, Layout);
+    const TDDLTable model = TableModel(table, dialect, foreignKeys);
+    QString s = CreateTableDDL(model, dialect, Layout);
+    if (const QString numbered = IdentitySequenceDDL(model, dialect); !numbered.isEmpty())
+        s += QString(numbered).replace(QLatin1Char('\n'), CRLF).chopped(2);
     if (!table.Comment.isEmpty() && dialect == sdPostgreSQL)
         s += CRLF + QStringLiteral("COMMENT ON TABLE ") + QuoteSqlIdent(table.Name, dialect) + QStringLiteral(" IS ") +
              SqlStringLiteral(table.Comment, sdPostgreSQL) + QLatin1Char(';');

@@ -257,7 +257,7 @@ constexpr TSQLDialectInfo Records[] = {
                   {"GEN_%1_ID", "TRG_%1_BI",
                    "\n-- Firebird 2.5 auto-increment for %1\nCREATE GENERATOR %3;\nSET GENERATOR %3 TO 0;\n\nSET TERM ^ ;\n"
                    "CREATE OR ALTER TRIGGER %4 FOR %1\n  ACTIVE BEFORE INSERT POSITION 0\nAS BEGIN\n  IF (NEW.%2 IS NULL) THEN\n"
-                   "    NEW.%2 = GEN_ID(%3, 1);\nEND^\nSET TERM ; ^\n\n"}, nlSetDrop}},
+                   "    NEW.%2 = GEN_ID(%3, 1);\nEND^\nSET TERM ; ^\n\n"}, nlSetDrop, true, true, "", false, false, false}},
 
     {.Dialect = sdInterBase,
      .Name = "InterBase", .StoredName = "InterBase", .EngineName = "InterBase", .FamilyName = "Firebird", .ScriptName = "InterBase",
@@ -299,12 +299,13 @@ constexpr TSQLDialectInfo Records[] = {
      .TableAliasAs = true, .SingleRowTable = "RDB$DATABASE", .ReplaceView = "CREATE OR ALTER VIEW ", .DropIfExists = false, .TruncateTable = false,
      .AddConstraint = true, .DefaultRowInsert = DefaultValues,
      .InsertReturning = false, .TransactionalDml = true, .TransactionalDdl = true,
-     .TableDDL = {ifClause, " GENERATED ALWAYS AS IDENTITY", "", "", true, "IDENTITY", "", "",
+     // InterBase has no identity columns: a generator and a trigger number them.
+     .TableDDL = {ifSequence, "", "", "", true, "", "", "",
                   " COMPUTED BY (%1)", " COMPUTED BY (%1)", true, false, false, false, "",
                   {"GEN_%1_ID", "TRG_%1_BI",
                    "\n-- Firebird 2.5 auto-increment for %1\nCREATE GENERATOR %3;\nSET GENERATOR %3 TO 0;\n\nSET TERM ^ ;\n"
                    "CREATE OR ALTER TRIGGER %4 FOR %1\n  ACTIVE BEFORE INSERT POSITION 0\nAS BEGIN\n  IF (NEW.%2 IS NULL) THEN\n"
-                   "    NEW.%2 = GEN_ID(%3, 1);\nEND^\nSET TERM ; ^\n\n"}, nlNone}},
+                   "    NEW.%2 = GEN_ID(%3, 1);\nEND^\nSET TERM ; ^\n\n"}, nlNone, true, true, "", false, false, false}},
 
     {.Dialect = sdMySQL,
      .Name = "MySQL", .StoredName = "MySQL", .EngineName = "MySQL and MariaDB", .FamilyName = "MySQL", .ScriptName = "MySQL/MariaDB",
@@ -333,7 +334,7 @@ constexpr TSQLDialectInfo Records[] = {
      .Literals = {"X'", "'", "1", "0"},
      // A FLOAT is written with six digits.
      .DataCompare = {nullptr, " LIMIT %1", "CAST(%1 AS BINARY)", "", true, "X'%1'", nullptr, "CAST(%1 AS DOUBLE)", "", 0, "b'%1'"},
-     .Alter = {tfBlank, " MODIFY COLUMN ", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", " DROP FOREIGN KEY ", trRenameTable},
+     .Alter = {tfModify, " MODIFY COLUMN ", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", " DROP FOREIGN KEY ", trRenameTable},
      .KeyActions = {true, true, true},
      .ResultPaging = {bpLimitOffset, true, true},
      .Builder = {rtNone, false, {"CREATE TEMPORARY TABLE ", "_tmp", true, "\n);"}, " ON DELETE RESTRICT ON UPDATE CASCADE"},
@@ -344,7 +345,7 @@ constexpr TSQLDialectInfo Records[] = {
      .InsertReturning = false, .TransactionalDml = false, .TransactionalDdl = false, // non-transactional tables keep what ran
      .TableDDL = {ifClause, " AUTO_INCREMENT", "", "", true, "AUTO_INCREMENT", "KEY (%1)", " ENGINE=InnoDB DEFAULT CHARSET=utf8mb4",
                   " AS (%1) VIRTUAL", " AS (%1) STORED", true, false, true, false, "",
-                  {"", "", ""}, nlWithType}},
+                  {"", "", ""}, nlWithType, false, false, " ENGINE=InnoDB DEFAULT COLLATE=%1", true, true, false}},
 
     {.Dialect = sdSQLServer,
      .Name = "SQL Server", .StoredName = "SQLServer", .EngineName = "SQL Server", .FamilyName = "SQL Server", .ScriptName = "SQL Server",
@@ -383,9 +384,9 @@ constexpr TSQLDialectInfo Records[] = {
      .TableAliasAs = true, .SingleRowTable = "", .ReplaceView = "CREATE OR ALTER VIEW ", .DropIfExists = true, .TruncateTable = true,
      .AddConstraint = true, .DefaultRowInsert = DefaultValues,
      .InsertReturning = false, .TransactionalDml = true, .TransactionalDdl = true,
-     .TableDDL = {ifType, "", "INT IDENTITY(1,1)", "BIGINT IDENTITY(1,1)", true, "IDENTITY", "", "",
+     .TableDDL = {ifClause, " IDENTITY(1,1)", "", "", true, "IDENTITY", "", "",
                   " AS (%1)", " AS (%1) PERSISTED", false, false, false, false, "NONCLUSTERED",
-                  {"", "", ""}, nlWithType}},
+                  {"", "", ""}, nlWithType, false, false, "", false, true, false}},
 
     {.Dialect = sdPostgreSQL,
      .Name = "PostgreSQL", .StoredName = "PostgreSQL", .EngineName = "PostgreSQL", .FamilyName = "PostgreSQL", .ScriptName = "PostgreSQL",
@@ -425,12 +426,13 @@ constexpr TSQLDialectInfo Records[] = {
      .TableAliasAs = true, .SingleRowTable = "", .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = true, .TruncateTable = true,
      .AddConstraint = true, .DefaultRowInsert = DefaultValues,
      .InsertReturning = true, .TransactionalDml = true, .TransactionalDdl = true,
-     .TableDDL = {ifType, "", "SERIAL", "BIGSERIAL", true, "SERIAL", "", "",
+     // An identity keeps the column's own type (SERIAL would widen a SMALLINT) and takes explicit values.
+     .TableDDL = {ifClause, " GENERATED BY DEFAULT AS IDENTITY", "", "", true, "SERIAL", "", "",
                   " GENERATED ALWAYS AS (%1) STORED", " GENERATED ALWAYS AS (%1) STORED", true, true, false, true, "",
                   {"%1_%2_seq", "",
                    // nextval folds an unquoted name to lower case; the quoted name finds the sequence as created.
                    "\n-- PostgreSQL sequence for %1\nCREATE SEQUENCE %3 START 1 INCREMENT 1;\n"
-                   "ALTER TABLE %1 ALTER COLUMN %2 SET DEFAULT nextval(%5);\n\n"}, nlSetDrop}},
+                   "ALTER TABLE %1 ALTER COLUMN %2 SET DEFAULT nextval(%5);\n\n"}, nlSetDrop, false, false, "", false, false, true}},
 
     {.Dialect = sdOracle,
      .Name = "Oracle", .StoredName = "Oracle", .EngineName = "Oracle", .FamilyName = "Oracle", .ScriptName = "Oracle",
@@ -476,7 +478,7 @@ constexpr TSQLDialectInfo Records[] = {
                   {"%1_SEQ", "%1_BI",
                    "\n-- Oracle sequence + trigger for %1\nCREATE SEQUENCE %3 START WITH 1 INCREMENT BY 1 NOCACHE;\n\n"
                    "CREATE OR REPLACE TRIGGER %4\n  BEFORE INSERT ON %1\n  FOR EACH ROW\nBEGIN\n  IF :NEW.%2 IS NULL THEN\n"
-                   "    SELECT %3.NEXTVAL INTO :NEW.%2 FROM DUAL;\n  END IF;\nEND;\n/\n\n"}, nlWithType}},
+                   "    SELECT %3.NEXTVAL INTO :NEW.%2 FROM DUAL;\n  END IF;\nEND;\n/\n\n"}, nlWithType, false, false, "", false, false, false}},
 
     {.Dialect = sdSQLite,
      .Name = "SQLite", .StoredName = "SQLite", .EngineName = "SQLite", .FamilyName = "SQLite", .ScriptName = "SQLite",
@@ -517,7 +519,7 @@ constexpr TSQLDialectInfo Records[] = {
      .TransactionalDml = true, .TransactionalDdl = true,
      .TableDDL = {ifRowId, " PRIMARY KEY AUTOINCREMENT", "INTEGER", "INTEGER", false, "AUTOINCREMENT", "", "",
                   " GENERATED ALWAYS AS (%1) VIRTUAL", " GENERATED ALWAYS AS (%1) STORED", true, true, false, true, "",
-                  {"", "", ""}, nlNone}},
+                  {"", "", ""}, nlNone, false, false, "", false, false, false}},
 
     // An engine unknown (ODBC and drivers without a dialect of their own): the standard's SQL.
     {.Dialect = sdStandard,
@@ -557,7 +559,7 @@ constexpr TSQLDialectInfo Records[] = {
      .InsertReturning = false, .TransactionalDml = false, .TransactionalDdl = false,
      .TableDDL = {ifClause, " GENERATED ALWAYS AS IDENTITY", "", "", true, "IDENTITY", "", "",
                   " GENERATED ALWAYS AS (%1) VIRTUAL", " GENERATED ALWAYS AS (%1) STORED", true, true, false, false, "",
-                  {"", "", ""}, nlSetDrop}},
+                  {"", "", ""}, nlSetDrop, false, false, "", false, false, false}},
 };
 
 // A record left short by an edit would be read as empty texts: every text a reader
@@ -575,7 +577,7 @@ constexpr bool Complete(const TSQLDialectInfo &r)
                                  r.TableDDL.IdentityWord, r.TableDDL.IdentityKey, r.TableDDL.TableOptions,
                                  r.TableDDL.ComputedClause, r.TableDDL.StoredClause, r.TableDDL.ExplicitIndex,
                                  r.TableDDL.KeySequence.SequenceName, r.TableDDL.KeySequence.TriggerName,
-                                 r.TableDDL.KeySequence.Script};
+                                 r.TableDDL.KeySequence.Script, r.TableDDL.CollatedTableOptions};
     for (const char *t : texts)
         if (!t)
             return false;

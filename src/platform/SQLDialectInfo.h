@@ -159,7 +159,14 @@ struct TDataCompareForms {
 };
 
 // How the statements of a schema migration are written.
-enum TAlterTypeForm { tfTypeKeyword, tfBlank, tfPgUsing, tfOracleModify, tfSqliteComment };
+enum TAlterTypeForm {
+    tfTypeKeyword,
+    tfBlank,         // the keyword, the column and its new type
+    tfPgUsing,
+    tfOracleModify,
+    tfSqliteComment,
+    tfModify,        // as tfBlank, where the column's whole definition may follow and sets every property at once
+};
 enum TColumnRenameForm { rfAlterTo, rfRenameColumn, rfSpRename };
 enum TTableRenameForm { trCopyRows, trRenameTable, trSpRename, trAlterRenameTo };
 struct TAlterForms {
@@ -233,6 +240,7 @@ enum TIdentityForm {
     ifClause, // the type, then a clause: INTEGER AUTO_INCREMENT
     ifType,   // a type of its own that numbers: SERIAL, INT IDENTITY(1,1)
     ifRowId,  // only the sole INTEGER key numbers itself: INTEGER PRIMARY KEY AUTOINCREMENT
+    ifSequence, // no identity columns: the column keeps its type and the KeySequence script numbers it
 };
 // A key numbered by a sequence and what fills it in, for a key column declared without an
 // identity: names from %1 the table and %2 the column; the script takes %1 the quoted table,
@@ -268,6 +276,12 @@ struct TTableDDLForms {
     const char *ExplicitIndex;   // the kind a generated index names, with its order spelled out (NONCLUSTERED), or ""
     TKeySequenceForm KeySequence;
     TNullabilityForm Nullability;
+    bool DefaultFirst;                // the default goes before NOT NULL, whatever the layout
+    bool CollationLast;               // COLLATE ends a column's definition rather than following its type
+    const char *CollatedTableOptions; // TableOptions of a table with a default collation of its own, %1 the collation; "" none
+    bool OnUpdateClause;              // a column may name the value an update sets (ON UPDATE ...)
+    bool OneIdentity;                 // a table has at most one identity column
+    bool KeyIncludes;                 // a key may carry further columns (INCLUDE) and storage parameters (WITH)
 };
 
 struct TSQLDialectInfo {

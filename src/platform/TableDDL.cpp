@@ -122,6 +122,46 @@ bool IsBigInteger(const QString &type)
     return NormalizeDataType(type).section(QLatin1Char('('), 0, 0).trimmed() == QLatin1String("BIGINT");
 }
 
+// "[CONSTRAINT n] PRIMARY KEY (...)", with the columns and parameters its index carries where the engine has them.
+QString KeyClause(const TDDLTable &t, TSQLDialect d)
+{
+    QStringList key;
+    for (qsizetype i = 0; i < t.Key.size(); ++i) {
+        const int prefix = size_t(i) < t.KeyPrefixes.size() ? t.KeyPrefixes[size_t(i)] : 0;
+        key << NameSql(t, t.Key[i], d) + (Forms(d).IndexPrefixes && prefix > 0 ? QStringLiteral("(%1)").arg(prefix) : QString());
+    }
+    QString s = NamedIn(t, t.KeyName, d) + QStringLiteral("PRIMARY KEY (") + key.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if (!Forms(d).KeyIncludes)
+        return s;
+    if (!t.KeyIncluded.isEmpty())
+        s += QStringLiteral(" INCLUDE (") + QuotedList(t.KeyIncluded, d, QStringLiteral(", ")) + QLatin1Char(')');
+    if (!t.KeyStorage.isEmpty())
+        s += QStringLiteral(" WITH (") + t.KeyStorage.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return s;
+}
+
+// An engine that numbers one column per table keeps the key's, or else the first; the others
+// are written plain and say so.
+TDDLTable WithOneIdentity(const TDDLTable &t, TSQLDialect d)
+{
+    TDDLTable out = t;
+    if (!Forms(d).OneIdentity)
+        return out;
+    int keep = -1;
+    for (int i = 0; i < int(t.Columns.size()); ++i)
+        if (IsNumbered(t.Columns[size_t(i)], d) && (keep < 0 || (!t.Key.isEmpty() && t.Key.first() == t.Columns[size_t(i)].Name)))
+            keep = i;
+    for (int i = 0; i < int(out.Columns.size()); ++i) {
+        TDDLColumn &c = out.Columns[size_t(i)];
+        if (i == keep || c.Kind != dkIdentity)
+            continue;
+        c.Kind = dkPlain;
+        const QString note = QStringLiteral("numbered in the source: the engine numbers one column per table");
+        c.Note = c.Note.isEmpty() ? note : c.Note + QStringLiteral("; ") + note;
+    }
+    return out;
+}
+
 QString ActionWord(const QString &action, TSQLDialect d)
 {
     const QString a = action.trimmed().toUpper();
@@ -155,6 +195,16 @@ QString KeySequenceDDL(const TDDLTable &table, const QString &column, TSQLDialec
                            QuoteSqlIdent(Fill(f.TriggerName, {table.Name, column}), dialect), SqlStringLiteral(seq, dialect)});
 }
 
+QString IdentitySequenceDDL(const TDDLTable &table, TSQLDialect dialect)
+{
+    QString s;
+    if (Forms(dialect).Identity == ifSequence)
+        for (const TDDLColumn &c : table.Columns)
+            if (c.Kind == dkIdentity)
+                s += KeySequenceDDL(table, c.Name, dialect);
+    return s;
+}
+
 QString DDLTableName(const TDDLTable &table, TSQLDialect dialect)
 {
     if (table.TypedNames)
@@ -171,6 +221,7 @@ QString DDLColumnType(const TDDLTable &table, const TDDLColumn &c, TSQLDialect d
         case ifClause: return TypeOf(c) + L(f.IdentityClause);
         case ifType: return L(IsBigInteger(TypeOf(c)) ? f.BigIdentityType : f.IdentityType);
         case ifRowId: return L(f.IdentityType) + (IsRowIdKey(table, c, d) ? L(f.IdentityClause) : QString());
+        case ifSequence: break;
         }
         break;
     // SQL Server takes no type for a computed column.
@@ -189,15 +240,24 @@ QString DDLColumnDefinition(const TDDLTable &table, const TDDLColumn &c, TSQLDia
     QString s = NameSql(table, c.Name, d) + (type.isEmpty() ? QString() : layout.TypeGap + type);
     if (!c.CharacterSet.isEmpty())
         s += QStringLiteral(" CHARACTER SET ") + c.CharacterSet;
-    if (!c.Collation.isEmpty())
-        s += QStringLiteral(" COLLATE ") + c.Collation;
+    const QString collate = c.Collation.isEmpty() ? QString() : QStringLiteral(" COLLATE ") + c.Collation;
+    if (!f.CollationLast)
+        s += collate;
     if (c.Kind == dkComputed)
         s += Fill(c.Stored ? f.StoredClause : f.ComputedClause, {c.Expression.trimmed()});
     // Firebird wants the default in front of the constraints; the others take either order.
-    if (!c.Default.isEmpty())
-        s += QStringLiteral(" DEFAULT ") + c.Default;
+    const QString def = c.Default.isEmpty() ? QString() : QStringLiteral(" DEFAULT ") + c.Default;
+    const bool notNullFirst = layout.NotNullFirst && !f.DefaultFirst;
+    if (!notNullFirst)
+        s += def;
     if (notNull)
         s += layout.NotNullGap + QStringLiteral("NOT NULL");
+    if (notNullFirst)
+        s += def;
+    if (!c.OnUpdate.isEmpty() && f.OnUpdateClause)
+        s += QStringLiteral(" ON UPDATE ") + c.OnUpdate;
+    if (f.CollationLast)
+        s += collate;
     if (c.Unique)
         s += QStringLiteral(" UNIQUE");
     if (!c.Check.isEmpty())
@@ -220,22 +280,17 @@ QString ForeignKeyClauseDDL(const TDDLForeignKey &k, TSQLDialect d, const TDDLLa
     return s;
 }
 
-QString CreateTableDDL(const TDDLTable &t, TSQLDialect d, const TDDLLayout &layout)
+QString CreateTableDDL(const TDDLTable &table, TSQLDialect d, const TDDLLayout &layout)
 {
+    const TDDLTable t = WithOneIdentity(table, d);
     struct TItem {
         QString Text, Note;
     };
     std::vector<TItem> items;
     for (const TDDLColumn &c : t.Columns)
         items.push_back({DDLColumnDefinition(t, c, d, layout), c.Note});
-    if (!t.Key.isEmpty() && !RowIdKeyOf(t, d)) {
-        QStringList key;
-        for (qsizetype i = 0; i < t.Key.size(); ++i) {
-            const int prefix = size_t(i) < t.KeyPrefixes.size() ? t.KeyPrefixes[size_t(i)] : 0;
-            key << NameSql(t, t.Key[i], d) + (Forms(d).IndexPrefixes && prefix > 0 ? QStringLiteral("(%1)").arg(prefix) : QString());
-        }
-        items.push_back({NamedIn(t, t.KeyName, d) + QStringLiteral("PRIMARY KEY (") + key.join(QStringLiteral(", ")) + QLatin1Char(')'), {}});
-    }
+    if (!t.Key.isEmpty() && !RowIdKeyOf(t, d))
+        items.push_back({KeyClause(t, d), {}});
     for (const TDDLColumn &c : t.Columns)
         if (const QString key = IdentityKeyItem(t, c, d); !key.isEmpty())
             items.push_back({key, {}});
@@ -245,6 +300,8 @@ QString CreateTableDDL(const TDDLTable &t, TSQLDialect d, const TDDLLayout &layo
                          {}});
     for (const TDDLCheck &k : t.Checks)
         items.push_back({NamedIn(t, k.Name, d) + QStringLiteral("CHECK (") + k.Condition + QLatin1Char(')'), {}});
+    for (const QString &k : t.Constraints)
+        items.push_back({k, {}});
     for (const TDDLForeignKey &k : t.ForeignKeys)
         items.push_back({ForeignKeyClauseDDL(k, d, layout), {}});
 
@@ -257,8 +314,14 @@ QString CreateTableDDL(const TDDLTable &t, TSQLDialect d, const TDDLLayout &layo
             s += layout.LineBreak;
     }
     s += layout.LineBreak + QLatin1Char(')');
-    if (layout.TableOptions)
-        s += L(Forms(d).TableOptions);
+    if (layout.TableOptions) {
+        const TTableDDLForms &f = Forms(d);
+        QString options = !t.Collation.isEmpty() && *f.CollatedTableOptions ? Fill(f.CollatedTableOptions, {t.Collation})
+                                                                             : L(f.TableOptions);
+        if (layout.OptionsOnOwnLine && options.startsWith(QLatin1Char(' ')))
+            options = layout.LineBreak + options.mid(1);
+        s += options;
+    }
     if (!t.Options.isEmpty())
         s += QLatin1Char(' ') + t.Options;
     return s + layout.End;
@@ -268,6 +331,11 @@ QString AddForeignKeyDDL(const TDDLTable &table, const TDDLForeignKey &key, TSQL
 {
     return QStringLiteral("ALTER TABLE ") + DDLTableName(table, dialect) + QStringLiteral(" ADD ")
            + ForeignKeyClauseDDL(key, dialect, layout) + Terminator;
+}
+
+QString AddKeyDDL(const TDDLTable &table, TSQLDialect dialect)
+{
+    return QStringLiteral("ALTER TABLE ") + DDLTableName(table, dialect) + QStringLiteral(" ADD ") + KeyClause(table, dialect) + Terminator;
 }
 
 QString AddCheckDDL(const TDDLTable &table, const TDDLCheck &check, TSQLDialect dialect)
@@ -316,7 +384,8 @@ QString AlterColumnTypeSQL(TSQLDialect dialect, const QString &table, const QStr
     QString s = QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(table, dialect);
     switch (r.TypeForm) {
     case tfTypeKeyword: s += QStringLiteral(" ALTER COLUMN ") + qc + QStringLiteral(" TYPE ") + newType; break;
-    case tfBlank: s += L(r.TypeKeyword) + qc + QLatin1Char(' ') + newType; break;
+    case tfBlank:
+    case tfModify: s += L(r.TypeKeyword) + qc + QLatin1Char(' ') + newType; break;
     case tfPgUsing:
         s += QStringLiteral(" ALTER COLUMN ") + qc + QStringLiteral(" TYPE ") + newType + QStringLiteral(" USING ") + qc
              + QStringLiteral("::") + newType;
@@ -360,6 +429,7 @@ QString AlterColumnDDL(const TDDLTable &table, const QString &column, const TDDL
                    + QStringLiteral("::") + type + Terminator;
         break;
     case tfBlank:
+    case tfModify:
     case tfOracleModify: {
         // The engine replaces the whole column: its definition says all the column keeps.
         TDDLColumn restated = changed;

@@ -35,6 +35,7 @@ struct TDDLColumn {
     QString Check;       // a condition written in the column's definition
     QString Note;        // what the mapping gave up, as a comment after the definition
     QString Attributes;  // written last as they stand (ON UPDATE ..., COMMENT '...'): what a restated column keeps
+    QString OnUpdate;    // the value an update sets, where the engine has the clause
 };
 
 enum TDDLOrder { doNone, doAscending, doDescending };
@@ -89,6 +90,10 @@ struct TDDLTable {
     // kept for the engine to fold, any other quoted; Name holds the schema too, and a dot
     // in a column's name belongs to it. A name the catalogue gives goes in already quoted.
     bool TypedNames = false;
+    QString Collation;       // the table's default collation, where the dialect's table options name one
+    QStringList KeyIncluded; // columns the key's index carries besides the key
+    QStringList KeyStorage;  // the key index's storage parameters (fillfactor=70)
+    QStringList Constraints; // further constraints as the engine writes them (EXCLUDE ...), after the checks
 };
 
 // How the statements are laid out; the words and forms come from the dialect.
@@ -99,6 +104,8 @@ struct TDDLLayout {
     QString NotNullGap = QStringLiteral(" ");  // before NOT NULL
     QString RefListGap = QStringLiteral(", "); // between the columns of a foreign key
     bool TableOptions = false;                 // the dialect's table options (ENGINE=...) after the table
+    bool OptionsOnOwnLine = false;             // those options start a line of their own
+    bool NotNullFirst = false;                 // NOT NULL before the default, where the engine takes either order
     QString End = QStringLiteral(";");         // after CREATE TABLE
 };
 
@@ -114,6 +121,8 @@ QString CreateTableDDL(const TDDLTable &table, TSQLDialect dialect, const TDDLLa
 QString ForeignKeyClauseDDL(const TDDLForeignKey &key, TSQLDialect dialect, const TDDLLayout &layout = {});
 QString AddForeignKeyDDL(const TDDLTable &table, const TDDLForeignKey &key, TSQLDialect dialect,
                          const TDDLLayout &layout = {});
+// ALTER TABLE ... ADD PRIMARY KEY from the table's key.
+QString AddKeyDDL(const TDDLTable &table, TSQLDialect dialect);
 QString AddCheckDDL(const TDDLTable &table, const TDDLCheck &check, TSQLDialect dialect);
 QString CreateIndexDDL(const TDDLTable &table, const TDDLIndex &index, TSQLDialect dialect);
 QString AddColumnDDL(const TDDLTable &table, const TDDLColumn &column, TSQLDialect dialect, const TDDLLayout &layout = {});
@@ -132,6 +141,10 @@ QString RenameColumnDDL(const TDDLTable &table, const QString &oldName, const QS
 // The sequence and trigger that number a key column declared without an identity, on an
 // engine that needs them; empty elsewhere.
 QString KeySequenceDDL(const TDDLTable &table, const QString &column, TSQLDialect dialect);
+
+// The sequences and triggers that number the table's identity columns, on an engine that
+// has no identity columns (its form is ifSequence); empty elsewhere.
+QString IdentitySequenceDDL(const TDDLTable &table, TSQLDialect dialect);
 
 // The key an identity column needs where the engine wants one ("KEY (`c`)") and the table
 // has none that starts with it; empty elsewhere.

@@ -147,7 +147,8 @@ QString WizardCreateTableSQL(const QString &table, const std::vector<TCreateColu
         t.KeyName = QStringLiteral("PK_") + TypedBaseName(table, d);
     TDDLLayout layout = WizardLayout();
     layout.TableOptions = true;
-    return CreateTableDDL(t, d, layout);
+    // An engine without identity columns numbers the key by a generator and a trigger.
+    return CreateTableDDL(t, d, layout) + IdentitySequenceDDL(t, d);
 }
 
 // ---- alter table --------------------------------------------------------

@@ -18,7 +18,7 @@ CREATE TABLE [Customer] (
   [created_at] DATETIMEOFFSET DEFAULT CURRENT_TIMESTAMP NOT NULL,
   CONSTRAINT [PK_Customer] PRIMARY KEY ([id]),
   CONSTRAINT [UQ_Customer_email] UNIQUE ([email]),
-  CONSTRAINT [CHK_Customer_score] CHECK ("score" >= 0)
+  CONSTRAINT [CHK_Customer_score] CHECK ([score] >= 0)
 );
 
 CREATE TABLE [Item] (
@@ -57,7 +57,7 @@ CREATE TABLE [Line"s] (
   [item_code] CHAR(8) NOT NULL,
   [qty] INT NOT NULL,
   CONSTRAINT [PK_Line"s] PRIMARY KEY ([order_id], [line_no]),
-  CONSTRAINT [chk_line_qty] CHECK ("qty" > 0)
+  CONSTRAINT [chk_line_qty] CHECK ([qty] > 0)
 );
 
 -- - FOREIGN KEYS -

@@ -95,6 +95,57 @@ TEST_P(DesignerServer, NumberedColumnOutsideTheKeyRuns)
     }
 }
 
+// A design's checks name their columns as they were typed or read, "x" or `x`: each engine gets
+// its own quotes, so the check compares the column (MariaDB reads "x" as a string, and a CHECK
+// of "qty" > 0 refused every row) and a literal with quotes inside stays a literal.
+TEST_P(DesignerServer, CheckNamesRunInTheEnginesQuotes)
+{
+    const TEngine e = GetParam();
+    auto settings = ServerSettingsFor(e.Dialect);
+    QV_REQUIRE_SERVER(settings, e.DriverId);
+    if (e.Dialect == sdFirebird) {
+        settings->Database = ScratchDir() + QStringLiteral("/checks.fdb");
+        QString isqlError;
+        ASSERT_TRUE(CreateFirebirdDatabase(settings->Database, &isqlError)) << isqlError.toStdString();
+    }
+    TDBConnection conn;
+    QString error;
+    ASSERT_TRUE(OpenServerConnection(conn, QLatin1String(e.DriverId), *settings, &error)) << error.toStdString();
+    TSDSchema s;
+    s.Name = QStringLiteral("C");
+    TSDTable t;
+    t.Name = QStringLiteral("sd_checked");
+    TSDColumn qty = Col(QStringLiteral("qty"), ctInteger, false);
+    qty.PrimaryKey = true;
+    qty.Check = QStringLiteral("\"qty\" > 0");
+    TSDColumn note = Col(QStringLiteral("note"), ctVarChar);
+    note.Length = 20;
+    t.Columns = {qty, note};
+    t.Checks = {{QStringLiteral("chk_sd_note"), QStringLiteral("`note` <> 'say \"no\"' AND \"note\" <> 'it''s'")}};
+    s.Tables = {t};
+    DropSchemaTables(conn, {s});
+    RunScriptOn(conn, SchemaToDDL(s, e.Dialect, FixedStamp));
+    const QString insert = "INSERT INTO " + QuoteSqlIdent(t.Name, e.Dialect) + " (" + QuoteSqlIdent("qty", e.Dialect) + ", " +
+                           QuoteSqlIdent("note", e.Dialect) + ") VALUES ";
+    struct Row {
+        const char *Values;
+        bool Stored;
+    } rows[] = {{"(5, 'fine')", true}, {"(0, 'fine')", false}, {"(6, 'say \"no\"')", false}, {"(7, 'it''s')", false}};
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.Values);
+        QSqlQuery q(conn.Database());
+        EXPECT_EQ(q.exec(insert + QLatin1String(r.Values)), r.Stored) << q.lastError().text().toStdString();
+    }
+    QSqlQuery q(conn.Database());
+    EXPECT_TRUE(q.exec("SELECT COUNT(*) FROM " + QuoteSqlIdent(t.Name, e.Dialect)) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    DropSchemaTables(conn, {s});
+    if (e.Dialect == sdFirebird) {
+        conn.Close();
+        QFile::remove(settings->Database);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DesignerServer,
                          ::testing::Values(TEngine{"PG", sdPostgreSQL}, TEngine{"MySQL", sdMySQL}, TEngine{"FB", sdFirebird}),
                          [](const auto &info) { return std::string(info.param.DriverId); });
