@@ -91,6 +91,7 @@ struct RunCancel : WorkAreaWindow {
     // Starts sql on the road, presses Cancel once it has run for a while, and gives
     // the milliseconds from the press to the run's end (-1: it ended before, -2: it
     // did not end within 20 s).
+    QString EndedStatus;
     qint64 CancelRun(TRoad road, TDBConnection *conn, const QString &sql)
     {
         std::unique_ptr<TQueryResultsWindow> results;
@@ -126,8 +127,11 @@ struct RunCancel : WorkAreaWindow {
             };
         }
         QTest::qWait(700);
-        if (!busy())
+        if (!busy()) {
+            // What the run said, for a run that ended before Cancel was pressed.
+            EndedStatus = road == rdBuilder ? results->Session()->StatusText : W->ExecLink->Session()->StatusText;
             return -1;
+        }
         QElapsedTimer pressed;
         pressed.start();
         press();
@@ -154,7 +158,7 @@ TEST_F(RunCancel, CancelEndsALongStatementOnEveryRoad)
         for (TRoad road : {rdF5, rdSelection, rdScript, rdBuilder}) {
             SCOPED_TRACE(RoadNames[road]);
             const qint64 ended = CancelRun(road, conn, QString::fromLatin1(e.Long));
-            EXPECT_NE(ended, -1) << "the statement ended on its own";
+            EXPECT_NE(ended, -1) << "the statement ended on its own: " << EndedStatus.toStdString();
             EXPECT_NE(ended, -2) << "Cancel did not end the run";
             EXPECT_LT(ended, EndLimitMs);
             RecordProperty(std::string("end_ms ") + e.Name + " " + RoadNames[road], int(ended));
