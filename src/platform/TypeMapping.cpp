@@ -55,6 +55,7 @@ struct TTypeName {
     TKind Kind;
     unsigned Dialects; // the engines whose own spelling this is
     int Size;          // MySQL's text and blob size class: 1 tiny, 2 plain, 3 medium, 4 long
+    bool Deprecated = false; // the engine still reads it but a new column is written in its successor
 };
 
 // The first entry of a name whose engines hold the dialect decides; a name the dialect does
@@ -76,15 +77,19 @@ const TTypeName TypeNames[] = {
     {"BPCHAR", kChar, PG, 0},
     {"VARCHAR", kVarchar, ALL, 0},       {"CHARACTER VARYING", kVarchar, PG | FB | STD, 0},
     {"NVARCHAR", kVarchar, MS | MY, 0},  {"VARCHAR2", kVarchar, ORA, 0},     {"NVARCHAR2", kVarchar, ORA, 0},
-    {"TEXT", kText, MY | PG | LITE | MS, 2}, {"TINYTEXT", kText, MY, 1},     {"MEDIUMTEXT", kText, MY, 3},
+    // SQL Server keeps TEXT, NTEXT and IMAGE for old tables only; a new column takes the (MAX) types.
+    {"TEXT", kText, MS, 2, true},        {"NTEXT", kText, MS, 0, true},      {"IMAGE", kBlob, MS, 0, true},
+    {"TEXT", kText, MY | PG | LITE, 2}, {"TINYTEXT", kText, MY, 1},     {"MEDIUMTEXT", kText, MY, 3},
     {"LONGTEXT", kText, MY, 4},          {"CLOB", kText, ORA | LITE | STD, 0}, {"NCLOB", kText, ORA, 0},
-    {"NTEXT", kText, MS, 0},             {"CITEXT", kText, PG, 0},
+    {"CITEXT", kText, PG, 0},
     {"BLOB SUB_TYPE TEXT", kText, FB, 0}, {"BLOB SUB_TYPE 1", kText, FB, 0},
     {"BINARY", kBinary, MY | MS, 0},     {"VARBINARY", kVarbinary, MY | MS, 0}, {"RAW", kVarbinary, ORA, 0},
     {"BLOB", kBlob, FB | MY | LITE | ORA | STD, 2}, {"TINYBLOB", kBlob, MY, 1}, {"MEDIUMBLOB", kBlob, MY, 3},
-    {"LONGBLOB", kBlob, MY, 4},          {"BYTEA", kBlob, PG, 0},            {"IMAGE", kBlob, MS, 0},
+    {"LONGBLOB", kBlob, MY, 4},          {"BYTEA", kBlob, PG, 0},
     {"BLOB SUB_TYPE 0", kBlob, FB, 0},   {"BLOB SUB_TYPE BINARY", kBlob, FB, 0},
     {"DATE", kDate, ALL, 0},             {"TIME", kTime, ALL, 0},            {"TIMETZ", kTimeTz, PG, 0},
+    // On SQL Server TIMESTAMP is the row version, eight bytes the engine sets on each change, not a date.
+    {"TIMESTAMP", kBinary, MS, 0},       {"ROWVERSION", kBinary, MS, 0},
     {"TIMESTAMP", kLocalTimestamp, MY, 0}, {"TIMESTAMP", kTimestamp, ALL, 0}, {"TIMESTAMPTZ", kTimestampTz, PG, 0},
     {"DATETIME", kTimestamp, MY | MS | LITE, 0}, {"DATETIME2", kTimestamp, MS, 0}, {"SMALLDATETIME", kTimestamp, MS, 0},
     {"DATETIMEOFFSET", kTimestampTz, MS, 0},
@@ -111,6 +116,7 @@ struct TParsedType {
     QStringList Values;   // ENUM and SET
     bool Unsigned = false, WithTimeZone = false, Octets = false;
     int Size = 0;
+    bool Deprecated = false; // the dialect's own name, kept for old columns only
     bool Array = false;
     QString Dims;         // Firebird's bounds ("[1:5]"); PostgreSQL writes none
 };
@@ -246,6 +252,9 @@ TParsedType ParseTypeText(const QString &type, TSQLDialect dialect)
     p.Kind = found->Kind;
     p.Native = native;
     p.Size = found->Size;
+    p.Deprecated = native && found->Deprecated;
+    if (dialect == sdSQLServer && (p.Base == QLatin1String("TIMESTAMP") || p.Base == QLatin1String("ROWVERSION")))
+        p.Numbers = {8};
     const QString upperArgs = p.Args.toUpper();
     if (upperArgs == QLatin1String("MAX")) {
         if (p.Kind == kVarchar)
@@ -601,6 +610,10 @@ TMappedType WriteType(const TParsedType &p, TSQLDialect from, TSQLDialect to)
 
 } // namespace
 
+namespace {
+TTypeClass ClassOfKind(TKind kind);
+} // namespace
+
 QString CanonicalDataType(const QString &type, TSQLDialect dialect)
 {
     if (dialect == sdStandard)
@@ -617,8 +630,11 @@ TMappedType MapColumnType(const QString &type, TSQLDialect from, TSQLDialect to)
     }
     if (from == sdStandard) {
         // A spelling the target knows stays; another is read as the engine it belongs to would.
+        // A name the target reads as another sort of value (SQL Server's TIMESTAMP is a row
+        // version), or keeps for old columns only, is mapped instead.
         TParsedType own = ParseType(type, to);
-        if (own.Native || own.Kind == kUnknown) {
+        const bool sameSort = ClassOfKind(own.Kind) == ClassOfKind(ParseType(type, sdStandard).Kind);
+        if ((own.Native && !own.Deprecated && sameSort) || own.Kind == kUnknown) {
             m.Type = type;
             return m;
         }
@@ -645,9 +661,13 @@ QString MapDataType(const QString &type, TSQLDialect from, TSQLDialect to, bool 
     return m.Type;
 }
 
-TTypeClass ClassOfType(const QString &type, TSQLDialect dialect)
+TTypeClass ClassOfType(const QString &type, TSQLDialect dialect) { return ClassOfKind(ParseType(type, dialect).Kind); }
+
+namespace {
+
+TTypeClass ClassOfKind(TKind kind)
 {
-    switch (ParseType(type, dialect).Kind) {
+    switch (kind) {
     case kBoolean: return TTypeClass::Boolean;
     case kTinyInt:
     case kSmallInt:
@@ -675,6 +695,8 @@ TTypeClass ClassOfType(const QString &type, TSQLDialect dialect)
     default: return TTypeClass::Other;
     }
 }
+
+} // namespace
 
 // ---- defaults ----
 

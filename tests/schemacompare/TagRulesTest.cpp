@@ -169,6 +169,13 @@ TEST(TagRules, TypesAcrossEngines)
         {"INTEGER [1:4]", sdFirebird, sdMySQL, "LONGTEXT", "", true},
         {"TEXT", sdPostgreSQL, sdMySQL, "LONGTEXT", "", false},
         {"BOOLEAN", sdSQLite, sdPostgreSQL, "BOOLEAN", "", false},
+        // SQL Server's TIMESTAMP is its row version; its TEXT, NTEXT and IMAGE are kept for old tables only.
+        {"timestamp", sdSQLServer, sdPostgreSQL, "BYTEA", "", false},
+        {"rowversion", sdSQLServer, sdMySQL, "BINARY(8)", "", false},
+        {"timestamp", sdPostgreSQL, sdSQLServer, "DATETIME2", "", false},
+        {"text", sdPostgreSQL, sdSQLServer, "NVARCHAR(MAX)", "", false},
+        {"ntext", sdSQLServer, sdPostgreSQL, "TEXT", "", false},
+        {"image", sdSQLServer, sdPostgreSQL, "BYTEA", "", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.Type) + " to " + std::to_string(int(c.To)));
@@ -187,6 +194,11 @@ TEST(TagRules, TypesAcrossEngines)
         {"interval", sdMySQL, "LONGTEXT"},                    {"INTERVAL", sdPostgreSQL, "INTERVAL"},
         {"TEXT[]", sdMySQL, "LONGTEXT"},                      {"tsrange", sdSQLite, "TEXT"},
         {"inet", sdFirebird, "BLOB SUB_TYPE TEXT"},           {"INTEGER [1:4]", sdFirebird, "INTEGER [1:4]"},
+        // A name the target reads as another sort of value, or keeps for old columns only, is mapped.
+        {"TIMESTAMP", sdSQLServer, "DATETIME2"},              {"timestamp(3)", sdSQLServer, "DATETIME2"},
+        {"TEXT", sdSQLServer, "NVARCHAR(MAX)"},               {"NTEXT", sdSQLServer, "NVARCHAR(MAX)"},
+        {"IMAGE", sdSQLServer, "VARBINARY(MAX)"},             {"DATETIME2", sdSQLServer, "DATETIME2"},
+        {"nvarchar(max)", sdSQLServer, "nvarchar(max)"},      {"TIMESTAMP", sdMySQL, "TIMESTAMP"},
     };
     for (const auto &[type, to, written] : diagram) {
         SCOPED_TRACE(type);
