@@ -55,7 +55,9 @@ struct TTypeName {
     TKind Kind;
     unsigned Dialects; // the engines whose own spelling this is
     int Size;          // MySQL's text and blob size class: 1 tiny, 2 plain, 3 medium, 4 long
-    bool Deprecated = false; // the engine still reads it but a new column is written in its successor
+    // The engine reads the name, but a new column of that meaning is written in another form
+    // (a name kept for old tables, or one that means another character set there).
+    bool Deprecated = false;
 };
 
 // The first entry of a name whose engines hold the dialect decides; a name the dialect does
@@ -73,7 +75,9 @@ const TTypeName TypeNames[] = {
     {"FLOAT4", kReal, PG, 0},            {"FLOAT", kReal, FB | MY, 0},       {"FLOAT", kDouble, MS | PG | LITE | ORA | STD, 0},
     {"DOUBLE PRECISION", kDouble, ALL, 0}, {"DOUBLE", kDouble, MY | LITE, 0}, {"FLOAT8", kDouble, PG, 0},
     {"BINARY_FLOAT", kReal, ORA, 0},     {"BINARY_DOUBLE", kDouble, ORA, 0},
-    {"CHAR", kChar, ALL, 0},             {"CHARACTER", kChar, ALL, 0},       {"NCHAR", kChar, MS | MY | FB | ORA, 0},
+    // Firebird reads NCHAR as ISO8859_1 text: a national (Unicode) text is written there with UTF8.
+    {"NCHAR", kChar, FB, 0, true},
+    {"CHAR", kChar, ALL, 0},             {"CHARACTER", kChar, ALL, 0},       {"NCHAR", kChar, MS | MY | ORA, 0},
     {"BPCHAR", kChar, PG, 0},
     {"VARCHAR", kVarchar, ALL, 0},       {"CHARACTER VARYING", kVarchar, PG | FB | STD, 0},
     {"NVARCHAR", kVarchar, MS | MY, 0},  {"VARCHAR2", kVarchar, ORA, 0},     {"NVARCHAR2", kVarchar, ORA, 0},
@@ -116,7 +120,8 @@ struct TParsedType {
     QStringList Values;   // ENUM and SET
     bool Unsigned = false, WithTimeZone = false, Octets = false;
     int Size = 0;
-    bool Deprecated = false; // the dialect's own name, kept for old columns only
+    bool Deprecated = false; // the dialect's own name, which a new column is not written in
+    bool National = false;   // NCHAR, NVARCHAR, NTEXT: Unicode text wherever the engine has a choice
     bool Array = false;
     QString Dims;         // Firebird's bounds ("[1:5]"); PostgreSQL writes none
 };
@@ -253,6 +258,10 @@ TParsedType ParseTypeText(const QString &type, TSQLDialect dialect)
     p.Native = native;
     p.Size = found->Size;
     p.Deprecated = native && found->Deprecated;
+    static const QStringList nationalNames{QStringLiteral("NCHAR"), QStringLiteral("NVARCHAR"), QStringLiteral("NTEXT"),
+                                           QStringLiteral("NATIONAL CHARACTER"), QStringLiteral("NATIONAL CHAR"),
+                                           QStringLiteral("NCHAR VARYING"), QStringLiteral("NVARCHAR2"), QStringLiteral("NCLOB")};
+    p.National = !IsFirebirdFamily(dialect) && nationalNames.contains(p.Base);
     if (dialect == sdSQLServer && (p.Base == QLatin1String("TIMESTAMP") || p.Base == QLatin1String("ROWVERSION")))
         p.Numbers = {8};
     const QString upperArgs = p.Args.toUpper();
@@ -441,8 +450,9 @@ TMappedType WriteType(const TParsedType &p, TSQLDialect from, TSQLDialect to)
             s << Num(x);
         return s.isEmpty() ? name : name + QLatin1Char('(') + s.join(QLatin1Char(',')) + QLatin1Char(')');
     };
-    auto named = [&](TKind k) { return QString::fromLatin1(WrittenName(k, to)); };
     const bool toMy = to == sdMySQL, toFb = IsFirebirdFamily(to);
+    const QString national = toFb && p.National && !p.Octets ? QStringLiteral(" CHARACTER SET UTF8") : QString();
+    auto named = [&](TKind k) { return QString::fromLatin1(WrittenName(k, to)); };
     // A type the target has no equivalent for keeps its values as text, so the script still runs.
     auto asText = [&]() {
         m.Type = named(kText);
@@ -496,7 +506,8 @@ TMappedType WriteType(const TParsedType &p, TSQLDialect from, TSQLDialect to)
     case kMediumInt:
     case kInteger:
     case kBigInt:
-        m.Type = to == sdSQLServer && k == kTinyInt ? QStringLiteral("TINYINT")
+        // SQL Server's TINYINT holds 0 to 255: only an unsigned one fits it, a signed one takes SMALLINT.
+        m.Type = to == sdSQLServer && k == kTinyInt && p.Unsigned ? QStringLiteral("TINYINT")
                  : named(k) + (p.Unsigned && toMy ? QStringLiteral(" UNSIGNED") : QString());
         return m;
     case kNumeric:
@@ -528,17 +539,17 @@ TMappedType WriteType(const TParsedType &p, TSQLDialect from, TSQLDialect to)
         if (n.isEmpty() && k == kChar)
             n = {1};
         if (n.isEmpty()) {
-            m.Type = to == sdPostgreSQL || to == sdSQLite || to == sdStandard ? named(kVarchar) : named(kText);
+            m.Type = (to == sdPostgreSQL || to == sdSQLite || to == sdStandard ? named(kVarchar) : named(kText)) + national;
             return m;
         }
         if (n[0] > MaxChars(k, to)) {
             if (toMy && k == kChar && n[0] <= MaxChars(kVarchar, to))
                 m.Type = with(named(kVarchar), n);
             else
-                m.Type = named(kText);
+                m.Type = named(kText) + national;
             return m;
         }
-        m.Type = with(named(k), n.mid(0, 1));
+        m.Type = with(named(k), n.mid(0, 1)) + national;
         return m;
     }
     case kBinary:
@@ -591,6 +602,9 @@ TMappedType WriteType(const TParsedType &p, TSQLDialect from, TSQLDialect to)
             if (k == kEnum)
                 m.Values = p.Values;
         }
+        return m;
+    case kText:
+        m.Type = named(kText) + national;
         return m;
     case kBit: {
         const int bits = n.isEmpty() ? 1 : n[0];
