@@ -55,6 +55,9 @@ struct TTypeName {
     TKind Kind;
     unsigned Dialects; // the engines whose own spelling this is
     int Size;          // MySQL's text and blob size class: 1 tiny, 2 plain, 3 medium, 4 long
+    // The engine reads the name, but a new column of that meaning is written in another form
+    // (a name kept for old tables, or one that means another character set there).
+    bool Deprecated = false;
 };
 
 // The first entry of a name whose engines hold the dialect decides; a name the dialect does
@@ -72,19 +75,25 @@ const TTypeName TypeNames[] = {
     {"FLOAT4", kReal, PG, 0},            {"FLOAT", kReal, FB | MY, 0},       {"FLOAT", kDouble, MS | PG | LITE | ORA | STD, 0},
     {"DOUBLE PRECISION", kDouble, ALL, 0}, {"DOUBLE", kDouble, MY | LITE, 0}, {"FLOAT8", kDouble, PG, 0},
     {"BINARY_FLOAT", kReal, ORA, 0},     {"BINARY_DOUBLE", kDouble, ORA, 0},
-    {"CHAR", kChar, ALL, 0},             {"CHARACTER", kChar, ALL, 0},       {"NCHAR", kChar, MS | MY | FB | ORA, 0},
+    // Firebird reads NCHAR as ISO8859_1 text: a national (Unicode) text is written there with UTF8.
+    {"NCHAR", kChar, FB, 0, true},
+    {"CHAR", kChar, ALL, 0},             {"CHARACTER", kChar, ALL, 0},       {"NCHAR", kChar, MS | MY | ORA, 0},
     {"BPCHAR", kChar, PG, 0},
     {"VARCHAR", kVarchar, ALL, 0},       {"CHARACTER VARYING", kVarchar, PG | FB | STD, 0},
     {"NVARCHAR", kVarchar, MS | MY, 0},  {"VARCHAR2", kVarchar, ORA, 0},     {"NVARCHAR2", kVarchar, ORA, 0},
-    {"TEXT", kText, MY | PG | LITE | MS, 2}, {"TINYTEXT", kText, MY, 1},     {"MEDIUMTEXT", kText, MY, 3},
+    // SQL Server keeps TEXT, NTEXT and IMAGE for old tables only; a new column takes the (MAX) types.
+    {"TEXT", kText, MS, 2, true},        {"NTEXT", kText, MS, 0, true},      {"IMAGE", kBlob, MS, 0, true},
+    {"TEXT", kText, MY | PG | LITE, 2}, {"TINYTEXT", kText, MY, 1},     {"MEDIUMTEXT", kText, MY, 3},
     {"LONGTEXT", kText, MY, 4},          {"CLOB", kText, ORA | LITE | STD, 0}, {"NCLOB", kText, ORA, 0},
-    {"NTEXT", kText, MS, 0},             {"CITEXT", kText, PG, 0},
+    {"CITEXT", kText, PG, 0},
     {"BLOB SUB_TYPE TEXT", kText, FB, 0}, {"BLOB SUB_TYPE 1", kText, FB, 0},
     {"BINARY", kBinary, MY | MS, 0},     {"VARBINARY", kVarbinary, MY | MS, 0}, {"RAW", kVarbinary, ORA, 0},
     {"BLOB", kBlob, FB | MY | LITE | ORA | STD, 2}, {"TINYBLOB", kBlob, MY, 1}, {"MEDIUMBLOB", kBlob, MY, 3},
-    {"LONGBLOB", kBlob, MY, 4},          {"BYTEA", kBlob, PG, 0},            {"IMAGE", kBlob, MS, 0},
+    {"LONGBLOB", kBlob, MY, 4},          {"BYTEA", kBlob, PG, 0},
     {"BLOB SUB_TYPE 0", kBlob, FB, 0},   {"BLOB SUB_TYPE BINARY", kBlob, FB, 0},
     {"DATE", kDate, ALL, 0},             {"TIME", kTime, ALL, 0},            {"TIMETZ", kTimeTz, PG, 0},
+    // On SQL Server TIMESTAMP is the row version, eight bytes the engine sets on each change, not a date.
+    {"TIMESTAMP", kBinary, MS, 0},       {"ROWVERSION", kBinary, MS, 0},
     {"TIMESTAMP", kLocalTimestamp, MY, 0}, {"TIMESTAMP", kTimestamp, ALL, 0}, {"TIMESTAMPTZ", kTimestampTz, PG, 0},
     {"DATETIME", kTimestamp, MY | MS | LITE, 0}, {"DATETIME2", kTimestamp, MS, 0}, {"SMALLDATETIME", kTimestamp, MS, 0},
     {"DATETIMEOFFSET", kTimestampTz, MS, 0},
@@ -111,6 +120,8 @@ struct TParsedType {
     QStringList Values;   // ENUM and SET
     bool Unsigned = false, WithTimeZone = false, Octets = false;
     int Size = 0;
+    bool Deprecated = false; // the dialect's own name, which a new column is not written in
+    bool National = false;   // NCHAR, NVARCHAR, NTEXT: Unicode text wherever the engine has a choice
     bool Array = false;
     QString Dims;         // Firebird's bounds ("[1:5]"); PostgreSQL writes none
 };
@@ -246,6 +257,13 @@ TParsedType ParseTypeText(const QString &type, TSQLDialect dialect)
     p.Kind = found->Kind;
     p.Native = native;
     p.Size = found->Size;
+    p.Deprecated = native && found->Deprecated;
+    static const QStringList nationalNames{QStringLiteral("NCHAR"), QStringLiteral("NVARCHAR"), QStringLiteral("NTEXT"),
+                                           QStringLiteral("NATIONAL CHARACTER"), QStringLiteral("NATIONAL CHAR"),
+                                           QStringLiteral("NCHAR VARYING"), QStringLiteral("NVARCHAR2"), QStringLiteral("NCLOB")};
+    p.National = !IsFirebirdFamily(dialect) && nationalNames.contains(p.Base);
+    if (dialect == sdSQLServer && (p.Base == QLatin1String("TIMESTAMP") || p.Base == QLatin1String("ROWVERSION")))
+        p.Numbers = {8};
     const QString upperArgs = p.Args.toUpper();
     if (upperArgs == QLatin1String("MAX")) {
         if (p.Kind == kVarchar)
@@ -432,8 +450,9 @@ TMappedType WriteType(const TParsedType &p, TSQLDialect from, TSQLDialect to)
             s << Num(x);
         return s.isEmpty() ? name : name + QLatin1Char('(') + s.join(QLatin1Char(',')) + QLatin1Char(')');
     };
-    auto named = [&](TKind k) { return QString::fromLatin1(WrittenName(k, to)); };
     const bool toMy = to == sdMySQL, toFb = IsFirebirdFamily(to);
+    const QString national = toFb && p.National && !p.Octets ? QStringLiteral(" CHARACTER SET UTF8") : QString();
+    auto named = [&](TKind k) { return QString::fromLatin1(WrittenName(k, to)); };
     // A type the target has no equivalent for keeps its values as text, so the script still runs.
     auto asText = [&]() {
         m.Type = named(kText);
@@ -487,7 +506,8 @@ TMappedType WriteType(const TParsedType &p, TSQLDialect from, TSQLDialect to)
     case kMediumInt:
     case kInteger:
     case kBigInt:
-        m.Type = to == sdSQLServer && k == kTinyInt ? QStringLiteral("TINYINT")
+        // SQL Server's TINYINT holds 0 to 255: only an unsigned one fits it, a signed one takes SMALLINT.
+        m.Type = to == sdSQLServer && k == kTinyInt && p.Unsigned ? QStringLiteral("TINYINT")
                  : named(k) + (p.Unsigned && toMy ? QStringLiteral(" UNSIGNED") : QString());
         return m;
     case kNumeric:
@@ -519,17 +539,17 @@ TMappedType WriteType(const TParsedType &p, TSQLDialect from, TSQLDialect to)
         if (n.isEmpty() && k == kChar)
             n = {1};
         if (n.isEmpty()) {
-            m.Type = to == sdPostgreSQL || to == sdSQLite || to == sdStandard ? named(kVarchar) : named(kText);
+            m.Type = (to == sdPostgreSQL || to == sdSQLite || to == sdStandard ? named(kVarchar) : named(kText)) + national;
             return m;
         }
         if (n[0] > MaxChars(k, to)) {
             if (toMy && k == kChar && n[0] <= MaxChars(kVarchar, to))
                 m.Type = with(named(kVarchar), n);
             else
-                m.Type = named(kText);
+                m.Type = named(kText) + national;
             return m;
         }
-        m.Type = with(named(k), n.mid(0, 1));
+        m.Type = with(named(k), n.mid(0, 1)) + national;
         return m;
     }
     case kBinary:
@@ -583,6 +603,9 @@ TMappedType WriteType(const TParsedType &p, TSQLDialect from, TSQLDialect to)
                 m.Values = p.Values;
         }
         return m;
+    case kText:
+        m.Type = named(kText) + national;
+        return m;
     case kBit: {
         const int bits = n.isEmpty() ? 1 : n[0];
         if (toMy || to == sdPostgreSQL)
@@ -601,6 +624,10 @@ TMappedType WriteType(const TParsedType &p, TSQLDialect from, TSQLDialect to)
 
 } // namespace
 
+namespace {
+TTypeClass ClassOfKind(TKind kind);
+} // namespace
+
 QString CanonicalDataType(const QString &type, TSQLDialect dialect)
 {
     if (dialect == sdStandard)
@@ -617,8 +644,11 @@ TMappedType MapColumnType(const QString &type, TSQLDialect from, TSQLDialect to)
     }
     if (from == sdStandard) {
         // A spelling the target knows stays; another is read as the engine it belongs to would.
+        // A name the target reads as another sort of value (SQL Server's TIMESTAMP is a row
+        // version), or keeps for old columns only, is mapped instead.
         TParsedType own = ParseType(type, to);
-        if (own.Native || own.Kind == kUnknown) {
+        const bool sameSort = ClassOfKind(own.Kind) == ClassOfKind(ParseType(type, sdStandard).Kind);
+        if ((own.Native && !own.Deprecated && sameSort) || own.Kind == kUnknown) {
             m.Type = type;
             return m;
         }
@@ -645,9 +675,13 @@ QString MapDataType(const QString &type, TSQLDialect from, TSQLDialect to, bool 
     return m.Type;
 }
 
-TTypeClass ClassOfType(const QString &type, TSQLDialect dialect)
+TTypeClass ClassOfType(const QString &type, TSQLDialect dialect) { return ClassOfKind(ParseType(type, dialect).Kind); }
+
+namespace {
+
+TTypeClass ClassOfKind(TKind kind)
 {
-    switch (ParseType(type, dialect).Kind) {
+    switch (kind) {
     case kBoolean: return TTypeClass::Boolean;
     case kTinyInt:
     case kSmallInt:
@@ -675,6 +709,8 @@ TTypeClass ClassOfType(const QString &type, TSQLDialect dialect)
     default: return TTypeClass::Other;
     }
 }
+
+} // namespace
 
 // ---- defaults ----
 

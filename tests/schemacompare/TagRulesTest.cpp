@@ -169,6 +169,21 @@ TEST(TagRules, TypesAcrossEngines)
         {"INTEGER [1:4]", sdFirebird, sdMySQL, "LONGTEXT", "", true},
         {"TEXT", sdPostgreSQL, sdMySQL, "LONGTEXT", "", false},
         {"BOOLEAN", sdSQLite, sdPostgreSQL, "BOOLEAN", "", false},
+        // SQL Server's TIMESTAMP is its row version; its TEXT, NTEXT and IMAGE are kept for old tables only.
+        {"timestamp", sdSQLServer, sdPostgreSQL, "BYTEA", "", false},
+        {"rowversion", sdSQLServer, sdMySQL, "BINARY(8)", "", false},
+        {"timestamp", sdPostgreSQL, sdSQLServer, "DATETIME2", "", false},
+        {"text", sdPostgreSQL, sdSQLServer, "NVARCHAR(MAX)", "", false},
+        {"ntext", sdSQLServer, sdPostgreSQL, "TEXT", "", false},
+        {"image", sdSQLServer, sdPostgreSQL, "BYTEA", "", false},
+        {"tinyint(4)", sdMySQL, sdSQLServer, "SMALLINT", "", false},
+        {"tinyint(3) unsigned", sdMySQL, sdSQLServer, "TINYINT", "", false},
+        {"tinyint", sdSQLServer, sdMySQL, "TINYINT UNSIGNED", "", false},
+        // A national text is Unicode; Firebird's NCHAR would be ISO8859_1.
+        {"nvarchar(20)", sdSQLServer, sdFirebird, "VARCHAR(20) CHARACTER SET UTF8", "", false},
+        {"nchar(3)", sdMySQL, sdFirebird, "CHAR(3) CHARACTER SET UTF8", "", false},
+        {"ntext", sdSQLServer, sdFirebird, "BLOB SUB_TYPE TEXT CHARACTER SET UTF8", "", false},
+        {"NCHAR(3)", sdFirebird, sdPostgreSQL, "CHAR(3)", "", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.Type) + " to " + std::to_string(int(c.To)));
@@ -187,6 +202,12 @@ TEST(TagRules, TypesAcrossEngines)
         {"interval", sdMySQL, "LONGTEXT"},                    {"INTERVAL", sdPostgreSQL, "INTERVAL"},
         {"TEXT[]", sdMySQL, "LONGTEXT"},                      {"tsrange", sdSQLite, "TEXT"},
         {"inet", sdFirebird, "BLOB SUB_TYPE TEXT"},           {"INTEGER [1:4]", sdFirebird, "INTEGER [1:4]"},
+        // A name the target reads as another sort of value, or keeps for old columns only, is mapped.
+        {"TIMESTAMP", sdSQLServer, "DATETIME2"},              {"timestamp(3)", sdSQLServer, "DATETIME2"},
+        {"TEXT", sdSQLServer, "NVARCHAR(MAX)"},               {"NTEXT", sdSQLServer, "NVARCHAR(MAX)"},
+        {"IMAGE", sdSQLServer, "VARBINARY(MAX)"},             {"DATETIME2", sdSQLServer, "DATETIME2"},
+        {"nvarchar(max)", sdSQLServer, "nvarchar(max)"},      {"TIMESTAMP", sdMySQL, "TIMESTAMP"},
+        {"NCHAR(5)", sdFirebird, "CHAR(5) CHARACTER SET UTF8"}, {"NVARCHAR(5)", sdFirebird, "VARCHAR(5) CHARACTER SET UTF8"},
     };
     for (const auto &[type, to, written] : diagram) {
         SCOPED_TRACE(type);
