@@ -79,11 +79,30 @@ TDDLForeignKey KeyModel(const TDBTagForeignKey &k, TSQLDialect dialect)
     TDDLForeignKey m;
     m.Name = k.Name;
     m.Columns = k.Columns;
+    // A key to a table of another schema names the schema: the target's search path would find
+    // another table of the name, or none.
+    m.RefSchema = k.RefSchema;
     m.RefTable = k.RefPhysicalTable.isEmpty() ? k.RefLogicalTable : k.RefPhysicalTable;
     m.RefColumns = k.RefColumns;
     m.OnDelete = RuleFor(k.OnDelete, dialect);
     m.OnUpdate = RuleFor(k.OnUpdate, dialect);
     return m;
+}
+
+// Where an identity needs a key as the table is made (MariaDB), a plain unique index it leads
+// is written in CREATE TABLE as that key under its own name: the writer's unnamed key beside
+// it would be a second index on the column.
+bool IsIdentityKeyIndex(const TDBTagTable &table, const TDBTagIndex &ix, TSQLDialect d)
+{
+    if (!*Forms(d).IdentityKey || ix.IsPrimaryKey || !ix.IsUnique || ix.Columns.isEmpty() || ix.Descending ||
+        TagIndexHasKinds(ix) || !ix.Predicate.isEmpty() || !ix.Method.isEmpty() ||
+        std::find(ix.DescendingParts.cbegin(), ix.DescendingParts.cend(), true) != ix.DescendingParts.cend())
+        return false;
+    const QStringList key = TagPrimaryKeyOf(table);
+    for (const TDBTagColumn &c : table.Columns)
+        if (c.Name == ix.Columns.first())
+            return c.AutoIncrement && !TagIsGenerated(c) && (key.isEmpty() || key.first() != c.Name);
+    return false;
 }
 
 TDDLTable NamedTable(const QString &tableName)
@@ -120,8 +139,12 @@ TDDLTable TableModel(const TDBTagTable &table, const QString &tableName, TSQLDia
         for (const TDBTagForeignKey &k : table.ForeignKeys) {
             TDDLForeignKey key = KeyModel(k, d);
             key.Name.clear();
+            key.RefSchema.clear(); // SQLite's REFERENCES names a table of the same database only
             m.ForeignKeys.push_back(key);
         }
+    for (const TDBTagIndex &ix : table.Indexes)
+        if (IsIdentityKeyIndex(table, ix, d))
+            m.Uniques.push_back({ix.Name, ix.Columns});
     for (const TDBTagCheck &k : table.Checks)
         m.Checks.push_back(CheckModel(k));
     for (const TDBTagExclusion &x : table.Exclusions)
@@ -708,21 +731,6 @@ TDBTagTable TagTableForTarget(const TDBTagTable &table, const TDBTagSnapshot &so
 
 namespace {
 
-// A key to a table of another schema names the schema: the target's search path would find another
-// table of the name, or none.
-QString AddForeignKeySQL(const QString &tableName, const TDBTagForeignKey &k, TSQLDialect d)
-{
-    const QString s = TagAddForeignKeySQL(tableName, k, d);
-    if (k.RefSchema.isEmpty())
-        return s;
-    const QString table = k.RefPhysicalTable.isEmpty() ? k.RefLogicalTable : k.RefPhysicalTable;
-    const QString bare = QStringLiteral(" REFERENCES ") + QuoteSqlIdent(table, d) + QStringLiteral(" (");
-    const qsizetype at = s.lastIndexOf(bare);
-    return at < 0 ? s
-                  : s.left(at) + QStringLiteral(" REFERENCES ") + QuoteSqlName({k.RefSchema, table}, d) + QStringLiteral(" (") +
-                        s.mid(at + bare.size());
-}
-
 enum TSection {
     ssDropView, ssDropForeignKey, ssDropCheck, ssDropIndex, ssDropColumn, ssDropTable, ssDropType, ssCreateType,
     ssCreateTable, ssAddColumn, ssAlterColumn, ssRebuild, ssCreateIndex, ssAddCheck, ssAddForeignKey, ssCreateView,
@@ -1172,11 +1180,11 @@ private:
             // The table's indexes and keys come once every table exists.
             QStringList indexes, keys;
             for (const TDBTagIndex &ix : t->Indexes)
-                if (!ix.IsPrimaryKey)
+                if (!ix.IsPrimaryKey && !IsIdentityKeyIndex(*t, ix, D))
                     indexes << CreateIndex(x.LogicalTable, x.TargetTable, ix);
             if (D != sdSQLite)
                 for (const TDBTagForeignKey &k : t->ForeignKeys)
-                    keys << AddForeignKeySQL(x.TargetTable, k, D);
+                    keys << TagAddForeignKeySQL(x.TargetTable, k, D);
             if (!indexes.isEmpty())
                 out.push_back(Step(ssCreateIndex, i, indexes));
             if (!keys.isEmpty())
@@ -1238,7 +1246,7 @@ private:
             TTagScriptStep s = Step(ssAddForeignKey, i, {}, !k);
             s.Comments << QStringLiteral("-- FK: ") + x.ObjectName + QStringLiteral("  ref\u2192") + x.SourceDetail;
             if (k)
-                s.Statements << AddForeignKeySQL(x.TargetTable, *k, D);
+                s.Statements << TagAddForeignKeySQL(x.TargetTable, *k, D);
             out.push_back(s);
             break;
         }

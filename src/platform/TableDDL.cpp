@@ -117,11 +117,6 @@ QString IdentityKeyItem(const TDDLTable &t, const TDDLColumn &c, TSQLDialect d)
     return Fill(form, {NameSql(t, c.Name, d)});
 }
 
-bool IsBigInteger(const QString &type)
-{
-    return NormalizeDataType(type).section(QLatin1Char('('), 0, 0).trimmed() == QLatin1String("BIGINT");
-}
-
 // "[CONSTRAINT n] PRIMARY KEY (...)", with the columns and parameters its index carries where the engine has them.
 QString KeyClause(const TDDLTable &t, TSQLDialect d)
 {
@@ -162,13 +157,15 @@ TDDLTable WithOneIdentity(const TDDLTable &t, TSQLDialect d)
     return out;
 }
 
-QString ActionWord(const QString &action, TSQLDialect d)
+QString ActionWord(const QString &action, bool onUpdate, TSQLDialect d)
 {
-    const QString a = action.trimmed().toUpper();
-    // An engine without RESTRICT gets NO ACTION, which checks at once the same way.
+    QString a = action.trimmed().toUpper();
     const TKeyActionForms &forms = DialectInfo(d).KeyActions;
-    if (a == QLatin1String("RESTRICT") && !forms.Restrict && forms.NoActionWord)
-        return QStringLiteral("NO ACTION");
+    // An engine without RESTRICT gets NO ACTION, which checks at once the same way.
+    if (a == QLatin1String("RESTRICT") && !forms.Restrict)
+        a = QStringLiteral("NO ACTION");
+    if ((onUpdate && !forms.OnUpdate) || (a == QLatin1String("NO ACTION") && !forms.NoActionWord))
+        a.clear();
     return a;
 }
 
@@ -219,7 +216,6 @@ QString DDLColumnType(const TDDLTable &table, const TDDLColumn &c, TSQLDialect d
     case dkIdentity:
         switch (f.Identity) {
         case ifClause: return TypeOf(c) + L(f.IdentityClause);
-        case ifType: return L(IsBigInteger(TypeOf(c)) ? f.BigIdentityType : f.IdentityType);
         case ifRowId: return L(f.IdentityType) + (IsRowIdKey(table, c, d) ? L(f.IdentityClause) : QString());
         case ifSequence: break;
         }
@@ -262,21 +258,24 @@ QString DDLColumnDefinition(const TDDLTable &table, const TDDLColumn &c, TSQLDia
         s += QStringLiteral(" UNIQUE");
     if (!c.Check.isEmpty())
         s += QStringLiteral(" CHECK (") + c.Check + QLatin1Char(')');
-    if (!c.Attributes.isEmpty())
-        s += QLatin1Char(' ') + c.Attributes;
+    if (!c.Comment.isEmpty() && f.ColumnComments)
+        s += QStringLiteral(" COMMENT ") + SqlStringLiteral(c.Comment, d);
     return s;
 }
 
 QString ForeignKeyClauseDDL(const TDDLForeignKey &k, TSQLDialect d, const TDDLLayout &layout)
 {
-    QString s = Named(k.Name, d) + QStringLiteral("FOREIGN KEY (") + QuotedList(k.Columns, d, layout.RefListGap)
-                + QStringLiteral(") REFERENCES ") + QuoteSqlName({k.RefSchema, k.RefTable}, d);
+    const auto list = [&](const QStringList &names) { return k.Written ? names.join(layout.RefListGap) : QuotedList(names, d, layout.RefListGap); };
+    const QString name = k.Written ? k.Name : k.Name.isEmpty() ? QString() : QuoteSqlIdent(k.Name, d);
+    QString s = (name.isEmpty() ? QString() : QStringLiteral("CONSTRAINT ") + name + layout.ClauseBreak) + QStringLiteral("FOREIGN KEY (")
+                + list(k.Columns) + QLatin1Char(')') + layout.ClauseBreak + QStringLiteral("REFERENCES ")
+                + (k.Written ? k.RefTable : QuoteSqlName({k.RefSchema, k.RefTable}, d));
     if (!k.RefColumns.isEmpty())
-        s += QStringLiteral(" (") + QuotedList(k.RefColumns, d, layout.RefListGap) + QLatin1Char(')');
-    if (!k.OnDelete.isEmpty())
-        s += QStringLiteral(" ON DELETE ") + ActionWord(k.OnDelete, d);
-    if (!k.OnUpdate.isEmpty())
-        s += QStringLiteral(" ON UPDATE ") + ActionWord(k.OnUpdate, d);
+        s += QStringLiteral(" (") + list(k.RefColumns) + QLatin1Char(')');
+    if (const QString a = ActionWord(k.OnDelete, false, d); !a.isEmpty())
+        s += layout.ActionBreak + QStringLiteral("ON DELETE ") + a;
+    if (const QString a = ActionWord(k.OnUpdate, true, d); !a.isEmpty())
+        s += layout.ActionBreak + QStringLiteral("ON UPDATE ") + a;
     return s;
 }
 
@@ -329,7 +328,7 @@ QString CreateTableDDL(const TDDLTable &table, TSQLDialect d, const TDDLLayout &
 
 QString AddForeignKeyDDL(const TDDLTable &table, const TDDLForeignKey &key, TSQLDialect dialect, const TDDLLayout &layout)
 {
-    return QStringLiteral("ALTER TABLE ") + DDLTableName(table, dialect) + QStringLiteral(" ADD ")
+    return QStringLiteral("ALTER TABLE ") + DDLTableName(table, dialect) + layout.ClauseBreak + QStringLiteral("ADD ")
            + ForeignKeyClauseDDL(key, dialect, layout) + Terminator;
 }
 
