@@ -139,7 +139,6 @@ TDDLTable TableModel(const TDBTagTable &table, const QString &tableName, TSQLDia
         for (const TDBTagForeignKey &k : table.ForeignKeys) {
             TDDLForeignKey key = KeyModel(k, d);
             key.Name.clear();
-            key.RefSchema.clear(); // SQLite's REFERENCES names a table of the same database only
             m.ForeignKeys.push_back(key);
         }
     for (const TDBTagIndex &ix : table.Indexes)

@@ -265,11 +265,14 @@ QString DDLColumnDefinition(const TDDLTable &table, const TDDLColumn &c, TSQLDia
 
 QString ForeignKeyClauseDDL(const TDDLForeignKey &k, TSQLDialect d, const TDDLLayout &layout)
 {
+    // Where the engine names tables in fixed schemas only (SQLite's own databases, Firebird's
+    // none), REFERENCES takes no schema: the referenced table is in the key's own database.
+    const bool foreignSchema = !DialectInfo(d).TableSchemas;
     const auto list = [&](const QStringList &names) { return k.Written ? names.join(layout.RefListGap) : QuotedList(names, d, layout.RefListGap); };
     const QString name = k.Written ? k.Name : k.Name.isEmpty() ? QString() : QuoteSqlIdent(k.Name, d);
     QString s = (name.isEmpty() ? QString() : QStringLiteral("CONSTRAINT ") + name + layout.ClauseBreak) + QStringLiteral("FOREIGN KEY (")
                 + list(k.Columns) + QLatin1Char(')') + layout.ClauseBreak + QStringLiteral("REFERENCES ")
-                + (k.Written ? k.RefTable : QuoteSqlName({k.RefSchema, k.RefTable}, d));
+                + (k.Written ? k.RefTable : QuoteSqlName({foreignSchema ? k.RefSchema : QString(), k.RefTable}, d));
     if (!k.RefColumns.isEmpty())
         s += QStringLiteral(" (") + list(k.RefColumns) + QLatin1Char(')');
     if (const QString a = ActionWord(k.OnDelete, false, d); !a.isEmpty())

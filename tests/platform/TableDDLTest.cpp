@@ -86,3 +86,37 @@ TEST(TableDDL, DefaultAndCollationWhereTheEngineWantsThem)
         EXPECT_EQ(DDLColumnDefinition({}, c, k.Dialect, notNullFirst).toStdString(), k.Definition);
     }
 }
+
+// A key names the referenced table's schema where it has one and writes only the actions the
+// engine has: Oracle has neither RESTRICT nor ON UPDATE, SQL Server and Firebird no RESTRICT
+// and Firebird no schemas; a column's comment stays in its definition on MariaDB only.
+TEST(TableDDL, ForeignKeyActionsAndSchemaAsTheEngineHasThem)
+{
+    TDDLForeignKey k;
+    k.Columns = {QStringLiteral("p")};
+    k.RefSchema = QStringLiteral("o s");
+    k.RefTable = QStringLiteral("t");
+    k.RefColumns = {QStringLiteral("id")};
+    k.OnDelete = QStringLiteral("restrict");
+    k.OnUpdate = QStringLiteral("CASCADE");
+    struct Case {
+        TSQLDialect Dialect;
+        const char *Clause;
+    } cases[] = {
+        {sdOracle, "FOREIGN KEY (\"p\") REFERENCES \"o s\".\"t\" (\"id\")"},
+        {sdPostgreSQL, "FOREIGN KEY (\"p\") REFERENCES \"o s\".\"t\" (\"id\") ON DELETE RESTRICT ON UPDATE CASCADE"},
+        {sdFirebird, "FOREIGN KEY (\"p\") REFERENCES \"t\" (\"id\") ON DELETE NO ACTION ON UPDATE CASCADE"},
+        {sdMySQL, "FOREIGN KEY (`p`) REFERENCES `o s`.`t` (`id`) ON DELETE RESTRICT ON UPDATE CASCADE"},
+        {sdSQLServer, "FOREIGN KEY ([p]) REFERENCES [o s].[t] ([id]) ON DELETE NO ACTION ON UPDATE CASCADE"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ForeignKeyClauseDDL(k, c.Dialect).toStdString(), c.Clause);
+    k.OnDelete = QStringLiteral("SET NULL");
+    k.RefSchema.clear();
+    EXPECT_EQ(ForeignKeyClauseDDL(k, sdOracle).toStdString(), "FOREIGN KEY (\"p\") REFERENCES \"t\" (\"id\") ON DELETE SET NULL");
+
+    TDDLColumn c = Column("c", "INTEGER");
+    c.Comment = QStringLiteral("it's");
+    EXPECT_EQ(DDLColumnDefinition({}, c, sdMySQL).toStdString(), "`c` INTEGER COMMENT 'it''s'");
+    EXPECT_EQ(DDLColumnDefinition({}, c, sdPostgreSQL).toStdString(), "\"c\" INTEGER");
+}

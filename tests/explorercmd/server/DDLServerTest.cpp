@@ -10,6 +10,8 @@
 #include "explorer/objects/ScriptRunner.h"
 #include "platform/Catalog.h"
 #include "platform/Dialogs.h"
+#include "platform/SqlQuote.h"
+#include "platform/TableDDL.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -195,6 +197,47 @@ TEST_P(DDLOnServer, ForeignKeysTakeEveryOfferedAction)
             Run(DropForeignKeySQL(Table("qx_child"), TDdlName(Cat("QX_FK")), D));
             EXPECT_EQ(Exists(kConstraint, Cat("QX_FK")), 0);
         }
+}
+
+// A key to a table of another schema (a database on MariaDB) names that schema, whatever its
+// name holds; the catalogue tells the schema and the action the key refers by.
+TEST_P(DDLOnServer, AKeyToAnotherSchemasTableNamesItsSchema)
+{
+    if (D == sdFirebird)
+        GTEST_SKIP() << "Firebird has no schemas";
+    const QString other = QStringLiteral("qx other \u00e9");
+    TDDLTable ref;
+    ref.Schema = other;
+    ref.Name = QStringLiteral("order");
+    ref.Columns = {TDDLColumn{.Name = QStringLiteral("id"), .Type = QStringLiteral("INTEGER"), .Nullable = false}};
+    ref.Key = {QStringLiteral("id")};
+    const QString schema = QuoteSqlIdent(other, D);
+    QSqlQuery(Conn.Database()).exec((D == sdMySQL ? QStringLiteral("DROP DATABASE IF EXISTS ") : QStringLiteral("DROP SCHEMA IF EXISTS ")) + schema
+                                    + (D == sdMySQL ? QString() : QStringLiteral(" CASCADE")));
+    Run((D == sdMySQL ? QStringLiteral("CREATE DATABASE ") : QStringLiteral("CREATE SCHEMA ")) + schema + QStringLiteral(";\n")
+        + CreateTableDDL(ref, D));
+    TDDLTable child;
+    child.Schema = Table("qx_child").Schema;
+    child.Name = Cat(QStringLiteral("qx_child"));
+    TDDLForeignKey k;
+    k.Name = QStringLiteral("qx_fk_other");
+    k.Columns = {QStringLiteral("parent_id")};
+    k.RefSchema = other;
+    k.RefTable = ref.Name;
+    k.RefColumns = {QStringLiteral("id")};
+    k.OnDelete = QStringLiteral("CASCADE");
+    k.OnUpdate = QStringLiteral("RESTRICT");
+    const QString add = AddForeignKeyDDL(child, k, D);
+    Run(add);
+    const QString held = D == sdMySQL
+        ? Text(QStringLiteral("SELECT CONCAT(UNIQUE_CONSTRAINT_SCHEMA, '.', REFERENCED_TABLE_NAME, ' ', DELETE_RULE, ' ', UPDATE_RULE) FROM "
+                              "information_schema.REFERENTIAL_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = DATABASE() AND CONSTRAINT_NAME = 'qx_fk_other'"))
+        : Text(QStringLiteral("SELECT n.nspname || '.' || r.relname || ' ' || c.confdeltype::text || ' ' || c.confupdtype::text FROM pg_constraint c "
+                              "JOIN pg_class r ON r.oid = c.confrelid JOIN pg_namespace n ON n.oid = r.relnamespace WHERE c.conname = 'qx_fk_other'"));
+    EXPECT_EQ(held.toStdString(), (other + (D == sdMySQL ? QStringLiteral(".order CASCADE RESTRICT") : QStringLiteral(".order c r"))).toStdString())
+        << add.toStdString();
+    Run(DropForeignKeySQL(Table("qx_child"), TDdlName(QStringLiteral("qx_fk_other")), D));
+    Run((D == sdMySQL ? QStringLiteral("DROP DATABASE ") : QStringLiteral("DROP SCHEMA ")) + schema + (D == sdMySQL ? QStringLiteral(";") : QStringLiteral(" CASCADE;")));
 }
 
 TEST_P(DDLOnServer, SequencesAndAutoIncrementReset)
