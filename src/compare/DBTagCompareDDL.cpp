@@ -254,73 +254,11 @@ QString TagDropColumnSQL(const QString &tableName, const QString &columnName, TS
 QStringList TagAlterColumnStatements(const QString &tableName, const TDBTagColumn &wanted, const TDBTagColumn &current,
                                      TColumnChange change, TSQLDialect dialect)
 {
-    const QString head = QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(tableName, dialect) + QStringLiteral(" ALTER COLUMN ") +
-                         QuoteSqlIdent(wanted.Name, dialect);
-    const QString c = QuoteSqlIdent(wanted.Name, dialect);
-    const bool firebird = dialect == sdFirebird || dialect == sdInterBase;
-    QStringList out;
-    const TAlterForms &alter = DialectInfo(dialect).Alter;
-    switch (alter.TypeForm) {
-    case tfSqliteComment: return out;
-    case tfModify:
-        // One definition sets every property of the column at once.
-        return {QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(tableName, dialect) + QLatin1String(alter.TypeKeyword) +
-                TagColumnDefSQL(wanted, dialect, false) + QLatin1Char(';')};
-    case tfBlank:
-        if (change == TColumnChange::Default) {
-            // The default is a named constraint; one the catalogue holds is dropped by its name only.
-            if (!current.DefaultValue.isEmpty() || wanted.DefaultValue.isEmpty() || wanted.AutoIncrement || current.AutoIncrement)
-                return out;
-            return {QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(tableName, dialect) + QStringLiteral(" ADD DEFAULT ") +
-                    wanted.DefaultValue + QStringLiteral(" FOR ") + c + QLatin1Char(';')};
-        }
-        return {head + QLatin1Char(' ') + wanted.DataType + (wanted.Nullable ? QStringLiteral(" NULL;") : QStringLiteral(" NOT NULL;"))};
-    default: break;
-    }
-    switch (change) {
-    case TColumnChange::Type:
-        if (firebird) {
-            // Firebird 3 takes no COLLATE in ALTER COLUMN and keeps the old character set under
-            // a new one without a word: a script that wrote them would run and change nothing.
-            if (TagCharacterSet(wanted.DataType) != TagCharacterSet(current.DataType) ||
-                wanted.Collation.compare(current.Collation, Qt::CaseInsensitive) != 0)
-                return out;
-            return {head + QStringLiteral(" TYPE ") + wanted.DataType + QLatin1Char(';')};
-        }
-        if (dialect == sdPostgreSQL) {
-            // A default of the old type may not cast by itself: it goes first and the wanted one comes back.
-            const bool dropDefault = !current.DefaultValue.isEmpty() && !current.AutoIncrement;
-            if (dropDefault)
-                out << head + QStringLiteral(" DROP DEFAULT;");
-            // Without COLLATE the column takes its new type's default collation.
-            const QString collate = wanted.Collation.isEmpty() ? QString() : QStringLiteral(" COLLATE ") + wanted.Collation;
-            out << head + QStringLiteral(" SET DATA TYPE ") + wanted.DataType + collate + QStringLiteral(" USING ") + c + QStringLiteral("::") +
-                       wanted.DataType + QLatin1Char(';');
-            if (dropDefault && !wanted.DefaultValue.isEmpty() && !wanted.AutoIncrement)
-                out << head + QStringLiteral(" SET DEFAULT ") + wanted.DefaultValue + QLatin1Char(';');
-            return out;
-        }
-        return {head + QStringLiteral(" SET DATA TYPE ") + wanted.DataType + QLatin1Char(';')};
-    case TColumnChange::Nullability:
-        return {head + (wanted.Nullable ? QStringLiteral(" DROP NOT NULL;") : QStringLiteral(" SET NOT NULL;"))};
-    case TColumnChange::Default:
-        if (wanted.AutoIncrement != current.AutoIncrement) {
-            if (dialect != sdPostgreSQL)
-                return out; // Firebird turns no column into an identity after the fact
-            if (current.AutoIncrement)
-                return {head + QStringLiteral(" DROP IDENTITY IF EXISTS;"), head + QStringLiteral(" DROP DEFAULT;")};
-            if (!current.DefaultValue.isEmpty())
-                out << head + QStringLiteral(" DROP DEFAULT;");
-            if (current.Nullable)
-                out << head + QStringLiteral(" SET NOT NULL;");
-            out << head + QStringLiteral(" ADD") + QLatin1String(DialectInfo(dialect).TableDDL.IdentityClause) + QLatin1Char(';');
-            return out;
-        }
-        if (wanted.DefaultValue.isEmpty())
-            return {head + QStringLiteral(" DROP DEFAULT;")};
-        return {head + QStringLiteral(" SET DEFAULT ") + wanted.DefaultValue + QLatin1Char(';')};
-    }
-    return out;
+    const TDDLColumnChange what = change == TColumnChange::Type          ? ccType
+                                  : change == TColumnChange::Nullability ? ccNullability
+                                                                         : ccDefault;
+    return AlterColumnStatements(NamedTable(tableName), ColumnModel(wanted, dialect, false), ColumnModel(current, dialect, false), what, dialect,
+                                 Layout);
 }
 
 QString TagAlterColumnSQL(const QString &tableName, const TDBTagColumn &column, TSQLDialect dialect)

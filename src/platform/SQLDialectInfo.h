@@ -177,6 +177,8 @@ struct TAlterForms {
     const char *DropColumnKeyword;
     const char *DropForeignKeyKeyword; // between the table and the key's name
     TTableRenameForm TableRename;
+    bool IdentityChange;   // ALTER COLUMN c ADD <identity clause> numbers a column, DROP IDENTITY stops it
+    bool RetypeKeepsText;  // a new type keeps the column's character set and collation, which ALTER COLUMN cannot change
 };
 
 // The referential actions a foreign key may name.

@@ -139,6 +139,15 @@ QString DropColumnDDL(const TDDLTable &table, const QString &column, TSQLDialect
 QString AlterColumnTypeSQL(TSQLDialect dialect, const QString &table, const QString &column, const QString &newType);
 QString RenameColumnSQL(TSQLDialect dialect, const QString &table, const QString &oldName, const QString &newName);
 
+enum TDDLColumnChange { ccType, ccNullability, ccDefault /* the default, and whether the engine numbers the column */ };
+
+// The statements that take one property of a column from current to wanted (named as it is
+// now): the whole definition where the engine restates it, else the property's own clause.
+// Empty where the engine cannot change it in place (SQLite rebuilds the table; Firebird keeps
+// a column's character set and collation, and numbers no column after the fact).
+QStringList AlterColumnStatements(const TDDLTable &table, const TDDLColumn &wanted, const TDDLColumn &current,
+                                  TDDLColumnChange change, TSQLDialect dialect, const TDDLLayout &layout = {});
+
 // The statements that give a column, named as it is now, the type and nullability of changed:
 // the whole definition where the engine restates it, else the type and then SET/DROP NOT NULL,
 // or the note that the engine cannot change it. Statements are joined by the layout's line break.
