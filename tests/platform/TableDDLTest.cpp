@@ -2,6 +2,8 @@
 // identity some engines allow, and where a column's default and collation go.
 #include "platform/TableDDL.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -119,4 +121,37 @@ TEST(TableDDL, ForeignKeyActionsAndSchemaAsTheEngineHasThem)
     c.Comment = QStringLiteral("it's");
     EXPECT_EQ(DDLColumnDefinition({}, c, sdMySQL).toStdString(), "`c` INTEGER COMMENT 'it''s'");
     EXPECT_EQ(DDLColumnDefinition({}, c, sdPostgreSQL).toStdString(), "\"c\" INTEGER");
+}
+
+// SQLite's REFERENCES takes no schema: a key to a table the source held in another schema
+// refers to the table of that name in the same database, with the actions as written.
+TEST(TableDDL, SQLiteKeysReferToTheirOwnDatabase)
+{
+    TDDLTable parent;
+    parent.Name = QStringLiteral("order");
+    parent.Columns = {Column("id", "INTEGER", dkPlain, false)};
+    parent.Key = {QStringLiteral("id")};
+    TDDLTable child;
+    child.Name = QStringLiteral("line s");
+    child.Columns = {Column("p", "INTEGER")};
+    TDDLForeignKey k;
+    k.Columns = {QStringLiteral("p")};
+    k.RefSchema = QStringLiteral("other");
+    k.RefTable = parent.Name;
+    k.RefColumns = {QStringLiteral("id")};
+    k.OnDelete = QStringLiteral("RESTRICT");
+    k.OnUpdate = QStringLiteral("CASCADE");
+    child.ForeignKeys = {k};
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tableddl_keys"));
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const TDDLTable *t : {&parent, &child})
+            ASSERT_TRUE(q.exec(CreateTableDDL(*t, sdSQLite))) << CreateTableDDL(*t, sdSQLite).toStdString();
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT \"table\", \"to\", on_update, on_delete FROM pragma_foreign_key_list('line s')")) && q.next());
+        EXPECT_EQ(QStringList({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()}).join(QLatin1Char(' ')),
+                  QStringLiteral("order id CASCADE RESTRICT"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("tableddl_keys"));
 }

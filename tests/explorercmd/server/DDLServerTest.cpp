@@ -240,6 +240,63 @@ TEST_P(DDLOnServer, AKeyToAnotherSchemasTableNamesItsSchema)
     Run((D == sdMySQL ? QStringLiteral("DROP DATABASE ") : QStringLiteral("DROP SCHEMA ")) + schema + (D == sdMySQL ? QStringLiteral(";") : QStringLiteral(" CASCADE;")));
 }
 
+// The one ALTER COLUMN writer, one property at a time, as the catalogue then tells the column:
+// a longer type keeps the default, then NOT NULL, then a new default; PostgreSQL numbers a
+// column after the fact, Firebird is given nothing to run for it.
+TEST_P(DDLOnServer, AlterColumnChangesOnePropertyAtATime)
+{
+    const QString table = Cat(QStringLiteral("qx_alt"));
+    QSqlQuery(Conn.Database()).exec(QStringLiteral("DROP TABLE ") + table);
+    Run(QStringLiteral("CREATE TABLE qx_alt (id INTEGER NOT NULL PRIMARY KEY, v VARCHAR(10) DEFAULT '7', n INTEGER);"));
+    TDDLTable t;
+    t.Schema = Table("qx_alt").Schema;
+    t.Name = table;
+    TDDLColumn was{.Name = Cat(QStringLiteral("v")), .Type = QStringLiteral("VARCHAR"), .Length = 10, .Default = QStringLiteral("'7'")};
+    const auto facts = [&]() {
+        if (D == sdFirebird)
+            return Text(QStringLiteral("SELECT f.RDB$CHARACTER_LENGTH || ' ' || COALESCE(r.RDB$NULL_FLAG, 0) || ' ' || TRIM(r.RDB$DEFAULT_SOURCE) "
+                                       "FROM RDB$RELATION_FIELDS r JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
+                                       "WHERE r.RDB$RELATION_NAME = 'QX_ALT' AND r.RDB$FIELD_NAME = 'V'"));
+        return Text(QStringLiteral("SELECT CONCAT(character_maximum_length, ' ', is_nullable, ' ', column_default) FROM information_schema.columns "
+                                   "WHERE table_schema = %1 AND table_name = 'qx_alt' AND column_name = 'v'")
+                        .arg(D == sdMySQL ? QStringLiteral("DATABASE()") : QStringLiteral("'public'")));
+    };
+    const auto alter = [&](const TDDLColumn &want, TDDLColumnChange change) {
+        const QStringList statements = AlterColumnStatements(t, want, was, change, D);
+        ASSERT_FALSE(statements.isEmpty());
+        Run(statements.join(QLatin1Char('\n')));
+        was = want;
+    };
+    TDDLColumn want = was;
+    want.Length = 40;
+    alter(want, ccType);
+    const QString yes = D == sdFirebird ? QStringLiteral("0") : QStringLiteral("YES"), no = D == sdFirebird ? QStringLiteral("1") : QStringLiteral("NO");
+    const QString seven = D == sdPostgreSQL ? QStringLiteral("'7'::character varying") : D == sdFirebird ? QStringLiteral("DEFAULT '7'") : QStringLiteral("'7'");
+    EXPECT_EQ(facts().toStdString(), (QStringLiteral("40 ") + yes + QLatin1Char(' ') + seven).toStdString());
+    want.Nullable = false;
+    alter(want, ccNullability);
+    EXPECT_EQ(facts().toStdString(), (QStringLiteral("40 ") + no + QLatin1Char(' ') + seven).toStdString());
+    want.Default = QStringLiteral("'x y'");
+    alter(want, ccDefault);
+    EXPECT_TRUE(facts().endsWith(QLatin1String("'x y'")) || facts().endsWith(QLatin1String("'x y'::character varying"))) << facts().toStdString();
+
+    TDDLColumn n{.Name = Cat(QStringLiteral("n")), .Type = QStringLiteral("INTEGER")};
+    TDDLColumn numbered = n;
+    numbered.Kind = dkIdentity;
+    const QStringList identity = AlterColumnStatements(t, numbered, n, ccDefault, D);
+    if (D == sdPostgreSQL) {
+        Run(identity.join(QLatin1Char('\n')));
+        EXPECT_EQ(Text(QStringLiteral("SELECT is_identity || ' ' || is_nullable FROM information_schema.columns WHERE table_name = 'qx_alt' AND column_name = 'n'")),
+                  QStringLiteral("YES NO"));
+        Run(AlterColumnStatements(t, n, numbered, ccDefault, D).join(QLatin1Char('\n')));
+        EXPECT_EQ(Text(QStringLiteral("SELECT is_identity FROM information_schema.columns WHERE table_name = 'qx_alt' AND column_name = 'n'")),
+                  QStringLiteral("NO"));
+    } else if (D == sdFirebird) {
+        EXPECT_TRUE(identity.isEmpty()) << identity.join(QLatin1Char('\n')).toStdString();
+    }
+    Run(QStringLiteral("DROP TABLE qx_alt;"));
+}
+
 TEST_P(DDLOnServer, SequencesAndAutoIncrementReset)
 {
     Run(CreateSequenceSQL(TDdlName::FromTyped("QX_SEQ"), D, 10, 5));
