@@ -79,11 +79,30 @@ TDDLForeignKey KeyModel(const TDBTagForeignKey &k, TSQLDialect dialect)
     TDDLForeignKey m;
     m.Name = k.Name;
     m.Columns = k.Columns;
+    // A key to a table of another schema names the schema: the target's search path would find
+    // another table of the name, or none.
+    m.RefSchema = k.RefSchema;
     m.RefTable = k.RefPhysicalTable.isEmpty() ? k.RefLogicalTable : k.RefPhysicalTable;
     m.RefColumns = k.RefColumns;
     m.OnDelete = RuleFor(k.OnDelete, dialect);
     m.OnUpdate = RuleFor(k.OnUpdate, dialect);
     return m;
+}
+
+// Where an identity needs a key as the table is made (MariaDB), a plain unique index it leads
+// is written in CREATE TABLE as that key under its own name: the writer's unnamed key beside
+// it would be a second index on the column.
+bool IsIdentityKeyIndex(const TDBTagTable &table, const TDBTagIndex &ix, TSQLDialect d)
+{
+    if (!*Forms(d).IdentityKey || ix.IsPrimaryKey || !ix.IsUnique || ix.Columns.isEmpty() || ix.Descending ||
+        TagIndexHasKinds(ix) || !ix.Predicate.isEmpty() || !ix.Method.isEmpty() ||
+        std::find(ix.DescendingParts.cbegin(), ix.DescendingParts.cend(), true) != ix.DescendingParts.cend())
+        return false;
+    const QStringList key = TagPrimaryKeyOf(table);
+    for (const TDBTagColumn &c : table.Columns)
+        if (c.Name == ix.Columns.first())
+            return c.AutoIncrement && !TagIsGenerated(c) && (key.isEmpty() || key.first() != c.Name);
+    return false;
 }
 
 TDDLTable NamedTable(const QString &tableName)
@@ -122,6 +141,9 @@ TDDLTable TableModel(const TDBTagTable &table, const QString &tableName, TSQLDia
             key.Name.clear();
             m.ForeignKeys.push_back(key);
         }
+    for (const TDBTagIndex &ix : table.Indexes)
+        if (IsIdentityKeyIndex(table, ix, d))
+            m.Uniques.push_back({ix.Name, ix.Columns});
     for (const TDBTagCheck &k : table.Checks)
         m.Checks.push_back(CheckModel(k));
     for (const TDBTagExclusion &x : table.Exclusions)
@@ -232,73 +254,11 @@ QString TagDropColumnSQL(const QString &tableName, const QString &columnName, TS
 QStringList TagAlterColumnStatements(const QString &tableName, const TDBTagColumn &wanted, const TDBTagColumn &current,
                                      TColumnChange change, TSQLDialect dialect)
 {
-    const QString head = QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(tableName, dialect) + QStringLiteral(" ALTER COLUMN ") +
-                         QuoteSqlIdent(wanted.Name, dialect);
-    const QString c = QuoteSqlIdent(wanted.Name, dialect);
-    const bool firebird = dialect == sdFirebird || dialect == sdInterBase;
-    QStringList out;
-    const TAlterForms &alter = DialectInfo(dialect).Alter;
-    switch (alter.TypeForm) {
-    case tfSqliteComment: return out;
-    case tfModify:
-        // One definition sets every property of the column at once.
-        return {QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(tableName, dialect) + QLatin1String(alter.TypeKeyword) +
-                TagColumnDefSQL(wanted, dialect, false) + QLatin1Char(';')};
-    case tfBlank:
-        if (change == TColumnChange::Default) {
-            // The default is a named constraint; one the catalogue holds is dropped by its name only.
-            if (!current.DefaultValue.isEmpty() || wanted.DefaultValue.isEmpty() || wanted.AutoIncrement || current.AutoIncrement)
-                return out;
-            return {QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(tableName, dialect) + QStringLiteral(" ADD DEFAULT ") +
-                    wanted.DefaultValue + QStringLiteral(" FOR ") + c + QLatin1Char(';')};
-        }
-        return {head + QLatin1Char(' ') + wanted.DataType + (wanted.Nullable ? QStringLiteral(" NULL;") : QStringLiteral(" NOT NULL;"))};
-    default: break;
-    }
-    switch (change) {
-    case TColumnChange::Type:
-        if (firebird) {
-            // Firebird 3 takes no COLLATE in ALTER COLUMN and keeps the old character set under
-            // a new one without a word: a script that wrote them would run and change nothing.
-            if (TagCharacterSet(wanted.DataType) != TagCharacterSet(current.DataType) ||
-                wanted.Collation.compare(current.Collation, Qt::CaseInsensitive) != 0)
-                return out;
-            return {head + QStringLiteral(" TYPE ") + wanted.DataType + QLatin1Char(';')};
-        }
-        if (dialect == sdPostgreSQL) {
-            // A default of the old type may not cast by itself: it goes first and the wanted one comes back.
-            const bool dropDefault = !current.DefaultValue.isEmpty() && !current.AutoIncrement;
-            if (dropDefault)
-                out << head + QStringLiteral(" DROP DEFAULT;");
-            // Without COLLATE the column takes its new type's default collation.
-            const QString collate = wanted.Collation.isEmpty() ? QString() : QStringLiteral(" COLLATE ") + wanted.Collation;
-            out << head + QStringLiteral(" SET DATA TYPE ") + wanted.DataType + collate + QStringLiteral(" USING ") + c + QStringLiteral("::") +
-                       wanted.DataType + QLatin1Char(';');
-            if (dropDefault && !wanted.DefaultValue.isEmpty() && !wanted.AutoIncrement)
-                out << head + QStringLiteral(" SET DEFAULT ") + wanted.DefaultValue + QLatin1Char(';');
-            return out;
-        }
-        return {head + QStringLiteral(" SET DATA TYPE ") + wanted.DataType + QLatin1Char(';')};
-    case TColumnChange::Nullability:
-        return {head + (wanted.Nullable ? QStringLiteral(" DROP NOT NULL;") : QStringLiteral(" SET NOT NULL;"))};
-    case TColumnChange::Default:
-        if (wanted.AutoIncrement != current.AutoIncrement) {
-            if (dialect != sdPostgreSQL)
-                return out; // Firebird turns no column into an identity after the fact
-            if (current.AutoIncrement)
-                return {head + QStringLiteral(" DROP IDENTITY IF EXISTS;"), head + QStringLiteral(" DROP DEFAULT;")};
-            if (!current.DefaultValue.isEmpty())
-                out << head + QStringLiteral(" DROP DEFAULT;");
-            if (current.Nullable)
-                out << head + QStringLiteral(" SET NOT NULL;");
-            out << head + QStringLiteral(" ADD") + QLatin1String(DialectInfo(dialect).TableDDL.IdentityClause) + QLatin1Char(';');
-            return out;
-        }
-        if (wanted.DefaultValue.isEmpty())
-            return {head + QStringLiteral(" DROP DEFAULT;")};
-        return {head + QStringLiteral(" SET DEFAULT ") + wanted.DefaultValue + QLatin1Char(';')};
-    }
-    return out;
+    const TDDLColumnChange what = change == TColumnChange::Type          ? ccType
+                                  : change == TColumnChange::Nullability ? ccNullability
+                                                                         : ccDefault;
+    return AlterColumnStatements(NamedTable(tableName), ColumnModel(wanted, dialect, false), ColumnModel(current, dialect, false), what, dialect,
+                                 Layout);
 }
 
 QString TagAlterColumnSQL(const QString &tableName, const TDBTagColumn &column, TSQLDialect dialect)
@@ -707,21 +667,6 @@ TDBTagTable TagTableForTarget(const TDBTagTable &table, const TDBTagSnapshot &so
 }
 
 namespace {
-
-// A key to a table of another schema names the schema: the target's search path would find another
-// table of the name, or none.
-QString AddForeignKeySQL(const QString &tableName, const TDBTagForeignKey &k, TSQLDialect d)
-{
-    const QString s = TagAddForeignKeySQL(tableName, k, d);
-    if (k.RefSchema.isEmpty())
-        return s;
-    const QString table = k.RefPhysicalTable.isEmpty() ? k.RefLogicalTable : k.RefPhysicalTable;
-    const QString bare = QStringLiteral(" REFERENCES ") + QuoteSqlIdent(table, d) + QStringLiteral(" (");
-    const qsizetype at = s.lastIndexOf(bare);
-    return at < 0 ? s
-                  : s.left(at) + QStringLiteral(" REFERENCES ") + QuoteSqlName({k.RefSchema, table}, d) + QStringLiteral(" (") +
-                        s.mid(at + bare.size());
-}
 
 enum TSection {
     ssDropView, ssDropForeignKey, ssDropCheck, ssDropIndex, ssDropColumn, ssDropTable, ssDropType, ssCreateType,
@@ -1172,11 +1117,11 @@ private:
             // The table's indexes and keys come once every table exists.
             QStringList indexes, keys;
             for (const TDBTagIndex &ix : t->Indexes)
-                if (!ix.IsPrimaryKey)
+                if (!ix.IsPrimaryKey && !IsIdentityKeyIndex(*t, ix, D))
                     indexes << CreateIndex(x.LogicalTable, x.TargetTable, ix);
             if (D != sdSQLite)
                 for (const TDBTagForeignKey &k : t->ForeignKeys)
-                    keys << AddForeignKeySQL(x.TargetTable, k, D);
+                    keys << TagAddForeignKeySQL(x.TargetTable, k, D);
             if (!indexes.isEmpty())
                 out.push_back(Step(ssCreateIndex, i, indexes));
             if (!keys.isEmpty())
@@ -1238,7 +1183,7 @@ private:
             TTagScriptStep s = Step(ssAddForeignKey, i, {}, !k);
             s.Comments << QStringLiteral("-- FK: ") + x.ObjectName + QStringLiteral("  ref\u2192") + x.SourceDetail;
             if (k)
-                s.Statements << AddForeignKeySQL(x.TargetTable, *k, D);
+                s.Statements << TagAddForeignKeySQL(x.TargetTable, *k, D);
             out.push_back(s);
             break;
         }

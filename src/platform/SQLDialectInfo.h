@@ -177,6 +177,8 @@ struct TAlterForms {
     const char *DropColumnKeyword;
     const char *DropForeignKeyKeyword; // between the table and the key's name
     TTableRenameForm TableRename;
+    bool IdentityChange;   // ALTER COLUMN c ADD <identity clause> numbers a column, DROP IDENTITY stops it
+    bool RetypeKeepsText;  // a new type keeps the column's character set and collation, which ALTER COLUMN cannot change
 };
 
 // The referential actions a foreign key may name.
@@ -238,7 +240,6 @@ struct TWizardChoices {
 // they need and what a CREATE TABLE ends with.
 enum TIdentityForm {
     ifClause, // the type, then a clause: INTEGER AUTO_INCREMENT
-    ifType,   // a type of its own that numbers: SERIAL, INT IDENTITY(1,1)
     ifRowId,  // only the sole INTEGER key numbers itself: INTEGER PRIMARY KEY AUTOINCREMENT
     ifSequence, // no identity columns: the column keeps its type and the KeySequence script numbers it
 };
@@ -261,8 +262,7 @@ enum TNullabilityForm {
 struct TTableDDLForms {
     TIdentityForm Identity;
     const char *IdentityClause;  // ifClause: after the type; ifRowId: after INTEGER of the sole key
-    const char *IdentityType;    // ifType: of an integer up to 32 bits; ifRowId: the type of every identity
-    const char *BigIdentityType; // ifType: of a 64-bit integer
+    const char *IdentityType;    // ifRowId: the type of every identity
     bool IdentityNotNull;        // NOT NULL may follow an identity (ifRowId: never on the row id)
     const char *IdentityWord;    // in a type text that numbers by itself ("AUTO_INCREMENT"), or ""
     const char *IdentityKey;     // an identity that leads no key gets this one, %1 the quoted column; "" none needed
@@ -282,6 +282,7 @@ struct TTableDDLForms {
     bool OnUpdateClause;              // a column may name the value an update sets (ON UPDATE ...)
     bool OneIdentity;                 // a table has at most one identity column
     bool KeyIncludes;                 // a key may carry further columns (INCLUDE) and storage parameters (WITH)
+    bool ColumnComments;              // a column's definition may end with COMMENT '...'
 };
 
 struct TSQLDialectInfo {

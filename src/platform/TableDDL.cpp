@@ -4,6 +4,8 @@
 #include "platform/SqlQuote.h"
 #include "platform/TypeMapping.h"
 
+#include <QRegularExpression>
+
 namespace qv {
 
 namespace {
@@ -117,11 +119,6 @@ QString IdentityKeyItem(const TDDLTable &t, const TDDLColumn &c, TSQLDialect d)
     return Fill(form, {NameSql(t, c.Name, d)});
 }
 
-bool IsBigInteger(const QString &type)
-{
-    return NormalizeDataType(type).section(QLatin1Char('('), 0, 0).trimmed() == QLatin1String("BIGINT");
-}
-
 // "[CONSTRAINT n] PRIMARY KEY (...)", with the columns and parameters its index carries where the engine has them.
 QString KeyClause(const TDDLTable &t, TSQLDialect d)
 {
@@ -162,13 +159,22 @@ TDDLTable WithOneIdentity(const TDDLTable &t, TSQLDialect d)
     return out;
 }
 
-QString ActionWord(const QString &action, TSQLDialect d)
+// A text column's character set, named on its own or in its type.
+QString CharacterSetOf(const TDDLColumn &c)
 {
-    const QString a = action.trimmed().toUpper();
-    // An engine without RESTRICT gets NO ACTION, which checks at once the same way.
+    static const QRegularExpression charset(QStringLiteral("\\bCHARACTER\\s+SET\\s+(\\w+)"), QRegularExpression::CaseInsensitiveOption);
+    return (c.CharacterSet.isEmpty() ? charset.match(c.Type).captured(1) : c.CharacterSet).toUpper();
+}
+
+QString ActionWord(const QString &action, bool onUpdate, TSQLDialect d)
+{
+    QString a = action.trimmed().toUpper();
     const TKeyActionForms &forms = DialectInfo(d).KeyActions;
-    if (a == QLatin1String("RESTRICT") && !forms.Restrict && forms.NoActionWord)
-        return QStringLiteral("NO ACTION");
+    // An engine without RESTRICT gets NO ACTION, which checks at once the same way.
+    if (a == QLatin1String("RESTRICT") && !forms.Restrict)
+        a = QStringLiteral("NO ACTION");
+    if ((onUpdate && !forms.OnUpdate) || (a == QLatin1String("NO ACTION") && !forms.NoActionWord))
+        a.clear();
     return a;
 }
 
@@ -219,7 +225,6 @@ QString DDLColumnType(const TDDLTable &table, const TDDLColumn &c, TSQLDialect d
     case dkIdentity:
         switch (f.Identity) {
         case ifClause: return TypeOf(c) + L(f.IdentityClause);
-        case ifType: return L(IsBigInteger(TypeOf(c)) ? f.BigIdentityType : f.IdentityType);
         case ifRowId: return L(f.IdentityType) + (IsRowIdKey(table, c, d) ? L(f.IdentityClause) : QString());
         case ifSequence: break;
         }
@@ -262,21 +267,27 @@ QString DDLColumnDefinition(const TDDLTable &table, const TDDLColumn &c, TSQLDia
         s += QStringLiteral(" UNIQUE");
     if (!c.Check.isEmpty())
         s += QStringLiteral(" CHECK (") + c.Check + QLatin1Char(')');
-    if (!c.Attributes.isEmpty())
-        s += QLatin1Char(' ') + c.Attributes;
+    if (!c.Comment.isEmpty() && f.ColumnComments)
+        s += QStringLiteral(" COMMENT ") + SqlStringLiteral(c.Comment, d);
     return s;
 }
 
 QString ForeignKeyClauseDDL(const TDDLForeignKey &k, TSQLDialect d, const TDDLLayout &layout)
 {
-    QString s = Named(k.Name, d) + QStringLiteral("FOREIGN KEY (") + QuotedList(k.Columns, d, layout.RefListGap)
-                + QStringLiteral(") REFERENCES ") + QuoteSqlName({k.RefSchema, k.RefTable}, d);
+    // Where the engine names tables in fixed schemas only (SQLite's own databases, Firebird's
+    // none), REFERENCES takes no schema: the referenced table is in the key's own database.
+    const bool foreignSchema = !DialectInfo(d).TableSchemas;
+    const auto list = [&](const QStringList &names) { return k.Written ? names.join(layout.RefListGap) : QuotedList(names, d, layout.RefListGap); };
+    const QString name = k.Written ? k.Name : k.Name.isEmpty() ? QString() : QuoteSqlIdent(k.Name, d);
+    QString s = (name.isEmpty() ? QString() : QStringLiteral("CONSTRAINT ") + name + layout.ClauseBreak) + QStringLiteral("FOREIGN KEY (")
+                + list(k.Columns) + QLatin1Char(')') + layout.ClauseBreak + QStringLiteral("REFERENCES ")
+                + (k.Written ? k.RefTable : QuoteSqlName({foreignSchema ? k.RefSchema : QString(), k.RefTable}, d));
     if (!k.RefColumns.isEmpty())
-        s += QStringLiteral(" (") + QuotedList(k.RefColumns, d, layout.RefListGap) + QLatin1Char(')');
-    if (!k.OnDelete.isEmpty())
-        s += QStringLiteral(" ON DELETE ") + ActionWord(k.OnDelete, d);
-    if (!k.OnUpdate.isEmpty())
-        s += QStringLiteral(" ON UPDATE ") + ActionWord(k.OnUpdate, d);
+        s += QStringLiteral(" (") + list(k.RefColumns) + QLatin1Char(')');
+    if (const QString a = ActionWord(k.OnDelete, false, d); !a.isEmpty())
+        s += layout.ActionBreak + QStringLiteral("ON DELETE ") + a;
+    if (const QString a = ActionWord(k.OnUpdate, true, d); !a.isEmpty())
+        s += layout.ActionBreak + QStringLiteral("ON UPDATE ") + a;
     return s;
 }
 
@@ -329,7 +340,7 @@ QString CreateTableDDL(const TDDLTable &table, TSQLDialect d, const TDDLLayout &
 
 QString AddForeignKeyDDL(const TDDLTable &table, const TDDLForeignKey &key, TSQLDialect dialect, const TDDLLayout &layout)
 {
-    return QStringLiteral("ALTER TABLE ") + DDLTableName(table, dialect) + QStringLiteral(" ADD ")
+    return QStringLiteral("ALTER TABLE ") + DDLTableName(table, dialect) + layout.ClauseBreak + QStringLiteral("ADD ")
            + ForeignKeyClauseDDL(key, dialect, layout) + Terminator;
 }
 
@@ -411,40 +422,99 @@ QString RenameColumnSQL(TSQLDialect dialect, const QString &table, const QString
            + QuoteSqlIdent(oldName, dialect) + QStringLiteral(" TO ") + QuoteSqlIdent(newName, dialect) + Terminator;
 }
 
+QStringList AlterColumnStatements(const TDDLTable &table, const TDDLColumn &wanted, const TDDLColumn &current,
+                                  TDDLColumnChange change, TSQLDialect d, const TDDLLayout &layout)
+{
+    const TAlterForms &r = DialectInfo(d).Alter;
+    const QString t = QStringLiteral("ALTER TABLE ") + DDLTableName(table, d);
+    const QString c = NameSql(table, wanted.Name, d);
+    const QString head = t + QStringLiteral(" ALTER COLUMN ") + c;
+    const QString type = TypeOf(wanted);
+    const bool numbered = wanted.Kind == dkIdentity, wasNumbered = current.Kind == dkIdentity;
+    switch (r.TypeForm) {
+    case tfSqliteComment: return {};
+    case tfModify:
+    case tfOracleModify:
+        // One definition sets every property of the column at once.
+        return {t + L(r.TypeKeyword) + DDLColumnDefinition(table, wanted, d, layout)
+                + (r.TypeForm == tfOracleModify ? QStringLiteral(")") : QString()) + Terminator};
+    case tfBlank:
+        if (change == ccDefault) {
+            // The default is a named constraint: one the catalogue holds is dropped by its name only.
+            if (!current.Default.isEmpty() || wanted.Default.isEmpty() || numbered || wasNumbered)
+                return {};
+            return {t + QStringLiteral(" ADD DEFAULT ") + wanted.Default + QStringLiteral(" FOR ") + c + Terminator};
+        }
+        return {head + QLatin1Char(' ') + type + (wanted.Nullable ? QStringLiteral(" NULL") : QStringLiteral(" NOT NULL")) + Terminator};
+    case tfTypeKeyword:
+    case tfPgUsing: break;
+    }
+    QStringList out;
+    switch (change) {
+    case ccType: {
+        if (r.RetypeKeepsText) {
+            // Firebird takes no COLLATE here and keeps the old character set under a new one
+            // without a word: a statement that named them would run and change nothing.
+            if (CharacterSetOf(wanted) != CharacterSetOf(current) || wanted.Collation.compare(current.Collation, Qt::CaseInsensitive) != 0)
+                return {};
+            return {head + QStringLiteral(" TYPE ") + type + Terminator};
+        }
+        if (r.TypeForm != tfPgUsing)
+            return {head + QStringLiteral(" TYPE ") + type + Terminator};
+        // A default of the old type may not cast by itself: it goes first and the wanted one comes back.
+        const bool dropDefault = !current.Default.isEmpty() && !wasNumbered;
+        if (dropDefault)
+            out << head + QStringLiteral(" DROP DEFAULT") + Terminator;
+        // Without COLLATE the column takes its new type's default collation.
+        const QString collate = wanted.Collation.isEmpty() ? QString() : QStringLiteral(" COLLATE ") + wanted.Collation;
+        out << head + QStringLiteral(" TYPE ") + type + collate + QStringLiteral(" USING ") + c + QStringLiteral("::") + type + Terminator;
+        if (dropDefault && !wanted.Default.isEmpty() && !numbered)
+            out << head + QStringLiteral(" SET DEFAULT ") + wanted.Default + Terminator;
+        return out;
+    }
+    case ccNullability:
+        switch (Forms(d).Nullability) {
+        case nlSetDrop: return {head + (wanted.Nullable ? QStringLiteral(" DROP NOT NULL") : QStringLiteral(" SET NOT NULL")) + Terminator};
+        case nlNone:
+            if (wanted.Nullable)
+                return {};
+            return {QStringLiteral("-- ") + L(DialectInfo(d).Name) + QStringLiteral(" cannot make a column NOT NULL: ") + c};
+        case nlWithType: break;
+        }
+        return {};
+    case ccDefault:
+        if (numbered != wasNumbered) {
+            if (!r.IdentityChange)
+                return {};
+            if (wasNumbered)
+                return {head + QStringLiteral(" DROP IDENTITY IF EXISTS") + Terminator, head + QStringLiteral(" DROP DEFAULT") + Terminator};
+            if (!current.Default.isEmpty())
+                out << head + QStringLiteral(" DROP DEFAULT") + Terminator;
+            if (current.Nullable)
+                out << head + QStringLiteral(" SET NOT NULL") + Terminator;
+            out << head + QStringLiteral(" ADD") + L(Forms(d).IdentityClause) + Terminator;
+            return out;
+        }
+        if (wanted.Default.isEmpty())
+            return {head + QStringLiteral(" DROP DEFAULT") + Terminator};
+        return {head + QStringLiteral(" SET DEFAULT ") + wanted.Default + Terminator};
+    }
+    return out;
+}
+
 QString AlterColumnDDL(const TDDLTable &table, const QString &column, const TDDLColumn &changed, TSQLDialect d,
                        const TDDLLayout &layout)
 {
-    const TAlterForms &r = DialectInfo(d).Alter;
-    const TNullabilityForm nulls = Forms(d).Nullability;
-    if (r.TypeForm == tfSqliteComment)
+    if (DialectInfo(d).Alter.TypeForm == tfSqliteComment)
         return AlterColumnTypeSQL(d, table.Name, column, TypeOf(changed));
-    const QString head = QStringLiteral("ALTER TABLE ") + DDLTableName(table, d);
-    const QString c = NameSql(table, column, d);
-    const QString type = DDLColumnType(table, changed, d);
-    QStringList out;
-    switch (r.TypeForm) {
-    case tfTypeKeyword: out << head + QStringLiteral(" ALTER COLUMN ") + c + QStringLiteral(" TYPE ") + type + Terminator; break;
-    case tfPgUsing:
-        out << head + QStringLiteral(" ALTER COLUMN ") + c + QStringLiteral(" TYPE ") + type + QStringLiteral(" USING ") + c
-                   + QStringLiteral("::") + type + Terminator;
-        break;
-    case tfBlank:
-    case tfModify:
-    case tfOracleModify: {
-        // The engine replaces the whole column: its definition says all the column keeps.
-        TDDLColumn restated = changed;
-        restated.Name = column;
-        const QString def = DDLColumnDefinition(table, restated, d, layout);
-        out << head + L(r.TypeKeyword) + def + (r.TypeForm == tfOracleModify ? QStringLiteral(")") : QString()) + Terminator;
-        break;
-    }
-    case tfSqliteComment: break;
-    }
-    if (nulls == nlSetDrop)
-        out << head + QStringLiteral(" ALTER COLUMN ") + c + (changed.Nullable ? QStringLiteral(" DROP NOT NULL") : QStringLiteral(" SET NOT NULL"))
-                   + Terminator;
-    else if (nulls == nlNone && !changed.Nullable)
-        out << QStringLiteral("-- ") + L(DialectInfo(d).Name) + QStringLiteral(" cannot make a column NOT NULL: ") + c;
+    TDDLColumn wanted = changed;
+    wanted.Name = column;
+    // The type as it stands today is not known here: the default is restated only where the whole column is.
+    TDDLColumn current = wanted;
+    current.Default.clear();
+    QStringList out = AlterColumnStatements(table, wanted, current, ccType, d, layout);
+    if (Forms(d).Nullability != nlWithType)
+        out << AlterColumnStatements(table, wanted, current, ccNullability, d, layout);
     return out.join(layout.LineBreak);
 }
 

@@ -34,8 +34,8 @@ struct TDDLColumn {
     bool Unique = false; // UNIQUE written in the column's definition
     QString Check;       // a condition written in the column's definition
     QString Note;        // what the mapping gave up, as a comment after the definition
-    QString Attributes;  // written last as they stand (ON UPDATE ..., COMMENT '...'): what a restated column keeps
     QString OnUpdate;    // the value an update sets, where the engine has the clause
+    QString Comment;     // the column's comment, where the engine keeps it in the definition
 };
 
 enum TDDLOrder { doNone, doAscending, doDescending };
@@ -71,7 +71,10 @@ struct TDDLForeignKey {
     QString RefTable;
     QStringList RefColumns; // empty: the referenced table's primary key
     QString OnDelete;       // CASCADE, SET NULL, SET DEFAULT, RESTRICT, NO ACTION; empty: not written
-    QString OnUpdate;
+    QString OnUpdate;       // written only where the engine has ON UPDATE
+    // The names are SQL as the user's dialog wrote them: Name and RefTable already quoted,
+    // Columns and RefColumns each one list as typed.
+    bool Written = false;
 };
 
 struct TDDLTable {
@@ -106,6 +109,8 @@ struct TDDLLayout {
     bool TableOptions = false;                 // the dialect's table options (ENGINE=...) after the table
     bool OptionsOnOwnLine = false;             // those options start a line of their own
     bool NotNullFirst = false;                 // NOT NULL before the default, where the engine takes either order
+    QString ClauseBreak = QStringLiteral(" "); // before ADD, FOREIGN KEY after a name, and REFERENCES
+    QString ActionBreak = QStringLiteral(" "); // before a foreign key's ON DELETE and ON UPDATE
     QString End = QStringLiteral(";");         // after CREATE TABLE
 };
 
@@ -117,7 +122,10 @@ QString DDLColumnDefinition(const TDDLTable &table, const TDDLColumn &column, TS
 // The table's name, with its schema where it has one.
 QString DDLTableName(const TDDLTable &table, TSQLDialect dialect);
 QString CreateTableDDL(const TDDLTable &table, TSQLDialect dialect, const TDDLLayout &layout = {});
-// "FOREIGN KEY (...) REFERENCES t (...) [ON DELETE ...]", named when the key has a name.
+// "FOREIGN KEY (...) REFERENCES t (...) [ON DELETE ...]", named when the key has a name, the
+// referenced table in its schema where it has one. Only the actions the engine has are written:
+// RESTRICT becomes NO ACTION where it lacks the word, NO ACTION is left out where it cannot be
+// written, and ON UPDATE where it does not exist.
 QString ForeignKeyClauseDDL(const TDDLForeignKey &key, TSQLDialect dialect, const TDDLLayout &layout = {});
 QString AddForeignKeyDDL(const TDDLTable &table, const TDDLForeignKey &key, TSQLDialect dialect,
                          const TDDLLayout &layout = {});
@@ -130,6 +138,15 @@ QString DropColumnDDL(const TDDLTable &table, const QString &column, TSQLDialect
 // ALTER TABLE ... ALTER/MODIFY COLUMN with a new type, or the comment that says the engine cannot.
 QString AlterColumnTypeSQL(TSQLDialect dialect, const QString &table, const QString &column, const QString &newType);
 QString RenameColumnSQL(TSQLDialect dialect, const QString &table, const QString &oldName, const QString &newName);
+
+enum TDDLColumnChange { ccType, ccNullability, ccDefault /* the default, and whether the engine numbers the column */ };
+
+// The statements that take one property of a column from current to wanted (named as it is
+// now): the whole definition where the engine restates it, else the property's own clause.
+// Empty where the engine cannot change it in place (SQLite rebuilds the table; Firebird keeps
+// a column's character set and collation, and numbers no column after the fact).
+QStringList AlterColumnStatements(const TDDLTable &table, const TDDLColumn &wanted, const TDDLColumn &current,
+                                  TDDLColumnChange change, TSQLDialect dialect, const TDDLLayout &layout = {});
 
 // The statements that give a column, named as it is now, the type and nullability of changed:
 // the whole definition where the engine restates it, else the type and then SET/DROP NOT NULL,

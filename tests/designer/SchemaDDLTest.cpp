@@ -29,7 +29,9 @@ TEST(SchemaDDL, ScriptsPerDialect)
                      SchemaToDDL(DesignerSampleSchema(), d.Dialect, FixedStamp));
         ExpectGolden(QStringLiteral("designer"), QStringLiteral("rich.%1.sql").arg(QLatin1String(d.Suffix)), SchemaToDDL(RichSchema(), d.Dialect, FixedStamp));
     }
-    EXPECT_EQ(SchemaToDDL(RichSchema(), sdOracle, FixedStamp), SchemaToDDL(RichSchema(), sdStandard, FixedStamp));
+    // Oracle writes the standard's script but for ON UPDATE, which it does not have.
+    EXPECT_EQ(SchemaToDDL(RichSchema(), sdOracle, FixedStamp),
+              SchemaToDDL(RichSchema(), sdStandard, FixedStamp).replace(QLatin1String(" ON UPDATE CASCADE;"), QLatin1String(";")));
     // InterBase writes the standard's script but for its identities, which a generator and a trigger number.
     const QString ib = SchemaToDDL(RichSchema(), sdInterBase, FixedStamp);
     EXPECT_FALSE(ib.contains(QLatin1String("IDENTITY")));

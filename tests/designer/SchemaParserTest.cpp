@@ -3,6 +3,7 @@
 #include "DesignerFixtures.h"
 
 #include "designer/SchemaDDLWriter.h"
+#include "platform/SQLDialectInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -284,7 +285,8 @@ TEST(SchemaParser, DesignerDDLRoundTrips)
                 EXPECT_EQ(y.SourceColumns, x.SourceColumns);
                 EXPECT_EQ(y.TargetColumns, x.TargetColumns);
                 EXPECT_EQ(y.OnDelete, x.OnDelete);
-                EXPECT_EQ(y.OnUpdate, x.OnUpdate);
+                // An engine without ON UPDATE (Oracle) is given none, and reads none back.
+                EXPECT_EQ(y.OnUpdate, DialectInfo(d).KeyActions.OnUpdate ? x.OnUpdate : faNoAction);
             }
         }
     }

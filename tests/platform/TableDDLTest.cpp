@@ -2,6 +2,8 @@
 // identity some engines allow, and where a column's default and collation go.
 #include "platform/TableDDL.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -85,4 +87,71 @@ TEST(TableDDL, DefaultAndCollationWhereTheEngineWantsThem)
         SCOPED_TRACE(k.Definition);
         EXPECT_EQ(DDLColumnDefinition({}, c, k.Dialect, notNullFirst).toStdString(), k.Definition);
     }
+}
+
+// A key names the referenced table's schema where it has one and writes only the actions the
+// engine has: Oracle has neither RESTRICT nor ON UPDATE, SQL Server and Firebird no RESTRICT
+// and Firebird no schemas; a column's comment stays in its definition on MariaDB only.
+TEST(TableDDL, ForeignKeyActionsAndSchemaAsTheEngineHasThem)
+{
+    TDDLForeignKey k;
+    k.Columns = {QStringLiteral("p")};
+    k.RefSchema = QStringLiteral("o s");
+    k.RefTable = QStringLiteral("t");
+    k.RefColumns = {QStringLiteral("id")};
+    k.OnDelete = QStringLiteral("restrict");
+    k.OnUpdate = QStringLiteral("CASCADE");
+    struct Case {
+        TSQLDialect Dialect;
+        const char *Clause;
+    } cases[] = {
+        {sdOracle, "FOREIGN KEY (\"p\") REFERENCES \"o s\".\"t\" (\"id\")"},
+        {sdPostgreSQL, "FOREIGN KEY (\"p\") REFERENCES \"o s\".\"t\" (\"id\") ON DELETE RESTRICT ON UPDATE CASCADE"},
+        {sdFirebird, "FOREIGN KEY (\"p\") REFERENCES \"t\" (\"id\") ON DELETE NO ACTION ON UPDATE CASCADE"},
+        {sdMySQL, "FOREIGN KEY (`p`) REFERENCES `o s`.`t` (`id`) ON DELETE RESTRICT ON UPDATE CASCADE"},
+        {sdSQLServer, "FOREIGN KEY ([p]) REFERENCES [o s].[t] ([id]) ON DELETE NO ACTION ON UPDATE CASCADE"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ForeignKeyClauseDDL(k, c.Dialect).toStdString(), c.Clause);
+    k.OnDelete = QStringLiteral("SET NULL");
+    k.RefSchema.clear();
+    EXPECT_EQ(ForeignKeyClauseDDL(k, sdOracle).toStdString(), "FOREIGN KEY (\"p\") REFERENCES \"t\" (\"id\") ON DELETE SET NULL");
+
+    TDDLColumn c = Column("c", "INTEGER");
+    c.Comment = QStringLiteral("it's");
+    EXPECT_EQ(DDLColumnDefinition({}, c, sdMySQL).toStdString(), "`c` INTEGER COMMENT 'it''s'");
+    EXPECT_EQ(DDLColumnDefinition({}, c, sdPostgreSQL).toStdString(), "\"c\" INTEGER");
+}
+
+// SQLite's REFERENCES takes no schema: a key to a table the source held in another schema
+// refers to the table of that name in the same database, with the actions as written.
+TEST(TableDDL, SQLiteKeysReferToTheirOwnDatabase)
+{
+    TDDLTable parent;
+    parent.Name = QStringLiteral("order");
+    parent.Columns = {Column("id", "INTEGER", dkPlain, false)};
+    parent.Key = {QStringLiteral("id")};
+    TDDLTable child;
+    child.Name = QStringLiteral("line s");
+    child.Columns = {Column("p", "INTEGER")};
+    TDDLForeignKey k;
+    k.Columns = {QStringLiteral("p")};
+    k.RefSchema = QStringLiteral("other");
+    k.RefTable = parent.Name;
+    k.RefColumns = {QStringLiteral("id")};
+    k.OnDelete = QStringLiteral("RESTRICT");
+    k.OnUpdate = QStringLiteral("CASCADE");
+    child.ForeignKeys = {k};
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tableddl_keys"));
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const TDDLTable *t : {&parent, &child})
+            ASSERT_TRUE(q.exec(CreateTableDDL(*t, sdSQLite))) << CreateTableDDL(*t, sdSQLite).toStdString();
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT \"table\", \"to\", on_update, on_delete FROM pragma_foreign_key_list('line s')")) && q.next());
+        EXPECT_EQ(QStringList({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()}).join(QLatin1Char(' ')),
+                  QStringLiteral("order id CASCADE RESTRICT"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("tableddl_keys"));
 }

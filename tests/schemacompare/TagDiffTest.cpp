@@ -304,7 +304,7 @@ TEST(TagDDL, Statements)
         {TagAlterColumnSQL(QStringLiteral("t"), c, sdMySQL), "ALTER TABLE `t` MODIFY COLUMN `qty` INTEGER NOT NULL DEFAULT 0;"},
         {TagAlterColumnSQL(QStringLiteral("t"), c, sdSQLServer), "ALTER TABLE [t] ALTER COLUMN [qty] INTEGER NOT NULL;"},
         {TagAlterColumnSQL(QStringLiteral("t"), c, sdPostgreSQL),
-         "ALTER TABLE \"t\" ALTER COLUMN \"qty\" SET DATA TYPE INTEGER USING \"qty\"::INTEGER;"},
+         "ALTER TABLE \"t\" ALTER COLUMN \"qty\" TYPE INTEGER USING \"qty\"::INTEGER;"},
         {TagAlterColumnSQL(QStringLiteral("t"), c, sdFirebird), "ALTER TABLE \"t\" ALTER COLUMN \"qty\" TYPE INTEGER;"},
         {TagDropColumnSQL(QStringLiteral("t"), QStringLiteral("c"), sdFirebird), "ALTER TABLE \"t\" DROP \"c\";"},
         {TagDropTableSQL(QStringLiteral("t"), sdPostgreSQL), "DROP TABLE IF EXISTS \"t\" CASCADE;"},
@@ -344,7 +344,7 @@ TEST(TagDDL, ColumnChangesPerEngine)
     };
     const Case cases[] = {
         {TColumnChange::Type, sdPostgreSQL,
-         "ALTER TABLE \"t\" ALTER COLUMN \"v\" DROP DEFAULT;|ALTER TABLE \"t\" ALTER COLUMN \"v\" SET DATA TYPE INTEGER USING \"v\"::INTEGER;|"
+         "ALTER TABLE \"t\" ALTER COLUMN \"v\" DROP DEFAULT;|ALTER TABLE \"t\" ALTER COLUMN \"v\" TYPE INTEGER USING \"v\"::INTEGER;|"
          "ALTER TABLE \"t\" ALTER COLUMN \"v\" SET DEFAULT 1;"},
         {TColumnChange::Nullability, sdPostgreSQL, "ALTER TABLE \"t\" ALTER COLUMN \"v\" SET NOT NULL;"},
         {TColumnChange::Default, sdPostgreSQL, "ALTER TABLE \"t\" ALTER COLUMN \"v\" SET DEFAULT 1;"},

@@ -1,6 +1,7 @@
 #include "explorer/objects/DDLBuilders.h"
 
 #include "platform/SQLDialectInfo.h"
+#include "platform/TableDDL.h"
 #include "platform/SqlQuote.h"
 
 #include <QRegularExpression>
@@ -300,25 +301,22 @@ QString AddForeignKeySQL(const TDdlName &table, const TDdlName &constraint, cons
 {
     if (!DialectInfo(dialect).AddConstraint)
         return Unsupported("ADD FOREIGN KEY");
-    // An action the dialect lacks becomes its nearest equivalent or the default.
-    const TKeyActionForms &k = DialectInfo(dialect).KeyActions;
-    auto action = [&k](QString a, bool update) {
-        a = a.trimmed().toUpper();
-        if (a == QLatin1String("RESTRICT") && !k.Restrict)
-            a = QStringLiteral("NO ACTION");
-        if ((update && !k.OnUpdate) || (a == QLatin1String("NO ACTION") && !k.NoActionWord))
-            a.clear();
-        return a;
-    };
-    const QString del = action(onDelete, false), upd = action(onUpdate, true);
-    QString s = QStringLiteral("ALTER TABLE ") + table.Sql(dialect) + QStringLiteral("\n  ADD CONSTRAINT ") + constraint.Sql(dialect)
-        + QStringLiteral("\n  FOREIGN KEY (") + TypedColumnList(columns, dialect) + QStringLiteral(")\n  REFERENCES ")
-        + refTable.Sql(dialect) + QStringLiteral(" (") + TypedColumnList(refColumns, dialect) + QLatin1Char(')');
-    if (!del.isEmpty())
-        s += QStringLiteral("\n    ON DELETE ") + del;
-    if (!upd.isEmpty())
-        s += QStringLiteral("\n    ON UPDATE ") + upd;
-    return s + QLatin1Char(';');
+    // The dialog's names and lists are written as the user typed them.
+    TDDLTable t;
+    t.Name = table.Sql(dialect);
+    t.TypedNames = true;
+    TDDLForeignKey key;
+    key.Written = true;
+    key.Name = constraint.Sql(dialect);
+    key.Columns = QStringList{TypedColumnList(columns, dialect)};
+    key.RefTable = refTable.Sql(dialect);
+    key.RefColumns = QStringList{TypedColumnList(refColumns, dialect)};
+    key.OnDelete = onDelete;
+    key.OnUpdate = onUpdate;
+    TDDLLayout layout;
+    layout.ClauseBreak = QStringLiteral("\n  ");
+    layout.ActionBreak = QStringLiteral("\n    ");
+    return AddForeignKeyDDL(t, key, dialect, layout);
 }
 
 QString DropForeignKeySQL(const TDdlName &table, const TDdlName &constraint, TSQLDialect dialect)

@@ -170,12 +170,8 @@ TDDLColumn AlterColumn(const QString &name, const QString &typeText, bool notNul
         return c;
     c.Default = orig->DefaultSql;
     c.Kind = orig->AutoIncrement ? dkIdentity : dkPlain;
-    QStringList attributes;
-    if (!orig->OnUpdate.isEmpty())
-        attributes << QStringLiteral("ON UPDATE ") + orig->OnUpdate;
-    if (!orig->Comment.isEmpty())
-        attributes << QStringLiteral("COMMENT ") + SqlStringLiteral(orig->Comment, d);
-    c.Attributes = attributes.join(QLatin1Char(' '));
+    c.OnUpdate = orig->OnUpdate;
+    c.Comment = orig->Comment;
     return c;
 }
 

@@ -31,9 +31,6 @@ namespace {
 struct TRealSchema {
     const char *File;
     TSQLDialect Dialect;
-    // Whether the migration test takes it into MariaDB: an identity with a UNIQUE key of its own (ejabberd's
-    // PostgreSQL and MariaDB schemas) gets a second index there from the DDL writer's identity key rule.
-    bool IntoMariaDb = true;
 };
 
 const TRealSchema RealSchemas[] = {
@@ -42,7 +39,7 @@ const TRealSchema RealSchemas[] = {
     {"roundcube.postgres.sql", sdPostgreSQL}, {"roundcube.mysql.sql", sdMySQL}, {"roundcube.sqlite.sql", sdSQLite},
     {"freeradius.postgresql.sql", sdPostgreSQL}, {"freeradius.mysql.sql", sdMySQL}, {"freeradius.sqlite.sql", sdSQLite},
     {"icinga2.pgsql.sql", sdPostgreSQL}, {"icinga2.mysql.sql", sdMySQL},
-    {"ejabberd.pg.sql", sdPostgreSQL, false}, {"ejabberd.mysql.sql", sdMySQL, false}, {"ejabberd.lite.sql", sdSQLite},
+    {"ejabberd.pg.sql", sdPostgreSQL}, {"ejabberd.mysql.sql", sdMySQL}, {"ejabberd.lite.sql", sdSQLite},
     {"gammu.mysql.sql", sdMySQL},      {"gammu.sqlite.sql", sdSQLite},  {"gammu.mylegacy.sql", sdMySQL},
     {"rt.pg.sql", sdPostgreSQL},       {"ttrss.mysql.sql", sdMySQL},
 };
@@ -340,8 +337,6 @@ TEST(RealSchemas, EachMigratesIntoAnEmptyDatabaseOfEveryEngine)
         const QStringList seeded = SeededTables(seed, prefix);
         Exec(rows, seed);
         for (TSQLDialect to : engines) {
-            if (to == sdMySQL && !s.IntoMariaDb)
-                continue;
             const QString pair = QString::fromLatin1(s.File).section(QLatin1Char('.'), 0, 0).left(2) + QString::fromLatin1(EngineName(s.Dialect)) +
                                  QLatin1Char('_') + QString::fromLatin1(EngineName(to));
             SCOPED_TRACE(pair.toStdString());

@@ -10,6 +10,8 @@
 #include "explorer/objects/ScriptRunner.h"
 #include "platform/Catalog.h"
 #include "platform/Dialogs.h"
+#include "platform/SqlQuote.h"
+#include "platform/TableDDL.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -195,6 +197,104 @@ TEST_P(DDLOnServer, ForeignKeysTakeEveryOfferedAction)
             Run(DropForeignKeySQL(Table("qx_child"), TDdlName(Cat("QX_FK")), D));
             EXPECT_EQ(Exists(kConstraint, Cat("QX_FK")), 0);
         }
+}
+
+// A key to a table of another schema (a database on MariaDB) names that schema, whatever its
+// name holds; the catalogue tells the schema and the action the key refers by.
+TEST_P(DDLOnServer, AKeyToAnotherSchemasTableNamesItsSchema)
+{
+    if (D == sdFirebird)
+        GTEST_SKIP() << "Firebird has no schemas";
+    const QString other = QStringLiteral("qx other \u00e9");
+    TDDLTable ref;
+    ref.Schema = other;
+    ref.Name = QStringLiteral("order");
+    ref.Columns = {TDDLColumn{.Name = QStringLiteral("id"), .Type = QStringLiteral("INTEGER"), .Nullable = false}};
+    ref.Key = {QStringLiteral("id")};
+    const QString schema = QuoteSqlIdent(other, D);
+    QSqlQuery(Conn.Database()).exec((D == sdMySQL ? QStringLiteral("DROP DATABASE IF EXISTS ") : QStringLiteral("DROP SCHEMA IF EXISTS ")) + schema
+                                    + (D == sdMySQL ? QString() : QStringLiteral(" CASCADE")));
+    Run((D == sdMySQL ? QStringLiteral("CREATE DATABASE ") : QStringLiteral("CREATE SCHEMA ")) + schema + QStringLiteral(";\n")
+        + CreateTableDDL(ref, D));
+    TDDLTable child;
+    child.Schema = Table("qx_child").Schema;
+    child.Name = Cat(QStringLiteral("qx_child"));
+    TDDLForeignKey k;
+    k.Name = QStringLiteral("qx_fk_other");
+    k.Columns = {QStringLiteral("parent_id")};
+    k.RefSchema = other;
+    k.RefTable = ref.Name;
+    k.RefColumns = {QStringLiteral("id")};
+    k.OnDelete = QStringLiteral("CASCADE");
+    k.OnUpdate = QStringLiteral("RESTRICT");
+    const QString add = AddForeignKeyDDL(child, k, D);
+    Run(add);
+    const QString held = D == sdMySQL
+        ? Text(QStringLiteral("SELECT CONCAT(UNIQUE_CONSTRAINT_SCHEMA, '.', REFERENCED_TABLE_NAME, ' ', DELETE_RULE, ' ', UPDATE_RULE) FROM "
+                              "information_schema.REFERENTIAL_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = DATABASE() AND CONSTRAINT_NAME = 'qx_fk_other'"))
+        : Text(QStringLiteral("SELECT n.nspname || '.' || r.relname || ' ' || c.confdeltype::text || ' ' || c.confupdtype::text FROM pg_constraint c "
+                              "JOIN pg_class r ON r.oid = c.confrelid JOIN pg_namespace n ON n.oid = r.relnamespace WHERE c.conname = 'qx_fk_other'"));
+    EXPECT_EQ(held.toStdString(), (other + (D == sdMySQL ? QStringLiteral(".order CASCADE RESTRICT") : QStringLiteral(".order c r"))).toStdString())
+        << add.toStdString();
+    Run(DropForeignKeySQL(Table("qx_child"), TDdlName(QStringLiteral("qx_fk_other")), D));
+    Run((D == sdMySQL ? QStringLiteral("DROP DATABASE ") : QStringLiteral("DROP SCHEMA ")) + schema + (D == sdMySQL ? QStringLiteral(";") : QStringLiteral(" CASCADE;")));
+}
+
+// The one ALTER COLUMN writer, one property at a time, as the catalogue then tells the column:
+// a longer type keeps the default, then NOT NULL, then a new default; PostgreSQL numbers a
+// column after the fact, Firebird is given nothing to run for it.
+TEST_P(DDLOnServer, AlterColumnChangesOnePropertyAtATime)
+{
+    const QString table = Cat(QStringLiteral("qx_alt"));
+    QSqlQuery(Conn.Database()).exec(QStringLiteral("DROP TABLE ") + table);
+    Run(QStringLiteral("CREATE TABLE qx_alt (id INTEGER NOT NULL PRIMARY KEY, v VARCHAR(10) DEFAULT '7', n INTEGER);"));
+    TDDLTable t;
+    t.Schema = Table("qx_alt").Schema;
+    t.Name = table;
+    TDDLColumn was{.Name = Cat(QStringLiteral("v")), .Type = QStringLiteral("VARCHAR"), .Length = 10, .Default = QStringLiteral("'7'")};
+    const auto facts = [&]() {
+        if (D == sdFirebird)
+            return Text(QStringLiteral("SELECT f.RDB$CHARACTER_LENGTH || ' ' || COALESCE(r.RDB$NULL_FLAG, 0) || ' ' || TRIM(r.RDB$DEFAULT_SOURCE) "
+                                       "FROM RDB$RELATION_FIELDS r JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
+                                       "WHERE r.RDB$RELATION_NAME = 'QX_ALT' AND r.RDB$FIELD_NAME = 'V'"));
+        return Text(QStringLiteral("SELECT CONCAT(character_maximum_length, ' ', is_nullable, ' ', column_default) FROM information_schema.columns "
+                                   "WHERE table_schema = %1 AND table_name = 'qx_alt' AND column_name = 'v'")
+                        .arg(D == sdMySQL ? QStringLiteral("DATABASE()") : QStringLiteral("'public'")));
+    };
+    const auto alter = [&](const TDDLColumn &want, TDDLColumnChange change) {
+        const QStringList statements = AlterColumnStatements(t, want, was, change, D);
+        ASSERT_FALSE(statements.isEmpty());
+        Run(statements.join(QLatin1Char('\n')));
+        was = want;
+    };
+    TDDLColumn want = was;
+    want.Length = 40;
+    alter(want, ccType);
+    const QString yes = D == sdFirebird ? QStringLiteral("0") : QStringLiteral("YES"), no = D == sdFirebird ? QStringLiteral("1") : QStringLiteral("NO");
+    const QString seven = D == sdPostgreSQL ? QStringLiteral("'7'::character varying") : D == sdFirebird ? QStringLiteral("DEFAULT '7'") : QStringLiteral("'7'");
+    EXPECT_EQ(facts().toStdString(), (QStringLiteral("40 ") + yes + QLatin1Char(' ') + seven).toStdString());
+    want.Nullable = false;
+    alter(want, ccNullability);
+    EXPECT_EQ(facts().toStdString(), (QStringLiteral("40 ") + no + QLatin1Char(' ') + seven).toStdString());
+    want.Default = QStringLiteral("'x y'");
+    alter(want, ccDefault);
+    EXPECT_TRUE(facts().endsWith(QLatin1String("'x y'")) || facts().endsWith(QLatin1String("'x y'::character varying"))) << facts().toStdString();
+
+    TDDLColumn n{.Name = Cat(QStringLiteral("n")), .Type = QStringLiteral("INTEGER")};
+    TDDLColumn numbered = n;
+    numbered.Kind = dkIdentity;
+    const QStringList identity = AlterColumnStatements(t, numbered, n, ccDefault, D);
+    if (D == sdPostgreSQL) {
+        Run(identity.join(QLatin1Char('\n')));
+        EXPECT_EQ(Text(QStringLiteral("SELECT is_identity || ' ' || is_nullable FROM information_schema.columns WHERE table_name = 'qx_alt' AND column_name = 'n'")),
+                  QStringLiteral("YES NO"));
+        Run(AlterColumnStatements(t, n, numbered, ccDefault, D).join(QLatin1Char('\n')));
+        EXPECT_EQ(Text(QStringLiteral("SELECT is_identity FROM information_schema.columns WHERE table_name = 'qx_alt' AND column_name = 'n'")),
+                  QStringLiteral("NO"));
+    } else if (D == sdFirebird) {
+        EXPECT_TRUE(identity.isEmpty()) << identity.join(QLatin1Char('\n')).toStdString();
+    }
+    Run(QStringLiteral("DROP TABLE qx_alt;"));
 }
 
 TEST_P(DDLOnServer, SequencesAndAutoIncrementReset)
