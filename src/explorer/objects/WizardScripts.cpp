@@ -159,8 +159,7 @@ namespace {
 
 // A column as the alter grid leaves it. What the catalogue holds beyond type and nullability
 // (default, auto-increment, ON UPDATE, comment) is restated where the engine replaces the whole column.
-TDDLColumn AlterColumn(const QString &name, const QString &typeText, bool notNull, const std::optional<TAlterColumnDef> &orig,
-                       TSQLDialect d)
+TDDLColumn AlterColumn(const QString &name, const QString &typeText, bool notNull, const std::optional<TAlterColumnDef> &orig)
 {
     TDDLColumn c;
     c.Name = name;
@@ -409,12 +408,12 @@ QString BuildAlterSQL(const TDdlName &table, const std::vector<TAlterRow> &rows,
             continue;
         ++changes;
         if (action == QLatin1String("ADD")) {
-            s += AddColumnDDL(model, AlterColumn(name, typeText, notNull, std::nullopt, d), d, layout) + NL;
+            s += AddColumnDDL(model, AlterColumn(name, typeText, notNull, std::nullopt), d, layout) + NL;
         } else if (action == QLatin1String("MODIFY")) {
             if (d == sdSQLite)
                 --changes; // counted with the rebuild above
             else
-                s += AlterColumnDDL(model, target, AlterColumn(target, typeText, notNull, r.Original, d), d, layout) + NL;
+                s += AlterColumnDDL(model, target, AlterColumn(target, typeText, notNull, r.Original), d, layout) + NL;
             if (renamed)
                 s += RenameColumnDDL(model, target, name, d) + NL;
         } else if (action == QLatin1String("DROP")) {
