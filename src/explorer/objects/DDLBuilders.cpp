@@ -2,6 +2,7 @@
 
 #include "platform/SQLDialectInfo.h"
 #include "platform/SqlQuote.h"
+#include "platform/TableDDL.h"
 
 #include <QRegularExpression>
 
@@ -156,13 +157,11 @@ QString DropTableSQL(const TDdlName &table, bool ifExists, TSQLDialect dialect)
 QString CreateIndexSQL(const TDdlName &index, const TDdlName &table, const QString &columns, bool unique,
                        bool descending, TSQLDialect dialect)
 {
-    QString s = QStringLiteral("CREATE ");
-    if (unique)
-        s += QStringLiteral("UNIQUE ");
-    if (dialect == sdFirebird && descending)
-        s += QStringLiteral("DESCENDING ");
-    return s + QStringLiteral("INDEX ") + index.Sql(dialect) + QStringLiteral("\n  ON ") + table.Sql(dialect)
-        + QStringLiteral(" (") + TypedColumnList(columns, dialect) + QStringLiteral(");");
+    const TDDLTable t{.Schema = table.Schema, .Name = table.Name, .TypedNames = table.Typed};
+    TDDLIndex ix{.Name = index.Name, .Unique = unique, .Descending = descending, .TypedName = index.Typed};
+    if (!IsBlank(columns))
+        ix.Parts.push_back({.Sql = TypedColumnList(columns, dialect)});
+    return CreateIndexDDL(t, ix, dialect, {.IndexTableGap = QStringLiteral("\n  ")});
 }
 
 QString DropIndexSQL(const TDdlName &index, const TDdlName &table, TSQLDialect dialect)
