@@ -314,15 +314,28 @@ QString TagAlterColumnSQL(const QString &tableName, const TDBTagColumn &column, 
 
 QString TagCreateIndexSQL(const QString &tableName, const TDBTagIndex &index, TSQLDialect dialect)
 {
-    TDDLIndex m{.Name = index.Name, .Unique = index.IsUnique, .Where = index.Predicate, .Method = index.Method,
-                .Descending = index.Descending, .Included = index.Included, .Storage = index.StorageOptions,
-                .NullsNotDistinct = index.NullsNotDistinct};
-    const auto at = [](const auto &list, qsizetype i) { return i < qsizetype(list.size()) ? list[size_t(i)] : typename std::decay_t<decltype(list)>::value_type{}; };
+    TDDLIndex m;
+    m.Name = index.Name;
+    m.Unique = index.IsUnique;
+    m.Where = index.Predicate;
+    m.Method = index.Method;
+    m.Descending = index.Descending;
+    m.Included = index.Included;
+    m.Storage = index.StorageOptions;
+    m.NullsNotDistinct = index.NullsNotDistinct;
+    const auto at = [](const auto &list, qsizetype i) {
+        return i < qsizetype(list.size()) ? list[size_t(i)] : typename std::decay_t<decltype(list)>::value_type{};
+    };
     for (qsizetype i = 0; i < index.Columns.size(); ++i) {
-        const bool desc = size_t(i) < index.DescendingParts.size() ? index.DescendingParts[size_t(i)] : index.Descending;
-        m.Parts.push_back({.Column = index.Columns[i], .Order = desc ? doDescending : doNone, .Prefix = at(index.PrefixLengths, i),
-                           .Expression = at(index.Expressions, i), .Collation = at(index.Collations, i),
-                           .OperatorClass = at(index.OperatorClasses, i), .Nulls = at(index.NullsPlacement, i)});
+        TDDLIndexPart p;
+        p.Column = index.Columns[i];
+        p.Order = (size_t(i) < index.DescendingParts.size() ? index.DescendingParts[size_t(i)] : index.Descending) ? doDescending : doNone;
+        p.Prefix = at(index.PrefixLengths, i);
+        p.Expression = at(index.Expressions, i);
+        p.Collation = at(index.Collations, i);
+        p.OperatorClass = at(index.OperatorClasses, i);
+        p.Nulls = at(index.NullsPlacement, i);
+        m.Parts.push_back(p);
     }
     return CreateIndexDDL(NamedTable(tableName), m, dialect);
 }

@@ -346,13 +346,15 @@ QString AddCheckDDL(const TDDLTable &table, const TDDLCheck &check, TSQLDialect 
 
 namespace {
 
+// The index's name, with the table's schema where the engine qualifies the index rather than the table.
 QString IndexName(const TDDLTable &t, const TDDLIndex &ix, TSQLDialect d)
 {
+    const QString schema = DialectInfo(d).IndexDDL.SchemaOnIndex && !t.TypedNames && !t.Schema.isEmpty()
+                               ? QuoteSqlIdent(t.Schema, d) + QLatin1Char('.')
+                               : QString();
     if (ix.TypedName)
-        return ix.Name.trimmed().isEmpty() ? QString() : UserTableName(ix.Name, d);
-    if (DialectInfo(d).IndexDDL.SchemaOnIndex && !t.TypedNames)
-        return QuoteSqlName({t.Schema, ix.Name}, d);
-    return QuoteSqlIdent(ix.Name, d);
+        return ix.Name.trimmed().isEmpty() ? QString() : schema + UserTableName(ix.Name, d);
+    return schema + QuoteSqlIdent(ix.Name, d);
 }
 
 } // namespace

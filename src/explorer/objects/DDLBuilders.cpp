@@ -157,11 +157,23 @@ QString DropTableSQL(const TDdlName &table, bool ifExists, TSQLDialect dialect)
 QString CreateIndexSQL(const TDdlName &index, const TDdlName &table, const QString &columns, bool unique,
                        bool descending, TSQLDialect dialect)
 {
-    const TDDLTable t{.Schema = table.Schema, .Name = table.Name, .TypedNames = table.Typed};
-    TDDLIndex ix{.Name = index.Name, .Unique = unique, .Descending = descending, .TypedName = index.Typed};
-    if (!IsBlank(columns))
-        ix.Parts.push_back({.Sql = TypedColumnList(columns, dialect)});
-    return CreateIndexDDL(t, ix, dialect, {.IndexTableGap = QStringLiteral("\n  ")});
+    TDDLTable t;
+    t.Schema = table.Schema;
+    t.Name = table.Name;
+    t.TypedNames = table.Typed;
+    TDDLIndex ix;
+    ix.Name = index.Name;
+    ix.TypedName = index.Typed;
+    ix.Unique = unique;
+    ix.Descending = descending;
+    if (!IsBlank(columns)) {
+        TDDLIndexPart typed;
+        typed.Sql = TypedColumnList(columns, dialect);
+        ix.Parts.push_back(typed);
+    }
+    TDDLLayout layout;
+    layout.IndexTableGap = QStringLiteral("\n  ");
+    return CreateIndexDDL(t, ix, dialect, layout);
 }
 
 QString DropIndexSQL(const TDdlName &index, const TDdlName &table, TSQLDialect dialect)

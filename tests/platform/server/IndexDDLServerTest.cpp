@@ -17,6 +17,27 @@ using namespace qvtest;
 
 namespace {
 
+// The fields the cases set, each with a default so a case names only its own.
+struct TIx {
+    QString Name = {};
+    bool Unique = false;
+    std::vector<TDDLIndexPart> Parts = {};
+    QString Where = {};
+    QString Method = {};
+    bool Descending = false;
+    operator TDDLIndex() const
+    {
+        TDDLIndex ix;
+        ix.Name = Name;
+        ix.Unique = Unique;
+        ix.Parts = Parts;
+        ix.Where = Where;
+        ix.Method = Method;
+        ix.Descending = Descending;
+        return ix;
+    }
+};
+
 struct TIndexCase {
     const char *Name;
     TDDLIndex Index;
@@ -52,7 +73,11 @@ std::string Summary(const TCatalogIndex &ix)
 
 TDDLIndexPart Col(const char *name, TDDLOrder order = doNone, int prefix = 0)
 {
-    return {.Column = QString::fromUtf8(name), .Order = order, .Prefix = prefix};
+    TDDLIndexPart p;
+    p.Column = QString::fromUtf8(name);
+    p.Order = order;
+    p.Prefix = prefix;
+    return p;
 }
 
 TDDLTable Table(const QString &schema, const QString &name)
@@ -63,7 +88,12 @@ TDDLTable Table(const QString &schema, const QString &name)
     return t;
 }
 
-TDDLIndexPart Expr(const char *expression) { return {.Expression = QString::fromUtf8(expression)}; }
+TDDLIndexPart Expr(const char *expression)
+{
+    TDDLIndexPart p;
+    p.Expression = QString::fromUtf8(expression);
+    return p;
+}
 
 struct IndexDDLServer : ::testing::Test {
     TDBConnection Conn;
@@ -127,22 +157,23 @@ TEST_F(IndexDDLServer, PostgreSQL)
     ASSERT_TRUE(Exec(QStringLiteral("CREATE SCHEMA \"Ix Sch\"\"ü\"")));
     ASSERT_TRUE(Exec(QStringLiteral("CREATE TABLE \"Ix Sch\"\"ü\".\"Or\"\"der ö\" (\"select\" int, \"Na me\" text, \"ö\" int)")));
     const TDDLTable t = Table(QStringLiteral("Ix Sch\"ü"), QStringLiteral("Or\"der ö"));
-    TDDLIndex parts{.Name = QStringLiteral("ix \"parts\" ü"), .Unique = true,
-                    .Parts = {Col("select", doDescending), Col("Na me"), Col("ö", doAscending)}};
+    TDDLIndex parts = TIx{.Name = QStringLiteral("ix \"parts\" ü"), .Unique = true,
+                          .Parts = {Col("select", doDescending), Col("Na me"), Col("ö", doAscending)}};
     parts.Parts[0].Nulls = QStringLiteral("LAST");
     parts.Parts[1].OperatorClass = QStringLiteral("text_pattern_ops");
     parts.Parts[1].Collation = QStringLiteral("\"C\"");
-    TDDLIndex carried{.Name = QStringLiteral("order"), .Unique = true, .Parts = {Col("select")},
-                      .Included = {QStringLiteral("Na me")}, .Storage = {QStringLiteral("fillfactor=70")},
-                      .NullsNotDistinct = true};
+    TDDLIndex carried = TIx{.Name = QStringLiteral("order"), .Unique = true, .Parts = {Col("select")}};
+    carried.Included = {QStringLiteral("Na me")};
+    carried.Storage = {QStringLiteral("fillfactor=70")};
+    carried.NullsNotDistinct = true;
     RunCases(sdPostgreSQL, t,
              {
                  {"parts", parts, "UNIQUE [select DESC NULLS LAST, Na me text_pattern_ops COLLATE \"C\", ö]"},
                  {"expression and predicate",
-                  {.Name = QStringLiteral("ix expr"), .Parts = {Expr("lower(\"Na me\")"), Col("ö")}, .Where = QStringLiteral("\"select\" > 0")},
+                  TIx{.Name = QStringLiteral("ix expr"), .Parts = {Expr("lower(\"Na me\")"), Col("ö")}, .Where = QStringLiteral("\"select\" > 0")},
                   "[(lower(\"Na me\")), ö] WHERE \"select\" > 0"},
-                 {"access method", {.Name = QStringLiteral("ix hash"), .Parts = {Col("Na me")}, .Method = QStringLiteral("hash")}, "hash [Na me]"},
-                 {"default method unwritten", {.Name = QStringLiteral("ix bt"), .Parts = {Col("ö")}, .Method = QStringLiteral("btree")}, "[ö]"},
+                 {"access method", TIx{.Name = QStringLiteral("ix hash"), .Parts = {Col("Na me")}, .Method = QStringLiteral("hash")}, "hash [Na me]"},
+                 {"default method unwritten", TIx{.Name = QStringLiteral("ix bt"), .Parts = {Col("ö")}, .Method = QStringLiteral("btree")}, "[ö]"},
                  {"include, nulls not distinct, storage", carried, "UNIQUE [select, +Na me]"},
              });
     // What the index reader does not hold: the storage parameters and NULLS NOT DISTINCT.
@@ -168,18 +199,18 @@ TEST_F(IndexDDLServer, MariaDB)
     RunCases(sdMySQL, t,
              {
                  {"parts with prefix and order",
-                  {.Name = QStringLiteral("ix `parts` ü"), .Unique = true, .Parts = {Col("select", doDescending), Col("Na me", doNone, 10)}},
+                  TIx{.Name = QStringLiteral("ix `parts` ü"), .Unique = true, .Parts = {Col("select", doDescending), Col("Na me", doNone, 10)}},
                   "UNIQUE [select DESC, Na me(10)]"},
-                 {"reserved name", {.Name = QStringLiteral("order"), .Parts = {Col("ö", doNone, 20)}}, "[ö(20)]"},
-                 {"full text", {.Name = QStringLiteral("ix ft"), .Parts = {Col("Na me"), Col("ö")}, .Method = QStringLiteral("fulltext")},
+                 {"reserved name", TIx{.Name = QStringLiteral("order"), .Parts = {Col("ö", doNone, 20)}}, "[ö(20)]"},
+                 {"full text", TIx{.Name = QStringLiteral("ix ft"), .Parts = {Col("Na me"), Col("ö")}, .Method = QStringLiteral("fulltext")},
                   "fulltext [Na me, ö]"},
-                 {"spatial", {.Name = QStringLiteral("ix sp"), .Parts = {Col("at")}, .Method = QStringLiteral("spatial")}, "spatial [at(32)]"}, // MariaDB reports a geometry part as a prefix of 32
+                 {"spatial", TIx{.Name = QStringLiteral("ix sp"), .Parts = {Col("at")}, .Method = QStringLiteral("spatial")}, "spatial [at(32)]"}, // MariaDB reports a geometry part as a prefix of 32
                  {"a method the engine lacks is left out",
-                  {.Name = QStringLiteral("ix gin"), .Parts = {Col("select")}, .Where = QStringLiteral("1 = 1"), .Method = QStringLiteral("gin")},
+                  TIx{.Name = QStringLiteral("ix gin"), .Parts = {Col("select")}, .Where = QStringLiteral("1 = 1"), .Method = QStringLiteral("gin")},
                   "[select]"},
              });
     RunCases(sdMySQL, Table(t.Schema, QStringLiteral("mem")),
-             {{"hash", {.Name = QStringLiteral("ix hash"), .Parts = {Col("key")}, .Method = QStringLiteral("hash")}, "hash [key]"}});
+             {{"hash", TIx{.Name = QStringLiteral("ix hash"), .Parts = {Col("key")}, .Method = QStringLiteral("hash")}, "hash [key]"}});
     Exec(QStringLiteral("DROP DATABASE `ix db``ü`"));
 }
 
@@ -193,10 +224,10 @@ TEST_F(IndexDDLServer, SQLite)
     ASSERT_TRUE(Db.open()) << Db.lastError().text().toStdString();
     ASSERT_TRUE(Exec(QStringLiteral("ATTACH DATABASE '%1' AS \"Aux ü\"").arg(other)));
     const std::vector<TIndexCase> cases{
-        {"parts", {.Name = QStringLiteral("ix \"parts\" ü"), .Unique = true, .Parts = {Col("select", doDescending), Col("Na me", doAscending)}},
+        {"parts", TIx{.Name = QStringLiteral("ix \"parts\" ü"), .Unique = true, .Parts = {Col("select", doDescending), Col("Na me", doAscending)}},
          "UNIQUE [select DESC, Na me]"},
         {"expression and predicate",
-         {.Name = QStringLiteral("order"), .Parts = {Expr("lower(\"Na me\")")}, .Where = QStringLiteral("\"select\" > 0")},
+         TIx{.Name = QStringLiteral("order"), .Parts = {Expr("lower(\"Na me\")")}, .Where = QStringLiteral("\"select\" > 0")},
          "[()] WHERE "}, // SQLite's catalogue says only that the part is an expression and the index partial
     };
     for (const char *schema : {"", "Aux ü"}) {
@@ -225,9 +256,9 @@ TEST_F(IndexDDLServer, Firebird)
     const TDDLTable t = Table(QString(), QStringLiteral("Or\"der ö"));
     RunCases(sdFirebird, t,
              {
-                 {"parts", {.Name = QStringLiteral("ix \"p\" ü"), .Unique = true, .Parts = {Col("select"), Col("Na me")}}, "UNIQUE [select, Na me]"},
-                 {"descending", {.Name = QStringLiteral("ORDER"), .Parts = {Col("Na me")}, .Descending = true}, "[Na me DESC]"},
-                 {"computed by", {.Name = QStringLiteral("ix expr"), .Parts = {Expr("lower(\"Na me\")")}, .Descending = true},
+                 {"parts", TIx{.Name = QStringLiteral("ix \"p\" ü"), .Unique = true, .Parts = {Col("select"), Col("Na me")}}, "UNIQUE [select, Na me]"},
+                 {"descending", TIx{.Name = QStringLiteral("ORDER"), .Parts = {Col("Na me")}, .Descending = true}, "[Na me DESC]"},
+                 {"computed by", TIx{.Name = QStringLiteral("ix expr"), .Parts = {Expr("lower(\"Na me\")")}, .Descending = true},
                   "[((lower(\"Na me\"))) DESC]"},
              });
 }
