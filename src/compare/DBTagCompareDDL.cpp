@@ -274,65 +274,35 @@ QString TagAlterColumnSQL(const QString &tableName, const TDBTagColumn &column, 
 
 QString TagCreateIndexSQL(const QString &tableName, const TDBTagIndex &index, TSQLDialect dialect)
 {
-    const bool firebird = dialect == sdFirebird || dialect == sdInterBase;
-    QStringList cols;
-    QString computed; // Firebird's one expression
+    TDDLIndex m;
+    m.Name = index.Name;
+    m.Unique = index.IsUnique;
+    m.Where = index.Predicate;
+    m.Method = index.Method;
+    m.Descending = index.Descending;
+    m.Included = index.Included;
+    m.Storage = index.StorageOptions;
+    m.NullsNotDistinct = index.NullsNotDistinct;
+    const auto at = [](const auto &list, qsizetype i) {
+        return i < qsizetype(list.size()) ? list[size_t(i)] : typename std::decay_t<decltype(list)>::value_type{};
+    };
     for (qsizetype i = 0; i < index.Columns.size(); ++i) {
-        const size_t p = size_t(i);
-        const QString expression = i < index.Expressions.size() ? index.Expressions[i] : QString();
-        if (firebird && !expression.isEmpty()) {
-            computed = expression;
-            continue;
-        }
-        QString part = expression.isEmpty() ? QuoteSqlIdent(index.Columns[i], dialect) : QLatin1Char('(') + expression + QLatin1Char(')');
-        if (dialect == sdMySQL && p < index.PrefixLengths.size() && index.PrefixLengths[p] > 0)
-            part += QStringLiteral("(%1)").arg(index.PrefixLengths[p]);
-        // The collation and the class come qualified and quoted from the catalogue where they need to be.
-        if (dialect == sdPostgreSQL && i < index.Collations.size() && !index.Collations[i].isEmpty())
-            part += QStringLiteral(" COLLATE ") + index.Collations[i];
-        if (dialect == sdPostgreSQL && i < index.OperatorClasses.size() && !index.OperatorClasses[i].isEmpty())
-            part += QLatin1Char(' ') + index.OperatorClasses[i];
-        const bool desc = p < index.DescendingParts.size() ? index.DescendingParts[p] : index.Descending;
-        if (desc && !firebird)
-            part += QStringLiteral(" DESC");
-        if (dialect == sdPostgreSQL && i < index.NullsPlacement.size() && !index.NullsPlacement[i].isEmpty())
-            part += QStringLiteral(" NULLS ") + index.NullsPlacement[i];
-        cols << part;
+        TDDLIndexPart p;
+        p.Column = index.Columns[i];
+        p.Order = (size_t(i) < index.DescendingParts.size() ? index.DescendingParts[size_t(i)] : index.Descending) ? doDescending : doNone;
+        p.Prefix = at(index.PrefixLengths, i);
+        p.Expression = at(index.Expressions, i);
+        p.Collation = at(index.Collations, i);
+        p.OperatorClass = at(index.OperatorClasses, i);
+        p.Nulls = at(index.NullsPlacement, i);
+        m.Parts.push_back(p);
     }
-    const QString method = index.Method.toLower();
-    // MariaDB writes a full-text or spatial index by its kind, PostgreSQL an access method after the table.
-    const bool myKind = dialect == sdMySQL && (method == QLatin1String("fulltext") || method == QLatin1String("spatial"));
-    QString s = QStringLiteral("CREATE ") + (index.IsUnique ? QStringLiteral("UNIQUE ") : QString()) +
-                (myKind ? method.toUpper() + QLatin1Char(' ') : QString()) +
-                (index.Descending && firebird ? QStringLiteral("DESCENDING ") : QString()) + QStringLiteral("INDEX ") +
-                QuoteSqlIdent(index.Name, dialect) + QStringLiteral(" ON ") + QuoteSqlIdent(tableName, dialect);
-    if (dialect == sdPostgreSQL && !method.isEmpty() && method != QLatin1String("btree"))
-        s += QStringLiteral(" USING ") + method;
-    s += computed.isEmpty() ? QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')')
-                            : QStringLiteral(" COMPUTED BY (") + computed + QLatin1Char(')');
-    if (dialect == sdMySQL && method == QLatin1String("hash"))
-        s += QStringLiteral(" USING HASH");
-    if (dialect == sdPostgreSQL && !index.Included.isEmpty()) {
-        QStringList carried;
-        for (const QString &c : index.Included)
-            carried << QuoteSqlIdent(c, dialect);
-        s += QStringLiteral(" INCLUDE (") + carried.join(QStringLiteral(", ")) + QLatin1Char(')');
-    }
-    if (dialect == sdPostgreSQL && index.NullsNotDistinct && index.IsUnique)
-        s += QStringLiteral(" NULLS NOT DISTINCT");
-    if (dialect == sdPostgreSQL && !index.StorageOptions.isEmpty())
-        s += QStringLiteral(" WITH (") + index.StorageOptions.join(QStringLiteral(", ")) + QLatin1Char(')');
-    if (!index.Predicate.isEmpty() && (dialect == sdPostgreSQL || dialect == sdSQLite))
-        s += QStringLiteral(" WHERE ") + index.Predicate;
-    return s + QLatin1Char(';');
+    return CreateIndexDDL(NamedTable(tableName), m, dialect);
 }
 
 QString TagDropIndexSQL(const QString &tableName, const QString &indexName, TSQLDialect dialect)
 {
-    if (dialect == sdMySQL || dialect == sdSQLServer)
-        return QStringLiteral("DROP INDEX ") + QuoteSqlIdent(indexName, dialect) + QStringLiteral(" ON ") +
-               QuoteSqlIdent(tableName, dialect) + QLatin1Char(';');
-    return QStringLiteral("DROP INDEX ") + QuoteSqlIdent(indexName, dialect) + QLatin1Char(';');
+    return DropIndexDDL(NamedTable(tableName), indexName, dialect);
 }
 
 QString TagAddPrimaryKeySQL(const QString &tableName, const QStringList &columns, TSQLDialect dialect, const QStringList &included,

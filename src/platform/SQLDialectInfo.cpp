@@ -257,7 +257,8 @@ constexpr TSQLDialectInfo Records[] = {
                   {"GEN_%1_ID", "TRG_%1_BI",
                    "\n-- Firebird 2.5 auto-increment for %1\nCREATE GENERATOR %3;\nSET GENERATOR %3 TO 0;\n\nSET TERM ^ ;\n"
                    "CREATE OR ALTER TRIGGER %4 FOR %1\n  ACTIVE BEFORE INSERT POSITION 0\nAS BEGIN\n  IF (NEW.%2 IS NULL) THEN\n"
-                   "    NEW.%2 = GEN_ID(%3, 1);\nEND^\nSET TERM ; ^\n\n"}, nlSetDrop, true, true, "", false, false, false, false}},
+                   "    NEW.%2 = GEN_ID(%3, 1);\nEND^\nSET TERM ; ^\n\n"}, nlSetDrop, true, true, "", false, false, false, false},
+     .IndexDDL = {"DESCENDING ", "COMPUTED BY (%1)", false, "", "", "", false, false, false, false}},
 
     {.Dialect = sdInterBase,
      .Name = "InterBase", .StoredName = "InterBase", .EngineName = "InterBase", .FamilyName = "Firebird", .ScriptName = "InterBase",
@@ -305,7 +306,8 @@ constexpr TSQLDialectInfo Records[] = {
                   {"GEN_%1_ID", "TRG_%1_BI",
                    "\n-- Firebird 2.5 auto-increment for %1\nCREATE GENERATOR %3;\nSET GENERATOR %3 TO 0;\n\nSET TERM ^ ;\n"
                    "CREATE OR ALTER TRIGGER %4 FOR %1\n  ACTIVE BEFORE INSERT POSITION 0\nAS BEGIN\n  IF (NEW.%2 IS NULL) THEN\n"
-                   "    NEW.%2 = GEN_ID(%3, 1);\nEND^\nSET TERM ; ^\n\n"}, nlNone, true, true, "", false, false, false, false}},
+                   "    NEW.%2 = GEN_ID(%3, 1);\nEND^\nSET TERM ; ^\n\n"}, nlNone, true, true, "", false, false, false, false},
+     .IndexDDL = {"DESCENDING ", "COMPUTED BY (%1)", false, "", "", "", false, false, false, false}},
 
     {.Dialect = sdMySQL,
      .Name = "MySQL", .StoredName = "MySQL", .EngineName = "MySQL and MariaDB", .FamilyName = "MySQL", .ScriptName = "MySQL/MariaDB",
@@ -345,7 +347,8 @@ constexpr TSQLDialectInfo Records[] = {
      .InsertReturning = false, .TransactionalDml = false, .TransactionalDdl = false, // non-transactional tables keep what ran
      .TableDDL = {ifClause, " AUTO_INCREMENT", "", true, "AUTO_INCREMENT", "KEY (%1)", " ENGINE=InnoDB DEFAULT CHARSET=utf8mb4",
                   " AS (%1) VIRTUAL", " AS (%1) STORED", true, false, true, false, "",
-                  {"", "", ""}, nlWithType, false, false, " ENGINE=InnoDB DEFAULT COLLATE=%1", true, true, false, true}},
+                  {"", "", ""}, nlWithType, false, false, " ENGINE=InnoDB DEFAULT COLLATE=%1", true, true, false, true},
+     .IndexDDL = {"", "", false, "fulltext spatial", "HASH", "", true, false, false, false}},
 
     {.Dialect = sdSQLServer,
      .Name = "SQL Server", .StoredName = "SQLServer", .EngineName = "SQL Server", .FamilyName = "SQL Server", .ScriptName = "SQL Server",
@@ -386,7 +389,8 @@ constexpr TSQLDialectInfo Records[] = {
      .InsertReturning = false, .TransactionalDml = true, .TransactionalDdl = true,
      .TableDDL = {ifClause, " IDENTITY(1,1)", "", true, "IDENTITY", "", "",
                   " AS (%1)", " AS (%1) PERSISTED", false, false, false, false, "NONCLUSTERED",
-                  {"", "", ""}, nlWithType, false, false, "", false, true, false, false}},
+                  {"", "", ""}, nlWithType, false, false, "", false, true, false, false},
+     .IndexDDL = {"", "", false, "", "", "", false, false, false, false}},
 
     {.Dialect = sdPostgreSQL,
      .Name = "PostgreSQL", .StoredName = "PostgreSQL", .EngineName = "PostgreSQL", .FamilyName = "PostgreSQL", .ScriptName = "PostgreSQL",
@@ -432,7 +436,8 @@ constexpr TSQLDialectInfo Records[] = {
                   {"%1_%2_seq", "",
                    // nextval folds an unquoted name to lower case; the quoted name finds the sequence as created.
                    "\n-- PostgreSQL sequence for %1\nCREATE SEQUENCE %3 START 1 INCREMENT 1;\n"
-                   "ALTER TABLE %1 ALTER COLUMN %2 SET DEFAULT nextval(%5);\n\n"}, nlSetDrop, false, false, "", false, false, true, false}},
+                   "ALTER TABLE %1 ALTER COLUMN %2 SET DEFAULT nextval(%5);\n\n"}, nlSetDrop, false, false, "", false, false, true, false},
+     .IndexDDL = {"", "", true, "", nullptr, "btree", false, true, true, false}},
 
     {.Dialect = sdOracle,
      .Name = "Oracle", .StoredName = "Oracle", .EngineName = "Oracle", .FamilyName = "Oracle", .ScriptName = "Oracle",
@@ -478,7 +483,8 @@ constexpr TSQLDialectInfo Records[] = {
                   {"%1_SEQ", "%1_BI",
                    "\n-- Oracle sequence + trigger for %1\nCREATE SEQUENCE %3 START WITH 1 INCREMENT BY 1 NOCACHE;\n\n"
                    "CREATE OR REPLACE TRIGGER %4\n  BEFORE INSERT ON %1\n  FOR EACH ROW\nBEGIN\n  IF :NEW.%2 IS NULL THEN\n"
-                   "    SELECT %3.NEXTVAL INTO :NEW.%2 FROM DUAL;\n  END IF;\nEND;\n/\n\n"}, nlWithType, false, false, "", false, false, false, false}},
+                   "    SELECT %3.NEXTVAL INTO :NEW.%2 FROM DUAL;\n  END IF;\nEND;\n/\n\n"}, nlWithType, false, false, "", false, false, false, false},
+     .IndexDDL = {"", "", false, "", "", "", false, false, false, false}},
 
     {.Dialect = sdSQLite,
      .Name = "SQLite", .StoredName = "SQLite", .EngineName = "SQLite", .FamilyName = "SQLite", .ScriptName = "SQLite",
@@ -519,7 +525,8 @@ constexpr TSQLDialectInfo Records[] = {
      .TransactionalDml = true, .TransactionalDdl = true,
      .TableDDL = {ifRowId, " PRIMARY KEY AUTOINCREMENT", "INTEGER", false, "AUTOINCREMENT", "", "",
                   " GENERATED ALWAYS AS (%1) VIRTUAL", " GENERATED ALWAYS AS (%1) STORED", true, true, false, true, "",
-                  {"", "", ""}, nlNone, false, false, "", false, false, false, false}},
+                  {"", "", ""}, nlNone, false, false, "", false, false, false, false},
+     .IndexDDL = {"", "", false, "", "", "", false, false, false, true}},
 
     // An engine unknown (ODBC and drivers without a dialect of their own): the standard's SQL.
     {.Dialect = sdStandard,
@@ -559,7 +566,8 @@ constexpr TSQLDialectInfo Records[] = {
      .InsertReturning = false, .TransactionalDml = false, .TransactionalDdl = false,
      .TableDDL = {ifClause, " GENERATED ALWAYS AS IDENTITY", "", true, "IDENTITY", "", "",
                   " GENERATED ALWAYS AS (%1) VIRTUAL", " GENERATED ALWAYS AS (%1) STORED", true, true, false, false, "",
-                  {"", "", ""}, nlSetDrop, false, false, "", false, false, false, false}},
+                  {"", "", ""}, nlSetDrop, false, false, "", false, false, false, false},
+     .IndexDDL = {"", "", false, "", "", "", false, false, false, false}},
 };
 
 // A record left short by an edit would be read as empty texts: every text a reader
@@ -577,7 +585,8 @@ constexpr bool Complete(const TSQLDialectInfo &r)
                                  r.TableDDL.IdentityWord, r.TableDDL.IdentityKey, r.TableDDL.TableOptions,
                                  r.TableDDL.ComputedClause, r.TableDDL.StoredClause, r.TableDDL.ExplicitIndex,
                                  r.TableDDL.KeySequence.SequenceName, r.TableDDL.KeySequence.TriggerName,
-                                 r.TableDDL.KeySequence.Script, r.TableDDL.CollatedTableOptions};
+                                 r.TableDDL.KeySequence.Script, r.TableDDL.CollatedTableOptions,
+                                 r.IndexDDL.DescendingIndex, r.IndexDDL.ComputedIndex, r.IndexDDL.KindMethods, r.IndexDDL.DefaultMethod};
     for (const char *t : texts)
         if (!t)
             return false;

@@ -285,6 +285,20 @@ struct TTableDDLForms {
     bool ColumnComments;              // a column's definition may end with COMMENT '...'
 };
 
+// How CREATE INDEX writes what an index holds beyond its columns.
+struct TIndexDDLForms {
+    const char *DescendingIndex; // before INDEX of an index ordered downwards as a whole, whose parts name no order; "" none
+    const char *ComputedIndex;   // the one expression an index is computed by, %1 the expression; "": expressions are parts
+    bool PartOptions;            // a part may name its collation, operator class and NULLS FIRST/LAST
+    const char *KindMethods;     // access methods written as the index's kind before INDEX, blank-separated; "" none
+    const char *Methods;         // access methods the engine names, blank-separated, as written; null: any, as given
+    const char *DefaultMethod;   // never written: the index the engine builds without one
+    bool MethodAfterParts;       // USING follows the parts rather than the table
+    bool Includes;               // INCLUDE columns and WITH storage parameters
+    bool NullsNotDistinct;       // a unique index may take one NULL at most
+    bool SchemaOnIndex;          // the schema qualifies the index's name, and the table stands without it
+};
+
 struct TSQLDialectInfo {
     TSQLDialect Dialect;
     const char *Name;        // shown to the user: "SQL Server"
@@ -338,6 +352,7 @@ struct TSQLDialectInfo {
     bool TransactionalDdl;        // CREATE, ALTER and DROP can be taken back in one transaction too
 
     TTableDDLForms TableDDL;
+    TIndexDDLForms IndexDDL;
 };
 
 // The record of a dialect; sdStandard's for a value out of range.

@@ -355,20 +355,89 @@ QString AddCheckDDL(const TDDLTable &table, const TDDLCheck &check, TSQLDialect 
            + QStringLiteral("CHECK (") + check.Condition + QStringLiteral(")") + Terminator;
 }
 
-QString CreateIndexDDL(const TDDLTable &table, const TDDLIndex &index, TSQLDialect d)
+namespace {
+
+// The index's name, with the table's schema where the engine qualifies the index rather than the table.
+QString IndexName(const TDDLTable &t, const TDDLIndex &ix, TSQLDialect d)
+{
+    const QString schema = DialectInfo(d).IndexDDL.SchemaOnIndex && !t.TypedNames && !t.Schema.isEmpty()
+                               ? QuoteSqlIdent(t.Schema, d) + QLatin1Char('.')
+                               : QString();
+    if (ix.TypedName)
+        return ix.Name.trimmed().isEmpty() ? QString() : schema + UserTableName(ix.Name, d);
+    return schema + QuoteSqlIdent(ix.Name, d);
+}
+
+} // namespace
+
+QString CreateIndexDDL(const TDDLTable &table, const TDDLIndex &index, TSQLDialect d, const TDDLLayout &layout)
 {
     const TTableDDLForms &f = Forms(d);
+    const TIndexDDLForms &x = DialectInfo(d).IndexDDL;
+    const bool wholeOrder = *x.DescendingIndex;
     QStringList parts;
-    for (const TDDLIndexPart &p : index.Parts)
-        parts << QuoteSqlIdent(p.Column, d) + (f.IndexPrefixes && p.Prefix > 0 ? QStringLiteral("(%1)").arg(p.Prefix) : QString())
-                     + (p.Order == doAscending ? QStringLiteral(" ASC") : p.Order == doDescending ? QStringLiteral(" DESC") : QString());
+    QString computed;
+    for (const TDDLIndexPart &p : index.Parts) {
+        if (*x.ComputedIndex && !p.Expression.isEmpty()) {
+            computed = Fill(x.ComputedIndex, {p.Expression});
+            continue;
+        }
+        QString part = !p.Sql.isEmpty()        ? p.Sql
+                       : !p.Expression.isEmpty() ? QLatin1Char('(') + p.Expression + QLatin1Char(')')
+                                                 : QuoteSqlIdent(p.Column, d);
+        if (f.IndexPrefixes && p.Prefix > 0)
+            part += QStringLiteral("(%1)").arg(p.Prefix);
+        if (x.PartOptions && !p.Collation.isEmpty())
+            part += QStringLiteral(" COLLATE ") + p.Collation;
+        if (x.PartOptions && !p.OperatorClass.isEmpty())
+            part += QLatin1Char(' ') + p.OperatorClass;
+        if (!wholeOrder)
+            part += p.Order == doAscending ? QStringLiteral(" ASC") : p.Order == doDescending ? QStringLiteral(" DESC") : QString();
+        if (x.PartOptions && !p.Nulls.isEmpty())
+            part += QStringLiteral(" NULLS ") + p.Nulls;
+        parts << part;
+    }
+    // The method is a kind of index, a USING clause, or nothing the engine could read.
+    const QString method = index.Method.toLower();
+    const bool kindMethod = !method.isEmpty() && L(x.KindMethods).split(QLatin1Char(' ')).contains(method);
+    QString using_;
+    if (!kindMethod && !method.isEmpty() && method != QLatin1String(x.DefaultMethod)) {
+        if (!x.Methods) {
+            using_ = QStringLiteral(" USING ") + method;
+        } else {
+            for (const QString &m : L(x.Methods).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                if (m.compare(method, Qt::CaseInsensitive) == 0)
+                    using_ = QStringLiteral(" USING ") + m;
+        }
+    }
     QString s = QStringLiteral("CREATE ") + (index.Unique ? QStringLiteral("UNIQUE ") : QString())
-                + (index.Kind.isEmpty() ? QString() : index.Kind + QLatin1Char(' ')) + QStringLiteral("INDEX ")
-                + QuoteSqlIdent(index.Name, d) + QStringLiteral(" ON ") + DDLTableName(table, d) + QStringLiteral(" (")
-                + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+                + (index.Kind.isEmpty() ? QString() : index.Kind + QLatin1Char(' '))
+                + (kindMethod ? method.toUpper() + QLatin1Char(' ') : QString())
+                + (wholeOrder && index.Descending ? L(x.DescendingIndex) : QString()) + QStringLiteral("INDEX ")
+                + IndexName(table, index, d) + layout.IndexTableGap + QStringLiteral("ON ")
+                + (x.SchemaOnIndex && !table.TypedNames ? QuoteSqlIdent(table.Name, d) : DDLTableName(table, d));
+    if (!x.MethodAfterParts)
+        s += using_;
+    s += computed.isEmpty() ? QStringLiteral(" (") + parts.join(QStringLiteral(", ")) + QLatin1Char(')') : QLatin1Char(' ') + computed;
+    if (x.MethodAfterParts)
+        s += using_;
+    if (x.Includes && !index.Included.isEmpty())
+        s += QStringLiteral(" INCLUDE (") + QuotedList(index.Included, d, QStringLiteral(", ")) + QLatin1Char(')');
+    if (x.NullsNotDistinct && index.NullsNotDistinct && index.Unique)
+        s += QStringLiteral(" NULLS NOT DISTINCT");
+    if (x.Includes && !index.Storage.isEmpty())
+        s += QStringLiteral(" WITH (") + index.Storage.join(QStringLiteral(", ")) + QLatin1Char(')');
     if (f.PartialIndexes && !index.Where.isEmpty())
         s += QStringLiteral(" WHERE ") + index.Where;
     return s + Terminator;
+}
+
+QString DropIndexDDL(const TDDLTable &table, const QString &index, TSQLDialect d)
+{
+    if (DialectInfo(d).Objects.IndexOfTable)
+        return QStringLiteral("DROP INDEX ") + QuoteSqlIdent(index, d) + QStringLiteral(" ON ") + DDLTableName(table, d) + Terminator;
+    // An index lives in its table's schema.
+    return QStringLiteral("DROP INDEX ") + QuoteSqlName({table.Schema, index}, d) + Terminator;
 }
 
 QString AddColumnDDL(const TDDLTable &table, const TDDLColumn &column, TSQLDialect dialect, const TDDLLayout &layout)

@@ -43,7 +43,13 @@ enum TDDLOrder { doNone, doAscending, doDescending };
 struct TDDLIndexPart {
     QString Column;
     TDDLOrder Order = doNone;
-    int Prefix = 0; // leading characters indexed, where the engine indexes a prefix
+    int Prefix = 0;     // leading characters indexed, where the engine indexes a prefix
+    QString Expression; // indexed in place of a column
+    QString Sql;        // a part list the user typed, written as it stands in place of Column
+    // Where the engine names them; each comes qualified and quoted as the engine reads it.
+    QString Collation;
+    QString OperatorClass;
+    QString Nulls; // FIRST or LAST
 };
 
 struct TDDLIndex {
@@ -52,6 +58,12 @@ struct TDDLIndex {
     QString Kind; // between CREATE [UNIQUE] and INDEX: NONCLUSTERED...
     std::vector<TDDLIndexPart> Parts;
     QString Where; // the predicate of a partial index
+    QString Method; // the access method (hash, gin, fulltext...); empty: the engine's own
+    bool Descending = false; // the whole index, where the engine orders one as a whole; elsewhere the parts say
+    QStringList Included; // columns carried besides the key
+    QStringList Storage;  // storage parameters (fillfactor=70)
+    bool NullsNotDistinct = false;
+    bool TypedName = false; // Name as the user typed it: a plain name is left for the engine to fold
 };
 
 struct TDDLUnique {
@@ -112,6 +124,7 @@ struct TDDLLayout {
     QString ClauseBreak = QStringLiteral(" "); // before ADD, FOREIGN KEY after a name, and REFERENCES
     QString ActionBreak = QStringLiteral(" "); // before a foreign key's ON DELETE and ON UPDATE
     QString End = QStringLiteral(";");         // after CREATE TABLE
+    QString IndexTableGap = QStringLiteral(" "); // before ON of CREATE INDEX
 };
 
 // A column's type as the definition writes it: the type, or the dialect's identity form.
@@ -132,7 +145,9 @@ QString AddForeignKeyDDL(const TDDLTable &table, const TDDLForeignKey &key, TSQL
 // ALTER TABLE ... ADD PRIMARY KEY from the table's key.
 QString AddKeyDDL(const TDDLTable &table, TSQLDialect dialect);
 QString AddCheckDDL(const TDDLTable &table, const TDDLCheck &check, TSQLDialect dialect);
-QString CreateIndexDDL(const TDDLTable &table, const TDDLIndex &index, TSQLDialect dialect);
+QString CreateIndexDDL(const TDDLTable &table, const TDDLIndex &index, TSQLDialect dialect, const TDDLLayout &layout = {});
+// DROP INDEX, named within its table where the engine names it so.
+QString DropIndexDDL(const TDDLTable &table, const QString &index, TSQLDialect dialect);
 QString AddColumnDDL(const TDDLTable &table, const TDDLColumn &column, TSQLDialect dialect, const TDDLLayout &layout = {});
 QString DropColumnDDL(const TDDLTable &table, const QString &column, TSQLDialect dialect);
 // ALTER TABLE ... ALTER/MODIFY COLUMN with a new type, or the comment that says the engine cannot.

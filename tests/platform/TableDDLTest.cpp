@@ -154,4 +154,31 @@ TEST(TableDDL, SQLiteKeysReferToTheirOwnDatabase)
                   QStringLiteral("order id CASCADE RESTRICT"));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("tableddl_keys"));
+
+// An index lives in its table's schema: SQLite names the schema on the index and not on the
+// table, the others on the table; MariaDB and SQL Server drop an index within its table.
+TEST(TableDDL, IndexInAnotherSchema)
+{
+    TDDLTable t;
+    t.Schema = QStringLiteral("Aux ü");
+    t.Name = QStringLiteral("t");
+    TDDLIndex ix;
+    ix.Name = QStringLiteral("ix");
+    TDDLIndexPart p;
+    p.Column = QStringLiteral("a");
+    ix.Parts.push_back(p);
+    struct Case {
+        TSQLDialect Dialect;
+        const char *Create, *Drop;
+    } cases[] = {
+        {sdSQLite, "CREATE INDEX \"Aux ü\".\"ix\" ON \"t\" (\"a\");", "DROP INDEX \"Aux ü\".\"ix\";"},
+        {sdPostgreSQL, "CREATE INDEX \"ix\" ON \"Aux ü\".\"t\" (\"a\");", "DROP INDEX \"Aux ü\".\"ix\";"},
+        {sdMySQL, "CREATE INDEX `ix` ON `Aux ü`.`t` (`a`);", "DROP INDEX `ix` ON `Aux ü`.`t`;"},
+        {sdSQLServer, "CREATE INDEX [ix] ON [Aux ü].[t] ([a]);", "DROP INDEX [ix] ON [Aux ü].[t];"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.Create);
+        EXPECT_EQ(CreateIndexDDL(t, ix, k.Dialect).toStdString(), k.Create);
+        EXPECT_EQ(DropIndexDDL(t, ix.Name, k.Dialect).toStdString(), k.Drop);
+    }
 }

@@ -3,6 +3,7 @@
 #include "platform/SQLDialectInfo.h"
 #include "platform/TableDDL.h"
 #include "platform/SqlQuote.h"
+#include "platform/TableDDL.h"
 
 #include <QRegularExpression>
 
@@ -157,13 +158,23 @@ QString DropTableSQL(const TDdlName &table, bool ifExists, TSQLDialect dialect)
 QString CreateIndexSQL(const TDdlName &index, const TDdlName &table, const QString &columns, bool unique,
                        bool descending, TSQLDialect dialect)
 {
-    QString s = QStringLiteral("CREATE ");
-    if (unique)
-        s += QStringLiteral("UNIQUE ");
-    if (dialect == sdFirebird && descending)
-        s += QStringLiteral("DESCENDING ");
-    return s + QStringLiteral("INDEX ") + index.Sql(dialect) + QStringLiteral("\n  ON ") + table.Sql(dialect)
-        + QStringLiteral(" (") + TypedColumnList(columns, dialect) + QStringLiteral(");");
+    TDDLTable t;
+    t.Schema = table.Schema;
+    t.Name = table.Name;
+    t.TypedNames = table.Typed;
+    TDDLIndex ix;
+    ix.Name = index.Name;
+    ix.TypedName = index.Typed;
+    ix.Unique = unique;
+    ix.Descending = descending;
+    if (!IsBlank(columns)) {
+        TDDLIndexPart typed;
+        typed.Sql = TypedColumnList(columns, dialect);
+        ix.Parts.push_back(typed);
+    }
+    TDDLLayout layout;
+    layout.IndexTableGap = QStringLiteral("\n  ");
+    return CreateIndexDDL(t, ix, dialect, layout);
 }
 
 QString DropIndexSQL(const TDdlName &index, const TDdlName &table, TSQLDialect dialect)
