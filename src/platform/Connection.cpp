@@ -53,21 +53,6 @@ QString NewQtName()
     return QStringLiteral("qvconn_") + QUuid::createUuid().toString(QUuid::Id128);
 }
 
-// Opens the closed link again; the reason when it did not open.
-QString Reopen(QSqlDatabase &db)
-{
-    db.close();
-    if (!db.open()) {
-        const QString error = db.lastError().text().trimmed();
-        return error.isEmpty() ? QStringLiteral("The connection could not be opened") : error;
-    }
-    if (DialectOfQtDriver(db.driverName()) == sdMySQL && !RefuseLocalInfile(db)) {
-        db.close();
-        return QStringLiteral("The MySQL client library does not let local file requests of the server be refused");
-    }
-    return QString();
-}
-
 // The driver's own limits end most logins that hang; this one ends the rest: a
 // client library without a limit of its own (Firebird's) and the statements a driver
 // sends once logged in (PostgreSQL's session set-up), which no login limit covers.
@@ -139,6 +124,32 @@ int LoginLimitS(const TDBConnection &conn)
     return rows > 0 ? rows : ReadConnectionLimits().LoginS;
 }
 
+// Opens the closed link again within limitMs; the reason when it did not open. A login
+// given up keeps the link's name to itself (it drops it when it ends): abandoned then,
+// and db is let go of.
+QString Reopen(QSqlDatabase &db, int limitMs, bool *abandoned)
+{
+    *abandoned = false;
+    db.close();
+    QString error;
+    const bool opened = DialectOfQtDriver(db.driverName()) == sdSQLite ? db.open()
+                                                                         : OpenWithin(db, limitMs, &error, abandoned);
+    if (*abandoned) {
+        db = QSqlDatabase();
+        return error;
+    }
+    if (!opened) {
+        if (error.isEmpty())
+            error = db.lastError().text().trimmed();
+        return error.isEmpty() ? QStringLiteral("The connection could not be opened") : error;
+    }
+    if (DialectOfQtDriver(db.driverName()) == sdMySQL && !RefuseLocalInfile(db)) {
+        db.close();
+        return QStringLiteral("The MySQL client library does not let local file requests of the server be refused");
+    }
+    return QString();
+}
+
 } // namespace
 
 // A renewal under way: the worker holds the only copy of the link until Done.
@@ -147,6 +158,7 @@ struct TDBConnection::TRenewal {
     std::mutex Mutex;
     bool Done = false;
     QString Abandoned; // the link's name, once its connection let go of it
+    bool LoginGivenUp = false; // the login's own thread drops the name when it ends
     QPointer<QFutureWatcher<QString>> Watcher;
 };
 
@@ -554,23 +566,29 @@ void TDBConnection::StartRenewal(QSqlDatabase db)
         if (FRenewal != renewal)
             return;
         FRenewal.reset();
+        if (renewal->LoginGivenUp)
+            FQtName = NewQtName();
         emit LinkRenewed(inTx, watcher->result());
     });
     // The task holds no copy of the link itself: the worker's is gone before the owner may take it back.
-    watcher->setFuture(QtConcurrent::run([renewal] {
+    const int limitMs = LoginLimitS(*this) * 1000 + LoginGraceMs;
+    watcher->setFuture(QtConcurrent::run([renewal, limitMs] {
         QString error;
+        bool givenUp = false;
         {
             QSqlDatabase db = std::exchange(renewal->Db, QSqlDatabase());
             // The same Qt connection opens again, so copies of it held elsewhere stay good.
-            error = Reopen(db);
+            error = Reopen(db, limitMs, &givenUp);
         }
         QString abandoned;
         {
             std::lock_guard<std::mutex> lock(renewal->Mutex);
             renewal->Done = true;
+            renewal->LoginGivenUp = givenUp;
             abandoned = renewal->Abandoned;
         }
-        if (!abandoned.isEmpty())
+        // A login still under way is inside the driver: only its own thread may drop the name.
+        if (!abandoned.isEmpty() && !givenUp)
             QSqlDatabase::removeDatabase(abandoned);
         return error;
     }));
@@ -582,13 +600,15 @@ void TDBConnection::AbandonRenewal()
     if (renewal->Watcher)
         renewal->Watcher->deleteLater();
     bool done = false;
+    bool givenUp = false;
     {
         std::lock_guard<std::mutex> lock(renewal->Mutex);
         done = renewal->Done;
+        givenUp = renewal->LoginGivenUp;
         if (!done)
             renewal->Abandoned = FQtName;
     }
-    if (done) {
+    if (done && !givenUp) {
         QSqlDatabase::removeDatabase(FQtName);
         return;
     }
@@ -601,7 +621,11 @@ void TDBConnection::Renew(QSqlDatabase &db)
     // Read before the close: afterwards the client library no longer knows.
     const bool inTx = NativeTransactionState(db) == TNativeTxState::InTransaction;
     // The same Qt connection opens again, so copies of it held elsewhere stay good.
-    emit LinkRenewed(inTx, Reopen(db));
+    bool givenUp = false;
+    const QString error = Reopen(db, LoginLimitS(*this) * 1000 + LoginGraceMs, &givenUp);
+    if (givenUp)
+        FQtName = NewQtName(); // the login's thread drops the old name when it ends
+    emit LinkRenewed(inTx, error);
 }
 
 } // namespace qv

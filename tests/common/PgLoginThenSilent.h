@@ -2,7 +2,8 @@
 // through and then stops: once the server's first ReadyForQuery reached the client,
 // nothing more goes either way, as a server that stopped answering after the login.
 // The client is to turn TLS off (sslmode=disable), so the server speaks in messages
-// from its first byte. Release, from any thread, closes every session.
+// from its first byte. The first passFirst sessions go through whole. Release, from
+// any thread, closes every session.
 #pragma once
 
 #include <arpa/inet.h>
@@ -20,7 +21,7 @@ namespace qvtest {
 
 class TPgLoginThenSilent {
 public:
-    explicit TPgLoginThenSilent(int serverPort) : FServerPort(serverPort)
+    explicit TPgLoginThenSilent(int serverPort, int passFirst = 0) : FServerPort(serverPort), FPassLeft(passFirst)
     {
         FListen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in a{};
@@ -53,6 +54,7 @@ private:
         int Client, Server;
         QByteArray FromServer; // not yet a whole message
         bool Held = false;
+        bool Pass = false; // relayed whole, never held
     };
 
     static int ConnectTo(int port)
@@ -72,6 +74,10 @@ private:
     // Passes the server's whole messages up to and with the first ReadyForQuery.
     void FromServer(TPair &p, const char *data, ssize_t n)
     {
+        if (p.Pass) {
+            ::send(p.Client, data, size_t(n), MSG_NOSIGNAL);
+            return;
+        }
         p.FromServer.append(data, n);
         while (!p.Held && p.FromServer.size() >= 5) {
             const quint32 len = (quint8(p.FromServer[1]) << 24) | (quint8(p.FromServer[2]) << 16)
@@ -112,7 +118,7 @@ private:
                 const int client = ::accept4(FListen, nullptr, nullptr, SOCK_CLOEXEC);
                 const int server = client >= 0 ? ConnectTo(FServerPort) : -1;
                 if (server >= 0)
-                    pairs.push_back({client, server, {}, false});
+                    pairs.push_back({client, server, {}, false, FPassLeft-- > 0});
                 else if (client >= 0)
                     ::close(client);
             }
@@ -144,6 +150,7 @@ private:
     }
 
     int FServerPort;
+    int FPassLeft; // touched on the relay's thread only, once it runs
     int FListen = -1;
     int FPort = 0;
     std::thread FThread;

@@ -24,6 +24,9 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QThreadPool>
@@ -250,6 +253,79 @@ TEST(WaitLimits, APostgreSQLServerThatStopsAfterTheLoginFailsTheOpenAtTheLimit)
     for (int i = 0; i < 100 && LooseWorkRunning() > 0; ++i)
         QThread::msleep(50);
     EXPECT_EQ(LooseWorkRunning(), 0);
+}
+
+// A link the server ended is opened again under the same login limit as the first
+// open, on the caller's thread and on a worker: the new session logs in and then
+// hears nothing, as a server that stopped right after the login.
+TEST(WaitLimits, ALinkOpenedAgainStopsAtTheLoginLimit)
+{
+    const std::optional<TServerSettings> pg = PostgresSettings();
+    QV_REQUIRE_SERVER(pg, "PostgreSQL");
+    const QStringList direct = {QStringLiteral("DriverID=PG"), QStringLiteral("Server=") + pg->Host,
+                                QStringLiteral("Port=") + QString::number(pg->Port), QStringLiteral("Database=") + pg->Database,
+                                QStringLiteral("User_Name=") + pg->User, QStringLiteral("Password=") + pg->Password};
+    TDBConnection admin;
+    QString error;
+    ASSERT_TRUE(admin.OpenCopy(direct, &error)) << error.toStdString();
+    for (const bool offThread : {false, true}) {
+        SCOPED_TRACE(offThread ? "on a worker" : "on the caller's thread");
+        TPgLoginThenSilent relay(pg->Port, 1);
+        ASSERT_GT(relay.Port(), 0);
+        std::promise<void> done;
+        std::thread watchdog([&relay, f = done.get_future()] {
+            if (f.wait_for(std::chrono::seconds(30)) == std::future_status::timeout)
+                relay.Release();
+        });
+        const auto endWatch = qScopeGuard([&] {
+            done.set_value();
+            watchdog.join();
+        });
+        TDBConnection conn;
+        conn.RenewOffThread = offThread;
+        conn.Params = {QStringLiteral("DriverID=PG"), QStringLiteral("Server=127.0.0.1"),
+                       QStringLiteral("Port=") + QString::number(relay.Port()), QStringLiteral("Database=") + pg->Database,
+                       QStringLiteral("User_Name=") + pg->User, QStringLiteral("Password=") + pg->Password,
+                       QStringLiteral("LoginTimeout=2"), QStringLiteral("sslmode=disable")};
+        ASSERT_TRUE(conn.Open(&error)) << error.toStdString();
+        QString pid;
+        {
+            QSqlQuery q(conn.Database());
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next());
+            pid = q.value(0).toString();
+        }
+        {
+            QSqlQuery kill(admin.Database());
+            ASSERT_TRUE(kill.exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid)));
+        }
+        QTest::qWait(300);
+        QSignalSpy renewed(&conn, &TDBConnection::LinkRenewed);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(conn.Database().isValid());
+        if (offThread) {
+            EXPECT_LT(clock.elapsed(), 200) << "the worker's renewal held the caller";
+            EXPECT_TRUE(renewed.wait(8000));
+        }
+        const qint64 ended = clock.elapsed();
+        RecordProperty(std::string("reopen_ms ") + (offThread ? "worker" : "caller"), int(ended));
+        ASSERT_EQ(renewed.size(), 1);
+        EXPECT_FALSE(renewed.at(0).at(1).toString().isEmpty());
+        EXPECT_EQ(relay.Held(), 1) << "the new session did not log in";
+        EXPECT_GE(ended, 2000);
+        EXPECT_LT(ended, 5000);
+        EXPECT_FALSE(conn.Connected());
+        EXPECT_FALSE(conn.Renewing());
+        // The link given up is no link of the connection's: it opens anew on the real server.
+        conn.Params = direct;
+        ASSERT_TRUE(conn.Open(&error)) << error.toStdString();
+        QSqlQuery q(conn.Database());
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT 1")) && q.next());
+        relay.Release();
+        for (int i = 0; i < 100 && LooseWorkRunning() > 0; ++i)
+            QThread::msleep(50);
+        EXPECT_EQ(LooseWorkRunning(), 0);
+    }
 }
 
 TEST(WaitLimits, LoginsLeftToHangHoldNoThreadOfThePoolNorLaterLogins)
