@@ -7,9 +7,17 @@
 #include "TestSupport.h"
 
 #include "compare/DataCompare.h"
+#include "compare/DataCompareDialog.h"
 #include "compare/DataCompareSync.h"
 #include "i18n/LanguageManager.h"
 #include "platform/ConnectionNative.h"
+#include "platform/Dialogs.h"
+#include "platform/SafeFormat.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QComboBox>
+#include <QTest>
 
 #include <QFile>
 #include <QProcess>
@@ -490,6 +498,53 @@ TEST(DataCompareServerEmployee, FirebirdSampleSyncedToPostgreSQLComparesClean)
     }
     EXPECT_GT(synced, 100);
     Exec(pg.Conn->Database(), QStringLiteral("DROP SCHEMA dc_emp CASCADE"));
+}
+
+// The dialog names the keys a case-blind MariaDB target cannot hold beside another as soon as the
+// compare ends, before anything runs; the script it runs then leaves them out and goes through.
+TEST(DataCompareServerDialog, NotesKeysTheTargetsCollationHoldsEqualBeforeTheRun)
+{
+    QV_REQUIRE_SERVER(SettingsOf(My), "MySQL");
+    TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
+    Opened src, tgt;
+    QString error;
+    ASSERT_TRUE(OpenEngine(Lite, src, &error)) << error.toStdString();
+    ASSERT_TRUE(OpenEngine(My, tgt, &error)) << error.toStdString();
+    Exec(src.Conn->Database(), QStringLiteral("CREATE TABLE dcn (k VARCHAR(10) PRIMARY KEY, v INTEGER)"));
+    Exec(src.Conn->Database(), QString::fromUtf8("INSERT INTO dcn VALUES ('A', 1), ('a', 2), ('b', 3), ('\xc3\x89t\xc3\xa9', 4), ('ete', 5)"));
+    QSqlQuery drop(tgt.Conn->Database());
+    drop.exec(QStringLiteral("DROP TABLE dcn"));
+    Exec(tgt.Conn->Database(), QStringLiteral("CREATE TABLE dcn (k VARCHAR(10) PRIMARY KEY, v INTEGER) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci"));
+    tgt.Dropped << QStringLiteral("dcn");
+    std::vector<TDialogRequest> asked;
+    SetDialogHook([&](const TDialogRequest &r) {
+        asked.push_back(r);
+        TDialogAnswer a;
+        a.Button = r.Kind == TDialogKind::Question ? QMessageBox::Yes : QMessageBox::Ok;
+        return a;
+    });
+    const auto unhook = qScopeGuard([] { SetDialogHook(nullptr); });
+    TDataCompareDialog d({{QStringLiteral("lite"), src.Conn.get(), 1}, {QStringLiteral("maria"), tgt.Conn.get(), 2}}, nullptr);
+    d.SourceTableCombo()->setCurrentText(QStringLiteral("dcn"));
+    d.TargetTableCombo()->setCurrentText(QStringLiteral("dcn"));
+    d.CompareClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d.IsRunning(); }, 30000));
+    ASSERT_TRUE(asked.empty()) << asked.front().Text.toStdString();
+    // By code point 'a' comes after 'A' and '\u00c9t\u00e9' after 'ete': the later key of each pair stays out.
+    EXPECT_EQ(d.NoteLabel()->text(), QString::fromUtf8("2 rows left out of the script: the target's collation holds their keys equal to another key"
+                                                       " and cannot hold both (a; \xc3\x89t\xc3\xa9)."));
+    EXPECT_FALSE(d.NoteLabel()->isHidden());
+    EXPECT_TRUE(d.ScriptMemo()->toPlainText().contains(QStringLiteral("-- Left out, the target's collation holds its key equal to another: a\n")));
+    d.RunClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d.IsRunning(); }, 30000));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].Text, Fmt(Tr(QStringLiteral("dc.run_applied_each")), 3)) << asked[1].Text.toStdString();
+    QSqlQuery q(tgt.Conn->Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT k FROM dcn ORDER BY v")));
+    QStringList held;
+    while (q.next())
+        held << q.value(0).toString();
+    EXPECT_EQ(held.join(QLatin1Char(' ')), QString::fromUtf8("A b ete"));
 }
 
 } // namespace
