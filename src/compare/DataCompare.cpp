@@ -13,8 +13,9 @@ namespace qv {
 
 namespace {
 
-// A plain decimal ("-12.5") with more digits than the dialect's exact literals hold.
-bool TooManyDigits(const QString &plain, int limit)
+// A plain decimal ("-12.5") with more digits than the dialect's exact literals hold, in all
+// or after the point (fractionLimit 0: limit).
+bool TooManyDigits(const QString &plain, int limit, int fractionLimit)
 {
     int digits = 0, fraction = 0;
     bool significant = false, afterPoint = false;
@@ -29,7 +30,7 @@ bool TooManyDigits(const QString &plain, int limit)
         digits += significant;
         fraction += afterPoint;
     }
-    return digits > limit || fraction > limit;
+    return digits > limit || fraction > (fractionLimit > 0 ? fractionLimit : limit);
 }
 
 // The same number in exponent notation ("100000000000000000000" -> "1E20"), which such
@@ -332,7 +333,7 @@ QString DCSqlValue(const TDCValue &v, TSQLDialect dialect)
         // A whole number in the 64-bit range is a BIGINT literal there, whatever its digits.
         bool whole = false;
         v.Text.toLongLong(&whole);
-        if (r.ExactDigits > 0 && !whole && TooManyDigits(v.Text, r.ExactDigits))
+        if (r.ExactDigits > 0 && !whole && TooManyDigits(v.Text, r.ExactDigits, r.ExactFraction))
             return ExponentLiteral(v.Text);
         return v.Text;
     }

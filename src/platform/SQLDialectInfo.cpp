@@ -332,7 +332,9 @@ constexpr TSQLDialectInfo Records[] = {
      .RollupCaveat = "WITH ROLLUP gives no total row where no row is grouped",
      .Literals = {"X'", "'", "1", "0"},
      // A FLOAT is written with six digits.
-     .DataCompare = {nullptr, " LIMIT %1", "CAST(%1 AS BINARY)", "", true, "X'%1'", nullptr, "CAST(%1 AS DOUBLE)", "", 0, "b'%1'"},
+     // A decimal literal past 65 digits, or 38 after the point, is cut without a word (1e300 written
+     // out becomes 1e65, 1e-79 becomes 0): such a number goes in exponent notation, as a double.
+     .DataCompare = {nullptr, " LIMIT %1", "CAST(%1 AS BINARY)", "", true, "X'%1'", nullptr, "CAST(%1 AS DOUBLE)", "", 65, "b'%1'", 38},
      .Alter = {tfBlank, " MODIFY COLUMN ", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", " DROP FOREIGN KEY ", trRenameTable},
      .KeyActions = {true, true, true},
      .ResultPaging = {bpLimitOffset, true, true},

@@ -156,6 +156,7 @@ struct TDataCompareForms {
     const char *UtcSuffix;  // after an instant's UTC wall time in a literal
     int ExactDigits;        // the most digits an exact numeric literal may have; 0: no limit
     const char *BitString;  // %1 the digits of a bit string; null where the engine has no bit strings
+    int ExactFraction = 0;  // the most digits after the point an exact literal keeps; 0: ExactDigits
 };
 
 // How the statements of a schema migration are written.
