@@ -147,13 +147,15 @@ std::optional<std::vector<TRawColumn>> ProbeRaw(const QSqlDatabase &db, TSQLDial
         *error = QStringLiteral("The client library and the driver disagree on the columns of %1").arg(table.Name);
         return std::nullopt;
     }
-    const QVector<TColumnOrigin> origins = dialect == sdFirebird || dialect == sdInterBase ? NativeColumnOrigins(q) : QVector<TColumnOrigin>();
+    // Firebird's driver and SQLite's mangle some names (letters outside ASCII, quotes): the client library tells them right.
+    const QVector<TColumnOrigin> origins = dialect == sdFirebird || dialect == sdInterBase || dialect == sdSQLite ? NativeColumnOrigins(q)
+                                                                                                                   : QVector<TColumnOrigin>();
     out.resize(size_t(rec.count()));
     for (int i = 0; i < rec.count(); ++i) {
         TRawColumn &c = out[size_t(i)];
         const QSqlField f = rec.field(i);
         if (!fromNative) {
-            c.Name = f.name();
+            c.Name = i < origins.size() && !origins[i].Name.isEmpty() ? origins[i].Name : f.name();
             c.Code = unsigned(f.typeID());
             c.Scale = f.precision();
             if (dialect == sdMySQL && c.Code == MyBit)

@@ -379,6 +379,11 @@ TEST(DataCompareServerSync, WritesEachValueAsTheTargetColumnTakesIt)
         {"pg_parents_first", PG, PG, selfRef, nullptr, family, nullptr, {}},
         {"my_parents_first", My, My, selfRef, nullptr, familyInOrder, nullptr, {}},
         {"fb_parents_first", FB, FB, selfRef, nullptr, familyInOrder, nullptr, {}},
+        // Names the drivers mangle: Firebird's reads UTF-8 as Latin-1, SQLite's drops the quote.
+        {"fb_names_outside_ascii", FB, FB, "CREATE TABLE %1 (id INTEGER NOT NULL PRIMARY KEY, \"na\xc3\xafve\" INTEGER, \"a\"\"b\" VARCHAR(5))",
+         nullptr, "INSERT INTO %1 VALUES (1, 1, 'x'); INSERT INTO %1 VALUES (2, 2, 'y')", "INSERT INTO %1 VALUES (2, 3, 'z')", {}},
+        {"lite_quoted_names", Lite, Lite, "CREATE TABLE %1 (id INTEGER NOT NULL PRIMARY KEY, \"na\xc3\xafve\" INTEGER, \"a\"\"b\" VARCHAR(5))",
+         nullptr, "INSERT INTO %1 VALUES (1, 1, 'x'), (2, 2, 'y')", "INSERT INTO %1 VALUES (2, 3, 'z')", {}},
         {"pg_case_twins_to_my", PG, My, "CREATE TABLE %1 (k VARCHAR(10) PRIMARY KEY, v INTEGER)",
          "CREATE TABLE %1 (k VARCHAR(10) PRIMARY KEY, v INTEGER) COLLATE utf8mb4_general_ci",
          "INSERT INTO %1 VALUES ('A', 1), ('a', 2), ('b', 3), ('B', 4), ('c', 5)", "INSERT INTO %1 VALUES ('b', 3)", {"B", "a"}},
@@ -396,16 +401,17 @@ TEST(DataCompareServerSync, WritesEachValueAsTheTargetColumnTakesIt)
         auto create = [](Opened &o, const QString &table, const char *ddl, const char *rows) {
             QSqlQuery drop(o.Conn->Database());
             drop.exec(QStringLiteral("DROP TABLE ") + table);
-            Exec(o.Conn->Database(), QString::fromLatin1(ddl).arg(table));
+            Exec(o.Conn->Database(), QString::fromUtf8(ddl).arg(table));
             o.Dropped << table;
             if (rows)
-                for (const QString &r : QString::fromLatin1(rows).split(QStringLiteral("; ")))
+                for (const QString &r : QString::fromUtf8(rows).split(QStringLiteral("; ")))
                     Exec(o.Conn->Database(), r.arg(table));
         };
         create(src, from, c.SourceDdl, c.SourceRows);
         create(tgt, into, c.TargetDdl ? c.TargetDdl : c.SourceDdl, c.TargetRows);
         const TDCRunResult r = Compare(*src.Conn, from, *tgt.Conn, into);
         ASSERT_EQ(int(r.Status), int(TDCRunStatus::Completed)) << r.Error.toStdString();
+        EXPECT_EQ(r.SourceOnlyColumns.join(QLatin1Char(',')) + QLatin1Char('|') + r.TargetOnlyColumns.join(QLatin1Char(',')), QStringLiteral("|"));
         EXPECT_EQ(r.Colliding, c.Refused);
         const TDCScript s = Script(r, *tgt.Conn, into);
         ApplyScript(*tgt.Conn, s.Text);
