@@ -8,6 +8,7 @@
 #include <QSqlIndex>
 #include <QSqlRecord>
 #include <algorithm>
+#include <cmath>
 
 namespace qv {
 
@@ -49,6 +50,14 @@ QString ExponentLiteral(const QString &plain)
     digits = digits.mid(first);
     while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
         digits.chop(1);
+    // The engine reads it as a double, whose shortest form says the same: Firebird refuses a literal
+    // of hundreds of digits.
+    if (digits.size() > 17) {
+        bool ok = false;
+        const double d = plain.toDouble(&ok);
+        if (ok && std::isfinite(d))
+            return QString::number(d, 'e', QLocale::FloatingPointShortest).toUpper().replace(QStringLiteral("E+"), QStringLiteral("E"));
+    }
     QString out = negative ? QStringLiteral("-") : QString();
     out += digits.left(1);
     if (digits.size() > 1)
