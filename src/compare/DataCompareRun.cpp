@@ -95,12 +95,12 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
     auto cancelled = [&] { return options.Cancel && options.Cancel->load(std::memory_order_relaxed); };
 
     QString error;
-    const std::optional<std::vector<TDCColumn>> src = DCProbeColumns(source.Db, source.Dialect, source.Table, &error);
+    std::optional<std::vector<TDCColumn>> src = DCProbeColumns(source.Db, source.Dialect, source.Table, &error);
     if (!src) {
         r.Error = error;
         return r;
     }
-    const std::optional<std::vector<TDCColumn>> tgt = DCProbeColumns(target.Db, target.Dialect, target.Table, &error);
+    std::optional<std::vector<TDCColumn>> tgt = DCProbeColumns(target.Db, target.Dialect, target.Table, &error);
     if (!tgt) {
         r.Error = error;
         return r;
@@ -128,6 +128,13 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
         targetPaired[size_t(j)] = true;
         srcIdx.push_back(i);
         tgtIdx.push_back(j);
+        // A CHAR(n) beside a text column of an engine that keeps trailing blanks (SQLite's CHAR):
+        // both are compared as the CHAR holds them, blanks at the end not counting. A key keeps
+        // its own form, which its read order relies on.
+        TDCColumn &sc = (*src)[size_t(i)], &tc = (*tgt)[size_t(j)];
+        const bool padded = (sc.Form == TDCForm::PaddedText) != (tc.Form == TDCForm::PaddedText) && DCIsTextColumn(sc) && DCIsTextColumn(tc);
+        if (padded && !key.Columns.contains(srcNames[i], Qt::CaseInsensitive))
+            sc.Form = tc.Form = TDCForm::PaddedText;
         r.Columns << srcNames[i];
         r.TargetColumns << tgtNames[j];
         TDCTargetColumn t;

@@ -384,6 +384,9 @@ TEST(DataCompareServerSync, WritesEachValueAsTheTargetColumnTakesIt)
          nullptr, "INSERT INTO %1 VALUES (1, 1, 'x'); INSERT INTO %1 VALUES (2, 2, 'y')", "INSERT INTO %1 VALUES (2, 3, 'z')", {}},
         {"lite_quoted_names", Lite, Lite, "CREATE TABLE %1 (id INTEGER NOT NULL PRIMARY KEY, \"na\xc3\xafve\" INTEGER, \"a\"\"b\" VARCHAR(5))",
          nullptr, "INSERT INTO %1 VALUES (1, 1, 'x'), (2, 2, 'y')", "INSERT INTO %1 VALUES (2, 3, 'z')", {}},
+        // SQLite keeps a CHAR's trailing blanks, which a CHAR elsewhere does not count.
+        {"lite_char_to_pg", Lite, PG, "CREATE TABLE %1 (id INTEGER NOT NULL PRIMARY KEY, c CHAR(6), v VARCHAR(6))", nullptr,
+         "INSERT INTO %1 VALUES (1, 'trail ', 'trail '), (2, 'ab', 'ab')", "INSERT INTO %1 VALUES (2, 'ab', 'ab')", {}},
         {"pg_case_twins_to_my", PG, My, "CREATE TABLE %1 (k VARCHAR(10) PRIMARY KEY, v INTEGER)",
          "CREATE TABLE %1 (k VARCHAR(10) PRIMARY KEY, v INTEGER) COLLATE utf8mb4_general_ci",
          "INSERT INTO %1 VALUES ('A', 1), ('a', 2), ('b', 3), ('B', 4), ('c', 5)", "INSERT INTO %1 VALUES ('b', 3)", {"B", "a"}},
