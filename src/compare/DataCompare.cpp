@@ -72,6 +72,8 @@ QString ReadExpression(const TDataCompareForms &r, const QString &quoted, TDCFor
         return QString::fromLatin1(r.ExactText).arg(quoted);
     if (r.WideFloat && form == TDCForm::Float4)
         return QString::fromLatin1(r.WideFloat).arg(quoted);
+    if (r.BytesRead && form == TDCForm::Binary)
+        return QString::fromLatin1(r.BytesRead).arg(quoted);
     return quoted;
 }
 

@@ -237,8 +237,9 @@ constexpr TSQLDialectInfo Records[] = {
      .RollupCaveat = nullptr,
      .Literals = {"X'", "'", "TRUE", "FALSE"},
      // The driver rounds scaled integers through double and timestamps to milliseconds.
+     // A UTF8 link hands text of the OCTETS character set over as characters, losing bytes that are no UTF-8.
      .DataCompare = {nullptr, " ROWS %1", "CAST(%1 AS VARCHAR(8191) CHARACTER SET OCTETS)", "", true, "X'%1'",
-                     "CAST(%1 AS VARCHAR(64))", nullptr, "", 18, nullptr},
+                     "CAST(%1 AS VARCHAR(64))", nullptr, "", 18, nullptr, 0, "CAST(%1 AS BLOB SUB_TYPE 0)"},
      .Alter = {tfTypeKeyword, " TYPE ", rfAlterTo, " ADD ", " DROP ", " DROP CONSTRAINT ", trCopyRows},
      .KeyActions = {false, true, true},
      .ResultPaging = {bpFirstSkip, false, false},
@@ -285,8 +286,9 @@ constexpr TSQLDialectInfo Records[] = {
      .TableSchemas = "",
      .RollupCaveat = nullptr,
      .Literals = {"X'", "'", "1", "0"},
+     // A UTF8 link hands text of the OCTETS character set over as characters, losing bytes that are no UTF-8.
      .DataCompare = {nullptr, " ROWS %1", "CAST(%1 AS VARCHAR(8191) CHARACTER SET OCTETS)", "", true, "X'%1'",
-                     "CAST(%1 AS VARCHAR(64))", nullptr, "", 18, nullptr},
+                     "CAST(%1 AS VARCHAR(64))", nullptr, "", 18, nullptr, 0, "CAST(%1 AS BLOB SUB_TYPE 0)"},
      .Alter = {tfTypeKeyword, " TYPE ", rfAlterTo, " ADD ", " DROP ", " DROP CONSTRAINT ", trCopyRows},
      .KeyActions = {false, true, true},
      .ResultPaging = {bpRowsTo, false, false},

@@ -157,6 +157,7 @@ struct TDataCompareForms {
     int ExactDigits;        // the most digits an exact numeric literal may have; 0: no limit
     const char *BitString;  // %1 the digits of a bit string; null where the engine has no bit strings
     int ExactFraction = 0;  // the most digits after the point an exact literal keeps; 0: ExactDigits
+    const char *BytesRead = nullptr; // %1 a column of bytes, read so the driver hands over bytes; null: as it stands
 };
 
 // How the statements of a schema migration are written.

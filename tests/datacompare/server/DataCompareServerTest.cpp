@@ -387,6 +387,9 @@ TEST(DataCompareServerSync, WritesEachValueAsTheTargetColumnTakesIt)
         // SQLite keeps a CHAR's trailing blanks, which a CHAR elsewhere does not count.
         {"lite_char_to_pg", Lite, PG, "CREATE TABLE %1 (id INTEGER NOT NULL PRIMARY KEY, c CHAR(6), v VARCHAR(6))", nullptr,
          "INSERT INTO %1 VALUES (1, 'trail ', 'trail '), (2, 'ab', 'ab')", "INSERT INTO %1 VALUES (2, 'ab', 'ab')", {}},
+        {"my_varbinary_to_fb_octets", My, FB, "CREATE TABLE %1 (id INTEGER NOT NULL PRIMARY KEY, b VARBINARY(16), c BINARY(4))",
+         "CREATE TABLE %1 (id INTEGER NOT NULL PRIMARY KEY, b VARCHAR(16) CHARACTER SET OCTETS, c CHAR(4) CHARACTER SET OCTETS)",
+         "INSERT INTO %1 VALUES (1, X'be27f17f5a85f048', X'00ff0000'), (2, X'00', X'01020304')", "INSERT INTO %1 VALUES (2, X'01', X'01020304')", {}},
         {"pg_case_twins_to_my", PG, My, "CREATE TABLE %1 (k VARCHAR(10) PRIMARY KEY, v INTEGER)",
          "CREATE TABLE %1 (k VARCHAR(10) PRIMARY KEY, v INTEGER) COLLATE utf8mb4_general_ci",
          "INSERT INTO %1 VALUES ('A', 1), ('a', 2), ('b', 3), ('B', 4), ('c', 5)", "INSERT INTO %1 VALUES ('b', 3)", {"B", "a"}},
