@@ -131,10 +131,19 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
         // A CHAR(n) beside a text column of an engine that keeps trailing blanks (SQLite's CHAR):
         // both are compared as the CHAR holds them, blanks at the end not counting. A key keeps
         // its own form, which its read order relies on.
+        // Likewise a date or time beside a column of no declared form (SQLite's, which holds the text
+        // as written: '... 00:00:00.000' is the other side's '... 00:00:00').
         TDCColumn &sc = (*src)[size_t(i)], &tc = (*tgt)[size_t(j)];
-        const bool padded = (sc.Form == TDCForm::PaddedText) != (tc.Form == TDCForm::PaddedText) && DCIsTextColumn(sc) && DCIsTextColumn(tc);
-        if (padded && !key.Columns.contains(srcNames[i], Qt::CaseInsensitive))
-            sc.Form = tc.Form = TDCForm::PaddedText;
+        if (!key.Columns.contains(srcNames[i], Qt::CaseInsensitive)) {
+            const bool padded = (sc.Form == TDCForm::PaddedText) != (tc.Form == TDCForm::PaddedText) && DCIsTextColumn(sc) && DCIsTextColumn(tc);
+            if (padded)
+                sc.Form = tc.Form = TDCForm::PaddedText;
+            auto temporal = [](TDCForm f) { return f == TDCForm::Date || f == TDCForm::Time || f == TDCForm::DateTime; };
+            if (sc.Form == TDCForm::Auto && temporal(tc.Form))
+                sc.Form = tc.Form;
+            else if (tc.Form == TDCForm::Auto && temporal(sc.Form))
+                tc.Form = sc.Form;
+        }
         r.Columns << srcNames[i];
         r.TargetColumns << tgtNames[j];
         TDCTargetColumn t;

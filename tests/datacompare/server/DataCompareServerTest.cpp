@@ -390,6 +390,9 @@ TEST(DataCompareServerSync, WritesEachValueAsTheTargetColumnTakesIt)
         {"my_varbinary_to_fb_octets", My, FB, "CREATE TABLE %1 (id INTEGER NOT NULL PRIMARY KEY, b VARBINARY(16), c BINARY(4))",
          "CREATE TABLE %1 (id INTEGER NOT NULL PRIMARY KEY, b VARCHAR(16) CHARACTER SET OCTETS, c CHAR(4) CHARACTER SET OCTETS)",
          "INSERT INTO %1 VALUES (1, X'be27f17f5a85f048', X'00ff0000'), (2, X'00', X'01020304')", "INSERT INTO %1 VALUES (2, X'01', X'01020304')", {}},
+        // SQLite keeps a timestamp as the text written, with the zeros of its fraction.
+        {"lite_stamp_to_pg", Lite, PG, "CREATE TABLE %1 (id INTEGER NOT NULL PRIMARY KEY, t TIMESTAMP)", nullptr,
+         "INSERT INTO %1 VALUES (1, '1000-01-01 00:00:00.000'), (2, '2000-02-29 12:30:45.120')", nullptr, {}},
         {"pg_case_twins_to_my", PG, My, "CREATE TABLE %1 (k VARCHAR(10) PRIMARY KEY, v INTEGER)",
          "CREATE TABLE %1 (k VARCHAR(10) PRIMARY KEY, v INTEGER) COLLATE utf8mb4_general_ci",
          "INSERT INTO %1 VALUES ('A', 1), ('a', 2), ('b', 3), ('B', 4), ('c', 5)", "INSERT INTO %1 VALUES ('b', 3)", {"B", "a"}},
