@@ -385,14 +385,16 @@ QString KeyWhere(const TDCScriptInput &in, const std::vector<int> &keyPos, const
     return parts.join(QStringLiteral(" AND "));
 }
 
-// The values of a row at the given columns as one text, for finding the row they name.
+// The values of a row at the given columns as one text, for finding the row they name. Values
+// match as the compare matches them, by their text: a reference read as a date names the key
+// read as the same text, bytes only bytes.
 QString ValuesKey(const TDCValues &values, const std::vector<int> &columns)
 {
     QString key;
     for (int c : columns) {
         if (c < 0 || size_t(c) >= values.size() || values[size_t(c)].IsNull())
             return QString();
-        key += QString::number(int(values[size_t(c)].Kind)) + values[size_t(c)].Text + QChar(0x1F);
+        key += (values[size_t(c)].Kind == TDCValueKind::Binary ? QLatin1Char('b') : QLatin1Char('t')) + values[size_t(c)].Text + QChar(0x1F);
     }
     return key;
 }

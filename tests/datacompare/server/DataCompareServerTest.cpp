@@ -393,6 +393,9 @@ TEST(DataCompareServerSync, WritesEachValueAsTheTargetColumnTakesIt)
         // SQLite keeps a timestamp as the text written, with the zeros of its fraction.
         {"lite_stamp_to_pg", Lite, PG, "CREATE TABLE %1 (id INTEGER NOT NULL PRIMARY KEY, t TIMESTAMP)", nullptr,
          "INSERT INTO %1 VALUES (1, '1000-01-01 00:00:00.000'), (2, '2000-02-29 12:30:45.120')", nullptr, {}},
+        // A reference read as a date beside the key read as SQLite's text: the parent still goes first.
+        {"lite_dates_parents_first", Lite, PG, "CREATE TABLE %1 (k DATE NOT NULL PRIMARY KEY, up DATE REFERENCES %1 (k))", nullptr,
+         "INSERT INTO %1 VALUES ('1958-12-02', NULL), ('1905-07-13', '1958-12-02')", nullptr, {}},
         {"pg_case_twins_to_my", PG, My, "CREATE TABLE %1 (k VARCHAR(10) PRIMARY KEY, v INTEGER)",
          "CREATE TABLE %1 (k VARCHAR(10) PRIMARY KEY, v INTEGER) COLLATE utf8mb4_general_ci",
          "INSERT INTO %1 VALUES ('A', 1), ('a', 2), ('b', 3), ('B', 4), ('c', 5)", "INSERT INTO %1 VALUES ('b', 3)", {"B", "a"}},
