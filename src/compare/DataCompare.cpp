@@ -499,6 +499,18 @@ TDCScript BuildSyncScript(const TDCScriptInput &in)
         if (r.Kind == dkSourceOnly)
             inserts.push_back(&r);
     bool leftOut = false;
+    // A 0 for a self-numbering column goes in as 0 only where the session is told so.
+    const TDataCompareForms &rules = RulesOf(in.Dialect);
+    bool keepZero = false;
+    for (size_t i = 0; rules.ZeroKeptBefore && i < size_t(in.Columns.size()) && !keepZero; ++i)
+        if (target(i).AutoNumber)
+            for (const TDCDiffRow *r : inserts)
+                if (i < r->SourceValues.size() && r->SourceValues[i].Kind == TDCValueKind::Number && r->SourceValues[i].Text == QLatin1String("0"))
+                    keepZero = true;
+    if (keepZero) {
+        text += QString::fromLatin1(rules.ZeroKeptBefore);
+        s.Settings += int(QString::fromLatin1(rules.ZeroKeptBefore).count(QLatin1Char('\n')));
+    }
     for (const TDCDiffRow *r : ParentsFirst(inserts, in.SelfReferences)) {
         if (in.Colliding.contains(r->Key)) {
             text += CommentOut(QStringLiteral("Left out, the target's collation holds its key equal to another: ") + r->Key) +
@@ -512,6 +524,10 @@ TDCScript BuildSyncScript(const TDCScriptInput &in)
                 vals << value(r->SourceValues[i], i);
         text += insertHead + vals.join(QLatin1Char(',')) + QStringLiteral(");\n");
         ++s.Inserts;
+    }
+    if (keepZero) {
+        text += QString::fromLatin1(rules.ZeroKeptAfter);
+        s.Settings += int(QString::fromLatin1(rules.ZeroKeptAfter).count(QLatin1Char('\n')));
     }
     if (s.Inserts || leftOut)
         text += QLatin1Char('\n');

@@ -567,7 +567,7 @@ void TDataCompareDialog::RunClick()
     }
     const TSQLDialect dialect = tc->Dialect();
     // A script the pane only shows the start of is the one made, untouched: its statements are known.
-    const int count = FScriptWhole ? int(CountSqlScriptStatements(script, dialect)) : FState.Result.Script.Inserts + FState.Result.Script.Updates;
+    const int count = FScriptWhole ? int(CountSqlScriptStatements(script, dialect)) : FState.Result.Script.Inserts + FState.Result.Script.Updates + FState.Result.Script.Settings;
     if (count == 0) {
         ShowMessage(this, title, T("dc.run_nothing"));
         return;

@@ -186,8 +186,10 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
         }
         for (const TCatalogColumn &c : columns.Items) {
             const int p = IndexOfName(r.TargetColumns, c.Name);
-            if (p >= 0)
+            if (p >= 0) {
                 r.Targets[size_t(p)].Generated = c.Generated != TCatalogGenerated::None;
+                r.Targets[size_t(p)].AutoNumber = c.Identity;
+            }
         }
         if (target.Dialect == sdMySQL)
             for (const QString &k : r.TargetKeyColumns) {

@@ -336,7 +336,10 @@ constexpr TSQLDialectInfo Records[] = {
      // A FLOAT is written with six digits.
      // A decimal literal past 65 digits, or 38 after the point, is cut without a word (1e300 written
      // out becomes 1e65, 1e-79 becomes 0): such a number goes in exponent notation, as a double.
-     .DataCompare = {nullptr, " LIMIT %1", "CAST(%1 AS BINARY)", "", true, "X'%1'", nullptr, "CAST(%1 AS DOUBLE)", "", 65, "b'%1'", 38},
+     // An AUTO_INCREMENT column takes a 0 for the next number unless the session says otherwise.
+     .DataCompare = {nullptr, " LIMIT %1", "CAST(%1 AS BINARY)", "", true, "X'%1'", nullptr, "CAST(%1 AS DOUBLE)", "", 65, "b'%1'", 38,
+                     nullptr, "SET @qv_sync_mode = @@SESSION.sql_mode;\nSET SESSION sql_mode = CONCAT(@@SESSION.sql_mode, ',NO_AUTO_VALUE_ON_ZERO');\n",
+                     "SET SESSION sql_mode = @qv_sync_mode;\n"},
      .Alter = {tfBlank, " MODIFY COLUMN ", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", " DROP FOREIGN KEY ", trRenameTable},
      .KeyActions = {true, true, true},
      .ResultPaging = {bpLimitOffset, true, true},

@@ -370,6 +370,34 @@ TEST(DataCompareScript, InsertsParentsFirstAndWritesEachColumnAsTheTargetTakesIt
                 statements << line;
         EXPECT_EQ(statements.join(QLatin1Char('\n')).toStdString(), c.Expected);
     }
+
+    // MariaDB takes a 0 written into an AUTO_INCREMENT column for the next number: the script says to keep it,
+    // and puts the session back after; without a 0, or on an engine that keeps it, nothing is said.
+    struct Zero { TSQLDialect Dialect; const char *First; const char *Expected; };
+    const Zero zeros[] = {
+        {sdMySQL, "0", "SET @qv_sync_mode = @@SESSION.sql_mode;\n"
+                       "SET SESSION sql_mode = CONCAT(@@SESSION.sql_mode, ',NO_AUTO_VALUE_ON_ZERO');\n"
+                       "INSERT INTO `n` (`id`) VALUES (0);\nINSERT INTO `n` (`id`) VALUES (1);\n"
+                       "SET SESSION sql_mode = @qv_sync_mode;\n"},
+        {sdMySQL, "2", "INSERT INTO `n` (`id`) VALUES (2);\nINSERT INTO `n` (`id`) VALUES (1);\n"},
+        {sdPostgreSQL, "0", "INSERT INTO \"n\" (\"id\") VALUES (0);\nINSERT INTO \"n\" (\"id\") VALUES (1);\n"},
+    };
+    for (const Zero &z : zeros) {
+        SCOPED_TRACE(z.First);
+        std::vector<TDCDiffRow> numbered;
+        numbered.push_back({dkSourceOnly, QString::fromLatin1(z.First), {Num(z.First)}, {}, {}});
+        numbered.push_back({dkSourceOnly, QStringLiteral("1"), {Num("1")}, {}, {}});
+        TDCScriptInput t;
+        t.Dialect = z.Dialect;
+        t.Table = {QString(), QStringLiteral("n"), QStringLiteral("n")};
+        t.Columns = {QStringLiteral("id")};
+        t.KeyColumns = {QStringLiteral("id")};
+        t.Targets = {{.AutoNumber = true}};
+        t.Rows = &numbered;
+        const TDCScript script = BuildSyncScript(t);
+        EXPECT_EQ(script.Text.section(QStringLiteral("\n\n"), 1).toStdString(), std::string(z.Expected) + "\n");
+        EXPECT_EQ(script.Settings, z.First[0] == '0' && z.Dialect == sdMySQL ? 3 : 0);
+    }
 }
 
 TEST(DataCompareSelect, ReadsInCodePointOrderWithTheLimitOfTheDialect)
