@@ -535,6 +535,11 @@ TDCScript BuildSyncScript(const TDCScriptInput &in)
     for (const TDCDiffRow &r : rows) {
         if (r.Kind != dkDifferent)
             continue;
+        if (in.Colliding.contains(r.Key)) {
+            text += CommentOut(QStringLiteral("Left out, the target's collation holds its key equal to another: ") + r.Key) +
+                    QLatin1Char('\n');
+            continue;
+        }
         QStringList sets;
         for (int i = 0; i < in.Columns.size(); ++i) {
             if (isKey[size_t(i)] || size_t(i) >= r.Changed.size() || !r.Changed[size_t(i)] || size_t(i) >= r.SourceValues.size() ||

@@ -408,13 +408,13 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
 
 namespace {
 
-// The keys of source-only rows that the target holds equal to another row under one of its keys'
-// collations: they go into r.Colliding. A part of NULL never collides.
+// The keys of the rows to insert or change that the target would hold equal to another row under one
+// of its keys' collations: they go into r.Colliding. A part of NULL never collides.
 bool FindColliding(TDCRunResult &r, const TDCSide &target, const std::vector<TTargetKey> &keys, QString *error)
 {
     std::vector<const TDCDiffRow *> inserts;
     for (const TDCDiffRow &d : r.Rows)
-        if (d.Kind == dkSourceOnly)
+        if (d.Kind != dkTargetOnly)
             inserts.push_back(&d);
     QSet<QString> colliding;
     for (const TTargetKey &k : keys) {
@@ -435,12 +435,16 @@ bool FindColliding(TDCRunResult &r, const TDCSide &target, const std::vector<TTa
             return key;
         };
         auto hasNull = [](const TDCValues &key) { return std::any_of(key.begin(), key.end(), [](const TDCValue &v) { return v.IsNull(); }); };
-        // Two new rows of one key under the collation: the first goes in.
+        // Two new rows of one key under the collation: the first goes in. A changed row counts where the
+        // change reaches the key.
         QSet<QString> taken;
         std::vector<const TDCDiffRow *> keyed;
         for (const TDCDiffRow *d : inserts) {
             const TDCValues key = keyOf(d->SourceValues);
             if (hasNull(key))
+                continue;
+            if (d->Kind == dkDifferent &&
+                std::none_of(k.Pos.begin(), k.Pos.end(), [&](int p) { return size_t(p) < d->Changed.size() && d->Changed[size_t(p)]; }))
                 continue;
             const QString f = folded(key);
             if (taken.contains(f))
@@ -478,9 +482,13 @@ bool FindColliding(TDCRunResult &r, const TDCSide &target, const std::vector<TTa
                 held.insert(folded(key));
             }
         }
-        for (const TDCDiffRow *d : keyed)
-            if (held.contains(folded(keyOf(d->SourceValues))))
+        // A row to change may hold the value itself already, in another case: the key holds one row a value.
+        for (const TDCDiffRow *d : keyed) {
+            const QString f = folded(keyOf(d->SourceValues));
+            const bool itself = d->Kind == dkDifferent && !hasNull(keyOf(d->TargetValues)) && folded(keyOf(d->TargetValues)) == f;
+            if (held.contains(f) && !itself)
                 colliding.insert(d->Key);
+        }
     }
     for (const TDCDiffRow *d : inserts)
         if (colliding.contains(d->Key))

@@ -404,6 +404,11 @@ TEST(DataCompareServerSync, WritesEachValueAsTheTargetColumnTakesIt)
          "CREATE TABLE %1 (id INTEGER PRIMARY KEY, u VARCHAR(10) UNIQUE, v INTEGER) COLLATE utf8mb4_general_ci",
          "INSERT INTO %1 VALUES (1, 'ABC', 1), (2, 'abc', 2), (3, NULL, 3), (4, NULL, 4), (5, 'held', 5), (6, 'x', 6)",
          "INSERT INTO %1 VALUES (7, 'HELD', 7)", {"2", "5"}},
+        // A change to a unique text that a case-blind target holds in another row stays out; one to the row's own
+        // value in another case goes in.
+        {"lite_unique_change_to_my", Lite, My, "CREATE TABLE %1 (id INTEGER PRIMARY KEY, u VARCHAR(10) UNIQUE)",
+         "CREATE TABLE %1 (id INTEGER PRIMARY KEY, u VARCHAR(10) UNIQUE) COLLATE utf8mb4_general_ci",
+         "INSERT INTO %1 VALUES (1, 'ABC'), (2, 'Own'), (3, 'q')", "INSERT INTO %1 VALUES (1, 'x'), (2, 'own'), (3, 'abc')", {"1"}},
         {"pg_case_twins_to_my", PG, My, "CREATE TABLE %1 (k VARCHAR(10) PRIMARY KEY, v INTEGER)",
          "CREATE TABLE %1 (k VARCHAR(10) PRIMARY KEY, v INTEGER) COLLATE utf8mb4_general_ci",
          "INSERT INTO %1 VALUES ('A', 1), ('a', 2), ('b', 3), ('B', 4), ('c', 5)", "INSERT INTO %1 VALUES ('b', 3)", {"B", "a"}},
@@ -439,7 +444,7 @@ TEST(DataCompareServerSync, WritesEachValueAsTheTargetColumnTakesIt)
         ASSERT_EQ(int(again.Status), int(TDCRunStatus::Completed)) << again.Error.toStdString();
         QStringList left;
         for (const TDCDiffRow &d : again.Rows)
-            left << (d.Kind == dkSourceOnly ? d.Key : QString::number(d.Kind) + QLatin1Char(':') + d.Key);
+            left << (d.Kind != dkTargetOnly && r.Colliding.contains(d.Key) ? d.Key : QString::number(d.Kind) + QLatin1Char(':') + d.Key);
         EXPECT_EQ(left, c.Refused) << s.Text.toStdString();
     }
 }

@@ -723,8 +723,11 @@ QString RoundTrip(const TCase &c, TEngineId target)
             const TDCRunResult r2 = DCRunCompare(DataSide(src, from), DataSide(dst, into), {});
             QStringList left;
             for (const TDCDiffRow &d : r2.Rows)
-                if (!(d.Kind == dkSourceOnly && r1.Colliding.contains(d.Key)))
+                if (!(d.Kind != dkTargetOnly && r1.Colliding.contains(d.Key)))
                     left << QString::number(d.Kind) + QLatin1Char(':') + d.Key;
+            const qsizetype leftOut = std::count_if(r1.Rows.begin(), r1.Rows.end(), [&](const TDCDiffRow &d) {
+                return d.Kind == dkSourceOnly && r1.Colliding.contains(d.Key);
+            });
             if (r2.Status != TDCRunStatus::Completed || !left.isEmpty())
                 return pass + QStringLiteral("second data compare of %1: %2 %3\n-- sync script:\n%4").arg(t.Name, left.join(QLatin1Char(' ')), r2.Error, sync.Text);
             // Every row, read by the test itself: the target holds the source's, but those the script names as
@@ -733,7 +736,7 @@ QString RoundTrip(const TCase &c, TEngineId target)
             const QStringList a = ReadRows(src, from, t, &error), b = ReadRows(dst, into, t, &error);
             if (!error.isEmpty())
                 return pass + QStringLiteral("row read of %1: %2").arg(t.Name, error);
-            if (a.size() != b.size() + r1.Colliding.size() || (r1.Colliding.isEmpty() && a != b))
+            if (a.size() != b.size() + leftOut || (r1.Colliding.isEmpty() && a != b))
                 return pass + QStringLiteral("rows of %1: the source holds\n%2\nthe target\n%3\n-- sync script:\n%4")
                     .arg(t.Name, a.join(QLatin1Char('\n')), b.join(QLatin1Char('\n')), sync.Text);
         }
