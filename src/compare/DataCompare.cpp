@@ -8,13 +8,15 @@
 #include <QSqlIndex>
 #include <QSqlRecord>
 #include <algorithm>
+#include <cmath>
 
 namespace qv {
 
 namespace {
 
-// A plain decimal ("-12.5") with more digits than the dialect's exact literals hold.
-bool TooManyDigits(const QString &plain, int limit)
+// A plain decimal ("-12.5") with more digits than the dialect's exact literals hold, in all
+// or after the point (fractionLimit 0: limit).
+bool TooManyDigits(const QString &plain, int limit, int fractionLimit)
 {
     int digits = 0, fraction = 0;
     bool significant = false, afterPoint = false;
@@ -29,7 +31,7 @@ bool TooManyDigits(const QString &plain, int limit)
         digits += significant;
         fraction += afterPoint;
     }
-    return digits > limit || fraction > limit;
+    return digits > limit || fraction > (fractionLimit > 0 ? fractionLimit : limit);
 }
 
 // The same number in exponent notation ("100000000000000000000" -> "1E20"), which such
@@ -48,6 +50,14 @@ QString ExponentLiteral(const QString &plain)
     digits = digits.mid(first);
     while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
         digits.chop(1);
+    // The engine reads it as a double, whose shortest form says the same: Firebird refuses a literal
+    // of hundreds of digits.
+    if (digits.size() > 17) {
+        bool ok = false;
+        const double d = plain.toDouble(&ok);
+        if (ok && std::isfinite(d))
+            return QString::number(d, 'e', QLocale::FloatingPointShortest).toUpper().replace(QStringLiteral("E+"), QStringLiteral("E"));
+    }
     QString out = negative ? QStringLiteral("-") : QString();
     out += digits.left(1);
     if (digits.size() > 1)
@@ -62,6 +72,8 @@ QString ReadExpression(const TDataCompareForms &r, const QString &quoted, TDCFor
         return QString::fromLatin1(r.ExactText).arg(quoted);
     if (r.WideFloat && form == TDCForm::Float4)
         return QString::fromLatin1(r.WideFloat).arg(quoted);
+    if (r.BytesRead && form == TDCForm::Binary)
+        return QString::fromLatin1(r.BytesRead).arg(quoted);
     return quoted;
 }
 
@@ -332,7 +344,7 @@ QString DCSqlValue(const TDCValue &v, TSQLDialect dialect)
         // A whole number in the 64-bit range is a BIGINT literal there, whatever its digits.
         bool whole = false;
         v.Text.toLongLong(&whole);
-        if (r.ExactDigits > 0 && !whole && TooManyDigits(v.Text, r.ExactDigits))
+        if (r.ExactDigits > 0 && !whole && TooManyDigits(v.Text, r.ExactDigits, r.ExactFraction))
             return ExponentLiteral(v.Text);
         return v.Text;
     }
@@ -373,14 +385,16 @@ QString KeyWhere(const TDCScriptInput &in, const std::vector<int> &keyPos, const
     return parts.join(QStringLiteral(" AND "));
 }
 
-// The values of a row at the given columns as one text, for finding the row they name.
+// The values of a row at the given columns as one text, for finding the row they name. Values
+// match as the compare matches them, by their text: a reference read as a date names the key
+// read as the same text, bytes only bytes.
 QString ValuesKey(const TDCValues &values, const std::vector<int> &columns)
 {
     QString key;
     for (int c : columns) {
         if (c < 0 || size_t(c) >= values.size() || values[size_t(c)].IsNull())
             return QString();
-        key += QString::number(int(values[size_t(c)].Kind)) + values[size_t(c)].Text + QChar(0x1F);
+        key += (values[size_t(c)].Kind == TDCValueKind::Binary ? QLatin1Char('b') : QLatin1Char('t')) + values[size_t(c)].Text + QChar(0x1F);
     }
     return key;
 }
@@ -485,6 +499,18 @@ TDCScript BuildSyncScript(const TDCScriptInput &in)
         if (r.Kind == dkSourceOnly)
             inserts.push_back(&r);
     bool leftOut = false;
+    // A 0 for a self-numbering column goes in as 0 only where the session is told so.
+    const TDataCompareForms &rules = RulesOf(in.Dialect);
+    bool keepZero = false;
+    for (size_t i = 0; rules.ZeroKeptBefore && i < size_t(in.Columns.size()) && !keepZero; ++i)
+        if (target(i).AutoNumber)
+            for (const TDCDiffRow *r : inserts)
+                if (i < r->SourceValues.size() && r->SourceValues[i].Kind == TDCValueKind::Number && r->SourceValues[i].Text == QLatin1String("0"))
+                    keepZero = true;
+    if (keepZero) {
+        text += QString::fromLatin1(rules.ZeroKeptBefore);
+        s.Settings += int(QString::fromLatin1(rules.ZeroKeptBefore).count(QLatin1Char('\n')));
+    }
     for (const TDCDiffRow *r : ParentsFirst(inserts, in.SelfReferences)) {
         if (in.Colliding.contains(r->Key)) {
             text += CommentOut(QStringLiteral("Left out, the target's collation holds its key equal to another: ") + r->Key) +
@@ -499,12 +525,21 @@ TDCScript BuildSyncScript(const TDCScriptInput &in)
         text += insertHead + vals.join(QLatin1Char(',')) + QStringLiteral(");\n");
         ++s.Inserts;
     }
+    if (keepZero) {
+        text += QString::fromLatin1(rules.ZeroKeptAfter);
+        s.Settings += int(QString::fromLatin1(rules.ZeroKeptAfter).count(QLatin1Char('\n')));
+    }
     if (s.Inserts || leftOut)
         text += QLatin1Char('\n');
 
     for (const TDCDiffRow &r : rows) {
         if (r.Kind != dkDifferent)
             continue;
+        if (in.Colliding.contains(r.Key)) {
+            text += CommentOut(QStringLiteral("Left out, the target's collation holds its key equal to another: ") + r.Key) +
+                    QLatin1Char('\n');
+            continue;
+        }
         QStringList sets;
         for (int i = 0; i < in.Columns.size(); ++i) {
             if (isKey[size_t(i)] || size_t(i) >= r.Changed.size() || !r.Changed[size_t(i)] || size_t(i) >= r.SourceValues.size() ||

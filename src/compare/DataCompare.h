@@ -84,6 +84,7 @@ struct TDCTargetColumn {
     bool Bits = false;      // a bit string: written as a bit literal
     int BitWidth = 0;       // the bits a fixed-width bit string takes exactly (PostgreSQL's bit(n)); 0: any
     bool Generated = false; // the engine computes it: never written
+    bool AutoNumber = false; // numbers itself (an identity, AUTO_INCREMENT)
     friend bool operator==(const TDCTargetColumn &, const TDCTargetColumn &) = default;
 };
 
@@ -108,6 +109,7 @@ struct TDCScript {
     int Inserts = 0;
     int Updates = 0;
     int Deletes = 0;
+    int Settings = 0; // session settings around the rows' statements
 };
 // INSERT for rows only in the source (parents before the rows that reference them), UPDATE of
 // the changed non-key columns, and a commented-out DELETE for rows only in the target; columns
